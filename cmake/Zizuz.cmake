@@ -1,0 +1,39 @@
+# Shared build settings and helpers for every library, program and test.
+
+find_package(Threads REQUIRED)
+add_library(zizuz_build_options INTERFACE)
+target_include_directories(zizuz_build_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_options(zizuz_build_options INTERFACE -Wall -Wextra -fno-omit-frame-pointer)
+target_link_libraries(zizuz_build_options INTERFACE Threads::Threads ${CMAKE_DL_LIBS})
+
+if(ZIZUZ_SANITIZE)
+  string(REPLACE "," ";" _zizuz_sanitizers "${ZIZUZ_SANITIZE}")
+  set(_zizuz_sanitize_flags "-fsanitize=${ZIZUZ_SANITIZE}" -fno-sanitize-recover=undefined)
+  target_compile_options(zizuz_build_options INTERFACE ${_zizuz_sanitize_flags})
+  target_link_options(zizuz_build_options INTERFACE ${_zizuz_sanitize_flags})
+  # The engine heap hands out blocks from one arena, which hides overruns from
+  # the address sanitizer; under sanitizers every block comes from the system.
+  set(ZIZUZ_SYSTEM_HEAP ON CACHE BOOL "" FORCE)
+endif()
+if(ZIZUZ_SYSTEM_HEAP)
+  target_compile_definitions(zizuz_build_options INTERFACE ZIZUZ_SYSTEM_HEAP=1)
+endif()
+
+# zizuz_add_library(<target> SOURCES ... [DEPENDS ...])
+function(zizuz_add_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_link_libraries(${target} PUBLIC zizuz_build_options ${ARG_DEPENDS})
+  if(ARG_PRIVATE_DEPENDS)
+    target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_DEPENDS})
+  endif()
+endfunction()
+
+# zizuz_add_test(<target> SOURCES ... DEPENDS ...)
+function(zizuz_add_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE zizuz_build_options ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "KORVANE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,20 @@
+# Shared by test.sh and run.sh: installs the packages and configures the build
+# folder. The configuration is the one CI uses, so a developer's build warms the
+# compiler cache that CI's fresh clone then hits.
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="${KORVANE_BUILD_DIR:-$root/build}"
+
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
+
+"$root/scripts/install-deps.sh"
+
+configure() {
+  cmake -S "$root" -B "$build_dir" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZIZUZ_SANITIZE="${KORVANE_SANITIZE-address,undefined}" \
+    "$@"
+}
+
+jobs="${KORVANE_JOBS:-$(nproc)}"

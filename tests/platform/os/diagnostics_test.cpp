@@ -1,0 +1,53 @@
+#include "platform/os/diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Captured {
+    std::string text;
+    std::string caption;
+    std::uint32_t flags = 0;
+};
+
+int capturingHandler(void* context, const char* text, const char* caption, std::uint32_t flags) {
+    auto* captured = static_cast<Captured*>(context);
+    captured->text = text;
+    captured->caption = caption;
+    captured->flags = flags;
+    return Platform::kAnswerNo;
+}
+
+TEST(MessageBox, InstalledHandlerAnswers) {
+    Captured captured;
+    Platform::setMessageBoxHandler(capturingHandler, &captured);
+    int answer = Platform::messageBox("text", "Error", Platform::kMessageBoxYesNo | Platform::kMessageBoxIconError);
+    Platform::setMessageBoxHandler(nullptr, nullptr);
+    EXPECT_EQ(answer, Platform::kAnswerNo);
+    EXPECT_EQ(captured.text, "text");
+    EXPECT_EQ(captured.caption, "Error");
+    EXPECT_EQ(captured.flags, 0x14u);
+}
+
+TEST(MessageBox, DefaultHandlerUsesConfiguredAnswer) {
+    ::unsetenv("KORVANE_MESSAGEBOX_ANSWER");
+    EXPECT_EQ(Platform::messageBox("t", "c", Platform::kMessageBoxOk), Platform::kAnswerOk);
+    EXPECT_EQ(Platform::messageBox("t", "c", Platform::kMessageBoxYesNo), Platform::kAnswerYes);
+    ::setenv("KORVANE_MESSAGEBOX_ANSWER", "no", 1);
+    EXPECT_EQ(Platform::messageBox("t", "c", Platform::kMessageBoxYesNo), Platform::kAnswerNo);
+    ::unsetenv("KORVANE_MESSAGEBOX_ANSWER");
+}
+
+TEST(Debugger, NotPresentUnderTestRunner) {
+    // The test runner is not traced; a break must then do nothing.
+    if (Platform::isDebuggerPresent()) {
+        GTEST_SKIP() << "running under a debugger";
+    }
+    Platform::debugBreak();
+    SUCCEED();
+}
+
+}  // namespace
