@@ -38,6 +38,10 @@ Dwfl* dwflOf(void* session) {
     return static_cast<Dwfl*>(session);
 }
 
+Dwfl_Module* moduleAt(void* session, Dwarf_Addr address) {
+    return session != nullptr ? dwfl_addrmodule(dwflOf(session), address) : nullptr;
+}
+
 Dwarf_Addr lookupAddress(const void* frame) {
     const auto address = reinterpret_cast<Dwarf_Addr>(frame);
     return frame == currentFaultInstruction() || address == 0 ? address : address - 1;
@@ -177,15 +181,13 @@ bool SymbolEngine::getModuleName(const void* frame, char* buffer, std::size_t si
         return false;
     }
     const Dwarf_Addr address = lookupAddress(frame);
-    if (m_session != nullptr) {
-        Dwfl_Module* module = dwfl_addrmodule(dwflOf(m_session), address);
-        const char* name = module != nullptr
-                               ? dwfl_module_info(module, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)
-                               : nullptr;
-        if (name != nullptr && name[0] != '\0') {
-            storeModuleName(name, buffer, size);
-            return true;
-        }
+    Dwfl_Module* module = moduleAt(m_session, address);
+    const char* name =
+        module != nullptr ? dwfl_module_info(module, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)
+                          : nullptr;
+    if (name != nullptr && name[0] != '\0') {
+        storeModuleName(name, buffer, size);
+        return true;
     }
     Dl_info info;
     if (::dladdr(reinterpret_cast<void*>(address), &info) != 0 && info.dli_fname != nullptr &&
@@ -201,13 +203,11 @@ bool SymbolEngine::getSymbolName(const void* frame, char* buffer, std::size_t si
         return false;
     }
     const Dwarf_Addr address = lookupAddress(frame);
-    if (m_session != nullptr) {
-        Dwfl_Module* module = dwfl_addrmodule(dwflOf(m_session), address);
-        const char* name = module != nullptr ? dwfl_module_addrname(module, address) : nullptr;
-        if (name != nullptr && name[0] != '\0') {
-            storeSymbol(name, buffer, size);
-            return true;
-        }
+    Dwfl_Module* module = moduleAt(m_session, address);
+    const char* name = module != nullptr ? dwfl_module_addrname(module, address) : nullptr;
+    if (name != nullptr && name[0] != '\0') {
+        storeSymbol(name, buffer, size);
+        return true;
     }
     Dl_info info;
     if (::dladdr(reinterpret_cast<void*>(address), &info) != 0 && info.dli_sname != nullptr &&
@@ -219,11 +219,11 @@ bool SymbolEngine::getSymbolName(const void* frame, char* buffer, std::size_t si
 }
 
 bool SymbolEngine::getSourceLine(const void* frame, std::uint32_t* line) {
-    if (line == nullptr || m_session == nullptr) {
+    if (line == nullptr) {
         return false;
     }
     const Dwarf_Addr address = lookupAddress(frame);
-    Dwfl_Module* module = dwfl_addrmodule(dwflOf(m_session), address);
+    Dwfl_Module* module = moduleAt(m_session, address);
     Dwfl_Line* source = module != nullptr ? dwfl_module_getsrc(module, address) : nullptr;
     int number = 0;
     if (source == nullptr || dwfl_lineinfo(source, nullptr, &number, nullptr, nullptr, nullptr) == nullptr ||

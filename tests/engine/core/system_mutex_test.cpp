@@ -6,26 +6,13 @@
 #include <chrono>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "engine/core/log.h"
+#include "tests/engine/core/recording_sink.h"
 
 namespace {
 
-struct RecordingSink : Zizuz::PTTYCallback {
-    struct Entry {
-        std::uint32_t level;
-        std::string text;
-    };
-    std::vector<Entry> entries;
-    void output(std::uint32_t level, const char* text) override { entries.push_back({level, text}); }
-};
-
 class PSystemMutexTest : public testing::Test {
 protected:
-    void SetUp() override { m_previous = Zizuz::setTTYCallback(&m_sink); }
-    void TearDown() override { Zizuz::setTTYCallback(m_previous); }
-
     void expectOnlyLine(const char* text) {
         ASSERT_EQ(m_sink.entries.size(), 1u);
         EXPECT_EQ(m_sink.entries[0].level, 7u);
@@ -33,8 +20,8 @@ protected:
         m_sink.entries.clear();
     }
 
-    RecordingSink m_sink;
-    Zizuz::PTTYCallback* m_previous = nullptr;
+    InstalledSink m_installed;
+    RecordingSink& m_sink = m_installed.sink;
 };
 
 TEST_F(PSystemMutexTest, OneNameLocksAcrossObjects) {

@@ -4,8 +4,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -13,21 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/platform/os/temp_folder.h"
+#include "tests/platform/os/test_files.h"
 
 namespace {
-
-void writeWhole(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-}
-
-std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 std::string readAll(Platform::FileHandle handle) {
     char buffer[256];

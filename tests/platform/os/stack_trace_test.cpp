@@ -29,15 +29,23 @@ __attribute__((noinline)) Captured captureFromCaller() {
     return captured;
 }
 
-TEST(StackTrace, CallersFrameComesFirstWithNameModuleAndLine) {
+class StackTraceTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_symbols.initialize()); }
+
+    Platform::SymbolEngine m_symbols;
+    char m_name[260] = {};
+};
+
+TEST_F(StackTraceTest, CallersFrameComesFirstWithNameModuleAndLine) {
     Captured captured = Capturer::capture(0);
     ASSERT_GT(captured.count, 1u);
-    Platform::SymbolEngine symbols;
-    ASSERT_TRUE(symbols.initialize());
-    char name[260];
-    ASSERT_TRUE(symbols.getSymbolName(captured.frames[0], name, sizeof(name)));
+    Platform::SymbolEngine& symbols = m_symbols;
+    char* name = m_name;
+    const std::size_t nameSize = sizeof(m_name);
+    ASSERT_TRUE(symbols.getSymbolName(captured.frames[0], name, nameSize));
     EXPECT_STREQ(name, "(anonymous namespace)::Capturer::capture");
-    ASSERT_TRUE(symbols.getModuleName(captured.frames[0], name, sizeof(name)));
+    ASSERT_TRUE(symbols.getModuleName(captured.frames[0], name, nameSize));
     EXPECT_STREQ(name, "platform_os_tests");
     std::uint32_t line = 0;
     ASSERT_TRUE(symbols.getSourceLine(captured.frames[0], &line));
@@ -45,7 +53,7 @@ TEST(StackTrace, CallersFrameComesFirstWithNameModuleAndLine) {
     // Frames in the system's libraries have their own module names.
     bool sawOtherModule = false;
     for (std::uint32_t i = 1; i < captured.count; ++i) {
-        if (symbols.getModuleName(captured.frames[i], name, sizeof(name)) &&
+        if (symbols.getModuleName(captured.frames[i], name, nameSize) &&
             std::string(name) != "platform_os_tests") {
             sawOtherModule = true;
         }
@@ -55,16 +63,13 @@ TEST(StackTrace, CallersFrameComesFirstWithNameModuleAndLine) {
     EXPECT_FALSE(symbols.getSourceLine(captured.frames[0], &line));
 }
 
-TEST(StackTrace, SkipsTheAskedFramesAndCutsNames) {
+TEST_F(StackTraceTest, SkipsTheAskedFramesAndCutsNames) {
     Captured captured = captureFromCaller();
     ASSERT_GT(captured.count, 0u);
-    Platform::SymbolEngine symbols;
-    ASSERT_TRUE(symbols.initialize());
-    char name[260];
-    ASSERT_TRUE(symbols.getSymbolName(captured.frames[0], name, sizeof(name)));
-    EXPECT_STREQ(name, "(anonymous namespace)::captureFromCaller");
+    ASSERT_TRUE(m_symbols.getSymbolName(captured.frames[0], m_name, sizeof(m_name)));
+    EXPECT_STREQ(m_name, "(anonymous namespace)::captureFromCaller");
     char cut[8];
-    ASSERT_TRUE(symbols.getSymbolName(captured.frames[0], cut, sizeof(cut)));
+    ASSERT_TRUE(m_symbols.getSymbolName(captured.frames[0], cut, sizeof(cut)));
     EXPECT_STREQ(cut, "(anonym");
 }
 

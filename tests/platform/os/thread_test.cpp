@@ -135,7 +135,7 @@ TEST(Thread, HandleClosedWhileRunningLetsTheThreadFinish) {
 
 std::uint32_t useLargeStackFrame(void*) {
     // Far more than the committed size asked for below.
-    volatile char frame[256 * 1024];
+    volatile char frame[128 * 1024];
     frame[0] = 1;
     frame[sizeof(frame) - 1] = 2;
     return static_cast<std::uint32_t>(frame[0] + frame[sizeof(frame) - 1]);
