@@ -1,6 +1,7 @@
 // Diagnostics on Linux.
 // Implements: debugger output to stderr, tracer detection through
-// /proc/self/status, SIGTRAP breaks only when traced, replaceable message boxes.
+// /proc/self/status, SIGTRAP breaks only when traced, replaceable message boxes
+// (the default writes the box to stderr, line breaks as a box shows them).
 // Does not: show any window for a message box.
 #include "platform/os/diagnostics.h"
 
@@ -16,8 +17,20 @@
 namespace Platform {
 namespace {
 
+// Writes the box as one block; a lone '\r' breaks the line, as it does in a box.
+void writeMessageBox(const char* text, const char* caption) {
+    ::flockfile(stderr);
+    std::fprintf(stderr, "[message box] %s: ", caption ? caption : "");
+    for (const char* c = text ? text : ""; *c != '\0'; ++c) {
+        std::fputc(*c == '\r' && c[1] != '\n' ? '\n' : *c, stderr);
+    }
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    ::funlockfile(stderr);
+}
+
 int defaultMessageBoxHandler(void*, const char* text, const char* caption, std::uint32_t flags) {
-    std::fprintf(stderr, "[message box] %s: %s\n", caption ? caption : "", text ? text : "");
+    writeMessageBox(text, caption);
     const char* configured = std::getenv("KORVANE_MESSAGEBOX_ANSWER");
     if (configured != nullptr) {
         if (std::strcmp(configured, "ok") == 0) return kAnswerOk;

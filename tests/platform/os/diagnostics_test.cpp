@@ -41,6 +41,14 @@ TEST(MessageBox, DefaultHandlerUsesConfiguredAnswer) {
     ::unsetenv("KORVANE_MESSAGEBOX_ANSWER");
 }
 
+TEST(MessageBox, DefaultHandlerBreaksLinesAsABoxDoes) {
+    testing::internal::CaptureStderr();
+    Platform::messageBox("StackBackTrace:\n- a(3)\r- b()\r", "Error", Platform::kMessageBoxIconError);
+    Platform::messageBox("one\r\ntwo", "Note", Platform::kMessageBoxOk);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[message box] Error: StackBackTrace:\n- a(3)\n- b()\n\n[message box] Note: one\r\ntwo\n");
+}
+
 TEST(Debugger, NotPresentUnderTestRunner) {
     // The test runner is not traced; a break must then do nothing.
     if (Platform::isDebuggerPresent()) {
