@@ -16,7 +16,8 @@ protected:
             const char* value = std::getenv(name);
             m_saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
         }
-        m_root = std::filesystem::path(::testing::TempDir()) / "user_folders_test";
+        m_root = std::filesystem::path(::testing::TempDir()) /
+                 ("user_folders_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_root);
     }
     void TearDown() override {
