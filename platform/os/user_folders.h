@@ -2,6 +2,7 @@
 // the place the system keeps its registry values on this platform.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace Platform {
@@ -25,5 +26,10 @@ bool applicationDataFolder(std::string& path);
 bool readUserValue(const char* key, const char* name, std::string& value);
 // Writes the value to a new file and renames it over the old one.
 bool writeUserValue(const char* key, const char* name, const std::string& value);
+
+// Replaces a per-user file whole: the bytes go to "<path>.new", which is then
+// renamed over the path, so a failed write leaves the old file as it was.
+// False, with nothing changed, when any step fails.
+bool replaceUserFile(const std::string& path, const void* data, std::size_t size);
 
 }  // namespace Platform

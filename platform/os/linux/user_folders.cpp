@@ -133,10 +133,18 @@ bool writeUserValue(const char* key, const char* name, const std::string& value)
     if (error) {
         return false;
     }
+    return replaceUserFile(path, value.data(), value.size());
+}
+
+bool replaceUserFile(const std::string& path, const void* data, std::size_t size) {
     const std::string temporary = path + ".new";
+    std::error_code error;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(value.data(), static_cast<std::streamsize>(value.size()));
+        if (!out) {
+            return false;
+        }
+        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
         out.close();
         if (!out) {
             std::filesystem::remove(temporary, error);

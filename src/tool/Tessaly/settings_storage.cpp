@@ -1,6 +1,8 @@
 // The file interface on std::filesystem and file streams.
 #include "src/tool/Tessaly/settings_storage.h"
 
+#include "platform/os/user_folders.h"
+
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -23,26 +25,7 @@ bool readFileStart(const std::string& path, std::size_t maxBytes, std::vector<st
 }
 
 bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const std::string temporary = path + ".new";
-    std::error_code error;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return Platform::replaceUserFile(path, bytes.data(), bytes.size());
 }
 
 bool folderExists(const std::string& path) {
