@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # crash report line numbers
   libdw-dev
+  # settings tool: dialogs, pad, display modes, video memory, CJK texts, tests without a display
+  libgtk-3-dev libsdl2-dev libxrandr-dev libvulkan-dev fonts-wqy-zenhei xvfb xauth
 )
 
 missing=()

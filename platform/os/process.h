@@ -1,4 +1,5 @@
-// The running program: its file, the processors it may use and its end.
+// The running program (its file, the processors it may use, its end) and
+// the start of other programs.
 #pragma once
 
 #include <cstdint>
@@ -12,5 +13,11 @@ std::uint32_t getExecutablePath(char* buffer, std::uint32_t size);
 std::uint32_t getProcessorCount();
 // Ends the process at once with the exit code, without running exit handlers.
 [[noreturn]] void fatalExit(int exitCode);
+
+// Starts the program at the path as a new process with no arguments, this
+// process's environment and current folder and normal priority, and does not
+// wait for it. False when the program cannot be started (missing, not
+// executable, or the process cannot be created).
+bool startProgram(const char* path);
 
 }  // namespace Platform

@@ -1,14 +1,21 @@
 // The running program on Linux.
 // Implements: the program path from /proc/self/exe; the processor count from
 // the affinity mask (falling back to the online count); ending the process
-// with _exit.
-// Does not: query other processes or modules.
+// with _exit; a detached start of another program through posix_spawn with no
+// arguments and the inherited environment and folder.
+// Does not: query other processes or modules, reap a started program (the
+// caller ends soon after it), or pass arguments.
 #include "platform/os/process.h"
 
 #include <cstring>
 
 #include <sched.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace Platform {
 
@@ -46,6 +53,21 @@ std::uint32_t getProcessorCount() {
 
 void fatalExit(int exitCode) {
     ::_exit(exitCode);
+}
+
+bool startProgram(const char* path) {
+    if (path == nullptr || path[0] == '\0') {
+        return false;
+    }
+    // posix_spawn reports a missing program only through the child's exit on
+    // some systems; check first so the caller learns of it.
+    struct stat info;
+    if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode) || ::access(path, X_OK) != 0) {
+        return false;
+    }
+    char* const arguments[] = {const_cast<char*>(path), nullptr};
+    pid_t child = 0;
+    return ::posix_spawn(&child, path, nullptr, nullptr, arguments, environ) == 0;
 }
 
 }  // namespace Platform

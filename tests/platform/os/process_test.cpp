@@ -6,8 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <chrono>
+#include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +46,40 @@ TEST(ProcessDeathTest, FatalExitEndsWithTheCodeAtOnce) {
             Platform::fatalExit(7);
         },
         testing::ExitedWithCode(7), testing::Not(testing::HasSubstr("exit handler ran")));
+}
+
+TEST(Process, StartsAProgramWithoutWaiting) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "process_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path program = folder / "stand_in";
+    const std::filesystem::path marker = folder / "started";
+    {
+        std::ofstream script(program);
+        script << "#!/bin/sh\necho \"$#\" > '" << marker.string() << ".tmp'\nmv '" << marker.string() << ".tmp' '"
+               << marker.string() << "'\n";
+    }
+    ::chmod(program.c_str(), 0755);
+    ASSERT_TRUE(Platform::startProgram(program.c_str()));
+    for (int i = 0; i < 400 && !std::filesystem::exists(marker); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(std::filesystem::exists(marker));
+    std::ifstream in(marker);
+    int arguments = -1;
+    in >> arguments;
+    EXPECT_EQ(arguments, 0);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Process, MissingOrNonExecutableProgramIsRefused) {
+    EXPECT_FALSE(Platform::startProgram("/nonexistent/korvane"));
+    EXPECT_FALSE(Platform::startProgram(""));
+    const std::filesystem::path plain = std::filesystem::path(::testing::TempDir()) / "process_test_plain";
+    std::ofstream(plain) << "data";
+    ::chmod(plain.c_str(), 0644);
+    EXPECT_FALSE(Platform::startProgram(plain.c_str()));
+    std::filesystem::remove(plain);
 }
 
 }  // namespace
