@@ -6,14 +6,14 @@
 // concurrent writers (the last rename wins).
 #include "platform/os/user_folders.h"
 
+#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <pwd.h>
-#include <system_error>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/os/file.h"
+#include "platform/os/file_system.h"
 
 namespace Platform {
 namespace {
@@ -115,12 +115,19 @@ bool readUserValue(const char* key, const char* name, std::string& value) {
     if (!userValuePath(key, name, path)) {
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    FileHandle file = kInvalidFileHandle;
+    if (openFileForReading(path.c_str(), &file) != FileStatus::Ok) {
         return false;
     }
-    value.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::uint64_t size = 0;
+    bool ok = getFileSize(file, &size) && size < 0x10000;
+    std::uint32_t got = 0;
+    if (ok) {
+        value.assign(static_cast<std::size_t>(size), '\0');
+        ok = readFile(file, value.data(), static_cast<std::uint32_t>(size), &got) && got == size;
+    }
+    closeFile(file);
+    return ok;
 }
 
 bool writeUserValue(const char* key, const char* name, const std::string& value) {
@@ -128,32 +135,29 @@ bool writeUserValue(const char* key, const char* name, const std::string& value)
     if (!userValuePath(key, name, path)) {
         return false;
     }
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    if (error) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || !createDirectory(path.substr(0, slash).c_str(), true)) {
         return false;
     }
     return replaceUserFile(path, value.data(), value.size());
 }
 
 bool replaceUserFile(const std::string& path, const void* data, std::size_t size) {
-    const std::string temporary = path + ".new";
-    std::error_code error;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
+    if (size > 0xFFFFFFFFu) {
+        return false;
     }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
+    const std::string temporary = path + ".new";
+    FileHandle file = kInvalidFileHandle;
+    if (openFileForWriting(temporary.c_str(), &file) != FileStatus::Ok) {
+        return false;
+    }
+    // A stale ".new" from an earlier failed attempt may be longer.
+    std::uint32_t written = 0;
+    bool ok = truncateFile(file) && writeFile(file, data, static_cast<std::uint32_t>(size), &written) &&
+              written == size;
+    ok = closeFile(file) && ok;
+    if (!ok || !renameFile(temporary.c_str(), path.c_str())) {
+        removeFile(temporary.c_str());
         return false;
     }
     return true;

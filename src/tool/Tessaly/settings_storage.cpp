@@ -1,27 +1,23 @@
-// The file interface on std::filesystem and file streams.
+// The settings tool's file interface on the platform's files.
 #include "src/tool/Tessaly/settings_storage.h"
 
+#include "platform/os/file.h"
+#include "platform/os/file_system.h"
 #include "platform/os/user_folders.h"
-
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace Tessaly {
 
 bool readFileStart(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    Platform::FileHandle file = Platform::kInvalidFileHandle;
+    if (Platform::openFileForReading(path.c_str(), &file) != Platform::FileStatus::Ok) {
         return false;
     }
     bytes.assign(maxBytes, 0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(maxBytes));
-    if (in.bad()) {
-        bytes.clear();
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return true;
+    std::uint32_t got = 0;
+    const bool ok = Platform::readFile(file, bytes.data(), static_cast<std::uint32_t>(maxBytes), &got);
+    Platform::closeFile(file);
+    bytes.resize(ok ? got : 0);
+    return ok;
 }
 
 bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -29,14 +25,11 @@ bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes
 }
 
 bool folderExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
+    return Platform::directoryExists(path.c_str());
 }
 
 bool createFolder(const std::string& path) {
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    return !error && folderExists(path);
+    return Platform::createDirectory(path.c_str(), true);
 }
 
 }  // namespace Tessaly

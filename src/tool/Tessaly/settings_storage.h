@@ -1,7 +1,6 @@
 // The settings tool's small file interface: read the first bytes of a file,
 // replace a file whole through a new file renamed over the old one, and the
-// per-user folder. Built on the C++ library's files (and the per-user file
-// replacement of platform/os) until the platform layer offers file functions.
+// per-user folder, on the platform's files.
 #pragma once
 
 #include <cstddef>
