@@ -1,0 +1,40 @@
+// A log sink for tests: installs itself for its lifetime and keeps every line.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace ZizuzTest {
+
+class RecordingSink : public Zizuz::PTTYCallback {
+public:
+    RecordingSink() : m_previous(Zizuz::setTTYCallback(this)) {}
+    ~RecordingSink() override { Zizuz::setTTYCallback(m_previous); }
+
+    void output(std::uint32_t level, const char* text) override {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_levels.push_back(level);
+        m_lines.push_back(text);
+    }
+
+    std::vector<std::string> lines() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_lines;
+    }
+    std::vector<std::uint32_t> levels() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_levels;
+    }
+
+private:
+    Zizuz::PTTYCallback* m_previous;
+    std::mutex m_lock;
+    std::vector<std::string> m_lines;
+    std::vector<std::uint32_t> m_levels;
+};
+
+}  // namespace ZizuzTest
