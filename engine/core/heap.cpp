@@ -28,6 +28,16 @@ const unsigned char* bytesOf(const PMemBlockHeader* header) {
     return reinterpret_cast<const unsigned char*>(header);
 }
 
+// The block above joins this one, header and all, and leaves the address chain.
+void absorbNextBlock(PMemBlockHeader* block) {
+    PMemBlockHeader* next = block->m_nextBlock;
+    block->m_size += next->m_size + kMemBlockHeaderSize;
+    block->m_nextBlock = next->m_nextBlock;
+    if (block->m_nextBlock != nullptr) {
+        block->m_nextBlock->m_previousBlock = block;
+    }
+}
+
 PMemBlockHeader* writeFreeHeader(void* at, std::uint64_t size) {
     auto* header = static_cast<PMemBlockHeader*>(at);
     header->m_magic = kMemBlockMagic;
@@ -117,20 +127,12 @@ void PHeap::free(void* data) {
     PMemBlockHeader* next = block->m_nextBlock;
     if (next != nullptr && !isAllocated(next)) {
         removeFreeBlock(next);
-        block->m_size += next->m_size + kMemBlockHeaderSize;
-        block->m_nextBlock = next->m_nextBlock;
-        if (block->m_nextBlock != nullptr) {
-            block->m_nextBlock->m_previousBlock = block;
-        }
+        absorbNextBlock(block);
     }
     PMemBlockHeader* previous = block->m_previousBlock;
     if (previous != nullptr && !isAllocated(previous)) {
         removeFreeBlock(previous);
-        previous->m_size += block->m_size + kMemBlockHeaderSize;
-        previous->m_nextBlock = block->m_nextBlock;
-        if (previous->m_nextBlock != nullptr) {
-            previous->m_nextBlock->m_previousBlock = previous;
-        }
+        absorbNextBlock(previous);
         block = previous;
     }
     insertFreeBlock(block);

@@ -4,9 +4,17 @@
 namespace Zizuz {
 namespace {
 
+// The fix-ups are written once for a side and its mirror.
+constexpr int kLeft = 0;
+constexpr int kRight = 1;
+
+PRedBlackTreeNode*& child(PRedBlackTreeNode* node, int side) {
+    return side == kLeft ? node->m_left : node->m_right;
+}
+
 // The header's left link is the root, so it is replaced like any child link.
-void replaceChild(PRedBlackTreeNode* parent, PRedBlackTreeNode* child, PRedBlackTreeNode* replacement) {
-    if (parent->m_left == child) {
+void replaceChild(PRedBlackTreeNode* parent, PRedBlackTreeNode* old, PRedBlackTreeNode* replacement) {
+    if (parent->m_left == old) {
         parent->m_left = replacement;
     } else {
         parent->m_right = replacement;
@@ -24,27 +32,16 @@ void PRedBlackTree::init() {
     m_header.m_parent = reinterpret_cast<std::uintptr_t>(&m_sentinel);
 }
 
-void PRedBlackTree::rotateLeft(PRedBlackTreeNode* node) {
-    PRedBlackTreeNode* pivot = node->m_right;
-    node->m_right = pivot->m_left;
-    if (pivot->m_left != sentinel()) {
-        pivot->m_left->setParent(node);
+void PRedBlackTree::rotate(PRedBlackTreeNode* node, int side) {
+    int other = 1 - side;
+    PRedBlackTreeNode* pivot = child(node, other);
+    child(node, other) = child(pivot, side);
+    if (child(pivot, side) != sentinel()) {
+        child(pivot, side)->setParent(node);
     }
     pivot->setParent(node->parent());
     replaceChild(node->parent(), node, pivot);
-    pivot->m_left = node;
-    node->setParent(pivot);
-}
-
-void PRedBlackTree::rotateRight(PRedBlackTreeNode* node) {
-    PRedBlackTreeNode* pivot = node->m_left;
-    node->m_left = pivot->m_right;
-    if (pivot->m_right != sentinel()) {
-        pivot->m_right->setParent(node);
-    }
-    pivot->setParent(node->parent());
-    replaceChild(node->parent(), node, pivot);
-    pivot->m_right = node;
+    child(pivot, side) = node;
     node->setParent(pivot);
 }
 
@@ -54,41 +51,24 @@ void PRedBlackTree::rebalanceAfterInsert(PRedBlackTreeNode* node) {
     while (node->parent()->isRed()) {
         PRedBlackTreeNode* parent = node->parent();
         PRedBlackTreeNode* grandparent = parent->parent();
-        if (parent == grandparent->m_left) {
-            PRedBlackTreeNode* uncle = grandparent->m_right;
-            if (uncle->isRed()) {
-                parent->setRed(false);
-                uncle->setRed(false);
-                grandparent->setRed(true);
-                node = grandparent;
-                continue;
-            }
-            if (node == parent->m_right) {
-                node = parent;
-                rotateLeft(node);
-                parent = node->parent();
-            }
+        int side = parent == grandparent->m_left ? kLeft : kRight;
+        int other = 1 - side;
+        PRedBlackTreeNode* uncle = child(grandparent, other);
+        if (uncle->isRed()) {
             parent->setRed(false);
+            uncle->setRed(false);
             grandparent->setRed(true);
-            rotateRight(grandparent);
-        } else {
-            PRedBlackTreeNode* uncle = grandparent->m_left;
-            if (uncle->isRed()) {
-                parent->setRed(false);
-                uncle->setRed(false);
-                grandparent->setRed(true);
-                node = grandparent;
-                continue;
-            }
-            if (node == parent->m_left) {
-                node = parent;
-                rotateRight(node);
-                parent = node->parent();
-            }
-            parent->setRed(false);
-            grandparent->setRed(true);
-            rotateLeft(grandparent);
+            node = grandparent;
+            continue;
         }
+        if (node == child(parent, other)) {
+            node = parent;
+            rotate(node, side);
+            parent = node->parent();
+        }
+        parent->setRed(false);
+        grandparent->setRed(true);
+        rotate(grandparent, other);
     }
     root()->setRed(false);
 }
@@ -138,53 +118,30 @@ void PRedBlackTree::remove(PRedBlackTreeNode* node) {
 void PRedBlackTree::rebalanceAfterRemove(PRedBlackTreeNode* node) {
     while (node != root() && !node->isRed()) {
         PRedBlackTreeNode* parent = node->parent();
-        if (node == parent->m_left) {
-            PRedBlackTreeNode* sibling = parent->m_right;
-            if (sibling->isRed()) {
-                sibling->setRed(false);
-                parent->setRed(true);
-                rotateLeft(parent);
-                sibling = parent->m_right;
-            }
-            if (!sibling->m_left->isRed() && !sibling->m_right->isRed()) {
-                sibling->setRed(true);
-                node = parent;
-                continue;
-            }
-            if (!sibling->m_right->isRed()) {
-                sibling->m_left->setRed(false);
-                sibling->setRed(true);
-                rotateRight(sibling);
-                sibling = parent->m_right;
-            }
-            sibling->setRed(parent->isRed());
-            parent->setRed(false);
-            sibling->m_right->setRed(false);
-            rotateLeft(parent);
-        } else {
-            PRedBlackTreeNode* sibling = parent->m_left;
-            if (sibling->isRed()) {
-                sibling->setRed(false);
-                parent->setRed(true);
-                rotateRight(parent);
-                sibling = parent->m_left;
-            }
-            if (!sibling->m_left->isRed() && !sibling->m_right->isRed()) {
-                sibling->setRed(true);
-                node = parent;
-                continue;
-            }
-            if (!sibling->m_left->isRed()) {
-                sibling->m_right->setRed(false);
-                sibling->setRed(true);
-                rotateLeft(sibling);
-                sibling = parent->m_left;
-            }
-            sibling->setRed(parent->isRed());
-            parent->setRed(false);
-            sibling->m_left->setRed(false);
-            rotateRight(parent);
+        int side = node == parent->m_left ? kLeft : kRight;
+        int other = 1 - side;
+        PRedBlackTreeNode* sibling = child(parent, other);
+        if (sibling->isRed()) {
+            sibling->setRed(false);
+            parent->setRed(true);
+            rotate(parent, side);
+            sibling = child(parent, other);
         }
+        if (!sibling->m_left->isRed() && !sibling->m_right->isRed()) {
+            sibling->setRed(true);
+            node = parent;
+            continue;
+        }
+        if (!child(sibling, other)->isRed()) {
+            child(sibling, side)->setRed(false);
+            sibling->setRed(true);
+            rotate(sibling, other);
+            sibling = child(parent, other);
+        }
+        sibling->setRed(parent->isRed());
+        parent->setRed(false);
+        child(sibling, other)->setRed(false);
+        rotate(parent, side);
         node = root();
     }
     node->setRed(false);

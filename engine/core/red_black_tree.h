@@ -67,8 +67,8 @@ public:
     PRedBlackTreeNode m_header;
 
 private:
-    void rotateLeft(PRedBlackTreeNode* node);
-    void rotateRight(PRedBlackTreeNode* node);
+    // Turns the node down towards side (0 left, 1 right); its other child takes its place.
+    void rotate(PRedBlackTreeNode* node, int side);
     void transplant(PRedBlackTreeNode* node, PRedBlackTreeNode* replacement);
     void rebalanceAfterRemove(PRedBlackTreeNode* node);
     PRedBlackTreeNode* leftmost(PRedBlackTreeNode* node) const;

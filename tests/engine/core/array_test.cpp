@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/core/memory.h"
 #include "engine/core/memory_base.h"
+#include "tests/engine/core/heap_anchor.h"
 #include "tests/engine/core/heap_exhaustion.h"
 
 namespace {
@@ -18,24 +18,11 @@ using Zizuz::ZE_RESULT_OUT_OF_MEMORY;
 
 constexpr std::uint32_t kNotOwned = 0x80000000;
 
-std::uint32_t liveAllocations() {
-    return Zizuz::getHeapStatistics().m_allocationCount;
-}
-
-// Keeps the heap set up, so allocation counts compare across a test.
 class ArrayTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_anchor = AllocMem(16);
-        m_baseline = liveAllocations();
-    }
-    void TearDown() override {
-        EXPECT_EQ(liveAllocations(), m_baseline) << "blocks leaked or freed twice";
-        FreeMem(m_anchor);
-    }
+    void TearDown() override { EXPECT_EQ(m_heap.liveBlocks(), 0) << "blocks leaked or freed twice"; }
 
-    void* m_anchor = nullptr;
-    std::uint32_t m_baseline = 0;
+    ZizuzTest::HeapAnchor m_heap;
 };
 
 char* borrowed(const char* text) {
@@ -201,7 +188,7 @@ TEST_F(ArrayTest, StringsArePushedAsOwnedCopies) {
     EXPECT_STREQ(names[1].m_buffer, "borrowed");
     EXPECT_EQ(names[2].m_buffer, nullptr);
     // Three strings and one buffer, the old buffers' copies freed on each push.
-    EXPECT_EQ(liveAllocations(), m_baseline + 3);
+    EXPECT_EQ(m_heap.liveBlocks(), 3);
 }
 
 TEST_F(ArrayTest, ResetFreesOnlyOwnedStrings) {
@@ -211,7 +198,7 @@ TEST_F(ArrayTest, ResetFreesOnlyOwnedStrings) {
     buffer[2].m_buffer = nullptr;
     PArray<PString> names;
     names.adopt(buffer, 3);
-    EXPECT_EQ(liveAllocations(), m_baseline + 2);
+    EXPECT_EQ(m_heap.liveBlocks(), 2);
     names.reset();
     EXPECT_STREQ(kBorrowedText, "borrowed");
 }

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/core/memory.h"
+#include "tests/engine/core/heap_anchor.h"
 #include "engine/core/memory_base.h"
 #include "tests/engine/core/heap_exhaustion.h"
 
@@ -37,21 +37,19 @@ TEST(StringDuplicate, GivesNullWhenTheHeapIsExhausted) {
 }
 
 TEST(EngineString, AssignReplacesAnOwnedTextAndFreesTheOld) {
-    void* anchor = AllocMem(16);
-    std::uint32_t before = Zizuz::getHeapStatistics().m_allocationCount;
+    ZizuzTest::HeapAnchor heap;
     char* field = nullptr;
     ASSERT_EQ(PString::assign(field, "first"), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_STREQ(field, "first");
     ASSERT_EQ(PString::assign(field, "second"), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_STREQ(field, "second");
-    EXPECT_EQ(Zizuz::getHeapStatistics().m_allocationCount, before + 1);
+    EXPECT_EQ(heap.liveBlocks(), 1);
     // Its own text: the copy is made before the old text goes.
     ASSERT_EQ(PString::assign(field, field), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_STREQ(field, "second");
     ASSERT_EQ(PString::assign(field, nullptr), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(field, nullptr);
-    EXPECT_EQ(Zizuz::getHeapStatistics().m_allocationCount, before);
-    FreeMem(anchor);
+    EXPECT_EQ(heap.liveBlocks(), 0);
 }
 
 TEST(EngineString, AssignNeverFreesABorrowedText) {

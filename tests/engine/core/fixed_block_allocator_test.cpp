@@ -8,17 +8,13 @@
 #include <set>
 #include <vector>
 
-#include "engine/core/memory.h"
+#include "tests/engine/core/heap_anchor.h"
 #include "tests/engine/core/heap_exhaustion.h"
 
 namespace {
 
 using Zizuz::PFixedBlockAllocator;
 using Zizuz::PFixedBlockChunk;
-
-std::uint32_t liveAllocations() {
-    return Zizuz::getHeapStatistics().m_allocationCount;
-}
 
 std::uint32_t chunkCount(const PFixedBlockAllocator& pool) {
     std::uint32_t count = 0;
@@ -36,22 +32,15 @@ std::uint32_t freeCount(const PFixedBlockAllocator& pool) {
     return count;
 }
 
-// Keeps the heap set up, so allocation counts compare across a test.
 class PoolTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_anchor = AllocMem(16);
-        m_baseline = liveAllocations();
-    }
     void TearDown() override {
         m_pool.releaseAll();
-        EXPECT_EQ(liveAllocations(), m_baseline);
-        FreeMem(m_anchor);
+        EXPECT_EQ(m_heap.liveBlocks(), 0);
     }
 
+    ZizuzTest::HeapAnchor m_heap;
     PFixedBlockAllocator m_pool;
-    void* m_anchor = nullptr;
-    std::uint32_t m_baseline = 0;
 };
 
 TEST(FixedBlockAllocator, InitializeRoundsSizesAndTakesNoMemory) {
@@ -91,7 +80,7 @@ TEST_F(PoolTest, AChunkHoldsItsHeaderAndElementsInAddressOrder) {
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(elements[i]) % 16, 0u);
     }
     EXPECT_EQ(m_pool.m_freeList, nullptr);
-    EXPECT_EQ(liveAllocations(), m_baseline + 1);
+    EXPECT_EQ(m_heap.liveBlocks(), 1);
 
     // The fifth element comes from a second chunk at the front of the list.
     ASSERT_NE(m_pool.allocate(), nullptr);
@@ -179,7 +168,7 @@ TEST_F(PoolTest, ReleaseUnusedChunksFreesEveryChunkOnceAllIsFree) {
     m_pool.releaseUnusedChunks();
     EXPECT_EQ(m_pool.m_chunks, nullptr);
     EXPECT_EQ(m_pool.m_freeList, nullptr);
-    EXPECT_EQ(liveAllocations(), m_baseline);
+    EXPECT_EQ(m_heap.liveBlocks(), 0);
 }
 
 TEST_F(PoolTest, ReleaseUnusedChunksKeepsAChunkInUseWithItsFreeElements) {
@@ -203,7 +192,7 @@ TEST_F(PoolTest, ReleaseUnusedChunksKeepsAChunkInUseWithItsFreeElements) {
     ASSERT_EQ(chunkCount(m_pool), 1u);
     EXPECT_EQ(m_pool.m_chunks, middle);
     EXPECT_EQ(m_pool.m_chunks->m_next, nullptr);
-    EXPECT_EQ(liveAllocations(), m_baseline + 1);
+    EXPECT_EQ(m_heap.liveBlocks(), 1);
     // Its seven other elements are still there; the outside buffer is gone.
     std::set<void*> again;
     for (int i = 0; i < 7; ++i) {

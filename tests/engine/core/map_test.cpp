@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/core/memory.h"
+#include "tests/engine/core/heap_anchor.h"
 #include "tests/engine/core/heap_exhaustion.h"
 
 namespace {
@@ -85,8 +85,7 @@ TEST(Map, RandomInsertsMatchAnOrderedMap) {
 }
 
 TEST(Map, ClearEmptiesTheMapAndItsPool) {
-    void* anchor = AllocMem(16);
-    std::uint32_t before = Zizuz::getHeapStatistics().m_allocationCount;
+    ZizuzTest::HeapAnchor heap;
     {
         PMap map;
         for (std::uint32_t key = 0; key < 20; ++key) {
@@ -94,12 +93,11 @@ TEST(Map, ClearEmptiesTheMapAndItsPool) {
         }
         map.clear();
         EXPECT_EQ(map.first(), nullptr);
-        EXPECT_EQ(Zizuz::getHeapStatistics().m_allocationCount, before);
+        EXPECT_EQ(heap.liveBlocks(), 0);
         ASSERT_EQ(map.insert(3, 4), Zizuz::ZE_RESULT_NO_ERROR);
         EXPECT_EQ(map.find(3)->m_value, 4u);
     }
-    EXPECT_EQ(Zizuz::getHeapStatistics().m_allocationCount, before) << "the map frees its pool";
-    FreeMem(anchor);
+    EXPECT_EQ(heap.liveBlocks(), 0) << "the map frees its pool";
 }
 
 TEST(Map, NoNodeToBeHadAnswersResourceUnavailable) {

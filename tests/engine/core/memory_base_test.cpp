@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "engine/core/memory.h"
+#include "tests/engine/core/heap_anchor.h"
 #include "tests/engine/core/recording_sink.h"
 
 namespace {
 
 using Zizuz::PMemoryBase;
-
-std::uint32_t liveAllocations() {
-    return Zizuz::getHeapStatistics().m_allocationCount;
-}
 
 void* rawPointerBelow(void* pointer) {
     void* raw = nullptr;
@@ -47,22 +44,20 @@ struct Counted : PMemoryBase {
 };
 
 TEST(MemoryBase, ObjectsAndArraysLiveInTheEngineHeap) {
-    void* anchor = AllocMem(16);  // keeps the heap set up while counting
-    std::uint32_t before = liveAllocations();
+    ZizuzTest::HeapAnchor heap;
     Counted* one = new Counted;
     Counted* many = new Counted[5];
     ASSERT_NE(one, nullptr);
     ASSERT_NE(many, nullptr);
     EXPECT_EQ(Counted::s_live, 6);
-    EXPECT_EQ(liveAllocations(), before + 2);
+    EXPECT_EQ(heap.liveBlocks(), 2);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(one) % 16, 0u);
     EXPECT_EQ(Zizuz::PHeap::headerOf(rawPointerBelow(one))->m_magic, Zizuz::kMemBlockMagic);
     delete one;
     delete[] many;
     PMemoryBase::operator delete(nullptr);
     EXPECT_EQ(Counted::s_live, 0);
-    EXPECT_EQ(liveAllocations(), before);
-    FreeMem(anchor);
+    EXPECT_EQ(heap.liveBlocks(), 0);
 }
 
 struct Huge : PMemoryBase {
@@ -91,8 +86,7 @@ TEST(MemoryBase, ObjectsCanBeConstructedInPlace) {
 }
 
 TEST(AlignedAlloc, AlignsToEachPowerOfTwoWithinItsBlock) {
-    void* anchor = AllocMem(16);
-    std::uint32_t before = liveAllocations();
+    ZizuzTest::HeapAnchor heap;
     const std::uint64_t alignments[] = {1, 2, 4, 8, 16, 32, 64, 128, 4096};
     for (std::uint64_t alignment : alignments) {
         for (std::uint64_t size : {0ull, 1ull, 100ull, 5000ull}) {
@@ -106,12 +100,11 @@ TEST(AlignedAlloc, AlignsToEachPowerOfTwoWithinItsBlock) {
             EXPECT_LE(raw + 8, static_cast<unsigned char*>(pointer));
             EXPECT_LE(static_cast<unsigned char*>(pointer) + size, raw + header->m_size);
             std::memset(pointer, 0xEE, size);
-            EXPECT_EQ(liveAllocations(), before + 1);
+            EXPECT_EQ(heap.liveBlocks(), 1);
             PMemoryBase::operator delete(pointer);
-            EXPECT_EQ(liveAllocations(), before);
+            EXPECT_EQ(heap.liveBlocks(), 0);
         }
     }
-    FreeMem(anchor);
 }
 
 TEST(AlignedAlloc, RefusesAlignmentsThatAreNotPowersOfTwo) {
