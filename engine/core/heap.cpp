@@ -12,7 +12,7 @@ unsigned long long printable(std::uint64_t value) {
 }
 
 double megabytes(std::uint64_t bytes) {
-    // Computed in single precision, as the report always has been.
+    // Computed in single precision, then printed as a double.
     return static_cast<double>(static_cast<float>(bytes) / 1048576.0f);
 }
 
