@@ -8,41 +8,43 @@
 
 namespace {
 
+// A sink that is not installed by being constructed.
+struct PlainSink : Zizuz::PTTYCallback {};
+
 TEST(Log, FormatsAndPassesLevelToSink) {
-    InstalledSink installed;
+    ZizuzTest::RecordingSink sink;
     Zizuz::logPrintf(7, "AllocMem: %d bytes\n", 0x60000000);
-    ASSERT_EQ(installed.sink.entries.size(), 1u);
-    EXPECT_EQ(installed.sink.entries[0].level, 7u);
-    EXPECT_EQ(installed.sink.entries[0].text, "AllocMem: 1610612736 bytes\n");
+    ASSERT_EQ(sink.lines().size(), 1u);
+    EXPECT_EQ(sink.levels()[0], 7u);
+    EXPECT_EQ(sink.lines()[0], "AllocMem: 1610612736 bytes\n");
 }
 
 TEST(Log, LongMessageIsCutToBufferSize) {
-    InstalledSink installed;
+    ZizuzTest::RecordingSink sink;
     std::string longText(20000, 'a');
     longText[16382] = 'b';
     longText[16383] = 'c';
     Zizuz::logPrintf(5, "%s", longText.c_str());
-    ASSERT_EQ(installed.sink.entries.size(), 1u);
-    const std::string& got = installed.sink.entries[0].text;
+    ASSERT_EQ(sink.lines().size(), 1u);
+    const std::string got = sink.lines()[0];
     EXPECT_EQ(got.size(), 16383u);
     EXPECT_EQ(got.back(), 'b');
     EXPECT_EQ(got, longText.substr(0, 16383));
 }
 
 TEST(Log, DisabledLevelReachesNothing) {
-    InstalledSink installed;
-    installed.sink.disabledLevel = 1;
+    ZizuzTest::RecordingSink sink;
+    sink.disableLevel(1);
     Zizuz::logPrintf(1, "warning %s\n", "x");
     Zizuz::logPrintf(0, "info\n");
-    ASSERT_EQ(installed.sink.entries.size(), 1u);
-    EXPECT_EQ(installed.sink.entries[0].level, 0u);
+    ASSERT_EQ(sink.lines().size(), 1u);
+    EXPECT_EQ(sink.levels()[0], 0u);
 }
 
 TEST(Log, DestroyingInstalledSinkReinstallsDefault) {
-    Zizuz::PTTYCallback* before = Zizuz::currentTTYCallback();
-    EXPECT_EQ(before, Zizuz::defaultTTYCallback());
+    EXPECT_EQ(Zizuz::currentTTYCallback(), Zizuz::defaultTTYCallback());
     {
-        RecordingSink sink;
+        PlainSink sink;
         Zizuz::setTTYCallback(&sink);
         EXPECT_EQ(Zizuz::currentTTYCallback(), &sink);
     }
@@ -50,16 +52,16 @@ TEST(Log, DestroyingInstalledSinkReinstallsDefault) {
 }
 
 TEST(Log, DestroyingSinkThatIsNotInstalledKeepsCurrent) {
-    InstalledSink installed;
+    ZizuzTest::RecordingSink installed;
     {
-        RecordingSink other;
+        PlainSink other;
     }
-    EXPECT_EQ(Zizuz::currentTTYCallback(), &installed.sink);
+    EXPECT_EQ(Zizuz::currentTTYCallback(), &installed);
 }
 
 TEST(Log, SetReturnsPreviousSink) {
-    RecordingSink a;
-    RecordingSink b;
+    PlainSink a;
+    PlainSink b;
     Zizuz::PTTYCallback* original = Zizuz::setTTYCallback(&a);
     EXPECT_EQ(Zizuz::setTTYCallback(&b), &a);
     EXPECT_EQ(Zizuz::setTTYCallback(original), &b);

@@ -1,27 +1,51 @@
-// A log sink for tests that keeps every message, and a scope that installs it.
+// A log sink for tests: installs itself for its lifetime and keeps every line.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 
-struct RecordingSink : Zizuz::PTTYCallback {
-    struct Entry {
-        std::uint32_t level;
-        std::string text;
-    };
-    std::vector<Entry> entries;
-    std::uint32_t disabledLevel = 0xFFFFFFFF;
+namespace ZizuzTest {
 
-    void output(std::uint32_t level, const char* text) override { entries.push_back({level, text}); }
-    bool isLevelEnabled(std::uint32_t level) override { return level != disabledLevel; }
+class RecordingSink : public Zizuz::PTTYCallback {
+public:
+    RecordingSink() : m_previous(Zizuz::setTTYCallback(this)) {}
+    ~RecordingSink() override { Zizuz::setTTYCallback(m_previous); }
+
+    // Messages of this level are filtered out before formatting.
+    void disableLevel(std::uint32_t level) { m_disabledLevel = level; }
+    bool isLevelEnabled(std::uint32_t level) override { return level != m_disabledLevel; }
+
+    void output(std::uint32_t level, const char* text) override {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_levels.push_back(level);
+        m_lines.push_back(text);
+    }
+
+    std::vector<std::string> lines() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_lines;
+    }
+    std::vector<std::uint32_t> levels() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_levels;
+    }
+
+    void clear() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_lines.clear();
+        m_levels.clear();
+    }
+
+private:
+    Zizuz::PTTYCallback* m_previous;
+    std::uint32_t m_disabledLevel = 0xFFFFFFFF;
+    std::mutex m_lock;
+    std::vector<std::string> m_lines;
+    std::vector<std::uint32_t> m_levels;
 };
 
-struct InstalledSink {
-    RecordingSink sink;
-    Zizuz::PTTYCallback* previous;
-    InstalledSink() : previous(Zizuz::setTTYCallback(&sink)) {}
-    ~InstalledSink() { Zizuz::setTTYCallback(previous); }
-};
+}  // namespace ZizuzTest

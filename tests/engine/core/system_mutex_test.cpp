@@ -14,14 +14,13 @@ namespace {
 class PSystemMutexTest : public testing::Test {
 protected:
     void expectOnlyLine(const char* text) {
-        ASSERT_EQ(m_sink.entries.size(), 1u);
-        EXPECT_EQ(m_sink.entries[0].level, 7u);
-        EXPECT_EQ(m_sink.entries[0].text, text);
-        m_sink.entries.clear();
+        ASSERT_EQ(m_sink.lines().size(), 1u);
+        EXPECT_EQ(m_sink.levels()[0], 7u);
+        EXPECT_EQ(m_sink.lines()[0], text);
+        m_sink.clear();
     }
 
-    InstalledSink m_installed;
-    RecordingSink& m_sink = m_installed.sink;
+    ZizuzTest::RecordingSink m_sink;
 };
 
 TEST_F(PSystemMutexTest, OneNameLocksAcrossObjects) {
@@ -43,7 +42,7 @@ TEST_F(PSystemMutexTest, OneNameLocksAcrossObjects) {
     EXPECT_TRUE(taken);
     EXPECT_EQ(first.destroy(), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(second.destroy(), Zizuz::ZE_RESULT_NO_ERROR);
-    EXPECT_TRUE(m_sink.entries.empty());
+    EXPECT_TRUE(m_sink.lines().empty());
 }
 
 TEST_F(PSystemMutexTest, RecursiveLockAndUnlockWithoutOwnershipFails) {
@@ -53,7 +52,7 @@ TEST_F(PSystemMutexTest, RecursiveLockAndUnlockWithoutOwnershipFails) {
     EXPECT_EQ(mutex.lock(), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(mutex.unlock(), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(mutex.unlock(), Zizuz::ZE_RESULT_NO_ERROR);
-    EXPECT_TRUE(m_sink.entries.empty());
+    EXPECT_TRUE(m_sink.lines().empty());
     EXPECT_EQ(mutex.unlock(), Zizuz::ZE_RESULT_UNKNOWN_ERROR);
     expectOnlyLine("ERROR: ReleaseMutex()\n");
     EXPECT_EQ(mutex.destroy(), Zizuz::ZE_RESULT_NO_ERROR);
@@ -78,7 +77,7 @@ TEST_F(PSystemMutexTest, AbandonedMutexCountsAsAcquired) {
     EXPECT_EQ(mutex.lock(), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(mutex.unlock(), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(mutex.destroy(), Zizuz::ZE_RESULT_NO_ERROR);
-    EXPECT_TRUE(m_sink.entries.empty());
+    EXPECT_TRUE(m_sink.lines().empty());
 }
 
 }  // namespace
