@@ -1,0 +1,269 @@
+// The work-stealing pool.
+#include "engine/core/worker_pool_work_stealing.h"
+
+#include <cstdio>
+#include <new>
+
+#include "engine/core/log.h"
+#include "engine/core/profiler.h"
+#include "engine/core/sync_event.h"
+#include "engine/core/sync_handle.h"
+
+namespace Zizuz {
+namespace {
+
+constexpr std::uint32_t kWorkerScopeSampleFactor = 300;
+constexpr float kWorkerScopeColour[3] = {0.0f, 0.5f, 0.0f};
+constexpr std::uint32_t kTimelineNameSize = 32;
+
+}  // namespace
+
+PThreadPoolWorkStealing::~PThreadPoolWorkStealing() {
+    release();
+}
+
+PResult PThreadPoolWorkStealing::initialize() {
+    if (m_workerCount == 0 || m_jobCapacity == 0) {
+        logPrintf(1, "PThreadPoolWorkStealing: %u workers and a capacity of %u jobs cannot run a batch\n", m_workerCount,
+                  m_jobCapacity);
+        return ZE_RESULT_INSUFFICIENT_INFORMATION;
+    }
+
+    m_timelines = new PProfiling::PProcessorProfileTimelineCpu[m_workerCount];
+    if (m_timelines == nullptr) {
+        return ZE_RESULT_OUT_OF_MEMORY;
+    }
+    for (std::uint32_t index = 0; index < m_workerCount; ++index) {
+        char name[kTimelineNameSize];
+        std::snprintf(name, sizeof(name), "WorkerThread%d\n", static_cast<int>(index));
+        PResult result = m_timelines[index].initialize(name, kTimelineCapacity);
+        if (result == ZE_RESULT_NO_ERROR) {
+            result = PProfiling::registerProcessorProfileTimeline(&m_timelines[index]);
+        }
+        if (result != ZE_RESULT_NO_ERROR) {
+            return result;
+        }
+    }
+
+    void* slices = memAlignedAlloc(std::uint64_t{2} * m_workerCount * sizeof(PThreadPoolSlice), alignof(PThreadPoolSlice));
+    if (slices == nullptr) {
+        return ZE_RESULT_OUT_OF_MEMORY;
+    }
+    for (std::uint32_t parity = 0; parity < 2; ++parity) {
+        m_slices[parity] = static_cast<PThreadPoolSlice*>(slices) + std::uint64_t{parity} * m_workerCount;
+        for (std::uint32_t index = 0; index < m_workerCount; ++index) {
+            ::new (&m_slices[parity][index]) PThreadPoolSlice();
+            m_slices[parity][index].m_timeline = &m_timelines[index];
+        }
+    }
+
+    // Without its semaphores the pool could neither start a batch nor know
+    // when one has finished, so a creation failure ends the start-up.
+    PThreadPoolSemaphore* const semaphores[] = {&m_doneSemaphores[0], &m_doneSemaphores[1], &m_startSemaphores[0],
+                                                &m_startSemaphores[1]};
+    for (PThreadPoolSemaphore* semaphore : semaphores) {
+        if (semaphore->m_semaphore.initialize(0, m_workerCount) != ZE_RESULT_NO_ERROR) {
+            logPrintf(7, "PThreadPoolWorkStealing: unable to create the semaphores of %u workers\n", m_workerCount);
+            return ZE_RESULT_UNKNOWN_ERROR;
+        }
+        semaphore->m_created = true;
+    }
+
+    m_jobsB = allocateJobArray(m_jobCapacity);
+    if (m_jobsB == nullptr) {
+        return ZE_RESULT_OUT_OF_MEMORY;
+    }
+    m_waited[0] = true;
+    m_waited[1] = true;
+    m_doneSignalsTaken[0] = 0;
+    m_doneSignalsTaken[1] = 0;
+
+    const PResult result = initializeWorkers(getScratchSize(), getWorkerStackSize());
+    m_running = result == ZE_RESULT_NO_ERROR;
+    return result;
+}
+
+void PThreadPoolWorkStealing::terminate() {
+    release();
+}
+
+void PThreadPoolWorkStealing::release() {
+    if (m_running) {
+        // Kicked jobs still run, and every worker is idle once they have.
+        waitForBatch(m_batchSequence - 1);
+        waitForBatch(m_batchSequence - 2);
+        m_running = false;
+    }
+    if (m_jobCount != 0) {
+        logPrintf(1, "PThreadPoolWorkStealing: stopped with %u queued jobs that were never kicked\n", m_jobCount);
+        m_jobCount = 0;
+    }
+
+    delete[] m_timelines;
+    m_timelines = nullptr;
+    if (m_slices[0] != nullptr && m_workers != nullptr) {
+        for (std::uint32_t index = 0; index < m_workerCount; ++index) {
+            m_workers[index].m_quit.store(true, std::memory_order_release);
+        }
+        m_startSemaphores[m_batchSequence & 1].m_semaphore.release(m_workerCount);
+    }
+    releaseWorkers();
+
+    for (PThreadPoolSemaphore* semaphore : {&m_doneSemaphores[0], &m_doneSemaphores[1], &m_startSemaphores[0],
+                                            &m_startSemaphores[1]}) {
+        if (semaphore->m_created) {
+            closeSyncHandle(&semaphore->m_semaphore.m_handle);
+            semaphore->m_created = false;
+        }
+    }
+    PMemoryBase::operator delete(m_jobsB);
+    m_jobsB = nullptr;
+    // Both parities share one block.
+    PMemoryBase::operator delete(m_slices[0]);
+    m_slices[0] = nullptr;
+    m_slices[1] = nullptr;
+}
+
+PResult PThreadPoolWorkStealing::waitForBatch(std::uint32_t batch) {
+    if (m_batchSequence - batch > 2) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    const std::uint32_t parity = batch & 1;
+    if (m_waited[parity]) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    // A failed wait proves nothing about the workers: the batch counts as
+    // running, and its arrays are not handed out again.
+    while (m_doneSignalsTaken[parity] < m_workerCount) {
+        if (PSyncEvent::wait(m_doneSemaphores[parity].m_semaphore.m_handle) != ZE_RESULT_NO_ERROR) {
+            logPrintf(7, "PThreadPoolWorkStealing: waiting for batch %u failed; it still counts as running\n", batch);
+            return ZE_RESULT_UNKNOWN_ERROR;
+        }
+        m_doneSignalsTaken[parity] += 1;
+    }
+    m_doneSignalsTaken[parity] = 0;
+    m_waited[parity] = true;
+    return ZE_RESULT_NO_ERROR;
+}
+
+PResult PThreadPoolWorkStealing::prepareToQueue(PThreadPoolJob* job) {
+    if (!m_running) {
+        logPrintf(1, "PThreadPoolWorkStealing: the pool is not running; job %p is not queued\n", static_cast<void*>(job));
+        return ZE_RESULT_NOT_INITIALIZED;
+    }
+    // The previous batch of the same parity must be over before its array
+    // takes new jobs.
+    if (waitForBatch(m_batchSequence - 2) != ZE_RESULT_NO_ERROR) {
+        return ZE_RESULT_UNKNOWN_ERROR;
+    }
+    job->m_batch = m_batchSequence;
+    return ZE_RESULT_NO_ERROR;
+}
+
+PResult PThreadPoolWorkStealing::queueJob(PThreadPoolJob* job) {
+    const PResult prepared = prepareToQueue(job);
+    if (prepared != ZE_RESULT_NO_ERROR) {
+        return prepared;
+    }
+    if (m_jobCount >= m_jobCapacity) {
+        logPrintf(1, "PThreadPoolWorkStealing: batch %u is full (%u jobs); job refused\n", m_batchSequence, m_jobCapacity);
+        return ZE_RESULT_RESOURCE_UNAVAILABLE;
+    }
+    jobsOf(m_batchSequence)[m_jobCount++] = job;
+    return ZE_RESULT_NO_ERROR;
+}
+
+void PThreadPoolWorkStealing::queueJobAndKickIfFull(PThreadPoolJob* job) {
+    // A batch that queueJob filled up is started first, so the job never
+    // lands past the end of its array.
+    if (m_running && m_jobCount >= m_jobCapacity) {
+        kick();
+    }
+    if (prepareToQueue(job) != ZE_RESULT_NO_ERROR) {
+        return;
+    }
+    jobsOf(m_batchSequence)[m_jobCount++] = job;
+    if (m_jobCount == m_jobCapacity) {
+        kick();
+    }
+}
+
+void PThreadPoolWorkStealing::kick() {
+    const std::uint32_t count = m_jobCount;
+    if (count == 0) {
+        return;
+    }
+    const std::uint32_t parity = m_batchSequence & 1;
+    m_sequenceAtKick = m_batchSequence;
+    m_jobCountAtKick = count;
+    m_waited[parity] = false;
+    PThreadPoolJob** const jobs = jobsOf(parity);
+    m_batchSequence += 1;
+    m_jobCount = 0;
+
+    // Worker k's slice runs from job k × n / W to job (k + 1) × n / W, so the
+    // slices are contiguous and cover every job.
+    PThreadPoolSlice* const slices = m_slices[parity];
+    for (std::uint32_t index = 0; index < m_workerCount; ++index) {
+        slices[index].m_cursor.store(jobs + std::uint64_t{index} * count / m_workerCount, std::memory_order_relaxed);
+        slices[index].m_end = jobs + std::uint64_t{index + 1} * count / m_workerCount;
+    }
+    if (m_startSemaphores[parity].m_semaphore.release(m_workerCount) != ZE_RESULT_NO_ERROR) {
+        logPrintf(7, "PThreadPoolWorkStealing: unable to start batch %u\n", m_sequenceAtKick);
+    }
+}
+
+void PThreadPoolWorkStealing::waitForJob(PThreadPoolJob* job) {
+    if (!m_running) {
+        return;
+    }
+    if (job->m_batch == m_batchSequence) {
+        kick();
+    }
+    waitForBatch(job->m_batch);
+}
+
+void PThreadPoolWorkStealing::runSlice(PThreadPoolSlice& slice, void* scratch, std::uint32_t workerIndex) {
+    PThreadPoolJob** cursor = slice.m_cursor.load(std::memory_order_acquire);
+    while (cursor < slice.m_end) {
+        // On contention the exchange reloads the cursor and the loop retries.
+        if (!slice.m_cursor.compare_exchange_weak(cursor, cursor + 1, std::memory_order_acq_rel,
+                                                  std::memory_order_acquire)) {
+            continue;
+        }
+        PThreadPoolJob* const job = *cursor;
+        if (job == nullptr) {
+            return;
+        }
+        job->execute(scratch, m_scratchSize, workerIndex);
+        cursor = slice.m_cursor.load(std::memory_order_acquire);
+    }
+}
+
+std::uint32_t PThreadPoolWorkStealing::workerMain(PThreadPoolWorker* worker) {
+    const std::uint32_t index = worker->m_index;
+    const std::uint32_t workers = worker->m_workerCount;
+    for (;;) {
+        for (std::uint32_t parity = 0; parity < 2; ++parity) {
+            if (PSyncEvent::wait(m_startSemaphores[parity].m_semaphore.m_handle) != ZE_RESULT_NO_ERROR) {
+                logPrintf(7, "PThreadPoolWorkStealing: worker %u cannot wait for work and stops\n", index);
+                return ZE_RESULT_UNKNOWN_ERROR;
+            }
+            if (worker->m_quit.load(std::memory_order_acquire)) {
+                return 0;
+            }
+            PProfiling::PProfileScope* scope = PProfiling::beginProfileScope(
+                "WorkerThread", kWorkerScopeSampleFactor, kWorkerScopeColour,
+                kFirstWorkerScopeId + kWorkerScopeIdStep * index, 0);
+            for (std::uint32_t step = 0; step < workers; ++step) {
+                runSlice(m_slices[parity][(index + step) % workers], worker->m_scratch, index);
+            }
+            if (scope != nullptr) {
+                PProfiling::endProfileScope(scope);
+            }
+            m_doneSemaphores[parity].m_semaphore.release(1);
+        }
+    }
+}
+
+}  // namespace Zizuz

@@ -1,0 +1,88 @@
+// The shared pool of a machine with several processors: one worker per
+// processor; a batch of jobs is split into equal contiguous slices, and each
+// worker works through its own slice first, then takes jobs from the others.
+// Batches alternate between two sets of arrays and semaphores, so the caller
+// fills the next batch while the previous one runs.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/core/profile_timeline.h"
+#include "engine/core/semaphore.h"
+#include "engine/core/worker_pool.h"
+
+namespace Zizuz {
+
+struct PThreadPoolSlice {
+    PProfiling::PProcessorProfileTimelineCpu* m_timeline = nullptr;
+    // The next job to take; workers advance it by compare-exchange.
+    std::atomic<PThreadPoolJob**> m_cursor{nullptr};
+    // One past the slice's last job.
+    PThreadPoolJob** m_end = nullptr;
+};
+
+struct PThreadPoolSemaphore {
+    PSemaphore m_semaphore;
+    bool m_created = false;
+};
+
+// One thread at a time fills, kicks and waits for batches, without a lock.
+class PThreadPoolWorkStealing final : public PThreadPool {
+public:
+    // Worker i opens its profile scope "WorkerThread" with the id
+    // kFirstWorkerScopeId + kWorkerScopeIdStep × i.
+    static constexpr std::uint32_t kFirstWorkerScopeId = 10300;
+    static constexpr std::uint32_t kWorkerScopeIdStep = 100;
+    static constexpr std::uint32_t kTimelineCapacity = 8192;
+
+    PThreadPoolWorkStealing(std::uint32_t workerCount, std::uint32_t jobCapacity) : PThreadPool(workerCount, jobCapacity) {}
+    ~PThreadPoolWorkStealing() override;
+
+    std::uint32_t workerMain(PThreadPoolWorker* worker) override;
+    // 7 without workers or job capacity, 13 when memory runs short, 9 when a
+    // semaphore or a thread cannot be made.
+    PResult initialize() override;
+    // Lets the kicked batches finish, then stops and joins the workers. Jobs
+    // queued but never kicked do not run.
+    void terminate() override;
+    // 21 when the pool is not running, 9 when the previous batch of the same
+    // parity could not be waited for, 14 when the batch is full.
+    PResult queueJob(PThreadPoolJob* job) override;
+    void queueJobAndKickIfFull(PThreadPoolJob* job) override;
+    void kick() override;
+    void waitForJob(PThreadPoolJob* job) override;
+
+    PProfiling::PProcessorProfileTimelineCpu* m_timelines = nullptr;
+    // Per batch parity: start is released once per worker at a kick; each
+    // worker releases done once when it has finished its pass over a batch.
+    PThreadPoolSemaphore m_startSemaphores[2];
+    PThreadPoolSemaphore m_doneSemaphores[2];
+    // The number of the batch being filled; bit 0 selects its arrays.
+    std::uint32_t m_batchSequence = 0;
+    std::uint32_t m_sequenceAtKick = 0;
+    // The job array of odd batches.
+    PThreadPoolJob** m_jobsB = nullptr;
+    std::uint32_t m_jobCount = 0;
+    std::uint32_t m_jobCountAtKick = 0;
+    // Per parity: the last batch of that parity has been waited for.
+    bool m_waited[2] = {true, true};
+    // Per parity, one slice per worker.
+    PThreadPoolSlice* m_slices[2] = {nullptr, nullptr};
+
+private:
+    PResult waitForBatch(std::uint32_t batch);
+    PThreadPoolJob** jobsOf(std::uint32_t parity) const { return (parity & 1) == 0 ? m_jobsA : m_jobsB; }
+    // The common start of both queue calls: 0 when the job may be stored.
+    PResult prepareToQueue(PThreadPoolJob* job);
+    void runSlice(PThreadPoolSlice& slice, void* scratch, std::uint32_t workerIndex);
+    void release();
+
+    // Done signals already taken from the batch being waited for, so that a
+    // wait that failed part-way resumes where it stopped.
+    std::uint32_t m_doneSignalsTaken[2] = {0, 0};
+    // Between a successful initialize and terminate.
+    bool m_running = false;
+};
+
+}  // namespace Zizuz
