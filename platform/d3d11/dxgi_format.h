@@ -6,7 +6,7 @@
 
 // The formats up to the block-compressed BC7 group; the video and 4-bit formats
 // that follow them on Windows are not used by the engine and not declared.
-enum DXGI_FORMAT {
+enum DXGI_FORMAT : int {
     DXGI_FORMAT_UNKNOWN = 0,
     DXGI_FORMAT_R32G32B32A32_TYPELESS = 1,
     DXGI_FORMAT_R32G32B32A32_FLOAT = 2,
@@ -123,14 +123,14 @@ struct DXGI_RATIONAL {
 };
 static_assert(sizeof(DXGI_RATIONAL) == 8);
 
-enum DXGI_MODE_SCANLINE_ORDER {
+enum DXGI_MODE_SCANLINE_ORDER : int {
     DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED = 0,
     DXGI_MODE_SCANLINE_ORDER_PROGRESSIVE = 1,
     DXGI_MODE_SCANLINE_ORDER_UPPER_FIELD_FIRST = 2,
     DXGI_MODE_SCANLINE_ORDER_LOWER_FIELD_FIRST = 3,
 };
 
-enum DXGI_MODE_SCALING {
+enum DXGI_MODE_SCALING : int {
     DXGI_MODE_SCALING_UNSPECIFIED = 0,
     DXGI_MODE_SCALING_CENTERED = 1,
     DXGI_MODE_SCALING_STRETCHED = 2,
