@@ -532,6 +532,11 @@ void NullContext::End(ID3D11Asynchronous* async) {
         std::int64_t ticks = 0;
         Platform::queryPerformanceCounter(&ticks);
         query->value = static_cast<UINT64>(ticks);
+    } else if (query->kind() == D3D11_QUERY_TIMESTAMP_DISJOINT) {
+        // The frequency of the clock the timestamps inside the interval were read from.
+        std::int64_t frequency = 0;
+        Platform::queryPerformanceFrequency(&frequency);
+        query->value = static_cast<UINT64>(frequency);
     }
     query->phase = NullQuery::Phase::Ended;
     record(NullCommandKind::End).objects[0] = async;
@@ -560,9 +565,7 @@ HRESULT NullContext::GetData(ID3D11Asynchronous* async, void* data, UINT dataSiz
             break;
         }
         case D3D11_QUERY_TIMESTAMP_DISJOINT: {
-            std::int64_t frequency = 0;
-            Platform::queryPerformanceFrequency(&frequency);
-            const D3D11_QUERY_DATA_TIMESTAMP_DISJOINT result{static_cast<UINT64>(frequency), FALSE};
+            const D3D11_QUERY_DATA_TIMESTAMP_DISJOINT result{query->value, FALSE};
             std::memcpy(data, &result, sizeof result);
             break;
         }

@@ -66,7 +66,7 @@ public:
     bool begins() const { return m_desc.Query != D3D11_QUERY_EVENT && m_desc.Query != D3D11_QUERY_TIMESTAMP; }
 
     Phase phase = Phase::Idle;
-    UINT64 value = 0;  // the timestamp of the last End, or the counted samples
+    UINT64 value = 0;  // the timestamp or clock frequency taken at the last End, or the counted samples
 
 private:
     D3D11_QUERY_DESC m_desc;
