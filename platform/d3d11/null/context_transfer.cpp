@@ -11,7 +11,6 @@
 // nothing and are logged as refused.
 // Does not: copy between block-compressed and uncompressed formats of the
 // same block size; resolves copy, as samples are kept as one value.
-#include <algorithm>
 #include <cstring>
 
 #include "platform/d3d11/null/context.h"
@@ -80,6 +79,13 @@ Span spanOf(const ResourceMemory& memory, const Region& region) {
     const UINT blockSide = format.blockCompressed ? 4 : 1;
     return {static_cast<std::size_t>(region.left / blockSide) * format.bytes, rowPitchOf(format, region.right - region.left),
             region.top / blockSide, rowCountOf(format, region.bottom - region.top)};
+}
+
+// The first byte of a region of a subresource.
+std::uint8_t* regionStart(ResourceMemory& memory, UINT subresource, const Region& region, const Span& span) {
+    const SubresourceLayout& layout = memory.subresources[subresource];
+    return memory.data(subresource) + static_cast<std::size_t>(region.front) * layout.depthPitch +
+           static_cast<std::size_t>(span.firstRow) * layout.rowPitch + span.xBytes;
 }
 
 // Moves rows between two subresources (or from caller memory) with their own pitches.
@@ -164,10 +170,8 @@ void NullContext::UpdateSubresource(ID3D11Resource* resource, UINT subresource, 
     }
     if (!region.empty()) {
         const Span span = spanOf(*memory, region);
-        std::uint8_t* to = memory->data(subresource) + static_cast<std::size_t>(region.front) * layout.depthPitch +
-                           static_cast<std::size_t>(span.firstRow) * layout.rowPitch + span.xBytes;
-        moveRows(to, layout.rowPitch, layout.depthPitch, static_cast<const std::uint8_t*>(data), rowPitch, depthPitch, span,
-                 region.back - region.front);
+        moveRows(regionStart(*memory, subresource, region, span), layout.rowPitch, layout.depthPitch, static_cast<const std::uint8_t*>(data),
+                 rowPitch, depthPitch, span, region.back - region.front);
     }
     NullCommand& command = record(NullCommandKind::UpdateSubresource);
     command.args[0] = subresource;
@@ -217,12 +221,8 @@ void NullContext::CopySubresourceRegion(ID3D11Resource* destination, UINT destin
     }
     if (!region.empty()) {
         const Span fromSpan = spanOf(*from, region);
-        const Span toSpan = spanOf(*to, target);
-        const std::uint8_t* fromBytes = from->data(sourceSubresource) + static_cast<std::size_t>(region.front) * fromLayout.depthPitch +
-                                        static_cast<std::size_t>(fromSpan.firstRow) * fromLayout.rowPitch + fromSpan.xBytes;
-        std::uint8_t* toBytes = to->data(destinationSubresource) + static_cast<std::size_t>(target.front) * toLayout.depthPitch +
-                                static_cast<std::size_t>(toSpan.firstRow) * toLayout.rowPitch + toSpan.xBytes;
-        moveRows(toBytes, toLayout.rowPitch, toLayout.depthPitch, fromBytes, fromLayout.rowPitch, fromLayout.depthPitch, fromSpan,
+        moveRows(regionStart(*to, destinationSubresource, target, spanOf(*to, target)), toLayout.rowPitch, toLayout.depthPitch,
+                 regionStart(*from, sourceSubresource, region, fromSpan), fromLayout.rowPitch, fromLayout.depthPitch, fromSpan,
                  region.back - region.front);
     }
     NullCommand& command = record(NullCommandKind::CopySubresourceRegion);

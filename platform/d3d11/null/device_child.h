@@ -2,9 +2,8 @@
 // every object created by a null device shares.
 #pragma once
 
-#include <atomic>
-
 #include "platform/d3d11/d3d11.h"
+#include "platform/d3d11/null/com_object.h"
 #include "platform/d3d11/null/private_data.h"
 
 namespace Platform::D3D11 {
@@ -19,32 +18,10 @@ void releaseDeviceForChild(NullDevice* device);
 ID3D11Device* addPublicDeviceReference(NullDevice* device);
 
 template <class Interface>
-class DeviceChild : public Interface {
+class DeviceChild : public ComObject<Interface, IID_ID3D11DeviceChild> {
 public:
     explicit DeviceChild(NullDevice* device) : m_device(device) { retainDeviceForChild(device); }
-    DeviceChild(const DeviceChild&) = delete;
-    DeviceChild& operator=(const DeviceChild&) = delete;
 
-    HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (object == nullptr) {
-            return E_POINTER;
-        }
-        if (riid == IID_IUnknown || riid == IID_ID3D11DeviceChild || answers(riid)) {
-            AddRef();
-            *object = static_cast<Interface*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return m_references.fetch_add(1) + 1; }
-    ULONG Release() override {
-        const ULONG left = m_references.fetch_sub(1) - 1;
-        if (left == 0) {
-            delete this;
-        }
-        return left;
-    }
     void GetDevice(ID3D11Device** device) override {
         if (device != nullptr) {
             *device = addPublicDeviceReference(m_device);
@@ -56,12 +33,9 @@ public:
     NullDevice* nullDevice() const { return m_device; }
 
 protected:
-    virtual ~DeviceChild() { releaseDeviceForChild(m_device); }
-    // Interfaces answered besides IUnknown and ID3D11DeviceChild.
-    virtual bool answers(REFIID) const { return false; }
+    ~DeviceChild() override { releaseDeviceForChild(m_device); }
 
 private:
-    std::atomic<ULONG> m_references{1};
     NullDevice* m_device;
     PrivateData m_privateData;
 };

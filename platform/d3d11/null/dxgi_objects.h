@@ -2,16 +2,16 @@
 // chain whose back buffer is a texture of the null device.
 #pragma once
 
-#include <atomic>
 #include <vector>
 
 #include "platform/d3d11/d3d11.h"
+#include "platform/d3d11/null/com_object.h"
 #include "platform/d3d11/null/private_data.h"
 
 namespace Platform::D3D11 {
 
 template <class Interface>
-class DxgiObject : public Interface {
+class DxgiObject : public ComObject<Interface, IID_IDXGIObject> {
 public:
     // The parent is referenced for the object's life.
     explicit DxgiObject(IUnknown* parent) : m_parent(parent) {
@@ -19,29 +19,7 @@ public:
             m_parent->AddRef();
         }
     }
-    DxgiObject(const DxgiObject&) = delete;
-    DxgiObject& operator=(const DxgiObject&) = delete;
 
-    HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (object == nullptr) {
-            return E_POINTER;
-        }
-        if (riid == IID_IUnknown || riid == IID_IDXGIObject || answers(riid)) {
-            AddRef();
-            *object = static_cast<Interface*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return m_references.fetch_add(1) + 1; }
-    ULONG Release() override {
-        const ULONG left = m_references.fetch_sub(1) - 1;
-        if (left == 0) {
-            delete this;
-        }
-        return left;
-    }
     HRESULT SetPrivateData(REFGUID name, UINT dataSize, const void* data) override { return m_privateData.set(name, dataSize, data); }
     HRESULT GetPrivateData(REFGUID name, UINT* dataSize, void* data) override { return m_privateData.get(name, dataSize, data); }
     HRESULT GetParent(REFIID riid, void** parent) override {
@@ -56,15 +34,13 @@ public:
     }
 
 protected:
-    virtual ~DxgiObject() {
+    ~DxgiObject() override {
         if (m_parent != nullptr) {
             m_parent->Release();
         }
     }
-    virtual bool answers(REFIID) const { return false; }
 
 private:
-    std::atomic<ULONG> m_references{1};
     IUnknown* m_parent;
     PrivateData m_privateData;
 };

@@ -117,91 +117,77 @@ HRESULT copyInitialData(ResourceMemory& memory, const D3D11_SUBRESOURCE_DATA* in
     return S_OK;
 }
 
-HRESULT NullDevice::CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_SUBRESOURCE_DATA* initialData, ID3D11Buffer** buffer) {
-    if (buffer != nullptr) {
-        *buffer = nullptr;
+namespace {
+
+// The steps every creation shares: check (and resolve) the description, make
+// the object, let the kind describe its memory, then allocate and fill it.
+template <class Object, class Interface, class Desc, class Validate, class Describe>
+HRESULT createResource(NullDevice* device, const Desc* desc, const D3D11_SUBRESOURCE_DATA* initialData, Interface** out, Validate validate,
+                       Describe describe) {
+    if (out != nullptr) {
+        *out = nullptr;
     }
     if (desc == nullptr) {
         return E_INVALIDARG;
     }
-    const HRESULT valid = validateBufferDesc(*desc, initialData);
+    Desc resolved = *desc;
+    const HRESULT valid = validate(resolved);
     if (FAILED(valid)) {
         return valid;
     }
-    if (desc->ByteWidth > kMaxResourceBytes) {
-        return E_OUTOFMEMORY;
-    }
-    auto* object = new (std::nothrow) NullBuffer(this, *desc);
+    auto* object = new (std::nothrow) Object(device, resolved);
     if (object == nullptr) {
         return E_OUTOFMEMORY;
     }
-    object->dimension = D3D11_RESOURCE_DIMENSION_BUFFER;
-    object->usage = desc->Usage;
-    object->bindFlags = desc->BindFlags;
-    object->cpuAccess = desc->CPUAccessFlags;
-    object->miscFlags = desc->MiscFlags;
-    object->structureStride = (desc->MiscFlags & D3D11_RESOURCE_MISC_BUFFER_STRUCTURED) != 0 ? desc->StructureByteStride : 0;
-    object->width = desc->ByteWidth;
-    return finishResource(object, initialData, buffer);
+    object->usage = resolved.Usage;
+    object->bindFlags = resolved.BindFlags;
+    object->cpuAccess = resolved.CPUAccessFlags;
+    object->miscFlags = resolved.MiscFlags;
+    describe(*object, resolved);
+    return finishResource(object, initialData, out);
+}
+
+}  // namespace
+
+HRESULT NullDevice::CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_SUBRESOURCE_DATA* initialData, ID3D11Buffer** buffer) {
+    return createResource<NullBuffer>(
+        this, desc, initialData, buffer,
+        [initialData](D3D11_BUFFER_DESC& d) {
+            const HRESULT valid = validateBufferDesc(d, initialData);
+            return FAILED(valid) || d.ByteWidth <= kMaxResourceBytes ? valid : E_OUTOFMEMORY;
+        },
+        [](ResourceMemory& memory, const D3D11_BUFFER_DESC& d) {
+            memory.dimension = D3D11_RESOURCE_DIMENSION_BUFFER;
+            memory.structureStride = (d.MiscFlags & D3D11_RESOURCE_MISC_BUFFER_STRUCTURED) != 0 ? d.StructureByteStride : 0;
+            memory.width = d.ByteWidth;
+        });
 }
 
 HRESULT NullDevice::CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_SUBRESOURCE_DATA* initialData, ID3D11Texture2D** texture) {
-    if (texture != nullptr) {
-        *texture = nullptr;
-    }
-    if (desc == nullptr) {
-        return E_INVALIDARG;
-    }
-    D3D11_TEXTURE2D_DESC resolved = *desc;
-    const HRESULT valid = validateTexture2DDesc(resolved, initialData, limits());
-    if (FAILED(valid)) {
-        return valid;
-    }
-    auto* object = new (std::nothrow) NullTexture2D(this, resolved);
-    if (object == nullptr) {
-        return E_OUTOFMEMORY;
-    }
-    object->dimension = D3D11_RESOURCE_DIMENSION_TEXTURE2D;
-    object->format = findFormat(resolved.Format);
-    object->usage = resolved.Usage;
-    object->bindFlags = resolved.BindFlags;
-    object->cpuAccess = resolved.CPUAccessFlags;
-    object->miscFlags = resolved.MiscFlags;
-    object->width = resolved.Width;
-    object->height = resolved.Height;
-    object->mipLevels = resolved.MipLevels;
-    object->arraySize = resolved.ArraySize;
-    object->sampleCount = resolved.SampleDesc.Count;
-    return finishResource(object, initialData, texture);
+    return createResource<NullTexture2D>(
+        this, desc, initialData, texture, [&](D3D11_TEXTURE2D_DESC& d) { return validateTexture2DDesc(d, initialData, limits()); },
+        [](ResourceMemory& memory, const D3D11_TEXTURE2D_DESC& d) {
+            memory.dimension = D3D11_RESOURCE_DIMENSION_TEXTURE2D;
+            memory.format = findFormat(d.Format);
+            memory.width = d.Width;
+            memory.height = d.Height;
+            memory.mipLevels = d.MipLevels;
+            memory.arraySize = d.ArraySize;
+            memory.sampleCount = d.SampleDesc.Count;
+        });
 }
 
 HRESULT NullDevice::CreateTexture3D(const D3D11_TEXTURE3D_DESC* desc, const D3D11_SUBRESOURCE_DATA* initialData, ID3D11Texture3D** texture) {
-    if (texture != nullptr) {
-        *texture = nullptr;
-    }
-    if (desc == nullptr) {
-        return E_INVALIDARG;
-    }
-    D3D11_TEXTURE3D_DESC resolved = *desc;
-    const HRESULT valid = validateTexture3DDesc(resolved, initialData, limits());
-    if (FAILED(valid)) {
-        return valid;
-    }
-    auto* object = new (std::nothrow) NullTexture3D(this, resolved);
-    if (object == nullptr) {
-        return E_OUTOFMEMORY;
-    }
-    object->dimension = D3D11_RESOURCE_DIMENSION_TEXTURE3D;
-    object->format = findFormat(resolved.Format);
-    object->usage = resolved.Usage;
-    object->bindFlags = resolved.BindFlags;
-    object->cpuAccess = resolved.CPUAccessFlags;
-    object->miscFlags = resolved.MiscFlags;
-    object->width = resolved.Width;
-    object->height = resolved.Height;
-    object->depth = resolved.Depth;
-    object->mipLevels = resolved.MipLevels;
-    return finishResource(object, initialData, texture);
+    return createResource<NullTexture3D>(
+        this, desc, initialData, texture, [&](D3D11_TEXTURE3D_DESC& d) { return validateTexture3DDesc(d, initialData, limits()); },
+        [](ResourceMemory& memory, const D3D11_TEXTURE3D_DESC& d) {
+            memory.dimension = D3D11_RESOURCE_DIMENSION_TEXTURE3D;
+            memory.format = findFormat(d.Format);
+            memory.width = d.Width;
+            memory.height = d.Height;
+            memory.depth = d.Depth;
+            memory.mipLevels = d.MipLevels;
+        });
 }
 
 }  // namespace Platform::D3D11

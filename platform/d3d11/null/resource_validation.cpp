@@ -86,6 +86,23 @@ HRESULT validateMipGeneration(const FormatInfo& format, UINT bindFlags, UINT mis
     return S_OK;
 }
 
+// Bindings, usage and mip generation of either texture kind; dynamic textures have one level.
+template <class Desc>
+HRESULT validateTextureUse(const FormatInfo& format, const Desc& desc, bool hasInitialData) {
+    HRESULT hr = validateTextureBinds(format, desc.BindFlags);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    hr = validateUsage(desc.Usage, desc.BindFlags, desc.CPUAccessFlags, hasInitialData);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    if (desc.Usage == D3D11_USAGE_DYNAMIC && desc.MipLevels != 1) {
+        return E_INVALIDARG;
+    }
+    return validateMipGeneration(format, desc.BindFlags, desc.MiscFlags, desc.Usage);
+}
+
 }  // namespace
 
 UINT fullMipCount(UINT largestSide) {
@@ -151,20 +168,12 @@ HRESULT validateTexture2DDesc(D3D11_TEXTURE2D_DESC& desc, const D3D11_SUBRESOURC
     if (cube && (desc.ArraySize % 6 != 0 || (desc.ArraySize > 6 && !limits.cubeArrays))) {
         return E_INVALIDARG;
     }
-    HRESULT hr = validateTextureBinds(*format, desc.BindFlags);
+    const HRESULT hr = validateTextureUse(*format, desc, initialData != nullptr);
     if (FAILED(hr)) {
         return hr;
     }
-    hr = validateUsage(desc.Usage, desc.BindFlags, desc.CPUAccessFlags, initialData != nullptr);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    if (desc.Usage == D3D11_USAGE_DYNAMIC && (desc.MipLevels != 1 || desc.ArraySize != 1)) {
+    if (desc.Usage == D3D11_USAGE_DYNAMIC && desc.ArraySize != 1) {
         return E_INVALIDARG;
-    }
-    hr = validateMipGeneration(*format, desc.BindFlags, desc.MiscFlags, desc.Usage);
-    if (FAILED(hr)) {
-        return hr;
     }
     const UINT samples = desc.SampleDesc.Count;
     if (samples == 0 || samples > D3D11_MAX_MULTISAMPLE_SAMPLE_COUNT) {
@@ -204,18 +213,7 @@ HRESULT validateTexture3DDesc(D3D11_TEXTURE3D_DESC& desc, const D3D11_SUBRESOURC
     if ((desc.MiscFlags & ~D3D11_RESOURCE_MISC_GENERATE_MIPS) != 0 || (desc.BindFlags & D3D11_BIND_DEPTH_STENCIL) != 0) {
         return E_INVALIDARG;
     }
-    HRESULT hr = validateTextureBinds(*format, desc.BindFlags);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    hr = validateUsage(desc.Usage, desc.BindFlags, desc.CPUAccessFlags, initialData != nullptr);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    if (desc.Usage == D3D11_USAGE_DYNAMIC && desc.MipLevels != 1) {
-        return E_INVALIDARG;
-    }
-    hr = validateMipGeneration(*format, desc.BindFlags, desc.MiscFlags, desc.Usage);
+    const HRESULT hr = validateTextureUse(*format, desc, initialData != nullptr);
     if (FAILED(hr)) {
         return hr;
     }

@@ -118,9 +118,9 @@ float decodeChannel(const FormatChannel& channel, std::uint64_t raw) {
 
 bool isColourSource(ChannelSource source) { return source <= kAlpha; }
 
-}  // namespace
-
-bool encodeColour(const FormatInfo& format, const float colour[4], std::uint8_t* texel) {
+// Builds a texel from the raw value valueOf(channel) of each colour channel.
+template <class ValueOf>
+bool encodeChannels(const FormatInfo& format, std::uint8_t* texel, ValueOf valueOf) {
     if (format.channelCount == 0) {
         return false;
     }
@@ -129,7 +129,7 @@ bool encodeColour(const FormatInfo& format, const float colour[4], std::uint8_t*
     for (int i = 0; i < format.channelCount; ++i) {
         const FormatChannel& channel = format.channels[i];
         if (isColourSource(channel.source)) {
-            bits.set(offset, channel.bits, encodeChannel(channel, colour[channel.source]));
+            bits.set(offset, channel.bits, valueOf(channel));
         }
         offset += channel.bits;
     }
@@ -137,21 +137,14 @@ bool encodeColour(const FormatInfo& format, const float colour[4], std::uint8_t*
     return true;
 }
 
+}  // namespace
+
+bool encodeColour(const FormatInfo& format, const float colour[4], std::uint8_t* texel) {
+    return encodeChannels(format, texel, [colour](const FormatChannel& channel) { return encodeChannel(channel, colour[channel.source]); });
+}
+
 bool encodeBits(const FormatInfo& format, const std::uint32_t values[4], std::uint8_t* texel) {
-    if (format.channelCount == 0) {
-        return false;
-    }
-    TexelBits bits;
-    int offset = 0;
-    for (int i = 0; i < format.channelCount; ++i) {
-        const FormatChannel& channel = format.channels[i];
-        if (isColourSource(channel.source)) {
-            bits.set(offset, channel.bits, values[channel.source]);
-        }
-        offset += channel.bits;
-    }
-    bits.store(texel, format.bytes);
-    return true;
+    return encodeChannels(format, texel, [values](const FormatChannel& channel) -> std::uint64_t { return values[channel.source]; });
 }
 
 bool decodeColour(const FormatInfo& format, const std::uint8_t* texel, float colour[4]) {

@@ -100,6 +100,46 @@ bool bufferExtent(const ResourceMemory& memory, DXGI_FORMAT format, UINT firstEl
     return true;
 }
 
+// The default view of a 2D texture for writing (render-target and depth-stencil views): mip 0 of every slice.
+template <class Desc, class Dimension>
+void defaultOutputView(const ResourceMemory& memory, Desc& d, Dimension single, Dimension array, Dimension multisampled,
+                       Dimension multisampledArray) {
+    d.Format = memory.format->format;
+    if (memory.sampleCount > 1) {
+        d.ViewDimension = memory.arraySize == 1 ? multisampled : multisampledArray;
+        d.Texture2DMSArray = {0, memory.arraySize};
+    } else if (memory.arraySize == 1) {
+        d.ViewDimension = single;
+        d.Texture2D = {0};
+    } else {
+        d.ViewDimension = array;
+        d.Texture2DArray = {0, 0, memory.arraySize};
+    }
+}
+
+// The extent of a 2D output view of one of the four 2D dimensions; false for others.
+template <class Desc, class Dimension>
+bool outputViewExtent(const ResourceMemory& memory, const Desc& d, Dimension single, Dimension array, Dimension multisampled,
+                      Dimension multisampledArray, ViewExtent& extent) {
+    if (!is2D(memory)) {
+        return false;
+    }
+    if (d.ViewDimension == single) {
+        return memory.sampleCount == 1 && mipRange(memory, d.Texture2D.MipSlice, 1, extent);
+    }
+    if (d.ViewDimension == array) {
+        return memory.sampleCount == 1 && mipRange(memory, d.Texture2DArray.MipSlice, 1, extent) &&
+               sliceRange(memory.arraySize, d.Texture2DArray.FirstArraySlice, d.Texture2DArray.ArraySize, extent);
+    }
+    if (d.ViewDimension == multisampled) {
+        return memory.sampleCount > 1;
+    }
+    if (d.ViewDimension == multisampledArray) {
+        return memory.sampleCount > 1 && sliceRange(memory.arraySize, d.Texture2DMSArray.FirstArraySlice, d.Texture2DMSArray.ArraySize, extent);
+    }
+    return false;
+}
+
 template <class View, class Interface, class Desc>
 HRESULT makeView(NullDevice* device, ID3D11Resource* resource, ResourceMemory* memory, const Desc& desc, const ViewExtent& extent,
                  Interface** out) {
@@ -230,42 +270,16 @@ HRESULT NullDevice::CreateRenderTargetView(ID3D11Resource* resource, const D3D11
         d.ViewDimension = D3D11_RTV_DIMENSION_TEXTURE3D;
         d.Texture3D = {0, 0, memory->depth};
     } else {
-        d.Format = memory->format->format;
-        if (memory->sampleCount > 1) {
-            d.ViewDimension = memory->arraySize == 1 ? D3D11_RTV_DIMENSION_TEXTURE2DMS : D3D11_RTV_DIMENSION_TEXTURE2DMSARRAY;
-            d.Texture2DMSArray = {0, memory->arraySize};
-        } else if (memory->arraySize == 1) {
-            d.ViewDimension = D3D11_RTV_DIMENSION_TEXTURE2D;
-            d.Texture2D = {0};
-        } else {
-            d.ViewDimension = D3D11_RTV_DIMENSION_TEXTURE2DARRAY;
-            d.Texture2DArray = {0, 0, memory->arraySize};
-        }
+        defaultOutputView(*memory, d, D3D11_RTV_DIMENSION_TEXTURE2D, D3D11_RTV_DIMENSION_TEXTURE2DARRAY, D3D11_RTV_DIMENSION_TEXTURE2DMS,
+                          D3D11_RTV_DIMENSION_TEXTURE2DMSARRAY);
     }
     ViewExtent extent;
-    bool valid = false;
-    switch (d.ViewDimension) {
-        case D3D11_RTV_DIMENSION_TEXTURE2D:
-            valid = is2D(*memory) && memory->sampleCount == 1 && mipRange(*memory, d.Texture2D.MipSlice, 1, extent);
-            break;
-        case D3D11_RTV_DIMENSION_TEXTURE2DARRAY:
-            valid = is2D(*memory) && memory->sampleCount == 1 && mipRange(*memory, d.Texture2DArray.MipSlice, 1, extent) &&
-                    sliceRange(memory->arraySize, d.Texture2DArray.FirstArraySlice, d.Texture2DArray.ArraySize, extent);
-            break;
-        case D3D11_RTV_DIMENSION_TEXTURE2DMS:
-            valid = is2D(*memory) && memory->sampleCount > 1;
-            break;
-        case D3D11_RTV_DIMENSION_TEXTURE2DMSARRAY:
-            valid = is2D(*memory) && memory->sampleCount > 1 &&
-                    sliceRange(memory->arraySize, d.Texture2DMSArray.FirstArraySlice, d.Texture2DMSArray.ArraySize, extent);
-            break;
-        case D3D11_RTV_DIMENSION_TEXTURE3D:
-            valid = is3D(*memory) && mipRange(*memory, d.Texture3D.MipSlice, 1, extent) &&
-                    sliceRange(depthAt(*memory, d.Texture3D.MipSlice), d.Texture3D.FirstWSlice, d.Texture3D.WSize, extent);
-            break;
-        default:
-            break;
-    }
+    const bool valid =
+        d.ViewDimension == D3D11_RTV_DIMENSION_TEXTURE3D
+            ? is3D(*memory) && mipRange(*memory, d.Texture3D.MipSlice, 1, extent) &&
+                  sliceRange(depthAt(*memory, d.Texture3D.MipSlice), d.Texture3D.FirstWSlice, d.Texture3D.WSize, extent)
+            : outputViewExtent(*memory, d, D3D11_RTV_DIMENSION_TEXTURE2D, D3D11_RTV_DIMENSION_TEXTURE2DARRAY, D3D11_RTV_DIMENSION_TEXTURE2DMS,
+                               D3D11_RTV_DIMENSION_TEXTURE2DMSARRAY, extent);
     if (!valid) {
         return E_INVALIDARG;
     }
@@ -289,39 +303,13 @@ HRESULT NullDevice::CreateDepthStencilView(ID3D11Resource* resource, const D3D11
     if (desc != nullptr) {
         d = *desc;
     } else {
-        d.Format = memory->format->format;
-        if (memory->sampleCount > 1) {
-            d.ViewDimension = memory->arraySize == 1 ? D3D11_DSV_DIMENSION_TEXTURE2DMS : D3D11_DSV_DIMENSION_TEXTURE2DMSARRAY;
-            d.Texture2DMSArray = {0, memory->arraySize};
-        } else if (memory->arraySize == 1) {
-            d.ViewDimension = D3D11_DSV_DIMENSION_TEXTURE2D;
-            d.Texture2D = {0};
-        } else {
-            d.ViewDimension = D3D11_DSV_DIMENSION_TEXTURE2DARRAY;
-            d.Texture2DArray = {0, 0, memory->arraySize};
-        }
+        defaultOutputView(*memory, d, D3D11_DSV_DIMENSION_TEXTURE2D, D3D11_DSV_DIMENSION_TEXTURE2DARRAY, D3D11_DSV_DIMENSION_TEXTURE2DMS,
+                          D3D11_DSV_DIMENSION_TEXTURE2DMSARRAY);
     }
     ViewExtent extent;
-    bool valid = (d.Flags & ~(D3D11_DSV_READ_ONLY_DEPTH | D3D11_DSV_READ_ONLY_STENCIL)) == 0;
-    switch (d.ViewDimension) {
-        case D3D11_DSV_DIMENSION_TEXTURE2D:
-            valid = valid && memory->sampleCount == 1 && mipRange(*memory, d.Texture2D.MipSlice, 1, extent);
-            break;
-        case D3D11_DSV_DIMENSION_TEXTURE2DARRAY:
-            valid = valid && memory->sampleCount == 1 && mipRange(*memory, d.Texture2DArray.MipSlice, 1, extent) &&
-                    sliceRange(memory->arraySize, d.Texture2DArray.FirstArraySlice, d.Texture2DArray.ArraySize, extent);
-            break;
-        case D3D11_DSV_DIMENSION_TEXTURE2DMS:
-            valid = valid && memory->sampleCount > 1;
-            break;
-        case D3D11_DSV_DIMENSION_TEXTURE2DMSARRAY:
-            valid = valid && memory->sampleCount > 1 &&
-                    sliceRange(memory->arraySize, d.Texture2DMSArray.FirstArraySlice, d.Texture2DMSArray.ArraySize, extent);
-            break;
-        default:
-            valid = false;
-            break;
-    }
+    const bool valid = (d.Flags & ~(D3D11_DSV_READ_ONLY_DEPTH | D3D11_DSV_READ_ONLY_STENCIL)) == 0 &&
+                       outputViewExtent(*memory, d, D3D11_DSV_DIMENSION_TEXTURE2D, D3D11_DSV_DIMENSION_TEXTURE2DARRAY,
+                                        D3D11_DSV_DIMENSION_TEXTURE2DMS, D3D11_DSV_DIMENSION_TEXTURE2DMSARRAY, extent);
     if (!valid) {
         return E_INVALIDARG;
     }
