@@ -413,6 +413,7 @@ struct D3D11_BUFFER_DESC {
     UINT StructureByteStride;
 };
 static_assert(sizeof(D3D11_BUFFER_DESC) == 24);
+static_assert(offsetof(D3D11_BUFFER_DESC, StructureByteStride) == 20);
 
 struct D3D11_TEXTURE2D_DESC {
     UINT Width;
@@ -441,6 +442,7 @@ struct D3D11_TEXTURE3D_DESC {
     UINT MiscFlags;
 };
 static_assert(sizeof(D3D11_TEXTURE3D_DESC) == 36);
+static_assert(offsetof(D3D11_TEXTURE3D_DESC, Format) == 16);
 
 struct D3D11_SUBRESOURCE_DATA {
     const void* pSysMem;
@@ -448,6 +450,7 @@ struct D3D11_SUBRESOURCE_DATA {
     UINT SysMemSlicePitch;
 };
 static_assert(sizeof(D3D11_SUBRESOURCE_DATA) == 16);
+static_assert(offsetof(D3D11_SUBRESOURCE_DATA, SysMemPitch) == 8);
 
 struct D3D11_MAPPED_SUBRESOURCE {
     void* pData;
@@ -488,6 +491,8 @@ struct D3D11_INPUT_ELEMENT_DESC {
     UINT InstanceDataStepRate;
 };
 static_assert(sizeof(D3D11_INPUT_ELEMENT_DESC) == 32);
+static_assert(offsetof(D3D11_INPUT_ELEMENT_DESC, SemanticIndex) == 8);
+static_assert(offsetof(D3D11_INPUT_ELEMENT_DESC, InstanceDataStepRate) == 28);
 
 // View descriptions.
 struct D3D11_BUFFER_SRV {
@@ -552,6 +557,7 @@ struct D3D11_SHADER_RESOURCE_VIEW_DESC {
     };
 };
 static_assert(sizeof(D3D11_SHADER_RESOURCE_VIEW_DESC) == 24);
+static_assert(offsetof(D3D11_SHADER_RESOURCE_VIEW_DESC, Texture2D) == 8);
 
 struct D3D11_BUFFER_RTV {
     union {
@@ -624,6 +630,7 @@ struct D3D11_DEPTH_STENCIL_VIEW_DESC {
     };
 };
 static_assert(sizeof(D3D11_DEPTH_STENCIL_VIEW_DESC) == 24);
+static_assert(offsetof(D3D11_DEPTH_STENCIL_VIEW_DESC, Texture2D) == 12);
 
 struct D3D11_BUFFER_UAV {
     UINT FirstElement;
@@ -684,6 +691,7 @@ struct D3D11_RASTERIZER_DESC {
     BOOL AntialiasedLineEnable;
 };
 static_assert(sizeof(D3D11_RASTERIZER_DESC) == 40);
+static_assert(offsetof(D3D11_RASTERIZER_DESC, DepthClipEnable) == 24);
 
 struct D3D11_DEPTH_STENCILOP_DESC {
     D3D11_STENCIL_OP StencilFailOp;
@@ -718,6 +726,7 @@ struct D3D11_RENDER_TARGET_BLEND_DESC {
     UINT8 RenderTargetWriteMask;
 };
 static_assert(sizeof(D3D11_RENDER_TARGET_BLEND_DESC) == 32);
+static_assert(offsetof(D3D11_RENDER_TARGET_BLEND_DESC, RenderTargetWriteMask) == 28);
 
 struct D3D11_BLEND_DESC {
     BOOL AlphaToCoverageEnable;
@@ -725,6 +734,7 @@ struct D3D11_BLEND_DESC {
     D3D11_RENDER_TARGET_BLEND_DESC RenderTarget[8];
 };
 static_assert(sizeof(D3D11_BLEND_DESC) == 264);
+static_assert(offsetof(D3D11_BLEND_DESC, RenderTarget) == 8);
 
 // The helper forms with the interface's default states.
 struct CD3D11_DEFAULT {};

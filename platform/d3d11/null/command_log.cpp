@@ -2,6 +2,7 @@
 // null device's own interface.
 // Implements: a fixed ring of the latest commands with lookups by kind, the
 // bound state and the hidden counters of views.
+// Does not: hold references to the objects an entry names, or grow.
 #include "platform/d3d11/null/context.h"
 #include "platform/d3d11/null/view.h"
 #include "platform/d3d11/null_device.h"

@@ -83,7 +83,8 @@ void resetPipeline(NullPipelineState& state) {
 
 NullContext::NullContext(NullDevice* device) : m_device(device) { resetPipeline(m_state); }
 
-NullContext::~NullContext() { releaseBindings(); }
+// The device released every binding when its last public reference went, before it can be destroyed.
+NullContext::~NullContext() = default;
 
 HRESULT NullContext::QueryInterface(REFIID riid, void** object) {
     if (object == nullptr) {

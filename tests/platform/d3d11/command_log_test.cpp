@@ -86,6 +86,18 @@ TEST_F(CommandLog, CallsPastTheSlotLimitsAreDroppedAndLoggedAsRefused) {
     EXPECT_EQ(pipeline()->indexBuffer, nullptr);
 }
 
+TEST(CommandLogLevels, FeatureLevel10HasOneComputeViewSlotAndNoPixelViews) {
+    Ref<ID3D11Device> device;
+    Ref<ID3D11DeviceContext> context;
+    ASSERT_EQ(Platform::D3D11::createNullDevice(D3D_FEATURE_LEVEL_10_0, device.put(), context.put()), S_OK);
+    Platform::D3D11::NullCommandLog& commands = *Platform::D3D11::nullCommandLog(context.get());
+    context->CSSetUnorderedAccessViews(0, 1, nullptr, nullptr);
+    EXPECT_EQ(commands.count(NullCommandKind::SetUnorderedAccessViews), 1u);
+    context->CSSetUnorderedAccessViews(1, 1, nullptr, nullptr);
+    context->OMSetRenderTargetsAndUnorderedAccessViews(0, nullptr, nullptr, 0, 1, nullptr, nullptr);
+    EXPECT_EQ(commands.count(NullCommandKind::Refused), 2u);
+}
+
 TEST_F(CommandLog, IndirectDrawsRecordTheArgumentsInTheirBuffer) {
     const std::uint32_t words[] = {0, 0, 36, 4, 0, 0, 2, 1, 1};  // a draw at byte 8, a dispatch at byte 24
     const D3D11_SUBRESOURCE_DATA initial{words, 0, 0};
