@@ -140,6 +140,16 @@ bool outputViewExtent(const ResourceMemory& memory, const Desc& d, Dimension sin
     return false;
 }
 
+// Clears the caller's pointer and answers the viewed resource's memory when it has the binding the view needs.
+template <class Interface>
+ResourceMemory* viewedMemory(ID3D11Resource* resource, UINT bindFlag, Interface** view) {
+    if (view != nullptr) {
+        *view = nullptr;
+    }
+    ResourceMemory* memory = resourceMemory(resource);
+    return memory != nullptr && (memory->bindFlags & bindFlag) != 0 ? memory : nullptr;
+}
+
 template <class View, class Interface, class Desc>
 HRESULT makeView(NullDevice* device, ID3D11Resource* resource, ResourceMemory* memory, const Desc& desc, const ViewExtent& extent,
                  Interface** out) {
@@ -152,11 +162,8 @@ ViewBase* viewBase(ID3D11View* view) { return view == nullptr ? nullptr : dynami
 
 HRESULT NullDevice::CreateShaderResourceView(ID3D11Resource* resource, const D3D11_SHADER_RESOURCE_VIEW_DESC* desc,
                                              ID3D11ShaderResourceView** view) {
-    if (view != nullptr) {
-        *view = nullptr;
-    }
-    ResourceMemory* memory = resourceMemory(resource);
-    if (memory == nullptr || (memory->bindFlags & D3D11_BIND_SHADER_RESOURCE) == 0) {
+    ResourceMemory* memory = viewedMemory(resource, D3D11_BIND_SHADER_RESOURCE, view);
+    if (memory == nullptr) {
         return E_INVALIDARG;
     }
     D3D11_SHADER_RESOURCE_VIEW_DESC d{};
@@ -255,11 +262,8 @@ HRESULT NullDevice::CreateShaderResourceView(ID3D11Resource* resource, const D3D
 }
 
 HRESULT NullDevice::CreateRenderTargetView(ID3D11Resource* resource, const D3D11_RENDER_TARGET_VIEW_DESC* desc, ID3D11RenderTargetView** view) {
-    if (view != nullptr) {
-        *view = nullptr;
-    }
-    ResourceMemory* memory = resourceMemory(resource);
-    if (memory == nullptr || (memory->bindFlags & D3D11_BIND_RENDER_TARGET) == 0 || isBuffer(*memory)) {
+    ResourceMemory* memory = viewedMemory(resource, D3D11_BIND_RENDER_TARGET, view);
+    if (memory == nullptr || isBuffer(*memory)) {
         return E_INVALIDARG;
     }
     D3D11_RENDER_TARGET_VIEW_DESC d{};
@@ -292,11 +296,8 @@ HRESULT NullDevice::CreateRenderTargetView(ID3D11Resource* resource, const D3D11
 }
 
 HRESULT NullDevice::CreateDepthStencilView(ID3D11Resource* resource, const D3D11_DEPTH_STENCIL_VIEW_DESC* desc, ID3D11DepthStencilView** view) {
-    if (view != nullptr) {
-        *view = nullptr;
-    }
-    ResourceMemory* memory = resourceMemory(resource);
-    if (memory == nullptr || (memory->bindFlags & D3D11_BIND_DEPTH_STENCIL) == 0 || !is2D(*memory)) {
+    ResourceMemory* memory = viewedMemory(resource, D3D11_BIND_DEPTH_STENCIL, view);
+    if (memory == nullptr || !is2D(*memory)) {
         return E_INVALIDARG;
     }
     D3D11_DEPTH_STENCIL_VIEW_DESC d{};
@@ -323,11 +324,8 @@ HRESULT NullDevice::CreateDepthStencilView(ID3D11Resource* resource, const D3D11
 
 HRESULT NullDevice::CreateUnorderedAccessView(ID3D11Resource* resource, const D3D11_UNORDERED_ACCESS_VIEW_DESC* desc,
                                               ID3D11UnorderedAccessView** view) {
-    if (view != nullptr) {
-        *view = nullptr;
-    }
-    ResourceMemory* memory = resourceMemory(resource);
-    if (memory == nullptr || (memory->bindFlags & D3D11_BIND_UNORDERED_ACCESS) == 0) {
+    ResourceMemory* memory = viewedMemory(resource, D3D11_BIND_UNORDERED_ACCESS, view);
+    if (memory == nullptr) {
         return E_INVALIDARG;
     }
     D3D11_UNORDERED_ACCESS_VIEW_DESC d{};
