@@ -1,0 +1,228 @@
+// Clears and mip generation of the null context.
+// Implements: render-target clears converted to the view's format (sRGB views
+// encode the linear colour), depth-stencil clears of the depth and/or stencil
+// bits with the depth clamped to 0..1, unordered-access clears with bit-exact
+// integer values or converted floats (raw and structured buffers take the first
+// value in every 32-bit word), over exactly the mips, slices and elements the
+// view covers; mip generation by a box filter in linear space.
+// Does not: clear rectangles (the interface has none here), formats without a
+// channel layout (shared-exponent, extended-range), which are refused.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/d3d11/null/context.h"
+#include "platform/d3d11/null/texel_codec.h"
+#include "platform/d3d11/null/view.h"
+
+namespace Platform::D3D11 {
+namespace {
+
+// Calls visit(first byte, layout, first z, z count) for every subresource part a view covers.
+template <class Visit>
+void forEachViewPart(ViewBase& view, Visit visit) {
+    ResourceMemory& memory = *view.memory;
+    const ViewExtent& extent = view.extent;
+    if (memory.dimension == D3D11_RESOURCE_DIMENSION_TEXTURE3D) {
+        for (UINT mip = extent.firstMip; mip < extent.firstMip + extent.mipCount; ++mip) {
+            const SubresourceLayout& layout = memory.subresources[mip];
+            const UINT first = std::min(extent.firstSlice, layout.depth);
+            const UINT count = std::min(extent.sliceCount, layout.depth - first);
+            visit(memory.data(mip), layout, first, count);
+        }
+        return;
+    }
+    for (UINT slice = extent.firstSlice; slice < extent.firstSlice + extent.sliceCount; ++slice) {
+        for (UINT mip = extent.firstMip; mip < extent.firstMip + extent.mipCount; ++mip) {
+            const UINT index = mip + slice * memory.mipLevels;
+            const SubresourceLayout& layout = memory.subresources[index];
+            visit(memory.data(index), layout, 0, layout.depth);
+        }
+    }
+}
+
+// Writes one texel's bytes over every texel of the view.
+void fillView(ViewBase& view, const std::uint8_t* texel, std::size_t texelBytes) {
+    forEachViewPart(view, [&](std::uint8_t* base, const SubresourceLayout& layout, UINT firstZ, UINT zCount) {
+        for (UINT z = firstZ; z < firstZ + zCount; ++z) {
+            for (UINT row = 0; row < layout.rowCount; ++row) {
+                std::uint8_t* line = base + static_cast<std::size_t>(z) * layout.depthPitch + static_cast<std::size_t>(row) * layout.rowPitch;
+                for (std::size_t x = 0; x + texelBytes <= layout.rowPitch; x += texelBytes) {
+                    std::memcpy(line + x, texel, texelBytes);
+                }
+            }
+        }
+    });
+}
+
+void fillBufferWords(ViewBase& view, std::uint32_t word) {
+    std::uint8_t* bytes = view.memory->data(0) + view.extent.firstByte;
+    for (std::uint64_t offset = 0; offset + 4 <= view.extent.byteCount; offset += 4) {
+        std::memcpy(bytes + offset, &word, 4);
+    }
+}
+
+void fillBufferElements(ViewBase& view, const std::uint8_t* element) {
+    std::uint8_t* bytes = view.memory->data(0) + view.extent.firstByte;
+    for (std::uint64_t offset = 0; offset + view.extent.elementBytes <= view.extent.byteCount; offset += view.extent.elementBytes) {
+        std::memcpy(bytes + offset, element, view.extent.elementBytes);
+    }
+}
+
+bool hasIntegerChannel(const FormatInfo& format) {
+    for (int i = 0; i < format.channelCount; ++i) {
+        if (format.channels[i].kind == ChannelKind::Uint || format.channels[i].kind == ChannelKind::Sint) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One level from the level above it: each texel is the mean of the 2 x 2 (x 2) texels it covers.
+void downsample(const FormatInfo& format, const SubresourceLayout& from, const std::uint8_t* fromBytes, const SubresourceLayout& to,
+                std::uint8_t* toBytes) {
+    for (UINT z = 0; z < to.depth; ++z) {
+        for (UINT y = 0; y < to.height; ++y) {
+            for (UINT x = 0; x < to.width; ++x) {
+                float sum[4] = {0, 0, 0, 0};
+                int taps = 0;
+                for (UINT dz = 0; dz < (from.depth > 1 ? 2u : 1u); ++dz) {
+                    for (UINT dy = 0; dy < (from.height > 1 ? 2u : 1u); ++dy) {
+                        for (UINT dx = 0; dx < (from.width > 1 ? 2u : 1u); ++dx) {
+                            const UINT sx = std::min(2 * x + dx, from.width - 1);
+                            const UINT sy = std::min(2 * y + dy, from.height - 1);
+                            const UINT sz = std::min(2 * z + dz, from.depth - 1);
+                            float texel[4];
+                            decodeColour(format,
+                                         fromBytes + static_cast<std::size_t>(sz) * from.depthPitch + static_cast<std::size_t>(sy) * from.rowPitch +
+                                             static_cast<std::size_t>(sx) * format.bytes,
+                                         texel);
+                            for (int c = 0; c < 4; ++c) {
+                                sum[c] += texel[c];
+                            }
+                            ++taps;
+                        }
+                    }
+                }
+                for (float& c : sum) {
+                    c /= static_cast<float>(taps);
+                }
+                encodeColour(format, sum,
+                             toBytes + static_cast<std::size_t>(z) * to.depthPitch + static_cast<std::size_t>(y) * to.rowPitch +
+                                 static_cast<std::size_t>(x) * format.bytes);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void NullContext::ClearRenderTargetView(ID3D11RenderTargetView* view, const FLOAT colour[4]) {
+    ViewBase* target = viewBase(view);
+    std::uint8_t texel[16];
+    if (target == nullptr || colour == nullptr || target->memory->anyMapped() || !encodeColour(*target->extent.format, colour, texel)) {
+        refuse(NullCommandKind::ClearRenderTargetView);
+        return;
+    }
+    fillView(*target, texel, target->extent.format->bytes);
+    NullCommand& command = record(NullCommandKind::ClearRenderTargetView);
+    for (int i = 0; i < 4; ++i) {
+        std::memcpy(&command.args[i], &colour[i], 4);
+    }
+    command.objects[0] = view;
+}
+
+void NullContext::ClearDepthStencilView(ID3D11DepthStencilView* view, UINT flags, FLOAT depth, UINT8 stencil) {
+    ViewBase* target = viewBase(view);
+    if (target == nullptr || (flags & ~(D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL)) != 0 || target->memory->anyMapped()) {
+        refuse(NullCommandKind::ClearDepthStencilView);
+        return;
+    }
+    const bool writeDepth = (flags & D3D11_CLEAR_DEPTH) != 0;
+    const bool writeStencil = (flags & D3D11_CLEAR_STENCIL) != 0;
+    const float clamped = std::isnan(depth) ? 0.0f : std::clamp(depth, 0.0f, 1.0f);
+    const FormatInfo& format = *target->extent.format;
+    forEachViewPart(*target, [&](std::uint8_t* base, const SubresourceLayout& layout, UINT firstZ, UINT zCount) {
+        for (UINT z = firstZ; z < firstZ + zCount; ++z) {
+            for (UINT row = 0; row < layout.rowCount; ++row) {
+                std::uint8_t* line = base + static_cast<std::size_t>(z) * layout.depthPitch + static_cast<std::size_t>(row) * layout.rowPitch;
+                for (UINT x = 0; x < layout.width; ++x) {
+                    writeDepthStencil(format, line + static_cast<std::size_t>(x) * format.bytes, writeDepth, clamped, writeStencil, stencil);
+                }
+            }
+        }
+    });
+    NullCommand& command = record(NullCommandKind::ClearDepthStencilView);
+    command.args[0] = flags;
+    std::memcpy(&command.args[1], &clamped, 4);
+    command.args[2] = stencil;
+    command.objects[0] = view;
+}
+
+void NullContext::ClearUnorderedAccessViewUint(ID3D11UnorderedAccessView* view, const UINT values[4]) {
+    ViewBase* target = viewBase(view);
+    if (target == nullptr || values == nullptr || target->memory->anyMapped()) {
+        refuse(NullCommandKind::ClearUnorderedAccessViewUint);
+        return;
+    }
+    std::uint8_t texel[16];
+    if (target->extent.raw || target->extent.structured) {
+        fillBufferWords(*target, values[0]);
+    } else if (!encodeBits(*target->extent.format, values, texel)) {
+        refuse(NullCommandKind::ClearUnorderedAccessViewUint);
+        return;
+    } else if (target->memory->dimension == D3D11_RESOURCE_DIMENSION_BUFFER) {
+        fillBufferElements(*target, texel);
+    } else {
+        fillView(*target, texel, target->extent.format->bytes);
+    }
+    NullCommand& command = record(NullCommandKind::ClearUnorderedAccessViewUint);
+    for (int i = 0; i < 4; ++i) {
+        command.args[i] = values[i];
+    }
+    command.objects[0] = view;
+}
+
+void NullContext::ClearUnorderedAccessViewFloat(ID3D11UnorderedAccessView* view, const FLOAT values[4]) {
+    ViewBase* target = viewBase(view);
+    std::uint8_t texel[16];
+    if (target == nullptr || values == nullptr || target->memory->anyMapped() || target->extent.raw || target->extent.structured ||
+        hasIntegerChannel(*target->extent.format) || !encodeColour(*target->extent.format, values, texel)) {
+        refuse(NullCommandKind::ClearUnorderedAccessViewFloat);
+        return;
+    }
+    if (target->memory->dimension == D3D11_RESOURCE_DIMENSION_BUFFER) {
+        fillBufferElements(*target, texel);
+    } else {
+        fillView(*target, texel, target->extent.format->bytes);
+    }
+    NullCommand& command = record(NullCommandKind::ClearUnorderedAccessViewFloat);
+    for (int i = 0; i < 4; ++i) {
+        std::memcpy(&command.args[i], &values[i], 4);
+    }
+    command.objects[0] = view;
+}
+
+void NullContext::GenerateMips(ID3D11ShaderResourceView* view) {
+    ViewBase* source = viewBase(view);
+    if (source == nullptr || (source->memory->miscFlags & D3D11_RESOURCE_MISC_GENERATE_MIPS) == 0 || source->extent.format == nullptr ||
+        source->extent.format->channelCount == 0 || source->memory->anyMapped()) {
+        refuse(NullCommandKind::GenerateMips);
+        return;
+    }
+    ResourceMemory& memory = *source->memory;
+    const ViewExtent& extent = source->extent;
+    const UINT slices = memory.dimension == D3D11_RESOURCE_DIMENSION_TEXTURE3D ? 1 : extent.sliceCount;
+    for (UINT s = 0; s < slices; ++s) {
+        const UINT slice = memory.dimension == D3D11_RESOURCE_DIMENSION_TEXTURE3D ? 0 : extent.firstSlice + s;
+        for (UINT mip = extent.firstMip + 1; mip < extent.firstMip + extent.mipCount; ++mip) {
+            const UINT from = mip - 1 + slice * memory.mipLevels;
+            const UINT to = mip + slice * memory.mipLevels;
+            downsample(*extent.format, memory.subresources[from], memory.data(from), memory.subresources[to], memory.data(to));
+        }
+    }
+    record(NullCommandKind::GenerateMips).objects[0] = view;
+}
+
+}  // namespace Platform::D3D11

@@ -1,0 +1,75 @@
+// Sampler, rasterizer, blend and depth-stencil states, shaders, input layouts
+// and queries of the null device.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/d3d11/null/device_child.h"
+
+namespace Platform::D3D11 {
+
+template <class Interface, class Desc>
+class NullState final : public DeviceChild<Interface> {
+public:
+    NullState(NullDevice* device, const Desc& desc) : DeviceChild<Interface>(device), m_desc(desc) {}
+    void GetDesc(Desc* desc) override {
+        if (desc != nullptr) {
+            *desc = m_desc;
+        }
+    }
+    const Desc& desc() const { return m_desc; }
+
+private:
+    Desc m_desc;
+};
+
+using NullSamplerState = NullState<ID3D11SamplerState, D3D11_SAMPLER_DESC>;
+using NullRasterizerState = NullState<ID3D11RasterizerState, D3D11_RASTERIZER_DESC>;
+using NullBlendState = NullState<ID3D11BlendState, D3D11_BLEND_DESC>;
+using NullDepthStencilState = NullState<ID3D11DepthStencilState, D3D11_DEPTH_STENCIL_DESC>;
+
+// Shaders keep their bytecode's length only: nothing runs them.
+template <class Interface>
+class NullShader final : public DeviceChild<Interface> {
+public:
+    NullShader(NullDevice* device, SIZE_T length) : DeviceChild<Interface>(device), m_length(length) {}
+    SIZE_T bytecodeLength() const { return m_length; }
+
+private:
+    SIZE_T m_length;
+};
+
+class NullInputLayout final : public DeviceChild<ID3D11InputLayout> {
+public:
+    NullInputLayout(NullDevice* device, UINT elementCount) : DeviceChild<ID3D11InputLayout>(device), m_elementCount(elementCount) {}
+    UINT elementCount() const { return m_elementCount; }
+
+private:
+    UINT m_elementCount;
+};
+
+class NullQuery final : public DeviceChild<ID3D11Query> {
+public:
+    enum class Phase : std::uint8_t { Idle, Building, Ended };
+
+    NullQuery(NullDevice* device, const D3D11_QUERY_DESC& desc) : DeviceChild<ID3D11Query>(device), m_desc(desc) {}
+    UINT GetDataSize() override;
+    void GetDesc(D3D11_QUERY_DESC* desc) override {
+        if (desc != nullptr) {
+            *desc = m_desc;
+        }
+    }
+
+    D3D11_QUERY kind() const { return m_desc.Query; }
+    // Begin is refused for events and timestamps, which only end.
+    bool begins() const { return m_desc.Query != D3D11_QUERY_EVENT && m_desc.Query != D3D11_QUERY_TIMESTAMP; }
+
+    Phase phase = Phase::Idle;
+    UINT64 value = 0;  // the timestamp or clock frequency taken at the last End, or the counted samples
+
+private:
+    D3D11_QUERY_DESC m_desc;
+};
+
+}  // namespace Platform::D3D11
