@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "engine/core/class_descriptor.h"
+
 namespace Zizuz {
 
 PClassDataMemberDynamic::PClassDataMemberDynamic(PClassDescriptor* owner, PType* type, const char* name,
@@ -11,7 +13,10 @@ PClassDataMemberDynamic::PClassDataMemberDynamic(PClassDescriptor* owner, PType*
     // The name is copied into m_nameAsString here, not by the base.
     : PClassDataMember(owner, type, name, offset, flags & ~kFlagOwnsName, kind, layout) {
     if (!isDefaultInstanceName(name)) {
-        PString::assign(m_nameAsString.m_buffer, name);
+        if (PString::assign(m_nameAsString.m_buffer, name) != ZE_RESULT_NO_ERROR && isLinked()) {
+            // A member without its name cannot stay in its class.
+            owner->removeDataMember(this);
+        }
         m_name = PString::textOf(m_nameAsString.m_buffer);
     }
     m_flags = flags;

@@ -117,7 +117,12 @@ PResult PClassDescriptorDynamic::addDataMember(PClassDataMember* member, PClassL
     }
     ++m_memberCount;
     ++m_currentMemberCount;
-    rebuildBuffers(this, layout);
+    if (rebuildBuffers(this, layout) != ZE_RESULT_NO_ERROR) {
+        // The class goes back to the layout it had without the member.
+        removeDataMember(member);
+        rebuildBuffers(this, layout);
+        return ZE_RESULT_OUT_OF_MEMORY;
+    }
     return ZE_RESULT_NO_ERROR;
 }
 
@@ -256,14 +261,15 @@ PClassDataMemberDynamic* PClassDescriptorDynamic::createDataMember(PClassDescrip
     return member;
 }
 
-void PClassDescriptorDynamic::rebuildBuffers(PClassDescriptorDynamic* descriptor, PClassLayoutInterface* layout) {
-    allocateBuffers(descriptor);
+PResult PClassDescriptorDynamic::rebuildBuffers(PClassDescriptorDynamic* descriptor, PClassLayoutInterface* layout) {
+    PResult result = allocateBuffers(descriptor);
     descriptor->m_classFlags &= ~kFlagDefaultBufferBuilt;
     buildDefaultBuffer(descriptor, layout);
     buildMasks(descriptor, layout);
     if (layout == nullptr) {
         applyComponentClassField(descriptor);
     }
+    return result;
 }
 
 }  // namespace Zizuz

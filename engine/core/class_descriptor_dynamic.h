@@ -28,7 +28,7 @@ public:
     bool endianSwap(void* objectStart, bool direction) override;
     // A member named "PClassDataMemberDynamicDefaultInstance" is ignored;
     // otherwise the base checks, then both member counts grow and the
-    // buffers are rebuilt.
+    // buffers are rebuilt. 13 when they cannot grow: the member is left out.
     PResult addDataMember(PClassDataMember* member, PClassLayoutInterface* layout) override;
     // The remaining members are placed again; the buffers are not rebuilt.
     void removeDataMember(PClassDataMember* member) override;
@@ -52,7 +52,8 @@ public:
     // An owned member placed at the end, or null when refused or out of memory.
     static PClassDataMemberDynamic* createDataMember(PClassDescriptorDynamic* descriptor, const char* name,
                                                      PType* type, std::uint32_t flags, PClassLayoutInterface* layout);
-    static void rebuildBuffers(PClassDescriptorDynamic* descriptor, PClassLayoutInterface* layout);
+    // The buffers at the class size, built again; 13 when they cannot grow.
+    static PResult rebuildBuffers(PClassDescriptorDynamic* descriptor, PClassLayoutInterface* layout);
     // The parent's size, under a layout when one is given; 0 without parent.
     std::uint32_t parentSize(PClassLayoutInterface* layout) const;
 

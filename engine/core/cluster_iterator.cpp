@@ -19,15 +19,6 @@ std::int32_t firstFreeOf(const PInstanceList* list) {
     return list->m_freeHead == PInstanceList::noFreeSlot(size) ? -1 : static_cast<std::int32_t>(list->m_freeHead);
 }
 
-// Steps over the run of free slots that starts at the current slot.
-void skipFreeSlots(PClusterObjectIterator& iterator) {
-    while (iterator.m_index == iterator.m_nextFree) {
-        iterator.m_nextFree = nextFreeOf(iterator.m_current, iterator.m_elementSize);
-        iterator.m_current += iterator.m_elementSize;
-        ++iterator.m_index;
-    }
-}
-
 void moveToMatchingList(PClusterObjectIterator& iterator, PInstanceList* list) {
     iterator.m_list = list;
     while (!iterator.classMatches()) {
@@ -50,20 +41,16 @@ std::uint8_t PClusterObjectIterator::classMatches() const {
     return m_list->m_live != 0 && PClassDescriptor::derivesFrom(m_list->m_class, m_class) ? 1 : 0;
 }
 
-void PClusterObjectIterator::advanceInList() {
-    ++m_index;
-    --m_remaining;
-    m_current += m_elementSize;
-    if (m_remaining > 0) {
-        skipFreeSlots(*this);
+void PClusterObjectIterator::skipFreeSlots() {
+    while (m_index == m_nextFree) {
+        m_nextFree = nextFreeOf(m_current, m_elementSize);
+        m_current += m_elementSize;
+        ++m_index;
     }
 }
 
-void PClusterObjectIterator::advance() {
-    advanceInList();
-    if (m_remaining <= 0 && m_list != nullptr) {
-        moveToMatchingList(*this, m_listHead->next(m_list));
-    }
+void PClusterObjectIterator::moveToNextList() {
+    moveToMatchingList(*this, m_listHead->next(m_list));
 }
 
 unsigned char* instanceListIteratorBegin(PClusterObjectIterator& iterator, PInstanceList* list) {
@@ -74,7 +61,7 @@ unsigned char* instanceListIteratorBegin(PClusterObjectIterator& iterator, PInst
     iterator.m_nextFree = firstFreeOf(list);
     iterator.m_index = 0;
     if (iterator.m_remaining != 0) {
-        skipFreeSlots(iterator);
+        iterator.skipFreeSlots();
     }
     return iterator.m_remaining != 0 ? iterator.m_current : nullptr;
 }

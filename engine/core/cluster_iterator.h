@@ -34,9 +34,25 @@ struct PClusterObjectIterator {
     void* object() const { return m_current + m_baseOffset; }
     // The next live object of the list; at the list's end, the first of the
     // next matching list.
-    void advance();
+    void advance() {
+        advanceInList();
+        if (m_remaining <= 0 && m_list != nullptr) {
+            moveToNextList();
+        }
+    }
     // The next live object of the current list only.
-    void advanceInList();
+    void advanceInList() {
+        ++m_index;
+        --m_remaining;
+        m_current += m_elementSize;
+        if (m_remaining > 0 && m_index == m_nextFree) {
+            skipFreeSlots();
+        }
+    }
+
+    // Steps over the run of free slots that starts at the current slot.
+    void skipFreeSlots();
+    void moveToNextList();
 };
 
 // Positions a list iterator on the first live object of the list and

@@ -159,11 +159,11 @@ public:
             }
             ++dynamicOwner->m_memberCount;
             ++dynamicOwner->m_currentMemberCount;
-            PClassDescriptorDynamic::allocateBuffers(dynamicOwner);
-            dynamicOwner->m_classFlags &= ~kFlagDefaultBufferBuilt;
-            buildDefaultBuffer(dynamicOwner, nullptr);
-            buildMasks(dynamicOwner, nullptr);
-            applyComponentClassField(dynamicOwner);
+            if (PClassDescriptorDynamic::rebuildBuffers(dynamicOwner, nullptr) != ZE_RESULT_NO_ERROR) {
+                dynamicOwner->removeDataMember(member);
+                PClassDescriptorDynamic::rebuildBuffers(dynamicOwner, nullptr);
+                return ZE_RESULT_OUT_OF_MEMORY;
+            }
         }
         return ZE_RESULT_NO_ERROR;
     }

@@ -7,6 +7,7 @@
 #include "engine/core/class_descriptor.h"
 #include "engine/core/engine_array_reflection.h"
 #include "tests/engine/core/heap_anchor.h"
+#include "tests/engine/core/heap_exhaustion.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/core/reflection_test_classes.h"
 
@@ -83,6 +84,24 @@ TEST_F(ClassDataMemberArray, EngineArraysResizeKeepingTheirFirstElements) {
     ASSERT_EQ(values->resize(base(), 0), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(m_arrays.m_values.m_els, nullptr);
     EXPECT_EQ(heap.liveBlocks(), 0);
+}
+
+TEST_F(ClassDataMemberArray, ResizingWithoutMemoryKeepsTheOldContents) {
+    PClassDataMemberArray* values = array("m_values");
+    PClassDataMemberArray* names = array("m_names");
+    ASSERT_EQ(values->resize(base(), 2), Zizuz::ZE_RESULT_NO_ERROR);
+    m_arrays.m_values[1] = 42;
+    ASSERT_EQ(names->resize(base(), 1), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(Zizuz::PString::assign(m_arrays.m_names[0].m_buffer, "kept"), Zizuz::ZE_RESULT_NO_ERROR);
+    {
+        ZizuzTest::HeapExhaustion exhausted;
+        EXPECT_EQ(values->resize(base(), 64), Zizuz::ZE_RESULT_OUT_OF_MEMORY);
+        EXPECT_EQ(names->resize(base(), 8), Zizuz::ZE_RESULT_OUT_OF_MEMORY);
+    }
+    EXPECT_EQ(m_arrays.m_values.count(), 2u);
+    EXPECT_EQ(m_arrays.m_values[1], 42u);
+    EXPECT_EQ(m_arrays.m_names.count(), 1u);
+    EXPECT_STREQ(m_arrays.m_names[0].m_buffer, "kept");
 }
 
 TEST_F(ClassDataMemberArray, EngineArraysAdoptBuffersWithoutOwningThem) {

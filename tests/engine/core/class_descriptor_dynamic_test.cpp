@@ -10,6 +10,7 @@
 #include "engine/core/type_default.h"
 #include "engine/core/world.h"
 #include "tests/engine/core/heap_anchor.h"
+#include "tests/engine/core/heap_exhaustion.h"
 #include "tests/engine/core/reflection_test_classes.h"
 
 namespace {
@@ -287,6 +288,44 @@ TEST_F(LoadedClasses, AProgramClassKeepsItsNameInTheTypeTree) {
     EXPECT_EQ(Zizuz::PType::findType("PTestCircle"), PTestCircle::getStaticClassDescriptor());
     EXPECT_FALSE(loaded->isInTypeTree());
     EXPECT_EQ(m_cluster.getClassDescriptor("PTestCircle"), loaded);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClassDescriptorDynamic, AMemberWhoseBuffersCannotGrowIsLeftOut) {
+    PCluster cluster;
+    auto* loaded = new PClassDescriptorDynamic(&cluster, "PTestStarved", PTestBox::getStaticClassDescriptor());
+    PClassDescriptor::registerInNamespace(loaded);
+    PClassDataMemberDynamic wide(nullptr, PTestScalars::getStaticClassDescriptor(), "m_wide", 0, 0, 0, nullptr);
+    wide.m_classDescriptor = loaded;
+    std::uint32_t size = loaded->m_size;
+    {
+        ZizuzTest::HeapExhaustion exhausted;
+        wide.m_offset = static_cast<std::uint32_t>(
+            PClassDescriptorDynamic::layoutNextMember(loaded, wide.m_type, 0, nullptr));
+        EXPECT_EQ(loaded->addDataMember(&wide, nullptr), Zizuz::ZE_RESULT_OUT_OF_MEMORY);
+        EXPECT_EQ(PClassDescriptorDynamic::createDataMember(loaded, "m_other", PTypeOf<int>::get(), 0, nullptr), nullptr);
+    }
+    EXPECT_FALSE(wide.isLinked());
+    EXPECT_EQ(loaded->m_memberCount, 0u);
+    EXPECT_EQ(loaded->m_actualSize, size);
+    EXPECT_NE(loaded->m_defaultBuffer, nullptr) << "the buffers fit the class again";
+    EXPECT_EQ(PClassDescriptor::findDataMember(loaded, "m_other"), nullptr);
+    ASSERT_NE(PClassDescriptorDynamic::createDataMember(loaded, "m_other", PTypeOf<int>::get(), 0, nullptr), nullptr);
+}
+
+TEST_F(ClassDescriptorDynamic, AddingADuplicateKeepsTheCounts) {
+    PCluster cluster;
+    auto* loaded = new PClassDescriptorDynamic(&cluster, "PTestDuplicates", PTestBox::getStaticClassDescriptor());
+    PClassDescriptor::registerInNamespace(loaded);
+    ASSERT_NE(PClassDescriptorDynamic::createDataMember(loaded, "m_once", PTypeOf<int>::get(), 0, nullptr), nullptr);
+    PClassDataMemberDynamic again(nullptr, PTypeOf<int>::get(), "m_once", 0, 0, 0, nullptr);
+    EXPECT_EQ(loaded->addDataMember(&again, nullptr), Zizuz::ZE_RESULT_NAME_EXISTS);
+    PClassDataMemberDynamic beyond(nullptr, PTypeOf<int>::get(), "m_beyond", 64, 0, 0, nullptr);
+    EXPECT_EQ(loaded->addDataMember(&beyond, nullptr), Zizuz::ZE_RESULT_INVALID_ARGUMENT);
+    EXPECT_EQ(loaded->m_memberCount, 1u);
 }
 
 }  // namespace

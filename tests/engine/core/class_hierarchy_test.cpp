@@ -8,6 +8,7 @@
 #include "engine/core/class_descriptor_dynamic.h"
 #include "engine/core/cluster.h"
 #include "engine/core/namespace.h"
+#include "tests/engine/core/heap_exhaustion.h"
 #include "tests/engine/core/reflection_test_classes.h"
 
 namespace {
@@ -67,6 +68,20 @@ TEST(ClassHierarchy, ClassesOfAChildNamespaceGetNoIndex) {
     ASSERT_EQ(PClassDescriptor::assignHierarchyIndices(), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(loaded->m_hierarchyIndex, -1);
     EXPECT_EQ(PClassDescriptor::getIndexedClassCount(), globalClasses().size());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClassHierarchy, NumberingWithoutMemoryFailsAndKeepsTheIndices) {
+    ensureReflectionStarted();
+    std::int32_t before = PTestRoundedBox::getStaticClassDescriptor()->m_hierarchyIndex;
+    {
+        ZizuzTest::HeapExhaustion exhausted;
+        EXPECT_EQ(PClassDescriptor::assignHierarchyIndices(), Zizuz::ZE_RESULT_OUT_OF_MEMORY);
+    }
+    EXPECT_EQ(PTestRoundedBox::getStaticClassDescriptor()->m_hierarchyIndex, before);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/core/class_descriptor_dynamic.h"
 #include "tests/engine/core/heap_anchor.h"
+#include "tests/engine/core/heap_exhaustion.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/core/reflection_test_classes.h"
 
@@ -167,6 +168,16 @@ TEST_F(Cluster, AHeaderClassListHoldsOneInstanceWithItsPayload) {
     std::uint32_t before = PTestChild::s_destroyed;
     cluster.releaseContents();
     EXPECT_EQ(PTestChild::s_destroyed, before + 3) << "the payload's children go with their header";
+}
+
+TEST_F(Cluster, WithoutMemoryNothingIsAllocated) {
+    PCluster cluster;
+    ZizuzTest::HeapExhaustion exhausted;
+    EXPECT_EQ(cluster.reserveMemory(4096, 4096, 2), Zizuz::ZE_RESULT_OUT_OF_MEMORY);
+    EXPECT_EQ(cluster.m_memoryBlocks, nullptr);
+    EXPECT_EQ(cluster.create(2, PTestCircle::getStaticClassDescriptor(), 0), nullptr);
+    EXPECT_EQ(cluster.allocateObject(PTestChild::getStaticClassDescriptor(), 4), nullptr);
+    EXPECT_TRUE(cluster.m_instanceLists.isEmpty());
 }
 
 TEST_F(Cluster, DeletingInstancesOfATypeSparesSubclasses) {

@@ -7,6 +7,7 @@
 #include "engine/core/class_descriptor.h"
 #include "engine/core/class_descriptor_dynamic.h"
 #include "engine/core/cluster.h"
+#include "tests/engine/core/heap_exhaustion.h"
 #include "tests/engine/core/reflection_test_classes.h"
 
 namespace {
@@ -135,6 +136,22 @@ TEST_F(World, InstancesOfAClassAreVisitedNewestClusterFirst) {
         &visited);
     EXPECT_EQ(n, 3u);
     EXPECT_EQ(visited, (std::vector<void*>{box, &circles[0], &circles[2]}));
+}
+
+TEST_F(World, PreparingWithoutMemoryKeepsTheOldEntries) {
+    PWorld fresh;
+    {
+        ZizuzTest::HeapExhaustion exhausted;
+        EXPECT_EQ(fresh.prepareClassEntries(), Zizuz::ZE_RESULT_OUT_OF_MEMORY);
+    }
+    EXPECT_EQ(fresh.m_classEntries.count(), 0u);
+    PCluster cluster;
+    m_world.addCluster(&cluster);
+    ASSERT_NE(cluster.create(1, PTestCircle::getStaticClassDescriptor(), 0), nullptr);
+    m_world.releaseClassEntries();
+    EXPECT_EQ(m_world.m_classEntries.count(), 0u);
+    EXPECT_FALSE(cluster.m_instanceLists.first()->m_worldLink.isLinked());
+    EXPECT_EQ(count(PTestCircle::getStaticClassDescriptor()), 0u);
 }
 
 TEST_F(World, ADestroyedWorldLeavesItsClustersWithout) {
