@@ -10,28 +10,15 @@
 #include "engine/core/type.h"
 
 namespace Zizuz {
-namespace {
-
-constexpr std::uint32_t kNotOwned = 0x80000000u;
-constexpr std::uint32_t kCountMask = 0x7FFFFFFFu;
-
+using PEngineArrayStorage::duplicateTexts;
+using PEngineArrayStorage::freeBlock;
+using PEngineArrayStorage::freeTexts;
+using PEngineArrayStorage::kCountMask;
+using PEngineArrayStorage::kNotOwned;
 using PEngineArrayStorage::PRawArray;
 using PEngineArrayStorage::PRawSharray;
-using PEngineArrayStorage::duplicateTexts;
-using PEngineArrayStorage::freeTexts;
-
-PRawArray* rawArray(void* array) {
-    return static_cast<PRawArray*>(array);
-}
-PRawSharray* rawSharray(void* array) {
-    return static_cast<PRawSharray*>(array);
-}
-
-void freeBlock(void* block) {
-    PMemoryBase::operator delete(block);
-}
-
-}  // namespace
+using PEngineArrayStorage::rawArray;
+using PEngineArrayStorage::rawSharray;
 
 PClassDataMemberArray::PClassDataMemberArray(PClassDescriptor* owner, PType* type, const char* name,
                                              std::uint32_t offset, std::uint32_t flags, std::uint32_t kind,

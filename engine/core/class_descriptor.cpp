@@ -114,6 +114,9 @@ void PClassDescriptor::visitChildClasses(void*, PIChildClassVisitor*) {}
 
 void PClassDescriptor::registerInNamespace(PClassDescriptor* descriptor) {
     PNamespace* nameSpace = descriptor->m_namespace;
+    if (nameSpace == nullptr) {
+        return;
+    }
     PClassDescriptor* found = PNamespace::getClassDescriptor(nameSpace, descriptor->m_name);
     if (found != nullptr && found != descriptor) {
         logPrintf(1, "A class descriptor with the name \"%s\" already exists in this namespace\n", descriptor->m_name);

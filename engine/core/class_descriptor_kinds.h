@@ -104,23 +104,17 @@ public:
     PInternal::PPlaceholderConstructor m_placeholder;
 };
 
-// Instances carry a variable payload behind them; an instance list holds at most one.
+// Instances carry a variable payload behind them; an instance list holds at
+// most one. The payload's children are destroyed with their header.
 template <class T>
-class PClassDescriptorHeader : public PClassDescriptorAbstract<T> {
+class PClassDescriptorHeaderBase : public PClassDescriptorAbstract<T> {
 public:
-    PClassDescriptorHeader(const char* name, PClassDescriptor* parent, std::int32_t offsetFromParent,
-                           PInternal::PDescribeClass describe, PInternal::PPayloadVisitor payload)
+    PClassDescriptorHeaderBase(const char* name, PClassDescriptor* parent, std::int32_t offsetFromParent,
+                               PInternal::PDescribeClass describe, PInternal::PPayloadVisitor payload)
         : PClassDescriptorAbstract<T>(name, parent, offsetFromParent, describe), m_payload(payload) {
-        this->m_classFlags = (this->m_classFlags & ~(PClassDescriptor::kFlagAbstract |
-                                                     PClassDescriptor::kFlagNoDefaultConstructor)) |
-                             PClassDescriptor::kFlagHeader;
+        this->m_classFlags = (this->m_classFlags & ~PClassDescriptor::kFlagAbstract) | PClassDescriptor::kFlagHeader;
     }
 
-    bool constructInstance(void* objectStart) override {
-        ::new (objectStart) T();
-        return true;
-    }
-    // The payload's children go first, then the header itself.
     bool destructInstance(void* basePointer) override {
         PInternal::deletePayloadChildren(basePointer, m_payload);
         return PClassDescriptorForType<T>::destructInstance(basePointer);
@@ -136,35 +130,32 @@ public:
 };
 
 template <class T>
-class PClassDescriptorHeaderWithoutDefaultConstructor : public PClassDescriptorAbstract<T> {
+class PClassDescriptorHeader : public PClassDescriptorHeaderBase<T> {
+public:
+    using PClassDescriptorHeaderBase<T>::PClassDescriptorHeaderBase;
+
+    bool constructInstance(void* objectStart) override {
+        ::new (objectStart) T();
+        return true;
+    }
+};
+
+template <class T>
+class PClassDescriptorHeaderWithoutDefaultConstructor : public PClassDescriptorHeaderBase<T> {
 public:
     PClassDescriptorHeaderWithoutDefaultConstructor(const char* name, PClassDescriptor* parent,
                                                     std::int32_t offsetFromParent,
                                                     PInternal::PDescribeClass describe,
                                                     PInternal::PPayloadVisitor payload,
                                                     PInternal::PPlaceholderConstructor placeholder = nullptr)
-        : PClassDescriptorAbstract<T>(name, parent, offsetFromParent, describe),
-          m_payload(payload),
-          m_placeholder(placeholder) {
-        this->m_classFlags = (this->m_classFlags & ~PClassDescriptor::kFlagAbstract) |
-                             PClassDescriptor::kFlagHeader | PClassDescriptor::kFlagNoDefaultConstructor;
+        : PClassDescriptorHeaderBase<T>(name, parent, offsetFromParent, describe, payload), m_placeholder(placeholder) {
+        this->m_classFlags |= PClassDescriptor::kFlagNoDefaultConstructor;
     }
 
     bool constructInstance(void* objectStart) override {
         return m_placeholder != nullptr && m_placeholder(objectStart);
     }
-    bool destructInstance(void* basePointer) override {
-        PInternal::deletePayloadChildren(basePointer, m_payload);
-        return PClassDescriptorForType<T>::destructInstance(basePointer);
-    }
-    void visitChildClasses(void* basePointer, PIChildClassVisitor* visitor) override {
-        if (m_payload != nullptr) {
-            m_payload(basePointer, visitor);
-        }
-    }
-    void getValueFromScriptContext(lua_State*, void*) override {}
 
-    PInternal::PPayloadVisitor m_payload;
     PInternal::PPlaceholderConstructor m_placeholder;
 };
 

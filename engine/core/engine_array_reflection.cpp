@@ -18,12 +18,12 @@ const char* buildArrayClassName(char* buffer, std::uint32_t size, const char* pr
 }
 
 std::uint32_t engineArrayCount(void* basePointer) {
-    return static_cast<PEngineArrayStorage::PRawArray*>(basePointer)->m_count & 0x7FFFFFFFu;
+    return PEngineArrayStorage::rawArray(basePointer)->m_count & PEngineArrayStorage::kCountMask;
 }
 
 PResult setSharrayElements(void* basePointer, void* elements, std::int32_t count, PType* elementType,
                            bool stringElements) {
-    auto* raw = static_cast<PEngineArrayStorage::PRawSharray*>(basePointer);
+    PEngineArrayStorage::PRawSharray* raw = PEngineArrayStorage::rawSharray(basePointer);
     if (count == 1 && elements == &raw->m_u) {
         PClassDescriptor* elementClass = elementType != nullptr ? elementType->asClassDescriptor() : nullptr;
         if (elementClass != nullptr) {

@@ -3,7 +3,9 @@
 // first caller that passes a name.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <type_traits>
 
 #include "engine/core/annotation.h"
@@ -58,12 +60,20 @@ struct PEngineArrayClass {
     static PClassDescriptor* get(const char* name) {
         static PStaticClassRegistration<PDescriptor, ArrayT, PBase> registration(nullptr, &describe);
         PClassDescriptor* descriptor = &registration.m_descriptor;
-        if (descriptor->m_name == nullptr && name != nullptr) {
-            descriptor->m_name = name;
-            descriptor->initializeClass();
+        if (name != nullptr && !s_named.load(std::memory_order_acquire)) {
+            // One thread names the class and builds its members; the others wait.
+            static std::mutex naming;
+            std::lock_guard<std::mutex> guard(naming);
+            if (descriptor->m_name == nullptr) {
+                descriptor->m_name = name;
+                descriptor->initializeClass();
+            }
+            s_named.store(true, std::memory_order_release);
         }
         return descriptor;
     }
+
+    inline static std::atomic<bool> s_named{false};
 
     static const char* automaticName() {
         static char name[128];

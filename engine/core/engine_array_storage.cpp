@@ -19,31 +19,18 @@ static_assert(sizeof(PEngineArrayStorage::PRawSharray) == sizeof(PSharray<PStrin
 
 namespace {
 
-constexpr std::uint32_t kNotOwned = 0x80000000u;
-constexpr std::uint32_t kCountMask = 0x7FFFFFFFu;
-
-using PEngineArrayStorage::PRawArray;
-using PEngineArrayStorage::PRawSharray;
-
-PRawArray* rawArray(void* array) {
-    return static_cast<PRawArray*>(array);
-}
-PRawSharray* rawSharray(void* array) {
-    return static_cast<PRawSharray*>(array);
-}
-
 // String elements are text fields of engine strings.
 char** texts(void* elements) {
     return static_cast<char**>(elements);
 }
 
-void freeBlock(void* block) {
-    PMemoryBase::operator delete(block);
-}
-
 }  // namespace
 
 namespace PEngineArrayStorage {
+
+void freeBlock(void* block) {
+    PMemoryBase::operator delete(block);
+}
 
 void freeTexts(void* elements, std::uint32_t first, std::uint32_t end) {
     for (std::uint32_t index = first; index < end; ++index) {

@@ -20,6 +20,19 @@ struct PRawSharray {
     void* m_u;
 };
 
+// Bit 31 of a count word: the storage is not owned.
+constexpr std::uint32_t kNotOwned = 0x80000000u;
+constexpr std::uint32_t kCountMask = 0x7FFFFFFFu;
+
+inline PRawArray* rawArray(void* array) {
+    return static_cast<PRawArray*>(array);
+}
+inline PRawSharray* rawSharray(void* array) {
+    return static_cast<PRawSharray*>(array);
+}
+// Frees an element block of the engine heap.
+void freeBlock(void* block);
+
 // Frees an owned element buffer (with the owned texts of string elements)
 // and leaves the array empty.
 void releaseArray(void* array, bool stringElements);

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/core/class_data_member.h"
 #include "engine/core/class_descriptor.h"
 #include "engine/core/class_descriptor_dynamic.h"
 #include "engine/core/cluster.h"
+#include "engine/core/object_model.h"
+#include "engine/core/type.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/core/reflection_test_classes.h"
 
@@ -90,6 +95,44 @@ TEST_F(Namespace, DeletingDynamicClassesKeepsStaticOnes) {
     PNamespace::deleteDynamicClasses(&scratch);
     EXPECT_EQ(scratch.getClassDescriptor("PTestLoadedClass"), nullptr);
     EXPECT_EQ(scratch.getClassDescriptor("PTestFixedClass"), &fixed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Namespace, ShutdownEmptiesTheGlobalNamespaceAndStartUpFillsItAgain) {
+    PNamespace* global = PNamespace::GetGlobalNamespace();
+    std::vector<PClassDescriptor*> classes;
+    for (PClassDescriptor* descriptor = global->m_classes.first(); descriptor != nullptr;
+         descriptor = global->m_classes.next(descriptor)) {
+        classes.push_back(descriptor);
+    }
+    Zizuz::terminateTypeSystem();
+    EXPECT_TRUE(global->m_classes.isEmpty());
+    EXPECT_EQ(global->m_state, PNamespace::kStateNotInitialized);
+    for (PClassDescriptor* descriptor : classes) {
+        EXPECT_FALSE(descriptor->hasFlag(PClassDescriptor::kFlagRegistered)) << descriptor->m_name;
+        EXPECT_FALSE(descriptor->PSimpleDoubleListElement<PClassDescriptor>::isLinked());
+    }
+    EXPECT_EQ(global->getClassDescriptor("PTestCircle"), nullptr);
+    EXPECT_EQ(Zizuz::PType::findType("PTestCircle"), PTestCircle::getStaticClassDescriptor())
+        << "the classes stay types";
+    // Start-up again, as the engine does: every class initializes itself once more.
+    for (PClassDescriptor* descriptor : classes) {
+        descriptor->initializeClass();
+    }
+    ASSERT_EQ(Zizuz::finishTypeSystem(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(global->m_state, PNamespace::kStateInitialized);
+    for (PClassDescriptor* descriptor : classes) {
+        EXPECT_EQ(global->getClassDescriptor(descriptor->m_name), descriptor) << descriptor->m_name;
+    }
+    EXPECT_EQ(PClassDescriptor::getIndexedClassCount(), classes.size());
+    EXPECT_EQ(PClassDescriptor::findDataMember(PTestCircle::getStaticClassDescriptor(), "m_radius")->m_classDescriptor,
+              PTestCircle::getStaticClassDescriptor())
+        << "members are not added twice";
+    EXPECT_EQ(PTestCircle::getStaticClassDescriptor()->m_dataMembers.first(),
+              PTestCircle::getStaticClassDescriptor()->m_dataMembers.last());
 }
 
 }  // namespace
