@@ -7,6 +7,9 @@
 //   };
 //   ZIZUZ_DEFINE_CLASS(PThing, PClassDescriptorConcrete, Zizuz::PBase, "PThing")
 //   void PThing::describeClass(Zizuz::PClassDescriptor* descriptor) { ZIZUZ_DATA_MEMBER(PThing, m_value, 0); }
+//
+// Default constructors of reflected classes must not allocate: the default
+// image keeps the bytes of an instance that is destroyed right after.
 #pragma once
 
 #include <cstddef>

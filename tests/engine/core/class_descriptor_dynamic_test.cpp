@@ -329,3 +329,23 @@ TEST_F(ClassDescriptorDynamic, AddingADuplicateKeepsTheCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClassDescriptorDynamic, DefaultImagesOfComponentClassesNameTheirOwnClass) {
+    PClassDescriptor* component = PTestComposite::getStaticClassDescriptor();
+    std::uint32_t classField = PClassDescriptor::findDataMember(component, "m_kind")->m_offset;
+    PClassDescriptor::setComponentClass(component, classField);
+    PCluster cluster;
+    auto* loaded = new PClassDescriptorDynamic(&cluster, "PTestLoadedComponent", component);
+    auto* unrelated = new PClassDescriptorDynamic(&cluster, "PTestLoadedOther", PTestBox::getStaticClassDescriptor());
+    PClassDescriptor::setComponentClass(nullptr, 0);
+    auto* image = static_cast<PTestComposite*>(PClassDescriptor::getDefaultInstance(loaded));
+    EXPECT_EQ(image->m_kind, loaded);
+    EXPECT_EQ(static_cast<PTestComposite*>(PClassDescriptor::getDefaultInstance(component))->m_kind, nullptr);
+    EXPECT_NE(PClassDescriptor::getDefaultInstance(unrelated), nullptr);
+    delete unrelated;
+    delete loaded;
+}
+
+}  // namespace

@@ -5,7 +5,9 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/child_class_visitor.h"
 #include "engine/core/class_descriptor_dynamic.h"
+#include "engine/core/class_layout.h"
 #include "tests/engine/core/heap_anchor.h"
 #include "tests/engine/core/heap_exhaustion.h"
 #include "tests/engine/core/recording_sink.h"
@@ -165,6 +167,21 @@ TEST_F(Cluster, AHeaderClassListHoldsOneInstanceWithItsPayload) {
     for (std::uint32_t i = 0; i < 3; ++i) {
         ::new (header->children() + i) PTestChild();
     }
+    struct Counting : Zizuz::PIChildClassVisitor {
+        Counting() : PIChildClassVisitor(Zizuz::PClassLayoutInterface::getDefault()) {}
+        void visit(void* first, std::uint32_t count, Zizuz::PType* type, std::uint32_t) override {
+            m_first = first;
+            m_count += count;
+            m_type = type;
+        }
+        void* m_first = nullptr;
+        std::uint32_t m_count = 0;
+        Zizuz::PType* m_type = nullptr;
+    } counting;
+    chunk->visitChildClasses(list->m_firstInstance, &counting);
+    EXPECT_EQ(counting.m_first, header->children());
+    EXPECT_EQ(counting.m_count, 3u);
+    EXPECT_EQ(counting.m_type, PTestChild::getStaticClassDescriptor());
     std::uint32_t before = PTestChild::s_destroyed;
     cluster.releaseContents();
     EXPECT_EQ(PTestChild::s_destroyed, before + 3) << "the payload's children go with their header";
