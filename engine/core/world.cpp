@@ -1,0 +1,220 @@
+// Worlds: cluster attachment and the per-class accounting of instance lists.
+#include "engine/core/world.h"
+
+#include "engine/core/class_descriptor.h"
+#include "engine/core/class_registration.h"
+#include "engine/core/cluster.h"
+#include "engine/core/namespace.h"
+#include "engine/core/type.h"
+
+namespace Zizuz {
+namespace {
+
+void describeWorld(PClassDescriptor* descriptor) {
+    static PClassMethod getInstanceCount;
+    PClassMember::addMethodToClass(&getInstanceCount, descriptor, "getInstanceCount", 0);
+}
+
+PWorldClassEntry* entryOfLink(PWorldLink* link) {
+    return reinterpret_cast<PWorldClassEntry*>(reinterpret_cast<unsigned char*>(link) -
+                                               ZIZUZ_OFFSET_OF(PWorldClassEntry, m_ring));
+}
+
+}  // namespace
+
+PClassDescriptor* PWorld::getStaticClassDescriptor() {
+    static PStaticClassRegistration<PClassDescriptorAbstract<PWorld>, PWorld, PBase> registration("PWorld",
+                                                                                                 &describeWorld);
+    return &registration.m_descriptor;
+}
+
+PWorld::~PWorld() {
+    for (PCluster* cluster = m_clusters.first(); cluster != nullptr; cluster = m_clusters.first()) {
+        for (PInstanceList* list = cluster->m_instanceLists.first(); list != nullptr;
+             list = cluster->m_instanceLists.next(list)) {
+            list->m_worldLink.unlink();
+        }
+        cluster->m_world = nullptr;
+        static_cast<PSimpleDoubleListElement<PCluster>*>(cluster)->unlink();
+    }
+    releaseClassEntries();
+}
+
+void PWorld::forEachAttachedList(void (PWorld::*action)(PInstanceList*)) {
+    for (PCluster* cluster = m_clusters.first(); cluster != nullptr; cluster = m_clusters.next(cluster)) {
+        for (PInstanceList* list = cluster->m_instanceLists.first(); list != nullptr;
+             list = cluster->m_instanceLists.next(list)) {
+            (this->*action)(list);
+        }
+    }
+}
+
+void PWorld::releaseClassEntries() {
+    if (m_classEntries.count() == 0) {
+        return;
+    }
+    forEachAttachedList(&PWorld::removeInstanceList);
+    m_classEntries.reset();
+}
+
+PResult PWorld::prepareClassEntries() {
+    std::uint32_t n = PClassDescriptor::getIndexedClassCount() + 1;
+    // The ring is rebuilt from scratch, so the lists of attached clusters
+    // leave it first and are accounted again afterwards.
+    if (m_classEntries.m_count != n) {
+        PArray<PWorldClassEntry> fresh;
+        if (fresh.resize(n) != ZE_RESULT_NO_ERROR) {
+            return ZE_RESULT_OUT_OF_MEMORY;
+        }
+        forEachAttachedList(&PWorld::removeInstanceList);
+        m_classEntries.adopt(fresh.m_els, fresh.m_count);
+        fresh.m_els = nullptr;
+        fresh.m_count = 0;
+    } else {
+        forEachAttachedList(&PWorld::removeInstanceList);
+    }
+    for (PWorldClassEntry& entry : m_classEntries) {
+        entry.m_ring.unlink();
+        entry.m_total = 0;
+        entry.m_lists = 0;
+        entry.m_depth = -1;
+    }
+    PWorldLink* head = &m_classEntries[0].m_ring;
+    for (std::uint32_t index = 1; index < n; ++index) {
+        m_classEntries[index].m_ring.linkBehind(head->m_prev);
+    }
+    PNamespace* global = PNamespace::GetGlobalNamespace();
+    for (PClassDescriptor* descriptor = global->m_classes.first(); descriptor != nullptr;
+         descriptor = global->m_classes.next(descriptor)) {
+        if (descriptor->m_hierarchyIndex >= 0 && static_cast<std::uint32_t>(descriptor->m_hierarchyIndex) < n) {
+            m_classEntries[static_cast<std::uint32_t>(descriptor->m_hierarchyIndex)].m_depth =
+                PClassDescriptor::getDepth(descriptor);
+        }
+    }
+    forEachAttachedList(&PWorld::addInstanceList);
+    return ZE_RESULT_NO_ERROR;
+}
+
+void PWorld::addCluster(PCluster* cluster) {
+    if (cluster->m_world != nullptr) {
+        cluster->m_world->removeCluster(cluster);
+    }
+    m_clusters.pushFront(cluster);
+    cluster->m_world = this;
+    for (PInstanceList* list = cluster->m_instanceLists.first(); list != nullptr;
+         list = cluster->m_instanceLists.next(list)) {
+        addInstanceList(list);
+    }
+}
+
+void PWorld::removeCluster(PCluster* cluster) {
+    if (cluster->m_world != this) {
+        return;
+    }
+    static_cast<PSimpleDoubleListElement<PCluster>*>(cluster)->unlink();
+    cluster->m_world = nullptr;
+    for (PInstanceList* list = cluster->m_instanceLists.first(); list != nullptr;
+         list = cluster->m_instanceLists.next(list)) {
+        removeInstanceList(list);
+    }
+}
+
+void PWorld::addInstanceList(PInstanceList* list) {
+    if (list->m_worldLink.isLinked()) {
+        return;
+    }
+    bool placed = false;
+    for (PClassDescriptor* walk = list->m_class; walk != nullptr; walk = walk->m_parent) {
+        auto index = static_cast<std::uint32_t>(walk->m_hierarchyIndex);
+        if (index >= m_classEntries.count()) {
+            continue;
+        }
+        PWorldClassEntry& entry = m_classEntries[index];
+        if (!placed) {
+            list->m_worldLink.linkBehind(&entry.m_ring);
+            placed = true;
+        }
+        entry.m_total += list->m_count;
+        entry.m_lists += 1;
+    }
+}
+
+void PWorld::removeInstanceList(PInstanceList* list) {
+    if (!list->m_worldLink.isLinked()) {
+        return;
+    }
+    list->m_worldLink.unlink();
+    for (PClassDescriptor* walk = list->m_class; walk != nullptr; walk = walk->m_parent) {
+        auto index = static_cast<std::uint32_t>(walk->m_hierarchyIndex);
+        if (index >= m_classEntries.count()) {
+            continue;
+        }
+        PWorldClassEntry& entry = m_classEntries[index];
+        entry.m_total -= list->m_count;
+        entry.m_lists -= 1;
+    }
+}
+
+PWorldClassEntry* PWorld::getClassEntry(PClassDescriptor* descriptor) {
+    auto index = static_cast<std::uint32_t>(descriptor->m_hierarchyIndex);
+    return index < m_classEntries.count() ? &m_classEntries[index] : nullptr;
+}
+
+bool PWorld::isEntry(PWorldLink* link) {
+    auto* address = reinterpret_cast<unsigned char*>(link);
+    auto* first = reinterpret_cast<unsigned char*>(m_classEntries.begin());
+    auto* end = reinterpret_cast<unsigned char*>(m_classEntries.end());
+    return address >= first && address < end;
+}
+
+std::uint32_t PWorld::getInstanceCount(PClassDescriptor* descriptor) {
+    if (descriptor == nullptr) {
+        return 0;
+    }
+    if (PWorldClassEntry* entry = getClassEntry(descriptor)) {
+        return entry->m_total;
+    }
+    PClassDescriptor* ancestor = descriptor->m_parent;
+    while (ancestor != nullptr && getClassEntry(ancestor) == nullptr) {
+        ancestor = ancestor->m_parent;
+    }
+    if (ancestor == nullptr) {
+        return 0;
+    }
+    PWorldClassEntry* start = getClassEntry(ancestor);
+    PWorldLink* head = &m_classEntries[0].m_ring;
+    std::uint32_t live = 0;
+    for (PWorldLink* link = start->m_ring.m_next; link != head; link = link->m_next) {
+        if (isEntry(link)) {
+            if (entryOfLink(link)->m_depth <= start->m_depth) {
+                break;
+            }
+            continue;
+        }
+        PInstanceList* list = PInstanceList::fromWorldLink(link);
+        if (PClassDescriptor::derivesFrom(list->m_class, descriptor)) {
+            live += list->m_live;
+        }
+    }
+    return live;
+}
+
+std::uint32_t PWorld::getInstanceCount(const char* className) {
+    PType* type = PType::findType(className);
+    PClassDescriptor* descriptor = type != nullptr ? type->asClassDescriptor() : nullptr;
+    return descriptor != nullptr ? getInstanceCount(descriptor) : 0;
+}
+
+std::uint32_t PWorld::visitInstancesOfClass(PClassDescriptor* descriptor, InstanceVisitor visitor, void* user) {
+    std::uint32_t visited = 0;
+    for (PCluster* cluster = m_clusters.first(); cluster != nullptr; cluster = m_clusters.next(cluster)) {
+        PClusterObjectIterator iterator;
+        for (PCluster::beginObjectsOfType(iterator, cluster, descriptor); !iterator.atEnd(); iterator.advance()) {
+            visitor(iterator.object(), iterator.m_list->m_class, user);
+            ++visited;
+        }
+    }
+    return visited;
+}
+
+}  // namespace Zizuz
