@@ -31,11 +31,7 @@ void initializeCoreClasses() {
         Zizuz::PAssetReference::getStaticClassDescriptor(),
         Zizuz::PAssetReferenceImport::getStaticClassDescriptor(),
     };
-    for (Zizuz::PClassDescriptor* descriptor : classes) {
-        if (!descriptor->hasFlag(Zizuz::PClassDescriptor::kFlagRegistered)) {
-            descriptor->initializeClass();
-        }
-    }
+    Zizuz::initializeClasses(classes);
 }
 
 Zizuz::PResult registerRenderingClasses() {

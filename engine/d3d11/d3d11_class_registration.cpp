@@ -2,6 +2,7 @@
 #include "engine/d3d11/d3d11_class_registration.h"
 
 #include "engine/core/class_descriptor.h"
+#include "engine/core/object_model.h"
 #include "engine/d3d11/sampler_state_d3d11.h"
 #include "engine/d3d11/shader_pass_state_d3d11.h"
 #include "engine/d3d11/shader_program_d3d11.h"
@@ -33,11 +34,7 @@ PResult registerRenderingClasses() {
         PSamplerState::getStaticClassDescriptor(),
         PShaderPassStateD3D11::getStaticClassDescriptor(),
     };
-    for (PClassDescriptor* descriptor : classes) {
-        if (!descriptor->hasFlag(PClassDescriptor::kFlagRegistered)) {
-            descriptor->initializeClass();
-        }
-    }
+    initializeClasses(classes);
     return ZE_RESULT_NO_ERROR;
 }
 

@@ -5,18 +5,11 @@
 #include "engine/d3d11/debug_name.h"
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
+#include "engine/d3d11/release_object.h"
 
 namespace Zizuz {
 namespace PRendering {
 namespace {
-
-template <class T>
-void releaseObject(T*& object) {
-    if (object != nullptr) {
-        object->Release();
-        object = nullptr;
-    }
-}
 
 // One state object under the lock, when absent; false when the device refuses it.
 template <class State, class Create>

@@ -8,6 +8,7 @@
 #include "engine/d3d11/debug_name.h"
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
+#include "engine/d3d11/release_object.h"
 #include "engine/rendering/texture_format.h"
 
 namespace Zizuz {
@@ -24,14 +25,6 @@ struct PTextureShape {
     // Entries carry a depth pitch (array kinds and 3D); else 0.
     bool m_slicePitch;
 };
-
-template <class T>
-void releaseObject(T*& object) {
-    if (object != nullptr) {
-        object->Release();
-        object = nullptr;
-    }
-}
 
 bool isRenderTargetTexture(const PTextureCommonBase& texture) {
     return (texture.m_textureFlags & PTextureCommonBase::kFlagRenderTarget) != 0;

@@ -4,20 +4,12 @@
 #include "engine/d3d11/debug_name.h"
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
+#include "engine/d3d11/release_object.h"
 
 namespace Zizuz {
 namespace PGeometry {
-namespace {
 
-template <class T>
-void releaseObject(T*& object) {
-    if (object != nullptr) {
-        object->Release();
-        object = nullptr;
-    }
-}
-
-}  // namespace
+using PRendering::releaseObject;
 
 PResult createBlockBuffers(PDataBlockBufferD3D11* const* copies, std::uint32_t copyCount,
                            const PBlockBufferRequest& request) {

@@ -2,6 +2,7 @@
 #include "engine/geometry/mesh_segment.h"
 
 #include "engine/core/data_member_registration.h"
+#include "engine/core/object_model.h"
 
 namespace Zizuz {
 namespace PGeometry {
@@ -29,11 +30,7 @@ PResult registerGeometryClasses() {
         PMeshSegmentBase::getStaticClassDescriptor(),    PMeshSegmentD3D11::getStaticClassDescriptor(),
         PMeshSegment::getStaticClassDescriptor(),
     };
-    for (PClassDescriptor* descriptor : classes) {
-        if (!descriptor->hasFlag(PClassDescriptor::kFlagRegistered)) {
-            descriptor->initializeClass();
-        }
-    }
+    initializeClasses(classes);
     return ZE_RESULT_NO_ERROR;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/rendering/utility_rendering.h"
 
 #include "engine/core/class_descriptor.h"
+#include "engine/core/object_model.h"
 #include "engine/rendering/sampler_state_base.h"
 #include "engine/rendering/shader_base.h"
 #include "engine/rendering/texture_base.h"
@@ -17,11 +18,7 @@ PResult PUtilityRendering::initialize() {
         PSamplerStateBase::getStaticClassDescriptor(),   PShaderProgramBase::getStaticClassDescriptor(),
         PShaderPassStateBase::getStaticClassDescriptor(),
     };
-    for (PClassDescriptor* descriptor : classes) {
-        if (!descriptor->hasFlag(PClassDescriptor::kFlagRegistered)) {
-            descriptor->initializeClass();
-        }
-    }
+    initializeClasses(classes);
     return ZE_RESULT_NO_ERROR;
 }
 
