@@ -1,6 +1,8 @@
 // Mesh segments and the reflection of the geometry classes.
 #include "engine/geometry/mesh_segment.h"
 
+#include "engine/geometry/cluster_gpu_data_d3d11.h"
+
 #include "engine/core/data_member_registration.h"
 #include "engine/core/object_model.h"
 
@@ -31,6 +33,8 @@ PResult registerGeometryClasses() {
         PMeshSegment::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
+    // Cluster loads hand their GPU data to this platform from now on.
+    installClusterGPUDataLoader();
     return ZE_RESULT_NO_ERROR;
 }
 
