@@ -23,6 +23,7 @@ void PCallerTestCounter::describeClass(Zizuz::PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PCallerTestCounter, m_target, 0);
     ZIZUZ_DATA_MEMBER(PCallerTestCounter, m_secret, Zizuz::PClassMember::kFlagHidden);
     ZIZUZ_DATA_MEMBER(PCallerTestCounter, m_offset, 0);
+    ZIZUZ_DATA_MEMBER(PCallerTestCounter, m_slots, 0);
     ZIZUZ_SCRIPT_METHOD(descriptor, "add", &PCallerTestCounter::add);
     ZIZUZ_SCRIPT_METHOD(descriptor, "scaled", &PCallerTestCounter::scaled);
     ZIZUZ_SCRIPT_METHOD(descriptor, "reset", &PCallerTestCounter::reset);
