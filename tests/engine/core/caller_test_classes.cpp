@@ -48,6 +48,8 @@ void PCallerTestCounter::describeClass(Zizuz::PClassDescriptor* descriptor) {
 
 void registerCallerTestClasses() {
     static const bool registered = [] {
+        // The class's value members and parameters.
+        Zizuz::getVector3ClassDescriptor();
         Zizuz::PClassDescriptor* descriptor = PCallerTestCounter::getStaticClassDescriptor();
         if (!descriptor->hasFlag(Zizuz::PClassDescriptor::kFlagRegistered)) {
             descriptor->initializeClass();
