@@ -233,7 +233,7 @@ struct PScriptParameter<A> {
 };
 
 // A typed object by value: the object and class of an engine object, or
-// {null, PBase} for anything else.
+// {null, PBase} for anything else; the value is consumed either way.
 template <>
 struct PScriptParameter<PTypedObject> {
     struct Stored {

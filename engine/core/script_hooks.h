@@ -49,8 +49,8 @@ struct PScriptHooks {
     const char* (*popString)(lua_State* context);
     // Pushes a text; nil for null.
     void (*pushString)(lua_State* context, const char* text);
-    // A typed object from the top: an engine object is popped and gives its
-    // object and class; anything else stays and gives {null, PBase}.
+    // A typed object from the top, popped: an engine object gives its object
+    // and class, anything else {null, PBase}.
     void (*getTypedObject)(lua_State* context, PBase** object, PClassDescriptor** descriptor);
     // Array members to and from tables.
     void (*getArray)(lua_State* context, PClassDataMemberArray* member, void* basePointer);

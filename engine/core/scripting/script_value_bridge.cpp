@@ -196,15 +196,20 @@ void pushString(lua_State* context, const char* text) {
     }
 }
 
+// Any other value is consumed as well, so that the parameters below it and
+// the object of a method are read from their own places.
 void getTypedObject(lua_State* context, PBase** object, PClassDescriptor** descriptor) {
-    PZizuzObject* block = lua_gettop(context) > 0 ? toZizuzObject(context, -1) : nullptr;
-    if (block == nullptr) {
-        *object = nullptr;
-        *descriptor = getPBaseClassDescriptor();
+    *object = nullptr;
+    *descriptor = getPBaseClassDescriptor();
+    if (lua_gettop(context) == 0) {
         return;
     }
-    *object = static_cast<PBase*>(block->m_object);
-    *descriptor = block->m_classDescriptor != nullptr ? block->m_classDescriptor : getPBaseClassDescriptor();
+    if (PZizuzObject* block = toZizuzObject(context, -1)) {
+        *object = static_cast<PBase*>(block->m_object);
+        if (block->m_classDescriptor != nullptr) {
+            *descriptor = block->m_classDescriptor;
+        }
+    }
     lua_pop(context, 1);
 }
 

@@ -23,6 +23,7 @@ void PCallerTestCounter::describeClass(Zizuz::PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PCallerTestCounter, m_target, 0);
     ZIZUZ_DATA_MEMBER(PCallerTestCounter, m_secret, Zizuz::PClassMember::kFlagHidden);
     ZIZUZ_DATA_MEMBER(PCallerTestCounter, m_offset, 0);
+    ZIZUZ_DATA_MEMBER(PCallerTestCounter, m_slots, 0);
     ZIZUZ_SCRIPT_METHOD(descriptor, "add", &PCallerTestCounter::add);
     ZIZUZ_SCRIPT_METHOD(descriptor, "scaled", &PCallerTestCounter::scaled);
     ZIZUZ_SCRIPT_METHOD(descriptor, "reset", &PCallerTestCounter::reset);
@@ -47,6 +48,8 @@ void PCallerTestCounter::describeClass(Zizuz::PClassDescriptor* descriptor) {
 
 void registerCallerTestClasses() {
     static const bool registered = [] {
+        // The class's value members and parameters.
+        Zizuz::getVector3ClassDescriptor();
         Zizuz::PClassDescriptor* descriptor = PCallerTestCounter::getStaticClassDescriptor();
         if (!descriptor->hasFlag(Zizuz::PClassDescriptor::kFlagRegistered)) {
             descriptor->initializeClass();

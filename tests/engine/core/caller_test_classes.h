@@ -55,6 +55,7 @@ class PCallerTestCounter : public Zizuz::PBase {
     // Hidden from scripts.
     std::uint32_t m_secret = 7;
     Zizuz::Math::Vector3 m_offset{1.0f, 2.0f, 3.0f};
+    PTestScalars* m_slots[3] = {};
     char m_label[32] = {};
 };
 

@@ -43,7 +43,7 @@ void ScriptTest::TearDown() {
 }
 
 std::string ScriptTest::run(const std::string& source) {
-    if (luaL_loadbuffer(m_context, source.data(), source.size(), "test") != LUA_OK ||
+    if (luaL_loadbuffer(m_context, source.data(), source.size(), "=test") != LUA_OK ||
         lua_pcall(m_context, 0, LUA_MULTRET, 0) != LUA_OK) {
         const char* message = lua_tostring(m_context, -1);
         std::string error = message != nullptr ? message : "(no message)";
