@@ -1,0 +1,38 @@
+// Start-up shared by the scene tests.
+#include "tests/engine/scene/scene_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/class_descriptor.h"
+#include "engine/core/matrix4x3_reflection.h"
+#include "engine/core/object_model.h"
+#include "engine/core/worker_pool.h"
+#include "engine/scene/node.h"
+#include "engine/serialization/world_matrix.h"
+#include "tests/engine/core/scripting/script_test_context.h"
+
+namespace ZizuzTest {
+
+void ensureSceneTestsStarted() {
+    static const bool started = [] {
+        Zizuz::getPMatrix4x3ClassDescriptor();
+        Zizuz::PClassDescriptor* classes[] = {
+            Zizuz::PWorldMatrix::getStaticClassDescriptor(),
+            Zizuz::PScene::PNode::getStaticClassDescriptor(),
+        };
+        Zizuz::initializeClasses(classes);
+        ensureScriptTestsStarted();
+        return true;
+    }();
+    (void)started;
+}
+
+void ensureWorkerPoolStarted() {
+    static const bool started = [] {
+        Zizuz::PThreadPool::setWorkerCount(kTestWorkerCount);
+        return Zizuz::PThreadPool::getDefault()->initialize() == Zizuz::ZE_RESULT_NO_ERROR;
+    }();
+    ASSERT_TRUE(started);
+}
+
+}  // namespace ZizuzTest
