@@ -7,7 +7,11 @@
 #include "engine/core/matrix4x3_reflection.h"
 #include "engine/core/object_model.h"
 #include "engine/core/worker_pool.h"
+#include "engine/scene/component.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/name_component.h"
 #include "engine/scene/node.h"
+#include "tests/engine/scene/scene_test_classes.h"
 #include "engine/serialization/world_matrix.h"
 #include "tests/engine/core/scripting/script_test_context.h"
 
@@ -19,8 +23,12 @@ void ensureSceneTestsStarted() {
         Zizuz::PClassDescriptor* classes[] = {
             Zizuz::PWorldMatrix::getStaticClassDescriptor(),
             Zizuz::PScene::PNode::getStaticClassDescriptor(),
+            Zizuz::PEntity::getStaticClassDescriptor(),
+            Zizuz::PComponent::getStaticClassDescriptor(),
+            Zizuz::PNameComponent::getStaticClassDescriptor(),
         };
         Zizuz::initializeClasses(classes);
+        registerSceneTestClasses();
         ensureScriptTestsStarted();
         return true;
     }();
