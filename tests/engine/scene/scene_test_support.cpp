@@ -7,10 +7,14 @@
 #include "engine/core/matrix4x3_reflection.h"
 #include "engine/core/object_model.h"
 #include "engine/core/worker_pool.h"
+#include "engine/rendering/camera.h"
+#include "engine/scene/camera_orthographic.h"
+#include "engine/scene/camera_perspective.h"
 #include "engine/scene/component.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/name_component.h"
 #include "engine/scene/node.h"
+#include "engine/scene/world_matrix_controller.h"
 #include "tests/engine/scene/scene_test_classes.h"
 #include "engine/serialization/world_matrix.h"
 #include "tests/engine/core/scripting/script_test_context.h"
@@ -26,6 +30,11 @@ void ensureSceneTestsStarted() {
             Zizuz::PEntity::getStaticClassDescriptor(),
             Zizuz::PComponent::getStaticClassDescriptor(),
             Zizuz::PNameComponent::getStaticClassDescriptor(),
+            Zizuz::PCamera::getStaticClassDescriptor(),
+            Zizuz::PCameraProjection::getStaticClassDescriptor(),
+            Zizuz::PCameraPerspective::getStaticClassDescriptor(),
+            Zizuz::PCameraOrthographic::getStaticClassDescriptor(),
+            Zizuz::PWorldMatrixController::getStaticClassDescriptor(),
         };
         Zizuz::initializeClasses(classes);
         registerSceneTestClasses();

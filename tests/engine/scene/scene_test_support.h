@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "engine/core/class_descriptor.h"
+#include "engine/core/cluster.h"
+
 namespace ZizuzTest {
 
 // Registers the scene, world-matrix, entity, event and camera classes, then
@@ -13,5 +16,14 @@ void ensureSceneTestsStarted();
 // starts it; the pool the engine's jobs go to.
 void ensureWorkerPoolStarted();
 constexpr std::uint32_t kTestWorkerCount = 4;
+
+// count objects of T created in the cluster from the class default; the
+// first object (not its base pointer), or null.
+template <class T>
+T* createObjects(Zizuz::PCluster& cluster, std::uint32_t count = 1) {
+    Zizuz::PClassDescriptor* descriptor = T::getStaticClassDescriptor();
+    void* basePointer = cluster.create(count, descriptor, 0);
+    return basePointer != nullptr ? static_cast<T*>(descriptor->objectStart(basePointer)) : nullptr;
+}
 
 }  // namespace ZizuzTest
