@@ -20,12 +20,41 @@ void PTestPlacedThing::describeClass(Zizuz::PClassDescriptor* descriptor) {
     ZIZUZ_SCRIPT_METHOD(descriptor, "getLocalToWorldMatrix", &PTestPlacedThing::getLocalToWorldMatrix);
 }
 
+Zizuz::PResult PTestEvent::copyTo(Zizuz::PEvent::PEventData& target) const {
+    Zizuz::PResult result = PEventData::copyTo(target);
+    if (result != Zizuz::ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    static_cast<PTestEvent&>(target).m_payload = m_payload;
+    return s_copyResult;
+}
+
+ZIZUZ_DEFINE_CLASS(PTestEvent, PClassDescriptorConcrete, Zizuz::PEvent::PEventData, "PTestEvent")
+void PTestEvent::describeClass(Zizuz::PClassDescriptor*) {}
+
+void PTestEventAction::triggerEvent(const Zizuz::PEvent::PEventData& event) {
+    if (m_log != nullptr) {
+        const int payload = event.m_eventType == PTestEvent::getStaticClassDescriptor()
+                                ? static_cast<const PTestEvent&>(event).m_payload
+                                : -1;
+        m_log->push_back(m_label + ":" + event.m_eventName + ":" + std::to_string(payload));
+    }
+    if (m_reaction) {
+        m_reaction(event);
+    }
+}
+
+ZIZUZ_DEFINE_CLASS(PTestEventAction, PClassDescriptorConcrete, Zizuz::PEvent::PEventAction, "PTestEventAction")
+void PTestEventAction::describeClass(Zizuz::PClassDescriptor*) {}
+
 void registerSceneTestClasses() {
     Zizuz::PClassDescriptor* classes[] = {
         PTestComponent::getStaticClassDescriptor(),
         PTestDerivedComponent::getStaticClassDescriptor(),
         PTestOtherComponent::getStaticClassDescriptor(),
         PTestPlacedThing::getStaticClassDescriptor(),
+        PTestEvent::getStaticClassDescriptor(),
+        PTestEventAction::getStaticClassDescriptor(),
     };
     Zizuz::initializeClasses(classes);
 }

@@ -3,7 +3,13 @@
 #pragma once
 
 #include "engine/core/class_registration.h"
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/scene/component.h"
+#include "engine/scene/event_action.h"
+#include "engine/scene/event_data.h"
 
 namespace ZizuzTest {
 
@@ -28,6 +34,33 @@ class PTestOtherComponent : public Zizuz::PComponent {
 class PTestPlacedThing : public Zizuz::PBase {
     ZIZUZ_REFLECTED_CLASS();
     int getLocalToWorldMatrix() const { return 7; }
+};
+
+// An event with a payload and 16-byte alignment; its size is a multiple of 16.
+class alignas(16) PTestEvent : public Zizuz::PEvent::PEventData {
+    ZIZUZ_REFLECTED_CLASS();
+    PTestEvent() : PEventData(getStaticClassDescriptor()) {}
+    ~PTestEvent() override { s_destroyed += 1; }
+    Zizuz::PEvent::PEventData* constructInPlace(void* memory) const override { return constructDefault<PTestEvent>(memory); }
+    Zizuz::PResult copyTo(Zizuz::PEvent::PEventData& target) const override;
+
+    int m_payload = 0;
+    // Results the next copies give, for the failure paths.
+    static inline Zizuz::PResult s_copyResult = Zizuz::ZE_RESULT_NO_ERROR;
+    static inline int s_destroyed = 0;
+};
+
+// Records what it saw and runs an optional reaction.
+class PTestEventAction : public Zizuz::PEvent::PEventAction {
+    ZIZUZ_REFLECTED_CLASS();
+    const Zizuz::PClassDescriptor* getActionClassDescriptor() const override { return getStaticClassDescriptor(); }
+    void triggerEvent(const Zizuz::PEvent::PEventData& event) override;
+    PEventAction* clone(Zizuz::PCluster*) override { return nullptr; }
+
+    std::string m_label;
+    // Shared by the actions of a test: one line per run, "label:event:payload".
+    std::vector<std::string>* m_log = nullptr;
+    std::function<void(const Zizuz::PEvent::PEventData&)> m_reaction;
 };
 
 void registerSceneTestClasses();

@@ -13,7 +13,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/name_component.h"
+#include "engine/scene/instances_component.h"
 #include "engine/scene/node.h"
+#include "engine/scene/utility_event.h"
 #include "engine/scene/world_matrix_controller.h"
 #include "tests/engine/scene/scene_test_classes.h"
 #include "engine/serialization/world_matrix.h"
@@ -34,9 +36,12 @@ void ensureSceneTestsStarted() {
             Zizuz::PCameraProjection::getStaticClassDescriptor(),
             Zizuz::PCameraPerspective::getStaticClassDescriptor(),
             Zizuz::PCameraOrthographic::getStaticClassDescriptor(),
+            Zizuz::PInstancesComponent::getStaticClassDescriptor(),
             Zizuz::PWorldMatrixController::getStaticClassDescriptor(),
         };
         Zizuz::initializeClasses(classes);
+        // The event classes and the queue, as the event module starts them.
+        Zizuz::PEvent::getUtilityEvent().initialize();
         registerSceneTestClasses();
         ensureScriptTestsStarted();
         return true;
