@@ -137,11 +137,13 @@ TEST_F(EventQueue, EventsQueuedDuringAFlushAreDeliveredByTheNextOne) {
     laterAction.m_label = "later";
     laterAction.m_log = &m_log;
     later.m_actions.pushBack(&laterAction);
-    m_action.m_reaction = [&later](const PEventData&) {
+    m_action.m_user = &later;
+    m_action.m_reaction = [](void* user, const PEventData&) {
+        auto* target = static_cast<PEventHandler*>(user);
         PTestEvent follow;
         follow.setEventName("follow");
         follow.m_payload = 9;
-        EXPECT_EQ(Zizuz::PEvent::queueEventCopy(&later, follow), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(Zizuz::PEvent::queueEventCopy(target, follow), Zizuz::ZE_RESULT_NO_ERROR);
     };
     PEventData first;
     first.setEventName("first");
