@@ -17,7 +17,9 @@ class PTypedBase;
 
 namespace PScripting {
 
-// Registry names of the four metatables of every context.
+// Registry names of the four metatables of every context. Each metatable is
+// also kept under the address of its name, which lookups use instead of
+// hashing the name.
 inline constexpr const char kNamespaceMetatable[] = "Zizuz";
 inline constexpr const char kObjectMetatable[] = "ZizuzObject";
 inline constexpr const char kVectorMetatable[] = "Vector";
@@ -34,6 +36,9 @@ static_assert(sizeof(PZizuzObject) == 16, "two pointers");
 
 inline constexpr std::uint32_t kVectorFloats = 4;
 inline constexpr std::uint32_t kMatrixFloats = 16;
+
+// Creates one of the four metatables (see above) and leaves it on the stack.
+void newEngineMetatable(lua_State* context, const char* name);
 
 // Pushes an engine object by its base pointer; nil for null.
 void pushZizuzObject(lua_State* context, void* object, PClassDescriptor* descriptor);

@@ -217,7 +217,7 @@ int MatrixNewIndexHandler(lua_State* context) {
 }
 
 void registerMatrixType(lua_State* context) {
-    luaL_newmetatable(context, kMatrixMetatable);
+    newEngineMetatable(context, kMatrixMetatable);
     const luaL_Reg handlers[] = {
         {"__index", &MatrixIndexHandler},
         {"__newindex", &MatrixNewIndexHandler},

@@ -286,7 +286,7 @@ int VectorConstructor(lua_State* context) {
 }
 
 void registerVectorType(lua_State* context) {
-    luaL_newmetatable(context, kVectorMetatable);
+    newEngineMetatable(context, kVectorMetatable);
     const luaL_Reg handlers[] = {
         {"__index", &VectorIndexHandler},
         {"__newindex", &VectorNewIndexHandler},
