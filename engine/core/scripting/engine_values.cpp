@@ -174,5 +174,21 @@ void pushMatrix(lua_State* context, const PMatrix4& value) {
     PScriptLayout::toScriptMatrix(value, newMatrix(context));
 }
 
+const char* stringOrNumberKey(lua_State* context, std::size_t* length) {
+    if (!lua_isstring(context, 2)) {
+        return nullptr;
+    }
+    return lua_tolstring(context, 2, length);
+}
+
+int pushElementsEqual(lua_State* context, const float* a, const float* b, std::uint32_t count) {
+    bool same = a != nullptr && b != nullptr;
+    for (std::uint32_t index = 0; same && index < count; ++index) {
+        same = a[index] == b[index];
+    }
+    lua_pushboolean(context, same);
+    return 1;
+}
+
 }  // namespace PScripting
 }  // namespace Zizuz

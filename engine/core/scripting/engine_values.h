@@ -3,6 +3,7 @@
 // engine strings and vector-math values across the boundary.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/result.h"
@@ -76,6 +77,13 @@ void pushVector(lua_State* context, const Math::Quat& value);
 void pushMatrix(lua_State* context, const Math::Matrix3& value);
 void pushMatrix(lua_State* context, const Math::Matrix4& value);
 void pushMatrix(lua_State* context, const PMatrix4& value);
+
+// The key of a metamethod (index 2) as text when it is a string or a number
+// (a number is turned into its string form), else null.
+const char* stringOrNumberKey(lua_State* context, std::size_t* length);
+// Pushes whether a and b are both given and equal element by element (a NaN
+// element makes them unequal); answers 1, the number of results.
+int pushElementsEqual(lua_State* context, const float* a, const float* b, std::uint32_t count);
 
 // Copies count values from firstIndex (absolute, or relative to the top) of
 // source onto the top of destination. Values that cannot be copied (tables,
