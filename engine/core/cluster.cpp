@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "engine/core/caller.h"
 #include "engine/core/class_data_member_dynamic.h"
 #include "engine/core/class_descriptor.h"
 #include "engine/core/class_descriptor_dynamic.h"
@@ -41,14 +42,10 @@ void linkIntoNamespace(PNamespace* nameSpace, PClassDescriptor* descriptor) {
 }
 
 void describeCluster(PClassDescriptor* descriptor) {
-    static PClassMethod create;
-    static PClassMethod deleteObject;
-    static PClassMethod deleteInstancesOfType;
-    static PClassMethod absorb;
-    PClassMember::addMethodToClass(&create, descriptor, "create", 0);
-    PClassMember::addMethodToClass(&deleteObject, descriptor, "deleteObject", 0);
-    PClassMember::addMethodToClass(&deleteInstancesOfType, descriptor, "deleteInstancesOfType", 0);
-    PClassMember::addMethodToClass(&absorb, descriptor, "absorb", 0);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "create", &PCluster::createForScript);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "deleteObject", &PCluster::deleteObjectForScript);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "deleteInstancesOfType", &PCluster::deleteInstancesOfType);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "absorb", &PCluster::absorb);
 }
 
 }  // namespace
@@ -261,7 +258,7 @@ PResult PCluster::deleteObject(void* basePointer) {
     return ZE_RESULT_NO_ERROR;
 }
 
-PResult PCluster::deleteObjectForScript(void* basePointer) {
+PResult PCluster::deleteObjectForScript(PBase* basePointer) {
     if (basePointer == nullptr) {
         return ZE_RESULT_NULL_POINTER_ARGUMENT;
     }

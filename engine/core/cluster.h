@@ -65,7 +65,7 @@ public:
     // empty goes unless its memory belongs to a reserved block.
     PResult deleteObject(void* basePointer);
     // The script form: 1 for a null object.
-    PResult deleteObjectForScript(void* basePointer);
+    PResult deleteObjectForScript(PBase* basePointer);
     void deleteInstancesOfType(PClassDescriptor* descriptor);
     // Takes over the other cluster's lists, memory blocks, spare headers and
     // load-time classes; 5 when their header pools differ.
