@@ -2,10 +2,11 @@
 // descent and a class whose "getLocalToWorldMatrix" answers no world matrix.
 #pragma once
 
-#include "engine/core/class_registration.h"
+#include <atomic>
 #include <string>
 #include <vector>
 
+#include "engine/core/class_registration.h"
 #include "engine/scene/component.h"
 #include "engine/scene/event_action.h"
 #include "engine/scene/event_connector_component.h"
@@ -47,7 +48,8 @@ class alignas(16) PTestEvent : public Zizuz::PEvent::PEventData {
     int m_payload = 0;
     // Results the next copies give, for the failure paths.
     static inline Zizuz::PResult s_copyResult = Zizuz::ZE_RESULT_NO_ERROR;
-    static inline int s_destroyed = 0;
+    // Atomic: the local events of several queueing threads end at once.
+    static inline std::atomic<int> s_destroyed{0};
 };
 
 // Records what it saw and runs an optional reaction.
