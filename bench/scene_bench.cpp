@@ -128,7 +128,8 @@ public:
                 int nodes = 0;
                 int workers = 0;
                 if (std::sscanf(run.run_name.args.c_str(), "%d/%d", &nodes, &workers) == 2) {
-                    m_microseconds[nodes][workers] = run.GetAdjustedRealTime() * microsecondsPerUnit(run.time_unit);
+                    // In microseconds, the unit the benchmark reports in.
+                    m_microseconds[nodes][workers] = run.GetAdjustedRealTime();
                 }
             }
         }
@@ -151,19 +152,6 @@ public:
     }
 
 private:
-    static double microsecondsPerUnit(benchmark::TimeUnit unit) {
-        switch (unit) {
-            case benchmark::kSecond:
-                return 1e6;
-            case benchmark::kMillisecond:
-                return 1e3;
-            case benchmark::kMicrosecond:
-                return 1.0;
-            default:
-                return 1e-3;
-        }
-    }
-
     std::map<int, std::map<int, double>> m_microseconds;
 };
 
