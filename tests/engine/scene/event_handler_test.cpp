@@ -67,6 +67,7 @@ TEST_F(EventHandler, ScriptsReadActionsWithinTheArrayOnly) {
     EXPECT_EQ(typeOf("handler:getAction(2)"), "nil") << "past the end";
     EXPECT_EQ(typeOf("handler:getAction(4000000000)"), "nil");
     EXPECT_TRUE(boolean("handler:getActionClassDescriptor(0) == Zizuz.PTestEventAction"));
+    EXPECT_EQ(typeOf("handler:getActionClassDescriptor(1)"), "nil") << "an empty slot";
     EXPECT_EQ(typeOf("handler:getActionClassDescriptor(2)"), "nil");
     EXPECT_EQ(handler.getAction(0), static_cast<Zizuz::PBase*>(&m_actions[0]));
     PEventData event;
