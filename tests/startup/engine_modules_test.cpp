@@ -39,7 +39,10 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
                                  "PEntity", "PComponent", "PWorldMatrix", "PCamera", "PCameraProjection",
                                  "PCameraPerspective", "PCameraOrthographic", "PInstancesComponent",
                                  "PNameComponent", "PRandomGenerator", "PWorldMatrixController", "PEventData",
-                                 "PEventAction", "PEventHandler", "PEventHandlerList", "PEventConnectorComponent"}) {
+                                 "PEventAction", "PMethodCallEventAction", "PEventHandler", "PEventHandlerList",
+                                 "PEventConnectorComponent", "PCallBinder", "PMemberBinder", "PValueGetter",
+                                 "PBindableVariable", "PBinderValueWrapper", "PBinderValueWrapperPointer",
+                                 "PBinderValueWrapperVector4"}) {
             checks.expect(registered(name), std::string(name) + " is registered");
         }
         Zizuz::PEvent::PEventData event;
