@@ -55,18 +55,18 @@ void PBinderTestDerivedReceiver::describeClass(Zizuz::PClassDescriptor* descript
     ZIZUZ_SCRIPT_METHOD(descriptor, "kind", &PBinderTestDerivedReceiver::ownKind);
 }
 
+void registerBinderTestClasses() {
+    Zizuz::registerBinderClasses();
+    Zizuz::PClassDescriptor* classes[] = {
+        PBinderTestReceiver::getStaticClassDescriptor(),
+        PBinderTestDerivedReceiver::getStaticClassDescriptor(),
+    };
+    Zizuz::initializeClasses(classes);
+}
+
 void ensureBinderTestsStarted() {
-    static const bool started = [] {
-        Zizuz::registerBinderClasses();
-        Zizuz::PClassDescriptor* classes[] = {
-            PBinderTestReceiver::getStaticClassDescriptor(),
-            PBinderTestDerivedReceiver::getStaticClassDescriptor(),
-        };
-        Zizuz::initializeClasses(classes);
-        ensureScriptTestsStarted();
-        return true;
-    }();
-    (void)started;
+    registerBinderTestClasses();
+    ensureScriptTestsStarted();
 }
 
 }  // namespace ZizuzTest

@@ -73,8 +73,11 @@ class PBinderTestDerivedReceiver : public PBinderTestReceiver {
     std::int32_t ownKind() const { return kind() * 10; }
 };
 
-// Registers the binder classes and these receivers, then starts the script
-// test context's reflection; once per process.
+// Registers the binder classes and these receivers (again is harmless). A test
+// program whose other classes must register too calls this before starting
+// the reflection.
+void registerBinderTestClasses();
+// The registration above, then the script test context's reflection.
 void ensureBinderTestsStarted();
 
 }  // namespace ZizuzTest
