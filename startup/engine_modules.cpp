@@ -4,6 +4,7 @@
 
 #include "engine/core/engine_startup.h"
 #include "engine/core/object_model.h"
+#include "engine/core/scripting/utility_scripting.h"
 #include "engine/core/utility.h"
 #include "engine/d3d11/d3d11_class_registration.h"
 #include "engine/geometry/mesh_segment.h"
@@ -51,6 +52,7 @@ void linkEngineModules() {
     // particle, lightmaps, developer extensions, sprite, statistics, object
     // model, inputs, game, event, hierarchy. Only the built ones are here.
     Zizuz::PUtility* modules[] = {
+        &Zizuz::PScripting::getUtilityScripting(),
         &Zizuz::PRendering::getUtilityRendering(),
     };
     for (Zizuz::PUtility* module : modules) {

@@ -27,12 +27,13 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
         for (Zizuz::PUtility* module = Zizuz::getFirstUtility(); module != nullptr; module = module->getNext()) {
             names.push_back(module->getName());
         }
-        checks.expect(names == std::vector<std::string>{"Rendering"}, "the built modules, each once");
+        checks.expect(names == std::vector<std::string>{"Rendering", "Scripting"}, "the built modules, each once");
         Korvane::installEngineStartupSteps();
         checks.expect(Zizuz::initializeEngineUtilities() == Zizuz::ZE_RESULT_NO_ERROR, "start-up succeeds");
         for (const char* name : {"PCluster", "PAssetReference", "PAssetReferenceImport", "PTextureCommonBase",
                                  "PTexture2D", "PTextureCubeMapArray", "PSamplerState", "PShaderPassStateD3D11",
-                                 "PShaderDomainProgramD3D11", "PIndexDataBlock", "PDataBlock", "PMeshSegment"}) {
+                                 "PShaderDomainProgramD3D11", "PIndexDataBlock", "PDataBlock", "PMeshSegment", "PScript", "PScheduler",
+                                 "PClassCallableMethodScript"}) {
             checks.expect(registered(name), std::string(name) + " is registered");
         }
         checks.expect(Zizuz::PAssetReference::initializeRegistryLock() == Zizuz::ZE_RESULT_ALREADY_SET,

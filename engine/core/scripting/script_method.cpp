@@ -203,6 +203,12 @@ void PClassCallableMethodScript::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PClassCallableMethodScript, m_entryPoint, 0);
 }
 
+PClassCallableMethodScript::~PClassCallableMethodScript() {
+    m_caller = nullptr;
+    PString::release(m_nameAsString.m_buffer);
+    PString::release(m_entryPoint.m_buffer);
+}
+
 void PClassCallableMethodScript::bindLoadedMethod() {
     reset();
     m_name = m_nameAsString.c_str();

@@ -43,6 +43,8 @@ public:
     };
 
     PClassCallableMethodScript() = default;
+    // Frees owned texts; the entry leaves its class's list as a member does.
+    ~PClassCallableMethodScript();
     // The state inside a default image: no links into the image's buffer.
     explicit PClassCallableMethodScript(PNullLinks) {
         m_next = nullptr;
