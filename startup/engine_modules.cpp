@@ -18,6 +18,7 @@
 #include "engine/scene/instances_component.h"
 #include "engine/scene/name_component.h"
 #include "engine/scene/utility_event.h"
+#include "engine/scene/utility_gameplay.h"
 #include "engine/scene/world_matrix_controller.h"
 #include "engine/serialization/asset_reference.h"
 #include "engine/serialization/asset_reference_import.h"
@@ -75,6 +76,7 @@ void linkEngineModules() {
     Zizuz::PUtility* modules[] = {
         &Zizuz::PScripting::getUtilityScripting(),
         &Zizuz::PRendering::getUtilityRendering(),
+        &Zizuz::PGameplay::getUtilityGameplay(),
         &Zizuz::PEvent::getUtilityEvent(),
     };
     for (Zizuz::PUtility* module : modules) {

@@ -10,7 +10,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scripting/engine_values.h"
 #include "engine/core/scripting/lua_api.h"
+#include "engine/core/scripting/protected_call.h"
 #include "engine/core/scripting/script.h"
+#include "engine/scene/component.h"
 
 namespace Zizuz {
 namespace PScripting {
@@ -50,7 +52,7 @@ void logLeftText(lua_State* context, int frameBottom) {
 
 // Index 1 holds the run; the owner goes to the entry point as its argument.
 int runEntryProtected(lua_State* context) {
-    auto* run = static_cast<PEntryRun*>(lua_touserdata(context, 1));
+    auto* run = static_cast<PEntryRun*>(protectedCallData(context));
     PScheduledScript* entry = run->m_entry;
     PScript* script = entry->m_script;
     run->m_result = ZE_RESULT_NO_ERROR;
@@ -324,6 +326,14 @@ PResult PScheduler::queueEventCall(PScript* script, void* owner, PClassDescripto
     return ZE_RESULT_NO_ERROR;
 }
 
+PResult PScheduler::queueCall(PScript* script, PComponent* owner, const char* entryName, lua_State* context) {
+    if (owner == nullptr) {
+        return ZE_RESULT_NULL_POINTER_ARGUMENT;
+    }
+    return queueEventCall(script, static_cast<PBase*>(owner), const_cast<PClassDescriptor*>(owner->m_componentType),
+                          entryName, context);
+}
+
 PResult PScheduler::removeScript(PScript* script, void* owner, const char* entryName) {
     bool removed = false;
     for (PScheduledScript** link = &m_scheduled; *link != nullptr;) {
@@ -390,15 +400,11 @@ PResult PScheduler::runEntry(PScheduledScript* entry, bool* skipped) {
     g_currentEntry = entry;
     PEntryRun run{entry, pooled != nullptr, ZE_RESULT_NO_ERROR};
     PResult result = ZE_RESULT_UNKNOWN_ERROR;
-    if (lua_checkstack(context, 3) != 0) {
-        lua_pushcfunction(context, &runEntryProtected);
-        lua_pushlightuserdata(context, &run);
-        int status = lua_pcall(context, 1, 0, 0);
-        if (status == LUA_OK) {
-            result = run.m_result;
-        } else {
-            logFailedRun(context, status, entry->m_script->sourceName());
-        }
+    int status = callProtected(context, &runEntryProtected, &run, 0);
+    if (status == LUA_OK) {
+        result = run.m_result;
+    } else if (lua_gettop(context) > 0) {
+        logFailedRun(context, status, entry->m_script->sourceName());
     }
     g_currentEntry = previous;
     giveBackPooledContext(pooled);

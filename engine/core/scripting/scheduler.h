@@ -18,6 +18,7 @@ struct lua_State;
 
 namespace Zizuz {
 
+class PComponent;
 class PTypedObject;
 
 namespace PScripting {
@@ -80,6 +81,8 @@ class PScheduler : public PBase, public PMemoryBase {
     // A one-shot call at the front of the call queue; 19 and 13 as addScript.
     PResult queueEventCall(PScript* script, void* owner, PClassDescriptor* ownerClass, const char* entryName,
                            lua_State* context);
+    // The same for a component, which names its own class.
+    PResult queueCall(PScript* script, PComponent* owner, const char* entryName, lua_State* context);
     // Every scheduled entry of script and owner with that entry point (any for
     // an empty or null name): unlinked, or only marked during a run. 19 when
     // none matched.

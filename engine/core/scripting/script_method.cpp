@@ -13,6 +13,7 @@
 #include "engine/core/script_accessors.h"
 #include "engine/core/scripting/engine_values.h"
 #include "engine/core/scripting/lua_api.h"
+#include "engine/core/scripting/protected_call.h"
 #include "engine/core/scripting/scheduler.h"
 #include "engine/core/scripting/script.h"
 #include "engine/core/scripting/script_numbers.h"
@@ -87,7 +88,7 @@ void executeScriptCall(lua_State* context, PScriptCall* call) {
 }
 
 int executeScriptCallProtected(lua_State* context) {
-    auto* call = static_cast<PScriptCall*>(lua_touserdata(context, 1));
+    auto* call = static_cast<PScriptCall*>(protectedCallData(context));
     lua_settop(context, 0);
     executeScriptCall(context, call);
     return lua_gettop(context);
@@ -131,7 +132,7 @@ bool storeConvertedResult(lua_State* context, PScriptCall* call) {
 }
 
 int executeSlotCallProtected(lua_State* context) {
-    auto* call = static_cast<PScriptCall*>(lua_touserdata(context, 1));
+    auto* call = static_cast<PScriptCall*>(protectedCallData(context));
     lua_settop(context, 0);
     if (!prepareEntryPoint(context, call)) {
         return 0;
@@ -237,29 +238,24 @@ std::int32_t PClassCallableMethodScript::PCallerScript::callFromScript(lua_State
         return lua_gettop(context) - argumentCount;
     }
     lua_State* execution = pooled->m_context;
+    int top = lua_gettop(execution);
     int results = 0;
-    if (lua_checkstack(execution, 2) != 0 && lua_checkstack(context, 4) != 0) {
-        int top = lua_gettop(execution);
-        lua_pushcfunction(execution, &executeScriptCallProtected);
-        lua_pushlightuserdata(execution, &call);
-        int status = lua_pcall(execution, 1, LUA_MULTRET, 0);
-        if (status == LUA_OK) {
-            results = lua_gettop(execution) - top;
-        } else {
-            logFailedCall(execution, status);
-        }
-        // The pooled context keeps its state until it is taken again, so the
-        // result can still be read after it is given back.
-        scheduler->giveBackPooledContext(pooled);
-        int copied = 0;
-        if (results == 1) {
-            copyBetweenContexts(execution, context, -1, 1, &copied);
-        }
-        lua_settop(execution, top);
-        return copied;
+    int status = callProtected(execution, &executeScriptCallProtected, &call, LUA_MULTRET);
+    if (status == LUA_OK) {
+        results = lua_gettop(execution) - top;
+    } else if (lua_gettop(execution) > top) {
+        logFailedCall(execution, status);
     }
+    // The pooled context keeps its state until it is taken again, so the
+    // result can still be read after it is given back; copying it may raise
+    // in the calling context, which must find nothing left to give back.
     scheduler->giveBackPooledContext(pooled);
-    return results;
+    int copied = 0;
+    if (results == 1) {
+        copyBetweenContexts(execution, context, -1, 1, &copied);
+    }
+    lua_settop(execution, top);
+    return copied;
 }
 
 bool PClassCallableMethodScript::PCallerScript::callWithVarargs(void* basePointer, PType* expectedResultType,
@@ -282,17 +278,15 @@ bool PClassCallableMethodScript::PCallerScript::callWithVarargs(void* basePointe
     PScriptCall call{m_method->m_script, entryPoint, nullptr, 0, basePointer, types, arguments, expectedResultType,
                      slot, false};
     lua_State* execution = pooled->m_context;
-    if (lua_checkstack(execution, 2) != 0) {
-        int top = lua_gettop(execution);
-        lua_pushcfunction(execution, &executeSlotCallProtected);
-        lua_pushlightuserdata(execution, &call);
-        int status = lua_pcall(execution, 1, 0, 0);
-        if (status != LUA_OK) {
+    int top = lua_gettop(execution);
+    int status = callProtected(execution, &executeSlotCallProtected, &call, 0);
+    if (status != LUA_OK) {
+        if (lua_gettop(execution) > top) {
             logFailedCall(execution, status);
-            call.m_stored = false;
         }
-        lua_settop(execution, top);
+        call.m_stored = false;
     }
+    lua_settop(execution, top);
     scheduler->giveBackPooledContext(pooled);
     return call.m_stored;
 }
