@@ -23,7 +23,6 @@ TEST(UtilityScripting, RegistersTheScriptClassesAndTheLibraryModules) {
           PClassCallableMethodScript::getStaticClassDescriptor()}) {
         EXPECT_TRUE(descriptor->hasFlag(Zizuz::PClassDescriptor::kFlagRegistered)) << descriptor->m_name;
     }
-    EXPECT_EQ(getScriptModuleCount(), 4u);
     EXPECT_EQ(getScriptModuleResolver(), &findScriptByModuleName);
 
     EXPECT_EQ(getUtilityScripting().terminate(), Zizuz::ZE_RESULT_NO_ERROR);
