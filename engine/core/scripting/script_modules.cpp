@@ -100,16 +100,21 @@ bool runModuleScript(lua_State* context, PScript* script, const char* key) {
     return true;
 }
 
+// Pushes the key of the name at index 1 (it lands at index 2) and answers its text.
+const char* pushModuleKey(lua_State* context) {
+    std::size_t nameLength = 0;
+    const char* name = lua_tolstring(context, 1, &nameLength);
+    const char* key = nullptr;
+    std::size_t keyLength = 0;
+    getScriptModuleKey(name, nameLength, &key, &keyLength);
+    lua_pushlstring(context, key, keyLength);
+    return lua_tostring(context, 2);
+}
+
 // The protected part of require: argument 1 is the name; one result, or none
 // when the module was not found.
 int requireModule(lua_State* context) {
-    std::size_t nameLength = 0;
-    const char* name = lua_tolstring(context, 1, &nameLength);
-    const char* keyStart = nullptr;
-    std::size_t keyLength = 0;
-    getScriptModuleKey(name, nameLength, &keyStart, &keyLength);
-    lua_pushlstring(context, keyStart, keyLength);
-    const char* key = lua_tostring(context, 2);
+    const char* key = pushModuleKey(context);
 
     luaL_getsubtable(context, LUA_REGISTRYINDEX, "_LOADED");
     lua_getfield(context, -1, key);
@@ -236,14 +241,9 @@ int RequireFunction(lua_State* context) {
 }
 
 int UnrequireFunction(lua_State* context) {
-    std::size_t nameLength = 0;
-    const char* name = luaL_checklstring(context, 1, &nameLength);
+    luaL_checklstring(context, 1, nullptr);
     lua_settop(context, 1);
-    const char* keyStart = nullptr;
-    std::size_t keyLength = 0;
-    getScriptModuleKey(name, nameLength, &keyStart, &keyLength);
-    lua_pushlstring(context, keyStart, keyLength);
-    const char* key = lua_tostring(context, 2);
+    const char* key = pushModuleKey(context);
     luaL_getsubtable(context, LUA_REGISTRYINDEX, "_LOADED");
     lua_getfield(context, -1, key);
     if (lua_istable(context, -1)) {
