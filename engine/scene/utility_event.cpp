@@ -9,6 +9,7 @@
 #include "engine/scene/event_handler.h"
 #include "engine/scene/event_queue.h"
 #include "engine/scene/method_call_event_action.h"
+#include "engine/scene/script_call_event_action.h"
 
 namespace Zizuz {
 namespace PEvent {
@@ -17,6 +18,7 @@ PResult PUtilityEvent::initialize() {
     PClassDescriptor* classes[] = {
         PEventData::getStaticClassDescriptor(),    PEventAction::getStaticClassDescriptor(),
         PMethodCallEventAction::getStaticClassDescriptor(),
+        PScriptCallEventAction::getStaticClassDescriptor(),
         PEventHandler::getStaticClassDescriptor(), PEventHandlerList::getStaticClassDescriptor(),
         PEventConnectorComponent::getStaticClassDescriptor(),
     };
