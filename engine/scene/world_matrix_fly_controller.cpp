@@ -118,7 +118,9 @@ void PWorldMatrixFlyController::lookAt(const Math::Point3& point) {
         const float length = Math::length(away);
         if (!(length > 0.0f) || !std::isfinite(length)) {
             static bool written = false;
-            warnOnce(written, "PWorldMatrixFlyController::lookAt: the point gives no direction from the position; the frame is kept.\n");
+            warnOnce(written,
+                     "PWorldMatrixFlyController::lookAt: the point gives no direction from the position; "
+                     "the frame is kept.\n");
             return;
         }
         const Math::Vector3 z = away / length;

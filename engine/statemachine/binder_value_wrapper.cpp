@@ -116,7 +116,8 @@ bool PBinderValueWrapper::fits(const PType* typeWord) const {
 
 bool PBinderValueWrapper::canPassAs(const PType* typeWord) const {
     if (isPointer()) {
-        PClassDescriptor* parameterClass = isMarked(typeWord) ? const_cast<PType*>(withoutMark(typeWord))->asClassDescriptor() : nullptr;
+        PClassDescriptor* parameterClass =
+            isMarked(typeWord) ? const_cast<PType*>(withoutMark(typeWord))->asClassDescriptor() : nullptr;
         const PType* held = getWrappedType();
         return parameterClass != nullptr && held != nullptr &&
                PClassDescriptor::derivesFrom(const_cast<PType*>(held)->asClassDescriptor(), parameterClass);
@@ -175,7 +176,8 @@ void PBinderValueWrapperPointer::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PBinderValueWrapperPointer, m_pointer, 0);
     alignas(PBinderValueWrapperPointer) unsigned char probe[sizeof(PBinderValueWrapperPointer)];
     static PClassDataMemberDynamicType<PBinderValueWrapperPointer> pointerType(
-        &s_m_pointer, &typeOfReferencedObject, -PInternal::offsetOfParentPart<PBinderValueWrapperPointer, PBase>(probe));
+        &s_m_pointer, &typeOfReferencedObject,
+        -PInternal::offsetOfParentPart<PBinderValueWrapperPointer, PBase>(probe));
     ZIZUZ_DATA_MEMBER(PBinderValueWrapperPointer, m_class, 0);
 }
 

@@ -113,9 +113,9 @@ private:
     }
 };
 
-#define ZIZUZ_BINDER_VALUE_WRAPPER(Name, T)                            \
-    class Name : public PTypedBinderValueWrapper<T, Name> { \
-        ZIZUZ_REFLECTED_CLASS();                                       \
+#define ZIZUZ_BINDER_VALUE_WRAPPER(Name, T)                   \
+    class Name : public PTypedBinderValueWrapper<T, Name> {   \
+        ZIZUZ_REFLECTED_CLASS();                              \
     };
 ZIZUZ_BINDER_VALUE_WRAPPER(PBinderValueWrapperBool, bool)
 ZIZUZ_BINDER_VALUE_WRAPPER(PBinderValueWrapperChar, char)

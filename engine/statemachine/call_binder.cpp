@@ -132,8 +132,9 @@ PResult PCallBinder::updateMethod(PCluster& cluster) {
     m_boundMethod = method;
     const PSignature signature = signatureOf(method);
 
-    bool unchanged = signature.m_length > 0 && getArgumentCount() == signature.parameterCount() &&
-                     (m_returnValue == nullptr ? signature.m_result == nullptr : m_returnValue->fits(signature.m_result));
+    bool unchanged =
+        signature.m_length > 0 && getArgumentCount() == signature.parameterCount() &&
+        (m_returnValue == nullptr ? signature.m_result == nullptr : m_returnValue->fits(signature.m_result));
     for (std::uint32_t index = 0; unchanged && index < getArgumentCount(); ++index) {
         unchanged = m_arguments[index] != nullptr && m_arguments[index]->fits(signature.parameter(index));
     }
@@ -222,7 +223,8 @@ PResult PCallBinder::call() {
         return ZE_RESULT_WRONG_TYPE;
     }
     PBase* object = m_receiver.m_object;
-    if (object != nullptr && !PClassDescriptor::derivesFrom(m_receiver.m_classDescriptor, m_boundMethod->m_classDescriptor)) {
+    if (object != nullptr &&
+        !PClassDescriptor::derivesFrom(m_receiver.m_classDescriptor, m_boundMethod->m_classDescriptor)) {
         return ZE_RESULT_WRONG_TYPE;
     }
     caller->callWithArguments(object, arguments, m_returnValue != nullptr ? m_returnValue->getValueStorage() : nullptr);
