@@ -239,8 +239,8 @@ PResult readPackedSection(PClusterLoadState& state, std::uint32_t size, std::uin
     if (buffer == nullptr) {
         return ZE_RESULT_OUT_OF_MEMORY;
     }
-    records = reinterpret_cast<Record*>(buffer);
-    firstRecord = reinterpret_cast<std::uint64_t*>(buffer + recordBytes);
+    firstRecord = reinterpret_cast<std::uint64_t*>(buffer);
+    records = reinterpret_cast<Record*>(buffer + indexBytes);
     unsigned char* packed = buffer + recordBytes + indexBytes;
     PResult result = readExact(*state.m_stream, packed, size);
     PByteCursor cursor{packed, packed + size};
@@ -261,7 +261,7 @@ PResult readPackedSection(PClusterLoadState& state, std::uint32_t size, std::uin
     firstRecord[state.m_listCount] = next;
     if (result != ZE_RESULT_NO_ERROR) {
         PMemoryBase::operator delete(buffer);
-        records = nullptr;
+        firstRecord = nullptr;
     }
     return result;
 }
@@ -367,6 +367,18 @@ PResult applyUserFixups(PClusterLoadState& state) {
         fixup.m_data = reinterpret_cast<const char*>(state.m_userData + offset);
         fixup.m_size = size;
         if (importClass != nullptr && type == importClass) {
+            // The stored import index must name an import of this cluster.
+            std::uint32_t imports = 0;
+            for (std::uint32_t list = 0; list < state.m_listCount; ++list) {
+                if (state.m_lists[list] != nullptr && state.m_lists[list]->m_class == importClass) {
+                    imports = state.m_lists[list]->m_count;
+                    break;
+                }
+            }
+            auto* bytes = reinterpret_cast<const unsigned char*>(fixup.m_data);
+            if (size != 2 || ((std::uint32_t{bytes[0]} << 8) | bytes[1]) >= imports) {
+                return ZE_RESULT_CORRUPT_DATA_SOURCE;
+            }
             fixup.m_value = importClass;
             fixup.m_deferred = true;
             continue;
@@ -465,7 +477,7 @@ PResult applyPointerArrayFixups(PClusterLoadState& state) {
             used += record.m_elementCount;
         }
     }
-    PMemoryBase::operator delete(records);
+    PMemoryBase::operator delete(first);
     return result;
 }
 
@@ -634,7 +646,7 @@ PResult applyPointerFixups(PClusterLoadState& state) {
             }
         }
     }
-    PMemoryBase::operator delete(records);
+    PMemoryBase::operator delete(first);
     return result;
 }
 
@@ -724,7 +736,7 @@ PResult applyArrayFixups(PClusterLoadState& state) {
             }
         }
     }
-    PMemoryBase::operator delete(records);
+    PMemoryBase::operator delete(first);
     return result;
 }
 

@@ -32,6 +32,8 @@ struct PClusterLoadState {
     PCluster* m_cluster = nullptr;
     bool m_swapped = false;
     PBinary::PClusterHeader m_header;
+    // m_size of the stored header, in machine order.
+    std::uint32_t m_headerSize = 0;
     unsigned char* m_extendedHeader = nullptr;
     unsigned char* m_namespace = nullptr;
     PNamespaceMapping m_mapping;

@@ -41,6 +41,7 @@ PResult readNamespace(PClusterLoadState& state) {
     PStreamReader& stream = *state.m_stream;
     std::uint32_t size = header.m_packedNamespaceSize;
     std::uint32_t storedSize = header.m_size;
+    state.m_headerSize = storedSize;
     if (size == 0) {
         return ZE_RESULT_CORRUPT_DATA_SOURCE;
     }
@@ -106,7 +107,7 @@ PResult readHeaderValues(PClusterLoadState& state) {
         return ZE_RESULT_OBJECT_NOT_FOUND;
     }
     PClusterHeader& header = state.m_header;
-    std::uint32_t storedSize = header.m_size;
+    std::uint32_t storedSize = state.m_headerSize;
     if (storedSize == kHeaderSize && state.m_swapped) {
         swapHeader(header);
     }
@@ -224,6 +225,7 @@ PResult readCluster(PStreamReader& stream, PCluster& cluster) {
     if ((result = readNamespace(state)) != ZE_RESULT_NO_ERROR) {
         return result;
     }
+    state.m_mapping.m_swapped = state.m_swapped;
     if ((result = state.m_mapping.build(state.m_namespace, header.m_packedNamespaceSize,
                                         PNamespace::GetGlobalNamespace())) != ZE_RESULT_NO_ERROR ||
         (result = readHeaderValues(state)) != ZE_RESULT_NO_ERROR ||

@@ -382,6 +382,9 @@ PResult PNamespaceMapping::convertStoredDefaults(PClassEntry* entry, PClassDescr
     entry->m_class = descriptor;
     PResult result = convertObjects(entry, entry->m_defaults, entry->m_record.m_size, entry->m_record.m_size, buffer, 1);
     entry->m_class = previous;
+    if (result == ZE_RESULT_NO_ERROR && m_swapped) {
+        descriptor->endianSwap(buffer, false);
+    }
     if (result == ZE_RESULT_NO_ERROR) {
         PClassDescriptor::setDefaultValues(descriptor, buffer);
     }

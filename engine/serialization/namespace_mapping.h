@@ -105,6 +105,8 @@ public:
     std::uint32_t m_typeCount = 0;
     std::uint32_t m_classCount = 0;
     std::uint32_t m_memberCount = 0;
+    // Default images of a byte-swapped file are swapped after conversion.
+    bool m_swapped = false;
 
 private:
     // The entry a type index names: a type entry (type set) or a class entry.

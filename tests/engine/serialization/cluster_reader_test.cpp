@@ -1,0 +1,513 @@
+// Reading writer-made clusters: both byte orders, mapping by name, classes
+// created at load, every fix-up and group kind, imports, and damaged files.
+#include "engine/serialization/cluster_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/core/class_data_member.h"
+#include "engine/core/class_descriptor.h"
+#include "engine/core/cluster.h"
+#include "engine/core/engine_string.h"
+#include "engine/core/instance_list.h"
+#include "engine/core/namespace.h"
+#include "engine/serialization/cluster_load_context.h"
+#include "engine/serialization/memory_stream.h"
+#include "engine/serialization/utility_serialization.h"
+#include "tests/engine/core/recording_sink.h"
+#include "tests/engine/core/reflection_test_classes.h"
+#include "tests/tools/cluster/sample_clusters.h"
+
+namespace {
+
+using namespace ZizuzTest;
+using namespace ZizuzTools;
+using Zizuz::PCluster;
+using Zizuz::PInstanceList;
+using Zizuz::PResult;
+
+struct Loaded {
+    std::unique_ptr<PCluster> m_cluster{new PCluster()};
+    PResult m_result = Zizuz::ZE_RESULT_NO_ERROR;
+
+    PInstanceList* list(std::uint32_t index) {
+        PInstanceList* list = m_cluster->m_instanceLists.first();
+        for (std::uint32_t step = 0; step < index && list != nullptr; ++step) {
+            list = m_cluster->m_instanceLists.next(list);
+        }
+        return list;
+    }
+    template <class T>
+    T* object(std::uint32_t listIndex, std::uint32_t index) {
+        PInstanceList* found = list(listIndex);
+        return found != nullptr ? static_cast<T*>(found->getInstance(index)) : nullptr;
+    }
+};
+
+Loaded load(const std::vector<std::uint8_t>& bytes) {
+    ensureClusterReading();
+    Loaded loaded;
+    Zizuz::PSerialization::PStreamReaderMemory stream(bytes.data(), bytes.size());
+    loaded.m_result = Zizuz::PSerialization::readCluster(stream, *loaded.m_cluster);
+    return loaded;
+}
+
+class ClusterReaderOrder : public ::testing::TestWithParam<ByteOrder> {};
+
+TEST_P(ClusterReaderOrder, LoadsEveryMemberKindIntoLiveObjects) {
+    Loaded loaded = load(makeSampleCluster().write(GetParam()));
+    ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+
+    auto* scalars = loaded.object<PTestScalars>(0, 1);
+    ASSERT_NE(scalars, nullptr);
+    EXPECT_TRUE(scalars->m_flag);
+    EXPECT_EQ(scalars->m_short, kSampleShort);
+    EXPECT_EQ(scalars->m_int, 101);
+    EXPECT_EQ(scalars->m_ulong, 0x0102030405060708ull * 2);
+    EXPECT_DOUBLE_EQ(scalars->m_double, 0.5);
+    EXPECT_EQ(scalars->m_word.m_low, 1u);
+    EXPECT_EQ(scalars->m_word.m_high, 7u);
+
+    auto* composite = loaded.object<PTestComposite>(1, 1);
+    ASSERT_NE(composite, nullptr);
+    EXPECT_FLOAT_EQ(composite->m_position.m_x, 2.0f);
+    EXPECT_EQ(composite->m_mode, PTestMode::Fast);
+    EXPECT_EQ(composite->m_target, loaded.object<PTestScalars>(0, 2));
+    EXPECT_EQ(composite->m_kind, PTestVector::getStaticClassDescriptor());
+    EXPECT_STREQ(Zizuz::PString::textOf(composite->m_label.m_buffer), "second");
+
+    auto* arrays = loaded.object<PTestArrays>(2, 0);
+    ASSERT_NE(arrays, nullptr);
+    EXPECT_FLOAT_EQ(arrays->m_fixed[3], 0.75f);
+    ASSERT_EQ(arrays->m_sampleCount, 3u);
+    EXPECT_EQ(arrays->m_samples[2], 0x102);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(arrays->m_samples) % 16, 0u);
+    ASSERT_EQ(arrays->m_values.count(), 4u);
+    EXPECT_EQ(arrays->m_values[3], 1003u);
+    EXPECT_FLOAT_EQ(arrays->m_corners[1].m_z, 9.0f);
+
+    auto* circle = loaded.object<PTestCircle>(3, 1);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->m_id, 41u);
+    EXPECT_FLOAT_EQ(circle->m_radius, kSampleRadius * 2);
+    EXPECT_GT(circle->area(), 0.0f);
+
+    auto* chunk = loaded.object<PTestChunk>(4, 0);
+    ASSERT_NE(chunk, nullptr);
+    ASSERT_EQ(chunk->m_childCount, 2u);
+    EXPECT_EQ(chunk->children()[1].m_value, 71u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothByteOrders, ClusterReaderOrder, ::testing::Values(ByteOrder::kLittle, ByteOrder::kBig));
+
+TEST(ClusterReader, SkipsUnknownClassesWithTheirBytes) {
+    ClusterWriter writer = makeSampleCluster();
+    StoredClass unknown;
+    unknown.m_name = "PNoSuchClass";
+    unknown.m_size = 8;
+    writer.addClass(unknown);
+    InstanceList skipped;
+    skipped.m_class = "PNoSuchClass";
+    skipped.m_count = 2;
+    skipped.m_objects.assign(2, FieldImage(8));
+    skipped.m_arrays.resize(5);
+    writer.m_lists.insert(writer.m_lists.begin(), skipped);
+    // The fix-ups name lists by position: every target moves one on.
+    for (InstanceList& list : writer.m_lists) {
+        for (FixupGroup& group : list.m_pointerFixups) {
+            for (PointerFixup& pointer : group.m_pointers) {
+                ++pointer.m_targetList;
+            }
+        }
+    }
+    RecordingSink sink;
+    Loaded loaded = load(writer.write(ByteOrder::kLittle));
+    ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+    bool logged = false;
+    for (const std::string& line : sink.lines()) {
+        logged |= line == "Class PNoSuchClass is unknown by the runtime - skipping\n";
+    }
+    EXPECT_TRUE(logged);
+    auto* composite = loaded.object<PTestComposite>(1, 0);
+    ASSERT_NE(composite, nullptr);
+    EXPECT_EQ(composite->m_target, loaded.object<PTestScalars>(0, 1));
+}
+
+TEST(ClusterReader, MatchesRenamedReorderedAndRetypedMembersByName) {
+    ensureClusterReading();
+    ClusterWriter writer;
+    writer.describeHeaderClasses();
+    StoredClass stored;
+    stored.m_name = "PTestScalars";
+    stored.m_size = 32;
+    stored.m_members = {
+        {"m_double", "float", false, 0, 4, 0, 0},    {"m_int", "PInt16", false, 4, 2, 0, 0},
+        {"m_gone", "PUInt32", false, 8, 4, 0, 0},    {"m_ushort", "PUInt16", false, 12, 2, 0, 0},
+        {"m_flag", "PUInt32", false, 16, 4, 0, 0},   {"m_float", "PInt32", false, 20, 4, 0, 0},
+        {"m_byte", "PChar", false, 24, 1, 0, 0},
+    };
+    writer.addClass(stored);
+    for (const StoredMember& member : stored.m_members) {
+        writer.m_types.push_back(member.m_type);
+    }
+    InstanceList list;
+    list.m_class = "PTestScalars";
+    list.m_count = 1;
+    FieldImage image(32);
+    image.setFloat(0, 1.5f);
+    image.set(4, 2, static_cast<std::uint16_t>(-7));
+    image.set(8, 4, 99);
+    image.set(12, 2, 65535);
+    image.set(16, 4, 5);
+    image.set(20, 4, static_cast<std::uint32_t>(-3));
+    image.set(24, 1, 0xFF);
+    list.m_objects.push_back(image);
+    writer.addList(list);
+    Loaded loaded = load(writer.write(ByteOrder::kLittle));
+    ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+    auto* scalars = loaded.object<PTestScalars>(0, 0);
+    ASSERT_NE(scalars, nullptr);
+    EXPECT_DOUBLE_EQ(scalars->m_double, 1.5);
+    EXPECT_EQ(scalars->m_int, -7);
+    EXPECT_EQ(scalars->m_ushort, 65535);
+    EXPECT_TRUE(scalars->m_flag);
+    EXPECT_FLOAT_EQ(scalars->m_float, -3.0f);
+    EXPECT_EQ(scalars->m_byte, 0xFF);
+    // Members the file lacks keep their defaults.
+    EXPECT_EQ(scalars->m_long, 0);
+}
+
+TEST(ClusterReader, CreatesClassesTheProgramLacksInTheCluster) {
+    ensureClusterReading();
+    ClusterWriter writer;
+    writer.describeHeaderClasses();
+    writer.addClassFromRuntime(PTestVector::getStaticClassDescriptor());
+    StoredClass loadedClass;
+    loadedClass.m_name = "PLoadedWeight";
+    loadedClass.m_parent = "PTestVector";
+    loadedClass.m_flags = Zizuz::PClassDescriptor::kFlagDynamic;
+    loadedClass.m_size = 20;
+    loadedClass.m_offsetFromParent = 0;
+    loadedClass.m_members = {{"m_weight", "float", false, 12, 4, 0, 0}, {"m_count", "PUInt32", false, 16, 4, 0, 0}};
+    loadedClass.m_hasDefaults = true;
+    loadedClass.m_defaults.resize(20);
+    loadedClass.m_defaults.set(16, 4, 77);
+    writer.addClass(loadedClass);
+    writer.m_types.push_back("PUInt32");
+    InstanceList list;
+    list.m_class = "PLoadedWeight";
+    list.m_count = 1;
+    FieldImage image(20);
+    image.setFloat(4, 3.0f);
+    image.setFloat(12, 0.5f);
+    image.set(16, 4, 77);
+    list.m_objects.push_back(image);
+    writer.addList(list);
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        Loaded loaded = load(writer.write(order));
+        ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+        Zizuz::PClassDescriptor* created = Zizuz::PNamespace::getClassDescriptor(loaded.m_cluster.get(), "PLoadedWeight");
+        ASSERT_NE(created, nullptr);
+        EXPECT_EQ(created->m_parent, PTestVector::getStaticClassDescriptor());
+        auto* object = static_cast<unsigned char*>(loaded.list(0)->getInstance(0));
+        Zizuz::PClassDataMember* weight = Zizuz::PClassDescriptor::findDataMember(created, "m_weight");
+        Zizuz::PClassDataMember* count = Zizuz::PClassDescriptor::findDataMember(created, "m_count");
+        ASSERT_NE(weight, nullptr);
+        ASSERT_NE(count, nullptr);
+        float value;
+        std::memcpy(&value, weight->addressIn(object), 4);
+        EXPECT_FLOAT_EQ(value, 0.5f);
+        EXPECT_FLOAT_EQ(static_cast<PTestVector*>(static_cast<void*>(object))->m_y, 3.0f);
+        std::uint32_t defaultCount;
+        std::memcpy(&defaultCount, count->addressIn(Zizuz::PClassDescriptor::getDefaultInstance(created)), 4);
+        EXPECT_EQ(defaultCount, 77u);
+    }
+}
+
+// Pointer fix-ups of m_target for a subset of five composites, in each group kind.
+struct GroupCase {
+    const char* m_name;
+    GroupKind m_kind;
+    GroupKind m_subKind;
+    std::vector<std::uint32_t> m_objects;
+};
+
+class ClusterReaderGroups : public ::testing::TestWithParam<GroupCase> {};
+
+TEST_P(ClusterReaderGroups, SetsExactlyTheSelectedPointers) {
+    const GroupCase& groupCase = GetParam();
+    ClusterWriter writer = makeLargeCluster(5);
+    FixupGroup& group = writer.m_lists[1].m_pointerFixups[0];
+    group.m_kind = groupCase.m_kind;
+    group.m_subKind = groupCase.m_subKind;
+    group.m_pointers.clear();
+    for (std::uint32_t object : groupCase.m_objects) {
+        // Kind 1 shares the fields: every pointer goes to scalar object 3.
+        std::uint32_t target = groupCase.m_kind == GroupKind::kShared ? 3 : 4 - object;
+        group.m_pointers.push_back({object, target, 0, 0, 0, -1});
+    }
+    writer.m_lists[1].m_pointerFixups[0].m_sharedTargetList = groupCase.m_kind != GroupKind::kIndexed;
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        Loaded loaded = load(writer.write(order));
+        ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR) << groupCase.m_name;
+        for (std::uint32_t object = 0; object < 5; ++object) {
+            auto* composite = loaded.object<PTestComposite>(1, object);
+            bool selected = std::find(groupCase.m_objects.begin(), groupCase.m_objects.end(), object) !=
+                            groupCase.m_objects.end();
+            std::uint32_t target = groupCase.m_kind == GroupKind::kShared ? 3 : 4 - object;
+            EXPECT_EQ(composite->m_target, selected ? loaded.object<PTestScalars>(0, target) : nullptr)
+                << groupCase.m_name << " object " << object;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, ClusterReaderGroups,
+    ::testing::Values(GroupCase{"all", GroupKind::kAll, GroupKind::kList, {0, 1, 2, 3, 4}},
+                      GroupCase{"list", GroupKind::kList, GroupKind::kList, {4, 1}},
+                      GroupCase{"allBut", GroupKind::kAllBut, GroupKind::kList, {0, 2, 3}},
+                      GroupCase{"mask", GroupKind::kMask, GroupKind::kList, {1, 3, 4}},
+                      GroupCase{"indexed", GroupKind::kIndexed, GroupKind::kList, {3, 0}},
+                      GroupCase{"range", GroupKind::kRange, GroupKind::kList, {0, 2, 4}},
+                      GroupCase{"sharedList", GroupKind::kShared, GroupKind::kList, {0, 1, 2, 3, 4}},
+                      GroupCase{"sharedAllBut", GroupKind::kShared, GroupKind::kAllBut, {0, 1, 2, 3, 4}},
+                      GroupCase{"sharedMask", GroupKind::kShared, GroupKind::kMask, {0, 1, 2, 3, 4}},
+                      GroupCase{"sharedRange", GroupKind::kShared, GroupKind::kRange, {0, 1, 2, 3, 4}}),
+    [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.m_name); });
+
+TEST(ClusterReader, ListsOf300ObjectsUseVarintIndices) {
+    ClusterWriter writer = makeLargeCluster(300);
+    FixupGroup& group = writer.m_lists[1].m_pointerFixups[0];
+    group.m_kind = GroupKind::kList;
+    group.m_pointers = {{299, 5, 0, 0, 0, -1}, {256, 7, 0, 0, 0, -1}};
+    Loaded loaded = load(writer.write(ByteOrder::kLittle));
+    ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(loaded.object<PTestComposite>(1, 299)->m_target, loaded.object<PTestScalars>(0, 5));
+    EXPECT_EQ(loaded.object<PTestComposite>(1, 256)->m_target, loaded.object<PTestScalars>(0, 7));
+    EXPECT_EQ(loaded.object<PTestComposite>(1, 255)->m_target, nullptr);
+}
+
+TEST(ClusterReader, EmptyListOfAKnownClassLoads) {
+    ClusterWriter writer = makeLargeCluster(2);
+    InstanceList empty;
+    empty.m_class = "PTestVector";
+    empty.m_count = 0;
+    writer.addList(empty);
+    Loaded loaded = load(writer.write(ByteOrder::kLittle));
+    EXPECT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(loaded.list(2), nullptr);
+}
+
+TEST(ClusterReader, HeaderOfOtherSizesAndPhysicsEngines) {
+    for (std::uint32_t size : {80u, 84u, 100u}) {
+        ClusterWriter writer = makeLargeCluster(2);
+        writer.m_headerSize = size;
+        if (size < 84) {
+            // The stored header ends before the texture size.
+            StoredClass* d3d11 = writer.findClass("PClusterHeaderD3D11");
+            d3d11->m_members.pop_back();
+            d3d11->m_size = size;
+            writer.findClass("PClusterHeader")->m_size = size;
+        } else if (size > 84) {
+            StoredClass* header = writer.findClass("PClusterHeader");
+            header->m_size = size;
+            header->m_members.push_back({"m_unknownExtra", "PUInt32", false, 88, 4, 0, 0});
+        }
+        Loaded loaded = load(writer.write(ByteOrder::kBig));
+        EXPECT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR) << size;
+        EXPECT_NE(loaded.object<PTestComposite>(1, 1), nullptr) << size;
+    }
+    ClusterWriter writer = makeLargeCluster(1);
+    writer.m_physicsEngineID = 0x424C4C54;
+    EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_NO_ERROR);
+    writer.m_physicsEngineID = 1;
+    EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+}
+
+TEST(ClusterReader, RefusesWithoutTheModuleOrAnOpenStream) {
+    std::vector<std::uint8_t> bytes = makeLargeCluster(1).write(ByteOrder::kLittle);
+    auto& module = Zizuz::PSerialization::PUtilitySerialization::getInstance();
+    module.terminate();
+    EXPECT_EQ(load(bytes).m_result, Zizuz::ZE_RESULT_NOT_INITIALIZED);
+    module.initialize();
+    EXPECT_EQ(load(bytes).m_result, Zizuz::ZE_RESULT_NO_ERROR);
+    Zizuz::PSerialization::PStreamReaderMemory closed(nullptr, 0);
+    PCluster cluster;
+    EXPECT_EQ(Zizuz::PSerialization::readCluster(closed, cluster), Zizuz::ZE_RESULT_FILE_ACCESS_DENIED);
+}
+
+TEST(ClusterReader, NamespaceWithoutTheHeaderClassIsNotFound) {
+    ClusterWriter writer = makeLargeCluster(1);
+    writer.findClass("PClusterHeader")->m_name = "PSomethingElse";
+    EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_OBJECT_NOT_FOUND);
+}
+
+// A test import class: its references chain their pointer slots.
+class PTestImport : public Zizuz::PBase {
+public:
+    void* m_pending = nullptr;
+};
+
+TEST(ClusterReader, DeferredImportsChainEveryPointerSlot) {
+    ensureClusterReading();
+    ClusterWriter writer = makeLargeCluster(3);
+    StoredClass import;
+    import.m_name = "PTestVector";
+    // The vector class stands in for the import class: its list holds the imports.
+    writer.addClassFromRuntime(PTestVector::getStaticClassDescriptor());
+    InstanceList imports;
+    imports.m_class = "PTestVector";
+    imports.m_count = 2;
+    imports.m_objects.assign(2, FieldImage(PTestVector::getStaticClassDescriptor()->m_size));
+    writer.addList(imports);
+    UserFixup fixup;
+    fixup.m_type = "PTestVector";
+    fixup.m_typeIsClass = true;
+    fixup.m_data = {0x00, 0x01};
+    writer.addUserFixup(fixup);
+    FixupGroup& group = writer.m_lists[1].m_pointerFixups[0];
+    group.m_noUserFixup = false;
+    group.m_pointers = {{0, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0}};
+    group.m_kind = GroupKind::kList;
+
+    static void* s_head = nullptr;
+    static int s_calls = 0;
+    s_head = nullptr;
+    s_calls = 0;
+    Zizuz::PSerialization::setImportReferenceClass(
+        PTestVector::getStaticClassDescriptor(),
+        [](void** slot, const char* data, std::uint32_t size, Zizuz::PSerialization::PClusterLoadContext* context) {
+            ++s_calls;
+            EXPECT_EQ(size, 2u);
+            EXPECT_EQ(data[1], 1);
+            EXPECT_EQ(context->m_listCount, 3u);
+            *slot = s_head;
+            s_head = slot;
+            return Zizuz::ZE_RESULT_NO_ERROR;
+        });
+    Loaded loaded = load(writer.write(ByteOrder::kLittle));
+    Zizuz::PSerialization::setImportReferenceClass(nullptr, nullptr);
+    ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(s_calls, 2);
+    auto* first = loaded.object<PTestComposite>(1, 0);
+    auto* last = loaded.object<PTestComposite>(1, 2);
+    EXPECT_EQ(s_head, static_cast<void*>(&last->m_target));
+    EXPECT_EQ(static_cast<void*>(last->m_target), static_cast<void*>(&first->m_target));
+    EXPECT_EQ(first->m_target, nullptr);
+
+    // An import index past the import list is damaged data.
+    writer.m_userFixups[0].m_data = {0x00, 0x02};
+    Zizuz::PSerialization::setImportReferenceClass(
+        PTestVector::getStaticClassDescriptor(),
+        [](void**, const char*, std::uint32_t, Zizuz::PSerialization::PClusterLoadContext*) {
+            return Zizuz::ZE_RESULT_NO_ERROR;
+        });
+    EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+    Zizuz::PSerialization::setImportReferenceClass(nullptr, nullptr);
+}
+
+// Damage of one field of a writer-made file, with the result it must give.
+struct DamageCase {
+    const char* m_name;
+    PResult m_expected;
+    void (*m_damage)(std::vector<std::uint8_t>& bytes, const ClusterLayout& layout, ByteOrder order);
+};
+
+class ClusterReaderDamage : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(ClusterReaderDamage, FailsWithTheCodeOfTheDamage) {
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        ClusterLayout layout;
+        std::vector<std::uint8_t> bytes = makeSampleCluster().write(order, &layout);
+        GetParam().m_damage(bytes, layout, order);
+        RecordingSink quiet;
+        EXPECT_EQ(load(bytes).m_result, GetParam().m_expected) << GetParam().m_name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClusterReaderDamage,
+    ::testing::Values(
+        DamageCase{"shortHeader", Zizuz::ZE_RESULT_UNKNOWN_ERROR,
+                   [](auto& bytes, const auto&, auto) { bytes.resize(83); }},
+        DamageCase{"shortNamespace", Zizuz::ZE_RESULT_UNKNOWN_ERROR,
+                   [](auto& bytes, const auto& layout, auto) { bytes.resize(layout.m_strings); }},
+        DamageCase{"shortObjects", Zizuz::ZE_RESULT_UNKNOWN_ERROR,
+                   [](auto& bytes, const auto& layout, auto) { bytes.resize(layout.m_listData + 10); }},
+        DamageCase{"shortFixups", Zizuz::ZE_RESULT_UNKNOWN_ERROR,
+                   [](auto& bytes, const auto& layout, auto) { bytes.resize(layout.m_arrayFixups + 2); }},
+        DamageCase{"marker", Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE,
+                   [](auto& bytes, const auto&, auto) { flipByte(bytes, 1); }},
+        DamageCase{"platform", Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE,
+                   [](auto& bytes, const auto&, auto order) { patchU32(bytes, 12, 0x44583132, order); }},
+        DamageCase{"namespaceSizeOffByOne", Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE,
+                   [](auto& bytes, const auto& layout, auto order) {
+                       patchU32(bytes, layout.m_namespace + 4, readU32(bytes, layout.m_namespace + 4, order) + 1, order);
+                   }},
+        DamageCase{"namespaceSizeZero", Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE,
+                   [](auto& bytes, const auto&, auto order) { patchU32(bytes, 8, 0, order); }},
+        DamageCase{"nameOffsetPastStrings", Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE,
+                   [](auto& bytes, const auto& layout, auto order) {
+                       patchU32(bytes, layout.m_classRecords + 8, 0x7FFFFFF0, order);
+                   }},
+        DamageCase{"parentPastClasses", Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE,
+                   [](auto& bytes, const auto& layout, auto order) {
+                       patchU32(bytes, layout.m_classRecords, 1000, order);
+                   }},
+        DamageCase{"parentLoop", Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE,
+                   [](auto& bytes, const auto& layout, auto order) { patchU32(bytes, layout.m_classRecords, 2, order); }},
+        DamageCase{"memberTypePastTables", Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE,
+                   [](auto& bytes, const auto& layout, auto order) {
+                       patchU32(bytes, layout.m_memberRecords + 4, 100000, order);
+                   }},
+        DamageCase{"memberOffsetPastObject", Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE,
+                   [](auto& bytes, const auto& layout, auto order) {
+                       patchU32(bytes, layout.m_memberRecords + 8, 5000, order);
+                   }},
+        DamageCase{"classOfListPastTable", Zizuz::ZE_RESULT_UNKNOWN_ERROR,
+                   [](auto& bytes, const auto& layout, auto order) { patchU32(bytes, layout.m_listHeaders, 99, order); }},
+        DamageCase{"listSizesDisagree", Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE,
+                   [](auto& bytes, const auto& layout, auto order) {
+                       patchU32(bytes, layout.m_listHeaders + 8, readU32(bytes, layout.m_listHeaders + 8, order) + 4, order);
+                   }},
+        DamageCase{"userFixupDataPastSection", Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE,
+                   [](auto& bytes, const auto& layout, auto order) { patchU32(bytes, layout.m_userRecords + 8, 900, order); }},
+        DamageCase{"userFixupTypeMissing", Zizuz::ZE_RESULT_OBJECT_NOT_FOUND,
+                   [](auto& bytes, const auto& layout, auto order) { patchU32(bytes, layout.m_userRecords, 4000, order); }},
+        DamageCase{"childRangePastPayload", Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE,
+                   [](auto& bytes, const auto& layout, auto order) {
+                       patchU32(bytes, layout.m_childRecords + 12, 50, order);
+                   }},
+        DamageCase{"childCountPastRecords", Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE,
+                   [](auto& bytes, const auto& layout, auto order) { patchU32(bytes, layout.m_childCounts, 9, order); }},
+        DamageCase{"childTypeMissing", Zizuz::ZE_RESULT_OBJECT_NOT_FOUND,
+                   [](auto& bytes, const auto& layout, auto order) { patchU32(bytes, layout.m_childRecords, 4000, order); }},
+        DamageCase{"pointerTargetPastLists", Zizuz::ZE_RESULT_OBJECT_NOT_FOUND,
+                   [](auto& bytes, const auto& layout, auto) {
+                       // The kind-0 group's shared target list follows its control byte and member.
+                       bytes[layout.m_pointerFixups + 2] = 40;
+                   }},
+        DamageCase{"pointerTargetObjectMissing", Zizuz::ZE_RESULT_OBJECT_NOT_FOUND,
+                   [](auto& bytes, const auto& layout, auto) { bytes[layout.m_pointerFixups + 3] = 60; }},
+        DamageCase{"varintRunsOn", Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE,
+                   [](auto& bytes, const auto& layout, auto) {
+                       for (std::uint32_t at = layout.m_arrayFixups; at < layout.m_gpuData; ++at) {
+                           bytes[at] = 0xFF;
+                       }
+                   }}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.m_name); });
+
+TEST(ClusterReader, EveryTruncationFailsWithoutCrashing) {
+    std::vector<std::uint8_t> bytes = makeSampleCluster().write(ByteOrder::kLittle);
+    RecordingSink quiet;
+    for (std::size_t size = 0; size < bytes.size(); size += 7) {
+        PResult result = load(truncated(bytes, size)).m_result;
+        EXPECT_NE(result, Zizuz::ZE_RESULT_NO_ERROR) << size;
+    }
+}
+
+}  // namespace
