@@ -13,3 +13,14 @@ if [ "${CI:-}" = "true" ]; then
   ctest_args+=(--no-tests=error)
 fi
 ctest "${ctest_args[@]}" "$@"
+
+# The cluster reader's fuzz target: a small clang build of it alone, run
+# briefly over the writer's seeds.
+fuzz_dir="${KORVANE_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DZIZUZ_SANITIZE=address,undefined -DZIZUZ_FUZZ=ON -DZIZUZ_BUILD_TESTS=OFF -DZIZUZ_BUILD_BENCH=OFF >/dev/null
+cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_cluster_reader zizuz_fuzz_cluster_seeds
+mkdir -p "$fuzz_dir/corpus"
+"$fuzz_dir/fuzz/zizuz_fuzz_cluster_seeds" "$fuzz_dir/corpus"
+"$fuzz_dir/fuzz/zizuz_fuzz_cluster_reader" -max_total_time=10 -rss_limit_mb=4096 "$fuzz_dir/corpus"

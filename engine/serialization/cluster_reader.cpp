@@ -222,11 +222,13 @@ PResult readCluster(PStreamReader& stream, PCluster& cluster) {
     if (header.m_platformID != getPlatformID() || !physicsEngineIsKnown(header.m_physicsEngineID)) {
         return ZE_RESULT_CORRUPT_DATA_SOURCE;
     }
+    // Reading the namespace may put the header image back into the stored order.
+    std::uint32_t namespaceSize = header.m_packedNamespaceSize;
     if ((result = readNamespace(state)) != ZE_RESULT_NO_ERROR) {
         return result;
     }
     state.m_mapping.m_swapped = state.m_swapped;
-    if ((result = state.m_mapping.build(state.m_namespace, header.m_packedNamespaceSize,
+    if ((result = state.m_mapping.build(state.m_namespace, namespaceSize,
                                         PNamespace::GetGlobalNamespace())) != ZE_RESULT_NO_ERROR ||
         (result = readHeaderValues(state)) != ZE_RESULT_NO_ERROR ||
         (result = state.m_mapping.createClasses(&cluster)) != ZE_RESULT_NO_ERROR) {

@@ -1,0 +1,36 @@
+// Fuzz target of the cluster reader: any bytes either load or fail with a
+// result, never crash, and leave nothing behind once the cluster goes.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/cluster.h"
+#include "engine/core/log.h"
+#include "engine/serialization/cluster_reader.h"
+#include "engine/serialization/memory_stream.h"
+#include "tests/tools/cluster/sample_clusters.h"
+
+namespace {
+
+// The reader's warnings would flood the fuzzer's output.
+class QuietSink : public Zizuz::PTTYCallback {
+public:
+    void output(std::uint32_t, const char*) override {}
+    bool isLevelEnabled(std::uint32_t) override { return false; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static QuietSink sink;
+    static const bool started = [] {
+        Zizuz::setTTYCallback(&sink);
+        ZizuzTest::ensureClusterReading();
+        return true;
+    }();
+    (void)started;
+    auto* cluster = new Zizuz::PCluster();
+    Zizuz::PSerialization::PStreamReaderMemory stream(data, size);
+    Zizuz::PSerialization::readCluster(stream, *cluster);
+    delete cluster;
+    return 0;
+}
