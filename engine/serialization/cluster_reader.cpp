@@ -2,6 +2,7 @@
 // the data steps in file order.
 #include "engine/serialization/cluster_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/class_descriptor.h"
@@ -111,17 +112,16 @@ PResult readHeaderValues(PClusterLoadState& state) {
     if (storedSize == kHeaderSize && state.m_swapped) {
         swapHeader(header);
     }
+    // The stored header in the stored byte order; the conversion swaps each
+    // value as it takes it.
     alignas(16) unsigned char stored[kHeaderSize];
     std::memcpy(stored, &header, kHeaderSize);
-    const unsigned char* source = storedSize > kHeaderSize ? state.m_extendedHeader : stored;
-    std::uint32_t available = storedSize > kHeaderSize ? storedSize : (storedSize < kHeaderSize ? storedSize : kHeaderSize);
-    std::uint32_t window = entry->m_record.m_size < available ? entry->m_record.m_size : available;
+    unsigned char* source = storedSize > kHeaderSize ? state.m_extendedHeader : stored;
+    std::uint32_t available = storedSize < kHeaderSize ? storedSize : std::max(storedSize, kHeaderSize);
+    std::uint32_t window = std::min(entry->m_record.m_size, available);
     PResult result = state.m_mapping.convertObjects(entry, source, entry->m_record.m_size, window, &header, 1);
     if (result != ZE_RESULT_NO_ERROR) {
         return result;
-    }
-    if (state.m_swapped) {
-        swapHeader(header);
     }
     return header.m_platformID == getPlatformID() ? ZE_RESULT_NO_ERROR : ZE_RESULT_CORRUPT_DATA_SOURCE;
 }

@@ -180,11 +180,6 @@ PResult readInstanceObjects(PClusterLoadState& state) {
             std::memcpy(list->m_data + entry->m_record.m_size, scratch + entry->m_record.m_size,
                         header.m_objectsSize - entry->m_record.m_size);
         }
-        if (state.m_swapped) {
-            for (std::uint32_t object = 0; object < header.m_count; ++object) {
-                descriptor->endianSwap(list->m_data + std::uint64_t{object} * descriptor->m_size, false);
-            }
-        }
         if (descriptor->m_extraSizePerInstance != 0) {
             std::uint64_t end = reinterpret_cast<std::uintptr_t>(list->m_data) + objectBytesOf(state, index);
             end = roundUp(roundUp(end, 16) + header.m_arraysSize, 8) + 8 * std::uint64_t{header.m_pointersInArraysCount};
@@ -338,9 +333,6 @@ PResult convertHeaderPayloads(PClusterLoadState& state) {
                     unsigned char* target = destination + std::uint64_t{element} * childClass->m_size;
                     result = state.m_mapping.convertObjects(typeClass, temporary, storedClassSize, storedClassSize,
                                                             target, 1);
-                    if (result == ZE_RESULT_NO_ERROR && state.m_swapped) {
-                        childClass->endianSwap(target, false);
-                    }
                 }
                 PMemoryBase::operator delete(temporary);
                 if (result != ZE_RESULT_NO_ERROR) {

@@ -229,11 +229,9 @@ PResult PNamespaceMapping::build(const unsigned char* buffer, std::uint32_t size
         }
     }
 
-    // 4. Copies.
+    // 4. Copies; entries without run-time class copy nothing.
     for (std::uint32_t index = 0; index < classes; ++index) {
-        if (m_classes[index].m_class != nullptr) {
-            chooseCopies(&m_classes[index]);
-        }
+        chooseCopies(&m_classes[index]);
     }
     return ZE_RESULT_NO_ERROR;
 }
@@ -241,7 +239,6 @@ PResult PNamespaceMapping::build(const unsigned char* buffer, std::uint32_t size
 void PNamespaceMapping::chooseCopies(PClassEntry* entry) {
     for (std::uint32_t position = 0; position < entry->m_record.m_memberCount; ++position) {
         PMemberEntry& member = entry->m_members[position];
-        member.m_copyChosen = true;
         member.m_copyKind = PCopyKind::kNothing;
         member.m_convert = nullptr;
         PClassDataMember* runtime = member.m_member;
@@ -251,7 +248,10 @@ void PNamespaceMapping::chooseCopies(PClassEntry* entry) {
         member.m_pair.m_storedOffset = member.m_record.m_offset;
         member.m_pair.m_currentOffset = runtime->m_offset;
         if (member.m_type != runtime->m_type) {
-            member.m_convert = findTypeConversion(member.m_type, runtime->m_type);
+            // A stored element narrower than its type holds no value of it.
+            member.m_convert = member.m_record.m_elementSize >= member.m_type->m_size
+                                   ? findTypeConversion(member.m_type, runtime->m_type)
+                                   : nullptr;
             member.m_copyKind = member.m_convert != nullptr ? PCopyKind::kConvert : PCopyKind::kNothing;
             continue;
         }
@@ -269,7 +269,7 @@ void PNamespaceMapping::chooseCopies(PClassEntry* entry) {
     }
 }
 
-PResult PNamespaceMapping::convertObjects(PClassEntry* entry, const unsigned char* stored, std::uint32_t sourceStride,
+PResult PNamespaceMapping::convertObjects(PClassEntry* entry, unsigned char* stored, std::uint32_t sourceStride,
                                           std::uint32_t sourceWindow, void* runtimeObjects, std::uint32_t count) {
     PClassDescriptor* descriptor = entry != nullptr ? entry->m_class : nullptr;
     if (descriptor == nullptr || count == 0) {
@@ -331,11 +331,11 @@ PResult PNamespaceMapping::convertLevel(PClassEntry* level, std::int64_t sourceO
                 }
                 continue;
             }
-            const unsigned char* source = m_source + start;
+            unsigned char* source = m_source + start;
             PMemberPair exact{0, 0, storedSize * count};
             PCopyKind kind = member.m_copyKind;
-            if (!member.m_copyChosen) {
-                kind = runtime->m_type->m_size == 1 ? PCopyKind::kByte : PCopyKind::kBlock;
+            if (m_swapped && kind != PCopyKind::kNothing) {
+                swapStoredValues(source, member.m_type, storedSize, count);
             }
             switch (kind) {
                 case PCopyKind::kNothing:
@@ -369,22 +369,36 @@ PResult PNamespaceMapping::convertLevel(PClassEntry* level, std::int64_t sourceO
     return ZE_RESULT_NO_ERROR;
 }
 
+void PNamespaceMapping::swapStoredValues(unsigned char* first, PType* type, std::uint32_t storedSize,
+                                         std::uint32_t elements) {
+    if (type->m_size <= 1) {
+        return;
+    }
+    for (std::uint32_t object = 0; object < m_request.m_count; ++object) {
+        unsigned char* value = first + std::uint64_t{object} * m_request.m_sourceStride;
+        for (std::uint32_t element = 0; element < elements; ++element, value += storedSize) {
+            type->endianSwap(value, false);
+        }
+    }
+}
+
 PResult PNamespaceMapping::convertStoredDefaults(PClassEntry* entry, PClassDescriptor* descriptor, std::uint32_t size) {
-    auto* buffer = static_cast<unsigned char*>(memAlignedAlloc(size, 16));
+    // The stored image is converted from a copy: converting uses its values up.
+    std::uint32_t storedSize = entry->m_record.m_size;
+    auto* buffer = static_cast<unsigned char*>(memAlignedAlloc(std::uint64_t{size} + storedSize, 16));
     if (buffer == nullptr) {
         return ZE_RESULT_OUT_OF_MEMORY;
     }
+    unsigned char* stored = buffer + size;
+    std::memcpy(stored, entry->m_defaults, storedSize);
     std::memset(buffer, 0, size);
     if (unsigned char* defaults = PClassDescriptor::getDefaultBuffer(descriptor)) {
         std::memcpy(buffer, defaults, std::min(size, descriptor->m_size));
     }
     PClassDescriptor* previous = entry->m_class;
     entry->m_class = descriptor;
-    PResult result = convertObjects(entry, entry->m_defaults, entry->m_record.m_size, entry->m_record.m_size, buffer, 1);
+    PResult result = convertObjects(entry, stored, storedSize, storedSize, buffer, 1);
     entry->m_class = previous;
-    if (result == ZE_RESULT_NO_ERROR && m_swapped) {
-        descriptor->endianSwap(buffer, false);
-    }
     if (result == ZE_RESULT_NO_ERROR) {
         PClassDescriptor::setDefaultValues(descriptor, buffer);
     }
@@ -515,6 +529,10 @@ void PNamespaceMapping::rebind(PCluster* cluster) {
                 break;
             }
         }
+    }
+    // The copies were chosen for the members of the classes now replaced.
+    for (std::uint32_t index = 0; index < m_classCount; ++index) {
+        chooseCopies(&m_classes[index]);
     }
 }
 

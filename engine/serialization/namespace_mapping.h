@@ -70,7 +70,6 @@ struct PMemberEntry {
     PType* m_type = nullptr;
     PClassEntry* m_typeClass = nullptr;
     PCopyKind m_copyKind = PCopyKind::kNothing;
-    bool m_copyChosen = false;
     PTypeConversionFunction m_convert = nullptr;
     PMemberPair m_pair;
 };
@@ -91,7 +90,9 @@ public:
     // Converts count stored objects of the entry's class, sourceStride bytes
     // apart, into run-time objects of its run-time class; each stored object
     // offers sourceWindow readable bytes. 6 when a member lies outside them.
-    PResult convertObjects(PClassEntry* entry, const unsigned char* stored, std::uint32_t sourceStride,
+    // In a byte-swapped file each stored value is swapped in place, by its
+    // stored type, just before it is read, so the stored objects are used up.
+    PResult convertObjects(PClassEntry* entry, unsigned char* stored, std::uint32_t sourceStride,
                            std::uint32_t sourceWindow, void* runtimeObjects, std::uint32_t count);
     // Binds entries to the classes that the cluster itself stores.
     void rebind(PCluster* cluster);
@@ -105,7 +106,7 @@ public:
     std::uint32_t m_typeCount = 0;
     std::uint32_t m_classCount = 0;
     std::uint32_t m_memberCount = 0;
-    // Default images of a byte-swapped file are swapped after conversion.
+    // Stored values are in the other byte order.
     bool m_swapped = false;
 
 private:
@@ -115,12 +116,14 @@ private:
     PResult convertLevel(PClassEntry* level, std::int64_t sourceOrigin, unsigned char* destinationBase,
                          PClassDescriptor* destinationClass, std::uint32_t depth);
     PResult convertStoredDefaults(PClassEntry* entry, PClassDescriptor* descriptor, std::uint32_t size);
+    // Swaps elements values of type, storedSize apart, in each object of the request.
+    void swapStoredValues(unsigned char* first, PType* type, std::uint32_t storedSize, std::uint32_t elements);
 
     void* m_block = nullptr;
     const unsigned char* m_strings = nullptr;
     std::uint32_t m_stringSize = 0;
     // The block being converted.
-    const unsigned char* m_source = nullptr;
+    unsigned char* m_source = nullptr;
     std::uint32_t m_sourceWindow = 0;
     PMemberCopyRequest m_request;
 };

@@ -16,6 +16,7 @@
 #include "engine/serialization/cluster_format.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
+#include "tools/cluster/cluster_writer.h"
 
 namespace ZizuzTools {
 namespace {
@@ -38,14 +39,6 @@ public:
     const std::vector<std::uint8_t>& m_bytes;
     bool m_big;
 };
-
-const char* headerFieldNames[21] = {
-    "m_zizuzMarker",          "m_size",                   "m_packedNamespaceSize",   "m_platformID",
-    "m_instanceListCount",    "m_arrayFixupSize",         "m_arrayFixupCount",       "m_pointerFixupSize",
-    "m_pointerFixupCount",    "m_pointerArrayFixupSize",  "m_pointerArrayFixupCount", "m_pointersInArraysCount",
-    "m_userFixupCount",       "m_userFixupDataSize",      "m_totalDataSize",         "m_headerClassInstanceCount",
-    "m_headerClassChildCount", "m_physicsEngineID",       "m_indexBufferSize",       "m_vertexBufferSize",
-    "m_maxTextureBufferSize"};
 
 std::string nameIn(const Reader& reader, std::uint64_t strings, std::uint32_t size, std::uint32_t offset) {
     if (offset >= size) {
@@ -180,8 +173,8 @@ bool printStoredTables(const std::vector<std::uint8_t>& bytes, std::FILE* out) {
     bool big = little.u32(0) != Binary::kZizuzMarker;
     Reader reader(bytes, big);
     std::fprintf(out, "header (%s-endian):\n", big ? "big" : "little");
-    for (std::uint32_t field = 0; field < 21; ++field) {
-        std::fprintf(out, "  %-28s 0x%08x (%u)\n", headerFieldNames[field], reader.u32(field * 4), reader.u32(field * 4));
+    for (std::uint32_t field = 0; field < kHeaderFieldCount; ++field) {
+        std::fprintf(out, "  %-28s 0x%08x (%u)\n", kHeaderFieldNames[field], reader.u32(field * 4), reader.u32(field * 4));
     }
     std::uint64_t start = reader.u32(4);
     std::uint32_t size = reader.u32(8);

@@ -58,6 +58,7 @@ void objectIndex(std::vector<std::uint8_t>& out, std::uint32_t index, std::uint3
 struct GroupEncoder {
     std::vector<std::uint8_t>& m_out;
     const FixupGroup& m_group;
+    std::uint64_t m_memberField;
     std::uint32_t m_objectCount;
     bool m_pointers;
 
@@ -169,8 +170,7 @@ struct GroupEncoder {
             control |= m_group.m_noTargetOffset ? 0x40 : 0;
         }
         m_out.push_back(control);
-        varint(m_out, m_group.m_memberByOffset ? std::uint64_t{m_group.m_member} * 2 + 1
-                                               : std::uint64_t{m_group.m_member} * 2);
+        varint(m_out, m_memberField);
         if (m_pointers && m_group.m_sharedTargetList) {
             varint(m_out, m_group.m_pointers.empty() ? 0 : m_group.m_pointers[0].m_targetList);
         }
@@ -229,10 +229,11 @@ std::uint32_t recordsOf(const std::vector<FixupGroup>& groups, bool pointers) {
     return count;
 }
 
-std::vector<std::uint8_t> encodeGroups(const std::vector<FixupGroup>& groups, std::uint32_t objectCount, bool pointers) {
+std::vector<std::uint8_t> encodeGroups(const ClusterWriter& writer, const std::vector<FixupGroup>& groups,
+                                       std::uint32_t objectCount, bool pointers) {
     std::vector<std::uint8_t> out;
     for (const FixupGroup& group : groups) {
-        GroupEncoder{out, group, objectCount, pointers}.encode();
+        GroupEncoder{out, group, writer.memberFieldOf(group), objectCount, pointers}.encode();
     }
     return out;
 }
@@ -281,6 +282,9 @@ void FieldImage::set(std::uint32_t offset, std::uint32_t width, std::uint64_t va
     }
     std::uint64_t halves[2] = {value, high};
     std::memcpy(m_bytes.data() + offset, halves, width);
+    // A field written again keeps one unit, so that it is swapped once.
+    m_units.erase(std::remove_if(m_units.begin(), m_units.end(), [&](const Unit& unit) { return unit.m_offset == offset; }),
+                  m_units.end());
     m_units.push_back({offset, width});
 }
 
@@ -317,6 +321,23 @@ ClusterWriter::ClusterWriter() = default;
 
 void ClusterWriter::describeHeaderClasses() {
     addClassFromRuntime(Zizuz::PSerialization::PBinary::PClusterHeader::getStaticClassDescriptor());
+}
+
+const char* const kHeaderFieldNames[kHeaderFieldCount] = {
+    "m_zizuzMarker",          "m_size",                   "m_packedNamespaceSize",   "m_platformID",
+    "m_instanceListCount",    "m_arrayFixupSize",         "m_arrayFixupCount",       "m_pointerFixupSize",
+    "m_pointerFixupCount",    "m_pointerArrayFixupSize",  "m_pointerArrayFixupCount", "m_pointersInArraysCount",
+    "m_userFixupCount",       "m_userFixupDataSize",      "m_totalDataSize",         "m_headerClassInstanceCount",
+    "m_headerClassChildCount", "m_physicsEngineID",       "m_indexBufferSize",       "m_vertexBufferSize",
+    "m_maxTextureBufferSize"};
+
+const StoredClass* ClusterWriter::findClassConst(const std::string& name) const {
+    for (const StoredClass& stored : m_classes) {
+        if (stored.m_name == name) {
+            return &stored;
+        }
+    }
+    return nullptr;
 }
 
 StoredClass* ClusterWriter::findClass(const std::string& name) {
@@ -419,6 +440,13 @@ std::uint32_t ClusterWriter::memberRecordIndex(const std::string& className, con
         }
     }
     return 0xFFFFFFFFu;
+}
+
+std::uint64_t ClusterWriter::memberFieldOf(const FixupGroup& group) const {
+    if (!group.m_memberName.empty()) {
+        return std::uint64_t{memberRecordIndex(group.m_memberClass, group.m_memberName)} * 2;
+    }
+    return group.m_memberByOffset ? std::uint64_t{group.m_member} * 2 + 1 : std::uint64_t{group.m_member} * 2;
 }
 
 FieldImage ClusterWriter::imageOf(PClassDescriptor* descriptor, const void* basePointer) {
@@ -550,12 +578,16 @@ std::vector<std::uint8_t> ClusterWriter::write(ByteOrder order, ClusterLayout* l
         pointerFixups += recordsOf(list.m_pointerFixups, true);
         pointerArrayFixups += recordsOf(list.m_pointerArrayFixups, false);
         slots += list.m_pointersInArrays;
+        totalData += list.m_arrays.size();
+        for (const FieldImage& object : list.m_objects) {
+            totalData += object.size();
+        }
         auto append = [](std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& from) {
             to.insert(to.end(), from.begin(), from.end());
         };
-        append(arraySection, encodeGroups(list.m_arrayFixups, list.m_count, false));
-        append(pointerSection, encodeGroups(list.m_pointerFixups, list.m_count, true));
-        append(pointerArraySection, encodeGroups(list.m_pointerArrayFixups, list.m_count, false));
+        append(arraySection, encodeGroups(*this, list.m_arrayFixups, list.m_count, false));
+        append(pointerSection, encodeGroups(*this, list.m_pointerFixups, list.m_count, true));
+        append(pointerArraySection, encodeGroups(*this, list.m_pointerArrayFixups, list.m_count, false));
         std::uint32_t position = classPosition(list.m_class);
         bool headerClass = position != 0 && (m_classes[position - 1].m_flags & 0x4) != 0;
         if (headerClass && list.m_count != 0) {
@@ -582,36 +614,52 @@ std::vector<std::uint8_t> ClusterWriter::write(ByteOrder order, ClusterLayout* l
     }
 
     Output out(order);
-    // Section 1: the header, then its extension.
-    std::uint32_t header[21] = {Zizuz::PSerialization::PBinary::kZizuzMarker,
-                                m_headerSize,
-                                namespaceSize,
-                                m_platformID,
-                                static_cast<std::uint32_t>(m_lists.size()),
-                                static_cast<std::uint32_t>(arraySection.size()),
-                                arrayFixups,
-                                static_cast<std::uint32_t>(pointerSection.size()),
-                                pointerFixups,
-                                static_cast<std::uint32_t>(pointerArraySection.size()),
-                                pointerArrayFixups,
-                                slots,
-                                static_cast<std::uint32_t>(m_userFixups.size()),
-                                static_cast<std::uint32_t>(userData.size()),
-                                m_totalDataSize != 0 ? m_totalDataSize : totalData,
-                                static_cast<std::uint32_t>(childCounts.size()),
-                                static_cast<std::uint32_t>(childWords.size() / 4),
-                                m_physicsEngineID,
-                                static_cast<std::uint32_t>(m_indexData.size()),
-                                static_cast<std::uint32_t>(m_vertexData.size()),
-                                maxTexture};
-    for (std::uint32_t word : header) {
-        out.u32(word);
+    // Section 1: the header, each value where the stored description of the
+    // header classes places it, then its extension.
+    std::uint32_t header[kHeaderFieldCount] = {Zizuz::PSerialization::PBinary::kZizuzMarker,
+                                               m_headerSize,
+                                               namespaceSize,
+                                               m_platformID,
+                                               static_cast<std::uint32_t>(m_lists.size()),
+                                               static_cast<std::uint32_t>(arraySection.size()),
+                                               arrayFixups,
+                                               static_cast<std::uint32_t>(pointerSection.size()),
+                                               pointerFixups,
+                                               static_cast<std::uint32_t>(pointerArraySection.size()),
+                                               pointerArrayFixups,
+                                               slots,
+                                               static_cast<std::uint32_t>(m_userFixups.size()),
+                                               static_cast<std::uint32_t>(userData.size()),
+                                               m_totalDataSize != 0 ? m_totalDataSize : totalData,
+                                               static_cast<std::uint32_t>(childCounts.size()),
+                                               static_cast<std::uint32_t>(childWords.size() / 4),
+                                               m_physicsEngineID,
+                                               static_cast<std::uint32_t>(m_indexData.size()),
+                                               static_cast<std::uint32_t>(m_vertexData.size()),
+                                               maxTexture};
+    FieldImage headerImage(std::max<std::uint32_t>(m_headerSize, 84));
+    // Read at their fixed offsets before any description is known.
+    for (std::uint32_t field : {0u, 1u, 2u, 3u, 17u}) {
+        headerImage.set(field * 4, 4, header[field]);
     }
-    if (m_headerSize > 84) {
-        out.zeros(m_headerSize - 84);
-    } else {
-        out.m_bytes.resize(m_headerSize);
+    std::int64_t origin = 0;
+    for (const StoredClass* level = findClassConst("PClusterHeader"); level != nullptr;
+         level = level->m_parent.empty() ? nullptr : findClassConst(level->m_parent)) {
+        if (level == findClassConst("PClusterHeader")) {
+            origin = level->m_offsetToBaseInAllocatedBlock - level->m_offsetToBase;
+        }
+        for (const StoredMember& member : level->m_members) {
+            auto named = std::find(std::begin(kHeaderFieldNames), std::end(kHeaderFieldNames), member.m_name);
+            std::int64_t at = origin + member.m_offset;
+            if (named != std::end(kHeaderFieldNames) && at >= 0 && at + 4 <= headerImage.size()) {
+                headerImage.set(static_cast<std::uint32_t>(at), 4, header[named - std::begin(kHeaderFieldNames)]);
+            }
+        }
+        origin += level->m_offsetFromParent;
     }
+    std::vector<std::uint8_t> headerBytes = headerImage.bytes(order);
+    headerBytes.resize(m_headerSize);
+    out.bytes(headerBytes);
     // Section 2.
     where.m_namespace = out.size();
     std::uint32_t head[8] = {0x01020304,  namespaceSize, typeCount, classCount, memberCount,

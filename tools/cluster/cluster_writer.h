@@ -16,6 +16,11 @@ namespace ZizuzTools {
 
 enum class ByteOrder { kLittle, kBig };
 
+// The names of the header's 21 values in the order of their file offsets
+// (value i at byte 4 x i of this program's 84-byte header).
+constexpr std::uint32_t kHeaderFieldCount = 21;
+extern const char* const kHeaderFieldNames[kHeaderFieldCount];
+
 // A byte image whose numbers are kept as fields, so that it can be written
 // in either byte order; bytes outside fields are written as they are.
 class FieldImage {
@@ -92,6 +97,10 @@ struct PointerFixup {
 struct FixupGroup {
     std::uint32_t m_member = 0;
     bool m_memberByOffset = false;
+    // When set, the member record of this class and member, found when the
+    // file is written (so that classes may still change after the group is made).
+    std::string m_memberClass;
+    std::string m_memberName;
     GroupKind m_kind = GroupKind::kIndexed;
     GroupKind m_subKind = GroupKind::kList;
     // Leave the element field out (it is 0 for every record).
@@ -163,10 +172,13 @@ public:
     std::string addClassFromRuntime(Zizuz::PClassDescriptor* descriptor);
     void addClass(const StoredClass& stored);
     StoredClass* findClass(const std::string& name);
+    const StoredClass* findClassConst(const std::string& name) const;
     // Position of a member record over all classes (for fix-ups by index).
     std::uint32_t memberRecordIndex(const std::string& className, const std::string& memberName) const;
     // Type index of a type or class name.
     std::uint32_t typeIndex(const std::string& name, bool isClass) const;
+    // The group's member field as the file stores it: m = 2 x record or 2 x offset + 1.
+    std::uint64_t memberFieldOf(const FixupGroup& group) const;
 
     // An object image of a live object, its scalar members field by field.
     static FieldImage imageOf(Zizuz::PClassDescriptor* descriptor, const void* basePointer);

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <tuple>
 
 #include "engine/core/class_data_member.h"
 #include "engine/core/class_descriptor.h"
@@ -102,7 +104,12 @@ TEST_P(ClusterReaderOrder, LoadsEveryMemberKindIntoLiveObjects) {
     EXPECT_EQ(chunk->children()[1].m_value, 71u);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothByteOrders, ClusterReaderOrder, ::testing::Values(ByteOrder::kLittle, ByteOrder::kBig));
+std::string orderName(ByteOrder order) {
+    return order == ByteOrder::kLittle ? "Little" : "Big";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothByteOrders, ClusterReaderOrder, ::testing::Values(ByteOrder::kLittle, ByteOrder::kBig),
+                         [](const ::testing::TestParamInfo<ByteOrder>& info) { return orderName(info.param); });
 
 TEST(ClusterReader, SkipsUnknownClassesWithTheirBytes) {
     ClusterWriter writer = makeSampleCluster();
@@ -137,27 +144,40 @@ TEST(ClusterReader, SkipsUnknownClassesWithTheirBytes) {
     EXPECT_EQ(composite->m_target, loaded.object<PTestScalars>(0, 1));
 }
 
-TEST(ClusterReader, MatchesRenamedReorderedAndRetypedMembersByName) {
+TEST_P(ClusterReaderOrder, MatchesRenamedReorderedAndRetypedMembersByName) {
     ensureClusterReading();
     ClusterWriter writer;
     writer.describeHeaderClasses();
     StoredClass stored;
     stored.m_name = "PTestScalars";
-    stored.m_size = 32;
+    stored.m_size = 40;
     stored.m_members = {
         {"m_double", "float", false, 0, 4, 0, 0},    {"m_int", "PInt16", false, 4, 2, 0, 0},
         {"m_gone", "PUInt32", false, 8, 4, 0, 0},    {"m_ushort", "PUInt16", false, 12, 2, 0, 0},
         {"m_flag", "PUInt32", false, 16, 4, 0, 0},   {"m_float", "PInt32", false, 20, 4, 0, 0},
-        {"m_byte", "PChar", false, 24, 1, 0, 0},
+        {"m_byte", "PChar", false, 24, 1, 0, 0},     {"m_long", "double", false, 32, 8, 0, 0},
     };
     writer.addClass(stored);
     for (const StoredMember& member : stored.m_members) {
         writer.m_types.push_back(member.m_type);
     }
+    // A fixed-size array whose elements were 16-bit integers, and a circle
+    // stored before it had a radius.
+    writer.addClassFromRuntime(PTestArrays::getStaticClassDescriptor());
+    for (StoredMember& member : writer.findClass("PTestArrays")->m_members) {
+        if (member.m_name == "m_fixed") {
+            member.m_type = "PInt16";
+            member.m_elementSize = 2;
+        }
+    }
+    writer.addClassFromRuntime(PTestCircle::getStaticClassDescriptor());
+    std::vector<StoredMember>& circleMembers = writer.findClass("PTestCircle")->m_members;
+    circleMembers.clear();
+
     InstanceList list;
     list.m_class = "PTestScalars";
     list.m_count = 1;
-    FieldImage image(32);
+    FieldImage image(40);
     image.setFloat(0, 1.5f);
     image.set(4, 2, static_cast<std::uint16_t>(-7));
     image.set(8, 4, 99);
@@ -165,9 +185,28 @@ TEST(ClusterReader, MatchesRenamedReorderedAndRetypedMembersByName) {
     image.set(16, 4, 5);
     image.set(20, 4, static_cast<std::uint32_t>(-3));
     image.set(24, 1, 0xFF);
+    image.setDouble(32, -2.75);
     list.m_objects.push_back(image);
     writer.addList(list);
-    Loaded loaded = load(writer.write(ByteOrder::kLittle));
+    InstanceList arrays;
+    arrays.m_class = "PTestArrays";
+    arrays.m_count = 1;
+    FieldImage arraysImage(writer.findClass("PTestArrays")->m_size);
+    std::uint32_t fixedOffset = Zizuz::PClassDescriptor::findDataMember(PTestArrays::getStaticClassDescriptor(), "m_fixed")->m_offset;
+    for (std::uint32_t element = 0; element < 4; ++element) {
+        arraysImage.set(fixedOffset + element * 2, 2, static_cast<std::uint16_t>(-100 * static_cast<int>(element)));
+    }
+    arrays.m_objects.push_back(arraysImage);
+    writer.addList(arrays);
+    InstanceList circles;
+    circles.m_class = "PTestCircle";
+    circles.m_count = 1;
+    PTestCircle circle;
+    circle.m_id = 12;
+    circles.m_objects.push_back(ClusterWriter::imageOf(PTestCircle::getStaticClassDescriptor(), &circle));
+    writer.addList(circles);
+
+    Loaded loaded = load(writer.write(GetParam()));
     ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
     auto* scalars = loaded.object<PTestScalars>(0, 0);
     ASSERT_NE(scalars, nullptr);
@@ -177,8 +216,18 @@ TEST(ClusterReader, MatchesRenamedReorderedAndRetypedMembersByName) {
     EXPECT_TRUE(scalars->m_flag);
     EXPECT_FLOAT_EQ(scalars->m_float, -3.0f);
     EXPECT_EQ(scalars->m_byte, 0xFF);
+    EXPECT_EQ(scalars->m_long, -2);
     // Members the file lacks keep their defaults.
-    EXPECT_EQ(scalars->m_long, 0);
+    EXPECT_EQ(scalars->m_ulong, 0u);
+    auto* loadedArrays = loaded.object<PTestArrays>(1, 0);
+    ASSERT_NE(loadedArrays, nullptr);
+    for (std::uint32_t element = 0; element < 4; ++element) {
+        EXPECT_FLOAT_EQ(loadedArrays->m_fixed[element], -100.0f * static_cast<float>(element)) << element;
+    }
+    auto* loadedCircle = loaded.object<PTestCircle>(2, 0);
+    ASSERT_NE(loadedCircle, nullptr);
+    EXPECT_EQ(loadedCircle->m_id, 12u);
+    EXPECT_FLOAT_EQ(loadedCircle->m_radius, 1.0f);
 }
 
 TEST(ClusterReader, CreatesClassesTheProgramLacksInTheCluster) {
@@ -235,6 +284,10 @@ struct GroupCase {
     GroupKind m_subKind;
     std::vector<std::uint32_t> m_objects;
 };
+
+void PrintTo(const GroupCase& groupCase, std::ostream* out) {
+    *out << groupCase.m_name;
+}
 
 class ClusterReaderGroups : public ::testing::TestWithParam<GroupCase> {};
 
@@ -302,25 +355,49 @@ TEST(ClusterReader, EmptyListOfAKnownClassLoads) {
     EXPECT_EQ(loaded.list(2), nullptr);
 }
 
-TEST(ClusterReader, HeaderOfOtherSizesAndPhysicsEngines) {
-    for (std::uint32_t size : {84u}) {
-        ClusterWriter writer = makeLargeCluster(2);
-        writer.m_headerSize = size;
-        if (size < 84) {
-            // The stored header ends before the texture size.
-            StoredClass* d3d11 = writer.findClass("PClusterHeaderD3D11");
-            d3d11->m_members.pop_back();
-            d3d11->m_size = size;
-            writer.findClass("PClusterHeader")->m_size = size;
-        } else if (size > 84) {
-            StoredClass* header = writer.findClass("PClusterHeader");
-            header->m_size = size;
-            header->m_members.push_back({"m_unknownExtra", "PUInt32", false, 88, 4, 0, 0});
-        }
-        Loaded loaded = load(writer.write(ByteOrder::kLittle));
-        EXPECT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR) << size;
-        EXPECT_NE(loaded.object<PTestComposite>(1, 1), nullptr) << size;
+// Stored headers of 80 and 100 bytes: the namespace begins at m_size, and the
+// header values are taken by member name from what the file describes.
+class ClusterReaderHeaderSize : public ::testing::TestWithParam<std::tuple<std::uint32_t, ByteOrder>> {};
+
+TEST_P(ClusterReaderHeaderSize, ReadsTheValuesTheStoredHeaderDescribes) {
+    auto [size, order] = GetParam();
+    ClusterWriter writer = makeLargeCluster(2);
+    writer.m_headerSize = size;
+    if (size < 84) {
+        // The stored header ends before the texture size.
+        StoredClass* d3d11 = writer.findClass("PClusterHeaderD3D11");
+        d3d11->m_members.pop_back();
+        d3d11->m_size = size;
+        writer.findClass("PClusterHeader")->m_size = size;
+    } else if (size > 84) {
+        // A member the program lacks, and the list count moved into the extension.
+        StoredClass* header = writer.findClass("PClusterHeader");
+        header->m_size = size;
+        header->m_members.push_back({"m_unknownExtra", "PUInt32", false, 88, 4, 0, 0});
+        header->m_members.push_back({"m_instanceListCount", "PUInt32", false, 96, 4, 0, 0});
+        std::vector<StoredMember>& base = writer.findClass("PClusterHeaderBase")->m_members;
+        base.erase(std::find_if(base.begin(), base.end(),
+                                [](const StoredMember& member) { return member.m_name == "m_instanceListCount"; }));
     }
+    std::vector<std::uint8_t> bytes = writer.write(order);
+    if (size > 84) {
+        EXPECT_EQ(readU32(bytes, 16, order), 0u);
+        EXPECT_EQ(readU32(bytes, 96, order), 2u);
+    }
+    Loaded loaded = load(bytes);
+    ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_NE(loaded.object<PTestComposite>(1, 1), nullptr);
+    EXPECT_EQ(loaded.object<PTestComposite>(1, 1)->m_target, loaded.object<PTestScalars>(0, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShorterAndLonger, ClusterReaderHeaderSize,
+    ::testing::Combine(::testing::Values(80u, 84u, 100u), ::testing::Values(ByteOrder::kLittle, ByteOrder::kBig)),
+    [](const ::testing::TestParamInfo<std::tuple<std::uint32_t, ByteOrder>>& info) {
+        return std::to_string(std::get<0>(info.param)) + orderName(std::get<1>(info.param));
+    });
+
+TEST(ClusterReader, PhysicsEngineIsNoneOrTheKnownOne) {
     ClusterWriter writer = makeLargeCluster(1);
     writer.m_physicsEngineID = 0x424C4C54;
     EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_NO_ERROR);
@@ -416,6 +493,10 @@ struct DamageCase {
     PResult m_expected;
     void (*m_damage)(std::vector<std::uint8_t>& bytes, const ClusterLayout& layout, ByteOrder order);
 };
+
+void PrintTo(const DamageCase& damage, std::ostream* out) {
+    *out << damage.m_name;
+}
 
 class ClusterReaderDamage : public ::testing::TestWithParam<DamageCase> {};
 

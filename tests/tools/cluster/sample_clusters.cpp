@@ -93,7 +93,8 @@ ClusterWriter makeSampleCluster() {
     }
     composites.m_arrayFixups.push_back(labelGroup);
     FixupGroup targets;
-    targets.m_member = writer.memberRecordIndex("PTestComposite", "m_target");
+    targets.m_memberClass = "PTestComposite";
+    targets.m_memberName = "m_target";
     targets.m_kind = GroupKind::kAll;
     targets.m_noElement = true;
     targets.m_noUserFixup = true;
@@ -103,7 +104,8 @@ ClusterWriter makeSampleCluster() {
     composites.m_pointerFixups.push_back(targets);
     std::uint32_t kindFixup = writer.addTypeNameFixup("PClassDescriptor", "PTestVector");
     FixupGroup kinds;
-    kinds.m_member = writer.memberRecordIndex("PTestComposite", "m_kind");
+    kinds.m_memberClass = "PTestComposite";
+    kinds.m_memberName = "m_kind";
     kinds.m_kind = GroupKind::kList;
     kinds.m_noElement = true;
     kinds.m_pointers = {{0, 0, 0, 0, 0, static_cast<std::int32_t>(kindFixup)},
@@ -129,8 +131,10 @@ ClusterWriter makeSampleCluster() {
     for (std::uint32_t index = 0; index < 4; ++index) {
         arrays.m_arrays.set(16 + index * 4, 4, 1000 + index);
     }
-    arrays.m_arrayFixups.push_back(
-        arrayGroup(writer.memberRecordIndex("PTestArrays", "m_samples"), false, {{0, 3, 0}}, GroupKind::kAll));
+    FixupGroup samples = arrayGroup(0, false, {{0, 3, 0}}, GroupKind::kAll);
+    samples.m_memberClass = "PTestArrays";
+    samples.m_memberName = "m_samples";
+    arrays.m_arrayFixups.push_back(samples);
     arrays.m_arrayFixups.push_back(arrayGroup(offsetOfMember(arraysClass, "m_values") + 8, true, {{0, 4, 16}}));
     writer.addList(arrays);
 
@@ -182,7 +186,8 @@ ClusterWriter makeLargeCluster(std::uint32_t count) {
     FieldImage compositeImage = ClusterWriter::imageOf(compositeClass, &value);
     composites.m_objects.assign(count, compositeImage);
     FixupGroup pointers;
-    pointers.m_member = writer.memberRecordIndex("PTestComposite", "m_target");
+    pointers.m_memberClass = "PTestComposite";
+    pointers.m_memberName = "m_target";
     pointers.m_kind = GroupKind::kAll;
     pointers.m_noElement = true;
     pointers.m_noUserFixup = true;
