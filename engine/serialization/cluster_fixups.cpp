@@ -337,7 +337,7 @@ PResult applyUserFixups(PClusterLoadState& state) {
         return result;
     }
     PNamespaceMapping& mapping = state.m_mapping;
-    PClassDescriptor* importClass = getImportReferenceClass();
+    PClassDescriptor* importClass = getReferenceClasses().m_importClass;
     for (std::uint32_t index = 0; index < count; ++index) {
         std::uint32_t* record = records + index * 3;
         if (state.m_swapped) {
@@ -640,7 +640,7 @@ PResult applyPointerFixups(PClusterLoadState& state) {
                 }
             }
             if (deferred != nullptr) {
-                getImportReferenceResolver()(slot, deferred->m_data, deferred->m_size, &state.m_context);
+                getReferenceClasses().m_resolveImport(slot, deferred->m_data, deferred->m_size, &state.m_context);
             } else {
                 *slot = value;
             }

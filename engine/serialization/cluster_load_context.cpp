@@ -1,26 +1,24 @@
-// The import class whose references cluster loads resolve per pointer.
+// The reference classes that cluster loads treat apart.
 #include "engine/serialization/cluster_load_context.h"
 
 namespace Zizuz {
 namespace PSerialization {
 namespace {
 
-PClassDescriptor* s_importClass = nullptr;
-PImportReferenceResolver s_importResolver = nullptr;
+PReferenceClasses s_referenceClasses;
 
 }  // namespace
 
-void setImportReferenceClass(PClassDescriptor* importClass, PImportReferenceResolver resolver) {
-    s_importClass = resolver != nullptr ? importClass : nullptr;
-    s_importResolver = importClass != nullptr ? resolver : nullptr;
+void setReferenceClasses(const PReferenceClasses& classes) {
+    s_referenceClasses = classes;
+    if (classes.m_importClass == nullptr || classes.m_resolveImport == nullptr) {
+        s_referenceClasses.m_importClass = nullptr;
+        s_referenceClasses.m_resolveImport = nullptr;
+    }
 }
 
-PClassDescriptor* getImportReferenceClass() {
-    return s_importClass;
-}
-
-PImportReferenceResolver getImportReferenceResolver() {
-    return s_importResolver;
+const PReferenceClasses& getReferenceClasses() {
+    return s_referenceClasses;
 }
 
 }  // namespace PSerialization

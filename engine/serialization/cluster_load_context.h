@@ -1,6 +1,6 @@
-// What a cluster load hands to the resolvers of its user fix-ups: the
-// cluster's instance lists and one cache slot, and the hook through which
-// imported references are resolved pointer by pointer.
+// What a cluster load hands to the resolvers of its user fix-ups (the
+// cluster's instance lists and one cache slot), and the classes of outside
+// references that a load treats apart, installed by the module that owns them.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +24,19 @@ struct PClusterLoadContext {
 using PImportReferenceResolver = PResult (*)(void** slot, const char* data, std::uint32_t size,
                                              PClusterLoadContext* context);
 
-// The class whose user fix-ups are resolved per pointer (each pointer that
-// uses one calls the resolver with its slot), with its resolver; null for none.
-void setImportReferenceClass(PClassDescriptor* importClass, PImportReferenceResolver resolver);
-PClassDescriptor* getImportReferenceClass();
-PImportReferenceResolver getImportReferenceResolver();
+struct PReferenceClasses {
+    // Every list of exactly this class goes to the class's fixupInstances
+    // once the load has set the list's pointers, arrays and GPU data.
+    PClassDescriptor* m_referenceClass = nullptr;
+    // User fix-ups of this type are resolved per pointer: each pointer that
+    // uses one hands its slot to m_resolveImport. Both or neither are set.
+    PClassDescriptor* m_importClass = nullptr;
+    PImportReferenceResolver m_resolveImport = nullptr;
+};
+
+// Until they are set, loads treat no class apart.
+void setReferenceClasses(const PReferenceClasses& classes);
+const PReferenceClasses& getReferenceClasses();
 
 }  // namespace PSerialization
 }  // namespace Zizuz

@@ -126,11 +126,6 @@ PResult readHeaderValues(PClusterLoadState& state) {
     return header.m_platformID == getPlatformID() ? ZE_RESULT_NO_ERROR : ZE_RESULT_CORRUPT_DATA_SOURCE;
 }
 
-bool isExactly(PClassDescriptor* descriptor, const char* name) {
-    PType* type = PType::findType(name);
-    return type != nullptr && type->asClassDescriptor() == descriptor;
-}
-
 PResult loadData(PClusterLoadState& state) {
     PClusterHeader& header = state.m_header;
     PStreamReader& stream = *state.m_stream;
@@ -175,13 +170,14 @@ PResult loadData(PClusterLoadState& state) {
         return result;
     }
     PClassDescriptor* dynamicClass = PClassDescriptorDynamic::getStaticClassDescriptor();
+    PClassDescriptor* referenceClass = getReferenceClasses().m_referenceClass;
     for (std::uint32_t index = 0; index < count; ++index) {
         PInstanceList* list = state.m_lists[index];
         if (list == nullptr) {
             continue;
         }
         list->m_constructed = 1;
-        if (list->m_class == dynamicClass || isExactly(list->m_class, "PAssetReference")) {
+        if (list->m_class == dynamicClass || (referenceClass != nullptr && list->m_class == referenceClass)) {
             result = list->m_class->fixupInstances(list, nullptr, nullptr);
             if (result != ZE_RESULT_NO_ERROR) {
                 return result;

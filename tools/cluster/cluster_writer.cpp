@@ -449,6 +449,16 @@ std::uint64_t ClusterWriter::memberFieldOf(const FixupGroup& group) const {
     return group.m_memberByOffset ? std::uint64_t{group.m_member} * 2 + 1 : std::uint64_t{group.m_member} * 2;
 }
 
+std::uint32_t ClusterWriter::memberOffsetFromBase(PClassDescriptor* descriptor, const char* name) {
+    PClassDataMember* member = PClassDescriptor::findDataMember(descriptor, name);
+    return member != nullptr ? member->m_offset - static_cast<std::uint32_t>(member->m_classDescriptor->m_offsetToBase)
+                             : 0;
+}
+
+std::uint32_t ClusterWriter::memberImageOffset(PClassDescriptor* descriptor, const char* name) {
+    return static_cast<std::uint32_t>(descriptor->m_offsetToBaseInAllocatedBlock) + memberOffsetFromBase(descriptor, name);
+}
+
 FieldImage ClusterWriter::imageOf(PClassDescriptor* descriptor, const void* basePointer) {
     FieldImage image(descriptor->m_size);
     auto* objectStart = static_cast<const unsigned char*>(basePointer) - descriptor->m_offsetToBaseInAllocatedBlock;

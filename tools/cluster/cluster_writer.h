@@ -180,6 +180,11 @@ public:
     // The group's member field as the file stores it: m = 2 x record or 2 x offset + 1.
     std::uint64_t memberFieldOf(const FixupGroup& group) const;
 
+    // Where a member of the class or an ancestor lies: from the object's base
+    // pointer (the offset form of a fix-up's member field), and from the first
+    // byte of an object image.
+    static std::uint32_t memberOffsetFromBase(Zizuz::PClassDescriptor* descriptor, const char* name);
+    static std::uint32_t memberImageOffset(Zizuz::PClassDescriptor* descriptor, const char* name);
     // An object image of a live object, its scalar members field by field.
     static FieldImage imageOf(Zizuz::PClassDescriptor* descriptor, const void* basePointer);
     std::uint32_t addList(const InstanceList& list);

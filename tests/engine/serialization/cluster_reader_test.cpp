@@ -10,19 +10,32 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/core/class_data_member.h"
 #include "engine/core/class_descriptor.h"
+#include "engine/core/class_descriptor_dynamic.h"
+#include "engine/core/class_registration.h"
+#include "engine/core/data_member_registration.h"
 #include "engine/core/cluster.h"
 #include "engine/core/engine_string.h"
 #include "engine/core/instance_list.h"
 #include "engine/core/namespace.h"
+#include "engine/core/type_of.h"
 #include "engine/serialization/cluster_load_context.h"
 #include "engine/serialization/memory_stream.h"
 #include "engine/serialization/utility_serialization.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/core/reflection_test_classes.h"
 #include "tests/tools/cluster/sample_clusters.h"
+
+namespace ZizuzTools {
+
+void PrintTo(ByteOrder order, std::ostream* out) {
+    *out << (order == ByteOrder::kLittle ? "little-endian" : "big-endian");
+}
+
+}  // namespace ZizuzTools
 
 namespace {
 
@@ -192,7 +205,7 @@ TEST_P(ClusterReaderOrder, MatchesRenamedReorderedAndRetypedMembersByName) {
     arrays.m_class = "PTestArrays";
     arrays.m_count = 1;
     FieldImage arraysImage(writer.findClass("PTestArrays")->m_size);
-    std::uint32_t fixedOffset = Zizuz::PClassDescriptor::findDataMember(PTestArrays::getStaticClassDescriptor(), "m_fixed")->m_offset;
+    std::uint32_t fixedOffset = ClusterWriter::memberImageOffset(PTestArrays::getStaticClassDescriptor(), "m_fixed");
     for (std::uint32_t element = 0; element < 4; ++element) {
         arraysImage.set(fixedOffset + element * 2, 2, static_cast<std::uint16_t>(-100 * static_cast<int>(element)));
     }
@@ -275,6 +288,103 @@ TEST(ClusterReader, CreatesClassesTheProgramLacksInTheCluster) {
         std::memcpy(&defaultCount, count->addressIn(Zizuz::PClassDescriptor::getDefaultInstance(created)), 4);
         EXPECT_EQ(defaultCount, 77u);
     }
+}
+
+// A cluster that stores the class object of a class made by the writing
+// program ("PStoredWeight": PTestVector and a float), with the class's
+// default image; with objectsToo also two objects of it.
+ClusterWriter makeStoredClassCluster(bool objectsToo) {
+    ensureClusterReading();
+    Zizuz::PClassDescriptor* classes = Zizuz::PClassDescriptorDynamic::getStaticClassDescriptor();
+    Zizuz::PClassDescriptor* vectorClass = PTestVector::getStaticClassDescriptor();
+    ClusterWriter writer;
+    writer.describeHeaderClasses();
+    writer.addClassFromRuntime(classes);
+    writer.addClassFromRuntime(vectorClass);
+    {
+        // The record as the writing program had it, taken from a class made the same way.
+        PCluster scratch;
+        auto* made = new Zizuz::PClassDescriptorDynamic(&scratch, "PStoredWeight", vectorClass);
+        Zizuz::PClassDescriptorDynamic::createDataMember(made, "m_weight", Zizuz::PTypeOf<float>::get(), 0, nullptr);
+        writer.addClassFromRuntime(made);
+        delete made;
+    }
+    StoredClass* stored = writer.findClass("PStoredWeight");
+    if (!objectsToo) {
+        stored->m_flags &= ~Zizuz::PClassDescriptor::kFlagDynamic;
+    }
+    stored->m_hasDefaults = true;
+    stored->m_defaults.resize(stored->m_size);
+    stored->m_defaults.setFloat(4, 3.0f);    // m_y
+    stored->m_defaults.setFloat(12, 0.75f);  // m_weight, behind the parent's 12 bytes
+
+    InstanceList classList;
+    classList.m_class = "PClassDescriptorDynamic";
+    classList.m_count = 1;
+    FieldImage image(writer.findClass("PClassDescriptorDynamic")->m_size);
+    image.set(ClusterWriter::memberImageOffset(classes, "m_size"), 4, 16);
+    image.set(ClusterWriter::memberImageOffset(classes, "m_offsetFromParent"), 4, static_cast<std::uint32_t>(-12));
+    image.set(ClusterWriter::memberImageOffset(classes, "m_offsetToBase"), 4, static_cast<std::uint32_t>(-12));
+    image.set(ClusterWriter::memberImageOffset(classes, "m_currentMemberCount"), 2, 1);
+    image.set(ClusterWriter::memberImageOffset(classes, "m_actualSize"), 4, 16);
+    classList.m_objects.push_back(image);
+    const char name[] = "PStoredWeight";
+    classList.m_arrays.setBytes(0, name, sizeof(name));
+    FixupGroup nameGroup;
+    nameGroup.m_member = ClusterWriter::memberOffsetFromBase(classes, "m_nameAsString");
+    nameGroup.m_memberByOffset = true;
+    nameGroup.m_arrays = {{0, sizeof(name), 0}};
+    classList.m_arrayFixups.push_back(nameGroup);
+    FixupGroup parentGroup;
+    parentGroup.m_memberClass = "PClassDescriptorDynamic";
+    parentGroup.m_memberName = "m_parent";
+    parentGroup.m_noElement = true;
+    parentGroup.m_pointers = {{0, 0, 0, 0, 0, static_cast<std::int32_t>(writer.addTypeNameFixup("PClassDescriptor", "PTestVector"))}};
+    classList.m_pointerFixups.push_back(parentGroup);
+    writer.addList(classList);
+
+    if (objectsToo) {
+        InstanceList objects;
+        objects.m_class = "PStoredWeight";
+        objects.m_count = 2;
+        for (int index = 0; index < 2; ++index) {
+            FieldImage object(16);
+            object.setFloat(0, 1.5f + index);
+            object.setFloat(12, 0.25f);
+            objects.m_objects.push_back(object);
+        }
+        writer.addList(objects);
+    }
+    return writer;
+}
+
+TEST_P(ClusterReaderOrder, StoredClassObjectsTakeTheirStoredDefaults) {
+    RecordingSink quiet;
+    Loaded loaded = load(makeStoredClassCluster(false).write(GetParam()));
+    ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+    Zizuz::PClassDescriptor* classes = Zizuz::PClassDescriptorDynamic::getStaticClassDescriptor();
+    auto* loadedClass = static_cast<Zizuz::PClassDescriptor*>(static_cast<void*>(
+        static_cast<unsigned char*>(loaded.list(0)->getInstance(0)) - classes->m_offsetToBase));
+    EXPECT_EQ(loaded.m_cluster->getClassDescriptor("PStoredWeight"), loadedClass);
+    EXPECT_EQ(loadedClass->m_parent, PTestVector::getStaticClassDescriptor());
+    ASSERT_NE(loadedClass->m_defaultBuffer, nullptr);
+    auto* defaults = static_cast<PTestVector*>(Zizuz::PClassDescriptor::getDefaultInstance(loadedClass));
+    ASSERT_NE(defaults, nullptr);
+    EXPECT_FLOAT_EQ(defaults->m_y, 3.0f);
+}
+
+TEST_P(ClusterReaderOrder, ListsOfAClassCreatedAtLoadMoveToTheStoredClassObject) {
+    RecordingSink quiet;
+    Loaded loaded = load(makeStoredClassCluster(true).write(GetParam()));
+    ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+    Zizuz::PClassDescriptor* loadedClass = loaded.m_cluster->getClassDescriptor("PStoredWeight");
+    ASSERT_NE(loadedClass, nullptr);
+    EXPECT_EQ(loaded.m_cluster->findInstanceList(loadedClass), loaded.list(0));
+    ASSERT_NE(loaded.list(1), nullptr);
+    EXPECT_EQ(loaded.list(1)->m_class, loadedClass);
+    // The class object has no members of its own until the cluster's own
+    // passes add its stored member objects; its parent's are there.
+    EXPECT_FLOAT_EQ(loaded.object<PTestVector>(1, 0)->m_x, 1.5f);
 }
 
 // Pointer fix-ups of m_target for a subset of five composites, in each group kind.
@@ -455,19 +565,19 @@ TEST(ClusterReader, DeferredImportsChainEveryPointerSlot) {
     static int s_calls = 0;
     s_head = nullptr;
     s_calls = 0;
-    Zizuz::PSerialization::setImportReferenceClass(
-        PTestVector::getStaticClassDescriptor(),
-        [](void** slot, const char* data, std::uint32_t size, Zizuz::PSerialization::PClusterLoadContext* context) {
-            ++s_calls;
-            EXPECT_EQ(size, 2u);
-            EXPECT_EQ(data[1], 1);
-            EXPECT_EQ(context->m_listCount, 3u);
-            *slot = s_head;
-            s_head = slot;
-            return Zizuz::ZE_RESULT_NO_ERROR;
-        });
+    Zizuz::PSerialization::setReferenceClasses(
+        {nullptr, PTestVector::getStaticClassDescriptor(),
+         [](void** slot, const char* data, std::uint32_t size, Zizuz::PSerialization::PClusterLoadContext* context) {
+             ++s_calls;
+             EXPECT_EQ(size, 2u);
+             EXPECT_EQ(data[1], 1);
+             EXPECT_EQ(context->m_listCount, 3u);
+             *slot = s_head;
+             s_head = slot;
+             return Zizuz::ZE_RESULT_NO_ERROR;
+         }});
     Loaded loaded = load(writer.write(ByteOrder::kLittle));
-    Zizuz::PSerialization::setImportReferenceClass(nullptr, nullptr);
+    Zizuz::PSerialization::setReferenceClasses({});
     ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(s_calls, 2);
     auto* first = loaded.object<PTestComposite>(1, 0);
@@ -478,13 +588,87 @@ TEST(ClusterReader, DeferredImportsChainEveryPointerSlot) {
 
     // An import index past the import list is damaged data.
     writer.m_userFixups[0].m_data = {0x00, 0x02};
-    Zizuz::PSerialization::setImportReferenceClass(
-        PTestVector::getStaticClassDescriptor(),
-        [](void**, const char*, std::uint32_t, Zizuz::PSerialization::PClusterLoadContext*) {
-            return Zizuz::ZE_RESULT_NO_ERROR;
-        });
+    Zizuz::PSerialization::setReferenceClasses(
+        {nullptr, PTestVector::getStaticClassDescriptor(),
+         [](void**, const char*, std::uint32_t, Zizuz::PSerialization::PClusterLoadContext*) {
+             return Zizuz::ZE_RESULT_NO_ERROR;
+         }});
     EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
-    Zizuz::PSerialization::setImportReferenceClass(nullptr, nullptr);
+    Zizuz::PSerialization::setReferenceClasses({});
+}
+
+// A reference class whose pass over loaded lists records what it is given.
+class PTestReference : public Zizuz::PBase {
+public:
+    static Zizuz::PClassDescriptor* getStaticClassDescriptor();
+    static void describeClass(Zizuz::PClassDescriptor* descriptor) {
+        ZIZUZ_DATA_MEMBER(PTestReference, m_value, 0);
+    }
+
+    std::uint32_t m_value = 0;
+};
+
+struct PassSeen {
+    PInstanceList* m_list;
+    bool m_constructed;
+    std::uint32_t m_lastValue;
+};
+std::vector<PassSeen> s_passesSeen;
+PResult s_passResult = Zizuz::ZE_RESULT_NO_ERROR;
+
+class PRecordingDescriptor : public Zizuz::PClassDescriptorConcrete<PTestReference> {
+public:
+    using Zizuz::PClassDescriptorConcrete<PTestReference>::PClassDescriptorConcrete;
+
+    PResult fixupInstances(PInstanceList* list, Zizuz::PClassDescriptor*, Zizuz::PClassDescriptor*) override {
+        auto* last = static_cast<PTestReference*>(list->getInstance(list->m_count - 1));
+        s_passesSeen.push_back({list, list->m_constructed != 0, last != nullptr ? last->m_value : 0});
+        return s_passResult;
+    }
+};
+
+Zizuz::PClassDescriptor* PTestReference::getStaticClassDescriptor() {
+    static Zizuz::PStaticClassRegistration<PRecordingDescriptor, PTestReference, Zizuz::PBase> registration(
+        "PTestReference", &PTestReference::describeClass);
+    return &registration.m_descriptor;
+}
+
+TEST(ClusterReader, ReferenceListsGoThroughTheirClassPassOnceLoaded) {
+    ensureClusterReading();
+    Zizuz::PClassDescriptor* referenceClass = PTestReference::getStaticClassDescriptor();
+    ClusterWriter writer = makeLargeCluster(2);
+    writer.addClassFromRuntime(referenceClass);
+    InstanceList references;
+    references.m_class = "PTestReference";
+    references.m_count = 2;
+    for (std::uint32_t value : {5u, 6u}) {
+        PTestReference reference;
+        reference.m_value = value;
+        references.m_objects.push_back(ClusterWriter::imageOf(referenceClass, &reference));
+    }
+    writer.addList(references);
+    std::vector<std::uint8_t> bytes = writer.write(ByteOrder::kLittle);
+
+    Zizuz::PSerialization::setReferenceClasses({referenceClass, nullptr, nullptr});
+    s_passesSeen.clear();
+    s_passResult = Zizuz::ZE_RESULT_NO_ERROR;
+    Loaded loaded = load(bytes);
+    ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(s_passesSeen.size(), 1u);
+    EXPECT_EQ(s_passesSeen[0].m_list, loaded.list(2));
+    EXPECT_TRUE(s_passesSeen[0].m_constructed);
+    EXPECT_EQ(s_passesSeen[0].m_lastValue, 6u);
+
+    // The pass's failure is the load's.
+    s_passResult = Zizuz::ZE_RESULT_NAME_EXISTS;
+    EXPECT_EQ(load(bytes).m_result, Zizuz::ZE_RESULT_NAME_EXISTS);
+
+    // Without reference classes installed the list is left alone.
+    Zizuz::PSerialization::setReferenceClasses({});
+    s_passesSeen.clear();
+    EXPECT_EQ(load(bytes).m_result, Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_TRUE(s_passesSeen.empty());
+    s_passResult = Zizuz::ZE_RESULT_NO_ERROR;
 }
 
 // Damage of one field of a writer-made file, with the result it must give.

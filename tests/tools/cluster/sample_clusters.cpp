@@ -15,13 +15,6 @@ namespace {
 
 using namespace ZizuzTools;
 
-std::uint32_t offsetOfMember(Zizuz::PClassDescriptor* descriptor, const char* name) {
-    Zizuz::PClassDataMember* member = Zizuz::PClassDescriptor::findDataMember(descriptor, name);
-    (void)descriptor;
-    return member != nullptr ? member->m_offset - static_cast<std::uint32_t>(member->m_classDescriptor->m_offsetToBase)
-                             : 0;
-}
-
 FixupGroup arrayGroup(std::uint32_t member, bool byOffset, std::vector<ArrayFixup> records,
                       GroupKind kind = GroupKind::kIndexed) {
     FixupGroup group;
@@ -82,7 +75,7 @@ ClusterWriter makeSampleCluster() {
         composites.m_objects.push_back(ClusterWriter::imageOf(compositeClass, &value));
     }
     const char* labels[2] = {"first", "second"};
-    std::uint32_t labelOffset = offsetOfMember(compositeClass, "m_label");
+    std::uint32_t labelOffset = ClusterWriter::memberOffsetFromBase(compositeClass, "m_label");
     FixupGroup labelGroup = arrayGroup(labelOffset, true, {});
     std::uint32_t cursor = 0;
     for (int index = 0; index < 2; ++index) {
@@ -135,7 +128,7 @@ ClusterWriter makeSampleCluster() {
     samples.m_memberClass = "PTestArrays";
     samples.m_memberName = "m_samples";
     arrays.m_arrayFixups.push_back(samples);
-    arrays.m_arrayFixups.push_back(arrayGroup(offsetOfMember(arraysClass, "m_values") + 8, true, {{0, 4, 16}}));
+    arrays.m_arrayFixups.push_back(arrayGroup(ClusterWriter::memberOffsetFromBase(arraysClass, "m_values") + 8, true, {{0, 4, 16}}));
     writer.addList(arrays);
 
     InstanceList circles;
@@ -153,9 +146,9 @@ ClusterWriter makeSampleCluster() {
     chunk.m_class = "PTestChunk";
     chunk.m_count = 1;
     FieldImage image(PTestChunk::sizeWithChildren(2));
-    image.set(offsetOfMember(chunkClass, "m_childCount"), 4, 2);
+    image.set(ClusterWriter::memberImageOffset(chunkClass, "m_childCount"), 4, 2);
     for (std::uint32_t index = 0; index < 2; ++index) {
-        image.set(chunkClass->m_size + index * childClass->m_size + offsetOfMember(childClass, "m_value"), 4, 70 + index);
+        image.set(chunkClass->m_size + index * childClass->m_size + ClusterWriter::memberImageOffset(childClass, "m_value"), 4, 70 + index);
     }
     chunk.m_objects.push_back(image);
     chunk.m_children.push_back({"PTestChild", true, chunkClass->m_size, 0, 2});
