@@ -43,6 +43,27 @@ TEST(ClusterWriter, KindZeroGroupOfOneObjectEncodesAsTheFormatSays) {
     EXPECT_EQ(bytes[layout.m_arrayFixups + 2], 0x00);
 }
 
+TEST(ClusterWriter, GPUDataSectionsEndTheFileWithTheirSizesInTheHeader) {
+    ClusterWriter writer = ZizuzTest::makeLargeCluster(1);
+    writer.m_indexData = {1, 2, 3, 4, 5, 6};
+    writer.m_vertexData.assign(16, 0xAB);
+    writer.m_textureImages = {std::vector<std::uint8_t>(64, 0x11), std::vector<std::uint8_t>(96, 0x22)};
+    ClusterLayout layout;
+    std::vector<std::uint8_t> bytes = writer.write(ByteOrder::kBig, &layout);
+    EXPECT_EQ(readU32(bytes, 72, ByteOrder::kBig), 6u);
+    EXPECT_EQ(readU32(bytes, 76, ByteOrder::kBig), 16u);
+    // The largest single image.
+    EXPECT_EQ(readU32(bytes, 80, ByteOrder::kBig), 96u);
+    ASSERT_EQ(layout.m_end, bytes.size());
+    ASSERT_EQ(layout.m_end - layout.m_gpuData, 6u + 16u + 64u + 96u);
+    // Index data, vertex data, then the images one after another, never swapped.
+    EXPECT_EQ(bytes[layout.m_gpuData], 1);
+    EXPECT_EQ(bytes[layout.m_gpuData + 5], 6);
+    EXPECT_EQ(bytes[layout.m_gpuData + 6], 0xAB);
+    EXPECT_EQ(bytes[layout.m_gpuData + 22], 0x11);
+    EXPECT_EQ(bytes[layout.m_gpuData + 86], 0x22);
+}
+
 std::string dumpOf(const std::vector<std::uint8_t>& bytes, int& result) {
     std::FILE* out = std::tmpfile();
     result = dumpCluster(bytes, out);

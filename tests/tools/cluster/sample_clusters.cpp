@@ -1,9 +1,13 @@
 // The sample clusters built from live objects of the test classes.
 #include "tests/tools/cluster/sample_clusters.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/class_data_member.h"
+#include "engine/core/class_descriptor_dynamic.h"
+#include "engine/core/cluster.h"
+#include "engine/core/type_of.h"
 #include "engine/core/engine_string.h"
 #include "engine/core/object_model.h"
 #include "engine/core/string_reflection.h"
@@ -191,6 +195,91 @@ ClusterWriter makeLargeCluster(std::uint32_t count) {
     }
     composites.m_pointerFixups.push_back(pointers);
     writer.addList(composites);
+    return writer;
+}
+
+void setStoredHeaderSize(ClusterWriter& writer, std::uint32_t size) {
+    writer.m_headerSize = size;
+    if (size < 84) {
+        // The stored header ends before the texture size.
+        StoredClass* d3d11 = writer.findClass("PClusterHeaderD3D11");
+        d3d11->m_members.pop_back();
+        d3d11->m_size = size;
+        writer.findClass("PClusterHeader")->m_size = size;
+    } else if (size > 84) {
+        // A member the program lacks, and the list count moved into the extension.
+        StoredClass* header = writer.findClass("PClusterHeader");
+        header->m_size = size;
+        header->m_members.push_back({"m_unknownExtra", "PUInt32", false, 88, 4, 0, 0});
+        header->m_members.push_back({"m_instanceListCount", "PUInt32", false, 96, 4, 0, 0});
+        std::vector<StoredMember>& base = writer.findClass("PClusterHeaderBase")->m_members;
+        base.erase(std::find_if(base.begin(), base.end(),
+                                [](const StoredMember& member) { return member.m_name == "m_instanceListCount"; }));
+    }
+}
+
+ClusterWriter makeStoredClassCluster(bool objectsToo) {
+    ensureClusterReading();
+    Zizuz::PClassDescriptor* classes = Zizuz::PClassDescriptorDynamic::getStaticClassDescriptor();
+    Zizuz::PClassDescriptor* vectorClass = PTestVector::getStaticClassDescriptor();
+    ClusterWriter writer;
+    writer.describeHeaderClasses();
+    writer.addClassFromRuntime(classes);
+    writer.addClassFromRuntime(vectorClass);
+    {
+        // The record as the writing program had it, taken from a class made the same way.
+        Zizuz::PCluster scratch;
+        auto* made = new Zizuz::PClassDescriptorDynamic(&scratch, "PStoredWeight", vectorClass);
+        Zizuz::PClassDescriptorDynamic::createDataMember(made, "m_weight", Zizuz::PTypeOf<float>::get(), 0, nullptr);
+        writer.addClassFromRuntime(made);
+        delete made;
+    }
+    StoredClass* stored = writer.findClass("PStoredWeight");
+    if (!objectsToo) {
+        stored->m_flags &= ~Zizuz::PClassDescriptor::kFlagDynamic;
+    }
+    stored->m_hasDefaults = true;
+    stored->m_defaults.resize(stored->m_size);
+    stored->m_defaults.setFloat(4, 3.0f);    // m_y
+    stored->m_defaults.setFloat(12, 0.75f);  // m_weight, behind the parent's 12 bytes
+
+    InstanceList classList;
+    classList.m_class = "PClassDescriptorDynamic";
+    classList.m_count = 1;
+    FieldImage image(writer.findClass("PClassDescriptorDynamic")->m_size);
+    image.set(ClusterWriter::memberImageOffset(classes, "m_size"), 4, 16);
+    image.set(ClusterWriter::memberImageOffset(classes, "m_offsetFromParent"), 4, static_cast<std::uint32_t>(-12));
+    image.set(ClusterWriter::memberImageOffset(classes, "m_offsetToBase"), 4, static_cast<std::uint32_t>(-12));
+    image.set(ClusterWriter::memberImageOffset(classes, "m_currentMemberCount"), 2, 1);
+    image.set(ClusterWriter::memberImageOffset(classes, "m_actualSize"), 4, 16);
+    classList.m_objects.push_back(image);
+    const char name[] = "PStoredWeight";
+    classList.m_arrays.setBytes(0, name, sizeof(name));
+    FixupGroup nameGroup;
+    nameGroup.m_member = ClusterWriter::memberOffsetFromBase(classes, "m_nameAsString");
+    nameGroup.m_memberByOffset = true;
+    nameGroup.m_arrays = {{0, sizeof(name), 0}};
+    classList.m_arrayFixups.push_back(nameGroup);
+    FixupGroup parentGroup;
+    parentGroup.m_memberClass = "PClassDescriptorDynamic";
+    parentGroup.m_memberName = "m_parent";
+    parentGroup.m_noElement = true;
+    parentGroup.m_pointers = {{0, 0, 0, 0, 0, static_cast<std::int32_t>(writer.addTypeNameFixup("PClassDescriptor", "PTestVector"))}};
+    classList.m_pointerFixups.push_back(parentGroup);
+    writer.addList(classList);
+
+    if (objectsToo) {
+        InstanceList objects;
+        objects.m_class = "PStoredWeight";
+        objects.m_count = 2;
+        for (int index = 0; index < 2; ++index) {
+            FieldImage object(16);
+            object.setFloat(0, 1.5f + index);
+            object.setFloat(12, 0.25f);
+            objects.m_objects.push_back(object);
+        }
+        writer.addList(objects);
+    }
     return writer;
 }
 

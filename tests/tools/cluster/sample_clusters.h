@@ -17,6 +17,14 @@ void ensureClusterReading();
 ZizuzTools::ClusterWriter makeSampleCluster();
 // count PTestComposite objects, each pointing at the scalar object of its index.
 ZizuzTools::ClusterWriter makeLargeCluster(std::uint32_t count);
+// The stored header of another size, 80 (without the texture size) or 100
+// (with a member the program lacks and the list count moved behind byte 84).
+void setStoredHeaderSize(ZizuzTools::ClusterWriter& writer, std::uint32_t size);
+// A cluster that stores the class object of a class made by the writing
+// program ("PStoredWeight": PTestVector and a float), with the class's stored
+// default image (m_y 3.0); with objectsToo the class is creatable and two
+// objects of it follow (m_x 1.5 and 2.5).
+ZizuzTools::ClusterWriter makeStoredClassCluster(bool objectsToo);
 // Values the sample cluster stores.
 constexpr std::int16_t kSampleShort = -2;
 constexpr float kSampleRadius = 2.5f;
