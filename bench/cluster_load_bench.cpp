@@ -8,6 +8,7 @@
 #include "engine/core/cluster.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
+#include "tests/engine/core/heap_anchor.h"
 #include "tests/tools/cluster/sample_clusters.h"
 
 namespace {
@@ -22,6 +23,9 @@ const std::vector<std::uint8_t>& clusterBytes() {
 
 void loadCluster(benchmark::State& state) {
     const std::vector<std::uint8_t>& bytes = clusterBytes();
+    // A running program always holds engine memory; an emptied heap would give
+    // its arena back and every load would pay for fresh pages.
+    ZizuzTest::HeapAnchor anchor;
     for (auto _ : state) {
         Zizuz::PCluster cluster;
         Zizuz::PSerialization::PStreamReaderMemory stream(bytes.data(), bytes.size());

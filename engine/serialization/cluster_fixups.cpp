@@ -436,7 +436,7 @@ PResult applyPointerArrayFixups(PClusterLoadState& state) {
         PClassEntry* entry = state.m_entries[list];
         for (std::uint64_t index = first[list]; index < first[list + 1]; ++index) {
             const PArrayFixupRecord& record = records[index];
-            void* object = instances->getInstance(record.m_object);
+            void* object = loadedInstance(instances, record.m_object);
             if (object == nullptr) {
                 result = ZE_RESULT_OBJECT_NOT_FOUND;
                 break;
@@ -504,7 +504,7 @@ PResult applyPointerFixups(PClusterLoadState& state) {
         PClassEntry* entry = state.m_entries[list];
         for (std::uint64_t index = first[list]; index < first[list + 1]; ++index) {
             const PPointerFixupRecord& record = records[index];
-            void* object = instances->getInstance(record.m_object);
+            void* object = loadedInstance(instances, record.m_object);
             if (object == nullptr) {
                 result = ZE_RESULT_OBJECT_NOT_FOUND;
                 break;
@@ -514,7 +514,7 @@ PResult applyPointerFixups(PClusterLoadState& state) {
             void* targetObject = nullptr;
             if (!fromUser) {
                 target = record.m_targetList < state.m_listCount ? state.m_lists[record.m_targetList] : nullptr;
-                targetObject = target != nullptr ? target->getInstance(record.m_targetObject) : nullptr;
+                targetObject = target != nullptr ? loadedInstance(target, record.m_targetObject) : nullptr;
                 if (targetObject == nullptr) {
                     result = ZE_RESULT_OBJECT_NOT_FOUND;
                     break;
@@ -674,7 +674,7 @@ PResult applyArrayFixups(PClusterLoadState& state) {
         PClassEntry* entry = state.m_entries[list];
         for (std::uint64_t index = first[list]; index < first[list + 1]; ++index) {
             const PArrayFixupRecord& record = records[index];
-            void* object = instances->getInstance(record.m_object);
+            void* object = loadedInstance(instances, record.m_object);
             if (object == nullptr) {
                 result = ZE_RESULT_OBJECT_NOT_FOUND;
                 break;

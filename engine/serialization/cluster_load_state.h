@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/core/class_descriptor.h"
+#include "engine/core/instance_list.h"
 #include "engine/serialization/cluster_format.h"
 #include "engine/serialization/cluster_gpu_data.h"
 #include "engine/serialization/cluster_load_context.h"
@@ -10,7 +12,6 @@
 
 namespace Zizuz {
 class PCluster;
-class PInstanceList;
 namespace PSerialization {
 
 class PStreamReader;
@@ -52,6 +53,13 @@ struct PClusterLoadState {
     PClusterGPUDataSizes m_gpuSizes;
     PClusterLoadContext m_context;
 };
+
+// Base pointer of object index of a list this load created, whose slots are
+// all live; null past its count.
+inline void* loadedInstance(PInstanceList* list, std::uint32_t index) {
+    return index < list->m_count ? list->m_class->basePointerOf(list->m_data + std::uint64_t{index} * list->m_class->m_size)
+                                 : nullptr;
+}
 
 // False when the stream's size is known and fewer than n bytes remain, so
 // that a damaged count fails before memory is taken for it.

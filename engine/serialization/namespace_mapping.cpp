@@ -277,8 +277,12 @@ PResult PNamespaceMapping::convertObjects(PClassEntry* entry, unsigned char* sto
     }
     auto* objects = static_cast<unsigned char*>(runtimeObjects);
     if (unsigned char* defaults = PClassDescriptor::getDefaultBuffer(descriptor)) {
-        for (std::uint32_t index = 0; index < count; ++index) {
-            std::memcpy(objects + std::uint64_t{index} * descriptor->m_size, defaults, descriptor->m_size);
+        // One image, then the filled part copied behind itself: a few large copies.
+        std::uint64_t size = descriptor->m_size;
+        std::uint64_t total = size * count;
+        std::memcpy(objects, defaults, size);
+        for (std::uint64_t filled = size; filled < total && filled != 0; filled *= 2) {
+            std::memcpy(objects + filled, objects, std::min(filled, total - filled));
         }
     }
     m_source = stored;
