@@ -266,6 +266,55 @@ PResult readPackedSection(PClusterLoadState& state, std::uint32_t size, std::uin
     return result;
 }
 
+// Reads one kind's packed section and hands each created list that has
+// records to applyList (list, its records, their count); the first failure
+// ends the pass.
+template <class Record, class ApplyList>
+PResult applyPackedSection(PClusterLoadState& state, std::uint32_t size, std::uint32_t count,
+                           std::uint32_t PInstanceListHeader::*listCount, ApplyList applyList) {
+    if (size == 0 && count == 0) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    Record* records = nullptr;
+    std::uint64_t* first = nullptr;
+    PResult result = readPackedSection(state, size, listCount, records, first);
+    for (std::uint32_t list = 0; list < state.m_listCount && result == ZE_RESULT_NO_ERROR; ++list) {
+        if (state.m_lists[list] != nullptr && first[list] != first[list + 1]) {
+            result = applyList(list, records + first[list], first[list + 1] - first[list]);
+        }
+    }
+    PMemoryBase::operator delete(first);
+    return result;
+}
+
+// The object and run-time member of an array or pointer-array record of a
+// created list. 0 with runtime null: the record was logged and is passed over.
+PResult findArrayRecordMember(PNamespaceMapping& mapping, PLookupCache& cache, PInstanceList* instances,
+                              PClassEntry* entry, const PArrayFixupRecord& record, const char* kindName, void*& object,
+                              PMemberEntry*& member, PClassDataMember*& runtime) {
+    runtime = nullptr;
+    object = loadedInstance(instances, record.m_object);
+    if (object == nullptr) {
+        return ZE_RESULT_OBJECT_NOT_FOUND;
+    }
+    std::uint32_t offset;
+    if (!memberOfRecord(mapping, cache, entry, instances->m_class, record.m_member, object, member, offset)) {
+        return ZE_RESULT_CORRUPT_DATA_SOURCE;
+    }
+    if (member == nullptr) {
+        logPrintf(1, "Unable to find a data member in class '%s' offset at %d bytes (of %d bytes).\n",
+                  classEntryName(entry), static_cast<int>(offset), static_cast<int>(entry->m_record.m_size));
+        return ZE_RESULT_NO_ERROR;
+    }
+    if (member->m_member == nullptr) {
+        logPrintf(1, "%s fixup refers to array '%s::%s' not in current runtime\n", kindName,
+                  classEntryName(member->m_owner), memberName(member));
+        return ZE_RESULT_NO_ERROR;
+    }
+    runtime = member->m_member;
+    return ZE_RESULT_NO_ERROR;
+}
+
 std::uint32_t typeSizeForRecords(PType* type) {
     return type != nullptr && type->m_size != 0 ? type->m_size : 1;
 }
@@ -411,333 +460,276 @@ PResult applyUserFixups(PClusterLoadState& state) {
 
 PResult applyPointerArrayFixups(PClusterLoadState& state) {
     const PBinary::PClusterHeader& header = state.m_header;
-    if (header.m_pointerArrayFixupSize == 0 && header.m_pointerArrayFixupCount == 0) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    PArrayFixupRecord* records = nullptr;
-    std::uint64_t* first = nullptr;
-    PResult result = readPackedSection(state, header.m_pointerArrayFixupSize,
-                                       &PInstanceListHeader::m_pointerArrayFixupCount, records, first);
-    if (result != ZE_RESULT_NO_ERROR) {
-        return result;
-    }
     PNamespaceMapping& mapping = state.m_mapping;
     PLookupCache cache;
-    for (std::uint32_t list = 0; list < state.m_listCount && result == ZE_RESULT_NO_ERROR; ++list) {
-        PInstanceList* instances = state.m_lists[list];
-        if (instances == nullptr || first[list] == first[list + 1]) {
-            continue;
-        }
-        const PInstanceListHeader& listHeader = state.m_listHeaders[list];
-        auto* slots = reinterpret_cast<void**>(
-            (reinterpret_cast<std::uintptr_t>(arrayDataOf(state, list)) + listHeader.m_arraysSize + 7) & ~std::uintptr_t{7});
-        std::memset(slots, 0, 8 * std::uint64_t{listHeader.m_pointersInArraysCount});
-        std::uint64_t used = 0;
-        PClassEntry* entry = state.m_entries[list];
-        for (std::uint64_t index = first[list]; index < first[list + 1]; ++index) {
-            const PArrayFixupRecord& record = records[index];
-            void* object = loadedInstance(instances, record.m_object);
-            if (object == nullptr) {
-                result = ZE_RESULT_OBJECT_NOT_FOUND;
-                break;
-            }
-            PMemberEntry* member;
-            std::uint32_t offset;
-            if (!memberOfRecord(mapping, cache, entry, instances->m_class, record.m_member, object, member, offset)) {
-                result = ZE_RESULT_CORRUPT_DATA_SOURCE;
-                break;
-            }
-            if (member == nullptr) {
-                logPrintf(1, "Unable to find a data member in class '%s' offset at %d bytes (of %d bytes).\n",
-                          classEntryName(entry), static_cast<int>(offset), static_cast<int>(entry->m_record.m_size));
-                continue;
-            }
-            PClassDataMember* runtime = member->m_member;
-            if (runtime == nullptr) {
-                logPrintf(1, "Pointer array fixup refers to array '%s::%s' not in current runtime\n",
-                          classEntryName(member->m_owner), memberName(member));
-                continue;
-            }
-            if (used + record.m_elementCount > listHeader.m_pointersInArraysCount) {
-                result = ZE_RESULT_CORRUPT_DATA_SOURCE;
-                break;
-            }
-            PClassDataMemberArray* array = runtime->asArray();
-            PResult set = ZE_RESULT_UNSUPPORTED;
-            if (array != nullptr && array->m_arrayKind == PClassDataMemberArray::kKindDynamic) {
-                if (runtime->isByReference()) {
-                    std::memset(runtime->addressIn(object), 0, 8);
+    return applyPackedSection<PArrayFixupRecord>(
+        state, header.m_pointerArrayFixupSize, header.m_pointerArrayFixupCount,
+        &PInstanceListHeader::m_pointerArrayFixupCount,
+        [&](std::uint32_t list, const PArrayFixupRecord* records, std::uint64_t recordCount) -> PResult {
+            PInstanceList* instances = state.m_lists[list];
+            const PInstanceListHeader& listHeader = state.m_listHeaders[list];
+            auto* slots = reinterpret_cast<void**>(
+                (reinterpret_cast<std::uintptr_t>(arrayDataOf(state, list)) + listHeader.m_arraysSize + 7) &
+                ~std::uintptr_t{7});
+            std::memset(slots, 0, 8 * std::uint64_t{listHeader.m_pointersInArraysCount});
+            std::uint64_t used = 0;
+            for (std::uint64_t index = 0; index < recordCount; ++index) {
+                const PArrayFixupRecord& record = records[index];
+                void* object;
+                PMemberEntry* member;
+                PClassDataMember* runtime;
+                PResult found = findArrayRecordMember(mapping, cache, instances, state.m_entries[list], record,
+                                                      "Pointer array", object, member, runtime);
+                if (found != ZE_RESULT_NO_ERROR) {
+                    return found;
                 }
-                set = array->setElements(object, slots + used, static_cast<std::int32_t>(record.m_elementCount));
+                if (runtime == nullptr) {
+                    continue;
+                }
+                if (used + record.m_elementCount > listHeader.m_pointersInArraysCount) {
+                    return ZE_RESULT_CORRUPT_DATA_SOURCE;
+                }
+                PClassDataMemberArray* array = runtime->asArray();
+                PResult set = ZE_RESULT_UNSUPPORTED;
+                if (array != nullptr && array->m_arrayKind == PClassDataMemberArray::kKindDynamic) {
+                    if (runtime->isByReference()) {
+                        std::memset(runtime->addressIn(object), 0, 8);
+                    }
+                    set = array->setElements(object, slots + used, static_cast<std::int32_t>(record.m_elementCount));
+                }
+                if (set != ZE_RESULT_NO_ERROR) {
+                    logPrintf(1, "Error occurred when setting '%s::%s' to refer to an external buffer\n",
+                              classEntryName(member->m_owner), memberName(member));
+                }
+                used += record.m_elementCount;
             }
-            if (set != ZE_RESULT_NO_ERROR) {
-                logPrintf(1, "Error occurred when setting '%s::%s' to refer to an external buffer\n",
-                          classEntryName(member->m_owner), memberName(member));
-            }
-            used += record.m_elementCount;
+            return ZE_RESULT_NO_ERROR;
+        });
+}
+
+namespace {
+
+// Sets the pointer one record of a created list names.
+PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, std::uint32_t list,
+                           const PPointerFixupRecord& record) {
+    PNamespaceMapping& mapping = state.m_mapping;
+    PInstanceList* instances = state.m_lists[list];
+    PClassEntry* entry = state.m_entries[list];
+    PClassDescriptor* typeType = classOf(getPTypeType());
+    void* object = loadedInstance(instances, record.m_object);
+    if (object == nullptr) {
+        return ZE_RESULT_OBJECT_NOT_FOUND;
+    }
+    bool fromUser = record.m_userFixup < state.m_userFixupCount;
+    PInstanceList* target = nullptr;
+    void* targetObject = nullptr;
+    if (!fromUser) {
+        target = record.m_targetList < state.m_listCount ? state.m_lists[record.m_targetList] : nullptr;
+        targetObject = target != nullptr ? loadedInstance(target, record.m_targetObject) : nullptr;
+        if (targetObject == nullptr) {
+            return ZE_RESULT_OBJECT_NOT_FOUND;
         }
     }
-    PMemoryBase::operator delete(first);
-    return result;
+    PMemberEntry* member;
+    std::uint32_t offset;
+    if (!memberOfRecord(mapping, cache, entry, instances->m_class, record.m_member, object, member, offset)) {
+        return ZE_RESULT_CORRUPT_DATA_SOURCE;
+    }
+    bool raw = false;
+    if (member == nullptr) {
+        if ((entry->m_record.m_flags & PClassDescriptor::kFlagHeader) == 0) {
+            logPrintf(1, "Unable to find a pointer data member in class '%s' offset at %d bytes (of %d bytes).\n",
+                      classEntryName(entry), static_cast<int>(offset), static_cast<int>(entry->m_record.m_size));
+            return ZE_RESULT_NO_ERROR;
+        }
+        raw = true;
+    } else if (member->m_member == nullptr) {
+        logPrintf(1, "Pointer fixup refers to array '%s::%s' not in current runtime\n",
+                  classEntryName(member->m_owner), memberName(member));
+        return ZE_RESULT_NO_ERROR;
+    }
+    PClassDataMember* runtime = raw ? nullptr : member->m_member;
+
+    // The value.
+    void* value = nullptr;
+    const PUserFixupResult* deferred = nullptr;
+    if (fromUser) {
+        const PUserFixupResult& fixup = state.m_userFixups[record.m_userFixup];
+        if (fixup.m_deferred) {
+            deferred = &fixup;
+        } else {
+            value = fixup.m_value;
+        }
+    } else {
+        PClassDescriptor* pointee = runtime != nullptr ? classOf(runtime->m_type) : nullptr;
+        if (runtime == nullptr || runtime->m_type == nullptr || pointee == typeType) {
+            pointee = target->m_class;
+        }
+        if (pointee == nullptr) {
+            if (record.m_targetOffset >= state.m_listHeaders[record.m_targetList].m_arraysSize) {
+                return ZE_RESULT_CORRUPT_DATA_SOURCE;
+            }
+            value = arrayDataOf(state, record.m_targetList) + record.m_targetOffset;
+        } else if (record.m_targetOffset == 0 && PClassDescriptor::derivesFrom(target->m_class, pointee)) {
+            value = static_cast<unsigned char*>(targetObject) - pointee->m_offsetToBase;
+        } else {
+            void* embedded = targetObject;
+            PMemberEntry* found = findMemberByOffset(mapping, state.m_entries[record.m_targetList], embedded,
+                                                     record.m_targetOffset, pointee);
+            bool hit = found != nullptr && found->m_typeClass != nullptr && found->m_typeClass->m_class != nullptr &&
+                       PClassDescriptor::derivesFrom(found->m_typeClass->m_class, pointee);
+            if (!hit) {
+                embedded = targetObject;
+            }
+            // A pointer never receives an object of another class.
+            if (!hit && !PClassDescriptor::derivesFrom(target->m_class, pointee)) {
+                return ZE_RESULT_CORRUPT_DATA_SOURCE;
+            }
+            value = static_cast<unsigned char*>(embedded) - pointee->m_offsetToBase;
+        }
+    }
+
+    // The slot.
+    void** slot = nullptr;
+    if (raw) {
+        std::uint64_t start = static_cast<std::uint64_t>(static_cast<unsigned char*>(object) -
+                                                         instances->m_data) + offset;
+        if (start + 8 > objectBytesOf(state, list)) {
+            return ZE_RESULT_CORRUPT_DATA_SOURCE;
+        }
+        slot = reinterpret_cast<void**>(static_cast<unsigned char*>(object) + offset);
+    } else {
+        auto* field = static_cast<unsigned char*>(runtime->addressIn(object));
+        PClassDataMemberArray* array = runtime->asArray();
+        std::uint32_t kind = array != nullptr ? array->m_arrayKind : 0;
+        if (kind == PClassDataMemberArray::kKindDynamic && runtime->isPointer()) {
+            auto* elements = static_cast<void**>(array->getElementsForRead(object));
+            if (elements == nullptr) {
+                return ZE_RESULT_NO_ERROR;
+            }
+            if (record.m_element >= array->getElementCount(object)) {
+                return ZE_RESULT_CORRUPT_DATA_SOURCE;
+            }
+            slot = elements + record.m_element;
+        } else if (kind == PClassDataMemberArray::kKindDynamic) {
+            if (deferred != nullptr) {
+                return ZE_RESULT_NO_ERROR;
+            }
+            // The elements must lie in the storage the value points into.
+            std::uint64_t elementSize = typeSizeForRecords(runtime->m_type);
+            std::uint64_t bytes = elementSize * record.m_element;
+            bool inside;
+            if (classOf(runtime->m_type) == nullptr) {
+                const PInstanceListHeader& targetHeader = state.m_listHeaders[record.m_targetList];
+                inside = record.m_targetOffset + bytes <= targetHeader.m_arraysSize;
+            } else {
+                inside = std::uint64_t{record.m_targetObject} + record.m_element <= target->m_count;
+            }
+            if (fromUser || !inside) {
+                return ZE_RESULT_CORRUPT_DATA_SOURCE;
+            }
+            bool keep = (runtime->m_flags & PClassMember::kFlagInPlace) != 0 && record.m_element == 1;
+            if (!keep && runtime->isByReference()) {
+                std::memset(field, 0, 8);
+            }
+            array->setElements(object, value, static_cast<std::int32_t>(record.m_element));
+            return ZE_RESULT_NO_ERROR;
+        } else {
+            std::uint32_t slots = kind == PClassDataMemberArray::kKindFixedSize ? array->getElementCount(object) : 1;
+            if (!runtime->isPointer() || record.m_element >= slots) {
+                return ZE_RESULT_CORRUPT_DATA_SOURCE;
+            }
+            slot = reinterpret_cast<void**>(field) + record.m_element;
+        }
+    }
+    if (deferred != nullptr) {
+        getReferenceClasses().m_resolveImport(slot, deferred->m_data, deferred->m_size, &state.m_context);
+    } else {
+        *slot = value;
+    }
+    return ZE_RESULT_NO_ERROR;
 }
+
+}  // namespace
 
 PResult applyPointerFixups(PClusterLoadState& state) {
     const PBinary::PClusterHeader& header = state.m_header;
-    if (header.m_pointerFixupSize == 0 && header.m_pointerFixupCount == 0) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    PPointerFixupRecord* records = nullptr;
-    std::uint64_t* first = nullptr;
-    PResult result =
-        readPackedSection(state, header.m_pointerFixupSize, &PInstanceListHeader::m_pointerFixupCount, records, first);
-    if (result != ZE_RESULT_NO_ERROR) {
-        return result;
-    }
-    PNamespaceMapping& mapping = state.m_mapping;
     PLookupCache cache;
-    PClassDescriptor* typeType = classOf(getPTypeType());
-    for (std::uint32_t list = 0; list < state.m_listCount && result == ZE_RESULT_NO_ERROR; ++list) {
-        PInstanceList* instances = state.m_lists[list];
-        if (instances == nullptr) {
-            continue;
-        }
-        PClassEntry* entry = state.m_entries[list];
-        for (std::uint64_t index = first[list]; index < first[list + 1]; ++index) {
-            const PPointerFixupRecord& record = records[index];
-            void* object = loadedInstance(instances, record.m_object);
-            if (object == nullptr) {
-                result = ZE_RESULT_OBJECT_NOT_FOUND;
-                break;
-            }
-            bool fromUser = record.m_userFixup < state.m_userFixupCount;
-            PInstanceList* target = nullptr;
-            void* targetObject = nullptr;
-            if (!fromUser) {
-                target = record.m_targetList < state.m_listCount ? state.m_lists[record.m_targetList] : nullptr;
-                targetObject = target != nullptr ? loadedInstance(target, record.m_targetObject) : nullptr;
-                if (targetObject == nullptr) {
-                    result = ZE_RESULT_OBJECT_NOT_FOUND;
-                    break;
+    return applyPackedSection<PPointerFixupRecord>(
+        state, header.m_pointerFixupSize, header.m_pointerFixupCount, &PInstanceListHeader::m_pointerFixupCount,
+        [&](std::uint32_t list, const PPointerFixupRecord* records, std::uint64_t recordCount) -> PResult {
+            for (std::uint64_t index = 0; index < recordCount; ++index) {
+                PResult result = applyPointerRecord(state, cache, list, records[index]);
+                if (result != ZE_RESULT_NO_ERROR) {
+                    return result;
                 }
             }
-            PMemberEntry* member;
-            std::uint32_t offset;
-            if (!memberOfRecord(mapping, cache, entry, instances->m_class, record.m_member, object, member, offset)) {
-                result = ZE_RESULT_CORRUPT_DATA_SOURCE;
-                break;
-            }
-            bool raw = false;
-            if (member == nullptr) {
-                if ((entry->m_record.m_flags & PClassDescriptor::kFlagHeader) == 0) {
-                    logPrintf(1, "Unable to find a pointer data member in class '%s' offset at %d bytes (of %d bytes).\n",
-                              classEntryName(entry), static_cast<int>(offset), static_cast<int>(entry->m_record.m_size));
-                    continue;
-                }
-                raw = true;
-            } else if (member->m_member == nullptr) {
-                logPrintf(1, "Pointer fixup refers to array '%s::%s' not in current runtime\n",
-                          classEntryName(member->m_owner), memberName(member));
-                continue;
-            }
-            PClassDataMember* runtime = raw ? nullptr : member->m_member;
-
-            // The value.
-            void* value = nullptr;
-            const PUserFixupResult* deferred = nullptr;
-            if (fromUser) {
-                const PUserFixupResult& fixup = state.m_userFixups[record.m_userFixup];
-                if (fixup.m_deferred) {
-                    deferred = &fixup;
-                } else {
-                    value = fixup.m_value;
-                }
-            } else {
-                PClassDescriptor* pointee = runtime != nullptr ? classOf(runtime->m_type) : nullptr;
-                if (runtime == nullptr || runtime->m_type == nullptr || pointee == typeType) {
-                    pointee = target->m_class;
-                }
-                if (pointee == nullptr) {
-                    if (record.m_targetOffset >= state.m_listHeaders[record.m_targetList].m_arraysSize) {
-                        result = ZE_RESULT_CORRUPT_DATA_SOURCE;
-                        break;
-                    }
-                    value = arrayDataOf(state, record.m_targetList) + record.m_targetOffset;
-                } else if (record.m_targetOffset == 0 && PClassDescriptor::derivesFrom(target->m_class, pointee)) {
-                    value = static_cast<unsigned char*>(targetObject) - pointee->m_offsetToBase;
-                } else {
-                    void* embedded = targetObject;
-                    PMemberEntry* found = findMemberByOffset(mapping, state.m_entries[record.m_targetList], embedded,
-                                                             record.m_targetOffset, pointee);
-                    bool hit = found != nullptr && found->m_typeClass != nullptr && found->m_typeClass->m_class != nullptr &&
-                               PClassDescriptor::derivesFrom(found->m_typeClass->m_class, pointee);
-                    if (!hit) {
-                        embedded = targetObject;
-                    }
-                    // A pointer never receives an object of another class.
-                    if (!hit && !PClassDescriptor::derivesFrom(target->m_class, pointee)) {
-                        result = ZE_RESULT_CORRUPT_DATA_SOURCE;
-                        break;
-                    }
-                    value = static_cast<unsigned char*>(embedded) - pointee->m_offsetToBase;
-                }
-            }
-
-            // The slot.
-            void** slot = nullptr;
-            if (raw) {
-                std::uint64_t start = static_cast<std::uint64_t>(static_cast<unsigned char*>(object) -
-                                                                 instances->m_data) + offset;
-                if (start + 8 > objectBytesOf(state, list)) {
-                    result = ZE_RESULT_CORRUPT_DATA_SOURCE;
-                    break;
-                }
-                slot = reinterpret_cast<void**>(static_cast<unsigned char*>(object) + offset);
-            } else {
-                auto* field = static_cast<unsigned char*>(runtime->addressIn(object));
-                PClassDataMemberArray* array = runtime->asArray();
-                std::uint32_t kind = array != nullptr ? array->m_arrayKind : 0;
-                if (kind == PClassDataMemberArray::kKindDynamic && runtime->isPointer()) {
-                    auto* elements = static_cast<void**>(array->getElementsForRead(object));
-                    if (elements == nullptr) {
-                        continue;
-                    }
-                    if (record.m_element >= array->getElementCount(object)) {
-                        result = ZE_RESULT_CORRUPT_DATA_SOURCE;
-                        break;
-                    }
-                    slot = elements + record.m_element;
-                } else if (kind == PClassDataMemberArray::kKindDynamic) {
-                    if (deferred != nullptr) {
-                        continue;
-                    }
-                    // The elements must lie in the storage the value points into.
-                    std::uint64_t elementSize = typeSizeForRecords(runtime->m_type);
-                    std::uint64_t bytes = elementSize * record.m_element;
-                    bool inside;
-                    if (classOf(runtime->m_type) == nullptr) {
-                        const PInstanceListHeader& targetHeader = state.m_listHeaders[record.m_targetList];
-                        inside = record.m_targetOffset + bytes <= targetHeader.m_arraysSize;
-                    } else {
-                        inside = std::uint64_t{record.m_targetObject} + record.m_element <= target->m_count;
-                    }
-                    if (fromUser || !inside) {
-                        result = ZE_RESULT_CORRUPT_DATA_SOURCE;
-                        break;
-                    }
-                    bool keep = (runtime->m_flags & PClassMember::kFlagInPlace) != 0 && record.m_element == 1;
-                    if (!keep && runtime->isByReference()) {
-                        std::memset(field, 0, 8);
-                    }
-                    array->setElements(object, value, static_cast<std::int32_t>(record.m_element));
-                    continue;
-                } else {
-                    std::uint32_t slots = kind == PClassDataMemberArray::kKindFixedSize ? array->getElementCount(object) : 1;
-                    if (!runtime->isPointer() || record.m_element >= slots) {
-                        result = ZE_RESULT_CORRUPT_DATA_SOURCE;
-                        break;
-                    }
-                    slot = reinterpret_cast<void**>(field) + record.m_element;
-                }
-            }
-            if (deferred != nullptr) {
-                getReferenceClasses().m_resolveImport(slot, deferred->m_data, deferred->m_size, &state.m_context);
-            } else {
-                *slot = value;
-            }
-        }
-    }
-    PMemoryBase::operator delete(first);
-    return result;
+            return ZE_RESULT_NO_ERROR;
+        });
 }
 
 PResult applyArrayFixups(PClusterLoadState& state) {
     const PBinary::PClusterHeader& header = state.m_header;
-    if (header.m_arrayFixupSize == 0 && header.m_arrayFixupCount == 0) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    PArrayFixupRecord* records = nullptr;
-    std::uint64_t* first = nullptr;
-    PResult result =
-        readPackedSection(state, header.m_arrayFixupSize, &PInstanceListHeader::m_arrayFixupCount, records, first);
-    if (result != ZE_RESULT_NO_ERROR) {
-        return result;
-    }
     PNamespaceMapping& mapping = state.m_mapping;
     PLookupCache cache;
-    for (std::uint32_t list = 0; list < state.m_listCount && result == ZE_RESULT_NO_ERROR; ++list) {
-        PInstanceList* instances = state.m_lists[list];
-        if (instances == nullptr || first[list] == first[list + 1]) {
-            continue;
-        }
-        unsigned char* base = arrayDataOf(state, list);
-        std::uint32_t arraysSize = state.m_listHeaders[list].m_arraysSize;
-        PClassEntry* entry = state.m_entries[list];
-        for (std::uint64_t index = first[list]; index < first[list + 1]; ++index) {
-            const PArrayFixupRecord& record = records[index];
-            void* object = loadedInstance(instances, record.m_object);
-            if (object == nullptr) {
-                result = ZE_RESULT_OBJECT_NOT_FOUND;
-                break;
-            }
-            PMemberEntry* member;
-            std::uint32_t offset;
-            if (!memberOfRecord(mapping, cache, entry, instances->m_class, record.m_member, object, member, offset)) {
-                result = ZE_RESULT_CORRUPT_DATA_SOURCE;
-                break;
-            }
-            if (member == nullptr) {
-                logPrintf(1, "Unable to find a data member in class '%s' offset at %d bytes (of %d bytes).\n",
-                          classEntryName(entry), static_cast<int>(offset), static_cast<int>(entry->m_record.m_size));
-                continue;
-            }
-            PClassDataMember* runtime = member->m_member;
-            if (runtime == nullptr) {
-                logPrintf(1, "Array fixup refers to array '%s::%s' not in current runtime\n",
-                          classEntryName(member->m_owner), memberName(member));
-                continue;
-            }
-            PType* type = runtime->getType(object);
-            PClassDataMemberArray* array = runtime->asArray();
-            if ((array != nullptr && array->isPointerArray()) || holdsReferences(type)) {
-                logPrintf(1, "Array fixup of '%s::%s' holds addresses and is passed over\n",
-                          classEntryName(member->m_owner), memberName(member));
-                continue;
-            }
-            std::uint64_t elementSize = typeSizeForRecords(type);
-            if (std::uint64_t{record.m_arrayOffset} + elementSize * record.m_elementCount > arraysSize) {
-                result = ZE_RESULT_CORRUPT_DATA_SOURCE;
-                break;
-            }
-            unsigned char* data = base + record.m_arrayOffset;
-            if (state.m_swapped && classOf(type) == nullptr && type != nullptr) {
-                for (std::uint32_t element = 0; element < record.m_elementCount; ++element) {
-                    type->endianSwap(data + std::uint64_t{element} * type->m_size, false);
+    return applyPackedSection<PArrayFixupRecord>(
+        state, header.m_arrayFixupSize, header.m_arrayFixupCount, &PInstanceListHeader::m_arrayFixupCount,
+        [&](std::uint32_t list, const PArrayFixupRecord* records, std::uint64_t recordCount) -> PResult {
+            PInstanceList* instances = state.m_lists[list];
+            unsigned char* base = arrayDataOf(state, list);
+            std::uint32_t arraysSize = state.m_listHeaders[list].m_arraysSize;
+            for (std::uint64_t index = 0; index < recordCount; ++index) {
+                const PArrayFixupRecord& record = records[index];
+                void* object;
+                PMemberEntry* member;
+                PClassDataMember* runtime;
+                PResult found = findArrayRecordMember(mapping, cache, instances, state.m_entries[list], record, "Array",
+                                                      object, member, runtime);
+                if (found != ZE_RESULT_NO_ERROR) {
+                    return found;
                 }
-            }
-            if (array == nullptr) {
-                if (!runtime->isPointer()) {
-                    result = ZE_RESULT_CORRUPT_DATA_SOURCE;
-                    break;
+                if (runtime == nullptr) {
+                    continue;
                 }
-                *static_cast<void**>(runtime->addressIn(object)) = data;
-                continue;
-            }
-            if (runtime->isByReference()) {
-                std::memset(runtime->addressIn(object), 0, 8);
-            }
-            PResult set = array->setElements(object, data, static_cast<std::int32_t>(record.m_elementCount));
-            if (set != ZE_RESULT_NO_ERROR) {
-                if (runtime->isByReference()) {
-                    *static_cast<void**>(runtime->addressIn(object)) = data;
-                } else {
-                    logPrintf(1, "Error occurred when setting '%s::%s' to refer to an external buffer\n",
+                PType* type = runtime->getType(object);
+                PClassDataMemberArray* array = runtime->asArray();
+                if ((array != nullptr && array->isPointerArray()) || holdsReferences(type)) {
+                    logPrintf(1, "Array fixup of '%s::%s' holds addresses and is passed over\n",
                               classEntryName(member->m_owner), memberName(member));
+                    continue;
+                }
+                std::uint64_t elementSize = typeSizeForRecords(type);
+                if (std::uint64_t{record.m_arrayOffset} + elementSize * record.m_elementCount > arraysSize) {
+                    return ZE_RESULT_CORRUPT_DATA_SOURCE;
+                }
+                unsigned char* data = base + record.m_arrayOffset;
+                if (state.m_swapped && classOf(type) == nullptr && type != nullptr) {
+                    for (std::uint32_t element = 0; element < record.m_elementCount; ++element) {
+                        type->endianSwap(data + std::uint64_t{element} * type->m_size, false);
+                    }
+                }
+                if (array == nullptr) {
+                    if (!runtime->isPointer()) {
+                        return ZE_RESULT_CORRUPT_DATA_SOURCE;
+                    }
+                    *static_cast<void**>(runtime->addressIn(object)) = data;
+                    continue;
+                }
+                if (runtime->isByReference()) {
+                    std::memset(runtime->addressIn(object), 0, 8);
+                }
+                PResult set = array->setElements(object, data, static_cast<std::int32_t>(record.m_elementCount));
+                if (set != ZE_RESULT_NO_ERROR) {
+                    if (runtime->isByReference()) {
+                        *static_cast<void**>(runtime->addressIn(object)) = data;
+                    } else {
+                        logPrintf(1, "Error occurred when setting '%s::%s' to refer to an external buffer\n",
+                                  classEntryName(member->m_owner), memberName(member));
+                    }
                 }
             }
-        }
-    }
-    PMemoryBase::operator delete(first);
-    return result;
+            return ZE_RESULT_NO_ERROR;
+        });
 }
 
 }  // namespace PSerialization

@@ -29,12 +29,7 @@ public:
     Reader(const std::vector<std::uint8_t>& bytes, bool big) : m_bytes(bytes), m_big(big) {}
     bool has(std::uint64_t offset, std::uint64_t size) const { return offset + size <= m_bytes.size(); }
     std::uint32_t u32(std::uint64_t offset) const {
-        std::uint32_t value = 0;
-        for (int index = 0; index < 4; ++index) {
-            int shift = m_big ? (3 - index) * 8 : index * 8;
-            value |= std::uint32_t{m_bytes[offset + index]} << shift;
-        }
-        return value;
+        return readU32(m_bytes, offset, m_big ? ByteOrder::kBig : ByteOrder::kLittle);
     }
     const std::vector<std::uint8_t>& m_bytes;
     bool m_big;
@@ -172,8 +167,10 @@ bool printStoredTables(const std::vector<std::uint8_t>& bytes, std::FILE* out) {
     Reader little(bytes, false);
     bool big = little.u32(0) != Binary::kZizuzMarker;
     Reader reader(bytes, big);
-    std::fprintf(out, "header (%s-endian):\n", big ? "big" : "little");
-    for (std::uint32_t field = 0; field < kHeaderFieldCount; ++field) {
+    std::uint32_t headerSize = reader.u32(4);
+    std::fprintf(out, "header (%s-endian, %u bytes; values at this program's offsets):\n", big ? "big" : "little",
+                 headerSize);
+    for (std::uint32_t field = 0; field < kHeaderFieldCount && field * 4 + 4 <= headerSize; ++field) {
         std::fprintf(out, "  %-28s 0x%08x (%u)\n", kHeaderFieldNames[field], reader.u32(field * 4), reader.u32(field * 4));
     }
     std::uint64_t start = reader.u32(4);

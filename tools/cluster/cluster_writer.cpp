@@ -26,10 +26,8 @@ public:
 
     void u8(std::uint8_t value) { m_bytes.push_back(value); }
     void u32(std::uint32_t value) {
-        for (int index = 0; index < 4; ++index) {
-            int shift = m_order == ByteOrder::kLittle ? index * 8 : (3 - index) * 8;
-            m_bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-        }
+        m_bytes.resize(m_bytes.size() + 4);
+        patchU32(m_bytes, m_bytes.size() - 4, value, m_order);
     }
     void bytes(const std::vector<std::uint8_t>& data) { m_bytes.insert(m_bytes.end(), data.begin(), data.end()); }
     void zeros(std::size_t count) { m_bytes.insert(m_bytes.end(), count, 0); }

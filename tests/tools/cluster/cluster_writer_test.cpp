@@ -80,7 +80,7 @@ TEST(ClusterDump, PrintsClassesListsAndMembersByName) {
     int result = -1;
     std::string text = dumpOf(ZizuzTest::makeSampleCluster().write(ByteOrder::kBig), result);
     EXPECT_EQ(result, 0);
-    EXPECT_NE(text.find("header (big-endian)"), std::string::npos);
+    EXPECT_NE(text.find("header (big-endian, 84 bytes"), std::string::npos);
     EXPECT_NE(text.find("PTestComposite : - size"), std::string::npos);
     EXPECT_NE(text.find("m_label = \"second\""), std::string::npos);
     EXPECT_NE(text.find("m_short = -2"), std::string::npos);
