@@ -319,13 +319,14 @@ std::uint32_t typeSizeForRecords(PType* type) {
     return type != nullptr && type->m_size != 0 ? type->m_size : 1;
 }
 
-// Element types whose values hold addresses cannot take stored bytes.
+// Element types whose values hold addresses cannot take stored bytes; nor
+// can type objects, whose links the reflection does not describe.
 bool holdsReferences(PType* type, std::uint32_t depth = 0) {
     PClassDescriptor* descriptor = classOf(type);
     if (descriptor == nullptr) {
         return false;
     }
-    if (depth > kMaxLookupDepth) {
+    if (depth > kMaxLookupDepth || PClassDescriptor::derivesFrom(descriptor, PClassDescriptor::getStaticClassDescriptor())) {
         return true;
     }
     for (PClassDescriptor* walk = descriptor; walk != nullptr; walk = walk->m_parent) {
@@ -515,7 +516,6 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, std::u
     PNamespaceMapping& mapping = state.m_mapping;
     PInstanceList* instances = state.m_lists[list];
     PClassEntry* entry = state.m_entries[list];
-    PClassDescriptor* typeType = classOf(getPTypeType());
     void* object = loadedInstance(instances, record.m_object);
     if (object == nullptr) {
         return ZE_RESULT_OBJECT_NOT_FOUND;
@@ -561,8 +561,15 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, std::u
             value = fixup.m_value;
         }
     } else {
-        PClassDescriptor* pointee = runtime != nullptr ? classOf(runtime->m_type) : nullptr;
-        if (runtime == nullptr || runtime->m_type == nullptr || pointee == typeType) {
+        PType* declared = runtime != nullptr ? runtime->m_type : nullptr;
+        PClassDescriptor* pointee = classOf(declared);
+        if (declared == getPTypeType()) {
+            // A pointer to a type takes only a class object the cluster stores.
+            if (!PClassDescriptor::derivesFrom(target->m_class, PClassDescriptor::getStaticClassDescriptor())) {
+                return ZE_RESULT_CORRUPT_DATA_SOURCE;
+            }
+            pointee = target->m_class;
+        } else if (declared == nullptr) {
             pointee = target->m_class;
         }
         if (pointee == nullptr) {
@@ -709,7 +716,9 @@ PResult applyArrayFixups(PClusterLoadState& state) {
                     }
                 }
                 if (array == nullptr) {
-                    if (!runtime->isPointer()) {
+                    // Only a pointer to values may point into array data; objects
+                    // are reached through pointer fix-ups.
+                    if (!runtime->isPointer() || classOf(type) != nullptr) {
                         return ZE_RESULT_CORRUPT_DATA_SOURCE;
                     }
                     *static_cast<void**>(runtime->addressIn(object)) = data;

@@ -386,6 +386,85 @@ TEST(ClusterReader, ListsOf300ObjectsUseVarintIndices) {
     EXPECT_EQ(loaded.object<PTestComposite>(1, 255)->m_target, nullptr);
 }
 
+TEST(ClusterReader, ArrayDataNeverBecomesAnObject) {
+    for (const char* memberName : {"m_target", "m_kind"}) {
+        ClusterWriter writer = makeLargeCluster(1);
+        InstanceList& composites = writer.m_lists[1];
+        composites.m_arrays.setBytes(0, "PTestScalars bytes", 19);
+        FixupGroup group;
+        group.m_memberClass = "PTestComposite";
+        group.m_memberName = memberName;
+        group.m_arrays = {{0, 1, 1}};
+        composites.m_arrayFixups.push_back(group);
+        RecordingSink sink;
+        Loaded loaded = load(writer.write(ByteOrder::kLittle));
+        if (std::string(memberName) == "m_target") {
+            // A pointer to objects of a class: the file is damaged.
+            EXPECT_EQ(loaded.m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+            continue;
+        }
+        // A class object holds links no file describes: passed over with a log line.
+        ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(loaded.object<PTestComposite>(1, 0)->m_kind, nullptr);
+        bool logged = false;
+        for (const std::string& line : sink.lines()) {
+            logged |= line == "Array fixup of 'PTestComposite::m_kind' holds addresses and is passed over\n";
+        }
+        EXPECT_TRUE(logged);
+    }
+}
+
+// Pointers to values and to types.
+class PTestValuePointers : public Zizuz::PBase {
+    ZIZUZ_REFLECTED_CLASS();
+
+    float* m_values = nullptr;
+    Zizuz::PType* m_type = nullptr;
+};
+
+ZIZUZ_DEFINE_CLASS(PTestValuePointers, PClassDescriptorConcrete, Zizuz::PBase, "PTestValuePointers")
+void PTestValuePointers::describeClass(Zizuz::PClassDescriptor* descriptor) {
+    ZIZUZ_DATA_MEMBER(PTestValuePointers, m_values, 0);
+    static Zizuz::PClassDataMember type(descriptor, Zizuz::getPTypeType(), "m_type",
+                                        ZIZUZ_OFFSET_OF(PTestValuePointers, m_type), Zizuz::PClassMember::kFlagPointer);
+}
+
+TEST(ClusterReader, PointersToValuesTakeAddressesInTheTargetsArrayData) {
+    ClusterWriter writer = makeLargeCluster(1);
+    writer.m_lists[0].m_arrays.setFloat(0, 0.5f);
+    writer.m_lists[0].m_arrays.setFloat(4, 1.5f);
+    writer.addClassFromRuntime(PTestValuePointers::getStaticClassDescriptor());
+    InstanceList holders;
+    holders.m_class = "PTestValuePointers";
+    holders.m_count = 1;
+    holders.m_objects.push_back(FieldImage(writer.findClass("PTestValuePointers")->m_size));
+    FixupGroup values;
+    values.m_memberClass = "PTestValuePointers";
+    values.m_memberName = "m_values";
+    values.m_noElement = true;
+    values.m_pointers = {{0, 0, 0, 4, 0, -1}};
+    holders.m_pointerFixups.push_back(values);
+    writer.addList(holders);
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        Loaded loaded = load(writer.write(order));
+        ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+        float* pointer = loaded.object<PTestValuePointers>(2, 0)->m_values;
+        ASSERT_NE(pointer, nullptr);
+        EXPECT_TRUE(loaded.m_cluster->isInMemoryBlock(pointer));
+        if (order == ByteOrder::kLittle) {
+            // The bytes behind such a pointer stay as stored.
+            EXPECT_FLOAT_EQ(*pointer, 1.5f);
+        }
+    }
+    // Past the target's array data, the file is damaged.
+    writer.m_lists[2].m_pointerFixups[0].m_pointers[0].m_targetOffset = 8;
+    EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+    // A pointer to a type never points at an object that is no class object.
+    writer.m_lists[2].m_pointerFixups[0].m_memberName = "m_type";
+    writer.m_lists[2].m_pointerFixups[0].m_pointers[0].m_targetOffset = 0;
+    EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+}
+
 TEST(ClusterReader, EmptyListOfAKnownClassLoads) {
     ClusterWriter writer = makeLargeCluster(2);
     InstanceList empty;
