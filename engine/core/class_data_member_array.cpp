@@ -7,6 +7,7 @@
 #include "engine/core/engine_array_storage.h"
 #include "engine/core/log.h"
 #include "engine/core/memory_base.h"
+#include "engine/core/script_hooks.h"
 #include "engine/core/type.h"
 
 namespace Zizuz {
@@ -25,12 +26,20 @@ PClassDataMemberArray::PClassDataMemberArray(PClassDescriptor* owner, PType* typ
                                              std::uint32_t elementAlignment)
     : PClassDataMember(owner, type, name, offset, flags, kind), m_elementAlignment(elementAlignment), m_arrayKind(kind) {}
 
-void PClassDataMemberArray::getFromScriptContext(lua_State*, void*) {
+void PClassDataMemberArray::getFromScriptContext(lua_State* context, void* basePointer) {
+    if (const PScriptHooks* hooks = getScriptHooks()) {
+        hooks->getArray(context, this, basePointer);
+        return;
+    }
     logPrintf(3, "PClassDataMemberArray::getFromScriptContext: no script bridge for array member '%s'\n",
               m_name != nullptr ? m_name : "Unnamed");
 }
 
-void PClassDataMemberArray::putToScriptContext(lua_State*, void*) {
+void PClassDataMemberArray::putToScriptContext(lua_State* context, void* basePointer) {
+    if (const PScriptHooks* hooks = getScriptHooks()) {
+        hooks->putArray(context, this, basePointer);
+        return;
+    }
     logPrintf(3, "PClassDataMemberArray::putToScriptContext: no script bridge for array member '%s'\n",
               m_name != nullptr ? m_name : "Unnamed");
 }

@@ -7,7 +7,9 @@
 
 #include "engine/core/class_data_member_dynamic.h"
 #include "engine/core/class_layout.h"
+#include "engine/core/class_script_conversions.h"
 #include "engine/core/memory_base.h"
+#include "engine/core/script_hooks.h"
 
 namespace Zizuz {
 namespace {
@@ -168,6 +170,40 @@ void PClassDescriptorDynamic::initializeClass() {
 
 std::int32_t PClassDescriptorDynamic::getObjectsOfClass(void* object, lua_State* context, const char* className) {
     return m_parent != nullptr ? m_parent->getObjectsOfClass(object, context, className) : -1;
+}
+
+void PClassDescriptorDynamic::getValueFromScriptContext(lua_State* context, void* destination) {
+    if (const PScriptHooks* hooks = getScriptHooks()) {
+        hooks->getDynamicValue(context, this, destination);
+    } else {
+        PType::getValueFromScriptContext(context, destination);
+    }
+}
+
+void PClassDescriptorDynamic::putValueToScriptContext(lua_State* context, const void* source) {
+    if (const PScriptHooks* hooks = getScriptHooks()) {
+        hooks->pushObject(context, basePointerOf(const_cast<void*>(source)), this);
+    } else {
+        PType::putValueToScriptContext(context, source);
+    }
+}
+
+void PClassDescriptorDynamic::getPointerFromScriptContext(lua_State* context, void** pointer) {
+    if (getScriptHooks() == nullptr) {
+        PType::getPointerFromScriptContext(context, pointer);
+        return;
+    }
+    // Any engine object is accepted, as for a PBase pointer.
+    void* basePointer = PInternal::getObjectPointerFromScript(getPBaseClassDescriptor(), context);
+    *pointer = basePointer != nullptr ? objectStart(basePointer) : nullptr;
+}
+
+void PClassDescriptorDynamic::putPointerToScriptContext(lua_State* context, void* const* pointer) {
+    if (const PScriptHooks* hooks = getScriptHooks()) {
+        hooks->pushObject(context, *pointer != nullptr ? basePointerOf(*pointer) : nullptr, this);
+    } else {
+        PType::putPointerToScriptContext(context, pointer);
+    }
 }
 
 PResult PClassDescriptorDynamic::fixupInstances(PInstanceList* list, PClassDescriptor* importClass,

@@ -36,6 +36,15 @@ public:
     bool destructInstance(void* basePointer) override;
     void initializeClass() override;
     std::int32_t getObjectsOfClass(void* object, lua_State* context, const char* className) override;
+    // Instances cross to scripts by their base pointer, which lies
+    // m_offsetToBaseInAllocatedBlock behind an instance's first byte (the
+    // parent part's base); native addresses are first bytes. A value read from
+    // a script takes the parent part and the class's own members from the one
+    // object handed over.
+    void getValueFromScriptContext(lua_State* context, void* destination) override;
+    void putValueToScriptContext(lua_State* context, const void* source) override;
+    void getPointerFromScriptContext(lua_State* context, void** pointer) override;
+    void putPointerToScriptContext(lua_State* context, void* const* pointer) override;
     PResult fixupInstances(PInstanceList* list, PClassDescriptor* importClass, PClassDescriptor* referenceClass) override;
 
     // Grows the three storages to the class size and points the buffers at

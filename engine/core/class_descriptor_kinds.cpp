@@ -2,6 +2,7 @@
 // descriptors: the one of PBase and the one of PClassDescriptor itself.
 #include "engine/core/class_descriptor_kinds.h"
 
+#include "engine/core/caller.h"
 #include "engine/core/class_registration.h"
 
 namespace Zizuz {
@@ -32,6 +33,14 @@ void PClassDescriptorBase::initializeClass() {
     registerInNamespace(this);
 }
 
+void PClassDescriptorBase::getPointerFromScriptContext(lua_State* context, void** pointer) {
+    PInternal::getClassPointerFromScript(this, context, pointer);
+}
+
+void PClassDescriptorBase::putPointerToScriptContext(lua_State* context, void* const* pointer) {
+    PInternal::putClassPointerToScript(this, context, pointer);
+}
+
 PClassDescriptor* getPBaseClassDescriptor() {
     static PClassDescriptorBase descriptor;
     return &descriptor;
@@ -45,8 +54,7 @@ void PClassDescriptorForClassDescriptor::initializeClass() {
 namespace {
 
 void describeClassDescriptor(PClassDescriptor* descriptor) {
-    static PClassMethod isTypeOf;
-    PClassMember::addMethodToClass(&isTypeOf, descriptor, "isTypeOf", 0);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "isTypeOf", &PClassDescriptor::isTypeOf);
 }
 
 }  // namespace

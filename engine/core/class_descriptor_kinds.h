@@ -7,8 +7,11 @@
 
 #include "engine/core/child_class_visitor.h"
 #include "engine/core/class_descriptor.h"
+#include "engine/core/class_script_conversions.h"
 #include "engine/core/log.h"
 #include "engine/core/namespace.h"
+#include "engine/core/script_hooks.h"
+#include "engine/core/script_value_copy.h"
 
 namespace Zizuz {
 
@@ -45,6 +48,13 @@ public:
         static_cast<T*>(static_cast<void*>(static_cast<unsigned char*>(basePointer) - m_offsetToBase))->~T();
         return true;
     }
+    // Pointers to T cross as engine objects of T, the static class of the pointer.
+    void getPointerFromScriptContext(lua_State* context, void** pointer) override {
+        PInternal::getClassPointerFromScript(this, context, pointer);
+    }
+    void putPointerToScriptContext(lua_State* context, void* const* pointer) override {
+        PInternal::putClassPointerToScript(this, context, pointer);
+    }
 
     PInternal::PDescribeClass m_describe;
 };
@@ -64,6 +74,10 @@ public:
                   "PClassDescriptorAbstract::getValueFromScriptContext: Getting a value for an abstract class from "
                   "the script context is not supported\n");
     }
+    // A value of T reaches the script as a reference to it in place.
+    void putValueToScriptContext(lua_State* context, const void* source) override {
+        PInternal::putClassReferenceToScript(this, context, source);
+    }
 };
 
 template <class T>
@@ -79,9 +93,14 @@ public:
         ::new (objectStart) T();
         return true;
     }
-    // Values of T are read from scripts by the script bridge.
+    // Copies the object the script hands over into the value.
     void getValueFromScriptContext(lua_State* context, void* destination) override {
-        PType::getValueFromScriptContext(context, destination);
+        void* source = PInternal::getObjectReferenceFromScript(this, context);
+        if (source != nullptr &&
+            !PInternal::assignScriptValue(*static_cast<T*>(destination), *static_cast<const T*>(source))) {
+            logPrintf(3, "PClassDescriptorConcrete::getValueFromScriptContext: values of '%s' cannot be copied\n",
+                      this->displayName());
+        }
     }
 };
 
@@ -159,13 +178,26 @@ public:
     PInternal::PPlaceholderConstructor m_placeholder;
 };
 
+// The script conversions of a plain value type, in the order of the type's
+// four operations.
+struct PWrapperScriptConversions {
+    void (*getValue)(lua_State* context, void* destination);
+    void (*putValue)(lua_State* context, const void* source);
+    void (*getPointer)(lua_State* context, void** pointer);
+    void (*putPointer)(lua_State* context, void* const* pointer);
+};
+
 // Plain value types without a parent (the vector-math types); their instances
-// need neither construction nor destruction.
+// need neither construction nor destruction. Without conversions, or without
+// the script bridge, a value does not cross to scripts.
 template <class T>
 class PClassDescriptorWrapper : public PClassDescriptor {
 public:
-    PClassDescriptorWrapper(const char* name, PInternal::PDescribeClass describe)
-        : PClassDescriptor(PNamespace::GetGlobalNamespace(), name, sizeof(T), alignof(T)), m_describe(describe) {}
+    PClassDescriptorWrapper(const char* name, PInternal::PDescribeClass describe,
+                            const PWrapperScriptConversions* conversions = nullptr)
+        : PClassDescriptor(PNamespace::GetGlobalNamespace(), name, sizeof(T), alignof(T)),
+          m_describe(describe),
+          m_scriptConversions(conversions) {}
 
     bool constructInstance(void*) override { return true; }
     bool destructInstance(void*) override { return true; }
@@ -177,8 +209,40 @@ public:
         m_classFlags |= kFlagNoVirtualTable;
         PInternal::initializeGeneratedClass(this, m_describe);
     }
+    void getValueFromScriptContext(lua_State* context, void* destination) override {
+        if (converts()) {
+            m_scriptConversions->getValue(context, destination);
+        } else {
+            PType::getValueFromScriptContext(context, destination);
+        }
+    }
+    void putValueToScriptContext(lua_State* context, const void* source) override {
+        if (converts()) {
+            m_scriptConversions->putValue(context, source);
+        } else {
+            PType::putValueToScriptContext(context, source);
+        }
+    }
+    void getPointerFromScriptContext(lua_State* context, void** pointer) override {
+        if (converts()) {
+            m_scriptConversions->getPointer(context, pointer);
+        } else {
+            PType::getPointerFromScriptContext(context, pointer);
+        }
+    }
+    void putPointerToScriptContext(lua_State* context, void* const* pointer) override {
+        if (converts()) {
+            m_scriptConversions->putPointer(context, pointer);
+        } else {
+            PType::putPointerToScriptContext(context, pointer);
+        }
+    }
 
     PInternal::PDescribeClass m_describe;
+    const PWrapperScriptConversions* m_scriptConversions;
+
+private:
+    bool converts() const { return m_scriptConversions != nullptr && getScriptHooks() != nullptr; }
 };
 
 // The descriptor of PClassDescriptor itself.
@@ -199,6 +263,9 @@ public:
 
     bool destructInstance(void*) override { return true; }
     void initializeClass() override;
+    // Any engine object passes for a PBase pointer.
+    void getPointerFromScriptContext(lua_State* context, void** pointer) override;
+    void putPointerToScriptContext(lua_State* context, void* const* pointer) override;
 };
 
 }  // namespace Zizuz

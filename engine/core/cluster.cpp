@@ -4,10 +4,12 @@
 
 #include <new>
 
+#include "engine/core/caller.h"
 #include "engine/core/class_data_member_dynamic.h"
 #include "engine/core/class_descriptor.h"
 #include "engine/core/class_descriptor_dynamic.h"
 #include "engine/core/class_registration.h"
+#include "engine/core/cluster_asset_references.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -40,14 +42,10 @@ void linkIntoNamespace(PNamespace* nameSpace, PClassDescriptor* descriptor) {
 }
 
 void describeCluster(PClassDescriptor* descriptor) {
-    static PClassMethod create;
-    static PClassMethod deleteObject;
-    static PClassMethod deleteInstancesOfType;
-    static PClassMethod absorb;
-    PClassMember::addMethodToClass(&create, descriptor, "create", 0);
-    PClassMember::addMethodToClass(&deleteObject, descriptor, "deleteObject", 0);
-    PClassMember::addMethodToClass(&deleteInstancesOfType, descriptor, "deleteInstancesOfType", 0);
-    PClassMember::addMethodToClass(&absorb, descriptor, "absorb", 0);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "create", &PCluster::createForScript);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "deleteObject", &PCluster::deleteObjectForScript);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "deleteInstancesOfType", &PCluster::deleteInstancesOfType);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "absorb", &PCluster::absorb);
 }
 
 }  // namespace
@@ -260,7 +258,7 @@ PResult PCluster::deleteObject(void* basePointer) {
     return ZE_RESULT_NO_ERROR;
 }
 
-PResult PCluster::deleteObjectForScript(void* basePointer) {
+PResult PCluster::deleteObjectForScript(PBase* basePointer) {
     if (basePointer == nullptr) {
         return ZE_RESULT_NULL_POINTER_ARGUMENT;
     }
@@ -294,6 +292,9 @@ PResult PCluster::absorb(PCluster* other) {
             m_world->addInstanceList(list);
         }
         list->m_cluster = this;
+        if (PClusterAssetReferences* references = getClusterAssetReferences()) {
+            references->setClusterOfInstances(list);
+        }
     }
     if (other->m_memoryBlocks != nullptr) {
         PClusterMemoryBlock* last = other->m_memoryBlocks;
@@ -370,18 +371,82 @@ PResult PCluster::reserveMemory(std::uint32_t dataBytes, std::uint32_t capacity,
     return ZE_RESULT_NO_ERROR;
 }
 
+PResult PCluster::resolveAssetReferences() {
+    PClusterAssetReferences* references = getClusterAssetReferences();
+    for (PCluster* cluster = this; cluster != nullptr; cluster = cluster->m_nextCluster) {
+        if ((cluster->m_stateFlags & kStateAssetReferencesResolved) != 0) {
+            continue;
+        }
+        if (references != nullptr) {
+            PClassDescriptor* importClass = references->getImportClass();
+            for (PInstanceList* list = cluster->m_instanceLists.first(); list != nullptr;
+                 list = cluster->m_instanceLists.next(list)) {
+                if (list->m_live == 0 || !PClassDescriptor::derivesFrom(list->m_class, importClass)) {
+                    continue;
+                }
+                for (std::uint32_t index = 0; index < list->m_count; ++index) {
+                    if (void* import = list->getInstance(index)) {
+                        references->resolveImport(import);
+                    }
+                }
+            }
+        }
+        cluster->m_stateFlags |= kStateAssetReferencesResolved;
+    }
+    return ZE_RESULT_NO_ERROR;
+}
+
+PClassDescriptor* PCluster::findImportedClass(PClassDescriptor* descriptor) {
+    PClusterAssetReferences* references = getClusterAssetReferences();
+    if (references == nullptr || descriptor->m_name == nullptr) {
+        return nullptr;
+    }
+    PClassDescriptor* importClass = references->getImportClass();
+    for (PInstanceList* list = m_instanceLists.first(); list != nullptr; list = m_instanceLists.next(list)) {
+        if (list->m_class != importClass || list->m_live == 0) {
+            continue;
+        }
+        for (std::uint32_t index = 0; index < list->m_count; ++index) {
+            void* import = list->getInstance(index);
+            if (import == nullptr) {
+                continue;
+            }
+            if (PClassDescriptor* found = references->findImportedClass(import, descriptor->m_name)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
 PResult PCluster::runFixups() {
+    PClusterAssetReferences* references = getClusterAssetReferences();
+    PClassDescriptor* importClass = references != nullptr ? references->getImportClass() : nullptr;
+    PClassDescriptor* referenceClass = references != nullptr ? references->getReferenceClass() : nullptr;
     for (PCluster* cluster = this; cluster != nullptr; cluster = cluster->m_nextCluster) {
         if ((cluster->m_stateFlags & kStateFixupsDone) != 0) {
             continue;
         }
+        // A class the cluster imports by name gives way to the published one.
+        for (PClassDescriptor* descriptor = cluster->m_classes.first(); descriptor != nullptr;) {
+            PClassDescriptor* next = cluster->m_classes.next(descriptor);
+            PClassDescriptor* found = cluster->findImportedClass(descriptor);
+            if (found != nullptr && found != descriptor) {
+                cluster->replaceClass(descriptor, found);
+                // Deleting a class may take others with it: walk again.
+                next = cluster->m_classes.first();
+            }
+            descriptor = next;
+        }
         for (PInstanceList* list = cluster->m_instanceLists.first(); list != nullptr;
              list = cluster->m_instanceLists.next(list)) {
-            // Loaded classes are completed by the reader as soon as they are read.
-            if (list->m_class == PClassDescriptorDynamic::getStaticClassDescriptor()) {
+            // Loaded classes are completed by the reader as soon as they are
+            // read; references are registered then too.
+            if (list->m_class == PClassDescriptorDynamic::getStaticClassDescriptor() ||
+                (list->m_class != nullptr && (list->m_class == importClass || list->m_class == referenceClass))) {
                 continue;
             }
-            PResult result = list->m_class->fixupInstances(list, nullptr, nullptr);
+            PResult result = list->m_class->fixupInstances(list, importClass, referenceClass);
             if (result != ZE_RESULT_NO_ERROR) {
                 return result;
             }
@@ -389,6 +454,20 @@ PResult PCluster::runFixups() {
         cluster->m_stateFlags |= kStateFixupsDone;
     }
     return ZE_RESULT_NO_ERROR;
+}
+
+namespace {
+
+PClusterAssetReferences* g_assetReferences = nullptr;
+
+}  // namespace
+
+void setClusterAssetReferences(PClusterAssetReferences* references) {
+    g_assetReferences = references;
+}
+
+PClusterAssetReferences* getClusterAssetReferences() {
+    return g_assetReferences;
 }
 
 }  // namespace Zizuz

@@ -65,7 +65,7 @@ public:
     // empty goes unless its memory belongs to a reserved block.
     PResult deleteObject(void* basePointer);
     // The script form: 1 for a null object.
-    PResult deleteObjectForScript(void* basePointer);
+    PResult deleteObjectForScript(PBase* basePointer);
     void deleteInstancesOfType(PClassDescriptor* descriptor);
     // Takes over the other cluster's lists, memory blocks, spare headers and
     // load-time classes; 5 when their header pools differ.
@@ -75,9 +75,17 @@ public:
     // One block for the data of a whole cluster file; 5 for bad sizes, 22
     // when a block exists, 13 without memory.
     PResult reserveMemory(std::uint32_t dataBytes, std::uint32_t capacity, std::uint32_t headerCount);
-    // The classes' passes over their instance lists after a chain of
-    // clusters was loaded; the first failure is returned.
+    // Patches the pointers to imported assets of every cluster of the chain
+    // not resolved yet, through the asset-reference registry; always 0.
+    PResult resolveAssetReferences();
+    // The passes after a chain of clusters was loaded: classes that an import
+    // replaces by a published class, then the classes' passes over their
+    // instance lists; the first failure is returned.
     PResult runFixups();
+    // Lists, members and classes of the cluster that name oldClass name
+    // newClass; oldClass leaves the namespace and, unless it is an object of
+    // one of the cluster's lists, is deleted.
+    void replaceClass(PClassDescriptor* oldClass, PClassDescriptor* newClass);
     PInstanceList* findInstanceList(const void* address);
     bool isInMemoryBlock(const void* address) const;
     // Positions the iterator on the first live object of the class or a
@@ -94,6 +102,9 @@ public:
     PCluster* m_nextCluster = nullptr;
 
 private:
+    // The published class that a live import of the cluster names after the
+    // class, or null.
+    PClassDescriptor* findImportedClass(PClassDescriptor* descriptor);
     // Takes a list out of the world's accounting and the cluster, releases
     // it and returns its header.
     void discardList(PInstanceList* list);

@@ -3,7 +3,6 @@
 
 #include "engine/core/data_member_registration.h"
 #include "engine/core/engine_array_storage.h"
-#include "engine/core/memory_base.h"
 
 namespace Zizuz {
 
@@ -13,31 +12,7 @@ void PClusterDependencyList::describeClass(PClassDescriptor* descriptor) {
 }
 
 PResult PClusterDependencyList::assign(const PClusterDependencyList& other) {
-    if (&other == this) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    auto& source = const_cast<PSharray<PString>&>(other.m_dependencyList);
-    std::uint32_t count = source.count();
-    PString single;
-    PString* copies = count > 1 ? static_cast<PString*>(memAlignedAlloc(std::uint64_t{count} * sizeof(PString), 8))
-                                : &single;
-    if (copies == nullptr) {
-        return ZE_RESULT_OUT_OF_MEMORY;
-    }
-    if (!PEngineArrayStorage::duplicateTexts(copies, source.elements(), count)) {
-        if (copies != &single) {
-            PMemoryBase::operator delete(copies);
-        }
-        return ZE_RESULT_OUT_OF_MEMORY;
-    }
-    m_dependencyList.reset();
-    m_dependencyList.m_count = count;
-    if (count == 1) {
-        m_dependencyList.m_u.m_single = single;
-    } else if (count > 1) {
-        m_dependencyList.m_u.m_els = copies;
-    }
-    return ZE_RESULT_NO_ERROR;
+    return PEngineArrayStorage::copySharray(&m_dependencyList, &other.m_dependencyList, true);
 }
 
 }  // namespace Zizuz

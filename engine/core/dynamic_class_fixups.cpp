@@ -23,50 +23,6 @@ bool isLoadedObject(PCluster* cluster, const void* address) {
     return cluster->findInstanceList(address) != nullptr;
 }
 
-// Makes everything of the cluster that names the old class name the new one.
-void rebindClass(PCluster* cluster, PClassDescriptor* oldClass, PClassDescriptor* newClass) {
-    for (PInstanceList* list = cluster->m_instanceLists.first(); list != nullptr;
-         list = cluster->m_instanceLists.next(list)) {
-        if (list->m_class == oldClass) {
-            if (cluster->m_world != nullptr) {
-                cluster->m_world->removeInstanceList(list);
-            }
-            list->m_class = newClass;
-            if (cluster->m_world != nullptr) {
-                cluster->m_world->addInstanceList(list);
-            }
-        }
-        if (list->m_class == PClassDataMemberDynamic::getStaticClassDescriptor()) {
-            for (std::uint32_t index = 0; index < list->m_count; ++index) {
-                void* basePointer = list->getInstance(index);
-                if (basePointer == nullptr) {
-                    continue;
-                }
-                auto* member = objectAt<PClassDataMemberDynamic>(list->m_class, basePointer);
-                if (member->m_type == oldClass) {
-                    member->m_type = newClass;
-                }
-                if (member->m_classDescriptor == oldClass) {
-                    member->m_classDescriptor = newClass;
-                }
-            }
-        }
-    }
-    for (PClassDescriptor* descriptor = cluster->m_classes.first(); descriptor != nullptr;
-         descriptor = cluster->m_classes.next(descriptor)) {
-        if (descriptor->m_parent == oldClass) {
-            descriptor->m_parent = newClass;
-        }
-        for (PClassMember* entry = descriptor->m_dataMembers.first(); entry != nullptr;
-             entry = descriptor->m_dataMembers.next(entry)) {
-            auto* member = static_cast<PClassDataMember*>(entry);
-            if (member->m_type == oldClass) {
-                member->m_type = newClass;
-            }
-        }
-    }
-}
-
 // A loaded class takes the place of a class of the same name that the
 // reader created in the same cluster, and its defaults for the bytes its
 // members cover.
@@ -81,13 +37,7 @@ void replaceCreatedClass(PCluster* cluster, PClassDescriptorDynamic* loaded, PCl
         }
     }
     PClassDescriptor::applyComponentClassField(loaded);
-    rebindClass(cluster, other, loaded);
-    if (isLoadedObject(cluster, other)) {
-        // Loaded twice in one file: the object stays with its list, out of the namespace.
-        static_cast<PSimpleDoubleListElement<PClassDescriptor>*>(other)->unlink();
-    } else {
-        delete other;
-    }
+    cluster->replaceClass(other, loaded);
 }
 
 class PDescriptorOfDynamicClasses : public PClassDescriptorWithoutDefaultConstructor<PClassDescriptorDynamic> {
@@ -216,6 +166,56 @@ void describeDynamicMember(PClassDescriptor* descriptor) {
 }
 
 }  // namespace
+
+void PCluster::replaceClass(PClassDescriptor* oldClass, PClassDescriptor* newClass) {
+    PCluster* cluster = this;
+    for (PInstanceList* list = cluster->m_instanceLists.first(); list != nullptr;
+         list = cluster->m_instanceLists.next(list)) {
+        if (list->m_class == oldClass) {
+            if (cluster->m_world != nullptr) {
+                cluster->m_world->removeInstanceList(list);
+            }
+            list->m_class = newClass;
+            if (cluster->m_world != nullptr) {
+                cluster->m_world->addInstanceList(list);
+            }
+        }
+        if (list->m_class == PClassDataMemberDynamic::getStaticClassDescriptor()) {
+            for (std::uint32_t index = 0; index < list->m_count; ++index) {
+                void* basePointer = list->getInstance(index);
+                if (basePointer == nullptr) {
+                    continue;
+                }
+                auto* member = objectAt<PClassDataMemberDynamic>(list->m_class, basePointer);
+                if (member->m_type == oldClass) {
+                    member->m_type = newClass;
+                }
+                if (member->m_classDescriptor == oldClass) {
+                    member->m_classDescriptor = newClass;
+                }
+            }
+        }
+    }
+    for (PClassDescriptor* descriptor = cluster->m_classes.first(); descriptor != nullptr;
+         descriptor = cluster->m_classes.next(descriptor)) {
+        if (descriptor->m_parent == oldClass) {
+            descriptor->m_parent = newClass;
+        }
+        for (PClassMember* entry = descriptor->m_dataMembers.first(); entry != nullptr;
+             entry = descriptor->m_dataMembers.next(entry)) {
+            auto* member = static_cast<PClassDataMember*>(entry);
+            if (member->m_type == oldClass) {
+                member->m_type = newClass;
+            }
+        }
+    }
+    if (isLoadedObject(cluster, oldClass)) {
+        // A class object of one of the cluster's lists stays with its list, out of the namespace.
+        static_cast<PSimpleDoubleListElement<PClassDescriptor>*>(oldClass)->unlink();
+    } else {
+        delete oldClass;
+    }
+}
 
 PClassDescriptor* PClassDescriptorDynamic::getStaticClassDescriptor() {
     static PStaticClassRegistration<PDescriptorOfDynamicClasses, PClassDescriptorDynamic, PClassDescriptor>

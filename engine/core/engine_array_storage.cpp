@@ -2,6 +2,7 @@
 #include "engine/core/engine_array_storage.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "engine/core/array.h"
 #include "engine/core/engine_string.h"
@@ -126,6 +127,37 @@ PResult adoptSharray(void* array, void* elements, std::int32_t count, bool strin
     }
     raw->m_u = elements;
     raw->m_count = static_cast<std::uint32_t>(count) | kNotOwned;
+    return ZE_RESULT_NO_ERROR;
+}
+
+PResult copySharray(void* destination, const void* source, bool stringElements) {
+    if (destination == source) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    void* sourceElements = sharrayElements(const_cast<void*>(source));
+    std::uint32_t count = rawSharray(const_cast<void*>(source))->m_count & kCountMask;
+    void* single = nullptr;
+    void* copies = &single;
+    if (count > 1) {
+        copies = memAlignedAlloc(std::uint64_t{count} * sizeof(void*), 8);
+        if (copies == nullptr) {
+            return ZE_RESULT_OUT_OF_MEMORY;
+        }
+    }
+    if (stringElements) {
+        if (!duplicateTexts(copies, sourceElements, count)) {
+            if (copies != &single) {
+                freeBlock(copies);
+            }
+            return ZE_RESULT_OUT_OF_MEMORY;
+        }
+    } else if (count != 0) {
+        std::memcpy(copies, sourceElements, std::uint64_t{count} * sizeof(void*));
+    }
+    releaseSharray(destination, stringElements);
+    PRawSharray* raw = rawSharray(destination);
+    raw->m_count = count;
+    raw->m_u = count == 1 ? single : count > 1 ? copies : nullptr;
     return ZE_RESULT_NO_ERROR;
 }
 

@@ -45,6 +45,11 @@ void releaseSharray(void* array, bool stringElements);
 // without owning them. 5 for a negative count or one missing element.
 PResult adoptSharray(void* array, void* elements, std::int32_t count, bool stringElements);
 
+// A deep copy into an owned storage of its own (one element in place, more in
+// a new array of alignment 8; texts as owned copies); the destination's old
+// storage is released. 13 when memory runs short, the destination unchanged.
+PResult copySharray(void* destination, const void* source, bool stringElements);
+
 // Frees the owned texts of string elements first .. end - 1.
 void freeTexts(void* elements, std::uint32_t first, std::uint32_t end);
 // Owned copies of n texts; false after undoing the copies made when memory runs short.

@@ -33,6 +33,9 @@ public:
         return reinterpret_cast<const char*>(address(field) & ~kBorrowedBit);
     }
 
+    // The text, owned or borrowed; null when empty.
+    const char* c_str() const { return textOf(m_buffer); }
+
     char* m_buffer = nullptr;
 
 private:

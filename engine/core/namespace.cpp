@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/core/caller.h"
 #include "engine/core/class_descriptor.h"
 #include "engine/core/class_registration.h"
 
@@ -79,10 +80,9 @@ void PNamespace::deleteDynamicClasses(PNamespace* nameSpace) {
 namespace {
 
 void describeNamespace(PClassDescriptor* descriptor) {
-    static PClassMethod getGlobalNamespace;
-    static PClassMethod getClassDescriptor;
-    PClassMember::addFunctionToClass(&getGlobalNamespace, descriptor, "GetGlobalNamespace", 0);
-    PClassMember::addMethodToClass(&getClassDescriptor, descriptor, "getClassDescriptor", 0);
+    ZIZUZ_SCRIPT_FUNCTION(descriptor, "GetGlobalNamespace", &PNamespace::GetGlobalNamespace);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "getClassDescriptor",
+                        static_cast<PClassDescriptor* (PNamespace::*)(const char*)>(&PNamespace::getClassDescriptor));
 }
 
 }  // namespace

@@ -31,9 +31,13 @@ void initializeObjectModelClasses() {
         PClassDescriptorDynamic::getStaticClassDescriptor(),
         PClassDataMemberDynamic::getStaticClassDescriptor(),
     };
-    for (PClassDescriptor* descriptor : classes) {
-        if (!descriptor->hasFlag(PClassDescriptor::kFlagRegistered)) {
-            descriptor->initializeClass();
+    initializeClasses(classes);
+}
+
+void initializeClasses(PClassDescriptor* const* classes, std::uint32_t count) {
+    for (std::uint32_t index = 0; index < count; ++index) {
+        if (!classes[index]->hasFlag(PClassDescriptor::kFlagRegistered)) {
+            classes[index]->initializeClass();
         }
     }
 }

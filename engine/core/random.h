@@ -5,6 +5,9 @@
 #include <cstdint>
 
 namespace Zizuz {
+
+class PClassDescriptor;
+
 namespace PRandom {
 
 // The hash of one counter value; the n-th call of the process hashes n.
@@ -14,6 +17,11 @@ float toUnitInterval(std::uint32_t bits);
 
 class PRandomGenerator {
 public:
+    // The reflected class "PRandomGenerator", built during static
+    // construction; its class initialisation adds "GenerateRandomFloat01" and
+    // registers it.
+    static PClassDescriptor* getStaticClassDescriptor();
+
     // A pseudo-random number from 0 to 1, both included.
     static float GenerateRandomFloat01();
 };

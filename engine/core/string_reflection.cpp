@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/core/caller.h"
 #include "engine/core/class_data_member_array.h"
 #include "engine/core/class_registration.h"
 
@@ -40,8 +41,7 @@ void describeString(PClassDescriptor* descriptor) {
     static PClassDataMemberArrayDynamic buffer(descriptor, PTypeOf<char>::get(), "m_buffer",
                                                ZIZUZ_OFFSET_OF(PString, m_buffer), PClassMember::kFlagReadOnly,
                                                alignof(char), &textCount, &textElements, &setText);
-    static PClassMethod cStr;
-    PClassMember::addMethodToClass(&cStr, descriptor, "c_str", 0);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "c_str", &PString::c_str);
 }
 
 }  // namespace

@@ -9,8 +9,14 @@
 
 namespace Zizuz {
 
+class PClassDescriptor;
+
 class PTimer {
 public:
+    // The reflected class "PTimer" with its script function "GetTime", built
+    // and registered in the global namespace on the first call.
+    static PClassDescriptor* getStaticClassDescriptor();
+
     // The millisecond clock's resolution asked for at start-up.
     static constexpr std::uint32_t kTimerPeriodMilliseconds = 5;
     // The largest gap between counter time and millisecond time that is still

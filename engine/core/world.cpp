@@ -1,19 +1,64 @@
 // Worlds: cluster attachment and the per-class accounting of instance lists.
 #include "engine/core/world.h"
 
+#include <type_traits>
+
+#include "engine/core/caller.h"
 #include "engine/core/class_descriptor.h"
 #include "engine/core/class_registration.h"
 #include "engine/core/cluster.h"
+#include "engine/core/log.h"
 #include "engine/core/namespace.h"
+#include "engine/core/script_hooks.h"
 #include "engine/core/type.h"
 
 namespace Zizuz {
 namespace {
 
 void describeWorld(PClassDescriptor* descriptor) {
-    static PClassMethod getInstanceCount;
-    PClassMember::addMethodToClass(&getInstanceCount, descriptor, "getInstanceCount", 0);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "getInstanceCount",
+                        static_cast<std::uint32_t (PWorld::*)(const char*)>(&PWorld::getInstanceCount));
 }
+
+// Scripts reading a field of a world that names a class receive its instances.
+class PWorldClassDescriptor : public PClassDescriptorAbstract<PWorld> {
+public:
+    using PClassDescriptorAbstract<PWorld>::PClassDescriptorAbstract;
+
+    std::int32_t getObjectsOfClass(void* object, lua_State* context, const char* className) override {
+        const PScriptHooks* hooks = getScriptHooks();
+        PType* type = PType::findType(className);
+        PClassDescriptor* descriptor = type != nullptr ? type->asClassDescriptor() : nullptr;
+        if (hooks == nullptr || object == nullptr || descriptor == nullptr) {
+            return -1;
+        }
+        PWorld* world = static_cast<PWorld*>(static_cast<void*>(static_cast<unsigned char*>(object) - m_offsetToBase));
+        // The slot count bounds the live instances, so the stack is grown once.
+        std::uint32_t count = world->getInstanceCount(descriptor);
+        if (count == 0) {
+            return -1;
+        }
+        if (count > 0x7FFFFFFF || !hooks->reserveStack(context, static_cast<std::int32_t>(count))) {
+            logPrintf(1, "Too many instances of '%s' to hand to a script: %u\n", descriptor->m_name, count);
+            return -1;
+        }
+        // A push may raise a script error, which unwinds through the visit
+        // by long jump: nothing on that path has a destructor.
+        static_assert(std::is_trivially_destructible_v<PClusterObjectIterator>);
+        struct PPush {
+            lua_State* m_context;
+            const PScriptHooks* m_hooks;
+        } push{context, hooks};
+        std::uint32_t pushed = world->visitInstancesOfClass(
+            descriptor,
+            [](void* basePointer, PClassDescriptor* listClass, void* user) {
+                auto* target = static_cast<PPush*>(user);
+                target->m_hooks->pushObject(target->m_context, basePointer, listClass);
+            },
+            &push);
+        return static_cast<std::int32_t>(pushed);
+    }
+};
 
 PWorldClassEntry* entryOfLink(PWorldLink* link) {
     return reinterpret_cast<PWorldClassEntry*>(reinterpret_cast<unsigned char*>(link) -
@@ -23,8 +68,7 @@ PWorldClassEntry* entryOfLink(PWorldLink* link) {
 }  // namespace
 
 PClassDescriptor* PWorld::getStaticClassDescriptor() {
-    static PStaticClassRegistration<PClassDescriptorAbstract<PWorld>, PWorld, PBase> registration("PWorld",
-                                                                                                 &describeWorld);
+    static PStaticClassRegistration<PWorldClassDescriptor, PWorld, PBase> registration("PWorld", &describeWorld);
     return &registration.m_descriptor;
 }
 

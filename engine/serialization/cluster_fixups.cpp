@@ -8,6 +8,7 @@
 #include "engine/core/class_data_member_array.h"
 #include "engine/core/class_descriptor.h"
 #include "engine/core/cluster.h"
+#include "engine/core/cluster_asset_references.h"
 #include "engine/core/instance_list.h"
 #include "engine/core/log.h"
 #include "engine/core/memory_base.h"
@@ -387,7 +388,8 @@ PResult applyUserFixups(PClusterLoadState& state) {
         return result;
     }
     PNamespaceMapping& mapping = state.m_mapping;
-    PClassDescriptor* importClass = getReferenceClasses().m_importClass;
+    PClusterAssetReferences* references = getClusterAssetReferences();
+    PClassDescriptor* importClass = references != nullptr ? references->getImportClass() : nullptr;
     for (std::uint32_t index = 0; index < count; ++index) {
         std::uint32_t* record = records + index * 3;
         if (state.m_swapped) {
@@ -417,18 +419,7 @@ PResult applyUserFixups(PClusterLoadState& state) {
         fixup.m_data = reinterpret_cast<const char*>(state.m_userData + offset);
         fixup.m_size = size;
         if (importClass != nullptr && type == importClass) {
-            // The stored import index must name an import of this cluster.
-            std::uint32_t imports = 0;
-            for (std::uint32_t list = 0; list < state.m_listCount; ++list) {
-                if (state.m_lists[list] != nullptr && state.m_lists[list]->m_class == importClass) {
-                    imports = state.m_lists[list]->m_count;
-                    break;
-                }
-            }
-            auto* bytes = reinterpret_cast<const unsigned char*>(fixup.m_data);
-            if (size != 2 || ((std::uint32_t{bytes[0]} << 8) | bytes[1]) >= imports) {
-                return ZE_RESULT_CORRUPT_DATA_SOURCE;
-            }
+            // Each pointer that uses it hands its slot to the import resolver.
             fixup.m_value = importClass;
             fixup.m_deferred = true;
             continue;
@@ -650,7 +641,16 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, std::u
         }
     }
     if (deferred != nullptr) {
-        getReferenceClasses().m_resolveImport(slot, deferred->m_data, deferred->m_size, &state.m_context);
+        // A stored import index outside the import list is damaged data; a
+        // cluster without imports leaves the slot as it was.
+        PResult resolved = getClusterAssetReferences()->resolveImportReference(
+            slot, reinterpret_cast<const std::uint8_t*>(deferred->m_data), deferred->m_size, &state.m_context);
+        if (resolved == ZE_RESULT_CORRUPT_DATA_SOURCE) {
+            return resolved;
+        }
+        if (resolved != ZE_RESULT_NO_ERROR) {
+            logPrintf(1, "Pointer fixup refers to an import of a cluster without imports\n");
+        }
     } else {
         *slot = value;
     }

@@ -1,11 +1,20 @@
-// The GPU-data step of a cluster load while this program has no Direct3D 11
-// device: clusters without GPU data load, the others are refused.
+// The GPU-data sizes of a cluster load and the hand-over to the platform's step.
 #include "engine/serialization/cluster_gpu_data.h"
+
+#include <atomic>
 
 #include "engine/core/log.h"
 
 namespace Zizuz {
 namespace PSerialization {
+namespace {
+
+std::atomic<PClusterGPUDataLoader>& loaderSlot() {
+    static std::atomic<PClusterGPUDataLoader> slot{nullptr};
+    return slot;
+}
+
+}  // namespace
 
 PResult setGPUDataSizes(PClusterGPUDataSizes& sizes, std::uint32_t indexBufferSize, std::uint32_t vertexBufferSize,
                         std::uint32_t maxTextureBufferSize) {
@@ -20,13 +29,20 @@ PResult setGPUDataSizes(PClusterGPUDataSizes& sizes, std::uint32_t indexBufferSi
     return ZE_RESULT_NO_ERROR;
 }
 
-PResult loadGPUData(const PClusterGPUDataSizes& sizes, PStreamReader&, PCluster&) {
+void setClusterGPUDataLoader(PClusterGPUDataLoader loader) {
+    loaderSlot().store(loader);
+}
+
+PResult loadGPUData(const PClusterGPUDataSizes& sizes, PStreamReader& stream, PCluster& cluster) {
     if (sizes.m_indexDataSize == 0 && sizes.m_vertexDataSize == 0 && sizes.m_maxTextureImageSize == 0) {
         return ZE_RESULT_NO_ERROR;
     }
-    logPrintf(1, "Cluster holds GPU data (%u index, %u vertex bytes) but there is no Direct3D 11 device\n",
-              sizes.m_indexDataSize, sizes.m_vertexDataSize);
-    return ZE_RESULT_UNSUPPORTED;
+    PClusterGPUDataLoader loader = loaderSlot().load();
+    if (loader == nullptr) {
+        logPrintf(1, "The cluster's GPU data cannot be loaded without a Direct3D 11 device\n");
+        return ZE_RESULT_UNSUPPORTED;
+    }
+    return loader(sizes, stream, cluster);
 }
 
 }  // namespace PSerialization

@@ -7,7 +7,7 @@
 #include "engine/core/instance_list.h"
 #include "engine/serialization/cluster_format.h"
 #include "engine/serialization/cluster_gpu_data.h"
-#include "engine/serialization/cluster_load_context.h"
+#include "engine/serialization/load_context.h"
 #include "engine/serialization/namespace_mapping.h"
 
 namespace Zizuz {
@@ -51,7 +51,7 @@ struct PClusterLoadState {
     std::uint32_t m_userFixupCount = 0;
 
     PClusterGPUDataSizes m_gpuSizes;
-    PClusterLoadContext m_context;
+    PLoadContext m_context;
 };
 
 // Base pointer of object index of a list this load created, whose slots are

@@ -8,6 +8,7 @@
 #include "engine/core/class_descriptor.h"
 #include "engine/core/class_descriptor_dynamic.h"
 #include "engine/core/cluster.h"
+#include "engine/core/cluster_asset_references.h"
 #include "engine/core/instance_list.h"
 #include "engine/core/memory_base.h"
 #include "engine/core/namespace.h"
@@ -147,7 +148,7 @@ PResult loadData(PClusterLoadState& state) {
         state.m_listHeaders = reinterpret_cast<PInternal::PInstanceListHeader*>(state.m_entries + count);
     }
     state.m_listCount = count;
-    state.m_context = PClusterLoadContext{count, state.m_lists, nullptr};
+    state.m_context = PLoadContext{count, state.m_lists, nullptr};
     state.m_cluster->m_stateFlags &= ~(PCluster::kStateAssetReferencesResolved | PCluster::kStateFixupsDone);
     PResult result = readExact(stream, state.m_listHeaders, headerBytes);
     if (result != ZE_RESULT_NO_ERROR) {
@@ -170,7 +171,9 @@ PResult loadData(PClusterLoadState& state) {
         return result;
     }
     PClassDescriptor* dynamicClass = PClassDescriptorDynamic::getStaticClassDescriptor();
-    PClassDescriptor* referenceClass = getReferenceClasses().m_referenceClass;
+    PClusterAssetReferences* references = getClusterAssetReferences();
+    PClassDescriptor* importClass = references != nullptr ? references->getImportClass() : nullptr;
+    PClassDescriptor* referenceClass = references != nullptr ? references->getReferenceClass() : nullptr;
     for (std::uint32_t index = 0; index < count; ++index) {
         PInstanceList* list = state.m_lists[index];
         if (list == nullptr) {
@@ -178,7 +181,7 @@ PResult loadData(PClusterLoadState& state) {
         }
         list->m_constructed = 1;
         if (list->m_class == dynamicClass || (referenceClass != nullptr && list->m_class == referenceClass)) {
-            result = list->m_class->fixupInstances(list, nullptr, nullptr);
+            result = list->m_class->fixupInstances(list, importClass, referenceClass);
             if (result != ZE_RESULT_NO_ERROR) {
                 return result;
             }

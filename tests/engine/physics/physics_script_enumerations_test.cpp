@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/script_enumeration.h"
+#include "tests/engine/scene/script_enumeration_listing.h"
 
 namespace {
 
@@ -12,19 +13,11 @@ using Zizuz::PScripting::findScriptEnumeration;
 using Zizuz::PScripting::firstScriptEnumeration;
 using Zizuz::PScripting::PScriptEnumeration;
 
-int countListed(const char* name) {
-    int count = 0;
-    for (const PScriptEnumeration* e = firstScriptEnumeration(); e != nullptr; e = e->getNext()) {
-        if (std::string(e->getName()) == name) ++count;
-    }
-    return count;
-}
-
 TEST(PhysicsScriptEnumerations, AreListedOnceAcrossRepeatedStarts) {
     Zizuz::PPhysics::registerPhysicsScriptEnumerations();
     Zizuz::PPhysics::registerPhysicsScriptEnumerations();
-    EXPECT_EQ(countListed("PCollisionGroup"), 1);
-    EXPECT_EQ(countListed("PRigidBodyType"), 1);
+    EXPECT_EQ(ZizuzTest::countListedScriptEnumerations("PCollisionGroup"), 1);
+    EXPECT_EQ(ZizuzTest::countListedScriptEnumerations("PRigidBodyType"), 1);
     // Registered last, so it stands at the front.
     ASSERT_NE(firstScriptEnumeration(), nullptr);
     EXPECT_STREQ(firstScriptEnumeration()->getName(), "PRigidBodyType");

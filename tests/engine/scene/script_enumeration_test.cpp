@@ -1,4 +1,5 @@
 #include "engine/scene/script_enumeration.h"
+#include "tests/engine/scene/script_enumeration_listing.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,6 @@ namespace {
 using Zizuz::PScripting::findScriptEnumeration;
 using Zizuz::PScripting::firstScriptEnumeration;
 using Zizuz::PScripting::PScriptEnumeration;
-
-int countListed(const char* name) {
-    int count = 0;
-    for (const PScriptEnumeration* e = firstScriptEnumeration(); e != nullptr; e = e->getNext()) {
-        if (std::string(e->getName()) == name) ++count;
-    }
-    return count;
-}
 
 TEST(ScriptEnumeration, EmptyOrNamelessEnumerations) {
     static PScriptEnumeration empty("TestEmptyEnumeration");
@@ -39,7 +32,7 @@ TEST(ScriptEnumeration, SecondObjectWithListedNameIsNotLinked) {
     static PScriptEnumeration second("TestDuplicateName");
     Zizuz::PScripting::registerScriptEnumeration(first, values, 1);
     Zizuz::PScripting::registerScriptEnumeration(second, values, 1);
-    EXPECT_EQ(countListed("TestDuplicateName"), 1);
+    EXPECT_EQ(ZizuzTest::countListedScriptEnumerations("TestDuplicateName"), 1);
     EXPECT_EQ(findScriptEnumeration("TestDuplicateName"), &first);
 }
 

@@ -18,15 +18,17 @@
 #include "engine/core/class_registration.h"
 #include "engine/core/data_member_registration.h"
 #include "engine/core/cluster.h"
+#include "engine/core/cluster_asset_references.h"
 #include "engine/core/engine_string.h"
 #include "engine/core/instance_list.h"
 #include "engine/core/namespace.h"
 #include "engine/core/type_of.h"
-#include "engine/serialization/cluster_load_context.h"
+#include "engine/serialization/load_context.h"
 #include "engine/serialization/memory_stream.h"
 #include "engine/serialization/utility_serialization.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/core/reflection_test_classes.h"
+#include "tests/engine/serialization/asset_test_support.h"
 #include "tests/tools/cluster/sample_clusters.h"
 
 namespace ZizuzTools {
@@ -549,17 +551,43 @@ TEST(ClusterReader, NamespaceWithoutTheHeaderClassIsNotFound) {
     EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_OBJECT_NOT_FOUND);
 }
 
-// A test import class: its references chain their pointer slots.
-class PTestImport : public Zizuz::PBase {
+// Reference classes of a test, installed for its scope; what was installed
+// before comes back afterwards.
+class ScopedReferenceClasses : public Zizuz::PClusterAssetReferences {
 public:
-    void* m_pending = nullptr;
+    using Resolver = PResult (*)(void** slot, const std::uint8_t* bytes, std::uint32_t length,
+                                 Zizuz::PSerialization::PLoadContext* context);
+
+    ScopedReferenceClasses(Zizuz::PClassDescriptor* referenceClass, Zizuz::PClassDescriptor* importClass,
+                           Resolver resolver)
+        : m_referenceClass(referenceClass), m_importClass(importClass), m_resolver(resolver),
+          m_previous(Zizuz::getClusterAssetReferences()) {
+        Zizuz::setClusterAssetReferences(this);
+    }
+    ~ScopedReferenceClasses() override { Zizuz::setClusterAssetReferences(m_previous); }
+    ScopedReferenceClasses(const ScopedReferenceClasses&) = delete;
+    ScopedReferenceClasses& operator=(const ScopedReferenceClasses&) = delete;
+
+    Zizuz::PClassDescriptor* getReferenceClass() override { return m_referenceClass; }
+    Zizuz::PClassDescriptor* getImportClass() override { return m_importClass; }
+    PResult resolveImportReference(void** slot, const std::uint8_t* bytes, std::uint32_t length,
+                                   Zizuz::PSerialization::PLoadContext* context) override {
+        return m_resolver(slot, bytes, length, context);
+    }
+    void resolveImport(void*) override {}
+    Zizuz::PClassDescriptor* findImportedClass(void*, const char*) override { return nullptr; }
+    void setClusterOfInstances(PInstanceList*) override {}
+
+private:
+    Zizuz::PClassDescriptor* m_referenceClass;
+    Zizuz::PClassDescriptor* m_importClass;
+    Resolver m_resolver;
+    Zizuz::PClusterAssetReferences* m_previous;
 };
 
-TEST(ClusterReader, DeferredImportsChainEveryPointerSlot) {
+TEST(ClusterReader, DeferredImportsHandEveryPointerSlotToTheResolver) {
     ensureClusterReading();
     ClusterWriter writer = makeLargeCluster(3);
-    StoredClass import;
-    import.m_name = "PTestVector";
     // The vector class stands in for the import class: its list holds the imports.
     writer.addClassFromRuntime(PTestVector::getStaticClassDescriptor());
     InstanceList imports;
@@ -576,41 +604,55 @@ TEST(ClusterReader, DeferredImportsChainEveryPointerSlot) {
     group.m_noUserFixup = false;
     group.m_pointers = {{0, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0}};
     group.m_kind = GroupKind::kList;
+    std::vector<std::uint8_t> bytes = writer.write(ByteOrder::kLittle);
 
     static void* s_head = nullptr;
     static int s_calls = 0;
     s_head = nullptr;
     s_calls = 0;
-    Zizuz::PSerialization::setReferenceClasses(
-        {nullptr, PTestVector::getStaticClassDescriptor(),
-         [](void** slot, const char* data, std::uint32_t size, Zizuz::PSerialization::PClusterLoadContext* context) {
-             ++s_calls;
-             EXPECT_EQ(size, 2u);
-             EXPECT_EQ(data[1], 1);
-             EXPECT_EQ(context->m_listCount, 3u);
-             *slot = s_head;
-             s_head = slot;
-             return Zizuz::ZE_RESULT_NO_ERROR;
-         }});
-    Loaded loaded = load(writer.write(ByteOrder::kLittle));
-    Zizuz::PSerialization::setReferenceClasses({});
-    ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(s_calls, 2);
-    auto* first = loaded.object<PTestComposite>(1, 0);
-    auto* last = loaded.object<PTestComposite>(1, 2);
-    EXPECT_EQ(s_head, static_cast<void*>(&last->m_target));
-    EXPECT_EQ(static_cast<void*>(last->m_target), static_cast<void*>(&first->m_target));
-    EXPECT_EQ(first->m_target, nullptr);
-
-    // An import index past the import list is damaged data.
-    writer.m_userFixups[0].m_data = {0x00, 0x02};
-    Zizuz::PSerialization::setReferenceClasses(
-        {nullptr, PTestVector::getStaticClassDescriptor(),
-         [](void**, const char*, std::uint32_t, Zizuz::PSerialization::PClusterLoadContext*) {
-             return Zizuz::ZE_RESULT_NO_ERROR;
-         }});
-    EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
-    Zizuz::PSerialization::setReferenceClasses({});
+    {
+        ScopedReferenceClasses classes(
+            nullptr, PTestVector::getStaticClassDescriptor(),
+            [](void** slot, const std::uint8_t* data, std::uint32_t size, Zizuz::PSerialization::PLoadContext* context) {
+                ++s_calls;
+                EXPECT_EQ(size, 2u);
+                EXPECT_EQ(data[1], 1);
+                EXPECT_EQ(context->m_listCount, 3u);
+                *slot = s_head;
+                s_head = slot;
+                return Zizuz::ZE_RESULT_NO_ERROR;
+            });
+        Loaded loaded = load(bytes);
+        ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(s_calls, 2);
+        auto* first = loaded.object<PTestComposite>(1, 0);
+        auto* last = loaded.object<PTestComposite>(1, 2);
+        EXPECT_EQ(s_head, static_cast<void*>(&last->m_target));
+        EXPECT_EQ(static_cast<void*>(last->m_target), static_cast<void*>(&first->m_target));
+        EXPECT_EQ(first->m_target, nullptr);
+    }
+    // An import index the resolver finds damaged fails the load.
+    {
+        ScopedReferenceClasses classes(nullptr, PTestVector::getStaticClassDescriptor(),
+                                       [](void**, const std::uint8_t*, std::uint32_t, Zizuz::PSerialization::PLoadContext*) {
+                                           return Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE;
+                                       });
+        EXPECT_EQ(load(bytes).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+    }
+    // A cluster without imports: the load goes on with the slots left empty.
+    {
+        ScopedReferenceClasses classes(nullptr, PTestVector::getStaticClassDescriptor(),
+                                       [](void**, const std::uint8_t*, std::uint32_t, Zizuz::PSerialization::PLoadContext*) {
+                                           return Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION;
+                                       });
+        RecordingSink sink;
+        Loaded loaded = load(bytes);
+        ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(loaded.object<PTestComposite>(1, 0)->m_target, nullptr);
+        EXPECT_EQ(loaded.object<PTestComposite>(1, 2)->m_target, nullptr);
+        std::vector<std::string> lines = sink.lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Pointer fixup refers to an import of a cluster without imports\n"), 2);
+    }
 }
 
 // A reference class whose pass over loaded lists records what it is given.
@@ -665,26 +707,156 @@ TEST(ClusterReader, ReferenceListsGoThroughTheirClassPassOnceLoaded) {
     writer.addList(references);
     std::vector<std::uint8_t> bytes = writer.write(ByteOrder::kLittle);
 
-    Zizuz::PSerialization::setReferenceClasses({referenceClass, nullptr, nullptr});
+    auto unused = [](void**, const std::uint8_t*, std::uint32_t, Zizuz::PSerialization::PLoadContext*) {
+        return Zizuz::ZE_RESULT_NO_ERROR;
+    };
     s_passesSeen.clear();
     s_passResult = Zizuz::ZE_RESULT_NO_ERROR;
-    Loaded loaded = load(bytes);
-    ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
-    ASSERT_EQ(s_passesSeen.size(), 1u);
-    EXPECT_EQ(s_passesSeen[0].m_list, loaded.list(2));
-    EXPECT_TRUE(s_passesSeen[0].m_constructed);
-    EXPECT_EQ(s_passesSeen[0].m_lastValue, 6u);
+    {
+        ScopedReferenceClasses classes(referenceClass, nullptr, unused);
+        Loaded loaded = load(bytes);
+        ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(s_passesSeen.size(), 1u);
+        EXPECT_EQ(s_passesSeen[0].m_list, loaded.list(2));
+        EXPECT_TRUE(s_passesSeen[0].m_constructed);
+        EXPECT_EQ(s_passesSeen[0].m_lastValue, 6u);
 
-    // The pass's failure is the load's.
-    s_passResult = Zizuz::ZE_RESULT_NAME_EXISTS;
-    EXPECT_EQ(load(bytes).m_result, Zizuz::ZE_RESULT_NAME_EXISTS);
-
-    // Without reference classes installed the list is left alone.
-    Zizuz::PSerialization::setReferenceClasses({});
+        // The pass's failure is the load's.
+        s_passResult = Zizuz::ZE_RESULT_NAME_EXISTS;
+        EXPECT_EQ(load(bytes).m_result, Zizuz::ZE_RESULT_NAME_EXISTS);
+        s_passResult = Zizuz::ZE_RESULT_NO_ERROR;
+    }
+    // A class that is not the reference class keeps its list to itself.
+    ScopedReferenceClasses none(nullptr, nullptr, unused);
     s_passesSeen.clear();
     EXPECT_EQ(load(bytes).m_result, Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_TRUE(s_passesSeen.empty());
-    s_passResult = Zizuz::ZE_RESULT_NO_ERROR;
+}
+
+// Gives each object of a list its text in a string member, stored in the
+// list's array data behind what is there.
+void storeTexts(InstanceList& list, Zizuz::PClassDescriptor* descriptor, const char* member,
+                const std::vector<const char*>& texts) {
+    FixupGroup group;
+    group.m_member = ClusterWriter::memberOffsetFromBase(descriptor, member);
+    group.m_memberByOffset = true;
+    std::uint32_t cursor = (list.m_arrays.size() + 15) & ~15u;
+    for (std::uint32_t index = 0; index < texts.size(); ++index) {
+        auto length = static_cast<std::uint32_t>(std::strlen(texts[index])) + 1;
+        list.m_arrays.setBytes(cursor, texts[index], length);
+        group.m_arrays.push_back({index, length, cursor});
+        cursor += (length + 15) & ~15u;
+    }
+    list.m_arrayFixups.push_back(group);
+}
+
+// Pointers of a list's objects to one class member, each from a user fix-up.
+FixupGroup userPointers(const char* className, const char* memberName,
+                        const std::vector<std::pair<std::uint32_t, std::uint32_t>>& objectAndFixup) {
+    FixupGroup group;
+    group.m_memberClass = className;
+    group.m_memberName = memberName;
+    group.m_kind = GroupKind::kList;
+    group.m_noElement = true;
+    for (const auto& [object, fixup] : objectAndFixup) {
+        group.m_pointers.push_back({object, 0, 0, 0, 0, static_cast<std::int32_t>(fixup)});
+    }
+    return group;
+}
+
+TEST(ClusterReader, ImportsResolveThroughTheAssetRegistryAcrossClusters) {
+    ensureClusterReading();
+    ensureAssetClassesStarted();
+    bool ownLock = Zizuz::PAssetReference::initializeRegistryLock() == Zizuz::ZE_RESULT_NO_ERROR;
+    Zizuz::PClassDescriptor* referenceClass = Zizuz::PAssetReference::getStaticClassDescriptor();
+    Zizuz::PClassDescriptor* importClass = Zizuz::PAssetReferenceImport::getStaticClassDescriptor();
+    Zizuz::PClassDescriptor* scalarsClass = PTestScalars::getStaticClassDescriptor();
+
+    // The exporting cluster: two scalar objects, the second published by id.
+    ClusterWriter exporter = makeLargeCluster(2);
+    exporter.addClassFromRuntime(referenceClass);
+    InstanceList references;
+    references.m_class = "PAssetReference";
+    references.m_count = 1;
+    Zizuz::PAssetReference blank;
+    references.m_objects.push_back(ClusterWriter::imageOf(referenceClass, &blank));
+    storeTexts(references, referenceClass, "m_id", {"scalars#second"});
+    FixupGroup asset;
+    asset.m_memberClass = "PAssetReference";
+    asset.m_memberName = "m_asset";
+    asset.m_kind = GroupKind::kList;
+    asset.m_noElement = true;
+    asset.m_pointers = {{0, 1, 0, 0, 0, -1}};
+    references.m_pointerFixups.push_back(asset);
+    references.m_pointerFixups.push_back(
+        userPointers("PAssetReference", "m_assetType", {{0, exporter.addTypeNameFixup("PClassDescriptor", "PTestScalars")}}));
+    exporter.addList(references);
+
+    // The importing cluster: composite 0 wants the published scalars, 1 its
+    // own, 2 an id nobody registered.
+    ClusterWriter importer = makeLargeCluster(3);
+    importer.addClassFromRuntime(importClass);
+    InstanceList imports;
+    imports.m_class = "PAssetReferenceImport";
+    imports.m_count = 2;
+    Zizuz::PAssetReferenceImport blankImport;
+    imports.m_objects.assign(2, ClusterWriter::imageOf(importClass, &blankImport));
+    storeTexts(imports, importClass, "m_id", {"scalars#second", "scalars#missing"});
+    std::uint32_t scalarsName = importer.addTypeNameFixup("PClassDescriptor", "PTestScalars");
+    imports.m_pointerFixups.push_back(
+        userPointers("PAssetReferenceImport", "m_targetAssetType", {{0, scalarsName}, {1, scalarsName}}));
+    importer.addList(imports);
+    for (std::uint8_t index : {0, 1}) {
+        UserFixup byIndex;
+        byIndex.m_type = "PAssetReferenceImport";
+        byIndex.m_typeIsClass = true;
+        byIndex.m_data = {0x00, index};
+        importer.addUserFixup(byIndex);
+    }
+    auto firstImport = static_cast<std::uint32_t>(importer.m_userFixups.size() - 2);
+    FixupGroup& targets = importer.m_lists[1].m_pointerFixups[0];
+    targets.m_noUserFixup = false;
+    targets.m_kind = GroupKind::kList;
+    targets.m_pointers = {{0, 0, 0, 0, 0, static_cast<std::int32_t>(firstImport)},
+                          {1, 1, 0, 0, 0, -1},
+                          {2, 0, 0, 0, 0, static_cast<std::int32_t>(firstImport + 1)}};
+
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        SCOPED_TRACE(orderName(order));
+        Loaded exported = load(exporter.write(order));
+        ASSERT_EQ(exported.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+        Zizuz::PAssetReference* published = Zizuz::PAssetReference::GetAssetReferenceByID("scalars#second");
+        ASSERT_NE(published, nullptr);
+        auto* asset = exported.object<PTestScalars>(0, 1);
+        EXPECT_EQ(static_cast<void*>(published->m_asset), static_cast<void*>(static_cast<Zizuz::PBase*>(asset)));
+        EXPECT_EQ(published->m_assetType, scalarsClass);
+        EXPECT_EQ(published->m_cluster, exported.m_cluster.get());
+
+        RecordingSink sink;
+        Loaded imported = load(importer.write(order));
+        ASSERT_EQ(imported.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+        auto* wants = imported.object<PTestComposite>(1, 0);
+        auto* own = imported.object<PTestComposite>(1, 1);
+        auto* missing = imported.object<PTestComposite>(1, 2);
+        EXPECT_EQ(wants->m_target, nullptr) << "waiting for the group to be complete";
+        EXPECT_EQ(imported.m_cluster->resolveAssetReferences(), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(wants->m_target, asset);
+        EXPECT_EQ(own->m_target, imported.object<PTestScalars>(0, 1));
+        EXPECT_EQ(missing->m_target, Zizuz::PClassDescriptor::getDefaultInstance(scalarsClass));
+        std::vector<std::string> lines = sink.lines();
+        std::string fallback = std::string("Failed to find asset scalars#missing of type ") +
+                               scalarsClass->displayName() + ", using fallback\n";
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), fallback), 1);
+    }
+    EXPECT_EQ(Zizuz::PAssetReference::GetAssetReferenceByID("scalars#second"), nullptr)
+        << "the references leave the registry with their cluster";
+
+    // A stored import index past the import list is damaged data.
+    importer.m_userFixups[firstImport + 1].m_data = {0x00, 0x02};
+    EXPECT_EQ(load(importer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+    if (ownLock) {
+        Zizuz::PAssetReference::terminateRegistryLock();
+    }
 }
 
 // Damage of one field of a writer-made file, with the result it must give.

@@ -1,0 +1,42 @@
+// The reflection of the Direct3D 11 classes of the renderer.
+#include "engine/d3d11/d3d11_class_registration.h"
+
+#include "engine/core/class_descriptor.h"
+#include "engine/core/object_model.h"
+#include "engine/d3d11/sampler_state_d3d11.h"
+#include "engine/d3d11/shader_pass_state_d3d11.h"
+#include "engine/d3d11/shader_program_d3d11.h"
+#include "engine/d3d11/texture_d3d11.h"
+
+namespace Zizuz {
+namespace PRendering {
+
+PResult registerRenderingClasses() {
+    PClassDescriptor* classes[] = {
+        PShaderProgramD3D11::getStaticClassDescriptor(),
+        PShaderVertexProgramD3D11::getStaticClassDescriptor(),
+        PShaderFragmentProgramD3D11::getStaticClassDescriptor(),
+        PShaderGeometryProgramD3D11::getStaticClassDescriptor(),
+        PShaderComputeProgramD3D11::getStaticClassDescriptor(),
+        PShaderHullProgramD3D11::getStaticClassDescriptor(),
+        PShaderDomainProgramD3D11::getStaticClassDescriptor(),
+        PTexture2DD3D11::getStaticClassDescriptor(),
+        PTexture2D::getStaticClassDescriptor(),
+        PTexture3DD3D11::getStaticClassDescriptor(),
+        PTexture3D::getStaticClassDescriptor(),
+        PTextureCubeMapD3D11::getStaticClassDescriptor(),
+        PTextureCubeMap::getStaticClassDescriptor(),
+        PTexture2DArrayD3D11::getStaticClassDescriptor(),
+        PTexture2DArray::getStaticClassDescriptor(),
+        PTextureCubeMapArrayD3D11::getStaticClassDescriptor(),
+        PTextureCubeMapArray::getStaticClassDescriptor(),
+        PSamplerStateD3D11::getStaticClassDescriptor(),
+        PSamplerState::getStaticClassDescriptor(),
+        PShaderPassStateD3D11::getStaticClassDescriptor(),
+    };
+    initializeClasses(classes);
+    return ZE_RESULT_NO_ERROR;
+}
+
+}  // namespace PRendering
+}  // namespace Zizuz

@@ -1,0 +1,14 @@
+// The reflection of the Direct3D 11 classes of the renderer, completed once
+// by engine start-up after the modules have started.
+#pragma once
+
+#include "engine/core/result.h"
+
+namespace Zizuz {
+namespace PRendering {
+
+// Textures, sampler states, shader pass states and shader programs; always 0.
+PResult registerRenderingClasses();
+
+}  // namespace PRendering
+}  // namespace Zizuz

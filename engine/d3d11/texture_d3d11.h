@@ -1,0 +1,141 @@
+// The Direct3D 11 part of the five texture kinds and the concrete texture
+// classes: one Direct3D texture per buffered copy, created with the image
+// data laid out level after level, with its shader-resource and
+// unordered-access views.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/d3d11/buffered_copies.h"
+#include "engine/rendering/texture_base.h"
+#include "platform/d3d11/d3d11.h"
+
+namespace Zizuz {
+namespace PRendering {
+
+struct PTexture2DBufferD3D11 {
+    ID3D11Texture2D* m_texture;
+    ID3D11Texture2D* m_multisampleTexture;
+    ID3D11ShaderResourceView* m_shaderResourceView;
+    ID3D11UnorderedAccessView* m_unorderedAccessView;
+    std::uint8_t* m_mainMemoryBuffer;
+    ID3D11Texture2D* m_stagingTexture;
+    std::int32_t m_useCount;
+};
+
+struct PTexture3DBufferD3D11 {
+    ID3D11Texture3D* m_texture;
+    ID3D11ShaderResourceView* m_shaderResourceView;
+    ID3D11UnorderedAccessView* m_unorderedAccessView;
+    std::uint8_t* m_mainMemoryBuffer;
+    std::int32_t m_useCount;
+};
+
+struct PTextureCubeMapBufferD3D11 {
+    ID3D11Texture2D* m_texture;
+    ID3D11ShaderResourceView* m_shaderResourceView;
+    ID3D11UnorderedAccessView* m_unorderedAccessView;
+    std::uint8_t* m_mainMemoryBuffer;
+    std::int32_t m_useCount;
+};
+
+struct PTextureArrayBufferD3D11 {
+    ID3D11Texture2D* m_texture;
+    ID3D11ShaderResourceView* m_shaderResourceView;
+    ID3D11UnorderedAccessView* m_unorderedAccessView;
+    std::int32_t m_useCount;
+};
+
+// The operations every kind offers. setImageData creates the texture of
+// every copy, with the image (or nothing) as initial data, then the views
+// asked for: 23 without a device, 5 for forceDynamic on a kind or texture
+// that refuses it, 9 when Direct3D refuses a texture or view. createResources
+// creates without an image unless copy 0 has its texture, and marks the
+// texture created whatever the result.
+template <class Base, class Record>
+class PTextureD3D11 : public Base {
+public:
+    PTextureD3D11() = default;
+    // Releases every copy's Direct3D objects.
+    ~PTextureD3D11();
+
+    bool isCreated() const { return m_created != 0; }
+    void releaseResources();
+    Record* getBuffer(std::uint32_t copy) { return m_buffers.at(copy); }
+
+    PBufferedCopies<Record> m_buffers;
+    std::uint32_t m_created = 0;
+};
+
+class PTexture2DD3D11 : public PTextureD3D11<PTexture2DBase, PTexture2DBufferD3D11> {
+    ZIZUZ_REFLECTED_CLASS();
+
+    PResult setImageData(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic);
+    PResult createResources();
+    ID3D11Texture2D* getTexture(std::uint32_t copy);
+    ID3D11ShaderResourceView* getShaderResourceView(std::uint32_t copy);
+
+    D3D11_TEXTURE2D_DESC m_description{};
+};
+
+class PTexture3DD3D11 : public PTextureD3D11<PTexture3DBase, PTexture3DBufferD3D11> {
+    ZIZUZ_REFLECTED_CLASS();
+
+    PResult setImageData(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic);
+    PResult createResources();
+
+    D3D11_TEXTURE3D_DESC m_description{};
+};
+
+class PTextureCubeMapD3D11 : public PTextureD3D11<PTextureCubeMapBase, PTextureCubeMapBufferD3D11> {
+    ZIZUZ_REFLECTED_CLASS();
+
+    PResult setImageData(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic);
+    PResult createResources();
+    ID3D11Texture2D* getTexture(std::uint32_t copy);
+
+    D3D11_TEXTURE2D_DESC m_description{};
+};
+
+class PTexture2DArrayD3D11 : public PTextureD3D11<PTexture2DArrayBase, PTextureArrayBufferD3D11> {
+    ZIZUZ_REFLECTED_CLASS();
+
+    PResult setImageData(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic);
+
+    D3D11_TEXTURE2D_DESC m_description{};
+};
+
+class PTextureCubeMapArrayD3D11 : public PTextureD3D11<PTextureCubeMapArrayBase, PTextureArrayBufferD3D11> {
+    ZIZUZ_REFLECTED_CLASS();
+
+    PResult setImageData(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic);
+
+    D3D11_TEXTURE2D_DESC m_description{};
+};
+
+class PTexture2D : public PTexture2DD3D11 {
+    ZIZUZ_REFLECTED_CLASS();
+};
+
+class PTexture3D : public PTexture3DD3D11 {
+    ZIZUZ_REFLECTED_CLASS();
+};
+
+class PTextureCubeMap : public PTextureCubeMapD3D11 {
+    ZIZUZ_REFLECTED_CLASS();
+};
+
+class PTexture2DArray : public PTexture2DArrayD3D11 {
+    ZIZUZ_REFLECTED_CLASS();
+};
+
+class PTextureCubeMapArray : public PTextureCubeMapArrayD3D11 {
+    ZIZUZ_REFLECTED_CLASS();
+};
+
+// Levels of the texture's images: m_mipmapCount + 1, or 1 with automatic
+// mipmaps off and no mip level in use.
+std::uint32_t getTextureMipLevels(const PTextureCommonBase& texture);
+
+}  // namespace PRendering
+}  // namespace Zizuz

@@ -1,0 +1,67 @@
+// The program's start-up table. The modules are linked here, in one explicit
+// order, instead of by static initialisers whose order the linker decides.
+#include "startup/engine_modules.h"
+
+#include "engine/core/engine_startup.h"
+#include "engine/core/object_model.h"
+#include "engine/core/utility.h"
+#include "engine/d3d11/d3d11_class_registration.h"
+#include "engine/geometry/mesh_segment.h"
+#include "engine/rendering/utility_rendering.h"
+#include "engine/serialization/asset_reference.h"
+#include "engine/serialization/asset_reference_import.h"
+#include "engine/serialization/utility_serialization.h"
+
+namespace Korvane {
+namespace {
+
+Zizuz::PResult startAssetReferences() {
+    return Zizuz::PAssetReference::initializeRegistryLock();
+}
+
+Zizuz::PResult stopAssetReferences() {
+    return Zizuz::PAssetReference::terminateRegistryLock();
+}
+
+// The core classes in their fixed order; those of areas not built yet
+// (entities, components, the world matrix, cameras, the instances and name
+// components, the random generator, the world-matrix controller) join here.
+void initializeCoreClasses() {
+    Zizuz::initializeObjectModelClasses();
+    Zizuz::PClassDescriptor* classes[] = {
+        Zizuz::PAssetReference::getStaticClassDescriptor(),
+        Zizuz::PAssetReferenceImport::getStaticClassDescriptor(),
+    };
+    Zizuz::initializeClasses(classes);
+}
+
+Zizuz::PResult registerRenderingClasses() {
+    Zizuz::PResult result = Zizuz::PRendering::registerRenderingClasses();
+    return result != Zizuz::ZE_RESULT_NO_ERROR ? result : Zizuz::PGeometry::registerGeometryClasses();
+}
+
+const Zizuz::PEngineStartupSteps kSteps{&startAssetReferences, &stopAssetReferences, &initializeCoreClasses,
+                                        &registerRenderingClasses};
+
+}  // namespace
+
+void linkEngineModules() {
+    // In registration order: animation, scripting, rendering, serialization,
+    // geometry, physics, gameplay, occluder geometry, character, LOD,
+    // post-processing, scene, text, video, PBR, dynamic geometry, terrain,
+    // particle, lightmaps, developer extensions, sprite, statistics, object
+    // model, inputs, game, event, hierarchy. Only the built ones are here.
+    Zizuz::PUtility* modules[] = {
+        &Zizuz::PRendering::getUtilityRendering(),
+        &Zizuz::PSerialization::PUtilitySerialization::getInstance(),
+    };
+    for (Zizuz::PUtility* module : modules) {
+        Zizuz::linkUtility(*module);
+    }
+}
+
+void installEngineStartupSteps() {
+    Zizuz::setEngineStartupSteps(&kSteps);
+}
+
+}  // namespace Korvane
