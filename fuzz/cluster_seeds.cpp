@@ -45,5 +45,7 @@ int main(int argc, char** argv) {
     gpu.m_vertexData.assign(32, 2);
     gpu.m_textureImages = {std::vector<std::uint8_t>(64, 3)};
     save(directory, "gpu", gpu);
+    save(directory, "exporting", ZizuzTest::makeExportingCluster());
+    save(directory, "importing", ZizuzTest::makeImportingCluster());
     return 0;
 }

@@ -1,7 +1,9 @@
 // The four fix-up passes of a cluster load and the member lookup by offset.
 #include "engine/serialization/cluster_fixups.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "engine/core/child_class_visitor.h"
 #include "engine/core/class_data_member.h"
@@ -502,6 +504,24 @@ PResult applyPointerArrayFixups(PClusterLoadState& state) {
 namespace {
 
 // Sets the pointer one record of a created list names.
+PResult rememberChainedSlot(PClusterLoadState& state, void** slot) {
+    if (state.m_chainedSlotCount == state.m_chainedSlotCapacity) {
+        std::uint32_t capacity = state.m_chainedSlotCapacity != 0 ? state.m_chainedSlotCapacity * 2 : 64;
+        auto* grown = static_cast<PChainedSlot*>(memAlignedAlloc(sizeof(PChainedSlot) * std::uint64_t{capacity}, 8));
+        if (grown == nullptr) {
+            return ZE_RESULT_OUT_OF_MEMORY;
+        }
+        if (state.m_chainedSlotCount != 0) {
+            std::memcpy(grown, state.m_chainedSlots, sizeof(PChainedSlot) * state.m_chainedSlotCount);
+        }
+        PMemoryBase::operator delete(state.m_chainedSlots);
+        state.m_chainedSlots = grown;
+        state.m_chainedSlotCapacity = capacity;
+    }
+    state.m_chainedSlots[state.m_chainedSlotCount++] = {slot, *slot};
+    return ZE_RESULT_NO_ERROR;
+}
+
 PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, std::uint32_t list,
                            const PPointerFixupRecord& record) {
     PNamespaceMapping& mapping = state.m_mapping;
@@ -650,7 +670,9 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, std::u
         }
         if (resolved != ZE_RESULT_NO_ERROR) {
             logPrintf(1, "Pointer fixup refers to an import of a cluster without imports\n");
+            return ZE_RESULT_NO_ERROR;
         }
+        return rememberChainedSlot(state, slot);
     } else {
         *slot = value;
     }
@@ -739,6 +761,25 @@ PResult applyArrayFixups(PClusterLoadState& state) {
             }
             return ZE_RESULT_NO_ERROR;
         });
+}
+
+PResult checkImportChains(PClusterLoadState& state) {
+    PChainedSlot* first = state.m_chainedSlots;
+    PChainedSlot* last = first + state.m_chainedSlotCount;
+    bool intact = std::all_of(first, last, [](const PChainedSlot& chained) { return *chained.m_slot == chained.m_value; });
+    if (intact) {
+        std::sort(first, last, [](const PChainedSlot& a, const PChainedSlot& b) {
+            return std::less<void**>()(a.m_slot, b.m_slot);
+        });
+        intact = std::adjacent_find(first, last, [](const PChainedSlot& a, const PChainedSlot& b) {
+                     return a.m_slot == b.m_slot;
+                 }) == last;
+    }
+    if (!intact) {
+        logPrintf(1, "Fixups write again to a pointer that waits for an import\n");
+        return ZE_RESULT_CORRUPT_DATA_SOURCE;
+    }
+    return ZE_RESULT_NO_ERROR;
 }
 
 }  // namespace PSerialization

@@ -28,6 +28,9 @@ PResult applyUserFixups(PClusterLoadState& state);
 PResult applyPointerArrayFixups(PClusterLoadState& state);
 PResult applyPointerFixups(PClusterLoadState& state);
 PResult applyArrayFixups(PClusterLoadState& state);
+// 6 when a pointer slot was chained onto an import twice or was written
+// again after it was chained (resolving would then walk into other memory).
+PResult checkImportChains(PClusterLoadState& state);
 
 }  // namespace PSerialization
 }  // namespace Zizuz

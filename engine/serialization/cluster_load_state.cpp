@@ -15,6 +15,7 @@ PClusterLoadState::~PClusterLoadState() {
     PMemoryBase::operator delete(m_lists);
     PMemoryBase::operator delete(m_userData);
     PMemoryBase::operator delete(m_userFixups);
+    PMemoryBase::operator delete(m_chainedSlots);
 }
 
 bool streamCanHold(PStreamReader& stream, std::uint64_t n) {

@@ -23,6 +23,12 @@ struct PUserFixupResult {
     bool m_deferred = false;
 };
 
+// A pointer slot handed to the import resolver and the value it left there.
+struct PChainedSlot {
+    void** m_slot;
+    void* m_value;
+};
+
 struct PClusterLoadState {
     PClusterLoadState() = default;
     ~PClusterLoadState();
@@ -49,6 +55,12 @@ struct PClusterLoadState {
     unsigned char* m_userData = nullptr;
     PUserFixupResult* m_userFixups = nullptr;
     std::uint32_t m_userFixupCount = 0;
+
+    // Every slot chained onto an import, so that the load can tell that no
+    // later write broke a chain that resolving will walk.
+    PChainedSlot* m_chainedSlots = nullptr;
+    std::uint32_t m_chainedSlotCount = 0;
+    std::uint32_t m_chainedSlotCapacity = 0;
 
     PClusterGPUDataSizes m_gpuSizes;
     PLoadContext m_context;

@@ -167,7 +167,8 @@ PResult loadData(PClusterLoadState& state) {
         (result = applyPointerArrayFixups(state)) != ZE_RESULT_NO_ERROR ||
         (result = applyPointerFixups(state)) != ZE_RESULT_NO_ERROR ||
         (result = applyArrayFixups(state)) != ZE_RESULT_NO_ERROR ||
-        (result = loadGPUData(state.m_gpuSizes, stream, *state.m_cluster)) != ZE_RESULT_NO_ERROR) {
+        (result = loadGPUData(state.m_gpuSizes, stream, *state.m_cluster)) != ZE_RESULT_NO_ERROR ||
+        (result = checkImportChains(state)) != ZE_RESULT_NO_ERROR) {
         return result;
     }
     PClassDescriptor* dynamicClass = PClassDescriptorDynamic::getStaticClassDescriptor();

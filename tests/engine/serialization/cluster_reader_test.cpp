@@ -23,12 +23,12 @@
 #include "engine/core/instance_list.h"
 #include "engine/core/namespace.h"
 #include "engine/core/type_of.h"
+#include "engine/serialization/asset_reference.h"
 #include "engine/serialization/load_context.h"
 #include "engine/serialization/memory_stream.h"
 #include "engine/serialization/utility_serialization.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/core/reflection_test_classes.h"
-#include "tests/engine/serialization/asset_test_support.h"
 #include "tests/tools/cluster/sample_clusters.h"
 
 namespace ZizuzTools {
@@ -733,99 +733,17 @@ TEST(ClusterReader, ReferenceListsGoThroughTheirClassPassOnceLoaded) {
     EXPECT_TRUE(s_passesSeen.empty());
 }
 
-// Gives each object of a list its text in a string member, stored in the
-// list's array data behind what is there.
-void storeTexts(InstanceList& list, Zizuz::PClassDescriptor* descriptor, const char* member,
-                const std::vector<const char*>& texts) {
-    FixupGroup group;
-    group.m_member = ClusterWriter::memberOffsetFromBase(descriptor, member);
-    group.m_memberByOffset = true;
-    std::uint32_t cursor = (list.m_arrays.size() + 15) & ~15u;
-    for (std::uint32_t index = 0; index < texts.size(); ++index) {
-        auto length = static_cast<std::uint32_t>(std::strlen(texts[index])) + 1;
-        list.m_arrays.setBytes(cursor, texts[index], length);
-        group.m_arrays.push_back({index, length, cursor});
-        cursor += (length + 15) & ~15u;
-    }
-    list.m_arrayFixups.push_back(group);
-}
-
-// Pointers of a list's objects to one class member, each from a user fix-up.
-FixupGroup userPointers(const char* className, const char* memberName,
-                        const std::vector<std::pair<std::uint32_t, std::uint32_t>>& objectAndFixup) {
-    FixupGroup group;
-    group.m_memberClass = className;
-    group.m_memberName = memberName;
-    group.m_kind = GroupKind::kList;
-    group.m_noElement = true;
-    for (const auto& [object, fixup] : objectAndFixup) {
-        group.m_pointers.push_back({object, 0, 0, 0, 0, static_cast<std::int32_t>(fixup)});
-    }
-    return group;
-}
-
 TEST(ClusterReader, ImportsResolveThroughTheAssetRegistryAcrossClusters) {
     ensureClusterReading();
-    ensureAssetClassesStarted();
     bool ownLock = Zizuz::PAssetReference::initializeRegistryLock() == Zizuz::ZE_RESULT_NO_ERROR;
-    Zizuz::PClassDescriptor* referenceClass = Zizuz::PAssetReference::getStaticClassDescriptor();
-    Zizuz::PClassDescriptor* importClass = Zizuz::PAssetReferenceImport::getStaticClassDescriptor();
     Zizuz::PClassDescriptor* scalarsClass = PTestScalars::getStaticClassDescriptor();
-
-    // The exporting cluster: two scalar objects, the second published by id.
-    ClusterWriter exporter = makeLargeCluster(2);
-    exporter.addClassFromRuntime(referenceClass);
-    InstanceList references;
-    references.m_class = "PAssetReference";
-    references.m_count = 1;
-    Zizuz::PAssetReference blank;
-    references.m_objects.push_back(ClusterWriter::imageOf(referenceClass, &blank));
-    storeTexts(references, referenceClass, "m_id", {"scalars#second"});
-    FixupGroup asset;
-    asset.m_memberClass = "PAssetReference";
-    asset.m_memberName = "m_asset";
-    asset.m_kind = GroupKind::kList;
-    asset.m_noElement = true;
-    asset.m_pointers = {{0, 1, 0, 0, 0, -1}};
-    references.m_pointerFixups.push_back(asset);
-    references.m_pointerFixups.push_back(
-        userPointers("PAssetReference", "m_assetType", {{0, exporter.addTypeNameFixup("PClassDescriptor", "PTestScalars")}}));
-    exporter.addList(references);
-
-    // The importing cluster: composite 0 wants the published scalars, 1 its
-    // own, 2 an id nobody registered.
-    ClusterWriter importer = makeLargeCluster(3);
-    importer.addClassFromRuntime(importClass);
-    InstanceList imports;
-    imports.m_class = "PAssetReferenceImport";
-    imports.m_count = 2;
-    Zizuz::PAssetReferenceImport blankImport;
-    imports.m_objects.assign(2, ClusterWriter::imageOf(importClass, &blankImport));
-    storeTexts(imports, importClass, "m_id", {"scalars#second", "scalars#missing"});
-    std::uint32_t scalarsName = importer.addTypeNameFixup("PClassDescriptor", "PTestScalars");
-    imports.m_pointerFixups.push_back(
-        userPointers("PAssetReferenceImport", "m_targetAssetType", {{0, scalarsName}, {1, scalarsName}}));
-    importer.addList(imports);
-    for (std::uint8_t index : {0, 1}) {
-        UserFixup byIndex;
-        byIndex.m_type = "PAssetReferenceImport";
-        byIndex.m_typeIsClass = true;
-        byIndex.m_data = {0x00, index};
-        importer.addUserFixup(byIndex);
-    }
-    auto firstImport = static_cast<std::uint32_t>(importer.m_userFixups.size() - 2);
-    FixupGroup& targets = importer.m_lists[1].m_pointerFixups[0];
-    targets.m_noUserFixup = false;
-    targets.m_kind = GroupKind::kList;
-    targets.m_pointers = {{0, 0, 0, 0, 0, static_cast<std::int32_t>(firstImport)},
-                          {1, 1, 0, 0, 0, -1},
-                          {2, 0, 0, 0, 0, static_cast<std::int32_t>(firstImport + 1)}};
-
+    ClusterWriter exporter = makeExportingCluster();
+    ClusterWriter importer = makeImportingCluster();
     for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
         SCOPED_TRACE(orderName(order));
         Loaded exported = load(exporter.write(order));
         ASSERT_EQ(exported.m_result, Zizuz::ZE_RESULT_NO_ERROR);
-        Zizuz::PAssetReference* published = Zizuz::PAssetReference::GetAssetReferenceByID("scalars#second");
+        Zizuz::PAssetReference* published = Zizuz::PAssetReference::GetAssetReferenceByID(kExportedID);
         ASSERT_NE(published, nullptr);
         auto* asset = exported.object<PTestScalars>(0, 1);
         EXPECT_EQ(static_cast<void*>(published->m_asset), static_cast<void*>(static_cast<Zizuz::PBase*>(asset)));
@@ -844,15 +762,30 @@ TEST(ClusterReader, ImportsResolveThroughTheAssetRegistryAcrossClusters) {
         EXPECT_EQ(own->m_target, imported.object<PTestScalars>(0, 1));
         EXPECT_EQ(missing->m_target, Zizuz::PClassDescriptor::getDefaultInstance(scalarsClass));
         std::vector<std::string> lines = sink.lines();
-        std::string fallback = std::string("Failed to find asset scalars#missing of type ") +
+        std::string fallback = std::string("Failed to find asset ") + kMissingID + " of type " +
                                scalarsClass->displayName() + ", using fallback\n";
         EXPECT_EQ(std::count(lines.begin(), lines.end(), fallback), 1);
     }
-    EXPECT_EQ(Zizuz::PAssetReference::GetAssetReferenceByID("scalars#second"), nullptr)
+    EXPECT_EQ(Zizuz::PAssetReference::GetAssetReferenceByID(kExportedID), nullptr)
         << "the references leave the registry with their cluster";
 
+    // Damage that would send the resolving into other memory: a waiting slot
+    // written again by a later pointer, or chained onto both imports.
+    auto firstImport = static_cast<std::int32_t>(importer.m_userFixups.size() - 2);
+    std::vector<std::vector<PointerFixup>> broken = {
+        {{0, 0, 0, 0, 0, firstImport}, {0, 1, 0, 0, 0, -1}},
+        {{0, 0, 0, 0, 0, firstImport}, {0, 0, 0, 0, 0, firstImport + 1}},
+    };
+    for (const std::vector<PointerFixup>& pointers : broken) {
+        ClusterWriter damaged = importer;
+        damaged.m_lists[1].m_pointerFixups[0].m_pointers = pointers;
+        RecordingSink sink;
+        EXPECT_EQ(load(damaged.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+        std::vector<std::string> lines = sink.lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Fixups write again to a pointer that waits for an import\n"), 1);
+    }
     // A stored import index past the import list is damaged data.
-    importer.m_userFixups[firstImport + 1].m_data = {0x00, 0x02};
+    importer.m_userFixups.back().m_data = {0x00, 0x02};
     EXPECT_EQ(load(importer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
     if (ownLock) {
         Zizuz::PAssetReference::terminateRegistryLock();

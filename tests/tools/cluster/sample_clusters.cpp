@@ -11,8 +11,11 @@
 #include "engine/core/engine_string.h"
 #include "engine/core/object_model.h"
 #include "engine/core/string_reflection.h"
+#include "engine/serialization/asset_reference.h"
+#include "engine/serialization/asset_reference_import.h"
 #include "engine/serialization/utility_serialization.h"
 #include "tests/engine/core/reflection_test_classes.h"
+#include "tests/engine/serialization/asset_test_support.h"
 
 namespace ZizuzTest {
 namespace {
@@ -26,6 +29,41 @@ FixupGroup arrayGroup(std::uint32_t member, bool byOffset, std::vector<ArrayFixu
     group.m_memberByOffset = byOffset;
     group.m_kind = kind;
     group.m_arrays = std::move(records);
+    return group;
+}
+
+// Gives each object of a list its text in a string member, stored in the
+// list's array data behind what is there.
+void storeTexts(InstanceList& list, Zizuz::PClassDescriptor* descriptor, const char* member,
+                const std::vector<const char*>& texts) {
+    FixupGroup group = arrayGroup(ClusterWriter::memberOffsetFromBase(descriptor, member), true, {});
+    std::uint32_t cursor = (list.m_arrays.size() + 15) & ~15u;
+    for (std::uint32_t index = 0; index < texts.size(); ++index) {
+        auto length = static_cast<std::uint32_t>(std::strlen(texts[index])) + 1;
+        list.m_arrays.setBytes(cursor, texts[index], length);
+        group.m_arrays.push_back({index, length, cursor});
+        cursor += (length + 15) & ~15u;
+    }
+    list.m_arrayFixups.push_back(group);
+}
+
+// Pointers of one member of a list's objects, each to an object of another
+// list (targetList >= 0, object i of the pair) or from a user fix-up (the
+// pair's second value, targetList < 0).
+FixupGroup pointerGroup(const char* className, const char* memberName, std::int32_t targetList,
+                        const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs) {
+    FixupGroup group;
+    group.m_memberClass = className;
+    group.m_memberName = memberName;
+    group.m_kind = GroupKind::kList;
+    group.m_noElement = true;
+    for (const auto& [object, other] : pairs) {
+        if (targetList >= 0) {
+            group.m_pointers.push_back({object, other, static_cast<std::uint32_t>(targetList), 0, 0, -1});
+        } else {
+            group.m_pointers.push_back({object, 0, 0, 0, 0, static_cast<std::int32_t>(other)});
+        }
+    }
     return group;
 }
 
@@ -78,17 +116,7 @@ ClusterWriter makeSampleCluster() {
         value.m_mode = ZizuzTest::PTestMode::Fast;
         composites.m_objects.push_back(ClusterWriter::imageOf(compositeClass, &value));
     }
-    const char* labels[2] = {"first", "second"};
-    std::uint32_t labelOffset = ClusterWriter::memberOffsetFromBase(compositeClass, "m_label");
-    FixupGroup labelGroup = arrayGroup(labelOffset, true, {});
-    std::uint32_t cursor = 0;
-    for (int index = 0; index < 2; ++index) {
-        std::uint32_t length = static_cast<std::uint32_t>(std::strlen(labels[index])) + 1;
-        composites.m_arrays.setBytes(cursor, labels[index], length);
-        labelGroup.m_arrays.push_back({static_cast<std::uint32_t>(index), length, cursor});
-        cursor += (length + 15) & ~15u;
-    }
-    composites.m_arrayFixups.push_back(labelGroup);
+    storeTexts(composites, compositeClass, "m_label", {"first", "second"});
     FixupGroup targets;
     targets.m_memberClass = "PTestComposite";
     targets.m_memberName = "m_target";
@@ -280,6 +308,51 @@ ClusterWriter makeStoredClassCluster(bool objectsToo) {
         }
         writer.addList(objects);
     }
+    return writer;
+}
+
+ClusterWriter makeExportingCluster() {
+    ensureAssetClassesStarted();
+    Zizuz::PClassDescriptor* referenceClass = Zizuz::PAssetReference::getStaticClassDescriptor();
+    ClusterWriter writer = makeLargeCluster(2);
+    InstanceList references;
+    references.m_class = writer.addClassFromRuntime(referenceClass);
+    references.m_count = 1;
+    Zizuz::PAssetReference blank;
+    references.m_objects.push_back(ClusterWriter::imageOf(referenceClass, &blank));
+    storeTexts(references, referenceClass, "m_id", {kExportedID});
+    references.m_pointerFixups.push_back(pointerGroup("PAssetReference", "m_asset", 0, {{0, 1}}));
+    std::uint32_t scalarsName = writer.addTypeNameFixup("PClassDescriptor", "PTestScalars");
+    references.m_pointerFixups.push_back(pointerGroup("PAssetReference", "m_assetType", -1, {{0, scalarsName}}));
+    writer.addList(references);
+    return writer;
+}
+
+ClusterWriter makeImportingCluster() {
+    ensureAssetClassesStarted();
+    Zizuz::PClassDescriptor* importClass = Zizuz::PAssetReferenceImport::getStaticClassDescriptor();
+    ClusterWriter writer = makeLargeCluster(3);
+    InstanceList imports;
+    imports.m_class = writer.addClassFromRuntime(importClass);
+    imports.m_count = 2;
+    Zizuz::PAssetReferenceImport blank;
+    imports.m_objects.assign(2, ClusterWriter::imageOf(importClass, &blank));
+    storeTexts(imports, importClass, "m_id", {kExportedID, kMissingID});
+    std::uint32_t scalarsName = writer.addTypeNameFixup("PClassDescriptor", "PTestScalars");
+    imports.m_pointerFixups.push_back(
+        pointerGroup("PAssetReferenceImport", "m_targetAssetType", -1, {{0, scalarsName}, {1, scalarsName}}));
+    writer.addList(imports);
+    // Stored pointers to imports: the import's index, most significant byte first.
+    for (std::uint8_t index : {0, 1}) {
+        writer.addUserFixup({"PAssetReferenceImport", true, {0x00, index}});
+    }
+    auto firstImport = static_cast<std::uint32_t>(writer.m_userFixups.size() - 2);
+    FixupGroup& targets = writer.m_lists[1].m_pointerFixups[0];
+    targets.m_noUserFixup = false;
+    targets.m_kind = GroupKind::kList;
+    targets.m_pointers = {{0, 0, 0, 0, 0, static_cast<std::int32_t>(firstImport)},
+                          {1, 1, 0, 0, 0, -1},
+                          {2, 0, 0, 0, 0, static_cast<std::int32_t>(firstImport + 1)}};
     return writer;
 }
 

@@ -25,6 +25,17 @@ void setStoredHeaderSize(ZizuzTools::ClusterWriter& writer, std::uint32_t size);
 // default image (m_y 3.0); with objectsToo the class is creatable and two
 // objects of it follow (m_x 1.5 and 2.5).
 ZizuzTools::ClusterWriter makeStoredClassCluster(bool objectsToo);
+// Ids of the asset clusters below.
+constexpr const char* kExportedID = "scalars#second";
+constexpr const char* kMissingID = "scalars#missing";
+// makeLargeCluster(2) whose second scalar object a PAssetReference list
+// publishes under kExportedID as a PTestScalars.
+ZizuzTools::ClusterWriter makeExportingCluster();
+// makeLargeCluster(3) with a PAssetReferenceImport list of kExportedID and
+// kMissingID, both expecting PTestScalars: composite 0 points at the first
+// import, 1 at its own scalars, 2 at the second import, whose user fix-up is
+// the last one.
+ZizuzTools::ClusterWriter makeImportingCluster();
 // Values the sample cluster stores.
 constexpr std::int16_t kSampleShort = -2;
 constexpr float kSampleRadius = 2.5f;
