@@ -260,6 +260,9 @@ int dumpCluster(const std::vector<std::uint8_t>& bytes, std::FILE* out) {
         delete cluster;
         return static_cast<int>(result);
     }
+    // Pointers to imports show what they resolve to, not the chain of slots
+    // that waits for them.
+    cluster->resolveAssetReferences();
     std::fprintf(out, "objects:\n");
     std::uint32_t listIndex = 0;
     for (PInstanceList* list = cluster->m_instanceLists.first(); list != nullptr;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/object_model.h"
+#include "engine/serialization/asset_reference.h"
+#include "engine/serialization/asset_reference_import.h"
 #include "engine/serialization/file_stream.h"
 #include "engine/serialization/stream.h"
 #include "engine/serialization/utility_serialization.h"
@@ -26,9 +28,16 @@ int main(int argc, char** argv) {
     }
     file.close();
     Zizuz::initializeObjectModelClasses();
+    Zizuz::PClassDescriptor* assetClasses[] = {
+        Zizuz::PAssetReference::getStaticClassDescriptor(),
+        Zizuz::PAssetReferenceImport::getStaticClassDescriptor(),
+    };
+    Zizuz::initializeClasses(assetClasses);
+    Zizuz::PAssetReference::initializeRegistryLock();
     Zizuz::finishTypeSystem();
     Zizuz::PSerialization::PUtilitySerialization::getInstance().initialize();
     int result = ZizuzTools::dumpCluster(bytes, stdout);
     Zizuz::PSerialization::PUtilitySerialization::getInstance().terminate();
+    Zizuz::PAssetReference::terminateRegistryLock();
     return result == 0 ? 0 : 1;
 }

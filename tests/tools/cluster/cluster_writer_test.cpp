@@ -88,6 +88,19 @@ TEST(ClusterDump, PrintsClassesListsAndMembersByName) {
     EXPECT_NE(text.find("m_target = -> PTestScalars object in this cluster"), std::string::npos);
 }
 
+TEST(ClusterDump, ShowsImportsAndWhatPointersToThemResolveTo) {
+    ZizuzTest::RecordingSink sink;
+    int result = -1;
+    std::string text = dumpOf(ZizuzTest::makeImportingCluster().write(ByteOrder::kLittle), result);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(text.find("import PAssetReferenceImport#1"), std::string::npos);
+    EXPECT_NE(text.find("m_id = \"scalars#missing\""), std::string::npos);
+    EXPECT_NE(text.find("m_targetAssetType = -> class PTestScalars"), std::string::npos);
+    // Unregistered ids fall back to the default instance, outside the cluster.
+    EXPECT_NE(text.find("m_target = -> outside this cluster"), std::string::npos);
+    EXPECT_EQ(text.find("-> PTestComposite object"), std::string::npos) << "no slot of a waiting chain is shown";
+}
+
 TEST(ClusterDump, DamagedFilesGiveTheReadersCode) {
     ZizuzTest::RecordingSink quiet;
     std::vector<std::uint8_t> bytes = ZizuzTest::makeSampleCluster().write(ByteOrder::kLittle);

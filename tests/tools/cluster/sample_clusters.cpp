@@ -47,6 +47,19 @@ void storeTexts(InstanceList& list, Zizuz::PClassDescriptor* descriptor, const c
     list.m_arrayFixups.push_back(group);
 }
 
+// A list of blank objects of the class, one for each id, which their m_id holds.
+template <class T>
+InstanceList listWithIDs(ClusterWriter& writer, const std::vector<const char*>& ids) {
+    Zizuz::PClassDescriptor* descriptor = T::getStaticClassDescriptor();
+    InstanceList list;
+    list.m_class = writer.addClassFromRuntime(descriptor);
+    list.m_count = static_cast<std::uint32_t>(ids.size());
+    T blank;
+    list.m_objects.assign(ids.size(), ClusterWriter::imageOf(descriptor, &blank));
+    storeTexts(list, descriptor, "m_id", ids);
+    return list;
+}
+
 // Pointers of one member of a list's objects, each to an object of another
 // list (targetList >= 0, object i of the pair) or from a user fix-up (the
 // pair's second value, targetList < 0).
@@ -313,14 +326,8 @@ ClusterWriter makeStoredClassCluster(bool objectsToo) {
 
 ClusterWriter makeExportingCluster() {
     ensureAssetClassesStarted();
-    Zizuz::PClassDescriptor* referenceClass = Zizuz::PAssetReference::getStaticClassDescriptor();
     ClusterWriter writer = makeLargeCluster(2);
-    InstanceList references;
-    references.m_class = writer.addClassFromRuntime(referenceClass);
-    references.m_count = 1;
-    Zizuz::PAssetReference blank;
-    references.m_objects.push_back(ClusterWriter::imageOf(referenceClass, &blank));
-    storeTexts(references, referenceClass, "m_id", {kExportedID});
+    InstanceList references = listWithIDs<Zizuz::PAssetReference>(writer, {kExportedID});
     references.m_pointerFixups.push_back(pointerGroup("PAssetReference", "m_asset", 0, {{0, 1}}));
     std::uint32_t scalarsName = writer.addTypeNameFixup("PClassDescriptor", "PTestScalars");
     references.m_pointerFixups.push_back(pointerGroup("PAssetReference", "m_assetType", -1, {{0, scalarsName}}));
@@ -330,14 +337,8 @@ ClusterWriter makeExportingCluster() {
 
 ClusterWriter makeImportingCluster() {
     ensureAssetClassesStarted();
-    Zizuz::PClassDescriptor* importClass = Zizuz::PAssetReferenceImport::getStaticClassDescriptor();
     ClusterWriter writer = makeLargeCluster(3);
-    InstanceList imports;
-    imports.m_class = writer.addClassFromRuntime(importClass);
-    imports.m_count = 2;
-    Zizuz::PAssetReferenceImport blank;
-    imports.m_objects.assign(2, ClusterWriter::imageOf(importClass, &blank));
-    storeTexts(imports, importClass, "m_id", {kExportedID, kMissingID});
+    InstanceList imports = listWithIDs<Zizuz::PAssetReferenceImport>(writer, {kExportedID, kMissingID});
     std::uint32_t scalarsName = writer.addTypeNameFixup("PClassDescriptor", "PTestScalars");
     imports.m_pointerFixups.push_back(
         pointerGroup("PAssetReferenceImport", "m_targetAssetType", -1, {{0, scalarsName}, {1, scalarsName}}));
