@@ -10,6 +10,7 @@
 #include "engine/core/cluster.h"
 #include "engine/core/cluster_asset_references.h"
 #include "engine/core/instance_list.h"
+#include "engine/core/log.h"
 #include "engine/core/memory_base.h"
 #include "engine/core/namespace.h"
 #include "engine/core/type.h"
@@ -127,6 +128,25 @@ PResult readHeaderValues(PClusterLoadState& state) {
     return header.m_platformID == getPlatformID() ? ZE_RESULT_NO_ERROR : ZE_RESULT_CORRUPT_DATA_SOURCE;
 }
 
+// A loaded class object states its instance size itself; more than a class
+// record could store is damage, and completing the class would take buffers
+// of that size.
+PResult checkLoadedClassSizes(PInstanceList* list) {
+    for (std::uint32_t index = 0; index < list->m_count; ++index) {
+        void* basePointer = list->getInstance(index);
+        if (basePointer == nullptr) {
+            continue;
+        }
+        auto* loaded = static_cast<PClassDescriptorDynamic*>(
+            static_cast<void*>(static_cast<unsigned char*>(basePointer) - list->m_class->m_offsetToBase));
+        if (loaded->m_size > kClassSizeMask || loaded->m_actualSize > kClassSizeMask) {
+            logPrintf(1, "Loaded class states a size of %u bytes, more than a class can have\n", loaded->m_size);
+            return ZE_RESULT_CORRUPT_DATA_SOURCE;
+        }
+    }
+    return ZE_RESULT_NO_ERROR;
+}
+
 PResult loadData(PClusterLoadState& state) {
     PClusterHeader& header = state.m_header;
     PStreamReader& stream = *state.m_stream;
@@ -181,6 +201,9 @@ PResult loadData(PClusterLoadState& state) {
             continue;
         }
         list->m_constructed = 1;
+        if (list->m_class == dynamicClass && (result = checkLoadedClassSizes(list)) != ZE_RESULT_NO_ERROR) {
+            return result;
+        }
         if (list->m_class == dynamicClass || (referenceClass != nullptr && list->m_class == referenceClass)) {
             result = list->m_class->fixupInstances(list, importClass, referenceClass);
             if (result != ZE_RESULT_NO_ERROR) {

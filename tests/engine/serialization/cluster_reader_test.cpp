@@ -307,6 +307,24 @@ TEST_P(ClusterReaderOrder, StoredClassObjectsTakeTheirStoredDefaults) {
     EXPECT_FLOAT_EQ(defaults->m_y, 3.0f);
 }
 
+TEST_P(ClusterReaderOrder, StoredClassObjectsOfImpossibleSizesAreDamage) {
+    Zizuz::PClassDescriptor* classes = Zizuz::PClassDescriptorDynamic::getStaticClassDescriptor();
+    for (const char* member : {"m_size", "m_actualSize"}) {
+        ClusterWriter writer = makeStoredClassCluster(false);
+        // Past what a class record can state: completing the class would take
+        // three buffers of that size.
+        writer.m_lists[0].m_objects[0].set(ClusterWriter::memberImageOffset(classes, member), 4, 0x10000000);
+        RecordingSink sink;
+        EXPECT_EQ(load(writer.write(GetParam())).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE) << member;
+        std::vector<std::string> lines = sink.lines();
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [](const std::string& line) {
+                                   return line.find("more than a class can have") != std::string::npos;
+                               }),
+                  lines.end());
+    }
+}
+
 TEST_P(ClusterReaderOrder, ListsOfAClassCreatedAtLoadMoveToTheStoredClassObject) {
     RecordingSink quiet;
     Loaded loaded = load(makeStoredClassCluster(true).write(GetParam()));
