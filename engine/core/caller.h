@@ -336,6 +336,13 @@ struct PScriptResult<R> {
 
 template <class... A>
 constexpr bool kArgumentsOutliveErrors = (std::is_trivially_destructible_v<typename PScriptParameter<A>::Stored> && ...);
+// A result is still held while it is pushed, which may raise as well.
+template <class R>
+struct PResultOutlivesErrors : std::is_trivially_destructible<typename PScriptResult<R>::Stored> {};
+template <>
+struct PResultOutlivesErrors<void> : std::true_type {};
+template <class R>
+constexpr bool kResultOutlivesErrors = PResultOutlivesErrors<R>::value;
 
 // The result part shared by the callers of one result type.
 template <class R>
@@ -399,6 +406,7 @@ void readParametersFromScript([[maybe_unused]] lua_State* context, [[maybe_unuse
 template <class C, class R, class... A>
 class PMethodCaller : public PCallerWithReturn<R> {
     static_assert(kArgumentsOutliveErrors<A...>, "arguments must survive a script error without destructors");
+    static_assert(kResultOutlivesErrors<R>, "a result must survive a script error without a destructor");
 
 public:
     using Method = R (C::*)(A...);
@@ -500,6 +508,7 @@ private:
 template <class R, class... A>
 class PFunctionCaller : public PCallerWithReturn<R> {
     static_assert(kArgumentsOutliveErrors<A...>, "arguments must survive a script error without destructors");
+    static_assert(kResultOutlivesErrors<R>, "a result must survive a script error without a destructor");
 
 public:
     using Function = R (*)(A...);

@@ -1,6 +1,8 @@
 // Worlds: cluster attachment and the per-class accounting of instance lists.
 #include "engine/core/world.h"
 
+#include <type_traits>
+
 #include "engine/core/caller.h"
 #include "engine/core/class_descriptor.h"
 #include "engine/core/class_registration.h"
@@ -40,6 +42,9 @@ public:
             logPrintf(1, "Too many instances of '%s' to hand to a script: %u\n", descriptor->m_name, count);
             return -1;
         }
+        // A push may raise a script error, which unwinds through the visit
+        // by long jump: nothing on that path has a destructor.
+        static_assert(std::is_trivially_destructible_v<PClusterObjectIterator>);
         struct PPush {
             lua_State* m_context;
             const PScriptHooks* m_hooks;

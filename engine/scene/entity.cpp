@@ -4,12 +4,11 @@
 #include <cstring>
 
 #include "engine/core/caller.h"
-#include "engine/core/cluster_iterator.h"
 #include "engine/core/data_member_registration.h"
-#include "engine/core/instance_list.h"
 #include "engine/core/namespace.h"
 #include "engine/core/script_hooks.h"
 #include "engine/scene/component.h"
+#include "engine/scene/live_objects.h"
 #include "engine/serialization/world_matrix.h"
 
 namespace Zizuz {
@@ -49,10 +48,7 @@ public:
     using PClassDescriptorConcrete<PEntity>::PClassDescriptorConcrete;
 
     PResult fixupInstances(PInstanceList* list, PClassDescriptor*, PClassDescriptor*) override {
-        PClusterObjectIterator iterator;
-        for (instanceListIteratorBegin(iterator, list); iterator.m_remaining > 0; iterator.advanceInList()) {
-            static_cast<PEntity*>(iterator.object())->registerLoaded();
-        }
+        forEachLiveObject<PEntity>(list, [](PEntity& entity) { entity.registerLoaded(); });
         return ZE_RESULT_NO_ERROR;
     }
 

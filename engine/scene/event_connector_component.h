@@ -23,6 +23,8 @@ class PEventConnectorComponent : public PComponent {
     ZIZUZ_REFLECTED_CLASS();
 
     PEventConnectorComponent() : PComponent(getStaticClassDescriptor()) {}
+    // For subclasses, which pass their own class.
+    explicit PEventConnectorComponent(const PClassDescriptor* componentType) : PComponent(componentType) {}
     // With an owning cluster, destroys the handlers and their actions through
     // it; then leaves the entity.
     virtual ~PEventConnectorComponent();

@@ -23,8 +23,10 @@ PResult PEventData::copyTo(PEventData& target) const {
 }
 
 void PEventData::setEventName(const char* name) {
-    std::size_t length = name != nullptr ? strnlen(name, kEventNameSize - 1) : 0;
-    std::memcpy(m_eventName, name, length);
+    const std::size_t length = name != nullptr ? strnlen(name, kEventNameSize - 1) : 0;
+    if (length != 0) {
+        std::memcpy(m_eventName, name, length);
+    }
     m_eventName[length] = '\0';
 }
 

@@ -5,9 +5,8 @@
 #include <new>
 
 #include "engine/core/caller.h"
-#include "engine/core/cluster_iterator.h"
 #include "engine/core/data_member_registration.h"
-#include "engine/core/instance_list.h"
+#include "engine/scene/live_objects.h"
 
 namespace Zizuz {
 namespace {
@@ -34,12 +33,7 @@ public:
 
     // Loaded instances join the list in instance order, so the last one ends up first.
     PResult fixupInstances(PInstanceList* list, PClassDescriptor*, PClassDescriptor*) override {
-        PClusterObjectIterator iterator;
-        for (instanceListIteratorBegin(iterator, list); iterator.m_remaining > 0; iterator.advanceInList()) {
-            auto* component = reinterpret_cast<PNameComponent*>(static_cast<unsigned char*>(iterator.object()) -
-                                                                m_offsetToBase);
-            component->linkAtHead();
-        }
+        forEachLiveObject<PNameComponent>(list, [](PNameComponent& component) { component.linkAtHead(); });
         return ZE_RESULT_NO_ERROR;
     }
 };

@@ -8,6 +8,7 @@
 #include "engine/core/data_member_registration.h"
 #include "engine/core/log.h"
 #include "engine/core/vector_math_reflection.h"
+#include "engine/scene/live_objects.h"
 #include "engine/serialization/world_matrix.h"
 
 namespace Zizuz {
@@ -153,12 +154,10 @@ PNode* PNode::findNodeForWorldMatrix(PCluster* cluster, const PWorldMatrix* worl
         if (list->m_live == 0 || !PClassDescriptor::derivesFrom(list->m_class, nodeClass)) {
             continue;
         }
-        PClusterObjectIterator iterator;
-        for (instanceListIteratorBegin(iterator, list); iterator.m_remaining > 0; iterator.advanceInList()) {
-            auto* node = static_cast<PNode*>(iterator.object());
-            if (node->m_worldMatrix == worldMatrix) {
-                return node;
-            }
+        PNode* found = findLiveObject<PNode>(
+            list, [worldMatrix](const PNode& node) { return node.m_worldMatrix == worldMatrix; });
+        if (found != nullptr) {
+            return found;
         }
     }
     return nullptr;

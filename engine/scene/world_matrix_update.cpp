@@ -99,9 +99,13 @@ void PUpdateLocalMatrixJob::execute(void*, std::uint32_t, std::uint32_t) {
 }
 
 void updateWorldMatrices(PWorld& world) {
+    updateWorldMatrices(world, *PThreadPool::getDefault());
+}
+
+void updateWorldMatrices(PWorld& world, PThreadPool& pool) {
     PClassDescriptor* nodeClass = PNode::getStaticClassDescriptor();
     PWorldClassEntry* entry = world.getClassEntry(nodeClass);
-    PPass pass{PThreadPool::getDefault(), getPreprocessRingBuffer()};
+    PPass pass{&pool, getPreprocessRingBuffer()};
     if (entry == nullptr) {
         return;
     }

@@ -9,6 +9,7 @@
 
 namespace Zizuz {
 
+class PThreadPool;
 class PWorld;
 
 namespace PScene {
@@ -29,8 +30,10 @@ public:
 // all are done. Jobs take their storage from the preprocess ring buffer; a
 // block the ring cannot give (no ring memory) is updated on the calling
 // thread, so no node is skipped. Nothing may change node hierarchies, local
-// matrices or world-matrix links meanwhile.
+// matrices or world-matrix links meanwhile. The jobs go to the shared pool.
 void updateWorldMatrices(PWorld& world);
+// The same pass with the jobs on the given pool (a benchmark compares pools).
+void updateWorldMatrices(PWorld& world, PThreadPool& pool);
 
 }  // namespace PScene
 }  // namespace Zizuz

@@ -25,7 +25,7 @@ void* toUserdataOfKind(lua_State* context, int index, const char* metatable) {
     if (lua_getmetatable(context, index) == 0) {
         return nullptr;
     }
-    luaL_getmetatable(context, metatable);
+    lua_rawgetp(context, LUA_REGISTRYINDEX, metatable);
     bool same = lua_rawequal(context, -1, -2) != 0;
     lua_pop(context, 2);
     return same ? data : nullptr;
@@ -34,7 +34,8 @@ void* toUserdataOfKind(lua_State* context, int index, const char* metatable) {
 float* newFloats(lua_State* context, std::uint32_t count, const char* metatable) {
     luaL_checkstack(context, 2, "pushing an engine value");
     auto* data = static_cast<float*>(lua_newuserdata(context, count * sizeof(float)));
-    luaL_setmetatable(context, metatable);
+    lua_rawgetp(context, LUA_REGISTRYINDEX, metatable);
+    lua_setmetatable(context, -2);
     return data;
 }
 
@@ -49,6 +50,12 @@ float* popFloats(lua_State* context, const char* metatable) {
 
 }  // namespace
 
+void newEngineMetatable(lua_State* context, const char* name) {
+    luaL_newmetatable(context, name);
+    lua_pushvalue(context, -1);
+    lua_rawsetp(context, LUA_REGISTRYINDEX, name);
+}
+
 void pushZizuzObject(lua_State* context, void* object, PClassDescriptor* descriptor) {
     luaL_checkstack(context, 2, "pushing an engine object");
     if (object == nullptr) {
@@ -58,7 +65,8 @@ void pushZizuzObject(lua_State* context, void* object, PClassDescriptor* descrip
     auto* block = static_cast<PZizuzObject*>(lua_newuserdata(context, sizeof(PZizuzObject)));
     block->m_classDescriptor = descriptor;
     block->m_object = object;
-    luaL_setmetatable(context, kObjectMetatable);
+    lua_rawgetp(context, LUA_REGISTRYINDEX, kObjectMetatable);
+    lua_setmetatable(context, -2);
 }
 
 void pushComponentObject(lua_State* context, PTypedBase* component) {
@@ -164,6 +172,22 @@ void pushMatrix(lua_State* context, const Math::Matrix4& value) {
 
 void pushMatrix(lua_State* context, const PMatrix4& value) {
     PScriptLayout::toScriptMatrix(value, newMatrix(context));
+}
+
+const char* stringOrNumberKey(lua_State* context, std::size_t* length) {
+    if (!lua_isstring(context, 2)) {
+        return nullptr;
+    }
+    return lua_tolstring(context, 2, length);
+}
+
+int pushElementsEqual(lua_State* context, const float* a, const float* b, std::uint32_t count) {
+    bool same = a != nullptr && b != nullptr;
+    for (std::uint32_t index = 0; same && index < count; ++index) {
+        same = a[index] == b[index];
+    }
+    lua_pushboolean(context, same);
+    return 1;
 }
 
 }  // namespace PScripting

@@ -3,6 +3,7 @@
 // engine strings and vector-math values across the boundary.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/result.h"
@@ -17,7 +18,9 @@ class PTypedBase;
 
 namespace PScripting {
 
-// Registry names of the four metatables of every context.
+// Registry names of the four metatables of every context. Each metatable is
+// also kept under the address of its name, which lookups use instead of
+// hashing the name.
 inline constexpr const char kNamespaceMetatable[] = "Zizuz";
 inline constexpr const char kObjectMetatable[] = "ZizuzObject";
 inline constexpr const char kVectorMetatable[] = "Vector";
@@ -34,6 +37,9 @@ static_assert(sizeof(PZizuzObject) == 16, "two pointers");
 
 inline constexpr std::uint32_t kVectorFloats = 4;
 inline constexpr std::uint32_t kMatrixFloats = 16;
+
+// Creates one of the four metatables (see above) and leaves it on the stack.
+void newEngineMetatable(lua_State* context, const char* name);
 
 // Pushes an engine object by its base pointer; nil for null.
 void pushZizuzObject(lua_State* context, void* object, PClassDescriptor* descriptor);
@@ -71,6 +77,13 @@ void pushVector(lua_State* context, const Math::Quat& value);
 void pushMatrix(lua_State* context, const Math::Matrix3& value);
 void pushMatrix(lua_State* context, const Math::Matrix4& value);
 void pushMatrix(lua_State* context, const PMatrix4& value);
+
+// The key of a metamethod (index 2) as text when it is a string or a number
+// (a number is turned into its string form), else null.
+const char* stringOrNumberKey(lua_State* context, std::size_t* length);
+// Pushes whether a and b are both given and equal element by element (a NaN
+// element makes them unequal); answers 1, the number of results.
+int pushElementsEqual(lua_State* context, const float* a, const float* b, std::uint32_t count);
 
 // Copies count values from firstIndex (absolute, or relative to the top) of
 // source onto the top of destination. Values that cannot be copied (tables,

@@ -141,21 +141,7 @@ int multiply(lua_State* context) {
 }
 
 int equal(lua_State* context) {
-    const float* a = toMatrix(context, 1);
-    const float* b = toMatrix(context, 2);
-    bool same = a != nullptr && b != nullptr;
-    for (std::uint32_t index = 0; same && index < kMatrixFloats; ++index) {
-        same = a[index] == b[index];
-    }
-    lua_pushboolean(context, same);
-    return 1;
-}
-
-const char* keyOf(lua_State* context, std::size_t* length) {
-    if (!lua_isstring(context, 2)) {
-        return nullptr;
-    }
-    return lua_tolstring(context, 2, length);
+    return pushElementsEqual(context, toMatrix(context, 1), toMatrix(context, 2), kMatrixFloats);
 }
 
 struct PMatrixFunction {
@@ -182,7 +168,7 @@ int pushNamed(lua_State* context, const PMatrixFunction (&functions)[N], const c
 
 int MatrixIndexHandler(lua_State* context) {
     std::size_t length = 0;
-    const char* key = keyOf(context, &length);
+    const char* key = stringOrNumberKey(context, &length);
     if (key == nullptr) {
         return 0;
     }
@@ -200,7 +186,7 @@ int MatrixIndexHandler(lua_State* context) {
 
 int MatrixNewIndexHandler(lua_State* context) {
     std::size_t length = 0;
-    const char* key = keyOf(context, &length);
+    const char* key = stringOrNumberKey(context, &length);
     if (key == nullptr) {
         return 0;
     }
@@ -217,7 +203,7 @@ int MatrixNewIndexHandler(lua_State* context) {
 }
 
 void registerMatrixType(lua_State* context) {
-    luaL_newmetatable(context, kMatrixMetatable);
+    newEngineMetatable(context, kMatrixMetatable);
     const luaL_Reg handlers[] = {
         {"__index", &MatrixIndexHandler},
         {"__newindex", &MatrixNewIndexHandler},

@@ -78,7 +78,7 @@ int ZizuzGetTypeOf(lua_State* context) {
 
 void registerNamespaceObject(lua_State* context) {
     lua_newuserdata(context, 0);
-    luaL_newmetatable(context, kNamespaceMetatable);
+    newEngineMetatable(context, kNamespaceMetatable);
     lua_pushcfunction(context, &ZizuzIndexHandler);
     lua_setfield(context, -2, "__index");
     lua_pushcfunction(context, &ignoreAssignment);

@@ -188,7 +188,7 @@ int RawPointerFunction(lua_State* context) {
 }
 
 void registerObjectMetatable(lua_State* context) {
-    luaL_newmetatable(context, kObjectMetatable);
+    newEngineMetatable(context, kObjectMetatable);
     lua_pushcfunction(context, &IndexHandler);
     lua_setfield(context, -2, "__index");
     lua_pushcfunction(context, &NewIndexHandler);

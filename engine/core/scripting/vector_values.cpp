@@ -204,29 +204,14 @@ int negate(lua_State* context) {
 }
 
 int equal(lua_State* context) {
-    const float* a = toVector(context, 1);
-    const float* b = toVector(context, 2);
-    bool same = a != nullptr && b != nullptr;
-    for (std::uint32_t index = 0; same && index < kVectorFloats; ++index) {
-        same = a[index] == b[index];
-    }
-    lua_pushboolean(context, same);
-    return 1;
-}
-
-// The key at index 2 as text when it is a string or a number, else null.
-const char* keyOf(lua_State* context, std::size_t* length) {
-    if (!lua_isstring(context, 2)) {
-        return nullptr;
-    }
-    return lua_tolstring(context, 2, length);
+    return pushElementsEqual(context, toVector(context, 1), toVector(context, 2), kVectorFloats);
 }
 
 }  // namespace
 
 int VectorIndexHandler(lua_State* context) {
     std::size_t length = 0;
-    const char* key = keyOf(context, &length);
+    const char* key = stringOrNumberKey(context, &length);
     if (key == nullptr) {
         return 0;
     }
@@ -253,7 +238,7 @@ int VectorIndexHandler(lua_State* context) {
 
 int VectorNewIndexHandler(lua_State* context) {
     std::size_t length = 0;
-    const char* key = keyOf(context, &length);
+    const char* key = stringOrNumberKey(context, &length);
     if (key == nullptr) {
         return 0;
     }
@@ -286,7 +271,7 @@ int VectorConstructor(lua_State* context) {
 }
 
 void registerVectorType(lua_State* context) {
-    luaL_newmetatable(context, kVectorMetatable);
+    newEngineMetatable(context, kVectorMetatable);
     const luaL_Reg handlers[] = {
         {"__index", &VectorIndexHandler},
         {"__newindex", &VectorNewIndexHandler},

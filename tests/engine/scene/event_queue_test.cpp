@@ -91,7 +91,7 @@ TEST_F(EventQueue, IsFullAtTheDataCapacityBeforeTheEntryCapacity) {
 TEST_F(EventQueue, IsFullAtTheEntryCapacity) {
     ASSERT_EQ(Zizuz::PEvent::initializeEventQueue(4, 14336), Zizuz::ZE_RESULT_NO_ERROR);
     RecordingSink sink;
-    const int destroyedBefore = PTestEvent::s_destroyed;
+    const int destroyedBefore = PTestEvent::s_destroyed.load();
     PTestEvent event;
     event.setEventName("many");
     for (int index = 0; index < 4; ++index) {
@@ -99,10 +99,10 @@ TEST_F(EventQueue, IsFullAtTheEntryCapacity) {
     }
     EXPECT_EQ(Zizuz::PEvent::queueEventCopy(&m_handler, event), Zizuz::ZE_RESULT_OUT_OF_MEMORY);
     EXPECT_EQ(sink.lines().back(), "Event component queue is full: cannot queue event many\n");
-    EXPECT_EQ(PTestEvent::s_destroyed, destroyedBefore + 1) << "the refused copy is destroyed";
+    EXPECT_EQ(PTestEvent::s_destroyed.load(), destroyedBefore + 1) << "the refused copy is destroyed";
     Zizuz::PEvent::flushEventQueue();
     EXPECT_EQ(m_log.size(), 4u);
-    EXPECT_EQ(PTestEvent::s_destroyed, destroyedBefore + 5);
+    EXPECT_EQ(PTestEvent::s_destroyed.load(), destroyedBefore + 5);
 }
 
 TEST_F(EventQueue, AFailedCopyIsDestroyedAndItsResultReturned) {
@@ -110,10 +110,10 @@ TEST_F(EventQueue, AFailedCopyIsDestroyedAndItsResultReturned) {
     PTestEvent event;
     event.setEventName("broken");
     PTestEvent::s_copyResult = Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE;
-    const int destroyedBefore = PTestEvent::s_destroyed;
+    const int destroyedBefore = PTestEvent::s_destroyed.load();
     EXPECT_EQ(Zizuz::PEvent::queueEventCopy(&m_handler, event), Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
     EXPECT_EQ(sink.lines().back(), "Error copying PEventData: Cannot queue event broken\n");
-    EXPECT_EQ(PTestEvent::s_destroyed, destroyedBefore + 1);
+    EXPECT_EQ(PTestEvent::s_destroyed.load(), destroyedBefore + 1);
     EXPECT_EQ(Zizuz::PEvent::getQueuedEventCount(), 0u);
     Zizuz::PEvent::flushEventQueue();
     EXPECT_TRUE(m_log.empty());
@@ -137,23 +137,26 @@ TEST_F(EventQueue, EventsQueuedDuringAFlushAreDeliveredByTheNextOne) {
     laterAction.m_label = "later";
     laterAction.m_log = &m_log;
     later.m_actions.pushBack(&laterAction);
-    m_action.m_reaction = [&later](const PEventData&) {
+    m_action.m_user = &later;
+    m_action.m_reaction = [](void* user, const PEventData&) {
+        auto* target = static_cast<PEventHandler*>(user);
         PTestEvent follow;
         follow.setEventName("follow");
         follow.m_payload = 9;
-        EXPECT_EQ(Zizuz::PEvent::queueEventCopy(&later, follow), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(Zizuz::PEvent::queueEventCopy(target, follow), Zizuz::ZE_RESULT_NO_ERROR);
     };
     PEventData first;
     first.setEventName("first");
     ASSERT_EQ(Zizuz::PEvent::queueEventCopy(&m_handler, first), Zizuz::ZE_RESULT_NO_ERROR);
-    const int destroyedBefore = PTestEvent::s_destroyed;
+    const int destroyedBefore = PTestEvent::s_destroyed.load();
     Zizuz::PEvent::flushEventQueue();
     EXPECT_EQ(m_log, (std::vector<std::string>{"a:first:-1"}));
     EXPECT_EQ(Zizuz::PEvent::getQueuedEventCount(), 1u);
+    EXPECT_EQ(PTestEvent::s_destroyed.load(), destroyedBefore + 1) << "only the handler's local event so far";
     m_action.m_reaction = nullptr;
     Zizuz::PEvent::flushEventQueue();
     EXPECT_EQ(m_log, (std::vector<std::string>{"a:first:-1", "later:follow:9"}));
-    EXPECT_EQ(PTestEvent::s_destroyed, destroyedBefore + 2) << "the queued copy and the local one";
+    EXPECT_EQ(PTestEvent::s_destroyed.load(), destroyedBefore + 2) << "the queued copy and the local one";
     later.m_actions.reset();
 }
 

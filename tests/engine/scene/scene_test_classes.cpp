@@ -37,15 +37,19 @@ void PTestEventAction::triggerEvent(const Zizuz::PEvent::PEventData& event) {
         const int payload = event.m_eventType == PTestEvent::getStaticClassDescriptor()
                                 ? static_cast<const PTestEvent&>(event).m_payload
                                 : -1;
-        m_log->push_back(m_label + ":" + event.m_eventName + ":" + std::to_string(payload));
+        m_log->push_back(std::string(m_label) + ":" + event.m_eventName + ":" + std::to_string(payload));
     }
-    if (m_reaction) {
-        m_reaction(event);
+    if (m_reaction != nullptr) {
+        m_reaction(m_user, event);
     }
 }
 
 ZIZUZ_DEFINE_CLASS(PTestEventAction, PClassDescriptorConcrete, Zizuz::PEvent::PEventAction, "PTestEventAction")
 void PTestEventAction::describeClass(Zizuz::PClassDescriptor*) {}
+
+ZIZUZ_DEFINE_CLASS(PTestDerivedConnector, PClassDescriptorConcrete, Zizuz::PEvent::PEventConnectorComponent,
+                   "PTestDerivedConnector")
+void PTestDerivedConnector::describeClass(Zizuz::PClassDescriptor*) {}
 
 void registerSceneTestClasses() {
     Zizuz::PClassDescriptor* classes[] = {
@@ -55,6 +59,7 @@ void registerSceneTestClasses() {
         PTestPlacedThing::getStaticClassDescriptor(),
         PTestEvent::getStaticClassDescriptor(),
         PTestEventAction::getStaticClassDescriptor(),
+        PTestDerivedConnector::getStaticClassDescriptor(),
     };
     Zizuz::initializeClasses(classes);
 }

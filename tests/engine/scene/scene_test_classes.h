@@ -2,13 +2,14 @@
 // descent and a class whose "getLocalToWorldMatrix" answers no world matrix.
 #pragma once
 
-#include "engine/core/class_registration.h"
-#include <functional>
+#include <atomic>
 #include <string>
 #include <vector>
 
+#include "engine/core/class_registration.h"
 #include "engine/scene/component.h"
 #include "engine/scene/event_action.h"
+#include "engine/scene/event_connector_component.h"
 #include "engine/scene/event_data.h"
 
 namespace ZizuzTest {
@@ -47,7 +48,8 @@ class alignas(16) PTestEvent : public Zizuz::PEvent::PEventData {
     int m_payload = 0;
     // Results the next copies give, for the failure paths.
     static inline Zizuz::PResult s_copyResult = Zizuz::ZE_RESULT_NO_ERROR;
-    static inline int s_destroyed = 0;
+    // Atomic: the local events of several queueing threads end at once.
+    static inline std::atomic<int> s_destroyed{0};
 };
 
 // Records what it saw and runs an optional reaction.
@@ -57,10 +59,18 @@ class PTestEventAction : public Zizuz::PEvent::PEventAction {
     void triggerEvent(const Zizuz::PEvent::PEventData& event) override;
     PEventAction* clone(Zizuz::PCluster*) override { return nullptr; }
 
-    std::string m_label;
+    // Plain members only: cluster objects start as a copy of the class default.
+    const char* m_label = "";
     // Shared by the actions of a test: one line per run, "label:event:payload".
     std::vector<std::string>* m_log = nullptr;
-    std::function<void(const Zizuz::PEvent::PEventData&)> m_reaction;
+    void (*m_reaction)(void* user, const Zizuz::PEvent::PEventData& event) = nullptr;
+    void* m_user = nullptr;
+};
+
+// A subclass of the connector, which entities do not take for their connector.
+class PTestDerivedConnector : public Zizuz::PEvent::PEventConnectorComponent {
+    ZIZUZ_REFLECTED_CLASS();
+    PTestDerivedConnector() : PEventConnectorComponent(getStaticClassDescriptor()) {}
 };
 
 void registerSceneTestClasses();
