@@ -8,9 +8,13 @@
 
 #include "engine/core/caller.h"
 #include "engine/core/cluster.h"
+#include "engine/serialization/cluster_reader.h"
+#include "engine/serialization/memory_stream.h"
 #include "engine/statemachine/binder_value_wrapper.h"
 #include "tests/engine/core/scripting/script_test_context.h"
 #include "tests/engine/statemachine/binder_test_classes.h"
+#include "tests/tools/cluster/sample_clusters.h"
+#include "tools/cluster/cluster_writer.h"
 
 namespace {
 
@@ -328,6 +332,89 @@ TEST_F(CallBinderScript, ScriptsAimBindAndCallABinder) {
     EXPECT_EQ(other.getReceiver().m_object, static_cast<Zizuz::PBase*>(&m_receiver));
     EXPECT_EQ(other.getReceiver().m_classDescriptor, PBinderTestReceiver::getStaticClassDescriptor());
     EXPECT_EQ(number("other:call()"), 1.0) << "unbound";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ZizuzTools;
+
+// The pointer at member (an offset from the binder's base pointer, inside its
+// embedded receiver) to object 0 of list 0, or, for a user fix-up, from it.
+FixupGroup receiverGroup(std::uint32_t member, std::int32_t userFixup) {
+    FixupGroup group;
+    group.m_member = member;
+    group.m_memberByOffset = true;
+    group.m_kind = GroupKind::kList;
+    group.m_noElement = true;
+    group.m_pointers.push_back({0, 0, 0, 0, 0, userFixup});
+    return group;
+}
+
+TEST(CallBinderCluster, ALoadedClusterBindsItsCallBinders) {
+    ZizuzTest::ensureBinderTestsStarted();
+    ZizuzTest::ensureClusterReading();
+    PClassDescriptor* receiverClass = PBinderTestReceiver::getStaticClassDescriptor();
+    PClassDescriptor* binderClass = PCallBinder::getStaticClassDescriptor();
+    ClusterWriter writer;
+    writer.describeHeaderClasses();
+    writer.addClassFromRuntime(receiverClass);
+    writer.addClassFromRuntime(binderClass);
+
+    InstanceList receivers;
+    receivers.m_class = "PBinderTestReceiver";
+    receivers.m_count = 1;
+    PBinderTestReceiver receiver;
+    receiver.m_total = 1.0f;
+    receivers.m_objects.push_back(ClusterWriter::imageOf(receiverClass, &receiver));
+    writer.addList(receivers);
+
+    InstanceList binders;
+    binders.m_class = "PCallBinder";
+    binders.m_count = 1;
+    PCallBinder blank;
+    binders.m_objects.push_back(ClusterWriter::imageOf(binderClass, &blank));
+    const std::uint32_t receiverOffset = ClusterWriter::memberOffsetFromBase(binderClass, "m_receiver");
+    binders.m_pointerFixups.push_back(receiverGroup(receiverOffset + ZIZUZ_OFFSET_OF(PTypedObject, m_object), -1));
+    const std::uint32_t classFixup = writer.addTypeNameFixup("PClassDescriptor", "PBinderTestReceiver");
+    binders.m_pointerFixups.push_back(receiverGroup(receiverOffset + ZIZUZ_OFFSET_OF(PTypedObject, m_classDescriptor),
+                                                    static_cast<std::int32_t>(classFixup)));
+    static const char kMethod[] = "addScaled";
+    binders.m_arrays.setBytes(0, kMethod, sizeof(kMethod));
+    FixupGroup method;
+    method.m_member = ClusterWriter::memberOffsetFromBase(binderClass, "m_method");
+    method.m_memberByOffset = true;
+    method.m_kind = GroupKind::kIndexed;
+    method.m_arrays.push_back({0, sizeof(kMethod), 0});
+    binders.m_arrayFixups.push_back(method);
+    writer.addList(binders);
+
+    const std::vector<std::uint8_t> bytes = writer.write(ByteOrder::kLittle);
+    PCluster cluster;
+    Zizuz::PSerialization::PStreamReaderMemory stream(bytes.data(), bytes.size());
+    ASSERT_EQ(Zizuz::PSerialization::readCluster(stream, cluster), Zizuz::ZE_RESULT_NO_ERROR);
+    Zizuz::PInstanceList* binderList = cluster.m_instanceLists.next(cluster.m_instanceLists.first());
+    ASSERT_NE(binderList, nullptr);
+    ASSERT_EQ(binderList->m_class, binderClass);
+    auto* loaded = static_cast<PCallBinder*>(static_cast<Zizuz::PBase*>(binderList->getInstance(0)));
+    auto* loadedReceiver =
+        static_cast<PBinderTestReceiver*>(static_cast<Zizuz::PBase*>(cluster.m_instanceLists.first()->getInstance(0)));
+    ASSERT_EQ(loaded->getReceiver().m_object, static_cast<Zizuz::PBase*>(loadedReceiver));
+    ASSERT_STREQ(loaded->getMethod().c_str(), "addScaled");
+    EXPECT_EQ(loaded->m_boundMethod, nullptr) << "not before the cluster is made ready";
+
+    // Making the loaded cluster ready runs the classes' passes over their lists.
+    ASSERT_EQ(cluster.resolveAssetReferences(), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(cluster.runFixups(), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_NE(loaded->m_boundMethod, nullptr);
+    EXPECT_STREQ(loaded->m_boundMethod->m_name, "addScaled");
+    EXPECT_EQ(loaded->m_cluster, &cluster) << "its wrappers were made in its own cluster";
+    ASSERT_EQ(loaded->getArgumentCount(), 2u);
+    valueOf<float>(loaded->getArgument(0)) = 2.0f;
+    valueOf<std::int32_t>(loaded->getArgument(1)) = 3;
+    ASSERT_EQ(loaded->call(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(loadedReceiver->m_total, 7.0f);
 }
 
 }  // namespace
