@@ -76,6 +76,29 @@ TEST_F(InputMap, ActionsAreEvaluatedByNameInTheMapInUse) {
     EXPECT_TRUE(m_firstJump.m_toggleLatch) << "the latch lives in the action";
 }
 
+TEST_F(InputMap, TheSelectedMapAnswersWithoutNotification) {
+    // A second layout whose Jump is on the pad.
+    PInputSourceJoypadButton padJump;
+    padJump.m_positiveButtonSemantic = PInputJoypadButtonSemantic::findByName("Button_Cross");
+    padJump.resolveChannels();
+    PInputAction padAction;
+    name(padAction, "Jump");
+    ASSERT_EQ(padAction.m_inputSources.pushBack(&padJump), Zizuz::ZE_RESULT_NO_ERROR);
+    PInputMap padMap;
+    ASSERT_EQ(padMap.m_inputActions.pushBack(&padAction), Zizuz::ZE_RESULT_NO_ERROR);
+
+    Zizuz::PGame::PTessaly configuration;
+    ASSERT_EQ(configuration.m_inputMaps.pushBack(&m_map), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(configuration.m_inputMaps.pushBack(&padMap), Zizuz::ZE_RESULT_NO_ERROR);
+    m_devices.pressButton(12);
+    configuration.m_inputMap = configuration.m_inputMaps[0];
+    EXPECT_EQ(getActionValue(configuration.m_inputMap, "Jump", m_devices), 0.0f) << "the key is up";
+    configuration.m_inputMap = configuration.m_inputMaps[1];
+    EXPECT_FLOAT_EQ(getActionValue(configuration.m_inputMap, "Jump", m_devices), 1.0f);
+    EXPECT_TRUE(getActionToggled(configuration.m_inputMap, "Jump", m_devices));
+    EXPECT_FALSE(m_firstJump.m_toggleLatch) << "each map's actions keep their own latches";
+}
+
 TEST_F(InputMap, TheConfigurationListsItsSelectedMapFirst) {
     Zizuz::PGame::PTessaly configuration;
     EXPECT_EQ(configuration.m_inputMap, nullptr);
