@@ -4,12 +4,23 @@
 
 #include "engine/core/engine_startup.h"
 #include "engine/core/object_model.h"
+#include "engine/core/random.h"
 #include "engine/core/utility.h"
 #include "engine/d3d11/d3d11_class_registration.h"
 #include "engine/geometry/mesh_segment.h"
+#include "engine/rendering/camera.h"
 #include "engine/rendering/utility_rendering.h"
+#include "engine/scene/camera_orthographic.h"
+#include "engine/scene/camera_perspective.h"
+#include "engine/scene/component.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/instances_component.h"
+#include "engine/scene/name_component.h"
+#include "engine/scene/utility_event.h"
+#include "engine/scene/world_matrix_controller.h"
 #include "engine/serialization/asset_reference.h"
 #include "engine/serialization/asset_reference_import.h"
+#include "engine/serialization/world_matrix.h"
 
 namespace Korvane {
 namespace {
@@ -22,14 +33,24 @@ Zizuz::PResult stopAssetReferences() {
     return Zizuz::PAssetReference::terminateRegistryLock();
 }
 
-// The core classes in their fixed order; those of areas not built yet
-// (entities, components, the world matrix, cameras, the instances and name
-// components, the random generator, the world-matrix controller) join here.
+// The core classes in their fixed order: the object model's own, then the
+// scene's, the asset references, and the components and helpers that build on them.
 void initializeCoreClasses() {
     Zizuz::initializeObjectModelClasses();
     Zizuz::PClassDescriptor* classes[] = {
+        Zizuz::PEntity::getStaticClassDescriptor(),
+        Zizuz::PComponent::getStaticClassDescriptor(),
+        Zizuz::PWorldMatrix::getStaticClassDescriptor(),
+        Zizuz::PCamera::getStaticClassDescriptor(),
+        Zizuz::PCameraProjection::getStaticClassDescriptor(),
+        Zizuz::PCameraPerspective::getStaticClassDescriptor(),
+        Zizuz::PCameraOrthographic::getStaticClassDescriptor(),
         Zizuz::PAssetReference::getStaticClassDescriptor(),
         Zizuz::PAssetReferenceImport::getStaticClassDescriptor(),
+        Zizuz::PInstancesComponent::getStaticClassDescriptor(),
+        Zizuz::PNameComponent::getStaticClassDescriptor(),
+        Zizuz::PRandom::PRandomGenerator::getStaticClassDescriptor(),
+        Zizuz::PWorldMatrixController::getStaticClassDescriptor(),
     };
     Zizuz::initializeClasses(classes);
 }
@@ -52,6 +73,7 @@ void linkEngineModules() {
     // model, inputs, game, event, hierarchy. Only the built ones are here.
     Zizuz::PUtility* modules[] = {
         &Zizuz::PRendering::getUtilityRendering(),
+        &Zizuz::PEvent::getUtilityEvent(),
     };
     for (Zizuz::PUtility* module : modules) {
         Zizuz::linkUtility(*module);

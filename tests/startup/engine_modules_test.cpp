@@ -8,6 +8,8 @@
 #include "engine/core/engine_startup.h"
 #include "engine/core/namespace.h"
 #include "engine/core/utility.h"
+#include "engine/scene/event_data.h"
+#include "engine/scene/event_queue.h"
 #include "engine/serialization/asset_reference.h"
 #include "tests/engine/core/fresh_process.h"
 
@@ -27,20 +29,32 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
         for (Zizuz::PUtility* module = Zizuz::getFirstUtility(); module != nullptr; module = module->getNext()) {
             names.push_back(module->getName());
         }
-        checks.expect(names == std::vector<std::string>{"Rendering"}, "the built modules, each once");
+        checks.expect(names == std::vector<std::string>{"Event", "Rendering"},
+                      "the built modules, each once, the last registered first");
         Korvane::installEngineStartupSteps();
         checks.expect(Zizuz::initializeEngineUtilities() == Zizuz::ZE_RESULT_NO_ERROR, "start-up succeeds");
         for (const char* name : {"PCluster", "PAssetReference", "PAssetReferenceImport", "PTextureCommonBase",
                                  "PTexture2D", "PTextureCubeMapArray", "PSamplerState", "PShaderPassStateD3D11",
-                                 "PShaderDomainProgramD3D11", "PIndexDataBlock", "PDataBlock", "PMeshSegment"}) {
+                                 "PShaderDomainProgramD3D11", "PIndexDataBlock", "PDataBlock", "PMeshSegment",
+                                 "PEntity", "PComponent", "PWorldMatrix", "PCamera", "PCameraProjection",
+                                 "PCameraPerspective", "PCameraOrthographic", "PInstancesComponent",
+                                 "PNameComponent", "PRandomGenerator", "PWorldMatrixController", "PEventData",
+                                 "PEventAction", "PEventHandler", "PEventHandlerList", "PEventConnectorComponent"}) {
             checks.expect(registered(name), std::string(name) + " is registered");
         }
+        Zizuz::PEvent::PEventData event;
+        event.setEventName("started");
+        checks.expect(Zizuz::PEvent::queueEventCopy(nullptr, event) == Zizuz::ZE_RESULT_NO_ERROR,
+                      "the event module made the queue");
+        Zizuz::PEvent::flushEventQueue();
         checks.expect(Zizuz::PAssetReference::initializeRegistryLock() == Zizuz::ZE_RESULT_ALREADY_SET,
                       "the registry lock was made");
         Zizuz::terminateEngineUtilities();
         checks.expect(Zizuz::PAssetReference::terminateRegistryLock() == Zizuz::ZE_RESULT_NOT_INITIALIZED,
                       "and closed at shutdown");
         checks.expect(!registered("PTexture2D"), "the namespace is torn down");
+        checks.expect(Zizuz::PEvent::queueEventCopy(nullptr, event) == Zizuz::ZE_RESULT_OUT_OF_MEMORY,
+                      "and the event queue freed");
     });
 }
 

@@ -1,0 +1,132 @@
+// The preprocess ring buffer.
+#include "engine/rendering/preprocess_ring_buffer.h"
+
+#include <cstdint>
+
+#include "engine/core/log.h"
+#include "engine/core/thread.h"
+
+namespace Zizuz {
+namespace {
+
+constexpr std::uint32_t kWaitLogInterval = 1024;
+
+std::uint64_t roundUp(std::uint32_t value) {
+    constexpr std::uint64_t mask = PPreprocessRingBuffer::kGranularity - 1;
+    return (std::uint64_t{value} + mask) & ~mask;
+}
+
+}  // namespace
+
+PResult PPreprocessRingBuffer::setStorage(void* memory, std::uint32_t size) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    releaseFinished();
+    if (m_oldest != nullptr) {
+        logPrintf(1, "PPreprocessRingBuffer: the storage cannot change while blocks are busy\n");
+        return ZE_RESULT_ALREADY_SET;
+    }
+    const bool usable = memory != nullptr && size >= kGranularity;
+    m_memory = usable ? static_cast<unsigned char*>(memory) : nullptr;
+    m_capacity = usable ? size & ~(kGranularity - 1) : 0;
+    m_write = 0;
+    return ZE_RESULT_NO_ERROR;
+}
+
+void PPreprocessRingBuffer::releaseFinished() {
+    while (m_oldest != nullptr && m_oldest->m_busy.load(std::memory_order_acquire) == 0) {
+        m_oldest = m_oldest->m_next;
+    }
+    if (m_oldest == nullptr) {
+        m_newest = nullptr;
+        m_write = 0;
+    }
+}
+
+void PPreprocessRingBuffer::append(PPreprocessRingBufferBlock* block) {
+    block->m_next = nullptr;
+    if (m_newest != nullptr) {
+        m_newest->m_next = block;
+    } else {
+        m_oldest = block;
+    }
+    m_newest = block;
+}
+
+PPreprocessRingBufferBlock* PPreprocessRingBuffer::tryPlace(std::uint32_t total) {
+    if (m_oldest == nullptr) {
+        m_write = 0;
+    } else {
+        const std::uint32_t oldest = offsetOf(m_oldest);
+        if (m_write > oldest) {
+            // Not wrapped: the space runs to the ring's end, then from its start to the oldest block.
+            if (m_capacity - m_write >= total) {
+                // fits at the end
+            } else {
+                if (m_capacity > m_write) {
+                    // A block is never split: the rest of the ring becomes a filler.
+                    PPreprocessRingBufferBlock* filler = blockAt(m_write);
+                    filler->m_busy.store(0, std::memory_order_relaxed);
+                    filler->m_size = m_capacity - m_write - kHeaderSize;
+                    append(filler);
+                }
+                m_write = 0;
+                if (oldest < total) {
+                    return nullptr;
+                }
+            }
+        } else if (oldest - m_write < total) {
+            return nullptr;
+        }
+    }
+    PPreprocessRingBufferBlock* block = blockAt(m_write);
+    block->m_busy.store(1, std::memory_order_relaxed);
+    append(block);
+    m_write += total;
+    return block;
+}
+
+PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocate(std::uint32_t size, PWaitCallback beforeWait,
+                                                            void* user) {
+    const std::uint64_t total = roundUp(size) + kHeaderSize;
+    std::uint32_t attempts = 0;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (m_memory == nullptr || total >= m_capacity) {
+                return nullptr;
+            }
+            releaseFinished();
+            if (PPreprocessRingBufferBlock* block = tryPlace(static_cast<std::uint32_t>(total))) {
+                block->m_size = size;
+                m_allocations += 1;
+                m_allocatedBytes += total;
+                return block;
+            }
+            if (attempts % kWaitLogInterval == kWaitLogInterval - 1) {
+                logPrintf(0,
+                          "Trying to make space in PPreprocessRingBuffer, waiting on PPreprocessRingBufferBlock %p "
+                          "(size %d) to be not busy\n",
+                          static_cast<void*>(m_oldest), static_cast<int>(m_oldest->m_size));
+            }
+        }
+        if (attempts == 0 && beforeWait != nullptr) {
+            beforeWait(user);
+        } else {
+            sleep(1);
+        }
+        ++attempts;
+    }
+}
+
+bool PPreprocessRingBuffer::isEmpty() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    releaseFinished();
+    return m_oldest == nullptr;
+}
+
+PPreprocessRingBuffer& getPreprocessRingBuffer() {
+    static PPreprocessRingBuffer ring;
+    return ring;
+}
+
+}  // namespace Zizuz

@@ -1,0 +1,82 @@
+// The preprocess ring buffer: short-lived blocks for work of one frame (the
+// world-matrix jobs among them), handed out in ring order and taken back
+// once their owners have cleared the busy flag.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "engine/core/result.h"
+
+namespace Zizuz {
+
+// The header in front of the caller's bytes.
+struct PPreprocessRingBufferBlock {
+    PPreprocessRingBufferBlock* m_next;
+    // Set on the granted block; its owner clears it when done with the bytes.
+    std::atomic<std::uint32_t> m_busy;
+    // The requested size; a filler block at the ring's end has the size of the rest of the ring.
+    std::uint32_t m_size;
+
+    void* data() { return this + 1; }
+    void release() { m_busy.store(0, std::memory_order_release); }
+};
+static_assert(sizeof(PPreprocessRingBufferBlock) == 16, "a 16-byte header");
+
+class PPreprocessRingBuffer {
+public:
+    static constexpr std::uint32_t kHeaderSize = sizeof(PPreprocessRingBufferBlock);
+    static constexpr std::uint32_t kGranularity = 16;
+    // Runs once, outside the ring's lock, before a request first waits for space.
+    using PWaitCallback = void (*)(void* user);
+
+    PPreprocessRingBuffer() = default;
+    PPreprocessRingBuffer(const PPreprocessRingBuffer&) = delete;
+    PPreprocessRingBuffer& operator=(const PPreprocessRingBuffer&) = delete;
+
+    // Gives the ring its memory, which the caller keeps alive (aligned to 16
+    // bytes; the size is rounded down to 16). Null memory or a size of 0 takes
+    // it away. 22 while blocks of the ring are still busy: nothing changes.
+    PResult setStorage(void* memory, std::uint32_t size);
+    // A block of size bytes (rounded up to 16) behind its header, marked
+    // busy. Null when the ring has no memory or the request and its header
+    // are not smaller than the ring. While the ring is full the caller waits,
+    // sleeping 1 millisecond between attempts, until older blocks are no
+    // longer busy.
+    PPreprocessRingBufferBlock* allocate(std::uint32_t size, PWaitCallback beforeWait = nullptr,
+                                         void* user = nullptr);
+
+    std::uint32_t getCapacity() const { return m_capacity; }
+    std::uint64_t getAllocationCount() const { return m_allocations; }
+    std::uint64_t getAllocatedBytes() const { return m_allocatedBytes; }
+    // Blocks handed out and not yet taken back (busy or waiting to be passed).
+    bool isEmpty();
+
+private:
+    // Takes back the oldest blocks whose busy flag is clear, in order.
+    void releaseFinished();
+    // The block of total bytes at the write position, or null when it does not fit yet.
+    PPreprocessRingBufferBlock* tryPlace(std::uint32_t total);
+    PPreprocessRingBufferBlock* blockAt(std::uint32_t offset) {
+        return reinterpret_cast<PPreprocessRingBufferBlock*>(m_memory + offset);
+    }
+    std::uint32_t offsetOf(const PPreprocessRingBufferBlock* block) const {
+        return static_cast<std::uint32_t>(reinterpret_cast<const unsigned char*>(block) - m_memory);
+    }
+    void append(PPreprocessRingBufferBlock* block);
+
+    std::mutex m_lock;
+    unsigned char* m_memory = nullptr;
+    std::uint32_t m_capacity = 0;
+    std::uint32_t m_write = 0;
+    PPreprocessRingBufferBlock* m_oldest = nullptr;
+    PPreprocessRingBufferBlock* m_newest = nullptr;
+    std::uint64_t m_allocations = 0;
+    std::uint64_t m_allocatedBytes = 0;
+};
+
+// The engine's ring, empty until the application gives it memory.
+PPreprocessRingBuffer& getPreprocessRingBuffer();
+
+}  // namespace Zizuz

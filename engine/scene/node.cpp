@@ -1,0 +1,191 @@
+// Scene nodes: hierarchy edits, world transforms and name searches.
+#include "engine/scene/node.h"
+
+#include <cstring>
+
+#include "engine/core/caller.h"
+#include "engine/core/cluster.h"
+#include "engine/core/data_member_registration.h"
+#include "engine/core/log.h"
+#include "engine/core/vector_math_reflection.h"
+#include "engine/scene/live_objects.h"
+#include "engine/serialization/world_matrix.h"
+
+namespace Zizuz {
+namespace PScene {
+
+void multiplyAffine(const float* a, const float* b, float* out) {
+    float result[16];
+    for (int column = 0; column < 4; ++column) {
+        const float* right = b + 4 * column;
+        for (int row = 0; row < 3; ++row) {
+            result[4 * column + row] = a[row] * right[0] + a[4 + row] * right[1] + a[8 + row] * right[2];
+        }
+        result[4 * column + 3] = 0.0f;
+    }
+    result[12] += a[12];
+    result[13] += a[13];
+    result[14] += a[14];
+    result[15] = 1.0f;
+    std::memcpy(out, result, sizeof(result));
+}
+
+PNode::~PNode() {
+    if (m_parent != nullptr) {
+        m_parent->unlinkChild(this);
+        m_parent = nullptr;
+    }
+    while (PNode* child = m_firstChild) {
+        child->m_parent = nullptr;
+        m_firstChild = child->m_next;
+        child->m_next = nullptr;
+    }
+    PString::release(m_name.m_buffer);
+}
+
+void PNode::setName(const char* name) {
+    PString::assign(m_name.m_buffer, name);
+}
+
+void PNode::unlinkChild(PNode* child) {
+    PNode** link = &m_firstChild;
+    while (*link != nullptr && *link != child) {
+        link = &(*link)->m_next;
+    }
+    if (*link == child) {
+        *link = child->m_next;
+    }
+    child->m_next = nullptr;
+}
+
+bool PNode::isSelfOrAncestor(const PNode* node) const {
+    for (const PNode* walk = this; walk != nullptr; walk = walk->m_parent) {
+        if (walk == node) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PNode::addChild(PNode& child) {
+    if (isSelfOrAncestor(&child)) {
+        logPrintf(1, "PNode::addChild: node '%s' is this node or one of its ancestors and cannot become its child\n",
+                  child.m_name.c_str() != nullptr ? child.m_name.c_str() : "");
+        return;
+    }
+    if (child.m_parent != nullptr) {
+        child.m_parent->unlinkChild(&child);
+    }
+    child.m_parent = this;
+    child.m_next = m_firstChild;
+    m_firstChild = &child;
+}
+
+void PNode::removeChild(PNode& child) {
+    if (child.m_parent != this) {
+        return;
+    }
+    unlinkChild(&child);
+    child.m_parent = nullptr;
+}
+
+PMatrix4& PNode::computeWorldMatrix(PMatrix4& out) const {
+    out = m_localMatrix;
+    for (const PNode* ancestor = m_parent; ancestor != nullptr; ancestor = ancestor->m_parent) {
+        multiplyAffine(ancestor->m_localMatrix.m_elements, out.m_elements, out.m_elements);
+    }
+    return out;
+}
+
+void PNode::updateWorldMatrix() {
+    if (m_worldMatrix == nullptr) {
+        return;
+    }
+    PMatrix4 world;
+    m_worldMatrix->setMatrix(computeWorldMatrix(world));
+}
+
+void PNode::setMatricesForWorldMatrix(const PMatrix4& world) {
+    if (m_parent != nullptr) {
+        PMatrix4 parentWorld;
+        if (m_parent->m_worldMatrix != nullptr) {
+            parentWorld = m_parent->m_worldMatrix->getMatrix().toPMatrix4();
+        } else {
+            m_parent->computeWorldMatrix(parentWorld);
+        }
+        const PMatrix4 inverse(Math::affineInverse(parentWorld.toMatrix4()));
+        multiplyAffine(inverse.m_elements, world.m_elements, m_localMatrix.m_elements);
+    } else {
+        m_localMatrix = world;
+    }
+    if (m_worldMatrix != nullptr) {
+        m_worldMatrix->setMatrix(world);
+    }
+}
+
+PNode* PNode::findChildNodeWithName(const char* name) {
+    if (name == nullptr || name[0] == '\0') {
+        return nullptr;
+    }
+    PNode* found = nullptr;
+    PNode* node = this;
+    while (node != nullptr) {
+        const char* own = node->m_name.c_str();
+        if (own != nullptr && std::strcmp(own, name) == 0) {
+            found = node;
+        }
+        if (node->m_firstChild != nullptr) {
+            node = node->m_firstChild;
+            continue;
+        }
+        // Climb to the first ancestor below the start that has a next sibling.
+        while (node != this && node->m_next == nullptr) {
+            node = node->m_parent;
+        }
+        node = node == this ? nullptr : node->m_next;
+    }
+    return found;
+}
+
+PNode* PNode::findNodeForWorldMatrix(PCluster* cluster, const PWorldMatrix* worldMatrix) {
+    PClassDescriptor* nodeClass = getStaticClassDescriptor();
+    for (PInstanceList* list = cluster->m_instanceLists.first(); list != nullptr;
+         list = cluster->m_instanceLists.next(list)) {
+        if (list->m_live == 0 || !PClassDescriptor::derivesFrom(list->m_class, nodeClass)) {
+            continue;
+        }
+        PNode* found = findLiveObject<PNode>(
+            list, [worldMatrix](const PNode& node) { return node.m_worldMatrix == worldMatrix; });
+        if (found != nullptr) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+ZIZUZ_DEFINE_CLASS(PNode, PClassDescriptorConcrete, PBase, "PNode")
+void PNode::describeClass(PClassDescriptor* descriptor) {
+    ZIZUZ_DATA_MEMBER(PNode, m_next, 0);
+    ZIZUZ_DATA_MEMBER(PNode, m_parent, 0);
+    ZIZUZ_DATA_MEMBER(PNode, m_firstChild, 0);
+    ZIZUZ_DATA_MEMBER(PNode, m_worldMatrix, 0);
+    ZIZUZ_DATA_MEMBER(PNode, m_localMatrix, 0);
+    ZIZUZ_DATA_MEMBER(PNode, m_name, 0);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "getParent", &PNode::getParent);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "getFirstChild", &PNode::getFirstChild);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "getNextSibling", &PNode::getNextSibling);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "getLocalToWorldMatrix", &PNode::getLocalToWorldMatrix);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "setLocalToWorldMatrix", &PNode::setLocalToWorldMatrix);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "getLocalMatrix", &PNode::getLocalMatrix);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "setLocalMatrix", &PNode::setLocalMatrix);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "setName", &PNode::setName);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "getName", &PNode::getName);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "addChild", &PNode::addChild);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "removeChild", &PNode::removeChild);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "updateWorldMatrix", &PNode::updateWorldMatrix);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "setMatricesForWorldMatrix", &PNode::setMatricesForWorldMatrix);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "findChildNodeWithName", &PNode::findChildNodeWithName);
+}
+
+}  // namespace PScene
+}  // namespace Zizuz

@@ -1,0 +1,37 @@
+// The event module.
+#include "engine/scene/utility_event.h"
+
+#include "engine/core/class_descriptor.h"
+#include "engine/core/object_model.h"
+#include "engine/scene/event_action.h"
+#include "engine/scene/event_connector_component.h"
+#include "engine/scene/event_data.h"
+#include "engine/scene/event_handler.h"
+#include "engine/scene/event_queue.h"
+
+namespace Zizuz {
+namespace PEvent {
+
+PResult PUtilityEvent::initialize() {
+    PClassDescriptor* classes[] = {
+        PEventData::getStaticClassDescriptor(),    PEventAction::getStaticClassDescriptor(),
+        PEventHandler::getStaticClassDescriptor(), PEventHandlerList::getStaticClassDescriptor(),
+        PEventConnectorComponent::getStaticClassDescriptor(),
+    };
+    initializeClasses(classes);
+    initializeEventQueue(kEventQueueEntries, kEventQueueDataBytes);
+    return ZE_RESULT_NO_ERROR;
+}
+
+PResult PUtilityEvent::terminate() {
+    terminateEventQueue();
+    return ZE_RESULT_NO_ERROR;
+}
+
+PUtilityEvent& getUtilityEvent() {
+    static PUtilityEvent module;
+    return module;
+}
+
+}  // namespace PEvent
+}  // namespace Zizuz

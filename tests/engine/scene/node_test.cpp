@@ -1,0 +1,235 @@
+#include "engine/scene/node.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/cluster.h"
+#include "engine/serialization/world_matrix.h"
+#include "tests/engine/core/recording_sink.h"
+#include "tests/engine/core/scripting/script_test_context.h"
+#include "tests/engine/scene/scene_test_support.h"
+
+namespace {
+
+using namespace ZizuzTest;
+using Zizuz::PMatrix4;
+using Zizuz::PWorldMatrix;
+using Zizuz::PScene::PNode;
+using Zizuz::Math::Matrix3;
+using Zizuz::Math::Matrix4;
+using Zizuz::Math::Vector3;
+
+PMatrix4 transform(float angle, const Vector3& translation, float scale = 1.0f) {
+    return PMatrix4(Matrix4(Matrix3::rotationY(angle) * Matrix3::scale(Vector3(scale, scale, scale)), translation));
+}
+
+void expectNear(const Matrix4& actual, const Matrix4& expected) {
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_NEAR(actual.getElem(column, row), expected.getElem(column, row), 1e-4f)
+                << "column " << column << " row " << row;
+        }
+    }
+}
+
+class Node : public ScriptTest {
+protected:
+    void SetUp() override {
+        ensureSceneTestsStarted();
+        ScriptTest::SetUp();
+    }
+};
+
+TEST_F(Node, ANewNodeIsAnUnnamedIdentityRoot) {
+    Zizuz::PCluster cluster;
+    auto* node = static_cast<PNode*>(cluster.create(1, PNode::getStaticClassDescriptor(), 0));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->m_parent, nullptr);
+    EXPECT_EQ(node->m_firstChild, nullptr);
+    EXPECT_EQ(node->m_next, nullptr);
+    EXPECT_EQ(node->m_worldMatrix, nullptr);
+    EXPECT_EQ(node->m_name.m_buffer, nullptr);
+    expectNear(node->m_localMatrix.toMatrix4(), Matrix4::identity());
+}
+
+TEST_F(Node, WorldTransformsMultiplyTheLocalChain) {
+    PNode root, child, grandchild;
+    PWorldMatrix rootWorld, grandchildWorld;
+    root.setLocalMatrix(transform(0.3f, Vector3(1, 2, 3), 2.0f));
+    child.setLocalMatrix(transform(-1.1f, Vector3(0, 5, 0)));
+    grandchild.setLocalMatrix(transform(0.7f, Vector3(4, 0, -2), 0.5f));
+    root.addChild(child);
+    child.addChild(grandchild);
+    root.setLocalToWorldMatrix(&rootWorld);
+    grandchild.setLocalToWorldMatrix(&grandchildWorld);
+
+    root.updateWorldMatrix();
+    expectNear(rootWorld.getMatrix().toMatrix4(), root.m_localMatrix.toMatrix4());
+    grandchild.updateWorldMatrix();
+    const Matrix4 expected =
+        root.m_localMatrix.toMatrix4() * child.m_localMatrix.toMatrix4() * grandchild.m_localMatrix.toMatrix4();
+    expectNear(grandchildWorld.getMatrix().toMatrix4(), expected);
+
+    // Projective terms of a local matrix play no part.
+    child.m_localMatrix.m_elements[3] = 9.0f;
+    PMatrix4 world;
+    expectNear(grandchild.computeWorldMatrix(world).toMatrix4(), expected);
+
+    // Without a world-matrix object nothing is written.
+    const Zizuz::PMatrix4x3 before = rootWorld.m_matrix;
+    child.updateWorldMatrix();
+    EXPECT_EQ(std::memcmp(&before, &rootWorld.m_matrix, sizeof(before)), 0);
+}
+
+TEST_F(Node, ChildrenAreListedNewestFirstAndMoveBetweenParents) {
+    PNode first, second, a, b, c;
+    first.addChild(a);
+    first.addChild(b);
+    first.addChild(c);
+    EXPECT_EQ(first.m_firstChild, &c);
+    EXPECT_EQ(c.m_next, &b);
+    EXPECT_EQ(b.m_next, &a);
+    EXPECT_EQ(a.m_next, nullptr);
+
+    second.addChild(b);
+    EXPECT_EQ(first.m_firstChild, &c);
+    EXPECT_EQ(c.m_next, &a);
+    EXPECT_EQ(second.m_firstChild, &b);
+    EXPECT_EQ(b.m_parent, &second);
+    EXPECT_EQ(b.m_next, nullptr);
+
+    second.removeChild(a);
+    EXPECT_EQ(a.m_parent, &first) << "a child of another parent stays where it is";
+    EXPECT_EQ(c.m_next, &a);
+    first.removeChild(c);
+    EXPECT_EQ(c.m_parent, nullptr);
+    EXPECT_EQ(c.m_next, nullptr);
+    EXPECT_EQ(first.m_firstChild, &a);
+}
+
+TEST_F(Node, AddingAnAncestorOrItselfIsRefused) {
+    RecordingSink sink;
+    PNode root, child, grandchild;
+    root.addChild(child);
+    child.addChild(grandchild);
+    grandchild.addChild(root);
+    grandchild.addChild(grandchild);
+    child.addChild(child);
+    EXPECT_EQ(root.m_parent, nullptr);
+    EXPECT_EQ(grandchild.m_firstChild, nullptr);
+    EXPECT_EQ(child.m_firstChild, &grandchild);
+    EXPECT_EQ(child.m_parent, &root);
+    EXPECT_EQ(sink.lines().size(), 3u);
+    // A deeper node may still take a sibling subtree.
+    PNode other;
+    root.addChild(other);
+    other.addChild(grandchild);
+    EXPECT_EQ(grandchild.m_parent, &other);
+}
+
+TEST_F(Node, SetMatricesForWorldMatrixPlacesTheNodeUnderItsParent) {
+    PNode parent, child;
+    PWorldMatrix parentWorld, childWorld;
+    parent.setLocalMatrix(transform(0.9f, Vector3(3, -1, 2), 1.5f));
+    parent.setLocalToWorldMatrix(&parentWorld);
+    parent.updateWorldMatrix();
+    parent.addChild(child);
+    child.setLocalToWorldMatrix(&childWorld);
+
+    const PMatrix4 wanted = transform(-0.4f, Vector3(10, 20, 30));
+    child.setMatricesForWorldMatrix(wanted);
+    expectNear(parent.m_localMatrix.toMatrix4() * child.m_localMatrix.toMatrix4(), wanted.toMatrix4());
+    for (int index = 0; index < 12; ++index) {
+        EXPECT_EQ(childWorld.m_matrix.m_elements[index], Zizuz::PMatrix4x3(wanted).m_elements[index]);
+    }
+
+    // A parent without a world-matrix object is computed from its chain.
+    parent.setLocalToWorldMatrix(nullptr);
+    child.setMatricesForWorldMatrix(transform(1.2f, Vector3(0, 1, 0)));
+    PMatrix4 world;
+    expectNear(child.computeWorldMatrix(world).toMatrix4(), transform(1.2f, Vector3(0, 1, 0)).toMatrix4());
+
+    PNode root;
+    PMatrix4 projective = wanted;
+    projective.m_elements[3] = 7.0f;
+    root.setMatricesForWorldMatrix(projective);
+    EXPECT_EQ(std::memcmp(&root.m_localMatrix, &projective, sizeof(projective)), 0) << "a root takes all 16 floats";
+}
+
+TEST_F(Node, FindsTheLastNodeOfANameInPreOrder) {
+    PNode root, a, b, a1, a2, b1;
+    root.addChild(b);  // pre-order: root, a, a2, a1, b, b1
+    root.addChild(a);
+    a.addChild(a1);
+    a.addChild(a2);
+    b.addChild(b1);
+    root.setName("node");
+    EXPECT_EQ(root.findChildNodeWithName("node"), &root) << "the start is a candidate";
+    a2.setName("node");
+    b1.setName("other");
+    a1.setName("node");
+    EXPECT_EQ(root.findChildNodeWithName("node"), &a1);
+    b.setName("node");
+    EXPECT_EQ(root.findChildNodeWithName("node"), &b);
+    EXPECT_EQ(root.findChildNodeWithName("Node"), nullptr) << "names compare with case";
+    EXPECT_EQ(root.findChildNodeWithName(""), nullptr);
+    EXPECT_EQ(root.findChildNodeWithName(nullptr), nullptr);
+    EXPECT_EQ(a.findChildNodeWithName("other"), nullptr) << "the search stays in the subtree";
+    EXPECT_EQ(b1.findChildNodeWithName("other"), &b1);
+    root.setName(nullptr);
+    EXPECT_EQ(root.m_name.m_buffer, nullptr);
+}
+
+TEST_F(Node, DestructionOrphansTheChildren) {
+    PNode grandparent, a, b, grandchild;
+    {
+        PNode parent;
+        grandparent.addChild(parent);
+        parent.addChild(a);
+        parent.addChild(b);
+        a.addChild(grandchild);
+        parent.setName("parent");
+    }
+    EXPECT_EQ(grandparent.m_firstChild, nullptr);
+    EXPECT_EQ(a.m_parent, nullptr);
+    EXPECT_EQ(a.m_next, nullptr);
+    EXPECT_EQ(b.m_parent, nullptr);
+    EXPECT_EQ(grandchild.m_parent, &a) << "subtrees stay intact";
+}
+
+TEST_F(Node, FindsTheNodeOfAWorldMatrixInACluster) {
+    Zizuz::PCluster cluster;
+    auto* nodes = static_cast<PNode*>(cluster.create(3, PNode::getStaticClassDescriptor(), 0));
+    ASSERT_NE(nodes, nullptr);
+    PWorldMatrix world, unused;
+    nodes[1].setLocalToWorldMatrix(&world);
+    nodes[2].setLocalToWorldMatrix(&world);
+    EXPECT_EQ(PNode::findNodeForWorldMatrix(&cluster, &world), &nodes[1]);
+    EXPECT_EQ(PNode::findNodeForWorldMatrix(&cluster, &unused), nullptr);
+    ASSERT_EQ(cluster.deleteObject(&nodes[1]), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(PNode::findNodeForWorldMatrix(&cluster, &world), &nodes[2]) << "freed slots are passed over";
+}
+
+TEST_F(Node, ScriptsEditTheHierarchy) {
+    PNode parent, child;
+    PWorldMatrix world;
+    setObject("parent", &parent);
+    setObject("child", &child);
+    setObject("world", &world);
+    ASSERT_EQ(run("parent:addChild(child); child:setName('wheel'); child:setLocalToWorldMatrix(world)\n"
+                  "child:setLocalMatrix(Matrix.Translation(1, 2, 3)); child:updateWorldMatrix()"),
+              "");
+    EXPECT_EQ(child.m_parent, &parent);
+    EXPECT_TRUE(boolean("child:getParent() == parent and parent:getFirstChild() == child"));
+    EXPECT_EQ(typeOf("child:getNextSibling()"), "nil");
+    EXPECT_TRUE(boolean("parent:findChildNodeWithName('wheel') == child"));
+    EXPECT_EQ(text("child:getName():c_str()"), "wheel");
+    EXPECT_EQ(number("child:getLocalMatrix()[3][1]"), 2.0);
+    EXPECT_EQ(world.m_matrix.getTranslation().getZ(), 3.0f);
+    EXPECT_TRUE(boolean("child:getLocalToWorldMatrix() == world"));
+    ASSERT_EQ(run("parent:removeChild(child)"), "");
+    EXPECT_EQ(child.m_parent, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// Start-up shared by the scene tests.
+#include "tests/engine/scene/scene_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/class_descriptor.h"
+#include "engine/core/matrix4x3_reflection.h"
+#include "engine/core/object_model.h"
+#include "engine/core/worker_pool.h"
+#include "engine/rendering/camera.h"
+#include "engine/scene/camera_orthographic.h"
+#include "engine/scene/camera_perspective.h"
+#include "engine/scene/component.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/name_component.h"
+#include "engine/scene/instances_component.h"
+#include "engine/scene/node.h"
+#include "engine/scene/utility_event.h"
+#include "engine/scene/world_matrix_controller.h"
+#include "tests/engine/scene/scene_test_classes.h"
+#include "engine/serialization/world_matrix.h"
+#include "tests/engine/core/scripting/script_test_context.h"
+
+namespace ZizuzTest {
+
+void ensureSceneTestsStarted() {
+    static const bool started = [] {
+        Zizuz::getPMatrix4x3ClassDescriptor();
+        Zizuz::PClassDescriptor* classes[] = {
+            Zizuz::PWorldMatrix::getStaticClassDescriptor(),
+            Zizuz::PScene::PNode::getStaticClassDescriptor(),
+            Zizuz::PEntity::getStaticClassDescriptor(),
+            Zizuz::PComponent::getStaticClassDescriptor(),
+            Zizuz::PNameComponent::getStaticClassDescriptor(),
+            Zizuz::PCamera::getStaticClassDescriptor(),
+            Zizuz::PCameraProjection::getStaticClassDescriptor(),
+            Zizuz::PCameraPerspective::getStaticClassDescriptor(),
+            Zizuz::PCameraOrthographic::getStaticClassDescriptor(),
+            Zizuz::PInstancesComponent::getStaticClassDescriptor(),
+            Zizuz::PWorldMatrixController::getStaticClassDescriptor(),
+        };
+        Zizuz::initializeClasses(classes);
+        // The event classes and the queue, as the event module starts them.
+        Zizuz::PEvent::getUtilityEvent().initialize();
+        registerSceneTestClasses();
+        ensureScriptTestsStarted();
+        return true;
+    }();
+    (void)started;
+}
+
+void ensureWorkerPoolStarted() {
+    static const bool started = [] {
+        Zizuz::PThreadPool::setWorkerCount(kTestWorkerCount);
+        return Zizuz::PThreadPool::getDefault()->initialize() == Zizuz::ZE_RESULT_NO_ERROR;
+    }();
+    ASSERT_TRUE(started);
+}
+
+}  // namespace ZizuzTest

@@ -1,0 +1,29 @@
+// Start-up shared by the scene tests: the scene classes registered before the
+// reflection and the script bridge start, and the shared worker pool.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/class_descriptor.h"
+#include "engine/core/cluster.h"
+
+namespace ZizuzTest {
+
+// Registers the scene, world-matrix, entity, event and camera classes, then
+// starts the reflection with the script test classes; once per process.
+void ensureSceneTestsStarted();
+// Configures the shared pool with several workers on the first call and
+// starts it; the pool the engine's jobs go to.
+void ensureWorkerPoolStarted();
+constexpr std::uint32_t kTestWorkerCount = 4;
+
+// count objects of T created in the cluster from the class default; the
+// first object (not its base pointer), or null.
+template <class T>
+T* createObjects(Zizuz::PCluster& cluster, std::uint32_t count = 1) {
+    Zizuz::PClassDescriptor* descriptor = T::getStaticClassDescriptor();
+    void* basePointer = cluster.create(count, descriptor, 0);
+    return basePointer != nullptr ? static_cast<T*>(descriptor->objectStart(basePointer)) : nullptr;
+}
+
+}  // namespace ZizuzTest

@@ -1,0 +1,195 @@
+#include "engine/scene/world_matrix_update.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/cluster.h"
+#include "engine/core/world.h"
+#include "engine/rendering/preprocess_ring_buffer.h"
+#include "engine/serialization/world_matrix.h"
+#include "tests/engine/scene/scene_test_support.h"
+
+namespace {
+
+using namespace ZizuzTest;
+using Zizuz::PCluster;
+using Zizuz::PMatrix4;
+using Zizuz::PWorld;
+using Zizuz::PWorldMatrix;
+using Zizuz::PScene::PNode;
+using Zizuz::Math::Matrix4;
+using Zizuz::Math::Vector3;
+
+// Gives the engine's ring its memory for one test and takes it back.
+class RingStorage {
+public:
+    explicit RingStorage(std::uint32_t bytes) : m_memory(bytes / 16 + 1) {
+        EXPECT_EQ(Zizuz::getPreprocessRingBuffer().setStorage(m_memory.data(), bytes), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    ~RingStorage() {
+        EXPECT_TRUE(Zizuz::getPreprocessRingBuffer().isEmpty()) << "every job gave its block back";
+        Zizuz::getPreprocessRingBuffer().setStorage(nullptr, 0);
+    }
+
+private:
+    struct alignas(16) Chunk {
+        unsigned char m_bytes[16];
+    };
+    std::vector<Chunk> m_memory;
+};
+
+constexpr std::uint32_t kJobBlockBytes = 16 + ((sizeof(Zizuz::PScene::PUpdateLocalMatrixJob) + 15) & ~15u);
+
+class WorldMatrixUpdate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureSceneTestsStarted();
+        ensureWorkerPoolStarted();
+        ASSERT_EQ(m_world.prepareClassEntries(), Zizuz::ZE_RESULT_NO_ERROR);
+        m_world.addCluster(&m_cluster);
+    }
+
+    // count nodes, each one step along x from its parent when chained.
+    PNode* makeNodes(std::uint32_t count, PWorldMatrix** worlds) {
+        auto* nodes = static_cast<PNode*>(m_cluster.create(count, PNode::getStaticClassDescriptor(), 0));
+        *worlds = static_cast<PWorldMatrix*>(m_cluster.create(count, PWorldMatrix::getStaticClassDescriptor(), 0));
+        EXPECT_NE(nodes, nullptr);
+        EXPECT_NE(*worlds, nullptr);
+        for (std::uint32_t index = 0; index < count; ++index) {
+            nodes[index].setLocalMatrix(PMatrix4(Matrix4::translation(Vector3(1, 0, 0))));
+            nodes[index].setLocalToWorldMatrix(&(*worlds)[index]);
+        }
+        return nodes;
+    }
+
+    std::uint64_t jobsRun() { return Zizuz::getPreprocessRingBuffer().getAllocationCount() - m_allocationsBefore; }
+    void countJobsFromHere() { m_allocationsBefore = Zizuz::getPreprocessRingBuffer().getAllocationCount(); }
+
+    PCluster m_cluster;
+    PWorld m_world;
+    std::uint64_t m_allocationsBefore = 0;
+};
+
+TEST_F(WorldMatrixUpdate, CutsBlocksOfAtMostAHundredNodes) {
+    RingStorage ring(64 * 1024);
+    PWorldMatrix* worlds = nullptr;
+    PNode* nodes = makeNodes(250, &worlds);
+    countJobsFromHere();
+    Zizuz::PScene::updateWorldMatrices(m_world);
+    EXPECT_EQ(jobsRun(), 3u);
+    for (std::uint32_t index = 0; index < 250; ++index) {
+        ASSERT_EQ(worlds[index].m_matrix.getTranslation().getX(), 1.0f) << index;
+    }
+    (void)nodes;
+}
+
+TEST_F(WorldMatrixUpdate, AWorldWithoutNodesQueuesNothing) {
+    RingStorage ring(4096);
+    countJobsFromHere();
+    Zizuz::PScene::updateWorldMatrices(m_world);
+    EXPECT_EQ(jobsRun(), 0u);
+    PNode* nodes = static_cast<PNode*>(m_cluster.create(5, PNode::getStaticClassDescriptor(), 0));
+    ASSERT_NE(nodes, nullptr);
+    nodes[0].setLocalMatrix(PMatrix4(Matrix4::translation(Vector3(4, 0, 0))));
+    Zizuz::PScene::updateWorldMatrices(m_world);
+    EXPECT_EQ(jobsRun(), 1u) << "nodes without world-matrix objects are visited and left alone";
+    EXPECT_EQ(nodes[0].m_worldMatrix, nullptr);
+}
+
+TEST_F(WorldMatrixUpdate, ChainsAcrossBlocksListsAndFreedSlots) {
+    RingStorage ring(64 * 1024);
+    PWorldMatrix* firstWorlds = nullptr;
+    PWorldMatrix* secondWorlds = nullptr;
+    PNode* first = makeNodes(230, &firstWorlds);
+    PNode* second = makeNodes(40, &secondWorlds);
+    // One chain through both lists: each node the child of the one before it.
+    std::vector<PNode*> chain;
+    for (std::uint32_t index = 0; index < 230; ++index) {
+        chain.push_back(&first[index]);
+    }
+    for (std::uint32_t index = 0; index < 40; ++index) {
+        chain.push_back(&second[index]);
+    }
+    for (std::size_t index = 1; index < chain.size(); ++index) {
+        chain[index - 1]->addChild(*chain[index]);
+    }
+    // Free two leaves' worth of slots in the middle of the first list: the
+    // chain is cut there, and the freed slots split its blocks.
+    first[149].removeChild(first[150]);
+    first[150].removeChild(first[151]);
+    ASSERT_EQ(m_cluster.deleteObject(&first[150]), Zizuz::ZE_RESULT_NO_ERROR);
+    countJobsFromHere();
+    Zizuz::PScene::updateWorldMatrices(m_world);
+    // Blocks 0-149 and 151-229 of the first list, then the second list.
+    EXPECT_EQ(jobsRun(), 2u + 1u + 1u);
+    EXPECT_EQ(firstWorlds[149].m_matrix.getTranslation().getX(), 150.0f);
+    EXPECT_EQ(firstWorlds[151].m_matrix.getTranslation().getX(), 1.0f) << "a new root after the cut";
+    EXPECT_EQ(firstWorlds[229].m_matrix.getTranslation().getX(), 79.0f);
+    EXPECT_EQ(secondWorlds[39].m_matrix.getTranslation().getX(), 119.0f) << "parents in another list";
+}
+
+TEST_F(WorldMatrixUpdate, ATooSmallRingStartsQueuedJobsAndWaits) {
+    // Room for three job blocks at a time, far fewer than the pass needs.
+    RingStorage ring(3 * kJobBlockBytes + 16);
+    PWorldMatrix* worlds = nullptr;
+    PNode* nodes = makeNodes(2000, &worlds);
+    for (std::uint32_t index = 1; index < 2000; ++index) {
+        if (index % 100 != 0) {
+            nodes[index - 1].addChild(nodes[index]);
+        }
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        countJobsFromHere();
+        Zizuz::PScene::updateWorldMatrices(m_world);
+        EXPECT_EQ(jobsRun(), 20u);
+        for (std::uint32_t index = 0; index < 2000; ++index) {
+            ASSERT_EQ(worlds[index].m_matrix.getTranslation().getX(), static_cast<float>(index % 100 + 1)) << index;
+        }
+        for (std::uint32_t index = 0; index < 2000; ++index) {
+            worlds[index].m_matrix.setTranslation(Vector3(0, 0, 0));
+        }
+    }
+}
+
+TEST_F(WorldMatrixUpdate, WithoutRingMemoryNodesAreUpdatedOnTheCallingThread) {
+    ASSERT_EQ(Zizuz::getPreprocessRingBuffer().getCapacity(), 0u);
+    PWorldMatrix* worlds = nullptr;
+    PNode* nodes = makeNodes(150, &worlds);
+    nodes[0].addChild(nodes[149]);
+    countJobsFromHere();
+    Zizuz::PScene::updateWorldMatrices(m_world);
+    EXPECT_EQ(jobsRun(), 0u);
+    EXPECT_EQ(worlds[0].m_matrix.getTranslation().getX(), 1.0f);
+    EXPECT_EQ(worlds[149].m_matrix.getTranslation().getX(), 2.0f);
+}
+
+// Bounded stress: deep chains and a wide tree on the real pool, repeated,
+// with the ring alternately roomy and tight.
+TEST_F(WorldMatrixUpdate, StressManyPassesOnThePool) {
+    constexpr std::uint32_t kCount = 3000;
+    constexpr std::uint32_t kChain = 1000;
+    PWorldMatrix* worlds = nullptr;
+    PNode* nodes = makeNodes(kCount, &worlds);
+    for (std::uint32_t index = 1; index < kChain; ++index) {
+        nodes[index - 1].addChild(nodes[index]);
+    }
+    for (std::uint32_t index = kChain + 1; index < kCount; ++index) {
+        nodes[kChain].addChild(nodes[index]);
+    }
+    for (int pass = 0; pass < 8; ++pass) {
+        RingStorage ring(pass % 2 == 0 ? 64 * 1024 : 2 * kJobBlockBytes + 16);
+        for (std::uint32_t index = 0; index < kCount; ++index) {
+            worlds[index].m_matrix.setTranslation(Vector3(-1, -1, -1));
+        }
+        Zizuz::PScene::updateWorldMatrices(m_world);
+        EXPECT_EQ(worlds[kChain - 1].m_matrix.getTranslation().getX(), static_cast<float>(kChain));
+        EXPECT_EQ(worlds[kCount - 1].m_matrix.getTranslation().getX(), 2.0f);
+        for (std::uint32_t index = 0; index < kCount; ++index) {
+            ASSERT_EQ(worlds[index].m_matrix.getTranslation().getY(), 0.0f) << index;
+        }
+    }
+}
+
+}  // namespace
