@@ -3,7 +3,7 @@
 
 #include "engine/core/object_model.h"
 #include "engine/scene/input_class_registration.h"
-#include "tests/engine/core/scripting/script_test_context.h"
+#include "tests/engine/scene/scene_test_support.h"
 
 namespace ZizuzTest {
 
@@ -12,8 +12,8 @@ void ensureInputClassesStarted() {
         Zizuz::initializeObjectModelClasses();
         Zizuz::PInputs::registerInputClasses();
         Zizuz::PGame::registerGameClasses();
-        // The script classes and the type system's completion follow.
-        ensureScriptTestsStarted();
+        // The scene classes, the script classes and the type system's completion follow.
+        ensureSceneTestsStarted();
         return true;
     }();
     (void)started;

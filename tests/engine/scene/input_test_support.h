@@ -1,5 +1,5 @@
-// Start-up of the reflection for the input-mapping tests: the input classes,
-// the game configuration, the script test classes and the type system.
+// Start-up of the reflection for the input-mapping tests: the input classes
+// and the game configuration, then the scene tests' start-up.
 #pragma once
 
 namespace ZizuzTest {
