@@ -179,4 +179,18 @@ TEST_F(InputActionScript, SemanticMembersCrossAsNames) {
     EXPECT_EQ(m_axis.m_joypadAxisSemantic, nullptr) << "a name the semantic does not hold";
 }
 
+TEST_F(InputActionScript, AValueFromTheScriptIsCopiedThroughTheClass) {
+    ASSERT_EQ(Zizuz::PString::assign(m_action.m_name.m_buffer, "Fire"), Zizuz::ZE_RESULT_NO_ERROR);
+    m_action.m_toggleLatch = true;
+    ASSERT_EQ(run("return action"), "");
+    PInputAction copy;
+    PInputAction::getStaticClassDescriptor()->getValueFromScriptContext(m_context, &copy);
+    lua_settop(m_context, 0);
+    EXPECT_STREQ(copy.m_name.c_str(), "Fire");
+    EXPECT_NE(copy.m_name.c_str(), m_action.m_name.c_str());
+    ASSERT_EQ(copy.m_inputSources.count(), 3u);
+    EXPECT_EQ(copy.m_inputSources[0], &m_key);
+    EXPECT_TRUE(copy.m_toggleLatch);
+}
+
 }  // namespace
