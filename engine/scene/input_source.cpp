@@ -17,6 +17,15 @@ T* buttonOrEmpty(T* button, std::uint32_t lastChannel) {
     return button != nullptr && button->getChannel() > lastChannel ? T::getEmpty() : button;
 }
 
+// Replaces the two semantics as their kind requires and takes their channels.
+template <class T, class Replace>
+void resolvePair(PInputSource& source, T*& positive, T*& negative, Replace replace) {
+    positive = replace(positive);
+    negative = replace(negative);
+    source.m_firstChannel = channelOf(positive);
+    source.m_secondChannel = channelOf(negative);
+}
+
 template <class T>
 void describeMouseDelta(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(T, m_modifierButtonSemantic, 0);
@@ -73,10 +82,7 @@ PInputSourceKey::PInputSourceKey() {
 }
 
 void PInputSourceKey::resolveChannels() {
-    m_positiveKeySemantic = keyOrEmpty(m_positiveKeySemantic);
-    m_negativeKeySemantic = keyOrEmpty(m_negativeKeySemantic);
-    m_firstChannel = channelOf(m_positiveKeySemantic);
-    m_secondChannel = channelOf(m_negativeKeySemantic);
+    resolvePair(*this, m_positiveKeySemantic, m_negativeKeySemantic, &keyOrEmpty);
 }
 
 void PInputSourceKey::copySemanticsTo(PInputSourceKey& copy) const {
@@ -89,10 +95,8 @@ PInputSourceJoypadButton::PInputSourceJoypadButton() {
 }
 
 void PInputSourceJoypadButton::resolveChannels() {
-    m_positiveButtonSemantic = buttonOrEmpty(m_positiveButtonSemantic, kLastJoypadButtonChannel);
-    m_negativeButtonSemantic = buttonOrEmpty(m_negativeButtonSemantic, kLastJoypadButtonChannel);
-    m_firstChannel = channelOf(m_positiveButtonSemantic);
-    m_secondChannel = channelOf(m_negativeButtonSemantic);
+    resolvePair(*this, m_positiveButtonSemantic, m_negativeButtonSemantic,
+                [](PInputJoypadButtonSemantic* button) { return buttonOrEmpty(button, kLastJoypadButtonChannel); });
 }
 
 void PInputSourceJoypadButton::copySemanticsTo(PInputSourceJoypadButton& copy) const {
@@ -126,10 +130,8 @@ PInputSourceMotionControllerButton::PInputSourceMotionControllerButton() {
 }
 
 void PInputSourceMotionControllerButton::resolveChannels() {
-    m_positiveButtonSemantic = buttonOrEmpty(m_positiveButtonSemantic, kLastButtonChannel);
-    m_negativeButtonSemantic = buttonOrEmpty(m_negativeButtonSemantic, kLastButtonChannel);
-    m_firstChannel = channelOf(m_positiveButtonSemantic);
-    m_secondChannel = channelOf(m_negativeButtonSemantic);
+    resolvePair(*this, m_positiveButtonSemantic, m_negativeButtonSemantic,
+                [](PInputMotionControllerButtonSemantic* button) { return buttonOrEmpty(button, kLastButtonChannel); });
 }
 
 void PInputSourceMotionControllerButton::copySemanticsTo(PInputSourceMotionControllerButton& copy) const {
