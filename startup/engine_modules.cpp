@@ -22,6 +22,7 @@
 #include "engine/scene/world_matrix_controller.h"
 #include "engine/serialization/asset_reference.h"
 #include "engine/serialization/asset_reference_import.h"
+#include "engine/serialization/utility_serialization.h"
 #include "engine/serialization/world_matrix.h"
 
 namespace Korvane {
@@ -76,6 +77,7 @@ void linkEngineModules() {
     Zizuz::PUtility* modules[] = {
         &Zizuz::PScripting::getUtilityScripting(),
         &Zizuz::PRendering::getUtilityRendering(),
+        &Zizuz::PSerialization::PUtilitySerialization::getInstance(),
         &Zizuz::PGameplay::getUtilityGameplay(),
         &Zizuz::PEvent::getUtilityEvent(),
     };
