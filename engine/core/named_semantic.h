@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "engine/core/array.h"
 #include "engine/core/list_element.h"
 #include "engine/core/result.h"
 
@@ -77,26 +76,6 @@ public:
             }
         }
         return nullptr;
-    }
-
-    // Fills values with every listed value in list order, in a fresh
-    // zero-filled buffer of one pointer per value. 13 when the buffer cannot
-    // be had; values is unchanged then.
-    template <class Element>
-    static PResult listInto(PArray<Element>& values) {
-        std::uint32_t count = 0;
-        for (T* value = s_head; value != nullptr; value = link(value)->m_next) {
-            ++count;
-        }
-        PResult result = values.resize(count);
-        if (result != ZE_RESULT_NO_ERROR) {
-            return result;
-        }
-        std::uint32_t index = 0;
-        for (T* value = s_head; value != nullptr && index < count; value = link(value)->m_next) {
-            values[index++] = static_cast<Element>(value);
-        }
-        return ZE_RESULT_NO_ERROR;
     }
 
     static T* first() { return s_head; }

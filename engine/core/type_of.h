@@ -26,8 +26,7 @@ struct PClassOf<PBase, void> {
     static PClassDescriptor* get() { return getPBaseClassDescriptor(); }
 };
 
-// The type of a value of T; a class descriptor for reflected classes, the
-// semantic's type for the values of a named semantic.
+// The type of a value of T; a class descriptor for reflected classes.
 template <class T>
 struct PTypeOf {
     static PType* get();
@@ -43,9 +42,6 @@ PType* PTypeOf<T>::get() {
         return PTypeDefault<unsigned long long>::getInstance();
     } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, PQWord>) {
         return PTypeDefault<T>::getInstance();
-    } else if constexpr (requires { T::getNamedSemanticDescriptor(); }) {
-        // Values of a named semantic: pointers to them are stored by name.
-        return T::getNamedSemanticDescriptor();
     } else {
         return PClassOf<T>::get();
     }

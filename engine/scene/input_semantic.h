@@ -7,7 +7,7 @@
 
 #include "engine/core/array.h"
 #include "engine/core/named_semantic.h"
-#include "engine/core/named_semantic_descriptor.h"
+#include "engine/scene/named_semantic_type.h"
 
 namespace Zizuz {
 namespace PInputs {
@@ -27,25 +27,26 @@ constexpr std::uint32_t kLastKeyChannel = 125;
 void ensureInputSemanticsListed();
 
 // What every semantic offers: lookups by exact name and enumeration, after
-// the values are listed.
+// the values are listed. find and first stand in for the list's own, so that
+// the descriptor's lookups and listing also see the listed values.
 template <class T>
 class PInputSemanticType : public PNamedSemantic<T> {
 public:
     explicit PInputSemanticType(const char* name) : PNamedSemantic<T>(name) {}
 
     // Null for a null name or a name the semantic does not hold.
-    static T* findByName(const char* name) {
+    static T* find(const char* name) {
         ensureInputSemanticsListed();
         return PNamedSemantic<T>::find(name);
     }
+    static T* findByName(const char* name) { return find(name); }
+    static T* first() {
+        ensureInputSemanticsListed();
+        return PNamedSemantic<T>::first();
+    }
     // Every value in list order; 13 when the buffer cannot be had, the array
     // unchanged then.
-    template <class Element>
-    static PResult listInto(PArray<Element>& values) {
-        ensureInputSemanticsListed();
-        return PNamedSemantic<T>::listInto(values);
-    }
-    static PResult enumerate(PArray<T*>& values) { return listInto(values); }
+    static PResult enumerate(PArray<T*>& values) { return PNamedSemanticDescriptorOf<T>::listValues(values); }
 };
 
 // A semantic whose values carry channel numbers.
@@ -155,3 +156,14 @@ std::uint32_t channelOf(const T* value) {
 
 }  // namespace PInputs
 }  // namespace Zizuz
+
+ZIZUZ_NAMED_SEMANTIC_TYPE(PInputs::PInputTypeSemantic, PInputs::PInputTypeSemantic::getNamedSemanticDescriptor)
+ZIZUZ_NAMED_SEMANTIC_TYPE(PInputs::PInputAxisSemantic, PInputs::PInputAxisSemantic::getNamedSemanticDescriptor)
+ZIZUZ_NAMED_SEMANTIC_TYPE(PInputs::PInputJoypadButtonSemantic,
+                          PInputs::PInputJoypadButtonSemantic::getNamedSemanticDescriptor)
+ZIZUZ_NAMED_SEMANTIC_TYPE(PInputs::PInputKeySemantic, PInputs::PInputKeySemantic::getNamedSemanticDescriptor)
+ZIZUZ_NAMED_SEMANTIC_TYPE(PInputs::PInputMouseButtonSemantic,
+                          PInputs::PInputMouseButtonSemantic::getNamedSemanticDescriptor)
+ZIZUZ_NAMED_SEMANTIC_TYPE(PInputs::PInputMotionControllerButtonSemantic,
+                          PInputs::PInputMotionControllerButtonSemantic::getNamedSemanticDescriptor)
+ZIZUZ_NAMED_SEMANTIC_TYPE(PInputs::PInputChannelSemantic, PInputs::PInputChannelSemantic::getNamedSemanticDescriptor)

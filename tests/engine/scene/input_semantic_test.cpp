@@ -14,6 +14,11 @@ using namespace Zizuz::PInputs;
 using Zizuz::PArray;
 using Zizuz::PNamedSemanticDescriptor;
 
+// A value as the reference callbacks carry it.
+Zizuz::PType* asType(void* value) {
+    return static_cast<Zizuz::PType*>(value);
+}
+
 template <class T>
 std::uint32_t channelOfName(const char* name) {
     T* value = T::findByName(name);
@@ -144,24 +149,25 @@ TEST(InputSemanticDescriptor, FormatsAndParsesNames) {
 
     const char* name = nullptr;
     std::uint32_t length = 0;
-    ASSERT_EQ(mouse->m_format(PInputMouseButtonSemantic::findByName("Button_LeftMB"), &name, &length),
+    ASSERT_EQ(mouse->m_getReferenceName(asType(PInputMouseButtonSemantic::findByName("Button_LeftMB")), &name, &length),
               Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_STREQ(name, "Button_LeftMB");
     EXPECT_EQ(length, 14u);
-    EXPECT_EQ(mouse->m_format(nullptr, &name, &length), Zizuz::ZE_RESULT_NULL_POINTER_ARGUMENT);
+    EXPECT_EQ(mouse->m_getReferenceName(nullptr, &name, &length), Zizuz::ZE_RESULT_NULL_POINTER_ARGUMENT);
 
-    void* value = reinterpret_cast<void*>(1);
-    EXPECT_EQ(PInputAxisSemantic::getNamedSemanticDescriptor()->m_parse("Empty", &value),
+    Zizuz::PType* value = reinterpret_cast<Zizuz::PType*>(1);
+    EXPECT_EQ(PInputAxisSemantic::getNamedSemanticDescriptor()->m_resolveReferenceName(&value, "Empty"),
               Zizuz::ZE_RESULT_OBJECT_NOT_FOUND);
     EXPECT_EQ(value, nullptr);
-    ASSERT_EQ(PInputAxisSemantic::getNamedSemanticDescriptor()->m_parse("YAxis_1", &value), Zizuz::ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(value, PInputAxisSemantic::findByName("YAxis_1"));
+    ASSERT_EQ(PInputAxisSemantic::getNamedSemanticDescriptor()->m_resolveReferenceName(&value, "YAxis_1"),
+              Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(static_cast<void*>(value), PInputAxisSemantic::findByName("YAxis_1"));
 
     PArray<void*> all;
-    ASSERT_EQ(PInputMotionControllerButtonSemantic::getNamedSemanticDescriptor()->enumerateValues(all),
+    ASSERT_EQ(PInputMotionControllerButtonSemantic::getNamedSemanticDescriptor()->getAllValues(all),
               Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(all.count(), 9u);
-    EXPECT_EQ(PInputKeySemantic::getNamedSemanticDescriptor()->findValueByName("Key_Q"),
+    EXPECT_EQ(PInputKeySemantic::getNamedSemanticDescriptor()->findValue("Key_Q"),
               PInputKeySemantic::findByName("Key_Q"));
 }
 
@@ -186,8 +192,9 @@ TEST(InputSemanticDescriptor, RegistrationEntersEveryTypeIntoTheTypeTree) {
                            "PInputKeySemantic", "PInputMouseButtonSemantic",
                            "PInputMotionControllerButtonSemantic", "PInputChannelSemantic"};
     std::set<PNamedSemanticDescriptor*> listed;
-    for (PNamedSemanticDescriptor* descriptor = PNamedSemanticDescriptor::getFirst(); descriptor != nullptr;
-         descriptor = descriptor->getNext()) {
+    auto& descriptors = PNamedSemanticDescriptor::getDescriptorList();
+    for (PNamedSemanticDescriptor* descriptor = descriptors.first(); descriptor != nullptr;
+         descriptor = descriptors.next(descriptor)) {
         listed.insert(descriptor);
     }
     for (const char* name : names) {
