@@ -1,5 +1,9 @@
-// The named-semantic descriptor base, its list and the shared resolver.
+// The named-semantic descriptor base, its list, its script conversions by name
+// and the shared resolver.
 #include "engine/scene/named_semantic_type.h"
+
+#include "engine/core/log.h"
+#include "engine/core/script_hooks.h"
 
 namespace Zizuz {
 
@@ -19,6 +23,29 @@ PSimpleDoubleList<PNamedSemanticDescriptor>& PNamedSemanticDescriptor::getDescri
     // Built before the first descriptor, so it outlives them all at exit.
     static PSimpleDoubleList<PNamedSemanticDescriptor> list;
     return list;
+}
+
+void PNamedSemanticDescriptor::getPointerFromScriptContext(lua_State* context, void** pointer) {
+    const PScriptHooks* hooks = getScriptHooks();
+    if (hooks == nullptr) {
+        PType::getPointerFromScriptContext(context, pointer);
+        return;
+    }
+    const char* name = hooks->popString(context);
+    void* value = name != nullptr ? findValue(name) : nullptr;
+    if (name != nullptr && value == nullptr) {
+        logPrintf(1, "'%s' is not a value of '%s'\n", name, displayName());
+    }
+    *pointer = value;
+}
+
+void PNamedSemanticDescriptor::putPointerToScriptContext(lua_State* context, void* const* pointer) {
+    const PScriptHooks* hooks = getScriptHooks();
+    if (hooks == nullptr) {
+        PType::putPointerToScriptContext(context, pointer);
+        return;
+    }
+    hooks->pushString(context, getValueName(*pointer));
 }
 
 PResult resolveNamedValue(PNamedSemanticDescriptor* descriptor, PType** value, const char* name) {

@@ -36,6 +36,11 @@ public:
     // the array unchanged), else it is refilled in place.
     virtual PResult getAllValues(PArray<void*>& values) = 0;
 
+    // A pointer to a value crosses into scripts as the value's name, nil for
+    // null; a name the semantic cannot resolve gives null, with a warning.
+    void getPointerFromScriptContext(lua_State* context, void** pointer) override;
+    void putPointerToScriptContext(lua_State* context, void* const* pointer) override;
+
     // Every descriptor, the most recently constructed first.
     static PSimpleDoubleList<PNamedSemanticDescriptor>& getDescriptorList();
 };
@@ -85,7 +90,12 @@ public:
 
     const char* getValueName(const void* value) override { return PInternal::namedValueName<T>(value); }
 
-    PResult getAllValues(PArray<void*>& values) override {
+    PResult getAllValues(PArray<void*>& values) override { return listValues(values); }
+
+    // The listing behind getAllValues, for arrays of any pointer type the
+    // values convert to (a semantic's own typed enumeration uses it).
+    template <class Element>
+    static PResult listValues(PArray<Element>& values) {
         std::uint32_t count = 0;
         for (T* value = T::first(); value != nullptr; value = T::next(value)) {
             ++count;
@@ -96,7 +106,7 @@ public:
         }
         std::uint32_t index = 0;
         for (T* value = T::first(); value != nullptr && index < count; value = T::next(value)) {
-            values[index++] = value;
+            values[index++] = static_cast<Element>(value);
         }
         return ZE_RESULT_NO_ERROR;
     }

@@ -10,6 +10,7 @@
 #include "engine/scene/level_of_detail.h"
 #include "engine/scene/trigger_type.h"
 #include "tests/engine/core/heap_exhaustion.h"
+#include "tests/engine/core/scripting/script_test_context.h"
 #include "tests/engine/scene/scene_geometry_test_support.h"
 
 namespace ZizuzTest {
@@ -176,6 +177,28 @@ TEST_F(NamedSemanticType, LetterCaseIsFoldedForAsciiOnly) {
     EXPECT_FALSE(Zizuz::namesEqualIgnoringCase("Door", "Doors"));
     EXPECT_FALSE(Zizuz::namesEqualIgnoringCase("Doors", "Door"));
     EXPECT_FALSE(Zizuz::namesEqualIgnoringCase("[", "{")) << "only letters fold";
+}
+
+class NamedSemanticTypeScript : public ScriptTest {
+protected:
+    void SetUp() override {
+        ensureSceneGeometryTestsStarted();
+        ScriptTest::SetUp();
+        setObject("group", &m_group);
+    }
+
+    Zizuz::PLOD::PLODGroup m_group;
+};
+
+TEST_F(NamedSemanticTypeScript, ValuesCrossAsTheirNames) {
+    EXPECT_EQ(text("group.m_lodMetricType"), "DistanceToBoundBox");
+    ASSERT_EQ(run("group.m_lodMetricType = 'DistanceToNode'"), "");
+    EXPECT_EQ(m_group.m_lodMetricType, Zizuz::PLOD::getDistanceToNodeMetric());
+    ASSERT_EQ(run("group.m_lodMetricType = 'distancetonode'"), "");
+    EXPECT_EQ(m_group.m_lodMetricType, nullptr) << "a static set matches names case and all";
+    EXPECT_EQ(typeOf("group.m_lodMetricType"), "nil");
+    ASSERT_EQ(run("group.m_lodMetricType = nil"), "");
+    EXPECT_EQ(m_group.m_lodMetricType, nullptr);
 }
 
 }  // namespace
