@@ -5,6 +5,8 @@
 #include "engine/core/object_model.h"
 #include "engine/scene/scriptable_component.h"
 #include "engine/scene/scripted_component.h"
+#include "engine/scene/spline_follower_component.h"
+#include "engine/scene/timer_component.h"
 
 namespace Zizuz {
 namespace PGameplay {
@@ -14,6 +16,8 @@ PResult PUtilityGameplay::initialize() {
     // these and the camera-controller, attachable and animator classes after
     // them, as they are built.
     PClassDescriptor* classes[] = {
+        PSplineFollowerComponent::getStaticClassDescriptor(),
+        PTimerComponent::getStaticClassDescriptor(),
         PScriptableComponent::getStaticClassDescriptor(),
         PScriptedComponent::getStaticClassDescriptor(),
     };
