@@ -41,9 +41,11 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
                                  "PEntity", "PComponent", "PWorldMatrix", "PCamera", "PCameraProjection",
                                  "PCameraPerspective", "PCameraOrthographic", "PInstancesComponent",
                                  "PNameComponent", "PRandomGenerator", "PWorldMatrixController", "PEventData",
-                                 "PEventAction", "PEventHandler", "PEventHandlerList", "PEventConnectorComponent",
-                                 "PScript", "PScheduler", "PClassCallableMethodScript", "PScriptCallEventAction",
-                                 "PScriptableComponent", "PScriptedComponent"}) {
+                                 "PEventAction", "PMethodCallEventAction", "PEventHandler", "PEventHandlerList",
+                                 "PEventConnectorComponent", "PCallBinder", "PMemberBinder", "PValueGetter",
+                                 "PBindableVariable", "PBinderValueWrapper", "PBinderValueWrapperPointer",
+                                 "PBinderValueWrapperVector4", "PScript", "PScheduler", "PClassCallableMethodScript",
+                                 "PScriptCallEventAction", "PScriptableComponent", "PScriptedComponent"}) {
             checks.expect(registered(name), std::string(name) + " is registered");
         }
         Zizuz::PEvent::PEventData event;
