@@ -14,6 +14,8 @@ class PScriptedComponent : public PScriptableComponent {
     ZIZUZ_REFLECTED_CLASS();
 
     PScriptedComponent() : PScriptableComponent(getStaticClassDescriptor()) {}
+    // For subclasses, which pass their own class.
+    explicit PScriptedComponent(const PClassDescriptor* componentType) : PScriptableComponent(componentType) {}
     // Stops a running script first, so that no scheduled call outlives the component.
     ~PScriptedComponent() override;
 

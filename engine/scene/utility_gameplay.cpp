@@ -3,6 +3,7 @@
 
 #include "engine/core/class_descriptor.h"
 #include "engine/core/object_model.h"
+#include "engine/scene/camera_controller_component.h"
 #include "engine/scene/scriptable_component.h"
 #include "engine/scene/scripted_component.h"
 #include "engine/scene/spline_follower_component.h"
@@ -20,6 +21,7 @@ PResult PUtilityGameplay::initialize() {
         PTimerComponent::getStaticClassDescriptor(),
         PScriptableComponent::getStaticClassDescriptor(),
         PScriptedComponent::getStaticClassDescriptor(),
+        PCameraControllerComponent::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
     return ZE_RESULT_NO_ERROR;
