@@ -78,7 +78,7 @@ PScriptableComponent::~PScriptableComponent() {
     PString::release(m_entryPoint.m_buffer);
 }
 
-PResult PScriptableComponent::initialize(PScripting::PScheduler* scheduler, PScript* script, lua_State* context) {
+PResult PScriptableComponent::bindScript(PScripting::PScheduler* scheduler, PScript* script, lua_State* context) {
     if (scheduler != nullptr) {
         m_scheduler = scheduler;
     }
@@ -91,7 +91,7 @@ PResult PScriptableComponent::initialize(PScripting::PScheduler* scheduler, PScr
     return ZE_RESULT_NO_ERROR;
 }
 
-void PScriptableComponent::release() {
+void PScriptableComponent::unbindScript() {
     m_scheduler = nullptr;
     m_script = nullptr;
     m_scriptContext = nullptr;
@@ -154,8 +154,8 @@ void PScriptableComponent::reloadScript(PScript* newScript) {
         PString::release(copy.m_buffer);
     }
     if (!handled) {
-        release();
-        initialize(nullptr, nullptr, nullptr);
+        unbindScript();
+        bindScript(nullptr, nullptr, nullptr);
     }
 }
 

@@ -27,9 +27,9 @@ class PScriptableComponent : public PComponent {
     virtual ~PScriptableComponent();
 
     // Stores each argument that is not null; 0.
-    virtual PResult initialize(PScripting::PScheduler* scheduler, PScripting::PScript* script, lua_State* context);
+    virtual PResult bindScript(PScripting::PScheduler* scheduler, PScripting::PScript* script, lua_State* context);
     // Forgets scheduler, script and context.
-    virtual void release();
+    virtual void unbindScript();
     // 1 for null.
     virtual PResult setScheduler(PScripting::PScheduler* scheduler);
     virtual PScripting::PScheduler* getScheduler() const { return m_scheduler; }

@@ -1,6 +1,8 @@
 // Scripted components on the scheduler.
 #include "engine/scene/scripted_component.h"
 
+#include <cstring>
+
 #include "engine/core/caller.h"
 #include "engine/core/class_descriptor_kinds.h"
 #include "engine/core/data_member_registration.h"
@@ -24,7 +26,7 @@ void PScriptedComponent::describeClass(PClassDescriptor* descriptor) {
 }
 
 PScriptedComponent::~PScriptedComponent() {
-    release();
+    unbindScript();
     PString::release(m_onLoadEntryPoint.m_buffer);
     PString::release(m_onUnloadEntryPoint.m_buffer);
 }
@@ -35,9 +37,13 @@ bool PScriptedComponent::scriptHas(const PString& name) const {
            PScripting::findName(m_script->m_functionNames, text) >= 0;
 }
 
-PResult PScriptedComponent::initialize(PScripting::PScheduler* scheduler, PScripting::PScript* script,
+PResult PScriptedComponent::bindScript(PScripting::PScheduler* scheduler, PScripting::PScript* script,
                                        lua_State* context) {
-    PScriptableComponent::initialize(scheduler, script, context);
+    PScriptableComponent::bindScript(scheduler, script, context);
+    return startScript(context);
+}
+
+PResult PScriptedComponent::startScript(lua_State* context) {
     if (m_scheduler == nullptr || m_script == nullptr) {
         return ZE_RESULT_INSUFFICIENT_INFORMATION;
     }
@@ -76,24 +82,59 @@ PResult PScriptedComponent::initialize(PScripting::PScheduler* scheduler, PScrip
     return result;
 }
 
-void PScriptedComponent::release() {
-    if (m_scheduler != nullptr && m_script != nullptr) {
-        auto* ownClass = const_cast<PClassDescriptor*>(m_componentType);
-        if (scriptHas(m_onUnloadEntryPoint)) {
-            m_scheduler->callEntryPoint(m_script, static_cast<PBase*>(this), ownClass, m_onUnloadEntryPoint.c_str(),
-                                        m_scriptContext);
-        }
-        if (m_scheduler->isScriptScheduled(m_script, static_cast<PBase*>(this), m_entryPoint.c_str())) {
-            m_scheduler->removeScript(m_script, static_cast<PBase*>(this), m_entryPoint.c_str());
-        }
-        if (m_ownsContext) {
-            PScripting::destroyScriptContext(m_scriptContext);
-            m_scriptContext = nullptr;
-            m_ownsContext = false;
-        }
-        m_running = false;
+void PScriptedComponent::unbindScript() {
+    stopScript();
+    PScriptableComponent::unbindScript();
+}
+
+PResult PScriptedComponent::stopScript() {
+    if (m_scheduler == nullptr || m_script == nullptr) {
+        return ZE_RESULT_NO_ERROR;
     }
-    PScriptableComponent::release();
+    PResult result = ZE_RESULT_NO_ERROR;
+    auto* ownClass = const_cast<PClassDescriptor*>(m_componentType);
+    if (scriptHas(m_onUnloadEntryPoint)) {
+        result = m_scheduler->callEntryPoint(m_script, static_cast<PBase*>(this), ownClass,
+                                             m_onUnloadEntryPoint.c_str(), m_scriptContext);
+    }
+    if (m_scheduler->isScriptScheduled(m_script, static_cast<PBase*>(this), m_entryPoint.c_str())) {
+        result = m_scheduler->removeScript(m_script, static_cast<PBase*>(this), m_entryPoint.c_str());
+    }
+    if (m_ownsContext) {
+        PScripting::destroyScriptContext(m_scriptContext);
+        m_scriptContext = nullptr;
+        m_ownsContext = false;
+    }
+    m_running = false;
+    return result;
+}
+
+namespace {
+
+// Both empty, or the same text.
+bool sameName(const PString& a, const PString& b) {
+    const char* x = a.c_str() != nullptr ? a.c_str() : "";
+    const char* y = b.c_str() != nullptr ? b.c_str() : "";
+    return std::strcmp(x, y) == 0;
+}
+
+void dropIfDefault(PString& name, const PString& oldDefault) {
+    if (sameName(name, oldDefault)) {
+        PString::release(name.m_buffer);
+    }
+}
+
+}  // namespace
+
+PResult PScriptedComponent::setScript(PScripting::PScript* script) {
+    PScripting::PScript* old = m_script;
+    m_script = script;
+    if (old != nullptr && old != script) {
+        dropIfDefault(m_entryPoint, old->m_defaultEntryPoint);
+        dropIfDefault(m_onLoadEntryPoint, old->m_onLoadEntryPoint);
+        dropIfDefault(m_onUnloadEntryPoint, old->m_onUnloadEntryPoint);
+    }
+    return ZE_RESULT_NO_ERROR;
 }
 
 PResult PScriptedComponent::suspendScript() {

@@ -14,18 +14,27 @@ class PScriptedComponent : public PScriptableComponent {
     ZIZUZ_REFLECTED_CLASS();
 
     PScriptedComponent() : PScriptableComponent(getStaticClassDescriptor()) {}
+    // For subclasses, which pass their own class.
+    explicit PScriptedComponent(const PClassDescriptor* componentType) : PScriptableComponent(componentType) {}
     // Stops a running script first, so that no scheduled call outlives the component.
     ~PScriptedComponent() override;
 
-    // Stores the non-null arguments, then starts the script: 7 without a
-    // scheduler or script, or when a persistent script's context cannot be
-    // made; 0 at once when its own context runs already. The entry point is
-    // scheduled (7 when the script lacks it) and the load entry point queued
-    // once (its failure is answered at once).
-    PResult initialize(PScripting::PScheduler* scheduler, PScripting::PScript* script, lua_State* context) override;
+    // Stores the non-null arguments, then starts the script with the given context.
+    PResult bindScript(PScripting::PScheduler* scheduler, PScripting::PScript* script, lua_State* context) override;
+    // Stops the script, then forgets the references.
+    void unbindScript() override;
+    // A new script drops the names that were only the old script's defaults,
+    // so the new script's own defaults can apply; names set otherwise stay.
+    PResult setScript(PScripting::PScript* script) override;
+
+    // 7 without a scheduler or script, or when a persistent script's context
+    // cannot be made; 0 at once when its own context runs already. The entry
+    // point is scheduled (7 when the script lacks it) and the load entry point
+    // queued once (its failure is answered at once).
+    PResult startScript(lua_State* context);
     // Runs the unload entry point, takes the entry point off the scheduler and
-    // closes a context of its own; then forgets the references.
-    void release() override;
+    // closes a context of its own; 0 when unwired.
+    PResult stopScript();
     bool isScriptRunning() const override { return m_running; }
 
     // Script methods. 7 unless wired and running (suspend) or wired and

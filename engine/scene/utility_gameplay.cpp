@@ -3,8 +3,11 @@
 
 #include "engine/core/class_descriptor.h"
 #include "engine/core/object_model.h"
+#include "engine/scene/camera_controller_component.h"
 #include "engine/scene/scriptable_component.h"
 #include "engine/scene/scripted_component.h"
+#include "engine/scene/spline_follower_component.h"
+#include "engine/scene/timer_component.h"
 
 namespace Zizuz {
 namespace PGameplay {
@@ -14,8 +17,11 @@ PResult PUtilityGameplay::initialize() {
     // these and the camera-controller, attachable and animator classes after
     // them, as they are built.
     PClassDescriptor* classes[] = {
+        PSplineFollowerComponent::getStaticClassDescriptor(),
+        PTimerComponent::getStaticClassDescriptor(),
         PScriptableComponent::getStaticClassDescriptor(),
         PScriptedComponent::getStaticClassDescriptor(),
+        PCameraControllerComponent::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
     return ZE_RESULT_NO_ERROR;

@@ -38,7 +38,7 @@ protected:
         collectFunctionNames(*m_script);
         m_context = Zizuz::PScripting::createScriptContext(m_script.get());
         // The handler names a component that supplies the script and its context.
-        m_component.initialize(nullptr, m_script.get(), m_context);
+        m_component.bindScript(nullptr, m_script.get(), m_context);
         m_action = createObjects<PScriptCallEventAction>(m_cluster);
         setText(m_action->m_handler.m_entryPoint, "onHit");
         m_action->m_handler.m_handler = Zizuz::PTypedObject(static_cast<Zizuz::PBase*>(&m_component),
@@ -46,7 +46,7 @@ protected:
     }
     void TearDown() override {
         PEventConnectorComponent::SetScheduler(nullptr);
-        m_component.release();
+        m_component.unbindScript();
         Zizuz::PScripting::destroyScriptContext(m_context);
     }
     std::string seen() {

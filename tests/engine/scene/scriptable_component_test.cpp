@@ -52,7 +52,7 @@ protected:
         m_old = makeScript(source, "old.lua");
         m_context = Zizuz::PScripting::createScriptContext(m_old.get());
         ASSERT_NE(m_context, nullptr);
-        ASSERT_EQ(m_component.initialize(&m_scheduler, m_old.get(), m_context), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(m_component.bindScript(&m_scheduler, m_old.get(), m_context), Zizuz::ZE_RESULT_NO_ERROR);
     }
     bool wired() {
         return m_component.getScheduler() == &m_scheduler && m_component.getScript() == m_old.get() &&
@@ -70,14 +70,14 @@ TEST_F(ScriptableComponent, StoresWhatItIsGivenAndRefusesNullForTheSchedulerAndC
     auto* context = reinterpret_cast<lua_State*>(&m_scheduler);
     EXPECT_EQ(m_component.setScheduler(nullptr), Zizuz::ZE_RESULT_NULL_POINTER_ARGUMENT);
     EXPECT_EQ(m_component.setScriptContext(nullptr), Zizuz::ZE_RESULT_NULL_POINTER_ARGUMENT);
-    EXPECT_EQ(m_component.initialize(&m_scheduler, nullptr, context), Zizuz::ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(m_component.initialize(nullptr, m_new.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_component.bindScript(&m_scheduler, nullptr, context), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_component.bindScript(nullptr, m_new.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(m_component.getScheduler(), &m_scheduler);
     EXPECT_EQ(m_component.getScript(), m_new.get());
     EXPECT_EQ(m_component.getScriptContext(), context);
     EXPECT_EQ(m_component.setScript(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(m_component.getScript(), nullptr);
-    m_component.release();
+    m_component.unbindScript();
     EXPECT_EQ(m_component.getScheduler(), nullptr);
     EXPECT_EQ(m_component.getScriptContext(), nullptr);
 }
@@ -98,7 +98,7 @@ TEST_F(ScriptableComponent, AnEntryPointMustBeAFunctionOfTheScript) {
 
 TEST_F(ScriptableComponent, ReloadingWithoutAContextOnlySaysSo) {
     m_old = makeScript("", "old.lua");
-    ASSERT_EQ(m_component.initialize(&m_scheduler, m_old.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_component.bindScript(&m_scheduler, m_old.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
     RecordingSink sink;
     m_component.reloadScript(nullptr);
     m_component.reloadScript(m_new.get());

@@ -77,15 +77,15 @@ protected:
 };
 
 TEST_F(ScriptedComponent, StartsOnlyWithASchedulerAndAScript) {
-    EXPECT_EQ(m_component->initialize(nullptr, m_script.get(), nullptr), Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
-    m_component->release();
-    EXPECT_EQ(m_component->initialize(&m_scheduler, nullptr, nullptr), Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
+    EXPECT_EQ(m_component->bindScript(nullptr, m_script.get(), nullptr), Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
+    m_component->unbindScript();
+    EXPECT_EQ(m_component->bindScript(&m_scheduler, nullptr, nullptr), Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
     EXPECT_FALSE(m_component->isScriptRunning());
     EXPECT_EQ(m_scheduler.m_scheduled, nullptr);
 }
 
 TEST_F(ScriptedComponent, APersistentScriptRunsInItsOwnContextEveryFrame) {
-    ASSERT_EQ(m_component->initialize(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_TRUE(m_component->isScriptRunning());
     EXPECT_TRUE(m_component->m_ownsContext);
     EXPECT_TRUE(scheduled());
@@ -94,13 +94,13 @@ TEST_F(ScriptedComponent, APersistentScriptRunsInItsOwnContextEveryFrame) {
     EXPECT_EQ(global("loads"), 1.0) << "the load entry point runs once";
     EXPECT_EQ(global("ticks"), 3.0);
     // Started already: nothing is scheduled a second time.
-    EXPECT_EQ(m_component->initialize(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(m_scheduler.m_scheduled->m_next, nullptr);
     EXPECT_EQ(m_scheduler.m_callQueue, nullptr);
 }
 
 TEST_F(ScriptedComponent, ScriptsSuspendAndResumeIt) {
-    ASSERT_EQ(m_component->initialize(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
     updates(1);
     EXPECT_EQ(call("return c:suspendScript()"), 0.0);
     EXPECT_EQ(call("return c:getIsRunning()"), 0.0);
@@ -118,7 +118,7 @@ TEST_F(ScriptedComponent, ScriptsSuspendAndResumeIt) {
 TEST_F(ScriptedComponent, StartsSuspendedWhenAskedAndStillLoads) {
     m_component->m_suspendOnInitialization = true;
     m_component->m_executionInterval = 0;
-    ASSERT_EQ(m_component->initialize(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_FALSE(m_component->getIsRunning());
     updates(2);
     EXPECT_EQ(global("loads"), 1.0);
@@ -130,15 +130,15 @@ TEST_F(ScriptedComponent, StartsSuspendedWhenAskedAndStillLoads) {
 
 TEST_F(ScriptedComponent, AMissingEntryPointIsReportedWhileTheLoadEntryPointStillRuns) {
     setText(m_component->m_entryPoint, "absent");
-    EXPECT_EQ(m_component->initialize(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
+    EXPECT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
     EXPECT_FALSE(m_component->isScriptRunning());
     updates(1);
     EXPECT_EQ(global("loads"), 1.0);
 }
 
 TEST_F(ScriptedComponent, ReleaseUnloadsUnschedulesAndClosesItsOwnContext) {
-    ASSERT_EQ(m_component->initialize(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
-    m_component->release();
+    ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    m_component->unbindScript();
     EXPECT_TRUE(m_component->m_suspendOnInitialization) << "the unload entry point ran";
     EXPECT_FALSE(scheduled());
     EXPECT_FALSE(m_component->m_ownsContext);
@@ -153,17 +153,17 @@ TEST_F(ScriptedComponent, AContextFromOutsideMakesItPersistent) {
     m_component->setScript(m_script.get());
     EXPECT_FALSE(m_component->getIsPersistent());
     lua_State* context = Zizuz::PScripting::createScriptContext(m_script.get());
-    ASSERT_EQ(m_component->initialize(&m_scheduler, m_script.get(), context), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), context), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_TRUE(m_component->getIsPersistent());
     EXPECT_FALSE(m_component->m_ownsContext);
-    m_component->release();
+    m_component->unbindScript();
     Zizuz::PScripting::destroyScriptContext(context);
 }
 
 TEST_F(ScriptedComponent, ANonPersistentScriptRunsInPooledContexts) {
     m_script->m_isPersistent = false;
     ASSERT_EQ(m_scheduler.addPooledContexts(1, 0x40000), Zizuz::ZE_RESULT_NO_ERROR);
-    ASSERT_EQ(m_component->initialize(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(m_component->getScriptContext(), nullptr);
     EXPECT_EQ(m_scheduler.m_scheduled->m_context, nullptr);
     updates(1);
@@ -171,6 +171,57 @@ TEST_F(ScriptedComponent, ANonPersistentScriptRunsInPooledContexts) {
     EXPECT_TRUE(m_scheduler.m_scheduled == nullptr || m_scheduler.m_scheduled->m_removalPending != 0)
         << "a destroyed component leaves no call behind";
     updates(1);
+}
+
+// Replacing the script drops only the names that were the old script's
+// defaults; a name set differently, or the same script again, keeps them.
+TEST_F(ScriptedComponent, ReplacingTheScriptDropsTheOldScriptsDefaultNames) {
+    setText(m_script->m_defaultEntryPoint, "tick");
+    setText(m_script->m_onLoadEntryPoint, "start");
+    setText(m_script->m_onUnloadEntryPoint, "unload");
+    std::unique_ptr<PScript> other = makeScript(kBehaviour, "other.lua");
+    struct Case {
+        PScript* m_old;
+        PScript* m_new;
+        bool m_entryKept;
+        bool m_loadKept;
+        bool m_unloadKept;
+    };
+    const Case cases[] = {
+        {m_script.get(), other.get(), false, true, false},
+        {m_script.get(), nullptr, false, true, false},
+        {m_script.get(), m_script.get(), true, true, true},
+        {nullptr, other.get(), true, true, true},
+    };
+    for (const Case& c : cases) {
+        setText(m_component->m_entryPoint, "tick");
+        setText(m_component->m_onLoadEntryPoint, "load");
+        setText(m_component->m_onUnloadEntryPoint, "unload");
+        m_component->m_script = c.m_old;
+        EXPECT_EQ(m_component->setScript(c.m_new), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(m_component->getScript(), c.m_new);
+        EXPECT_EQ(std::string(m_component->m_entryPoint.c_str() ? m_component->m_entryPoint.c_str() : ""),
+                  c.m_entryKept ? "tick" : "");
+        EXPECT_EQ(std::string(m_component->m_onLoadEntryPoint.c_str() ? m_component->m_onLoadEntryPoint.c_str() : ""),
+                  c.m_loadKept ? "load" : "");
+        EXPECT_EQ(std::string(m_component->m_onUnloadEntryPoint.c_str() ? m_component->m_onUnloadEntryPoint.c_str()
+                                                                        : ""),
+                  c.m_unloadKept ? "unload" : "");
+    }
+    m_component->m_script = nullptr;
+    // Two empty names are equal: an empty name stays empty.
+    Zizuz::PString::release(m_component->m_onLoadEntryPoint.m_buffer);
+    m_component->m_script = m_script.get();
+    Zizuz::PString::release(m_script->m_onLoadEntryPoint.m_buffer);
+    EXPECT_EQ(m_component->setScript(other.get()), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_component->m_onLoadEntryPoint.c_str(), nullptr);
+    m_component->m_script = nullptr;
+}
+
+TEST_F(ScriptedComponent, StoppingAnUnwiredComponentDoesNothing) {
+    EXPECT_EQ(m_component->stopScript(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_component->startScript(nullptr), Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
+    EXPECT_FALSE(m_component->getIsRunning());
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+// Camera controller components and their per-frame driver choice.
+#include "engine/scene/camera_controller_component.h"
+
+#include "engine/core/caller.h"
+#include "engine/core/class_descriptor_kinds.h"
+#include "engine/core/data_member_registration.h"
+#include "engine/core/vector_math_reflection.h"
+#include "engine/rendering/camera.h"
+#include "engine/scene/node.h"
+#include "engine/serialization/world_matrix.h"
+
+namespace Zizuz {
+namespace PGameplay {
+
+ZIZUZ_DEFINE_CLASS(PCameraControllerComponent, PClassDescriptorConcrete, PScriptedComponent,
+                   "PCameraControllerComponent")
+void PCameraControllerComponent::describeClass(PClassDescriptor* descriptor) {
+    ZIZUZ_DATA_MEMBER(PCameraControllerComponent, m_camera, 0);
+    ZIZUZ_DATA_MEMBER(PCameraControllerComponent, m_isMainCamera, 0);
+    ZIZUZ_DATA_MEMBER(PCameraControllerComponent, m_followTarget, 0);
+    ZIZUZ_DATA_MEMBER(PCameraControllerComponent, m_nodeToUpdate, 0);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "getFollowTarget", &PCameraControllerComponent::getFollowTarget);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "setFollowTarget", &PCameraControllerComponent::setFollowTarget);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "lookAt", &PCameraControllerComponent::lookAt);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "setPosition", &PCameraControllerComponent::setPosition);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "reset", &PCameraControllerComponent::reset);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "moveForward", &PCameraControllerComponent::moveForward);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "movePerpendicular", &PCameraControllerComponent::movePerpendicular);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "rotate", &PCameraControllerComponent::rotate);
+}
+
+PCameraControllerComponent::PCameraControllerComponent() : PScriptedComponent(getStaticClassDescriptor()) {}
+
+void PCameraControllerComponent::updateCamera(float elapsedSeconds) {
+    if (getScript() != nullptr) {
+        return;
+    }
+    if (m_followTarget != nullptr) {
+        const Math::Matrix4 target = m_followTarget->getMatrix().toMatrix4();
+        // Without a physics world the previous results place the camera again.
+        m_followPhysics.update(target.getTranslation(), target.getCol(2).getXYZ(), elapsedSeconds);
+        if (m_followPhysics.hasResult()) {
+            m_controller.setPosition(m_followPhysics.getCameraPosition());
+            m_controller.lookAt(m_followPhysics.getLookAtPoint());
+        }
+        return;
+    }
+    if (s_freeFlyInput != nullptr) {
+        s_freeFlyInput(m_controller, elapsedSeconds, 1.0f, 1.0f);
+    }
+}
+
+}  // namespace PGameplay
+}  // namespace Zizuz

@@ -1,0 +1,148 @@
+#include "engine/scene/camera_controller_component.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/scripting/engine_values.h"
+#include "engine/core/scripting/lua_api.h"
+#include "engine/core/scripting/script.h"
+#include "engine/core/scripting/script_context.h"
+#include "engine/serialization/world_matrix.h"
+#include "tests/engine/core/scripting/script_assets.h"
+#include "tests/engine/scene/scene_test_support.h"
+
+namespace {
+
+using namespace ZizuzTest;
+using Zizuz::Math::Matrix4;
+using Zizuz::Math::Point3;
+using Zizuz::Math::Vector3;
+using Zizuz::PGameplay::PCameraControllerComponent;
+using Zizuz::PPhysics::PCameraCollisionWorld;
+using Zizuz::PPhysics::PPhysicsCharacterCamera;
+
+class OpenWorld : public PCameraCollisionWorld {
+public:
+    Point3 clearPoint(const Point3&, const Point3& to) const override { return to; }
+};
+
+// Records the free-fly input's calls and moves the controller forward by the time.
+struct FlyInput {
+    static void drive(Zizuz::PWorldMatrixFlyController& controller, float elapsed, float move, float turn) {
+        s_calls += 1;
+        s_move = move;
+        s_turn = turn;
+        controller.moveForward(elapsed);
+    }
+    static inline int s_calls = 0;
+    static inline float s_move = 0.0f;
+    static inline float s_turn = 0.0f;
+};
+
+class CameraController : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureSceneTestsStarted();
+        FlyInput::s_calls = 0;
+        PCameraControllerComponent::setFreeFlyInput(&FlyInput::drive);
+        m_target.setMatrix(Matrix4::translation(Vector3(0, 0, 10)));
+    }
+    void TearDown() override {
+        PCameraControllerComponent::setFreeFlyInput(nullptr);
+        PPhysicsCharacterCamera::setCollisionWorld(nullptr);
+    }
+    Vector3 position() const { return m_camera.m_controller.getPosition(); }
+
+    PCameraControllerComponent m_camera;
+    Zizuz::PWorldMatrix m_target;
+    OpenWorld m_world;
+};
+
+void expectNear(const Vector3& actual, const Vector3& expected) {
+    EXPECT_NEAR(actual.getX(), expected.getX(), 1e-4f);
+    EXPECT_NEAR(actual.getY(), expected.getY(), 1e-4f);
+    EXPECT_NEAR(actual.getZ(), expected.getZ(), 1e-4f);
+}
+
+TEST_F(CameraController, FreeFlyInputDrivesItWithoutAScriptOrTarget) {
+    EXPECT_EQ(&m_camera.getComponentType(), PCameraControllerComponent::getStaticClassDescriptor());
+    m_camera.updateCamera(0.5f);
+    EXPECT_EQ(FlyInput::s_calls, 1);
+    EXPECT_EQ(FlyInput::s_move, 1.0f);
+    EXPECT_EQ(FlyInput::s_turn, 1.0f);
+    expectNear(position(), Vector3(0, 0, -0.5f));
+    // Every frame, whether or not time passed.
+    m_camera.updateCamera(0.0f);
+    EXPECT_EQ(FlyInput::s_calls, 2);
+    // No input installed: the camera stays.
+    PCameraControllerComponent::setFreeFlyInput(nullptr);
+    m_camera.updateCamera(0.5f);
+    expectNear(position(), Vector3(0, 0, -0.5f));
+}
+
+TEST_F(CameraController, AFollowTargetHandsItToThePhysicsCameraUntilCleared) {
+    PPhysicsCharacterCamera::setCollisionWorld(&m_world);
+    m_camera.setFollowTarget(&m_target);
+    m_camera.updateCamera(0.1f);
+    EXPECT_EQ(FlyInput::s_calls, 0);
+    // Behind the target against its z axis, above it, looking at it.
+    expectNear(position(), Vector3(0, 1.5f, 6));
+    const Vector3 view = Zizuz::Math::normalize(Vector3(0, 1.0f, 10) - Vector3(0, 1.5f, 6));
+    expectNear(-m_camera.m_controller.getDirection(), view);
+    // Without a physics world the last results place it again.
+    PPhysicsCharacterCamera::setCollisionWorld(nullptr);
+    m_target.setMatrix(Matrix4::translation(Vector3(50, 0, 0)));
+    m_camera.updateCamera(0.1f);
+    expectNear(position(), Vector3(0, 1.5f, 6));
+    m_camera.setFollowTarget(nullptr);
+    m_camera.updateCamera(0.1f);
+    EXPECT_EQ(FlyInput::s_calls, 1) << "cleared: free-fly input at the next frame";
+}
+
+// A script drives the camera through its methods; the world update leaves it alone.
+TEST_F(CameraController, AScriptMovesItAndTheWorldUpdateDoesNot) {
+    std::unique_ptr<Zizuz::PScripting::PScript> script = makeScript("function tick(self) end", "camera.lua");
+    collectFunctionNames(*script);
+    lua_State* context = Zizuz::PScripting::createScriptContext(script.get());
+    ASSERT_NE(context, nullptr);
+    m_camera.bindScript(nullptr, script.get(), context);
+    PPhysicsCharacterCamera::setCollisionWorld(&m_world);
+    m_camera.setFollowTarget(&m_target);
+    m_camera.updateCamera(0.5f);
+    EXPECT_EQ(FlyInput::s_calls, 0);
+    expectNear(position(), Vector3(0, 0, 0));
+
+    Zizuz::PScripting::pushZizuzObject(context, static_cast<Zizuz::PBase*>(&m_camera),
+                                       PCameraControllerComponent::getStaticClassDescriptor());
+    lua_setglobal(context, "camera");
+    const char* chunk =
+        "local hadTarget = camera:getFollowTarget() ~= nil\n"
+        "camera:setFollowTarget(nil)\n"
+        "camera:moveForward(2)\n"
+        "camera:movePerpendicular(1, 3)\n"
+        "camera:rotate(0, 0)\n"
+        "camera:reset()\n"
+        "return hadTarget, camera:getFollowTarget() == nil\n";
+    ASSERT_EQ(luaL_loadstring(context, chunk), LUA_OK);
+    ASSERT_EQ(lua_pcall(context, 0, 2, 0), LUA_OK) << lua_tostring(context, -1);
+    EXPECT_TRUE(lua_toboolean(context, -2));
+    EXPECT_TRUE(lua_toboolean(context, -1));
+    lua_settop(context, 0);
+    EXPECT_EQ(m_camera.getFollowTarget(), nullptr);
+    // reset leaves the placed camera where it was.
+    expectNear(position(), Vector3(1, 3, -2));
+    ASSERT_EQ(luaL_dostring(context, "camera:setPosition(Vector(4, 0, 0)) camera:lookAt(Vector(4, 0, 10))"), LUA_OK)
+        << lua_tostring(context, -1);
+    expectNear(position(), Vector3(4, 0, 0));
+    // Looking along +z: the backward axis is -z.
+    expectNear(m_camera.m_controller.getDirection(), Vector3(0, 0, -1));
+    m_camera.updateCamera(0.5f);
+    EXPECT_EQ(FlyInput::s_calls, 0) << "a bound script keeps the camera";
+    m_camera.unbindScript();
+    m_camera.updateCamera(0.5f);
+    EXPECT_EQ(FlyInput::s_calls, 1);
+    Zizuz::PScripting::destroyScriptContext(context);
+}
+
+}  // namespace
