@@ -2,91 +2,42 @@
 #include "engine/core/clone_history.h"
 
 #include <functional>
-#include <new>
 
 #include "engine/core/log.h"
 
 namespace Zizuz {
 namespace PCloning {
-namespace {
-
-// Records order by source address, then by key class (null first).
-bool keyLess(const void* source, const PClassDescriptor* keyClass, const void* otherSource,
-             const PClassDescriptor* otherClass) {
-    if (source != otherSource) {
-        return std::less<const void*>()(source, otherSource);
-    }
-    return std::less<const void*>()(keyClass, otherClass);
-}
-
-}  // namespace
-
 PCloneHistoryNull& PCloneHistoryNull::getInstance() {
     static PCloneHistoryNull instance;
     return instance;
 }
 
-PCloneHistory::PCloneHistory() {
-    m_pool.initialize(sizeof(PRecord), kRecordsPerChunk, alignof(PRecord), "PCloneHistory");
+bool PCloneHistory::PRecordLess::operator()(const PRecordKey& a, const PRecordKey& b) const {
+    if (a.m_source != b.m_source) {
+        return std::less<const void*>()(a.m_source, b.m_source);
+    }
+    return std::less<const void*>()(a.m_keyClass, b.m_keyClass);
 }
 
-PCloneHistory::~PCloneHistory() {
-    clear();
-}
+PCloneHistory::PCloneHistory() : m_records("PCloneHistory", kRecordsPerChunk) {}
+
+PCloneHistory::~PCloneHistory() = default;
 
 void PCloneHistory::clear() {
-    // The records are plain data in the pool; the tree only has to forget them.
-    m_records.init();
-    m_pool.releaseAll();
-    m_recordCount = 0;
+    m_records.clear();
 }
 
-PCloneHistory::PRecord* PCloneHistory::find(const void* source, const PClassDescriptor* keyClass) {
-    for (PRedBlackTreeNode* node = m_records.root(); node != m_records.sentinel();) {
-        auto* record = static_cast<PRecord*>(node);
-        if (record->m_source == source && record->m_keyClass == keyClass) {
-            return record;
-        }
-        node = keyLess(source, keyClass, record->m_source, record->m_keyClass) ? node->m_left : node->m_right;
-    }
-    return nullptr;
-}
-
-void PCloneHistory::record(const void* source, const PClassDescriptor* keyClass, void* clone,
-                           const PClassDescriptor* cloneClass) {
-    if (PRecord* present = find(source, keyClass)) {
+void PCloneHistory::record(const PRecordKey& key, void* clone, const PClassDescriptor* cloneClass) {
+    if (PRecord* present = m_records.find(key)) {
         present->m_clone = clone;
         present->m_cloneClass = cloneClass;
-        return;
+    } else if (m_records.insert(key, clone, cloneClass) == nullptr) {
+        logPrintf(1, "PCloneHistory: no memory for a record; the clone of %p is not remembered\n", key.m_source);
     }
-    void* memory = m_pool.allocate();
-    if (memory == nullptr) {
-        logPrintf(1, "PCloneHistory: no memory for a record; the clone of %p is not remembered\n", source);
-        return;
-    }
-    auto* record = ::new (memory) PRecord();
-    record->m_source = source;
-    record->m_keyClass = keyClass;
-    record->m_clone = clone;
-    record->m_cloneClass = cloneClass;
-    PRedBlackTreeNode* parent = m_records.header();
-    PRedBlackTreeNode** link = &parent->m_left;
-    while (*link != m_records.sentinel()) {
-        parent = *link;
-        auto* present = static_cast<PRecord*>(parent);
-        link = keyLess(source, keyClass, present->m_source, present->m_keyClass) ? &parent->m_left : &parent->m_right;
-    }
-    record->m_left = m_records.sentinel();
-    record->m_right = m_records.sentinel();
-    record->m_parent = reinterpret_cast<std::uintptr_t>(parent);
-    record->setRed(true);
-    *link = record;
-    m_records.rebalanceAfterInsert(record);
-    ++m_recordCount;
 }
 
 void PCloneHistory::recordClone(const void* source, void* clone, const PClassDescriptor* cloneClass) {
-    record(source, nullptr, clone, cloneClass);
+    record({source, nullptr}, clone, cloneClass);
 }
 
 void PCloneHistory::recordCloneOfClass(const void* source, void* clone, const PClassDescriptor* cloneClass) {
@@ -95,11 +46,11 @@ void PCloneHistory::recordCloneOfClass(const void* source, void* clone, const PC
         logPrintf(1, "PCloneHistory::recordCloneOfClass: no class given for the clone of %p\n", source);
         return;
     }
-    record(source, cloneClass, clone, cloneClass);
+    record({source, cloneClass}, clone, cloneClass);
 }
 
 void* PCloneHistory::findClone(const void* source) {
-    PRecord* record = find(source, nullptr);
+    PRecord* record = m_records.find({source, nullptr});
     return record != nullptr ? record->m_clone : nullptr;
 }
 
@@ -107,12 +58,12 @@ void* PCloneHistory::findCloneOfClass(const void* source, const PClassDescriptor
     if (cloneClass == nullptr) {
         return nullptr;
     }
-    PRecord* record = find(source, cloneClass);
+    PRecord* record = m_records.find({source, cloneClass});
     return record != nullptr ? record->m_clone : nullptr;
 }
 
 const PClassDescriptor* PCloneHistory::findCloneClass(const void* source) {
-    PRecord* record = find(source, nullptr);
+    PRecord* record = m_records.find({source, nullptr});
     return record != nullptr ? record->m_cloneClass : nullptr;
 }
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/base.h"
 #include "engine/core/class_registration.h"
-#include "engine/core/fixed_block_allocator.h"
 #include "engine/core/memory_base.h"
+#include "engine/core/pooled_tree.h"
 #include "engine/core/red_black_tree.h"
 
 namespace Zizuz {
@@ -74,25 +74,31 @@ class PCloneHistory : public PCloneHistoryBase {
 
     // The class recorded with the plain clone of source, or null.
     const PClassDescriptor* findCloneClass(const void* source);
-    std::uint32_t getRecordCount() const { return m_recordCount; }
+    std::uint32_t getRecordCount() const { return m_records.count(); }
     // Forgets every record and gives the pool's memory back.
     void clear();
 
 private:
-    struct PRecord : PRedBlackTreeNode {
+    struct PRecordKey {
         const void* m_source;
         // Null for the plain record of a source.
         const PClassDescriptor* m_keyClass;
+    };
+    struct PRecord : PRedBlackTreeNode {
+        PRecord(const PRecordKey& key, void* clone, const PClassDescriptor* cloneClass)
+            : m_key(key), m_clone(clone), m_cloneClass(cloneClass) {}
+        PRecordKey m_key;
         void* m_clone;
         const PClassDescriptor* m_cloneClass;
     };
+    // By source address, then by key class, null first.
+    struct PRecordLess {
+        bool operator()(const PRecordKey& a, const PRecordKey& b) const;
+    };
 
-    PRecord* find(const void* source, const PClassDescriptor* keyClass);
-    void record(const void* source, const PClassDescriptor* keyClass, void* clone, const PClassDescriptor* cloneClass);
+    void record(const PRecordKey& key, void* clone, const PClassDescriptor* cloneClass);
 
-    PRedBlackTree m_records;
-    PFixedBlockAllocator m_pool;
-    std::uint32_t m_recordCount = 0;
+    PPooledTree<PRecord, PRecordLess> m_records;
 };
 
 }  // namespace PCloning
