@@ -1,0 +1,41 @@
+// Mesh instances as far as placement and level of detail see them: the
+// world matrix that places an instance, the bounds the visibility pass culls
+// with, and the level of detail the instance draws for.
+#pragma once
+
+#include "engine/core/base.h"
+#include "engine/core/class_registration.h"
+
+namespace Zizuz {
+
+class PWorldMatrix;
+
+namespace PLOD {
+class PLODLevel;
+}
+
+namespace PRendering {
+
+class PMeshInstance;
+
+class PMeshInstanceBounds : public PBase {
+    ZIZUZ_REFLECTED_CLASS();
+
+    // The instance these bounds cull for; the visibility pass skips bounds
+    // without one.
+    PMeshInstance* m_meshInstance = nullptr;
+};
+
+class PMeshInstance : public PBase {
+    ZIZUZ_REFLECTED_CLASS();
+
+    PWorldMatrix* getLocalToWorldMatrix() const { return m_localToWorldMatrix; }
+
+    PWorldMatrix* m_localToWorldMatrix = nullptr;
+    PMeshInstanceBounds* m_bounds = nullptr;
+    // The level the instance belongs to; null when it has no levels of detail.
+    PLOD::PLODLevel* m_lodLevel = nullptr;
+};
+
+}  // namespace PRendering
+}  // namespace Zizuz
