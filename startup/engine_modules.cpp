@@ -5,6 +5,7 @@
 #include "engine/core/engine_startup.h"
 #include "engine/core/object_model.h"
 #include "engine/core/random.h"
+#include "engine/core/scripting/utility_scripting.h"
 #include "engine/core/utility.h"
 #include "engine/d3d11/d3d11_class_registration.h"
 #include "engine/geometry/mesh_segment.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/instances_component.h"
 #include "engine/scene/name_component.h"
 #include "engine/scene/utility_event.h"
+#include "engine/scene/utility_gameplay.h"
 #include "engine/scene/world_matrix_controller.h"
 #include "engine/serialization/asset_reference.h"
 #include "engine/serialization/asset_reference_import.h"
@@ -72,7 +74,9 @@ void linkEngineModules() {
     // particle, lightmaps, developer extensions, sprite, statistics, object
     // model, inputs, game, event, hierarchy. Only the built ones are here.
     Zizuz::PUtility* modules[] = {
+        &Zizuz::PScripting::getUtilityScripting(),
         &Zizuz::PRendering::getUtilityRendering(),
+        &Zizuz::PGameplay::getUtilityGameplay(),
         &Zizuz::PEvent::getUtilityEvent(),
     };
     for (Zizuz::PUtility* module : modules) {

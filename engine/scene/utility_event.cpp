@@ -8,6 +8,7 @@
 #include "engine/scene/event_data.h"
 #include "engine/scene/event_handler.h"
 #include "engine/scene/event_queue.h"
+#include "engine/scene/script_call_event_action.h"
 
 namespace Zizuz {
 namespace PEvent {
@@ -15,6 +16,7 @@ namespace PEvent {
 PResult PUtilityEvent::initialize() {
     PClassDescriptor* classes[] = {
         PEventData::getStaticClassDescriptor(),    PEventAction::getStaticClassDescriptor(),
+        PScriptCallEventAction::getStaticClassDescriptor(),
         PEventHandler::getStaticClassDescriptor(), PEventHandlerList::getStaticClassDescriptor(),
         PEventConnectorComponent::getStaticClassDescriptor(),
     };

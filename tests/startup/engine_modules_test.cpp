@@ -29,7 +29,7 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
         for (Zizuz::PUtility* module = Zizuz::getFirstUtility(); module != nullptr; module = module->getNext()) {
             names.push_back(module->getName());
         }
-        checks.expect(names == std::vector<std::string>{"Event", "Rendering"},
+        checks.expect(names == std::vector<std::string>{"Event", "Gameplay", "Rendering", "Scripting"},
                       "the built modules, each once, the last registered first");
         Korvane::installEngineStartupSteps();
         checks.expect(Zizuz::initializeEngineUtilities() == Zizuz::ZE_RESULT_NO_ERROR, "start-up succeeds");
@@ -39,7 +39,9 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
                                  "PEntity", "PComponent", "PWorldMatrix", "PCamera", "PCameraProjection",
                                  "PCameraPerspective", "PCameraOrthographic", "PInstancesComponent",
                                  "PNameComponent", "PRandomGenerator", "PWorldMatrixController", "PEventData",
-                                 "PEventAction", "PEventHandler", "PEventHandlerList", "PEventConnectorComponent"}) {
+                                 "PEventAction", "PEventHandler", "PEventHandlerList", "PEventConnectorComponent",
+                                 "PScript", "PScheduler", "PClassCallableMethodScript", "PScriptCallEventAction",
+                                 "PScriptableComponent", "PScriptedComponent"}) {
             checks.expect(registered(name), std::string(name) + " is registered");
         }
         Zizuz::PEvent::PEventData event;

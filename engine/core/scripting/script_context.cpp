@@ -2,7 +2,6 @@
 // inside a protected call so that running out of memory gives a null context.
 #include "engine/core/scripting/script_context.h"
 
-#include <atomic>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -11,6 +10,8 @@
 #include "engine/core/scripting/matrix_values.h"
 #include "engine/core/scripting/namespace_object.h"
 #include "engine/core/scripting/object_handlers.h"
+#include "engine/core/scripting/script.h"
+#include "engine/core/scripting/script_modules.h"
 #include "engine/core/scripting/script_print.h"
 #include "engine/core/scripting/script_value_bridge.h"
 #include "engine/core/scripting/vector_values.h"
@@ -18,8 +19,6 @@
 namespace Zizuz {
 namespace PScripting {
 namespace {
-
-constinit std::atomic<PScriptContextLoader> g_contextLoader{nullptr};
 
 // Opened as globals; math and bit32 are reached through the preload table,
 // like a second copy of string.
@@ -53,6 +52,8 @@ void openLibraries(lua_State* context) {
 }
 
 void registerGlobalFunctions(lua_State* context) {
+    lua_register(context, "require", &RequireFunction);
+    lua_register(context, "unrequire", &UnrequireFunction);
     lua_register(context, "rawptr", &RawPointerFunction);
     lua_register(context, "profile", &ProfileFunction);
     lua_register(context, "print", &PrintFunction);
@@ -95,13 +96,9 @@ void* scriptAllocator(void*, void* block, std::size_t oldSize, std::size_t newSi
     return fresh;
 }
 
-void setScriptContextLoader(PScriptContextLoader loader) {
-    g_contextLoader.store(loader, std::memory_order_release);
-}
-
-lua_State* createScriptContext(PScript* script, PScriptAllocator allocator) {
+lua_State* createScriptContext(PScript* script, PScriptAllocator allocator, void* allocatorData) {
     installScriptBridge();
-    lua_State* context = lua_newstate(allocator, nullptr);
+    lua_State* context = lua_newstate(allocator, allocatorData);
     if (context == nullptr) {
         return nullptr;
     }
@@ -114,13 +111,7 @@ lua_State* createScriptContext(PScript* script, PScriptAllocator allocator) {
     if (script == nullptr) {
         return context;
     }
-    PScriptContextLoader loader = g_contextLoader.load(std::memory_order_acquire);
-    if (loader == nullptr) {
-        logPrintf(3, "createScriptContext: no script loader is installed\n");
-        lua_close(context);
-        return nullptr;
-    }
-    if (!loader(context, script)) {
+    if (!loadScriptIntoContext(context, script)) {
         lua_close(context);
         return nullptr;
     }

@@ -21,17 +21,15 @@ using PScriptAllocator = void* (*)(void* userData, void* block, std::size_t oldS
 // shrinks is kept as it is, so shrinking never fails.
 void* scriptAllocator(void* userData, void* block, std::size_t oldSize, std::size_t newSize);
 
-// Runs a script's chunk in a context created for it; false when it cannot,
-// and the context is then closed. Installed by the script asset layer.
-using PScriptContextLoader = bool (*)(lua_State* context, PScript* script);
-void setScriptContextLoader(PScriptContextLoader loader);
-
 // A new context, or null after closing a half-built one: base, table,
 // package, coroutine, io, os, string and debug as globals, math, bit32 and
 // string in the preload table; the "Zizuz" namespace object and the
-// "ZizuzObject", "Vector" and "Matrix" types; the globals rawptr, profile and
-// print. With a script, the script is loaded and run in the context.
-lua_State* createScriptContext(PScript* script = nullptr, PScriptAllocator allocator = &scriptAllocator);
+// "ZizuzObject", "Vector" and "Matrix" types; the globals require, unrequire,
+// rawptr, profile and print. With a script, the script is loaded and run in
+// the context; a script without chunk, or one that fails to load or run,
+// gives null. allocatorData is handed to the allocator.
+lua_State* createScriptContext(PScript* script = nullptr, PScriptAllocator allocator = &scriptAllocator,
+                               void* allocatorData = nullptr);
 // Closes the context; every value in it goes, no engine object is touched.
 void destroyScriptContext(lua_State* context);
 

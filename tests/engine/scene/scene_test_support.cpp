@@ -16,6 +16,7 @@
 #include "engine/scene/instances_component.h"
 #include "engine/scene/node.h"
 #include "engine/scene/utility_event.h"
+#include "engine/scene/utility_gameplay.h"
 #include "engine/scene/world_matrix_controller.h"
 #include "tests/engine/scene/scene_test_classes.h"
 #include "engine/serialization/world_matrix.h"
@@ -42,6 +43,7 @@ void ensureSceneTestsStarted() {
         Zizuz::initializeClasses(classes);
         // The event classes and the queue, as the event module starts them.
         Zizuz::PEvent::getUtilityEvent().initialize();
+        Zizuz::PGameplay::getUtilityGameplay().initialize();
         registerSceneTestClasses();
         ensureScriptTestsStarted();
         return true;

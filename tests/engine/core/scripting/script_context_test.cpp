@@ -44,7 +44,7 @@ TEST_F(ScriptContext, CarriesTheEngineGlobalsAndTypes) {
     EXPECT_EQ(typeOf("Matrix"), "table");
     EXPECT_TRUE(boolean("getmetatable(Matrix) == debug.getregistry().Matrix"));
     EXPECT_TRUE(boolean("getmetatable(Zizuz) == debug.getregistry().Zizuz"));
-    for (const char* function : {"rawptr", "profile", "print"}) {
+    for (const char* function : {"require", "unrequire", "rawptr", "profile", "print"}) {
         EXPECT_EQ(typeOf(function), "function") << function;
     }
     for (const char* metatable : {"Zizuz", "ZizuzObject", "Vector", "Matrix"}) {
@@ -54,14 +54,6 @@ TEST_F(ScriptContext, CarriesTheEngineGlobalsAndTypes) {
             EXPECT_EQ(typeOf(table + "." + field), "nil") << metatable << field;
         }
     }
-}
-
-TEST_F(ScriptContext, AContextWithAScriptNeedsTheScriptLayer) {
-    RecordingSink sink;
-    auto* script = reinterpret_cast<Zizuz::PScripting::PScript*>(this);
-    EXPECT_EQ(createScriptContext(script), nullptr);
-    ASSERT_FALSE(sink.lines().empty());
-    EXPECT_EQ(sink.lines().back(), "createScriptContext: no script loader is installed\n");
 }
 
 TEST(ScriptAllocator, MovesFreesAndKeepsShrinkingBlocks) {

@@ -2,9 +2,12 @@
 #include "tests/engine/core/scripting/script_test_context.h"
 
 #include "engine/core/class_descriptor.h"
+#include "engine/core/object_model.h"
 #include "engine/core/random.h"
 #include "engine/core/timer.h"
+#include "engine/core/scripting/utility_scripting.h"
 #include "engine/core/vector_math_reflection.h"
+#include "engine/serialization/asset_reference.h"
 #include "tests/engine/core/caller_test_classes.h"
 #include "tests/engine/core/reflection_test_classes.h"
 
@@ -26,8 +29,13 @@ void ensureScriptTestsStarted() {
                 descriptor->initializeClass();
             }
         }
+        Zizuz::initializeObjectModelClasses();
+        Zizuz::PAssetReference::getStaticClassDescriptor()->initializeClass();
+        Zizuz::PAssetReference::initializeRegistryLock();
+        // The script classes, the library modules of require and the resolver.
+        Zizuz::PResult scripting = Zizuz::PScripting::getUtilityScripting().initialize();
         ensureReflectionStarted();
-        return true;
+        return scripting == Zizuz::ZE_RESULT_NO_ERROR;
     }();
     (void)started;
 }

@@ -17,7 +17,7 @@ namespace ZizuzTest {
 void ensureScriptTestsStarted();
 
 class ScriptTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 

@@ -1,0 +1,125 @@
+// Scripted components on the scheduler.
+#include "engine/scene/scripted_component.h"
+
+#include "engine/core/caller.h"
+#include "engine/core/class_descriptor_kinds.h"
+#include "engine/core/data_member_registration.h"
+#include "engine/core/scripting/scheduler.h"
+#include "engine/core/scripting/script.h"
+#include "engine/core/scripting/script_context.h"
+
+namespace Zizuz {
+namespace PGameplay {
+
+ZIZUZ_DEFINE_CLASS(PScriptedComponent, PClassDescriptorConcrete, PScriptableComponent, "PScriptedComponent")
+void PScriptedComponent::describeClass(PClassDescriptor* descriptor) {
+    ZIZUZ_DATA_MEMBER(PScriptedComponent, m_onLoadEntryPoint, 0);
+    ZIZUZ_DATA_MEMBER(PScriptedComponent, m_onUnloadEntryPoint, 0);
+    ZIZUZ_DATA_MEMBER(PScriptedComponent, m_executionInterval, 0);
+    ZIZUZ_DATA_MEMBER(PScriptedComponent, m_suspendOnInitialization, 0);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "suspendScript", &PScriptedComponent::suspendScript);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "resumeScript", &PScriptedComponent::resumeScript);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "getIsRunning", &PScriptedComponent::getIsRunning);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "getIsPersistent", &PScriptedComponent::getIsPersistent);
+}
+
+PScriptedComponent::~PScriptedComponent() {
+    release();
+    PString::release(m_onLoadEntryPoint.m_buffer);
+    PString::release(m_onUnloadEntryPoint.m_buffer);
+}
+
+bool PScriptedComponent::scriptHas(const PString& name) const {
+    const char* text = name.c_str();
+    return text != nullptr && text[0] != '\0' && m_script != nullptr &&
+           PScripting::findName(m_script->m_functionNames, text) >= 0;
+}
+
+PResult PScriptedComponent::initialize(PScripting::PScheduler* scheduler, PScripting::PScript* script,
+                                       lua_State* context) {
+    PScriptableComponent::initialize(scheduler, script, context);
+    if (m_scheduler == nullptr || m_script == nullptr) {
+        return ZE_RESULT_INSUFFICIENT_INFORMATION;
+    }
+    if (context == nullptr && m_script->m_isPersistent) {
+        if (m_ownsContext && m_scriptContext != nullptr) {
+            return ZE_RESULT_NO_ERROR;
+        }
+        lua_State* own = PScripting::createScriptContext(m_script);
+        if (own == nullptr) {
+            return ZE_RESULT_INSUFFICIENT_INFORMATION;
+        }
+        m_scriptContext = own;
+        m_ownsContext = true;
+    } else if (context == nullptr && !m_ownsContext) {
+        m_scriptContext = nullptr;
+    }
+    PResult result = ZE_RESULT_INSUFFICIENT_INFORMATION;
+    auto* ownClass = const_cast<PClassDescriptor*>(m_componentType);
+    if (scriptHas(m_entryPoint)) {
+        result = m_scheduler->addScript(m_script, static_cast<PBase*>(this), ownClass, m_entryPoint.c_str(),
+                                        m_executionInterval, m_scriptContext);
+    }
+    if (scriptHas(m_onLoadEntryPoint)) {
+        PResult queued = m_scheduler->queueCall(m_script, this, m_onLoadEntryPoint.c_str(), m_scriptContext);
+        if (queued != ZE_RESULT_NO_ERROR) {
+            return queued;
+        }
+    }
+    if (result == ZE_RESULT_NO_ERROR) {
+        m_running = true;
+    }
+    if (m_suspendOnInitialization && m_running) {
+        m_scheduler->setExecutionInterval(m_script, static_cast<PBase*>(this), m_entryPoint.c_str(), 0);
+        m_running = false;
+    }
+    return result;
+}
+
+void PScriptedComponent::release() {
+    if (m_scheduler != nullptr && m_script != nullptr) {
+        auto* ownClass = const_cast<PClassDescriptor*>(m_componentType);
+        if (scriptHas(m_onUnloadEntryPoint)) {
+            m_scheduler->callEntryPoint(m_script, static_cast<PBase*>(this), ownClass, m_onUnloadEntryPoint.c_str(),
+                                        m_scriptContext);
+        }
+        if (m_scheduler->isScriptScheduled(m_script, static_cast<PBase*>(this), m_entryPoint.c_str())) {
+            m_scheduler->removeScript(m_script, static_cast<PBase*>(this), m_entryPoint.c_str());
+        }
+        if (m_ownsContext) {
+            PScripting::destroyScriptContext(m_scriptContext);
+            m_scriptContext = nullptr;
+            m_ownsContext = false;
+        }
+        m_running = false;
+    }
+    PScriptableComponent::release();
+}
+
+PResult PScriptedComponent::suspendScript() {
+    if (m_scheduler == nullptr || m_script == nullptr || !m_running) {
+        return ZE_RESULT_INSUFFICIENT_INFORMATION;
+    }
+    m_running = false;
+    return m_scheduler->setExecutionInterval(m_script, static_cast<PBase*>(this), m_entryPoint.c_str(), 0);
+}
+
+PResult PScriptedComponent::resumeScript() {
+    if (m_scheduler == nullptr || m_script == nullptr || m_running) {
+        return ZE_RESULT_INSUFFICIENT_INFORMATION;
+    }
+    m_running = true;
+    // As when it was scheduled: below 2 runs every frame.
+    std::uint32_t interval = m_executionInterval < 2 ? 1 : m_executionInterval;
+    return m_scheduler->setExecutionInterval(m_script, static_cast<PBase*>(this), m_entryPoint.c_str(), interval);
+}
+
+bool PScriptedComponent::getIsPersistent() const {
+    if (m_scriptContext != nullptr) {
+        return true;
+    }
+    return m_script != nullptr && m_script->m_isPersistent;
+}
+
+}  // namespace PGameplay
+}  // namespace Zizuz

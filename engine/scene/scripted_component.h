@@ -1,0 +1,52 @@
+// Scripted components: a script whose entry point the scheduler runs every n
+// frames for the component, with an entry point run once when it starts and
+// one when it stops, suspended and resumed by scripts.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/scene/scriptable_component.h"
+
+namespace Zizuz {
+namespace PGameplay {
+
+class PScriptedComponent : public PScriptableComponent {
+    ZIZUZ_REFLECTED_CLASS();
+
+    PScriptedComponent() : PScriptableComponent(getStaticClassDescriptor()) {}
+    // Stops a running script first, so that no scheduled call outlives the component.
+    ~PScriptedComponent() override;
+
+    // Stores the non-null arguments, then starts the script: 7 without a
+    // scheduler or script, or when a persistent script's context cannot be
+    // made; 0 at once when its own context runs already. The entry point is
+    // scheduled (7 when the script lacks it) and the load entry point queued
+    // once (its failure is answered at once).
+    PResult initialize(PScripting::PScheduler* scheduler, PScripting::PScript* script, lua_State* context) override;
+    // Runs the unload entry point, takes the entry point off the scheduler and
+    // closes a context of its own; then forgets the references.
+    void release() override;
+    bool isScriptRunning() const override { return m_running; }
+
+    // Script methods. 7 unless wired and running (suspend) or wired and
+    // suspended (resume); else the scheduler's result.
+    PResult suspendScript();
+    PResult resumeScript();
+    bool getIsRunning() const { return m_running; }
+    // True with a context; else the script's own setting; false without a script.
+    bool getIsPersistent() const;
+
+    PString m_onLoadEntryPoint;
+    PString m_onUnloadEntryPoint;
+    std::uint32_t m_executionInterval = 1;
+    bool m_suspendOnInitialization = false;
+    bool m_running = false;
+    bool m_ownsContext = false;
+
+private:
+    // The name is one of the script's functions.
+    bool scriptHas(const PString& name) const;
+};
+
+}  // namespace PGameplay
+}  // namespace Zizuz

@@ -1,0 +1,176 @@
+#include "engine/scene/scripted_component.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/scripting/engine_values.h"
+#include "engine/core/scripting/lua_api.h"
+#include "engine/core/scripting/scheduler.h"
+#include "engine/core/scripting/script.h"
+#include "engine/core/scripting/script_context.h"
+#include "tests/engine/core/scripting/script_assets.h"
+#include "tests/engine/scene/scene_test_support.h"
+
+namespace {
+
+using namespace ZizuzTest;
+using Zizuz::PGameplay::PScriptedComponent;
+using Zizuz::PScripting::PScheduler;
+using Zizuz::PScripting::PScript;
+
+// Counts loads and ticks in its context; unloading marks the component.
+constexpr const char* kBehaviour =
+    "loads, ticks = 0, 0\n"
+    "function load(self) loads = loads + 1 end\n"
+    "function tick(self) ticks = ticks + 1 end\n"
+    "function unload(self) self.m_suspendOnInitialization = true end\n";
+
+class ScriptedComponent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureSceneTestsStarted();
+        PScheduler::setFrameCounter(0);
+        m_script = makeScript(kBehaviour, "behaviour.lua");
+        collectFunctionNames(*m_script);
+        m_script->m_isPersistent = true;
+        m_component = std::make_unique<PScriptedComponent>();
+        setText(m_component->m_entryPoint, "tick");
+        setText(m_component->m_onLoadEntryPoint, "load");
+        setText(m_component->m_onUnloadEntryPoint, "unload");
+    }
+
+    double global(const char* name) {
+        lua_State* context = m_component->getScriptContext();
+        EXPECT_NE(context, nullptr);
+        if (context == nullptr) {
+            return -1;
+        }
+        lua_getglobal(context, name);
+        double value = lua_tonumber(context, -1);
+        lua_pop(context, 1);
+        return value;
+    }
+    void updates(int count) {
+        for (int index = 0; index < count; ++index) {
+            ASSERT_EQ(m_scheduler.update(), Zizuz::ZE_RESULT_NO_ERROR);
+        }
+    }
+    bool scheduled() { return m_scheduler.isScriptScheduled(m_script.get(), base(), "tick"); }
+    Zizuz::PBase* base() { return static_cast<Zizuz::PBase*>(m_component.get()); }
+    // Runs a line with the component as "c" in its context; the first result as a number.
+    double call(const char* source) {
+        lua_State* context = m_component->getScriptContext();
+        Zizuz::PScripting::pushZizuzObject(context, base(), PScriptedComponent::getStaticClassDescriptor());
+        lua_setglobal(context, "c");
+        EXPECT_EQ(luaL_loadstring(context, source), LUA_OK);
+        EXPECT_EQ(lua_pcall(context, 0, 1, 0), LUA_OK) << lua_tostring(context, -1);
+        double value = lua_isboolean(context, -1) ? lua_toboolean(context, -1) : lua_tonumber(context, -1);
+        lua_pop(context, 1);
+        return value;
+    }
+
+    PScheduler m_scheduler;
+    std::unique_ptr<PScript> m_script;
+    std::unique_ptr<PScriptedComponent> m_component;
+};
+
+TEST_F(ScriptedComponent, StartsOnlyWithASchedulerAndAScript) {
+    EXPECT_EQ(m_component->initialize(nullptr, m_script.get(), nullptr), Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
+    m_component->release();
+    EXPECT_EQ(m_component->initialize(&m_scheduler, nullptr, nullptr), Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
+    EXPECT_FALSE(m_component->isScriptRunning());
+    EXPECT_EQ(m_scheduler.m_scheduled, nullptr);
+}
+
+TEST_F(ScriptedComponent, APersistentScriptRunsInItsOwnContextEveryFrame) {
+    ASSERT_EQ(m_component->initialize(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_TRUE(m_component->isScriptRunning());
+    EXPECT_TRUE(m_component->m_ownsContext);
+    EXPECT_TRUE(scheduled());
+    EXPECT_EQ(m_scheduler.m_scheduled->m_ownerClass, PScriptedComponent::getStaticClassDescriptor());
+    updates(3);
+    EXPECT_EQ(global("loads"), 1.0) << "the load entry point runs once";
+    EXPECT_EQ(global("ticks"), 3.0);
+    // Started already: nothing is scheduled a second time.
+    EXPECT_EQ(m_component->initialize(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_scheduler.m_scheduled->m_next, nullptr);
+    EXPECT_EQ(m_scheduler.m_callQueue, nullptr);
+}
+
+TEST_F(ScriptedComponent, ScriptsSuspendAndResumeIt) {
+    ASSERT_EQ(m_component->initialize(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    updates(1);
+    EXPECT_EQ(call("return c:suspendScript()"), 0.0);
+    EXPECT_EQ(call("return c:getIsRunning()"), 0.0);
+    EXPECT_EQ(call("return c:suspendScript()"), 7.0) << "suspended already";
+    updates(2);
+    EXPECT_EQ(global("ticks"), 1.0);
+    EXPECT_TRUE(scheduled());
+    EXPECT_EQ(call("return c:resumeScript()"), 0.0);
+    EXPECT_EQ(call("return c:resumeScript()"), 7.0) << "running already";
+    updates(2);
+    EXPECT_EQ(global("ticks"), 3.0);
+    EXPECT_EQ(call("return c:getIsPersistent()"), 1.0);
+}
+
+TEST_F(ScriptedComponent, StartsSuspendedWhenAskedAndStillLoads) {
+    m_component->m_suspendOnInitialization = true;
+    m_component->m_executionInterval = 0;
+    ASSERT_EQ(m_component->initialize(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_FALSE(m_component->getIsRunning());
+    updates(2);
+    EXPECT_EQ(global("loads"), 1.0);
+    EXPECT_EQ(global("ticks"), 0.0);
+    ASSERT_EQ(m_component->resumeScript(), Zizuz::ZE_RESULT_NO_ERROR);
+    updates(2);
+    EXPECT_EQ(global("ticks"), 2.0) << "interval 0 runs every frame, as 1 does";
+}
+
+TEST_F(ScriptedComponent, AMissingEntryPointIsReportedWhileTheLoadEntryPointStillRuns) {
+    setText(m_component->m_entryPoint, "absent");
+    EXPECT_EQ(m_component->initialize(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
+    EXPECT_FALSE(m_component->isScriptRunning());
+    updates(1);
+    EXPECT_EQ(global("loads"), 1.0);
+}
+
+TEST_F(ScriptedComponent, ReleaseUnloadsUnschedulesAndClosesItsOwnContext) {
+    ASSERT_EQ(m_component->initialize(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    m_component->release();
+    EXPECT_TRUE(m_component->m_suspendOnInitialization) << "the unload entry point ran";
+    EXPECT_FALSE(scheduled());
+    EXPECT_FALSE(m_component->m_ownsContext);
+    EXPECT_EQ(m_component->getScriptContext(), nullptr);
+    EXPECT_EQ(m_component->getScript(), nullptr);
+    EXPECT_FALSE(m_component->isScriptRunning());
+}
+
+TEST_F(ScriptedComponent, AContextFromOutsideMakesItPersistent) {
+    m_script->m_isPersistent = false;
+    EXPECT_FALSE(m_component->getIsPersistent());
+    m_component->setScript(m_script.get());
+    EXPECT_FALSE(m_component->getIsPersistent());
+    lua_State* context = Zizuz::PScripting::createScriptContext(m_script.get());
+    ASSERT_EQ(m_component->initialize(&m_scheduler, m_script.get(), context), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_TRUE(m_component->getIsPersistent());
+    EXPECT_FALSE(m_component->m_ownsContext);
+    m_component->release();
+    Zizuz::PScripting::destroyScriptContext(context);
+}
+
+TEST_F(ScriptedComponent, ANonPersistentScriptRunsInPooledContexts) {
+    m_script->m_isPersistent = false;
+    ASSERT_EQ(m_scheduler.addPooledContexts(1, 0x40000), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_component->initialize(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_component->getScriptContext(), nullptr);
+    EXPECT_EQ(m_scheduler.m_scheduled->m_context, nullptr);
+    updates(1);
+    m_component.reset();
+    EXPECT_TRUE(m_scheduler.m_scheduled == nullptr || m_scheduler.m_scheduled->m_removalPending != 0)
+        << "a destroyed component leaves no call behind";
+    updates(1);
+}
+
+}  // namespace
