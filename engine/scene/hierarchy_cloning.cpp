@@ -8,36 +8,32 @@
 #include "engine/core/clone_history.h"
 #include "engine/core/cluster.h"
 #include "engine/core/log.h"
-#include "engine/rendering/camera.h"
-#include "engine/scene/camera_orthographic.h"
-#include "engine/scene/camera_perspective.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene_clone_kinds.h"
 #include "engine/serialization/world_matrix.h"
 
 namespace Zizuz {
 namespace PCloning {
 namespace {
 
-PClassDescriptor* nodeClass() {
-    return PScene::PNode::getStaticClassDescriptor();
-}
-
-const PCloneKindDescription kNodeKind{&nodeClass, nullptr, nullptr, nullptr, nullptr};
-const PCloneKindDescription kOrthographicCameraKind{&PCameraOrthographic::getStaticClassDescriptor, nullptr, nullptr,
-                                                    nullptr, nullptr};
-const PCloneKindDescription kPerspectiveCameraKind{&PCameraPerspective::getStaticClassDescriptor, nullptr, nullptr,
-                                                   nullptr, nullptr};
-
-// The descriptions in kind order; the kinds of areas that install their own
-// start out empty.
-const PCloneKindDescription* g_kinds[kCloneKindCount] = {
-    &kNodeKind, nullptr, nullptr, nullptr, &kOrthographicCameraKind, &kPerspectiveCameraKind,
-    nullptr,    nullptr, nullptr, nullptr, nullptr,
+// The descriptions in kind order, starting with the scene's own.
+struct PCloneKinds {
+    PCloneKinds() {
+        for (std::uint32_t index = 0; index < kCloneKindCount; ++index) {
+            m_kinds[index] = getSceneCloneKind(static_cast<PCloneKind>(index));
+        }
+    }
+    const PCloneKindDescription* m_kinds[kCloneKindCount];
 };
 
+const PCloneKindDescription*& kindAt(std::uint32_t index) {
+    static PCloneKinds kinds;
+    return kinds.m_kinds[index];
+}
+
 PClassDescriptor* classOfKind(std::uint32_t index) {
-    const PCloneKindDescription* description = g_kinds[index];
+    const PCloneKindDescription* description = kindAt(index);
     return description != nullptr && description->m_class != nullptr ? description->m_class() : nullptr;
 }
 
@@ -77,11 +73,11 @@ void setCloneKind(PCloneKind kind, const PCloneKindDescription* description) {
     if (kind == PCloneKind::Count) {
         return;
     }
-    g_kinds[static_cast<std::uint32_t>(kind)] = description;
+    kindAt(static_cast<std::uint32_t>(kind)) = description;
 }
 
 const PCloneKindDescription* getCloneKind(PCloneKind kind) {
-    return kind == PCloneKind::Count ? nullptr : g_kinds[static_cast<std::uint32_t>(kind)];
+    return kind == PCloneKind::Count ? nullptr : kindAt(static_cast<std::uint32_t>(kind));
 }
 
 PCloneKind findCloneKindOfClass(const PClassDescriptor* descriptor) {
@@ -149,9 +145,30 @@ PResult PInstanceRecord::addClone(PCloneKind which, PBase* source, PBase* clone,
     return ZE_RESULT_NO_ERROR;
 }
 
+PWorldMatrix* PInstanceRecord::findCloneWorldMatrix(const PWorldMatrix* worldMatrix) {
+    if (worldMatrix == nullptr) {
+        return nullptr;
+    }
+    PKindObjects& nodes = kind(PCloneKind::Node);
+    for (std::uint32_t index = 0; index < nodes.m_sources.count(); ++index) {
+        if (static_cast<PScene::PNode*>(nodes.m_sources[index])->m_worldMatrix == worldMatrix) {
+            return static_cast<PScene::PNode*>(nodes.m_clones[index])->m_worldMatrix;
+        }
+    }
+    return nullptr;
+}
+
 PWorldMatrix* placementOf(PBase* object, PClassDescriptor* descriptor) {
     PWorldMatrix* worldMatrix = nullptr;
-    PEntity::findLocalToWorldMatrix(PTypedObject(object, descriptor), &worldMatrix);
+    if (PEntity::findLocalToWorldMatrix(PTypedObject(object, descriptor), &worldMatrix)) {
+        return worldMatrix;
+    }
+    // Classes that give scripts no such method still name the member.
+    PClassDataMember* member =
+        descriptor != nullptr ? PClassDescriptor::findDataMember(descriptor, "m_localToWorldMatrix") : nullptr;
+    if (member != nullptr && member->isPointer()) {
+        std::memcpy(&worldMatrix, member->addressIn(object), sizeof(worldMatrix));
+    }
     return worldMatrix;
 }
 
@@ -243,35 +260,30 @@ PResult cloneAttachedObjects(PInstanceRecord& record, const PCloneSettings*, PCl
         return ZE_RESULT_INVALID_ARGUMENT;
     }
     PCloneHistoryBase& used = historyOrNull(history);
-    PInstanceRecord::PKindObjects& nodes = record.kind(PCloneKind::Node);
     // The objects to clone are gathered first: when source and target are
     // one cluster, its lists grow while they are cloned.
     PArray<PBase*> found;
-    PArray<PScene::PNode*> foundAt;
+    PArray<PWorldMatrix*> foundAt;
     for (std::uint32_t kindIndex = 1; kindIndex < kCloneKindCount; ++kindIndex) {
         PClassDescriptor* kindClass = classOfKind(kindIndex);
         if (kindClass == nullptr) {
             continue;
         }
-        const PCloneKindDescription& description = *g_kinds[kindIndex];
+        const PCloneKindDescription& description = *kindAt(kindIndex);
         found.reset();
         foundAt.reset();
         PClusterObjectIterator iterator;
         for (PCluster::beginObjectsOfType(iterator, source, kindClass); !iterator.atEnd(); iterator.advance()) {
             auto* object = static_cast<PBase*>(iterator.object());
-            PWorldMatrix* at = placementOf(object, iterator.m_list->m_class);
-            if (at == nullptr) {
+            if (description.m_isClonedWithOther != nullptr && description.m_isClonedWithOther(object)) {
                 continue;
             }
-            for (std::uint32_t index = 0; index < nodes.m_sources.count(); ++index) {
-                auto* node = static_cast<PScene::PNode*>(nodes.m_sources[index]);
-                if (node->m_worldMatrix == at) {
-                    if (found.pushBack(object) != ZE_RESULT_NO_ERROR ||
-                        foundAt.pushBack(static_cast<PScene::PNode*>(nodes.m_clones[index])) != ZE_RESULT_NO_ERROR) {
-                        return ZE_RESULT_OUT_OF_MEMORY;
-                    }
-                    break;
-                }
+            PWorldMatrix* placement = record.findCloneWorldMatrix(placementOf(object, iterator.m_list->m_class));
+            if (placement == nullptr) {
+                continue;
+            }
+            if (found.pushBack(object) != ZE_RESULT_NO_ERROR || foundAt.pushBack(placement) != ZE_RESULT_NO_ERROR) {
+                return ZE_RESULT_OUT_OF_MEMORY;
             }
         }
         for (std::uint32_t index = 0; index < found.count(); ++index) {
@@ -280,14 +292,15 @@ PResult cloneAttachedObjects(PInstanceRecord& record, const PCloneSettings*, PCl
             PClassDescriptor* objectClass = list != nullptr ? list->m_class : kindClass;
             PBase* clone = static_cast<PBase*>(used.findClone(object));
             if (clone == nullptr) {
-                clone = description.m_clone != nullptr ? description.m_clone(object, objectClass, target, used)
-                                                       : cloneByCopy(object, objectClass, target);
+                clone = description.m_clone != nullptr
+                            ? description.m_clone(object, objectClass, source, target, record, used)
+                            : cloneByCopy(object, objectClass, target);
                 if (clone == nullptr) {
                     return ZE_RESULT_OUT_OF_MEMORY;
                 }
                 used.recordClone(object, clone, objectClass);
             }
-            PWorldMatrix* placement = foundAt[index]->m_worldMatrix;
+            PWorldMatrix* placement = foundAt[index];
             if (description.m_place != nullptr) {
                 description.m_place(clone, objectClass, placement);
             } else {

@@ -53,14 +53,17 @@ constexpr std::uint32_t kCloneKindCount = static_cast<std::uint32_t>(PCloneKind:
 
 // How the objects of one kind are cloned. The area that owns the kind's class
 // installs it; a kind without a description is not cloned. Objects of the
-// class (or a subclass) count as placed at a node when their
-// "getLocalToWorldMatrix" answers the node's world matrix.
+// class (or a subclass) count as placed at a node when they sit at the
+// node's world matrix (placementOf).
+class PInstanceRecord;
+
 struct PCloneKindDescription {
     PClassDescriptor* (*m_class)();
     // A clone of source in target, its world matrix still the source's; null
     // on failure. Null here: an object of the source's class, its reflected
     // data copied.
-    PBase* (*m_clone)(PBase* source, PClassDescriptor* sourceClass, PCluster* target, PCloneHistoryBase& history);
+    PBase* (*m_clone)(PBase* source, PClassDescriptor* sourceClass, PCluster* sourceCluster, PCluster* target,
+                      PInstanceRecord& record, PCloneHistoryBase& history);
     // Places a clone at a world matrix. Null here: its "m_localToWorldMatrix"
     // member is set.
     void (*m_place)(PBase* clone, PClassDescriptor* cloneClass, PWorldMatrix* worldMatrix);
@@ -70,6 +73,9 @@ struct PCloneKindDescription {
     // here: the object alone.
     PResult (*m_addDependents)(PInstancesComponent& component, PCluster* cluster, PBase* object,
                                PClassDescriptor* objectClass);
+    // True for an object that another kind clones together with its own
+    // (the mesh instances of a level of detail). Null here: none.
+    bool (*m_isClonedWithOther)(PBase* object);
 };
 
 // Null removes the description; the record must outlive its use.
@@ -102,6 +108,9 @@ public:
     PResult addClone(PCloneKind which, PBase* source, PBase* clone, PClassDescriptor* sourceClass,
                      PClassDescriptor* cloneClass);
     PResult addTypedPair(PBase* source, PBase* clone, PClassDescriptor* sourceClass, PClassDescriptor* cloneClass);
+    // The world matrix of the clone of the source node that publishes into
+    // worldMatrix; null when no cloned node does.
+    PWorldMatrix* findCloneWorldMatrix(const PWorldMatrix* worldMatrix);
 
     PKindObjects m_kinds[kCloneKindCount];
     PArray<PTypedObject> m_sourceObjects;
@@ -127,8 +136,9 @@ PResult cloneAttachedObjects(PInstanceRecord& record, const PCloneSettings* sett
 // Deletes a clone of a kind as its description says.
 void deleteClone(PCloneKind kind, PBase* clone, PCluster* cluster);
 
-// The world matrix an object of the class sits at (its "getLocalToWorldMatrix"),
-// or null.
+// The world matrix an object of the class sits at: what its
+// "getLocalToWorldMatrix" answers, else its "m_localToWorldMatrix" member;
+// null without either.
 PWorldMatrix* placementOf(PBase* object, PClassDescriptor* descriptor);
 
 }  // namespace PCloning
