@@ -1,12 +1,13 @@
-// How the scene's own placed objects are cloned with a hierarchy: mesh
+// How the placed objects the scene knows are cloned with a hierarchy: mesh
 // instances with their bounds, level-of-detail groups with the mesh instances
-// of their levels, cameras, locators, triggers and splines.
+// of their levels, cameras, locators, triggers, splines and emitters.
 #include "engine/scene/scene_clone_kinds.h"
 
 #include "engine/core/class_descriptor.h"
 #include "engine/core/clone_history.h"
 #include "engine/core/cluster.h"
 #include "engine/core/engine_array_storage.h"
+#include "engine/particles/emitter_manager.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/scene/camera_orthographic.h"
 #include "engine/scene/camera_perspective.h"
@@ -220,6 +221,9 @@ const PCloneKindDescription kTriggerKind{&PGameplay::PTrigger::getStaticClassDes
 const PCloneKindDescription kSplineKind{&PGameplay::PSpline::getStaticClassDescriptor, &cloneSpline, nullptr, nullptr,
                                         nullptr, nullptr};
 
+const PCloneKindDescription kEmitterKind{&PParticle::PEmitterInstance::getStaticClassDescriptor, nullptr, nullptr,
+                                         nullptr, nullptr, nullptr};
+
 }  // namespace
 
 const PCloneKindDescription* getSceneCloneKind(PCloneKind kind) {
@@ -232,6 +236,7 @@ const PCloneKindDescription* getSceneCloneKind(PCloneKind kind) {
         case PCloneKind::Locator: return &kLocatorKind;
         case PCloneKind::Trigger: return &kTriggerKind;
         case PCloneKind::Spline: return &kSplineKind;
+        case PCloneKind::Emitter: return &kEmitterKind;
         default: return nullptr;
     }
 }

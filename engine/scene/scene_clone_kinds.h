@@ -7,8 +7,8 @@
 namespace Zizuz {
 namespace PCloning {
 
-// Null for the kinds whose classes live outside the scene (lights, sprite
-// animations, emitters).
+// Null for the kinds whose classes are not built yet (lights, sprite
+// animations).
 const PCloneKindDescription* getSceneCloneKind(PCloneKind kind);
 
 }  // namespace PCloning

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animation/animatable_component.h"
 #include "engine/core/object_model.h"
+#include "engine/particles/emitter_manager.h"
 #include "engine/scene/locator.h"
 #include "engine/scene/quarry_component.h"
+#include "engine/scene/scriptable_component.h"
+#include "engine/scene/scripted_component.h"
+#include "engine/scene/spawner.h"
 #include "engine/scene/trigger.h"
 #include "engine/scene/trigger_event_data.h"
 #include "engine/scene/trigger_receiver_component.h"
@@ -25,6 +30,16 @@ void ensureGameplayTestsStarted() {
             Zizuz::PGameplay::PTriggerReceiverComponent::getStaticClassDescriptor(),
             Zizuz::PGameplay::PQuarryComponent::getStaticClassDescriptor(),
             Zizuz::PGameplay::PTriggerReceiverTypeCallbackData::getStaticClassDescriptor(),
+            Zizuz::PGameplay::PSpawner::getStaticClassDescriptor(),
+            Zizuz::PGameplay::PScriptableComponent::getStaticClassDescriptor(),
+            Zizuz::PGameplay::PScriptedComponent::getStaticClassDescriptor(),
+            Zizuz::PAnimation::PAnimationClip::getStaticClassDescriptor(),
+            Zizuz::PAnimation::PAnimationSet::getStaticClassDescriptor(),
+            Zizuz::PAnimation::PAnimationSlot::getStaticClassDescriptor(),
+            Zizuz::PAnimation::PAnimationWeightedBlenderController::getStaticClassDescriptor(),
+            Zizuz::PAnimation::PAnimationNetworkInstance::getStaticClassDescriptor(),
+            Zizuz::PAnimation::PAnimatableComponent::getStaticClassDescriptor(),
+            Zizuz::PParticle::PEmitterInstance::getStaticClassDescriptor(),
         };
         Zizuz::initializeClasses(classes);
         ensureSceneGeometryTestsStarted();

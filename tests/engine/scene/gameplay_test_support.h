@@ -10,8 +10,8 @@
 
 namespace ZizuzTest {
 
-// Registers the locator, trigger, quarry and receiver classes and their
-// semantics, then starts the scene geometry tests' reflection; once per process.
+// Registers the locator, trigger, quarry, receiver, spawner, scriptable,
+// animation and emitter classes and the semantics, then starts the scene geometry tests' reflection; once per process.
 void ensureGameplayTestsStarted();
 
 // A cluster in a world whose class entries are prepared, so that the world
