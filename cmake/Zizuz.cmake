@@ -15,6 +15,10 @@ if(ZIZUZ_SANITIZE)
   # the address sanitizer; under sanitizers every block comes from the system.
   set(ZIZUZ_SYSTEM_HEAP ON CACHE BOOL "" FORCE)
 endif()
+if(ZIZUZ_FUZZ)
+  # Coverage for the fuzzer in every library the fuzz targets link.
+  target_compile_options(zizuz_build_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 if(ZIZUZ_SYSTEM_HEAP)
   target_compile_definitions(zizuz_build_options INTERFACE ZIZUZ_SYSTEM_HEAP=1)
 endif()

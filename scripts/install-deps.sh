@@ -5,8 +5,8 @@
 set -euo pipefail
 
 packages=(
-  # toolchain
-  g++ cmake ninja-build ccache pkg-config clang
+  # toolchain; clang with its sanitizer and fuzzer runtimes for the fuzz build
+  g++ cmake ninja-build ccache pkg-config clang libclang-rt-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # crash report line numbers

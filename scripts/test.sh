@@ -13,3 +13,21 @@ if [ "${CI:-}" = "true" ]; then
   ctest_args+=(--no-tests=error)
 fi
 ctest "${ctest_args[@]}" "$@"
+
+# The cluster reader's fuzz target: a small clang build of it alone, run
+# briefly over the writer's seeds (and what earlier runs here added to them).
+fuzz_dir="${KORVANE_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DZIZUZ_SANITIZE=address,undefined -DZIZUZ_FUZZ=ON -DZIZUZ_BUILD_TESTS=OFF -DZIZUZ_BUILD_BENCH=OFF >/dev/null
+cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_cluster_reader zizuz_fuzz_cluster_seeds
+mkdir -p "$fuzz_dir/corpus"
+"$fuzz_dir/fuzz/zizuz_fuzz_cluster_seeds" "$fuzz_dir/corpus"
+fuzz_log="$fuzz_dir/fuzz.log"
+if ! "$fuzz_dir/fuzz/zizuz_fuzz_cluster_reader" -max_total_time=10 -rss_limit_mb=4096 \
+    -artifact_prefix="$fuzz_dir/" "$fuzz_dir/corpus" >"$fuzz_log" 2>&1; then
+  tail -n 60 "$fuzz_log"
+  echo "the cluster reader's fuzz target failed; the input is in $fuzz_dir" >&2
+  exit 1
+fi
+tail -n 1 "$fuzz_log"

@@ -22,7 +22,9 @@
 #include "engine/scene/world_matrix_controller.h"
 #include "engine/serialization/asset_reference.h"
 #include "engine/serialization/asset_reference_import.h"
+#include "engine/serialization/utility_serialization.h"
 #include "engine/serialization/world_matrix.h"
+#include "engine/statemachine/binder_classes.h"
 
 namespace Korvane {
 namespace {
@@ -35,10 +37,12 @@ Zizuz::PResult stopAssetReferences() {
     return Zizuz::PAssetReference::terminateRegistryLock();
 }
 
-// The core classes in their fixed order: the object model's own, then the
-// scene's, the asset references, and the components and helpers that build on them.
+// The core classes in their fixed order: the object model's own with the
+// binders that belong to its start-up, then the scene's, the asset
+// references, and the components and helpers that build on them.
 void initializeCoreClasses() {
     Zizuz::initializeObjectModelClasses();
+    Zizuz::registerBinderClasses();
     Zizuz::PClassDescriptor* classes[] = {
         Zizuz::PEntity::getStaticClassDescriptor(),
         Zizuz::PComponent::getStaticClassDescriptor(),
@@ -76,6 +80,7 @@ void linkEngineModules() {
     Zizuz::PUtility* modules[] = {
         &Zizuz::PScripting::getUtilityScripting(),
         &Zizuz::PRendering::getUtilityRendering(),
+        &Zizuz::PSerialization::PUtilitySerialization::getInstance(),
         &Zizuz::PGameplay::getUtilityGameplay(),
         &Zizuz::PEvent::getUtilityEvent(),
     };

@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "engine/core/caller.h"
-#include "engine/core/cluster_iterator.h"
 #include "engine/core/data_member_registration.h"
 #include "engine/core/log.h"
 #include "engine/core/vector_math_reflection.h"
+#include "engine/scene/live_objects.h"
 #include "engine/serialization/world_matrix.h"
 
 namespace Zizuz {
@@ -90,13 +90,11 @@ public:
     using PClassDescriptorConcrete<PSpline>::PClassDescriptorConcrete;
 
     PResult fixupInstances(PInstanceList* list, PClassDescriptor*, PClassDescriptor*) override {
-        PClusterObjectIterator iterator;
-        for (instanceListIteratorBegin(iterator, list); iterator.m_remaining > 0; iterator.advanceInList()) {
-            auto* spline = static_cast<PSpline*>(objectStart(iterator.object()));
-            if (spline->buildSampleTable() != ZE_RESULT_NO_ERROR) {
+        forEachLiveObject<PSpline>(list, [](PSpline& spline) {
+            if (spline.buildSampleTable() != ZE_RESULT_NO_ERROR) {
                 logPrintf(1, "Out of memory building the sample table of a spline; it answers its start point\n");
             }
-        }
+        });
         return ZE_RESULT_NO_ERROR;
     }
 };

@@ -67,8 +67,11 @@ PTriggerType* findOrAddTriggerType(const char* name) {
         return found;
     }
     // Names come from cluster data; one that does not fit its block is refused.
-    std::size_t length = strnlen(name, kTriggerTypeNameBlockSize);
-    if (length >= kTriggerTypeNameBlockSize) {
+    std::uint32_t length = 0;
+    while (length < kTriggerTypeNameBlockSize && name[length] != '\0') {
+        ++length;
+    }
+    if (length == kTriggerTypeNameBlockSize) {
         logPrintf(1, "Trigger type name '%.*s...' is too long; at most %u characters are allowed\n", 32, name,
                   kTriggerTypeNameBlockSize - 1);
         return nullptr;
@@ -83,6 +86,8 @@ PTriggerType* findOrAddTriggerType(const char* name) {
     }
     std::memcpy(text, name, length + 1);
     auto* value = ::new (record) PTriggerType(text, true);
+    // No listed name equals this one even without regard to case, so the
+    // registration cannot meet a duplicate.
     PTriggerType::registerValue(value);
     return value;
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/event_data.h"
 #include "engine/scene/event_handler.h"
 #include "engine/scene/event_queue.h"
+#include "engine/scene/method_call_event_action.h"
 #include "engine/scene/script_call_event_action.h"
 
 namespace Zizuz {
@@ -16,6 +17,7 @@ namespace PEvent {
 PResult PUtilityEvent::initialize() {
     PClassDescriptor* classes[] = {
         PEventData::getStaticClassDescriptor(),    PEventAction::getStaticClassDescriptor(),
+        PMethodCallEventAction::getStaticClassDescriptor(),
         PScriptCallEventAction::getStaticClassDescriptor(),
         PEventHandler::getStaticClassDescriptor(), PEventHandlerList::getStaticClassDescriptor(),
         PEventConnectorComponent::getStaticClassDescriptor(),

@@ -19,6 +19,10 @@ class PAssetReferenceClusterPasses : public PClusterAssetReferences {
 public:
     PClassDescriptor* getReferenceClass() override { return PAssetReference::getStaticClassDescriptor(); }
     PClassDescriptor* getImportClass() override { return PAssetReferenceImport::getStaticClassDescriptor(); }
+    PResult resolveImportReference(void** slot, const std::uint8_t* bytes, std::uint32_t length,
+                                   PSerialization::PLoadContext* context) override {
+        return PAssetReferenceImport::resolveImportReferenceName(slot, bytes, length, context);
+    }
     void resolveImport(void* basePointer) override { PAssetReferenceImport::resolve(importAt(basePointer)); }
     void setClusterOfInstances(PInstanceList* list) override { PAssetReference::setClusterOfInstances(list); }
 

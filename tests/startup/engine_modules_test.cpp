@@ -11,6 +11,7 @@
 #include "engine/scene/event_data.h"
 #include "engine/scene/event_queue.h"
 #include "engine/serialization/asset_reference.h"
+#include "engine/serialization/utility_serialization.h"
 #include "tests/engine/core/fresh_process.h"
 
 namespace {
@@ -29,8 +30,9 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
         for (Zizuz::PUtility* module = Zizuz::getFirstUtility(); module != nullptr; module = module->getNext()) {
             names.push_back(module->getName());
         }
-        checks.expect(names == std::vector<std::string>{"Event", "Gameplay", "Rendering", "Scripting"},
-                      "the built modules, each once, the last registered first");
+        checks.expect(names == std::vector<std::string>{"Event", "Gameplay", "Serialization", "Rendering",
+                                                        "Scripting"},
+                      "the built modules, each once, the one linked last first");
         Korvane::installEngineStartupSteps();
         checks.expect(Zizuz::initializeEngineUtilities() == Zizuz::ZE_RESULT_NO_ERROR, "start-up succeeds");
         for (const char* name : {"PCluster", "PAssetReference", "PAssetReferenceImport", "PTextureCommonBase",
@@ -39,9 +41,11 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
                                  "PEntity", "PComponent", "PWorldMatrix", "PCamera", "PCameraProjection",
                                  "PCameraPerspective", "PCameraOrthographic", "PInstancesComponent",
                                  "PNameComponent", "PRandomGenerator", "PWorldMatrixController", "PEventData",
-                                 "PEventAction", "PEventHandler", "PEventHandlerList", "PEventConnectorComponent",
-                                 "PScript", "PScheduler", "PClassCallableMethodScript", "PScriptCallEventAction",
-                                 "PScriptableComponent", "PScriptedComponent"}) {
+                                 "PEventAction", "PMethodCallEventAction", "PEventHandler", "PEventHandlerList",
+                                 "PEventConnectorComponent", "PCallBinder", "PMemberBinder", "PValueGetter",
+                                 "PBindableVariable", "PBinderValueWrapper", "PBinderValueWrapperPointer",
+                                 "PBinderValueWrapperVector4", "PScript", "PScheduler", "PClassCallableMethodScript",
+                                 "PScriptCallEventAction", "PScriptableComponent", "PScriptedComponent"}) {
             checks.expect(registered(name), std::string(name) + " is registered");
         }
         Zizuz::PEvent::PEventData event;
@@ -49,11 +53,14 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
         checks.expect(Zizuz::PEvent::queueEventCopy(nullptr, event) == Zizuz::ZE_RESULT_NO_ERROR,
                       "the event module made the queue");
         Zizuz::PEvent::flushEventQueue();
+        checks.expect(Zizuz::PSerialization::isSerializationInitialized(), "clusters can be read");
+        checks.expect(registered("PClusterHeader"), "the cluster header class is registered");
         checks.expect(Zizuz::PAssetReference::initializeRegistryLock() == Zizuz::ZE_RESULT_ALREADY_SET,
                       "the registry lock was made");
         Zizuz::terminateEngineUtilities();
         checks.expect(Zizuz::PAssetReference::terminateRegistryLock() == Zizuz::ZE_RESULT_NOT_INITIALIZED,
                       "and closed at shutdown");
+        checks.expect(!Zizuz::PSerialization::isSerializationInitialized(), "and no longer after shutdown");
         checks.expect(!registered("PTexture2D"), "the namespace is torn down");
         checks.expect(Zizuz::PEvent::queueEventCopy(nullptr, event) == Zizuz::ZE_RESULT_OUT_OF_MEMORY,
                       "and the event queue freed");

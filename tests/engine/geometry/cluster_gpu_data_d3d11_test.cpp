@@ -17,10 +17,12 @@
 #include "engine/geometry/mesh_segment.h"
 #include "engine/rendering/texture_format.h"
 #include "engine/rendering/utility_rendering.h"
+#include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/core/reflection_test_classes.h"
 #include "tests/platform/d3d11/null_device_fixture.h"
+#include "tests/tools/cluster/sample_clusters.h"
 
 namespace {
 
@@ -134,6 +136,43 @@ TEST_F(ClusterGPUData, BlocksHoldTheirBytesOfTheIndexAndVertexData) {
     indexBlocks[0].getBuffer(0)->GetDesc(&description);
     EXPECT_EQ(description.Usage, D3D11_USAGE_IMMUTABLE);
     EXPECT_EQ(description.BindFlags, UINT{D3D11_BIND_INDEX_BUFFER | D3D11_BIND_SHADER_RESOURCE});
+}
+
+TEST_F(ClusterGPUData, AWriterMadeClusterGetsItsBuffersThroughTheReader) {
+    ZizuzTest::ensureClusterReading();
+    PClassDescriptor* blockClass = PGeometry::PDataBlock::getStaticClassDescriptor();
+    ZizuzTools::ClusterWriter writer = ZizuzTest::makeLargeCluster(1);
+    ZizuzTools::InstanceList blocks;
+    blocks.m_class = writer.addClassFromRuntime(blockClass);
+    blocks.m_count = 2;
+    for (std::uint32_t index = 0; index < 2; ++index) {
+        PGeometry::PDataBlock block;
+        block.m_offsetInVertexBuffer = 16 * index;
+        block.m_dataSize = 16;
+        blocks.m_objects.push_back(ZizuzTools::ClusterWriter::imageOf(blockClass, &block));
+    }
+    writer.addList(blocks);
+    std::vector<std::uint8_t> vertex = pattern(32, 9);
+    writer.m_vertexData = vertex;
+    for (ZizuzTools::ByteOrder order : {ZizuzTools::ByteOrder::kLittle, ZizuzTools::ByteOrder::kBig}) {
+        std::vector<std::uint8_t> file = writer.write(order);
+        PStreamReaderMemory stream(file.data(), file.size());
+        PCluster cluster;
+        ASSERT_EQ(PSerialization::readCluster(stream, cluster), ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(stream.m_position, file.size());
+        PInstanceList* list = cluster.m_instanceLists.first();
+        for (int step = 0; step < 2 && list != nullptr; ++step) {
+            list = cluster.m_instanceLists.next(list);
+        }
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->m_class, blockClass);
+        for (std::uint32_t index = 0; index < 2; ++index) {
+            auto* block = static_cast<PGeometry::PDataBlock*>(static_cast<PBase*>(list->getInstance(index)));
+            EXPECT_TRUE(block->isBound());
+            EXPECT_EQ(bufferBytes(block->getBuffer(0)),
+                      std::vector<std::uint8_t>(vertex.begin() + 16 * index, vertex.begin() + 16 * (index + 1)));
+        }
+    }
 }
 
 TEST_F(ClusterGPUData, GPUWritableBlocksGetUnorderedAccess) {

@@ -20,6 +20,7 @@
 #include "engine/scene/world_matrix_controller.h"
 #include "tests/engine/scene/scene_test_classes.h"
 #include "engine/serialization/world_matrix.h"
+#include "engine/statemachine/binder_classes.h"
 #include "tests/engine/core/scripting/script_test_context.h"
 
 namespace ZizuzTest {
@@ -41,6 +42,8 @@ void ensureSceneTestsStarted() {
             Zizuz::PWorldMatrixController::getStaticClassDescriptor(),
         };
         Zizuz::initializeClasses(classes);
+        // The binders come with the object model, before the event module.
+        Zizuz::registerBinderClasses();
         // The event classes and the queue, as the event module starts them.
         Zizuz::PEvent::getUtilityEvent().initialize();
         Zizuz::PGameplay::getUtilityGameplay().initialize();
