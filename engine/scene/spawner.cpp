@@ -77,17 +77,6 @@ PComponent* componentOf(PBase* basePointer) {
     return static_cast<PComponent*>(basePointer);
 }
 
-template <class T>
-T* firstComponentOfExactly(PEntity* entity) {
-    PClassDescriptor* wanted = T::getStaticClassDescriptor();
-    for (PComponent* component = entity->m_firstComponent; component != nullptr; component = component->m_next) {
-        if (component->m_componentType == wanted) {
-            return static_cast<T*>(component);
-        }
-    }
-    return nullptr;
-}
-
 PComponent* firstComponentOfExactly(PEntity* entity, const PClassDescriptor* wanted) {
     for (PComponent* component = entity->m_firstComponent; component != nullptr; component = component->m_next) {
         if (component->m_componentType == wanted) {
@@ -95,6 +84,11 @@ PComponent* firstComponentOfExactly(PEntity* entity, const PClassDescriptor* wan
         }
     }
     return nullptr;
+}
+
+template <class T>
+T* firstComponentOfExactly(PEntity* entity) {
+    return static_cast<T*>(firstComponentOfExactly(entity, T::getStaticClassDescriptor()));
 }
 
 // The components a copy takes by data: neither instances nor name components.
@@ -193,6 +187,22 @@ void copyComponentData(PComponent& target, PComponent& source) {
     target.m_componentType = source.m_componentType;
 }
 
+// Gives the copy the source's data and attaches it to the entity, at the
+// front of its list; an animatable copy also takes the source's slots. True
+// for an animatable copy.
+bool attachCopy(PEntity* entity, PComponent& copy, PComponent& source) {
+    copyComponentData(copy, source);
+    copy.m_next = nullptr;
+    copy.m_entity = nullptr;
+    entity->addComponent(copy);
+    if (!isAnimatable(copy)) {
+        return false;
+    }
+    copyAnimationSlots(static_cast<PAnimation::PAnimatableComponent&>(copy),
+                       static_cast<PAnimation::PAnimatableComponent&>(source));
+    return true;
+}
+
 PEntity* instantiateEntity(PEntity* source, PScene::PNode* clonedNode, PInstanceRecord& record) {
     PCluster* cluster = PSpawner::s_cluster;
     PClassDescriptor* entityClass = PEntity::getStaticClassDescriptor();
@@ -255,15 +265,8 @@ PEntity* instantiateEntity(PEntity* source, PScene::PNode* clonedNode, PInstance
             continue;
         }
         PComponent* copy = componentOf(static_cast<PBase*>(basePointer));
-        copyComponentData(*copy, *component);
-        copy->m_next = nullptr;
-        copy->m_entity = nullptr;
-        entity->addComponent(*copy);
-        if (isAnimatable(*copy)) {
-            copyAnimationSlots(static_cast<PAnimation::PAnimatableComponent&>(*copy),
-                               static_cast<PAnimation::PAnimatableComponent&>(*component));
-        } else if (PSpawner::s_scheduler != nullptr &&
-                   copy->isOfClass(PScriptableComponent::getStaticClassDescriptor())) {
+        if (!attachCopy(entity, *copy, *component) && PSpawner::s_scheduler != nullptr &&
+            copy->isOfClass(PScriptableComponent::getStaticClassDescriptor())) {
             static_cast<PScriptableComponent*>(copy)->initialize(PSpawner::s_scheduler, nullptr, nullptr);
         }
     }
@@ -453,14 +456,7 @@ bool PSpawner::ResetTransformsAndComponents(PEntity* root) {
                 continue;
             }
             entity->removeComponent(*copy);
-            copyComponentData(*copy, *component);
-            copy->m_next = nullptr;
-            copy->m_entity = nullptr;
-            entity->addComponent(*copy);
-            if (isAnimatable(*copy)) {
-                copyAnimationSlots(static_cast<PAnimation::PAnimatableComponent&>(*copy),
-                                   static_cast<PAnimation::PAnimatableComponent&>(*component));
-            }
+            attachCopy(entity, *copy, *component);
         }
     }
     return true;

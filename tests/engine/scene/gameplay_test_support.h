@@ -2,7 +2,12 @@
 // cluster attached to a world of its own.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/cluster.h"
+#include "engine/core/result.h"
 #include "engine/core/world.h"
 #include "engine/core/vector_math.h"
 #include "engine/serialization/world_matrix.h"
@@ -33,5 +38,17 @@ public:
     Zizuz::PWorld m_world;
     Zizuz::PCluster m_cluster;
 };
+
+// A writer-made cluster file of one list of default objects of the class,
+// one per name, whose pointer member names a value of the named semantic by
+// the name, as stored data does; read back into a fresh cluster.
+struct LoadedNamedValues {
+    std::unique_ptr<Zizuz::PCluster> m_cluster;
+    Zizuz::PResult m_result;
+    // The objects of the list, in order.
+    std::vector<void*> objects() const;
+};
+LoadedNamedValues loadNamedValues(Zizuz::PClassDescriptor* descriptor, const char* member, const char* semantic,
+                                  const std::vector<std::string>& names);
 
 }  // namespace ZizuzTest

@@ -9,6 +9,7 @@
 #include "engine/core/class_descriptor.h"
 #include "engine/scene/entity.h"
 #include "tests/engine/core/heap_exhaustion.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tests/engine/core/scripting/script_test_context.h"
 #include "tests/engine/scene/gameplay_test_support.h"
 
@@ -124,6 +125,26 @@ TEST_F(Locator, TheShapeIsStoredByItsNameAndAnUnknownNameDoesNotResolve) {
     }
     EXPECT_EQ(descriptor->findValue("Cross"), Zizuz::PGameplay::getCrossLocatorShape());
     EXPECT_EQ(descriptor->findValue(nullptr), nullptr);
+}
+
+TEST_F(Locator, ClusterFilesStoreTheShapeByItsName) {
+    RecordingSink sink;
+    LoadedNamedValues loaded =
+        loadNamedValues(PLocator::getStaticClassDescriptor(), "m_shapeType", "PLocatorShapeType", {"Cube", "Plane", "Sphere"});
+    ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+    std::vector<void*> objects = loaded.objects();
+    ASSERT_EQ(objects.size(), 3u);
+    auto* cube = static_cast<PLocator*>(static_cast<Zizuz::PBase*>(objects[0]));
+    auto* plane = static_cast<PLocator*>(static_cast<Zizuz::PBase*>(objects[1]));
+    auto* unknown = static_cast<PLocator*>(static_cast<Zizuz::PBase*>(objects[2]));
+    EXPECT_EQ(cube->m_shapeType, Zizuz::PGameplay::getCubeLocatorShape());
+    EXPECT_EQ(plane->m_shapeType, Zizuz::PGameplay::getPlaneLocatorShape());
+    EXPECT_EQ(unknown->m_shapeType, nullptr) << "a name no shape has does not resolve";
+    bool reported = false;
+    for (const std::string& line : sink.lines()) {
+        reported = reported || line.find("PLocatorShapeType") != std::string::npos;
+    }
+    EXPECT_TRUE(reported);
 }
 
 }  // namespace

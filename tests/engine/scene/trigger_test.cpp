@@ -375,6 +375,25 @@ TEST_F(TriggerScripts, TriggersAndTheirEventsAnswerScripts) {
     EXPECT_TRUE(boolean("event:isExiting() and event:getQuarry() == nil"));
 }
 
+TEST(TriggerTypes, ClusterFilesNameTheTypeAndANameTooLongForItsBlockIsRefused) {
+    const std::string tooLong(64, 'x');
+    RecordingSink sink;
+    LoadedNamedValues loaded = loadNamedValues(PTrigger::getStaticClassDescriptor(), "m_type", "PTriggerType",
+                                               {"LadderTrigger", "unsettrigger", tooLong, tooLong.substr(0, 63)});
+    ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+    std::vector<void*> objects = loaded.objects();
+    ASSERT_EQ(objects.size(), 4u);
+    auto trigger = [&](std::size_t index) { return static_cast<PTrigger*>(static_cast<Zizuz::PBase*>(objects[index])); };
+    ASSERT_NE(trigger(0)->m_type, nullptr);
+    EXPECT_STREQ(trigger(0)->m_type->m_name, "LadderTrigger") << "a new type made from its name";
+    EXPECT_TRUE(trigger(0)->m_type->m_isDynamic);
+    EXPECT_EQ(trigger(1)->m_type, Zizuz::PGameplay::getUnsetTriggerType()) << "names match without case";
+    EXPECT_EQ(trigger(2)->m_type, nullptr) << "64 characters do not fit the name block";
+    ASSERT_NE(trigger(3)->m_type, nullptr);
+    EXPECT_EQ(std::string(trigger(3)->m_type->m_name), tooLong.substr(0, 63));
+    EXPECT_TRUE(trigger(0)->isTriggerType("LadderTrigger"));
+}
+
 TEST(TriggerEvent, CopiesCarryTheEventPartAndTheTriggerFields) {
     ensureGameplayTestsStarted();
     PTriggerEventData event;
