@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include "tests/test_folder.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ using Zizuz::PSerialization::PStreamWriterFile;
 class FileStreamTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_folder = std::filesystem::path(testing::TempDir()) /
-                   ("korvane_file_stream_" + std::to_string(::getpid()) + "_" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder = TestSupport::testFolder("korvane_file_stream");
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
     }

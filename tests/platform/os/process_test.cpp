@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include "tests/test_folder.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(ProcessDeathTest, FatalExitEndsWithTheCodeAtOnce) {
 }
 
 TEST(Process, StartsAProgramWithoutWaiting) {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "process_test";
+    const std::filesystem::path folder = TestSupport::testFolder("process");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path program = folder / "stand_in";
@@ -75,7 +76,7 @@ TEST(Process, StartsAProgramWithoutWaiting) {
 TEST(Process, MissingOrNonExecutableProgramIsRefused) {
     EXPECT_FALSE(Platform::startProgram("/nonexistent/korvane"));
     EXPECT_FALSE(Platform::startProgram(""));
-    const std::filesystem::path plain = std::filesystem::path(::testing::TempDir()) / "process_test_plain";
+    const std::filesystem::path plain = TestSupport::testFolder("process_plain");
     std::ofstream(plain) << "data";
     ::chmod(plain.c_str(), 0644);
     EXPECT_FALSE(Platform::startProgram(plain.c_str()));

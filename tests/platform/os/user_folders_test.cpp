@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include "tests/test_folder.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ protected:
             const char* value = std::getenv(name);
             m_saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
         }
-        m_root = std::filesystem::path(::testing::TempDir()) /
-                 ("user_folders_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_root = TestSupport::testFolder("user_folders");
         std::filesystem::remove_all(m_root);
     }
     void TearDown() override {

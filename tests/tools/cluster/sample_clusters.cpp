@@ -32,8 +32,8 @@ FixupGroup arrayGroup(std::uint32_t member, bool byOffset, std::vector<ArrayFixu
     return group;
 }
 
-// Gives each object of a list its text in a string member, stored in the
-// list's array data behind what is there.
+}  // namespace
+
 void storeTexts(InstanceList& list, Zizuz::PClassDescriptor* descriptor, const char* member,
                 const std::vector<const char*>& texts) {
     FixupGroup group = arrayGroup(ClusterWriter::memberOffsetFromBase(descriptor, member), true, {});
@@ -47,22 +47,6 @@ void storeTexts(InstanceList& list, Zizuz::PClassDescriptor* descriptor, const c
     list.m_arrayFixups.push_back(group);
 }
 
-// A list of blank objects of the class, one for each id, which their m_id holds.
-template <class T>
-InstanceList listWithIDs(ClusterWriter& writer, const std::vector<const char*>& ids) {
-    Zizuz::PClassDescriptor* descriptor = T::getStaticClassDescriptor();
-    InstanceList list;
-    list.m_class = writer.addClassFromRuntime(descriptor);
-    list.m_count = static_cast<std::uint32_t>(ids.size());
-    T blank;
-    list.m_objects.assign(ids.size(), ClusterWriter::imageOf(descriptor, &blank));
-    storeTexts(list, descriptor, "m_id", ids);
-    return list;
-}
-
-// Pointers of one member of a list's objects, each to an object of another
-// list (targetList >= 0, object i of the pair) or from a user fix-up (the
-// pair's second value, targetList < 0).
 FixupGroup pointerGroup(const char* className, const char* memberName, std::int32_t targetList,
                         const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs) {
     FixupGroup group;
@@ -79,8 +63,6 @@ FixupGroup pointerGroup(const char* className, const char* memberName, std::int3
     }
     return group;
 }
-
-}  // namespace
 
 void ensureClusterReading() {
     static const bool started = [] {

@@ -3,11 +3,34 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "tools/cluster/cluster_writer.h"
 
 namespace ZizuzTest {
+
+// Gives each object of a list its text in a string member, stored in the
+// list's array data behind what is there.
+void storeTexts(ZizuzTools::InstanceList& list, Zizuz::PClassDescriptor* descriptor, const char* member,
+                const std::vector<const char*>& texts);
+// Pointers of one member of a list's objects, each to an object of another
+// list (targetList >= 0, object i of the pair) or from a user fix-up (the
+// pair's second value, targetList < 0).
+ZizuzTools::FixupGroup pointerGroup(const char* className, const char* memberName, std::int32_t targetList,
+                                    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs);
+// A list of blank objects of the class, one for each id, which their m_id holds.
+template <class T>
+ZizuzTools::InstanceList listWithIDs(ZizuzTools::ClusterWriter& writer, const std::vector<const char*>& ids) {
+    Zizuz::PClassDescriptor* descriptor = T::getStaticClassDescriptor();
+    ZizuzTools::InstanceList list;
+    list.m_class = writer.addClassFromRuntime(descriptor);
+    list.m_count = static_cast<std::uint32_t>(ids.size());
+    T blank;
+    list.m_objects.assign(ids.size(), ZizuzTools::ClusterWriter::imageOf(descriptor, &blank));
+    storeTexts(list, descriptor, "m_id", ids);
+    return list;
+}
 
 // Starts the object model, the test classes and the serialization module once.
 void ensureClusterReading();

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include "tests/test_folder.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Platform::Ui::initialize());
         // Tests run in parallel processes: each has a root of its own.
-        m_root = std::filesystem::path(::testing::TempDir()) /
-                 ("tessaly_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_root = TestSupport::testFolder("tessaly_app");
         std::filesystem::remove_all(m_root);
         ::setenv("KORVANE_USER_ROOT", m_root.c_str(), 1);
         m_environment.systemFacts = [] {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/test_folder.h"
 
 namespace TestSupport {
 
@@ -42,8 +43,7 @@ inline void putU32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
 class ToolFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = std::filesystem::path(::testing::TempDir()) /
-                 ("tessaly_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_root = testFolder("tessaly");
         std::filesystem::remove_all(m_root);
         ::setenv("KORVANE_USER_ROOT", m_root.c_str(), 1);
         m_folder = m_root / "data" / "Marlok" / "Quenvale_no_Torvik";
