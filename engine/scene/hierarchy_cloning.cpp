@@ -37,14 +37,6 @@ PClassDescriptor* classOfKind(std::uint32_t index) {
     return description != nullptr && description->m_class != nullptr ? description->m_class() : nullptr;
 }
 
-PBase* cloneByCopy(PBase* source, PClassDescriptor* sourceClass, PCluster* target) {
-    void* clone = target->create(1, sourceClass, 0);
-    if (clone != nullptr) {
-        PClassDescriptor::copyInstance(sourceClass, clone, source);
-    }
-    return static_cast<PBase*>(clone);
-}
-
 void placeThroughMember(PBase* clone, PClassDescriptor* cloneClass, PWorldMatrix* worldMatrix) {
     PClassDataMember* member = PClassDescriptor::findDataMember(cloneClass, "m_localToWorldMatrix");
     if (member == nullptr || !member->isPointer()) {
@@ -314,6 +306,14 @@ PResult cloneAttachedObjects(PInstanceRecord& record, const PCloneSettings*, PCl
         }
     }
     return ZE_RESULT_NO_ERROR;
+}
+
+PBase* cloneByCopy(PBase* source, PClassDescriptor* sourceClass, PCluster* target) {
+    void* clone = target->create(1, sourceClass, 0);
+    if (clone != nullptr) {
+        PClassDescriptor::copyInstance(sourceClass, clone, source);
+    }
+    return static_cast<PBase*>(clone);
 }
 
 void deleteClone(PCloneKind kind, PBase* clone, PCluster* cluster) {

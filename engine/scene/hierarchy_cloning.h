@@ -133,6 +133,9 @@ PResult cloneNodeHierarchy(const PCloneSettings* settings, PScene::PNode* source
 // clone of its node. 0, or the first failure (13 when memory runs short).
 PResult cloneAttachedObjects(PInstanceRecord& record, const PCloneSettings* settings, PCluster* source,
                              PCluster* target, PCloneHistoryBase* history);
+// An object of the source's class in target with the source's reflected data
+// copied; null when the cluster cannot make it.
+PBase* cloneByCopy(PBase* source, PClassDescriptor* sourceClass, PCluster* target);
 // Deletes a clone of a kind as its description says.
 void deleteClone(PCloneKind kind, PBase* clone, PCluster* cluster);
 

@@ -34,17 +34,9 @@ PClassDescriptor* nodeClass() {
     return PScene::PNode::getStaticClassDescriptor();
 }
 
-PBase* copyObject(PBase* source, PClassDescriptor* sourceClass, PCluster* target) {
-    void* clone = target->create(1, sourceClass, 0);
-    if (clone != nullptr) {
-        PClassDescriptor::copyInstance(sourceClass, clone, source);
-    }
-    return static_cast<PBase*>(clone);
-}
-
 // A mesh instance with bounds of its own that cull for the clone.
 PMeshInstance* cloneMeshInstance(PMeshInstance* source, PClassDescriptor* sourceClass, PCluster* target) {
-    auto* clone = objectOf<PMeshInstance>(copyObject(source, sourceClass, target));
+    auto* clone = objectOf<PMeshInstance>(cloneByCopy(source, sourceClass, target));
     if (clone == nullptr) {
         return nullptr;
     }
@@ -52,7 +44,7 @@ PMeshInstance* cloneMeshInstance(PMeshInstance* source, PClassDescriptor* source
     clone->m_lodLevel = nullptr;
     if (source->m_bounds != nullptr) {
         PClassDescriptor* boundsClass = PMeshInstanceBounds::getStaticClassDescriptor();
-        auto* bounds = objectOf<PMeshInstanceBounds>(copyObject(source->m_bounds, boundsClass, target));
+        auto* bounds = objectOf<PMeshInstanceBounds>(cloneByCopy(source->m_bounds, boundsClass, target));
         if (bounds == nullptr) {
             target->deleteObject(clone);
             return nullptr;
@@ -187,7 +179,7 @@ PResult addLevelMeshInstances(PInstancesComponent& component, PCluster* cluster,
 // The arc-length table is not reflected; the clone takes the source's.
 PBase* cloneSpline(PBase* source, PClassDescriptor* sourceClass, PCluster*, PCluster* target, PInstanceRecord&,
                    PCloneHistoryBase&) {
-    auto* clone = objectOf<PGameplay::PSpline>(copyObject(source, sourceClass, target));
+    auto* clone = objectOf<PGameplay::PSpline>(cloneByCopy(source, sourceClass, target));
     if (clone == nullptr) {
         return nullptr;
     }
