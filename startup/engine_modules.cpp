@@ -2,6 +2,7 @@
 // order, instead of by static initialisers whose order the linker decides.
 #include "startup/engine_modules.h"
 
+#include "engine/animation/utility_animation.h"
 #include "engine/core/engine_startup.h"
 #include "engine/core/object_model.h"
 #include "engine/core/random.h"
@@ -17,8 +18,13 @@
 #include "engine/scene/entity.h"
 #include "engine/scene/instances_component.h"
 #include "engine/scene/name_component.h"
+#include "engine/particles/utility_particle.h"
+#include "engine/scene/utility_character.h"
 #include "engine/scene/utility_event.h"
 #include "engine/scene/utility_gameplay.h"
+#include "engine/scene/utility_lod.h"
+#include "engine/scene/utility_occluder_geometry.h"
+#include "engine/scene/utility_scene.h"
 #include "engine/scene/world_matrix_controller.h"
 #include "engine/serialization/asset_reference.h"
 #include "engine/serialization/asset_reference_import.h"
@@ -78,10 +84,16 @@ void linkEngineModules() {
     // particle, lightmaps, developer extensions, sprite, statistics, object
     // model, inputs, game, event, hierarchy. Only the built ones are here.
     Zizuz::PUtility* modules[] = {
+        &Zizuz::PAnimation::getUtilityAnimation(),
         &Zizuz::PScripting::getUtilityScripting(),
         &Zizuz::PRendering::getUtilityRendering(),
         &Zizuz::PSerialization::PUtilitySerialization::getInstance(),
         &Zizuz::PGameplay::getUtilityGameplay(),
+        &Zizuz::POccluderGeometry::getUtilityOccluderGeometry(),
+        &Zizuz::PCharacter::getUtilityCharacter(),
+        &Zizuz::PLOD::getUtilityLOD(),
+        &Zizuz::PScene::getUtilityScene(),
+        &Zizuz::PParticle::getUtilityParticle(),
         &Zizuz::PEvent::getUtilityEvent(),
     };
     for (Zizuz::PUtility* module : modules) {

@@ -191,13 +191,15 @@ PEntity* PEntity::FindEntityForWorldMatrix(PWorldMatrix* worldMatrix) {
     return entry != nullptr ? entry->m_value : nullptr;
 }
 
-PEntity* PEntity::FindEntityForObject(PTypedObject object) {
+bool PEntity::findLocalToWorldMatrix(PTypedObject object, PWorldMatrix** worldMatrix) {
+    *worldMatrix = nullptr;
     if (object.m_object == nullptr || object.m_classDescriptor == nullptr) {
-        return nullptr;
+        return false;
     }
     PClassDescriptor* worldMatrixClass = PWorldMatrix::getStaticClassDescriptor();
     if (PClassDescriptor::derivesFrom(object.m_classDescriptor, worldMatrixClass)) {
-        return FindEntityForWorldMatrix(static_cast<PWorldMatrix*>(object.m_object));
+        *worldMatrix = static_cast<PWorldMatrix*>(object.m_object);
+        return true;
     }
     for (PClassDescriptor* walk = object.m_classDescriptor; walk != nullptr; walk = walk->m_parent) {
         for (PClassMember* entry = walk->m_methods.first(); entry != nullptr; entry = walk->m_methods.next(entry)) {
@@ -207,16 +209,17 @@ PEntity* PEntity::FindEntityForObject(PTypedObject object) {
             PCaller* caller = static_cast<PClassMethod*>(entry)->m_caller;
             PType* result = caller != nullptr ? caller->getReturnType() : nullptr;
             if (result == nullptr || !PCaller::isReference(result) || PCaller::unmarked(result) != worldMatrixClass) {
-                return nullptr;
+                return false;
             }
-            PWorldMatrix* worldMatrix = nullptr;
-            if (!caller->callWithArguments(object.m_object, nullptr, &worldMatrix)) {
-                return nullptr;
-            }
-            return FindEntityForWorldMatrix(worldMatrix);
+            return caller->callWithArguments(object.m_object, nullptr, worldMatrix);
         }
     }
-    return nullptr;
+    return false;
+}
+
+PEntity* PEntity::FindEntityForObject(PTypedObject object) {
+    PWorldMatrix* worldMatrix = nullptr;
+    return findLocalToWorldMatrix(object, &worldMatrix) ? FindEntityForWorldMatrix(worldMatrix) : nullptr;
 }
 
 PClassDescriptor* PEntity::getStaticClassDescriptor() {

@@ -45,6 +45,11 @@ class PEntity : public PBase {
     // A world matrix directly, or the world matrix an object's
     // "getLocalToWorldMatrix" method answers.
     static PEntity* FindEntityForObject(PTypedObject object);
+    // The world matrix an object sits at: the object itself when it is a
+    // world matrix, else what its class's "getLocalToWorldMatrix" method
+    // answers. False when the object is null or has no such method giving a
+    // world matrix; a method that answers null gives true and null.
+    static bool findLocalToWorldMatrix(PTypedObject object, PWorldMatrix** worldMatrix);
 
     // Registers the entity under its world matrix when it is not in the
     // registry yet (the pass after a cluster load).

@@ -35,6 +35,15 @@ PTypedObject PInstancesComponent::getInstanceOfType(const PClassDescriptor* type
     return emptyTypedObject();
 }
 
+bool PInstancesComponent::holdsInstance(const PBase* object) const {
+    for (const PTypedObject& instance : m_instances) {
+        if (instance.m_object == object) {
+            return true;
+        }
+    }
+    return false;
+}
+
 ZIZUZ_DEFINE_CLASS(PInstancesComponent, PClassDescriptorConcrete, PComponent, "PInstancesComponent")
 void PInstancesComponent::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PInstancesComponent, m_instances, 0);

@@ -11,6 +11,8 @@
 
 namespace Zizuz {
 
+class PCluster;
+
 class PInstancesComponent : public PComponent {
     ZIZUZ_REFLECTED_CLASS();
 
@@ -28,6 +30,14 @@ class PInstancesComponent : public PComponent {
     // The first element of the class or a class derived from it; the empty
     // typed object when none is, or for a null class.
     PTypedObject getInstanceOfType(const PClassDescriptor* type) const;
+    // True when an element holds the object.
+    bool holdsInstance(const PBase* object) const;
+
+    // Adds the object and the objects that depend on it, each at most once,
+    // by the object's class: a node with the objects placed at it, each by its
+    // kind's rule; anything else alone. The first failure of an addition.
+    static PResult addDependentInstances(PInstancesComponent& component, PCluster* cluster, PBase* object,
+                                         PClassDescriptor* objectClass);
 
     PArray<PTypedObject> m_instances;
 };

@@ -7,7 +7,10 @@
 
 #include "engine/core/engine_startup.h"
 #include "engine/core/namespace.h"
+#include "engine/core/class_descriptor.h"
 #include "engine/core/utility.h"
+#include "engine/scene/occluder_geometry.h"
+#include "engine/scene/trigger_type.h"
 #include "engine/scene/event_data.h"
 #include "engine/scene/event_queue.h"
 #include "engine/serialization/asset_reference.h"
@@ -30,8 +33,9 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
         for (Zizuz::PUtility* module = Zizuz::getFirstUtility(); module != nullptr; module = module->getNext()) {
             names.push_back(module->getName());
         }
-        checks.expect(names == std::vector<std::string>{"Event", "Gameplay", "Serialization", "Rendering",
-                                                        "Scripting"},
+        checks.expect(names == std::vector<std::string>{"Event", "Particle", "Scene", "LOD", "Character",
+                                                        "OccluderGeometry", "Gameplay", "Serialization", "Rendering",
+                                                        "Scripting", "Animation"},
                       "the built modules, each once, the one linked last first");
         Korvane::installEngineStartupSteps();
         checks.expect(Zizuz::initializeEngineUtilities() == Zizuz::ZE_RESULT_NO_ERROR, "start-up succeeds");
@@ -64,6 +68,72 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
         checks.expect(!registered("PTexture2D"), "the namespace is torn down");
         checks.expect(Zizuz::PEvent::queueEventCopy(nullptr, event) == Zizuz::ZE_RESULT_OUT_OF_MEMORY,
                       "and the event queue freed");
+    });
+}
+
+std::uint32_t countMembers(Zizuz::PSimpleDoubleList<Zizuz::PClassMember>& list) {
+    std::uint32_t count = 0;
+    for (Zizuz::PClassMember* member = list.first(); member != nullptr; member = list.next(member)) {
+        ++count;
+    }
+    return count;
+}
+
+Zizuz::PClassDescriptor* registeredClass(const char* name) {
+    return Zizuz::PNamespace::getClassDescriptor(Zizuz::PNamespace::GetGlobalNamespace(), name);
+}
+
+TEST(EngineModules, TheSceneAndGameplayModulesCompleteTheirClassesAndTheBuiltInCube) {
+    ZizuzTest::expectInFreshProcess([](FreshProcessChecks& checks) {
+        Korvane::linkEngineModules();
+        Korvane::installEngineStartupSteps();
+        checks.expect(Zizuz::initializeEngineUtilities() == Zizuz::ZE_RESULT_NO_ERROR, "start-up succeeds");
+        for (const char* name :
+             {"PNode", "PLODLevel", "PLODGroup", "POccluderGeometryInstance", "POccluderGeometryObject", "PLocator",
+              "PSpawner", "PSpline", "PTrigger", "PTriggerEventData", "PTriggerReceiverComponent", "PQuarryComponent",
+              "PTriggerReceiverTypeCallbackData", "PAnimator", "PAnimatorComponent", "PAnimatorEventData",
+              "PCharacterController", "PCharacterControllerComponent", "PCharacterAnimationConfig",
+              "PCharacterAnimationTransportConfig", "PCharacterMotionGait", "PCharacterAnimationComponent",
+              "POneShotAnimationCallbackData", "PPhysicsCharacterController", "PAnimatableComponent",
+              "PEmitterInstance"}) {
+            checks.expect(registered(name), std::string(name) + " is registered");
+        }
+        for (const char* semantic : {"PLocatorShapeType", "PTriggerType", "PLODMetricType", "PLODBlendType"}) {
+            Zizuz::PType* type = Zizuz::PType::findType(semantic);
+            checks.expect(type != nullptr && type->asNamedSemanticDescriptor() != nullptr,
+                          std::string(semantic) + " is a named semantic in the type tree");
+        }
+        struct Expected {
+            const char* name;
+            std::uint32_t methods;
+        };
+        for (const Expected& expected : {Expected{"PNode", 14}, Expected{"PLODGroup", 2}}) {
+            Zizuz::PClassDescriptor* descriptor = registeredClass(expected.name);
+            checks.expect(descriptor != nullptr && countMembers(descriptor->m_methods) == expected.methods,
+                          std::string(expected.name) + " has its script methods");
+        }
+        Zizuz::PClassDescriptor* node = registeredClass("PNode");
+        checks.expect(node != nullptr && countMembers(node->m_dataMembers) == 6, "PNode has six data members");
+        Zizuz::PClassDescriptor* spline = registeredClass("PSpline");
+        checks.expect(spline != nullptr && countMembers(spline->m_methods) == 9, "PSpline has nine script methods");
+
+        Zizuz::PAssetReference* cube = Zizuz::PAssetReference::GetAssetReferenceByID("Occluder Cube");
+        checks.expect(cube != nullptr, "the built-in cube is found by name");
+        if (cube != nullptr) {
+            checks.expect(cube->m_assetType == registeredClass("POccluderGeometryObject"), "typed as a shape");
+            auto* shape = static_cast<Zizuz::POccluderGeometry::POccluderGeometryObject*>(cube->m_asset);
+            checks.expect(shape != nullptr && shape->m_planeCount == 6 && shape->m_vertexCount == 8 &&
+                              shape->m_edgeCount == 12,
+                          "a cube of 6 planes, 8 vertices and 12 edges");
+        }
+        checks.expect(Zizuz::PGameplay::findOrAddTriggerType("DoorTrigger") != nullptr, "a trigger type by name");
+        Zizuz::terminateEngineUtilities();
+        checks.expect(Zizuz::PAssetReference::GetAssetReferenceByID("Occluder Cube") == nullptr,
+                      "the cube goes at shutdown");
+        checks.expect(Zizuz::PGameplay::PTriggerType::find("DoorTrigger") == nullptr,
+                      "trigger types made at run time go at shutdown");
+        checks.expect(Zizuz::PGameplay::PTriggerType::find("UnsetTrigger") == Zizuz::PGameplay::getUnsetTriggerType(),
+                      "the static trigger type stays");
     });
 }
 

@@ -1,0 +1,22 @@
+// The animation module: at engine start-up it completes the animation
+// classes that exist (clips, sets, slots, blender weights, the network
+// binding and animatable components).
+#pragma once
+
+#include "engine/core/utility.h"
+
+namespace Zizuz {
+namespace PAnimation {
+
+class PUtilityAnimation : public PUtility {
+public:
+    PUtilityAnimation() : PUtility("Animation") {}
+
+    PResult initialize() override;
+};
+
+// The module object that the start-up table links.
+PUtilityAnimation& getUtilityAnimation();
+
+}  // namespace PAnimation
+}  // namespace Zizuz

@@ -1,0 +1,91 @@
+// The spawner: live copies of a template hierarchy kept in a cluster (its
+// nodes, the objects placed at them and the entities that follow them),
+// filed under cache names so that scripts can count, fetch, query, reset and
+// delete them. All its state is process-wide.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/array.h"
+#include "engine/core/result.h"
+#include "engine/core/typed_object.h"
+
+namespace Zizuz {
+
+class PBase;
+class PClassDescriptor;
+class PCluster;
+class PEntity;
+
+namespace PCloning {
+class PInstanceRecord;
+struct PCloneSettings;
+}  // namespace PCloning
+
+namespace PParticle {
+class PEmitterManager;
+}
+
+namespace PScripting {
+class PScheduler;
+}
+
+namespace PGameplay {
+
+class PSpawner {
+public:
+    // The reflected class "PSpawner": no data, no instances, the script functions.
+    static PClassDescriptor* getStaticClassDescriptor();
+
+    using InstantiatedCallback = void (*)(const char* cacheName, PCloning::PInstanceRecord* record);
+    using DeletingCallback = void (*)(PCloning::PInstanceRecord* record);
+
+    // Settings; all unset at start. The application assigns what it uses.
+    // Without a cluster nothing is instantiated.
+    static inline PCluster* s_cluster = nullptr;
+    static inline PCloning::PCloneSettings* s_cloneSettings = nullptr;
+    static inline InstantiatedCallback s_onInstantiated = nullptr;
+    static inline DeletingCallback s_onDeleting = nullptr;
+    // Handed to every copied scriptable component.
+    static inline PScripting::PScheduler* s_scheduler = nullptr;
+    // Receive the cloned lights and emitters while an instance lives.
+    static inline PArray<PBase*>* s_lightList = nullptr;
+    static inline PParticle::PEmitterManager* s_emitterManager = nullptr;
+
+    // The template is the entity named templateName by its name component;
+    // its copy goes under cacheName (null or empty: "Default"). The new root
+    // entity, or null without a cluster or template.
+    static PEntity* InstantiateHierarchy(const char* cacheName, const char* templateName);
+    // Puts the template's local matrices and component data back on the
+    // copy; false for an entity that is no spawned root.
+    static bool ResetTransformsAndComponents(PEntity* root);
+    // While the range cache is active, counts and fetches under any cache
+    // name answer from it: the roots of cacheName whose node lies within
+    // radius of the point.
+    static void PrepareCacheOfInstancesInRange(const char* cacheName, float x, float y, float z, float radius);
+    static void ClearCacheOfInstancesInRange();
+    static std::uint32_t GetInstancesCount(const char* cacheName);
+    static PEntity* GetInstance(const char* cacheName, std::uint32_t index);
+    // The entities made besides the root.
+    static std::uint32_t GetInstanceSubEntitiesCount(PEntity* root);
+    static PEntity* GetInstanceSubEntity(PEntity* root, std::uint32_t index);
+    // The clones of the kind of the class (the first kind whose class is it
+    // or an ancestor of it).
+    static std::uint32_t GetInstanceSubObjectsCount(PEntity* root, PClassDescriptor* descriptor);
+    static PTypedObject GetInstanceSubObject(PEntity* root, PClassDescriptor* descriptor, std::uint32_t index);
+    // Takes the root out of the cache name's instances and its lights and
+    // emitters out of the lists; the copy itself stays.
+    static void DeleteInstanceReferences(const char* cacheName, PEntity* root);
+    // Deletes the copy's objects and forgets its record.
+    static void DeleteInstanceMemory(PEntity* root);
+    static void DeleteInstance(const char* cacheName, PEntity* root);
+    static void DeleteAllInstances(const char* cacheName);
+    // Deletes every instance filed under a cache name and releases the registries.
+    static void Clear();
+
+    // The record of a spawned root entity, or null.
+    static PCloning::PInstanceRecord* findRecord(PEntity* root);
+};
+
+}  // namespace PGameplay
+}  // namespace Zizuz
