@@ -131,6 +131,8 @@ PResult readHeaderValues(PClusterLoadState& state) {
 // A loaded class object states its instance size itself; more than a class
 // record could store is damage, and completing the class would take buffers
 // of that size.
+constexpr std::uint32_t kMaxLoadedClassDepth = 1024;
+
 PResult checkLoadedClassSizes(PInstanceList* list) {
     for (std::uint32_t index = 0; index < list->m_count; ++index) {
         void* basePointer = list->getInstance(index);
@@ -142,6 +144,17 @@ PResult checkLoadedClassSizes(PInstanceList* list) {
         if (loaded->m_size > kClassSizeMask || loaded->m_actualSize > kClassSizeMask) {
             logPrintf(1, "Loaded class states a size of %u bytes, more than a class can have\n", loaded->m_size);
             return ZE_RESULT_CORRUPT_DATA_SOURCE;
+        }
+        // Completing the class sums the offsets along its parent chain; a
+        // chain that runs on or sums past what a class can hold is damage.
+        std::int64_t offset = 0;
+        std::uint32_t depth = 0;
+        for (PClassDescriptor* walk = loaded; walk != nullptr; walk = walk->m_parent) {
+            offset += walk->m_offsetFromParent;
+            if (++depth > kMaxLoadedClassDepth || offset > kClassSizeMask || -offset > kClassSizeMask) {
+                logPrintf(1, "Loaded class states a parent chain that no class can have\n");
+                return ZE_RESULT_CORRUPT_DATA_SOURCE;
+            }
         }
     }
     return ZE_RESULT_NO_ERROR;

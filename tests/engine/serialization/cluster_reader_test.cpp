@@ -325,6 +325,23 @@ TEST_P(ClusterReaderOrder, StoredClassObjectsOfImpossibleSizesAreDamage) {
     }
 }
 
+TEST_P(ClusterReaderOrder, StoredClassObjectsWhoseParentChainSumsPastAClassAreDamage) {
+    Zizuz::PClassDescriptor* classes = Zizuz::PClassDescriptorDynamic::getStaticClassDescriptor();
+    for (std::uint32_t offset : {0x80000000u, 0x10000000u, 0xF0000000u}) {
+        ClusterWriter writer = makeStoredClassCluster(false);
+        // Completing the class sums these offsets into 32-bit offsets to the base.
+        writer.m_lists[0].m_objects[0].set(ClusterWriter::memberImageOffset(classes, "m_offsetFromParent"), 4, offset);
+        RecordingSink sink;
+        EXPECT_EQ(load(writer.write(GetParam())).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE) << offset;
+        std::vector<std::string> lines = sink.lines();
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [](const std::string& line) {
+                                   return line.find("parent chain that no class can have") != std::string::npos;
+                               }),
+                  lines.end());
+    }
+}
+
 TEST_P(ClusterReaderOrder, ListsOfAClassCreatedAtLoadMoveToTheStoredClassObject) {
     RecordingSink quiet;
     Loaded loaded = load(makeStoredClassCluster(true).write(GetParam()));
