@@ -49,12 +49,7 @@ void describeMatrix4x3(PClassDescriptor* descriptor) {
 
 PClassDescriptor* getPMatrix4x3ClassDescriptor() {
     static PStaticWrapperRegistration<PMatrix4x3> registration("PMatrix4x3", &describeMatrix4x3, &kConversions);
-    static const bool completed = [] {
-        registration.m_descriptor.initializeClass();
-        return true;
-    }();
-    (void)completed;
-    return &registration.m_descriptor;
+    return registration.completed();
 }
 
 }  // namespace Zizuz

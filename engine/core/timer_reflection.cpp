@@ -15,12 +15,7 @@ void describeTimer(PClassDescriptor* descriptor) {
 
 PClassDescriptor* PTimer::getStaticClassDescriptor() {
     static PStaticWrapperRegistration<PTimer> registration("PTimer", &describeTimer);
-    static const bool completed = [] {
-        registration.m_descriptor.initializeClass();
-        return true;
-    }();
-    (void)completed;
-    return &registration.m_descriptor;
+    return registration.completed();
 }
 
 }  // namespace Zizuz

@@ -176,12 +176,7 @@ PClassDescriptor* valueClass(const char* name) {
         describe = &describeElements<T, ElementCount>;
     }
     static PStaticWrapperRegistration<T> registration(name, describe, &PValueConversions<T>::kTable);
-    static const bool completed = [] {
-        registration.m_descriptor.initializeClass();
-        return true;
-    }();
-    (void)completed;
-    return &registration.m_descriptor;
+    return registration.completed();
 }
 
 }  // namespace

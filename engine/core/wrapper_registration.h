@@ -4,6 +4,8 @@
 
 #include "engine/core/class_descriptor_kinds.h"
 
+#include <mutex>
+
 namespace Zizuz {
 
 template <class T>
@@ -19,10 +21,19 @@ public:
     PStaticWrapperRegistration(const PStaticWrapperRegistration&) = delete;
     PStaticWrapperRegistration& operator=(const PStaticWrapperRegistration&) = delete;
 
+    // The descriptor, its members and methods completed on first use.
+    PClassDescriptor* completed() {
+        std::call_once(m_completion, [this] { m_descriptor.initializeClass(); });
+        return &m_descriptor;
+    }
+
     alignas(T) unsigned char m_defaultImage[sizeof(T)] = {};
     alignas(T) unsigned char m_defaultMask[sizeof(T)] = {};
     alignas(T) unsigned char m_writeMask[sizeof(T)] = {};
     PClassDescriptorWrapper<T> m_descriptor;
+
+private:
+    std::once_flag m_completion;
 };
 
 }  // namespace Zizuz
