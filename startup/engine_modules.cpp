@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scripting/utility_scripting.h"
 #include "engine/core/utility.h"
+#include "engine/core/utility_statistics.h"
 #include "engine/d3d11/d3d11_class_registration.h"
 #include "engine/geometry/mesh_segment.h"
 #include "engine/rendering/camera.h"
@@ -21,7 +22,10 @@
 #include "engine/particles/utility_particle.h"
 #include "engine/scene/utility_character.h"
 #include "engine/scene/utility_event.h"
+#include "engine/scene/utility_game.h"
 #include "engine/scene/utility_gameplay.h"
+#include "engine/scene/utility_hierarchy.h"
+#include "engine/scene/utility_inputs.h"
 #include "engine/scene/utility_lod.h"
 #include "engine/scene/utility_occluder_geometry.h"
 #include "engine/scene/utility_scene.h"
@@ -30,7 +34,7 @@
 #include "engine/serialization/asset_reference_import.h"
 #include "engine/serialization/utility_serialization.h"
 #include "engine/serialization/world_matrix.h"
-#include "engine/statemachine/binder_classes.h"
+#include "startup/utility_object_model.h"
 
 namespace Korvane {
 namespace {
@@ -43,12 +47,11 @@ Zizuz::PResult stopAssetReferences() {
     return Zizuz::PAssetReference::terminateRegistryLock();
 }
 
-// The core classes in their fixed order: the object model's own with the
-// binders that belong to its start-up, then the scene's, the asset
-// references, and the components and helpers that build on them.
+// The core classes in their fixed order: the object model's own, then the
+// scene's, the asset references, and the components and helpers that build
+// on them. The binders come with the object-model module.
 void initializeCoreClasses() {
     Zizuz::initializeObjectModelClasses();
-    Zizuz::registerBinderClasses();
     Zizuz::PClassDescriptor* classes[] = {
         Zizuz::PEntity::getStaticClassDescriptor(),
         Zizuz::PComponent::getStaticClassDescriptor(),
@@ -94,7 +97,12 @@ void linkEngineModules() {
         &Zizuz::PLOD::getUtilityLOD(),
         &Zizuz::PScene::getUtilityScene(),
         &Zizuz::PParticle::getUtilityParticle(),
+        &Zizuz::PStatistics::getUtilityStatistics(),
+        &Zizuz::getUtilityObjectModel(),
+        &Zizuz::PInputs::getUtilityInputs(),
+        &Zizuz::PGame::getUtilityGame(),
         &Zizuz::PEvent::getUtilityEvent(),
+        &Zizuz::PHierarchy::getUtilityHierarchy(),
     };
     for (Zizuz::PUtility* module : modules) {
         Zizuz::linkUtility(*module);

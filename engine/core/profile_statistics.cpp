@@ -5,7 +5,8 @@ namespace Zizuz {
 namespace PStatistics {
 namespace {
 
-constinit PStatisticsGroup g_frameStatistics[kFrameStatisticsTreeCount];
+constinit PStatisticsGroup g_frameStatistics[kFrameStatisticsTreeCount] = {PStatisticsGroup("Game"),
+                                                                          PStatisticsGroup("Render")};
 
 void publishAverage(PStatisticsTiming& timing) {
     timing.m_average = timing.m_accumulator / timing.m_window;

@@ -48,6 +48,11 @@ public:
 
 class PStatisticsGroup {
 public:
+    constexpr PStatisticsGroup() = default;
+    constexpr explicit PStatisticsGroup(const char* name) : m_name(name) {}
+    PStatisticsGroup(const PStatisticsGroup&) = delete;
+    PStatisticsGroup& operator=(const PStatisticsGroup&) = delete;
+
     // Link an entry into this group; 22 when it is already in a group, since
     // linking it twice would corrupt both lists.
     PResult addCounter(PStatisticsCounter* counter);
@@ -65,13 +70,18 @@ public:
     PStatisticsCounter* m_counters = nullptr;
     PStatisticsTiming* m_timings = nullptr;
     PStatisticsGroup* m_children = nullptr;
+    // A static text, or null for a group without a name.
+    const char* m_name = nullptr;
 };
 
 constexpr std::uint32_t kFrameStatisticsTreeCount = 2;
+// The roots are named "Game" and "Render", in that order.
+constexpr std::uint32_t kGameStatisticsTree = 0;
+constexpr std::uint32_t kRenderStatisticsTree = 1;
 // The engine's frame-statistics trees, by index; null past the last.
 PStatisticsGroup* getFrameStatistics(std::uint32_t tree);
 // The render thread's once-a-frame update, and the statistics module's
-// shutdown, of both trees.
+// shutdown (the "Game" tree first), of both trees.
 void updateFrameStatistics();
 void clearFrameStatistics();
 

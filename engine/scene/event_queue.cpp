@@ -115,7 +115,8 @@ PResult queueEventCopy(PEventHandler* handler, const PEventData& event) {
     PEventQueueBuffer& buffer = activeBuffer();
     const PClassDescriptor* type = event.m_eventType;
     std::uint32_t offset = 0;
-    if (type == nullptr || !reserveData(buffer, type->m_size, type->m_alignment, offset)) {
+    // Without a queue (never created, or its creation failed) nothing fits.
+    if (buffer.m_data == nullptr || buffer.m_entries == nullptr || type == nullptr || !reserveData(buffer, type->m_size, type->m_alignment, offset)) {
         logPrintf(3, "Event data queue is full: cannot queue event %s\n", event.m_eventName);
         return ZE_RESULT_OUT_OF_MEMORY;
     }

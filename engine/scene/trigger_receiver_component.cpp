@@ -11,12 +11,13 @@ namespace PGameplay {
 
 ZIZUZ_DEFINE_CLASS(PTriggerReceiverComponent, PClassDescriptorConcrete, PComponent, "PTriggerReceiverComponent")
 void PTriggerReceiverComponent::describeClass(PClassDescriptor* descriptor) {
-    ZIZUZ_DATA_MEMBER(PTriggerReceiverComponent, m_script, 0);
-    ZIZUZ_DATA_MEMBER(PTriggerReceiverComponent, m_entryHandler, 0);
-    ZIZUZ_DATA_MEMBER(PTriggerReceiverComponent, m_exitHandler, 0);
+    // Scripts read what data set up; only loading writes it.
+    ZIZUZ_DATA_MEMBER(PTriggerReceiverComponent, m_script, PClassMember::kFlagReadOnly);
+    ZIZUZ_DATA_MEMBER(PTriggerReceiverComponent, m_entryHandler, PClassMember::kFlagReadOnly);
+    ZIZUZ_DATA_MEMBER(PTriggerReceiverComponent, m_exitHandler, PClassMember::kFlagReadOnly);
 }
 
-ZIZUZ_DEFINE_CLASS(PTriggerReceiverTypeCallbackData, PClassDescriptorConcrete, PBase,
+ZIZUZ_DEFINE_CLASS(PTriggerReceiverTypeCallbackData, PClassDescriptorAbstract, PBase,
                    "PTriggerReceiverTypeCallbackData")
 void PTriggerReceiverTypeCallbackData::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PTriggerReceiverTypeCallbackData, m_triggerReceiverComponent, 0);

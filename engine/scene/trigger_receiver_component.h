@@ -30,11 +30,12 @@ class PTriggerReceiverComponent : public PComponent {
     PScripting::PScriptCallbackHandler m_entryHandler;
     PScripting::PScriptCallbackHandler m_exitHandler;
     // Raised on every entry and lowered on every exit, never below 0: the
-    // quarries inside while entries and exits pair up.
-    std::int32_t m_entryCount = 0;
+    // quarries inside while entries and exits pair up. Not reflected.
+    std::uint32_t m_entryCount = 0;
 };
 
-// What a receiver's script gets for one entry or exit.
+// What a receiver's script gets for one entry or exit. Only the trigger
+// makes one, so reflection cannot construct it.
 class alignas(16) PTriggerReceiverTypeCallbackData : public PBase {
     ZIZUZ_REFLECTED_CLASS();
 
@@ -43,7 +44,7 @@ class alignas(16) PTriggerReceiverTypeCallbackData : public PBase {
     PTypedObject m_triggerReceiverComponent{nullptr, getPBaseClassDescriptor()};
     PTrigger* m_trigger = nullptr;
     PQuarryComponent* m_quarryComponent = nullptr;
-    std::int32_t m_entryCount = 0;
+    std::uint32_t m_entryCount = 0;
 };
 
 }  // namespace PGameplay

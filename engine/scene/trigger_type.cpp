@@ -54,11 +54,16 @@ PTriggerType* getUnsetTriggerType() {
 
 PNamedSemanticDescriptor* getTriggerTypeDescriptor() {
     getUnsetTriggerType();
-    static PNamedSemanticDescriptorForDynamicType<PTriggerType> descriptor("PTriggerType", &findOrAddTriggerType);
+    static PNamedSemanticDescriptorForDynamicType<PTriggerType> descriptor("PTriggerType", &findOrCreateTriggerType);
     return &descriptor;
 }
 
-PTriggerType* findOrAddTriggerType(const char* name) {
+PResult registerTriggerType(PTriggerType* value) {
+    getUnsetTriggerType();
+    return PTriggerType::registerValue(value);
+}
+
+PTriggerType* findOrCreateTriggerType(const char* name) {
     if (name == nullptr) {
         return nullptr;
     }
@@ -88,7 +93,7 @@ PTriggerType* findOrAddTriggerType(const char* name) {
     auto* value = ::new (record) PTriggerType(text, true);
     // No listed name equals this one even without regard to case, so the
     // registration cannot meet a duplicate.
-    PTriggerType::registerValue(value);
+    registerTriggerType(value);
     return value;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/named_semantic.h"
+#include "engine/core/result.h"
 #include "engine/scene/named_semantic_type.h"
 
 namespace Zizuz {
@@ -27,11 +28,14 @@ constexpr std::uint32_t kTriggerTypesPerChunk = 256;
 PTriggerType* getUnsetTriggerType();
 // The descriptor "PTriggerType", built on first use.
 PNamedSemanticDescriptor* getTriggerTypeDescriptor();
+// Lists the value at the head of the list: 17 for a value without a name,
+// 18 when a value of exactly that name (case counts) is listed already.
+PResult registerTriggerType(PTriggerType* value);
 // The value whose name equals the name without regard to case, else a new
 // value with a copy of the name. Null for a null name, for a name of 64
 // characters or more (it would not fit its name block; logged) and when the
 // pools give no memory (nothing is added then).
-PTriggerType* findOrAddTriggerType(const char* name);
+PTriggerType* findOrCreateTriggerType(const char* name);
 // Unlists every value made at run time, leaving the static ones, and frees
 // the pools they came from (the gameplay module's shutdown).
 void releaseDynamicTriggerTypes();

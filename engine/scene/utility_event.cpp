@@ -23,8 +23,9 @@ PResult PUtilityEvent::initialize() {
         PEventConnectorComponent::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
-    initializeEventQueue(kEventQueueEntries, kEventQueueDataBytes);
-    return ZE_RESULT_NO_ERROR;
+    // Without a queue, events queued later are refused one by one; start-up
+    // is told at once.
+    return initializeEventQueue(m_queueEntries, m_queueDataBytes);
 }
 
 PResult PUtilityEvent::terminate() {

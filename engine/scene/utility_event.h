@@ -2,7 +2,10 @@
 // creates the deferred event queue, which its shutdown frees.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/utility.h"
+#include "engine/scene/event_queue.h"
 
 namespace Zizuz {
 namespace PEvent {
@@ -10,9 +13,15 @@ namespace PEvent {
 class PUtilityEvent : public PUtility {
 public:
     PUtilityEvent() : PUtility("Event") {}
-    // 0; a queue that cannot be created leaves queueing refused.
+    // A module whose queue has other capacities than the engine's.
+    PUtilityEvent(std::uint32_t queueEntries, std::uint32_t queueDataBytes)
+        : PUtility("Event"), m_queueEntries(queueEntries), m_queueDataBytes(queueDataBytes) {}
+    // 0, or 13 when the queue cannot be created; queueing is refused then.
     PResult initialize() override;
     PResult terminate() override;
+
+    std::uint32_t m_queueEntries = kEventQueueEntries;
+    std::uint32_t m_queueDataBytes = kEventQueueDataBytes;
 };
 
 // The module object that the start-up table links.

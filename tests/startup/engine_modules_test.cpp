@@ -8,7 +8,10 @@
 #include "engine/core/engine_startup.h"
 #include "engine/core/namespace.h"
 #include "engine/core/class_descriptor.h"
+#include "engine/core/fixed_block_allocator.h"
+#include "engine/core/type.h"
 #include "engine/core/utility.h"
+#include "engine/scene/utility_hierarchy.h"
 #include "engine/scene/occluder_geometry.h"
 #include "engine/scene/trigger_type.h"
 #include "engine/scene/event_data.h"
@@ -33,7 +36,8 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
         for (Zizuz::PUtility* module = Zizuz::getFirstUtility(); module != nullptr; module = module->getNext()) {
             names.push_back(module->getName());
         }
-        checks.expect(names == std::vector<std::string>{"Event", "Particle", "Scene", "LOD", "Character",
+        checks.expect(names == std::vector<std::string>{"Hierarchy", "Event", "Game", "Inputs", "ObjectModel",
+                                                        "Statistics", "Particle", "Scene", "LOD", "Character",
                                                         "OccluderGeometry", "Gameplay", "Serialization", "Rendering",
                                                         "Scripting", "Animation"},
                       "the built modules, each once, the one linked last first");
@@ -49,9 +53,21 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
                                  "PEventConnectorComponent", "PCallBinder", "PMemberBinder", "PValueGetter",
                                  "PBindableVariable", "PBinderValueWrapper", "PBinderValueWrapperPointer",
                                  "PBinderValueWrapperVector4", "PScript", "PScheduler", "PClassCallableMethodScript",
-                                 "PScriptCallEventAction", "PScriptableComponent", "PScriptedComponent"}) {
+                                 "PScriptCallEventAction", "PScriptableComponent", "PScriptedComponent",
+                                 "PNamespace", "PClassMember", "PClassDataMemberDynamic", "PClassDescriptor",
+                                 "PClassDescriptorDynamic", "PInputSource", "PInputSourceMotionControllerButton",
+                                 "PInputAction", "PInputMap", "PTessaly"}) {
             checks.expect(registered(name), std::string(name) + " is registered");
         }
+        for (const char* type : {"PTimer", "Vector2", "Vector3", "Vector4", "Quat", "Point3", "Matrix3", "Matrix4",
+                                 "PMatrix4", "PMatrix4x3", "PInputAxisSemantic", "PInputChannelSemantic",
+                                 "PInputJoypadButtonSemantic", "PInputKeySemantic", "PInputMouseButtonSemantic",
+                                 "PInputTypeSemantic", "PInputMotionControllerButtonSemantic"}) {
+            checks.expect(Zizuz::PType::findType(type) != nullptr, std::string(type) + " is in the type tree");
+        }
+        Zizuz::PFixedBlockAllocator* children = Zizuz::PHierarchy::getOctreeChildrenPool();
+        checks.expect(children != nullptr && children->allocate() != nullptr,
+                      "the hierarchy module made the octree children pool");
         Zizuz::PEvent::PEventData event;
         event.setEventName("started");
         checks.expect(Zizuz::PEvent::queueEventCopy(nullptr, event) == Zizuz::ZE_RESULT_NO_ERROR,
@@ -66,6 +82,7 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
                       "and closed at shutdown");
         checks.expect(!Zizuz::PSerialization::isSerializationInitialized(), "and no longer after shutdown");
         checks.expect(!registered("PTexture2D"), "the namespace is torn down");
+        checks.expect(Zizuz::PHierarchy::getOctreeChildrenPool() == nullptr, "the children pool is freed");
         checks.expect(Zizuz::PEvent::queueEventCopy(nullptr, event) == Zizuz::ZE_RESULT_OUT_OF_MEMORY,
                       "and the event queue freed");
     });
@@ -126,7 +143,7 @@ TEST(EngineModules, TheSceneAndGameplayModulesCompleteTheirClassesAndTheBuiltInC
                               shape->m_edgeCount == 12,
                           "a cube of 6 planes, 8 vertices and 12 edges");
         }
-        checks.expect(Zizuz::PGameplay::findOrAddTriggerType("DoorTrigger") != nullptr, "a trigger type by name");
+        checks.expect(Zizuz::PGameplay::findOrCreateTriggerType("DoorTrigger") != nullptr, "a trigger type by name");
         Zizuz::terminateEngineUtilities();
         checks.expect(Zizuz::PAssetReference::GetAssetReferenceByID("Occluder Cube") == nullptr,
                       "the cube goes at shutdown");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine_array_storage.h"
+#include "engine/core/scripting/lua_api.h"
 #include "engine/core/scripting/scheduler.h"
 #include "engine/core/scripting/script.h"
 #include "engine/scene/entity.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/event_handler.h"
 #include "engine/scene/event_queue.h"
 #include "engine/scene/quarry_component.h"
+#include "engine/scene/scripted_component.h"
 #include "engine/scene/trigger_event_data.h"
 #include "engine/scene/trigger_receiver_component.h"
 #include "tests/engine/core/recording_sink.h"
@@ -143,13 +145,13 @@ TEST_F(TriggerPass, AQuarryInsideAtItsFirstPassEntersUnlessTheIdentityOverlapsTo
     PTriggerReceiverComponent* counter = receiver(door);
     quarry(kInside);
     pass(false);
-    EXPECT_EQ(counter->m_entryCount, 1) << "compared against the identity, where it was outside";
+    EXPECT_EQ(counter->m_entryCount, 1u) << "compared against the identity, where it was outside";
 
     PTrigger* atOrigin = trigger(Matrix4::identity());
     PTriggerReceiverComponent* originCounter = receiver(atOrigin);
     quarry(Vector3(0, 0, 0), 0.0f);
     pass(false);
-    EXPECT_EQ(originCounter->m_entryCount, 0) << "inside now and, at the identity, inside before";
+    EXPECT_EQ(originCounter->m_entryCount, 0u) << "inside now and, at the identity, inside before";
 }
 
 TEST_F(TriggerPass, TheTransformGivesTheVolumeItsSize) {
@@ -158,11 +160,11 @@ TEST_F(TriggerPass, TheTransformGivesTheVolumeItsSize) {
     PQuarryComponent* near = quarry(Vector3(11.9f, 0, 0));
     PQuarryComponent* far = quarry(Vector3(12.2f, 0, 0));
     pass(false);
-    EXPECT_EQ(counter->m_entryCount, 1) << "4 along X covers 8 to 12";
+    EXPECT_EQ(counter->m_entryCount, 1u) << "4 along X covers 8 to 12";
     (void)near;
     move(far, Vector3(8.05f, 0, 0));
     pass(false);
-    EXPECT_EQ(counter->m_entryCount, 2);
+    EXPECT_EQ(counter->m_entryCount, 2u);
 }
 
 TEST_F(TriggerPass, ADisabledTriggerMissesTheExitAndItsCountStaysRaised) {
@@ -170,13 +172,13 @@ TEST_F(TriggerPass, ADisabledTriggerMissesTheExitAndItsCountStaysRaised) {
     PTriggerReceiverComponent* counter = receiver(door);
     PQuarryComponent* hero = quarry(kInside);
     pass(false);
-    ASSERT_EQ(counter->m_entryCount, 1);
+    ASSERT_EQ(counter->m_entryCount, 1u);
     door->setEnabled(false);
     move(hero, kOutside);
     pass(false);
     door->setEnabled(true);
     pass(false);
-    EXPECT_EQ(counter->m_entryCount, 1) << "the previous transforms went on being copied";
+    EXPECT_EQ(counter->m_entryCount, 1u) << "the previous transforms went on being copied";
 
     Zizuz::PWorldMatrix* place = door->m_localToWorldMatrix;
     door->m_localToWorldMatrix = nullptr;
@@ -239,8 +241,8 @@ TEST_F(TriggerPass, EachScheduledCallCarriesTheCountAfterItsOwnChange) {
     pass();
     std::vector<PScheduledScript*> queued = calls();
     ASSERT_EQ(queued.size(), 2u);
-    EXPECT_EQ(record(queued[0]).m_entryCount, 1);
-    EXPECT_EQ(record(queued[1]).m_entryCount, 2);
+    EXPECT_EQ(record(queued[0]).m_entryCount, 1u);
+    EXPECT_EQ(record(queued[1]).m_entryCount, 2u);
     EXPECT_NE(record(queued[0]).m_quarryComponent, record(queued[1]).m_quarryComponent);
     for (PScheduledScript* call : queued) {
         EXPECT_TRUE(record(call).m_quarryComponent == first || record(call).m_quarryComponent == second);
@@ -257,9 +259,9 @@ TEST_F(TriggerPass, EachScheduledCallCarriesTheCountAfterItsOwnChange) {
     pass();
     queued = calls();
     ASSERT_EQ(queued.size(), 3u);
-    EXPECT_EQ(record(queued[2]).m_entryCount, 0) << "an exit at 0 stays at 0 and passes 0";
+    EXPECT_EQ(record(queued[2]).m_entryCount, 0u) << "an exit at 0 stays at 0 and passes 0";
     EXPECT_STREQ(m_script->functionName(static_cast<std::int32_t>(queued[2]->m_entryIndex)), "exited");
-    EXPECT_EQ(counter->m_entryCount, 0);
+    EXPECT_EQ(counter->m_entryCount, 0u);
 }
 
 TEST_F(TriggerPass, TheReceiverScriptRunsWithItsRecordOnTheScheduler) {
@@ -299,7 +301,7 @@ TEST_F(TriggerPass, ScriptProblemsSkipOnlyTheirReceiver) {
     }
     EXPECT_EQ(calls().size(), 1u);
     for (PTriggerReceiverComponent* each : {withoutScript, withoutEntry, unknownEntry, working}) {
-        EXPECT_EQ(each->m_entryCount, 1) << "every receiver counts";
+        EXPECT_EQ(each->m_entryCount, 1u) << "every receiver counts";
     }
     move(hero, kOutside);
     {
@@ -312,6 +314,43 @@ TEST_F(TriggerPass, ScriptProblemsSkipOnlyTheirReceiver) {
                   "callbacks.\n");
     }
     EXPECT_EQ(calls().size(), 1u);
+}
+
+// A handler may name a scripted component: its script and its context serve.
+TEST_F(TriggerPass, AScriptableTargetLendsItsScriptAndContextAndWithoutAScriptNothingRuns) {
+    PTrigger* door = trigger(Matrix4::translation(kInside));
+    PTriggerReceiverComponent* counter = receiver(door);
+    auto* target = m_scene.create<Zizuz::PGameplay::PScriptedComponent>();
+    counter->m_entryHandler.m_handler =
+        Zizuz::PTypedObject(target, Zizuz::PGameplay::PScriptedComponent::getStaticClassDescriptor());
+    counter->m_exitHandler.m_handler = counter->m_entryHandler.m_handler;
+    setText(counter->m_entryHandler.m_entryPoint, "entered");
+    setText(counter->m_exitHandler.m_entryPoint, "exited");
+    PQuarryComponent* hero = quarry(kInside);
+    {
+        RecordingSink sink;
+        pass();
+        EXPECT_TRUE(sink.lines().empty());
+    }
+    EXPECT_TRUE(calls().empty()) << "a target without a script runs nothing";
+    EXPECT_EQ(counter->m_entryCount, 1u) << "but the entry counts";
+
+    m_script = makeScript("function entered(data) end\nfunction exited(data) end\n", "doors.lua");
+    collectFunctionNames(*m_script);
+    lua_State* context = luaL_newstate();
+    ASSERT_NE(context, nullptr);
+    ASSERT_EQ(target->setScript(m_script.get()), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(target->setScriptContext(context), Zizuz::ZE_RESULT_NO_ERROR);
+    move(hero, kOutside);
+    pass();
+    std::vector<PScheduledScript*> queued = calls();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0]->m_script, m_script.get());
+    EXPECT_EQ(queued[0]->m_context, context) << "the call runs in the target's context";
+    EXPECT_STREQ(m_script->functionName(static_cast<std::int32_t>(queued[0]->m_entryIndex)), "exited");
+    EXPECT_EQ(record(queued[0]).m_entryCount, 0u);
+    target->unbindScript();
+    lua_close(context);
 }
 
 TEST_F(TriggerPass, ACallIsScheduledWithoutItsRecordWhenTheRingIsFull) {
@@ -342,7 +381,7 @@ TEST_F(TriggerScripts, TriggersAndTheirEventsAnswerScripts) {
     EXPECT_TRUE(boolean("door:isTriggerType('UnsetTrigger')"));
     EXPECT_FALSE(boolean("door:isTriggerType('unsettrigger')")) << "byte for byte";
     EXPECT_FALSE(boolean("door:isTriggerType(nil)"));
-    door.m_type = Zizuz::PGameplay::findOrAddTriggerType("DoorTrigger");
+    door.m_type = Zizuz::PGameplay::findOrCreateTriggerType("DoorTrigger");
     EXPECT_TRUE(boolean("door:isTriggerType('DoorTrigger')"));
     door.m_type = nullptr;
     EXPECT_FALSE(boolean("door:isTriggerType('DoorTrigger')"));

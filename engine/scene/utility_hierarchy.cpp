@@ -1,0 +1,53 @@
+// The hierarchy module.
+#include "engine/scene/utility_hierarchy.h"
+
+#include <new>
+
+#include "engine/core/fixed_block_allocator.h"
+#include "engine/core/memory_base.h"
+
+namespace Zizuz {
+namespace PHierarchy {
+namespace {
+
+PFixedBlockAllocator* g_childrenPool = nullptr;
+
+void releaseChildrenPool() {
+    if (g_childrenPool == nullptr) {
+        return;
+    }
+    g_childrenPool->~PFixedBlockAllocator();
+    PMemoryBase::operator delete(g_childrenPool);
+    g_childrenPool = nullptr;
+}
+
+}  // namespace
+
+PResult PUtilityHierarchy::initialize() {
+    // A second start-up without a shutdown keeps one pool, not two.
+    releaseChildrenPool();
+    void* room = memAlignedAlloc(sizeof(PFixedBlockAllocator), alignof(PFixedBlockAllocator));
+    if (room != nullptr) {
+        g_childrenPool = ::new (room) PFixedBlockAllocator();
+        g_childrenPool->initialize(kOctreeChildrenBlockSize, kOctreeChildrenBlocksPerChunk, kOctreeChildrenAlignment,
+                                   "POctreeChildren");
+    }
+    return ZE_RESULT_NO_ERROR;
+}
+
+PResult PUtilityHierarchy::terminate() {
+    releaseChildrenPool();
+    return ZE_RESULT_NO_ERROR;
+}
+
+PUtilityHierarchy& getUtilityHierarchy() {
+    static PUtilityHierarchy module;
+    return module;
+}
+
+PFixedBlockAllocator* getOctreeChildrenPool() {
+    return g_childrenPool;
+}
+
+}  // namespace PHierarchy
+}  // namespace Zizuz
