@@ -15,7 +15,13 @@ using Platform::Ui::PadState;
 class GamePadTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Platform::Ui::initialize()) << "no display"; }
-    void TearDown() override { Driver::detachVirtualPad(); }
+    void TearDown() override {
+        Driver::detachVirtualPad();
+        // The pad's comings and goings that no dialog heard stay queued; the
+        // next test's dialog would hear them as its own.
+        for (bool arrival = false; Platform::Ui::nextPadDeviceChange(arrival);) {
+        }
+    }
 };
 
 TEST_F(GamePadTest, NoPadOpensNothing) {
