@@ -5,11 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
+#include "bench/median_reporter.h"
 #include "engine/core/heap.h"
 #include "engine/core/memory.h"
 
@@ -97,57 +96,33 @@ void BM_SystemMalloc(benchmark::State& state) {
 BENCHMARK(BM_EngineHeap)->Threads(1)->Threads(4)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_SystemMalloc)->Threads(1)->Threads(4)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime();
 
-// Keeps the median of each benchmark and thread count while the console shows all.
-class MedianCollector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_medians[run.run_name.function_name][run.threads] = run.GetAdjustedRealTime();
-                m_unit = benchmark::GetTimeUnitString(run.time_unit);
-            }
+// Engine heap against malloc/free per thread count.
+void printRatios(const ZizuzBench::MedianReporter& reporter) {
+    bool headed = false;
+    for (const auto& [key, engineTime] : reporter.medians()) {
+        const double systemTime = reporter.nanoseconds("BM_SystemMalloc", key.args, key.threads);
+        if (key.function != "BM_EngineHeap" || systemTime <= 0) {
+            continue;
         }
-        ConsoleReporter::ReportRuns(runs);
+        if (!headed) {
+            std::printf("\nMedian real time per iteration of %u steps:\n", kStepsPerIteration);
+            headed = true;
+        }
+        std::printf("  %d thread%s: engine heap %.0f ns, malloc/free %.0f ns, engine / system = %.2f\n", key.threads,
+                    key.threads == 1 ? "" : "s", engineTime, systemTime, engineTime / systemTime);
     }
-
-    void printRatios() const {
-        auto engine = m_medians.find("BM_EngineHeap");
-        auto system = m_medians.find("BM_SystemMalloc");
-        if (engine == m_medians.end() || system == m_medians.end()) {
-            return;
-        }
-        std::printf("\nMedian real time per iteration of %u steps:\n", kStepsPerIteration);
-        for (const auto& [threads, engineTime] : engine->second) {
-            auto other = system->second.find(threads);
-            if (other == system->second.end() || other->second <= 0) {
-                continue;
-            }
-            std::printf("  %d thread%s: engine heap %.0f %s, malloc/free %.0f %s, engine / system = %.2f\n", threads,
-                        threads == 1 ? "" : "s", engineTime, m_unit.c_str(), other->second, m_unit.c_str(),
-                        engineTime / other->second);
-        }
-    }
-
-private:
-    std::map<std::string, std::map<int, double>> m_medians;
-    std::string m_unit;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    std::printf("Measured: the engine heap's arena algorithm (one PHeap over a reserved %llu MiB region, one lock)\n"
-                "against malloc/free. The process-wide heap of this build %s.\n\n",
-                static_cast<unsigned long long>(kArenaSize >> 20),
-                Zizuz::kHeapUsesSystemAllocator ? "hands out system-allocator blocks (checked build), so it is not what was measured"
-                                                : "is this algorithm over a 1.5 GiB arena");
-    MedianCollector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    collector.printRatios();
-    benchmark::Shutdown();
-    return 0;
+    char introduction[512];
+    std::snprintf(introduction, sizeof(introduction),
+                  "Measured: the engine heap's arena algorithm (one PHeap over a reserved %llu MiB region, one lock)\n"
+                  "against malloc/free. The process-wide heap of this build %s.\n\n",
+                  static_cast<unsigned long long>(kArenaSize >> 20),
+                  Zizuz::kHeapUsesSystemAllocator
+                      ? "hands out system-allocator blocks (checked build), so it is not what was measured"
+                      : "is this algorithm over a 1.5 GiB arena");
+    return ZizuzBench::runWithMedians(argc, argv, &printRatios, introduction);
 }

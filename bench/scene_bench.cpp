@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/median_reporter.h"
 #include "engine/core/cluster.h"
 #include "engine/core/object_model.h"
 #include "engine/core/world.h"
@@ -119,52 +120,33 @@ BENCHMARK(BM_UpdateWorldMatrices)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
-// Keeps the median pass time per node count and worker setting.
-class MedianCollector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                int nodes = 0;
-                int workers = 0;
-                if (std::sscanf(run.run_name.args.c_str(), "%d/%d", &nodes, &workers) == 2) {
-                    // In microseconds, the unit the benchmark reports in.
-                    m_microseconds[nodes][workers] = run.GetAdjustedRealTime();
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatios() const {
-        std::printf("\nMedian pass times (%u chains %u deep, the rest one wide tree; all = %u workers):\n", kChains,
-                    kChainDepth, allWorkers());
-        std::printf("    nodes |   1 worker | all workers | speed-up\n");
-        for (const auto& [nodes, byWorkers] : m_microseconds) {
-            auto one = byWorkers.find(1);
-            auto all = byWorkers.find(0);
-            if (one == byWorkers.end() || all == byWorkers.end() || all->second <= 0.0) {
-                continue;
-            }
-            std::printf("  %7d | %8.0f us | %8.0f us | %6.2fx\n", nodes, one->second, all->second,
-                        one->second / all->second);
+// One worker against all per node count.
+void printSpeedUps(const ZizuzBench::MedianReporter& reporter) {
+    // Microseconds by node count and worker setting, from the arguments "nodes/workers".
+    std::map<int, std::map<int, double>> microseconds;
+    for (const auto& [key, nanoseconds] : reporter.medians()) {
+        int nodes = 0;
+        int workers = 0;
+        if (std::sscanf(key.args.c_str(), "%d/%d", &nodes, &workers) == 2) {
+            microseconds[nodes][workers] = nanoseconds / 1e3;
         }
     }
-
-private:
-    std::map<int, std::map<int, double>> m_microseconds;
-};
+    std::printf("\nMedian pass times (%u chains %u deep, the rest one wide tree; all = %u workers):\n", kChains,
+                kChainDepth, allWorkers());
+    std::printf("    nodes |   1 worker | all workers | speed-up\n");
+    for (const auto& [nodes, byWorkers] : microseconds) {
+        auto one = byWorkers.find(1);
+        auto all = byWorkers.find(0);
+        if (one == byWorkers.end() || all == byWorkers.end() || all->second <= 0.0) {
+            continue;
+        }
+        std::printf("  %7d | %8.0f us | %8.0f us | %6.2fx\n", nodes, one->second, all->second,
+                    one->second / all->second);
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    MedianCollector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    collector.printRatios();
-    benchmark::Shutdown();
-    return 0;
+    return ZizuzBench::runWithMedians(argc, argv, &printSpeedUps);
 }

@@ -5,10 +5,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/median_reporter.h"
 #include "engine/core/worker_pool_work_stealing.h"
 
 namespace {
@@ -63,73 +63,22 @@ void BM_BusyJobs10us(benchmark::State& state) {
 BENCHMARK(BM_EmptyJobs)->DenseRange(1, 8)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_BusyJobs10us)->DenseRange(1, 8)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
-// Keeps the median batch time of each benchmark and worker count while the
-// console shows all.
-class MedianCollector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                const std::string& name = run.run_name.function_name;
-                const int workers = std::stoi(run.run_name.args);
-                m_batchNanoseconds[name][workers] =
-                    run.GetAdjustedRealTime() * nanosecondsPerUnit(run.time_unit);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
+// Wall time and overhead per job for each worker count.
+void printPerJob(const ZizuzBench::MedianReporter& reporter) {
+    const double busy = std::chrono::duration<double, std::nano>(kBusyTime).count();
+    std::printf("\nMedians per job (batches of %u jobs):\n", kJobsPerBatch);
+    std::printf("  workers | empty: wall per job | 10 us jobs: wall per job, overhead per job (workers x wall - 10 us)\n");
+    for (int workers = 1; workers <= 8; ++workers) {
+        const std::string args = std::to_string(workers);
+        const double emptyWall = reporter.nanoseconds("BM_EmptyJobs", args) / kJobsPerBatch;
+        const double busyWall = reporter.nanoseconds("BM_BusyJobs10us", args) / kJobsPerBatch;
+        std::printf("  %7d | %10.0f ns        | %10.0f ns, %8.0f ns\n", workers, emptyWall, busyWall,
+                    busyWall * workers - busy);
     }
-
-    void printPerJob() const {
-        const double busy = std::chrono::duration<double, std::nano>(kBusyTime).count();
-        std::printf("\nMedians per job (batches of %u jobs):\n", kJobsPerBatch);
-        std::printf("  workers | empty: wall per job | 10 us jobs: wall per job, overhead per job (workers x wall - 10 us)\n");
-        auto empty = m_batchNanoseconds.find("BM_EmptyJobs");
-        auto busyRuns = m_batchNanoseconds.find("BM_BusyJobs10us");
-        for (int workers = 1; workers <= 8; ++workers) {
-            const double emptyWall = lookup(empty, workers) / kJobsPerBatch;
-            const double busyWall = lookup(busyRuns, workers) / kJobsPerBatch;
-            std::printf("  %7d | %10.0f ns        | %10.0f ns, %8.0f ns\n", workers, emptyWall, busyWall,
-                        busyWall * workers - busy);
-        }
-    }
-
-private:
-    using Table = std::map<std::string, std::map<int, double>>;
-
-    static double nanosecondsPerUnit(benchmark::TimeUnit unit) {
-        switch (unit) {
-            case benchmark::kSecond:
-                return 1e9;
-            case benchmark::kMillisecond:
-                return 1e6;
-            case benchmark::kMicrosecond:
-                return 1e3;
-            default:
-                return 1.0;
-        }
-    }
-
-    double lookup(Table::const_iterator entry, int workers) const {
-        if (entry == m_batchNanoseconds.end()) {
-            return 0.0;
-        }
-        auto found = entry->second.find(workers);
-        return found != entry->second.end() ? found->second : 0.0;
-    }
-
-    Table m_batchNanoseconds;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    MedianCollector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    collector.printPerJob();
-    benchmark::Shutdown();
-    return 0;
+    return ZizuzBench::runWithMedians(argc, argv, &printPerJob);
 }

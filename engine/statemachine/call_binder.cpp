@@ -9,6 +9,7 @@
 #include "engine/core/data_member_registration.h"
 #include "engine/core/instance_list.h"
 #include "engine/statemachine/binder_value_wrapper.h"
+#include "engine/statemachine/loaded_binders.h"
 
 namespace Zizuz {
 namespace {
@@ -257,14 +258,7 @@ PResult PCallBinder::assignShared(const PCallBinder& other) {
 }
 
 void updateCallBindersOfList(PInstanceList* list, PCallBinder& (*binderOf)(PBase& object)) {
-    if (list == nullptr || list->m_cluster == nullptr) {
-        return;
-    }
-    for (std::uint32_t index = 0; index < list->m_count; ++index) {
-        if (void* basePointer = list->getInstance(index)) {
-            binderOf(*static_cast<PBase*>(basePointer)).updateMethod(*list->m_cluster);
-        }
-    }
+    bindLoadedInstances(list, [binderOf](PBase& object, PCluster& cluster) { binderOf(object).updateMethod(cluster); });
 }
 
 PClassDescriptor* PCallBinder::getStaticClassDescriptor() {

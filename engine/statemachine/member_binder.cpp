@@ -7,8 +7,8 @@
 #include "engine/core/class_data_member.h"
 #include "engine/core/cluster.h"
 #include "engine/core/data_member_registration.h"
-#include "engine/core/instance_list.h"
 #include "engine/statemachine/binder_value_wrapper.h"
+#include "engine/statemachine/loaded_binders.h"
 
 namespace Zizuz {
 namespace {
@@ -19,11 +19,9 @@ public:
     using PClassDescriptorConcrete<PMemberBinder>::PClassDescriptorConcrete;
 
     PResult fixupInstances(PInstanceList* list, PClassDescriptor*, PClassDescriptor*) override {
-        for (std::uint32_t index = 0; list->m_cluster != nullptr && index < list->m_count; ++index) {
-            if (void* basePointer = list->getInstance(index)) {
-                static_cast<PMemberBinder*>(static_cast<PBase*>(basePointer))->bindMember(*list->m_cluster);
-            }
-        }
+        bindLoadedInstances(list, [](PBase& object, PCluster& cluster) {
+            static_cast<PMemberBinder&>(object).bindMember(cluster);
+        });
         return ZE_RESULT_NO_ERROR;
     }
 };

@@ -36,10 +36,12 @@ void startTests() {
 
 class MethodCallEventAction : public ::testing::Test {
 protected:
-    void SetUp() override {
-        startTests();
-        m_event.setEventName("Opened");
-    }
+    // Before any test's sink exists: classes registered late (after an earlier
+    // test of the process started the namespace) say so in the log, and that
+    // line belongs to no test.
+    static void SetUpTestSuite() { startTests(); }
+
+    void SetUp() override { m_event.setEventName("Opened"); }
 
     // An action in the cluster aimed at the receiver's method and bound.
     PMethodCallEventAction* makeAction(const char* method) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/cluster.h"
+#include "engine/core/instance_list.h"
 #include "engine/statemachine/binder_value_wrapper.h"
 #include "tests/engine/statemachine/binder_test_classes.h"
 
@@ -84,14 +85,25 @@ TEST_F(MemberBinder, AssignmentSharesTheBindingAndCopiesTheName) {
 
 TEST_F(MemberBinder, LoadedBindersFindTheirMembers) {
     Zizuz::PClassDescriptor* descriptor = PMemberBinder::getStaticClassDescriptor();
-    auto* binder = static_cast<PMemberBinder*>(descriptor->objectStart(m_cluster.create(1, descriptor, 0)));
-    ASSERT_NE(binder, nullptr);
-    binder->m_target = PTypedObject(&m_receiver, PBinderTestReceiver::getStaticClassDescriptor());
-    Zizuz::PString::assign(binder->m_member.m_buffer, "m_total");
-    EXPECT_EQ(descriptor->fixupInstances(m_cluster.m_instanceLists.first(), nullptr, nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    // Three in one list: one that cannot bind, one that can, one slot freed.
+    ASSERT_NE(m_cluster.create(3, descriptor, 0), nullptr);
+    Zizuz::PInstanceList* list = m_cluster.m_instanceLists.first();
+    PMemberBinder* binders[2];
+    for (std::uint32_t index = 0; index < 2; ++index) {
+        binders[index] = static_cast<PMemberBinder*>(static_cast<Zizuz::PBase*>(list->getInstance(index)));
+        binders[index]->m_target = PTypedObject(&m_receiver, PBinderTestReceiver::getStaticClassDescriptor());
+    }
+    Zizuz::PString::assign(binders[0]->m_member.m_buffer, "missing");
+    Zizuz::PString::assign(binders[1]->m_member.m_buffer, "m_total");
+    ASSERT_EQ(list->destroyInstance(list->getInstance(2)), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(descriptor->fixupInstances(list, nullptr, nullptr), Zizuz::ZE_RESULT_NO_ERROR)
+        << "a binder that cannot bind does not stop the pass";
+    EXPECT_EQ(binders[0]->m_boundMember, nullptr);
+    EXPECT_EQ(binders[1]->m_cluster, &m_cluster);
     m_receiver.m_total = 4.0f;
-    ASSERT_NE(binder->readValue(), nullptr);
-    EXPECT_EQ(*static_cast<float*>(binder->readValue()->getArgumentPointer()), 4.0f);
+    ASSERT_NE(binders[1]->readValue(), nullptr);
+    EXPECT_EQ(*static_cast<float*>(binders[1]->readValue()->getArgumentPointer()), 4.0f);
+    EXPECT_EQ(descriptor->fixupInstances(nullptr, nullptr, nullptr), Zizuz::ZE_RESULT_NO_ERROR);
 }
 
 }  // namespace

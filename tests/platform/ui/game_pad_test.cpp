@@ -3,6 +3,7 @@
 #include "platform/ui/game_pad.h"
 #include "tests/platform/ui/modal_script.h"
 #include "tests/platform/ui/test_dialog.h"
+#include "tests/platform/ui/virtual_pad.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using Platform::Ui::PadState;
 class GamePadTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Platform::Ui::initialize()) << "no display"; }
-    void TearDown() override { Driver::detachVirtualPad(); }
+    void TearDown() override { TestSupport::removeVirtualPad(); }
 };
 
 TEST_F(GamePadTest, NoPadOpensNothing) {

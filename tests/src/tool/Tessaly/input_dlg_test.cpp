@@ -3,6 +3,7 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/keyboard.h"
 #include "tests/platform/ui/modal_script.h"
+#include "tests/platform/ui/virtual_pad.h"
 #include "tests/src/tool/Tessaly/tool_test_support.h"
 
 namespace {
@@ -20,7 +21,7 @@ protected:
         Platform::Ui::resetKeyboardState();
     }
     void TearDown() override {
-        Driver::detachVirtualPad();
+        TestSupport::removeVirtualPad();
         ToolFixture::TearDown();
     }
     // Opens the capture dialog for a key button as the key assignment dialog

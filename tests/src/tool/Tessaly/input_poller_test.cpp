@@ -4,6 +4,7 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/keyboard.h"
 #include "tests/platform/ui/test_dialog.h"
+#include "tests/platform/ui/virtual_pad.h"
 #include "tests/src/tool/Tessaly/tool_test_support.h"
 
 namespace {
@@ -81,7 +82,7 @@ TEST(InputPoller, SnapshotsReadThePadAndTheKeyboard) {
     EXPECT_FALSE(poller.acquired());
     EXPECT_EQ(poller.padButtonMask(), 0u);
     Platform::Ui::noteKeyEvent(0x54, false);
-    Platform::Ui::Driver::detachVirtualPad();
+    TestSupport::removeVirtualPad();
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+// The median reporter and the main around it.
+#include "bench/median_reporter.h"
+
+#include <cstdio>
+
+namespace ZizuzBench {
+
+void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
+    for (const Run& run : runs) {
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+            const MedianKey key{run.run_name.function_name, run.run_name.args, static_cast<int>(run.threads)};
+            // Seconds per iteration times the unit's multiplier is the reported value.
+            m_medians[key] = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+    }
+    ConsoleReporter::ReportRuns(runs);
+}
+
+double MedianReporter::nanoseconds(const std::string& function, const std::string& args, int threads) const {
+    auto found = m_medians.find(MedianKey{function, args, threads});
+    return found != m_medians.end() ? found->second : 0.0;
+}
+
+int runWithMedians(int argc, char** argv, const std::function<void(const MedianReporter&)>& summarize,
+                   const std::string& introduction) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    std::fputs(introduction.c_str(), stdout);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    summarize(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace ZizuzBench

@@ -1,0 +1,48 @@
+// A console reporter that also keeps each benchmark's median real time, and
+// the main of a benchmark program that sums those medians up at the end.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace ZizuzBench {
+
+// One benchmark of a run: its function, its arguments as its name shows them
+// ("10000/1", empty without any) and its thread count.
+struct MedianKey {
+    std::string function;
+    std::string args;
+    int threads = 1;
+
+    bool operator<(const MedianKey& other) const {
+        return std::tie(function, args, threads) < std::tie(other.function, other.args, other.threads);
+    }
+};
+
+// Shows every run on the console as usual and keeps the median aggregates.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+
+    // Median real time per iteration in nanoseconds, whatever unit the
+    // benchmark reports in.
+    const std::map<MedianKey, double>& medians() const { return m_medians; }
+    // 0 for a benchmark that did not run.
+    double nanoseconds(const std::string& function, const std::string& args, int threads = 1) const;
+
+private:
+    std::map<MedianKey, double> m_medians;
+};
+
+// Prints the introduction, runs the benchmarks the command line selects
+// through a median reporter, then hands it to summarize; 1 for arguments the
+// library does not know.
+int runWithMedians(int argc, char** argv, const std::function<void(const MedianReporter&)>& summarize,
+                   const std::string& introduction = {});
+
+}  // namespace ZizuzBench
