@@ -80,11 +80,13 @@ TEST_F(TriggerType, NothingIsAddedWhenThePoolsHaveNoMemory) {
 }
 
 TEST_F(TriggerType, RegistrationRefusesValuesWithoutANameOrWithAListedOne) {
+    getUnsetTriggerType();
+    PTriggerType* const head = PTriggerType::first();
     PTriggerType nameless(nullptr, false);
     EXPECT_EQ(Zizuz::PGameplay::registerTriggerType(&nameless), Zizuz::ZE_RESULT_INSUFFICIENT_DATA);
     PTriggerType twin("UnsetTrigger", false);
     EXPECT_EQ(Zizuz::PGameplay::registerTriggerType(&twin), Zizuz::ZE_RESULT_NAME_EXISTS);
-    EXPECT_EQ(PTriggerType::first(), getUnsetTriggerType()) << "the list is unchanged";
+    EXPECT_EQ(PTriggerType::first(), head) << "the list is unchanged";
     // Case counts here, unlike in the lookup by name.
     PTriggerType shouted("UNSETTRIGGER", false);
     EXPECT_EQ(Zizuz::PGameplay::registerTriggerType(&shouted), Zizuz::ZE_RESULT_NO_ERROR);
