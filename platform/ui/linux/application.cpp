@@ -217,6 +217,12 @@ void pumpEvents(int milliseconds) {
 namespace Internal {
 
 void registerOpenDialog(Dialog* dialog) {
+    // Pads plugged in or removed while no window was open were heard by no
+    // one; queued, they would reach this dialog as if they happened now.
+    if (session().openDialogs.empty()) {
+        for (bool arrival = false; nextPadDeviceChange(arrival);) {
+        }
+    }
     session().openDialogs.push_back(dialog);
 }
 

@@ -60,4 +60,18 @@ TEST_F(GamePadTest, OpenDialogsHearOfPadsArrivingAndLeaving) {
     EXPECT_EQ(dialog.deviceChanges, (std::vector<DeviceChange>{DeviceChange::Arrival, DeviceChange::Removal}));
 }
 
+TEST_F(GamePadTest, ChangesWhileNoDialogIsOpenAreNotHeardByTheNextDialog) {
+    Platform::Ui::GamePad starter;
+    starter.open();
+    ASSERT_TRUE(Driver::attachVirtualPad());
+    Driver::detachVirtualPad();
+    TestSupport::RecordingDialog dialog;
+    TestSupport::ModalScript script([&](Platform::Ui::Dialog*, Platform::Ui::MessageBoxView*) {
+        Platform::Ui::pumpEvents(200);
+        Driver::click(dialog, 2);
+    });
+    dialog.doModal();
+    EXPECT_TRUE(dialog.deviceChanges.empty());
+}
+
 }  // namespace
