@@ -101,6 +101,8 @@ PResult PScriptedComponent::stopScript() {
         result = m_scheduler->removeScript(m_script, static_cast<PBase*>(this), m_entryPoint.c_str());
     }
     if (m_ownsContext) {
+        // Calls still queued or scheduled in the context must not outlive it.
+        m_scheduler->forgetContext(m_scriptContext);
         PScripting::destroyScriptContext(m_scriptContext);
         m_scriptContext = nullptr;
         m_ownsContext = false;

@@ -32,6 +32,11 @@ PTimerComponent::~PTimerComponent() { releaseOwnContext(); }
 
 void PTimerComponent::releaseOwnContext() {
     if (m_ownsContext) {
+        // Only a timer with a scheduler makes a context, and it queues its
+        // calls there: none of them may run in the closed context.
+        if (m_scheduler != nullptr) {
+            m_scheduler->forgetContext(m_scriptContext);
+        }
         PScripting::destroyScriptContext(m_scriptContext);
         m_ownsContext = false;
     }

@@ -343,17 +343,49 @@ PResult PScheduler::removeScript(PScript* script, void* owner, const char* entry
             continue;
         }
         removed = true;
-        changeLoad(entry->m_phase, entry->m_interval, -1);
-        if (g_currentScheduler != nullptr) {
-            // The walk in progress still holds the entry.
-            entry->m_removalPending = 1;
-            link = &entry->m_next;
-        } else {
-            *link = entry->m_next;
-            releaseEntry(entry);
-        }
+        removeScheduledAt(link);
     }
     return removed ? ZE_RESULT_NO_ERROR : ZE_RESULT_OBJECT_NOT_FOUND;
+}
+
+void PScheduler::removeScheduledAt(PScheduledScript**& link) {
+    PScheduledScript* entry = *link;
+    changeLoad(entry->m_phase, entry->m_interval, -1);
+    if (g_currentScheduler != nullptr) {
+        // The walk in progress still holds the entry.
+        entry->m_removalPending = 1;
+        link = &entry->m_next;
+    } else {
+        *link = entry->m_next;
+        releaseEntry(entry);
+    }
+}
+
+void PScheduler::forgetContext(lua_State* context) {
+    if (context == nullptr) {
+        return;
+    }
+    // A queue run takes each entry off its list before running it: what is
+    // still linked has not run, and unlinking it here is safe mid-run.
+    PScheduledScript** queues[] = {&m_earlyQueue, &m_callQueue};
+    for (PScheduledScript** queue : queues) {
+        for (PScheduledScript** link = queue; *link != nullptr;) {
+            PScheduledScript* entry = *link;
+            if (entry->m_context == context) {
+                *link = entry->m_next;
+                releaseEntry(entry);
+            } else {
+                link = &entry->m_next;
+            }
+        }
+    }
+    for (PScheduledScript** link = &m_scheduled; *link != nullptr;) {
+        if ((*link)->m_removalPending == 0 && (*link)->m_context == context) {
+            removeScheduledAt(link);
+        } else {
+            link = &(*link)->m_next;
+        }
+    }
 }
 
 PResult PScheduler::setExecutionInterval(PScript* script, void* owner, const char* entryName,

@@ -215,6 +215,63 @@ TEST_F(TimerComponent, BorrowsAnotherComponentsContextFromAScript) {
     Zizuz::PScripting::destroyScriptContext(shared);
 }
 
+// A call queued in the timer's own context waits for the scheduler; the two
+// ways that close the context before it runs must drop it.
+TEST_F(TimerComponent, ClosingItsOwnContextDropsTheCallWaitingInIt) {
+    Zizuz::PGameplay::PScriptedComponent empty;
+    for (bool byUnbinding : {true, false}) {
+        SCOPED_TRACE(byUnbinding ? "unbound" : "given another context");
+        PTimerComponent other;
+        setText(other.m_entryPoint, "ring");
+        other.m_timeOut = 1.0f;
+        other.bindScript(&m_scheduler, m_script.get(), nullptr);
+        m_timer.bindScript(&m_scheduler, m_script.get(), nullptr);
+        ASSERT_EQ(other.update(1.0f), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(m_timer.update(1.0f), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_TRUE(m_timer.m_ownsContext);
+        if (byUnbinding) {
+            m_timer.unbindScript();
+        } else {
+            ASSERT_EQ(m_timer.setContextFromScriptableComponent(&empty), Zizuz::ZE_RESULT_NO_ERROR);
+        }
+        tick();
+        lua_getglobal(other.getScriptContext(), "fired");
+        EXPECT_EQ(lua_tonumber(other.getScriptContext(), -1), 1.0) << "the other timer's call still runs";
+        lua_pop(other.getScriptContext(), 1);
+        EXPECT_EQ(m_scheduler.m_callQueue, nullptr);
+    }
+}
+
+// One timer's script takes another timer's own context away while that
+// timer's call still waits in the queue.
+TEST_F(TimerComponent, AContextClosedByAScriptDuringARunIsNotEntered) {
+    std::unique_ptr<PScript> closer = makeScript(
+        "function ring(self) victim:setContextFromScriptableComponent(empty) end\n", "closer.lua");
+    collectFunctionNames(*closer);
+    closer->m_isPersistent = true;
+    Zizuz::PGameplay::PScriptedComponent empty;
+    m_timer.bindScript(&m_scheduler, m_script.get(), nullptr);
+    ASSERT_EQ(m_timer.update(1.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_TRUE(m_timer.m_ownsContext);
+    PTimerComponent closing;
+    setText(closing.m_entryPoint, "ring");
+    closing.m_timeOut = 1.0f;
+    closing.bindScript(&m_scheduler, closer.get(), nullptr);
+    ASSERT_EQ(closing.update(1.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    lua_State* context = closing.getScriptContext();
+    Zizuz::PScripting::pushZizuzObject(context, static_cast<Zizuz::PBase*>(&m_timer),
+                                       PTimerComponent::getStaticClassDescriptor());
+    lua_setglobal(context, "victim");
+    Zizuz::PScripting::pushZizuzObject(context, static_cast<Zizuz::PBase*>(&empty),
+                                       Zizuz::PGameplay::PScriptedComponent::getStaticClassDescriptor());
+    lua_setglobal(context, "empty");
+
+    tick();
+    EXPECT_FALSE(m_timer.m_ownsContext) << "the closing script ran";
+    EXPECT_EQ(m_timer.getScriptContext(), nullptr);
+    EXPECT_EQ(m_scheduler.m_callQueue, nullptr);
+}
+
 TEST_F(TimerComponent, AddsItsEventTypeToAHandlerList) {
     Zizuz::PEvent::PEventHandlerList list;
     m_timer.addEventTypes(&list, &m_cluster);
