@@ -12,6 +12,7 @@
 #include "engine/core/scripting/lua_api.h"
 #include "engine/core/scripting/protected_call.h"
 #include "engine/core/scripting/script.h"
+#include "engine/core/scripting/script_context.h"
 #include "engine/scene/component.h"
 
 namespace Zizuz {
@@ -23,6 +24,17 @@ constinit PScheduledScript* g_currentEntry = nullptr;
 constinit std::uint32_t g_frameCounter = 0;
 
 constexpr std::uint16_t kMaxInterval = 0xFFFF;
+
+// Contexts closed while a script ran, any of them perhaps the one it runs
+// in: they close when the outermost run has ended. The rest of the run may
+// still queue calls in them, so their scheduler forgets them once more then.
+struct PDeferredClose {
+    PScheduler* m_scheduler;
+    lua_State* m_context;
+};
+constexpr std::uint32_t kMaxDeferredCloses = 16;
+constinit PDeferredClose g_deferredCloses[kMaxDeferredCloses] = {};
+constinit std::uint32_t g_deferredCloseCount = 0;
 
 // What one run of an entry needs inside its protected call.
 struct PEntryRun {
@@ -388,6 +400,24 @@ void PScheduler::forgetContext(lua_State* context) {
     }
 }
 
+void PScheduler::closeContext(lua_State* context) {
+    if (context == nullptr) {
+        return;
+    }
+    forgetContext(context);
+    if (g_currentEntry == nullptr) {
+        destroyScriptContext(context);
+        return;
+    }
+    if (g_deferredCloseCount == kMaxDeferredCloses) {
+        // Closing it under a running script could free the state it runs in.
+        logPrintf(3, "closeContext: %u contexts wait for the running script already; this one stays open\n",
+                  kMaxDeferredCloses);
+        return;
+    }
+    g_deferredCloses[g_deferredCloseCount++] = PDeferredClose{this, context};
+}
+
 PResult PScheduler::setExecutionInterval(PScript* script, void* owner, const char* entryName,
                                          std::uint32_t interval) {
     bool changed = false;
@@ -440,6 +470,13 @@ PResult PScheduler::runEntry(PScheduledScript* entry, bool* skipped) {
     }
     g_currentEntry = previous;
     giveBackPooledContext(pooled);
+    if (previous == nullptr) {
+        while (g_deferredCloseCount != 0) {
+            PDeferredClose& close = g_deferredCloses[--g_deferredCloseCount];
+            close.m_scheduler->forgetContext(close.m_context);
+            destroyScriptContext(close.m_context);
+        }
+    }
     return result;
 }
 

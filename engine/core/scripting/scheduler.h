@@ -97,6 +97,10 @@ class PScheduler : public PBase, public PMemoryBase {
     // call runs in it again. Safe during a run and for an unknown context; a
     // null context (the pooled ones) is left alone.
     void forgetContext(lua_State* context);
+    // Forgets the context, then closes it: at once, or, while a script runs
+    // (perhaps in this very context), when the outermost run ends. A null
+    // context is left alone.
+    void closeContext(lua_State* context);
 
     // What the code that sets up a scheduler supplies: pooled contexts for
     // entries without a context of their own (count more, each in a block of

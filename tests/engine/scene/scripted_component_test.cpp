@@ -26,7 +26,7 @@ constexpr const char* kBehaviour =
     "function load(self) loads = loads + 1 end\n"
     "function tick(self) ticks = ticks + 1 end\n"
     "function unload(self) self.m_suspendOnInitialization = true end\n"
-    "function halt(self) stopOther() end\n";
+    "function halt(self) stopComponent() end\n";
 
 class ScriptedComponent : public ::testing::Test {
 protected:
@@ -58,6 +58,18 @@ protected:
         for (int index = 0; index < count; ++index) {
             ASSERT_EQ(m_scheduler.update(), Zizuz::ZE_RESULT_NO_ERROR);
         }
+    }
+    // "stopComponent" in the context stops the target, as a script method would.
+    static void giveStopComponent(lua_State* context, PScriptedComponent* target) {
+        lua_pushlightuserdata(context, target);
+        lua_pushcclosure(
+            context,
+            [](lua_State* state) {
+                static_cast<PScriptedComponent*>(lua_touserdata(state, lua_upvalueindex(1)))->stopScript();
+                return 0;
+            },
+            1);
+        lua_setglobal(context, "stopComponent");
     }
     bool scheduled() { return m_scheduler.isScriptScheduled(m_script.get(), base(), "tick"); }
     Zizuz::PBase* base() { return static_cast<Zizuz::PBase*>(m_component.get()); }
@@ -179,15 +191,7 @@ TEST_F(ScriptedComponent, StoppedFromAScriptDuringARunItsCallsDoNotRun) {
     setText(stopper.m_onLoadEntryPoint, "halt");
     ASSERT_EQ(stopper.bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
     lua_State* context = stopper.getScriptContext();
-    lua_pushlightuserdata(context, m_component.get());
-    lua_pushcclosure(
-        context,
-        [](lua_State* state) {
-            static_cast<PScriptedComponent*>(lua_touserdata(state, lua_upvalueindex(1)))->stopScript();
-            return 0;
-        },
-        1);
-    lua_setglobal(context, "stopOther");
+    giveStopComponent(context, m_component.get());
 
     updates(2);
     EXPECT_FALSE(m_component->getIsRunning());
@@ -198,6 +202,22 @@ TEST_F(ScriptedComponent, StoppedFromAScriptDuringARunItsCallsDoNotRun) {
     ASSERT_NE(m_scheduler.m_scheduled, nullptr);
     EXPECT_EQ(m_scheduler.m_scheduled->m_next, nullptr) << "the stopped component's entry went at the end of the run";
     stopper.unbindScript();
+}
+
+// The component's own entry point stops it and goes on running in the
+// context the stop closes: the context closes once the run has ended.
+TEST_F(ScriptedComponent, ItsOwnScriptMayStopIt) {
+    setText(m_component->m_entryPoint, "halt");
+    ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    lua_State* context = m_component->getScriptContext();
+    giveStopComponent(context, m_component.get());
+
+    updates(2);
+    EXPECT_TRUE(m_component->m_suspendOnInitialization) << "the unload entry point ran";
+    EXPECT_FALSE(m_component->getIsRunning());
+    EXPECT_EQ(m_component->getScriptContext(), nullptr);
+    EXPECT_EQ(m_scheduler.m_scheduled, nullptr);
+    EXPECT_EQ(m_scheduler.m_callQueue, nullptr);
 }
 
 TEST_F(ScriptedComponent, AContextFromOutsideMakesItPersistent) {

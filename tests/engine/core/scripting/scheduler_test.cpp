@@ -29,6 +29,18 @@ constexpr const char* kTicker =
     "function tick(owner) calls = (calls or 0) + 1 owner.m_int = owner.m_int + calls end\n"
     "function other(owner) owner.m_uint = owner.m_uint + 1 end\n";
 
+// The engine's allocator, counting the blocks a context holds in userData.
+void* countingAllocator(void* userData, void* block, std::size_t oldSize, std::size_t newSize) {
+    auto* live = static_cast<int*>(userData);
+    void* result = Zizuz::PScripting::scriptAllocator(nullptr, block, oldSize, newSize);
+    if (block == nullptr && newSize != 0 && result != nullptr) {
+        ++*live;
+    } else if (block != nullptr && newSize == 0) {
+        --*live;
+    }
+    return result;
+}
+
 class Scheduler : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -279,6 +291,52 @@ TEST_F(Scheduler, AContextForgottenAndClosedDuringARunIsNeverEnteredAgain) {
         EXPECT_FALSE(scheduler.isScriptScheduled(closer, &doomedOwner, ""));
         scheduler.terminate();
     }
+}
+
+// A call closes the context it runs in and goes on: the context closes only
+// when the run has ended, and its scheduled entry never runs.
+TEST_F(Scheduler, AContextClosedDuringARunClosesWhenTheRunEnds) {
+    PScript* closer = script(std::string(kTicker) + "function close(owner) closeSelf() owner.m_int = 7 end\n");
+    struct Closing {
+        PScheduler* m_scheduler;
+        lua_State* m_context;
+        int m_live;
+        int m_liveAfterClose;
+    };
+    Closing closing{&m_scheduler, nullptr, 0, -1};
+    closing.m_context = Zizuz::PScripting::createScriptContext(closer, &countingAllocator, &closing.m_live);
+    ASSERT_NE(closing.m_context, nullptr);
+    lua_pushlightuserdata(closing.m_context, &closing);
+    lua_pushcclosure(
+        closing.m_context,
+        [](lua_State* state) {
+            auto* closing = static_cast<Closing*>(lua_touserdata(state, lua_upvalueindex(1)));
+            closing->m_scheduler->closeContext(closing->m_context);
+            closing->m_liveAfterClose = closing->m_live;
+            return 0;
+        },
+        1);
+    lua_setglobal(closing.m_context, "closeSelf");
+    PTestScalars owner;
+    ASSERT_EQ(add(closer, owner, "tick", 1, closing.m_context), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_scheduler.queueEventCall(closer, &owner, PTestScalars::getStaticClassDescriptor(), "close",
+                                         closing.m_context),
+              Zizuz::ZE_RESULT_NO_ERROR);
+
+    updates(2);
+    EXPECT_GT(closing.m_liveAfterClose, 0) << "open while the call still ran in it";
+    EXPECT_EQ(closing.m_live, 0) << "closed when the run ended";
+    EXPECT_EQ(owner.m_int, 7) << "the call ran to its end and the scheduled entry never ran";
+    EXPECT_EQ(m_scheduler.m_scheduled, nullptr);
+
+    // Outside a run the context closes at once.
+    int live = 0;
+    lua_State* idle = Zizuz::PScripting::createScriptContext(closer, &countingAllocator, &live);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_GT(live, 0);
+    m_scheduler.closeContext(idle);
+    EXPECT_EQ(live, 0);
+    m_scheduler.closeContext(nullptr);
 }
 
 TEST_F(Scheduler, SuspendsAndResumesThroughTheInterval) {
