@@ -101,7 +101,9 @@ PResult PScriptedComponent::stopScript() {
         result = m_scheduler->removeScript(m_script, static_cast<PBase*>(this), m_entryPoint.c_str());
     }
     if (m_ownsContext) {
-        PScripting::destroyScriptContext(m_scriptContext);
+        // No queued or scheduled call may outlive the context, and a script
+        // that stops its own component still runs in it.
+        m_scheduler->closeContext(m_scriptContext);
         m_scriptContext = nullptr;
         m_ownsContext = false;
     }

@@ -12,6 +12,7 @@
 #include "engine/core/scripting/lua_api.h"
 #include "engine/core/scripting/protected_call.h"
 #include "engine/core/scripting/script.h"
+#include "engine/core/scripting/script_context.h"
 #include "engine/scene/component.h"
 
 namespace Zizuz {
@@ -23,6 +24,17 @@ constinit PScheduledScript* g_currentEntry = nullptr;
 constinit std::uint32_t g_frameCounter = 0;
 
 constexpr std::uint16_t kMaxInterval = 0xFFFF;
+
+// Contexts closed while a script ran, any of them perhaps the one it runs
+// in: they close when the outermost run has ended. The rest of the run may
+// still queue calls in them, so their scheduler forgets them once more then.
+struct PDeferredClose {
+    PScheduler* m_scheduler;
+    lua_State* m_context;
+};
+constexpr std::uint32_t kMaxDeferredCloses = 16;
+constinit PDeferredClose g_deferredCloses[kMaxDeferredCloses] = {};
+constinit std::uint32_t g_deferredCloseCount = 0;
 
 // What one run of an entry needs inside its protected call.
 struct PEntryRun {
@@ -343,17 +355,67 @@ PResult PScheduler::removeScript(PScript* script, void* owner, const char* entry
             continue;
         }
         removed = true;
-        changeLoad(entry->m_phase, entry->m_interval, -1);
-        if (g_currentScheduler != nullptr) {
-            // The walk in progress still holds the entry.
-            entry->m_removalPending = 1;
-            link = &entry->m_next;
-        } else {
-            *link = entry->m_next;
-            releaseEntry(entry);
-        }
+        removeScheduledAt(link);
     }
     return removed ? ZE_RESULT_NO_ERROR : ZE_RESULT_OBJECT_NOT_FOUND;
+}
+
+void PScheduler::removeScheduledAt(PScheduledScript**& link) {
+    PScheduledScript* entry = *link;
+    changeLoad(entry->m_phase, entry->m_interval, -1);
+    if (g_currentScheduler != nullptr) {
+        // The walk in progress still holds the entry.
+        entry->m_removalPending = 1;
+        link = &entry->m_next;
+    } else {
+        *link = entry->m_next;
+        releaseEntry(entry);
+    }
+}
+
+void PScheduler::forgetContext(lua_State* context) {
+    if (context == nullptr) {
+        return;
+    }
+    // A queue run takes each entry off its list before running it: what is
+    // still linked has not run, and unlinking it here is safe mid-run.
+    PScheduledScript** queues[] = {&m_earlyQueue, &m_callQueue};
+    for (PScheduledScript** queue : queues) {
+        for (PScheduledScript** link = queue; *link != nullptr;) {
+            PScheduledScript* entry = *link;
+            if (entry->m_context == context) {
+                *link = entry->m_next;
+                releaseEntry(entry);
+            } else {
+                link = &entry->m_next;
+            }
+        }
+    }
+    for (PScheduledScript** link = &m_scheduled; *link != nullptr;) {
+        if ((*link)->m_removalPending == 0 && (*link)->m_context == context) {
+            removeScheduledAt(link);
+        } else {
+            link = &(*link)->m_next;
+        }
+    }
+}
+
+void PScheduler::closeContext(lua_State* context) {
+    if (context == nullptr) {
+        return;
+    }
+    forgetContext(context);
+    if (g_currentEntry == nullptr) {
+        destroyScriptContext(context);
+        return;
+    }
+    if (g_deferredCloseCount == kMaxDeferredCloses) {
+        // Closing it under a running script could free the state it runs in.
+        logPrintf(3, "closeContext: %u contexts wait for the running script already; this one stays open\n",
+                  kMaxDeferredCloses);
+        return;
+    }
+    g_deferredCloses[g_deferredCloseCount++] = PDeferredClose{this, context};
 }
 
 PResult PScheduler::setExecutionInterval(PScript* script, void* owner, const char* entryName,
@@ -408,6 +470,13 @@ PResult PScheduler::runEntry(PScheduledScript* entry, bool* skipped) {
     }
     g_currentEntry = previous;
     giveBackPooledContext(pooled);
+    if (previous == nullptr) {
+        while (g_deferredCloseCount != 0) {
+            PDeferredClose& close = g_deferredCloses[--g_deferredCloseCount];
+            close.m_scheduler->forgetContext(close.m_context);
+            destroyScriptContext(close.m_context);
+        }
+    }
     return result;
 }
 

@@ -92,6 +92,15 @@ class PScheduler : public PBase, public PMemoryBase {
     PResult setExecutionInterval(PScript* script, void* owner, const char* entryName, std::uint32_t interval);
     // A matching scheduled entry that is not pending removal exists.
     bool isScriptScheduled(PScript* script, void* owner, const char* entryName);
+    // For a context about to be closed: every queued call in it is dropped
+    // and every scheduled entry in it removed as removeScript does, so that no
+    // call runs in it again. Safe during a run and for an unknown context; a
+    // null context (the pooled ones) is left alone.
+    void forgetContext(lua_State* context);
+    // Forgets the context, then closes it: at once, or, while a script runs
+    // (perhaps in this very context), when the outermost run ends. A null
+    // context is left alone.
+    void closeContext(lua_State* context);
 
     // What the code that sets up a scheduler supplies: pooled contexts for
     // entries without a context of their own (count more, each in a block of
@@ -129,6 +138,9 @@ private:
     void releaseEntry(PScheduledScript* entry);
     void releaseList(PScheduledScript*& list);
     void purge();
+    // Unlinks and releases the scheduled entry at link, or only marks it while
+    // a run walks the list; link then points at what to look at next.
+    void removeScheduledAt(PScheduledScript**& link);
     void changeLoad(std::uint32_t phase, std::uint32_t interval, int delta);
     // Runs one entry in its context or a pooled one; skipped is set when it
     // needed a pooled context and none was free.

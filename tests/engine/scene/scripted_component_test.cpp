@@ -25,7 +25,8 @@ constexpr const char* kBehaviour =
     "loads, ticks = 0, 0\n"
     "function load(self) loads = loads + 1 end\n"
     "function tick(self) ticks = ticks + 1 end\n"
-    "function unload(self) self.m_suspendOnInitialization = true end\n";
+    "function unload(self) self.m_suspendOnInitialization = true end\n"
+    "function halt(self) stopComponent() end\n";
 
 class ScriptedComponent : public ::testing::Test {
 protected:
@@ -41,8 +42,9 @@ protected:
         setText(m_component->m_onUnloadEntryPoint, "unload");
     }
 
-    double global(const char* name) {
-        lua_State* context = m_component->getScriptContext();
+    double global(const char* name) { return global(*m_component, name); }
+    double global(const PScriptedComponent& component, const char* name) {
+        lua_State* context = component.getScriptContext();
         EXPECT_NE(context, nullptr);
         if (context == nullptr) {
             return -1;
@@ -56,6 +58,18 @@ protected:
         for (int index = 0; index < count; ++index) {
             ASSERT_EQ(m_scheduler.update(), Zizuz::ZE_RESULT_NO_ERROR);
         }
+    }
+    // "stopComponent" in the context stops the target, as a script method would.
+    static void giveStopComponent(lua_State* context, PScriptedComponent* target) {
+        lua_pushlightuserdata(context, target);
+        lua_pushcclosure(
+            context,
+            [](lua_State* state) {
+                static_cast<PScriptedComponent*>(lua_touserdata(state, lua_upvalueindex(1)))->stopScript();
+                return 0;
+            },
+            1);
+        lua_setglobal(context, "stopComponent");
     }
     bool scheduled() { return m_scheduler.isScriptScheduled(m_script.get(), base(), "tick"); }
     Zizuz::PBase* base() { return static_cast<Zizuz::PBase*>(m_component.get()); }
@@ -145,6 +159,65 @@ TEST_F(ScriptedComponent, ReleaseUnloadsUnschedulesAndClosesItsOwnContext) {
     EXPECT_EQ(m_component->getScriptContext(), nullptr);
     EXPECT_EQ(m_component->getScript(), nullptr);
     EXPECT_FALSE(m_component->isScriptRunning());
+}
+
+// Stopped before the scheduler ran, with its entry point renamed while it
+// was scheduled, the component leaves a queued load call and a scheduled
+// entry in its own context; both must go with the context.
+TEST_F(ScriptedComponent, StoppingForgetsTheCallsLeftInItsOwnContext) {
+    PScriptedComponent other;
+    setText(other.m_entryPoint, "tick");
+    setText(other.m_onLoadEntryPoint, "load");
+    ASSERT_EQ(other.bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_component->setEntryPoint("load"), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_component->stopScript(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_FALSE(m_component->m_ownsContext);
+    updates(2);
+    EXPECT_EQ(global(other, "loads"), 1.0);
+    EXPECT_EQ(global(other, "ticks"), 2.0) << "calls in other contexts still run";
+    ASSERT_NE(m_scheduler.m_scheduled, nullptr);
+    EXPECT_EQ(m_scheduler.m_scheduled->m_owner, static_cast<Zizuz::PBase*>(&other));
+    EXPECT_EQ(m_scheduler.m_scheduled->m_next, nullptr);
+    other.unbindScript();
+}
+
+// Another component's load call, run first from the queue, stops this one
+// while this one's own load call still waits behind it.
+TEST_F(ScriptedComponent, StoppedFromAScriptDuringARunItsCallsDoNotRun) {
+    ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    PScriptedComponent stopper;
+    setText(stopper.m_entryPoint, "tick");
+    setText(stopper.m_onLoadEntryPoint, "halt");
+    ASSERT_EQ(stopper.bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    lua_State* context = stopper.getScriptContext();
+    giveStopComponent(context, m_component.get());
+
+    updates(2);
+    EXPECT_FALSE(m_component->getIsRunning());
+    EXPECT_EQ(m_component->getScriptContext(), nullptr);
+    EXPECT_FALSE(scheduled());
+    EXPECT_EQ(global(stopper, "ticks"), 2.0);
+    EXPECT_EQ(m_scheduler.m_callQueue, nullptr);
+    ASSERT_NE(m_scheduler.m_scheduled, nullptr);
+    EXPECT_EQ(m_scheduler.m_scheduled->m_next, nullptr) << "the stopped component's entry went at the end of the run";
+    stopper.unbindScript();
+}
+
+// The component's own entry point stops it and goes on running in the
+// context the stop closes: the context closes once the run has ended.
+TEST_F(ScriptedComponent, ItsOwnScriptMayStopIt) {
+    setText(m_component->m_entryPoint, "halt");
+    ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    lua_State* context = m_component->getScriptContext();
+    giveStopComponent(context, m_component.get());
+
+    updates(2);
+    EXPECT_TRUE(m_component->m_suspendOnInitialization) << "the unload entry point ran";
+    EXPECT_FALSE(m_component->getIsRunning());
+    EXPECT_EQ(m_component->getScriptContext(), nullptr);
+    EXPECT_EQ(m_scheduler.m_scheduled, nullptr);
+    EXPECT_EQ(m_scheduler.m_callQueue, nullptr);
 }
 
 TEST_F(ScriptedComponent, AContextFromOutsideMakesItPersistent) {

@@ -66,6 +66,26 @@ protected:
         return value;
     }
     void tick() { ASSERT_EQ(m_scheduler.update(), Zizuz::ZE_RESULT_NO_ERROR); }
+    // A persistent script of the source.
+    static std::unique_ptr<PScript> persistentScript(const char* source, const char* name) {
+        std::unique_ptr<PScript> script = makeScript(source, name);
+        collectFunctionNames(*script);
+        script->m_isPersistent = true;
+        return script;
+    }
+    // Bound to the scheduler and the script, the timer expires and queues its call.
+    void expire(PTimerComponent& timer, PScript* script) {
+        setText(timer.m_entryPoint, "ring");
+        timer.m_timeOut = 1.0f;
+        timer.bindScript(&m_scheduler, script, nullptr);
+        ASSERT_EQ(timer.update(1.0f), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_TRUE(timer.m_ownsContext);
+    }
+    static void setGlobal(lua_State* context, const char* name, Zizuz::PBase* object,
+                          Zizuz::PClassDescriptor* type) {
+        Zizuz::PScripting::pushZizuzObject(context, object, type);
+        lua_setglobal(context, name);
+    }
 
     Zizuz::PCluster m_cluster;
     PScheduler m_scheduler;
@@ -213,6 +233,68 @@ TEST_F(TimerComponent, BorrowsAnotherComponentsContextFromAScript) {
     m_timer.unbindScript();
     owner.unbindScript();
     Zizuz::PScripting::destroyScriptContext(shared);
+}
+
+// A call queued in the timer's own context waits for the scheduler; the two
+// ways that close the context before it runs must drop it.
+TEST_F(TimerComponent, ClosingItsOwnContextDropsTheCallWaitingInIt) {
+    Zizuz::PGameplay::PScriptedComponent empty;
+    for (bool byUnbinding : {true, false}) {
+        SCOPED_TRACE(byUnbinding ? "unbound" : "given another context");
+        PTimerComponent other;
+        expire(other, m_script.get());
+        expire(m_timer, m_script.get());
+        if (byUnbinding) {
+            m_timer.unbindScript();
+        } else {
+            ASSERT_EQ(m_timer.setContextFromScriptableComponent(&empty), Zizuz::ZE_RESULT_NO_ERROR);
+        }
+        tick();
+        lua_getglobal(other.getScriptContext(), "fired");
+        EXPECT_EQ(lua_tonumber(other.getScriptContext(), -1), 1.0) << "the other timer's call still runs";
+        lua_pop(other.getScriptContext(), 1);
+        EXPECT_EQ(m_scheduler.m_callQueue, nullptr);
+    }
+}
+
+// One timer's script takes another timer's own context away while that
+// timer's call still waits in the queue.
+TEST_F(TimerComponent, AContextClosedByAScriptDuringARunIsNotEntered) {
+    std::unique_ptr<PScript> closer =
+        persistentScript("function ring(self) victim:setContextFromScriptableComponent(empty) end\n", "closer.lua");
+    Zizuz::PGameplay::PScriptedComponent empty;
+    expire(m_timer, m_script.get());
+    PTimerComponent closing;
+    expire(closing, closer.get());
+    lua_State* context = closing.getScriptContext();
+    setGlobal(context, "victim", &m_timer, PTimerComponent::getStaticClassDescriptor());
+    setGlobal(context, "empty", &empty, Zizuz::PGameplay::PScriptedComponent::getStaticClassDescriptor());
+
+    tick();
+    EXPECT_FALSE(m_timer.m_ownsContext) << "the closing script ran";
+    EXPECT_EQ(m_timer.getScriptContext(), nullptr);
+    EXPECT_EQ(m_scheduler.m_callQueue, nullptr);
+}
+
+// The timer's own call gives its own context away and goes on running in
+// it: the context closes once the call has returned.
+TEST_F(TimerComponent, ItsOwnCallMayGiveItsOwnContextAway) {
+    std::unique_ptr<PScript> leaving = persistentScript(
+        "function ring(self) self:setContextFromScriptableComponent(empty) rang = true end\n", "leaving.lua");
+    Zizuz::PGameplay::PScriptedComponent empty;
+    expire(m_timer, leaving.get());
+    setGlobal(m_timer.getScriptContext(), "empty", &empty,
+              Zizuz::PGameplay::PScriptedComponent::getStaticClassDescriptor());
+
+    tick();
+    EXPECT_FALSE(m_timer.m_ownsContext);
+    EXPECT_EQ(m_timer.getScriptContext(), nullptr);
+    EXPECT_EQ(m_scheduler.m_callQueue, nullptr);
+    m_timer.reset();
+    EXPECT_EQ(m_timer.update(1.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_TRUE(m_timer.m_ownsContext) << "the next expiry makes a new own context";
+    m_timer.unbindScript();
+    EXPECT_EQ(m_scheduler.m_callQueue, nullptr);
 }
 
 TEST_F(TimerComponent, AddsItsEventTypeToAHandlerList) {

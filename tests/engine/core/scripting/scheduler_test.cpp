@@ -29,6 +29,18 @@ constexpr const char* kTicker =
     "function tick(owner) calls = (calls or 0) + 1 owner.m_int = owner.m_int + calls end\n"
     "function other(owner) owner.m_uint = owner.m_uint + 1 end\n";
 
+// The engine's allocator, counting the blocks a context holds in userData.
+void* countingAllocator(void* userData, void* block, std::size_t oldSize, std::size_t newSize) {
+    auto* live = static_cast<int*>(userData);
+    void* result = Zizuz::PScripting::scriptAllocator(nullptr, block, oldSize, newSize);
+    if (block == nullptr && newSize != 0 && result != nullptr) {
+        ++*live;
+    } else if (block != nullptr && newSize == 0) {
+        --*live;
+    }
+    return result;
+}
+
 class Scheduler : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -172,6 +184,159 @@ TEST_F(Scheduler, RemovesByScriptOwnerAndName) {
         load += m_scheduler.getPhaseLoad(phase);
     }
     EXPECT_EQ(load, 128u) << "only the bystander's entry is left in the table";
+}
+
+TEST_F(Scheduler, AForgottenContextLosesItsQueuedAndScheduledCallsOnly) {
+    PScript* ticker = script(kTicker);
+    auto* ownerClass = PTestScalars::getStaticClassDescriptor();
+    PTestScalars doomedOwner, keptOwner, pooledOwner;
+    lua_State* doomed = Zizuz::PScripting::createScriptContext(ticker);
+    lua_State* kept = contextFor(ticker);
+    lua_State* unknown = contextFor(ticker);
+    ASSERT_NE(doomed, nullptr);
+    // One call of each context in the early queue, one in the call queue.
+    for (lua_State* context : {doomed, kept}) {
+        PTestScalars* owner = context == doomed ? &doomedOwner : &keptOwner;
+        ASSERT_EQ(m_scheduler.queueEventCall(ticker, owner, ownerClass, "other", context), Zizuz::ZE_RESULT_NO_ERROR);
+        PScheduledScript* moved = m_scheduler.m_callQueue;
+        m_scheduler.m_callQueue = moved->m_next;
+        moved->m_next = m_scheduler.m_earlyQueue;
+        m_scheduler.m_earlyQueue = moved;
+        ASSERT_EQ(m_scheduler.queueEventCall(ticker, owner, ownerClass, "other", context), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    ASSERT_EQ(add(ticker, doomedOwner, "tick", 1, doomed), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(add(ticker, keptOwner, "tick", 1, kept), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(add(ticker, doomedOwner, "other", 2, doomed), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_scheduler.queueEventCall(ticker, &pooledOwner, ownerClass, "other", nullptr),
+              Zizuz::ZE_RESULT_NO_ERROR);
+
+    m_scheduler.forgetContext(unknown);
+    m_scheduler.forgetContext(nullptr);
+    m_scheduler.forgetContext(doomed);
+    Zizuz::PScripting::destroyScriptContext(doomed);
+    ASSERT_NE(m_scheduler.m_callQueue, nullptr);
+    EXPECT_EQ(m_scheduler.m_callQueue->m_owner, &pooledOwner) << "calls in pooled contexts stay";
+    EXPECT_EQ(m_scheduler.m_earlyQueue->m_next, nullptr);
+    ASSERT_NE(m_scheduler.m_scheduled, nullptr);
+    EXPECT_EQ(m_scheduler.m_scheduled->m_next, nullptr) << "unlinked at once outside a run";
+    EXPECT_FALSE(m_scheduler.isScriptScheduled(ticker, &doomedOwner, ""));
+    std::uint32_t load = 0;
+    for (std::uint32_t phase = 0; phase < PScheduler::kPhaseCount; ++phase) {
+        load += m_scheduler.getPhaseLoad(phase);
+    }
+    EXPECT_EQ(load, 256u) << "only the kept entry is left in the table";
+    ASSERT_EQ(m_scheduler.addPooledContexts(1, kPooledBlock), Zizuz::ZE_RESULT_NO_ERROR);
+
+    updates(2);
+    EXPECT_EQ(doomedOwner.m_int, 0);
+    EXPECT_EQ(doomedOwner.m_uint, 0u);
+    EXPECT_EQ(keptOwner.m_uint, 2u) << "both queued calls of the kept context ran";
+    EXPECT_EQ(keptOwner.m_int, 3);
+    EXPECT_EQ(pooledOwner.m_uint, 1u);
+}
+
+// A script closes another context in the middle of a queue run and of a
+// scheduled walk, as a component stopped from a script does.
+TEST_F(Scheduler, AContextForgottenAndClosedDuringARunIsNeverEnteredAgain) {
+    PScript* closer = script(std::string(kTicker) +
+                             "function close(owner) owner.m_int = owner.m_int + 1 closeDoomed() end\n");
+    auto* ownerClass = PTestScalars::getStaticClassDescriptor();
+    struct Closing {
+        PScheduler* m_scheduler;
+        lua_State* m_doomed;
+    };
+    for (bool fromTheQueue : {true, false}) {
+        SCOPED_TRACE(fromTheQueue ? "closed by a queued call" : "closed by a scheduled entry");
+        PScheduler scheduler;
+        Closing closing{&scheduler, Zizuz::PScripting::createScriptContext(closer)};
+        lua_State* kept = contextFor(closer);
+        lua_pushlightuserdata(kept, &closing);
+        lua_pushcclosure(
+            kept,
+            [](lua_State* state) {
+                auto* closing = static_cast<Closing*>(lua_touserdata(state, lua_upvalueindex(1)));
+                if (closing->m_doomed != nullptr) {
+                    closing->m_scheduler->forgetContext(closing->m_doomed);
+                    Zizuz::PScripting::destroyScriptContext(closing->m_doomed);
+                    closing->m_doomed = nullptr;
+                }
+                return 0;
+            },
+            1);
+        lua_setglobal(kept, "closeDoomed");
+        PTestScalars doomedOwner, closerOwner;
+        // Queued and scheduled calls both go to the front: the closer's run first.
+        ASSERT_EQ(scheduler.queueEventCall(closer, &doomedOwner, ownerClass, "other", closing.m_doomed),
+                  Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(scheduler.addScript(closer, &doomedOwner, ownerClass, "tick", 1, closing.m_doomed),
+                  Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(scheduler.addScript(closer, &closerOwner, ownerClass, "other", 1, kept), Zizuz::ZE_RESULT_NO_ERROR);
+        if (fromTheQueue) {
+            ASSERT_EQ(scheduler.queueEventCall(closer, &closerOwner, ownerClass, "close", kept),
+                      Zizuz::ZE_RESULT_NO_ERROR);
+        } else {
+            ASSERT_EQ(scheduler.addScript(closer, &closerOwner, ownerClass, "close", 1, kept),
+                      Zizuz::ZE_RESULT_NO_ERROR);
+        }
+
+        for (int frame = 0; frame < 2; ++frame) {
+            ASSERT_EQ(scheduler.update(), Zizuz::ZE_RESULT_NO_ERROR);
+        }
+        EXPECT_EQ(closing.m_doomed, nullptr);
+        EXPECT_EQ(closerOwner.m_int, fromTheQueue ? 1 : 2);
+        EXPECT_EQ(closerOwner.m_uint, 2u) << "the other context's entry runs on";
+        EXPECT_EQ(doomedOwner.m_int, 0) << "the scheduled entry never ran";
+        // The queue runs before the scheduled walk: its call ran only when the walk closed the context.
+        EXPECT_EQ(doomedOwner.m_uint, fromTheQueue ? 0u : 1u);
+        EXPECT_FALSE(scheduler.isScriptScheduled(closer, &doomedOwner, ""));
+        scheduler.terminate();
+    }
+}
+
+// A call closes the context it runs in and goes on: the context closes only
+// when the run has ended, and its scheduled entry never runs.
+TEST_F(Scheduler, AContextClosedDuringARunClosesWhenTheRunEnds) {
+    PScript* closer = script(std::string(kTicker) + "function close(owner) closeSelf() owner.m_int = 7 end\n");
+    struct Closing {
+        PScheduler* m_scheduler;
+        lua_State* m_context;
+        int m_live;
+        int m_liveAfterClose;
+    };
+    Closing closing{&m_scheduler, nullptr, 0, -1};
+    closing.m_context = Zizuz::PScripting::createScriptContext(closer, &countingAllocator, &closing.m_live);
+    ASSERT_NE(closing.m_context, nullptr);
+    lua_pushlightuserdata(closing.m_context, &closing);
+    lua_pushcclosure(
+        closing.m_context,
+        [](lua_State* state) {
+            auto* closing = static_cast<Closing*>(lua_touserdata(state, lua_upvalueindex(1)));
+            closing->m_scheduler->closeContext(closing->m_context);
+            closing->m_liveAfterClose = closing->m_live;
+            return 0;
+        },
+        1);
+    lua_setglobal(closing.m_context, "closeSelf");
+    PTestScalars owner;
+    ASSERT_EQ(add(closer, owner, "tick", 1, closing.m_context), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_scheduler.queueEventCall(closer, &owner, PTestScalars::getStaticClassDescriptor(), "close",
+                                         closing.m_context),
+              Zizuz::ZE_RESULT_NO_ERROR);
+
+    updates(2);
+    EXPECT_GT(closing.m_liveAfterClose, 0) << "open while the call still ran in it";
+    EXPECT_EQ(closing.m_live, 0) << "closed when the run ended";
+    EXPECT_EQ(owner.m_int, 7) << "the call ran to its end and the scheduled entry never ran";
+    EXPECT_EQ(m_scheduler.m_scheduled, nullptr);
+
+    // Outside a run the context closes at once.
+    int live = 0;
+    lua_State* idle = Zizuz::PScripting::createScriptContext(closer, &countingAllocator, &live);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_GT(live, 0);
+    m_scheduler.closeContext(idle);
+    EXPECT_EQ(live, 0);
+    m_scheduler.closeContext(nullptr);
 }
 
 TEST_F(Scheduler, SuspendsAndResumesThroughTheInterval) {
