@@ -26,7 +26,12 @@ void PScriptedComponent::describeClass(PClassDescriptor* descriptor) {
 }
 
 PScriptedComponent::~PScriptedComponent() {
+    PScripting::PScheduler* scheduler = m_scheduler;
     unbindScript();
+    // A load call still queued in a pooled context would run with a freed owner.
+    if (scheduler != nullptr) {
+        scheduler->forgetOwner(static_cast<PBase*>(this));
+    }
     PString::release(m_onLoadEntryPoint.m_buffer);
     PString::release(m_onUnloadEntryPoint.m_buffer);
 }

@@ -28,7 +28,13 @@ void PTimerComponent::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_SCRIPT_METHOD(descriptor, "addEventTypes", &PTimerComponent::addEventTypes);
 }
 
-PTimerComponent::~PTimerComponent() { releaseOwnContext(); }
+PTimerComponent::~PTimerComponent() {
+    // An expiry call still queued would run with a freed owner.
+    if (m_scheduler != nullptr) {
+        m_scheduler->forgetOwner(static_cast<PBase*>(this));
+    }
+    releaseOwnContext();
+}
 
 void PTimerComponent::releaseOwnContext() {
     if (m_ownsContext) {

@@ -373,17 +373,15 @@ void PScheduler::removeScheduledAt(PScheduledScript**& link) {
     }
 }
 
-void PScheduler::forgetContext(lua_State* context) {
-    if (context == nullptr) {
-        return;
-    }
+template <class Matches>
+void PScheduler::forgetEntries(Matches matches) {
     // A queue run takes each entry off its list before running it: what is
     // still linked has not run, and unlinking it here is safe mid-run.
     PScheduledScript** queues[] = {&m_earlyQueue, &m_callQueue};
     for (PScheduledScript** queue : queues) {
         for (PScheduledScript** link = queue; *link != nullptr;) {
             PScheduledScript* entry = *link;
-            if (entry->m_context == context) {
+            if (matches(*entry)) {
                 *link = entry->m_next;
                 releaseEntry(entry);
             } else {
@@ -392,11 +390,23 @@ void PScheduler::forgetContext(lua_State* context) {
         }
     }
     for (PScheduledScript** link = &m_scheduled; *link != nullptr;) {
-        if ((*link)->m_removalPending == 0 && (*link)->m_context == context) {
+        if ((*link)->m_removalPending == 0 && matches(**link)) {
             removeScheduledAt(link);
         } else {
             link = &(*link)->m_next;
         }
+    }
+}
+
+void PScheduler::forgetContext(lua_State* context) {
+    if (context != nullptr) {
+        forgetEntries([context](const PScheduledScript& entry) { return entry.m_context == context; });
+    }
+}
+
+void PScheduler::forgetOwner(void* owner) {
+    if (owner != nullptr) {
+        forgetEntries([owner](const PScheduledScript& entry) { return entry.m_owner == owner; });
     }
 }
 

@@ -97,6 +97,10 @@ class PScheduler : public PBase, public PMemoryBase {
     // call runs in it again. Safe during a run and for an unknown context; a
     // null context (the pooled ones) is left alone.
     void forgetContext(lua_State* context);
+    // For an owner about to be destroyed: its queued calls are dropped and its
+    // scheduled entries removed in the same way, so that none runs with a
+    // freed owner. Null is left alone.
+    void forgetOwner(void* owner);
     // Forgets the context, then closes it: at once, or, while a script runs
     // (perhaps in this very context), when the outermost run ends. A null
     // context is left alone.
@@ -138,6 +142,9 @@ private:
     void releaseEntry(PScheduledScript* entry);
     void releaseList(PScheduledScript*& list);
     void purge();
+    // Drops the queued calls and removes the scheduled entries that match.
+    template <class Matches>
+    void forgetEntries(Matches matches);
     // Unlinks and releases the scheduled entry at link, or only marks it while
     // a run walks the list; link then points at what to look at next.
     void removeScheduledAt(PScheduledScript**& link);

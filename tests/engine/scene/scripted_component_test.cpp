@@ -167,6 +167,7 @@ TEST_F(ScriptedComponent, ReleaseUnloadsUnschedulesAndClosesItsOwnContext) {
 TEST_F(ScriptedComponent, StoppingForgetsTheCallsLeftInItsOwnContext) {
     PScriptedComponent other;
     setText(other.m_entryPoint, "tick");
+    setText(other.m_entryPoint, "tick");
     setText(other.m_onLoadEntryPoint, "load");
     ASSERT_EQ(other.bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
     ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
@@ -244,6 +245,27 @@ TEST_F(ScriptedComponent, ANonPersistentScriptRunsInPooledContexts) {
     EXPECT_TRUE(m_scheduler.m_scheduled == nullptr || m_scheduler.m_scheduled->m_removalPending != 0)
         << "a destroyed component leaves no call behind";
     updates(1);
+}
+
+TEST_F(ScriptedComponent, DestroyedBeforeItsLoadCallRanItLeavesNoCallBehind) {
+    m_script = makeScript("function load(self) touched = self.m_suspendOnInitialization end\n"
+                          "function tick(self) end\n",
+                          "reader.lua");
+    collectFunctionNames(*m_script);
+    ASSERT_EQ(m_scheduler.addPooledContexts(1, 0x40000), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_NE(m_scheduler.m_callQueue, nullptr) << "the load call waits for the next update";
+    PScriptedComponent other;
+    setText(other.m_entryPoint, "tick");
+    setText(other.m_onLoadEntryPoint, "load");
+    ASSERT_EQ(other.bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    m_component.reset();
+    ASSERT_NE(m_scheduler.m_callQueue, nullptr);
+    EXPECT_EQ(m_scheduler.m_callQueue->m_owner, static_cast<Zizuz::PBase*>(&other));
+    EXPECT_EQ(m_scheduler.m_callQueue->m_next, nullptr) << "only the other component's call is left";
+    updates(1);
+    EXPECT_EQ(m_scheduler.m_callQueue, nullptr);
+    other.unbindScript();
 }
 
 // Replacing the script drops only the names that were the old script's

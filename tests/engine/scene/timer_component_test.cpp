@@ -156,6 +156,25 @@ TEST_F(TimerComponent, StopsOnExpiryWithoutASchedulerOrAScript) {
     }
 }
 
+TEST_F(TimerComponent, DestroyedWhileItsCallWaitsItLeavesNoCallBehind) {
+    m_script = makeScript("function ring(self) touched = self.m_timeOut end\n", "reader.lua");
+    collectFunctionNames(*m_script);
+    ASSERT_EQ(m_scheduler.addPooledContexts(1, 0x40000), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_entity.removeComponent(m_timer), Zizuz::ZE_RESULT_NO_ERROR);
+    auto timer = std::make_unique<PTimerComponent>();
+    setText(timer->m_entryPoint, "ring");
+    timer->m_timeOut = 0.5f;
+    ASSERT_EQ(timer->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_entity.addComponent(*timer), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(timer->update(1.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_NE(m_scheduler.m_callQueue, nullptr) << "the expiry call waits in a pooled context";
+    ASSERT_EQ(m_entity.removeComponent(*timer), Zizuz::ZE_RESULT_NO_ERROR);
+    timer.reset();
+    EXPECT_EQ(m_scheduler.m_callQueue, nullptr);
+    tick();
+    ASSERT_EQ(m_entity.addComponent(m_timer), Zizuz::ZE_RESULT_NO_ERROR);
+}
+
 TEST_F(TimerComponent, IdleTimersAndOddStepsDoNotFire) {
     m_timer.m_timeOut = 0.0f;
     m_timer.bindScript(&m_scheduler, m_script.get(), nullptr);

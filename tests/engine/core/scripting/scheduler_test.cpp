@@ -235,6 +235,29 @@ TEST_F(Scheduler, AForgottenContextLosesItsQueuedAndScheduledCallsOnly) {
     EXPECT_EQ(pooledOwner.m_uint, 1u);
 }
 
+TEST_F(Scheduler, AForgottenOwnerLosesItsQueuedAndScheduledCallsOnly) {
+    PScript* ticker = script(kTicker);
+    auto* ownerClass = PTestScalars::getStaticClassDescriptor();
+    PTestScalars doomedOwner, keptOwner;
+    for (PTestScalars* owner : {&doomedOwner, &keptOwner}) {
+        ASSERT_EQ(m_scheduler.queueEventCall(ticker, owner, ownerClass, "other", nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(add(ticker, *owner, "tick", 1, nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    m_scheduler.forgetOwner(nullptr);
+    m_scheduler.forgetOwner(&doomedOwner);
+    ASSERT_NE(m_scheduler.m_callQueue, nullptr);
+    EXPECT_EQ(m_scheduler.m_callQueue->m_owner, &keptOwner);
+    EXPECT_EQ(m_scheduler.m_callQueue->m_next, nullptr);
+    EXPECT_FALSE(m_scheduler.isScriptScheduled(ticker, &doomedOwner, ""));
+    EXPECT_TRUE(m_scheduler.isScriptScheduled(ticker, &keptOwner, "tick"));
+    ASSERT_EQ(m_scheduler.addPooledContexts(1, kPooledBlock), Zizuz::ZE_RESULT_NO_ERROR);
+    updates(2);
+    EXPECT_EQ(doomedOwner.m_int, 0);
+    EXPECT_EQ(doomedOwner.m_uint, 0u);
+    EXPECT_EQ(keptOwner.m_uint, 1u);
+    EXPECT_EQ(keptOwner.m_int, 2);
+}
+
 // A script closes another context in the middle of a queue run and of a
 // scheduled walk, as a component stopped from a script does.
 TEST_F(Scheduler, AContextForgottenAndClosedDuringARunIsNeverEnteredAgain) {
