@@ -10,8 +10,10 @@
 #include "engine/core/scripting/engine_values.h"
 #include "engine/core/scripting/lua_api.h"
 #include "engine/core/scripting/protected_call.h"
+#include "engine/core/scripting/scheduler.h"
 #include "engine/core/scripting/script.h"
 #include "engine/core/scripting/script_callback_handler.h"
+#include "engine/core/scripting/script_context.h"
 
 namespace Zizuz {
 namespace PGameplay {
@@ -76,6 +78,17 @@ PScriptableComponent::~PScriptableComponent() {
     m_script = nullptr;
     m_scriptContext = nullptr;
     PString::release(m_entryPoint.m_buffer);
+}
+
+void PScriptableComponent::closeOwnScriptContext(lua_State* context) {
+    if (context == nullptr) {
+        return;
+    }
+    if (m_scheduler != nullptr) {
+        m_scheduler->closeContext(context);
+    } else {
+        PScripting::destroyScriptContext(context);
+    }
 }
 
 PResult PScriptableComponent::bindScript(PScripting::PScheduler* scheduler, PScript* script, lua_State* context) {

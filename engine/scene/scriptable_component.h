@@ -51,6 +51,11 @@ class PScriptableComponent : public PComponent {
 
     PString m_entryPoint;
     PScripting::PScript* m_script = nullptr;
+    // For a derived class closing a context it made: through the scheduler
+    // when there is one, since calls may wait in the context or a script may
+    // run in it now; directly otherwise. Null is left alone.
+    void closeOwnScriptContext(lua_State* context);
+
     PScripting::PScheduler* m_scheduler = nullptr;
     lua_State* m_scriptContext = nullptr;
 };

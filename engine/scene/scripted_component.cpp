@@ -92,8 +92,18 @@ void PScriptedComponent::unbindScript() {
     PScriptableComponent::unbindScript();
 }
 
+void PScriptedComponent::closeOwnContext() {
+    if (m_ownsContext) {
+        closeOwnScriptContext(m_scriptContext);
+        m_scriptContext = nullptr;
+        m_ownsContext = false;
+    }
+}
+
 PResult PScriptedComponent::stopScript() {
     if (m_scheduler == nullptr || m_script == nullptr) {
+        // Its script was taken away while it ran: nothing else closes the context.
+        closeOwnContext();
         return ZE_RESULT_NO_ERROR;
     }
     PResult result = ZE_RESULT_NO_ERROR;
@@ -105,13 +115,7 @@ PResult PScriptedComponent::stopScript() {
     if (m_scheduler->isScriptScheduled(m_script, static_cast<PBase*>(this), m_entryPoint.c_str())) {
         result = m_scheduler->removeScript(m_script, static_cast<PBase*>(this), m_entryPoint.c_str());
     }
-    if (m_ownsContext) {
-        // No queued or scheduled call may outlive the context, and a script
-        // that stops its own component still runs in it.
-        m_scheduler->closeContext(m_scriptContext);
-        m_scriptContext = nullptr;
-        m_ownsContext = false;
-    }
+    closeOwnContext();
     m_running = false;
     return result;
 }

@@ -55,6 +55,8 @@ class PScriptedComponent : public PScriptableComponent {
 private:
     // The name is one of the script's functions.
     bool scriptHas(const PString& name) const;
+    // Closes a context of its own, if it has one.
+    void closeOwnContext();
 };
 
 }  // namespace PGameplay

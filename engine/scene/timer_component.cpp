@@ -38,14 +38,7 @@ PTimerComponent::~PTimerComponent() {
 
 void PTimerComponent::releaseOwnContext() {
     if (m_ownsContext) {
-        // Only a timer with a scheduler makes a context, and it queues its
-        // calls there: none may run in the closed context, and the timer's
-        // own call may be running in it now.
-        if (m_scheduler != nullptr) {
-            m_scheduler->closeContext(m_scriptContext);
-        } else {
-            PScripting::destroyScriptContext(m_scriptContext);
-        }
+        closeOwnScriptContext(m_scriptContext);
         m_ownsContext = false;
     }
     m_scriptContext = nullptr;

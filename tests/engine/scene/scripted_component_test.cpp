@@ -268,6 +268,17 @@ TEST_F(ScriptedComponent, DestroyedBeforeItsLoadCallRanItLeavesNoCallBehind) {
     other.unbindScript();
 }
 
+TEST_F(ScriptedComponent, StoppedAfterItsScriptWasTakenAwayItStillClosesItsOwnContext) {
+    ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_TRUE(m_component->m_ownsContext);
+    ASSERT_EQ(m_component->setScript(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_component->stopScript(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_FALSE(m_component->m_ownsContext);
+    EXPECT_EQ(m_component->getScriptContext(), nullptr);
+    EXPECT_EQ(m_scheduler.m_callQueue, nullptr) << "the load call waiting in it is gone too";
+    updates(1);
+}
+
 // Replacing the script drops only the names that were the old script's
 // defaults; a name set differently, or the same script again, keeps them.
 TEST_F(ScriptedComponent, ReplacingTheScriptDropsTheOldScriptsDefaultNames) {
