@@ -66,6 +66,14 @@ void PScriptCallEventAction::triggerEvent(const PEventData& event) {
                               entryPoint, m_handler.getScriptContext());
 }
 
+void PScriptCallEventAction::assign(const PScriptCallEventAction& other) {
+    if (&other == this) {
+        return;
+    }
+    PString::assign(m_handler.m_entryPoint.m_buffer, other.m_handler.m_entryPoint.c_str());
+    m_handler.m_handler = other.m_handler.m_handler;
+}
+
 PEventAction* PScriptCallEventAction::clone(PCluster* cluster) {
     if (cluster == nullptr) {
         return nullptr;

@@ -17,6 +17,9 @@ class PScriptCallEventAction : public PEventAction {
     void triggerEvent(const PEventData& event) override;
     // The same entry point (a copy of its name), script and context.
     PEventAction* clone(PCluster* cluster) override;
+    // The copy of a script value: an owned copy of the entry point (the old
+    // one stays when memory runs short) and the same target.
+    void assign(const PScriptCallEventAction& other);
 
     PScripting::PScriptCallbackHandler m_handler;
 };

@@ -16,6 +16,7 @@
 #include "engine/scene/scripted_component.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/core/scripting/script_assets.h"
+#include "tests/engine/core/scripting/script_test_context.h"
 #include "tests/engine/scene/scene_test_classes.h"
 #include "tests/engine/scene/scene_test_support.h"
 
@@ -140,6 +141,35 @@ TEST_F(ScriptCallEventAction, ClonesItsEntryPointScriptAndContext) {
     EXPECT_EQ(copy->m_handler.getScript(), m_script.get());
     EXPECT_EQ(copy->m_handler.getScriptContext(), m_context);
     EXPECT_EQ(m_action->clone(nullptr), nullptr);
+}
+
+class ScriptCallEventActionScript : public ZizuzTest::ScriptTest {
+protected:
+    void SetUp() override {
+        ensureSceneTestsStarted();
+        ScriptTest::SetUp();
+    }
+};
+
+TEST_F(ScriptCallEventActionScript, AValueFromTheScriptIsCopiedThroughTheClass) {
+    Zizuz::PGameplay::PScriptedComponent component;
+    PScriptCallEventAction source;
+    setText(source.m_handler.m_entryPoint, "onHit");
+    source.m_handler.m_handler = Zizuz::PTypedObject(static_cast<Zizuz::PBase*>(&component),
+                                                     Zizuz::PGameplay::PScriptedComponent::getStaticClassDescriptor());
+    setObject("action", &source);
+    ZizuzTest::RecordingSink sink;
+    PScriptCallEventAction copy;
+    setText(copy.m_handler.m_entryPoint, "old");
+    ASSERT_EQ(run("return action"), "");
+    PScriptCallEventAction::getStaticClassDescriptor()->getValueFromScriptContext(m_context, &copy);
+    lua_settop(m_context, 0);
+    EXPECT_TRUE(sink.lines().empty());
+    EXPECT_STREQ(copy.m_handler.m_entryPoint.c_str(), "onHit");
+    EXPECT_NE(copy.m_handler.m_entryPoint.c_str(), source.m_handler.m_entryPoint.c_str()) << "an owned copy";
+    EXPECT_EQ(copy.m_handler.m_handler.m_object, static_cast<Zizuz::PBase*>(&component)) << "the same target";
+    EXPECT_EQ(copy.m_handler.m_handler.m_classDescriptor,
+              Zizuz::PGameplay::PScriptedComponent::getStaticClassDescriptor());
 }
 
 }  // namespace
