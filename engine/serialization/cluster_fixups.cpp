@@ -720,7 +720,10 @@ PResult applyArrayFixups(PClusterLoadState& state) {
                 if (runtime == nullptr) {
                     continue;
                 }
-                PType* type = runtime->getType(object);
+                // A member whose type another member names is typed by its
+                // declaration here: that member is a pointer the later
+                // fix-ups set, so what it holds now is stored bytes.
+                PType* type = runtime->m_dynamicType != nullptr ? runtime->m_type : runtime->getType(object);
                 PClassDataMemberArray* array = runtime->asArray();
                 if ((array != nullptr && array->isPointerArray()) || holdsReferences(type)) {
                     logPrintf(1, "Array fixup of '%s::%s' holds addresses and is passed over\n",

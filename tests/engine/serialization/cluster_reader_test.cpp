@@ -502,6 +502,31 @@ TEST(ClusterReader, PointersToValuesTakeAddressesInTheTargetsArrayData) {
     EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
 }
 
+// Array fix-ups come before the pointer fix-ups that set the member naming
+// an asset's type: what that member holds then must never be taken for a type.
+TEST(ClusterReader, AnArrayFixupOfAPointerTypedByAnotherMemberNeverReadsThatMember) {
+    ClusterWriter writer = makeLargeCluster(1);
+    writer.addClassFromRuntime(Zizuz::PAssetReference::getStaticClassDescriptor());
+    // The file does not store the naming member, so it keeps the blank image.
+    StoredClass* stored = writer.findClass("PAssetReference");
+    stored->m_members.erase(std::remove_if(stored->m_members.begin(), stored->m_members.end(),
+                                           [](const StoredMember& member) { return member.m_name == "m_assetType"; }),
+                            stored->m_members.end());
+    InstanceList references;
+    references.m_class = "PAssetReference";
+    references.m_count = 1;
+    references.m_objects.push_back(FieldImage(stored->m_size));
+    references.m_arrays.setBytes(0, "stored bytes", 13);
+    FixupGroup group;
+    group.m_memberClass = "PAssetReference";
+    group.m_memberName = "m_asset";
+    group.m_arrays = {{0, 0, 1}};
+    references.m_arrayFixups.push_back(group);
+    writer.addList(references);
+    // A pointer to objects never takes array data: the file is damaged.
+    EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+}
+
 TEST(ClusterReader, EmptyListOfAKnownClassLoads) {
     ClusterWriter writer = makeLargeCluster(2);
     InstanceList empty;
