@@ -5,7 +5,7 @@
 
 #include "engine/core/fixed_block_allocator.h"
 #include "engine/scene/utility_hierarchy.h"
-#include "tests/engine/scene/scene_test_support.h"
+#include "tests/engine/scene/scene_geometry_test_support.h"
 
 namespace ZizuzTest {
 
@@ -14,7 +14,7 @@ using Zizuz::PHierarchy::POctree;
 using Zizuz::PHierarchy::POctreeData;
 
 void OctreeTest::SetUp() {
-    ensureSceneTestsStarted();
+    ensureSceneGeometryTestsStarted();
     ASSERT_EQ(Zizuz::PHierarchy::getUtilityHierarchy().initialize(), Zizuz::ZE_RESULT_NO_ERROR);
 }
 
