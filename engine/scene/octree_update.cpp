@@ -72,16 +72,16 @@ void POctree::updateObjects() {
     if (total == 0) {
         return;
     }
-    // Both arrays in one block: the records, then the list heads.
+    // Both arrays in one block: the list heads, then the records.
     auto** block = static_cast<POctreeData**>(memAlignedAlloc(2 * std::uint64_t{total} * sizeof(POctreeData*),
                                                               alignof(POctreeData*)));
     if (block == nullptr) {
         return;
     }
-    PRecordSlots heads{block + total, 0, total};
+    PRecordSlots heads{block, 0, total};
     collectLeafHeads(*this, heads);
     // Every record is taken before any moves, so each is visited once.
-    PRecordSlots records{block, 0, total};
+    PRecordSlots records{block + total, 0, total};
     for (std::uint32_t index = 0; index < heads.m_count && !records.full(); ++index) {
         POctreeData* head = heads.m_slots[index];
         POctreeData* record = head;
