@@ -57,11 +57,7 @@ protected:
         OctreeTest::SetUp();
         makeRoot(m_root, Vector3(0, 0, 0), Vector3(1, 1, 1));
     }
-    POctreeData& inserted(const Vector3& centre) {
-        POctreeData& made = record(centre, matrix());
-        EXPECT_EQ(m_root.insertObject(&made), Zizuz::ZE_RESULT_NO_ERROR);
-        return made;
-    }
+    POctreeData& inserted(const Vector3& centre) { return OctreeTest::inserted(m_root, centre); }
 
     POctree m_root;
 };

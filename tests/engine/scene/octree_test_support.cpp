@@ -34,6 +34,12 @@ POctreeData& OctreeTest::record(const Vector3& centre, Zizuz::PWorldMatrix* matr
     return made;
 }
 
+POctreeData& OctreeTest::inserted(POctree& root, const Vector3& centre, float size) {
+    POctreeData& made = record(centre, matrix(), size);
+    EXPECT_EQ(root.insertObject(&made), Zizuz::ZE_RESULT_NO_ERROR);
+    return made;
+}
+
 Zizuz::PWorldMatrix* OctreeTest::matrix(const Zizuz::Math::Matrix4& transform) {
     Zizuz::PWorldMatrix& made = m_matrices.emplace_back();
     made.setMatrix(transform);

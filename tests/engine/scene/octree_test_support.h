@@ -24,6 +24,9 @@ protected:
     // matrix, when one is given); not in a tree.
     Zizuz::PHierarchy::POctreeData& record(const Zizuz::Math::Vector3& centre, Zizuz::PWorldMatrix* matrix = nullptr,
                                            float size = 0.0f);
+    // A record with a world matrix of its own, inserted into the root.
+    Zizuz::PHierarchy::POctreeData& inserted(Zizuz::PHierarchy::POctree& root, const Zizuz::Math::Vector3& centre,
+                                             float size = 0.0f);
     // A world matrix of the test, holding the transform.
     Zizuz::PWorldMatrix* matrix(const Zizuz::Math::Matrix4& transform = Zizuz::Math::Matrix4::identity());
     // Moves the record's box so that its centre is at the point.

@@ -90,24 +90,30 @@ std::uint32_t offsetIn(Zizuz::PClassDescriptor* holder, const char* embedded, co
            ClusterWriter::memberOffsetFromBase(POctree::getStaticClassDescriptor(), member);
 }
 
-FixupGroup pointersAt(std::uint32_t memberOffset, std::vector<PointerFixup> pointers) {
+// Pointers of one member: by record (class and member names) or, with no
+// class, by its offset from the object's base.
+FixupGroup pointers(const char* className, const char* memberName, std::uint32_t memberOffset,
+                    std::vector<PointerFixup> records) {
     FixupGroup group;
-    group.m_member = memberOffset;
-    group.m_memberByOffset = true;
+    if (className != nullptr) {
+        group.m_memberClass = className;
+        group.m_memberName = memberName;
+    } else {
+        group.m_member = memberOffset;
+        group.m_memberByOffset = true;
+    }
     group.m_kind = GroupKind::kList;
     group.m_noElement = true;
-    group.m_pointers = std::move(pointers);
+    group.m_pointers = std::move(records);
     return group;
 }
 
-FixupGroup pointersOf(const char* className, const char* memberName, std::vector<PointerFixup> pointers) {
-    FixupGroup group;
-    group.m_memberClass = className;
-    group.m_memberName = memberName;
-    group.m_kind = GroupKind::kList;
-    group.m_noElement = true;
-    group.m_pointers = std::move(pointers);
-    return group;
+FixupGroup pointersAt(std::uint32_t memberOffset, std::vector<PointerFixup> records) {
+    return pointers(nullptr, nullptr, memberOffset, std::move(records));
+}
+
+FixupGroup pointersOf(const char* className, const char* memberName, std::vector<PointerFixup> records) {
+    return pointers(className, memberName, 0, std::move(records));
 }
 
 template <class T>
