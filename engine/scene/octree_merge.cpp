@@ -120,8 +120,10 @@ PResult POctree::tryMergeNode(POctreeReleasedBlocks& released, bool recursive) {
         }
         released.add(m_octreeChildren);
         m_octreeChildren = nullptr;
+        // The parent is only examined on the way up: its own pass over its
+        // children reaches the rest, so the subtrees below are not walked again.
         if (m_parent != nullptr) {
-            m_parent->tryMergeNode(released, recursive);
+            m_parent->tryMergeNode(released, false);
         }
         return ZE_RESULT_NO_ERROR;
     }
