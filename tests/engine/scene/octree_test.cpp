@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/fixed_block_allocator.h"
 #include "engine/scene/octree_data.h"
 #include "engine/scene/utility_hierarchy.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tests/engine/scene/octree_test_support.h"
 
 namespace {
@@ -209,7 +211,10 @@ TEST_F(Octree, DryChildrenPoolRefusesTheRecordAndRestoresTheCounts) {
     POctreeData& first = record({-0.5f, -0.5f, -0.5f}, matrix());
     POctreeData& second = record({0.5f, 0.5f, 0.5f}, matrix());
     ASSERT_EQ(m_root.insertObject(&first), Zizuz::ZE_RESULT_NO_ERROR);
+    ZizuzTest::RecordingSink sink;
     EXPECT_EQ(m_root.insertObject(&second), Zizuz::ZE_RESULT_OUT_OF_MEMORY) << "the node that cannot split";
+    EXPECT_EQ(m_root.insertObject(&second), Zizuz::ZE_RESULT_OUT_OF_MEMORY);
+    EXPECT_EQ(sink.levels(), std::vector<std::uint32_t>{3}) << "reported once";
     EXPECT_EQ(second.m_octree, nullptr);
     EXPECT_FALSE(m_root.hasChildren());
     EXPECT_EQ(expectConsistentTree(m_root), 1u);
