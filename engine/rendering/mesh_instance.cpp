@@ -10,6 +10,9 @@ namespace PRendering {
 ZIZUZ_DEFINE_CLASS(PMeshInstanceBounds, PClassDescriptorConcrete, PBase, "PMeshInstanceBounds")
 void PMeshInstanceBounds::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PMeshInstanceBounds, m_meshInstance, 0);
+    ZIZUZ_DATA_MEMBER(PMeshInstanceBounds, m_worldMatrix, 0);
+    ZIZUZ_DATA_MEMBER(PMeshInstanceBounds, m_min, 0);
+    ZIZUZ_DATA_MEMBER(PMeshInstanceBounds, m_size, 0);
 }
 
 // The level link is set by the level-of-detail layer above rendering, which

@@ -3,6 +3,8 @@
 // with, and the level of detail the instance draws for.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/base.h"
 #include "engine/core/class_registration.h"
 
@@ -24,6 +26,14 @@ class PMeshInstanceBounds : public PBase {
     // The instance these bounds cull for; the visibility pass skips bounds
     // without one.
     PMeshInstance* m_meshInstance = nullptr;
+    // Places the box; null reads as identity.
+    PWorldMatrix* m_worldMatrix = nullptr;
+    // The box in the space of m_worldMatrix: its minimum corner and extent.
+    float m_min[3] = {0.0f, 0.0f, 0.0f};
+    float m_size[3] = {0.0f, 0.0f, 0.0f};
+    // Not reflected. Bit 0: always passes the frustum test; bit 1: never
+    // visible; bit 28: glass bias; bit 31: found visible by the latest test.
+    std::uint32_t m_visibilityFlags = 0;
 };
 
 class PMeshInstance : public PBase {

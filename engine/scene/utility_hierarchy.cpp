@@ -5,6 +5,11 @@
 
 #include "engine/core/fixed_block_allocator.h"
 #include "engine/core/memory_base.h"
+#include "engine/core/object_model.h"
+#include "engine/scene/octree.h"
+#include "engine/scene/octree_data.h"
+#include "engine/scene/octree_merge.h"
+#include "engine/scene/octree_world.h"
 
 namespace Zizuz {
 namespace PHierarchy {
@@ -24,6 +29,13 @@ void releaseChildrenPool() {
 }  // namespace
 
 PResult PUtilityHierarchy::initialize() {
+    PClassDescriptor* classes[] = {
+        POctreeData::getStaticClassDescriptor(),
+        POctree::getStaticClassDescriptor(),
+        POctreeWorld::getStaticClassDescriptor(),
+        POctreeChildren::getStaticClassDescriptor(),
+    };
+    initializeClasses(classes);
     // A second start-up without a shutdown keeps one pool, not two.
     releaseChildrenPool();
     void* room = memAlignedAlloc(sizeof(PFixedBlockAllocator), alignof(PFixedBlockAllocator));
@@ -37,6 +49,8 @@ PResult PUtilityHierarchy::initialize() {
 
 PResult PUtilityHierarchy::terminate() {
     releaseChildrenPool();
+    releaseMergeOctreeNodesJobPool();
+    // The visibility jobs' pool ("PCheckVisibleBoundsJob") is released here too once those jobs exist.
     return ZE_RESULT_NO_ERROR;
 }
 

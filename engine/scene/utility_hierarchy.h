@@ -1,5 +1,6 @@
-// The hierarchy module: at engine start-up it creates the pool from which the
-// octree takes its child records, and frees it at shutdown.
+// The hierarchy module: at engine start-up it registers the octree classes and
+// creates the pool from which the octree takes its child records; at
+// shutdown it frees that pool and the octree jobs' pool.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +21,12 @@ constexpr std::uint32_t kOctreeChildrenAlignment = 8;
 class PUtilityHierarchy : public PUtility {
 public:
     PUtilityHierarchy() : PUtility("Hierarchy") {}
-    // Creates the children pool (none when the heap cannot hold the pool
+    // Registers POctreeData, POctree, POctreeWorld and POctreeChildren, then
+    // creates the children pool (none when the heap cannot hold the pool
     // object); 0.
     PResult initialize() override;
-    // Frees every chunk of the pool and the pool itself; 0.
+    // Frees every chunk of the children pool and the pool itself, then the
+    // chunks of the merge jobs' pool; 0.
     PResult terminate() override;
 };
 

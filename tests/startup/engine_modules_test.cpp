@@ -56,7 +56,8 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
                                  "PScriptCallEventAction", "PScriptableComponent", "PScriptedComponent",
                                  "PNamespace", "PClassMember", "PClassDataMemberDynamic", "PClassDescriptor",
                                  "PClassDescriptorDynamic", "PInputSource", "PInputSourceMotionControllerButton",
-                                 "PInputAction", "PInputMap", "PTessaly"}) {
+                                 "PInputAction", "PInputMap", "PTessaly", "POctreeData", "POctree",
+                                 "POctreeWorld", "POctreeChildren"}) {
             checks.expect(registered(name), std::string(name) + " is registered");
         }
         for (const char* type : {"PTimer", "Vector2", "Vector3", "Vector4", "Quat", "Point3", "Matrix3", "Matrix4",
