@@ -57,6 +57,8 @@ private:
     bool scriptHas(const PString& name) const;
     // Closes a context of its own, if it has one.
     void closeOwnContext();
+    // A context given by the caller becomes the component's, replacing its own.
+    void adoptContext(lua_State* context);
 };
 
 }  // namespace PGameplay

@@ -330,4 +330,41 @@ TEST_F(ScriptedComponent, StoppingAnUnwiredComponentDoesNothing) {
     EXPECT_FALSE(m_component->getIsRunning());
 }
 
+
+// A context handed over while it runs in its own: its own is closed and the
+// caller's is used, and never closed by the component.
+TEST_F(ScriptedComponent, AGivenContextReplacesItsOwnAndStaysTheCallers) {
+    ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_TRUE(m_component->m_ownsContext);
+    lua_State* given = Zizuz::PScripting::createScriptContext(m_script.get());
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), given), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_component->getScriptContext(), given);
+    EXPECT_FALSE(m_component->m_ownsContext);
+    updates(2);
+    EXPECT_EQ(global("ticks"), 2.0) << "the entry point runs in the given context";
+    m_component->unbindScript();
+    // Still open: the component did not make it.
+    lua_getglobal(given, "ticks");
+    EXPECT_EQ(lua_tonumber(given, -1), 2.0);
+    lua_pop(given, 1);
+    Zizuz::PScripting::destroyScriptContext(given);
+}
+
+// Binding without a context keeps one set before, even for a script that is not persistent.
+TEST_F(ScriptedComponent, AContextSetBeforeBindingIsKept) {
+    m_script->m_isPersistent = false;
+    lua_State* context = Zizuz::PScripting::createScriptContext(m_script.get());
+    ASSERT_EQ(m_component->setScriptContext(context), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_component->getScriptContext(), context);
+    EXPECT_TRUE(m_component->getIsPersistent());
+    EXPECT_FALSE(m_component->m_ownsContext);
+    updates(2);
+    EXPECT_EQ(global("loads"), 1.0);
+    EXPECT_EQ(global("ticks"), 2.0);
+    m_component->unbindScript();
+    Zizuz::PScripting::destroyScriptContext(context);
+}
+
 }  // namespace

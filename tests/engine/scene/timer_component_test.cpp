@@ -326,4 +326,22 @@ TEST_F(TimerComponent, AddsItsEventTypeToAHandlerList) {
     m_timer.addEventTypes(nullptr, &m_cluster);
 }
 
+// A context bound in place of its own: its own is closed, the caller's is never closed by the timer.
+TEST_F(TimerComponent, ABoundContextReplacesItsOwnAndStaysTheCallers) {
+    expire(m_timer, m_script.get());
+    lua_State* given = Zizuz::PScripting::createScriptContext(m_script.get());
+    ASSERT_NE(given, nullptr);
+    ASSERT_EQ(m_timer.bindScript(&m_scheduler, m_script.get(), given), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_timer.getScriptContext(), given);
+    EXPECT_FALSE(m_timer.m_ownsContext);
+    ASSERT_EQ(m_timer.update(1.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    tick();
+    EXPECT_EQ(fired(), 1.0) << "only the call queued in the given context runs";
+    m_timer.unbindScript();
+    lua_getglobal(given, "fired");
+    EXPECT_EQ(lua_tonumber(given, -1), 1.0) << "the given context is still open";
+    lua_pop(given, 1);
+    Zizuz::PScripting::destroyScriptContext(given);
+}
+
 }  // namespace
