@@ -35,7 +35,7 @@ class PScriptedComponent : public PScriptableComponent {
     // Runs the unload entry point, takes the entry point off the scheduler and
     // closes a context of its own; 0 when unwired.
     PResult stopScript();
-    bool isScriptRunning() const override { return m_running; }
+    bool isRunning() const override { return m_running; }
 
     // Script methods. 7 unless wired and running (suspend) or wired and
     // suspended (resume); else the scheduler's result.

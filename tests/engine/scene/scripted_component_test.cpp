@@ -94,13 +94,13 @@ TEST_F(ScriptedComponent, StartsOnlyWithASchedulerAndAScript) {
     EXPECT_EQ(m_component->bindScript(nullptr, m_script.get(), nullptr), Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
     m_component->unbindScript();
     EXPECT_EQ(m_component->bindScript(&m_scheduler, nullptr, nullptr), Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
-    EXPECT_FALSE(m_component->isScriptRunning());
+    EXPECT_FALSE(m_component->isRunning());
     EXPECT_EQ(m_scheduler.m_scheduled, nullptr);
 }
 
 TEST_F(ScriptedComponent, APersistentScriptRunsInItsOwnContextEveryFrame) {
     ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
-    EXPECT_TRUE(m_component->isScriptRunning());
+    EXPECT_TRUE(m_component->isRunning());
     EXPECT_TRUE(m_component->m_ownsContext);
     EXPECT_TRUE(scheduled());
     EXPECT_EQ(m_scheduler.m_scheduled->m_ownerClass, PScriptedComponent::getStaticClassDescriptor());
@@ -145,7 +145,7 @@ TEST_F(ScriptedComponent, StartsSuspendedWhenAskedAndStillLoads) {
 TEST_F(ScriptedComponent, AMissingEntryPointIsReportedWhileTheLoadEntryPointStillRuns) {
     setText(m_component->m_entryPoint, "absent");
     EXPECT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
-    EXPECT_FALSE(m_component->isScriptRunning());
+    EXPECT_FALSE(m_component->isRunning());
     updates(1);
     EXPECT_EQ(global("loads"), 1.0);
 }
@@ -158,7 +158,7 @@ TEST_F(ScriptedComponent, ReleaseUnloadsUnschedulesAndClosesItsOwnContext) {
     EXPECT_FALSE(m_component->m_ownsContext);
     EXPECT_EQ(m_component->getScriptContext(), nullptr);
     EXPECT_EQ(m_component->getScript(), nullptr);
-    EXPECT_FALSE(m_component->isScriptRunning());
+    EXPECT_FALSE(m_component->isRunning());
 }
 
 // Stopped before the scheduler ran, with its entry point renamed while it

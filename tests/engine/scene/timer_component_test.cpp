@@ -98,7 +98,7 @@ protected:
 
 TEST_F(TimerComponent, FiresOnceWhenItsTimeRunsOutThenWaitsForAReset) {
     ASSERT_EQ(m_timer.bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
-    EXPECT_FALSE(m_timer.isScriptRunning());
+    EXPECT_FALSE(m_timer.isRunning());
     EXPECT_EQ(m_timer.update(0.25f), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_FLOAT_EQ(m_timer.getRemaining(), 0.75f);
     EXPECT_TRUE(m_log.empty());
