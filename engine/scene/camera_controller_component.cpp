@@ -19,6 +19,8 @@ void PCameraControllerComponent::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PCameraControllerComponent, m_isMainCamera, 0);
     ZIZUZ_DATA_MEMBER(PCameraControllerComponent, m_followTarget, 0);
     ZIZUZ_DATA_MEMBER(PCameraControllerComponent, m_nodeToUpdate, 0);
+    // Seen by data and scripts as the base controller it is held as.
+    ZIZUZ_DATA_MEMBER(PCameraControllerComponent, m_controller, 0);
     ZIZUZ_SCRIPT_METHOD(descriptor, "getFollowTarget", &PCameraControllerComponent::getFollowTarget);
     ZIZUZ_SCRIPT_METHOD(descriptor, "setFollowTarget", &PCameraControllerComponent::setFollowTarget);
     ZIZUZ_SCRIPT_METHOD(descriptor, "lookAt", &PCameraControllerComponent::lookAt);

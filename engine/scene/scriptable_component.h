@@ -44,7 +44,7 @@ class PScriptableComponent : public PComponent {
     virtual PResult setEntryPoint(const char* name);
     virtual const PString& getEntryPoint() const { return m_entryPoint; }
     // Whether the derived class's script runs on the scheduler.
-    virtual bool isScriptRunning() const = 0;
+    virtual bool isRunning() const = 0;
     // Offers the new script to the running one's "onReload"; unless that
     // answers true the component is released and initialized empty.
     virtual void reloadScript(PScripting::PScript* newScript);

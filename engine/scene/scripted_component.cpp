@@ -44,6 +44,7 @@ bool PScriptedComponent::scriptHas(const PString& name) const {
 
 PResult PScriptedComponent::bindScript(PScripting::PScheduler* scheduler, PScripting::PScript* script,
                                        lua_State* context) {
+    adoptContext(context);
     PScriptableComponent::bindScript(scheduler, script, context);
     return startScript(context);
 }
@@ -52,6 +53,7 @@ PResult PScriptedComponent::startScript(lua_State* context) {
     if (m_scheduler == nullptr || m_script == nullptr) {
         return ZE_RESULT_INSUFFICIENT_INFORMATION;
     }
+    adoptContext(context);
     if (context == nullptr && m_script->m_isPersistent) {
         if (m_ownsContext && m_scriptContext != nullptr) {
             return ZE_RESULT_NO_ERROR;
@@ -62,8 +64,6 @@ PResult PScriptedComponent::startScript(lua_State* context) {
         }
         m_scriptContext = own;
         m_ownsContext = true;
-    } else if (context == nullptr && !m_ownsContext) {
-        m_scriptContext = nullptr;
     }
     PResult result = ZE_RESULT_INSUFFICIENT_INFORMATION;
     auto* ownClass = const_cast<PClassDescriptor*>(m_componentType);
@@ -97,6 +97,15 @@ void PScriptedComponent::closeOwnContext() {
         closeOwnScriptContext(m_scriptContext);
         m_scriptContext = nullptr;
         m_ownsContext = false;
+    }
+}
+
+void PScriptedComponent::adoptContext(lua_State* context) {
+    if (context != nullptr && context != m_scriptContext) {
+        // Its own context is closed now: kept, the flag would later close the
+        // caller's context in its place.
+        closeOwnContext();
+        m_scriptContext = context;
     }
 }
 

@@ -35,7 +35,7 @@ class PScriptedComponent : public PScriptableComponent {
     // Runs the unload entry point, takes the entry point off the scheduler and
     // closes a context of its own; 0 when unwired.
     PResult stopScript();
-    bool isScriptRunning() const override { return m_running; }
+    bool isRunning() const override { return m_running; }
 
     // Script methods. 7 unless wired and running (suspend) or wired and
     // suspended (resume); else the scheduler's result.
@@ -57,6 +57,8 @@ private:
     bool scriptHas(const PString& name) const;
     // Closes a context of its own, if it has one.
     void closeOwnContext();
+    // A context given by the caller becomes the component's, replacing its own.
+    void adoptContext(lua_State* context);
 };
 
 }  // namespace PGameplay

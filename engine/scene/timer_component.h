@@ -27,7 +27,7 @@ class PTimerComponent : public PScriptableComponent {
     // Closes a context of its own and forgets the context; scheduler and script stay.
     void unbindScript() override;
     // Timers are never scheduled; they queue single calls.
-    bool isScriptRunning() const override { return false; }
+    bool isRunning() const override { return false; }
     // Runs in the other component's context (none when it has none); 1 for null.
     virtual PResult setContextFromScriptableComponent(PScriptableComponent* component);
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/core/class_data_member.h"
 #include "engine/core/scripting/engine_values.h"
 #include "engine/core/scripting/lua_api.h"
 #include "engine/core/scripting/script.h"
@@ -142,6 +145,31 @@ TEST_F(CameraController, AScriptMovesItAndTheWorldUpdateDoesNot) {
     m_camera.unbindScript();
     m_camera.updateCamera(0.5f);
     EXPECT_EQ(FlyInput::s_calls, 1);
+    Zizuz::PScripting::destroyScriptContext(context);
+}
+
+// Data and scripts reach the controller too, after the four references, as the base controller.
+TEST_F(CameraController, RegistersItsControllerAfterItsReferences) {
+    Zizuz::PClassDescriptor* descriptor = PCameraControllerComponent::getStaticClassDescriptor();
+    std::vector<std::string> names;
+    for (Zizuz::PClassMember* member = descriptor->m_dataMembers.first(); member != nullptr;
+         member = descriptor->m_dataMembers.next(member)) {
+        names.push_back(member->m_name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"m_camera", "m_isMainCamera", "m_followTarget", "m_nodeToUpdate",
+                                               "m_controller"}));
+    Zizuz::PClassDataMember* controller = Zizuz::PClassDescriptor::findDataMember(descriptor, "m_controller");
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->m_type, Zizuz::PWorldMatrixController::getStaticClassDescriptor());
+
+    std::unique_ptr<Zizuz::PScripting::PScript> script = makeScript("function tick(self) end", "camera.lua");
+    lua_State* context = Zizuz::PScripting::createScriptContext(script.get());
+    ASSERT_NE(context, nullptr);
+    Zizuz::PScripting::pushZizuzObject(context, static_cast<Zizuz::PBase*>(&m_camera),
+                                       PCameraControllerComponent::getStaticClassDescriptor());
+    lua_setglobal(context, "camera");
+    ASSERT_EQ(luaL_dostring(context, "return camera.m_controller ~= nil"), LUA_OK) << lua_tostring(context, -1);
+    EXPECT_TRUE(lua_toboolean(context, -1));
     Zizuz::PScripting::destroyScriptContext(context);
 }
 

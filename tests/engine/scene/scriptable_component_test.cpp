@@ -24,7 +24,7 @@ class PTestScriptable : public Zizuz::PGameplay::PScriptableComponent {
     ZIZUZ_REFLECTED_CLASS();
 
     PTestScriptable() : PScriptableComponent(getStaticClassDescriptor()) {}
-    bool isScriptRunning() const override { return false; }
+    bool isRunning() const override { return false; }
 };
 
 ZIZUZ_DEFINE_CLASS(PTestScriptable, PClassDescriptorConcrete, Zizuz::PGameplay::PScriptableComponent,

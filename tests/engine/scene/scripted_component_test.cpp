@@ -94,13 +94,13 @@ TEST_F(ScriptedComponent, StartsOnlyWithASchedulerAndAScript) {
     EXPECT_EQ(m_component->bindScript(nullptr, m_script.get(), nullptr), Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
     m_component->unbindScript();
     EXPECT_EQ(m_component->bindScript(&m_scheduler, nullptr, nullptr), Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
-    EXPECT_FALSE(m_component->isScriptRunning());
+    EXPECT_FALSE(m_component->isRunning());
     EXPECT_EQ(m_scheduler.m_scheduled, nullptr);
 }
 
 TEST_F(ScriptedComponent, APersistentScriptRunsInItsOwnContextEveryFrame) {
     ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
-    EXPECT_TRUE(m_component->isScriptRunning());
+    EXPECT_TRUE(m_component->isRunning());
     EXPECT_TRUE(m_component->m_ownsContext);
     EXPECT_TRUE(scheduled());
     EXPECT_EQ(m_scheduler.m_scheduled->m_ownerClass, PScriptedComponent::getStaticClassDescriptor());
@@ -145,7 +145,7 @@ TEST_F(ScriptedComponent, StartsSuspendedWhenAskedAndStillLoads) {
 TEST_F(ScriptedComponent, AMissingEntryPointIsReportedWhileTheLoadEntryPointStillRuns) {
     setText(m_component->m_entryPoint, "absent");
     EXPECT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
-    EXPECT_FALSE(m_component->isScriptRunning());
+    EXPECT_FALSE(m_component->isRunning());
     updates(1);
     EXPECT_EQ(global("loads"), 1.0);
 }
@@ -158,7 +158,7 @@ TEST_F(ScriptedComponent, ReleaseUnloadsUnschedulesAndClosesItsOwnContext) {
     EXPECT_FALSE(m_component->m_ownsContext);
     EXPECT_EQ(m_component->getScriptContext(), nullptr);
     EXPECT_EQ(m_component->getScript(), nullptr);
-    EXPECT_FALSE(m_component->isScriptRunning());
+    EXPECT_FALSE(m_component->isRunning());
 }
 
 // Stopped before the scheduler ran, with its entry point renamed while it
@@ -328,6 +328,43 @@ TEST_F(ScriptedComponent, StoppingAnUnwiredComponentDoesNothing) {
     EXPECT_EQ(m_component->stopScript(), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(m_component->startScript(nullptr), Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
     EXPECT_FALSE(m_component->getIsRunning());
+}
+
+
+// A context handed over while it runs in its own: its own is closed and the
+// caller's is used, and never closed by the component.
+TEST_F(ScriptedComponent, AGivenContextReplacesItsOwnAndStaysTheCallers) {
+    ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_TRUE(m_component->m_ownsContext);
+    lua_State* given = Zizuz::PScripting::createScriptContext(m_script.get());
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), given), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_component->getScriptContext(), given);
+    EXPECT_FALSE(m_component->m_ownsContext);
+    updates(2);
+    EXPECT_EQ(global("ticks"), 2.0) << "the entry point runs in the given context";
+    m_component->unbindScript();
+    // Still open: the component did not make it.
+    lua_getglobal(given, "ticks");
+    EXPECT_EQ(lua_tonumber(given, -1), 2.0);
+    lua_pop(given, 1);
+    Zizuz::PScripting::destroyScriptContext(given);
+}
+
+// Binding without a context keeps one set before, even for a script that is not persistent.
+TEST_F(ScriptedComponent, AContextSetBeforeBindingIsKept) {
+    m_script->m_isPersistent = false;
+    lua_State* context = Zizuz::PScripting::createScriptContext(m_script.get());
+    ASSERT_EQ(m_component->setScriptContext(context), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_component->getScriptContext(), context);
+    EXPECT_TRUE(m_component->getIsPersistent());
+    EXPECT_FALSE(m_component->m_ownsContext);
+    updates(2);
+    EXPECT_EQ(global("loads"), 1.0);
+    EXPECT_EQ(global("ticks"), 2.0);
+    m_component->unbindScript();
+    Zizuz::PScripting::destroyScriptContext(context);
 }
 
 }  // namespace

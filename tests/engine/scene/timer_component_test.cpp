@@ -98,7 +98,7 @@ protected:
 
 TEST_F(TimerComponent, FiresOnceWhenItsTimeRunsOutThenWaitsForAReset) {
     ASSERT_EQ(m_timer.bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
-    EXPECT_FALSE(m_timer.isScriptRunning());
+    EXPECT_FALSE(m_timer.isRunning());
     EXPECT_EQ(m_timer.update(0.25f), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_FLOAT_EQ(m_timer.getRemaining(), 0.75f);
     EXPECT_TRUE(m_log.empty());
@@ -324,6 +324,24 @@ TEST_F(TimerComponent, AddsItsEventTypeToAHandlerList) {
     m_timer.addEventTypes(&list, &m_cluster);
     EXPECT_EQ(list.m_handlers.count(), 1u) << "a handler of that name is reused";
     m_timer.addEventTypes(nullptr, &m_cluster);
+}
+
+// A context bound in place of its own: its own is closed, the caller's is never closed by the timer.
+TEST_F(TimerComponent, ABoundContextReplacesItsOwnAndStaysTheCallers) {
+    expire(m_timer, m_script.get());
+    lua_State* given = Zizuz::PScripting::createScriptContext(m_script.get());
+    ASSERT_NE(given, nullptr);
+    ASSERT_EQ(m_timer.bindScript(&m_scheduler, m_script.get(), given), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_timer.getScriptContext(), given);
+    EXPECT_FALSE(m_timer.m_ownsContext);
+    ASSERT_EQ(m_timer.update(1.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    tick();
+    EXPECT_EQ(fired(), 1.0) << "only the call queued in the given context runs";
+    m_timer.unbindScript();
+    lua_getglobal(given, "fired");
+    EXPECT_EQ(lua_tonumber(given, -1), 1.0) << "the given context is still open";
+    lua_pop(given, 1);
+    Zizuz::PScripting::destroyScriptContext(given);
 }
 
 }  // namespace
