@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "engine/core/fixed_block_allocator.h"
+#include "engine/core/result.h"
 #include "engine/scene/octree.h"
 #include "engine/scene/octree_data.h"
 #include "engine/scene/utility_hierarchy.h"
+#include "tests/engine/core/heap_exhaustion.h"
 #include "tests/engine/scene/octree_test_support.h"
 #include "tests/engine/scene/scene_test_support.h"
 
@@ -136,6 +138,40 @@ TEST_F(OctreeMerge, ChildMergesRunOnTheCallingThreadWithoutJobs) {
     EXPECT_EQ(records[0]->m_octree, &m_root);
     EXPECT_EQ(usedChildBlocks(), 0u);
     EXPECT_EQ(expectConsistentTree(m_root), 1u);
+}
+
+// The list of released blocks starts with room for 3 x 8 and cannot grow
+// here; the 24 blocks already taken out of the tree still go back.
+TEST_F(OctreeMerge, AMergeThatRunsOutOfMemoryStillGivesBackTheBlocksItReleased) {
+    makeRoot(m_root, Vector3(0, 0, 0), Vector3(8, 8, 8), 1, 3);
+    std::vector<POctreeData*> records;
+    // Two records in opposite octants of every level-2 node split all 64 of them.
+    const float centres[] = {-6.0f, -2.0f, 2.0f, 6.0f};
+    for (float x : centres) {
+        for (float y : centres) {
+            for (float z : centres) {
+                records.push_back(&inserted({x - 1.0f, y - 1.0f, z - 1.0f}));
+                records.push_back(&inserted({x + 1.0f, y + 1.0f, z + 1.0f}));
+            }
+        }
+    }
+    ASSERT_EQ(usedChildBlocks(), 1u + 8u + 64u);
+    for (POctreeData* each : records) {
+        ASSERT_EQ(POctree::removeObject(each), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    Zizuz::PResult result = Zizuz::ZE_RESULT_NO_ERROR;
+    {
+        ZizuzTest::HeapExhaustion exhausted(256);
+        result = m_root.mergeSubtree(true);
+    }
+    EXPECT_EQ(result, Zizuz::ZE_RESULT_OUT_OF_MEMORY);
+    ASSERT_TRUE(m_root.hasChildren());
+    EXPECT_EQ(blocksIn(m_root), 73u - 24u);
+    EXPECT_EQ(usedChildBlocks(), blocksIn(m_root)) << "no block is lost outside the tree";
+    EXPECT_EQ(expectConsistentTree(m_root), 0u);
+    m_root.mergeNodes();
+    EXPECT_FALSE(m_root.hasChildren());
+    EXPECT_EQ(usedChildBlocks(), 0u);
 }
 
 TEST_F(OctreeMerge, ParallelMergesOnTheWorkerPoolLeaveAConsistentTree) {

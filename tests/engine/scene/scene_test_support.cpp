@@ -62,4 +62,15 @@ void ensureWorkerPoolStarted() {
     ASSERT_TRUE(started);
 }
 
+std::vector<std::pair<std::string, std::uint32_t>> registeredMembers(Zizuz::PClassDescriptor* descriptor) {
+    constexpr std::uint32_t kSeen =
+        Zizuz::PClassMember::kFlagPointer | Zizuz::PClassMember::kFlagHidden | Zizuz::PClassMember::kFlagReadOnly;
+    std::vector<std::pair<std::string, std::uint32_t>> members;
+    for (Zizuz::PClassMember* member = descriptor->m_dataMembers.first(); member != nullptr;
+         member = descriptor->m_dataMembers.next(member)) {
+        members.emplace_back(member->m_name != nullptr ? member->m_name : "", member->m_flags & kSeen);
+    }
+    return members;
+}
+
 }  // namespace ZizuzTest

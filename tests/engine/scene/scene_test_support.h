@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/class_descriptor.h"
 #include "engine/core/cluster.h"
@@ -16,6 +19,10 @@ void ensureSceneTestsStarted();
 // starts it; the pool the engine's jobs go to.
 void ensureWorkerPoolStarted();
 constexpr std::uint32_t kTestWorkerCount = 4;
+
+// The class's own data members in registration order, each with its pointer,
+// hidden and read-only flags (the flags scripts and clusters see).
+std::vector<std::pair<std::string, std::uint32_t>> registeredMembers(Zizuz::PClassDescriptor* descriptor);
 
 // count objects of T created in the cluster from the class default; the
 // first object (not its base pointer), or null.

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine_array_storage.h"
@@ -23,6 +24,7 @@
 #include "tests/engine/core/scripting/script_test_context.h"
 #include "tests/engine/scene/gameplay_test_support.h"
 #include "tests/engine/scene/scene_test_classes.h"
+#include "tests/engine/scene/scene_test_support.h"
 
 namespace {
 
@@ -478,6 +480,35 @@ TEST(TriggerDefaults, NewTriggersAndQuarriesStartAtTheIdentity) {
         Zizuz::PGameplay::PQuarryTestRecord record = Zizuz::PGameplay::buildQuarryTestRecord(hero);
         EXPECT_EQ(record.m_current.m_centre.getX(), 0.0f) << "an entity without a world matrix: the identity";
         entity.removeComponent(hero);
+    }
+}
+
+// Receivers carry what data set up, read-only to scripts; the callback record
+// is the script's own to read and change.
+TEST(TriggerReceiverClasses, MembersRegisterInOrderWithTheirAccess) {
+    ensureGameplayTestsStarted();
+    constexpr std::uint32_t kPointer = Zizuz::PClassMember::kFlagPointer;
+    constexpr std::uint32_t kReadOnly = Zizuz::PClassMember::kFlagReadOnly;
+    using Members = std::vector<std::pair<std::string, std::uint32_t>>;
+    EXPECT_EQ(registeredMembers(PTriggerReceiverComponent::getStaticClassDescriptor()),
+              (Members{{"m_script", kReadOnly | kPointer}, {"m_entryHandler", kReadOnly}, {"m_exitHandler", kReadOnly}}));
+    EXPECT_EQ(registeredMembers(PTriggerReceiverTypeCallbackData::getStaticClassDescriptor()),
+              (Members{{"m_triggerReceiverComponent", 0},
+                       {"m_trigger", kPointer},
+                       {"m_quarryComponent", kPointer},
+                       {"m_entryCount", 0}}));
+    EXPECT_EQ(PTriggerReceiverComponent::getStaticClassDescriptor()->m_parent,
+              Zizuz::PComponent::getStaticClassDescriptor());
+    EXPECT_TRUE(PTriggerReceiverTypeCallbackData::getStaticClassDescriptor()->hasFlag(
+        Zizuz::PClassDescriptor::kFlagAbstract));
+
+    PTriggerReceiverComponent fresh;
+    EXPECT_EQ(fresh.m_script, nullptr);
+    EXPECT_EQ(fresh.m_entryCount, 0u);
+    for (const Zizuz::PScripting::PScriptCallbackHandler* handler : {&fresh.m_entryHandler, &fresh.m_exitHandler}) {
+        EXPECT_TRUE(handler->m_entryPoint.c_str() == nullptr || handler->m_entryPoint.c_str()[0] == '\0');
+        EXPECT_EQ(handler->m_handler.m_object, nullptr);
+        EXPECT_EQ(handler->m_handler.m_classDescriptor, Zizuz::getPBaseClassDescriptor());
     }
 }
 

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/class_descriptor.h"
 #include "engine/core/fixed_block_allocator.h"
 #include "engine/core/namespace.h"
+#include "engine/scene/octree.h"
+#include "engine/scene/octree_data.h"
 #include "engine/scene/octree_merge.h"
+#include "engine/scene/octree_world.h"
 #include "tests/engine/scene/scene_test_support.h"
 
 namespace {
@@ -69,6 +75,52 @@ TEST(PUtilityHierarchy, StartUpRegistersTheOctreeClassesWithoutDefaultConstructo
         EXPECT_TRUE(descriptor->hasFlag(Zizuz::PClassDescriptor::kFlagNoDefaultConstructor)) << name;
         EXPECT_FALSE(descriptor->hasFlag(Zizuz::PClassDescriptor::kFlagAbstract)) << name;
         EXPECT_EQ(descriptor->m_parent, Zizuz::getPBaseClassDescriptor()) << name;
+    }
+    getUtilityHierarchy().terminate();
+}
+
+// Clusters store the members in this order; scripts see only the world's box
+// and limits and the children of a block.
+TEST(PUtilityHierarchy, OctreeClassesRegisterTheirMembersInOrderWithTheirAccess) {
+    ZizuzTest::ensureSceneTestsStarted();
+    ASSERT_EQ(getUtilityHierarchy().initialize(), Zizuz::ZE_RESULT_NO_ERROR);
+    constexpr std::uint32_t kHidden = Zizuz::PClassMember::kFlagHidden;
+    constexpr std::uint32_t kHiddenPointer = kHidden | Zizuz::PClassMember::kFlagPointer;
+    using Members = std::vector<std::pair<std::string, std::uint32_t>>;
+    struct Expected {
+        Zizuz::PClassDescriptor* descriptor;
+        Members members;
+    };
+    const Expected classes[] = {
+        {POctree::getStaticClassDescriptor(),
+         {{"m_center", kHidden},
+          {"m_halfSize", kHidden},
+          {"m_maxRadius", kHidden},
+          {"m_level", kHidden},
+          {"m_maxLevel", kHidden},
+          {"m_objectsPerLevel", kHidden},
+          {"m_currentObjectCount", kHidden},
+          {"m_totalObjectCount", kHidden},
+          {"m_octreeChildren", kHiddenPointer},
+          {"m_octreeData", kHiddenPointer},
+          {"m_parent", kHiddenPointer}}},
+        {POctreeChildren::getStaticClassDescriptor(), {{"m_children", 0}}},
+        {POctreeData::getStaticClassDescriptor(),
+         {{"m_octree", kHiddenPointer},
+          {"m_cachedPosition", kHidden},
+          {"m_bounds", kHiddenPointer},
+          {"m_prev", kHiddenPointer},
+          {"m_next", kHiddenPointer}}},
+        {POctreeWorld::getStaticClassDescriptor(),
+         {{"m_center", 0},
+          {"m_halfSize", 0},
+          {"m_objectsPerLevel", 0},
+          {"m_maxLevel", 0},
+          {"m_octree", kHidden},
+          {"m_dynamicOctree", kHidden}}},
+    };
+    for (const Expected& expected : classes) {
+        EXPECT_EQ(ZizuzTest::registeredMembers(expected.descriptor), expected.members) << expected.descriptor->m_name;
     }
     getUtilityHierarchy().terminate();
 }
