@@ -36,8 +36,11 @@ PResult PUtilityHierarchy::initialize() {
         POctreeChildren::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
-    // A second start-up without a shutdown keeps one pool, not two.
-    releaseChildrenPool();
+    // A second start-up without a shutdown keeps the pool it has: trees may
+    // still hold blocks of it.
+    if (g_childrenPool != nullptr) {
+        return ZE_RESULT_NO_ERROR;
+    }
     void* room = memAlignedAlloc(sizeof(PFixedBlockAllocator), alignof(PFixedBlockAllocator));
     if (room != nullptr) {
         g_childrenPool = ::new (room) PFixedBlockAllocator();

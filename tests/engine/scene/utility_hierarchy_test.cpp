@@ -55,9 +55,10 @@ TEST(PUtilityHierarchy, StartUpMakesTheChildrenPoolAndShutdownFreesIt) {
     EXPECT_EQ(jobs.m_elementSize % 8, 0u);
     jobs.free(job);
 
-    // A second start-up keeps one pool.
+    // A second start-up keeps the pool and the blocks handed out of it.
     ASSERT_EQ(module.initialize(), Zizuz::ZE_RESULT_NO_ERROR);
-    EXPECT_NE(getOctreeChildrenPool(), nullptr);
+    EXPECT_EQ(getOctreeChildrenPool(), pool);
+    EXPECT_EQ(records[0][0], 1);
     EXPECT_EQ(module.terminate(), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(getOctreeChildrenPool(), nullptr);
     EXPECT_EQ(jobs.m_chunks, nullptr);
