@@ -109,6 +109,20 @@ void PScriptedComponent::adoptContext(lua_State* context) {
     }
 }
 
+PResult PScriptedComponent::setScriptContext(lua_State* context) {
+    if (context == nullptr) {
+        return ZE_RESULT_NULL_POINTER_ARGUMENT;
+    }
+    const bool replacesOwn = m_ownsContext && context != m_scriptContext;
+    adoptContext(context);
+    // Closing its own context took the scheduled entry with it.
+    if (replacesOwn && m_running && m_scheduler != nullptr && scriptHas(m_entryPoint)) {
+        return m_scheduler->addScript(m_script, static_cast<PBase*>(this), const_cast<PClassDescriptor*>(m_componentType),
+                                      m_entryPoint.c_str(), m_executionInterval, m_scriptContext);
+    }
+    return ZE_RESULT_NO_ERROR;
+}
+
 PResult PScriptedComponent::stopScript() {
     if (m_scheduler == nullptr || m_script == nullptr) {
         // Its script was taken away while it ran: nothing else closes the context.

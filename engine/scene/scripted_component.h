@@ -26,6 +26,9 @@ class PScriptedComponent : public PScriptableComponent {
     // A new script drops the names that were only the old script's defaults,
     // so the new script's own defaults can apply; names set otherwise stay.
     PResult setScript(PScripting::PScript* script) override;
+    // 1 for null. A context of its own gives way to the given one (closed
+    // through the scheduler); a running entry point goes on in the new one.
+    PResult setScriptContext(lua_State* context) override;
 
     // 7 without a scheduler or script, or when a persistent script's context
     // cannot be made; 0 at once when its own context runs already. The entry

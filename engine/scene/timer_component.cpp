@@ -47,12 +47,20 @@ void PTimerComponent::releaseOwnContext() {
 PResult PTimerComponent::bindScript(PScripting::PScheduler* scheduler, PScripting::PScript* script,
                                     lua_State* context) {
     m_remaining = m_timeOut;
-    // A context of its own gives way to the caller's: kept, the flag would
-    // later close the caller's context in its place.
+    giveWayTo(context);
+    return PScriptableComponent::bindScript(scheduler, script, context);
+}
+
+PResult PTimerComponent::setScriptContext(lua_State* context) {
+    giveWayTo(context);
+    return PScriptableComponent::setScriptContext(context);
+}
+
+void PTimerComponent::giveWayTo(lua_State* context) {
+    // Kept, the flag would later close the caller's context in its place.
     if (context != nullptr && context != m_scriptContext) {
         releaseOwnContext();
     }
-    return PScriptableComponent::bindScript(scheduler, script, context);
 }
 
 void PTimerComponent::unbindScript() { releaseOwnContext(); }

@@ -26,6 +26,8 @@ class PTimerComponent : public PScriptableComponent {
     PResult bindScript(PScripting::PScheduler* scheduler, PScripting::PScript* script, lua_State* context) override;
     // Closes a context of its own and forgets the context; scheduler and script stay.
     void unbindScript() override;
+    // 1 for null. A context of its own gives way to the given one.
+    PResult setScriptContext(lua_State* context) override;
     // Timers are never scheduled; they queue single calls.
     bool isRunning() const override { return false; }
     // Runs in the other component's context (none when it has none); 1 for null.
@@ -51,6 +53,8 @@ class PTimerComponent : public PScriptableComponent {
 
 private:
     void releaseOwnContext();
+    // A context of its own gives way to another non-null one.
+    void giveWayTo(lua_State* context);
 };
 
 }  // namespace PGameplay

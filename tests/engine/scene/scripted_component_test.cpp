@@ -351,6 +351,25 @@ TEST_F(ScriptedComponent, AGivenContextReplacesItsOwnAndStaysTheCallers) {
     Zizuz::PScripting::destroyScriptContext(given);
 }
 
+TEST_F(ScriptedComponent, AContextSetWhileItRunsInItsOwnTakesOverTheEntryPoint) {
+    ASSERT_EQ(m_component->bindScript(&m_scheduler, m_script.get(), nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    updates(1);
+    ASSERT_TRUE(m_component->m_ownsContext);
+    lua_State* given = Zizuz::PScripting::createScriptContext(m_script.get());
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(m_component->setScriptContext(given), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_FALSE(m_component->m_ownsContext);
+    EXPECT_TRUE(scheduled()) << "the entry point goes on";
+    updates(2);
+    EXPECT_EQ(global("ticks"), 2.0) << "in the given context, once a frame";
+    EXPECT_EQ(global("loads"), 0.0) << "and the load entry point does not run again";
+    m_component->unbindScript();
+    lua_getglobal(given, "ticks");
+    EXPECT_EQ(lua_tonumber(given, -1), 2.0) << "the given context stays open";
+    lua_pop(given, 1);
+    Zizuz::PScripting::destroyScriptContext(given);
+}
+
 // Binding without a context keeps one set before, even for a script that is not persistent.
 TEST_F(ScriptedComponent, AContextSetBeforeBindingIsKept) {
     m_script->m_isPersistent = false;

@@ -327,6 +327,22 @@ TEST_F(TimerComponent, AddsItsEventTypeToAHandlerList) {
 }
 
 // A context bound in place of its own: its own is closed, the caller's is never closed by the timer.
+TEST_F(TimerComponent, ASetContextReplacesItsOwnAndStaysTheCallers) {
+    expire(m_timer, m_script.get());
+    lua_State* given = Zizuz::PScripting::createScriptContext(m_script.get());
+    ASSERT_NE(given, nullptr);
+    ASSERT_EQ(m_timer.setScriptContext(given), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_timer.getScriptContext(), given);
+    EXPECT_FALSE(m_timer.m_ownsContext);
+    tick();
+    m_timer.unbindScript();
+    lua_getglobal(given, "fired");
+    EXPECT_EQ(lua_tonumber(given, -1), 0.0)
+        << "the given context is still open; the call queued in the closed one did not run";
+    lua_pop(given, 1);
+    Zizuz::PScripting::destroyScriptContext(given);
+}
+
 TEST_F(TimerComponent, ABoundContextReplacesItsOwnAndStaysTheCallers) {
     expire(m_timer, m_script.get());
     lua_State* given = Zizuz::PScripting::createScriptContext(m_script.get());
