@@ -80,14 +80,22 @@ PScriptableComponent::~PScriptableComponent() {
     PString::release(m_entryPoint.m_buffer);
 }
 
-void PScriptableComponent::closeOwnScriptContext(lua_State* context) {
-    if (context == nullptr) {
+void PScriptableComponent::releaseOwnScriptContext() {
+    if (!m_ownsContext) {
         return;
     }
     if (m_scheduler != nullptr) {
-        m_scheduler->closeContext(context);
+        m_scheduler->closeContext(m_scriptContext);
     } else {
-        PScripting::destroyScriptContext(context);
+        PScripting::destroyScriptContext(m_scriptContext);
+    }
+    m_scriptContext = nullptr;
+    m_ownsContext = false;
+}
+
+void PScriptableComponent::giveOwnScriptContextWayTo(lua_State* context) {
+    if (context != nullptr && context != m_scriptContext) {
+        releaseOwnScriptContext();
     }
 }
 

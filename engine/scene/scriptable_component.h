@@ -51,13 +51,18 @@ class PScriptableComponent : public PComponent {
 
     PString m_entryPoint;
     PScripting::PScript* m_script = nullptr;
-    // For a derived class closing a context it made: through the scheduler
-    // when there is one, since calls may wait in the context or a script may
-    // run in it now; directly otherwise. Null is left alone.
-    void closeOwnScriptContext(lua_State* context);
-
     PScripting::PScheduler* m_scheduler = nullptr;
     lua_State* m_scriptContext = nullptr;
+    // The context was made by the derived class, which closes it. Not reflected.
+    bool m_ownsContext = false;
+
+protected:
+    // Closes a context of its own and forgets it: through the scheduler when
+    // there is one, since calls may wait in it or a script may run in it now.
+    void releaseOwnScriptContext();
+    // Another non-null context takes the place of its own, which is closed:
+    // kept, the flag would later close the caller's context in its place.
+    void giveOwnScriptContextWayTo(lua_State* context);
 };
 
 }  // namespace PGameplay

@@ -44,7 +44,7 @@ bool PScriptedComponent::scriptHas(const PString& name) const {
 
 PResult PScriptedComponent::bindScript(PScripting::PScheduler* scheduler, PScripting::PScript* script,
                                        lua_State* context) {
-    adoptContext(context);
+    giveOwnScriptContextWayTo(context);
     PScriptableComponent::bindScript(scheduler, script, context);
     return startScript(context);
 }
@@ -53,7 +53,10 @@ PResult PScriptedComponent::startScript(lua_State* context) {
     if (m_scheduler == nullptr || m_script == nullptr) {
         return ZE_RESULT_INSUFFICIENT_INFORMATION;
     }
-    adoptContext(context);
+    giveOwnScriptContextWayTo(context);
+    if (context != nullptr) {
+        m_scriptContext = context;
+    }
     if (context == nullptr && m_script->m_isPersistent) {
         if (m_ownsContext && m_scriptContext != nullptr) {
             return ZE_RESULT_NO_ERROR;
@@ -92,29 +95,13 @@ void PScriptedComponent::unbindScript() {
     PScriptableComponent::unbindScript();
 }
 
-void PScriptedComponent::closeOwnContext() {
-    if (m_ownsContext) {
-        closeOwnScriptContext(m_scriptContext);
-        m_scriptContext = nullptr;
-        m_ownsContext = false;
-    }
-}
-
-void PScriptedComponent::adoptContext(lua_State* context) {
-    if (context != nullptr && context != m_scriptContext) {
-        // Its own context is closed now: kept, the flag would later close the
-        // caller's context in its place.
-        closeOwnContext();
-        m_scriptContext = context;
-    }
-}
-
 PResult PScriptedComponent::setScriptContext(lua_State* context) {
     if (context == nullptr) {
         return ZE_RESULT_NULL_POINTER_ARGUMENT;
     }
     const bool replacesOwn = m_ownsContext && context != m_scriptContext;
-    adoptContext(context);
+    giveOwnScriptContextWayTo(context);
+    m_scriptContext = context;
     // Closing its own context took the scheduled entry with it.
     if (replacesOwn && m_running && m_scheduler != nullptr && scriptHas(m_entryPoint)) {
         return m_scheduler->addScript(m_script, static_cast<PBase*>(this), const_cast<PClassDescriptor*>(m_componentType),
@@ -126,7 +113,7 @@ PResult PScriptedComponent::setScriptContext(lua_State* context) {
 PResult PScriptedComponent::stopScript() {
     if (m_scheduler == nullptr || m_script == nullptr) {
         // Its script was taken away while it ran: nothing else closes the context.
-        closeOwnContext();
+        releaseOwnScriptContext();
         return ZE_RESULT_NO_ERROR;
     }
     PResult result = ZE_RESULT_NO_ERROR;
@@ -138,7 +125,7 @@ PResult PScriptedComponent::stopScript() {
     if (m_scheduler->isScriptScheduled(m_script, static_cast<PBase*>(this), m_entryPoint.c_str())) {
         result = m_scheduler->removeScript(m_script, static_cast<PBase*>(this), m_entryPoint.c_str());
     }
-    closeOwnContext();
+    releaseOwnScriptContext();
     m_running = false;
     return result;
 }

@@ -53,15 +53,10 @@ class PScriptedComponent : public PScriptableComponent {
     std::uint32_t m_executionInterval = 1;
     bool m_suspendOnInitialization = false;
     bool m_running = false;
-    bool m_ownsContext = false;
 
 private:
     // The name is one of the script's functions.
     bool scriptHas(const PString& name) const;
-    // Closes a context of its own, if it has one.
-    void closeOwnContext();
-    // A context given by the caller becomes the component's, replacing its own.
-    void adoptContext(lua_State* context);
 };
 
 }  // namespace PGameplay

@@ -33,43 +33,31 @@ PTimerComponent::~PTimerComponent() {
     if (m_scheduler != nullptr) {
         m_scheduler->forgetOwner(static_cast<PBase*>(this));
     }
-    releaseOwnContext();
-}
-
-void PTimerComponent::releaseOwnContext() {
-    if (m_ownsContext) {
-        closeOwnScriptContext(m_scriptContext);
-        m_ownsContext = false;
-    }
-    m_scriptContext = nullptr;
+    releaseOwnScriptContext();
 }
 
 PResult PTimerComponent::bindScript(PScripting::PScheduler* scheduler, PScripting::PScript* script,
                                     lua_State* context) {
     m_remaining = m_timeOut;
-    giveWayTo(context);
+    giveOwnScriptContextWayTo(context);
     return PScriptableComponent::bindScript(scheduler, script, context);
 }
 
 PResult PTimerComponent::setScriptContext(lua_State* context) {
-    giveWayTo(context);
+    giveOwnScriptContextWayTo(context);
     return PScriptableComponent::setScriptContext(context);
 }
 
-void PTimerComponent::giveWayTo(lua_State* context) {
-    // Kept, the flag would later close the caller's context in its place.
-    if (context != nullptr && context != m_scriptContext) {
-        releaseOwnContext();
-    }
+void PTimerComponent::unbindScript() {
+    releaseOwnScriptContext();
+    m_scriptContext = nullptr;
 }
-
-void PTimerComponent::unbindScript() { releaseOwnContext(); }
 
 PResult PTimerComponent::setContextFromScriptableComponent(PScriptableComponent* component) {
     if (component == nullptr) {
         return ZE_RESULT_NULL_POINTER_ARGUMENT;
     }
-    releaseOwnContext();
+    releaseOwnScriptContext();
     m_scriptContext = component->getScriptContext();
     return ZE_RESULT_NO_ERROR;
 }

@@ -49,12 +49,6 @@ class PTimerComponent : public PScriptableComponent {
 
     float m_timeOut = 0.0f;
     float m_remaining = 0.0f;
-    bool m_ownsContext = false;
-
-private:
-    void releaseOwnContext();
-    // A context of its own gives way to another non-null one.
-    void giveWayTo(lua_State* context);
 };
 
 }  // namespace PGameplay
