@@ -13,6 +13,8 @@ packages=(
   libdw-dev
   # script bridge: the Lua 5.2 library, and luac5.2 to compile test chunks
   liblua5.2-dev lua5.2
+  # physics bridge: Bullet, the single-precision build (pkg-config "bullet")
+  libbullet-dev
   # settings tool: dialogs, pad, display modes, video memory, CJK texts, tests without a display
   libgtk-3-dev libsdl2-dev libxrandr-dev libvulkan-dev fonts-wqy-zenhei xvfb xauth
 )

@@ -39,11 +39,11 @@ void PCameraControllerComponent::updateCamera(float elapsedSeconds) {
     }
     if (m_followTarget != nullptr) {
         const Math::Matrix4 target = m_followTarget->getMatrix().toMatrix4();
-        // Without a physics world the previous results place the camera again.
-        m_followPhysics.update(target.getTranslation(), target.getCol(2).getXYZ(), elapsedSeconds);
-        if (m_followPhysics.hasResult()) {
-            m_controller.setPosition(m_followPhysics.getCameraPosition());
-            m_controller.lookAt(m_followPhysics.getLookAtPoint());
+        // Without a physics world the camera stays where it was.
+        const Math::Vector3 direction = Math::normalize(target.getCol(2).getXYZ());
+        if (m_followPhysics.update(target.getTranslation(), direction, elapsedSeconds) == ZE_RESULT_NO_ERROR) {
+            m_controller.setPosition(Math::Point3(m_followPhysics.getCameraPosition()));
+            m_controller.lookAt(Math::Point3(m_followPhysics.getCameraTarget()));
         }
         return;
     }

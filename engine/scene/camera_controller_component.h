@@ -1,6 +1,7 @@
 // Camera controller components: a scripted component owning the free-fly
 // controller that places a camera, moved each frame by its script, by the
-// physics follow camera trailing a target, or by the application's free-fly input.
+// physics character camera trailing a target over the physics world its
+// owner gives it, or by the application's free-fly input.
 #pragma once
 
 #include "engine/core/vector_math.h"

@@ -50,6 +50,8 @@ class PNode : public PBase {
     // Sets the local matrix so that the node sits at world transform W and
     // stores W into the world-matrix object; descendants are not touched.
     void setMatricesForWorldMatrix(const PMatrix4& world);
+    // The name the physics bridge and the animation controllers use for it.
+    void setWorldMatrix(const PMatrix4& world) { setMatricesForWorldMatrix(world); }
     // The last node in pre-order, this node first, whose name equals the
     // text; null for a null or empty text or when none matches.
     PNode* findChildNodeWithName(const char* name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,12 +23,19 @@ using Zizuz::Math::Matrix4;
 using Zizuz::Math::Point3;
 using Zizuz::Math::Vector3;
 using Zizuz::PGameplay::PCameraControllerComponent;
-using Zizuz::PPhysics::PCameraCollisionWorld;
+using Zizuz::PPhysics::PCameraProbeHit;
 using Zizuz::PPhysics::PPhysicsCharacterCamera;
 
-class OpenWorld : public PCameraCollisionWorld {
-public:
-    Point3 clearPoint(const Point3&, const Point3& to) const override { return to; }
+// The scene library holds the camera without the physics library: its probes
+// reach an open world through a cast of the test's own.
+struct OpenWorld {
+    static PCameraProbeHit cast(Zizuz::PPhysics::PPhysicsWorld&, const Vector3&, const Vector3&, Vector3&,
+                                Vector3&) {
+        s_casts += 1;
+        return PCameraProbeHit::None;
+    }
+    static inline int s_casts = 0;
+    Zizuz::PPhysics::PPhysicsWorld* asWorld() { return reinterpret_cast<Zizuz::PPhysics::PPhysicsWorld*>(this); }
 };
 
 // Records the free-fly input's calls and moves the controller forward by the time.
@@ -49,11 +57,13 @@ protected:
         ensureSceneTestsStarted();
         FlyInput::s_calls = 0;
         PCameraControllerComponent::setFreeFlyInput(&FlyInput::drive);
+        PPhysicsCharacterCamera::setProbeCast(&OpenWorld::cast);
+        OpenWorld::s_casts = 0;
         m_target.setMatrix(Matrix4::translation(Vector3(0, 0, 10)));
     }
     void TearDown() override {
         PCameraControllerComponent::setFreeFlyInput(nullptr);
-        PPhysicsCharacterCamera::setCollisionWorld(nullptr);
+        PPhysicsCharacterCamera::setProbeCast(nullptr);
     }
     Vector3 position() const { return m_camera.m_controller.getPosition(); }
 
@@ -85,19 +95,23 @@ TEST_F(CameraController, FreeFlyInputDrivesItWithoutAScriptOrTarget) {
 }
 
 TEST_F(CameraController, AFollowTargetHandsItToThePhysicsCameraUntilCleared) {
-    PPhysicsCharacterCamera::setCollisionWorld(&m_world);
+    m_camera.m_followPhysics.setWorld(m_world.asWorld());
     m_camera.setFollowTarget(&m_target);
     m_camera.updateCamera(0.1f);
     EXPECT_EQ(FlyInput::s_calls, 0);
-    // Behind the target against its z axis, above it, looking at it.
-    expectNear(position(), Vector3(0, 1.5f, 6));
-    const Vector3 view = Zizuz::Math::normalize(Vector3(0, 1.0f, 10) - Vector3(0, 1.5f, 6));
-    expectNear(-m_camera.m_controller.getDirection(), view);
-    // Without a physics world the last results place it again.
-    PPhysicsCharacterCamera::setCollisionWorld(nullptr);
+    EXPECT_EQ(OpenWorld::s_casts, 20);
+    // The camera's goal is behind the target against its z axis and above it;
+    // it starts from the origin and closes 6^t - 1 of the way in one update.
+    const Vector3 goal(0, 2.8f, 6);
+    const float closed = std::pow(6.0f, 0.1f) - 1.0f;
+    expectNear(position(), goal * closed);
+    const Vector3 lookAt(0, 0.3f, 10);
+    expectNear(-m_camera.m_controller.getDirection(), Zizuz::Math::normalize(lookAt - goal * closed));
+    // Without a physics world the camera stays where it was.
+    m_camera.m_followPhysics.setWorld(nullptr);
     m_target.setMatrix(Matrix4::translation(Vector3(50, 0, 0)));
     m_camera.updateCamera(0.1f);
-    expectNear(position(), Vector3(0, 1.5f, 6));
+    expectNear(position(), goal * closed);
     m_camera.setFollowTarget(nullptr);
     m_camera.updateCamera(0.1f);
     EXPECT_EQ(FlyInput::s_calls, 1) << "cleared: free-fly input at the next frame";
@@ -110,7 +124,7 @@ TEST_F(CameraController, AScriptMovesItAndTheWorldUpdateDoesNot) {
     lua_State* context = Zizuz::PScripting::createScriptContext(script.get());
     ASSERT_NE(context, nullptr);
     m_camera.bindScript(nullptr, script.get(), context);
-    PPhysicsCharacterCamera::setCollisionWorld(&m_world);
+    m_camera.m_followPhysics.setWorld(m_world.asWorld());
     m_camera.setFollowTarget(&m_target);
     m_camera.updateCamera(0.5f);
     EXPECT_EQ(FlyInput::s_calls, 0);

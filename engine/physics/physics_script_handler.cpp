@@ -1,0 +1,79 @@
+// Script handlers of contacts.
+#include "engine/physics/physics_script_handler.h"
+
+#include <cstdint>
+#include <new>
+
+#include "engine/core/class_descriptor.h"
+#include "engine/core/log.h"
+#include "engine/core/scripting/async_process.h"
+#include "engine/core/scripting/scheduler.h"
+#include "engine/core/scripting/script.h"
+#include "engine/core/scripting/script_callback_handler.h"
+#include "engine/physics/physics_character_controller.h"
+#include "engine/physics/physics_rigid_body.h"
+
+namespace Zizuz {
+namespace PPhysics {
+
+namespace {
+
+const char* scriptNameOrUnknown(const PScripting::PScript& script) {
+    const char* name = script.m_sourceName.c_str();
+    return name != nullptr && name[0] != '\0' ? name : "UNKNOWN";
+}
+
+}  // namespace
+
+const PScripting::PScriptCallbackHandler* getContactScriptHandler(const PTypedObject& object) {
+    if (object.m_object == nullptr || object.m_classDescriptor == nullptr) {
+        return nullptr;
+    }
+    if (PClassDescriptor::derivesFrom(object.m_classDescriptor, PPhysicsRigidBody::getStaticClassDescriptor())) {
+        return &static_cast<PPhysicsRigidBody*>(object.m_object)->m_scriptHandler;
+    }
+    if (PClassDescriptor::derivesFrom(object.m_classDescriptor,
+                                      PPhysicsCharacterController::getStaticClassDescriptor())) {
+        return &static_cast<PPhysicsCharacterController*>(object.m_object)->m_scriptHandler;
+    }
+    return nullptr;
+}
+
+bool hasScriptHandler(const PTypedObject& object) {
+    const PScripting::PScriptCallbackHandler* handler = getContactScriptHandler(object);
+    return handler != nullptr && handler->getScript() != nullptr;
+}
+
+void dispatchContactToScript(const PTypedObject& object, const PPhysicsCallbackData& data,
+                             PScripting::PScheduler* scheduler) {
+    const PScripting::PScriptCallbackHandler* handler = getContactScriptHandler(object);
+    PScripting::PScript* script = handler != nullptr ? handler->getScript() : nullptr;
+    if (script == nullptr || scheduler == nullptr) {
+        return;
+    }
+    const char* entryPoint = handler->m_entryPoint.c_str();
+    if (entryPoint == nullptr || entryPoint[0] == '\0') {
+        logPrintf(1, "No entry point declared for script '%s'", scriptNameOrUnknown(*script));
+        return;
+    }
+    if (PScripting::findName(script->m_functionNames, entryPoint) < 0) {
+        logPrintf(1, "Unable to find entryPoint '%s' in script '%s'", entryPoint, scriptNameOrUnknown(*script));
+        return;
+    }
+    PClassDescriptor* recordClass = PPhysicsCallbackData::getStaticClassDescriptor();
+    void* room = PScripting::allocateEventData(scheduler->getAsyncProcessBuffer(), recordClass->m_size + 16);
+    if (room == nullptr) {
+        return;
+    }
+    const auto address = (reinterpret_cast<std::uintptr_t>(room) + 15) & ~std::uintptr_t{15};
+    auto* record = ::new (reinterpret_cast<void*>(address)) PPhysicsCallbackData();
+    record->m_collisionObjectA = data.m_collisionObjectA;
+    record->m_collisionObjectB = data.m_collisionObjectB;
+    record->m_impactPosition = data.m_impactPosition;
+    record->m_amount = data.m_amount;
+    scheduler->queueEventCall(script, static_cast<PBase*>(record), recordClass, entryPoint,
+                              handler->getScriptContext());
+}
+
+}  // namespace PPhysics
+}  // namespace Zizuz
