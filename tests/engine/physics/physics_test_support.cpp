@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/memory_base.h"
 #include "engine/physics/utility_physics.h"
 #include "tests/engine/scene/scene_test_support.h"
 
@@ -31,9 +32,15 @@ void setShapes(PPhysicsRigidBody& body, std::initializer_list<PPhysicsShape*> sh
         body.m_shapes.m_count = 1;
         body.m_shapes.m_u.m_single = *shapes.begin();
     } else if (count > 1) {
-        // The list stays the caller's: the body never frees it.
-        body.m_shapes.m_count = count | PSharray<PPhysicsShape*>::kNotOwned;
-        body.m_shapes.m_u.m_els = const_cast<PPhysicsShape**>(shapes.begin());
+        // An owned list, as loaded bodies have: the body frees it.
+        auto* list = static_cast<PPhysicsShape**>(memAlignedAlloc(count * sizeof(PPhysicsShape*), alignof(void*)));
+        ASSERT_NE(list, nullptr);
+        std::uint32_t index = 0;
+        for (PPhysicsShape* shape : shapes) {
+            list[index++] = shape;
+        }
+        body.m_shapes.m_count = count;
+        body.m_shapes.m_u.m_els = list;
     }
 }
 

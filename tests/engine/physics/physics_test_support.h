@@ -22,7 +22,7 @@ namespace ZizuzTest {
 // thread), once per process; the interface is marked initialised.
 void ensurePhysicsTestsStarted();
 
-// Points a body's shape list at shapes the caller keeps.
+// Gives a body an owned list of shapes the caller keeps.
 void setShapes(Zizuz::PPhysics::PPhysicsRigidBody& body, std::initializer_list<Zizuz::PPhysics::PPhysicsShape*> shapes);
 
 // A box body with its own material and target world matrix.
