@@ -20,6 +20,7 @@
 #include "engine/scene/instances_component.h"
 #include "engine/scene/name_component.h"
 #include "engine/particles/utility_particle.h"
+#include "engine/physics/utility_physics.h"
 #include "engine/scene/utility_character.h"
 #include "engine/scene/utility_event.h"
 #include "engine/scene/utility_game.h"
@@ -34,6 +35,7 @@
 #include "engine/serialization/asset_reference_import.h"
 #include "engine/serialization/utility_serialization.h"
 #include "engine/serialization/world_matrix.h"
+#include "engine/terrain/utility_terrain.h"
 #include "startup/utility_object_model.h"
 
 namespace Korvane {
@@ -91,11 +93,13 @@ void linkEngineModules() {
         &Zizuz::PScripting::getUtilityScripting(),
         &Zizuz::PRendering::getUtilityRendering(),
         &Zizuz::PSerialization::PUtilitySerialization::getInstance(),
+        &Zizuz::PPhysics::getUtilityPhysics(),
         &Zizuz::PGameplay::getUtilityGameplay(),
         &Zizuz::POccluderGeometry::getUtilityOccluderGeometry(),
         &Zizuz::PCharacter::getUtilityCharacter(),
         &Zizuz::PLOD::getUtilityLOD(),
         &Zizuz::PScene::getUtilityScene(),
+        &Zizuz::PTerrain::getUtilityTerrain(),
         &Zizuz::PParticle::getUtilityParticle(),
         &Zizuz::PStatistics::getUtilityStatistics(),
         &Zizuz::getUtilityObjectModel(),

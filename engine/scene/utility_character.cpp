@@ -16,7 +16,6 @@ PResult PUtilityCharacter::initialize() {
         PCharacterMotionGait::getStaticClassDescriptor(),
         PCharacterAnimationComponent::getStaticClassDescriptor(),
         POneShotAnimationCallbackData::getStaticClassDescriptor(),
-        PPhysics::PPhysicsCharacterController::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
     return ZE_RESULT_NO_ERROR;

@@ -115,15 +115,4 @@ void POneShotAnimationCallbackData::describeClass(PClassDescriptor* descriptor) 
 
 }  // namespace PCharacter
 
-namespace PPhysics {
-
-ZIZUZ_DEFINE_CLASS(PPhysicsCharacterController, PClassDescriptorConcrete, PBase, "PPhysicsCharacterController")
-void PPhysicsCharacterController::describeClass(PClassDescriptor* descriptor) {
-    ZIZUZ_DATA_MEMBER(PPhysicsCharacterController, m_targetNode, 0);
-    ZIZUZ_DATA_MEMBER(PPhysicsCharacterController, m_controller, 0);
-    ZIZUZ_DATA_MEMBER(PPhysicsCharacterController, m_physicsWorld, 0);
-    ZIZUZ_DATA_MEMBER(PPhysicsCharacterController, m_enabled, 0);
-}
-
-}  // namespace PPhysics
 }  // namespace Zizuz

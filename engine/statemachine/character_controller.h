@@ -1,9 +1,9 @@
 // The character-controller classes as the character module registers them:
 // the controller's frame, its component, the animation configuration with
 // its transports and gaits, the animation component and its one-shot
-// callback record, and the physics-driven controller. Moving, animating and
-// simulating characters is the character system's; these are the reflected
-// shells it fills in, with the frame accessors scripts use.
+// callback record. Moving and animating characters is the character system's;
+// these are the reflected shells it fills in, with the frame accessors scripts
+// use.
 #pragma once
 
 #include "engine/core/array.h"
@@ -103,17 +103,4 @@ class POneShotAnimationCallbackData : public PBase {
 
 }  // namespace PCharacter
 
-namespace PPhysics {
-
-class PPhysicsCharacterController : public PBase {
-    ZIZUZ_REFLECTED_CLASS();
-
-    PScene::PNode* m_targetNode = nullptr;
-    // The physics bridge's controller and world, which it sets.
-    PBase* m_controller = nullptr;
-    PBase* m_physicsWorld = nullptr;
-    bool m_enabled = true;
-};
-
-}  // namespace PPhysics
 }  // namespace Zizuz

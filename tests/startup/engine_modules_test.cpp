@@ -37,8 +37,9 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
             names.push_back(module->getName());
         }
         checks.expect(names == std::vector<std::string>{"Hierarchy", "Event", "Game", "Inputs", "ObjectModel",
-                                                        "Statistics", "Particle", "Scene", "LOD", "Character",
-                                                        "OccluderGeometry", "Gameplay", "Serialization", "Rendering",
+                                                        "Statistics", "Particle", "Terrain", "Scene", "LOD",
+                                                        "Character", "OccluderGeometry", "Gameplay", "Physics",
+                                                        "Serialization", "Rendering",
                                                         "Scripting", "Animation"},
                       "the built modules, each once, the one linked last first");
         Korvane::installEngineStartupSteps();
@@ -112,7 +113,8 @@ TEST(EngineModules, TheSceneAndGameplayModulesCompleteTheirClassesAndTheBuiltInC
               "PTriggerReceiverTypeCallbackData", "PAnimator", "PAnimatorComponent", "PAnimatorEventData",
               "PCharacterController", "PCharacterControllerComponent", "PCharacterAnimationConfig",
               "PCharacterAnimationTransportConfig", "PCharacterMotionGait", "PCharacterAnimationComponent",
-              "POneShotAnimationCallbackData", "PPhysicsCharacterController", "PAnimatableComponent",
+              "POneShotAnimationCallbackData", "PPhysicsCharacterController", "PPhysicsWorld", "PPhysicsRigidBody",
+              "PPhysicsCharacterCamera", "PTerrainDynamicMesh", "PAnimatableComponent",
               "PEmitterInstance"}) {
             checks.expect(registered(name), std::string(name) + " is registered");
         }
