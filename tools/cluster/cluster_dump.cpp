@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/child_class_visitor.h"
 #include "engine/core/class_data_member.h"
 #include "engine/core/class_data_member_array.h"
 #include "engine/core/class_descriptor.h"
@@ -13,6 +14,7 @@
 #include "engine/core/engine_string.h"
 #include "engine/core/instance_list.h"
 #include "engine/core/result.h"
+#include "engine/core/type.h"
 #include "engine/serialization/cluster_format.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
@@ -80,6 +82,65 @@ void printScalar(std::FILE* out, PType* type, const unsigned char* value) {
 
 void printObject(std::FILE* out, PCluster& cluster, PClassDescriptor* descriptor, void* basePointer, int indent);
 
+// Where a pointer leads: an object of the cluster (its list, its index and,
+// inside it, the byte), a type, or somewhere else.
+std::string describePointer(PCluster& cluster, PType* type, void* target) {
+    if (target == nullptr) {
+        return "null";
+    }
+    char text[256];
+    PInstanceList* list = cluster.findInstanceList(target);
+    if (list != nullptr) {
+        std::uint32_t position = 0;
+        for (PInstanceList* walk = cluster.m_instanceLists.first(); walk != nullptr && walk != list;
+             walk = cluster.m_instanceLists.next(walk)) {
+            ++position;
+        }
+        std::uint32_t size = list->instanceSize();
+        auto byte = static_cast<std::uint64_t>(static_cast<unsigned char*>(target) - list->m_data);
+        std::uint32_t index = size != 0 ? static_cast<std::uint32_t>(byte / size) : 0;
+        std::uint64_t inside = size != 0 ? byte % size : 0;
+        if (list->m_class->hasFlag(PClassDescriptor::kFlagHeader)) {
+            index = 0;
+            inside = byte;
+        }
+        int length = std::snprintf(text, sizeof(text), "-> %s object in this cluster (list %u #%u", list->m_class->displayName(),
+                                   position, index);
+        if (inside != 0) {
+            std::snprintf(text + length, sizeof(text) - length, ", byte %llu)", static_cast<unsigned long long>(inside));
+        } else {
+            std::snprintf(text + length, sizeof(text) - length, ")");
+        }
+        return text;
+    }
+    if (type == PClassDescriptor::getStaticClassDescriptor() || type == getPTypeType()) {
+        return std::string("-> class ") + static_cast<PType*>(target)->displayName();
+    }
+    if (type != nullptr && type->m_getReferenceName != nullptr && type->asClassDescriptor() == nullptr) {
+        const char* name = nullptr;
+        std::uint32_t length = 0;
+        if (type->m_getReferenceName(static_cast<PType*>(target), &name, &length) == ZE_RESULT_NO_ERROR && name != nullptr) {
+            return std::string("-> ") + type->displayName() + " \"" + name + "\"";
+        }
+    }
+    return "-> outside this cluster";
+}
+
+// At most this many elements of an array are shown.
+constexpr std::uint32_t kShownElements = 16;
+
+void printElements(std::FILE* out, PCluster& cluster, PClassDescriptor* elementClass, unsigned char* first,
+                   std::uint32_t count, int indent) {
+    for (std::uint32_t index = 0; index < count && index < kShownElements; ++index) {
+        std::fprintf(out, "%*s[%u]\n", indent, "", index);
+        unsigned char* element = first + std::uint64_t{index} * elementClass->m_size;
+        printObject(out, cluster, elementClass, elementClass->basePointerOf(element), indent + 2);
+    }
+    if (count > kShownElements) {
+        std::fprintf(out, "%*s...\n", indent, "");
+    }
+}
+
 void printMember(std::FILE* out, PCluster& cluster, PClassDataMember* member, void* basePointer, int indent) {
     std::fprintf(out, "%*s%s = ", indent, "", member->m_name != nullptr ? member->m_name : "?");
     PType* type = member->getType(basePointer);
@@ -90,17 +151,12 @@ void printMember(std::FILE* out, PCluster& cluster, PClassDataMember* member, vo
         return;
     }
     if (member->isPointer() && (array == nullptr || array->m_arrayKind == PClassDataMemberArray::kKindFixedSize)) {
-        void* target = *reinterpret_cast<void**>(address);
-        PInstanceList* list = target != nullptr ? cluster.findInstanceList(target) : nullptr;
-        if (target == nullptr) {
-            std::fprintf(out, "null\n");
-        } else if (list != nullptr) {
-            std::fprintf(out, "-> %s object in this cluster\n", list->m_class->displayName());
-        } else if (PType* asType = static_cast<PType*>(target); type == PClassDescriptor::getStaticClassDescriptor()) {
-            std::fprintf(out, "-> class %s\n", asType->displayName());
-        } else {
-            std::fprintf(out, "-> outside this cluster\n");
+        std::uint32_t count = array != nullptr ? array->getElementCount(basePointer) : 1;
+        for (std::uint32_t index = 0; index < count; ++index) {
+            std::fprintf(out, "%s%s", index != 0 ? ", " : "",
+                         describePointer(cluster, type, reinterpret_cast<void**>(address)[index]).c_str());
         }
+        std::fprintf(out, "\n");
         return;
     }
     if (std::strcmp(type->displayName(), "PString") == 0) {
@@ -113,48 +169,91 @@ void printMember(std::FILE* out, PCluster& cluster, PClassDataMember* member, vo
         std::uint32_t count = array->getElementCount(basePointer);
         auto* elements = static_cast<unsigned char*>(array->getElementsForRead(basePointer));
         PType* elementType = array->getElementType();
+        PClassDescriptor* elementClass = elementType != nullptr ? elementType->asClassDescriptor() : nullptr;
         std::fprintf(out, "[%u]", count);
-        if (elements != nullptr && elementType != nullptr && elementType->asClassDescriptor() == nullptr &&
-            !array->isPointerArray()) {
-            for (std::uint32_t index = 0; index < count && index < 16; ++index) {
+        if (elements == nullptr || elementType == nullptr) {
+            std::fprintf(out, "\n");
+            return;
+        }
+        if (array->isPointerArray()) {
+            for (std::uint32_t index = 0; index < count && index < kShownElements; ++index) {
+                std::fprintf(out, "%s%s", index != 0 ? ", " : " ",
+                             describePointer(cluster, elementType, reinterpret_cast<void**>(elements)[index]).c_str());
+            }
+        } else if (elementClass != nullptr) {
+            std::fprintf(out, " %s\n", elementClass->displayName());
+            printElements(out, cluster, elementClass, elements, count, indent + 2);
+            return;
+        } else {
+            for (std::uint32_t index = 0; index < count && index < kShownElements; ++index) {
                 std::fprintf(out, " ");
                 printScalar(out, elementType, elements + std::uint64_t{index} * elementType->m_size);
             }
-            if (count > 16) {
-                std::fprintf(out, " ...");
-            }
+        }
+        if (count > kShownElements) {
+            std::fprintf(out, " ...");
         }
         std::fprintf(out, "\n");
         return;
     }
     if (memberClass != nullptr && array == nullptr) {
-        if (memberClass->m_dataMembers.first() != nullptr) {
-            std::fprintf(out, "%s\n", memberClass->displayName());
-            printObject(out, cluster, memberClass, memberClass->basePointerOf(address), indent + 2);
-        } else {
-            std::fprintf(out, "%s\n", memberClass->displayName());
-        }
+        std::fprintf(out, "%s\n", memberClass->displayName());
+        printObject(out, cluster, memberClass, memberClass->basePointerOf(address), indent + 2);
         return;
     }
     std::uint32_t count = array != nullptr ? array->getElementCount(basePointer) : 1;
+    if (memberClass != nullptr) {
+        std::fprintf(out, "%s x %u\n", memberClass->displayName(), count);
+        printElements(out, cluster, memberClass, address, count, indent + 2);
+        return;
+    }
     for (std::uint32_t index = 0; index < count; ++index) {
         if (index != 0) {
             std::fprintf(out, ", ");
         }
-        if (memberClass != nullptr) {
-            std::fprintf(out, "%s", memberClass->displayName());
-        } else {
-            printScalar(out, type, address + std::uint64_t{index} * type->m_size);
-        }
+        printScalar(out, type, address + std::uint64_t{index} * type->m_size);
     }
     std::fprintf(out, "\n");
 }
+
+// The nested children of a header object's payload.
+class PayloadPrinter : public PIChildClassVisitor {
+public:
+    PayloadPrinter(std::FILE* out, PCluster& cluster, int indent)
+        : PIChildClassVisitor(nullptr), m_out(out), m_cluster(cluster), m_indent(indent) {}
+
+    void visit(void* first, std::uint32_t count, PType* type, std::uint32_t) override {
+        if (type == nullptr) {
+            return;
+        }
+        std::fprintf(m_out, "%*spayload: [%u] %s", m_indent, "", count, type->displayName());
+        auto* elements = static_cast<unsigned char*>(first);
+        if (PClassDescriptor* elementClass = type->asClassDescriptor()) {
+            std::fprintf(m_out, "\n");
+            printElements(m_out, m_cluster, elementClass, elements, count, m_indent + 2);
+            return;
+        }
+        for (std::uint32_t index = 0; index < count && index < kShownElements; ++index) {
+            std::fprintf(m_out, " ");
+            printScalar(m_out, type, elements + std::uint64_t{index} * type->m_size);
+        }
+        std::fprintf(m_out, count > kShownElements ? " ...\n" : "\n");
+    }
+
+    std::FILE* m_out;
+    PCluster& m_cluster;
+    int m_indent;
+};
 
 void printObject(std::FILE* out, PCluster& cluster, PClassDescriptor* descriptor, void* basePointer, int indent) {
     for (PClassDescriptor* walk = descriptor; walk != nullptr; walk = walk->m_parent) {
         for (PClassMember* entry = walk->m_dataMembers.first(); entry != nullptr; entry = walk->m_dataMembers.next(entry)) {
             printMember(out, cluster, static_cast<PClassDataMember*>(entry), basePointer, indent);
         }
+    }
+    if (descriptor->hasFlag(PClassDescriptor::kFlagHeader)) {
+        PayloadPrinter payload(out, cluster, indent);
+        descriptor->visitChildClasses(basePointer, &payload);
     }
 }
 

@@ -1,14 +1,16 @@
-// The cluster command: "cluster dump FILE" prints a cluster file.
+// The cluster command: "cluster dump FILE" prints a cluster file. The engine
+// starts through the program's start-up table first, so that every class the
+// game knows is read and shown by its members.
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "engine/core/object_model.h"
-#include "engine/serialization/asset_reference.h"
-#include "engine/serialization/asset_reference_import.h"
+#include "engine/core/engine_startup.h"
+#include "engine/core/log.h"
+#include "engine/d3d11/device_context_lock.h"
+#include "engine/d3d11/render_interface.h"
 #include "engine/serialization/file_stream.h"
-#include "engine/serialization/stream.h"
-#include "engine/serialization/utility_serialization.h"
+#include "startup/engine_modules.h"
 #include "tools/cluster/cluster_dump.h"
 
 int main(int argc, char** argv) {
@@ -27,17 +29,19 @@ int main(int argc, char** argv) {
         bytes.insert(bytes.end(), buffer, buffer + count);
     }
     file.close();
-    Zizuz::initializeObjectModelClasses();
-    Zizuz::PClassDescriptor* assetClasses[] = {
-        Zizuz::PAssetReference::getStaticClassDescriptor(),
-        Zizuz::PAssetReferenceImport::getStaticClassDescriptor(),
-    };
-    Zizuz::initializeClasses(assetClasses);
-    Zizuz::PAssetReference::initializeRegistryLock();
-    Zizuz::finishTypeSystem();
-    Zizuz::PSerialization::PUtilitySerialization::getInstance().initialize();
+    Korvane::linkEngineModules();
+    Korvane::installEngineStartupSteps();
+    Zizuz::PResult started = Zizuz::initializeEngineUtilities();
+    if (started != Zizuz::ZE_RESULT_NO_ERROR) {
+        std::fprintf(stderr, "engine start-up failed with %d\n", static_cast<int>(started));
+        return 2;
+    }
     int result = ZizuzTools::dumpCluster(bytes, stdout);
-    Zizuz::PSerialization::PUtilitySerialization::getInstance().terminate();
-    Zizuz::PAssetReference::terminateRegistryLock();
+    Zizuz::terminateEngineUtilities();
+    {
+        Zizuz::PDeviceContextLockGuard lock;
+        Zizuz::PRendering::getRenderInterfaceLocked().releaseDevice();
+    }
+    Zizuz::terminateDeviceContextLock();
     return result == 0 ? 0 : 1;
 }
