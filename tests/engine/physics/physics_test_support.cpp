@@ -5,6 +5,7 @@
 
 #include "engine/core/memory_base.h"
 #include "engine/physics/utility_physics.h"
+#include "engine/serialization/utility_serialization.h"
 #include "tests/engine/scene/scene_test_support.h"
 
 namespace ZizuzTest {
@@ -17,6 +18,7 @@ void ensurePhysicsTestsStarted() {
         // Before the reflection starts, as the engine's modules register.
         getUtilityPhysics().initialize();
         ensureSceneTestsStarted();
+        PSerialization::PUtilitySerialization::getInstance().initialize();
         PPhysicsInterface& physics = getPhysicsInterface();
         const PResult result = PPhysicsInterfaceBullet::initialize(&physics, PPhysicsInterfaceSettings{});
         physics.m_initialized = result == ZE_RESULT_NO_ERROR ? 1 : 0;
