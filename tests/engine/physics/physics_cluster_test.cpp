@@ -21,6 +21,7 @@
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
 #include "engine/terrain/terrain_dynamic_mesh.h"
+#include "tests/engine/physics/physics_cluster_fixture.h"
 #include "tests/engine/physics/physics_test_support.h"
 #include "tools/cluster/cluster_dump.h"
 #include "tools/cluster/object_graph_writer.h"
@@ -33,24 +34,6 @@ using Zizuz::PCluster;
 using Zizuz::PClassDescriptor;
 using ZizuzTools::ByteOrder;
 using namespace Zizuz::PPhysics;
-
-template <class T>
-T* make(PCluster& cluster) {
-    PClassDescriptor* descriptor = T::getStaticClassDescriptor();
-    void* basePointer = cluster.create(1, descriptor, 0);
-    return basePointer != nullptr ? static_cast<T*>(descriptor->objectStart(basePointer)) : nullptr;
-}
-
-// The heightmap cannot be made by create: its list is allocated and the
-// object built by its descriptor, over the terrain's default instance.
-PPhysicsHeightmap* makeHeightmap(PCluster& cluster) {
-    PClassDescriptor* descriptor = PPhysicsHeightmap::getStaticClassDescriptor();
-    Zizuz::PInstanceList* list = cluster.allocateInstances(1, descriptor, 0);
-    if (list == nullptr || !descriptor->constructInstance(list->m_data)) {
-        return nullptr;
-    }
-    return reinterpret_cast<PPhysicsHeightmap*>(list->m_data);
-}
 
 template <class T>
 T* first(PCluster& cluster) {
@@ -70,102 +53,13 @@ std::vector<T*> all(PCluster& cluster) {
     return objects;
 }
 
-void giveShapes(PPhysicsRigidBody& body, const std::vector<PPhysicsShape*>& shapes) {
-    if (shapes.size() == 1) {
-        body.m_shapes.m_count = 1;
-        body.m_shapes.m_u.m_single = shapes[0];
-        return;
-    }
-    auto* list = static_cast<PPhysicsShape**>(
-        Zizuz::memAlignedAlloc(shapes.size() * sizeof(PPhysicsShape*), alignof(void*)));
-    ASSERT_NE(list, nullptr);
-    std::memcpy(list, shapes.data(), shapes.size() * sizeof(PPhysicsShape*));
-    body.m_shapes.m_count = static_cast<std::uint32_t>(shapes.size());
-    body.m_shapes.m_u.m_els = list;
-}
-
-// A world of one model: a static ground box (one shape, inline), a dynamic
-// body of sphere, capsule and cylinder (shapes stored), a static body of a
-// mesh, a plane and a heightmap, a disabled dynamic box, and the tapered
-// shapes as data.
 class PhysicsClusters : public ::testing::Test {
 protected:
     void SetUp() override {
         ensurePhysicsTestsStarted();
-        m_world = make<PPhysicsWorld>(m_source);
-        m_model = make<PPhysicsModel>(m_source);
-        PPhysicsMaterial* material = make<PPhysicsMaterial>(m_source);
-        material->m_staticFriction = 0.75f;
-        material->m_restitution = 0.125f;
-        m_world->m_models = m_model;
-        m_world->m_worldMin = Vector3(-100, -100, -100);
-        m_world->m_worldMax = Vector3(300, 300, 300);
-        m_model->m_world = m_world;
-
-        PPhysicsBox* groundBox = make<PPhysicsBox>(m_source);
-        groundBox->m_halfExtents = Vector3(10, 0.5f, 10);
-        groundBox->m_material = material;
-        PPhysicsSphere* sphere = make<PPhysicsSphere>(m_source);
-        sphere->m_radius = 0.5f;
-        sphere->m_mass = 2.0f;
-        PPhysicsCapsule* capsule = make<PPhysicsCapsule>(m_source);
-        capsule->m_radiusArray[0] = 0.25f;
-        capsule->m_height = 0.5f;
-        capsule->m_transform.setTranslation(Vector3(1, 0, 0));
-        PPhysicsCylinder* cylinder = make<PPhysicsCylinder>(m_source);
-        cylinder->m_radiusArray[0] = 0.25f;
-        cylinder->m_height = 1.0f;
-        cylinder->m_transform.setTranslation(Vector3(-1, 0, 0));
-
-        m_geometry = make<Zizuz::PGeometry::PShape>(m_source);
-        const float corners[] = {0, 0, 0, 1, 0, 0, 0, 0, 1};
-        const std::uint32_t triangle[] = {0, 2, 1};
-        ASSERT_EQ(m_geometry->setVertices(corners, 3, Zizuz::PGeometry::PShape::kVertexFormatFloat3),
-                  Zizuz::ZE_RESULT_NO_ERROR);
-        ASSERT_EQ(m_geometry->setIndices(triangle, 3), Zizuz::ZE_RESULT_NO_ERROR);
-        PPhysicsMesh* mesh = make<PPhysicsMesh>(m_source);
-        mesh->m_shape = m_geometry;
-        mesh->m_transform.setTranslation(Vector3(20, 0, 0));
-        PPhysicsPlane* plane = make<PPhysicsPlane>(m_source);
-        plane->m_equationCoefficient = Zizuz::Math::Vector4(0, 1, 0, -50);
-        Zizuz::PTerrain::PTerrainDynamicMesh* terrain = make<Zizuz::PTerrain::PTerrainDynamicMesh>(m_source);
-        terrain->m_heightmap.m_width = 4;
-        terrain->m_heightmap.m_length = 4;
-        ASSERT_EQ(terrain->m_heightmap.m_samples.resize(16), Zizuz::ZE_RESULT_NO_ERROR);
-        for (std::uint16_t& sample : terrain->m_heightmap.m_samples) {
-            sample = 0;
-        }
-        PPhysicsHeightmap* heightmap = makeHeightmap(m_source);
-        ASSERT_NE(heightmap, nullptr);
-        heightmap->m_terrain = terrain;
-        heightmap->m_transform.setTranslation(Vector3(0, 0, 40));
-        PPhysicsTaperedCapsule* tapered = make<PPhysicsTaperedCapsule>(m_source);
-        tapered->m_upperRadiusArray[0] = 0.5f;
-        make<PPhysicsTaperedCylinder>(m_source)->m_height = 4.0f;
-
-        std::vector<PPhysicsRigidBody*> bodies;
-        for (int i = 0; i < 4; ++i) {
-            bodies.push_back(make<PPhysicsRigidBody>(m_source));
-            bodies.back()->m_model = m_model;
-            bodies.back()->m_material = material;
-            if (i > 0) {
-                bodies[i - 1]->m_next = bodies.back();
-            }
-        }
-        m_model->m_rigidBodies = bodies[0];
-        giveShapes(*bodies[0], {groundBox});
-        bodies[0]->m_initialPosition = Vector3(0, -0.5f, 0);
-        giveShapes(*bodies[1], {sphere, capsule, cylinder});
-        bodies[1]->m_rigidBodyType = ZE_RIGIDBODYTYPE_DYNAMIC;
-        bodies[1]->m_initialPosition = Vector3(0, 3, 0);
-        m_target = make<Zizuz::PWorldMatrix>(m_source);
-        bodies[1]->m_targetWorldMatrix = m_target;
-        giveShapes(*bodies[2], {mesh, plane, heightmap});
-        PPhysicsBox* looseBox = make<PPhysicsBox>(m_source);
-        giveShapes(*bodies[3], {looseBox});
-        bodies[3]->m_rigidBodyType = ZE_RIGIDBODYTYPE_DYNAMIC;
-        bodies[3]->m_enabled = false;
-        bodies[3]->m_initialPosition = Vector3(0, 10, 0);
+        const PhysicsClusterFixture fixture = buildPhysicsCluster(m_source);
+        ASSERT_TRUE(fixture.m_complete);
+        m_model = fixture.m_model;
     }
 
     std::unique_ptr<PCluster> load(ByteOrder order) {
@@ -179,10 +73,7 @@ protected:
     }
 
     PCluster m_source;
-    PPhysicsWorld* m_world = nullptr;
     PPhysicsModel* m_model = nullptr;
-    Zizuz::PGeometry::PShape* m_geometry = nullptr;
-    Zizuz::PWorldMatrix* m_target = nullptr;
 };
 
 bool inWorld(const PPhysicsWorld& world, const PPhysicsRigidBody& body) {
@@ -251,7 +142,7 @@ TEST_F(PhysicsClusters, WithoutTheInterfaceInitialisedLoadedWorldsKeepOnlyTheirL
 
 TEST_F(PhysicsClusters, ABodyThatCannotBeBuiltEndsItsWorldsBringUpButStaysEnabled) {
     // The first body's only shape is the plain shape: 23, and the world stops there.
-    PPhysicsShape* plain = make<PPhysicsShape>(m_source);
+    PPhysicsShape* plain = makeObject<PPhysicsShape>(m_source);
     m_model->m_rigidBodies->m_shapes.m_u.m_single = plain;
     std::unique_ptr<PCluster> loaded = load(ByteOrder::kLittle);
     ASSERT_EQ(loaded->runFixups(), Zizuz::ZE_RESULT_NO_ERROR) << "the pass answers 0 whatever happened";
