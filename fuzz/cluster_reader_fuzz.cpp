@@ -1,11 +1,15 @@
 // Fuzz target of the cluster reader: any bytes either load or fail with a
 // result, never crash, and leave nothing behind once the cluster goes. A
-// loaded cluster also goes through the passes that complete a load group.
+// loaded cluster also goes through the passes that complete a load group,
+// with the physics interface up, so that loaded physics worlds are built on
+// Bullet.
 #include <cstddef>
 #include <cstdint>
 
 #include "engine/core/cluster.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_interface.h"
+#include "engine/physics/utility_physics.h"
 #include "engine/serialization/asset_reference.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
@@ -27,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static QuietSink sink;
     static const bool started = [] {
         Zizuz::setTTYCallback(&sink);
+        Zizuz::PPhysics::getUtilityPhysics().initialize();
+        Zizuz::PPhysics::PPhysicsInterface& physics = Zizuz::PPhysics::getPhysicsInterface();
+        physics.m_initialized = Zizuz::PPhysics::PPhysicsInterfaceBullet::initialize(
+                                    &physics, Zizuz::PPhysics::PPhysicsInterfaceSettings{}) == Zizuz::ZE_RESULT_NO_ERROR;
         ZizuzTest::ensureClusterReading();
         ZizuzTest::ensureAssetClassesStarted();
         Zizuz::PAssetReference::initializeRegistryLock();

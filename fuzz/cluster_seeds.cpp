@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/cluster.h"
+#include "engine/physics/utility_physics.h"
+#include "tests/engine/physics/physics_cluster_fixture.h"
+#include "tools/cluster/object_graph_writer.h"
 #include "tests/tools/cluster/sample_clusters.h"
 
 namespace {
@@ -11,14 +15,30 @@ namespace {
 using ZizuzTools::ByteOrder;
 using ZizuzTools::ClusterWriter;
 
+void saveBytes(const std::string& directory, const std::string& name, ByteOrder order,
+               const std::vector<std::uint8_t>& bytes) {
+    std::string path = directory + "/" + name + (order == ByteOrder::kLittle ? "_little" : "_big") + ".cluster";
+    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+}
+
 void save(const std::string& directory, const std::string& name, const ClusterWriter& writer) {
     for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
-        std::string path = directory + "/" + name + (order == ByteOrder::kLittle ? "_little" : "_big") + ".cluster";
-        std::vector<std::uint8_t> bytes = writer.write(order);
-        if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
-            std::fwrite(bytes.data(), 1, bytes.size(), file);
-            std::fclose(file);
-        }
+        saveBytes(directory, name, order, writer.write(order));
+    }
+}
+
+// A physics world with every shape kind, written as a live object graph.
+void savePhysicsWorld(const std::string& directory) {
+    Zizuz::PCluster cluster;
+    if (!ZizuzTest::buildPhysicsCluster(cluster).m_complete) {
+        std::fprintf(stderr, "the physics world could not be built\n");
+        return;
+    }
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        saveBytes(directory, "physics_world", order, ZizuzTools::writeObjectGraph(cluster, order));
     }
 }
 
@@ -30,6 +50,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string directory = argv[1];
+    Zizuz::PPhysics::getUtilityPhysics().initialize();
     save(directory, "sample", ZizuzTest::makeSampleCluster());
     save(directory, "pointers", ZizuzTest::makeLargeCluster(4));
     save(directory, "pointers300", ZizuzTest::makeLargeCluster(300));
@@ -47,5 +68,6 @@ int main(int argc, char** argv) {
     save(directory, "gpu", gpu);
     save(directory, "exporting", ZizuzTest::makeExportingCluster());
     save(directory, "importing", ZizuzTest::makeImportingCluster());
+    savePhysicsWorld(directory);
     return 0;
 }
