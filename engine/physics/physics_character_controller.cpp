@@ -17,10 +17,11 @@
 #include "engine/physics/bullet_conversions.h"
 #include "engine/physics/bullet_objects.h"
 #include "engine/physics/physics_shape.h"
+#include "engine/physics/physics_targets.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/node.h"
 #include "engine/serialization/world_matrix.h"
-#include "framework/animation/node_matrices.h"
+#include "engine/physics/physics_class_layers.h"
 
 namespace Zizuz {
 namespace PPhysics {
@@ -42,14 +43,7 @@ Math::Vector3 rotateAbout(const Math::Vector3& v, const Math::Vector3& axis, flo
 }  // namespace
 
 Math::Matrix4 PPhysicsCharacterControllerBase::getTargetMatrix() const {
-    if (m_targetNode != nullptr) {
-        PMatrix4 world;
-        return computeNodeWorldMatrix(*m_targetNode, world).toMatrix4();
-    }
-    if (m_targetWorldMatrix != nullptr) {
-        return m_targetWorldMatrix->getMatrix().toMatrix4();
-    }
-    return Math::Matrix4::identity();
+    return PPhysics::getTargetMatrix(m_targetNode, m_targetWorldMatrix);
 }
 
 ZIZUZ_DEFINE_CLASS(PPhysicsCharacterControllerBase, PClassDescriptorAbstract, PBase,
@@ -112,9 +106,7 @@ void PPhysicsCharacterControllerBullet::computeOrientation(PScene::PNode* node, 
     const Math::Matrix4 frame = getTargetMatrix() * m_invGraphicsOffset.toMatrix4();
     up = Math::normalize(frame.getCol(1).getXYZ());
     if (node != nullptr && node != m_targetNode) {
-        PMatrix4 world;
-        const Math::Vector3 toward = computeNodeWorldMatrix(*node, world).toMatrix4().getTranslation() -
-                                     frame.getTranslation();
+        const Math::Vector3 toward = PPhysics::getTargetMatrix(node, nullptr).getTranslation() - frame.getTranslation();
         forward = toward - up * Math::dot(toward, up);
     } else {
         forward = -frame.getCol(2).getXYZ();
@@ -229,11 +221,7 @@ PResult PPhysicsCharacterControllerBullet::move(float timeStep, PScene::PNode* n
 void PPhysicsCharacterControllerBullet::setPosition(const Math::Vector3& position) {
     Math::Matrix4 base = getTargetMatrix();
     base.setTranslation(position);
-    if (m_targetNode != nullptr) {
-        m_targetNode->setWorldMatrix(PMatrix4(base));
-    } else if (m_targetWorldMatrix != nullptr) {
-        m_targetWorldMatrix->setMatrix(base);
-    }
+    writeTargetMatrix(m_targetNode, m_targetWorldMatrix, PMatrix4(base));
     warpToTarget();
 }
 
@@ -299,9 +287,7 @@ Math::Vector3 PPhysicsCharacterControllerBullet::getPosition() const {
     return m_ghostObject != nullptr ? fromBullet(m_ghostObject->getWorldTransform().getOrigin()) : Math::Vector3::zero();
 }
 
-ZIZUZ_DEFINE_CLASS(PPhysicsCharacterControllerBullet, PClassDescriptorAbstract, PPhysicsCharacterControllerBase,
-                   "PPhysicsCharacterControllerBullet")
-void PPhysicsCharacterControllerBullet::describeClass(PClassDescriptor*) {}
+ZIZUZ_PHYSICS_LAYER(PPhysicsCharacterControllerBullet, PClassDescriptorAbstract, PPhysicsCharacterControllerBase)
 
 PPhysicsCharacterController::~PPhysicsCharacterController() {
     if (m_world != nullptr) {
@@ -309,9 +295,7 @@ PPhysicsCharacterController::~PPhysicsCharacterController() {
     }
 }
 
-ZIZUZ_DEFINE_CLASS(PPhysicsCharacterController, PClassDescriptorConcrete, PPhysicsCharacterControllerBullet,
-                   "PPhysicsCharacterController")
-void PPhysicsCharacterController::describeClass(PClassDescriptor*) {}
+ZIZUZ_PHYSICS_LAYER(PPhysicsCharacterController, PClassDescriptorConcrete, PPhysicsCharacterControllerBullet)
 
 }  // namespace PPhysics
 }  // namespace Zizuz

@@ -22,6 +22,7 @@
 #include "engine/physics/physics_script_handler.h"
 #include "engine/physics/physics_world.h"
 #include "engine/serialization/cluster_format.h"
+#include "engine/physics/physics_class_layers.h"
 
 namespace Zizuz {
 namespace PPhysics {
@@ -210,13 +211,9 @@ void PPhysicsInterfaceBullet::queueRecordedScriptCalls() {
     }
 }
 
-ZIZUZ_DEFINE_CLASS(PPhysicsInterfaceBase, PClassDescriptorAbstract, PBase, "PPhysicsInterfaceBase")
-void PPhysicsInterfaceBase::describeClass(PClassDescriptor*) {}
-ZIZUZ_DEFINE_CLASS(PPhysicsInterfaceBullet, PClassDescriptorAbstract, PPhysicsInterfaceBase,
-                   "PPhysicsInterfaceBullet")
-void PPhysicsInterfaceBullet::describeClass(PClassDescriptor*) {}
-ZIZUZ_DEFINE_CLASS(PPhysicsInterface, PClassDescriptorAbstract, PPhysicsInterfaceBullet, "PPhysicsInterface")
-void PPhysicsInterface::describeClass(PClassDescriptor*) {}
+ZIZUZ_PHYSICS_LAYER(PPhysicsInterfaceBase, PClassDescriptorAbstract, PBase)
+ZIZUZ_PHYSICS_LAYER(PPhysicsInterfaceBullet, PClassDescriptorAbstract, PPhysicsInterfaceBase)
+ZIZUZ_PHYSICS_LAYER(PPhysicsInterface, PClassDescriptorAbstract, PPhysicsInterfaceBullet)
 
 PPhysicsInterface& getPhysicsInterface() {
     static PPhysicsInterface physics;

@@ -20,6 +20,7 @@
 #include "engine/physics/bullet_objects.h"
 #include "engine/physics/physics_rigid_body.h"
 #include "engine/terrain/terrain_dynamic_mesh.h"
+#include "engine/physics/physics_class_layers.h"
 
 namespace Zizuz {
 namespace PPhysics {
@@ -200,10 +201,8 @@ ZIZUZ_DEFINE_CLASS(PPhysicsMeshBase, PClassDescriptorAbstract, PPhysicsShape, "P
 void PPhysicsMeshBase::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PPhysicsMeshBase, m_shape, kHidden);
 }
-ZIZUZ_DEFINE_CLASS(PPhysicsMeshBullet, PClassDescriptorAbstract, PPhysicsMeshBase, "PPhysicsMeshBullet")
-void PPhysicsMeshBullet::describeClass(PClassDescriptor*) {}
-ZIZUZ_DEFINE_CLASS(PPhysicsMesh, PClassDescriptorConcrete, PPhysicsMeshBullet, "PPhysicsMesh")
-void PPhysicsMesh::describeClass(PClassDescriptor*) {}
+ZIZUZ_PHYSICS_LAYER(PPhysicsMeshBullet, PClassDescriptorAbstract, PPhysicsMeshBase)
+ZIZUZ_PHYSICS_LAYER(PPhysicsMesh, PClassDescriptorConcrete, PPhysicsMeshBullet)
 
 // Heightmap.
 
@@ -291,9 +290,7 @@ ZIZUZ_DEFINE_CLASS(PPhysicsHeightmapBase, PClassDescriptorAbstract, PPhysicsShap
 void PPhysicsHeightmapBase::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PPhysicsHeightmapBase, m_terrain, kHidden);
 }
-ZIZUZ_DEFINE_CLASS(PPhysicsHeightmapBullet, PClassDescriptorAbstract, PPhysicsHeightmapBase,
-                   "PPhysicsHeightmapBullet")
-void PPhysicsHeightmapBullet::describeClass(PClassDescriptor*) {}
+ZIZUZ_PHYSICS_LAYER(PPhysicsHeightmapBullet, PClassDescriptorAbstract, PPhysicsHeightmapBase)
 ZIZUZ_DEFINE_CLASS(PPhysicsHeightmap, PClassDescriptorWithoutDefaultConstructor, PPhysicsHeightmapBullet,
                    "PPhysicsHeightmap", &buildHeightmapOverDefaultTerrain)
 void PPhysicsHeightmap::describeClass(PClassDescriptor*) {}

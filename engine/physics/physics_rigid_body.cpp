@@ -19,10 +19,11 @@
 #include "engine/physics/physics_material.h"
 #include "engine/physics/physics_model.h"
 #include "engine/physics/physics_shape.h"
+#include "engine/physics/physics_targets.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/node.h"
 #include "engine/serialization/world_matrix.h"
-#include "framework/animation/node_matrices.h"
+#include "engine/physics/physics_class_layers.h"
 
 namespace Zizuz {
 namespace PPhysics {
@@ -82,14 +83,7 @@ Math::Vector3 columnLengths(const Math::Matrix4& m) {
 // The data layer.
 
 Math::Matrix4 PPhysicsRigidBodyBase::getTargetMatrix() const {
-    if (m_targetNode != nullptr) {
-        PMatrix4 world;
-        return computeNodeWorldMatrix(*m_targetNode, world).toMatrix4();
-    }
-    if (m_targetWorldMatrix != nullptr) {
-        return m_targetWorldMatrix->getMatrix().toMatrix4();
-    }
-    return Math::Matrix4::identity();
+    return PPhysics::getTargetMatrix(m_targetNode, m_targetWorldMatrix);
 }
 
 PPhysicsWorld* PPhysicsRigidBodyBase::getWorld() const {
@@ -395,11 +389,7 @@ PResult PPhysicsRigidBodyBullet::writeInitialTransform() {
     if (m_targetWorldMatrix == nullptr) {
         return ZE_RESULT_INSUFFICIENT_INFORMATION;
     }
-    if (m_targetNode != nullptr) {
-        m_targetNode->setWorldMatrix(m_initialTransform);
-    } else {
-        m_targetWorldMatrix->setMatrix(m_initialTransform);
-    }
+    writeTargetMatrix(m_targetNode, m_targetWorldMatrix, m_initialTransform);
     return ZE_RESULT_NO_ERROR;
 }
 
@@ -470,9 +460,7 @@ void PPhysicsRigidBodyBullet::setMassFrameTransform(const Math::Matrix4& massFra
     m_massFrameTransform = PMatrix4x3(massFrame);
 }
 
-ZIZUZ_DEFINE_CLASS(PPhysicsRigidBodyBullet, PClassDescriptorAbstract, PPhysicsRigidBodyBase,
-                   "PPhysicsRigidBodyBullet")
-void PPhysicsRigidBodyBullet::describeClass(PClassDescriptor*) {}
+ZIZUZ_PHYSICS_LAYER(PPhysicsRigidBodyBullet, PClassDescriptorAbstract, PPhysicsRigidBodyBase)
 
 // The public class.
 

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "engine/core/class_descriptor.h"
-#include "engine/core/log.h"
 #include "engine/core/scripting/async_process.h"
 #include "engine/core/scripting/scheduler.h"
 #include "engine/core/scripting/script.h"
@@ -15,15 +14,6 @@
 
 namespace Zizuz {
 namespace PPhysics {
-
-namespace {
-
-const char* scriptNameOrUnknown(const PScripting::PScript& script) {
-    const char* name = script.m_sourceName.c_str();
-    return name != nullptr && name[0] != '\0' ? name : "UNKNOWN";
-}
-
-}  // namespace
 
 const PScripting::PScriptCallbackHandler* getContactScriptHandler(const PTypedObject& object) {
     if (object.m_object == nullptr || object.m_classDescriptor == nullptr) {
@@ -51,22 +41,16 @@ void dispatchContactToScript(const PTypedObject& object, const PPhysicsCallbackD
     if (script == nullptr || scheduler == nullptr) {
         return;
     }
-    const char* entryPoint = handler->m_entryPoint.c_str();
-    if (entryPoint == nullptr || entryPoint[0] == '\0') {
-        logPrintf(1, "No entry point declared for script '%s'", scriptNameOrUnknown(*script));
-        return;
-    }
-    if (PScripting::findName(script->m_functionNames, entryPoint) < 0) {
-        logPrintf(1, "Unable to find entryPoint '%s' in script '%s'", entryPoint, scriptNameOrUnknown(*script));
+    const char* entryPoint = handler->findListedEntryPoint(*script);
+    if (entryPoint == nullptr) {
         return;
     }
     PClassDescriptor* recordClass = PPhysicsCallbackData::getStaticClassDescriptor();
-    void* room = PScripting::allocateEventData(scheduler->getAsyncProcessBuffer(), recordClass->m_size + 16);
+    void* room = PScripting::allocateEventDataFor(scheduler->getAsyncProcessBuffer(), *recordClass);
     if (room == nullptr) {
         return;
     }
-    const auto address = (reinterpret_cast<std::uintptr_t>(room) + 15) & ~std::uintptr_t{15};
-    auto* record = ::new (reinterpret_cast<void*>(address)) PPhysicsCallbackData();
+    auto* record = ::new (room) PPhysicsCallbackData();
     record->m_collisionObjectA = data.m_collisionObjectA;
     record->m_collisionObjectB = data.m_collisionObjectB;
     record->m_impactPosition = data.m_impactPosition;

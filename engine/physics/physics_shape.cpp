@@ -21,6 +21,7 @@
 #include "engine/physics/physics_material.h"
 #include "engine/physics/physics_rigid_body.h"
 #include "engine/physics/physics_shapes.h"
+#include "engine/physics/physics_class_layers.h"
 
 namespace Zizuz {
 namespace PPhysics {
@@ -127,11 +128,9 @@ void PPhysicsShapeBase::describeClass(PClassDescriptor* descriptor) {
                                        ZIZUZ_OFFSET_OF(PPhysicsShapeBase, m_type), kHidden, 0);
 }
 
-ZIZUZ_DEFINE_CLASS(PPhysicsShapeBullet, PClassDescriptorAbstract, PPhysicsShapeBase, "PPhysicsShapeBullet")
-void PPhysicsShapeBullet::describeClass(PClassDescriptor*) {}
+ZIZUZ_PHYSICS_LAYER(PPhysicsShapeBullet, PClassDescriptorAbstract, PPhysicsShapeBase)
 
-ZIZUZ_DEFINE_CLASS(PPhysicsShape, PClassDescriptorConcrete, PPhysicsShapeBullet, "PPhysicsShape")
-void PPhysicsShape::describeClass(PClassDescriptor*) {}
+ZIZUZ_PHYSICS_LAYER(PPhysicsShape, PClassDescriptorConcrete, PPhysicsShapeBullet)
 
 // Sphere.
 
@@ -160,10 +159,8 @@ ZIZUZ_DEFINE_CLASS(PPhysicsSphereBase, PClassDescriptorAbstract, PPhysicsShape, 
 void PPhysicsSphereBase::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PPhysicsSphereBase, m_radius, kHidden);
 }
-ZIZUZ_DEFINE_CLASS(PPhysicsSphereBullet, PClassDescriptorAbstract, PPhysicsSphereBase, "PPhysicsSphereBullet")
-void PPhysicsSphereBullet::describeClass(PClassDescriptor*) {}
-ZIZUZ_DEFINE_CLASS(PPhysicsSphere, PClassDescriptorConcrete, PPhysicsSphereBullet, "PPhysicsSphere")
-void PPhysicsSphere::describeClass(PClassDescriptor*) {}
+ZIZUZ_PHYSICS_LAYER(PPhysicsSphereBullet, PClassDescriptorAbstract, PPhysicsSphereBase)
+ZIZUZ_PHYSICS_LAYER(PPhysicsSphere, PClassDescriptorConcrete, PPhysicsSphereBullet)
 
 // Box.
 
@@ -195,10 +192,8 @@ ZIZUZ_DEFINE_CLASS(PPhysicsBoxBase, PClassDescriptorAbstract, PPhysicsShape, "PP
 void PPhysicsBoxBase::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PPhysicsBoxBase, m_halfExtents, kHidden);
 }
-ZIZUZ_DEFINE_CLASS(PPhysicsBoxBullet, PClassDescriptorAbstract, PPhysicsBoxBase, "PPhysicsBoxBullet")
-void PPhysicsBoxBullet::describeClass(PClassDescriptor*) {}
-ZIZUZ_DEFINE_CLASS(PPhysicsBox, PClassDescriptorConcrete, PPhysicsBoxBullet, "PPhysicsBox")
-void PPhysicsBox::describeClass(PClassDescriptor*) {}
+ZIZUZ_PHYSICS_LAYER(PPhysicsBoxBullet, PClassDescriptorAbstract, PPhysicsBoxBase)
+ZIZUZ_PHYSICS_LAYER(PPhysicsBox, PClassDescriptorConcrete, PPhysicsBoxBullet)
 
 // Cylinder: only the first radius counts.
 
@@ -232,10 +227,8 @@ void PPhysicsCylinderBase::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PPhysicsCylinderBase, m_radiusArray, 0);
     ZIZUZ_DATA_MEMBER(PPhysicsCylinderBase, m_height, kHidden);
 }
-ZIZUZ_DEFINE_CLASS(PPhysicsCylinderBullet, PClassDescriptorAbstract, PPhysicsCylinderBase, "PPhysicsCylinderBullet")
-void PPhysicsCylinderBullet::describeClass(PClassDescriptor*) {}
-ZIZUZ_DEFINE_CLASS(PPhysicsCylinder, PClassDescriptorConcrete, PPhysicsCylinderBullet, "PPhysicsCylinder")
-void PPhysicsCylinder::describeClass(PClassDescriptor*) {}
+ZIZUZ_PHYSICS_LAYER(PPhysicsCylinderBullet, PClassDescriptorAbstract, PPhysicsCylinderBase)
+ZIZUZ_PHYSICS_LAYER(PPhysicsCylinder, PClassDescriptorConcrete, PPhysicsCylinderBullet)
 
 // Capsule: its own Bullet capsule beside the cylinder slot it inherits;
 // scaling is left to the body.
@@ -270,10 +263,8 @@ void PPhysicsCapsuleBase::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PPhysicsCapsuleBase, m_radiusArray, 0);
     ZIZUZ_DATA_MEMBER(PPhysicsCapsuleBase, m_height, kHidden);
 }
-ZIZUZ_DEFINE_CLASS(PPhysicsCapsuleBullet, PClassDescriptorAbstract, PPhysicsCapsuleBase, "PPhysicsCapsuleBullet")
-void PPhysicsCapsuleBullet::describeClass(PClassDescriptor*) {}
-ZIZUZ_DEFINE_CLASS(PPhysicsCapsule, PClassDescriptorConcrete, PPhysicsCapsuleBullet, "PPhysicsCapsule")
-void PPhysicsCapsule::describeClass(PClassDescriptor*) {}
+ZIZUZ_PHYSICS_LAYER(PPhysicsCapsuleBullet, PClassDescriptorAbstract, PPhysicsCapsuleBase)
+ZIZUZ_PHYSICS_LAYER(PPhysicsCapsule, PClassDescriptorConcrete, PPhysicsCapsuleBullet)
 
 // Plane: never current, never scaled by itself, never on a dynamic body.
 
@@ -313,10 +304,8 @@ ZIZUZ_DEFINE_CLASS(PPhysicsPlaneBase, PClassDescriptorAbstract, PPhysicsShape, "
 void PPhysicsPlaneBase::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PPhysicsPlaneBase, m_equationCoefficient, kHidden);
 }
-ZIZUZ_DEFINE_CLASS(PPhysicsPlaneBullet, PClassDescriptorAbstract, PPhysicsPlaneBase, "PPhysicsPlaneBullet")
-void PPhysicsPlaneBullet::describeClass(PClassDescriptor*) {}
-ZIZUZ_DEFINE_CLASS(PPhysicsPlane, PClassDescriptorConcrete, PPhysicsPlaneBullet, "PPhysicsPlane")
-void PPhysicsPlane::describeClass(PClassDescriptor*) {}
+ZIZUZ_PHYSICS_LAYER(PPhysicsPlaneBullet, PClassDescriptorAbstract, PPhysicsPlaneBase)
+ZIZUZ_PHYSICS_LAYER(PPhysicsPlane, PClassDescriptorConcrete, PPhysicsPlaneBullet)
 
 // Tapered shapes: data only.
 

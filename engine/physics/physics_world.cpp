@@ -17,6 +17,7 @@
 #include "engine/physics/physics_interface.h"
 #include "engine/physics/physics_model.h"
 #include "engine/scene/live_objects.h"
+#include "engine/physics/physics_class_layers.h"
 
 namespace Zizuz {
 namespace PPhysics {
@@ -301,8 +302,7 @@ void PPhysicsWorldBase::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PPhysicsWorldBase, m_kinematicRigidBodies, kHidden);
 }
 
-ZIZUZ_DEFINE_CLASS(PPhysicsWorldBullet, PClassDescriptorAbstract, PPhysicsWorldBase, "PPhysicsWorldBullet")
-void PPhysicsWorldBullet::describeClass(PClassDescriptor*) {}
+ZIZUZ_PHYSICS_LAYER(PPhysicsWorldBullet, PClassDescriptorAbstract, PPhysicsWorldBase)
 
 ::Zizuz::PClassDescriptor* PPhysicsWorld::getStaticClassDescriptor() {
     static PStaticClassRegistration<PPhysicsWorldClassDescriptor, PPhysicsWorld, PPhysicsWorldBullet> registration(

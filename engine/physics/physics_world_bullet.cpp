@@ -19,6 +19,7 @@
 #include "engine/physics/physics_character_controller.h"
 #include "engine/physics/physics_interface.h"
 #include "engine/physics/physics_shape.h"
+#include "engine/physics/physics_targets.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/node.h"
 #include "engine/serialization/world_matrix.h"
@@ -159,12 +160,8 @@ PResult PPhysicsWorld::update() {
     waitForPendingStep();
     for (PPhysicsCharacterControllerBase* base = m_characterControllers; base != nullptr; base = base->m_next) {
         auto& controller = static_cast<PPhysicsCharacterController&>(*base);
-        const PMatrix4 world(controller.m_currentWorldMatrix);
-        if (controller.m_targetNode != nullptr) {
-            controller.m_targetNode->setWorldMatrix(world);
-        } else if (controller.m_targetWorldMatrix != nullptr) {
-            controller.m_targetWorldMatrix->setMatrix(world);
-        }
+        writeTargetMatrix(controller.m_targetNode, controller.m_targetWorldMatrix,
+                          PMatrix4(controller.m_currentWorldMatrix));
     }
     const btCollisionObjectArray& objects = m_bulletWorld->getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
@@ -187,12 +184,7 @@ PResult PPhysicsWorld::update() {
         const Math::Matrix3 initialRotation(Math::normalize(body.m_initialOrientation));
         const Math::Matrix4 initial = body.m_initialTransform.toMatrix4();
         const Math::Matrix3 basis = rotation * Math::transpose(initialRotation) * initial.getUpper3x3();
-        const PMatrix4 world(Math::Matrix4(basis, fromBullet(origin)));
-        if (body.m_targetNode != nullptr) {
-            body.m_targetNode->setWorldMatrix(world);
-        } else {
-            body.m_targetWorldMatrix->setMatrix(world);
-        }
+        writeTargetMatrix(body.m_targetNode, body.m_targetWorldMatrix, PMatrix4(Math::Matrix4(basis, fromBullet(origin))));
     }
     return ZE_RESULT_NO_ERROR;
 }

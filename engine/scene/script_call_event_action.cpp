@@ -40,15 +40,11 @@ void PScriptCallEventAction::triggerEvent(const PEventData& event) {
         logPrintf(3, "No entry point for script %s to handle event %s\n", script->sourceName(), name);
         return;
     }
-    const PClassDescriptor* type = event.m_eventType;
-    std::uint32_t alignment = type->m_alignment != 0 ? type->m_alignment : 1;
-    void* room = PScripting::allocateEventData(scheduler->getAsyncProcessBuffer(), type->m_size + alignment);
-    if (room == nullptr) {
+    void* aligned = PScripting::allocateEventDataFor(scheduler->getAsyncProcessBuffer(), *event.m_eventType);
+    if (aligned == nullptr) {
         logPrintf(3, "Cannot allocate memory for event data in scheduler's async ring buffer; script will not run.\n");
         return;
     }
-    auto address = reinterpret_cast<std::uintptr_t>(room);
-    void* aligned = reinterpret_cast<void*>((address + alignment - 1) & ~std::uintptr_t{alignment - 1});
     PEventData* copy = event.constructInPlace(aligned);
     if (copy == nullptr) {
         logPrintf(3, "Error constructing object when handling event %s with script %s; script will not run.\n", name,

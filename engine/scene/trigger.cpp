@@ -26,23 +26,6 @@ namespace {
 const Math::Vector3 kTriggerMin(-0.5f, -0.5f, -0.5f);
 const Math::Vector3 kTriggerMax(0.5f, 0.5f, 0.5f);
 
-const char* scriptNameOrUnknown(const PScripting::PScript& script) {
-    const char* name = script.m_sourceName.c_str();
-    return name != nullptr && name[0] != '\0' ? name : "UNKNOWN";
-}
-
-// Room for one object of the class in the scheduler's ring, at the first
-// address the class's alignment allows; null when the ring has none.
-void* allocateAligned(PScripting::PScheduler& scheduler, const PClassDescriptor& type) {
-    const std::uint32_t alignment = type.m_alignment != 0 ? type.m_alignment : 1;
-    void* room = PScripting::allocateEventData(scheduler.getAsyncProcessBuffer(), type.m_size + alignment);
-    if (room == nullptr) {
-        return nullptr;
-    }
-    const auto address = reinterpret_cast<std::uintptr_t>(room);
-    return reinterpret_cast<void*>((address + alignment - 1) & ~std::uintptr_t{alignment - 1});
-}
-
 }  // namespace
 
 PQuarryTestRecord buildQuarryTestRecord(PQuarryComponent& quarry) {
@@ -120,18 +103,13 @@ void PTrigger::callReceiver(PTriggerReceiverComponent& receiver, PQuarryComponen
                   "callbacks.\n");
         return;
     }
-    const char* entryPoint = handler.m_entryPoint.c_str();
-    if (entryPoint == nullptr || entryPoint[0] == '\0') {
-        logPrintf(1, "No entry point declared for script '%s'", scriptNameOrUnknown(*script));
-        return;
-    }
-    if (PScripting::findName(script->m_functionNames, entryPoint) < 0) {
-        logPrintf(1, "Unable to find entryPoint '%s' in script '%s'", entryPoint, scriptNameOrUnknown(*script));
+    const char* entryPoint = handler.findListedEntryPoint(*script);
+    if (entryPoint == nullptr) {
         return;
     }
     PClassDescriptor* recordClass = PTriggerReceiverTypeCallbackData::getStaticClassDescriptor();
     PTriggerReceiverTypeCallbackData* data = nullptr;
-    if (void* room = allocateAligned(*scheduler, *recordClass)) {
+    if (void* room = PScripting::allocateEventDataFor(scheduler->getAsyncProcessBuffer(), *recordClass)) {
         data = ::new (room) PTriggerReceiverTypeCallbackData();
         data->m_triggerReceiverComponent =
             PTypedObject(&receiver, const_cast<PClassDescriptor*>(&receiver.getComponentType()));

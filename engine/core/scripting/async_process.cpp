@@ -255,5 +255,15 @@ void* allocateEventData(PAsyncProcessBuffer* buffer, std::uint32_t size) {
     return header + sizeof(PAsyncProcessHeader);
 }
 
+void* allocateEventDataFor(PAsyncProcessBuffer* buffer, const PClassDescriptor& type) {
+    const std::uint32_t alignment = type.m_alignment != 0 ? type.m_alignment : 1;
+    void* room = allocateEventData(buffer, type.m_size + alignment);
+    if (room == nullptr) {
+        return nullptr;
+    }
+    const auto address = reinterpret_cast<std::uintptr_t>(room);
+    return reinterpret_cast<void*>((address + alignment - 1) & ~std::uintptr_t{alignment - 1});
+}
+
 }  // namespace PScripting
 }  // namespace Zizuz

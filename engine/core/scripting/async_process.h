@@ -127,6 +127,9 @@ public:
 // through the frame after the current one; the address behind the header, or
 // null when the ring has no room (or no storage).
 void* allocateEventData(PAsyncProcessBuffer* buffer, std::uint32_t size);
+// The same for one object of the class, at the first address its alignment
+// allows; the object is not constructed.
+void* allocateEventDataFor(PAsyncProcessBuffer* buffer, const PClassDescriptor& type);
 
 }  // namespace PScripting
 }  // namespace Zizuz

@@ -5,6 +5,7 @@
 
 #include "engine/core/class_descriptor.h"
 #include "engine/core/data_member_registration.h"
+#include "engine/core/log.h"
 #include "engine/core/scripting/script.h"
 
 namespace Zizuz {
@@ -48,6 +49,21 @@ PScript* PScriptCallbackHandler::getScript() const {
 lua_State* PScriptCallbackHandler::getScriptContext() const {
     const PScriptSupplier* supplier = supplierFor(m_handler);
     return supplier != nullptr ? supplier->m_getScriptContext(m_handler.m_object) : nullptr;
+}
+
+const char* PScriptCallbackHandler::findListedEntryPoint(const PScript& script) const {
+    const char* name = script.m_sourceName.c_str();
+    const char* scriptName = name != nullptr && name[0] != '\0' ? name : "UNKNOWN";
+    const char* entryPoint = m_entryPoint.c_str();
+    if (entryPoint == nullptr || entryPoint[0] == '\0') {
+        logPrintf(1, "No entry point declared for script '%s'", scriptName);
+        return nullptr;
+    }
+    if (findName(script.m_functionNames, entryPoint) < 0) {
+        logPrintf(1, "Unable to find entryPoint '%s' in script '%s'", entryPoint, scriptName);
+        return nullptr;
+    }
+    return entryPoint;
 }
 
 void setScriptSupplier(const PScriptSupplier* supplier) {

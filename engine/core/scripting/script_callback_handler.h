@@ -28,6 +28,10 @@ class PScriptCallbackHandler : public PBase {
     PScript* getScript() const;
     // The private context the handler's class supplies; null for anything else.
     lua_State* getScriptContext() const;
+    // The entry point when the script lists it; null, after a level-1 line
+    // naming the script ("UNKNOWN" without a name), when the name is empty or
+    // the script does not have it.
+    const char* findListedEntryPoint(const PScript& script) const;
 
     PString m_entryPoint;
     PTypedObject m_handler{nullptr, getPBaseClassDescriptor()};
