@@ -166,6 +166,29 @@ TEST_F(CharacterController, ItPushesARestingDynamicBoxAlongTheNormal) {
     EXPECT_GT(crate.m_target.getMatrix().getTranslation().getZ(), 3.05f) << "pushed away along +z";
 }
 
+// A dynamic body without inverse mass or inertia takes no impulse and the
+// push is reported with a zero amount, never a division by zero.
+TEST_F(CharacterController, ABodyWithoutInverseMassIsReportedWithAZeroAmount) {
+    TestBox& anchored = m_scene.addBox(Vector3(0.5f, 0.5f, 0.5f), Vector3(0, 0.5f, 3), ZE_RIGIDBODYTYPE_DYNAMIC, 0.0f);
+    ASSERT_EQ(anchored.m_body.m_bulletBody->getInvMass(), 0.0f);
+    ASSERT_FALSE(anchored.m_body.m_bulletBody->isStaticOrKinematicObject());
+    struct Pushes {
+        static void record(PPhysicsCallbackData& data, void* user) {
+            static_cast<Pushes*>(user)->m_amounts.push_back(data.m_amount);
+        }
+        std::vector<float> m_amounts;
+    } pushes;
+    m_character.m_contactCallback = &Pushes::record;
+    m_character.m_contactCallbackData = &pushes;
+    enter();
+    walk(90);
+    ASSERT_FALSE(pushes.m_amounts.empty());
+    for (float amount : pushes.m_amounts) {
+        EXPECT_EQ(amount, 0.0f);
+    }
+    expectNear(anchored.m_body.getLinearVelocity(), Vector3(0, 0, 0));
+}
+
 TEST_F(CharacterController, StandingStillItDoesNotKeepSliding) {
     enter();
     walk(30);

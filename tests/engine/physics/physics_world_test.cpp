@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
@@ -112,6 +113,25 @@ TEST(PhysicsWorld, RequestingAStepWhileOneIsPendingWaitsForItFirst) {
     ASSERT_EQ(Zizuz::PPhysics::beginOverlappedPhysicsFrame(scene.m_world), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(scene.m_world.m_simulationPending, 0);
     EXPECT_LT(targetPosition(crate).getY(), 3.0f);
+}
+
+// Whatever touches the Bullet world while a step may be running waits for it first.
+TEST(PhysicsWorld, QueuedCastsKinematicPushesAndReleaseWaitForAPendingStep) {
+    auto scene = std::make_unique<TestWorld>();
+    scene->addBox(Vector3(0.5f, 0.5f, 0.5f), Vector3(0, 3, 0), ZE_RIGIDBODYTYPE_DYNAMIC);
+    ASSERT_EQ(Zizuz::PPhysics::endOverlappedPhysicsFrame(scene->m_world, 1.0f / 60.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(scene->m_world.addAsyncRaycastFromScriptWithCollisionGroup(Vector3(0, 9, 0), Vector3(0, -9, 0),
+                                                                        PCollisionGroup::ZE_COLLISIONGROUP_ALL),
+              0);
+    EXPECT_EQ(scene->m_world.m_simulationPending, 0);
+    ASSERT_EQ(Zizuz::PPhysics::endOverlappedPhysicsFrame(scene->m_world, 1.0f / 60.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(scene->m_world.updateKinematicRigidBodies(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(scene->m_world.m_simulationPending, 0);
+    ASSERT_EQ(Zizuz::PPhysics::endOverlappedPhysicsFrame(scene->m_world, 1.0f / 60.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    // Released with a step in flight: the release waits, the thread never sees a freed world.
+    scene.reset();
+    TestWorld next;
+    next.step(1);
 }
 
 TEST(PhysicsWorld, BoundsThatAreNotFiniteOrInvertedAreRefusedBeforeBullet) {
