@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,13 +13,9 @@
 
 #include "engine/core/cluster.h"
 #include "engine/core/cluster_iterator.h"
-#include "engine/core/instance_list.h"
-#include "engine/core/memory_base.h"
-#include "engine/geometry/shape.h"
 #include "engine/physics/physics_mesh.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
-#include "engine/terrain/terrain_dynamic_mesh.h"
 #include "tests/engine/physics/physics_cluster_fixture.h"
 #include "tests/engine/physics/physics_test_support.h"
 #include "tools/cluster/cluster_dump.h"
@@ -31,7 +26,6 @@ namespace {
 using namespace ZizuzTest;
 using Zizuz::Math::Vector3;
 using Zizuz::PCluster;
-using Zizuz::PClassDescriptor;
 using ZizuzTools::ByteOrder;
 using namespace Zizuz::PPhysics;
 
