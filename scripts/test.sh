@@ -1,18 +1,32 @@
 #!/usr/bin/env bash
-# Installs what is needed, configures, builds and runs every test.
+# Installs what is needed, then builds and runs every test in both
+# configurations: the sanitizer build (the system allocator behind the engine
+# heap) and the plain build with the engine's own heap, which players run.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-configure
-cmake --build "$build_dir" -j "$jobs"
+plain_dir="${KORVANE_PLAIN_BUILD_DIR:-$root/build-plain}"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-ctest_args=(--test-dir "$build_dir" -j "$jobs" --output-on-failure --timeout 600)
-if [ "${CI:-}" = "true" ]; then
-  ctest_args+=(--no-tests=error)
-fi
-ctest "${ctest_args[@]}" "$@"
+
+# run_suite <folder> <sanitizers> [ctest arguments]
+run_suite() {
+  local dir="$1" sanitize="$2"
+  shift 2
+  configure_in "$dir" "$sanitize"
+  cmake --build "$dir" -j "$jobs"
+  local ctest_args=(--test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600)
+  if [ "${CI:-}" = "true" ]; then
+    ctest_args+=(--no-tests=error)
+  fi
+  ctest "${ctest_args[@]}" "$@"
+}
+
+echo "== sanitizer build ($build_dir)"
+run_suite "$build_dir" "address,undefined" "$@"
+echo "== plain build with the engine heap ($plain_dir)"
+run_suite "$plain_dir" "" "$@"
 
 # The cluster reader's fuzz target: a small clang build of it alone, run
 # briefly over the writer's seeds (and what earlier runs here added to them).

@@ -12,6 +12,7 @@
 #include "tests/engine/core/heap_anchor.h"
 #include "tests/engine/core/heap_exhaustion.h"
 #include "tests/engine/core/reflection_test_classes.h"
+#include "tests/engine/core/borrowed_text.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ protected:
         loaded->m_parent = parent;
         loaded->m_size = parent->m_size;
         loaded->m_nameAsString.m_buffer =
-            reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(name) | Zizuz::PString::kBorrowedBit);
+            ZizuzTest::borrowed(name);
         EXPECT_EQ(classes->fixupInstances(list, nullptr, nullptr), Zizuz::ZE_RESULT_NO_ERROR);
         return loaded;
     }
@@ -205,7 +206,7 @@ protected:
         member->m_type = type;
         member->m_flags = 0;
         member->m_nameAsString.m_buffer =
-            reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(name) | Zizuz::PString::kBorrowedBit);
+            ZizuzTest::borrowed(name);
     }
 
     PCluster m_cluster;

@@ -1,4 +1,6 @@
 // A log sink for tests: installs itself for its lifetime and keeps every line.
+// The engine heap is set up before the sink goes in, so the arena's start-up
+// line never lands among a test's lines and they read the same with either heap.
 #pragma once
 
 #include <cstdint>
@@ -7,12 +9,13 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 
 namespace ZizuzTest {
 
 class RecordingSink : public Zizuz::PTTYCallback {
 public:
-    RecordingSink() : m_previous(Zizuz::setTTYCallback(this)) {}
+    RecordingSink() : m_previous((setUpHeap(), Zizuz::setTTYCallback(this))) {}
     ~RecordingSink() override { Zizuz::setTTYCallback(m_previous); }
 
     // Messages of this level are filtered out before formatting.
@@ -41,6 +44,8 @@ public:
     }
 
 private:
+    static void setUpHeap() { FreeMem(AllocMem(16)); }
+
     Zizuz::PTTYCallback* m_previous;
     std::uint32_t m_disabledLevel = 0xFFFFFFFF;
     std::mutex m_lock;
