@@ -133,6 +133,29 @@ TEST_F(ClassDescriptorDynamic, AClassLivesInTheTypeTreeUntilItIsDestroyed) {
     EXPECT_EQ(Zizuz::PType::findType("PTestTreeResident"), nullptr);
 }
 
+// The cluster deletes its classes front first, and the last class registered
+// is at the front: here the embedded class goes before the class holding it,
+// whose member removals then must not lay out a member of the deleted type.
+TEST_F(ClassDescriptorDynamic, AClassHoldingAnotherClassOfTheClusterGoesAfterIt) {
+    HeapAnchor heap;
+    {
+        PCluster cluster;
+        auto* holder = new PClassDescriptorDynamic(&cluster, "PTestHolder", PTestBox::getStaticClassDescriptor());
+        PClassDescriptor::registerInNamespace(holder);
+        auto* held = new PClassDescriptorDynamic(&cluster, "PTestHeld", PTestBox::getStaticClassDescriptor());
+        PClassDescriptor::registerInNamespace(held);
+        ASSERT_EQ(cluster.m_classes.first(), held);
+        ASSERT_NE(PClassDescriptorDynamic::createDataMember(held, "m_weight", PTypeOf<double>::get(), 0, nullptr), nullptr);
+        ASSERT_NE(PClassDescriptorDynamic::createDataMember(holder, "m_count", PTypeOf<std::uint32_t>::get(), 0, nullptr),
+                  nullptr);
+        ASSERT_NE(PClassDescriptorDynamic::createDataMember(holder, "m_held", held, 0, nullptr), nullptr);
+        ASSERT_NE(PClassDescriptorDynamic::createDataMember(holder, "m_last", held, 0, nullptr), nullptr);
+    }
+    EXPECT_EQ(Zizuz::PType::findType("PTestHolder"), nullptr);
+    EXPECT_EQ(Zizuz::PType::findType("PTestHeld"), nullptr);
+    EXPECT_EQ(heap.liveBlocks(), 0) << "both classes and their members are freed";
+}
+
 TEST_F(ClassDescriptorDynamic, TheReflectedClassesOfLoadedClassesAndMembers) {
     PClassDescriptor* classes = PClassDescriptorDynamic::getStaticClassDescriptor();
     PClassDescriptor* members = PClassDataMemberDynamic::getStaticClassDescriptor();

@@ -1,6 +1,7 @@
 // A log sink for tests: installs itself for its lifetime and keeps every line.
-// The engine heap is set up before the sink goes in, so the arena's start-up
-// line never lands among a test's lines and they read the same with either heap.
+// The process heap's start-up line is left out: the engine's own heap writes
+// it whenever it sets its arena up again (after its last block was freed) and
+// the system allocator's stand-in may not, so lines read the same with either.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace ZizuzTest {
 
 class RecordingSink : public Zizuz::PTTYCallback {
 public:
-    RecordingSink() : m_previous((setUpHeap(), Zizuz::setTTYCallback(this))) {}
+    RecordingSink() : m_previous(Zizuz::setTTYCallback(this)) {}
     ~RecordingSink() override { Zizuz::setTTYCallback(m_previous); }
 
     // Messages of this level are filtered out before formatting.
@@ -23,6 +24,9 @@ public:
     bool isLevelEnabled(std::uint32_t level) override { return level != m_disabledLevel; }
 
     void output(std::uint32_t level, const char* text) override {
+        if (isHeapStartUpLine(level, text)) {
+            return;
+        }
         std::lock_guard<std::mutex> guard(m_lock);
         m_levels.push_back(level);
         m_lines.push_back(text);
@@ -44,7 +48,10 @@ public:
     }
 
 private:
-    static void setUpHeap() { FreeMem(AllocMem(16)); }
+    static bool isHeapStartUpLine(std::uint32_t level, const char* text) {
+        static const std::string line = "AllocMem: " + std::to_string(Zizuz::kHeapArenaSize) + " bytes\n";
+        return level == 7 && line == text;
+    }
 
     Zizuz::PTTYCallback* m_previous;
     std::uint32_t m_disabledLevel = 0xFFFFFFFF;
