@@ -185,12 +185,32 @@ PResult POctree::insertObject(POctreeData* record) {
     return ZE_RESULT_NO_ERROR;
 }
 
+bool POctree::hasSoundSubtree() const {
+    if (m_maxLevel > kOctreeLevelLimit || m_level > m_maxLevel) {
+        return false;
+    }
+    if (!hasChildren()) {
+        return true;
+    }
+    for (const POctree& node : m_octreeChildren->m_children) {
+        if (node.m_parent != this || node.m_level != m_level + 1 || node.m_maxLevel != m_maxLevel ||
+            !node.hasSoundSubtree()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 PResult POctree::removeObject(POctreeData* record) {
     POctree* node = record != nullptr ? record->m_octree : nullptr;
     if (node == nullptr || node->m_currentObjectCount == 0) {
         return ZE_RESULT_INVALID_ARGUMENT;
     }
-    for (POctree* ancestor = node->m_parent; ancestor != nullptr; ancestor = ancestor->m_parent) {
+    // A node has at most its level's count of ancestors; the bound keeps a
+    // parent chain of a damaged record's node from running in a circle.
+    std::uint32_t ancestors = 0;
+    for (POctree* ancestor = node->m_parent; ancestor != nullptr && ancestors < kOctreeLevelLimit;
+         ancestor = ancestor->m_parent, ++ancestors) {
         --ancestor->m_totalObjectCount;
     }
     if (node->m_octreeData == record) {
