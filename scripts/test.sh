@@ -37,6 +37,7 @@ cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_cluster_reader zizuz_fuzz_cluster_seeds
 mkdir -p "$fuzz_dir/corpus"
 "$fuzz_dir/fuzz/zizuz_fuzz_cluster_seeds" "$fuzz_dir/corpus"
+cp "$root"/fuzz/findings/*.bin "$fuzz_dir/corpus/"
 fuzz_log="$fuzz_dir/fuzz.log"
 if ! "$fuzz_dir/fuzz/zizuz_fuzz_cluster_reader" -max_total_time=10 -rss_limit_mb=4096 \
     -artifact_prefix="$fuzz_dir/" "$fuzz_dir/corpus" >"$fuzz_log" 2>&1; then
