@@ -66,7 +66,32 @@ void POctreeChildren::describeClass(PClassDescriptor* descriptor) {
 }
 
 POctree::~POctree() {
+    detachRecords();
     releaseChildren();
+}
+
+void POctree::detachRecords() {
+    POctreeData* head = m_octreeData;
+    if (head == nullptr) {
+        return;
+    }
+    // The list is a circle back to its head; a damaged one that closes
+    // elsewhere is stopped by the walk's own cycle check (Brent's).
+    const POctreeData* marker = nullptr;
+    std::uint32_t power = 1;
+    std::uint32_t length = 0;
+    POctreeData* record = head;
+    do {
+        if (record->m_octree == this) {
+            record->m_octree = nullptr;
+        }
+        if (++length == power) {
+            marker = record;
+            power *= 2;
+            length = 0;
+        }
+        record = record->m_next;
+    } while (record != nullptr && record != head && record != marker);
 }
 
 std::uint32_t POctree::getChildIndex(const Math::Vector3& point) const {

@@ -20,7 +20,8 @@ class POctree : public PBase {
     ZIZUZ_REFLECTED_CLASS();
 
     POctree() = default;
-    // Releases the children (releaseChildren).
+    // Leaves the records of its own list in no tree and releases the
+    // children (releaseChildren).
     ~POctree();
     POctree(const POctree&) = delete;
     POctree& operator=(const POctree&) = delete;
@@ -88,6 +89,8 @@ private:
     void appendToLeafBelow(POctreeData* record);
     // Joins the record to the tail of this node's list.
     void appendToList(POctreeData* record);
+    // Leaves the records of this node's list in no tree, as the node goes.
+    void detachRecords();
 };
 
 class POctreeChildren : public PBase {
