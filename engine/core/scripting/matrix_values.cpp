@@ -9,6 +9,7 @@
 #include "engine/core/scripting/engine_values.h"
 #include "engine/core/scripting/lua_api.h"
 #include "engine/core/scripting/script_numbers.h"
+#include "engine/core/scripting/script_vector_math.h"
 #include "engine/core/vector_math.h"
 
 namespace Zizuz {
@@ -41,7 +42,7 @@ int inverted(lua_State* context) {
     if (matrix == nullptr) {
         return 0;
     }
-    pushMatrix(context, Math::inverse(matrixAt(matrix)));
+    pushMatrix(context, Math::inverseUnchecked(matrixAt(matrix)));
     return 1;
 }
 
@@ -92,9 +93,9 @@ int lookAt(lua_State* context) {
         pushMatrix(context, Math::Matrix4::identity());
         return 1;
     }
-    Math::Vector3 forward = Math::normalize(directionAt(target) - directionAt(eye));
-    Math::Vector3 side = Math::normalize(Math::cross(forward, Math::normalize(directionAt(up))));
-    Math::Vector3 trueUp = Math::normalize(Math::cross(side, forward));
+    Math::Vector3 forward = scriptNormalized(directionAt(target) - directionAt(eye));
+    Math::Vector3 side = scriptNormalized(Math::cross(forward, scriptNormalized(directionAt(up))));
+    Math::Vector3 trueUp = scriptNormalized(Math::cross(side, forward));
     pushMatrix(context, Math::Matrix4(Math::Vector4(side, 0.0f), Math::Vector4(trueUp, 0.0f),
                                       Math::Vector4(-forward, 0.0f), Math::Vector4(directionAt(eye), 1.0f)));
     return 1;
