@@ -262,16 +262,6 @@ Matrix4 inverse(const Matrix4& m) {
     return result;
 }
 
-Matrix4 inverseUnchecked(const Matrix4& m) {
-    Inverse4 inv = invert(m);
-    for (float& e : inv.elements) {
-        e /= inv.det;
-    }
-    Matrix4 result;
-    std::memcpy(result.m_columns, inv.elements, sizeof(inv.elements));
-    return result;
-}
-
 Matrix4 affineInverse(const Matrix4& m) {
     const Matrix3 upper = inverse(m.getUpper3x3());
     return Matrix4(upper, -(upper * m.getTranslation()));

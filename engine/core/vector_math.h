@@ -319,9 +319,6 @@ Matrix4 transpose(const Matrix4& m);
 float determinant(const Matrix4& m);
 // The general inverse; a singular matrix gives the zero matrix.
 Matrix4 inverse(const Matrix4& m);
-// The cofactors divided by the determinant with no singularity check: a
-// singular matrix gives infinite and NaN elements (the scripts' inverse).
-Matrix4 inverseUnchecked(const Matrix4& m);
 // Inverse of a matrix whose bottom row is (0, 0, 0, 1).
 Matrix4 affineInverse(const Matrix4& m);
 // Inverse of a rotation-and-translation matrix.

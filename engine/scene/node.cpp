@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/vector_math_reflection.h"
 #include "engine/scene/live_objects.h"
+#include "engine/scene/node_links.h"
 #include "engine/serialization/world_matrix.h"
 
 namespace Zizuz {
@@ -169,20 +170,20 @@ PNode* PNode::findNodeForWorldMatrix(PCluster* cluster, const PWorldMatrix* worl
     return nullptr;
 }
 
-bool PNode::hasSoundLinks() const {
+bool hasSoundLinks(const PNode& node) {
     // A chain longer than the limit is taken for one that runs in a circle.
     std::uint32_t depth = 0;
-    for (const PNode* ancestor = m_parent; ancestor != nullptr; ancestor = ancestor->m_parent) {
-        if (ancestor == this || ++depth > kMaxNodeDepth) {
+    for (const PNode* ancestor = node.m_parent; ancestor != nullptr; ancestor = ancestor->m_parent) {
+        if (ancestor == &node || ++depth > kMaxNodeDepth) {
             return false;
         }
     }
     // The children must name this node as their parent.
-    if (isCyclic(m_firstChild, [](const PNode* child) { return child->m_next; })) {
+    if (isCyclic(node.m_firstChild, [](const PNode* child) { return child->m_next; })) {
         return false;
     }
-    for (const PNode* child = m_firstChild; child != nullptr; child = child->m_next) {
-        if (child->m_parent != this) {
+    for (const PNode* child = node.m_firstChild; child != nullptr; child = child->m_next) {
+        if (child->m_parent != &node) {
             return false;
         }
     }
@@ -199,7 +200,7 @@ public:
     using PClassDescriptorConcrete<PNode>::PClassDescriptorConcrete;
 
     PResult fixupInstances(PInstanceList* list, PClassDescriptor*, PClassDescriptor*) override {
-        const PNode* damaged = findLiveObject<PNode>(list, [](const PNode& node) { return !node.hasSoundLinks(); });
+        const PNode* damaged = findLiveObject<PNode>(list, [](const PNode& node) { return !hasSoundLinks(node); });
         if (damaged != nullptr) {
             const char* name = damaged->m_name.c_str();
             logPrintf(1, "The loaded scene node '%s' of class '%s' has a parent or child link that runs in a "

@@ -14,9 +14,6 @@ class PWorldMatrix;
 
 namespace PScene {
 
-// Loaded hierarchies deeper than this are taken for damaged ones.
-constexpr std::uint32_t kMaxNodeDepth = 1024;
-
 // The affine product a x b of two column-major 4x4 matrices: the bottom rows
 // of both are ignored and the result's is (0, 0, 0, 1).
 void multiplyAffine(const float* a, const float* b, float* out);
@@ -61,10 +58,6 @@ class PNode : public PBase {
 
     // The world transform from the local matrices of the chain alone.
     PMatrix4& computeWorldMatrix(PMatrix4& out) const;
-    // False when the parent chain runs in a circle or is deeper than
-    // kMaxNodeDepth, or a child does not name this node as its parent or the
-    // child list meets itself again.
-    bool hasSoundLinks() const;
     // The first node of the cluster, in list and storage order, that
     // publishes into the world-matrix object; null when none does.
     static PNode* findNodeForWorldMatrix(PCluster* cluster, const PWorldMatrix* worldMatrix);

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/vector_math_reflection.h"
 #include "engine/scene/octree_data.h"
+#include "engine/scene/octree_links.h"
 #include "engine/scene/utility_hierarchy.h"
 
 namespace Zizuz {
@@ -66,12 +67,12 @@ void POctreeChildren::describeClass(PClassDescriptor* descriptor) {
 }
 
 POctree::~POctree() {
-    detachRecords();
+    detachRecords(*this);
     releaseChildren();
 }
 
-void POctree::detachRecords() {
-    POctreeData* head = m_octreeData;
+void detachRecords(POctree& node) {
+    POctreeData* head = node.m_octreeData;
     if (head == nullptr) {
         return;
     }
@@ -82,7 +83,7 @@ void POctree::detachRecords() {
     std::uint32_t length = 0;
     POctreeData* record = head;
     do {
-        if (record->m_octree == this) {
+        if (record->m_octree == &node) {
             record->m_octree = nullptr;
         }
         if (++length == power) {
@@ -210,16 +211,16 @@ PResult POctree::insertObject(POctreeData* record) {
     return ZE_RESULT_NO_ERROR;
 }
 
-bool POctree::hasSoundSubtree() const {
-    if (m_maxLevel > kOctreeLevelLimit || m_level > m_maxLevel) {
+bool hasSoundSubtree(const POctree& node) {
+    if (node.m_maxLevel > kOctreeLevelLimit || node.m_level > node.m_maxLevel) {
         return false;
     }
-    if (!hasChildren()) {
+    if (!node.hasChildren()) {
         return true;
     }
-    for (const POctree& node : m_octreeChildren->m_children) {
-        if (node.m_parent != this || node.m_level != m_level + 1 || node.m_maxLevel != m_maxLevel ||
-            !node.hasSoundSubtree()) {
+    for (const POctree& child : node.m_octreeChildren->m_children) {
+        if (child.m_parent != &node || child.m_level != node.m_level + 1 || child.m_maxLevel != node.m_maxLevel ||
+            !hasSoundSubtree(child)) {
             return false;
         }
     }

@@ -20,8 +20,7 @@ class POctree : public PBase {
     ZIZUZ_REFLECTED_CLASS();
 
     POctree() = default;
-    // Leaves the records of its own list in no tree and releases the
-    // children (releaseChildren).
+    // Releases the children (releaseChildren).
     ~POctree();
     POctree(const POctree&) = delete;
     POctree& operator=(const POctree&) = delete;
@@ -54,12 +53,6 @@ class POctree : public PBase {
     // children. Released blocks go to the list; 13 when the list cannot grow.
     PResult tryMergeNode(POctreeReleasedBlocks& released, bool recursive);
 
-    // True when every node below names its parent, lies one level below it
-    // with the same depth limit, and no level passes that limit or
-    // kOctreeLevelLimit: a loaded tree that is not sound is refused, since
-    // the passes over it recurse along these links.
-    bool hasSoundSubtree() const;
-
     bool hasChildren() const { return m_octreeChildren != nullptr; }
     POctree& child(std::uint32_t index);
 
@@ -89,8 +82,6 @@ private:
     void appendToLeafBelow(POctreeData* record);
     // Joins the record to the tail of this node's list.
     void appendToList(POctreeData* record);
-    // Leaves the records of this node's list in no tree, as the node goes.
-    void detachRecords();
 };
 
 class POctreeChildren : public PBase {
@@ -108,10 +99,6 @@ class POctreeChildren : public PBase {
 inline POctree& POctree::child(std::uint32_t index) {
     return m_octreeChildren->m_children[index];
 }
-
-// The deepest level a tree may have: the boxes' halves are floats, so more
-// levels would add nothing but the risk of recursing without end.
-constexpr std::uint32_t kOctreeLevelLimit = 64;
 
 // The tolerance by which a record may lie beyond a root's box.
 constexpr float kOctreeRootTolerance = 2.3841858e-7f;

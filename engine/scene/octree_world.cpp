@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/vector_math_reflection.h"
 #include "engine/scene/live_objects.h"
+#include "engine/scene/octree_links.h"
 
 namespace Zizuz {
 namespace PHierarchy {
@@ -39,7 +40,7 @@ public:
 
 private:
     static bool isSoundRoot(const POctree& root) {
-        return root.m_parent == nullptr && root.m_level == 0 && root.hasSoundSubtree();
+        return root.m_parent == nullptr && root.m_level == 0 && hasSoundSubtree(root);
     }
 };
 

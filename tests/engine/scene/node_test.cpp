@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/cluster.h"
+#include "engine/scene/node_links.h"
 #include "engine/serialization/world_matrix.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/core/scripting/script_test_context.h"
