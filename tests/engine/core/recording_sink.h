@@ -1,7 +1,4 @@
 // A log sink for tests: installs itself for its lifetime and keeps every line.
-// The process heap's start-up line is left out: the engine's own heap writes
-// it whenever it sets its arena up again (after its last block was freed) and
-// the system allocator's stand-in may not, so lines read the same with either.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/memory.h"
 
 namespace ZizuzTest {
 
@@ -24,9 +20,6 @@ public:
     bool isLevelEnabled(std::uint32_t level) override { return level != m_disabledLevel; }
 
     void output(std::uint32_t level, const char* text) override {
-        if (isHeapStartUpLine(level, text)) {
-            return;
-        }
         std::lock_guard<std::mutex> guard(m_lock);
         m_levels.push_back(level);
         m_lines.push_back(text);
@@ -48,11 +41,6 @@ public:
     }
 
 private:
-    static bool isHeapStartUpLine(std::uint32_t level, const char* text) {
-        static const std::string line = "AllocMem: " + std::to_string(Zizuz::kHeapArenaSize) + " bytes\n";
-        return level == 7 && line == text;
-    }
-
     Zizuz::PTTYCallback* m_previous;
     std::uint32_t m_disabledLevel = 0xFFFFFFFF;
     std::mutex m_lock;
