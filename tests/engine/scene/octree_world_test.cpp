@@ -146,7 +146,8 @@ std::vector<std::uint8_t> storedWorldBytes(StoredWorldDamage damage) {
     stored->m_center = Vector3(0, 0, 0);
     stored->m_halfSize = Vector3(1, 1, 1);
     for (POctree* root : {&stored->m_octree, &stored->m_dynamicOctree}) {
-        makeRoot(*root, Vector3(0, 0, 0), Vector3(1, 1, 1));
+        root->m_center = Vector3(0, 0, 0);
+        root->m_halfSize = Vector3(1, 1, 1);
         root->m_totalObjectCount = 1;
     }
     stored->m_octree.m_currentObjectCount = 1;

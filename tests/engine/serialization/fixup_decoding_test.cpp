@@ -12,6 +12,33 @@
 
 #include "tests/engine/core/recording_sink.h"
 
+// Comparison and printing of decoded records, where the tests' checks find them.
+namespace Zizuz::PSerialization {
+
+bool operator==(const PArrayFixupRecord& a, const PArrayFixupRecord& b) {
+    return a.m_member == b.m_member && a.m_object == b.m_object && a.m_elementCount == b.m_elementCount &&
+           a.m_arrayOffset == b.m_arrayOffset;
+}
+
+void PrintTo(const PArrayFixupRecord& r, std::ostream* out) {
+    *out << "{member " << r.m_member << ", object " << r.m_object << ", count " << r.m_elementCount << ", offset "
+         << r.m_arrayOffset << "}";
+}
+
+bool operator==(const PPointerFixupRecord& a, const PPointerFixupRecord& b) {
+    return a.m_member == b.m_member && a.m_object == b.m_object && a.m_targetObject == b.m_targetObject &&
+           a.m_targetList == b.m_targetList && a.m_targetOffset == b.m_targetOffset && a.m_element == b.m_element &&
+           a.m_userFixup == b.m_userFixup;
+}
+
+void PrintTo(const PPointerFixupRecord& r, std::ostream* out) {
+    *out << "{member " << r.m_member << ", object " << r.m_object << ", target " << r.m_targetObject << " in list "
+         << r.m_targetList << " at " << r.m_targetOffset << ", element " << r.m_element << ", user " << r.m_userFixup
+         << "}";
+}
+
+}  // namespace Zizuz::PSerialization
+
 namespace {
 
 using Zizuz::PSerialization::PArrayFixupRecord;
@@ -29,16 +56,6 @@ struct ArrayCase {
     std::vector<PArrayFixupRecord> m_records;
     std::vector<std::string> m_log = {};
 };
-
-bool operator==(const PArrayFixupRecord& a, const PArrayFixupRecord& b) {
-    return a.m_member == b.m_member && a.m_object == b.m_object && a.m_elementCount == b.m_elementCount &&
-           a.m_arrayOffset == b.m_arrayOffset;
-}
-
-void PrintTo(const PArrayFixupRecord& r, std::ostream* out) {
-    *out << "{member " << r.m_member << ", object " << r.m_object << ", count " << r.m_elementCount << ", offset "
-         << r.m_arrayOffset << "}";
-}
 
 const ArrayCase kArrayCases[] = {
     {"kind 0: every object with its fields", {0x00, 0x06, 0x02, 0x10, 0x01, 0x20}, 2, {{3, 0, 2, 16}, {3, 1, 1, 32}}},
@@ -100,18 +117,6 @@ struct PointerCase {
     // member, object, target object, target list, target offset, element, user fix-up
     std::vector<PPointerFixupRecord> m_records;
 };
-
-bool operator==(const PPointerFixupRecord& a, const PPointerFixupRecord& b) {
-    return a.m_member == b.m_member && a.m_object == b.m_object && a.m_targetObject == b.m_targetObject &&
-           a.m_targetList == b.m_targetList && a.m_targetOffset == b.m_targetOffset && a.m_element == b.m_element &&
-           a.m_userFixup == b.m_userFixup;
-}
-
-void PrintTo(const PPointerFixupRecord& r, std::ostream* out) {
-    *out << "{member " << r.m_member << ", object " << r.m_object << ", target " << r.m_targetObject << " in list "
-         << r.m_targetList << " at " << r.m_targetOffset << ", element " << r.m_element << ", user " << r.m_userFixup
-         << "}";
-}
 
 const PointerCase kPointerCases[] = {
     {"user varint 0: an object target with every field", {0x00, 0x02, 0x00, 0x05, 0x01, 0x08, 0x02}, 1,
