@@ -67,7 +67,6 @@ void POctreeChildren::describeClass(PClassDescriptor* descriptor) {
 }
 
 POctree::~POctree() {
-    detachRecords(*this);
     releaseChildren();
 }
 
@@ -261,6 +260,9 @@ void POctree::releaseChildren() {
         pool->free(block);
     }
     m_octreeChildren = nullptr;
+    // The records of the dropped list stay linked to one another but in no
+    // tree, so that their destruction later touches nothing of this node.
+    detachRecords(*this);
     m_octreeData = nullptr;
 }
 

@@ -19,7 +19,8 @@ constexpr std::uint32_t kOctreeLevelLimit = 64;
 // along these links.
 bool hasSoundSubtree(const POctree& node);
 
-// Leaves the records of the node's own list in no tree, as the node goes.
+// Leaves the records of the node's own list in no tree, as the node drops
+// its list (releaseChildren, and so its destruction).
 void detachRecords(POctree& node);
 
 }  // namespace PHierarchy
