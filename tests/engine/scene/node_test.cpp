@@ -253,6 +253,8 @@ TEST_F(Node, LoadedNodesWithLinksThatRunInACircleAreRefused) {
         ASSERT_NE(nodes, nullptr);
         nodes[0].setName("damaged");
         damage.m_apply(nodes, kCount);
+        // As a cluster fresh from the reader, whose fix-ups are still to run.
+        cluster->m_stateFlags &= ~Zizuz::PCluster::kStateFixupsDone;
         HeapNeutralSink sink;
         EXPECT_EQ(cluster->runFixups(), Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
         ASSERT_EQ(sink.lines().size(), 1u);
@@ -266,6 +268,7 @@ TEST_F(Node, LoadedNodesWithLinksThatRunInACircleAreRefused) {
     for (std::uint32_t index = 1; index <= Zizuz::PScene::kMaxNodeDepth; ++index) {
         nodes[index - 1].addChild(nodes[index]);
     }
+    cluster->m_stateFlags &= ~Zizuz::PCluster::kStateFixupsDone;
     EXPECT_EQ(cluster->runFixups(), Zizuz::ZE_RESULT_NO_ERROR);
 }
 
