@@ -5,7 +5,7 @@
 #include "engine/core/memory_base.h"
 #include "engine/d3d11/release_object.h"
 #include "engine/d3d11/texture_format_d3d11.h"
-#include "platform/window/window_metrics.h"
+#include "platform/d3d11/window_metrics.h"
 
 namespace Zizuz {
 namespace PRendering {

@@ -77,6 +77,9 @@ public:
     PResult createGpuTimers(std::uint32_t count);
     void beginGpuTimer(PGpuTimer* timer);
     void endGpuTimer(PGpuTimer* timer);
+    // A windowless device when there is none yet, for start-up paths that
+    // have no window description; 0 when a device exists.
+    PResult createDevice() { return hasDevice() ? ZE_RESULT_NO_ERROR : createDeviceAndSwapChain(64, 64, 1, true, false, nullptr); }
     // Releases every Direct3D object; the interface stays for a new device.
     void releaseDevice();
     bool hasDevice() const { return m_device != nullptr; }

@@ -8,7 +8,7 @@
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
 #include "platform/d3d11/null_device.h"
-#include "platform/window/window_metrics.h"
+#include "platform/d3d11/window_metrics.h"
 
 namespace D3D11EngineTest {
 

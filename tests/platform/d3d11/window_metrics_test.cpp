@@ -1,7 +1,7 @@
 // The stand-in window sizes that the render interface reads.
 #include <gtest/gtest.h>
 
-#include "platform/window/window_metrics.h"
+#include "platform/d3d11/window_metrics.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Window and screen sizes of the stand-in window family.
-#include "platform/window/window_metrics.h"
+#include "platform/d3d11/window_metrics.h"
 
 #include <atomic>
 
