@@ -13,6 +13,21 @@ std::uintptr_t roundUp(std::uintptr_t value, std::uint64_t alignment) {
     return (value + alignment - 1) & ~static_cast<std::uintptr_t>(alignment - 1);
 }
 
+// Where a block after header would go, and where the gap after header ends.
+struct Candidate {
+    std::uintptr_t m_header;
+    std::uintptr_t m_data;
+    std::uintptr_t m_gapEnd;
+};
+
+Candidate candidateAfter(const FMemPool::BlockHeader* header, std::uint32_t alignment, std::uintptr_t regionEnd) {
+    Candidate c{};
+    c.m_gapEnd = header->m_next != nullptr ? reinterpret_cast<std::uintptr_t>(header->m_next) : regionEnd;
+    c.m_header = roundUp(reinterpret_cast<std::uintptr_t>(header->m_data) + header->m_size, FMemPool::kBaseAlignment);
+    c.m_data = roundUp(c.m_header + FMemPool::kBaseAlignment, alignment);
+    return c;
+}
+
 }  // namespace
 
 std::uint32_t FMemPool::effectiveAlignment(std::uint32_t alignment) const {
@@ -81,15 +96,11 @@ void* FMemPool::allocMem(std::uint32_t size, std::uint32_t alignment) {
             return header->m_data;
         }
         checkTag(header);
-        const std::uintptr_t gapEnd =
-            header->m_next != nullptr ? reinterpret_cast<std::uintptr_t>(header->m_next) : regionEnd;
-        const std::uintptr_t candidateHeader =
-            roundUp(reinterpret_cast<std::uintptr_t>(header->m_data) + header->m_size, kBaseAlignment);
-        const std::uintptr_t candidateData = roundUp(candidateHeader + kBaseAlignment, a);
-        if (candidateData < gapEnd && gapEnd - candidateData >= n) {
-            auto* fresh = reinterpret_cast<BlockHeader*>(candidateHeader);
+        const Candidate c = candidateAfter(header, a, regionEnd);
+        if (c.m_data < c.m_gapEnd && c.m_gapEnd - c.m_data >= n) {
+            auto* fresh = reinterpret_cast<BlockHeader*>(c.m_header);
             fresh->m_tag = kLiveTag;
-            fresh->m_data = reinterpret_cast<std::uint8_t*>(candidateData);
+            fresh->m_data = reinterpret_cast<std::uint8_t*>(c.m_data);
             fresh->m_size = n;
             fresh->m_next = header->m_next;
             header->m_next = fresh;
@@ -141,13 +152,9 @@ std::uint32_t FMemPool::getLargestFree(std::uint32_t alignment) {
             break;
         }
         checkTag(header);
-        const std::uintptr_t gapEnd =
-            header->m_next != nullptr ? reinterpret_cast<std::uintptr_t>(header->m_next) : regionEnd;
-        const std::uintptr_t candidateHeader =
-            roundUp(reinterpret_cast<std::uintptr_t>(header->m_data) + header->m_size, kBaseAlignment);
-        const std::uintptr_t candidateData = roundUp(candidateHeader + kBaseAlignment, a);
-        if (candidateData < gapEnd && gapEnd - candidateData > largest) {
-            largest = gapEnd - candidateData;
+        const Candidate c = candidateAfter(header, a, regionEnd);
+        if (c.m_data < c.m_gapEnd && c.m_gapEnd - c.m_data > largest) {
+            largest = c.m_gapEnd - c.m_data;
         }
     }
     m_mutex.unlock();

@@ -35,7 +35,7 @@ void decodeEntry(const std::uint8_t* bytes, FPackedFileEntry& entry) {
 
 void logAllocationFailure(std::uint32_t size, const char* name) {
     frameworkLog(3, "FPackedFile::extract(): failed to allocate memory: %d(%s)\n", static_cast<int>(size), name);
-    logSeparatorTwice();
+    logSeparator();
 }
 
 }  // namespace
@@ -376,33 +376,32 @@ bool PStreamReaderFPackedFile::isOpen() { return true; }
 bool PStreamReaderFPackedFile::open(const char*) { return false; }
 
 bool PStreamReaderFPackedFile::reopen() {
-    m_offset = 0;
+    if (m_archive != nullptr && m_entry != nullptr) {
+        m_archive->seek(static_cast<std::int32_t>(m_entry->dataOffset()), 0);
+    }
     m_position = 0;
     return true;
 }
 
+// Reads at the stream position, which the stream utilities advance (as every
+// engine stream reader does).
 std::uint64_t PStreamReaderFPackedFile::read(void* buffer, std::uint64_t n) {
-    if (m_archive == nullptr || m_entry == nullptr || m_offset >= m_entry->dataSize()) {
+    if (m_archive == nullptr || m_entry == nullptr || m_position >= m_entry->dataSize()) {
         return 0;
     }
-    const std::uint64_t available = m_entry->dataSize() - m_offset;
+    const std::uint64_t available = m_entry->dataSize() - m_position;
     const std::uint64_t count = n < available ? n : available;
-    const std::uint64_t start = m_entry->dataOffset() + m_offset;
+    const std::uint64_t start = m_entry->dataOffset() + m_position;
     if (start + count > m_archive->m_totalSize) {
         return 0;
     }
     m_archive->seek(static_cast<std::int32_t>(start), 0);
-    const std::uint32_t got = m_archive->read(buffer, static_cast<std::uint32_t>(count));
-    m_offset += got;
-    return got;
+    return m_archive->read(buffer, static_cast<std::uint32_t>(count));
 }
 
 std::uint64_t PStreamReaderFPackedFile::skip(std::uint64_t n) {
-    if (m_entry == nullptr) {
+    if (m_entry == nullptr || m_position > m_entry->dataSize() || n > m_entry->dataSize() - m_position) {
         return 0;
     }
-    const std::uint64_t available = m_entry->dataSize() > m_offset ? m_entry->dataSize() - m_offset : 0;
-    const std::uint64_t count = n < available ? n : available;
-    m_offset += count;
-    return count;
+    return n;
 }

@@ -102,7 +102,4 @@ public:
 
     FPackedFile* m_archive;
     const FPackedFileEntry* m_entry;
-
-private:
-    std::uint64_t m_offset = 0;  // within the entry's file bytes
 };

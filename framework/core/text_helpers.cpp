@@ -412,7 +412,7 @@ void frameworkLog(std::uint32_t level, const char* format, ...) {
     Zizuz::logPrintf(level, "%s", line);
 }
 
-void logSeparatorTwice() {
+void logSeparator() {
     Zizuz::logPrintf(7, "-----------------------------------------------------------\n");
     Zizuz::logPrintf(7, "-----------------------------------------------------------\n");
 }

@@ -49,5 +49,5 @@ std::uint32_t parseHex(const char* text);
 // Logs through convertToUtf8 as every framework line does: the format text
 // is converted first, then formatted and handed to the engine log.
 void frameworkLog(std::uint32_t level, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// The engine's separator, logged twice at level 7 after allocation failures.
-void logSeparatorTwice();
+// The engine's separator line, twice at level 7, around reports.
+void logSeparator();

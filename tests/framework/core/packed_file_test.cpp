@@ -255,13 +255,14 @@ TEST(PackedFile, StoredHashEntryStreamsItsFileBytesOnly) {
     PStreamReaderFPackedFile stream(&archive, archive.findEntry("s.bin"));
     EXPECT_EQ(stream.m_streamSize, 10u);
     char text[16] = {};
-    EXPECT_EQ(stream.read(text, 4), 4u);
-    EXPECT_EQ(stream.skip(2), 2u);
-    EXPECT_EQ(stream.read(text + 4, 16), 4u);
+    EXPECT_EQ(Zizuz::PSerialization::readCount(stream, text, 4), 4u);
+    EXPECT_EQ(Zizuz::PSerialization::skipCount(stream, 2), 2u);
+    EXPECT_EQ(Zizuz::PSerialization::readCount(stream, text + 4, 16), 4u);
     EXPECT_STREQ(text, "01236789");
     EXPECT_EQ(stream.read(text, 1), 0u);
+    EXPECT_EQ(stream.skip(1), 0u);
     ASSERT_TRUE(stream.reopen());
-    EXPECT_EQ(stream.read(text, 2), 2u);
+    EXPECT_EQ(Zizuz::PSerialization::readCount(stream, text, 2), 2u);
     EXPECT_EQ(std::string(text, 2), "01");
 }
 
