@@ -13,6 +13,7 @@
 #include "engine/scene/input_action.h"
 #include "engine/scene/input_map.h"
 #include "engine/scene/world_matrix_controller.h"
+#include "engine/terrain/sprite_collection.h"
 
 namespace Zizuz {
 namespace PFramework {
@@ -35,6 +36,7 @@ void PApplication::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_SCRIPT_METHOD(descriptor, "setCamera", &PApplication::setCameraForScript);
     ZIZUZ_SCRIPT_METHOD(descriptor, "getDebugUtils", &PApplication::getDebugUtils);
     ZIZUZ_SCRIPT_METHOD(descriptor, "getRequestedVrTrackedDevices", &PApplication::getRequestedVrTrackedDevices);
+    // "addSpriteCollection" and "removeSpriteCollection" join once materials are reflected classes.
     ZIZUZ_SCRIPT_METHOD(descriptor, "updateCamera", &PApplication::updateCamera);
     ZIZUZ_SCRIPT_METHOD(descriptor, "getPlatformId", &PApplication::getPlatformId);
 }
@@ -115,6 +117,52 @@ void PApplication::updateCamera(PWorldMatrixController& controller, float step, 
     if (isPadButtonDown(kFirstButtonId + 5, 0)) {
         controller.pan(0.0f, -(move * step));
     }
+}
+
+}  // namespace PFramework
+}  // namespace Zizuz
+
+namespace Zizuz {
+namespace PFramework {
+
+PSprite::PSpriteCollection* PApplication::addSpriteCollection(PRendering::PTexture2D* texture,
+                                                              PRendering::PMaterial* material, std::uint32_t count,
+                                                              bool flag) {
+    PClassDescriptor* descriptor = PSprite::PSpriteCollection::getStaticClassDescriptor();
+    void* basePointer = cluster.create(1, descriptor, 0);
+    if (basePointer == nullptr) {
+        return nullptr;
+    }
+    auto* collection = static_cast<PSprite::PSpriteCollection*>(static_cast<PBase*>(basePointer));
+    if (collection->initialize(&cluster, count, material, texture, PSprite::getSpriteQuadMesh(), flag) !=
+            ZE_RESULT_NO_ERROR ||
+        spriteCollections.pushBack(collection) != ZE_RESULT_NO_ERROR) {
+        cluster.deleteObject(basePointer);
+        return nullptr;
+    }
+    return collection;
+}
+
+void PApplication::removeSpriteCollection(PSprite::PSpriteCollection* collection) {
+    bool found = false;
+    for (PSprite::PSpriteCollection* entry : spriteCollections) {
+        found |= entry == collection;
+    }
+    if (!found || collection == nullptr) {
+        return;
+    }
+    PArray<PSprite::PSpriteCollection*> kept;
+    for (PSprite::PSpriteCollection* entry : spriteCollections) {
+        if (entry != collection && kept.pushBack(entry) != ZE_RESULT_NO_ERROR) {
+            return;
+        }
+    }
+    spriteCollections.reset();
+    for (PSprite::PSpriteCollection* entry : kept) {
+        spriteCollections.pushBack(entry);
+    }
+    // Removed, not deleted: the collection is emptied.
+    collection->clearSprites();
 }
 
 }  // namespace PFramework
