@@ -18,6 +18,7 @@
 #include "engine/framework/input/input_device.h"
 #include "engine/rendering/preprocess_ring_buffer.h"
 #include "engine/rendering/renderer/render_thread.h"
+#include "engine/scene/camera_controller_component.h"
 #include "engine/serialization/file_stream.h"
 
 namespace Zizuz {
@@ -65,10 +66,20 @@ char* readWholeFile(const char* path) {
 
 }  // namespace
 
+// Camera controllers without a script or a target move by the
+// application's camera input.
+static void freeFlyInput(PWorldMatrixFlyController& controller, float elapsedSeconds, float movementFactor,
+                  float rotationFactor) {
+    if (PApplication* application = PApplication::getApplication()) {
+        application->updateCamera(controller, elapsedSeconds, movementFactor, rotationFactor);
+    }
+}
+
 PApplication::PApplication()
     : renderer(&rendererSettings), stereoRenderSupport(&stereoEyeData), inputMapper(&ownInputMapper) {
     s_application = this;
     debugUtils.m_renderer = &renderer;
+    PGameplay::PCameraControllerComponent::setFreeFlyInput(&freeFlyInput);
 }
 
 PApplication::~PApplication() {
@@ -77,6 +88,7 @@ PApplication::~PApplication() {
     readmeText = nullptr;
     if (s_application == this) {
         s_application = nullptr;
+        PGameplay::PCameraControllerComponent::setFreeFlyInput(nullptr);
     }
 }
 

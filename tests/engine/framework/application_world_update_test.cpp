@@ -7,6 +7,7 @@
 #include "engine/core/cluster.h"
 #include "engine/framework/application_physics.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/camera_controller_component.h"
 #include "engine/scene/octree_world.h"
 #include "engine/scene/spline_follower_component.h"
 #include "engine/scene/timer_component.h"
@@ -164,6 +165,23 @@ TEST(SpriteCollections, AddedInTheClusterAndEmptiedWhenRemoved) {
     EXPECT_EQ(first->m_slots[0].m_nextFree, 1);
     EXPECT_EQ(first->m_slots[1].m_nextFree, 2);
     EXPECT_EQ(first->m_slots[0].m_spriteIndex, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ApplicationWorldUpdate, CameraControllersWithoutScriptOrTargetTakeTheCameraInput) {
+    auto* camera = ZizuzTest::createObjects<Zizuz::PGameplay::PCameraControllerComponent>(m_cluster);
+    ASSERT_NE(camera, nullptr);
+    const Zizuz::Math::Vector3 before = camera->m_controller.getDirection();
+    Zizuz::PFramework::PInputMapper& mapper = m_app.getInputMapper();
+    mapper.m_deltaX = 200;
+    mapper.m_left = 1;
+    // Cameras update whether or not time passed.
+    ASSERT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    const Zizuz::Math::Vector3 after = camera->m_controller.getDirection();
+    EXPECT_GT(Zizuz::Math::length(after - before), 0.01f);
 }
 
 }  // namespace

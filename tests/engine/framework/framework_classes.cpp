@@ -7,6 +7,7 @@
 #include "engine/scene/timer_component.h"
 #include "engine/scene/world_matrix_fly_controller.h"
 #include "engine/terrain/sprite_collection.h"
+#include "engine/scene/camera_controller_component.h"
 #include "tests/engine/scene/scene_test_support.h"
 
 namespace FrameworkTest {
@@ -20,6 +21,7 @@ void ensureFrameworkClassesStarted() {
             Zizuz::PFramework::PDebugUtils::getStaticClassDescriptor(),
             Zizuz::PWorldMatrixFlyController::getStaticClassDescriptor(),
             Zizuz::PSprite::PSpriteCollection::getStaticClassDescriptor(),
+            Zizuz::PGameplay::PCameraControllerComponent::getStaticClassDescriptor(),
         };
         Zizuz::initializeClasses(classes);
         ZizuzTest::ensureSceneTestsStarted();
