@@ -23,7 +23,7 @@ void ensureFrameworkClassesStarted() {
             Zizuz::PFramework::PInputDeviceMotionController::getStaticClassDescriptor(),
             Zizuz::PWorldMatrixFlyController::getStaticClassDescriptor(),
             Zizuz::PSprite::PSpriteCollection::getStaticClassDescriptor(),
-            Zizuz::PGameplay::PCameraControllerComponent::getStaticClassDescriptor(),
+
         };
         Zizuz::initializeClasses(classes);
         ZizuzTest::ensureSceneTestsStarted();
