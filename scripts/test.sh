@@ -34,7 +34,8 @@ fuzz_dir="${KORVANE_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZIZUZ_SANITIZE=address,undefined -DZIZUZ_FUZZ=ON -DZIZUZ_BUILD_TESTS=OFF -DZIZUZ_BUILD_BENCH=OFF >/dev/null
-cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_cluster_reader zizuz_fuzz_cluster_seeds
+cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_cluster_reader zizuz_fuzz_cluster_seeds \
+  zizuz_fuzz_packed_file zizuz_fuzz_asset_index zizuz_fuzz_packed_file_seeds
 mkdir -p "$fuzz_dir/corpus"
 "$fuzz_dir/fuzz/zizuz_fuzz_cluster_seeds" "$fuzz_dir/corpus"
 cp "$root"/fuzz/findings/*.bin "$fuzz_dir/corpus/"
@@ -46,3 +47,17 @@ if ! "$fuzz_dir/fuzz/zizuz_fuzz_cluster_reader" -max_total_time=10 -rss_limit_mb
   exit 1
 fi
 tail -n 1 "$fuzz_log"
+
+# The packed-archive reader and the asset index: the same, over tools/pkg's seeds.
+mkdir -p "$fuzz_dir/corpus_packed_file" "$fuzz_dir/corpus_asset_index"
+"$fuzz_dir/fuzz/zizuz_fuzz_packed_file_seeds" "$fuzz_dir/corpus_packed_file" "$fuzz_dir/corpus_asset_index"
+for target in packed_file asset_index; do
+  fuzz_log="$fuzz_dir/fuzz_$target.log"
+  if ! "$fuzz_dir/fuzz/zizuz_fuzz_$target" -max_total_time=10 -rss_limit_mb=4096 \
+      -artifact_prefix="$fuzz_dir/${target}_" "$fuzz_dir/corpus_$target" >"$fuzz_log" 2>&1; then
+    tail -n 60 "$fuzz_log"
+    echo "the $target fuzz target failed; the input is in $fuzz_dir" >&2
+    exit 1
+  fi
+  tail -n 1 "$fuzz_log"
+done

@@ -32,14 +32,6 @@ PResult resizeKeeping(PArray<T>& array, std::uint32_t count, const T& fresh) {
 
 }  // namespace
 
-PAnimationClip::~PAnimationClip() {
-    PString::release(m_name.m_buffer);
-}
-
-bool PAnimationSet::holdsClip(const PAnimationClip* clip) const {
-    return clip != nullptr && m_animationClips.contains(const_cast<PAnimationClip*>(clip));
-}
-
 PResult PAnimationWeightedBlenderController::setInputCount(std::uint32_t count) {
     return resizeKeeping(m_weights, count, 0.0f);
 }
@@ -53,7 +45,7 @@ PResult PAnimatableComponent::setMaximumClipCount(std::uint32_t count) {
 }
 
 PResult PAnimatableComponent::setAnimationSet(PAnimationSet* animationSet) {
-    if (animationSet != nullptr && animationSet->m_animationClips.count() == 0) {
+    if (animationSet != nullptr && animationSet->getClipCount() == 0) {
         return ZE_RESULT_INSUFFICIENT_INFORMATION;
     }
     m_animationNetworkInstance.tearDown();
@@ -65,7 +57,7 @@ PResult PAnimatableComponent::setAnimationSet(PAnimationSet* animationSet) {
     PArray<float>& weights = m_animationWeightedBlenderController.m_weights;
     for (std::uint32_t slot = 0; slot < m_animationClips.count(); ++slot) {
         PAnimationSlot& entry = m_animationClips[slot];
-        if (!animationSet->holdsClip(entry.m_clip)) {
+        if (animationSet->containsAnimationClip(entry.m_clip) == nullptr) {
             entry.m_clip = nullptr;
         }
         if (entry.m_clip == nullptr && slot < weights.count()) {
@@ -117,7 +109,7 @@ PResult PAnimatableComponent::playLoopingInSlot(std::uint32_t slot, PAnimationCl
     if (m_animationSet == nullptr) {
         return ZE_RESULT_INSUFFICIENT_DATA;
     }
-    if (!m_animationSet->holdsClip(clip)) {
+    if (m_animationSet->containsAnimationClip(clip) == nullptr) {
         return ZE_RESULT_OBJECT_NOT_FOUND;
     }
     PAnimationSlot& entry = m_animationClips[slot];
@@ -148,16 +140,6 @@ PResult PAnimatableComponent::updateNetworkInstance() {
     auto* instances = static_cast<PInstancesComponent*>(static_cast<PComponent*>(found.m_object));
     m_animationNetworkInstance.m_boundObjectCount = instances->getInstanceCount();
     return ZE_RESULT_NO_ERROR;
-}
-
-ZIZUZ_DEFINE_CLASS(PAnimationClip, PClassDescriptorConcrete, PBase, "PAnimationClip")
-void PAnimationClip::describeClass(PClassDescriptor* descriptor) {
-    ZIZUZ_DATA_MEMBER(PAnimationClip, m_name, 0);
-}
-
-ZIZUZ_DEFINE_CLASS(PAnimationSet, PClassDescriptorConcrete, PBase, "PAnimationSet")
-void PAnimationSet::describeClass(PClassDescriptor* descriptor) {
-    ZIZUZ_DATA_MEMBER(PAnimationSet, m_animationClips, 0);
 }
 
 ZIZUZ_DEFINE_CLASS(PAnimationSlot, PClassDescriptorConcrete, PBase, "PAnimationSlot")

@@ -10,29 +10,12 @@
 #include "engine/core/base.h"
 #include "engine/core/class_registration.h"
 #include "engine/core/result.h"
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animation_set.h"
 #include "engine/scene/component.h"
 
 namespace Zizuz {
 namespace PAnimation {
-
-class PAnimationClip : public PBase {
-    ZIZUZ_REFLECTED_CLASS();
-
-    PAnimationClip() = default;
-    ~PAnimationClip();
-    PAnimationClip(const PAnimationClip&) = delete;
-    PAnimationClip& operator=(const PAnimationClip&) = delete;
-
-    PString m_name;
-};
-
-class PAnimationSet : public PBase {
-    ZIZUZ_REFLECTED_CLASS();
-
-    bool holdsClip(const PAnimationClip* clip) const;
-
-    PArray<PAnimationClip*> m_animationClips;
-};
 
 // One slot: the bound clip, its playback speed and its weight.
 class PAnimationSlot : public PBase {

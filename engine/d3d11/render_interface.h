@@ -1,44 +1,199 @@
-// The Direct3D 11 render interface: the one process-wide object that owns the
-// device and its immediate context. This first form creates the null device
-// on first use; windows, swap chains and the renderer's resources come later.
+// The Direct3D 11 render interface: the one process-wide object that owns
+// the device, its immediate context and the swap chain, with what the back
+// end keeps per device: back-buffer targets, the per-frame geometry buffers,
+// the GPU timer pool, clear values and the bound output state. It is
+// constructed without a device; createDeviceAndSwapChain makes one.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/result.h"
+#include "engine/d3d11/main_window_description.h"
+#include "engine/d3d11/render_target_d3d11.h"
+#include "engine/d3d11/sampler_state_d3d11.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "engine/rendering/renderer/render_target_binding.h"
 #include "platform/d3d11/d3d11.h"
 
 namespace Zizuz {
+namespace PGeometry {
+class PDataBlockD3D11;
+class PIndexDataBlockD3D11;
+}  // namespace PGeometry
+
 namespace PRendering {
 
-class PGPUTimer;
+// One GPU timing: a disjoint query around two timestamps.
+struct PGpuTimer {
+    ID3D11Query* m_disjointQuery;
+    ID3D11Query* m_beginQuery;
+    ID3D11Query* m_endQuery;
+    std::uint8_t m_begun;
+    std::uint8_t m_ended;
+};
+
+struct PViewportRect {
+    std::int32_t m_x;
+    std::int32_t m_y;
+    std::int32_t m_width;
+    std::int32_t m_height;
+};
 
 class PRenderInterface {
 public:
-    PRenderInterface() = default;
+    static constexpr std::uint32_t kColourSlotCount = 8;
+    static constexpr std::uint32_t kUnorderedSlotCount = 8;
+    static constexpr std::uint32_t kDefaultDynamicVertexBytes = 0x100000;
+    static constexpr std::uint32_t kDefaultDynamicIndexBytes = 0x40000;
+    // The five internal textures and their targets.
+    enum PInternalTarget : std::uint32_t { kBackBufferColour, kBackBufferDepth, kLeftEye, kRightEye, kEyeDepth, kInternalTargetCount };
+    enum PGeometryGroup : std::uint32_t { kGroupDynamic = 0, kGroupCompute = 1 };
+
+    PRenderInterface();
     ~PRenderInterface();
     PRenderInterface(const PRenderInterface&) = delete;
     PRenderInterface& operator=(const PRenderInterface&) = delete;
 
-    // The device of a run without a window (the null device at 11_0) when
-    // there is none; 9 when it cannot be made.
-    PResult createDevice();
-    // Releases the context and the device; callers hold the device-context lock.
+    // 1 for a null window; else the clear colours, the window's client size
+    // and createDeviceAndSwapChain.
+    PResult initRenderInterface(const PMainWindowDescription* window);
+    // The device (hardware with a window, WARP without), the swap chain and
+    // its back-buffer targets, the per-frame buffers and the default sampler;
+    // 9 for a refused Direct3D or DXGI call, or what a called step gives.
+    PResult createDeviceAndSwapChain(std::uint32_t width, std::uint32_t height, std::uint32_t sampleCount, bool windowed,
+                                     bool vsync, HWND window);
+    // The largest sample count up to the given one that the device can use
+    // for the format (1 when none); a null device means this interface's.
+    std::uint32_t checkMultisampleQuality(DXGI_FORMAT format, std::uint32_t sampleCount, ID3D11Device* device);
+    PResult createDynamicGeometryBuffers(ID3D11Device* device, std::uint32_t vertexSize, std::uint32_t indexSize,
+                                         D3D11_USAGE usage, UINT extraBindFlags, UINT cpuAccess);
+    PResult createComputeGeometryBuffers(ID3D11Device* device, std::uint32_t vertexSize, std::uint32_t indexSize);
+    void beginDynamicGeometry(std::uint32_t copy);
+    PResult uploadDynamicGeometry(std::uint32_t copy);
+    // Places per-frame blocks in the current copy of group 0 (dynamic) or 1
+    // (compute); 13 with nothing changed when they do not fit.
+    PResult allocateTransientGeometry(std::uint32_t group, PGeometry::PDataBlockD3D11* const* blocks, std::uint32_t count,
+                                      PGeometry::PIndexDataBlockD3D11* indexBlock);
+    PResult createGpuTimers(std::uint32_t count);
+    void beginGpuTimer(PGpuTimer* timer);
+    void endGpuTimer(PGpuTimer* timer);
+    // A windowless device when there is none yet, for start-up paths that
+    // have no window description; 0 when a device exists.
+    PResult createDevice() { return hasDevice() ? ZE_RESULT_NO_ERROR : createDeviceAndSwapChain(64, 64, 1, true, false, nullptr); }
+    // Releases every Direct3D object; the interface stays for a new device.
     void releaseDevice();
     bool hasDevice() const { return m_device != nullptr; }
 
+    // Present, resize and the back buffer.
+    bool present();
+    bool resolveEye();
+    PResult resize(std::uint32_t width, std::uint32_t height);
+    PResult getBackBufferSize(std::uint32_t* width, std::uint32_t* height, std::uint32_t* rowBytes);
+    PResult captureBackBuffer(std::uint8_t* destination);
+    PResult captureEyes(std::uint8_t* destination);
+
+    // Output binding, viewport and clears.
+    bool bindRenderTargets(std::uint32_t clearFlags);
+    bool clearTargets(std::uint32_t clearFlags);
+    bool resolveTargets();
+    void setViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+    void applyViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+    void setScissor(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+    PResult setOutputTargetsAndUnorderedAccessViews(ID3D11UnorderedAccessView* const* views, std::uint32_t slotCount,
+                                                    const UINT* initialCounts);
+    // Binds colour view 0 of the back buffer and its depth view.
+    void bindBackBuffer();
+    // Clears the viewport's part of the bound targets by drawing over it.
+    PResult clearByDrawing(std::uint32_t flags, const float colour[4], float depth, std::uint8_t stencil,
+                           std::uint32_t colourTargetCount);
+
+    PTexture2D& getInternalTexture(PInternalTarget which) { return m_textures[which]; }
+    PRenderTarget& getInternalTarget(PInternalTarget which) { return m_renderTargets[which]; }
+
+    // Renderer-facing part.
+    std::uint8_t m_initialised = 0;
+    std::uint32_t m_sceneFlags = 0;
+    PRenderTargetBinding m_colourTargetSlots[kColourSlotCount];
+    PRenderTargetBinding m_depthTargetSlot;
+    std::uint8_t m_colourSlotMask = 0;
+    std::uint8_t m_depthBound = 0;
+    PGpuTimer* m_nextFreeGpuTimer = nullptr;
+    std::uint32_t m_freeGpuTimerCount = 0;
+    std::uint32_t m_dynamicVertexBufferSize = 0;
+    std::uint32_t m_dynamicIndexBufferSize = 0;
+    std::uint32_t m_computeVertexBufferSize = kDefaultDynamicVertexBytes;
+    std::uint32_t m_computeIndexBufferSize = kDefaultDynamicIndexBytes;
+
     ID3D11Device* m_device = nullptr;
     ID3D11DeviceContext* m_context = nullptr;
+    IDXGISwapChain* m_swapChain = nullptr;
+    DXGI_SWAP_CHAIN_DESC m_swapChainDesc{};
     D3D_FEATURE_LEVEL m_featureLevel = D3D_FEATURE_LEVEL_9_1;
-    // The GPU timer pool: free timers and the next one.
-    std::int32_t m_freeGpuTimerCount = 0;
-    PGPUTimer* m_nextFreeGpuTimer = nullptr;
+
+    PTexture2D m_textures[kInternalTargetCount];
+    PRenderTarget m_renderTargets[kInternalTargetCount];
+    PRenderTargetDescription m_defaultTargets[4];
+
+    // What is bound as the output now.
+    PRenderTargetBinding m_boundColourBindings[kColourSlotCount];
+    PRenderTargetBinding m_boundDepthBinding;
+    ID3D11RenderTargetView* m_boundColourViews[kColourSlotCount] = {};
+    ID3D11DepthStencilView* m_boundDepthView = nullptr;
+    ID3D11UnorderedAccessView* m_boundUnorderedViews[kUnorderedSlotCount] = {};
+    std::uint32_t m_boundColourViewCount = 0;
+    std::uint32_t m_lastUnorderedSlotCount = 0;
+
+    std::uint32_t m_currentGeometryIndex = 0;
+    PGpuTimer* m_gpuTimers = nullptr;
+    std::uint32_t m_gpuTimerCount = 0;
+
+    ID3D11Buffer* m_dynamicVertexBuffers[2] = {};
+    ID3D11Buffer* m_dynamicIndexBuffers[2] = {};
+    std::uint32_t m_dynamicVertexBufferBytes = 0;
+    std::uint32_t m_dynamicIndexBufferBytes = 0;
+    std::uint8_t* m_dynamicVertexShadow[2] = {};
+    std::uint8_t* m_dynamicIndexShadow[2] = {};
+    std::uint32_t m_dynamicVertexUsed[2] = {};
+    std::uint32_t m_dynamicIndexUsed[2] = {};
+
+    ID3D11Buffer* m_computeVertexBuffers[2] = {};
+    ID3D11Buffer* m_computeIndexBuffers[2] = {};
+    std::uint32_t m_computeVertexBufferBytes = 0;
+    std::uint32_t m_computeIndexBufferBytes = 0;
+    std::uint32_t m_computeVertexUsed[2] = {};
+    std::uint32_t m_computeIndexUsed[2] = {};
+    ID3D11UnorderedAccessView* m_computeVertexViews[2] = {};
+    ID3D11UnorderedAccessView* m_computeIndexViews[2] = {};
+
+    ID3D11Buffer* m_drawArgsBuffer = nullptr;
+
+    float m_clearColours[kColourSlotCount][4] = {};
+    float m_clearDepth = 1.0f;
+    std::uint8_t m_clearStencil = 0;
+
+    PSamplerState m_defaultSampler;
+    std::uint8_t m_vsync = 0;
+    PViewportRect m_viewport{};
+    std::uint32_t m_backBufferWidth = 0;
+    std::uint32_t m_backBufferHeight = 0;
+    // Cleared when the compute stage's unordered-access slots may hold views.
+    std::uint8_t m_computeUavsReset = 0;
+    // The headset eye being drawn: false the left, true the right.
+    bool m_eyeToggle = false;
+
+private:
+    PResult attachBackBuffer(std::uint32_t sampleCount);
+    void releaseGeometryBuffers();
+    void releaseGpuTimers();
 };
 
-// Built on first use, which also creates its device.
+// Built on first use, without a device.
 PRenderInterface& getRenderInterface();
 // The same, for a caller that holds the device-context lock.
 PRenderInterface& getRenderInterfaceLocked();
+
+// Whether a headset device exists; none until the headset support comes.
+bool hasHeadsetDevice();
 
 }  // namespace PRendering
 }  // namespace Zizuz

@@ -113,7 +113,7 @@ PResult loadTextureImage(Texture& texture, std::uint64_t imageSize, std::uint8_t
         logPrintf(1, "Texture of %llu bytes has the UNKNOWN format\n", static_cast<unsigned long long>(imageSize));
         return ZE_RESULT_INSUFFICIENT_INFORMATION;
     }
-    result = texture.setImageData(staging, true, false, false);
+    result = texture.create(staging, true, false, false);
     if (result != ZE_RESULT_NO_ERROR || !createResources) {
         return result;
     }

@@ -34,8 +34,8 @@ protected:
         (void)registered;
         ensureSceneTestsStarted();
         ScriptTest::SetUp();
-        ASSERT_EQ(m_set.m_animationClips.pushBack(&m_walk), Zizuz::ZE_RESULT_NO_ERROR);
-        ASSERT_EQ(m_set.m_animationClips.pushBack(&m_run), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(m_set.appendAnimation(&m_walk), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(m_set.appendAnimation(&m_run), Zizuz::ZE_RESULT_NO_ERROR);
     }
 
     PAnimationClip m_walk;
@@ -93,7 +93,7 @@ TEST_F(AnimatableComponent, PlayingAndWeightingCheckTheSlotTheClipAndTheSet) {
     EXPECT_EQ(m_component.m_animationWeightedBlenderController.m_weights[0], 0.25f);
 
     PAnimationSet other;
-    ASSERT_EQ(other.m_animationClips.pushBack(&m_stranger), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(other.appendAnimation(&m_stranger), Zizuz::ZE_RESULT_NO_ERROR);
     ASSERT_EQ(m_component.setAnimationSet(&other), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(m_component.getAnimationClipForSlot(0), nullptr) << "a clip of the old set does not stay";
     EXPECT_EQ(m_component.m_animationWeightedBlenderController.m_weights[0], 0.0f) << "an empty slot weighs 0";

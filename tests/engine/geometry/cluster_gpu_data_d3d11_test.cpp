@@ -73,7 +73,10 @@ protected:
         }();
         (void)started;
         PRenderInterface& renderInterface = getRenderInterface();
-        ASSERT_EQ(renderInterface.createDevice(), ZE_RESULT_NO_ERROR);
+        if (!renderInterface.hasDevice()) {
+            PDeviceContextLockGuard lock;
+            ASSERT_EQ(renderInterface.createDeviceAndSwapChain(64, 64, 1, true, false, nullptr), ZE_RESULT_NO_ERROR);
+        }
         renderInterface.m_device->AddRef();
         *m_device.put() = renderInterface.m_device;
         renderInterface.m_context->AddRef();
@@ -307,7 +310,9 @@ TEST_F(ClusterGPUData, UnknownFormatsShortDataAndNoDeviceFail) {
         EXPECT_EQ(PSerialization::loadGPUData(PClusterGPUDataSizes{16, 0, 0}, stream, cluster), ZE_RESULT_UNSUPPORTED);
         EXPECT_EQ(stream.m_position, 0u);
         EXPECT_EQ(sink.lines().size(), 1u);
-        EXPECT_EQ(getRenderInterface().createDevice(), ZE_RESULT_NO_ERROR) << "the device comes back";
+        PDeviceContextLockGuard lock;
+        EXPECT_EQ(getRenderInterface().createDeviceAndSwapChain(64, 64, 1, true, false, nullptr), ZE_RESULT_NO_ERROR)
+            << "the device comes back";
     }
 }
 

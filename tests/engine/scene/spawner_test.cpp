@@ -83,7 +83,7 @@ protected:
         m_set = create<PAnimationSet>();
         for (PAnimationClip*& clip : m_clips) {
             clip = create<PAnimationClip>();
-            ASSERT_EQ(m_set->m_animationClips.pushBack(clip), Zizuz::ZE_RESULT_NO_ERROR);
+            ASSERT_EQ(m_set->appendAnimation(clip), Zizuz::ZE_RESULT_NO_ERROR);
         }
         ASSERT_EQ(m_animatable->setMaximumClipCount(2), Zizuz::ZE_RESULT_NO_ERROR);
         ASSERT_EQ(m_animatable->setAnimationSet(m_set), Zizuz::ZE_RESULT_NO_ERROR);
