@@ -27,7 +27,7 @@ bool nameMatches(const char* recordName, const char* name) {
 
 TextTable::TextTable() {
     LoadTableData("t_text");
-    m_records.resize(rowCount());
+    resizeRecords(m_records, rowCount());
     TableRowReader rows(*this, "TextTable");
     while (rows.next()) {
         if (rows.rowIndex() >= m_records.count() || !tableKindMatches(rows.kind(), "TextTableData")) {
@@ -53,7 +53,7 @@ const char* TextTable::find(std::int32_t id) const {
 
 NameTable::NameTable() {
     LoadTableData("t_name");
-    m_records.resize(rowCount());
+    resizeRecords(m_records, rowCount());
     TableRowReader rows(*this, "NameTable");
     while (rows.next()) {
         if (rows.rowIndex() >= m_records.count() || !tableKindMatches(rows.kind(), "NameTableData")) {
@@ -121,7 +121,7 @@ const NameTableData* NameTable::findBaseEntry(std::int32_t id) const {
 
 NameChangeTable::NameChangeTable() {
     LoadTableData("t_namechange");
-    m_records.resize(rowCount());
+    resizeRecords(m_records, rowCount());
     TableRowReader rows(*this, "NameChangeTable");
     while (rows.next()) {
         if (rows.rowIndex() >= m_records.count() || !tableKindMatches(rows.kind(), "NameChangeTableData")) {
@@ -157,7 +157,7 @@ const char* NameChangeTable::findName(std::int32_t id, std::int32_t restrictedAl
 
 NameVisTable::NameVisTable() {
     LoadTableData("t_namevis");
-    m_records.resize(rowCount());
+    resizeRecords(m_records, rowCount());
     TableRowReader rows(*this, "NameVisTable");
     while (rows.next()) {
         if (rows.rowIndex() >= m_records.count() || !tableKindMatches(rows.kind(), "NameVis")) {

@@ -6,6 +6,40 @@ namespace TblTool {
 namespace {
 
 using T = FieldType;
+using Fields = std::vector<FieldSpec>;
+
+// name0 .. name(n-1) of one type.
+Fields series(const std::string& name, int n, T type) {
+    Fields fields;
+    for (int i = 0; i < n; ++i) {
+        fields.push_back({name + std::to_string(i), type});
+    }
+    return fields;
+}
+
+Fields join(std::initializer_list<Fields> parts) {
+    Fields all;
+    for (const Fields& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+// The status payload from the three texts to the revision values.
+Fields statusBody() {
+    return join({{{"name", T::String}, {"text2", T::String}, {"text3", T::String}},
+                 series("param", 7, T::F32),
+                 {{"word1", T::U16}, {"word2", T::U16}, {"byte1", T::U8}, {"byte2", T::U8}, {"dword1", T::U32},
+                  {"dword2", T::U32}},
+                 series("word", 4, T::U16),
+                 series("dword", 8, T::U32),
+                 {{"pairA0", T::U16}, {"pairA1", T::U32}, {"pairB0", T::U16}, {"pairB1", T::U32}, {"pairC0", T::U16},
+                  {"pairC1", T::U16}, {"pairC2", T::U32}, {"pairD0", T::U16}, {"pairD1", T::U32}, {"pairE0", T::U16},
+                  {"pairE1", T::U32}, {"pairF0", T::U16}, {"pairF1", T::U32}},
+                 series("byteB", 7, T::U8),
+                 series("byteA", 16, T::U8),
+                 series("revise", 4, T::I16)});
+}
 
 std::vector<Schema> makeSchemas() {
     return {
@@ -19,6 +53,24 @@ std::vector<Schema> makeSchemas() {
         {"NameChangeTableData",
          {{"id", T::I16}, {"name", T::String}, {"restricted", T::I16}, {"requiredFlag", T::I16},
           {"excludingFlag", T::I16}}},
+        // Status
+        {"status_p", join({{{"chrId", T::U16}}, statusBody(), {{"flags", T::String}, {"text4", T::String}, {"text5", T::String}}})},
+        {"status", join({statusBody(), series("byteC", 8, T::U8), series("dwordB", 8, T::U32),
+                         {{"drop0First", T::U16}, {"drop1First", T::U16}, {"drop2First", T::U16}, {"rateA", T::U8},
+                          {"drop0Second", T::U16}, {"drop1Second", T::U16}, {"drop2Second", T::U16}, {"rateB", T::U8},
+                          {"scaleA", T::F32}, {"scaleB", T::F32}, {"flags", T::String}, {"chrId", T::U16},
+                          {"text4", T::String}, {"text5", T::String}}})},
+        {"field_attack_data",
+         {{"id", T::U16}, {"kind", T::U8}, {"valueA", T::U32}, {"valueB", T::U32}, {"group0_0", T::U8}, {"group0_1", T::U8},
+          {"group0_2", T::U8}, {"group0_3", T::U8}, {"entry0A", T::U32}, {"entry0B", T::U32}, {"entry0C", T::U8},
+          {"entry0D", T::U8}, {"group1_0", T::U8}, {"group1_1", T::U8}, {"group1_2", T::U8}, {"group1_3", T::U8},
+          {"entry1A", T::U32}, {"entry1B", T::U32}, {"entry1C", T::U8}, {"entry1D", T::U8}}},
+        {"status_revise", join({{{"id", T::U16}}, series("value", 9, T::U16)})},
+        {"char_revise", join({{{"name", T::String}}, series("value", 8, T::U16), {{"extra", T::U16}}})},
+        {"game_difficulty", {{"key", T::I16}, {"value", T::I16}, {"valueOn", T::I16}, {"valueOff", T::I16}}},
+        {"status_lv_revise", join({{{"level", T::U16}, {"rate0", T::I32}}, series("rates", 4, T::I32)})},
+        {"status_factor", {{"key", T::I32}, {"value", T::I32}}},
+        {"burn_resist", {{"name", T::String}, {"value", T::I32}}},
         {"NameVis", {{"name", T::String}, {"value1", T::I32}, {"value2", T::I32}, {"value3", T::I32}}},
     };
 }
