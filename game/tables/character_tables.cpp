@@ -5,8 +5,6 @@
 #include "framework/core/text_helpers.h"
 #include "game/tables/text_tables.h"
 
-bool requiredFlagPasses(std::int32_t flag) { return flag == 0 || tableFlagIsSet(flag); }
-bool excludingFlagPasses(std::int32_t flag) { return flag == 0 || !tableFlagIsSet(flag); }
 
 namespace {
 

@@ -141,7 +141,3 @@ public:
     Zizuz::PArray<KeyRate> m_rateA;
     Zizuz::PArray<KeyRate> m_rateB;
 };
-
-// A flag number of 0 means no flag: "required" passes, "excluding" passes.
-bool requiredFlagPasses(std::int32_t flag);
-bool excludingFlagPasses(std::int32_t flag);

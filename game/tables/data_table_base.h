@@ -117,6 +117,14 @@ private:
 // (lower case among them) are ignored.
 std::uint32_t parseFlagLetters(const char* text);
 
+// The application's scenario flag test (16-bit flag numbers); false without
+// an application.
+bool tableFlagIsSet(std::int32_t flag);
+// A flag number of 0 means none: a required flag then passes, and so does an
+// excluding one.
+bool requiredFlagPasses(std::int32_t flag);
+bool excludingFlagPasses(std::int32_t flag);
+
 // Logs the level-1 over-count line "<owner>():構造体件数をオーバーした。\n".
 void logTableOverCount(const char* owner);
 

@@ -5,10 +5,6 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 
-bool tableFlagIsSet(std::int32_t flag) {
-    const KX3App* app = getApp();
-    return app != nullptr && app->checkFlag(static_cast<std::uint16_t>(flag));
-}
 
 namespace {
 

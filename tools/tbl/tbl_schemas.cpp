@@ -92,6 +92,21 @@ std::vector<Schema> makeSchemas() {
         {"LinkLevelGetExp", {{"key", T::U8}, {"value", T::I32}}},
         {"LinkAbRateA", {{"key", T::U8}, {"rate", T::F32}}},
         {"LinkAbRateB", {{"key", T::U8}, {"rate", T::F32}}},
+        // Sounds
+        {"bgm", {{"id", T::I16}, {"fileName", T::String}, {"unread", T::I16}, {"volumeScale", T::F32}}},
+        {"se",
+         {{"id", T::I16}, {"label", T::String}, {"fileName", T::String}, {"flags", T::I16}, {"volumeScale", T::F32},
+          {"defaultValue", T::F32}, {"value", T::I16}, {"timeValue", T::U16}, {"distance", T::F32}}},
+        {"voice",
+         {{"id", T::I16}, {"label", T::String}, {"fileName", T::String}, {"flags", T::I16}, {"volumeScale", T::F32},
+          {"defaultValue", T::F32}, {"value", T::I16}, {"timeValue", T::U16}, {"distance", T::F32},
+          {"extraText", T::String}}},
+        {"preset", join({{{"id", T::I16}}, series("param", 13, T::U32)})},
+        {"VoiceTimingInfo", {{"interval", T::I32}, {"stride", T::I32}}},
+        {"VoiceTiming", {{"voiceId", T::I16}, {"byteCount", T::U8}, {"bits", T::Hex}}},
+        {"ReplaceVoiceData",
+         {{"first", T::I16}, {"voiceA", T::I16}, {"voiceB", T::I16}, {"flagA", T::I16}, {"flagB", T::I16}}},
+        {"MapBgmTableData", {{"mapNumber", T::I32}, {"bgmId", T::U16}, {"requiredFlag", T::I16}, {"excludingFlag", T::I16}}},
         {"NameVis", {{"name", T::String}, {"value1", T::I32}, {"value2", T::I32}, {"value3", T::I32}}},
     };
 }
