@@ -41,6 +41,29 @@ Fields statusBody() {
                  series("revise", 4, T::I16)});
 }
 
+Fields effects() {
+    Fields fields;
+    for (int e = 0; e < 5; ++e) {
+        const std::string name = "effect" + std::to_string(e);
+        fields.push_back({name + "Type", T::U16});
+        for (int v = 0; v < 3; ++v) {
+            fields.push_back({name + "Value" + std::to_string(v), T::I32});
+        }
+    }
+    return fields;
+}
+
+Fields itemBody() {
+    return join({{{"id", T::U16}, {"ownerId", T::U16}, {"flags", T::String}, {"flagNo", T::U16}, {"category", T::U8},
+                  {"extraA", T::U8}, {"extraB", T::U8}, {"icon", T::U16}, {"element", T::U8}, {"variant", T::U8}},
+                 series("status", 4, T::U8),
+                 {{"area", T::U8}, {"param", T::U32}, {"range", T::I8}},
+                 effects(),
+                 series("stat", 10, T::I32),
+                 {{"price", T::U32}, {"stackMax", T::U32}, {"aux1", T::U16}, {"aux2", T::U16}, {"name", T::String},
+                  {"help", T::String}}});
+}
+
 std::vector<Schema> makeSchemas() {
     return {
         // Texts and names
@@ -107,6 +130,24 @@ std::vector<Schema> makeSchemas() {
         {"ReplaceVoiceData",
          {{"first", T::I16}, {"voiceA", T::I16}, {"voiceB", T::I16}, {"flagA", T::I16}, {"flagB", T::I16}}},
         {"MapBgmTableData", {{"mapNumber", T::I32}, {"bgmId", T::U16}, {"requiredFlag", T::I16}, {"excludingFlag", T::I16}}},
+        // Items and magic
+        {"item", itemBody()},
+        {"item_q", join({itemBody(), {{"quartzKind", T::U16}}, series("quartzValue", 4, T::U16), series("art", 6, T::U16)})},
+        {"item_e", join({itemBody(), {{"quartzKind", T::U16}}, series("quartzValue", 4, T::U16)})},
+        {"item_set",
+         {{"setId", T::U16}, {"itemId", T::U16}, {"count", T::U16}, {"third", T::U16}, {"extra", T::U16},
+          {"name", T::String}, {"help", T::String}}},
+        {"magic", join({{{"id", T::U16}, {"ownerId", T::U16}, {"flags", T::String}, {"category", T::U8},
+                         {"magicKind", T::U8}, {"element", T::U8}, {"variant", T::U8}, {"area", T::U8}, {"param", T::U32},
+                         {"range", T::I8}, {"rangeParam1", T::U32}, {"rangeParam2", T::F32}, {"rangeParam3", T::F32}},
+                        effects(),
+                        {{"timeA", T::U8}, {"timeB", T::U8}, {"magicFlagA", T::U8}, {"epCost", T::U16},
+                         {"rankValue2", T::U8}, {"rankValue1", T::I16}, {"magicValueA", T::U16}, {"aux1", T::U16},
+                         {"magicText", T::String}, {"name", T::String}, {"help", T::String}}})},
+        {"btcalc", {{"serial", T::I32}, {"value", T::I32}}},
+        {"replace_ex_craft",
+         {{"chrId", T::U16}, {"craftId", T::U16}, {"replaceId", T::U16}, {"needFlag", T::U16}, {"onFlag", T::U16},
+          {"offFlag", T::U16}}},
         {"NameVis", {{"name", T::String}, {"value1", T::I32}, {"value2", T::I32}, {"value3", T::I32}}},
     };
 }
