@@ -166,6 +166,18 @@ std::vector<Schema> makeSchemas() {
         {"BattleVoiceData_V3", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
         {"BattleVoiceData_V4", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
         {"BattleVoiceData_LV", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
+        // Help texts and attachments
+        {"ItemHelpData", join({{{"id", T::U16}, {"sub", T::U16}, {"text", T::String}}, series("arg", 4, T::U16),
+                               {{"mode", T::U8}}})},
+        {"CompHelpData", {{"kind", T::U16}, {"text", T::String}, {"threshold", T::I32}}},
+        {"AttachTableData",
+         {{"chrId", T::U16}, {"slotKind", T::U32}, {"itemId", T::U32}, {"condFlag", T::U32}, {"flags", T::U32},
+          {"wornFlag", T::U32}, {"attachParam", T::U32}, {"textA", T::String}, {"textB", T::String}, {"textC", T::String}}},
+        {"AttachTransformData",
+         {{"id", T::U16}, {"modelName", T::String}, {"pointName", T::String}, {"translation", T::String},
+          {"rotation", T::String}, {"scale", T::String}}},
+        {"AttachSameChangeData",
+         {{"srcChrId", T::U16}, {"slotKind", T::U32}, {"srcItemId", T::U16}, {"chrId", T::U16}, {"itemId", T::U16}}},
         {"NameVis", {{"name", T::String}, {"value1", T::I32}, {"value2", T::I32}, {"value3", T::I32}}},
     };
 }
