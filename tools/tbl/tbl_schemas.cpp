@@ -178,6 +178,17 @@ std::vector<Schema> makeSchemas() {
           {"rotation", T::String}, {"scale", T::String}}},
         {"AttachSameChangeData",
          {{"srcChrId", T::U16}, {"slotKind", T::U32}, {"srcItemId", T::U16}, {"chrId", T::U16}, {"itemId", T::U16}}},
+        // Master quartz
+        {"MasterQuartzChrLv", {{"key", T::I32}, {"value", T::I32}}},
+        {"MasterQuartzStatus", join({{{"statusKind", T::U8}, {"level", T::U16}}, series("value", 14, T::U16)})},
+        {"MasterQuartzBase", join({{{"id", T::U16}, {"baseA", T::U16}, {"baseB", T::U16}}, series("statusKind", 7, T::U16)})},
+        {"MasterQuartzBase2", {{"id", T::U16}, {"unused", T::U16}, {"ability0", T::I16}, {"ability1", T::I16}, {"ability2", T::I16}}},
+        {"MasterQuartzAbilityMemo", {{"abilityId", T::I32}, {"text0", T::String}, {"text1", T::String}, {"text2", T::String}}},
+        {"MasterQuartzData", join({{{"id", T::U16}, {"level", T::U16}}, series("effect0Value", 3, T::F32),
+                                   series("effect1Value", 3, T::F32), series("effect2Value", 3, T::F32),
+                                   {{"dataA", T::U16}, {"dataB", T::U16}}, series("memo0_", 3, T::I16),
+                                   series("memo1_", 3, T::I16), series("memo2_", 3, T::I16)})},
+        {"MasterQuartzDummy", {{"aliasId", T::U16}, {"targetId", T::U16}}},
         {"NameVis", {{"name", T::String}, {"value1", T::I32}, {"value2", T::I32}, {"value3", T::I32}}},
     };
 }
