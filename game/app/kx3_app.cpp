@@ -88,7 +88,8 @@ void KX3App::setPartyItemCount(std::uint16_t item, std::int32_t count) {
 bool KX3App::isItemObtained(std::uint16_t item) const { return item < kItemIdLimit && m_itemObtained[item] != 0; }
 
 bool KX3App::hasLearnedCraft(std::uint32_t character, std::uint16_t craft) const {
-    if (character >= kCraftCharacters) {
+    // 0xFFFF marks a free slot, never a craft.
+    if (character >= kCraftCharacters || craft == 0xFFFF) {
         return false;
     }
     for (std::uint16_t learned : m_crafts[character]) {
@@ -100,7 +101,7 @@ bool KX3App::hasLearnedCraft(std::uint32_t character, std::uint16_t craft) const
 }
 
 void KX3App::learnCraft(std::uint32_t character, std::uint16_t craft) {
-    if (character >= kCraftCharacters || hasLearnedCraft(character, craft)) {
+    if (character >= kCraftCharacters || craft == 0xFFFF || hasLearnedCraft(character, craft)) {
         return;
     }
     for (std::uint16_t& slot : m_crafts[character]) {

@@ -189,6 +189,16 @@ std::vector<Schema> makeSchemas() {
                                    {{"dataA", T::U16}, {"dataB", T::U16}}, series("memo0_", 3, T::I16),
                                    series("memo1_", 3, T::I16), series("memo2_", 3, T::I16)})},
         {"MasterQuartzDummy", {{"aliasId", T::U16}, {"targetId", T::U16}}},
+        // Lumicore boards, quartz costs, slots and S-craft boxes
+        {"BaseList", join({{{"chrId", T::U16}, {"lineCount", T::U16}}, series("slotElement", 7, T::U16)})},
+        {"OrbLineList", join({{{"chrId", T::U16}, {"lineNo", T::U16}}, series("slot", 7, T::I16)})},
+        {"QuartzCost", join({{{"itemId", T::U16}}, series("value", 7, T::U16)})},
+        {"SlotEp", series("value", 10, T::U16)},
+        {"SlotCost", join({{{"keyA", T::U16}, {"keyB", T::I16}}, series("cost", 7, T::U16)})},
+        {"SCraftLvBox", {{"name", T::String}, {"order", T::U16}, {"flag", T::U8}, {"boxKind", T::U8}, {"itemId", T::U16},
+                         {"chr0", T::U16}, {"from0", T::U16}, {"to0", T::U16}, {"chr1", T::U16}, {"from1", T::U16},
+                         {"to1", T::U16}, {"chr2", T::U16}, {"from2", T::U16}, {"to2", T::U16}, {"chr3", T::U16},
+                         {"from3", T::U16}, {"to3", T::U16}}},
         {"NameVis", {{"name", T::String}, {"value1", T::I32}, {"value2", T::I32}, {"value3", T::I32}}},
     };
 }
