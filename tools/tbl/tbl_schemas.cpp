@@ -199,6 +199,22 @@ std::vector<Schema> makeSchemas() {
                          {"chr0", T::U16}, {"from0", T::U16}, {"to0", T::U16}, {"chr1", T::U16}, {"from1", T::U16},
                          {"to1", T::U16}, {"chr2", T::U16}, {"from2", T::U16}, {"to2", T::U16}, {"chr3", T::U16},
                          {"from3", T::U16}, {"to3", T::U16}}},
+        // Places, titles, pictures, button icons, asset cache, DLCs, mounts, carry-over, footsteps
+        {"PlaceTableData",
+         {{"placeId", T::I32}, {"mapName", T::String}, {"bannerNumber", T::I32}, {"subCaption", T::String},
+          {"name", T::String}, {"secondSubCaption", T::String}, {"nameVisualKey", T::String},
+          {"alternateName", T::String}, {"frameFlag", T::U8}}},
+        {"TitleData",
+         {{"key", T::U8}, {"picture0", T::U8}, {"weight0", T::U8}, {"picture1", T::U8}, {"weight1", T::U8},
+          {"picture2", T::U8}, {"weight2", T::U8}, {"picture3", T::U8}, {"weight3", T::U8}}},
+        {"EnterButtonImage", {{"name", T::String}}},
+        {"ButtonIcon", {{"group", T::String}, {"action", T::I16}, {"x", T::I16}, {"y", T::I16}, {"condition", T::I16}}},
+        {"AssetCache", {{"id", T::I16}, {"name", T::String}}},
+        {"dlc", join({{{"number", T::I16}, {"sortKey", T::U16}, {"value1", T::I32}}, series("related", 4, T::I16),
+                      {{"value2", T::I32}, {"name", T::String}, {"description", T::String}, {"item0", T::I16}, {"count0", T::I16}, {"item1", T::I16}, {"count1", T::I16}, {"item2", T::I16}, {"count2", T::I16}, {"item3", T::I16}, {"count3", T::I16}, {"item4", T::I16}, {"count4", T::I16}, {"item5", T::I16}, {"count5", T::I16}, {"item6", T::I16}, {"count6", T::I16}, {"item7", T::I16}, {"count7", T::I16}, {"item8", T::I16}, {"count8", T::I16}, {"item9", T::I16}, {"count9", T::I16}, {"item10", T::I16}, {"count10", T::I16}, {"item11", T::I16}, {"count11", T::I16}, {"item12", T::I16}, {"count12", T::I16}, {"item13", T::I16}, {"count13", T::I16}, {"item14", T::I16}, {"count14", T::I16}, {"item15", T::I16}, {"count15", T::I16}, {"item16", T::I16}, {"count16", T::I16}, {"item17", T::I16}, {"count17", T::I16}, {"item18", T::I16}, {"count18", T::I16}, {"item19", T::I16}, {"count19", T::I16}}})},
+        {"HorseData", {{"id", T::I16}, {"slot", T::U8}, {"kind", T::U8}, {"value0", T::I32}, {"value1", T::I32}}},
+        {"hkitugi_lst", {{"id", T::I16}, {"state", T::I16}, {"name", T::String}, {"description", T::String}}},
+        {"FootStepData", {{"clip", T::String}, {"kind", T::U8}, {"frame0", T::U8}, {"frame1", T::U8}}},
         {"NameVis", {{"name", T::String}, {"value1", T::I32}, {"value2", T::I32}, {"value3", T::I32}}},
     };
 }
