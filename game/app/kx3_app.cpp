@@ -111,3 +111,23 @@ void KX3App::learnCraft(std::uint32_t character, std::uint16_t craft) {
         }
     }
 }
+
+std::uint32_t KX3App::getItemList(ItemListEntry* out, std::uint32_t capacity, std::int32_t, std::int32_t,
+                                  std::uint32_t) const {
+    std::uint32_t n = 0;
+    for (std::uint32_t item = 0; item < kItemIdLimit && n < capacity; ++item) {
+        if (m_itemCounts[item] > 0) {
+            out[n++] = {static_cast<std::uint16_t>(item), m_itemCounts[item]};
+        }
+    }
+    return n;
+}
+
+std::int32_t KX3App::getItemCount(std::uint16_t item, const ItemListEntry* list, std::uint32_t n) {
+    for (std::uint32_t index = 0; index < n; ++index) {
+        if (list[index].item == item) {
+            return list[index].count;
+        }
+    }
+    return 0;
+}
