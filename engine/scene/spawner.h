@@ -15,6 +15,7 @@ namespace Zizuz {
 class PBase;
 class PClassDescriptor;
 class PCluster;
+class PComponent;
 class PEntity;
 
 namespace PCloning {
