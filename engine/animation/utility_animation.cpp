@@ -8,9 +8,41 @@
 #include "engine/animation/animation_set.h"
 #include "engine/animation/key_data_type.h"
 #include "engine/core/object_model.h"
+#include "engine/scene/spawner.h"
 
 namespace Zizuz {
 namespace PAnimation {
+namespace {
+
+// Makes the copy's slots match the source's: count, set, speeds, weights and
+// the clips, then the network.
+void copyAnimationSlots(PAnimatableComponent& copy, PAnimatableComponent& source) {
+    copy.setMaximumClipCount(0);
+    copy.setMaximumClipCount(source.getMaximumClipCount());
+    copy.setAnimationSet(source.getAnimationSet());
+    if (copy.getAnimationSet() == nullptr) {
+        return;
+    }
+    for (std::uint32_t slot = 0; slot < source.getMaximumClipCount(); ++slot) {
+        copy.setSpeedForSlot(slot, source.getSpeedForSlot(slot));
+        copy.setWeightForSlot(slot, source.getWeightForSlot(slot));
+        if (PAnimationClip* clip = source.getAnimationClipForSlot(slot)) {
+            copy.playLoopingInSlot(slot, clip);
+        }
+    }
+    copy.updateNetworkInstance();
+}
+
+// The spawner's state copy: an animatable copy takes the source's slots.
+bool copySpawnedState(PComponent& copy, PComponent& source) {
+    if (!copy.isOfClass(PAnimatableComponent::getStaticClassDescriptor())) {
+        return false;
+    }
+    copyAnimationSlots(static_cast<PAnimatableComponent&>(copy), static_cast<PAnimatableComponent&>(source));
+    return true;
+}
+
+}  // namespace
 
 PResult PUtilityAnimation::initialize() {
     PClassDescriptor* classes[] = {
@@ -35,6 +67,7 @@ PResult PUtilityAnimation::initialize() {
         PAnimatableComponent::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
+    PGameplay::PSpawner::s_copyComponentState = &copySpawnedState;
     PNamedSemanticDescriptor* keyTypes = getKeyDataTypeDescriptor();
     if (!keyTypes->isInTypeTree()) {
         PType::insertIntoTypeTree(keyTypes);
@@ -44,6 +77,9 @@ PResult PUtilityAnimation::initialize() {
 
 PResult PUtilityAnimation::terminate() {
     unregisterKeyDataTypes();
+    if (PGameplay::PSpawner::s_copyComponentState == &copySpawnedState) {
+        PGameplay::PSpawner::s_copyComponentState = nullptr;
+    }
     return ZE_RESULT_NO_ERROR;
 }
 
