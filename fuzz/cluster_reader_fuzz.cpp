@@ -2,7 +2,8 @@
 // result, never crash, and leave nothing behind once the cluster goes. A
 // loaded cluster also goes through the passes that complete a load group,
 // with the physics interface up, so that loaded physics worlds are built on
-// Bullet.
+// Bullet, and the animation module up, so that loaded bindings, sets and
+// components are checked and fixed up.
 #include <cstddef>
 #include <cstdint>
 
@@ -13,6 +14,7 @@
 #include "engine/serialization/asset_reference.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
+#include "tests/engine/animation/animation_cluster_fixture.h"
 #include "tests/engine/serialization/asset_test_support.h"
 #include "tests/tools/cluster/sample_clusters.h"
 
@@ -32,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool started = [] {
         Zizuz::setTTYCallback(&sink);
         Zizuz::PPhysics::getUtilityPhysics().initialize();
+        // Loaded animation data goes through its own checks and fix-ups.
+        ZizuzTest::startAnimationForClusters();
         Zizuz::PPhysics::PPhysicsInterface& physics = Zizuz::PPhysics::getPhysicsInterface();
         physics.m_initialized = Zizuz::PPhysics::PPhysicsInterfaceBullet::initialize(
                                     &physics, Zizuz::PPhysics::PPhysicsInterfaceSettings{}) == Zizuz::ZE_RESULT_NO_ERROR;

@@ -4,9 +4,13 @@
 #include "engine/animation/animatable_component.h"
 #include "engine/animation/animation_channel.h"
 #include "engine/animation/animation_clip.h"
+#include "engine/animation/animation_controller.h"
 #include "engine/animation/animation_event.h"
 #include "engine/animation/animation_set.h"
+#include "engine/animation/blender_controllers.h"
 #include "engine/animation/key_data_type.h"
+#include "engine/animation/network_instance.h"
+#include "engine/animation/time_controller.h"
 #include "engine/core/object_model.h"
 
 namespace Zizuz {
@@ -14,6 +18,11 @@ namespace PAnimation {
 
 PResult PUtilityAnimation::initialize() {
     PClassDescriptor* classes[] = {
+        PAnimationHierarchyNode::getStaticClassDescriptor(),
+        PAnimationDataSource::getStaticClassDescriptor(),
+        PTimeController::getStaticClassDescriptor(),
+        PTimeIntervalController::getStaticClassDescriptor(),
+        PTimeScaleOffsetController::getStaticClassDescriptor(),
         PAnimationChannelTarget::getStaticClassDescriptor(),
         PAnimationChannelBase::getStaticClassDescriptor(),
         PAnimationChannel::getStaticClassDescriptor(),
@@ -29,9 +38,19 @@ PResult PUtilityAnimation::initialize() {
         PAnimationClip::getStaticClassDescriptor(),
         PAnimationSlotListIndex::getStaticClassDescriptor(),
         PAnimationSet::getStaticClassDescriptor(),
-        PAnimationSlot::getStaticClassDescriptor(),
+        PAnimationController::getStaticClassDescriptor(),
+        PAnimationEventController::getStaticClassDescriptor(),
+        PAnimationSlotFilterDeferredLoad::getStaticClassDescriptor(),
+        PAnimationSlotFilter::getStaticClassDescriptor(),
+        PAnimationBlenderController::getStaticClassDescriptor(),
         PAnimationWeightedBlenderController::getStaticClassDescriptor(),
+        PAnimationAdditiveBlenderController::getStaticClassDescriptor(),
+        PAnimationTargetBlenderController::getStaticClassDescriptor(),
+        PAnimationDataSourceListEntry::getStaticClassDescriptor(),
+        PAnimationNetworkInstanceTarget::getStaticClassDescriptor(),
+        PAnimationSlotArray::getStaticClassDescriptor(),
         PAnimationNetworkInstance::getStaticClassDescriptor(),
+        PBlendableAnimationSource::getStaticClassDescriptor(),
         PAnimatableComponent::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
@@ -39,10 +58,16 @@ PResult PUtilityAnimation::initialize() {
     if (!keyTypes->isInTypeTree()) {
         PType::insertIntoTypeTree(keyTypes);
     }
-    return registerKeyDataTypes();
+    PResult result = registerKeyDataTypes();
+    if (result != ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    return createAnimationJobAllocator();
 }
 
 PResult PUtilityAnimation::terminate() {
+    releaseAnimationJobAllocator();
+    releaseSlotElementBuffer();
     unregisterKeyDataTypes();
     return ZE_RESULT_NO_ERROR;
 }

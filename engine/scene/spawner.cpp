@@ -168,7 +168,7 @@ void copyAnimationSlots(PAnimation::PAnimatableComponent& copy, PAnimation::PAni
             copy.playLoopingInSlot(slot, clip);
         }
     }
-    copy.updateNetworkInstance();
+    copy.bindToEntity();
 }
 
 bool isAnimatable(const PComponent& component) {
