@@ -106,6 +106,7 @@ PResult PApplication::initializeClasses() {
     PApplicationViewport::getStaticClassDescriptor();
     PInputMapper::getStaticClassDescriptor();
     PDebugUtils::getStaticClassDescriptor();
+    PInputDeviceMotionController::getStaticClassDescriptor();
     return ZE_RESULT_NO_ERROR;
 }
 
