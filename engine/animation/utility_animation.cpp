@@ -4,9 +4,13 @@
 #include "engine/animation/animatable_component.h"
 #include "engine/animation/animation_channel.h"
 #include "engine/animation/animation_clip.h"
+#include "engine/animation/animation_controller.h"
 #include "engine/animation/animation_event.h"
 #include "engine/animation/animation_set.h"
+#include "engine/animation/blender_controllers.h"
 #include "engine/animation/key_data_type.h"
+#include "engine/animation/network_instance.h"
+#include "engine/animation/time_controller.h"
 #include "engine/core/object_model.h"
 #include "engine/scene/spawner.h"
 
@@ -30,7 +34,7 @@ void copyAnimationSlots(PAnimatableComponent& copy, PAnimatableComponent& source
             copy.playLoopingInSlot(slot, clip);
         }
     }
-    copy.updateNetworkInstance();
+    copy.bindToEntity();
 }
 
 // The spawner's state copy: an animatable copy takes the source's slots.
@@ -46,6 +50,11 @@ bool copySpawnedState(PComponent& copy, PComponent& source) {
 
 PResult PUtilityAnimation::initialize() {
     PClassDescriptor* classes[] = {
+        PAnimationHierarchyNode::getStaticClassDescriptor(),
+        PAnimationDataSource::getStaticClassDescriptor(),
+        PTimeController::getStaticClassDescriptor(),
+        PTimeIntervalController::getStaticClassDescriptor(),
+        PTimeScaleOffsetController::getStaticClassDescriptor(),
         PAnimationChannelTarget::getStaticClassDescriptor(),
         PAnimationChannelBase::getStaticClassDescriptor(),
         PAnimationChannel::getStaticClassDescriptor(),
@@ -61,9 +70,19 @@ PResult PUtilityAnimation::initialize() {
         PAnimationClip::getStaticClassDescriptor(),
         PAnimationSlotListIndex::getStaticClassDescriptor(),
         PAnimationSet::getStaticClassDescriptor(),
-        PAnimationSlot::getStaticClassDescriptor(),
+        PAnimationController::getStaticClassDescriptor(),
+        PAnimationEventController::getStaticClassDescriptor(),
+        PAnimationSlotFilterDeferredLoad::getStaticClassDescriptor(),
+        PAnimationSlotFilter::getStaticClassDescriptor(),
+        PAnimationBlenderController::getStaticClassDescriptor(),
         PAnimationWeightedBlenderController::getStaticClassDescriptor(),
+        PAnimationAdditiveBlenderController::getStaticClassDescriptor(),
+        PAnimationTargetBlenderController::getStaticClassDescriptor(),
+        PAnimationDataSourceListEntry::getStaticClassDescriptor(),
+        PAnimationNetworkInstanceTarget::getStaticClassDescriptor(),
+        PAnimationSlotArray::getStaticClassDescriptor(),
         PAnimationNetworkInstance::getStaticClassDescriptor(),
+        PBlendableAnimationSource::getStaticClassDescriptor(),
         PAnimatableComponent::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
@@ -72,10 +91,16 @@ PResult PUtilityAnimation::initialize() {
     if (!keyTypes->isInTypeTree()) {
         PType::insertIntoTypeTree(keyTypes);
     }
-    return registerKeyDataTypes();
+    PResult result = registerKeyDataTypes();
+    if (result != ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    return createAnimationJobAllocator();
 }
 
 PResult PUtilityAnimation::terminate() {
+    releaseAnimationJobAllocator();
+    releaseSlotElementBuffer();
     unregisterKeyDataTypes();
     if (PGameplay::PSpawner::s_copyComponentState == &copySpawnedState) {
         PGameplay::PSpawner::s_copyComponentState = nullptr;

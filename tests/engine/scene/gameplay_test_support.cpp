@@ -40,7 +40,7 @@ void ensureGameplayTestsStarted() {
             Zizuz::PGameplay::PScriptedComponent::getStaticClassDescriptor(),
             Zizuz::PAnimation::PAnimationClip::getStaticClassDescriptor(),
             Zizuz::PAnimation::PAnimationSet::getStaticClassDescriptor(),
-            Zizuz::PAnimation::PAnimationSlot::getStaticClassDescriptor(),
+            Zizuz::PAnimation::PBlendableAnimationSource::getStaticClassDescriptor(),
             Zizuz::PAnimation::PAnimationWeightedBlenderController::getStaticClassDescriptor(),
             Zizuz::PAnimation::PAnimationNetworkInstance::getStaticClassDescriptor(),
             Zizuz::PAnimation::PAnimatableComponent::getStaticClassDescriptor(),
