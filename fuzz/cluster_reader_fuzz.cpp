@@ -4,7 +4,9 @@
 // with the physics interface up, so that loaded physics worlds are built on
 // Bullet; a cluster that passes them gets one world-matrix pass over its
 // scene nodes and one update and merge of each of its octree worlds, the
-// walks that damaged links would send round in circles.
+// walks that damaged links would send round in circles. The animation
+// module is up, so that loaded bindings, sets and components are checked and
+// fixed up.
 #include <cstddef>
 #include <cstdint>
 
@@ -22,6 +24,7 @@
 #include "engine/serialization/asset_reference.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
+#include "tests/engine/animation/animation_cluster_fixture.h"
 #include "tests/engine/serialization/asset_test_support.h"
 #include "tests/tools/cluster/sample_clusters.h"
 
@@ -62,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool started = [] {
         Zizuz::setTTYCallback(&sink);
         Zizuz::PPhysics::getUtilityPhysics().initialize();
+        // Loaded animation data goes through its own checks and fix-ups.
+        ZizuzTest::startAnimationForClusters();
         Zizuz::PPhysics::PPhysicsInterface& physics = Zizuz::PPhysics::getPhysicsInterface();
         physics.m_initialized = Zizuz::PPhysics::PPhysicsInterfaceBullet::initialize(
                                     &physics, Zizuz::PPhysics::PPhysicsInterfaceSettings{}) == Zizuz::ZE_RESULT_NO_ERROR;

@@ -4,13 +4,14 @@
 
 #include <cstring>
 
+#include "engine/animation/array_storage.h"
+#include "engine/animation/fixup_descriptor.h"
 #include "engine/core/caller.h"
 #include "engine/core/child_class_visitor.h"
 #include "engine/core/cluster.h"
 #include "engine/core/data_member_registration.h"
 #include "engine/core/log.h"
 #include "engine/core/type_of.h"
-#include "engine/animation/fixup_descriptor.h"
 #include "engine/scene/live_objects.h"
 
 namespace Zizuz {
@@ -49,10 +50,7 @@ PResult removeMovingLast(PArray<T, A>& array, std::uint32_t index, Move move) {
     for (std::uint32_t i = 0; i + 1 < n; ++i) {
         move(smaller[i], array[i == index ? n - 1 : i]);
     }
-    array.reset();
-    array.adopt(smaller.m_els, smaller.m_count);
-    smaller.m_els = nullptr;
-    smaller.m_count = 0;
+    replaceStorage(array, smaller);
     return ZE_RESULT_NO_ERROR;
 }
 

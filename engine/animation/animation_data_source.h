@@ -109,9 +109,10 @@ class PAnimationDataSource : public PAnimationHierarchyNode {
     PAnimationSet* m_animationSet = nullptr;
 };
 
-// Walks a data source's time controller between its enter and leave.
-bool visitWithTimeController(PAnimationDataSource* node, PTimeController* time, PAnimationHierarchyVisitContext& context,
-                             void* parent);
+// Walks a data source's one child (its time controller or its input), when
+// it has one, between its enter and leave.
+bool visitWithChild(PAnimationDataSource* node, PAnimationHierarchyNode* child, PAnimationHierarchyVisitContext& context,
+                    void* parent);
 
 }  // namespace PAnimation
 }  // namespace Zizuz

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/animation/animation_clip.h"
+#include "engine/animation/array_storage.h"
 #include "engine/animation/animation_set.h"
 #include "engine/animation/key_data_type.h"
 #include "engine/core/cluster.h"
@@ -250,14 +251,8 @@ PResult PAnimationSet::compile(PCluster& cluster) {
     }
 
     // Commit, then one fresh binding per clip.
-    m_targets.reset();
-    m_targets.adopt(targets.m_els, targets.m_count);
-    targets.m_els = nullptr;
-    targets.m_count = 0;
-    m_slotArrayIndices.reset();
-    m_slotArrayIndices.adopt(slots.m_els, slots.m_count);
-    slots.m_els = nullptr;
-    slots.m_count = 0;
+    replaceStorage(m_targets, targets);
+    replaceStorage(m_slotArrayIndices, slots);
     PAnimationSetTargetLookup lookup;
     lookup.build(*this);
     for (std::uint32_t c = 0; c < getClipCount(); ++c) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/animation/animation_set.h"
 #include "engine/core/caller.h"
 #include "engine/core/data_member_registration.h"
 
@@ -41,12 +42,12 @@ void PAnimationDataSource::markRequiredInputs(std::uint8_t* required, const std:
     }
 }
 
-bool visitWithTimeController(PAnimationDataSource* node, PTimeController* time,
-                             PAnimationHierarchyVisitContext& context, void* parent) {
+bool visitWithChild(PAnimationDataSource* node, PAnimationHierarchyNode* child, PAnimationHierarchyVisitContext& context,
+                    void* parent) {
     if (!context.enterDataSource(node, parent)) {
         return false;
     }
-    if (time != nullptr && !time->visit(context, node)) {
+    if (child != nullptr && !child->visit(context, node)) {
         return false;
     }
     context.leaveDataSource(node);

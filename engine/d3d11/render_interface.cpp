@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/core/memory_base.h"
 #include "engine/d3d11/release_object.h"
+#include "engine/d3d11/shader_stage_bindings.h"
+#include "engine/d3d11/shaders/embedded_shaders.h"
 #include "engine/d3d11/texture_format_d3d11.h"
 #include "platform/d3d11/window_metrics.h"
 
@@ -186,9 +188,16 @@ PResult PRenderInterface::createDeviceAndSwapChain(std::uint32_t width, std::uin
     setViewport(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
     m_defaultTargets[0] = {width, height, findTextureFormat("RGBA8")};
     m_defaultTargets[1] = {width, height, findTextureFormat("DEPTH24S8")};
+    PResult result = createDebugDrawObjects();
+    if (result == ZE_RESULT_NO_ERROR) {
+        result = createClearObjects();
+    }
+    if (result != ZE_RESULT_NO_ERROR) {
+        return result;
+    }
     m_vsync = vsync ? 1 : 0;
 
-    PResult result = createDynamicGeometryBuffers(m_device, m_dynamicVertexBufferSize, m_dynamicIndexBufferSize,
+    result = createDynamicGeometryBuffers(m_device, m_dynamicVertexBufferSize, m_dynamicIndexBufferSize,
                                                   D3D11_USAGE_DYNAMIC, 0, D3D11_CPU_ACCESS_WRITE);
     if (result != ZE_RESULT_NO_ERROR) {
         return result;
@@ -226,6 +235,12 @@ PResult PRenderInterface::createDeviceAndSwapChain(std::uint32_t width, std::uin
         if (result != ZE_RESULT_NO_ERROR) {
             return result;
         }
+    }
+    if (m_drawArgsShader == nullptr &&
+        (FAILED(m_device->CreateComputeShader(kDrawArgsComputeShader.m_bytes, kDrawArgsComputeShader.codeLength(), nullptr,
+                                              &m_drawArgsShader)) ||
+         m_drawArgsShader == nullptr)) {
+        return ZE_RESULT_UNKNOWN_ERROR;
     }
     // Eye targets come with the headset device; without one there are none.
     return ZE_RESULT_NO_ERROR;
@@ -285,6 +300,10 @@ void PRenderInterface::releaseDevice() {
         m_context->ClearState();
         m_context->Flush();
     }
+    getBoundState().reset();
+    releaseDebugDrawObjects();
+    m_overrideState.releaseStateObjects();
+    releaseStateCache();
     for (ID3D11RenderTargetView*& view : m_boundColourViews) {
         view = nullptr;
     }
@@ -304,6 +323,8 @@ void PRenderInterface::releaseDevice() {
     releaseGeometryBuffers();
     releaseGpuTimers();
     releaseObject(m_drawArgsBuffer);
+    releaseObject(m_drawArgsShader);
+    releaseObject(m_drawArgsConstants);
     if (m_swapChain != nullptr) {
         m_swapChain->SetFullscreenState(FALSE, nullptr);
         releaseObject(m_swapChain);

@@ -8,9 +8,11 @@
 #include <cstdint>
 
 #include "engine/core/result.h"
+#include "engine/d3d11/debug_draw.h"
 #include "engine/d3d11/main_window_description.h"
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/sampler_state_d3d11.h"
+#include "engine/d3d11/shader_pass_state_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/rendering/renderer/render_target_binding.h"
 #include "platform/d3d11/d3d11.h"
@@ -22,6 +24,9 @@ class PIndexDataBlockD3D11;
 }  // namespace PGeometry
 
 namespace PRendering {
+
+struct PShaderBindingState;
+struct PStateCacheEntry;
 
 // One GPU timing: a disjoint query around two timestamps.
 struct PGpuTimer {
@@ -103,9 +108,66 @@ public:
                                                     const UINT* initialCounts);
     // Binds colour view 0 of the back buffer and its depth view.
     void bindBackBuffer();
+    // The back end's own shaders and what they draw with.
+    PResult createDebugDrawObjects();
+    PResult createClearObjects();
+    void releaseDebugDrawObjects();
+    // Points (4 floats each, or picked by the indices) of one colour, by
+    // chunks of 4096 vertices; a null transform is the identity.
+    PResult drawDebugPrimitives(std::uint32_t kind, const float* positions, const float colour[4], const std::uint32_t* indices,
+                                std::uint32_t count, const float transform[16]);
+    // A texture over (x0, y0)-(x1, y1) in 0..1 units of the viewport; a null
+    // sampler is the default one.
+    PResult drawDebugQuad(ID3D11ShaderResourceView* view, PDebugTextureKind kind, bool renderTargetTexture, float x0, float y0,
+                          float x1, float y1, PSamplerState* sampler);
     // Clears the viewport's part of the bound targets by drawing over it.
     PResult clearByDrawing(std::uint32_t flags, const float colour[4], float depth, std::uint8_t stencil,
                            std::uint32_t colourTargetCount);
+
+    // Fixed-function state: copies the fields of the mask into the
+    // requested state and sends what changed through the state cache.
+    void applyPassState(const PShaderPassStateD3D11& source, std::uint32_t mask);
+    std::uint32_t getStateCacheSize() const;
+
+    // Draws by engine primitive kind; false for a kind without a topology.
+    bool draw(std::uint32_t kind, std::uint32_t startVertex, std::uint32_t vertexCount);
+    bool drawInstanced(std::uint32_t kind, std::uint32_t startVertex, std::uint32_t vertexCount, std::uint32_t instanceCount);
+    bool drawIndexedPrimitives(std::uint32_t kind, std::uint32_t indexCount, PGeometry::PIndexDataBlockD3D11* block,
+                               std::uint32_t copy, std::uint32_t startIndex);
+    bool drawIndexedInstanced(std::uint32_t kind, std::uint32_t indexCount, PGeometry::PIndexDataBlockD3D11* block,
+                              std::uint32_t copy, std::uint32_t instanceCount);
+    PResult dispatch(std::uint32_t x, std::uint32_t y, std::uint32_t z);
+
+    // The render commands that are not draws.
+    void setClearColour(const float colour[4]);
+    void setClearColourPacked(std::uint32_t argb);
+    PResult setClearColourOfSlot(const float colour[4], std::uint32_t slot);
+    PResult setClearColourOfSlotPacked(std::uint32_t argb, std::uint32_t slot);
+    void setClearDepth(float depth);
+    void setClearStencil(std::uint32_t stencil);
+    PResult setColourTarget(const PRenderTargetBinding* binding, std::uint32_t slot);
+    void setDepthTarget(const PRenderTargetBinding* binding);
+    bool beginScene(std::uint32_t clearFlags);
+    bool endScene();
+    void setBlendMode(bool enable, std::uint32_t source, std::uint32_t destination);
+    void setSeparateBlendMode(bool enable, std::uint32_t source, std::uint32_t destination, std::uint32_t alphaSource,
+                              std::uint32_t alphaDestination);
+    void setAlphaToCoverage(bool enable);
+    void setBlendOperations(std::uint32_t colour, std::uint32_t alpha);
+    void setDepthTest(bool enable, std::uint32_t function);
+    void setDepthWrite(bool enable);
+    void setCullMode(std::uint32_t mode);
+    void setFillMode(std::uint32_t mode);
+    void setColourWriteMask(bool red, bool green, bool blue, bool alpha);
+    // Enable, front function, unused, read mask, front fail, depth-fail and
+    // pass operations, write mask, back function, two unused, back fail,
+    // depth-fail and pass operations.
+    void setStencil(const std::uint32_t values[14]);
+    // After a state command: the override state for what the last pass owned
+    // and the current one does not, then the current pass's own fields.
+    void applyStateAfterCommand(PShaderBindingState& binding);
+    // The fields the last pass owned return to the override state.
+    void restoreOverrideState(PShaderBindingState& binding);
 
     PTexture2D& getInternalTexture(PInternalTarget which) { return m_textures[which]; }
     PRenderTarget& getInternalTarget(PInternalTarget which) { return m_renderTargets[which]; }
@@ -176,13 +238,30 @@ public:
     PViewportRect m_viewport{};
     std::uint32_t m_backBufferWidth = 0;
     std::uint32_t m_backBufferHeight = 0;
-    // Cleared when the compute stage's unordered-access slots may hold views.
-    std::uint8_t m_computeUavsReset = 0;
+    std::uint32_t m_sceneCount = 0;
+
+    // The state the commands set, the state to apply next, the state last
+    // sent, and the cache of state objects by description.
+    PShaderPassStateD3D11 m_overrideState;
+    PShaderPassStateD3D11 m_requestedState;
+    PShaderPassStateD3D11 m_appliedState;
+    PStateCacheEntry* m_stateCache = nullptr;
+
+    PDebugDrawObjects m_debugDraw;
+    PClearObjects m_clearObjects;
+    // The compute shader that writes indirect arguments, and its constants.
+    ID3D11ComputeShader* m_drawArgsShader = nullptr;
+    ID3D11Buffer* m_drawArgsConstants = nullptr;
     // The headset eye being drawn: false the left, true the right.
     bool m_eyeToggle = false;
 
 private:
     PResult attachBackBuffer(std::uint32_t sampleCount);
+    bool setTopologyOf(std::uint32_t kind);
+    PResult prepareDebugDraw(const float transform[16], const float colour[4]);
+    PResult issueDebugDraw(ID3D11Buffer* buffer, std::uint32_t kind, std::uint32_t vertexCount);
+    void bindIndexBuffer(PGeometry::PIndexDataBlockD3D11* block, std::uint32_t copy);
+    void releaseStateCache();
     void releaseGeometryBuffers();
     void releaseGpuTimers();
 };
@@ -191,6 +270,13 @@ private:
 PRenderInterface& getRenderInterface();
 // The same, for a caller that holds the device-context lock.
 PRenderInterface& getRenderInterfaceLocked();
+
+// Engine enumerations as Direct3D values.
+D3D11_PRIMITIVE_TOPOLOGY toPrimitiveTopology(std::uint32_t kind, bool hullShaderBound);
+D3D11_COMPARISON_FUNC toComparisonFunc(std::uint32_t value);
+D3D11_STENCIL_OP toStencilOp(std::uint32_t value);
+D3D11_BLEND toBlendFactor(std::uint32_t value);
+D3D11_BLEND_OP toBlendOp(std::uint32_t value);
 
 // Whether a headset device exists; none until the headset support comes.
 bool hasHeadsetDevice();

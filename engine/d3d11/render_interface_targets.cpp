@@ -1,8 +1,8 @@
 // The render interface's output binding: the renderer's target slots turned
 // into bound views, the viewport and scissor flipped from the engine's
 // bottom-left origin, clears and the end-of-scene resolves.
-#include "engine/core/log.h"
 #include "engine/d3d11/render_interface.h"
+#include "engine/d3d11/shader_stage_bindings.h"
 #include "engine/rendering/texture_format.h"
 
 namespace Zizuz {
@@ -182,10 +182,14 @@ bool PRenderInterface::bindRenderTargets(std::uint32_t clearFlags) {
     if (m_context == nullptr) {
         return false;
     }
-    if (m_computeUavsReset == 0) {
+    PBoundState& bound = getBoundState();
+    for (std::uint32_t stage = 0; stage < kBindingStageCount; ++stage) {
+        bound.bindings(static_cast<PBindingStage>(stage)).unbindShaderResources(m_context);
+    }
+    if (bound.m_computeUavsReset == 0) {
         ID3D11UnorderedAccessView* none[D3D11_PS_CS_UAV_REGISTER_COUNT] = {};
-        m_context->CSSetUnorderedAccessViews(0, D3D11_PS_CS_UAV_REGISTER_COUNT, none, nullptr);
-        m_computeUavsReset = 1;
+        bound.setComputeUnorderedAccessViews(m_context, m_featureLevel, none, nullptr);
+        bound.m_computeUavsReset = 1;
     }
     m_context->OMSetRenderTargets(colourCount, colourCount != 0 ? m_boundColourViews : nullptr, m_boundDepthView);
     applyViewport(viewport.m_x, viewport.m_y, viewport.m_width, viewport.m_height);
@@ -276,18 +280,6 @@ PResult PRenderInterface::setOutputTargetsAndUnorderedAccessViews(ID3D11Unordere
                                                          first, count, m_boundUnorderedViews + first, counts + first);
     m_lastUnorderedSlotCount = effective;
     return ZE_RESULT_NO_ERROR;
-}
-
-PResult PRenderInterface::clearByDrawing(std::uint32_t flags, const float*, float, std::uint8_t, std::uint32_t) {
-    if (flags == 0) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    static bool warned = false;
-    if (!warned) {
-        warned = true;
-        logPrintf(1, "Clearing part of a target needs the clear shaders, which this device does not have\n");
-    }
-    return ZE_RESULT_UNSUPPORTED;
 }
 
 }  // namespace PRendering

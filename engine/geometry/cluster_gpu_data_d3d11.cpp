@@ -175,7 +175,7 @@ PResult createDeviceObjects(PCluster& cluster) {
         return sampler.isCreated() ? ZE_RESULT_NO_ERROR : sampler.createResource();
     });
     if (result == ZE_RESULT_NO_ERROR) {
-        result = forEachObject<PShaderPassStateD3D11>(cluster, [](PShaderPassStateD3D11& state) { return state.createResources(); });
+        result = forEachObject<PShaderPassStateD3D11>(cluster, [](PShaderPassStateD3D11& state) { return state.createStateObjects(); });
     }
     auto programs = [&](auto* kind) {
         using Program = std::remove_pointer_t<decltype(kind)>;

@@ -120,7 +120,11 @@ TEST_F(AnimationSetCompile, CompilingTwiceGivesEqualContents) {
     EXPECT_EQ(std::memcmp(first.data(), clip->m_binding->bytes(), first.size()), 0);
     ASSERT_EQ(set->getSlotCount(), slots.size());
     for (std::uint32_t i = 0; i < slots.size(); ++i) {
-        EXPECT_EQ(std::memcmp(&slots[i], &set->m_slotArrayIndices[i], sizeof(PAnimationSlotListIndex)), 0);
+        const PAnimationSlotListIndex& again = set->m_slotArrayIndices[i];
+        EXPECT_EQ(slots[i].m_animKeyType, again.m_animKeyType) << i;
+        EXPECT_EQ(slots[i].m_interp, again.m_interp) << i;
+        EXPECT_EQ(slots[i].m_targetIndex, again.m_targetIndex) << i;
+        EXPECT_EQ(slots[i].m_nodeCentricReIndex, again.m_nodeCentricReIndex) << i;
     }
     EXPECT_EQ(set->m_targets.count(), 3u);
     EXPECT_NE(other->m_binding, nullptr) << "a null element is skipped";

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animation/network_instance.h"
 #include "engine/animation/utility_animation.h"
+#include "engine/rendering/preprocess_ring_buffer.h"
 #include "engine/scene/node.h"
+#include "engine/serialization/utility_serialization.h"
 #include "tests/engine/scene/scene_test_support.h"
 
 namespace ZizuzTest {
@@ -12,9 +15,18 @@ namespace ZizuzTest {
 using namespace Zizuz::PAnimation;
 
 void ensureAnimationTestsStarted() {
+    // The real pool, chosen before anything asks for the default one.
+    ensureWorkerPoolStarted();
     static const bool started = [] {
         ensureSceneTestsStarted();
-        return getUtilityAnimation().initialize() == Zizuz::ZE_RESULT_NO_ERROR;
+        Zizuz::PSerialization::PUtilitySerialization::getInstance().initialize();
+        alignas(16) static unsigned char ring[1 << 21];
+        if (Zizuz::getPreprocessRingBuffer().getCapacity() == 0 &&
+            Zizuz::getPreprocessRingBuffer().setStorage(ring, sizeof(ring)) != Zizuz::ZE_RESULT_NO_ERROR) {
+            return false;
+        }
+        return getUtilityAnimation().initialize() == Zizuz::ZE_RESULT_NO_ERROR &&
+               setSlotElementCapacity(kTestSlotElementCapacity) == Zizuz::ZE_RESULT_NO_ERROR;
     }();
     ASSERT_TRUE(started);
 }

@@ -15,8 +15,10 @@
 
 namespace ZizuzTest {
 
-// The scene start-up, then the animation module's classes and key data types.
+// The scene start-up and the shared pool of four workers, then the animation
+// module, the preprocess ring's memory and a slot element capacity.
 void ensureAnimationTestsStarted();
+constexpr std::uint32_t kTestSlotElementCapacity = 1 << 16;
 
 // Makes clips, channels and their times in one cluster.
 class AnimationBuilder {

@@ -23,6 +23,11 @@ protected:
 
     void TearDown() override {
         Zizuz::PDeviceContextLockGuard lock;
+        // A test's targets are gone after it: no slot may keep them.
+        for (Zizuz::PRendering::PRenderTargetBinding& slot : ri().m_colourTargetSlots) {
+            slot = {};
+        }
+        ri().m_depthTargetSlot = {};
         ri().releaseDevice();
         Platform::Window::setClientSize(1280, 720);
         Platform::Window::setScreenSize(1920, 1080);

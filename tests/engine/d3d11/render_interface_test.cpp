@@ -30,7 +30,6 @@ TEST_F(Creation, NoDeviceExistsBeforeCreation) {
     EXPECT_FALSE(ri().hasDevice());
     EXPECT_EQ(ri().m_computeVertexBufferSize, 0x100000u);
     EXPECT_EQ(ri().m_computeIndexBufferSize, 0x40000u);
-    EXPECT_EQ(ri().m_clearDepth, 1.0f);
     EXPECT_EQ(ri().m_defaultSampler.m_wrapS, 2);
 }
 

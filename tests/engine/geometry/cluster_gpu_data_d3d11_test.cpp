@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -323,8 +324,9 @@ TEST_F(ClusterGPUData, SamplersPassStatesAndProgramsGetTheirDeviceObjects) {
     ASSERT_NE(sampler, nullptr);
     ASSERT_NE(state, nullptr);
     ASSERT_NE(programs, nullptr);
-    ASSERT_EQ(programs[0].m_compiledCode.resize(8), ZE_RESULT_NO_ERROR);
-    std::iota(programs[0].m_compiledCode.begin(), programs[0].m_compiledCode.end(), std::uint8_t{1});
+    const std::vector<std::uint8_t> code = D3D11Test::minimalShaderCode();
+    ASSERT_EQ(programs[0].m_compiledCode.resize(static_cast<std::uint32_t>(code.size())), ZE_RESULT_NO_ERROR);
+    std::copy(code.begin(), code.end(), programs[0].m_compiledCode.begin());
     programs[0].m_shaderProfile = 0x76733530u;
     programs[0].m_constantBufferSize = 64;
     programs[1].m_shaderProfile = 0x76733530u;
