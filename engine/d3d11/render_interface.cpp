@@ -7,6 +7,16 @@
 namespace Zizuz {
 namespace PRendering {
 
+PRenderInterface::PRenderInterface() {
+    // The start-up clear colour of every slot.
+    for (float* colour : m_clearColours) {
+        colour[0] = 0.1f;
+        colour[1] = 0.1f;
+        colour[2] = 0.8f;
+        colour[3] = 0.5f;
+    }
+}
+
 PRenderInterface::~PRenderInterface() {
     releaseDevice();
 }
@@ -35,6 +45,15 @@ PResult PRenderInterface::createDevice() {
 }
 
 void PRenderInterface::releaseDevice() {
+    releaseBackBufferTargets();
+    if (m_drawArgsBuffer != nullptr) {
+        m_drawArgsBuffer->Release();
+        m_drawArgsBuffer = nullptr;
+    }
+    if (m_swapChain != nullptr) {
+        m_swapChain->Release();
+        m_swapChain = nullptr;
+    }
     if (m_context != nullptr) {
         m_context->ClearState();
         m_context->Flush();

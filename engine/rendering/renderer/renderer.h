@@ -1,0 +1,58 @@
+// The application's renderer, which owns its window semaphore and the frame
+// bracket's flip, and the job renderers that record into memory and ring
+// slots the application's renderer reserved for them.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/rendering/renderer/renderer_base.h"
+
+namespace Zizuz {
+namespace PRendering {
+
+class PRenderer : public PRendererBase {
+public:
+    explicit PRenderer(PSceneSettings* sceneSettings = nullptr) : PRendererBase(sceneSettings) {}
+    ~PRenderer() override;
+
+    // Takes the back-buffer size as the viewport, creates the window
+    // semaphore (16, 16) and sets the areas: the data area first, the
+    // command area after it, 16 windows each. 9 when the semaphore cannot be
+    // made (nothing set).
+    PResult initialize(void* memory, std::uint32_t dataBytes, std::uint32_t commandBytes);
+    // Waits for the render thread, then gives up the window semaphore; a
+    // second call finds nothing to release. 0.
+    PResult terminate() override;
+    // 22 inside a scene. Waits until the render thread has presented the
+    // previous frame (1000 ms tries with the wait callback between them),
+    // records the present and counts the frame.
+    PResult flip();
+    bool isInitialized() const { return m_initialized != 0; }
+
+    PSemaphore m_windowSemaphoreStorage;
+    bool m_windowSemaphoreInitialized = false;
+    PRenderTargetBinding m_colourTargets[8] = {};
+    PRenderTargetBinding m_depthTarget = {};
+    std::uint32_t m_frameCounter = 0;
+    std::uint8_t m_initialized = 0;
+};
+
+class PRendererForJobs : public PRendererBase {
+public:
+    explicit PRendererForJobs(PSceneSettings* sceneSettings = nullptr) : PRendererBase(sceneSettings) {}
+
+    // Delivers the list into the job's reserved slot: nothing outside a job,
+    // 5 when the slot was already delivered.
+    PResult kick() override;
+
+    // The address of the job's slot pointer; null outside a job.
+    PRenderThreadSlot** m_jobSlot = nullptr;
+};
+
+// The process-wide pair that flip calls while it waits for a frame; the
+// application installs its message pump here.
+using PRenderWaitCallback = void (*)(void* user);
+void setWaitCallback(PRenderWaitCallback function, void* user);
+
+}  // namespace PRendering
+}  // namespace Zizuz
