@@ -36,6 +36,14 @@ void appendMark(PRenderCallbackArguments* arguments) {
     std::lock_guard<std::mutex> guard(mark->m_order->m_lock);
     mark->m_order->m_seen.push_back(mark->m_number);
 }
+// Polls a condition for up to 10 s: a loaded machine may start threads late.
+template <class Condition>
+void waitFor(Condition condition) {
+    for (int tries = 0; tries < 1000 && !condition(); ++tries) {
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
 PRenderCommand markCommand(Mark* mark) {
     PRenderCommand command{};
     command.m_opcode = kOpcodeCallback;
@@ -73,7 +81,8 @@ TEST_F(RenderThreadTest, TheSeventeenthListWaitsForAFreeSlotAndListsRunInKickOrd
             ++queued;
         }
     });
-    std::this_thread::sleep_for(200ms);
+    waitFor([&] { return queued.load() >= 15; });
+    std::this_thread::sleep_for(100ms);
     EXPECT_EQ(queued.load(), 15) << "the held list and 15 more fill the ring";
     hold.release();
     producer.join();
@@ -98,7 +107,8 @@ TEST_F(RenderThreadTest, ARecorderBlocksInAdvanceWindowsWhileItsSixteenWindowsAr
             ++kicked;
         }
     });
-    std::this_thread::sleep_for(200ms);
+    waitFor([&] { return statistics.m_kicks.current() - kicks >= 15; });
+    std::this_thread::sleep_for(100ms);
     EXPECT_EQ(kicked.load(), 14);
     EXPECT_EQ(statistics.m_kicks.current() - kicks, 15u) << "the fifteenth list is in the ring; its recorder waits for a window";
     hold.release();
@@ -165,9 +175,7 @@ TEST_F(RenderThreadTest, OfFiveThreadsInSyncFourWaitOnEventsAndAllReturnAfterThe
             ++returned;
         });
     }
-    for (int tries = 0; tries < 200 && getRenderThread().getWaiterMask() != 0xF; ++tries) {
-        std::this_thread::sleep_for(5ms);
-    }
+    waitFor([] { return getRenderThread().getWaiterMask() == 0xF; });
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(getRenderThread().getWaiterMask(), 0xFu) << "four claimed waiters, the fifth spins";
     EXPECT_EQ(returned.load(), 0);
