@@ -17,6 +17,8 @@ packages=(
   libbullet-dev
   # settings tool: dialogs, pad, display modes, video memory, CJK texts, tests without a display
   libgtk-3-dev libsdl2-dev libxrandr-dev libvulkan-dev fonts-wqy-zenhei xvfb xauth
+  # game framework: the archive codecs (LZ4, zstd) and the XML reader (Expat)
+  liblz4-dev libzstd-dev libexpat1-dev
 )
 
 missing=()

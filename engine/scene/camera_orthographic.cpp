@@ -13,14 +13,22 @@ PCameraOrthographic::PCameraOrthographic() {
     updateProjectionMatrix();
 }
 
+// The general orthographic projection (depth to -1 ... 1), computed in the
+// order whose rounding every caller's matrices have: reciprocals of the
+// extents first, the offsets negated last (so a centred volume gives -0.0).
 void PCameraOrthographic::updateProjectionMatrix() {
-    const float h = m_height;
-    const float a = m_aspect;
+    const float left = -m_height * m_aspect;
+    const float right = m_height * m_aspect;
+    const float bottom = -m_height;
+    const float top = m_height;
     const float n = m_nearPlane;
     const float f = m_farPlane;
-    m_projectionMatrix = Math::Matrix4(Math::Vector4(1.0f / (h * a), 0, 0, 0), Math::Vector4(0, 1.0f / h, 0, 0),
-                                       Math::Vector4(0, 0, 2.0f / (n - f), 0),
-                                       Math::Vector4(0, 0, (n + f) / (n - f), 1));
+    const float w = 1.0f / (right - left);
+    const float h = 1.0f / (top - bottom);
+    const float c = 1.0f / (n - f);
+    m_projectionMatrix = Math::Matrix4(Math::Vector4(w + w, 0, 0, 0), Math::Vector4(0, h + h, 0, 0),
+                                       Math::Vector4(0, 0, c + c, 0),
+                                       Math::Vector4(-((left + right) * w), -((top + bottom) * h), (n + f) * c, 1));
 }
 
 void PCameraOrthographic::setOrthoAttributesFromAnimation(const Math::Vector4* attributes) {

@@ -86,6 +86,7 @@ public:
     void executeCommand(PRenderInterface& renderInterface, PRenderCommand& command, PRenderBindingState& state);
 
     std::uint32_t getState() const { return m_state.load(std::memory_order_acquire); }
+    bool isRunning() const { return getState() == kStateRunning; }
     bool isHoldingPresentation() const { return m_holdPresenting.load(std::memory_order_acquire); }
     // Presents made while holding presentation.
     std::uint32_t getHeldPresentCount() const { return m_heldPresents.load(std::memory_order_acquire); }

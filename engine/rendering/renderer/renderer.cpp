@@ -21,7 +21,31 @@ constexpr std::uint32_t kFrameWaitMilliseconds = 1000;
 std::atomic<PRenderWaitCallback> g_waitCallback{nullptr};
 std::atomic<void*> g_waitUser{nullptr};
 
+PRendererForJobs* g_jobRenderers = nullptr;
+std::uint32_t g_jobRendererCount = 0;
+
 }  // namespace
+
+PResult createJobRenderers(std::uint32_t count, PRendererSettings*) {
+    PRendererForJobs* renderers = new PRendererForJobs[count];
+    if (renderers == nullptr) {
+        return ZE_RESULT_OUT_OF_MEMORY;
+    }
+    releaseJobRenderers();
+    g_jobRenderers = renderers;
+    g_jobRendererCount = count;
+    return ZE_RESULT_NO_ERROR;
+}
+
+void releaseJobRenderers() {
+    delete[] g_jobRenderers;
+    g_jobRenderers = nullptr;
+    g_jobRendererCount = 0;
+}
+
+std::uint32_t getJobRendererCount() {
+    return g_jobRendererCount;
+}
 
 void setWaitCallback(PRenderWaitCallback function, void* user) {
     g_waitUser.store(user);

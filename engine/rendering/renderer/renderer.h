@@ -50,9 +50,23 @@ public:
 };
 
 // The process-wide pair that flip calls while it waits for a frame; the
-// application installs its message pump here.
+// application installs its message pump here. A null function removes it.
 using PRenderWaitCallback = void (*)(void* user);
 void setWaitCallback(PRenderWaitCallback function, void* user);
+// The framework's name for the same pair.
+inline void setRenderWaitCallback(PRenderWaitCallback function, void* user) {
+    setWaitCallback(function, user);
+}
+
+// What the application shares with its renderers.
+struct PRendererSettings {
+    float m_totalTime = 0.0f;
+};
+
+// One job renderer per worker; 13 when the storage cannot be had.
+PResult createJobRenderers(std::uint32_t count, PRendererSettings* settings);
+void releaseJobRenderers();
+std::uint32_t getJobRendererCount();
 
 }  // namespace PRendering
 }  // namespace Zizuz

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "engine/core/cluster.h"
 #include "engine/serialization/world_matrix.h"
 #include "tests/engine/core/scripting/script_test_context.h"
@@ -32,10 +35,21 @@ TEST_F(CameraOrthographic, ANewCameraProjectsTheUnitVolume) {
     const Zizuz::Math::Matrix4& projection = camera->m_projectionMatrix;
     EXPECT_FLOAT_EQ(projection.getElem(0, 0), 1.0f);
     EXPECT_FLOAT_EQ(projection.getElem(1, 1), 1.0f);
-    EXPECT_FLOAT_EQ(projection.getElem(2, 2), 2.0f / (0.1f - 10000.0f));
-    EXPECT_FLOAT_EQ(projection.getElem(3, 2), (0.1f + 10000.0f) / (0.1f - 10000.0f));
-    EXPECT_FLOAT_EQ(projection.getElem(3, 3), 1.0f);
+    // Every bit as the reciprocal-first order gives, the negative zeros included.
+    const float c = 1.0f / (0.1f - 10000.0f);
+    EXPECT_EQ(projection.getElem(2, 2), c + c);
+    EXPECT_EQ(projection.getElem(3, 2), (0.1f + 10000.0f) * c);
+    EXPECT_EQ(projection.getElem(3, 3), 1.0f);
+    EXPECT_EQ(projection.getElem(0, 0), 1.0f);
+    EXPECT_TRUE(std::signbit(projection.getElem(3, 0)));
+    EXPECT_TRUE(std::signbit(projection.getElem(3, 1)));
     EXPECT_EQ(projection.getElem(3, 0), 0.0f);
+    EXPECT_NEAR(projection.getElem(2, 2), -0.000200002f, 1e-9f);
+    EXPECT_NEAR(projection.getElem(3, 2), -1.00002f, 1e-5f);
+    // The update right after construction changes no bit.
+    const Zizuz::Math::Matrix4 before = projection;
+    camera->updateProjectionMatrix();
+    EXPECT_EQ(std::memcmp(&before, &camera->m_projectionMatrix, sizeof(before)), 0);
     EXPECT_EQ(camera->m_viewMatrix.m_elements[1], 1.0f) << "an identity view";
 }
 
@@ -50,7 +64,8 @@ TEST_F(CameraOrthographic, AnimationSetsTheHalfHeight) {
     camera.setOrthoAttributesFromAnimation(nullptr);
     EXPECT_EQ(camera.m_height, 5.0f);
     ASSERT_EQ(run("camera:setFarPlane(100)"), "");
-    EXPECT_FLOAT_EQ(camera.m_projectionMatrix.getElem(2, 2), 2.0f / (0.1f - 100.0f));
+    const float c = 1.0f / (0.1f - 100.0f);
+    EXPECT_EQ(camera.m_projectionMatrix.getElem(2, 2), c + c);
     EXPECT_EQ(number("camera.m_height"), 5.0);
     Zizuz::PWorldMatrix world;
     camera.m_localToWorldMatrix = &world;

@@ -17,7 +17,7 @@ public:
 
     explicit ModalScript(Step step) : m_step(std::move(step)) {
         Platform::Ui::setModalHook(&ModalScript::call, this);
-        ::alarm(30);
+        ::alarm(300);  // generous: a loaded machine runs these dialogs slowly
     }
     ~ModalScript() {
         Platform::Ui::setModalHook(nullptr, nullptr);

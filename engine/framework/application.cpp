@@ -1,0 +1,320 @@
+// The application class: construction, the start-up and shutdown sequences
+// around the derived application's hooks, and the input queries.
+#include "engine/framework/application.h"
+
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/core/memory_base.h"
+#include "engine/core/profiler.h"
+#include "engine/core/thread.h"
+#include "engine/core/timer.h"
+#include "engine/core/worker_pool.h"
+#include "engine/d3d11/device_context_lock.h"
+#include "engine/d3d11/render_interface.h"
+#include "engine/framework/application_viewport.h"
+#include "engine/framework/framework_globals.h"
+#include "engine/framework/framework_options.h"
+#include "engine/framework/input/input_device.h"
+#include "engine/rendering/preprocess_ring_buffer.h"
+#include "engine/rendering/renderer/render_thread.h"
+#include "engine/scene/camera_controller_component.h"
+#include "engine/serialization/file_stream.h"
+
+namespace Zizuz {
+namespace PFramework {
+
+namespace {
+
+PApplication* s_application = nullptr;
+
+// The text of a failing step's message: the result's own description.
+const char* errorText(PResult result) { return PError::getErrorString(static_cast<std::int32_t>(result)); }
+
+// The whole file as an owned text, or null when it cannot be opened.
+char* readWholeFile(const char* path) {
+    PSerialization::PStreamReaderFile reader(path);
+    if (!reader.isOpen()) {
+        return nullptr;
+    }
+    std::uint64_t capacity = 4096;
+    std::uint64_t size = 0;
+    char* text = static_cast<char*>(memAlignedAlloc(capacity + 1, 16));
+    while (text != nullptr) {
+        const std::uint64_t got = reader.read(text + size, capacity - size);
+        size += got;
+        if (got == 0 || size < capacity) {
+            if (got == 0) {
+                break;
+            }
+            continue;
+        }
+        char* larger = static_cast<char*>(memAlignedAlloc(capacity * 2 + 1, 16));
+        if (larger != nullptr) {
+            std::memcpy(larger, text, size);
+        }
+        PMemoryBase::operator delete(text);
+        text = larger;
+        capacity *= 2;
+    }
+    reader.close();
+    if (text != nullptr) {
+        text[size] = '\0';
+    }
+    return text;
+}
+
+}  // namespace
+
+// Camera controllers without a script or a target move by the
+// application's camera input.
+static void freeFlyInput(PWorldMatrixFlyController& controller, float elapsedSeconds, float movementFactor,
+                  float rotationFactor) {
+    if (PApplication* application = PApplication::getApplication()) {
+        application->updateCamera(controller, elapsedSeconds, movementFactor, rotationFactor);
+    }
+}
+
+PApplication::PApplication()
+    : renderer(&rendererSettings), stereoRenderSupport(&stereoEyeData), inputMapper(&ownInputMapper) {
+    s_application = this;
+    debugUtils.m_renderer = &renderer;
+    PGameplay::PCameraControllerComponent::setFreeFlyInput(&freeFlyInput);
+}
+
+PApplication::~PApplication() {
+    debugUtils.clear();
+    PMemoryBase::operator delete(readmeText);
+    readmeText = nullptr;
+    if (s_application == this) {
+        s_application = nullptr;
+        PGameplay::PCameraControllerComponent::setFreeFlyInput(nullptr);
+    }
+}
+
+PApplication* PApplication::getApplication() { return s_application; }
+
+PResult PApplication::requestResize(std::uint32_t width, std::uint32_t height) {
+    displaySettings.width = width > 1 ? width : 1;
+    displaySettings.height = height > 1 ? height : 1;
+    resizePending = 1;
+    return static_cast<PResult>(displaySettings.width);
+}
+
+PResult PApplication::initializeClasses() {
+    PApplication::getStaticClassDescriptor();
+    PApplicationViewport::getStaticClassDescriptor();
+    PInputMapper::getStaticClassDescriptor();
+    PDebugUtils::getStaticClassDescriptor();
+    return ZE_RESULT_NO_ERROR;
+}
+
+PResult PApplication::initApplication(char**, std::uint32_t) { return ZE_RESULT_NO_ERROR; }
+
+PResult PApplication::exitApplication() {
+    PWorldRendering::releaseStereoResources(stereoRenderSupport);
+    return ZE_RESULT_NO_ERROR;
+}
+
+void PApplication::setCamera(PCameraProjection&) {}
+
+PResult PApplication::showReadme() {
+    // No overlay frame is ever started, so the "Readme" header is never open.
+    return ZE_RESULT_NO_ERROR;
+}
+
+void PApplication::setUpVrTracker() {
+    // Without a headset device there is nothing to track.
+}
+
+PResult PApplication::initialize(char** arguments, std::uint32_t count) {
+    quitRequested = 0;
+    frameCount = 0;
+    totalTime = 0.0;
+    resizePending = 1;
+    timeOrigin = PTimer::getAbsoluteTime() - PTimer::getStartTime();
+    frameCallback = &frameUpdate;
+    // No headset device is created (step 3 needs one).
+    fixedTimestep = getFrameworkOptions().timestepOption;
+    // The command file's player takes "script=" when it is built.
+    readmeText = readWholeFile("./Readme_e.txt");
+
+    lockDeviceContext();
+    PRendering::PRenderInterface& renderInterface = PRendering::getRenderInterfaceLocked();
+    PResult result = renderInterface.hasDevice() ? ZE_RESULT_NO_ERROR : renderInterface.createDevice();
+    if (result != ZE_RESULT_NO_ERROR) {
+        logPrintf(3, "Error initializing Zizuz Render Interface with error: \"%s\"\n", errorText(result));
+        unlockDeviceContext();
+        return result;
+    }
+    static const float kKickColour[3] = {0.5f, 0.5f, 0.5f};
+    if (PProfiling::PProfileScope* scope = PProfiling::beginProfileScope("__Kick", 1, kKickColour, 99, 0)) {
+        PProfiling::endProfileScope(scope);
+    }
+    unlockDeviceContext();
+
+    if ((result = world.prepareClassEntries()) != ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    worldPrepared = 1;
+    if ((result = PRendering::getRenderThread().start()) != ZE_RESULT_NO_ERROR) {
+        logPrintf(3, "Error initializing Zizuz Render Thread with error: \"%s\"\n", errorText(result));
+        return result;
+    }
+    if ((result = renderMutex.create("render")) != ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    renderMutexCreated = 1;
+    if (createInputDevices() != ZE_RESULT_NO_ERROR) {
+        return ZE_RESULT_UNKNOWN_ERROR;
+    }
+    if ((result = PWorldRendering::beginTimerResolution()) != ZE_RESULT_NO_ERROR) {
+        logPrintf(2, "Error initializing NuskMod with error: \"%s\"\n", errorText(result));
+        return result;
+    }
+    if (getFrameworkGlobals().slots[kVrDeviceSlot] != nullptr) {
+        displaySettings.stereoscopic = 0;
+    } else if (displaySettings.stereoscopic == 1) {
+        displaySettings.stereoscopic = PWorldRendering::setUpScreenSize(*this) ? 1 : 0;
+    } else {
+        displaySettings.stereoscopic = 0;
+    }
+    rendererMemory = memAlignedAlloc(kRendererMemoryBytes, 16);
+    if (rendererMemory == nullptr) {
+        return ZE_RESULT_OUT_OF_MEMORY;
+    }
+    if ((result = renderer.initialize(rendererMemory, kRendererCommandBytes, kRendererDataBytes)) !=
+        ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    preprocessMemory = memAlignedAlloc(kRendererMemoryBytes, 16);
+    if (preprocessMemory == nullptr) {
+        return ZE_RESULT_OUT_OF_MEMORY;
+    }
+    if ((result = getPreprocessRingBuffer().setStorage(preprocessMemory, kRendererMemoryBytes)) != ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    const std::uint32_t workers = PThreadPool::getWorkerCount();
+    if (workers > 1 && (result = PRendering::createJobRenderers(workers, &rendererSettings)) != ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    PRendering::getRenderThread().startHoldPresenting();
+    if ((result = initApplication(arguments, count)) != ZE_RESULT_NO_ERROR) {
+        logPrintf(3, "App failed during initApplication with error: \"%s\" (%d)\n", errorText(result),
+                  static_cast<int>(result));
+        return result;
+    }
+    // The logging mode and input replay come with the command-file player.
+    if ((result = initScene()) != ZE_RESULT_NO_ERROR) {
+        logPrintf(3, "App failed during initScene with error: \"%s\" (%d)\n", errorText(result),
+                  static_cast<int>(result));
+        return result;
+    }
+    advanceClock(*this);
+    timeOrigin += totalTime;
+    totalTime = 0.0;
+    inputMapper->attachDevices();
+    return ZE_RESULT_NO_ERROR;
+}
+
+// Every step runs; what was never set up is skipped, and the first failure
+// is the result, so a start-up that failed early still releases what it made.
+PResult PApplication::terminate() {
+    PResult first = ZE_RESULT_NO_ERROR;
+    auto keep = [&first](PResult result) {
+        if (first == ZE_RESULT_NO_ERROR) {
+            first = result;
+        }
+    };
+    if (renderer.isInitialized()) {
+        keep(renderer.kick());
+        keep(PRendering::waitForRenderThread());
+    }
+    if (renderMutexCreated != 0) {
+        keep(renderMutex.destroy());
+        renderMutexCreated = 0;
+    }
+    for (PApplicationViewport* viewport : viewports) {
+        keep(viewport->release());
+        delete viewport;
+    }
+    viewports.reset();
+    if (logStream != nullptr) {
+        if (logStream->isOpen()) {
+            logPrintf(0, "INFO: Wrote %d bytes to log file: %s\n", static_cast<int>(logStream->m_position),
+                      getFrameworkOptions().logFilePath != nullptr ? getFrameworkOptions().logFilePath : "");
+            logStream->close();
+        }
+        delete logStream;
+        logStream = nullptr;
+    }
+    vrTracker = nullptr;
+    PResult result = exitScene();
+    if (result != ZE_RESULT_NO_ERROR) {
+        logPrintf(3, "App failed during exitScene with error: \"%s\"\n", errorText(result));
+        keep(result);
+    }
+    if ((result = exitApplication()) != ZE_RESULT_NO_ERROR) {
+        logPrintf(3, "App failed during exitApplication with error: \"%s\"\n", errorText(result));
+        keep(result);
+    }
+    PWorldRendering::endTimerResolution();
+    if (worldPrepared != 0) {
+        world.releaseClassEntries();
+        worldPrepared = 0;
+    }
+    PRendering::getRenderThread().stop();
+    if (renderer.isInitialized()) {
+        renderer.terminate();
+    }
+    if (preprocessMemory != nullptr) {
+        PPreprocessRingBuffer& ring = getPreprocessRingBuffer();
+        while (!ring.isEmpty()) {
+            sleep(1);
+        }
+        ring.setStorage(nullptr, 0);
+        PMemoryBase::operator delete(preprocessMemory);
+        preprocessMemory = nullptr;
+    }
+    PMemoryBase::operator delete(rendererMemory);
+    rendererMemory = nullptr;
+    PRendering::releaseJobRenderers();
+    commandScript = nullptr;
+    inputMapper->detachDevices();
+    deleteInputDevices();
+    releaseInputSystem();
+    PMemoryBase::operator delete(readmeText);
+    readmeText = nullptr;
+    return first;
+}
+
+bool PApplication::isPadButtonDown(std::uint32_t id, std::uint32_t pad) const {
+    if (pad >= PInputMapper::kPadSlots || inputMapper->m_pads[pad] == nullptr || id < kFirstButtonId ||
+        id > kLastButtonId) {
+        return false;
+    }
+    return inputMapper->m_pads[pad]->m_logical[id - kFirstButtonId] != 0;
+}
+
+bool PApplication::isKeyDown(std::uint32_t id, std::uint32_t keyboard) const {
+    // The overlay's text-input flag stays clear: no overlay frame runs.
+    if (keyboard >= PInputMapper::kKeyboardSlots || inputMapper->m_keyboards[keyboard] == nullptr ||
+        id < kFirstKeyId || id > kLastKeyId) {
+        return false;
+    }
+    return inputMapper->m_keyboards[keyboard]->m_logical[id - kFirstKeyId] != 0;
+}
+
+PResult PApplication::addViewport(PApplicationViewport* viewport) {
+    if (viewport == nullptr) {
+        return ZE_RESULT_NULL_POINTER_ARGUMENT;
+    }
+    return viewports.pushBack(viewport);
+}
+
+PApplicationViewport* PApplication::getViewport(std::uint32_t index) const {
+    return index < viewports.count() ? viewports[index] : nullptr;
+}
+
+}  // namespace PFramework
+}  // namespace Zizuz

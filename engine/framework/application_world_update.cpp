@@ -1,0 +1,103 @@
+// The engine's world step over the instances the application's world holds:
+// animation, physics, cameras, attachments, triggers, timers, splines,
+// particles, the octree, world matrices and the terrain, in a fixed order.
+#include <cmath>
+
+#include "engine/framework/application.h"
+#include "engine/framework/application_physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/camera_controller_component.h"
+#include "engine/scene/octree_world.h"
+#include "engine/scene/spline_follower_component.h"
+#include "engine/scene/timer_component.h"
+#include "engine/scene/trigger.h"
+#include "engine/scene/world_matrix_update.h"
+#include "engine/statemachine/animator.h"
+#include "engine/terrain/terrain_pages.h"
+
+namespace Zizuz {
+namespace PFramework {
+
+namespace {
+
+template <class T, class F>
+void forEachInstance(PWorld& world, F&& visit) {
+    world.visitInstancesOfClass(
+        T::getStaticClassDescriptor(),
+        [](void* base, PClassDescriptor*, void* user) { (*static_cast<F*>(user))(*static_cast<T*>(static_cast<PBase*>(base))); },
+        &visit);
+}
+
+// The sub-step of a simulation started with dt.
+float physicsSubStep(float dt) {
+    float subStep = dt > 0.033333335f ? dt * 0.25f : dt * 0.5f;
+    return subStep == 0.0f ? dt : subStep;
+}
+
+}  // namespace
+
+void testTriggers(PApplication& app) { PGameplay::updateTriggers(app.world, app.scriptScheduler); }
+
+PResult PApplication::updateWorld(float dt) {
+    const PApplicationPhysicsSteps& physics = getApplicationPhysicsSteps();
+    // NaN counts as time having passed.
+    const bool timePassed = !(dt == 0.0f);
+    if (timePassed) {
+        // Animation networks and animatable components come with the animation
+        // system's world step; the animators run on what it evaluated.
+        forEachInstance<PGameplay::PAnimatorComponent>(world, [](PGameplay::PAnimatorComponent&) {});
+        if (m_physicsWorld != nullptr) {
+            if (m_physicsWorld->m_simulationPending != 0) {
+                m_physicsWorld->m_simulationPending = 0;
+                const PResult waited = physics.waitForSimulation(*m_physicsWorld);
+                if (waited != ZE_RESULT_NO_ERROR) {
+                    return waited;
+                }
+            }
+            physics.update(*m_physicsWorld);
+        }
+        if (scriptScheduler != nullptr) {
+            physics.runScheduler(*scriptScheduler);
+        }
+    }
+    forEachInstance<PGameplay::PCameraControllerComponent>(
+        world, [dt](PGameplay::PCameraControllerComponent& camera) { camera.updateCamera(dt); });
+    if (timePassed) {
+        testTriggers(*this);
+        forEachInstance<PGameplay::PTimerComponent>(world,
+                                                    [dt](PGameplay::PTimerComponent& timer) { timer.update(dt); });
+        if (m_physicsWorld != nullptr) {
+            const float subStep = physicsSubStep(dt);
+            const std::int32_t wasRunning = m_physicsWorld->m_simulationPending;
+            if (wasRunning != 0) {
+                m_physicsWorld->m_simulationPending = 0;
+                physics.waitForSimulation(*m_physicsWorld);
+            }
+            m_physicsWorld->m_simulationPending = 1;
+            if (physics.startSimulation(*m_physicsWorld, dt, subStep) != ZE_RESULT_NO_ERROR) {
+                m_physicsWorld->m_simulationPending = wasRunning;
+            }
+        }
+        forEachInstance<PGameplay::PSplineFollowerComponent>(
+            world, [dt](PGameplay::PSplineFollowerComponent& follower) { follower.update(dt); });
+        // Particle contexts with work: none exist until the particle system is built.
+    }
+    if (PHierarchy::POctreeWorld* octree = getOctree()) {
+        if (timePassed) {
+            octree->updateDynamicTree();
+            octree->mergeDynamicTree();
+        } else {
+            octree->updateTrees();
+            octree->mergeTrees();
+        }
+    }
+    PScene::updateWorldMatrices(world);
+    const PResult terrain = PTerrain::submitTerrainPages(renderer);
+    if (terrain != ZE_RESULT_NO_ERROR) {
+        return terrain;
+    }
+    return ZE_RESULT_NO_ERROR;
+}
+
+}  // namespace PFramework
+}  // namespace Zizuz

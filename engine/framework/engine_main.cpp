@@ -1,0 +1,215 @@
+// The engine's main routine and message loop.
+#include "engine/framework/engine_main.h"
+
+#include <cstring>
+
+#include "engine/core/engine_startup.h"
+#include "engine/core/log.h"
+#include "engine/core/memory_base.h"
+#include "engine/core/worker_pool.h"
+#include "engine/d3d11/device_context_lock.h"
+#include "engine/d3d11/render_interface.h"
+#include "engine/framework/application.h"
+#include "engine/framework/framework_globals.h"
+#include "engine/framework/framework_options.h"
+#include "engine/rendering/renderer/render_thread.h"
+#include "engine/rendering/renderer/renderer.h"
+#include "platform/os/process.h"
+
+namespace Zizuz {
+namespace PFramework {
+
+namespace {
+
+FrameworkGlobals s_globals;
+
+void freeArguments(char** arguments, std::uint32_t count) {
+    if (arguments == nullptr) {
+        return;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        PMemoryBase::operator delete(arguments[i]);
+    }
+    PMemoryBase::operator delete(arguments);
+}
+
+void pumpPendingThunk(void* context) { pumpPendingMessages(static_cast<WindowContext*>(context)); }
+void pumpOneThunk(void* context) { pumpOneMessage(static_cast<WindowContext*>(context)); }
+
+}  // namespace
+
+FrameworkGlobals& getFrameworkGlobals() { return s_globals; }
+
+PResult startApplication(WindowContext& context, char** arguments, std::uint32_t count) {
+    PApplication* application = PApplication::getApplication();
+    FrameworkOptionValues& options = getFrameworkOptions();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const char* argument = arguments[i];
+        if (argument == nullptr) {
+            continue;
+        }
+        // Only "-host=" names a host: "-log=my-host.txt" is a log file.
+        if (std::strncmp(argument, "-host=", 6) == 0) {
+            options.hosted = 1;
+            options.hostWindow = static_cast<std::uint32_t>(std::atoi(argument + 6));
+            break;
+        }
+        if (std::strcmp(argument, "-fullscreen=true") == 0) {
+            context.displaySettings->fullScreen = 1;
+        }
+    }
+    // Without a headset device slot 9 stays empty (no device to open).
+    PResult result = createMainWindow(&context, " (D3D11)");
+    if (result != ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    MainWindowDescription& description = getMainWindowDescription();
+    description.window = getMainWindow();
+    description.sampleCount = context.displaySettings->sampleCount != 0 ? context.displaySettings->sampleCount : 1;
+    description.fullScreen = 0;
+    description.vsync = context.displaySettings->vsync;
+    application->windowDesc = &description;
+    result = application->initialize(arguments, count);
+    if (result != ZE_RESULT_NO_ERROR) {
+        application->terminate();
+    }
+    return result;
+}
+
+bool pumpPendingMessages(WindowContext* context) {
+    context->nestedPump = 1;
+    Platform::WindowMessage message;
+    bool seen = Platform::peekMessage(message, false);
+    while (seen && message.message != Platform::kMessageQuit) {
+        Platform::peekMessage(message, true);
+        Platform::dispatchMessage(message);
+        seen = Platform::peekMessage(message, false);
+    }
+    context->nestedPump = 0;
+    return seen;
+}
+
+bool pumpOneMessage(WindowContext* context) {
+    context->nestedPump = 1;
+    Platform::WindowMessage message;
+    const bool seen = Platform::peekMessage(message, false);
+    context->nestedPump = 0;
+    return seen;
+}
+
+PResult shutdownEngine(WindowContext*) {
+    // No headset instance exists to destroy.
+    s_globals.slots[kVrDeviceSlot] = nullptr;
+    terminateEngineUtilities();
+    lockDeviceContext();
+    PRendering::getRenderInterfaceLocked().releaseDevice();
+    unlockDeviceContext();
+    terminateDeviceContextLock();
+    return ZE_RESULT_NO_ERROR;
+}
+
+void runMessageLoop() {
+    PApplication* application = PApplication::getApplication();
+    Platform::WindowMessage message;
+    Platform::peekMessage(message, false);
+    message = Platform::WindowMessage();
+    while (message.message != Platform::kMessageQuit) {
+        if (Platform::peekMessage(message, true)) {
+            Platform::dispatchMessage(message);
+            continue;
+        }
+        // The VR mode switch needs a headset instance, which this system has not.
+        bool close = application->quitRequested != 0;
+        if (!close && application->frameCallback != nullptr) {
+            close = application->frameCallback(*application) != ZE_RESULT_NO_ERROR;
+        }
+        if (close) {
+            Platform::postMessage(getMainWindow(), Platform::kMessageClose, 0, 0);
+        }
+    }
+}
+
+int engineMain(int argc, const char* const* argv) {
+    if (argc <= 0 || argv == nullptr) {
+        return 0;
+    }
+    const std::uint32_t count = static_cast<std::uint32_t>(argc);
+    char** arguments = static_cast<char**>(memAlignedAlloc(sizeof(char*) * count, 16));
+    if (arguments == nullptr) {
+        return 0;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        arguments[i] = nullptr;
+        const std::size_t length = argv[i] != nullptr ? std::strlen(argv[i]) : 0;
+        if (length > 0) {
+            arguments[i] = static_cast<char*>(memAlignedAlloc(length + 1, 16));
+            if (arguments[i] != nullptr) {
+                std::memcpy(arguments[i], argv[i], length + 1);
+            }
+        }
+    }
+    PApplication* application = PApplication::getApplication();
+    if (application == nullptr || application->initializeClasses() != ZE_RESULT_NO_ERROR) {
+        freeArguments(arguments, count);
+        return 1;
+    }
+    if (count > 1) {
+        StartupFlags flags;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            parseFrameworkOption(flags, arguments[i], application->displaySettings);
+        }
+        if (flags.usageRequested != 0) {
+            logUsage(arguments[0]);
+            freeArguments(arguments, count);
+            return 0;
+        }
+        if (flags.forceVr != 0) {
+            application->requestedVrTrackedDevices |= 1u;
+            application->displaySettings.startOnDesktop = 0;
+        } else if (flags.noVr != 0) {
+            application->requestedVrTrackedDevices = 0;
+        }
+    }
+    WindowContext context;
+    context.displaySettings = &application->displaySettings;
+    context.nestedPump = 0;
+    s_globals.installed = true;
+    s_globals.slots[kVrDeviceSlot] = nullptr;
+    // A requested headset gets no device until the VR runtime is built: the
+    // path of a failed allocation, so the run goes on without VR.
+    const std::uint32_t processors = Platform::getProcessorCount();
+    if (processors > 1) {
+        PThreadPool::setWorkerCount(processors);
+    }
+    PResult result = PRendering::initRenderThreadGlobals();
+    if (result == ZE_RESULT_NO_ERROR) {
+        result = initializeEngineUtilities();
+    }
+    if (result == ZE_RESULT_NO_ERROR && !Platform::initializeWindowSystem()) {
+        logPrintf(3, "The window system could not be started\n");
+        result = ZE_RESULT_UNKNOWN_ERROR;
+    }
+    if (result == ZE_RESULT_NO_ERROR) {
+        result = startApplication(context, arguments, count);
+    }
+    if (result != ZE_RESULT_NO_ERROR) {
+        shutdownEngine(&context);
+        if (Platform::isWindow(getMainWindow())) {
+            Platform::destroyWindow(getMainWindow());
+        }
+        Platform::terminateWindowSystem();
+        freeArguments(arguments, count);
+        return 1;
+    }
+    setMessagePumpCallback(&pumpPendingThunk, &context);
+    PRendering::setRenderWaitCallback(&pumpOneThunk, &context);
+    runMessageLoop();
+    setMessagePumpCallback(nullptr, nullptr);
+    PRendering::setRenderWaitCallback(nullptr, nullptr);
+    Platform::terminateWindowSystem();
+    freeArguments(arguments, count);
+    return 0;
+}
+
+}  // namespace PFramework
+}  // namespace Zizuz

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/cluster.h"
+#include "engine/framework/application_viewport.h"
+#include "engine/framework/input/input_device.h"
+#include "engine/scene/world_matrix_controller.h"
+#include "tests/engine/core/scripting/script_test_context.h"
+#include "tests/engine/framework/framework_classes.h"
+#include "tests/engine/framework/framework_test_support.h"
+
+namespace {
+
+// A controller that records what it was asked to do.
+class RecordingController : public Zizuz::PWorldMatrixController {
+public:
+    void setFromMatrix(const Zizuz::Math::Matrix4&) override {}
+    void moveForward(float distance) override { calls.push_back("forward " + std::to_string(distance)); }
+    void pan(float right, float up) override { calls.push_back("pan " + std::to_string(right) + " " + std::to_string(up)); }
+    void rotate(float yaw, float pitch) override {
+        calls.push_back("rotate " + std::to_string(yaw) + " " + std::to_string(pitch));
+    }
+    std::vector<std::string> calls;
+};
+
+class FrameworkScripts : public ZizuzTest::ScriptTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::ensureFrameworkClassesStarted();
+        ZizuzTest::ScriptTest::SetUp();
+        m_app.displaySettings.width = 800;
+        m_app.displaySettings.height = 400;
+        m_app.totalTime = 2.5;
+        m_app.elapsedTime = 0.25;
+        m_app.frameCount = 9;
+        m_app.requestedVrTrackedDevices = 1;
+        ASSERT_EQ(run("app = Zizuz.PApplication.GetApplicationForScript()"), "");
+    }
+    FrameworkTest::RecordingApplication m_app;
+};
+
+TEST_F(FrameworkScripts, ApplicationMethodsReadTheApplication) {
+    EXPECT_EQ(number("app:getWidth()"), 800);
+    EXPECT_EQ(number("app:getHeight()"), 400);
+    EXPECT_EQ(number("app:getTotalElapsedTime()"), 2.5);
+    EXPECT_EQ(number("app:getElapsedTime()"), 0.25);
+    EXPECT_EQ(number("app:getFrameCount()"), 9);
+    EXPECT_EQ(number("app:getRequestedVrTrackedDevices()"), 1);
+    EXPECT_EQ(text("app:getPlatformId()"), "D3D11");
+    EXPECT_EQ(number("app:getViewportCount()"), 0);
+    EXPECT_EQ(typeOf("app:getViewport(0)"), "nil");
+    EXPECT_EQ(number("app:getInput('jump')"), 0);
+    EXPECT_FALSE(boolean("app:getInputToggled('jump')"));
+    EXPECT_NE(typeOf("app:getWorld()"), "nil");
+    EXPECT_EQ(number("app:getInputMapper():getMouseX()"), 0);
+}
+
+TEST_F(FrameworkScripts, ViewportsAndDebugLinesFromScripts) {
+    auto* viewport = new Zizuz::PFramework::PApplicationViewport(m_app);
+    viewport->setRect(10, 20, 300, 200);
+    ASSERT_EQ(m_app.addViewport(viewport), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(number("app:getViewportCount()"), 1);
+    EXPECT_EQ(number("app:getViewport(0):getX()"), 10);
+    EXPECT_EQ(number("app:getViewport(0):getY()"), 20);
+    EXPECT_EQ(number("app:getViewport(0):getWidth()"), 300);
+    EXPECT_EQ(number("app:getViewport(0):getHeight()"), 200);
+    EXPECT_EQ(number("app:getViewport(0):getAspect()"), 1);
+    EXPECT_EQ(typeOf("app:getViewport(1)"), "nil");
+    ASSERT_EQ(run("local d = app:getDebugUtils() "
+                  "d:drawLine(Vector(1,2,3,9), Vector(4,5,6,9), Vector(1,0,0,1), Vector(0,1,0,1))"),
+              "");
+    ASSERT_EQ(m_app.debugUtils.getLineCount(), 1u);
+    EXPECT_EQ(m_app.debugUtils.getLine(0).m_start[3], 1.0f);
+    EXPECT_EQ(m_app.debugUtils.getLine(0).m_end[2], 6.0f);
+    ASSERT_EQ(run("app:getDebugUtils():clear()"), "");
+    EXPECT_EQ(m_app.debugUtils.getLineCount(), 0u);
+    delete viewport;
+    m_app.viewports.reset();
+}
+
+TEST_F(FrameworkScripts, UpdateCameraDrivesTheController) {
+    RecordingController controller;
+    setObject("controller", static_cast<Zizuz::PWorldMatrixController*>(&controller));
+    Zizuz::PFramework::PInputMapper& mapper = m_app.getInputMapper();
+    mapper.m_deltaX = 40;
+    mapper.m_deltaY = -20;
+    mapper.m_left = 1;
+    ASSERT_EQ(run("app:updateCamera(controller, 0.5, 2, 3)"), "");
+    // t = 2 x 40 / 800 = 0.1, u = -2 x -20 / 400 = 0.1.
+    ASSERT_EQ(controller.calls.size(), 1u);
+    EXPECT_EQ(controller.calls[0], "rotate -0.300000 0.300000");
+    controller.calls.clear();
+    mapper.m_left = 0;
+    mapper.m_right = 1;
+    mapper.m_middle = 1;
+    ASSERT_EQ(run("app:updateCamera(controller, 0.5, 2, 3)"), "");
+    EXPECT_EQ(controller.calls, (std::vector<std::string>{"forward 0.000000", "pan 0.400000 0.200000"}));
+    controller.calls.clear();
+    mapper.m_deltaX = mapper.m_deltaY = 0;
+    ASSERT_EQ(run("app:updateCamera(controller, 0.5, 2, 3)"), "");
+    EXPECT_TRUE(controller.calls.empty());
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+#include "engine/framework/engine_main.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/framework/framework_globals.h"
+#include "engine/framework/framework_options.h"
+#include "engine/framework/input/input_device.h"
+#include "engine/rendering/preprocess_ring_buffer.h"
+#include "engine/rendering/renderer/render_thread.h"
+#include "tests/engine/framework/framework_test_support.h"
+
+namespace {
+
+using FrameworkTest::RecordingApplication;
+
+// Runs engineMain with one application in this (child) process and ends it
+// with engineMain's exit code after printing the recorded steps.
+[[noreturn]] void runChild(RecordingApplication& app, std::initializer_list<const char*> arguments) {
+    std::vector<const char*> argv(arguments);
+    const int code = Zizuz::PFramework::engineMain(static_cast<int>(argv.size()), argv.data());
+    std::string steps;
+    for (const std::string& step : app.steps) {
+        steps += step + " ";
+    }
+    std::fprintf(stderr, "steps: %s\n", steps.c_str());
+    std::fflush(stderr);
+    std::_Exit(code);
+}
+
+// Ends the run after three frames.
+void quitAfterThreeFrames(RecordingApplication& app) {
+    if (app.frameCount == 2) {
+        app.quitRequested = 1;
+    }
+}
+
+class EngineMain : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(EngineMain, UsageEndsWithZeroBeforeAnyWindow) {
+    EXPECT_EXIT(
+        {
+            RecordingApplication app;
+            runChild(app, {"/usr/games/korvane", "-resolution=1080p", "/?"});
+        },
+        ::testing::ExitedWithCode(0), "Usage: korvane -resolution=<resolution>.*\n-\\? -help\n(.|\n)*steps: initializeClasses \n");
+}
+
+TEST_F(EngineMain, FailingClassRegistrationEndsWithOne) {
+    EXPECT_EXIT(
+        {
+            RecordingApplication app;
+            app.failIn = "initializeClasses";
+            runChild(app, {"korvane", "-hidden"});
+        },
+        ::testing::ExitedWithCode(1), "steps: initializeClasses \n");
+}
+
+TEST_F(EngineMain, FailingInitApplicationLogsAndTerminates) {
+    EXPECT_EXIT(
+        {
+            RecordingApplication app;
+            app.failIn = "initApplication";
+            runChild(app, {"korvane", "-hidden"});
+        },
+        ::testing::ExitedWithCode(1),
+        "App failed during initApplication with error: \"An argument value was invalid\" \\(5\\)(.|\n)*"
+        "steps: initializeClasses initApplication exitScene exitApplication \n");
+}
+
+TEST_F(EngineMain, FailingInitSceneLogsAndTerminates) {
+    EXPECT_EXIT(
+        {
+            RecordingApplication app;
+            app.failIn = "initScene";
+            runChild(app, {"korvane", "-hidden"});
+        },
+        ::testing::ExitedWithCode(1),
+        "App failed during initScene with error: \"The requested object was not found\" \\(19\\)(.|\n)*"
+        "steps: initializeClasses initApplication initScene exitScene exitApplication \n");
+}
+
+// What start-up has made by initApplication, and shutdown has released by
+// exitScene and after the run, as tokens the parent matches in order.
+void checkStartedForInitApplication(RecordingApplication& app) {
+    using namespace Zizuz;
+    const bool ready = app.frameCallback == &PFramework::frameUpdate && app.renderer.isInitialized() &&
+                       PRendering::getRenderThread().isRunning() && app.renderMutexCreated != 0 &&
+                       app.worldPrepared != 0 && getPreprocessRingBuffer().getCapacity() == 10485760u &&
+                       PFramework::findInputDevice(PFramework::PInputDevice::kKeyboard, 0) != nullptr &&
+                       PFramework::findInputDevice(PFramework::PInputDevice::kMouse, 0) != nullptr &&
+                       app.windowDesc != nullptr && app.windowDesc->window == PFramework::getMainWindow() &&
+                       app.windowDesc->sampleCount == 4 && app.inputMapper->m_attached == 0;
+    app.record(ready ? "ready" : "not-ready");
+}
+
+void checkFirstUpdate(RecordingApplication& app) {
+    if (app.frameCount == 0 && app.steps.size() > 0 && app.steps[app.steps.size() - 2] == "resize") {
+        app.record(app.inputMapper->m_attached != 0 && app.totalTime < 1.0 ? "attached" : "not-attached");
+    }
+    quitAfterThreeFrames(app);
+}
+
+void checkExitScene(RecordingApplication& app) {
+    app.record(app.renderMutexCreated == 0 && app.viewports.count() == 0 &&
+                       Zizuz::PRendering::getRenderThread().isRunning()
+                   ? "released-before-exitScene"
+                   : "not-released");
+}
+
+[[noreturn]] void runNormalChild() {
+    RecordingApplication app;
+    app.onInitApplication = &checkStartedForInitApplication;
+    app.onUpdate = &checkFirstUpdate;
+    app.onExitScene = &checkExitScene;
+    const char* argv[] = {"korvane", "-hidden"};
+    const int code = Zizuz::PFramework::engineMain(2, argv);
+    const bool released = !Zizuz::PRendering::getRenderThread().isRunning() && !app.renderer.isInitialized() &&
+                          Zizuz::getPreprocessRingBuffer().getCapacity() == 0 &&
+                          Zizuz::PFramework::getInputDeviceList().isEmpty() && app.readmeText == nullptr;
+    std::string steps;
+    for (const std::string& step : app.steps) {
+        steps += step + " ";
+    }
+    std::fprintf(stderr, "steps: %s%s\n", steps.c_str(), released ? "released" : "kept");
+    std::fflush(stderr);
+    std::_Exit(code);
+}
+
+TEST_F(EngineMain, NormalRunShowsStartUpAndShutdownInOrder) {
+    // A size message from the window system may add a resize to a frame.
+    EXPECT_EXIT(runNormalChild(), ::testing::ExitedWithCode(0),
+                "steps: initializeClasses initApplication ready initScene resize update attached animate resize render "
+                "update animate (resize )?render update animate (resize )?render exitScene released-before-exitScene "
+                "exitApplication released\n");
+}
+
+TEST_F(EngineMain, ACloseDuringAWaitOnlyAsksToQuit) {
+    EXPECT_EXIT(
+        {
+            RecordingApplication app;
+            app.onUpdate = [](RecordingApplication& self) {
+                if (self.frameCount != 1) {
+                    return;
+                }
+                auto* context = static_cast<Zizuz::PFramework::WindowContext*>(
+                    Platform::getWindowUserData(Zizuz::PFramework::getMainWindow()));
+                Platform::postMessage(Zizuz::PFramework::getMainWindow(), Platform::kMessageClose, 0, 0);
+                // As the device-context lock pumps while it waits.
+                Zizuz::PFramework::pumpPendingMessages(context);
+                self.record(self.quitRequested != 0 && Platform::isWindow(Zizuz::PFramework::getMainWindow())
+                                ? "quit-requested"
+                                : "closed");
+            };
+            runChild(app, {"korvane", "-hidden"});
+        },
+        ::testing::ExitedWithCode(0),
+        "steps: initializeClasses initApplication initScene resize update animate resize render update quit-requested "
+        "animate (resize )?render exitScene exitApplication \n");
+}
+
+TEST_F(EngineMain, WithoutADisplayTheOffscreenDriverRuns) {
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            RecordingApplication app;
+            app.onUpdate = [](RecordingApplication& self) {
+                self.record(Platform::getWindowDriverName());
+                self.quitRequested = 1;
+            };
+            runChild(app, {"korvane"});
+        },
+        ::testing::ExitedWithCode(0), "steps: .*update offscreen .*exitApplication \n");
+}
+
+TEST_F(EngineMain, HostArgumentsStopTheScanAndLogFilesAreNoHosts) {
+    EXPECT_EXIT(
+        {
+            RecordingApplication app;
+            app.onInitApplication = [](RecordingApplication& self) {
+                const auto& options = Zizuz::PFramework::getFrameworkOptions();
+                char text[64];
+                std::snprintf(text, sizeof(text), "hosted=%d full=%d", options.hosted, self.displaySettings.fullScreen);
+                self.record(text);
+                self.failIn = "initScene";
+            };
+            runChild(app, {"korvane", "-hidden", "-log=my-host.txt", "-host=5", "-fullscreen=true"});
+        },
+        // The host's rectangle cannot be read here, so the window is not hosted.
+        ::testing::ExitedWithCode(1), "steps: initializeClasses initApplication hosted=0 full=0 initScene");
+    EXPECT_EXIT(
+        {
+            RecordingApplication app;
+            app.onInitApplication = [](RecordingApplication& self) {
+                self.record(self.displaySettings.fullScreen != 0 && Zizuz::PFramework::getFrameworkOptions().hostWindow == 0
+                                ? "full-no-host"
+                                : "other");
+                self.failIn = "initScene";
+            };
+            runChild(app, {"korvane", "-hidden", "-log=my-host.txt", "-fullscreen=true"});
+        },
+        ::testing::ExitedWithCode(1), "steps: initializeClasses initApplication full-no-host initScene");
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include "tests/engine/framework/framework_classes.h"
+
+#include "engine/core/object_model.h"
+#include "engine/framework/application.h"
+#include "engine/framework/application_viewport.h"
+#include "engine/scene/spline_follower_component.h"
+#include "engine/scene/timer_component.h"
+#include "engine/scene/world_matrix_fly_controller.h"
+#include "engine/terrain/sprite_collection.h"
+#include "engine/scene/camera_controller_component.h"
+#include "tests/engine/scene/scene_test_support.h"
+
+namespace FrameworkTest {
+
+void ensureFrameworkClassesStarted() {
+    static const bool started = [] {
+        Zizuz::PClassDescriptor* classes[] = {
+            Zizuz::PFramework::PApplication::getStaticClassDescriptor(),
+            Zizuz::PFramework::PApplicationViewport::getStaticClassDescriptor(),
+            Zizuz::PFramework::PInputMapper::getStaticClassDescriptor(),
+            Zizuz::PFramework::PDebugUtils::getStaticClassDescriptor(),
+            Zizuz::PWorldMatrixFlyController::getStaticClassDescriptor(),
+            Zizuz::PSprite::PSpriteCollection::getStaticClassDescriptor(),
+            Zizuz::PGameplay::PCameraControllerComponent::getStaticClassDescriptor(),
+        };
+        Zizuz::initializeClasses(classes);
+        ZizuzTest::ensureSceneTestsStarted();
+        return true;
+    }();
+    (void)started;
+}
+
+}  // namespace FrameworkTest
