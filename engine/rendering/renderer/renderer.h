@@ -12,7 +12,7 @@ namespace PRendering {
 
 class PRenderer : public PRendererBase {
 public:
-    explicit PRenderer(PSceneSettings* sceneSettings = nullptr) : PRendererBase(sceneSettings) {}
+    explicit PRenderer(PRendererSettings* sceneSettings = nullptr) : PRendererBase(sceneSettings) {}
     ~PRenderer() override;
 
     // Takes the back-buffer size as the viewport, creates the window
@@ -39,7 +39,7 @@ public:
 
 class PRendererForJobs : public PRendererBase {
 public:
-    explicit PRendererForJobs(PSceneSettings* sceneSettings = nullptr) : PRendererBase(sceneSettings) {}
+    explicit PRendererForJobs(PRendererSettings* sceneSettings = nullptr) : PRendererBase(sceneSettings) {}
 
     // Delivers the list into the job's reserved slot: nothing outside a job,
     // 5 when the slot was already delivered.
@@ -57,11 +57,6 @@ void setWaitCallback(PRenderWaitCallback function, void* user);
 inline void setRenderWaitCallback(PRenderWaitCallback function, void* user) {
     setWaitCallback(function, user);
 }
-
-// What the application shares with its renderers.
-struct PRendererSettings {
-    float m_totalTime = 0.0f;
-};
 
 // One job renderer per worker; 13 when the storage cannot be had.
 PResult createJobRenderers(std::uint32_t count, PRendererSettings* settings);

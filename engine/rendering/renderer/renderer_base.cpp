@@ -62,7 +62,7 @@ void openWindow(std::uint8_t* start, std::uint8_t* end, std::uint8_t*& next, std
 
 }  // namespace
 
-PRendererBase::PRendererBase(PSceneSettings* sceneSettings) : m_sceneSettings(sceneSettings) {}
+PRendererBase::PRendererBase(PRendererSettings* sceneSettings) : m_sceneSettings(sceneSettings) {}
 
 PRendererBase::~PRendererBase() = default;
 

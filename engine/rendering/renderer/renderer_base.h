@@ -25,7 +25,11 @@ class PStructuredBuffer;
 struct PRenderThreadSlot;
 struct PSceneConstantBlock;
 struct PSceneConstantSource;
-struct PSceneSettings;
+
+// The scene settings the application shares with all its renderers.
+struct PRendererSettings {
+    float m_totalTime = 0.0f;
+};
 
 // An object whose pending-use counter a list of references raises.
 struct PFifoReference {
@@ -37,7 +41,7 @@ class PRendererBase : public PMemoryBase {
 public:
     static constexpr std::uint32_t kFlagInsideScene = 0x1;
 
-    explicit PRendererBase(PSceneSettings* sceneSettings = nullptr);
+    explicit PRendererBase(PRendererSettings* sceneSettings = nullptr);
     virtual ~PRendererBase();
     PRendererBase(const PRendererBase&) = delete;
     PRendererBase& operator=(const PRendererBase&) = delete;
@@ -117,7 +121,7 @@ public:
 
     std::uint32_t m_flags = 0;
     std::int32_t m_viewport[4] = {};
-    PSceneSettings* m_sceneSettings = nullptr;
+    PRendererSettings* m_sceneSettings = nullptr;
     std::uint8_t* m_dataStart = nullptr;
     std::uint8_t* m_dataEnd = nullptr;
     std::uint8_t* m_dataNext = nullptr;
