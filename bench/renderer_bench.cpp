@@ -32,6 +32,7 @@ public:
         (void)initRenderThreadGlobals();
         {
             PDeviceContextLockGuard lock;
+            getRenderInterfaceLocked().releaseDevice();
             m_ok = getRenderInterfaceLocked().createDeviceAndSwapChain(64, 64, 1, true, false, reinterpret_cast<HWND>(&m_window)) ==
                    ZE_RESULT_NO_ERROR;
         }

@@ -2,17 +2,29 @@
 // result, never crash, and leave nothing behind once the cluster goes. A
 // loaded cluster also goes through the passes that complete a load group,
 // with the physics interface up, so that loaded physics worlds are built on
-// Bullet.
+// Bullet; a cluster that passes them gets one world-matrix pass over its
+// scene nodes and one update and merge of each of its octree worlds, the
+// walks that damaged links would send round in circles. The animation
+// module is up, so that loaded bindings, sets and components are checked and
+// fixed up.
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/core/class_descriptor.h"
 #include "engine/core/cluster.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/core/worker_pool.h"
 #include "engine/physics/physics_interface.h"
 #include "engine/physics/utility_physics.h"
+#include "engine/scene/live_objects.h"
+#include "engine/scene/octree_world.h"
+#include "engine/scene/utility_hierarchy.h"
+#include "engine/scene/world_matrix_update.h"
 #include "engine/serialization/asset_reference.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
+#include "tests/engine/animation/animation_cluster_fixture.h"
 #include "tests/engine/serialization/asset_test_support.h"
 #include "tests/tools/cluster/sample_clusters.h"
 
@@ -25,6 +37,27 @@ public:
     bool isLevelEnabled(std::uint32_t) override { return false; }
 };
 
+// The per-frame walks of the scene over what a cluster holds.
+void runScenePasses(Zizuz::PCluster& cluster) {
+    Zizuz::PWorld world;
+    if (world.prepareClassEntries() == Zizuz::ZE_RESULT_NO_ERROR) {
+        world.addCluster(&cluster);
+        Zizuz::PScene::updateWorldMatrices(world);
+        world.removeCluster(&cluster);
+    }
+    world.releaseClassEntries();
+    Zizuz::PClassDescriptor* octreeWorldClass = Zizuz::PHierarchy::POctreeWorld::getStaticClassDescriptor();
+    for (Zizuz::PInstanceList* list = cluster.m_instanceLists.first(); list != nullptr;
+         list = cluster.m_instanceLists.next(list)) {
+        if (list->m_live != 0 && Zizuz::PClassDescriptor::derivesFrom(list->m_class, octreeWorldClass)) {
+            Zizuz::forEachLiveObject<Zizuz::PHierarchy::POctreeWorld>(list, [](Zizuz::PHierarchy::POctreeWorld& octrees) {
+                octrees.updateTrees();
+                octrees.mergeTrees();
+            });
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -32,20 +65,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool started = [] {
         Zizuz::setTTYCallback(&sink);
         Zizuz::PPhysics::getUtilityPhysics().initialize();
+        // Loaded animation data goes through its own checks and fix-ups.
+        ZizuzTest::startAnimationForClusters();
         Zizuz::PPhysics::PPhysicsInterface& physics = Zizuz::PPhysics::getPhysicsInterface();
         physics.m_initialized = Zizuz::PPhysics::PPhysicsInterfaceBullet::initialize(
                                     &physics, Zizuz::PPhysics::PPhysicsInterfaceSettings{}) == Zizuz::ZE_RESULT_NO_ERROR;
         ZizuzTest::ensureClusterReading();
         ZizuzTest::ensureAssetClassesStarted();
         Zizuz::PAssetReference::initializeRegistryLock();
-        return true;
+        Zizuz::PThreadPool::setWorkerCount(2);
+        return Zizuz::PThreadPool::getDefault()->initialize() == Zizuz::ZE_RESULT_NO_ERROR &&
+               Zizuz::PHierarchy::getUtilityHierarchy().initialize() == Zizuz::ZE_RESULT_NO_ERROR;
     }();
-    (void)started;
     auto* cluster = new Zizuz::PCluster();
     Zizuz::PSerialization::PStreamReaderMemory stream(data, size);
     if (Zizuz::PSerialization::readCluster(stream, *cluster) == Zizuz::ZE_RESULT_NO_ERROR) {
         cluster->resolveAssetReferences();
-        cluster->runFixups();
+        if (cluster->runFixups() == Zizuz::ZE_RESULT_NO_ERROR && started) {
+            runScenePasses(*cluster);
+        }
     }
     delete cluster;
     return 0;

@@ -6,6 +6,7 @@
 
 #include "engine/core/cluster.h"
 #include "engine/physics/utility_physics.h"
+#include "tests/engine/animation/animation_cluster_fixture.h"
 #include "tests/engine/physics/physics_cluster_fixture.h"
 #include "tools/cluster/object_graph_writer.h"
 #include "tests/tools/cluster/sample_clusters.h"
@@ -42,6 +43,18 @@ void savePhysicsWorld(const std::string& directory) {
     }
 }
 
+// Clips with their bindings, a compiled set, a component and a network.
+void saveAnimation(const std::string& directory) {
+    Zizuz::PCluster cluster;
+    if (!ZizuzTest::buildAnimationCluster(cluster).m_complete) {
+        std::fprintf(stderr, "the animation cluster could not be built\n");
+        return;
+    }
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        saveBytes(directory, "animation", order, ZizuzTools::writeObjectGraph(cluster, order));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +64,7 @@ int main(int argc, char** argv) {
     }
     std::string directory = argv[1];
     Zizuz::PPhysics::getUtilityPhysics().initialize();
+    ZizuzTest::startAnimationForClusters();
     save(directory, "sample", ZizuzTest::makeSampleCluster());
     save(directory, "pointers", ZizuzTest::makeLargeCluster(4));
     save(directory, "pointers300", ZizuzTest::makeLargeCluster(300));
@@ -69,5 +83,6 @@ int main(int argc, char** argv) {
     save(directory, "exporting", ZizuzTest::makeExportingCluster());
     save(directory, "importing", ZizuzTest::makeImportingCluster());
     savePhysicsWorld(directory);
+    saveAnimation(directory);
     return 0;
 }

@@ -10,10 +10,19 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
 
 "$root/scripts/install-deps.sh"
 
+# configure [cmake options]: the build folder with the sanitizers chosen by
+# KORVANE_SANITIZE (address and undefined when unset).
 configure() {
-  cmake -S "$root" -B "$build_dir" -G Ninja \
+  configure_in "$build_dir" "${KORVANE_SANITIZE-address,undefined}" "$@"
+}
+
+# configure_in <folder> <sanitizers, empty for none> [cmake options]
+configure_in() {
+  local dir="$1" sanitize="$2"
+  shift 2
+  cmake -S "$root" -B "$dir" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZIZUZ_SANITIZE="${KORVANE_SANITIZE-address,undefined}" \
+    -DZIZUZ_SANITIZE="$sanitize" \
     "$@"
 }
 

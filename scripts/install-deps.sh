@@ -19,6 +19,8 @@ packages=(
   libgtk-3-dev libsdl2-dev libxrandr-dev libvulkan-dev fonts-wqy-zenhei xvfb xauth
   # game framework: the archive codecs (LZ4, zstd) and the XML reader (Expat)
   liblz4-dev libzstd-dev libexpat1-dev
+  # the Direct3D 11 back end's own shaders: HLSL to SPIR-V, and its validator
+  glslang-tools spirv-tools
 )
 
 missing=()

@@ -16,6 +16,12 @@ Zizuz::PResult KorvaneApplication::initializeClasses() {
     return PApplication::initializeClasses();
 }
 
+Zizuz::PResult KorvaneApplication::initScene() {
+    Zizuz::logPrintf(2, "korvane: running in a %ux%u window%s\n", displaySettings.width, displaySettings.height,
+                     displaySettings.hidden != 0 ? " (hidden)" : "");
+    return Zizuz::ZE_RESULT_NO_ERROR;
+}
+
 Zizuz::PResult KorvaneApplication::update() {
     Zizuz::PFramework::updateInputDevices();
     inputMapper->update();

@@ -10,6 +10,7 @@ class KorvaneApplication : public Zizuz::PFramework::PApplication {
 public:
     KorvaneApplication();
     Zizuz::PResult initializeClasses() override;
+    Zizuz::PResult initScene() override;
     Zizuz::PResult update() override;
     Zizuz::PResult exitApplication() override;
 };

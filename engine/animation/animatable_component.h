@@ -1,11 +1,18 @@
-// Animatable components: animation clips played in numbered slots from one
-// animation set, blended by weight. What the spawner needs of animation:
-// slots, their speeds and weights, looping play and the rebinding of the
-// animation network; the clips' playback itself is the animation system's.
+// Animatable components: an entity's ready-made animation network of clip
+// slots under a weighted blender and a target blender, played once or
+// looping per slot or on slot 0, with per-slot speeds and weights; fired
+// events go to the owning entity.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animation_controller.h"
+#include "engine/animation/animation_event.h"
+#include "engine/animation/animation_set.h"
+#include "engine/animation/blender_controllers.h"
+#include "engine/animation/network_instance.h"
+#include "engine/animation/time_controller.h"
 #include "engine/core/array.h"
 #include "engine/core/base.h"
 #include "engine/core/class_registration.h"
@@ -13,100 +20,110 @@
 #include "engine/scene/component.h"
 
 namespace Zizuz {
+
+class PCluster;
+class PInstanceList;
+
+namespace PEvent {
+class PEventHandlerList;
+}
+
 namespace PAnimation {
 
-class PAnimationClip : public PBase {
+// A network node has at most 32 inputs: two per slot.
+inline constexpr std::uint32_t kMaxComponentSlots = 16;
+
+// One clip slot with its clock, its looping interval, its sampler and its event source.
+class PBlendableAnimationSource : public PBase {
     ZIZUZ_REFLECTED_CLASS();
 
-    PAnimationClip() = default;
-    ~PAnimationClip();
-    PAnimationClip(const PAnimationClip&) = delete;
-    PAnimationClip& operator=(const PAnimationClip&) = delete;
+    PBlendableAnimationSource() = default;
+    // The copy's controllers refer to each other, not to the source's.
+    PBlendableAnimationSource(const PBlendableAnimationSource& other);
+    PBlendableAnimationSource& operator=(const PBlendableAnimationSource& other);
 
-    PString m_name;
-};
+    // Wires the slot for the set in once mode; a new set leaves the slot idle.
+    void setAnimationSet(PAnimationSet* set);
+    // The clock reads 0 now and runs at the slot's speed.
+    void restartClock();
+    void resetEventTime();
+    bool isIdle() const { return m_animationClip == nullptr; }
 
-class PAnimationSet : public PBase {
-    ZIZUZ_REFLECTED_CLASS();
-
-    bool holdsClip(const PAnimationClip* clip) const;
-
-    PArray<PAnimationClip*> m_animationClips;
-};
-
-// One slot: the bound clip, its playback speed and its weight.
-class PAnimationSlot : public PBase {
-    ZIZUZ_REFLECTED_CLASS();
-
-    PAnimationClip* m_clip = nullptr;
+    PAnimationClip* m_animationClip = nullptr;
+    float m_weight = 1.0f;
     float m_speed = 1.0f;
-    float m_weight = 0.0f;
-    // Played from its beginning and looping since the last play.
-    bool m_isLooping = false;
-    float m_time = 0.0f;
+    PTimeIntervalController m_timeIntervalController;
+    PTimeScaleOffsetController m_timeScaleOffsetController;
+    PAnimationController m_animationController;
+    PAnimationEventController m_eventController;
+    PAnimationNetworkInstance* m_networkInstance = nullptr;
+
+private:
+    void copyFrom(const PBlendableAnimationSource& other);
 };
 
-// Blends the slots by weight; it keeps a weight per input of its own.
-class PAnimationWeightedBlenderController : public PBase {
-    ZIZUZ_REFLECTED_CLASS();
-
-    // count inputs, the kept weights in order and new ones 0; 13 when the
-    // weights cannot be had, nothing changed then.
-    PResult setInputCount(std::uint32_t count);
-
-    PAnimationSet* m_animationSet = nullptr;
-    PArray<float> m_weights;
-};
-
-// The binding of the slots to the objects an entity animates.
-class PAnimationNetworkInstance : public PBase {
-    ZIZUZ_REFLECTED_CLASS();
-
-    void tearDown() {
-        m_linkedSlotCount = 0;
-        m_boundObjectCount = 0;
-    }
-
-    std::uint32_t m_linkedSlotCount = 0;
-    // The objects of the instances component it was last rebuilt against.
-    std::uint32_t m_boundObjectCount = 0;
-};
-
-class PAnimatableComponent : public PComponent {
+class PAnimatableComponent : public PComponent, public PAnimationNetworkInstanceEventProcessor {
     ZIZUZ_REFLECTED_CLASS();
 
     PAnimatableComponent() : PComponent(getStaticClassDescriptor()) {}
     explicit PAnimatableComponent(const PClassDescriptor* componentType) : PComponent(componentType) {}
+    ~PAnimatableComponent() override = default;
+    PAnimatableComponent(const PAnimatableComponent&) = delete;
+    PAnimatableComponent& operator=(const PAnimatableComponent&) = delete;
 
-    // Exactly count slots, kept ones in order and new ones empty, after the
-    // blender's inputs; the blender's failure is returned.
-    PResult setMaximumClipCount(std::uint32_t count);
-    std::uint32_t getMaximumClipCount() const { return m_animationClips.count(); }
-    // 7 for a set without clips. Otherwise binds the set (null unbinds it):
-    // slots keep only clips of the set, a slot without a clip weighs 0 in the
-    // blender, and the network is rebound.
-    PResult setAnimationSet(PAnimationSet* animationSet);
+    // Sends the event to the owner as animation event data.
+    void processEvent(const PAnimationEvent& event, float previousTime, float currentTime) override;
+
+    void setSpeed(float speed);
+    // 7 for a set without clips; otherwise every slot is wired for the set.
+    PResult setAnimationSet(PAnimationSet* set);
     PAnimationSet* getAnimationSet() const { return m_animationSet; }
-    // 3 for a slot past the end.
-    PResult setSpeedForSlot(std::uint32_t slot, float speed);
+    PResult playOnce(PAnimationClip* clip);
+    PResult playLooping(PAnimationClip* clip);
+    PResult playOnceByName(const char* name);
+    PResult playLoopingByName(const char* name);
+    // The targets keep their last values; any play enables the network again.
+    void stop();
+    float getAnimationTime() const;
+    bool hasOneShotAnimationFinished() const { return hasOneShotAnimationFinishedInSlot(0); }
     float getSpeedForSlot(std::uint32_t slot) const;
-    // 3 for a slot past the end; mirrored into the blender when it has the slot.
-    PResult setWeightForSlot(std::uint32_t slot, float weight);
+    PResult setSpeedForSlot(std::uint32_t slot, float speed);
+    // n slots (at most 16: 3 beyond); the slots and the blender are left as
+    // they were when 13 is returned.
+    PResult setMaximumClipCount(std::uint32_t n);
+    std::uint32_t getMaximumClipCount() const { return m_animationClips.count(); }
     float getWeightForSlot(std::uint32_t slot) const;
     PAnimationClip* getAnimationClipForSlot(std::uint32_t slot) const;
-    // 3 for a slot past the end, 1 for no clip, 17 without a set, 19 for a
-    // clip outside the set; otherwise the clip loops from its beginning.
+    PResult playOnceInSlot(std::uint32_t slot, PAnimationClip* clip);
     PResult playLoopingInSlot(std::uint32_t slot, PAnimationClip* clip);
-    // 7 without a set. Links every slot to the network and rebuilds it
-    // against the entity's first instances component when there is one.
-    PResult updateNetworkInstance();
+    PResult playOnceByNameInSlot(std::uint32_t slot, const char* name);
+    PResult playLoopingByNameInSlot(std::uint32_t slot, const char* name);
+    PResult setWeightForSlot(std::uint32_t slot, float weight);
+    float getAnimationTimeForSlot(std::uint32_t slot) const;
+    bool hasOneShotAnimationFinishedInSlot(std::uint32_t slot) const;
+    // The names of the set's clip events become event types of the list.
+    void addEventTypes(PEvent::PEventHandlerList* handlers, PCluster* cluster);
+
+    // Rebinds the network to the owner's instances when the set changed,
+    // else rebuilds it. 7 without a set; 0 without an owner or instances.
+    PResult bindToEntity();
+
+    // After a load: every component with a set is bound; one with exactly
+    // one slot holding a clip loops it.
+    static PResult fixupLoaded(PInstanceList* list);
 
     PAnimationSet* m_animationSet = nullptr;
-    PArray<PAnimationSlot> m_animationClips;
+    PArray<PBlendableAnimationSource, 8> m_animationClips;
     PAnimationWeightedBlenderController m_animationWeightedBlenderController;
-    // Blends towards targets; built by the animation system, not here.
-    PBase* m_animationTargetBlenderController = nullptr;
+    PAnimationTargetBlenderController m_animationTargetBlenderController;
     PAnimationNetworkInstance m_animationNetworkInstance;
+
+private:
+    PResult prepareSingleClip(PAnimationClip* clip);
+    // The checks and the wiring the play methods share, up to the clip's range.
+    PResult takeClip(std::uint32_t slot, PAnimationClip* clip, float& start, float& end);
+    void enableSlotSource(std::uint32_t slot);
+    PResult wireSlots(std::uint32_t n);
 };
 
 }  // namespace PAnimation

@@ -12,7 +12,10 @@ class PUtilityAnimation : public PUtility {
 public:
     PUtilityAnimation() : PUtility("Animation") {}
 
+    // Completes the animation classes and lists the key data types (17 or
+    // 18 from their listing, so a second run fails at the first one).
     PResult initialize() override;
+    PResult terminate() override;
 };
 
 // The module object that the start-up table links.

@@ -79,6 +79,10 @@ PClassDescriptorDynamic::~PClassDescriptorDynamic() {
     for (PClassMember* member = m_dataMembers.first(); member != nullptr;) {
         PClassMember* next = m_dataMembers.next(member);
         if ((member->m_flags & PClassMember::kFlagOwnsName) != 0) {
+            // Unlinked first, so that its removal does not lay out the members
+            // left behind: their types may be classes of the cluster that are
+            // already gone.
+            member->unlink();
             delete static_cast<PClassDataMember*>(member);
             next = m_dataMembers.first();
         }

@@ -1,6 +1,8 @@
 // The engine heap's arena algorithm and its out-of-memory report.
 #include "engine/core/heap.h"
 
+#include <bit>
+
 #include "engine/core/log.h"
 #include "platform/os/virtual_memory.h"
 
@@ -78,29 +80,48 @@ PHeap::~PHeap() {
 }
 
 void* PHeap::allocate(std::uint64_t size) {
+    {
+        std::lock_guard<PHeapLock> guard(m_lock);
+        // A request beyond the arena cannot fit; checking first also keeps the
+        // rounding below from wrapping around.
+        if (m_allocationCount != 0 && size <= m_arenaSize) {
+            PMemBlockHeader* block = findBestFit(roundHeapRequest(size));
+            if (block != nullptr) {
+                return takeBlock(block, size);
+            }
+        }
+    }
+    return allocateSlowly(size);
+}
+
+void* PHeap::takeBlock(PMemBlockHeader* block, std::uint64_t size) {
+    block->m_flags = m_tag | kMemBlockAllocated;
+    removeFreeBlock(block);
+    splitBlock(block, roundHeapRequest(size));
+    ++m_allocationCount;
+    m_bytesInUse += block->m_size + kMemBlockHeaderSize;
+    return block->m_data;
+}
+
+// Sets the heap up or reports the failure; the search is repeated because
+// another thread may have freed a block since the first look.
+void* PHeap::allocateSlowly(std::uint64_t size) {
     bool setUpNow = false;
     void* result = nullptr;
     PHeapStatistics report{};
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        std::lock_guard<PHeapLock> guard(m_lock);
         bool ready = m_allocationCount != 0;
         if (!ready) {
             setUpNow = true;
             ready = setUp();
         }
-        // A request beyond the arena cannot fit; checking first also keeps the
-        // rounding below from wrapping around.
         PMemBlockHeader* block = nullptr;
         if (ready && size <= m_arenaSize) {
             block = findBestFit(roundHeapRequest(size));
         }
         if (block != nullptr) {
-            block->m_flags = m_tag | kMemBlockAllocated;
-            removeFreeBlock(block);
-            splitBlock(block, roundHeapRequest(size));
-            ++m_allocationCount;
-            m_bytesInUse += block->m_size + kMemBlockHeaderSize;
-            result = block->m_data;
+            result = takeBlock(block, size);
         } else {
             report = statisticsLocked();
         }
@@ -119,7 +140,7 @@ void PHeap::free(void* data) {
     if (data == nullptr) {
         return;
     }
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<PHeapLock> guard(m_lock);
     PMemBlockHeader* block = headerOf(data);
     m_bytesInUse -= block->m_size + kMemBlockHeaderSize;
     block->m_flags = 0;
@@ -144,17 +165,17 @@ void PHeap::free(void* data) {
 }
 
 void PHeap::setTag(std::uint32_t tag) {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<PHeapLock> guard(m_lock);
     m_tag = tag;
 }
 
 std::uint64_t PHeap::getMaxFreeBlockSize() {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<PHeapLock> guard(m_lock);
     return maxFreeBlockSizeLocked();
 }
 
 PHeapStatistics PHeap::statistics() {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<PHeapLock> guard(m_lock);
     return statisticsLocked();
 }
 
@@ -194,20 +215,63 @@ void PHeap::clearFreeLists() {
     for (std::uint32_t sizeClass = 0; sizeClass < kHeapSizeClassCount; ++sizeClass) {
         m_listHeads[sizeClass] = PMemBlockHeader{};
         m_freeBlockCounts[sizeClass] = 0;
+        m_listTails[sizeClass] = nullptr;
     }
+    for (PMemBlockHeader*& first : m_bucketFirst) {
+        first = nullptr;
+    }
+    for (std::uint64_t& word : m_bucketMask) {
+        word = 0;
+    }
+    m_bucketWordMask = 0;
 }
 
-PMemBlockHeader* PHeap::findBestFit(std::uint64_t size) {
-    // Lists are sorted and higher classes hold larger blocks, so the first fit
-    // from the request's own class upwards is the best fit in the heap.
-    for (std::uint32_t sizeClass = heapSizeClass(size); sizeClass < kHeapSizeClassCount; ++sizeClass) {
-        for (PMemBlockHeader* block = m_listHeads[sizeClass].m_nextFree; block != nullptr; block = block->m_nextFree) {
-            if (block->m_size >= size) {
-                return block;
-            }
+PMemBlockHeader* PHeap::findBestFit(std::uint64_t size) const {
+    // Lists are sorted and higher classes hold larger blocks, so the first
+    // fit in size order is the best fit in the heap, the newest of equal
+    // blocks first. Buckets below the request's hold only smaller blocks;
+    // any block of a higher bucket is larger, so past the request's own
+    // bucket the first block of the next non-empty one is the fit.
+    std::uint32_t bucket = heapSizeBucket(size);
+    for (PMemBlockHeader* block = m_bucketFirst[bucket]; block != nullptr; block = block->m_nextFree) {
+        if (block->m_size >= size) {
+            return block;
         }
     }
-    return nullptr;
+    std::uint32_t larger = nextNonEmptyBucket(bucket + 1);
+    return larger < kHeapSizeBucketCount ? m_bucketFirst[larger] : nullptr;
+}
+
+std::uint32_t PHeap::nextNonEmptyBucket(std::uint32_t from) const {
+    if (from >= kHeapSizeBucketCount) {
+        return kHeapSizeBucketCount;
+    }
+    std::uint32_t word = from / 64;
+    std::uint64_t bits = m_bucketMask[word] & (~std::uint64_t{0} << (from % 64));
+    if (bits == 0) {
+        std::uint64_t words = m_bucketWordMask & (~std::uint64_t{0} << (word + 1));
+        if (words == 0) {
+            return kHeapSizeBucketCount;
+        }
+        word = static_cast<std::uint32_t>(std::countr_zero(words));
+        bits = m_bucketMask[word];
+    }
+    return word * 64 + static_cast<std::uint32_t>(std::countr_zero(bits));
+}
+
+void PHeap::setBucketFirst(std::uint32_t bucket, PMemBlockHeader* first) {
+    m_bucketFirst[bucket] = first;
+    m_bucketMask[bucket / 64] |= std::uint64_t{1} << (bucket % 64);
+    m_bucketWordMask |= 1u << (bucket / 64);
+}
+
+void PHeap::clearBucket(std::uint32_t bucket) {
+    m_bucketFirst[bucket] = nullptr;
+    std::uint64_t& word = m_bucketMask[bucket / 64];
+    word &= ~(std::uint64_t{1} << (bucket % 64));
+    if (word == 0) {
+        m_bucketWordMask &= ~(1u << (bucket / 64));
+    }
 }
 
 void PHeap::splitBlock(PMemBlockHeader* block, std::uint64_t size) {
@@ -227,38 +291,66 @@ void PHeap::splitBlock(PMemBlockHeader* block, std::uint64_t size) {
 }
 
 void PHeap::insertFreeBlock(PMemBlockHeader* header) {
-    std::uint32_t sizeClass = heapSizeClass(header->m_size);
+    std::uint64_t size = header->m_size;
+    std::uint32_t sizeClass = heapSizeClass(size);
+    std::uint32_t bucket = heapSizeBucket(size);
     ++m_freeBlockCounts[sizeClass];
-    // In front of the first block at least as large: the newest of equal blocks comes first.
-    PMemBlockHeader* previous = &m_listHeads[sizeClass];
-    while (previous->m_nextFree != nullptr && previous->m_nextFree->m_size < header->m_size) {
-        previous = previous->m_nextFree;
+    // In front of the first block at least as large: the newest of equal
+    // blocks comes first. Every block in front of the bucket's first is
+    // smaller; with the bucket empty, the first block of the next non-empty
+    // bucket of this class is larger, and without one the block goes last.
+    PMemBlockHeader* larger = m_bucketFirst[bucket];
+    if (larger != nullptr) {
+        while (larger != nullptr && larger->m_size < size) {
+            larger = larger->m_nextFree;
+        }
+    } else {
+        std::uint32_t next = nextNonEmptyBucket(bucket + 1);
+        if (next < kHeapSizeBucketCount && heapSizeClass(m_bucketFirst[next]->m_size) == sizeClass) {
+            larger = m_bucketFirst[next];
+        }
     }
+    PMemBlockHeader* previous = larger != nullptr                   ? larger->m_previousFree
+                                : m_listTails[sizeClass] != nullptr ? m_listTails[sizeClass]
+                                                                    : &m_listHeads[sizeClass];
     header->m_previousFree = previous;
-    header->m_nextFree = previous->m_nextFree;
-    if (header->m_nextFree != nullptr) {
-        header->m_nextFree->m_previousFree = header;
+    header->m_nextFree = larger;
+    if (larger != nullptr) {
+        larger->m_previousFree = header;
+    } else {
+        m_listTails[sizeClass] = header;
     }
     previous->m_nextFree = header;
+    if (m_bucketFirst[bucket] == nullptr || m_bucketFirst[bucket] == larger) {
+        setBucketFirst(bucket, header);
+    }
 }
 
 void PHeap::removeFreeBlock(PMemBlockHeader* header) {
-    --m_freeBlockCounts[heapSizeClass(header->m_size)];
-    header->m_previousFree->m_nextFree = header->m_nextFree;
-    if (header->m_nextFree != nullptr) {
-        header->m_nextFree->m_previousFree = header->m_previousFree;
+    std::uint32_t sizeClass = heapSizeClass(header->m_size);
+    --m_freeBlockCounts[sizeClass];
+    PMemBlockHeader* next = header->m_nextFree;
+    std::uint32_t bucket = heapSizeBucket(header->m_size);
+    if (m_bucketFirst[bucket] == header) {
+        if (next != nullptr && heapSizeBucket(next->m_size) == bucket) {
+            m_bucketFirst[bucket] = next;
+        } else {
+            clearBucket(bucket);
+        }
     }
+    if (next != nullptr) {
+        next->m_previousFree = header->m_previousFree;
+    } else {
+        m_listTails[sizeClass] = header->m_previousFree != &m_listHeads[sizeClass] ? header->m_previousFree : nullptr;
+    }
+    header->m_previousFree->m_nextFree = next;
     header->m_previousFree = nullptr;
     header->m_nextFree = nullptr;
 }
 
 std::uint64_t PHeap::maxFreeBlockSizeLocked() const {
     std::uint64_t largest = 0;
-    for (const PMemBlockHeader& head : m_listHeads) {
-        const PMemBlockHeader* last = head.m_nextFree;
-        while (last != nullptr && last->m_nextFree != nullptr) {
-            last = last->m_nextFree;
-        }
+    for (const PMemBlockHeader* last : m_listTails) {
         if (last != nullptr && last->m_size > largest) {
             largest = last->m_size;
         }
@@ -285,7 +377,7 @@ unsigned char* PHeap::arenaEnd() const {
 }
 
 const char* PHeap::checkInvariants() {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<PHeapLock> guard(m_lock);
     if (m_allocationCount == 0) {
         if (m_arena != nullptr || m_bytesInUse != 0) {
             return "a heap that is not set up holds an arena or bytes in use";
@@ -294,7 +386,10 @@ const char* PHeap::checkInvariants() {
     }
     std::uint32_t freeBlocks = 0;
     const char* problem = checkBlocksLocked(freeBlocks);
-    return problem != nullptr ? problem : checkFreeListsLocked(freeBlocks);
+    if (problem == nullptr) {
+        problem = checkFreeListsLocked(freeBlocks);
+    }
+    return problem != nullptr ? problem : checkIndexLocked();
 }
 
 const char* PHeap::checkBlocksLocked(std::uint32_t& freeBlocks) const {
@@ -376,6 +471,45 @@ const char* PHeap::checkFreeListsLocked(std::uint32_t freeBlocks) const {
     }
     if (listed != freeBlocks) {
         return "not every free block is in a free list";
+    }
+    return nullptr;
+}
+
+// Run after the lists are known to be sound and sorted.
+const char* PHeap::checkIndexLocked() const {
+    std::uint32_t bucketsSeen = 0;
+    for (std::uint32_t sizeClass = 0; sizeClass < kHeapSizeClassCount; ++sizeClass) {
+        const PMemBlockHeader* last = nullptr;
+        for (const PMemBlockHeader* block = m_listHeads[sizeClass].m_nextFree; block != nullptr; block = block->m_nextFree) {
+            std::uint32_t bucket = heapSizeBucket(block->m_size);
+            if (last == nullptr || heapSizeBucket(last->m_size) != bucket) {
+                if (m_bucketFirst[bucket] != block) {
+                    return "a size bucket does not start at its first free block";
+                }
+                ++bucketsSeen;
+            }
+            last = block;
+        }
+        if (m_listTails[sizeClass] != last) {
+            return "a free list's tail is not its last block";
+        }
+    }
+    std::uint32_t bucketsMarked = 0;
+    for (std::uint32_t bucket = 0; bucket < kHeapSizeBucketCount; ++bucket) {
+        bool marked = (m_bucketMask[bucket / 64] >> (bucket % 64) & 1) != 0;
+        bool wordMarked = (m_bucketWordMask >> (bucket / 64) & 1) != 0;
+        if (marked != (m_bucketFirst[bucket] != nullptr) || (marked && !wordMarked)) {
+            return "a size bucket's bit does not match its first block";
+        }
+        bucketsMarked += marked ? 1 : 0;
+    }
+    for (std::uint32_t word = 0; word < kHeapSizeBucketCount / 64; ++word) {
+        if (((m_bucketWordMask >> word & 1) != 0) != (m_bucketMask[word] != 0)) {
+            return "a size bucket's bit does not match its first block";
+        }
+    }
+    if (bucketsMarked != bucketsSeen) {
+        return "a size bucket points at a block that is not free";
     }
     return nullptr;
 }

@@ -2,8 +2,11 @@
 // size-class free lists kept in size order, best fit, splitting and merging.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <mutex>
+
+#include "engine/core/heap_lock.h"
 
 namespace Zizuz {
 
@@ -32,12 +35,26 @@ static_assert(kMemBlockHeaderSize == 56, "blocks are laid out around a 56-byte h
 // Size class of a block or request: 0 up to 16 bytes, 1 up to 32, doubling up to
 // class 6 (up to 1024); class 7 above that.
 constexpr std::uint32_t heapSizeClass(std::uint64_t size) {
-    std::uint32_t sizeClass = 0;
-    for (std::uint64_t limit = 16; sizeClass < kHeapSizeClassCount - 1 && size > limit; limit *= 2) {
-        ++sizeClass;
+    if (size <= 16) {
+        return 0;
     }
-    return sizeClass;
+    if (size > 1024) {
+        return kHeapSizeClassCount - 1;
+    }
+    return static_cast<std::uint32_t>(std::bit_width(size - 1)) - 4;
 }
+
+// The free lists are indexed by size buckets: one per 8 bytes up to
+// kHeapExactBucketLimit, one for every larger size. Bucket order follows size
+// order and no bucket straddles two size classes, so the blocks of one bucket
+// stand together in their class's list.
+constexpr std::uint32_t kHeapSizeBucketCount = 1024;
+constexpr std::uint64_t kHeapExactBucketLimit = 8 * (kHeapSizeBucketCount - 2);
+constexpr std::uint32_t heapSizeBucket(std::uint64_t size) {
+    return size <= kHeapExactBucketLimit ? static_cast<std::uint32_t>((size + 7) >> 3) : kHeapSizeBucketCount - 1;
+}
+static_assert(kHeapSizeBucketCount % 64 == 0 && kHeapSizeBucketCount / 64 <= 32, "bucket bits fill whole words");
+static_assert(kHeapExactBucketLimit >= 1024, "every class below the last is indexed exactly");
 
 // Requests are served in multiples of 16 bytes.
 constexpr std::uint64_t roundHeapRequest(std::uint64_t size) {
@@ -90,8 +107,8 @@ public:
     // Size of the largest free block, 0 when there is none.
     std::uint64_t getMaxFreeBlockSize();
     PHeapStatistics statistics();
-    // Walks every block and free list; null when the heap is sound, otherwise a
-    // description of the first broken invariant.
+    // Walks every block, free list and the lists' size index; null when the
+    // heap is sound, otherwise a description of the first broken invariant.
     const char* checkInvariants();
 
     static PMemBlockHeader* headerOf(void* data) {
@@ -99,10 +116,15 @@ public:
     }
 
 private:
+    void* takeBlock(PMemBlockHeader* block, std::uint64_t size);
+    void* allocateSlowly(std::uint64_t size);
     bool setUp();
     void tearDown();
     void clearFreeLists();
-    PMemBlockHeader* findBestFit(std::uint64_t size);
+    PMemBlockHeader* findBestFit(std::uint64_t size) const;
+    std::uint32_t nextNonEmptyBucket(std::uint32_t from) const;
+    void setBucketFirst(std::uint32_t bucket, PMemBlockHeader* first);
+    void clearBucket(std::uint32_t bucket);
     void splitBlock(PMemBlockHeader* block, std::uint64_t size);
     void insertFreeBlock(PMemBlockHeader* header);
     void removeFreeBlock(PMemBlockHeader* header);
@@ -110,6 +132,7 @@ private:
     PHeapStatistics statisticsLocked() const;
     const char* checkBlocksLocked(std::uint32_t& freeBlocks) const;
     const char* checkFreeListsLocked(std::uint32_t freeBlocks) const;
+    const char* checkIndexLocked() const;
     unsigned char* arenaEnd() const;
 
     void* m_arena = nullptr;
@@ -121,7 +144,14 @@ private:
     // Dummy headers; only their next-free link is used.
     PMemBlockHeader m_listHeads[kHeapSizeClassCount] = {};
     std::uint32_t m_freeBlockCounts[kHeapSizeClassCount] = {};
-    std::mutex m_lock;
+    // The index that lets a search skip what cannot fit: the last block of
+    // each list, the first block of each size bucket, a bit per non-empty
+    // bucket and a bit per non-empty word of those bits.
+    PMemBlockHeader* m_listTails[kHeapSizeClassCount] = {};
+    PMemBlockHeader* m_bucketFirst[kHeapSizeBucketCount] = {};
+    std::uint64_t m_bucketMask[kHeapSizeBucketCount / 64] = {};
+    std::uint32_t m_bucketWordMask = 0;
+    PHeapLock m_lock;
     std::uint64_t m_reserveSize;
     PHeapArenaSource m_source;
 };

@@ -1,6 +1,8 @@
 // State objects of shader passes.
 #include "engine/d3d11/shader_pass_state_d3d11.h"
 
+#include <cstring>
+
 #include "engine/core/data_member_registration.h"
 #include "engine/d3d11/debug_name.h"
 #include "engine/d3d11/device_context_lock.h"
@@ -50,6 +52,20 @@ PShaderPassStateD3D11::PShaderPassStateD3D11()
                   {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_NEVER},
                   {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_NEVER}},
       m_blendDesc{} {
+    // The descriptions are compared byte by byte: their padding is zeroed.
+    D3D11_RASTERIZER_DESC raster = m_rasterDesc;
+    D3D11_DEPTH_STENCIL_DESC depth = m_depthDesc;
+    std::memset(static_cast<void*>(&m_rasterDesc), 0, sizeof m_rasterDesc);
+    std::memset(static_cast<void*>(&m_depthDesc), 0, sizeof m_depthDesc);
+    std::memset(static_cast<void*>(&m_blendDesc), 0, sizeof m_blendDesc);
+    m_rasterDesc.FillMode = raster.FillMode;
+    m_rasterDesc.CullMode = raster.CullMode;
+    m_rasterDesc.DepthClipEnable = raster.DepthClipEnable;
+    m_rasterDesc.AntialiasedLineEnable = raster.AntialiasedLineEnable;
+    m_depthDesc.DepthWriteMask = depth.DepthWriteMask;
+    m_depthDesc.DepthFunc = depth.DepthFunc;
+    m_depthDesc.FrontFace = depth.FrontFace;
+    m_depthDesc.BackFace = depth.BackFace;
     m_blendDesc.RenderTarget[0] = {FALSE, D3D11_BLEND_ZERO, D3D11_BLEND_ZERO, D3D11_BLEND_OP_ADD,
                                    D3D11_BLEND_ZERO, D3D11_BLEND_ZERO, D3D11_BLEND_OP_ADD, 0x0};
     for (int target = 1; target < 8; ++target) {
@@ -59,10 +75,10 @@ PShaderPassStateD3D11::PShaderPassStateD3D11()
 }
 
 PShaderPassStateD3D11::~PShaderPassStateD3D11() {
-    releaseResources();
+    releaseStateObjects();
 }
 
-PResult PShaderPassStateD3D11::createResources() {
+PResult PShaderPassStateD3D11::createStateObjects() {
     D3D11_RASTERIZER_DESC wireframe = m_rasterDesc;
     wireframe.FillMode = D3D11_FILL_WIREFRAME;
     bool created =
@@ -85,7 +101,7 @@ PResult PShaderPassStateD3D11::createResources() {
     return created ? ZE_RESULT_NO_ERROR : ZE_RESULT_UNKNOWN_ERROR;
 }
 
-void PShaderPassStateD3D11::releaseResources() {
+void PShaderPassStateD3D11::releaseStateObjects() {
     releaseObject(m_rasterState);
     releaseObject(m_wireframeRasterState);
     releaseObject(m_blendState);

@@ -26,8 +26,8 @@ class PShaderPassStateD3D11 : public PShaderPassStateBase {
     // depth-stencil objects is absent, each under the device-context lock; 9
     // as soon as the device refuses one (those made stay). Nothing without a
     // device.
-    PResult createResources();
-    void releaseResources();
+    PResult createStateObjects();
+    void releaseStateObjects();
 
     D3D11_RASTERIZER_DESC m_rasterDesc;
     D3D11_DEPTH_STENCIL_DESC m_depthDesc;

@@ -9,6 +9,7 @@
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
 #include "engine/d3d11/release_object.h"
+#include "engine/d3d11/render_target_d3d11.h"
 #include "engine/rendering/texture_format.h"
 
 namespace Zizuz {
@@ -74,10 +75,30 @@ D3D11_TEXTURE2D_DESC describe2D(const PTextureCommonBase& texture, const PTextur
 
 // Creates the texture of every copy under the device-context lock; 23
 // without a device, 9 when the device refuses one (earlier copies keep theirs).
+// Releases the Direct3D objects and main-memory image of one copy.
+template <class Record>
+void releaseCopy(Record* record) {
+    releaseObject(record->m_shaderResourceView);
+    releaseObject(record->m_unorderedAccessView);
+    releaseObject(record->m_texture);
+    if constexpr (requires { record->m_mainMemoryBuffer; }) {
+        PMemoryBase::operator delete(record->m_mainMemoryBuffer);
+        record->m_mainMemoryBuffer = nullptr;
+    }
+    if constexpr (requires { record->m_stagingTexture; }) {
+        releaseObject(record->m_multisampleTexture);
+        releaseObject(record->m_stagingTexture);
+    }
+}
+
+// Creates the texture of every copy under the device-context lock, after
+// releasing whatever the copy held (a second create leaks nothing); 23
+// without a device, 9 when the device refuses one (earlier copies keep
+// theirs). A companion description adds each copy's multisampled texture.
 template <class Record, class Description, class Create>
 PResult createCopies(PBufferedCopies<Record>& copies, Description& cached, const Description& description,
                      const PArray<D3D11_SUBRESOURCE_DATA>& entries, const char* name, const void* owner,
-                     Create create) {
+                     Create create, const Description* companion = nullptr) {
     PDeviceContextLockGuard lock;
     ID3D11Device* device = getRenderInterfaceLocked().m_device;
     if (device == nullptr) {
@@ -85,12 +106,22 @@ PResult createCopies(PBufferedCopies<Record>& copies, Description& cached, const
     }
     for (std::uint32_t copy = 0; copy < copies.loopCount(); ++copy) {
         Record* record = copies.at(copy);
+        releaseCopy(record);
         HRESULT created = create(device, &description, entries.count() != 0 ? entries.begin() : nullptr, &record->m_texture);
         if (FAILED(created) || record->m_texture == nullptr) {
             return ZE_RESULT_UNKNOWN_ERROR;
         }
         record->m_texture->GetDesc(&cached);
         setDebugName(record->m_texture, name, owner);
+        if constexpr (requires { record->m_multisampleTexture; }) {
+            if (companion != nullptr) {
+                if (FAILED(create(device, companion, nullptr, &record->m_multisampleTexture)) ||
+                    record->m_multisampleTexture == nullptr) {
+                    return ZE_RESULT_UNKNOWN_ERROR;
+                }
+                setDebugName(record->m_multisampleTexture, "PTexture2D_MSAA", owner);
+            }
+        }
     }
     return ZE_RESULT_NO_ERROR;
 }
@@ -152,11 +183,20 @@ DXGI_FORMAT unorderedViewFormat(const PTextureCommonBase& texture) {
 
 // The image-array kinds (2D, 2D array, cube map, cube-map array) differ only
 // in their shape, flags and views.
+// Multisampling of a 2D render-target texture: the granted sample count,
+// and whether a single-sampled texture receives the resolve of a separate
+// multisampled companion.
+struct PMultisampling {
+    UINT m_sampleCount = 1;
+    bool m_companion = false;
+};
+
 template <class Texture>
 PResult createImageArrayTexture(Texture& texture, const PTextureShape& shape, const void* image, bool shaderViews,
                                 bool unorderedViews, bool dynamic, UINT miscFlags, const char* name,
                                 const D3D11_SHADER_RESOURCE_VIEW_DESC& shaderView,
-                                const D3D11_UNORDERED_ACCESS_VIEW_DESC& unorderedView, const char* unorderedName) {
+                                const D3D11_UNORDERED_ACCESS_VIEW_DESC& unorderedView, const char* unorderedName,
+                                PMultisampling multisampling = {}) {
     UINT levels = getTextureMipLevels(texture);
     UINT bindFlags = bindFlagsOf(texture, shaderViews, unorderedViews);
     D3D11_TEXTURE2D_DESC description = describe2D(texture, shape, levels, bindFlags, miscFlags);
@@ -164,15 +204,29 @@ PResult createImageArrayTexture(Texture& texture, const PTextureShape& shape, co
         description.Usage = D3D11_USAGE_DYNAMIC;
         description.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
     }
+    D3D11_TEXTURE2D_DESC companion = description;
+    if (multisampling.m_sampleCount > 1) {
+        if (multisampling.m_companion) {
+            companion.SampleDesc.Count = multisampling.m_sampleCount;
+            companion.MipLevels = 1;
+            companion.MiscFlags = 0;
+        } else {
+            description.SampleDesc.Count = multisampling.m_sampleCount;
+        }
+    }
     PArray<D3D11_SUBRESOURCE_DATA> entries;
     if (image != nullptr && buildInitialData(texture, shape, levels, image, entries) != ZE_RESULT_NO_ERROR) {
         return ZE_RESULT_OUT_OF_MEMORY;
     }
-    PResult result = createCopies(texture.m_buffers, texture.m_description, description, entries, name, &texture, &create2D);
+    PResult result = createCopies(texture.m_buffers, texture.m_description, description, entries, name, &texture, &create2D,
+                                  multisampling.m_sampleCount > 1 && multisampling.m_companion ? &companion : nullptr);
     if (result != ZE_RESULT_NO_ERROR) {
         return result;
     }
     D3D11_SHADER_RESOURCE_VIEW_DESC view = shaderView;
+    if (view.ViewDimension == D3D11_SRV_DIMENSION_TEXTURE2D && texture.m_description.SampleDesc.Count > 1) {
+        view.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2DMS;
+    }
     view.Format = shaderViewFormat(texture);
     result = createShaderViews(texture.m_buffers, bindFlags, view, shaderView.ViewDimension == D3D11_SRV_DIMENSION_TEXTURE2D
                                                                       ? "PTexture2D_SRV"
@@ -200,15 +254,16 @@ D3D11_UNORDERED_ACCESS_VIEW_DESC unorderedView(D3D11_UAV_DIMENSION dimension) {
     return view;
 }
 
-// The created mark is set whatever creation gave.
+// A texture counts as created only when creation succeeded, so that a
+// failed one is tried again rather than drawn without its objects.
 template <class Texture>
 PResult createResourcesOf(Texture& texture, bool unorderedViews) {
     if (texture.m_buffers.at(0)->m_texture != nullptr) {
         texture.m_created = 1;
         return ZE_RESULT_NO_ERROR;
     }
-    PResult result = texture.setImageData(nullptr, true, unorderedViews, false);
-    texture.m_created = 1;
+    PResult result = texture.create(nullptr, true, unorderedViews, false);
+    texture.m_created = result == ZE_RESULT_NO_ERROR ? 1 : 0;
     return result;
 }
 
@@ -229,19 +284,12 @@ PTextureD3D11<Base, Record>::~PTextureD3D11() {
 template <class Base, class Record>
 void PTextureD3D11<Base, Record>::releaseResources() {
     m_created = 0;
+    // The target's views hold the texture: they go first.
+    if (this->m_renderTarget != nullptr) {
+        this->m_renderTarget->releaseResourcesIfCreated();
+    }
     for (std::uint32_t copy = 0; copy < m_buffers.loopCount(); ++copy) {
-        Record* record = m_buffers.at(copy);
-        releaseObject(record->m_shaderResourceView);
-        releaseObject(record->m_unorderedAccessView);
-        releaseObject(record->m_texture);
-        if constexpr (requires { record->m_mainMemoryBuffer; }) {
-            PMemoryBase::operator delete(record->m_mainMemoryBuffer);
-            record->m_mainMemoryBuffer = nullptr;
-        }
-        if constexpr (requires { record->m_stagingTexture; }) {
-            releaseObject(record->m_multisampleTexture);
-            releaseObject(record->m_stagingTexture);
-        }
+        releaseCopy(m_buffers.at(copy));
     }
 }
 
@@ -251,18 +299,25 @@ template class PTextureD3D11<PTextureCubeMapBase, PTextureCubeMapBufferD3D11>;
 template class PTextureD3D11<PTexture2DArrayBase, PTextureArrayBufferD3D11>;
 template class PTextureD3D11<PTextureCubeMapArrayBase, PTextureArrayBufferD3D11>;
 
-PResult PTexture2DD3D11::setImageData(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic) {
+PResult PTexture2DD3D11::create(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic) {
     bool renderTarget = isRenderTargetTexture(*this);
     if (forceDynamic && renderTarget) {
         return ZE_RESULT_INVALID_ARGUMENT;
     }
     bool dynamic = forceDynamic || (image == nullptr && !renderTarget && !unorderedViews);
     UINT miscFlags = renderTarget && (m_textureFlags & kFlagAutomaticMipmaps) != 0 ? D3D11_RESOURCE_MISC_GENERATE_MIPS : 0;
+    PMultisampling multisampling;
+    if (m_renderTarget != nullptr && m_renderTarget->m_multisampleCount != 0 && m_format != nullptr) {
+        PDeviceContextLockGuard lock;
+        multisampling.m_sampleCount = getRenderInterfaceLocked().checkMultisampleQuality(
+            static_cast<DXGI_FORMAT>(m_format->m_resourceFormat), m_renderTarget->m_multisampleCount, nullptr);
+        multisampling.m_companion = multisampling.m_sampleCount > 1 && m_renderTarget->resolves();
+    }
     D3D11_SHADER_RESOURCE_VIEW_DESC view = shaderView(D3D11_SRV_DIMENSION_TEXTURE2D);
     view.Texture2D = {0, getTextureMipLevels(*this)};
     return createImageArrayTexture(*this, {m_width, m_height, 1, 1, false}, image, shaderViews, unorderedViews, dynamic,
                                    miscFlags, "PTexture2D", view, unorderedView(D3D11_UAV_DIMENSION_TEXTURE2D),
-                                   "PTexture2D_UAV");
+                                   "PTexture2D_UAV", multisampling);
 }
 
 PResult PTexture2DD3D11::createResources() {
@@ -279,7 +334,7 @@ ID3D11ShaderResourceView* PTexture2DD3D11::getShaderResourceView(std::uint32_t c
     return record != nullptr ? record->m_shaderResourceView : nullptr;
 }
 
-PResult PTexture3DD3D11::setImageData(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic) {
+PResult PTexture3DD3D11::create(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic) {
     bool renderTarget = isRenderTargetTexture(*this);
     if (forceDynamic && renderTarget) {
         return ZE_RESULT_INVALID_ARGUMENT;
@@ -324,7 +379,7 @@ PResult PTexture3DD3D11::createResources() {
     return createResourcesOf(*this, (m_textureFlags & kFlagUnorderedAccess) != 0);
 }
 
-PResult PTextureCubeMapD3D11::setImageData(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic) {
+PResult PTextureCubeMapD3D11::create(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic) {
     if (forceDynamic) {
         return ZE_RESULT_INVALID_ARGUMENT;
     }
@@ -345,7 +400,7 @@ ID3D11Texture2D* PTextureCubeMapD3D11::getTexture(std::uint32_t copy) {
     return record != nullptr ? record->m_texture : nullptr;
 }
 
-PResult PTexture2DArrayD3D11::setImageData(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic) {
+PResult PTexture2DArrayD3D11::create(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic) {
     if (forceDynamic && isRenderTargetTexture(*this)) {
         return ZE_RESULT_INVALID_ARGUMENT;
     }
@@ -357,7 +412,7 @@ PResult PTexture2DArrayD3D11::setImageData(const void* image, bool shaderViews, 
                                    false, 0, "PTexture2D_Array", view, uav, "PTexture2DArray_UAV");
 }
 
-PResult PTextureCubeMapArrayD3D11::setImageData(const void* image, bool shaderViews, bool unorderedViews,
+PResult PTextureCubeMapArrayD3D11::create(const void* image, bool shaderViews, bool unorderedViews,
                                                 bool forceDynamic) {
     if (forceDynamic && isRenderTargetTexture(*this)) {
         return ZE_RESULT_INVALID_ARGUMENT;
@@ -369,6 +424,37 @@ PResult PTextureCubeMapArrayD3D11::setImageData(const void* image, bool shaderVi
     return createImageArrayTexture(*this, {m_size, m_size, 1, m_slices * 6, true}, image, shaderViews, unorderedViews,
                                    false, D3D11_RESOURCE_MISC_TEXTURECUBE, "PTextureCubeMapArray", view, uav,
                                    "PTextureCubemap_Array_UAV");
+}
+
+std::uint32_t getFullMipCount(std::uint32_t width, std::uint32_t height) {
+    std::uint32_t larger = width > height ? width : height;
+    std::uint32_t count = 0;
+    while (larger > 1) {
+        larger >>= 1;
+        ++count;
+    }
+    return count;
+}
+
+PResult PTexture2D::setDimensions(std::uint32_t width, std::uint32_t height, PTextureFormatBase* format,
+                                  std::uint32_t mipCount) {
+    if (width == m_width && height == m_height && format == m_format && mipCount == m_maxMipLevel) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    if (mipCount > getFullMipCount(width, height)) {
+        return ZE_RESULT_ARGUMENT_OUT_OF_RANGE;
+    }
+    m_width = width;
+    m_height = height;
+    m_format = format;
+    m_maxMipLevel = mipCount;
+    updateMipCount();
+    return ZE_RESULT_NO_ERROR;
+}
+
+std::uint32_t PTexture2D::updateMipCount() {
+    m_mipmapCount = (m_textureFlags & kFlagAutomaticMipmaps) != 0 ? getFullMipCount(m_width, m_height) : m_maxMipLevel;
+    return m_mipmapCount;
 }
 
 // Reflection: the Direct3D parts add no members; the concrete classes are

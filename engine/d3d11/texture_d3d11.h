@@ -46,7 +46,7 @@ struct PTextureArrayBufferD3D11 {
     std::int32_t m_useCount;
 };
 
-// The operations every kind offers. setImageData creates the texture of
+// The operations every kind offers. create creates the texture of
 // every copy, with the image (or nothing) as initial data, then the views
 // asked for: 23 without a device, 5 for forceDynamic on a kind or texture
 // that refuses it, 9 when Direct3D refuses a texture or view. createResources
@@ -70,7 +70,7 @@ public:
 class PTexture2DD3D11 : public PTextureD3D11<PTexture2DBase, PTexture2DBufferD3D11> {
     ZIZUZ_REFLECTED_CLASS();
 
-    PResult setImageData(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic);
+    PResult create(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic);
     PResult createResources();
     ID3D11Texture2D* getTexture(std::uint32_t copy);
     ID3D11ShaderResourceView* getShaderResourceView(std::uint32_t copy);
@@ -81,7 +81,7 @@ class PTexture2DD3D11 : public PTextureD3D11<PTexture2DBase, PTexture2DBufferD3D
 class PTexture3DD3D11 : public PTextureD3D11<PTexture3DBase, PTexture3DBufferD3D11> {
     ZIZUZ_REFLECTED_CLASS();
 
-    PResult setImageData(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic);
+    PResult create(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic);
     PResult createResources();
 
     D3D11_TEXTURE3D_DESC m_description{};
@@ -90,7 +90,7 @@ class PTexture3DD3D11 : public PTextureD3D11<PTexture3DBase, PTexture3DBufferD3D
 class PTextureCubeMapD3D11 : public PTextureD3D11<PTextureCubeMapBase, PTextureCubeMapBufferD3D11> {
     ZIZUZ_REFLECTED_CLASS();
 
-    PResult setImageData(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic);
+    PResult create(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic);
     PResult createResources();
     ID3D11Texture2D* getTexture(std::uint32_t copy);
 
@@ -100,7 +100,7 @@ class PTextureCubeMapD3D11 : public PTextureD3D11<PTextureCubeMapBase, PTextureC
 class PTexture2DArrayD3D11 : public PTextureD3D11<PTexture2DArrayBase, PTextureArrayBufferD3D11> {
     ZIZUZ_REFLECTED_CLASS();
 
-    PResult setImageData(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic);
+    PResult create(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic);
 
     D3D11_TEXTURE2D_DESC m_description{};
 };
@@ -108,14 +108,24 @@ class PTexture2DArrayD3D11 : public PTextureD3D11<PTexture2DArrayBase, PTextureA
 class PTextureCubeMapArrayD3D11 : public PTextureD3D11<PTextureCubeMapArrayBase, PTextureArrayBufferD3D11> {
     ZIZUZ_REFLECTED_CLASS();
 
-    PResult setImageData(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic);
+    PResult create(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic);
 
     D3D11_TEXTURE2D_DESC m_description{};
 };
 
 class PTexture2D : public PTexture2DD3D11 {
     ZIZUZ_REFLECTED_CLASS();
+
+    // Size, format and mip count; unchanged values return 0 at once, a mip
+    // count beyond what the larger side allows 3.
+    PResult setDimensions(std::uint32_t width, std::uint32_t height, PTextureFormatBase* format, std::uint32_t mipCount);
+    // The mip count from the larger side with automatic mipmaps, else the
+    // one set; stored and returned.
+    std::uint32_t updateMipCount();
 };
+
+// The last level of a chain that halves the larger side down to 1.
+std::uint32_t getFullMipCount(std::uint32_t width, std::uint32_t height);
 
 class PTexture3D : public PTexture3DD3D11 {
     ZIZUZ_REFLECTED_CLASS();

@@ -106,6 +106,7 @@ PResult PApplication::initializeClasses() {
     PApplicationViewport::getStaticClassDescriptor();
     PInputMapper::getStaticClassDescriptor();
     PDebugUtils::getStaticClassDescriptor();
+    PInputDeviceMotionController::getStaticClassDescriptor();
     return ZE_RESULT_NO_ERROR;
 }
 
@@ -183,7 +184,7 @@ PResult PApplication::initialize(char** arguments, std::uint32_t count) {
     if (rendererMemory == nullptr) {
         return ZE_RESULT_OUT_OF_MEMORY;
     }
-    if ((result = renderer.initialize(rendererMemory, kRendererCommandBytes, kRendererDataBytes)) !=
+    if ((result = renderer.initialize(rendererMemory, kRendererDataBytes, kRendererCommandBytes)) !=
         ZE_RESULT_NO_ERROR) {
         return result;
     }

@@ -63,6 +63,7 @@ void PInputMapper::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PInputMapper, m_inputMap, 0);
     ZIZUZ_SCRIPT_METHOD(descriptor, "getMouseX", &PInputMapper::getMouseX);
     ZIZUZ_SCRIPT_METHOD(descriptor, "getMouseY", &PInputMapper::getMouseY);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "getMotionControllerDevice", &PInputMapper::getMotionControllerDevice);
 }
 
 PTypedObject PApplication::GetApplicationForScript() {

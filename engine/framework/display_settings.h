@@ -6,7 +6,7 @@
 #include <cstdint>
 
 namespace Platform {
-struct Window;
+struct NativeWindow;
 }
 
 namespace Zizuz {
@@ -32,7 +32,7 @@ struct DisplaySettings {
     std::uint8_t startOnDesktop = 0;
     std::uint8_t tenBitOutput = 0;
     // When set, the window set-up uses this window instead of creating one.
-    Platform::Window* existingWindow = nullptr;
+    Platform::NativeWindow* existingWindow = nullptr;
     std::uint32_t reserved = 1;
     std::uint8_t fullScreen = 0;
     std::uint8_t fullScreenDesktop = 0;

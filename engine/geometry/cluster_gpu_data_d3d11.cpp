@@ -113,7 +113,7 @@ PResult loadTextureImage(Texture& texture, std::uint64_t imageSize, std::uint8_t
         logPrintf(1, "Texture of %llu bytes has the UNKNOWN format\n", static_cast<unsigned long long>(imageSize));
         return ZE_RESULT_INSUFFICIENT_INFORMATION;
     }
-    result = texture.setImageData(staging, true, false, false);
+    result = texture.create(staging, true, false, false);
     if (result != ZE_RESULT_NO_ERROR || !createResources) {
         return result;
     }
@@ -175,7 +175,7 @@ PResult createDeviceObjects(PCluster& cluster) {
         return sampler.isCreated() ? ZE_RESULT_NO_ERROR : sampler.createResource();
     });
     if (result == ZE_RESULT_NO_ERROR) {
-        result = forEachObject<PShaderPassStateD3D11>(cluster, [](PShaderPassStateD3D11& state) { return state.createResources(); });
+        result = forEachObject<PShaderPassStateD3D11>(cluster, [](PShaderPassStateD3D11& state) { return state.createStateObjects(); });
     }
     auto programs = [&](auto* kind) {
         using Program = std::remove_pointer_t<decltype(kind)>;

@@ -20,6 +20,10 @@ struct PDataBlockBufferD3D11 {
     ID3D11ShaderResourceView* m_shaderResourceView;
     ID3D11UnorderedAccessView* m_unorderedAccessView;
     ID3D11Buffer* m_stagingBuffer;
+    // Where the copy's data lies in m_buffer: 0 and the block's size for a
+    // buffer of its own, a range of a shared per-frame buffer otherwise.
+    std::uint32_t m_offset;
+    std::uint32_t m_size;
     std::int32_t m_useCount;
 };
 

@@ -1,7 +1,7 @@
 // Value tables of the physics enumerations published to scripts.
 #include "engine/physics/physics_script_enumerations.h"
 
-#include "engine/scene/script_enumeration.h"
+#include "engine/core/scripting/script_enumeration.h"
 
 namespace Zizuz {
 namespace PPhysics {

@@ -8,6 +8,7 @@
 
 #include "engine/core/caller.h"
 #include "engine/core/class_descriptor_kinds.h"
+#include "engine/core/cyclic_list.h"
 #include "engine/core/data_member_registration.h"
 #include "engine/core/instance_list.h"
 #include "engine/core/log.h"
@@ -26,21 +27,6 @@ namespace {
 
 constexpr std::uint32_t kHidden = PClassMember::kFlagHidden;
 
-// True when following next from head comes back to an element: a list from
-// damaged data that must not be walked.
-template <class T, class Next>
-bool isCyclic(T* head, Next next) {
-    T* slow = head;
-    T* fast = head;
-    while (fast != nullptr && next(fast) != nullptr) {
-        slow = next(slow);
-        fast = next(next(fast));
-        if (slow == fast) {
-            return true;
-        }
-    }
-    return false;
-}
 
 bool hasCyclicLists(const PPhysicsWorld& world) {
     auto nextModel = [](PPhysicsModel* model) { return model->m_next; };

@@ -2,6 +2,8 @@
 #include "engine/rendering/mesh_instance.h"
 
 #include "engine/core/data_member_registration.h"
+#include "engine/core/vector_math_reflection.h"
+#include "engine/rendering/mesh.h"
 #include "engine/serialization/world_matrix.h"
 
 namespace Zizuz {
@@ -21,6 +23,8 @@ ZIZUZ_DEFINE_CLASS(PMeshInstance, PClassDescriptorConcrete, PBase, "PMeshInstanc
 void PMeshInstance::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PMeshInstance, m_localToWorldMatrix, 0);
     ZIZUZ_DATA_MEMBER(PMeshInstance, m_bounds, 0);
+    ZIZUZ_DATA_MEMBER(PMeshInstance, m_mesh, 0);
+    ZIZUZ_DATA_MEMBER(PMeshInstance, m_currentPose, 0);
 }
 
 }  // namespace PRendering

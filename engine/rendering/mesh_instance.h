@@ -5,8 +5,10 @@
 
 #include <cstdint>
 
+#include "engine/core/array.h"
 #include "engine/core/base.h"
 #include "engine/core/class_registration.h"
+#include "engine/core/vector_math.h"
 
 namespace Zizuz {
 
@@ -18,6 +20,7 @@ class PLODLevel;
 
 namespace PRendering {
 
+class PMesh;
 class PMeshInstance;
 
 class PMeshInstanceBounds : public PBase {
@@ -45,6 +48,12 @@ class PMeshInstance : public PBase {
     PMeshInstanceBounds* m_bounds = nullptr;
     // The level the instance belongs to; null when it has no levels of detail.
     PLOD::PLODLevel* m_lodLevel = nullptr;
+    PMesh* m_mesh = nullptr;
+    // One pose matrix per joint of the mesh; present only for skinned instances.
+    PArray<PMatrix4, 4> m_currentPose;
+    // Not reflected: per joint, which of rotation (1), scale (2) and
+    // translation (4) the animation wrote last.
+    PArray<std::uint32_t> m_jointFlags;
 };
 
 }  // namespace PRendering

@@ -18,9 +18,8 @@ constexpr std::uint32_t kEventQueueDataBytes = 0x3800;
 // The data buffers start on this boundary.
 constexpr std::uint32_t kEventQueueDataAlignment = 128;
 
-// Two buffers of each capacity: events queued while a flush delivers go to
-// the other buffer and are delivered by the next flush. On success any
-// previous queue is freed; 13 when memory runs short, the old queue kept.
+// Allocates the entry array and the data buffer. On success any previous
+// queue is freed; 13 when memory runs short, the old queue kept.
 PResult initializeEventQueue(std::uint32_t entryCapacity, std::uint32_t dataCapacity);
 // Frees the buffers; copies still queued are not destroyed.
 void terminateEventQueue();
@@ -28,12 +27,12 @@ void terminateEventQueue();
 // log line when the data buffer or the entry array is full or the copy
 // cannot be built; the copy's own result when it cannot be filled.
 PResult queueEventCopy(PEventHandler* handler, const PEventData& event);
-// Delivers the copies queued so far, in the order of their entries, and
-// destroys each after its handler ran.
+// Delivers the copies queued before it began, in the order of their entries,
+// and destroys each after its handler ran; copies queued by the handlers
+// meanwhile are destroyed without being delivered. The queue is then empty.
 void flushEventQueue();
 
-// The queue's state, for diagnostics and tests: what the buffer that takes
-// new events holds.
+// The queue's state, for diagnostics and tests.
 std::uint32_t getQueuedEventCount();
 std::uint32_t getQueuedEventBytes();
 

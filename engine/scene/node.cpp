@@ -5,10 +5,12 @@
 
 #include "engine/core/caller.h"
 #include "engine/core/cluster.h"
+#include "engine/core/cyclic_list.h"
 #include "engine/core/data_member_registration.h"
 #include "engine/core/log.h"
 #include "engine/core/vector_math_reflection.h"
 #include "engine/scene/live_objects.h"
+#include "engine/scene/node_links.h"
 #include "engine/serialization/world_matrix.h"
 
 namespace Zizuz {
@@ -48,6 +50,11 @@ void PNode::setName(const char* name) {
 }
 
 void PNode::unlinkChild(PNode* child) {
+    // A child list of a damaged cluster that runs in a circle is not walked.
+    if (isCyclic(m_firstChild, [](const PNode* each) { return each->m_next; })) {
+        child->m_next = nullptr;
+        return;
+    }
     PNode** link = &m_firstChild;
     while (*link != nullptr && *link != child) {
         link = &(*link)->m_next;
@@ -163,7 +170,55 @@ PNode* PNode::findNodeForWorldMatrix(PCluster* cluster, const PWorldMatrix* worl
     return nullptr;
 }
 
-ZIZUZ_DEFINE_CLASS(PNode, PClassDescriptorConcrete, PBase, "PNode")
+bool hasSoundLinks(const PNode& node) {
+    // A chain longer than the limit is taken for one that runs in a circle.
+    std::uint32_t depth = 0;
+    for (const PNode* ancestor = node.m_parent; ancestor != nullptr; ancestor = ancestor->m_parent) {
+        if (ancestor == &node || ++depth > kMaxNodeDepth) {
+            return false;
+        }
+    }
+    // The children must name this node as their parent.
+    if (isCyclic(node.m_firstChild, [](const PNode* child) { return child->m_next; })) {
+        return false;
+    }
+    for (const PNode* child = node.m_firstChild; child != nullptr; child = child->m_next) {
+        if (child->m_parent != &node) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Loaded nodes are checked before any pass walks them: a damaged file can
+// make a node its own ancestor or run a child list in a circle, and the
+// world-matrix pass and the name search would never return.
+class PNodeClassDescriptor : public PClassDescriptorConcrete<PNode> {
+public:
+    using PClassDescriptorConcrete<PNode>::PClassDescriptorConcrete;
+
+    PResult fixupInstances(PInstanceList* list, PClassDescriptor*, PClassDescriptor*) override {
+        const PNode* damaged = findLiveObject<PNode>(list, [](const PNode& node) { return !hasSoundLinks(node); });
+        if (damaged != nullptr) {
+            const char* name = damaged->m_name.c_str();
+            logPrintf(1, "The loaded scene node '%s' of class '%s' has a parent or child link that runs in a "
+                         "circle or is not returned; the cluster is refused\n",
+                      name != nullptr ? name : "", list->m_class->m_name);
+            return ZE_RESULT_CORRUPT_DATA_SOURCE;
+        }
+        return ZE_RESULT_NO_ERROR;
+    }
+};
+
+}  // namespace
+
+PClassDescriptor* PNode::getStaticClassDescriptor() {
+    static PStaticClassRegistration<PNodeClassDescriptor, PNode, PBase> registration("PNode", &describeClass);
+    return &registration.m_descriptor;
+}
+
 void PNode::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PNode, m_next, 0);
     ZIZUZ_DATA_MEMBER(PNode, m_parent, 0);

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/vector_math_reflection.h"
 #include "engine/scene/octree_data.h"
+#include "engine/scene/octree_links.h"
 #include "engine/scene/utility_hierarchy.h"
 
 namespace Zizuz {
@@ -67,6 +68,30 @@ void POctreeChildren::describeClass(PClassDescriptor* descriptor) {
 
 POctree::~POctree() {
     releaseChildren();
+}
+
+void detachRecords(POctree& node) {
+    POctreeData* head = node.m_octreeData;
+    if (head == nullptr) {
+        return;
+    }
+    // The list is a circle back to its head; a damaged one that closes
+    // elsewhere is stopped by the walk's own cycle check (Brent's).
+    const POctreeData* marker = nullptr;
+    std::uint32_t power = 1;
+    std::uint32_t length = 0;
+    POctreeData* record = head;
+    do {
+        if (record->m_octree == &node) {
+            record->m_octree = nullptr;
+        }
+        if (++length == power) {
+            marker = record;
+            power *= 2;
+            length = 0;
+        }
+        record = record->m_next;
+    } while (record != nullptr && record != head && record != marker);
 }
 
 std::uint32_t POctree::getChildIndex(const Math::Vector3& point) const {
@@ -185,12 +210,32 @@ PResult POctree::insertObject(POctreeData* record) {
     return ZE_RESULT_NO_ERROR;
 }
 
+bool hasSoundSubtree(const POctree& node) {
+    if (node.m_maxLevel > kOctreeLevelLimit || node.m_level > node.m_maxLevel) {
+        return false;
+    }
+    if (!node.hasChildren()) {
+        return true;
+    }
+    for (const POctree& child : node.m_octreeChildren->m_children) {
+        if (child.m_parent != &node || child.m_level != node.m_level + 1 || child.m_maxLevel != node.m_maxLevel ||
+            !hasSoundSubtree(child)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 PResult POctree::removeObject(POctreeData* record) {
     POctree* node = record != nullptr ? record->m_octree : nullptr;
     if (node == nullptr || node->m_currentObjectCount == 0) {
         return ZE_RESULT_INVALID_ARGUMENT;
     }
-    for (POctree* ancestor = node->m_parent; ancestor != nullptr; ancestor = ancestor->m_parent) {
+    // A node has at most its level's count of ancestors; the bound keeps a
+    // parent chain of a damaged record's node from running in a circle.
+    std::uint32_t ancestors = 0;
+    for (POctree* ancestor = node->m_parent; ancestor != nullptr && ancestors < kOctreeLevelLimit;
+         ancestor = ancestor->m_parent, ++ancestors) {
         --ancestor->m_totalObjectCount;
     }
     if (node->m_octreeData == record) {
@@ -215,6 +260,9 @@ void POctree::releaseChildren() {
         pool->free(block);
     }
     m_octreeChildren = nullptr;
+    // The records of the dropped list stay linked to one another but in no
+    // tree, so that their destruction later touches nothing of this node.
+    detachRecords(*this);
     m_octreeData = nullptr;
 }
 

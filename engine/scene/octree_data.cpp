@@ -45,6 +45,11 @@ POctreeData::POctreeData(PRendering::PMeshInstanceBounds* bounds) : m_bounds(bou
 }
 
 POctreeData::~POctreeData() {
+    // Taken out as removeObject does, so that the node's head and the counts
+    // up to the root never keep a record that is gone.
+    if (m_octree != nullptr) {
+        POctree::removeObject(this);
+    }
     unlink();
 }
 

@@ -4,7 +4,10 @@
 #include <new>
 
 #include "engine/core/data_member_registration.h"
+#include "engine/core/log.h"
 #include "engine/core/vector_math_reflection.h"
+#include "engine/scene/live_objects.h"
+#include "engine/scene/octree_links.h"
 
 namespace Zizuz {
 namespace PHierarchy {
@@ -15,10 +18,40 @@ bool constructBlankWorld(void* objectStart) {
     return true;
 }
 
+// Loaded worlds are checked before an update or merge walks their trees: a
+// damaged file can link a child block back to an ancestor's.
+class POctreeWorldClassDescriptor : public PClassDescriptorWithoutDefaultConstructor<POctreeWorld> {
+public:
+    using PClassDescriptorWithoutDefaultConstructor<POctreeWorld>::PClassDescriptorWithoutDefaultConstructor;
+
+    PResult fixupInstances(PInstanceList* list, PClassDescriptor*, PClassDescriptor*) override {
+        const POctreeWorld* damaged = findLiveObject<POctreeWorld>(list, [](const POctreeWorld& world) {
+            return !isSoundRoot(world.m_octree) || !isSoundRoot(world.m_dynamicOctree);
+        });
+        if (damaged != nullptr) {
+            logPrintf(1, "The loaded octree world of class '%s' at (%g, %g, %g) has a node linked out of its tree "
+                         "or deeper than its depth limit; the cluster is refused\n",
+                      list->m_class->m_name, damaged->m_center.getX(), damaged->m_center.getY(),
+                      damaged->m_center.getZ());
+            return ZE_RESULT_CORRUPT_DATA_SOURCE;
+        }
+        return ZE_RESULT_NO_ERROR;
+    }
+
+private:
+    static bool isSoundRoot(const POctree& root) {
+        return root.m_parent == nullptr && root.m_level == 0 && hasSoundSubtree(root);
+    }
+};
+
 }  // namespace
 
-ZIZUZ_DEFINE_CLASS(POctreeWorld, PClassDescriptorWithoutDefaultConstructor, PBase, "POctreeWorld",
-                   &constructBlankWorld)
+PClassDescriptor* POctreeWorld::getStaticClassDescriptor() {
+    static PStaticClassRegistration<POctreeWorldClassDescriptor, POctreeWorld, PBase> registration(
+        "POctreeWorld", &describeClass, &constructBlankWorld);
+    return &registration.m_descriptor;
+}
+
 void POctreeWorld::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(POctreeWorld, m_center, 0);
     ZIZUZ_DATA_MEMBER(POctreeWorld, m_halfSize, 0);

@@ -9,6 +9,7 @@
 #include "engine/core/scripting/scheduler.h"
 #include "engine/core/scripting/script.h"
 #include "engine/core/scripting/script_context.h"
+#include "engine/scene/component_script_owner.h"
 
 namespace Zizuz {
 namespace PGameplay {
@@ -75,7 +76,8 @@ PResult PScriptedComponent::startScript(lua_State* context) {
                                         m_executionInterval, m_scriptContext);
     }
     if (scriptHas(m_onLoadEntryPoint)) {
-        PResult queued = m_scheduler->queueCall(m_script, this, m_onLoadEntryPoint.c_str(), m_scriptContext);
+        PResult queued = m_scheduler->queueCall(m_script, scriptCallOwnerOf(*this), m_onLoadEntryPoint.c_str(),
+                                                  m_scriptContext);
         if (queued != ZE_RESULT_NO_ERROR) {
             return queued;
         }

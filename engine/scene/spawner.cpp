@@ -7,7 +7,6 @@
 #include <functional>
 #include <new>
 
-#include "engine/animation/animatable_component.h"
 #include "engine/core/caller.h"
 #include "engine/core/class_descriptor_kinds.h"
 #include "engine/core/cluster.h"
@@ -152,29 +151,6 @@ bool findTemplate(const char* name, PEntity*& rootEntity, PScene::PNode*& rootNo
     return rootNode != nullptr;
 }
 
-// Makes the copy's slots match the source's: count, set, speeds, weights and
-// the clips, then the network.
-void copyAnimationSlots(PAnimation::PAnimatableComponent& copy, PAnimation::PAnimatableComponent& source) {
-    copy.setMaximumClipCount(0);
-    copy.setMaximumClipCount(source.getMaximumClipCount());
-    copy.setAnimationSet(source.getAnimationSet());
-    if (copy.getAnimationSet() == nullptr) {
-        return;
-    }
-    for (std::uint32_t slot = 0; slot < source.getMaximumClipCount(); ++slot) {
-        copy.setSpeedForSlot(slot, source.getSpeedForSlot(slot));
-        copy.setWeightForSlot(slot, source.getWeightForSlot(slot));
-        if (PAnimation::PAnimationClip* clip = source.getAnimationClipForSlot(slot)) {
-            copy.playLoopingInSlot(slot, clip);
-        }
-    }
-    copy.updateNetworkInstance();
-}
-
-bool isAnimatable(const PComponent& component) {
-    return component.isOfClass(PAnimation::PAnimatableComponent::getStaticClassDescriptor());
-}
-
 // Copies the source component's reflected data into target, which keeps its
 // own place in its entity's list.
 void copyComponentData(PComponent& target, PComponent& source) {
@@ -188,19 +164,14 @@ void copyComponentData(PComponent& target, PComponent& source) {
 }
 
 // Gives the copy the source's data and attaches it to the entity, at the
-// front of its list; an animatable copy also takes the source's slots. True
-// for an animatable copy.
+// front of its list; the installed state copy runs on it (an animatable copy
+// takes the source's slots). True when that copy took state.
 bool attachCopy(PEntity* entity, PComponent& copy, PComponent& source) {
     copyComponentData(copy, source);
     copy.m_next = nullptr;
     copy.m_entity = nullptr;
     entity->addComponent(copy);
-    if (!isAnimatable(copy)) {
-        return false;
-    }
-    copyAnimationSlots(static_cast<PAnimation::PAnimatableComponent&>(copy),
-                       static_cast<PAnimation::PAnimatableComponent&>(source));
-    return true;
+    return PSpawner::s_copyComponentState != nullptr && PSpawner::s_copyComponentState(copy, source);
 }
 
 PEntity* instantiateEntity(PEntity* source, PScene::PNode* clonedNode, PInstanceRecord& record) {

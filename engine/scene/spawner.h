@@ -15,6 +15,7 @@ namespace Zizuz {
 class PBase;
 class PClassDescriptor;
 class PCluster;
+class PComponent;
 class PEntity;
 
 namespace PCloning {
@@ -39,6 +40,10 @@ public:
 
     using InstantiatedCallback = void (*)(const char* cacheName, PCloning::PInstanceRecord* record);
     using DeletingCallback = void (*)(PCloning::PInstanceRecord* record);
+    // Copies what a spawned component's reflected data does not carry from
+    // the component it copies; true when it took state. The animation module
+    // installs the one of animatable components (their slots).
+    using ComponentStateCopy = bool (*)(PComponent& copy, PComponent& source);
 
     // Settings; all unset at start. The application assigns what it uses.
     // Without a cluster nothing is instantiated.
@@ -51,6 +56,7 @@ public:
     // Receive the cloned lights and emitters while an instance lives.
     static inline PArray<PBase*>* s_lightList = nullptr;
     static inline PParticle::PEmitterManager* s_emitterManager = nullptr;
+    static inline ComponentStateCopy s_copyComponentState = nullptr;
 
     // The template is the entity named templateName by its name component;
     // its copy goes under cacheName (null or empty: "Default"). The new root

@@ -10,6 +10,7 @@
 #include "engine/core/scripting/script_context.h"
 #include "engine/scene/event_data.h"
 #include "engine/scene/event_handler.h"
+#include "engine/scene/component_script_owner.h"
 
 namespace Zizuz {
 namespace PGameplay {
@@ -99,7 +100,7 @@ PResult PTimerComponent::update(float elapsedSeconds) {
     if (entry == nullptr || PScripting::findName(m_script->m_functionNames, entry) < 0) {
         return ZE_RESULT_OBJECT_NOT_FOUND;
     }
-    return m_scheduler->queueCall(m_script, this, entry, m_scriptContext);
+    return m_scheduler->queueCall(m_script, scriptCallOwnerOf(*this), entry, m_scriptContext);
 }
 
 }  // namespace PGameplay

@@ -14,6 +14,7 @@
 #include "engine/core/instance_list.h"
 #include "engine/core/log.h"
 #include "engine/core/memory_base.h"
+#include "engine/core/string_reflection.h"
 #include "engine/core/type_default.h"
 #include "engine/serialization/cluster_load_state.h"
 #include "engine/serialization/fixup_decoding.h"
@@ -697,6 +698,14 @@ PResult applyPointerFixups(PClusterLoadState& state) {
         });
 }
 
+namespace {
+
+bool isEngineStringText(const PClassDataMember* member) {
+    return member->m_classDescriptor == PClassOf<PString>::get();
+}
+
+}  // namespace
+
 PResult applyArrayFixups(PClusterLoadState& state) {
     const PBinary::PClusterHeader& header = state.m_header;
     PNamespaceMapping& mapping = state.m_mapping;
@@ -753,6 +762,16 @@ PResult applyArrayFixups(PClusterLoadState& state) {
                     std::memset(runtime->addressIn(object), 0, 8);
                 }
                 PResult set = array->setElements(object, data, static_cast<std::int32_t>(record.m_elementCount));
+                if (set != ZE_RESULT_NO_ERROR && isEngineStringText(runtime) &&
+                    (reinterpret_cast<std::uintptr_t>(data) & PString::kBorrowedBit) != 0) {
+                    // Bit 0 of an engine string marks a borrowed text, so a text
+                    // at an odd offset would read as the byte before it. An
+                    // owned copy would outlive the objects that do not free
+                    // their texts, so the file is refused.
+                    logPrintf(1, "The text of '%s::%s' lies at the odd offset %u of the array data\n",
+                              classEntryName(member->m_owner), memberName(member), record.m_arrayOffset);
+                    return ZE_RESULT_CORRUPT_DATA_SOURCE;
+                }
                 if (set != ZE_RESULT_NO_ERROR) {
                     if (runtime->isByReference()) {
                         *static_cast<void**>(runtime->addressIn(object)) = data;

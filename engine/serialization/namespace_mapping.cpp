@@ -276,14 +276,21 @@ PResult PNamespaceMapping::convertObjects(PClassEntry* entry, unsigned char* sto
         return ZE_RESULT_NO_ERROR;
     }
     auto* objects = static_cast<unsigned char*>(runtimeObjects);
-    if (unsigned char* defaults = PClassDescriptor::getDefaultBuffer(descriptor)) {
-        // One image, then the filled part copied behind itself: a few large copies.
-        std::uint64_t size = descriptor->m_size;
-        std::uint64_t total = size * count;
-        std::memcpy(objects, defaults, size);
-        for (std::uint64_t filled = size; filled < total && filled != 0; filled *= 2) {
-            std::memcpy(objects + filled, objects, std::min(filled, total - filled));
+    unsigned char* defaults = PClassDescriptor::getDefaultBuffer(descriptor);
+    // Objects stored as the program lays them out, in its byte order, are
+    // copied whole; the plan says which bytes come from the default image.
+    if (defaults != nullptr && !m_swapped && sourceStride == descriptor->m_size && sourceWindow == sourceStride) {
+        PObjectCopyPlan& plan = entry->m_copyPlan;
+        if (plan.m_class != descriptor || plan.m_window != sourceWindow) {
+            planCopies(entry, stored, sourceWindow, objects);
         }
+        if (plan.m_plain) {
+            plan.apply(stored, objects, count, defaults);
+            return ZE_RESULT_NO_ERROR;
+        }
+    }
+    if (defaults != nullptr) {
+        fillWithDefaults(objects, defaults, descriptor->m_size, std::uint64_t{descriptor->m_size} * count);
     }
     m_source = stored;
     m_sourceWindow = sourceWindow;
@@ -291,6 +298,29 @@ PResult PNamespaceMapping::convertObjects(PClassEntry* entry, unsigned char* sto
     std::int64_t origin =
         std::int64_t{entry->m_record.m_offsetToBaseInAllocatedBlock} - entry->m_record.m_offsetToBase;
     return convertLevel(entry, origin, static_cast<unsigned char*>(descriptor->basePointerOf(objects)), descriptor, 0);
+}
+
+void PNamespaceMapping::planCopies(PClassEntry* entry, unsigned char* stored, std::uint32_t sourceWindow,
+                                   unsigned char* objects) {
+    PClassDescriptor* descriptor = entry->m_class;
+    PObjectCopyPlan& plan = entry->m_copyPlan;
+    plan.begin(descriptor, sourceWindow);
+    m_recording = &plan;
+    m_recordingObjects = objects;
+    m_source = stored;
+    m_sourceWindow = sourceWindow;
+    m_request = PMemberCopyRequest{1, sourceWindow, descriptor->m_size, 1, 0};
+    std::int64_t origin =
+        std::int64_t{entry->m_record.m_offsetToBaseInAllocatedBlock} - entry->m_record.m_offsetToBase;
+    // A member outside the stored object is refused by the member-by-member
+    // conversion, which then runs and says so.
+    if (convertLevel(entry, origin, static_cast<unsigned char*>(descriptor->basePointerOf(objects)), descriptor, 0) !=
+        ZE_RESULT_NO_ERROR) {
+        plan.m_plain = false;
+    }
+    m_recording = nullptr;
+    m_recordingObjects = nullptr;
+    plan.finish(descriptor->m_size);
 }
 
 PResult PNamespaceMapping::convertLevel(PClassEntry* level, std::int64_t sourceOrigin, unsigned char* destinationBase,
@@ -338,6 +368,15 @@ PResult PNamespaceMapping::convertLevel(PClassEntry* level, std::int64_t sourceO
             unsigned char* source = m_source + start;
             PMemberPair exact{0, 0, storedSize * count};
             PCopyKind kind = member.m_copyKind;
+            if (m_recording != nullptr) {
+                if (kind == PCopyKind::kConvert) {
+                    m_recording->m_plain = false;
+                } else if (kind != PCopyKind::kNothing) {
+                    m_recording->recordCopy(destination - m_recordingObjects, start,
+                                            kind == PCopyKind::kByte ? 1 : exact.m_byteCount);
+                }
+                continue;
+            }
             if (m_swapped && kind != PCopyKind::kNothing) {
                 swapStoredValues(source, member.m_type, storedSize, count);
             }

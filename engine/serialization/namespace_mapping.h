@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/result.h"
+#include "engine/serialization/object_copy_plan.h"
 #include "engine/serialization/type_conversion.h"
 
 namespace Zizuz {
@@ -58,6 +59,8 @@ struct PClassEntry {
     bool m_createdAtLoad = false;
     // Logged as impossible to create; later passes leave it alone.
     bool m_creationRefused = false;
+    // Worked out by the first conversion of the entry's objects.
+    PObjectCopyPlan m_copyPlan;
 };
 
 enum class PCopyKind : std::uint8_t { kNothing, kByte, kBlock, kConvert };
@@ -115,6 +118,8 @@ private:
     void chooseCopies(PClassEntry* entry);
     PResult convertLevel(PClassEntry* level, std::int64_t sourceOrigin, unsigned char* destinationBase,
                          PClassDescriptor* destinationClass, std::uint32_t depth);
+    // Records what converting the entry's objects copies, without copying.
+    void planCopies(PClassEntry* entry, unsigned char* stored, std::uint32_t sourceWindow, unsigned char* objects);
     PResult convertStoredDefaults(PClassEntry* entry, PClassDescriptor* descriptor, std::uint32_t size);
     // Swaps elements values of type, storedSize apart, in each object of the request.
     void swapStoredValues(unsigned char* first, PType* type, std::uint32_t storedSize, std::uint32_t elements);
@@ -126,6 +131,9 @@ private:
     unsigned char* m_source = nullptr;
     std::uint32_t m_sourceWindow = 0;
     PMemberCopyRequest m_request;
+    // While planning: the plan receiving the copies and the objects they go to.
+    PObjectCopyPlan* m_recording = nullptr;
+    unsigned char* m_recordingObjects = nullptr;
 };
 
 // Member names of the entry's class and of its stored parents, for messages.

@@ -8,8 +8,8 @@
 
 namespace Platform {
 
-struct Window;
-using WindowHandle = Window*;
+struct NativeWindow;
+using WindowHandle = NativeWindow*;
 
 // Message numbers and parameters with their Win32 values.
 enum WindowMessageId : std::uint32_t {

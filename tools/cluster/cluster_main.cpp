@@ -36,6 +36,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "engine start-up failed with %d\n", static_cast<int>(started));
         return 2;
     }
+    {
+        // A windowless device, so that the cluster's GPU data is made as in a run.
+        Zizuz::PDeviceContextLockGuard lock;
+        Zizuz::PRendering::getRenderInterfaceLocked().createDeviceAndSwapChain(64, 64, 1, true, false, nullptr);
+    }
     int result = ZizuzTools::dumpCluster(bytes, stdout);
     Zizuz::terminateEngineUtilities();
     {

@@ -9,6 +9,7 @@
 #include "engine/core/scripting/engine_values.h"
 #include "engine/core/scripting/lua_api.h"
 #include "engine/core/scripting/script_numbers.h"
+#include "engine/core/scripting/script_vector_math.h"
 #include "engine/core/vector_math.h"
 
 namespace Zizuz {
@@ -36,12 +37,45 @@ int columnOf(const char* key, std::size_t length) {
     return length == 1 && key[0] >= '0' && key[0] <= '3' ? key[0] - '0' : -1;
 }
 
+// The general inverse by its formula, the cofactors divided by the
+// determinant, with no singularity check: a singular matrix gives infinite and
+// NaN elements, as the formula does. m is column-major (row r of column c at
+// 4c + r).
+Math::Matrix4 formulaInverse(const float* m) {
+    float cofactors[16];
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            float minor[9];
+            int next = 0;
+            for (int c = 0; c < 4; ++c) {
+                for (int r = 0; r < 4 && c != column; ++r) {
+                    if (r != row) {
+                        minor[next++] = m[4 * c + r];
+                    }
+                }
+            }
+            const float determinant = minor[0] * (minor[4] * minor[8] - minor[7] * minor[5]) -
+                                      minor[3] * (minor[1] * minor[8] - minor[7] * minor[2]) +
+                                      minor[6] * (minor[1] * minor[5] - minor[4] * minor[2]);
+            cofactors[4 * column + row] = (row + column) % 2 == 0 ? determinant : -determinant;
+        }
+    }
+    const float determinant = m[0] * cofactors[0] + m[1] * cofactors[1] + m[2] * cofactors[2] + m[3] * cofactors[3];
+    float inverse[16];
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            inverse[4 * column + row] = cofactors[4 * row + column] / determinant;
+        }
+    }
+    return matrixAt(inverse);
+}
+
 int inverted(lua_State* context) {
     const float* matrix = toMatrix(context, 1);
     if (matrix == nullptr) {
         return 0;
     }
-    pushMatrix(context, Math::inverse(matrixAt(matrix)));
+    pushMatrix(context, formulaInverse(matrix));
     return 1;
 }
 
@@ -92,9 +126,9 @@ int lookAt(lua_State* context) {
         pushMatrix(context, Math::Matrix4::identity());
         return 1;
     }
-    Math::Vector3 forward = Math::normalize(directionAt(target) - directionAt(eye));
-    Math::Vector3 side = Math::normalize(Math::cross(forward, Math::normalize(directionAt(up))));
-    Math::Vector3 trueUp = Math::normalize(Math::cross(side, forward));
+    Math::Vector3 forward = scriptNormalized(directionAt(target) - directionAt(eye));
+    Math::Vector3 side = scriptNormalized(Math::cross(forward, scriptNormalized(directionAt(up))));
+    Math::Vector3 trueUp = scriptNormalized(Math::cross(side, forward));
     pushMatrix(context, Math::Matrix4(Math::Vector4(side, 0.0f), Math::Vector4(trueUp, 0.0f),
                                       Math::Vector4(-forward, 0.0f), Math::Vector4(directionAt(eye), 1.0f)));
     return 1;

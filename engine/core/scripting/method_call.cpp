@@ -1,9 +1,14 @@
-// The closure that calls a method or static function entry from a script.
+// The closure that calls a method or static function entry from a script,
+// and what it resolves once for all its calls.
 #include "engine/core/scripting/method_call.h"
 
 #include "engine/core/caller.h"
+#include "engine/core/class_descriptor.h"
 #include "engine/core/class_member.h"
+#include "engine/core/script_hooks.h"
+#include "engine/core/scripting/engine_values.h"
 #include "engine/core/scripting/lua_api.h"
+#include "engine/core/type_default.h"
 
 namespace Zizuz {
 namespace PScripting {
@@ -12,6 +17,130 @@ namespace {
 // Registry key of the context's table of closures, one per entry: a lookup
 // hands out the same closure instead of building a new one each time.
 const char kClosureCacheKey = 0;
+
+// The first upvalue of a closure: the entry, and what the closure resolves
+// once for every later call. The second keeps the metatable of engine objects
+// alive, so that its address stays its own.
+struct PResolvedMethod {
+    PClassMethod* m_entry;
+    PCaller* m_caller;
+    PType* const* m_types;
+    int m_listed;
+    // For a method of an engine class whose parameters and result are
+    // numbers, booleans, enumerations or result codes (or no result): the
+    // class. Reading such values runs no script code and keeps nothing popped
+    // in use, so the closure reads them itself and calls the method through
+    // its argument block. Null otherwise.
+    PClassDescriptor* m_scalarClass;
+    PType* m_resultType;
+    const void* m_objectMetatable;
+};
+
+// The types a scalar parameter or result is listed with.
+bool isScalarType(PType* type) {
+    PType* const scalars[] = {
+        PTypeDefault<bool>::getInstance(),           PTypeDefault<char>::getInstance(),
+        PTypeDefault<unsigned char>::getInstance(),  PTypeDefault<short>::getInstance(),
+        PTypeDefault<unsigned short>::getInstance(), PTypeDefault<int>::getInstance(),
+        PTypeDefault<unsigned int>::getInstance(),   PTypeDefault<long long>::getInstance(),
+        PTypeDefault<unsigned long long>::getInstance(), PTypeDefault<float>::getInstance(),
+        PTypeDefault<double>::getInstance(),         getPResultType(),
+    };
+    for (PType* scalar : scalars) {
+        if (type == scalar) {
+            return true;
+        }
+    }
+    return false;
+}
+
+PClassDescriptor* scalarMethodClass(PCaller* caller, PType* const* types, int listed) {
+    PType* result = caller->getReturnType();
+    if (listed < 1 || listed >= LUA_MINSTACK || !PCaller::isReference(types[0]) ||
+        (result != nullptr && !isScalarType(result))) {
+        return nullptr;
+    }
+    // Engine classes derive from PBase; their objects cross as engine objects.
+    PClassDescriptor* objectClass = PCaller::unmarked(types[0])->asClassDescriptor();
+    if (objectClass == nullptr || !PClassDescriptor::derivesFrom(objectClass, getPBaseClassDescriptor())) {
+        return nullptr;
+    }
+    for (int index = 1; index < listed; ++index) {
+        if (!isScalarType(types[index])) {
+            return nullptr;
+        }
+    }
+    return objectClass;
+}
+
+// A method entry, not a static function: its caller reads an object first.
+bool isMethodEntry(PClassMethod* entry) {
+    PClassDescriptor* owner = entry->m_classDescriptor;
+    for (PClassMember* method = owner != nullptr ? owner->m_methods.first() : nullptr; method != nullptr;
+         method = owner->m_methods.next(method)) {
+        if (method == entry) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void pushNewClosure(lua_State* context, PClassMethod* entry) {
+    luaL_checkstack(context, 3, "pushing a method");
+    PCaller* caller = entry->m_caller;
+    auto* resolved = static_cast<PResolvedMethod*>(lua_newuserdata(context, sizeof(PResolvedMethod)));
+    resolved->m_entry = entry;
+    resolved->m_caller = caller;
+    resolved->m_types = caller != nullptr ? caller->getArgumentTypes() : nullptr;
+    resolved->m_listed = static_cast<int>(PCaller::countTypes(resolved->m_types));
+    bool methodOfAnyCount = (entry->m_flags & PClassMember::kFlagAnyArgumentCount) != 0;
+    resolved->m_scalarClass = caller != nullptr && !methodOfAnyCount && isMethodEntry(entry)
+                                  ? scalarMethodClass(caller, resolved->m_types, resolved->m_listed)
+                                  : nullptr;
+    resolved->m_resultType = caller != nullptr ? caller->getReturnType() : nullptr;
+    lua_rawgetp(context, LUA_REGISTRYINDEX, kObjectMetatable);
+    resolved->m_objectMetatable = lua_istable(context, -1) ? lua_topointer(context, -1) : nullptr;
+    lua_pushcclosure(context, &callMethodFromScript, 2);
+}
+
+// The base pointer of the engine object at index 1 when it is of the class
+// or of one derived from it; otherwise null, and the caller's own reading
+// decides (and reports).
+void* resolvedObject(lua_State* context, const PResolvedMethod& resolved) {
+    if (lua_type(context, 1) != LUA_TUSERDATA || lua_getmetatable(context, 1) == 0) {
+        return nullptr;
+    }
+    bool engineObject = lua_topointer(context, -1) == resolved.m_objectMetatable;
+    lua_pop(context, 1);
+    if (!engineObject) {
+        return nullptr;
+    }
+    auto* block = static_cast<PZizuzObject*>(lua_touserdata(context, 1));
+    if (block->m_classDescriptor == nullptr || block->m_object == nullptr ||
+        !PClassDescriptor::derivesFrom(block->m_classDescriptor, resolved.m_scalarClass)) {
+        return nullptr;
+    }
+    return block->m_object;
+}
+
+// The parameters from the top of the stack, the last one first, each popped,
+// as the caller reads them; then the call and its result.
+int callScalarMethod(lua_State* context, const PResolvedMethod& resolved, void* basePointer) {
+    std::uint64_t values[LUA_MINSTACK];
+    void* arguments[LUA_MINSTACK];
+    for (int index = resolved.m_listed - 1; index >= 1; --index) {
+        values[index] = 0;
+        resolved.m_types[index]->getValueFromScriptContext(context, &values[index]);
+        arguments[index - 1] = &values[index];
+    }
+    std::uint64_t result[2] = {};
+    resolved.m_caller->callWithArguments(basePointer, arguments, result);
+    if (resolved.m_resultType == nullptr) {
+        return 0;
+    }
+    resolved.m_resultType->putValueToScriptContext(context, result);
+    return 1;
+}
 
 }  // namespace
 
@@ -27,8 +156,7 @@ void pushMethodClosure(lua_State* context, PClassMethod* entry) {
     lua_rawgetp(context, -1, entry);
     if (lua_isnil(context, -1)) {
         lua_pop(context, 1);
-        lua_pushlightuserdata(context, entry);
-        lua_pushcclosure(context, &callMethodFromScript, 1);
+        pushNewClosure(context, entry);
         lua_pushvalue(context, -1);
         lua_rawsetp(context, -3, entry);
     }
@@ -36,15 +164,23 @@ void pushMethodClosure(lua_State* context, PClassMethod* entry) {
 }
 
 int callMethodFromScript(lua_State* context) {
-    auto* entry = static_cast<PClassMethod*>(lua_touserdata(context, lua_upvalueindex(1)));
+    const auto* resolved = static_cast<const PResolvedMethod*>(lua_touserdata(context, lua_upvalueindex(1)));
+    PClassMethod* entry = resolved != nullptr ? resolved->m_entry : nullptr;
     if (entry == nullptr || entry->m_caller == nullptr) {
         return 0;
     }
     PCaller* caller = entry->m_caller;
     if ((entry->m_flags & PClassMember::kFlagAnyArgumentCount) == 0) {
         // Surplus arguments go; missing ones read as nil.
-        auto listed = static_cast<int>(PCaller::countTypes(caller->getArgumentTypes()));
+        bool current = resolved->m_caller == caller;
+        int listed = current ? resolved->m_listed : static_cast<int>(PCaller::countTypes(caller->getArgumentTypes()));
         lua_settop(context, listed);
+        if (current && resolved->m_scalarClass != nullptr && resolved->m_objectMetatable != nullptr &&
+            getScriptHooks() != nullptr) {
+            if (void* basePointer = resolvedObject(context, *resolved)) {
+                return callScalarMethod(context, *resolved, basePointer);
+            }
+        }
         // The caller pops each argument as it reads it. Copies below them keep
         // popped strings, Vectors and Matrices alive until the call returns,
         // since the callee may still use their data.

@@ -8,7 +8,7 @@
 #include "engine/core/scripting/lua_api.h"
 #include "engine/core/scripting/script_numbers.h"
 #include "engine/core/type.h"
-#include "engine/scene/script_enumeration.h"
+#include "engine/core/scripting/script_enumeration.h"
 
 namespace Zizuz {
 namespace PScripting {

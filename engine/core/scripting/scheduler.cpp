@@ -13,7 +13,6 @@
 #include "engine/core/scripting/protected_call.h"
 #include "engine/core/scripting/script.h"
 #include "engine/core/scripting/script_context.h"
-#include "engine/scene/component.h"
 
 namespace Zizuz {
 namespace PScripting {
@@ -338,12 +337,12 @@ PResult PScheduler::queueEventCall(PScript* script, void* owner, PClassDescripto
     return ZE_RESULT_NO_ERROR;
 }
 
-PResult PScheduler::queueCall(PScript* script, PComponent* owner, const char* entryName, lua_State* context) {
-    if (owner == nullptr) {
+PResult PScheduler::queueCall(PScript* script, const PScriptCallOwner& owner, const char* entryName,
+                              lua_State* context) {
+    if (owner.m_object == nullptr) {
         return ZE_RESULT_NULL_POINTER_ARGUMENT;
     }
-    return queueEventCall(script, static_cast<PBase*>(owner), const_cast<PClassDescriptor*>(owner->m_componentType),
-                          entryName, context);
+    return queueEventCall(script, owner.m_object, owner.m_class, entryName, context);
 }
 
 PResult PScheduler::removeScript(PScript* script, void* owner, const char* entryName) {

@@ -18,7 +18,6 @@ struct lua_State;
 
 namespace Zizuz {
 
-class PComponent;
 class PTypedObject;
 
 namespace PScripting {
@@ -26,6 +25,13 @@ namespace PScripting {
 class PScript;
 
 // One entry point registered for an owner ("PScheduledScript").
+// Whom a queued call runs for: the object and the class its entry points see.
+// Kept to these two, so that the scheduler needs no library above the core.
+struct PScriptCallOwner {
+    void* m_object;
+    PClassDescriptor* m_class;
+};
+
 struct PScheduledScript {
     static constexpr std::uint32_t kReleased = 0xFFFFFFFF;
 
@@ -81,8 +87,9 @@ class PScheduler : public PBase, public PMemoryBase {
     // A one-shot call at the front of the call queue; 19 and 13 as addScript.
     PResult queueEventCall(PScript* script, void* owner, PClassDescriptor* ownerClass, const char* entryName,
                            lua_State* context);
-    // The same for a component, which names its own class.
-    PResult queueCall(PScript* script, PComponent* owner, const char* entryName, lua_State* context);
+    // The same for an owner given as one record (a component fills it with
+    // itself and its own class: scriptCallOwnerOf).
+    PResult queueCall(PScript* script, const PScriptCallOwner& owner, const char* entryName, lua_State* context);
     // Every scheduled entry of script and owner with that entry point (any for
     // an empty or null name): unlinked, or only marked during a run. 19 when
     // none matched.

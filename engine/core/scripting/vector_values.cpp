@@ -8,6 +8,7 @@
 #include "engine/core/scripting/engine_values.h"
 #include "engine/core/scripting/lua_api.h"
 #include "engine/core/scripting/script_numbers.h"
+#include "engine/core/scripting/script_vector_math.h"
 #include "engine/core/vector_math.h"
 
 namespace Zizuz {
@@ -108,7 +109,7 @@ int normalized2(lua_State* context) {
     if (a == nullptr) {
         return 0;
     }
-    pushVector(context, Math::normalize(Math::Vector2(a[0], a[1])));
+    pushVector(context, scriptNormalized(Math::Vector2(a[0], a[1])));
     return 1;
 }
 
@@ -117,7 +118,7 @@ int normalized3(lua_State* context) {
     if (a == nullptr) {
         return 0;
     }
-    pushVector(context, Math::normalize(Math::Vector3(a[0], a[1], a[2])));
+    pushVector(context, scriptNormalized(Math::Vector3(a[0], a[1], a[2])));
     return 1;
 }
 
@@ -126,7 +127,7 @@ int normalized4(lua_State* context) {
     if (a == nullptr) {
         return 0;
     }
-    pushVector4(context, Math::normalize(vectorAt(a)));
+    pushVector4(context, scriptNormalized(vectorAt(a)));
     return 1;
 }
 

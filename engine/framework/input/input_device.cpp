@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/core/caller.h"
 #include "engine/core/log.h"
 
 namespace Zizuz {
@@ -355,6 +356,12 @@ std::uint32_t getPadIndex(const PInputDevice* device) {
         }
     }
     return 0xFFFFFFFFu;
+}
+
+ZIZUZ_DEFINE_CLASS(PInputDeviceMotionController, PClassDescriptorWithoutDefaultConstructor, PBase,
+                   "PInputDeviceMotionController")
+void PInputDeviceMotionController::describeClass(PClassDescriptor* descriptor) {
+    ZIZUZ_SCRIPT_METHOD(descriptor, "setVibration", &PInputDeviceMotionController::setVibration);
 }
 
 void deleteInputDevices() {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/core/base.h"
+#include "engine/core/class_registration.h"
 #include "engine/core/list_element.h"
 #include "engine/core/memory_base.h"
 #include "engine/core/result.h"
@@ -139,6 +141,30 @@ public:
     Platform::PadGamepad m_gamepad;
     std::uint32_t m_userIndex = 0;
     Platform::PadState m_previousState;
+};
+
+// Motion controllers exist for scripts only: no device of this kind is made
+// in this system.
+class PInputDeviceMotionController : public PInputDevice, public PBase {
+    ZIZUZ_REFLECTED_CLASS();
+
+    PInputDeviceMotionController() = default;
+    std::uint32_t getDeviceType() const override { return kMotionController; }
+    std::uint8_t getButton(std::uint32_t) const override { return 0; }
+    float getAxis(std::uint32_t) const override { return 0.0f; }
+    void update() override { updateBindings(); }
+    void setVibration(std::uint8_t level) {
+        m_vibrationLevel = level;
+        m_vibrationChanged = 1;
+    }
+
+    std::uint8_t m_vibrationLevel = 0;
+    std::uint8_t m_vibrationChanged = 0;
+
+protected:
+    bool acceptsId(std::uint32_t) const override { return false; }
+    const std::uint8_t* buttonSource(std::uint32_t) const override { return nullptr; }
+    const std::int32_t* axisSource(std::uint32_t) const override { return nullptr; }
 };
 
 // The device list.

@@ -177,7 +177,9 @@ float PInputMapper::evaluateAction(const PInputs::PInputAction* action) const {
     return action != nullptr ? action->getValue(*this) : 0.0f;
 }
 
-const PInputDeviceMotionController* PInputMapper::getMotionControllerDevice(std::uint32_t) const { return nullptr; }
+const PInputDeviceMotionController* PInputMapper::getMotionControllerDevice(std::uint32_t index) const {
+    return static_cast<const PInputDeviceMotionController*>(findInputDevice(PInputDevice::kMotionController, index));
+}
 
 const PInputs::PInputKeyboardState* PInputMapper::getKeyboard(std::uint32_t index) const {
     if (index >= kKeyboardSlots || m_keyboards[index] == nullptr) {

@@ -4,6 +4,7 @@
 #include "engine/core/profiler.h"
 #include "engine/core/timer.h"
 #include "engine/d3d11/render_interface.h"
+#include "engine/d3d11/shader_binding_state.h"
 #include "engine/d3d11/structured_buffer_d3d11.h"
 #include "engine/rendering/render_statistics.h"
 #include "engine/rendering/renderer/render_thread.h"
@@ -70,26 +71,26 @@ void PRenderThread::executeCommand(PRenderInterface& renderInterface, PRenderCom
             break;
         case kOpcodeSetClearColour:
             colourAt(command, 8, colour);
-            ri.setClearColours(colour);
+            ri.setClearColour(colour);
             break;
         case kOpcodeSetClearColourPacked:
-            ri.setClearColoursPacked(command.get<std::uint32_t>(8));
+            ri.setClearColourPacked(command.get<std::uint32_t>(8));
             break;
         case kOpcodeSetClearColourForTarget:
             colourAt(command, 8, colour);
-            (void)ri.setClearColour(command.get<std::uint32_t>(40), colour);
+            (void)ri.setClearColourOfSlot(colour, command.get<std::uint32_t>(40));
             break;
         case kOpcodeSetClearColourForTargetPacked:
-            (void)ri.setClearColourPacked(command.get<std::uint32_t>(12), command.get<std::uint32_t>(8));
+            (void)ri.setClearColourOfSlotPacked(command.get<std::uint32_t>(8), command.get<std::uint32_t>(12));
             break;
         case kOpcodeSetClearDepth:
-            ri.m_clearDepth = command.get<float>(8);
+            ri.setClearDepth(command.get<float>(8));
             break;
         case kOpcodeSetClearStencil:
-            ri.m_clearStencil = command.get<std::uint32_t>(8);
+            ri.setClearStencil(command.get<std::uint32_t>(8));
             break;
         case kOpcodeSetColourTarget:
-            (void)ri.setColourTarget(command.get<std::uint32_t>(16), command.get<const PRenderTargetBinding*>(8));
+            (void)ri.setColourTarget(command.get<const PRenderTargetBinding*>(8), command.get<std::uint32_t>(16));
             break;
         case kOpcodeSetDepthTarget:
             ri.setDepthTarget(command.get<const PRenderTargetBinding*>(8));
@@ -123,16 +124,13 @@ void PRenderThread::executeCommand(PRenderInterface& renderInterface, PRenderCom
             break;
         }
         case kOpcodeBeginScene:
-            ri.m_sceneCount += 1;
-            ri.m_sceneFlags |= 1;
-            (void)ri.bindRenderTargets(command.get<std::uint32_t>(8));
+            (void)ri.beginScene(command.get<std::uint32_t>(8));
             break;
         case kOpcodeClear:
             (void)ri.clearTargets(command.get<std::uint32_t>(8));
             break;
         case kOpcodeEndScene:
-            ri.m_sceneFlags &= ~1u;
-            (void)ri.resolveTargets();
+            (void)ri.endScene();
             break;
         case kOpcodeFlip:
             executeFlip(ri);
@@ -142,17 +140,17 @@ void PRenderThread::executeCommand(PRenderInterface& renderInterface, PRenderCom
             break;
         case kOpcodeSetBlendMode:
             // Alpha uses source alpha and one minus source alpha.
-            ri.setBlendMode(flagAt(command, 8), command.get<std::uint32_t>(12), command.get<std::uint32_t>(16), 6, 7);
+            ri.setBlendMode(flagAt(command, 8), command.get<std::uint32_t>(12), command.get<std::uint32_t>(16));
             break;
         case kOpcodeSetBlendModeSeparate:
-            ri.setBlendMode(flagAt(command, 8), command.get<std::uint32_t>(12), command.get<std::uint32_t>(16),
-                            command.get<std::uint32_t>(20), command.get<std::uint32_t>(24));
+            ri.setSeparateBlendMode(flagAt(command, 8), command.get<std::uint32_t>(12), command.get<std::uint32_t>(16),
+                                    command.get<std::uint32_t>(20), command.get<std::uint32_t>(24));
             break;
         case kOpcodeSetAlphaToCoverage:
             ri.setAlphaToCoverage(flagAt(command, 8));
             break;
         case kOpcodeSetBlendOperation:
-            ri.setBlendOperation(command.get<std::uint32_t>(8), command.get<std::uint32_t>(12));
+            ri.setBlendOperations(command.get<std::uint32_t>(8), command.get<std::uint32_t>(12));
             break;
         case kOpcodeSetDepthTest:
             ri.setDepthTest(flagAt(command, 8), command.get<std::uint32_t>(12));
@@ -164,18 +162,17 @@ void PRenderThread::executeCommand(PRenderInterface& renderInterface, PRenderCom
             ri.setCullMode(command.get<std::uint32_t>(8));
             break;
         case kOpcodeSetPolygonMode:
-            ri.setPolygonMode(command.get<std::uint32_t>(8));
+            ri.setFillMode(command.get<std::uint32_t>(8));
             break;
         case kOpcodeSetColourWriteMask:
             ri.setColourWriteMask(flagAt(command, 8), flagAt(command, 9), flagAt(command, 10), flagAt(command, 11));
             break;
         case kOpcodeSetStencil: {
-            // Per face: compare function, fail, depth-fail and pass operations.
-            const std::uint32_t front[4] = {command.get<std::uint32_t>(12), command.get<std::uint32_t>(24), command.get<std::uint32_t>(28),
-                                            command.get<std::uint32_t>(32)};
-            const std::uint32_t back[4] = {command.get<std::uint32_t>(40), command.get<std::uint32_t>(52), command.get<std::uint32_t>(56),
-                                           command.get<std::uint32_t>(60)};
-            ri.setStencil(flagAt(command, 8), command.get<std::uint32_t>(20), command.get<std::uint32_t>(36), front, back);
+            std::uint32_t values[14];
+            for (std::uint32_t index = 0; index < 14; ++index) {
+                values[index] = command.get<std::uint32_t>(8 + 4 * index);
+            }
+            ri.setStencil(values);
             break;
         }
         case kOpcodeDebugMarker:
@@ -196,6 +193,12 @@ void PRenderThread::executeCommand(PRenderInterface& renderInterface, PRenderCom
             // 0, 19, 50, the states this device has no use for (33, 34, 41,
             // 43 to 45, 47) and unknown opcodes do nothing.
             break;
+    }
+    // The scene and fixed-function commands meet the current pass's own
+    // state: the pass keeps the fields it owns.
+    const std::uint32_t opcode = command.m_opcode;
+    if (opcode == kOpcodeBeginScene || opcode == kOpcodeClear || (opcode >= kOpcodeSetBlendMode && opcode <= kOpcodeSetStencil)) {
+        ri.applyStateAfterCommand(state.m_shaderBinding);
     }
 }
 

@@ -331,12 +331,9 @@ void PRenderThread::presentHeldFrame() {
     sleep(kHoldMilliseconds);
     PDeviceContextLockGuard lock;
     PRenderInterface& renderInterface = getRenderInterfaceLocked();
-    renderInterface.setClearColoursPacked(0);
-    renderInterface.m_sceneCount += 1;
-    renderInterface.m_sceneFlags |= 1;
-    (void)renderInterface.bindRenderTargets(kHoldClearFlags);
-    renderInterface.m_sceneFlags &= ~1u;
-    (void)renderInterface.resolveTargets();
+    renderInterface.setClearColourPacked(0);
+    (void)renderInterface.beginScene(kHoldClearFlags);
+    (void)renderInterface.endScene();
     (void)renderInterface.present();
     m_heldPresents.fetch_add(1, std::memory_order_acq_rel);
 }
@@ -380,6 +377,8 @@ void PRenderThread::executeCommandList(PRenderCommand* first, PRenderCommand* en
             executeCommand(renderInterface, *command, state);
         }
     }
+    // The fields the last pass owned return to the renderer's values.
+    renderInterface.restoreOverrideState(state.m_shaderBinding);
     state.m_currentRenderInstance = nullptr;
 }
 

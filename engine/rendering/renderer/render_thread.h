@@ -12,6 +12,7 @@
 #include "engine/core/semaphore.h"
 #include "engine/core/sync_event.h"
 #include "engine/core/thread.h"
+#include "engine/d3d11/shader_binding_state.h"
 #include "engine/rendering/renderer/render_command.h"
 
 namespace Zizuz {
@@ -29,10 +30,12 @@ struct PRenderThreadSlot {
 };
 
 // What the executor keeps for the list it runs: the render instance drawn
-// last (its pass decides which fixed states a state command may change).
+// last and the pass binding, whose current pass decides which fixed states a
+// state command may change.
 struct PRenderBindingState {
     PRenderInterface* m_renderInterface = nullptr;
     const void* m_currentRenderInstance = nullptr;
+    PShaderBindingState m_shaderBinding;
 };
 
 // The drawing and dispatching commands (opcodes 1 to 8) run through these

@@ -10,7 +10,7 @@
 #include "engine/core/memory_base.h"
 #include "engine/core/result.h"
 #include "engine/core/semaphore.h"
-#include "engine/rendering/render_target_binding.h"
+#include "engine/rendering/renderer/render_target_binding.h"
 #include "engine/rendering/renderer/render_command.h"
 
 namespace Zizuz {

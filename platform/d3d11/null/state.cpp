@@ -1,12 +1,13 @@
 // State objects, shaders, input layouts and queries of the null device.
 // Implements: the checks of sampler, rasterizer, blend and depth-stencil
 // descriptions (enumeration ranges, anisotropy, bias and level ranges, blend
-// factors that alpha cannot take), shaders from any non-empty bytecode (hull and
-// domain shaders from feature level 11_0, compute from 10_0), input layouts
-// (element counts, semantics, vertex formats, slots, step rates, offsets), and
-// event, occlusion, occlusion-predicate, timestamp and disjoint queries.
-// Does not: read bytecode (no signatures are matched against input layouts),
-// share identical state objects, pipeline-statistics and stream-output queries
+// factors that alpha cannot take), shaders from well-formed bytecode of their
+// own stage (a checked container or a SPIR-V module; hull and domain shaders
+// from feature level 11_0, compute from 10_0), input layouts (element counts,
+// semantics, vertex formats, slots, step rates, offsets, and every element
+// of the shader's input signature supplied), and event, occlusion,
+// occlusion-predicate, timestamp and disjoint queries.
+// Does not: run shaders, share identical state objects, pipeline-statistics and stream-output queries
 // (refused with E_INVALIDARG), dynamic shader linkage (a class linkage is refused).
 #include "platform/d3d11/null/state.h"
 
@@ -16,6 +17,7 @@
 
 #include "platform/d3d11/null/device.h"
 #include "platform/d3d11/null/format_info.h"
+#include "platform/d3d11/shader_bytecode.h"
 
 namespace Platform::D3D11 {
 namespace {
@@ -80,12 +82,25 @@ HRESULT makeState(NullDevice* device, const Desc& desc, Interface** out) {
     return handOut(static_cast<Interface*>(new (std::nothrow) State(device, desc)), out);
 }
 
+// The program type a container's version token gives each stage.
+constexpr std::uint32_t kPixelProgram = 0;
+constexpr std::uint32_t kVertexProgram = 1;
+constexpr std::uint32_t kGeometryProgram = 2;
+constexpr std::uint32_t kHullProgram = 3;
+constexpr std::uint32_t kDomainProgram = 4;
+constexpr std::uint32_t kComputeProgram = 5;
+
 template <class Interface>
-HRESULT makeShader(NullDevice* device, const void* bytecode, SIZE_T length, ID3D11ClassLinkage* linkage, bool available, Interface** out) {
+HRESULT makeShader(NullDevice* device, const void* bytecode, SIZE_T length, ID3D11ClassLinkage* linkage, bool available,
+                   std::uint32_t programType, Interface** out) {
     if (out != nullptr) {
         *out = nullptr;
     }
     if (bytecode == nullptr || length == 0 || linkage != nullptr || !available) {
+        return E_INVALIDARG;
+    }
+    BytecodeInfo info;
+    if (!readBytecode(bytecode, length, &info) || (info.kind == BytecodeKind::Container && info.programType != programType)) {
         return E_INVALIDARG;
     }
     return handOut(static_cast<Interface*>(new (std::nothrow) NullShader<Interface>(device, length)), out);
@@ -158,22 +173,22 @@ HRESULT NullDevice::CreateDepthStencilState(const D3D11_DEPTH_STENCIL_DESC* desc
 }
 
 HRESULT NullDevice::CreateVertexShader(const void* bytecode, SIZE_T length, ID3D11ClassLinkage* linkage, ID3D11VertexShader** shader) {
-    return makeShader(this, bytecode, length, linkage, true, shader);
+    return makeShader(this, bytecode, length, linkage, true, kVertexProgram, shader);
 }
 HRESULT NullDevice::CreatePixelShader(const void* bytecode, SIZE_T length, ID3D11ClassLinkage* linkage, ID3D11PixelShader** shader) {
-    return makeShader(this, bytecode, length, linkage, true, shader);
+    return makeShader(this, bytecode, length, linkage, true, kPixelProgram, shader);
 }
 HRESULT NullDevice::CreateGeometryShader(const void* bytecode, SIZE_T length, ID3D11ClassLinkage* linkage, ID3D11GeometryShader** shader) {
-    return makeShader(this, bytecode, length, linkage, m_featureLevel >= D3D_FEATURE_LEVEL_10_0, shader);
+    return makeShader(this, bytecode, length, linkage, m_featureLevel >= D3D_FEATURE_LEVEL_10_0, kGeometryProgram, shader);
 }
 HRESULT NullDevice::CreateHullShader(const void* bytecode, SIZE_T length, ID3D11ClassLinkage* linkage, ID3D11HullShader** shader) {
-    return makeShader(this, bytecode, length, linkage, limits().tessellation, shader);
+    return makeShader(this, bytecode, length, linkage, limits().tessellation, kHullProgram, shader);
 }
 HRESULT NullDevice::CreateDomainShader(const void* bytecode, SIZE_T length, ID3D11ClassLinkage* linkage, ID3D11DomainShader** shader) {
-    return makeShader(this, bytecode, length, linkage, limits().tessellation, shader);
+    return makeShader(this, bytecode, length, linkage, limits().tessellation, kDomainProgram, shader);
 }
 HRESULT NullDevice::CreateComputeShader(const void* bytecode, SIZE_T length, ID3D11ClassLinkage* linkage, ID3D11ComputeShader** shader) {
-    return makeShader(this, bytecode, length, linkage, limits().computeShaders, shader);
+    return makeShader(this, bytecode, length, linkage, limits().computeShaders, kComputeProgram, shader);
 }
 
 HRESULT NullDevice::CreateInputLayout(const D3D11_INPUT_ELEMENT_DESC* elements, UINT elementCount, const void* bytecode, SIZE_T bytecodeLength,
@@ -183,6 +198,17 @@ HRESULT NullDevice::CreateInputLayout(const D3D11_INPUT_ELEMENT_DESC* elements, 
     }
     if (elements == nullptr || elementCount == 0 || elementCount > D3D11_IA_VERTEX_INPUT_STRUCTURE_ELEMENT_COUNT || bytecode == nullptr ||
         bytecodeLength == 0) {
+        return E_INVALIDARG;
+    }
+    BytecodeInfo info;
+    if (!readBytecode(bytecode, bytecodeLength, &info)) {
+        return E_INVALIDARG;
+    }
+    InputElementName names[D3D11_IA_VERTEX_INPUT_STRUCTURE_ELEMENT_COUNT];
+    for (UINT i = 0; i < elementCount; ++i) {
+        names[i] = {elements[i].SemanticName, elements[i].SemanticIndex};
+    }
+    if (!layoutMatchesSignature(names, elementCount, info.inputSignature)) {
         return E_INVALIDARG;
     }
     for (UINT i = 0; i < elementCount; ++i) {

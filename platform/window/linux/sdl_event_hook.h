@@ -11,7 +11,7 @@ using SdlEventListener = void (*)(const SDL_Event& event);
 void addSdlEventListener(SdlEventListener listener);
 void removeSdlEventListener(SdlEventListener listener);
 // The SDL window behind a handle, or null.
-SDL_Window* getSdlWindow(struct Window* window);
+SDL_Window* getSdlWindow(struct NativeWindow* window);
 // True on the thread that started the window system.
 bool isWindowSystemThread();
 // Reads pending events now (window-system thread only).

@@ -21,7 +21,7 @@
 
 namespace Platform {
 
-struct Window {
+struct NativeWindow {
     SDL_Window* sdl = nullptr;
     std::uint32_t sdlId = 0;
     WindowProcedure procedure = nullptr;
@@ -37,7 +37,7 @@ constexpr std::uint32_t kQueueCapacity = 512;
 constexpr std::uint32_t kListenerCapacity = 4;
 constexpr std::uint32_t kRegisteredCapacity = 64;
 
-Window s_windows[kWindowCapacity];
+NativeWindow s_windows[kWindowCapacity];
 std::mutex s_queueLock;
 WindowMessage s_queue[kQueueCapacity];
 std::uint32_t s_queueHead = 0;
@@ -65,7 +65,7 @@ bool pushMessage(const WindowMessage& message) {
 }
 
 WindowHandle findBySdlId(std::uint32_t id) {
-    for (Window& window : s_windows) {
+    for (NativeWindow& window : s_windows) {
         if (window.live && window.sdlId == id) {
             return &window;
         }
@@ -74,7 +74,7 @@ WindowHandle findBySdlId(std::uint32_t id) {
 }
 
 WindowHandle firstLiveWindow() {
-    for (Window& window : s_windows) {
+    for (NativeWindow& window : s_windows) {
         if (window.live) {
             return &window;
         }
@@ -165,7 +165,7 @@ void removeSdlEventListener(SdlEventListener listener) {
     }
 }
 
-SDL_Window* getSdlWindow(Window* window) { return window != nullptr && window->live ? window->sdl : nullptr; }
+SDL_Window* getSdlWindow(NativeWindow* window) { return window != nullptr && window->live ? window->sdl : nullptr; }
 
 bool isWindowSystemThread() { return s_started.load() && SDL_ThreadID() == s_pumpThread; }
 
@@ -208,10 +208,10 @@ void terminateWindowSystem() {
     if (!s_started.load()) {
         return;
     }
-    for (Window& window : s_windows) {
+    for (NativeWindow& window : s_windows) {
         if (window.live) {
             SDL_DestroyWindow(window.sdl);
-            window = Window();
+            window = NativeWindow();
         }
     }
     {
@@ -232,8 +232,8 @@ WindowHandle createWindow(const WindowCreateInfo& info) {
     if (!s_started.load()) {
         return nullptr;
     }
-    Window* slot = nullptr;
-    for (Window& window : s_windows) {
+    NativeWindow* slot = nullptr;
+    for (NativeWindow& window : s_windows) {
         if (!window.live) {
             slot = &window;
             break;
@@ -290,7 +290,7 @@ void destroyWindow(WindowHandle window) {
         s_cursorWindow = nullptr;
     }
     SDL_DestroyWindow(window->sdl);
-    *window = Window();
+    *window = NativeWindow();
     // Messages still queued for it find no window.
     std::lock_guard<std::mutex> lock(s_queueLock);
     for (std::uint32_t i = 0; i < s_queueCount; ++i) {
@@ -303,7 +303,7 @@ void destroyWindow(WindowHandle window) {
 }
 
 bool isWindow(WindowHandle window) {
-    for (Window& slot : s_windows) {
+    for (NativeWindow& slot : s_windows) {
         if (&slot == window) {
             return slot.live;
         }

@@ -8,8 +8,11 @@
 #include "engine/core/memory_base.h"
 #include "tests/engine/core/heap_anchor.h"
 #include "tests/engine/core/heap_exhaustion.h"
+#include "tests/engine/core/borrowed_text.h"
 
 namespace {
+
+using ZizuzTest::borrowed;
 
 using Zizuz::PArray;
 using Zizuz::PString;
@@ -24,10 +27,6 @@ protected:
 
     ZizuzTest::HeapAnchor m_heap;
 };
-
-char* borrowed(const char* text) {
-    return reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(text) | PString::kBorrowedBit);
-}
 
 alignas(2) const char kBorrowedText[] = "borrowed";
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/class_descriptor.h"
 #include "engine/core/engine_array_reflection.h"
+#include "tests/engine/core/borrowed_text.h"
 #include "tests/engine/core/heap_anchor.h"
 #include "tests/engine/core/heap_exhaustion.h"
 #include "tests/engine/core/recording_sink.h"
@@ -143,8 +144,10 @@ TEST_F(ClassDataMemberArray, SharedArraysCopyASingleAdoptedElementAndBorrowMore)
     ZizuzTest::HeapAnchor heap;
     PClassDataMemberArray* names = array("m_names");
     Zizuz::PString loaded[2];
-    loaded[0].m_buffer = const_cast<char*>("first");
-    loaded[1].m_buffer = const_cast<char*>("second");
+    static ZizuzTest::BorrowedText first("first");
+    static ZizuzTest::BorrowedText second("second");
+    loaded[0].m_buffer = first.field();
+    loaded[1].m_buffer = second.field();
     EXPECT_EQ(names->setElements(base(), loaded, 1), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(m_arrays.m_names.m_count, 1u);
     EXPECT_STREQ(m_arrays.m_names[0].m_buffer, "first");

@@ -12,6 +12,7 @@
 #include "tests/engine/core/heap_anchor.h"
 #include "tests/engine/core/heap_exhaustion.h"
 #include "tests/engine/core/reflection_test_classes.h"
+#include "tests/engine/core/borrowed_text.h"
 
 namespace {
 
@@ -132,6 +133,29 @@ TEST_F(ClassDescriptorDynamic, AClassLivesInTheTypeTreeUntilItIsDestroyed) {
     EXPECT_EQ(Zizuz::PType::findType("PTestTreeResident"), nullptr);
 }
 
+// The cluster deletes its classes front first, and the last class registered
+// is at the front: here the embedded class goes before the class holding it,
+// whose member removals then must not lay out a member of the deleted type.
+TEST_F(ClassDescriptorDynamic, AClassHoldingAnotherClassOfTheClusterGoesAfterIt) {
+    HeapAnchor heap;
+    {
+        PCluster cluster;
+        auto* holder = new PClassDescriptorDynamic(&cluster, "PTestHolder", PTestBox::getStaticClassDescriptor());
+        PClassDescriptor::registerInNamespace(holder);
+        auto* held = new PClassDescriptorDynamic(&cluster, "PTestHeld", PTestBox::getStaticClassDescriptor());
+        PClassDescriptor::registerInNamespace(held);
+        ASSERT_EQ(cluster.m_classes.first(), held);
+        ASSERT_NE(PClassDescriptorDynamic::createDataMember(held, "m_weight", PTypeOf<double>::get(), 0, nullptr), nullptr);
+        ASSERT_NE(PClassDescriptorDynamic::createDataMember(holder, "m_count", PTypeOf<std::uint32_t>::get(), 0, nullptr),
+                  nullptr);
+        ASSERT_NE(PClassDescriptorDynamic::createDataMember(holder, "m_held", held, 0, nullptr), nullptr);
+        ASSERT_NE(PClassDescriptorDynamic::createDataMember(holder, "m_last", held, 0, nullptr), nullptr);
+    }
+    EXPECT_EQ(Zizuz::PType::findType("PTestHolder"), nullptr);
+    EXPECT_EQ(Zizuz::PType::findType("PTestHeld"), nullptr);
+    EXPECT_EQ(heap.liveBlocks(), 0) << "both classes and their members are freed";
+}
+
 TEST_F(ClassDescriptorDynamic, TheReflectedClassesOfLoadedClassesAndMembers) {
     PClassDescriptor* classes = PClassDescriptorDynamic::getStaticClassDescriptor();
     PClassDescriptor* members = PClassDataMemberDynamic::getStaticClassDescriptor();
@@ -189,7 +213,7 @@ protected:
         loaded->m_parent = parent;
         loaded->m_size = parent->m_size;
         loaded->m_nameAsString.m_buffer =
-            reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(name) | Zizuz::PString::kBorrowedBit);
+            ZizuzTest::borrowed(name);
         EXPECT_EQ(classes->fixupInstances(list, nullptr, nullptr), Zizuz::ZE_RESULT_NO_ERROR);
         return loaded;
     }
@@ -205,7 +229,7 @@ protected:
         member->m_type = type;
         member->m_flags = 0;
         member->m_nameAsString.m_buffer =
-            reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(name) | Zizuz::PString::kBorrowedBit);
+            ZizuzTest::borrowed(name);
     }
 
     PCluster m_cluster;

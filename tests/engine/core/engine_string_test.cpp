@@ -7,14 +7,13 @@
 #include "tests/engine/core/heap_anchor.h"
 #include "engine/core/memory_base.h"
 #include "tests/engine/core/heap_exhaustion.h"
+#include "tests/engine/core/borrowed_text.h"
 
 namespace {
 
-using Zizuz::PString;
+using ZizuzTest::borrowed;
 
-char* borrowed(const char* text) {
-    return reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(text) | PString::kBorrowedBit);
-}
+using Zizuz::PString;
 
 alignas(2) const char kLiteral[] = "borrowed text";
 

@@ -8,6 +8,7 @@
 #include "engine/core/class_descriptor.h"
 #include "engine/core/cluster_dependency_list.h"
 #include "engine/core/string_reflection.h"
+#include "tests/engine/core/borrowed_text.h"
 #include "tests/engine/core/heap_anchor.h"
 #include "tests/engine/core/reflection_test_classes.h"
 
@@ -49,9 +50,11 @@ protected:
 TEST_F(StringMember, CountsTheTextWithItsTerminator) {
     PString string;
     EXPECT_EQ(text()->getElementCount(&string), 0u);
-    string.m_buffer = const_cast<char*>("");
+    static ZizuzTest::BorrowedText empty("");
+    static ZizuzTest::BorrowedText four("four");
+    string.m_buffer = empty.field();
     EXPECT_EQ(text()->getElementCount(&string), 1u);
-    string.m_buffer = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>("four") | PString::kBorrowedBit);
+    string.m_buffer = four.field();
     EXPECT_EQ(text()->getElementCount(&string), 5u);
     EXPECT_STREQ(static_cast<const char*>(text()->getElementsForRead(&string)), "four");
     EXPECT_EQ(text()->m_flags, PClassMember::kFlagReadOnly);
@@ -77,8 +80,8 @@ TEST_F(TypedObject, ADependencyListOfOneBorrowedNameFreesNothing) {
     {
         Zizuz::PClusterDependencyList list;
         list.m_dependencyList.m_count = 1;
-        list.m_dependencyList.m_u.m_single.m_buffer =
-            reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>("other.cluster") | PString::kBorrowedBit);
+        static ZizuzTest::BorrowedText other("other.cluster");
+        list.m_dependencyList.m_u.m_single.m_buffer = other.field();
     }
     EXPECT_EQ(heap.liveBlocks(), 0);
     PClassDescriptor* descriptor = Zizuz::PClusterDependencyList::getStaticClassDescriptor();

@@ -21,7 +21,11 @@ std::string nameOf(ID3D11DeviceChild* object) {
 
 TEST(DebugName, ObjectsAreNamedAfterTheirTypeAndOwner) {
     Zizuz::PDeviceContextLockGuard lock;
-    ID3D11Device* device = Zizuz::PRendering::getRenderInterfaceLocked().m_device;
+    Zizuz::PRendering::PRenderInterface& renderInterface = Zizuz::PRendering::getRenderInterfaceLocked();
+    if (!renderInterface.hasDevice()) {
+        ASSERT_EQ(renderInterface.createDeviceAndSwapChain(16, 16, 1, true, false, nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    ID3D11Device* device = renderInterface.m_device;
     ASSERT_NE(device, nullptr);
     D3D11_BUFFER_DESC description{16, D3D11_USAGE_DEFAULT, D3D11_BIND_VERTEX_BUFFER, 0, 0, 0};
     ID3D11Buffer* buffer = nullptr;
@@ -37,6 +41,7 @@ TEST(DebugName, ObjectsAreNamedAfterTheirTypeAndOwner) {
     EXPECT_EQ(nameOf(buffer), std::string(127, 'n')) << "cut to the buffer with its terminator";
     Zizuz::PRendering::setDebugName(nullptr, "PDataBlock", &owner);
     buffer->Release();
+    renderInterface.releaseDevice();
 }
 
 }  // namespace

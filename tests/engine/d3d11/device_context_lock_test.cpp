@@ -21,9 +21,8 @@ TEST(DeviceContextLock, TheHolderTakesItAgainAndTheRenderInterfaceExists) {
     Zizuz::lockDeviceContext();
     EXPECT_EQ(Zizuz::getDeviceContextLock().getRecursionCount(), 2u);
     Zizuz::PRendering::PRenderInterface& renderInterface = Zizuz::PRendering::getRenderInterfaceLocked();
-    ASSERT_TRUE(renderInterface.hasDevice()) << "the null device is made on first use";
-    EXPECT_EQ(renderInterface.m_featureLevel, D3D_FEATURE_LEVEL_11_0);
-    EXPECT_NE(renderInterface.m_context, nullptr);
+    EXPECT_FALSE(renderInterface.hasDevice()) << "the interface exists; its device comes with createDeviceAndSwapChain";
+    EXPECT_EQ(&renderInterface, &Zizuz::PRendering::getRenderInterface());
     Zizuz::unlockDeviceContext();
     Zizuz::unlockDeviceContext();
     EXPECT_EQ(Zizuz::getDeviceContextLock().getRecursionCount(), 0u);

@@ -7,6 +7,7 @@
 
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
+#include "tests/engine/d3d11/render_interface_fixture.h"
 
 namespace {
 
@@ -19,9 +20,10 @@ D3D11_BUFFER_DESC describe(ID3D11Buffer* buffer) {
     return desc;
 }
 
-class StructuredBufferTest : public ::testing::Test {
+// A windowless device for each test, held under the device-context lock.
+class StructuredBufferTest : public D3D11EngineTest::RenderInterfaceTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(getRenderInterface().hasDevice()); }
+    void SetUp() override { ASSERT_EQ(makeDevice(64, 64, 1, nullptr), ZE_RESULT_NO_ERROR); }
     PDeviceContextLockGuard m_lock;
 };
 

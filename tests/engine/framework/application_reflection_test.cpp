@@ -6,6 +6,7 @@
 #include "engine/core/cluster.h"
 #include "engine/framework/application_viewport.h"
 #include "engine/framework/input/input_device.h"
+#include "engine/scene/camera_orthographic.h"
 #include "engine/scene/world_matrix_controller.h"
 #include "tests/engine/core/scripting/script_test_context.h"
 #include "tests/engine/framework/framework_classes.h"
@@ -55,6 +56,11 @@ TEST_F(FrameworkScripts, ApplicationMethodsReadTheApplication) {
     EXPECT_FALSE(boolean("app:getInputToggled('jump')"));
     EXPECT_NE(typeOf("app:getWorld()"), "nil");
     EXPECT_EQ(number("app:getInputMapper():getMouseX()"), 0);
+    EXPECT_EQ(number("app:getInputMapper():getMouseY()"), 0);
+    EXPECT_EQ(typeOf("app:getInputMapper():getMotionControllerDevice(0)"), "nil");
+    Zizuz::PCameraOrthographic camera;
+    setObject("camera", static_cast<Zizuz::PCameraProjection*>(&camera));
+    EXPECT_EQ(run("app:setCamera(camera)"), "");
 }
 
 TEST_F(FrameworkScripts, ViewportsAndDebugLinesFromScripts) {
@@ -101,6 +107,16 @@ TEST_F(FrameworkScripts, UpdateCameraDrivesTheController) {
     mapper.m_deltaX = mapper.m_deltaY = 0;
     ASSERT_EQ(run("app:updateCamera(controller, 0.5, 2, 3)"), "");
     EXPECT_TRUE(controller.calls.empty());
+}
+
+TEST_F(FrameworkScripts, MotionControllersTakeTheirVibrationFromScripts) {
+    Zizuz::PFramework::PInputDeviceMotionController controller;
+    setObject("controller", &controller);
+    ASSERT_EQ(run("controller:setVibration(200)"), "");
+    EXPECT_EQ(controller.m_vibrationLevel, 200);
+    EXPECT_EQ(controller.m_vibrationChanged, 1);
+    EXPECT_TRUE(boolean("app:getInputMapper():getMotionControllerDevice(0) == controller"));
+    static_cast<Zizuz::PSimpleDoubleListElement<Zizuz::PFramework::PInputDevice>&>(controller).unlink();
 }
 
 }  // namespace

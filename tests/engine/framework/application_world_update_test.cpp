@@ -8,7 +8,9 @@
 #include "engine/framework/application_physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/camera_controller_component.h"
+#include "engine/scene/node.h"
 #include "engine/scene/octree_world.h"
+#include "engine/serialization/world_matrix.h"
 #include "engine/scene/spline_follower_component.h"
 #include "engine/scene/timer_component.h"
 #include "engine/terrain/sprite_collection.h"
@@ -182,6 +184,25 @@ TEST_F(ApplicationWorldUpdate, CameraControllersWithoutScriptOrTargetTakeTheCame
     ASSERT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NO_ERROR);
     const Zizuz::Math::Vector3 after = camera->m_controller.getDirection();
     EXPECT_GT(Zizuz::Math::length(after - before), 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ApplicationWorldUpdate, WorldMatricesFollowTheirNodesWithOrWithoutTime) {
+    ZizuzTest::ensureWorkerPoolStarted();
+    auto* node = static_cast<Zizuz::PScene::PNode*>(m_cluster.create(1, Zizuz::PScene::PNode::getStaticClassDescriptor(), 0));
+    auto* world = static_cast<Zizuz::PWorldMatrix*>(m_cluster.create(1, Zizuz::PWorldMatrix::getStaticClassDescriptor(), 0));
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(world, nullptr);
+    node->setLocalToWorldMatrix(world);
+    node->setLocalMatrix(Zizuz::PMatrix4(Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(3, 0, 0))));
+    ASSERT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(world->m_matrix.getTranslation().getX(), 3.0f);
+    node->setLocalMatrix(Zizuz::PMatrix4(Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(5, 0, 0))));
+    ASSERT_EQ(m_app.updateWorld(0.1f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(world->m_matrix.getTranslation().getX(), 5.0f);
 }
 
 }  // namespace

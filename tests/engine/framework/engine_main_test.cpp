@@ -4,6 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 #include <string>
 
 #include "engine/framework/framework_globals.h"
@@ -163,6 +167,25 @@ TEST_F(EngineMain, ACloseDuringAWaitOnlyAsksToQuit) {
         ::testing::ExitedWithCode(0),
         "steps: initializeClasses initApplication initScene resize update animate resize render update quit-requested "
         "animate (resize )?render exitScene exitApplication \n");
+}
+
+TEST_F(EngineMain, TheReadmeOfTheWorkingFolderIsReadAtStartUp) {
+    EXPECT_EXIT(
+        {
+            const std::string folder = ::testing::TempDir() + "framework_readme_" + std::to_string(::getpid());
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder + "/Readme_e.txt") << "Line one\nLine two";
+            std::filesystem::current_path(folder);
+            RecordingApplication app;
+            app.onInitApplication = [](RecordingApplication& self) {
+                self.record(self.readmeText != nullptr && std::string(self.readmeText) == "Line one\nLine two"
+                                ? "readme"
+                                : "no-readme");
+                self.failIn = "initScene";
+            };
+            runChild(app, {"korvane", "-hidden"});
+        },
+        ::testing::ExitedWithCode(1), "steps: initializeClasses initApplication readme initScene");
 }
 
 TEST_F(EngineMain, WithoutADisplayTheOffscreenDriverRuns) {

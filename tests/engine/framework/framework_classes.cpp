@@ -3,6 +3,7 @@
 #include "engine/core/object_model.h"
 #include "engine/framework/application.h"
 #include "engine/framework/application_viewport.h"
+#include "engine/framework/input/input_device.h"
 #include "engine/scene/spline_follower_component.h"
 #include "engine/scene/timer_component.h"
 #include "engine/scene/world_matrix_fly_controller.h"
@@ -19,9 +20,10 @@ void ensureFrameworkClassesStarted() {
             Zizuz::PFramework::PApplicationViewport::getStaticClassDescriptor(),
             Zizuz::PFramework::PInputMapper::getStaticClassDescriptor(),
             Zizuz::PFramework::PDebugUtils::getStaticClassDescriptor(),
+            Zizuz::PFramework::PInputDeviceMotionController::getStaticClassDescriptor(),
             Zizuz::PWorldMatrixFlyController::getStaticClassDescriptor(),
             Zizuz::PSprite::PSpriteCollection::getStaticClassDescriptor(),
-            Zizuz::PGameplay::PCameraControllerComponent::getStaticClassDescriptor(),
+
         };
         Zizuz::initializeClasses(classes);
         ZizuzTest::ensureSceneTestsStarted();

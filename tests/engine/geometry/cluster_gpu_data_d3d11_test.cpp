@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -73,7 +74,10 @@ protected:
         }();
         (void)started;
         PRenderInterface& renderInterface = getRenderInterface();
-        ASSERT_EQ(renderInterface.createDevice(), ZE_RESULT_NO_ERROR);
+        if (!renderInterface.hasDevice()) {
+            PDeviceContextLockGuard lock;
+            ASSERT_EQ(renderInterface.createDeviceAndSwapChain(64, 64, 1, true, false, nullptr), ZE_RESULT_NO_ERROR);
+        }
         renderInterface.m_device->AddRef();
         *m_device.put() = renderInterface.m_device;
         renderInterface.m_context->AddRef();
@@ -307,7 +311,9 @@ TEST_F(ClusterGPUData, UnknownFormatsShortDataAndNoDeviceFail) {
         EXPECT_EQ(PSerialization::loadGPUData(PClusterGPUDataSizes{16, 0, 0}, stream, cluster), ZE_RESULT_UNSUPPORTED);
         EXPECT_EQ(stream.m_position, 0u);
         EXPECT_EQ(sink.lines().size(), 1u);
-        EXPECT_EQ(getRenderInterface().createDevice(), ZE_RESULT_NO_ERROR) << "the device comes back";
+        PDeviceContextLockGuard lock;
+        EXPECT_EQ(getRenderInterface().createDeviceAndSwapChain(64, 64, 1, true, false, nullptr), ZE_RESULT_NO_ERROR)
+            << "the device comes back";
     }
 }
 
@@ -318,8 +324,9 @@ TEST_F(ClusterGPUData, SamplersPassStatesAndProgramsGetTheirDeviceObjects) {
     ASSERT_NE(sampler, nullptr);
     ASSERT_NE(state, nullptr);
     ASSERT_NE(programs, nullptr);
-    ASSERT_EQ(programs[0].m_compiledCode.resize(8), ZE_RESULT_NO_ERROR);
-    std::iota(programs[0].m_compiledCode.begin(), programs[0].m_compiledCode.end(), std::uint8_t{1});
+    const std::vector<std::uint8_t> code = D3D11Test::minimalShaderCode();
+    ASSERT_EQ(programs[0].m_compiledCode.resize(static_cast<std::uint32_t>(code.size())), ZE_RESULT_NO_ERROR);
+    std::copy(code.begin(), code.end(), programs[0].m_compiledCode.begin());
     programs[0].m_shaderProfile = 0x76733530u;
     programs[0].m_constantBufferSize = 64;
     programs[1].m_shaderProfile = 0x76733530u;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/scene/script_enumeration.h"
-#include "tests/engine/scene/script_enumeration_listing.h"
+#include "engine/core/scripting/script_enumeration.h"
+#include "tests/engine/core/scripting/script_enumeration_listing.h"
 
 namespace {
 

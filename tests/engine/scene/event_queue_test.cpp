@@ -129,9 +129,11 @@ TEST_F(EventQueue, WithoutBuffersEveryEventIsRefused) {
     Zizuz::PEvent::flushEventQueue();
 }
 
-// Events queued while the queue delivers arrive at the next flush, with
-// their destructors run, instead of being discarded by the flush's reset.
-TEST_F(EventQueue, EventsQueuedDuringAFlushAreDeliveredByTheNextOne) {
+// Events queued while the queue delivers are not delivered: the flush hands
+// out only the entries present when it began, and its reset drops the later
+// ones, whose destructors still run. A handler that re-queues its event thus
+// does not fire again at every flush.
+TEST_F(EventQueue, EventsQueuedDuringAFlushAreDroppedWithTheirDestructorsRun) {
     PEventHandler later;
     PTestEventAction laterAction;
     laterAction.m_label = "later";
@@ -151,12 +153,13 @@ TEST_F(EventQueue, EventsQueuedDuringAFlushAreDeliveredByTheNextOne) {
     const int destroyedBefore = PTestEvent::s_destroyed.load();
     Zizuz::PEvent::flushEventQueue();
     EXPECT_EQ(m_log, (std::vector<std::string>{"a:first:-1"}));
-    EXPECT_EQ(Zizuz::PEvent::getQueuedEventCount(), 1u);
-    EXPECT_EQ(PTestEvent::s_destroyed.load(), destroyedBefore + 1) << "only the handler's local event so far";
+    EXPECT_EQ(Zizuz::PEvent::getQueuedEventCount(), 0u);
+    EXPECT_EQ(Zizuz::PEvent::getQueuedEventBytes(), 0u);
+    EXPECT_EQ(PTestEvent::s_destroyed.load(), destroyedBefore + 2) << "the handler's local event and the dropped copy";
     m_action.m_reaction = nullptr;
     Zizuz::PEvent::flushEventQueue();
-    EXPECT_EQ(m_log, (std::vector<std::string>{"a:first:-1", "later:follow:9"}));
-    EXPECT_EQ(PTestEvent::s_destroyed.load(), destroyedBefore + 2) << "the queued copy and the local one";
+    EXPECT_EQ(m_log, (std::vector<std::string>{"a:first:-1"})) << "the dropped copy never arrives";
+    EXPECT_EQ(PTestEvent::s_destroyed.load(), destroyedBefore + 2);
     later.m_actions.reset();
 }
 

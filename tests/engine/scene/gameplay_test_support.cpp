@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/animatable_component.h"
+#include "engine/animation/utility_animation.h"
 #include "engine/core/object_model.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
@@ -39,13 +40,15 @@ void ensureGameplayTestsStarted() {
             Zizuz::PGameplay::PScriptedComponent::getStaticClassDescriptor(),
             Zizuz::PAnimation::PAnimationClip::getStaticClassDescriptor(),
             Zizuz::PAnimation::PAnimationSet::getStaticClassDescriptor(),
-            Zizuz::PAnimation::PAnimationSlot::getStaticClassDescriptor(),
+            Zizuz::PAnimation::PBlendableAnimationSource::getStaticClassDescriptor(),
             Zizuz::PAnimation::PAnimationWeightedBlenderController::getStaticClassDescriptor(),
             Zizuz::PAnimation::PAnimationNetworkInstance::getStaticClassDescriptor(),
             Zizuz::PAnimation::PAnimatableComponent::getStaticClassDescriptor(),
             Zizuz::PParticle::PEmitterInstance::getStaticClassDescriptor(),
         };
         Zizuz::initializeClasses(classes);
+        // The animation module gives the spawner its copy of animation slots.
+        Zizuz::PAnimation::getUtilityAnimation().initialize();
         ensureSceneGeometryTestsStarted();
         Zizuz::PSerialization::PUtilitySerialization::getInstance().initialize();
         // Worlds find objects by the classes' numbering, which now covers these.

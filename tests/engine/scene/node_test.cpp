@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "engine/core/cluster.h"
+#include "engine/scene/node_links.h"
 #include "engine/serialization/world_matrix.h"
-#include "tests/engine/core/recording_sink.h"
+#include "tests/engine/core/heap_neutral_sink.h"
 #include "tests/engine/core/scripting/script_test_context.h"
 #include "tests/engine/scene/scene_test_support.h"
 
@@ -209,6 +212,64 @@ TEST_F(Node, FindsTheNodeOfAWorldMatrixInACluster) {
     EXPECT_EQ(PNode::findNodeForWorldMatrix(&cluster, &unused), nullptr);
     ASSERT_EQ(cluster.deleteObject(&nodes[1]), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(PNode::findNodeForWorldMatrix(&cluster, &world), &nodes[2]) << "freed slots are passed over";
+}
+
+// Nodes of a cluster whose links a damaged file could give them: the
+// cluster's fix-ups refuse them before a pass walks the links.
+TEST_F(Node, LoadedNodesWithLinksThatRunInACircleAreRefused) {
+    struct Damage {
+        const char* m_what;
+        void (*m_apply)(PNode* nodes, std::uint32_t count);
+    };
+    const Damage damages[] = {
+        {"each other's parent", [](PNode* nodes, std::uint32_t) {
+             nodes[0].m_parent = &nodes[1];
+             nodes[1].m_parent = &nodes[0];
+         }},
+        {"its own parent", [](PNode* nodes, std::uint32_t) { nodes[2].m_parent = &nodes[2]; }},
+        {"a parent chain past the depth limit", [](PNode* nodes, std::uint32_t count) {
+             for (std::uint32_t index = 1; index < count; ++index) {
+                 nodes[index].m_parent = &nodes[index - 1];
+                 nodes[index - 1].m_firstChild = &nodes[index];
+             }
+         }},
+        {"a child list in a circle", [](PNode* nodes, std::uint32_t) {
+             nodes[0].m_firstChild = &nodes[1];
+             nodes[1].m_parent = &nodes[0];
+             nodes[1].m_next = &nodes[2];
+             nodes[2].m_parent = &nodes[0];
+             nodes[2].m_next = &nodes[1];
+         }},
+        {"a child of another parent", [](PNode* nodes, std::uint32_t) {
+             nodes[0].m_firstChild = &nodes[1];
+             nodes[1].m_parent = &nodes[2];
+         }},
+    };
+    constexpr std::uint32_t kCount = Zizuz::PScene::kMaxNodeDepth + 2;
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.m_what);
+        auto cluster = std::make_unique<Zizuz::PCluster>();
+        auto* nodes = static_cast<PNode*>(cluster->create(kCount, PNode::getStaticClassDescriptor(), 0));
+        ASSERT_NE(nodes, nullptr);
+        nodes[0].setName("damaged");
+        damage.m_apply(nodes, kCount);
+        // As a cluster fresh from the reader, whose fix-ups are still to run.
+        cluster->m_stateFlags &= ~Zizuz::PCluster::kStateFixupsDone;
+        HeapNeutralSink sink;
+        EXPECT_EQ(cluster->runFixups(), Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+        ASSERT_EQ(sink.lines().size(), 1u);
+        EXPECT_NE(sink.lines()[0].find("of class 'PNode'"), std::string::npos) << sink.lines()[0];
+        cluster.reset();
+    }
+    // A sound hierarchy as deep as the limit passes.
+    auto cluster = std::make_unique<Zizuz::PCluster>();
+    auto* nodes = static_cast<PNode*>(cluster->create(Zizuz::PScene::kMaxNodeDepth + 1, PNode::getStaticClassDescriptor(), 0));
+    ASSERT_NE(nodes, nullptr);
+    for (std::uint32_t index = 1; index <= Zizuz::PScene::kMaxNodeDepth; ++index) {
+        nodes[index - 1].addChild(nodes[index]);
+    }
+    cluster->m_stateFlags &= ~Zizuz::PCluster::kStateFixupsDone;
+    EXPECT_EQ(cluster->runFixups(), Zizuz::ZE_RESULT_NO_ERROR);
 }
 
 TEST_F(Node, ScriptsEditTheHierarchy) {

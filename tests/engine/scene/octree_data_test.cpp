@@ -1,5 +1,5 @@
 // Octree records: the cached centre, the blank record of the reflection and
-// what destroying a record does to its list.
+// what destroying a record does to its node.
 #include "engine/scene/octree_data.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ TEST_F(OctreeData, BlankRecordRefersToTheDefaultBoundsAndLinksToItself) {
     blank->~POctreeData();
 }
 
-TEST_F(OctreeData, DestroyingARecordJoinsItsNeighboursAndLeavesTheCounts) {
+TEST_F(OctreeData, DestroyingARecordTakesItOutOfItsNode) {
     POctree leaf;
     makeRoot(leaf, Vector3(0, 0, 0), Vector3(1, 1, 1), 4);
     POctreeData& first = record({0, 0, 0});
@@ -71,8 +71,47 @@ TEST_F(OctreeData, DestroyingARecordJoinsItsNeighboursAndLeavesTheCounts) {
     EXPECT_EQ(first.m_next, &third);
     EXPECT_EQ(third.m_prev, &first);
     EXPECT_EQ(third.m_next, &first);
-    EXPECT_EQ(leaf.m_currentObjectCount, 3u) << "the node is not told";
-    EXPECT_EQ(leaf.m_totalObjectCount, 3u);
+    EXPECT_EQ(leaf.m_currentObjectCount, 2u);
+    EXPECT_EQ(leaf.m_totalObjectCount, 2u);
+    EXPECT_EQ(ZizuzTest::expectConsistentTree(leaf), 2u);
+}
+
+// The head of a split leaf's list goes: the leaf's head moves on and every
+// count up to the root drops, as removeObject does.
+TEST_F(OctreeData, DestroyingAHeadRecordMovesTheHeadAndTheCountsUpToTheRoot) {
+    POctree root;
+    makeRoot(root, Vector3(0, 0, 0), Vector3(1, 1, 1));
+    POctreeData& other = inserted(root, {0.5f, 0.5f, 0.5f});
+    Zizuz::PWorldMatrix* shared = matrix();
+    POctreeData& kept = record({-0.5f, -0.5f, -0.5f}, shared);
+    auto* head = new POctreeData(kept.m_bounds);
+    ASSERT_EQ(root.insertObject(head), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(root.insertObject(&kept), Zizuz::ZE_RESULT_NO_ERROR);
+    POctree* leaf = head->m_octree;
+    ASSERT_NE(leaf, &root);
+    ASSERT_EQ(leaf->m_octreeData, head);
+    ASSERT_EQ(root.m_totalObjectCount, 3u);
+    delete head;
+    EXPECT_EQ(leaf->m_octreeData, &kept);
+    EXPECT_EQ(leaf->m_currentObjectCount, 1u);
+    EXPECT_EQ(root.m_totalObjectCount, 2u);
+    EXPECT_EQ(ZizuzTest::expectConsistentTree(root), 2u);
+    EXPECT_NE(other.m_octree, nullptr);
+}
+
+// A node that goes first leaves its records in no tree, so that their own
+// destruction later touches nothing of it.
+TEST_F(OctreeData, ANodeThatGoesLeavesItsRecordsInNoTree) {
+    POctreeData& first = record({0, 0, 0});
+    POctreeData& second = record({0, 0, 0});
+    {
+        POctree leaf;
+        makeRoot(leaf, Vector3(0, 0, 0), Vector3(1, 1, 1), 4);
+        ASSERT_EQ(leaf.insertObject(&first), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(leaf.insertObject(&second), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    EXPECT_EQ(first.m_octree, nullptr);
+    EXPECT_EQ(second.m_octree, nullptr);
 }
 
 }  // namespace

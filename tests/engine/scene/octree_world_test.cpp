@@ -15,6 +15,7 @@
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
 #include "engine/serialization/utility_serialization.h"
+#include "tests/engine/core/heap_neutral_sink.h"
 #include "tests/engine/scene/octree_test_support.h"
 #include "tools/cluster/cluster_writer.h"
 
@@ -127,10 +128,13 @@ T* loadedObject(Zizuz::PCluster& cluster, std::uint32_t index) {
     return nullptr;
 }
 
-TEST_F(OctreeWorld, WorldReadFromAClusterIsLinkedAndUpdates) {
-    if (!Zizuz::PSerialization::isSerializationInitialized()) {
-        Zizuz::PSerialization::PUtilitySerialization::getInstance().initialize();
-    }
+// Ways a stored world is damaged: a child block that is also its own
+// grandchildren (a loop), and a child naming the other root as its parent.
+enum class StoredWorldDamage { kNone, kChildBlockLoop, kForeignParent };
+
+// A writer-made cluster of a world: a dynamic root split once, whose lower
+// octant holds one record, and a static root that is a leaf with one record.
+std::vector<std::uint8_t> storedWorldBytes(StoredWorldDamage damage) {
     Zizuz::PClassDescriptor* worldClass = POctreeWorld::getStaticClassDescriptor();
     Zizuz::PClassDescriptor* childrenClass = POctreeChildren::getStaticClassDescriptor();
     Zizuz::PClassDescriptor* dataClass = POctreeData::getStaticClassDescriptor();
@@ -138,13 +142,12 @@ TEST_F(OctreeWorld, WorldReadFromAClusterIsLinkedAndUpdates) {
     ClusterWriter writer;
     writer.describeHeaderClasses();
 
-    // The stored world: a dynamic root split once, whose lower octant holds
-    // one record, and a static root that is a leaf with one record.
     auto stored = std::make_unique<POctreeWorld>();
     stored->m_center = Vector3(0, 0, 0);
     stored->m_halfSize = Vector3(1, 1, 1);
     for (POctree* root : {&stored->m_octree, &stored->m_dynamicOctree}) {
-        makeRoot(*root, Vector3(0, 0, 0), Vector3(1, 1, 1));
+        root->m_center = Vector3(0, 0, 0);
+        root->m_halfSize = Vector3(1, 1, 1);
         root->m_totalObjectCount = 1;
     }
     stored->m_octree.m_currentObjectCount = 1;
@@ -201,19 +204,25 @@ TEST_F(OctreeWorld, WorldReadFromAClusterIsLinkedAndUpdates) {
         dataList.m_pointerFixups.push_back(
             pointersOf("POctreeData", link, {{0, 0, dataAt, 0, 0, -1}, {1, 1, dataAt, 0, 0, -1}}));
     }
-    ASSERT_EQ(writer.addList(dataList), dataAt);
+    EXPECT_EQ(writer.addList(dataList), dataAt);
 
     InstanceList childrenList;
     childrenList.m_class = childrenClass->m_name;
     childrenList.m_count = 1;
     childrenList.m_objects.push_back(ClusterWriter::imageOf(childrenClass, &block));
     for (std::uint32_t index = 0; index < 8; ++index) {
+        const std::uint32_t parentOffset =
+            damage == StoredWorldDamage::kForeignParent && index == 6 ? staticRootOffset : dynamicRootOffset;
         childrenList.m_pointerFixups.push_back(pointersAt(offsetIn(childrenClass, "m_children", "m_parent", index),
-                                                          {{0, 0, worldAt, dynamicRootOffset, 0, -1}}));
+                                                          {{0, 0, worldAt, parentOffset, 0, -1}}));
+    }
+    if (damage == StoredWorldDamage::kChildBlockLoop) {
+        childrenList.m_pointerFixups.push_back(
+            pointersAt(offsetIn(childrenClass, "m_children", "m_octreeChildren", 5), {{0, 0, childrenAt, 0, 0, -1}}));
     }
     childrenList.m_pointerFixups.push_back(
         pointersAt(offsetIn(childrenClass, "m_children", "m_octreeData"), {{0, 0, dataAt, 0, 0, -1}}));
-    ASSERT_EQ(writer.addList(childrenList), childrenAt);
+    EXPECT_EQ(writer.addList(childrenList), childrenAt);
 
     InstanceList worldList;
     worldList.m_class = worldClass->m_name;
@@ -223,9 +232,17 @@ TEST_F(OctreeWorld, WorldReadFromAClusterIsLinkedAndUpdates) {
         pointersAt(offsetIn(worldClass, "m_octree", "m_octreeData"), {{0, 1, dataAt, 0, 0, -1}}));
     worldList.m_pointerFixups.push_back(
         pointersAt(offsetIn(worldClass, "m_dynamicOctree", "m_octreeChildren"), {{0, 0, childrenAt, 0, 0, -1}}));
-    ASSERT_EQ(writer.addList(worldList), worldAt);
+    EXPECT_EQ(writer.addList(worldList), worldAt);
+    return writer.write(ByteOrder::kLittle);
+}
 
-    std::vector<std::uint8_t> bytes = writer.write(ByteOrder::kLittle);
+
+
+TEST_F(OctreeWorld, WorldReadFromAClusterIsLinkedAndUpdates) {
+    if (!Zizuz::PSerialization::isSerializationInitialized()) {
+        Zizuz::PSerialization::PUtilitySerialization::getInstance().initialize();
+    }
+    std::vector<std::uint8_t> bytes = storedWorldBytes(StoredWorldDamage::kNone);
     auto cluster = std::make_unique<Zizuz::PCluster>();
     Zizuz::PSerialization::PStreamReaderMemory stream(bytes.data(), bytes.size());
     ASSERT_EQ(Zizuz::PSerialization::readCluster(stream, *cluster), Zizuz::ZE_RESULT_NO_ERROR);
@@ -263,6 +280,27 @@ TEST_F(OctreeWorld, WorldReadFromAClusterIsLinkedAndUpdates) {
     EXPECT_EQ(usedChildBlocks(), 0u);
     EXPECT_EQ(expectConsistentTree(world->m_dynamicOctree), 1u);
     cluster.reset();
+}
+
+// Damaged links load (every pointer has a target) but the cluster's fix-ups
+// refuse the world before an update or merge could walk the tree.
+TEST_F(OctreeWorld, AWorldWithANodeLinkedOutOfItsTreeIsRefused) {
+    if (!Zizuz::PSerialization::isSerializationInitialized()) {
+        Zizuz::PSerialization::PUtilitySerialization::getInstance().initialize();
+    }
+    for (StoredWorldDamage damage : {StoredWorldDamage::kChildBlockLoop, StoredWorldDamage::kForeignParent}) {
+        std::vector<std::uint8_t> bytes = storedWorldBytes(damage);
+        auto cluster = std::make_unique<Zizuz::PCluster>();
+        Zizuz::PSerialization::PStreamReaderMemory stream(bytes.data(), bytes.size());
+        ASSERT_EQ(Zizuz::PSerialization::readCluster(stream, *cluster), Zizuz::ZE_RESULT_NO_ERROR);
+        ZizuzTest::HeapNeutralSink sink;
+        EXPECT_EQ(cluster->runFixups(), Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+        std::vector<std::string> lines = sink.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("octree world of class 'POctreeWorld'"), std::string::npos) << lines[0];
+        cluster.reset();
+    }
+    EXPECT_EQ(usedChildBlocks(), 0u);
 }
 
 }  // namespace

@@ -83,7 +83,10 @@ protected:
         m_set = create<PAnimationSet>();
         for (PAnimationClip*& clip : m_clips) {
             clip = create<PAnimationClip>();
-            ASSERT_EQ(m_set->m_animationClips.pushBack(clip), Zizuz::ZE_RESULT_NO_ERROR);
+            // A clip of constant channels only: one second long.
+            clip->m_constantChannelStartTime = 0.0f;
+            clip->m_constantChannelEndTime = 1.0f;
+            ASSERT_EQ(m_set->appendAnimation(clip), Zizuz::ZE_RESULT_NO_ERROR);
         }
         ASSERT_EQ(m_animatable->setMaximumClipCount(2), Zizuz::ZE_RESULT_NO_ERROR);
         ASSERT_EQ(m_animatable->setAnimationSet(m_set), Zizuz::ZE_RESULT_NO_ERROR);
@@ -216,9 +219,9 @@ TEST_F(Spawner, CopiesTheHierarchyItsObjectsAndItsEntities) {
     EXPECT_EQ(animatable->getWeightForSlot(1), 0.75f);
     EXPECT_EQ(animatable->getAnimationClipForSlot(1), m_clips[1]);
     EXPECT_EQ(animatable->getAnimationClipForSlot(0), nullptr);
-    EXPECT_EQ(animatable->m_animationWeightedBlenderController.m_weights[1], 0.75f);
-    EXPECT_EQ(animatable->m_animationNetworkInstance.m_boundObjectCount, 2u)
-        << "the network was rebuilt against the copy's instances";
+    EXPECT_EQ(animatable->m_animationWeightedBlenderController.m_sourceWeights[1], 0.75f);
+    EXPECT_EQ(animatable->m_animationNetworkInstance.getBoundSet(), m_set)
+        << "the network was bound against the copy's instances";
 
     ASSERT_EQ(PSpawner::GetInstanceSubEntitiesCount(copy), 1u) << "the lid's entity; the root is not counted";
     PEntity* lid = PSpawner::GetInstanceSubEntity(copy, 0);

@@ -15,8 +15,11 @@
 #include "tests/engine/core/heap_anchor.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/serialization/asset_test_support.h"
+#include "tests/engine/core/borrowed_text.h"
 
 namespace {
+
+using ZizuzTest::borrowed;
 
 using Zizuz::PAssetReference;
 using Zizuz::PClassDescriptor;
@@ -31,11 +34,6 @@ protected:
                              PClassDescriptor* type = nullptr, Zizuz::PResult* result = nullptr) {
         return PAssetReference::createAssetReference(id, asset, type != nullptr ? type : Zizuz::getPBaseClassDescriptor(),
                                                      &cluster, result);
-    }
-
-    // A text pointer marked as borrowed, as loaded ids are.
-    static char* borrowed(const char* text) {
-        return reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(text) | Zizuz::PString::kBorrowedBit);
     }
 
     static std::vector<std::string> ids(Zizuz::PSharray<PAssetReference*>& results) {

@@ -27,7 +27,7 @@
 #include "engine/serialization/load_context.h"
 #include "engine/serialization/memory_stream.h"
 #include "engine/serialization/utility_serialization.h"
-#include "tests/engine/core/recording_sink.h"
+#include "tests/engine/core/heap_neutral_sink.h"
 #include "tests/engine/core/reflection_test_classes.h"
 #include "tests/tools/cluster/sample_clusters.h"
 
@@ -117,6 +117,36 @@ TEST_P(ClusterReaderOrder, LoadsEveryMemberKindIntoLiveObjects) {
     ASSERT_NE(chunk, nullptr);
     ASSERT_EQ(chunk->m_childCount, 2u);
     EXPECT_EQ(chunk->children()[1].m_value, 71u);
+}
+
+// Texts packed one after another: the second starts at an odd offset, where
+// a borrowed text cannot start (bit 0 of an engine string marks borrowing and
+// the text would read as the first one's terminator), so the file is refused.
+TEST_P(ClusterReaderOrder, ATextAtAnOddOffsetIsRefused) {
+    for (std::uint32_t secondAt : {4u, 3u}) {
+        ClusterWriter writer = makeSampleCluster();
+        InstanceList& composites = writer.m_lists[1];
+        ASSERT_EQ(composites.m_class, "PTestComposite");
+        ASSERT_EQ(composites.m_arrayFixups.size(), 1u);
+        const std::uint32_t cursor = (composites.m_arrays.size() + 15) & ~15u;
+        composites.m_arrays.setBytes(cursor, "ab", 3);
+        composites.m_arrays.setBytes(cursor + secondAt, "second", 7);
+        composites.m_arrayFixups[0].m_arrays = {{0, 3, cursor}, {1, 7, cursor + secondAt}};
+        HeapNeutralSink sink;
+        Loaded loaded = load(writer.write(GetParam()));
+        if (secondAt == 3) {
+            EXPECT_EQ(loaded.m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+            std::vector<std::string> lines = sink.lines();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("lies at the odd offset " + std::to_string(cursor + 3) + " of the array data"),
+                      std::string::npos)
+                << lines[0];
+            continue;
+        }
+        ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_STREQ(loaded.object<PTestComposite>(1, 0)->m_label.c_str(), "ab");
+        EXPECT_STREQ(loaded.object<PTestComposite>(1, 1)->m_label.c_str(), "second");
+    }
 }
 
 std::string orderName(ByteOrder order) {

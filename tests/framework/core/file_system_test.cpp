@@ -11,6 +11,7 @@
 #include "engine/core/memory_base.h"
 #include "framework/core/file.h"
 #include "framework/core/name_hash.h"
+#include "framework/core/packed_file.h"
 #include "tests/framework/core/archive_fixture.h"
 
 namespace {
@@ -99,6 +100,22 @@ TEST_F(FileSystem, DiskLookupFoldersAndEmptyFiles) {
     releaseAsyncFileRequest(id);
     EXPECT_FALSE(FFile::fileExists(m_folder.file("missing").c_str(), 0, nullptr));
     EXPECT_FALSE(loadPNG(nullptr, m_folder.file("missing.png").c_str()));
+}
+
+TEST_F(FileSystem, DiskFilesOf4GiBOrMoreAreRefused) {
+    // Sparse files: the sizes cost no disk space.
+    const std::string below = m_folder.write("below.bin", {});
+    const std::string huge = m_folder.write("huge.pkg", {});
+    std::filesystem::resize_file(below, 0xFFFFFFFFull);
+    std::filesystem::resize_file(huge, 0x100000000ull);
+    FFile file;
+    EXPECT_TRUE(file.open(below.c_str(), 0));
+    EXPECT_EQ(file.m_size, 0xFFFFFFFFu);
+    file.close();
+    EXPECT_FALSE(file.open(huge.c_str(), 0));
+    FPackedFile archive;
+    EXPECT_EQ(archive.mount(huge.c_str(), 0), 9);
+    EXPECT_EQ(mountPackedFile(huge.c_str(), 0, true, false), nullptr);
 }
 
 TEST_F(FileSystem, RequestsAreServedOnceAndReleased) {

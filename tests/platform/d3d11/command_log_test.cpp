@@ -17,11 +17,11 @@ using Platform::D3D11::NullStage;
 using CommandLog = NullDeviceTest;
 
 TEST_F(CommandLog, RecordsTheStateAndTheDrawOfAFrame) {
-    const std::uint8_t bytecode[] = {1, 2, 3, 4};
+    const std::vector<std::uint8_t> bytecode = D3D11Test::minimalShaderCode();
     Ref<ID3D11VertexShader> vertexShader;
     Ref<ID3D11PixelShader> pixelShader;
-    ASSERT_EQ(m_device->CreateVertexShader(bytecode, sizeof bytecode, nullptr, vertexShader.put()), S_OK);
-    ASSERT_EQ(m_device->CreatePixelShader(bytecode, sizeof bytecode, nullptr, pixelShader.put()), S_OK);
+    ASSERT_EQ(m_device->CreateVertexShader(bytecode.data(), bytecode.size(), nullptr, vertexShader.put()), S_OK);
+    ASSERT_EQ(m_device->CreatePixelShader(bytecode.data(), bytecode.size(), nullptr, pixelShader.put()), S_OK);
     D3D11_BUFFER_DESC vertexDesc = buffer(96);
     Ref<ID3D11Buffer> vertices;
     ASSERT_EQ(m_device->CreateBuffer(&vertexDesc, nullptr, vertices.put()), S_OK);

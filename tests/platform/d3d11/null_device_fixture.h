@@ -146,4 +146,13 @@ inline std::vector<std::uint8_t> repeated(const std::vector<std::uint8_t>& unit,
     return bytes;
 }
 
+// The smallest well-formed shader code: a SPIR-V header without
+// instructions, which any stage accepts and which has no inputs.
+inline std::vector<std::uint8_t> minimalShaderCode() {
+    const std::uint32_t words[5] = {0x07230203, 0x00010000, 0, 1, 0};
+    std::vector<std::uint8_t> bytes(sizeof words);
+    std::memcpy(bytes.data(), words, sizeof words);
+    return bytes;
+}
+
 }  // namespace D3D11Test

@@ -71,37 +71,43 @@ TEST_F(States, PipelineStatesAcceptTheDefaultsAndRefuseUnknownValues) {
 }
 
 TEST_F(States, ShadersNeedBytecodeAndTheirFeatureLevel) {
-    const std::uint8_t bytecode[] = {'D', 'X', 'B', 'C', 1, 2, 3, 4};
+    const std::vector<std::uint8_t> code = D3D11Test::minimalShaderCode();
+    const std::uint8_t* bytecode = code.data();
+    const std::size_t size = code.size();
     Ref<ID3D11VertexShader> vertex;
-    EXPECT_EQ(m_device->CreateVertexShader(bytecode, sizeof bytecode, nullptr, vertex.put()), S_OK);
+    EXPECT_EQ(m_device->CreateVertexShader(bytecode, size, nullptr, vertex.put()), S_OK);
     EXPECT_TRUE(vertex);
     EXPECT_EQ(m_device->CreateVertexShader(bytecode, 0, nullptr, vertex.put()), E_INVALIDARG);
+    const std::uint8_t unreadable[] = {'D', 'X', 'B', 'C', 1, 2, 3, 4};
+    EXPECT_EQ(m_device->CreateVertexShader(unreadable, sizeof unreadable, nullptr, vertex.put()), E_INVALIDARG)
+        << "code that does not read as a container or module";
     EXPECT_FALSE(vertex);
     Ref<ID3D11PixelShader> pixel;
     EXPECT_EQ(m_device->CreatePixelShader(nullptr, 8, nullptr, pixel.put()), E_INVALIDARG);
     Ref<ID3D11HullShader> hull;
-    EXPECT_EQ(m_device->CreateHullShader(bytecode, sizeof bytecode, nullptr, hull.put()), S_OK);
+    EXPECT_EQ(m_device->CreateHullShader(bytecode, size, nullptr, hull.put()), S_OK);
 
     Ref<ID3D11Device> older;
     ASSERT_EQ(Platform::D3D11::createNullDevice(D3D_FEATURE_LEVEL_10_1, older.put(), nullptr), S_OK);
-    EXPECT_EQ(older->CreateHullShader(bytecode, sizeof bytecode, nullptr, hull.put()), E_INVALIDARG);
+    EXPECT_EQ(older->CreateHullShader(bytecode, size, nullptr, hull.put()), E_INVALIDARG);
     Ref<ID3D11DomainShader> domain;
-    EXPECT_EQ(older->CreateDomainShader(bytecode, sizeof bytecode, nullptr, domain.put()), E_INVALIDARG);
+    EXPECT_EQ(older->CreateDomainShader(bytecode, size, nullptr, domain.put()), E_INVALIDARG);
     Ref<ID3D11ComputeShader> compute;
-    EXPECT_EQ(older->CreateComputeShader(bytecode, sizeof bytecode, nullptr, compute.put()), S_OK);
+    EXPECT_EQ(older->CreateComputeShader(bytecode, size, nullptr, compute.put()), S_OK);
 }
 
 TEST_F(States, InputLayoutsAreCheckedElementByElement) {
-    const std::uint8_t bytecode[] = {1, 2, 3, 4};
+    const std::vector<std::uint8_t> code = D3D11Test::minimalShaderCode();
+    const std::uint8_t* bytecode = code.data();
     D3D11_INPUT_ELEMENT_DESC elements[] = {
         {"POSITION", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
         {"TEXCOORD", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 1, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
         {"TEXCOORD", 1, DXGI_FORMAT_R8G8B8A8_UNORM, 2, 0, D3D11_INPUT_PER_INSTANCE_DATA, 1},
     };
     Ref<ID3D11InputLayout> layout;
-    EXPECT_EQ(m_device->CreateInputLayout(elements, 3, bytecode, sizeof bytecode, layout.put()), S_OK);
+    EXPECT_EQ(m_device->CreateInputLayout(elements, 3, bytecode, code.size(), layout.put()), S_OK);
     EXPECT_EQ(m_device->CreateInputLayout(elements, 3, nullptr, 0, layout.put()), E_INVALIDARG);
-    EXPECT_EQ(m_device->CreateInputLayout(elements, 0, bytecode, sizeof bytecode, layout.put()), E_INVALIDARG);
+    EXPECT_EQ(m_device->CreateInputLayout(elements, 0, bytecode, code.size(), layout.put()), E_INVALIDARG);
 
     struct Case {
         void (*change)(D3D11_INPUT_ELEMENT_DESC&);
@@ -117,7 +123,7 @@ TEST_F(States, InputLayoutsAreCheckedElementByElement) {
     for (const Case& c : refused) {
         D3D11_INPUT_ELEMENT_DESC changed[3] = {elements[0], elements[1], elements[2]};
         c.change(changed[2]);
-        EXPECT_EQ(m_device->CreateInputLayout(changed, 3, bytecode, sizeof bytecode, layout.put()), E_INVALIDARG);
+        EXPECT_EQ(m_device->CreateInputLayout(changed, 3, bytecode, code.size(), layout.put()), E_INVALIDARG);
     }
 }
 

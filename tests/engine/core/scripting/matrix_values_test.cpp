@@ -88,6 +88,20 @@ TEST_F(MatrixValues, ColumnsInverseAndTranspose) {
     EXPECT_NE(run("Matrix.q = 1").find("Trying to set member 'q' on non Matrix user data object"), std::string::npos);
 }
 
+// Neither the inverse nor the look-at frame checks its input: a singular
+// matrix and an eye at the target give what the formulas give.
+TEST_F(MatrixValues, SingularInversesAndDegenerateFramesAreNotGuarded) {
+    auto shown = [this](const std::string& expression) {
+        return text("(function(m) local t = {} for c = 0, 3 do local v = m[c] "
+                    "for _, e in ipairs({v.x, v.y, v.z, v.w}) do "
+                    "t[#t + 1] = e ~= e and 'nan' or string.format('%g', e + 0) end end "
+                    "return table.concat(t, ' ') end)(" + expression + ")");
+    };
+    EXPECT_EQ(shown("Matrix.Scale(0):inverted()"), "nan nan nan nan nan nan nan nan nan nan nan nan nan nan nan nan");
+    EXPECT_EQ(shown("Matrix.Lookat(Vector(1, 2, 3, 1), Vector(1, 2, 3, 1), Vector(0, 1, 0, 0))"),
+              "nan nan nan 0 nan nan nan 0 nan nan nan 0 1 2 3 1");
+}
+
 TEST_F(MatrixValues, ProductsWithMatricesVectorsAndNumbers) {
     ASSERT_EQ(run("s = Matrix.Scale(2) t = Matrix.Translation(1, 2, 3)"), "");
     EXPECT_EQ(elements("t * s"), "2 0 0 0 | 0 2 0 0 | 0 0 2 0 | 1 2 3 1");

@@ -110,6 +110,40 @@ TEST_F(MethodCalls, WrongArgumentsAreRefusedBeforeTheCall) {
     EXPECT_EQ(lua_gettop(m_context), 0);
 }
 
+TEST_F(MethodCalls, AKeptClosureCallsEachObjectItIsGivenAndRefusesWhatIsNone) {
+    PCallerTestCounter other;
+    setObject("other", &other);
+    ASSERT_EQ(run("add = counter.add isAbove = counter.isAbove "
+                  "for i = 1, 10 do add(counter, i) add(other, 2 * i) end"),
+              "");
+    EXPECT_EQ(m_counter.m_total, 55);
+    EXPECT_EQ(other.m_total, 110);
+    EXPECT_TRUE(boolean("isAbove(other, 109)"));
+    EXPECT_FALSE(boolean("isAbove(counter, 55)"));
+    struct PCase {
+        const char* m_call;
+        const char* m_message;
+    };
+    // Values that look like an engine object to a quick glance: a Vector is
+    // userdata of the same size, a table may carry the fields.
+    const PCase cases[] = {
+        {"add(Vector(1, 2, 3, 4), 1)", "found another type of data instead (Lua type 7)"},
+        {"add({m_classDescriptor = 1, m_object = 2}, 1)", "found another type of data instead (Lua type 5)"},
+        {"add(scalars, 1)",
+         "Object pointer obtained from script was of type \"PTestScalars\" when an object of type "
+         "\"PCallerTestCounter\" was required."},
+        {"add(7, 1)", "found another type of data instead (Lua type 3)"},
+    };
+    for (const PCase& value : cases) {
+        std::string error = run(std::string("return ") + value.m_call);
+        EXPECT_NE(error.find(value.m_message), std::string::npos) << value.m_call << ": " << error;
+    }
+    EXPECT_EQ(typeOf("add(nil, 1)"), "no value");
+    EXPECT_EQ(number("add(counter)"), 55.0) << "a missing argument reads as 0";
+    EXPECT_EQ(m_counter.m_total, 55);
+    EXPECT_EQ(other.m_total, 110);
+}
+
 TEST_F(MethodCalls, SurplusArgumentsAreDroppedAndMissingOnesReadAsNil) {
     EXPECT_EQ(number("counter:add(1, 2, 3)"), 1.0);
     EXPECT_EQ(number("counter:scaled(3)"), 0.0) << "the missing factor reads as 0";

@@ -8,7 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/core/timer.h"
 #include "engine/core/vector_math_reflection.h"
-#include "engine/scene/script_enumeration.h"
+#include "engine/core/scripting/script_enumeration.h"
 #include "tests/engine/core/caller_test_classes.h"
 #include "tests/engine/core/fresh_process.h"
 #include "tests/engine/core/reflection_test_classes.h"

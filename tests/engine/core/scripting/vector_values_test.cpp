@@ -81,6 +81,17 @@ TEST_F(VectorValues, MethodsMeasureAndCombine) {
     EXPECT_EQ(typeOf("a.length3({})"), "no value");
 }
 
+// The unit vectors of scripts have no zero-length check: a zero vector gives
+// what the formulas give (a division by a zero length), not zeros.
+TEST_F(VectorValues, NormalizingAZeroVectorGivesNaNComponents) {
+    const char* show = "(function(v) local t = {} for _, c in ipairs({v.x, v.y, v.z, v.w}) do "
+                       "t[#t + 1] = c ~= c and 'nan' or string.format('%g', c + 0) end "
+                       "return table.concat(t, ' ') end)";
+    EXPECT_EQ(text(std::string(show) + "(Vector(0, 0, 5, 5):normalized2())"), "nan nan 0 0");
+    EXPECT_EQ(text(std::string(show) + "(Vector(0, 0, 0, 5):normalized3())"), "nan nan nan 0");
+    EXPECT_EQ(text(std::string(show) + "(Vector(0):normalized4())"), "nan nan nan nan");
+}
+
 TEST_F(VectorValues, ArithmeticKeepsOperandOrder) {
     ASSERT_EQ(run("a = Vector(1, 2, 4, 8) b = Vector(2)"), "");
     struct PCase {

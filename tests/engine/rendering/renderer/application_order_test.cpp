@@ -20,6 +20,8 @@ TEST(RendererApplicationOrder, StartsHoldsPresentsFramesAndShutsDown) {
     int window = 0;
     {
         PDeviceContextLockGuard lock;
+        // A new device replaces the last test's, whose targets would stay bound.
+        getRenderInterfaceLocked().releaseDevice();
         ASSERT_EQ(getRenderInterfaceLocked().createDeviceAndSwapChain(64, 32, 1, true, false, reinterpret_cast<HWND>(&window)),
                   ZE_RESULT_NO_ERROR);
     }
@@ -49,6 +51,7 @@ TEST(RendererApplicationOrder, StartsHoldsPresentsFramesAndShutsDown) {
 
     getRenderThread().stop();
     EXPECT_EQ(renderer.terminate(), ZE_RESULT_NO_ERROR);
+    getRenderInterfaceLocked().releaseDevice();
     destroyDeviceContextLock();
     std::free(memory);
 }

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
+#include "engine/d3d11/texture_format_d3d11.h"
 #include "engine/rendering/renderer/render_thread.h"
 #include "tests/engine/rendering/renderer/renderer_fixture.h"
 
@@ -40,7 +42,7 @@ TEST_F(ExecuteCommandTest, ViewportAndScissorCountFromTheBottomOfTheTarget) {
     EXPECT_EQ(scissor.top, 650);
     EXPECT_EQ(scissor.right, 110);
     EXPECT_EQ(scissor.bottom, 700);
-    EXPECT_EQ(renderInterface().m_viewport[1], 20) << "kept for later restores";
+    EXPECT_EQ(renderInterface().m_viewport.m_y, 20) << "kept for later restores";
 }
 
 TEST_F(ExecuteCommandTest, AFullViewportClearsTheColourViewAndAPartialOneClearsByDrawing) {
@@ -98,11 +100,11 @@ TEST_F(ExecuteCommandTest, ClearValuesOfAllSlotsAndOfOneSlot) {
     run();
     EXPECT_EQ(renderInterface().m_clearColours[7][1], 0.5f);
     EXPECT_EQ(renderInterface().m_clearDepth, 0.25f);
-    EXPECT_EQ(renderInterface().m_clearStencil, 0x1FFu);
+    EXPECT_EQ(renderInterface().m_clearStencil, 0xFF) << "the low 8 bits";
 }
 
 TEST_F(ExecuteCommandTest, StateCommandsChangeTheRequestedStateAndIgnoreValuesOutOfRange) {
-    const PRenderInterface::PStateBlock& state = renderInterface().m_requestedState;
+    const PShaderPassStateD3D11& state = renderInterface().m_requestedState;
     ASSERT_EQ(m_renderer.setCullMode(1), ZE_RESULT_NO_ERROR);
     ASSERT_EQ(m_renderer.setCullMode(3), ZE_RESULT_NO_ERROR);
     ASSERT_EQ(m_renderer.setBlendMode(true, 1, 6), ZE_RESULT_NO_ERROR);
@@ -113,9 +115,9 @@ TEST_F(ExecuteCommandTest, StateCommandsChangeTheRequestedStateAndIgnoreValuesOu
     ASSERT_EQ(m_renderer.setColourWriteMask(true, false, true, false), ZE_RESULT_NO_ERROR);
     ASSERT_EQ(m_renderer.setAlphaTest(true, 3, 0.5f), ZE_RESULT_NO_ERROR);
     run();
-    EXPECT_EQ(state.m_rasterizer.CullMode, D3D11_CULL_FRONT) << "3 leaves the cull mode as it was";
-    EXPECT_EQ(state.m_rasterizer.FillMode, D3D11_FILL_WIREFRAME);
-    const D3D11_RENDER_TARGET_BLEND_DESC& blend = state.m_blend.RenderTarget[0];
+    EXPECT_EQ(state.m_rasterDesc.CullMode, D3D11_CULL_FRONT) << "3 leaves the cull mode as it was";
+    EXPECT_EQ(state.m_rasterDesc.FillMode, D3D11_FILL_WIREFRAME);
+    const D3D11_RENDER_TARGET_BLEND_DESC& blend = state.m_blendDesc.RenderTarget[0];
     EXPECT_EQ(blend.BlendEnable, TRUE);
     EXPECT_EQ(blend.SrcBlend, D3D11_BLEND_ONE);
     EXPECT_EQ(blend.DestBlend, D3D11_BLEND_SRC_ALPHA);
@@ -124,11 +126,14 @@ TEST_F(ExecuteCommandTest, StateCommandsChangeTheRequestedStateAndIgnoreValuesOu
     EXPECT_EQ(blend.BlendOp, D3D11_BLEND_OP_SUBTRACT);
     EXPECT_EQ(blend.BlendOpAlpha, D3D11_BLEND_OP_ADD) << "an operation outside 0 to 4 adds";
     EXPECT_EQ(blend.RenderTargetWriteMask, 1 + 4);
-    EXPECT_EQ(state.m_blend.IndependentBlendEnable, TRUE) << "slot 0 now differs from slot 1";
-    EXPECT_EQ(state.m_depthStencil.DepthEnable, TRUE);
-    EXPECT_EQ(state.m_depthStencil.DepthFunc, D3D11_COMPARISON_GREATER);
-    EXPECT_EQ(state.m_depthStencil.DepthWriteMask, D3D11_DEPTH_WRITE_MASK_ZERO);
-    EXPECT_EQ(std::memcmp(&state, &renderInterface().m_overrideState, sizeof state), 0) << "both blocks get each value";
+    EXPECT_EQ(state.m_blendDesc.IndependentBlendEnable, TRUE) << "slot 0 now differs from slot 1";
+    EXPECT_EQ(state.m_depthDesc.DepthEnable, TRUE);
+    EXPECT_EQ(state.m_depthDesc.DepthFunc, D3D11_COMPARISON_GREATER);
+    EXPECT_EQ(state.m_depthDesc.DepthWriteMask, D3D11_DEPTH_WRITE_MASK_ZERO);
+    const PShaderPassStateD3D11& override = renderInterface().m_overrideState;
+    EXPECT_EQ(std::memcmp(&state.m_blendDesc, &override.m_blendDesc, sizeof state.m_blendDesc), 0) << "both blocks get each value";
+    EXPECT_EQ(std::memcmp(&state.m_depthDesc, &override.m_depthDesc, sizeof state.m_depthDesc), 0);
+    EXPECT_EQ(std::memcmp(&state.m_rasterDesc, &override.m_rasterDesc, sizeof state.m_rasterDesc), 0);
 
     PRenderCommand stencil = makeCommand(kOpcodeSetStencil);
     stencil.put<std::uint8_t>(8, 1);
@@ -137,17 +142,17 @@ TEST_F(ExecuteCommandTest, StateCommandsChangeTheRequestedStateAndIgnoreValuesOu
         stencil.put<std::uint32_t>(12 + 4 * index, values[index]);
     }
     runCommand(stencil);
-    EXPECT_EQ(state.m_depthStencil.StencilEnable, TRUE);
-    EXPECT_EQ(state.m_depthStencil.StencilReadMask, 0xF0);
-    EXPECT_EQ(state.m_depthStencil.StencilWriteMask, 0x3F);
-    EXPECT_EQ(state.m_depthStencil.FrontFace.StencilFunc, D3D11_COMPARISON_EQUAL);
-    EXPECT_EQ(state.m_depthStencil.FrontFace.StencilFailOp, D3D11_STENCIL_OP_ZERO);
-    EXPECT_EQ(state.m_depthStencil.FrontFace.StencilDepthFailOp, D3D11_STENCIL_OP_REPLACE);
-    EXPECT_EQ(state.m_depthStencil.FrontFace.StencilPassOp, D3D11_STENCIL_OP_INCR);
-    EXPECT_EQ(state.m_depthStencil.BackFace.StencilFunc, D3D11_COMPARISON_GREATER_EQUAL);
-    EXPECT_EQ(state.m_depthStencil.BackFace.StencilFailOp, D3D11_STENCIL_OP_INVERT);
-    EXPECT_EQ(state.m_depthStencil.BackFace.StencilDepthFailOp, D3D11_STENCIL_OP_DECR_SAT);
-    EXPECT_EQ(state.m_depthStencil.BackFace.StencilPassOp, D3D11_STENCIL_OP_KEEP) << "9 is above 7";
+    EXPECT_EQ(state.m_depthDesc.StencilEnable, TRUE);
+    EXPECT_EQ(state.m_depthDesc.StencilReadMask, 0xF0);
+    EXPECT_EQ(state.m_depthDesc.StencilWriteMask, 0x3F);
+    EXPECT_EQ(state.m_depthDesc.FrontFace.StencilFunc, D3D11_COMPARISON_EQUAL);
+    EXPECT_EQ(state.m_depthDesc.FrontFace.StencilFailOp, D3D11_STENCIL_OP_ZERO);
+    EXPECT_EQ(state.m_depthDesc.FrontFace.StencilDepthFailOp, D3D11_STENCIL_OP_REPLACE);
+    EXPECT_EQ(state.m_depthDesc.FrontFace.StencilPassOp, D3D11_STENCIL_OP_INCR);
+    EXPECT_EQ(state.m_depthDesc.BackFace.StencilFunc, D3D11_COMPARISON_GREATER_EQUAL);
+    EXPECT_EQ(state.m_depthDesc.BackFace.StencilFailOp, D3D11_STENCIL_OP_INVERT);
+    EXPECT_EQ(state.m_depthDesc.BackFace.StencilDepthFailOp, D3D11_STENCIL_OP_DECR_SAT);
+    EXPECT_EQ(state.m_depthDesc.BackFace.StencilPassOp, D3D11_STENCIL_OP_KEEP) << "9 is above 7";
 }
 
 TEST_F(ExecuteCommandTest, MarkersReachTheMarkerHook) {
@@ -173,7 +178,7 @@ TEST_F(ExecuteCommandTest, ScreenCaptureWritesThreeBytesPerPixelBottomRowFirst) 
     {
         PDeviceContextLockGuard lock;
         PRenderInterface& ri = getRenderInterfaceLocked();
-        ri.m_context->UpdateSubresource(ri.m_backBuffer, 0, nullptr, image.data(), 1280 * 4, 0);
+        ri.m_context->UpdateSubresource(ri.getInternalTexture(PRenderInterface::kBackBufferColour).getTexture(0), 0, nullptr, image.data(), 1280 * 4, 0);
     }
     std::uint32_t width = 0, height = 0, rowBytes = 0;
     renderInterface().getBackBufferSize(&width, &height, &rowBytes);
@@ -193,22 +198,46 @@ TEST_F(ExecuteCommandTest, ScreenCaptureWritesThreeBytesPerPixelBottomRowFirst) 
     runCommand(command);
 }
 
+// An RGBA8 colour target without mip levels.
+struct ColourTarget {
+    PTexture2D m_texture;
+    PRenderTarget m_target{&m_texture};
+    PRenderTargetBinding m_binding = initRenderTargetBinding(&m_target);
+
+    ColourTarget(std::uint32_t width, std::uint32_t height) {
+        m_texture.m_width = width;
+        m_texture.m_height = height;
+        m_texture.m_format = findTextureFormat("RGBA8");
+        m_texture.m_textureFlags &= ~PTextureCommonBase::kFlagAutomaticMipmaps;
+    }
+};
+
 TEST_F(ExecuteCommandTest, AStretchCopyDrawsUnderItsMarkerAndRestoresTheViewport) {
     ASSERT_EQ(m_renderer.setViewport(10, 20, 100, 50), ZE_RESULT_NO_ERROR);
     run();
+    ColourTarget source(64, 64);
+    ColourTarget destination(128, 32);
     commandLog().clear();
     PRenderCommand copy = makeCommand(kOpcodeCopyTarget);
-    copy.put<std::uint32_t>(24, 1);
+    copy.put(8, &source.m_binding);
+    copy.put(16, &destination.m_binding);
     copy.put<std::uint32_t>(28, 1);
     runCommand(copy);
     EXPECT_EQ(commandLog().count(NullCommandKind::Draw), 0u) << "the skip flag";
     copy.put<std::uint32_t>(28, 0);
     runCommand(copy);
-    EXPECT_EQ(commandLog().count(NullCommandKind::Draw), 1u);
+    EXPECT_EQ(commandLog().count(NullCommandKind::Draw), 1u) << "the sizes differ: the source is drawn";
     EXPECT_EQ(std::u16string(renderInterface().m_debugMarker), u"StretchBlit");
     EXPECT_EQ(commandLog().count(NullCommandKind::SetViewports), 2u) << "the full destination, then the last viewport";
     EXPECT_EQ(pipeline().viewports[0].TopLeftY, 650.0f);
     EXPECT_EQ(pipeline().viewports[0].Width, 100.0f);
+
+    ColourTarget twin(64, 64);
+    copy.put(16, &twin.m_binding);
+    commandLog().clear();
+    runCommand(copy);
+    EXPECT_EQ(commandLog().count(NullCommandKind::CopyResource), 1u) << "alike targets without filtering are copied whole";
+    EXPECT_EQ(commandLog().count(NullCommandKind::Draw), 0u);
 }
 
 TEST_F(ExecuteCommandTest, FifoReferencesAreLoweredOnceByTheirExecution) {

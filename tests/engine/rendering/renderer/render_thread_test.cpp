@@ -242,6 +242,7 @@ TEST_F(RenderThreadTest, HoldPresentingShowsClearedFramesUntilTheNextSync) {
     {
         // A small back buffer: clearing 1280 x 720 in memory takes longer than a held frame.
         PDeviceContextLockGuard lock;
+        getRenderInterfaceLocked().releaseDevice();
         ASSERT_EQ(getRenderInterfaceLocked().createDeviceAndSwapChain(64, 64, 1, true, false, reinterpret_cast<HWND>(&m_window)),
                   ZE_RESULT_NO_ERROR);
     }

@@ -63,6 +63,8 @@ protected:
         ASSERT_EQ(initRenderThreadGlobals(), Zizuz::ZE_RESULT_NO_ERROR);
         {
             Zizuz::PDeviceContextLockGuard lock;
+            // A new device replaces the last test's, whose targets would stay bound.
+            getRenderInterfaceLocked().releaseDevice();
             ASSERT_EQ(getRenderInterfaceLocked().createDeviceAndSwapChain(kBackBufferWidth, kBackBufferHeight, 1, true, false,
                                                                          reinterpret_cast<HWND>(&m_window)),
                       Zizuz::ZE_RESULT_NO_ERROR);
@@ -75,6 +77,8 @@ protected:
         Zizuz::PRendering::getRenderThread().stop();
         (void)m_renderer.terminate();
         std::free(m_memory);
+        Zizuz::PDeviceContextLockGuard lock;
+        Zizuz::PRendering::getRenderInterfaceLocked().releaseDevice();
     }
 
     Zizuz::PRendering::PRenderInterface& renderInterface() { return Zizuz::PRendering::getRenderInterface(); }

@@ -1,5 +1,5 @@
-#include "engine/scene/script_enumeration.h"
-#include "tests/engine/scene/script_enumeration_listing.h"
+#include "engine/core/scripting/script_enumeration.h"
+#include "tests/engine/core/scripting/script_enumeration_listing.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/scene/script_enumeration.h"
+#include "engine/core/scripting/script_enumeration.h"
 
 namespace ZizuzTest {
 

@@ -1,5 +1,5 @@
 // The list of script enumerations.
-#include "engine/scene/script_enumeration.h"
+#include "engine/core/scripting/script_enumeration.h"
 
 #include <cstring>
 

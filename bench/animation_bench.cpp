@@ -1,0 +1,231 @@
+// Clip sampling per frame: a clip of 64, 256 and 1,024 channels (half
+// rotations, half translations, 100 keys on shared times) evaluated through
+// startJob and runJob on one worker, against a plain loop of the same key
+// search and lerp/slerp; and 100 animatable components through the world
+// update's batch. The pool's worker count comes from ZIZUZ_BENCH_WORKERS
+// (1 unless set), so the batch is compared by running the program twice.
+// Prints ns per channel and the ratio at the end.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/median_reporter.h"
+#include "engine/animation/animatable_component.h"
+#include "engine/animation/animation_controller.h"
+#include "engine/animation/blender_controllers.h"
+#include "engine/animation/channel_target_bind.h"
+#include "engine/animation/network_instance.h"
+#include "engine/animation/time_controller.h"
+#include "engine/animation/utility_animation.h"
+#include "engine/animation/world_update.h"
+#include "engine/core/cluster.h"
+#include "engine/core/object_model.h"
+#include "engine/core/worker_pool.h"
+#include "engine/core/world.h"
+#include "engine/rendering/preprocess_ring_buffer.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/instances_component.h"
+#include "engine/scene/node.h"
+
+namespace {
+
+using namespace Zizuz::PAnimation;
+using Zizuz::PScene::PNode;
+
+constexpr std::uint32_t kKeys = 100;
+constexpr float kFrame = 1.0f / 60.0f;
+
+void start() {
+    static const bool started = [] {
+        const char* workers = std::getenv("ZIZUZ_BENCH_WORKERS");
+        Zizuz::PThreadPool::setWorkerCount(workers != nullptr ? static_cast<std::uint32_t>(std::atoi(workers)) : 1);
+        Zizuz::PThreadPool::getDefault()->initialize();
+        Zizuz::initializeObjectModelClasses();
+        Zizuz::PClassDescriptor* classes[] = {PNode::getStaticClassDescriptor(),
+                                              Zizuz::PEntity::getStaticClassDescriptor(),
+                                              Zizuz::PInstancesComponent::getStaticClassDescriptor()};
+        Zizuz::initializeClasses(classes);
+        getUtilityAnimation().initialize();
+        Zizuz::finishTypeSystem();
+        static std::vector<unsigned char> ring(16 << 20);
+        Zizuz::getPreprocessRingBuffer().setStorage(ring.data(), static_cast<std::uint32_t>(ring.size()));
+        return setSlotElementCapacity(1 << 16) == Zizuz::ZE_RESULT_NO_ERROR;
+    }();
+    (void)started;
+}
+
+template <class T>
+T* make(Zizuz::PCluster& cluster) {
+    return static_cast<T*>(static_cast<Zizuz::PBase*>(cluster.create(1, T::getStaticClassDescriptor(), 0)));
+}
+
+// channels channels under nodes N0.., rotations on even nodes, translations on odd ones.
+struct ClipScene {
+    ClipScene(std::uint32_t channels) {
+        start();
+        m_root = make<PNode>(m_cluster);
+        m_root->setName("Root");
+        m_times = make<PAnimationChannelTimes>(m_cluster);
+        m_times->m_timeKeys.resize(kKeys);
+        for (std::uint32_t k = 0; k < kKeys; ++k) {
+            m_times->m_timeKeys[k] = static_cast<float>(k) * 0.1f;
+        }
+        m_times->m_keyCount = kKeys;
+        m_clip = make<PAnimationClip>(m_cluster);
+        m_names.resize(channels);
+        for (std::uint32_t c = 0; c < channels; ++c) {
+            m_names[c] = "N" + std::to_string(c);
+            PNode* node = make<PNode>(m_cluster);
+            node->setName(m_names[c].c_str());
+            m_root->addChild(*node);
+            auto* channel = make<PAnimationChannel>(m_cluster);
+            channel->m_type = kTargetSceneNode;
+            channel->m_instanceObjectType = PNode::getStaticClassDescriptor();
+            channel->setTargetName(m_names[c].c_str());
+            bool rotation = c % 2 == 0;
+            std::uint32_t width = rotation ? 4 : 3;
+            channel->m_keyType = getKeyDataType(rotation ? kKeyRotation : kKeyTranslation);
+            channel->m_interp = rotation ? kInterpRotation : kInterpLinear;
+            channel->m_times = m_times;
+            channel->m_keyCount = kKeys;
+            channel->m_valueKeys.resize(kKeys * width);
+            for (std::uint32_t k = 0; k < kKeys; ++k) {
+                float angle = 0.05f * static_cast<float>(k + c);
+                float* key = &channel->m_valueKeys[k * width];
+                if (rotation) {
+                    key[0] = 0.0f;
+                    key[1] = std::sin(angle);
+                    key[2] = 0.0f;
+                    key[3] = std::cos(angle);
+                } else {
+                    key[0] = angle;
+                    key[1] = 1.0f;
+                    key[2] = -angle;
+                }
+            }
+            m_clip->m_channels.pushBack(channel);
+        }
+        m_set = make<PAnimationSet>(m_cluster);
+        m_set->appendAnimation(m_clip);
+        m_set->compile(m_cluster);
+        m_clock = make<PTimeIntervalController>(m_cluster);
+        m_clock->m_localRange = 9.9f;
+        m_sampler = make<PAnimationController>(m_cluster);
+        m_sampler->m_animationSet = m_set;
+        m_sampler->setAnimationClip(m_clip);
+        m_sampler->m_timeController = m_clock;
+        m_top = make<PAnimationTargetBlenderController>(m_cluster);
+        m_top->m_animationSet = m_set;
+        m_top->m_animDataSource = m_sampler;
+        PAnimationChannelTargetBindScene bind(m_root);
+        PAnimationChannelTargetBind* binds[] = {&bind};
+        m_network.build(m_top, binds, 1);
+    }
+
+    Zizuz::PCluster m_cluster;
+    PNode* m_root = nullptr;
+    PAnimationChannelTimes* m_times = nullptr;
+    PAnimationClip* m_clip = nullptr;
+    PAnimationSet* m_set = nullptr;
+    PTimeIntervalController* m_clock = nullptr;
+    PAnimationController* m_sampler = nullptr;
+    PAnimationTargetBlenderController* m_top = nullptr;
+    PAnimationNetworkInstance m_network;
+    std::vector<std::string> m_names;
+};
+
+void BM_NetworkPerFrame(benchmark::State& state) {
+    ClipScene scene(static_cast<std::uint32_t>(state.range(0)));
+    for (auto _ : state) {
+        PTimeController::advanceGlobalTime(kFrame);
+        scene.m_network.startJob();
+        scene.m_network.waitForJob();
+    }
+    state.counters["channels"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_NetworkPerFrame)->Arg(64)->Arg(256)->Arg(1024)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same search and interpolation written as a plain loop over the channels.
+void BM_PlainLoop(benchmark::State& state) {
+    ClipScene scene(static_cast<std::uint32_t>(state.range(0)));
+    const std::uint32_t channels = static_cast<std::uint32_t>(state.range(0));
+    std::vector<std::uint32_t> cache(channels, 0);
+    std::vector<float> out(channels * 4);
+    for (auto _ : state) {
+        PTimeController::advanceGlobalTime(kFrame);
+        float t = scene.m_clock->getTime();
+        const float* times = scene.m_times->m_timeKeys.m_els;
+        for (std::uint32_t c = 0; c < channels; ++c) {
+            const PAnimationChannel* channel = scene.m_clip->m_channels[c];
+            std::uint32_t width = c % 2 == 0 ? 4 : 3;
+            std::uint32_t key = searchKey(times, kKeys, cache[c], t, width);
+            cache[c] = key;
+            const float* a = channel->m_valueKeys.m_els + key * width;
+            if (key + 1 < kKeys && t > times[key]) {
+                float u = (t - times[key]) / (times[key + 1] - times[key]);
+                interpolateKeys(a, a + width, u, c % 2 == 0 ? kInterpRotation : kInterpLinear, width, &out[c * 4]);
+            } else {
+                for (std::uint32_t k = 0; k < width; ++k) {
+                    out[c * 4 + k] = a[k];
+                }
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["channels"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_PlainLoop)->Arg(64)->Arg(256)->Arg(1024)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// 100 entities, each with two nodes and a component looping a two-channel clip.
+void BM_ComponentBatch(benchmark::State& state) {
+    start();
+    Zizuz::PWorld world;
+    world.prepareClassEntries();
+    auto scene = std::make_unique<ClipScene>(2);
+    world.addCluster(&scene->m_cluster);
+    for (int e = 0; e < state.range(0); ++e) {
+        PNode* root = make<PNode>(scene->m_cluster);
+        for (std::uint32_t c = 0; c < 2; ++c) {
+            PNode* node = make<PNode>(scene->m_cluster);
+            node->setName(scene->m_names[c].c_str());
+            root->addChild(*node);
+        }
+        auto* entity = make<Zizuz::PEntity>(scene->m_cluster);
+        auto* instances = make<Zizuz::PInstancesComponent>(scene->m_cluster);
+        instances->addInstance(Zizuz::PTypedObject(root, PNode::getStaticClassDescriptor()));
+        auto* component = make<PAnimatableComponent>(scene->m_cluster);
+        entity->addComponent(*instances);
+        entity->addComponent(*component);
+        component->setAnimationSet(scene->m_set);
+        component->playLooping(scene->m_clip);
+    }
+    // The free-standing network of the scene is not part of this measure.
+    scene->m_network.clear();
+    for (auto _ : state) {
+        updateAnimationWorld(world, kFrame);
+    }
+    world.removeCluster(&scene->m_cluster);
+}
+BENCHMARK(BM_ComponentBatch)->Arg(100)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void printRatios(const ZizuzBench::MedianReporter& reporter) {
+    std::printf("\nmedian ns per channel (network through startJob/runJob vs plain loop):\n");
+    for (const char* channels : {"64", "256", "1024"}) {
+        double network = reporter.nanoseconds("BM_NetworkPerFrame", channels);
+        double plain = reporter.nanoseconds("BM_PlainLoop", channels);
+        double n = std::atof(channels);
+        std::printf("  %5s channels: network %8.2f  plain %8.2f  ratio %.2f\n", channels, network / n, plain / n,
+                    plain > 0 ? network / plain : 0.0);
+    }
+    std::printf("100 components through the batch on %u worker(s): %.0f ns per update\n",
+                Zizuz::PThreadPool::getWorkerCount(), reporter.nanoseconds("BM_ComponentBatch", "100"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return ZizuzBench::runWithMedians(argc, argv, &printRatios); }

@@ -1,0 +1,155 @@
+// Animation data written by the object-graph writer and read back: bindings
+// refreshed, a one-slot component looping its clip, damaged data refused.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/animatable_component.h"
+#include "engine/animation/world_update.h"
+#include "engine/core/cluster_iterator.h"
+#include "engine/core/world.h"
+#include "engine/scene/node.h"
+#include "engine/serialization/cluster_reader.h"
+#include "engine/serialization/memory_stream.h"
+#include "tests/engine/animation/animation_cluster_fixture.h"
+#include "tests/engine/animation/animation_test_support.h"
+#include "tests/engine/core/recording_sink.h"
+#include "tools/cluster/cluster_dump.h"
+#include "tools/cluster/object_graph_writer.h"
+
+namespace {
+
+using namespace ZizuzTest;
+using namespace Zizuz::PAnimation;
+using Zizuz::PCluster;
+using ZizuzTools::ByteOrder;
+
+template <class T>
+T* first(PCluster& cluster) {
+    Zizuz::PClusterObjectIterator iterator;
+    PCluster::beginObjectsOfType(iterator, &cluster, T::getStaticClassDescriptor());
+    return iterator.atEnd() ? nullptr : static_cast<T*>(static_cast<Zizuz::PBase*>(iterator.object()));
+}
+
+class AnimationClusters : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureAnimationTestsStarted();
+        m_fixture = buildAnimationCluster(m_source);
+        ASSERT_TRUE(m_fixture.m_complete);
+        ASSERT_EQ(m_world.prepareClassEntries(), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+
+    std::vector<std::uint8_t> write(ByteOrder order) {
+        std::vector<std::string> problems;
+        std::vector<std::uint8_t> bytes = ZizuzTools::writeObjectGraph(m_source, order, &problems);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        return bytes;
+    }
+    Zizuz::PResult read(const std::vector<std::uint8_t>& bytes, PCluster& into) {
+        Zizuz::PSerialization::PStreamReaderMemory stream(bytes.data(), bytes.size());
+        return Zizuz::PSerialization::readCluster(stream, into);
+    }
+
+    PCluster m_source;
+    AnimationClusterFixture m_fixture;
+    Zizuz::PWorld m_world;
+};
+
+TEST_F(AnimationClusters, ALoadedComponentLoopsItsClipInBothByteOrders) {
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        SCOPED_TRACE(order == ByteOrder::kLittle ? "little" : "big");
+        auto loaded = std::make_unique<PCluster>();
+        ASSERT_EQ(read(write(order), *loaded), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(loaded->runFixups(), Zizuz::ZE_RESULT_NO_ERROR);
+        auto* clip = first<PAnimationClip>(*loaded);
+        ASSERT_NE(clip, nullptr);
+        ASSERT_NE(clip->m_binding, nullptr);
+        const PAnimationClipBindingDataBlockCache* blocks = clip->m_binding->dataBlocks();
+        for (std::uint32_t i = 0; i < clip->m_binding->m_channelCount; ++i) {
+            const PAnimationChannel* channel = clip->m_channels[blocks[i].m_sourceChannelIndex];
+            EXPECT_EQ(blocks[i].m_keyTimes, channel->m_times->m_timeKeys.m_els) << "refreshed from the channel";
+            EXPECT_EQ(blocks[i].m_keyValues, channel->m_valueKeys.m_els);
+        }
+        EXPECT_EQ(clip->m_events.m_events.count(), 2u);
+        ASSERT_NE(clip->m_events.m_events[0].m_info, nullptr);
+        EXPECT_STREQ(clip->m_events.m_events[0].m_info->m_name.c_str(), "Footstep_L");
+        auto* component = first<PAnimatableComponent>(*loaded);
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(component->getAnimationClipForSlot(0), clip) << "the saved clip plays from load";
+        m_world.addCluster(loaded.get());
+        Zizuz::PScene::PNode* hips = first<Zizuz::PScene::PNode>(*loaded)->findChildNodeWithName("Hips");
+        ASSERT_NE(hips, nullptr);
+        Zizuz::PScene::PNode* head = first<Zizuz::PScene::PNode>(*loaded)->findChildNodeWithName("Head");
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_EQ(updateAnimationWorld(m_world, 0.05f), Zizuz::ZE_RESULT_NO_ERROR);
+        }
+        // 0.25 s into the clip: halfway to the second key.
+        const float* m = hips->m_localMatrix.m_elements;
+        EXPECT_NEAR(m[12], 0.5f, 1e-5f);
+        EXPECT_NEAR(m[13], 1.0f, 1e-5f);
+        EXPECT_LT(m[2], 0.0f) << "the rotation about y turned the x axis";
+        EXPECT_LT(m[0], 1.0f);
+        EXPECT_NEAR(head->m_localMatrix.m_elements[0], 2.0f, 1e-5f) << "the constant scale";
+        for (int i = 0; i < 16; ++i) {
+            ASSERT_EQ(updateAnimationWorld(m_world, 0.05f), Zizuz::ZE_RESULT_NO_ERROR);
+        }
+        // 1.05 s loops to 0.05 s.
+        EXPECT_NEAR(m[12], 0.1f, 1e-4f);
+        m_world.removeCluster(loaded.get());
+    }
+}
+
+TEST_F(AnimationClusters, TheDumpShowsTheAnimationObjects) {
+    const std::vector<std::uint8_t> bytes = write(ByteOrder::kLittle);
+    std::FILE* out = std::tmpfile();
+    ASSERT_EQ(ZizuzTools::dumpCluster(bytes, out), 0);
+    std::string text;
+    std::rewind(out);
+    for (int character = std::fgetc(out); character != EOF; character = std::fgetc(out)) {
+        text.push_back(static_cast<char>(character));
+    }
+    std::fclose(out);
+    for (const char* expected :
+         {"PAnimationClip", "PAnimationSet", "PAnimationChannel", "PAnimationChannelTimes", "PAnimationClipBinding",
+          "PAnimatableComponent", "PAnimationNetworkInstance", "PAnimationEventInfo", "m_slotArrayIndices",
+          "m_nodeCentricReIndex", "m_sourceChannelIndex", "Footstep_L", "Translation"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    }
+}
+
+TEST_F(AnimationClusters, DamagedBindingsAndSlotsAreRefused) {
+    // A binding naming a channel the clip does not have, and a slot naming an absent target.
+    struct Case {
+        const char* what;
+        void (*damage)(AnimationClusterFixture&);
+    };
+    const Case cases[] = {
+        {"source channel", [](AnimationClusterFixture& f) { f.m_walk->m_binding->dataBlocks()[0].m_sourceChannelIndex = 9; }},
+        {"key count", [](AnimationClusterFixture& f) {
+             f.m_walk->m_binding->dataBlocks()[0].m_valueWidthAndKeyCount = (3u << 24) | 50;
+         }},
+        {"channel count", [](AnimationClusterFixture& f) { f.m_walk->m_binding->m_constantChannelCount = 4; }},
+        {"target index", [](AnimationClusterFixture& f) { f.m_set->m_slotArrayIndices[0].m_targetIndex = 40; }},
+        {"re-index", [](AnimationClusterFixture& f) { f.m_set->m_slotArrayIndices[1].m_nodeCentricReIndex = 99; }},
+    };
+    for (const Case& c : cases) {
+        PCluster source;
+        AnimationClusterFixture fixture = buildAnimationCluster(source);
+        ASSERT_TRUE(fixture.m_complete);
+        c.damage(fixture);
+        std::vector<std::uint8_t> bytes = ZizuzTools::writeObjectGraph(source, ByteOrder::kLittle);
+        RecordingSink sink;
+        PCluster loaded;
+        ASSERT_EQ(read(bytes, loaded), Zizuz::ZE_RESULT_NO_ERROR) << c.what;
+        EXPECT_EQ(loaded.runFixups(), Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE) << c.what;
+        EXPECT_FALSE(sink.lines().empty()) << c.what;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The render commands that are not draws, as render-interface operations.
+#include <gtest/gtest.h>
+
+#include "engine/d3d11/shader_binding_state.h"
+#include "engine/d3d11/shader_stage_bindings.h"
+#include "engine/d3d11/texture_format_d3d11.h"
+#include "tests/engine/d3d11/render_interface_fixture.h"
+
+namespace {
+
+using namespace Zizuz;
+using namespace Zizuz::PRendering;
+using Platform::D3D11::NullCommandKind;
+using Commands = D3D11EngineTest::WindowedRenderInterfaceTest;
+
+TEST_F(Commands, ClearValuesFillEverySlotOrOne) {
+    ri().setClearColourPacked(0xFF0000FFu);
+    for (const float* colour : ri().m_clearColours) {
+        EXPECT_EQ(colour[0], 0.0f);
+        EXPECT_EQ(colour[1], 0.0f);
+        EXPECT_EQ(colour[2], 1.0f);
+        EXPECT_EQ(colour[3], 1.0f);
+    }
+    const float red[4] = {1, 0, 0, 1};
+    EXPECT_EQ(ri().setClearColourOfSlot(red, 3), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(ri().m_clearColours[3][0], 1.0f);
+    EXPECT_EQ(ri().m_clearColours[2][0], 0.0f);
+    EXPECT_EQ(ri().setClearColourOfSlot(red, 8), ZE_RESULT_INVALID_ARGUMENT);
+    EXPECT_EQ(ri().setClearColourOfSlotPacked(0x80FF0000u, 9), ZE_RESULT_INVALID_ARGUMENT);
+    EXPECT_EQ(ri().setClearColourOfSlotPacked(0x80FF0000u, 7), ZE_RESULT_NO_ERROR);
+    EXPECT_FLOAT_EQ(ri().m_clearColours[7][3], 128.0f / 255.0f);
+    ri().setClearStencil(0x1234);
+    EXPECT_EQ(ri().m_clearStencil, 0x34);
+    ri().setClearDepth(0.5f);
+    EXPECT_EQ(ri().m_clearDepth, 0.5f);
+}
+
+TEST_F(Commands, TargetSlotsAreCheckedFirstAndKeepTheMask) {
+    PTexture2D texture;
+    texture.m_width = texture.m_height = 16;
+    texture.m_format = findTextureFormat("RGBA8");
+    PRenderTarget target(&texture);
+    const PRenderTargetBinding binding = initRenderTargetBinding(&target);
+    EXPECT_EQ(ri().setColourTarget(&binding, 8), ZE_RESULT_INVALID_ARGUMENT);
+    EXPECT_EQ(ri().m_colourSlotMask, 0) << "nothing changed";
+    EXPECT_EQ(ri().setColourTarget(&binding, 2), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(ri().m_colourSlotMask, 0x4);
+    EXPECT_EQ(ri().m_colourTargetSlots[2].m_renderTarget, &target);
+    EXPECT_EQ(ri().setColourTarget(nullptr, 2), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(ri().m_colourSlotMask, 0);
+    ri().setDepthTarget(&binding);
+    EXPECT_EQ(ri().m_depthBound, 1);
+    ri().setDepthTarget(nullptr);
+    EXPECT_EQ(ri().m_depthBound, 0);
+    EXPECT_TRUE(ri().beginScene(0));
+    EXPECT_EQ(ri().m_sceneFlags & 1u, 1u);
+    EXPECT_TRUE(ri().endScene());
+    EXPECT_EQ(ri().m_sceneFlags & 1u, 0u);
+}
+
+TEST_F(Commands, StateCommandsWriteTheOverrideAndRequestedState) {
+    ri().setBlendMode(true, 1, 7);
+    EXPECT_EQ(ri().m_overrideState.m_blendDesc.RenderTarget[0].BlendEnable, TRUE);
+    EXPECT_EQ(ri().m_requestedState.m_blendDesc.RenderTarget[0].DestBlend, D3D11_BLEND_INV_SRC_ALPHA);
+    EXPECT_EQ(ri().m_requestedState.m_blendDesc.RenderTarget[0].SrcBlendAlpha, D3D11_BLEND_SRC_ALPHA);
+    EXPECT_EQ(ri().m_overrideState.m_blendDesc.IndependentBlendEnable, TRUE) << "target 0 now differs from target 1";
+    ri().setCullMode(2);
+    EXPECT_EQ(ri().m_overrideState.m_rasterDesc.CullMode, D3D11_CULL_BACK);
+    ri().setCullMode(7);
+    EXPECT_EQ(ri().m_overrideState.m_rasterDesc.CullMode, D3D11_CULL_BACK) << "other values keep the mode";
+    ri().setColourWriteMask(true, false, true, false);
+    EXPECT_EQ(ri().m_requestedState.m_blendDesc.RenderTarget[0].RenderTargetWriteMask, 5);
+    const std::uint32_t stencil[14] = {1, 3, 99, 0xF0, 2, 5, 7, 0x0F, 6, 99, 99, 1, 2, 3};
+    ri().setStencil(stencil);
+    const D3D11_DEPTH_STENCIL_DESC& depth = ri().m_overrideState.m_depthDesc;
+    EXPECT_EQ(depth.StencilEnable, TRUE);
+    EXPECT_EQ(depth.FrontFace.StencilFunc, D3D11_COMPARISON_EQUAL);
+    EXPECT_EQ(depth.StencilReadMask, 0xF0);
+    EXPECT_EQ(depth.FrontFace.StencilPassOp, D3D11_STENCIL_OP_INVERT);
+    EXPECT_EQ(depth.StencilWriteMask, 0x0F);
+    EXPECT_EQ(depth.BackFace.StencilFunc, D3D11_COMPARISON_GREATER_EQUAL);
+    EXPECT_EQ(depth.BackFace.StencilPassOp, D3D11_STENCIL_OP_INCR_SAT);
+}
+
+TEST_F(Commands, ADepthTestLeavesAnOwningPassInForceAndRestoreBringsItBack) {
+    PShaderPassStateD3D11 pass;
+    pass.m_importantState = 0x4;  // the pass owns depth enable and function
+    pass.m_depthDesc.DepthEnable = TRUE;
+    pass.m_depthDesc.DepthFunc = D3D11_COMPARISON_GREATER;
+    PShaderBindingState binding;
+    binding.m_currentPassState = &pass;
+    ri().setDepthTest(true, 1);
+    ri().applyStateAfterCommand(binding);
+    EXPECT_EQ(ri().m_appliedState.m_depthDesc.DepthFunc, D3D11_COMPARISON_GREATER) << "the pass's depth stays in force";
+    EXPECT_EQ(binding.m_lastAppliedMask, 0x4u);
+
+    PShaderPassStateD3D11 other;
+    other.m_importantState = 0x10;
+    binding.m_currentPassState = &other;
+    ri().applyStateAfterCommand(binding);
+    EXPECT_EQ(ri().m_appliedState.m_depthDesc.DepthFunc, D3D11_COMPARISON_LESS) << "the command's value, once no pass owns it";
+    ri().restoreOverrideState(binding);
+    EXPECT_EQ(binding.m_lastAppliedMask, 0u);
+    PShaderBindingState none;
+    ri().setDepthWrite(true);
+    ri().applyStateAfterCommand(none);
+    EXPECT_EQ(ri().m_appliedState.m_depthDesc.DepthWriteMask, D3D11_DEPTH_WRITE_MASK_ZERO) << "without a pass the state waits";
+}
+
+}  // namespace
