@@ -192,7 +192,12 @@ bool PRenderThread::produce(PRenderCommand* first, PRenderCommand* end, PSemapho
     }
     (void)PSyncEvent::wait(m_freeSlots.m_handle);
     getRenderStatistics().m_kicks.add(1);
-    PRenderThreadSlot& slot = m_slots[m_writeIndex.fetch_add(1, std::memory_order_relaxed) % kSlotCount];
+    // The permit taken need not be the one the render thread gave back for
+    // this slot: another producer may have taken that one and a lower index.
+    // The index passes from producer to producer with acquire and release,
+    // so the clearing of the slot by the render thread, seen by whichever
+    // producer took the permit it released, is seen here too.
+    PRenderThreadSlot& slot = m_slots[m_writeIndex.fetch_add(1, std::memory_order_acq_rel) % kSlotCount];
     slot.m_first = first;
     slot.m_end = end;
     slot.m_completion = completion;
