@@ -25,6 +25,7 @@ class PIndexDataBlockD3D11;
 
 namespace PRendering {
 
+class PIndirectArgsBufferD3D11;
 struct PShaderBindingState;
 struct PStateCacheEntry;
 
@@ -142,6 +143,12 @@ public:
     bool drawIndexedInstanced(std::uint32_t kind, std::uint32_t indexCount, PGeometry::PIndexDataBlockD3D11* block,
                               std::uint32_t copy, std::uint32_t instanceCount);
     PResult dispatch(std::uint32_t x, std::uint32_t y, std::uint32_t z);
+    // From an indirect-argument buffer, with its written arguments copied in
+    // first; these count no statistics.
+    bool drawInstancedIndirect(std::uint32_t kind, PIndirectArgsBufferD3D11* arguments);
+    bool drawIndexedInstancedIndirect(std::uint32_t kind, PIndirectArgsBufferD3D11* arguments, PGeometry::PIndexDataBlockD3D11* block,
+                                      std::uint32_t copy);
+    PResult dispatchIndirect(PIndirectArgsBufferD3D11* arguments);
 
     // The render commands that are not draws.
     void setClearColour(const float colour[4]);

@@ -19,8 +19,6 @@ constexpr std::uint32_t kStackSize = 0x10000;
 constexpr std::uint32_t kNormalPriority = 1;
 constexpr std::uint32_t kHoldClearFlags = 11;
 
-std::atomic<std::uint32_t> g_renderThreadId{0};
-
 // The list of the hold-presenting start: one empty command.
 constinit PRenderCommand g_holdCommand{};
 
@@ -70,11 +68,6 @@ PRenderThread& getRenderThread() {
     return thread;
 }
 
-bool isRenderThread() {
-    const std::uint32_t id = g_renderThreadId.load(std::memory_order_acquire);
-    return id != 0 && id == getCurrentThreadId();
-}
-
 PResult initRenderThreadGlobals() {
     (void)registerRenderStatistics();
     (void)getDeviceContextLock();
@@ -87,15 +80,6 @@ void destroyDeviceContextLock() {
 
 PResult waitForRenderThread() {
     return getRenderThread().sync();
-}
-
-void waitUntilUnused(const std::int32_t* pendingUseCounter) {
-    if (isRenderThread()) {
-        return;
-    }
-    while (readPendingUse(pendingUseCounter) > 0) {
-        sleep(1);
-    }
 }
 
 void PRenderThread::closeRing() {
@@ -287,7 +271,7 @@ PResult PRenderThread::sync() {
 }
 
 std::uint64_t PRenderThread::threadEntry(void* object) {
-    g_renderThreadId.store(getCurrentThreadId(), std::memory_order_release);
+    setRenderThread();
     return static_cast<PRenderThread*>(object)->run();
 }
 
@@ -327,7 +311,7 @@ std::uint32_t PRenderThread::run() {
             break;
         }
     }
-    g_renderThreadId.store(0, std::memory_order_release);
+    clearRenderThread();
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/thread.h"
 #include "engine/d3d11/shader_binding_state.h"
 #include "engine/rendering/renderer/render_command.h"
+#include "engine/rendering/renderer/render_thread_identity.h"
 
 namespace Zizuz {
 namespace PRendering {
@@ -136,15 +137,11 @@ private:
 
 // The single render thread object, made on first use.
 PRenderThread& getRenderThread();
-bool isRenderThread();
 // Registers the renderer's statistics and creates the device-context lock.
 PResult initRenderThreadGlobals();
 void destroyDeviceContextLock();
 // sync on the render thread; 0.
 PResult waitForRenderThread();
-// Polls every 1 ms until the counter is 0 or less; returns at once on the
-// render thread, which is the one that lowers it.
-void waitUntilUnused(const std::int32_t* pendingUseCounter);
 // Lowers every pending-use counter a command lists, as its execution does.
 void releaseCommandReferences(const PRenderCommand& command);
 

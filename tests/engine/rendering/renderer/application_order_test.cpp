@@ -64,11 +64,11 @@ TEST(RendererApplicationOrder, WaitsOnPendingUseAreSkippedOnTheRenderThread) {
     static std::int32_t counter = 1;
     PRenderCommand command{};
     command.m_opcode = kOpcodeCallback;
-    command.put<PRenderCallback>(8, [](PRenderCallbackArguments*) { waitUntilUnused(&counter); });
+    command.put<PRenderCallback>(8, [](PRenderCallbackArguments*) { waitForPendingUses(counter); });
     getRenderThread().queueList(&command, &command + 1, nullptr);
     ASSERT_EQ(getRenderThread().sync(), ZE_RESULT_NO_ERROR) << "the callback did not wait on a counter of 1";
     counter = 0;
-    waitUntilUnused(&counter);
+    waitForPendingUses(counter);
     getRenderThread().stop();
 }
 

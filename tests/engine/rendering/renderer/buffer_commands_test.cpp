@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "engine/d3d11/structured_buffer_d3d11.h"
 #include "tests/engine/rendering/renderer/renderer_fixture.h"
@@ -54,7 +55,7 @@ TEST_F(BufferCommandsTest, ClearingAnArgumentBufferAndSettingACounterStart) {
     EXPECT_EQ(clear->objects[0], arguments.getBuffer(0)->m_unorderedAccessView);
     EXPECT_EQ(clear->args[0], 0x55u);
     EXPECT_EQ(clear->args[3], 0x55u);
-    EXPECT_EQ(appended.getBuffer(0)->m_uavInitialCount, 12u);
+    EXPECT_EQ(appended.getBuffer(0)->m_uavInitialCount, 12);
 
     // A counter start set on the source is what the counter copy writes.
     commandLog().clear();
@@ -88,46 +89,86 @@ TEST_F(BufferCommandsTest, ACounterCopyWithoutAStartCopiesTheHiddenCounterThroug
     EXPECT_EQ(copy->objects[1], renderInterface().m_drawArgsBuffer);
 }
 
-TEST_F(BufferCommandsTest, DispatchArgumentsFromPackedCountsRoundUpAndKeepAtLeastOneGroup) {
+// The four words of the argument kernel's constants, as the last list left them.
+std::vector<std::uint32_t> kernelConstants() {
+    std::vector<std::uint32_t> words(4);
+    readBack(getRenderInterface().m_drawArgsConstants, words.data(), 16);
+    return words;
+}
+
+TEST_F(BufferCommandsTest, DispatchArgumentsFromPackedCountsRunTheKernelOnceAndUnbindIt) {
     PIndirectArgsBuffer arguments;
     {
         PDeviceContextLockGuard lock;
         ASSERT_EQ(arguments.create(5, nullptr), ZE_RESULT_NO_ERROR);
     }
-    // Counts (100, 0, 1), exponents (6, 0, 0), multipliers (1, 1, 1).
-    ASSERT_EQ(m_renderer.writeIndirectArgumentsFromValue(&arguments, 100 | (0 << 10) | (1 << 20), 6, 0, 0, 1, 1, 1),
-              ZE_RESULT_NO_ERROR);
+    // Counts (100, 1, 1), exponents (6, 0, 0), multipliers (1, 1, 1).
+    const std::uint32_t counts = 100 | (1 << 10) | (1 << 20);
+    ASSERT_EQ(m_renderer.writeIndirectArgumentsFromValue(&arguments, counts, 6, 0, 0, 1, 1, 1), ZE_RESULT_NO_ERROR);
     const PRenderCommand& command = m_renderer.m_listEnd[-1];
     EXPECT_EQ(command.get<std::uint32_t>(8), 5u);
     EXPECT_EQ(command.get<std::uint32_t>(12), 1u) << "no count source";
     EXPECT_EQ(command.get<std::uint32_t>(36), 6u);
     EXPECT_EQ(command.get<std::uint32_t>(40), 1u | (1u << 10) | (1u << 20));
+    commandLog().clear();
     run();
-    std::uint32_t words[3] = {};
-    readBack(arguments.m_buffer, words, sizeof words);
-    EXPECT_EQ(words[0], 2u) << "(100 + 63) >> 6";
-    EXPECT_EQ(words[1], 1u) << "raised to one";
-    EXPECT_EQ(words[2], 1u);
-    EXPECT_EQ(arguments.m_hasArguments, 1u);
+    EXPECT_EQ(kernelConstants(), (std::vector<std::uint32_t>{5u | (1u << 16), counts, 6u, 1u | (1u << 10) | (1u << 20)}))
+        << "kind 5 with the flag of a missing source, then the counts, exponents and multipliers";
+    const Platform::D3D11::NullCommand* dispatch = commandLog().last(NullCommandKind::Dispatch);
+    ASSERT_NE(dispatch, nullptr);
+    EXPECT_EQ((std::vector<std::uint32_t>{dispatch->args[0], dispatch->args[1], dispatch->args[2]}), (std::vector<std::uint32_t>{1, 1, 1}));
+    EXPECT_EQ(pipeline().stages[static_cast<int>(Platform::D3D11::NullStage::Compute)].shader,
+              static_cast<IUnknown*>(renderInterface().m_drawArgsShader));
+    EXPECT_EQ(pipeline().stages[static_cast<int>(Platform::D3D11::NullStage::Compute)].constantBuffers[0],
+              renderInterface().m_drawArgsConstants);
+    EXPECT_EQ(pipeline().computeUnorderedAccessViews[0], nullptr) << "the written view is unbound after the dispatch";
+    bool boundForTheDispatch = false;
+    for (std::size_t index = 0; index < commandLog().size(); ++index) {
+        const Platform::D3D11::NullCommand& entry = commandLog()[index];
+        boundForTheDispatch = boundForTheDispatch || (entry.kind == NullCommandKind::SetUnorderedAccessViews && entry.objects[0] == arguments.m_writeView);
+    }
+    EXPECT_TRUE(boundForTheDispatch);
+    EXPECT_EQ(arguments.m_hasArguments, 1u) << "the written buffer holds arguments to copy before the next indirect call";
+    PDeviceContextLockGuard lock;
+    EXPECT_EQ(arguments.argumentBuffer(renderInterface().m_context), arguments.m_argsBuffer);
+    EXPECT_EQ(arguments.m_hasArguments, 0u);
+    const Platform::D3D11::NullCommand* copied = commandLog().last(NullCommandKind::CopyResource);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->objects[0], arguments.m_argsBuffer);
+    EXPECT_EQ(copied->objects[1], arguments.m_writeBuffer);
 }
 
-TEST_F(BufferCommandsTest, DispatchArgumentsFromACountSourceReadItsWords) {
+TEST_F(BufferCommandsTest, ACountSourceIsReadRawOrThroughItsCompanion) {
     PIndirectArgsBuffer arguments;
-    PStructuredBuffer counts;
+    PStructuredBuffer rawCounts;
+    PStructuredBuffer elementCounts;
     const std::uint32_t source[4] = {9, 33, 2, 5};
     {
         PDeviceContextLockGuard lock;
         ASSERT_EQ(arguments.create(5, nullptr), ZE_RESULT_NO_ERROR);
-        ASSERT_EQ(counts.create(4, 4, PStructuredBufferBase::kFlagRaw | PStructuredBufferBase::kFlagArgumentBuffer, source),
+        ASSERT_EQ(rawCounts.create(4, 4, PStructuredBufferBase::kFlagRaw | PStructuredBufferBase::kFlagArgumentBuffer, source),
                   ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(elementCounts.create(1, 16, PStructuredBufferBase::kFlagRawCompanion, source), ZE_RESULT_NO_ERROR);
     }
-    ASSERT_EQ(m_renderer.writeIndirectArguments(&arguments, &counts, 4, 0, 5, 0, 2, 1, 3), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_renderer.writeIndirectArguments(&arguments, &rawCounts, 4, 6, 0, 0, 1, 0, 0), ZE_RESULT_NO_ERROR);
+    commandLog().clear();
     run();
-    std::uint32_t words[3] = {};
-    readBack(arguments.m_buffer, words, sizeof words);
-    EXPECT_EQ(words[0], 66u) << "33 x 2";
-    EXPECT_EQ(words[1], 1u) << "(2 + 31) >> 5";
-    EXPECT_EQ(words[2], 15u) << "5 x 3";
+    EXPECT_EQ(kernelConstants(), (std::vector<std::uint32_t>{5u, 4u, 6u, 1u})) << "flag 0: p1 is a byte offset into the source";
+    const Platform::D3D11::NullCommand* views = commandLog().last(NullCommandKind::SetShaderResources);
+    ASSERT_NE(views, nullptr);
+    EXPECT_EQ(views->objects[0], rawCounts.getBuffer(0)->m_shaderResourceView) << "a raw source is read directly";
+
+    ASSERT_EQ(m_renderer.writeIndirectArguments(&arguments, &elementCounts, 0, 6, 0, 0, 1, 0, 0), ZE_RESULT_NO_ERROR);
+    commandLog().clear();
+    run();
+    const Platform::D3D11::NullCommand* copied = commandLog().last(NullCommandKind::CopyResource);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->objects[0], elementCounts.m_rawBuffer) << "elements go into the raw companion first";
+    EXPECT_EQ(pipeline().stages[static_cast<int>(Platform::D3D11::NullStage::Compute)].shaderResources[0],
+              elementCounts.m_rawShaderResourceView);
+    std::uint32_t words[4] = {};
+    readBack(elementCounts.m_rawBuffer, words, sizeof words);
+    EXPECT_EQ(words[1], 33u);
 }
 
 TEST_F(BufferCommandsTest, DestroyingAnArgumentBufferWaitsUntilTheRenderThreadLoweredItsCounter) {

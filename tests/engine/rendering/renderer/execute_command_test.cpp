@@ -155,6 +155,51 @@ TEST_F(ExecuteCommandTest, StateCommandsChangeTheRequestedStateAndIgnoreValuesOu
     EXPECT_EQ(state.m_depthDesc.BackFace.StencilPassOp, D3D11_STENCIL_OP_KEEP) << "9 is above 7";
 }
 
+// Makes the pass state of the test's pass the list's current one (null: none).
+void bindPassState(PRenderCallbackArguments* arguments) {
+    static_cast<PRenderBindingState*>(arguments->m_bindingState)->m_shaderBinding.m_currentPassState =
+        static_cast<const PShaderPassStateD3D11*>(arguments->m_user);
+}
+
+TEST_F(ExecuteCommandTest, APassKeepsTheStateItOwnsAndGivesItBackAfterwards) {
+    PShaderPassStateD3D11 ownsDepth;
+    ownsDepth.m_importantState = 0x4;
+    ownsDepth.m_depthDesc.DepthEnable = TRUE;
+    ownsDepth.m_depthDesc.DepthFunc = D3D11_COMPARISON_LESS;
+    PShaderPassStateD3D11 ownsNothing;
+    const D3D11_DEPTH_STENCIL_DESC& requested = renderInterface().m_requestedState.m_depthDesc;
+
+    ASSERT_EQ(m_renderer.recordCallback(&bindPassState, &ownsDepth), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_renderer.setDepthTest(true, 7), ZE_RESULT_NO_ERROR);
+    static D3D11_COMPARISON_FUNC duringThePass;
+    ASSERT_EQ(m_renderer.recordCallback(
+                  [](PRenderCallbackArguments* arguments) {
+                      duringThePass = arguments->m_renderInterface->m_requestedState.m_depthDesc.DepthFunc;
+                  },
+                  nullptr),
+              ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_renderer.recordCallback(&bindPassState, &ownsNothing), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_renderer.setDepthWrite(true), ZE_RESULT_NO_ERROR);
+    run();
+    EXPECT_EQ(duringThePass, D3D11_COMPARISON_LESS) << "the pass owns the depth test";
+    EXPECT_EQ(renderInterface().m_overrideState.m_depthDesc.DepthFunc, D3D11_COMPARISON_ALWAYS);
+    EXPECT_EQ(requested.DepthFunc, D3D11_COMPARISON_ALWAYS) << "after a pass that does not own it, the renderer's value applies";
+
+    // At the end of a list the fields of its last pass return to the renderer's values.
+    ASSERT_EQ(m_renderer.recordCallback(&bindPassState, &ownsDepth), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_renderer.setDepthWrite(false), ZE_RESULT_NO_ERROR);
+    static D3D11_COMPARISON_FUNC beforeTheEnd;
+    ASSERT_EQ(m_renderer.recordCallback(
+                  [](PRenderCallbackArguments* arguments) {
+                      beforeTheEnd = arguments->m_renderInterface->m_requestedState.m_depthDesc.DepthFunc;
+                  },
+                  nullptr),
+              ZE_RESULT_NO_ERROR);
+    run();
+    EXPECT_EQ(beforeTheEnd, D3D11_COMPARISON_LESS);
+    EXPECT_EQ(requested.DepthFunc, D3D11_COMPARISON_ALWAYS) << "restored when the list ended";
+}
+
 TEST_F(ExecuteCommandTest, MarkersReachTheMarkerHook) {
     const std::string text(111, 'm');
     ASSERT_EQ(m_renderer.pushDebugMarker(text.c_str()), ZE_RESULT_NO_ERROR);
