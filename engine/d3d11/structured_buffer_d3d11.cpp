@@ -326,6 +326,10 @@ PResult PStructuredBufferD3D11::map(std::uint32_t copy, void** data) {
 }
 
 PResult PStructuredBufferD3D11::unmap(std::uint32_t copy) {
+    return unmapCopy(copy, D3D11_CPU_ACCESS_WRITE);
+}
+
+PResult PStructuredBufferD3D11::unmapCopy(std::uint32_t copy, UINT access) {
     PResult result = ZE_RESULT_NO_ERROR;
     PStructuredBufferBufferD3D11* record = mappableCopy(copy, &result);
     if (record == nullptr) {
@@ -333,7 +337,7 @@ PResult PStructuredBufferD3D11::unmap(std::uint32_t copy) {
     }
     PDeviceContextLockGuard lock;
     ID3D11DeviceContext* context = getRenderInterfaceLocked().m_context;
-    if ((m_description.CPUAccessFlags & D3D11_CPU_ACCESS_WRITE) != 0) {
+    if ((m_description.CPUAccessFlags & access) != 0) {
         context->Unmap(record->m_buffer, 0);
         return ZE_RESULT_NO_ERROR;
     }
@@ -341,7 +345,10 @@ PResult PStructuredBufferD3D11::unmap(std::uint32_t copy) {
         return ZE_RESULT_NOT_INITIALIZED;
     }
     context->Unmap(record->m_stagingBuffer, 0);
-    context->CopyResource(record->m_buffer, record->m_stagingBuffer);
+    if (access == D3D11_CPU_ACCESS_WRITE) {
+        // What was written reaches the buffer.
+        context->CopyResource(record->m_buffer, record->m_stagingBuffer);
+    }
     return ZE_RESULT_NO_ERROR;
 }
 
@@ -370,22 +377,7 @@ PResult PStructuredBufferD3D11::mapForRead(std::uint32_t copy, const void** data
 }
 
 PResult PStructuredBufferD3D11::unmapAfterRead(std::uint32_t copy) {
-    PResult result = ZE_RESULT_NO_ERROR;
-    PStructuredBufferBufferD3D11* record = mappableCopy(copy, &result);
-    if (record == nullptr) {
-        return result;
-    }
-    PDeviceContextLockGuard lock;
-    ID3D11DeviceContext* context = getRenderInterfaceLocked().m_context;
-    if ((m_description.CPUAccessFlags & D3D11_CPU_ACCESS_READ) != 0) {
-        context->Unmap(record->m_buffer, 0);
-        return ZE_RESULT_NO_ERROR;
-    }
-    if (record->m_stagingBuffer == nullptr) {
-        return ZE_RESULT_NOT_INITIALIZED;
-    }
-    context->Unmap(record->m_stagingBuffer, 0);
-    return ZE_RESULT_NO_ERROR;
+    return unmapCopy(copy, D3D11_CPU_ACCESS_READ);
 }
 
 std::int32_t PStructuredBufferD3D11::takeUavInitialCount(std::uint32_t copy) {

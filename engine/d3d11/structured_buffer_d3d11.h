@@ -89,6 +89,8 @@ private:
     PResult createCompanion();
     PStructuredBufferBufferD3D11* mappableCopy(std::uint32_t copy, PResult* result);
     PResult makeStagingBuffer(PStructuredBufferBufferD3D11& copy);
+    // The buffer when it has the access, else its staging copy.
+    PResult unmapCopy(std::uint32_t copy, UINT access);
 };
 
 class PStructuredBuffer : public PStructuredBufferD3D11 {
