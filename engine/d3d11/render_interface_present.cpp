@@ -257,7 +257,10 @@ PResult PRenderInterface::stretchBlit(const PRenderTargetBinding* source, const 
         return ZE_RESULT_UNKNOWN_ERROR;
     }
     if (filter == 0 && sameSurface(from, to)) {
-        m_context->CopyResource(to, from);
+        // A resource copied onto itself already holds the result.
+        if (from != to) {
+            m_context->CopyResource(to, from);
+        }
         return ZE_RESULT_NO_ERROR;
     }
     // Stretching draws the source texture, which the back buffer has no view of.
