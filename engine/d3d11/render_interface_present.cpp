@@ -12,12 +12,6 @@ namespace Zizuz {
 namespace PRendering {
 namespace {
 
-template <class T>
-struct PReleased {
-    T* m_object = nullptr;
-    ~PReleased() { releaseObject(m_object); }
-};
-
 // A texture's image as rows of red, green and blue bytes, bottom row first:
 // resolved or copied into a single-sampled texture, then into a staging one
 // that the CPU reads. Each output row starts at rowOffset + row * rowStride.
@@ -38,8 +32,8 @@ PResult readBackRows(ID3D11Device* device, ID3D11DeviceContext* context, ID3D11T
     staging.Usage = D3D11_USAGE_STAGING;
     staging.BindFlags = 0;
     staging.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-    PReleased<ID3D11Texture2D> resolved;
-    PReleased<ID3D11Texture2D> readable;
+    PReleaseOnExit<ID3D11Texture2D> resolved;
+    PReleaseOnExit<ID3D11Texture2D> readable;
     if (FAILED(device->CreateTexture2D(&single, nullptr, &resolved.m_object)) ||
         FAILED(device->CreateTexture2D(&staging, nullptr, &readable.m_object))) {
         return ZE_RESULT_UNKNOWN_ERROR;
@@ -73,7 +67,7 @@ PResult readBackRows(ID3D11Device* device, ID3D11DeviceContext* context, ID3D11T
 // The Direct3D texture a copy reads or writes: the current copy of a 2D
 // target's texture, made on first use, or for a null binding the swap
 // chain's buffer 0, which the holder releases.
-PResult copyResourceOf(IDXGISwapChain* swapChain, const PRenderTargetBinding* binding, PReleased<ID3D11Texture2D>& fromSwapChain,
+PResult copyResourceOf(IDXGISwapChain* swapChain, const PRenderTargetBinding* binding, PReleaseOnExit<ID3D11Texture2D>& fromSwapChain,
                        ID3D11Texture2D** texture) {
     *texture = nullptr;
     if (binding == nullptr || binding->m_renderTarget == nullptr) {
@@ -242,8 +236,8 @@ PResult PRenderInterface::stretchBlit(const PRenderTargetBinding* source, const 
     if (m_context == nullptr) {
         return ZE_RESULT_NOT_INITIALIZED;
     }
-    PReleased<ID3D11Texture2D> sourceBuffer;
-    PReleased<ID3D11Texture2D> destinationBuffer;
+    PReleaseOnExit<ID3D11Texture2D> sourceBuffer;
+    PReleaseOnExit<ID3D11Texture2D> destinationBuffer;
     ID3D11Texture2D* from = nullptr;
     ID3D11Texture2D* to = nullptr;
     PResult result = copyResourceOf(m_swapChain, source, sourceBuffer, &from);
