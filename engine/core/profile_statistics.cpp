@@ -84,8 +84,7 @@ void PStatisticsGroup::update() {
         }
     }
     for (PStatisticsCounter* counter = m_counters; counter != nullptr; counter = counter->m_next) {
-        counter->m_lastFrame = counter->m_accumulating;
-        counter->m_accumulating = 0;
+        counter->m_lastFrame = std::atomic_ref<std::uint32_t>(counter->m_accumulating).exchange(0, std::memory_order_relaxed);
     }
     for (PStatisticsGroup* child = m_children; child != nullptr; child = child->m_next) {
         child->update();

@@ -2,6 +2,7 @@
 // counters, updated once a frame. The engine keeps two such trees.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/core/result.h"
@@ -18,7 +19,8 @@ constexpr std::uint32_t kStatisticsKeepHistory = 0x4;
 // Seconds accumulated over a window of frames and published as their average.
 class PStatisticsTiming {
 public:
-    constexpr PStatisticsTiming(std::uint32_t window, std::uint32_t flags) : m_window(window), m_flags(flags) {}
+    constexpr PStatisticsTiming(std::uint32_t window, std::uint32_t flags, const char* name = nullptr)
+        : m_window(window), m_flags(flags), m_name(name) {}
     void accumulate(double seconds) { m_accumulator += seconds; }
 
     PStatisticsTiming* m_next = nullptr;
@@ -33,17 +35,33 @@ public:
     float m_history[kStatisticsHistoryLength] = {};
     std::uint32_t m_historyWriteIndex = 0;
     std::uint32_t m_historyCount = 0;
+    // A static text, or null.
+    const char* m_name = nullptr;
 };
 
 // A count gathered during a frame and kept as the last frame's value.
 class PStatisticsCounter {
 public:
-    void add(std::uint32_t amount) { m_accumulating += amount; }
+    constexpr PStatisticsCounter() = default;
+    constexpr explicit PStatisticsCounter(const char* name) : m_name(name) {}
+    PStatisticsCounter(const PStatisticsCounter&) = delete;
+    PStatisticsCounter& operator=(const PStatisticsCounter&) = delete;
+
+    // Lock-free: several threads may count into one counter while another
+    // thread closes the frame.
+    void add(std::uint32_t amount) {
+        std::atomic_ref<std::uint32_t>(m_accumulating).fetch_add(amount, std::memory_order_relaxed);
+    }
+    std::uint32_t current() const {
+        return std::atomic_ref<const std::uint32_t>(m_accumulating).load(std::memory_order_relaxed);
+    }
 
     PStatisticsCounter* m_next = nullptr;
     PStatisticsGroup* m_group = nullptr;
     std::uint32_t m_lastFrame = 0;
-    std::uint32_t m_accumulating = 0;
+    alignas(std::atomic_ref<std::uint32_t>::required_alignment) std::uint32_t m_accumulating = 0;
+    // A static text, or null.
+    const char* m_name = nullptr;
 };
 
 class PStatisticsGroup {

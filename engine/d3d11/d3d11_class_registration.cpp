@@ -6,6 +6,7 @@
 #include "engine/d3d11/sampler_state_d3d11.h"
 #include "engine/d3d11/shader_pass_state_d3d11.h"
 #include "engine/d3d11/shader_program_d3d11.h"
+#include "engine/d3d11/structured_buffer_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
 
 namespace Zizuz {
@@ -33,6 +34,10 @@ PResult registerRenderingClasses() {
         PSamplerStateD3D11::getStaticClassDescriptor(),
         PSamplerState::getStaticClassDescriptor(),
         PShaderPassStateD3D11::getStaticClassDescriptor(),
+        PStructuredBufferD3D11::getStaticClassDescriptor(),
+        PStructuredBuffer::getStaticClassDescriptor(),
+        PIndirectArgsBufferD3D11::getStaticClassDescriptor(),
+        PIndirectArgsBuffer::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
     return ZE_RESULT_NO_ERROR;

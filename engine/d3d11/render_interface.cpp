@@ -16,12 +16,6 @@ namespace {
 constexpr std::uint32_t kMaxSampleCount = 16;
 constexpr DXGI_FORMAT kBackBufferFormat = DXGI_FORMAT_R8G8B8A8_UNORM;
 
-template <class T>
-struct PReleaseOnExit {
-    T* m_object = nullptr;
-    ~PReleaseOnExit() { releaseObject(m_object); }
-};
-
 // The refresh rate of the display mode of the primary screen's size; the
 // last matching mode wins, 60/1 when none matches or there is no output.
 DXGI_RATIONAL refreshRateOf(IDXGIAdapter1* adapter) {

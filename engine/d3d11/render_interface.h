@@ -25,6 +25,7 @@ class PIndexDataBlockD3D11;
 
 namespace PRendering {
 
+class PIndirectArgsBufferD3D11;
 struct PShaderBindingState;
 struct PStateCacheEntry;
 
@@ -96,6 +97,11 @@ public:
     PResult getBackBufferSize(std::uint32_t* width, std::uint32_t* height, std::uint32_t* rowBytes);
     PResult captureBackBuffer(std::uint8_t* destination);
     PResult captureEyes(std::uint8_t* destination);
+    // Null bindings name the back buffer. A whole copy when the two are alike
+    // and filter is 0, else the source drawn over the destination under
+    // "StretchBlit"; 5 for a target that is not 2D or has no texture copy, 9
+    // when a resource is missing.
+    PResult stretchBlit(const PRenderTargetBinding* source, const PRenderTargetBinding* destination, std::uint32_t filter);
 
     // Output binding, viewport and clears.
     bool bindRenderTargets(std::uint32_t clearFlags);
@@ -137,6 +143,12 @@ public:
     bool drawIndexedInstanced(std::uint32_t kind, std::uint32_t indexCount, PGeometry::PIndexDataBlockD3D11* block,
                               std::uint32_t copy, std::uint32_t instanceCount);
     PResult dispatch(std::uint32_t x, std::uint32_t y, std::uint32_t z);
+    // From an indirect-argument buffer, with its written arguments copied in
+    // first; these count no statistics.
+    bool drawInstancedIndirect(std::uint32_t kind, PIndirectArgsBufferD3D11* arguments);
+    bool drawIndexedInstancedIndirect(std::uint32_t kind, PIndirectArgsBufferD3D11* arguments, PGeometry::PIndexDataBlockD3D11* block,
+                                      std::uint32_t copy);
+    PResult dispatchIndirect(PIndirectArgsBufferD3D11* arguments);
 
     // The render commands that are not draws.
     void setClearColour(const float colour[4]);
@@ -168,6 +180,9 @@ public:
     void applyStateAfterCommand(PShaderBindingState& binding);
     // The fields the last pass owned return to the override state.
     void restoreOverrideState(PShaderBindingState& binding);
+    // Takes the text of a debug marker as 16-bit characters, cut to fit; it
+    // has no effect on the device.
+    void setDebugMarker(const char* text);
 
     PTexture2D& getInternalTexture(PInternalTarget which) { return m_textures[which]; }
     PRenderTarget& getInternalTarget(PInternalTarget which) { return m_renderTargets[which]; }
@@ -254,6 +269,8 @@ public:
     ID3D11Buffer* m_drawArgsConstants = nullptr;
     // The headset eye being drawn: false the left, true the right.
     bool m_eyeToggle = false;
+    // The latest debug-marker text.
+    char16_t m_debugMarker[64] = {};
 
 private:
     PResult attachBackBuffer(std::uint32_t sampleCount);

@@ -1,6 +1,7 @@
 // What the render commands that are not draws do on the device: clear
 // values, target slots, scene begin and end, and the fixed-function state
-// written into the override and requested state.
+// written into the override and requested state, and debug markers.
+#include <cstddef>
 #include <initializer_list>
 
 #include "engine/d3d11/render_interface.h"
@@ -197,6 +198,16 @@ void PRenderInterface::restoreOverrideState(PShaderBindingState& binding) {
         applyPassState(m_overrideState, binding.m_lastAppliedMask);
         binding.m_lastAppliedMask = 0;
     }
+}
+
+void PRenderInterface::setDebugMarker(const char* text) {
+    std::size_t length = 0;
+    if (text != nullptr) {
+        for (; text[length] != '\0' && length + 1 < sizeof m_debugMarker / sizeof m_debugMarker[0]; ++length) {
+            m_debugMarker[length] = static_cast<char16_t>(static_cast<unsigned char>(text[length]));
+        }
+    }
+    m_debugMarker[length] = u'\0';
 }
 
 }  // namespace PRendering

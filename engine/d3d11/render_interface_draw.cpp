@@ -7,6 +7,7 @@
 #include "engine/core/memory_base.h"
 #include "engine/d3d11/render_interface.h"
 #include "engine/d3d11/shader_stage_bindings.h"
+#include "engine/d3d11/structured_buffer_d3d11.h"
 #include "engine/geometry/index_data_block.h"
 
 namespace Zizuz {
@@ -299,6 +300,31 @@ PResult PRenderInterface::dispatch(std::uint32_t x, std::uint32_t y, std::uint32
     if (m_context != nullptr) {
         m_context->Dispatch(x, y, z);
         getBoundState().m_statistics.m_computeDispatches += 1;
+    }
+    return ZE_RESULT_NO_ERROR;
+}
+
+bool PRenderInterface::drawInstancedIndirect(std::uint32_t kind, PIndirectArgsBufferD3D11* arguments) {
+    if (arguments == nullptr || !setTopologyOf(kind)) {
+        return false;
+    }
+    m_context->DrawInstancedIndirect(arguments->argumentBuffer(m_context), 0);
+    return true;
+}
+
+bool PRenderInterface::drawIndexedInstancedIndirect(std::uint32_t kind, PIndirectArgsBufferD3D11* arguments,
+                                                    PGeometry::PIndexDataBlockD3D11* block, std::uint32_t copy) {
+    if (arguments == nullptr || !setTopologyOf(kind)) {
+        return false;
+    }
+    bindIndexBuffer(block, copy);
+    m_context->DrawIndexedInstancedIndirect(arguments->argumentBuffer(m_context), 0);
+    return true;
+}
+
+PResult PRenderInterface::dispatchIndirect(PIndirectArgsBufferD3D11* arguments) {
+    if (m_context != nullptr && arguments != nullptr) {
+        m_context->DispatchIndirect(arguments->argumentBuffer(m_context), 0);
     }
     return ZE_RESULT_NO_ERROR;
 }

@@ -1,20 +1,16 @@
 // The render interface's swap-chain operations: present, resize, the size
-// query and the captures of the back buffer and the headset eyes.
+// query, the captures of the back buffer and the headset eyes, and copies
+// between colour targets.
 #include <initializer_list>
 
 #include "engine/d3d11/release_object.h"
 #include "engine/d3d11/render_interface.h"
 #include "engine/d3d11/texture_format_d3d11.h"
+#include "engine/rendering/texture_format.h"
 
 namespace Zizuz {
 namespace PRendering {
 namespace {
-
-template <class T>
-struct PReleased {
-    T* m_object = nullptr;
-    ~PReleased() { releaseObject(m_object); }
-};
 
 // A texture's image as rows of red, green and blue bytes, bottom row first:
 // resolved or copied into a single-sampled texture, then into a staging one
@@ -36,8 +32,8 @@ PResult readBackRows(ID3D11Device* device, ID3D11DeviceContext* context, ID3D11T
     staging.Usage = D3D11_USAGE_STAGING;
     staging.BindFlags = 0;
     staging.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-    PReleased<ID3D11Texture2D> resolved;
-    PReleased<ID3D11Texture2D> readable;
+    PReleaseOnExit<ID3D11Texture2D> resolved;
+    PReleaseOnExit<ID3D11Texture2D> readable;
     if (FAILED(device->CreateTexture2D(&single, nullptr, &resolved.m_object)) ||
         FAILED(device->CreateTexture2D(&staging, nullptr, &readable.m_object))) {
         return ZE_RESULT_UNKNOWN_ERROR;
@@ -66,6 +62,50 @@ PResult readBackRows(ID3D11Device* device, ID3D11DeviceContext* context, ID3D11T
     }
     context->Unmap(readable.m_object, 0);
     return ZE_RESULT_NO_ERROR;
+}
+
+// The Direct3D texture a copy reads or writes: the current copy of a 2D
+// target's texture, made on first use, or for a null binding the swap
+// chain's buffer 0, which the holder releases.
+PResult copyResourceOf(IDXGISwapChain* swapChain, const PRenderTargetBinding* binding, PReleaseOnExit<ID3D11Texture2D>& fromSwapChain,
+                       ID3D11Texture2D** texture) {
+    *texture = nullptr;
+    if (binding == nullptr || binding->m_renderTarget == nullptr) {
+        if (swapChain != nullptr &&
+            SUCCEEDED(swapChain->GetBuffer(0, IID_ID3D11Texture2D, reinterpret_cast<void**>(&fromSwapChain.m_object)))) {
+            *texture = fromSwapChain.m_object;
+        }
+        return ZE_RESULT_NO_ERROR;
+    }
+    PRenderTarget& target = *binding->m_renderTarget;
+    if (!target.isCreated()) {
+        const PResult created = target.createViews();
+        if (created != ZE_RESULT_NO_ERROR) {
+            return created;
+        }
+    }
+    if (target.m_kind != PRenderTargetBase::kKind2D || target.m_texture == nullptr) {
+        return ZE_RESULT_INVALID_ARGUMENT;
+    }
+    auto* source = static_cast<PTexture2DD3D11*>(target.m_texture);
+    if (!source->isCreated() && source->m_format != getUnknownTextureFormat()) {
+        (void)source->createResources();
+    }
+    PTexture2DBufferD3D11* copy = source->getBuffer(source->m_currentBuffer);
+    if (copy == nullptr || copy->m_texture == nullptr) {
+        return ZE_RESULT_INVALID_ARGUMENT;
+    }
+    *texture = copy->m_texture;
+    return ZE_RESULT_NO_ERROR;
+}
+
+bool sameSurface(ID3D11Texture2D* a, ID3D11Texture2D* b) {
+    D3D11_TEXTURE2D_DESC first{};
+    D3D11_TEXTURE2D_DESC second{};
+    a->GetDesc(&first);
+    b->GetDesc(&second);
+    return first.Width == second.Width && first.Height == second.Height && first.Format == second.Format &&
+           first.SampleDesc.Count == second.SampleDesc.Count && first.SampleDesc.Quality == second.SampleDesc.Quality;
 }
 
 }  // namespace
@@ -189,6 +229,57 @@ PResult PRenderInterface::captureEyes(std::uint8_t* destination) {
             result = ZE_RESULT_UNKNOWN_ERROR;
         }
     }
+    return result;
+}
+
+PResult PRenderInterface::stretchBlit(const PRenderTargetBinding* source, const PRenderTargetBinding* destination, std::uint32_t filter) {
+    if (m_context == nullptr) {
+        return ZE_RESULT_NOT_INITIALIZED;
+    }
+    PReleaseOnExit<ID3D11Texture2D> sourceBuffer;
+    PReleaseOnExit<ID3D11Texture2D> destinationBuffer;
+    ID3D11Texture2D* from = nullptr;
+    ID3D11Texture2D* to = nullptr;
+    PResult result = copyResourceOf(m_swapChain, source, sourceBuffer, &from);
+    if (result == ZE_RESULT_NO_ERROR) {
+        result = copyResourceOf(m_swapChain, destination, destinationBuffer, &to);
+    }
+    if (result != ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    if (from == nullptr || to == nullptr) {
+        return ZE_RESULT_UNKNOWN_ERROR;
+    }
+    if (filter == 0 && sameSurface(from, to)) {
+        // A resource copied onto itself already holds the result.
+        if (from != to) {
+            m_context->CopyResource(to, from);
+        }
+        return ZE_RESULT_NO_ERROR;
+    }
+    // Stretching draws the source texture, which the back buffer has no view of.
+    if (source == nullptr || source->m_renderTarget == nullptr) {
+        return ZE_RESULT_INVALID_ARGUMENT;
+    }
+    PRenderTarget& target = destination != nullptr && destination->m_renderTarget != nullptr ? *destination->m_renderTarget
+                                                                                               : m_renderTargets[kBackBufferColour];
+    ID3D11RenderTargetView* view = target.getColourView(0);
+    auto* sourceTexture = static_cast<PTexture2DD3D11*>(source->m_renderTarget->m_texture);
+    ID3D11ShaderResourceView* sourceView = sourceTexture->getShaderResourceView(sourceTexture->m_currentBuffer);
+    if (view == nullptr || sourceView == nullptr) {
+        return ZE_RESULT_INVALID_ARGUMENT;
+    }
+    setDebugMarker("StretchBlit");
+    m_context->OMSetRenderTargets(1, &view, nullptr);
+    if (target.m_kind == PRenderTargetBase::kKind2D && target.m_texture != nullptr) {
+        const auto* texture = static_cast<const PTexture2DD3D11*>(target.m_texture);
+        const D3D11_VIEWPORT whole{0.0f, 0.0f, static_cast<float>(texture->m_width), static_cast<float>(texture->m_height), 0.0f, 1.0f};
+        m_context->RSSetViewports(1, &whole);
+    }
+    result = drawDebugQuad(sourceView, PDebugTextureKind::Texture2D, false, 0.0f, 0.0f, 1.0f, 1.0f, nullptr);
+    // The scene's outputs and rectangle come back for the commands after it.
+    m_context->OMSetRenderTargets(m_boundColourViewCount, m_boundColourViewCount != 0 ? m_boundColourViews : nullptr, m_boundDepthView);
+    applyViewport(m_viewport.m_x, m_viewport.m_y, m_viewport.m_width, m_viewport.m_height);
     return result;
 }
 

@@ -184,7 +184,7 @@ PResult PApplication::initialize(char** arguments, std::uint32_t count) {
     if (rendererMemory == nullptr) {
         return ZE_RESULT_OUT_OF_MEMORY;
     }
-    if ((result = renderer.initialize(rendererMemory, kRendererCommandBytes, kRendererDataBytes)) !=
+    if ((result = renderer.initialize(rendererMemory, kRendererDataBytes, kRendererCommandBytes)) !=
         ZE_RESULT_NO_ERROR) {
         return result;
     }
@@ -199,7 +199,7 @@ PResult PApplication::initialize(char** arguments, std::uint32_t count) {
     if (workers > 1 && (result = PRendering::createJobRenderers(workers, &rendererSettings)) != ZE_RESULT_NO_ERROR) {
         return result;
     }
-    PRendering::getRenderThread().queueList(false);
+    PRendering::getRenderThread().startHoldPresenting();
     if ((result = initApplication(arguments, count)) != ZE_RESULT_NO_ERROR) {
         logPrintf(3, "App failed during initApplication with error: \"%s\" (%d)\n", errorText(result),
                   static_cast<int>(result));

@@ -169,8 +169,9 @@ class PApplication : public PBase, public PWorldRendering::PStereoscopicSupport 
     std::uint8_t overlayMouseGate = 1;
 
     static constexpr std::uint32_t kRendererMemoryBytes = 10485760;
-    static constexpr std::uint32_t kRendererCommandBytes = 8388608;
-    static constexpr std::uint32_t kRendererDataBytes = 2097152;
+    // The data area comes first, the command area after it.
+    static constexpr std::uint32_t kRendererDataBytes = 8388608;
+    static constexpr std::uint32_t kRendererCommandBytes = 2097152;
 };
 
 // The clock step: fixed or wall-clock; the new total time as a float.

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/thread.h"
+#include "engine/rendering/render_statistics.h"
 
 namespace Zizuz {
 namespace {
@@ -32,8 +33,8 @@ PResult PPreprocessRingBuffer::setStorage(void* memory, std::uint32_t size) {
     return ZE_RESULT_NO_ERROR;
 }
 
-void PPreprocessRingBuffer::releaseFinished() {
-    while (m_oldest != nullptr && m_oldest->m_busy.load(std::memory_order_acquire) == 0) {
+void PPreprocessRingBuffer::releaseFinished(const PPreprocessRingBufferBlock* stop) {
+    while (m_oldest != nullptr && m_oldest != stop && m_oldest->m_busy.load(std::memory_order_acquire) == 0) {
         m_oldest = m_oldest->m_next;
     }
     if (m_oldest == nullptr) {
@@ -66,6 +67,7 @@ PPreprocessRingBufferBlock* PPreprocessRingBuffer::tryPlace(std::uint32_t total)
                     // A block is never split: the rest of the ring becomes a filler.
                     PPreprocessRingBufferBlock* filler = blockAt(m_write);
                     filler->m_busy.store(0, std::memory_order_relaxed);
+                    filler->m_tag = 0;
                     filler->m_size = m_capacity - m_write - kHeaderSize;
                     append(filler);
                 }
@@ -85,8 +87,21 @@ PPreprocessRingBufferBlock* PPreprocessRingBuffer::tryPlace(std::uint32_t total)
     return block;
 }
 
-PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocate(std::uint32_t size, PWaitCallback beforeWait,
-                                                            void* user) {
+void PPreprocessRingBuffer::reclaim(const PPreprocessRingBufferBlock* stop) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    releaseFinished(stop);
+}
+
+PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocate(std::uint32_t size, PWaitCallback beforeWait, void* user) {
+    return allocateBlock(size, false, beforeWait, user);
+}
+
+PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocateTagged(std::uint32_t size) {
+    return allocateBlock(size, true, nullptr, nullptr);
+}
+
+PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocateBlock(std::uint32_t size, bool tagged, PWaitCallback beforeWait,
+                                                                 void* user) {
     const std::uint64_t total = roundUp(size) + kHeaderSize;
     std::uint32_t attempts = 0;
     for (;;) {
@@ -98,9 +113,17 @@ PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocate(std::uint32_t size, 
             releaseFinished();
             if (PPreprocessRingBufferBlock* block = tryPlace(static_cast<std::uint32_t>(total))) {
                 block->m_size = size;
+                block->m_tag = tagged ? m_currentTag : 0;
                 m_allocations += 1;
                 m_allocatedBytes += total;
+                PRendering::PRenderStatistics& statistics = PRendering::getRenderStatistics();
+                statistics.m_preprocessAllocCount.add(1);
+                statistics.m_preprocessAllocSize.add(size);
                 return block;
+            }
+            if (tagged && m_oldest != nullptr && m_oldest->m_tag == m_currentTag &&
+                m_oldest->m_busy.load(std::memory_order_acquire) != 0) {
+                return nullptr;
             }
             if (attempts % kWaitLogInterval == kWaitLogInterval - 1) {
                 logPrintf(0,
@@ -116,6 +139,11 @@ PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocate(std::uint32_t size, 
         }
         ++attempts;
     }
+}
+
+const PPreprocessRingBufferBlock* PPreprocessRingBuffer::getOldest() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_oldest;
 }
 
 bool PPreprocessRingBuffer::isEmpty() {

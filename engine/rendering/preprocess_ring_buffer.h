@@ -15,7 +15,10 @@ namespace Zizuz {
 struct PPreprocessRingBufferBlock {
     PPreprocessRingBufferBlock* m_next;
     // Set on the granted block; its owner clears it when done with the bytes.
-    std::atomic<std::uint32_t> m_busy;
+    std::atomic<std::uint16_t> m_busy;
+    // The generation of a tagged block, 0 for others. It sits beside the
+    // size so that sizes keep all 32 bits (fillers can be nearly the ring).
+    std::uint16_t m_tag;
     // The requested size; a filler block at the ring's end has the size of the rest of the ring.
     std::uint32_t m_size;
 
@@ -46,6 +49,16 @@ public:
     // longer busy.
     PPreprocessRingBufferBlock* allocate(std::uint32_t size, PWaitCallback beforeWait = nullptr,
                                          void* user = nullptr);
+    // As allocate, but the block carries the current tag, and where allocate
+    // would wait for a busy block of the current tag this fails (null): a
+    // generation never waits on itself.
+    PPreprocessRingBufferBlock* allocateTagged(std::uint32_t size);
+    // Takes back the oldest blocks that are no longer busy, stopping at the
+    // first busy block or at stop (null: no stop).
+    void reclaim(const PPreprocessRingBufferBlock* stop = nullptr);
+    std::uint32_t getCurrentTag() const { return m_currentTag; }
+    // The oldest block not yet taken back, null when none is.
+    const PPreprocessRingBufferBlock* getOldest();
 
     std::uint32_t getCapacity() const { return m_capacity; }
     std::uint64_t getAllocationCount() const { return m_allocations; }
@@ -54,8 +67,9 @@ public:
     bool isEmpty();
 
 private:
-    // Takes back the oldest blocks whose busy flag is clear, in order.
-    void releaseFinished();
+    // Takes back the oldest blocks whose busy flag is clear, in order, up to stop.
+    void releaseFinished(const PPreprocessRingBufferBlock* stop = nullptr);
+    PPreprocessRingBufferBlock* allocateBlock(std::uint32_t size, bool tagged, PWaitCallback beforeWait, void* user);
     // The block of total bytes at the write position, or null when it does not fit yet.
     PPreprocessRingBufferBlock* tryPlace(std::uint32_t total);
     PPreprocessRingBufferBlock* blockAt(std::uint32_t offset) {
@@ -74,6 +88,7 @@ private:
     PPreprocessRingBufferBlock* m_newest = nullptr;
     std::uint64_t m_allocations = 0;
     std::uint64_t m_allocatedBytes = 0;
+    std::uint16_t m_currentTag = 1;
 };
 
 // The engine's ring, empty until the application gives it memory.

@@ -5,6 +5,7 @@
 #include "engine/core/object_model.h"
 #include "engine/rendering/sampler_state_base.h"
 #include "engine/rendering/shader_base.h"
+#include "engine/rendering/structured_buffer_base.h"
 #include "engine/rendering/texture_base.h"
 
 namespace Zizuz {
@@ -17,6 +18,8 @@ PResult PUtilityRendering::initialize() {
         PTexture2DArrayBase::getStaticClassDescriptor(), PTextureCubeMapArrayBase::getStaticClassDescriptor(),
         PSamplerStateBase::getStaticClassDescriptor(),   PShaderProgramBase::getStaticClassDescriptor(),
         PShaderPassStateBase::getStaticClassDescriptor(),
+        PStructuredBufferBase::getStaticClassDescriptor(),
+        PIndirectArgsBufferBase::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
     return ZE_RESULT_NO_ERROR;

@@ -1,117 +1,374 @@
-// The render thread.
+// The render thread: start and stop, the producer side of the ring, sync,
+// hold presenting and the loop that executes the lists in ring order.
 #include "engine/rendering/renderer/render_thread.h"
 
 #include "engine/core/log.h"
-#include "engine/core/sync_event.h"
+#include "engine/core/profiler.h"
+#include "engine/core/sync_handle.h"
 #include "engine/d3d11/device_context_lock.h"
+#include "engine/d3d11/render_interface.h"
+#include "engine/rendering/pending_use.h"
+#include "engine/rendering/render_statistics.h"
 
 namespace Zizuz {
 namespace PRendering {
-
 namespace {
-thread_local bool t_isRenderThread = false;
+
+constexpr const char* kThreadName = "ZizuzEngineRenderThread";
+constexpr std::uint32_t kStackSize = 0x10000;
+constexpr std::uint32_t kNormalPriority = 1;
+constexpr std::uint32_t kHoldClearFlags = 11;
+
+// The list of the hold-presenting start: one empty command.
+constinit PRenderCommand g_holdCommand{};
+
+void signalWaiter(PRenderCallbackArguments* arguments) {
+    (void)static_cast<PSyncEvent*>(arguments->m_user)->set();
 }
+
+void lowerList(PPendingUseList* list) {
+    if (list == nullptr) {
+        return;
+    }
+    for (std::uint32_t index = 0; index < list->m_count; ++index) {
+        lowerPendingUse(list->counters()[index]);
+    }
+}
+
+}  // namespace
+
+void releaseCommandReferences(const PRenderCommand& command) {
+    switch (command.m_opcode) {
+        case kOpcodeRenderInstance:
+        case kOpcodeRenderInstances:
+            lowerList(command.get<PPendingUseList*>(96));
+            break;
+        case kOpcodeDispatch:
+        case kOpcodeDispatchIndirect:
+            lowerList(command.get<PPendingUseList*>(56));
+            break;
+        case kOpcodeIndirectState:
+        case kOpcodeIndirectStateIndexed:
+        case kOpcodeDrawIndirect:
+        case kOpcodeDrawIndexedIndirect:
+            lowerList(command.get<PPendingUseList*>(64));
+            break;
+        case kOpcodeFifoReferences:
+            lowerList(command.get<PPendingUseList*>(8));
+            break;
+        default:
+            break;
+    }
+}
+
+PRenderThread::~PRenderThread() = default;
 
 PRenderThread& getRenderThread() {
     static PRenderThread thread;
     return thread;
 }
 
-PResult waitForRenderThread() { return getRenderThread().sync(); }
-
-bool isRenderThread() { return t_isRenderThread; }
-
 PResult initRenderThreadGlobals() {
-    getDeviceContextLock();
+    (void)registerRenderStatistics();
+    (void)getDeviceContextLock();
     return ZE_RESULT_NO_ERROR;
 }
 
+void destroyDeviceContextLock() {
+    terminateDeviceContextLock();
+}
+
+PResult waitForRenderThread() {
+    return getRenderThread().sync();
+}
+
+void PRenderThread::closeRing() {
+    for (PRenderThreadSlot& slot : m_slots) {
+        if (slot.m_eventCreated) {
+            (void)closeSyncHandle(&slot.m_event.m_handle);
+            slot.m_eventCreated = false;
+        }
+        slot.m_first = nullptr;
+        slot.m_end = nullptr;
+        slot.m_completion = nullptr;
+    }
+    if (m_freeSlotsInitialized) {
+        (void)closeSyncHandle(&m_freeSlots.m_handle);
+        m_freeSlotsInitialized = false;
+    }
+    if (m_frameSemaphoreInitialized) {
+        (void)closeSyncHandle(&m_frameSemaphore.m_handle);
+        m_frameSemaphoreInitialized = false;
+    }
+}
+
 PResult PRenderThread::start() {
-    if (m_state.load() == 1) {
+    if (getState() == kStateRunning) {
         return ZE_RESULT_NO_ERROR;
     }
-    if (m_slotsFree.initialize(kSlotCount, kSlotCount) != ZE_RESULT_NO_ERROR ||
-        m_slotsFull.initialize(0, kSlotCount) != ZE_RESULT_NO_ERROR ||
-        m_frameSemaphore.initialize(1, 1) != ZE_RESULT_NO_ERROR) {
+    (void)registerRenderStatistics();
+    if (m_freeSlots.initialize(kSlotCount, kSlotCount) != ZE_RESULT_NO_ERROR) {
         return ZE_RESULT_UNKNOWN_ERROR;
     }
-    m_stop.store(0);
-    m_writeSlot = m_readSlot = 0;
-    // Set before the thread can take a slot; back to 0 when it cannot start.
-    m_state.store(1);
-    PThreadCreateParams params(&PRenderThread::run);
+    m_freeSlotsInitialized = true;
+    if (m_frameSemaphore.initialize(1, 1) != ZE_RESULT_NO_ERROR) {
+        closeRing();
+        return ZE_RESULT_UNKNOWN_ERROR;
+    }
+    m_frameSemaphoreInitialized = true;
+    for (PRenderThreadSlot& slot : m_slots) {
+        (void)slot.m_event.initialize(0);
+        slot.m_eventCreated = true;
+    }
+    m_readIndex = 0;
+    m_writeIndex.store(0, std::memory_order_relaxed);
+    // Running before the thread can take a slot, so that no list it takes is
+    // seen as one of a thread that never started.
+    m_state.store(kStateRunning, std::memory_order_release);
+    PThreadCreateParams params(&PRenderThread::threadEntry);
+    params.m_stackSize = kStackSize;
     params.m_userData = this;
-    params.m_name = "ZizuzEngineRenderThread";
-    params.m_stackSize = 0x10000;
+    params.m_priority = kNormalPriority;
+    params.m_name = kThreadName;
+    m_started = 1;
     if (PThread::create(&m_thread, params) != ZE_RESULT_NO_ERROR) {
-        m_state.store(0);
+        m_started = 0;
+        m_state.store(kStateNotStarted, std::memory_order_release);
+        closeRing();
         return ZE_RESULT_UNKNOWN_ERROR;
     }
     return ZE_RESULT_NO_ERROR;
 }
 
 void PRenderThread::stop() {
-    if (m_state.load() != 1) {
+    if (getState() == kStateStopping) {
         return;
     }
-    sync();
-    m_stop.store(1);
-    m_slotsFull.release(1);
-    PThread::waitForExit(&m_thread);
-    m_state.store(2);
-    for (PSemaphore* semaphore : {&m_slotsFree, &m_slotsFull, &m_frameSemaphore}) {
-        Platform::closeHandle(semaphore->m_handle);
-        semaphore->m_handle = nullptr;
+    (void)sync();
+    if (getState() != kStateRunning) {
+        return;
+    }
+    m_state.store(kStateStopping, std::memory_order_release);
+    m_holdPresenting.store(false, std::memory_order_release);
+    (void)queueList(nullptr, nullptr, nullptr);
+    std::uint32_t exitCode = 0;
+    (void)PThread::join(&m_thread, &exitCode);
+    m_started = 0;
+    closeRing();
+}
+
+void PRenderThread::dropList(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion) {
+    logPrintf(1, "Render thread running without initialize() being called.\n");
+    // The window and the resources the list used are freed as if it had run.
+    for (PRenderCommand* command = first; command != nullptr && command < end; ++command) {
+        releaseCommandReferences(*command);
+    }
+    if (completion != nullptr) {
+        (void)completion->release(1);
     }
 }
 
-PResult PRenderThread::queueList(bool present) {
-    if (m_state.load() != 1) {
-        return ZE_RESULT_NO_ERROR;
+bool PRenderThread::produce(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion, bool signal,
+                            PRenderThreadSlot** reserved) {
+    if (!m_freeSlotsInitialized || getState() == kStateNotStarted) {
+        dropList(first, end, completion);
+        return false;
     }
-    PSyncEvent::wait(m_slotsFree.m_handle);
-    m_slotPresent[m_writeSlot] = present ? 1 : 0;
-    m_writeSlot = (m_writeSlot + 1) % kSlotCount;
-    m_queued.fetch_add(1);
-    m_slotsFull.release(1);
+    (void)PSyncEvent::wait(m_freeSlots.m_handle);
+    getRenderStatistics().m_kicks.add(1);
+    // The permit taken need not be the one the render thread gave back for
+    // this slot: another producer may have taken that one and a lower index.
+    // The index passes from producer to producer with acquire and release,
+    // so the clearing of the slot by the render thread, seen by whichever
+    // producer took the permit it released, is seen here too.
+    PRenderThreadSlot& slot = m_slots[m_writeIndex.fetch_add(1, std::memory_order_acq_rel) % kSlotCount];
+    slot.m_first = first;
+    slot.m_end = end;
+    slot.m_completion = completion;
+    if (reserved != nullptr) {
+        *reserved = &slot;
+    }
+    if (signal) {
+        (void)slot.m_event.set();
+    }
+    return true;
+}
+
+PResult PRenderThread::queueList(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion) {
+    (void)produce(first, end, completion, true, nullptr);
+    return ZE_RESULT_NO_ERROR;
+}
+
+PResult PRenderThread::kickList(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion) {
+    m_holdPresenting.store(false, std::memory_order_release);
+    return queueList(first, end, completion);
+}
+
+PRenderThreadSlot* PRenderThread::reserveSlot() {
+    if (!m_freeSlotsInitialized || getState() != kStateRunning) {
+        return nullptr;
+    }
+    PRenderThreadSlot* slot = nullptr;
+    (void)produce(nullptr, nullptr, nullptr, false, &slot);
+    return slot;
+}
+
+void PRenderThread::deliverSlot(PRenderThreadSlot* slot, PRenderCommand* first, PRenderCommand* end, PSemaphore* completion) {
+    slot->m_first = first;
+    slot->m_end = end;
+    slot->m_completion = completion;
+    (void)slot->m_event.set();
+}
+
+PResult PRenderThread::startHoldPresenting() {
+    if (getState() != kStateRunning) {
+        return ZE_RESULT_NOT_INITIALIZED;
+    }
+    m_holdPresenting.store(true, std::memory_order_release);
+    (void)produce(&g_holdCommand, &g_holdCommand + 1, nullptr, true, nullptr);
     return ZE_RESULT_NO_ERROR;
 }
 
 PResult PRenderThread::sync() {
-    if (m_state.load() != 1 || t_isRenderThread) {
+    if (getState() != kStateRunning) {
         return ZE_RESULT_NO_ERROR;
     }
-    const std::uint64_t target = m_queued.load();
-    while (m_done.load() < target) {
-        sleep(1);
+    std::uint32_t waiter = kWaiterCount;
+    for (;;) {
+        std::uint32_t mask = m_waiterMask.load(std::memory_order_acquire);
+        std::uint32_t candidate = 0;
+        while (candidate < kWaiterCount && (mask & (1u << candidate)) != 0) {
+            ++candidate;
+        }
+        if (candidate >= kWaiterCount) {
+            // All four waiters are claimed: wait for one of them to finish.
+            sleep(0);
+            continue;
+        }
+        if (m_waiterMask.compare_exchange_weak(mask, mask | (1u << candidate), std::memory_order_acq_rel)) {
+            waiter = candidate;
+            break;
+        }
+    }
+    PSyncEvent& event = m_waiters[waiter];
+    if (!m_waiterCreated[waiter]) {
+        (void)event.initialize(0);
+        m_waiterCreated[waiter] = true;
+    }
+    (void)event.reset();
+    PRenderCommand command{};
+    command.m_opcode = kOpcodeCallback;
+    command.put<PRenderCallback>(8, &signalWaiter);
+    command.put<void*>(16, &event);
+    m_holdPresenting.store(false, std::memory_order_release);
+    if (produce(&command, &command + 1, nullptr, true, nullptr)) {
+        (void)PSyncEvent::wait(event.m_handle);
+    }
+    std::uint32_t mask = m_waiterMask.load(std::memory_order_acquire);
+    while (!m_waiterMask.compare_exchange_weak(mask, mask & ~(1u << waiter), std::memory_order_acq_rel)) {
     }
     return ZE_RESULT_NO_ERROR;
 }
 
-std::uint64_t PRenderThread::run(void* user) {
-    PRenderThread& self = *static_cast<PRenderThread*>(user);
-    t_isRenderThread = true;
+std::uint64_t PRenderThread::threadEntry(void* object) {
+    setRenderThread();
+    return static_cast<PRenderThread*>(object)->run();
+}
+
+std::uint32_t PRenderThread::run() {
+    (void)m_timeline.initialize("RenderThread", 8192);
+    (void)PProfiling::registerProcessorProfileTimeline(&m_timeline);
     for (;;) {
-        PSyncEvent::wait(self.m_slotsFull.m_handle);
-        if (self.m_stop.load() != 0 && self.m_done.load() == self.m_queued.load()) {
+        PRenderThreadSlot& slot = m_slots[m_readIndex];
+        m_readIndex = (m_readIndex + 1) % kSlotCount;
+        (void)PSyncEvent::wait(slot.m_event.m_handle);
+        const std::uint32_t state = getState();
+        bool leave = false;
+        if (state == kStateNotStarted) {
+            (void)slot.m_event.reset();
+            dropList(slot.m_first, slot.m_end, slot.m_completion);
+            slot.m_first = nullptr;
+            slot.m_end = nullptr;
+            slot.m_completion = nullptr;
+        } else if (state == kStateRunning) {
+            (void)slot.m_event.reset();
+            executeCommandList(slot.m_first, slot.m_end);
+            PSemaphore* completion = slot.m_completion;
+            slot.m_first = nullptr;
+            slot.m_end = nullptr;
+            slot.m_completion = nullptr;
+            if (completion != nullptr) {
+                (void)completion->release(1);
+            }
+            while (m_holdPresenting.load(std::memory_order_acquire)) {
+                presentHeldFrame();
+            }
+        } else if (state == kStateStopping) {
+            leave = true;
+        }
+        (void)m_freeSlots.release(1);
+        if (leave) {
             break;
         }
-        const bool present = self.m_slotPresent[self.m_readSlot] != 0;
-        self.m_readSlot = (self.m_readSlot + 1) % kSlotCount;
-        {
-            PDeviceContextLockGuard lock;
-            self.m_listCount.fetch_add(1);
-            if (present) {
-                self.m_presentCount.fetch_add(1);
-            }
-        }
-        if (present) {
-            self.m_frameSemaphore.release(1);
-        }
-        self.m_done.fetch_add(1);
-        self.m_slotsFree.release(1);
     }
+    clearRenderThread();
     return 0;
+}
+
+void PRenderThread::presentHeldFrame() {
+    // No head-mounted display on this system: one eye, 14 ms apart.
+    sleep(kHoldMilliseconds);
+    PDeviceContextLockGuard lock;
+    PRenderInterface& renderInterface = getRenderInterfaceLocked();
+    renderInterface.setClearColourPacked(0);
+    (void)renderInterface.beginScene(kHoldClearFlags);
+    (void)renderInterface.endScene();
+    (void)renderInterface.present();
+    m_heldPresents.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void PRenderThread::executeCommandList(PRenderCommand* first, PRenderCommand* end) {
+    if (m_firstListRun) {
+        // Both scopes exist before the first draw.
+        m_firstListRun = false;
+        static constexpr float kGreen[3] = {0.0f, 1.0f, 0.0f};
+        if (PProfiling::PProfileScope* scope = PProfiling::beginProfileScope("RenderRenderInstance", 1000, kGreen, 10000, 0)) {
+            PProfiling::endProfileScope(scope);
+        }
+        if (PProfiling::PProfileScope* scope = PProfiling::beginProfileScope("RenderRenderInstanceInstanced", 300, kGreen, 10000, 0)) {
+            PProfiling::endProfileScope(scope);
+        }
+    }
+    if (first == nullptr) {
+        return;
+    }
+    PDeviceContextLockGuard lock;
+    PRenderInterface& renderInterface = getRenderInterfaceLocked();
+    PRenderBindingState state;
+    state.m_renderInterface = &renderInterface;
+    // The two dynamic-geometry batches alternate by m_batchParity; until
+    // dynamic geometry is drawn no command needs one, so the whole list is a
+    // single stretch.
+    for (PRenderCommand* command = first; command < end; ++command) {
+        const std::uint32_t opcode = command->m_opcode;
+        if (opcode >= kOpcodeRenderInstance && opcode <= kOpcodeDrawIndexedIndirect) {
+            if (PRenderInstanceHook hook = getRenderInstanceHook(opcode)) {
+                hook(renderInterface, state, *command);
+            } else {
+                releaseCommandReferences(*command);
+            }
+        } else if (opcode == kOpcodeCallback) {
+            PRenderCallbackArguments arguments{&renderInterface, &state, command->get<void*>(16)};
+            if (PRenderCallback function = command->get<PRenderCallback>(8)) {
+                function(&arguments);
+            }
+        } else {
+            executeCommand(renderInterface, *command, state);
+        }
+    }
+    // The fields the last pass owned return to the renderer's values.
+    renderInterface.restoreOverrideState(state.m_shaderBinding);
+    state.m_currentRenderInstance = nullptr;
 }
 
 }  // namespace PRendering

@@ -1,61 +1,149 @@
-// The render thread: one thread that takes the lists recorded on the main
-// thread in kick order and presents once for every frame the renderer ends.
-// This form carries frames and presents; commands come with the renderer.
+// The render thread: the one thread that does device work. Recording
+// threads hand it command lists through a ring of 16 slots filled in kick
+// order; it executes each list under the device-context lock and gives the
+// slot and the list's window back.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
+#include "engine/core/profile_timeline.h"
 #include "engine/core/result.h"
 #include "engine/core/semaphore.h"
+#include "engine/core/sync_event.h"
 #include "engine/core/thread.h"
+#include "engine/d3d11/shader_binding_state.h"
+#include "engine/rendering/renderer/render_command.h"
+#include "engine/rendering/renderer/render_thread_identity.h"
 
 namespace Zizuz {
 namespace PRendering {
 
+class PRenderInterface;
+
+struct PRenderThreadSlot {
+    PRenderCommand* m_first = nullptr;
+    PRenderCommand* m_end = nullptr;
+    PSyncEvent m_event;
+    bool m_eventCreated = false;
+    // Released by 1 once the list has run; a renderer's window semaphore.
+    PSemaphore* m_completion = nullptr;
+};
+
+// What the executor keeps for the list it runs: the render instance drawn
+// last and the pass binding, whose current pass decides which fixed states a
+// state command may change.
+struct PRenderBindingState {
+    PRenderInterface* m_renderInterface = nullptr;
+    const void* m_currentRenderInstance = nullptr;
+    PShaderBindingState m_shaderBinding;
+};
+
+// The drawing and dispatching commands (opcodes 1 to 8) run through these
+// hooks, which mesh drawing installs; without them the executor only lowers
+// the commands' pending-use counters.
+using PRenderInstanceHook = void (*)(PRenderInterface& renderInterface, PRenderBindingState& state, PRenderCommand& command);
+void setRenderInstanceHook(std::uint32_t opcode, PRenderInstanceHook hook);
+PRenderInstanceHook getRenderInstanceHook(std::uint32_t opcode);
+
 class PRenderThread {
 public:
     static constexpr std::uint32_t kSlotCount = 16;
+    static constexpr std::uint32_t kWaiterCount = 4;
+    static constexpr std::uint32_t kStateNotStarted = 0;
+    static constexpr std::uint32_t kStateRunning = 1;
+    static constexpr std::uint32_t kStateStopping = 2;
+    static constexpr std::uint32_t kHoldMilliseconds = 14;
+    static constexpr std::uint32_t kHoldMillisecondsHeadMounted = 6;
 
-    // Starts the thread once; 9 when it cannot be made.
+    PRenderThread() = default;
+    ~PRenderThread();
+    PRenderThread(const PRenderThread&) = delete;
+    PRenderThread& operator=(const PRenderThread&) = delete;
+
+    // Creates the ring's semaphores and events and the thread
+    // "ZizuzEngineRenderThread"; 0 when it runs already, 9 when the system
+    // refuses (everything made is closed again, the state is back at 0).
     PResult start();
-    // Waits until it is idle and stops it; nothing when it is not running.
+    // Runs what is queued to completion, then ends the thread; a second call
+    // returns at once.
     void stop();
-    // Returns once everything queued before the call has run; at once when
-    // the thread is not running.
+    // Returns once everything placed in the ring before the call has run; at
+    // once when the thread does not run.
     PResult sync();
-    // Queues one list; a present list makes the thread present once.
-    PResult queueList(bool present);
+    // Producer steps without clearing hold presenting: fills the next slot.
+    // A list that cannot reach a running thread is dropped: logged, its
+    // completion released and its counters lowered.
+    PResult queueList(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion);
+    // The kick of a renderer: ends hold presenting, then queueList.
+    PResult kickList(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion);
+    // A slot taken in ring order for a job that fills it later with
+    // deliverSlot; null when the thread does not run.
+    PRenderThreadSlot* reserveSlot();
+    static void deliverSlot(PRenderThreadSlot* slot, PRenderCommand* first, PRenderCommand* end, PSemaphore* completion);
+    // Keeps presenting cleared frames every 14 ms until the next kick or sync.
+    PResult startHoldPresenting();
 
-    bool isRunning() const { return m_state.load() == 1; }
-    std::uint64_t getPresentCount() const { return m_presentCount.load(); }
-    std::uint64_t getListCount() const { return m_listCount.load(); }
-    // Taken by the frame end, given back by each present.
-    PSemaphore m_frameSemaphore;
+    static std::uint64_t threadEntry(void* object);
+    std::uint32_t run();
+    void executeCommandList(PRenderCommand* first, PRenderCommand* end);
+    void executeCommand(PRenderInterface& renderInterface, PRenderCommand& command, PRenderBindingState& state);
 
-private:
-    static std::uint64_t run(void* user);
+    std::uint32_t getState() const { return m_state.load(std::memory_order_acquire); }
+    bool isRunning() const { return getState() == kStateRunning; }
+    bool isHoldingPresentation() const { return m_holdPresenting.load(std::memory_order_acquire); }
+    // Presents made while holding presentation.
+    std::uint32_t getHeldPresentCount() const { return m_heldPresents.load(std::memory_order_acquire); }
+    PSemaphore& getFrameSemaphore() { return m_frameSemaphore; }
+    bool hasFrameSemaphore() const { return m_frameSemaphoreInitialized; }
+    // The 16-bit frame counter raised by each executed present.
+    std::uint32_t getPresentedFrames() const { return m_presentedFrames.load(std::memory_order_acquire); }
+    // Bit i set while waiter event i of sync is claimed.
+    std::uint32_t getWaiterMask() const { return m_waiterMask.load(std::memory_order_acquire); }
 
     PThread m_thread;
-    PSemaphore m_slotsFree;
-    PSemaphore m_slotsFull;
-    std::atomic<std::uint32_t> m_state{0};
-    std::atomic<std::uint64_t> m_queued{0};
-    std::atomic<std::uint64_t> m_done{0};
-    std::atomic<std::uint64_t> m_presentCount{0};
-    std::atomic<std::uint64_t> m_listCount{0};
-    std::uint8_t m_slotPresent[kSlotCount] = {};
-    std::uint32_t m_writeSlot = 0;
-    std::uint32_t m_readSlot = 0;
-    std::atomic<std::uint8_t> m_stop{0};
+    std::uint8_t m_started = 0;
+    PProfiling::PProcessorProfileTimelineCpu m_timeline;
+
+private:
+    void presentHeldFrame();
+    void closeRing();
+    void dropList(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion);
+    // Producer steps 2 to 4; false (the list dropped) when no thread runs.
+    bool produce(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion, bool signal, PRenderThreadSlot** reserved);
+    void executeFlip(PRenderInterface& renderInterface);
+
+    std::atomic<std::uint32_t> m_state{kStateNotStarted};
+    PRenderThreadSlot m_slots[kSlotCount];
+    std::uint32_t m_readIndex = 0;
+    // Producers on several threads (sync) take slots by this count.
+    std::atomic<std::uint32_t> m_writeIndex{0};
+    std::uint32_t m_batchParity = 0;
+    PSemaphore m_freeSlots;
+    bool m_freeSlotsInitialized = false;
+    PSemaphore m_frameSemaphore;
+    bool m_frameSemaphoreInitialized = false;
+    PSyncEvent m_waiters[kWaiterCount];
+    bool m_waiterCreated[kWaiterCount] = {};
+    std::atomic<std::uint32_t> m_waiterMask{0};
+    PRenderBindingState m_dispatchBindings[2];
+    std::uint32_t m_dispatchBindingIndex = 0;
+    std::atomic<bool> m_holdPresenting{false};
+    std::atomic<std::uint32_t> m_heldPresents{0};
+    std::atomic<std::uint32_t> m_presentedFrames{0};
+    double m_previousPresentTime = 0.0;
+    bool m_firstListRun = true;
 };
 
+// The single render thread object, made on first use.
 PRenderThread& getRenderThread();
-// sync on the render thread.
-PResult waitForRenderThread();
-bool isRenderThread();
-// Early set-up before the application: the device-context lock.
+// Registers the renderer's statistics and creates the device-context lock.
 PResult initRenderThreadGlobals();
+void destroyDeviceContextLock();
+// sync on the render thread; 0.
+PResult waitForRenderThread();
+// Lowers every pending-use counter a command lists, as its execution does.
+void releaseCommandReferences(const PRenderCommand& command);
 
 }  // namespace PRendering
 }  // namespace Zizuz

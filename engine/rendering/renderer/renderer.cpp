@@ -1,74 +1,30 @@
-// The application's renderer and the job renderers.
+// The application's renderer (set-up, terminate and flip) and the job
+// renderers' kick.
 #include "engine/rendering/renderer/renderer.h"
 
-#include "engine/core/memory.h"
+#include <atomic>
+
 #include "engine/core/sync_event.h"
+#include "engine/core/sync_handle.h"
+#include "engine/d3d11/device_context_lock.h"
+#include "engine/d3d11/render_interface.h"
 #include "engine/rendering/renderer/render_thread.h"
 
 namespace Zizuz {
 namespace PRendering {
-
 namespace {
-PRenderWaitCallback s_waitCallback = nullptr;
-void* s_waitArgument = nullptr;
-PRendererForJobs* s_jobRenderers = nullptr;
-std::uint32_t s_jobRendererCount = 0;
+
+constexpr std::uint32_t kWindowCount = 16;
+constexpr std::uint32_t kFrameWaitMilliseconds = 1000;
+
+// Written once at start-up, read by flip.
+std::atomic<PRenderWaitCallback> g_waitCallback{nullptr};
+std::atomic<void*> g_waitUser{nullptr};
+
+PRendererForJobs* g_jobRenderers = nullptr;
+std::uint32_t g_jobRendererCount = 0;
+
 }  // namespace
-
-void setRenderWaitCallback(PRenderWaitCallback callback, void* argument) {
-    s_waitCallback = callback;
-    s_waitArgument = callback != nullptr ? argument : nullptr;
-}
-
-PResult PRendererBase::kick() {
-    const bool present = m_pendingCommands != 0;
-    m_pendingCommands = 0;
-    return getRenderThread().queueList(present);
-}
-
-PResult PRendererBase::setViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
-    m_viewport[0] = x;
-    m_viewport[1] = y;
-    m_viewport[2] = width;
-    m_viewport[3] = height;
-    return ZE_RESULT_NO_ERROR;
-}
-
-PResult PRenderer::initialize(void* memory, std::uint32_t, std::uint32_t) {
-    if (memory == nullptr) {
-        return ZE_RESULT_NULL_POINTER_ARGUMENT;
-    }
-    m_memory = memory;
-    m_initialized = 1;
-    return ZE_RESULT_NO_ERROR;
-}
-
-void PRenderer::terminate() {
-    waitForRenderThread();
-    m_memory = nullptr;
-    m_initialized = 0;
-}
-
-PResult PRenderer::flip() {
-    if ((m_flags & 1u) != 0) {
-        return ZE_RESULT_ALREADY_SET;
-    }
-    PRenderThread& thread = getRenderThread();
-    if (thread.isRunning()) {
-        // The previous frame's present gives the semaphore back.
-        while (PSyncEvent::timedWait(thread.m_frameSemaphore.m_handle, 1000) != ZE_RESULT_NO_ERROR) {
-            if (!thread.isRunning()) {
-                break;
-            }
-            if (s_waitCallback != nullptr) {
-                s_waitCallback(s_waitArgument);
-            }
-        }
-    }
-    m_pendingCommands = 1;
-    ++m_frameCounter;
-    return ZE_RESULT_NO_ERROR;
-}
 
 PResult createJobRenderers(std::uint32_t count, PRendererSettings*) {
     PRendererForJobs* renderers = new PRendererForJobs[count];
@@ -76,18 +32,92 @@ PResult createJobRenderers(std::uint32_t count, PRendererSettings*) {
         return ZE_RESULT_OUT_OF_MEMORY;
     }
     releaseJobRenderers();
-    s_jobRenderers = renderers;
-    s_jobRendererCount = count;
+    g_jobRenderers = renderers;
+    g_jobRendererCount = count;
     return ZE_RESULT_NO_ERROR;
 }
 
 void releaseJobRenderers() {
-    delete[] s_jobRenderers;
-    s_jobRenderers = nullptr;
-    s_jobRendererCount = 0;
+    delete[] g_jobRenderers;
+    g_jobRenderers = nullptr;
+    g_jobRendererCount = 0;
 }
 
-std::uint32_t getJobRendererCount() { return s_jobRendererCount; }
+std::uint32_t getJobRendererCount() {
+    return g_jobRendererCount;
+}
+
+void setWaitCallback(PRenderWaitCallback function, void* user) {
+    g_waitUser.store(user);
+    g_waitCallback.store(function);
+}
+
+PRenderer::~PRenderer() = default;
+
+PResult PRenderer::initialize(void* memory, std::uint32_t dataBytes, std::uint32_t commandBytes) {
+    {
+        PDeviceContextLockGuard lock;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        getRenderInterfaceLocked().getBackBufferSize(&width, &height, nullptr);
+        m_viewport[2] = static_cast<std::int32_t>(width);
+        m_viewport[3] = static_cast<std::int32_t>(height);
+    }
+    dataBytes &= ~15u;
+    if (m_windowSemaphoreStorage.initialize(kWindowCount, kWindowCount) != ZE_RESULT_NO_ERROR) {
+        return ZE_RESULT_UNKNOWN_ERROR;
+    }
+    m_windowSemaphoreInitialized = true;
+    m_windowSemaphore = &m_windowSemaphoreStorage;
+    std::uint8_t* block = static_cast<std::uint8_t*>(memory);
+    const PResult result = setBuffers(block, block + dataBytes, dataBytes, commandBytes, kWindowCount);
+    if (result == ZE_RESULT_NO_ERROR) {
+        m_initialized = 1;
+    }
+    return result;
+}
+
+PResult PRenderer::terminate() {
+    (void)getRenderThread().sync();
+    (void)PRendererBase::terminate();
+    m_windowSemaphoreInitialized = false;
+    m_initialized = 0;
+    return ZE_RESULT_NO_ERROR;
+}
+
+PResult PRenderer::flip() {
+    if (isInsideScene()) {
+        return ZE_RESULT_ALREADY_SET;
+    }
+    PRenderThread& thread = getRenderThread();
+    if (thread.hasFrameSemaphore()) {
+        // At most one frame is presented behind the recording thread.
+        while (PSyncEvent::timedWait(thread.getFrameSemaphore().m_handle, kFrameWaitMilliseconds) != ZE_RESULT_NO_ERROR) {
+            if (PRenderWaitCallback callback = g_waitCallback.load()) {
+                callback(g_waitUser.load());
+            }
+        }
+    }
+    if (beginCommand(kOpcodeFlip) == nullptr) {
+        return ZE_RESULT_OUT_OF_MEMORY;
+    }
+    m_frameCounter += 1;
+    return ZE_RESULT_NO_ERROR;
+}
+
+PResult PRendererForJobs::kick() {
+    if (m_jobSlot == nullptr) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    if (*m_jobSlot == nullptr) {
+        return ZE_RESULT_INVALID_ARGUMENT;
+    }
+    PRenderThread::deliverSlot(*m_jobSlot, m_listFirst, m_listEnd, m_windowSemaphore);
+    *m_jobSlot = nullptr;
+    m_windowSemaphore = nullptr;
+    advanceWindows();
+    return ZE_RESULT_NO_ERROR;
+}
 
 }  // namespace PRendering
 }  // namespace Zizuz

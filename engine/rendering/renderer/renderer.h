@@ -1,57 +1,62 @@
-// The application's renderer: the frame bracket and the viewport; a frame's
-// end hands one present to the render thread, waiting for the previous one
-// while calling the render-wait callback between its one-second tries.
+// The application's renderer, which owns its window semaphore and the frame
+// bracket's flip, and the job renderers that record into memory and ring
+// slots the application's renderer reserved for them.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/core/memory_base.h"
-#include "engine/core/result.h"
+#include "engine/rendering/renderer/renderer_base.h"
 
 namespace Zizuz {
 namespace PRendering {
 
-struct PRendererSettings {
-    float m_totalTime = 0.0f;
-};
-
-class PRendererBase : public PMemoryBase {
-public:
-    virtual ~PRendererBase() = default;
-    virtual void terminate() {}
-    // Hands what was recorded to the render thread.
-    virtual PResult kick();
-    // Records the viewport (bottom-left origin) and remembers it.
-    PResult setViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
-
-    std::uint32_t m_flags = 0;
-    std::int32_t m_viewport[4] = {};
-    std::uint32_t m_pendingCommands = 0;
-};
-
 class PRenderer : public PRendererBase {
 public:
-    explicit PRenderer(PRendererSettings* settings = nullptr) : m_settings(settings) {}
-    // 1 for null memory.
+    explicit PRenderer(PRendererSettings* sceneSettings = nullptr) : PRendererBase(sceneSettings) {}
+    ~PRenderer() override;
+
+    // Takes the back-buffer size as the viewport, creates the window
+    // semaphore (16, 16) and sets the areas: the data area first, the
+    // command area after it, 16 windows each. 9 when the semaphore cannot be
+    // made (nothing set).
     PResult initialize(void* memory, std::uint32_t dataBytes, std::uint32_t commandBytes);
-    // Waits for the render thread and forgets the memory.
-    void terminate() override;
-    // 22 inside a scene; waits for the previous frame's present and records this one's.
+    // Waits for the render thread, then gives up the window semaphore; a
+    // second call finds nothing to release. 0.
+    PResult terminate() override;
+    // 22 inside a scene. Waits until the render thread has presented the
+    // previous frame (1000 ms tries with the wait callback between them),
+    // records the present and counts the frame.
     PResult flip();
     bool isInitialized() const { return m_initialized != 0; }
 
-    PRendererSettings* m_settings = nullptr;
-    void* m_memory = nullptr;
+    PSemaphore m_windowSemaphoreStorage;
+    bool m_windowSemaphoreInitialized = false;
+    PRenderTargetBinding m_colourTargets[8] = {};
+    PRenderTargetBinding m_depthTarget = {};
     std::uint32_t m_frameCounter = 0;
     std::uint8_t m_initialized = 0;
-    std::uint8_t m_presentPending = 0;
 };
 
-class PRendererForJobs : public PRendererBase {};
+class PRendererForJobs : public PRendererBase {
+public:
+    explicit PRendererForJobs(PRendererSettings* sceneSettings = nullptr) : PRendererBase(sceneSettings) {}
 
-using PRenderWaitCallback = void (*)(void* argument);
-// Called by flip while it waits; null removes it.
-void setRenderWaitCallback(PRenderWaitCallback callback, void* argument);
+    // Delivers the list into the job's reserved slot: nothing outside a job,
+    // 5 when the slot was already delivered.
+    PResult kick() override;
+
+    // The address of the job's slot pointer; null outside a job.
+    PRenderThreadSlot** m_jobSlot = nullptr;
+};
+
+// The process-wide pair that flip calls while it waits for a frame; the
+// application installs its message pump here. A null function removes it.
+using PRenderWaitCallback = void (*)(void* user);
+void setWaitCallback(PRenderWaitCallback function, void* user);
+// The framework's name for the same pair.
+inline void setRenderWaitCallback(PRenderWaitCallback function, void* user) {
+    setWaitCallback(function, user);
+}
 
 // One job renderer per worker; 13 when the storage cannot be had.
 PResult createJobRenderers(std::uint32_t count, PRendererSettings* settings);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/texture_format_d3d11.h"
 #include "tests/engine/d3d11/render_interface_fixture.h"
 
@@ -150,6 +151,56 @@ TEST_F(Present, EyesAreCapturedSideBySide) {
     EXPECT_EQ(image[8 * 3 + 2], 255);
     EXPECT_EQ(image[3 * 48 + 15 * 3 + 2], 255);
     EXPECT_EQ(ri().captureEyes(nullptr), ZE_RESULT_NULL_POINTER_ARGUMENT);
+}
+
+// A single-level RGBA8 colour target of the given size.
+struct StretchTarget {
+    PTexture2D m_texture;
+    PRenderTarget m_target{&m_texture};
+    PRenderTargetBinding m_binding = initRenderTargetBinding(&m_target);
+
+    StretchTarget(std::uint32_t width, std::uint32_t height) {
+        m_texture.m_width = width;
+        m_texture.m_height = height;
+        m_texture.m_format = findTextureFormat("RGBA8");
+        m_texture.m_textureFlags &= ~PTextureCommonBase::kFlagAutomaticMipmaps;
+    }
+};
+
+TEST_F(Present, StretchBlitCopiesAlikeTargetsAndDrawsTheRest) {
+    StretchTarget small(64, 32);
+    StretchTarget twin(64, 32);
+    StretchTarget large(128, 128);
+    ri().setViewport(10, 20, 100, 50);
+    struct Case {
+        const char* m_name;
+        const PRenderTargetBinding* m_source;
+        const PRenderTargetBinding* m_destination;
+        std::uint32_t m_filter;
+        PResult m_result;
+        std::size_t m_copies;
+        std::size_t m_draws;
+    };
+    const Case cases[] = {
+        {"alike, no filter: a whole copy", &small.m_binding, &twin.m_binding, 0, ZE_RESULT_NO_ERROR, 1, 0},
+        {"alike with filter: drawn", &small.m_binding, &twin.m_binding, 1, ZE_RESULT_NO_ERROR, 0, 1},
+        {"another size: drawn", &small.m_binding, &large.m_binding, 0, ZE_RESULT_NO_ERROR, 0, 1},
+        {"into the back buffer", &large.m_binding, nullptr, 0, ZE_RESULT_NO_ERROR, 0, 1},
+        {"the back buffer onto itself: nothing to copy", nullptr, nullptr, 0, ZE_RESULT_NO_ERROR, 0, 0},
+        {"the back buffer has no view to draw", nullptr, &small.m_binding, 0, ZE_RESULT_INVALID_ARGUMENT, 0, 0},
+    };
+    for (const Case& c : cases) {
+        log()->clear();
+        EXPECT_EQ(ri().stretchBlit(c.m_source, c.m_destination, c.m_filter), c.m_result) << c.m_name;
+        EXPECT_EQ(log()->count(NullCommandKind::CopyResource), c.m_copies) << c.m_name;
+        EXPECT_EQ(log()->count(NullCommandKind::Draw), c.m_draws) << c.m_name;
+        EXPECT_EQ(pipeline()->viewports[0].TopLeftY, 200.0f - 20 - 50) << c.m_name << ": the stored viewport is back";
+        EXPECT_EQ(pipeline()->viewports[0].Width, 100.0f) << c.m_name;
+    }
+    // Only 2D targets are copied: the views exist, so only the kind is read.
+    small.m_target.m_kind = PRenderTargetBase::kKind3D;
+    EXPECT_EQ(ri().stretchBlit(&small.m_binding, &twin.m_binding, 0), ZE_RESULT_INVALID_ARGUMENT);
+    small.m_target.m_kind = PRenderTargetBase::kKind2D;
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ protected:
         m_app.renderMutex.destroy();
     }
     RecordingApplication m_app;
+    FrameworkTest::StartedRenderer m_renderer{m_app};
     FrameworkTest::LogCapture m_log;
 };
 

@@ -58,6 +58,7 @@ TEST(ApplicationViewport, ConstructedOverTheApplicationAndRenderedFlipped) {
     alignas(PApplicationViewport) unsigned char storage[sizeof(PApplicationViewport)];
     EXPECT_FALSE(Zizuz::PFramework::constructViewport(storage));
     FrameworkTest::RecordingApplication application;
+    FrameworkTest::StartedRenderer renderer(application);
     application.displaySettings.width = 800;
     application.displaySettings.height = 600;
     ASSERT_TRUE(Zizuz::PFramework::constructViewport(storage));
@@ -90,6 +91,7 @@ protected:
         m_application.viewports.reset();
     }
     FrameworkTest::RecordingApplication m_application;
+    FrameworkTest::StartedRenderer m_renderer{m_application};
 };
 
 TEST_F(ApplicationResize, TwoViewportsScaleWithTheBackBuffer) {

@@ -1,13 +1,20 @@
-// Shared by the framework tests: a log sink that records lines, and an
-// application that records its hooks.
+// Shared by the framework tests: a log sink that records lines, an
+// application that records its hooks, and its renderer set up as start-up
+// does it.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/d3d11/device_context_lock.h"
+#include "engine/d3d11/render_interface.h"
 #include "engine/framework/application.h"
+#include "engine/rendering/renderer/render_thread.h"
 
 namespace FrameworkTest {
 
@@ -105,6 +112,38 @@ public:
     void (*onUpdate)(RecordingApplication&) = nullptr;
     void (*onRender)(RecordingApplication&) = nullptr;
     void (*onExitScene)(RecordingApplication&) = nullptr;
+};
+
+// The application's renderer in its 10 MiB block over a windowless device,
+// with the render thread running, as the application's start-up leaves it;
+// frames recorded by the framework reach the render thread. Declared after
+// the application, so it goes first.
+class StartedRenderer {
+public:
+    explicit StartedRenderer(Zizuz::PFramework::PApplication& application) : m_application(application) {
+        using namespace Zizuz::PRendering;
+        EXPECT_EQ(initRenderThreadGlobals(), Zizuz::ZE_RESULT_NO_ERROR);
+        {
+            Zizuz::PDeviceContextLockGuard lock;
+            EXPECT_EQ(getRenderInterfaceLocked().createDevice(), Zizuz::ZE_RESULT_NO_ERROR);
+        }
+        EXPECT_EQ(getRenderThread().start(), Zizuz::ZE_RESULT_NO_ERROR);
+        m_memory = std::aligned_alloc(16, Zizuz::PFramework::PApplication::kRendererMemoryBytes);
+        EXPECT_EQ(application.renderer.initialize(m_memory, Zizuz::PFramework::PApplication::kRendererDataBytes,
+                                                  Zizuz::PFramework::PApplication::kRendererCommandBytes),
+                  Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    ~StartedRenderer() {
+        Zizuz::PRendering::getRenderThread().stop();
+        (void)m_application.renderer.terminate();
+        std::free(m_memory);
+    }
+    StartedRenderer(const StartedRenderer&) = delete;
+    StartedRenderer& operator=(const StartedRenderer&) = delete;
+
+private:
+    Zizuz::PFramework::PApplication& m_application;
+    void* m_memory = nullptr;
 };
 
 }  // namespace FrameworkTest

@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/rendering/render_statistics.h"
+
 namespace {
 
 using Zizuz::PPreprocessRingBuffer;
@@ -84,6 +86,76 @@ TEST(PreprocessRingBuffer, AFullRingWaitsForBlocksToBeReleased) {
     EXPECT_EQ(third, first) << "the released block's place is reused";
     second->release();
     third->release();
+}
+
+TEST(PreprocessRingBuffer, EmptyRequestsTakeAHeaderAndABlockMayEndAtTheRegionEnd) {
+    PPreprocessRingBuffer ring;
+    std::vector<Chunk> memory(8);
+    unsigned char* base = reinterpret_cast<unsigned char*>(memory.data());
+    ASSERT_EQ(ring.setStorage(memory.data(), 128), Zizuz::ZE_RESULT_NO_ERROR);
+    PPreprocessRingBufferBlock* a = ring.allocate(0);
+    PPreprocessRingBufferBlock* b = ring.allocate(16);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(reinterpret_cast<unsigned char*>(b), base + 16) << "a request of 0 bytes still takes its header";
+    PPreprocessRingBufferBlock* c = ring.allocate(64);
+    EXPECT_EQ(reinterpret_cast<unsigned char*>(c), base + 48) << "ends exactly at the region end";
+    a->release();
+    PPreprocessRingBufferBlock* d = ring.allocate(0);
+    EXPECT_EQ(reinterpret_cast<unsigned char*>(d), base) << "the next block starts at the region start";
+    b->release();
+    c->release();
+    d->release();
+}
+
+TEST(PreprocessRingBuffer, ATaggedRequestFailsInsteadOfWaitingOnItsOwnGeneration) {
+    PPreprocessRingBuffer ring;
+    std::vector<Chunk> memory(8);
+    ASSERT_EQ(ring.setStorage(memory.data(), 128), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(ring.getCurrentTag(), 1u);
+    PPreprocessRingBufferBlock* first = ring.allocateTagged(48);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_tag, 1u);
+    PPreprocessRingBufferBlock* second = ring.allocate(48);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->m_tag, 0u);
+    EXPECT_EQ(ring.allocateTagged(48), nullptr) << "the oldest busy block is of the current generation";
+    first->release();
+    PPreprocessRingBufferBlock* third = ring.allocateTagged(48);
+    EXPECT_NE(third, nullptr) << "with the old block released there is room again";
+    second->release();
+    third->release();
+}
+
+TEST(PreprocessRingBuffer, ReclaimStopsAtTheFirstBusyBlockOrTheGivenOne) {
+    PPreprocessRingBuffer ring;
+    std::vector<Chunk> memory(16);
+    ASSERT_EQ(ring.setStorage(memory.data(), 256), Zizuz::ZE_RESULT_NO_ERROR);
+    PPreprocessRingBufferBlock* a = ring.allocate(16);
+    PPreprocessRingBufferBlock* b = ring.allocate(16);
+    PPreprocessRingBufferBlock* c = ring.allocate(16);
+    a->release();
+    b->release();
+    EXPECT_EQ(ring.getOldest(), a);
+    ring.reclaim(b);
+    EXPECT_EQ(ring.getOldest(), b) << "stopped at the given block";
+    ring.reclaim();
+    EXPECT_EQ(ring.getOldest(), c) << "stopped at the busy block";
+    c->release();
+    ring.reclaim();
+    EXPECT_EQ(ring.getOldest(), nullptr);
+}
+
+TEST(PreprocessRingBuffer, AllocationsAreCountedInThePreprocessStatistics) {
+    Zizuz::PRendering::PRenderStatistics& statistics = Zizuz::PRendering::getRenderStatistics();
+    const std::uint32_t count = statistics.m_preprocessAllocCount.current();
+    const std::uint32_t size = statistics.m_preprocessAllocSize.current();
+    PPreprocessRingBuffer ring;
+    std::vector<Chunk> memory(16);
+    ASSERT_EQ(ring.setStorage(memory.data(), 256), Zizuz::ZE_RESULT_NO_ERROR);
+    ring.allocate(10)->release();
+    ring.allocateTagged(40)->release();
+    EXPECT_EQ(statistics.m_preprocessAllocCount.current() - count, 2u);
+    EXPECT_EQ(statistics.m_preprocessAllocSize.current() - size, 50u) << "the requested bytes";
 }
 
 }  // namespace

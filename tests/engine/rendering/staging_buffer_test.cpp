@@ -28,4 +28,16 @@ TEST(StagingBuffer, TheBlockOnlyGrowsAndLogsEachGrowth) {
     releaseStagingBuffer();
 }
 
+TEST(StagingBuffer, ASmallerRequestSharesTheBlockALargerOneReplacesIt) {
+    releaseStagingBuffer();
+    void* first = getStagingBuffer(100, PStagingBufferPurpose::Vertex);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(getStagingBuffer(50, PStagingBufferPurpose::Index), first);
+    void* replaced = getStagingBuffer(200, PStagingBufferPurpose::Texture);
+    ASSERT_NE(replaced, nullptr);
+    static_cast<std::uint8_t*>(replaced)[199] = 1;
+    EXPECT_EQ(getStagingBuffer(150, PStagingBufferPurpose::Vertex), replaced);
+    releaseStagingBuffer();
+}
+
 }  // namespace

@@ -1,0 +1,139 @@
+// Recording cost of render commands: a mix of state commands recorded by the
+// application renderer and kicked to the render thread, which executes them
+// on the null device, against a memcpy of the same 128-byte records in the
+// same run; and the round trip of one small list (kick, then sync).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "bench/median_reporter.h"
+#include "engine/d3d11/device_context_lock.h"
+#include "engine/d3d11/render_interface.h"
+#include "engine/rendering/renderer/render_thread.h"
+#include "engine/rendering/renderer/renderer.h"
+
+namespace {
+
+using namespace Zizuz;
+using namespace Zizuz::PRendering;
+
+// Commands per kicked list; 8 commands per round of the mix.
+constexpr std::uint32_t kCommandsPerList = 1024;
+constexpr std::uint32_t kDataBytes = 8u << 20;
+constexpr std::uint32_t kCommandBytes = 2u << 20;
+
+// The render thread and an application renderer over a small null swap chain.
+class RendererSetup {
+public:
+    RendererSetup() {
+        (void)initRenderThreadGlobals();
+        {
+            PDeviceContextLockGuard lock;
+            getRenderInterfaceLocked().releaseDevice();
+            m_ok = getRenderInterfaceLocked().createDeviceAndSwapChain(64, 64, 1, true, false, reinterpret_cast<HWND>(&m_window)) ==
+                   ZE_RESULT_NO_ERROR;
+        }
+        m_ok = m_ok && getRenderThread().start() == ZE_RESULT_NO_ERROR;
+        m_memory = static_cast<std::uint8_t*>(std::aligned_alloc(16, kDataBytes + kCommandBytes));
+        m_ok = m_ok && m_renderer.initialize(m_memory, kDataBytes, kCommandBytes) == ZE_RESULT_NO_ERROR;
+    }
+    ~RendererSetup() {
+        getRenderThread().stop();
+        (void)m_renderer.terminate();
+        std::free(m_memory);
+    }
+    bool ok() const { return m_ok; }
+    PRenderer& renderer() { return m_renderer; }
+
+private:
+    int m_window = 0;
+    bool m_ok = false;
+    std::uint8_t* m_memory = nullptr;
+    PRenderer m_renderer;
+};
+
+void recordMix(PRenderer& renderer, std::uint32_t round) {
+    const std::int32_t size = 32 + static_cast<std::int32_t>(round % 32);
+    (void)renderer.setViewport(0, 0, size, size);
+    (void)renderer.setScissor(0, 0, size, size);
+    (void)renderer.setDepthTest(true, round % 8);
+    (void)renderer.setDepthWrite((round & 1) != 0);
+    (void)renderer.setBlendMode(true, 1, 6);
+    (void)renderer.setCullMode(round % 3);
+    (void)renderer.setColourWriteMask(true, true, true, false);
+    (void)renderer.setClearColour(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void BM_RecordAndExecuteStateCommands(benchmark::State& state) {
+    RendererSetup setup;
+    if (!setup.ok()) {
+        state.SkipWithError("the render thread did not start");
+        return;
+    }
+    PRenderer& renderer = setup.renderer();
+    std::uint32_t round = 0;
+    for (auto _ : state) {
+        for (std::uint32_t command = 0; command < kCommandsPerList; command += 8) {
+            recordMix(renderer, round++);
+        }
+        (void)renderer.kick();
+    }
+    (void)getRenderThread().sync();
+    state.SetItemsProcessed(state.iterations() * kCommandsPerList);
+}
+
+void BM_MemcpyCommandRecords(benchmark::State& state) {
+    std::vector<PRenderCommand> source(kCommandsPerList);
+    std::vector<PRenderCommand> destination(kCommandsPerList);
+    for (std::uint32_t index = 0; index < kCommandsPerList; ++index) {
+        source[index] = PRenderCommand{};
+        source[index].m_opcode = kOpcodeSetViewport + index % 8;
+    }
+    for (auto _ : state) {
+        for (std::uint32_t index = 0; index < kCommandsPerList; ++index) {
+            std::memcpy(&destination[index], &source[index], sizeof(PRenderCommand));
+        }
+        benchmark::DoNotOptimize(destination.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCommandsPerList);
+}
+
+void BM_SmallListRoundTrip(benchmark::State& state) {
+    RendererSetup setup;
+    if (!setup.ok()) {
+        state.SkipWithError("the render thread did not start");
+        return;
+    }
+    PRenderer& renderer = setup.renderer();
+    std::uint32_t round = 0;
+    for (auto _ : state) {
+        recordMix(renderer, round++);
+        (void)renderer.kick();
+        (void)getRenderThread().sync();
+    }
+}
+
+BENCHMARK(BM_RecordAndExecuteStateCommands)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_MemcpyCommandRecords)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_SmallListRoundTrip)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+void printSummary(const ZizuzBench::MedianReporter& reporter) {
+    const double recorded = reporter.nanoseconds("BM_RecordAndExecuteStateCommands", "") / kCommandsPerList;
+    const double copied = reporter.nanoseconds("BM_MemcpyCommandRecords", "") / kCommandsPerList;
+    const double roundTrip = reporter.nanoseconds("BM_SmallListRoundTrip", "");
+    std::printf("\nMedians per command (lists of %u):\n", kCommandsPerList);
+    std::printf("  recorded and executed: %8.1f ns (%.1f million commands per second)\n", recorded, recorded > 0 ? 1000.0 / recorded : 0.0);
+    std::printf("  memcpy of the records: %8.1f ns\n", copied);
+    std::printf("  ratio recorded / memcpy: %.1f\n", copied > 0 ? recorded / copied : 0.0);
+    std::printf("  round trip of one 8-command list (kick, sync): %.1f us\n", roundTrip / 1000.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return ZizuzBench::runWithMedians(argc, argv, &printSummary);
+}

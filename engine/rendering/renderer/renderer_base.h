@@ -1,0 +1,169 @@
+// The renderers: objects that record drawing and state operations as
+// 128-byte commands into windows of a command area, with larger payloads in
+// a companion data area, and kick each finished list to the render thread.
+// The application's renderer records on the main thread; job renderers
+// record parts of a frame on worker threads into memory it reserved.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/memory_base.h"
+#include "engine/core/result.h"
+#include "engine/core/semaphore.h"
+#include "engine/rendering/renderer/render_target_binding.h"
+#include "engine/rendering/renderer/render_command.h"
+
+namespace Zizuz {
+class PClassDescriptor;
+
+namespace PRendering {
+
+class PCamera;
+class PIndirectArgsBuffer;
+class PSceneRenderPassType;
+class PStructuredBuffer;
+struct PRenderThreadSlot;
+struct PSceneConstantBlock;
+struct PSceneConstantSource;
+
+// The scene settings the application shares with all its renderers.
+struct PRendererSettings {
+    float m_totalTime = 0.0f;
+};
+
+// An object whose pending-use counter a list of references raises.
+struct PFifoReference {
+    void* m_object;
+    PClassDescriptor* m_classDescriptor;
+};
+
+class PRendererBase : public PMemoryBase {
+public:
+    static constexpr std::uint32_t kFlagInsideScene = 0x1;
+
+    explicit PRendererBase(PRendererSettings* sceneSettings = nullptr);
+    virtual ~PRendererBase();
+    PRendererBase(const PRendererBase&) = delete;
+    PRendererBase& operator=(const PRendererBase&) = delete;
+
+    // Gives up the window semaphore and the scene-constant cache; 0.
+    virtual PResult terminate();
+    // Hands the list recorded so far to the render thread and opens the
+    // next windows; 0.
+    virtual PResult kick();
+
+    // Areas and windows.
+    PResult setBuffers(void* dataMemory, void* commandMemory, std::uint32_t dataBytes, std::uint32_t commandBytes,
+                       std::uint32_t windowCount);
+    bool hasSpace(std::uint32_t dataBytes, std::uint32_t commandCount) const;
+    void advanceWindows();
+    // The next slot, or null when the command area cannot hold one; callers
+    // test the window with hasSpace first.
+    PRenderCommand* allocateCommand();
+    // bytes rounded up to 16 from the data area, or null.
+    void* allocateData(std::uint32_t bytes);
+    // The recorders' space test: kicks when the current windows cannot take
+    // the payload and tests again; 13 (logged once) when it still does not
+    // fit, so nothing lands in windows that lists in flight may still use.
+    PResult makeSpace(std::uint32_t dataBytes, std::uint32_t commandCount);
+    bool isInsideScene() const { return (m_flags & kFlagInsideScene) != 0; }
+
+    // Frame bracket (renderer_frame.cpp).
+    PResult beginScene(std::uint32_t clearFlags);
+    PResult clear(std::uint32_t clearFlags);
+    PResult endScene();
+    PResult resolveEyeTarget();
+
+    // State commands (renderer_state_commands.cpp). Rectangles have their
+    // origin at the bottom-left corner of the current targets.
+    PResult setViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+    PResult setScissor(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+    PResult setClearColour(float red, float green, float blue, float alpha);
+    // 3 for a slot above 7, nothing recorded.
+    PResult setClearColourForTarget(float red, float green, float blue, float alpha, std::uint32_t slot);
+    PResult setClearDepth(float depth);
+    PResult setClearStencil(std::uint32_t value);
+    PResult setBlendMode(bool enable, std::uint32_t sourceFactor, std::uint32_t destinationFactor);
+    PResult setBlendModeSeparate(bool enable, std::uint32_t colourSource, std::uint32_t colourDestination,
+                                 std::uint32_t alphaSource, std::uint32_t alphaDestination);
+    PResult setBlendColour(float red, float green, float blue, float alpha);
+    PResult setAlphaTest(bool enable, std::uint32_t compareFunction, float reference);
+    PResult setBlendOperation(std::uint32_t colourOperation, std::uint32_t alphaOperation);
+    PResult setDepthTest(bool enable, std::uint32_t compareFunction);
+    PResult setDepthWrite(bool enable);
+    PResult setCullMode(std::uint32_t mode);
+    PResult setPolygonMode(std::uint32_t mode);
+    PResult setPolygonOffset(bool enable, float firstValue, float secondValue);
+    PResult setColourWriteMask(bool red, bool green, bool blue, bool alpha);
+    PResult setFloatRenderState(float value);
+    // A null text records "".
+    PResult pushDebugMarker(const char* text);
+    PResult popDebugMarker();
+
+    // Callbacks, references and buffer commands (renderer_references.cpp).
+    // 1 for a null function.
+    PResult recordCallback(PRenderCallback function, void* user);
+    PResult addFifoReferences(const PFifoReference* objects, std::uint32_t count);
+    // 22 when the buffer is not an argument buffer.
+    PResult clearUnorderedAccess(PStructuredBuffer* resource, std::uint32_t value);
+    // 22 when the buffer has neither a counter nor an append view.
+    PResult setStructuredBufferCounter(PStructuredBuffer* buffer, std::uint32_t value);
+    PResult copyStructureCount(PStructuredBuffer* destination, PStructuredBuffer* source);
+    // Triples: (x1, y1, z1) the thread-group size exponents, (x2, y2, z2)
+    // the multipliers; value is the byte offset into the count source.
+    PResult writeIndirectArguments(PIndirectArgsBuffer* destination, PStructuredBuffer* countSource, std::uint32_t value,
+                                   std::uint32_t x1, std::uint32_t y1, std::uint32_t z1, std::uint32_t x2, std::uint32_t y2,
+                                   std::uint32_t z2);
+    // value: three 10-bit element counts.
+    PResult writeIndirectArgumentsFromValue(PIndirectArgsBuffer* destination, std::uint32_t value, std::uint32_t x1,
+                                            std::uint32_t y1, std::uint32_t z1, std::uint32_t x2, std::uint32_t y2,
+                                            std::uint32_t z2);
+
+    std::uint32_t m_flags = 0;
+    std::int32_t m_viewport[4] = {};
+    PRendererSettings* m_sceneSettings = nullptr;
+    std::uint8_t* m_dataStart = nullptr;
+    std::uint8_t* m_dataEnd = nullptr;
+    std::uint8_t* m_dataNext = nullptr;
+    std::uint8_t* m_dataLimit = nullptr;
+    std::uint32_t m_dataWindowSize = 0;
+    std::uint8_t* m_commandStart = nullptr;
+    std::uint8_t* m_commandEnd = nullptr;
+    std::uint8_t* m_commandNext = nullptr;
+    std::uint8_t* m_commandLimit = nullptr;
+    std::uint32_t m_commandWindowSize = 0;
+    PSemaphore* m_windowSemaphore = nullptr;
+    PSceneRenderPassType* m_sceneRenderPass = nullptr;
+    PRenderCommand* m_listFirst = nullptr;
+    PRenderCommand* m_listEnd = nullptr;
+    PSceneConstantSource* m_sceneConstantsSource = nullptr;
+    PSceneConstantBlock* m_sceneConstants = nullptr;
+    PCamera* m_cameras[2] = {};
+    float m_cameraMatrix[16] = {};
+    float m_viewMatrix[16] = {};
+    std::uint32_t m_viewCount = 1;
+
+protected:
+    // Takes a slot after makeSpace, writing the opcode; null on failure.
+    PRenderCommand* beginCommand(std::uint32_t opcode, std::uint32_t dataBytes = 0);
+    // One command whose operands follow each other from byte 8, each at its
+    // natural alignment; 13 when no slot can be had.
+    template <class... Operands>
+    PResult recordOperands(std::uint32_t opcode, Operands... operands) {
+        PRenderCommand* command = beginCommand(opcode);
+        if (command == nullptr) {
+            return ZE_RESULT_OUT_OF_MEMORY;
+        }
+        std::uint32_t offset = PRenderCommand::kOperandOffset;
+        ((offset = (offset + sizeof(Operands) - 1) & ~static_cast<std::uint32_t>(sizeof(Operands) - 1),
+          command->put(offset, operands), offset += sizeof(Operands)),
+         ...);
+        return ZE_RESULT_NO_ERROR;
+    }
+
+private:
+    bool m_refusalLogged = false;
+};
+
+}  // namespace PRendering
+}  // namespace Zizuz
