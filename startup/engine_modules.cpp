@@ -11,6 +11,7 @@
 #include "engine/core/utility_statistics.h"
 #include "engine/d3d11/d3d11_class_registration.h"
 #include "engine/geometry/mesh_segment.h"
+#include "engine/geometry/utility_geometry.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/utility_rendering.h"
 #include "engine/scene/camera_orthographic.h"
@@ -93,6 +94,7 @@ void linkEngineModules() {
         &Zizuz::PScripting::getUtilityScripting(),
         &Zizuz::PRendering::getUtilityRendering(),
         &Zizuz::PSerialization::PUtilitySerialization::getInstance(),
+        &Zizuz::PGeometry::getUtilityGeometry(),
         &Zizuz::PPhysics::getUtilityPhysics(),
         &Zizuz::PGameplay::getUtilityGameplay(),
         &Zizuz::POccluderGeometry::getUtilityOccluderGeometry(),

@@ -26,10 +26,11 @@ void PMeshSegment::describeClass(PClassDescriptor*) {}
 
 PResult registerGeometryClasses() {
     PClassDescriptor* classes[] = {
-        PDataBlockBase::getStaticClassDescriptor(),      PDataBlockD3D11::getStaticClassDescriptor(),
-        PDataBlock::getStaticClassDescriptor(),          PIndexDataBlockBase::getStaticClassDescriptor(),
-        PIndexDataBlockD3D11::getStaticClassDescriptor(), PIndexDataBlock::getStaticClassDescriptor(),
-        PMeshSegmentBase::getStaticClassDescriptor(),    PMeshSegmentD3D11::getStaticClassDescriptor(),
+        PDataBlockBase::getStaticClassDescriptor(),       PDataBlockD3D11::getStaticClassDescriptor(),
+        PDataBlockBufferD3D11::getStaticClassDescriptor(), PDataBlock::getStaticClassDescriptor(),
+        PIndexDataBlockBase::getStaticClassDescriptor(),  PIndexDataBlockD3D11::getStaticClassDescriptor(),
+        PIndexDataBlockBufferD3D11::getStaticClassDescriptor(), PIndexDataBlock::getStaticClassDescriptor(),
+        PMeshSegmentBase::getStaticClassDescriptor(),     PMeshSegmentD3D11::getStaticClassDescriptor(),
         PMeshSegment::getStaticClassDescriptor(),
     };
     initializeClasses(classes);

@@ -110,12 +110,12 @@ const float* PShape::getPositionsAsFloat3(PArray<float>* scratch) const {
 
 ZIZUZ_DEFINE_CLASS(PShape, PClassDescriptorConcrete, PBase, "PShape")
 void PShape::describeClass(PClassDescriptor* descriptor) {
-    ZIZUZ_DATA_MEMBER(PShape, m_indexCount, 0);
     ZIZUZ_DATA_MEMBER(PShape, m_indices, 0);
-    ZIZUZ_DATA_MEMBER(PShape, m_vertexCount, 0);
+    ZIZUZ_DATA_MEMBER(PShape, m_indexFormat, 0);
+    ZIZUZ_DATA_MEMBER(PShape, m_indexCount, 0);
     ZIZUZ_DATA_MEMBER(PShape, m_vertexData, 0);
     ZIZUZ_DATA_MEMBER(PShape, m_vertexFormat, 0);
-    ZIZUZ_DATA_MEMBER(PShape, m_indexFormat, 0);
+    ZIZUZ_DATA_MEMBER(PShape, m_vertexCount, 0);
 }
 
 }  // namespace PGeometry
