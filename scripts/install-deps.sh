@@ -21,6 +21,8 @@ packages=(
   liblz4-dev libzstd-dev libexpat1-dev
   # the Direct3D 11 back end's own shaders: HLSL to SPIR-V, and its validator
   glslang-tools spirv-tools
+  # game data tables: Blowfish of enciphered tables (pkg-config "libcrypto++")
+  libcrypto++-dev
 )
 
 missing=()
