@@ -10,6 +10,7 @@
 #include "engine/core/utility.h"
 #include "engine/core/utility_statistics.h"
 #include "engine/d3d11/d3d11_class_registration.h"
+#include "engine/geometry/dynamic/utility_dynamic_geometry.h"
 #include "engine/geometry/mesh_segment.h"
 #include "engine/geometry/utility_geometry.h"
 #include "engine/rendering/camera.h"
@@ -101,6 +102,7 @@ void linkEngineModules() {
         &Zizuz::PCharacter::getUtilityCharacter(),
         &Zizuz::PLOD::getUtilityLOD(),
         &Zizuz::PScene::getUtilityScene(),
+        &Zizuz::PDynamicGeometry::getUtilityDynamicGeometry(),
         &Zizuz::PTerrain::getUtilityTerrain(),
         &Zizuz::PParticle::getUtilityParticle(),
         &Zizuz::PStatistics::getUtilityStatistics(),

@@ -192,7 +192,9 @@ void PDataBlockBase::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PDataBlockBase, m_streams, PClassMember::kFlagReadOnly);
 }
 
-ZIZUZ_DEFINE_CLASS(PDataBlockD3D11, PClassDescriptorAbstract, PDataBlockBase, "PDataBlockD3D11")
+// Concrete, unlike its base: mesh segments hold arrays of it, whose
+// elements a cluster load creates.
+ZIZUZ_DEFINE_CLASS(PDataBlockD3D11, PClassDescriptorConcrete, PDataBlockBase, "PDataBlockD3D11")
 void PDataBlockD3D11::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PDataBlockD3D11, m_dataSize, 0);
     ZIZUZ_DATA_MEMBER(PDataBlockD3D11, m_offsetInVertexBuffer, PClassMember::kFlagHidden);
@@ -210,7 +212,8 @@ void PIndexDataBlockBase::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PIndexDataBlockBase, m_maximumIndex, PClassMember::kFlagReadOnly);
 }
 
-ZIZUZ_DEFINE_CLASS(PIndexDataBlockD3D11, PClassDescriptorAbstract, PIndexDataBlockBase, "PIndexDataBlockD3D11")
+// Concrete: mesh segments hold one by value.
+ZIZUZ_DEFINE_CLASS(PIndexDataBlockD3D11, PClassDescriptorConcrete, PIndexDataBlockBase, "PIndexDataBlockD3D11")
 void PIndexDataBlockD3D11::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PIndexDataBlockD3D11, m_dataSize, 0);
     ZIZUZ_DATA_MEMBER(PIndexDataBlockD3D11, m_offsetInIndexBuffer, PClassMember::kFlagHidden);
@@ -226,6 +229,30 @@ PDataBlockD3D11::~PDataBlockD3D11() {
     if (isBound()) {
         unbind();
     }
+}
+
+PDataBlockD3D11::PDataBlockD3D11(const PDataBlockD3D11& other) {
+    *this = other;
+}
+
+PDataBlockD3D11& PDataBlockD3D11::operator=(const PDataBlockD3D11& other) {
+    if (&other == this) {
+        return *this;
+    }
+    if (isBound()) {
+        unbind();
+    }
+    m_stride = other.m_stride;
+    m_elementCount = other.m_elementCount;
+    m_streams.assign(other.m_streams);
+    m_memoryType = other.m_memoryType;
+    m_dataSize = other.m_dataSize;
+    m_offsetInVertexBuffer = other.m_offsetInVertexBuffer;
+    m_buffers.setCount(other.m_buffers.count());
+    m_currentBuffer = 0;
+    m_mapState = kMapNone;
+    m_cpuData = nullptr;
+    return *this;
 }
 
 PResult PDataBlockD3D11::initialize(std::uint32_t stride, std::uint32_t elementCount, std::int32_t streamCount,
@@ -430,6 +457,31 @@ PIndexDataBlockD3D11::~PIndexDataBlockD3D11() {
     if (isBound()) {
         unbind();
     }
+}
+
+PIndexDataBlockD3D11::PIndexDataBlockD3D11(const PIndexDataBlockD3D11& other) {
+    *this = other;
+}
+
+PIndexDataBlockD3D11& PIndexDataBlockD3D11::operator=(const PIndexDataBlockD3D11& other) {
+    if (&other == this) {
+        return *this;
+    }
+    if (isBound()) {
+        unbind();
+    }
+    m_minimumIndex = other.m_minimumIndex;
+    m_maximumIndex = other.m_maximumIndex;
+    m_elementCount = other.m_elementCount;
+    m_type = other.m_type;
+    m_memoryType = other.m_memoryType;
+    m_dataSize = other.m_dataSize;
+    m_offsetInIndexBuffer = other.m_offsetInIndexBuffer;
+    m_buffers.setCount(other.m_buffers.count());
+    m_currentBuffer = 0;
+    m_mapState = 0;
+    m_cpuData = nullptr;
+    return *this;
 }
 
 PResult PIndexDataBlockD3D11::bind(const std::uint8_t* initialData) {

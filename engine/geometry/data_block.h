@@ -80,8 +80,10 @@ class PDataBlockD3D11 : public PDataBlockBase {
     PDataBlockD3D11() = default;
     // Waits until no copy is in use, unbinds, frees copy and stream storage.
     ~PDataBlockD3D11();
-    PDataBlockD3D11(const PDataBlockD3D11&) = delete;
-    PDataBlockD3D11& operator=(const PDataBlockD3D11&) = delete;
+    // Copies take the description and the copy count, with owned streams;
+    // they are unbound, so each Direct3D object stays with one block.
+    PDataBlockD3D11(const PDataBlockD3D11& other);
+    PDataBlockD3D11& operator=(const PDataBlockD3D11& other);
 
     // Stride, count and streams: a non-null list is referred to, not owned;
     // with null the list is resized, new streams fresh. 5 for a negative

@@ -7,7 +7,7 @@
 #include "engine/core/data_type.h"
 #include "engine/core/thread.h"
 #include "engine/d3d11/render_interface.h"
-#include "engine/geometry/mesh_segment.h"
+#include "engine/geometry/mesh.h"
 
 namespace Zizuz {
 namespace PGeometry {
@@ -39,6 +39,7 @@ ZIZUZ_DEFINE_CLASS(PDynamicMesh, PClassDescriptorAbstract, Zizuz::PBase, "PDynam
 void PDynamicMesh::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PDynamicMesh, m_dynamicStreams, PClassMember::kFlagHidden);
     ZIZUZ_DATA_MEMBER(PDynamicMesh, m_segments, 0);
+    ZIZUZ_DATA_MEMBER(PDynamicMesh, m_mesh, PClassMember::kFlagHidden);
 }
 
 PDynamicMesh::~PDynamicMesh() {

@@ -37,8 +37,9 @@ class PIndexDataBlockD3D11 : public PIndexDataBlockBase {
 
     PIndexDataBlockD3D11() = default;
     ~PIndexDataBlockD3D11();
-    PIndexDataBlockD3D11(const PIndexDataBlockD3D11&) = delete;
-    PIndexDataBlockD3D11& operator=(const PIndexDataBlockD3D11&) = delete;
+    // As the vertex block's copies: the description, unbound.
+    PIndexDataBlockD3D11(const PIndexDataBlockD3D11& other);
+    PIndexDataBlockD3D11& operator=(const PIndexDataBlockD3D11& other);
 
     bool isBound() const { return (m_stateFlags & PDataBlockD3D11::kStateBound) != 0; }
     // As the vertex block's, with index-buffer binding and initial contents

@@ -7,7 +7,9 @@
 #include "engine/geometry/data_block.h"
 #include "engine/geometry/dynamic_data_block.h"
 #include "engine/geometry/dynamic_mesh.h"
+#include "engine/geometry/face_topology.h"
 #include "engine/geometry/index_data_block.h"
+#include "engine/geometry/mesh.h"
 #include "engine/geometry/render_data_type.h"
 #include "engine/geometry/shape.h"
 #include "engine/geometry/vertex_stream.h"
@@ -22,7 +24,14 @@ PResult PUtilityGeometry::initialize() {
         PDataBlock::getStaticClassDescriptor(),
         PIndexDataBlock::getStaticClassDescriptor(),
         PDynamicDataBlock::getStaticClassDescriptor(),
+        PMaterialSet::getStaticClassDescriptor(),
+        PFaceTopology::getStaticClassDescriptor(),
         PShape::getStaticClassDescriptor(),
+        PSkeletonJointBounds::getStaticClassDescriptor(),
+        PMesh::getStaticClassDescriptor(),
+        PSkinBoneRemap::getStaticClassDescriptor(),
+        PMeshSegmentBase::getStaticClassDescriptor(),
+        PMeshSegment::getStaticClassDescriptor(),
         PVertexStream::getStaticClassDescriptor(),
     };
     initializeClasses(classes);

@@ -12,22 +12,27 @@
 #include "engine/d3d11/d3d11_class_registration.h"
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
+#include "engine/geometry/dynamic/utility_dynamic_geometry.h"
 #include "engine/geometry/mesh_segment.h"
 #include "engine/geometry/utility_geometry.h"
 #include "engine/rendering/utility_rendering.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/core/reflection_test_classes.h"
 #include "tests/platform/d3d11/null_device_fixture.h"
+#include "tests/tools/cluster/sample_clusters.h"
 
 namespace GeometryTest {
 
 inline void ensureGeometryStarted() {
     static const bool started = [] {
-        ZizuzTest::ensureReflectionStarted();
+        // The modules register before the reflection starts, as in the engine.
         Zizuz::PRendering::getUtilityRendering().initialize();
         Zizuz::PRendering::registerRenderingClasses();
         Zizuz::PGeometry::registerGeometryClasses();
         Zizuz::PGeometry::getUtilityGeometry().initialize();
+        Zizuz::PDynamicGeometry::getUtilityDynamicGeometry().initialize();
+        ZizuzTest::ensureReflectionStarted();
+        ZizuzTest::ensureClusterReading();
         return true;
     }();
     (void)started;
