@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/core/cluster_iterator.h"
 #include "engine/geometry/dynamic/modifier_network_instance.h"
+#include "engine/serialization/cluster_reader.h"
+#include "engine/serialization/memory_stream.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/geometry/dynamic/network_builder.h"
+#include "tools/cluster/object_graph_writer.h"
 
 namespace {
 
@@ -227,6 +233,109 @@ TEST_F(ModifierNetworks, TheChecksAfterLoadRefuseBrokenNetworks) {
         PModifierNetwork* network = buildNetwork(cluster, morphThenSkin());
         EXPECT_EQ(network->checkLoadedNetwork(&elsewhere), ZE_RESULT_CORRUPT_DATA_SOURCE) << "a packet outside the cluster";
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace DynamicTest;
+using ZizuzTools::PacketDamage;
+
+
+// Networks written by the object-graph writer and read back: the packet
+// arrives as a header object with its records, and the check after load
+// completes or refuses it.
+std::unique_ptr<PCluster> writeAndLoad(PCluster& source, ZizuzTools::ByteOrder order, PResult* fixups) {
+    std::vector<std::string> problems;
+    const std::vector<std::uint8_t> bytes = ZizuzTools::writeObjectGraph(source, order, &problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    auto loaded = std::make_unique<PCluster>();
+    PSerialization::PStreamReaderMemory stream(bytes.data(), bytes.size());
+    EXPECT_EQ(PSerialization::readCluster(stream, *loaded), ZE_RESULT_NO_ERROR);
+    *fixups = loaded->runFixups();
+    return loaded;
+}
+
+template <class T>
+T* firstOf(PCluster& cluster) {
+    PClusterObjectIterator iterator;
+    PCluster::beginObjectsOfType(iterator, &cluster, T::getStaticClassDescriptor());
+    return iterator.atEnd() ? nullptr : static_cast<T*>(static_cast<PBase*>(iterator.object()));
+}
+
+TEST_F(ModifierNetworks, AWrittenNetworkLoadsInBothByteOrdersAndRunsAsBuilt) {
+    PModifierNetwork* network = buildNetwork(m_cluster, morphThenSkin());
+    ASSERT_NE(network, nullptr);
+    for (ZizuzTools::ByteOrder order : {ZizuzTools::ByteOrder::kLittle, ZizuzTools::ByteOrder::kBig}) {
+        SCOPED_TRACE(order == ZizuzTools::ByteOrder::kLittle ? "little" : "big");
+        PResult fixups = ZE_RESULT_UNKNOWN_ERROR;
+        std::unique_ptr<PCluster> loaded = writeAndLoad(m_cluster, order, &fixups);
+        EXPECT_EQ(fixups, ZE_RESULT_NO_ERROR);
+        PModifierNetwork* read = firstOf<PModifierNetwork>(*loaded);
+        ASSERT_NE(read, nullptr);
+        ASSERT_NE(read->m_infoPacket, nullptr);
+        const PModifierNetworkInfoPacket& packet = *read->m_infoPacket;
+        EXPECT_EQ(packet.m_size, network->m_infoPacket->m_size);
+        EXPECT_EQ(packet.m_inputCount, 6);
+        EXPECT_EQ(packet.m_outputCount, 3);
+        ASSERT_EQ(read->m_modifiers.count(), 2u);
+        EXPECT_EQ(read->m_modifiers[1].m_modifier, &g_modifierSkin);
+        EXPECT_EQ(read->m_modifiers[1].m_inputs[0].m_source, 0);
+        auto* codes = const_cast<PModifierNetworkInfoPacket&>(packet).codes();
+        EXPECT_EQ(codes[0].m_modifier, &g_modifierMorph33) << "the check names each code's modifier";
+        EXPECT_EQ(codes[1].m_inputCount, 4u);
+        auto* instances = const_cast<PModifierNetworkInfoPacket&>(packet).instances();
+        EXPECT_EQ(instances[1].m_inputOutputIndices[5], 8);
+        EXPECT_EQ(const_cast<PModifierNetworkInfoPacket&>(packet).buffers()[4].m_elementSize, 16);
+        EXPECT_EQ(read->m_inputs[1].m_info, 1u);
+    }
+}
+
+TEST_F(ModifierNetworks, ADamagedWrittenNetworkFailsTheLoad) {
+    const PacketDamage damages[] = {PacketDamage::kCodeIndex, PacketDamage::kBufferIndex, PacketDamage::kCodeCounts};
+    for (PacketDamage damage : damages) {
+        PCluster source;
+        ASSERT_NE(buildNetwork(source, morphThenSkin(), &damage), nullptr);
+        ZizuzTest::RecordingSink sink;
+        PResult fixups = ZE_RESULT_NO_ERROR;
+        std::unique_ptr<PCluster> loaded = writeAndLoad(source, ZizuzTools::ByteOrder::kBig, &fixups);
+        EXPECT_EQ(fixups, ZE_RESULT_CORRUPT_DATA_SOURCE) << static_cast<int>(damage);
+        bool named = false;
+        for (const std::string& line : sink.lines()) {
+            named = named || line.find("PModifierNetwork at") != std::string::npos;
+        }
+        EXPECT_TRUE(named);
+    }
+}
+
+// The two hand-written packets: a Morph22 and the morph-then-skin network,
+// in this platform's byte order, as the layout describes them.
+std::vector<std::uint8_t> readFixture(const char* name) {
+    std::string path = std::string(ZIZUZ_TEST_DATA_DIR) + "/" + name;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::vector<std::uint8_t> bytes;
+    if (file == nullptr) {
+        return bytes;
+    }
+    unsigned char buffer[512];
+    for (std::size_t read = std::fread(buffer, 1, sizeof buffer, file); read != 0;
+         read = std::fread(buffer, 1, sizeof buffer, file)) {
+        bytes.insert(bytes.end(), buffer, buffer + read);
+    }
+    std::fclose(file);
+    return bytes;
+}
+
+TEST_F(ModifierNetworks, ThePacketBuilderMatchesTheHandWrittenFixtures) {
+    NetworkSpec morph;
+    morph.m_uses.push_back({&g_modifierMorph22, {{-1, 0}, {-1, 1}}, {0, 1, 2}});
+    morph.m_inputs = {{8, 0}, {8, 1}};
+    morph.m_outputs = {8};
+    EXPECT_EQ(ZizuzTools::modifierPacketBytes(packetOf(morph), ZizuzTools::ByteOrder::kLittle),
+              readFixture("modifier_packet_morph22.bin"));
+    EXPECT_EQ(ZizuzTools::modifierPacketBytes(packetOf(morphThenSkin()), ZizuzTools::ByteOrder::kLittle),
+              readFixture("modifier_packet_morph_skin.bin"));
 }
 
 }  // namespace
