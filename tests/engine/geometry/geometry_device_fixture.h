@@ -17,6 +17,7 @@
 #include "engine/geometry/utility_geometry.h"
 #include "engine/rendering/utility_rendering.h"
 #include "tests/engine/core/recording_sink.h"
+#include "tests/engine/geometry/geometry_cluster_fixture.h"
 #include "tests/engine/core/reflection_test_classes.h"
 #include "tests/platform/d3d11/null_device_fixture.h"
 #include "tests/tools/cluster/sample_clusters.h"
@@ -24,18 +25,7 @@
 namespace GeometryTest {
 
 inline void ensureGeometryStarted() {
-    static const bool started = [] {
-        // The modules register before the reflection starts, as in the engine.
-        Zizuz::PRendering::getUtilityRendering().initialize();
-        Zizuz::PRendering::registerRenderingClasses();
-        Zizuz::PGeometry::registerGeometryClasses();
-        Zizuz::PGeometry::getUtilityGeometry().initialize();
-        Zizuz::PDynamicGeometry::getUtilityDynamicGeometry().initialize();
-        ZizuzTest::ensureReflectionStarted();
-        ZizuzTest::ensureClusterReading();
-        return true;
-    }();
-    (void)started;
+    startGeometryForClusters();
 }
 
 class GeometryDeviceTest : public D3D11Test::NullDeviceTest {

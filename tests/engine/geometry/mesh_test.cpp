@@ -199,4 +199,20 @@ TEST_F(Meshes, AWrittenMeshLoadsInBothByteOrdersAndLeavesClusterStorageAlone) {
     }
 }
 
+TEST_F(Meshes, TheSharedGeometryClusterLoadsAndPassesItsChecks) {
+    PCluster source;
+    ASSERT_TRUE(GeometryTest::buildGeometryCluster(source));
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        std::vector<std::string> problems;
+        const std::vector<std::uint8_t> bytes = ZizuzTools::writeObjectGraph(source, order, &problems);
+        ASSERT_TRUE(problems.empty()) << problems.front();
+        PCluster loaded;
+        PSerialization::PStreamReaderMemory stream(bytes.data(), bytes.size());
+        ASSERT_EQ(PSerialization::readCluster(stream, loaded), ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(loaded.runFixups(), ZE_RESULT_NO_ERROR);
+        ASSERT_NE(first<PMesh>(loaded), nullptr);
+        EXPECT_EQ(first<PMesh>(loaded)->findMatrix("spine"), 1);
+    }
+}
+
 }  // namespace
