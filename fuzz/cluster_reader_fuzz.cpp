@@ -6,7 +6,7 @@
 // scene nodes and one update and merge of each of its octree worlds, the
 // walks that damaged links would send round in circles. The animation
 // module is up, so that loaded bindings, sets and components are checked and
-// fixed up.
+// fixed up, and so are the geometry modules, whose networks are checked after load.
 #include <cstddef>
 #include <cstdint>
 
@@ -25,6 +25,7 @@
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
 #include "tests/engine/animation/animation_cluster_fixture.h"
+#include "tests/engine/geometry/geometry_cluster_fixture.h"
 #include "tests/engine/serialization/asset_test_support.h"
 #include "tests/tools/cluster/sample_clusters.h"
 
@@ -67,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Zizuz::PPhysics::getUtilityPhysics().initialize();
         // Loaded animation data goes through its own checks and fix-ups.
         ZizuzTest::startAnimationForClusters();
+        // Loaded meshes, networks and their packets go through the checks after load.
+        GeometryTest::startGeometryForClusters();
         Zizuz::PPhysics::PPhysicsInterface& physics = Zizuz::PPhysics::getPhysicsInterface();
         physics.m_initialized = Zizuz::PPhysics::PPhysicsInterfaceBullet::initialize(
                                     &physics, Zizuz::PPhysics::PPhysicsInterfaceSettings{}) == Zizuz::ZE_RESULT_NO_ERROR;

@@ -7,6 +7,7 @@
 #include "engine/core/cluster.h"
 #include "engine/physics/utility_physics.h"
 #include "tests/engine/animation/animation_cluster_fixture.h"
+#include "tests/engine/geometry/geometry_cluster_fixture.h"
 #include "tests/engine/physics/physics_cluster_fixture.h"
 #include "tools/cluster/object_graph_writer.h"
 #include "tests/tools/cluster/sample_clusters.h"
@@ -55,6 +56,18 @@ void saveAnimation(const std::string& directory) {
     }
 }
 
+// A mesh with a skinned segment, face topology and a morph-then-skin network with its packet.
+void saveGeometry(const std::string& directory) {
+    Zizuz::PCluster cluster;
+    if (!GeometryTest::buildGeometryCluster(cluster)) {
+        std::fprintf(stderr, "the geometry cluster could not be built\n");
+        return;
+    }
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        saveBytes(directory, "geometry", order, ZizuzTools::writeObjectGraph(cluster, order));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,5 +97,6 @@ int main(int argc, char** argv) {
     save(directory, "importing", ZizuzTest::makeImportingCluster());
     savePhysicsWorld(directory);
     saveAnimation(directory);
+    saveGeometry(directory);
     return 0;
 }

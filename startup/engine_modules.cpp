@@ -10,7 +10,9 @@
 #include "engine/core/utility.h"
 #include "engine/core/utility_statistics.h"
 #include "engine/d3d11/d3d11_class_registration.h"
+#include "engine/geometry/dynamic/utility_dynamic_geometry.h"
 #include "engine/geometry/mesh_segment.h"
+#include "engine/geometry/utility_geometry.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/utility_rendering.h"
 #include "engine/scene/camera_orthographic.h"
@@ -93,12 +95,14 @@ void linkEngineModules() {
         &Zizuz::PScripting::getUtilityScripting(),
         &Zizuz::PRendering::getUtilityRendering(),
         &Zizuz::PSerialization::PUtilitySerialization::getInstance(),
+        &Zizuz::PGeometry::getUtilityGeometry(),
         &Zizuz::PPhysics::getUtilityPhysics(),
         &Zizuz::PGameplay::getUtilityGameplay(),
         &Zizuz::POccluderGeometry::getUtilityOccluderGeometry(),
         &Zizuz::PCharacter::getUtilityCharacter(),
         &Zizuz::PLOD::getUtilityLOD(),
         &Zizuz::PScene::getUtilityScene(),
+        &Zizuz::PDynamicGeometry::getUtilityDynamicGeometry(),
         &Zizuz::PTerrain::getUtilityTerrain(),
         &Zizuz::PParticle::getUtilityParticle(),
         &Zizuz::PStatistics::getUtilityStatistics(),

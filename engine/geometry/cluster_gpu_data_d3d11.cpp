@@ -52,9 +52,12 @@ PResult createBlock(Block& block, std::uint32_t& offset, const std::uint8_t* dat
                   block.m_dataSize, offset, dataSize, kind);
         return ZE_RESULT_CORRUPT_DATA_SOURCE;
     }
-    PResult result = block.createBuffers(data);
+    // A block the device refuses stays unbound; the rest of the cluster loads.
+    if (block.bind(data) != ZE_RESULT_NO_ERROR) {
+        logPrintf(1, "The device refused a %s data block of %u bytes; it stays unbound\n", kind, block.m_dataSize);
+    }
     offset = 0;
-    return result;
+    return ZE_RESULT_NO_ERROR;
 }
 
 PResult readSection(PStreamReader& stream, std::uint32_t size, PStagingBufferPurpose purpose, std::uint8_t*& data) {

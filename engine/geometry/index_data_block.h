@@ -1,6 +1,5 @@
-// Index data blocks: the index list of a mesh segment and its Direct3D 11
-// index buffers, one per buffered copy, made from the cluster's index data at
-// the block's offset.
+// Index data blocks: the index list of a mesh segment or of run-time
+// geometry and its Direct3D 11 index buffers, one per buffered copy.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +12,9 @@
 namespace Zizuz {
 namespace PGeometry {
 
-struct PIndexDataBlockBufferD3D11 : PDataBlockBufferD3D11 {};
+struct PIndexDataBlockBufferD3D11 : PDataBlockBufferD3D11 {
+    ZIZUZ_REFLECTED_CLASS();
+};
 
 class PIndexDataBlockBase : public PBase {
     ZIZUZ_REFLECTED_CLASS();
@@ -36,14 +37,26 @@ class PIndexDataBlockD3D11 : public PIndexDataBlockBase {
 
     PIndexDataBlockD3D11() = default;
     ~PIndexDataBlockD3D11();
-    PIndexDataBlockD3D11(const PIndexDataBlockD3D11&) = delete;
-    PIndexDataBlockD3D11& operator=(const PIndexDataBlockD3D11&) = delete;
+    // As the vertex block's copies: the description, unbound.
+    PIndexDataBlockD3D11(const PIndexDataBlockD3D11& other);
+    PIndexDataBlockD3D11& operator=(const PIndexDataBlockD3D11& other);
 
-    // As the vertex block's, with index-buffer binding.
-    PResult createBuffers(const std::uint8_t* indexData);
-    void releaseBuffers();
     bool isBound() const { return (m_stateFlags & PDataBlockD3D11::kStateBound) != 0; }
+    // As the vertex block's, with index-buffer binding and initial contents
+    // from initialData + m_offsetInIndexBuffer.
+    PResult bind(const std::uint8_t* initialData);
+    PResult bind();
+    PResult unbind();
+    PResult setBufferCount(std::uint32_t count);
+    // Maps the index buffer itself: there is no staging path, so a block
+    // without CPU write access answers 9.
+    PResult mapNextBuffer(PMappedRegion& region);
+    PResult unmap(std::uint32_t copy);
+    ID3D11ShaderResourceView* getShaderResourceView(std::uint32_t copy);
+    ID3D11UnorderedAccessView* getUnorderedAccessView(std::uint32_t copy);
     ID3D11Buffer* getBuffer(std::uint32_t copy);
+    void waitUntilUnused();
+    void waitUntilBufferUnused(std::uint32_t copy);
 
     PRendering::PBufferedCopies<PIndexDataBlockBufferD3D11> m_buffers;
     std::uint32_t m_offsetInIndexBuffer = 0;

@@ -33,13 +33,20 @@ class PShape : public PBase {
     // count values of the render data type format, copied; 1 for null data
     // with a count, 13 without memory.
     PResult setVertices(const void* data, std::uint32_t count, std::uint8_t format);
+    // The stored indices when they are 16-bit, else null.
+    const std::uint16_t* getIndices16() const;
     // m_indexCount 32-bit indices: the shape's own storage for 32-bit
     // indices, else widened into the caller's array. Null for another format,
     // 16-bit indices without an array, or when the array cannot be sized.
-    const std::uint32_t* getIndicesAsUInt32(PArray<std::uint32_t>* scratch) const;
+    const std::uint32_t* getIndices32(PArray<std::uint32_t>* scratch) const;
     // 3 x m_vertexCount floats: the shape's own storage for three floats per
-    // vertex, else converted into the caller's array; null otherwise.
-    const float* getPositionsAsFloat3(PArray<float>* scratch) const;
+    // vertex, else every vertex converted from its data type into the
+    // caller's array (missing components 0); null without an array or for
+    // vertices without a data type.
+    const float* getVertexPositions(PArray<float>* scratch) const;
+    // The names the occluder and physics builders use.
+    const std::uint32_t* getIndicesAsUInt32(PArray<std::uint32_t>* scratch) const { return getIndices32(scratch); }
+    const float* getPositionsAsFloat3(PArray<float>* scratch) const { return getVertexPositions(scratch); }
 
     std::uint32_t m_indexCount = 0;
     PArray<std::uint8_t> m_indices;

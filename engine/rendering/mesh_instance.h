@@ -18,9 +18,13 @@ namespace PLOD {
 class PLODLevel;
 }
 
+namespace PGeometry {
+class PMesh;
+}
+
 namespace PRendering {
 
-class PMesh;
+using PGeometry::PMesh;
 class PMeshInstance;
 
 class PMeshInstanceBounds : public PBase {

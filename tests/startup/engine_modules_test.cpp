@@ -37,9 +37,9 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
             names.push_back(module->getName());
         }
         checks.expect(names == std::vector<std::string>{"Hierarchy", "Event", "Game", "Inputs", "ObjectModel",
-                                                        "Statistics", "Particle", "Terrain", "Scene", "LOD",
+                                                        "Statistics", "Particle", "Terrain", "DynamicGeometry", "Scene", "LOD",
                                                         "Character", "OccluderGeometry", "Gameplay", "Physics",
-                                                        "Serialization", "Rendering",
+                                                        "Geometry", "Serialization", "Rendering",
                                                         "Scripting", "Animation"},
                       "the built modules, each once, the one linked last first");
         Korvane::installEngineStartupSteps();
@@ -47,6 +47,9 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
         for (const char* name : {"PCluster", "PAssetReference", "PAssetReferenceImport", "PTextureCommonBase",
                                  "PTexture2D", "PTextureCubeMapArray", "PSamplerState", "PShaderPassStateD3D11",
                                  "PShaderDomainProgramD3D11", "PIndexDataBlock", "PDataBlock", "PMeshSegment",
+                                 "PVertexStream", "PDynamicDataBlock", "PShape", "PMesh", "PFaceTopology",
+                                 "PModifierNetwork", "PModifierNetworkDynamicMesh", "PModifierNetworkInstance",
+                                 "PMorphModifierWeightsUserDataObject",
                                  "PEntity", "PComponent", "PWorldMatrix", "PCamera", "PCameraProjection",
                                  "PCameraPerspective", "PCameraOrthographic", "PInstancesComponent",
                                  "PNameComponent", "PRandomGenerator", "PWorldMatrixController", "PEventData",
@@ -64,7 +67,7 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
         for (const char* type : {"PTimer", "Vector2", "Vector3", "Vector4", "Quat", "Point3", "Matrix3", "Matrix4",
                                  "PMatrix4", "PMatrix4x3", "PInputAxisSemantic", "PInputChannelSemantic",
                                  "PInputJoypadButtonSemantic", "PInputKeySemantic", "PInputMouseButtonSemantic",
-                                 "PInputTypeSemantic", "PInputMotionControllerButtonSemantic"}) {
+                                 "PInputTypeSemantic", "PInputMotionControllerButtonSemantic", "PRenderDataType", "PModifier"}) {
             checks.expect(Zizuz::PType::findType(type) != nullptr, std::string(type) + " is in the type tree");
         }
         Zizuz::PFixedBlockAllocator* children = Zizuz::PHierarchy::getOctreeChildrenPool();

@@ -160,8 +160,9 @@ TEST_F(OccluderGeometry, AlmostCoplanarTrianglesMergeAndTheirInnerVertexGoes) {
 TEST_F(OccluderGeometry, PositionsThatCannotBeUnpackedAreRefused) {
     Zizuz::PGeometry::PShape shape;
     ASSERT_TRUE(unitCubeMesh().fill(shape));
+    // Vertices without a data type (52) hold no positions.
     const std::uint16_t halves[8 * 3] = {};
-    ASSERT_EQ(shape.setVertices(halves, 8, 6), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(shape.setVertices(halves, 8, 52), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(createOccluderGeometry(m_cluster, shape, kTolerance), nullptr);
     ASSERT_EQ(m_sink.lines().size(), 1u);
     EXPECT_EQ(m_sink.lines()[0], "Could not unpack mesh vertex stream\n");
