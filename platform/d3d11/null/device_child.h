@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/d3d11/d3d11.h"
-#include "platform/d3d11/null/com_object.h"
-#include "platform/d3d11/null/private_data.h"
+#include "platform/d3d11/com_object.h"
+#include "platform/d3d11/private_data.h"
 
 namespace Platform::D3D11 {
 

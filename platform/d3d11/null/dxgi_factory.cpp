@@ -11,7 +11,7 @@
 
 #include "platform/d3d11/null/device.h"
 #include "platform/d3d11/null/dxgi_objects.h"
-#include "platform/d3d11/null/format_info.h"
+#include "platform/d3d11/format_info.h"
 #include "platform/d3d11/null_device.h"
 
 namespace Platform::D3D11 {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/d3d11/d3d11.h"
-#include "platform/d3d11/null/com_object.h"
-#include "platform/d3d11/null/private_data.h"
+#include "platform/d3d11/com_object.h"
+#include "platform/d3d11/private_data.h"
 
 namespace Platform::D3D11 {
 

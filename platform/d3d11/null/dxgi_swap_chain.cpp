@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/d3d11/null/dxgi_objects.h"
-#include "platform/d3d11/null/format_info.h"
+#include "platform/d3d11/format_info.h"
 #include "platform/d3d11/null/resource.h"
 #include "platform/d3d11/null_device.h"
 

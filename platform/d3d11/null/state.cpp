@@ -16,7 +16,7 @@
 #include <new>
 
 #include "platform/d3d11/null/device.h"
-#include "platform/d3d11/null/format_info.h"
+#include "platform/d3d11/format_info.h"
 #include "platform/d3d11/shader_bytecode.h"
 
 namespace Platform::D3D11 {
