@@ -1,10 +1,6 @@
-// The Vulkan context's life, refusals, submission and the calls that this
-// device does not carry out yet.
+// The Vulkan context's life, refusals and submission.
 // Implements: reference counts tied to the device, Flush (submits the work
 // recorded so far), the log line of the first refusal of each kind.
-// Does not (yet): shader stages, input assembly, rasterizer and output-merger
-// bindings, draws, dispatches and queries: each is dropped with one log line
-// per kind; ClearState has nothing to reset.
 #include "platform/d3d11/vulkan/vulkan_context.h"
 
 #include <cstring>
@@ -14,9 +10,13 @@
 
 namespace Platform::D3D11 {
 
-VulkanContext::VulkanContext(VulkanDevice* device) : m_device(device), m_queue(device->queue()) {}
+VulkanContext::VulkanContext(VulkanDevice* device) : m_device(device), m_queue(device->queue()) { resetState(); }
 
-VulkanContext::~VulkanContext() = default;
+VulkanContext::~VulkanContext() {
+    if (m_defaultSampler != VK_NULL_HANDLE) {
+        vkDestroySampler(m_queue.device(), m_defaultSampler, nullptr);
+    }
+}
 
 HRESULT VulkanContext::QueryInterface(REFIID riid, void** object) {
     if (object == nullptr) {
@@ -70,9 +70,6 @@ void VulkanContext::endRendering() {
     }
 }
 
-void VulkanContext::releaseBindings() {}
-
-void VulkanContext::ClearState() { endRendering(); }
 
 void VulkanContext::Flush() {
     std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
@@ -80,62 +77,5 @@ void VulkanContext::Flush() {
     m_queue.submit();
 }
 
-#define ZIZUZ_NOT_YET(call) refuse(call)
-void VulkanContext::VSSetShader(ID3D11VertexShader*, ID3D11ClassInstance* const*, UINT) { ZIZUZ_NOT_YET("VSSetShader"); }
-void VulkanContext::VSSetShaderResources(UINT, UINT, ID3D11ShaderResourceView* const*) { ZIZUZ_NOT_YET("VSSetShaderResources"); }
-void VulkanContext::VSSetSamplers(UINT, UINT, ID3D11SamplerState* const*) { ZIZUZ_NOT_YET("VSSetSamplers"); }
-void VulkanContext::VSSetConstantBuffers(UINT, UINT, ID3D11Buffer* const*) { ZIZUZ_NOT_YET("VSSetConstantBuffers"); }
-void VulkanContext::PSSetShader(ID3D11PixelShader*, ID3D11ClassInstance* const*, UINT) { ZIZUZ_NOT_YET("PSSetShader"); }
-void VulkanContext::PSSetShaderResources(UINT, UINT, ID3D11ShaderResourceView* const*) { ZIZUZ_NOT_YET("PSSetShaderResources"); }
-void VulkanContext::PSSetSamplers(UINT, UINT, ID3D11SamplerState* const*) { ZIZUZ_NOT_YET("PSSetSamplers"); }
-void VulkanContext::PSSetConstantBuffers(UINT, UINT, ID3D11Buffer* const*) { ZIZUZ_NOT_YET("PSSetConstantBuffers"); }
-void VulkanContext::GSSetShader(ID3D11GeometryShader*, ID3D11ClassInstance* const*, UINT) { ZIZUZ_NOT_YET("GSSetShader"); }
-void VulkanContext::GSSetShaderResources(UINT, UINT, ID3D11ShaderResourceView* const*) { ZIZUZ_NOT_YET("GSSetShaderResources"); }
-void VulkanContext::GSSetSamplers(UINT, UINT, ID3D11SamplerState* const*) { ZIZUZ_NOT_YET("GSSetSamplers"); }
-void VulkanContext::GSSetConstantBuffers(UINT, UINT, ID3D11Buffer* const*) { ZIZUZ_NOT_YET("GSSetConstantBuffers"); }
-void VulkanContext::HSSetShader(ID3D11HullShader*, ID3D11ClassInstance* const*, UINT) { ZIZUZ_NOT_YET("HSSetShader"); }
-void VulkanContext::HSSetShaderResources(UINT, UINT, ID3D11ShaderResourceView* const*) { ZIZUZ_NOT_YET("HSSetShaderResources"); }
-void VulkanContext::HSSetSamplers(UINT, UINT, ID3D11SamplerState* const*) { ZIZUZ_NOT_YET("HSSetSamplers"); }
-void VulkanContext::HSSetConstantBuffers(UINT, UINT, ID3D11Buffer* const*) { ZIZUZ_NOT_YET("HSSetConstantBuffers"); }
-void VulkanContext::DSSetShader(ID3D11DomainShader*, ID3D11ClassInstance* const*, UINT) { ZIZUZ_NOT_YET("DSSetShader"); }
-void VulkanContext::DSSetShaderResources(UINT, UINT, ID3D11ShaderResourceView* const*) { ZIZUZ_NOT_YET("DSSetShaderResources"); }
-void VulkanContext::DSSetSamplers(UINT, UINT, ID3D11SamplerState* const*) { ZIZUZ_NOT_YET("DSSetSamplers"); }
-void VulkanContext::DSSetConstantBuffers(UINT, UINT, ID3D11Buffer* const*) { ZIZUZ_NOT_YET("DSSetConstantBuffers"); }
-void VulkanContext::CSSetShader(ID3D11ComputeShader*, ID3D11ClassInstance* const*, UINT) { ZIZUZ_NOT_YET("CSSetShader"); }
-void VulkanContext::CSSetShaderResources(UINT, UINT, ID3D11ShaderResourceView* const*) { ZIZUZ_NOT_YET("CSSetShaderResources"); }
-void VulkanContext::CSSetSamplers(UINT, UINT, ID3D11SamplerState* const*) { ZIZUZ_NOT_YET("CSSetSamplers"); }
-void VulkanContext::CSSetConstantBuffers(UINT, UINT, ID3D11Buffer* const*) { ZIZUZ_NOT_YET("CSSetConstantBuffers"); }
-void VulkanContext::CSSetUnorderedAccessViews(UINT, UINT, ID3D11UnorderedAccessView* const*, const UINT*) {
-    ZIZUZ_NOT_YET("CSSetUnorderedAccessViews");
-}
-void VulkanContext::IASetInputLayout(ID3D11InputLayout*) { ZIZUZ_NOT_YET("IASetInputLayout"); }
-void VulkanContext::IASetVertexBuffers(UINT, UINT, ID3D11Buffer* const*, const UINT*, const UINT*) { ZIZUZ_NOT_YET("IASetVertexBuffers"); }
-void VulkanContext::IASetIndexBuffer(ID3D11Buffer*, DXGI_FORMAT, UINT) { ZIZUZ_NOT_YET("IASetIndexBuffer"); }
-void VulkanContext::IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY) { ZIZUZ_NOT_YET("IASetPrimitiveTopology"); }
-void VulkanContext::RSSetState(ID3D11RasterizerState*) { ZIZUZ_NOT_YET("RSSetState"); }
-void VulkanContext::RSSetViewports(UINT, const D3D11_VIEWPORT*) { ZIZUZ_NOT_YET("RSSetViewports"); }
-void VulkanContext::RSSetScissorRects(UINT, const D3D11_RECT*) { ZIZUZ_NOT_YET("RSSetScissorRects"); }
-void VulkanContext::OMSetRenderTargets(UINT, ID3D11RenderTargetView* const*, ID3D11DepthStencilView*) { ZIZUZ_NOT_YET("OMSetRenderTargets"); }
-void VulkanContext::OMSetRenderTargetsAndUnorderedAccessViews(UINT, ID3D11RenderTargetView* const*, ID3D11DepthStencilView*, UINT, UINT,
-                                                              ID3D11UnorderedAccessView* const*, const UINT*) {
-    ZIZUZ_NOT_YET("OMSetRenderTargetsAndUnorderedAccessViews");
-}
-void VulkanContext::OMSetBlendState(ID3D11BlendState*, const FLOAT*, UINT) { ZIZUZ_NOT_YET("OMSetBlendState"); }
-void VulkanContext::OMSetDepthStencilState(ID3D11DepthStencilState*, UINT) { ZIZUZ_NOT_YET("OMSetDepthStencilState"); }
-void VulkanContext::Draw(UINT, UINT) { ZIZUZ_NOT_YET("Draw"); }
-void VulkanContext::DrawIndexed(UINT, UINT, INT) { ZIZUZ_NOT_YET("DrawIndexed"); }
-void VulkanContext::DrawInstanced(UINT, UINT, UINT, UINT) { ZIZUZ_NOT_YET("DrawInstanced"); }
-void VulkanContext::DrawIndexedInstanced(UINT, UINT, UINT, INT, UINT) { ZIZUZ_NOT_YET("DrawIndexedInstanced"); }
-void VulkanContext::DrawInstancedIndirect(ID3D11Buffer*, UINT) { ZIZUZ_NOT_YET("DrawInstancedIndirect"); }
-void VulkanContext::DrawIndexedInstancedIndirect(ID3D11Buffer*, UINT) { ZIZUZ_NOT_YET("DrawIndexedInstancedIndirect"); }
-void VulkanContext::Dispatch(UINT, UINT, UINT) { ZIZUZ_NOT_YET("Dispatch"); }
-void VulkanContext::DispatchIndirect(ID3D11Buffer*, UINT) { ZIZUZ_NOT_YET("DispatchIndirect"); }
-void VulkanContext::Begin(ID3D11Asynchronous*) { ZIZUZ_NOT_YET("Begin"); }
-void VulkanContext::End(ID3D11Asynchronous*) { ZIZUZ_NOT_YET("End"); }
-HRESULT VulkanContext::GetData(ID3D11Asynchronous*, void*, UINT, UINT) {
-    ZIZUZ_NOT_YET("GetData");
-    return E_NOTIMPL;
-}
-#undef ZIZUZ_NOT_YET
 
 }  // namespace Platform::D3D11

@@ -15,6 +15,42 @@ namespace Platform::D3D11 {
 class VulkanDevice;
 class VulkanResourceBase;
 class VulkanViewBase;
+class VulkanShaderBase;
+struct VulkanPipelineLayout;
+
+// What is bound to the context (the context holds a reference to each).
+struct VulkanStageBindings {
+    IUnknown* shader;
+    ID3D11ShaderResourceView* views[D3D11_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT];
+    ID3D11SamplerState* samplers[D3D11_COMMONSHADER_SAMPLER_SLOT_COUNT];
+    ID3D11Buffer* constantBuffers[D3D11_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT];
+};
+
+struct VulkanBindings {
+    VulkanStageBindings stages[6];  // vertex, pixel, geometry, hull, domain, compute
+    ID3D11UnorderedAccessView* computeViews[D3D11_PS_CS_UAV_REGISTER_COUNT];
+    ID3D11InputLayout* inputLayout;
+    ID3D11Buffer* vertexBuffers[D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT];
+    UINT strides[D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT];
+    UINT offsets[D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT];
+    ID3D11Buffer* indexBuffer;
+    DXGI_FORMAT indexFormat;
+    UINT indexOffset;
+    D3D11_PRIMITIVE_TOPOLOGY topology;
+    ID3D11RasterizerState* rasterizer;
+    UINT viewportCount;
+    D3D11_VIEWPORT viewports[D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE];
+    UINT scissorCount;
+    D3D11_RECT scissors[D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE];
+    ID3D11RenderTargetView* targets[D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT];
+    ID3D11DepthStencilView* depthStencil;
+    ID3D11UnorderedAccessView* outputViews[D3D11_PS_CS_UAV_REGISTER_COUNT];
+    ID3D11BlendState* blend;
+    FLOAT blendFactor[4];
+    UINT sampleMask;
+    ID3D11DepthStencilState* depthState;
+    UINT stencilRef;
+};
 
 class VulkanContext final : public ID3D11DeviceContext {
 public:
@@ -112,7 +148,26 @@ public:
     // Marks a resource used by the batch being recorded.
     void touch(VulkanResourceBase& resource);
 
+    const VulkanBindings& bindings() const { return m_state; }
+
 private:
+    void setShader(int stage, IUnknown* shader, UINT instanceCount, const char* call);
+    void setViews(int stage, UINT start, UINT count, ID3D11ShaderResourceView* const* views, const char* call);
+    void setSamplers(int stage, UINT start, UINT count, ID3D11SamplerState* const* samplers, const char* call);
+    void setConstantBuffers(int stage, UINT start, UINT count, ID3D11Buffer* const* buffers, const char* call);
+    bool setUnorderedViews(ID3D11UnorderedAccessView** slots, UINT start, UINT count, ID3D11UnorderedAccessView* const* views,
+                           const UINT* initialCounts);
+    void setOutputs(UINT count, ID3D11RenderTargetView* const* views, ID3D11DepthStencilView* depthStencil);
+    void unbindReadersOf(ID3D11View* written);
+    // Begins rendering into the bound outputs unless it is already going on.
+    bool beginRendering();
+    // The graphics pipeline of the bound state, bound with its descriptors; false drops the draw.
+    bool prepareDraw(const char* call);
+    bool prepareDispatch(const char* call);
+    void pushDescriptors(VkPipelineBindPoint point, const VulkanPipelineLayout& layout, bool compute);
+    void afterDraw();
+    void resetState();
+
     // Logs the first refusal of each kind of call.
     void refuse(const char* call);
     // Waits (or, with do-not-wait, reports) until the resource's work is done.
@@ -126,6 +181,8 @@ private:
     std::atomic<ULONG> m_references{0};
     PrivateData m_privateData;
     bool m_rendering = false;
+    VulkanBindings m_state{};
+    VkSampler m_defaultSampler = VK_NULL_HANDLE;
     std::uint64_t m_refusedKinds = 0;
 };
 

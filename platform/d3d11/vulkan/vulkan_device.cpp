@@ -4,8 +4,6 @@
 // keep the device's memory alive; the context's bindings are released with
 // the last public reference), multisample answers from the device's sample
 // counts (lavapipe: 1 and 4).
-// Does not (yet): shaders, input layouts, state objects and queries (each
-// answers E_NOTIMPL with a log line).
 #include "platform/d3d11/vulkan/vulkan_device.h"
 
 #include <new>
@@ -34,6 +32,7 @@ VulkanDevice* VulkanDevice::create(D3D_FEATURE_LEVEL featureLevel) {
     }
     device->m_runtime = runtime;
     device->m_queue = std::make_unique<VulkanQueue>(*device->m_runtime);
+    device->m_pipelines = std::make_unique<VulkanPipelines>(*device->m_runtime);
     device->m_context = new (std::nothrow) VulkanContext(device);
     if (device->m_context == nullptr) {
         delete device;
@@ -46,6 +45,8 @@ VulkanDevice::VulkanDevice(D3D_FEATURE_LEVEL featureLevel) : m_featureLevel(feat
 
 VulkanDevice::~VulkanDevice() {
     delete m_context;
+    m_queue->waitIdle();
+    m_pipelines.reset();
     m_queue.reset();
 }
 
@@ -121,64 +122,6 @@ HRESULT VulkanDevice::CheckMultisampleQualityLevels(DXGI_FORMAT format, UINT sam
         *qualityLevels = 1;
     }
     return S_OK;
-}
-
-namespace {
-
-HRESULT notYet(const char* call) {
-    vulkanLog("Vulkan device: %s is not carried out by this device yet", call);
-    return E_NOTIMPL;
-}
-
-}  // namespace
-
-HRESULT VulkanDevice::CreateInputLayout(const D3D11_INPUT_ELEMENT_DESC*, UINT, const void*, SIZE_T, ID3D11InputLayout** layout) {
-    if (layout != nullptr) *layout = nullptr;
-    return notYet("CreateInputLayout");
-}
-HRESULT VulkanDevice::CreateVertexShader(const void*, SIZE_T, ID3D11ClassLinkage*, ID3D11VertexShader** shader) {
-    if (shader != nullptr) *shader = nullptr;
-    return notYet("CreateVertexShader");
-}
-HRESULT VulkanDevice::CreateGeometryShader(const void*, SIZE_T, ID3D11ClassLinkage*, ID3D11GeometryShader** shader) {
-    if (shader != nullptr) *shader = nullptr;
-    return notYet("CreateGeometryShader");
-}
-HRESULT VulkanDevice::CreatePixelShader(const void*, SIZE_T, ID3D11ClassLinkage*, ID3D11PixelShader** shader) {
-    if (shader != nullptr) *shader = nullptr;
-    return notYet("CreatePixelShader");
-}
-HRESULT VulkanDevice::CreateHullShader(const void*, SIZE_T, ID3D11ClassLinkage*, ID3D11HullShader** shader) {
-    if (shader != nullptr) *shader = nullptr;
-    return notYet("CreateHullShader");
-}
-HRESULT VulkanDevice::CreateDomainShader(const void*, SIZE_T, ID3D11ClassLinkage*, ID3D11DomainShader** shader) {
-    if (shader != nullptr) *shader = nullptr;
-    return notYet("CreateDomainShader");
-}
-HRESULT VulkanDevice::CreateComputeShader(const void*, SIZE_T, ID3D11ClassLinkage*, ID3D11ComputeShader** shader) {
-    if (shader != nullptr) *shader = nullptr;
-    return notYet("CreateComputeShader");
-}
-HRESULT VulkanDevice::CreateBlendState(const D3D11_BLEND_DESC*, ID3D11BlendState** state) {
-    if (state != nullptr) *state = nullptr;
-    return notYet("CreateBlendState");
-}
-HRESULT VulkanDevice::CreateDepthStencilState(const D3D11_DEPTH_STENCIL_DESC*, ID3D11DepthStencilState** state) {
-    if (state != nullptr) *state = nullptr;
-    return notYet("CreateDepthStencilState");
-}
-HRESULT VulkanDevice::CreateRasterizerState(const D3D11_RASTERIZER_DESC*, ID3D11RasterizerState** state) {
-    if (state != nullptr) *state = nullptr;
-    return notYet("CreateRasterizerState");
-}
-HRESULT VulkanDevice::CreateSamplerState(const D3D11_SAMPLER_DESC*, ID3D11SamplerState** state) {
-    if (state != nullptr) *state = nullptr;
-    return notYet("CreateSamplerState");
-}
-HRESULT VulkanDevice::CreateQuery(const D3D11_QUERY_DESC*, ID3D11Query** query) {
-    if (query != nullptr) *query = nullptr;
-    return notYet("CreateQuery");
 }
 
 }  // namespace Platform::D3D11

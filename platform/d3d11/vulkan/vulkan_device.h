@@ -7,6 +7,8 @@
 
 #include "platform/d3d11/d3d11.h"
 #include "platform/d3d11/feature_limits.h"
+#include "platform/d3d11/vulkan/vulkan_child.h"
+#include "platform/d3d11/vulkan/vulkan_pipeline.h"
 #include "platform/d3d11/vulkan/vulkan_queue.h"
 #include "platform/d3d11/vulkan/vulkan_runtime.h"
 
@@ -52,6 +54,7 @@ public:
     VulkanRuntime& runtime() { return *m_runtime; }
     VulkanQueue& queue() { return *m_queue; }
     VulkanContext& context() { return *m_context; }
+    VulkanPipelines& pipelines() { return *m_pipelines; }
     const FeatureLimits& limits() const { return featureLimits(m_featureLevel); }
     // The sample counts images of the device can have (a mask of counts).
     VkSampleCountFlags sampleCounts() const;
@@ -72,11 +75,8 @@ private:
     std::atomic<ULONG> m_children{0};
     VulkanRuntime* m_runtime = nullptr;
     std::unique_ptr<VulkanQueue> m_queue;
+    std::unique_ptr<VulkanPipelines> m_pipelines;
     VulkanContext* m_context = nullptr;
 };
-
-void retainDeviceForChild(VulkanDevice* device);
-void releaseDeviceForChild(VulkanDevice* device);
-ID3D11Device* addPublicDeviceReference(VulkanDevice* device);
 
 }  // namespace Platform::D3D11

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/d3d11/device_child.h"
+#include "platform/d3d11/vulkan/vulkan_child.h"
 #include "platform/d3d11/resource_shape.h"
 #include "platform/d3d11/vulkan/vulkan_queue.h"
 

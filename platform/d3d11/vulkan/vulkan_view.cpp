@@ -57,19 +57,23 @@ bool makeImageView(VulkanDevice& device, VulkanViewBase& view, VkImageViewType t
     return vkCreateImageView(device.runtime().device, &info, nullptr, &view.imageView) == VK_SUCCESS;
 }
 
-bool makeBufferView(VulkanDevice& device, VulkanViewBase& view, VkBufferUsageFlags) {
-    if (view.extent.raw || view.extent.structured || view.extent.format == nullptr) {
-        return true;
-    }
+// Typed views read their format; raw and structured views are 32-bit words
+// to translated code (and a plain buffer range to SPIR-V that binds storage buffers).
+bool makeBufferView(VulkanDevice& device, VulkanViewBase& view, VkBufferUsageFlags usage) {
+    const bool words = view.extent.raw || view.extent.structured || view.extent.format == nullptr;
     VkBufferViewCreateInfo info = vulkanInfo<VkBufferViewCreateInfo>(VK_STRUCTURE_TYPE_BUFFER_VIEW_CREATE_INFO);
     info.buffer = view.target->buffer.buffer;
-    info.format = vulkanViewFormat(view.extent.format->format);
+    info.format = words ? VK_FORMAT_R32_UINT : vulkanViewFormat(view.extent.format->format);
     info.offset = view.extent.firstByte;
-    info.range = view.extent.byteCount;
+    info.range = words ? view.extent.byteCount / 4 * 4 : view.extent.byteCount;
     VkFormatProperties properties;
     vkGetPhysicalDeviceFormatProperties(device.runtime().physical, info.format, &properties);
-    if (info.format == VK_FORMAT_UNDEFINED || (properties.bufferFeatures & VK_FORMAT_FEATURE_UNIFORM_TEXEL_BUFFER_BIT) == 0) {
-        return false;
+    const VkFormatFeatureFlags needed = usage == VK_BUFFER_USAGE_STORAGE_TEXEL_BUFFER_BIT ? VK_FORMAT_FEATURE_STORAGE_TEXEL_BUFFER_BIT
+                                                                                         : VK_FORMAT_FEATURE_UNIFORM_TEXEL_BUFFER_BIT;
+    if (info.format == VK_FORMAT_UNDEFINED || (properties.bufferFeatures & needed) == 0 ||
+        info.offset % device.runtime().properties.limits.minTexelBufferOffsetAlignment != 0 || info.range == 0) {
+        // Typed access the device cannot do; raw access through storage buffers still works.
+        return words;
     }
     return vkCreateBufferView(device.runtime().device, &info, nullptr, &view.bufferView) == VK_SUCCESS;
 }
@@ -114,8 +118,12 @@ VulkanViewBase::~VulkanViewBase() {
     VkImageView ownImageView = imageView;
     VkBufferView ownBufferView = bufferView;
     VulkanAllocation ownCounter = counter;
+    VkBufferView ownCounterView = counterView;
     VulkanQueue* owner = &queue;
-    queue.deferRelease([handle, ownImageView, ownBufferView, ownCounter, owner]() mutable {
+    queue.deferRelease([handle, ownImageView, ownBufferView, ownCounter, ownCounterView, owner]() mutable {
+        if (ownCounterView != VK_NULL_HANDLE) {
+            vkDestroyBufferView(handle, ownCounterView, nullptr);
+        }
         if (ownImageView != VK_NULL_HANDLE) {
             vkDestroyImageView(handle, ownImageView, nullptr);
         }
@@ -183,8 +191,17 @@ HRESULT VulkanDevice::CreateUnorderedAccessView(ID3D11Resource* resource, const 
         [](auto* target, auto* d, auto& resolved, auto& extent) { return checkUnorderedAccessView(target, d, resolved, extent); },
         [this](VulkanUnorderedAccessView& object) {
             if (object.extent.counted) {
-                if (!queue().allocate(4, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT | VK_BUFFER_USAGE_TRANSFER_SRC_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT,
+                if (!queue().allocate(4,
+                                      VK_BUFFER_USAGE_STORAGE_BUFFER_BIT | VK_BUFFER_USAGE_STORAGE_TEXEL_BUFFER_BIT |
+                                          VK_BUFFER_USAGE_TRANSFER_SRC_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT,
                                       false, object.counter)) {
+                    return false;
+                }
+                VkBufferViewCreateInfo counterInfo = vulkanInfo<VkBufferViewCreateInfo>(VK_STRUCTURE_TYPE_BUFFER_VIEW_CREATE_INFO);
+                counterInfo.buffer = object.counter.buffer;
+                counterInfo.format = VK_FORMAT_R32_UINT;
+                counterInfo.range = 4;
+                if (vkCreateBufferView(runtime().device, &counterInfo, nullptr, &object.counterView) != VK_SUCCESS) {
                     return false;
                 }
                 std::lock_guard<std::recursive_mutex> guard(queue().lock());

@@ -5,7 +5,7 @@
 
 #include <vulkan/vulkan.h>
 
-#include "platform/d3d11/device_child.h"
+#include "platform/d3d11/vulkan/vulkan_child.h"
 #include "platform/d3d11/view_checks.h"
 #include "platform/d3d11/vulkan/vulkan_resource.h"
 
@@ -26,6 +26,7 @@ public:
     VkBufferView bufferView = VK_NULL_HANDLE;
     // Append and counter views: the hidden counter (4 bytes).
     VulkanAllocation counter;
+    VkBufferView counterView = VK_NULL_HANDLE;
     // The subresources the view covers.
     VkImageSubresourceRange range() const;
 };
