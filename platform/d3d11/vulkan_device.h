@@ -21,4 +21,11 @@ std::uint64_t vulkanValidationErrors();
 // Whether the layer is installed and was asked for.
 bool vulkanValidationActive();
 
+// Whether a swap chain of the Vulkan device shows its images in a window (a
+// window made for Vulkan); without one, Present only keeps the image.
+bool vulkanSwapChainShows(IDXGISwapChain* swapChain);
+// What the latest Present blitted into the window's image: B8G8R8A8 rows of
+// the window's size, tightly packed.
+bool vulkanShownFrame(IDXGISwapChain* swapChain, const std::uint8_t** bgra, UINT* width, UINT* height);
+
 }  // namespace Platform::D3D11

@@ -83,7 +83,7 @@ VkCommandBuffer VulkanQueue::commands() {
     return m_recording.commands;
 }
 
-void VulkanQueue::submit() {
+void VulkanQueue::submit(VkSemaphore wait, VkPipelineStageFlags waitStage, VkSemaphore signal) {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (!m_recordingOpen) {
         return;
@@ -92,6 +92,11 @@ void VulkanQueue::submit() {
     VkSubmitInfo info = vulkanInfo<VkSubmitInfo>(VK_STRUCTURE_TYPE_SUBMIT_INFO);
     info.commandBufferCount = 1;
     info.pCommandBuffers = &m_recording.commands;
+    info.waitSemaphoreCount = wait != VK_NULL_HANDLE ? 1 : 0;
+    info.pWaitSemaphores = &wait;
+    info.pWaitDstStageMask = &waitStage;
+    info.signalSemaphoreCount = signal != VK_NULL_HANDLE ? 1 : 0;
+    info.pSignalSemaphores = &signal;
     m_recording.serial = m_recordingSerial;
     vkQueueSubmit(m_runtime.queue, 1, &info, m_recording.fence);
     m_inFlight.push_back(m_recording);

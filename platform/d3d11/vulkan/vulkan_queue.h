@@ -46,8 +46,9 @@ public:
     // The serial of the batch being recorded; work recorded now completes with it.
     std::uint64_t recordingSerial() const { return m_recordingSerial; }
     std::uint64_t completedSerial();
-    // Submits what was recorded (nothing when nothing was).
-    void submit();
+    // Submits what was recorded (nothing when nothing was), optionally after
+    // a semaphore and signalling another (presentation).
+    void submit(VkSemaphore wait = VK_NULL_HANDLE, VkPipelineStageFlags waitStage = 0, VkSemaphore signal = VK_NULL_HANDLE);
     // Waits until the batch of that serial has finished, submitting it first
     // when it is the one being recorded.
     void waitFor(std::uint64_t serial);
