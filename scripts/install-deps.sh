@@ -25,6 +25,8 @@ packages=(
   # validation layer its tests turn on, the bytecode translator (pkg-config
   # libvkd3d-shader), PNG output of presented frames, vulkaninfo for checks
   mesa-vulkan-drivers vulkan-validationlayers libvkd3d-dev libpng-dev vulkan-tools
+  # game data tables: Blowfish of enciphered tables (pkg-config "libcrypto++")
+  libcrypto++-dev
 )
 
 missing=()

@@ -1,0 +1,121 @@
+// The base of every data table: finds, reads and deciphers one ".tbl" file,
+// reads its header and kind list, and walks its rows for the table classes.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/core/array.h"
+#include "game/tables/table_string.h"
+
+struct TableKindEntry {
+    TableString m_name;
+    std::int32_t m_count = 0;
+};
+
+class DataTableBase {
+public:
+    DataTableBase() = default;
+    DataTableBase(const DataTableBase&) = delete;
+    DataTableBase& operator=(const DataTableBase&) = delete;
+    virtual ~DataTableBase();
+
+    // name is the file name without folder and extension ("t_text"). Leaves
+    // the raw buffer held and the cursor at the first row; false when the
+    // file is missing, unreadable or no memory could be had.
+    bool LoadTableData(const char* name);
+    // The kind list's count for the first entry named exactly kind; 0 when none.
+    std::int32_t getStructCount(const char* kind) const;
+    void releaseBuffer();
+
+    std::uint16_t rowCount() const { return m_rowCount; }
+    std::int32_t kindCount() const { return m_kindCount; }
+    const Zizuz::PArray<TableKindEntry>& kindList() const { return m_kinds; }
+
+protected:
+    friend class TableRowReader;
+
+    std::uint8_t* m_buffer = nullptr;
+    const std::uint8_t* m_cursor = nullptr;
+    std::uint32_t m_bufferSize = 0;
+    std::uint16_t m_rowCount = 0;
+    std::int32_t m_kindCount = 0;
+    Zizuz::PArray<TableKindEntry> m_kinds;
+
+private:
+    void parseHeader(const char* path);
+};
+
+// Where one kind name holds another the longer is tested first; "exact"
+// kinds compare whole names.
+inline bool tableKindMatches(const char* rowKind, const char* kind, bool exact = false) {
+    return exact ? std::strcmp(rowKind, kind) == 0 : std::strstr(rowKind, kind) != nullptr;
+}
+
+// Walks the rows of a loaded table. Every field read is bounded by the row's
+// payload length and the buffer: a field past either reads its default and
+// the row is reported once at level 1; the next row begins at its start plus
+// its payload length whatever was read; a row whose name, length or payload
+// runs past the buffer ends the walk without being taken.
+class TableRowReader {
+public:
+    // owner names the table in messages ("ItemTable").
+    TableRowReader(const DataTableBase& table, const char* owner);
+
+    // Moves to the next row; false when the rows have ended.
+    bool next();
+    const char* kind() const { return m_kind; }
+    std::uint32_t rowIndex() const { return m_index - 1; }
+    std::uint16_t payloadLength() const { return m_length; }
+    // Bytes of the payload not yet read.
+    std::uint32_t remaining() const { return static_cast<std::uint32_t>(m_limit - m_field); }
+
+    std::uint8_t u8(std::uint8_t fallback = 0) { return read<std::uint8_t>(fallback); }
+    std::int8_t i8(std::int8_t fallback = 0) { return read<std::int8_t>(fallback); }
+    std::uint16_t u16(std::uint16_t fallback = 0) { return read<std::uint16_t>(fallback); }
+    std::int16_t i16(std::int16_t fallback = 0) { return read<std::int16_t>(fallback); }
+    std::uint32_t u32(std::uint32_t fallback = 0) { return read<std::uint32_t>(fallback); }
+    std::int32_t i32(std::int32_t fallback = 0) { return read<std::int32_t>(fallback); }
+    float f32(float fallback = 0.0f) { return read<float>(fallback); }
+    // Copies the string into the field; a string without its NUL in the row
+    // leaves the field empty ("") and reports the row.
+    void str(TableString& field);
+    // The string in place (valid while the table holds its buffer); "" when cut short.
+    const char* view();
+    // Copies n bytes; zeros and a report when the row holds fewer.
+    void bytes(void* destination, std::uint32_t n);
+    void skip(std::uint32_t n);
+
+private:
+    template <class T>
+    T read(T fallback) {
+        if (remaining() < sizeof(T)) {
+            cutShort();
+            m_field = m_limit;
+            return fallback;
+        }
+        T value;
+        std::memcpy(&value, m_field, sizeof(T));
+        m_field += sizeof(T);
+        return value;
+    }
+    void cutShort();
+
+    const std::uint8_t* m_next;
+    const std::uint8_t* m_end;
+    const std::uint8_t* m_field = nullptr;
+    const std::uint8_t* m_limit = nullptr;
+    const char* m_kind = "";
+    const char* m_owner;
+    std::uint32_t m_index = 0;
+    std::uint32_t m_rows;
+    std::uint16_t m_length = 0;
+    bool m_reported = false;
+};
+
+// The flag letters of the item and magic tables as a mask; other characters
+// (lower case among them) are ignored.
+std::uint32_t parseFlagLetters(const char* text);
+
+// Logs the level-1 over-count line "<owner>():構造体件数をオーバーした。\n".
+void logTableOverCount(const char* owner);

@@ -1,0 +1,81 @@
+// Tables for the table tests: a scratch game root of the running test alone
+// holding "data/text/dat/*.tbl" written by tools/tbl, the application the
+// tables ask for the language and flags, and a sink that keeps every log line.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game/app/kx3_app.h"
+#include "tests/engine/core/recording_sink.h"
+#include "tests/test_folder.h"
+#include "tools/tbl/tbl_writer.h"
+
+namespace TableTest {
+
+inline std::string dataPath(const std::string& name) {
+    return std::string(KORVANE_SOURCE_DIR) + "/tests/data/" + name;
+}
+
+class TableFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root = TestSupport::testFolder("tables");
+        std::filesystem::create_directories(m_root);
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(m_root);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(m_previous);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+
+    // Writes bytes as data/<folder>/dat/<name>.tbl.
+    void writeFile(const std::string& name, const TblTool::Bytes& bytes, const std::string& folder = "text") {
+        const std::filesystem::path path = m_root / "data" / folder / "dat" / (name + ".tbl");
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_TRUE(TblTool::writeFileBytes(path.string(), bytes));
+    }
+    void writeTable(const std::string& name, const TblTool::Table& table, const std::string& folder = "text") {
+        writeFile(name, TblTool::writeTable(table), folder);
+    }
+    // A table from rows named by schema field.
+    void writeRows(const std::string& name, const std::vector<TblTool::Row>& rows) {
+        TblTool::Table table;
+        table.rows = rows;
+        writeTable(name, table);
+    }
+    void writeSource(const std::string& name, const std::string& source) {
+        TblTool::Table table;
+        std::string error;
+        ASSERT_TRUE(TblTool::parseSource(source, table, &error)) << error;
+        writeTable(name, table);
+    }
+
+    // Whether some line of the level holds text.
+    bool logged(std::uint32_t level, const std::string& text) {
+        const auto lines = m_log.lines();
+        const auto levels = m_log.levels();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (levels[i] == level && lines[i].find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::filesystem::path m_root;
+    std::filesystem::path m_previous;
+    ZizuzTest::RecordingSink m_log;
+    KX3App m_app;
+};
+
+inline TblTool::Row row(const std::string& kind, const TblTool::NamedValues& values) {
+    return TblTool::schemaRow(kind, values);
+}
+
+}  // namespace TableTest
