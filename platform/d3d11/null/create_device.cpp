@@ -3,9 +3,9 @@
 // Implements: the feature-level choice from the caller's list (levels up to
 // 11_0), the feature-level probe without a device, the argument rules of the
 // creation functions, device and swap chain in one call.
-// The device behind the driver type: the null device, or the Vulkan device
-// when KORVANE_D3D11_DEVICE=vulkan asks for it (the hardware driver type
-// moves to it once the Vulkan swap chain presents).
+// The device behind the driver type: the Vulkan device for the hardware
+// driver (the null device when no Vulkan device can be had), the null device
+// for WARP; KORVANE_D3D11_DEVICE=null|vulkan chooses for every driver type.
 // Does not: a debug layer (asking for one fails as a missing component).
 #include <cstdlib>
 #include <cstring>
@@ -59,10 +59,19 @@ HRESULT checkDriverArguments(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driverType, 
     return S_OK;
 }
 
-HRESULT createDeviceForDriver(D3D_FEATURE_LEVEL level, ID3D11Device** device, ID3D11DeviceContext** context) {
+HRESULT createDeviceForDriver(D3D_DRIVER_TYPE driverType, D3D_FEATURE_LEVEL level, ID3D11Device** device, ID3D11DeviceContext** context) {
     const char* choice = std::getenv("KORVANE_D3D11_DEVICE");
     if (choice != nullptr && std::strcmp(choice, "vulkan") == 0) {
         return createVulkanDevice(level, device, context);
+    }
+    if (choice != nullptr && std::strcmp(choice, "null") == 0) {
+        return createNullDevice(level, device, context);
+    }
+    if (driverType == D3D_DRIVER_TYPE_HARDWARE || driverType == D3D_DRIVER_TYPE_UNKNOWN) {
+        const HRESULT hr = createVulkanDevice(level, device, context);
+        if (SUCCEEDED(hr) || hr == E_INVALIDARG) {
+            return hr;
+        }
     }
     return createNullDevice(level, device, context);
 }
@@ -147,7 +156,7 @@ HRESULT D3D11CreateDeviceAndSwapChain(IDXGIAdapter* adapter, D3D_DRIVER_TYPE dri
     }
     ID3D11Device* created = nullptr;
     ID3D11DeviceContext* context = nullptr;
-    hr = swapChain != nullptr ? createNullDevice(chosen, &created, &context) : createDeviceForDriver(chosen, &created, &context);
+    hr = createDeviceForDriver(driverType, chosen, &created, &context);
     if (FAILED(hr)) {
         return hr;
     }

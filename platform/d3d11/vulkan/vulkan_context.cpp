@@ -10,7 +10,10 @@
 
 namespace Platform::D3D11 {
 
-VulkanContext::VulkanContext(VulkanDevice* device) : m_device(device), m_queue(device->queue()) { resetState(); }
+VulkanContext::VulkanContext(VulkanDevice* device) : m_device(device), m_queue(device->queue()) {
+    resetState();
+    m_queue.setRenderingEnd([this]() { endRendering(); });
+}
 
 VulkanContext::~VulkanContext() {
     if (m_defaultSampler != VK_NULL_HANDLE) {
@@ -64,8 +67,8 @@ void VulkanContext::touch(VulkanResourceBase& resource) { resource.lastUse = m_q
 
 void VulkanContext::endRendering() {
     if (m_rendering) {
-        vkCmdEndRendering(m_queue.commands());
         m_rendering = false;
+        vkCmdEndRendering(m_queue.commands());
         m_queue.barrier();
     }
 }

@@ -7,6 +7,7 @@
 // Does not: class instances (a call with any is dropped, logged).
 #include <cstring>
 
+#include "platform/d3d11/held_references.h"
 #include "platform/d3d11/vulkan/vulkan_context.h"
 #include "platform/d3d11/vulkan/vulkan_device.h"
 #include "platform/d3d11/vulkan/vulkan_resource.h"
@@ -14,24 +15,6 @@
 
 namespace Platform::D3D11 {
 namespace {
-
-template <class T>
-void hold(T*& slot, T* value) {
-    if (value != nullptr) {
-        value->AddRef();
-    }
-    if (slot != nullptr) {
-        slot->Release();
-    }
-    slot = value;
-}
-
-template <class T, std::size_t N>
-void releaseAll(T* (&slots)[N]) {
-    for (T*& slot : slots) {
-        hold(slot, static_cast<T*>(nullptr));
-    }
-}
 
 bool rangesOverlap(UINT firstA, UINT countA, UINT firstB, UINT countB) { return firstA < firstB + countB && firstB < firstA + countA; }
 
@@ -169,7 +152,7 @@ bool VulkanContext::setUnorderedViews(ID3D11UnorderedAccessView** slots, UINT st
         VulkanViewBase* counted = vulkanView(view);
         if (counted != nullptr && counted->counter.buffer != VK_NULL_HANDLE && initialCounts != nullptr && initialCounts[i] != 0xFFFFFFFFu) {
             endRendering();
-            vkCmdFillBuffer(m_queue.commands(), counted->counter.buffer, 0, 4, initialCounts[i]);
+            vkCmdFillBuffer(m_queue.commandsOutsideRendering(), counted->counter.buffer, 0, 4, initialCounts[i]);
             m_queue.barrier();
         }
     }

@@ -57,7 +57,7 @@ void VulkanContext::ClearRenderTargetView(ID3D11RenderTargetView* view, const FL
     rendering.layerCount = target->range().layerCount;
     rendering.colorAttachmentCount = 1;
     rendering.pColorAttachments = &attachment;
-    VkCommandBuffer commands = m_queue.commands();
+    VkCommandBuffer commands = m_queue.commandsOutsideRendering();
     vkCmdBeginRendering(commands, &rendering);
     vkCmdEndRendering(commands);
     m_queue.barrier();
@@ -89,7 +89,7 @@ void VulkanContext::ClearDepthStencilView(ID3D11DepthStencilView* view, UINT fla
     if ((target->aspect & VK_IMAGE_ASPECT_STENCIL_BIT) != 0) {
         rendering.pStencilAttachment = &stencilAttachment;
     }
-    VkCommandBuffer commands = m_queue.commands();
+    VkCommandBuffer commands = m_queue.commandsOutsideRendering();
     vkCmdBeginRendering(commands, &rendering);
     vkCmdEndRendering(commands);
     m_queue.barrier();
@@ -104,7 +104,7 @@ void VulkanContext::ClearUnorderedAccessViewUint(ID3D11UnorderedAccessView* view
     }
     std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
     endRendering();
-    VkCommandBuffer commands = m_queue.commands();
+    VkCommandBuffer commands = m_queue.commandsOutsideRendering();
     if (target->target->isBuffer()) {
         if (target->extent.format != nullptr && !target->extent.raw && target->extent.format->bytes != 4) {
             refuse("ClearUnorderedAccessViewUint (typed buffer views of other than 32-bit texels)");
@@ -130,7 +130,7 @@ void VulkanContext::ClearUnorderedAccessViewFloat(ID3D11UnorderedAccessView* vie
     }
     std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
     endRendering();
-    VkCommandBuffer commands = m_queue.commands();
+    VkCommandBuffer commands = m_queue.commandsOutsideRendering();
     if (target->target->isBuffer()) {
         if (target->extent.format->format != DXGI_FORMAT_R32_FLOAT) {
             refuse("ClearUnorderedAccessViewFloat (typed buffer views other than R32_FLOAT)");

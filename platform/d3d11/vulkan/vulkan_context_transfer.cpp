@@ -144,7 +144,7 @@ void VulkanContext::Unmap(ID3D11Resource* resource, UINT subresource) {
         region.bufferImageHeight = layout.rowCount * (target->format->blockCompressed ? 4 : 1);
         region.imageSubresource = target->layersOf(subresource, target->aspects);
         region.imageExtent = target->extentOf(subresource);
-        vkCmdCopyBufferToImage(m_queue.commands(), upload.buffer, target->image, VK_IMAGE_LAYOUT_GENERAL, 1, &region);
+        vkCmdCopyBufferToImage(m_queue.commandsOutsideRendering(), upload.buffer, target->image, VK_IMAGE_LAYOUT_GENERAL, 1, &region);
         m_queue.barrier();
         touch(*target);
     }
@@ -178,7 +178,7 @@ void VulkanContext::UpdateSubresource(ID3D11Resource* resource, UINT subresource
         }
     }
     endRendering();
-    VkCommandBuffer commands = m_queue.commands();
+    VkCommandBuffer commands = m_queue.commandsOutsideRendering();
     if (target->isImage()) {
         VkBufferImageCopy copy{};
         copy.bufferOffset = upload.offset;
@@ -207,7 +207,7 @@ void VulkanContext::UpdateSubresource(ID3D11Resource* resource, UINT subresource
 
 void VulkanContext::copyRegion(VulkanResourceBase& to, UINT toSubresource, UINT x, UINT y, UINT z, VulkanResourceBase& from,
                                UINT fromSubresource, UINT left, UINT top, UINT front, UINT right, UINT bottom, UINT back) {
-    VkCommandBuffer commands = m_queue.commands();
+    VkCommandBuffer commands = m_queue.commandsOutsideRendering();
     const Region source{left, top, front, right, bottom, back};
     const VkOffset3D fromOffset{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), static_cast<std::int32_t>(front)};
     const VkOffset3D toOffset{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::int32_t>(z)};
@@ -323,7 +323,7 @@ void VulkanContext::CopyStructureCount(ID3D11Buffer* destination, UINT offset, I
     std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
     endRendering();
     const VkBufferCopy copy{0, offset, 4};
-    vkCmdCopyBuffer(m_queue.commands(), counted->counter.buffer, to->buffer.buffer, 1, &copy);
+    vkCmdCopyBuffer(m_queue.commandsOutsideRendering(), counted->counter.buffer, to->buffer.buffer, 1, &copy);
     m_queue.barrier();
     touch(*to);
 }
@@ -343,7 +343,7 @@ void VulkanContext::ResolveSubresource(ID3D11Resource* destination, UINT destina
     resolve.srcSubresource = from->layersOf(sourceSubresource, VK_IMAGE_ASPECT_COLOR_BIT);
     resolve.dstSubresource = to->layersOf(destinationSubresource, VK_IMAGE_ASPECT_COLOR_BIT);
     resolve.extent = to->extentOf(destinationSubresource);
-    vkCmdResolveImage(m_queue.commands(), from->image, VK_IMAGE_LAYOUT_GENERAL, to->image, VK_IMAGE_LAYOUT_GENERAL, 1, &resolve);
+    vkCmdResolveImage(m_queue.commandsOutsideRendering(), from->image, VK_IMAGE_LAYOUT_GENERAL, to->image, VK_IMAGE_LAYOUT_GENERAL, 1, &resolve);
     m_queue.barrier();
     touch(*to);
     touch(*from);
@@ -369,7 +369,7 @@ void VulkanContext::GenerateMips(ID3D11ShaderResourceView* view) {
         auto side = [](UINT size, UINT level) { return static_cast<std::int32_t>(std::max<UINT>(1, size >> level)); };
         blit.srcOffsets[1] = {side(target.width, mip - 1), side(target.height, mip - 1), volume ? side(target.depth, mip - 1) : 1};
         blit.dstOffsets[1] = {side(target.width, mip), side(target.height, mip), volume ? side(target.depth, mip) : 1};
-        vkCmdBlitImage(m_queue.commands(), target.image, VK_IMAGE_LAYOUT_GENERAL, target.image, VK_IMAGE_LAYOUT_GENERAL, 1, &blit,
+        vkCmdBlitImage(m_queue.commandsOutsideRendering(), target.image, VK_IMAGE_LAYOUT_GENERAL, target.image, VK_IMAGE_LAYOUT_GENERAL, 1, &blit,
                        VK_FILTER_LINEAR);
         m_queue.barrier();
     }

@@ -302,7 +302,8 @@ VkPipeline VulkanPipelines::graphics(const GraphicsPipelineKey& key, const Graph
                                             VK_DYNAMIC_STATE_BLEND_CONSTANTS, VK_DYNAMIC_STATE_STENCIL_REFERENCE,
                                             VK_DYNAMIC_STATE_VERTEX_INPUT_BINDING_STRIDE};
     VkPipelineDynamicStateCreateInfo dynamic = vulkanInfo<VkPipelineDynamicStateCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_DYNAMIC_STATE_CREATE_INFO);
-    dynamic.dynamicStateCount = sizeof dynamicStates / sizeof dynamicStates[0];
+    // Strides come with the vertex buffers; a pipeline without vertex inputs binds none.
+    dynamic.dynamicStateCount = sizeof dynamicStates / sizeof dynamicStates[0] - (bindings.empty() ? 1 : 0);
     dynamic.pDynamicStates = dynamicStates;
 
     VkPipelineRenderingCreateInfo rendering = vulkanInfo<VkPipelineRenderingCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_RENDERING_CREATE_INFO);

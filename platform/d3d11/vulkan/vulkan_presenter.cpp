@@ -215,14 +215,14 @@ VkImage VulkanPresenter::resolvedSource(VulkanResourceBase& back) {
         toGeneral.srcQueueFamilyIndex = toGeneral.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
         toGeneral.image = m_resolved;
         toGeneral.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-        vkCmdPipelineBarrier(m_device->queue().commands(), VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0,
+        vkCmdPipelineBarrier(m_device->queue().commandsOutsideRendering(), VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0,
                              nullptr, 1, &toGeneral);
     }
     VkImageResolve resolve{};
     resolve.srcSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
     resolve.dstSubresource = resolve.srcSubresource;
     resolve.extent = {back.width, back.height, 1};
-    vkCmdResolveImage(m_device->queue().commands(), back.image, VK_IMAGE_LAYOUT_GENERAL, m_resolved, VK_IMAGE_LAYOUT_GENERAL, 1, &resolve);
+    vkCmdResolveImage(m_device->queue().commandsOutsideRendering(), back.image, VK_IMAGE_LAYOUT_GENERAL, m_resolved, VK_IMAGE_LAYOUT_GENERAL, 1, &resolve);
     m_device->queue().barrier();
     return m_resolved;
 }
@@ -248,7 +248,7 @@ HRESULT VulkanPresenter::present(ID3D11Texture2D* backBuffer, UINT syncInterval,
         }
     }
     const VkImage source = resolvedSource(*back);
-    VkCommandBuffer commands = queue.commands();
+    VkCommandBuffer commands = queue.commandsOutsideRendering();
     VkBufferImageCopy copy{};
     copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
     copy.imageExtent = {back->width, back->height, 1};

@@ -83,10 +83,21 @@ VkCommandBuffer VulkanQueue::commands() {
     return m_recording.commands;
 }
 
+VkCommandBuffer VulkanQueue::commandsOutsideRendering() {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (m_endRendering) {
+        m_endRendering();
+    }
+    return commands();
+}
+
 void VulkanQueue::submit(VkSemaphore wait, VkPipelineStageFlags waitStage, VkSemaphore signal) {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (!m_recordingOpen) {
         return;
+    }
+    if (m_endRendering) {
+        m_endRendering();
     }
     vkEndCommandBuffer(m_recording.commands);
     VkSubmitInfo info = vulkanInfo<VkSubmitInfo>(VK_STRUCTURE_TYPE_SUBMIT_INFO);
@@ -166,7 +177,7 @@ void VulkanQueue::barrier() {
     VkMemoryBarrier memoryBarrier = vulkanInfo<VkMemoryBarrier>(VK_STRUCTURE_TYPE_MEMORY_BARRIER);
     memoryBarrier.srcAccessMask = VK_ACCESS_MEMORY_WRITE_BIT;
     memoryBarrier.dstAccessMask = VK_ACCESS_MEMORY_READ_BIT | VK_ACCESS_MEMORY_WRITE_BIT;
-    vkCmdPipelineBarrier(commands(), VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 1, &memoryBarrier, 0, nullptr,
+    vkCmdPipelineBarrier(commandsOutsideRendering(), VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 1, &memoryBarrier, 0, nullptr,
                          0, nullptr);
 }
 

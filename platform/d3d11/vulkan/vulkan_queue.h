@@ -43,6 +43,11 @@ public:
 
     // The command buffer being recorded (begun on first use).
     VkCommandBuffer commands();
+    // The same, with the context's rendering ended first: for work that
+    // cannot run inside it (copies, clears, barriers, resource set-up).
+    VkCommandBuffer commandsOutsideRendering();
+    // How the context ends the rendering that draws leave open.
+    void setRenderingEnd(std::function<void()> end) { m_endRendering = std::move(end); }
     // The serial of the batch being recorded; work recorded now completes with it.
     std::uint64_t recordingSerial() const { return m_recordingSerial; }
     std::uint64_t completedSerial();
@@ -109,6 +114,7 @@ private:
     std::vector<Pending> m_pending;
     std::vector<Retired> m_retired;
     std::vector<Chunk> m_chunks;
+    std::function<void()> m_endRendering;
 };
 
 }  // namespace Platform::D3D11

@@ -110,7 +110,7 @@ bool createImage(VulkanDevice& device, VulkanResourceBase& resource) {
 
     VulkanQueue& queue = device.queue();
     std::lock_guard<std::recursive_mutex> guard(queue.lock());
-    VkCommandBuffer commands = queue.commands();
+    VkCommandBuffer commands = queue.commandsOutsideRendering();
     VkImageMemoryBarrier toGeneral = vulkanInfo<VkImageMemoryBarrier>(VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER);
     toGeneral.dstAccessMask = VK_ACCESS_MEMORY_READ_BIT | VK_ACCESS_MEMORY_WRITE_BIT;
     toGeneral.oldLayout = VK_IMAGE_LAYOUT_UNDEFINED;
@@ -148,7 +148,7 @@ void copyLayoutToImage(VulkanQueue& queue, VulkanResourceBase& resource, VkBuffe
         region.imageExtent = resource.extentOf(i);
         regions.push_back(region);
     }
-    vkCmdCopyBufferToImage(queue.commands(), buffer, resource.image, VK_IMAGE_LAYOUT_GENERAL, static_cast<std::uint32_t>(regions.size()),
+    vkCmdCopyBufferToImage(queue.commandsOutsideRendering(), buffer, resource.image, VK_IMAGE_LAYOUT_GENERAL, static_cast<std::uint32_t>(regions.size()),
                            regions.data());
     queue.barrier();
 }
@@ -178,7 +178,7 @@ HRESULT fillInitialData(VulkanDevice& device, VulkanResourceBase& resource, cons
         copyLayoutToImage(queue, resource, upload.buffer, upload.offset);
     } else {
         VkBufferCopy region{upload.offset, 0, resource.width};
-        vkCmdCopyBuffer(queue.commands(), upload.buffer, resource.buffer.buffer, 1, &region);
+        vkCmdCopyBuffer(queue.commandsOutsideRendering(), upload.buffer, resource.buffer.buffer, 1, &region);
         queue.barrier();
     }
     resource.lastUse = queue.recordingSerial();
@@ -205,7 +205,7 @@ HRESULT createStorage(VulkanDevice& device, VulkanResourceBase& resource) {
             std::memset(resource.buffer.mapped, 0, static_cast<std::size_t>(size));
         } else {
             std::lock_guard<std::recursive_mutex> guard(queue.lock());
-            vkCmdFillBuffer(queue.commands(), resource.buffer.buffer, 0, VK_WHOLE_SIZE, 0);
+            vkCmdFillBuffer(queue.commandsOutsideRendering(), resource.buffer.buffer, 0, VK_WHOLE_SIZE, 0);
             queue.barrier();
             resource.lastUse = queue.recordingSerial();
         }

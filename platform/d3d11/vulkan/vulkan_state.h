@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/d3d11/vulkan/vulkan_child.h"
+#include "platform/d3d11/state_object.h"
 #include "platform/d3d11/vulkan/shader_intake.h"
 
 namespace Platform::D3D11 {
@@ -24,18 +25,9 @@ public:
 };
 
 template <class Interface, class Desc>
-class VulkanState final : public DeviceChildOf<VulkanDevice, Interface>, public VulkanObjectId {
+class VulkanState final : public StateObject<VulkanDevice, Interface, Desc>, public VulkanObjectId {
 public:
-    VulkanState(VulkanDevice* device, const Desc& desc) : DeviceChildOf<VulkanDevice, Interface>(device), m_desc(desc) {}
-    void GetDesc(Desc* desc) override {
-        if (desc != nullptr) {
-            *desc = m_desc;
-        }
-    }
-    const Desc& desc() const { return m_desc; }
-
-private:
-    Desc m_desc;
+    using StateObject<VulkanDevice, Interface, Desc>::StateObject;
 };
 
 using VulkanRasterizerState = VulkanState<ID3D11RasterizerState, D3D11_RASTERIZER_DESC>;

@@ -205,7 +205,7 @@ HRESULT VulkanDevice::CreateUnorderedAccessView(ID3D11Resource* resource, const 
                     return false;
                 }
                 std::lock_guard<std::recursive_mutex> guard(queue().lock());
-                vkCmdFillBuffer(queue().commands(), object.counter.buffer, 0, 4, 0);
+                vkCmdFillBuffer(queue().commandsOutsideRendering(), object.counter.buffer, 0, 4, 0);
                 queue().barrier();
             }
             if (object.target->isBuffer()) {

@@ -307,3 +307,38 @@ TEST_P(Scenario, UnorderedClearsFillBuffers) {
 ZIZUZ_ON_BOTH_DEVICES(Scenario);
 
 }  // namespace
+
+namespace {
+
+// The driver type chooses the device; KORVANE_D3D11_DEVICE overrides it.
+TEST(DeviceRouting, HardwareGetsVulkanWarpGetsNullAndTheVariableChoosesForBoth) {
+    D3D11Test::useSoftwareVulkan();
+    const char* before = std::getenv("KORVANE_D3D11_DEVICE");
+    const std::string saved = before != nullptr ? before : "";
+    struct Case {
+        const char* setting;
+        D3D_DRIVER_TYPE driver;
+        bool vulkan;
+    } cases[] = {
+        {nullptr, D3D_DRIVER_TYPE_HARDWARE, true}, {nullptr, D3D_DRIVER_TYPE_WARP, false},   {"null", D3D_DRIVER_TYPE_HARDWARE, false},
+        {"vulkan", D3D_DRIVER_TYPE_WARP, true},    {"vulkan", D3D_DRIVER_TYPE_HARDWARE, true},
+    };
+    for (const Case& c : cases) {
+        if (c.setting == nullptr) {
+            unsetenv("KORVANE_D3D11_DEVICE");
+        } else {
+            setenv("KORVANE_D3D11_DEVICE", c.setting, 1);
+        }
+        D3D11Test::Ref<ID3D11Device> device;
+        const D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_11_0;
+        ASSERT_EQ(D3D11CreateDevice(nullptr, c.driver, nullptr, 0, &level, 1, D3D11_SDK_VERSION, device.put(), nullptr, nullptr), S_OK);
+        EXPECT_EQ(Platform::D3D11::isVulkanDevice(device.get()), c.vulkan) << (c.setting != nullptr ? c.setting : "unset") << " " << c.driver;
+    }
+    if (before != nullptr) {
+        setenv("KORVANE_D3D11_DEVICE", saved.c_str(), 1);
+    } else {
+        unsetenv("KORVANE_D3D11_DEVICE");
+    }
+}
+
+}  // namespace
