@@ -25,12 +25,8 @@ run_suite() {
 
 echo "== sanitizer build ($build_dir)"
 run_suite "$build_dir" "address,undefined" "$@"
-# The plain build is not yet green on every test program: it runs on request
-# until it is.
-if [ "${KORVANE_TEST_PLAIN:-0}" = 1 ]; then
-  echo "== plain build with the engine heap ($plain_dir)"
-  run_suite "$plain_dir" "" "$@"
-fi
+echo "== plain build with the engine heap ($plain_dir)"
+run_suite "$plain_dir" "" "$@"
 
 # The cluster reader's fuzz target: a small clang build of it alone, run
 # briefly over the writer's seeds (and what earlier runs here added to them).
@@ -39,7 +35,7 @@ cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZIZUZ_SANITIZE=address,undefined -DZIZUZ_FUZZ=ON -DZIZUZ_BUILD_TESTS=OFF -DZIZUZ_BUILD_BENCH=OFF >/dev/null
 cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_cluster_reader zizuz_fuzz_cluster_seeds \
-  zizuz_fuzz_packed_file zizuz_fuzz_asset_index zizuz_fuzz_packed_file_seeds
+  zizuz_fuzz_packed_file zizuz_fuzz_asset_index zizuz_fuzz_packed_file_seeds zizuz_fuzz_shader_bytecode
 mkdir -p "$fuzz_dir/corpus"
 "$fuzz_dir/fuzz/zizuz_fuzz_cluster_seeds" "$fuzz_dir/corpus"
 cp "$root"/fuzz/findings/*.bin "$fuzz_dir/corpus/"
@@ -65,3 +61,15 @@ for target in packed_file asset_index; do
   fi
   tail -n 1 "$fuzz_log"
 done
+
+# The shader bytecode reader, over the hand-written containers.
+mkdir -p "$fuzz_dir/corpus_shader_bytecode"
+cp "$root"/tests/data/dxbc/* "$fuzz_dir/corpus_shader_bytecode/"
+fuzz_log="$fuzz_dir/fuzz_shader_bytecode.log"
+if ! "$fuzz_dir/fuzz/zizuz_fuzz_shader_bytecode" -max_total_time=10 -rss_limit_mb=4096 \
+    -artifact_prefix="$fuzz_dir/shader_bytecode_" "$fuzz_dir/corpus_shader_bytecode" >"$fuzz_log" 2>&1; then
+  tail -n 60 "$fuzz_log"
+  echo "the shader bytecode fuzz target failed; the input is in $fuzz_dir" >&2
+  exit 1
+fi
+tail -n 1 "$fuzz_log"

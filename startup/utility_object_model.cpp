@@ -10,7 +10,7 @@
 #include "engine/core/timer.h"
 #include "engine/core/type.h"
 #include "engine/core/vector_math_reflection.h"
-#include "engine/statemachine/binder_classes.h"
+#include "engine/statemachine/binders/binder_classes.h"
 
 namespace Zizuz {
 

@@ -3,7 +3,6 @@
 
 #include "engine/scene/node.h"
 #include "engine/serialization/world_matrix.h"
-#include "framework/animation/node_matrices.h"
 
 namespace Zizuz {
 namespace PPhysics {
@@ -11,7 +10,7 @@ namespace PPhysics {
 Math::Matrix4 getTargetMatrix(const PScene::PNode* node, const PWorldMatrix* worldMatrix) {
     if (node != nullptr) {
         PMatrix4 world;
-        return computeNodeWorldMatrix(*node, world).toMatrix4();
+        return node->computeWorldMatrix(world).toMatrix4();
     }
     if (worldMatrix != nullptr) {
         return worldMatrix->getMatrix().toMatrix4();

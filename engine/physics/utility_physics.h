@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/utility.h"
-#include "engine/physics/physics_character_camera.h"
+#include "engine/physics/camera/physics_character_camera.h"
 
 namespace Zizuz {
 namespace PPhysics {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/vector_math.h"
-#include "engine/physics/physics_character_camera.h"
+#include "engine/physics/camera/physics_character_camera.h"
 #include "engine/scene/scripted_component.h"
 #include "engine/scene/world_matrix_fly_controller.h"
 

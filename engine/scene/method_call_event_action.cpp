@@ -6,7 +6,7 @@
 #include "engine/core/cluster.h"
 #include "engine/core/data_member_registration.h"
 #include "engine/core/log.h"
-#include "engine/statemachine/binder_value_wrapper.h"
+#include "engine/statemachine/binders/binder_value_wrapper.h"
 
 namespace Zizuz {
 namespace PEvent {

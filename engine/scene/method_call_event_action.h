@@ -6,7 +6,7 @@
 #include "engine/core/memory_base.h"
 #include "engine/core/result.h"
 #include "engine/scene/event_action.h"
-#include "engine/statemachine/call_binder.h"
+#include "engine/statemachine/binders/call_binder.h"
 
 namespace Zizuz {
 namespace PEvent {

@@ -13,10 +13,10 @@ struct PlainSink : Zizuz::PTTYCallback {};
 
 TEST(Log, FormatsAndPassesLevelToSink) {
     ZizuzTest::RecordingSink sink;
-    Zizuz::logPrintf(7, "AllocMem: %d bytes\n", 0x60000000);
+    Zizuz::logPrintf(7, "AllocMem: %d bytes\n", 0x40000000);
     ASSERT_EQ(sink.lines().size(), 1u);
     EXPECT_EQ(sink.levels()[0], 7u);
-    EXPECT_EQ(sink.lines()[0], "AllocMem: 1610612736 bytes\n");
+    EXPECT_EQ(sink.lines()[0], "AllocMem: 1073741824 bytes\n");
 }
 
 TEST(Log, LongMessageIsCutToBufferSize) {

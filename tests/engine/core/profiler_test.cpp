@@ -12,7 +12,7 @@
 #include "tests/engine/core/fake_clock.h"
 #include "tests/engine/core/fresh_process.h"
 #include "tests/engine/core/heap_exhaustion.h"
-#include "tests/engine/core/heap_neutral_sink.h"
+#include "tests/engine/core/recording_sink.h"
 
 namespace {
 
@@ -187,7 +187,7 @@ TEST(Profiler, FrameTickFlipsTheMainThreadsFlippingScopes) {
 
 TEST(Profiler, TableOfOneHundredTwentyEightScopesRefusesMore) {
     ZizuzTest::expectInFreshProcess([](ZizuzTest::FreshProcessChecks& checks) {
-        ZizuzTest::HeapNeutralSink sink;
+        ZizuzTest::RecordingSink sink;
         std::vector<PProfileScope*> scopes;
         for (std::uint32_t index = 0; index < kProfileScopeCount; ++index) {
             // One name under distinct ids counts as distinct scopes.
@@ -207,7 +207,7 @@ TEST(Profiler, TableOfOneHundredTwentyEightScopesRefusesMore) {
 
 TEST(Profiler, GpuScopesRecordNothingWithoutTimersAndSaySoOnce) {
     ZizuzTest::expectInFreshProcess([](ZizuzTest::FreshProcessChecks& checks) {
-        ZizuzTest::HeapNeutralSink sink;
+        ZizuzTest::RecordingSink sink;
         checks.expect(beginProfileScope("GPU", 10, kRed, kFirstGpuScopeId, kRecordedFlipping) == nullptr, "GPU");
         checks.expect(beginProfileScope("_Shadow", 10, kRed, kLastGpuScopeId, kRecordedFlipping) == nullptr, "_Shadow");
         checks.expect(findProfileScope("GPU", kFirstGpuScopeId) == nullptr, "no slot claimed");

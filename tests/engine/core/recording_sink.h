@@ -1,4 +1,8 @@
-// A log sink for tests: installs itself for its lifetime and keeps every line.
+// A log sink for tests: installs itself for its lifetime and keeps every line
+// but the process heap's start-up line. The engine's own heap writes that one
+// whenever it sets its arena up again (after its last block was freed) and the
+// system allocator's stand-in does not, so the lines and levels a test
+// compares read the same with either heap.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 
 namespace ZizuzTest {
 
@@ -20,6 +25,10 @@ public:
     bool isLevelEnabled(std::uint32_t level) override { return level != m_disabledLevel; }
 
     void output(std::uint32_t level, const char* text) override {
+        static const std::string startUp = "AllocMem: " + std::to_string(Zizuz::kHeapArenaSize) + " bytes\n";
+        if (level == 7 && startUp == text) {
+            return;
+        }
         std::lock_guard<std::mutex> guard(m_lock);
         m_levels.push_back(level);
         m_lines.push_back(text);

@@ -18,7 +18,7 @@
 #include "platform/os/thread.h"
 #include "tests/engine/core/fresh_process.h"
 #include "tests/engine/core/heap_anchor.h"
-#include "tests/engine/core/heap_neutral_sink.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tests/engine/core/semaphore_failure.h"
 #include "tests/engine/core/test_jobs.h"
 
@@ -142,7 +142,7 @@ TEST_F(WorkStealingPool, EveryWorkerStartsWithItsOwnSlice) {
 }
 
 TEST_F(WorkStealingPool, QueueJobRefusesTheJobPastTheCapacity) {
-    ZizuzTest::HeapNeutralSink sink;
+    ZizuzTest::RecordingSink sink;
     PThreadPoolWorkStealing pool(2, 2048);
     ASSERT_EQ(pool.initialize(), Zizuz::ZE_RESULT_NO_ERROR);
     auto jobs = makeJobs(2049);
@@ -258,7 +258,7 @@ TEST_F(WorkStealingPool, WorkersAreNamedRunBelowNormalAndAreJoinedByTerminate) {
     pool.terminate();
 
     // A terminated pool refuses work and can be started again.
-    ZizuzTest::HeapNeutralSink sink;
+    ZizuzTest::RecordingSink sink;
     CountingJob job;
     EXPECT_EQ(pool.queueJob(&job), Zizuz::ZE_RESULT_NOT_INITIALIZED);
     EXPECT_EQ(sink.levels(), std::vector<std::uint32_t>{1});
@@ -270,7 +270,7 @@ TEST_F(WorkStealingPool, WorkersAreNamedRunBelowNormalAndAreJoinedByTerminate) {
 }
 
 TEST_F(WorkStealingPool, TerminateLetsKickedJobsRunAndDropsUnkickedOnes) {
-    ZizuzTest::HeapNeutralSink sink;
+    ZizuzTest::RecordingSink sink;
     PThreadPoolWorkStealing pool(2, 16);
     ASSERT_EQ(pool.initialize(), Zizuz::ZE_RESULT_NO_ERROR);
     auto kicked = makeJobs(6);
@@ -288,7 +288,7 @@ TEST_F(WorkStealingPool, TerminateLetsKickedJobsRunAndDropsUnkickedOnes) {
 }
 
 TEST_F(WorkStealingPool, InitializeNeedsWorkersAndCapacity) {
-    ZizuzTest::HeapNeutralSink sink;
+    ZizuzTest::RecordingSink sink;
     PThreadPoolWorkStealing noWorkers(0, 16);
     PThreadPoolWorkStealing noCapacity(2, 0);
     EXPECT_EQ(noWorkers.initialize(), Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
@@ -300,7 +300,7 @@ TEST_F(WorkStealingPool, SemaphoreThatCannotBeCreatedFailsInitialize) {
     // The semaphores are made in the order done 0, done 1, start 0, start 1.
     for (std::int32_t succeeding = 0; succeeding < 4; ++succeeding) {
         ZizuzTest::HeapAnchor anchor;
-        ZizuzTest::HeapNeutralSink sink;
+        ZizuzTest::RecordingSink sink;
         {
             PThreadPoolWorkStealing pool(2, 16);
             {
@@ -325,7 +325,7 @@ TEST_F(WorkStealingPool, SemaphoreThatCannotBeCreatedFailsInitialize) {
 }
 
 TEST_F(WorkStealingPool, FailedWaitKeepsTheBatchArraysFromBeingReused) {
-    ZizuzTest::HeapNeutralSink sink;
+    ZizuzTest::RecordingSink sink;
     PThreadPoolWorkStealing pool(2, 16);
     ASSERT_EQ(pool.initialize(), Zizuz::ZE_RESULT_NO_ERROR);
     CountingJob first;
@@ -435,7 +435,7 @@ TEST_F(WorkStealingPool, ManyProducersBatchesRunEveryJobOnce) {
 }
 
 TEST_F(WorkStealingPool, WorkersLogFromTheirSmallStacks) {
-    ZizuzTest::HeapNeutralSink sink;
+    ZizuzTest::RecordingSink sink;
     class LoggingJob : public Zizuz::PThreadPoolJob {
     public:
         void execute(void*, std::uint32_t, std::uint32_t) override {

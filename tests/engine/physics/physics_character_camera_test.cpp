@@ -1,4 +1,4 @@
-#include "engine/physics/physics_character_camera.h"
+#include "engine/physics/camera/physics_character_camera.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/class_member.h"
 #include "engine/core/engine_array_reflection.h"
-#include "engine/physics/physics_character_camera.h"
+#include "engine/physics/camera/physics_character_camera.h"
 #include "engine/physics/physics_character_controller.h"
 #include "engine/physics/physics_mesh.h"
 #include "tests/engine/core/scripting/script_test_context.h"

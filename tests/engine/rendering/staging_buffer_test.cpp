@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/core/heap_neutral_sink.h"
+#include "tests/engine/core/recording_sink.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ using namespace Zizuz::PRendering;
 
 TEST(StagingBuffer, TheBlockOnlyGrowsAndLogsEachGrowth) {
     releaseStagingBuffer();
-    ZizuzTest::HeapNeutralSink sink;
+    ZizuzTest::RecordingSink sink;
     void* first = getStagingBuffer(256, PStagingBufferPurpose::Index);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % 16, 0u);

@@ -8,11 +8,11 @@
 #include "engine/core/cluster.h"
 #include "engine/scene/event_data.h"
 #include "engine/scene/event_handler.h"
-#include "engine/statemachine/binder_value_wrapper.h"
+#include "engine/statemachine/binders/binder_value_wrapper.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/core/scripting/script_test_context.h"
 #include "tests/engine/scene/scene_test_support.h"
-#include "tests/engine/statemachine/binder_test_classes.h"
+#include "tests/engine/statemachine/binders/binder_test_classes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/core/cluster.h"
 #include "engine/scene/node_links.h"
 #include "engine/serialization/world_matrix.h"
-#include "tests/engine/core/heap_neutral_sink.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tests/engine/core/scripting/script_test_context.h"
 #include "tests/engine/scene/scene_test_support.h"
 
@@ -255,7 +255,7 @@ TEST_F(Node, LoadedNodesWithLinksThatRunInACircleAreRefused) {
         damage.m_apply(nodes, kCount);
         // As a cluster fresh from the reader, whose fix-ups are still to run.
         cluster->m_stateFlags &= ~Zizuz::PCluster::kStateFixupsDone;
-        HeapNeutralSink sink;
+        RecordingSink sink;
         EXPECT_EQ(cluster->runFixups(), Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
         ASSERT_EQ(sink.lines().size(), 1u);
         EXPECT_NE(sink.lines()[0].find("of class 'PNode'"), std::string::npos) << sink.lines()[0];

@@ -15,7 +15,7 @@
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
 #include "engine/serialization/utility_serialization.h"
-#include "tests/engine/core/heap_neutral_sink.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tests/engine/scene/octree_test_support.h"
 #include "tools/cluster/cluster_writer.h"
 
@@ -293,7 +293,7 @@ TEST_F(OctreeWorld, AWorldWithANodeLinkedOutOfItsTreeIsRefused) {
         auto cluster = std::make_unique<Zizuz::PCluster>();
         Zizuz::PSerialization::PStreamReaderMemory stream(bytes.data(), bytes.size());
         ASSERT_EQ(Zizuz::PSerialization::readCluster(stream, *cluster), Zizuz::ZE_RESULT_NO_ERROR);
-        ZizuzTest::HeapNeutralSink sink;
+        ZizuzTest::RecordingSink sink;
         EXPECT_EQ(cluster->runFixups(), Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
         std::vector<std::string> lines = sink.lines();
         ASSERT_EQ(lines.size(), 1u);

@@ -16,11 +16,11 @@
 #include "engine/scene/instances_component.h"
 #include "engine/scene/node.h"
 #include "engine/scene/utility_event.h"
-#include "engine/scene/utility_gameplay.h"
+#include "engine/statemachine/utility_gameplay.h"
 #include "engine/scene/world_matrix_controller.h"
 #include "tests/engine/scene/scene_test_classes.h"
 #include "engine/serialization/world_matrix.h"
-#include "engine/statemachine/binder_classes.h"
+#include "engine/statemachine/binders/binder_classes.h"
 #include "tests/engine/core/scripting/script_test_context.h"
 
 namespace ZizuzTest {

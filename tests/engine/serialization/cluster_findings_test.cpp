@@ -13,7 +13,7 @@
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
 #include "tests/engine/core/heap_anchor.h"
-#include "tests/engine/core/heap_neutral_sink.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tests/engine/serialization/asset_test_support.h"
 #include "tests/tools/cluster/sample_clusters.h"
 
@@ -33,7 +33,7 @@ TEST_P(ClusterFindings, LoadAndGoWithoutTouchingFreedMemory) {
     std::vector<std::uint8_t> bytes = finding(GetParam());
     ASSERT_FALSE(bytes.empty()) << GetParam();
     ZizuzTest::HeapAnchor heap;
-    ZizuzTest::HeapNeutralSink sink;
+    ZizuzTest::RecordingSink sink;
     {
         auto* cluster = new Zizuz::PCluster();
         Zizuz::PSerialization::PStreamReaderMemory stream(bytes.data(), bytes.size());

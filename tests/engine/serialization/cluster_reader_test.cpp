@@ -27,7 +27,7 @@
 #include "engine/serialization/load_context.h"
 #include "engine/serialization/memory_stream.h"
 #include "engine/serialization/utility_serialization.h"
-#include "tests/engine/core/heap_neutral_sink.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tests/engine/core/reflection_test_classes.h"
 #include "tests/tools/cluster/sample_clusters.h"
 
@@ -132,7 +132,7 @@ TEST_P(ClusterReaderOrder, ATextAtAnOddOffsetIsRefused) {
         composites.m_arrays.setBytes(cursor, "ab", 3);
         composites.m_arrays.setBytes(cursor + secondAt, "second", 7);
         composites.m_arrayFixups[0].m_arrays = {{0, 3, cursor}, {1, 7, cursor + secondAt}};
-        HeapNeutralSink sink;
+        RecordingSink sink;
         Loaded loaded = load(writer.write(GetParam()));
         if (secondAt == 3) {
             EXPECT_EQ(loaded.m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);

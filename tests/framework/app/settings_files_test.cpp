@@ -15,6 +15,7 @@
 #include "src/tool/Tessaly/setting_file.h"
 #include "src/tool/Tessaly/tool_state.h"
 #include "tests/framework/core/archive_fixture.h"
+#include "tests/engine/core/borrowed_text.h"
 
 namespace {
 
@@ -178,10 +179,10 @@ TEST(SettingFile, ReadsFromTheUserFolder) {
     loadSettingFile(s);
     EXPECT_EQ(s.m_language, 2u);
     FFrameworkSettings named;
-    char maker[] = "Marlok";
-    char app[] = "Quenvale_no_Torvik";
-    named.m_makerName = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(maker) | 1);
-    named.m_applicationName = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(app) | 1);
+    ZizuzTest::BorrowedText maker("Marlok");
+    ZizuzTest::BorrowedText app("Quenvale_no_Torvik");
+    named.m_makerName = maker.field();
+    named.m_applicationName = app.field();
     prepareUserFolder(named);
     EXPECT_EQ(std::string(getUserFolderPath()), std::string(base) + "\\Marlok\\Quenvale_no_Torvik");
     char file[300];

@@ -1,5 +1,5 @@
 // The wrapper classes, their creation for a type word and their registration.
-#include "engine/statemachine/binder_value_wrapper.h"
+#include "engine/statemachine/binders/binder_value_wrapper.h"
 
 #include <new>
 

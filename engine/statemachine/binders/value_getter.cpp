@@ -1,11 +1,11 @@
 // Value getters.
-#include "engine/statemachine/value_getter.h"
+#include "engine/statemachine/binders/value_getter.h"
 
 #include "engine/core/caller.h"
 #include "engine/core/data_member_registration.h"
-#include "engine/statemachine/binder_value_wrapper.h"
-#include "engine/statemachine/call_binder.h"
-#include "engine/statemachine/member_binder.h"
+#include "engine/statemachine/binders/binder_value_wrapper.h"
+#include "engine/statemachine/binders/call_binder.h"
+#include "engine/statemachine/binders/member_binder.h"
 
 namespace Zizuz {
 

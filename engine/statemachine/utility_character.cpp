@@ -1,5 +1,5 @@
 // The character module.
-#include "engine/scene/utility_character.h"
+#include "engine/statemachine/utility_character.h"
 
 #include "engine/statemachine/character_controller.h"
 #include "engine/core/object_model.h"

@@ -1,13 +1,13 @@
-#include "engine/statemachine/bindable_variable.h"
+#include "engine/statemachine/binders/bindable_variable.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/array.h"
 #include "engine/core/class_data_member.h"
 #include "engine/core/cluster.h"
-#include "engine/statemachine/call_binder.h"
-#include "engine/statemachine/value_getter.h"
-#include "tests/engine/statemachine/binder_test_classes.h"
+#include "engine/statemachine/binders/call_binder.h"
+#include "engine/statemachine/binders/value_getter.h"
+#include "tests/engine/statemachine/binders/binder_test_classes.h"
 
 namespace {
 

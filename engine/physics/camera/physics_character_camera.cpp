@@ -1,39 +1,15 @@
-// The physics character camera's registration and the probe cast it reaches
-// its world through.
-#include "engine/physics/physics_character_camera.h"
+// The physics character camera's registration. It sits below the scene, whose
+// camera controller holds one, and reaches the physics world only through the
+// probe cast the physics module installs.
+#include "engine/physics/camera/physics_character_camera.h"
 
 #include "engine/core/caller.h"
 #include "engine/core/class_descriptor_kinds.h"
 #include "engine/core/data_member_registration.h"
 #include "engine/core/vector_math_reflection.h"
-#include "engine/physics/physics_character_controller.h"
-#include "engine/physics/physics_rigid_body.h"
-#include "engine/physics/physics_world.h"
 
 namespace Zizuz {
 namespace PPhysics {
-
-PCameraProbeHit castCameraProbe(PPhysicsWorld& world, const Math::Vector3& from, const Math::Vector3& to,
-                                Math::Vector3& point, Math::Vector3& normal) {
-    world.waitForPendingStep();
-    PRaycastResult result;
-    if (!world.castRay(from, to, result, PCollisionGroup::ZE_COLLISIONGROUP_ALL)) {
-        return PCameraProbeHit::None;
-    }
-    point = result.m_contactPoint.getXYZ();
-    normal = result.m_contactNormal.getXYZ();
-    PClassDescriptor* hitClass = result.m_collisionObjectClassDescriptor;
-    if (hitClass != nullptr &&
-        PClassDescriptor::derivesFrom(hitClass, PPhysicsCharacterController::getStaticClassDescriptor())) {
-        return PCameraProbeHit::CharacterController;
-    }
-    if (hitClass != nullptr && result.m_collisionObject != nullptr &&
-        PClassDescriptor::derivesFrom(hitClass, PPhysicsRigidBody::getStaticClassDescriptor()) &&
-        static_cast<PPhysicsRigidBody*>(result.m_collisionObject)->m_rigidBodyType == ZE_RIGIDBODYTYPE_DYNAMIC) {
-        return PCameraProbeHit::DynamicBody;
-    }
-    return PCameraProbeHit::Other;
-}
 
 ZIZUZ_DEFINE_CLASS(PPhysicsCharacterCamera, PClassDescriptorConcrete, PBase, "PPhysicsCharacterCamera")
 void PPhysicsCharacterCamera::describeClass(PClassDescriptor* descriptor) {

@@ -1,5 +1,5 @@
 // The gameplay module.
-#include "engine/scene/utility_gameplay.h"
+#include "engine/statemachine/utility_gameplay.h"
 
 #include "engine/core/class_descriptor.h"
 #include "engine/core/object_model.h"

@@ -1,12 +1,12 @@
 // The binder test receivers.
-#include "tests/engine/statemachine/binder_test_classes.h"
+#include "tests/engine/statemachine/binders/binder_test_classes.h"
 
 #include <cstring>
 
 #include "engine/core/caller.h"
 #include "engine/core/data_member_registration.h"
 #include "engine/core/object_model.h"
-#include "engine/statemachine/binder_classes.h"
+#include "engine/statemachine/binders/binder_classes.h"
 #include "tests/engine/core/scripting/script_test_context.h"
 
 namespace ZizuzTest {

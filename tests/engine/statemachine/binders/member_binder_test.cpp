@@ -1,11 +1,11 @@
-#include "engine/statemachine/member_binder.h"
+#include "engine/statemachine/binders/member_binder.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/cluster.h"
 #include "engine/core/instance_list.h"
-#include "engine/statemachine/binder_value_wrapper.h"
-#include "tests/engine/statemachine/binder_test_classes.h"
+#include "engine/statemachine/binders/binder_value_wrapper.h"
+#include "tests/engine/statemachine/binders/binder_test_classes.h"
 
 namespace {
 

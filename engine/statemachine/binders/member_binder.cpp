@@ -1,5 +1,5 @@
 // The member binder: binding a data member by name and reading it.
-#include "engine/statemachine/member_binder.h"
+#include "engine/statemachine/binders/member_binder.h"
 
 #include <cstring>
 
@@ -7,8 +7,8 @@
 #include "engine/core/class_data_member.h"
 #include "engine/core/cluster.h"
 #include "engine/core/data_member_registration.h"
-#include "engine/statemachine/binder_value_wrapper.h"
-#include "engine/statemachine/loaded_binders.h"
+#include "engine/statemachine/binders/binder_value_wrapper.h"
+#include "engine/statemachine/binders/loaded_binders.h"
 
 namespace Zizuz {
 namespace {

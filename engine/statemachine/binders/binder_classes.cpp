@@ -1,12 +1,12 @@
 // The registration of the binder classes.
-#include "engine/statemachine/binder_classes.h"
+#include "engine/statemachine/binders/binder_classes.h"
 
 #include "engine/core/object_model.h"
-#include "engine/statemachine/binder_value_wrapper.h"
-#include "engine/statemachine/bindable_variable.h"
-#include "engine/statemachine/call_binder.h"
-#include "engine/statemachine/member_binder.h"
-#include "engine/statemachine/value_getter.h"
+#include "engine/statemachine/binders/binder_value_wrapper.h"
+#include "engine/statemachine/binders/bindable_variable.h"
+#include "engine/statemachine/binders/call_binder.h"
+#include "engine/statemachine/binders/member_binder.h"
+#include "engine/statemachine/binders/value_getter.h"
 
 namespace Zizuz {
 

@@ -1,4 +1,4 @@
-#include "engine/statemachine/binder_value_wrapper.h"
+#include "engine/statemachine/binders/binder_value_wrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "engine/core/class_data_member.h"
 #include "engine/core/cluster.h"
 #include "tests/engine/core/scripting/script_test_context.h"
-#include "tests/engine/statemachine/binder_test_classes.h"
+#include "tests/engine/statemachine/binders/binder_test_classes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/statemachine/call_binder.h"
+#include "engine/statemachine/binders/call_binder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include "engine/core/cluster.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
-#include "engine/statemachine/binder_value_wrapper.h"
+#include "engine/statemachine/binders/binder_value_wrapper.h"
 #include "tests/engine/core/scripting/script_test_context.h"
-#include "tests/engine/statemachine/binder_test_classes.h"
+#include "tests/engine/statemachine/binders/binder_test_classes.h"
 #include "tests/tools/cluster/sample_clusters.h"
 #include "tools/cluster/cluster_writer.h"
 

@@ -1,5 +1,5 @@
 // The call binder: method lookup, wrapper fitting, calls and copies.
-#include "engine/statemachine/call_binder.h"
+#include "engine/statemachine/binders/call_binder.h"
 
 #include <cstring>
 #include <new>
@@ -8,8 +8,8 @@
 #include "engine/core/cluster.h"
 #include "engine/core/data_member_registration.h"
 #include "engine/core/instance_list.h"
-#include "engine/statemachine/binder_value_wrapper.h"
-#include "engine/statemachine/loaded_binders.h"
+#include "engine/statemachine/binders/binder_value_wrapper.h"
+#include "engine/statemachine/binders/loaded_binders.h"
 
 namespace Zizuz {
 namespace {

@@ -1,8 +1,8 @@
 // Bindable variables.
-#include "engine/statemachine/bindable_variable.h"
+#include "engine/statemachine/binders/bindable_variable.h"
 
 #include "engine/core/data_member_registration.h"
-#include "engine/statemachine/value_getter.h"
+#include "engine/statemachine/binders/value_getter.h"
 
 namespace Zizuz {
 

@@ -1,13 +1,13 @@
-#include "engine/statemachine/value_getter.h"
+#include "engine/statemachine/binders/value_getter.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/cluster.h"
-#include "engine/statemachine/binder_value_wrapper.h"
-#include "engine/statemachine/call_binder.h"
-#include "engine/statemachine/member_binder.h"
+#include "engine/statemachine/binders/binder_value_wrapper.h"
+#include "engine/statemachine/binders/call_binder.h"
+#include "engine/statemachine/binders/member_binder.h"
 #include "tests/engine/core/scripting/script_test_context.h"
-#include "tests/engine/statemachine/binder_test_classes.h"
+#include "tests/engine/statemachine/binders/binder_test_classes.h"
 
 namespace {
 
