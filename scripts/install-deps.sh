@@ -21,6 +21,10 @@ packages=(
   liblz4-dev libzstd-dev libexpat1-dev
   # the Direct3D 11 back end's own shaders: HLSL to SPIR-V, and its validator
   glslang-tools spirv-tools
+  # the Vulkan Direct3D 11 device: Mesa's software driver (lavapipe), the
+  # validation layer its tests turn on, the bytecode translator (pkg-config
+  # libvkd3d-shader), PNG output of presented frames, vulkaninfo for checks
+  mesa-vulkan-drivers vulkan-validationlayers libvkd3d-dev libpng-dev vulkan-tools
   # game data tables: Blowfish of enciphered tables (pkg-config "libcrypto++")
   libcrypto++-dev
 )

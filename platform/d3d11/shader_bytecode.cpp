@@ -166,6 +166,8 @@ bool readSpirV(const std::uint8_t* bytes, std::size_t size, BytecodeInfo* info) 
     constexpr std::uint32_t kUserSemantic = 5635;
     constexpr std::uint32_t kOpVariable = 59;
     constexpr std::uint32_t kInputStorage = 1;
+    constexpr std::uint32_t kOpDecorate = 71;
+    constexpr std::uint32_t kLocation = 30;
     if (size < 20 || size % 4 != 0 || load32(bytes) != kSpirVMagic || load32(bytes + 12) == 0) {
         return false;
     }
@@ -177,6 +179,12 @@ bool readSpirV(const std::uint8_t* bytes, std::size_t size, BytecodeInfo* info) 
     std::uint32_t semanticCount = 0;
     std::uint32_t inputs[kMaxSignatureElements];
     std::uint32_t inputCount = 0;
+    // Locations of decorated ids: the register an input element reads.
+    struct Location {
+        std::uint32_t id;
+        std::uint32_t location;
+    } locations[kMaxSignatureElements * 2];
+    std::uint32_t locationCount = 0;
     for (std::size_t at = 5; at < words;) {
         const std::uint32_t first = load32(bytes + at * 4);
         const std::uint32_t length = first >> 16;
@@ -192,6 +200,10 @@ bool readSpirV(const std::uint8_t* bytes, std::size_t size, BytecodeInfo* info) 
                 return false;
             }
             semantics[semanticCount++] = {load32(operands), text};
+        } else if (opcode == kOpDecorate && length == 4 && load32(operands + 4) == kLocation) {
+            if (locationCount < kMaxSignatureElements * 2) {
+                locations[locationCount++] = {load32(operands), load32(operands + 8)};
+            }
         } else if (opcode == kOpVariable && length >= 4 && load32(operands + 8) == kInputStorage) {
             if (inputCount == kMaxSignatureElements) {
                 return false;
@@ -218,7 +230,13 @@ bool readSpirV(const std::uint8_t* bytes, std::size_t size, BytecodeInfo* info) 
             // System values ("SV_VertexID") come from the device, not a layout.
             const bool systemValue = length > 3 && (name[0] == 'S' || name[0] == 's') && (name[1] == 'V' || name[1] == 'v') &&
                                      name[2] == '_';
-            element = {name, static_cast<std::uint32_t>(digits), 0, systemValue ? 1u : 0u, 0, input, 0xF, 0xF};
+            std::uint32_t registerIndex = input;
+            for (std::uint32_t location = 0; location < locationCount; ++location) {
+                if (locations[location].id == inputs[input]) {
+                    registerIndex = locations[location].location;
+                }
+            }
+            element = {name, static_cast<std::uint32_t>(digits), 0, systemValue ? 1u : 0u, 0, registerIndex, 0xF, 0xF};
             for (std::size_t digit = digits; digit < length && digit < digits + 9; ++digit) {
                 element.semanticIndex = element.semanticIndex * 10 + std::uint32_t(name[digit] - '0');
             }

@@ -13,6 +13,7 @@
 
 #include <cstring>
 
+#include "platform/d3d11/held_references.h"
 #include "platform/d3d11/null/device.h"
 #include "platform/d3d11/null/resource.h"
 #include "platform/d3d11/null/state.h"
@@ -21,24 +22,6 @@
 
 namespace Platform::D3D11 {
 namespace {
-
-template <class T>
-void hold(T*& slot, T* value) {
-    if (value != nullptr) {
-        value->AddRef();
-    }
-    if (slot != nullptr) {
-        slot->Release();
-    }
-    slot = value;
-}
-
-template <class T, std::size_t N>
-void releaseAll(T* (&slots)[N]) {
-    for (T*& slot : slots) {
-        hold(slot, static_cast<T*>(nullptr));
-    }
-}
 
 template <class T>
 void copyObjects(NullCommand& command, T* const* objects, UINT count) {

@@ -6,7 +6,7 @@
 #include <atomic>
 
 #include "platform/d3d11/d3d11.h"
-#include "platform/d3d11/null/private_data.h"
+#include "platform/d3d11/private_data.h"
 #include "platform/d3d11/null_device.h"
 
 namespace Platform::D3D11 {

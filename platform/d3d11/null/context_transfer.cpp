@@ -16,70 +16,12 @@
 #include "platform/d3d11/null/context.h"
 #include "platform/d3d11/null/resource.h"
 #include "platform/d3d11/null/view.h"
+#include "platform/d3d11/transfer_checks.h"
 
 namespace Platform::D3D11 {
 namespace {
 
 constexpr std::uint8_t kDiscardFill = 0xCD;
-
-bool isBuffer(const ResourceMemory& memory) { return memory.dimension == D3D11_RESOURCE_DIMENSION_BUFFER; }
-
-bool mapAllowed(const ResourceMemory& memory, D3D11_MAP type) {
-    const bool canRead = (memory.cpuAccess & D3D11_CPU_ACCESS_READ) != 0;
-    const bool canWrite = (memory.cpuAccess & D3D11_CPU_ACCESS_WRITE) != 0;
-    const bool dynamic = memory.usage == D3D11_USAGE_DYNAMIC;
-    switch (type) {
-        case D3D11_MAP_READ:
-            return canRead && !dynamic;
-        case D3D11_MAP_WRITE:
-            return canWrite && !dynamic;
-        case D3D11_MAP_READ_WRITE:
-            return canRead && canWrite && !dynamic;
-        case D3D11_MAP_WRITE_DISCARD:
-            return dynamic;
-        case D3D11_MAP_WRITE_NO_OVERWRITE:
-            return dynamic && isBuffer(memory);
-    }
-    return false;
-}
-
-// A box in texels (bytes for buffers) of one subresource.
-struct Region {
-    UINT left, top, front, right, bottom, back;
-    bool empty() const { return left >= right || top >= bottom || front >= back; }
-};
-
-Region wholeOf(const SubresourceLayout& layout) { return {0, 0, 0, layout.width, layout.height, layout.depth}; }
-
-bool fits(const SubresourceLayout& layout, const Region& region) {
-    return region.right <= layout.width && region.bottom <= layout.height && region.back <= layout.depth;
-}
-
-// Block-compressed boxes start on a block and end on a block or at the level's edge.
-bool blockAligned(const ResourceMemory& memory, const SubresourceLayout& layout, const Region& region) {
-    if (memory.format == nullptr || !memory.format->blockCompressed) {
-        return true;
-    }
-    return region.left % 4 == 0 && region.top % 4 == 0 && (region.right % 4 == 0 || region.right == layout.width) &&
-           (region.bottom % 4 == 0 || region.bottom == layout.height);
-}
-
-struct Span {
-    std::size_t xBytes;
-    std::size_t rowBytes;
-    UINT firstRow;
-    UINT rows;
-};
-
-Span spanOf(const ResourceMemory& memory, const Region& region) {
-    if (isBuffer(memory)) {
-        return {region.left, static_cast<std::size_t>(region.right - region.left), 0, 1};
-    }
-    const FormatInfo& format = *memory.format;
-    const UINT blockSide = format.blockCompressed ? 4 : 1;
-    return {static_cast<std::size_t>(region.left / blockSide) * format.bytes, rowPitchOf(format, region.right - region.left),
-            region.top / blockSide, rowCountOf(format, region.bottom - region.top)};
-}
 
 // The first byte of a region of a subresource.
 std::uint8_t* regionStart(ResourceMemory& memory, UINT subresource, const Region& region, const Span& span) {
@@ -98,21 +40,6 @@ void moveRows(std::uint8_t* to, std::size_t toRowPitch, std::size_t toDepthPitch
     }
 }
 
-bool sameShape(const ResourceMemory& a, const ResourceMemory& b) {
-    if (a.dimension != b.dimension) {
-        return false;
-    }
-    if (isBuffer(a)) {
-        return a.width == b.width;
-    }
-    return a.width == b.width && a.height == b.height && a.depth == b.depth && a.mipLevels == b.mipLevels && a.arraySize == b.arraySize &&
-           a.sampleCount == b.sampleCount && formatsCompatible(*a.format, *b.format);
-}
-
-bool wholeSubresourceOnly(const ResourceMemory& memory) {
-    return memory.sampleCount > 1 || (memory.bindFlags & D3D11_BIND_DEPTH_STENCIL) != 0;
-}
-
 }  // namespace
 
 HRESULT NullContext::Map(ID3D11Resource* resource, UINT subresource, D3D11_MAP mapType, UINT mapFlags, D3D11_MAPPED_SUBRESOURCE* mapped) {
@@ -120,8 +47,7 @@ HRESULT NullContext::Map(ID3D11Resource* resource, UINT subresource, D3D11_MAP m
     if (mapped != nullptr) {
         *mapped = {};
     }
-    if (memory == nullptr || mapped == nullptr || subresource >= memory->subresourceCount() ||
-        (mapFlags & ~D3D11_MAP_FLAG_DO_NOT_WAIT) != 0 || !mapAllowed(*memory, mapType) || memory->mapped[subresource] != 0) {
+    if (memory == nullptr || mapped == nullptr || !mapCallValid(*memory, subresource, mapType, mapFlags)) {
         refuse(NullCommandKind::Map);
         return E_INVALIDARG;
     }
@@ -156,18 +82,12 @@ void NullContext::Unmap(ID3D11Resource* resource, UINT subresource) {
 void NullContext::UpdateSubresource(ID3D11Resource* resource, UINT subresource, const D3D11_BOX* box, const void* data, UINT rowPitch,
                                     UINT depthPitch) {
     ResourceMemory* memory = resourceMemory(resource);
-    if (memory == nullptr || data == nullptr || subresource >= memory->subresourceCount() || memory->usage == D3D11_USAGE_IMMUTABLE ||
-        memory->usage == D3D11_USAGE_DYNAMIC || wholeSubresourceOnly(*memory) || memory->anyMapped() ||
-        (box != nullptr && (memory->bindFlags & D3D11_BIND_CONSTANT_BUFFER) != 0)) {
+    Region region{};
+    if (memory == nullptr || !checkUpdate(*memory, subresource, box, data, region)) {
         refuse(NullCommandKind::UpdateSubresource);
         return;
     }
     const SubresourceLayout& layout = memory->subresources[subresource];
-    const Region region = box != nullptr ? Region{box->left, box->top, box->front, box->right, box->bottom, box->back} : wholeOf(layout);
-    if (!region.empty() && (!fits(layout, region) || !blockAligned(*memory, layout, region))) {
-        refuse(NullCommandKind::UpdateSubresource);
-        return;
-    }
     if (!region.empty()) {
         const Span span = spanOf(*memory, region);
         moveRows(regionStart(*memory, subresource, region, span), layout.rowPitch, layout.depthPitch, static_cast<const std::uint8_t*>(data),
@@ -181,8 +101,7 @@ void NullContext::UpdateSubresource(ID3D11Resource* resource, UINT subresource, 
 void NullContext::CopyResource(ID3D11Resource* destination, ID3D11Resource* source) {
     ResourceMemory* to = resourceMemory(destination);
     ResourceMemory* from = resourceMemory(source);
-    if (to == nullptr || from == nullptr || to == from || to->usage == D3D11_USAGE_IMMUTABLE || !sameShape(*to, *from) || to->anyMapped() ||
-        from->anyMapped()) {
+    if (to == nullptr || from == nullptr || !checkCopyResource(*to, *from)) {
         refuse(NullCommandKind::CopyResource);
         return;
     }
@@ -196,29 +115,15 @@ void NullContext::CopySubresourceRegion(ID3D11Resource* destination, UINT destin
                                         ID3D11Resource* source, UINT sourceSubresource, const D3D11_BOX* box) {
     ResourceMemory* to = resourceMemory(destination);
     ResourceMemory* from = resourceMemory(source);
-    bool valid = to != nullptr && from != nullptr && to->dimension == from->dimension && to->usage != D3D11_USAGE_IMMUTABLE &&
-                 destinationSubresource < to->subresourceCount() && sourceSubresource < from->subresourceCount() &&
-                 !to->anyMapped() && !from->anyMapped() && !(to == from && destinationSubresource == sourceSubresource) &&
-                 to->sampleCount == from->sampleCount && (isBuffer(*to) || formatsCompatible(*to->format, *from->format));
-    if (!valid) {
+    Region region{};
+    Region target{};
+    if (to == nullptr || from == nullptr ||
+        !checkCopyRegion(*to, destinationSubresource, x, y, z, *from, sourceSubresource, box, region, target)) {
         refuse(NullCommandKind::CopySubresourceRegion);
         return;
     }
     const SubresourceLayout& toLayout = to->subresources[destinationSubresource];
     const SubresourceLayout& fromLayout = from->subresources[sourceSubresource];
-    const Region region = box != nullptr ? Region{box->left, box->top, box->front, box->right, box->bottom, box->back} : wholeOf(fromLayout);
-    const Region target{x, y, z, x + (region.right - region.left), y + (region.bottom - region.top), z + (region.back - region.front)};
-    if (wholeSubresourceOnly(*to) || wholeSubresourceOnly(*from)) {
-        valid = box == nullptr && x == 0 && y == 0 && z == 0 && toLayout.width == fromLayout.width && toLayout.height == fromLayout.height;
-    }
-    if (valid && !region.empty()) {
-        valid = fits(fromLayout, region) && fits(toLayout, target) && blockAligned(*from, fromLayout, region) &&
-                blockAligned(*to, toLayout, target);
-    }
-    if (!valid) {
-        refuse(NullCommandKind::CopySubresourceRegion);
-        return;
-    }
     if (!region.empty()) {
         const Span fromSpan = spanOf(*from, region);
         moveRows(regionStart(*to, destinationSubresource, target, spanOf(*to, target)), toLayout.rowPitch, toLayout.depthPitch,
@@ -238,8 +143,7 @@ void NullContext::CopySubresourceRegion(ID3D11Resource* destination, UINT destin
 void NullContext::CopyStructureCount(ID3D11Buffer* destination, UINT offset, ID3D11UnorderedAccessView* view) {
     ResourceMemory* to = resourceMemory(destination);
     ViewBase* counted = viewBase(view);
-    if (to == nullptr || counted == nullptr || counted->counter < 0 || offset % 4 != 0 || static_cast<std::uint64_t>(offset) + 4 > to->width ||
-        to->usage == D3D11_USAGE_IMMUTABLE || to->anyMapped()) {
+    if (to == nullptr || counted == nullptr || counted->counter < 0 || !checkStructureCountTarget(*to, offset)) {
         refuse(NullCommandKind::CopyStructureCount);
         return;
     }
@@ -256,15 +160,7 @@ void NullContext::ResolveSubresource(ID3D11Resource* destination, UINT destinati
                                      DXGI_FORMAT format) {
     ResourceMemory* to = resourceMemory(destination);
     ResourceMemory* from = resourceMemory(source);
-    const FormatInfo* resolveFormat = findFormat(format);
-    const bool valid = to != nullptr && from != nullptr && resolveFormat != nullptr && (resolveFormat->support & kSupportTypeless) == 0 &&
-                       to->dimension == D3D11_RESOURCE_DIMENSION_TEXTURE2D && from->dimension == D3D11_RESOURCE_DIMENSION_TEXTURE2D &&
-                       from->sampleCount > 1 && to->sampleCount == 1 && to->usage == D3D11_USAGE_DEFAULT &&
-                       destinationSubresource < to->subresourceCount() && sourceSubresource < from->subresourceCount() &&
-                       formatsCompatible(*to->format, *resolveFormat) && formatsCompatible(*from->format, *resolveFormat) &&
-                       to->subresources[destinationSubresource].width == from->subresources[sourceSubresource].width &&
-                       to->subresources[destinationSubresource].height == from->subresources[sourceSubresource].height &&
-                       !to->anyMapped() && !from->anyMapped();
+    const bool valid = to != nullptr && from != nullptr && checkResolve(*to, destinationSubresource, *from, sourceSubresource, format);
     if (!valid) {
         refuse(NullCommandKind::ResolveSubresource);
         return;

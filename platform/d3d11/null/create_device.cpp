@@ -3,14 +3,19 @@
 // Implements: the feature-level choice from the caller's list (levels up to
 // 11_0), the feature-level probe without a device, the argument rules of the
 // creation functions, device and swap chain in one call.
-// Does not: a debug layer (asking for one fails as a missing component), other
-// drivers: every driver type gets the null device.
+// The device behind the driver type: the Vulkan device for the hardware
+// driver (the null device when no Vulkan device can be had), the null device
+// for WARP; KORVANE_D3D11_DEVICE=null|vulkan chooses for every driver type.
+// Does not: a debug layer (asking for one fails as a missing component).
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "platform/d3d11/null/context.h"
 #include "platform/d3d11/null/device.h"
 #include "platform/d3d11/null/dxgi_objects.h"
 #include "platform/d3d11/null_device.h"
+#include "platform/d3d11/vulkan_device.h"
 
 namespace Platform::D3D11 {
 namespace {
@@ -52,6 +57,23 @@ HRESULT checkDriverArguments(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driverType, 
         return DXGI_ERROR_SDK_COMPONENT_MISSING;
     }
     return S_OK;
+}
+
+HRESULT createDeviceForDriver(D3D_DRIVER_TYPE driverType, D3D_FEATURE_LEVEL level, ID3D11Device** device, ID3D11DeviceContext** context) {
+    const char* choice = std::getenv("KORVANE_D3D11_DEVICE");
+    if (choice != nullptr && std::strcmp(choice, "vulkan") == 0) {
+        return createVulkanDevice(level, device, context);
+    }
+    if (choice != nullptr && std::strcmp(choice, "null") == 0) {
+        return createNullDevice(level, device, context);
+    }
+    if (driverType == D3D_DRIVER_TYPE_HARDWARE || driverType == D3D_DRIVER_TYPE_UNKNOWN) {
+        const HRESULT hr = createVulkanDevice(level, device, context);
+        if (SUCCEEDED(hr) || hr == E_INVALIDARG) {
+            return hr;
+        }
+    }
+    return createNullDevice(level, device, context);
 }
 
 }  // namespace
@@ -134,7 +156,7 @@ HRESULT D3D11CreateDeviceAndSwapChain(IDXGIAdapter* adapter, D3D_DRIVER_TYPE dri
     }
     ID3D11Device* created = nullptr;
     ID3D11DeviceContext* context = nullptr;
-    hr = createNullDevice(chosen, &created, &context);
+    hr = createDeviceForDriver(driverType, chosen, &created, &context);
     if (FAILED(hr)) {
         return hr;
     }

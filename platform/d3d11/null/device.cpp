@@ -1,8 +1,7 @@
 // The null device's life, interfaces and capabilities.
 // Implements: the device and immediate-context reference counts, children that
 // keep the device's memory alive, release of the context's bindings when the
-// last public reference to device and context is gone, the limits of feature
-// levels 9_1 to 11_0 and the multisample answers (1, 2, 4 and 8 samples for
+// last public reference to device and context is gone, the multisample answers (1, 2, 4 and 8 samples for
 // formats that can be drawn into or be depth buffers, one quality level each).
 // Does not: device removal, the debug layer, deferred contexts.
 #include "platform/d3d11/null/device.h"
@@ -10,7 +9,7 @@
 #include <new>
 
 #include "platform/d3d11/null/context.h"
-#include "platform/d3d11/null/format_info.h"
+#include "platform/d3d11/format_info.h"
 
 namespace Platform::D3D11 {
 
@@ -19,41 +18,6 @@ void releaseDeviceForChild(NullDevice* device) { device->releaseChild(); }
 ID3D11Device* addPublicDeviceReference(NullDevice* device) {
     device->AddRef();
     return device;
-}
-
-const FeatureLimits& featureLimits(D3D_FEATURE_LEVEL level) {
-    static constexpr FeatureLimits k9_1{2048, 256, 256, 512, false, false, false};
-    static constexpr FeatureLimits k9_3{4096, 256, 256, 4096, false, false, false};
-    static constexpr FeatureLimits k10_0{8192, 512, 2048, 8192, false, true, false};
-    static constexpr FeatureLimits k10_1{8192, 512, 2048, 8192, true, true, false};
-    static constexpr FeatureLimits k11_0{16384, 2048, 2048, 16384, true, true, true};
-    switch (level) {
-        case D3D_FEATURE_LEVEL_9_1:
-        case D3D_FEATURE_LEVEL_9_2:
-            return k9_1;
-        case D3D_FEATURE_LEVEL_9_3:
-            return k9_3;
-        case D3D_FEATURE_LEVEL_10_0:
-            return k10_0;
-        case D3D_FEATURE_LEVEL_10_1:
-            return k10_1;
-        default:
-            return k11_0;
-    }
-}
-
-bool isKnownFeatureLevel(D3D_FEATURE_LEVEL level) {
-    switch (level) {
-        case D3D_FEATURE_LEVEL_9_1:
-        case D3D_FEATURE_LEVEL_9_2:
-        case D3D_FEATURE_LEVEL_9_3:
-        case D3D_FEATURE_LEVEL_10_0:
-        case D3D_FEATURE_LEVEL_10_1:
-        case D3D_FEATURE_LEVEL_11_0:
-        case D3D_FEATURE_LEVEL_11_1:
-            return true;
-    }
-    return false;
 }
 
 NullDevice* NullDevice::create(D3D_FEATURE_LEVEL featureLevel) {

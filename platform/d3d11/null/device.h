@@ -5,23 +5,12 @@
 #include <atomic>
 
 #include "platform/d3d11/d3d11.h"
+#include "platform/d3d11/feature_limits.h"
 
 namespace Platform::D3D11 {
 
 class NullContext;
 
-// Size limits of a feature level.
-struct FeatureLimits {
-    UINT texture2DSize;
-    UINT textureArraySize;
-    UINT texture3DSize;
-    UINT textureCubeSize;
-    bool cubeArrays;
-    bool computeShaders;
-    bool tessellation;
-};
-const FeatureLimits& featureLimits(D3D_FEATURE_LEVEL level);
-bool isKnownFeatureLevel(D3D_FEATURE_LEVEL level);
 
 class NullDevice final : public ID3D11Device {
 public:

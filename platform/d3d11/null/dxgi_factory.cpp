@@ -11,8 +11,9 @@
 
 #include "platform/d3d11/null/device.h"
 #include "platform/d3d11/null/dxgi_objects.h"
-#include "platform/d3d11/null/format_info.h"
+#include "platform/d3d11/format_info.h"
 #include "platform/d3d11/null_device.h"
+#include "platform/d3d11/vulkan_device.h"
 
 namespace Platform::D3D11 {
 namespace {
@@ -80,7 +81,8 @@ HRESULT NullFactory::CreateSwapChain(IUnknown* device, DXGI_SWAP_CHAIN_DESC* des
     }
     *swapChain = nullptr;
     ID3D11Device* d3dDevice = nullptr;
-    if (FAILED(device->QueryInterface(IID_ID3D11Device, reinterpret_cast<void**>(&d3dDevice))) || dynamic_cast<NullDevice*>(d3dDevice) == nullptr) {
+    if (FAILED(device->QueryInterface(IID_ID3D11Device, reinterpret_cast<void**>(&d3dDevice))) ||
+        (dynamic_cast<NullDevice*>(d3dDevice) == nullptr && !isVulkanDevice(d3dDevice))) {
         if (d3dDevice != nullptr) {
             d3dDevice->Release();
         }
@@ -88,7 +90,11 @@ HRESULT NullFactory::CreateSwapChain(IUnknown* device, DXGI_SWAP_CHAIN_DESC* des
     }
     HRESULT hr = validateSwapChainDesc(d3dDevice, *desc);
     if (SUCCEEDED(hr)) {
-        auto* created = new (std::nothrow) NullSwapChain(this, d3dDevice, *desc);
+        std::unique_ptr<SwapChainPresenter> presenter;
+        if (isVulkanDevice(d3dDevice)) {
+            presenter = createVulkanPresenter(d3dDevice, desc->OutputWindow);
+        }
+        auto* created = new (std::nothrow) NullSwapChain(this, d3dDevice, *desc, std::move(presenter));
         hr = created == nullptr ? E_OUTOFMEMORY : created->createBackBuffer();
         if (SUCCEEDED(hr)) {
             *swapChain = created;

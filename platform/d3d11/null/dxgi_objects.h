@@ -1,12 +1,15 @@
-// The null DXGI objects: a factory with one adapter and one output, and a swap
-// chain whose back buffer is a texture of the null device.
+// The DXGI objects: a factory with one adapter and one output, and a swap
+// chain whose back buffer is a texture of its device (the null or the Vulkan
+// device; the Vulkan device adds a presenter that shows the image).
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/d3d11/d3d11.h"
-#include "platform/d3d11/null/com_object.h"
-#include "platform/d3d11/null/private_data.h"
+#include "platform/d3d11/com_object.h"
+#include "platform/d3d11/private_data.h"
 
 namespace Platform::D3D11 {
 
@@ -79,9 +82,27 @@ protected:
     bool answers(REFIID riid) const override { return riid == IID_IDXGIOutput; }
 };
 
+// What a swap chain keeps of the image it showed: rows of the back buffer's format.
+struct PresentedImage {
+    std::vector<std::uint8_t> bytes;
+    UINT rowPitch = 0;
+    UINT width = 0;
+    UINT height = 0;
+};
+
+// Shows the back buffer of a device that draws for real.
+class SwapChainPresenter {
+public:
+    virtual ~SwapChainPresenter() = default;
+    // Shows the image (sync interval 0 does not wait for the display) and keeps a copy.
+    virtual HRESULT present(ID3D11Texture2D* backBuffer, UINT syncInterval, PresentedImage& kept) = 0;
+    // The back buffer was made anew (a resize).
+    virtual void backBufferChanged() = 0;
+};
+
 class NullSwapChain final : public DxgiObject<IDXGISwapChain> {
 public:
-    NullSwapChain(IUnknown* factory, ID3D11Device* device, const DXGI_SWAP_CHAIN_DESC& desc);
+    NullSwapChain(IUnknown* factory, ID3D11Device* device, const DXGI_SWAP_CHAIN_DESC& desc, std::unique_ptr<SwapChainPresenter> presenter);
     ~NullSwapChain() override;
     // Creates the back buffer; a failure leaves the swap chain unusable.
     HRESULT createBackBuffer();
@@ -97,10 +118,8 @@ public:
     UINT presentCount = 0;
     UINT lastSyncInterval = 0;
     UINT lastFlags = 0;
-    std::vector<std::uint8_t> presented;
-    UINT presentedRowPitch = 0;
-    UINT presentedWidth = 0;
-    UINT presentedHeight = 0;
+    PresentedImage presented;
+    const SwapChainPresenter* presenter() const { return m_presenter.get(); }
 
 protected:
     bool answers(REFIID riid) const override { return riid == IID_IDXGISwapChain; }
@@ -109,7 +128,14 @@ private:
     ID3D11Device* m_device;
     DXGI_SWAP_CHAIN_DESC m_desc;
     ID3D11Texture2D* m_backBuffer = nullptr;
+    std::unique_ptr<SwapChainPresenter> m_presenter;
 };
+
+// The presenter of a Vulkan device for that window: a Vulkan surface when the
+// window has one, else none (Present then only keeps the image).
+std::unique_ptr<SwapChainPresenter> createVulkanPresenter(ID3D11Device* device, HWND window);
+// The presenter of a swap chain of ours, or null.
+const SwapChainPresenter* presenterOf(IDXGISwapChain* swapChain);
 
 // Checks a swap-chain description as DXGI does, with the device's answers on multisampling.
 HRESULT validateSwapChainDesc(ID3D11Device* device, const DXGI_SWAP_CHAIN_DESC& desc);

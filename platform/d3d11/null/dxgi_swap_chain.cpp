@@ -1,15 +1,17 @@
 // The null swap chain.
 // Implements: the description checks (window, size, display format, buffer
-// count, swap effect, multisampling), one back buffer as a null texture with the
-// bindings its usage asks for, Present that keeps a copy of the image shown and
-// counts frames, resizes refused while the back buffer is still referenced.
-// Does not: show anything, full-screen mode (refused as not available), more
+// count, swap effect, multisampling), one back buffer as a texture of the
+// device with the bindings its usage asks for, Present that keeps a copy of
+// the image shown (through the Vulkan device's presenter, which also shows
+// it) and counts frames, resizes refused while the back buffer is still
+// referenced.
+// Does not: show anything on the null device, full-screen mode (refused as not available), more
 // than one accessible back buffer, sizes taken from a window (a size of 0 is
 // refused at creation and keeps the current size on resize).
 #include <cstring>
 
 #include "platform/d3d11/null/dxgi_objects.h"
-#include "platform/d3d11/null/format_info.h"
+#include "platform/d3d11/format_info.h"
 #include "platform/d3d11/null/resource.h"
 #include "platform/d3d11/null_device.h"
 
@@ -44,12 +46,14 @@ HRESULT validateSwapChainDesc(ID3D11Device* device, const DXGI_SWAP_CHAIN_DESC& 
     return S_OK;
 }
 
-NullSwapChain::NullSwapChain(IUnknown* factory, ID3D11Device* device, const DXGI_SWAP_CHAIN_DESC& desc)
-    : DxgiObject<IDXGISwapChain>(factory), m_device(device), m_desc(desc) {
+NullSwapChain::NullSwapChain(IUnknown* factory, ID3D11Device* device, const DXGI_SWAP_CHAIN_DESC& desc,
+                             std::unique_ptr<SwapChainPresenter> presenter)
+    : DxgiObject<IDXGISwapChain>(factory), m_device(device), m_desc(desc), m_presenter(std::move(presenter)) {
     m_device->AddRef();
 }
 
 NullSwapChain::~NullSwapChain() {
+    m_presenter.reset();
     if (m_backBuffer != nullptr) {
         m_backBuffer->Release();
     }
@@ -83,6 +87,9 @@ HRESULT NullSwapChain::createBackBuffer() {
         m_backBuffer->Release();
     }
     m_backBuffer = created;
+    if (m_presenter != nullptr) {
+        m_presenter->backBufferChanged();
+    }
     return S_OK;
 }
 
@@ -100,12 +107,19 @@ HRESULT NullSwapChain::Present(UINT syncInterval, UINT flags) {
     if ((flags & DXGI_PRESENT_TEST) != 0) {
         return S_OK;
     }
-    ResourceMemory* memory = resourceMemory(m_backBuffer);
-    const SubresourceLayout& layout = memory->subresources[0];
-    presented.assign(memory->data(0), memory->data(0) + layout.size);
-    presentedRowPitch = layout.rowPitch;
-    presentedWidth = layout.width;
-    presentedHeight = layout.height;
+    if (m_presenter != nullptr) {
+        const HRESULT shown = m_presenter->present(m_backBuffer, syncInterval, presented);
+        if (FAILED(shown)) {
+            return shown;
+        }
+    } else {
+        ResourceMemory* memory = resourceMemory(m_backBuffer);
+        const SubresourceLayout& layout = memory->subresources[0];
+        presented.bytes.assign(memory->data(0), memory->data(0) + layout.size);
+        presented.rowPitch = layout.rowPitch;
+        presented.width = layout.width;
+        presented.height = layout.height;
+    }
     lastSyncInterval = syncInterval;
     lastFlags = flags;
     ++presentCount;
@@ -178,6 +192,11 @@ HRESULT NullSwapChain::ResizeBuffers(UINT bufferCount, UINT width, UINT height, 
     return created;
 }
 
+const SwapChainPresenter* presenterOf(IDXGISwapChain* swapChain) {
+    auto* chain = dynamic_cast<NullSwapChain*>(swapChain);
+    return chain == nullptr ? nullptr : chain->presenter();
+}
+
 bool nullPresentInfo(IDXGISwapChain* swapChain, NullPresentInfo* info) {
     auto* null = dynamic_cast<NullSwapChain*>(swapChain);
     if (null == nullptr || info == nullptr) {
@@ -194,10 +213,10 @@ bool nullPresentedImage(IDXGISwapChain* swapChain, const std::uint8_t** data, UI
     if (null == nullptr || null->presentCount == 0) {
         return false;
     }
-    *data = null->presented.data();
-    *rowPitch = null->presentedRowPitch;
-    *width = null->presentedWidth;
-    *height = null->presentedHeight;
+    *data = null->presented.bytes.data();
+    *rowPitch = null->presented.rowPitch;
+    *width = null->presented.width;
+    *height = null->presented.height;
     return true;
 }
 

@@ -4,54 +4,18 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/d3d11/null/device_child.h"
-#include "platform/d3d11/null/format_info.h"
+#include "platform/d3d11/resource_shape.h"
 
 namespace Platform::D3D11 {
 
-struct SubresourceLayout {
-    std::size_t offset;
-    UINT width;
-    UINT height;
-    UINT depth;
-    // Bytes of one row of texels (of 4 x 4 blocks), rows per depth slice, bytes per slice.
-    UINT rowPitch;
-    UINT rowCount;
-    UINT depthPitch;
-    std::size_t size;
-};
-
-// What the context needs of any resource: its description in one form and its memory.
-class ResourceMemory {
+// A resource of the null device: its shape and the memory in that layout.
+class ResourceMemory : public ResourceShape {
 public:
-    virtual ~ResourceMemory() = default;
-
-    D3D11_RESOURCE_DIMENSION dimension = D3D11_RESOURCE_DIMENSION_UNKNOWN;
-    const FormatInfo* format = nullptr;  // null for buffers
-    D3D11_USAGE usage = D3D11_USAGE_DEFAULT;
-    UINT bindFlags = 0;
-    UINT cpuAccess = 0;
-    UINT miscFlags = 0;
-    UINT structureStride = 0;
-    UINT width = 0;  // bytes for buffers
-    UINT height = 1;
-    UINT depth = 1;
-    UINT mipLevels = 1;
-    UINT arraySize = 1;
-    UINT sampleCount = 1;
-    std::vector<SubresourceLayout> subresources;
     std::unique_ptr<std::uint8_t[]> bytes;
-    std::size_t byteSize = 0;
-    // The map type of each subresource while it is mapped, else 0.
-    std::vector<std::uint8_t> mapped;
-
-    ID3D11Resource* resource = nullptr;
 
     std::uint8_t* data(UINT subresource) { return bytes.get() + subresources[subresource].offset; }
-    UINT subresourceCount() const { return static_cast<UINT>(subresources.size()); }
-    bool anyMapped() const;
 };
 
 // The memory behind a null resource, or null for anything else.
@@ -59,8 +23,6 @@ ResourceMemory* resourceMemory(ID3D11Resource* resource);
 
 // Lays out the subresources and allocates zeroed memory; false when it cannot be had.
 bool allocateResourceMemory(ResourceMemory& memory);
-// Copies D3D11_SUBRESOURCE_DATA entries (one per subresource) into the memory.
-HRESULT copyInitialData(ResourceMemory& memory, const D3D11_SUBRESOURCE_DATA* initialData);
 
 template <class Interface>
 struct ResourceInterfaceId;

@@ -6,23 +6,12 @@
 #include <vector>
 
 #include "platform/d3d11/null/device_child.h"
+#include "platform/d3d11/state_object.h"
 
 namespace Platform::D3D11 {
 
 template <class Interface, class Desc>
-class NullState final : public DeviceChild<Interface> {
-public:
-    NullState(NullDevice* device, const Desc& desc) : DeviceChild<Interface>(device), m_desc(desc) {}
-    void GetDesc(Desc* desc) override {
-        if (desc != nullptr) {
-            *desc = m_desc;
-        }
-    }
-    const Desc& desc() const { return m_desc; }
-
-private:
-    Desc m_desc;
-};
+using NullState = StateObject<NullDevice, Interface, Desc>;
 
 using NullSamplerState = NullState<ID3D11SamplerState, D3D11_SAMPLER_DESC>;
 using NullRasterizerState = NullState<ID3D11RasterizerState, D3D11_RASTERIZER_DESC>;

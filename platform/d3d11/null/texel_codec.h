@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/d3d11/null/format_info.h"
+#include "platform/d3d11/format_info.h"
 
 namespace Platform::D3D11 {
 

@@ -1,10 +1,5 @@
-// View creation of the null device.
-// Implements: the default views made from a null description, the checks of
-// binding flags, view formats against the resource's format group and the
-// format's capabilities, view dimensions against the resource, and mip, slice
-// and element ranges; typed, structured and raw buffer views; the hidden
-// counter of append and counter views.
-// Does not: views of 1D textures, render-target views of buffers.
+// View creation of the null device, after the shared description checks;
+// append and counter views get their hidden counter.
 #include <new>
 
 #include "platform/d3d11/null/device.h"
@@ -13,147 +8,23 @@
 namespace Platform::D3D11 {
 namespace {
 
-constexpr UINT kAll = 0xffffffffu;
-
-bool isBuffer(const ResourceMemory& memory) { return memory.dimension == D3D11_RESOURCE_DIMENSION_BUFFER; }
-bool is2D(const ResourceMemory& memory) { return memory.dimension == D3D11_RESOURCE_DIMENSION_TEXTURE2D; }
-bool is3D(const ResourceMemory& memory) { return memory.dimension == D3D11_RESOURCE_DIMENSION_TEXTURE3D; }
-
-// The format a texture view reads: the resource's own for UNKNOWN, otherwise a
-// typed member of the same group with the capability asked for.
-const FormatInfo* viewFormat(const ResourceMemory& memory, DXGI_FORMAT requested, std::uint32_t needed) {
-    const FormatInfo* format = requested == DXGI_FORMAT_UNKNOWN ? memory.format : findFormat(requested);
-    if (format == nullptr || memory.format == nullptr || (format->support & kSupportTypeless) != 0 ||
-        !formatsCompatible(*memory.format, *format) || (format->support & needed) == 0) {
-        return nullptr;
-    }
-    return format;
-}
-
-bool mipRange(const ResourceMemory& memory, UINT first, UINT count, ViewExtent& extent) {
-    if (first >= memory.mipLevels) {
-        return false;
-    }
-    const UINT available = memory.mipLevels - first;
-    if (count == kAll) {
-        count = available;
-    }
-    if (count == 0 || count > available) {
-        return false;
-    }
-    extent.firstMip = first;
-    extent.mipCount = count;
-    return true;
-}
-
-bool sliceRange(UINT total, UINT first, UINT count, ViewExtent& extent) {
-    if (first >= total) {
-        return false;
-    }
-    const UINT available = total - first;
-    if (count == kAll) {
-        count = available;
-    }
-    if (count == 0 || count > available) {
-        return false;
-    }
-    extent.firstSlice = first;
-    extent.sliceCount = count;
-    return true;
-}
-
-UINT depthAt(const ResourceMemory& memory, UINT mip) {
-    const UINT depth = memory.depth >> mip;
-    return depth == 0 ? 1 : depth;
-}
-
-// Buffer views: raw (32-bit words), structured (the buffer's stride) or typed.
-bool bufferExtent(const ResourceMemory& memory, DXGI_FORMAT format, UINT firstElement, UINT elementCount, bool raw, std::uint32_t needed,
-                  ViewExtent& extent) {
-    if (raw) {
-        if (format != DXGI_FORMAT_R32_TYPELESS || (memory.miscFlags & D3D11_RESOURCE_MISC_BUFFER_ALLOW_RAW_VIEWS) == 0) {
-            return false;
-        }
-        extent.format = findFormat(format);
-        extent.elementBytes = 4;
-        extent.raw = true;
-    } else if (memory.structureStride != 0) {
-        if (format != DXGI_FORMAT_UNKNOWN) {
-            return false;
-        }
-        extent.elementBytes = memory.structureStride;
-        extent.structured = true;
-    } else {
-        const FormatInfo* typed = findFormat(format);
-        if (typed == nullptr || typed->blockCompressed || (typed->support & kSupportTypeless) != 0 || (typed->support & needed) == 0) {
-            return false;
-        }
-        extent.format = typed;
-        extent.elementBytes = typed->bytes;
-    }
-    const std::uint64_t end = (static_cast<std::uint64_t>(firstElement) + elementCount) * extent.elementBytes;
-    if (elementCount == 0 || end > memory.width) {
-        return false;
-    }
-    extent.firstByte = static_cast<std::uint64_t>(firstElement) * extent.elementBytes;
-    extent.byteCount = static_cast<std::uint64_t>(elementCount) * extent.elementBytes;
-    return true;
-}
-
-// The default view of a 2D texture for writing (render-target and depth-stencil views): mip 0 of every slice.
-template <class Desc, class Dimension>
-void defaultOutputView(const ResourceMemory& memory, Desc& d, Dimension single, Dimension array, Dimension multisampled,
-                       Dimension multisampledArray) {
-    d.Format = memory.format->format;
-    if (memory.sampleCount > 1) {
-        d.ViewDimension = memory.arraySize == 1 ? multisampled : multisampledArray;
-        d.Texture2DMSArray = {0, memory.arraySize};
-    } else if (memory.arraySize == 1) {
-        d.ViewDimension = single;
-        d.Texture2D = {0};
-    } else {
-        d.ViewDimension = array;
-        d.Texture2DArray = {0, 0, memory.arraySize};
-    }
-}
-
-// The extent of a 2D output view of one of the four 2D dimensions; false for others.
-template <class Desc, class Dimension>
-bool outputViewExtent(const ResourceMemory& memory, const Desc& d, Dimension single, Dimension array, Dimension multisampled,
-                      Dimension multisampledArray, ViewExtent& extent) {
-    if (!is2D(memory)) {
-        return false;
-    }
-    if (d.ViewDimension == single) {
-        return memory.sampleCount == 1 && mipRange(memory, d.Texture2D.MipSlice, 1, extent);
-    }
-    if (d.ViewDimension == array) {
-        return memory.sampleCount == 1 && mipRange(memory, d.Texture2DArray.MipSlice, 1, extent) &&
-               sliceRange(memory.arraySize, d.Texture2DArray.FirstArraySlice, d.Texture2DArray.ArraySize, extent);
-    }
-    if (d.ViewDimension == multisampled) {
-        return memory.sampleCount > 1;
-    }
-    if (d.ViewDimension == multisampledArray) {
-        return memory.sampleCount > 1 && sliceRange(memory.arraySize, d.Texture2DMSArray.FirstArraySlice, d.Texture2DMSArray.ArraySize, extent);
-    }
-    return false;
-}
-
-// Clears the caller's pointer and answers the viewed resource's memory when it has the binding the view needs.
-template <class Interface>
-ResourceMemory* viewedMemory(ID3D11Resource* resource, UINT bindFlag, Interface** view) {
-    if (view != nullptr) {
-        *view = nullptr;
+template <class View, class Interface, class Desc, class Check>
+HRESULT makeView(NullDevice* device, ID3D11Resource* resource, const Desc* desc, Interface** out, Check check) {
+    if (out != nullptr) {
+        *out = nullptr;
     }
     ResourceMemory* memory = resourceMemory(resource);
-    return memory != nullptr && (memory->bindFlags & bindFlag) != 0 ? memory : nullptr;
-}
-
-template <class View, class Interface, class Desc>
-HRESULT makeView(NullDevice* device, ID3D11Resource* resource, ResourceMemory* memory, const Desc& desc, const ViewExtent& extent,
-                 Interface** out) {
-    return handOut(static_cast<Interface*>(new (std::nothrow) View(device, resource, memory, desc, extent)), out);
+    Desc resolved{};
+    ViewExtent extent;
+    const HRESULT checked = check(memory, desc, resolved, extent);
+    if (FAILED(checked)) {
+        return checked;
+    }
+    auto* object = new (std::nothrow) View(device, resource, memory, resolved, extent);
+    if (object != nullptr && extent.counted) {
+        object->counter = 0;
+    }
+    return handOut(static_cast<Interface*>(object), out);
 }
 
 }  // namespace
@@ -162,237 +33,28 @@ ViewBase* viewBase(ID3D11View* view) { return view == nullptr ? nullptr : dynami
 
 HRESULT NullDevice::CreateShaderResourceView(ID3D11Resource* resource, const D3D11_SHADER_RESOURCE_VIEW_DESC* desc,
                                              ID3D11ShaderResourceView** view) {
-    ResourceMemory* memory = viewedMemory(resource, D3D11_BIND_SHADER_RESOURCE, view);
-    if (memory == nullptr) {
-        return E_INVALIDARG;
-    }
-    D3D11_SHADER_RESOURCE_VIEW_DESC d{};
-    if (desc != nullptr) {
-        d = *desc;
-    } else if (isBuffer(*memory)) {
-        if (memory->structureStride == 0) {
-            return E_INVALIDARG;
-        }
-        d.Format = DXGI_FORMAT_UNKNOWN;
-        d.ViewDimension = D3D11_SRV_DIMENSION_BUFFER;
-        d.Buffer.FirstElement = 0;
-        d.Buffer.NumElements = memory->width / memory->structureStride;
-    } else if (is3D(*memory)) {
-        d.Format = memory->format->format;
-        d.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE3D;
-        d.Texture3D = {0, memory->mipLevels};
-    } else if ((memory->miscFlags & D3D11_RESOURCE_MISC_TEXTURECUBE) != 0) {
-        d.Format = memory->format->format;
-        if (memory->arraySize == 6) {
-            d.ViewDimension = D3D11_SRV_DIMENSION_TEXTURECUBE;
-            d.TextureCube = {0, memory->mipLevels};
-        } else {
-            d.ViewDimension = D3D11_SRV_DIMENSION_TEXTURECUBEARRAY;
-            d.TextureCubeArray = {0, memory->mipLevels, 0, memory->arraySize / 6};
-        }
-    } else {
-        d.Format = memory->format->format;
-        if (memory->sampleCount > 1) {
-            d.ViewDimension = memory->arraySize == 1 ? D3D11_SRV_DIMENSION_TEXTURE2DMS : D3D11_SRV_DIMENSION_TEXTURE2DMSARRAY;
-            d.Texture2DMSArray = {0, memory->arraySize};
-        } else if (memory->arraySize == 1) {
-            d.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2D;
-            d.Texture2D = {0, memory->mipLevels};
-        } else {
-            d.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2DARRAY;
-            d.Texture2DArray = {0, memory->mipLevels, 0, memory->arraySize};
-        }
-    }
-
-    ViewExtent extent;
-    bool valid = false;
-    switch (d.ViewDimension) {
-        case D3D11_SRV_DIMENSION_BUFFER:
-            valid = isBuffer(*memory) &&
-                    bufferExtent(*memory, d.Format, d.Buffer.FirstElement, d.Buffer.NumElements, false, kSupportShaderResource, extent);
-            break;
-        case D3D11_SRV_DIMENSION_BUFFEREX:
-            valid = isBuffer(*memory) && (d.BufferEx.Flags & ~D3D11_BUFFEREX_SRV_FLAG_RAW) == 0 &&
-                    bufferExtent(*memory, d.Format, d.BufferEx.FirstElement, d.BufferEx.NumElements,
-                                 (d.BufferEx.Flags & D3D11_BUFFEREX_SRV_FLAG_RAW) != 0, kSupportShaderResource, extent);
-            break;
-        case D3D11_SRV_DIMENSION_TEXTURE2D:
-            valid = is2D(*memory) && memory->sampleCount == 1 && mipRange(*memory, d.Texture2D.MostDetailedMip, d.Texture2D.MipLevels, extent);
-            break;
-        case D3D11_SRV_DIMENSION_TEXTURE2DARRAY:
-            valid = is2D(*memory) && memory->sampleCount == 1 &&
-                    mipRange(*memory, d.Texture2DArray.MostDetailedMip, d.Texture2DArray.MipLevels, extent) &&
-                    sliceRange(memory->arraySize, d.Texture2DArray.FirstArraySlice, d.Texture2DArray.ArraySize, extent);
-            break;
-        case D3D11_SRV_DIMENSION_TEXTURE2DMS:
-            valid = is2D(*memory) && memory->sampleCount > 1;
-            break;
-        case D3D11_SRV_DIMENSION_TEXTURE2DMSARRAY:
-            valid = is2D(*memory) && memory->sampleCount > 1 &&
-                    sliceRange(memory->arraySize, d.Texture2DMSArray.FirstArraySlice, d.Texture2DMSArray.ArraySize, extent);
-            break;
-        case D3D11_SRV_DIMENSION_TEXTURE3D:
-            valid = is3D(*memory) && mipRange(*memory, d.Texture3D.MostDetailedMip, d.Texture3D.MipLevels, extent);
-            break;
-        case D3D11_SRV_DIMENSION_TEXTURECUBE:
-            valid = is2D(*memory) && (memory->miscFlags & D3D11_RESOURCE_MISC_TEXTURECUBE) != 0 &&
-                    mipRange(*memory, d.TextureCube.MostDetailedMip, d.TextureCube.MipLevels, extent) &&
-                    sliceRange(memory->arraySize, 0, 6, extent);
-            break;
-        case D3D11_SRV_DIMENSION_TEXTURECUBEARRAY:
-            valid = is2D(*memory) && (memory->miscFlags & D3D11_RESOURCE_MISC_TEXTURECUBE) != 0 && limits().cubeArrays &&
-                    d.TextureCubeArray.NumCubes != kAll &&
-                    mipRange(*memory, d.TextureCubeArray.MostDetailedMip, d.TextureCubeArray.MipLevels, extent) &&
-                    sliceRange(memory->arraySize, d.TextureCubeArray.First2DArrayFace, d.TextureCubeArray.NumCubes * 6, extent);
-            break;
-        default:
-            break;
-    }
-    if (!valid) {
-        return E_INVALIDARG;
-    }
-    if (!isBuffer(*memory)) {
-        extent.format = viewFormat(*memory, d.Format, kSupportShaderResource);
-        if (extent.format == nullptr) {
-            return E_INVALIDARG;
-        }
-        d.Format = extent.format->format;
-    }
-    return makeView<NullShaderResourceView>(this, resource, memory, d, extent, view);
+    return makeView<NullShaderResourceView>(this, resource, desc, view, [this](auto* memory, auto* d, auto& resolved, auto& extent) {
+        return checkShaderResourceView(memory, d, limits(), resolved, extent);
+    });
 }
 
 HRESULT NullDevice::CreateRenderTargetView(ID3D11Resource* resource, const D3D11_RENDER_TARGET_VIEW_DESC* desc, ID3D11RenderTargetView** view) {
-    ResourceMemory* memory = viewedMemory(resource, D3D11_BIND_RENDER_TARGET, view);
-    if (memory == nullptr || isBuffer(*memory)) {
-        return E_INVALIDARG;
-    }
-    D3D11_RENDER_TARGET_VIEW_DESC d{};
-    if (desc != nullptr) {
-        d = *desc;
-    } else if (is3D(*memory)) {
-        d.Format = memory->format->format;
-        d.ViewDimension = D3D11_RTV_DIMENSION_TEXTURE3D;
-        d.Texture3D = {0, 0, memory->depth};
-    } else {
-        defaultOutputView(*memory, d, D3D11_RTV_DIMENSION_TEXTURE2D, D3D11_RTV_DIMENSION_TEXTURE2DARRAY, D3D11_RTV_DIMENSION_TEXTURE2DMS,
-                          D3D11_RTV_DIMENSION_TEXTURE2DMSARRAY);
-    }
-    ViewExtent extent;
-    const bool valid =
-        d.ViewDimension == D3D11_RTV_DIMENSION_TEXTURE3D
-            ? is3D(*memory) && mipRange(*memory, d.Texture3D.MipSlice, 1, extent) &&
-                  sliceRange(depthAt(*memory, d.Texture3D.MipSlice), d.Texture3D.FirstWSlice, d.Texture3D.WSize, extent)
-            : outputViewExtent(*memory, d, D3D11_RTV_DIMENSION_TEXTURE2D, D3D11_RTV_DIMENSION_TEXTURE2DARRAY, D3D11_RTV_DIMENSION_TEXTURE2DMS,
-                               D3D11_RTV_DIMENSION_TEXTURE2DMSARRAY, extent);
-    if (!valid) {
-        return E_INVALIDARG;
-    }
-    extent.format = viewFormat(*memory, d.Format, kSupportRenderTarget);
-    if (extent.format == nullptr) {
-        return E_INVALIDARG;
-    }
-    d.Format = extent.format->format;
-    return makeView<NullRenderTargetView>(this, resource, memory, d, extent, view);
+    return makeView<NullRenderTargetView>(this, resource, desc, view, [](auto* memory, auto* d, auto& resolved, auto& extent) {
+        return checkRenderTargetView(memory, d, resolved, extent);
+    });
 }
 
 HRESULT NullDevice::CreateDepthStencilView(ID3D11Resource* resource, const D3D11_DEPTH_STENCIL_VIEW_DESC* desc, ID3D11DepthStencilView** view) {
-    ResourceMemory* memory = viewedMemory(resource, D3D11_BIND_DEPTH_STENCIL, view);
-    if (memory == nullptr || !is2D(*memory)) {
-        return E_INVALIDARG;
-    }
-    D3D11_DEPTH_STENCIL_VIEW_DESC d{};
-    if (desc != nullptr) {
-        d = *desc;
-    } else {
-        defaultOutputView(*memory, d, D3D11_DSV_DIMENSION_TEXTURE2D, D3D11_DSV_DIMENSION_TEXTURE2DARRAY, D3D11_DSV_DIMENSION_TEXTURE2DMS,
-                          D3D11_DSV_DIMENSION_TEXTURE2DMSARRAY);
-    }
-    ViewExtent extent;
-    const bool valid = (d.Flags & ~(D3D11_DSV_READ_ONLY_DEPTH | D3D11_DSV_READ_ONLY_STENCIL)) == 0 &&
-                       outputViewExtent(*memory, d, D3D11_DSV_DIMENSION_TEXTURE2D, D3D11_DSV_DIMENSION_TEXTURE2DARRAY,
-                                        D3D11_DSV_DIMENSION_TEXTURE2DMS, D3D11_DSV_DIMENSION_TEXTURE2DMSARRAY, extent);
-    if (!valid) {
-        return E_INVALIDARG;
-    }
-    extent.format = viewFormat(*memory, d.Format, kSupportDepthStencil);
-    if (extent.format == nullptr) {
-        return E_INVALIDARG;
-    }
-    d.Format = extent.format->format;
-    return makeView<NullDepthStencilView>(this, resource, memory, d, extent, view);
+    return makeView<NullDepthStencilView>(this, resource, desc, view, [](auto* memory, auto* d, auto& resolved, auto& extent) {
+        return checkDepthStencilView(memory, d, resolved, extent);
+    });
 }
 
 HRESULT NullDevice::CreateUnorderedAccessView(ID3D11Resource* resource, const D3D11_UNORDERED_ACCESS_VIEW_DESC* desc,
                                               ID3D11UnorderedAccessView** view) {
-    ResourceMemory* memory = viewedMemory(resource, D3D11_BIND_UNORDERED_ACCESS, view);
-    if (memory == nullptr) {
-        return E_INVALIDARG;
-    }
-    D3D11_UNORDERED_ACCESS_VIEW_DESC d{};
-    if (desc != nullptr) {
-        d = *desc;
-    } else if (isBuffer(*memory)) {
-        if (memory->structureStride == 0) {
-            return E_INVALIDARG;
-        }
-        d.Format = DXGI_FORMAT_UNKNOWN;
-        d.ViewDimension = D3D11_UAV_DIMENSION_BUFFER;
-        d.Buffer = {0, memory->width / memory->structureStride, 0};
-    } else if (is3D(*memory)) {
-        d.Format = memory->format->format;
-        d.ViewDimension = D3D11_UAV_DIMENSION_TEXTURE3D;
-        d.Texture3D = {0, 0, memory->depth};
-    } else {
-        d.Format = memory->format->format;
-        if (memory->arraySize == 1) {
-            d.ViewDimension = D3D11_UAV_DIMENSION_TEXTURE2D;
-            d.Texture2D = {0};
-        } else {
-            d.ViewDimension = D3D11_UAV_DIMENSION_TEXTURE2DARRAY;
-            d.Texture2DArray = {0, 0, memory->arraySize};
-        }
-    }
-    ViewExtent extent;
-    bool valid = false;
-    bool counted = false;
-    switch (d.ViewDimension) {
-        case D3D11_UAV_DIMENSION_BUFFER: {
-            const UINT flags = d.Buffer.Flags;
-            const bool raw = flags == D3D11_BUFFER_UAV_FLAG_RAW;
-            counted = flags == D3D11_BUFFER_UAV_FLAG_APPEND || flags == D3D11_BUFFER_UAV_FLAG_COUNTER;
-            valid = isBuffer(*memory) && (flags == 0 || raw || (counted && memory->structureStride != 0)) &&
-                    bufferExtent(*memory, d.Format, d.Buffer.FirstElement, d.Buffer.NumElements, raw, kSupportUnorderedAccess, extent);
-            break;
-        }
-        case D3D11_UAV_DIMENSION_TEXTURE2D:
-            valid = is2D(*memory) && mipRange(*memory, d.Texture2D.MipSlice, 1, extent);
-            break;
-        case D3D11_UAV_DIMENSION_TEXTURE2DARRAY:
-            valid = is2D(*memory) && mipRange(*memory, d.Texture2DArray.MipSlice, 1, extent) &&
-                    sliceRange(memory->arraySize, d.Texture2DArray.FirstArraySlice, d.Texture2DArray.ArraySize, extent);
-            break;
-        case D3D11_UAV_DIMENSION_TEXTURE3D:
-            valid = is3D(*memory) && mipRange(*memory, d.Texture3D.MipSlice, 1, extent) &&
-                    sliceRange(depthAt(*memory, d.Texture3D.MipSlice), d.Texture3D.FirstWSlice, d.Texture3D.WSize, extent);
-            break;
-        default:
-            break;
-    }
-    if (!valid) {
-        return E_INVALIDARG;
-    }
-    if (!isBuffer(*memory)) {
-        extent.format = viewFormat(*memory, d.Format, kSupportUnorderedAccess);
-        if (extent.format == nullptr) {
-            return E_INVALIDARG;
-        }
-        d.Format = extent.format->format;
-    }
-    auto* object = new (std::nothrow) NullUnorderedAccessView(this, resource, memory, d, extent);
-    if (object != nullptr && counted) {
-        object->counter = 0;
-    }
-    return handOut(static_cast<ID3D11UnorderedAccessView*>(object), view);
+    return makeView<NullUnorderedAccessView>(this, resource, desc, view, [](auto* memory, auto* d, auto& resolved, auto& extent) {
+        return checkUnorderedAccessView(memory, d, resolved, extent);
+    });
 }
 
 }  // namespace Platform::D3D11

@@ -6,23 +6,9 @@
 
 #include "platform/d3d11/null/device_child.h"
 #include "platform/d3d11/null/resource.h"
+#include "platform/d3d11/view_checks.h"
 
 namespace Platform::D3D11 {
-
-// The part of the resource a view covers. Slices are array slices of 2D
-// textures and depth slices (of the first mip) of 3D textures.
-struct ViewExtent {
-    const FormatInfo* format = nullptr;  // null for structured buffer views
-    UINT firstMip = 0;
-    UINT mipCount = 1;
-    UINT firstSlice = 0;
-    UINT sliceCount = 1;
-    std::uint64_t firstByte = 0;  // buffer views
-    std::uint64_t byteCount = 0;
-    UINT elementBytes = 0;
-    bool raw = false;
-    bool structured = false;
-};
 
 class ViewBase {
 public:

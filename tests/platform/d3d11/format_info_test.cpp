@@ -1,4 +1,4 @@
-#include "platform/d3d11/null/format_info.h"
+#include "platform/d3d11/format_info.h"
 
 #include <gtest/gtest.h>
 

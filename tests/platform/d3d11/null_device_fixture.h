@@ -19,6 +19,7 @@ public:
     explicit Ref(T* object) : m_object(object) {}
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
+    Ref(Ref&& other) noexcept : m_object(other.detach()) {}
     ~Ref() { reset(); }
 
     void reset() {

@@ -2,7 +2,7 @@
 // Implements: storing, replacing, removing (size 0 with no data) and reading
 // named copies of caller data, the size query and the too-small answer.
 // Does not: private interface pointers (SetPrivateDataInterface is not declared).
-#include "platform/d3d11/null/private_data.h"
+#include "platform/d3d11/private_data.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // BC7, with the binding rules of a feature level 11_0 device.
 // Does not: the two-texel packed formats (R8G8_B8G8, G8R8_G8B8), the one-bit
 // R1_UNORM and the video formats; those are refused as unknown formats.
-#include "platform/d3d11/null/format_info.h"
+#include "platform/d3d11/format_info.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-// The checks the null device makes of resource descriptions before it creates
+// The checks every device makes of resource descriptions before it creates
 // a resource, answering E_INVALIDARG as the interface does.
 #pragma once
 
 #include "platform/d3d11/d3d11.h"
-#include "platform/d3d11/null/device.h"
+#include "platform/d3d11/feature_limits.h"
 
 namespace Platform::D3D11 {
 

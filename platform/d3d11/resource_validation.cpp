@@ -1,13 +1,13 @@
-// Description checks of the null device.
+// Description checks of resources, shared by both devices.
 // Implements: sizes and limits of the feature level, mip counts, formats and the
 // bindings their group allows, usage against CPU access, binding and initial
 // data, multisampling, cube maps, mip generation, constant, structured, raw and
 // indirect-argument buffers.
 // Does not: shared resources, resource clamps or GDI-compatible textures (all
 // refused), 1D textures.
-#include "platform/d3d11/null/resource_validation.h"
+#include "platform/d3d11/resource_validation.h"
 
-#include "platform/d3d11/null/format_info.h"
+#include "platform/d3d11/format_info.h"
 
 namespace Platform::D3D11 {
 namespace {

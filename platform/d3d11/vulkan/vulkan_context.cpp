@@ -1,0 +1,84 @@
+// The Vulkan context's life, refusals and submission.
+// Implements: reference counts tied to the device, Flush (submits the work
+// recorded so far), the log line of the first refusal of each kind.
+#include "platform/d3d11/vulkan/vulkan_context.h"
+
+#include <cstring>
+
+#include "platform/d3d11/vulkan/vulkan_device.h"
+#include "platform/d3d11/vulkan/vulkan_resource.h"
+
+namespace Platform::D3D11 {
+
+VulkanContext::VulkanContext(VulkanDevice* device) : m_device(device), m_queue(device->queue()) {
+    resetState();
+    m_queue.setRenderingEnd([this]() { endRendering(); });
+}
+
+VulkanContext::~VulkanContext() {
+    if (m_defaultSampler != VK_NULL_HANDLE) {
+        vkDestroySampler(m_queue.device(), m_defaultSampler, nullptr);
+    }
+}
+
+HRESULT VulkanContext::QueryInterface(REFIID riid, void** object) {
+    if (object == nullptr) {
+        return E_POINTER;
+    }
+    if (riid == IID_IUnknown || riid == IID_ID3D11DeviceChild || riid == IID_ID3D11DeviceContext) {
+        AddRef();
+        *object = static_cast<ID3D11DeviceContext*>(this);
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG VulkanContext::AddRef() { return m_references.fetch_add(1) + 1; }
+
+ULONG VulkanContext::Release() {
+    const ULONG left = m_references.fetch_sub(1) - 1;
+    if (left == 0) {
+        m_device->contextReleased();
+    }
+    return left;
+}
+
+void VulkanContext::GetDevice(ID3D11Device** device) {
+    if (device != nullptr) {
+        *device = addPublicDeviceReference(m_device);
+    }
+}
+
+void VulkanContext::refuse(const char* call) {
+    // One bit per call name's hash keeps the log to one line per kind.
+    std::uint64_t hash = 1469598103934665603ull;
+    for (const char* c = call; *c != '\0'; ++c) {
+        hash = (hash ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    }
+    const std::uint64_t bit = 1ull << (hash % 64);
+    if ((m_refusedKinds & bit) == 0) {
+        m_refusedKinds |= bit;
+        vulkanLog("Vulkan device: %s refused", call);
+    }
+}
+
+void VulkanContext::touch(VulkanResourceBase& resource) { resource.lastUse = m_queue.recordingSerial(); }
+
+void VulkanContext::endRendering() {
+    if (m_rendering) {
+        m_rendering = false;
+        vkCmdEndRendering(m_queue.commands());
+        m_queue.barrier();
+    }
+}
+
+
+void VulkanContext::Flush() {
+    std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
+    endRendering();
+    m_queue.submit();
+}
+
+
+}  // namespace Platform::D3D11

@@ -1,0 +1,189 @@
+// The immediate context of the Vulkan device: bindings held with references,
+// and the work of each call recorded into the device's command buffer in the
+// order the calls come.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/d3d11/d3d11.h"
+#include "platform/d3d11/private_data.h"
+#include "platform/d3d11/vulkan/vulkan_queue.h"
+
+namespace Platform::D3D11 {
+
+class VulkanDevice;
+class VulkanResourceBase;
+class VulkanViewBase;
+class VulkanShaderBase;
+struct VulkanPipelineLayout;
+
+// What is bound to the context (the context holds a reference to each).
+struct VulkanStageBindings {
+    IUnknown* shader;
+    ID3D11ShaderResourceView* views[D3D11_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT];
+    ID3D11SamplerState* samplers[D3D11_COMMONSHADER_SAMPLER_SLOT_COUNT];
+    ID3D11Buffer* constantBuffers[D3D11_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT];
+};
+
+struct VulkanBindings {
+    VulkanStageBindings stages[6];  // vertex, pixel, geometry, hull, domain, compute
+    ID3D11UnorderedAccessView* computeViews[D3D11_PS_CS_UAV_REGISTER_COUNT];
+    ID3D11InputLayout* inputLayout;
+    ID3D11Buffer* vertexBuffers[D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT];
+    UINT strides[D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT];
+    UINT offsets[D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT];
+    ID3D11Buffer* indexBuffer;
+    DXGI_FORMAT indexFormat;
+    UINT indexOffset;
+    D3D11_PRIMITIVE_TOPOLOGY topology;
+    ID3D11RasterizerState* rasterizer;
+    UINT viewportCount;
+    D3D11_VIEWPORT viewports[D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE];
+    UINT scissorCount;
+    D3D11_RECT scissors[D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE];
+    ID3D11RenderTargetView* targets[D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT];
+    ID3D11DepthStencilView* depthStencil;
+    ID3D11UnorderedAccessView* outputViews[D3D11_PS_CS_UAV_REGISTER_COUNT];
+    ID3D11BlendState* blend;
+    FLOAT blendFactor[4];
+    UINT sampleMask;
+    ID3D11DepthStencilState* depthState;
+    UINT stencilRef;
+};
+
+class VulkanContext final : public ID3D11DeviceContext {
+public:
+    explicit VulkanContext(VulkanDevice* device);
+    ~VulkanContext();
+    VulkanContext(const VulkanContext&) = delete;
+    VulkanContext& operator=(const VulkanContext&) = delete;
+
+    HRESULT QueryInterface(REFIID riid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    void GetDevice(ID3D11Device** device) override;
+    HRESULT GetPrivateData(REFGUID guid, UINT* dataSize, void* data) override { return m_privateData.get(guid, dataSize, data); }
+    HRESULT SetPrivateData(REFGUID guid, UINT dataSize, const void* data) override { return m_privateData.set(guid, dataSize, data); }
+
+    void VSSetShader(ID3D11VertexShader* shader, ID3D11ClassInstance* const* instances, UINT instanceCount) override;
+    void VSSetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView* const* views) override;
+    void VSSetSamplers(UINT start, UINT count, ID3D11SamplerState* const* samplers) override;
+    void VSSetConstantBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers) override;
+    void PSSetShader(ID3D11PixelShader* shader, ID3D11ClassInstance* const* instances, UINT instanceCount) override;
+    void PSSetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView* const* views) override;
+    void PSSetSamplers(UINT start, UINT count, ID3D11SamplerState* const* samplers) override;
+    void PSSetConstantBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers) override;
+    void GSSetShader(ID3D11GeometryShader* shader, ID3D11ClassInstance* const* instances, UINT instanceCount) override;
+    void GSSetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView* const* views) override;
+    void GSSetSamplers(UINT start, UINT count, ID3D11SamplerState* const* samplers) override;
+    void GSSetConstantBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers) override;
+    void HSSetShader(ID3D11HullShader* shader, ID3D11ClassInstance* const* instances, UINT instanceCount) override;
+    void HSSetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView* const* views) override;
+    void HSSetSamplers(UINT start, UINT count, ID3D11SamplerState* const* samplers) override;
+    void HSSetConstantBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers) override;
+    void DSSetShader(ID3D11DomainShader* shader, ID3D11ClassInstance* const* instances, UINT instanceCount) override;
+    void DSSetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView* const* views) override;
+    void DSSetSamplers(UINT start, UINT count, ID3D11SamplerState* const* samplers) override;
+    void DSSetConstantBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers) override;
+    void CSSetShader(ID3D11ComputeShader* shader, ID3D11ClassInstance* const* instances, UINT instanceCount) override;
+    void CSSetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView* const* views) override;
+    void CSSetSamplers(UINT start, UINT count, ID3D11SamplerState* const* samplers) override;
+    void CSSetConstantBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers) override;
+    void CSSetUnorderedAccessViews(UINT start, UINT count, ID3D11UnorderedAccessView* const* views, const UINT* initialCounts) override;
+
+    void IASetInputLayout(ID3D11InputLayout* inputLayout) override;
+    void IASetVertexBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers, const UINT* strides, const UINT* offsets) override;
+    void IASetIndexBuffer(ID3D11Buffer* buffer, DXGI_FORMAT format, UINT offset) override;
+    void IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY topology) override;
+
+    void RSSetState(ID3D11RasterizerState* state) override;
+    void RSSetViewports(UINT count, const D3D11_VIEWPORT* viewports) override;
+    void RSSetScissorRects(UINT count, const D3D11_RECT* rects) override;
+    void OMSetRenderTargets(UINT count, ID3D11RenderTargetView* const* views, ID3D11DepthStencilView* depthStencil) override;
+    void OMSetRenderTargetsAndUnorderedAccessViews(UINT renderTargetCount, ID3D11RenderTargetView* const* views,
+                                                   ID3D11DepthStencilView* depthStencil, UINT uavStart, UINT uavCount,
+                                                   ID3D11UnorderedAccessView* const* uavs, const UINT* initialCounts) override;
+    void OMSetBlendState(ID3D11BlendState* state, const FLOAT blendFactor[4], UINT sampleMask) override;
+    void OMSetDepthStencilState(ID3D11DepthStencilState* state, UINT stencilRef) override;
+
+    void Draw(UINT vertexCount, UINT startVertex) override;
+    void DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex) override;
+    void DrawInstanced(UINT vertexCount, UINT instanceCount, UINT startVertex, UINT startInstance) override;
+    void DrawIndexedInstanced(UINT indexCount, UINT instanceCount, UINT startIndex, INT baseVertex, UINT startInstance) override;
+    void DrawInstancedIndirect(ID3D11Buffer* buffer, UINT offset) override;
+    void DrawIndexedInstancedIndirect(ID3D11Buffer* buffer, UINT offset) override;
+    void Dispatch(UINT x, UINT y, UINT z) override;
+    void DispatchIndirect(ID3D11Buffer* buffer, UINT offset) override;
+
+    HRESULT Map(ID3D11Resource* resource, UINT subresource, D3D11_MAP mapType, UINT mapFlags, D3D11_MAPPED_SUBRESOURCE* mapped) override;
+    void Unmap(ID3D11Resource* resource, UINT subresource) override;
+    void UpdateSubresource(ID3D11Resource* resource, UINT subresource, const D3D11_BOX* box, const void* data, UINT rowPitch,
+                           UINT depthPitch) override;
+    void CopyResource(ID3D11Resource* destination, ID3D11Resource* source) override;
+    void CopySubresourceRegion(ID3D11Resource* destination, UINT destinationSubresource, UINT x, UINT y, UINT z, ID3D11Resource* source,
+                               UINT sourceSubresource, const D3D11_BOX* box) override;
+    void CopyStructureCount(ID3D11Buffer* destination, UINT offset, ID3D11UnorderedAccessView* view) override;
+    void ResolveSubresource(ID3D11Resource* destination, UINT destinationSubresource, ID3D11Resource* source, UINT sourceSubresource,
+                            DXGI_FORMAT format) override;
+    void GenerateMips(ID3D11ShaderResourceView* view) override;
+
+    void ClearRenderTargetView(ID3D11RenderTargetView* view, const FLOAT colour[4]) override;
+    void ClearDepthStencilView(ID3D11DepthStencilView* view, UINT flags, FLOAT depth, UINT8 stencil) override;
+    void ClearUnorderedAccessViewUint(ID3D11UnorderedAccessView* view, const UINT values[4]) override;
+    void ClearUnorderedAccessViewFloat(ID3D11UnorderedAccessView* view, const FLOAT values[4]) override;
+
+    void Begin(ID3D11Asynchronous* async) override;
+    void End(ID3D11Asynchronous* async) override;
+    HRESULT GetData(ID3D11Asynchronous* async, void* data, UINT dataSize, UINT flags) override;
+
+    void ClearState() override;
+    void Flush() override;
+
+    ULONG publicReferences() const { return m_references.load(); }
+    // Drops every binding (the references the context holds).
+    void releaseBindings();
+    // Ends the rendering that draws left open, before work that cannot run inside it.
+    void endRendering();
+    // Marks a resource used by the batch being recorded.
+    void touch(VulkanResourceBase& resource);
+
+    const VulkanBindings& bindings() const { return m_state; }
+
+private:
+    void setShader(int stage, IUnknown* shader, UINT instanceCount, const char* call);
+    void setViews(int stage, UINT start, UINT count, ID3D11ShaderResourceView* const* views, const char* call);
+    void setSamplers(int stage, UINT start, UINT count, ID3D11SamplerState* const* samplers, const char* call);
+    void setConstantBuffers(int stage, UINT start, UINT count, ID3D11Buffer* const* buffers, const char* call);
+    bool setUnorderedViews(ID3D11UnorderedAccessView** slots, UINT start, UINT count, ID3D11UnorderedAccessView* const* views,
+                           const UINT* initialCounts);
+    void setOutputs(UINT count, ID3D11RenderTargetView* const* views, ID3D11DepthStencilView* depthStencil);
+    void unbindReadersOf(ID3D11View* written);
+    // Begins rendering into the bound outputs unless it is already going on.
+    bool beginRendering();
+    // The graphics pipeline of the bound state, bound with its descriptors; false drops the draw.
+    bool prepareDraw(const char* call);
+    bool prepareDispatch(const char* call);
+    void pushDescriptors(VkPipelineBindPoint point, const VulkanPipelineLayout& layout, bool compute);
+    void afterDraw();
+    void resetState();
+
+    // Logs the first refusal of each kind of call.
+    void refuse(const char* call);
+    // Waits (or, with do-not-wait, reports) until the resource's work is done.
+    bool waitForResource(VulkanResourceBase& resource, bool doNotWait);
+    void copyRegion(VulkanResourceBase& to, UINT toSubresource, UINT x, UINT y, UINT z, VulkanResourceBase& from, UINT fromSubresource,
+                    UINT left, UINT top, UINT front, UINT right, UINT bottom, UINT back);
+    void mergeStencil(VulkanResourceBase& resource);
+
+    VulkanDevice* m_device;
+    VulkanQueue& m_queue;
+    std::atomic<ULONG> m_references{0};
+    PrivateData m_privateData;
+    bool m_rendering = false;
+    VulkanBindings m_state{};
+    VkSampler m_defaultSampler = VK_NULL_HANDLE;
+    std::uint64_t m_refusedKinds = 0;
+};
+
+}  // namespace Platform::D3D11

@@ -1,0 +1,379 @@
+// Maps, updates, copies, resolves and mip generation of the Vulkan context,
+// after the shared call checks (calls that fail them are dropped and logged).
+// Implements: staging maps that wait for the work using the resource (or
+// answer DXGI_ERROR_WAS_STILL_DRAWING with do-not-wait) and keep Direct3D's
+// pitches; write-discard maps of dynamic buffers that rename the buffer
+// without waiting when the old copy may still be in use, and no-overwrite
+// maps of the current copy; dynamic textures written through an upload at
+// Unmap; UpdateSubresource through the upload ring; copies between buffers,
+// images and staging memory in call order with barriers; stencil bytes of
+// depth-stencil staging copies interleaved at Map; resolves; GenerateMips by
+// linear blits; CopyStructureCount from the view's counter.
+// Does not: depth-stencil copies into staging textures of the R32G8X24
+// group (refused, logged).
+#include <algorithm>
+#include <cstring>
+
+#include "platform/d3d11/transfer_checks.h"
+#include "platform/d3d11/vulkan/vulkan_context.h"
+#include "platform/d3d11/vulkan/vulkan_device.h"
+#include "platform/d3d11/vulkan/vulkan_format.h"
+#include "platform/d3d11/vulkan/vulkan_resource.h"
+#include "platform/d3d11/vulkan/vulkan_view.h"
+
+namespace Platform::D3D11 {
+namespace {
+
+// Texels per row (and rows) of a subresource of a host-backed texture, as
+// the copy commands count them.
+std::uint32_t rowLengthOf(const VulkanResourceBase& resource, const SubresourceLayout& layout) {
+    const UINT blockSide = resource.format->blockCompressed ? 4 : 1;
+    return layout.rowPitch / resource.format->bytes * blockSide;
+}
+
+// The byte offset of texel (x, y, z) of a subresource in Direct3D's layout.
+VkDeviceSize offsetOf(const VulkanResourceBase& resource, UINT subresource, UINT x, UINT y, UINT z) {
+    const SubresourceLayout& layout = resource.subresources[subresource];
+    if (resource.isBuffer()) {
+        return x;
+    }
+    const UINT blockSide = resource.format->blockCompressed ? 4 : 1;
+    return layout.offset + static_cast<VkDeviceSize>(z) * layout.depthPitch + static_cast<VkDeviceSize>(y / blockSide) * layout.rowPitch +
+           static_cast<VkDeviceSize>(x / blockSide) * resource.format->bytes;
+}
+
+// Copy extents of block-compressed formats may end at the level's edge.
+VkExtent3D copyExtent(const Region& region) {
+    return {region.right - region.left, region.bottom - region.top, region.back - region.front};
+}
+
+}  // namespace
+
+bool VulkanContext::waitForResource(VulkanResourceBase& resource, bool doNotWait) {
+    std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
+    if (resource.lastUse <= m_queue.completedSerial()) {
+        return true;
+    }
+    if (doNotWait) {
+        if (resource.lastUse == m_queue.recordingSerial()) {
+            endRendering();
+            m_queue.submit();
+        }
+        return resource.lastUse <= m_queue.completedSerial();
+    }
+    endRendering();
+    m_queue.waitFor(resource.lastUse);
+    return true;
+}
+
+void VulkanContext::mergeStencil(VulkanResourceBase& resource) {
+    if (!resource.stencilPending) {
+        return;
+    }
+    resource.stencilPending = false;
+    // Stencil bytes follow the subresources, one per texel in the same order.
+    const std::uint8_t* stencil = resource.buffer.mapped + resource.stencilScratch;
+    std::uint8_t* texels = resource.buffer.mapped;
+    const std::size_t count = resource.byteSize / resource.format->bytes;
+    for (std::size_t i = 0; i < count; ++i) {
+        texels[i * 4 + 3] = stencil[i];
+    }
+}
+
+HRESULT VulkanContext::Map(ID3D11Resource* resource, UINT subresource, D3D11_MAP mapType, UINT mapFlags, D3D11_MAPPED_SUBRESOURCE* mapped) {
+    VulkanResourceBase* target = vulkanResource(resource);
+    if (mapped != nullptr) {
+        *mapped = {};
+    }
+    if (target == nullptr || mapped == nullptr || !mapCallValid(*target, subresource, mapType, mapFlags)) {
+        refuse("Map");
+        return E_INVALIDARG;
+    }
+    std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
+    const SubresourceLayout& layout = target->subresources[subresource];
+    std::uint8_t* data = nullptr;
+    if (target->usage == D3D11_USAGE_DYNAMIC && target->isBuffer()) {
+        if (mapType == D3D11_MAP_WRITE_DISCARD && target->lastUse > m_queue.completedSerial()) {
+            // The GPU may still read the current copy: hand out another one.
+            VulkanAllocation fresh;
+            if (!m_queue.reuse(target->buffer.size, target->bufferUsage, fresh) &&
+                !m_queue.allocate(target->buffer.size, target->bufferUsage, true, fresh)) {
+                return E_OUTOFMEMORY;
+            }
+            m_queue.retire(target->buffer, target->bufferUsage);
+            target->buffer = fresh;
+            target->lastUse = 0;
+        }
+        data = target->buffer.mapped;
+    } else if (target->usage == D3D11_USAGE_DYNAMIC) {
+        VulkanUpload upload;
+        if (!m_queue.upload(layout.size, upload)) {
+            return E_OUTOFMEMORY;
+        }
+        target->mapUploads[subresource] = upload;
+        data = upload.data;
+    } else {
+        if (!waitForResource(*target, (mapFlags & D3D11_MAP_FLAG_DO_NOT_WAIT) != 0)) {
+            return DXGI_ERROR_WAS_STILL_DRAWING;
+        }
+        mergeStencil(*target);
+        data = target->buffer.mapped + layout.offset;
+    }
+    target->mapped[subresource] = static_cast<std::uint8_t>(mapType);
+    mapped->pData = data;
+    mapped->RowPitch = layout.rowPitch;
+    mapped->DepthPitch = layout.depthPitch;
+    return S_OK;
+}
+
+void VulkanContext::Unmap(ID3D11Resource* resource, UINT subresource) {
+    VulkanResourceBase* target = vulkanResource(resource);
+    if (target == nullptr || subresource >= target->subresourceCount() || target->mapped[subresource] == 0) {
+        refuse("Unmap");
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
+    target->mapped[subresource] = 0;
+    if (target->usage == D3D11_USAGE_DYNAMIC && target->isImage()) {
+        const VulkanUpload& upload = target->mapUploads[subresource];
+        const SubresourceLayout& layout = target->subresources[subresource];
+        endRendering();
+        VkBufferImageCopy region{};
+        region.bufferOffset = upload.offset;
+        region.bufferRowLength = rowLengthOf(*target, layout);
+        region.bufferImageHeight = layout.rowCount * (target->format->blockCompressed ? 4 : 1);
+        region.imageSubresource = target->layersOf(subresource, target->aspects);
+        region.imageExtent = target->extentOf(subresource);
+        vkCmdCopyBufferToImage(m_queue.commandsOutsideRendering(), upload.buffer, target->image, VK_IMAGE_LAYOUT_GENERAL, 1, &region);
+        m_queue.barrier();
+        touch(*target);
+    }
+}
+
+void VulkanContext::UpdateSubresource(ID3D11Resource* resource, UINT subresource, const D3D11_BOX* box, const void* data, UINT rowPitch,
+                                      UINT depthPitch) {
+    VulkanResourceBase* target = vulkanResource(resource);
+    Region region{};
+    if (target == nullptr || !checkUpdate(*target, subresource, box, data, region)) {
+        refuse("UpdateSubresource");
+        return;
+    }
+    if (region.empty()) {
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
+    const Span span = spanOf(*target, region);
+    const UINT depth = region.back - region.front;
+    VulkanUpload upload;
+    const VkDeviceSize tight = static_cast<VkDeviceSize>(span.rowBytes) * span.rows * depth;
+    if (!m_queue.upload(tight, upload)) {
+        refuse("UpdateSubresource (out of upload memory)");
+        return;
+    }
+    const auto* from = static_cast<const std::uint8_t*>(data);
+    for (UINT z = 0; z < depth; ++z) {
+        for (UINT row = 0; row < span.rows; ++row) {
+            std::memcpy(upload.data + (static_cast<std::size_t>(z) * span.rows + row) * span.rowBytes,
+                        from + static_cast<std::size_t>(z) * depthPitch + static_cast<std::size_t>(row) * rowPitch, span.rowBytes);
+        }
+    }
+    endRendering();
+    VkCommandBuffer commands = m_queue.commandsOutsideRendering();
+    if (target->isImage()) {
+        VkBufferImageCopy copy{};
+        copy.bufferOffset = upload.offset;
+        const UINT blockSide = target->format->blockCompressed ? 4 : 1;
+        copy.bufferRowLength = static_cast<std::uint32_t>(span.rowBytes / target->format->bytes * blockSide);
+        copy.bufferImageHeight = span.rows * blockSide;
+        copy.imageSubresource = target->layersOf(subresource, target->aspects);
+        copy.imageOffset = {static_cast<std::int32_t>(region.left), static_cast<std::int32_t>(region.top), static_cast<std::int32_t>(region.front)};
+        copy.imageExtent = copyExtent(region);
+        vkCmdCopyBufferToImage(commands, upload.buffer, target->image, VK_IMAGE_LAYOUT_GENERAL, 1, &copy);
+    } else {
+        std::vector<VkBufferCopy> copies;
+        for (UINT z = 0; z < depth; ++z) {
+            for (UINT row = 0; row < span.rows; ++row) {
+                copies.push_back({upload.offset + (static_cast<VkDeviceSize>(z) * span.rows + row) * span.rowBytes,
+                                  offsetOf(*target, subresource, region.left, region.top, region.front + z) +
+                                      static_cast<VkDeviceSize>(row) * target->subresources[subresource].rowPitch,
+                                  span.rowBytes});
+            }
+        }
+        vkCmdCopyBuffer(commands, upload.buffer, target->buffer.buffer, static_cast<std::uint32_t>(copies.size()), copies.data());
+    }
+    m_queue.barrier();
+    touch(*target);
+}
+
+void VulkanContext::copyRegion(VulkanResourceBase& to, UINT toSubresource, UINT x, UINT y, UINT z, VulkanResourceBase& from,
+                               UINT fromSubresource, UINT left, UINT top, UINT front, UINT right, UINT bottom, UINT back) {
+    VkCommandBuffer commands = m_queue.commandsOutsideRendering();
+    const Region source{left, top, front, right, bottom, back};
+    const VkOffset3D fromOffset{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), static_cast<std::int32_t>(front)};
+    const VkOffset3D toOffset{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::int32_t>(z)};
+    if (to.isImage() && from.isImage()) {
+        VkImageCopy copy{};
+        copy.srcSubresource = from.layersOf(fromSubresource, from.aspects);
+        copy.srcOffset = fromOffset;
+        copy.dstSubresource = to.layersOf(toSubresource, to.aspects);
+        copy.dstOffset = toOffset;
+        copy.extent = copyExtent(source);
+        vkCmdCopyImage(commands, from.image, VK_IMAGE_LAYOUT_GENERAL, to.image, VK_IMAGE_LAYOUT_GENERAL, 1, &copy);
+    } else if (from.isImage()) {
+        // Into a staging texture: Direct3D's pitches as the buffer's row length.
+        const SubresourceLayout& layout = to.subresources[toSubresource];
+        VkBufferImageCopy copy{};
+        copy.bufferOffset = offsetOf(to, toSubresource, x, y, z);
+        copy.bufferRowLength = rowLengthOf(to, layout);
+        copy.bufferImageHeight = layout.rowCount * (to.format->blockCompressed ? 4 : 1);
+        copy.imageSubresource = from.layersOf(fromSubresource, from.aspects & ~VK_IMAGE_ASPECT_STENCIL_BIT);
+        copy.imageOffset = fromOffset;
+        copy.imageExtent = copyExtent(source);
+        vkCmdCopyImageToBuffer(commands, from.image, VK_IMAGE_LAYOUT_GENERAL, to.buffer.buffer, 1, &copy);
+        if ((from.aspects & VK_IMAGE_ASPECT_STENCIL_BIT) != 0 && to.stencilScratch != 0) {
+            copy.bufferOffset = to.stencilScratch + offsetOf(to, toSubresource, x, y, z) / to.format->bytes;
+            copy.imageSubresource.aspectMask = VK_IMAGE_ASPECT_STENCIL_BIT;
+            vkCmdCopyImageToBuffer(commands, from.image, VK_IMAGE_LAYOUT_GENERAL, to.buffer.buffer, 1, &copy);
+            to.stencilPending = true;
+        }
+    } else if (to.isImage()) {
+        const SubresourceLayout& layout = from.subresources[fromSubresource];
+        VkBufferImageCopy copy{};
+        copy.bufferOffset = offsetOf(from, fromSubresource, left, top, front);
+        copy.bufferRowLength = rowLengthOf(from, layout);
+        copy.bufferImageHeight = layout.rowCount * (from.format->blockCompressed ? 4 : 1);
+        copy.imageSubresource = to.layersOf(toSubresource, to.aspects);
+        copy.imageOffset = toOffset;
+        copy.imageExtent = copyExtent(source);
+        vkCmdCopyBufferToImage(commands, from.buffer.buffer, to.image, VK_IMAGE_LAYOUT_GENERAL,
+                               1, &copy);
+    } else if (to.isBuffer()) {
+        const VkBufferCopy copy{left, x, static_cast<VkDeviceSize>(right - left)};
+        vkCmdCopyBuffer(commands, from.buffer.buffer, to.buffer.buffer, 1, &copy);
+    } else {
+        // Between staging textures: row by row with each one's pitches.
+        const Span span = spanOf(from, source);
+        std::vector<VkBufferCopy> copies;
+        for (UINT d = 0; d < back - front; ++d) {
+            for (UINT row = 0; row < span.rows; ++row) {
+                copies.push_back({offsetOf(from, fromSubresource, left, top, front + d) +
+                                      static_cast<VkDeviceSize>(row) * from.subresources[fromSubresource].rowPitch,
+                                  offsetOf(to, toSubresource, x, y, z + d) + static_cast<VkDeviceSize>(row) * to.subresources[toSubresource].rowPitch,
+                                  span.rowBytes});
+            }
+        }
+        if (!copies.empty()) {
+            vkCmdCopyBuffer(commands, from.buffer.buffer, to.buffer.buffer, static_cast<std::uint32_t>(copies.size()), copies.data());
+        }
+    }
+}
+
+void VulkanContext::CopyResource(ID3D11Resource* destination, ID3D11Resource* source) {
+    VulkanResourceBase* to = vulkanResource(destination);
+    VulkanResourceBase* from = vulkanResource(source);
+    if (to == nullptr || from == nullptr || !checkCopyResource(*to, *from)) {
+        refuse("CopyResource");
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
+    endRendering();
+    if (to->isBuffer()) {
+        copyRegion(*to, 0, 0, 0, 0, *from, 0, 0, 0, 0, from->width, 1, 1);
+    } else {
+        for (UINT i = 0; i < to->subresourceCount(); ++i) {
+            const SubresourceLayout& layout = from->subresources[i];
+            copyRegion(*to, i, 0, 0, 0, *from, i, 0, 0, 0, layout.width, layout.height, layout.depth);
+        }
+    }
+    m_queue.barrier();
+    touch(*to);
+    touch(*from);
+}
+
+void VulkanContext::CopySubresourceRegion(ID3D11Resource* destination, UINT destinationSubresource, UINT x, UINT y, UINT z,
+                                          ID3D11Resource* source, UINT sourceSubresource, const D3D11_BOX* box) {
+    VulkanResourceBase* to = vulkanResource(destination);
+    VulkanResourceBase* from = vulkanResource(source);
+    Region region{};
+    Region target{};
+    if (to == nullptr || from == nullptr ||
+        !checkCopyRegion(*to, destinationSubresource, x, y, z, *from, sourceSubresource, box, region, target)) {
+        refuse("CopySubresourceRegion");
+        return;
+    }
+    if (region.empty()) {
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
+    endRendering();
+    copyRegion(*to, destinationSubresource, x, y, z, *from, sourceSubresource, region.left, region.top, region.front, region.right,
+               region.bottom, region.back);
+    m_queue.barrier();
+    touch(*to);
+    touch(*from);
+}
+
+void VulkanContext::CopyStructureCount(ID3D11Buffer* destination, UINT offset, ID3D11UnorderedAccessView* view) {
+    VulkanResourceBase* to = vulkanResource(destination);
+    VulkanViewBase* counted = vulkanView(view);
+    if (to == nullptr || counted == nullptr || counted->counter.buffer == VK_NULL_HANDLE || !checkStructureCountTarget(*to, offset)) {
+        refuse("CopyStructureCount");
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
+    endRendering();
+    const VkBufferCopy copy{0, offset, 4};
+    vkCmdCopyBuffer(m_queue.commandsOutsideRendering(), counted->counter.buffer, to->buffer.buffer, 1, &copy);
+    m_queue.barrier();
+    touch(*to);
+}
+
+void VulkanContext::ResolveSubresource(ID3D11Resource* destination, UINT destinationSubresource, ID3D11Resource* source, UINT sourceSubresource,
+                                       DXGI_FORMAT format) {
+    VulkanResourceBase* to = vulkanResource(destination);
+    VulkanResourceBase* from = vulkanResource(source);
+    if (to == nullptr || from == nullptr || !checkResolve(*to, destinationSubresource, *from, sourceSubresource, format) || !to->isImage() ||
+        !from->isImage()) {
+        refuse("ResolveSubresource");
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
+    endRendering();
+    VkImageResolve resolve{};
+    resolve.srcSubresource = from->layersOf(sourceSubresource, VK_IMAGE_ASPECT_COLOR_BIT);
+    resolve.dstSubresource = to->layersOf(destinationSubresource, VK_IMAGE_ASPECT_COLOR_BIT);
+    resolve.extent = to->extentOf(destinationSubresource);
+    vkCmdResolveImage(m_queue.commandsOutsideRendering(), from->image, VK_IMAGE_LAYOUT_GENERAL, to->image, VK_IMAGE_LAYOUT_GENERAL, 1, &resolve);
+    m_queue.barrier();
+    touch(*to);
+    touch(*from);
+}
+
+void VulkanContext::GenerateMips(ID3D11ShaderResourceView* view) {
+    VulkanViewBase* source = vulkanView(view);
+    if (source == nullptr || source->target->isBuffer() || (source->target->miscFlags & D3D11_RESOURCE_MISC_GENERATE_MIPS) == 0 ||
+        source->target->anyMapped()) {
+        refuse("GenerateMips");
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
+    endRendering();
+    VulkanResourceBase& target = *source->target;
+    const bool volume = target.imageType == VK_IMAGE_TYPE_3D;
+    const UINT firstSlice = volume ? 0 : source->extent.firstSlice;
+    const UINT slices = volume ? 1 : source->extent.sliceCount;
+    for (UINT mip = source->extent.firstMip + 1; mip < source->extent.firstMip + source->extent.mipCount; ++mip) {
+        VkImageBlit blit{};
+        blit.srcSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, mip - 1, firstSlice, slices};
+        blit.dstSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, mip, firstSlice, slices};
+        auto side = [](UINT size, UINT level) { return static_cast<std::int32_t>(std::max<UINT>(1, size >> level)); };
+        blit.srcOffsets[1] = {side(target.width, mip - 1), side(target.height, mip - 1), volume ? side(target.depth, mip - 1) : 1};
+        blit.dstOffsets[1] = {side(target.width, mip), side(target.height, mip), volume ? side(target.depth, mip) : 1};
+        vkCmdBlitImage(m_queue.commandsOutsideRendering(), target.image, VK_IMAGE_LAYOUT_GENERAL, target.image, VK_IMAGE_LAYOUT_GENERAL, 1, &blit,
+                       VK_FILTER_LINEAR);
+        m_queue.barrier();
+    }
+    touch(target);
+}
+
+}  // namespace Platform::D3D11

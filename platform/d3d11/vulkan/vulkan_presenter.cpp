@@ -1,0 +1,364 @@
+// The Vulkan device's presenter behind the DXGI swap chain.
+// Implements: a surface from the window family's hook (windows made for
+// Vulkan under the x11 driver), a swap chain of B8G8R8A8 images (at least 3)
+// that the R8G8B8A8 back buffer is blitted into at Present (scaled to the
+// window's size, multisampled back buffers resolved first); sync interval 1
+// and above as FIFO, 0 as immediate (mailbox, else FIFO, where the surface
+// lacks it); out-of-date and suboptimal swap chains made anew; a copy of each
+// presented image kept (rows of the back buffer's format), and of what was
+// blitted into the swap image for tests. Windows without a Vulkan surface
+// (SDL's offscreen driver, test handles) get no swap chain: Present keeps the
+// image only, as the null chain does.
+// Does not: full screen (refused by the swap chain), display modes.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/d3d11/null/dxgi_objects.h"
+#include "platform/d3d11/vulkan/vulkan_context.h"
+#include "platform/d3d11/vulkan/vulkan_device.h"
+#include "platform/d3d11/vulkan/vulkan_resource.h"
+#include "platform/d3d11/vulkan_device.h"
+#include "platform/window/window.h"
+
+namespace Platform::D3D11 {
+namespace {
+
+class VulkanPresenter final : public SwapChainPresenter {
+public:
+    VulkanPresenter(VulkanDevice* device, HWND window) : m_device(device) {
+        VulkanRuntime& runtime = device->runtime();
+        auto* handle = reinterpret_cast<Platform::WindowHandle>(window);
+        if (runtime.swapchain && Platform::createVulkanSurface(handle, runtime.instance, &m_surface)) {
+            VkBool32 supported = VK_FALSE;
+            vkGetPhysicalDeviceSurfaceSupportKHR(runtime.physical, runtime.queueFamily, m_surface, &supported);
+            if (!supported) {
+                vkDestroySurfaceKHR(runtime.instance, m_surface, nullptr);
+                m_surface = VK_NULL_HANDLE;
+            }
+        }
+    }
+
+    ~VulkanPresenter() override {
+        VulkanQueue& queue = m_device->queue();
+        queue.waitIdle();
+        destroySwapchain();
+        queue.free(m_readback);
+        queue.free(m_frame);
+        if (m_resolved != VK_NULL_HANDLE) {
+            vkDestroyImage(queue.device(), m_resolved, nullptr);
+            vkFreeMemory(queue.device(), m_resolvedMemory, nullptr);
+        }
+        if (m_surface != VK_NULL_HANDLE) {
+            vkDestroySurfaceKHR(m_device->runtime().instance, m_surface, nullptr);
+        }
+    }
+
+    void backBufferChanged() override { m_stale = true; }
+
+    HRESULT present(ID3D11Texture2D* backBuffer, UINT syncInterval, PresentedImage& kept) override;
+
+    bool hasSurface() const { return m_surface != VK_NULL_HANDLE; }
+    const std::vector<std::uint8_t>& frame() const { return m_frameBytes; }
+    VkExtent2D frameExtent() const { return m_extent; }
+
+private:
+    bool makeSwapchain(bool immediate);
+    void destroySwapchain();
+    VkImage resolvedSource(VulkanResourceBase& back);
+
+    VulkanDevice* m_device;
+    VkSurfaceKHR m_surface = VK_NULL_HANDLE;
+    VkSwapchainKHR m_swapchain = VK_NULL_HANDLE;
+    std::vector<VkImage> m_images;
+    std::vector<VkSemaphore> m_acquired;
+    std::vector<VkSemaphore> m_rendered;
+    std::size_t m_nextSemaphore = 0;
+    VkExtent2D m_extent{};
+    bool m_immediate = false;
+    bool m_stale = true;
+    VulkanAllocation m_readback;
+    VulkanAllocation m_frame;
+    std::vector<std::uint8_t> m_frameBytes;
+    VkImage m_resolved = VK_NULL_HANDLE;
+    VkDeviceMemory m_resolvedMemory = VK_NULL_HANDLE;
+    VkExtent2D m_resolvedExtent{};
+};
+
+void VulkanPresenter::destroySwapchain() {
+    VkDevice device = m_device->runtime().device;
+    for (VkSemaphore semaphore : m_acquired) vkDestroySemaphore(device, semaphore, nullptr);
+    for (VkSemaphore semaphore : m_rendered) vkDestroySemaphore(device, semaphore, nullptr);
+    m_acquired.clear();
+    m_rendered.clear();
+    m_images.clear();
+    if (m_swapchain != VK_NULL_HANDLE) {
+        vkDestroySwapchainKHR(device, m_swapchain, nullptr);
+        m_swapchain = VK_NULL_HANDLE;
+    }
+}
+
+bool VulkanPresenter::makeSwapchain(bool immediate) {
+    VulkanRuntime& runtime = m_device->runtime();
+    m_device->queue().waitIdle();
+    destroySwapchain();
+    VkSurfaceCapabilitiesKHR capabilities;
+    if (vkGetPhysicalDeviceSurfaceCapabilitiesKHR(runtime.physical, m_surface, &capabilities) != VK_SUCCESS) {
+        return false;
+    }
+    std::uint32_t count = 0;
+    vkGetPhysicalDeviceSurfaceFormatsKHR(runtime.physical, m_surface, &count, nullptr);
+    std::vector<VkSurfaceFormatKHR> formats(count);
+    vkGetPhysicalDeviceSurfaceFormatsKHR(runtime.physical, m_surface, &count, formats.data());
+    VkSurfaceFormatKHR format{VK_FORMAT_UNDEFINED, VK_COLOR_SPACE_SRGB_NONLINEAR_KHR};
+    for (const VkSurfaceFormatKHR& offered : formats) {
+        if (offered.format == VK_FORMAT_B8G8R8A8_UNORM || (format.format == VK_FORMAT_UNDEFINED && offered.format == VK_FORMAT_R8G8B8A8_UNORM)) {
+            format = offered;
+        }
+    }
+    if (format.format == VK_FORMAT_UNDEFINED && !formats.empty()) {
+        format = formats[0];
+    }
+    vkGetPhysicalDeviceSurfacePresentModesKHR(runtime.physical, m_surface, &count, nullptr);
+    std::vector<VkPresentModeKHR> modes(count);
+    vkGetPhysicalDeviceSurfacePresentModesKHR(runtime.physical, m_surface, &count, modes.data());
+    VkPresentModeKHR mode = VK_PRESENT_MODE_FIFO_KHR;
+    if (immediate) {
+        for (VkPresentModeKHR wanted : {VK_PRESENT_MODE_MAILBOX_KHR, VK_PRESENT_MODE_IMMEDIATE_KHR}) {
+            if (std::find(modes.begin(), modes.end(), wanted) != modes.end()) {
+                mode = wanted;
+            }
+        }
+    }
+    m_extent = capabilities.currentExtent;
+    if (m_extent.width == 0xFFFFFFFFu || m_extent.width == 0 || m_extent.height == 0) {
+        m_extent = {std::max(1u, capabilities.minImageExtent.width), std::max(1u, capabilities.minImageExtent.height)};
+    }
+    VkSwapchainCreateInfoKHR info = vulkanInfo<VkSwapchainCreateInfoKHR>(VK_STRUCTURE_TYPE_SWAPCHAIN_CREATE_INFO_KHR);
+    info.surface = m_surface;
+    info.minImageCount = std::max(3u, capabilities.minImageCount);
+    if (capabilities.maxImageCount != 0) {
+        info.minImageCount = std::min(info.minImageCount, capabilities.maxImageCount);
+    }
+    info.imageFormat = format.format;
+    info.imageColorSpace = format.colorSpace;
+    info.imageExtent = m_extent;
+    info.imageArrayLayers = 1;
+    info.imageUsage = VK_IMAGE_USAGE_TRANSFER_DST_BIT | (capabilities.supportedUsageFlags & VK_IMAGE_USAGE_TRANSFER_SRC_BIT);
+    info.imageSharingMode = VK_SHARING_MODE_EXCLUSIVE;
+    info.preTransform = capabilities.currentTransform;
+    info.compositeAlpha = (capabilities.supportedCompositeAlpha & VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR) != 0
+                              ? VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR
+                              : static_cast<VkCompositeAlphaFlagBitsKHR>(capabilities.supportedCompositeAlpha & -capabilities.supportedCompositeAlpha);
+    info.presentMode = mode;
+    info.clipped = VK_TRUE;
+    if (vkCreateSwapchainKHR(runtime.device, &info, nullptr, &m_swapchain) != VK_SUCCESS) {
+        vulkanLog("Vulkan device: no swap chain for the window");
+        m_swapchain = VK_NULL_HANDLE;
+        return false;
+    }
+    vkGetSwapchainImagesKHR(runtime.device, m_swapchain, &count, nullptr);
+    m_images.resize(count);
+    vkGetSwapchainImagesKHR(runtime.device, m_swapchain, &count, m_images.data());
+    VkSemaphoreCreateInfo semaphoreInfo = vulkanInfo<VkSemaphoreCreateInfo>(VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO);
+    for (std::uint32_t i = 0; i <= count; ++i) {
+        VkSemaphore acquired = VK_NULL_HANDLE;
+        VkSemaphore rendered = VK_NULL_HANDLE;
+        vkCreateSemaphore(runtime.device, &semaphoreInfo, nullptr, &acquired);
+        vkCreateSemaphore(runtime.device, &semaphoreInfo, nullptr, &rendered);
+        m_acquired.push_back(acquired);
+        m_rendered.push_back(rendered);
+    }
+    m_immediate = immediate;
+    m_stale = false;
+    // What goes to the window, for tests to compare.
+    VulkanQueue& queue = m_device->queue();
+    queue.free(m_frame);
+    if ((info.imageUsage & VK_IMAGE_USAGE_TRANSFER_SRC_BIT) != 0) {
+        queue.allocate(static_cast<VkDeviceSize>(m_extent.width) * m_extent.height * 4, VK_BUFFER_USAGE_TRANSFER_DST_BIT, true, m_frame);
+    }
+    return true;
+}
+
+// Multisampled back buffers are resolved into an image of their own first.
+VkImage VulkanPresenter::resolvedSource(VulkanResourceBase& back) {
+    if (back.sampleCount == 1) {
+        return back.image;
+    }
+    VkDevice device = m_device->runtime().device;
+    if (m_resolved == VK_NULL_HANDLE || m_resolvedExtent.width != back.width || m_resolvedExtent.height != back.height) {
+        m_device->queue().waitIdle();
+        if (m_resolved != VK_NULL_HANDLE) {
+            vkDestroyImage(device, m_resolved, nullptr);
+            vkFreeMemory(device, m_resolvedMemory, nullptr);
+        }
+        VkImageCreateInfo info = vulkanInfo<VkImageCreateInfo>(VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO);
+        info.imageType = VK_IMAGE_TYPE_2D;
+        info.format = back.imageFormat;
+        info.extent = {back.width, back.height, 1};
+        info.mipLevels = 1;
+        info.arrayLayers = 1;
+        info.samples = VK_SAMPLE_COUNT_1_BIT;
+        info.usage = VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT;
+        vkCreateImage(device, &info, nullptr, &m_resolved);
+        VkMemoryRequirements requirements;
+        vkGetImageMemoryRequirements(device, m_resolved, &requirements);
+        VkMemoryAllocateInfo allocation = vulkanInfo<VkMemoryAllocateInfo>(VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO);
+        allocation.allocationSize = requirements.size;
+        allocation.memoryTypeIndex = static_cast<std::uint32_t>(m_device->runtime().memoryType(requirements.memoryTypeBits, 0));
+        vkAllocateMemory(device, &allocation, nullptr, &m_resolvedMemory);
+        vkBindImageMemory(device, m_resolved, m_resolvedMemory, 0);
+        m_resolvedExtent = {back.width, back.height};
+        VkImageMemoryBarrier toGeneral = vulkanInfo<VkImageMemoryBarrier>(VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER);
+        toGeneral.dstAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+        toGeneral.newLayout = VK_IMAGE_LAYOUT_GENERAL;
+        toGeneral.srcQueueFamilyIndex = toGeneral.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+        toGeneral.image = m_resolved;
+        toGeneral.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
+        vkCmdPipelineBarrier(m_device->queue().commandsOutsideRendering(), VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0,
+                             nullptr, 1, &toGeneral);
+    }
+    VkImageResolve resolve{};
+    resolve.srcSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+    resolve.dstSubresource = resolve.srcSubresource;
+    resolve.extent = {back.width, back.height, 1};
+    vkCmdResolveImage(m_device->queue().commandsOutsideRendering(), back.image, VK_IMAGE_LAYOUT_GENERAL, m_resolved, VK_IMAGE_LAYOUT_GENERAL, 1, &resolve);
+    m_device->queue().barrier();
+    return m_resolved;
+}
+
+HRESULT VulkanPresenter::present(ID3D11Texture2D* backBuffer, UINT syncInterval, PresentedImage& kept) {
+    VulkanResourceBase* back = vulkanResource(backBuffer);
+    if (back == nullptr || !back->isImage()) {
+        return DXGI_ERROR_INVALID_CALL;
+    }
+    VulkanQueue& queue = m_device->queue();
+    std::lock_guard<std::recursive_mutex> guard(queue.lock());
+    m_device->context().endRendering();
+    const bool immediate = syncInterval == 0;
+    if (m_surface != VK_NULL_HANDLE && (m_swapchain == VK_NULL_HANDLE || m_stale || immediate != m_immediate)) {
+        makeSwapchain(immediate);
+    }
+    const SubresourceLayout& layout = back->subresources[0];
+    if (m_readback.size != layout.size) {
+        queue.waitIdle();
+        queue.free(m_readback);
+        if (!queue.allocate(layout.size, VK_BUFFER_USAGE_TRANSFER_DST_BIT, true, m_readback)) {
+            return E_OUTOFMEMORY;
+        }
+    }
+    const VkImage source = resolvedSource(*back);
+    VkCommandBuffer commands = queue.commandsOutsideRendering();
+    VkBufferImageCopy copy{};
+    copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+    copy.imageExtent = {back->width, back->height, 1};
+    vkCmdCopyImageToBuffer(commands, source, VK_IMAGE_LAYOUT_GENERAL, m_readback.buffer, 1, &copy);
+
+    VkSemaphore acquired = VK_NULL_HANDLE;
+    VkSemaphore rendered = VK_NULL_HANDLE;
+    std::uint32_t index = 0;
+    if (m_swapchain != VK_NULL_HANDLE) {
+        acquired = m_acquired[m_nextSemaphore];
+        rendered = m_rendered[m_nextSemaphore];
+        VkResult result = vkAcquireNextImageKHR(queue.device(), m_swapchain, UINT64_MAX, acquired, VK_NULL_HANDLE, &index);
+        if (result == VK_ERROR_OUT_OF_DATE_KHR) {
+            m_stale = true;
+            acquired = rendered = VK_NULL_HANDLE;
+        } else if (result != VK_SUCCESS && result != VK_SUBOPTIMAL_KHR) {
+            return DXGI_ERROR_DEVICE_REMOVED;
+        } else {
+            m_nextSemaphore = (m_nextSemaphore + 1) % m_acquired.size();
+            m_stale = result == VK_SUBOPTIMAL_KHR;
+        }
+    }
+    if (acquired != VK_NULL_HANDLE) {
+        VkImage image = m_images[index];
+        VkImageMemoryBarrier barrier = vulkanInfo<VkImageMemoryBarrier>(VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER);
+        barrier.dstAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+        barrier.oldLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+        barrier.newLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
+        barrier.srcQueueFamilyIndex = barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+        barrier.image = image;
+        barrier.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
+        vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0, nullptr, 1, &barrier);
+        VkImageBlit blit{};
+        blit.srcSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+        blit.srcOffsets[1] = {static_cast<std::int32_t>(back->width), static_cast<std::int32_t>(back->height), 1};
+        blit.dstSubresource = blit.srcSubresource;
+        blit.dstOffsets[1] = {static_cast<std::int32_t>(m_extent.width), static_cast<std::int32_t>(m_extent.height), 1};
+        vkCmdBlitImage(commands, source, VK_IMAGE_LAYOUT_GENERAL, image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &blit, VK_FILTER_LINEAR);
+        VkPipelineStageFlags lastStage = VK_PIPELINE_STAGE_TRANSFER_BIT;
+        if (m_frame.buffer != VK_NULL_HANDLE) {
+            barrier.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+            barrier.dstAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
+            barrier.oldLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
+            barrier.newLayout = VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;
+            vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0, nullptr, 1,
+                                 &barrier);
+            VkBufferImageCopy frameCopy{};
+            frameCopy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+            frameCopy.imageExtent = {m_extent.width, m_extent.height, 1};
+            vkCmdCopyImageToBuffer(commands, image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, m_frame.buffer, 1, &frameCopy);
+            barrier.oldLayout = VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;
+            barrier.srcAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
+        } else {
+            barrier.oldLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
+            barrier.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+        }
+        barrier.dstAccessMask = 0;
+        barrier.newLayout = VK_IMAGE_LAYOUT_PRESENT_SRC_KHR;
+        vkCmdPipelineBarrier(commands, lastStage, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, 0, 0, nullptr, 0, nullptr, 1, &barrier);
+    }
+    m_device->context().touch(*back);
+    const std::uint64_t serial = queue.recordingSerial();
+    queue.submit(acquired, VK_PIPELINE_STAGE_TRANSFER_BIT, rendered);
+    if (acquired != VK_NULL_HANDLE) {
+        VkPresentInfoKHR info = vulkanInfo<VkPresentInfoKHR>(VK_STRUCTURE_TYPE_PRESENT_INFO_KHR);
+        info.waitSemaphoreCount = 1;
+        info.pWaitSemaphores = &rendered;
+        info.swapchainCount = 1;
+        info.pSwapchains = &m_swapchain;
+        info.pImageIndices = &index;
+        const VkResult result = vkQueuePresentKHR(m_device->runtime().queue, &info);
+        if (result == VK_ERROR_OUT_OF_DATE_KHR || result == VK_SUBOPTIMAL_KHR) {
+            m_stale = true;
+        }
+    }
+    queue.waitFor(serial);
+    kept.bytes.assign(m_readback.mapped, m_readback.mapped + layout.size);
+    kept.rowPitch = layout.rowPitch;
+    kept.width = layout.width;
+    kept.height = layout.height;
+    if (acquired != VK_NULL_HANDLE && m_frame.buffer != VK_NULL_HANDLE) {
+        m_frameBytes.assign(m_frame.mapped, m_frame.mapped + m_frame.size);
+    }
+    return S_OK;
+}
+
+}  // namespace
+
+std::unique_ptr<SwapChainPresenter> createVulkanPresenter(ID3D11Device* device, HWND window) {
+    auto* vulkan = dynamic_cast<VulkanDevice*>(device);
+    if (vulkan == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<VulkanPresenter>(vulkan, window);
+}
+
+bool vulkanSwapChainShows(IDXGISwapChain* swapChain) {
+    const VulkanPresenter* presenter = dynamic_cast<const VulkanPresenter*>(presenterOf(swapChain));
+    return presenter != nullptr && presenter->hasSurface();
+}
+
+bool vulkanShownFrame(IDXGISwapChain* swapChain, const std::uint8_t** bgra, UINT* width, UINT* height) {
+    const VulkanPresenter* presenter = dynamic_cast<const VulkanPresenter*>(presenterOf(swapChain));
+    if (presenter == nullptr || presenter->frame().empty()) {
+        return false;
+    }
+    *bgra = presenter->frame().data();
+    *width = presenter->frameExtent().width;
+    *height = presenter->frameExtent().height;
+    return true;
+}
+
+}  // namespace Platform::D3D11

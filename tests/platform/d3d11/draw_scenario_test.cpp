@@ -1,0 +1,529 @@
+// Draws and dispatches on both devices: judged by pixels on the Vulkan
+// device (64 x 64 targets read back through staging textures) and by the
+// command log on the null device.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/d3d11/both_devices_fixture.h"
+
+namespace {
+
+using D3D11Test::Ref;
+
+constexpr UINT kSize = 64;
+
+struct ColourVertex {
+    float x, y;
+    float r, g, b, a;
+};
+
+struct TexturedVertex {
+    float x, y;
+    float u, v;
+};
+
+std::vector<std::uint8_t> shaderFile(const char* name) {
+    std::ifstream in(std::string(ZIZUZ_D3D11_TEST_SHADER_DIR) + "/" + name + ".spv", std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class Draws : public D3D11Test::BothDevices {
+protected:
+    void SetUp() override {
+        BothDevices::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        D3D11_TEXTURE2D_DESC desc = texture2D(kSize, kSize, DXGI_FORMAT_R8G8B8A8_UNORM, 1, 1, D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE);
+        ASSERT_EQ(m_device->CreateTexture2D(&desc, nullptr, m_target.put()), S_OK);
+        ASSERT_EQ(m_device->CreateRenderTargetView(m_target.get(), nullptr, m_targetView.put()), S_OK);
+        const std::vector<std::uint8_t> vs = shaderFile("colour_vs");
+        const std::vector<std::uint8_t> ps = shaderFile("colour_ps");
+        ASSERT_FALSE(vs.empty());
+        ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vs.size(), nullptr, m_colourVs.put()), S_OK);
+        ASSERT_EQ(m_device->CreatePixelShader(ps.data(), ps.size(), nullptr, m_colourPs.put()), S_OK);
+        const D3D11_INPUT_ELEMENT_DESC elements[] = {
+            {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+            {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        };
+        ASSERT_EQ(m_device->CreateInputLayout(elements, 2, vs.data(), vs.size(), m_colourLayout.put()), S_OK);
+        D3D11_BUFFER_DESC constants = buffer(16, D3D11_USAGE_DYNAMIC, D3D11_BIND_CONSTANT_BUFFER, D3D11_CPU_ACCESS_WRITE);
+        ASSERT_EQ(m_device->CreateBuffer(&constants, nullptr, m_placement.put()), S_OK);
+        setPlacement(0, 0, 0.5f);
+        D3D11_BUFFER_DESC vertices = buffer(64 * sizeof(ColourVertex), D3D11_USAGE_DYNAMIC, D3D11_BIND_VERTEX_BUFFER, D3D11_CPU_ACCESS_WRITE);
+        ASSERT_EQ(m_device->CreateBuffer(&vertices, nullptr, m_vertices.put()), S_OK);
+
+        ID3D11RenderTargetView* targets[] = {m_targetView.get()};
+        m_context->OMSetRenderTargets(1, targets, nullptr);
+        setViewport(0, 0, kSize, kSize);
+        const FLOAT black[4] = {0, 0, 0, 1};
+        m_context->ClearRenderTargetView(m_targetView.get(), black);
+    }
+
+    void setViewport(float x, float y, float width, float height) {
+        const D3D11_VIEWPORT viewport{x, y, width, height, 0.0f, 1.0f};
+        m_context->RSSetViewports(1, &viewport);
+    }
+
+    void setPlacement(float x, float y, float depth) {
+        D3D11_MAPPED_SUBRESOURCE mapped{};
+        ASSERT_EQ(m_context->Map(m_placement.get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped), S_OK);
+        const float values[4] = {x, y, depth, 0};
+        std::memcpy(mapped.pData, values, sizeof values);
+        m_context->Unmap(m_placement.get(), 0);
+    }
+
+    // Draws the vertices as a triangle list in the colour shaders.
+    void drawColoured(const std::vector<ColourVertex>& vertices, D3D11_PRIMITIVE_TOPOLOGY topology = D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST) {
+        D3D11_MAPPED_SUBRESOURCE mapped{};
+        ASSERT_EQ(m_context->Map(m_vertices.get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped), S_OK);
+        std::memcpy(mapped.pData, vertices.data(), vertices.size() * sizeof(ColourVertex));
+        m_context->Unmap(m_vertices.get(), 0);
+        ID3D11Buffer* buffers[] = {m_vertices.get()};
+        const UINT strides[] = {sizeof(ColourVertex)};
+        const UINT offsets[] = {0};
+        m_context->IASetVertexBuffers(0, 1, buffers, strides, offsets);
+        m_context->IASetInputLayout(m_colourLayout.get());
+        m_context->IASetPrimitiveTopology(topology);
+        m_context->VSSetShader(m_colourVs.get(), nullptr, 0);
+        ID3D11Buffer* constants[] = {m_placement.get()};
+        m_context->VSSetConstantBuffers(0, 1, constants);
+        m_context->PSSetShader(m_colourPs.get(), nullptr, 0);
+        m_context->Draw(static_cast<UINT>(vertices.size()), 0);
+    }
+
+    // A triangle covering the whole target.
+    static std::vector<ColourVertex> wholeTarget(float r, float g, float b, float a) {
+        return {{-1, -1, r, g, b, a}, {-1, 3, r, g, b, a}, {3, -1, r, g, b, a}};
+    }
+
+    std::vector<std::uint8_t> pixels() { return readBack(m_target.get(), 0); }
+    static const std::uint8_t* at(const std::vector<std::uint8_t>& image, UINT x, UINT y) { return &image[(y * kSize + x) * 4]; }
+
+    // Every pixel of the image for which inside says true has colour a, the others colour b (edges skipped where inside answers -1).
+    template <class Inside>
+    void expectImage(const std::vector<std::uint8_t>& image, Inside inside, const std::uint8_t a[4], const std::uint8_t b[4], int tolerance = 2) {
+        ASSERT_EQ(image.size(), kSize * kSize * 4u);
+        for (UINT y = 0; y < kSize; ++y) {
+            for (UINT x = 0; x < kSize; ++x) {
+                const int where = inside(x, y);
+                if (where < 0) {
+                    continue;
+                }
+                const std::uint8_t* expected = where != 0 ? a : b;
+                for (int c = 0; c < 4; ++c) {
+                    ASSERT_NEAR(at(image, x, y)[c], expected[c], tolerance) << "pixel " << x << ", " << y << " channel " << c;
+                }
+            }
+        }
+    }
+
+    Ref<ID3D11Texture2D> m_target;
+    Ref<ID3D11RenderTargetView> m_targetView;
+    Ref<ID3D11VertexShader> m_colourVs;
+    Ref<ID3D11PixelShader> m_colourPs;
+    Ref<ID3D11InputLayout> m_colourLayout;
+    Ref<ID3D11Buffer> m_placement;
+    Ref<ID3D11Buffer> m_vertices;
+};
+
+const std::uint8_t kBlack[4] = {0, 0, 0, 255};
+const std::uint8_t kRed[4] = {255, 0, 0, 255};
+const std::uint8_t kGreen[4] = {0, 255, 0, 255};
+
+TEST_P(Draws, FlatTriangleCoversTheTopLeftHalf) {
+    // Top-left, top-right and bottom-left corners: y points up in clip space, down in the image.
+    drawColoured({{-1, 1, 1, 0, 0, 1}, {1, 1, 1, 0, 0, 1}, {-1, -1, 1, 0, 0, 1}});
+    if (!vulkan()) {
+        const Platform::D3D11::NullCommand* draw = log()->last(Platform::D3D11::NullCommandKind::Draw);
+        ASSERT_NE(draw, nullptr);
+        EXPECT_EQ(draw->args[0], 3u);
+        return;
+    }
+    expectImage(
+        pixels(),
+        [](UINT x, UINT y) {
+            const float sum = x + 0.5f + y + 0.5f;
+            return sum < 63.5f ? 1 : sum > 64.5f ? 0 : -1;
+        },
+        kRed, kBlack);
+}
+
+TEST_P(Draws, CounterClockwiseTrianglesAreCulledByDefault) {
+    drawColoured({{-1, 1, 0, 1, 0, 1}, {-1, -1, 0, 1, 0, 1}, {1, 1, 0, 1, 0, 1}});
+    if (!vulkan()) {
+        return;
+    }
+    expectImage(pixels(), [](UINT, UINT) { return 0; }, kGreen, kBlack);
+
+    D3D11_RASTERIZER_DESC front{};
+    front.FillMode = D3D11_FILL_SOLID;
+    front.CullMode = D3D11_CULL_BACK;
+    front.FrontCounterClockwise = TRUE;
+    front.DepthClipEnable = TRUE;
+    Ref<ID3D11RasterizerState> state;
+    ASSERT_EQ(m_device->CreateRasterizerState(&front, state.put()), S_OK);
+    m_context->RSSetState(state.get());
+    drawColoured({{-1, 1, 0, 1, 0, 1}, {-1, -1, 0, 1, 0, 1}, {1, 1, 0, 1, 0, 1}});
+    const std::vector<std::uint8_t> image = pixels();
+    EXPECT_EQ(at(image, 2, 2)[1], 255);
+    EXPECT_EQ(at(image, 60, 60)[1], 0);
+}
+
+TEST_P(Draws, OffCentreViewportMovesTheDrawing) {
+    setViewport(16, 8, 32, 24);
+    drawColoured(wholeTarget(0, 1, 0, 1));
+    if (!vulkan()) {
+        EXPECT_EQ(pipeline()->viewports[0].TopLeftX, 16.0f);
+        return;
+    }
+    expectImage(pixels(), [](UINT x, UINT y) { return x >= 16 && x < 48 && y >= 8 && y < 32 ? 1 : 0; }, kGreen, kBlack);
+}
+
+TEST_P(Draws, ScissorsCutOnlyWhenTheRasterizerEnablesThem) {
+    const D3D11_RECT rect{10, 20, 30, 50};
+    m_context->RSSetScissorRects(1, &rect);
+    drawColoured(wholeTarget(1, 0, 0, 1));
+    D3D11_RASTERIZER_DESC scissored{};
+    scissored.FillMode = D3D11_FILL_SOLID;
+    scissored.CullMode = D3D11_CULL_NONE;
+    scissored.DepthClipEnable = TRUE;
+    scissored.ScissorEnable = TRUE;
+    Ref<ID3D11RasterizerState> state;
+    ASSERT_EQ(m_device->CreateRasterizerState(&scissored, state.put()), S_OK);
+    m_context->RSSetState(state.get());
+    drawColoured(wholeTarget(0, 1, 0, 1));
+    if (!vulkan()) {
+        EXPECT_EQ(log()->count(Platform::D3D11::NullCommandKind::Draw), 2u);
+        return;
+    }
+    expectImage(pixels(), [](UINT x, UINT y) { return x >= 10 && x < 30 && y >= 20 && y < 50 ? 1 : 0; }, kGreen, kRed);
+}
+
+TEST_P(Draws, DepthTestKeepsTheNearerSurface) {
+    D3D11_TEXTURE2D_DESC desc = texture2D(kSize, kSize, DXGI_FORMAT_D24_UNORM_S8_UINT, 1, 1, D3D11_BIND_DEPTH_STENCIL);
+    Ref<ID3D11Texture2D> depth;
+    ASSERT_EQ(m_device->CreateTexture2D(&desc, nullptr, depth.put()), S_OK);
+    Ref<ID3D11DepthStencilView> depthView;
+    ASSERT_EQ(m_device->CreateDepthStencilView(depth.get(), nullptr, depthView.put()), S_OK);
+    ID3D11RenderTargetView* targets[] = {m_targetView.get()};
+    m_context->OMSetRenderTargets(1, targets, depthView.get());
+    m_context->ClearDepthStencilView(depthView.get(), D3D11_CLEAR_DEPTH, 0.5f, 0);
+    // Behind the cleared depth: nothing; in front: drawn, and its depth kept.
+    setPlacement(0, 0, 0.75f);
+    drawColoured(wholeTarget(1, 0, 0, 1));
+    setPlacement(0, 0, 0.25f);
+    drawColoured({{-1, 1, 0, 1, 0, 1}, {1, 1, 0, 1, 0, 1}, {-1, -1, 0, 1, 0, 1}});
+    if (!vulkan()) {
+        return;
+    }
+    expectImage(
+        pixels(),
+        [](UINT x, UINT y) {
+            const float sum = x + y + 1.0f;
+            return sum < 63.5f ? 1 : sum > 64.5f ? 0 : -1;
+        },
+        kGreen, kBlack);
+    m_context->OMSetRenderTargets(0, nullptr, nullptr);
+    const std::vector<std::uint8_t> depths = readBack(depth.get(), 0);
+    std::uint32_t nearTexel = 0;
+    std::uint32_t farTexel = 0;
+    std::memcpy(&nearTexel, &depths[(2 * kSize + 2) * 4], 4);
+    std::memcpy(&farTexel, &depths[(60 * kSize + 60) * 4], 4);
+    EXPECT_NEAR(static_cast<double>(nearTexel & 0xFFFFFF) / 0xFFFFFF, 0.25, 1e-4);
+    EXPECT_NEAR(static_cast<double>(farTexel & 0xFFFFFF) / 0xFFFFFF, 0.5, 1e-4);
+}
+
+TEST_P(Draws, StencilPassesOnlyWhereItWasWritten) {
+    D3D11_TEXTURE2D_DESC desc = texture2D(kSize, kSize, DXGI_FORMAT_D24_UNORM_S8_UINT, 1, 1, D3D11_BIND_DEPTH_STENCIL);
+    Ref<ID3D11Texture2D> depth;
+    ASSERT_EQ(m_device->CreateTexture2D(&desc, nullptr, depth.put()), S_OK);
+    Ref<ID3D11DepthStencilView> depthView;
+    ASSERT_EQ(m_device->CreateDepthStencilView(depth.get(), nullptr, depthView.put()), S_OK);
+    ID3D11RenderTargetView* targets[] = {m_targetView.get()};
+    m_context->OMSetRenderTargets(1, targets, depthView.get());
+    m_context->ClearDepthStencilView(depthView.get(), D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
+    D3D11_DEPTH_STENCIL_DESC write{};
+    write.StencilEnable = TRUE;
+    write.StencilReadMask = 0xFF;
+    write.StencilWriteMask = 0xFF;
+    write.DepthFunc = D3D11_COMPARISON_ALWAYS;
+    write.FrontFace = {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_REPLACE, D3D11_COMPARISON_ALWAYS};
+    write.BackFace = write.FrontFace;
+    D3D11_DEPTH_STENCIL_DESC test = write;
+    test.FrontFace = {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_EQUAL};
+    test.BackFace = test.FrontFace;
+    Ref<ID3D11DepthStencilState> writing, testing;
+    ASSERT_EQ(m_device->CreateDepthStencilState(&write, writing.put()), S_OK);
+    ASSERT_EQ(m_device->CreateDepthStencilState(&test, testing.put()), S_OK);
+    // Stencil 5 under the top-left half (drawn black), then green where it is 5.
+    m_context->OMSetDepthStencilState(writing.get(), 5);
+    drawColoured({{-1, 1, 0, 0, 0, 1}, {1, 1, 0, 0, 0, 1}, {-1, -1, 0, 0, 0, 1}});
+    m_context->OMSetDepthStencilState(testing.get(), 5);
+    drawColoured(wholeTarget(0, 1, 0, 1));
+    if (!vulkan()) {
+        EXPECT_EQ(pipeline()->stencilRef, 5u);
+        return;
+    }
+    expectImage(
+        pixels(),
+        [](UINT x, UINT y) {
+            const float sum = x + y + 1.0f;
+            return sum < 63.5f ? 1 : sum > 64.5f ? 0 : -1;
+        },
+        kGreen, kBlack);
+}
+
+TEST_P(Draws, BlendingMixesWithTheTarget) {
+    const FLOAT blue[4] = {0, 0, 1, 1};
+    m_context->ClearRenderTargetView(m_targetView.get(), blue);
+    D3D11_BLEND_DESC desc{};
+    desc.RenderTarget[0] = {TRUE, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_OP_ADD, D3D11_BLEND_ONE, D3D11_BLEND_ZERO,
+                            D3D11_BLEND_OP_ADD, D3D11_COLOR_WRITE_ENABLE_ALL};
+    Ref<ID3D11BlendState> blend;
+    ASSERT_EQ(m_device->CreateBlendState(&desc, blend.put()), S_OK);
+    m_context->OMSetBlendState(blend.get(), nullptr, 0xFFFFFFFF);
+    drawColoured(wholeTarget(1, 0, 0, 0.5f));
+    if (!vulkan()) {
+        return;
+    }
+    const std::uint8_t mixed[4] = {128, 0, 128, 128};
+    expectImage(pixels(), [](UINT, UINT) { return 1; }, mixed, mixed);
+}
+
+TEST_P(Draws, IndirectDrawsReadTheirArgumentsFromTheBuffer) {
+    // Written as a default buffer by the GPU's own copy, then drawn from.
+    const UINT arguments[4] = {3, 1, 0, 0};
+    D3D11_BUFFER_DESC desc = buffer(16, D3D11_USAGE_DEFAULT, 0);
+    desc.MiscFlags = D3D11_RESOURCE_MISC_DRAWINDIRECT_ARGS;
+    Ref<ID3D11Buffer> args;
+    ASSERT_EQ(m_device->CreateBuffer(&desc, nullptr, args.put()), S_OK);
+    m_context->UpdateSubresource(args.get(), 0, nullptr, arguments, 0, 0);
+    const std::vector<ColourVertex> vertices = wholeTarget(0, 1, 0, 1);
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    ASSERT_EQ(m_context->Map(m_vertices.get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped), S_OK);
+    std::memcpy(mapped.pData, vertices.data(), vertices.size() * sizeof(ColourVertex));
+    m_context->Unmap(m_vertices.get(), 0);
+    ID3D11Buffer* buffers[] = {m_vertices.get()};
+    const UINT strides[] = {sizeof(ColourVertex)};
+    const UINT offsets[] = {0};
+    m_context->IASetVertexBuffers(0, 1, buffers, strides, offsets);
+    m_context->IASetInputLayout(m_colourLayout.get());
+    m_context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    m_context->VSSetShader(m_colourVs.get(), nullptr, 0);
+    ID3D11Buffer* constants[] = {m_placement.get()};
+    m_context->VSSetConstantBuffers(0, 1, constants);
+    m_context->PSSetShader(m_colourPs.get(), nullptr, 0);
+    m_context->DrawInstancedIndirect(args.get(), 0);
+    if (!vulkan()) {
+        const Platform::D3D11::NullCommand* draw = log()->last(Platform::D3D11::NullCommandKind::DrawInstancedIndirect);
+        ASSERT_NE(draw, nullptr);
+        EXPECT_EQ(draw->args[1], 3u);
+        return;
+    }
+    expectImage(pixels(), [](UINT, UINT) { return 1; }, kGreen, kGreen);
+}
+
+TEST_P(Draws, PointAndLinearSamplingOfATexture) {
+    // 2 x 2 texels: red, green / blue, white.
+    const std::uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const D3D11_SUBRESOURCE_DATA data{texels, 8, 0};
+    Ref<ID3D11Texture2D> picture;
+    D3D11_TEXTURE2D_DESC desc = texture2D(2, 2, DXGI_FORMAT_R8G8B8A8_UNORM);
+    ASSERT_EQ(m_device->CreateTexture2D(&desc, &data, picture.put()), S_OK);
+    Ref<ID3D11ShaderResourceView> view;
+    ASSERT_EQ(m_device->CreateShaderResourceView(picture.get(), nullptr, view.put()), S_OK);
+    const std::vector<std::uint8_t> vs = shaderFile("textured_vs");
+    const std::vector<std::uint8_t> ps = shaderFile("textured_ps");
+    Ref<ID3D11VertexShader> texturedVs;
+    Ref<ID3D11PixelShader> texturedPs;
+    ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vs.size(), nullptr, texturedVs.put()), S_OK);
+    ASSERT_EQ(m_device->CreatePixelShader(ps.data(), ps.size(), nullptr, texturedPs.put()), S_OK);
+    const D3D11_INPUT_ELEMENT_DESC elements[] = {
+        {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 8, D3D11_INPUT_PER_VERTEX_DATA, 0},
+    };
+    Ref<ID3D11InputLayout> layout;
+    ASSERT_EQ(m_device->CreateInputLayout(elements, 2, vs.data(), vs.size(), layout.put()), S_OK);
+    const TexturedVertex quad[6] = {{-1, 1, 0, 0}, {1, 1, 1, 0}, {-1, -1, 0, 1}, {1, 1, 1, 0}, {1, -1, 1, 1}, {-1, -1, 0, 1}};
+    const D3D11_SUBRESOURCE_DATA quadData{quad, 0, 0};
+    D3D11_BUFFER_DESC quadDesc = buffer(sizeof quad, D3D11_USAGE_IMMUTABLE, D3D11_BIND_VERTEX_BUFFER);
+    Ref<ID3D11Buffer> quadBuffer;
+    ASSERT_EQ(m_device->CreateBuffer(&quadDesc, &quadData, quadBuffer.put()), S_OK);
+    ID3D11Buffer* buffers[] = {quadBuffer.get()};
+    const UINT strides[] = {sizeof(TexturedVertex)};
+    const UINT offsets[] = {0};
+    m_context->IASetVertexBuffers(0, 1, buffers, strides, offsets);
+    m_context->IASetInputLayout(layout.get());
+    m_context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    m_context->VSSetShader(texturedVs.get(), nullptr, 0);
+    m_context->PSSetShader(texturedPs.get(), nullptr, 0);
+    ID3D11ShaderResourceView* views[] = {view.get()};
+    m_context->PSSetShaderResources(0, 1, views);
+
+    D3D11_SAMPLER_DESC point{};
+    point.Filter = D3D11_FILTER_MIN_MAG_MIP_POINT;
+    point.AddressU = point.AddressV = point.AddressW = D3D11_TEXTURE_ADDRESS_CLAMP;
+    point.ComparisonFunc = D3D11_COMPARISON_NEVER;
+    point.MaxLOD = 1000.0f;
+    Ref<ID3D11SamplerState> pointSampler;
+    ASSERT_EQ(m_device->CreateSamplerState(&point, pointSampler.put()), S_OK);
+    ID3D11SamplerState* samplers[] = {pointSampler.get()};
+    m_context->PSSetSamplers(0, 1, samplers);
+    m_context->Draw(6, 0);
+    if (!vulkan()) {
+        return;
+    }
+    const std::uint8_t kBlue[4] = {0, 0, 255, 255};
+    const std::uint8_t kWhite[4] = {255, 255, 255, 255};
+    std::vector<std::uint8_t> image = pixels();
+    for (UINT y = 0; y < kSize; ++y) {
+        for (UINT x = 0; x < kSize; ++x) {
+            const std::uint8_t* expected = y < 32 ? (x < 32 ? kRed : kGreen) : (x < 32 ? kBlue : kWhite);
+            ASSERT_EQ(std::memcmp(at(image, x, y), expected, 4), 0) << "pixel " << x << ", " << y;
+        }
+    }
+    // A null sampler is the default sampler: linear, so the middle is the average of all four.
+    ID3D11SamplerState* none[] = {nullptr};
+    m_context->PSSetSamplers(0, 1, none);
+    m_context->Draw(6, 0);
+    image = pixels();
+    const std::uint8_t* middle = at(image, 31, 31);
+    const std::uint8_t* next = at(image, 32, 32);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR((middle[c] + next[c]) / 2.0, (texels[c] + texels[4 + c] + texels[8 + c] + texels[12 + c]) / 4.0, 6) << "channel " << c;
+    }
+    EXPECT_EQ(std::memcmp(at(image, 0, 0), kRed, 4), 0);
+    EXPECT_EQ(std::memcmp(at(image, 63, 63), kWhite, 4), 0);
+}
+
+TEST_P(Draws, MultisampledEdgesResolveBetweenTheColours) {
+    D3D11_TEXTURE2D_DESC desc = texture2D(kSize, kSize, DXGI_FORMAT_R8G8B8A8_UNORM, 1, 1, D3D11_BIND_RENDER_TARGET);
+    desc.SampleDesc.Count = 4;
+    Ref<ID3D11Texture2D> multisampled;
+    ASSERT_EQ(m_device->CreateTexture2D(&desc, nullptr, multisampled.put()), S_OK);
+    Ref<ID3D11RenderTargetView> view;
+    ASSERT_EQ(m_device->CreateRenderTargetView(multisampled.get(), nullptr, view.put()), S_OK);
+    ID3D11RenderTargetView* targets[] = {view.get()};
+    m_context->OMSetRenderTargets(1, targets, nullptr);
+    const FLOAT black[4] = {0, 0, 0, 1};
+    m_context->ClearRenderTargetView(view.get(), black);
+    drawColoured({{-1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}, {-1, -1, 1, 1, 1, 1}});
+    m_context->OMSetRenderTargets(0, nullptr, nullptr);
+    m_context->ResolveSubresource(m_target.get(), 0, multisampled.get(), 0, DXGI_FORMAT_R8G8B8A8_UNORM);
+    if (!vulkan()) {
+        return;
+    }
+    const std::vector<std::uint8_t> image = pixels();
+    EXPECT_EQ(at(image, 5, 5)[0], 255);
+    EXPECT_EQ(at(image, 60, 60)[0], 0);
+    // On the diagonal some samples are covered and some are not.
+    int between = 0;
+    for (UINT x = 0; x < kSize; ++x) {
+        const std::uint8_t value = at(image, x, 63 - x)[0];
+        between += value > 4 && value < 251 ? 1 : 0;
+    }
+    EXPECT_GT(between, 32);
+}
+
+TEST_P(Draws, OcclusionQueriesCountTheSamplesDrawn) {
+    D3D11_QUERY_DESC desc{D3D11_QUERY_OCCLUSION, 0};
+    Ref<ID3D11Query> query;
+    ASSERT_EQ(m_device->CreateQuery(&desc, query.put()), S_OK);
+    m_context->Begin(query.get());
+    setViewport(0, 0, 16, 8);
+    drawColoured(wholeTarget(1, 1, 1, 1));
+    m_context->End(query.get());
+    UINT64 samples = 0;
+    HRESULT hr = S_FALSE;
+    for (int tries = 0; tries < 5000 && hr == S_FALSE; ++tries) {
+        hr = m_context->GetData(query.get(), &samples, sizeof samples, 0);
+        if (hr == S_FALSE) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ASSERT_EQ(hr, S_OK);
+    EXPECT_EQ(samples, vulkan() ? 16u * 8u : 0u);
+}
+
+TEST_P(Draws, ComputeWritesAndIndirectDispatches) {
+    const std::vector<std::uint8_t> cs = shaderFile("fill_cs");
+    Ref<ID3D11ComputeShader> fill;
+    ASSERT_EQ(m_device->CreateComputeShader(cs.data(), cs.size(), nullptr, fill.put()), S_OK);
+    D3D11_BUFFER_DESC outputDesc = buffer(64, D3D11_USAGE_DEFAULT, D3D11_BIND_UNORDERED_ACCESS);
+    outputDesc.MiscFlags = D3D11_RESOURCE_MISC_BUFFER_ALLOW_RAW_VIEWS;
+    Ref<ID3D11Buffer> output;
+    ASSERT_EQ(m_device->CreateBuffer(&outputDesc, nullptr, output.put()), S_OK);
+    D3D11_UNORDERED_ACCESS_VIEW_DESC viewDesc{};
+    viewDesc.Format = DXGI_FORMAT_R32_TYPELESS;
+    viewDesc.ViewDimension = D3D11_UAV_DIMENSION_BUFFER;
+    viewDesc.Buffer = {0, 16, D3D11_BUFFER_UAV_FLAG_RAW};
+    Ref<ID3D11UnorderedAccessView> view;
+    ASSERT_EQ(m_device->CreateUnorderedAccessView(output.get(), &viewDesc, view.put()), S_OK);
+    const UINT base[4] = {100, 0, 0, 0};
+    const D3D11_SUBRESOURCE_DATA baseData{base, 0, 0};
+    D3D11_BUFFER_DESC constantDesc = buffer(16, D3D11_USAGE_IMMUTABLE, D3D11_BIND_CONSTANT_BUFFER);
+    Ref<ID3D11Buffer> constants;
+    ASSERT_EQ(m_device->CreateBuffer(&constantDesc, &baseData, constants.put()), S_OK);
+    m_context->CSSetShader(fill.get(), nullptr, 0);
+    ID3D11UnorderedAccessView* views[] = {view.get()};
+    m_context->CSSetUnorderedAccessViews(0, 1, views, nullptr);
+    ID3D11Buffer* cbs[] = {constants.get()};
+    m_context->CSSetConstantBuffers(0, 1, cbs);
+    m_context->Dispatch(2, 1, 1);  // threads 0 to 7
+    // Then threads 0 to 11 through arguments in a buffer.
+    const UINT arguments[3] = {3, 1, 1};
+    const D3D11_SUBRESOURCE_DATA argumentData{arguments, 0, 0};
+    D3D11_BUFFER_DESC argumentDesc = buffer(12, D3D11_USAGE_DEFAULT, 0);
+    argumentDesc.MiscFlags = D3D11_RESOURCE_MISC_DRAWINDIRECT_ARGS;
+    Ref<ID3D11Buffer> argumentBuffer;
+    ASSERT_EQ(m_device->CreateBuffer(&argumentDesc, &argumentData, argumentBuffer.put()), S_OK);
+    m_context->DispatchIndirect(argumentBuffer.get(), 0);
+    if (!vulkan()) {
+        const Platform::D3D11::NullCommand* dispatch = log()->last(Platform::D3D11::NullCommandKind::DispatchIndirect);
+        ASSERT_NE(dispatch, nullptr);
+        EXPECT_EQ(dispatch->args[1], 3u);
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = readBack(output.get(), 0);
+    ASSERT_EQ(bytes.size(), 64u);
+    for (UINT word = 0; word < 16; ++word) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, &bytes[word * 4], 4);
+        EXPECT_EQ(value, word < 12 ? 100 + word * 3 : 0u) << "word " << word;
+    }
+}
+
+TEST_P(Draws, BadShaderCodeIsRefused) {
+    std::vector<std::uint8_t> code = shaderFile("colour_ps");
+    Ref<ID3D11VertexShader> vertex;
+    // Pixel-shader SPIR-V as a vertex shader: the null device takes any
+    // well-formed module; the Vulkan device checks the entry point's stage.
+    EXPECT_EQ(m_device->CreateVertexShader(code.data(), code.size(), nullptr, vertex.put()), vulkan() ? E_INVALIDARG : S_OK);
+    // A module whose instructions do not validate (the function's end removed).
+    std::vector<std::uint8_t> broken = code;
+    for (std::size_t at = 20; at + 4 <= broken.size(); at += 4) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, &broken[at], 4);
+        if (word == ((1u << 16) | 56u)) {  // OpFunctionEnd
+            const std::uint32_t nop = (1u << 16) | 0u;
+            std::memcpy(&broken[at], &nop, 4);
+        }
+    }
+    Ref<ID3D11PixelShader> pixel;
+    EXPECT_EQ(m_device->CreatePixelShader(broken.data(), broken.size(), nullptr, pixel.put()), vulkan() ? E_INVALIDARG : S_OK);
+    const std::uint8_t truncated[8] = {0x03, 0x02, 0x23, 0x07, 0, 0, 1, 0};
+    EXPECT_EQ(m_device->CreatePixelShader(truncated, sizeof truncated, nullptr, pixel.put()), E_INVALIDARG);
+}
+
+ZIZUZ_ON_BOTH_DEVICES(Draws);
+
+}  // namespace
