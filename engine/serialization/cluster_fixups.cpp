@@ -42,6 +42,10 @@ struct PLookup {
     PNamespaceMapping& m_mapping;
     PClassDescriptor* m_wanted;
     bool m_cacheable = true;
+    // Set when the search ended on an embedded object of the wanted class
+    // starting exactly at the offset; a member merely holding the offset
+    // leaves address at the object that holds it.
+    bool m_wantedFound = false;
 
     PMemberEntry* find(PClassEntry* entry, void*& address, std::int64_t offset, PClassDescriptor* objectClass,
                        std::uint32_t depth);
@@ -150,6 +154,7 @@ PMemberEntry* PLookup::find(PClassEntry* entry, void*& address, std::int64_t off
         if (m_wanted != nullptr && PClassDescriptor::derivesFrom(embeddedClass, m_wanted) &&
             position == hit->m_record.m_offset + std::int64_t{typeClass->m_record.m_offsetToBaseInAllocatedBlock}) {
             address = embeddedAddress;
+            m_wantedFound = true;
             return hit;
         }
         std::uint32_t elements = hit->m_record.m_elementCount > 1 ? hit->m_record.m_elementCount : 1;
@@ -348,12 +353,19 @@ bool holdsReferences(PType* type, std::uint32_t depth = 0) {
 }  // namespace
 
 PMemberEntry* findMemberByOffset(PNamespaceMapping& mapping, PClassEntry* entry, void*& address, std::uint32_t offset,
-                                 PClassDescriptor* wanted) {
+                                 PClassDescriptor* wanted, bool* wantedFound) {
+    if (wantedFound != nullptr) {
+        *wantedFound = false;
+    }
     if (entry == nullptr || entry->m_class == nullptr) {
         return nullptr;
     }
     PLookup lookup{mapping, wanted};
-    return lookup.find(entry, address, offset, entry->m_class, 0);
+    PMemberEntry* found = lookup.find(entry, address, offset, entry->m_class, 0);
+    if (wantedFound != nullptr) {
+        *wantedFound = found != nullptr && lookup.m_wantedFound;
+    }
+    return found;
 }
 
 PResult applyUserFixups(PClusterLoadState& state) {
@@ -593,15 +605,23 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, std::u
             value = static_cast<unsigned char*>(targetObject) - pointee->m_offsetToBase;
         } else {
             void* embedded = targetObject;
+            bool startsThere = false;
             PMemberEntry* found = findMemberByOffset(mapping, state.m_entries[record.m_targetList], embedded,
-                                                     record.m_targetOffset, pointee);
-            bool hit = found != nullptr && found->m_typeClass != nullptr && found->m_typeClass->m_class != nullptr &&
+                                                     record.m_targetOffset, pointee, &startsThere);
+            // Only an embedded object that starts at the offset is one: an
+            // offset inside a member of the class (a damaged member offset,
+            // an array of objects) leaves embedded at the object holding it.
+            bool hit = startsThere && found->m_typeClass != nullptr && found->m_typeClass->m_class != nullptr &&
                        PClassDescriptor::derivesFrom(found->m_typeClass->m_class, pointee);
             if (!hit) {
                 embedded = targetObject;
             }
             // A pointer never receives an object of another class.
             if (!hit && !PClassDescriptor::derivesFrom(target->m_class, pointee)) {
+                logPrintf(1, "Pointer fixup of '%s::%s' of object %u refers to offset %u of a '%s', where no '%s' starts\n",
+                          classEntryName(member != nullptr ? member->m_owner : entry), memberName(member),
+                          record.m_object, record.m_targetOffset, target->m_class->displayName(),
+                          pointee->displayName());
                 return ZE_RESULT_CORRUPT_DATA_SOURCE;
             }
             value = static_cast<unsigned char*>(embedded) - pointee->m_offsetToBase;

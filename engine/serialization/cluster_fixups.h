@@ -20,9 +20,10 @@ class PNamespaceMapping;
 // holds offset (from the object's base pointer). address comes in as the
 // object's base pointer and leaves as the base pointer of the object that
 // holds the member (an embedded one). With wanted set, an embedded object of
-// that class starting exactly at offset ends the search. Null when none.
+// that class starting exactly at offset ends the search, and wantedFound
+// tells whether it did. Null when none.
 PMemberEntry* findMemberByOffset(PNamespaceMapping& mapping, PClassEntry* entry, void*& address, std::uint32_t offset,
-                                 PClassDescriptor* wanted);
+                                 PClassDescriptor* wanted, bool* wantedFound = nullptr);
 
 PResult applyUserFixups(PClusterLoadState& state);
 PResult applyPointerArrayFixups(PClusterLoadState& state);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +152,27 @@ TEST_F(AnimationClusters, DamagedBindingsAndSlotsAreRefused) {
         EXPECT_EQ(loaded.runFixups(), Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE) << c.what;
         EXPECT_FALSE(sink.lines().empty()) << c.what;
     }
+}
+
+// A fuzzed file whose stored offset of the component's weighted blender is
+// off by a byte: the target blender's pointer to it once took the component
+// itself for a data source and the network build called through it.
+TEST_F(AnimationClusters, AFindingWhoseBlenderPointerMissesItsObjectIsRefused) {
+    std::ifstream file(std::string(KORVANE_FUZZ_FINDINGS_DIR) + "/animation-network-wrong-type.bin", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty());
+    RecordingSink sink;
+    auto loaded = std::make_unique<PCluster>();
+    Zizuz::PResult result = read(bytes, *loaded);
+    if (result == Zizuz::ZE_RESULT_NO_ERROR) {
+        result = loaded->runFixups();
+    }
+    EXPECT_EQ(result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+    bool named = false;
+    for (const std::string& line : sink.lines()) {
+        named |= line.find("PAnimationTargetBlenderController::m_animDataSource") != std::string::npos;
+    }
+    EXPECT_TRUE(named) << "the log names the pointer";
 }
 
 }  // namespace

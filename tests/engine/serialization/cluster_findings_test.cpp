@@ -46,6 +46,7 @@ TEST_P(ClusterFindings, LoadAndGoWithoutTouchingFreedMemory) {
     EXPECT_EQ(heap.liveBlocks(), 0) << "the cluster leaves nothing behind";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fuzzing, ClusterFindings, ::testing::Values("cluster-dynamic-member-use-after-free.bin"));
+INSTANTIATE_TEST_SUITE_P(Fuzzing, ClusterFindings, ::testing::Values("cluster-dynamic-member-use-after-free.bin",
+                                                              "animation-network-wrong-type.bin"));
 
 }  // namespace

@@ -532,6 +532,75 @@ TEST(ClusterReader, PointersToValuesTakeAddressesInTheTargetsArrayData) {
     EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
 }
 
+// A pointer to a base class may take an object embedded in its target.
+class PTestShapeHolder : public Zizuz::PBase {
+    ZIZUZ_REFLECTED_CLASS();
+
+    std::uint32_t m_tag = 0;
+    PTestCircle m_circle;
+    PTestShape* m_shape = nullptr;
+};
+
+ZIZUZ_DEFINE_CLASS(PTestShapeHolder, PClassDescriptorConcrete, Zizuz::PBase, "PTestShapeHolder")
+void PTestShapeHolder::describeClass(Zizuz::PClassDescriptor* descriptor) {
+    ZIZUZ_DATA_MEMBER(PTestShapeHolder, m_tag, 0);
+    ZIZUZ_DATA_MEMBER(PTestShapeHolder, m_circle, 0);
+    ZIZUZ_DATA_MEMBER(PTestShapeHolder, m_shape, 0);
+}
+
+// Only an offset at which the embedded object starts gives it; an offset
+// inside it, or a stored member offset that moved it off the target offset,
+// would hand the pointer the holder itself, which is no shape.
+TEST(ClusterReader, APointerTakesAnEmbeddedObjectOnlyWhereItStarts) {
+    struct Case {
+        const char* m_what;
+        std::int32_t m_targetShift;
+        std::int32_t m_storedShift;
+        bool m_loads;
+    };
+    const Case cases[] = {
+        {"at the start", 0, 0, true},
+        {"inside it", 1, 0, false},
+        {"member moved by a byte", 0, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_what);
+        ClusterWriter writer = makeLargeCluster(1);
+        writer.addClassFromRuntime(PTestShapeHolder::getStaticClassDescriptor());
+        std::uint32_t circleAt = 0;
+        for (StoredMember& member : writer.findClass("PTestShapeHolder")->m_members) {
+            if (member.m_name == "m_circle") {
+                circleAt = member.m_offset;
+                member.m_offset += c.m_storedShift;
+            }
+        }
+        ASSERT_GT(circleAt, 0u);
+        InstanceList holders;
+        holders.m_class = "PTestShapeHolder";
+        holders.m_count = 1;
+        holders.m_objects.push_back(FieldImage(writer.findClass("PTestShapeHolder")->m_size));
+        FixupGroup shape;
+        shape.m_memberClass = "PTestShapeHolder";
+        shape.m_memberName = "m_shape";
+        shape.m_noElement = true;
+        shape.m_pointers = {{0, 0, 2, circleAt + c.m_targetShift, 0, -1}};
+        holders.m_pointerFixups.push_back(shape);
+        writer.addList(holders);
+        for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+            Loaded loaded = load(writer.write(order));
+            if (!c.m_loads) {
+                EXPECT_EQ(loaded.m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+                continue;
+            }
+            ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+            auto* holder = loaded.object<PTestShapeHolder>(2, 0);
+            ASSERT_NE(holder, nullptr);
+            EXPECT_EQ(holder->m_shape, &holder->m_circle);
+            EXPECT_NE(dynamic_cast<PTestCircle*>(holder->m_shape), nullptr) << "a live circle";
+        }
+    }
+}
+
 // Array fix-ups come before the pointer fix-ups that set the member naming
 // an asset's type: what that member holds then must never be taken for a type.
 TEST(ClusterReader, AnArrayFixupOfAPointerTypedByAnotherMemberNeverReadsThatMember) {
