@@ -16,6 +16,13 @@ VulkanContext::VulkanContext(VulkanDevice* device) : m_device(device), m_queue(d
 }
 
 VulkanContext::~VulkanContext() {
+    // The queue outlives the context: close the rendering the context has
+    // open and take back the callback that reaches this object.
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
+        endRendering();
+        m_queue.setRenderingEnd(nullptr);
+    }
     if (m_defaultSampler != VK_NULL_HANDLE) {
         vkDestroySampler(m_queue.device(), m_defaultSampler, nullptr);
     }
