@@ -88,7 +88,8 @@ void KX3App::setPartyItemCount(std::uint16_t item, std::int32_t count) {
 bool KX3App::isItemObtained(std::uint16_t item) const { return item < kItemIdLimit && m_itemObtained[item] != 0; }
 
 bool KX3App::hasLearnedCraft(std::uint32_t character, std::uint16_t craft) const {
-    if (character >= kCraftCharacters) {
+    // 0xFFFF marks a free slot, never a craft.
+    if (character >= kCraftCharacters || craft == 0xFFFF) {
         return false;
     }
     for (std::uint16_t learned : m_crafts[character]) {
@@ -100,7 +101,7 @@ bool KX3App::hasLearnedCraft(std::uint32_t character, std::uint16_t craft) const
 }
 
 void KX3App::learnCraft(std::uint32_t character, std::uint16_t craft) {
-    if (character >= kCraftCharacters || hasLearnedCraft(character, craft)) {
+    if (character >= kCraftCharacters || craft == 0xFFFF || hasLearnedCraft(character, craft)) {
         return;
     }
     for (std::uint16_t& slot : m_crafts[character]) {
@@ -109,4 +110,24 @@ void KX3App::learnCraft(std::uint32_t character, std::uint16_t craft) {
             return;
         }
     }
+}
+
+std::uint32_t KX3App::getItemList(ItemListEntry* out, std::uint32_t capacity, std::int32_t, std::int32_t,
+                                  std::uint32_t) const {
+    std::uint32_t n = 0;
+    for (std::uint32_t item = 0; item < kItemIdLimit && n < capacity; ++item) {
+        if (m_itemCounts[item] > 0) {
+            out[n++] = {static_cast<std::uint16_t>(item), m_itemCounts[item]};
+        }
+    }
+    return n;
+}
+
+std::int32_t KX3App::getItemCount(std::uint16_t item, const ItemListEntry* list, std::uint32_t n) {
+    for (std::uint32_t index = 0; index < n; ++index) {
+        if (list[index].item == item) {
+            return list[index].count;
+        }
+    }
+    return 0;
 }

@@ -8,6 +8,9 @@
 
 #include "engine/core/memory_base.h"
 
+class TradeTable;
+struct InfinityItemData;
+
 class KX3App : public Zizuz::PMemoryBase {
 public:
     static constexpr std::uint32_t kFlagCount = 65536;
@@ -66,6 +69,32 @@ public:
     void learnCraft(std::uint32_t character, std::uint16_t craft);
     static bool isItemSetId(std::uint32_t id) { return id >= 10000 && id <= 10999; }
 
+    // The inventory as a list of {item id, count} entries (kind, sort and
+    // filter choose among the item manager's views; this form lists the
+    // party inventory in id order). The number of entries written.
+    struct ItemListEntry {
+        std::uint16_t item;
+        std::int32_t count;
+    };
+    std::uint32_t getItemList(ItemListEntry* out, std::uint32_t capacity, std::int32_t kind, std::int32_t sort,
+                              std::uint32_t filter) const;
+    // How many of the item the list holds; 0 when it lacks it.
+    static std::int32_t getItemCount(std::uint16_t item, const ItemListEntry* list, std::uint32_t n);
+
+    // The trade table the shops consult in trade mode (owned by the data initialiser).
+    const TradeTable* getTradeTable() const { return m_tradeTable; }
+    void setTradeTable(const TradeTable* table) { m_tradeTable = table; }
+
+    // The Infinity mode's item records (owned by its maze table), or none.
+    const InfinityItemData* getItemRecords(std::uint32_t* countOut) const {
+        *countOut = m_infinityItemCount;
+        return m_infinityItems;
+    }
+    void setItemRecords(const InfinityItemData* records, std::uint32_t count) {
+        m_infinityItems = records;
+        m_infinityItemCount = count;
+    }
+
     // The Infinity mode's current item rank.
     std::int32_t getItemRank() const { return m_itemRank; }
     void setItemRank(std::int32_t rank) { m_itemRank = rank; }
@@ -86,6 +115,9 @@ private:
     std::uint8_t m_itemObtained[kItemIdLimit] = {};
     std::uint16_t m_crafts[kCraftCharacters][kCraftsPerCharacter];
     std::int32_t m_itemRank = 0;
+    const TradeTable* m_tradeTable = nullptr;
+    const InfinityItemData* m_infinityItems = nullptr;
+    std::uint32_t m_infinityItemCount = 0;
 };
 
 // The running application, or null before start-up and in tests without one.

@@ -224,4 +224,12 @@ std::uint32_t parseFlagLetters(const char* text) {
     return mask;
 }
 
+bool tableFlagIsSet(std::int32_t flag) {
+    const KX3App* app = getApp();
+    return app != nullptr && app->checkFlag(static_cast<std::uint16_t>(flag));
+}
+
+bool requiredFlagPasses(std::int32_t flag) { return flag == 0 || tableFlagIsSet(flag); }
+bool excludingFlagPasses(std::int32_t flag) { return flag == 0 || !tableFlagIsSet(flag); }
+
 void logTableOverCount(const char* owner) { frameworkLog(1, "%s():構造体件数をオーバーした。\n", owner); }

@@ -117,5 +117,71 @@ private:
 // (lower case among them) are ignored.
 std::uint32_t parseFlagLetters(const char* text);
 
+// The application's scenario flag test (16-bit flag numbers); false without
+// an application.
+bool tableFlagIsSet(std::int32_t flag);
+// A flag number of 0 means none: a required flag then passes, and so does an
+// excluding one.
+bool requiredFlagPasses(std::int32_t flag);
+bool excludingFlagPasses(std::int32_t flag);
+
 // Logs the level-1 over-count line "<owner>():構造体件数をオーバーした。\n".
 void logTableOverCount(const char* owner);
+
+// Sizes a record array to n fresh records with the record's defaults (the
+// engine array leaves plain records unset). 13 when memory runs short; the
+// array is unchanged then.
+template <class T>
+Zizuz::PResult resizeRecords(Zizuz::PArray<T>& records, std::uint32_t n) {
+    if (n == records.m_count) {
+        return Zizuz::ZE_RESULT_NO_ERROR;
+    }
+    const Zizuz::PResult result = records.resize(n);
+    if constexpr (!Zizuz::kArrayOfObjects<T>) {
+        if (result == Zizuz::ZE_RESULT_NO_ERROR) {
+            for (std::uint32_t index = 0; index < records.count(); ++index) {
+                ::new (&records[index]) T();
+            }
+        }
+    }
+    return result;
+}
+
+// Grows a record array to n records keeping the existing ones (fresh ones
+// take the record's defaults); false when memory runs short (unchanged then).
+template <class T>
+bool growRecords(Zizuz::PArray<T>& records, std::uint32_t n) {
+    if (n <= records.count()) {
+        return true;
+    }
+    Zizuz::PArray<T> fresh;
+    if (resizeRecords(fresh, n) != Zizuz::ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    for (std::uint32_t index = 0; index < records.count(); ++index) {
+        fresh[index] = records[index];
+    }
+    records.adopt(fresh.m_els, fresh.m_count);
+    fresh.m_els = nullptr;
+    fresh.m_count = 0;
+    return true;
+}
+
+// The next free record of a per-kind array, or null when it is full.
+template <class T>
+T* takeRecord(Zizuz::PArray<T>& records, std::uint32_t& next) {
+    if (next >= records.count()) {
+        return nullptr;
+    }
+    return &records[next++];
+}
+
+// The header's count of a kind for sizing a per-kind array: never negative
+// and never more than the file's rows, so a damaged count sizes nothing absurd.
+inline std::uint32_t kindRows(const DataTableBase& table, const char* kind) {
+    const std::int32_t n = table.getStructCount(kind);
+    if (n <= 0) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(n) < table.rowCount() ? static_cast<std::uint32_t>(n) : table.rowCount();
+}

@@ -5,10 +5,6 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 
-bool tableFlagIsSet(std::int32_t flag) {
-    const KX3App* app = getApp();
-    return app != nullptr && app->checkFlag(static_cast<std::uint16_t>(flag));
-}
 
 namespace {
 
@@ -27,7 +23,7 @@ bool nameMatches(const char* recordName, const char* name) {
 
 TextTable::TextTable() {
     LoadTableData("t_text");
-    m_records.resize(rowCount());
+    resizeRecords(m_records, rowCount());
     TableRowReader rows(*this, "TextTable");
     while (rows.next()) {
         if (rows.rowIndex() >= m_records.count() || !tableKindMatches(rows.kind(), "TextTableData")) {
@@ -53,7 +49,7 @@ const char* TextTable::find(std::int32_t id) const {
 
 NameTable::NameTable() {
     LoadTableData("t_name");
-    m_records.resize(rowCount());
+    resizeRecords(m_records, rowCount());
     TableRowReader rows(*this, "NameTable");
     while (rows.next()) {
         if (rows.rowIndex() >= m_records.count() || !tableKindMatches(rows.kind(), "NameTableData")) {
@@ -121,7 +117,7 @@ const NameTableData* NameTable::findBaseEntry(std::int32_t id) const {
 
 NameChangeTable::NameChangeTable() {
     LoadTableData("t_namechange");
-    m_records.resize(rowCount());
+    resizeRecords(m_records, rowCount());
     TableRowReader rows(*this, "NameChangeTable");
     while (rows.next()) {
         if (rows.rowIndex() >= m_records.count() || !tableKindMatches(rows.kind(), "NameChangeTableData")) {
@@ -157,7 +153,7 @@ const char* NameChangeTable::findName(std::int32_t id, std::int32_t restrictedAl
 
 NameVisTable::NameVisTable() {
     LoadTableData("t_namevis");
-    m_records.resize(rowCount());
+    resizeRecords(m_records, rowCount());
     TableRowReader rows(*this, "NameVisTable");
     while (rows.next()) {
         if (rows.rowIndex() >= m_records.count() || !tableKindMatches(rows.kind(), "NameVis")) {

@@ -88,6 +88,3 @@ public:
 
     Zizuz::PArray<Record> m_records;
 };
-
-// The application's scenario flag test; false without an application.
-bool tableFlagIsSet(std::int32_t flag);

@@ -6,6 +6,63 @@ namespace TblTool {
 namespace {
 
 using T = FieldType;
+using Fields = std::vector<FieldSpec>;
+
+// name0 .. name(n-1) of one type.
+Fields series(const std::string& name, int n, T type) {
+    Fields fields;
+    for (int i = 0; i < n; ++i) {
+        fields.push_back({name + std::to_string(i), type});
+    }
+    return fields;
+}
+
+Fields join(std::initializer_list<Fields> parts) {
+    Fields all;
+    for (const Fields& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+// The status payload from the three texts to the revision values.
+Fields statusBody() {
+    return join({{{"name", T::String}, {"text2", T::String}, {"text3", T::String}},
+                 series("param", 7, T::F32),
+                 {{"word1", T::U16}, {"word2", T::U16}, {"byte1", T::U8}, {"byte2", T::U8}, {"dword1", T::U32},
+                  {"dword2", T::U32}},
+                 series("word", 4, T::U16),
+                 series("dword", 8, T::U32),
+                 {{"pairA0", T::U16}, {"pairA1", T::U32}, {"pairB0", T::U16}, {"pairB1", T::U32}, {"pairC0", T::U16},
+                  {"pairC1", T::U16}, {"pairC2", T::U32}, {"pairD0", T::U16}, {"pairD1", T::U32}, {"pairE0", T::U16},
+                  {"pairE1", T::U32}, {"pairF0", T::U16}, {"pairF1", T::U32}},
+                 series("byteB", 7, T::U8),
+                 series("byteA", 16, T::U8),
+                 series("revise", 4, T::I16)});
+}
+
+Fields effects() {
+    Fields fields;
+    for (int e = 0; e < 5; ++e) {
+        const std::string name = "effect" + std::to_string(e);
+        fields.push_back({name + "Type", T::U16});
+        for (int v = 0; v < 3; ++v) {
+            fields.push_back({name + "Value" + std::to_string(v), T::I32});
+        }
+    }
+    return fields;
+}
+
+Fields itemBody() {
+    return join({{{"id", T::U16}, {"ownerId", T::U16}, {"flags", T::String}, {"flagNo", T::U16}, {"category", T::U8},
+                  {"extraA", T::U8}, {"extraB", T::U8}, {"icon", T::U16}, {"element", T::U8}, {"variant", T::U8}},
+                 series("status", 4, T::U8),
+                 {{"area", T::U8}, {"param", T::U32}, {"range", T::I8}},
+                 effects(),
+                 series("stat", 10, T::I32),
+                 {{"price", T::U32}, {"stackMax", T::U32}, {"aux1", T::U16}, {"aux2", T::U16}, {"name", T::String},
+                  {"help", T::String}}});
+}
 
 std::vector<Schema> makeSchemas() {
     return {
@@ -19,6 +76,145 @@ std::vector<Schema> makeSchemas() {
         {"NameChangeTableData",
          {{"id", T::I16}, {"name", T::String}, {"restricted", T::I16}, {"requiredFlag", T::I16},
           {"excludingFlag", T::I16}}},
+        // Status
+        {"status_p", join({{{"chrId", T::U16}}, statusBody(), {{"flags", T::String}, {"text4", T::String}, {"text5", T::String}}})},
+        {"status", join({statusBody(), series("byteC", 8, T::U8), series("dwordB", 8, T::U32),
+                         {{"drop0First", T::U16}, {"drop1First", T::U16}, {"drop2First", T::U16}, {"rateA", T::U8},
+                          {"drop0Second", T::U16}, {"drop1Second", T::U16}, {"drop2Second", T::U16}, {"rateB", T::U8},
+                          {"scaleA", T::F32}, {"scaleB", T::F32}, {"flags", T::String}, {"chrId", T::U16},
+                          {"text4", T::String}, {"text5", T::String}}})},
+        {"field_attack_data",
+         {{"id", T::U16}, {"kind", T::U8}, {"valueA", T::U32}, {"valueB", T::U32}, {"group0_0", T::U8}, {"group0_1", T::U8},
+          {"group0_2", T::U8}, {"group0_3", T::U8}, {"entry0A", T::U32}, {"entry0B", T::U32}, {"entry0C", T::U8},
+          {"entry0D", T::U8}, {"group1_0", T::U8}, {"group1_1", T::U8}, {"group1_2", T::U8}, {"group1_3", T::U8},
+          {"entry1A", T::U32}, {"entry1B", T::U32}, {"entry1C", T::U8}, {"entry1D", T::U8}}},
+        {"status_revise", join({{{"id", T::U16}}, series("value", 9, T::U16)})},
+        {"char_revise", join({{{"name", T::String}}, series("value", 8, T::U16), {{"extra", T::U16}}})},
+        {"game_difficulty", {{"key", T::I16}, {"value", T::I16}, {"valueOn", T::I16}, {"valueOff", T::I16}}},
+        {"status_lv_revise", join({{{"level", T::U16}, {"rate0", T::I32}}, series("rates", 4, T::I32)})},
+        {"status_factor", {{"key", T::I32}, {"value", T::I32}}},
+        {"burn_resist", {{"name", T::String}, {"value", T::I32}}},
+        // Characters
+        {"CharData", join({{{"id", T::I16}, {"order", T::I16}, {"value", T::I16}}, series("display", 10, T::I32),
+                           {{"portrait", T::I16}, {"expRate", T::F32}, {"longName", T::String}}})},
+        {"CheckEquipFlag", {{"id", T::I16}, {"mask", T::I32}}},
+        {"VardanPilotData",
+         {{"pilotId", T::I16}, {"robotId", T::I16}, {"requiredFlag", T::I16}, {"excludingFlag", T::I16},
+          {"model", T::String}, {"secondName", T::String}}},
+        {"VardanPartnerData", series("value", 8, T::I16)},
+        {"CharVoiceData", join({{{"id", T::I16}, {"requiredFlag", T::I16}, {"excludingFlag", T::I16}},
+                                series("voice", 12, T::I16)})},
+        {"LikeChara",
+         {{"slot", T::I16}, {"chrId", T::I16}, {"unlockFlag", T::I16}, {"secondStageFlag", T::I16}, {"eventFlag", T::I16},
+          {"partnerFlag", T::I16}, {"maxLevel", T::U8}}},
+        {"LikeLevelExp", {{"level", T::U8}, {"points", T::I32}}},
+        {"LinkAbList", {{"chrId", T::I16}, {"linkLevel", T::I16}, {"abilityId", T::I32}}},
+        {"LinkAbText",
+         {{"unused", T::I16}, {"abilityId", T::I32}, {"value", T::I32}, {"name", T::String}, {"text", T::String}}},
+        {"LinkLevelExp", {{"key", T::U8}, {"value", T::I32}}},
+        {"LinkLevelGetExp", {{"key", T::U8}, {"value", T::I32}}},
+        {"LinkAbRateA", {{"key", T::U8}, {"rate", T::F32}}},
+        {"LinkAbRateB", {{"key", T::U8}, {"rate", T::F32}}},
+        // Sounds
+        {"bgm", {{"id", T::I16}, {"fileName", T::String}, {"unread", T::I16}, {"volumeScale", T::F32}}},
+        {"se",
+         {{"id", T::I16}, {"label", T::String}, {"fileName", T::String}, {"flags", T::I16}, {"volumeScale", T::F32},
+          {"defaultValue", T::F32}, {"value", T::I16}, {"timeValue", T::U16}, {"distance", T::F32}}},
+        {"voice",
+         {{"id", T::I16}, {"label", T::String}, {"fileName", T::String}, {"flags", T::I16}, {"volumeScale", T::F32},
+          {"defaultValue", T::F32}, {"value", T::I16}, {"timeValue", T::U16}, {"distance", T::F32},
+          {"extraText", T::String}}},
+        {"preset", join({{{"id", T::I16}}, series("param", 13, T::U32)})},
+        {"VoiceTimingInfo", {{"interval", T::I32}, {"stride", T::I32}}},
+        {"VoiceTiming", {{"voiceId", T::I16}, {"byteCount", T::U8}, {"bits", T::Hex}}},
+        {"ReplaceVoiceData",
+         {{"first", T::I16}, {"voiceA", T::I16}, {"voiceB", T::I16}, {"flagA", T::I16}, {"flagB", T::I16}}},
+        {"MapBgmTableData", {{"mapNumber", T::I32}, {"bgmId", T::U16}, {"requiredFlag", T::I16}, {"excludingFlag", T::I16}}},
+        // Items and magic
+        {"item", itemBody()},
+        {"item_q", join({itemBody(), {{"quartzKind", T::U16}}, series("quartzValue", 4, T::U16), series("art", 6, T::U16)})},
+        {"item_e", join({itemBody(), {{"quartzKind", T::U16}}, series("quartzValue", 4, T::U16)})},
+        {"item_set",
+         {{"setId", T::U16}, {"itemId", T::U16}, {"count", T::U16}, {"third", T::U16}, {"extra", T::U16},
+          {"name", T::String}, {"help", T::String}}},
+        {"magic", join({{{"id", T::U16}, {"ownerId", T::U16}, {"flags", T::String}, {"category", T::U8},
+                         {"magicKind", T::U8}, {"element", T::U8}, {"variant", T::U8}, {"area", T::U8}, {"param", T::U32},
+                         {"range", T::I8}, {"rangeParam1", T::U32}, {"rangeParam2", T::F32}, {"rangeParam3", T::F32}},
+                        effects(),
+                        {{"timeA", T::U8}, {"timeB", T::U8}, {"magicFlagA", T::U8}, {"epCost", T::U16},
+                         {"rankValue2", T::U8}, {"rankValue1", T::I16}, {"magicValueA", T::U16}, {"aux1", T::U16},
+                         {"magicText", T::String}, {"name", T::String}, {"help", T::String}}})},
+        {"btcalc", {{"serial", T::I32}, {"value", T::I32}}},
+        {"replace_ex_craft",
+         {{"chrId", T::U16}, {"craftId", T::U16}, {"replaceId", T::U16}, {"needFlag", T::U16}, {"onFlag", T::U16},
+          {"offFlag", T::U16}}},
+        // Battle settings
+        {"BattleUIData", join({{{"id", T::I16}}, series("layout", 11, T::I16)})},
+        {"TacticalBonus", {{"id", T::U16}, {"name", T::String}, {"bonus", T::F32}, {"bonusA", T::U8}, {"bonusB", T::U8}}},
+        {"AtBonus", join({{{"id", T::U32}}, series("rate", 25, T::U8)})},
+        {"BattleVoiceData_A", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
+        {"BattleVoiceData_B", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
+        {"BattleVoiceData_C", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
+        {"BattleVoiceData_D", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
+        {"BattleVoiceData_E", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
+        {"BattleVoiceData_F", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
+        {"BattleVoiceData_G", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
+        {"BattleVoiceData_H", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
+        {"BattleVoiceData_I", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
+        {"BattleVoiceData_V1", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
+        {"BattleVoiceData_V2", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
+        {"BattleVoiceData_V3", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
+        {"BattleVoiceData_V4", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
+        {"BattleVoiceData_LV", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
+        // Help texts and attachments
+        {"ItemHelpData", join({{{"id", T::U16}, {"sub", T::U16}, {"text", T::String}}, series("arg", 4, T::U16),
+                               {{"mode", T::U8}}})},
+        {"CompHelpData", {{"kind", T::U16}, {"text", T::String}, {"threshold", T::I32}}},
+        {"AttachTableData",
+         {{"chrId", T::U16}, {"slotKind", T::U32}, {"itemId", T::U32}, {"condFlag", T::U32}, {"flags", T::U32},
+          {"wornFlag", T::U32}, {"attachParam", T::U32}, {"textA", T::String}, {"textB", T::String}, {"textC", T::String}}},
+        {"AttachTransformData",
+         {{"id", T::U16}, {"modelName", T::String}, {"pointName", T::String}, {"translation", T::String},
+          {"rotation", T::String}, {"scale", T::String}}},
+        {"AttachSameChangeData",
+         {{"srcChrId", T::U16}, {"slotKind", T::U32}, {"srcItemId", T::U16}, {"chrId", T::U16}, {"itemId", T::U16}}},
+        // Master quartz
+        {"MasterQuartzChrLv", {{"key", T::I32}, {"value", T::I32}}},
+        {"MasterQuartzStatus", join({{{"statusKind", T::U8}, {"level", T::U16}}, series("value", 14, T::U16)})},
+        {"MasterQuartzBase", join({{{"id", T::U16}, {"baseA", T::U16}, {"baseB", T::U16}}, series("statusKind", 7, T::U16)})},
+        {"MasterQuartzBase2", {{"id", T::U16}, {"unused", T::U16}, {"ability0", T::I16}, {"ability1", T::I16}, {"ability2", T::I16}}},
+        {"MasterQuartzAbilityMemo", {{"abilityId", T::I32}, {"text0", T::String}, {"text1", T::String}, {"text2", T::String}}},
+        {"MasterQuartzData", join({{{"id", T::U16}, {"level", T::U16}}, series("effect0Value", 3, T::F32),
+                                   series("effect1Value", 3, T::F32), series("effect2Value", 3, T::F32),
+                                   {{"dataA", T::U16}, {"dataB", T::U16}}, series("memo0_", 3, T::I16),
+                                   series("memo1_", 3, T::I16), series("memo2_", 3, T::I16)})},
+        {"MasterQuartzDummy", {{"aliasId", T::U16}, {"targetId", T::U16}}},
+        // Lumicore boards, quartz costs, slots and S-craft boxes
+        {"BaseList", join({{{"chrId", T::U16}, {"lineCount", T::U16}}, series("slotElement", 7, T::U16)})},
+        {"OrbLineList", join({{{"chrId", T::U16}, {"lineNo", T::U16}}, series("slot", 7, T::I16)})},
+        {"QuartzCost", join({{{"itemId", T::U16}}, series("value", 7, T::U16)})},
+        {"SlotEp", series("value", 10, T::U16)},
+        {"SlotCost", join({{{"keyA", T::U16}, {"keyB", T::I16}}, series("cost", 7, T::U16)})},
+        {"SCraftLvBox", {{"name", T::String}, {"order", T::U16}, {"flag", T::U8}, {"boxKind", T::U8}, {"itemId", T::U16},
+                         {"chr0", T::U16}, {"from0", T::U16}, {"to0", T::U16}, {"chr1", T::U16}, {"from1", T::U16},
+                         {"to1", T::U16}, {"chr2", T::U16}, {"from2", T::U16}, {"to2", T::U16}, {"chr3", T::U16},
+                         {"from3", T::U16}, {"to3", T::U16}}},
+        // Places, titles, pictures, button icons, asset cache, DLCs, mounts, carry-over, footsteps
+        {"PlaceTableData",
+         {{"placeId", T::I32}, {"mapName", T::String}, {"bannerNumber", T::I32}, {"subCaption", T::String},
+          {"name", T::String}, {"secondSubCaption", T::String}, {"nameVisualKey", T::String},
+          {"alternateName", T::String}, {"frameFlag", T::U8}}},
+        {"TitleData",
+         {{"key", T::U8}, {"picture0", T::U8}, {"weight0", T::U8}, {"picture1", T::U8}, {"weight1", T::U8},
+          {"picture2", T::U8}, {"weight2", T::U8}, {"picture3", T::U8}, {"weight3", T::U8}}},
+        {"EnterButtonImage", {{"name", T::String}}},
+        {"ButtonIcon", {{"group", T::String}, {"action", T::I16}, {"x", T::I16}, {"y", T::I16}, {"condition", T::I16}}},
+        {"AssetCache", {{"id", T::I16}, {"name", T::String}}},
+        {"dlc", join({{{"number", T::I16}, {"sortKey", T::U16}, {"value1", T::I32}}, series("related", 4, T::I16),
+                      {{"value2", T::I32}, {"name", T::String}, {"description", T::String}, {"item0", T::I16}, {"count0", T::I16}, {"item1", T::I16}, {"count1", T::I16}, {"item2", T::I16}, {"count2", T::I16}, {"item3", T::I16}, {"count3", T::I16}, {"item4", T::I16}, {"count4", T::I16}, {"item5", T::I16}, {"count5", T::I16}, {"item6", T::I16}, {"count6", T::I16}, {"item7", T::I16}, {"count7", T::I16}, {"item8", T::I16}, {"count8", T::I16}, {"item9", T::I16}, {"count9", T::I16}, {"item10", T::I16}, {"count10", T::I16}, {"item11", T::I16}, {"count11", T::I16}, {"item12", T::I16}, {"count12", T::I16}, {"item13", T::I16}, {"count13", T::I16}, {"item14", T::I16}, {"count14", T::I16}, {"item15", T::I16}, {"count15", T::I16}, {"item16", T::I16}, {"count16", T::I16}, {"item17", T::I16}, {"count17", T::I16}, {"item18", T::I16}, {"count18", T::I16}, {"item19", T::I16}, {"count19", T::I16}}})},
+        {"HorseData", {{"id", T::I16}, {"slot", T::U8}, {"kind", T::U8}, {"value0", T::I32}, {"value1", T::I32}}},
+        {"hkitugi_lst", {{"id", T::I16}, {"state", T::I16}, {"name", T::String}, {"description", T::String}}},
+        {"FootStepData", {{"clip", T::String}, {"kind", T::U8}, {"frame0", T::U8}, {"frame1", T::U8}}},
         {"NameVis", {{"name", T::String}, {"value1", T::I32}, {"value2", T::I32}, {"value3", T::I32}}},
     };
 }

@@ -81,11 +81,11 @@ bool parseSource(const std::string& text, Table& table, std::string* error);
 
 // Row layouts by kind name, so tests and the dump can name fields.
 struct FieldSpec {
-    const char* name;
+    std::string name;
     FieldType type;
 };
 struct Schema {
-    const char* kind;
+    std::string kind;
     std::vector<FieldSpec> fields;
 };
 // The schema of exactly this kind name, or null.

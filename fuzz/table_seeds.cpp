@@ -1,0 +1,48 @@
+// Writes the seed corpus of the table reader's fuzz target with tools/tbl:
+// one table of every row kind the writer knows (plain and enciphered), one
+// table per kind, and cut and miscounted forms.
+//   zizuz_fuzz_table_seeds DIR
+#include <cstdio>
+#include <string>
+
+#include "tools/tbl/tbl_writer.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+        return 2;
+    }
+    const std::string dir = argv[1];
+    TblTool::Table all;
+    int index = 0;
+    for (const TblTool::Schema& schema : TblTool::allSchemas()) {
+        TblTool::NamedValues values;
+        for (const TblTool::FieldSpec& field : schema.fields) {
+            if (field.type == TblTool::FieldType::String) {
+                values.push_back({field.name, std::string("text ") + std::to_string(index)});
+            } else if (field.type == TblTool::FieldType::Hex) {
+                values.push_back({field.name, TblTool::Bytes{1, 2, 3, 4}});
+            } else {
+                values.push_back({field.name, std::int64_t{index % 7 + 1}});
+            }
+        }
+        const TblTool::Row row = TblTool::schemaRow(schema.kind, values);
+        all.rows.push_back(row);
+        TblTool::Table one;
+        one.rows = {row, row};
+        TblTool::writeFileBytes(dir + "/kind_" + std::to_string(index) + ".tbl", TblTool::writeTable(one));
+        ++index;
+    }
+    const TblTool::Bytes plain = TblTool::writeTable(all);
+    TblTool::writeFileBytes(dir + "/all.tbl", plain);
+    TblTool::writeFileBytes(dir + "/all_enciphered.tbl", TblTool::encipherContainer(plain));
+    TblTool::Bytes cut = plain;
+    TblTool::cutFile(cut, plain.size() / 2);
+    TblTool::writeFileBytes(dir + "/cut.tbl", cut);
+    TblTool::Table over = all;
+    over.computedKinds = false;
+    over.kinds = {{"status", 1000}, {"item", 5}, {"magic", 0}};
+    over.rowCountOverride = 65535;
+    TblTool::writeFileBytes(dir + "/miscounted.tbl", TblTool::writeTable(over));
+    return 0;
+}

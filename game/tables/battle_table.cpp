@@ -1,0 +1,124 @@
+#include "game/tables/battle_table.h"
+
+#include <cstring>
+
+#include "framework/core/text_helpers.h"
+
+const char* const BattleTable::kVoiceKinds[kVoiceListCount] = {
+    "BattleVoiceData_A",  "BattleVoiceData_B",  "BattleVoiceData_C",  "BattleVoiceData_D",  "BattleVoiceData_E",
+    "BattleVoiceData_F",  "BattleVoiceData_G",  "BattleVoiceData_H",  "BattleVoiceData_I",  "BattleVoiceData_V1",
+    "BattleVoiceData_V2", "BattleVoiceData_V3", "BattleVoiceData_V4", "BattleVoiceData_LV",
+};
+
+BattleTable::BattleTable() {
+    loadFile("t_battle");
+    loadFile("t_btlsys");
+}
+
+void BattleTable::loadFile(const char* name) {
+    LoadTableData(name);
+    std::uint32_t nextUi = uiRows.count();
+    std::uint32_t nextTactical = tacticalRows.count();
+    std::uint32_t nextAt = atBonusRows.count();
+    growRecords(uiRows, uiRows.count() + kindRows(*this, "BattleUIData"));
+    growRecords(tacticalRows, tacticalRows.count() + kindRows(*this, "TacticalBonus"));
+    growRecords(atBonusRows, atBonusRows.count() + kindRows(*this, "AtBonus"));
+    std::uint32_t nextVoice[kVoiceListCount];
+    for (std::uint32_t n = 0; n < kVoiceListCount; ++n) {
+        nextVoice[n] = voiceLists[n].count();
+        growRecords(voiceLists[n], voiceLists[n].count() + kindRows(*this, kVoiceKinds[n]));
+    }
+    TableRowReader rows(*this, "BattleTable");
+    while (rows.next()) {
+        const char* kind = rows.kind();
+        if (tableKindMatches(kind, "BattleUIData")) {
+            BattleUIData* r = takeRecord(uiRows, nextUi);
+            if (r == nullptr) {
+                frameworkLog(1, "BattleTable():BattleUIData 構造体件数をオーバーした。\n");
+                continue;
+            }
+            r->used = true;
+            r->id = rows.i16();
+            for (std::int16_t& v : r->layout) {
+                v = rows.i16();
+            }
+        } else if (tableKindMatches(kind, "TacticalBonus")) {
+            TacticalBonus* r = takeRecord(tacticalRows, nextTactical);
+            if (r == nullptr) {
+                frameworkLog(1, "BattleTable():TacticalBonus 構造体件数をオーバーした。\n");
+                continue;
+            }
+            r->used = true;
+            r->id = rows.u16();
+            rows.str(r->name);
+            r->bonus = rows.f32();
+            r->bonusA = rows.u8();
+            r->bonusB = rows.u8();
+        } else if (tableKindMatches(kind, "AtBonus")) {
+            AtBonus* r = takeRecord(atBonusRows, nextAt);
+            if (r == nullptr) {
+                frameworkLog(1, "BattleTable():AtBonus 構造体件数をオーバーした。\n");
+                continue;
+            }
+            r->used = true;
+            r->id = rows.u32();
+            rows.bytes(r->rates, sizeof r->rates);
+        } else {
+            bool voiceKind = false;
+            for (const char* voice : kVoiceKinds) {
+                voiceKind = voiceKind || std::strcmp(kind, voice) == 0;
+            }
+            if (!voiceKind) {
+                continue;
+            }
+            BattleVoiceData record;
+            record.voice[0] = rows.u16();
+            record.voice[1] = rows.u16();
+            // Unsigned: a negative kind number must not index below list 0.
+            const std::uint16_t list = rows.u16(0xFFFF);
+            for (int v = 2; v < 10; ++v) {
+                record.voice[v] = rows.u16();
+            }
+            if (list >= kVoiceListCount) {
+                continue;
+            }
+            BattleVoiceData* r = takeRecord(voiceLists[list], nextVoice[list]);
+            if (r == nullptr) {
+                frameworkLog(1, "BattleTable():BattleVoiceData_? 構造体件数をオーバーした。(kind:%d) (%d/%d)\n", list,
+                             nextVoice[list], voiceLists[list].count());
+                continue;
+            }
+            *r = record;
+            m_voiceFilled[list] = nextVoice[list];
+        }
+    }
+    releaseBuffer();
+}
+
+const BattleUIData* BattleTable::find(std::int32_t id) const {
+    const auto key = static_cast<std::int16_t>(id);
+    for (const BattleUIData& r : uiRows) {
+        if (r.used && r.id == key) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+const TacticalBonus* BattleTable::findTactical(std::uint16_t id) const {
+    for (const TacticalBonus& r : tacticalRows) {
+        if (r.used && r.id == id) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+const AtBonus* BattleTable::findAtBonus(std::uint16_t id) const {
+    for (const AtBonus& r : atBonusRows) {
+        if (r.used && r.id == id) {
+            return &r;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,164 @@
+// Base status of every playable character ("t_status") and enemy ("t_mons"),
+// with the revision, difficulty, factor, field-attack and burn tables.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/array.h"
+#include "engine/core/memory_base.h"
+#include "game/tables/data_table_base.h"
+
+struct StatusPairGroups {
+    std::uint16_t a0 = 0;
+    std::uint32_t a1 = 0;
+    std::uint16_t b0 = 0;
+    std::uint32_t b1 = 0;
+    std::uint16_t c0 = 0;
+    std::uint16_t c1 = 0;
+    std::uint32_t c2 = 0;
+    std::uint16_t d0 = 0;
+    std::uint32_t d1 = 0;
+    std::uint16_t e0 = 0;
+    std::uint32_t e1 = 0;
+    std::uint16_t f0 = 0;
+    std::uint32_t f1 = 0;
+};
+
+struct StatusData {
+    TableString name;
+    TableString text2;
+    TableString text3;
+    std::uint32_t params[7] = {};
+    std::uint16_t word1 = 0;
+    std::uint16_t word2 = 0;
+    std::uint32_t dword1 = 0;
+    std::uint32_t dword2 = 0;
+    std::uint16_t words[4] = {};
+    std::uint32_t dwords[8] = {};
+    StatusPairGroups pairs;
+    std::uint32_t flags = 0;
+    std::uint8_t byte1 = 0;
+    std::uint8_t byte2 = 0;
+    std::uint16_t counter = 0;
+    std::uint16_t chrId = 0xFFFF;
+    TableString text4;
+    TableString text5;
+    std::uint8_t bytesA[16] = {};
+    std::int16_t reviseParams[4] = {};
+    std::uint8_t bytesB[7] = {};
+    std::uint8_t bytesC[8] = {};
+    std::uint32_t dwordsB[8] = {};
+    std::uint8_t rateA = 0;
+    std::uint8_t rateB = 0;
+    std::uint16_t dropPairs[3][2] = {{9999, 9999}, {0, 0}, {0, 0}};
+    float scaleA = 1.0f;
+    float scaleB = 1.0f;
+    bool used = false;
+};
+
+struct FieldAttackData {
+    std::uint16_t id = 0;
+    std::uint32_t valueA = 0;
+    std::uint32_t valueB = 0;
+    std::uint8_t kind = 0;
+    std::uint8_t groups[2][4] = {};
+    struct Entry {
+        std::uint32_t a = 0;
+        std::uint32_t b = 0;
+        std::uint8_t c = 0;
+        std::uint8_t d = 0;
+    } entries[2];
+    bool used = false;
+};
+
+struct StatusReviseData {
+    std::uint16_t id = 0;
+    std::uint16_t values[9] = {100, 100, 100, 100, 100, 100, 100, 100, 100};
+    bool used = false;
+};
+
+struct CharReviseData {
+    TableString name;
+    std::uint16_t values[8] = {100, 100, 100, 100, 100, 100, 100, 100};
+    std::uint16_t extra = 100;
+    bool used = false;
+};
+
+struct GameDifficultyData {
+    std::int16_t key = 0;
+    std::int16_t value = 0;
+    std::int16_t valueOn = 0;
+    std::int16_t valueOff = 0;
+    bool used = false;
+};
+
+struct StatusFactorData {
+    std::int32_t key = 0;
+    std::int32_t value = 0;
+    bool used = false;
+};
+
+struct StatusLvReviseData {
+    std::uint16_t level = 0;
+    std::int32_t rate0 = 0;
+    std::int32_t rates[4] = {};
+    bool used = false;
+};
+
+struct BurnResistData {
+    TableString name;
+    std::int32_t value = 0;
+    bool used = false;
+};
+
+// The caller's stats that a level revision scales.
+struct StatusLevelStats {
+    std::uint16_t level = 0;
+    std::int32_t first = 0;
+    std::int32_t untouched = 0;
+    std::int32_t values[4] = {};
+};
+
+struct CharReviseValues {
+    std::uint16_t values[8];
+    std::uint16_t extra;
+};
+
+class StatusTable : public DataTableBase, public Zizuz::PMemoryBase {
+public:
+    StatusTable();
+
+    // Playable records only: enemy records (flags bit 0) are passed over.
+    const StatusData* find(std::int32_t chrId) const;
+    // Case-sensitive; index gets the record's position.
+    const StatusData* findByName(const char* name, std::int32_t* index = nullptr) const;
+    // Case-insensitive.
+    const std::int16_t* findReviseParams(const char* name) const;
+    const FieldAttackData* findFieldAttack(std::int32_t id) const;
+    // Variant 0 or 2: the first group, 1: the second, others null.
+    const std::uint8_t* getFieldAttackGroup(std::int32_t id, std::int32_t variant) const;
+    std::int32_t getFieldAttackKind(std::int32_t id) const;
+    const std::uint16_t* findStatusRevise(std::int32_t id) const;
+    void getCharRevise(const char* name, CharReviseValues& out) const;
+    std::int32_t getDifficultyValue(std::int32_t key) const;
+    std::int32_t getDifficultyValueBySide(std::int32_t key, bool flag) const;
+    std::int32_t getStatusFactor(std::int32_t key) const;
+    const BurnResistData* findBurnResist(const char* name) const;
+    void clearCounters();
+    void applyLevelRevise(StatusLevelStats& stats, const StatusData* status) const;
+    // UTF-8 debug name of one ailment bit; a shared buffer, overwritten by every call.
+    static const char* getAilmentName(std::uint32_t bit, std::uint8_t set);
+    static std::uint32_t parseStatusFlags(const char* text);
+
+    Zizuz::PArray<StatusData> statusRows;
+    Zizuz::PArray<FieldAttackData> fieldAttackRows;
+    Zizuz::PArray<StatusReviseData> statusReviseRows;
+    Zizuz::PArray<CharReviseData> charReviseRows;
+    Zizuz::PArray<GameDifficultyData> difficultyRows;
+    Zizuz::PArray<StatusFactorData> factorRows;
+    Zizuz::PArray<StatusLvReviseData> levelReviseRows;
+    Zizuz::PArray<BurnResistData> burnResistRows;
+
+private:
+    void loadFile(const char* name);
+};
