@@ -28,6 +28,7 @@
 #include "engine/core/worker_pool.h"
 #include "engine/core/world.h"
 #include "engine/rendering/preprocess_ring_buffer.h"
+#include "engine/scene/component.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/instances_component.h"
 #include "engine/scene/node.h"
@@ -47,6 +48,7 @@ void start() {
         Zizuz::PThreadPool::getDefault()->initialize();
         Zizuz::initializeObjectModelClasses();
         Zizuz::PClassDescriptor* classes[] = {PNode::getStaticClassDescriptor(),
+                                              Zizuz::PComponent::getStaticClassDescriptor(),
                                               Zizuz::PEntity::getStaticClassDescriptor(),
                                               Zizuz::PInstancesComponent::getStaticClassDescriptor()};
         Zizuz::initializeClasses(classes);

@@ -10,6 +10,8 @@
 #include "engine/animation/key_data_type.h"
 #include "engine/animation/network_instance.h"
 #include "engine/animation/utility_animation.h"
+#include "engine/core/object_model.h"
+#include "engine/scene/component.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/instances_component.h"
 #include "engine/scene/node.h"
@@ -48,7 +50,15 @@ bool aim(PAnimationChannelTarget& target, const char* name) {
 }  // namespace
 
 void startAnimationForClusters() {
-    static const bool started = getUtilityAnimation().initialize() == Zizuz::ZE_RESULT_NO_ERROR;
+    // The entity and component classes first: the animatable component
+    // derives from the component, whose default must exist before its own.
+    static const bool started = [] {
+        Zizuz::PClassDescriptor* scene[] = {Zizuz::PEntity::getStaticClassDescriptor(),
+                                            Zizuz::PComponent::getStaticClassDescriptor(),
+                                            Zizuz::PInstancesComponent::getStaticClassDescriptor()};
+        Zizuz::initializeClasses(scene);
+        return getUtilityAnimation().initialize() == Zizuz::ZE_RESULT_NO_ERROR;
+    }();
     (void)started;
 }
 
