@@ -215,6 +215,21 @@ std::vector<Schema> makeSchemas() {
         {"HorseData", {{"id", T::I16}, {"slot", T::U8}, {"kind", T::U8}, {"value0", T::I32}, {"value1", T::I32}}},
         {"hkitugi_lst", {{"id", T::I16}, {"state", T::I16}, {"name", T::String}, {"description", T::String}}},
         {"FootStepData", {{"clip", T::String}, {"kind", T::U8}, {"frame0", T::U8}, {"frame1", T::U8}}},
+        // Shops and trades
+        {"ShopGoods", join({{{"kind", T::U8}}, series("value", 8, T::U16)})},
+        {"ShopTitle", join({{{"id", T::U16}, {"kind", T::U8}, {"convId", T::U16}}, series("value", 3, T::U16)})},
+        {"ShopConv", join({{{"id", T::U16}}, series("rate", 8, T::I32)})},
+        {"ShopItem",
+         {{"shopId", T::U16}, {"itemId", T::U16}, {"group", T::U16}, {"link", T::U16}, {"kind", T::U8},
+          {"hideFlag1", T::U16}, {"hideFlag2", T::U16}, {"recipeIndex", T::U16}, {"weight", T::I16}}},
+        {"FPointItem",
+         {{"id", T::U16}, {"itemId", T::U16}, {"price", T::U16}, {"value1", T::U16}, {"value2", T::U16},
+          {"soldFlag", T::U16}}},
+        {"trade", {{"id", T::U16}, {"productId", T::U16}, {"price", T::I32}, {"material0", T::U16}, {"count0", T::U16},
+                   {"material1", T::U16}, {"count1", T::U16}, {"material2", T::U16}, {"count2", T::U16},
+                   {"material3", T::U16}, {"count3", T::U16}, {"return0", T::U16}, {"returnCount0", T::U16},
+                   {"return1", T::U16}, {"returnCount1", T::U16}, {"return2", T::U16}, {"returnCount2", T::U16},
+                   {"return3", T::U16}, {"returnCount3", T::U16}}},
         {"NameVis", {{"name", T::String}, {"value1", T::I32}, {"value2", T::I32}, {"value3", T::I32}}},
     };
 }
