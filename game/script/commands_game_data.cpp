@@ -535,7 +535,9 @@ int eventCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
                 app->setStateFlags(app->getStateFlags() & ~0x2000000u);
             }
             if (field->startCurrentEvent(&thread)) {
-                return 1;
+                // The event's function replaced this one; with no event to
+                // start the thread goes on after the operands.
+                return thread.m_codeOffset == start ? next(thread, pos) : 1;
             }
             thread.finish();
             return 0;

@@ -84,6 +84,10 @@ public:
     int dispatch(ScriptThread* thread, std::uint8_t opcode) override;
     ScriptCharacter* resolveChara(std::uint16_t id, ScriptThread* thread, int flag) override;
     std::int32_t getCharaValue(std::uint16_t id, std::uint32_t kind, ScriptThread* thread) override;
+    // With the game option "-compile": recompiles the source (the compiled
+    // path's folder cut at "/dat", its name with the suffix) when it is newer
+    // than the compiled file, with the tool in the installation's Tool folder.
+    static void autoComplie(const char* path, const char* suffix, const char* tool);
     // Null when no character resolves.
     virtual ScriptCharacter* setCharaValue(std::uint16_t id, std::uint32_t kind, std::int32_t value,
                                            ScriptThread* thread);
