@@ -35,7 +35,8 @@ cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZIZUZ_SANITIZE=address,undefined -DZIZUZ_FUZZ=ON -DZIZUZ_BUILD_TESTS=OFF -DZIZUZ_BUILD_BENCH=OFF >/dev/null
 cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_cluster_reader zizuz_fuzz_cluster_seeds \
-  zizuz_fuzz_packed_file zizuz_fuzz_asset_index zizuz_fuzz_packed_file_seeds zizuz_fuzz_shader_bytecode
+  zizuz_fuzz_packed_file zizuz_fuzz_asset_index zizuz_fuzz_packed_file_seeds zizuz_fuzz_shader_bytecode \
+  zizuz_fuzz_table_reader zizuz_fuzz_table_seeds
 mkdir -p "$fuzz_dir/corpus"
 "$fuzz_dir/fuzz/zizuz_fuzz_cluster_seeds" "$fuzz_dir/corpus"
 cp "$root"/fuzz/findings/*.bin "$fuzz_dir/corpus/"
@@ -70,6 +71,20 @@ if ! "$fuzz_dir/fuzz/zizuz_fuzz_shader_bytecode" -max_total_time=10 -rss_limit_m
     -artifact_prefix="$fuzz_dir/shader_bytecode_" "$fuzz_dir/corpus_shader_bytecode" >"$fuzz_log" 2>&1; then
   tail -n 60 "$fuzz_log"
   echo "the shader bytecode fuzz target failed; the input is in $fuzz_dir" >&2
+  exit 1
+fi
+tail -n 1 "$fuzz_log"
+
+# The data-table reader (every table class from one input), over tools/tbl's
+# seeds and the hand-written rows.
+mkdir -p "$fuzz_dir/corpus_table_reader"
+"$fuzz_dir/fuzz/zizuz_fuzz_table_seeds" "$fuzz_dir/corpus_table_reader"
+cp "$root"/tests/data/*.tbl "$fuzz_dir/corpus_table_reader/"
+fuzz_log="$fuzz_dir/fuzz_table_reader.log"
+if ! "$fuzz_dir/fuzz/zizuz_fuzz_table_reader" -max_total_time=10 -rss_limit_mb=4096 \
+    -artifact_prefix="$fuzz_dir/table_reader_" "$fuzz_dir/corpus_table_reader" >"$fuzz_log" 2>&1; then
+  tail -n 60 "$fuzz_log"
+  echo "the table reader's fuzz target failed; the input is in $fuzz_dir" >&2
   exit 1
 fi
 tail -n 1 "$fuzz_log"
