@@ -49,7 +49,7 @@ constexpr KindName kKinds[kKindCount] = {
     {"InfinityAsset", nullptr},
     {"InfinityCrystal", "InfinityCrystal"},
     {"InfinityLayer", "InfinityLayer"},
-    {"InfinityMake", nullptr},
+    {"InfinityMakeLeast or InfinityMakeMost", nullptr},
     {"InfinityAttachPointLight", "InfinityAttachPointLight"},
     {"InfinityTrapColor", "InfinityTrapColor"},
     {"InfinityColor", "InfinityColor"},
@@ -74,11 +74,11 @@ constexpr KindName kKinds[kKindCount] = {
 
 // The kind of a row name, or kKindCount.
 std::uint32_t kindOf(const char* name) {
-    if (tableKindMatches(name, "InfinityMakeLeast") || tableKindMatches(name, "InfinityMakeMost")) {
-        return kMake;
-    }
     for (std::uint32_t kind = 0; kind < kKindCount; ++kind) {
-        if (kind != kMake && tableKindMatches(name, kKinds[kind].text)) {
+        const bool matches = kind == kMake
+                                 ? tableKindMatches(name, "InfinityMakeLeast") || tableKindMatches(name, "InfinityMakeMost")
+                                 : tableKindMatches(name, kKinds[kind].text);
+        if (matches) {
             return kind;
         }
     }
