@@ -654,6 +654,11 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, std::u
             if (deferred != nullptr) {
                 return ZE_RESULT_NO_ERROR;
             }
+            // Elements come from a stored list, never from a user fix-up
+            // (which names no target list).
+            if (fromUser) {
+                return ZE_RESULT_CORRUPT_DATA_SOURCE;
+            }
             // The elements must lie in the storage the value points into.
             std::uint64_t elementSize = typeSizeForRecords(runtime->m_type);
             std::uint64_t bytes = elementSize * record.m_element;
@@ -664,7 +669,7 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, std::u
             } else {
                 inside = std::uint64_t{record.m_targetObject} + record.m_element <= target->m_count;
             }
-            if (fromUser || !inside) {
+            if (!inside) {
                 return ZE_RESULT_CORRUPT_DATA_SOURCE;
             }
             bool keep = (runtime->m_flags & PClassMember::kFlagInPlace) != 0 && record.m_element == 1;
