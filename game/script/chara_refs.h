@@ -1,0 +1,18 @@
+// Character references of scene scripts: the mapped id ranges of the party
+// and teams, and the acting character of a thread.
+#pragma once
+
+#include <cstdint>
+
+class ScriptThread;
+class ScriptCharacter;
+
+// 0xFD00-0xFD3F party slots, 0xFD40-0xFD7F party members outside the
+// exclusion list, 0xF0A0-0xF0A7 team leaders; other ids unchanged.
+std::uint16_t mapCharaId(std::uint16_t id);
+
+// The id of the given character; else a scene thread's character id; else -1.
+std::int32_t getActingChrId(ScriptCharacter* character, ScriptThread* thread);
+
+// The reference resolved through the field map (no clone replacement).
+ScriptCharacter* resolveCharaRef(std::uint16_t id, ScriptThread* thread);
