@@ -6,7 +6,8 @@
 // scene nodes and one update and merge of each of its octree worlds, the
 // walks that damaged links would send round in circles. The animation
 // module is up, so that loaded bindings, sets and components are checked and
-// fixed up, and so are the geometry modules, whose networks are checked after load.
+// fixed up, and so are the geometry modules, whose networks are checked after load,
+// and the rendering module with its formats, light types and caster types.
 #include <cstddef>
 #include <cstdint>
 
@@ -28,6 +29,7 @@
 #include "tests/engine/geometry/geometry_cluster_fixture.h"
 #include "tests/engine/serialization/asset_test_support.h"
 #include "tests/tools/cluster/sample_clusters.h"
+#include "tools/cluster/rendering_fixture.h"
 
 namespace {
 
@@ -70,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ZizuzTest::startAnimationForClusters();
         // Loaded meshes, networks and their packets go through the checks after load.
         GeometryTest::startGeometryForClusters();
+        // Formats, light and shadow caster types resolve by name.
+        ZizuzTools::startRenderingForClusters();
         Zizuz::PPhysics::PPhysicsInterface& physics = Zizuz::PPhysics::getPhysicsInterface();
         physics.m_initialized = Zizuz::PPhysics::PPhysicsInterfaceBullet::initialize(
                                     &physics, Zizuz::PPhysics::PPhysicsInterfaceSettings{}) == Zizuz::ZE_RESULT_NO_ERROR;

@@ -10,6 +10,7 @@
 #include "tests/engine/geometry/geometry_cluster_fixture.h"
 #include "tests/engine/physics/physics_cluster_fixture.h"
 #include "tools/cluster/object_graph_writer.h"
+#include "tools/cluster/rendering_fixture.h"
 #include "tests/tools/cluster/sample_clusters.h"
 
 namespace {
@@ -68,6 +69,19 @@ void saveGeometry(const std::string& directory) {
     }
 }
 
+// Textures of every kind with their images, samplers, programs, passes,
+// definitions, capture records, and lights with their shadow casters.
+void saveRendering(const std::string& directory) {
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        std::vector<std::string> problems;
+        std::vector<std::uint8_t> bytes = ZizuzTools::writeRenderingCluster(order, &problems);
+        if (!problems.empty()) {
+            std::fprintf(stderr, "the rendering cluster: %s\n", problems.front().c_str());
+        }
+        saveBytes(directory, "rendering", order, bytes);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,5 +112,6 @@ int main(int argc, char** argv) {
     savePhysicsWorld(directory);
     saveAnimation(directory);
     saveGeometry(directory);
+    saveRendering(directory);
     return 0;
 }

@@ -16,4 +16,26 @@ inline std::filesystem::path testFolder(const std::string& prefix) {
            (prefix + "_" + test->test_suite_name() + "_" + test->name() + "_" + std::to_string(::getpid()));
 }
 
+// A test folder that is the working folder while the object lives.
+class ScratchRoot {
+public:
+    explicit ScratchRoot(const std::string& prefix) : m_root(testFolder(prefix)) {
+        std::filesystem::create_directories(m_root);
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(m_root);
+    }
+    ~ScratchRoot() {
+        std::filesystem::current_path(m_previous);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    ScratchRoot(const ScratchRoot&) = delete;
+    ScratchRoot& operator=(const ScratchRoot&) = delete;
+    const std::filesystem::path& path() const { return m_root; }
+
+private:
+    std::filesystem::path m_root;
+    std::filesystem::path m_previous;
+};
+
 }  // namespace TestSupport

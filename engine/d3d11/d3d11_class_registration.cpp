@@ -3,7 +3,10 @@
 
 #include "engine/core/class_descriptor.h"
 #include "engine/core/object_model.h"
+#include "engine/d3d11/constant_buffer_d3d11.h"
+#include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/sampler_state_d3d11.h"
+#include "engine/d3d11/shader_pass_d3d11.h"
 #include "engine/d3d11/shader_pass_state_d3d11.h"
 #include "engine/d3d11/shader_program_d3d11.h"
 #include "engine/d3d11/structured_buffer_d3d11.h"
@@ -21,6 +24,12 @@ PResult registerRenderingClasses() {
         PShaderComputeProgramD3D11::getStaticClassDescriptor(),
         PShaderHullProgramD3D11::getStaticClassDescriptor(),
         PShaderDomainProgramD3D11::getStaticClassDescriptor(),
+        PShaderVertexProgram::getStaticClassDescriptor(),
+        PShaderFragmentProgram::getStaticClassDescriptor(),
+        PShaderGeometryProgram::getStaticClassDescriptor(),
+        PShaderComputeProgram::getStaticClassDescriptor(),
+        PShaderHullProgram::getStaticClassDescriptor(),
+        PShaderDomainProgram::getStaticClassDescriptor(),
         PTexture2DD3D11::getStaticClassDescriptor(),
         PTexture2D::getStaticClassDescriptor(),
         PTexture3DD3D11::getStaticClassDescriptor(),
@@ -34,6 +43,11 @@ PResult registerRenderingClasses() {
         PSamplerStateD3D11::getStaticClassDescriptor(),
         PSamplerState::getStaticClassDescriptor(),
         PShaderPassStateD3D11::getStaticClassDescriptor(),
+        PShaderPassD3D11::getStaticClassDescriptor(),
+        PShaderPass::getStaticClassDescriptor(),
+        PRenderTarget::getStaticClassDescriptor(),
+        PConstantBufferD3D11::getStaticClassDescriptor(),
+        PConstantBuffer::getStaticClassDescriptor(),
         PStructuredBufferD3D11::getStaticClassDescriptor(),
         PStructuredBuffer::getStaticClassDescriptor(),
         PIndirectArgsBufferD3D11::getStaticClassDescriptor(),

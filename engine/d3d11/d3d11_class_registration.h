@@ -7,7 +7,8 @@
 namespace Zizuz {
 namespace PRendering {
 
-// Textures, sampler states, shader pass states and shader programs; always 0.
+// Textures, render targets, sampler states, constant buffers, shader pass
+// states, passes and programs; always 0.
 PResult registerRenderingClasses();
 
 }  // namespace PRendering

@@ -6,7 +6,7 @@
 #include "engine/d3d11/release_object.h"
 #include "engine/d3d11/shader_stage_bindings.h"
 #include "engine/d3d11/shaders/embedded_shaders.h"
-#include "engine/d3d11/texture_format_d3d11.h"
+#include "engine/rendering/texture_format.h"
 #include "platform/d3d11/window_metrics.h"
 
 namespace Zizuz {
@@ -180,8 +180,8 @@ PResult PRenderInterface::createDeviceAndSwapChain(std::uint32_t width, std::uin
     m_backBufferWidth = width;
     m_backBufferHeight = height;
     setViewport(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
-    m_defaultTargets[0] = {width, height, findTextureFormat("RGBA8")};
-    m_defaultTargets[1] = {width, height, findTextureFormat("DEPTH24S8")};
+    m_defaultTargets[0] = {width, height, findBuiltInTextureFormat("RGBA8")};
+    m_defaultTargets[1] = {width, height, findBuiltInTextureFormat("DEPTH24S8")};
     PResult result = createDebugDrawObjects();
     if (result == ZE_RESULT_NO_ERROR) {
         result = createClearObjects();
@@ -248,14 +248,14 @@ PResult PRenderInterface::attachBackBuffer(std::uint32_t sampleCount) {
     }
     PRenderTarget& colourTarget = m_renderTargets[kBackBufferColour];
     PTexture2D& colour = m_textures[kBackBufferColour];
-    colourTarget.m_multisampleCount = targetSampleCount(sampleCount);
-    colourTarget.m_flags &= ~PRenderTargetBase::kFlagResolve;
+    colourTarget.m_msaaType = targetSampleCount(sampleCount);
+    colourTarget.m_renderTargetFlags &= ~PRenderTargetBase::kFlagResolve;
     PTexture2DBufferD3D11* copy = colour.m_buffers.at(0);
     releaseObject(copy->m_texture);
     copy->m_texture = buffer.m_object;
     buffer.m_object = nullptr;
     copy->m_texture->GetDesc(&colour.m_description);
-    colour.m_format = findTextureFormat("RGBA8");
+    colour.m_format = findBuiltInTextureFormat("RGBA8");
     colour.m_width = colour.m_description.Width;
     colour.m_height = colour.m_description.Height;
     colour.m_textureFlags &= ~PTextureCommonBase::kFlagAutomaticMipmaps;
@@ -268,9 +268,9 @@ PResult PRenderInterface::attachBackBuffer(std::uint32_t sampleCount) {
 
     PRenderTarget& depthTarget = m_renderTargets[kBackBufferDepth];
     PTexture2D& depth = m_textures[kBackBufferDepth];
-    depthTarget.m_multisampleCount = targetSampleCount(sampleCount);
-    depthTarget.m_flags &= ~PRenderTargetBase::kFlagResolve;
-    result = depth.setDimensions(colour.m_width, colour.m_height, findTextureFormat("DEPTH24S8"), 0);
+    depthTarget.m_msaaType = targetSampleCount(sampleCount);
+    depthTarget.m_renderTargetFlags &= ~PRenderTargetBase::kFlagResolve;
+    result = depth.setDimensions(colour.m_width, colour.m_height, findBuiltInTextureFormat("DEPTH24S8"), 0);
     if (result != ZE_RESULT_NO_ERROR) {
         return result;
     }

@@ -5,7 +5,6 @@
 
 #include "engine/d3d11/release_object.h"
 #include "engine/d3d11/render_interface.h"
-#include "engine/d3d11/texture_format_d3d11.h"
 #include "engine/rendering/texture_format.h"
 
 namespace Zizuz {
@@ -127,7 +126,7 @@ bool PRenderInterface::resolveEye() {
     if (eye.createViews() != ZE_RESULT_NO_ERROR) {
         return false;
     }
-    if (eye.resolves() && eye.m_multisampleCount != 0) {
+    if (eye.resolves() && eye.m_msaaType != 0) {
         auto* texture = static_cast<PTexture2DD3D11*>(eye.m_texture);
         PTexture2DBufferD3D11* copy = texture != nullptr ? texture->m_buffers.at(0) : nullptr;
         if (eye.m_kind != PRenderTargetBase::kKind2D || copy == nullptr || copy->m_texture == nullptr ||
@@ -174,8 +173,8 @@ PResult PRenderInterface::resize(std::uint32_t width, std::uint32_t height) {
     m_backBufferWidth = width;
     m_backBufferHeight = height;
     setViewport(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
-    m_defaultTargets[0] = {width, height, findTextureFormat("RGBA8")};
-    m_defaultTargets[1] = {width, height, findTextureFormat("DEPTH24S8")};
+    m_defaultTargets[0] = {width, height, findBuiltInTextureFormat("RGBA8")};
+    m_defaultTargets[1] = {width, height, findBuiltInTextureFormat("DEPTH24S8")};
     m_swapChainDesc.BufferDesc.Width = width;
     m_swapChainDesc.BufferDesc.Height = height;
     bindBackBuffer();

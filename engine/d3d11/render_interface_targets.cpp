@@ -127,7 +127,7 @@ bool PRenderInterface::bindRenderTargets(std::uint32_t clearFlags) {
             width = height = widthOf(target->m_texture, target->m_kind) >> mip;
         }
         if (view != nullptr) {
-            if (!surface.accept(width, height, target->m_multisampleCount)) {
+            if (!surface.accept(width, height, target->m_msaaType)) {
                 return false;
             }
             colourViews[slot] = view;
@@ -153,7 +153,7 @@ bool PRenderInterface::bindRenderTargets(std::uint32_t clearFlags) {
             depthView = target->getDepthFaceView(mip, m_depthTargetSlot.m_slice);
             width = height = widthOf(target->m_texture, target->m_kind) >> mip;
         }
-        if (depthView != nullptr && !surface.accept(width, height, target->m_multisampleCount)) {
+        if (depthView != nullptr && !surface.accept(width, height, target->m_msaaType)) {
             return false;
         }
     }
@@ -234,7 +234,7 @@ bool PRenderInterface::resolveTargets() {
             return false;
         }
         auto* texture = static_cast<PTexture2DD3D11*>(target->m_texture);
-        if (target->resolves() && target->m_multisampleCount != 0) {
+        if (target->resolves() && target->m_msaaType != 0) {
             if (target->m_kind != PRenderTargetBase::kKind2D || texture == nullptr) {
                 return false;
             }

@@ -2,6 +2,10 @@
 #include "engine/d3d11/render_target_d3d11.h"
 
 #include <cstring>
+#include <new>
+
+#include "engine/core/class_descriptor.h"
+#include "engine/core/class_descriptor_kinds.h"
 
 #include "engine/d3d11/debug_name.h"
 #include "engine/d3d11/device_context_lock.h"
@@ -236,7 +240,23 @@ PResult createViewsCube(PRenderTargetD3D11& target, ID3D11Device* device) {
         &target);
 }
 
+// A target made by reflection needs the class's default texture to exist,
+// but is not built on it: that shared image would be marked a render-target
+// texture, and so would every texture made from it afterwards. The target's
+// texture is not stored, so its owner gives it one.
+bool constructWithoutTexture(void* objectStart) {
+    if (PClassDescriptor::getDefaultInstance(PTexture2D::getStaticClassDescriptor()) == nullptr) {
+        return false;
+    }
+    ::new (objectStart) PRenderTarget(nullptr);
+    return true;
+}
+
 }  // namespace
+
+ZIZUZ_DEFINE_CLASS(PRenderTarget, PClassDescriptorWithoutDefaultConstructor, PRenderTargetBase, "PRenderTarget",
+                   &constructWithoutTexture)
+void PRenderTarget::describeClass(PClassDescriptor*) {}
 
 PRenderTargetD3D11::~PRenderTargetD3D11() {
     if (isCreated()) {

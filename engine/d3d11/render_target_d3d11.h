@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "engine/core/class_registration.h"
 #include "engine/core/result.h"
 #include "engine/core/sharray.h"
 #include "engine/rendering/render_target_base.h"
@@ -54,10 +55,13 @@ public:
     PArray<PCubeFaceViews<ID3D11DepthStencilView>> m_depthFaceViews;
 };
 
+// Reflection builds a target without texture (once PTexture2D has its
+// default instance); destruction releases the views, then detaches from the
+// texture.
 class PRenderTarget : public PRenderTargetD3D11 {
-public:
-    explicit PRenderTarget(PTextureCommonBase* texture) : PRenderTargetD3D11(texture) { linkTexture(this); }
-    ~PRenderTarget() { detachFromTexture(this); }
+    ZIZUZ_REFLECTED_CLASS();
+
+    explicit PRenderTarget(PTextureCommonBase* texture) : PRenderTargetD3D11(texture) {}
 };
 
 }  // namespace PRendering

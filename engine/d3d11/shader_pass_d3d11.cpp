@@ -1,6 +1,7 @@
 // Binding the programs of a shader pass.
 #include "engine/d3d11/shader_pass_d3d11.h"
 
+#include "engine/core/data_member_registration.h"
 #include "engine/core/log.h"
 #include "engine/d3d11/render_interface.h"
 #include "engine/d3d11/shader_binding_state.h"
@@ -10,12 +11,33 @@
 namespace Zizuz {
 namespace PRendering {
 
+ZIZUZ_DEFINE_CLASS(PShaderPassD3D11, PClassDescriptorAbstract, PShaderPassBase, "PShaderPassD3D11")
+void PShaderPassD3D11::describeClass(PClassDescriptor* descriptor) {
+    constexpr std::uint32_t kReadOnly = PClassMember::kFlagReadOnly;
+    ZIZUZ_DATA_MEMBER(PShaderPassD3D11, m_state, kReadOnly);
+    ZIZUZ_DATA_MEMBER(PShaderPassD3D11, m_vertexParameterLocation, kReadOnly);
+    ZIZUZ_DATA_MEMBER(PShaderPassD3D11, m_fragmentParameterLocation, kReadOnly);
+    ZIZUZ_DATA_MEMBER(PShaderPassD3D11, m_geometryParameterLocation, kReadOnly);
+    ZIZUZ_DATA_MEMBER(PShaderPassD3D11, m_computeParameterLocation, kReadOnly);
+    ZIZUZ_DATA_MEMBER(PShaderPassD3D11, m_hullParameterLocation, kReadOnly);
+    ZIZUZ_DATA_MEMBER(PShaderPassD3D11, m_domainParameterLocation, kReadOnly);
+    ZIZUZ_DATA_MEMBER(PShaderPassD3D11, m_vertexTexParameterLocation, kReadOnly);
+    ZIZUZ_DATA_MEMBER(PShaderPassD3D11, m_fragmentTexParameterLocation, kReadOnly);
+    ZIZUZ_DATA_MEMBER(PShaderPassD3D11, m_geometryTexParameterLocation, kReadOnly);
+    ZIZUZ_DATA_MEMBER(PShaderPassD3D11, m_computeTexParameterLocation, kReadOnly);
+    ZIZUZ_DATA_MEMBER(PShaderPassD3D11, m_hullTexParameterLocation, kReadOnly);
+    ZIZUZ_DATA_MEMBER(PShaderPassD3D11, m_domainTexParameterLocation, kReadOnly);
+}
+
+ZIZUZ_DEFINE_CLASS(PShaderPass, PClassDescriptorConcrete, PShaderPassD3D11, "PShaderPass")
+void PShaderPass::describeClass(PClassDescriptor*) {}
+
 PResult PShaderPassD3D11::bindPrograms(PShaderBindingState& binding) {
     binding.m_currentPass = this;
-    PShaderProgramBase* programs[6] = {m_vertexProgram, m_fragmentProgram, m_geometryProgram,
-                                       m_computeProgram, m_hullProgram,     m_domainProgram};
+    PShaderProgramD3D11* programs[6] = {m_vertexProgram, m_fragmentProgram, m_geometryProgram,
+                                        m_computeProgram, m_hullProgram,     m_domainProgram};
     for (std::uint32_t stage = 0; stage < 6; ++stage) {
-        binding.m_programs[stage] = static_cast<PShaderProgramD3D11*>(programs[stage]);
+        binding.m_programs[stage] = programs[stage];
     }
     ID3D11DeviceContext* context = getRenderInterfaceLocked().m_context;
     if (context == nullptr) {

@@ -1,6 +1,10 @@
 // Shader objects and constant buffers of shader programs.
 #include "engine/d3d11/shader_program_d3d11.h"
 
+#include <new>
+
+#include "engine/core/class_descriptor.h"
+#include "engine/core/class_descriptor_kinds.h"
 #include "engine/core/data_member_registration.h"
 #include "engine/core/log.h"
 #include "engine/d3d11/debug_name.h"
@@ -78,6 +82,34 @@ ZIZUZ_SHADER_STAGE_REFLECTION(PShaderHullProgramD3D11)
 ZIZUZ_SHADER_STAGE_REFLECTION(PShaderDomainProgramD3D11)
 
 #undef ZIZUZ_SHADER_STAGE_REFLECTION
+
+namespace {
+
+template <class Program>
+bool constructProgramOverDefaultString(void* objectStart) {
+    auto* text = static_cast<PString*>(PClassDescriptor::getDefaultInstance(PClassOf<PString>::get()));
+    if (text == nullptr) {
+        return false;
+    }
+    ::new (objectStart) Program(*text);
+    return true;
+}
+
+}  // namespace
+
+#define ZIZUZ_SHADER_PROGRAM_REFLECTION(Class, Base)                                                  \
+    ZIZUZ_DEFINE_CLASS(Class, PClassDescriptorWithoutDefaultConstructor, Base, #Class,              \
+                       &constructProgramOverDefaultString<Class>)                                   \
+    void Class::describeClass(PClassDescriptor*) {}
+
+ZIZUZ_SHADER_PROGRAM_REFLECTION(PShaderVertexProgram, PShaderVertexProgramD3D11)
+ZIZUZ_SHADER_PROGRAM_REFLECTION(PShaderFragmentProgram, PShaderFragmentProgramD3D11)
+ZIZUZ_SHADER_PROGRAM_REFLECTION(PShaderGeometryProgram, PShaderGeometryProgramD3D11)
+ZIZUZ_SHADER_PROGRAM_REFLECTION(PShaderComputeProgram, PShaderComputeProgramD3D11)
+ZIZUZ_SHADER_PROGRAM_REFLECTION(PShaderHullProgram, PShaderHullProgramD3D11)
+ZIZUZ_SHADER_PROGRAM_REFLECTION(PShaderDomainProgram, PShaderDomainProgramD3D11)
+
+#undef ZIZUZ_SHADER_PROGRAM_REFLECTION
 
 PShaderProgramD3D11::~PShaderProgramD3D11() {
     releaseResources();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "engine/core/engine_string.h"
 #include "engine/core/result.h"
 #include "engine/rendering/shader_base.h"
 #include "platform/d3d11/d3d11.h"
@@ -59,6 +60,24 @@ ZIZUZ_SHADER_STAGE_CLASS(PShaderHullProgramD3D11, PShaderStage::Hull);
 ZIZUZ_SHADER_STAGE_CLASS(PShaderDomainProgramD3D11, PShaderStage::Domain);
 
 #undef ZIZUZ_SHADER_STAGE_CLASS
+
+// The registered program classes; reflection builds them over the default
+// engine string, which the constructor does not use.
+#define ZIZUZ_SHADER_PROGRAM_CLASS(Class, Base)   \
+    class Class : public Base {                   \
+        ZIZUZ_REFLECTED_CLASS();                  \
+        Class() = default;                        \
+        explicit Class(const PString&) {}         \
+    }
+
+ZIZUZ_SHADER_PROGRAM_CLASS(PShaderVertexProgram, PShaderVertexProgramD3D11);
+ZIZUZ_SHADER_PROGRAM_CLASS(PShaderFragmentProgram, PShaderFragmentProgramD3D11);
+ZIZUZ_SHADER_PROGRAM_CLASS(PShaderGeometryProgram, PShaderGeometryProgramD3D11);
+ZIZUZ_SHADER_PROGRAM_CLASS(PShaderComputeProgram, PShaderComputeProgramD3D11);
+ZIZUZ_SHADER_PROGRAM_CLASS(PShaderHullProgram, PShaderHullProgramD3D11);
+ZIZUZ_SHADER_PROGRAM_CLASS(PShaderDomainProgram, PShaderDomainProgramD3D11);
+
+#undef ZIZUZ_SHADER_PROGRAM_CLASS
 
 }  // namespace PRendering
 }  // namespace Zizuz

@@ -4,12 +4,14 @@
 
 #include "engine/core/array.h"
 #include "engine/core/data_member_registration.h"
+#include "engine/core/log.h"
 #include "engine/core/memory_base.h"
 #include "engine/d3d11/debug_name.h"
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
 #include "engine/d3d11/release_object.h"
 #include "engine/d3d11/render_target_d3d11.h"
+#include "engine/rendering/renderer/render_thread_identity.h"
 #include "engine/rendering/texture_format.h"
 
 namespace Zizuz {
@@ -286,7 +288,7 @@ void PTextureD3D11<Base, Record>::releaseResources() {
     m_created = 0;
     // The target's views hold the texture: they go first.
     if (this->m_renderTarget != nullptr) {
-        this->m_renderTarget->releaseResourcesIfCreated();
+        static_cast<PRenderTargetD3D11*>(this->m_renderTarget)->releaseResourcesIfCreated();
     }
     for (std::uint32_t copy = 0; copy < m_buffers.loopCount(); ++copy) {
         releaseCopy(m_buffers.at(copy));
@@ -307,10 +309,10 @@ PResult PTexture2DD3D11::create(const void* image, bool shaderViews, bool unorde
     bool dynamic = forceDynamic || (image == nullptr && !renderTarget && !unorderedViews);
     UINT miscFlags = renderTarget && (m_textureFlags & kFlagAutomaticMipmaps) != 0 ? D3D11_RESOURCE_MISC_GENERATE_MIPS : 0;
     PMultisampling multisampling;
-    if (m_renderTarget != nullptr && m_renderTarget->m_multisampleCount != 0 && m_format != nullptr) {
+    if (m_renderTarget != nullptr && m_renderTarget->m_msaaType != 0 && m_format != nullptr) {
         PDeviceContextLockGuard lock;
         multisampling.m_sampleCount = getRenderInterfaceLocked().checkMultisampleQuality(
-            static_cast<DXGI_FORMAT>(m_format->m_resourceFormat), m_renderTarget->m_multisampleCount, nullptr);
+            static_cast<DXGI_FORMAT>(m_format->m_resourceFormat), m_renderTarget->m_msaaType, nullptr);
         multisampling.m_companion = multisampling.m_sampleCount > 1 && m_renderTarget->resolves();
     }
     D3D11_SHADER_RESOURCE_VIEW_DESC view = shaderView(D3D11_SRV_DIMENSION_TEXTURE2D);
@@ -332,6 +334,112 @@ ID3D11Texture2D* PTexture2DD3D11::getTexture(std::uint32_t copy) {
 ID3D11ShaderResourceView* PTexture2DD3D11::getShaderResourceView(std::uint32_t copy) {
     PTexture2DBufferD3D11* record = m_buffers.at(copy);
     return record != nullptr ? record->m_shaderResourceView : nullptr;
+}
+
+namespace {
+
+std::uint32_t mappedLevelCount(const PTexture2DD3D11& texture) {
+    std::uint32_t levels = (texture.m_textureFlags & PTextureCommonBase::kFlagAutomaticMipmaps) != 0
+                               ? 1
+                               : texture.m_mipmapCount + 1;
+    levels = levels < texture.m_description.MipLevels ? levels : texture.m_description.MipLevels;
+    return levels < PTextureMapping::kMaxLevels ? levels : PTextureMapping::kMaxLevels;
+}
+
+bool writableByCpu(const D3D11_TEXTURE2D_DESC& description) {
+    return description.Usage == D3D11_USAGE_DYNAMIC && (description.CPUAccessFlags & D3D11_CPU_ACCESS_WRITE) != 0 &&
+           description.MipLevels == 1;
+}
+
+}  // namespace
+
+PResult PTexture2DD3D11::map(std::uint32_t copy, PTextureMapping& mapping) {
+    PTexture2DBufferD3D11* record = copy < m_buffers.loopCount() ? m_buffers.at(copy) : nullptr;
+    if (record == nullptr) {
+        return ZE_RESULT_ARGUMENT_OUT_OF_RANGE;
+    }
+    if (record->m_texture == nullptr) {
+        return ZE_RESULT_NOT_INITIALIZED;
+    }
+    mapping.m_levelCount = mappedLevelCount(*this);
+    PDeviceContextLockGuard lock;
+    if (writableByCpu(m_description)) {
+        D3D11_MAPPED_SUBRESOURCE mapped{};
+        if (FAILED(getRenderInterfaceLocked().m_context->Map(record->m_texture, 0, D3D11_MAP_WRITE_DISCARD, 0,
+                                                              &mapped))) {
+            return ZE_RESULT_UNKNOWN_ERROR;
+        }
+        mapping.m_levelCount = 1;
+        mapping.m_levels[0] = static_cast<std::uint8_t*>(mapped.pData);
+        mapping.m_rowPitches[0] = mapped.RowPitch;
+        return ZE_RESULT_NO_ERROR;
+    }
+    logPrintf(1,
+              "Performance warning: mapping 2D texture that was not created with D3D11_CPU_ACCESS_WRITE flag "
+              "specified - main memory buffer will be allocated.\n");
+    std::uint64_t bytes = getTextureImageSize(m_format, m_width, m_height, 1, mapping.m_levelCount - 1);
+    if (record->m_mainMemoryBuffer == nullptr) {
+        record->m_mainMemoryBuffer = static_cast<std::uint8_t*>(PMemoryBase::operator new(bytes == 0 ? 1 : bytes));
+        if (record->m_mainMemoryBuffer == nullptr) {
+            return ZE_RESULT_OUT_OF_MEMORY;
+        }
+    }
+    std::uint8_t* cursor = record->m_mainMemoryBuffer;
+    for (std::uint32_t level = 0; level < mapping.m_levelCount; ++level) {
+        PTextureLevel sizes = getTextureLevel(m_format, m_width, m_height, 1, level);
+        mapping.m_levels[level] = cursor;
+        mapping.m_rowPitches[level] = sizes.m_rowPitch;
+        cursor += sizes.m_sliceSize;
+    }
+    return ZE_RESULT_NO_ERROR;
+}
+
+PResult PTexture2DD3D11::unmap(std::uint32_t copy) {
+    PTexture2DBufferD3D11* record = copy < m_buffers.loopCount() ? m_buffers.at(copy) : nullptr;
+    if (record == nullptr) {
+        return ZE_RESULT_ARGUMENT_OUT_OF_RANGE;
+    }
+    if (record->m_texture == nullptr) {
+        return ZE_RESULT_NOT_INITIALIZED;
+    }
+    PDeviceContextLockGuard lock;
+    ID3D11DeviceContext* context = getRenderInterfaceLocked().m_context;
+    if (record->m_mainMemoryBuffer == nullptr) {
+        context->Unmap(record->m_texture, 0);
+    } else {
+        const std::uint8_t* cursor = record->m_mainMemoryBuffer;
+        for (std::uint32_t level = 0; level < mappedLevelCount(*this); ++level) {
+            PTextureLevel sizes = getTextureLevel(m_format, m_width, m_height, 1, level);
+            context->UpdateSubresource(record->m_texture, level, nullptr, cursor, sizes.m_rowPitch,
+                                       static_cast<UINT>(sizes.m_sliceSize));
+            cursor += sizes.m_sliceSize;
+        }
+        PMemoryBase::operator delete(record->m_mainMemoryBuffer);
+        record->m_mainMemoryBuffer = nullptr;
+    }
+    m_currentBuffer = copy;
+    return ZE_RESULT_NO_ERROR;
+}
+
+PResult PTexture2DD3D11::mapNextCopy(PTextureMapping& mapping, std::uint32_t* copy) {
+    std::uint32_t next = (m_currentBuffer + 1) % m_buffers.loopCount();
+    if (PTexture2DBufferD3D11* record = m_buffers.at(next)) {
+        waitForPendingUses(record->m_useCount);
+    }
+    PResult result = map(next, mapping);
+    if (result == ZE_RESULT_NO_ERROR) {
+        m_mapState = kMapStateWriting;
+        *copy = next;
+    }
+    return result;
+}
+
+PResult PTexture2DD3D11::unmapCopy(std::uint32_t copy) {
+    PResult result = unmap(copy);
+    if (result == ZE_RESULT_NO_ERROR) {
+        m_mapState = 0;
+    }
+    return result;
 }
 
 PResult PTexture3DD3D11::create(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic) {
@@ -426,35 +534,46 @@ PResult PTextureCubeMapArrayD3D11::create(const void* image, bool shaderViews, b
                                    "PTextureCubemap_Array_UAV");
 }
 
-std::uint32_t getFullMipCount(std::uint32_t width, std::uint32_t height) {
-    std::uint32_t larger = width > height ? width : height;
-    std::uint32_t count = 0;
-    while (larger > 1) {
-        larger >>= 1;
-        ++count;
-    }
-    return count;
-}
-
 PResult PTexture2D::setDimensions(std::uint32_t width, std::uint32_t height, PTextureFormatBase* format,
                                   std::uint32_t mipCount) {
-    if (width == m_width && height == m_height && format == m_format && mipCount == m_maxMipLevel) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    if (mipCount > getFullMipCount(width, height)) {
+    if (checkMipCount(width > height ? width : height, mipCount) != ZE_RESULT_NO_ERROR) {
         return ZE_RESULT_ARGUMENT_OUT_OF_RANGE;
+    }
+    if (width == m_width && height == m_height && format == m_format && mipCount == m_mipmapCount) {
+        return ZE_RESULT_NO_ERROR;
     }
     m_width = width;
     m_height = height;
     m_format = format;
-    m_maxMipLevel = mipCount;
+    m_mipmapCount = mipCount;
     updateMipCount();
     return ZE_RESULT_NO_ERROR;
 }
 
 std::uint32_t PTexture2D::updateMipCount() {
-    m_mipmapCount = (m_textureFlags & kFlagAutomaticMipmaps) != 0 ? getFullMipCount(m_width, m_height) : m_maxMipLevel;
-    return m_mipmapCount;
+    m_maxMipLevel = (m_textureFlags & kFlagAutomaticMipmaps) != 0 ? getMaxMipLevel(m_width > m_height ? m_width : m_height)
+                                                                  : m_mipmapCount;
+    return m_maxMipLevel;
+}
+
+PResult PTexture3D::setDimensions(std::uint32_t width, std::uint32_t height, std::uint32_t depth,
+                                  PTextureFormatBase* format, std::uint32_t mipCount) {
+    // The depth does not widen the range check, only the automatic chain.
+    if (checkMipCount(width > height ? width : height, mipCount) != ZE_RESULT_NO_ERROR) {
+        return ZE_RESULT_ARGUMENT_OUT_OF_RANGE;
+    }
+    if (width == m_width && height == m_height && depth == m_depth && format == m_format && mipCount == m_mipmapCount) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    m_width = width;
+    m_height = height;
+    m_depth = depth;
+    m_format = format;
+    m_mipmapCount = mipCount;
+    std::uint32_t largest = width > height ? width : height;
+    largest = largest > depth ? largest : depth;
+    m_maxMipLevel = (m_textureFlags & kFlagAutomaticMipmaps) != 0 ? getMaxMipLevel(largest) : mipCount;
+    return ZE_RESULT_NO_ERROR;
 }
 
 // Reflection: the Direct3D parts add no members; the concrete classes are

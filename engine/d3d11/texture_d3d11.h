@@ -46,6 +46,15 @@ struct PTextureArrayBufferD3D11 {
     std::int32_t m_useCount;
 };
 
+// The levels of one mapped copy: a pointer and a row pitch per level (block
+// formats count rows of 4 x 4 blocks).
+struct PTextureMapping {
+    static constexpr std::uint32_t kMaxLevels = 16;
+    std::uint8_t* m_levels[kMaxLevels];
+    std::uint32_t m_rowPitches[kMaxLevels];
+    std::uint32_t m_levelCount;
+};
+
 // The operations every kind offers. create creates the texture of
 // every copy, with the image (or nothing) as initial data, then the views
 // asked for: 23 without a device, 5 for forceDynamic on a kind or texture
@@ -74,6 +83,19 @@ class PTexture2DD3D11 : public PTextureD3D11<PTexture2DBase, PTexture2DBufferD3D
     PResult createResources();
     ID3D11Texture2D* getTexture(std::uint32_t copy);
     ID3D11ShaderResourceView* getShaderResourceView(std::uint32_t copy);
+    // Maps copy n for writing: the top level and, without automatic mipmaps,
+    // the m_mipmapCount levels below it. 3 when n is no copy, 21 when the
+    // copy has no texture. A texture made without CPU write access is written
+    // through a main-memory image, with a performance warning.
+    PResult map(std::uint32_t copy, PTextureMapping& mapping);
+    // Uploads what map handed out and makes copy n current; 3 and 21 as map.
+    PResult unmap(std::uint32_t copy);
+    // The caller protocol: maps copy m_currentBuffer + 1 (wrapping), after
+    // waiting for that copy's pending uses unless on the render thread, and
+    // marks the texture mapped; the copy goes to *copy.
+    PResult mapNextCopy(PTextureMapping& mapping, std::uint32_t* copy);
+    // Unmaps that copy; on success it is current and the texture unmapped.
+    PResult unmapCopy(std::uint32_t copy);
 
     D3D11_TEXTURE2D_DESC m_description{};
 };
@@ -116,19 +138,21 @@ class PTextureCubeMapArrayD3D11 : public PTextureD3D11<PTextureCubeMapArrayBase,
 class PTexture2D : public PTexture2DD3D11 {
     ZIZUZ_REFLECTED_CLASS();
 
-    // Size, format and mip count; unchanged values return 0 at once, a mip
-    // count beyond what the larger side allows 3.
+    // Size, format and mip count: 3 (nothing changed) for a mip count the
+    // larger side cannot hold, 0 at once for unchanged values; then the
+    // lowest level in use follows from the larger side with automatic
+    // mipmaps, else from the mip count.
     PResult setDimensions(std::uint32_t width, std::uint32_t height, PTextureFormatBase* format, std::uint32_t mipCount);
-    // The mip count from the larger side with automatic mipmaps, else the
-    // one set; stored and returned.
+    // Recomputes m_maxMipLevel from the stored values and returns it.
     std::uint32_t updateMipCount();
 };
 
-// The last level of a chain that halves the larger side down to 1.
-std::uint32_t getFullMipCount(std::uint32_t width, std::uint32_t height);
-
 class PTexture3D : public PTexture3DD3D11 {
     ZIZUZ_REFLECTED_CLASS();
+
+    // As for 2D textures; the depth joins only the automatic chain.
+    PResult setDimensions(std::uint32_t width, std::uint32_t height, std::uint32_t depth, PTextureFormatBase* format,
+                          std::uint32_t mipCount);
 };
 
 class PTextureCubeMap : public PTextureCubeMapD3D11 {

@@ -112,11 +112,16 @@ PResult loadTextureImage(Texture& texture, std::uint64_t imageSize, std::uint8_t
     if (result != ZE_RESULT_NO_ERROR) {
         return result;
     }
-    if (createResources && (texture.m_format == nullptr || texture.m_format == PRendering::getUnknownTextureFormat())) {
+    // A format whose name did not resolve loads as null and reads as "UNKNOWN".
+    if (texture.m_format == nullptr || texture.m_format == PRendering::getUnknownTextureFormat()) {
         logPrintf(1, "Texture of %llu bytes has the UNKNOWN format\n", static_cast<unsigned long long>(imageSize));
         return ZE_RESULT_INSUFFICIENT_INFORMATION;
     }
-    result = texture.create(staging, true, false, false);
+    // A render target's texture is drawn into, not filled: its image is read
+    // past, and the device texture starts empty (a depth-stencil texture
+    // takes no initial data).
+    bool target = (texture.m_textureFlags & PRendering::PTextureCommonBase::kFlagRenderTarget) != 0;
+    result = texture.create(target ? nullptr : staging, true, false, false);
     if (result != ZE_RESULT_NO_ERROR || !createResources) {
         return result;
     }
@@ -195,6 +200,42 @@ PResult createDeviceObjects(PCluster& cluster) {
     return result;
 }
 
+// A failed load leaves its objects unconstructed for the cluster, whose
+// teardown runs no destructors: what this step made on the device goes here.
+void releaseDeviceObjects(PCluster& cluster) {
+    using namespace PRendering;
+    auto release = [&](auto* kind) {
+        using Object = std::remove_pointer_t<decltype(kind)>;
+        forEachObject<Object>(cluster, [](Object& object) {
+            object.releaseResources();
+            return ZE_RESULT_NO_ERROR;
+        });
+    };
+    release(static_cast<PTexture2D*>(nullptr));
+    release(static_cast<PTexture3D*>(nullptr));
+    release(static_cast<PTextureCubeMap*>(nullptr));
+    release(static_cast<PTexture2DArray*>(nullptr));
+    release(static_cast<PTextureCubeMapArray*>(nullptr));
+    release(static_cast<PShaderProgramD3D11*>(nullptr));
+    forEachObject<PSamplerState>(cluster, [](PSamplerState& sampler) { return sampler.releaseResource(); });
+    forEachObject<PShaderPassStateD3D11>(cluster, [](PShaderPassStateD3D11& state) {
+        state.releaseStateObjects();
+        return ZE_RESULT_NO_ERROR;
+    });
+    forEachObject<PGeometry::PIndexDataBlockD3D11>(cluster, [](PGeometry::PIndexDataBlockD3D11& block) {
+        block.unbind();
+        return ZE_RESULT_NO_ERROR;
+    });
+    forEachObject<PGeometry::PMeshSegmentD3D11>(cluster, [](PGeometry::PMeshSegmentD3D11& segment) {
+        segment.m_indexData.unbind();
+        return ZE_RESULT_NO_ERROR;
+    });
+    forEachObject<PGeometry::PDataBlockD3D11>(cluster, [](PGeometry::PDataBlockD3D11& block) {
+        block.unbind();
+        return ZE_RESULT_NO_ERROR;
+    });
+}
+
 }  // namespace
 
 PResult loadClusterGPUDataD3D11(const PClusterGPUDataSizes& sizes, PStreamReader& stream, PCluster& cluster) {
@@ -217,7 +258,13 @@ PResult loadClusterGPUDataD3D11(const PClusterGPUDataSizes& sizes, PStreamReader
     if (result == ZE_RESULT_NO_ERROR && sizes.m_maxTextureImageSize != 0) {
         result = loadTextures(sizes, stream, cluster);
     }
-    return result == ZE_RESULT_NO_ERROR ? createDeviceObjects(cluster) : result;
+    if (result == ZE_RESULT_NO_ERROR) {
+        result = createDeviceObjects(cluster);
+    }
+    if (result != ZE_RESULT_NO_ERROR) {
+        releaseDeviceObjects(cluster);
+    }
+    return result;
 }
 
 void installClusterGPUDataLoader() {

@@ -10,28 +10,10 @@
 #include "engine/core/base.h"
 #include "engine/core/class_registration.h"
 #include "engine/core/engine_string.h"
+#include "engine/rendering/shader_definitions.h"
 
 namespace Zizuz {
 namespace PRendering {
-
-// A parameter's place in its buffer: a byte offset, then a word whose low 13
-// bits are the parameter's byte size.
-struct PShaderParameterCaptureBufferLocationSize {
-    std::uint16_t m_offset = 0;
-    std::uint16_t m_sizeAndFlags = 0;
-
-    std::uint32_t size() const { return m_sizeAndFlags & 0x1FFF; }
-};
-
-class PShaderParameterDefinition : public PArrayStringEntry {
-public:
-    // m_string of the entry is the parameter's name.
-    const char* getName() const { return m_string.c_str(); }
-
-    PShaderParameterCaptureBufferLocationSize m_bufferLoc;
-    std::uint32_t m_reserved[5] = {};
-};
-static_assert(sizeof(PShaderParameterDefinition) == 32, "32-byte definitions");
 
 class PEffectVariant : public PBase {
     ZIZUZ_REFLECTED_CLASS();

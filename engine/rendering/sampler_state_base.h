@@ -6,6 +6,7 @@
 
 #include "engine/core/base.h"
 #include "engine/core/class_registration.h"
+#include "engine/core/result.h"
 
 namespace Zizuz {
 namespace PRendering {
@@ -18,6 +19,20 @@ class PSamplerStateBase : public PBase {
     static constexpr std::uint32_t kFlagCreated = 0x80;
 
     bool isCreated() const { return (m_flags & kFlagCreated) != 0; }
+
+    // The script setters: 22 and nothing changed once the device sampler
+    // exists; setMagFilter takes only 0 and 1 (else 5).
+    PResult setMinFilter(std::uint8_t filter);
+    PResult setMagFilter(std::uint8_t filter);
+    PResult setWrapS(std::uint8_t wrap);
+    PResult setWrapT(std::uint8_t wrap);
+    PResult setWrapR(std::uint8_t wrap);
+    PResult setLodBias(float bias);
+    PResult setMaxAnisotropy(float anisotropy);
+    PResult setBorderColor(std::uint32_t colour);
+    PResult setBaseLevel(std::uint32_t level);
+    PResult setMaxLevel(std::uint32_t level);
+    PResult setEnableCompare(bool enable);
 
     std::uint8_t m_minFilter = 5;
     std::uint8_t m_magFilter = 1;

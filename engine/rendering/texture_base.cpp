@@ -3,7 +3,12 @@
 
 #include <algorithm>
 
+#include <cstring>
+
+#include "engine/core/caller.h"
 #include "engine/core/data_member_registration.h"
+#include "engine/core/log.h"
+#include "engine/rendering/render_target_base.h"
 #include "engine/rendering/texture_format.h"
 
 namespace Zizuz {
@@ -16,12 +21,13 @@ constexpr std::uint32_t kReadOnly = PClassMember::kFlagReadOnly;
 
 ZIZUZ_DEFINE_CLASS(PTextureCommonBase, PClassDescriptorAbstract, Zizuz::PBase, "PTextureCommonBase")
 void PTextureCommonBase::describeClass(PClassDescriptor* descriptor) {
-    // The format is stored by name through the format's named-semantic type,
-    // which the format registry brings; until then it is not reflected.
+    // Stored by name through the formats' named-semantic type.
+    ZIZUZ_DATA_MEMBER(PTextureCommonBase, m_format, kReadOnly);
     ZIZUZ_DATA_MEMBER(PTextureCommonBase, m_memoryType, kReadOnly);
     ZIZUZ_DATA_MEMBER(PTextureCommonBase, m_mipmapCount, kReadOnly);
     ZIZUZ_DATA_MEMBER(PTextureCommonBase, m_maxMipLevel, kReadOnly);
     ZIZUZ_DATA_MEMBER(PTextureCommonBase, m_textureFlags, kReadOnly);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "getFormatName", &PTextureCommonBase::getFormatName);
 }
 
 ZIZUZ_DEFINE_CLASS(PTexture2DBase, PClassDescriptorAbstract, PTextureCommonBase, "PTexture2DBase")
@@ -57,8 +63,55 @@ void PTextureCubeMapArrayBase::describeClass(PClassDescriptor* descriptor) {
 
 PTextureCommonBase::PTextureCommonBase() : m_format(getUnknownTextureFormat()) {}
 
+PTextureCommonBase::~PTextureCommonBase() {
+    if (m_mapState != 0) {
+        logPrintf(3, "A PTextureCommonBase object is being destroyed whilst still mapped");
+    }
+    if (m_renderTarget != nullptr) {
+        m_renderTarget->detachFromTexture();
+    }
+}
+
 bool PTextureCommonBase::isBlockCompressed() const {
     return m_format != nullptr && m_format->isBlockCompressed();
+}
+
+PTextureFormatBase* PTextureCommonBase::getFormat() const {
+    return m_format != nullptr ? m_format : getUnknownTextureFormat();
+}
+
+const char* PTextureCommonBase::getFormatName() const {
+    return getFormat()->getName();
+}
+
+std::uint32_t getMaxMipLevel(std::uint32_t size) {
+    std::uint32_t level = 0;
+    while (size > 1) {
+        size /= 2;
+        ++level;
+    }
+    return level;
+}
+
+PResult checkMipCount(std::uint32_t size, std::uint32_t mips) {
+    if (mips == 0) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    // 2 to the power 32 and beyond exceeds every 32-bit size.
+    if (mips >= 32 || (std::uint64_t{1} << mips) > size) {
+        return ZE_RESULT_ARGUMENT_OUT_OF_RANGE;
+    }
+    return ZE_RESULT_NO_ERROR;
+}
+
+void fillCheckerPattern(void* pixels, std::uint32_t width, std::uint32_t height, std::uint32_t pitch) {
+    auto* row = static_cast<unsigned char*>(pixels);
+    for (std::uint32_t y = 0; y < height; ++y, row += pitch) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            std::uint32_t value = ((x ^ y) & 1) != 0 ? 0xFFFF00FFu : 0xFF00FF00u;
+            std::memcpy(row + x * 4, &value, sizeof value);
+        }
+    }
 }
 
 PTextureLevel getTextureLevel(const PTextureFormatBase* format, std::uint32_t width, std::uint32_t height,

@@ -7,11 +7,12 @@
 
 #include "engine/core/base.h"
 #include "engine/core/class_registration.h"
+#include "engine/core/result.h"
 
 namespace Zizuz {
 namespace PRendering {
 
-class PRenderTarget;
+class PRenderTargetBase;
 class PTextureFormatBase;
 
 class PTextureCommonBase : public PBase {
@@ -19,11 +20,22 @@ class PTextureCommonBase : public PBase {
 
     static constexpr std::int32_t kFlagAutomaticMipmaps = 0x2;
     static constexpr std::int32_t kFlagRenderTarget = 0x100;
+    static constexpr std::int32_t kFlagPlaceholder = 0x200;
     static constexpr std::int32_t kFlagUnorderedAccess = 0x400;
+    static constexpr std::uint8_t kMapStateWriting = 2;
 
     PTextureCommonBase();
+    // Logs an error when a copy is still mapped, then detaches the render
+    // target built on the texture.
+    ~PTextureCommonBase();
+    PTextureCommonBase(const PTextureCommonBase&) = delete;
+    PTextureCommonBase& operator=(const PTextureCommonBase&) = delete;
 
     bool isBlockCompressed() const;
+    // The format's name; a texture without a format reads as "UNKNOWN".
+    const char* getFormatName() const;
+    // The format, with null read as "UNKNOWN".
+    PTextureFormatBase* getFormat() const;
 
     PTextureFormatBase* m_format;
     std::uint8_t m_mapState = 0;
@@ -32,8 +44,18 @@ class PTextureCommonBase : public PBase {
     std::uint32_t m_mipmapCount = 0;
     std::uint32_t m_maxMipLevel = 0;
     std::int32_t m_textureFlags = kFlagAutomaticMipmaps;
-    PRenderTarget* m_renderTarget = nullptr;
+    PRenderTargetBase* m_renderTarget = nullptr;
 };
+
+// The index of the lowest mipmap level of a chain that halves size down to 1:
+// the floor of its base-2 logarithm, 0 for 0 and 1.
+std::uint32_t getMaxMipLevel(std::uint32_t size);
+// 3 when a chain of mips levels below the top does not fit a larger side of
+// size (2 to the power mips above it; 32 or more never fits), else 0.
+PResult checkMipCount(std::uint32_t size, std::uint32_t mips);
+// The two-colour test pattern: 0xFF00FF00 where x XOR y is even, 0xFFFF00FF
+// where it is odd, rows pitch bytes apart.
+void fillCheckerPattern(void* pixels, std::uint32_t width, std::uint32_t height, std::uint32_t pitch);
 
 class PTexture2DBase : public PTextureCommonBase {
     ZIZUZ_REFLECTED_CLASS();

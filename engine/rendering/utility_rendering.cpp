@@ -3,25 +3,97 @@
 
 #include "engine/core/class_descriptor.h"
 #include "engine/core/object_model.h"
+#include "engine/core/type.h"
+#include "engine/lighting/pbr_light_probe.h"
+#include "engine/rendering/constant_buffer_base.h"
+#include "engine/rendering/light.h"
+#include "engine/rendering/render_target_base.h"
 #include "engine/rendering/sampler_state_base.h"
 #include "engine/rendering/shader_base.h"
+#include "engine/rendering/shader_definitions.h"
+#include "engine/rendering/shader_parameter_capture.h"
+#include "engine/rendering/shader_pass_base.h"
+#include "engine/rendering/shadow_caster.h"
 #include "engine/rendering/structured_buffer_base.h"
 #include "engine/rendering/texture_base.h"
+#include "engine/rendering/texture_format.h"
 
 namespace Zizuz {
 namespace PRendering {
 
 PResult PUtilityRendering::initialize() {
     PClassDescriptor* classes[] = {
-        PTextureCommonBase::getStaticClassDescriptor(),  PTexture2DBase::getStaticClassDescriptor(),
-        PTexture3DBase::getStaticClassDescriptor(),      PTextureCubeMapBase::getStaticClassDescriptor(),
-        PTexture2DArrayBase::getStaticClassDescriptor(), PTextureCubeMapArrayBase::getStaticClassDescriptor(),
-        PSamplerStateBase::getStaticClassDescriptor(),   PShaderProgramBase::getStaticClassDescriptor(),
+        PTextureCommonBase::getStaticClassDescriptor(),
+        PTexture2DBase::getStaticClassDescriptor(),
+        PTexture3DBase::getStaticClassDescriptor(),
+        PTextureCubeMapBase::getStaticClassDescriptor(),
+        PTexture2DArrayBase::getStaticClassDescriptor(),
+        PTextureCubeMapArrayBase::getStaticClassDescriptor(),
+        PRenderTargetBase::getStaticClassDescriptor(),
+        PSamplerStateBase::getStaticClassDescriptor(),
+        PConstantBufferBase::getStaticClassDescriptor(),
+        PShaderProgramBase::getStaticClassDescriptor(),
         PShaderPassStateBase::getStaticClassDescriptor(),
         PStructuredBufferBase::getStaticClassDescriptor(),
         PIndirectArgsBufferBase::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferLocation::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferLocationSize::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferLocationType::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferLocationTypeConstantBuffer::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferTextureBase::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferTexture2D::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferTexture3D::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferTextureCubeMap::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferTexture2DArray::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferTextureCubeMapArray::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferRWTexture2D::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferRWTexture3D::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferRWTexture2DArray::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferSampler::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferStructuredBuffer::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferRWStructuredBuffer::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferByteAddressBuffer::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferRWByteAddressBuffer::getStaticClassDescriptor(),
+        PShaderParameterCaptureConstantBuffer::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferDataBlock::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferIndexDataBlock::getStaticClassDescriptor(),
+        PShaderParameterCaptureBufferStream::getStaticClassDescriptor(),
+        PShaderParameterDefinition::getStaticClassDescriptor(),
+        PShaderStreamDefinition::getStaticClassDescriptor(),
+        PShaderProgramParamsAndStreams::getStaticClassDescriptor(),
+        PShaderSource::getStaticClassDescriptor(),
+        PShaderPassBase::getStaticClassDescriptor(),
+        PShaderPassParameterLocationTypesBase::getStaticClassDescriptor(),
+        PShaderPassParameterLocationTypes::getStaticClassDescriptor(),
+        PShaderPassParameterLocationTypesConstantBuffer::getStaticClassDescriptor(),
+        PShaderPassInfo::getStaticClassDescriptor(),
+        PPBR::PPBRLightProbe::getStaticClassDescriptor(),
+        PPBR::PPBRRadianceVolume::getStaticClassDescriptor(),
+        PLight::getStaticClassDescriptor(),
+        PShadowCaster::PShadowSplit::getStaticClassDescriptor(),
+        PShadowCaster::getStaticClassDescriptor(),
+        PShadowRenderer::getStaticClassDescriptor(),
+        PForwardShadowRenderer::getStaticClassDescriptor(),
+        PDeferredShadowRenderer::getStaticClassDescriptor(),
     };
+    PType::insertIntoTypeTree(getTextureFormatDescriptor());
+    PType::insertIntoTypeTree(getLightTypeDescriptor());
+    PType::insertIntoTypeTree(getShadowCasterTypeDescriptor());
     initializeClasses(classes);
+    // Light and caster types sit at fixed indices; a second start-up finds
+    // them registered and leaves them.
+    registerLightTypes();
+    registerShadowCasterTypes();
+    if (findTextureFormat("UNKNOWN") == getUnknownTextureFormat()) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    return registerTextureFormats();
+}
+
+PResult PUtilityRendering::terminate() {
+    unregisterTextureFormats();
+    unregisterShadowCasterTypes();
+    unregisterLightTypes();
     return ZE_RESULT_NO_ERROR;
 }
 

@@ -1,5 +1,6 @@
 // The rendering module: at engine start-up it completes the reflection of
-// the platform-independent rendering classes.
+// the platform-independent rendering classes and registers the texture
+// formats; at shutdown it unregisters them.
 #pragma once
 
 #include "engine/core/utility.h"
@@ -12,6 +13,7 @@ public:
     PUtilityRendering() : PUtility("Rendering") {}
 
     PResult initialize() override;
+    PResult terminate() override;
 };
 
 // The module object that the start-up table links.

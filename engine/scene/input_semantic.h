@@ -7,7 +7,7 @@
 
 #include "engine/core/array.h"
 #include "engine/core/named_semantic.h"
-#include "engine/scene/named_semantic_type.h"
+#include "engine/core/named_semantic_type.h"
 
 namespace Zizuz {
 namespace PInputs {

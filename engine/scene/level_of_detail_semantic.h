@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/named_semantic.h"
-#include "engine/scene/named_semantic_type.h"
+#include "engine/core/named_semantic_type.h"
 
 namespace Zizuz {
 namespace PLOD {

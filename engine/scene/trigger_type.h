@@ -6,7 +6,7 @@
 
 #include "engine/core/named_semantic.h"
 #include "engine/core/result.h"
-#include "engine/scene/named_semantic_type.h"
+#include "engine/core/named_semantic_type.h"
 
 namespace Zizuz {
 namespace PGameplay {

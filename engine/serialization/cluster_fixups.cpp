@@ -431,6 +431,7 @@ PResult applyUserFixups(PClusterLoadState& state) {
             return ZE_RESULT_OBJECT_NOT_FOUND;
         }
         PUserFixupResult& fixup = state.m_userFixups[index];
+        fixup.m_type = type;
         fixup.m_data = reinterpret_cast<const char*>(state.m_userData + offset);
         fixup.m_size = size;
         if (importClass != nullptr && type == importClass) {
@@ -567,6 +568,23 @@ bool applyPointerShortcut(const PClusterLoadState& state, const PPointerShortcut
     return true;
 }
 
+// Whether the value of a user fix-up, an object of fixupType found by its
+// name, may go into a pointer member declared with that type: the same type,
+// a class derived from the member's class, or any class object for a pointer
+// to a type. Members of unknown type take it as they always did.
+bool userValueFits(PType* declared, PType* fixupType) {
+    if (declared == nullptr || fixupType == nullptr || declared == fixupType) {
+        return true;
+    }
+    PClassDescriptor* fixupClass = classOf(fixupType);
+    if (declared == getPTypeType()) {
+        return fixupClass != nullptr &&
+               PClassDescriptor::derivesFrom(fixupClass, PClassDescriptor::getStaticClassDescriptor());
+    }
+    PClassDescriptor* declaredClass = classOf(declared);
+    return declaredClass != nullptr && fixupClass != nullptr && PClassDescriptor::derivesFrom(fixupClass, declaredClass);
+}
+
 PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, PPointerShortcut& shortcut,
                            std::uint32_t list, const PPointerFixupRecord& record) {
     PNamespaceMapping& mapping = state.m_mapping;
@@ -615,6 +633,15 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, PPoint
         if (fixup.m_deferred) {
             deferred = &fixup;
         } else {
+            // A named value or type goes only where the member holds one of
+            // its type: never into a pointer to an object of some class.
+            PType* declared = runtime != nullptr ? runtime->m_type : nullptr;
+            if (!userValueFits(declared, fixup.m_type)) {
+                logPrintf(1, "User fixup of '%s' cannot go into '%s::%s'\n",
+                          fixup.m_type->m_name != nullptr ? fixup.m_type->m_name : "?",
+                          classEntryName(member->m_owner), memberName(member));
+                return ZE_RESULT_CORRUPT_DATA_SOURCE;
+            }
             value = fixup.m_value;
         }
     } else {
@@ -688,6 +715,11 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, PPoint
             if (deferred != nullptr) {
                 return ZE_RESULT_NO_ERROR;
             }
+            // Elements come from a stored list, never from a user fix-up
+            // (which names no target list).
+            if (fromUser) {
+                return ZE_RESULT_CORRUPT_DATA_SOURCE;
+            }
             // The elements must lie in the storage the value points into.
             std::uint64_t elementSize = typeSizeForRecords(runtime->m_type);
             std::uint64_t bytes = elementSize * record.m_element;
@@ -698,7 +730,7 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, PPoint
             } else {
                 inside = std::uint64_t{record.m_targetObject} + record.m_element <= target->m_count;
             }
-            if (fromUser || !inside) {
+            if (!inside) {
                 return ZE_RESULT_CORRUPT_DATA_SOURCE;
             }
             bool keep = (runtime->m_flags & PClassMember::kFlagInPlace) != 0 && record.m_element == 1;

@@ -18,6 +18,8 @@ class PStreamReader;
 
 struct PUserFixupResult {
     void* m_value = nullptr;
+    // The type the stored name is one of.
+    PType* m_type = nullptr;
     const char* m_data = nullptr;
     std::uint32_t m_size = 0;
     bool m_deferred = false;

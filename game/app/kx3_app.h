@@ -9,7 +9,24 @@
 #include "engine/core/memory_base.h"
 
 class TradeTable;
+class NameTable;
+class KX3Script;
 struct InfinityItemData;
+
+// A list of 16-bit character ids in order, as the party keeps them.
+struct CharacterList {
+    static constexpr std::uint32_t kCapacity = 64;
+    std::uint16_t m_ids[kCapacity] = {};
+    std::uint32_t m_count = 0;
+
+    bool contains(std::uint16_t id) const;
+    // False when full or already held.
+    bool add(std::uint16_t id);
+    bool remove(std::uint16_t id);
+    void clear() { m_count = 0; }
+    // 0xFFFF beyond the list.
+    std::uint16_t at(std::uint32_t n) const { return n < m_count ? m_ids[n] : 0xFFFF; }
+};
 
 class KX3App : public Zizuz::PMemoryBase {
 public:
@@ -99,6 +116,120 @@ public:
     std::int32_t getItemRank() const { return m_itemRank; }
     void setItemRank(std::int32_t rank) { m_itemRank = rank; }
 
+    // ---- What the script machine reads and changes ----
+
+    // Game options "-compile" (recompile newer script sources) and "-print"
+    // (a report line for every script load).
+    bool isCompileOn() const { return m_compileOn; }
+    void setCompileOn(bool on) { m_compileOn = on; }
+    bool isPrintOn() const { return m_printOn; }
+    void setPrintOn(bool on) { m_printOn = on; }
+    // The folder two levels above the program's own, with a trailing '/'.
+    const char* getInstallRoot();
+    void setInstallRoot(const char* root);
+
+    // The status (state flag) word that expressions and commands test.
+    std::uint32_t getStateFlags() const { return m_stateFlags; }
+    void setStateFlags(std::uint32_t flags) { m_stateFlags = flags; }
+    void toggleFlag(std::uint16_t flag);
+
+    // Game-state values of kinds 1-21; 0 for other kinds.
+    static constexpr std::uint32_t kSystemValueCount = 22;
+    std::int32_t getSystemValue(std::uint32_t kind) const {
+        return kind >= 1 && kind < kSystemValueCount ? m_systemValues[kind] : 0;
+    }
+    void setSystemValue(std::uint32_t kind, std::int32_t value);
+
+    static constexpr std::uint32_t kSavedCounterCount = 24;
+    std::int32_t getSavedCounter(std::uint32_t n) const { return n < kSavedCounterCount ? m_savedCounters[n] : 0; }
+    void setSavedCounter(std::uint32_t n, std::int32_t value);
+
+    // Menu-character flag words of characters 0-63. The -1 passed by the
+    // commands selects the default set, the only one kept here.
+    static constexpr std::uint32_t kMenuCharacters = 64;
+    void set_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t set);
+    void reset_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t set);
+    bool check_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t set) const;
+    std::uint32_t getMenuChrFlags(std::uint32_t id) const { return id < kMenuCharacters ? m_menuChrFlags[id] : 0; }
+    void saveTempMenuChrFlag();
+    void loadTempMenuChrFlag();
+    // Menu flag 48 marks party members not to count among the first-four roles;
+    // recomputed from the party after it changes.
+    void refreshMenuCharacterFlags();
+
+    // The party and its lists.
+    const CharacterList& getPartyList() const { return m_party; }
+    const CharacterList& getAltPartyList() const { return m_altParty; }
+    bool hasAltPartyList() const { return m_altParty.m_count != 0; }
+    void setAltPartyList(const CharacterList& list) { m_altParty = list; }
+    bool isPartyMember(std::uint16_t id) const { return m_party.contains(id); }
+    // Among the first four positions.
+    bool isFrontMember(std::uint16_t id) const;
+    // False when the party holds 64 members or the id already.
+    bool addPartyMember(std::uint16_t id);
+    void removePartyMember(std::uint16_t id);
+    // keep non-zero keeps the leader (the first member).
+    void clearParty(std::int32_t keep);
+    // Moves the member to the front.
+    void setPartyLeader(std::uint16_t id);
+    // 0 keeps the order, otherwise the members are sorted by id.
+    void partyOrder(std::int32_t b);
+    // Empties the party and the alternative list.
+    void partyReset(std::int32_t b);
+    const CharacterList& getExclusionList() const { return m_exclusion; }
+    void setExclusionList(const CharacterList& list) { m_exclusion = list; }
+    const CharacterList& getReserveList() const { return m_reserve; }
+    void setReserveList(const CharacterList& list) { m_reserve = list; }
+    const CharacterList& getFixedMembers() const { return m_fixedMembers; }
+    void setFixedMembers(const CharacterList& list) { m_fixedMembers = list; }
+    static constexpr std::uint32_t kTeamCount = 15;
+    // Team n (0-14; other numbers give team 0).
+    const CharacterList& getTeamList(std::uint32_t n) const { return m_teams[n < kTeamCount ? n : 0]; }
+    void setTeamList(std::uint32_t n, const CharacterList& list);
+    std::uint32_t getCurrentTeam() const { return m_currentTeam; }
+    void setCurrentTeam(std::uint32_t n) { m_currentTeam = n < kTeamCount ? n : 0; }
+    bool isTeamMember(std::uint16_t id) const { return getTeamList(m_currentTeam).contains(id); }
+    // Formation places of characters 0-63 in the current team.
+    void setFormation(std::uint32_t id, float x, float y);
+    bool getFormation(std::uint32_t id, float* x, float* y) const;
+    const CharacterList& getJoinRecord() const { return m_joinRecord; }
+    void recordJoin(std::uint16_t id) { m_joinRecord.add(id); }
+    // The giant-robot party: pilots joined as (a, b) pairs and single joins.
+    void join_vardan_party(std::uint16_t a, std::uint16_t b);
+    void join_vardan_single(std::uint16_t a);
+    void clearVardanParty();
+    const CharacterList& getVardanParty() const { return m_vardanParty; }
+    void savePartySnapshot();
+    void restorePartySnapshot();
+    void setPartySwitch(std::uint32_t n, bool on) { m_partySwitches[n & 1] = on; }
+    bool getPartySwitch(std::uint32_t n) const { return m_partySwitches[n & 1]; }
+    void setTeamRow(std::int32_t row) { m_teamRow = row; }
+    std::int32_t getTeamRow() const { return m_teamRow; }
+
+    // Scene and event state the event commands set.
+    std::uint8_t m_scriptModeWord = 0;
+    bool m_eventView = false;
+    bool m_eventByte = false;
+    bool m_eventMode = false;
+    std::uint8_t m_noSkip = 0;
+    std::uint8_t m_eventSkipRequest = 0;
+
+    // The game data operations of the save and patch work: the save image is
+    // built from the live state, game data is initialised by kind (0-2),
+    // patches are applied up to a level.
+    void buildSaveImage(std::int32_t flags);
+    void refreshItemListFromSaveImage();
+    void initGameData(std::int32_t kind);
+    void applyPatch(std::int32_t level);
+    std::uint32_t getSaveImageBuilds() const { return m_saveImageBuilds; }
+    std::int32_t getPatchLevel() const { return m_patchLevel; }
+
+    // The system script (selector 10) and the name table, held elsewhere.
+    KX3Script* getSystemScript() const { return m_systemScript; }
+    void setSystemScript(KX3Script* script) { m_systemScript = script; }
+    const NameTable* getNameTable() const { return m_nameTable; }
+    void setNameTable(const NameTable* table) { m_nameTable = table; }
+
 private:
     static constexpr std::uint32_t kItemIdLimit = 5000;
     static constexpr std::uint32_t kCraftCharacters = 64;
@@ -118,6 +249,35 @@ private:
     const TradeTable* m_tradeTable = nullptr;
     const InfinityItemData* m_infinityItems = nullptr;
     std::uint32_t m_infinityItemCount = 0;
+
+    bool m_compileOn = false;
+    bool m_printOn = false;
+    char m_installRoot[260] = {};
+    std::uint32_t m_stateFlags = 0;
+    std::int32_t m_systemValues[kSystemValueCount] = {};
+    std::int32_t m_savedCounters[kSavedCounterCount] = {};
+    std::uint32_t m_menuChrFlags[kMenuCharacters] = {};
+    std::uint32_t m_tempMenuChrFlags[kMenuCharacters] = {};
+    bool m_tempMenuChrFlagsSaved = false;
+    CharacterList m_party;
+    CharacterList m_altParty;
+    CharacterList m_exclusion;
+    CharacterList m_reserve;
+    CharacterList m_fixedMembers;
+    CharacterList m_teams[kTeamCount];
+    std::uint32_t m_currentTeam = 0;
+    float m_formation[kTeamCount][kMenuCharacters][2] = {};
+    std::uint8_t m_formationSet[kTeamCount][kMenuCharacters] = {};
+    CharacterList m_joinRecord;
+    CharacterList m_vardanParty;
+    CharacterList m_partySnapshot;
+    CharacterList m_altPartySnapshot;
+    bool m_partySwitches[2] = {};
+    std::int32_t m_teamRow = 0;
+    std::uint32_t m_saveImageBuilds = 0;
+    std::int32_t m_patchLevel = 0;
+    KX3Script* m_systemScript = nullptr;
+    const NameTable* m_nameTable = nullptr;
 };
 
 // The running application, or null before start-up and in tests without one.

@@ -6,21 +6,6 @@
 #include "game/tables/text_tables.h"
 
 
-namespace {
-
-template <class T>
-const T* findById(const Zizuz::PArray<T>& records, std::int32_t id) {
-    const auto key = static_cast<std::int16_t>(id);
-    for (const T& r : records) {
-        if (r.used && r.id == key) {
-            return &r;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 CharDataTable::CharDataTable() {
     LoadTableData("t_chrdata");
     resizeRecords(m_chars, kindRows(*this, "CharData"));
@@ -98,7 +83,7 @@ CharDataTable::CharDataTable() {
     releaseBuffer();
 }
 
-const CharDataTable::CharData* CharDataTable::find(std::int32_t id) const { return findById(m_chars, id); }
+const CharDataTable::CharData* CharDataTable::find(std::int32_t id) const { return findRecordById(m_chars, id); }
 
 std::uint16_t CharDataTable::getOrder(std::int32_t id) const {
     const CharData* r = find(id);
@@ -128,7 +113,7 @@ const char* CharDataTable::getLongName(std::int32_t id) const {
     return r->longName.text();
 }
 
-const CharDataTable::EquipFlag* CharDataTable::findEquipFlag(std::int32_t id) const { return findById(m_equipFlags, id); }
+const CharDataTable::EquipFlag* CharDataTable::findEquipFlag(std::int32_t id) const { return findRecordById(m_equipFlags, id); }
 
 const CharDataTable::Pilot* CharDataTable::findPilot(std::int32_t pilotId) const {
     const auto key = static_cast<std::int16_t>(pilotId);

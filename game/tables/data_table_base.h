@@ -167,6 +167,24 @@ bool growRecords(Zizuz::PArray<T>& records, std::uint32_t n) {
     return true;
 }
 
+// The first filled record (one a row was read into) that satisfies match, or null.
+template <class T, class Match>
+const T* findRecord(const Zizuz::PArray<T>& records, Match match) {
+    for (const T& r : records) {
+        if (r.used && match(r)) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+// The first filled record of a 16-bit id; the caller's id is cut to 16 bits.
+template <class T>
+const T* findRecordById(const Zizuz::PArray<T>& records, std::int32_t id) {
+    const auto key = static_cast<std::uint16_t>(id);
+    return findRecord(records, [key](const T& r) { return static_cast<std::uint16_t>(r.id) == key; });
+}
+
 // The next free record of a per-kind array, or null when it is full.
 template <class T>
 T* takeRecord(Zizuz::PArray<T>& records, std::uint32_t& next) {
@@ -174,6 +192,17 @@ T* takeRecord(Zizuz::PArray<T>& records, std::uint32_t& next) {
         return nullptr;
     }
     return &records[next++];
+}
+
+// The next free record of a per-kind array, or null after the owner's
+// over-count line when it is full.
+template <class T>
+T* takeCountedRecord(Zizuz::PArray<T>& records, std::uint32_t& next, const char* owner) {
+    T* r = takeRecord(records, next);
+    if (r == nullptr) {
+        logTableOverCount(owner);
+    }
+    return r;
 }
 
 // The header's count of a kind for sizing a per-kind array: never negative

@@ -11,16 +11,6 @@ namespace {
 
 constexpr std::int16_t kWeightCap = 10000;
 
-template <class T>
-const T* findById(const Zizuz::PArray<T>& records, std::uint16_t id) {
-    for (const T& r : records) {
-        if (r.used && r.id == id) {
-            return &r;
-        }
-    }
-    return nullptr;
-}
-
 bool inBargainSlots(const KX3App* app, std::uint16_t item, std::uint32_t first, std::uint32_t count) {
     for (std::uint32_t slot = first; slot < first + count; ++slot) {
         if (app->getBargainSlot(slot) == item) {
@@ -57,7 +47,7 @@ TradeTable::TradeTable() {
     releaseBuffer();
 }
 
-const TradeTable::TradeData* TradeTable::find(std::uint16_t id) const { return findById(trades, id); }
+const TradeTable::TradeData* TradeTable::find(std::uint16_t id) const { return findRecordById(trades, id); }
 
 const TradeTable::TradeData* TradeTable::findByProduct(std::uint16_t itemId) const {
     for (const TradeData& r : trades) {
@@ -153,7 +143,7 @@ ShopTable::ShopTable() {
     releaseBuffer();
 }
 
-const ShopTitleData* ShopTable::findShop(std::uint16_t id) const { return findById(shops, id); }
+const ShopTitleData* ShopTable::findShop(std::uint16_t id) const { return findRecordById(shops, id); }
 
 const ShopGoodsData* ShopTable::findGoods(std::uint8_t kind) const {
     for (const ShopGoodsData& r : goods) {
@@ -164,7 +154,7 @@ const ShopGoodsData* ShopTable::findGoods(std::uint8_t kind) const {
     return nullptr;
 }
 
-const ShopConvData* ShopTable::findConv(std::uint16_t id) const { return findById(conversions, id); }
+const ShopConvData* ShopTable::findConv(std::uint16_t id) const { return findRecordById(conversions, id); }
 
 const FPointItemData* ShopTable::findPointItem(std::uint16_t itemId) const {
     for (const FPointItemData& r : pointItems) {

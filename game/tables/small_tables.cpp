@@ -8,17 +8,6 @@
 
 namespace {
 
-template <class T>
-const T* findById(const Zizuz::PArray<T>& records, std::int32_t id) {
-    const auto key = static_cast<std::int16_t>(id);
-    for (const T& r : records) {
-        if (r.used && r.id == key) {
-            return &r;
-        }
-    }
-    return nullptr;
-}
-
 const char* longerThanOne(const TableString& text) { return std::strlen(text.text()) > 1 ? text.c_str() : nullptr; }
 
 }  // namespace
@@ -355,7 +344,7 @@ HorseTable::HorseTable() {
     releaseBuffer();
 }
 
-const HorseTable::Record* HorseTable::find(std::int32_t id) const { return findById(m_records, id); }
+const HorseTable::Record* HorseTable::find(std::int32_t id) const { return findRecordById(m_records, id); }
 
 const HorseTable::Record* HorseTable::findBySlot(std::uint8_t slot, std::uint8_t kind) const {
     for (const Record& r : m_records) {
@@ -384,7 +373,7 @@ HikitugiDataTable::HikitugiDataTable() {
     releaseBuffer();
 }
 
-const HikitugiDataTable::Record* HikitugiDataTable::find(std::int32_t id) const { return findById(m_records, id); }
+const HikitugiDataTable::Record* HikitugiDataTable::find(std::int32_t id) const { return findRecordById(m_records, id); }
 
 FootStepDataTable::FootStepDataTable() {
     LoadTableData("t_footstep");

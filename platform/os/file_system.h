@@ -2,6 +2,8 @@
 // Names are UTF-8; '\' separates folders as well as '/'.
 #pragma once
 
+#include <cstdint>
+
 namespace Platform {
 
 struct FileAttributes {
@@ -24,5 +26,8 @@ bool removeFile(const char* name);
 bool removeDirectory(const char* name);
 // Renames a file, replacing an existing file of the new name in one step.
 bool renameFile(const char* from, const char* to);
+// The last-write time of a file or folder in nanoseconds since 1970; false
+// when nothing is there (with the same case-insensitive fallback as above).
+bool getLastWriteTime(const char* name, std::int64_t* time);
 
 }  // namespace Platform

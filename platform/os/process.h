@@ -20,4 +20,11 @@ std::uint32_t getProcessorCount();
 // executable, or the process cannot be created).
 bool startProgram(const char* path);
 
+// Runs the program at the path with the arguments (null-terminated list, not
+// counting the program itself) in the folder (null: this process's), without
+// a shell, and waits until it ends. This process's own working folder never
+// changes: other threads open relative paths meanwhile. The exit code, or -1
+// when the program cannot be started or did not end normally.
+int runProgramAndWait(const char* path, const char* const* arguments, const char* folder);
+
 }  // namespace Platform

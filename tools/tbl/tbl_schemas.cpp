@@ -25,6 +25,29 @@ Fields join(std::initializer_list<Fields> parts) {
     return all;
 }
 
+// n groups of the members, numbered: groups(2, {{"item", U16}, {"count", U16}})
+// gives item0, count0, item1, count1.
+Fields groups(int n, const Fields& members) {
+    Fields fields;
+    for (int i = 0; i < n; ++i) {
+        for (const FieldSpec& member : members) {
+            fields.push_back({member.name + std::to_string(i), member.type});
+        }
+    }
+    return fields;
+}
+
+// A candidate position record: key, weight and nine (x, y, z, w) positions.
+Fields position() {
+    return join({{{"key", T::I32}, {"weight", T::I32}}, groups(9, {{"x", T::F32}, {"y", T::F32}, {"z", T::F32}, {"w", T::F32}})});
+}
+
+Fields battleVoice() {
+    return {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16},
+            {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16},
+            {"voice9", T::U16}};
+}
+
 // The status payload from the three texts to the revision values.
 Fields statusBody() {
     return join({{{"name", T::String}, {"text2", T::String}, {"text3", T::String}},
@@ -152,20 +175,20 @@ std::vector<Schema> makeSchemas() {
         {"BattleUIData", join({{{"id", T::I16}}, series("layout", 11, T::I16)})},
         {"TacticalBonus", {{"id", T::U16}, {"name", T::String}, {"bonus", T::F32}, {"bonusA", T::U8}, {"bonusB", T::U8}}},
         {"AtBonus", join({{{"id", T::U32}}, series("rate", 25, T::U8)})},
-        {"BattleVoiceData_A", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
-        {"BattleVoiceData_B", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
-        {"BattleVoiceData_C", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
-        {"BattleVoiceData_D", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
-        {"BattleVoiceData_E", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
-        {"BattleVoiceData_F", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
-        {"BattleVoiceData_G", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
-        {"BattleVoiceData_H", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
-        {"BattleVoiceData_I", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
-        {"BattleVoiceData_V1", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
-        {"BattleVoiceData_V2", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
-        {"BattleVoiceData_V3", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
-        {"BattleVoiceData_V4", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
-        {"BattleVoiceData_LV", {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16}, {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16}, {"voice9", T::U16}}},
+        {"BattleVoiceData_A", battleVoice()},
+        {"BattleVoiceData_B", battleVoice()},
+        {"BattleVoiceData_C", battleVoice()},
+        {"BattleVoiceData_D", battleVoice()},
+        {"BattleVoiceData_E", battleVoice()},
+        {"BattleVoiceData_F", battleVoice()},
+        {"BattleVoiceData_G", battleVoice()},
+        {"BattleVoiceData_H", battleVoice()},
+        {"BattleVoiceData_I", battleVoice()},
+        {"BattleVoiceData_V1", battleVoice()},
+        {"BattleVoiceData_V2", battleVoice()},
+        {"BattleVoiceData_V3", battleVoice()},
+        {"BattleVoiceData_V4", battleVoice()},
+        {"BattleVoiceData_LV", battleVoice()},
         // Help texts and attachments
         {"ItemHelpData", join({{{"id", T::U16}, {"sub", T::U16}, {"text", T::String}}, series("arg", 4, T::U16),
                                {{"mode", T::U8}}})},
@@ -231,6 +254,93 @@ std::vector<Schema> makeSchemas() {
                    {"return1", T::U16}, {"returnCount1", T::U16}, {"return2", T::U16}, {"returnCount2", T::U16},
                    {"return3", T::U16}, {"returnCount3", T::U16}}},
         {"NameVis", {{"name", T::String}, {"value1", T::I32}, {"value2", T::I32}, {"value3", T::I32}}},
+        // Quests, navigation hints and the notebook
+        {"QSChapter", {{"id", T::U16}, {"name", T::String}, {"value", T::U16}}},
+        {"QSTitle",
+         {{"id", T::U16}, {"flags", T::U8}, {"title", T::String}, {"client", T::String}, {"param", T::U16},
+          {"chapter", T::U16}, {"param2", T::U8}, {"rewardMoney", T::I32}, {"rewardItem", T::U16},
+          {"altRewardItem", T::U16}, {"altRewardFlag", T::U16}, {"param3", T::U16}}},
+        {"QSText", {{"questId", T::U16}, {"step", T::U8}, {"text", T::String}, {"skip", T::U8}}},
+        {"QSPartResultAP", join({{{"id", T::U16}, {"param", T::U16}}, series("ap", 3, T::U16)})},
+        {"QSRank",
+         {{"rank", T::U16}, {"name", T::String}, {"points", T::U16}, {"rewardItem", T::U16}, {"altRewardItem", T::U16},
+          {"altRewardFlag", T::U16}}},
+        {"SchoolGrade", join({{{"points", T::U16}, {"name", T::String}, {"grade", T::U16}, {"rewardItem", T::U16},
+                               {"value3", T::U16}, {"value4", T::U16}, {"value5", T::U16}},
+                              series("bonus", 3, T::I16)})},
+        {"QSTrophyCheck", {{"count", T::I32}}},
+        {"NaviTextData",
+         {{"id", T::U16}, {"flags", T::U16}, {"text", T::String}, {"category", T::U16}, {"groupMask", T::U16},
+          {"requiredFlag", T::U16}, {"doneFlag1", T::U16}, {"doneFlag2", T::U16}}},
+        {"QSBook",
+         {{"id", T::U16}, {"itemId", T::U16}, {"title", T::String}, {"scriptName", T::String}, {"text", T::String},
+          {"value1", T::U16}, {"value2", T::U16}, {"collected", T::U8}}},
+        {"QSCard", {{"id", T::U16}, {"value1", T::U16}, {"value2", T::U16}}},
+        {"QSHelp", {{"id", T::U16}, {"value1", T::U16}, {"text", T::String}}},
+        {"QSChar", join({series("value", 4, T::U16), {{"name", T::String}, {"value5", T::U16}},
+                         series("text", 6, T::String), groups(4, {{"caption", T::String}, {"detail", T::String}})})},
+        {"TopPageData",
+         {{"charId", T::U16}, {"requiredFlag", T::U16}, {"picture", T::String}, {"altFlag", T::U16},
+          {"altPicture", T::String}}},
+        {"QSCook", join({{{"name", T::String}, {"recipeIndex", T::U16}},
+                         groups(8, {{"ingredient", T::U16}, {"count", T::U16}}),
+                         groups(3, {{"dish", T::U16}, {"dishText", T::String}, {"dishNote", T::String}}),
+                         series("value", 48, T::U8)})},
+        {"QSCoolVoice", join({{{"charId", T::U16}}, series("value", 8, T::U16)})},
+        {"QSFish", join({{{"id", T::U16}, {"name", T::String}, {"text", T::String}, {"value1", T::U16},
+                          {"value2", T::U16}, {"listed", T::U8}},
+                         series("short", 3, T::U16), series("param", 17, T::U32),
+                         {{"availFlag1", T::U16}, {"availFlag2", T::U16}}, series("weight", 12, T::I32),
+                         groups(3, {{"groupA", T::U32}, {"groupB", T::U32}, {"groupC", T::U16}, {"groupD", T::U16}}),
+                         {{"note", T::String}}})},
+        {"fish_pnt", join({{{"id", T::U16}, {"value1", T::U16}, {"value2", T::U16}, {"catchCap", T::U16},
+                            {"value3", T::U16}, {"fixedFish", T::I16}},
+                           series("present", 48, T::U8)})},
+        {"QSMons",
+         {{"name", T::String}, {"aliasOf", T::String}, {"value1", T::U16}, {"value2", T::U16}, {"flags", T::U16},
+          {"value4", T::U16}}},
+        // The endless dungeon
+        {"InfinityLayer", join({{{"name", T::String}}, series("param", 5, T::U8),
+                                groups(10, {{"pairA", T::U8}, {"pairB", T::U8}})})},
+        {"InfinityCrystal", series("f", 10, T::U8)},
+        {"InfinityMakeLeast", join({{{"key", T::I32}}, series("count", 16, T::U8)})},
+        {"InfinityMakeMost", join({{{"key", T::I32}}, series("count", 16, T::U8)})},
+        {"InfinityColor", join({{{"id", T::U8}}, series("value", 25, T::U32)})},
+        {"InfinityTrapColor", join({{{"key1", T::U16}, {"key2", T::U16}}, series("value", 23, T::U32)})},
+        {"InfinityAttachPointLight", join({{{"name", T::String}}, series("value", 4, T::U32), series("float", 3, T::F32)})},
+        {"InfinityMons", join({{{"flags", T::U32}, {"attr1", T::U8}, {"attr2", T::U16}, {"attr3", T::U16},
+                                {"attr4", T::U8}, {"attr5", T::U8}, {"attr6", T::U16}},
+                               groups(8, {{"name", T::String}, {"nameValue", T::U8}})})},
+        {"InfinityHills",
+         {{"name", T::String}, {"value0", T::I32}, {"monsterNum", T::I32}, {"value2", T::I32}, {"value3", T::I32},
+          {"breakObjNum", T::I32}, {"value5", T::I32}, {"value6", T::I32}, {"value7", T::I32}, {"tboxNum", T::I32}}},
+        {"ScrambleRaidStrong", {{"name", T::String}, {"value1", T::I32}, {"value2", T::U16}, {"value3", T::I32}}},
+        {"InfinityItemRank", {{"value", T::I32}, {"rankCode", T::String}}},
+        {"InfinityItemRate", {{"key", T::U32}, {"rate", T::U32}}},
+        {"InfinityItem", join({{{"flags", T::U16}, {"sub", T::U8}, {"itemId", T::U16}}, series("rankValue", 6, T::U16),
+                               {{"rankCode", T::String}, {"tail", T::U16}}})},
+        {"InfinityGachaChara", {{"charId", T::U16}, {"value1", T::U8}}},
+        {"InfinityEpisode", {{"first", T::U8}, {"second", T::U8}, {"value", T::U16}}},
+        {"InfinityReplacement", {{"from", T::U16}, {"to", T::U16}}},
+        {"InfinityCharaItem", series("value", 3, T::U16)},
+        {"InfinityChara", join({{{"key", T::U16}}, series("value", 3, T::U16)})},
+        {"InfinityDefine", {{"key", T::I32}, {"value", T::F32}}},
+        {"InfinityPosBreak", position()},
+        {"InfinityPosCrystal", position()},
+        {"InfinityPosMons", position()},
+        {"InfinityPosTbox", position()},
+        {"InfinityLayout", join({{{"category", T::I32}, {"key", T::I32}}, series("block", 4, T::U32)})},
+        {"InfinityAsset", join({{{"index", T::U32}}, series("g0s", 8, T::String), series("g1s", 8, T::String)})},
+        {"InfRFBase", join({{{"name", T::String}, {"text", T::String}, {"id", T::U16}, {"value1", T::U16},
+                             {"kind", T::U16}, {"baseValue", T::I32}, {"text3", T::String}, {"param1", T::U16},
+                             {"param2", T::U16}, {"param4", T::U16}},
+                            groups(8, {{"cost", T::U16}, {"level", T::U16}})})},
+        {"InfRFItem", join({{{"name", T::String}, {"text", T::String}, {"id", T::U16}, {"value1", T::U16},
+                             {"kind", T::U16}, {"itemValue", T::U16}, {"text3", T::String}, {"param3", T::U16},
+                             {"param1", T::U16}, {"param2", T::U16}},
+                            series("itemValues", 16, T::U16)})},
+        {"InfRFHeal", join({{{"id", T::U16}}, series("value", 4, T::U16)})},
+        {"InfRFBattleSet", join({{{"id", T::U16}}, series("value", 3, T::U16)})},
     };
 }
 

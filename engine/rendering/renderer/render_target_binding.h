@@ -4,10 +4,11 @@
 
 #include <cstdint>
 
+#include "engine/rendering/render_target_base.h"
+
 namespace Zizuz {
 namespace PRendering {
 
-class PRenderTarget;
 class PTextureFormatBase;
 
 struct PRenderTargetBinding {
@@ -23,6 +24,11 @@ struct PRenderTargetBinding {
 inline PRenderTargetBinding initRenderTargetBinding(PRenderTarget* target, std::uint32_t mipLevel = 0,
                                                     std::uint32_t slice = 0) {
     return {target, mipLevel, slice, 0, 1};
+}
+
+// The device-side form of a caller's record: the face is the slice.
+inline PRenderTargetBinding toRenderTargetBinding(const PRenderTargetBindingRecord& record) {
+    return {record.m_target, record.m_mipLevel, record.m_face, 0, 1};
 }
 
 // The size and format the renderer assumes when "no target" is bound.

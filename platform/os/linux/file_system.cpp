@@ -1,5 +1,5 @@
 // Folders and attributes on Linux.
-// Implements: attribute queries with the case-insensitive fallback lookup;
+// Implements: attribute and last-write-time queries with the case-insensitive fallback lookup;
 // folder creation with parents; removal; rename over an existing file in one
 // step; '\' mapped to '/'.
 // Does not: enumerate folders; change attributes; use the fallback lookup for
@@ -40,6 +40,22 @@ bool getFileAttributes(const char* name, FileAttributes* attributes) {
         attributes->isDirectory = S_ISDIR(status.st_mode);
         attributes->isReadOnly = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
     }
+    return true;
+}
+
+bool getLastWriteTime(const char* name, std::int64_t* time) {
+    char path[kPathBufferSize];
+    if (!toSystemPath(name, path, sizeof(path))) {
+        return false;
+    }
+    struct stat status;
+    if (::stat(path, &status) != 0) {
+        char found[kPathBufferSize];
+        if (errno != ENOENT || !findPathIgnoringCase(path, found, sizeof(found)) || ::stat(found, &status) != 0) {
+            return false;
+        }
+    }
+    *time = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
     return true;
 }
 

@@ -2,17 +2,22 @@
 // Implements: the program path from /proc/self/exe; the processor count from
 // the affinity mask (falling back to the online count); ending the process
 // with _exit; a detached start of another program through posix_spawn with no
-// arguments and the inherited environment and folder.
-// Does not: query other processes or modules, reap a started program (the
-// caller ends soon after it), or pass arguments.
+// arguments and the inherited environment and folder; a run with arguments in
+// a given folder that waits for the program (posix_spawn with a chdir file
+// action, waitpid).
+// Does not: query other processes or modules, or reap a detached program
+// (the caller ends soon after it).
 #include "platform/os/process.h"
 
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <sched.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -68,6 +73,44 @@ bool startProgram(const char* path) {
     char* const arguments[] = {const_cast<char*>(path), nullptr};
     pid_t child = 0;
     return ::posix_spawn(&child, path, nullptr, nullptr, arguments, environ) == 0;
+}
+
+int runProgramAndWait(const char* path, const char* const* arguments, const char* folder) {
+    if (path == nullptr || path[0] == '\0') {
+        return -1;
+    }
+    struct stat info;
+    if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode) || ::access(path, X_OK) != 0) {
+        return -1;
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path));
+    for (const char* const* argument = arguments; argument != nullptr && *argument != nullptr; ++argument) {
+        argv.push_back(const_cast<char*>(*argument));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0) {
+        return -1;
+    }
+    // The folder changes in the child alone.
+    if (folder != nullptr && folder[0] != '\0' && ::posix_spawn_file_actions_addchdir_np(&actions, folder) != 0) {
+        ::posix_spawn_file_actions_destroy(&actions);
+        return -1;
+    }
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, path, &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return -1;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace Platform

@@ -203,7 +203,7 @@ TEST_F(ChannelTargetBind, ShaderParametersLieInsideTheirBuffer) {
                      std::uint16_t offset, std::uint16_t size) {
         Zizuz::PString::assign(definition.m_string.m_buffer, name);
         definition.m_bufferLoc.m_offset = offset;
-        definition.m_bufferLoc.m_sizeAndFlags = static_cast<std::uint16_t>(size | 0x8000);
+        definition.m_bufferLoc.m_size = static_cast<std::uint16_t>(size | 0x8000);
     };
     define(variant->m_tweakableShaderParameterDefinitions[0], "Tint", 32, 16);
     define(variant->m_tweakableShaderParameterDefinitions[1], "Header", 0, 4);

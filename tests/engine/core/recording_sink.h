@@ -43,6 +43,17 @@ public:
         return m_levels;
     }
 
+    // Whether some line of the level holds text.
+    bool contains(std::uint32_t level, const std::string& text) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            if (m_levels[i] == level && m_lines[i].find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void clear() {
         std::lock_guard<std::mutex> guard(m_lock);
         m_lines.clear();

@@ -8,7 +8,7 @@
 #include "engine/d3d11/debug_draw.h"
 #include "engine/d3d11/shader_stage_bindings.h"
 #include "engine/d3d11/shaders/embedded_shaders.h"
-#include "engine/d3d11/texture_format_d3d11.h"
+#include "engine/rendering/texture_format.h"
 #include "platform/d3d11/shader_bytecode.h"
 #include "tests/engine/d3d11/render_interface_fixture.h"
 
@@ -107,7 +107,7 @@ TEST_F(DebugDraw, AQuadPicksItsShaderByTextureKind) {
     PTexture2D texture;
     texture.m_width = 4;
     texture.m_height = 4;
-    texture.m_format = findTextureFormat("RGBA8");
+    texture.m_format = findBuiltInTextureFormat("RGBA8");
     texture.m_textureFlags &= ~PTextureCommonBase::kFlagAutomaticMipmaps;
     ASSERT_EQ(texture.createResources(), ZE_RESULT_NO_ERROR);
     ID3D11ShaderResourceView* view = texture.getShaderResourceView(0);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/d3d11/render_target_d3d11.h"
-#include "engine/d3d11/texture_format_d3d11.h"
+#include "engine/rendering/texture_format.h"
 #include "tests/engine/d3d11/render_interface_fixture.h"
 
 namespace {
@@ -137,7 +137,7 @@ TEST_F(Present, EyesAreCapturedSideBySide) {
     // Eye textures made by hand, as the headset would have them.
     for (PRenderInterface::PInternalTarget eye : {PRenderInterface::kLeftEye, PRenderInterface::kRightEye}) {
         PTexture2D& texture = ri().m_textures[eye];
-        ASSERT_EQ(texture.setDimensions(8, 4, findTextureFormat("RGBA8"), 0), ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(texture.setDimensions(8, 4, findBuiltInTextureFormat("RGBA8"), 0), ZE_RESULT_NO_ERROR);
         texture.m_textureFlags &= ~PTextureCommonBase::kFlagAutomaticMipmaps;
         ASSERT_EQ(ri().m_renderTargets[eye].createViews(), ZE_RESULT_NO_ERROR);
         const float colour[4] = {eye == PRenderInterface::kLeftEye ? 1.0f : 0.0f, 0.0f, 1.0f, 1.0f};
@@ -162,7 +162,7 @@ struct StretchTarget {
     StretchTarget(std::uint32_t width, std::uint32_t height) {
         m_texture.m_width = width;
         m_texture.m_height = height;
-        m_texture.m_format = findTextureFormat("RGBA8");
+        m_texture.m_format = findBuiltInTextureFormat("RGBA8");
         m_texture.m_textureFlags &= ~PTextureCommonBase::kFlagAutomaticMipmaps;
     }
 };

@@ -3,7 +3,7 @@
 
 #include "engine/d3d11/shader_binding_state.h"
 #include "engine/d3d11/shader_stage_bindings.h"
-#include "engine/d3d11/texture_format_d3d11.h"
+#include "engine/rendering/texture_format.h"
 #include "tests/engine/d3d11/render_interface_fixture.h"
 
 namespace {
@@ -38,7 +38,7 @@ TEST_F(Commands, ClearValuesFillEverySlotOrOne) {
 TEST_F(Commands, TargetSlotsAreCheckedFirstAndKeepTheMask) {
     PTexture2D texture;
     texture.m_width = texture.m_height = 16;
-    texture.m_format = findTextureFormat("RGBA8");
+    texture.m_format = findBuiltInTextureFormat("RGBA8");
     PRenderTarget target(&texture);
     const PRenderTargetBinding binding = initRenderTargetBinding(&target);
     EXPECT_EQ(ri().setColourTarget(&binding, 8), ZE_RESULT_INVALID_ARGUMENT);

@@ -41,7 +41,7 @@ TEST_F(Creation, TheWindowGivesSizeSamplesAndClearColours) {
     EXPECT_EQ(ri().m_swapChainDesc.BufferDesc.Height, 360u);
     EXPECT_EQ(ri().m_swapChainDesc.Windowed, TRUE);
     EXPECT_EQ(swapChainSamples(ri()), 4u);
-    EXPECT_EQ(ri().m_renderTargets[PRenderInterface::kBackBufferColour].m_multisampleCount, 4);
+    EXPECT_EQ(ri().m_renderTargets[PRenderInterface::kBackBufferColour].m_msaaType, 4);
     EXPECT_EQ(ri().m_vsync, 1);
     EXPECT_FLOAT_EQ(ri().m_clearColours[7][2], 0.8f);
     EXPECT_FLOAT_EQ(ri().m_clearColours[0][3], 0.5f);
@@ -61,7 +61,7 @@ TEST_F(Creation, SampleCountsAreClampedAndFallBack) {
         ZizuzTest::RecordingSink sink;
         ASSERT_EQ(makeDevice(64, 64, c.requested, fakeWindow()), ZE_RESULT_NO_ERROR) << c.requested;
         EXPECT_EQ(swapChainSamples(ri()), c.granted) << c.requested;
-        EXPECT_EQ(ri().m_renderTargets[PRenderInterface::kBackBufferColour].m_multisampleCount,
+        EXPECT_EQ(ri().m_renderTargets[PRenderInterface::kBackBufferColour].m_msaaType,
                   c.granted == 1 ? 0 : c.granted);
         if (c.requested == 32) {
             std::vector<std::string> lines = sink.lines();

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/d3d11/texture_format_d3d11.h"
+#include "engine/rendering/texture_format.h"
 #include "tests/engine/d3d11/render_interface_fixture.h"
 
 namespace {
@@ -21,7 +21,7 @@ struct Target {
     Target(std::uint32_t size, const char* format, std::uint32_t mips = 0) {
         m_texture.m_width = size;
         m_texture.m_height = size;
-        m_texture.m_format = findTextureFormat(format);
+        m_texture.m_format = findBuiltInTextureFormat(format);
         m_texture.m_mipmapCount = mips;
         m_texture.m_maxMipLevel = mips;
         if (mips == 0) {
@@ -112,7 +112,7 @@ TEST_F(Binding, FullSurfaceClearsTheViewsAndASmallViewportClearsByDrawing) {
 
 TEST_F(Binding, ResolvingCopiesTheCompanionAndMakesMips) {
     Target msaa(64, "RGBA8");
-    msaa.m_target.m_multisampleCount = 4;
+    msaa.m_target.m_msaaType = 4;
     Target mipped(64, "RGBA8", 6);
     ri().m_colourTargetSlots[0] = initRenderTargetBinding(&msaa.m_target);
     ri().m_colourTargetSlots[1] = initRenderTargetBinding(&mipped.m_target);

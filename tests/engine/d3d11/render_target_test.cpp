@@ -1,7 +1,11 @@
 // The views of render targets over 2D, 3D and cube textures.
 #include <gtest/gtest.h>
 
-#include "engine/d3d11/texture_format_d3d11.h"
+#include <memory>
+
+#include "engine/rendering/renderer/render_target_binding.h"
+
+#include "engine/rendering/texture_format.h"
 #include "tests/engine/d3d11/render_interface_fixture.h"
 
 namespace {
@@ -19,7 +23,7 @@ TEST_F(RenderTargetViews, A2DTargetKeepsOneViewPerLevelAndMakesThemOnce) {
     PTexture2D texture;
     texture.m_width = 256;
     texture.m_height = 256;
-    texture.m_format = findTextureFormat("RGBA8");
+    texture.m_format = findBuiltInTextureFormat("RGBA8");
     texture.m_mipmapCount = 2;
     {
         PRenderTarget target(&texture);
@@ -49,10 +53,10 @@ TEST_F(RenderTargetViews, AMultisampledResolvingTargetDrawsIntoItsCompanion) {
     PTexture2D texture;
     texture.m_width = 32;
     texture.m_height = 32;
-    texture.m_format = findTextureFormat("RGBA8");
+    texture.m_format = findBuiltInTextureFormat("RGBA8");
     texture.m_textureFlags &= ~PTextureCommonBase::kFlagAutomaticMipmaps;
     PRenderTarget target(&texture);
-    target.m_multisampleCount = 4;
+    target.m_msaaType = 4;
     ASSERT_EQ(target.createViews(), ZE_RESULT_NO_ERROR);
     PTexture2DBufferD3D11* copy = texture.m_buffers.at(0);
     ASSERT_NE(copy->m_multisampleTexture, nullptr);
@@ -76,11 +80,11 @@ TEST_F(RenderTargetViews, ViewsFollowTheSampleCountTheDeviceGranted) {
     PTexture2D texture;
     texture.m_width = 16;
     texture.m_height = 16;
-    texture.m_format = findTextureFormat("DEPTH24S8");
+    texture.m_format = findBuiltInTextureFormat("DEPTH24S8");
     texture.m_textureFlags &= ~PTextureCommonBase::kFlagAutomaticMipmaps;
     PRenderTarget target(&texture);
-    target.m_multisampleCount = 16;
-    target.m_flags = 0;
+    target.m_msaaType = 16;
+    target.m_renderTargetFlags = 0;
     ASSERT_EQ(target.createViews(), ZE_RESULT_NO_ERROR);
     ASSERT_EQ(target.getDepthViewCount(), 1u);
     D3D11_DEPTH_STENCIL_VIEW_DESC view{};
@@ -93,7 +97,7 @@ TEST_F(RenderTargetViews, ViewsFollowTheSampleCountTheDeviceGranted) {
 TEST_F(RenderTargetViews, ACubeDepthTargetHoldsArrayAndFaceViewsPerLevel) {
     PTextureCubeMap cube;
     cube.m_size = 16;
-    cube.m_format = findTextureFormat("DEPTH32");
+    cube.m_format = findBuiltInTextureFormat("DEPTH32");
     cube.m_mipmapCount = 2;
     PRenderTarget target(&cube);
     target.m_kind = PRenderTargetBase::kKindCubeMap;
@@ -130,7 +134,7 @@ TEST_F(RenderTargetViews, Unknown3DDepthAndBlockFormatsAreRefused) {
         } else {
             texture2D.m_width = texture2D.m_height = 4;
         }
-        texture->m_format = findTextureFormat(c.format);
+        texture->m_format = findBuiltInTextureFormat(c.format);
         texture->m_textureFlags &= ~PTextureCommonBase::kFlagAutomaticMipmaps;
         PRenderTarget target(texture);
         target.m_kind = c.kind;
@@ -139,6 +143,64 @@ TEST_F(RenderTargetViews, Unknown3DDepthAndBlockFormatsAreRefused) {
     }
     PRenderTarget noTexture(nullptr);
     EXPECT_EQ(noTexture.createViews(), ZE_RESULT_NO_ERROR);
+}
+
+TEST(RenderTargetLinks, TheTextureRecordsTheLatest2DTargetAndOnlyItsOwnDetaches) {
+    PTexture2D texture;
+    auto first = std::make_unique<PRenderTarget>(&texture);
+    auto second = std::make_unique<PRenderTarget>(&texture);
+    EXPECT_EQ(texture.m_renderTarget, second.get());
+    EXPECT_EQ(first->m_name, nullptr);
+    EXPECT_EQ(first->m_msaaType, 0);
+    EXPECT_EQ(first->m_renderTargetFlags, PRenderTargetBase::kFlagResolve);
+    first.reset();
+    EXPECT_EQ(texture.m_renderTarget, second.get()) << "the first one was not recorded any more";
+    EXPECT_NE(texture.m_textureFlags & PTextureCommonBase::kFlagRenderTarget, 0);
+    second->detachFromTexture();
+    EXPECT_EQ(texture.m_renderTarget, nullptr);
+    EXPECT_EQ(texture.m_textureFlags & PTextureCommonBase::kFlagRenderTarget, 0);
+    EXPECT_EQ(second->m_texture, nullptr);
+    second->detachFromTexture();
+    EXPECT_EQ(second->m_texture, nullptr) << "the second detach finds no texture";
+}
+
+TEST(RenderTargetLinks, ATextureRecordingATargetOfAnotherKindKeepsIt) {
+    PTextureCubeMap cube;
+    PRenderTarget cubeTarget(&cube);
+    cubeTarget.m_kind = PRenderTargetBase::kKindCubeMap;
+    PRenderTarget other(&cube);
+    EXPECT_EQ(cube.m_renderTarget, &cubeTarget);
+    EXPECT_EQ(other.m_texture, &cube) << "it still draws into the texture";
+}
+
+TEST(RenderTargetLinks, DestroyingTheTextureFirstDetachesItsTarget) {
+    auto texture = std::make_unique<PTexture2D>();
+    PRenderTarget target(texture.get());
+    texture.reset();
+    EXPECT_EQ(target.m_texture, nullptr);
+}
+
+TEST(RenderTargetBindings, RecordsCarryTargetFaceAndLevelAndConvertForTheDevice) {
+    PTexture2D texture;
+    PRenderTarget target(&texture);
+    PRenderTargetBindingRecord record;
+    record.m_face = 4;
+    PRenderTargetBindingRecord& same = initRenderTargetBinding(record, &target, 3);
+    EXPECT_EQ(&same, &record);
+    EXPECT_EQ(record.m_target, &target);
+    EXPECT_EQ(record.m_face, 0u);
+    EXPECT_EQ(record.m_mipLevel, 3u);
+    EXPECT_EQ(record.m_reservedWord, 0u);
+    EXPECT_EQ(record.m_reservedByte, 1);
+    record.m_face = 5;
+    PRenderTargetBinding device = toRenderTargetBinding(record);
+    EXPECT_EQ(device.m_renderTarget, &target);
+    EXPECT_EQ(device.m_mipLevel, 3u);
+    EXPECT_EQ(device.m_slice, 5u) << "the face is the device slice";
+    clearRenderTargetBinding(record);
+    EXPECT_EQ(record.m_target, nullptr);
+    EXPECT_EQ(record.m_mipLevel, 0u);
+    EXPECT_EQ(record.m_reservedByte, 1);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // they give.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "engine/d3d11/sampler_state_d3d11.h"
 #include "tests/engine/d3d11/render_interface_fixture.h"
 
@@ -96,6 +99,67 @@ TEST_F(SamplerStates, ASecondCreateKeepsTheSamplerAndReleaseAllowsNewSettings) {
     }
     EXPECT_EQ(sampler.createResource(), ZE_RESULT_NO_ERROR) << "no device: nothing made, no error";
     EXPECT_FALSE(sampler.isCreated());
+}
+
+TEST_F(SamplerStates, SettersReachTheDeviceAndLockOnceItExists) {
+    struct Case {
+        const char* what;
+        PResult (*set)(PSamplerState&);
+        PResult result;
+        std::uint32_t filter;
+        std::uint32_t maxAnisotropy;
+    };
+    const Case cases[] = {
+        {"default", [](PSamplerState&) { return ZE_RESULT_NO_ERROR; }, ZE_RESULT_NO_ERROR, 0x55, 2},
+        {"compare", [](PSamplerState& s) { return s.setEnableCompare(true); }, ZE_RESULT_NO_ERROR, 0x95, 1},
+        {"1.9 truncates",
+         [](PSamplerState& s) {
+             s.setMinFilter(1);
+             return s.setMaxAnisotropy(1.9f);
+         }, ZE_RESULT_NO_ERROR, 0x14, 1},
+        {"codes 0 and 2 alike", [](PSamplerState& s) { return s.setMinFilter(2); }, ZE_RESULT_NO_ERROR, 0x04, 1},
+        {"codes 1 and 3 alike", [](PSamplerState& s) { return s.setMinFilter(3); }, ZE_RESULT_NO_ERROR, 0x14, 1},
+        {"mag 2 refused", [](PSamplerState& s) { return s.setMagFilter(2); }, ZE_RESULT_INVALID_ARGUMENT, 0x55, 2},
+        {"min 9 nearest", [](PSamplerState& s) { return s.setMinFilter(9); }, ZE_RESULT_NO_ERROR, 0x00, 1},
+        {"mag nearest", [](PSamplerState& s) { return s.setMagFilter(0); }, ZE_RESULT_NO_ERROR, 0x11, 1},
+    };
+    for (const Case& c : cases) {
+        PSamplerState sampler;
+        EXPECT_EQ(c.set(sampler), c.result) << c.what;
+        ASSERT_EQ(sampler.createResource(), ZE_RESULT_NO_ERROR);
+        D3D11_SAMPLER_DESC description{};
+        sampler.m_samplerState->GetDesc(&description);
+        EXPECT_EQ(static_cast<std::uint32_t>(description.Filter), c.filter) << c.what;
+        EXPECT_EQ(description.MaxAnisotropy, c.maxAnisotropy) << c.what;
+    }
+
+    PSamplerState sampler;
+    ASSERT_EQ(sampler.createResource(), ZE_RESULT_NO_ERROR);
+    const PSamplerState before;
+    EXPECT_EQ(sampler.setMinFilter(0), ZE_RESULT_ALREADY_SET);
+    EXPECT_EQ(sampler.setMagFilter(0), ZE_RESULT_ALREADY_SET);
+    EXPECT_EQ(sampler.setMagFilter(7), ZE_RESULT_ALREADY_SET);
+    EXPECT_EQ(sampler.setWrapS(3), ZE_RESULT_ALREADY_SET);
+    EXPECT_EQ(sampler.setWrapT(3), ZE_RESULT_ALREADY_SET);
+    EXPECT_EQ(sampler.setWrapR(3), ZE_RESULT_ALREADY_SET);
+    EXPECT_EQ(sampler.setLodBias(2.0f), ZE_RESULT_ALREADY_SET);
+    EXPECT_EQ(sampler.setMaxAnisotropy(8.0f), ZE_RESULT_ALREADY_SET);
+    EXPECT_EQ(sampler.setBorderColor(1), ZE_RESULT_ALREADY_SET);
+    EXPECT_EQ(sampler.setBaseLevel(1), ZE_RESULT_ALREADY_SET);
+    EXPECT_EQ(sampler.setMaxLevel(1), ZE_RESULT_ALREADY_SET);
+    EXPECT_EQ(sampler.setEnableCompare(true), ZE_RESULT_ALREADY_SET);
+    EXPECT_EQ(sampler.m_minFilter, before.m_minFilter);
+    EXPECT_EQ(sampler.m_wrapR, before.m_wrapR);
+    EXPECT_EQ(sampler.m_maxLevel, before.m_maxLevel);
+    EXPECT_EQ(sampler.m_flags, before.m_flags | PSamplerStateBase::kFlagCreated);
+
+    char name[64] = {};
+    UINT size = sizeof name;
+    ASSERT_EQ(sampler.m_samplerState->GetPrivateData(WKPDID_D3DDebugObjectName, &size, name), S_OK);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "PSamplerState_%016llX",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&sampler)));
+    EXPECT_EQ(std::string(name, size), expected);
 }
 
 }  // namespace

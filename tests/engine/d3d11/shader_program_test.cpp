@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,9 +88,9 @@ TEST_F(ShaderPrograms, RefusedCodeGivesNineAndASecondCreateMakesNothing) {
 }
 
 TEST_F(ShaderPrograms, PassesSharingAProgramSetItOnceAndFailuresClearTheStage) {
-    PShaderVertexProgramD3D11 vertex;
+    PShaderVertexProgram vertex;
     setCode(vertex, D3D11Test::minimalShaderCode());
-    PShaderFragmentProgramD3D11 pixel;
+    PShaderFragmentProgram pixel;
     setCode(pixel, D3D11Test::minimalShaderCode());
     PShaderPassD3D11 first;
     first.m_vertexProgram = &vertex;
@@ -108,7 +109,7 @@ TEST_F(ShaderPrograms, PassesSharingAProgramSetItOnceAndFailuresClearTheStage) {
 
     // A program whose code the device refuses: the stage is cleared, and
     // the warning comes once.
-    PShaderFragmentProgramD3D11 broken;
+    PShaderFragmentProgram broken;
     setCode(broken, {'D', 'X', 'B', 'C', 9, 9, 9, 9});
     PShaderPassD3D11 third;
     third.m_vertexProgram = &vertex;
@@ -120,6 +121,25 @@ TEST_F(ShaderPrograms, PassesSharingAProgramSetItOnceAndFailuresClearTheStage) {
     ASSERT_EQ(first.bindPrograms(binding), ZE_RESULT_NO_ERROR);
     ASSERT_EQ(third.bindPrograms(binding), ZE_RESULT_NO_ERROR);
     EXPECT_LE(sink.lines().size(), 1u);
+}
+
+TEST(ShaderPasses, ASharedProgramOutlivesADestroyedPass) {
+    PShaderVertexProgram shared;
+    PShaderComputeProgram compute;
+    auto first = std::make_unique<PShaderPass>();
+    first->m_vertexProgram = &shared;
+    PShaderPass second;
+    second.m_vertexProgram = &shared;
+    second.m_computeProgram = &compute;
+    EXPECT_FALSE(second.isComputePass()) << "a compute pass has no other stage";
+    ASSERT_EQ(first->m_streamLocations.resize(2), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(first->m_vertexParameterLocation.m_parameterLocations.resize(3), ZE_RESULT_NO_ERROR);
+    first.reset();
+    EXPECT_EQ(second.m_vertexProgram, &shared);
+    shared.m_shaderProfile = kProfileVS50;
+    EXPECT_EQ(shared.m_shaderProfile, kProfileVS50) << "the program is still alive";
+    second.m_vertexProgram = nullptr;
+    EXPECT_TRUE(second.isComputePass());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/scene/named_semantic_type.h"
+#include "engine/core/named_semantic_type.h"
 
 #include <gtest/gtest.h>
 

@@ -189,6 +189,27 @@ TEST(ClusterReader, SkipsUnknownClassesWithTheirBytes) {
     EXPECT_EQ(composite->m_target, loaded.object<PTestScalars>(0, 1));
 }
 
+TEST_P(ClusterReaderOrder, ANamedValueNeverGoesIntoAPointerToAnObjectOfAClass) {
+    ClusterWriter writer = makeLargeCluster(1);
+    InstanceList& composites = writer.m_lists.back();
+    ASSERT_EQ(composites.m_class, "PTestComposite");
+    // m_target points at a PTestScalars; a class object found by name is none.
+    std::uint32_t name = writer.addTypeNameFixup("PClassDescriptor", "PTestScalars");
+    composites.m_pointerFixups = {pointerGroup("PTestComposite", "m_target", -1, {{0, name}})};
+    RecordingSink sink;
+    EXPECT_EQ(load(writer.write(GetParam())).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+    bool logged = false;
+    for (const std::string& line : sink.lines()) {
+        logged |= line == "User fixup of 'PClassDescriptor' cannot go into 'PTestComposite::m_target'\n";
+    }
+    EXPECT_TRUE(logged);
+    // Where the member holds a class, the same fix-up is what it takes.
+    composites.m_pointerFixups = {pointerGroup("PTestComposite", "m_kind", -1, {{0, name}})};
+    Loaded loaded = load(writer.write(GetParam()));
+    ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(loaded.object<PTestComposite>(1, 0)->m_kind, PTestScalars::getStaticClassDescriptor());
+}
+
 TEST_P(ClusterReaderOrder, MatchesRenamedReorderedAndRetypedMembersByName) {
     ensureClusterReading();
     ClusterWriter writer;

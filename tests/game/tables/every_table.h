@@ -7,10 +7,16 @@
 #include "game/tables/battle_table.h"
 #include "game/tables/character_tables.h"
 #include "game/tables/help_attach_tables.h"
+#include "game/tables/inf_rf_table.h"
 #include "game/tables/item_table.h"
 #include "game/tables/lumicore_tables.h"
 #include "game/tables/magic_table.h"
 #include "game/tables/master_quartz_table.h"
+#include "game/tables/maze_make_data_table.h"
+#include "game/tables/notebook_collection_tables.h"
+#include "game/tables/notebook_tables.h"
+#include "game/tables/quest_tables.h"
+#include "game/tables/shop_tables.h"
 #include "game/tables/small_tables.h"
 #include "game/tables/sound_tables.h"
 #include "game/tables/status_table.h"
@@ -25,7 +31,9 @@ inline const char* const kEveryTableFile[] = {
     "t_voicereplace", "t_mapbgm", "t_item",     "t_itemset",      "t_magic",   "t_battle",      "t_btlsys",
     "t_itemhelp", "t_attach",   "t_mstqrt",     "t_orb",          "t_qu_cost", "t_slot",        "t_scraftlevel",
     "t_place",   "t_title",     "t_visual",     "t_dspicon",      "t_assetcache", "t_dlc",      "t_horse",
-    "t_hikitugi", "t_footstep",
+    "t_hikitugi", "t_footstep", "t_trade",      "t_shop",         "t_quest",   "t_navi",        "t_notebook",
+    "t_notesynp", "t_notecard", "t_notehelp",   "t_notechar",     "t_notecook", "t_notefish",   "t_fish",
+    "t_notemons", "t_infrf",    "t_infinity",
 };
 
 // The number of records all tables hold together, so callers can check that
@@ -134,6 +142,67 @@ inline std::uint64_t buildEveryTable() {
         records += places.m_records.count() + titles.m_records.count() + visual.m_filled + icons.m_entries.count() +
                    cache.m_records.count() + dlc.m_records.count() + horses.m_records.count() +
                    carry.m_records.count() + steps.m_records.count();
+    }
+    {
+        TradeTable trades;
+        ShopTable shops;
+        Zizuz::PArray<std::uint16_t> items;
+        const KX3App* app = getApp();
+        shops.getShopItemData(1, 9999, items, app, nullptr, false, 0);
+        shops.pickBargainItem(1, app, nullptr);
+        records += trades.trades.count() + shops.goods.count() + shops.shops.count() + shops.conversions.count() +
+                   shops.shopItems.count() + shops.pointItems.count();
+    }
+    {
+        QuestTable quests;
+        quests.find(1, 1);
+        quests.findText(1, 31, 1);
+        quests.getGradeForPoints(100);
+        NaviTextTable navi;
+        for (std::uint16_t n = 0; n < 3; ++n) {
+            navi.getActive(n);
+        }
+        records += quests.chapters[1].count() + quests.titles[1].count() + quests.texts[1].count() +
+                   quests.partResults.count() + quests.ranks.count() + quests.grades.count() +
+                   navi.chapters.count() + navi.entries.count();
+    }
+    {
+        NoteBookTable books;
+        NoteSynopsisTable synopsis;
+        NoteCardTable cards;
+        NoteHelpTable helps;
+        NoteCharsTable chars;
+        chars.getTopPage(0);
+        records += books.chapters.count() + books.books.count() + synopsis.books.count() + cards.cards.count() +
+                   helps.helps.count() + chars.characters.count() + chars.topPage.count();
+        NoteCookTable cook;
+        NoteFishTable fish;
+        fish.countListedFish();
+        FishPointDataTable spots;
+        spots.find(1);
+        NoteMonsTable mons;
+        mons.resolveAlias(mons.enemies.count() != 0 ? mons.enemies[0].name.text() : "x", false);
+        records += cook.recipes.count() + cook.coolVoices.count() + fish.fish.count() + spots.points.count() +
+                   mons.enemies.count() + mons.aliases.count();
+    }
+    {
+        InfRFTable facilities;
+        facilities.getLevelCount(1);
+        records += facilities.facilities.count() + facilities.heals.count() + facilities.battleSets.count();
+        auto* maze = new Infinity::MazeMakeDataTable();
+        if (maze != nullptr) {
+            maze->load();
+            Zizuz::PArray<const InfinityPosData*> pool;
+            maze->getPosBreakPool(1, pool);
+            Zizuz::PArray<InfinityLayoutBlock> blocks;
+            maze->getLayoutEntries(1, 1, blocks);
+            Zizuz::PArray<const InfinityMonsData*> monsters;
+            maze->collectMonsterGroups(monsters, 1, 1, 0);
+            maze->findHills(nullptr);
+            records += maze->layers.count() + maze->items.count() + maze->posBreak.count() + maze->monsters.count() +
+                       maze->hills.count() + maze->defines.count() + pool.count();
+            delete maze;
+        }
     }
     return records;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "game/app/kx3_app.h"
@@ -23,16 +24,10 @@ inline std::string dataPath(const std::string& name) {
 class TableFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = TestSupport::testFolder("tables");
-        std::filesystem::create_directories(m_root);
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_root);
+        m_scratch = std::make_unique<TestSupport::ScratchRoot>("tables");
+        m_root = m_scratch->path();
     }
-    void TearDown() override {
-        std::filesystem::current_path(m_previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
+    void TearDown() override { m_scratch.reset(); }
 
     // Writes bytes as data/<folder>/dat/<name>.tbl.
     void writeFile(const std::string& name, const TblTool::Bytes& bytes, const std::string& folder = "text") {
@@ -57,19 +52,10 @@ protected:
     }
 
     // Whether some line of the level holds text.
-    bool logged(std::uint32_t level, const std::string& text) {
-        const auto lines = m_log.lines();
-        const auto levels = m_log.levels();
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (levels[i] == level && lines[i].find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool logged(std::uint32_t level, const std::string& text) { return m_log.contains(level, text); }
 
+    std::unique_ptr<TestSupport::ScratchRoot> m_scratch;
     std::filesystem::path m_root;
-    std::filesystem::path m_previous;
     ZizuzTest::RecordingSink m_log;
     KX3App m_app;
 };

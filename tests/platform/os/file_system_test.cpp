@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "tests/platform/os/test_files.h"
@@ -26,6 +27,22 @@ TEST_F(FileSystemTest, CreatesFolderWithItsParents) {
     // A file in the way is not a folder.
     writeWhole(m_folder / "plain", "x");
     EXPECT_FALSE(Platform::createDirectory((m_folder / "plain").c_str(), true));
+}
+
+TEST_F(FileSystemTest, LastWriteTimesOrderFiles) {
+    writeWhole(m_folder / "old.dat", "o");
+    writeWhole(m_folder / "new.scn", "n");
+    struct timespec times[2] = {{0, UTIME_OMIT}, {1000, 5}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (m_folder / "old.dat").c_str(), times, 0), 0);
+    times[1] = {1000, 6};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (m_folder / "new.scn").c_str(), times, 0), 0);
+    std::int64_t older = 0;
+    std::int64_t newer = 0;
+    ASSERT_TRUE(Platform::getLastWriteTime((m_folder / "old.dat").c_str(), &older));
+    ASSERT_TRUE(Platform::getLastWriteTime((m_folder.path() + "\\NEW.scn").c_str(), &newer));
+    EXPECT_EQ(older, 1000000000005);
+    EXPECT_EQ(newer, older + 1);
+    EXPECT_FALSE(Platform::getLastWriteTime((m_folder / "none").c_str(), &older));
 }
 
 TEST_F(FileSystemTest, AttributesTellFoldersAndReadOnlyFiles) {

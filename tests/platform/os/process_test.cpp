@@ -83,4 +83,40 @@ TEST(Process, MissingOrNonExecutableProgramIsRefused) {
     std::filesystem::remove(plain);
 }
 
+// The program runs in its folder with its arguments, and the caller's
+// working folder stays where it was the whole time.
+TEST(Process, RunProgramAndWaitInAFolder) {
+    const std::filesystem::path folder = TestSupport::testFolder("process_wait");
+    const std::filesystem::path work = folder / "work";
+    std::filesystem::create_directories(work);
+    const std::filesystem::path program = folder / "tool";
+    {
+        std::ofstream script(program);
+        script << "#!/bin/sh\nsleep 0.2\npwd > out.txt\necho \"$#:$1:$2\" >> out.txt\nexit 3\n";
+    }
+    ::chmod(program.c_str(), 0755);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::path during;
+    std::thread watcher([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        during = std::filesystem::current_path();
+    });
+    const char* arguments[] = {"first word", "/PAUSE_ON", nullptr};
+    EXPECT_EQ(Platform::runProgramAndWait(program.c_str(), arguments, work.c_str()), 3);
+    watcher.join();
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(std::filesystem::current_path(), before);
+    std::ifstream in(work / "out.txt");
+    std::string where;
+    std::string line;
+    std::getline(in, where);
+    std::getline(in, line);
+    EXPECT_EQ(std::filesystem::path(where), std::filesystem::canonical(work));
+    EXPECT_EQ(line, "2:first word:/PAUSE_ON");
+
+    EXPECT_EQ(Platform::runProgramAndWait((folder / "missing").c_str(), arguments, work.c_str()), -1);
+    EXPECT_EQ(Platform::runProgramAndWait(program.c_str(), nullptr, (folder / "no_folder").c_str()), -1);
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
-#include "engine/d3d11/texture_format_d3d11.h"
+#include "engine/rendering/texture_format.h"
 #include "engine/rendering/renderer/render_thread.h"
 #include "tests/engine/rendering/renderer/renderer_fixture.h"
 
@@ -252,7 +252,7 @@ struct ColourTarget {
     ColourTarget(std::uint32_t width, std::uint32_t height) {
         m_texture.m_width = width;
         m_texture.m_height = height;
-        m_texture.m_format = findTextureFormat("RGBA8");
+        m_texture.m_format = findBuiltInTextureFormat("RGBA8");
         m_texture.m_textureFlags &= ~PTextureCommonBase::kFlagAutomaticMipmaps;
     }
 };

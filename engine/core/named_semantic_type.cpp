@@ -1,6 +1,6 @@
 // The named-semantic descriptor base, its list, its script conversions by name
 // and the shared resolver.
-#include "engine/scene/named_semantic_type.h"
+#include "engine/core/named_semantic_type.h"
 
 #include "engine/core/log.h"
 #include "engine/core/script_hooks.h"

@@ -1,0 +1,88 @@
+// Writes the seed corpus of the script fuzz targets with tools/script: a
+// script using every command group and operand form (plain and enciphered),
+// small scripts of calls, waits and nested expressions, and damaged forms.
+//   zizuz_fuzz_script_seeds DIR
+#include <cstdio>
+#include <string>
+
+#include "tools/script/script_assembler.h"
+#include "tools/tbl/tbl_writer.h"
+
+namespace {
+
+const char* kSeeds[][2] = {
+    {"every_form", R"(
+.script "every form"
+.function FC_Start @start
+.function Helper
+start:
+  set_int_var 3 [ var:3 1 + 2 * flag:7 && sys:2 chr:0xFFFE:5 rand work:9 status:0x20 fwork:1:3 cmd{ get_saved_counter 4 } ~ neg ]
+  set_str_var 4 s[ "hello" nop cmd{ test 2 "x" } ]
+  call 11 "Helper" ( 5 -3 "abc" 1.5f var:2 svar:3 fwork:0 fstr:1 work:7 )
+  if [ var:3 10 < ] @start
+  switch [ var:3 ] { 1 @a 2 @b } @b
+  execute 0xFFFF 2 "Helper" 11 ( 7 )
+  party_cmd 8 3 3.0 1.0 0
+  event_cmd 3 var:4
+  retired_cmd 10 "one" "two"
+  chr_in_range 0 1 2 4.5 1
+a:
+  wait 10
+  jump_function 11 "Helper"
+b:
+  end
+Helper:
+  add_function_work 0 2
+  set_func_work 0 1 [ 4 ]
+  get_call_arg 0 0 0
+  return
+)"},
+    {"calls", R"(
+.function Main
+.function Sub
+Main:
+  call 11 "Sub" ( 1 )
+  call 10 "Sub" ( )
+  end
+Sub:
+  call 11 "Sub" ( )
+  return
+)"},
+    {"game_data", R"(
+.function Main
+Main:
+  party_cmd 0 5
+  party_cmd 13 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24
+  scp_menu_chr_flag_cmd 0 1 0x10
+  event_cmd 7 1
+  random_chr_pick 1 2
+  random_chr_pick 2
+  set_int_var 0 [ chr:0xF0A8:8 ]
+  end
+)"},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+        return 2;
+    }
+    const std::string dir = argv[1];
+    for (const auto& [name, source] : kSeeds) {
+        ScriptTool::Bytes bytes;
+        std::string error;
+        if (!ScriptTool::assemble(source, bytes, &error)) {
+            std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+            return 1;
+        }
+        TblTool::writeFileBytes(dir + "/" + name + ".dat", bytes);
+        ScriptTool::Bytes enciphered;
+        ScriptTool::assemble(std::string(source) + "\n.encipher\n", enciphered, &error);
+        TblTool::writeFileBytes(dir + "/" + name + "_enciphered.dat", enciphered);
+        ScriptTool::Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() * 3 / 4));
+        TblTool::writeFileBytes(dir + "/" + name + "_cut.dat", cut);
+    }
+    return 0;
+}

@@ -1,0 +1,217 @@
+// The application's game state that the script commands read and change:
+// options, the status word, system values and counters, menu-character
+// flags, the party with its lists and teams, and the game-data operations.
+#include <algorithm>
+#include <cstring>
+
+#include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
+#include "platform/os/process.h"
+
+bool CharacterList::contains(std::uint16_t id) const {
+    return std::find(m_ids, m_ids + m_count, id) != m_ids + m_count;
+}
+
+bool CharacterList::add(std::uint16_t id) {
+    if (m_count >= kCapacity || contains(id)) {
+        return false;
+    }
+    m_ids[m_count++] = id;
+    return true;
+}
+
+bool CharacterList::remove(std::uint16_t id) {
+    std::uint16_t* end = m_ids + m_count;
+    std::uint16_t* found = std::find(m_ids, end, id);
+    if (found == end) {
+        return false;
+    }
+    std::copy(found + 1, end, found);
+    --m_count;
+    return true;
+}
+
+const char* KX3App::getInstallRoot() {
+    if (m_installRoot[0] == '\0') {
+        char path[260];
+        if (Platform::getExecutablePath(path, sizeof path) != 0) {
+            // Cut the program's name, then two folders.
+            for (int cuts = 0; cuts < 3; ++cuts) {
+                char* slash = std::strrchr(path, '/');
+                if (slash == nullptr) {
+                    break;
+                }
+                *slash = '\0';
+            }
+            snprintf_s(m_installRoot, sizeof m_installRoot, "%s/", path);
+        }
+    }
+    return m_installRoot;
+}
+
+void KX3App::setInstallRoot(const char* root) {
+    snprintf_s(m_installRoot, sizeof m_installRoot, "%s", root != nullptr ? root : "");
+}
+
+void KX3App::toggleFlag(std::uint16_t flag) {
+    if (checkFlag(flag)) {
+        resetFlag(flag);
+    } else {
+        setFlag(flag);
+    }
+}
+
+void KX3App::setSystemValue(std::uint32_t kind, std::int32_t value) {
+    if (kind >= 1 && kind < kSystemValueCount) {
+        m_systemValues[kind] = value;
+    }
+}
+
+void KX3App::setSavedCounter(std::uint32_t n, std::int32_t value) {
+    if (n < kSavedCounterCount) {
+        m_savedCounters[n] = value;
+    }
+}
+
+void KX3App::set_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t) {
+    if (id < kMenuCharacters) {
+        m_menuChrFlags[id] |= bits;
+    }
+}
+
+void KX3App::reset_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t) {
+    if (id < kMenuCharacters) {
+        m_menuChrFlags[id] &= ~bits;
+    }
+}
+
+bool KX3App::check_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t) const {
+    return id < kMenuCharacters && (m_menuChrFlags[id] & bits) != 0;
+}
+
+void KX3App::saveTempMenuChrFlag() {
+    std::memcpy(m_tempMenuChrFlags, m_menuChrFlags, sizeof m_menuChrFlags);
+    m_tempMenuChrFlagsSaved = true;
+}
+
+void KX3App::loadTempMenuChrFlag() {
+    if (!m_tempMenuChrFlagsSaved) {
+        frameworkLog(1, "loadTempMenuChrFlag::未保存のデータを読み込もうとしました。\n");
+        return;
+    }
+    std::memcpy(m_menuChrFlags, m_tempMenuChrFlags, sizeof m_menuChrFlags);
+    m_tempMenuChrFlagsSaved = false;
+}
+
+void KX3App::refreshMenuCharacterFlags() {
+    // Bit 0x1: the character belongs to the party now.
+    for (std::uint32_t id = 0; id < kMenuCharacters; ++id) {
+        if (m_party.contains(static_cast<std::uint16_t>(id))) {
+            m_menuChrFlags[id] |= 0x1;
+        } else {
+            m_menuChrFlags[id] &= ~0x1u;
+        }
+    }
+}
+
+bool KX3App::isFrontMember(std::uint16_t id) const {
+    for (std::uint32_t n = 0; n < m_party.m_count && n < 4; ++n) {
+        if (m_party.m_ids[n] == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool KX3App::addPartyMember(std::uint16_t id) { return m_party.add(id); }
+
+void KX3App::removePartyMember(std::uint16_t id) { m_party.remove(id); }
+
+void KX3App::clearParty(std::int32_t keep) {
+    const std::uint16_t leader = m_party.at(0);
+    m_party.clear();
+    if (keep != 0 && leader != 0xFFFF) {
+        m_party.add(leader);
+    }
+}
+
+void KX3App::setPartyLeader(std::uint16_t id) {
+    if (m_party.remove(id)) {
+        std::copy_backward(m_party.m_ids, m_party.m_ids + m_party.m_count, m_party.m_ids + m_party.m_count + 1);
+        m_party.m_ids[0] = id;
+        ++m_party.m_count;
+    }
+}
+
+void KX3App::partyOrder(std::int32_t b) {
+    if (b != 0) {
+        std::sort(m_party.m_ids, m_party.m_ids + m_party.m_count);
+    }
+}
+
+void KX3App::partyReset(std::int32_t) {
+    m_party.clear();
+    m_altParty.clear();
+}
+
+void KX3App::setTeamList(std::uint32_t n, const CharacterList& list) {
+    if (n < kTeamCount) {
+        m_teams[n] = list;
+    }
+}
+
+void KX3App::setFormation(std::uint32_t id, float x, float y) {
+    if (id < kMenuCharacters) {
+        m_formation[m_currentTeam][id][0] = x;
+        m_formation[m_currentTeam][id][1] = y;
+        m_formationSet[m_currentTeam][id] = 1;
+    }
+}
+
+bool KX3App::getFormation(std::uint32_t id, float* x, float* y) const {
+    if (id >= kMenuCharacters || m_formationSet[m_currentTeam][id] == 0) {
+        return false;
+    }
+    *x = m_formation[m_currentTeam][id][0];
+    *y = m_formation[m_currentTeam][id][1];
+    return true;
+}
+
+void KX3App::join_vardan_party(std::uint16_t a, std::uint16_t b) {
+    m_vardanParty.add(a);
+    m_vardanParty.add(b);
+}
+
+void KX3App::join_vardan_single(std::uint16_t a) { m_vardanParty.add(a); }
+
+void KX3App::clearVardanParty() { m_vardanParty.clear(); }
+
+void KX3App::savePartySnapshot() {
+    m_partySnapshot = m_party;
+    m_altPartySnapshot = m_altParty;
+}
+
+void KX3App::restorePartySnapshot() {
+    m_party = m_partySnapshot;
+    m_altParty = m_altPartySnapshot;
+}
+
+void KX3App::buildSaveImage(std::int32_t) { ++m_saveImageBuilds; }
+
+void KX3App::refreshItemListFromSaveImage() {}
+
+void KX3App::initGameData(std::int32_t kind) {
+    if (kind < 0 || kind > 2) {
+        return;
+    }
+    // Every kind starts the scenario over: flags, works, party and counters.
+    std::memset(m_flags, 0, sizeof m_flags);
+    std::memset(m_works, 0, sizeof m_works);
+    std::memset(m_savedCounters, 0, sizeof m_savedCounters);
+    std::memset(m_menuChrFlags, 0, sizeof m_menuChrFlags);
+    m_party.clear();
+    m_altParty.clear();
+    m_stateFlags = 0;
+}
+
+void KX3App::applyPatch(std::int32_t level) { m_patchLevel = std::max(m_patchLevel, level); }

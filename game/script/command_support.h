@@ -1,0 +1,62 @@
+// Helpers shared by the command handlers: the close of a handler, typed
+// operand reads, and the registration of each group's handlers.
+#pragma once
+
+#include <cstdint>
+
+#include "game/script/command_table.h"
+#include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
+
+namespace ScriptCommands {
+
+// Stores the offset of the next command and lets the thread go on.
+inline int next(ScriptThread& thread, std::uint32_t pos) {
+    thread.m_codeOffset = pos;
+    return 1;
+}
+
+// Stores the offset of the next command and ends the turn.
+inline int yieldAt(ScriptThread& thread, std::uint32_t pos) {
+    thread.m_codeOffset = pos;
+    return 0;
+}
+
+inline std::int32_t typedInt(KX3Script& script, ScriptThread& thread, std::uint32_t& pos) {
+    std::int32_t value = 0;
+    readTypedOperand(&script, &value, nullptr, nullptr, 0, pos, &thread);
+    return value;
+}
+
+inline float typedFloat(KX3Script& script, ScriptThread& thread, std::uint32_t& pos) {
+    float value = 0.0f;
+    readTypedOperand(&script, nullptr, &value, nullptr, 0, pos, &thread);
+    return value;
+}
+
+// An integer expression that starts at pos; pos moves past its end byte.
+inline std::int32_t expression(KX3Script& script, ScriptThread& thread, std::uint32_t& pos, std::int32_t initial) {
+    thread.m_codeOffset = pos - 1;
+    const std::int32_t value = script.evalIntExpression(&thread, initial);
+    pos = thread.m_codeOffset;
+    return value;
+}
+
+inline const char* stringExpression(KX3Script& script, ScriptThread& thread, std::uint32_t& pos) {
+    thread.m_codeOffset = pos - 1;
+    const char* value = script.evalStrExpression(&thread);
+    pos = thread.m_codeOffset;
+    return value;
+}
+
+// Reads count typed operands into argument slots (the first 8; the rest are
+// read and dropped). Slots not given keep what they held.
+void readArguments(KX3Script& script, ScriptThread& thread, std::uint32_t& pos, std::uint32_t count,
+                   ScriptArgument* slots);
+
+// The entries each command group fills.
+void registerControlCommands(ScriptCommand* base, ScriptCommand* scene);
+void registerBaseCommands(ScriptCommand* base, ScriptCommand* scene);
+void registerGameDataCommands(ScriptCommand* scene);
+
+}  // namespace ScriptCommands

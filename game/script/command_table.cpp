@@ -1,0 +1,74 @@
+#include "game/script/command_table.h"
+
+#include "framework/core/text_helpers.h"
+#include "game/script/command_support.h"
+#include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
+
+namespace {
+
+ScriptCommand g_base[kBaseCommandCount];
+ScriptCommand g_scene[kSceneCommandCount];
+bool g_filled = false;
+
+// The entry of a command whose handler arrives with its own subsystem: its
+// operand length is unknown, so the thread cannot go on past it.
+int unavailableCommand(KX3Script&, ScriptThread& thread, std::uint8_t opcode) {
+    thread.readLineWord();
+    frameworkLog(1, "%s(%d): command %d is not available\n", thread.scriptNameForMessages(),
+                 static_cast<int>(thread.m_line), opcode);
+    thread.finish();
+    return 0;
+}
+
+}  // namespace
+
+void fillScriptCommandTables() {
+    if (g_filled) {
+        return;
+    }
+    for (ScriptCommand& entry : g_base) {
+        entry = unavailableCommand;
+    }
+    for (ScriptCommand& entry : g_scene) {
+        entry = unavailableCommand;
+    }
+    ScriptCommands::registerControlCommands(g_base, g_scene);
+    ScriptCommands::registerBaseCommands(g_base, g_scene);
+    ScriptCommands::registerGameDataCommands(g_scene);
+    g_filled = true;
+}
+
+CommandTable baseCommandTable() {
+    fillScriptCommandTables();
+    return {g_base, kBaseCommandCount};
+}
+
+CommandTable sceneCommandTable() {
+    fillScriptCommandTables();
+    return {g_scene, kSceneCommandCount};
+}
+
+int dispatchCommand(CommandTable table, KX3Script& script, ScriptThread& thread, std::uint8_t opcode) {
+    if (opcode >= table.count) {
+        thread.readLineWord();
+        frameworkLog(1, "%s(%d): opcode %d lies beyond the %u commands of this script class\n",
+                     thread.scriptNameForMessages(), static_cast<int>(thread.m_line), opcode, table.count);
+        thread.finish();
+        return 0;
+    }
+    // A command nested in an expression leaves a fault to the command that
+    // holds the expression, which ends the thread once.
+    if (thread.m_nesting == 0) {
+        thread.m_codeFault = false;
+    }
+    const int result = table.entries[opcode](script, thread, opcode);
+    if (thread.m_codeFault && thread.m_nesting == 0) {
+        thread.m_codeFault = false;
+        frameworkLog(1, "%s(%d): command %d reads past the end of the script\n", thread.scriptNameForMessages(),
+                     static_cast<int>(thread.m_line), opcode);
+        thread.finish();
+        return 0;
+    }
+    return result;
+}

@@ -1,0 +1,146 @@
+#include "game/script/command_table.h"
+#include "tests/game/script/script_fixture.h"
+
+namespace {
+
+using ScriptTest::ScriptFixture;
+
+class CommandDispatchTest : public ScriptFixture {};
+
+TEST_F(CommandDispatchTest, SceneThreadCallingABaseScriptUsesTheBaseTable) {
+    // Opcode 25 is the base table's nop (one byte) and the scene table's
+    // temp_flag (not available yet): the same bytes run differently.
+    KX3Script base;
+    ASSERT_TRUE(loadSource(base, R"(
+.function Helper
+Helper:
+  nop_25
+  set_int_var 4 [ 44 ]
+  return
+)", "base", 3));
+    m_app.setSystemScript(&base);
+    ScriptScn scene;
+    ASSERT_TRUE(loadSource(scene, R"(
+.function Main
+.function Scene25
+Main:
+  call 10 "Helper" ( )
+  set_int_var 5 [ 55 ]
+  end
+Scene25:
+  nop_25
+  set_int_var 6 [ 66 ]
+  end
+)"));
+    ScriptScnThread thread;
+    thread.init();
+    ASSERT_TRUE(start(scene, thread, "Main"));
+    EXPECT_EQ(base.getVar(4), 44);
+    EXPECT_EQ(scene.getVar(5), 55);
+    EXPECT_FALSE(thread.isRunning());
+
+    ASSERT_TRUE(start(scene, thread, "Scene25"));
+    EXPECT_EQ(scene.getVar(6), 0);
+    EXPECT_FALSE(thread.isRunning());
+    EXPECT_TRUE(logged(1, "command 25 is not available"));
+    EXPECT_EQ(baseCommandTable().count, 29u);
+    EXPECT_EQ(sceneCommandTable().count, 231u);
+}
+
+TEST_F(CommandDispatchTest, WaitingHandlerRunsAgainOnEveryResume) {
+    ScriptScn script;
+    ASSERT_TRUE(loadSource(script, R"(
+.function Main
+Main:
+  wait 100
+  set_int_var 0 [ 1 ]
+  end
+)"));
+    ScriptScnThread thread;
+    thread.init();
+    ASSERT_TRUE(start(script, thread, "Main"));
+    m_events.m_watched.clear();
+    int resumes = 0;
+    while (thread.isRunning() && resumes < 100) {
+        thread.update(1.0f / 60.0f);
+        ++resumes;
+    }
+    // 100 ms in frames of 1666 hundred-thousandths: the seventh resume moves on,
+    // and the event control watched the wait each time.
+    EXPECT_EQ(resumes, 7);
+    EXPECT_EQ(script.getVar(0), 1);
+    EXPECT_EQ(m_events.m_watched, (std::vector<std::uint8_t>{22, 22, 22, 22, 22, 22, 22, 10, 0}));
+    EXPECT_EQ(thread.m_codeOffset, 0u);
+}
+
+TEST_F(CommandDispatchTest, OpcodesWithoutAHandlerEndTheThread) {
+    const struct Case {
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"  op 29 ^12", "test(12): command 29 is not available"},
+        {"  op 231 ^13", "test(13): opcode 231 lies beyond the 231 commands"},
+        {"  op 255 ^14", "test(14): opcode 255 lies beyond the 231 commands"},
+    };
+    for (const Case& c : cases) {
+        m_log.clear();
+        ScriptScn script;
+        ASSERT_TRUE(loadSource(script, std::string(".script test\n.function Main\nMain:\n") + c.code +
+                                           "\n  set_int_var 0 [ 1 ]\n  end\n"));
+        ScriptScnThread thread;
+        thread.init();
+        ASSERT_TRUE(start(script, thread, "Main"));
+        EXPECT_FALSE(thread.isRunning()) << c.code;
+        EXPECT_EQ(script.getVar(0), 0) << c.code;
+        EXPECT_TRUE(logged(1, c.message)) << c.code;
+        EXPECT_EQ(worksInUse(), 0u);
+    }
+    m_log.clear();
+    KX3Script base;
+    ASSERT_TRUE(loadSource(base, ".script b\n.function Main\nMain:\n  op 29 ^3\n", "b", 3));
+    ScriptThread plain;
+    plain.init();
+    ASSERT_TRUE(start(base, plain, "Main"));
+    EXPECT_TRUE(logged(1, "b(3): opcode 29 lies beyond the 29 commands"));
+}
+
+TEST_F(CommandDispatchTest, CodeReadsPastTheEndEndTheThread) {
+    // Each command is the last of its image, cut by two bytes.
+    const char* lines[] = {
+        "set_int_var 0 [ 1 2 + ]", "jump @Main", "call 11 \"Other\" ( 1 2 )", "set_str_var 0 s[ \"abc\" ]",
+        "event_cmd 13 5", "party_cmd 13 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24",
+    };
+    for (const char* line : lines) {
+        m_log.clear();
+        const ScriptTool::Bytes whole = assembled(std::string(".script cut\n.function Main\nMain:\n  ") + line + "\n");
+        writeFile("data/scripts/scena/dat/cut.dat", ScriptTool::Bytes(whole.begin(), whole.end() - 2));
+        ScriptScn script;
+        ASSERT_NE(Script::Load(&script, "data/scripts/scena/dat/cut.dat", 2, true), nullptr) << line;
+        ScriptScnThread thread;
+        thread.init();
+        ASSERT_TRUE(start(script, thread, "Main")) << line;
+        EXPECT_FALSE(thread.isRunning()) << line;
+        EXPECT_TRUE(logged(1, "reads past the end of the script")) << line;
+        EXPECT_EQ(worksInUse(), 0u) << line;
+    }
+}
+
+TEST_F(CommandDispatchTest, EveryTableEntryKeepsTheHandlerContract) {
+    // A bare opcode at the image's end: whatever its entry, the thread ends
+    // (a read past the end, a refusal, or the run loop finding no command).
+    for (std::uint32_t opcode = 0; opcode < kSceneCommandCount; ++opcode) {
+        ScriptScn script;
+        ASSERT_TRUE(loadSource(script, ".function Main\nMain:\n  .bytes " + [&] {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02x", opcode);
+            return std::string(hex);
+        }() + "\n"));
+        ScriptScnThread thread;
+        thread.init();
+        start(script, thread, "Main");
+        EXPECT_FALSE(thread.isRunning()) << opcode;
+        EXPECT_EQ(worksInUse(), 0u) << opcode;
+    }
+}
+
+}  // namespace

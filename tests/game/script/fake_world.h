@@ -1,0 +1,266 @@
+// Recording stand-ins for the field map, its characters, the event control
+// and the camera, which the script commands reach through narrow interfaces.
+#pragma once
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
+#include "game/script/script_world.h"
+
+namespace ScriptTest {
+
+class FakeCharacter : public ScriptCharacter {
+public:
+    explicit FakeCharacter(std::uint16_t id) : m_id(id) {
+        for (ScriptScnThread& thread : m_threads) {
+            thread.init();
+        }
+    }
+
+    std::uint16_t getId() const override { return m_id; }
+    std::uint32_t getFlags() const override { return m_flags; }
+    float getSize(std::uint32_t which) const override { return m_size[which & 1]; }
+    std::uint16_t getValue16(std::uint32_t which) const override { return m_value16[which & 1]; }
+    void getPosition(float out[3]) const override { std::memcpy(out, m_position, sizeof m_position); }
+    std::uint8_t getKind() const override { return m_kind; }
+    void getStateVector(std::uint32_t which, float out[4]) const override {
+        std::memcpy(out, m_state[which & 1], sizeof m_state[0]);
+    }
+    float getRotationY() const override { return m_rotation[1]; }
+    std::uint16_t getAppearanceId() const override { return m_appearance; }
+    const char* getModelName() const override { return m_model.c_str(); }
+    std::uint16_t mapRelativeId(std::uint16_t id) const override {
+        auto found = m_idMap.find(id);
+        return found != m_idMap.end() ? found->second : 0xFFFF;
+    }
+    std::uint16_t getPartnerId() const override { return m_partner; }
+    ScriptCharacter* getCarriedObject() const override { return m_carried; }
+    KX3Script* getAnimationScript() override { return m_animationScript; }
+    ScriptThread* getAnimationThread(std::uint32_t n) override { return n < 4 ? &m_threads[n] : nullptr; }
+    void setSize(std::uint32_t which, float value) override { m_size[which & 1] = value; }
+    void setPositionAxis(std::uint32_t axis, float value) override { m_position[axis % 3] = value; }
+    void setKind(std::uint8_t kind) override { m_kind = kind; }
+    void setContactMargin(float margin) override { m_contactMargin = margin; }
+    void setRotation(float x, float y, float z) override {
+        m_rotation[0] = x;
+        m_rotation[1] = y;
+        m_rotation[2] = z;
+    }
+    void setDisplayName(const char* text) override { m_displayName = text; }
+    void clearPairs() override { m_pairs.clear(); }
+    void addPair(std::uint32_t pair) override { m_pairs.push_back(pair); }
+    void startFreeHeadLook() override { m_calls.push_back("freeHeadLook"); }
+    void lookAtNothing() override { m_calls.push_back("lookAtNothing"); }
+    void activate() override { m_calls.push_back("activate"); }
+    void showAllMeshes() override { m_calls.push_back("showAllMeshes"); }
+    void enableCollision() override { m_calls.push_back("enableCollision"); }
+    void resetLook() override { m_calls.push_back("resetLook"); }
+    void clearFlags(std::uint32_t bits) override {
+        m_calls.push_back("clearFlags");
+        m_flags &= ~bits;
+    }
+    void clearFlags2(std::uint32_t bits) override { m_flags2 &= ~bits; }
+
+    std::uint16_t m_id;
+    std::uint16_t m_secondId = 0xFFFF;
+    std::uint32_t m_flags = 0;
+    std::uint32_t m_flags2 = 0;
+    float m_size[2] = {};
+    std::uint16_t m_value16[2] = {};
+    float m_position[3] = {};
+    std::uint8_t m_kind = 0;
+    float m_state[2][4] = {};
+    float m_rotation[3] = {};
+    std::uint16_t m_appearance = 0;
+    std::string m_model;
+    std::map<std::uint16_t, std::uint16_t> m_idMap;
+    std::uint16_t m_partner = 0xFFFF;
+    ScriptCharacter* m_carried = nullptr;
+    KX3Script* m_animationScript = nullptr;
+    ScriptScnThread m_threads[4];
+    float m_contactMargin = -1.0f;
+    std::string m_displayName;
+    std::vector<std::uint32_t> m_pairs;
+    std::vector<std::string> m_calls;
+};
+
+class FakeCharacterSet : public ScriptCharacterSet {
+public:
+    ScriptCharacter* find(std::uint16_t id) override {
+        auto found = m_members.find(id);
+        return found != m_members.end() ? found->second : nullptr;
+    }
+    std::uint16_t partnerOf(std::uint16_t) override { return m_partner; }
+    std::map<std::uint16_t, ScriptCharacter*> m_members;
+    std::uint16_t m_partner = 0xFFFF;
+};
+
+class FakeCamera : public ScriptCamera {
+public:
+    void blendToBase(float seconds, std::int32_t easing) override { log("blendToBase " + num(seconds) + " " + std::to_string(easing)); }
+    void requestSnap() override { log("requestSnap"); }
+    void stopKeyAnimation() override { log("stopKeyAnimation"); }
+    void clearStateBits(std::uint32_t bits) override { log("clearStateBits " + std::to_string(bits)); }
+    std::uint32_t getSecondFlags() const override { return m_secondFlags; }
+    void clearSecondFlags(std::uint32_t bits) override { m_secondFlags &= ~bits; }
+    void stopShake() override { log("stopShake"); }
+    float getYaw() const override { return m_yaw; }
+    void reset() override { log("reset"); }
+    void restoreBase() override { log("restoreBase"); }
+    float getBasePitch() const override { return 0.25f; }
+    void setAngles(float pitch, float yaw, float seconds, std::int32_t easing) override {
+        m_yaw = yaw;
+        log("setAngles " + num(pitch) + " " + num(yaw) + " " + num(seconds) + " " + std::to_string(easing));
+    }
+    void applyAngles() override { log("applyAngles"); }
+    void setFovFromBase() override { log("setFov"); }
+    void setDistanceFromBase() override { log("setDistance"); }
+    void setTargetOffsetFromBase() override { log("setTargetOffset"); }
+    void setBaseHeightFromBase() override { log("setBaseHeight"); }
+    void getFollowOffset(float out[3]) const override {
+        out[0] = 0.0f;
+        out[1] = 1.5f;
+        out[2] = 0.0f;
+    }
+    void setTargetPosition(const float position[3]) override {
+        log("setTargetPosition " + num(position[0]) + " " + num(position[1]) + " " + num(position[2]));
+    }
+    void setFollowSpeedFactor(float factor) override { log("setFollowSpeedFactor " + num(factor)); }
+    void clearFollowDelay() override { log("clearFollowDelay"); }
+
+    static std::string num(float value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
+        return text;
+    }
+    void log(const std::string& call) { m_calls.push_back(call); }
+    std::uint32_t m_secondFlags = 0;
+    float m_yaw = 1.0f;
+    std::vector<std::string> m_calls;
+};
+
+class FakeFieldMap : public ScriptFieldMap {
+public:
+    FakeFieldMap() {
+        for (ScriptScnThread& thread : m_sceneThreads) {
+            thread.init();
+        }
+    }
+
+    FakeCharacter& addCharacter(std::uint16_t id) {
+        m_characters.push_back(std::make_unique<FakeCharacter>(id));
+        return *m_characters.back();
+    }
+
+    ScriptCharacter* findChara(std::uint16_t id, std::uint32_t flags) override {
+        for (auto& character : m_characters) {
+            if (character->m_id == id || ((flags & 4) != 0 && character->m_secondId == id)) {
+                return character.get();
+            }
+        }
+        return nullptr;
+    }
+    ScriptCharacter* getPlayerChara() override { return m_player; }
+    std::uint32_t getCharacterCount() override { return static_cast<std::uint32_t>(m_characters.size()); }
+    ScriptCharacter* getCharacter(std::uint32_t index) override { return m_characters[index].get(); }
+    KX3Script* getScript(std::int32_t kindId) override {
+        auto found = m_scripts.find(kindId);
+        return found != m_scripts.end() ? found->second : nullptr;
+    }
+    ScriptThread* getSceneThread(std::uint32_t n) override { return n < 10 ? &m_sceneThreads[n] : nullptr; }
+    bool isCloneModeOn() override { return m_cloneMode; }
+    std::uint16_t getCloneReplacement(std::uint16_t id) override {
+        auto found = m_clones.find(id);
+        return found != m_clones.end() ? found->second : 0xFFFF;
+    }
+    ScriptCharacterSet* getMenuCharacterSet() override { return m_menuSet; }
+    ScriptCharacterSet* getAlternativeCharacterSet() override { return m_altSet; }
+    ScriptCharacter* getRoleSlot(std::uint32_t n) override { return n < 4 ? m_roles[n] : nullptr; }
+    std::uint16_t getRoleId(std::uint32_t n) override { return m_roleIds[n & 1]; }
+    ScriptCharacter* getGroupMember(std::uint32_t, std::int32_t) override { return nullptr; }
+    ScriptCharacter* getGroupPair(std::uint32_t, std::uint32_t, std::uint32_t) override { return nullptr; }
+    bool isCharacterViewerOpen() override { return false; }
+    void setNameText(const char* text) override { m_nameText = text; }
+    void setPairListSetting(std::int32_t value) override { m_pairSetting = value; }
+    void resetFollowers() override { m_calls.push_back("resetFollowers"); }
+    void refreshFollowers() override { m_calls.push_back("refreshFollowers"); }
+    void releaseRiders() override { m_calls.push_back("releaseRiders"); }
+    void resetPlayer(bool firstFlag) override { m_calls.push_back(firstFlag ? "resetPlayer 1" : "resetPlayer 0"); }
+    void setPlayerChr(std::uint16_t id) override { m_calls.push_back("setPlayerChr " + std::to_string(id)); }
+    std::uint16_t getLeaderId() override { return m_leader; }
+    void placeFormation(std::uint16_t id) override { m_calls.push_back("placeFormation " + std::to_string(id)); }
+    void rebuildFollowers() override { m_calls.push_back("rebuildFollowers"); }
+    void takeLeaderAsPlayer() override { m_calls.push_back("takeLeaderAsPlayer"); }
+    void eventOperation(std::uint32_t kind) override { m_calls.push_back("eventOperation " + std::to_string(kind)); }
+    bool isEventBusy(std::int32_t) override { return m_eventBusy; }
+    bool isListMenuOpen() override { return m_listMenuOpen; }
+    bool isMessageWindowOpen() override { return m_messageOpen; }
+    bool startCurrentEvent(ScriptThread*) override {
+        m_calls.push_back("startCurrentEvent");
+        return !m_eventOnOtherMap;
+    }
+    std::int32_t getCurrentEventId() override { return m_currentEvent; }
+    void setCurrentEvent(std::int32_t eventId) override { m_currentEvent = eventId; }
+    bool hasEventRow(std::int32_t eventId, const char*) override { return m_rows.count(eventId) != 0; }
+    std::int32_t getEventRowValue(std::int32_t eventId, const char* functionName, std::uint32_t which) override {
+        if (eventId == 0 && functionName != nullptr) {
+            m_calls.push_back(std::string("row by name ") + functionName);
+        }
+        auto found = m_rows.find(eventId);
+        return found != m_rows.end() ? found->second[which] : 0;
+    }
+    bool isEventOnOtherMap(std::int32_t) override { return m_eventOnOtherMap; }
+    void setEventSubState(std::int32_t value) override { m_eventSubState = value; }
+    ScriptCamera* getCamera() override { return &m_camera; }
+
+    std::vector<std::unique_ptr<FakeCharacter>> m_characters;
+    ScriptCharacter* m_player = nullptr;
+    std::map<std::int32_t, KX3Script*> m_scripts;
+    ScriptScnThread m_sceneThreads[10];
+    bool m_cloneMode = false;
+    std::map<std::uint16_t, std::uint16_t> m_clones;
+    ScriptCharacterSet* m_menuSet = nullptr;
+    ScriptCharacterSet* m_altSet = nullptr;
+    ScriptCharacter* m_roles[4] = {};
+    std::uint16_t m_roleIds[2] = {0xFFFF, 0xFFFF};
+    std::string m_nameText;
+    std::int32_t m_pairSetting = 0;
+    std::uint16_t m_leader = 0xFFFF;
+    bool m_eventBusy = false;
+    bool m_listMenuOpen = false;
+    bool m_messageOpen = false;
+    bool m_eventOnOtherMap = false;
+    std::int32_t m_currentEvent = 0;
+    std::map<std::int32_t, std::vector<std::int32_t>> m_rows;
+    std::int32_t m_eventSubState = 0;
+    FakeCamera m_camera;
+    std::vector<std::string> m_calls;
+};
+
+class FakeEventControl : public ScriptEventControl {
+public:
+    void watch(std::uint8_t opcode, ScriptThread*) override { m_watched.push_back(opcode); }
+    bool isBusy() override { return m_busy; }
+    bool skipCurrentEvent() override { return m_skipStarts; }
+    void setLookFlags(bool on) override { m_lookFlags = on; }
+    void clearSavedFlags() override { m_saved.clear(); }
+    void saveFlags(ScriptCharacter* character) override { m_saved.push_back(character->getId()); }
+    void restoreSavedFlags() override {
+        m_restored = m_saved;
+        m_saved.clear();
+    }
+
+    std::vector<std::uint8_t> m_watched;
+    bool m_busy = false;
+    bool m_skipStarts = false;
+    bool m_lookFlags = false;
+    std::vector<std::uint16_t> m_saved;
+    std::vector<std::uint16_t> m_restored;
+};
+
+}  // namespace ScriptTest

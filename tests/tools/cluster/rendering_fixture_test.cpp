@@ -1,0 +1,223 @@
+// The rendering fixture written by the writers and read back by the cluster
+// reader on the null device, in both byte orders; its dump; and names that
+// no longer resolve.
+#include "tools/cluster/rendering_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/cluster.h"
+#include "engine/core/cluster_iterator.h"
+#include "engine/d3d11/constant_buffer_d3d11.h"
+#include "engine/d3d11/device_context_lock.h"
+#include "engine/d3d11/render_interface.h"
+#include "engine/d3d11/shader_pass_d3d11.h"
+#include "engine/d3d11/shader_program_d3d11.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "engine/geometry/cluster_gpu_data_d3d11.h"
+#include "engine/geometry/render_data_type.h"
+#include "engine/lighting/pbr_light_probe.h"
+#include "engine/rendering/light.h"
+#include "engine/rendering/shader_definitions.h"
+#include "engine/rendering/shadow_caster.h"
+#include "engine/rendering/texture_format.h"
+#include "engine/serialization/cluster_reader.h"
+#include "engine/serialization/memory_stream.h"
+#include "tests/engine/core/reflection_test_classes.h"
+#include "tests/tools/cluster/sample_clusters.h"
+#include "tools/cluster/cluster_dump.h"
+
+namespace {
+
+using namespace Zizuz;
+using namespace Zizuz::PRendering;
+using ZizuzTools::ByteOrder;
+
+template <class T>
+std::vector<T*> objectsOf(PCluster& cluster) {
+    std::vector<T*> found;
+    PClusterObjectIterator iterator;
+    for (PCluster::beginObjectsOfType(iterator, &cluster, T::getStaticClassDescriptor()); !iterator.atEnd();
+         iterator.advance()) {
+        void* basePointer = iterator.object();
+        if constexpr (std::is_base_of_v<PBase, T>) {
+            found.push_back(static_cast<T*>(static_cast<PBase*>(basePointer)));
+        } else {
+            found.push_back(static_cast<T*>(basePointer));
+        }
+    }
+    return found;
+}
+
+// Replaces every stored occurrence of a name by another of the same length.
+void rename(std::vector<std::uint8_t>& bytes, const std::string& from, const std::string& to) {
+    ASSERT_EQ(from.size(), to.size());
+    auto at = bytes.begin();
+    bool found = false;
+    while ((at = std::search(at, bytes.end(), from.begin(), from.end())) != bytes.end()) {
+        std::copy(to.begin(), to.end(), at);
+        found = true;
+    }
+    ASSERT_TRUE(found) << from;
+}
+
+class RenderingClusters : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const bool started = [] {
+            ZizuzTools::startRenderingForClusters();
+            ZizuzTest::ensureReflectionStarted();
+            ZizuzTest::ensureClusterReading();
+            PGeometry::installClusterGPUDataLoader();
+            return true;
+        }();
+        (void)started;
+        PDeviceContextLockGuard lock;
+        PRenderInterface& renderInterface = getRenderInterfaceLocked();
+        if (!renderInterface.hasDevice()) {
+            ASSERT_EQ(renderInterface.createDeviceAndSwapChain(64, 64, 1, true, false, nullptr), ZE_RESULT_NO_ERROR);
+        }
+    }
+
+    static std::vector<std::uint8_t> fixture(ByteOrder order) {
+        std::vector<std::string> problems;
+        std::vector<std::uint8_t> bytes = ZizuzTools::writeRenderingCluster(order, &problems);
+        EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
+        return bytes;
+    }
+
+    static PResult load(const std::vector<std::uint8_t>& bytes, PCluster& cluster) {
+        PSerialization::PStreamReaderMemory stream(bytes.data(), bytes.size());
+        return PSerialization::readCluster(stream, cluster);
+    }
+};
+
+TEST_F(RenderingClusters, TheFixtureLoadsInBothByteOrdersIntoLiveObjects) {
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        SCOPED_TRACE(order == ByteOrder::kLittle ? "little" : "big");
+        PCluster cluster;
+        ASSERT_EQ(load(fixture(order), cluster), ZE_RESULT_NO_ERROR);
+
+        std::vector<PTexture2D*> textures = objectsOf<PTexture2D>(cluster);
+        ASSERT_EQ(textures.size(), std::size(ZizuzTools::kRenderingFixtureTextures));
+        for (std::size_t index = 0; index < textures.size(); ++index) {
+            const ZizuzTools::RenderingFixtureTexture& spec = ZizuzTools::kRenderingFixtureTextures[index];
+            EXPECT_STREQ(textures[index]->getFormatName(), spec.m_format);
+            EXPECT_EQ(textures[index]->m_format, findTextureFormat(spec.m_format));
+            EXPECT_EQ(textures[index]->m_width, spec.m_width);
+            EXPECT_TRUE(textures[index]->isCreated()) << spec.m_format;
+            EXPECT_NE(textures[index]->getTexture(0), nullptr) << spec.m_format;
+            EXPECT_EQ(textures[index]->m_description.Format,
+                      static_cast<DXGI_FORMAT>(findTextureFormat(spec.m_format)->m_resourceFormat));
+        }
+        EXPECT_NE(textures[2]->m_description.BindFlags & D3D11_BIND_DEPTH_STENCIL, 0u) << "the depth target";
+        EXPECT_STREQ(objectsOf<PTextureCubeMap>(cluster).at(0)->getFormatName(), "RGBA8");
+        EXPECT_STREQ(objectsOf<PTexture2DArray>(cluster).at(0)->getFormatName(), "RGBA16F");
+        EXPECT_EQ(objectsOf<PTexture3D>(cluster).at(0)->m_depth, 4u);
+
+        std::vector<PLight*> lights = objectsOf<PLight>(cluster);
+        ASSERT_EQ(lights.size(), 2u);
+        PLight* sun = lights[0];
+        EXPECT_STREQ(sun->m_lightType->getName(), "DirectionalLight");
+        ASSERT_NE(sun->m_shadowCaster, nullptr);
+        EXPECT_EQ(sun->m_shadowCaster->m_light, sun);
+        EXPECT_STREQ(sun->m_shadowCaster->m_shadowCasterType->getName(), "CascadedShadowMap");
+        ASSERT_EQ(sun->m_shadowCaster->m_splits.count(), 3u);
+        EXPECT_EQ(sun->m_shadowCaster->m_splits[2].m_farPlane, 150.0f);
+        EXPECT_EQ(sun->m_shadowCaster->m_zbias, 0.002f);
+        EXPECT_EQ(sun->m_color.getY(), 0.9f);
+        ASSERT_NE(sun->m_radianceVolume, nullptr);
+        EXPECT_EQ(sun->m_radianceVolume->m_probeResolutionLog2, 5u);
+        EXPECT_NE(sun->m_lightProbe, nullptr);
+        EXPECT_NE(sun->m_localToWorldMatrix, nullptr);
+        EXPECT_STREQ(lights[1]->m_lightType->getName(), "SpotLight");
+        EXPECT_STREQ(lights[1]->m_shadowCaster->m_shadowCasterType->getName(), "PCFShadowMap");
+        EXPECT_FLOAT_EQ(lights[1]->m_outerConeAngle, 0.6f);
+
+        std::vector<PShaderPass*> passes = objectsOf<PShaderPass>(cluster);
+        ASSERT_EQ(passes.size(), 2u);
+        ASSERT_NE(passes[0]->m_vertexProgram, nullptr);
+        EXPECT_EQ(passes[0]->m_vertexProgram->m_compiledCode.count(), 20u);
+        EXPECT_NE(passes[0]->m_vertexProgram->m_shader, nullptr) << "made on the device at load";
+        EXPECT_EQ(passes[0]->m_vertexProgram->m_shaderProfile, kProfileVS50);
+        EXPECT_EQ(passes[0]->m_fragmentProgram->m_compiledCode[8], 0x22);
+        EXPECT_EQ(passes[0]->m_streamLocations.count(), 2u);
+        EXPECT_EQ(passes[0]->m_state.m_importantState, 0x5u);
+        EXPECT_EQ(passes[0]->m_domainTexParameterLocation.m_parameterLocations.count(), 2u);
+        EXPECT_EQ(passes[0]->m_domainTexParameterLocation.m_parameterLocations[1].m_offset, 32 + 64 * 11 + 16);
+        EXPECT_EQ(passes[0]->m_vertexParameterLocation.m_parameterCount[1], 2);
+        EXPECT_TRUE(passes[1]->isComputePass());
+
+        PShaderProgramParamsAndStreams* definitions = objectsOf<PShaderProgramParamsAndStreams>(cluster).at(0);
+        ASSERT_EQ(definitions->m_streamDefinitions.count(), 2u);
+        EXPECT_STREQ(definitions->m_streamDefinitions[1].getName(), "TEXCOORD");
+        EXPECT_EQ(definitions->m_streamDefinitions[1].m_renderType, &PGeometry::g_renderDataTypeST);
+        EXPECT_EQ(definitions->m_streamDefinitions[1].m_nameHash, 0x1235);
+        ASSERT_EQ(definitions->m_parameterDefinitions.count(), 3u);
+        EXPECT_STREQ(definitions->m_parameterDefinitions[2].getName(), "diffuseSampler");
+        EXPECT_EQ(definitions->m_parameterDefinitions[2].m_parameterType, 71);
+
+        PShaderParameterCaptureBufferTexture2D* capture =
+            objectsOf<PShaderParameterCaptureBufferTexture2D>(cluster).at(0);
+        EXPECT_EQ(capture->m_parameterType, 66u);
+        EXPECT_EQ(capture->m_texture, textures[0]);
+        std::vector<PSamplerState*> samplers = objectsOf<PSamplerState>(cluster);
+        ASSERT_GE(samplers.size(), 2u);
+        EXPECT_EQ(capture->m_samplerState, samplers[0]);
+        EXPECT_EQ(samplers[0]->m_minFilter, 4);
+        EXPECT_EQ(samplers[0]->m_maxAnisotropy, 4.0f);
+        EXPECT_NE(samplers[1]->m_flags & PSamplerStateBase::kFlagCompare, 0u);
+        EXPECT_EQ(objectsOf<PShaderParameterCaptureBufferSampler>(cluster).at(0)->m_samplerState, samplers[0]);
+        EXPECT_EQ(objectsOf<PShaderParameterCaptureConstantBuffer>(cluster).at(0)->m_constantBuffer->m_size, 64u);
+    }
+}
+
+TEST_F(RenderingClusters, TheDumpNamesFormatsAndTypes) {
+    std::vector<std::uint8_t> bytes = fixture(ByteOrder::kLittle);
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(ZizuzTools::dumpCluster(bytes, out), 0);
+    std::string text(static_cast<std::size_t>(std::ftell(out)), '\0');
+    std::rewind(out);
+    EXPECT_EQ(std::fread(text.data(), 1, text.size(), out), text.size());
+    std::fclose(out);
+    for (const char* expected :
+         {"m_format = -> PTextureFormatBase \"DXT1\"", "m_format = -> PTextureFormatBase \"DEPTH24\"",
+          "m_lightType = -> PLightType \"SpotLight\"", "m_shadowCasterType = -> PShadowCasterType \"PCFShadowMap\"",
+          "m_renderType = -> PRenderDataType \"Vertex\""}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    }
+}
+
+TEST_F(RenderingClusters, TypeNamesThatDoNotResolveLoadAsNullReferences) {
+    std::vector<std::uint8_t> bytes = fixture(ByteOrder::kBig);
+    rename(bytes, "SpotLight", "SpotLighT");
+    rename(bytes, "PCFShadowMap", "PCFShadowMaP");
+    PCluster cluster;
+    ASSERT_EQ(load(bytes, cluster), ZE_RESULT_NO_ERROR);
+    PLight* spot = objectsOf<PLight>(cluster).at(1);
+    EXPECT_EQ(spot->m_lightType, nullptr);
+    EXPECT_EQ(spot->m_shadowCaster->m_shadowCasterType, nullptr);
+    EXPECT_FALSE(PShadowCaster::isCompatible(spot->m_lightType, spot->m_shadowCaster->m_shadowCasterType));
+    PShadowCaster caster;
+    EXPECT_EQ(caster.setLight(spot, PShadowCasterType::find("PCFShadowMap"), 1), ZE_RESULT_INVALID_ARGUMENT)
+        << "a light without type casts no shadow";
+}
+
+TEST_F(RenderingClusters, ATextureWhoseFormatDoesNotResolveIsRefusedLikeAnUnknownOne) {
+    for (const char* name : {"RGBA16F", "DXT1"}) {
+        std::vector<std::uint8_t> bytes = fixture(ByteOrder::kLittle);
+        std::string damaged = name;
+        damaged.back() = 'Q';
+        rename(bytes, name, damaged);
+        PCluster cluster;
+        EXPECT_EQ(load(bytes, cluster), ZE_RESULT_INSUFFICIENT_INFORMATION) << name;
+    }
+}
+
+}  // namespace

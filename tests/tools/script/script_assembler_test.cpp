@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/test_folder.h"
+#include "tools/script/script_assembler.h"
+#include "tools/tbl/tbl_writer.h"
+
+namespace {
+
+using ScriptTool::Bytes;
+
+Bytes assembleOk(const std::string& source) {
+    Bytes bytes;
+    std::string error;
+    EXPECT_TRUE(ScriptTool::assemble(source, bytes, &error)) << error;
+    return bytes;
+}
+
+std::string assembleError(const std::string& source) {
+    Bytes bytes;
+    std::string error;
+    EXPECT_FALSE(ScriptTool::assemble(source, bytes, &error)) << source;
+    return error;
+}
+
+// Every operand form and a command of every schema group.
+const char* kEveryForm = R"(
+.script "every form"
+.function "FC_Start" @start
+.function Helper
+.function Missing 0
+start:
+  set_int_var ^0x12000005 3 [ var:3 1 + 2 * flag:7 && sys:2 chr:0xFFFE:5 rand work:9 status:0x20 fwork:1:3 b:200 cmd{ get_saved_counter 4 } ~ neg ]
+  set_str_var 4 s[ "hello" nop cmd{ test 2 "x" } b:40 ]
+  call 11 "Helper" ( 5 -3 "abc" 1.5f -0.25f var:2 svar:3 fwork:0 fstr:1 work:7/9 raw:0x3f800000 fbits:0x7fc00000 tag:0x99 )
+  if [ var:3 10 < ] @start
+  switch [ var:3 ] { 1 @a -2 @b } @b
+  execute 0xFFFF 2 "Helper" 11 ( 7 )
+  party_cmd 8 3 3.0 1.0 0
+  party_cmd 13 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24
+  event_cmd 3 var:4
+  retired_cmd 10 "one" "two"
+  chr_in_range 2 5
+  chr_in_range 0 1 2 4.5 1
+  op 34 ^9 text:"Hi\x10\x01\x02there\x11\x00\x00\x00\x01!" u8:3 f32:2.5 label:@a
+a:
+  wait 100
+  jump_function 0 "Elsewhere"
+b:
+  .bytes e7 01 02
+Helper:
+  return
+)";
+
+TEST(ScriptAssembler, DisassemblyAssemblesToTheSameBytes) {
+    const Bytes plain = assembleOk(kEveryForm);
+    const Bytes enciphered = assembleOk(std::string(kEveryForm) + ".encipher\n");
+    for (const Bytes* file : {&plain, &enciphered}) {
+        const std::string text = ScriptTool::disassemble(*file);
+        EXPECT_EQ(text.find(".raw"), std::string::npos) << text;
+        EXPECT_EQ(assembleOk(text), *file) << text;
+    }
+    const std::string text = ScriptTool::disassemble(plain);
+    // Functions, commands and the unknown opcode's bytes are shown.
+    EXPECT_NE(text.find(".function \"FC_Start\" @f0"), std::string::npos) << text;
+    EXPECT_NE(text.find(".function \"Missing\" 0"), std::string::npos) << text;
+    EXPECT_NE(text.find("party_cmd ^"), std::string::npos) << text;
+    EXPECT_NE(text.find(".bytes 22 "), std::string::npos) << text;  // op 34 has no schema yet
+    EXPECT_NE(text.find(".bytes e7 01 02"), std::string::npos) << text;
+}
+
+TEST(ScriptAssembler, ImagesOutsideTheLayoutComeBackRaw) {
+    const Bytes damaged = assembleOk(std::string(kEveryForm) + ".name_entry 1 3\n.cut 90\n");
+    const std::string text = ScriptTool::disassemble(damaged);
+    EXPECT_NE(text.find(".raw"), std::string::npos);
+    EXPECT_EQ(assembleOk(text), damaged);
+    EXPECT_EQ(assembleOk(ScriptTool::disassemble(Bytes{1, 2, 3})), (Bytes{1, 2, 3}));
+}
+
+TEST(ScriptAssembler, HeaderLayoutAndDamageDirectives) {
+    const Bytes image = assembleOk(".script ab\n.function F\n.function G 0\nF:\n  end\n");
+    // Header, "ab", two table entries, two name offsets, "F", "G", the code.
+    const Bytes expected = {32, 0, 0, 0, 32, 0, 0, 0, 35, 0, 0, 0, 8, 0, 0, 0, 43, 0, 0, 0, 2, 0, 0, 0,
+                            0, 0, 0, 0, 0, 0, 0, 0, 'a', 'b', 0, 51, 0, 0, 0, 0, 0, 0, 0, 47, 0, 49, 0,
+                            'F', 0, 'G', 0, 0};
+    EXPECT_EQ(image, expected);
+    const Bytes damaged = assembleOk(
+        ".script ab\n.function F\nF:\n  end\n.header_size 7\n.name_count 9\n.function_entry 0 0\n.reserved 0102030405060708\n");
+    EXPECT_EQ(damaged[0], 7);
+    EXPECT_EQ(damaged[20], 9);
+    EXPECT_EQ(damaged[24], 1);
+    EXPECT_EQ(damaged[31], 8);
+    EXPECT_EQ(assembleOk(".script ab\n.cut 5\n").size(), 5u);
+    const Bytes container = assembleOk(".script ab\n.container_length 3\n");
+    EXPECT_EQ(container[0], 0x41);
+    EXPECT_EQ(container[4], 3);
+}
+
+TEST(ScriptAssembler, RefusesWhatTheMachineCannotRead) {
+    const std::string longText(128, 'x');
+    EXPECT_NE(assembleError(".function F\nF:\n  set_str_var 0 s[ \"" + longText + "\" ]\n").find("127"), std::string::npos);
+    assembleOk(".function F\nF:\n  set_str_var 0 s[ \"" + std::string(127, 'x') + "\" ]\n");
+    EXPECT_NE(assembleError(".function F\nF:\n  op 34 text:\"a\\x11\\x01\"\n").find("payload"), std::string::npos);
+    EXPECT_NE(assembleError(".function F\nF:\n  jump @nowhere\n").find("unknown label nowhere"), std::string::npos);
+    EXPECT_NE(assembleError("  frobnicate 3\n").find("line 1: unknown command"), std::string::npos);
+    EXPECT_NE(assembleError("\n  set_flag\n").find("line 2"), std::string::npos);
+    EXPECT_NE(assembleError("  set_flag 1 2\n").find("more operands"), std::string::npos);
+    EXPECT_NE(assembleError("  set_int_var 0 [ 1\n").find("]"), std::string::npos);
+    EXPECT_NE(assembleError("  call 11 \"x\" ( 1 \n").find(")"), std::string::npos);
+    EXPECT_NE(assembleError("x:\nx:\n").find("twice"), std::string::npos);
+}
+
+TEST(ScriptAssembler, CommandLineAsmAndDis) {
+    const std::filesystem::path folder = TestSupport::testFolder("script_tool");
+    std::filesystem::create_directories(folder);
+    const std::string source = (folder / "a.src").string();
+    std::ofstream(source) << ".script cli\n.function Main\nMain:\n  set_flag 3\n  end\n";
+    const std::string tool = KORVANE_SCRIPT_TOOL;
+    const std::string out = (folder / "a.dat").string();
+    ASSERT_EQ(std::system((tool + " asm " + source + " -o " + out + " --encipher").c_str()), 0);
+    Bytes written;
+    ASSERT_TRUE(TblTool::readFileBytes(out, written));
+    EXPECT_EQ(written[0], 0x41);
+    const std::string listing = (folder / "a.lst").string();
+    ASSERT_EQ(std::system((tool + " dis " + out + " > " + listing).c_str()), 0);
+    std::ifstream in(listing);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("set_flag ^4 3"), std::string::npos) << text;
+    EXPECT_NE(std::system((tool + " asm " + (folder / "none.src").string() + " -o " + out + " 2>/dev/null").c_str()), 0);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace

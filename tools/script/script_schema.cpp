@@ -1,0 +1,130 @@
+#include "tools/script/script_schema.h"
+
+#include <sstream>
+
+namespace ScriptTool {
+
+const std::vector<CommandSchema>& commandSchemas() {
+    static const std::vector<CommandSchema> schemas = {
+        {"end", 0, false, "", {}, ""},
+        {"return", 1, false, "", {}, ""},
+        {"call", 2, true, "sel str typedlist", {}, ""},
+        {"jump", 3, true, "label", {}, ""},
+        {"jump_function", 4, false, "sel str", {}, ""},
+        {"if", 5, true, "expr label", {}, ""},
+        {"switch", 6, true, "expr cases label", {}, ""},
+        {"test", 7, true, "mode", {{0, "typed"}, {1, "typed"}, {2, "typed"}, {3, "typed"}}, ""},
+        {"set_field_param", 8, true, "u8 expr", {}, ""},
+        {"line", 9, true, "", {}, ""},
+        {"set_int_var", 10, true, "u8 expr", {}, ""},
+        {"set_str_var", 11, true, "u8 sexpr", {}, ""},
+        {"add_function_work", 12, true, "u8 u8", {}, ""},
+        {"set_func_work", 13, true, "mode", {{0, "u8 expr"}, {1, "u8 sexpr"}}, ""},
+        {"get_call_arg", 14, true, "u8 u8 u8", {}, ""},
+        {"line_15", 15, true, "", {}, ""},
+        {"set_flag", 16, true, "u16", {}, ""},
+        {"reset_flag", 17, true, "u16", {}, ""},
+        {"toggle_flag", 18, true, "u16", {}, ""},
+        {"set_system_bits", 19, true, "u32", {}, ""},
+        {"clear_system_bits", 20, true, "u32", {}, ""},
+        {"toggle_system_bits", 21, true, "u32", {}, ""},
+        {"wait", 22, true, "u16", {}, ""},
+        {"wait_random", 23, true, "u16 u16", {}, ""},
+        {"set_work", 24, true, "u8 expr", {}, ""},
+        {"temp_flag", 25, true, "u8 u16", {}, ""},
+        {"nop_25", 25, false, "", {}, ""},
+        {"get_argument", 26, true, "u8 u8", {}, ""},
+        {"nop", 27, false, "", {}, ""},
+        {"nop_28", 28, false, "", {}, ""},
+        {"execute", 30, true, "u16 u8 str sel typedlist", {}, ""},
+        {"set_chr_name", 39, true, "str u16", {}, ""},
+        {"party_cmd", 73, true, "mode",
+         {{0, "u16"},        {1, "u16"},  {2, "u8"},      {4, "u16"},  {5, "u16"},     {6, "u16"},
+          {8, "u16 f32 f32 u8"}, {9, "u16"}, {10, "u16"},  {11, "u16"}, {12, "u16 u16"}, {13, "u16*24"},
+          {14, "u8"},        {15, "u8"},  {17, "u16"},    {18, "u8"},  {20, "u16*30"}, {21, "u16"},
+          {22, "u16 u16"},   {23, "u16"}, {27, "u8"},     {28, "u8"},  {29, "u8"},     {30, "u16"},
+          {31, "u32"}},
+         ""},
+        {"line_95", 95, true, "", {}, ""},
+        {"head_look_cmd", 100, true, "mode", {{0, "f32"}, {1, "f32"}}, ""},
+        {"line_109", 109, true, "", {}, ""},
+        {"skip_byte", 127, true, "u8", {}, ""},
+        {"add_work_pair", 137, true, "i16", {}, ""},
+        {"line_139", 139, true, "", {}, ""},
+        {"retired_cmd", 140, true, "mode",
+         {{0, "u16"}, {3, "u8"}, {20, "u8"}, {4, "u32"}, {8, "u32"}, {10, "str str"}, {12, "str u32"}, {13, "u32 u32"},
+          {15, "u32"}, {16, "u32 u8"}, {17, "str"}},
+         ""},
+        {"set_work_random_party", 146, true, "u8 u16", {}, ""},
+        {"game_data_cmd", 157, true, "u8 u8", {}, ""},
+        {"line_159", 159, true, "", {}, ""},
+        {"clear_work_pair", 160, true, "", {}, ""},
+        {"line_164", 164, true, "", {}, ""},
+        {"chr_in_range", 165, true, "mode", {{0, "u16 u16 f32 u8"}}, "u16"},
+        {"get_saved_counter", 167, true, "u8", {}, ""},
+        {"test_status", 168, true, "u32", {}, ""},
+        {"event_cmd", 172, true, "mode",
+         {{0, "u8"},    {1, "typed"}, {2, "u32"},   {3, "typed"},  {4, "typed"},  {5, "typed"},
+          {7, "u16"},   {9, "u16"},   {11, "u16"},  {13, "typed"}, {15, "u16"},   {18, "typed"},
+          {19, "u16"},  {20, "typed"}, {21, "u16"}, {22, "typed"}, {23, "u16"}},
+         ""},
+        {"scp_menu_chr_flag_cmd", 177, true, "u8 u16 u32", {}, ""},
+        {"get_thread_value", 180, true, "", {}, ""},
+        {"get_chr_name_value", 182, true, "u16 u8", {}, ""},
+        {"chr_pair_list", 189, true, "mode", {{3, "i32"}, {4, "u16"}, {5, "u16 u16 u16"}}, ""},
+        {"set_app_mode", 212, true, "mode", {{0, "u8"}}, ""},
+        {"random_chr_pick", 213, true, "mode", {{1, "u16"}}, ""},
+        {"apply_patch", 230, true, "i16", {}, ""},
+    };
+    return schemas;
+}
+
+const CommandSchema* findSchemaByName(const std::string& name) {
+    for (const CommandSchema& schema : commandSchemas()) {
+        if (schema.name == name) {
+            return &schema;
+        }
+    }
+    return nullptr;
+}
+
+const CommandSchema* findSchemaByOpcode(std::uint8_t opcode, bool baseScript) {
+    if (opcode == 25) {
+        return findSchemaByName(baseScript ? "nop_25" : "temp_flag");
+    }
+    for (const CommandSchema& schema : commandSchemas()) {
+        if (schema.opcode == opcode) {
+            return &schema;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> operandKinds(const std::string& schema) {
+    std::vector<std::string> kinds;
+    std::istringstream in(schema);
+    std::string word;
+    while (in >> word) {
+        const std::size_t star = word.find('*');
+        if (star == std::string::npos) {
+            kinds.push_back(word);
+            continue;
+        }
+        const int n = std::stoi(word.substr(star + 1));
+        for (int i = 0; i < n; ++i) {
+            kinds.push_back(word.substr(0, star));
+        }
+    }
+    return kinds;
+}
+
+const std::string& modeSchema(const CommandSchema& schema, int mode) {
+    for (const auto& [value, operands] : schema.modes) {
+        if (value == mode) {
+            return operands;
+        }
+    }
+    return schema.otherModes;
+}
+
+}  // namespace ScriptTool
