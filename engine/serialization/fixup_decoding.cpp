@@ -300,6 +300,29 @@ bool PByteCursor::readByte(std::uint8_t& value) {
 }
 
 bool PByteCursor::readVarint(std::uint32_t& value) {
+    // Most values take one to three bytes: read those without a bound check
+    // per byte when the section has room for them.
+    if (m_end - m_position >= 3) {
+        const unsigned char* bytes = m_position;
+        std::uint32_t first = bytes[0];
+        if (first < 0x80) {
+            value = first;
+            m_position += 1;
+            return true;
+        }
+        std::uint32_t second = bytes[1];
+        if (second < 0x80) {
+            value = (first & 0x7Fu) | (second << 7);
+            m_position += 2;
+            return true;
+        }
+        std::uint32_t third = bytes[2];
+        if (third < 0x80) {
+            value = (first & 0x7Fu) | ((second & 0x7Fu) << 7) | (third << 14);
+            m_position += 3;
+            return true;
+        }
+    }
     std::uint64_t result = 0;
     for (std::uint32_t shift = 0; shift < 70; shift += 7) {
         std::uint8_t byte;

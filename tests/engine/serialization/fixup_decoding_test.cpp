@@ -161,4 +161,47 @@ TEST(FixupDecoding, StreamsThatEndEarlyOrRunOnAreDamage) {
     }
 }
 
+// Each varint read alone, at the section's end and with bytes after it, so
+// that both the short-value path and the byte-by-byte path are taken.
+TEST(FixupDecoding, VarintsOfEveryLengthKeepTheirLow32Bits) {
+    struct Case {
+        std::vector<std::uint8_t> m_bytes;
+        bool m_read;
+        std::uint32_t m_value;
+    };
+    const Case cases[] = {
+        {{0x00}, true, 0},
+        {{0x7F}, true, 127},
+        {{0x80, 0x01}, true, 128},
+        {{0xFF, 0x7F}, true, 16383},
+        {{0x80, 0x80, 0x01}, true, 16384},
+        {{0xFF, 0xFF, 0x7F}, true, (1u << 21) - 1},
+        {{0x80, 0x80, 0x80, 0x01}, true, 1u << 21},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, true, 0xFFFFFFFFu},
+        {{0x81, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, true, 1},  // ten bytes, high bits dropped
+        {{0x80}, false, 0},
+        {{0x80, 0x80}, false, 0},
+        {{0x80, 0x80, 0x80}, false, 0},
+        {{0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, false, 0},  // eleven bytes
+    };
+    for (const Case& c : cases) {
+        for (std::size_t padding : {0u, 4u}) {
+            std::vector<std::uint8_t> bytes = c.m_bytes;
+            bytes.insert(bytes.end(), padding, 0x55);
+            PByteCursor cursor{bytes.data(), bytes.data() + bytes.size()};
+            std::uint32_t value = 0xDEADBEEF;
+            bool read = cursor.readVarint(value);
+            // Run-on varints followed by padding end inside the padding.
+            if (!c.m_read && padding != 0 && c.m_bytes.size() < 10) {
+                continue;
+            }
+            ASSERT_EQ(read, c.m_read) << c.m_bytes.size() << " bytes, padding " << padding;
+            if (read) {
+                EXPECT_EQ(value, c.m_value) << c.m_bytes.size() << " bytes, padding " << padding;
+                EXPECT_EQ(cursor.m_position, bytes.data() + c.m_bytes.size());
+            }
+        }
+    }
+}
+
 }  // namespace
