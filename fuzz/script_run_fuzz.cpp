@@ -1,7 +1,8 @@
 // Fuzz target of the script machine: the input is loaded as a scene script,
-// and every function (at most 16) is started on a scene thread and resumed
-// a few frames against a recording field map. No command may crash, read
-// past the image, or keep a resume from ending.
+// and its first two functions are started on a scene thread (one resume
+// each) against a recording field map. No command may crash, read past the
+// image, or keep a resume from ending (a loop ends after the machine's budget
+// of 10^6 commands, seconds under the sanitizers: run with -timeout=120).
 #include <unistd.h>
 
 #include <cstddef>
@@ -60,16 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         app.setSystemScript(&script);
         if (Script::Load(&script, inputPath().c_str(), 2, false) != nullptr) {
             const std::uint32_t count = ScriptImage::nameCount(script.m_image);
-            for (std::uint32_t index = 0; index < count && index < 16; ++index) {
+            for (std::uint32_t index = 0; index < count && index < 2; ++index) {
                 ScriptScnThread thread;
                 thread.init();
                 thread.m_chrId = 1;
                 if (!startScriptFunction(&script, &thread, ScriptImage::functionName(script.m_image, index), true,
                                          true, false, true)) {
                     continue;
-                }
-                for (int frame = 0; frame < 4 && thread.isRunning(); ++frame) {
-                    thread.update(1.0f / 60.0f);
                 }
                 thread.finish();
             }

@@ -4,37 +4,40 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/script/kx3_script.h"
+#include "game/tables/notebook_tables.h"
 
-bool BookScriptSlot::loadBookScript(const char* scriptName, ScriptScn** bookScriptField) {
-    if (m_bookScript == nullptr) {
-        m_bookScript = new ScriptScn();
-        if (m_bookScript == nullptr) {
-            *bookScriptField = nullptr;
+bool loadBookScript(NoteBookTable& table, BookData& book) {
+    if (table.bookScript == nullptr) {
+        table.bookScript = new ScriptScn();
+        if (table.bookScript == nullptr) {
+            book.script = nullptr;
             return true;
         }
+        table.releaseBookScript = &releaseBookScript;
     }
-    const char* name = scriptName != nullptr ? scriptName : "";
-    if (std::strcmp(name, m_bookScript->m_name) != 0) {
+    const char* name = book.scriptName.text() != nullptr ? book.scriptName.text() : "";
+    if (std::strcmp(name, table.bookScript->m_name) != 0) {
         char path[64];
         snprintf_s(path, sizeof path, "data/scripts/book/dat/%s.dat", name);
         frameworkLog(2, "本スクリプト読込 [%s]\n", path);
-        m_bookScript->unload();
-        if (Script::Load(m_bookScript, path, -1, true) == nullptr) {
-            *bookScriptField = nullptr;
-            releaseBookScript();
+        table.bookScript->unload();
+        if (Script::Load(table.bookScript, path, -1, true) == nullptr) {
+            book.script = nullptr;
+            releaseBookScript(table);
             return false;
         }
     }
-    *bookScriptField = m_bookScript;
+    book.script = table.bookScript;
     return true;
 }
 
-void BookScriptSlot::releaseBookScript() {
-    if (m_bookScript == nullptr) {
+void releaseBookScript(BookPageTable& table) {
+    if (table.bookScript == nullptr) {
         return;
     }
-    frameworkLog(2, "本スクリプト破棄 [%s]\n", m_bookScript->m_name);
-    m_bookScript->unload();
-    delete m_bookScript;
-    m_bookScript = nullptr;
+    frameworkLog(2, "本スクリプト破棄 [%s]\n", table.bookScript->m_name);
+    table.bookScript->unload();
+    delete table.bookScript;
+    table.bookScript = nullptr;
+    table.releaseBookScript = nullptr;
 }

@@ -1,29 +1,17 @@
-// The one book script of the notebook: loaded when a book opens, kept while
-// the same book opens again, replaced by another book's, released when the
-// notebook closes. The notebook table holds one of these as its book-script
-// slot and hands each book record's script name and script field to it.
+// The book script of the notebook: one script object held in the book table's
+// slot, loaded when a book opens, kept while the same book opens again,
+// replaced by another book's, released when the notebook closes (or when the
+// table goes).
 #pragma once
 
-#include <cstdint>
+class BookPageTable;
+class NoteBookTable;
+struct BookData;
 
-class ScriptScn;
-
-class BookScriptSlot {
-public:
-    BookScriptSlot() = default;
-    ~BookScriptSlot() { releaseBookScript(); }
-    BookScriptSlot(const BookScriptSlot&) = delete;
-    BookScriptSlot& operator=(const BookScriptSlot&) = delete;
-
-    // Loads "data/scripts/book/dat/<scriptName>.dat" unless the slot holds it
-    // already, and stores the script in *bookScriptField. False (the field and
-    // the slot null) when the load fails; true with a null field when no
-    // script object can be had.
-    bool loadBookScript(const char* scriptName, ScriptScn** bookScriptField);
-    // Logs, unloads and deletes the script; silent when there is none.
-    void releaseBookScript();
-    ScriptScn* getBookScript() const { return m_bookScript; }
-
-private:
-    ScriptScn* m_bookScript = nullptr;
-};
+// Loads "data/scripts/book/dat/<scriptName>.dat" into the table's script
+// unless it holds that book already, and stores the script in the book's
+// script field. False (the field and the slot null) when the load fails; true
+// with a null field when no script object can be had.
+bool loadBookScript(NoteBookTable& table, BookData& book);
+// Logs, unloads and deletes the table's script; silent when there is none.
+void releaseBookScript(BookPageTable& table);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/script/kx3_script.h"
 #include "game/script/random_pick.h"
@@ -175,6 +176,26 @@ ScriptCharacter* resolveCharaRef(std::uint16_t id, ScriptThread* thread) {
         return nullptr;
     }
     return field->findChara(plain, 1 | 4);
+}
+
+void getCharaPosition(KX3Script* script, float out[4], void*, std::uint16_t id, const float offset[3],
+                      float* rotation, ScriptThread* thread) {
+    FMath::Vector3 place(offset[0], offset[1], offset[2]);
+    ScriptCharacter* character = script != nullptr ? script->resolveChara(id, thread, 0) : nullptr;
+    if (character != nullptr) {
+        const float facing = character->getRotationY();
+        rotateAroundY(place, facing);
+        float position[3];
+        character->getPosition(position);
+        place = FMath::Vector3(place.getX() + position[0], place.getY() + position[1], place.getZ() + position[2]);
+        if (rotation != nullptr) {
+            rotation[1] += facing;
+        }
+    }
+    out[0] = place.getX();
+    out[1] = place.getY();
+    out[2] = place.getZ();
+    out[3] = 1.0f;
 }
 
 ScriptCharacter* ScriptScn::resolveChara(std::uint16_t id, ScriptThread* thread, int) {

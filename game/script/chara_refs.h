@@ -6,6 +6,7 @@
 
 class ScriptThread;
 class ScriptCharacter;
+class KX3Script;
 
 // 0xFD00-0xFD3F party slots, 0xFD40-0xFD7F party members outside the
 // exclusion list, 0xF0A0-0xF0A7 team leaders; other ids unchanged.
@@ -13,6 +14,14 @@ std::uint16_t mapCharaId(std::uint16_t id);
 
 // The id of the given character; else a scene thread's character id; else -1.
 std::int32_t getActingChrId(ScriptCharacter* character, ScriptThread* thread);
+
+// The position reference: the offset turned about the vertical axis by the
+// character's facing and added to its position (a missing character leaves
+// the offset as it is); the rotation's y, when given, gets the facing added.
+// Battle positions (0xFFDB and its neighbours) need a battle: none here.
+// out: x, y, z and 1.
+void getCharaPosition(KX3Script* script, float out[4], void* battleCharacter, std::uint16_t id,
+                      const float offset[3], float* rotation, ScriptThread* thread);
 
 // The reference resolved through the field map (no clone replacement).
 ScriptCharacter* resolveCharaRef(std::uint16_t id, ScriptThread* thread);

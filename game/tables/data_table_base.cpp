@@ -11,6 +11,8 @@ namespace {
 constexpr std::uint32_t kHeaderSize = 6;
 // The shortest kind entry: a NUL and its count.
 constexpr std::uint32_t kShortestKindEntry = 5;
+// The shortest row: a NUL and its payload length.
+constexpr std::uint32_t kShortestRow = 3;
 
 const char* languageFolderPattern() {
     const KX3App* app = getApp();
@@ -122,6 +124,13 @@ void DataTableBase::parseHeader(const char* path) {
         position = nul + 5;
     }
     m_cursor = position;
+    // Rows the file cannot hold would only size per-row arrays of empty records.
+    const auto fits = static_cast<std::uint32_t>(end - position) / kShortestRow;
+    if (m_rowCount > fits) {
+        frameworkLog(1, "LoadTableData( %s ): the row count %u does not fit the file; %u rows at most.\n", path,
+                     static_cast<unsigned>(m_rowCount), fits);
+        m_rowCount = static_cast<std::uint16_t>(fits);
+    }
 }
 
 std::int32_t DataTableBase::getStructCount(const char* kind) const {

@@ -11,4 +11,5 @@ struct InfinityItemData {
     std::uint16_t itemId = 0;
     std::uint32_t rankMask = 0;
     std::uint16_t tail = 0;
+    bool used = false;
 };

@@ -34,6 +34,15 @@ public:
     Zizuz::PArray<BookData> books;
     // Loaded and released by the script machine's book loader; null until then.
     ScriptScn* bookScript = nullptr;
+    // Set by the loader with the script it creates: the table releases it
+    // first when it goes (the tables cannot name the script machine).
+    void (*releaseBookScript)(BookPageTable& table) = nullptr;
+
+    ~BookPageTable() override {
+        if (releaseBookScript != nullptr) {
+            releaseBookScript(*this);
+        }
+    }
 
 protected:
     // owner names the table in its over-count line.

@@ -37,6 +37,11 @@ Fields groups(int n, const Fields& members) {
     return fields;
 }
 
+// A candidate position record: key, weight and nine (x, y, z, w) positions.
+Fields position() {
+    return join({{{"key", T::I32}, {"weight", T::I32}}, groups(9, {{"x", T::F32}, {"y", T::F32}, {"z", T::F32}, {"w", T::F32}})});
+}
+
 Fields battleVoice() {
     return {{"voice0", T::U16}, {"voice1", T::U16}, {"kind", T::U16}, {"voice2", T::U16}, {"voice3", T::U16},
             {"voice4", T::U16}, {"voice5", T::U16}, {"voice6", T::U16}, {"voice7", T::U16}, {"voice8", T::U16},
@@ -294,6 +299,48 @@ std::vector<Schema> makeSchemas() {
         {"QSMons",
          {{"name", T::String}, {"aliasOf", T::String}, {"value1", T::U16}, {"value2", T::U16}, {"flags", T::U16},
           {"value4", T::U16}}},
+        // The endless dungeon
+        {"InfinityLayer", join({{{"name", T::String}}, series("param", 5, T::U8),
+                                groups(10, {{"pairA", T::U8}, {"pairB", T::U8}})})},
+        {"InfinityCrystal", series("f", 10, T::U8)},
+        {"InfinityMakeLeast", join({{{"key", T::I32}}, series("count", 16, T::U8)})},
+        {"InfinityMakeMost", join({{{"key", T::I32}}, series("count", 16, T::U8)})},
+        {"InfinityColor", join({{{"id", T::U8}}, series("value", 25, T::U32)})},
+        {"InfinityTrapColor", join({{{"key1", T::U16}, {"key2", T::U16}}, series("value", 23, T::U32)})},
+        {"InfinityAttachPointLight", join({{{"name", T::String}}, series("value", 4, T::U32), series("float", 3, T::F32)})},
+        {"InfinityMons", join({{{"flags", T::U32}, {"attr1", T::U8}, {"attr2", T::U16}, {"attr3", T::U16},
+                                {"attr4", T::U8}, {"attr5", T::U8}, {"attr6", T::U16}},
+                               groups(8, {{"name", T::String}, {"nameValue", T::U8}})})},
+        {"InfinityHills",
+         {{"name", T::String}, {"value0", T::I32}, {"monsterNum", T::I32}, {"value2", T::I32}, {"value3", T::I32},
+          {"breakObjNum", T::I32}, {"value5", T::I32}, {"value6", T::I32}, {"value7", T::I32}, {"tboxNum", T::I32}}},
+        {"ScrambleRaidStrong", {{"name", T::String}, {"value1", T::I32}, {"value2", T::U16}, {"value3", T::I32}}},
+        {"InfinityItemRank", {{"value", T::I32}, {"rankCode", T::String}}},
+        {"InfinityItemRate", {{"key", T::U32}, {"rate", T::U32}}},
+        {"InfinityItem", join({{{"flags", T::U16}, {"sub", T::U8}, {"itemId", T::U16}}, series("rankValue", 6, T::U16),
+                               {{"rankCode", T::String}, {"tail", T::U16}}})},
+        {"InfinityGachaChara", {{"charId", T::U16}, {"value1", T::U8}}},
+        {"InfinityEpisode", {{"first", T::U8}, {"second", T::U8}, {"value", T::U16}}},
+        {"InfinityReplacement", {{"from", T::U16}, {"to", T::U16}}},
+        {"InfinityCharaItem", series("value", 3, T::U16)},
+        {"InfinityChara", join({{{"key", T::U16}}, series("value", 3, T::U16)})},
+        {"InfinityDefine", {{"key", T::I32}, {"value", T::F32}}},
+        {"InfinityPosBreak", position()},
+        {"InfinityPosCrystal", position()},
+        {"InfinityPosMons", position()},
+        {"InfinityPosTbox", position()},
+        {"InfinityLayout", join({{{"category", T::I32}, {"key", T::I32}}, series("block", 4, T::U32)})},
+        {"InfinityAsset", join({{{"index", T::U32}}, series("g0s", 8, T::String), series("g1s", 8, T::String)})},
+        {"InfRFBase", join({{{"name", T::String}, {"text", T::String}, {"id", T::U16}, {"value1", T::U16},
+                             {"kind", T::U16}, {"baseValue", T::I32}, {"text3", T::String}, {"param1", T::U16},
+                             {"param2", T::U16}, {"param4", T::U16}},
+                            groups(8, {{"cost", T::U16}, {"level", T::U16}})})},
+        {"InfRFItem", join({{{"name", T::String}, {"text", T::String}, {"id", T::U16}, {"value1", T::U16},
+                             {"kind", T::U16}, {"itemValue", T::U16}, {"text3", T::String}, {"param3", T::U16},
+                             {"param1", T::U16}, {"param2", T::U16}},
+                            series("itemValues", 16, T::U16)})},
+        {"InfRFHeal", join({{{"id", T::U16}}, series("value", 4, T::U16)})},
+        {"InfRFBattleSet", join({{{"id", T::U16}}, series("value", 3, T::U16)})},
     };
 }
 

@@ -1,4 +1,6 @@
+#include "game/tables/text_tables.h"
 #include "tests/game/script/script_fixture.h"
+#include "tools/tbl/tbl_writer.h"
 
 namespace {
 
@@ -204,6 +206,36 @@ TEST_F(GameDataCommandsTest, CharacterQueriesNamesAndPairs) {
     EXPECT_EQ(m_field.m_nameText, "Town");
     EXPECT_EQ(a.m_pairs, (std::vector<std::uint32_t>{3 + 2 * 65536, 1}));
     EXPECT_EQ(m_field.m_pairSetting, -4);
+}
+
+// The name-table record by the character's id, else by its model name.
+TEST_F(GameDataCommandsTest, NameTableValuesOfACharacter) {
+    TblTool::Table names;
+    names.rows.push_back(TblTool::schemaRow("NameTableData", {{"id", std::int64_t{5}}, {"name", std::string("Five")},
+                                                              {"model", std::string("ch005")}, {"valueA", std::int64_t{51}},
+                                                              {"valueB", std::int64_t{52}}}));
+    names.rows.push_back(TblTool::schemaRow("NameTableData", {{"id", std::int64_t{40}}, {"name", std::string("Guard")},
+                                                              {"model", std::string("npc_guard")}, {"valueA", std::int64_t{41}},
+                                                              {"valueB", std::int64_t{42}}}));
+    writeFile("data/text/dat/t_name.tbl", TblTool::writeTable(names));
+    NameTable table;
+    m_app.setNameTable(&table);
+    m_field.addCharacter(5);
+    m_field.addCharacter(9).m_model = "npc_guard";
+    m_field.addCharacter(10).m_model = "nobody";
+    run(R"(
+  set_int_var 0 [ cmd{ get_chr_name_value 5 0 } ]
+  set_int_var 1 [ cmd{ get_chr_name_value 5 1 } ]
+  set_int_var 2 [ cmd{ get_chr_name_value 9 1 } ]
+  set_int_var 3 [ cmd{ get_chr_name_value 5 2 } ]
+  set_int_var 4 [ cmd{ get_chr_name_value 10 0 } ]
+  set_int_var 5 [ cmd{ get_chr_name_value 11 0 } ]
+)");
+    const std::int32_t expected[] = {51, 52, 42, 0, 0, 0};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(m_script.getVar(i), expected[i]) << i;
+    }
+    m_app.setNameTable(nullptr);
 }
 
 TEST_F(GameDataCommandsTest, EventsAndTheEventControl) {

@@ -1,4 +1,5 @@
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "game/script/chara_refs.h"
@@ -353,6 +354,34 @@ TEST_F(ScriptExpressionTest, CharacterValues) {
         EXPECT_EQ(script.getCharaValue(9, k.kind, nullptr), k.value) << k.kind;
     }
     EXPECT_EQ(script.getCharaValue(10, 1, nullptr), 0);
+
+    // Writes: the contact margin's default for negatives, the heading in degrees x 1000.
+    ASSERT_EQ(script.setCharaValue(9, 20, -1, nullptr), &c);
+    EXPECT_FLOAT_EQ(c.m_contactMargin, 0.4f);
+    script.setCharaValue(9, 20, 0, nullptr);
+    EXPECT_FLOAT_EQ(c.m_contactMargin, 0.0f);
+    script.setCharaValue(9, 21, 90000, nullptr);
+    EXPECT_NEAR(c.m_rotation[1], 1.5707963f, 1e-6f);
+    script.setCharaValue(9, 6, 2500, nullptr);
+    script.setCharaValue(9, 11, 0x1FF, nullptr);
+    EXPECT_EQ(c.m_position[1], 2.5f);
+    EXPECT_EQ(c.m_kind, 0xFF);
+    EXPECT_EQ(script.setCharaValue(10, 6, 1, nullptr), nullptr);
+
+    // Position references: the offset turns with the character's facing.
+    c.m_position[0] = 1.0f;
+    c.m_position[1] = 0.0f;
+    c.m_position[2] = 2.0f;
+    const float offset[3] = {0.0f, 0.5f, 1.0f};
+    float rotation[3] = {0.0f, 0.25f, 0.0f};
+    float out[4];
+    getCharaPosition(&script, out, nullptr, 9, offset, rotation, nullptr);
+    EXPECT_NEAR(out[0], 1.0f + std::sin(1.5707963f), 1e-5f);
+    EXPECT_NEAR(out[1], 0.5f, 1e-6f);
+    EXPECT_NEAR(out[2], 2.0f, 1e-5f);
+    EXPECT_NEAR(rotation[1], 0.25f + 1.5707963f, 1e-6f);
+    getCharaPosition(&script, out, nullptr, 10, offset, nullptr, nullptr);
+    EXPECT_EQ(out[2], 1.0f);
     KX3Script base;
     EXPECT_EQ(base.getCharaValue(9, 1, nullptr), 0);
     EXPECT_EQ(base.resolveChara(9, nullptr, 0), nullptr);

@@ -265,6 +265,9 @@ TEST_F(TableFixture, DamagedFilesNeverReadPastTheBuffer) {
     {
         TextTable text;
         EXPECT_STREQ(text.find(1), "one");
+        // Sized by the rows the file can hold (a row takes 3 bytes at least), not by the header.
+        EXPECT_LT(text.m_records.count(), 20u);
+        EXPECT_TRUE(logged(1, "the row count 60000 does not fit the file"));
     }
     TblTool::Table kinds = textRows({{1, "one"}});
     kinds.computedKinds = false;

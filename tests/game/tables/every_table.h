@@ -7,10 +7,12 @@
 #include "game/tables/battle_table.h"
 #include "game/tables/character_tables.h"
 #include "game/tables/help_attach_tables.h"
+#include "game/tables/inf_rf_table.h"
 #include "game/tables/item_table.h"
 #include "game/tables/lumicore_tables.h"
 #include "game/tables/magic_table.h"
 #include "game/tables/master_quartz_table.h"
+#include "game/tables/maze_make_data_table.h"
 #include "game/tables/notebook_collection_tables.h"
 #include "game/tables/notebook_tables.h"
 #include "game/tables/quest_tables.h"
@@ -31,7 +33,7 @@ inline const char* const kEveryTableFile[] = {
     "t_place",   "t_title",     "t_visual",     "t_dspicon",      "t_assetcache", "t_dlc",      "t_horse",
     "t_hikitugi", "t_footstep", "t_trade",      "t_shop",         "t_quest",   "t_navi",        "t_notebook",
     "t_notesynp", "t_notecard", "t_notehelp",   "t_notechar",     "t_notecook", "t_notefish",   "t_fish",
-    "t_notemons",
+    "t_notemons", "t_infrf",    "t_infinity",
 };
 
 // The number of records all tables hold together, so callers can check that
@@ -182,6 +184,25 @@ inline std::uint64_t buildEveryTable() {
         mons.resolveAlias(mons.enemies.count() != 0 ? mons.enemies[0].name.text() : "x", false);
         records += cook.recipes.count() + cook.coolVoices.count() + fish.fish.count() + spots.points.count() +
                    mons.enemies.count() + mons.aliases.count();
+    }
+    {
+        InfRFTable facilities;
+        facilities.getLevelCount(1);
+        records += facilities.facilities.count() + facilities.heals.count() + facilities.battleSets.count();
+        auto* maze = new Infinity::MazeMakeDataTable();
+        if (maze != nullptr) {
+            maze->load();
+            Zizuz::PArray<const InfinityPosData*> pool;
+            maze->getPosBreakPool(1, pool);
+            Zizuz::PArray<InfinityLayoutBlock> blocks;
+            maze->getLayoutEntries(1, 1, blocks);
+            Zizuz::PArray<const InfinityMonsData*> monsters;
+            maze->collectMonsterGroups(monsters, 1, 1, 0);
+            maze->findHills(nullptr);
+            records += maze->layers.count() + maze->items.count() + maze->posBreak.count() + maze->monsters.count() +
+                       maze->hills.count() + maze->defines.count() + pool.count();
+            delete maze;
+        }
     }
     return records;
 }

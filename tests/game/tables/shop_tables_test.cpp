@@ -1,5 +1,7 @@
 #include "framework/core/math_helpers.h"
 #include "game/tables/infinity_item_data.h"
+#include "game/tables/item_table.h"
+#include "game/tables/maze_make_data_table.h"
 #include "game/tables/shop_tables.h"
 #include "tests/game/tables/table_fixture.h"
 
@@ -8,6 +10,7 @@ namespace {
 using TableTest::row;
 using TableTest::TableFixture;
 using N = std::int64_t;
+using S = std::string;
 
 TblTool::Row shopItem(int shop, int item, TblTool::NamedValues more = {}) {
     more.push_back({"shopId", N{shop}});
@@ -171,6 +174,44 @@ TEST_F(TableFixture, InfinityBargainNeverLoopsOnCheckedSlots) {
     EXPECT_EQ(table.pickInfinityBargainItem(&m_app, nullptr, nullptr), 501);
     m_app.setPartyItemCount(501, 1);
     EXPECT_EQ(table.pickInfinityBargainItem(&m_app, nullptr, nullptr), 9999);
+}
+
+// The candidates as the endless-dungeon mode hands them over: the item rows
+// of its maze table, with the item table's extraA rule for equipment.
+TEST_F(TableFixture, InfinityBargainFromTheMazeTable) {
+    auto item = [](int id, int flags, const char* rank, int rank0) {
+        return row("InfinityItem", {{"itemId", N{id}}, {"flags", N{flags}}, {"rankCode", S{rank}}, {"rankValue0", N{rank0}}});
+    };
+    writeRows("t_infinity", {item(700, 0x4, "1", 1), item(701, 0x1, "1", 1), item(702, 0x1, "1", 1),
+                             item(703, 0x1000, "1", 1), item(10005, 0x4, "1", 1), item(704, 0x4, "1", 0),
+                             item(700, 0x4, "1", 1)});
+    writeRows("t_item", {row("item", {{"id", N{701}}, {"extraA", N{2}}}), row("item", {{"id", N{702}}, {"extraA", N{3}}})});
+    Infinity::MazeMakeDataTable maze;
+    ASSERT_TRUE(maze.load());
+    auto* items = new ItemTable();
+    m_app.setItemRecords(&maze.items[0], maze.items.count());
+    ShopTable shops;
+    // 700 (once, though it has two rows) and 702: 701 is equipment below
+    // extraA 3, 703 has bit 0x1000, 10005 is an item set, 704 has no rank value.
+    setRandomCounter(11);
+    bool seen[2] = {};
+    for (int i = 0; i < 40; ++i) {
+        const std::uint16_t picked = shops.pickInfinityBargainItem(&m_app, items, nullptr);
+        ASSERT_TRUE(picked == 700 || picked == 702) << picked;
+        seen[picked == 702 ? 1 : 0] = true;
+    }
+    EXPECT_TRUE(seen[0] && seen[1]);
+    // Two candidates and two filled slots: nothing is left to offer.
+    m_app.setBargainSlot(6, 700);
+    m_app.setBargainSlot(9, 1);
+    EXPECT_EQ(shops.pickInfinityBargainItem(&m_app, items, nullptr), 9999);
+    m_app.setBargainSlot(9, 9999);
+    EXPECT_EQ(shops.pickInfinityBargainItem(&m_app, items, nullptr), 702);
+    ShopItemRecordList list;
+    list.records.pushBack(ShopItemData{});
+    shops.pickInfinityBargainItem(&m_app, items, &list);
+    EXPECT_EQ(list.records.count(), 0u) << "a given list is only emptied";
+    delete items;
 }
 
 }  // namespace
