@@ -536,6 +536,38 @@ PResult rememberChainedSlot(PClusterLoadState& state, void** slot) {
     return ZE_RESULT_NO_ERROR;
 }
 
+// What the records of a group share once the first of them went the whole
+// way: a member named by index that holds plain pointers to the start of
+// objects of one list. Later records of the group only index and store.
+struct PPointerShortcut {
+    std::uint32_t m_member = UINT32_MAX;
+    std::uint32_t m_targetList = UINT32_MAX;
+    PInstanceList* m_target = nullptr;
+    std::ptrdiff_t m_slotDistance = 0;
+    std::uint32_t m_slots = 0;
+    std::int32_t m_pointeeOffset = 0;
+};
+
+// True when the shortcut took the record, with result set.
+bool applyPointerShortcut(const PClusterLoadState& state, const PPointerShortcut& shortcut, PInstanceList* instances,
+                          const PPointerFixupRecord& record, PResult& result) {
+    if (record.m_member != shortcut.m_member || record.m_targetList != shortcut.m_targetList ||
+        record.m_targetOffset != 0 || record.m_element >= shortcut.m_slots ||
+        record.m_userFixup < state.m_userFixupCount) {
+        return false;
+    }
+    void* object = loadedInstance(instances, record.m_object);
+    void* targetObject = loadedInstance(shortcut.m_target, record.m_targetObject);
+    if (object == nullptr || targetObject == nullptr) {
+        result = ZE_RESULT_OBJECT_NOT_FOUND;
+        return true;
+    }
+    void** slot = reinterpret_cast<void**>(static_cast<unsigned char*>(object) + shortcut.m_slotDistance) + record.m_element;
+    *slot = static_cast<unsigned char*>(targetObject) - shortcut.m_pointeeOffset;
+    result = ZE_RESULT_NO_ERROR;
+    return true;
+}
+
 // Whether the value of a user fix-up, an object of fixupType found by its
 // name, may go into a pointer member declared with that type: the same type,
 // a class derived from the member's class, or any class object for a pointer
@@ -553,8 +585,8 @@ bool userValueFits(PType* declared, PType* fixupType) {
     return declaredClass != nullptr && fixupClass != nullptr && PClassDescriptor::derivesFrom(fixupClass, declaredClass);
 }
 
-PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, std::uint32_t list,
-                           const PPointerFixupRecord& record) {
+PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, PPointerShortcut& shortcut,
+                           std::uint32_t list, const PPointerFixupRecord& record) {
     PNamespaceMapping& mapping = state.m_mapping;
     PInstanceList* instances = state.m_lists[list];
     PClassEntry* entry = state.m_entries[list];
@@ -594,6 +626,7 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, std::u
 
     // The value.
     void* value = nullptr;
+    bool plainObjectPointer = false;
     const PUserFixupResult* deferred = nullptr;
     if (fromUser) {
         const PUserFixupResult& fixup = state.m_userFixups[record.m_userFixup];
@@ -630,6 +663,7 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, std::u
             value = arrayDataOf(state, record.m_targetList) + record.m_targetOffset;
         } else if (record.m_targetOffset == 0 && PClassDescriptor::derivesFrom(target->m_class, pointee)) {
             value = static_cast<unsigned char*>(targetObject) - pointee->m_offsetToBase;
+            plainObjectPointer = declared != getPTypeType() && declared != nullptr;
         } else {
             void* embedded = targetObject;
             bool startsThere = false;
@@ -711,6 +745,15 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, std::u
                 return ZE_RESULT_CORRUPT_DATA_SOURCE;
             }
             slot = reinterpret_cast<void**>(field) + record.m_element;
+            if (plainObjectPointer && (record.m_member & PBinary::kMemberByOffset) == 0 &&
+                record.m_member < state.m_mapping.m_memberCount) {
+                shortcut = {record.m_member,
+                            record.m_targetList,
+                            target,
+                            field - static_cast<unsigned char*>(object),
+                            slots,
+                            classOf(runtime->m_type)->m_offsetToBase};
+            }
         }
     }
     if (deferred != nullptr) {
@@ -740,8 +783,13 @@ PResult applyPointerFixups(PClusterLoadState& state) {
     return applyPackedSection<PPointerFixupRecord>(
         state, header.m_pointerFixupSize, header.m_pointerFixupCount, &PInstanceListHeader::m_pointerFixupCount,
         [&](std::uint32_t list, const PPointerFixupRecord* records, std::uint64_t recordCount) -> PResult {
+            PInstanceList* instances = state.m_lists[list];
+            PPointerShortcut shortcut;
             for (std::uint64_t index = 0; index < recordCount; ++index) {
-                PResult result = applyPointerRecord(state, cache, list, records[index]);
+                PResult result;
+                if (!applyPointerShortcut(state, shortcut, instances, records[index], result)) {
+                    result = applyPointerRecord(state, cache, shortcut, list, records[index]);
+                }
                 if (result != ZE_RESULT_NO_ERROR) {
                     return result;
                 }

@@ -72,6 +72,24 @@ public:
     bool m_outside = false;
 };
 
+// Reads objects stored as the program lays them out straight into the list,
+// a cache-sized run at a time, completing each run while it is still cached.
+PResult readObjectsInPlace(PClusterLoadState& state, PClassEntry* entry, PInstanceList* list, std::uint32_t count) {
+    constexpr std::uint64_t kRunBytes = 32 * 1024;
+    std::uint64_t size = entry->m_record.m_size;
+    std::uint32_t run = static_cast<std::uint32_t>(std::max<std::uint64_t>(1, kRunBytes / size));
+    for (std::uint32_t first = 0; first < count; first += run) {
+        std::uint32_t objects = std::min(run, count - first);
+        unsigned char* start = list->m_data + first * size;
+        PResult result = readExact(*state.m_stream, start, objects * size);
+        if (result != ZE_RESULT_NO_ERROR) {
+            return result;
+        }
+        state.m_mapping.completeInPlace(entry, start, objects);
+    }
+    return ZE_RESULT_NO_ERROR;
+}
+
 }  // namespace
 
 PResult createInstanceLists(PClusterLoadState& state) {
@@ -158,7 +176,19 @@ PResult readInstanceObjects(PClusterLoadState& state) {
             }
             continue;
         }
-        result = readExact(*state.m_stream, scratch, header.m_objectsSize);
+        PClassEntry* entry = state.m_entries[index];
+        PClassDescriptor* descriptor = list->m_class;
+        // Objects stored as the program lays them out skip the scratch copy.
+        // The list is not constructed yet, so a failed read leaves nothing to
+        // destroy.
+        bool inPlace = !descriptor->hasFlag(PClassDescriptor::kFlagHeader) && list->m_firstInstance != nullptr &&
+                       header.m_objectsSize == std::uint64_t{entry->m_record.m_size} * header.m_count &&
+                       state.m_mapping.convertsInPlace(entry, entry->m_record.m_size, list->m_data);
+        if (inPlace) {
+            result = readObjectsInPlace(state, entry, list, header.m_count);
+        } else {
+            result = readExact(*state.m_stream, scratch, header.m_objectsSize);
+        }
         if (result == ZE_RESULT_NO_ERROR) {
             result = readExact(*state.m_stream, arrayDataOf(state, index), header.m_arraysSize);
         }
@@ -169,10 +199,10 @@ PResult readInstanceObjects(PClusterLoadState& state) {
             result = ZE_RESULT_INSUFFICIENT_DATA;
             break;
         }
-        PClassEntry* entry = state.m_entries[index];
-        PClassDescriptor* descriptor = list->m_class;
-        result = state.m_mapping.convertObjects(entry, scratch, entry->m_record.m_size, entry->m_record.m_size,
-                                                list->m_data, header.m_count);
+        if (!inPlace) {
+            result = state.m_mapping.convertObjects(entry, scratch, entry->m_record.m_size, entry->m_record.m_size,
+                                                    list->m_data, header.m_count);
+        }
         if (result != ZE_RESULT_NO_ERROR) {
             break;
         }

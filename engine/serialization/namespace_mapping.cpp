@@ -300,6 +300,26 @@ PResult PNamespaceMapping::convertObjects(PClassEntry* entry, unsigned char* sto
     return convertLevel(entry, origin, static_cast<unsigned char*>(descriptor->basePointerOf(objects)), descriptor, 0);
 }
 
+bool PNamespaceMapping::convertsInPlace(PClassEntry* entry, std::uint32_t sourceStride, void* runtimeObjects) {
+    PClassDescriptor* descriptor = entry != nullptr ? entry->m_class : nullptr;
+    if (descriptor == nullptr || m_swapped || sourceStride != descriptor->m_size ||
+        PClassDescriptor::getDefaultBuffer(descriptor) == nullptr) {
+        return false;
+    }
+    // Planning reads the layout only, never the stored bytes.
+    auto* objects = static_cast<unsigned char*>(runtimeObjects);
+    PObjectCopyPlan& plan = entry->m_copyPlan;
+    if (plan.m_class != descriptor || plan.m_window != sourceStride) {
+        planCopies(entry, objects, sourceStride, objects);
+    }
+    return plan.m_plain;
+}
+
+void PNamespaceMapping::completeInPlace(PClassEntry* entry, void* runtimeObjects, std::uint32_t count) {
+    entry->m_copyPlan.applyInPlace(static_cast<unsigned char*>(runtimeObjects), count,
+                                   PClassDescriptor::getDefaultBuffer(entry->m_class));
+}
+
 void PNamespaceMapping::planCopies(PClassEntry* entry, unsigned char* stored, std::uint32_t sourceWindow,
                                    unsigned char* objects) {
     PClassDescriptor* descriptor = entry->m_class;

@@ -97,6 +97,11 @@ public:
     // stored type, just before it is read, so the stored objects are used up.
     PResult convertObjects(PClassEntry* entry, unsigned char* stored, std::uint32_t sourceStride,
                            std::uint32_t sourceWindow, void* runtimeObjects, std::uint32_t count);
+    // True when the entry's objects, sourceStride bytes apart, are stored
+    // exactly as the program lays them out, so that they can be read straight
+    // into runtimeObjects and completed there by completeInPlace.
+    bool convertsInPlace(PClassEntry* entry, std::uint32_t sourceStride, void* runtimeObjects);
+    void completeInPlace(PClassEntry* entry, void* runtimeObjects, std::uint32_t count);
     // Binds entries to the classes that the cluster itself stores.
     void rebind(PCluster* cluster);
     // Default images of the class descriptors that the lists hold.

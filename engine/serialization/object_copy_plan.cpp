@@ -134,9 +134,13 @@ void PObjectCopyPlan::apply(const unsigned char* stored, unsigned char* objects,
         return;
     }
     std::memcpy(objects, stored, size * count);
+    applyInPlace(objects, count, defaults);
+}
+
+void PObjectCopyPlan::applyInPlace(unsigned char* objects, std::uint32_t count, const unsigned char* defaults) const {
     for (std::uint32_t index = 0; index < m_gapCount; ++index) {
         const PObjectCopyRange& gap = m_gaps[index];
-        copyRangeOfEach(objects + gap.m_offset, defaults + gap.m_offset, 0, size, count, gap.m_size);
+        copyRangeOfEach(objects + gap.m_offset, defaults + gap.m_offset, 0, m_objectSize, count, gap.m_size);
     }
 }
 

@@ -28,6 +28,9 @@ struct PObjectCopyPlan {
     // count objects, objectSize bytes apart in both stored and run-time form.
     void apply(const unsigned char* stored, unsigned char* objects, std::uint32_t count,
                const unsigned char* defaults) const;
+    // The same for objects already holding their stored bytes: only the bytes
+    // the file does not give are taken from the default image.
+    void applyInPlace(unsigned char* objects, std::uint32_t count, const unsigned char* defaults) const;
 
     PClassDescriptor* m_class = nullptr;
     std::uint32_t m_window = 0;

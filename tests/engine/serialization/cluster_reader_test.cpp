@@ -474,6 +474,54 @@ TEST(ClusterReader, ListsOf300ObjectsUseVarintIndices) {
     EXPECT_EQ(loaded.object<PTestComposite>(1, 255)->m_target, nullptr);
 }
 
+// Lists stored as the program lays them out are read straight into their
+// objects in runs; every object keeps its own stored values.
+TEST(ClusterReader, ListsReadInPlaceKeepEveryObjectsValues) {
+    constexpr std::uint32_t kCount = 3000;
+    ClusterWriter writer = makeLargeCluster(kCount);
+    for (std::uint32_t index = 0; index < kCount; ++index) {
+        PTestScalars scalar;
+        scalar.m_int = static_cast<std::int32_t>(index);
+        scalar.m_double = index * 0.5;
+        writer.m_lists[0].m_objects[index] = ClusterWriter::imageOf(PTestScalars::getStaticClassDescriptor(), &scalar);
+    }
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        Loaded loaded = load(writer.write(order));
+        ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+        for (std::uint32_t index = 0; index < kCount; ++index) {
+            auto* scalar = loaded.object<PTestScalars>(0, index);
+            ASSERT_EQ(scalar->m_int, static_cast<std::int32_t>(index));
+            ASSERT_EQ(scalar->m_double, index * 0.5);
+            ASSERT_EQ(loaded.object<PTestComposite>(1, index)->m_target, scalar);
+        }
+    }
+}
+
+// Records after the first of a group still get every check of their own.
+TEST(ClusterReader, LaterRecordsOfAPointerGroupAreCheckedLikeTheFirst) {
+    struct Case {
+        const char* m_name;
+        PointerFixup m_later;
+        PResult m_result;
+    };
+    const Case cases[] = {
+        {"target past its list", {1, 7, 0, 0, 0, -1}, Zizuz::ZE_RESULT_OBJECT_NOT_FOUND},
+        {"object past its list", {9, 1, 0, 0, 0, -1}, Zizuz::ZE_RESULT_OBJECT_NOT_FOUND},
+        {"target of another class", {1, 1, 1, 0, 0, -1}, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE},
+        {"element past the pointer", {1, 1, 0, 0, 1, -1}, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE},
+    };
+    for (const Case& c : cases) {
+        ClusterWriter writer = makeLargeCluster(3);
+        FixupGroup& group = writer.m_lists[1].m_pointerFixups[0];
+        group.m_kind = GroupKind::kIndexed;
+        group.m_sharedTargetList = false;
+        group.m_noElement = false;
+        group.m_pointers = {{0, 2, 0, 0, 0, -1}, c.m_later};
+        Loaded loaded = load(writer.write(ByteOrder::kLittle));
+        EXPECT_EQ(loaded.m_result, c.m_result) << c.m_name;
+    }
+}
+
 TEST(ClusterReader, ArrayDataNeverBecomesAnObject) {
     for (const char* memberName : {"m_target", "m_kind"}) {
         ClusterWriter writer = makeLargeCluster(1);
