@@ -5,12 +5,14 @@
 #include "engine/core/log.h"
 #include "engine/framework/input/input_device.h"
 #include "startup/engine_modules.h"
+#include "startup/scene_render_pass_types.h"
 
 namespace Korvane {
 
 KorvaneApplication::KorvaneApplication() { setApplicationName("Korvane"); }
 
 Zizuz::PResult KorvaneApplication::initializeClasses() {
+    registerSceneRenderPassTypes();
     linkEngineModules();
     installEngineStartupSteps();
     return PApplication::initializeClasses();

@@ -394,7 +394,7 @@ PResult PAnimationChannelTargetBindShaderParameter::bind(PAnimationNetworkInstan
         }
         std::uint32_t offset = definition->m_bufferLoc.m_offset;
         std::uint32_t size = definition->m_bufferLoc.size();
-        if (buffer->getByteSize() >= offset + size && offset > 3) {
+        if (buffer->isSlotValid(offset, size)) {
             records[i].m_kind = kRecordWriteBytes;
             records[i].m_address = buffer->bytes() + offset;
             records[i].m_byteLength = size < 16 ? size : 16;

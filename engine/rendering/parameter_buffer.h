@@ -33,8 +33,18 @@ class PEffectVariant : public PBase {
 class PParameterBuffer : public PBase {
     ZIZUZ_REFLECTED_CLASS();
 
+    // Bytes 0 to 31 are the buffer's own fields (size, variant, definitions);
+    // values lie behind them.
+    static constexpr std::uint32_t kFixedPartSize = 32;
+
     std::uint32_t getByteSize() const { return m_byteSize; }
     unsigned char* bytes() { return reinterpret_cast<unsigned char*>(&m_byteSize); }
+    // A slot is read or written only when it lies wholly behind the fixed
+    // part and inside the block: a slot over bytes 4 to 31 would overwrite
+    // the variant and definition pointers.
+    bool isSlotValid(std::uint32_t offset, std::uint32_t size) const {
+        return offset >= kFixedPartSize && std::uint64_t{offset} + size <= m_byteSize;
+    }
 
     std::uint32_t m_byteSize = 0;
     PEffectVariant* m_effectVariant = nullptr;

@@ -2,12 +2,14 @@
 #include "engine/rendering/utility_rendering.h"
 
 #include "engine/core/class_descriptor.h"
+#include "engine/core/log.h"
 #include "engine/core/object_model.h"
 #include "engine/core/type.h"
 #include "engine/lighting/pbr_light_probe.h"
 #include "engine/rendering/constant_buffer_base.h"
 #include "engine/rendering/light.h"
 #include "engine/rendering/render_target_base.h"
+#include "engine/rendering/scene_render_pass_type.h"
 #include "engine/rendering/sampler_state_base.h"
 #include "engine/rendering/shader_base.h"
 #include "engine/rendering/shader_definitions.h"
@@ -79,11 +81,18 @@ PResult PUtilityRendering::initialize() {
     PType::insertIntoTypeTree(getTextureFormatDescriptor());
     PType::insertIntoTypeTree(getLightTypeDescriptor());
     PType::insertIntoTypeTree(getShadowCasterTypeDescriptor());
+    PType::insertIntoTypeTree(getSceneRenderPassTypeDescriptor());
     initializeClasses(classes);
     // Light and caster types sit at fixed indices; a second start-up finds
     // them registered and leaves them.
     registerLightTypes();
     registerShadowCasterTypes();
+    // The program registered its pass types before the modules started.
+    PResult result = numberSceneRenderPassTypes();
+    if (result != ZE_RESULT_NO_ERROR) {
+        logPrintf(3, "Can't number the scene render pass types: effect variants are already loaded\n");
+        return result;
+    }
     if (findTextureFormat("UNKNOWN") == getUnknownTextureFormat()) {
         return ZE_RESULT_NO_ERROR;
     }
@@ -94,6 +103,7 @@ PResult PUtilityRendering::terminate() {
     unregisterTextureFormats();
     unregisterShadowCasterTypes();
     unregisterLightTypes();
+    releaseSceneRenderPassTypes();
     return ZE_RESULT_NO_ERROR;
 }
 

@@ -1,6 +1,7 @@
 // The rendering module: at engine start-up it completes the reflection of
-// the platform-independent rendering classes and registers the texture
-// formats; at shutdown it unregisters them.
+// the platform-independent rendering classes, registers the texture formats
+// and numbers the scene render pass types; at shutdown it unregisters them
+// and drops the pass types made at run time.
 #pragma once
 
 #include "engine/core/utility.h"

@@ -197,7 +197,7 @@ TEST_F(ChannelTargetBind, MethodsAndFunctionsNeedOneVectorParameter) {
 
 TEST_F(ChannelTargetBind, ShaderParametersLieInsideTheirBuffer) {
     auto* variant = createObjects<Zizuz::PRendering::PEffectVariant>(m_cluster);
-    ASSERT_EQ(variant->m_tweakableShaderParameterDefinitions.resize(2), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(variant->m_tweakableShaderParameterDefinitions.resize(4), Zizuz::ZE_RESULT_NO_ERROR);
     ASSERT_EQ(variant->m_untweakableShaderParameterDefinitions.resize(1), Zizuz::ZE_RESULT_NO_ERROR);
     auto define = [](Zizuz::PRendering::PShaderParameterDefinition& definition, const char* name,
                      std::uint16_t offset, std::uint16_t size) {
@@ -207,6 +207,8 @@ TEST_F(ChannelTargetBind, ShaderParametersLieInsideTheirBuffer) {
     };
     define(variant->m_tweakableShaderParameterDefinitions[0], "Tint", 32, 16);
     define(variant->m_tweakableShaderParameterDefinitions[1], "Header", 0, 4);
+    define(variant->m_tweakableShaderParameterDefinitions[2], "OverVariant", 8, 8);
+    define(variant->m_tweakableShaderParameterDefinitions[3], "Last", 48, 16);
     define(variant->m_untweakableShaderParameterDefinitions[0], "Far", 60, 16);
     void* made = m_cluster.create(1, Zizuz::PRendering::PParameterBuffer::getStaticClassDescriptor(), 64);
     auto* buffer = static_cast<Zizuz::PRendering::PParameterBuffer*>(static_cast<Zizuz::PBase*>(made));
@@ -217,12 +219,17 @@ TEST_F(ChannelTargetBind, ShaderParametersLieInsideTheirBuffer) {
     target("Tint", kTargetShaderParameter, Zizuz::PRendering::PMaterial::getStaticClassDescriptor(), 0, material);
     target("Header", kTargetShaderParameter, Zizuz::PRendering::PParameterBuffer::getStaticClassDescriptor(), 0, buffer);
     target("Far", kTargetShaderParameter, Zizuz::PRendering::PParameterBuffer::getStaticClassDescriptor(), 0, buffer);
+    target("OverVariant", kTargetShaderParameter, Zizuz::PRendering::PParameterBuffer::getStaticClassDescriptor(), 0,
+           buffer);
+    target("Last", kTargetShaderParameter, Zizuz::PRendering::PParameterBuffer::getStaticClassDescriptor(), 0, buffer);
     PAnimationChannelTargetBindShaderParameter bind(nullptr);
     std::vector<PAnimationNetworkInstanceTarget> records = bindAll(bind);
     EXPECT_EQ(records[0].m_address, buffer->bytes() + 32) << "through the material";
     EXPECT_EQ(records[0].m_byteLength, 16u);
     EXPECT_EQ(records[1].m_kind, kRecordUnbound) << "offsets 0 to 3 hold the size";
     EXPECT_EQ(records[2].m_kind, kRecordUnbound) << "60 + 16 is past the buffer";
+    EXPECT_EQ(records[3].m_kind, kRecordUnbound) << "bytes 4 to 31 hold the variant and definitions";
+    EXPECT_EQ(records[4].m_address, buffer->bytes() + 48) << "ending on the buffer's last byte";
 }
 
 TEST_F(ChannelTargetBind, JointsBindBelowEveryCountAndNodesComeFirst) {

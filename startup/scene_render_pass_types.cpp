@@ -1,0 +1,290 @@
+// The program's scene render pass types beside the engine's fourteen: the
+// game's and those of the engine's post-effect, lighting, text, terrain and
+// particle systems. They are registered here in one explicit order, not by
+// static initialisers whose order the linker decides; the list keeps the
+// newest first, so the last row below gets index 0 at numbering.
+#include "startup/scene_render_pass_types.h"
+
+#include <cstdint>
+
+#include "engine/rendering/scene_render_pass_type.h"
+
+namespace Korvane {
+namespace {
+
+struct PassTypeRow {
+    const char* name;
+    std::uint32_t mask;
+};
+
+// The game's types, those with attribute bits first.
+const PassTypeRow kGameTypes[] = {
+    {"OpaqueAlphaTest", 2},
+    {"OpaqueChr", 4},
+    {"OpaqueChrAlphaTest", 8},
+    {"TransparentNoDepthMask", 32},
+    {"TransparentDelay", 64},
+    {"ForceTransparent", 128},
+    {"ForceTransparent_forEffect", 128},
+    {"ForceTransparentDepth", 128},
+    {"PortraitOpaque", 1024},
+    {"PortraitOpaqueAlphaTest", 1024},
+    {"PortraitTransparent", 1024},
+    {"OpaqueReflection", 2048},
+    {"OpaqueZEqual", 8192},
+    {"VideoScreen", 0},
+    {"BillboardParticle", 0},
+    {"CopyBuffer", 0},
+    {"DownsampleDepthBuffer", 0},
+    {"GammaCorrection", 0},
+    {"ResolveMSAADepthBuffer", 0},
+    {"GenerateGodrayMask", 0},
+    {"GodrayBlur", 0},
+    {"CopyBuffer_DecodeVelocity", 0},
+    {"CopyBuffer_ExtractHighPass", 0},
+    {"CopyBuffer_FXAA", 0},
+    {"CopyBuffer_FillAlphaOne", 0},
+    {"CopyBuffer_SMAA_1ST", 0},
+    {"CopyBuffer_SMAA_2ND", 0},
+    {"CopyBuffer_SMAA_3RD", 0},
+    {"CopyBuffer_SSAO_Blend", 0},
+    {"CopyBuffer_SSAO_Correct", 0},
+    {"CopyBuffer_SSAO_Debug", 0},
+    {"CopyBuffer_SSAO_Generate", 0},
+    {"CopyBuffer_ShowAlpha", 0},
+    {"GaussianBlurCopy2X", 0},
+    {"GaussianBlurCopy2XWithoutAlpha", 0},
+    {"GaussianBlurX", 0},
+    {"GaussianBlurXMergeGodray", 0},
+    {"GaussianBlurXWithoutAlpha", 0},
+    {"GaussianBlurY", 0},
+    {"GaussianBlurYCombine", 0},
+    {"GaussianBlurYWithoutAlpha", 0},
+    {"ComposeScene_MotionBlur", 0},
+    {"ComposeScene_UVWarp", 0},
+    {"ComposeScene_UVWarpD", 0},
+    {"ComposeScene_UVWarpM", 0},
+    {"ComposeScene_UVWarpDM", 0},
+    {"ComposeScene_WhirlPinch", 0},
+    {"ComposeScene_WhirlPinchD", 0},
+    {"ComposeScene_SGC_M_", 0},
+    {"ComposeScene_SGC_Mi", 0},
+    {"ComposeScene_SGC___", 0},
+    {"ComposeScene_SGC__i", 0},
+    {"ComposeScene_SGCzM_", 0},
+    {"ComposeScene_SGCzMi", 0},
+    {"ComposeScene_SGCz__", 0},
+    {"ComposeScene_SGCz_i", 0},
+    {"ComposeScene_SG__M_", 0},
+    {"ComposeScene_SG__Mi", 0},
+    {"ComposeScene_SG____", 0},
+    {"ComposeScene_SG___i", 0},
+    {"ComposeScene_SG_zM_", 0},
+    {"ComposeScene_SG_zMi", 0},
+    {"ComposeScene_SG_z__", 0},
+    {"ComposeScene_SG_z_i", 0},
+    {"ComposeScene_SGd_M_", 0},
+    {"ComposeScene_SGd_Mi", 0},
+    {"ComposeScene_SGd___", 0},
+    {"ComposeScene_SGd__i", 0},
+    {"ComposeScene_SGdzM_", 0},
+    {"ComposeScene_SGdzMi", 0},
+    {"ComposeScene_SGdz__", 0},
+    {"ComposeScene_SGdz_i", 0},
+    {"ComposeScene_S_C_M_", 0},
+    {"ComposeScene_S_C_Mi", 0},
+    {"ComposeScene_S_C___", 0},
+    {"ComposeScene_S_C__i", 0},
+    {"ComposeScene_S_CzM_", 0},
+    {"ComposeScene_S_CzMi", 0},
+    {"ComposeScene_S_Cz__", 0},
+    {"ComposeScene_S_Cz_i", 0},
+    {"ComposeScene_S___M_", 0},
+    {"ComposeScene_S___Mi", 0},
+    {"ComposeScene_S_____", 0},
+    {"ComposeScene_S____i", 0},
+    {"ComposeScene_S__zM_", 0},
+    {"ComposeScene_S__zMi", 0},
+    {"ComposeScene_S__z__", 0},
+    {"ComposeScene_S__z_i", 0},
+    {"ComposeScene_S_d_M_", 0},
+    {"ComposeScene_S_d_Mi", 0},
+    {"ComposeScene_S_d___", 0},
+    {"ComposeScene_S_d__i", 0},
+    {"ComposeScene_S_dzM_", 0},
+    {"ComposeScene_S_dzMi", 0},
+    {"ComposeScene_S_dz__", 0},
+    {"ComposeScene_S_dz_i", 0},
+    {"ComposeScene_ComposeScene_", 0},
+};
+
+// The engine systems' full-screen, compute and special passes.
+const PassTypeRow kSystemTypes[] = {
+    {"AddToInscatter", 0},
+    {"AddToIrradiance", 0},
+    {"Cel", 0},
+    {"CelInverted", 0},
+    {"CompositeScreenSpaceReflection", 0},
+    {"CopyInscatter", 0},
+    {"CopyIrradiance", 0},
+    {"DownsampleDepth", 0},
+    {"DownsampleScreenSpaceReflectionDepth", 0},
+    {"GenerateGlowBuffer", 0},
+    {"InitialiseInscattering", 0},
+    {"MaterialPostEffect", 0},
+    {"MaterialPostEffectInverted", 0},
+    {"PrecomputeMultipleIrradiance", 0},
+    {"PrecomputeMultipleScattering", 0},
+    {"PrecomputeRadiance", 0},
+    {"PrecomputeSingleIrradiance", 0},
+    {"PrecomputeSingleScattering", 0},
+    {"PrecomputeTransmittance", 0},
+    {"RenderAtmosphere", 0},
+    {"RenderAtmosphereInverted", 0},
+    {"RenderCameraMotionBlur", 0},
+    {"RenderCameraMotionBlurInverted", 0},
+    {"RenderDoFComposite", 0},
+    {"RenderDoFHorizontal", 0},
+    {"RenderDoFVertical", 0},
+    {"RenderFXAA", 0},
+    {"RenderFXAAGreenAsLuma", 0},
+    {"RenderFXAAGreenAsLumaInverted", 0},
+    {"RenderFXAAInverted", 0},
+    {"RenderGammaCorrection", 0},
+    {"RenderGaussianBlurX", 0},
+    {"RenderGaussianBlurY", 0},
+    {"RenderGaussianBlurYComposite", 0},
+    {"RenderGaussianBlurYCompositeCombine", 0},
+    {"RenderHDRRemap", 0},
+    {"RenderRGBL", 0},
+    {"RenderScreenSpaceReflection", 0},
+    {"RenderTextures", 0},
+    {"ResetTextures", 0},
+    {"ScreenSpaceReflectionPrePass", 0},
+    {"RenderText_AlphaBlend", 0},
+    {"RenderText_AlphaTest", 0},
+    {"RenderText_HardEdges", 0},
+    {"RenderText_SoftEdges", 0},
+    {"RenderText_SoftEdgesAndGlow", 0},
+    {"RenderText_SoftEdgesAndOutline", 0},
+    {"RenderText_SoftEdgesAndShadow", 0},
+    {"RenderAlbedo", 0},
+    {"RenderDiffuseLighting", 0},
+    {"RenderMetallicity", 0},
+    {"RenderOpacity", 0},
+    {"RenderRoughness", 0},
+    {"RenderSpecularColor", 0},
+    {"RenderSpecularLighting", 0},
+    {"TerrainCompositeTextureCache", 0},
+    {"CompositeToScreen", 0},
+    {"CompositeToScreenAddTiled", 0},
+    {"CompositeToScreenTiled", 0},
+    {"CopyDepth", 0},
+    {"CopyLitToScreen", 0},
+    {"CopyToScreenAddTiled", 0},
+    {"GenerateAndCompositeLightingTiled", 0},
+    {"GenerateLightScattering", 0},
+    {"GenerateLightScatteringInstantLights", 0},
+    {"GenerateLightingInstantLightsTiled", 0},
+    {"GenerateLightingTiled", 0},
+    {"RenderAreaDiscLight", 0},
+    {"RenderAreaRectangleLight", 0},
+    {"RenderAreaSphereLight", 0},
+    {"RenderAreaTubeLight", 0},
+    {"RenderDeferredLightCount", 0},
+    {"RenderDeferredLightOnly", 0},
+    {"RenderDirectionalLight", 0},
+    {"RenderGlobalLightProbe", 0},
+    {"RenderGlobalLightProbeTiled", 0},
+    {"RenderLightEmission", 0},
+    {"RenderLocalLightProbe", 0},
+    {"RenderLocalLightProbeTiled", 0},
+    {"RenderPointLight", 0},
+    {"RenderRadianceVolume", 0},
+    {"RenderRadianceVolumeTiled", 0},
+    {"RenderSpotLight", 0},
+    {"ShadowDirectionalLight", 0},
+    {"ShadowPointLight", 0},
+    {"ShadowSpotLight", 0},
+    {"TemporalFilter", 0},
+    {"TemporalRender", 0},
+    {"TemporalUnjitter", 0},
+    {"FlushIntermediateTexture", 0},
+    {"DefragBuildMoveList", 0},
+    {"DefragCaptureDeadParticles", 0},
+    {"DefragSortLiveAndDeadParticles", 0},
+    {"DefragUpdatePopulation", 0},
+    {"EmitBoxPositionVelocityLifetime", 0},
+    {"EmitColor", 0},
+    {"EmitConePositionVelocityLifetime", 0},
+    {"EmitDeath", 0},
+    {"EmitDeathCone", 0},
+    {"EmitDeathHemisphere", 0},
+    {"EmitDeathIndirectParamUpdate", 0},
+    {"EmitDeathSphere", 0},
+    {"EmitEnvelopeInterpolators", 0},
+    {"EmitHemispherePositionVelocityLifetime", 0},
+    {"EmitLinePositionVelocityLifetime", 0},
+    {"EmitOrientation2D", 0},
+    {"EmitOrientation3D", 0},
+    {"EmitSize", 0},
+    {"EmitSpherePositionVelocityLifetime", 0},
+    {"EmitTexCoordTile", 0},
+    {"EmitUpdatePopulation", 0},
+    {"EmitUpdatePopulationDeath", 0},
+    {"GenerateCameraAlignedQuads", 0},
+    {"GenerateColor", 0},
+    {"GenerateConstantNormals", 0},
+    {"GenerateConstantTangents", 0},
+    {"GenerateFullTexCoords", 0},
+    {"GenerateInstanceTransforms", 0},
+    {"GenerateTexCoords", 0},
+    {"GenerateTiledTexCoordsOverLifetime", 0},
+    {"GenerateVelocityAlignedQuads", 0},
+    {"UpdateAngularVelocity2DFromSpline", 0},
+    {"UpdateAngularVelocity2DFromSplineEnvelope", 0},
+    {"UpdateBallisticPositionVelocity", 0},
+    {"UpdateBoundsStage1", 0},
+    {"UpdateBoundsStage2", 0},
+    {"UpdateColorFromSpline", 0},
+    {"UpdateColorFromSplineEnvelope", 0},
+    {"UpdateOrientation2D", 0},
+    {"UpdateOrientation2DFromSpline", 0},
+    {"UpdateOrientation2DFromSplineEnvelope", 0},
+    {"UpdateOrientation3D", 0},
+    {"UpdatePlaneCollision", 0},
+    {"UpdatePointAttractorPositionVelocity", 0},
+    {"UpdateSizeFromSpline", 0},
+    {"UpdateSizeFromSplineEnvelope", 0},
+};
+
+constexpr std::uint32_t kGameTypeCount = sizeof(kGameTypes) / sizeof(kGameTypes[0]);
+constexpr std::uint32_t kSystemTypeCount = sizeof(kSystemTypes) / sizeof(kSystemTypes[0]);
+
+Zizuz::PRendering::PSceneRenderPassType g_gameTypes[kGameTypeCount];
+Zizuz::PRendering::PSceneRenderPassType g_systemTypes[kSystemTypeCount];
+
+void registerRows(const PassTypeRow* rows, Zizuz::PRendering::PSceneRenderPassType* records, std::uint32_t count) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+        // A record listed already (a second start-up) keeps its place.
+        if (Zizuz::PRendering::PSceneRenderPassType::find(rows[i].name) != &records[i]) {
+            Zizuz::PRendering::initSceneRenderPassType(&records[i], rows[i].name, false, rows[i].mask);
+        }
+    }
+}
+
+}  // namespace
+
+void registerSceneRenderPassTypes() {
+    for (std::uint32_t i = 0; i < Zizuz::PRendering::kEngineSceneRenderPassTypeCount; ++i) {
+        Zizuz::PRendering::registerSceneRenderPassType(Zizuz::PRendering::getEngineSceneRenderPassType(i));
+    }
+    registerRows(kGameTypes, g_gameTypes, kGameTypeCount);
+    registerRows(kSystemTypes, g_systemTypes, kSystemTypeCount);
+}
+
+std::uint32_t getProgramSceneRenderPassTypeCount() {
+    return Zizuz::PRendering::kEngineSceneRenderPassTypeCount + kGameTypeCount + kSystemTypeCount;
+}
+
+}  // namespace Korvane
