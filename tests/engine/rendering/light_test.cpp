@@ -25,6 +25,8 @@ protected:
         ASSERT_EQ(getUtilityRendering().initialize(), ZE_RESULT_NO_ERROR);
         ASSERT_EQ(registerRenderingClasses(), ZE_RESULT_NO_ERROR);
     }
+    // The formats and types the module registered stay out of later suites.
+    static void TearDownTestSuite() { getUtilityRendering().terminate(); }
 
     static PLightType* lightType(const char* name) { return PLightType::find(name); }
     static PShadowCasterType* casterType(const char* name) { return PShadowCasterType::find(name); }

@@ -180,6 +180,10 @@ protected:
         ZizuzTest::ScriptTest::SetUp();
         getUtilityRendering().initialize();
     }
+    void TearDown() override {
+        getUtilityRendering().terminate();
+        ZizuzTest::ScriptTest::TearDown();
+    }
 };
 
 TEST_F(ShaderRecordScripts, AssignmentsToReadOnlyMembersAreRefusedByName) {
