@@ -219,6 +219,10 @@ bool readSpirV(const std::uint8_t* bytes, std::size_t size, BytecodeInfo* info) 
             if (semantics[semantic].id != inputs[input]) {
                 continue;
             }
+            // Ids named twice can pair into more elements than a signature holds.
+            if (info->inputSignature.count == kMaxSignatureElements) {
+                return false;
+            }
             // A trailing number is the semantic index: "TEXCOORD1".
             const char* name = semantics[semantic].name;
             std::size_t length = std::strlen(name);

@@ -133,6 +133,22 @@ TEST(ShaderBytecode, SpirVInputsAreNamedByTheirSemantics) {
     EXPECT_FALSE(readBytecode(noMagic, sizeof noMagic, &info));
 }
 
+TEST(ShaderBytecode, SpirVWhoseIdsPairIntoMoreInputsThanASignatureHoldsIsRefused) {
+    // Six input variables of one id, each named by the same six semantics: 36 pairs.
+    std::vector<std::uint32_t> words = {0x07230203, 0x00010000, 0, 10, 0};
+    for (int semantic = 0; semantic < 6; ++semantic) {
+        words.insert(words.end(), {5u << 16 | 5632, 4, 5635, 0x534F5041, 0});  // "APOS"
+    }
+    for (int input = 0; input < 6; ++input) {
+        words.insert(words.end(), {4u << 16 | 59, 2, 4, 1});
+    }
+    BytecodeInfo info;
+    EXPECT_FALSE(readBytecode(words.data(), words.size() * 4, &info));
+    words.resize(words.size() - 4 * 4);  // two inputs: 12 pairs fit
+    ASSERT_TRUE(readBytecode(words.data(), words.size() * 4, &info));
+    EXPECT_EQ(info.inputSignature.count, 12u);
+}
+
 using ShaderCreation = D3D11Test::NullDeviceTest;
 
 TEST_F(ShaderCreation, TheDeviceRefusesMalformedCodeAndLayoutsThatMissAnInput) {
