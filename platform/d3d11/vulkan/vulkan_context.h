@@ -164,7 +164,8 @@ private:
     bool waitForResource(VulkanResourceBase& resource, bool doNotWait);
     void copyRegion(VulkanResourceBase& to, UINT toSubresource, UINT x, UINT y, UINT z, VulkanResourceBase& from, UINT fromSubresource,
                     UINT left, UINT top, UINT front, UINT right, UINT bottom, UINT back);
-    void mergeStencil(VulkanResourceBase& resource);
+    // Waits for the copies into a staging texture's scratch and merges them.
+    void settleDepthScratch(VulkanResourceBase& staging);
 
     VulkanQueue& m_queue;
     bool m_rendering = false;
