@@ -696,6 +696,81 @@ TEST_P(Draws, AppendCountersStartWhereTheyWereSetAndCountTheAppends) {
     EXPECT_EQ(appendedValues, (std::vector<UINT>{500, 501, 502, 503, 504, 505, 506, 507})) << "each thread appended once, in any order";
 }
 
+TEST_P(Draws, EachCubeFaceTakesItsOwnDrawing) {
+    constexpr UINT kFace = 8;
+    D3D11_TEXTURE2D_DESC desc = texture2D(kFace, kFace, DXGI_FORMAT_R8G8B8A8_UNORM, 1, 6, D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE);
+    desc.MiscFlags = D3D11_RESOURCE_MISC_TEXTURECUBE;
+    Ref<ID3D11Texture2D> cube;
+    ASSERT_EQ(m_device->CreateTexture2D(&desc, nullptr, cube.put()), S_OK);
+    setViewport(0, 0, kFace, kFace);
+    for (UINT face = 0; face < 6; ++face) {
+        D3D11_RENDER_TARGET_VIEW_DESC viewDesc{};
+        viewDesc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+        viewDesc.ViewDimension = D3D11_RTV_DIMENSION_TEXTURE2DARRAY;
+        viewDesc.Texture2DArray = {0, face, 1};
+        Ref<ID3D11RenderTargetView> view;
+        ASSERT_EQ(m_device->CreateRenderTargetView(cube.get(), &viewDesc, view.put()), S_OK);
+        ID3D11RenderTargetView* targets[] = {view.get()};
+        m_context->OMSetRenderTargets(1, targets, nullptr);
+        // Face f: red f/5, green 1 - f/5; the left half only.
+        const float red = static_cast<float>(face) / 5.0f;
+        drawColoured({{-1, 1, red, 1 - red, 0, 1}, {0, 1, red, 1 - red, 0, 1}, {-1, -1, red, 1 - red, 0, 1},
+                      {0, 1, red, 1 - red, 0, 1}, {0, -1, red, 1 - red, 0, 1}, {-1, -1, red, 1 - red, 0, 1}});
+    }
+    if (!vulkan()) {
+        EXPECT_EQ(log()->count(Platform::D3D11::NullCommandKind::Draw), 6u);
+        return;
+    }
+    for (UINT face = 0; face < 6; ++face) {
+        const std::vector<std::uint8_t> image = readBack(cube.get(), face);
+        ASSERT_EQ(image.size(), kFace * kFace * 4u);
+        const int red = static_cast<int>(std::lround(255.0 * face / 5.0));
+        for (UINT y = 0; y < kFace; ++y) {
+            for (UINT x = 0; x < kFace; ++x) {
+                const std::uint8_t* texel = &image[(y * kFace + x) * 4];
+                ASSERT_NEAR(texel[0], x < kFace / 2 ? red : 0, 1) << "face " << face << " texel " << x << ", " << y;
+                ASSERT_NEAR(texel[1], x < kFace / 2 ? 255 - red : 0, 1) << "face " << face << " texel " << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_P(Draws, AVolumeSliceViewDrawsIntoItsSliceOnly) {
+    D3D11_TEXTURE3D_DESC desc{};
+    desc.Width = 8;
+    desc.Height = 8;
+    desc.Depth = 4;
+    desc.MipLevels = 1;
+    desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    desc.Usage = D3D11_USAGE_DEFAULT;
+    desc.BindFlags = D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE;
+    Ref<ID3D11Texture3D> volume;
+    ASSERT_EQ(m_device->CreateTexture3D(&desc, nullptr, volume.put()), S_OK);
+    D3D11_RENDER_TARGET_VIEW_DESC viewDesc{};
+    viewDesc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    viewDesc.ViewDimension = D3D11_RTV_DIMENSION_TEXTURE3D;
+    viewDesc.Texture3D = {0, 2, 1};
+    Ref<ID3D11RenderTargetView> view;
+    ASSERT_EQ(m_device->CreateRenderTargetView(volume.get(), &viewDesc, view.put()), S_OK);
+    ID3D11RenderTargetView* targets[] = {view.get()};
+    m_context->OMSetRenderTargets(1, targets, nullptr);
+    setViewport(0, 0, 8, 8);
+    // The top half of slice 2.
+    drawColoured({{-1, 1, 0, 0, 1, 1}, {1, 1, 0, 0, 1, 1}, {-1, 0, 0, 0, 1, 1}, {1, 1, 0, 0, 1, 1}, {1, 0, 0, 0, 1, 1}, {-1, 0, 0, 0, 1, 1}});
+    if (!vulkan()) {
+        EXPECT_EQ(log()->count(Platform::D3D11::NullCommandKind::Draw), 1u);
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = readBack(volume.get(), 0);
+    ASSERT_EQ(bytes.size(), 8u * 8u * 4u * 4u);
+    for (UINT z = 0; z < 4; ++z) {
+        for (UINT y = 0; y < 8; ++y) {
+            const std::uint8_t expected = z == 2 && y < 4 ? 255 : 0;
+            EXPECT_EQ(bytes[((z * 8 + y) * 8 + 3) * 4 + 2], expected) << "slice " << z << " row " << y;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, Draws, testing::Values("null", "vulkan", "null_dxbc", "vulkan_dxbc"), D3D11Test::deviceName);
 
 }  // namespace
