@@ -41,14 +41,7 @@ std::vector<T*> objectsOf(PCluster& cluster) {
 struct Hierarchy {
     PMatrix4 m_matrices[3];
 
-    Hierarchy() {
-        const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
-        const float joint0[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 2, 0, 1};
-        const float joint1[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 3, 1};
-        std::memcpy(m_matrices[0].m_elements, world, sizeof world);
-        std::memcpy(m_matrices[1].m_elements, joint0, sizeof joint0);
-        std::memcpy(m_matrices[2].m_elements, joint1, sizeof joint1);
-    }
+    Hierarchy() { fillDrawHierarchy(m_matrices); }
     const PMatrix4* joints() const { return m_matrices + 1; }
 };
 

@@ -41,13 +41,7 @@ protected:
         ASSERT_EQ(m_mesh->m_skeletonMatrices.resize(2), ZE_RESULT_NO_ERROR);
         const float bind1[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 1};
         std::memcpy(m_mesh->m_skeletonMatrices[1].m_elements, bind1, sizeof bind1);
-        // World, then joints 0 and 1.
-        const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
-        const float joint0[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 2, 0, 1};
-        const float joint1[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 3, 1};
-        std::memcpy(m_hierarchy[0].m_elements, world, sizeof world);
-        std::memcpy(m_hierarchy[1].m_elements, joint0, sizeof joint0);
-        std::memcpy(m_hierarchy[2].m_elements, joint1, sizeof joint1);
+        fillDrawHierarchy(m_hierarchy);
 
         for (int target = 0; target < 3; ++target) {
             m_targets[target].resize(3 * kVertices);
