@@ -205,6 +205,27 @@ TEST_F(SkinnedMesh, AnOutputBlockOfAnotherStrideKeepsTheOutputInScratch) {
     EXPECT_NE(positions[0], -1.0f);
 }
 
+// An empty network has no packet: a segment running it reads nothing,
+// writes nothing and still reports the run complete.
+TEST_F(SkinnedMesh, ASegmentWhoseNetworkIsEmptyCompletesWithoutAPacket) {
+    auto* empty = create<PModifierNetwork>(m_cluster);
+    ASSERT_EQ(empty->checkLoadedNetwork(&m_cluster), ZE_RESULT_NO_ERROR);
+    m_dynamic->m_segmentInputs[0].m_modifierNetwork = empty;
+    ASSERT_EQ(m_dynamic->checkLoadedMesh(&m_cluster), ZE_RESULT_NO_ERROR);
+    const PModifierRenderContext draw = record();
+    PModifierSetupContext setup{&draw, nullptr, nullptr, 0};
+    ContextBlock block(empty->getExecutionContextSize(&setup));
+    empty->initExecutionContext(block.get(), &setup);
+    std::vector<float> positions(3 * kVertices, -1.0f);
+    PGeometry::PDataBlock output;
+    output.m_stride = 12;
+    output.m_cpuData = positions.data();
+    PGeometry::PDataBlockD3D11* blocks[] = {&output};
+    EXPECT_EQ(m_dynamic->fillSegment(0, block.get(), blocks, 1, nullptr), block.get());
+    EXPECT_EQ(block.context()->m_elementCount, 0u) << "the completion is stored";
+    EXPECT_EQ(positions[0], -1.0f);
+}
+
 TEST_F(SkinnedMesh, CopiesShareInstancesWithoutUserDataAndCloneSharedWeightsOnce) {
     // Without user data the copy is the source itself.
     auto* plain = static_cast<PModifierNetworkDynamicMeshInstance*>(m_dynamic->createInstance(&m_cluster, nullptr));
