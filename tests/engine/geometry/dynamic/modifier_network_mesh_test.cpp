@@ -11,6 +11,7 @@
 #include "engine/geometry/mesh.h"
 #include "engine/rendering/dynamic_mesh_instance.h"
 #include "engine/rendering/parameter_buffer.h"
+#include "tests/engine/core/heap_exhaustion.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/geometry/dynamic/network_builder.h"
 
@@ -259,6 +260,27 @@ TEST_F(SkinnedMesh, CopiesShareInstancesWithoutUserDataAndCloneSharedWeightsOnce
     auto* cloned = static_cast<PMorphModifierWeightsUserDataObject*>(a->getUserData(0));
     EXPECT_EQ(cloned->m_weights[2], -0.75f);
     EXPECT_EQ(a->m_modifierNetwork, m_network);
+}
+
+// The copy's own network instance is made, but memory runs out before it
+// takes its network: the copy keeps the source's instance, which the
+// material path reads, rather than one without a network.
+TEST_F(SkinnedMesh, ACopyWhoseNetworkInstanceCannotBeMadeKeepsTheSources) {
+    PModifierNetworkInstance* source = m_instance->m_modifierNetworkInstances[0];
+    // The copies come from reserved cluster memory; the heap has room for
+    // the copy's one-entry instance array and nothing more.
+    PCluster copies;
+    ASSERT_EQ(copies.reserveMemory(4096, 4096, 4), ZE_RESULT_NO_ERROR);
+    PModifierNetworkDynamicMeshInstance* copy = nullptr;
+    {
+        ZizuzTest::HeapExhaustion exhausted(24);
+        copy = static_cast<PModifierNetworkDynamicMeshInstance*>(m_dynamic->createInstance(&copies, m_instance));
+    }
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, m_instance);
+    ASSERT_EQ(copy->m_modifierNetworkInstances.count(), 1u);
+    EXPECT_EQ(copy->m_modifierNetworkInstances[0], source);
+    EXPECT_EQ(source->getUserData(0), m_weightsObject) << "the source keeps its weights";
 }
 
 TEST_F(SkinnedMesh, TheMaterialPathHandsOutTheWeights) {
