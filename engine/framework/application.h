@@ -43,6 +43,7 @@ class PStreamWriterFile;
 }
 namespace PRendering {
 class PMaterial;
+class PRenderInterface;
 class PTexture2D;
 }  // namespace PRendering
 namespace PSprite {
@@ -91,6 +92,7 @@ class PApplication : public PBase, public PWorldRendering::PStereoscopicSupport 
     PResult initialize(char** arguments, std::uint32_t count);
     PResult terminate();
     void setUpVrTracker();
+    void setGeometryBufferSizes(PRendering::PRenderInterface& renderInterface) const;
 
     bool isPadButtonDown(std::uint32_t id, std::uint32_t pad) const;
     bool isKeyDown(std::uint32_t id, std::uint32_t keyboard) const;

@@ -10,6 +10,7 @@
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
 #include "engine/framework/application.h"
+#include "engine/framework/frame_pacing.h"
 #include "engine/framework/framework_globals.h"
 #include "engine/framework/framework_options.h"
 #include "engine/rendering/renderer/render_thread.h"
@@ -110,6 +111,7 @@ PResult shutdownEngine(WindowContext*) {
 
 void runMessageLoop() {
     PApplication* application = PApplication::getApplication();
+    PFramePacer pacer;
     Platform::WindowMessage message;
     Platform::peekMessage(message, false);
     message = Platform::WindowMessage();
@@ -122,6 +124,10 @@ void runMessageLoop() {
         bool close = application->quitRequested != 0;
         if (!close && application->frameCallback != nullptr) {
             close = application->frameCallback(*application) != ZE_RESULT_NO_ERROR;
+            // A hidden window's present shows nothing, so it cannot wait for
+            // the display either.
+            pacer.waitForNextFrame(application->displaySettings.hidden != 0,
+                                   application->displaySettings.vsync != 0);
         }
         if (close) {
             Platform::postMessage(getMainWindow(), Platform::kMessageClose, 0, 0);

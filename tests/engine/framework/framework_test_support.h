@@ -114,18 +114,26 @@ public:
     void (*onExitScene)(RecordingApplication&) = nullptr;
 };
 
-// The application's renderer in its 10 MiB block over a windowless device,
-// with the render thread running, as the application's start-up leaves it;
-// frames recorded by the framework reach the render thread. Declared after
-// the application, so it goes first.
+// The null device for every device the test makes, unless the run chose one.
+inline void useNullDevice() { setenv("KORVANE_D3D11_DEVICE", "null", 0); }
+
+// The application's renderer in its 10 MiB block over a null device with a
+// 1280 x 720 swap chain (for a handle that is no window, so nothing is
+// shown), with the render thread running, as the application's start-up
+// leaves it; frames recorded by the framework reach the render thread.
+// Declared after the application, so it goes first.
 class StartedRenderer {
 public:
     explicit StartedRenderer(Zizuz::PFramework::PApplication& application) : m_application(application) {
         using namespace Zizuz::PRendering;
+        useNullDevice();
         EXPECT_EQ(initRenderThreadGlobals(), Zizuz::ZE_RESULT_NO_ERROR);
         {
             Zizuz::PDeviceContextLockGuard lock;
-            EXPECT_EQ(getRenderInterfaceLocked().createDevice(), Zizuz::ZE_RESULT_NO_ERROR);
+            PRenderInterface& renderInterface = getRenderInterfaceLocked();
+            renderInterface.releaseDevice();
+            EXPECT_EQ(renderInterface.createDeviceAndSwapChain(1280, 720, 1, true, false, reinterpret_cast<HWND>(&m_window)),
+                      Zizuz::ZE_RESULT_NO_ERROR);
         }
         EXPECT_EQ(getRenderThread().start(), Zizuz::ZE_RESULT_NO_ERROR);
         m_memory = std::aligned_alloc(16, Zizuz::PFramework::PApplication::kRendererMemoryBytes);
@@ -137,6 +145,8 @@ public:
         Zizuz::PRendering::getRenderThread().stop();
         (void)m_application.renderer.terminate();
         std::free(m_memory);
+        Zizuz::PDeviceContextLockGuard lock;
+        Zizuz::PRendering::getRenderInterfaceLocked().releaseDevice();
     }
     StartedRenderer(const StartedRenderer&) = delete;
     StartedRenderer& operator=(const StartedRenderer&) = delete;
@@ -144,6 +154,7 @@ public:
 private:
     Zizuz::PFramework::PApplication& m_application;
     void* m_memory = nullptr;
+    int m_window = 0;
 };
 
 }  // namespace FrameworkTest
