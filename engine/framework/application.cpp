@@ -17,6 +17,7 @@
 #include "engine/framework/framework_options.h"
 #include "engine/framework/input/command_player.h"
 #include "engine/framework/input/input_device.h"
+#include "engine/framework/session/play_session.h"
 #include "engine/rendering/preprocess_ring_buffer.h"
 #include "engine/rendering/renderer/render_thread.h"
 #include "engine/scene/camera_controller_component.h"
@@ -160,6 +161,10 @@ PResult PApplication::initialize(char** arguments, std::uint32_t count) {
     fixedTimestep = getFrameworkOptions().timestepOption;
     PResult result = setUpCommandScript(*this);
     if (result != ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    // A play session records or replays the devices from their creation on.
+    if ((result = startPlaySession(*this)) != ZE_RESULT_NO_ERROR) {
         return result;
     }
     readmeText = readWholeFile("./Readme_e.txt");
@@ -321,6 +326,7 @@ PResult PApplication::terminate() {
     rendererMemory = nullptr;
     PRendering::releaseJobRenderers();
     releaseCommandScript(*this);
+    stopPlaySession();
     inputMapper->detachDevices();
     deleteInputDevices();
     releaseInputSystem();

@@ -54,6 +54,7 @@ class PVrTracker;
 }
 
 namespace PFramework {
+class PSessionState;
 
 class PApplication;
 class PApplicationScript;
@@ -85,6 +86,9 @@ class PApplication : public PBase, public PWorldRendering::PStereoscopicSupport 
     virtual void setCamera(PCameraProjection& camera);
     virtual PResult reservedOperation() { return ZE_RESULT_NO_ERROR; }
     virtual PHierarchy::POctreeWorld* getOctree() { return nullptr; }
+    // Play sessions: what the application adds to each frame's checked state
+    // beyond the world's instances and the devices (the game's own state).
+    virtual void addPlaySessionState(PSessionState& state) { (void)state; }
 
     static PApplication* getApplication();
     void setApplicationName(const char* name) { applicationName = name; }

@@ -13,6 +13,7 @@
 #include "engine/framework/frame_pacing.h"
 #include "engine/framework/framework_globals.h"
 #include "engine/framework/framework_options.h"
+#include "engine/framework/session/play_session.h"
 #include "engine/rendering/renderer/render_thread.h"
 #include "engine/rendering/renderer/renderer.h"
 #include "platform/os/process.h"
@@ -214,7 +215,8 @@ int engineMain(int argc, const char* const* argv) {
     PRendering::setRenderWaitCallback(nullptr, nullptr);
     Platform::terminateWindowSystem();
     freeArguments(arguments, count);
-    return 0;
+    // 2 when a replayed play session differed from its recording.
+    return getPlaySessionExitCode();
 }
 
 }  // namespace PFramework

@@ -14,6 +14,7 @@
 #include "engine/framework/input/application_script.h"
 #include "engine/framework/input/input_device.h"
 #include "engine/framework/input/recorded_input.h"
+#include "engine/framework/session/play_session.h"
 #include "engine/serialization/file_stream.h"
 #include "engine/serialization/stream.h"
 
@@ -172,9 +173,11 @@ PResult setUpInputRecording(PApplication& app) {
             const int length = std::snprintf(line, sizeof(line), "0:Timestep:%f\n", static_cast<double>(app.fixedTimestep));
             PSerialization::writeExact(*stream, line, static_cast<std::uint64_t>(length));
         }
-        return ZE_RESULT_NO_ERROR;
+        return attachPlaySessionLog(app);
     }
-    if (options.inputFilePath == nullptr || options.commandFilePath != nullptr) {
+    // A replayed play session gives the devices their answers itself.
+    if (options.inputFilePath == nullptr || options.commandFilePath != nullptr ||
+        getPlaySessionMode() == PPlaySessionMode::kReplay) {
         return ZE_RESULT_NO_ERROR;
     }
     const char* path = options.inputFilePath;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -113,6 +115,19 @@ public:
     void (*onRender)(RecordingApplication&) = nullptr;
     void (*onExitScene)(RecordingApplication&) = nullptr;
 };
+
+// A file in the test folder for a parent and the children it starts (which
+// run the test again from its start): the first call names it after the
+// process and keeps the name in the environment variable, where the children
+// find it.
+inline std::string inheritedTempPath(const char* variable, const std::string& stem, const char* extension) {
+    if (const char* path = std::getenv(variable)) {
+        return path;
+    }
+    const std::string path = ::testing::TempDir() + stem + "_" + std::to_string(::getpid()) + extension;
+    setenv(variable, path.c_str(), 1);
+    return path;
+}
 
 // The null device for every device the test makes, unless the run chose one.
 inline void useNullDevice() { setenv("KORVANE_D3D11_DEVICE", "null", 0); }

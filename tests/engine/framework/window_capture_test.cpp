@@ -29,14 +29,8 @@ using FrameworkTest::RecordingApplication;
 constexpr std::uint32_t kWidth = 320;
 constexpr std::uint32_t kHeight = 240;
 
-// Chosen by the parent before its child starts; the re-run child inherits it.
 std::string capturePath() {
-    if (const char* path = std::getenv("FRAMEWORK_CAPTURE_PATH")) {
-        return path;
-    }
-    const std::string path = ::testing::TempDir() + "framework_window_capture_" + std::to_string(::getpid()) + ".bmp";
-    setenv("FRAMEWORK_CAPTURE_PATH", path.c_str(), 1);
-    return path;
+    return FrameworkTest::inheritedTempPath("FRAMEWORK_CAPTURE_PATH", "framework_window_capture", ".bmp");
 }
 
 // Blue over the whole window, green over its bottom-left quarter.
