@@ -7,8 +7,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -269,6 +271,19 @@ TEST_F(CommandPlayer, TimestepFramerateRenderFrameAndQuit) {
 
     EXPECT_EQ(runQuitCommand(m_app, ""), kGoOn);
     EXPECT_EQ(m_app.quitRequested, 1);
+}
+
+TEST_F(CommandPlayer, RenderFrameRendersThenWritesTheBackBufferAsABitmap) {
+    FrameworkTest::StartedRenderer started(m_app);
+    const std::string path = ::testing::TempDir() + "render_frame_" + std::to_string(::getpid()) + ".bmp";
+    // The text after a comma is no part of the name.
+    EXPECT_EQ(runRenderFrameCommand(m_app, (path + ",second").c_str()), kGoOn);
+    EXPECT_EQ(count("render"), 1);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bitmap((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bitmap.size(), 54u + 1280u * 3u * 720u);
+    EXPECT_EQ(bitmap.compare(0, 2, "BM"), 0);
+    std::remove(path.c_str());
 }
 
 // Events read from one text, with the keyboard of slot 0 only.
