@@ -45,7 +45,13 @@ bool applyDueEvents(PApplication& app) {
         // which replaces the array this event lives in.
         const PRecordedInputEvent event = due;
         ++input.m_cursor;
+        const std::uint32_t loads = getRecordedInputLoads();
         changed |= applyInputEvent(app, event, late ? event.m_frame : app.frameCount);
+        // The events of a file loaded now start with the next frame: a file
+        // that loads itself would otherwise be applied without end.
+        if (getRecordedInputLoads() != loads) {
+            break;
+        }
         if (!late && (input.m_events == nullptr || input.m_cursor >= input.m_count ||
                       input.m_events[input.m_cursor].m_frame != app.frameCount)) {
             break;

@@ -274,7 +274,6 @@ TEST_F(CommandPlayer, TimestepFramerateRenderFrameAndQuit) {
 }
 
 TEST_F(CommandPlayer, RenderFrameRendersThenWritesTheBackBufferAsABitmap) {
-    FrameworkTest::StartedRenderer started(m_app);
     const std::string path = ::testing::TempDir() + "render_frame_" + std::to_string(::getpid()) + ".bmp";
     // The text after a comma is no part of the name.
     EXPECT_EQ(runRenderFrameCommand(m_app, (path + ",second").c_str()), kGoOn);
@@ -449,6 +448,15 @@ TEST_F(CommandPlayer, AnEmbeddedInputSourceReplacesTheEventsSafely) {
     EXPECT_EQ(m_keyboard->m_logical[1], 0);
     EXPECT_EQ(m_keyboard->m_logical[2], 1);
     EXPECT_EQ(m_keyboard->m_logical[3], 1);
+}
+
+TEST_F(CommandPlayer, AFileThatLoadsItselfStillLetsTheFramesRun) {
+    const std::string path = tempPath("itself.txt");
+    file("itself.txt", "0:KB:0:1:1\n4:InputSource:" + path + "x\n");
+    play("InputSource(" + path + ")\nFrames(10)\n");
+    EXPECT_EQ(runToEnd().back(), kEnd);
+    EXPECT_EQ(count("render"), 10);
+    EXPECT_EQ(m_keyboard->m_logical[1], 1);
 }
 
 TEST_F(CommandPlayer, ReplayBuildsItsScriptFromTheLastFrame) {
