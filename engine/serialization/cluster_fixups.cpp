@@ -636,7 +636,15 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, PPoint
     }
     bool raw = false;
     if (member == nullptr) {
-        if ((entry->m_record.m_flags & PClassDescriptor::kFlagHeader) == 0) {
+        // Only the payload behind a header object, past every member the
+        // program's class has, takes a pointer where no member starts: in
+        // any other object that would be the bytes of another member.
+        const std::uint64_t start =
+            static_cast<std::uint64_t>(static_cast<unsigned char*>(object) - instances->m_data) + offset;
+        const bool inPayload = (entry->m_record.m_flags & PClassDescriptor::kFlagHeader) != 0 &&
+                               instances->m_class->hasFlag(PClassDescriptor::kFlagHeader) &&
+                               start >= instances->m_class->m_size;
+        if (!inPayload) {
             logPrintf(1, "Unable to find a pointer data member in class '%s' offset at %d bytes (of %d bytes).\n",
                       classEntryName(entry), static_cast<int>(offset), static_cast<int>(entry->m_record.m_size));
             return ZE_RESULT_NO_ERROR;
