@@ -592,13 +592,41 @@ TEST(ClusterReader, PointersToValuesTakeAddressesInTheTargetsArrayData) {
             EXPECT_FLOAT_EQ(*pointer, 1.5f);
         }
     }
-    // Past the target's array data, the file is damaged.
+    // Past the target's array data, or where no float can lie, the file is damaged.
     writer.m_lists[2].m_pointerFixups[0].m_pointers[0].m_targetOffset = 8;
     EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+    writer.m_lists[2].m_pointerFixups[0].m_pointers[0].m_targetOffset = 1;
+    {
+        RecordingSink sink;
+        EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+        ASSERT_FALSE(sink.lines().empty());
+        EXPECT_NE(sink.lines().back().find("offset 1 of the array data, where no 'float' can lie"), std::string::npos)
+            << sink.lines().back();
+    }
     // A pointer to a type never points at an object that is no class object.
     writer.m_lists[2].m_pointerFixups[0].m_memberName = "m_type";
     writer.m_lists[2].m_pointerFixups[0].m_pointers[0].m_targetOffset = 0;
     EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+}
+
+// Array elements lie where their type can be read: a count of 32-bit values
+// at an offset no multiple of 4 is damage.
+TEST(ClusterReader, ArrayElementsOffTheirAlignmentAreRefused) {
+    ClusterWriter writer = makeSampleCluster();
+    auto arrays = std::find_if(writer.m_lists.begin(), writer.m_lists.end(),
+                               [](const InstanceList& list) { return list.m_class == "PTestArrays"; });
+    ASSERT_NE(arrays, writer.m_lists.end());
+    ASSERT_EQ(arrays->m_arrayFixups.size(), 2u);
+    ASSERT_EQ(arrays->m_arrayFixups[1].m_arrays[0].m_arrayOffset, 16u);
+    arrays->m_arrayFixups[1].m_arrays[0].m_arrayOffset = 14;
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        RecordingSink sink;
+        EXPECT_EQ(load(writer.write(order)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+        ASSERT_FALSE(sink.lines().empty());
+        EXPECT_NE(sink.lines().back().find("lie at offset 14 of the array data, where no 'PUInt32' can lie"),
+                  std::string::npos)
+            << sink.lines().back();
+    }
 }
 
 // A pointer to a base class may take an object embedded in its target.
