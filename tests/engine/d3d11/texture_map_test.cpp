@@ -2,6 +2,7 @@
 // copy count on the null device, read back through the device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -240,6 +241,59 @@ TEST_F(TextureMaps, TheCopyCountOfA2DTextureIsNeverZero) {
     ASSERT_EQ(texture.createResources(), ZE_RESULT_NO_ERROR);
     EXPECT_NE(texture.getTexture(2), nullptr);
     EXPECT_EQ(texture.getTexture(3), nullptr);
+}
+
+TEST_F(TextureMaps, AnAutomaticMipmapTargetMapsItsTopLevelAndReadsThroughASingleSampledCopy) {
+    PTexture2D texture;
+    texture.m_textureFlags = PTextureCommonBase::kFlagRenderTarget | PTextureCommonBase::kFlagAutomaticMipmaps;
+    ASSERT_EQ(texture.setDimensions(8, 8, rgba8(), 3), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(texture.createResources(), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(texture.m_description.MipLevels, 4u);
+    EXPECT_NE(texture.m_description.MiscFlags & D3D11_RESOURCE_MISC_GENERATE_MIPS, 0u);
+    PTextureMapping mapping{};
+    ASSERT_EQ(texture.map(0, mapping), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(mapping.m_levelCount, 1u) << "the device makes the other levels";
+    EXPECT_EQ(mapping.m_levels[1], nullptr);
+    ASSERT_EQ(texture.unmap(0), ZE_RESULT_NO_ERROR);
+    PTextureMapping read{};
+    ASSERT_EQ(texture.mapForRead(0, read), ZE_RESULT_NO_ERROR);
+    D3D11_TEXTURE2D_DESC staging{};
+    texture.getBuffer(0)->m_stagingTexture->GetDesc(&staging);
+    EXPECT_EQ(staging.MiscFlags & D3D11_RESOURCE_MISC_GENERATE_MIPS, 0u) << "a staging copy makes no mipmaps";
+    EXPECT_EQ(staging.SampleDesc.Count, 1u);
+    ASSERT_EQ(texture.unmapAfterRead(0), ZE_RESULT_NO_ERROR);
+}
+
+TEST_F(TextureMaps, ANonSquareArrayLaysOutItsSmallestLevels) {
+    PTexture2DArray array;
+    array.m_textureFlags = 0;
+    array.m_format = rgba8();
+    array.m_width = 256;
+    array.m_height = 64;
+    array.m_slices = 2;
+    array.m_mipmapCount = 8;
+    array.m_maxMipLevel = 8;
+    // Each slice's levels one after another; every texel holds its slice,
+    // level and index.
+    std::vector<std::uint8_t> image;
+    for (std::uint32_t slice = 0; slice < 2; ++slice) {
+        for (std::uint32_t level = 0; level < 9; ++level) {
+            const std::uint32_t texels = std::max(1u, 256u >> level) * std::max(1u, 64u >> level);
+            for (std::uint32_t texel = 0; texel < texels; ++texel) {
+                image.insert(image.end(), {static_cast<std::uint8_t>(slice), static_cast<std::uint8_t>(level),
+                                           static_cast<std::uint8_t>(texel), 0xFF});
+            }
+        }
+    }
+    ASSERT_EQ(array.create(image.data(), true, false, false), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(array.m_description.MipLevels, 9u);
+    ID3D11Resource* texture = array.getBuffer(0)->m_texture;
+    EXPECT_EQ(readSubresource(texture, 9 + 7, 8, 1), (std::vector<std::uint8_t>{1, 7, 0, 0xFF, 1, 7, 1, 0xFF}))
+        << "level 7 is 2 x 1";
+    EXPECT_EQ(readSubresource(texture, 9 + 8, 4, 1), (std::vector<std::uint8_t>{1, 8, 0, 0xFF})) << "level 8 is 1 x 1";
+    EXPECT_EQ(readSubresource(texture, 6, 16, 1), (std::vector<std::uint8_t>{0, 6, 0, 0xFF, 0, 6, 1, 0xFF, 0, 6, 2, 0xFF,
+                                                                              0, 6, 3, 0xFF}))
+        << "level 6 of slice 0 is 4 x 1";
 }
 
 }  // namespace
