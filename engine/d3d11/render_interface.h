@@ -175,6 +175,9 @@ public:
     // pass operations, write mask, back function, two unused, back fail,
     // depth-fail and pass operations.
     void setStencil(const std::uint32_t values[14]);
+    // Blend colour, alpha test, polygon offset and the other fixed-function
+    // settings this device does not have: 23, and nothing reaches the device.
+    PResult setUnsupportedState() const { return ZE_RESULT_UNSUPPORTED; }
     // After a state command: the override state for what the last pass owned
     // and the current one does not, then the current pass's own fields.
     void applyStateAfterCommand(PShaderBindingState& binding);
