@@ -96,6 +96,8 @@ public:
     PResult resize(std::uint32_t width, std::uint32_t height);
     PResult getBackBufferSize(std::uint32_t* width, std::uint32_t* height, std::uint32_t* rowBytes);
     PResult captureBackBuffer(std::uint8_t* destination);
+    // Left and right eye side by side; 9 when an eye has no image or could
+    // not be read, its half left as it was.
     PResult captureEyes(std::uint8_t* destination);
     // Null bindings name the back buffer. A whole copy when the two are alike
     // and filter is 0, else the source drawn over the destination under
