@@ -48,6 +48,11 @@ PConstantBufferD3D11::~PConstantBufferD3D11() {
 }
 
 PResult PConstantBufferD3D11::create(std::uint32_t size, const void* data) {
+    // A size the device cannot take (a damaged file's, say) is refused
+    // before its copies are allocated and cleared.
+    if (size > D3D11_REQ_CONSTANT_BUFFER_ELEMENT_COUNT * 16) {
+        return ZE_RESULT_UNKNOWN_ERROR;
+    }
     const std::uint32_t rounded = (size + 15) / 16 * 16;
     PDeviceContextLockGuard lock;
     ID3D11Device* device = getRenderInterfaceLocked().m_device;

@@ -79,6 +79,17 @@ TEST_F(ConstantBuffers, CreatingAgainReleasesWhatTheCopiesHeld) {
     ASSERT_EQ(buffer.create(48, nullptr), ZE_RESULT_NO_ERROR);
     EXPECT_NE(buffer.getBuffer(0)->m_buffer, first);
     EXPECT_EQ(first->Release(), 0u) << "the old buffer was released by create";
+
+    // Above the device's 64 KiB nothing is allocated and the copies stay.
+    ID3D11Buffer* kept = buffer.getBuffer(0)->m_buffer;
+    std::uint8_t* memory = buffer.m_mainMemory;
+    for (std::uint32_t size : {65537u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(buffer.create(size, nullptr), ZE_RESULT_UNKNOWN_ERROR) << size;
+        EXPECT_EQ(buffer.getBuffer(0)->m_buffer, kept);
+        EXPECT_EQ(buffer.m_mainMemory, memory);
+        EXPECT_EQ(buffer.m_size, 48u);
+    }
+    EXPECT_EQ(buffer.create(65536, nullptr), ZE_RESULT_NO_ERROR) << "the largest the device takes";
 }
 
 TEST_F(ConstantBuffers, WithoutADeviceNothingIsMade) {
