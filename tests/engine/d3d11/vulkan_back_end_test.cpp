@@ -2,16 +2,19 @@
 // shaders draw reaches the pixels, read back as the capture gives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "engine/d3d11/render_target_d3d11.h"
+#include "engine/d3d11/shader_program_d3d11.h"
 #include "engine/rendering/texture_format.h"
 #include "platform/d3d11/vulkan_device.h"
 #include "tests/engine/d3d11/colour_target.h"
 #include "tests/engine/d3d11/render_interface_fixture.h"
 #include "tests/platform/d3d11/both_devices_fixture.h"
+#include "tools/dxbc/test_shader_twins.h"
 
 namespace {
 
@@ -89,6 +92,29 @@ TEST_F(VulkanBackEnd, AClearByDrawingUnderASmallViewportChangesOnlyThatArea) {
         capture(), [](std::uint32_t column, std::uint32_t row) { return column >= 8 && column < 24 && row >= 4 && row < 12; }, red, kBlack);
 }
 
+
+TEST_F(VulkanBackEnd, ShaderCodeTheDeviceRefusesGivesNine) {
+    // A pixel program's container, sound, damaged and of the wrong stage.
+    const std::vector<std::uint8_t> pixel = ZizuzTools::Dxbc::writeTestShaderTwin("colour_ps");
+    std::vector<std::uint8_t> damaged = pixel;
+    damaged.back() ^= 1;
+    auto create = [](PShaderProgramD3D11& program, const std::vector<std::uint8_t>& code, PShaderStage stage) {
+        EXPECT_EQ(program.m_compiledCode.resize(static_cast<std::uint32_t>(code.size())), ZE_RESULT_NO_ERROR);
+        std::copy(code.begin(), code.end(), program.m_compiledCode.begin());
+        PDeviceContextLockGuard lock;
+        return program.createResources(stage);
+    };
+    PShaderFragmentProgramD3D11 sound;
+    EXPECT_EQ(create(sound, pixel, PShaderStage::Fragment), ZE_RESULT_NO_ERROR);
+    EXPECT_NE(sound.m_shader, nullptr);
+    sound.releaseResources();
+    PShaderFragmentProgramD3D11 broken;
+    EXPECT_EQ(create(broken, damaged, PShaderStage::Fragment), ZE_RESULT_UNKNOWN_ERROR);
+    EXPECT_EQ(broken.m_shader, nullptr);
+    PShaderVertexProgramD3D11 wrongStage;
+    EXPECT_EQ(create(wrongStage, pixel, PShaderStage::Vertex), ZE_RESULT_UNKNOWN_ERROR);
+    EXPECT_EQ(wrongStage.m_shader, nullptr);
+}
 
 // The texels a test writes: rows top first, 4 bytes each.
 D3D11Test::Ref<ID3D11Texture2D> makeTexture(ID3D11Device* device, std::uint32_t width, std::uint32_t height,
