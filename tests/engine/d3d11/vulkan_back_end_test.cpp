@@ -114,6 +114,17 @@ TEST_F(VulkanBackEnd, ShaderCodeTheDeviceRefusesGivesNine) {
     PShaderVertexProgramD3D11 wrongStage;
     EXPECT_EQ(create(wrongStage, pixel, PShaderStage::Vertex), ZE_RESULT_UNKNOWN_ERROR);
     EXPECT_EQ(wrongStage.m_shader, nullptr);
+    // SPIR-V the validator refuses: a shader capability and no memory model,
+    // entry point or function; and a module cut off inside its header.
+    const std::uint32_t words[] = {0x07230203u, 0x00010000u, 0, 1, 0, (2u << 16) | 17u, 1};
+    const std::uint8_t* first = reinterpret_cast<const std::uint8_t*>(words);
+    const std::vector<std::uint8_t> invalid(first, first + sizeof words);
+    const std::vector<std::uint8_t> truncated(first, first + 12);
+    for (const std::vector<std::uint8_t>* code : {&invalid, &truncated}) {
+        PShaderFragmentProgramD3D11 refused;
+        EXPECT_EQ(create(refused, *code, PShaderStage::Fragment), ZE_RESULT_UNKNOWN_ERROR) << code->size() << " bytes";
+        EXPECT_EQ(refused.m_shader, nullptr);
+    }
 }
 
 // The texels a test writes: rows top first, 4 bytes each.
