@@ -327,6 +327,29 @@ TEST_F(SaveDataManagerTest, DirectOperationsRoundTripAndReportAMissingSave) {
     EXPECT_TRUE(sink.contains(1, "save318.dat"));
 }
 
+// The hand-over between the main thread and the worker, run many times: each
+// write is read back whole, and the menu's table follows every write.
+TEST_F(SaveDataManagerTest, RepeatedDirectOperationsHandOverCleanly) {
+    std::vector<std::uint8_t> bytes(4096);
+    std::vector<std::uint8_t> back(4096);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        for (std::size_t n = 0; n < bytes.size(); ++n) {
+            bytes[n] = static_cast<std::uint8_t>(n * 31 + round);
+        }
+        const std::string title = "round " + std::to_string(round);
+        m_manager.setSlotTitle(title.c_str());
+        ASSERT_EQ(m_manager.writeSlotFile(round % 3, bytes.data(), 4096), 0);
+        ASSERT_TRUE(runUntilIdle(m_manager));
+        ASSERT_TRUE(m_manager.getResult());
+        EXPECT_EQ(recordText(m_manager.getSlotTable(), round % 3, kSaveSlotTitleOffset), title);
+        ASSERT_EQ(m_manager.readSlotFile(round % 3, back.data(), 4096), 0);
+        ASSERT_TRUE(runUntilIdle(m_manager));
+        ASSERT_TRUE(m_manager.getResult());
+        ASSERT_EQ(back, bytes);
+    }
+}
+
 // A child saves the new image through the real manager and the replace seam
 // kills it; afterwards the folder holds the old or the new image whole, its
 // record describes it, and the previous image is kept beside the new one.
