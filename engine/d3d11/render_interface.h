@@ -96,6 +96,10 @@ public:
     PResult resize(std::uint32_t width, std::uint32_t height);
     PResult getBackBufferSize(std::uint32_t* width, std::uint32_t* height, std::uint32_t* rowBytes);
     PResult captureBackBuffer(std::uint8_t* destination);
+    // The part of the back buffer the game's captures are taken from.
+    void setCaptureRectangle(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+        m_captureRectangle = PViewportRect{x, y, width, height};
+    }
     PResult captureEyes(std::uint8_t* destination);
     // Null bindings name the back buffer. A whole copy when the two are alike
     // and filter is 0, else the source drawn over the destination under
@@ -189,6 +193,7 @@ public:
 
     // Renderer-facing part.
     std::uint8_t m_initialised = 0;
+    PViewportRect m_captureRectangle{0, 0, 0, 0};
     std::uint32_t m_sceneFlags = 0;
     PRenderTargetBinding m_colourTargetSlots[kColourSlotCount];
     PRenderTargetBinding m_depthTargetSlot;

@@ -358,6 +358,10 @@ bool getMouseState(InputDeviceHandle device, MouseState& state) {
     return true;
 }
 
+bool isMouseButtonHeld(std::uint32_t button) {
+    return button < sizeof(s_buttons) && (s_buttons[button] & 0x80) != 0;
+}
+
 bool getPadState(std::uint32_t userIndex, PadState& state) {
     state = PadState();
     if (!s_started || userIndex >= kPadCapacity || s_pads[userIndex].controller == nullptr) {
