@@ -96,6 +96,9 @@ public:
     PResult resize(std::uint32_t width, std::uint32_t height);
     PResult getBackBufferSize(std::uint32_t* width, std::uint32_t* height, std::uint32_t* rowBytes);
     PResult captureBackBuffer(std::uint8_t* destination);
+    // A 2D texture of four bytes per pixel read back as the back buffer is
+    // (rows bottom-up), keeping the first 3 or 4 bytes of each pixel.
+    PResult captureTexture(ID3D11Texture2D* texture, std::uint8_t* destination, std::uint32_t pixelBytes);
     // The part of the back buffer the game's captures are taken from.
     void setCaptureRectangle(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
         m_captureRectangle = PViewportRect{x, y, width, height};

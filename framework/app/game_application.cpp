@@ -8,6 +8,7 @@
 #include "engine/core/profiler.h"
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
+#include "engine/d3d11/texture_d3d11.h"
 #include "engine/framework/application_viewport.h"
 #include "engine/framework/input/input_device.h"
 #include "engine/physics/physics_interface.h"
@@ -17,6 +18,8 @@
 #include "framework/animation/animation_manager.h"
 #include "framework/animation/time_controller.h"
 #include "framework/app/game_services.h"
+#include "framework/app/save_thumbnail.h"
+#include "framework/app/texture_readback.h"
 #include "framework/app/service_bases.h"
 #include "framework/core/asset_loader.h"
 #include "framework/core/file_system.h"
@@ -352,4 +355,27 @@ int FGameApplication::stepPhysics(float timeStep) {
 
 std::uint16_t FGameApplication::getPresentedFrameCount() const {
     return static_cast<std::uint16_t>(Zizuz::PRendering::getRenderThread().getPresentedFrames() & 0xFFFF);
+}
+
+int FGameApplication::captureThumbnail(Zizuz::PRendering::PTexture2D* texture, std::uint8_t** bytesOut,
+                                       std::uint32_t* sizeOut, const SaveLogoImage* logo) {
+    *bytesOut = nullptr;
+    *sizeOut = 0;
+    if (texture == nullptr) {
+        return 5;
+    }
+    renderer.kick();
+    Zizuz::PRendering::waitForRenderThread();
+    const std::uint32_t width = texture->m_width;
+    const std::uint32_t height = texture->m_height;
+    auto* rgb = static_cast<std::uint8_t*>(Zizuz::memAlignedAlloc(std::uint64_t{width} * 3 * height + 1, 16));
+    if (rgb == nullptr) {
+        return 13;
+    }
+    int result = readTexturePixels(*texture, rgb, 3);
+    if (result == 0) {
+        result = encodeThumbnailBmp(bytesOut, sizeOut, rgb, width, height, width * 3, logo);
+    }
+    Zizuz::PMemoryBase::operator delete(rgb);
+    return result;
 }
