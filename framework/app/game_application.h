@@ -23,7 +23,10 @@ class PPhysicsWorld;
 }
 namespace PRendering {
 class PTexture2D;
+class PVisibleBoundsCollector;
+struct PVisibleRange;
 }
+struct PPreprocessRingBufferBlock;
 }  // namespace Zizuz
 
 class FAnimationManager;
@@ -87,6 +90,13 @@ class FGameApplication : public Zizuz::PFramework::PApplication {
     int captureThumbnail(Zizuz::PRendering::PTexture2D* texture, std::uint8_t** bytesOut, std::uint32_t* sizeOut,
                          const SaveLogoImage* logo);
     void setTimeScale(float scale) { m_frameTimer.m_timeScale = scale; }
+    // Hands the world's occluders and mesh-instance bounds to the collector
+    // (unless skip) and collects the visible instances into a block of the
+    // preprocess ring buffer (*outArray, its data from 16 bytes in), which
+    // the caller releases; their range goes to *outRange. Returns how many.
+    std::uint32_t registerSceneObjects(Zizuz::PRendering::PVisibleRange* outRange,
+                                       Zizuz::PRendering::PVisibleBoundsCollector* list,
+                                       Zizuz::PPreprocessRingBufferBlock** outArray, bool skip);
     // The render thread's presented frames, 16 bits wide.
     std::uint16_t getPresentedFrameCount() const;
     static int takeScreenshotCommand();
