@@ -9,18 +9,14 @@
 #include "framework/app/save_thumbnail.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/framework/framework_test_support.h"
+#include "tests/framework/app/idle_game.h"
 
 namespace {
 
 using Zizuz::PRendering::PTexture2D;
 using Zizuz::PRendering::PTextureCommonBase;
 
-class CaptureGame : public FGameApplication {
-public:
-    int updateTick(float) override { return 0; }
-    int stepPhysicsWorld(float) override { return 0; }
-    FSceneBase* createScene(std::int32_t) override { return nullptr; }
-};
+using CaptureGame = FrameworkTest::IdleGame;
 
 class Thumbnail : public ::testing::Test {
 protected:

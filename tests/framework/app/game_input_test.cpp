@@ -15,17 +15,13 @@
 #include "platform/window/window.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/framework/core/archive_fixture.h"
+#include "tests/framework/app/idle_game.h"
 
 namespace {
 
 using namespace Zizuz::PFramework;
 
-class InputGame : public FGameApplication {
-public:
-    int updateTick(float) override { return 0; }
-    int stepPhysicsWorld(float) override { return 0; }
-    FSceneBase* createScene(std::int32_t) override { return nullptr; }
-};
+using InputGame = FrameworkTest::IdleGame;
 
 class GameInput : public ::testing::Test {
 protected:

@@ -15,6 +15,7 @@
 #include "engine/rendering/visible_bounds_collector.h"
 #include "engine/scene/occluder_geometry.h"
 #include "framework/app/game_application.h"
+#include "tests/framework/app/idle_game.h"
 
 namespace {
 
@@ -23,12 +24,7 @@ using Zizuz::PRendering::PMeshInstanceBounds;
 using Zizuz::PRendering::PVisibleBoundsCollector;
 using Zizuz::PRendering::PVisibleRange;
 
-class SceneGame : public FGameApplication {
-public:
-    int updateTick(float) override { return 0; }
-    int stepPhysicsWorld(float) override { return 0; }
-    FSceneBase* createScene(std::int32_t) override { return nullptr; }
-};
+using SceneGame = FrameworkTest::IdleGame;
 
 struct alignas(16) Chunk {
     unsigned char m_bytes[16];
