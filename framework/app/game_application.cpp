@@ -330,11 +330,15 @@ int FGameApplication::stepPhysics(float timeStep) {
     if (m_gamePhysicsWorld == nullptr) {
         return 0;
     }
-    Zizuz::PPhysics::PPhysicsWorld& world = *m_gamePhysicsWorld;
-    int result = static_cast<int>(world.updateKinematicRigidBodies());
-    if (result != 0) {
-        return result;
+    const int result = static_cast<int>(m_gamePhysicsWorld->updateKinematicRigidBodies());
+    return result != 0 ? result : stepPhysicsSynchronously(timeStep);
+}
+
+int FGameApplication::stepPhysicsSynchronously(float timeStep) {
+    if (m_gamePhysicsWorld == nullptr) {
+        return 0;
     }
+    Zizuz::PPhysics::PPhysicsWorld& world = *m_gamePhysicsWorld;
     if (timeStep != 0.0f) {
         const std::int32_t remembered = world.m_simulationPending;
         if (remembered == 1) {
@@ -346,7 +350,8 @@ int FGameApplication::stepPhysics(float timeStep) {
             world.m_simulationPending = remembered;
         }
     }
-    if ((result = joinSimulation(world)) != 0) {
+    const int result = joinSimulation(world);
+    if (result != 0) {
         return result;
     }
     world.update();

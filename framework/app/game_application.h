@@ -73,6 +73,9 @@ class FGameApplication : public Zizuz::PFramework::PApplication {
 
     // The framework's own slots.
     virtual int stepPhysics(float timeStep);
+    // One whole physics step (start, wait, write back) without bringing the
+    // kinematic bodies up to date first.
+    int stepPhysicsSynchronously(float timeStep);
     virtual int handleInputs(float timeStep);
     virtual void parseCommandLine(char** arguments, std::uint32_t count);
     virtual int updateTick(float timeStep) = 0;
