@@ -10,6 +10,7 @@
 #include "framework/core/file.h"
 #include "framework/core/math_helpers.h"
 #include "framework/core/packed_file.h"
+#include "framework/app/screen_viewport_stack.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "platform/os/process.h"
@@ -169,6 +170,7 @@ int KX3App::loadSystemEffects() {
 
 Zizuz::PResult KX3App::exitApplication() {
     m_nowLoading.stop();
+    ScreenViewportStack::release();
     m_effectMgr.release();
     for (SaveIcon& icon : m_saveIcons) {
         if (icon.data != nullptr) {
