@@ -111,6 +111,7 @@ TEST_F(AnimClips, ACopyThatCannotBeMadeIsReported) {
 }
 
 TEST(AnimClipRemoval, RemovesByNameThenDeletesTheWholeSet) {
+    ZizuzTest::ensureClusterReading();
     ZizuzTest::startAnimationForClusters();
     Zizuz::PCluster cluster;
     ZizuzTest::AnimationClusterFixture fixture = ZizuzTest::buildAnimationCluster(cluster);
