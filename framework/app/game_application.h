@@ -22,6 +22,7 @@ namespace PPhysics {
 class PPhysicsWorld;
 }
 namespace PRendering {
+class PSamplerState;
 class PTexture2D;
 class PVisibleBoundsCollector;
 struct PVisibleRange;
@@ -161,6 +162,10 @@ class FGameApplication : public Zizuz::PFramework::PApplication {
     Zizuz::PFramework::PInputDevice* m_firstPad = nullptr;
 
     FSoundBase* m_soundManager = nullptr;
+    // Handed over by the game's start-up: the dither pattern the scene
+    // passes sample and the sampler bound where a material names none.
+    Zizuz::PRendering::PTexture2D* m_ditherTexture = nullptr;
+    Zizuz::PRendering::PSamplerState* m_defaultSampler = nullptr;
     FSaveDataManager* m_saveDataManager = nullptr;
     FNet* m_platformServices = nullptr;
     FFrameworkSettings m_settings;

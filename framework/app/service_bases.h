@@ -22,9 +22,19 @@ public:
     void setFolder(const char* path);
     const char* folder() const { return m_folder; }
     bool isRunning() const { return m_running; }
+    // The picture written beside saves that have none of their own; the
+    // caller keeps the bytes.
+    void setThumbnail(const std::uint8_t* data, std::uint32_t size) {
+        m_thumbnail = data;
+        m_thumbnailSize = size;
+    }
+    const std::uint8_t* getThumbnail() const { return m_thumbnail; }
+    std::uint32_t getThumbnailSize() const { return m_thumbnailSize; }
 
 private:
     char m_folder[260] = {};
+    const std::uint8_t* m_thumbnail = nullptr;
+    std::uint32_t m_thumbnailSize = 0;
     bool m_running = false;
 };
 

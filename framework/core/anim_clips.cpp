@@ -5,9 +5,9 @@
 #include "engine/animation/animation_event.h"
 #include "engine/animation/animation_set.h"
 #include "engine/core/cluster.h"
-#include "engine/core/cluster_iterator.h"
 #include "engine/core/log.h"
 #include "framework/core/asset_loader.h"
+#include "framework/core/cluster_objects.h"
 
 using Zizuz::PAnimation::PAnimationClip;
 using Zizuz::PAnimation::PAnimationEventInfo;
@@ -15,14 +15,7 @@ using Zizuz::PAnimation::PAnimationSet;
 
 namespace {
 
-PAnimationClip* firstClip(Zizuz::PCluster* cluster) {
-    if (cluster == nullptr) {
-        return nullptr;
-    }
-    Zizuz::PClusterObjectIterator iterator;
-    Zizuz::PCluster::beginObjectsOfType(iterator, cluster, PAnimationClip::getStaticClassDescriptor());
-    return iterator.atEnd() ? nullptr : static_cast<PAnimationClip*>(static_cast<Zizuz::PBase*>(iterator.object()));
-}
+PAnimationClip* firstClip(Zizuz::PCluster* cluster) { return findFirstObject<PAnimationClip>(cluster); }
 
 const char* groupName(const FAsset* asset) {
     return asset->m_group != nullptr ? asset->m_group->name() : "";

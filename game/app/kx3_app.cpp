@@ -44,6 +44,9 @@ KX3App::KX3App() {
 }
 
 KX3App::~KX3App() {
+    // What a shutdown that never ran leaves behind.
+    releaseSystemScript();
+    m_tables.destroy();
     if (g_app == this) {
         g_app = nullptr;
     }

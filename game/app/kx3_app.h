@@ -7,9 +7,16 @@
 
 #include <cstdint>
 
+#include "engine/core/array.h"
+#include "engine/d3d11/sampler_state_d3d11.h"
+#include "engine/lighting/fxaa.h"
 #include "framework/app/game_application.h"
+#include "game/app/game_data_tables.h"
+#include "game/app/post_process_targets.h"
+#include "game/app/shader_instance_post_fx.h"
 #include "game/app/system_save_data.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/draw/font_mgr.h"
 #include "game/draw/lerped_value.h"
 #include "game/missions/mission_table_set.h"
 #include "game/title/now_loading_renderer.h"
@@ -19,6 +26,12 @@ class TradeTable;
 class NameTable;
 class KX3Script;
 struct InfinityItemData;
+
+namespace Zizuz {
+namespace PRendering {
+class PMeshInstance;
+}
+}  // namespace Zizuz
 
 // A list of 16-bit character ids in order, as the party keeps them.
 struct CharacterList {
@@ -83,6 +96,39 @@ public:
     FieldMap* getFieldMap() const;
     KX3EffectMgr& getEffectMgr() { return m_effectMgr; }
     NowLoadingRenderer& getNowLoadingRenderer() { return m_nowLoading; }
+
+    // ---- System images, shaders and render targets ----
+    static constexpr std::uint32_t kSystemImageCount = 40;
+    // The fallback of a slot without a texture ("I_FAILCHECK").
+    static constexpr std::uint32_t kFallbackImage = 1;
+    struct SystemImage {
+        Zizuz::PRendering::PTexture2D* texture = nullptr;
+        float width = 0.0f;
+        float height = 0.0f;
+    };
+    // The first texture of the loaded asset's first cluster, with its size;
+    // an empty slot when the asset or the texture is missing.
+    void registerSystemImage(std::uint32_t slot, const char* assetName);
+    const SystemImage& getSystemImage(std::uint32_t slot) const;
+    // The slot's texture, or the fallback's when it has none.
+    Zizuz::PRendering::PTexture2D* getSystemTexture(std::uint32_t slot) const;
+    // The handles of the system packages, in load order.
+    const Zizuz::PArray<std::uint32_t>& getSystemAssetHandles() const { return m_systemAssetHandles; }
+    // 0: linear, clamped (the shared one); 1: point, wrapped (the default sampler).
+    Zizuz::PRendering::PSamplerState& getSamplerState(std::uint32_t n) { return m_samplerStates[n & 1]; }
+    Zizuz::PRendering::PMeshInstance* getSharedMeshInstance() const { return m_sharedMeshInstance; }
+    Zizuz::PCluster& getSystemCluster() { return m_systemCluster; }
+    ShaderInstancePostFX& getPostFx() { return m_postFx; }
+    Zizuz::PPostProcessing::PFXAA& getFxaa() { return m_fxaa; }
+    bool isFxaaEnabled() const { return m_fxaaEnabled; }
+    FontMgr& getFontMgr() { return m_fontMgr; }
+    GameDataTables& getTables() { return m_tables; }
+    PostProcessTargets& getPostProcessTargets() { return m_postProcessTargets; }
+    // Every target of the post-process chain in member order; 13 at the
+    // first that cannot be made (nothing after it is made).
+    Zizuz::PResult createPostProcessTargets();
+    // Detaches every target from its texture and forgets it; 0.
+    Zizuz::PResult releasePostProcessTargets();
 
     // ---- Save icons ----
     static constexpr std::uint32_t kSaveIconCount = 5;
@@ -422,7 +468,13 @@ public:
 
     // The system script (selector 10) and the name table, held elsewhere.
     KX3Script* getSystemScript() const { return m_systemScript; }
-    void setSystemScript(KX3Script* script) { m_systemScript = script; }
+    // A script set here stays the caller's; the one setupGameData loads is
+    // the application's own.
+    void setSystemScript(KX3Script* script) {
+        releaseSystemScript();
+        m_systemScript = script;
+    }
+    void releaseSystemScript();
     const NameTable* getNameTable() const { return m_nameTable; }
     void setNameTable(const NameTable* table) { m_nameTable = table; }
 
@@ -477,9 +529,29 @@ private:
     std::uint32_t m_saveImageBuilds = 0;
     std::int32_t m_patchLevel = 0;
     KX3Script* m_systemScript = nullptr;
+    bool m_ownsSystemScript = false;
     const NameTable* m_nameTable = nullptr;
 
+    // Start-up steps 14 to 26: samplers, system packages and images, shaders.
+    Zizuz::PResult loadSystemAssets();
+    // Loads a system package and keeps its handle.
+    Zizuz::PResult loadSystemPackage(const char* name);
+    // The first reverb preset row whose flag word is 0, to the sound manager.
+    void applyDefaultReverb();
+
     CommandLineFlags m_commandLineFlags;
+    Zizuz::PArray<std::uint32_t> m_systemAssetHandles;
+    Zizuz::PCluster m_systemCluster;
+    Zizuz::PRendering::PSamplerState m_samplerStates[2];
+    bool m_samplerCreated[2] = {};
+    SystemImage m_systemImages[kSystemImageCount];
+    Zizuz::PRendering::PMeshInstance* m_sharedMeshInstance = nullptr;
+    ShaderInstancePostFX m_postFx;
+    Zizuz::PPostProcessing::PFXAA m_fxaa;
+    bool m_fxaaEnabled = false;
+    PostProcessTargets m_postProcessTargets;
+    FontMgr m_fontMgr;
+    GameDataTables m_tables;
     SaveIcon m_saveIcons[kSaveIconCount];
     KX3EffectMgr m_effectMgr;
     NowLoadingRenderer m_nowLoading;

@@ -6,12 +6,20 @@
 #include "engine/core/engine_string.h"
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
+#include "engine/d3d11/texture_d3d11.h"
 #include "framework/core/asset_loader.h"
 #include "framework/core/file.h"
 #include "framework/core/math_helpers.h"
 #include "framework/core/packed_file.h"
 #include "framework/app/screen_viewport_stack.h"
 #include "framework/core/text_helpers.h"
+#include "framework/app/service_bases.h"
+#include "framework/sound/sound_base.h"
+#include "game/draw/generic_shader.h"
+#include "game/draw/sprite_drawing.h"
+#include "game/objects/simple_particles.h"
+#include "game/script/kx3_script.h"
+#include "game/tables/sound_tables.h"
 #include "game/app/kx3_app.h"
 #include "platform/os/process.h"
 #include "platform/store/store.h"
@@ -90,6 +98,11 @@ Zizuz::PResult KX3App::initApplication(char** arguments, std::uint32_t count) {
     }
     setWorkReported(13, 0);
 
+    m_fxaaEnabled = m_settings.m_antiAliasing == 2;
+    if ((result = createPostProcessTargets()) != Zizuz::ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+
     char root[260];
     if (getGameRootPath(root, sizeof root) == 0) {
         (void)Platform::setCurrentDirectory(root);
@@ -119,6 +132,12 @@ Zizuz::PResult KX3App::initApplication(char** arguments, std::uint32_t count) {
             frameworkLog(2, "%s", kSaveIconFailures[n]);
             return static_cast<Zizuz::PResult>(9);
         }
+        if (n == 0 && m_saveDataManager != nullptr) {
+            m_saveDataManager->setThumbnail(icon.data, icon.size);
+        }
+    }
+    if ((result = loadSystemAssets()) != Zizuz::ZE_RESULT_NO_ERROR) {
+        return result;
     }
 
     if (!FFile::fileExists("data/map", 0, nullptr) || !FFile::fileExists("data/chr", 0, nullptr)) {
@@ -130,12 +149,42 @@ Zizuz::PResult KX3App::initApplication(char** arguments, std::uint32_t count) {
 }
 
 int KX3App::setupGameData() {
+    const std::int32_t language = getLanguage();
+    if (m_fontMgr.init(makeDataPath("fonts/utf8sjis.dat"), makeDataPath("fonts/sjisutf8.dat"), 240)) {
+        const std::int32_t font = m_fontMgr.loadFont(makeDataPath(language == 1   ? "fonts_tc/font_48.itf"
+                                                                  : language == 2 ? "fonts_ko/font_48.itf"
+                                                                                  : "fonts/font_48.itf"));
+        (void)m_fontMgr.selectFont(font);
+    }
+    m_fontMgr.setShader(&getGenericShader());
+    m_fontMgr.setTexture(getSystemTexture(0));
+    m_fontMgr.setFixedPitch(79, -1);
+
     std::memset(m_flags, 0, sizeof m_flags);
     std::memset(m_works, 0, sizeof m_works);
-    m_effectMgr.setLanguage(getLanguage());
-    m_effectMgr.create(nullptr);
+
+    m_effectMgr.setLanguage(language);
+    m_effectMgr.create(getSystemTexture(0));
     m_effectMgr.setAssetLoader(m_assetLoader);
+
+    m_tables.create();
+    setTradeTable(m_tables.trade);
+    setNameTable(m_tables.name);
+
     m_missionTracker.load("t_mission");
+
+    applyDefaultReverb();
+
+    if (m_systemScript == nullptr) {
+        auto* script = new ScriptScn();
+        if (script != nullptr) {
+            script->reset();
+            script->m_frameTime = 1.0f;
+            (void)Script::Load(script, makeDataPath("scripts/scena/dat/system.dat"), 3, true);
+            m_systemScript = script;
+            m_ownsSystemScript = true;
+        }
+    }
 
     if (std::strlen(m_nextMapName) < 4) {
         requestMapChange("tlogo", "DefaultEntry", 0, false, false);
@@ -157,6 +206,26 @@ int KX3App::setupGameData() {
     return 0;
 }
 
+void KX3App::releaseSystemScript() {
+    if (m_ownsSystemScript) {
+        delete m_systemScript;
+    }
+    m_systemScript = nullptr;
+    m_ownsSystemScript = false;
+}
+
+void KX3App::applyDefaultReverb() {
+    if (m_tables.reverbPreset == nullptr || m_soundManager == nullptr) {
+        return;
+    }
+    for (const ReverbPresetTableData& row : m_tables.reverbPreset->m_records) {
+        if (row.used && row.id == 0) {
+            m_soundManager->setReverb(row.params, 1.0f, 1.0f, 1.0f);
+            return;
+        }
+    }
+}
+
 int KX3App::loadSystemEffects() {
     frameworkLog(2, ">> loadSystemEffects ----- start\n");
     for (const SystemEffect& effect : kSystemEffects) {
@@ -171,7 +240,52 @@ int KX3App::loadSystemEffects() {
 Zizuz::PResult KX3App::exitApplication() {
     m_nowLoading.stop();
     ScreenViewportStack::release();
+    m_postFx.release();
+    m_fxaa.release();
+    releaseSystemScript();
+
+    m_ditherTexture = nullptr;
+    m_defaultSampler = nullptr;
+    for (SystemImage& image : m_systemImages) {
+        if (image.texture != nullptr && image.texture->isCreated()) {
+            image.texture->releaseResources();
+        }
+        image = SystemImage();
+    }
+    m_sharedMeshInstance = nullptr;
+    getGenericShader().release();
+    getSimpleParticleRenderer().release();
+
+    m_missionTracker.reset();
     m_effectMgr.release();
+    m_fontMgr.release();
+    m_fontMgr.releaseClusterChain();
+    releaseSpriteDrawing();
+    getSimpleParticleManager().release();
+    KX3Script::CommonRelease();
+
+    Zizuz::PResult result = releasePostProcessTargets();
+    for (std::uint32_t n = 0; n < 2 && result == Zizuz::ZE_RESULT_NO_ERROR; ++n) {
+        if (m_samplerCreated[n]) {
+            result = m_samplerStates[n].releaseResource();
+            m_samplerCreated[n] = false;
+        }
+    }
+    if (result != Zizuz::ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+
+    if (m_assetLoader != nullptr) {
+        for (std::uint32_t handle : m_systemAssetHandles) {
+            (void)m_assetLoader->unload(handle, 0);
+        }
+    }
+    (void)m_systemAssetHandles.reset();
+
+    setTradeTable(nullptr);
+    setNameTable(nullptr);
+    m_tables.destroy();
+
     for (SaveIcon& icon : m_saveIcons) {
         if (icon.data != nullptr) {
             Zizuz::PMemoryBase::operator delete(icon.data);

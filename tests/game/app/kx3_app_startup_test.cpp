@@ -11,18 +11,23 @@
 #include "framework/core/packed_file.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "platform/os/process.h"
+#include "framework/app/service_bases.h"
+#include "game/draw/generic_shader.h"
+#include "game/draw/sprite_drawing.h"
+#include "game/objects/simple_particles.h"
 #include "tests/game/app/kx3_app_fixture.h"
+#include "tests/game/app/system_data.h"
 #include "tools/pkg/pkg_writer.h"
 
 namespace {
 
+using GameAppTest::SystemDataOptions;
 using GameAppTest::TestApp;
-
-const char* const kIcons[] = {"saveicon.bmp", "systemicon.bmp", "clearicon.bmp", "autoicon.bmp", "backupicon.bmp"};
 
 class GameStartUp : public ::testing::Test {
 protected:
     void SetUp() override {
+        GameAppTest::startSystemDataReading();
         ASSERT_TRUE(Platform::getCurrentDirectory(m_previousDirectory, sizeof m_previousDirectory));
         m_root = m_user.folder().path().string() + "/game/";
         std::filesystem::create_directories(m_root);
@@ -37,10 +42,10 @@ protected:
         std::filesystem::create_directories(path.parent_path());
         ASSERT_TRUE(PkgTool::writeFileBytes(path.string(), PkgTool::Bytes(text.begin(), text.end())));
     }
-    void writeIcons(const char* folder, std::size_t count) {
-        for (std::size_t n = 0; n < count; ++n) {
-            writeFile(std::string(folder) + "/" + kIcons[n], "BM icon " + std::to_string(n));
-        }
+    void writeData(const SystemDataOptions& options = {}) {
+        std::filesystem::remove_all(m_root + "data");
+        std::string problem;
+        ASSERT_TRUE(GameAppTest::writeSystemData(m_root, options, &problem)) << problem;
     }
 
     GameAppTest::UserFolder m_user;
@@ -50,7 +55,9 @@ protected:
 };
 
 TEST_F(GameStartUp, AMissingAutoIconStopsAfterTheFirstThree) {
-    writeIcons("data/system/win32", 3);
+    SystemDataOptions options;
+    options.missingFiles = {"data/system/win32/autoicon.bmp"};
+    writeData(options);
     TestApp app;
     app.getLogConsole().forwardTo(&m_sink);
     EXPECT_EQ(app.initApplication(nullptr, 0), static_cast<Zizuz::PResult>(9));
@@ -62,6 +69,8 @@ TEST_F(GameStartUp, AMissingAutoIconStopsAfterTheFirstThree) {
         EXPECT_EQ(app.getSaveIcon(n).size, 9u) << n;
     }
     EXPECT_EQ(app.getSaveIcon(3).data, nullptr);
+    EXPECT_EQ(app.getSaveDataManager()->getThumbnail(), app.getSaveIcon(0).data) << "the empty-slot icon";
+    EXPECT_TRUE(app.getSystemAssetHandles().count() == 0) << "no package is loaded after a failed icon";
     char here[4096];
     ASSERT_TRUE(Platform::getCurrentDirectory(here, sizeof here));
     EXPECT_EQ(std::string(here) + "/", m_root) << "the game root became the working folder";
@@ -71,6 +80,91 @@ TEST_F(GameStartUp, AMissingAutoIconStopsAfterTheFirstThree) {
     EXPECT_EQ(app.getSaveIcon(0).data, nullptr) << "shutdown frees the icons";
 }
 
+TEST_F(GameStartUp, LoadsTheSystemPackagesImagesAndShadersInOrder) {
+    SystemDataOptions options;
+    options.missingAssets = {"I_BLACK", "I_DITHER_MATRIX"};
+    writeData(options);
+    TestApp app;
+    app.getLogConsole().forwardTo(&m_sink);
+    ASSERT_EQ(app.initApplication(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
+
+    EXPECT_EQ(app.getSystemAssetHandles().count(), 5u);
+    for (std::uint32_t slot = 0; slot < KX3App::kSystemImageCount; ++slot) {
+        const KX3App::SystemImage& image = app.getSystemImage(slot);
+        if (slot == 25 || slot == 33 || slot == 37) {
+            EXPECT_EQ(image.texture, nullptr) << slot;
+            EXPECT_EQ(image.width, 0.0f) << slot;
+            EXPECT_EQ(app.getSystemTexture(slot), app.getSystemImage(KX3App::kFallbackImage).texture) << slot;
+            continue;
+        }
+        ASSERT_NE(image.texture, nullptr) << slot;
+        EXPECT_EQ(image.width, static_cast<float>(GameAppTest::systemImageWidth(slot))) << slot;
+        EXPECT_EQ(image.height, static_cast<float>(GameAppTest::kSystemImageHeight)) << slot;
+        EXPECT_EQ(app.getSystemTexture(slot), image.texture);
+    }
+    EXPECT_EQ(app.m_ditherTexture, app.getSystemImage(1).texture) << "the dither pattern falls back";
+    EXPECT_EQ(app.m_defaultSampler, &app.getSamplerState(1));
+    EXPECT_EQ(app.getSamplerState(0).m_minFilter, 1);
+    EXPECT_EQ(app.getSamplerState(0).m_wrapR, 2);
+    EXPECT_EQ(app.getSamplerState(1).m_magFilter, 0);
+    EXPECT_EQ(app.getSamplerState(1).m_wrapT, 1);
+    EXPECT_TRUE(getGenericShader().isInitialized());
+    EXPECT_TRUE(getSimpleParticleRenderer().isInitialized());
+    EXPECT_TRUE(app.getPostFx().isInitialized());
+    EXPECT_TRUE(app.getFxaa().isInitialized());
+    EXPECT_EQ(app.getFxaa().getWidth(), 1920u) << "the scene colour's size";
+    EXPECT_NE(app.getSharedMeshInstance(), nullptr);
+    EXPECT_EQ(getSpriteDrawingState().defaultTexture, app.getSystemImage(0).texture);
+    EXPECT_EQ(getSpriteDrawingState().virtualWidth, 1920u);
+    EXPECT_NE(app.getPostProcessTargets().sceneColour, nullptr);
+    EXPECT_FALSE(findMountedPackage("bin/Win64/dev.pkg") != nullptr);
+
+    EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(app.getSystemAssetHandles().count(), 0u);
+    EXPECT_EQ(app.getSystemImage(0).texture, nullptr);
+    EXPECT_EQ(app.getPostProcessTargets().sceneColour, nullptr);
+    EXPECT_FALSE(getGenericShader().isInitialized());
+    EXPECT_FALSE(app.getPostFx().isInitialized());
+    EXPECT_EQ(app.m_defaultSampler, nullptr);
+}
+
+// Each step that can fail is made to fail in turn: start-up stops with its
+// code, and shutdown releases only what exists.
+TEST_F(GameStartUp, EachFailingStepStopsStartUpWithItsCode) {
+    struct Case {
+        const char* what;
+        std::set<std::string> files;
+        std::set<std::string> assets;
+        int code;
+        std::uint32_t handles;
+    };
+    const Case cases[] = {
+        {"empty icon", {"data/system/win32/saveicon.bmp"}, {}, 9, 0},
+        {"backup icon", {"data/system/win32/backupicon.bmp"}, {}, 9, 0},
+        {"system images", {"data/asset/D3D11/I_SYSTEM.pkg"}, {}, 9, 0},
+        {"shader package", {"data/asset/D3D11/S_SHADER.pkg"}, {}, 9, 1},
+        {"generic shader", {}, {"GENERIC_SHADER"}, 19, 2},
+        {"post effects", {}, {"POSTFX_SHADER"}, 19, 2},
+        {"filters", {"data/asset/D3D11/I_FILTER.pkg"}, {}, 9, 2},
+        {"particle image", {"data/asset/D3D11/I_SIMPLE_PARTICLE.pkg"}, {}, 9, 3},
+        {"anti-aliasing", {}, {"FXAA_SHADER"}, 19, 4},
+        {"shared mesh", {"data/asset/D3D11/O_S00ETC99.pkg"}, {}, 9, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SystemDataOptions options;
+        options.missingFiles = c.files;
+        options.missingAssets = c.assets;
+        writeData(options);
+        TestApp app;
+        EXPECT_EQ(static_cast<int>(app.initApplication(nullptr, 0)), c.code);
+        EXPECT_EQ(app.getSystemAssetHandles().count(), c.handles);
+        EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(app.getSystemAssetHandles().count(), 0u);
+        EXPECT_FALSE(getGenericShader().isInitialized());
+    }
+}
+
 TEST_F(GameStartUp, TheDevelopmentArchiveOnlyWithoutMapAndCharacterFolders) {
     struct Case {
         bool map;
@@ -78,7 +172,9 @@ TEST_F(GameStartUp, TheDevelopmentArchiveOnlyWithoutMapAndCharacterFolders) {
         bool mounted;
     };
     const Case cases[] = {{false, false, true}, {true, false, true}, {false, true, true}, {true, true, false}};
-    writeIcons("data/system/win32", 5);
+    SystemDataOptions options;
+    options.mapAndCharacterFolders = false;
+    writeData(options);
     std::filesystem::create_directories(m_root + "bin/Win64");
     ASSERT_TRUE(PkgTool::writeFileBytes(m_root + "bin/Win64/dev.pkg",
                                         PkgTool::writePackage({{"hello.txt", PkgTool::Bytes{'h', 'i'}}})));
@@ -110,13 +206,16 @@ TEST_F(GameStartUp, TheDevelopmentArchiveOnlyWithoutMapAndCharacterFolders) {
 }
 
 TEST_F(GameStartUp, TheLanguagePicksTheIconFolderAndThePackagePattern) {
-    writeIcons("data/system_ko/win32", 5);
+    SystemDataOptions options;
+    options.language = "_ko";
+    writeData(options);
     TestApp app;
     app.getSettings().m_language = 2;
     ASSERT_EQ(app.initApplication(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(app.getLanguage(), 2);
     ASSERT_NE(app.getAssetLoader(), nullptr);
     EXPECT_STREQ(app.getAssetLoader()->m_packagePathFormat, "data/asset_ko/D3D11/%s.pkg");
+    EXPECT_EQ(app.getSystemAssetHandles().count(), 5u);
     EXPECT_EQ(app.getWork(13), 0);
     EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
 }
