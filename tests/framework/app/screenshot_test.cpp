@@ -76,7 +76,7 @@ std::vector<std::string> filesIn(const std::string& folder) {
     return names;
 }
 
-class Screenshot : public ::testing::Test {
+class PngScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(setenv("KORVANE_USER_ROOT", m_folder.file("").c_str(), 1), 0);
@@ -142,7 +142,7 @@ protected:
 
 const Platform::LocalTime kTime{2026, 3, 2, 9, 7, 5, 4, 321};
 
-TEST_F(Screenshot, TheBackBufferIsWrittenTopRowFirstAsRedGreenBlue) {
+TEST_F(PngScreenshot, TheBackBufferIsWrittenTopRowFirstAsRedGreenBlue) {
     fillBackBuffer();
     ASSERT_EQ(takeScreenshotAt(kTime), 0);
     const Png png = readPng(shotFolder() + "/20260309_070504_321.png");
@@ -160,7 +160,7 @@ TEST_F(Screenshot, TheBackBufferIsWrittenTopRowFirstAsRedGreenBlue) {
     }
 }
 
-TEST_F(Screenshot, ATextureKeepsItsAlphaAndRows) {
+TEST_F(PngScreenshot, ATextureKeepsItsAlphaAndRows) {
     PTexture2D texture;
     makeTexture(texture, "RGBA8", 6, 4);
     const std::string path = m_folder.file("shot.png");
@@ -181,7 +181,7 @@ TEST_F(Screenshot, ATextureKeepsItsAlphaAndRows) {
     }
 }
 
-TEST_F(Screenshot, RefusalsWriteNoFile) {
+TEST_F(PngScreenshot, RefusalsWriteNoFile) {
     struct Case {
         const char* name;
         const char* format;
@@ -212,7 +212,7 @@ TEST_F(Screenshot, RefusalsWriteNoFile) {
     EXPECT_FALSE(std::filesystem::exists(nowhere));
 }
 
-TEST_F(Screenshot, TenNamesAMillisecondThenNothing) {
+TEST_F(PngScreenshot, TenNamesAMillisecondThenNothing) {
     fillBackBuffer();
     ASSERT_EQ(takeScreenshotAt(kTime), 0);
     ASSERT_EQ(takeScreenshotAt(kTime), 0);
