@@ -5,12 +5,22 @@
 #include "engine/core/log.h"
 #include "engine/core/object_model.h"
 #include "engine/core/type.h"
+#include "engine/core/typed_object.h"
 #include "engine/lighting/pbr_light_probe.h"
 #include "engine/rendering/constant_buffer_base.h"
+#include "engine/rendering/context_switch.h"
+#include "engine/rendering/context_switches.h"
+#include "engine/rendering/dynamic_mesh_instance.h"
+#include "engine/rendering/effect.h"
 #include "engine/rendering/light.h"
+#include "engine/rendering/material.h"
+#include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/parameter_buffer.h"
 #include "engine/rendering/render_target_base.h"
-#include "engine/rendering/scene_render_pass_type.h"
 #include "engine/rendering/sampler_state_base.h"
+#include "engine/rendering/scene_render_pass.h"
+#include "engine/rendering/scene_render_pass_type.h"
+#include "engine/rendering/shader.h"
 #include "engine/rendering/shader_base.h"
 #include "engine/rendering/shader_definitions.h"
 #include "engine/rendering/shader_parameter_capture.h"
@@ -77,12 +87,38 @@ PResult PUtilityRendering::initialize() {
         PShadowRenderer::getStaticClassDescriptor(),
         PForwardShadowRenderer::getStaticClassDescriptor(),
         PDeferredShadowRenderer::getStaticClassDescriptor(),
+        PShader::getStaticClassDescriptor(),
+        PNodeContext::getStaticClassDescriptor(),
+        PContextVariantFoldingTable::getStaticClassDescriptor(),
+        PSceneRenderPass::getStaticClassDescriptor(),
+        PMaterialSwitch::getStaticClassDescriptor(),
+        PEffectSupportedLightType::getStaticClassDescriptor(),
+        PEffect::getStaticClassDescriptor(),
+        PEffectVariant::getStaticClassDescriptor(),
+        PParameterBufferBase::getStaticClassDescriptor(),
+        PParameterBuffer::getStaticClassDescriptor(),
+        PSceneWideParameterBuffer::getStaticClassDescriptor(),
+        PMaterial::getStaticClassDescriptor(),
+        PMaterialData::getStaticClassDescriptor(),
+        PMeshSegmentContext::getStaticClassDescriptor(),
+        PMeshInstanceBounds::getStaticClassDescriptor(),
+        PMeshInstanceSegmentStreamBinding::getStaticClassDescriptor(),
+        PMeshInstanceSegmentContext::getStaticClassDescriptor(),
+        PMeshInstance::getStaticClassDescriptor(),
+        PMeshInstanceAttachPoint::getStaticClassDescriptor(),
+        // The dynamic mesh instances' typed base, which the object model
+        // module registers too.
+        PTypedBase::getStaticClassDescriptor(),
+        PDynamicMeshInstance::getStaticClassDescriptor(),
+        PModifierNetworkDynamicMeshInstance::getStaticClassDescriptor(),
     };
     PType::insertIntoTypeTree(getTextureFormatDescriptor());
     PType::insertIntoTypeTree(getLightTypeDescriptor());
     PType::insertIntoTypeTree(getShadowCasterTypeDescriptor());
     PType::insertIntoTypeTree(getSceneRenderPassTypeDescriptor());
+    PType::insertIntoTypeTree(getContextSwitchDescriptor());
     initializeClasses(classes);
+    registerEngineContextSwitches();
     // Light and caster types sit at fixed indices; a second start-up finds
     // them registered and leaves them.
     registerLightTypes();
@@ -104,6 +140,7 @@ PResult PUtilityRendering::terminate() {
     unregisterShadowCasterTypes();
     unregisterLightTypes();
     releaseSceneRenderPassTypes();
+    releaseContextSwitches();
     return ZE_RESULT_NO_ERROR;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/semaphore.h"
 #include "engine/rendering/renderer/render_target_binding.h"
 #include "engine/rendering/renderer/render_command.h"
+#include "engine/rendering/scene_settings.h"
 
 namespace Zizuz {
 class PClassDescriptor;
@@ -25,11 +26,6 @@ class PStructuredBuffer;
 struct PRenderThreadSlot;
 struct PSceneConstantBlock;
 struct PSceneConstantSource;
-
-// The scene settings the application shares with all its renderers.
-struct PRendererSettings {
-    float m_totalTime = 0.0f;
-};
 
 // An object whose pending-use counter a list of references raises.
 struct PFifoReference {
