@@ -7,9 +7,13 @@
 // walks that damaged links would send round in circles. The animation
 // module is up, so that loaded bindings, sets and components are checked and
 // fixed up, and so are the geometry modules, whose networks are checked after load,
-// and the rendering module with its formats, light types and caster types.
+// and the rendering module with its formats, light types and caster types
+// and the engine's pass types numbered, so that loaded variants get their
+// pass lookups; loaded effects, variants, materials and mesh instances are
+// then asked what a draw asks of them.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/class_descriptor.h"
 #include "engine/core/cluster.h"
@@ -18,6 +22,11 @@
 #include "engine/core/worker_pool.h"
 #include "engine/physics/physics_interface.h"
 #include "engine/physics/utility_physics.h"
+#include "engine/rendering/effect.h"
+#include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/parameter_buffer.h"
+#include "engine/rendering/render_context.h"
+#include "engine/rendering/scene_render_pass_type.h"
 #include "engine/scene/live_objects.h"
 #include "engine/scene/octree_world.h"
 #include "engine/scene/utility_hierarchy.h"
@@ -61,6 +70,51 @@ void runScenePasses(Zizuz::PCluster& cluster) {
     }
 }
 
+// What drawing asks of the loaded rendering objects: keys, passes and their
+// shaders, material slots, game material ids and pose matrices.
+void runRenderingPasses(Zizuz::PCluster& cluster) {
+    using namespace Zizuz::PRendering;
+    for (Zizuz::PInstanceList* list = cluster.m_instanceLists.first(); list != nullptr;
+         list = cluster.m_instanceLists.next(list)) {
+        if (list->m_live == 0) {
+            continue;
+        }
+        if (Zizuz::PClassDescriptor::derivesFrom(list->m_class, PEffect::getStaticClassDescriptor())) {
+            Zizuz::forEachLiveObject<PEffect>(list, [](PEffect& effect) {
+                PRenderContext context;
+                PMeshSegmentContext lights;
+                effect.findContextVariant(nullptr, nullptr, &lights, &context);
+            });
+        } else if (Zizuz::PClassDescriptor::derivesFrom(list->m_class, PEffectVariant::getStaticClassDescriptor())) {
+            Zizuz::forEachLiveObject<PEffectVariant>(list, [](PEffectVariant& variant) {
+                for (PSceneRenderPass& pass : variant.m_sceneRenderPasses) {
+                    if (PSceneRenderPass* found = variant.findSceneRenderPass(pass.m_passType)) {
+                        found->getShader(0);
+                    }
+                }
+                variant.findSceneRenderPass(getOpaqueSceneRenderPassType());
+            });
+        } else if (Zizuz::PClassDescriptor::derivesFrom(list->m_class, PMaterial::getStaticClassDescriptor())) {
+            Zizuz::forEachLiveObject<PMaterial>(list, [](PMaterial& material) {
+                if (material.m_effectVariant == nullptr) {
+                    return;
+                }
+                for (const PShaderParameterDefinition& definition :
+                     material.m_effectVariant->m_tweakableShaderParameterDefinitions) {
+                    material.setParameterVector4(definition.getName(), Zizuz::Math::Vector4(1, 2, 3, 4));
+                }
+                std::uint32_t id = 0;
+                readGameMaterialID(&material, &id);
+            });
+        } else if (Zizuz::PClassDescriptor::derivesFrom(list->m_class, PMeshInstance::getStaticClassDescriptor())) {
+            Zizuz::forEachLiveObject<PMeshInstance>(list, [](PMeshInstance& instance) {
+                std::vector<Zizuz::Math::Matrix4> palette(1 + std::size_t{instance.m_currentPose.count()});
+                instance.computeGlobalMatrices(palette.data());
+            });
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -72,7 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ZizuzTest::startAnimationForClusters();
         // Loaded meshes, networks and their packets go through the checks after load.
         GeometryTest::startGeometryForClusters();
-        // Formats, light and shadow caster types resolve by name.
+        // Formats, light and shadow caster types resolve by name; the pass
+        // types are listed before the module numbers them.
+        for (std::uint32_t i = 0; i < Zizuz::PRendering::kEngineSceneRenderPassTypeCount; ++i) {
+            Zizuz::PRendering::registerSceneRenderPassType(Zizuz::PRendering::getEngineSceneRenderPassType(i));
+        }
         ZizuzTools::startRenderingForClusters();
         Zizuz::PPhysics::PPhysicsInterface& physics = Zizuz::PPhysics::getPhysicsInterface();
         physics.m_initialized = Zizuz::PPhysics::PPhysicsInterfaceBullet::initialize(
@@ -90,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cluster->resolveAssetReferences();
         if (cluster->runFixups() == Zizuz::ZE_RESULT_NO_ERROR && started) {
             runScenePasses(*cluster);
+            runRenderingPasses(*cluster);
         }
     }
     delete cluster;
