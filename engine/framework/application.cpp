@@ -15,6 +15,7 @@
 #include "engine/framework/application_viewport.h"
 #include "engine/framework/framework_globals.h"
 #include "engine/framework/framework_options.h"
+#include "engine/framework/input/command_player.h"
 #include "engine/framework/input/input_device.h"
 #include "engine/rendering/preprocess_ring_buffer.h"
 #include "engine/rendering/renderer/render_thread.h"
@@ -137,12 +138,15 @@ PResult PApplication::initialize(char** arguments, std::uint32_t count) {
     frameCallback = &frameUpdate;
     // No headset device is created (step 3 needs one).
     fixedTimestep = getFrameworkOptions().timestepOption;
-    // The command file's player takes "script=" when it is built.
+    PResult result = setUpCommandScript(*this);
+    if (result != ZE_RESULT_NO_ERROR) {
+        return result;
+    }
     readmeText = readWholeFile("./Readme_e.txt");
 
     lockDeviceContext();
     PRendering::PRenderInterface& renderInterface = PRendering::getRenderInterfaceLocked();
-    PResult result = renderInterface.hasDevice() ? ZE_RESULT_NO_ERROR : renderInterface.createDevice();
+    result = renderInterface.hasDevice() ? ZE_RESULT_NO_ERROR : renderInterface.createDevice();
     if (result != ZE_RESULT_NO_ERROR) {
         logPrintf(3, "Error initializing Zizuz Render Interface with error: \"%s\"\n", errorText(result));
         unlockDeviceContext();
@@ -205,7 +209,9 @@ PResult PApplication::initialize(char** arguments, std::uint32_t count) {
                   static_cast<int>(result));
         return result;
     }
-    // The logging mode and input replay come with the command-file player.
+    if ((result = setUpInputRecording(*this)) != ZE_RESULT_NO_ERROR) {
+        return result;
+    }
     if ((result = initScene()) != ZE_RESULT_NO_ERROR) {
         logPrintf(3, "App failed during initScene with error: \"%s\" (%d)\n", errorText(result),
                   static_cast<int>(result));
@@ -280,7 +286,7 @@ PResult PApplication::terminate() {
     PMemoryBase::operator delete(rendererMemory);
     rendererMemory = nullptr;
     PRendering::releaseJobRenderers();
-    commandScript = nullptr;
+    releaseCommandScript(*this);
     inputMapper->detachDevices();
     deleteInputDevices();
     releaseInputSystem();

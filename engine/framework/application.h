@@ -55,6 +55,7 @@ class PVrTracker;
 namespace PFramework {
 
 class PApplication;
+class PApplicationScript;
 class PApplicationViewport;
 
 using PFrameCallback = PResult (*)(PApplication& application);
@@ -133,7 +134,7 @@ class PApplication : public PBase, public PWorldRendering::PStereoscopicSupport 
     double timeOrigin = 0.0;
     PPhysics::PPhysicsWorld* m_physicsWorld = nullptr;
     PScripting::PScheduler* scriptScheduler = nullptr;
-    void* commandScript = nullptr;
+    PApplicationScript* commandScript = nullptr;
     float frameRate = 0.0f;
     std::uint32_t frameCount = 0;
     std::uint8_t skipRender = 0;

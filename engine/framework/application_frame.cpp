@@ -8,6 +8,7 @@
 #include "engine/framework/application.h"
 #include "engine/framework/application_viewport.h"
 #include "engine/framework/framework_globals.h"
+#include "engine/framework/input/recorded_input.h"
 #include "engine/rendering/renderer/render_thread.h"
 
 namespace Zizuz {
@@ -76,7 +77,9 @@ PResult frameUpdate(PApplication& app) {
             return result;
         }
     }
-    // Input recording comes with the command-file player's logging mode.
+    if (app.logStream != nullptr) {
+        recordInputChanges(app);
+    }
     app.inputMapper->latchChanges();
     app.inputMapper->m_trackerStatus = ZE_RESULT_UNSUPPORTED;
     if ((result = app.update()) != ZE_RESULT_NO_ERROR) {
