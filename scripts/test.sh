@@ -25,8 +25,10 @@ run_suite() {
 
 echo "== sanitizer build ($build_dir)"
 run_suite "$build_dir" "address,undefined" "$@"
+"$root/scripts/replay-sessions.sh" "$build_dir/startup/korvane"
 echo "== plain build with the engine heap ($plain_dir)"
 run_suite "$plain_dir" "" "$@"
+"$root/scripts/replay-sessions.sh" "$plain_dir/startup/korvane"
 
 # The fuzz targets: a small clang build of them alone, each run briefly over
 # its writer's seeds (and what earlier runs here added to them).
@@ -36,7 +38,8 @@ cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZIZUZ_SANITIZE=address,undefined -DZIZUZ_FUZZ=ON -DZIZUZ_BUILD_TESTS=OFF -DZIZUZ_BUILD_BENCH=OFF >/dev/null
 cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_cluster_reader zizuz_fuzz_cluster_seeds \
   zizuz_fuzz_packed_file zizuz_fuzz_asset_index zizuz_fuzz_packed_file_seeds zizuz_fuzz_shader_bytecode \
-  zizuz_fuzz_table_reader zizuz_fuzz_table_seeds
+  zizuz_fuzz_table_reader zizuz_fuzz_table_seeds zizuz_fuzz_command_file zizuz_fuzz_recorded_input \
+  zizuz_fuzz_play_session
 
 # run_fuzz <target> <description>: ten seconds of fuzz/zizuz_fuzz_<target>
 # over corpus_<target>; a failure shows the log's end and keeps the input.
@@ -75,3 +78,15 @@ mkdir -p "$fuzz_dir/corpus_table_reader"
 "$fuzz_dir/fuzz/zizuz_fuzz_table_seeds" "$fuzz_dir/corpus_table_reader"
 cp "$root"/tests/data/*.tbl "$fuzz_dir/corpus_table_reader/"
 run_fuzz table_reader "table reader's"
+
+# The command player's two readers, over the hand-written command file and recording.
+mkdir -p "$fuzz_dir/corpus_command_file" "$fuzz_dir/corpus_recorded_input"
+cp "$root"/tests/data/command_player/play.txt "$fuzz_dir/corpus_command_file/"
+cp "$root"/tests/data/command_player/recording.txt "$fuzz_dir/corpus_recorded_input/"
+run_fuzz command_file "command file"
+run_fuzz recorded_input "recorded input"
+
+# The play-session reader, over the recorded sessions.
+mkdir -p "$fuzz_dir/corpus_play_session"
+cp "$root"/tests/data/sessions/*.session "$fuzz_dir/corpus_play_session/"
+run_fuzz play_session "play session"

@@ -17,6 +17,7 @@
 #include "engine/framework/framework_options.h"
 #include "engine/framework/input/command_player.h"
 #include "engine/framework/input/input_device.h"
+#include "engine/framework/session/play_session.h"
 #include "engine/rendering/preprocess_ring_buffer.h"
 #include "engine/rendering/renderer/render_thread.h"
 #include "engine/scene/camera_controller_component.h"
@@ -129,6 +130,26 @@ void PApplication::setUpVrTracker() {
     // Without a headset device there is nothing to track.
 }
 
+// The render interface's four geometry buffer sizes: the application's own
+// when it set any, else its dynamic sizes for the group the device has not
+// made yet.
+void PApplication::setGeometryBufferSizes(PRendering::PRenderInterface& renderInterface) const {
+    const bool own = renderBufferSizes[0] != 0 || renderBufferSizes[1] != 0 || renderBufferSizes[2] != 0 ||
+                     renderBufferSizes[3] != 0;
+    std::uint32_t sizes[4] = {renderBufferSizes[0], renderBufferSizes[1], renderBufferSizes[2], renderBufferSizes[3]};
+    if (!own) {
+        const bool initialised = renderInterface.m_initialised != 0;
+        sizes[0] = initialised ? defaultDynamicVertexBytes : 0;
+        sizes[1] = initialised ? defaultDynamicIndexBytes : 0;
+        sizes[2] = initialised ? 0 : defaultDynamicVertexBytes;
+        sizes[3] = initialised ? 0 : defaultDynamicIndexBytes;
+    }
+    renderInterface.m_dynamicVertexBufferSize = sizes[0];
+    renderInterface.m_dynamicIndexBufferSize = sizes[1];
+    renderInterface.m_computeVertexBufferSize = sizes[2];
+    renderInterface.m_computeIndexBufferSize = sizes[3];
+}
+
 PResult PApplication::initialize(char** arguments, std::uint32_t count) {
     quitRequested = 0;
     frameCount = 0;
@@ -142,13 +163,31 @@ PResult PApplication::initialize(char** arguments, std::uint32_t count) {
     if (result != ZE_RESULT_NO_ERROR) {
         return result;
     }
+    // A play session records or replays the devices from their creation on.
+    if ((result = startPlaySession(*this)) != ZE_RESULT_NO_ERROR) {
+        return result;
+    }
     readmeText = readWholeFile("./Readme_e.txt");
 
     lockDeviceContext();
     PRendering::PRenderInterface& renderInterface = PRendering::getRenderInterfaceLocked();
-    result = renderInterface.hasDevice() ? ZE_RESULT_NO_ERROR : renderInterface.createDevice();
+    setGeometryBufferSizes(renderInterface);
+    PMainWindowDescription description;
+    if (windowDesc != nullptr) {
+        description.m_window = reinterpret_cast<HWND>(windowDesc->window);
+        description.m_sampleCount = windowDesc->sampleCount;
+        description.m_fullScreen = windowDesc->fullScreen;
+        description.m_vsync = windowDesc->vsync;
+    }
+    result = renderInterface.initRenderInterface(windowDesc != nullptr ? &description : nullptr);
     if (result != ZE_RESULT_NO_ERROR) {
         logPrintf(3, "Error initializing Zizuz Render Interface with error: \"%s\"\n", errorText(result));
+        unlockDeviceContext();
+        return result;
+    }
+    renderInterface.m_initialised = 1;
+    if (displaySettings.gpuTimerCount != 0 && renderInterface.m_gpuTimers == nullptr &&
+        (result = renderInterface.createGpuTimers(displaySettings.gpuTimerCount)) != ZE_RESULT_NO_ERROR) {
         unlockDeviceContext();
         return result;
     }
@@ -287,6 +326,7 @@ PResult PApplication::terminate() {
     rendererMemory = nullptr;
     PRendering::releaseJobRenderers();
     releaseCommandScript(*this);
+    stopPlaySession();
     inputMapper->detachDevices();
     deleteInputDevices();
     releaseInputSystem();

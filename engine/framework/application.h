@@ -43,6 +43,7 @@ class PStreamWriterFile;
 }
 namespace PRendering {
 class PMaterial;
+class PRenderInterface;
 class PTexture2D;
 }  // namespace PRendering
 namespace PSprite {
@@ -53,6 +54,7 @@ class PVrTracker;
 }
 
 namespace PFramework {
+class PSessionState;
 
 class PApplication;
 class PApplicationScript;
@@ -84,6 +86,9 @@ class PApplication : public PBase, public PWorldRendering::PStereoscopicSupport 
     virtual void setCamera(PCameraProjection& camera);
     virtual PResult reservedOperation() { return ZE_RESULT_NO_ERROR; }
     virtual PHierarchy::POctreeWorld* getOctree() { return nullptr; }
+    // Play sessions: what the application adds to each frame's checked state
+    // beyond the world's instances and the devices (the game's own state).
+    virtual void addPlaySessionState(PSessionState& state) { (void)state; }
 
     static PApplication* getApplication();
     void setApplicationName(const char* name) { applicationName = name; }
@@ -91,6 +96,7 @@ class PApplication : public PBase, public PWorldRendering::PStereoscopicSupport 
     PResult initialize(char** arguments, std::uint32_t count);
     PResult terminate();
     void setUpVrTracker();
+    void setGeometryBufferSizes(PRendering::PRenderInterface& renderInterface) const;
 
     bool isPadButtonDown(std::uint32_t id, std::uint32_t pad) const;
     bool isKeyDown(std::uint32_t id, std::uint32_t keyboard) const;

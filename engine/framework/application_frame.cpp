@@ -9,6 +9,7 @@
 #include "engine/framework/application_viewport.h"
 #include "engine/framework/framework_globals.h"
 #include "engine/framework/input/recorded_input.h"
+#include "engine/framework/session/play_session.h"
 #include "engine/rendering/renderer/render_thread.h"
 
 namespace Zizuz {
@@ -65,7 +66,9 @@ float advanceClock(PApplication& app) {
     return app.rendererSettings.m_totalTime;
 }
 
-PResult frameUpdate(PApplication& app) {
+namespace {
+
+PResult runFrame(PApplication& app) {
     advanceClock(app);
     if (app.quitRequested != 0) {
         return ZE_RESULT_UNKNOWN_ERROR;
@@ -117,6 +120,15 @@ PResult frameUpdate(PApplication& app) {
     }
     ++app.frameCount;
     return ZE_RESULT_NO_ERROR;
+}
+
+}  // namespace
+
+PResult frameUpdate(PApplication& app) {
+    beginPlaySessionFrame(app);
+    const PResult result = runFrame(app);
+    endPlaySessionFrame(app);
+    return result;
 }
 
 }  // namespace PFramework

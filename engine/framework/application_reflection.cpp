@@ -9,6 +9,8 @@
 #include "engine/framework/application_viewport.h"
 #include "engine/framework/input/input_device.h"
 #include "engine/physics/physics_world.h"
+#include "engine/rendering/parameter_buffer.h"
+#include "engine/d3d11/texture_d3d11.h"
 #include "engine/rendering/camera.h"
 #include "engine/scene/input_action.h"
 #include "engine/scene/input_map.h"
@@ -36,7 +38,8 @@ void PApplication::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_SCRIPT_METHOD(descriptor, "setCamera", &PApplication::setCameraForScript);
     ZIZUZ_SCRIPT_METHOD(descriptor, "getDebugUtils", &PApplication::getDebugUtils);
     ZIZUZ_SCRIPT_METHOD(descriptor, "getRequestedVrTrackedDevices", &PApplication::getRequestedVrTrackedDevices);
-    // "addSpriteCollection" and "removeSpriteCollection" join once materials are reflected classes.
+    ZIZUZ_SCRIPT_METHOD(descriptor, "addSpriteCollection", &PApplication::addSpriteCollection);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "removeSpriteCollection", &PApplication::removeSpriteCollection);
     ZIZUZ_SCRIPT_METHOD(descriptor, "updateCamera", &PApplication::updateCamera);
     ZIZUZ_SCRIPT_METHOD(descriptor, "getPlatformId", &PApplication::getPlatformId);
 }

@@ -3,6 +3,7 @@
 // particles, the octree, world matrices and the terrain, in a fixed order.
 #include <cmath>
 
+#include "engine/animation/world_update.h"
 #include "engine/framework/application.h"
 #include "engine/framework/application_physics.h"
 #include "engine/physics/physics_world.h"
@@ -42,9 +43,17 @@ PResult PApplication::updateWorld(float dt) {
     const PApplicationPhysicsSteps& physics = getApplicationPhysicsSteps();
     // NaN counts as time having passed.
     const bool timePassed = !(dt == 0.0f);
+    // The animation clock, then the networks of the animatable components
+    // and the free-standing instances in one batch. A negative step only
+    // leaves the clock alone; a step without a finite value would take the
+    // clock's value away for good, so it counts as none there.
+    const PResult animated = PAnimation::updateAnimationWorld(world, std::isfinite(dt) ? dt : 0.0f);
+    if (animated != ZE_RESULT_NO_ERROR && animated != ZE_RESULT_ARGUMENT_OUT_OF_RANGE) {
+        return animated;
+    }
     if (timePassed) {
-        // Animation networks and animatable components come with the animation
-        // system's world step; the animators run on what it evaluated.
+        // The animators' state machines belong to the animator system; the
+        // components are visited in their place in the order.
         forEachInstance<PGameplay::PAnimatorComponent>(world, [](PGameplay::PAnimatorComponent&) {});
         if (m_physicsWorld != nullptr) {
             if (m_physicsWorld->m_simulationPending != 0) {

@@ -10,8 +10,10 @@
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
 #include "engine/framework/application.h"
+#include "engine/framework/frame_pacing.h"
 #include "engine/framework/framework_globals.h"
 #include "engine/framework/framework_options.h"
+#include "engine/framework/session/play_session.h"
 #include "engine/rendering/renderer/render_thread.h"
 #include "engine/rendering/renderer/renderer.h"
 #include "platform/os/process.h"
@@ -110,6 +112,7 @@ PResult shutdownEngine(WindowContext*) {
 
 void runMessageLoop() {
     PApplication* application = PApplication::getApplication();
+    PFramePacer pacer;
     Platform::WindowMessage message;
     Platform::peekMessage(message, false);
     message = Platform::WindowMessage();
@@ -122,6 +125,10 @@ void runMessageLoop() {
         bool close = application->quitRequested != 0;
         if (!close && application->frameCallback != nullptr) {
             close = application->frameCallback(*application) != ZE_RESULT_NO_ERROR;
+            // A hidden window's present shows nothing, so it cannot wait for
+            // the display either.
+            pacer.waitForNextFrame(application->displaySettings.hidden != 0,
+                                   application->displaySettings.vsync != 0);
         }
         if (close) {
             Platform::postMessage(getMainWindow(), Platform::kMessageClose, 0, 0);
@@ -208,7 +215,8 @@ int engineMain(int argc, const char* const* argv) {
     PRendering::setRenderWaitCallback(nullptr, nullptr);
     Platform::terminateWindowSystem();
     freeArguments(arguments, count);
-    return 0;
+    // 2 when a replayed play session differed from its recording.
+    return getPlaySessionExitCode();
 }
 
 }  // namespace PFramework

@@ -121,6 +121,10 @@ void parseFrameworkOption(StartupFlags& flags, const char* argument, DisplaySett
         settings.hidden = 1;
     } else if ((value = afterPrefix(name, "testNum=")) != nullptr) {
         s_options.testNumber = std::atoi(value);
+    } else if (std::strcmp(name, "session") == 0) {
+        s_options.playSession = 1;
+    } else if ((value = afterPrefix(name, "dumpFrame=")) != nullptr) {
+        s_options.dumpFrame = std::atoi(value);
     }
 }
 

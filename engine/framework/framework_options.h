@@ -28,6 +28,10 @@ struct FrameworkOptionValues {
     // Shared with the start-up's host scan and the window.
     std::uint32_t hostWindow = 0;
     std::uint8_t hosted = 0;
+    // "-session": the logging and replay modes record and check play sessions.
+    std::uint8_t playSession = 0;
+    // "-dumpFrame=": the frame of a play session whose state is also dumped as text.
+    std::int32_t dumpFrame = -1;
 };
 FrameworkOptionValues& getFrameworkOptions();
 // Back to the values at start (tests and a second run in one process).

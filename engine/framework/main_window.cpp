@@ -8,6 +8,7 @@
 #include "engine/framework/engine_main.h"
 #include "engine/framework/framework_options.h"
 #include "engine/framework/input/input_device.h"
+#include "engine/framework/session/play_session.h"
 
 namespace Zizuz {
 namespace PFramework {
@@ -143,8 +144,11 @@ std::int64_t mainWindowProc(Platform::WindowHandle window, std::uint32_t message
         if (wParam != Platform::kSizeMinimized && application != nullptr) {
             Platform::WindowRect client;
             if (Platform::getClientRect(window, client)) {
-                application->requestResize(static_cast<std::uint32_t>(client.right - client.left),
-                                           static_cast<std::uint32_t>(client.bottom - client.top));
+                const auto width = static_cast<std::uint32_t>(client.right - client.left);
+                const auto height = static_cast<std::uint32_t>(client.bottom - client.top);
+                if (takeSessionResize(*application, width, height)) {
+                    application->requestResize(width, height);
+                }
             }
         }
         return 1;
@@ -167,7 +171,7 @@ std::int64_t mainWindowProc(Platform::WindowHandle window, std::uint32_t message
     case Platform::kMessageEraseBackground:
         return 1;
     case Platform::kMessageDeviceChange:
-        if (wParam == Platform::kDeviceArrival) {
+        if (wParam == Platform::kDeviceArrival && (application == nullptr || takeSessionDeviceArrival(*application))) {
             getInputDiscoveryState().devicesChanged = 1;
         }
         return 1;

@@ -14,6 +14,7 @@
 #include "engine/framework/input/application_script.h"
 #include "engine/framework/input/input_device.h"
 #include "engine/framework/input/recorded_input.h"
+#include "engine/framework/session/play_session.h"
 #include "engine/serialization/file_stream.h"
 #include "engine/serialization/stream.h"
 
@@ -44,7 +45,13 @@ bool applyDueEvents(PApplication& app) {
         // which replaces the array this event lives in.
         const PRecordedInputEvent event = due;
         ++input.m_cursor;
+        const std::uint32_t loads = getRecordedInputLoads();
         changed |= applyInputEvent(app, event, late ? event.m_frame : app.frameCount);
+        // The events of a file loaded now start with the next frame: a file
+        // that loads itself would otherwise be applied without end.
+        if (getRecordedInputLoads() != loads) {
+            break;
+        }
         if (!late && (input.m_events == nullptr || input.m_cursor >= input.m_count ||
                       input.m_events[input.m_cursor].m_frame != app.frameCount)) {
             break;
@@ -172,9 +179,11 @@ PResult setUpInputRecording(PApplication& app) {
             const int length = std::snprintf(line, sizeof(line), "0:Timestep:%f\n", static_cast<double>(app.fixedTimestep));
             PSerialization::writeExact(*stream, line, static_cast<std::uint64_t>(length));
         }
-        return ZE_RESULT_NO_ERROR;
+        return attachPlaySessionLog(app);
     }
-    if (options.inputFilePath == nullptr || options.commandFilePath != nullptr) {
+    // A replayed play session gives the devices their answers itself.
+    if (options.inputFilePath == nullptr || options.commandFilePath != nullptr ||
+        getPlaySessionMode() == PPlaySessionMode::kReplay) {
         return ZE_RESULT_NO_ERROR;
     }
     const char* path = options.inputFilePath;

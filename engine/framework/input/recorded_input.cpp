@@ -27,6 +27,7 @@ namespace {
 constexpr std::uint32_t kMissingNumber = 0xDEADBEEFu;
 
 PRecordedInput s_recordedInput;
+std::uint32_t s_recordedInputLoads = 0;
 
 struct OncePerRunWarnings {
     bool invalidKeyboard = false;
@@ -187,6 +188,8 @@ void writeLogLine(PSerialization::PStreamWriterFile& stream, const char* format,
 
 PRecordedInput& getRecordedInput() { return s_recordedInput; }
 
+std::uint32_t getRecordedInputLoads() { return s_recordedInputLoads; }
+
 void releaseRecordedInput() {
     PMemoryBase::operator delete(s_recordedInput.m_events);
     s_recordedInput = PRecordedInput();
@@ -251,6 +254,7 @@ PResult loadInputSourceText(PApplication& application, char* text, std::uint64_t
     releaseRecordedInput();
     s_recordedInput.m_events = events;
     s_recordedInput.m_count = count;
+    ++s_recordedInputLoads;
     return ZE_RESULT_NO_ERROR;
 }
 

@@ -44,6 +44,9 @@ struct PRecordedInput {
     std::uint32_t m_cursor = 0;
 };
 PRecordedInput& getRecordedInput();
+// Counts the loads into the process-wide array: an event that loads a file
+// is seen by the change.
+std::uint32_t getRecordedInputLoads();
 // Frees the events and resets the cursor.
 void releaseRecordedInput();
 // The once-per-run warnings may show again (a new run in the same process).

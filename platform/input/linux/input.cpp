@@ -5,9 +5,12 @@
 // controller; those SDL maps as game controllers are the XInput pads, given
 // user indices 0-3 in the order they are first enumerated, kept across
 // replugging by instance GUID.
+// In a play session every answer is recorded, or given by the recording in
+// place of SDL (platform/input/input_session.h).
 // Does not implement: exclusive cooperation, more than one keyboard or mouse,
 // force feedback beyond the two rumble motors.
 #include "platform/input/input.h"
+#include "platform/input/input_session.h"
 
 #include <SDL.h>
 
@@ -245,10 +248,29 @@ void terminateInput() {
     s_started = false;
 }
 
+namespace {
+bool enumerateSdlDevices(DeviceCallback callback, void* user);
+}  // namespace
+
 bool enumerateDevices(DeviceCallback callback, void* user) {
     if (!s_started || callback == nullptr) {
         return false;
     }
+    if (InputSession::replaying()) {
+        return InputSession::replayEnumeration(callback, user);
+    }
+    if (InputSession::recording()) {
+        InputSession::EnumerationRecorder recorder;
+        InputSession::beginEnumeration(recorder, callback, user);
+        const bool result = enumerateSdlDevices(&InputSession::recordEnumeratedDevice, &recorder);
+        InputSession::endEnumeration(recorder, result);
+        return result;
+    }
+    return enumerateSdlDevices(callback, user);
+}
+
+namespace {
+bool enumerateSdlDevices(DeviceCallback callback, void* user) {
     InputDeviceInstance keyboard;
     keyboard.size = sizeof(InputDeviceInstance);
     keyboard.instanceGuid = kKeyboardGuid;
@@ -290,10 +312,7 @@ bool enumerateDevices(DeviceCallback callback, void* user) {
     return true;
 }
 
-bool isXInputDevice(const InputGuid& productGuid) {
-    if (!s_started) {
-        return false;
-    }
+bool isSdlXInputDevice(const InputGuid& productGuid) {
     const int count = SDL_NumJoysticks();
     for (int index = 0; index < count; ++index) {
         if (SDL_IsGameController(index) == SDL_TRUE && productGuidOf(index).data1 == productGuid.data1) {
@@ -301,6 +320,21 @@ bool isXInputDevice(const InputGuid& productGuid) {
         }
     }
     return false;
+}
+}  // namespace
+
+bool isXInputDevice(const InputGuid& productGuid) {
+    if (!s_started) {
+        return false;
+    }
+    if (InputSession::replaying()) {
+        return InputSession::replayXInput();
+    }
+    const bool answer = isSdlXInputDevice(productGuid);
+    if (InputSession::recording()) {
+        InputSession::recordXInput(answer);
+    }
+    return answer;
 }
 
 InputDeviceHandle createDevice(const InputGuid& instanceGuid) {
@@ -322,7 +356,16 @@ void releaseDevice(InputDeviceHandle device) {
 }
 
 bool acquireDevice(InputDeviceHandle device) {
-    if (device == nullptr || !device->live || !s_focus) {
+    if (device == nullptr || !device->live) {
+        return false;
+    }
+    bool focus = s_focus;
+    if (InputSession::replaying()) {
+        focus = InputSession::replayAcquire(device->kind);
+    } else if (InputSession::recording()) {
+        InputSession::recordAcquire(device->kind, focus);
+    }
+    if (!focus) {
         return false;
     }
     device->acquired = true;
@@ -336,31 +379,69 @@ void unacquireDevice(InputDeviceHandle device) {
 }
 
 bool getKeyboardState(InputDeviceHandle device, std::uint8_t* state256) {
-    if (device != &s_keyboard || !device->live || !s_focus || state256 == nullptr) {
+    if (device != &s_keyboard || !device->live || state256 == nullptr) {
         if (device != nullptr) {
             device->acquired = false;
         }
         return false;
     }
-    std::memcpy(state256, s_keys, sizeof(s_keys));
-    return true;
+    bool answer = s_focus;
+    if (InputSession::replaying()) {
+        answer = InputSession::replayKeyboard(state256);
+    } else {
+        if (answer) {
+            std::memcpy(state256, s_keys, sizeof(s_keys));
+        }
+        if (InputSession::recording()) {
+            InputSession::recordKeyboard(answer, state256);
+        }
+    }
+    if (!answer) {
+        device->acquired = false;
+    }
+    return answer;
 }
 
 bool getMouseState(InputDeviceHandle device, MouseState& state) {
     if (device != &s_mouse || !device->live) {
         return false;
     }
+    if (InputSession::replaying()) {
+        return InputSession::replayMouse(state);
+    }
     state.x = s_motionX;
     state.y = s_motionY;
     state.z = s_wheel;
     std::memcpy(state.buttons, s_buttons, sizeof(state.buttons));
     s_motionX = s_motionY = s_wheel = 0;
+    if (InputSession::recording()) {
+        InputSession::recordMouse(true, state);
+    }
     return true;
 }
 
+namespace {
+bool getSdlPadState(std::uint32_t userIndex, PadState& state);
+}  // namespace
+
 bool getPadState(std::uint32_t userIndex, PadState& state) {
     state = PadState();
-    if (!s_started || userIndex >= kPadCapacity || s_pads[userIndex].controller == nullptr) {
+    if (!s_started || userIndex >= kPadCapacity) {
+        return false;
+    }
+    if (InputSession::replaying()) {
+        return InputSession::replayPad(userIndex, state);
+    }
+    const bool answer = getSdlPadState(userIndex, state);
+    if (InputSession::recording()) {
+        InputSession::recordPad(userIndex, answer, state);
+    }
+    return answer;
+}
+
+namespace {
+bool getSdlPadState(std::uint32_t userIndex, PadState& state) {
+    if (s_pads[userIndex].controller == nullptr) {
         return false;
     }
     PadSlot& pad = s_pads[userIndex];
@@ -398,9 +479,17 @@ bool getPadState(std::uint32_t userIndex, PadState& state) {
     state = pad.last;
     return true;
 }
+}  // namespace
 
 bool setPadVibration(std::uint32_t userIndex, std::uint16_t left, std::uint16_t right) {
-    if (!s_started || userIndex >= kPadCapacity || s_pads[userIndex].controller == nullptr) {
+    if (!s_started || userIndex >= kPadCapacity) {
+        return false;
+    }
+    // A replayed pad has no controller to shake.
+    if (InputSession::replaying()) {
+        return InputSession::replayPadPresent(userIndex);
+    }
+    if (s_pads[userIndex].controller == nullptr) {
         return false;
     }
     // Longer than a frame, so a steady level never lapses between updates.

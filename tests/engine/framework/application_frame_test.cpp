@@ -37,7 +37,6 @@ protected:
         ASSERT_EQ(m_app.renderMutex.create("render"), Zizuz::ZE_RESULT_NO_ERROR);
         m_app.renderMutexCreated = 1;
         m_app.frameCallback = &frameUpdate;
-        Zizuz::PFramework::resizeBackBuffer(0, 0);
     }
     void TearDown() override {
         for (Zizuz::PFramework::PApplicationViewport* viewport : m_app.viewports) {

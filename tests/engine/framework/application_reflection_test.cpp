@@ -6,6 +6,8 @@
 #include "engine/core/cluster.h"
 #include "engine/framework/application_viewport.h"
 #include "engine/framework/input/input_device.h"
+#include "engine/rendering/parameter_buffer.h"
+#include "engine/terrain/sprite_collection.h"
 #include "engine/scene/camera_orthographic.h"
 #include "engine/scene/world_matrix_controller.h"
 #include "tests/engine/core/scripting/script_test_context.h"
@@ -117,6 +119,23 @@ TEST_F(FrameworkScripts, MotionControllersTakeTheirVibrationFromScripts) {
     EXPECT_EQ(controller.m_vibrationChanged, 1);
     EXPECT_TRUE(boolean("app:getInputMapper():getMotionControllerDevice(0) == controller"));
     static_cast<Zizuz::PSimpleDoubleListElement<Zizuz::PFramework::PInputDevice>&>(controller).unlink();
+}
+
+TEST_F(FrameworkScripts, SpriteCollectionsAreAddedAndRemovedFromScripts) {
+    Zizuz::PRendering::PMaterial material;
+    setObject("material", &material);
+    ASSERT_EQ(run("sprites = app:addSpriteCollection(nil, material, 4, false)"), "");
+    ASSERT_EQ(m_app.spriteCollections.count(), 1u);
+    Zizuz::PSprite::PSpriteCollection* added = m_app.spriteCollections[0];
+    EXPECT_EQ(added->m_material, &material);
+    EXPECT_EQ(added->m_texture, nullptr);
+    EXPECT_EQ(added->m_slots.count(), 4u);
+    EXPECT_TRUE(boolean("sprites ~= nil"));
+    ASSERT_EQ(run("app:removeSpriteCollection(sprites)"), "");
+    EXPECT_EQ(m_app.spriteCollections.count(), 0u);
+    // An object of another class where the material belongs is a script error.
+    EXPECT_NE(run("app:addSpriteCollection(nil, app, 1, false)"), "");
+    EXPECT_EQ(m_app.spriteCollections.count(), 0u);
 }
 
 }  // namespace

@@ -76,7 +76,6 @@ TEST(ApplicationViewport, ConstructedOverTheApplicationAndRenderedFlipped) {
 
 class ApplicationResize : public ::testing::Test {
 protected:
-    void SetUp() override { Zizuz::PFramework::resizeBackBuffer(0, 0); }
     CountingViewport* add(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h) {
         auto* viewport = new CountingViewport(m_application);
         viewport->setRect(x, y, w, h);
@@ -95,7 +94,6 @@ protected:
 };
 
 TEST_F(ApplicationResize, TwoViewportsScaleWithTheBackBuffer) {
-    Zizuz::PFramework::resizeBackBuffer(1280, 720);
     CountingViewport* left = add(0, 0, 640, 720);
     CountingViewport* right = add(640, 0, 640, 720);
     m_application.requestResize(1920, 1080);
@@ -110,13 +108,15 @@ TEST_F(ApplicationResize, TwoViewportsScaleWithTheBackBuffer) {
     EXPECT_EQ(std::memcmp(m_application.renderer.m_viewport, full, sizeof(full)), 0);
     std::uint32_t w = 0;
     std::uint32_t h = 0;
-    Zizuz::PFramework::getBackBufferSize(w, h);
+    {
+        Zizuz::PDeviceContextLockGuard lock;
+        Zizuz::PFramework::getBackBufferSize(w, h);
+    }
     EXPECT_EQ(w, 1920u);
     EXPECT_EQ(h, 1080u);
 }
 
 TEST_F(ApplicationResize, SameSizeKeepsRectanglesButStillNotifies) {
-    Zizuz::PFramework::resizeBackBuffer(1280, 720);
     CountingViewport* a = add(10, 20, 300, 200);
     CountingViewport* b = add(0, 0, 0, 0);
     ASSERT_EQ(m_application.PApplication::resize(), Zizuz::ZE_RESULT_NO_ERROR);
@@ -125,20 +125,25 @@ TEST_F(ApplicationResize, SameSizeKeepsRectanglesButStillNotifies) {
     EXPECT_EQ(b->changes, 1);
 }
 
-TEST_F(ApplicationResize, AZeroSizedViewportKeepsItsSizeAndAZeroBackBufferGivesTheWholeArea) {
-    Zizuz::PFramework::resizeBackBuffer(1280, 720);
+TEST_F(ApplicationResize, AZeroSizedViewportKeepsItsSizeAndNoSwapChainChangesNothing) {
     CountingViewport* empty = add(640, 360, 0, 0);
     CountingViewport* other = add(0, 0, 100, 100);
     m_application.requestResize(2560, 1440);
     ASSERT_EQ(m_application.PApplication::resize(), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ((std::vector<std::uint32_t>{empty->x, empty->y, empty->width, empty->height}),
               (std::vector<std::uint32_t>{1280, 720, 0, 0}));
-    // No back buffer yet: an old size of 0 cannot be divided by.
-    Zizuz::PFramework::resizeBackBuffer(0, 0);
+    // A device without a swap chain has no back buffer to scale from: the
+    // resize is refused before any viewport is touched.
+    {
+        Zizuz::PDeviceContextLockGuard lock;
+        Zizuz::PRendering::PRenderInterface& renderInterface = Zizuz::PRendering::getRenderInterfaceLocked();
+        renderInterface.releaseDevice();
+        ASSERT_EQ(renderInterface.createDevice(), Zizuz::ZE_RESULT_NO_ERROR);
+    }
     m_application.requestResize(800, 600);
-    ASSERT_EQ(m_application.PApplication::resize(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_application.PApplication::resize(), Zizuz::ZE_RESULT_NOT_INITIALIZED);
     EXPECT_EQ((std::vector<std::uint32_t>{other->x, other->y, other->width, other->height}),
-              (std::vector<std::uint32_t>{0, 0, 800, 600}));
+              (std::vector<std::uint32_t>{0, 0, 200, 200}));
 }
 
 TEST_F(ApplicationResize, OneViewportTakesTheWholeArea) {
@@ -194,11 +199,71 @@ TEST(Screenshot, BitmapMatchesAHandWrittenFile) {
 
 TEST(Screenshot, WithoutABackBufferCaptureNothingIsWritten) {
     FrameworkTest::RecordingApplication application;
-    Zizuz::PFramework::resizeBackBuffer(4, 4);
     const std::string path = ::testing::TempDir() + "framework_shot_" + std::to_string(::getpid()) + ".bmp";
-    EXPECT_EQ(application.screenshot(path.c_str()), Zizuz::ZE_RESULT_UNSUPPORTED);
+    EXPECT_EQ(application.screenshot(path.c_str()), Zizuz::ZE_RESULT_NOT_INITIALIZED);
     std::ifstream in(path);
     EXPECT_FALSE(in.good());
+}
+
+// The bitmap file of a screenshot.
+std::vector<std::uint8_t> takeScreenshot(FrameworkTest::RecordingApplication& application, const char* name) {
+    const std::string path = ::testing::TempDir() + name + std::to_string(::getpid()) + ".bmp";
+    EXPECT_EQ(application.screenshot(path.c_str()), Zizuz::ZE_RESULT_NO_ERROR);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    return file;
+}
+
+TEST(Screenshot, TheBackBufferIsWrittenBottomUpAsBlueGreenRed) {
+    FrameworkTest::RecordingApplication application;
+    FrameworkTest::StartedRenderer renderer(application);
+    application.requestResize(6, 3);
+    ASSERT_EQ(application.PApplication::resize(), Zizuz::ZE_RESULT_NO_ERROR);
+    std::vector<std::uint8_t> header(54);
+    Zizuz::PFramework::writeBitmapHeader(header.data(), 6, 3);
+    // A clear recorded for the render thread is in the picture: the
+    // screenshot hands the frame over and waits for it first.
+    application.renderer.setClearColour(1.0f, 0.5f, 0.0f, 1.0f);
+    ASSERT_EQ(application.renderer.beginScene(0x1), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(application.renderer.endScene(), Zizuz::ZE_RESULT_NO_ERROR);
+    std::vector<std::uint8_t> file = takeScreenshot(application, "framework_clear_");
+    ASSERT_EQ(file.size(), 54u + 20u * 3u);
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), file.begin()));
+    EXPECT_EQ(file[54], 0);
+    EXPECT_NEAR(file[55], 128, 1);
+    EXPECT_EQ(file[56], 255);
+    // Rows of their own colours: the first row of the image is the top one,
+    // and the file's first row is the bottom one.
+    {
+        Zizuz::PDeviceContextLockGuard lock;
+        Zizuz::PRendering::PRenderInterface& renderInterface = Zizuz::PRendering::getRenderInterfaceLocked();
+        ID3D11Texture2D* back =
+            renderInterface.getInternalTexture(Zizuz::PRendering::PRenderInterface::kBackBufferColour).getTexture(0);
+        ASSERT_NE(back, nullptr);
+        std::uint8_t texels[3][6][4];
+        for (std::uint32_t row = 0; row < 3; ++row) {
+            for (std::uint32_t column = 0; column < 6; ++column) {
+                const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(10 + row), static_cast<std::uint8_t>(20 + column),
+                                              static_cast<std::uint8_t>(30 + row * 6 + column), 255};
+                std::memcpy(texels[row][column], rgba, 4);
+            }
+        }
+        renderInterface.m_context->UpdateSubresource(back, 0, nullptr, texels, 6 * 4, 0);
+    }
+    file = takeScreenshot(application, "framework_rows_");
+    ASSERT_EQ(file.size(), 54u + 20u * 3u);
+    for (std::uint32_t fileRow = 0; fileRow < 3; ++fileRow) {
+        const std::uint32_t imageRow = 2 - fileRow;
+        const std::uint8_t* pixels = file.data() + 54 + fileRow * 20;
+        for (std::uint32_t column = 0; column < 6; ++column) {
+            const std::uint8_t bgr[3] = {static_cast<std::uint8_t>(30 + imageRow * 6 + column),
+                                         static_cast<std::uint8_t>(20 + column), static_cast<std::uint8_t>(10 + imageRow)};
+            EXPECT_EQ(std::memcmp(pixels + column * 3, bgr, 3), 0) << "file row " << fileRow << " column " << column;
+        }
+        EXPECT_EQ(pixels[18], 0);
+        EXPECT_EQ(pixels[19], 0);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,18 @@
 #include <vector>
 
 #include "engine/core/cluster.h"
+#include "engine/core/engine_array_storage.h"
+#include "engine/animation/time_controller.h"
+#include "engine/rendering/mesh_instance.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/event_connector_component.h"
+#include "engine/scene/event_handler.h"
+#include "engine/scene/octree_data.h"
+#include "engine/scene/quarry_component.h"
+#include "engine/scene/spline.h"
+#include "engine/scene/trigger.h"
+#include "engine/scene/trigger_receiver_component.h"
+#include "engine/scene/utility_hierarchy.h"
 #include "engine/framework/application_physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/camera_controller_component.h"
@@ -17,6 +29,7 @@
 #include "engine/terrain/terrain_pages.h"
 #include "tests/engine/framework/framework_classes.h"
 #include "tests/engine/framework/framework_test_support.h"
+#include "tests/engine/scene/scene_test_classes.h"
 #include "tests/engine/scene/scene_test_support.h"
 
 namespace {
@@ -98,20 +111,34 @@ TEST_F(ApplicationWorldUpdate, ZeroTimeSkipsTheTimedStepsButNaNDoesNot) {
     EXPECT_EQ(callNames(), (std::vector<std::string>{"update", "start"}));
 }
 
-TEST_F(ApplicationWorldUpdate, TimersCountDownAndSplineFollowersMoveOnlyWhenTimePasses) {
+// A timer on an entity whose connector logs the events it hears.
+TEST_F(ApplicationWorldUpdate, TimersCountDownOnlyWhenTimePassesAndTellTheirEntity) {
     auto* timer = ZizuzTest::createObjects<Zizuz::PGameplay::PTimerComponent>(m_cluster);
-    auto* follower = ZizuzTest::createObjects<Zizuz::PGameplay::PSplineFollowerComponent>(m_cluster);
-    ASSERT_NE(timer, nullptr);
-    ASSERT_NE(follower, nullptr);
+    auto* entity = ZizuzTest::createObjects<Zizuz::PEntity>(m_cluster);
+    auto* connector = ZizuzTest::createObjects<Zizuz::PEvent::PEventConnectorComponent>(m_cluster);
+    auto* handler = ZizuzTest::createObjects<Zizuz::PEvent::PEventHandler>(m_cluster);
+    auto* action = ZizuzTest::createObjects<ZizuzTest::PTestEventAction>(m_cluster);
+    ASSERT_TRUE(timer && entity && connector && handler && action);
+    std::vector<std::string> heard;
+    Zizuz::PString::assign(handler->m_eventName.m_buffer, "TimerElapsed");
+    action->m_label = "connector";
+    action->m_log = &heard;
+    ASSERT_EQ(handler->m_actions.pushBack(action), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(connector->m_handlers.pushBack(handler), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(entity->addComponent(*connector), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(entity->addComponent(*timer), Zizuz::ZE_RESULT_NO_ERROR);
     timer->m_timeOut = 1.0f;
     timer->reset();
-    follower->m_speed = 2.0f;
     ASSERT_EQ(m_app.updateWorld(0.25f), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_FLOAT_EQ(timer->getRemaining(), 0.75f);
     ASSERT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_FLOAT_EQ(timer->getRemaining(), 0.75f);
+    EXPECT_TRUE(heard.empty());
     ASSERT_EQ(m_app.updateWorld(1.0f), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_FALSE(timer->isCounting());
+    EXPECT_EQ(heard, std::vector<std::string>{"connector:TimerElapsed:-1"});
+    handler->m_actions.reset();
+    connector->m_handlers.reset();
 }
 
 TEST_F(ApplicationWorldUpdate, TerrainThatIsNotInitialisedAnswers21) {
@@ -203,6 +230,148 @@ TEST_F(ApplicationWorldUpdate, WorldMatricesFollowTheirNodesWithOrWithoutTime) {
     node->setLocalMatrix(Zizuz::PMatrix4(Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(5, 0, 0))));
     ASSERT_EQ(m_app.updateWorld(0.1f), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(world->m_matrix.getTranslation().getX(), 5.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ApplicationWorldUpdate, TheAnimationClockAdvancesByFiniteStepsAndNotBackwards) {
+    using Zizuz::PAnimation::PTimeController;
+    // A step that is not a number passes time for the rest of the update
+    // but would leave the clock without a value for the rest of the run.
+    ASSERT_EQ(m_app.updateWorld(std::numeric_limits<float>::quiet_NaN()), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_app.updateWorld(std::numeric_limits<float>::infinity()), Zizuz::ZE_RESULT_NO_ERROR);
+    const float start = PTimeController::getGlobalTime();
+    ASSERT_TRUE(std::isfinite(start));
+    ASSERT_EQ(m_app.updateWorld(0.25f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_FLOAT_EQ(PTimeController::getGlobalTime(), start + 0.25f);
+    // A negative step leaves the clock and still runs the rest of the update.
+    s_calls.clear();
+    ASSERT_EQ(m_app.updateWorld(-0.5f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_FLOAT_EQ(PTimeController::getGlobalTime(), start + 0.25f);
+    EXPECT_EQ(callNames(), (std::vector<std::string>{"wait", "update", "start"}));
+}
+
+TEST_F(ApplicationWorldUpdate, SplineFollowersTravelOnlyWhenTimePasses) {
+    Zizuz::PGameplay::PSpline spline;
+    ASSERT_EQ(spline.m_controlPoints.resize(2), Zizuz::ZE_RESULT_NO_ERROR);
+    spline.m_controlPoints[0] = Zizuz::Math::Vector3(0, 0, 0);
+    spline.m_controlPoints[1] = Zizuz::Math::Vector3(0, 0, 10);
+    ASSERT_EQ(spline.buildSampleTable(), Zizuz::ZE_RESULT_NO_ERROR);
+    auto* follower = ZizuzTest::createObjects<Zizuz::PGameplay::PSplineFollowerComponent>(m_cluster);
+    ASSERT_NE(follower, nullptr);
+    follower->m_spline = &spline;
+    follower->m_speed = 2.0f;
+    ASSERT_EQ(m_app.updateWorld(0.25f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_FLOAT_EQ(follower->m_distanceTravelled, 0.5f);
+    ASSERT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_FLOAT_EQ(follower->m_distanceTravelled, 0.5f);
+    ASSERT_EQ(m_app.updateWorld(0.5f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_FLOAT_EQ(follower->m_distanceTravelled, 1.5f);
+    follower->m_spline = nullptr;
+}
+
+// A unit trigger at x = 10 and a quarry whose small box sits 5 above its
+// entity, so that at the identity (its first previous place) it is outside.
+TEST_F(ApplicationWorldUpdate, TriggersTestTheirQuarriesOnlyWhenTimePasses) {
+    using Zizuz::Math::Matrix4;
+    using Zizuz::Math::Vector3;
+    auto* trigger = ZizuzTest::createObjects<Zizuz::PGameplay::PTrigger>(m_cluster);
+    auto* triggerMatrix = ZizuzTest::createObjects<Zizuz::PWorldMatrix>(m_cluster);
+    auto* entity = ZizuzTest::createObjects<Zizuz::PEntity>(m_cluster);
+    auto* entityMatrix = ZizuzTest::createObjects<Zizuz::PWorldMatrix>(m_cluster);
+    auto* quarry = ZizuzTest::createObjects<Zizuz::PGameplay::PQuarryComponent>(m_cluster);
+    auto* receiver = ZizuzTest::createObjects<Zizuz::PGameplay::PTriggerReceiverComponent>(m_cluster);
+    ASSERT_TRUE(trigger && triggerMatrix && entity && entityMatrix && quarry && receiver);
+    triggerMatrix->setMatrix(Matrix4::translation(Vector3(10, 0, 0)));
+    trigger->m_localToWorldMatrix = triggerMatrix;
+    Zizuz::PGameplay::PTriggerReceiverComponent* receivers[] = {receiver};
+    ASSERT_EQ(Zizuz::PEngineArrayStorage::adoptSharray(&trigger->m_triggerReceivers, receivers, 1, false),
+              Zizuz::ZE_RESULT_NO_ERROR);
+    entityMatrix->setMatrix(Matrix4::translation(Vector3(10, -5, 0)));
+    entity->setWorldMatrix(entityMatrix);
+    quarry->m_min = Vector3(-0.1f, 4.9f, -0.1f);
+    quarry->m_size = Vector3(0.2f, 0.2f, 0.2f);
+    ASSERT_EQ(entity->addComponent(*quarry), Zizuz::ZE_RESULT_NO_ERROR);
+
+    ASSERT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(receiver->m_entryCount, 0u);
+    ASSERT_EQ(m_app.updateWorld(0.1f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(receiver->m_entryCount, 1u);
+    entityMatrix->setMatrix(Matrix4::translation(Vector3(20, -5, 0)));
+    ASSERT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(receiver->m_entryCount, 1u);
+    ASSERT_EQ(m_app.updateWorld(0.1f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(receiver->m_entryCount, 0u);
+    Zizuz::PEngineArrayStorage::releaseSharray(&trigger->m_triggerReceivers, false);
+}
+
+// Two records in each tree of a world over the unit box, one of each moved
+// to another octant: frames with time re-sort the dynamic tree only.
+TEST_F(ApplicationWorldUpdate, FramesWithTimeResortTheDynamicTreeAndFramesWithoutBoth) {
+    using Zizuz::PHierarchy::POctree;
+    using Zizuz::PHierarchy::POctreeData;
+    ASSERT_EQ(Zizuz::PHierarchy::getUtilityHierarchy().initialize(), Zizuz::ZE_RESULT_NO_ERROR);
+    {
+        Zizuz::PHierarchy::POctreeWorld octree;
+        for (POctree* root : {&octree.m_octree, &octree.m_dynamicOctree}) {
+            root->m_center = Zizuz::Math::Vector3(0, 0, 0);
+            root->m_halfSize = Zizuz::Math::Vector3(1, 1, 1);
+        }
+        // Records of one world matrix share their leaf: each has its own.
+        Zizuz::PWorldMatrix matrices[4];
+        Zizuz::PRendering::PMeshInstanceBounds bounds[4];
+        for (int index = 0; index < 4; ++index) {
+            matrices[index].setMatrix(Zizuz::Math::Matrix4::identity());
+            bounds[index].m_worldMatrix = &matrices[index];
+        }
+        auto place = [&](int index, const Zizuz::Math::Vector3& centre) {
+            for (int axis = 0; axis < 3; ++axis) {
+                bounds[index].m_size[axis] = 0.0f;
+                bounds[index].m_min[axis] = centre[axis];
+            }
+        };
+        place(0, {-0.5f, -0.5f, -0.5f});
+        place(1, {0.5f, 0.5f, 0.5f});
+        place(2, {-0.5f, -0.5f, -0.5f});
+        place(3, {0.5f, 0.5f, 0.5f});
+        POctreeData still(&bounds[0]);
+        POctreeData stillOther(&bounds[1]);
+        POctreeData moving(&bounds[2]);
+        POctreeData movingOther(&bounds[3]);
+        ASSERT_EQ(octree.m_octree.insertObject(&still), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(octree.m_octree.insertObject(&stillOther), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(octree.m_dynamicOctree.insertObject(&moving), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(octree.m_dynamicOctree.insertObject(&movingOther), Zizuz::ZE_RESULT_NO_ERROR);
+        const POctree* stillWasIn = still.m_octree;
+        const POctree* movingWasIn = moving.m_octree;
+        place(0, {-0.5f, 0.5f, -0.5f});
+        place(2, {-0.5f, 0.5f, -0.5f});
+        still.updateCachedPosition();
+        moving.updateCachedPosition();
+        m_app.octree = &octree;
+
+        ASSERT_EQ(m_app.updateWorld(0.1f), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_NE(moving.m_octree, movingWasIn);
+        EXPECT_EQ(moving.m_octree, &octree.m_dynamicOctree.child(2));
+        EXPECT_EQ(still.m_octree, stillWasIn) << "the static tree waits for a frame without time";
+        ASSERT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(still.m_octree, &octree.m_octree.child(2));
+
+        // Emptied trees are merged: the dynamic one on a frame with time.
+        ASSERT_EQ(POctree::removeObject(&movingOther), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(POctree::removeObject(&stillOther), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(m_app.updateWorld(0.1f), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_FALSE(octree.m_dynamicOctree.hasChildren());
+        EXPECT_TRUE(octree.m_octree.hasChildren());
+        ASSERT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_FALSE(octree.m_octree.hasChildren());
+        m_app.octree = nullptr;
+        ASSERT_EQ(POctree::removeObject(&still), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(POctree::removeObject(&moving), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    Zizuz::PHierarchy::getUtilityHierarchy().terminate();
 }
 
 }  // namespace

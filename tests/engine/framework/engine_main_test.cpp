@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 #include <string>
 
+#include "engine/framework/frame_pacing.h"
 #include "engine/framework/framework_globals.h"
 #include "engine/framework/framework_options.h"
 #include "engine/framework/input/input_device.h"
@@ -229,6 +231,53 @@ TEST_F(EngineMain, HostArgumentsStopTheScanAndLogFilesAreNoHosts) {
             runChild(app, {"korvane", "-hidden", "-log=my-host.txt", "-fullscreen=true"});
         },
         ::testing::ExitedWithCode(1), "steps: initializeClasses initApplication full-no-host initScene");
+}
+
+}  // namespace
+
+namespace {
+
+// Twelve frames: paced, they cannot take less than eleven intervals.
+void timeTwelveFrames(RecordingApplication& app) {
+    static std::chrono::steady_clock::time_point started;
+    if (app.frameCount == 0) {
+        started = std::chrono::steady_clock::now();
+    }
+    if (app.frameCount == 12) {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::fprintf(stderr, "paced %d\n", wall >= 11.0 / 60.0 ? 1 : 0);
+        app.quitRequested = 1;
+    }
+}
+
+[[noreturn]] void runTimedChild(std::initializer_list<const char*> arguments) {
+    RecordingApplication app;
+    app.onUpdate = &timeTwelveFrames;
+    runChild(app, arguments);
+}
+
+TEST_F(EngineMain, AHiddenWindowWithVsyncRunsAtTheDisplayRate) {
+    EXPECT_EXIT(runTimedChild({"korvane", "-hidden"}), ::testing::ExitedWithCode(0), "paced 1\n");
+}
+
+TEST(FramePacer, SlotsFollowEachOtherAndALateFrameRestartsTheSchedule) {
+    Zizuz::PFramework::PFramePacer pacer;
+    constexpr double kInterval = Zizuz::PFramework::PFramePacer::kFrameInterval;
+    struct Step {
+        double now;
+        double wait;
+    };
+    const Step steps[] = {
+        {10.0, 0.0},                       // the first frame starts the schedule
+        {10.0 + kInterval * 0.25, kInterval * 0.75},
+        {10.0 + kInterval * 2.0, 0.0},     // on time for its slot
+        {10.0 + kInterval * 2.5, kInterval * 0.5},
+        {11.0, 0.0},                       // a slow frame: no burst to catch up
+        {11.0 + kInterval * 0.5, kInterval * 0.5},
+    };
+    for (const Step& step : steps) {
+        EXPECT_NEAR(pacer.takeSlot(step.now), step.wait, 1e-9) << step.now;
+    }
 }
 
 }  // namespace

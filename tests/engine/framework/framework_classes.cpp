@@ -4,6 +4,10 @@
 #include "engine/framework/application.h"
 #include "engine/framework/application_viewport.h"
 #include "engine/framework/input/input_device.h"
+#include "engine/rendering/mesh_instance.h"
+#include "engine/scene/octree.h"
+#include "engine/scene/octree_data.h"
+#include "engine/scene/octree_world.h"
 #include "engine/scene/spline_follower_component.h"
 #include "engine/scene/timer_component.h"
 #include "engine/scene/world_matrix_fly_controller.h"
@@ -23,7 +27,11 @@ void ensureFrameworkClassesStarted() {
             Zizuz::PFramework::PInputDeviceMotionController::getStaticClassDescriptor(),
             Zizuz::PWorldMatrixFlyController::getStaticClassDescriptor(),
             Zizuz::PSprite::PSpriteCollection::getStaticClassDescriptor(),
-
+            Zizuz::PRendering::PMeshInstanceBounds::getStaticClassDescriptor(),
+            Zizuz::PHierarchy::POctreeData::getStaticClassDescriptor(),
+            Zizuz::PHierarchy::POctree::getStaticClassDescriptor(),
+            Zizuz::PHierarchy::POctreeWorld::getStaticClassDescriptor(),
+            Zizuz::PHierarchy::POctreeChildren::getStaticClassDescriptor(),
         };
         Zizuz::initializeClasses(classes);
         ZizuzTest::ensureSceneTestsStarted();

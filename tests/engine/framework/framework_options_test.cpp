@@ -108,6 +108,15 @@ TEST_F(FrameworkOptions, SwitchesValuesAndIgnoredArguments) {
     EXPECT_TRUE(m_log.lines().empty());
 }
 
+TEST_F(FrameworkOptions, PlaySessionSwitches) {
+    parse({"korvane", "-sessions", "-dumpFrame=12"});
+    EXPECT_EQ(getFrameworkOptions().playSession, 0) << "the name is matched whole";
+    EXPECT_EQ(getFrameworkOptions().dumpFrame, 12);
+    parse({"korvane", "-session", "/dumpFrame=x"});
+    EXPECT_EQ(getFrameworkOptions().playSession, 1);
+    EXPECT_EQ(getFrameworkOptions().dumpFrame, 0);
+}
+
 TEST_F(FrameworkOptions, HelpNamesAndTheUsageText) {
     for (const char* help : {"-h", "-help", "/?"}) {
         StartupFlags flags;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -114,18 +116,39 @@ public:
     void (*onExitScene)(RecordingApplication&) = nullptr;
 };
 
-// The application's renderer in its 10 MiB block over a windowless device,
-// with the render thread running, as the application's start-up leaves it;
-// frames recorded by the framework reach the render thread. Declared after
-// the application, so it goes first.
+// A file in the test folder for a parent and the children it starts (which
+// run the test again from its start): the first call names it after the
+// process and keeps the name in the environment variable, where the children
+// find it.
+inline std::string inheritedTempPath(const char* variable, const std::string& stem, const char* extension) {
+    if (const char* path = std::getenv(variable)) {
+        return path;
+    }
+    const std::string path = ::testing::TempDir() + stem + "_" + std::to_string(::getpid()) + extension;
+    setenv(variable, path.c_str(), 1);
+    return path;
+}
+
+// The null device for every device the test makes, unless the run chose one.
+inline void useNullDevice() { setenv("KORVANE_D3D11_DEVICE", "null", 0); }
+
+// The application's renderer in its 10 MiB block over a null device with a
+// 1280 x 720 swap chain (for a handle that is no window, so nothing is
+// shown), with the render thread running, as the application's start-up
+// leaves it; frames recorded by the framework reach the render thread.
+// Declared after the application, so it goes first.
 class StartedRenderer {
 public:
     explicit StartedRenderer(Zizuz::PFramework::PApplication& application) : m_application(application) {
         using namespace Zizuz::PRendering;
+        useNullDevice();
         EXPECT_EQ(initRenderThreadGlobals(), Zizuz::ZE_RESULT_NO_ERROR);
         {
             Zizuz::PDeviceContextLockGuard lock;
-            EXPECT_EQ(getRenderInterfaceLocked().createDevice(), Zizuz::ZE_RESULT_NO_ERROR);
+            PRenderInterface& renderInterface = getRenderInterfaceLocked();
+            renderInterface.releaseDevice();
+            EXPECT_EQ(renderInterface.createDeviceAndSwapChain(1280, 720, 1, true, false, reinterpret_cast<HWND>(&m_window)),
+                      Zizuz::ZE_RESULT_NO_ERROR);
         }
         EXPECT_EQ(getRenderThread().start(), Zizuz::ZE_RESULT_NO_ERROR);
         m_memory = std::aligned_alloc(16, Zizuz::PFramework::PApplication::kRendererMemoryBytes);
@@ -137,6 +160,8 @@ public:
         Zizuz::PRendering::getRenderThread().stop();
         (void)m_application.renderer.terminate();
         std::free(m_memory);
+        Zizuz::PDeviceContextLockGuard lock;
+        Zizuz::PRendering::getRenderInterfaceLocked().releaseDevice();
     }
     StartedRenderer(const StartedRenderer&) = delete;
     StartedRenderer& operator=(const StartedRenderer&) = delete;
@@ -144,6 +169,7 @@ public:
 private:
     Zizuz::PFramework::PApplication& m_application;
     void* m_memory = nullptr;
+    int m_window = 0;
 };
 
 }  // namespace FrameworkTest

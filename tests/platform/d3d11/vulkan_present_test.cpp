@@ -2,7 +2,6 @@
 // intervals, the shown image equal to the back buffer, resizes, and the
 // chain of a window without a Vulkan surface.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "platform/d3d11/vulkan_device.h"
 #include "platform/window/window.h"
 #include "tests/platform/d3d11/both_devices_fixture.h"
+#include "tests/support/png_writer.h"
 
 namespace {
 
@@ -21,33 +21,13 @@ using D3D11Test::Ref;
 
 // Writes BGRA rows as an RGB PNG for people to look at.
 bool writePng(const std::string& path, const std::uint8_t* bgra, UINT width, UINT height) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+    for (std::size_t texel = 0; texel < static_cast<std::size_t>(width) * height; ++texel) {
+        rgb[texel * 3] = bgra[texel * 4 + 2];
+        rgb[texel * 3 + 1] = bgra[texel * 4 + 1];
+        rgb[texel * 3 + 2] = bgra[texel * 4];
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<std::uint8_t> row(width * 3);
-    for (UINT y = 0; y < height; ++y) {
-        for (UINT x = 0; x < width; ++x) {
-            const std::uint8_t* texel = bgra + (static_cast<std::size_t>(y) * width + x) * 4;
-            row[x * 3] = texel[2];
-            row[x * 3 + 1] = texel[1];
-            row[x * 3 + 2] = texel[0];
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return ZizuzTest::writeRgbPng(path, rgb.data(), width, height);
 }
 
 class VulkanPresent : public testing::Test {

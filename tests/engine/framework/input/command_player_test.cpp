@@ -7,8 +7,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -271,6 +273,18 @@ TEST_F(CommandPlayer, TimestepFramerateRenderFrameAndQuit) {
     EXPECT_EQ(m_app.quitRequested, 1);
 }
 
+TEST_F(CommandPlayer, RenderFrameRendersThenWritesTheBackBufferAsABitmap) {
+    const std::string path = ::testing::TempDir() + "render_frame_" + std::to_string(::getpid()) + ".bmp";
+    // The text after a comma is no part of the name.
+    EXPECT_EQ(runRenderFrameCommand(m_app, (path + ",second").c_str()), kGoOn);
+    EXPECT_EQ(count("render"), 1);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bitmap((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bitmap.size(), 54u + 1280u * 3u * 720u);
+    EXPECT_EQ(bitmap.compare(0, 2, "BM"), 0);
+    std::remove(path.c_str());
+}
+
 // Events read from one text, with the keyboard of slot 0 only.
 std::vector<PRecordedInputEvent> readEvents(RecordingApplication& app, const std::string& text) {
     std::string copy = text;
@@ -434,6 +448,15 @@ TEST_F(CommandPlayer, AnEmbeddedInputSourceReplacesTheEventsSafely) {
     EXPECT_EQ(m_keyboard->m_logical[1], 0);
     EXPECT_EQ(m_keyboard->m_logical[2], 1);
     EXPECT_EQ(m_keyboard->m_logical[3], 1);
+}
+
+TEST_F(CommandPlayer, AFileThatLoadsItselfStillLetsTheFramesRun) {
+    const std::string path = tempPath("itself.txt");
+    file("itself.txt", "0:KB:0:1:1\n4:InputSource:" + path + "x\n");
+    play("InputSource(" + path + ")\nFrames(10)\n");
+    EXPECT_EQ(runToEnd().back(), kEnd);
+    EXPECT_EQ(count("render"), 10);
+    EXPECT_EQ(m_keyboard->m_logical[1], 1);
 }
 
 TEST_F(CommandPlayer, ReplayBuildsItsScriptFromTheLastFrame) {

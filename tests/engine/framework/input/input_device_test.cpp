@@ -10,6 +10,7 @@
 #include "engine/framework/input/input_mapper.h"
 #include "platform/window/linux/sdl_event_hook.h"
 #include "platform/window/window.h"
+#include "tests/engine/framework/sdl_test_events.h"
 
 namespace {
 
@@ -49,30 +50,10 @@ protected:
         Platform::terminateWindowSystem();
     }
     std::uint32_t windowId() const { return SDL_GetWindowID(Platform::getSdlWindow(m_window)); }
-    void push(SDL_Event event) {
-        event.common.timestamp = SDL_GetTicks();
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
-    void focus(bool gained) {
-        SDL_Event event = {};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-        push(event);
-    }
-    void key(SDL_Scancode code, bool down) {
-        SDL_Event event = {};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.keysym.scancode = code;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        push(event);
-    }
-    void mouseButton(std::uint8_t button, bool down) {
-        SDL_Event event = {};
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.button = button;
-        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        push(event);
-    }
+    void push(SDL_Event event) { ASSERT_TRUE(FrameworkTest::pushSdlEvent(event)); }
+    void focus(bool gained) { ASSERT_TRUE(FrameworkTest::pushSdlFocus(gained)); }
+    void key(SDL_Scancode code, bool down) { ASSERT_TRUE(FrameworkTest::pushSdlKey(code, down)); }
+    void mouseButton(std::uint8_t button, bool down) { ASSERT_TRUE(FrameworkTest::pushSdlMouseButton(button, down)); }
     void motion(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
         SDL_Event event = {};
         event.type = SDL_MOUSEMOTION;
@@ -93,16 +74,7 @@ protected:
         m_mapper.latchChanges();
     }
     int attachController(std::uint16_t vendor, std::uint16_t product, SDL_JoystickType type) {
-        SDL_VirtualJoystickDesc desc = {};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = static_cast<Uint16>(type);
-        desc.naxes = 6;
-        desc.nbuttons = 15;
-        desc.vendor_id = vendor;
-        desc.product_id = product;
-        desc.name = "test pad";
-        desc.Rumble = &recordRumble;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        const int index = FrameworkTest::attachVirtualJoystick(vendor, product, type, "test pad", &recordRumble);
         if (index >= 0) {
             m_virtual.push_back(index);
         }
@@ -257,14 +229,7 @@ TEST_F(InputDevicesOnSdl, AFifthControllerIsCountedWithoutAPadAndUnmappedJoystic
     for (std::uint16_t product = 1; product <= 5; ++product) {
         ASSERT_GE(attachController(0x2222, product, SDL_JOYSTICK_TYPE_GAMECONTROLLER), 0);
     }
-    SDL_VirtualJoystickDesc plain = {};
-    plain.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    plain.type = SDL_JOYSTICK_TYPE_WHEEL;
-    plain.naxes = 1;
-    plain.nbuttons = 1;
-    plain.vendor_id = 0x3333;
-    plain.product_id = 0x0009;
-    const int wheel = SDL_JoystickAttachVirtualEx(&plain);
+    const int wheel = FrameworkTest::attachVirtualJoystick(0x3333, 0x0009, SDL_JOYSTICK_TYPE_WHEEL);
     ASSERT_GE(wheel, 0);
     m_virtual.push_back(wheel);
     ASSERT_EQ(createInputDevices(), Zizuz::ZE_RESULT_NO_ERROR);
