@@ -122,14 +122,14 @@ void PParameterBuffer::bindDefinitions(PEffectVariant* variant) {
         m_tweakableShaderParameterDefinitions.reset();
         m_tweakableShaderParameterDefinitions.m_count = PArray<PShaderParameterDefinition>::kNotOwned;
     }
-    m_state |= kStateDefinitionsBound;
+    m_state = boundMark();
 }
 
 void visitParameterBufferSlots(void* basePointer, PIChildClassVisitor* visitor) {
     auto* buffer = static_cast<PParameterBuffer*>(static_cast<PParameterBufferBase*>(static_cast<PBase*>(basePointer)));
     // Until its definitions are bound (a buffer still being loaded) the
     // definition array holds stored bytes, not definitions.
-    if (visitor == nullptr || visitor->query() || (buffer->m_state & PParameterBuffer::kStateDefinitionsBound) == 0) {
+    if (visitor == nullptr || visitor->query() || !buffer->areDefinitionsBound()) {
         return;
     }
     PSecondLayoutArray second;

@@ -36,9 +36,6 @@ class PParameterBuffer : public PParameterBufferBase {
     ZIZUZ_REFLECTED_CLASS();
 
     static constexpr std::uint32_t kFixedPartSize = 32;
-    // m_state: the definitions have been bound to the variant's, so the
-    // slots they describe may be visited.
-    static constexpr std::uint32_t kStateDefinitionsBound = 0x1;
 
     PParameterBuffer() = default;
     PParameterBuffer(const PParameterBuffer&) = delete;
@@ -57,15 +54,26 @@ class PParameterBuffer : public PParameterBufferBase {
     // The definitions refer to the variant's tweakable ones, not owned (an
     // owned array of its own is freed first).
     void bindDefinitions(PEffectVariant* variant);
+    // Whether bindDefinitions ran on this buffer, so that the slots its
+    // definitions describe may be visited.
+    bool areDefinitionsBound() const { return m_state == boundMark(); }
     // The post-load pass over a list of loaded buffers: binds each buffer's
     // definitions to its variant's; 6 when a size disagrees with the
     // variant's or with the storage behind the buffer (all are bound anyway).
     static PResult fixupLoaded(PInstanceList* list);
 
-    // Not reflected; lies in the padding behind the size word.
+    // Not reflected; lies in the padding behind the size word. A loaded
+    // buffer may bring any bytes there before its fix-up, so the mark of
+    // bound definitions depends on the buffer's own address.
     std::uint32_t m_state = 0;
     PEffectVariant* m_effectVariant = nullptr;
     PArray<PShaderParameterDefinition> m_tweakableShaderParameterDefinitions;
+
+private:
+    std::uint32_t boundMark() const {
+        const auto address = reinterpret_cast<std::uintptr_t>(this);
+        return (static_cast<std::uint32_t>(address >> 4) ^ static_cast<std::uint32_t>(address >> 36) ^ 0x5EEDB0D5u) | 1u;
+    }
 };
 static_assert(sizeof(PParameterBuffer) == PParameterBuffer::kFixedPartSize, "the fixed part is 32 bytes");
 

@@ -170,6 +170,27 @@ TEST_F(ParameterBuffers, AnUnboundBufferPresentsNothing) {
     EXPECT_TRUE(visitor.m_visits.empty()) << "stored definitions are not read before the fix-up";
 }
 
+TEST_F(ParameterBuffers, StoredBytesBehindTheSizeNeverMarkABufferBound) {
+    // A damaged file may bring any bytes into the padding behind the size
+    // word, among them the mark of another, bound buffer.
+    PParameterBuffer bound;
+    bound.bindDefinitions(&m_variant);
+    ASSERT_TRUE(bound.areDefinitionsBound());
+    PParameterBuffer* buffer = loadedBuffer(112, 112, 0);
+    ASSERT_NE(buffer, nullptr);
+    // Stored definition bytes: a count with no elements behind it.
+    buffer->m_tweakableShaderParameterDefinitions.m_count = 5;
+    for (std::uint32_t stored : {1u, 0xFFFFFFFFu, bound.m_state}) {
+        buffer->m_state = stored;
+        EXPECT_FALSE(buffer->areDefinitionsBound()) << stored;
+        RecordingVisitor visitor;
+        PParameterBuffer::getStaticClassDescriptor()->visitChildClasses(
+            static_cast<PBase*>(static_cast<PParameterBufferBase*>(buffer)), &visitor);
+        EXPECT_TRUE(visitor.m_visits.empty()) << stored;
+    }
+    buffer->m_tweakableShaderParameterDefinitions.m_count = 0;
+}
+
 TEST_F(ParameterBuffers, TheFixupBindsTheVariantsDefinitionsWithoutOwningThem) {
     PParameterBuffer* buffer = loadedBuffer(112, 112, 2);
     ASSERT_NE(buffer, nullptr);
