@@ -23,6 +23,9 @@ class PMeshInstance;
 class PShader;
 
 struct PRenderContext {
+    // At most as many lights as a draw's light record takes.
+    static constexpr std::uint32_t kMaxSelectedLights = 6;
+
     // The camera of view 0, and the renderer's view-to-world and
     // world-to-view matrices (16 floats each).
     PCamera* m_camera = nullptr;
@@ -39,6 +42,8 @@ struct PRenderContext {
     PLight* const* m_lights = nullptr;
     std::uint32_t m_lightCount = 0;
     bool m_lightsChosen = false;
+    // The selector's choice, which m_lights then points at.
+    PLight* m_selectedLights[kMaxSelectedLights] = {};
     PGeometry::PMeshSegment* m_meshSegment = nullptr;
     std::uint32_t m_segmentIndex = 0;
     Math::Matrix4 m_worldMatrix = Math::Matrix4::identity();

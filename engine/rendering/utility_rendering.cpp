@@ -7,6 +7,7 @@
 #include "engine/core/type.h"
 #include "engine/core/typed_object.h"
 #include "engine/lighting/pbr_light_probe.h"
+#include "engine/rendering/camera.h"
 #include "engine/rendering/constant_buffer_base.h"
 #include "engine/rendering/context_switch.h"
 #include "engine/rendering/context_switches.h"
@@ -17,6 +18,7 @@
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/rendering/render_target_base.h"
+#include "engine/rendering/renderer/scene_constants.h"
 #include "engine/rendering/sampler_state_base.h"
 #include "engine/rendering/scene_render_pass.h"
 #include "engine/rendering/scene_render_pass_type.h"
@@ -32,6 +34,13 @@
 
 namespace Zizuz {
 namespace PRendering {
+namespace {
+
+// Enough blocks that a frame's cameras and viewports never wait for the
+// render thread to let go of one.
+constexpr std::uint32_t kSceneConstantBlocks = 96;
+
+}  // namespace
 
 PResult PUtilityRendering::initialize() {
     PClassDescriptor* classes[] = {
@@ -106,6 +115,7 @@ PResult PUtilityRendering::initialize() {
         PMeshInstanceSegmentContext::getStaticClassDescriptor(),
         PMeshInstance::getStaticClassDescriptor(),
         PMeshInstanceAttachPoint::getStaticClassDescriptor(),
+        PSkyBox::getStaticClassDescriptor(),
         // The dynamic mesh instances' typed base, which the object model
         // module registers too.
         PTypedBase::getStaticClassDescriptor(),
@@ -129,13 +139,17 @@ PResult PUtilityRendering::initialize() {
         logPrintf(3, "Can't number the scene render pass types: effect variants are already loaded\n");
         return result;
     }
-    if (findTextureFormat("UNKNOWN") == getUnknownTextureFormat()) {
-        return ZE_RESULT_NO_ERROR;
+    if (findTextureFormat("UNKNOWN") != getUnknownTextureFormat()) {
+        result = registerTextureFormats();
+        if (result != ZE_RESULT_NO_ERROR) {
+            return result;
+        }
     }
-    return registerTextureFormats();
+    return initSceneConstantPool(kSceneConstantBlocks);
 }
 
 PResult PUtilityRendering::terminate() {
+    releaseSceneConstantPool();
     unregisterTextureFormats();
     unregisterShadowCasterTypes();
     unregisterLightTypes();
