@@ -91,7 +91,14 @@ constexpr PSceneDefinition kSceneDefinitions[PSceneConstantPool::kDefinitionCoun
     {"CameraNearFarParameters", 56, 3},
 };
 
-PSceneConstantPool g_pool;
+// Never destroyed: a process that started the module without shutting it
+// down keeps its blocks reachable, and nothing is freed into a heap that is
+// already gone.
+PSceneConstantPool& pool() {
+    alignas(PSceneConstantPool) static unsigned char storage[sizeof(PSceneConstantPool)];
+    static PSceneConstantPool* instance = new (storage) PSceneConstantPool();
+    return *instance;
+}
 
 void copy3(float* destination, const float* source) {
     std::memcpy(destination, source, 3 * sizeof(float));
@@ -224,15 +231,15 @@ PSceneWideParameterBuffer* takeSceneConstants(PSceneConstantPool& pool, const PC
 }  // namespace
 
 PSceneConstantPool& getSceneConstantPool() {
-    return g_pool;
+    return pool();
 }
 
 const PArray<PShaderParameterDefinition>& getSceneWideDefinitions() {
-    return g_pool.m_definitions;
+    return pool().m_definitions;
 }
 
 PResult initSceneConstantPool(std::uint32_t requestedBlocks) {
-    PSceneConstantPool& pool = g_pool;
+    PSceneConstantPool& pool = getSceneConstantPool();
     releaseSceneConstantPool();
     if (pool.m_definitions.resize(PSceneConstantPool::kDefinitionCount) != ZE_RESULT_NO_ERROR) {
         return ZE_RESULT_OUT_OF_MEMORY;
@@ -276,7 +283,7 @@ PResult initSceneConstantPool(std::uint32_t requestedBlocks) {
 }
 
 void releaseSceneConstantPool() {
-    PSceneConstantPool& pool = g_pool;
+    PSceneConstantPool& pool = getSceneConstantPool();
     if (pool.m_initialized) {
         pool.m_lock.terminate();
         pool.m_initialized = false;
