@@ -23,7 +23,6 @@ PContextSwitch* plainSwitches(std::uint32_t* count) {
         {"USER_CLIP_PLANE", 1, false},
         {"VELOCITY_ENABLED", 1, true},
         {"ZIZUZ_ENHANCED", 1, true},
-        {"MULTISLICE_VR", 1, false},
         {"MIP_DEBUGGING", 1, false},
         {"SPLATMAP_DEBUGGING", 1, false},
         {"TEXTURING_ENABLED", 1, true},

@@ -73,6 +73,10 @@ public:
     bool m_value;
 };
 
+// The "MULTISLICE_VR" switch (key words 1, off), on while a renderer draws
+// more than one slice for a headset; listed from its first use.
+PContextSwitch& getMultisliceVrSwitch();
+
 // The total of the key words of every listed switch: no draw key is longer.
 std::uint32_t getContextSwitchKeyWordTotal();
 // Exact, case-sensitive search of the list.

@@ -409,7 +409,13 @@ PResult PContextSwitchShaderSkinned::appendKey(PEffect*, const PMeshInstance* in
     return appendWord(cursor, skinned ? 1 : 0);
 }
 
+PContextSwitch& getMultisliceVrSwitch() {
+    static PContextSwitch multisliceVr("MULTISLICE_VR", 1, false);
+    return multisliceVr;
+}
+
 void registerEngineContextSwitches() {
+    (void)getMultisliceVrSwitch();
     static PContextSwitchInstancing instancing;
     static PContextSwitchLODBlend lodBlend;
     static PContextSwitchLights lights;

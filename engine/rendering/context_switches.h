@@ -87,7 +87,8 @@ public:
 };
 
 // Constructs (and so registers) the engine's switches once, in a fixed
-// order; later calls find them made.
+// order, with the headset's multi-slice switch first; later calls find
+// them made.
 void registerEngineContextSwitches();
 
 }  // namespace PRendering

@@ -18,6 +18,7 @@
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/rendering/render_target_base.h"
+#include "engine/rendering/renderer/log_once.h"
 #include "engine/rendering/renderer/scene_constants.h"
 #include "engine/rendering/sampler_state_base.h"
 #include "engine/rendering/scene_render_pass.h"
@@ -145,6 +146,8 @@ PResult PUtilityRendering::initialize() {
             return result;
         }
     }
+    // Each start of the module may give the renderer's one-time warnings again.
+    beginLogOnceRun();
     return initSceneConstantPool(kSceneConstantBlocks);
 }
 

@@ -358,8 +358,9 @@ TEST_F(ContextSwitches, LightValueSetsMatchTheHandMadeTable) {
     PContextSwitchLights lights;
     PEffect effect;
     ASSERT_EQ(effect.m_supportedLightTypes.resize(2), ZE_RESULT_NO_ERROR);
-    effect.m_supportedLightTypes[0].m_lightType = lightType(kSpot);
-    effect.m_supportedLightTypes[1].m_lightType = lightType(kPoint);
+    // Resized arrays of plain records hold whatever the heap gave.
+    effect.m_supportedLightTypes[0] = {lightType(kSpot), 0xFFFFFFFFu};
+    effect.m_supportedLightTypes[1] = {lightType(kPoint), 0xFFFFFFFFu};
     ASSERT_EQ(effect.m_supportedShadowCasterTypes.resize(1), ZE_RESULT_NO_ERROR);
     effect.m_supportedShadowCasterTypes[0] = casterType(kPCF);
     effect.m_maxLightCount = 2;
@@ -395,7 +396,7 @@ TEST_F(ContextSwitches, LightValueSetsBeyondTheLimitAreRefused) {
     ASSERT_EQ(effect.m_supportedLightTypes.resize(4), ZE_RESULT_NO_ERROR);
     const std::uint32_t codes[] = {kPoint, kDirectional, kSpot, kAmbient};
     for (std::uint32_t i = 0; i < 4; ++i) {
-        effect.m_supportedLightTypes[i].m_lightType = lightType(codes[i]);
+        effect.m_supportedLightTypes[i] = {lightType(codes[i]), 0xFFFFFFFFu};
     }
     ASSERT_EQ(effect.m_supportedShadowCasterTypes.resize(2), ZE_RESULT_NO_ERROR);
     effect.m_supportedShadowCasterTypes[0] = casterType(kPCF);
