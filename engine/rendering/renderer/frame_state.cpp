@@ -117,6 +117,31 @@ PResult recordTargetCommand(PRendererBase& renderer, std::uint32_t opcode, const
     return ZE_RESULT_NO_ERROR;
 }
 
+// Records a colour or depth binding (null unbinds) and keeps it in stored;
+// a bound target's size becomes the viewport. Nothing changes on failure.
+PResult recordTargetBinding(PRendererBase& renderer, std::uint32_t opcode, const PRenderTargetBindingRecord* binding,
+                            std::uint32_t slot, PRenderTargetBinding& stored) {
+    PRenderTargetBinding deviceForm{};
+    std::int32_t viewport[4] = {renderer.m_viewport[0], renderer.m_viewport[1], renderer.m_viewport[2],
+                                renderer.m_viewport[3]};
+    if (binding != nullptr) {
+        if (!viewportForBinding(*binding, viewport)) {
+            return ZE_RESULT_NOT_INITIALIZED;
+        }
+        deviceForm = toRenderTargetBinding(*binding);
+    }
+    const PResult result = recordTargetCommand(renderer, opcode, binding != nullptr ? &deviceForm : nullptr, slot);
+    if (result != ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    for (int index = 0; index < 4; ++index) {
+        renderer.m_viewport[index] = viewport[index];
+    }
+    stored = deviceForm;
+    renderer.m_sceneConstants = nullptr;
+    return ZE_RESULT_NO_ERROR;
+}
+
 PSceneRenderPass* passEntryFor(PEffectVariant* variant, PSceneRenderPassType* type) {
     return variant != nullptr ? variant->findSceneRenderPass(type) : nullptr;
 }
@@ -153,34 +178,18 @@ PResult PRenderer::setColourTarget(const PRenderTargetBindingRecord* binding, st
     if (slot >= kColourSlotCount) {
         return ZE_RESULT_ARGUMENT_OUT_OF_RANGE;
     }
-    PRenderTargetBinding deviceForm{};
+    const PResult result = recordTargetBinding(*this, kOpcodeSetColourTarget, binding, slot, m_colourTargets[slot]);
+    if (result != ZE_RESULT_NO_ERROR) {
+        return result;
+    }
     if (binding != nullptr) {
-        std::int32_t viewport[4] = {m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]};
-        if (!viewportForBinding(*binding, viewport)) {
-            return ZE_RESULT_NOT_INITIALIZED;
-        }
-        deviceForm = toRenderTargetBinding(*binding);
-        const PResult result = recordTargetCommand(*this, kOpcodeSetColourTarget, &deviceForm, slot);
-        if (result != ZE_RESULT_NO_ERROR) {
-            return result;
-        }
-        for (int index = 0; index < 4; ++index) {
-            m_viewport[index] = viewport[index];
-        }
-        m_colourTargets[slot] = deviceForm;
         m_boundColourSlots = static_cast<std::uint8_t>(m_boundColourSlots | (1u << slot));
     } else {
-        const PResult result = recordTargetCommand(*this, kOpcodeSetColourTarget, nullptr, slot);
-        if (result != ZE_RESULT_NO_ERROR) {
-            return result;
-        }
-        m_colourTargets[slot] = deviceForm;
         m_boundColourSlots = static_cast<std::uint8_t>(m_boundColourSlots & ~(1u << slot));
         if (m_boundColourSlots == 0 && m_depthTargetBound == 0) {
             setBackBufferViewport(m_viewport);
         }
     }
-    m_sceneConstants = nullptr;
     return ZE_RESULT_NO_ERROR;
 }
 
@@ -188,34 +197,14 @@ PResult PRenderer::setDepthTarget(const PRenderTargetBindingRecord* binding) {
     if (isInsideScene()) {
         return ZE_RESULT_ALREADY_SET;
     }
-    PRenderTargetBinding deviceForm{};
-    if (binding != nullptr) {
-        std::int32_t viewport[4] = {m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]};
-        if (!viewportForBinding(*binding, viewport)) {
-            return ZE_RESULT_NOT_INITIALIZED;
-        }
-        deviceForm = toRenderTargetBinding(*binding);
-        const PResult result = recordTargetCommand(*this, kOpcodeSetDepthTarget, &deviceForm, 0);
-        if (result != ZE_RESULT_NO_ERROR) {
-            return result;
-        }
-        for (int index = 0; index < 4; ++index) {
-            m_viewport[index] = viewport[index];
-        }
-        m_depthTarget = deviceForm;
-        m_depthTargetBound = 1;
-    } else {
-        const PResult result = recordTargetCommand(*this, kOpcodeSetDepthTarget, nullptr, 0);
-        if (result != ZE_RESULT_NO_ERROR) {
-            return result;
-        }
-        m_depthTarget = deviceForm;
-        m_depthTargetBound = 0;
-        if (m_boundColourSlots == 0) {
-            setBackBufferViewport(m_viewport);
-        }
+    const PResult result = recordTargetBinding(*this, kOpcodeSetDepthTarget, binding, 0, m_depthTarget);
+    if (result != ZE_RESULT_NO_ERROR) {
+        return result;
     }
-    m_sceneConstants = nullptr;
+    m_depthTargetBound = binding != nullptr ? 1 : 0;
+    if (binding == nullptr && m_boundColourSlots == 0) {
+        setBackBufferViewport(m_viewport);
+    }
     return ZE_RESULT_NO_ERROR;
 }
 

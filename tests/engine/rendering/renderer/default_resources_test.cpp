@@ -24,17 +24,8 @@ using Texel = std::array<std::uint8_t, 4>;
 constexpr Texel kGreen{0, 255, 0, 255};
 constexpr Texel kMagenta{255, 0, 255, 255};
 
-class DefaultResources : public ZizuzTest::RendererFixture {
+class DefaultResources : public ZizuzTest::RenderingModuleFixture {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(getUtilityRendering().initialize(), ZE_RESULT_NO_ERROR);
-        ZizuzTest::RendererFixture::SetUp();
-    }
-    void TearDown() override {
-        ZizuzTest::RendererFixture::TearDown();
-        getUtilityRendering().terminate();
-    }
-
     // Level 0 of the texture's first copy, read through a staging copy.
     std::array<Texel, 16> readLevel0(ID3D11Texture2D* texture) {
         std::array<Texel, 16> texels{};

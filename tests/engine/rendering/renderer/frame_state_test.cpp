@@ -35,16 +35,12 @@ std::size_t countLines(ZizuzTest::RecordingSink& sink, const std::string& text) 
     return count;
 }
 
-class FrameState : public ZizuzTest::RendererFixture {
+class FrameState : public ZizuzTest::RenderingModuleFixture {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(getUtilityRendering().initialize(), ZE_RESULT_NO_ERROR);
-        ZizuzTest::RendererFixture::SetUp();
-    }
     void TearDown() override {
         ZizuzTest::RendererFixture::TearDown();
         m_cluster.releaseContents();
-        getUtilityRendering().terminate();
+        Zizuz::PRendering::getUtilityRendering().terminate();
     }
 
     // The commands recorded since the last kick.

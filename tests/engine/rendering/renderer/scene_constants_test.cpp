@@ -45,11 +45,10 @@ T valueIn(const PSceneWideParameterBuffer* block, const char* name) {
     return value;
 }
 
-class SceneConstants : public ZizuzTest::RendererFixture {
+class SceneConstants : public ZizuzTest::RenderingModuleFixture {
 protected:
     void SetUp() override {
-        ASSERT_EQ(getUtilityRendering().initialize(), ZE_RESULT_NO_ERROR);
-        ZizuzTest::RendererFixture::SetUp();
+        ZizuzTest::RenderingModuleFixture::SetUp();
         m_camera.m_nearPlane = 0.5f;
         m_camera.m_farPlane = 200.0f;
         m_camera.m_projectionMatrix = Math::Matrix4(Math::Vector4(1.0f, 0, 0, 0), Math::Vector4(0, 1.5f, 0, 0),
@@ -59,10 +58,6 @@ protected:
         m_camera.m_viewMatrix = PMatrix4x3(Math::Matrix4::translation(Math::Vector3(-4.0f, -5.0f, -6.0f)));
         m_settings.m_checkerBoardId = 0x1234;
         m_settings.m_totalTime = 2.5f;
-    }
-    void TearDown() override {
-        ZizuzTest::RendererFixture::TearDown();
-        getUtilityRendering().terminate();
     }
 
     PSceneWideParameterBuffer* take() { return getSceneConstants(getSceneConstantPool(), m_camera, m_settings, m_renderer); }
