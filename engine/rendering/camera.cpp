@@ -51,8 +51,10 @@ void PCameraProjection::describeClass(PClassDescriptor* descriptor) {
 }
 
 namespace PRendering {
+namespace {
 
-void remapProjectionDepth(Math::Matrix4& projection, float nearPlane, float farPlane) {
+// Near onto 0 and far onto 1: perspective projections after the divide by w.
+void remapDepthRange(Math::Matrix4& projection, float nearPlane, float farPlane) {
     Math::Vector4& depthColumn = projection.getCol(2);
     Math::Vector4& offsetColumn = projection.getCol(3);
     const float range = nearPlane - farPlane;
@@ -65,9 +67,11 @@ void remapProjectionDepth(Math::Matrix4& projection, float nearPlane, float farP
     }
 }
 
+}  // namespace
+
 Math::Matrix4 getDeviceProjection(const PCamera& camera) {
     Math::Matrix4 projection = camera.m_projectionMatrix;
-    remapProjectionDepth(projection, camera.m_nearPlane, camera.m_farPlane);
+    remapDepthRange(projection, camera.m_nearPlane, camera.m_farPlane);
     return projection;
 }
 

@@ -27,19 +27,15 @@ class PSkyBox : public PBase {
     PTextureCubeMap* m_texture = nullptr;
 };
 
-// Rewrites the depth rows of a projection (clip depth -1 to 1) for the
-// device's range 0 to 1; every other element, jitter and scale among them,
-// stays.
-void remapProjectionDepth(Math::Matrix4& projection, float nearPlane, float farPlane);
-
 }  // namespace PRendering
 
 class PCamera;
 
 namespace PRendering {
 
-// The camera's projection in the device's depth range, and its product with
-// the camera's view.
+// The camera's projection with its depth rows rewritten from clip depth -1
+// to 1 onto the device's 0 to 1 (every other element, jitter and scale
+// among them, stays), and its product with the camera's view.
 Math::Matrix4 getDeviceProjection(const PCamera& camera);
 Math::Matrix4 getDeviceViewProjection(const PCamera& camera);
 
@@ -78,6 +74,8 @@ class PCameraProjection : public PCamera {
     // Rebuilds the projection matrix from the camera's members; the base has
     // no projection of its own.
     virtual void updateProjection() {}
+    // The name the application's code rebuilds its cameras by.
+    void updateProjectionMatrix() { updateProjection(); }
 
     // Both rebuild the projection with the new plane.
     void setNearPlane(float nearPlane);

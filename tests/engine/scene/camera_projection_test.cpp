@@ -28,8 +28,7 @@ TEST(CameraProjection, TheDefaultPerspectiveMapsNearToMinusOneAndFarToOne) {
     EXPECT_NEAR(projection.getElem(3, 2), -0.200002f, 1e-6f);
     EXPECT_EQ(projection.getElem(2, 3), -1.0f);
 
-    Matrix4 remapped = projection;
-    Zizuz::PRendering::remapProjectionDepth(remapped, 0.1f, 10000.0f);
+    const Matrix4 remapped = Zizuz::PRendering::getDeviceProjection(camera);
     EXPECT_NEAR(remapped.getElem(2, 2), -1.00001f, 1e-6f);
     EXPECT_NEAR(remapped.getElem(3, 2), -0.100001f, 1e-6f);
     EXPECT_EQ(remapped.getElem(0, 0), projection.getElem(0, 0)) << "scale survives";
@@ -51,8 +50,9 @@ TEST(CameraProjection, OrthographicColumnsAndTheirRemap) {
     expectColumn(projection, 2, Vector4(0, 0, -0.2f, 0));
     expectColumn(projection, 3, Vector4(0, 0, -1.2f, 1));
 
-    Matrix4 remapped = projection;
-    Zizuz::PRendering::remapProjectionDepth(remapped, 1.0f, 11.0f);
+    const Matrix4 remapped = Zizuz::PRendering::getDeviceProjection(camera);
+    EXPECT_NEAR(remapped.getElem(2, 2), -0.1f, 1e-6f);
+    EXPECT_NEAR(remapped.getElem(3, 2), -0.1f, 1e-6f);
     EXPECT_NEAR((remapped * Vector4(0, 0, -1.0f, 1)).getZ(), 0.0f, 1e-6f);
     EXPECT_NEAR((remapped * Vector4(0, 0, -11.0f, 1)).getZ(), 1.0f, 1e-6f);
 }
