@@ -176,33 +176,46 @@ PResult PClassDataMemberZizuzSharray::resize(void* basePointer, std::uint32_t co
     if (count > kCountMask) {
         return ZE_RESULT_INVALID_ARGUMENT;
     }
+    // Pointers and texts take one word; records their whole size, the first
+    // of them in place.
+    std::uint64_t stride = std::max<std::uint32_t>(getElementStride(), sizeof(void*));
     std::uint32_t oldCount = raw->m_count & kCountMask;
     std::uint32_t kept = std::min(count, oldCount);
     void* oldElements = PEngineArrayStorage::sharrayElements(array);
-    void* fresh = nullptr;
+    // The new storage, or the record that goes in place, is built aside and
+    // the kept elements copied before the old storage goes.
     void* single = nullptr;
-    void* target = count > 1 ? nullptr : &single;
-    if (count > 1) {
-        fresh = memAlignedAlloc(std::uint64_t{count} * sizeof(void*), alignof(void*));
-        if (fresh == nullptr) {
+    void* aside = count > 1 || stride > sizeof(void*) ? nullptr : &single;
+    if (aside == nullptr) {
+        std::uint64_t bytes = stride * std::max<std::uint32_t>(count, 1);
+        aside = memAlignedAlloc(bytes, std::max<std::uint32_t>(m_elementAlignment, alignof(void*)));
+        if (aside == nullptr) {
             return ZE_RESULT_OUT_OF_MEMORY;
         }
-        std::memset(fresh, 0, std::uint64_t{count} * sizeof(void*));
-        target = fresh;
+        std::memset(aside, 0, bytes);
     }
-    // Kept elements are copied before the old storage goes; strings get owned copies.
+    bool heapAside = aside != &single;
     if (kept != 0) {
         if (m_stringElements) {
-            if (!duplicateTexts(target, oldElements, kept)) {
-                freeBlock(fresh);
+            if (!duplicateTexts(aside, oldElements, kept)) {
+                if (heapAside) {
+                    freeBlock(aside);
+                }
                 return ZE_RESULT_OUT_OF_MEMORY;
             }
         } else {
-            std::memcpy(target, oldElements, std::uint64_t{kept} * sizeof(void*));
+            std::memcpy(aside, oldElements, stride * kept);
         }
     }
     PEngineArrayStorage::releaseSharray(array, m_stringElements);
-    raw->m_u = count > 1 ? fresh : single;
+    if (count > 1) {
+        raw->m_u = aside;
+    } else if (heapAside) {
+        std::memcpy(&raw->m_u, aside, stride);
+        freeBlock(aside);
+    } else {
+        raw->m_u = single;
+    }
     raw->m_count = count;
     return ZE_RESULT_NO_ERROR;
 }

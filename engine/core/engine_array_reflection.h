@@ -38,7 +38,7 @@ std::uint32_t engineArrayCount(void* basePointer);
 // The set-elements callback of a shared array's "m_u": the array's own
 // in-place slot with one element takes the element class's defaults.
 PResult setSharrayElements(void* basePointer, void* elements, std::int32_t count, PType* elementType,
-                           bool stringElements);
+                           bool pointerElements, bool stringElements);
 
 // The class and member statics of one engine array class.
 template <class ArrayT, class X, bool Shared, std::uint32_t Alignment>
@@ -87,7 +87,8 @@ struct PEngineArrayClass {
         return PEngineArrayStorage::adoptArray(basePointer, elements, count, kStringElements);
     }
     static PResult setSharray(void* basePointer, void* elements, std::int32_t count) {
-        return setSharrayElements(basePointer, elements, count, elementTypeOf<X>(), kStringElements);
+        return setSharrayElements(basePointer, elements, count, elementTypeOf<X>(), kPointerElements,
+                                  kStringElements);
     }
 
     static void describe(PClassDescriptor* descriptor) {
@@ -126,6 +127,17 @@ struct PClassOf<PArray<X, A>, void> {
 template <class X>
 struct PClassOf<PSharray<X>, void> {
     using Class = PInternal::PEngineArrayClass<PSharray<X>, X, true, alignof(void*)>;
+    static PClassDescriptor* get() { return Class::get(Class::automaticName()); }
+    static PClassDescriptor* get(const char* name) { return Class::get(name); }
+};
+
+// Small-or-heap arrays of records with their first record in place (the
+// buffered copies of GPU resources) are shared arrays to the reflection,
+// "PSharray<Record>": a class names its record type PSharrayRecord and lays
+// out m_count and m_u as a shared array does.
+template <class M>
+struct PClassOf<M, std::void_t<typename M::PSharrayRecord>> {
+    using Class = PInternal::PEngineArrayClass<M, typename M::PSharrayRecord, true, alignof(void*)>;
     static PClassDescriptor* get() { return Class::get(Class::automaticName()); }
     static PClassDescriptor* get(const char* name) { return Class::get(name); }
 };

@@ -103,7 +103,8 @@ void releaseSharray(void* array, bool stringElements) {
     raw->m_count = 0;
 }
 
-PResult adoptSharray(void* array, void* elements, std::int32_t count, bool stringElements) {
+PResult adoptSharray(void* array, void* elements, std::int32_t count, bool stringElements,
+                     std::uint32_t elementSize) {
     if (count < 0) {
         return ZE_RESULT_INVALID_ARGUMENT;
     }
@@ -111,6 +112,24 @@ PResult adoptSharray(void* array, void* elements, std::int32_t count, bool strin
     if (count == 1) {
         if (elements == nullptr) {
             return ZE_RESULT_INVALID_ARGUMENT;
+        }
+        if (elementSize > sizeof(void*)) {
+            // A record: copied aside first, since it may lie in the storage
+            // about to be released.
+            if (elements == &raw->m_u) {
+                raw->m_count = 1;
+                return ZE_RESULT_NO_ERROR;
+            }
+            void* record = memAlignedAlloc(elementSize, alignof(void*));
+            if (record == nullptr) {
+                return ZE_RESULT_OUT_OF_MEMORY;
+            }
+            std::memcpy(record, elements, elementSize);
+            releaseSharray(array, false);
+            std::memcpy(&raw->m_u, record, elementSize);
+            freeBlock(record);
+            raw->m_count = 1;
+            return ZE_RESULT_NO_ERROR;
         }
         // The single element is copied into the in-place slot.
         void* value = *static_cast<void**>(elements);

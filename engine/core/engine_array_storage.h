@@ -43,7 +43,10 @@ void* sharrayElements(void* array);
 void releaseSharray(void* array, bool stringElements);
 // One element is copied in place (a text as an owned copy); more are taken
 // without owning them. 5 for a negative count or one missing element.
-PResult adoptSharray(void* array, void* elements, std::int32_t count, bool stringElements);
+// elementSize is the bytes of one element: the in-place slot of arrays of
+// records holds a whole record, not a pointer.
+PResult adoptSharray(void* array, void* elements, std::int32_t count, bool stringElements,
+                     std::uint32_t elementSize = sizeof(void*));
 
 // A deep copy into an owned storage of its own (one element in place, more in
 // a new array of alignment 8; texts as owned copies); the destination's old
