@@ -136,7 +136,8 @@ struct PClassOf<PSharray<X>, void> {
 // "PSharray<Record>": a class names its record type PSharrayRecord and lays
 // out m_count and m_u as a shared array does.
 template <class M>
-struct PClassOf<M, std::void_t<typename M::PSharrayRecord>> {
+    requires requires { typename M::PSharrayRecord; }
+struct PClassOf<M, void> {
     using Class = PInternal::PEngineArrayClass<M, typename M::PSharrayRecord, true, alignof(void*)>;
     static PClassDescriptor* get() { return Class::get(Class::automaticName()); }
     static PClassDescriptor* get(const char* name) { return Class::get(name); }
