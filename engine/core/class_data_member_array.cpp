@@ -180,32 +180,43 @@ PResult PClassDataMemberZizuzSharray::resize(void* basePointer, std::uint32_t co
     std::uint32_t kept = std::min(count, oldCount);
     void* oldElements = PEngineArrayStorage::sharrayElements(array);
     // Values narrower than a pointer (the words of a context key) lie at
-    // their own stride; pointers and strings take a word each.
+    // their own stride, records of buffered copies at theirs with the first
+    // in place; pointers and strings take a word each.
     const std::uint64_t stride = sharrayElementSize();
-    void* fresh = nullptr;
+    // The new storage, or the record that goes in place, is built aside and
+    // the kept elements copied before the old storage goes.
     void* single = nullptr;
-    void* target = count > 1 ? nullptr : &single;
-    if (count > 1) {
-        fresh = memAlignedAlloc(std::uint64_t{count} * stride, alignof(void*));
-        if (fresh == nullptr) {
+    void* aside = count > 1 || stride > sizeof(void*) ? nullptr : &single;
+    if (aside == nullptr) {
+        std::uint64_t bytes = stride * std::max<std::uint32_t>(count, 1);
+        aside = memAlignedAlloc(bytes, std::max<std::uint32_t>(m_elementAlignment, alignof(void*)));
+        if (aside == nullptr) {
             return ZE_RESULT_OUT_OF_MEMORY;
         }
-        std::memset(fresh, 0, std::uint64_t{count} * stride);
-        target = fresh;
+        std::memset(aside, 0, bytes);
     }
-    // Kept elements are copied before the old storage goes; strings get owned copies.
+    bool heapAside = aside != &single;
     if (kept != 0) {
         if (m_stringElements) {
-            if (!duplicateTexts(target, oldElements, kept)) {
-                freeBlock(fresh);
+            if (!duplicateTexts(aside, oldElements, kept)) {
+                if (heapAside) {
+                    freeBlock(aside);
+                }
                 return ZE_RESULT_OUT_OF_MEMORY;
             }
         } else {
-            std::memcpy(target, oldElements, std::uint64_t{kept} * stride);
+            std::memcpy(aside, oldElements, stride * kept);
         }
     }
     PEngineArrayStorage::releaseSharray(array, m_stringElements);
-    raw->m_u = count > 1 ? fresh : single;
+    if (count > 1) {
+        raw->m_u = aside;
+    } else if (heapAside) {
+        std::memcpy(&raw->m_u, aside, stride);
+        freeBlock(aside);
+    } else {
+        raw->m_u = single;
+    }
     raw->m_count = count;
     return ZE_RESULT_NO_ERROR;
 }
@@ -221,7 +232,7 @@ PResult PClassDataMemberZizuzSharray::setElements(void* basePointer, void* eleme
 
 std::uint32_t PClassDataMemberZizuzSharray::sharrayElementSize() {
     std::uint32_t stride = m_stringElements ? sizeof(void*) : getElementStride();
-    return stride == 0 || stride > sizeof(void*) ? sizeof(void*) : stride;
+    return stride == 0 ? sizeof(void*) : stride;
 }
 
 }  // namespace Zizuz

@@ -37,11 +37,15 @@ struct PIsEngineArray<PArray<X, A>> : std::true_type {
     using Element = X;
     static constexpr std::uint32_t kAlignment = A;
 };
-template <class M>
+template <class M, class = void>
 struct PIsEngineSharray : std::false_type {};
 template <class X>
 struct PIsEngineSharray<PSharray<X>> : std::true_type {
     using Element = X;
+};
+template <class M>
+struct PIsEngineSharray<M, std::void_t<typename M::PSharrayRecord>> : std::true_type {
+    using Element = typename M::PSharrayRecord;
 };
 
 template <class X>

@@ -130,4 +130,16 @@ struct PClassOf<PSharray<X>, void> {
     static PClassDescriptor* get(const char* name) { return Class::get(name); }
 };
 
+// Small-or-heap arrays of records with their first record in place (the
+// buffered copies of GPU resources) are shared arrays to the reflection,
+// "PSharray<Record>": a class names its record type PSharrayRecord and lays
+// out m_count and m_u as a shared array does.
+template <class M>
+    requires requires { typename M::PSharrayRecord; }
+struct PClassOf<M, void> {
+    using Class = PInternal::PEngineArrayClass<M, typename M::PSharrayRecord, true, alignof(void*)>;
+    static PClassDescriptor* get() { return Class::get(Class::automaticName()); }
+    static PClassDescriptor* get(const char* name) { return Class::get(name); }
+};
+
 }  // namespace Zizuz

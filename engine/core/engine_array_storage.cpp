@@ -113,6 +113,24 @@ PResult adoptSharray(void* array, void* elements, std::int32_t count, bool strin
         if (elements == nullptr) {
             return ZE_RESULT_INVALID_ARGUMENT;
         }
+        if (elementSize > sizeof(void*)) {
+            // A record: copied aside first, since it may lie in the storage
+            // about to be released.
+            if (elements == &raw->m_u) {
+                raw->m_count = 1;
+                return ZE_RESULT_NO_ERROR;
+            }
+            void* record = memAlignedAlloc(elementSize, alignof(void*));
+            if (record == nullptr) {
+                return ZE_RESULT_OUT_OF_MEMORY;
+            }
+            std::memcpy(record, elements, elementSize);
+            releaseSharray(array, false);
+            std::memcpy(&raw->m_u, record, elementSize);
+            freeBlock(record);
+            raw->m_count = 1;
+            return ZE_RESULT_NO_ERROR;
+        }
         // The single element is copied into the in-place slot; a narrower
         // value reads no byte beyond itself.
         void* value = nullptr;

@@ -42,8 +42,10 @@ PResult adoptArray(void* array, void* elements, std::int32_t count, bool stringE
 void* sharrayElements(void* array);
 void releaseSharray(void* array, bool stringElements);
 // One element is copied in place (a text as an owned copy; a value of
-// elementSize bytes, the rest of the slot cleared); more are taken without
-// owning them. 5 for a negative count or one missing element.
+// elementSize bytes, the rest of the slot cleared; a record wider than the
+// slot whole, for the buffered copies that keep their first record in
+// place); more are taken without owning them. 5 for a negative count or one
+// missing element.
 PResult adoptSharray(void* array, void* elements, std::int32_t count, bool stringElements,
                      std::uint32_t elementSize = sizeof(void*));
 

@@ -20,6 +20,8 @@ class PBufferedCopies {
     static_assert(std::is_trivially_copyable_v<Record>, "copy records are plain data");
 
 public:
+    // Reflected as the shared array "PSharray<Record>".
+    using PSharrayRecord = Record;
     static constexpr std::uint32_t kNotOwned = 0x80000000u;
 
     PBufferedCopies() { std::memset(static_cast<void*>(&m_u.m_single), 0, sizeof(Record)); }
@@ -78,6 +80,9 @@ private:
         }
     }
 
+public:
+    // Laid out as the reflection's shared arrays: the count word, then the
+    // first record in place or the heap array.
     std::uint32_t m_count = 1;
     union Storage {
         Storage() {}

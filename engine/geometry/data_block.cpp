@@ -330,6 +330,7 @@ void PDataBlockBase::describeClass(PClassDescriptor* descriptor) {
 // elements a cluster load creates.
 ZIZUZ_DEFINE_CLASS(PDataBlockD3D11, PClassDescriptorConcrete, PDataBlockBase, "PDataBlockD3D11")
 void PDataBlockD3D11::describeClass(PClassDescriptor* descriptor) {
+    ZIZUZ_DATA_MEMBER(PDataBlockD3D11, m_buffers, 0);
     ZIZUZ_DATA_MEMBER(PDataBlockD3D11, m_dataSize, 0);
     ZIZUZ_DATA_MEMBER(PDataBlockD3D11, m_offsetInVertexBuffer, PClassMember::kFlagHidden);
 }
@@ -349,6 +350,7 @@ void PIndexDataBlockBase::describeClass(PClassDescriptor* descriptor) {
 // Concrete: mesh segments hold one by value.
 ZIZUZ_DEFINE_CLASS(PIndexDataBlockD3D11, PClassDescriptorConcrete, PIndexDataBlockBase, "PIndexDataBlockD3D11")
 void PIndexDataBlockD3D11::describeClass(PClassDescriptor* descriptor) {
+    ZIZUZ_DATA_MEMBER(PIndexDataBlockD3D11, m_buffers, 0);
     ZIZUZ_DATA_MEMBER(PIndexDataBlockD3D11, m_dataSize, 0);
     ZIZUZ_DATA_MEMBER(PIndexDataBlockD3D11, m_offsetInIndexBuffer, PClassMember::kFlagHidden);
 }

@@ -175,6 +175,15 @@ private:
         }
     }
 
+    static bool hasMembers(PClassDescriptor* descriptor) {
+        for (PClassDescriptor* level = descriptor; level != nullptr; level = level->m_parent) {
+            if (level->m_dataMembers.first() != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void walkMembers(Walk& walk, PClassDescriptor* descriptor, unsigned char* holder) {
         for (PClassDescriptor* level = descriptor; level != nullptr; level = level->m_parent) {
             for (PClassMember* entry = level->m_dataMembers.first(); entry != nullptr;
@@ -238,8 +247,9 @@ private:
         PClassDescriptor* elementClass = classOf(elementType);
         if (elementClass != nullptr && (member->m_flags & PClassMember::kFlagInPlace) != 0 && count == 1) {
             // The reader copies a single object into place before the fix-ups
-            // that fill it have run.
-            if (walk.m_out != nullptr) {
+            // that fill it have run; a record without members has nothing to
+            // fill and stays zero in the image.
+            if (walk.m_out != nullptr && hasMembers(elementClass)) {
                 problem(walk, member->m_name, "one object kept in place of its array");
             }
             return;

@@ -53,7 +53,8 @@ void visitPacketRecords(void* basePointer, PIChildClassVisitor* visitor) {
     }
 }
 
-bool g_warnedBatch = false;
+// Networks run on worker threads; the warning is given once per run.
+std::atomic<bool> g_warnedBatch{false};
 
 }  // namespace
 
@@ -244,8 +245,7 @@ void* PModifierNetwork::execute(void* block) {
     }
     const std::uint32_t batch = batchSize(staged + 2 * copied);
     if (batch == 0) {
-        if (!g_warnedBatch) {
-            g_warnedBatch = true;
+        if (!g_warnedBatch.exchange(true)) {
             logPrintf(1, "Modifier network needs %llu bytes per element, more than its scratch area allows; not run\n",
                       static_cast<unsigned long long>(staged + 2 * copied));
         }

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/class_data_member_array.h"
+#include "engine/core/class_descriptor.h"
 #include "engine/geometry/index_data_block.h"
 #include "engine/rendering/renderer/render_thread_identity.h"
 #include "tests/engine/geometry/geometry_device_fixture.h"
@@ -234,6 +236,52 @@ TEST_F(DataBlocks, TheRenderThreadDoesNotWaitForAUseCount) {
     renderer.join();
     EXPECT_TRUE(atOnce);
     EXPECT_FALSE(PRendering::isRenderThread()) << "the test thread is not the render thread";
+}
+
+// The copies are reflected as a shared array of whole records, the first
+// in place: a resize through the reflection keeps the records it keeps and
+// zeroes the new ones, for both block kinds.
+template <class Block>
+void checkReflectedCopies(const char* arrayClassName, const char* recordName) {
+    SCOPED_TRACE(recordName);
+    PClassDescriptor* descriptor = Block::getStaticClassDescriptor();
+    PClassDataMember* member = PClassDescriptor::findDataMember(descriptor, "m_buffers");
+    ASSERT_NE(member, nullptr);
+    PClassDataMemberArray* array = member->asArray();
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->m_arrayKind, PClassDataMemberArray::kKindZizuzSharray);
+    Block block;
+    ASSERT_NE(member->getType(&block), nullptr);
+    EXPECT_STREQ(member->getType(&block)->m_name, arrayClassName);
+    ASSERT_NE(array->getElementType(), nullptr);
+    EXPECT_STREQ(array->getElementType()->m_name, recordName);
+    EXPECT_EQ(array->getElementStride(), sizeof(*block.m_buffers.at(0)));
+
+    block.m_buffers.at(0)->m_offset = 7;
+    block.m_buffers.at(0)->m_size = 9;
+    ASSERT_EQ(array->resize(&block, 3), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(block.m_buffers.count(), 3u);
+    EXPECT_EQ(array->getElementsForRead(&block), block.m_buffers.at(0));
+    EXPECT_EQ(block.m_buffers.at(0)->m_offset, 7u);
+    EXPECT_EQ(block.m_buffers.at(0)->m_size, 9u);
+    for (std::uint32_t copy : {1u, 2u}) {
+        EXPECT_EQ(block.m_buffers.at(copy)->m_offset, 0u);
+        EXPECT_EQ(block.m_buffers.at(copy)->m_buffer, nullptr);
+        EXPECT_EQ(block.m_buffers.at(copy)->m_useCount, 0);
+    }
+    block.m_buffers.at(1)->m_size = 5;
+    ASSERT_EQ(array->resize(&block, 2), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(block.m_buffers.at(1)->m_size, 5u);
+    ASSERT_EQ(array->resize(&block, 1), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(block.m_buffers.count(), 1u);
+    EXPECT_EQ(array->getElementsForRead(&block), block.m_buffers.at(0)) << "one record goes back in place";
+    EXPECT_EQ(block.m_buffers.at(0)->m_offset, 7u);
+    EXPECT_EQ(block.m_buffers.at(0)->m_size, 9u);
+}
+
+TEST_F(DataBlocks, TheCopiesAreASharedArrayOfRecordsToTheReflection) {
+    checkReflectedCopies<PDataBlockD3D11>("PSharray<PDataBlockBufferD3D11>", "PDataBlockBufferD3D11");
+    checkReflectedCopies<PIndexDataBlockD3D11>("PSharray<PIndexDataBlockBufferD3D11>", "PIndexDataBlockBufferD3D11");
 }
 
 TEST_F(DataBlocks, MapBufferRefusesNull) {

@@ -174,8 +174,24 @@ TEST_F(ModifierNetworks, ANetworkTooWideForTheScratchRunsNothingButCompletes) {
             nullptr);
     EXPECT_EQ(completion, 77u);
     EXPECT_EQ(out[0], -7.0f);
-    ASSERT_FALSE(sink.lines().empty());
-    EXPECT_NE(sink.lines().back().find("scratch"), std::string::npos);
+    // The warning comes once per run, so a repeated test sees it only the
+    // first time.
+    static bool firstInThisRun = true;
+    auto warnings = [&sink] {
+        std::size_t count = 0;
+        for (const std::string& line : sink.lines()) {
+            count += line.find("scratch") != std::string::npos ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(warnings(), firstInThisRun ? 1u : 0u);
+    firstInThisRun = false;
+    const std::size_t before = warnings();
+    completion = 0;
+    execute(*network, 1, {input.data(), input.data(), input.data(), input.data()}, {out.data()}, nullptr, &completion,
+            nullptr);
+    EXPECT_EQ(completion, 77u);
+    EXPECT_EQ(warnings(), before) << "given once";
 }
 
 TEST_F(ModifierNetworks, TheChecksAfterLoadRefuseBrokenNetworks) {
