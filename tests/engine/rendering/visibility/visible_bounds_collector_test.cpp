@@ -155,6 +155,26 @@ TEST_F(Visibility, BoundsAreCutIntoJobsOfAHundred) {
     EXPECT_EQ(bounds[249].m_visibilityFlags & kVisibilityVisible, 0u);
 }
 
+TEST_F(Visibility, EqualKeysKeepBoundsOrderAcrossJobs) {
+    // Three jobs of instances at one depth, spread sideways: every key ties.
+    constexpr std::size_t kCount = 230;
+    std::vector<PMeshInstanceBounds> bounds(kCount);
+    std::vector<PMeshInstance> instances(kCount);
+    std::vector<PWorldMatrix> matrices(kCount);
+    for (std::size_t index = 0; index < kCount; ++index) {
+        const float x = (index % 2 == 0 ? 1.0f : -1.0f) * static_cast<float>(index % 7);
+        place(bounds[index], instances[index], matrices[index], Vector3(x, 0.0f, -30.0f));
+    }
+    PVisibleBoundsCollector collector;
+    collector.initialize(&m_camera, 1);
+    ASSERT_EQ(collector.addBounds(bounds.data(), kCount, sizeof(PMeshInstanceBounds)), ZE_RESULT_NO_ERROR);
+    std::vector<PMeshInstance*> expected;
+    for (PMeshInstance& instance : instances) {
+        expected.push_back(&instance);
+    }
+    EXPECT_EQ(collect(collector), expected);
+}
+
 TEST_F(Visibility, TheCallersStrideIsWalked) {
     std::vector<PaddedBounds> records(130);
     std::vector<PMeshInstance> instances(130);
