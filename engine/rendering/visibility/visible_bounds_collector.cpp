@@ -414,6 +414,14 @@ PVisibleRange PVisibleBoundsCollector::collectVisible(PMeshInstance** output, st
     if (full) {
         logPrintf(1, "Visible bounds: the list holds %u entries; the rest is not drawn\n", capacity);
     }
+    const PVisibilitySettings& settings = getVisibilitySettings();
+    if ((settings.m_exclusionMask & kExclusionSortByDrawOrder) != 0 && settings.m_drawOrderReader != nullptr &&
+        written > 1) {
+        const PDrawOrderReader drawOrder = settings.m_drawOrderReader;
+        std::sort(output, output + written, [drawOrder](const PMeshInstance* a, const PMeshInstance* b) {
+            return drawOrder(*a) < drawOrder(*b);
+        });
+    }
     if (written == 0) {
         return PVisibleRange{};
     }

@@ -241,6 +241,44 @@ TEST_F(Visibility, FlagsRegionAndMaskDecideWhatIsListed) {
               (std::vector<PMeshInstance*>{&instances[2], &instances[0], &instances[7], &instances[3]}));
 }
 
+// The test's draw orders, by instance.
+std::vector<std::pair<const PMeshInstance*, std::int32_t>> g_drawOrders;
+std::int32_t testDrawOrder(const PMeshInstance& instance) {
+    for (const auto& entry : g_drawOrders) {
+        if (entry.first == &instance) {
+            return entry.second;
+        }
+    }
+    return 0;
+}
+
+TEST_F(Visibility, MaskBitThirtySortsTheListByDrawOrder) {
+    PMeshInstanceBounds bounds[4];
+    PMeshInstance instances[4];
+    PWorldMatrix matrices[4];
+    for (int index = 0; index < 4; ++index) {
+        place(bounds[index], instances[index], matrices[index], Vector3(0.0f, 0.0f, -3.0f - index));
+    }
+    PMeshInstance extra;
+    g_drawOrders = {{&instances[0], 5}, {&instances[1], -2}, {&instances[2], 9}, {&instances[3], 0}, {&extra, 1}};
+    getVisibilitySettings().m_drawOrderReader = &testDrawOrder;
+    PVisibleBoundsCollector collector;
+    // Without the bit the key order stands.
+    collector.initialize(&m_camera, 1);
+    ASSERT_EQ(collector.addBounds(bounds, 4, sizeof(PMeshInstanceBounds)), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(collect(collector),
+              (std::vector<PMeshInstance*>{&instances[0], &instances[1], &instances[2], &instances[3]}));
+
+    getVisibilitySettings().m_exclusionMask = kExclusionSortByDrawOrder;
+    collector.initialize(&m_camera, 1);
+    collector.setExtraItem(&extra);
+    ASSERT_EQ(collector.addBounds(bounds, 4, sizeof(PMeshInstanceBounds)), ZE_RESULT_NO_ERROR);
+    // The extra item is sorted with the rest.
+    EXPECT_EQ(collect(collector),
+              (std::vector<PMeshInstance*>{&instances[1], &instances[3], &extra, &instances[0], &instances[2]}));
+    g_drawOrders.clear();
+}
+
 TEST_F(Visibility, TheRegionKeepsOnlyCentresWithinHalfAUnit) {
     PMeshInstanceBounds bounds[3];
     PMeshInstance instances[3];
