@@ -140,6 +140,10 @@ void PCheckVisibleBoundsJob::run() {
         if ((flags & kVisibilityGlassBias) != 0) {
             key -= kGlassBias;
         }
+        // A damaged matrix must not break the ordering the merge relies on.
+        if (std::isnan(key)) {
+            key = INFINITY;
+        }
         m_output[written++] = PVisibleEntry{instance, key};
     }
     // At most 100 entries: an insertion sort needs no memory and keeps equal

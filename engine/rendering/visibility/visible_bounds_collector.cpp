@@ -1,6 +1,7 @@
 // The visible-bounds collector.
 #include "engine/rendering/visibility/visible_bounds_collector.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -42,6 +43,18 @@ void appendBlock(PPreprocessRingBufferBlock*& first, PPreprocessRingBufferBlock*
         first = block;
     }
     last = block;
+}
+
+// One job's next entry in the merge.
+struct PMergeHead {
+    PCheckVisibleBoundsJob* m_job;
+    float m_key;
+    std::uint32_t m_order;
+};
+
+// The heap keeps its smallest head on top.
+bool laterHead(const PMergeHead& a, const PMergeHead& b) {
+    return a.m_key != b.m_key ? a.m_key > b.m_key : a.m_order > b.m_order;
 }
 
 void releaseChain(PPreprocessRingBufferBlock*& first, PPreprocessRingBufferBlock*& last) {
@@ -323,6 +336,44 @@ std::uint32_t PVisibleBoundsCollector::waitForJobs() {
 PVisibleRange PVisibleBoundsCollector::collectVisible(PMeshInstance** output, std::uint32_t capacity) {
     std::uint32_t written = 0;
     bool full = false;
+    std::uint32_t jobCount = 0;
+    for (PCheckVisibleBoundsJob* job = m_firstJob; job != nullptr; job = job->next()) {
+        ++jobCount;
+    }
+    // A heap of the jobs' next entries, ordered by key and then by place in
+    // the chain, gives the same list as scanning every job for each entry.
+    PPreprocessRingBufferBlock* heapBlock =
+        jobCount > 1 ? getPreprocessRingBuffer().allocate(jobCount * sizeof(PMergeHead)) : nullptr;
+    if (heapBlock != nullptr) {
+        auto* heap = static_cast<PMergeHead*>(heapBlock->data());
+        std::uint32_t size = 0;
+        for (PCheckVisibleBoundsJob* job = m_firstJob; job != nullptr; job = job->next()) {
+            heap[size] = PMergeHead{job, job->m_output[0].m_key, size};
+            ++size;
+        }
+        std::make_heap(heap, heap + size, laterHead);
+        while (size > 0) {
+            std::pop_heap(heap, heap + size, laterHead);
+            PMergeHead& head = heap[size - 1];
+            PCheckVisibleBoundsJob* job = head.m_job;
+            if (written < capacity && output != nullptr) {
+                output[written++] = job->m_output[job->m_taken].m_meshInstance;
+            } else {
+                full = true;
+            }
+            job->m_taken += 1;
+            if (job->m_taken < job->m_written) {
+                head.m_key = job->m_output[job->m_taken].m_key;
+                std::push_heap(heap, heap + size, laterHead);
+            } else {
+                job->release();
+                --size;
+            }
+        }
+        heapBlock->release();
+        m_firstJob = nullptr;
+        m_lastJob = nullptr;
+    }
     while (m_firstJob != nullptr) {
         PCheckVisibleBoundsJob* best = nullptr;
         PCheckVisibleBoundsJob* bestPrevious = nullptr;
@@ -362,6 +413,14 @@ PVisibleRange PVisibleBoundsCollector::collectVisible(PMeshInstance** output, st
     }
     if (full) {
         logPrintf(1, "Visible bounds: the list holds %u entries; the rest is not drawn\n", capacity);
+    }
+    const PVisibilitySettings& settings = getVisibilitySettings();
+    if ((settings.m_exclusionMask & kExclusionSortByDrawOrder) != 0 && settings.m_drawOrderReader != nullptr &&
+        written > 1) {
+        const PDrawOrderReader drawOrder = settings.m_drawOrderReader;
+        std::sort(output, output + written, [drawOrder](const PMeshInstance* a, const PMeshInstance* b) {
+            return drawOrder(*a) < drawOrder(*b);
+        });
     }
     if (written == 0) {
         return PVisibleRange{};

@@ -155,6 +155,26 @@ TEST_F(Visibility, BoundsAreCutIntoJobsOfAHundred) {
     EXPECT_EQ(bounds[249].m_visibilityFlags & kVisibilityVisible, 0u);
 }
 
+TEST_F(Visibility, EqualKeysKeepBoundsOrderAcrossJobs) {
+    // Three jobs of instances at one depth, spread sideways: every key ties.
+    constexpr std::size_t kCount = 230;
+    std::vector<PMeshInstanceBounds> bounds(kCount);
+    std::vector<PMeshInstance> instances(kCount);
+    std::vector<PWorldMatrix> matrices(kCount);
+    for (std::size_t index = 0; index < kCount; ++index) {
+        const float x = (index % 2 == 0 ? 1.0f : -1.0f) * static_cast<float>(index % 7);
+        place(bounds[index], instances[index], matrices[index], Vector3(x, 0.0f, -30.0f));
+    }
+    PVisibleBoundsCollector collector;
+    collector.initialize(&m_camera, 1);
+    ASSERT_EQ(collector.addBounds(bounds.data(), kCount, sizeof(PMeshInstanceBounds)), ZE_RESULT_NO_ERROR);
+    std::vector<PMeshInstance*> expected;
+    for (PMeshInstance& instance : instances) {
+        expected.push_back(&instance);
+    }
+    EXPECT_EQ(collect(collector), expected);
+}
+
 TEST_F(Visibility, TheCallersStrideIsWalked) {
     std::vector<PaddedBounds> records(130);
     std::vector<PMeshInstance> instances(130);
@@ -219,6 +239,44 @@ TEST_F(Visibility, FlagsRegionAndMaskDecideWhatIsListed) {
     // The glass bias still pulls its instance forward in the list.
     EXPECT_EQ(collect(collector),
               (std::vector<PMeshInstance*>{&instances[2], &instances[0], &instances[7], &instances[3]}));
+}
+
+// The test's draw orders, by instance.
+std::vector<std::pair<const PMeshInstance*, std::int32_t>> g_drawOrders;
+std::int32_t testDrawOrder(const PMeshInstance& instance) {
+    for (const auto& entry : g_drawOrders) {
+        if (entry.first == &instance) {
+            return entry.second;
+        }
+    }
+    return 0;
+}
+
+TEST_F(Visibility, MaskBitThirtySortsTheListByDrawOrder) {
+    PMeshInstanceBounds bounds[4];
+    PMeshInstance instances[4];
+    PWorldMatrix matrices[4];
+    for (int index = 0; index < 4; ++index) {
+        place(bounds[index], instances[index], matrices[index], Vector3(0.0f, 0.0f, -3.0f - index));
+    }
+    PMeshInstance extra;
+    g_drawOrders = {{&instances[0], 5}, {&instances[1], -2}, {&instances[2], 9}, {&instances[3], 0}, {&extra, 1}};
+    getVisibilitySettings().m_drawOrderReader = &testDrawOrder;
+    PVisibleBoundsCollector collector;
+    // Without the bit the key order stands.
+    collector.initialize(&m_camera, 1);
+    ASSERT_EQ(collector.addBounds(bounds, 4, sizeof(PMeshInstanceBounds)), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(collect(collector),
+              (std::vector<PMeshInstance*>{&instances[0], &instances[1], &instances[2], &instances[3]}));
+
+    getVisibilitySettings().m_exclusionMask = kExclusionSortByDrawOrder;
+    collector.initialize(&m_camera, 1);
+    collector.setExtraItem(&extra);
+    ASSERT_EQ(collector.addBounds(bounds, 4, sizeof(PMeshInstanceBounds)), ZE_RESULT_NO_ERROR);
+    // The extra item is sorted with the rest.
+    EXPECT_EQ(collect(collector),
+              (std::vector<PMeshInstance*>{&instances[1], &instances[3], &extra, &instances[0], &instances[2]}));
+    g_drawOrders.clear();
 }
 
 TEST_F(Visibility, TheRegionKeepsOnlyCentresWithinHalfAUnit) {
