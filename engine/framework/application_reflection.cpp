@@ -8,6 +8,7 @@
 #include "engine/framework/application.h"
 #include "engine/framework/application_viewport.h"
 #include "engine/framework/input/input_device.h"
+#include "engine/framework/vr/vr_tracker.h"
 #include "engine/physics/physics_world.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/d3d11/texture_d3d11.h"
@@ -38,6 +39,7 @@ void PApplication::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_SCRIPT_METHOD(descriptor, "setCamera", &PApplication::setCameraForScript);
     ZIZUZ_SCRIPT_METHOD(descriptor, "getDebugUtils", &PApplication::getDebugUtils);
     ZIZUZ_SCRIPT_METHOD(descriptor, "getRequestedVrTrackedDevices", &PApplication::getRequestedVrTrackedDevices);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "getVrTracker", &PApplication::getVrTracker);
     ZIZUZ_SCRIPT_METHOD(descriptor, "addSpriteCollection", &PApplication::addSpriteCollection);
     ZIZUZ_SCRIPT_METHOD(descriptor, "removeSpriteCollection", &PApplication::removeSpriteCollection);
     ZIZUZ_SCRIPT_METHOD(descriptor, "updateCamera", &PApplication::updateCamera);

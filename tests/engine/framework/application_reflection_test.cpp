@@ -6,6 +6,7 @@
 #include "engine/core/cluster.h"
 #include "engine/framework/application_viewport.h"
 #include "engine/framework/input/input_device.h"
+#include "engine/framework/vr/vr_tracker.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/terrain/sprite_collection.h"
 #include "engine/scene/camera_orthographic.h"
@@ -136,6 +137,24 @@ TEST_F(FrameworkScripts, SpriteCollectionsAreAddedAndRemovedFromScripts) {
     // An object of another class where the material belongs is a script error.
     EXPECT_NE(run("app:addSpriteCollection(nil, app, 1, false)"), "");
     EXPECT_EQ(m_app.spriteCollections.count(), 0u);
+}
+
+TEST_F(FrameworkScripts, TheVrTrackerAndItsDevicesFromScripts) {
+    EXPECT_EQ(typeOf("app:getVrTracker()"), "nil");
+    Zizuz::PVr::PVrTracker tracker;
+    tracker.m_trackedDeviceCount = 1;
+    tracker.m_needsRecalibration = 1;
+    tracker.getTrackedDevice(1).m_type = Zizuz::PVr::kVrTrackedDeviceController;
+    m_app.vrTracker = &tracker;
+    ASSERT_EQ(run("tracker = app:getVrTracker()"), "");
+    EXPECT_EQ(number("tracker:getTrackedDeviceCount()"), 1);
+    EXPECT_TRUE(boolean("tracker:needsRecalibration()"));
+    EXPECT_FALSE(boolean("tracker:shouldShowBrightnessWarning()"));
+    EXPECT_EQ(number("tracker:getTrackedDevice(1).m_type"), Zizuz::PVr::kVrTrackedDeviceController);
+    EXPECT_EQ(number("tracker:getTrackedDevice(0).m_type"), Zizuz::PVr::kVrTrackedDeviceInvalid);
+    // Past the two records there is none.
+    EXPECT_EQ(typeOf("tracker:getTrackedDevice(2)"), "nil");
+    m_app.vrTracker = nullptr;
 }
 
 }  // namespace

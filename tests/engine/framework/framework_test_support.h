@@ -7,7 +7,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
 #include "engine/framework/application.h"
+#include "engine/framework/engine_main.h"
 #include "engine/rendering/renderer/render_thread.h"
 
 namespace FrameworkTest {
@@ -115,6 +118,20 @@ public:
     void (*onRender)(RecordingApplication&) = nullptr;
     void (*onExitScene)(RecordingApplication&) = nullptr;
 };
+
+// Runs engineMain with one application in this (child) process and ends it
+// with engineMain's exit code after printing the recorded steps.
+[[noreturn]] inline void runEngineMainChild(RecordingApplication& app, std::initializer_list<const char*> arguments) {
+    std::vector<const char*> argv(arguments);
+    const int code = Zizuz::PFramework::engineMain(static_cast<int>(argv.size()), argv.data());
+    std::string steps;
+    for (const std::string& step : app.steps) {
+        steps += step + " ";
+    }
+    std::fprintf(stderr, "steps: %s\n", steps.c_str());
+    std::fflush(stderr);
+    std::_Exit(code);
+}
 
 // A file in the test folder for a parent and the children it starts (which
 // run the test again from its start): the first call names it after the
