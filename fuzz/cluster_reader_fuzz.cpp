@@ -3,19 +3,27 @@
 // loaded cluster also goes through the passes that complete a load group,
 // with the physics interface up, so that loaded physics worlds are built on
 // Bullet; a cluster that passes them gets one world-matrix pass over its
-// scene nodes and one update and merge of each of its octree worlds, the
-// walks that damaged links would send round in circles. The animation
-// module is up, so that loaded bindings, sets and components are checked and
-// fixed up, and so are the geometry modules, whose networks are checked after load,
-// and the rendering module with its formats, light types and caster types.
+// scene nodes, one update and merge of each of its octree worlds, the
+// walks that damaged links would send round in circles, and two animation
+// world updates that evaluate its networks. The animation module is up, so
+// that loaded bindings, sets and components are checked and fixed up, and so
+// are the geometry modules, whose networks are checked after load and then
+// run once over each segment of each loaded modifier-network mesh, and the
+// rendering module with its formats, light types and caster types.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "engine/animation/world_update.h"
 
 #include "engine/core/class_descriptor.h"
 #include "engine/core/cluster.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/core/worker_pool.h"
+#include "engine/geometry/dynamic/builtin_modifiers.h"
+#include "engine/geometry/dynamic/modifier_network_dynamic_mesh.h"
+#include "engine/geometry/mesh.h"
 #include "engine/physics/physics_interface.h"
 #include "engine/physics/utility_physics.h"
 #include "engine/scene/live_objects.h"
@@ -46,6 +54,8 @@ void runScenePasses(Zizuz::PCluster& cluster) {
     if (world.prepareClassEntries() == Zizuz::ZE_RESULT_NO_ERROR) {
         world.addCluster(&cluster);
         Zizuz::PScene::updateWorldMatrices(world);
+        Zizuz::PAnimation::updateAnimationWorld(world, 0.05f);
+        Zizuz::PAnimation::updateAnimationWorld(world, 0.5f);
         world.removeCluster(&cluster);
     }
     world.releaseClassEntries();
@@ -58,6 +68,42 @@ void runScenePasses(Zizuz::PCluster& cluster) {
                 octrees.mergeTrees();
             });
         }
+    }
+}
+
+// Each segment of each loaded modifier-network mesh set up and run through
+// its network once, every output kept in scratch: the kernels read the
+// loaded raw inputs and index the palette with the loaded skin indices.
+void runDeformedMeshes(Zizuz::PCluster& cluster) {
+    using Zizuz::PDynamicGeometry::PModifierNetworkDynamicMesh;
+    Zizuz::PClassDescriptor* meshClass = PModifierNetworkDynamicMesh::getStaticClassDescriptor();
+    Zizuz::PMatrix4 hierarchy[2];
+    for (Zizuz::PInstanceList* list = cluster.m_instanceLists.first(); list != nullptr;
+         list = cluster.m_instanceLists.next(list)) {
+        if (list->m_live == 0 || !Zizuz::PClassDescriptor::derivesFrom(list->m_class, meshClass)) {
+            continue;
+        }
+        Zizuz::forEachLiveObject<PModifierNetworkDynamicMesh>(list, [&hierarchy](PModifierNetworkDynamicMesh& mesh) {
+            for (std::uint32_t segment = 0; segment < mesh.m_segmentInputs.count(); ++segment) {
+                Zizuz::PDynamicGeometry::PModifierNetwork* network = mesh.m_segmentInputs[segment].m_modifierNetwork;
+                if (network == nullptr) {
+                    continue;
+                }
+                const Zizuz::PGeometry::PMeshSegment* meshSegment =
+                    mesh.m_mesh != nullptr && segment < mesh.m_mesh->m_meshSegments.count()
+                        ? &mesh.m_mesh->m_meshSegments[segment]
+                        : nullptr;
+                Zizuz::PDynamicGeometry::PModifierRenderContext record{meshSegment, hierarchy + 1, 1, mesh.m_mesh};
+                Zizuz::PDynamicGeometry::PModifierSetupContext setup{&record, nullptr, nullptr, 0};
+                const std::uint32_t size = network->getExecutionContextSize(&setup);
+                struct alignas(16) Words {
+                    std::uint64_t m_words[2];
+                };
+                std::vector<Words> block((16 + size + 15) / 16 + 1, Words{});
+                network->initExecutionContext(block.data(), &setup);
+                mesh.fillSegment(segment, block.data(), nullptr, 0, nullptr);
+            }
+        });
     }
 }
 
@@ -90,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cluster->resolveAssetReferences();
         if (cluster->runFixups() == Zizuz::ZE_RESULT_NO_ERROR && started) {
             runScenePasses(*cluster);
+            runDeformedMeshes(*cluster);
         }
     }
     delete cluster;

@@ -151,6 +151,140 @@ PResult ensureStaging(PDataBlockBufferD3D11& copy) {
     return ZE_RESULT_NO_ERROR;
 }
 
+UINT accessOf(PMapMode mode) {
+    return mode == PMapMode::kRead ? D3D11_CPU_ACCESS_READ : D3D11_CPU_ACCESS_WRITE;
+}
+
+// Maps one copy for the CPU: its buffer directly when that has the access,
+// else (for the block kinds that have one) through its staging copy, which
+// a read first fills from the GPU buffer. The region starts at the block's
+// offset in the buffer.
+template <class Block>
+PResult mapCopy(Block& block, std::uint32_t copy, std::uint32_t offset, PMapMode mode, bool staging,
+                PMappedRegion& region) {
+    region = {};
+    if (block.m_dataSize == 0) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    auto* record = block.m_buffers.at(copy);
+    if (record == nullptr) {
+        return ZE_RESULT_ARGUMENT_OUT_OF_RANGE;
+    }
+    if (record->m_buffer == nullptr) {
+        return ZE_RESULT_NULL_POINTER_ARGUMENT;
+    }
+    PDeviceContextLockGuard lock;
+    void* data = nullptr;
+    if (!staging || (describeBuffer(record->m_buffer).CPUAccessFlags & accessOf(mode)) != 0) {
+        if (PResult result = mapBuffer(record->m_buffer, mode, &data); result != ZE_RESULT_NO_ERROR) {
+            return result;
+        }
+    } else {
+        if (ensureStaging(*record) != ZE_RESULT_NO_ERROR || context() == nullptr) {
+            return ZE_RESULT_UNKNOWN_ERROR;
+        }
+        if (mode == PMapMode::kRead) {
+            context()->CopyResource(record->m_stagingBuffer, record->m_buffer);
+        }
+        D3D11_MAPPED_SUBRESOURCE mapped{};
+        const D3D11_MAP type = mode == PMapMode::kRead ? D3D11_MAP_READ : D3D11_MAP_WRITE;
+        if (FAILED(context()->Map(record->m_stagingBuffer, 0, type, 0, &mapped)) || mapped.pData == nullptr) {
+            return ZE_RESULT_UNKNOWN_ERROR;
+        }
+        data = mapped.pData;
+    }
+    region.m_data = static_cast<std::uint8_t*>(data) + offset;
+    region.m_size = block.m_dataSize;
+    return ZE_RESULT_NO_ERROR;
+}
+
+// Ends a map of one copy; a write through the staging copy goes on into
+// the GPU buffer.
+template <class Block>
+PResult unmapCopy(Block& block, std::uint32_t copy, PMapMode mode) {
+    auto* record = block.m_buffers.at(copy);
+    if (block.m_dataSize == 0 || record == nullptr || record->m_buffer == nullptr) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    PDeviceContextLockGuard lock;
+    if (context() == nullptr) {
+        return ZE_RESULT_UNKNOWN_ERROR;
+    }
+    if ((describeBuffer(record->m_buffer).CPUAccessFlags & accessOf(mode)) == 0 && record->m_stagingBuffer != nullptr) {
+        context()->Unmap(record->m_stagingBuffer, 0);
+        if (mode == PMapMode::kWrite) {
+            context()->CopyResource(record->m_buffer, record->m_stagingBuffer);
+        }
+    } else {
+        context()->Unmap(record->m_buffer, 0);
+    }
+    return ZE_RESULT_NO_ERROR;
+}
+
+// A block is bound before its first map: without data, or (size 0) not at
+// all, with the warning.
+template <class Block>
+PResult bindForMap(Block& block, const char* zeroSized) {
+    if (block.isBound()) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    if (block.m_dataSize == 0) {
+        logPrintf(1, "%s", zeroSized);
+        return ZE_RESULT_NO_ERROR;
+    }
+    return block.bind(nullptr);
+}
+
+// Maps copy (m_currentBuffer + 1) mod count for writing once the render
+// thread no longer reads it.
+template <class Block>
+PResult mapNext(Block& block, std::uint32_t offset, bool staging, const char* zeroSized, PMappedRegion& region) {
+    region = {};
+    if (PResult result = bindForMap(block, zeroSized); result != ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    const std::uint32_t next = nextCopy(block);
+    block.waitUntilBufferUnused(next);
+    PResult result = mapCopy(block, next, offset, PMapMode::kWrite, staging, region);
+    if (result == ZE_RESULT_NO_ERROR) {
+        block.m_mapState = PDataBlockBase::kMapWrite;
+    }
+    return result;
+}
+
+template <class Block>
+PResult bindWithoutData(Block& block, const char* zeroSized) {
+    if (block.m_dataSize == 0) {
+        logPrintf(1, "%s", zeroSized);
+        return ZE_RESULT_NO_ERROR;
+    }
+    return block.bind(nullptr);
+}
+
+template <class Block>
+void releaseBlock(Block& block) {
+    block.waitUntilUnused();
+    if (block.isBound()) {
+        block.unbind();
+    }
+}
+
+// What both block kinds copy: sizes, kind and copy count; the copy is
+// unbound and unmapped, so each Direct3D object stays with one block.
+template <class Block>
+void copyShared(Block& to, const Block& from) {
+    if (to.isBound()) {
+        to.unbind();
+    }
+    to.m_elementCount = from.m_elementCount;
+    to.m_memoryType = from.m_memoryType;
+    to.m_dataSize = from.m_dataSize;
+    to.m_buffers.setCount(from.m_buffers.count());
+    to.m_currentBuffer = 0;
+    to.m_mapState = PDataBlockBase::kMapNone;
+    to.m_cpuData = nullptr;
+}
+
 }  // namespace
 
 void warnBufferCountWhileBound(const char* className) {
@@ -225,10 +359,7 @@ void PIndexDataBlock::describeClass(PClassDescriptor*) {}
 // ---- vertex data blocks ----
 
 PDataBlockD3D11::~PDataBlockD3D11() {
-    waitUntilUnused();
-    if (isBound()) {
-        unbind();
-    }
+    releaseBlock(*this);
 }
 
 PDataBlockD3D11::PDataBlockD3D11(const PDataBlockD3D11& other) {
@@ -239,19 +370,10 @@ PDataBlockD3D11& PDataBlockD3D11::operator=(const PDataBlockD3D11& other) {
     if (&other == this) {
         return *this;
     }
-    if (isBound()) {
-        unbind();
-    }
+    copyShared(*this, other);
     m_stride = other.m_stride;
-    m_elementCount = other.m_elementCount;
     m_streams.assign(other.m_streams);
-    m_memoryType = other.m_memoryType;
-    m_dataSize = other.m_dataSize;
     m_offsetInVertexBuffer = other.m_offsetInVertexBuffer;
-    m_buffers.setCount(other.m_buffers.count());
-    m_currentBuffer = 0;
-    m_mapState = kMapNone;
-    m_cpuData = nullptr;
     return *this;
 }
 
@@ -275,11 +397,7 @@ PResult PDataBlockD3D11::bind(const std::uint8_t* initialData) {
 }
 
 PResult PDataBlockD3D11::bind() {
-    if (m_dataSize == 0) {
-        logPrintf(1, "%s", kZeroSizedData);
-        return ZE_RESULT_NO_ERROR;
-    }
-    return bind(nullptr);
+    return bindWithoutData(*this, kZeroSizedData);
 }
 
 PResult PDataBlockD3D11::unbind() {
@@ -291,118 +409,25 @@ PResult PDataBlockD3D11::setBufferCount(std::uint32_t count) {
 }
 
 PResult PDataBlockD3D11::mapNextBuffer(PMappedRegion& region) {
-    region = {};
-    if (!isBound()) {
-        if (m_dataSize == 0) {
-            logPrintf(1, "%s", kZeroSizedData);
-        } else if (PResult result = bind(nullptr); result != ZE_RESULT_NO_ERROR) {
-            return result;
-        }
-    }
-    const std::uint32_t next = nextCopy(*this);
-    waitUntilBufferUnused(next);
-    PResult result = mapBufferForWrite(next, region);
-    if (result == ZE_RESULT_NO_ERROR) {
-        m_mapState = kMapWrite;
-    }
-    return result;
+    return mapNext(*this, m_offsetInVertexBuffer, true, kZeroSizedData, region);
 }
 
 PResult PDataBlockD3D11::mapBufferForWrite(std::uint32_t copy, PMappedRegion& region) {
-    region = {};
-    if (m_dataSize == 0) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    PDataBlockBufferD3D11* record = m_buffers.at(copy);
-    if (record == nullptr) {
-        return ZE_RESULT_ARGUMENT_OUT_OF_RANGE;
-    }
-    if (record->m_buffer == nullptr) {
-        return ZE_RESULT_NULL_POINTER_ARGUMENT;
-    }
-    PDeviceContextLockGuard lock;
-    void* data = nullptr;
-    if ((describeBuffer(record->m_buffer).CPUAccessFlags & D3D11_CPU_ACCESS_WRITE) != 0) {
-        if (PResult result = mapBuffer(record->m_buffer, PMapMode::kWrite, &data); result != ZE_RESULT_NO_ERROR) {
-            return result;
-        }
-    } else {
-        if (ensureStaging(*record) != ZE_RESULT_NO_ERROR) {
-            return ZE_RESULT_UNKNOWN_ERROR;
-        }
-        D3D11_MAPPED_SUBRESOURCE mapped{};
-        if (context() == nullptr || FAILED(context()->Map(record->m_stagingBuffer, 0, D3D11_MAP_WRITE, 0, &mapped)) ||
-            mapped.pData == nullptr) {
-            return ZE_RESULT_UNKNOWN_ERROR;
-        }
-        data = mapped.pData;
-    }
-    region.m_data = static_cast<std::uint8_t*>(data) + m_offsetInVertexBuffer;
-    region.m_size = m_dataSize;
-    return ZE_RESULT_NO_ERROR;
+    return mapCopy(*this, copy, m_offsetInVertexBuffer, PMapMode::kWrite, true, region);
 }
 
 PResult PDataBlockD3D11::mapBufferForRead(std::uint32_t copy, PMappedRegion& region) {
-    region = {};
-    if (m_dataSize == 0) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    PDataBlockBufferD3D11* record = m_buffers.at(copy);
-    if (record == nullptr) {
-        return ZE_RESULT_ARGUMENT_OUT_OF_RANGE;
-    }
-    if (record->m_buffer == nullptr) {
-        return ZE_RESULT_NULL_POINTER_ARGUMENT;
-    }
-    PDeviceContextLockGuard lock;
-    void* data = nullptr;
-    if ((describeBuffer(record->m_buffer).CPUAccessFlags & D3D11_CPU_ACCESS_READ) != 0) {
-        if (PResult result = mapBuffer(record->m_buffer, PMapMode::kRead, &data); result != ZE_RESULT_NO_ERROR) {
-            return result;
-        }
-    } else {
-        if (ensureStaging(*record) != ZE_RESULT_NO_ERROR || context() == nullptr) {
-            return ZE_RESULT_UNKNOWN_ERROR;
-        }
-        context()->CopyResource(record->m_stagingBuffer, record->m_buffer);
-        D3D11_MAPPED_SUBRESOURCE mapped{};
-        if (FAILED(context()->Map(record->m_stagingBuffer, 0, D3D11_MAP_READ, 0, &mapped)) || mapped.pData == nullptr) {
-            return ZE_RESULT_UNKNOWN_ERROR;
-        }
-        data = mapped.pData;
-    }
-    region.m_data = static_cast<std::uint8_t*>(data) + m_offsetInVertexBuffer;
-    region.m_size = m_dataSize;
-    return ZE_RESULT_NO_ERROR;
+    return mapCopy(*this, copy, m_offsetInVertexBuffer, PMapMode::kRead, true, region);
 }
 
 PResult PDataBlockD3D11::unmap(std::uint32_t copy) {
-    PDataBlockBufferD3D11* record = m_buffers.at(copy);
-    if (m_dataSize == 0 || record == nullptr || record->m_buffer == nullptr) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    PDeviceContextLockGuard lock;
-    if (context() == nullptr) {
-        return ZE_RESULT_UNKNOWN_ERROR;
-    }
-    if ((describeBuffer(record->m_buffer).CPUAccessFlags & D3D11_CPU_ACCESS_WRITE) == 0 &&
-        record->m_stagingBuffer != nullptr) {
-        context()->Unmap(record->m_stagingBuffer, 0);
-        context()->CopyResource(record->m_buffer, record->m_stagingBuffer);
-    } else {
-        context()->Unmap(record->m_buffer, 0);
-    }
-    return ZE_RESULT_NO_ERROR;
+    return unmapCopy(*this, copy, PMapMode::kWrite);
 }
 
 PResult PDataBlockD3D11::mapCurrentBufferForRead(PMappedRegion& region) {
     region = {};
-    if (!isBound()) {
-        if (m_dataSize == 0) {
-            logPrintf(1, "%s", kZeroSizedData);
-        } else if (PResult result = bind(nullptr); result != ZE_RESULT_NO_ERROR) {
-            return result;
-        }
+    if (PResult result = bindForMap(*this, kZeroSizedData); result != ZE_RESULT_NO_ERROR) {
+        return result;
     }
     waitUntilBufferUnused(m_currentBuffer);
     PResult result = mapBufferForRead(m_currentBuffer, region);
@@ -413,21 +438,7 @@ PResult PDataBlockD3D11::mapCurrentBufferForRead(PMappedRegion& region) {
 }
 
 PResult PDataBlockD3D11::unmapReadBuffer(std::uint32_t copy) {
-    PDataBlockBufferD3D11* record = m_buffers.at(copy);
-    if (m_dataSize == 0 || record == nullptr || record->m_buffer == nullptr) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    PDeviceContextLockGuard lock;
-    if (context() == nullptr) {
-        return ZE_RESULT_UNKNOWN_ERROR;
-    }
-    if ((describeBuffer(record->m_buffer).CPUAccessFlags & D3D11_CPU_ACCESS_READ) == 0 &&
-        record->m_stagingBuffer != nullptr) {
-        context()->Unmap(record->m_stagingBuffer, 0);
-    } else {
-        context()->Unmap(record->m_buffer, 0);
-    }
-    return ZE_RESULT_NO_ERROR;
+    return unmapCopy(*this, copy, PMapMode::kRead);
 }
 
 ID3D11ShaderResourceView* PDataBlockD3D11::getShaderResourceView(std::uint32_t copy) {
@@ -453,10 +464,7 @@ void PDataBlockD3D11::waitUntilBufferUnused(std::uint32_t copy) {
 // ---- index data blocks ----
 
 PIndexDataBlockD3D11::~PIndexDataBlockD3D11() {
-    waitUntilUnused();
-    if (isBound()) {
-        unbind();
-    }
+    releaseBlock(*this);
 }
 
 PIndexDataBlockD3D11::PIndexDataBlockD3D11(const PIndexDataBlockD3D11& other) {
@@ -467,20 +475,11 @@ PIndexDataBlockD3D11& PIndexDataBlockD3D11::operator=(const PIndexDataBlockD3D11
     if (&other == this) {
         return *this;
     }
-    if (isBound()) {
-        unbind();
-    }
+    copyShared(*this, other);
     m_minimumIndex = other.m_minimumIndex;
     m_maximumIndex = other.m_maximumIndex;
-    m_elementCount = other.m_elementCount;
     m_type = other.m_type;
-    m_memoryType = other.m_memoryType;
-    m_dataSize = other.m_dataSize;
     m_offsetInIndexBuffer = other.m_offsetInIndexBuffer;
-    m_buffers.setCount(other.m_buffers.count());
-    m_currentBuffer = 0;
-    m_mapState = 0;
-    m_cpuData = nullptr;
     return *this;
 }
 
@@ -489,11 +488,7 @@ PResult PIndexDataBlockD3D11::bind(const std::uint8_t* initialData) {
 }
 
 PResult PIndexDataBlockD3D11::bind() {
-    if (m_dataSize == 0) {
-        logPrintf(1, "%s", kZeroSizedIndex);
-        return ZE_RESULT_NO_ERROR;
-    }
-    return bind(nullptr);
+    return bindWithoutData(*this, kZeroSizedIndex);
 }
 
 PResult PIndexDataBlockD3D11::unbind() {
@@ -504,45 +499,14 @@ PResult PIndexDataBlockD3D11::setBufferCount(std::uint32_t count) {
     return setCopyCount(*this, count, "PIndexDataBlock");
 }
 
+// Index blocks have no staging path: a buffer without CPU write access
+// refuses the map with 9.
 PResult PIndexDataBlockD3D11::mapNextBuffer(PMappedRegion& region) {
-    region = {};
-    if (!isBound()) {
-        if (m_dataSize == 0) {
-            logPrintf(1, "%s", kZeroSizedIndex);
-        } else if (PResult result = bind(nullptr); result != ZE_RESULT_NO_ERROR) {
-            return result;
-        }
-    }
-    const std::uint32_t next = nextCopy(*this);
-    waitUntilBufferUnused(next);
-    if (m_dataSize == 0) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    ID3D11Buffer* buffer = bufferOf(*this, next);
-    if (buffer == nullptr) {
-        return ZE_RESULT_NULL_POINTER_ARGUMENT;
-    }
-    void* data = nullptr;
-    if (PResult result = mapBuffer(buffer, PMapMode::kWrite, &data); result != ZE_RESULT_NO_ERROR) {
-        return result;
-    }
-    region.m_data = static_cast<std::uint8_t*>(data) + m_offsetInIndexBuffer;
-    region.m_size = m_dataSize;
-    m_mapState = PDataBlockBase::kMapWrite;
-    return ZE_RESULT_NO_ERROR;
+    return mapNext(*this, m_offsetInIndexBuffer, false, kZeroSizedIndex, region);
 }
 
 PResult PIndexDataBlockD3D11::unmap(std::uint32_t copy) {
-    ID3D11Buffer* buffer = bufferOf(*this, copy);
-    if (m_dataSize == 0 || buffer == nullptr) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    PDeviceContextLockGuard lock;
-    if (context() == nullptr) {
-        return ZE_RESULT_UNKNOWN_ERROR;
-    }
-    context()->Unmap(buffer, 0);
-    return ZE_RESULT_NO_ERROR;
+    return unmapCopy(*this, copy, PMapMode::kWrite);
 }
 
 ID3D11ShaderResourceView* PIndexDataBlockD3D11::getShaderResourceView(std::uint32_t copy) {

@@ -226,7 +226,8 @@ const char* memberName(const PMemberEntry* member) {
 }
 
 // Reads one packed section into a buffer that holds its decoded records
-// followed by the packed bytes.
+// followed by the packed bytes; a stream that holds the section in memory is
+// decoded where it lies.
 template <class Record>
 PResult readPackedSection(PClusterLoadState& state, std::uint32_t size, std::uint32_t PInstanceListHeader::*count,
                           Record*& records, std::uint64_t*& firstRecord) {
@@ -244,14 +245,21 @@ PResult readPackedSection(PClusterLoadState& state, std::uint32_t size, std::uin
                   static_cast<unsigned long long>(total));
         return ZE_RESULT_OUT_OF_MEMORY;
     }
-    auto* buffer = static_cast<unsigned char*>(memAlignedAlloc(recordBytes + indexBytes + size + 1, 16));
+    const unsigned char* inStream = viewExact(*state.m_stream, size);
+    std::uint64_t copyBytes = inStream != nullptr ? 0 : std::uint64_t{size} + 1;
+    auto* buffer = static_cast<unsigned char*>(memAlignedAlloc(recordBytes + indexBytes + copyBytes, 16));
     if (buffer == nullptr) {
         return ZE_RESULT_OUT_OF_MEMORY;
     }
     firstRecord = reinterpret_cast<std::uint64_t*>(buffer);
     records = reinterpret_cast<Record*>(buffer + indexBytes);
-    unsigned char* packed = buffer + recordBytes + indexBytes;
-    PResult result = readExact(*state.m_stream, packed, size);
+    const unsigned char* packed = inStream;
+    PResult result = ZE_RESULT_NO_ERROR;
+    if (inStream == nullptr) {
+        unsigned char* copy = buffer + recordBytes + indexBytes;
+        result = readExact(*state.m_stream, copy, size);
+        packed = copy;
+    }
     PByteCursor cursor{packed, packed + size};
     std::uint64_t next = 0;
     for (std::uint32_t index = 0; index < state.m_listCount && result == ZE_RESULT_NO_ERROR; ++index) {
@@ -536,28 +544,45 @@ PResult rememberChainedSlot(PClusterLoadState& state, void** slot) {
     return ZE_RESULT_NO_ERROR;
 }
 
+// The loaded objects of a created list by index, as loadedInstance gives them.
+struct PLoadedObjects {
+    unsigned char* m_first = nullptr;
+    std::uint64_t m_size = 0;
+    std::uint32_t m_count = 0;
+
+    explicit PLoadedObjects(PInstanceList* list = nullptr) {
+        if (list != nullptr) {
+            m_first = static_cast<unsigned char*>(list->m_class->basePointerOf(list->m_data));
+            m_size = list->m_class->m_size;
+            m_count = list->m_count;
+        }
+    }
+    void* at(std::uint32_t index) const { return index < m_count ? m_first + index * m_size : nullptr; }
+};
+
 // What the records of a group share once the first of them went the whole
 // way: a member named by index that holds plain pointers to the start of
 // objects of one list. Later records of the group only index and store.
 struct PPointerShortcut {
     std::uint32_t m_member = UINT32_MAX;
     std::uint32_t m_targetList = UINT32_MAX;
-    PInstanceList* m_target = nullptr;
+    PLoadedObjects m_objects;
+    PLoadedObjects m_targets;
     std::ptrdiff_t m_slotDistance = 0;
     std::uint32_t m_slots = 0;
     std::int32_t m_pointeeOffset = 0;
 };
 
 // True when the shortcut took the record, with result set.
-bool applyPointerShortcut(const PClusterLoadState& state, const PPointerShortcut& shortcut, PInstanceList* instances,
+bool applyPointerShortcut(const PClusterLoadState& state, const PPointerShortcut& shortcut,
                           const PPointerFixupRecord& record, PResult& result) {
     if (record.m_member != shortcut.m_member || record.m_targetList != shortcut.m_targetList ||
         record.m_targetOffset != 0 || record.m_element >= shortcut.m_slots ||
         record.m_userFixup < state.m_userFixupCount) {
         return false;
     }
-    void* object = loadedInstance(instances, record.m_object);
-    void* targetObject = loadedInstance(shortcut.m_target, record.m_targetObject);
+    void* object = shortcut.m_objects.at(record.m_object);
+    void* targetObject = shortcut.m_targets.at(record.m_targetObject);
     if (object == nullptr || targetObject == nullptr) {
         result = ZE_RESULT_OBJECT_NOT_FOUND;
         return true;
@@ -749,7 +774,8 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, PPoint
                 record.m_member < state.m_mapping.m_memberCount) {
                 shortcut = {record.m_member,
                             record.m_targetList,
-                            target,
+                            PLoadedObjects(instances),
+                            PLoadedObjects(target),
                             field - static_cast<unsigned char*>(object),
                             slots,
                             classOf(runtime->m_type)->m_offsetToBase};
@@ -783,11 +809,10 @@ PResult applyPointerFixups(PClusterLoadState& state) {
     return applyPackedSection<PPointerFixupRecord>(
         state, header.m_pointerFixupSize, header.m_pointerFixupCount, &PInstanceListHeader::m_pointerFixupCount,
         [&](std::uint32_t list, const PPointerFixupRecord* records, std::uint64_t recordCount) -> PResult {
-            PInstanceList* instances = state.m_lists[list];
             PPointerShortcut shortcut;
             for (std::uint64_t index = 0; index < recordCount; ++index) {
                 PResult result;
-                if (!applyPointerShortcut(state, shortcut, instances, records[index], result)) {
+                if (!applyPointerShortcut(state, shortcut, records[index], result)) {
                     result = applyPointerRecord(state, cache, shortcut, list, records[index]);
                 }
                 if (result != ZE_RESULT_NO_ERROR) {

@@ -225,6 +225,9 @@ private:
         std::uint32_t kind = control & 0x7;
         switch (kind) {
             case 0:
+                if (PPlainGroup plain = emitPlainPointers(); plain != PPlainGroup::kNotPlain) {
+                    return plain == PPlainGroup::kDecoded;
+                }
                 for (std::uint32_t object = 0; object < m_objectCount; ++object) {
                     if (!emitWithFields(object)) {
                         return false;
@@ -260,6 +263,34 @@ private:
         }
     }
 
+    // A group giving every object one pointer to an object of the shared
+    // list, the most common group of all: its records differ only in their
+    // two indices. kNotPlain for other groups, and when the list's count
+    // would be exceeded (the plain loop then finds where).
+    enum class PPlainGroup { kNotPlain, kDecoded, kDamaged };
+
+    PPlainGroup emitPlainPointers() {
+        if constexpr (sizeof(Record) == sizeof(PPointerFixupRecord)) {
+            constexpr std::uint8_t kPlain = kNoElement | kNoUserFixup | kSharedTargetList | kNoTargetOffset;
+            if ((m_control & kPlain) != kPlain || m_recordCount - m_produced < m_objectCount) {
+                return PPlainGroup::kNotPlain;
+            }
+            Record record = m_template;
+            record.m_targetList = m_sharedList;
+            Record* out = m_records + m_produced;
+            for (std::uint32_t object = 0; object < m_objectCount; ++object) {
+                record.m_object = object;
+                if (!m_cursor.readVarint(record.m_targetObject)) {
+                    return PPlainGroup::kDamaged;
+                }
+                out[object] = record;
+            }
+            m_produced += m_objectCount;
+            return PPlainGroup::kDecoded;
+        }
+        return PPlainGroup::kNotPlain;
+    }
+
     bool readSubGroups() {
         std::uint32_t groupStart = m_produced;
         while (m_produced - groupStart < m_objectCount) {
@@ -291,38 +322,7 @@ private:
 
 }  // namespace
 
-bool PByteCursor::readByte(std::uint8_t& value) {
-    if (m_position >= m_end) {
-        return false;
-    }
-    value = *m_position++;
-    return true;
-}
-
-bool PByteCursor::readVarint(std::uint32_t& value) {
-    // Most values take one to three bytes: read those without a bound check
-    // per byte when the section has room for them.
-    if (m_end - m_position >= 3) {
-        const unsigned char* bytes = m_position;
-        std::uint32_t first = bytes[0];
-        if (first < 0x80) {
-            value = first;
-            m_position += 1;
-            return true;
-        }
-        std::uint32_t second = bytes[1];
-        if (second < 0x80) {
-            value = (first & 0x7Fu) | (second << 7);
-            m_position += 2;
-            return true;
-        }
-        std::uint32_t third = bytes[2];
-        if (third < 0x80) {
-            value = (first & 0x7Fu) | ((second & 0x7Fu) << 7) | (third << 14);
-            m_position += 3;
-            return true;
-        }
-    }
+bool PByteCursor::readLongVarint(std::uint32_t& value) {
     std::uint64_t result = 0;
     for (std::uint32_t shift = 0; shift < 70; shift += 7) {
         std::uint8_t byte;

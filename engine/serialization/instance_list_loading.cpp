@@ -72,11 +72,16 @@ public:
     bool m_outside = false;
 };
 
-// Reads objects stored as the program lays them out straight into the list,
-// a cache-sized run at a time, completing each run while it is still cached.
+// Reads objects stored as the program lays them out straight into the list:
+// from a stream that holds them in memory in one pass, else a cache-sized run
+// at a time, completing each run while it is still cached.
 PResult readObjectsInPlace(PClusterLoadState& state, PClassEntry* entry, PInstanceList* list, std::uint32_t count) {
     constexpr std::uint64_t kRunBytes = 32 * 1024;
     std::uint64_t size = entry->m_record.m_size;
+    if (const std::uint8_t* stored = viewExact(*state.m_stream, size * count)) {
+        state.m_mapping.completeFrom(entry, stored, list->m_data, count);
+        return ZE_RESULT_NO_ERROR;
+    }
     std::uint32_t run = static_cast<std::uint32_t>(std::max<std::uint64_t>(1, kRunBytes / size));
     for (std::uint32_t first = 0; first < count; first += run) {
         std::uint32_t objects = std::min(run, count - first);

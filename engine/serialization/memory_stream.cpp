@@ -49,5 +49,12 @@ std::uint64_t PStreamReaderMemory::skip(std::uint64_t n) {
     return n;
 }
 
+const std::uint8_t* PStreamReaderMemory::view(std::uint64_t n) {
+    if (m_buffer == nullptr || m_position > m_bufferSize || n > m_bufferSize - m_position) {
+        return nullptr;
+    }
+    return m_buffer + m_position;
+}
+
 }  // namespace PSerialization
 }  // namespace Zizuz

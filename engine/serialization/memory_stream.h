@@ -22,6 +22,8 @@ public:
     std::uint64_t read(void* buffer, std::uint64_t n) override;
     // n when that many bytes remain after m_position, else 0; nothing moves.
     std::uint64_t skip(std::uint64_t n) override;
+    // The caller's block after m_position when n bytes remain there.
+    const std::uint8_t* view(std::uint64_t n) override;
 
     const std::uint8_t* m_buffer;
     std::uint64_t m_bufferSize;

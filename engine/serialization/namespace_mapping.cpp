@@ -320,6 +320,12 @@ void PNamespaceMapping::completeInPlace(PClassEntry* entry, void* runtimeObjects
                                    PClassDescriptor::getDefaultBuffer(entry->m_class));
 }
 
+void PNamespaceMapping::completeFrom(PClassEntry* entry, const unsigned char* stored, void* runtimeObjects,
+                                     std::uint32_t count) {
+    entry->m_copyPlan.apply(stored, static_cast<unsigned char*>(runtimeObjects), count,
+                            PClassDescriptor::getDefaultBuffer(entry->m_class));
+}
+
 void PNamespaceMapping::planCopies(PClassEntry* entry, unsigned char* stored, std::uint32_t sourceWindow,
                                    unsigned char* objects) {
     PClassDescriptor* descriptor = entry->m_class;

@@ -102,6 +102,8 @@ public:
     // into runtimeObjects and completed there by completeInPlace.
     bool convertsInPlace(PClassEntry* entry, std::uint32_t sourceStride, void* runtimeObjects);
     void completeInPlace(PClassEntry* entry, void* runtimeObjects, std::uint32_t count);
+    // The same from stored objects that lie elsewhere: copied and completed.
+    void completeFrom(PClassEntry* entry, const unsigned char* stored, void* runtimeObjects, std::uint32_t count);
     // Binds entries to the classes that the cluster itself stores.
     void rebind(PCluster* cluster);
     // Default images of the class descriptors that the lists hold.

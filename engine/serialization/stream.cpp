@@ -90,6 +90,14 @@ std::uint64_t readCount(PStreamReader& stream, void* buffer, std::uint64_t n) {
     return count;
 }
 
+const std::uint8_t* viewExact(PStreamReader& stream, std::uint64_t n) {
+    const std::uint8_t* bytes = stream.view(n);
+    if (bytes != nullptr) {
+        stream.m_position += n;
+    }
+    return bytes;
+}
+
 std::uint64_t skipCount(PStreamReader& stream, std::uint64_t n) {
     if (n == 0) {
         return 0;

@@ -47,6 +47,11 @@ public:
     virtual std::uint64_t read(void* buffer, std::uint64_t n) = 0;
     // Moves n bytes forward; returns n on success, 0 on failure.
     virtual std::uint64_t skip(std::uint64_t n) = 0;
+    // The next n bytes where the stream already holds them in memory, so that
+    // a consumer may use them without a copy; valid while the stream stays
+    // open. Null when they are not all held (the consumer then reads them).
+    // Nothing moves.
+    virtual const std::uint8_t* view(std::uint64_t) { return nullptr; }
 };
 
 class PStreamWriterFile;
@@ -55,6 +60,8 @@ class PStreamWriterFile;
 PResult readExact(PStreamReader& stream, void* buffer, std::uint64_t n);
 // read, advancing the position; returns the count.
 std::uint64_t readCount(PStreamReader& stream, void* buffer, std::uint64_t n);
+// view, advancing the position by n when the bytes are there.
+const std::uint8_t* viewExact(PStreamReader& stream, std::uint64_t n);
 // skip, advancing the position by its answer; n = 0 calls nothing.
 std::uint64_t skipCount(PStreamReader& stream, std::uint64_t n);
 // write; 9 when it fails, else the position moves by n and 0.

@@ -12,7 +12,7 @@ namespace Platform::D3D11 {
 // device's memory lives until its last child is gone. Each device offers
 // retainDeviceForChild, releaseDeviceForChild and addPublicDeviceReference
 // (the device as its public interface, with a public reference added) for
-// its own type.
+// its own type, forwarding to its DeviceOf (device_lifetime.h).
 template <class Device, class Interface>
 class DeviceChildOf : public ComObject<Interface, IID_ID3D11DeviceChild> {
 public:

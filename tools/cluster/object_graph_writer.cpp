@@ -248,10 +248,15 @@ private:
             objectArray(walk, member, offset, elementClass, elements, count);
             return;
         }
-        if (walk.m_out == nullptr || elementType == nullptr || elementType->m_size == 0 || elementType->m_size > 16) {
-            if (walk.m_out != nullptr) {
-                problem(walk, member->m_name, "an array of values that cannot be stored");
+        if (walk.m_out == nullptr) {
+            // Pointers to bytes may lead into the array's storage.
+            if (elementType != nullptr && elementType->m_size != 0) {
+                m_valueArrays[addressOf(elements)] = addressOf(elements) + std::uint64_t{count} * elementType->m_size;
             }
+            return;
+        }
+        if (elementType == nullptr || elementType->m_size == 0 || elementType->m_size > 16) {
+            problem(walk, member->m_name, "an array of values that cannot be stored");
             return;
         }
         FieldImage& data = walk.m_out->m_arrays;
@@ -323,11 +328,42 @@ private:
                 return;
             }
             record.m_userFixup = static_cast<std::int32_t>(userFixup(pointee, name));
+        } else if (std::uintptr_t arrayStart = valueArrayHolding(value); pointeeClass == nullptr && arrayStart != 0) {
+            // A pointer into an array of values points into the list's own
+            // copy of that array's bytes.
+            record.m_targetList = walk.m_list;
+            record.m_targetOffset = rawCopyOf(walk, arrayStart) + static_cast<std::uint32_t>(addressOf(value) - arrayStart);
         } else {
             problem(walk, member->m_name, "a pointer that leads out of the graph");
             return;
         }
         groupOf(walk.m_groups->m_pointers, offset).m_pointers.push_back(record);
+    }
+
+    // The start of the array of values whose bytes hold the address, or 0.
+    std::uintptr_t valueArrayHolding(const void* address) const {
+        auto found = m_valueArrays.upper_bound(addressOf(address));
+        if (found == m_valueArrays.begin()) {
+            return 0;
+        }
+        --found;
+        return addressOf(address) < found->second ? found->first : 0;
+    }
+
+    // Where the list's array data holds its copy of the array of values,
+    // written raw (bytes, in no byte order) the first time it is asked for.
+    std::uint32_t rawCopyOf(Walk& walk, std::uintptr_t start) {
+        auto key = std::make_pair(walk.m_list, start);
+        auto found = m_rawCopies.find(key);
+        if (found != m_rawCopies.end()) {
+            return found->second;
+        }
+        FieldImage& data = walk.m_out->m_arrays;
+        std::uint32_t cursor = (data.size() + kArrayDataAlignment - 1) & ~(kArrayDataAlignment - 1);
+        data.setBytes(cursor, reinterpret_cast<const void*>(start),
+                      static_cast<std::uint32_t>(m_valueArrays.at(start) - start));
+        m_rawCopies.emplace(key, cursor);
+        return cursor;
     }
 
     std::uint32_t userFixup(PType* type, const char* name) {
@@ -419,6 +455,9 @@ private:
     std::vector<FileList> m_lists;
     std::map<std::uintptr_t, Range> m_ranges;
     std::map<PClassDescriptor*, std::uint32_t> m_elementLists;
+    // Arrays of values of the graph by start address: their ends.
+    std::map<std::uintptr_t, std::uintptr_t> m_valueArrays;
+    std::map<std::pair<std::uint32_t, std::uintptr_t>, std::uint32_t> m_rawCopies;
     std::map<std::pair<std::string, std::string>, std::uint32_t> m_userFixups;
     std::vector<std::string> m_problems;
 };

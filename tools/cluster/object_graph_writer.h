@@ -20,6 +20,8 @@ namespace ZizuzTools {
 // - pointers to objects of the graph (whole or embedded) as pointer fix-ups,
 //   pointers to types and named-semantic values as user fix-ups by name;
 // - texts and arrays of plain values in the list's array data;
+// - pointers to bytes that lie in such an array as pointers into the array
+//   data of the pointing object's list, which holds a raw copy of it;
 // - arrays of pointers (both engine array forms, one element in place
 //   included) through pointer-array slots;
 // - arrays of objects as lists of their own, one per element class, the

@@ -39,7 +39,10 @@ extern PModifier g_modifierSkin, g_modifierSkinLocal, g_modifierSkinLocalTangent
 void processMorph(std::uint32_t inputCount, std::uint32_t floatsPerElement, const float* weights,
                   std::uint32_t elementCount, const void* const* inputs, void* output);
 // Positions by four weighted matrices (64 bytes each in matrices); the
-// direction streams turned by the first influence's 3 x 3 part.
+// direction streams turned by the first influence's 3 x 3 part. Elements are
+// stored 16 bytes at a time: unless the count is a multiple of 4, each
+// output is written up to 4 bytes past its last element, which the
+// executor's scratch slots (whole multiples of 8 elements) always hold.
 void processSkin(const float* matrices, std::uint32_t elementCount, const float* positions,
                  const float* const* directions, std::uint32_t directionCount, const float* weights,
                  const std::uint8_t* indices, float* positionsOut, float* const* directionsOut);

@@ -123,7 +123,8 @@ void* PModifierNetworkDynamicMesh::run(std::uint32_t segment, void* block, PGeom
         }
         destinations[output] = destination != nullptr ? destination->m_cpuData : nullptr;
     }
-    context->m_inputPointersSize = static_cast<std::uint16_t>(8 * packet->m_inputCount);
+    // An empty network has no packet and reads no inputs.
+    context->m_inputPointersSize = static_cast<std::uint16_t>(packet != nullptr ? 8 * packet->m_inputCount : 0);
     context->m_inputPointers = reinterpret_cast<void* const*>(m_modifierNetworkInputs.m_els + entry.m_segmentInputGroupStart);
     context->m_elementCount = segment < m_segments.count() ? m_segments[segment].m_elementCount : 0;
     return PModifierNetwork::execute(block);

@@ -57,8 +57,10 @@ class PModifierNetworkDynamicMesh : public PGeometry::PDynamicMesh {
     std::uint32_t getSegmentSetupSize(std::uint32_t segment, PModifierSetupContext* setup) const;
     void writeSegmentSetup(std::uint32_t segment, void* block, PModifierSetupContext* setup) const;
 
-    // The arrays the networks rely on, checked once after load.
-    PResult checkLoadedMesh();
+    // The arrays the networks rely on, checked once after load; with the
+    // cluster, also the segments' networks and that every raw input lies
+    // with all its elements inside the cluster's storage.
+    PResult checkLoadedMesh(PCluster* cluster = nullptr);
     static PResult checkLoaded(PInstanceList* list);
 
     PArray<std::uint8_t*> m_modifierNetworkInputs;

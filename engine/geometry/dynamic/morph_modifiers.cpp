@@ -1,5 +1,6 @@
 // The morph modifiers: weighted sums of two to four streams of floats.
 #include <cstring>
+#include <xmmintrin.h>
 
 #include "engine/geometry/dynamic/builtin_modifiers.h"
 #include "engine/geometry/dynamic/modifier_network.h"
@@ -70,19 +71,43 @@ void processMorph(std::uint32_t inputCount, std::uint32_t floatsPerElement, cons
         std::memset(out, 0, floats * sizeof(float));
         return;
     }
+    if (keptCount == 1 && keptWeights[0] == 1.0f) {
+        std::memcpy(out, kept[0], floats * sizeof(float));
+        return;
+    }
+    // Groups of 4 floats as vectors (16 at a time for a single scale), the
+    // last 1 to 3 one by one.
+    std::uint64_t f = 0;
     if (keptCount == 1) {
-        if (keptWeights[0] == 1.0f) {
-            std::memcpy(out, kept[0], floats * sizeof(float));
-            return;
-        }
         const float w = keptWeights[0];
         const float* in = kept[0];
-        for (std::uint64_t f = 0; f < floats; ++f) {
+        const __m128 scale = _mm_set1_ps(w);
+        for (; f + 16 <= floats; f += 16) {
+            _mm_storeu_ps(out + f, _mm_mul_ps(scale, _mm_loadu_ps(in + f)));
+            _mm_storeu_ps(out + f + 4, _mm_mul_ps(scale, _mm_loadu_ps(in + f + 4)));
+            _mm_storeu_ps(out + f + 8, _mm_mul_ps(scale, _mm_loadu_ps(in + f + 8)));
+            _mm_storeu_ps(out + f + 12, _mm_mul_ps(scale, _mm_loadu_ps(in + f + 12)));
+        }
+        for (; f + 4 <= floats; f += 4) {
+            _mm_storeu_ps(out + f, _mm_mul_ps(scale, _mm_loadu_ps(in + f)));
+        }
+        for (; f < floats; ++f) {
             out[f] = w * in[f];
         }
         return;
     }
-    for (std::uint64_t f = 0; f < floats; ++f) {
+    __m128 w[4];
+    for (std::uint32_t k = 0; k < keptCount; ++k) {
+        w[k] = _mm_set1_ps(keptWeights[k]);
+    }
+    for (; f + 4 <= floats; f += 4) {
+        __m128 sum = _mm_add_ps(_mm_mul_ps(w[0], _mm_loadu_ps(kept[0] + f)), _mm_mul_ps(w[1], _mm_loadu_ps(kept[1] + f)));
+        for (std::uint32_t k = 2; k < keptCount; ++k) {
+            sum = _mm_add_ps(sum, _mm_mul_ps(w[k], _mm_loadu_ps(kept[k] + f)));
+        }
+        _mm_storeu_ps(out + f, sum);
+    }
+    for (; f < floats; ++f) {
         float sum = keptWeights[0] * kept[0][f] + keptWeights[1] * kept[1][f];
         for (std::uint32_t k = 2; k < keptCount; ++k) {
             sum += keptWeights[k] * kept[k][f];

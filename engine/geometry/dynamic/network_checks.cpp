@@ -31,25 +31,29 @@ PResult refuse(const char* object, const void* address, const char* format, ...)
     return ZE_RESULT_CORRUPT_DATA_SOURCE;
 }
 
-// The bytes the packet's storage in its cluster offers from the packet on;
-// 0 when the packet lies in no instance list of the network's cluster.
-std::uint64_t packetStorage(PCluster* cluster, PModifierNetworkInfoPacket* packet) {
+// The bytes the storage of an instance list of the cluster (of the class,
+// when one is given) offers from the address on: its objects, then its
+// array data and extra area; 0 when the address lies in no such list.
+std::uint64_t storageFrom(PCluster* cluster, const void* address, PClassDescriptor* listClass) {
     if (cluster == nullptr) {
         return 0;
     }
-    PClassDescriptor* packetClass = PModifierNetworkInfoPacket::getStaticClassDescriptor();
-    const auto* start = reinterpret_cast<const unsigned char*>(packet);
+    const auto* start = static_cast<const unsigned char*>(address);
     for (PInstanceList* list = cluster->m_instanceLists.first(); list != nullptr;
          list = cluster->m_instanceLists.next(list)) {
-        if (list->m_class != packetClass || list->m_data == nullptr) {
+        if ((listClass != nullptr && list->m_class != listClass) || list->m_data == nullptr) {
             continue;
         }
-        const unsigned char* end = list->m_data + std::uint64_t{packetClass->m_size} * list->m_count + list->m_spare;
+        const unsigned char* end = list->m_data + std::uint64_t{list->m_class->m_size} * list->m_count + list->m_spare;
         if (start >= list->m_data && start < end) {
             return static_cast<std::uint64_t>(end - start);
         }
     }
     return 0;
+}
+
+std::uint64_t packetStorage(PCluster* cluster, PModifierNetworkInfoPacket* packet) {
+    return storageFrom(cluster, packet, PModifierNetworkInfoPacket::getStaticClassDescriptor());
 }
 
 }  // namespace
@@ -154,16 +158,23 @@ PResult PModifierNetwork::checkLoaded(PInstanceList* list) {
     return result;
 }
 
-PResult PModifierNetworkDynamicMesh::checkLoadedMesh() {
+PResult PModifierNetworkDynamicMesh::checkLoadedMesh(PCluster* cluster) {
     const char* name = "PModifierNetworkDynamicMesh";
     if (m_segmentInputs.count() != m_segments.count()) {
         return refuse(name, this, "%u segment inputs for %u segments", m_segmentInputs.count(), m_segments.count());
     }
     for (std::uint32_t s = 0; s < m_segmentInputs.count(); ++s) {
         const PModifierNetworkDynamicMeshSegment& entry = m_segmentInputs[s];
-        const PModifierNetwork* network = entry.m_modifierNetwork;
+        PModifierNetwork* network = entry.m_modifierNetwork;
         if (network == nullptr) {
             continue;
+        }
+        // The packet is read below; the network's own list may be checked
+        // after this one.
+        if (cluster != nullptr) {
+            if (PResult result = network->checkLoadedNetwork(cluster); result != ZE_RESULT_NO_ERROR) {
+                return result;
+            }
         }
         const std::uint32_t inputs = network->m_inputs.count();
         const std::uint32_t outputs = network->m_outputs.count();
@@ -176,8 +187,18 @@ PResult PModifierNetworkDynamicMesh::checkLoadedMesh() {
                           entry.m_segmentOutputGroupStart + outputs, m_modifierNetworkOutputs.count());
         }
         for (std::uint32_t input = 0; input < inputs; ++input) {
-            if (m_modifierNetworkInputs[entry.m_segmentInputGroupStart + input] == nullptr) {
+            const std::uint8_t* data = m_modifierNetworkInputs[entry.m_segmentInputGroupStart + input];
+            if (data == nullptr) {
                 return refuse(name, this, "segment %u has no data for network input %u", s, input);
+            }
+            // The network reads every element of every input in place.
+            if (cluster != nullptr && network->m_infoPacket != nullptr) {
+                const std::uint64_t bytes = std::uint64_t{network->m_infoPacket->buffers()[input].m_elementSize} *
+                                            (s < m_segments.count() ? m_segments[s].m_elementCount : 0);
+                if (bytes > storageFrom(cluster, data, nullptr)) {
+                    return refuse(name, this, "segment %u's network input %u needs %llu bytes past its storage", s,
+                                  input, static_cast<unsigned long long>(bytes));
+                }
             }
         }
         const PGeometry::PMeshSegment* meshSegment =
@@ -225,9 +246,9 @@ PResult PModifierNetworkDynamicMesh::checkLoadedMesh() {
 
 PResult PModifierNetworkDynamicMesh::checkLoaded(PInstanceList* list) {
     PResult result = ZE_RESULT_NO_ERROR;
-    forEachLiveObject<PModifierNetworkDynamicMesh>(list, [&result](PModifierNetworkDynamicMesh& mesh) {
+    forEachLiveObject<PModifierNetworkDynamicMesh>(list, [&result, list](PModifierNetworkDynamicMesh& mesh) {
         if (result == ZE_RESULT_NO_ERROR) {
-            result = mesh.checkLoadedMesh();
+            result = mesh.checkLoadedMesh(list->m_cluster);
         }
     });
     return result;

@@ -1,6 +1,7 @@
 // The skinning modifiers: positions by four weighted bone matrices,
 // normals and tangents turned by the first bone, in world or local space.
 #include <cstring>
+#include <xmmintrin.h>
 
 #include "engine/geometry/dynamic/builtin_modifiers.h"
 #include "engine/geometry/mesh.h"
@@ -137,33 +138,77 @@ void matrixInverseAffine(const float* m, float* out) {
     std::memcpy(out, r, sizeof r);
 }
 
+namespace {
+
+struct PRows {
+    __m128 m_x, m_y, m_z, m_translation;
+};
+
+PRows rowsOf(const float* matrix) {
+    return {_mm_loadu_ps(matrix), _mm_loadu_ps(matrix + 4), _mm_loadu_ps(matrix + 8), _mm_loadu_ps(matrix + 12)};
+}
+
+// v . R over the 3 x 3 part; lane 3 is 0.
+__m128 turn(const PRows& r, const float* v) {
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(v[0]), r.m_x), _mm_mul_ps(_mm_set1_ps(v[1]), r.m_y)),
+                      _mm_mul_ps(_mm_set1_ps(v[2]), r.m_z));
+}
+
+// The element's results: its position in lanes 0-2 (lane 3 the weight
+// sum), and its turned directions.
+void skinElement(const float* matrices, std::uint32_t element, const float* positions, const float* const* directions,
+                 std::uint32_t directionCount, const float* weights, const std::uint8_t* indices, __m128& position,
+                 __m128 turned[2]) {
+    const float* p = positions + 3 * element;
+    const std::uint8_t* bone = indices + 4 * element;
+    const __m128 w = _mm_loadu_ps(weights + 4 * element);
+    const __m128 broadcast[4] = {_mm_shuffle_ps(w, w, _MM_SHUFFLE(0, 0, 0, 0)), _mm_shuffle_ps(w, w, _MM_SHUFFLE(1, 1, 1, 1)),
+                                 _mm_shuffle_ps(w, w, _MM_SHUFFLE(2, 2, 2, 2)), _mm_shuffle_ps(w, w, _MM_SHUFFLE(3, 3, 3, 3))};
+    // All four influences count, whatever their weights.
+    __m128 sum = _mm_setzero_ps();
+    PRows first{};
+    for (int influence = 0; influence < 4; ++influence) {
+        const PRows r = rowsOf(matrices + 16 * bone[influence]);
+        if (influence == 0) {
+            first = r;
+        }
+        sum = _mm_add_ps(sum, _mm_mul_ps(broadcast[influence], _mm_add_ps(turn(r, p), r.m_translation)));
+    }
+    position = sum;
+    for (std::uint32_t d = 0; d < directionCount; ++d) {
+        turned[d] = turn(first, directions[d] + 3 * element);
+    }
+}
+
+void storeExact(float* out, __m128 value) {
+    float lanes[4];
+    _mm_storeu_ps(lanes, value);
+    std::memcpy(out, lanes, 12);
+}
+
+}  // namespace
+
 void processSkin(const float* matrices, std::uint32_t elementCount, const float* positions,
                  const float* const* directions, std::uint32_t directionCount, const float* weights,
                  const std::uint8_t* indices, float* positionsOut, float* const* directionsOut) {
-    for (std::uint32_t element = 0; element < elementCount; ++element) {
-        const float* p = positions + 3 * element;
-        const float* w = weights + 4 * element;
-        const std::uint8_t* bone = indices + 4 * element;
-        float sum[3] = {0.0f, 0.0f, 0.0f};
-        // All four influences count, whatever their weights.
-        for (int influence = 0; influence < 4; ++influence) {
-            const float* m = matrices + 16 * bone[influence];
-            for (int c = 0; c < 3; ++c) {
-                sum[c] += w[influence] * (p[0] * m[c] + p[1] * m[4 + c] + p[2] * m[8 + c] + m[12 + c]);
-            }
-        }
-        float* out = positionsOut + 3 * element;
-        out[0] = sum[0];
-        out[1] = sum[1];
-        out[2] = sum[2];
-        const float* first = matrices + 16 * bone[0];
+    // Each element is stored with 16 bytes, the next element overwriting the
+    // extra 4; when the count is a multiple of 4 (every full batch) the last
+    // element is stored exactly, otherwise it writes 4 bytes past itself.
+    const std::uint32_t wide = elementCount % 4 == 0 && elementCount != 0 ? elementCount - 1 : elementCount;
+    __m128 position;
+    __m128 turned[2];
+    for (std::uint32_t element = 0; element < wide; ++element) {
+        skinElement(matrices, element, positions, directions, directionCount, weights, indices, position, turned);
+        _mm_storeu_ps(positionsOut + 3 * element, position);
         for (std::uint32_t d = 0; d < directionCount; ++d) {
-            const float* n = directions[d] + 3 * element;
-            float* turned = directionsOut[d] + 3 * element;
-            const float x = n[0], y = n[1], z = n[2];
-            for (int c = 0; c < 3; ++c) {
-                turned[c] = x * first[c] + y * first[4 + c] + z * first[8 + c];
-            }
+            _mm_storeu_ps(directionsOut[d] + 3 * element, turned[d]);
+        }
+    }
+    if (wide != elementCount) {
+        skinElement(matrices, wide, positions, directions, directionCount, weights, indices, position, turned);
+        storeExact(positionsOut + 3 * wide, position);
+        for (std::uint32_t d = 0; d < directionCount; ++d) {
+            storeExact(directionsOut[d] + 3 * wide, turned[d]);
         }
     }
 }

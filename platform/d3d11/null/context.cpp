@@ -64,39 +64,10 @@ void resetPipeline(NullPipelineState& state) {
 
 }  // namespace
 
-NullContext::NullContext(NullDevice* device) : m_device(device) { resetPipeline(m_state); }
+NullContext::NullContext(NullDevice* device) : ImmediateContextOf(device) { resetPipeline(m_state); }
 
 // The device released every binding when its last public reference went, before it can be destroyed.
 NullContext::~NullContext() = default;
-
-HRESULT NullContext::QueryInterface(REFIID riid, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    if (riid == IID_IUnknown || riid == IID_ID3D11DeviceChild || riid == IID_ID3D11DeviceContext) {
-        AddRef();
-        *object = static_cast<ID3D11DeviceContext*>(this);
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG NullContext::AddRef() { return m_references.fetch_add(1) + 1; }
-
-ULONG NullContext::Release() {
-    const ULONG left = m_references.fetch_sub(1) - 1;
-    if (left == 0) {
-        m_device->contextReleased();
-    }
-    return left;
-}
-
-void NullContext::GetDevice(ID3D11Device** device) {
-    if (device != nullptr) {
-        *device = addPublicDeviceReference(m_device);
-    }
-}
 
 NullCommand& NullContext::record(NullCommandKind kind, NullStage stage) {
     NullCommand command{};

@@ -3,10 +3,8 @@
 // memory.
 #pragma once
 
-#include <atomic>
-
 #include "platform/d3d11/d3d11.h"
-#include "platform/d3d11/private_data.h"
+#include "platform/d3d11/device_lifetime.h"
 #include "platform/d3d11/null_device.h"
 
 namespace Platform::D3D11 {
@@ -14,19 +12,10 @@ namespace Platform::D3D11 {
 class NullDevice;
 class ViewBase;
 
-class NullContext final : public ID3D11DeviceContext {
+class NullContext final : public ImmediateContextOf<NullDevice> {
 public:
     explicit NullContext(NullDevice* device);
     ~NullContext();
-    NullContext(const NullContext&) = delete;
-    NullContext& operator=(const NullContext&) = delete;
-
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-    void GetDevice(ID3D11Device** device) override;
-    HRESULT GetPrivateData(REFGUID guid, UINT* dataSize, void* data) override { return m_privateData.get(guid, dataSize, data); }
-    HRESULT SetPrivateData(REFGUID guid, UINT dataSize, const void* data) override { return m_privateData.set(guid, dataSize, data); }
 
     void VSSetShader(ID3D11VertexShader* shader, ID3D11ClassInstance* const* instances, UINT instanceCount) override;
     void VSSetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView* const* views) override;
@@ -102,7 +91,6 @@ public:
     void ClearState() override;
     void Flush() override;
 
-    ULONG publicReferences() const { return m_references.load(); }
     // Drops every binding (the references the context holds).
     void releaseBindings();
     NullCommandLog& log() { return m_log; }
@@ -124,9 +112,6 @@ private:
     bool isBoundForWriting(ViewBase* read) const;
     void recordIndirect(NullCommandKind kind, ID3D11Buffer* buffer, UINT offset, UINT words);
 
-    NullDevice* m_device;
-    std::atomic<ULONG> m_references{0};
-    PrivateData m_privateData;
     NullPipelineState m_state;
     NullCommandLog m_log;
 };

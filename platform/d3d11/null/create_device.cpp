@@ -94,14 +94,7 @@ HRESULT createNullDevice(D3D_FEATURE_LEVEL featureLevel, ID3D11Device** device, 
     if (created == nullptr) {
         return E_OUTOFMEMORY;
     }
-    if (context != nullptr) {
-        created->GetImmediateContext(context);
-    }
-    if (device != nullptr) {
-        *device = created;
-    } else {
-        created->Release();
-    }
+    handOutDevice(created, device, context);
     return S_OK;
 }
 

@@ -2,24 +2,18 @@
 // objects, shaders, input layouts and queries, validating their descriptions.
 #pragma once
 
-#include <atomic>
-
 #include "platform/d3d11/d3d11.h"
+#include "platform/d3d11/device_lifetime.h"
 #include "platform/d3d11/feature_limits.h"
 
 namespace Platform::D3D11 {
 
 class NullContext;
 
-
-class NullDevice final : public ID3D11Device {
+class NullDevice final : public DeviceOf<NullDevice, NullContext> {
 public:
     // The device with a public reference; the context has none yet.
     static NullDevice* create(D3D_FEATURE_LEVEL featureLevel);
-
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_SUBRESOURCE_DATA* initialData, ID3D11Buffer** buffer) override;
     HRESULT CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_SUBRESOURCE_DATA* initialData, ID3D11Texture2D** texture) override;
@@ -45,27 +39,18 @@ public:
     HRESULT CreateQuery(const D3D11_QUERY_DESC* desc, ID3D11Query** query) override;
     HRESULT CheckMultisampleQualityLevels(DXGI_FORMAT format, UINT sampleCount, UINT* qualityLevels) override;
     D3D_FEATURE_LEVEL GetFeatureLevel() override { return m_featureLevel; }
-    void GetImmediateContext(ID3D11DeviceContext** context) override;
 
-    NullContext& context() { return *m_context; }
     const FeatureLimits& limits() const { return featureLimits(m_featureLevel); }
 
-    void retainChild() { m_children.fetch_add(1); }
-    void releaseChild();
-    // Called by the context when its public count reaches zero.
-    void contextReleased() { externalReferencesDropped(); }
-
 private:
+    friend class DeviceOf<NullDevice, NullContext>;
     explicit NullDevice(D3D_FEATURE_LEVEL featureLevel);
     ~NullDevice();
 
-    void externalReferencesDropped();
-    void destroyIfUnused();
-
     D3D_FEATURE_LEVEL m_featureLevel;
-    std::atomic<ULONG> m_references{1};
-    std::atomic<ULONG> m_children{0};
-    NullContext* m_context = nullptr;
 };
+
+extern template class DeviceOf<NullDevice, NullContext>;
+extern template class ImmediateContextOf<NullDevice>;
 
 }  // namespace Platform::D3D11

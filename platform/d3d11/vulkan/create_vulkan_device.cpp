@@ -25,14 +25,7 @@ HRESULT createVulkanDevice(D3D_FEATURE_LEVEL featureLevel, ID3D11Device** device
     if (created == nullptr) {
         return DXGI_ERROR_UNSUPPORTED;
     }
-    if (context != nullptr) {
-        created->GetImmediateContext(context);
-    }
-    if (device != nullptr) {
-        *device = created;
-    } else {
-        created->Release();
-    }
+    handOutDevice(created, device, context);
     return S_OK;
 }
 

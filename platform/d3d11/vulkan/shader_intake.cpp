@@ -1,11 +1,15 @@
 // The Vulkan device's shader intake.
 // Implements: Direct3D containers (checked by the shared reader) translated
 // by vkd3d-shader (shader models 4.0 to 5.0) with the binding scheme as its
-// interface, UAV counters where it asks for them; SPIR-V taken as it is; both
-// checked by the SPIR-V validator for Vulkan 1.0 before any driver sees them;
+// interface, UAV counters where it asks for them; SPIR-V taken as it is, the
+// hidden counters its compiler links to views moved to those views' counter
+// bindings; both checked by the SPIR-V validator for Vulkan 1.0 before any
+// driver sees them;
 // the entry point's execution model against the stage; descriptor bindings
 // read from the module and moved into the stage's range; vertex inputs with
 // their semantics and locations.
+// Code that makes the translator fail one of its own assertions is refused
+// like any other (what the translator held then is lost).
 // Does not: shader-model 5.1 resource arrays and register spaces, stream
 // output, registers past t15, s15, b15 and u7 (refused with a log line by the
 // caller).
@@ -18,6 +22,7 @@
 #include <map>
 
 #include "platform/d3d11/shader_bytecode.h"
+#include "platform/d3d11/vulkan/abort_guard.h"
 #include "platform/d3d11/state_checks.h"
 #include "platform/d3d11/windows_types.h"
 
@@ -44,7 +49,8 @@ std::vector<vkd3d_shader_resource_binding> interfaceBindings() {
     };
     add(VKD3D_SHADER_DESCRIPTOR_TYPE_CBV, kBindingSlots, kConstantBufferBinding, VKD3D_SHADER_BINDING_FLAG_BUFFER);
     add(VKD3D_SHADER_DESCRIPTOR_TYPE_SRV, kBindingSlots, kResourceBinding, VKD3D_SHADER_BINDING_FLAG_BUFFER | VKD3D_SHADER_BINDING_FLAG_IMAGE);
-    add(VKD3D_SHADER_DESCRIPTOR_TYPE_SAMPLER, kBindingSlots, kSamplerBinding, 0);
+    // The translator looks samplers up as image bindings.
+    add(VKD3D_SHADER_DESCRIPTOR_TYPE_SAMPLER, kBindingSlots, kSamplerBinding, VKD3D_SHADER_BINDING_FLAG_IMAGE);
     add(VKD3D_SHADER_DESCRIPTOR_TYPE_UAV, kUnorderedSlots, kUnorderedBinding,
         VKD3D_SHADER_BINDING_FLAG_BUFFER | VKD3D_SHADER_BINDING_FLAG_IMAGE);
     return bindings;
@@ -76,9 +82,27 @@ bool translate(const void* code, std::size_t length, std::vector<std::uint32_t>&
     info.source_type = VKD3D_SHADER_SOURCE_DXBC_TPF;
     info.target_type = VKD3D_SHADER_TARGET_SPIRV_BINARY;
     info.log_level = VKD3D_SHADER_LOG_ERROR;
-    vkd3d_shader_code out{};
-    char* messages = nullptr;
-    const int result = vkd3d_shader_compile(&info, &out, &messages);
+    struct Call {
+        const vkd3d_shader_compile_info* info;
+        vkd3d_shader_code out;
+        char* messages;
+        int result;
+    } call{&info, {}, nullptr, -1};
+    // The translator checks some malformed code with assertions: such code
+    // ends the call, not the process.
+    const bool returned = runCatchingAbort(
+        [](void* argument) {
+            auto* c = static_cast<Call*>(argument);
+            c->result = vkd3d_shader_compile(c->info, &c->out, &c->messages);
+        },
+        &call);
+    if (!returned) {
+        message = "the translator stopped on a failed check of its own";
+        return false;
+    }
+    const int result = call.result;
+    vkd3d_shader_code& out = call.out;
+    char* messages = call.messages;
     if (messages != nullptr) {
         message = messages;
         vkd3d_shader_free_messages(messages);
@@ -113,7 +137,10 @@ bool reflect(PreparedShader& shader, std::string& message) {
         kOpEntryPoint = 15, kOpTypeImage = 25, kOpTypeSampler = 26, kOpTypeSampledImage = 27, kOpTypeArray = 28,
         kOpTypeRuntimeArray = 29, kOpTypeStruct = 30, kOpTypePointer = 32, kOpVariable = 59, kOpDecorate = 71,
     };
-    enum : std::uint32_t { kDecorationBlock = 2, kDecorationBufferBlock = 3, kDecorationBinding = 33, kDecorationSet = 34 };
+    enum : std::uint32_t {
+        kDecorationBlock = 2, kDecorationBufferBlock = 3, kDecorationBinding = 33, kDecorationSet = 34, kDecorationCounterBuffer = 5634,
+        kOpDecorateId = 332,
+    };
     std::vector<std::uint32_t>& words = shader.words;
     struct Type {
         std::uint32_t op = 0;
@@ -125,6 +152,7 @@ bool reflect(PreparedShader& shader, std::string& message) {
     std::map<std::uint32_t, std::size_t> bindingWord;   // id -> index of its Binding literal
     std::map<std::uint32_t, std::size_t> setWord;
     std::map<std::uint32_t, std::uint32_t> blocks;      // struct id -> Block or BufferBlock
+    std::map<std::uint32_t, std::uint32_t> counterOf;   // counter variable -> the view's variable
     bool stageMatches = false;
     for (std::size_t at = 5; at < words.size();) {
         const std::uint32_t length = words[at] >> 16;
@@ -161,6 +189,9 @@ bool reflect(PreparedShader& shader, std::string& message) {
                 if (length >= 4 && op[1] == kDecorationSet) setWord[op[0]] = at + 3;
                 if (length >= 3 && (op[1] == kDecorationBlock || op[1] == kDecorationBufferBlock)) blocks[op[0]] = op[1];
                 break;
+            case kOpDecorateId:
+                if (length >= 4 && op[1] == kDecorationCounterBuffer) counterOf[op[2]] = op[0];
+                break;
             default:
                 break;
         }
@@ -171,6 +202,10 @@ bool reflect(PreparedShader& shader, std::string& message) {
         return false;
     }
     const std::uint32_t base = static_cast<std::uint32_t>(shader.stage) * kStageBindingSpan;
+    std::map<std::uint32_t, std::uint32_t> declared;  // id -> binding as the module has it
+    for (const auto& [id, word] : bindingWord) {
+        declared[id] = words[word];
+    }
     for (const auto& [id, word] : bindingWord) {
         auto variable = variables.find(id);
         if (variable == variables.end()) {
@@ -197,7 +232,19 @@ bool reflect(PreparedShader& shader, std::string& message) {
             message = "a bound variable of a kind the device does not bind (combined image samplers, acceleration structures, ...)";
             return false;
         }
-        const std::uint32_t binding = words[word];
+        std::uint32_t binding = words[word];
+        auto counted = counterOf.find(id);
+        if (counted != counterOf.end()) {
+            // The compiler numbers a view's hidden counter apart from the
+            // registers: it goes where the scheme keeps that view's counter.
+            auto viewBinding = declared.find(counted->second);
+            const std::uint32_t view = viewBinding != declared.end() ? viewBinding->second : kStageBindingSpan;
+            if (view < kUnorderedBinding || view >= kUnorderedBinding + kUnorderedSlots) {
+                message = "a counter of something other than an unordered view";
+                return false;
+            }
+            binding = kCounterBinding + (view - kUnorderedBinding);
+        }
         if (binding >= kStageBindingSpan) {
             message = "a register past the device's binding scheme (t15, s15, b15, u7)";
             return false;

@@ -1,6 +1,6 @@
-// The Vulkan context's life, refusals and submission.
-// Implements: reference counts tied to the device, Flush (submits the work
-// recorded so far), the log line of the first refusal of each kind.
+// The Vulkan context's construction, refusals and submission.
+// Implements: Flush (submits the work recorded so far), the log line of the
+// first refusal of each kind.
 #include "platform/d3d11/vulkan/vulkan_context.h"
 
 #include <cstring>
@@ -10,7 +10,7 @@
 
 namespace Platform::D3D11 {
 
-VulkanContext::VulkanContext(VulkanDevice* device) : m_device(device), m_queue(device->queue()) {
+VulkanContext::VulkanContext(VulkanDevice* device) : ImmediateContextOf(device), m_queue(device->queue()) {
     resetState();
     m_queue.setRenderingEnd([this]() { endRendering(); });
 }
@@ -25,35 +25,6 @@ VulkanContext::~VulkanContext() {
     }
     if (m_defaultSampler != VK_NULL_HANDLE) {
         vkDestroySampler(m_queue.device(), m_defaultSampler, nullptr);
-    }
-}
-
-HRESULT VulkanContext::QueryInterface(REFIID riid, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    if (riid == IID_IUnknown || riid == IID_ID3D11DeviceChild || riid == IID_ID3D11DeviceContext) {
-        AddRef();
-        *object = static_cast<ID3D11DeviceContext*>(this);
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG VulkanContext::AddRef() { return m_references.fetch_add(1) + 1; }
-
-ULONG VulkanContext::Release() {
-    const ULONG left = m_references.fetch_sub(1) - 1;
-    if (left == 0) {
-        m_device->contextReleased();
-    }
-    return left;
-}
-
-void VulkanContext::GetDevice(ID3D11Device** device) {
-    if (device != nullptr) {
-        *device = addPublicDeviceReference(m_device);
     }
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/d3d11/d3d11.h"
-#include "platform/d3d11/private_data.h"
+#include "platform/d3d11/device_lifetime.h"
 #include "platform/d3d11/vulkan/vulkan_queue.h"
 
 namespace Platform::D3D11 {
@@ -52,19 +52,10 @@ struct VulkanBindings {
     UINT stencilRef;
 };
 
-class VulkanContext final : public ID3D11DeviceContext {
+class VulkanContext final : public ImmediateContextOf<VulkanDevice> {
 public:
     explicit VulkanContext(VulkanDevice* device);
     ~VulkanContext();
-    VulkanContext(const VulkanContext&) = delete;
-    VulkanContext& operator=(const VulkanContext&) = delete;
-
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-    void GetDevice(ID3D11Device** device) override;
-    HRESULT GetPrivateData(REFGUID guid, UINT* dataSize, void* data) override { return m_privateData.get(guid, dataSize, data); }
-    HRESULT SetPrivateData(REFGUID guid, UINT dataSize, const void* data) override { return m_privateData.set(guid, dataSize, data); }
 
     void VSSetShader(ID3D11VertexShader* shader, ID3D11ClassInstance* const* instances, UINT instanceCount) override;
     void VSSetShaderResources(UINT start, UINT count, ID3D11ShaderResourceView* const* views) override;
@@ -140,7 +131,6 @@ public:
     void ClearState() override;
     void Flush() override;
 
-    ULONG publicReferences() const { return m_references.load(); }
     // Drops every binding (the references the context holds).
     void releaseBindings();
     // Ends the rendering that draws left open, before work that cannot run inside it.
@@ -174,12 +164,10 @@ private:
     bool waitForResource(VulkanResourceBase& resource, bool doNotWait);
     void copyRegion(VulkanResourceBase& to, UINT toSubresource, UINT x, UINT y, UINT z, VulkanResourceBase& from, UINT fromSubresource,
                     UINT left, UINT top, UINT front, UINT right, UINT bottom, UINT back);
-    void mergeStencil(VulkanResourceBase& resource);
+    // Waits for the copies into a staging texture's scratch and merges them.
+    void settleDepthScratch(VulkanResourceBase& staging);
 
-    VulkanDevice* m_device;
     VulkanQueue& m_queue;
-    std::atomic<ULONG> m_references{0};
-    PrivateData m_privateData;
     bool m_rendering = false;
     VulkanBindings m_state{};
     VkSampler m_defaultSampler = VK_NULL_HANDLE;

@@ -6,16 +6,16 @@
 // without waiting when the old copy may still be in use, and no-overwrite
 // maps of the current copy; dynamic textures written through an upload at
 // Unmap; UpdateSubresource through the upload ring; copies between buffers,
-// images and staging memory in call order with barriers; stencil bytes of
-// depth-stencil staging copies interleaved at Map; resolves; GenerateMips by
-// linear blits; CopyStructureCount from the view's counter.
-// Does not: depth-stencil copies into staging textures of the R32G8X24
-// group (refused, logged).
+// images and staging memory in call order with barriers; depth and stencil
+// copies per aspect (interleaved into staging texels at Map, split on the
+// CPU on the way into depth images); resolves; GenerateMips by linear
+// blits; CopyStructureCount from the view's counter.
 #include <algorithm>
 #include <cstring>
 
 #include "platform/d3d11/transfer_checks.h"
 #include "platform/d3d11/vulkan/vulkan_context.h"
+#include "platform/d3d11/vulkan/vulkan_depth_texels.h"
 #include "platform/d3d11/vulkan/vulkan_device.h"
 #include "platform/d3d11/vulkan/vulkan_format.h"
 #include "platform/d3d11/vulkan/vulkan_resource.h"
@@ -47,6 +47,8 @@ VkExtent3D copyExtent(const Region& region) {
     return {region.right - region.left, region.bottom - region.top, region.back - region.front};
 }
 
+bool isDepthImage(const VulkanResourceBase& resource) { return resource.isImage() && (resource.aspects & VK_IMAGE_ASPECT_COLOR_BIT) == 0; }
+
 }  // namespace
 
 bool VulkanContext::waitForResource(VulkanResourceBase& resource, bool doNotWait) {
@@ -66,17 +68,10 @@ bool VulkanContext::waitForResource(VulkanResourceBase& resource, bool doNotWait
     return true;
 }
 
-void VulkanContext::mergeStencil(VulkanResourceBase& resource) {
-    if (!resource.stencilPending) {
-        return;
-    }
-    resource.stencilPending = false;
-    // Stencil bytes follow the subresources, one per texel in the same order.
-    const std::uint8_t* stencil = resource.buffer.mapped + resource.stencilScratch;
-    std::uint8_t* texels = resource.buffer.mapped;
-    const std::size_t count = resource.byteSize / resource.format->bytes;
-    for (std::size_t i = 0; i < count; ++i) {
-        texels[i * 4 + 3] = stencil[i];
+void VulkanContext::settleDepthScratch(VulkanResourceBase& staging) {
+    if (depthScratchPending(staging)) {
+        waitForResource(staging, false);
+        mergeDepthScratch(staging);
     }
 }
 
@@ -116,7 +111,7 @@ HRESULT VulkanContext::Map(ID3D11Resource* resource, UINT subresource, D3D11_MAP
         if (!waitForResource(*target, (mapFlags & D3D11_MAP_FLAG_DO_NOT_WAIT) != 0)) {
             return DXGI_ERROR_WAS_STILL_DRAWING;
         }
-        mergeStencil(*target);
+        mergeDepthScratch(*target);
         data = target->buffer.mapped + layout.offset;
     }
     target->mapped[subresource] = static_cast<std::uint8_t>(mapType);
@@ -138,6 +133,16 @@ void VulkanContext::Unmap(ID3D11Resource* resource, UINT subresource) {
         const VulkanUpload& upload = target->mapUploads[subresource];
         const SubresourceLayout& layout = target->subresources[subresource];
         endRendering();
+        if (isDepthImage(*target)) {
+            const Region whole{0, 0, 0, layout.width, layout.height, layout.depth};
+            if (!uploadDepthTexels(m_queue, *target, subresource, whole, upload.data, layout.rowPitch, layout.depthPitch)) {
+                refuse("Unmap (out of upload memory)");
+                return;
+            }
+            m_queue.barrier();
+            touch(*target);
+            return;
+        }
         VkBufferImageCopy region{};
         region.bufferOffset = upload.offset;
         region.bufferRowLength = rowLengthOf(*target, layout);
@@ -162,6 +167,19 @@ void VulkanContext::UpdateSubresource(ID3D11Resource* resource, UINT subresource
         return;
     }
     std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
+    if (depthScratchPending(*target, subresource)) {
+        settleDepthScratch(*target);
+    }
+    if (isDepthImage(*target)) {
+        endRendering();
+        if (!uploadDepthTexels(m_queue, *target, subresource, region, static_cast<const std::uint8_t*>(data), rowPitch, depthPitch)) {
+            refuse("UpdateSubresource (out of upload memory)");
+            return;
+        }
+        m_queue.barrier();
+        touch(*target);
+        return;
+    }
     const Span span = spanOf(*target, region);
     const UINT depth = region.back - region.front;
     VulkanUpload upload;
@@ -207,8 +225,25 @@ void VulkanContext::UpdateSubresource(ID3D11Resource* resource, UINT subresource
 
 void VulkanContext::copyRegion(VulkanResourceBase& to, UINT toSubresource, UINT x, UINT y, UINT z, VulkanResourceBase& from,
                                UINT fromSubresource, UINT left, UINT top, UINT front, UINT right, UINT bottom, UINT back) {
-    VkCommandBuffer commands = m_queue.commandsOutsideRendering();
+    // A staging scratch holds one copy per subresource, merged before the
+    // GPU reads the texels or writes over them.
+    settleDepthScratch(from);
+    if (depthScratchPending(to, toSubresource)) {
+        settleDepthScratch(to);
+    }
     const Region source{left, top, front, right, bottom, back};
+    if (isDepthImage(to) && !from.isImage()) {
+        // The staging texels are split on the CPU once the work writing them is done.
+        waitForResource(from, false);
+        const SubresourceLayout& layout = from.subresources[fromSubresource];
+        const Region target{x, y, z, x + (right - left), y + (bottom - top), z + (back - front)};
+        if (!uploadDepthTexels(m_queue, to, toSubresource, target, from.buffer.mapped + offsetOf(from, fromSubresource, left, top, front),
+                               layout.rowPitch, layout.depthPitch)) {
+            refuse("copy into a depth texture (out of upload memory)");
+        }
+        return;
+    }
+    VkCommandBuffer commands = m_queue.commandsOutsideRendering();
     const VkOffset3D fromOffset{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), static_cast<std::int32_t>(front)};
     const VkOffset3D toOffset{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::int32_t>(z)};
     if (to.isImage() && from.isImage()) {
@@ -219,6 +254,8 @@ void VulkanContext::copyRegion(VulkanResourceBase& to, UINT toSubresource, UINT 
         copy.dstOffset = toOffset;
         copy.extent = copyExtent(source);
         vkCmdCopyImage(commands, from.image, VK_IMAGE_LAYOUT_GENERAL, to.image, VK_IMAGE_LAYOUT_GENERAL, 1, &copy);
+    } else if (isDepthImage(from) && !to.depthScratch.empty()) {
+        copyDepthToScratch(commands, to, toSubresource, x, y, z, from, fromSubresource, source);
     } else if (from.isImage()) {
         // Into a staging texture: Direct3D's pitches as the buffer's row length.
         const SubresourceLayout& layout = to.subresources[toSubresource];
@@ -226,16 +263,10 @@ void VulkanContext::copyRegion(VulkanResourceBase& to, UINT toSubresource, UINT 
         copy.bufferOffset = offsetOf(to, toSubresource, x, y, z);
         copy.bufferRowLength = rowLengthOf(to, layout);
         copy.bufferImageHeight = layout.rowCount * (to.format->blockCompressed ? 4 : 1);
-        copy.imageSubresource = from.layersOf(fromSubresource, from.aspects & ~VK_IMAGE_ASPECT_STENCIL_BIT);
+        copy.imageSubresource = from.layersOf(fromSubresource, from.aspects);
         copy.imageOffset = fromOffset;
         copy.imageExtent = copyExtent(source);
         vkCmdCopyImageToBuffer(commands, from.image, VK_IMAGE_LAYOUT_GENERAL, to.buffer.buffer, 1, &copy);
-        if ((from.aspects & VK_IMAGE_ASPECT_STENCIL_BIT) != 0 && to.stencilScratch != 0) {
-            copy.bufferOffset = to.stencilScratch + offsetOf(to, toSubresource, x, y, z) / to.format->bytes;
-            copy.imageSubresource.aspectMask = VK_IMAGE_ASPECT_STENCIL_BIT;
-            vkCmdCopyImageToBuffer(commands, from.image, VK_IMAGE_LAYOUT_GENERAL, to.buffer.buffer, 1, &copy);
-            to.stencilPending = true;
-        }
     } else if (to.isImage()) {
         const SubresourceLayout& layout = from.subresources[fromSubresource];
         VkBufferImageCopy copy{};

@@ -1,9 +1,6 @@
-// The Vulkan device's life, capabilities and the creation calls it does not
-// carry out yet.
-// Implements: the device and immediate-context reference counts (children
-// keep the device's memory alive; the context's bindings are released with
-// the last public reference), multisample answers from the device's sample
-// counts (lavapipe: 1 and 4).
+// The Vulkan device's creation and capabilities (its life is DeviceOf's).
+// Implements: multisample answers from the device's sample counts (lavapipe:
+// 1 and 4).
 #include "platform/d3d11/vulkan/vulkan_device.h"
 
 #include <new>
@@ -13,6 +10,9 @@
 #include "platform/d3d11/vulkan/vulkan_format.h"
 
 namespace Platform::D3D11 {
+
+template class DeviceOf<VulkanDevice, VulkanContext>;
+template class ImmediateContextOf<VulkanDevice>;
 
 void retainDeviceForChild(VulkanDevice* device) { device->retainChild(); }
 void releaseDeviceForChild(VulkanDevice* device) { device->releaseChild(); }
@@ -48,57 +48,6 @@ VulkanDevice::~VulkanDevice() {
     m_queue->waitIdle();
     m_pipelines.reset();
     m_queue.reset();
-}
-
-HRESULT VulkanDevice::QueryInterface(REFIID riid, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    if (riid == IID_IUnknown || riid == IID_ID3D11Device) {
-        AddRef();
-        *object = static_cast<ID3D11Device*>(this);
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG VulkanDevice::AddRef() { return m_references.fetch_add(1) + 1; }
-
-ULONG VulkanDevice::Release() {
-    const ULONG left = m_references.fetch_sub(1) - 1;
-    if (left == 0) {
-        externalReferencesDropped();
-    }
-    return left;
-}
-
-void VulkanDevice::GetImmediateContext(ID3D11DeviceContext** context) {
-    if (context != nullptr) {
-        m_context->AddRef();
-        *context = m_context;
-    }
-}
-
-void VulkanDevice::releaseChild() {
-    if (m_children.fetch_sub(1) == 1) {
-        destroyIfUnused();
-    }
-}
-
-void VulkanDevice::externalReferencesDropped() {
-    if (m_references.load() != 0 || m_context->publicReferences() != 0) {
-        return;
-    }
-    m_children.fetch_add(1);
-    m_context->releaseBindings();
-    releaseChild();
-}
-
-void VulkanDevice::destroyIfUnused() {
-    if (m_references.load() == 0 && m_context->publicReferences() == 0 && m_children.load() == 0) {
-        delete this;
-    }
 }
 
 VkSampleCountFlags VulkanDevice::sampleCounts() const {

@@ -2,10 +2,10 @@
 // views and buffer ranges, and the immediate context that records their work.
 #pragma once
 
-#include <atomic>
 #include <memory>
 
 #include "platform/d3d11/d3d11.h"
+#include "platform/d3d11/device_lifetime.h"
 #include "platform/d3d11/feature_limits.h"
 #include "platform/d3d11/vulkan/vulkan_child.h"
 #include "platform/d3d11/vulkan/vulkan_pipeline.h"
@@ -16,14 +16,10 @@ namespace Platform::D3D11 {
 
 class VulkanContext;
 
-class VulkanDevice final : public ID3D11Device {
+class VulkanDevice final : public DeviceOf<VulkanDevice, VulkanContext> {
 public:
     // The device with a public reference, or null when no Vulkan device can be had.
     static VulkanDevice* create(D3D_FEATURE_LEVEL featureLevel);
-
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_SUBRESOURCE_DATA* initialData, ID3D11Buffer** buffer) override;
     HRESULT CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_SUBRESOURCE_DATA* initialData, ID3D11Texture2D** texture) override;
@@ -49,34 +45,26 @@ public:
     HRESULT CreateQuery(const D3D11_QUERY_DESC* desc, ID3D11Query** query) override;
     HRESULT CheckMultisampleQualityLevels(DXGI_FORMAT format, UINT sampleCount, UINT* qualityLevels) override;
     D3D_FEATURE_LEVEL GetFeatureLevel() override { return m_featureLevel; }
-    void GetImmediateContext(ID3D11DeviceContext** context) override;
 
     VulkanRuntime& runtime() { return *m_runtime; }
     VulkanQueue& queue() { return *m_queue; }
-    VulkanContext& context() { return *m_context; }
     VulkanPipelines& pipelines() { return *m_pipelines; }
     const FeatureLimits& limits() const { return featureLimits(m_featureLevel); }
     // The sample counts images of the device can have (a mask of counts).
     VkSampleCountFlags sampleCounts() const;
 
-    void retainChild() { m_children.fetch_add(1); }
-    void releaseChild();
-    void contextReleased() { externalReferencesDropped(); }
-
 private:
+    friend class DeviceOf<VulkanDevice, VulkanContext>;
     explicit VulkanDevice(D3D_FEATURE_LEVEL featureLevel);
     ~VulkanDevice();
 
-    void externalReferencesDropped();
-    void destroyIfUnused();
-
     D3D_FEATURE_LEVEL m_featureLevel;
-    std::atomic<ULONG> m_references{1};
-    std::atomic<ULONG> m_children{0};
     VulkanRuntime* m_runtime = nullptr;
     std::unique_ptr<VulkanQueue> m_queue;
     std::unique_ptr<VulkanPipelines> m_pipelines;
-    VulkanContext* m_context = nullptr;
 };
+
+extern template class DeviceOf<VulkanDevice, VulkanContext>;
+extern template class ImmediateContextOf<VulkanDevice>;
 
 }  // namespace Platform::D3D11

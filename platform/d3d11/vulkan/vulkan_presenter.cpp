@@ -4,7 +4,8 @@
 // that the R8G8B8A8 back buffer is blitted into at Present (scaled to the
 // window's size, multisampled back buffers resolved first); sync interval 1
 // and above as FIFO, 0 as immediate (mailbox, else FIFO, where the surface
-// lacks it); out-of-date and suboptimal swap chains made anew; a copy of each
+// lacks it); out-of-date and suboptimal swap chains made anew, an out-of-date
+// one within the same Present, which then shows the frame on the new chain; a copy of each
 // presented image kept (rows of the back buffer's format), and of what was
 // blitted into the swap image for tests. Windows without a Vulkan surface
 // (SDL's offscreen driver, test handles) get no swap chain: Present keeps the
@@ -63,7 +64,11 @@ public:
     VkExtent2D frameExtent() const { return m_extent; }
 
 private:
+    enum class ShowResult { Shown, Retry, Lost };
+    static constexpr int kShowAttempts = 3;
+
     bool makeSwapchain(bool immediate);
+    ShowResult show(VkImage source, const VulkanResourceBase& back);
     void destroySwapchain();
     VkImage resolvedSource(VulkanResourceBase& back);
 
@@ -83,6 +88,7 @@ private:
     VkImage m_resolved = VK_NULL_HANDLE;
     VkDeviceMemory m_resolvedMemory = VK_NULL_HANDLE;
     VkExtent2D m_resolvedExtent{};
+    bool m_notShownLogged = false;
 };
 
 void VulkanPresenter::destroySwapchain() {
@@ -227,6 +233,84 @@ VkImage VulkanPresenter::resolvedSource(VulkanResourceBase& back) {
     return m_resolved;
 }
 
+// Blits the source into the next swap image and presents it: Shown, or
+// Retry when the swap chain turned out of date before the image reached the
+// window (it is marked stale to be made anew).
+VulkanPresenter::ShowResult VulkanPresenter::show(VkImage source, const VulkanResourceBase& back) {
+    VulkanQueue& queue = m_device->queue();
+    VkSemaphore acquired = m_acquired[m_nextSemaphore];
+    VkSemaphore rendered = m_rendered[m_nextSemaphore];
+    std::uint32_t index = 0;
+    VkResult result = vkAcquireNextImageKHR(queue.device(), m_swapchain, UINT64_MAX, acquired, VK_NULL_HANDLE, &index);
+    if (result == VK_ERROR_OUT_OF_DATE_KHR) {
+        m_stale = true;
+        return ShowResult::Retry;
+    }
+    if (result != VK_SUCCESS && result != VK_SUBOPTIMAL_KHR) {
+        return ShowResult::Lost;
+    }
+    m_nextSemaphore = (m_nextSemaphore + 1) % m_acquired.size();
+    m_stale = result == VK_SUBOPTIMAL_KHR;
+    VkCommandBuffer commands = queue.commandsOutsideRendering();
+    VkImage image = m_images[index];
+    VkImageMemoryBarrier barrier = vulkanInfo<VkImageMemoryBarrier>(VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER);
+    barrier.dstAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+    barrier.oldLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+    barrier.newLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
+    barrier.srcQueueFamilyIndex = barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+    barrier.image = image;
+    barrier.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
+    vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0, nullptr, 1, &barrier);
+    VkImageBlit blit{};
+    blit.srcSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+    blit.srcOffsets[1] = {static_cast<std::int32_t>(back.width), static_cast<std::int32_t>(back.height), 1};
+    blit.dstSubresource = blit.srcSubresource;
+    blit.dstOffsets[1] = {static_cast<std::int32_t>(m_extent.width), static_cast<std::int32_t>(m_extent.height), 1};
+    vkCmdBlitImage(commands, source, VK_IMAGE_LAYOUT_GENERAL, image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &blit, VK_FILTER_LINEAR);
+    if (m_frame.buffer != VK_NULL_HANDLE) {
+        barrier.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+        barrier.dstAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
+        barrier.oldLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
+        barrier.newLayout = VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;
+        vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0, nullptr, 1, &barrier);
+        VkBufferImageCopy frameCopy{};
+        frameCopy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+        frameCopy.imageExtent = {m_extent.width, m_extent.height, 1};
+        vkCmdCopyImageToBuffer(commands, image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, m_frame.buffer, 1, &frameCopy);
+        barrier.oldLayout = VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;
+        barrier.srcAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
+    } else {
+        barrier.oldLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
+        barrier.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+    }
+    barrier.dstAccessMask = 0;
+    barrier.newLayout = VK_IMAGE_LAYOUT_PRESENT_SRC_KHR;
+    vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, 0, 0, nullptr, 0, nullptr, 1,
+                         &barrier);
+    const std::uint64_t serial = queue.recordingSerial();
+    queue.submit(acquired, VK_PIPELINE_STAGE_TRANSFER_BIT, rendered);
+    VkPresentInfoKHR info = vulkanInfo<VkPresentInfoKHR>(VK_STRUCTURE_TYPE_PRESENT_INFO_KHR);
+    info.waitSemaphoreCount = 1;
+    info.pWaitSemaphores = &rendered;
+    info.swapchainCount = 1;
+    info.pSwapchains = &m_swapchain;
+    info.pImageIndices = &index;
+    result = vkQueuePresentKHR(m_device->runtime().queue, &info);
+    queue.waitFor(serial);
+    if (result == VK_ERROR_OUT_OF_DATE_KHR) {
+        m_stale = true;
+        return ShowResult::Retry;
+    }
+    if (result != VK_SUCCESS && result != VK_SUBOPTIMAL_KHR) {
+        return ShowResult::Lost;
+    }
+    m_stale = m_stale || result == VK_SUBOPTIMAL_KHR;
+    if (m_frame.buffer != VK_NULL_HANDLE) {
+        m_frameBytes.assign(m_frame.mapped, m_frame.mapped + m_frame.size);
+    }
+    return ShowResult::Shown;
+}
+
 HRESULT VulkanPresenter::present(ID3D11Texture2D* backBuffer, UINT syncInterval, PresentedImage& kept) {
     VulkanResourceBase* back = vulkanResource(backBuffer);
     if (back == nullptr || !back->isImage()) {
@@ -235,10 +319,6 @@ HRESULT VulkanPresenter::present(ID3D11Texture2D* backBuffer, UINT syncInterval,
     VulkanQueue& queue = m_device->queue();
     std::lock_guard<std::recursive_mutex> guard(queue.lock());
     m_device->context().endRendering();
-    const bool immediate = syncInterval == 0;
-    if (m_surface != VK_NULL_HANDLE && (m_swapchain == VK_NULL_HANDLE || m_stale || immediate != m_immediate)) {
-        makeSwapchain(immediate);
-    }
     const SubresourceLayout& layout = back->subresources[0];
     if (m_readback.size != layout.size) {
         queue.waitIdle();
@@ -248,90 +328,35 @@ HRESULT VulkanPresenter::present(ID3D11Texture2D* backBuffer, UINT syncInterval,
         }
     }
     const VkImage source = resolvedSource(*back);
-    VkCommandBuffer commands = queue.commandsOutsideRendering();
     VkBufferImageCopy copy{};
     copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
     copy.imageExtent = {back->width, back->height, 1};
-    vkCmdCopyImageToBuffer(commands, source, VK_IMAGE_LAYOUT_GENERAL, m_readback.buffer, 1, &copy);
-
-    VkSemaphore acquired = VK_NULL_HANDLE;
-    VkSemaphore rendered = VK_NULL_HANDLE;
-    std::uint32_t index = 0;
-    if (m_swapchain != VK_NULL_HANDLE) {
-        acquired = m_acquired[m_nextSemaphore];
-        rendered = m_rendered[m_nextSemaphore];
-        VkResult result = vkAcquireNextImageKHR(queue.device(), m_swapchain, UINT64_MAX, acquired, VK_NULL_HANDLE, &index);
-        if (result == VK_ERROR_OUT_OF_DATE_KHR) {
-            m_stale = true;
-            acquired = rendered = VK_NULL_HANDLE;
-        } else if (result != VK_SUCCESS && result != VK_SUBOPTIMAL_KHR) {
-            return DXGI_ERROR_DEVICE_REMOVED;
-        } else {
-            m_nextSemaphore = (m_nextSemaphore + 1) % m_acquired.size();
-            m_stale = result == VK_SUBOPTIMAL_KHR;
-        }
-    }
-    if (acquired != VK_NULL_HANDLE) {
-        VkImage image = m_images[index];
-        VkImageMemoryBarrier barrier = vulkanInfo<VkImageMemoryBarrier>(VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER);
-        barrier.dstAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
-        barrier.oldLayout = VK_IMAGE_LAYOUT_UNDEFINED;
-        barrier.newLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
-        barrier.srcQueueFamilyIndex = barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-        barrier.image = image;
-        barrier.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-        vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0, nullptr, 1, &barrier);
-        VkImageBlit blit{};
-        blit.srcSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
-        blit.srcOffsets[1] = {static_cast<std::int32_t>(back->width), static_cast<std::int32_t>(back->height), 1};
-        blit.dstSubresource = blit.srcSubresource;
-        blit.dstOffsets[1] = {static_cast<std::int32_t>(m_extent.width), static_cast<std::int32_t>(m_extent.height), 1};
-        vkCmdBlitImage(commands, source, VK_IMAGE_LAYOUT_GENERAL, image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &blit, VK_FILTER_LINEAR);
-        VkPipelineStageFlags lastStage = VK_PIPELINE_STAGE_TRANSFER_BIT;
-        if (m_frame.buffer != VK_NULL_HANDLE) {
-            barrier.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
-            barrier.dstAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
-            barrier.oldLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
-            barrier.newLayout = VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;
-            vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0, nullptr, 1,
-                                 &barrier);
-            VkBufferImageCopy frameCopy{};
-            frameCopy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
-            frameCopy.imageExtent = {m_extent.width, m_extent.height, 1};
-            vkCmdCopyImageToBuffer(commands, image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, m_frame.buffer, 1, &frameCopy);
-            barrier.oldLayout = VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;
-            barrier.srcAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
-        } else {
-            barrier.oldLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
-            barrier.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
-        }
-        barrier.dstAccessMask = 0;
-        barrier.newLayout = VK_IMAGE_LAYOUT_PRESENT_SRC_KHR;
-        vkCmdPipelineBarrier(commands, lastStage, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, 0, 0, nullptr, 0, nullptr, 1, &barrier);
-    }
+    vkCmdCopyImageToBuffer(queue.commandsOutsideRendering(), source, VK_IMAGE_LAYOUT_GENERAL, m_readback.buffer, 1, &copy);
     m_device->context().touch(*back);
     const std::uint64_t serial = queue.recordingSerial();
-    queue.submit(acquired, VK_PIPELINE_STAGE_TRANSFER_BIT, rendered);
-    if (acquired != VK_NULL_HANDLE) {
-        VkPresentInfoKHR info = vulkanInfo<VkPresentInfoKHR>(VK_STRUCTURE_TYPE_PRESENT_INFO_KHR);
-        info.waitSemaphoreCount = 1;
-        info.pWaitSemaphores = &rendered;
-        info.swapchainCount = 1;
-        info.pSwapchains = &m_swapchain;
-        info.pImageIndices = &index;
-        const VkResult result = vkQueuePresentKHR(m_device->runtime().queue, &info);
-        if (result == VK_ERROR_OUT_OF_DATE_KHR || result == VK_SUBOPTIMAL_KHR) {
-            m_stale = true;
+    // A window that changed under the swap chain makes it out of date: the
+    // chain is made anew and the frame shown again, a few times at most.
+    const bool immediate = syncInterval == 0;
+    bool shown = m_surface == VK_NULL_HANDLE;
+    for (int attempt = 0; attempt < kShowAttempts && !shown; ++attempt) {
+        if ((m_swapchain == VK_NULL_HANDLE || m_stale || immediate != m_immediate) && !makeSwapchain(immediate)) {
+            break;
         }
+        const ShowResult result = show(source, *back);
+        if (result == ShowResult::Lost) {
+            return DXGI_ERROR_DEVICE_REMOVED;
+        }
+        shown = result == ShowResult::Shown;
+    }
+    if (!shown && !m_notShownLogged) {
+        m_notShownLogged = true;
+        vulkanLog("Vulkan device: a frame did not reach the window (its swap chain stayed out of date)");
     }
     queue.waitFor(serial);
     kept.bytes.assign(m_readback.mapped, m_readback.mapped + layout.size);
     kept.rowPitch = layout.rowPitch;
     kept.width = layout.width;
     kept.height = layout.height;
-    if (acquired != VK_NULL_HANDLE && m_frame.buffer != VK_NULL_HANDLE) {
-        m_frameBytes.assign(m_frame.mapped, m_frame.mapped + m_frame.size);
-    }
     return S_OK;
 }
 

@@ -3,17 +3,18 @@
 // usages their bindings need; 2D, array, cube, multisampled and 3D images
 // (typeless groups with mutable formats, 3D render targets viewable as 2D
 // arrays) that start zeroed in the general layout; initial data through the
-// upload ring; staging textures as host buffers in Direct3D's layout (with a
-// stencil area for depth-stencil formats); the handles released once no
-// recorded work uses them.
-// Does not: initial data for depth-stencil textures (E_INVALIDARG, logged),
-// formats the Vulkan device cannot make with those usages (E_INVALIDARG, logged).
+// upload ring (split per aspect for depth images); staging textures as host
+// buffers in Direct3D's layout (with the scratch areas of depth copies);
+// the handles released once no recorded work uses them.
+// Does not: formats the Vulkan device cannot make with those usages
+// (E_INVALIDARG, logged).
 #include "platform/d3d11/vulkan/vulkan_resource.h"
 
 #include <cstring>
 #include <new>
 
 #include "platform/d3d11/resource_validation.h"
+#include "platform/d3d11/vulkan/vulkan_depth_texels.h"
 #include "platform/d3d11/vulkan/vulkan_device.h"
 #include "platform/d3d11/vulkan/vulkan_format.h"
 
@@ -40,13 +41,6 @@ VkImageUsageFlags imageUsageOf(const ResourceShape& shape, bool depth) {
     if ((shape.bindFlags & D3D11_BIND_DEPTH_STENCIL) != 0 || depth) usage |= VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT;
     if ((shape.bindFlags & D3D11_BIND_UNORDERED_ACCESS) != 0) usage |= VK_IMAGE_USAGE_STORAGE_BIT;
     return usage;
-}
-
-// Staging textures of depth-stencil formats keep the stencil of each texel in
-// an area after the subresources until a map interleaves it.
-bool hasStencilArea(const ResourceShape& shape) {
-    return shape.usage == D3D11_USAGE_STAGING && !shape.isBuffer() && shape.format != nullptr &&
-           (shape.format->family == DXGI_FORMAT_R24G8_TYPELESS);
 }
 
 bool createImage(VulkanDevice& device, VulkanResourceBase& resource) {
@@ -160,10 +154,6 @@ HRESULT fillInitialData(VulkanDevice& device, VulkanResourceBase& resource, cons
     if (resource.hostBacked()) {
         return copyInitialData(resource, initialData, resource.buffer.mapped);
     }
-    if (resource.isImage() && (resource.aspects & VK_IMAGE_ASPECT_COLOR_BIT) == 0) {
-        vulkanLog("Vulkan device: initial data for depth-stencil textures is not supported");
-        return E_INVALIDARG;
-    }
     VulkanQueue& queue = device.queue();
     std::lock_guard<std::recursive_mutex> guard(queue.lock());
     VulkanUpload upload;
@@ -174,7 +164,16 @@ HRESULT fillInitialData(VulkanDevice& device, VulkanResourceBase& resource, cons
     if (FAILED(copied)) {
         return copied;
     }
-    if (resource.isImage()) {
+    if (resource.isImage() && (resource.aspects & VK_IMAGE_ASPECT_COLOR_BIT) == 0) {
+        for (UINT i = 0; i < resource.subresourceCount(); ++i) {
+            const SubresourceLayout& layout = resource.subresources[i];
+            const Region whole{0, 0, 0, layout.width, layout.height, layout.depth};
+            if (!uploadDepthTexels(queue, resource, i, whole, upload.data + layout.offset, layout.rowPitch, layout.depthPitch)) {
+                return E_OUTOFMEMORY;
+            }
+        }
+        queue.barrier();
+    } else if (resource.isImage()) {
         copyLayoutToImage(queue, resource, upload.buffer, upload.offset);
     } else {
         VkBufferCopy region{upload.offset, 0, resource.width};
@@ -191,11 +190,7 @@ HRESULT createStorage(VulkanDevice& device, VulkanResourceBase& resource) {
     }
     if (resource.isBuffer() || resource.usage == D3D11_USAGE_STAGING) {
         resource.bufferUsage = bufferUsageOf(resource);
-        VkDeviceSize size = resource.byteSize;
-        if (hasStencilArea(resource)) {
-            resource.stencilScratch = size;
-            size += resource.byteSize / resource.format->bytes;
-        }
+        const VkDeviceSize size = resource.byteSize + layOutDepthScratch(resource, resource.byteSize);
         VulkanQueue& queue = device.queue();
         if (!queue.allocate(size, resource.bufferUsage, resource.hostBacked(), resource.buffer)) {
             return E_OUTOFMEMORY;

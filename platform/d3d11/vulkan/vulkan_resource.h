@@ -12,6 +12,7 @@
 
 #include "platform/d3d11/vulkan/vulkan_child.h"
 #include "platform/d3d11/resource_shape.h"
+#include "platform/d3d11/vulkan/vulkan_depth_texels.h"
 #include "platform/d3d11/vulkan/vulkan_queue.h"
 
 namespace Platform::D3D11 {
@@ -33,10 +34,9 @@ public:
     // Buffers, and the memory of staging textures; the current copy of a dynamic buffer.
     VulkanAllocation buffer;
     VkBufferUsageFlags bufferUsage = 0;
-    // Staging depth-stencil textures: where the stencil bytes land before a
-    // map puts them into Direct3D's interleaved texels.
-    VkDeviceSize stencilScratch = 0;
-    bool stencilPending = false;
+    // Staging textures of depth groups, per subresource: where copies from
+    // depth images land before a map puts them into Direct3D's texels.
+    std::vector<DepthScratch> depthScratch;
     // The serial of the batch that last used (read or wrote) the resource.
     std::uint64_t lastUse = 0;
     // Dynamic textures: the upload a map handed out, per subresource.

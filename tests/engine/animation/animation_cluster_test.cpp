@@ -175,4 +175,92 @@ TEST_F(AnimationClusters, AFindingWhoseBlenderPointerMissesItsObjectIsRefused) {
     EXPECT_TRUE(named) << "the log names the pointer";
 }
 
+// The shape of a fuzzed file seen once at the time-controller visit: a
+// slot's controllers point at each other inside the slot, and a pointer
+// aimed where no object of its class starts (or a slot whose stored layout
+// moved that object) handed the network a controller of another class.
+// Written with the graph writer, then damaged in the writer's lists.
+TEST_F(AnimationClusters, PointersIntoASlotWhereNoControllerOfTheirClassStartsAreRefused) {
+    PBlendableAnimationSource& slot = m_fixture.m_component->m_animationClips[0];
+    auto offsetIn = [&slot](const void* field) {
+        return static_cast<std::uint32_t>(static_cast<const unsigned char*>(field) -
+                                          reinterpret_cast<const unsigned char*>(&slot));
+    };
+    const std::uint32_t clock = offsetIn(&slot.m_animationController.m_timeController);
+    const std::uint32_t eventClock = offsetIn(&slot.m_eventController.m_timeController);
+    const std::uint32_t interval = offsetIn(&slot.m_timeIntervalController);
+    const std::uint32_t scaleOffset = offsetIn(&slot.m_timeScaleOffsetController);
+    const std::uint32_t sampler = offsetIn(&slot.m_animationController);
+    ASSERT_EQ(slot.m_animationController.m_timeController, &slot.m_timeScaleOffsetController);
+
+    struct Case {
+        const char* m_name;
+        // The pointer member by its offset in the slot, and the target offset it is given.
+        std::uint32_t m_member;
+        std::uint32_t m_target;
+        // Else: the slot's stored record of m_timeScaleOffsetController moves by a byte.
+        bool m_moveStoredMember;
+        const char* m_named;
+    };
+    const Case cases[] = {
+        {"the clock aimed inside the slot's scale-offset controller", clock, scaleOffset + 4, false,
+         "PAnimationController::m_timeController"},
+        {"the clock aimed at the slot's sampler, a data source", clock, sampler, false,
+         "PAnimationController::m_timeController"},
+        {"the event clock aimed inside the slot's interval controller", eventClock, interval + 8, false,
+         "PAnimationEventController::m_timeController"},
+        // The first pointer into the moved layout fails the load, whichever it is.
+        {"the scale-offset controller stored a byte further on", clock, scaleOffset, true, "Pointer fixup of"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_name);
+        ZizuzTools::ClusterWriter writer;
+        ZizuzTools::ObjectGraphWriter graph(writer);
+        graph.addCluster(m_source);
+        ASSERT_TRUE(graph.finish().empty());
+        const std::string slotClass = writer.addClassFromRuntime(PBlendableAnimationSource::getStaticClassDescriptor());
+        std::uint32_t retargeted = 0;
+        for (ZizuzTools::InstanceList& list : writer.m_lists) {
+            if (list.m_class != slotClass) {
+                continue;
+            }
+            for (ZizuzTools::FixupGroup& group : list.m_pointerFixups) {
+                if (group.m_memberByOffset && group.m_member == c.m_member) {
+                    for (ZizuzTools::PointerFixup& record : group.m_pointers) {
+                        record.m_targetOffset = c.m_target;
+                        ++retargeted;
+                    }
+                }
+            }
+        }
+        ASSERT_GT(retargeted, 0u) << "the slot's pointer group was not found";
+        if (c.m_moveStoredMember) {
+            ZizuzTools::StoredClass* stored = writer.findClass(slotClass);
+            ASSERT_NE(stored, nullptr);
+            bool moved = false;
+            for (ZizuzTools::StoredMember& member : stored->m_members) {
+                if (member.m_name == "m_timeScaleOffsetController") {
+                    member.m_offset += 1;
+                    moved = true;
+                }
+            }
+            ASSERT_TRUE(moved);
+        }
+        for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+            RecordingSink sink;
+            auto loaded = std::make_unique<PCluster>();
+            Zizuz::PResult result = read(writer.write(order), *loaded);
+            if (result == Zizuz::ZE_RESULT_NO_ERROR) {
+                result = loaded->runFixups();
+            }
+            EXPECT_EQ(result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+            bool named = false;
+            for (const std::string& line : sink.lines()) {
+                named |= line.find(c.m_named) != std::string::npos && line.find("where no") != std::string::npos;
+            }
+            EXPECT_TRUE(named) << (sink.lines().empty() ? "no line" : sink.lines().front());
+        }
+    }
+}
+
 }  // namespace

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "engine/d3d11/render_target_d3d11.h"
+#include "engine/rendering/texture_format.h"
 #include "platform/d3d11/vulkan_device.h"
+#include "tests/engine/d3d11/colour_target.h"
 #include "tests/engine/d3d11/render_interface_fixture.h"
 #include "tests/platform/d3d11/both_devices_fixture.h"
 
@@ -27,6 +31,16 @@ protected:
         PDeviceContextLockGuard lock;
         ri().bindBackBuffer();
         ri().setViewport(0, 0, kSize, kSize);
+        // The render interface outlives its devices: earlier tests' state
+        // commands are undone (no depth, stencil, blending or culling).
+        ri().setDepthTest(false, 7);
+        ri().setDepthWrite(false);
+        ri().setBlendMode(false, 1, 0);
+        ri().setAlphaToCoverage(false);
+        ri().setCullMode(0);
+        ri().setFillMode(0);
+        const std::uint32_t noStencil[14] = {};
+        ri().setStencil(noStencil);
         // Colour and depth: a depth buffer starts with nothing that draws pass.
         const float black[4] = {0, 0, 0, 1};
         ASSERT_EQ(ri().clearByDrawing(0x3, black, 1.0f, 0, 1), ZE_RESULT_NO_ERROR);
@@ -73,6 +87,157 @@ TEST_F(VulkanBackEnd, AClearByDrawingUnderASmallViewportChangesOnlyThatArea) {
     const std::uint8_t red[3] = {255, 0, 0};
     expectCapture(
         capture(), [](std::uint32_t column, std::uint32_t row) { return column >= 8 && column < 24 && row >= 4 && row < 12; }, red, kBlack);
+}
+
+
+// The texels a test writes: rows top first, 4 bytes each.
+D3D11Test::Ref<ID3D11Texture2D> makeTexture(ID3D11Device* device, std::uint32_t width, std::uint32_t height,
+                                            const std::vector<std::uint8_t>& rgba) {
+    D3D11_TEXTURE2D_DESC desc{width, height, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0};
+    const D3D11_SUBRESOURCE_DATA data{rgba.data(), width * 4, 0};
+    D3D11Test::Ref<ID3D11Texture2D> texture;
+    EXPECT_EQ(device->CreateTexture2D(&desc, &data, texture.put()), S_OK);
+    return texture;
+}
+
+const std::uint8_t kRed[3] = {255, 0, 0};
+const std::uint8_t kGreen[3] = {0, 255, 0};
+const std::uint8_t kBlue[3] = {0, 0, 255};
+const std::uint8_t kWhite[3] = {255, 255, 255};
+const std::uint8_t kGrey[3] = {128, 128, 128};
+
+TEST_F(VulkanBackEnd, DebugQuadsDrawTheirTextureOverTheirRectangle) {
+    // Texture rows top first: red, green / blue, white.
+    const std::vector<std::uint8_t> texels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const D3D11Test::Ref<ID3D11Texture2D> texture = makeTexture(ri().m_device, 2, 2, texels);
+    D3D11Test::Ref<ID3D11ShaderResourceView> view;
+    ASSERT_EQ(ri().m_device->CreateShaderResourceView(texture.get(), nullptr, view.put()), S_OK);
+    // Until the renderer sets a colour write mask the state writes no colour
+    // (render target 0's default mask is empty), so draws leave no trace.
+    struct Case {
+        const char* m_name;
+        bool m_renderTargetTexture;
+        const std::uint8_t* m_bottomRow[2];
+        const std::uint8_t* m_topRow[2];
+    };
+    const Case cases[] = {
+        {"a loaded texture: its first row at y0", false, {kRed, kGreen}, {kBlue, kWhite}},
+        {"a render-target texture: its first row at y1", true, {kBlue, kWhite}, {kRed, kGreen}},
+    };
+    for (const Case& c : cases) {
+        {
+            PDeviceContextLockGuard lock;
+            ri().setColourWriteMask(false, false, false, false);
+            const float grey[4] = {128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};
+            ASSERT_EQ(ri().clearByDrawing(0x1, grey, 1.0f, 0, 1), ZE_RESULT_NO_ERROR);
+            ASSERT_EQ(ri().drawDebugQuad(view.get(), PDebugTextureKind::Texture2D, c.m_renderTargetTexture, 0.25f, 0.25f, 0.75f, 0.75f, nullptr),
+                      ZE_RESULT_NO_ERROR);
+        }
+        expectCapture(capture(), [](std::uint32_t, std::uint32_t) { return false; }, kGrey, kGrey);
+        {
+            PDeviceContextLockGuard lock;
+            ri().setColourWriteMask(true, true, true, true);
+            // The default sampler takes the nearest texel.
+            ASSERT_EQ(ri().drawDebugQuad(view.get(), PDebugTextureKind::Texture2D, c.m_renderTargetTexture, 0.25f, 0.25f, 0.75f, 0.75f, nullptr),
+                      ZE_RESULT_NO_ERROR);
+        }
+        const std::vector<std::uint8_t> rgb = capture();
+        for (std::uint32_t row = 0; row < kSize; ++row) {
+            for (std::uint32_t column = 0; column < kSize; ++column) {
+                const bool inside = column >= 16 && column < 48 && row >= 16 && row < 48;
+                const std::uint8_t* const* half = row < 32 ? c.m_bottomRow : c.m_topRow;
+                const std::uint8_t* expected = inside ? half[column < 32 ? 0 : 1] : kGrey;
+                const std::uint8_t* pixel = &rgb[(row * kSize + column) * 3];
+                for (int channel = 0; channel < 3; ++channel) {
+                    ASSERT_NEAR(pixel[channel], expected[channel], 2) << c.m_name << ": column " << column << ", row " << row;
+                }
+            }
+        }
+    }
+    // A 3D texture has no debug shader: the quad is drawn in its vertex colour.
+    {
+        PDeviceContextLockGuard lock;
+        ASSERT_EQ(ri().drawDebugQuad(view.get(), PDebugTextureKind::Texture3D, false, 0.0f, 0.0f, 0.5f, 1.0f, nullptr), ZE_RESULT_NO_ERROR);
+    }
+    const std::vector<std::uint8_t> rgb = capture();
+    EXPECT_EQ(std::vector<std::uint8_t>(rgb.begin(), rgb.begin() + 3), std::vector<std::uint8_t>(kWhite, kWhite + 3));
+}
+
+TEST_F(VulkanBackEnd, DebugPrimitivesAreDrawnInTheirColourThroughTheTransform) {
+    {
+        PDeviceContextLockGuard lock;
+        ri().setColourWriteMask(true, true, true, true);
+        // A square of side 4 at the origin's left, halved by the transform: (-1, -1) to (0, 1) in clip space.
+        const float points[16] = {-2, -2, 0, 1, -2, 2, 0, 1, 0, 2, 0, 1, 0, -2, 0, 1};
+        const std::uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+        const float half[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        const float colour[4] = {0, 0, 1, 1};
+        ASSERT_EQ(ri().drawDebugPrimitives(2, points, colour, indices, 6, half), ZE_RESULT_NO_ERROR);
+    }
+    expectCapture(capture(), [](std::uint32_t column, std::uint32_t) { return column < 32; },
+                  kBlue, kBlack);
+}
+
+TEST_F(VulkanBackEnd, ACaptureOfAKnownFrameIsBottomRowFirst) {
+    // Back-buffer rows top first: red = 4 x row, green = 255 - 4 x row.
+    std::vector<std::uint8_t> rows(kSize * kSize * 4);
+    for (std::uint32_t row = 0; row < kSize; ++row) {
+        for (std::uint32_t column = 0; column < kSize; ++column) {
+            std::uint8_t* pixel = &rows[(row * kSize + column) * 4];
+            pixel[0] = static_cast<std::uint8_t>(4 * row);
+            pixel[1] = static_cast<std::uint8_t>(255 - 4 * row);
+            pixel[2] = static_cast<std::uint8_t>(column);
+            pixel[3] = 255;
+        }
+    }
+    {
+        PDeviceContextLockGuard lock;
+        ri().m_context->UpdateSubresource(ri().m_textures[PRenderInterface::kBackBufferColour].getTexture(0), 0, nullptr, rows.data(),
+                                          kSize * 4, 0);
+    }
+    std::vector<std::uint8_t> rgb(kSize * kSize * 3 + 1, 0xEE);
+    {
+        PDeviceContextLockGuard lock;
+        ASSERT_EQ(ri().captureBackBuffer(rgb.data()), ZE_RESULT_NO_ERROR);
+    }
+    for (std::uint32_t outputRow = 0; outputRow < kSize; ++outputRow) {
+        const std::uint32_t sourceRow = kSize - 1 - outputRow;
+        for (std::uint32_t column = 0; column < kSize; ++column) {
+            const std::uint8_t* pixel = &rgb[(outputRow * kSize + column) * 3];
+            ASSERT_EQ(pixel[0], 4 * sourceRow) << "output row " << outputRow;
+            ASSERT_EQ(pixel[1], 255 - 4 * sourceRow) << "output row " << outputRow;
+            ASSERT_EQ(pixel[2], column);
+        }
+    }
+    EXPECT_EQ(rgb.back(), 0xEE) << "nothing written past width x height x 3";
+}
+
+using D3D11EngineTest::ColourTarget;
+
+TEST_F(VulkanBackEnd, AFilteredStretchBlitDrawsTheSourceOverTheWholeBackBuffer) {
+    // 16 x 16: the left half red, the right half green.
+    ColourTarget source(16, 16);
+    std::vector<std::uint8_t> texels(16 * 16 * 4);
+    for (std::uint32_t i = 0; i < 16 * 16; ++i) {
+        const bool left = i % 16 < 8;
+        texels[i * 4] = left ? 255 : 0;
+        texels[i * 4 + 1] = left ? 0 : 255;
+        texels[i * 4 + 3] = 255;
+    }
+    {
+        PDeviceContextLockGuard lock;
+        ASSERT_EQ(source.m_target.createViews(), ZE_RESULT_NO_ERROR);
+        ri().m_context->UpdateSubresource(source.m_texture.getTexture(0), 0, nullptr, texels.data(), 16 * 4, 0);
+        ri().setColourWriteMask(true, true, true, true);
+        ri().setViewport(8, 8, 16, 16);
+        ASSERT_EQ(ri().stretchBlit(&source.m_binding, nullptr, 1), ZE_RESULT_NO_ERROR);
+    }
+    // Nearest texels: each source texel covers 4 x 4 pixels; the stored
+    // viewport played no part.
+    expectCapture(capture(), [](std::uint32_t column, std::uint32_t) { return column < 32; }, kRed, kGreen);
+    PDeviceContextLockGuard lock;
+    EXPECT_EQ(ri().m_viewport.m_x, 8) << "the stored viewport stays";
+    source.m_target.releaseResources();
 }
 
 }  // namespace

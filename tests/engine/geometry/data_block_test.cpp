@@ -5,11 +5,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <numeric>
 #include <thread>
 #include <vector>
 
 #include "engine/geometry/index_data_block.h"
+#include "engine/rendering/renderer/render_thread_identity.h"
 #include "tests/engine/geometry/geometry_device_fixture.h"
 
 namespace {
@@ -207,6 +209,31 @@ TEST_F(DataBlocks, WaitsPollTheUseCountThatAnotherThreadLowers) {
     block.waitUntilBufferUnused(1);
     EXPECT_TRUE(lowered.load());
     renderer.join();
+}
+
+// The render thread lowers the counts itself, so it never waits for them:
+// its wait on a copy still in use returns at once, for both block kinds.
+TEST_F(DataBlocks, TheRenderThreadDoesNotWaitForAUseCount) {
+    PDataBlock block;
+    PIndexDataBlock indices;
+    block.m_buffers.at(0)->m_useCount = 1;
+    indices.m_buffers.at(0)->m_useCount = 1;
+    std::promise<void> returned;
+    std::future<void> done = returned.get_future();
+    std::thread renderer([&] {
+        PRendering::setRenderThread();
+        block.waitUntilBufferUnused(0);
+        indices.waitUntilBufferUnused(0);
+        PRendering::clearRenderThread();
+        returned.set_value();
+    });
+    const bool atOnce = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    // Free a thread that waits after all, so that the test ends.
+    std::atomic_ref<std::int32_t>(block.m_buffers.at(0)->m_useCount).store(0);
+    std::atomic_ref<std::int32_t>(indices.m_buffers.at(0)->m_useCount).store(0);
+    renderer.join();
+    EXPECT_TRUE(atOnce);
+    EXPECT_FALSE(PRendering::isRenderThread()) << "the test thread is not the render thread";
 }
 
 TEST_F(DataBlocks, MapBufferRefusesNull) {

@@ -159,6 +159,28 @@ TEST(FixupDecoding, StreamsThatEndEarlyOrRunOnAreDamage) {
         PByteCursor cursor{bytes.data(), bytes.data() + bytes.size()};
         EXPECT_EQ(Zizuz::PSerialization::decodeArrayFixups(cursor, records, 2, 10), Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
     }
+    // Groups of one plain pointer per object (no user fix-up, the target list
+    // once, no offset and no element) of a three-object list.
+    struct PointerDamage {
+        const char* m_what;
+        std::vector<std::uint8_t> m_bytes;
+        std::uint32_t m_recordCount;
+    };
+    const PointerDamage pointerCases[] = {
+        {"the last target is missing", {0x78, 0x02, 0x01, 0x04, 0x05}, 3},
+        // What follows the run-on varint would decode as two more targets.
+        {"a target varint runs on",
+         {0x78, 0x02, 0x01, 0x04, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x06, 0x07, 0x08},
+         3},
+        {"more objects than the list has records", {0x78, 0x02, 0x01, 0x04, 0x05, 0x06}, 2},
+    };
+    for (const PointerDamage& damage : pointerCases) {
+        std::vector<PPointerFixupRecord> records(damage.m_recordCount);
+        PByteCursor cursor{damage.m_bytes.data(), damage.m_bytes.data() + damage.m_bytes.size()};
+        EXPECT_EQ(Zizuz::PSerialization::decodePointerFixups(cursor, records.data(), damage.m_recordCount, 3),
+                  Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE)
+            << damage.m_what;
+    }
 }
 
 // Each varint read alone, at the section's end and with bytes after it, so

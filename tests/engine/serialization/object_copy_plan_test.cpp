@@ -49,15 +49,28 @@ TEST(ObjectCopyPlan, CopiesAndDefaultsGiveTheBytesOfMemberByMemberConversion) {
         std::vector<Copy> m_copies;
         std::uint32_t m_copyRanges;
         std::uint32_t m_gapRanges;
+        // Completed by rewriting the 16-byte pieces that hold default bytes.
+        bool m_blended;
     };
     const Case cases[] = {
         // A virtual table pointer in front of members that follow each other.
-        {"members after a table pointer", 40, {{8, 4}, {12, 4}, {16, 8}, {24, 1}, {25, 1}, {26, 2}, {32, 8}}, 2, 2},
+        {"members after a table pointer", 40, {{8, 4}, {12, 4}, {16, 8}, {24, 1}, {25, 1}, {26, 2}, {32, 8}}, 2, 2, true},
         // Recorded out of order and overlapping, as nested members may be.
-        {"nested and overlapping", 48, {{40, 8}, {8, 12}, {12, 4}, {0, 4}, {20, 4}}, 3, 2},
-        {"every byte copied", 16, {{0, 8}, {8, 8}}, 1, 0},
-        {"nothing copied", 24, {}, 0, 1},
-        {"odd widths", 29, {{1, 3}, {5, 7}, {13, 16}}, 3, 3},
+        {"nested and overlapping", 48, {{40, 8}, {8, 12}, {12, 4}, {0, 4}, {20, 4}}, 3, 2, true},
+        {"every byte copied", 16, {{0, 8}, {8, 8}}, 1, 0, true},
+        {"nothing copied", 24, {}, 0, 1, true},
+        {"odd widths", 29, {{1, 3}, {5, 7}, {13, 16}}, 3, 3, true},
+        // The last piece, ending at the object's end, overlaps the one before
+        // it where a default byte lies.
+        {"a gap in the overlap of the last two pieces", 40, {{0, 28}, {29, 11}}, 2, 1, true},
+        {"smaller than a piece", 12, {{0, 4}, {8, 2}}, 2, 2, false},
+        // Ten pieces holding default bytes, more than a plan mixes.
+        {"default bytes in many pieces",
+         160,
+         {{0, 12}, {16, 12}, {32, 12}, {48, 12}, {64, 12}, {80, 12}, {96, 12}, {112, 12}, {128, 12}, {144, 12}},
+         10,
+         10,
+         false},
     };
     for (const Case& c : cases) {
         std::vector<unsigned char> defaults(c.m_size);
@@ -78,9 +91,16 @@ TEST(ObjectCopyPlan, CopiesAndDefaultsGiveTheBytesOfMemberByMemberConversion) {
             ASSERT_TRUE(plan.m_plain) << c.m_name;
             EXPECT_EQ(plan.m_copyCount, c.m_copyRanges) << c.m_name;
             EXPECT_EQ(plan.m_gapCount, c.m_gapRanges) << c.m_name;
+            EXPECT_EQ(plan.m_blended, c.m_blended) << c.m_name;
+            const std::vector<unsigned char> expected = plainConversion(stored, defaults, c.m_copies, count);
             std::vector<unsigned char> objects(c.m_size * count, 0xEE);
             plan.apply(stored.data(), objects.data(), count, defaults.data());
-            EXPECT_EQ(objects, plainConversion(stored, defaults, c.m_copies, count)) << c.m_name << ", " << count;
+            EXPECT_EQ(objects, expected) << c.m_name << ", " << count;
+            // Objects that already hold their stored bytes, as a stream without
+            // bytes to hand out leaves them.
+            std::vector<unsigned char> inPlace = stored;
+            plan.applyInPlace(inPlace.data(), count, defaults.data());
+            EXPECT_EQ(inPlace, expected) << c.m_name << ", " << count << " in place";
         }
     }
 }
@@ -147,6 +167,67 @@ TEST(ObjectCopyPlan, AClusterInTheProgramsByteOrderLoadsTheBytesTheOtherOrderCon
         }
     }
     EXPECT_EQ(compared, 3);
+}
+
+// A memory source that hands out no bytes in place, as a file does not: the
+// reader copies everything out of it.
+class CopyingStream : public Zizuz::PSerialization::PStreamReaderMemory {
+public:
+    using PStreamReaderMemory::PStreamReaderMemory;
+    const std::uint8_t* view(std::uint64_t) override { return nullptr; }
+};
+
+// The index of the object a loaded pointer aims at in the list holding it.
+std::int64_t indexIn(Zizuz::PCluster& cluster, const void* pointer) {
+    for (Zizuz::PInstanceList* list = cluster.m_instanceLists.first(); list != nullptr;
+         list = cluster.m_instanceLists.next(list)) {
+        auto* bytes = static_cast<const unsigned char*>(pointer);
+        if (bytes >= list->m_data && bytes < list->m_data + std::size_t{list->m_count} * list->m_class->m_size) {
+            return (bytes - list->m_data) / list->m_class->m_size;
+        }
+    }
+    return -1;
+}
+
+TEST(ObjectCopyPlan, ClustersReadInPlaceAndCopiedOutOfTheStreamLoadTheSameObjects) {
+    ZizuzTest::ensureClusterReading();
+    for (const auto& writer : {ZizuzTest::makeSampleCluster(), ZizuzTest::makeLargeCluster(400)}) {
+        std::vector<std::uint8_t> bytes = writer.write(ZizuzTools::ByteOrder::kLittle);
+        Zizuz::PCluster viewed;
+        Zizuz::PCluster copied;
+        Zizuz::PSerialization::PStreamReaderMemory memory(bytes.data(), bytes.size());
+        CopyingStream copying(bytes.data(), bytes.size());
+        ASSERT_EQ(Zizuz::PSerialization::readCluster(memory, viewed), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(Zizuz::PSerialization::readCluster(copying, copied), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(memory.m_position, copying.m_position) << "both consume the same bytes";
+        int composites = 0;
+        Zizuz::PInstanceList* other = copied.m_instanceLists.first();
+        for (Zizuz::PInstanceList* list = viewed.m_instanceLists.first(); list != nullptr;
+             list = viewed.m_instanceLists.next(list), other = copied.m_instanceLists.next(other)) {
+            ASSERT_NE(other, nullptr);
+            ASSERT_EQ(list->m_class, other->m_class);
+            ASSERT_EQ(list->m_count, other->m_count);
+            if (list->m_class == ZizuzTest::PTestScalars::getStaticClassDescriptor() ||
+                list->m_class == ZizuzTest::PTestCircle::getStaticClassDescriptor()) {
+                EXPECT_EQ(objectBytes(list), objectBytes(other)) << list->m_class->displayName();
+            }
+            if (list->m_class != ZizuzTest::PTestComposite::getStaticClassDescriptor()) {
+                continue;
+            }
+            for (std::uint32_t index = 0; index < list->m_count; ++index) {
+                auto* mine = static_cast<ZizuzTest::PTestComposite*>(list->getInstance(index));
+                auto* theirs = static_cast<ZizuzTest::PTestComposite*>(other->getInstance(index));
+                EXPECT_EQ(std::memcmp(&mine->m_position, &theirs->m_position, sizeof(mine->m_position)), 0);
+                EXPECT_EQ(mine->m_mode, theirs->m_mode);
+                EXPECT_EQ(mine->m_kind, theirs->m_kind);
+                EXPECT_STREQ(mine->m_label.c_str(), theirs->m_label.c_str());
+                ASSERT_NE(mine->m_target, nullptr);
+                EXPECT_EQ(indexIn(viewed, mine->m_target), indexIn(copied, theirs->m_target)) << index;
+            }
+            ++composites;
+        }
+        EXPECT_EQ(composites, 1);
+    }
 }
 
 }  // namespace

@@ -61,6 +61,32 @@ TEST(MemoryStream, ReadsWhatRemainsAndReportsShortReads) {
     EXPECT_EQ(Zizuz::PSerialization::readCount(stream, buffer, 1), 0u);
 }
 
+TEST(MemoryStream, ViewsHandOutTheCallersBytesInPlace) {
+    const char data[] = "0123456789";
+    PStreamReaderMemory stream(data, 10);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+    EXPECT_EQ(stream.view(10), bytes) << "the whole block";
+    EXPECT_EQ(stream.m_position, 0u) << "a view alone moves nothing";
+    EXPECT_EQ(Zizuz::PSerialization::viewExact(stream, 3), bytes);
+    EXPECT_EQ(stream.m_position, 3u);
+    EXPECT_EQ(Zizuz::PSerialization::viewExact(stream, 7), bytes + 3) << "exactly what remains";
+    EXPECT_EQ(stream.m_position, 10u);
+    EXPECT_EQ(stream.view(0), bytes + 10);
+    EXPECT_EQ(Zizuz::PSerialization::viewExact(stream, 1), nullptr) << "past the end";
+    EXPECT_EQ(stream.m_position, 10u);
+    stream.m_position = 12;
+    EXPECT_EQ(stream.view(0), nullptr) << "a position already past the end";
+    EXPECT_TRUE(stream.reopen());
+    EXPECT_EQ(stream.view(UINT64_MAX), nullptr) << "a length that would wrap";
+    EXPECT_TRUE(stream.close());
+    EXPECT_EQ(stream.view(0), nullptr) << "a closed stream";
+
+    // Streams that copy their bytes have none to hand out; the consumer reads.
+    TricklingReader trickling("abc", 1);
+    EXPECT_EQ(Zizuz::PSerialization::viewExact(trickling, 1), nullptr);
+    EXPECT_EQ(trickling.m_position, 0u);
+}
+
 TEST(MemoryStream, SkipPastTheEndMovesNothing) {
     const char data[] = "0123456789";
     PStreamReaderMemory stream(data, 10);

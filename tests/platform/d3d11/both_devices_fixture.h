@@ -52,7 +52,8 @@ protected:
             EXPECT_EQ(Platform::D3D11::vulkanValidationErrors(), m_errorsBefore) << "the validation layer reported errors";
         }
     }
-    static bool vulkan() { return std::string(GetParam()) == "vulkan"; }
+    // "vulkan", or a name of a Vulkan variant ("vulkan_dxbc").
+    static bool vulkan() { return std::string(GetParam()).rfind("vulkan", 0) == 0; }
 
     std::uint64_t m_errorsBefore = 0;
 };

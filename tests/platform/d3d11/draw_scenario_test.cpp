@@ -1,8 +1,11 @@
 // Draws and dispatches on both devices: judged by pixels on the Vulkan
 // device (64 x 64 targets read back through staging textures) and by the
-// command log on the null device.
+// command log on the null device. Every case runs with the HLSL test shaders
+// (built to SPIR-V) and again with their compiled-container twins, which
+// must give the same pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -13,6 +16,9 @@
 #include <vector>
 
 #include "tests/platform/d3d11/both_devices_fixture.h"
+#include "tools/dxbc/dxbc_assembler.h"
+#include "tools/dxbc/dxbc_writer.h"
+#include "tools/dxbc/test_shader_twins.h"
 
 namespace {
 
@@ -30,13 +36,19 @@ struct TexturedVertex {
     float u, v;
 };
 
-std::vector<std::uint8_t> shaderFile(const char* name) {
+std::vector<std::uint8_t> spirVFile(const char* name) {
     std::ifstream in(std::string(ZIZUZ_D3D11_TEST_SHADER_DIR) + "/" + name + ".spv", std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class Draws : public D3D11Test::BothDevices {
 protected:
+    // The test shader as SPIR-V, or its twin in the "_dxbc" variants.
+    static std::vector<std::uint8_t> shaderFile(const char* name) {
+        return dxbc() ? ZizuzTools::Dxbc::writeTestShaderTwin(name) : spirVFile(name);
+    }
+    static bool dxbc() { return std::string(GetParam()).find("_dxbc") != std::string::npos; }
+
     void SetUp() override {
         BothDevices::SetUp();
         if (HasFatalFailure()) {
@@ -126,6 +138,59 @@ protected:
         }
     }
 
+    // A raw buffer of 16 words that start with the given ones, bound as asked.
+    static Ref<ID3D11Buffer> rawBuffer(ID3D11Device* device, UINT bind, const std::vector<UINT>& words) {
+        D3D11_BUFFER_DESC desc = buffer(64, D3D11_USAGE_DEFAULT, bind);
+        desc.MiscFlags = D3D11_RESOURCE_MISC_BUFFER_ALLOW_RAW_VIEWS;
+        std::vector<UINT> contents = words;
+        contents.resize(16, 0);
+        const D3D11_SUBRESOURCE_DATA data{contents.data(), 0, 0};
+        Ref<ID3D11Buffer> created;
+        EXPECT_EQ(device->CreateBuffer(&desc, &data, created.put()), S_OK);
+        return created;
+    }
+
+    static std::vector<UINT> words(const std::vector<std::uint8_t>& bytes) {
+        std::vector<UINT> out(bytes.size() / 4);
+        std::memcpy(out.data(), bytes.data(), out.size() * 4);
+        return out;
+    }
+
+    // Views over the 16 words of a raw buffer.
+    Ref<ID3D11ShaderResourceView> rawReadView(ID3D11Buffer* raw) {
+        D3D11_SHADER_RESOURCE_VIEW_DESC desc{};
+        desc.Format = DXGI_FORMAT_R32_TYPELESS;
+        desc.ViewDimension = D3D11_SRV_DIMENSION_BUFFEREX;
+        desc.BufferEx = {0, 16, D3D11_BUFFEREX_SRV_FLAG_RAW};
+        Ref<ID3D11ShaderResourceView> view;
+        EXPECT_EQ(m_device->CreateShaderResourceView(raw, &desc, view.put()), S_OK);
+        return view;
+    }
+    Ref<ID3D11UnorderedAccessView> rawWriteView(ID3D11Buffer* raw) {
+        D3D11_UNORDERED_ACCESS_VIEW_DESC desc{};
+        desc.Format = DXGI_FORMAT_R32_TYPELESS;
+        desc.ViewDimension = D3D11_UAV_DIMENSION_BUFFER;
+        desc.Buffer = {0, 16, D3D11_BUFFER_UAV_FLAG_RAW};
+        Ref<ID3D11UnorderedAccessView> view;
+        EXPECT_EQ(m_device->CreateUnorderedAccessView(raw, &desc, view.put()), S_OK);
+        return view;
+    }
+
+    // Binds the compute shader with one write view (its counter set to
+    // start) and a constant buffer whose first word is base.
+    void bindCompute(ID3D11ComputeShader* shader, ID3D11UnorderedAccessView* view, UINT base, UINT start = 0xFFFFFFFFu) {
+        const UINT values[4] = {base, 0, 0, 0};
+        const D3D11_SUBRESOURCE_DATA data{values, 0, 0};
+        D3D11_BUFFER_DESC desc = buffer(16, D3D11_USAGE_IMMUTABLE, D3D11_BIND_CONSTANT_BUFFER);
+        ASSERT_EQ(m_device->CreateBuffer(&desc, &data, m_computeConstants.put()), S_OK);
+        m_context->CSSetShader(shader, nullptr, 0);
+        ID3D11UnorderedAccessView* views[] = {view};
+        const UINT starts[] = {start};
+        m_context->CSSetUnorderedAccessViews(0, 1, views, starts);
+        ID3D11Buffer* constants[] = {m_computeConstants.get()};
+        m_context->CSSetConstantBuffers(0, 1, constants);
+    }
+
     Ref<ID3D11Texture2D> m_target;
     Ref<ID3D11RenderTargetView> m_targetView;
     Ref<ID3D11VertexShader> m_colourVs;
@@ -133,6 +198,7 @@ protected:
     Ref<ID3D11InputLayout> m_colourLayout;
     Ref<ID3D11Buffer> m_placement;
     Ref<ID3D11Buffer> m_vertices;
+    Ref<ID3D11Buffer> m_computeConstants;
 };
 
 const std::uint8_t kBlack[4] = {0, 0, 0, 255};
@@ -458,26 +524,9 @@ TEST_P(Draws, ComputeWritesAndIndirectDispatches) {
     const std::vector<std::uint8_t> cs = shaderFile("fill_cs");
     Ref<ID3D11ComputeShader> fill;
     ASSERT_EQ(m_device->CreateComputeShader(cs.data(), cs.size(), nullptr, fill.put()), S_OK);
-    D3D11_BUFFER_DESC outputDesc = buffer(64, D3D11_USAGE_DEFAULT, D3D11_BIND_UNORDERED_ACCESS);
-    outputDesc.MiscFlags = D3D11_RESOURCE_MISC_BUFFER_ALLOW_RAW_VIEWS;
-    Ref<ID3D11Buffer> output;
-    ASSERT_EQ(m_device->CreateBuffer(&outputDesc, nullptr, output.put()), S_OK);
-    D3D11_UNORDERED_ACCESS_VIEW_DESC viewDesc{};
-    viewDesc.Format = DXGI_FORMAT_R32_TYPELESS;
-    viewDesc.ViewDimension = D3D11_UAV_DIMENSION_BUFFER;
-    viewDesc.Buffer = {0, 16, D3D11_BUFFER_UAV_FLAG_RAW};
-    Ref<ID3D11UnorderedAccessView> view;
-    ASSERT_EQ(m_device->CreateUnorderedAccessView(output.get(), &viewDesc, view.put()), S_OK);
-    const UINT base[4] = {100, 0, 0, 0};
-    const D3D11_SUBRESOURCE_DATA baseData{base, 0, 0};
-    D3D11_BUFFER_DESC constantDesc = buffer(16, D3D11_USAGE_IMMUTABLE, D3D11_BIND_CONSTANT_BUFFER);
-    Ref<ID3D11Buffer> constants;
-    ASSERT_EQ(m_device->CreateBuffer(&constantDesc, &baseData, constants.put()), S_OK);
-    m_context->CSSetShader(fill.get(), nullptr, 0);
-    ID3D11UnorderedAccessView* views[] = {view.get()};
-    m_context->CSSetUnorderedAccessViews(0, 1, views, nullptr);
-    ID3D11Buffer* cbs[] = {constants.get()};
-    m_context->CSSetConstantBuffers(0, 1, cbs);
+    Ref<ID3D11Buffer> output = rawBuffer(m_device.get(), D3D11_BIND_UNORDERED_ACCESS, {});
+    Ref<ID3D11UnorderedAccessView> view = rawWriteView(output.get());
+    bindCompute(fill.get(), view.get(), 100);
     m_context->Dispatch(2, 1, 1);  // threads 0 to 7
     // Then threads 0 to 11 through arguments in a buffer.
     const UINT arguments[3] = {3, 1, 1};
@@ -505,6 +554,36 @@ TEST_P(Draws, ComputeWritesAndIndirectDispatches) {
 TEST_P(Draws, BadShaderCodeIsRefused) {
     std::vector<std::uint8_t> code = shaderFile("colour_ps");
     Ref<ID3D11VertexShader> vertex;
+    Ref<ID3D11PixelShader> pixel;
+    if (dxbc()) {
+        // A container names its stage: a pixel program is no vertex shader on either device.
+        EXPECT_EQ(m_device->CreateVertexShader(code.data(), code.size(), nullptr, vertex.put()), E_INVALIDARG);
+        std::vector<std::uint8_t> damaged = code;
+        damaged.back() ^= 1;
+        EXPECT_EQ(m_device->CreatePixelShader(damaged.data(), damaged.size(), nullptr, pixel.put()), E_INVALIDARG)
+            << "the checksum no longer matches";
+        // A sound container around tokens that are no program: the translator refuses them.
+        ZizuzTools::Dxbc::Container nonsense;
+        nonsense.m_programType = ZizuzTools::Dxbc::kPixel;
+        nonsense.m_tokens = {0x7FFFFFFFu, 0x12345678u, 0xFFFFFFFFu};
+        const std::vector<std::uint8_t> bytes = ZizuzTools::Dxbc::writeContainer(nonsense);
+        EXPECT_EQ(m_device->CreatePixelShader(bytes.data(), bytes.size(), nullptr, pixel.put()), vulkan() ? E_INVALIDARG : S_OK);
+        // A store into a view named without components fails one of the
+        // translator's own assertions: refused, and the process goes on.
+        ZizuzTools::Dxbc::Program store;
+        store.dclUnorderedRaw(0);
+        store.dclTemps(1);
+        store.dclThreadGroup(1, 1, 1);
+        store.storeRaw(ZizuzTools::Dxbc::u(0), ZizuzTools::Dxbc::r(0).swizzle("x"), ZizuzTools::Dxbc::r(0).swizzle("x"));
+        store.ret();
+        ZizuzTools::Dxbc::Container asserting;
+        asserting.m_programType = ZizuzTools::Dxbc::kCompute;
+        asserting.m_tokens = store.tokens();
+        const std::vector<std::uint8_t> trips = ZizuzTools::Dxbc::writeContainer(asserting);
+        Ref<ID3D11ComputeShader> compute;
+        EXPECT_EQ(m_device->CreateComputeShader(trips.data(), trips.size(), nullptr, compute.put()), vulkan() ? E_INVALIDARG : S_OK);
+        return;
+    }
     // Pixel-shader SPIR-V as a vertex shader: the null device takes any
     // well-formed module; the Vulkan device checks the entry point's stage.
     EXPECT_EQ(m_device->CreateVertexShader(code.data(), code.size(), nullptr, vertex.put()), vulkan() ? E_INVALIDARG : S_OK);
@@ -518,12 +597,180 @@ TEST_P(Draws, BadShaderCodeIsRefused) {
             std::memcpy(&broken[at], &nop, 4);
         }
     }
-    Ref<ID3D11PixelShader> pixel;
     EXPECT_EQ(m_device->CreatePixelShader(broken.data(), broken.size(), nullptr, pixel.put()), vulkan() ? E_INVALIDARG : S_OK);
     const std::uint8_t truncated[8] = {0x03, 0x02, 0x23, 0x07, 0, 0, 1, 0};
     EXPECT_EQ(m_device->CreatePixelShader(truncated, sizeof truncated, nullptr, pixel.put()), E_INVALIDARG);
 }
 
-ZIZUZ_ON_BOTH_DEVICES(Draws);
+TEST_P(Draws, TransformedGeometryIsMovedAndLit) {
+    const std::vector<std::uint8_t> vs = shaderFile("transform_vs");
+    Ref<ID3D11VertexShader> transform;
+    ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vs.size(), nullptr, transform.put()), S_OK);
+    // Rows: x' = 0.5 x + 0.5, y' = 0.5 y - 0.5 (the bottom-right quarter), z' = 0.5, w' = 1.
+    // Colour: (0.5, 1, 0.25, 1) tinted by (1, 0.5, 1, 1), lit by (1, 1, 2, 1), plus (0.25, 0, 0, 0).
+    const float constants[28] = {0.5f, 0, 0, 0.5f, 0, 0.5f, 0, -0.5f, 0, 0, 0, 0.5f, 0, 0, 0, 1,
+                                 1, 0.5f, 1, 1, 1, 1, 2, 1, 0.25f, 0, 0, 0};
+    const D3D11_SUBRESOURCE_DATA data{constants, 0, 0};
+    D3D11_BUFFER_DESC desc = buffer(sizeof constants, D3D11_USAGE_IMMUTABLE, D3D11_BIND_CONSTANT_BUFFER);
+    Ref<ID3D11Buffer> transformConstants;
+    ASSERT_EQ(m_device->CreateBuffer(&desc, &data, transformConstants.put()), S_OK);
+    // The whole clip square, as two triangles.
+    const float r = 0.5f, g = 1.0f, b = 0.25f;
+    drawColoured({{-1, 1, r, g, b, 1}, {1, 1, r, g, b, 1}, {-1, -1, r, g, b, 1}, {1, 1, r, g, b, 1}, {1, -1, r, g, b, 1}, {-1, -1, r, g, b, 1}});
+    m_context->VSSetShader(transform.get(), nullptr, 0);
+    ID3D11Buffer* constantBuffers[] = {transformConstants.get()};
+    m_context->VSSetConstantBuffers(0, 1, constantBuffers);
+    const FLOAT black[4] = {0, 0, 0, 1};
+    m_context->ClearRenderTargetView(m_targetView.get(), black);
+    m_context->Draw(6, 0);
+    if (!vulkan()) {
+        EXPECT_EQ(log()->count(Platform::D3D11::NullCommandKind::Draw), 2u);
+        return;
+    }
+    const std::uint8_t lit[4] = {191, 128, 128, 255};
+    expectImage(pixels(), [](UINT x, UINT y) { return x >= 32 && y >= 32 ? 1 : 0; }, lit, kBlack);
+}
+
+TEST_P(Draws, ComputeReadsRawBuffersAndWritesRawViews) {
+    const std::vector<std::uint8_t> cs = shaderFile("copy_cs");
+    Ref<ID3D11ComputeShader> copy;
+    ASSERT_EQ(m_device->CreateComputeShader(cs.data(), cs.size(), nullptr, copy.put()), S_OK);
+    Ref<ID3D11Buffer> input = rawBuffer(m_device.get(), D3D11_BIND_SHADER_RESOURCE, {5, 6, 7, 8, 9, 10, 11, 12});
+    Ref<ID3D11Buffer> output = rawBuffer(m_device.get(), D3D11_BIND_UNORDERED_ACCESS, {});
+    Ref<ID3D11ShaderResourceView> readView = rawReadView(input.get());
+    Ref<ID3D11UnorderedAccessView> writeView = rawWriteView(output.get());
+    bindCompute(copy.get(), writeView.get(), 1000);
+    ID3D11ShaderResourceView* reads[] = {readView.get()};
+    m_context->CSSetShaderResources(0, 1, reads);
+    m_context->Dispatch(2, 1, 1);
+    if (!vulkan()) {
+        EXPECT_EQ(log()->count(Platform::D3D11::NullCommandKind::Dispatch), 1u);
+        return;
+    }
+    const std::vector<UINT> written = words(readBack(output.get(), 0));
+    ASSERT_EQ(written.size(), 16u);
+    for (UINT word = 0; word < 16; ++word) {
+        EXPECT_EQ(written[word], word < 8 ? 1000 + (5 + word) * 2 : 0u) << "word " << word;
+    }
+}
+
+TEST_P(Draws, AppendCountersStartWhereTheyWereSetAndCountTheAppends) {
+    const std::vector<std::uint8_t> cs = shaderFile("append_cs");
+    Ref<ID3D11ComputeShader> append;
+    ASSERT_EQ(m_device->CreateComputeShader(cs.data(), cs.size(), nullptr, append.put()), S_OK);
+    D3D11_BUFFER_DESC desc = buffer(64, D3D11_USAGE_DEFAULT, D3D11_BIND_UNORDERED_ACCESS);
+    desc.MiscFlags = D3D11_RESOURCE_MISC_BUFFER_STRUCTURED;
+    desc.StructureByteStride = 4;
+    Ref<ID3D11Buffer> appended;
+    ASSERT_EQ(m_device->CreateBuffer(&desc, nullptr, appended.put()), S_OK);
+    D3D11_UNORDERED_ACCESS_VIEW_DESC viewDesc{};
+    viewDesc.Format = DXGI_FORMAT_UNKNOWN;
+    viewDesc.ViewDimension = D3D11_UAV_DIMENSION_BUFFER;
+    viewDesc.Buffer = {0, 16, D3D11_BUFFER_UAV_FLAG_APPEND};
+    Ref<ID3D11UnorderedAccessView> view;
+    ASSERT_EQ(m_device->CreateUnorderedAccessView(appended.get(), &viewDesc, view.put()), S_OK);
+    D3D11_BUFFER_DESC countDesc = buffer(16, D3D11_USAGE_DEFAULT, 0);
+    Ref<ID3D11Buffer> count;
+    ASSERT_EQ(m_device->CreateBuffer(&countDesc, nullptr, count.put()), S_OK);
+    bindCompute(append.get(), view.get(), 500, 3);
+    m_context->Dispatch(2, 1, 1);
+    // Rebinding with -1 keeps the counter where the appends left it.
+    ID3D11UnorderedAccessView* views[] = {view.get()};
+    const UINT keep[] = {0xFFFFFFFFu};
+    m_context->CSSetUnorderedAccessViews(0, 1, views, keep);
+    m_context->CopyStructureCount(count.get(), 4, view.get());
+    const std::vector<UINT> counted = words(readBack(count.get(), 0));
+    if (!vulkan()) {
+        // The null device runs no shader: the counter is the start.
+        EXPECT_EQ(counted[1], 3u);
+        return;
+    }
+    EXPECT_EQ(counted[1], 11u) << "three to start with and eight appends";
+    std::vector<UINT> values = words(readBack(appended.get(), 0));
+    ASSERT_EQ(values.size(), 16u);
+    for (UINT index : {0u, 1u, 2u, 11u, 15u}) {
+        EXPECT_EQ(values[index], 0u) << "element " << index << " was not appended to";
+    }
+    std::vector<UINT> appendedValues(values.begin() + 3, values.begin() + 11);
+    std::sort(appendedValues.begin(), appendedValues.end());
+    EXPECT_EQ(appendedValues, (std::vector<UINT>{500, 501, 502, 503, 504, 505, 506, 507})) << "each thread appended once, in any order";
+}
+
+TEST_P(Draws, EachCubeFaceTakesItsOwnDrawing) {
+    constexpr UINT kFace = 8;
+    D3D11_TEXTURE2D_DESC desc = texture2D(kFace, kFace, DXGI_FORMAT_R8G8B8A8_UNORM, 1, 6, D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE);
+    desc.MiscFlags = D3D11_RESOURCE_MISC_TEXTURECUBE;
+    Ref<ID3D11Texture2D> cube;
+    ASSERT_EQ(m_device->CreateTexture2D(&desc, nullptr, cube.put()), S_OK);
+    setViewport(0, 0, kFace, kFace);
+    for (UINT face = 0; face < 6; ++face) {
+        D3D11_RENDER_TARGET_VIEW_DESC viewDesc{};
+        viewDesc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+        viewDesc.ViewDimension = D3D11_RTV_DIMENSION_TEXTURE2DARRAY;
+        viewDesc.Texture2DArray = {0, face, 1};
+        Ref<ID3D11RenderTargetView> view;
+        ASSERT_EQ(m_device->CreateRenderTargetView(cube.get(), &viewDesc, view.put()), S_OK);
+        ID3D11RenderTargetView* targets[] = {view.get()};
+        m_context->OMSetRenderTargets(1, targets, nullptr);
+        // Face f: red f/5, green 1 - f/5; the left half only.
+        const float red = static_cast<float>(face) / 5.0f;
+        drawColoured({{-1, 1, red, 1 - red, 0, 1}, {0, 1, red, 1 - red, 0, 1}, {-1, -1, red, 1 - red, 0, 1},
+                      {0, 1, red, 1 - red, 0, 1}, {0, -1, red, 1 - red, 0, 1}, {-1, -1, red, 1 - red, 0, 1}});
+    }
+    if (!vulkan()) {
+        EXPECT_EQ(log()->count(Platform::D3D11::NullCommandKind::Draw), 6u);
+        return;
+    }
+    for (UINT face = 0; face < 6; ++face) {
+        const std::vector<std::uint8_t> image = readBack(cube.get(), face);
+        ASSERT_EQ(image.size(), kFace * kFace * 4u);
+        const int red = static_cast<int>(std::lround(255.0 * face / 5.0));
+        for (UINT y = 0; y < kFace; ++y) {
+            for (UINT x = 0; x < kFace; ++x) {
+                const std::uint8_t* texel = &image[(y * kFace + x) * 4];
+                ASSERT_NEAR(texel[0], x < kFace / 2 ? red : 0, 1) << "face " << face << " texel " << x << ", " << y;
+                ASSERT_NEAR(texel[1], x < kFace / 2 ? 255 - red : 0, 1) << "face " << face << " texel " << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_P(Draws, AVolumeSliceViewDrawsIntoItsSliceOnly) {
+    D3D11_TEXTURE3D_DESC desc{};
+    desc.Width = 8;
+    desc.Height = 8;
+    desc.Depth = 4;
+    desc.MipLevels = 1;
+    desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    desc.Usage = D3D11_USAGE_DEFAULT;
+    desc.BindFlags = D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE;
+    Ref<ID3D11Texture3D> volume;
+    ASSERT_EQ(m_device->CreateTexture3D(&desc, nullptr, volume.put()), S_OK);
+    D3D11_RENDER_TARGET_VIEW_DESC viewDesc{};
+    viewDesc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    viewDesc.ViewDimension = D3D11_RTV_DIMENSION_TEXTURE3D;
+    viewDesc.Texture3D = {0, 2, 1};
+    Ref<ID3D11RenderTargetView> view;
+    ASSERT_EQ(m_device->CreateRenderTargetView(volume.get(), &viewDesc, view.put()), S_OK);
+    ID3D11RenderTargetView* targets[] = {view.get()};
+    m_context->OMSetRenderTargets(1, targets, nullptr);
+    setViewport(0, 0, 8, 8);
+    // The top half of slice 2.
+    drawColoured({{-1, 1, 0, 0, 1, 1}, {1, 1, 0, 0, 1, 1}, {-1, 0, 0, 0, 1, 1}, {1, 1, 0, 0, 1, 1}, {1, 0, 0, 0, 1, 1}, {-1, 0, 0, 0, 1, 1}});
+    if (!vulkan()) {
+        EXPECT_EQ(log()->count(Platform::D3D11::NullCommandKind::Draw), 1u);
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = readBack(volume.get(), 0);
+    ASSERT_EQ(bytes.size(), 8u * 8u * 4u * 4u);
+    for (UINT z = 0; z < 4; ++z) {
+        for (UINT y = 0; y < 8; ++y) {
+            const std::uint8_t expected = z == 2 && y < 4 ? 255 : 0;
+            EXPECT_EQ(bytes[((z * 8 + y) * 8 + 3) * 4 + 2], expected) << "slice " << z << " row " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, Draws, testing::Values("null", "vulkan", "null_dxbc", "vulkan_dxbc"), D3D11Test::deviceName);
 
 }  // namespace

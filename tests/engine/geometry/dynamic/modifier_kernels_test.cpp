@@ -111,7 +111,8 @@ TEST_F(ModifierKernels, SkinningWeighsFourInfluencesAndTurnsNormalsByTheFirst) {
     std::memcpy(in.m_indices.data(), indices, sizeof indices);
     const float normals[] = {0, 0, 1, 0, 0, 1, 1, 0, 0};
     std::memcpy(in.m_normals.data(), normals, sizeof normals);
-    std::vector<float> outPositions(9), outNormals(9);
+    // Three elements: the last one's 16-byte store reaches 4 bytes past it.
+    std::vector<float> outPositions(10), outNormals(10);
     const float* directions[] = {in.m_normals.data()};
     float* directionsOut[] = {outNormals.data()};
     processSkin(bones, 3, in.m_positions.data(), directions, 1, in.m_weights.data(), in.m_indices.data(),
@@ -145,6 +146,89 @@ TEST_F(ModifierKernels, EightSkinnedElementsWriteExactly96Bytes) {
     float last;
     std::memcpy(&last, positions.data() + 84, 4);
     EXPECT_EQ(last, 7.0f);
+}
+
+// The executor's scratch slot of an output is a whole multiple of 8
+// elements: the 16-byte stores of a partial batch stay within 4 bytes of its
+// last element, and a batch that is a multiple of 4 writes no byte past it.
+TEST_F(ModifierKernels, SkinnedStoresStayWithinFourBytesOfTheLastElement) {
+    float bones[32] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 3, 0, 0, 1};
+    for (std::uint32_t count = 1; count <= 17; ++count) {
+        SCOPED_TRACE(count);
+        SkinInput in(count);
+        for (std::uint32_t v = 0; v < count; ++v) {
+            for (std::uint32_t c = 0; c < 3; ++c) {
+                in.m_positions[3 * v + c] = static_cast<float>(v + c);
+                in.m_normals[3 * v + c] = c == v % 3 ? 1.0f : 0.0f;
+            }
+            in.m_weights[4 * v] = 0.75f;
+            in.m_weights[4 * v + 1] = 0.25f;
+            in.m_indices[4 * v] = static_cast<std::uint8_t>(v % 2);
+            in.m_indices[4 * v + 1] = static_cast<std::uint8_t>(1 - v % 2);
+        }
+        const std::uint32_t slot = 12 * ((count + 7) / 8 * 8);
+        std::vector<unsigned char> positions(slot + 16, 0xAB), normals(slot + 16, 0xAB);
+        const float* directions[] = {in.m_normals.data()};
+        float* directionsOut[] = {reinterpret_cast<float*>(normals.data())};
+        processSkin(bones, count, in.m_positions.data(), directions, 1, in.m_weights.data(), in.m_indices.data(),
+                    reinterpret_cast<float*>(positions.data()), directionsOut);
+        const std::uint32_t reach = 12 * count + (count % 4 == 0 ? 0 : 4);
+        for (std::uint32_t b = reach; b < positions.size(); ++b) {
+            ASSERT_EQ(positions[b], 0xAB) << "byte " << b;
+            ASSERT_EQ(normals[b], 0xAB) << "byte " << b;
+        }
+        // Every element holds its own result, the last one's included.
+        for (std::uint32_t v = 0; v < count; ++v) {
+            const float* m0 = bones + 16 * (v % 2);
+            const float* m1 = bones + 16 * (1 - v % 2);
+            for (std::uint32_t c = 0; c < 3; ++c) {
+                const float* p = &in.m_positions[3 * v];
+                const float expected = 0.75f * (p[0] * m0[c] + p[1] * m0[4 + c] + p[2] * m0[8 + c] + m0[12 + c]) +
+                                       0.25f * (p[0] * m1[c] + p[1] * m1[4 + c] + p[2] * m1[8 + c] + m1[12 + c]);
+                float written;
+                std::memcpy(&written, positions.data() + 12 * v + 4 * c, 4);
+                EXPECT_EQ(written, expected) << v << "." << c;
+                float normal;
+                std::memcpy(&normal, normals.data() + 12 * v + 4 * c, 4);
+                const float* n = &in.m_normals[3 * v];
+                EXPECT_EQ(normal, n[0] * m0[c] + n[1] * m0[4 + c] + n[2] * m0[8 + c]) << v << "." << c;
+            }
+        }
+    }
+}
+
+// Vector groups of 4 floats, 16 at a time for a single scale, and the last
+// 1 to 3 floats one by one, all equal to the plain sums.
+TEST_F(ModifierKernels, MorphGroupsAndTheirRemaindersMatchThePlainSums) {
+    for (std::uint32_t elements : {1u, 5u, 6u, 7u, 11u}) {
+        for (std::uint32_t floatsPerElement : {2u, 3u, 4u}) {
+            const std::uint32_t floats = elements * floatsPerElement;
+            std::vector<float> inputs[4];
+            for (std::uint32_t k = 0; k < 4; ++k) {
+                inputs[k].resize(floats);
+                for (std::uint32_t f = 0; f < floats; ++f) {
+                    inputs[k][f] = std::sin(0.7f * static_cast<float>(f + 13 * k));
+                }
+            }
+            const void* pointers[] = {inputs[0].data(), inputs[1].data(), inputs[2].data(), inputs[3].data()};
+            const float weightSets[][4] = {{0.0f, -2.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.25f, 2.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+            for (const float* weights : weightSets) {
+                std::vector<float> out(floats, -7.0f);
+                processMorph(4, floatsPerElement, weights, elements, pointers, out.data());
+                for (std::uint32_t f = 0; f < floats; ++f) {
+                    float expected = 0.0f;
+                    bool first = true;
+                    for (std::uint32_t k = 0; k < 4; ++k) {
+                        if (weights[k] != 0.0f) {
+                            expected = first ? weights[k] * inputs[k][f] : expected + weights[k] * inputs[k][f];
+                            first = false;
+                        }
+                    }
+                    ASSERT_EQ(out[f], expected) << elements << " x " << floatsPerElement << " at " << f;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ModifierKernels, TheLocalWriterReturnsBindPoseForTheBonesCommonWorld) {

@@ -11,6 +11,7 @@
 #include "engine/geometry/mesh.h"
 #include "engine/rendering/dynamic_mesh_instance.h"
 #include "engine/rendering/parameter_buffer.h"
+#include "tests/engine/core/heap_exhaustion.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/geometry/dynamic/network_builder.h"
 
@@ -41,13 +42,7 @@ protected:
         ASSERT_EQ(m_mesh->m_skeletonMatrices.resize(2), ZE_RESULT_NO_ERROR);
         const float bind1[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 1};
         std::memcpy(m_mesh->m_skeletonMatrices[1].m_elements, bind1, sizeof bind1);
-        // World, then joints 0 and 1.
-        const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
-        const float joint0[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 2, 0, 1};
-        const float joint1[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 3, 1};
-        std::memcpy(m_hierarchy[0].m_elements, world, sizeof world);
-        std::memcpy(m_hierarchy[1].m_elements, joint0, sizeof joint0);
-        std::memcpy(m_hierarchy[2].m_elements, joint1, sizeof joint1);
+        fillDrawHierarchy(m_hierarchy);
 
         for (int target = 0; target < 3; ++target) {
             m_targets[target].resize(3 * kVertices);
@@ -211,6 +206,27 @@ TEST_F(SkinnedMesh, AnOutputBlockOfAnotherStrideKeepsTheOutputInScratch) {
     EXPECT_NE(positions[0], -1.0f);
 }
 
+// An empty network has no packet: a segment running it reads nothing,
+// writes nothing and still reports the run complete.
+TEST_F(SkinnedMesh, ASegmentWhoseNetworkIsEmptyCompletesWithoutAPacket) {
+    auto* empty = create<PModifierNetwork>(m_cluster);
+    ASSERT_EQ(empty->checkLoadedNetwork(&m_cluster), ZE_RESULT_NO_ERROR);
+    m_dynamic->m_segmentInputs[0].m_modifierNetwork = empty;
+    ASSERT_EQ(m_dynamic->checkLoadedMesh(&m_cluster), ZE_RESULT_NO_ERROR);
+    const PModifierRenderContext draw = record();
+    PModifierSetupContext setup{&draw, nullptr, nullptr, 0};
+    ContextBlock block(empty->getExecutionContextSize(&setup));
+    empty->initExecutionContext(block.get(), &setup);
+    std::vector<float> positions(3 * kVertices, -1.0f);
+    PGeometry::PDataBlock output;
+    output.m_stride = 12;
+    output.m_cpuData = positions.data();
+    PGeometry::PDataBlockD3D11* blocks[] = {&output};
+    EXPECT_EQ(m_dynamic->fillSegment(0, block.get(), blocks, 1, nullptr), block.get());
+    EXPECT_EQ(block.context()->m_elementCount, 0u) << "the completion is stored";
+    EXPECT_EQ(positions[0], -1.0f);
+}
+
 TEST_F(SkinnedMesh, CopiesShareInstancesWithoutUserDataAndCloneSharedWeightsOnce) {
     // Without user data the copy is the source itself.
     auto* plain = static_cast<PModifierNetworkDynamicMeshInstance*>(m_dynamic->createInstance(&m_cluster, nullptr));
@@ -244,6 +260,27 @@ TEST_F(SkinnedMesh, CopiesShareInstancesWithoutUserDataAndCloneSharedWeightsOnce
     auto* cloned = static_cast<PMorphModifierWeightsUserDataObject*>(a->getUserData(0));
     EXPECT_EQ(cloned->m_weights[2], -0.75f);
     EXPECT_EQ(a->m_modifierNetwork, m_network);
+}
+
+// The copy's own network instance is made, but memory runs out before it
+// takes its network: the copy keeps the source's instance, which the
+// material path reads, rather than one without a network.
+TEST_F(SkinnedMesh, ACopyWhoseNetworkInstanceCannotBeMadeKeepsTheSources) {
+    PModifierNetworkInstance* source = m_instance->m_modifierNetworkInstances[0];
+    // The copies come from reserved cluster memory; the heap has room for
+    // the copy's one-entry instance array and nothing more.
+    PCluster copies;
+    ASSERT_EQ(copies.reserveMemory(4096, 4096, 4), ZE_RESULT_NO_ERROR);
+    PModifierNetworkDynamicMeshInstance* copy = nullptr;
+    {
+        ZizuzTest::HeapExhaustion exhausted(24);
+        copy = static_cast<PModifierNetworkDynamicMeshInstance*>(m_dynamic->createInstance(&copies, m_instance));
+    }
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, m_instance);
+    ASSERT_EQ(copy->m_modifierNetworkInstances.count(), 1u);
+    EXPECT_EQ(copy->m_modifierNetworkInstances[0], source);
+    EXPECT_EQ(source->getUserData(0), m_weightsObject) << "the source keeps its weights";
 }
 
 TEST_F(SkinnedMesh, TheMaterialPathHandsOutTheWeights) {

@@ -121,6 +121,16 @@ inline NetworkSpec morphThenSkin() {
     return spec;
 }
 
+// The matrices of a draw: the instance's world matrix, then joints 0 and 1.
+inline void fillDrawHierarchy(PMatrix4 matrices[3]) {
+    const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
+    const float joint0[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 2, 0, 1};
+    const float joint1[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 3, 1};
+    std::memcpy(matrices[0].m_elements, world, sizeof world);
+    std::memcpy(matrices[1].m_elements, joint0, sizeof joint0);
+    std::memcpy(matrices[2].m_elements, joint1, sizeof joint1);
+}
+
 // A block for a context of size bytes behind the caller's 16, 16-aligned.
 class ContextBlock {
 public:

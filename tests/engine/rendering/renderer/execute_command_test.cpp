@@ -8,6 +8,7 @@
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/rendering/texture_format.h"
 #include "engine/rendering/renderer/render_thread.h"
+#include "tests/engine/d3d11/colour_target.h"
 #include "tests/engine/rendering/renderer/renderer_fixture.h"
 
 namespace {
@@ -243,19 +244,7 @@ TEST_F(ExecuteCommandTest, ScreenCaptureWritesThreeBytesPerPixelBottomRowFirst) 
     runCommand(command);
 }
 
-// An RGBA8 colour target without mip levels.
-struct ColourTarget {
-    PTexture2D m_texture;
-    PRenderTarget m_target{&m_texture};
-    PRenderTargetBinding m_binding = initRenderTargetBinding(&m_target);
-
-    ColourTarget(std::uint32_t width, std::uint32_t height) {
-        m_texture.m_width = width;
-        m_texture.m_height = height;
-        m_texture.m_format = findBuiltInTextureFormat("RGBA8");
-        m_texture.m_textureFlags &= ~PTextureCommonBase::kFlagAutomaticMipmaps;
-    }
-};
+using D3D11EngineTest::ColourTarget;
 
 TEST_F(ExecuteCommandTest, AStretchCopyDrawsUnderItsMarkerAndRestoresTheViewport) {
     ASSERT_EQ(m_renderer.setViewport(10, 20, 100, 50), ZE_RESULT_NO_ERROR);
