@@ -27,6 +27,8 @@ packages=(
   mesa-vulkan-drivers vulkan-validationlayers libvkd3d-dev libpng-dev vulkan-tools
   # game data tables: Blowfish of enciphered tables (pkg-config "libcrypto++")
   libcrypto++-dev
+  # the engine framework's debug overlay (pkg-config "imgui", with its font packer "stb")
+  libimgui-dev libstb-dev
 )
 
 missing=()

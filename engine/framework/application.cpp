@@ -2,6 +2,8 @@
 // around the derived application's hooks, and the input queries.
 #include "engine/framework/application.h"
 
+#include <imgui.h>
+
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -17,6 +19,7 @@
 #include "engine/framework/framework_options.h"
 #include "engine/framework/input/command_player.h"
 #include "engine/framework/input/input_device.h"
+#include "engine/framework/overlay/overlay_context.h"
 #include "engine/framework/session/play_session.h"
 #include "engine/framework/vr/hmd_device.h"
 #include "engine/framework/vr/vr_tracker.h"
@@ -126,7 +129,12 @@ PResult PApplication::exitApplication() {
 void PApplication::setCamera(PCameraProjection&) {}
 
 PResult PApplication::showReadme() {
-    // No overlay frame is ever started, so the "Readme" header is never open.
+    // Widgets exist only inside an overlay frame, which the engine never starts.
+    if (readmeText != nullptr && readmeText[0] != '\0' && PImGuiInternal::isOverlayFrameOpen() &&
+        ImGui::CollapsingHeader("Readme")) {
+        // The whole text: a formatted one would be cut at the library's buffer.
+        ImGui::TextUnformatted(readmeText);
+    }
     return ZE_RESULT_NO_ERROR;
 }
 
@@ -377,7 +385,10 @@ bool PApplication::isPadButtonDown(std::uint32_t id, std::uint32_t pad) const {
 }
 
 bool PApplication::isKeyDown(std::uint32_t id, std::uint32_t keyboard) const {
-    // The overlay's text-input flag stays clear: no overlay frame runs.
+    // Keys typed into the overlay are not the game's.
+    if (PImGuiInternal::overlayWantsTextInput()) {
+        return false;
+    }
     if (keyboard >= PInputMapper::kKeyboardSlots || inputMapper->m_keyboards[keyboard] == nullptr ||
         id < kFirstKeyId || id > kLastKeyId) {
         return false;
