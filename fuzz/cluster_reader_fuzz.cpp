@@ -10,6 +10,8 @@
 // are the geometry modules, whose networks are checked after load and then
 // run once over each segment of each loaded modifier-network mesh, and the
 // rendering module with its formats, light types and caster types.
+// A windowless null device takes the cluster's GPU data: blocks, textures,
+// samplers, pass states, input layouts and programs are made on it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,6 +23,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/core/worker_pool.h"
+#include "engine/d3d11/device_context_lock.h"
+#include "engine/d3d11/render_interface.h"
+#include "engine/geometry/cluster_gpu_data_d3d11.h"
 #include "engine/geometry/dynamic/builtin_modifiers.h"
 #include "engine/geometry/dynamic/modifier_network_dynamic_mesh.h"
 #include "engine/geometry/mesh.h"
@@ -125,6 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                     &physics, Zizuz::PPhysics::PPhysicsInterfaceSettings{}) == Zizuz::ZE_RESULT_NO_ERROR;
         ZizuzTest::ensureClusterReading();
         ZizuzTest::ensureAssetClassesStarted();
+        {
+            Zizuz::PDeviceContextLockGuard lock;
+            (void)Zizuz::PRendering::getRenderInterfaceLocked().createDeviceAndSwapChain(64, 64, 1, true, false, nullptr);
+        }
+        Zizuz::PGeometry::installClusterGPUDataLoader();
         Zizuz::PAssetReference::initializeRegistryLock();
         Zizuz::PThreadPool::setWorkerCount(2);
         return Zizuz::PThreadPool::getDefault()->initialize() == Zizuz::ZE_RESULT_NO_ERROR &&

@@ -476,10 +476,14 @@ void PAnimatableComponent::addEventTypes(PEvent::PEventHandlerList* handlers, PC
 }
 
 PResult PAnimatableComponent::fixupLoaded(PInstanceList* list) {
-    forEachLiveObject<PAnimatableComponent>(list, [](PAnimatableComponent& component) {
-        component.m_animationNetworkInstance.m_plan = nullptr;
-        component.m_animationNetworkInstance.m_runningJob = nullptr;
-        component.m_animationNetworkInstance.m_boundSet = nullptr;
+    PResult result = ZE_RESULT_NO_ERROR;
+    forEachLiveObject<PAnimatableComponent>(list, [&result](PAnimatableComponent& component) {
+        // A damaged list is never bound: the build would plan it as it stands.
+        PResult adopted = component.m_animationNetworkInstance.adoptLoaded();
+        if (adopted != ZE_RESULT_NO_ERROR) {
+            result = adopted;
+            return;
+        }
         if (component.m_animationSet == nullptr) {
             return;
         }
@@ -491,7 +495,7 @@ PResult PAnimatableComponent::fixupLoaded(PInstanceList* list) {
             }
         }
     });
-    return ZE_RESULT_NO_ERROR;
+    return result;
 }
 
 ZIZUZ_DEFINE_CLASS(PBlendableAnimationSource, PClassDescriptorConcrete, PBase, "PBlendableAnimationSource")

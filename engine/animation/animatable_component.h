@@ -109,7 +109,8 @@ class PAnimatableComponent : public PComponent, public PAnimationNetworkInstance
     PResult bindToEntity();
 
     // After a load: every component with a set is bound; one with exactly
-    // one slot holding a clip loops it.
+    // one slot holding a clip loops it. 6 when a component's network list
+    // names slot arrays, state or data sources it does not have.
     static PResult fixupLoaded(PInstanceList* list);
 
     PAnimationSet* m_animationSet = nullptr;

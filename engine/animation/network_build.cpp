@@ -426,32 +426,36 @@ std::uint32_t PAnimationNetworkInstance::getMinimumScratchSize() const {
     return 8 * maxInputs + 8 + static_cast<std::uint32_t>(sizeof(PAnimationSlotElement)) * (slots + others);
 }
 
+PResult PAnimationNetworkInstance::adoptLoaded() {
+    // Not evaluated until it is rebuilt, so it is bound afresh then.
+    m_boundSet = nullptr;
+    m_plan = nullptr;
+    m_runningJob = nullptr;
+    m_eventProcessor = nullptr;
+    m_ringBlock = nullptr;
+    // A build without a top data source plans this list as it stands.
+    std::uint32_t arrays = m_slotArrays.count();
+    std::uint64_t persistent = std::uint64_t{m_persistentBuffer.count()} * 16;
+    for (const PAnimationDataSourceListEntry& entry : m_animationDataSources) {
+        bool fits = entry.m_dataSource != nullptr && entry.m_inputCount <= kMaxDataSourceInputs &&
+                    entry.m_destSlotArray < arrays && entry.m_persistentBufferOffset <= persistent;
+        for (std::uint32_t j = 0; fits && j < entry.m_inputCount; ++j) {
+            fits = entry.m_inputIndex[j] < arrays;
+        }
+        if (!fits) {
+            logPrintf(3, "A loaded animation network names slot arrays or state it does not have\n");
+            return ZE_RESULT_CORRUPT_DATA_SOURCE;
+        }
+    }
+    return ZE_RESULT_NO_ERROR;
+}
+
 PResult PAnimationNetworkInstance::fixupLoaded(PInstanceList* list) {
     PResult result = ZE_RESULT_NO_ERROR;
     forEachLiveObject<PAnimationNetworkInstance>(list, [&result](PAnimationNetworkInstance& instance) {
-        if (result != ZE_RESULT_NO_ERROR) {
-            return;
+        if (result == ZE_RESULT_NO_ERROR) {
+            result = instance.adoptLoaded();
         }
-        std::uint32_t arrays = instance.m_slotArrays.count();
-        std::uint64_t persistent = std::uint64_t{instance.m_persistentBuffer.count()} * 16;
-        for (const PAnimationDataSourceListEntry& entry : instance.m_animationDataSources) {
-            bool fits = entry.m_inputCount <= kMaxDataSourceInputs && entry.m_destSlotArray < arrays &&
-                        entry.m_persistentBufferOffset <= persistent;
-            for (std::uint32_t j = 0; fits && j < entry.m_inputCount; ++j) {
-                fits = entry.m_inputIndex[j] < arrays;
-            }
-            if (!fits) {
-                logPrintf(3, "A loaded animation network names slot arrays or state it does not have\n");
-                result = ZE_RESULT_CORRUPT_DATA_SOURCE;
-                return;
-            }
-        }
-        // Not evaluated until it is rebuilt, so it is bound afresh then.
-        instance.m_boundSet = nullptr;
-        instance.m_plan = nullptr;
-        instance.m_runningJob = nullptr;
-        instance.m_eventProcessor = nullptr;
-        instance.m_ringBlock = nullptr;
     });
     return result;
 }

@@ -133,6 +133,10 @@ class PAnimationNetworkInstance : public PBase {
     // After a load: every list entry's inputs and destination within the
     // slot arrays (6 otherwise); a loaded instance has no plan until rebuilt.
     static PResult fixupLoaded(PInstanceList* list);
+    // The same for one loaded instance, free-standing or held by a component:
+    // forgets the run-time links the image carried; 6 when the list names
+    // slot arrays, state or data sources the instance does not have.
+    PResult adoptLoaded();
 
     PArray<PAnimationDataSourceListEntry, 8> m_animationDataSources;
     PArray<PAnimationNetworkInstanceTarget, 8> m_instanceTargetNodes;

@@ -10,6 +10,7 @@
 
 #include "engine/core/array.h"
 #include "engine/core/result.h"
+#include "engine/rendering/renderer/render_thread_identity.h"
 
 namespace Zizuz {
 namespace PRendering {
@@ -84,6 +85,15 @@ private:
         Record* m_heap;
     } m_u;
 };
+
+// Waits, copy by copy in 1 ms sleeps, until no recorded command reads a
+// copy any more; at once on the render thread, which lowers the counts.
+template <class Record>
+void waitUntilUnused(PBufferedCopies<Record>& copies) {
+    for (std::uint32_t index = 0; index < copies.loopCount(); ++index) {
+        waitForPendingUses(copies.at(index)->m_useCount);
+    }
+}
 
 }  // namespace PRendering
 }  // namespace Zizuz

@@ -9,6 +9,7 @@
 #include "engine/d3d11/shader_pass_d3d11.h"
 #include "engine/d3d11/shader_pass_state_d3d11.h"
 #include "engine/d3d11/shader_program_d3d11.h"
+#include "engine/d3d11/stream_input_layout_d3d11.h"
 #include "engine/d3d11/structured_buffer_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
 
@@ -17,6 +18,8 @@ namespace PRendering {
 
 PResult registerRenderingClasses() {
     PClassDescriptor* classes[] = {
+        PStreamInputDescD3D11::getStaticClassDescriptor(),
+        PStreamInputLayoutD3D11::getStaticClassDescriptor(),
         PShaderProgramD3D11::getStaticClassDescriptor(),
         PShaderVertexProgramD3D11::getStaticClassDescriptor(),
         PShaderFragmentProgramD3D11::getStaticClassDescriptor(),

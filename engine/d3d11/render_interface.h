@@ -96,6 +96,8 @@ public:
     PResult resize(std::uint32_t width, std::uint32_t height);
     PResult getBackBufferSize(std::uint32_t* width, std::uint32_t* height, std::uint32_t* rowBytes);
     PResult captureBackBuffer(std::uint8_t* destination);
+    // Left and right eye side by side; 9 when an eye has no image or could
+    // not be read, its half left as it was.
     PResult captureEyes(std::uint8_t* destination);
     // Null bindings name the back buffer. A whole copy when the two are alike
     // and filter is 0, else the source drawn over the destination under
@@ -175,6 +177,9 @@ public:
     // pass operations, write mask, back function, two unused, back fail,
     // depth-fail and pass operations.
     void setStencil(const std::uint32_t values[14]);
+    // Blend colour, alpha test, polygon offset and the other fixed-function
+    // settings this device does not have: 23, and nothing reaches the device.
+    PResult setUnsupportedState() const { return ZE_RESULT_UNSUPPORTED; }
     // After a state command: the override state for what the last pass owned
     // and the current one does not, then the current pass's own fields.
     void applyStateAfterCommand(PShaderBindingState& binding);

@@ -217,16 +217,20 @@ PResult PRenderInterface::captureEyes(std::uint8_t* destination) {
     if (destination == nullptr) {
         return ZE_RESULT_NULL_POINTER_ARGUMENT;
     }
+    if (m_device == nullptr) {
+        return ZE_RESULT_NOT_INITIALIZED;
+    }
     PResult result = ZE_RESULT_NO_ERROR;
     for (std::uint32_t eye = 0; eye < 2; ++eye) {
         ID3D11Texture2D* texture = m_textures[eye == 0 ? kLeftEye : kRightEye].getTexture(0);
-        if (texture == nullptr || m_device == nullptr) {
+        // A skipped eye leaves its half unwritten and the capture reports it.
+        if (texture == nullptr) {
+            result = ZE_RESULT_UNKNOWN_ERROR;
             continue;
         }
         D3D11_TEXTURE2D_DESC description{};
         texture->GetDesc(&description);
         const std::uint64_t eyeRow = std::uint64_t{description.Width} * 3;
-        // A failed eye leaves its half unwritten and the capture reports it.
         if (readBackRows(m_device, m_context, texture, D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET, destination,
                          eyeRow * 2, eye * eyeRow) != ZE_RESULT_NO_ERROR) {
             result = ZE_RESULT_UNKNOWN_ERROR;

@@ -50,7 +50,11 @@ PResult PShaderPassD3D11::bindPrograms(PShaderBindingState& binding) {
         PShaderProgramD3D11* program = binding.m_programs[static_cast<std::uint32_t>(stage)];
         ID3D11DeviceChild* wanted = nullptr;
         if (program != nullptr) {
-            if (program->createResources(stage) != ZE_RESULT_NO_ERROR) {
+            // The vertex stage also makes its input layout.
+            const PResult created = stage == PShaderStage::Vertex
+                                        ? static_cast<PShaderVertexProgramD3D11*>(program)->createResources()
+                                        : program->createResources(stage);
+            if (created != ZE_RESULT_NO_ERROR) {
                 // Drawing with the previous pass's shader would draw wrongly:
                 // the stage is cleared instead.
                 static bool warned = false;

@@ -11,15 +11,35 @@
 namespace Zizuz {
 namespace PRendering {
 
+struct PRenderInstance;
 struct PShaderBindingState;
 
 class PShaderPassD3D11 : public PShaderPassBase {
     ZIZUZ_REFLECTED_CLASS();
 
+    static constexpr std::uint32_t kStageCount = 6;
+
+    // Empties the binding's current pass and programs.
+    static void clearBinding(PShaderBindingState& binding);
     // Makes the pass current and sets every stage's shader, creating the
     // programs on first use. A program that cannot be created leaves its
     // stage without a shader. Always 0.
     PResult bindPrograms(PShaderBindingState& binding);
+
+    // The per-instance steps, each for the stages the binding has a program
+    // for, with the tables of the instance's pass; all 0. Constants go into
+    // the programs' images, resources into the stages' pending slots.
+    static PResult uploadConstants(PShaderBindingState& binding, const PRenderInstance& instance, std::uint32_t level);
+    static PResult bindResources(PShaderBindingState& binding, const PRenderInstance& instance, std::uint32_t level);
+    static PResult bindStreams(PShaderBindingState& binding, const PRenderInstance& instance);
+    static PResult unbindResources(PShaderBindingState& binding, const PRenderInstance& instance, std::uint32_t level);
+    // Sends each bound stage to the device: its constant image, its
+    // unordered-access views, its shader and its pending slots.
+    static void commit(PShaderBindingState& binding, const PRenderInstance& instance);
+
+    // The constant and resource location tables of a stage (PShaderStage order).
+    const PShaderPassParameterLocationTypesConstantBuffer& constantTable(std::uint32_t stage) const;
+    const PShaderPassParameterLocationTypesConstantBuffer& resourceTable(std::uint32_t stage) const;
 
     PShaderPassStateD3D11 m_state;
     PShaderPassParameterLocationTypesConstantBuffer m_vertexParameterLocation;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/data_member_registration.h"
+#include "engine/d3d11/d3d11_description_reflection.h"
 #include "engine/d3d11/debug_name.h"
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
@@ -36,8 +37,13 @@ bool createState(State*& state, const char* name, const void* owner, Create crea
 
 }  // namespace
 
-ZIZUZ_DEFINE_CLASS(PShaderPassStateD3D11, PClassDescriptorConcrete, PShaderPassStateBase, "PShaderPassStateD3D11")
+// Only the descriptions and the stencil reference are stored; the state
+// objects are made on the device.
+ZIZUZ_DEFINE_CLASS(PShaderPassStateD3D11, PClassDescriptorAbstract, PShaderPassStateBase, "PShaderPassStateD3D11")
 void PShaderPassStateD3D11::describeClass(PClassDescriptor* descriptor) {
+    ZIZUZ_DATA_MEMBER(PShaderPassStateD3D11, m_rasterDesc, 0);
+    ZIZUZ_DATA_MEMBER(PShaderPassStateD3D11, m_depthDesc, 0);
+    ZIZUZ_DATA_MEMBER(PShaderPassStateD3D11, m_blendDesc, 0);
     ZIZUZ_DATA_MEMBER(PShaderPassStateD3D11, m_stencilRef, 0);
 }
 

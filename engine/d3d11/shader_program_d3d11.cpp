@@ -60,9 +60,17 @@ void logUnsupportedProfile(const PStageInfo& info, std::uint32_t profile) {
               static_cast<char>(profile));
 }
 
+// The object model builds program parts in place with every member empty.
+template <class Program>
+bool constructProgramPart(void* objectStart) {
+    ::new (objectStart) Program();
+    return true;
+}
+
 }  // namespace
 
-ZIZUZ_DEFINE_CLASS(PShaderProgramD3D11, PClassDescriptorAbstract, PShaderProgramBase, "PShaderProgramD3D11")
+ZIZUZ_DEFINE_CLASS(PShaderProgramD3D11, PClassDescriptorWithoutDefaultConstructor, PShaderProgramBase,
+                   "PShaderProgramD3D11", &constructProgramPart<PShaderProgramD3D11>)
 void PShaderProgramD3D11::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PShaderProgramD3D11, m_compiledCode, 0);
     ZIZUZ_DATA_MEMBER(PShaderProgramD3D11, m_constantBufferSize, 0);
@@ -70,14 +78,27 @@ void PShaderProgramD3D11::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PShaderProgramD3D11, m_shaderProfile, 0);
 }
 
-#define ZIZUZ_SHADER_STAGE_REFLECTION(Class)                                                              \
-    ZIZUZ_DEFINE_CLASS(Class, PClassDescriptorConcrete, PShaderProgramD3D11, #Class)                      \
+ZIZUZ_DEFINE_CLASS(PShaderVertexProgramD3D11, PClassDescriptorWithoutDefaultConstructor, PShaderProgramD3D11,
+                   "PShaderVertexProgramD3D11", &constructProgramPart<PShaderVertexProgramD3D11>)
+void PShaderVertexProgramD3D11::describeClass(PClassDescriptor* descriptor) {
+    ZIZUZ_DATA_MEMBER(PShaderVertexProgramD3D11, m_inputLayout, 0);
+}
+
+ZIZUZ_DEFINE_CLASS(PShaderComputeProgramD3D11, PClassDescriptorWithoutDefaultConstructor, PShaderProgramD3D11,
+                   "PShaderComputeProgramD3D11", &constructProgramPart<PShaderComputeProgramD3D11>)
+void PShaderComputeProgramD3D11::describeClass(PClassDescriptor* descriptor) {
+    ZIZUZ_DATA_MEMBER(PShaderComputeProgramD3D11, m_dimX, 0);
+    ZIZUZ_DATA_MEMBER(PShaderComputeProgramD3D11, m_dimY, 0);
+    ZIZUZ_DATA_MEMBER(PShaderComputeProgramD3D11, m_dimZ, 0);
+}
+
+#define ZIZUZ_SHADER_STAGE_REFLECTION(Class)                                                  \
+    ZIZUZ_DEFINE_CLASS(Class, PClassDescriptorWithoutDefaultConstructor, PShaderProgramD3D11, #Class, \
+                       &constructProgramPart<Class>)                                          \
     void Class::describeClass(PClassDescriptor*) {}
 
-ZIZUZ_SHADER_STAGE_REFLECTION(PShaderVertexProgramD3D11)
 ZIZUZ_SHADER_STAGE_REFLECTION(PShaderFragmentProgramD3D11)
 ZIZUZ_SHADER_STAGE_REFLECTION(PShaderGeometryProgramD3D11)
-ZIZUZ_SHADER_STAGE_REFLECTION(PShaderComputeProgramD3D11)
 ZIZUZ_SHADER_STAGE_REFLECTION(PShaderHullProgramD3D11)
 ZIZUZ_SHADER_STAGE_REFLECTION(PShaderDomainProgramD3D11)
 

@@ -85,9 +85,10 @@ void PShaderStageBindings::unbindShaderResources(ID3D11DeviceContext* context) {
     if (first > last) {
         return;
     }
+    // Only what is bound goes: views pending for this stage's next flush
+    // (a compute commit's own inputs) stay pending.
     for (std::uint32_t slot = first; slot <= last; ++slot) {
         m_views.m_bound[slot] = nullptr;
-        m_views.m_pending[slot] = nullptr;
     }
     // The bound array is null over the span now: it is what is sent.
     (context->*m_setViews)(first, last - first + 1, m_views.m_bound + first);

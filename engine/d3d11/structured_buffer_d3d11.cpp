@@ -55,13 +55,6 @@ ID3D11Device* deviceOf() {
     return getRenderInterfaceLocked().m_device;
 }
 
-// No recorded command may still read a copy that is released or rewritten.
-void waitUntilUnused(PBufferedCopies<PStructuredBufferBufferD3D11>& copies) {
-    for (std::uint32_t index = 0; index < copies.loopCount(); ++index) {
-        waitForPendingUses(copies.at(index)->m_useCount);
-    }
-}
-
 }  // namespace
 
 PStructuredBufferD3D11::PStructuredBufferD3D11() {

@@ -75,8 +75,6 @@ D3D11_TEXTURE2D_DESC describe2D(const PTextureCommonBase& texture, const PTextur
     return description;
 }
 
-// Creates the texture of every copy under the device-context lock; 23
-// without a device, 9 when the device refuses one (earlier copies keep theirs).
 // Releases the Direct3D objects and main-memory image of one copy.
 template <class Record>
 void releaseCopy(Record* record) {
@@ -285,6 +283,8 @@ PTextureD3D11<Base, Record>::~PTextureD3D11() {
 
 template <class Base, class Record>
 void PTextureD3D11<Base, Record>::releaseResources() {
+    // A recorded command may still read a copy.
+    waitUntilUnused(m_buffers);
     m_created = 0;
     // The target's views hold the texture: they go first.
     if (this->m_renderTarget != nullptr) {
@@ -329,117 +329,6 @@ PResult PTexture2DD3D11::createResources() {
 ID3D11Texture2D* PTexture2DD3D11::getTexture(std::uint32_t copy) {
     PTexture2DBufferD3D11* record = m_buffers.at(copy);
     return record != nullptr ? record->m_texture : nullptr;
-}
-
-ID3D11ShaderResourceView* PTexture2DD3D11::getShaderResourceView(std::uint32_t copy) {
-    PTexture2DBufferD3D11* record = m_buffers.at(copy);
-    return record != nullptr ? record->m_shaderResourceView : nullptr;
-}
-
-namespace {
-
-std::uint32_t mappedLevelCount(const PTexture2DD3D11& texture) {
-    std::uint32_t levels = (texture.m_textureFlags & PTextureCommonBase::kFlagAutomaticMipmaps) != 0
-                               ? 1
-                               : texture.m_mipmapCount + 1;
-    levels = levels < texture.m_description.MipLevels ? levels : texture.m_description.MipLevels;
-    return levels < PTextureMapping::kMaxLevels ? levels : PTextureMapping::kMaxLevels;
-}
-
-bool writableByCpu(const D3D11_TEXTURE2D_DESC& description) {
-    return description.Usage == D3D11_USAGE_DYNAMIC && (description.CPUAccessFlags & D3D11_CPU_ACCESS_WRITE) != 0 &&
-           description.MipLevels == 1;
-}
-
-}  // namespace
-
-PResult PTexture2DD3D11::map(std::uint32_t copy, PTextureMapping& mapping) {
-    PTexture2DBufferD3D11* record = copy < m_buffers.loopCount() ? m_buffers.at(copy) : nullptr;
-    if (record == nullptr) {
-        return ZE_RESULT_ARGUMENT_OUT_OF_RANGE;
-    }
-    if (record->m_texture == nullptr) {
-        return ZE_RESULT_NOT_INITIALIZED;
-    }
-    mapping.m_levelCount = mappedLevelCount(*this);
-    PDeviceContextLockGuard lock;
-    if (writableByCpu(m_description)) {
-        D3D11_MAPPED_SUBRESOURCE mapped{};
-        if (FAILED(getRenderInterfaceLocked().m_context->Map(record->m_texture, 0, D3D11_MAP_WRITE_DISCARD, 0,
-                                                              &mapped))) {
-            return ZE_RESULT_UNKNOWN_ERROR;
-        }
-        mapping.m_levelCount = 1;
-        mapping.m_levels[0] = static_cast<std::uint8_t*>(mapped.pData);
-        mapping.m_rowPitches[0] = mapped.RowPitch;
-        return ZE_RESULT_NO_ERROR;
-    }
-    logPrintf(1,
-              "Performance warning: mapping 2D texture that was not created with D3D11_CPU_ACCESS_WRITE flag "
-              "specified - main memory buffer will be allocated.\n");
-    std::uint64_t bytes = getTextureImageSize(m_format, m_width, m_height, 1, mapping.m_levelCount - 1);
-    if (record->m_mainMemoryBuffer == nullptr) {
-        record->m_mainMemoryBuffer = static_cast<std::uint8_t*>(PMemoryBase::operator new(bytes == 0 ? 1 : bytes));
-        if (record->m_mainMemoryBuffer == nullptr) {
-            return ZE_RESULT_OUT_OF_MEMORY;
-        }
-    }
-    std::uint8_t* cursor = record->m_mainMemoryBuffer;
-    for (std::uint32_t level = 0; level < mapping.m_levelCount; ++level) {
-        PTextureLevel sizes = getTextureLevel(m_format, m_width, m_height, 1, level);
-        mapping.m_levels[level] = cursor;
-        mapping.m_rowPitches[level] = sizes.m_rowPitch;
-        cursor += sizes.m_sliceSize;
-    }
-    return ZE_RESULT_NO_ERROR;
-}
-
-PResult PTexture2DD3D11::unmap(std::uint32_t copy) {
-    PTexture2DBufferD3D11* record = copy < m_buffers.loopCount() ? m_buffers.at(copy) : nullptr;
-    if (record == nullptr) {
-        return ZE_RESULT_ARGUMENT_OUT_OF_RANGE;
-    }
-    if (record->m_texture == nullptr) {
-        return ZE_RESULT_NOT_INITIALIZED;
-    }
-    PDeviceContextLockGuard lock;
-    ID3D11DeviceContext* context = getRenderInterfaceLocked().m_context;
-    if (record->m_mainMemoryBuffer == nullptr) {
-        context->Unmap(record->m_texture, 0);
-    } else {
-        const std::uint8_t* cursor = record->m_mainMemoryBuffer;
-        for (std::uint32_t level = 0; level < mappedLevelCount(*this); ++level) {
-            PTextureLevel sizes = getTextureLevel(m_format, m_width, m_height, 1, level);
-            context->UpdateSubresource(record->m_texture, level, nullptr, cursor, sizes.m_rowPitch,
-                                       static_cast<UINT>(sizes.m_sliceSize));
-            cursor += sizes.m_sliceSize;
-        }
-        PMemoryBase::operator delete(record->m_mainMemoryBuffer);
-        record->m_mainMemoryBuffer = nullptr;
-    }
-    m_currentBuffer = copy;
-    return ZE_RESULT_NO_ERROR;
-}
-
-PResult PTexture2DD3D11::mapNextCopy(PTextureMapping& mapping, std::uint32_t* copy) {
-    std::uint32_t next = (m_currentBuffer + 1) % m_buffers.loopCount();
-    if (PTexture2DBufferD3D11* record = m_buffers.at(next)) {
-        waitForPendingUses(record->m_useCount);
-    }
-    PResult result = map(next, mapping);
-    if (result == ZE_RESULT_NO_ERROR) {
-        m_mapState = kMapStateWriting;
-        *copy = next;
-    }
-    return result;
-}
-
-PResult PTexture2DD3D11::unmapCopy(std::uint32_t copy) {
-    PResult result = unmap(copy);
-    if (result == ZE_RESULT_NO_ERROR) {
-        m_mapState = 0;
-    }
-    return result;
 }
 
 PResult PTexture3DD3D11::create(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic) {

@@ -46,11 +46,21 @@ struct PTextureArrayBufferD3D11 {
     std::int32_t m_useCount;
 };
 
-// The levels of one mapped copy: a pointer and a row pitch per level (block
-// formats count rows of 4 x 4 blocks).
+// The levels of one mapped copy: a pointer, a row pitch and a depth pitch
+// per level (block formats count rows of 4 x 4 blocks); entries past the
+// mapped levels are zero.
 struct PTextureMapping {
-    static constexpr std::uint32_t kMaxLevels = 16;
+    static constexpr std::uint32_t kMaxLevels = 15;
     std::uint8_t* m_levels[kMaxLevels];
+    std::uint32_t m_rowPitches[kMaxLevels];
+    std::uint32_t m_depthPitches[kMaxLevels];
+    std::uint32_t m_levelCount;
+};
+
+// A mapped cube map: the six faces of each level.
+struct PCubeMapMapping {
+    static constexpr std::uint32_t kMaxLevels = PTextureMapping::kMaxLevels;
+    std::uint8_t* m_faces[kMaxLevels][6];
     std::uint32_t m_rowPitches[kMaxLevels];
     std::uint32_t m_levelCount;
 };
@@ -71,6 +81,15 @@ public:
     bool isCreated() const { return m_created != 0; }
     void releaseResources();
     Record* getBuffer(std::uint32_t copy) { return m_buffers.at(copy); }
+    // The copy's views; null for a copy out of range.
+    ID3D11ShaderResourceView* getShaderResourceView(std::uint32_t copy) {
+        Record* record = m_buffers.at(copy);
+        return record != nullptr ? record->m_shaderResourceView : nullptr;
+    }
+    ID3D11UnorderedAccessView* getUnorderedAccessView(std::uint32_t copy) {
+        Record* record = m_buffers.at(copy);
+        return record != nullptr ? record->m_unorderedAccessView : nullptr;
+    }
 
     PBufferedCopies<Record> m_buffers;
     std::uint32_t m_created = 0;
@@ -82,14 +101,23 @@ class PTexture2DD3D11 : public PTextureD3D11<PTexture2DBase, PTexture2DBufferD3D
     PResult create(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic);
     PResult createResources();
     ID3D11Texture2D* getTexture(std::uint32_t copy);
-    ID3D11ShaderResourceView* getShaderResourceView(std::uint32_t copy);
     // Maps copy n for writing: the top level and, without automatic mipmaps,
     // the m_mipmapCount levels below it. 3 when n is no copy, 21 when the
-    // copy has no texture. A texture made without CPU write access is written
-    // through a main-memory image, with a performance warning.
+    // copy has no texture, 9 when a level cannot be mapped. A texture made
+    // without CPU write access is written through a main-memory image, kept
+    // until the release, with a performance warning.
     PResult map(std::uint32_t copy, PTextureMapping& mapping);
-    // Uploads what map handed out and makes copy n current; 3 and 21 as map.
+    // Unmaps or uploads what map handed out and makes copy n current; 3 and
+    // 21 as map.
     PResult unmap(std::uint32_t copy);
+    // Maps copy n for reading, through a staging copy made once when the
+    // texture lacks CPU read access; 3, 21 and 9 as map.
+    PResult mapForRead(std::uint32_t copy, PTextureMapping& mapping);
+    // 21 without CPU read access when the copy was never read-mapped.
+    PResult unmapAfterRead(std::uint32_t copy);
+    // Resizes the copy array after the copies fall idle; 5 for 0, 13
+    // without memory. Callers shrink only textures that are not created.
+    PResult setBufferCount(std::uint32_t count);
     // The caller protocol: maps copy m_currentBuffer + 1 (wrapping), after
     // waiting for that copy's pending uses unless on the render thread, and
     // marks the texture mapped; the copy goes to *copy.
@@ -105,6 +133,9 @@ class PTexture3DD3D11 : public PTextureD3D11<PTexture3DBase, PTexture3DBufferD3D
 
     PResult create(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic);
     PResult createResources();
+    // As for 2D textures; a level's depth slices lie one after another.
+    PResult map(std::uint32_t copy, PTextureMapping& mapping);
+    PResult unmap(std::uint32_t copy);
 
     D3D11_TEXTURE3D_DESC m_description{};
 };
@@ -115,6 +146,10 @@ class PTextureCubeMapD3D11 : public PTextureD3D11<PTextureCubeMapBase, PTextureC
     PResult create(const void* image, bool shaderViews, bool unorderedViews, bool forceDynamic);
     PResult createResources();
     ID3D11Texture2D* getTexture(std::uint32_t copy);
+    // Always through a main-memory image of the six faces, each with its
+    // levels; the unmap uploads them face by face. 3 and 21 as for 2D.
+    PResult map(std::uint32_t copy, PCubeMapMapping& mapping);
+    PResult unmap(std::uint32_t copy);
 
     D3D11_TEXTURE2D_DESC m_description{};
 };

@@ -10,7 +10,7 @@
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
 #include "engine/d3d11/sampler_state_d3d11.h"
-#include "engine/d3d11/shader_pass_state_d3d11.h"
+#include "engine/d3d11/shader_pass_d3d11.h"
 #include "engine/d3d11/shader_program_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/geometry/mesh_segment.h"
@@ -182,8 +182,9 @@ PResult createDeviceObjects(PCluster& cluster) {
     PResult result = forEachObject<PSamplerState>(cluster, [](PSamplerState& sampler) {
         return sampler.isCreated() ? ZE_RESULT_NO_ERROR : sampler.createResource();
     });
+    // Pass states live inside their passes.
     if (result == ZE_RESULT_NO_ERROR) {
-        result = forEachObject<PShaderPassStateD3D11>(cluster, [](PShaderPassStateD3D11& state) { return state.createStateObjects(); });
+        result = forEachObject<PShaderPassD3D11>(cluster, [](PShaderPassD3D11& pass) { return pass.m_state.createStateObjects(); });
     }
     auto programs = [&](auto* kind) {
         using Program = std::remove_pointer_t<decltype(kind)>;
@@ -216,10 +217,12 @@ void releaseDeviceObjects(PCluster& cluster) {
     release(static_cast<PTextureCubeMap*>(nullptr));
     release(static_cast<PTexture2DArray*>(nullptr));
     release(static_cast<PTextureCubeMapArray*>(nullptr));
+    // The vertex stage's own release also takes its input layout.
+    release(static_cast<PShaderVertexProgramD3D11*>(nullptr));
     release(static_cast<PShaderProgramD3D11*>(nullptr));
     forEachObject<PSamplerState>(cluster, [](PSamplerState& sampler) { return sampler.releaseResource(); });
-    forEachObject<PShaderPassStateD3D11>(cluster, [](PShaderPassStateD3D11& state) {
-        state.releaseStateObjects();
+    forEachObject<PShaderPassD3D11>(cluster, [](PShaderPassD3D11& pass) {
+        pass.m_state.releaseStateObjects();
         return ZE_RESULT_NO_ERROR;
     });
     forEachObject<PGeometry::PIndexDataBlockD3D11>(cluster, [](PGeometry::PIndexDataBlockD3D11& block) {

@@ -332,6 +332,11 @@ PResult findArrayRecordMember(PNamespaceMapping& mapping, PLookupCache& cache, P
     return ZE_RESULT_NO_ERROR;
 }
 
+// Elements of the type placed where they cannot be read as that type.
+bool misalignedFor(const void* data, const PType* type) {
+    return type != nullptr && type->m_alignment > 1 && reinterpret_cast<std::uintptr_t>(data) % type->m_alignment != 0;
+}
+
 std::uint32_t typeSizeForRecords(PType* type) {
     return type != nullptr && type->m_size != 0 ? type->m_size : 1;
 }
@@ -636,7 +641,15 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, PPoint
     }
     bool raw = false;
     if (member == nullptr) {
-        if ((entry->m_record.m_flags & PClassDescriptor::kFlagHeader) == 0) {
+        // Only the payload behind a header object, past every member the
+        // program's class has, takes a pointer where no member starts: in
+        // any other object that would be the bytes of another member.
+        const std::uint64_t start =
+            static_cast<std::uint64_t>(static_cast<unsigned char*>(object) - instances->m_data) + offset;
+        const bool inPayload = (entry->m_record.m_flags & PClassDescriptor::kFlagHeader) != 0 &&
+                               instances->m_class->hasFlag(PClassDescriptor::kFlagHeader) &&
+                               start >= instances->m_class->m_size;
+        if (!inPayload) {
             logPrintf(1, "Unable to find a pointer data member in class '%s' offset at %d bytes (of %d bytes).\n",
                       classEntryName(entry), static_cast<int>(offset), static_cast<int>(entry->m_record.m_size));
             return ZE_RESULT_NO_ERROR;
@@ -686,6 +699,12 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, PPoint
                 return ZE_RESULT_CORRUPT_DATA_SOURCE;
             }
             value = arrayDataOf(state, record.m_targetList) + record.m_targetOffset;
+            if (misalignedFor(value, declared)) {
+                logPrintf(1, "Pointer fixup of '%s::%s' refers to offset %u of the array data, where no '%s' can lie\n",
+                          classEntryName(member != nullptr ? member->m_owner : entry), memberName(member),
+                          record.m_targetOffset, declared->m_name != nullptr ? declared->m_name : "?");
+                return ZE_RESULT_CORRUPT_DATA_SOURCE;
+            }
         } else if (record.m_targetOffset == 0 && PClassDescriptor::derivesFrom(target->m_class, pointee)) {
             value = static_cast<unsigned char*>(targetObject) - pointee->m_offsetToBase;
             plainObjectPointer = declared != getPTypeType() && declared != nullptr;
@@ -869,6 +888,12 @@ PResult applyArrayFixups(PClusterLoadState& state) {
                     return ZE_RESULT_CORRUPT_DATA_SOURCE;
                 }
                 unsigned char* data = base + record.m_arrayOffset;
+                if (misalignedFor(data, type)) {
+                    logPrintf(1, "The elements of '%s::%s' lie at offset %u of the array data, where no '%s' can lie\n",
+                              classEntryName(member->m_owner), memberName(member), record.m_arrayOffset,
+                              type->m_name != nullptr ? type->m_name : "?");
+                    return ZE_RESULT_CORRUPT_DATA_SOURCE;
+                }
                 if (state.m_swapped && classOf(type) == nullptr && type != nullptr) {
                     for (std::uint32_t element = 0; element < record.m_elementCount; ++element) {
                         type->endianSwap(data + std::uint64_t{element} * type->m_size, false);

@@ -2,11 +2,26 @@
 // every object created by a device shares, on either device.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "platform/d3d11/d3d11.h"
 #include "platform/d3d11/com_object.h"
 #include "platform/d3d11/private_data.h"
 
 namespace Platform::D3D11 {
+
+// When a child was made, among every child of any device in the run: tests
+// read the order in which objects were created.
+class CreationOrder {
+public:
+    CreationOrder() : m_creationSerial(s_nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
+    std::uint64_t creationSerial() const { return m_creationSerial; }
+
+private:
+    static inline std::atomic<std::uint64_t> s_nextSerial{1};
+    std::uint64_t m_creationSerial;
+};
 
 // A child keeps its device alive (not through the device's public count): the
 // device's memory lives until its last child is gone. Each device offers
@@ -14,7 +29,7 @@ namespace Platform::D3D11 {
 // (the device as its public interface, with a public reference added) for
 // its own type, forwarding to its DeviceOf (device_lifetime.h).
 template <class Device, class Interface>
-class DeviceChildOf : public ComObject<Interface, IID_ID3D11DeviceChild> {
+class DeviceChildOf : public ComObject<Interface, IID_ID3D11DeviceChild>, public CreationOrder {
 public:
     explicit DeviceChildOf(Device* device) : m_device(device) { retainDeviceForChild(device); }
 

@@ -137,6 +137,12 @@ struct NullPipelineState {
 // The command log and the bound state of a null context; null for any other context.
 NullCommandLog* nullCommandLog(ID3D11DeviceContext* context);
 const NullPipelineState* nullPipelineState(ID3D11DeviceContext* context);
+// The elements a null input layout was made of (names copied), or null for
+// another layout.
+const D3D11_INPUT_ELEMENT_DESC* nullInputLayoutElements(ID3D11InputLayout* layout, UINT* count);
+// The place of an object in the order of creation (larger is later), or 0
+// for an object of neither device.
+std::uint64_t creationSerial(ID3D11DeviceChild* object);
 // The hidden append/consume counter of a null unordered-access view, or -1.
 std::int64_t nullStructureCount(ID3D11UnorderedAccessView* view);
 

@@ -94,6 +94,56 @@ bool fillLocations(PShaderPassParameterLocationTypesConstantBuffer& table, std::
     return true;
 }
 
+// Descriptions that differ from a constructed pass state in every group.
+void describePass(PShaderPassStateD3D11& state) {
+    state.m_rasterDesc.CullMode = D3D11_CULL_BACK;
+    state.m_rasterDesc.DepthBias = 7;
+    state.m_depthDesc.DepthEnable = TRUE;
+    state.m_depthDesc.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ALL;
+    state.m_depthDesc.DepthFunc = D3D11_COMPARISON_LESS_EQUAL;
+    state.m_depthDesc.StencilReadMask = 0xF0;
+    state.m_depthDesc.BackFace.StencilPassOp = D3D11_STENCIL_OP_INCR;
+    D3D11_RENDER_TARGET_BLEND_DESC& target = state.m_blendDesc.RenderTarget[0];
+    target.BlendEnable = TRUE;
+    target.SrcBlend = D3D11_BLEND_SRC_ALPHA;
+    target.DestBlend = D3D11_BLEND_INV_SRC_ALPHA;
+    target.RenderTargetWriteMask = 0xF;
+    state.m_blendDesc.RenderTarget[7].BlendOpAlpha = D3D11_BLEND_OP_MAX;
+    state.m_stencilRef = 3;
+}
+
+// Positions per vertex, an unused element, and an instance colour per
+// instance from slot 1.
+bool describeInputs(PStreamInputLayoutD3D11& layout) {
+    struct Element {
+        const char* m_semantic;
+        PGeometry::PRenderDataType* m_type;
+        std::uint32_t m_index;
+        DXGI_FORMAT m_format;
+        std::uint32_t m_slot;
+    };
+    const Element elements[] = {
+        {"POSITION", &PGeometry::g_renderDataTypeVertex, 0, DXGI_FORMAT_R32G32B32_FLOAT, 0},
+        {"", nullptr, 0, DXGI_FORMAT_R32_FLOAT, 0},
+        {"COLOR", &PGeometry::g_renderDataTypeInstanceColor, 1, DXGI_FORMAT_R8G8B8A8_UNORM, 1},
+    };
+    if (resizeStreamInputs(layout.m_streams, 3) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    for (std::uint32_t index = 0; index < 3; ++index) {
+        PStreamInputDescD3D11& element = layout.m_streams[index];
+        if (elements[index].m_semantic[0] != '\0' &&
+            PString::assign(element.m_string.m_buffer, elements[index].m_semantic) != ZE_RESULT_NO_ERROR) {
+            return false;
+        }
+        element.m_renderType = elements[index].m_type;
+        element.m_semanticIndex = elements[index].m_index;
+        element.m_d3dFormat = elements[index].m_format;
+        element.m_inputSlot = elements[index].m_slot;
+    }
+    return true;
+}
+
 bool buildTextures(PCluster& cluster, std::vector<std::vector<std::uint8_t>>& images, PTexture2D** firstTexture) {
     for (const RenderingFixtureTexture& spec : kRenderingFixtureTextures) {
         auto* texture = make<PTexture2D>(cluster);
@@ -157,6 +207,10 @@ bool buildShaders(PCluster& cluster, PSamplerState* sampler, PTexture2D* texture
     pass->m_streamLocations[0].m_offset = 0;
     pass->m_streamLocations[1].m_offset = 24;
     pass->m_state.m_importantState = 0x5;
+    describePass(pass->m_state);
+    if (!describeInputs(vertex->m_inputLayout)) {
+        return false;
+    }
     PShaderPassParameterLocationTypesConstantBuffer* tables[] = {
         &pass->m_vertexParameterLocation,      &pass->m_fragmentParameterLocation,
         &pass->m_geometryParameterLocation,    &pass->m_computeParameterLocation,

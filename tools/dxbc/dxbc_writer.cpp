@@ -21,8 +21,11 @@ void set32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) 
     }
 }
 
+// Byte by byte: the range insert trips a false overflow warning of the plain build.
 void putTag(std::vector<std::uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+    for (int index = 0; index < 4; ++index) {
+        out.push_back(static_cast<std::uint8_t>(tag[index]));
+    }
 }
 
 // Elements of 24 bytes after an 8-byte head, then the names, padded to 4.

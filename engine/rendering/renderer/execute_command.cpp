@@ -175,6 +175,15 @@ void PRenderThread::executeCommand(PRenderInterface& renderInterface, PRenderCom
             ri.setStencil(values);
             break;
         }
+        case kOpcodeSetBlendColour:
+        case kOpcodeSetAlphaTest:
+        case kOpcodeSetPolygonOffset:
+        case kOpcodeSetFloatState43:
+        case kOpcodeSetFloatRenderState:
+        case kOpcodeSetState45:
+        case kOpcodeSetState47:
+            (void)ri.setUnsupportedState();
+            break;
         case kOpcodeDebugMarker:
         case kOpcodePushDebugMarker:
             ri.setDebugMarker(command.get<const char*>(8));
@@ -190,8 +199,7 @@ void PRenderThread::executeCommand(PRenderInterface& renderInterface, PRenderCom
             releaseCommandReferences(command);
             break;
         default:
-            // 0, 19, 50, the states this device has no use for (33, 34, 41,
-            // 43 to 45, 47) and unknown opcodes do nothing.
+            // 0, 19, 50 and unknown opcodes do nothing.
             break;
     }
     // The scene and fixed-function commands meet the current pass's own

@@ -1,9 +1,11 @@
 // The command log of the null context and the inspection functions of the
 // null device's own interface.
 // Implements: a fixed ring of the latest commands with lookups by kind, the
-// bound state and the hidden counters of views.
+// bound state, the hidden counters of views, the elements of input
+// layouts and the creation order of objects.
 // Does not: hold references to the objects an entry names, or grow.
 #include "platform/d3d11/null/context.h"
+#include "platform/d3d11/null/state.h"
 #include "platform/d3d11/null/view.h"
 #include "platform/d3d11/null_device.h"
 
@@ -48,6 +50,19 @@ NullCommandLog* nullCommandLog(ID3D11DeviceContext* context) {
 const NullPipelineState* nullPipelineState(ID3D11DeviceContext* context) {
     auto* null = dynamic_cast<NullContext*>(context);
     return null != nullptr ? &null->pipeline() : nullptr;
+}
+
+const D3D11_INPUT_ELEMENT_DESC* nullInputLayoutElements(ID3D11InputLayout* layout, UINT* count) {
+    auto* null = dynamic_cast<NullInputLayout*>(layout);
+    if (count != nullptr) {
+        *count = null != nullptr ? null->elementCount() : 0;
+    }
+    return null != nullptr ? null->elements() : nullptr;
+}
+
+std::uint64_t creationSerial(ID3D11DeviceChild* object) {
+    auto* order = dynamic_cast<const CreationOrder*>(object);
+    return order != nullptr ? order->creationSerial() : 0;
 }
 
 std::int64_t nullStructureCount(ID3D11UnorderedAccessView* view) {

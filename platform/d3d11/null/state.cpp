@@ -83,7 +83,7 @@ HRESULT NullDevice::CreateInputLayout(const D3D11_INPUT_ELEMENT_DESC* elements, 
     if (FAILED(checked)) {
         return checked;
     }
-    return handOut(static_cast<ID3D11InputLayout*>(new (std::nothrow) NullInputLayout(this, elementCount)), inputLayout);
+    return handOut(static_cast<ID3D11InputLayout*>(new (std::nothrow) NullInputLayout(this, elements, elementCount)), inputLayout);
 }
 
 HRESULT NullDevice::CreateQuery(const D3D11_QUERY_DESC* desc, ID3D11Query** query) {

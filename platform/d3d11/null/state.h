@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/d3d11/null/device_child.h"
@@ -29,13 +30,23 @@ private:
     SIZE_T m_length;
 };
 
+// Input layouts keep their elements, with copies of the semantic names, for
+// tests to read.
 class NullInputLayout final : public DeviceChild<ID3D11InputLayout> {
 public:
-    NullInputLayout(NullDevice* device, UINT elementCount) : DeviceChild<ID3D11InputLayout>(device), m_elementCount(elementCount) {}
-    UINT elementCount() const { return m_elementCount; }
+    NullInputLayout(NullDevice* device, const D3D11_INPUT_ELEMENT_DESC* elements, UINT elementCount)
+        : DeviceChild<ID3D11InputLayout>(device), m_elements(elements, elements + elementCount), m_names(elementCount) {
+        for (UINT index = 0; index < elementCount; ++index) {
+            m_names[index] = elements[index].SemanticName;
+            m_elements[index].SemanticName = m_names[index].c_str();
+        }
+    }
+    UINT elementCount() const { return static_cast<UINT>(m_elements.size()); }
+    const D3D11_INPUT_ELEMENT_DESC* elements() const { return m_elements.data(); }
 
 private:
-    UINT m_elementCount;
+    std::vector<D3D11_INPUT_ELEMENT_DESC> m_elements;
+    std::vector<std::string> m_names;
 };
 
 class NullQuery final : public DeviceChild<ID3D11Query> {

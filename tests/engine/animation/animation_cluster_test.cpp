@@ -139,11 +139,29 @@ TEST_F(AnimationClusters, DamagedBindingsAndSlotsAreRefused) {
         {"channel count", [](AnimationClusterFixture& f) { f.m_walk->m_binding->m_constantChannelCount = 4; }},
         {"target index", [](AnimationClusterFixture& f) { f.m_set->m_slotArrayIndices[0].m_targetIndex = 40; }},
         {"re-index", [](AnimationClusterFixture& f) { f.m_set->m_slotArrayIndices[1].m_nodeCentricReIndex = 99; }},
+        // Without its top data source the component's build plans the stored
+        // list as it stands.
+        {"component state offset", [](AnimationClusterFixture& f) {
+             PAnimationNetworkInstance& network = f.m_component->m_animationNetworkInstance;
+             f.m_component->m_animationTargetBlenderController.m_animDataSource = nullptr;
+             network.m_animationDataSources[0].m_persistentBufferOffset = network.m_persistentBuffer.count() * 16 + 16;
+         }},
+        {"component destination", [](AnimationClusterFixture& f) {
+             PAnimationNetworkInstance& network = f.m_component->m_animationNetworkInstance;
+             f.m_component->m_animationTargetBlenderController.m_animDataSource = nullptr;
+             network.m_animationDataSources[0].m_destSlotArray = network.m_slotArrays.count();
+         }},
+        {"component data source", [](AnimationClusterFixture& f) {
+             f.m_component->m_animationTargetBlenderController.m_animDataSource = nullptr;
+             f.m_component->m_animationNetworkInstance.m_animationDataSources[0].m_dataSource = nullptr;
+         }},
     };
     for (const Case& c : cases) {
         PCluster source;
         AnimationClusterFixture fixture = buildAnimationCluster(source);
         ASSERT_TRUE(fixture.m_complete);
+        ASSERT_NE(fixture.m_component->m_animationNetworkInstance.m_animationDataSources.count(), 0u)
+            << "the component's network is built";
         c.damage(fixture);
         std::vector<std::uint8_t> bytes = ZizuzTools::writeObjectGraph(source, ByteOrder::kLittle);
         RecordingSink sink;
@@ -173,6 +191,24 @@ TEST_F(AnimationClusters, AFindingWhoseBlenderPointerMissesItsObjectIsRefused) {
         named |= line.find("PAnimationTargetBlenderController::m_animDataSource") != std::string::npos;
     }
     EXPECT_TRUE(named) << "the log names the pointer";
+}
+
+// A fuzzed file whose component lost its top data source but kept a stored
+// list naming state past its empty persistent buffer: the load planned it.
+TEST_F(AnimationClusters, AFindingWhoseComponentListNamesMissingStateIsRefused) {
+    std::ifstream file(std::string(KORVANE_FUZZ_FINDINGS_DIR) + "/animation-component-stored-network.bin",
+                       std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty());
+    RecordingSink sink;
+    auto loaded = std::make_unique<PCluster>();
+    ASSERT_EQ(read(bytes, *loaded), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(loaded->runFixups(), Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+    bool named = false;
+    for (const std::string& line : sink.lines()) {
+        named |= line.find("names slot arrays or state it does not have") != std::string::npos;
+    }
+    EXPECT_TRUE(named);
 }
 
 // The shape of a fuzzed file seen once at the time-controller visit: a

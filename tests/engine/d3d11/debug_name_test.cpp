@@ -7,17 +7,11 @@
 
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
+#include "tests/engine/d3d11/render_interface_fixture.h"
 
 namespace {
 
-std::string nameOf(ID3D11DeviceChild* object) {
-    char name[256] = {};
-    UINT size = sizeof name;
-    if (object->GetPrivateData(WKPDID_D3DDebugObjectName, &size, name) != S_OK) {
-        return {};
-    }
-    return std::string(name, size);
-}
+using D3D11EngineTest::debugNameOf;
 
 TEST(DebugName, ObjectsAreNamedAfterTheirTypeAndOwner) {
     Zizuz::PDeviceContextLockGuard lock;
@@ -35,10 +29,10 @@ TEST(DebugName, ObjectsAreNamedAfterTheirTypeAndOwner) {
     char expected[64];
     std::snprintf(expected, sizeof expected, "PDataBlock_%016llX",
                   static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&owner)));
-    EXPECT_EQ(nameOf(buffer), expected);
+    EXPECT_EQ(debugNameOf(buffer), expected);
     std::string longName(300, 'n');
     Zizuz::PRendering::setDebugObjectName(buffer, "%s", longName.c_str());
-    EXPECT_EQ(nameOf(buffer), std::string(127, 'n')) << "cut to the buffer with its terminator";
+    EXPECT_EQ(debugNameOf(buffer), std::string(127, 'n')) << "cut to the buffer with its terminator";
     Zizuz::PRendering::setDebugName(nullptr, "PDataBlock", &owner);
     buffer->Release();
     renderInterface.releaseDevice();

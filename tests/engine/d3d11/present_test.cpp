@@ -1,6 +1,7 @@
 // Present, resize, the back-buffer size and the captures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -78,6 +79,8 @@ TEST_F(PresentSetUp, AMultisampledBackBufferIsResolvedBeforeItIsRead) {
 }
 
 TEST_F(PresentSetUp, ACaptureWithoutABackBufferIsRefused) {
+    std::uint8_t eyes[6] = {};
+    EXPECT_EQ(ri().captureEyes(eyes), ZE_RESULT_NOT_INITIALIZED) << "no device yet";
     ASSERT_EQ(makeDevice(64, 32, 1, nullptr), ZE_RESULT_NO_ERROR);
     std::vector<std::uint8_t> image(64 * 32 * 3, 0xEE);
     EXPECT_EQ(ri().captureBackBuffer(image.data()), ZE_RESULT_NOT_INITIALIZED);
@@ -151,6 +154,13 @@ TEST_F(Present, EyesAreCapturedSideBySide) {
     EXPECT_EQ(image[8 * 3 + 2], 255);
     EXPECT_EQ(image[3 * 48 + 15 * 3 + 2], 255);
     EXPECT_EQ(ri().captureEyes(nullptr), ZE_RESULT_NULL_POINTER_ARGUMENT);
+
+    // Without the right eye's image its half stays as it was.
+    ri().m_textures[PRenderInterface::kRightEye].releaseResources();
+    std::fill(image.begin(), image.end(), 0x77);
+    EXPECT_EQ(ri().captureEyes(image.data()), ZE_RESULT_UNKNOWN_ERROR);
+    EXPECT_EQ(image[0], 255) << "the left eye is still written";
+    EXPECT_EQ(image[8 * 3], 0x77);
 }
 
 // A single-level RGBA8 colour target of the given size.

@@ -5,12 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
 #include "platform/d3d11/null_device.h"
 #include "platform/d3d11/window_metrics.h"
 
 namespace D3D11EngineTest {
+
+// The debug name an object carries, or "" without one.
+inline std::string debugNameOf(ID3D11DeviceChild* object) {
+    char name[256] = {};
+    UINT size = sizeof name;
+    if (object->GetPrivateData(WKPDID_D3DDebugObjectName, &size, name) != S_OK) {
+        return {};
+    }
+    return std::string(name, size);
+}
 
 inline HWND fakeWindow() {
     static int window = 0;

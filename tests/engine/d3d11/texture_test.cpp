@@ -160,6 +160,27 @@ TEST_F(TextureWrites, TheNextCopyIsMappedWrittenAndMadeCurrent) {
     EXPECT_EQ(texture.unmapCopy(copy), ZE_RESULT_NO_ERROR);
 }
 
+TEST_F(TextureWrites, AFailedCreationLeavesTheTextureUncreatedAndIsTriedAgain) {
+    // Larger than the device allows: refused; a fitting size then creates.
+    PTexture2D texture;
+    ASSERT_EQ(texture.setDimensions(0x10000, 4, format("RGBA8"), 0), ZE_RESULT_NO_ERROR);
+    EXPECT_NE(texture.createResources(), ZE_RESULT_NO_ERROR);
+    EXPECT_FALSE(texture.isCreated());
+    ASSERT_EQ(texture.setDimensions(4, 4, format("RGBA8"), 0), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(texture.createResources(), ZE_RESULT_NO_ERROR);
+    EXPECT_TRUE(texture.isCreated());
+
+    PTexture3D volume;
+    ASSERT_EQ(volume.setDimensions(4, 4, 0x10000, format("RGBA8"), 0), ZE_RESULT_NO_ERROR);
+    EXPECT_NE(volume.createResources(), ZE_RESULT_NO_ERROR);
+    EXPECT_FALSE(volume.isCreated());
+    PTextureCubeMap cube;
+    cube.m_size = 0x10000;
+    cube.m_format = format("RGBA8");
+    EXPECT_NE(cube.createResources(), ZE_RESULT_NO_ERROR);
+    EXPECT_FALSE(cube.isCreated());
+}
+
 TEST_F(TextureWrites, MapRefusesMissingCopiesAndCopiesWithoutTexture) {
     PTexture2D texture;
     PTextureMapping mapping{};

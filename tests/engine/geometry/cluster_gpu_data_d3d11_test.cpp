@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
 #include "engine/d3d11/sampler_state_d3d11.h"
-#include "engine/d3d11/shader_pass_state_d3d11.h"
+#include "engine/d3d11/shader_pass_d3d11.h"
 #include "engine/d3d11/shader_program_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/geometry/mesh_segment.h"
@@ -319,10 +320,18 @@ TEST_F(ClusterGPUData, UnknownFormatsShortDataAndNoDeviceFail) {
 
 TEST_F(ClusterGPUData, SamplersPassStatesAndProgramsGetTheirDeviceObjects) {
     auto* sampler = create<PSamplerState>(m_cluster);
-    auto* state = create<PShaderPassStateD3D11>(m_cluster);
-    auto* programs = create<PShaderVertexProgramD3D11>(m_cluster, 2);
+    // Pass states live inside their passes.
+    auto* pass = create<PShaderPass>(m_cluster);
+    // Programs have no default constructor: their storage is built in place.
+    PInstanceList* list = m_cluster.allocateInstances(2, PShaderVertexProgramD3D11::getStaticClassDescriptor(), 0);
+    ASSERT_NE(list, nullptr);
+    auto* programs = reinterpret_cast<PShaderVertexProgramD3D11*>(list->m_data);
+    for (std::uint32_t index = 0; index < 2; ++index) {
+        ::new (static_cast<void*>(programs + index)) PShaderVertexProgramD3D11();
+    }
     ASSERT_NE(sampler, nullptr);
-    ASSERT_NE(state, nullptr);
+    ASSERT_NE(pass, nullptr);
+    PShaderPassStateD3D11* state = &pass->m_state;
     ASSERT_NE(programs, nullptr);
     const std::vector<std::uint8_t> code = D3D11Test::minimalShaderCode();
     ASSERT_EQ(programs[0].m_compiledCode.resize(static_cast<std::uint32_t>(code.size())), ZE_RESULT_NO_ERROR);

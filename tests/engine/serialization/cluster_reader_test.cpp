@@ -546,7 +546,7 @@ TEST(ClusterReader, ArrayDataNeverBecomesAnObject) {
         for (const std::string& line : sink.lines()) {
             logged |= line == "Array fixup of 'PTestComposite::m_kind' holds addresses and is passed over\n";
         }
-        EXPECT_TRUE(logged);
+        EXPECT_TRUE(logged) << (sink.lines().empty() ? std::string("no line") : sink.lines().back());
     }
 }
 
@@ -592,13 +592,41 @@ TEST(ClusterReader, PointersToValuesTakeAddressesInTheTargetsArrayData) {
             EXPECT_FLOAT_EQ(*pointer, 1.5f);
         }
     }
-    // Past the target's array data, the file is damaged.
+    // Past the target's array data, or where no float can lie, the file is damaged.
     writer.m_lists[2].m_pointerFixups[0].m_pointers[0].m_targetOffset = 8;
     EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+    writer.m_lists[2].m_pointerFixups[0].m_pointers[0].m_targetOffset = 1;
+    {
+        RecordingSink sink;
+        EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+        ASSERT_FALSE(sink.lines().empty());
+        EXPECT_NE(sink.lines().back().find("offset 1 of the array data, where no 'float' can lie"), std::string::npos)
+            << sink.lines().back();
+    }
     // A pointer to a type never points at an object that is no class object.
     writer.m_lists[2].m_pointerFixups[0].m_memberName = "m_type";
     writer.m_lists[2].m_pointerFixups[0].m_pointers[0].m_targetOffset = 0;
     EXPECT_EQ(load(writer.write(ByteOrder::kLittle)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+}
+
+// Array elements lie where their type can be read: a count of 32-bit values
+// at an offset no multiple of 4 is damage.
+TEST(ClusterReader, ArrayElementsOffTheirAlignmentAreRefused) {
+    ClusterWriter writer = makeSampleCluster();
+    auto arrays = std::find_if(writer.m_lists.begin(), writer.m_lists.end(),
+                               [](const InstanceList& list) { return list.m_class == "PTestArrays"; });
+    ASSERT_NE(arrays, writer.m_lists.end());
+    ASSERT_EQ(arrays->m_arrayFixups.size(), 2u);
+    ASSERT_EQ(arrays->m_arrayFixups[1].m_arrays[0].m_arrayOffset, 16u);
+    arrays->m_arrayFixups[1].m_arrays[0].m_arrayOffset = 14;
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        RecordingSink sink;
+        EXPECT_EQ(load(writer.write(order)).m_result, Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+        ASSERT_FALSE(sink.lines().empty());
+        EXPECT_NE(sink.lines().back().find("lie at offset 14 of the array data, where no 'PUInt32' can lie"),
+                  std::string::npos)
+            << sink.lines().back();
+    }
 }
 
 // A pointer to a base class may take an object embedded in its target.
@@ -667,6 +695,65 @@ TEST(ClusterReader, APointerTakesAnEmbeddedObjectOnlyWhereItStarts) {
             EXPECT_EQ(holder->m_shape, &holder->m_circle);
             EXPECT_NE(dynamic_cast<PTestCircle*>(holder->m_shape), nullptr) << "a live circle";
         }
+    }
+}
+
+// A pointer fix-up by a byte offset where no member starts is written there
+// only into the payload behind a header object. A class the file merely calls
+// a header class keeps its bytes: a pointer written over them once left an
+// entity's component pointer aimed at the table pointer of a component.
+TEST(ClusterReader, APointerWhereNoMemberStartsGoesOnlyIntoAHeaderPayload) {
+    ClusterWriter writer = makeLargeCluster(1);
+    Zizuz::PClassDescriptor* chunkClass = PTestChunk::getStaticClassDescriptor();
+    writer.addClassFromRuntime(chunkClass);
+    writer.addClassFromRuntime(PTestChild::getStaticClassDescriptor());
+    // The composite's first bytes, in front of its vector.
+    writer.findClass("PTestComposite")->m_flags |= Zizuz::PClassDescriptor::kFlagHeader;
+    const std::uint32_t padding = 0;
+    ASSERT_GE(ClusterWriter::memberImageOffset(PTestComposite::getStaticClassDescriptor(), "m_position"), 4u);
+    FixupGroup intoPadding;
+    intoPadding.m_member = padding;
+    intoPadding.m_memberByOffset = true;
+    intoPadding.m_noElement = true;
+    intoPadding.m_pointers = {{0, 0, 0, 0, 0, -1}};
+    writer.m_lists[1].m_pointerFixups.push_back(intoPadding);
+    // A chunk without children and 16 bytes of payload; the pointer goes 8
+    // bytes in, past the chunk's own member.
+    const std::uint32_t payloadSlot = 8;
+    ASSERT_GE(payloadSlot, chunkClass->m_size);
+    InstanceList chunk;
+    chunk.m_class = "PTestChunk";
+    chunk.m_count = 1;
+    chunk.m_objects.push_back(FieldImage(chunkClass->m_size + 16));
+    FixupGroup intoPayload;
+    intoPayload.m_member = payloadSlot;
+    intoPayload.m_memberByOffset = true;
+    intoPayload.m_noElement = true;
+    intoPayload.m_pointers = {{0, 0, 0, 0, 0, -1}};
+    chunk.m_pointerFixups.push_back(intoPayload);
+    writer.addList(chunk);
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        RecordingSink sink;
+        Loaded loaded = load(writer.write(order));
+        ASSERT_EQ(loaded.m_result, Zizuz::ZE_RESULT_NO_ERROR);
+        auto* scalars = loaded.object<PTestScalars>(0, 0);
+        auto* composite = loaded.object<PTestComposite>(1, 0);
+        ASSERT_NE(composite, nullptr);
+        EXPECT_EQ(composite->m_target, scalars);
+        EXPECT_EQ(composite->m_position.m_x, 0.0f) << "the pointer never lands over the member after the gap";
+        EXPECT_EQ(composite->m_position.m_y, 0.0f);
+        bool logged = false;
+        for (const std::string& line : sink.lines()) {
+            logged = logged || line.find("Unable to find a pointer data member in class 'PTestComposite' offset at " +
+                                         std::to_string(padding) + " bytes") != std::string::npos;
+        }
+        EXPECT_TRUE(logged) << (sink.lines().empty() ? std::string("no line") : sink.lines().back());
+        Zizuz::PInstanceList* chunks = loaded.list(2);
+        ASSERT_NE(chunks, nullptr);
+        ASSERT_EQ(chunks->m_class, chunkClass);
+        void* stored = nullptr;
+        std::memcpy(&stored, chunks->m_data + payloadSlot, sizeof stored);
+        EXPECT_EQ(stored, static_cast<void*>(scalars)) << "a header payload takes it";
     }
 }
 

@@ -13,6 +13,8 @@
 
 #include "engine/core/cluster.h"
 #include "engine/core/cluster_iterator.h"
+#include "engine/d3d11/sampler_state_d3d11.h"
+#include "engine/d3d11/stream_input_layout_d3d11.h"
 #include "engine/d3d11/constant_buffer_d3d11.h"
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
@@ -31,6 +33,8 @@
 #include "tests/engine/core/reflection_test_classes.h"
 #include "tests/tools/cluster/sample_clusters.h"
 #include "tools/cluster/cluster_dump.h"
+#include "tools/cluster/object_graph_writer.h"
+#include "platform/d3d11/null_device.h"
 
 namespace {
 
@@ -218,6 +222,155 @@ TEST_F(RenderingClusters, ATextureWhoseFormatDoesNotResolveIsRefusedLikeAnUnknow
         PCluster cluster;
         EXPECT_EQ(load(bytes, cluster), ZE_RESULT_INSUFFICIENT_INFORMATION) << name;
     }
+}
+
+// The latest and earliest creation of a set of device objects.
+struct Made {
+    std::uint64_t m_first = ~std::uint64_t{0};
+    std::uint64_t m_last = 0;
+
+    void add(ID3D11DeviceChild* object) {
+        ASSERT_NE(object, nullptr);
+        const std::uint64_t serial = Platform::D3D11::creationSerial(object);
+        ASSERT_NE(serial, 0u);
+        m_first = std::min(m_first, serial);
+        m_last = std::max(m_last, serial);
+    }
+};
+
+template <class Texture>
+void addTextures(PCluster& cluster, Made& made) {
+    for (Texture* texture : objectsOf<Texture>(cluster)) {
+        made.add(texture->getShaderResourceView(0));
+    }
+}
+
+TEST_F(RenderingClusters, TheFixUpMakesDeviceObjectsClassByClassInBothByteOrders) {
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        SCOPED_TRACE(order == ByteOrder::kLittle ? "little" : "big");
+        PCluster cluster;
+        ASSERT_EQ(load(fixture(order), cluster), ZE_RESULT_NO_ERROR);
+        Made textures;
+        addTextures<PTexture2D>(cluster, textures);
+        addTextures<PTexture3D>(cluster, textures);
+        addTextures<PTextureCubeMap>(cluster, textures);
+        addTextures<PTexture2DArray>(cluster, textures);
+        addTextures<PTextureCubeMapArray>(cluster, textures);
+        Made samplers;
+        for (PSamplerState* sampler : objectsOf<PSamplerState>(cluster)) {
+            samplers.add(sampler->m_samplerState);
+        }
+        Made states;
+        std::vector<PShaderPass*> passes = objectsOf<PShaderPass>(cluster);
+        for (PShaderPass* pass : passes) {
+            states.add(pass->m_state.m_rasterState);
+            states.add(pass->m_state.m_wireframeRasterState);
+            states.add(pass->m_state.m_blendState);
+            states.add(pass->m_state.m_depthStencilState);
+        }
+        Made vertex;
+        Made fragment;
+        Made compute;
+        PShaderVertexProgram* vertexProgram = objectsOf<PShaderVertexProgram>(cluster).at(0);
+        vertex.add(vertexProgram->m_shader);
+        vertex.add(vertexProgram->m_inputLayout.m_d3dInputLayout);
+        fragment.add(objectsOf<PShaderFragmentProgram>(cluster).at(0)->m_shader);
+        compute.add(objectsOf<PShaderComputeProgram>(cluster).at(0)->m_shader);
+        if (HasFatalFailure()) {
+            return;
+        }
+        EXPECT_LT(textures.m_last, samplers.m_first);
+        EXPECT_LT(samplers.m_last, states.m_first);
+        EXPECT_LT(states.m_last, vertex.m_first);
+        EXPECT_LT(vertex.m_last, fragment.m_first) << "the vertex program's layout comes with it";
+        EXPECT_LT(fragment.m_last, compute.m_first);
+    }
+}
+
+TEST_F(RenderingClusters, PassStatesAndInputLayoutsLoadAsTheyWereWritten) {
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        SCOPED_TRACE(order == ByteOrder::kLittle ? "little" : "big");
+        PCluster cluster;
+        ASSERT_EQ(load(fixture(order), cluster), ZE_RESULT_NO_ERROR);
+        PShaderPass* pass = objectsOf<PShaderPass>(cluster).at(0);
+        const PShaderPassStateD3D11& state = pass->m_state;
+        EXPECT_EQ(state.m_stencilRef, 3u);
+        ASSERT_NE(state.m_rasterState, nullptr);
+        D3D11_RASTERIZER_DESC raster{};
+        state.m_rasterState->GetDesc(&raster);
+        EXPECT_EQ(raster.CullMode, D3D11_CULL_BACK);
+        EXPECT_EQ(raster.DepthBias, 7);
+        EXPECT_EQ(raster.FillMode, D3D11_FILL_SOLID);
+        D3D11_DEPTH_STENCIL_DESC depth{};
+        state.m_depthStencilState->GetDesc(&depth);
+        EXPECT_EQ(depth.DepthEnable, TRUE);
+        EXPECT_EQ(depth.DepthWriteMask, D3D11_DEPTH_WRITE_MASK_ALL);
+        EXPECT_EQ(depth.DepthFunc, D3D11_COMPARISON_LESS_EQUAL);
+        EXPECT_EQ(depth.StencilReadMask, 0xF0u);
+        EXPECT_EQ(depth.BackFace.StencilPassOp, D3D11_STENCIL_OP_INCR);
+        EXPECT_EQ(depth.FrontFace.StencilPassOp, D3D11_STENCIL_OP_KEEP);
+        D3D11_BLEND_DESC blend{};
+        state.m_blendState->GetDesc(&blend);
+        EXPECT_EQ(blend.RenderTarget[0].BlendEnable, TRUE);
+        EXPECT_EQ(blend.RenderTarget[0].SrcBlend, D3D11_BLEND_SRC_ALPHA);
+        EXPECT_EQ(blend.RenderTarget[0].DestBlend, D3D11_BLEND_INV_SRC_ALPHA);
+        EXPECT_EQ(blend.RenderTarget[7].BlendOpAlpha, D3D11_BLEND_OP_MAX);
+        EXPECT_EQ(blend.RenderTarget[7].RenderTargetWriteMask, 0xFu);
+
+        PShaderVertexProgram* program = objectsOf<PShaderVertexProgram>(cluster).at(0);
+        ASSERT_EQ(program->m_inputLayout.m_streams.count(), 3u);
+        EXPECT_STREQ(program->m_inputLayout.m_streams[0].getSemantic(), "POSITION");
+        EXPECT_EQ(program->m_inputLayout.m_streams[2].m_renderType, &PGeometry::g_renderDataTypeInstanceColor);
+        UINT count = 0;
+        const D3D11_INPUT_ELEMENT_DESC* elements =
+            Platform::D3D11::nullInputLayoutElements(program->m_inputLayout.m_d3dInputLayout, &count);
+        ASSERT_NE(elements, nullptr);
+        ASSERT_EQ(count, 2u) << "the element without a semantic is not used";
+        EXPECT_STREQ(elements[0].SemanticName, "POSITION");
+        EXPECT_EQ(elements[0].Format, DXGI_FORMAT_R32G32B32_FLOAT);
+        EXPECT_EQ(elements[0].InputSlotClass, D3D11_INPUT_PER_VERTEX_DATA);
+        EXPECT_STREQ(elements[1].SemanticName, "COLOR");
+        EXPECT_EQ(elements[1].SemanticIndex, 1u);
+        EXPECT_EQ(elements[1].InputSlot, 1u);
+        EXPECT_EQ(elements[1].InputSlotClass, D3D11_INPUT_PER_INSTANCE_DATA);
+        EXPECT_EQ(elements[1].InstanceDataStepRate, 1u);
+    }
+}
+
+// The fixture with one change made before it is written.
+template <class Change>
+std::vector<std::uint8_t> changedFixture(Change change) {
+    ZizuzTools::startRenderingForClusters();
+    PCluster cluster;
+    std::vector<std::vector<std::uint8_t>> images;
+    EXPECT_TRUE(ZizuzTools::buildRenderingCluster(cluster, images));
+    change(cluster);
+    ZizuzTools::ClusterWriter writer;
+    ZizuzTools::ObjectGraphWriter graph(writer);
+    graph.addCluster(cluster);
+    EXPECT_TRUE(graph.finish().empty());
+    writer.m_textureImages = std::move(images);
+    return writer.write(ByteOrder::kBig);
+}
+
+TEST_F(RenderingClusters, TheFirstObjectTheDeviceRefusesEndsTheFixUpWithItsResult) {
+    std::vector<std::uint8_t> refusedState = changedFixture([](PCluster& cluster) {
+        objectsOf<PShaderPass>(cluster).at(0)->m_state.m_depthDesc.DepthWriteMask = static_cast<D3D11_DEPTH_WRITE_MASK>(5);
+    });
+    PCluster first;
+    EXPECT_EQ(load(refusedState, first), ZE_RESULT_UNKNOWN_ERROR);
+
+    std::vector<std::uint8_t> refusedCode = changedFixture([](PCluster& cluster) {
+        objectsOf<PShaderFragmentProgram>(cluster).at(0)->m_compiledCode[0] = 0;
+    });
+    PCluster second;
+    EXPECT_EQ(load(refusedCode, second), ZE_RESULT_UNKNOWN_ERROR);
+
+    std::vector<std::uint8_t> refusedLayout = changedFixture([](PCluster& cluster) {
+        objectsOf<PShaderVertexProgram>(cluster).at(0)->m_inputLayout.m_streams[0].m_d3dFormat = 0xFFFF;
+    });
+    PCluster third;
+    EXPECT_EQ(load(refusedLayout, third), ZE_RESULT_UNKNOWN_ERROR) << "a layout the device refuses";
 }
 
 }  // namespace

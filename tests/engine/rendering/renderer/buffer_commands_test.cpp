@@ -72,7 +72,8 @@ TEST_F(BufferCommandsTest, ACounterCopyWithoutAStartCopiesTheHiddenCounterThroug
     PStructuredBuffer tooSmall;
     {
         PDeviceContextLockGuard lock;
-        ASSERT_EQ(arguments.create(8, 4, PStructuredBufferBase::kFlagArgumentBuffer, nullptr), ZE_RESULT_NO_ERROR);
+        const std::uint32_t before[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+        ASSERT_EQ(arguments.create(8, 4, PStructuredBufferBase::kFlagArgumentBuffer, before), ZE_RESULT_NO_ERROR);
         ASSERT_EQ(counted.create(64, 16, PStructuredBufferBase::kFlagCounter, nullptr), ZE_RESULT_NO_ERROR);
         ASSERT_EQ(tooSmall.create(3, 4, PStructuredBufferBase::kFlagArgumentBuffer, nullptr), ZE_RESULT_NO_ERROR);
     }
@@ -87,6 +88,10 @@ TEST_F(BufferCommandsTest, ACounterCopyWithoutAStartCopiesTheHiddenCounterThroug
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->objects[0], arguments.getBuffer(0)->m_buffer);
     EXPECT_EQ(copy->objects[1], renderInterface().m_drawArgsBuffer);
+    std::uint32_t words[8] = {};
+    readBack(arguments.getBuffer(0)->m_buffer, words, sizeof words);
+    EXPECT_EQ((std::vector<std::uint32_t>(words + 4, words + 8)), (std::vector<std::uint32_t>{5, 6, 7, 8}))
+        << "only the scratch buffer's 16 bytes are copied";
 }
 
 // The four words of the argument kernel's constants, as the last list left them.

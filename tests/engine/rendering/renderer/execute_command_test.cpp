@@ -156,6 +156,27 @@ TEST_F(ExecuteCommandTest, StateCommandsChangeTheRequestedStateAndIgnoreValuesOu
     EXPECT_EQ(state.m_depthDesc.BackFace.StencilPassOp, D3D11_STENCIL_OP_KEEP) << "9 is above 7";
 }
 
+TEST_F(ExecuteCommandTest, SettingsThisDeviceDoesNotHaveChangeNothing) {
+    EXPECT_EQ(renderInterface().setUnsupportedState(), ZE_RESULT_UNSUPPORTED);
+    const PShaderPassStateD3D11& requested = renderInterface().m_requestedState;
+    const D3D11_BLEND_DESC blend = requested.m_blendDesc;
+    const D3D11_DEPTH_STENCIL_DESC depth = requested.m_depthDesc;
+    const D3D11_RASTERIZER_DESC raster = requested.m_rasterDesc;
+    commandLog().clear();
+    for (std::uint32_t opcode : {kOpcodeSetBlendColour, kOpcodeSetAlphaTest, kOpcodeSetPolygonOffset, kOpcodeSetFloatState43,
+                                 kOpcodeSetFloatRenderState, kOpcodeSetState45, kOpcodeSetState47}) {
+        PRenderCommand command = makeCommand(opcode);
+        command.put<std::uint8_t>(8, 1);
+        command.put<std::uint32_t>(12, 3);
+        command.put<float>(16, 0.5f);
+        runCommand(command);
+        EXPECT_EQ(commandLog().size(), 0u) << opcode;
+    }
+    EXPECT_EQ(std::memcmp(&blend, &requested.m_blendDesc, sizeof blend), 0);
+    EXPECT_EQ(std::memcmp(&depth, &requested.m_depthDesc, sizeof depth), 0);
+    EXPECT_EQ(std::memcmp(&raster, &requested.m_rasterDesc, sizeof raster), 0);
+}
+
 // Makes the pass state of the test's pass the list's current one (null: none).
 void bindPassState(PRenderCallbackArguments* arguments) {
     static_cast<PRenderBindingState*>(arguments->m_bindingState)->m_shaderBinding.m_currentPassState =

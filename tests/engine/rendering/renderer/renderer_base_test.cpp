@@ -195,6 +195,10 @@ TEST_F(SmallRenderer, FifoReferencesOfThirteenLieInlineFourteenInTheDataArea) {
     std::uint8_t* const end = reinterpret_cast<std::uint8_t*>(renderer.m_listEnd);
     EXPECT_EQ(renderer.addFifoReferences(references.data(), 0), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(reinterpret_cast<std::uint8_t*>(renderer.m_listEnd), end) << "an empty array records nothing";
+    // Nothing runs here to lower the counters; a texture's release waits for them.
+    for (PTexture2D& texture : textures) {
+        texture.getBuffer(0)->m_useCount = 0;
+    }
 }
 
 TEST_F(SmallRenderer, FifoReferencesSkipNullsAndLogObjectsWithoutACounter) {
@@ -219,6 +223,7 @@ TEST_F(SmallRenderer, FifoReferencesSkipNullsAndLogObjectsWithoutACounter) {
     // The counters are raised once; nothing runs here to lower them.
     EXPECT_EQ(arguments.m_useCount, 1);
     arguments.m_useCount = 0;
+    volume.getBuffer(0)->m_useCount = 0;
 }
 
 TEST(RendererForJobs, KicksOnlyIntoADeliverableSlot) {
