@@ -27,8 +27,6 @@ constexpr std::uint32_t kIndexLimit = 65536;
 constexpr std::uint8_t kTwoFloats = 1;
 constexpr std::uint8_t kFourFloats = 3;
 
-std::atomic<bool> s_indexLimitLogged{false};
-
 PGeometry::PVertexStream s_streams[3];
 PGeometry::PDynamicMesh::PDynamicSegmentDesc s_segments[1];
 
@@ -245,7 +243,7 @@ PResult PImGuiDynamicMeshInstance::writePacket(void* buffer) {
     for (; listCount < data->CmdListsCount; ++listCount) {
         const std::uint32_t vertices = static_cast<std::uint32_t>(data->CmdLists[listCount]->VtxBuffer.Size);
         if (written.vertices + vertices > kIndexLimit) {
-            if (!s_indexLimitLogged.exchange(true)) {
+            if (!m_overLimit.exchange(true)) {
                 logPrintf(2, "The overlay has more than %u vertices in one frame; the rest is not drawn.\n",
                           kIndexLimit);
             }
@@ -254,6 +252,10 @@ PResult PImGuiDynamicMeshInstance::writePacket(void* buffer) {
         written.vertices += vertices;
         written.indices += static_cast<std::uint32_t>(data->CmdLists[listCount]->IdxBuffer.Size);
         written.commands += static_cast<std::uint32_t>(data->CmdLists[listCount]->CmdBuffer.Size);
+    }
+    if (listCount == data->CmdListsCount) {
+        // A frame that fits again: the next overflow is news.
+        m_overLimit.store(false);
     }
     auto* packet = static_cast<std::uint8_t*>(buffer);
     PImGuiPacketHeader header{};

@@ -9,6 +9,7 @@
 // the packet's vertex area), draw lists in order.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/core/result.h"
@@ -90,8 +91,11 @@ public:
     std::uint32_t getUserDataSize(const void* renderContext, std::uint32_t segment) override;
     void writeUserData(const void* renderContext, std::uint32_t segment, void* block) override;
     // 0; 1 without a buffer, 21 without valid draw data. Lists whose indices
-    // would pass 16 bits are left out (logged once).
+    // would pass 16 bits are left out (logged once while frames stay over).
     PResult writePacket(void* buffer);
+
+private:
+    std::atomic<bool> m_overLimit{false};
 };
 
 PImGuiDynamicMesh& getImGuiDynamicMesh();

@@ -226,11 +226,21 @@ TEST_F(Overlay, ListsAreRebasedByTheirVertexCountWithinSixteenBits) {
         EXPECT_EQ(headerOf(packet).m_commandCount, 1u);
         EXPECT_EQ(indicesOf(packet), (std::vector<std::uint16_t>{0, 39999, 1}));
     }
-    int lines = 0;
-    for (const std::string& line : m_log.lines()) {
-        lines += line.find("2:The overlay has more than 65536 vertices in one frame") == 0 ? 1 : 0;
-    }
-    EXPECT_EQ(lines, 1);
+    const auto overflowLines = [this] {
+        int lines = 0;
+        for (const std::string& line : m_log.lines()) {
+            lines += line.find("2:The overlay has more than 65536 vertices in one frame") == 0 ? 1 : 0;
+        }
+        return lines;
+    };
+    EXPECT_EQ(overflowLines(), 1);
+    // Once a frame fits again, the next overflow is logged anew.
+    std::vector<ImDrawList*> fitting = {&third};
+    useLists(fitting);
+    EXPECT_EQ(headerOf(packetOfDrawData()).m_vertexCount, 3u);
+    useLists(large);
+    EXPECT_EQ(headerOf(packetOfDrawData()).m_vertexCount, 40000u);
+    EXPECT_EQ(overflowLines(), 2);
     // Empty lists ask for nothing.
     fillList(first, 0, {});
     std::vector<ImDrawList*> empty = {&first};
