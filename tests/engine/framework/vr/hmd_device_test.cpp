@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
@@ -31,6 +32,8 @@ protected:
     void SetUp() override {
         FakeVrTest::resetRuntime();
         m_device.reset(new PHmdDevice);
+        // The engine heap reports its reservation on first use.
+        m_log.clear();
     }
     void TearDown() override {
         Zizuz::PVr::setActiveVrDevice(nullptr);
@@ -101,7 +104,7 @@ TEST_F(HmdDevice, OpeningStartsTheRuntimeOnceAndTakesTheHeadsetSize) {
     EXPECT_EQ(device.getDesktopWidth(), 1280u);
     EXPECT_EQ(device.getDesktopHeight(), 720u);
     EXPECT_EQ(device.getViewCount(), 1u);
-    EXPECT_TRUE(m_log.lines().empty());
+    EXPECT_EQ(m_log.lines(), std::vector<std::string>{});
     // The instance opens at once.
     EXPECT_TRUE(device.open(640, 480));
     EXPECT_EQ(runtime().initCalls, 1);
