@@ -29,6 +29,8 @@ packages=(
   libcrypto++-dev
   # the engine framework's debug overlay (pkg-config "imgui", with its font packer "stb")
   libimgui-dev libstb-dev
+  # movies: the WebM container, VP8/VP9 pictures, Vorbis and Opus sound; ffmpeg makes the test movies
+  libwebm-dev libvpx-dev libvorbis-dev libogg-dev libopus-dev ffmpeg
 )
 
 missing=()
