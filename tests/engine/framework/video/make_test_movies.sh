@@ -2,7 +2,7 @@
 # Makes the test movies and their decoded reference pictures: make_test_movies.sh OUT WEBM_TOOL
 set -euo pipefail
 out="$1"
-webm="$2"
+webm="$(realpath "$2")"
 mkdir -p "$out"
 cd "$out"
 ff() { ffmpeg -hide_banner -loglevel error -nostdin -y "$@"; }
