@@ -132,7 +132,32 @@ TEST_F(FrameworkScripts, SpriteCollectionsAreAddedAndRemovedFromScripts) {
     EXPECT_EQ(added->m_texture, nullptr);
     EXPECT_EQ(added->m_slots.count(), 4u);
     EXPECT_TRUE(boolean("sprites ~= nil"));
+    ASSERT_EQ(run("others = app:addSpriteCollection(nil, material, 2, true)"), "");
+    ASSERT_EQ(m_app.spriteCollections.count(), 2u);
+    Zizuz::PSprite::PSpriteCollection* other = m_app.spriteCollections[1];
+    // Sprites in use in the first collection.
+    added->m_spriteCount = added->m_usedCount = 2;
+    added->m_slots[0].m_spriteIndex = 7;
+    added->m_slots[1].m_spriteIndex = 8;
+    added->m_slots[0].m_nextFree = added->m_slots[1].m_nextFree = -1;
+    // A collection outside the list changes neither the list nor itself.
+    Zizuz::PSprite::PSpriteCollection stranger;
+    stranger.m_spriteCount = 5;
+    setObject("stranger", &stranger);
+    ASSERT_EQ(run("app:removeSpriteCollection(stranger)"), "");
+    EXPECT_EQ(m_app.spriteCollections.count(), 2u);
+    EXPECT_EQ(stranger.m_spriteCount, 5u);
+    // The removed one is emptied, not deleted: every slot free again, in order.
     ASSERT_EQ(run("app:removeSpriteCollection(sprites)"), "");
+    ASSERT_EQ(m_app.spriteCollections.count(), 1u);
+    EXPECT_EQ(m_app.spriteCollections[0], other);
+    EXPECT_EQ(added->m_spriteCount, 0u);
+    EXPECT_EQ(added->m_usedCount, 0u);
+    for (std::uint32_t slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(added->m_slots[slot].m_spriteIndex, -1) << slot;
+        EXPECT_EQ(added->m_slots[slot].m_nextFree, slot < 3 ? static_cast<std::int32_t>(slot + 1) : -1) << slot;
+    }
+    ASSERT_EQ(run("app:removeSpriteCollection(others)"), "");
     EXPECT_EQ(m_app.spriteCollections.count(), 0u);
     // An object of another class where the material belongs is a script error.
     EXPECT_NE(run("app:addSpriteCollection(nil, app, 1, false)"), "");

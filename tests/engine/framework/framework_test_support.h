@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
 #include "engine/framework/application.h"
@@ -29,6 +30,13 @@ public:
     LogCapture() { m_previous = Zizuz::setTTYCallback(this); }
     ~LogCapture() override { Zizuz::setTTYCallback(m_previous); }
     void output(std::uint32_t level, const char* text) override {
+        // The engine heap's arena line comes whenever the arena is set up
+        // again, the system allocator never writes it: tests read the same
+        // lines with either heap.
+        static const std::string arena = "AllocMem: " + std::to_string(Zizuz::kHeapArenaSize) + " bytes\n";
+        if (level == 7 && arena == text) {
+            return;
+        }
         std::lock_guard<std::mutex> lock(m_lock);
         m_lines.push_back(std::to_string(level) + ":" + text);
     }
