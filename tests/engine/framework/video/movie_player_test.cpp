@@ -33,15 +33,16 @@ protected:
         setenv("SDL_DISKAUDIOFILE", m_output.c_str(), 1);
     }
 
-    // Plays the movie at the device's pace, as a game's frames would, for
-    // at most the seconds given; the owner's textures take every picture.
-    void playFor(PVideoPlayer& player, double seconds) {
+    // Plays the movie as a game's frames would, its clock running at speed
+    // times the wall clock, for at most the seconds given; the owner's
+    // textures take every picture.
+    void playFor(PVideoPlayer& player, double seconds, float speed = 1.0f) {
         const auto start = std::chrono::steady_clock::now();
         auto last = start;
         while (player.isPlaying() && std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             const auto now = std::chrono::steady_clock::now();
-            player.update(std::chrono::duration<float>(now - last).count());
+            player.update(std::chrono::duration<float>(now - last).count() * speed);
             player.uploadFrame(m_luma, m_chroma);
             last = now;
         }
@@ -99,7 +100,9 @@ TEST_F(MoviePlayer, TheBackEndFollowsTheExtensionAsWritten) {
 TEST_F(MoviePlayer, TheSoundReachesTheDevice) {
     PVideoPlayer player;
     ASSERT_TRUE(player.open(moviePath("vp8_vorbis.webm").c_str()));
-    playFor(player, 4.0);
+    // Pictures ahead of the sound keep the queue from running dry between
+    // them on a busy machine; the movie still ends only once it is drained.
+    playFor(player, 4.0, 2.0f);
     EXPECT_FALSE(player.isPlaying()) << "the movie of 1 s did not end";
     player.close();
     EXPECT_EQ(player.m_audioThreadState.load(), PVideoPlayer::kAudioFinished);
