@@ -95,8 +95,50 @@ TEST_F(MoviePlayer, TheBackEndFollowsTheExtensionAsWritten) {
     EXPECT_TRUE(player.update(0.1f));
 }
 
-// The sine reaches the device at 440 Hz and at its level, then silence once
-// the movie has ended; the thread has left by then.
+// The sine in one channel of the device's output (every stride-th sample),
+// measured over its sounding stretches only: where the queue ran short the
+// device played runs of silence, which say nothing about the pitch.
+struct SineMeasure {
+    std::size_t sounding = 0;
+    double crossingsPerSample = 0.0;
+    double rms = 0.0;
+};
+
+SineMeasure measureSine(const std::vector<std::int16_t>& samples, std::size_t stride) {
+    constexpr std::size_t kSilentRun = 8;
+    const std::size_t count = samples.size() / stride;
+    std::vector<bool> silent(count, false);
+    for (std::size_t i = 0; i < count;) {
+        std::size_t run = 0;
+        while (i + run < count && samples[(i + run) * stride] == 0) {
+            ++run;
+        }
+        for (std::size_t j = 0; j < run && run >= kSilentRun; ++j) {
+            silent[i + j] = true;
+        }
+        i += run > 0 ? run : 1;
+    }
+    SineMeasure measure;
+    std::size_t crossings = 0;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (silent[i]) {
+            continue;
+        }
+        const std::int16_t value = samples[i * stride];
+        ++measure.sounding;
+        sum += static_cast<double>(value) * value;
+        crossings += i > 0 && !silent[i - 1] && (samples[(i - 1) * stride] < 0) != (value < 0);
+    }
+    if (measure.sounding != 0) {
+        measure.crossingsPerSample = static_cast<double>(crossings) / measure.sounding;
+        measure.rms = std::sqrt(sum / measure.sounding);
+    }
+    return measure;
+}
+
+// The sine reaches the device at 440 Hz and at its level in both channels;
+// the thread has left once the movie ended.
 TEST_F(MoviePlayer, TheSoundReachesTheDevice) {
     PVideoPlayer player;
     ASSERT_TRUE(player.open(moviePath("vp8_vorbis.webm").c_str()));
@@ -107,31 +149,35 @@ TEST_F(MoviePlayer, TheSoundReachesTheDevice) {
     player.close();
     EXPECT_EQ(player.m_audioThreadState.load(), PVideoPlayer::kAudioFinished);
     const std::vector<std::int16_t> samples = deviceOutput();
-    // The loud part: from the first sample above a tenth of the sine's peak.
-    std::size_t first = 0;
-    while (first < samples.size() && std::abs(samples[first]) < 400) {
-        ++first;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+        differing += samples[i] != samples[i + 1];
     }
-    ASSERT_LT(first + 2 * 24000, samples.size()) << "no sound reached the device";
-    // Half a second of it, left channel.
-    const std::size_t frames = 24000;
-    double sum = 0.0;
-    int crossings = 0;
-    for (std::size_t frame = 0; frame < frames; ++frame) {
-        const std::int16_t left = samples[first + frame * 2];
-        sum += static_cast<double>(left) * left;
-        if (frame > 0 && (samples[first + (frame - 1) * 2] < 0) != (left < 0)) {
-            ++crossings;
-        }
-        EXPECT_EQ(left, samples[first + frame * 2 + 1]) << "both channels carry the sine";
-        if (left != samples[first + frame * 2 + 1]) {
-            break;
-        }
-    }
+    EXPECT_EQ(differing, 0u) << "both channels carry the sine";
+    const SineMeasure left = measureSine(samples, 2);
+    // Most of the second of sound (the device's last refill may not be played).
+    EXPECT_GT(left.sounding, 36000u);
     // 440 periods a second cross zero 880 times; the sine of an eighth of
     // full scale, spread over both channels.
-    EXPECT_NEAR(crossings / 0.5, 880.0, 20.0);
-    EXPECT_NEAR(std::sqrt(sum / frames), 32767.0 / 16.0, 150.0);
+    EXPECT_NEAR(left.crossingsPerSample * 48000.0, 880.0, 20.0);
+    EXPECT_NEAR(left.rms, 32767.0 / 16.0, 150.0);
+}
+
+// Mono sound at 44.1 kHz is written as it was decoded: the device plays its
+// samples one after another as 48 kHz stereo, so the sine's samples follow
+// each other in the device's stream at 44.1 kHz spacing.
+TEST_F(MoviePlayer, MonoSoundGoesToTheDeviceUnchanged) {
+    PVideoPlayer player;
+    ASSERT_TRUE(player.open(moviePath("mono_44100.webm").c_str()));
+    // The device takes the samples 96,000 / 44,100 times as fast as the
+    // movie makes them: the pictures run well ahead so that it seldom waits.
+    playFor(player, 4.0, 4.0f);
+    EXPECT_FALSE(player.isPlaying());
+    player.close();
+    const SineMeasure stream = measureSine(deviceOutput(), 1);
+    EXPECT_GT(stream.sounding, 33000u);
+    EXPECT_NEAR(stream.crossingsPerSample * 44100.0, 880.0, 20.0);
+    EXPECT_NEAR(stream.rms, 32767.0 / 8.0 / std::sqrt(2.0), 200.0);
 }
 
 TEST_F(MoviePlayer, AMovieWithoutSoundPlaysSilence) {
