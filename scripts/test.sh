@@ -39,7 +39,7 @@ cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_cluster_reader zizuz_fuzz_cluster_seeds \
   zizuz_fuzz_packed_file zizuz_fuzz_asset_index zizuz_fuzz_packed_file_seeds zizuz_fuzz_shader_bytecode \
   zizuz_fuzz_table_reader zizuz_fuzz_table_seeds zizuz_fuzz_command_file zizuz_fuzz_recorded_input \
-  zizuz_fuzz_play_session zizuz_fuzz_webm_movie webm
+  zizuz_fuzz_play_session
 
 # run_fuzz <target> <description>: ten seconds of fuzz/zizuz_fuzz_<target>
 # over corpus_<target>; a failure shows the log's end and keeps the input.
@@ -92,6 +92,7 @@ cp "$root"/tests/data/sessions/*.session "$fuzz_dir/corpus_play_session/"
 run_fuzz play_session "play session"
 
 # The WebM movie stream, over the test movies and their damaged copies.
+cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_webm_movie webm
 "$root/tests/engine/framework/video/make_test_movies.sh" "$fuzz_dir/movies" "$fuzz_dir/tools/webm/webm"
 mkdir -p "$fuzz_dir/corpus_webm_movie"
 cp "$fuzz_dir"/movies/*.webm "$fuzz_dir/corpus_webm_movie/"
