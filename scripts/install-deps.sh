@@ -27,6 +27,10 @@ packages=(
   mesa-vulkan-drivers vulkan-validationlayers libvkd3d-dev libpng-dev vulkan-tools
   # game data tables: Blowfish of enciphered tables (pkg-config "libcrypto++")
   libcrypto++-dev
+  # the engine framework's debug overlay (pkg-config "imgui", with its font packer "stb")
+  libimgui-dev libstb-dev
+  # movies: the WebM container, VP8/VP9 pictures, Vorbis and Opus sound; ffmpeg makes the test movies
+  libwebm-dev libvpx-dev libvorbis-dev libogg-dev libopus-dev ffmpeg
 )
 
 missing=()

@@ -96,3 +96,10 @@ run_fuzz recorded_input "recorded input"
 mkdir -p "$fuzz_dir/corpus_play_session"
 cp "$root"/tests/data/sessions/*.session "$fuzz_dir/corpus_play_session/"
 run_fuzz play_session "play session"
+
+# The WebM movie stream, over the test movies and their damaged copies.
+cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_webm_movie webm
+"$root/tests/engine/framework/video/make_test_movies.sh" "$fuzz_dir/movies" "$fuzz_dir/tools/webm/webm"
+mkdir -p "$fuzz_dir/corpus_webm_movie"
+cp "$fuzz_dir"/movies/*.webm "$fuzz_dir/corpus_webm_movie/"
+run_fuzz webm_movie "WebM movie"

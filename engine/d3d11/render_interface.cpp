@@ -1,6 +1,8 @@
 // The render interface: device and swap-chain creation and release.
 #include "engine/d3d11/render_interface.h"
 
+#include <atomic>
+
 #include "engine/core/log.h"
 #include "engine/core/memory_base.h"
 #include "engine/d3d11/release_object.h"
@@ -340,8 +342,26 @@ PRenderInterface& getRenderInterfaceLocked() {
     return getRenderInterface();
 }
 
+namespace {
+std::atomic<void*> s_headset{nullptr};
+std::atomic<PHeadsetSubmit> s_headsetSubmit{nullptr};
+}  // namespace
+
+void setActiveHeadset(void* headset, PHeadsetSubmit submit) {
+    s_headsetSubmit.store(headset != nullptr ? submit : nullptr, std::memory_order_release);
+    s_headset.store(headset, std::memory_order_release);
+}
+
 bool hasHeadsetDevice() {
-    return false;
+    return s_headset.load(std::memory_order_acquire) != nullptr;
+}
+
+void submitToHeadset(PRenderTarget& left, PRenderTarget& right) {
+    void* headset = s_headset.load(std::memory_order_acquire);
+    const PHeadsetSubmit submit = s_headsetSubmit.load(std::memory_order_acquire);
+    if (headset != nullptr && submit != nullptr) {
+        submit(headset, left, right);
+    }
 }
 
 }  // namespace PRendering

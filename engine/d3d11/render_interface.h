@@ -308,8 +308,16 @@ D3D11_STENCIL_OP toStencilOp(std::uint32_t value);
 D3D11_BLEND toBlendFactor(std::uint32_t value);
 D3D11_BLEND_OP toBlendOp(std::uint32_t value);
 
-// Whether a headset device exists; none until the headset support comes.
+// The headset that shows the two eye images while the system draws in VR:
+// the VR device sets it on entering VR mode and clears it (null) on leaving,
+// while the render thread is idle. The present hands it the two eye targets
+// and then presents without waiting for the display.
+using PHeadsetSubmit = void (*)(void* headset, PRenderTarget& left, PRenderTarget& right);
+void setActiveHeadset(void* headset, PHeadsetSubmit submit);
+// Whether a headset is active.
 bool hasHeadsetDevice();
+// Hands the eye targets to the active headset, if any.
+void submitToHeadset(PRenderTarget& left, PRenderTarget& right);
 
 }  // namespace PRendering
 }  // namespace Zizuz

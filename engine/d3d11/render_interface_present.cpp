@@ -114,8 +114,12 @@ bool PRenderInterface::present() {
     if (m_swapChain == nullptr) {
         return false;
     }
-    // A headset paces the frames itself.
-    const UINT interval = hasHeadsetDevice() ? 0 : (m_vsync != 0 ? 1 : 0);
+    // A headset takes the eye images and paces the frames itself.
+    const bool headset = hasHeadsetDevice();
+    if (headset) {
+        submitToHeadset(m_renderTargets[kLeftEye], m_renderTargets[kRightEye]);
+    }
+    const UINT interval = headset ? 0 : (m_vsync != 0 ? 1 : 0);
     return m_swapChain->Present(interval, 0) >= 0;
 }
 

@@ -180,6 +180,11 @@ class PTexture2D : public PTexture2DD3D11 {
     PResult setDimensions(std::uint32_t width, std::uint32_t height, PTextureFormatBase* format, std::uint32_t mipCount);
     // Recomputes m_maxMipLevel from the stored values and returns it.
     std::uint32_t updateMipCount();
+    // Maps the copy after the current one (wrapping) for writing: 7 when the
+    // texture has no format; makes its resources when they do not exist;
+    // off the render thread it first waits until the render thread no
+    // longer uses that copy. unmapCopy then makes the copy current.
+    static PResult mapNextBuffer(PTexture2D& texture, PTextureMapping& mapping, std::uint32_t* copy);
 };
 
 class PTexture3D : public PTexture3DD3D11 {

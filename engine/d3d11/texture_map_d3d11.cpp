@@ -239,6 +239,19 @@ PResult PTexture2DD3D11::mapNextCopy(PTextureMapping& mapping, std::uint32_t* co
     return result;
 }
 
+PResult PTexture2D::mapNextBuffer(PTexture2D& texture, PTextureMapping& mapping, std::uint32_t* copy) {
+    if (texture.m_format == nullptr) {
+        return ZE_RESULT_INSUFFICIENT_INFORMATION;
+    }
+    if (!texture.isCreated()) {
+        const PResult created = texture.createResources();
+        if (created != ZE_RESULT_NO_ERROR) {
+            return created;
+        }
+    }
+    return texture.mapNextCopy(mapping, copy);
+}
+
 PResult PTexture2DD3D11::unmapCopy(std::uint32_t copy) {
     PResult result = unmap(copy);
     if (result == ZE_RESULT_NO_ERROR) {

@@ -2,6 +2,8 @@
 // around the derived application's hooks, and the input queries.
 #include "engine/framework/application.h"
 
+#include <imgui.h>
+
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -17,7 +19,10 @@
 #include "engine/framework/framework_options.h"
 #include "engine/framework/input/command_player.h"
 #include "engine/framework/input/input_device.h"
+#include "engine/framework/overlay/overlay_context.h"
 #include "engine/framework/session/play_session.h"
+#include "engine/framework/vr/hmd_device.h"
+#include "engine/framework/vr/vr_tracker.h"
 #include "engine/rendering/preprocess_ring_buffer.h"
 #include "engine/rendering/renderer/render_thread.h"
 #include "engine/scene/camera_controller_component.h"
@@ -108,6 +113,8 @@ PResult PApplication::initializeClasses() {
     PApplicationViewport::getStaticClassDescriptor();
     PInputMapper::getStaticClassDescriptor();
     PDebugUtils::getStaticClassDescriptor();
+    PVr::PVrTracker::getStaticClassDescriptor();
+    PVr::PVrTrackedDevice::getStaticClassDescriptor();
     PInputDeviceMotionController::getStaticClassDescriptor();
     return ZE_RESULT_NO_ERROR;
 }
@@ -122,12 +129,32 @@ PResult PApplication::exitApplication() {
 void PApplication::setCamera(PCameraProjection&) {}
 
 PResult PApplication::showReadme() {
-    // No overlay frame is ever started, so the "Readme" header is never open.
+    // Widgets exist only inside an overlay frame, which the engine never starts.
+    if (readmeText != nullptr && readmeText[0] != '\0' && PImGuiInternal::isOverlayFrameOpen() &&
+        ImGui::CollapsingHeader("Readme")) {
+        // The whole text: a formatted one would be cut at the library's buffer.
+        ImGui::TextUnformatted(readmeText);
+    }
     return ZE_RESULT_NO_ERROR;
 }
 
 void PApplication::setUpVrTracker() {
-    // Without a headset device there is nothing to track.
+    if (vrTracker != nullptr) {
+        return;
+    }
+    PVr::PHmdDevice* device = PVr::getActiveVrDevice();
+    if (device == nullptr) {
+        device = PVr::PHmdDevice::getInstance();
+    }
+    if (device == nullptr) {
+        return;
+    }
+    vrTracker = new PVr::PVrTracker;
+    if (vrTracker == nullptr) {
+        return;
+    }
+    vrTracker->initialize();
+    device->setTracker(vrTracker);
 }
 
 // The render interface's four geometry buffer sizes: the application's own
@@ -157,7 +184,10 @@ PResult PApplication::initialize(char** arguments, std::uint32_t count) {
     resizePending = 1;
     timeOrigin = PTimer::getAbsoluteTime() - PTimer::getStartTime();
     frameCallback = &frameUpdate;
-    // No headset device is created (step 3 needs one).
+    if (const PVr::PHmdDevice* device = PVr::getActiveVrDevice()) {
+        displaySettings.width = device->getRenderTargetWidth();
+        displaySettings.height = device->getRenderTargetHeight();
+    }
     fixedTimestep = getFrameworkOptions().timestepOption;
     PResult result = setUpCommandScript(*this);
     if (result != ZE_RESULT_NO_ERROR) {
@@ -216,7 +246,7 @@ PResult PApplication::initialize(char** arguments, std::uint32_t count) {
         logPrintf(2, "Error initializing NuskMod with error: \"%s\"\n", errorText(result));
         return result;
     }
-    if (getFrameworkGlobals().slots[kVrDeviceSlot] != nullptr) {
+    if (PVr::PHmdDevice::isPresent()) {
         displaySettings.stereoscopic = 0;
     } else if (displaySettings.stereoscopic == 1) {
         displaySettings.stereoscopic = PWorldRendering::setUpScreenSize(*this) ? 1 : 0;
@@ -250,6 +280,9 @@ PResult PApplication::initialize(char** arguments, std::uint32_t count) {
     }
     if ((result = setUpInputRecording(*this)) != ZE_RESULT_NO_ERROR) {
         return result;
+    }
+    if (PVr::PHmdDevice::isPresent() && displaySettings.startOnDesktop == 0) {
+        setUpVrTracker();
     }
     if ((result = initScene()) != ZE_RESULT_NO_ERROR) {
         logPrintf(3, "App failed during initScene with error: \"%s\" (%d)\n", errorText(result),
@@ -294,7 +327,15 @@ PResult PApplication::terminate() {
         delete logStream;
         logStream = nullptr;
     }
-    vrTracker = nullptr;
+    if (vrTracker != nullptr) {
+        // The device must not keep a tracker that is gone.
+        PVr::PHmdDevice* device = PVr::PHmdDevice::getInstance();
+        if (device != nullptr && device->getTracker() == vrTracker) {
+            device->m_tracker = nullptr;
+        }
+        delete vrTracker;
+        vrTracker = nullptr;
+    }
     PResult result = exitScene();
     if (result != ZE_RESULT_NO_ERROR) {
         logPrintf(3, "App failed during exitScene with error: \"%s\"\n", errorText(result));
@@ -344,7 +385,10 @@ bool PApplication::isPadButtonDown(std::uint32_t id, std::uint32_t pad) const {
 }
 
 bool PApplication::isKeyDown(std::uint32_t id, std::uint32_t keyboard) const {
-    // The overlay's text-input flag stays clear: no overlay frame runs.
+    // Keys typed into the overlay are not the game's.
+    if (PImGuiInternal::overlayWantsTextInput()) {
+        return false;
+    }
     if (keyboard >= PInputMapper::kKeyboardSlots || inputMapper->m_keyboards[keyboard] == nullptr ||
         id < kFirstKeyId || id > kLastKeyId) {
         return false;

@@ -10,6 +10,8 @@
 #include "engine/framework/framework_globals.h"
 #include "engine/framework/input/recorded_input.h"
 #include "engine/framework/session/play_session.h"
+#include "engine/framework/vr/hmd_device.h"
+#include "engine/framework/vr/vr_tracker.h"
 #include "engine/rendering/renderer/render_thread.h"
 
 namespace Zizuz {
@@ -92,8 +94,12 @@ PResult runFrame(PApplication& app) {
         logPrintf(3, "App failed during animate with error: \"%s\"\n", errorText(result));
         return result;
     }
-    if (getFrameworkGlobals().slots[kVrDeviceSlot] != nullptr) {
+    // The render thread reads the poses when it presents.
+    if (PVr::PHmdDevice* device = PVr::getActiveVrDevice()) {
         PRendering::waitForRenderThread();
+        if (app.vrTracker != nullptr) {
+            app.vrTracker->update(*device);
+        }
     }
     if (app.resizePending != 0) {
         app.renderer.kick();

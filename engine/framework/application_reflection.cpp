@@ -8,6 +8,8 @@
 #include "engine/framework/application.h"
 #include "engine/framework/application_viewport.h"
 #include "engine/framework/input/input_device.h"
+#include "engine/framework/overlay/overlay_context.h"
+#include "engine/framework/vr/vr_tracker.h"
 #include "engine/physics/physics_world.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/d3d11/texture_d3d11.h"
@@ -40,6 +42,7 @@ void PApplication::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_SCRIPT_METHOD(descriptor, "setCamera", &PApplication::setCameraForScript);
     ZIZUZ_SCRIPT_METHOD(descriptor, "getDebugUtils", &PApplication::getDebugUtils);
     ZIZUZ_SCRIPT_METHOD(descriptor, "getRequestedVrTrackedDevices", &PApplication::getRequestedVrTrackedDevices);
+    ZIZUZ_SCRIPT_METHOD(descriptor, "getVrTracker", &PApplication::getVrTracker);
     ZIZUZ_SCRIPT_METHOD(descriptor, "addSpriteCollection", &PApplication::addSpriteCollection);
     ZIZUZ_SCRIPT_METHOD(descriptor, "removeSpriteCollection", &PApplication::removeSpriteCollection);
     ZIZUZ_SCRIPT_METHOD(descriptor, "updateCamera", &PApplication::updateCamera);
@@ -86,10 +89,11 @@ bool PApplication::getInputToggled(const char* actionName) {
 
 void PApplication::updateCamera(PWorldMatrixController& controller, float step, float move, float turn) {
     const PInputMapper& mapper = *inputMapper;
-    // The overlay never wants the mouse: no overlay frame runs.
+    // The mouse drives the overlay while it wants it.
+    const bool mouse = !PImGuiInternal::overlayWantsMouse();
     const float width = static_cast<float>(displaySettings.width);
     const float height = static_cast<float>(displaySettings.height);
-    if (mapper.m_deltaX != 0 || mapper.m_deltaY != 0) {
+    if (mouse && (mapper.m_deltaX != 0 || mapper.m_deltaY != 0)) {
         const float t = 2.0f * static_cast<float>(mapper.m_deltaX) / width;
         const float u = -2.0f * static_cast<float>(mapper.m_deltaY) / height;
         // The renderer's camera scale; 1 while the renderer has no camera.

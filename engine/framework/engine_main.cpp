@@ -14,6 +14,7 @@
 #include "engine/framework/framework_globals.h"
 #include "engine/framework/framework_options.h"
 #include "engine/framework/session/play_session.h"
+#include "engine/framework/vr/hmd_device.h"
 #include "engine/rendering/renderer/render_thread.h"
 #include "engine/rendering/renderer/renderer.h"
 #include "platform/os/process.h"
@@ -60,7 +61,12 @@ PResult startApplication(WindowContext& context, char** arguments, std::uint32_t
             context.displaySettings->fullScreen = 1;
         }
     }
-    // Without a headset device slot 9 stays empty (no device to open).
+    if (PVr::PHmdDevice* device = PVr::getActiveVrDevice()) {
+        if (!device->open(context.displaySettings->width, context.displaySettings->height)) {
+            PVr::setActiveVrDevice(nullptr);
+            delete device;
+        }
+    }
     PResult result = createMainWindow(&context, " (D3D11)");
     if (result != ZE_RESULT_NO_ERROR) {
         return result;
@@ -74,6 +80,14 @@ PResult startApplication(WindowContext& context, char** arguments, std::uint32_t
     result = application->initialize(arguments, count);
     if (result != ZE_RESULT_NO_ERROR) {
         application->terminate();
+    }
+    // The instance stays, so the game can switch into VR later.
+    PVr::PHmdDevice* device = PVr::getActiveVrDevice();
+    if (device != nullptr && context.displaySettings->startOnDesktop == 1) {
+        logPrintf(0, "Starting in non VR mode...");
+        application->requestResize(device->getDesktopWidth(), device->getDesktopHeight());
+        device->setMode(PVr::PHmdDeviceBase::kModeDesktop);
+        PVr::setActiveVrDevice(nullptr);
     }
     return result;
 }
@@ -100,14 +114,56 @@ bool pumpOneMessage(WindowContext* context) {
 }
 
 PResult shutdownEngine(WindowContext*) {
-    // No headset instance exists to destroy.
-    s_globals.slots[kVrDeviceSlot] = nullptr;
+    if (s_globals.installed) {
+        // A device that start-up never came to open is no instance yet.
+        PVr::PHmdDevice* unopened = PVr::getActiveVrDevice();
+        if (unopened != nullptr && unopened != PVr::PHmdDevice::getInstance()) {
+            delete unopened;
+        }
+        if (PVr::PHmdDevice::isPresent()) {
+            PVr::PHmdDevice* device = PVr::PHmdDevice::getInstance();
+            PVr::setActiveVrDevice(device);
+            delete device;
+        }
+    }
+    PVr::setActiveVrDevice(nullptr);
     terminateEngineUtilities();
     lockDeviceContext();
     PRendering::getRenderInterfaceLocked().releaseDevice();
     unlockDeviceContext();
     terminateDeviceContextLock();
     return ZE_RESULT_NO_ERROR;
+}
+
+void switchVrMode(PApplication& application) {
+    if (!s_globals.installed || !PVr::PHmdDevice::isPresent()) {
+        return;
+    }
+    PVr::PHmdDevice* device = PVr::getActiveVrDevice();
+    if (device == nullptr) {
+        device = PVr::PHmdDevice::getInstance();
+    }
+    const std::int32_t current = device->getCurrentMode();
+    const std::int32_t requested = device->getRequestedMode();
+    if (current == requested) {
+        return;
+    }
+    // The present reads slot 9: it changes only while the render thread is idle.
+    application.renderer.kick();
+    PRendering::waitForRenderThread();
+    if (current == PVr::PHmdDeviceBase::kModeDesktop && requested == PVr::PHmdDeviceBase::kModeVr) {
+        logPrintf(0, "Switching into VR mode...");
+        PVr::setActiveVrDevice(PVr::PHmdDevice::getInstance());
+        application.setUpVrTracker();
+        application.requestResize(device->getRenderTargetWidth(), device->getRenderTargetHeight());
+        device->setMode(requested);
+    } else if (current == PVr::PHmdDeviceBase::kModeVr && requested == PVr::PHmdDeviceBase::kModeDesktop) {
+        logPrintf(0, "Switching out of VR mode...");
+        application.requestResize(device->getDesktopWidth(), device->getDesktopHeight());
+        device->setMode(requested);
+        PVr::setActiveVrDevice(nullptr);
+    }
+    logPrintf(2, "Finished!\n");
 }
 
 void runMessageLoop() {
@@ -121,7 +177,7 @@ void runMessageLoop() {
             Platform::dispatchMessage(message);
             continue;
         }
-        // The VR mode switch needs a headset instance, which this system has not.
+        switchVrMode(*application);
         bool close = application->quitRequested != 0;
         if (!close && application->frameCallback != nullptr) {
             close = application->frameCallback(*application) != ZE_RESULT_NO_ERROR;
@@ -181,9 +237,8 @@ int engineMain(int argc, const char* const* argv) {
     context.displaySettings = &application->displaySettings;
     context.nestedPump = 0;
     s_globals.installed = true;
-    s_globals.slots[kVrDeviceSlot] = nullptr;
-    // A requested headset gets no device until the VR runtime is built: the
-    // path of a failed allocation, so the run goes on without VR.
+    // A failed allocation leaves slot 9 empty and the run goes on without VR.
+    PVr::setActiveVrDevice((application->requestedVrTrackedDevices & 1u) != 0 ? new PVr::PHmdDevice : nullptr);
     const std::uint32_t processors = Platform::getProcessorCount();
     if (processors > 1) {
         PThreadPool::setWorkerCount(processors);

@@ -11,6 +11,8 @@
 namespace Zizuz {
 namespace PFramework {
 
+class PApplication;
+
 // 0 after a normal run and after the usage text; 1 when class registration
 // or start-up fails.
 int engineMain(int argc, const char* const* argv);
@@ -21,6 +23,9 @@ bool pumpPendingMessages(WindowContext* context);
 // Dispatches nothing while the renderer waits (pumping is on in this system).
 bool pumpOneMessage(WindowContext* context);
 PResult shutdownEngine(WindowContext* context);
+// Carries out a pending switch of the headset instance's mode (a pass of the
+// loop with an empty queue): slot 9, the tracker and the render size.
+void switchVrMode(PApplication& application);
 // The loop until kMessageQuit.
 void runMessageLoop();
 

@@ -129,6 +129,9 @@ bool screenToClient(WindowHandle window, std::int32_t& x, std::int32_t& y);
 bool setClipboardText(const char* utf8);
 // The clipboard's text copied into the buffer (cut to fit); false when empty.
 bool getClipboardText(char* buffer, std::uint32_t capacity);
+// Where the input method shows its composition, in the focused window's
+// client coordinates.
+void setTextInputPosition(std::int32_t x, std::int32_t y);
 
 // The Vulkan surface of a window: the instance extensions the window system
 // needs, and the surface made for an instance (VkInstance, VkSurfaceKHR*).

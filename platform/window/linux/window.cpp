@@ -521,6 +521,14 @@ bool getClipboardText(char* buffer, std::uint32_t capacity) {
     return true;
 }
 
+void setTextInputPosition(std::int32_t x, std::int32_t y) {
+    if (!s_started.load()) {
+        return;
+    }
+    SDL_Rect rect{x, y, 1, 1};
+    SDL_SetTextInputRect(&rect);
+}
+
 bool getVulkanInstanceExtensions(std::uint32_t& count, const char** names) {
     WindowHandle window = firstLiveWindow();
     if (window == nullptr || (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_VULKAN) == 0) {

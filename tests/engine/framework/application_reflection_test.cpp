@@ -6,6 +6,7 @@
 #include "engine/core/cluster.h"
 #include "engine/framework/application_viewport.h"
 #include "engine/framework/input/input_device.h"
+#include "engine/framework/vr/vr_tracker.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/terrain/sprite_collection.h"
 #include "engine/scene/camera_orthographic.h"
@@ -131,11 +132,54 @@ TEST_F(FrameworkScripts, SpriteCollectionsAreAddedAndRemovedFromScripts) {
     EXPECT_EQ(added->m_textureAtlas, nullptr);
     EXPECT_EQ(added->getMaxSpriteCount(), 4u);
     EXPECT_TRUE(boolean("sprites ~= nil"));
+    ASSERT_EQ(run("others = app:addSpriteCollection(nil, material, 2, true)"), "");
+    ASSERT_EQ(m_app.spriteCollections.count(), 2u);
+    Zizuz::PSprite::PSpriteCollection* other = m_app.spriteCollections[1];
+    // Sprites in use in the first collection.
+    added->m_spriteCount = added->m_usedCount = 2;
+    added->m_slots[0].m_spriteIndex = 7;
+    added->m_slots[1].m_spriteIndex = 8;
+    added->m_slots[0].m_nextFree = added->m_slots[1].m_nextFree = -1;
+    // A collection outside the list changes neither the list nor itself.
+    Zizuz::PSprite::PSpriteCollection stranger;
+    stranger.m_spriteCount = 5;
+    setObject("stranger", &stranger);
+    ASSERT_EQ(run("app:removeSpriteCollection(stranger)"), "");
+    EXPECT_EQ(m_app.spriteCollections.count(), 2u);
+    EXPECT_EQ(stranger.m_spriteCount, 5u);
+    // The removed one is emptied, not deleted: every slot free again, in order.
     ASSERT_EQ(run("app:removeSpriteCollection(sprites)"), "");
+    ASSERT_EQ(m_app.spriteCollections.count(), 1u);
+    EXPECT_EQ(m_app.spriteCollections[0], other);
+    EXPECT_EQ(added->m_spriteCount, 0u);
+    EXPECT_EQ(added->m_usedCount, 0u);
+    for (std::uint32_t slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(added->m_slots[slot].m_spriteIndex, -1) << slot;
+        EXPECT_EQ(added->m_slots[slot].m_nextFree, slot < 3 ? static_cast<std::int32_t>(slot + 1) : -1) << slot;
+    }
+    ASSERT_EQ(run("app:removeSpriteCollection(others)"), "");
     EXPECT_EQ(m_app.spriteCollections.count(), 0u);
     // An object of another class where the material belongs is a script error.
     EXPECT_NE(run("app:addSpriteCollection(nil, app, 1, false)"), "");
     EXPECT_EQ(m_app.spriteCollections.count(), 0u);
+}
+
+TEST_F(FrameworkScripts, TheVrTrackerAndItsDevicesFromScripts) {
+    EXPECT_EQ(typeOf("app:getVrTracker()"), "nil");
+    Zizuz::PVr::PVrTracker tracker;
+    tracker.m_trackedDeviceCount = 1;
+    tracker.m_needsRecalibration = 1;
+    tracker.getTrackedDevice(1).m_type = Zizuz::PVr::kVrTrackedDeviceController;
+    m_app.vrTracker = &tracker;
+    ASSERT_EQ(run("tracker = app:getVrTracker()"), "");
+    EXPECT_EQ(number("tracker:getTrackedDeviceCount()"), 1);
+    EXPECT_TRUE(boolean("tracker:needsRecalibration()"));
+    EXPECT_FALSE(boolean("tracker:shouldShowBrightnessWarning()"));
+    EXPECT_EQ(number("tracker:getTrackedDevice(1).m_type"), Zizuz::PVr::kVrTrackedDeviceController);
+    EXPECT_EQ(number("tracker:getTrackedDevice(0).m_type"), Zizuz::PVr::kVrTrackedDeviceInvalid);
+    // Past the two records there is none.
+    EXPECT_EQ(typeOf("tracker:getTrackedDevice(2)"), "nil");
+    m_app.vrTracker = nullptr;
 }
 
 }  // namespace

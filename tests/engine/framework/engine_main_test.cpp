@@ -23,18 +23,8 @@ namespace {
 
 using FrameworkTest::RecordingApplication;
 
-// Runs engineMain with one application in this (child) process and ends it
-// with engineMain's exit code after printing the recorded steps.
 [[noreturn]] void runChild(RecordingApplication& app, std::initializer_list<const char*> arguments) {
-    std::vector<const char*> argv(arguments);
-    const int code = Zizuz::PFramework::engineMain(static_cast<int>(argv.size()), argv.data());
-    std::string steps;
-    for (const std::string& step : app.steps) {
-        steps += step + " ";
-    }
-    std::fprintf(stderr, "steps: %s\n", steps.c_str());
-    std::fflush(stderr);
-    std::_Exit(code);
+    FrameworkTest::runEngineMainChild(app, arguments);
 }
 
 // Ends the run after three frames.
@@ -202,6 +192,24 @@ TEST_F(EngineMain, WithoutADisplayTheOffscreenDriverRuns) {
             runChild(app, {"korvane"});
         },
         ::testing::ExitedWithCode(0), "steps: .*update offscreen .*exitApplication \n");
+}
+
+TEST_F(EngineMain, ForcedVrWithoutTheRuntimeLibraryRunsOnTheDesktop) {
+    EXPECT_EXIT(
+        {
+            static FrameworkTest::LogCapture log;
+            RecordingApplication app;
+            app.onUpdate = [](RecordingApplication& self) {
+                const bool desktop =
+                    Zizuz::PFramework::getFrameworkGlobals().slots[Zizuz::PFramework::kVrDeviceSlot] == nullptr &&
+                    self.vrTracker == nullptr && self.displaySettings.width == 1280;
+                self.record(desktop ? "desktop" : "not-desktop");
+                self.record(log.contains("2:Unable to load openvr_api_x64.dll\n") ? "logged" : "not-logged");
+                self.quitRequested = 1;
+            };
+            runChild(app, {"korvane", "-hidden", "-novr", "-forcevr"});
+        },
+        ::testing::ExitedWithCode(0), "steps: initializeClasses initApplication initScene resize update desktop logged ");
 }
 
 TEST_F(EngineMain, HostArgumentsStopTheScanAndLogFilesAreNoHosts) {

@@ -4,6 +4,8 @@
 #include "engine/framework/application.h"
 #include "engine/framework/application_viewport.h"
 #include "engine/framework/input/input_device.h"
+#include "engine/framework/vr/hmd_device.h"
+#include "engine/framework/vr/vr_tracker.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/scene/octree.h"
 #include "engine/scene/octree_data.h"
@@ -25,6 +27,13 @@ void ensureFrameworkClassesStarted() {
             Zizuz::PFramework::PInputMapper::getStaticClassDescriptor(),
             Zizuz::PFramework::PDebugUtils::getStaticClassDescriptor(),
             Zizuz::PFramework::PInputDeviceMotionController::getStaticClassDescriptor(),
+            Zizuz::PVr::PVrTrackerBase::getStaticClassDescriptor(),
+            Zizuz::PVr::PVrTrackerWin32::getStaticClassDescriptor(),
+            Zizuz::PVr::PVrTracker::getStaticClassDescriptor(),
+            Zizuz::PVr::PVrTrackedDevice::getStaticClassDescriptor(),
+            Zizuz::PVr::PHmdDeviceBase::getStaticClassDescriptor(),
+            Zizuz::PVr::PHmdDeviceWin32::getStaticClassDescriptor(),
+            Zizuz::PVr::PHmdDevice::getStaticClassDescriptor(),
             Zizuz::PWorldMatrixFlyController::getStaticClassDescriptor(),
             Zizuz::PSprite::PSpriteCollection::getStaticClassDescriptor(),
             Zizuz::PRendering::PMeshInstanceBounds::getStaticClassDescriptor(),

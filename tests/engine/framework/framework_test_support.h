@@ -7,15 +7,19 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
 #include "engine/framework/application.h"
+#include "engine/framework/engine_main.h"
 #include "engine/rendering/renderer/render_thread.h"
 
 namespace FrameworkTest {
@@ -26,6 +30,13 @@ public:
     LogCapture() { m_previous = Zizuz::setTTYCallback(this); }
     ~LogCapture() override { Zizuz::setTTYCallback(m_previous); }
     void output(std::uint32_t level, const char* text) override {
+        // The engine heap's arena line comes whenever the arena is set up
+        // again, the system allocator never writes it: tests read the same
+        // lines with either heap.
+        static const std::string arena = "AllocMem: " + std::to_string(Zizuz::kHeapArenaSize) + " bytes\n";
+        if (level == 7 && arena == text) {
+            return;
+        }
         std::lock_guard<std::mutex> lock(m_lock);
         m_lines.push_back(std::to_string(level) + ":" + text);
     }
@@ -115,6 +126,20 @@ public:
     void (*onRender)(RecordingApplication&) = nullptr;
     void (*onExitScene)(RecordingApplication&) = nullptr;
 };
+
+// Runs engineMain with one application in this (child) process and ends it
+// with engineMain's exit code after printing the recorded steps.
+[[noreturn]] inline void runEngineMainChild(RecordingApplication& app, std::initializer_list<const char*> arguments) {
+    std::vector<const char*> argv(arguments);
+    const int code = Zizuz::PFramework::engineMain(static_cast<int>(argv.size()), argv.data());
+    std::string steps;
+    for (const std::string& step : app.steps) {
+        steps += step + " ";
+    }
+    std::fprintf(stderr, "steps: %s\n", steps.c_str());
+    std::fflush(stderr);
+    std::_Exit(code);
+}
 
 // A file in the test folder for a parent and the children it starts (which
 // run the test again from its start): the first call names it after the
