@@ -212,7 +212,7 @@ bool PImGuiDynamicMesh::drawSegment(PRendering::PRenderInterface* renderInterfac
     return true;
 }
 
-std::uint32_t PImGuiDynamicMeshInstance::getUserDataSize(const void*, std::uint32_t) {
+std::uint32_t PImGuiDynamicMeshInstance::getDrawDataSize(const PRendering::PRenderContext*) {
     const ImDrawData* data = drawData();
     if (data == nullptr || data->CmdListsCount <= 0) {
         return 0;
@@ -227,7 +227,7 @@ std::uint32_t PImGuiDynamicMeshInstance::getUserDataSize(const void*, std::uint3
            static_cast<std::uint32_t>(sizeof(PImGuiPacketHeader));
 }
 
-void PImGuiDynamicMeshInstance::writeUserData(const void*, std::uint32_t, void* block) { writePacket(block); }
+void PImGuiDynamicMeshInstance::writeDrawData(void* block, const PRendering::PRenderContext*) { writePacket(block); }
 
 PResult PImGuiDynamicMeshInstance::writePacket(void* buffer) {
     if (buffer == nullptr) {

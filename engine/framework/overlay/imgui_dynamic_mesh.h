@@ -84,12 +84,13 @@ public:
 
 class PImGuiDynamicMeshInstance : public PRendering::PDynamicMeshInstance {
 public:
-    explicit PImGuiDynamicMeshInstance(PImGuiDynamicMesh* mesh) : PDynamicMeshInstance(mesh) {}
+    explicit PImGuiDynamicMeshInstance(PImGuiDynamicMesh* mesh)
+        : PDynamicMeshInstance(PDynamicMeshInstance::getStaticClassDescriptor(), mesh) {}
 
     // The packet's size for the library's current draw data; 0 when there
     // is nothing to draw.
-    std::uint32_t getUserDataSize(const void* renderContext, std::uint32_t segment) override;
-    void writeUserData(const void* renderContext, std::uint32_t segment, void* block) override;
+    std::uint32_t getDrawDataSize(const PRendering::PRenderContext* context) override;
+    void writeDrawData(void* block, const PRendering::PRenderContext* context) override;
     // 0; 1 without a buffer, 21 without valid draw data. Lists whose indices
     // would pass 16 bits are left out (logged once while frames stay over).
     PResult writePacket(void* buffer);

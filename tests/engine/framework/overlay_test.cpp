@@ -53,7 +53,7 @@ std::vector<std::uint16_t> indicesOf(const std::vector<std::uint8_t>& packet) {
 // for (the sanitizer sees a write past it).
 std::vector<std::uint8_t> packetOfDrawData() {
     PImGuiDynamicMeshInstance& instance = getImGuiDynamicMeshInstance();
-    const std::uint32_t size = instance.getUserDataSize(nullptr, 0);
+    const std::uint32_t size = instance.getDrawDataSize(nullptr);
     std::vector<std::uint8_t> packet(size);
     if (size != 0) {
         EXPECT_EQ(instance.writePacket(packet.data()), Zizuz::ZE_RESULT_NO_ERROR);
@@ -128,7 +128,7 @@ protected:
 
 TEST_F(Overlay, WithoutAFrameThereIsNothingToDraw) {
     PImGuiDynamicMeshInstance& instance = getImGuiDynamicMeshInstance();
-    EXPECT_EQ(instance.getUserDataSize(nullptr, 0), 0u);
+    EXPECT_EQ(instance.getDrawDataSize(nullptr), 0u);
     std::uint8_t buffer[64];
     EXPECT_EQ(instance.writePacket(buffer), Zizuz::ZE_RESULT_NOT_INITIALIZED);
     EXPECT_EQ(instance.writePacket(nullptr), Zizuz::ZE_RESULT_NULL_POINTER_ARGUMENT);
@@ -245,7 +245,7 @@ TEST_F(Overlay, ListsAreRebasedByTheirVertexCountWithinSixteenBits) {
     fillList(first, 0, {});
     std::vector<ImDrawList*> empty = {&first};
     useLists(empty);
-    EXPECT_EQ(getImGuiDynamicMeshInstance().getUserDataSize(nullptr, 0), 0u);
+    EXPECT_EQ(getImGuiDynamicMeshInstance().getDrawDataSize(nullptr), 0u);
 }
 
 TEST_F(Overlay, TheLibraryFlagsGateKeysAndTheMouse) {
