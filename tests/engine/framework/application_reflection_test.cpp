@@ -7,6 +7,7 @@
 #include "engine/framework/application_viewport.h"
 #include "engine/framework/input/input_device.h"
 #include "engine/framework/vr/vr_tracker.h"
+#include "engine/rendering/material.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/terrain/sprite_collection.h"
 #include "engine/scene/camera_orthographic.h"
@@ -136,27 +137,23 @@ TEST_F(FrameworkScripts, SpriteCollectionsAreAddedAndRemovedFromScripts) {
     ASSERT_EQ(m_app.spriteCollections.count(), 2u);
     Zizuz::PSprite::PSpriteCollection* other = m_app.spriteCollections[1];
     // Sprites in use in the first collection.
-    added->m_spriteCount = added->m_usedCount = 2;
-    added->m_slots[0].m_spriteIndex = 7;
-    added->m_slots[1].m_spriteIndex = 8;
-    added->m_slots[0].m_nextFree = added->m_slots[1].m_nextFree = -1;
-    // A collection outside the list changes neither the list nor itself.
+    ASSERT_EQ(added->map(), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_GE(added->addSprite(), 0);
+    ASSERT_GE(added->addSprite(), 0);
+    ASSERT_EQ(added->getCurrentSpriteCount(), 2u);
+    // A collection outside the list changes the list in no way.
     Zizuz::PSprite::PSpriteCollection stranger;
-    stranger.m_spriteCount = 5;
     setObject("stranger", &stranger);
     ASSERT_EQ(run("app:removeSpriteCollection(stranger)"), "");
     EXPECT_EQ(m_app.spriteCollections.count(), 2u);
-    EXPECT_EQ(stranger.m_spriteCount, 5u);
-    // The removed one is emptied, not deleted: every slot free again, in order.
+    // The removed one is emptied, not deleted: its ids are free again.
     ASSERT_EQ(run("app:removeSpriteCollection(sprites)"), "");
     ASSERT_EQ(m_app.spriteCollections.count(), 1u);
     EXPECT_EQ(m_app.spriteCollections[0], other);
-    EXPECT_EQ(added->m_spriteCount, 0u);
-    EXPECT_EQ(added->m_usedCount, 0u);
-    for (std::uint32_t slot = 0; slot < 4; ++slot) {
-        EXPECT_EQ(added->m_slots[slot].m_spriteIndex, -1) << slot;
-        EXPECT_EQ(added->m_slots[slot].m_nextFree, slot < 3 ? static_cast<std::int32_t>(slot + 1) : -1) << slot;
-    }
+    EXPECT_EQ(added->getCurrentSpriteCount(), 0u);
+    EXPECT_FALSE(added->isInCollection(0));
+    EXPECT_EQ(added->addSprite(), 0) << "ids are handed out from the first again";
+    added->unmap();
     ASSERT_EQ(run("app:removeSpriteCollection(others)"), "");
     EXPECT_EQ(m_app.spriteCollections.count(), 0u);
     // An object of another class where the material belongs is a script error.
