@@ -23,6 +23,23 @@ std::uint32_t readU32(const std::uint8_t* bytes) {
            (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
+// Whether n packed bytes of the entry's codec can decode to unpacked bytes:
+// a marker-LZ token of three bytes gives at most 255, an LZ4 sequence at
+// most 255 per byte, and a single zstd frame states its own size.
+bool canDecodeTo(const FPackedFileEntry& entry, const std::uint8_t* source, std::uint32_t n, std::uint32_t unpacked) {
+    if ((entry.m_flags & FPackedFileEntry::kMarkerLz) != 0) {
+        return unpacked <= std::uint64_t{n} * 85;
+    }
+    if ((entry.m_flags & FPackedFileEntry::kLz4) != 0) {
+        return unpacked <= std::uint64_t{n} * 255 + 255;
+    }
+    const unsigned long long stated = ZSTD_getFrameContentSize(source, n);
+    if (stated == ZSTD_CONTENTSIZE_ERROR || stated == ZSTD_CONTENTSIZE_UNKNOWN) {
+        return stated != ZSTD_CONTENTSIZE_ERROR;
+    }
+    return stated == unpacked || ZSTD_findFrameCompressedSize(source, n) != n;
+}
+
 void decodeEntry(const std::uint8_t* bytes, FPackedFileEntry& entry) {
     std::memcpy(entry.m_name, bytes, sizeof entry.m_name);
     entry.m_name[sizeof entry.m_name - 1] = '\0';
@@ -210,6 +227,13 @@ int FPackedFile::extract(std::uint8_t** bufferOut, std::uint32_t* sizeOut, const
         return 0;
     }
     const std::uint32_t unpacked = entry.m_unpackedSize;
+    // A size the packed bytes cannot decode to is refused before its buffer
+    // is allocated: a few damaged bytes would otherwise claim gigabytes.
+    if (!canDecodeTo(entry, source, n, unpacked)) {
+        frameworkLog(3, "FPackedFile::extract(): %u packed bytes cannot decode to %u: %s\n", n, unpacked, entry.m_name);
+        Zizuz::PMemoryBase::operator delete(packed);
+        return 9;
+    }
     auto* output = static_cast<std::uint8_t*>(Zizuz::memAlignedAlloc(unpacked != 0 ? unpacked : 1, 4));
     if (output == nullptr) {
         logAllocationFailure(unpacked, entry.m_name);

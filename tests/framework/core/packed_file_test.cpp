@@ -138,7 +138,7 @@ TEST(PackedFile, DamagedArchivesAreRefused) {
         {PkgTool::Damage::OffsetPastEnd, Method::Stored, false, "past the end", "one.bin"},
         {PkgTool::Damage::WrongUnpackedSize, Method::MarkerLz, false, "invalid decoded size", "one.bin"},
         {PkgTool::Damage::WrongUnpackedSize, Method::Lz4, false, "invalid decoded size", "one.bin"},
-        {PkgTool::Damage::WrongUnpackedSize, Method::Zstd, false, "invalid decoded size", "one.bin"},
+        {PkgTool::Damage::WrongUnpackedSize, Method::Zstd, false, "cannot decode to", "one.bin"},
         {PkgTool::Damage::Truncate, Method::Zstd, false, "past the end", "two.bin"},
     };
     const Bytes payload = FrameworkTest::sampleBytes(4000);
@@ -155,6 +155,25 @@ TEST(PackedFile, DamagedArchivesAreRefused) {
             EXPECT_EQ(extractFrom(archive, c.entry).result, 9) << c.message;
         }
         EXPECT_TRUE(anyLineContains(sink, c.message)) << c.message;
+    }
+}
+
+// A claimed size the packed bytes cannot reach is refused before anything
+// that large is allocated.
+TEST(PackedFile, ASizeBeyondWhatTheCodecCanGiveIsRefusedUnallocated) {
+    for (Method method : {Method::MarkerLz, Method::Lz4, Method::Zstd}) {
+        ZizuzTest::RecordingSink sink;
+        Bytes image = PkgTool::writePackage({{"c.bin", FrameworkTest::sampleBytes(3000), method}});
+        // The first row's unpacked size: 2 GiB less a little.
+        const std::uint32_t claimed = 0x7FFFFFF0u;
+        for (int i = 0; i < 4; ++i) {
+            image[8 + 64 + i] = static_cast<std::uint8_t>(claimed >> (8 * i));
+        }
+        FPackedFile archive;
+        ASSERT_EQ(mountCopy(archive, image), 0);
+        EXPECT_EQ(extractFrom(archive, "c.bin").result, 9) << static_cast<int>(method);
+        EXPECT_TRUE(anyLineContains(sink, "cannot decode to 2147483632: c.bin")) << static_cast<int>(method);
+        EXPECT_FALSE(anyLineContains(sink, "failed to allocate")) << static_cast<int>(method);
     }
 }
 
