@@ -39,7 +39,7 @@ cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_cluster_reader zizuz_fuzz_cluster_seeds \
   zizuz_fuzz_packed_file zizuz_fuzz_asset_index zizuz_fuzz_packed_file_seeds zizuz_fuzz_shader_bytecode \
   zizuz_fuzz_table_reader zizuz_fuzz_table_seeds zizuz_fuzz_command_file zizuz_fuzz_recorded_input \
-  zizuz_fuzz_play_session
+  zizuz_fuzz_play_session zizuz_fuzz_shader_intake zizuz_fuzz_shader_intake_seeds
 
 # run_fuzz <target> <description>: ten seconds of fuzz/zizuz_fuzz_<target>
 # over corpus_<target>; a failure shows the log's end and keeps the input.
@@ -71,6 +71,12 @@ run_fuzz asset_index "asset_index"
 mkdir -p "$fuzz_dir/corpus_shader_bytecode"
 cp "$root"/tests/data/dxbc/* "$fuzz_dir/corpus_shader_bytecode/"
 run_fuzz shader_bytecode "shader bytecode"
+
+# The Vulkan device's shader intake, over the test shaders' compiled twins
+# and their SPIR-V builds.
+mkdir -p "$fuzz_dir/corpus_shader_intake"
+"$fuzz_dir/fuzz/zizuz_fuzz_shader_intake_seeds" "$fuzz_dir/corpus_shader_intake" "$fuzz_dir"/fuzz/shader_modules/*.spv
+run_fuzz shader_intake "shader intake"
 
 # The data-table reader (every table class from one input), over tools/tbl's
 # seeds and the hand-written rows.

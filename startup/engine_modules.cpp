@@ -17,6 +17,7 @@
 #include "engine/rendering/utility_rendering.h"
 #include "engine/scene/camera_orthographic.h"
 #include "engine/scene/camera_perspective.h"
+#include "engine/scene/camera_tracker.h"
 #include "engine/scene/component.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/instances_component.h"
@@ -32,6 +33,7 @@
 #include "engine/scene/utility_lod.h"
 #include "engine/scene/utility_occluder_geometry.h"
 #include "engine/scene/utility_scene.h"
+#include "engine/scene/utility_sprite.h"
 #include "engine/scene/world_matrix_controller.h"
 #include "engine/serialization/asset_reference.h"
 #include "engine/serialization/asset_reference_import.h"
@@ -72,6 +74,7 @@ void initializeCoreClasses() {
         Zizuz::PWorldMatrixController::getStaticClassDescriptor(),
     };
     Zizuz::initializeClasses(classes);
+    Zizuz::PCameraTracking::initializeCameraTrackerClasses();
 }
 
 Zizuz::PResult registerRenderingClasses() {
@@ -105,6 +108,7 @@ void linkEngineModules() {
         &Zizuz::PDynamicGeometry::getUtilityDynamicGeometry(),
         &Zizuz::PTerrain::getUtilityTerrain(),
         &Zizuz::PParticle::getUtilityParticle(),
+        &Zizuz::PSprite::getUtilitySprite(),
         &Zizuz::PStatistics::getUtilityStatistics(),
         &Zizuz::getUtilityObjectModel(),
         &Zizuz::PInputs::getUtilityInputs(),

@@ -96,6 +96,13 @@ public:
     PResult resize(std::uint32_t width, std::uint32_t height);
     PResult getBackBufferSize(std::uint32_t* width, std::uint32_t* height, std::uint32_t* rowBytes);
     PResult captureBackBuffer(std::uint8_t* destination);
+    // A 2D texture of four bytes per pixel read back as the back buffer is
+    // (rows bottom-up), keeping the first 3 or 4 bytes of each pixel.
+    PResult captureTexture(ID3D11Texture2D* texture, std::uint8_t* destination, std::uint32_t pixelBytes);
+    // The part of the back buffer the game's captures are taken from.
+    void setCaptureRectangle(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+        m_captureRectangle = PViewportRect{x, y, width, height};
+    }
     // Left and right eye side by side; 9 when an eye has no image or could
     // not be read, its half left as it was.
     PResult captureEyes(std::uint8_t* destination);
@@ -194,6 +201,7 @@ public:
 
     // Renderer-facing part.
     std::uint8_t m_initialised = 0;
+    PViewportRect m_captureRectangle{0, 0, 0, 0};
     std::uint32_t m_sceneFlags = 0;
     PRenderTargetBinding m_colourTargetSlots[kColourSlotCount];
     PRenderTargetBinding m_depthTargetSlot;

@@ -15,7 +15,8 @@ namespace {
 // resolved or copied into a single-sampled texture, then into a staging one
 // that the CPU reads. Each output row starts at rowOffset + row * rowStride.
 PResult readBackRows(ID3D11Device* device, ID3D11DeviceContext* context, ID3D11Texture2D* source, UINT extraBindFlags,
-                     std::uint8_t* destination, std::uint64_t rowStride, std::uint64_t rowOffset) {
+                     std::uint8_t* destination, std::uint64_t rowStride, std::uint64_t rowOffset,
+                     std::uint32_t pixelBytes = 3) {
     D3D11_TEXTURE2D_DESC description{};
     source->GetDesc(&description);
     // Both copies are single-sampled and plain: a multisampled image is
@@ -54,9 +55,9 @@ PResult readBackRows(ID3D11Device* device, ID3D11DeviceContext* context, ID3D11T
         const std::uint8_t* in = rows + std::uint64_t{description.Height - 1 - row} * mapped.RowPitch;
         std::uint8_t* out = destination + rowOffset + row * rowStride;
         for (UINT x = 0; x < description.Width; ++x) {
-            out[x * 3 + 0] = in[x * 4 + 0];
-            out[x * 3 + 1] = in[x * 4 + 1];
-            out[x * 3 + 2] = in[x * 4 + 2];
+            for (std::uint32_t byte = 0; byte < pixelBytes; ++byte) {
+                out[x * pixelBytes + byte] = in[x * 4 + byte];
+            }
         }
     }
     context->Unmap(readable.m_object, 0);
@@ -207,6 +208,19 @@ PResult PRenderInterface::captureBackBuffer(std::uint8_t* destination) {
     D3D11_TEXTURE2D_DESC description{};
     backBuffer->GetDesc(&description);
     return readBackRows(m_device, m_context, backBuffer, 0, destination, std::uint64_t{description.Width} * 3, 0);
+}
+
+PResult PRenderInterface::captureTexture(ID3D11Texture2D* texture, std::uint8_t* destination, std::uint32_t pixelBytes) {
+    if (destination == nullptr || texture == nullptr || (pixelBytes != 3 && pixelBytes != 4)) {
+        return ZE_RESULT_NULL_POINTER_ARGUMENT;
+    }
+    if (m_device == nullptr) {
+        return ZE_RESULT_NOT_INITIALIZED;
+    }
+    D3D11_TEXTURE2D_DESC description{};
+    texture->GetDesc(&description);
+    return readBackRows(m_device, m_context, texture, 0, destination, std::uint64_t{description.Width} * pixelBytes, 0,
+                        pixelBytes);
 }
 
 PResult PRenderInterface::captureEyes(std::uint8_t* destination) {

@@ -16,6 +16,7 @@
 #include "engine/scene/input_action.h"
 #include "engine/scene/input_map.h"
 #include "engine/scene/world_matrix_controller.h"
+#include "engine/scene/utility_sprite.h"
 #include "engine/terrain/sprite_collection.h"
 
 namespace Zizuz {
@@ -167,7 +168,7 @@ void PApplication::removeSpriteCollection(PSprite::PSpriteCollection* collection
         spriteCollections.pushBack(entry);
     }
     // Removed, not deleted: the collection is emptied.
-    collection->clearSprites();
+    collection->removeAllSprites();
 }
 
 }  // namespace PFramework

@@ -34,6 +34,7 @@ struct PPass {
     PThreadPool* m_pool;
     PPreprocessRingBuffer& m_ring;
     PThreadPoolJob* m_lastJob = nullptr;
+    std::uint32_t m_queued = 0;
 
     // Queues a job; true when the pool took it. A full batch is started and
     // the job queued into the next one.
@@ -60,6 +61,7 @@ struct PPass {
                 auto* job = ::new (block->data()) PUpdateLocalMatrixJob(block, objects, taken, stride);
                 if (queue(job)) {
                     m_lastJob = job;
+                    ++m_queued;
                 } else {
                     job->execute(nullptr, 0, 0);
                 }
@@ -131,6 +133,15 @@ void updateWorldMatrices(PWorld& world, PThreadPool& pool) {
     if (pass.m_lastJob != nullptr) {
         pass.m_pool->waitForJob(pass.m_lastJob);
     }
+}
+
+std::uint32_t updateWorldMatrices(PInstanceList& list, PThreadPool& pool) {
+    PPass pass{&pool, getPreprocessRingBuffer()};
+    pass.processList(&list);
+    if (pass.m_lastJob != nullptr) {
+        pass.m_pool->waitForJob(pass.m_lastJob);
+    }
+    return pass.m_queued;
 }
 
 }  // namespace PScene

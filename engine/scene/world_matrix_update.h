@@ -9,6 +9,7 @@
 
 namespace Zizuz {
 
+class PInstanceList;
 class PThreadPool;
 class PWorld;
 
@@ -34,6 +35,10 @@ public:
 void updateWorldMatrices(PWorld& world);
 // The same pass with the jobs on the given pool (a benchmark compares pools).
 void updateWorldMatrices(PWorld& world, PThreadPool& pool);
+// The pass over the live nodes of one instance list of nodes, in jobs of at
+// most kNodesPerWorldMatrixJob consecutive nodes; returns when all are done,
+// with the number of jobs that went to the pool.
+std::uint32_t updateWorldMatrices(PInstanceList& list, PThreadPool& pool);
 
 }  // namespace PScene
 }  // namespace Zizuz

@@ -3,6 +3,7 @@
 
 #include "engine/core/class_descriptor.h"
 #include "engine/core/object_model.h"
+#include "engine/scene/attachable_component.h"
 #include "engine/scene/camera_controller_component.h"
 #include "engine/scene/locator.h"
 #include "engine/scene/quarry_component.h"
@@ -22,8 +23,6 @@ namespace Zizuz {
 namespace PGameplay {
 
 PResult PUtilityGameplay::initialize() {
-    // The attachable component takes its place after the camera controller
-    // once it is built.
     PClassDescriptor* locators[] = {PLocator::getStaticClassDescriptor()};
     initializeClasses(locators);
     initializeLocatorShapeTypes();
@@ -47,6 +46,7 @@ PResult PUtilityGameplay::initialize() {
         PScriptableComponent::getStaticClassDescriptor(),
         PScriptedComponent::getStaticClassDescriptor(),
         PCameraControllerComponent::getStaticClassDescriptor(),
+        PAttachableComponent::getStaticClassDescriptor(),
         PAnimator::getStaticClassDescriptor(),
         PAnimatorComponent::getStaticClassDescriptor(),
         PAnimatorEventData::getStaticClassDescriptor(),

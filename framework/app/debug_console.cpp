@@ -88,6 +88,10 @@ void FTTYCallback::output(std::uint32_t level, const char* text) {
     if (m_connected && m_gameWindowOpen && Platform::isProcessAnnounced(m_className)) {
         writeToRing(level, text);
     }
+    if (m_forward != nullptr) {
+        m_forward->output(level, text);
+        return;
+    }
     if (level == 3) {
         if (Platform::isDebuggerPresent()) {
             return;

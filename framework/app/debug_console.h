@@ -31,6 +31,9 @@ public:
     // The ring is written only while the game window exists.
     void setGameWindowOpen(bool open) { m_gameWindowOpen = open; }
     bool isConnected() const { return m_connected; }
+    // Tests: every line also goes to the sink, and levels 3 and 6 neither
+    // end the program nor ask (null puts the dialogs back).
+    void forwardTo(Zizuz::PTTYCallback* sink) { m_forward = sink; }
 
     char m_className[256] = "DebugConsole";
     Platform::SharedLock m_mutex;
@@ -38,6 +41,7 @@ public:
     std::uint8_t* m_view = nullptr;
     bool m_connected = false;
     bool m_gameWindowOpen = false;
+    Zizuz::PTTYCallback* m_forward = nullptr;
 
 private:
     void writeToRing(std::uint32_t level, const char* text);

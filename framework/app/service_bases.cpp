@@ -1,32 +1,11 @@
-// The service bases: state only.
+// The platform services base: state only.
 #include "framework/app/service_bases.h"
-
-#include <cstring>
 
 namespace {
 
 FNet* g_platformServices = nullptr;
 
 }  // namespace
-
-FSaveDataManagerBase::~FSaveDataManagerBase() = default;
-
-int FSaveDataManagerBase::initialize() {
-    m_running = true;
-    return 0;
-}
-
-int FSaveDataManagerBase::terminate() {
-    m_running = false;
-    return 0;
-}
-
-int FSaveDataManagerBase::update() { return 0; }
-
-void FSaveDataManagerBase::setFolder(const char* path) {
-    std::strncpy(m_folder, path != nullptr ? path : "", sizeof m_folder - 1);
-    m_folder[sizeof m_folder - 1] = '\0';
-}
 
 FNet::~FNet() {
     if (g_platformServices == this) {

@@ -1,34 +1,12 @@
-// The bases of the save-data manager and the platform services that the
-// framework application creates, starts and stops. Their concrete forms
-// come later; the bases keep the folder and the running state, and start
-// and stop without failing.
+// The platform services that the framework application creates, starts and
+// stops (its concrete form comes later: the base keeps the running state and
+// starts and stops without failing), beside the save-data manager.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/memory_base.h"
-
-class FSaveDataManagerBase : public Zizuz::PMemoryBase {
-public:
-    FSaveDataManagerBase() = default;
-    FSaveDataManagerBase(const FSaveDataManagerBase&) = delete;
-    FSaveDataManagerBase& operator=(const FSaveDataManagerBase&) = delete;
-    virtual ~FSaveDataManagerBase();
-
-    virtual int initialize();
-    virtual int terminate();
-    virtual int update();
-    // The per-user folder the save files live in (copied, 260 characters).
-    void setFolder(const char* path);
-    const char* folder() const { return m_folder; }
-    bool isRunning() const { return m_running; }
-
-private:
-    char m_folder[260] = {};
-    bool m_running = false;
-};
-
-class FSaveDataManager : public FSaveDataManagerBase {};
+#include "framework/app/save_data_manager.h"
 
 class FNet : public Zizuz::PMemoryBase {
 public:

@@ -178,19 +178,27 @@ int FPackedFile::extract(std::uint8_t** bufferOut, std::uint32_t* sizeOut, const
         storedHash = readU32(hashBytes);
     }
     const std::uint32_t n = entry.dataSize();
-    // Alignment 4 and at least one byte, so an empty entry still hands out a buffer.
-    auto* packed = static_cast<std::uint8_t*>(Zizuz::memAlignedAlloc(n != 0 ? n : 1, 4));
-    if (packed == nullptr) {
-        logAllocationFailure(n, entry.m_name);
-        return 13;
-    }
-    if (!readAt(entry.dataOffset(), packed, n)) {
-        frameworkLog(3, "FPackedFile::extract(): failed to read: %s\n", entry.m_name);
-        Zizuz::PMemoryBase::operator delete(packed);
-        return 9;
+    // An image's compressed entries decode straight from the image (the entry
+    // lies inside it); every other entry is copied out first.
+    const bool decodeInPlace = m_image != nullptr && entry.isCompressed();
+    std::uint8_t* packed = nullptr;
+    const std::uint8_t* source = decodeInPlace ? m_image + entry.dataOffset() : nullptr;
+    if (!decodeInPlace) {
+        // Alignment 4 and at least one byte, so an empty entry still hands out a buffer.
+        packed = static_cast<std::uint8_t*>(Zizuz::memAlignedAlloc(n != 0 ? n : 1, 4));
+        if (packed == nullptr) {
+            logAllocationFailure(n, entry.m_name);
+            return 13;
+        }
+        if (!readAt(entry.dataOffset(), packed, n)) {
+            frameworkLog(3, "FPackedFile::extract(): failed to read: %s\n", entry.m_name);
+            Zizuz::PMemoryBase::operator delete(packed);
+            return 9;
+        }
+        source = packed;
     }
     if (entry.hasStoredHash()) {
-        const std::uint32_t computed = nameHash(packed, n);
+        const std::uint32_t computed = nameHash(source, n);
         if (computed != storedHash) {
             frameworkLog(3, "FPackedFile::extract(): hash values do not match (%x != %x): %s\n", storedHash, computed,
                          entry.m_name);
@@ -210,14 +218,14 @@ int FPackedFile::extract(std::uint8_t** bufferOut, std::uint32_t* sizeOut, const
     }
     std::int64_t decoded = -1;
     if ((entry.m_flags & FPackedFileEntry::kMarkerLz) != 0) {
-        decoded = decodeMarkerLz(packed, n, output, unpacked);
+        decoded = decodeMarkerLz(source, n, output, unpacked);
     } else if ((entry.m_flags & FPackedFileEntry::kLz4) != 0) {
         if (n <= 0x7FFFFFFFu && unpacked <= 0x7FFFFFFFu) {
-            decoded = LZ4_decompress_safe(reinterpret_cast<const char*>(packed), reinterpret_cast<char*>(output),
+            decoded = LZ4_decompress_safe(reinterpret_cast<const char*>(source), reinterpret_cast<char*>(output),
                                           static_cast<int>(n), static_cast<int>(unpacked));
         }
     } else {
-        const std::size_t result = ZSTD_decompress(output, unpacked, packed, n);
+        const std::size_t result = ZSTD_decompress(output, unpacked, source, n);
         decoded = ZSTD_isError(result) ? -1 : static_cast<std::int64_t>(result);
     }
     Zizuz::PMemoryBase::operator delete(packed);

@@ -1,14 +1,28 @@
+// The application object: construction, the scene it makes, activation,
+// the program-wide pointers and the flag and work areas.
 #include "game/app/kx3_app.h"
 
 #include <cstring>
 
+#include "engine/core/engine_string.h"
+#include "framework/app/window_position.h"
+#include "game/field/field_map.h"
+
 namespace {
 
+// Set at the end of construction.
 KX3App* g_app = nullptr;
+// Published by initApplication.
+KX3App* g_startedApp = nullptr;
 
 }  // namespace
 
+ZIZUZ_DEFINE_CLASS(KX3App, PClassDescriptorAbstract, FGameApplication, "KX3App")
+void KX3App::describeClass(Zizuz::PClassDescriptor*) {}
+
 KX3App* getApp() { return g_app; }
+KX3App* getStartedApp() { return g_startedApp; }
+void publishStartedApp(KX3App* app) { g_startedApp = app; }
 
 KX3App::KX3App() {
     for (std::uint16_t& slot : m_bargainSlots) {
@@ -19,30 +33,83 @@ KX3App::KX3App() {
             craft = 0xFFFF;
         }
     }
+    m_systemSaveData.setDefaultSettings();
+    m_speedScale.reset(1.0f);
+    m_secondSpeedScale.reset(1.0f);
+    setApplicationName("ASTRAVEN : QUENVALE NO TORVIK");
     g_app = this;
+    Zizuz::PString::assign(m_settings.m_applicationName, "Quenvale_no_Torvik");
+    readWindowPosition(*this);
+    requestScene(0);
 }
 
 KX3App::~KX3App() {
+    // What a shutdown that never ran leaves behind.
+    releaseSystemScript();
+    m_tables.destroy();
     if (g_app == this) {
         g_app = nullptr;
     }
+    if (g_startedApp == this) {
+        g_startedApp = nullptr;
+    }
 }
 
-bool KX3App::checkFlag(std::uint16_t flag) const { return (m_flags[flag >> 5] >> (flag & 31)) & 1u; }
-void KX3App::setFlag(std::uint16_t flag) { m_flags[flag >> 5] |= 1u << (flag & 31); }
-void KX3App::resetFlag(std::uint16_t flag) { m_flags[flag >> 5] &= ~(1u << (flag & 31)); }
+FSceneBase* KX3App::createScene(std::int32_t kind) {
+    if (kind != 0) {
+        return nullptr;
+    }
+    // The engine heap answers null when it has no room.
+    return new FieldMap(0, this);
+}
+
+FieldMap* KX3App::getFieldMap() const { return static_cast<FieldMap*>(getCurrentScene()); }
+
+void KX3App::setActive(bool active) {
+    FGameApplication::setActive(active);
+    if (active) {
+        return;
+    }
+    m_autoMode = 0;
+    if (getSystemScript() != nullptr) {
+        if (m_battleFlag == 0 && getSystemSetting(21) == 0) {
+            setPadVibration(0, 0, 0.15f);
+        }
+        handleInputs(0.0f);
+    }
+}
+
+Zizuz::PResult KX3App::requestResize(std::uint32_t width, std::uint32_t height) {
+    return PApplication::requestResize(width, height);
+}
+
+Zizuz::PResult KX3App::resize() { return FGameApplication::resize(); }
+
+int KX3App::stepPhysics(float timeStep) { return FGameApplication::stepPhysics(timeStep); }
+
+int KX3App::handleInputs(float timeStep) { return FGameApplication::handleInputs(timeStep); }
+
+Zizuz::PRendering::PTexture2D* KX3App::getScreenshotTexture() { return nullptr; }
+
+bool KX3App::checkFlag(std::uint16_t flag) const {
+    return flag < kFlagCount && ((m_flags[flag >> 3] >> (flag & 7)) & 1u) != 0;
+}
+
+void KX3App::setFlag(std::uint16_t flag) {
+    if (flag < kFlagCount) {
+        m_flags[flag >> 3] = static_cast<std::uint8_t>(m_flags[flag >> 3] | (1u << (flag & 7)));
+    }
+}
+
+void KX3App::resetFlag(std::uint16_t flag) {
+    if (flag < kFlagCount) {
+        m_flags[flag >> 3] = static_cast<std::uint8_t>(m_flags[flag >> 3] & ~(1u << (flag & 7)));
+    }
+}
 
 void KX3App::setWork(std::uint32_t n, std::int32_t value) {
     if (n < kWorkCount) {
         m_works[n] = value;
-    }
-}
-
-void KX3App::setCurrentMapName(const char* name) {
-    std::memset(m_currentMapName, 0, sizeof m_currentMapName);
-    for (std::uint32_t index = 0; name != nullptr && name[index] != '\0' && index < sizeof m_currentMapName - 1; ++index) {
-        const char c = name[index];
-        m_currentMapName[index] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     }
 }
 
@@ -85,7 +152,12 @@ void KX3App::setPartyItemCount(std::uint16_t item, std::int32_t count) {
     }
 }
 
-bool KX3App::isItemObtained(std::uint16_t item) const { return item < kItemIdLimit && m_itemObtained[item] != 0; }
+bool KX3App::isItemObtained(std::uint16_t item) const {
+    if (item >= 310 && item <= 317) {
+        return true;
+    }
+    return item < kItemIdLimit && m_itemObtained[item] != 0;
+}
 
 bool KX3App::hasLearnedCraft(std::uint32_t character, std::uint16_t craft) const {
     // 0xFFFF marks a free slot, never a craft.
@@ -130,4 +202,14 @@ std::int32_t KX3App::getItemCount(std::uint16_t item, const ItemListEntry* list,
         }
     }
     return 0;
+}
+
+KX3EffectMgr* getEffectMgr() {
+    KX3App* app = getStartedApp();
+    return app != nullptr ? &app->getEffectMgr() : nullptr;
+}
+
+Zizuz::PRendering::PRenderer* getRenderer() {
+    KX3App* app = getStartedApp();
+    return app != nullptr ? &app->renderer : nullptr;
 }

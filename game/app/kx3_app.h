@@ -1,17 +1,37 @@
-// The application object as far as the data tables ask of it: the language
-// setting, the scenario flags and works, and the game state the table rules
-// read (bargain slots, recipe words, held items). Start-up, the frame and the
-// rest of the game data arrive with the application's own work.
+// KX3App: the game's one application object on the framework application.
+// It starts the game, runs each tick with its fast-forward sub-steps, renders
+// and shuts down, and holds the live game data: scenario flags and works,
+// the party and its lists, the system save data and the state the table
+// rules and script commands read.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/core/memory_base.h"
+#include "engine/core/array.h"
+#include "engine/d3d11/sampler_state_d3d11.h"
+#include "engine/lighting/fxaa.h"
+#include "framework/app/game_application.h"
+#include "game/app/game_data_tables.h"
+#include "game/app/post_process_targets.h"
+#include "game/app/shader_instance_post_fx.h"
+#include "game/app/system_save_data.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/draw/font_mgr.h"
+#include "game/draw/lerped_value.h"
+#include "game/missions/mission_table_set.h"
+#include "game/title/now_loading_renderer.h"
 
+class FieldMap;
 class TradeTable;
 class NameTable;
 class KX3Script;
 struct InfinityItemData;
+
+namespace Zizuz {
+namespace PRendering {
+class PMeshInstance;
+}
+}  // namespace Zizuz
 
 // A list of 16-bit character ids in order, as the party keeps them.
 struct CharacterList {
@@ -28,26 +48,244 @@ struct CharacterList {
     std::uint16_t at(std::uint32_t n) const { return n < m_count ? m_ids[n] : 0xFFFF; }
 };
 
-class KX3App : public Zizuz::PMemoryBase {
+class KX3App : public FGameApplication {
+    ZIZUZ_REFLECTED_CLASS();
+
 public:
-    static constexpr std::uint32_t kFlagCount = 65536;
+    static constexpr std::uint32_t kFlagCount = 37888;
+    static constexpr std::uint32_t kFlagBytes = kFlagCount / 8;
     static constexpr std::uint32_t kWorkCount = 512;
     static constexpr std::uint32_t kBargainSlotCount = 20;
     static constexpr std::uint32_t kRecipeCount = 48;
     static constexpr std::uint32_t kHeldItemCapacity = 1024;
     static constexpr std::uint16_t kNoItem = 9999;
 
-    // Becomes the program-wide application; the destructor hands that back.
+    static constexpr std::uint32_t kCharacterCount = 64;
+    static constexpr std::uint16_t kDefaultLevelCap = 250;
+
+    // Becomes the program-wide application (getApp); the one that start-up
+    // publishes comes with initApplication.
     KX3App();
-    ~KX3App();
+    ~KX3App() override;
     KX3App(const KX3App&) = delete;
     KX3App& operator=(const KX3App&) = delete;
+
+    // ---- The framework's slots ----
+    Zizuz::PResult requestResize(std::uint32_t width, std::uint32_t height) override;
+    Zizuz::PResult initApplication(char** arguments, std::uint32_t count) override;
+    Zizuz::PResult exitApplication() override;
+    Zizuz::PResult update() override;
+    Zizuz::PResult render() override;
+    Zizuz::PResult resize() override;
+    int stepPhysics(float timeStep) override;
+    int handleInputs(float timeStep) override;
+    void parseCommandLine(char** arguments, std::uint32_t count) override;
+    int updateTick(float timeStep) override;
+    int stepPhysicsWorld(float timeStep) override;
+    void setActive(bool active) override;
+    Zizuz::PRendering::PTexture2D* getScreenshotTexture() override;
+    // Kind 0 makes the field map; any other kind, or no memory, null.
+    FSceneBase* createScene(std::int32_t kind) override;
+
+    // Called by the field map's scene entry: always 0.
+    int setupGameData();
+    // The 72 system effects registered by id with the effect manager.
+    int loadSystemEffects();
+
+    // The current scene as the field map, or null.
+    FieldMap* getFieldMap() const;
+    KX3EffectMgr& getEffectMgr() { return m_effectMgr; }
+    NowLoadingRenderer& getNowLoadingRenderer() { return m_nowLoading; }
+
+    // ---- System images, shaders and render targets ----
+    static constexpr std::uint32_t kSystemImageCount = 40;
+    // The fallback of a slot without a texture ("I_FAILCHECK").
+    static constexpr std::uint32_t kFallbackImage = 1;
+    struct SystemImage {
+        Zizuz::PRendering::PTexture2D* texture = nullptr;
+        float width = 0.0f;
+        float height = 0.0f;
+    };
+    // The first texture of the loaded asset's first cluster, with its size;
+    // an empty slot when the asset or the texture is missing.
+    void registerSystemImage(std::uint32_t slot, const char* assetName);
+    const SystemImage& getSystemImage(std::uint32_t slot) const;
+    // The slot's texture, or the fallback's when it has none.
+    Zizuz::PRendering::PTexture2D* getSystemTexture(std::uint32_t slot) const;
+    // The handles of the system packages, in load order.
+    const Zizuz::PArray<std::uint32_t>& getSystemAssetHandles() const { return m_systemAssetHandles; }
+    // 0: linear, clamped (the shared one); 1: point, wrapped (the default sampler).
+    Zizuz::PRendering::PSamplerState& getSamplerState(std::uint32_t n) { return m_samplerStates[n & 1]; }
+    Zizuz::PRendering::PMeshInstance* getSharedMeshInstance() const { return m_sharedMeshInstance; }
+    Zizuz::PCluster& getSystemCluster() { return m_systemCluster; }
+    ShaderInstancePostFX& getPostFx() { return m_postFx; }
+    Zizuz::PPostProcessing::PFXAA& getFxaa() { return m_fxaa; }
+    bool isFxaaEnabled() const { return m_fxaaEnabled; }
+    FontMgr& getFontMgr() { return m_fontMgr; }
+    GameDataTables& getTables() { return m_tables; }
+    PostProcessTargets& getPostProcessTargets() { return m_postProcessTargets; }
+    // Every target of the post-process chain in member order; 13 at the
+    // first that cannot be made (nothing after it is made).
+    Zizuz::PResult createPostProcessTargets();
+    // Detaches every target from its texture and forgets it; 0.
+    Zizuz::PResult releasePostProcessTargets();
+
+    // ---- Save icons ----
+    static constexpr std::uint32_t kSaveIconCount = 5;
+    struct SaveIcon {
+        std::uint8_t* data = nullptr;
+        std::uint32_t size = 0;
+    };
+    // Empty, system, clear, auto, backup.
+    const SaveIcon& getSaveIcon(std::uint32_t n) const { return m_saveIcons[n < kSaveIconCount ? n : 0]; }
+
+    // ---- Command-line flags and options ----
+    struct CommandLineFlags {
+        std::uint8_t halfSizeWindow = 0;
+        std::uint8_t debugConsole = 0;
+        std::uint8_t forcedActivity = 0;
+        std::uint8_t errorDisplay = 1;
+    };
+    const CommandLineFlags& getCommandLineFlags() const { return m_commandLineFlags; }
+    std::int16_t getAutoLoadSlot() const { return m_autoLoadSlot; }
+    // 1 saving, 2 replaying an input log; 0 neither.
+    std::int32_t getInputLogMode() const { return m_inputLogMode; }
+    void setAutoLoadSlot(std::int16_t slot) { m_autoLoadSlot = slot; }
+
+    // ---- Frame, fast-forward and auto mode ----
+    bool getAutoMode() const { return m_autoMode != 0; }
+    void setAutoMode(bool on);
+    void setAutoModeAllowed(bool allowed) { m_autoModeAllowed = allowed ? 1 : 0; }
+    bool isAutoModeAllowed() const { return m_autoModeAllowed != 0; }
+    void setFastForwardBlocked(bool blocked) { m_fastForwardBlocked = blocked ? 1 : 0; }
+    std::uint8_t getSubStepCount() const { return m_subStepCount; }
+    std::int32_t getSubStepsDone() const { return m_subStepsDone; }
+    float getFastForwardHoldTime() const { return m_fastForwardHold; }
+    float getFastForwardIndicatorAlpha() const { return m_fastForwardIndicatorAlpha; }
+    float getPhysicsTimeStep() const { return m_physicsTimeStep; }
+    double getPlayTime() const { return m_playTime; }
+    void setPlayTime(double seconds) { m_playTime = seconds; }
+    std::int32_t getPlayTimeSeconds() const { return m_playTimeSeconds; }
+    float getFramesPerSecond() const { return m_framesPerSecond; }
+    float getLastThirtyFramesTime() const { return m_thirtyFrameDuration; }
+    void setCountdown(float seconds) { m_countdown = seconds; }
+    float getCountdown() const { return m_countdown; }
+    // Sets the speed scale, easing back to 1.0 over the time when it is not 0.
+    void setSpeedScale(float scale, float time);
+    void setSecondSpeedScale(float scale, float time);
+    const LerpedValue<float>& getSpeedScale() const { return m_speedScale; }
+    // The event skip's state: 0 none, else a skip is running or asked for.
+    std::int32_t getEventSkipState() const { return m_eventSkipState; }
+    // False on a "title" map, during a movie and with a field menu open.
+    bool isSkipAllowed() const;
+    void setMoviePlaying(bool playing) { m_moviePlaying = playing; }
+
+    // ---- Game actions and vibration ----
+    // Test mode 0 held, 1 newly pressed (consumes it), 2 pressed or repeating.
+    bool checkAction(std::int32_t action, std::uint32_t mode);
+    void vibrate(float left, float right, float seconds);
+    void vibratePreset(std::int32_t preset);
+    void stopVibrationAndFlushInput();
+    bool isVibrationSuppressed() const;
+    void clearMaskedActions() { m_maskedActionCount = 0; }
+    std::uint8_t m_battleFlag = 0;
+
+    // ---- Letterbox bars and the event band ----
+    struct BarPair {
+        float value = 0.0f;
+        float target = 0.0f;
+    };
+    BarPair& getLetterboxBars() { return m_letterbox; }
+    BarPair& getEventBand() { return m_eventBand; }
+
+    // ---- Map change ----
+    // The first request wins until it is taken; always true.
+    bool requestMapChange(const char* map, const char* entry, std::int32_t fadeKind, bool clearCurrent, bool stopBgm);
+    bool isMapChangePending() const { return m_mapChangePending != 0; }
+    void clearMapChangePending() { m_mapChangePending = 0; }
+    const char* getNextMapName() const { return m_nextMapName; }
+    // Lower case, at most 7 characters; a name longer than 3 first moves the
+    // current name into the previous slot.
+    void setNextMapName(const char* name);
+    const char* getPreviousMapName() const { return m_previousMapName; }
+    const char* getEntryName() const { return m_entryName; }
+    std::uint32_t getAppStateWord() const { return m_appStateWord; }
+    void setAppStateWord(std::uint32_t word) { m_appStateWord = word; }
+
+    // ---- Game data areas ----
+    std::int32_t getDifficulty() const { return getWork(13); }
+    std::int32_t getLevelOffsetOption() const { return getWork(27); }
+    std::int32_t getLevelOffset() const;
+    std::uint16_t getMaxLevel() const { return m_levelCap; }
+    void setMaxLevel(std::uint16_t cap) { m_levelCap = cap; }
+    // The 80-byte status record of characters 0-63.
+    struct CharacterStatus {
+        std::uint32_t hp = 0;
+        std::uint32_t maxHp = 0;
+        std::uint16_t ep = 0;
+        std::uint16_t maxEp = 0;
+        std::uint16_t cp = 0;
+        std::uint16_t maxCp = 0;
+        std::int32_t str = 0;
+        std::int32_t def = 0;
+        std::int32_t ats = 0;
+        std::int32_t adf = 0;
+        std::int16_t dex = 0;
+        std::int16_t agl = 0;
+        std::int16_t spd = 0;
+        std::int16_t mov = 0;
+        std::int16_t stat13 = 0;
+        std::int16_t stat14 = 0;
+        std::int16_t brk = 0;
+        std::uint8_t reserved0[2] = {};
+        std::uint64_t reserved1 = 0;
+        std::int16_t stat16 = 0;
+        std::int16_t stat17 = 0;
+        std::uint32_t exp = 0;
+        std::uint16_t level = 1;
+        std::int16_t stat18 = 0;
+        std::uint8_t reserved2[4] = {};
+        std::uint32_t extra0 = 0;
+        std::int16_t extra1 = 0;
+        std::uint8_t reserved3[2] = {};
+    };
+    struct StatusBonus {
+        std::int32_t maxHp = 0;
+        std::int16_t str = 0;
+        std::int16_t def = 0;
+        std::int16_t ats = 0;
+        std::int16_t adf = 0;
+        std::uint8_t rest[8] = {};
+    };
+    // Null for ids 64 and above.
+    CharacterStatus* getCharacterStatus(std::uint32_t id);
+    // A default record (level 1, the rest 0) for ids 64 and above.
+    void copyCharacterStatus(CharacterStatus* out, std::uint32_t id) const;
+    StatusBonus* getStatusBonus(std::uint32_t id);
+    void copyStatusBonus(StatusBonus* out, std::uint32_t id) const;
+    // The Infinity mode's RF levels of ids 1-255; 15 for any other id.
+    std::uint8_t getInfRfLevel(std::uint32_t id) const;
+    void setInfRfLevel(std::uint32_t id, std::uint8_t level);
+    // Flags 0-255 cleared unreported, then 256-767 each reported as a change.
+    void clearLocalFlags();
+    void clearStoryFlagBlock();
+    bool isInfinityActive() const { return checkFlag(29256); }
+    SystemSaveData& getSystemSaveData() { return m_systemSaveData; }
+    const SystemSaveData& getSystemSaveData() const { return m_systemSaveData; }
+    std::uint16_t getSystemSetting(std::uint32_t word) const { return m_systemSaveData.getSetting(word); }
+    bool checkSystemFlag(std::uint32_t n) const { return m_systemSaveData.checkSystemFlag(n); }
+    void clearSystemFlags() { m_systemSaveData.clearSystemFlags(); }
+    // The chapter (work 3) and the header with its hash.
+    void sealSystemSaveData();
+    MissionTableSet& getMissionTracker() { return m_missionTracker; }
+    // The work changed and reported to the mission tracker.
+    void setWorkReported(std::uint32_t n, std::int32_t value);
 
     // 1 selects the "_tc" folders, 2 the "_ko" folders, anything else the base ones.
     std::int32_t getLanguage() const { return m_language; }
     void setLanguage(std::int32_t language) { m_language = language; }
 
-    // Any 16-bit flag number is accepted.
+    // Numbers at or above 37,888 read as clear and are not written.
     bool checkFlag(std::uint16_t flag) const;
     void setFlag(std::uint16_t flag);
     void resetFlag(std::uint16_t flag);
@@ -147,10 +385,14 @@ public:
     // Menu-character flag words of characters 0-63. The -1 passed by the
     // commands selects the default set, the only one kept here.
     static constexpr std::uint32_t kMenuCharacters = 64;
+    static constexpr std::uint32_t kMenuChrFlagSets = 3;
+    // Set -1 chooses: 2 while flag 826 is set, 1 in Infinity mode, else 0.
+    std::uint32_t resolveMenuChrFlagSet(std::int32_t set) const;
     void set_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t set);
     void reset_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t set);
     bool check_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t set) const;
-    std::uint32_t getMenuChrFlags(std::uint32_t id) const { return id < kMenuCharacters ? m_menuChrFlags[id] : 0; }
+    std::uint32_t getMenuChrFlags(std::uint32_t id) const { return getMenuChrFlagWord(id, -1); }
+    std::uint32_t getMenuChrFlagWord(std::uint32_t id, std::int32_t set) const;
     void saveTempMenuChrFlag();
     void loadTempMenuChrFlag();
     // Menu flag 48 marks party members not to count among the first-four roles;
@@ -226,7 +468,13 @@ public:
 
     // The system script (selector 10) and the name table, held elsewhere.
     KX3Script* getSystemScript() const { return m_systemScript; }
-    void setSystemScript(KX3Script* script) { m_systemScript = script; }
+    // A script set here stays the caller's; the one setupGameData loads is
+    // the application's own.
+    void setSystemScript(KX3Script* script) {
+        releaseSystemScript();
+        m_systemScript = script;
+    }
+    void releaseSystemScript();
     const NameTable* getNameTable() const { return m_nameTable; }
     void setNameTable(const NameTable* table) { m_nameTable = table; }
 
@@ -235,8 +483,12 @@ private:
     static constexpr std::uint32_t kCraftCharacters = 64;
     static constexpr std::uint32_t kCraftsPerCharacter = 64;
 
+    // Frame, fast-forward and auto mode.
+    void updateAutoMode();
+    void updateFrameStatistics();
+
     std::int32_t m_language = 0;
-    std::uint32_t m_flags[kFlagCount / 32] = {};
+    std::uint8_t m_flags[kFlagBytes] = {};
     std::int32_t m_works[kWorkCount] = {};
     std::int32_t m_inputDeviceKind = 1;
     char m_currentMapName[8] = {};
@@ -256,7 +508,7 @@ private:
     std::uint32_t m_stateFlags = 0;
     std::int32_t m_systemValues[kSystemValueCount] = {};
     std::int32_t m_savedCounters[kSavedCounterCount] = {};
-    std::uint32_t m_menuChrFlags[kMenuCharacters] = {};
+    std::uint32_t m_menuChrFlags[kMenuChrFlagSets][kMenuCharacters] = {};
     std::uint32_t m_tempMenuChrFlags[kMenuCharacters] = {};
     bool m_tempMenuChrFlagsSaved = false;
     CharacterList m_party;
@@ -277,8 +529,121 @@ private:
     std::uint32_t m_saveImageBuilds = 0;
     std::int32_t m_patchLevel = 0;
     KX3Script* m_systemScript = nullptr;
+    bool m_ownsSystemScript = false;
     const NameTable* m_nameTable = nullptr;
+
+    // Start-up steps 14 to 26: samplers, system packages and images, shaders.
+    Zizuz::PResult loadSystemAssets();
+    // Loads a system package and keeps its handle.
+    Zizuz::PResult loadSystemPackage(const char* name);
+    // The first reverb preset row whose flag word is 0, to the sound manager.
+    void applyDefaultReverb();
+
+    CommandLineFlags m_commandLineFlags;
+    Zizuz::PArray<std::uint32_t> m_systemAssetHandles;
+    Zizuz::PCluster m_systemCluster;
+    Zizuz::PRendering::PSamplerState m_samplerStates[2];
+    bool m_samplerCreated[2] = {};
+    SystemImage m_systemImages[kSystemImageCount];
+    Zizuz::PRendering::PMeshInstance* m_sharedMeshInstance = nullptr;
+    ShaderInstancePostFX m_postFx;
+    Zizuz::PPostProcessing::PFXAA m_fxaa;
+    bool m_fxaaEnabled = false;
+    PostProcessTargets m_postProcessTargets;
+    FontMgr m_fontMgr;
+    GameDataTables m_tables;
+    SaveIcon m_saveIcons[kSaveIconCount];
+    KX3EffectMgr m_effectMgr;
+    NowLoadingRenderer m_nowLoading;
+    std::int16_t m_autoLoadSlot = -1;
+    std::int32_t m_inputLogMode = 0;
+    char m_nextMapName[8] = {};
+    char m_previousMapName[8] = {};
+    char m_entryName[32] = {};
+    std::uint8_t m_mapChangePending = 0;
+    std::uint8_t m_fastForwardDisplay = 0;
+    std::uint32_t m_appStateWord = 0;
+    std::uint16_t m_levelCap = kDefaultLevelCap;
+    CharacterStatus m_characterStatus[kCharacterCount];
+    StatusBonus m_statusBonus[kCharacterCount];
+    std::uint8_t m_infRfLevels[255] = {};
+    SystemSaveData m_systemSaveData;
+    MissionTableSet m_missionTracker;
+    BarPair m_letterbox;
+    BarPair m_eventBand;
+
+    // Frame statistics.
+    double m_rateSampleTime = 0.0;
+    std::int32_t m_frameCounter = 0;
+    float m_framesPerSecond = 0.0f;
+    float m_thirtyFrameCounter = 0.0f;
+    float m_thirtyFrameDuration = 0.0f;
+    double m_thirtyFrameSampleTime = 0.0;
+    double m_playTime = 0.0;
+    std::int32_t m_playTimeSeconds = 0;
+
+    // Fast-forward, auto mode and speed.
+    std::uint8_t m_subStepCount = 1;
+    float m_fastForwardHold = 0.0f;
+    float m_carriedHold = 0.0f;
+    float m_fastForwardIndicatorAlpha = 0.0f;
+    std::uint8_t m_fastForwardBlocked = 0;
+    std::int32_t m_subStepsDone = 0;
+    std::uint8_t m_autoMode = 0;
+    std::uint8_t m_autoModeAllowed = 0;
+    std::uint8_t m_autoModeRestore = 0;
+    float m_autoModeRestoreTime = 0.0f;
+    LerpedValue<float> m_speedScale;
+    std::uint8_t m_speedScaleRunning = 0;
+    LerpedValue<float> m_secondSpeedScale;
+    std::uint8_t m_secondSpeedScaleRunning = 0;
+    float m_physicsTimeStep = 0.0f;
+    float m_subStepTime = 0.0f;
+    float m_countdown = 0.0f;
+    LerpedValue<float> m_skipHintAlpha;
+    std::int32_t m_eventSkipState = 0;
+    bool m_moviePlaying = false;
+    // The framework actions checkAction treats as masked during one call
+    // (at most seven at a time).
+    std::uint32_t m_maskedActions[8] = {};
+    std::uint32_t m_maskedActionCount = 0;
 };
+
+// The three shared scratch buffers that start-up allocates (512 KiB and two
+// of 0x200200 bytes); a buffer that could not be had has capacity 0.
+struct ScratchBuffer {
+    void* pointer = nullptr;
+    std::uint32_t capacity = 0;
+};
+constexpr std::uint32_t kScratchBufferCount = 3;
+const ScratchBuffer& getScratchBuffer(std::uint32_t n);
+
+// The effects the game plays by number: 72 files under the effects folder.
+struct SystemEffect {
+    const char* name;
+    std::int32_t id;
+};
+constexpr std::uint32_t kSystemEffectCount = 72;
+const SystemEffect& getSystemEffect(std::uint32_t n);
+
+// The effect manager of the running application (never null once the
+// application exists).
+KX3EffectMgr* getEffectMgr();
+Zizuz::PRendering::PRenderer* getRenderer();
+
+// Data paths: "data/<relative>" in a ring of 16 buffers of 128 characters,
+// each valid until 16 further calls.
+const char* makeDataPath(const char* relative);
+// The executable's path cut after the third '/' from its end: the game root
+// with its trailing '/' for a program in <root>/bin/Win64. 0, or 9 when the
+// executable's path cannot be read.
+int getGameRootPath(char* buffer, std::uint32_t capacity);
+// Tests and tools that run outside the game's layout name the root instead
+// (null or empty: the executable's place again).
+void overrideGameRootPath(const char* root);
 
 // The running application, or null before start-up and in tests without one.
 KX3App* getApp();
+// The application that initApplication published; null before it ran.
+KX3App* getStartedApp();
+void publishStartedApp(KX3App* app);

@@ -6,7 +6,6 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
-#include "platform/os/process.h"
 
 bool CharacterList::contains(std::uint16_t id) const {
     return std::find(m_ids, m_ids + m_count, id) != m_ids + m_count;
@@ -32,19 +31,8 @@ bool CharacterList::remove(std::uint16_t id) {
 }
 
 const char* KX3App::getInstallRoot() {
-    if (m_installRoot[0] == '\0') {
-        char path[260];
-        if (Platform::getExecutablePath(path, sizeof path) != 0) {
-            // Cut the program's name, then two folders.
-            for (int cuts = 0; cuts < 3; ++cuts) {
-                char* slash = std::strrchr(path, '/');
-                if (slash == nullptr) {
-                    break;
-                }
-                *slash = '\0';
-            }
-            snprintf_s(m_installRoot, sizeof m_installRoot, "%s/", path);
-        }
+    if (m_installRoot[0] == '\0' && getGameRootPath(m_installRoot, sizeof m_installRoot) != 0) {
+        m_installRoot[0] = '\0';
     }
     return m_installRoot;
 }
@@ -73,24 +61,43 @@ void KX3App::setSavedCounter(std::uint32_t n, std::int32_t value) {
     }
 }
 
-void KX3App::set_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t) {
+std::uint32_t KX3App::resolveMenuChrFlagSet(std::int32_t set) const {
+    if (set >= 0 && set < static_cast<std::int32_t>(kMenuChrFlagSets)) {
+        return static_cast<std::uint32_t>(set);
+    }
+    if (checkFlag(826)) {
+        return 2;
+    }
+    return isInfinityActive() ? 1 : 0;
+}
+
+void KX3App::set_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t set) {
     if (id < kMenuCharacters) {
-        m_menuChrFlags[id] |= bits;
+        m_menuChrFlags[resolveMenuChrFlagSet(set)][id] |= bits;
     }
 }
 
-void KX3App::reset_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t) {
+void KX3App::reset_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t set) {
     if (id < kMenuCharacters) {
-        m_menuChrFlags[id] &= ~bits;
+        m_menuChrFlags[resolveMenuChrFlagSet(set)][id] &= ~bits;
     }
 }
 
-bool KX3App::check_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t) const {
-    return id < kMenuCharacters && (m_menuChrFlags[id] & bits) != 0;
+bool KX3App::check_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t set) const {
+    if (id >= kMenuCharacters) {
+        frameworkLog(1, "check_menu_chr_flag(): chrid(%d) is invalid. (max chrid is %d) \n", static_cast<int>(id),
+                     static_cast<int>(kMenuCharacters - 1));
+        return false;
+    }
+    return (m_menuChrFlags[resolveMenuChrFlagSet(set)][id] & bits) != 0;
+}
+
+std::uint32_t KX3App::getMenuChrFlagWord(std::uint32_t id, std::int32_t set) const {
+    return id < kMenuCharacters ? m_menuChrFlags[resolveMenuChrFlagSet(set)][id] : 0;
 }
 
 void KX3App::saveTempMenuChrFlag() {
-    std::memcpy(m_tempMenuChrFlags, m_menuChrFlags, sizeof m_menuChrFlags);
+    std::memcpy(m_tempMenuChrFlags, m_menuChrFlags[resolveMenuChrFlagSet(-1)], sizeof m_tempMenuChrFlags);
     m_tempMenuChrFlagsSaved = true;
 }
 
@@ -99,17 +106,18 @@ void KX3App::loadTempMenuChrFlag() {
         frameworkLog(1, "loadTempMenuChrFlag::未保存のデータを読み込もうとしました。\n");
         return;
     }
-    std::memcpy(m_menuChrFlags, m_tempMenuChrFlags, sizeof m_menuChrFlags);
+    std::memcpy(m_menuChrFlags[resolveMenuChrFlagSet(-1)], m_tempMenuChrFlags, sizeof m_tempMenuChrFlags);
     m_tempMenuChrFlagsSaved = false;
 }
 
 void KX3App::refreshMenuCharacterFlags() {
     // Bit 0x1: the character belongs to the party now.
+    std::uint32_t* words = m_menuChrFlags[resolveMenuChrFlagSet(-1)];
     for (std::uint32_t id = 0; id < kMenuCharacters; ++id) {
         if (m_party.contains(static_cast<std::uint16_t>(id))) {
-            m_menuChrFlags[id] |= 0x1;
+            words[id] |= 0x1;
         } else {
-            m_menuChrFlags[id] &= ~0x1u;
+            words[id] &= ~0x1u;
         }
     }
 }

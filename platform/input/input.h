@@ -69,6 +69,9 @@ struct MouseState {
 };
 // Relative motion summed since the last read; 120 per wheel notch.
 bool getMouseState(InputDeviceHandle device, MouseState& state);
+// Whether mouse button n (as in MouseState) is held now, without reading the
+// device's motion.
+bool isMouseButtonHeld(std::uint32_t button);
 
 // The pad state with XInput's numbers.
 struct PadGamepad {

@@ -9,6 +9,10 @@ namespace Platform {
 // Copies the program's full path into buffer (cut to size - 1 characters and
 // always terminated) and returns the number of characters copied; 0 on failure.
 std::uint32_t getExecutablePath(char* buffer, std::uint32_t size);
+// The process's working folder: relative paths are opened from it.
+bool setCurrentDirectory(const char* path);
+// Copies the working folder (terminated); false when it does not fit.
+bool getCurrentDirectory(char* buffer, std::uint32_t size);
 // Processors this process may run on; at least 1.
 std::uint32_t getProcessorCount();
 // Ends the process at once with the exit code, without running exit handlers.

@@ -37,7 +37,7 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
             names.push_back(module->getName());
         }
         checks.expect(names == std::vector<std::string>{"Hierarchy", "Event", "Game", "Inputs", "ObjectModel",
-                                                        "Statistics", "Particle", "Terrain", "DynamicGeometry", "Scene", "LOD",
+                                                        "Statistics", "Sprite", "Particle", "Terrain", "DynamicGeometry", "Scene", "LOD",
                                                         "Character", "OccluderGeometry", "Gameplay", "Physics",
                                                         "Geometry", "Serialization", "Rendering",
                                                         "Scripting", "Animation"},
@@ -61,7 +61,10 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
                                  "PNamespace", "PClassMember", "PClassDataMemberDynamic", "PClassDescriptor",
                                  "PClassDescriptorDynamic", "PInputSource", "PInputSourceMotionControllerButton",
                                  "PInputAction", "PInputMap", "PTessaly", "POctreeData", "POctree",
-                                 "POctreeWorld", "POctreeChildren"}) {
+                                 "POctreeWorld", "POctreeChildren", "PSpriteCollection", "PSpriteAttributes",
+                                 "PSubTextureInfo", "PTextureAtlasInfo", "PSpriteAnimationInfo",
+                                 "PSpriteAnimationInfoInstance", "PCameraTrackerBase", "PCameraTracker",
+                                 "PMotionWandTrackerWin32", "PMotionWandTracker"}) {
             checks.expect(registered(name), std::string(name) + " is registered");
         }
         for (const char* type : {"PTimer", "Vector2", "Vector3", "Vector4", "Quat", "Point3", "Matrix3", "Matrix4",

@@ -94,8 +94,7 @@ std::vector<std::uint8_t> writeContainer(const Container& container) {
     chunks.push_back(program);
     tags.push_back(container.m_major >= 5 ? "SHEX" : "SHDR");
 
-    std::vector<std::uint8_t> out;
-    putTag(out, "DXBC");
+    std::vector<std::uint8_t> out{'D', 'X', 'B', 'C'};
     out.resize(20, 0);
     put32(out, 1);
     put32(out, 0);

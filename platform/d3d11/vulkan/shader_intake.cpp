@@ -23,6 +23,7 @@
 
 #include "platform/d3d11/shader_bytecode.h"
 #include "platform/d3d11/vulkan/abort_guard.h"
+#include "platform/d3d11/vulkan/program_registers.h"
 #include "platform/d3d11/state_checks.h"
 #include "platform/d3d11/windows_types.h"
 
@@ -303,7 +304,7 @@ long prepareShader(const void* code, std::size_t length, ShaderStage stage, Prep
         return E_INVALIDARG;
     }
     if (info.kind == BytecodeKind::Container) {
-        if (!translate(code, length, out.words, message)) {
+        if (!checkProgramRegisters(info.program, info.programSize, message) || !translate(code, length, out.words, message)) {
             return E_INVALIDARG;
         }
         out.translated = true;

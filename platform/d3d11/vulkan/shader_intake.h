@@ -51,8 +51,8 @@ struct PreparedShader {
 
 // S_OK, or E_INVALIDARG with the reason in message (the translator's or the
 // validator's words, or what the checks found) for code that is malformed,
-// of another stage, uses registers past the scheme, or is SPIR-V that does
-// not validate.
+// of another stage, names registers it does not declare or of the wrong
+// kind, uses registers past the scheme, or is SPIR-V that does not validate.
 long prepareShader(const void* code, std::size_t length, ShaderStage stage, PreparedShader& out, std::string& message);
 
 }  // namespace Platform::D3D11

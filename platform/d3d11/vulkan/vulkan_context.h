@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "platform/d3d11/d3d11.h"
 #include "platform/d3d11/device_lifetime.h"
@@ -167,7 +168,15 @@ private:
     // Waits for the copies into a staging texture's scratch and merges them.
     void settleDepthScratch(VulkanResourceBase& staging);
 
+    struct DescriptorScratch {
+        std::vector<VkWriteDescriptorSet> writes;
+        std::vector<VkDescriptorImageInfo> images;
+        std::vector<VkDescriptorBufferInfo> buffers;
+        std::vector<VkBufferView> texels;
+    };
+
     VulkanQueue& m_queue;
+    DescriptorScratch m_descriptorScratch;
     bool m_rendering = false;
     VulkanBindings m_state{};
     VkSampler m_defaultSampler = VK_NULL_HANDLE;

@@ -119,10 +119,16 @@ void VulkanContext::pushDescriptors(VkPipelineBindPoint point, const VulkanPipel
         defaults.MaxLOD = 3.402823466e+38f;
         m_defaultSampler = makeVulkanSampler(*m_device, defaults);
     }
-    std::vector<VkWriteDescriptorSet> writes(layout.bindings.size());
-    std::vector<VkDescriptorImageInfo> images(layout.bindings.size());
-    std::vector<VkDescriptorBufferInfo> buffers(layout.bindings.size());
-    std::vector<VkBufferView> texels(layout.bindings.size());
+    // Scratch kept by the context: a draw allocates nothing once the largest layout was seen.
+    DescriptorScratch& scratch = m_descriptorScratch;
+    scratch.writes.resize(layout.bindings.size());
+    scratch.images.resize(layout.bindings.size());
+    scratch.buffers.resize(layout.bindings.size());
+    scratch.texels.resize(layout.bindings.size());
+    std::vector<VkWriteDescriptorSet>& writes = scratch.writes;
+    std::vector<VkDescriptorImageInfo>& images = scratch.images;
+    std::vector<VkDescriptorBufferInfo>& buffers = scratch.buffers;
+    std::vector<VkBufferView>& texels = scratch.texels;
     for (std::size_t i = 0; i < layout.bindings.size(); ++i) {
         const VkDescriptorSetLayoutBinding& binding = layout.bindings[i];
         const std::uint32_t stage = binding.binding / kStageBindingSpan;

@@ -170,6 +170,10 @@ void VulkanQueue::waitIdle() {
     if (!m_inFlight.empty()) {
         vkWaitForFences(device(), 1, &m_inFlight.back().fence, VK_TRUE, UINT64_MAX);
     }
+    // A present waits on a semaphore that no fence covers, and a fence seen
+    // signalled by collect() leaves nothing to wait on: only the queue's own
+    // idle wait says every present and batch is done with its semaphores.
+    vkQueueWaitIdle(m_runtime.queue);
     collect();
 }
 

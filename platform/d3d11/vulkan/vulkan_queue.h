@@ -57,6 +57,8 @@ public:
     // Waits until the batch of that serial has finished, submitting it first
     // when it is the one being recorded.
     void waitFor(std::uint64_t serial);
+    // Waits for every batch and present: what swap-chain semaphores need
+    // before they are destroyed.
     void waitIdle();
 
     // One full barrier between all earlier and later work: the device keeps

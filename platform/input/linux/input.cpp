@@ -420,6 +420,10 @@ bool getMouseState(InputDeviceHandle device, MouseState& state) {
     return true;
 }
 
+bool isMouseButtonHeld(std::uint32_t button) {
+    return button < sizeof(s_buttons) && (s_buttons[button] & 0x80) != 0;
+}
+
 namespace {
 bool getSdlPadState(std::uint32_t userIndex, PadState& state);
 }  // namespace

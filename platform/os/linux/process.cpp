@@ -43,6 +43,12 @@ std::uint32_t getExecutablePath(char* buffer, std::uint32_t size) {
     return copied;
 }
 
+bool setCurrentDirectory(const char* path) { return path != nullptr && ::chdir(path) == 0; }
+
+bool getCurrentDirectory(char* buffer, std::uint32_t size) {
+    return buffer != nullptr && size != 0 && ::getcwd(buffer, size) != nullptr;
+}
+
 std::uint32_t getProcessorCount() {
     cpu_set_t set;
     CPU_ZERO(&set);

@@ -2,16 +2,19 @@
 // shaders draw reaches the pixels, read back as the capture gives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "engine/d3d11/render_target_d3d11.h"
+#include "engine/d3d11/shader_program_d3d11.h"
 #include "engine/rendering/texture_format.h"
 #include "platform/d3d11/vulkan_device.h"
 #include "tests/engine/d3d11/colour_target.h"
 #include "tests/engine/d3d11/render_interface_fixture.h"
 #include "tests/platform/d3d11/both_devices_fixture.h"
+#include "tools/dxbc/test_shader_twins.h"
 
 namespace {
 
@@ -89,6 +92,40 @@ TEST_F(VulkanBackEnd, AClearByDrawingUnderASmallViewportChangesOnlyThatArea) {
         capture(), [](std::uint32_t column, std::uint32_t row) { return column >= 8 && column < 24 && row >= 4 && row < 12; }, red, kBlack);
 }
 
+
+TEST_F(VulkanBackEnd, ShaderCodeTheDeviceRefusesGivesNine) {
+    // A pixel program's container, sound, damaged and of the wrong stage.
+    const std::vector<std::uint8_t> pixel = ZizuzTools::Dxbc::writeTestShaderTwin("colour_ps");
+    std::vector<std::uint8_t> damaged = pixel;
+    damaged.back() ^= 1;
+    auto create = [](PShaderProgramD3D11& program, const std::vector<std::uint8_t>& code, PShaderStage stage) {
+        EXPECT_EQ(program.m_compiledCode.resize(static_cast<std::uint32_t>(code.size())), ZE_RESULT_NO_ERROR);
+        std::copy(code.begin(), code.end(), program.m_compiledCode.begin());
+        PDeviceContextLockGuard lock;
+        return program.createResources(stage);
+    };
+    PShaderFragmentProgramD3D11 sound;
+    EXPECT_EQ(create(sound, pixel, PShaderStage::Fragment), ZE_RESULT_NO_ERROR);
+    EXPECT_NE(sound.m_shader, nullptr);
+    sound.releaseResources();
+    PShaderFragmentProgramD3D11 broken;
+    EXPECT_EQ(create(broken, damaged, PShaderStage::Fragment), ZE_RESULT_UNKNOWN_ERROR);
+    EXPECT_EQ(broken.m_shader, nullptr);
+    PShaderVertexProgramD3D11 wrongStage;
+    EXPECT_EQ(create(wrongStage, pixel, PShaderStage::Vertex), ZE_RESULT_UNKNOWN_ERROR);
+    EXPECT_EQ(wrongStage.m_shader, nullptr);
+    // SPIR-V the validator refuses: a shader capability and no memory model,
+    // entry point or function; and a module cut off inside its header.
+    const std::uint32_t words[] = {0x07230203u, 0x00010000u, 0, 1, 0, (2u << 16) | 17u, 1};
+    const std::uint8_t* first = reinterpret_cast<const std::uint8_t*>(words);
+    const std::vector<std::uint8_t> invalid(first, first + sizeof words);
+    const std::vector<std::uint8_t> truncated(first, first + 12);
+    for (const std::vector<std::uint8_t>* code : {&invalid, &truncated}) {
+        PShaderFragmentProgramD3D11 refused;
+        EXPECT_EQ(create(refused, *code, PShaderStage::Fragment), ZE_RESULT_UNKNOWN_ERROR) << code->size() << " bytes";
+        EXPECT_EQ(refused.m_shader, nullptr);
+    }
+}
 
 // The texels a test writes: rows top first, 4 bytes each.
 D3D11Test::Ref<ID3D11Texture2D> makeTexture(ID3D11Device* device, std::uint32_t width, std::uint32_t height,

@@ -128,8 +128,8 @@ TEST_F(FrameworkScripts, SpriteCollectionsAreAddedAndRemovedFromScripts) {
     ASSERT_EQ(m_app.spriteCollections.count(), 1u);
     Zizuz::PSprite::PSpriteCollection* added = m_app.spriteCollections[0];
     EXPECT_EQ(added->m_material, &material);
-    EXPECT_EQ(added->m_texture, nullptr);
-    EXPECT_EQ(added->m_slots.count(), 4u);
+    EXPECT_EQ(added->m_textureAtlas, nullptr);
+    EXPECT_EQ(added->getMaxSpriteCount(), 4u);
     EXPECT_TRUE(boolean("sprites ~= nil"));
     ASSERT_EQ(run("app:removeSpriteCollection(sprites)"), "");
     EXPECT_EQ(m_app.spriteCollections.count(), 0u);

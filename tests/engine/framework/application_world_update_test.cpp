@@ -25,6 +25,7 @@
 #include "engine/serialization/world_matrix.h"
 #include "engine/scene/spline_follower_component.h"
 #include "engine/scene/timer_component.h"
+#include "engine/scene/utility_sprite.h"
 #include "engine/terrain/sprite_collection.h"
 #include "engine/terrain/terrain_pages.h"
 #include "tests/engine/framework/framework_classes.h"
@@ -175,25 +176,28 @@ TEST(SpriteCollections, AddedInTheClusterAndEmptiedWhenRemoved) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(app.spriteCollections.count(), 2u);
-    EXPECT_EQ(first->m_slots.count(), 3u);
-    first->m_spriteCount = 2;
-    first->m_usedCount = 2;
-    first->m_slots[0].m_spriteIndex = 7;
-    first->m_slots[0].m_nextFree = -1;
+    EXPECT_EQ(first->getMaxSpriteCount(), 3u);
+    EXPECT_TRUE(first->m_sort);
+    // Every collection draws the sprite module's quad.
+    EXPECT_EQ(first->m_mesh, Zizuz::PSprite::getSpriteQuadMesh());
+    ASSERT_EQ(first->map(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(first->addSprite(), 0);
+    EXPECT_EQ(first->addSprite(), 1);
+    ASSERT_EQ(first->unmap(), Zizuz::ZE_RESULT_NO_ERROR);
     // A collection that is not in the list changes nothing.
     Zizuz::PSprite::PSpriteCollection stranger;
-    stranger.m_usedCount = 4;
+    stranger.m_currentSpriteCount = 4;
     app.removeSpriteCollection(&stranger);
     EXPECT_EQ(app.spriteCollections.count(), 2u);
-    EXPECT_EQ(stranger.m_usedCount, 4u);
+    EXPECT_EQ(stranger.m_currentSpriteCount, 4u);
     app.removeSpriteCollection(first);
     ASSERT_EQ(app.spriteCollections.count(), 1u);
     EXPECT_EQ(app.spriteCollections[0], second);
-    EXPECT_EQ(first->m_spriteCount, 0u);
-    EXPECT_EQ(first->m_usedCount, 0u);
-    EXPECT_EQ(first->m_slots[0].m_nextFree, 1);
-    EXPECT_EQ(first->m_slots[1].m_nextFree, 2);
-    EXPECT_EQ(first->m_slots[0].m_spriteIndex, -1);
+    EXPECT_EQ(first->getCurrentSpriteCount(), 0u);
+    EXPECT_EQ(first->m_nextAvailableSpriteID, 0u);
+    EXPECT_EQ(first->m_indexMap[0], 1u);
+    EXPECT_EQ(first->m_indexMap[1], 2u);
+    EXPECT_EQ(first->m_reverseIndexMap[0], Zizuz::PSprite::PSpriteCollection::kFreeRecord);
 }
 
 }  // namespace

@@ -6,30 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/d3d11/vulkan_device.h"
 #include "tests/platform/d3d11/null_device_fixture.h"
+#include "tests/platform/d3d11/software_vulkan.h"
 
 namespace D3D11Test {
 
 // Points the Vulkan loader at Mesa's software driver and turns the
 // validation layer on, unless the caller chose otherwise.
 inline void useSoftwareVulkan() {
-    if (std::getenv("VK_DRIVER_FILES") == nullptr && std::getenv("VK_ICD_FILENAMES") == nullptr) {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator("/usr/share/vulkan/icd.d", error)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("lvp_icd", 0) == 0) {
-                setenv("VK_DRIVER_FILES", entry.path().c_str(), 1);
-                break;
-            }
-        }
-    }
-    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-        setenv("XDG_RUNTIME_DIR", std::filesystem::temp_directory_path().c_str(), 1);
-    }
+    useSoftwareVulkanDriver();
     setenv("KORVANE_VULKAN_VALIDATION", "1", 0);
 }
 

@@ -135,6 +135,20 @@ TEST_F(VulkanPresent, FramesReachTheWindowAtBothSyncIntervals) {
     EXPECT_EQ(info.lastSyncInterval, 1u);
 }
 
+// Each change of sync interval makes the swap chain anew right after a
+// present: its semaphores must be free by then, every time.
+TEST_F(VulkanPresent, AlternatingSyncIntervalsRemakeTheChainCleanly) {
+    ASSERT_EQ(makeChain(window(), 320, 240), S_OK);
+    bindBackBuffer();
+    for (int frame = 0; frame < 24; ++frame) {
+        const UINT sync = static_cast<UINT>(frame % 2);
+        clearAndPresent(sync == 0 ? 1.0f : 0.0f, sync == 0 ? 0.0f : 1.0f, sync);
+        const std::uint8_t shown[3] = {static_cast<std::uint8_t>(sync == 0 ? 255 : 0), static_cast<std::uint8_t>(sync == 0 ? 0 : 255), 64};
+        expectShownColour(m_chain.get(), 320, 240, shown);
+        ASSERT_EQ(Platform::D3D11::vulkanValidationErrors(), m_errorsBefore) << "frame " << frame;
+    }
+}
+
 TEST_F(VulkanPresent, ResizesWaitForTheBackBufferToBeFree) {
     ASSERT_EQ(makeChain(window(), 320, 240), S_OK);
     bindBackBuffer();

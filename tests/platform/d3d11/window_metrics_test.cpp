@@ -5,7 +5,16 @@
 
 namespace {
 
-TEST(WindowMetrics, ClientRectanglesAndTheScreenTakeTheSizesSet) {
+// The sizes are process-wide: each test leaves the defaults behind.
+class WindowMetrics : public testing::Test {
+protected:
+    void TearDown() override {
+        Platform::Window::setClientSize(1280, 720);
+        Platform::Window::setScreenSize(1920, 1080);
+    }
+};
+
+TEST_F(WindowMetrics, ClientRectanglesAndTheScreenTakeTheSizesSet) {
     int window = 0;
     RECT rect{9, 9, 9, 9};
     EXPECT_FALSE(Platform::Window::getClientRect(nullptr, &rect));

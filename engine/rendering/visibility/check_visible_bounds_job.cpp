@@ -1,0 +1,162 @@
+// The visibility test of one block of bounds.
+#include "engine/rendering/visibility/check_visible_bounds_job.h"
+
+#include <cmath>
+#include <mutex>
+#include <new>
+
+#include "engine/core/fixed_block_allocator.h"
+#include "engine/lighting/occluder_support.h"
+#include "engine/rendering/mesh_instance.h"
+#include "engine/scene/level_of_detail.h"
+#include "engine/serialization/world_matrix.h"
+
+namespace Zizuz {
+namespace PRendering {
+
+namespace {
+
+constexpr std::uint32_t kJobsPerChunk = 100;
+constexpr std::uint32_t kJobAlignment = 8;
+
+// Collectors on several threads (views, shadow maps) share the pool.
+std::mutex& jobPoolLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// True when all eight clip-space corners lie beyond one and the same plane.
+bool outsideFrustum(const Math::Matrix4& clip, const PMeshInstanceBounds& bounds) {
+    std::uint32_t common = 0x3f;
+    for (int corner = 0; corner < 8 && common != 0; ++corner) {
+        const Math::Point3 local(bounds.m_min[0] + ((corner & 1) != 0 ? bounds.m_size[0] : 0.0f),
+                                 bounds.m_min[1] + ((corner & 2) != 0 ? bounds.m_size[1] : 0.0f),
+                                 bounds.m_min[2] + ((corner & 4) != 0 ? bounds.m_size[2] : 0.0f));
+        const Math::Vector4 p = clip * local;
+        const float w = p.getW();
+        std::uint32_t outside = 0;
+        outside |= p.getX() > w ? 0x01u : 0u;
+        outside |= p.getY() > w ? 0x02u : 0u;
+        outside |= p.getZ() > w ? 0x04u : 0u;
+        outside |= p.getX() < -w ? 0x08u : 0u;
+        outside |= p.getY() < -w ? 0x10u : 0u;
+        outside |= p.getZ() < -w ? 0x20u : 0u;
+        common &= outside;
+    }
+    return common != 0;
+}
+
+}  // namespace
+
+PVisibilitySettings& getVisibilitySettings() {
+    static PVisibilitySettings settings;
+    return settings;
+}
+
+namespace PInternal {
+
+PFixedBlockAllocator& getCheckVisibleBoundsJobPool() {
+    static PFixedBlockAllocator pool;
+    static const bool initialized = [] {
+        pool.initialize(sizeof(PCheckVisibleBoundsJob), kJobsPerChunk, kJobAlignment, "PCheckVisibleBoundsJob");
+        return true;
+    }();
+    (void)initialized;
+    return pool;
+}
+
+PCheckVisibleBoundsJob* PCheckVisibleBoundsJob::create(const PCheckVisibleBoundsJobCommon& common) {
+    void* room = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(jobPoolLock());
+        room = getCheckVisibleBoundsJobPool().allocate();
+    }
+    return room != nullptr ? ::new (room) PCheckVisibleBoundsJob(common) : nullptr;
+}
+
+void PCheckVisibleBoundsJob::release() {
+    this->~PCheckVisibleBoundsJob();
+    std::lock_guard<std::mutex> guard(jobPoolLock());
+    getCheckVisibleBoundsJobPool().free(this);
+}
+
+void PCheckVisibleBoundsJob::execute(void*, std::uint32_t, std::uint32_t) {
+    run();
+}
+
+void PCheckVisibleBoundsJob::run() {
+    const PVisibilitySettings& settings = getVisibilitySettings();
+    const std::uint32_t excluded = settings.m_exclusionMask & ~kVisibilityVisible;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(m_first);
+    std::uint32_t written = 0;
+    for (std::uint32_t index = 0; index < m_count; ++index) {
+        // The flags word is the only part of the bounds a job writes.
+        auto& bounds = const_cast<PMeshInstanceBounds&>(
+            *reinterpret_cast<const PMeshInstanceBounds*>(bytes + std::uint64_t{index} * m_stride));
+        PMeshInstance* instance = bounds.m_meshInstance;
+        if (instance == nullptr) {
+            continue;
+        }
+        bounds.m_visibilityFlags &= ~kVisibilityVisible;
+        const std::uint32_t flags = bounds.m_visibilityFlags;
+        if ((flags & kVisibilityHidden) != 0 || (flags & excluded) != 0) {
+            continue;
+        }
+        const Math::Matrix4 world =
+            bounds.m_worldMatrix != nullptr ? bounds.m_worldMatrix->getMatrix().toMatrix4() : Math::Matrix4::identity();
+        const Math::Point3 centre(bounds.m_min[0] + bounds.m_size[0] * 0.5f, bounds.m_min[1] + bounds.m_size[1] * 0.5f,
+                                  bounds.m_min[2] + bounds.m_size[2] * 0.5f);
+        const Math::Vector3 worldCentre = (world * centre).getXYZ();
+        if (settings.m_regionMatrix != nullptr) {
+            const Math::Vector4 inRegion = *settings.m_regionMatrix * Math::Point3(worldCentre);
+            if (std::fabs(inRegion.getX()) > 0.5f || std::fabs(inRegion.getY()) > 0.5f ||
+                std::fabs(inRegion.getZ()) > 0.5f) {
+                continue;
+            }
+        }
+        if ((flags & kVisibilitySkipFrustum) == 0 && outsideFrustum(m_viewProjection * world, bounds)) {
+            continue;
+        }
+        if (m_levelOfDetailSlot >= 0 &&
+            !PLOD::isSelectedForView(*instance, static_cast<std::uint32_t>(m_levelOfDetailSlot))) {
+            continue;
+        }
+        bool occluded = false;
+        if (m_occluders != nullptr) {
+            const Math::Vector3 minimum(bounds.m_min[0], bounds.m_min[1], bounds.m_min[2]);
+            const Math::Vector3 extent(bounds.m_size[0], bounds.m_size[1], bounds.m_size[2]);
+            const std::uint32_t count =
+                m_occluders->m_count < PPBR::POccluderSet::kMaxOccluders ? m_occluders->m_count
+                                                                          : PPBR::POccluderSet::kMaxOccluders;
+            for (std::uint32_t occluder = 0; occluder < count && !occluded; ++occluder) {
+                occluded = m_occluders->m_volumes[occluder].containsBox(minimum, extent, world);
+            }
+        }
+        if (occluded) {
+            continue;
+        }
+        bounds.m_visibilityFlags |= kVisibilityVisible;
+        float key = Math::dot(m_sortPlane.getXYZ(), worldCentre) + m_sortPlane.getW();
+        if ((flags & kVisibilityGlassBias) != 0) {
+            key -= kGlassBias;
+        }
+        m_output[written++] = PVisibleEntry{instance, key};
+    }
+    // At most 100 entries: an insertion sort needs no memory and keeps equal
+    // keys in bounds order.
+    for (std::uint32_t index = 1; index < written; ++index) {
+        const PVisibleEntry entry = m_output[index];
+        std::uint32_t slot = index;
+        while (slot > 0 && m_output[slot - 1].m_key > entry.m_key) {
+            m_output[slot] = m_output[slot - 1];
+            --slot;
+        }
+        m_output[slot] = entry;
+    }
+    m_written = written;
+    m_taken = 0;
+}
+
+}  // namespace PInternal
+}  // namespace PRendering
+}  // namespace Zizuz

@@ -1,0 +1,98 @@
+// The visibility job: tests one block of mesh-instance bounds against the
+// view and writes the visible instances with their sort keys, sorted.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/vector_math.h"
+#include "engine/core/worker_pool_job.h"
+
+namespace Zizuz {
+
+class PFixedBlockAllocator;
+
+namespace PPBR {
+struct POccluderSet;
+}
+
+namespace PRendering {
+
+class PMeshInstance;
+class PMeshInstanceBounds;
+
+// Bits of PMeshInstanceBounds::m_visibilityFlags.
+inline constexpr std::uint32_t kVisibilitySkipFrustum = 1u << 0;
+inline constexpr std::uint32_t kVisibilityHidden = 1u << 1;
+inline constexpr std::uint32_t kVisibilityGlassBias = 1u << 28;
+inline constexpr std::uint32_t kVisibilityVisible = 1u << 31;
+// Exclusion-mask bit asking for the collected list in draw order.
+inline constexpr std::uint32_t kExclusionSortByDrawOrder = 1u << 30;
+// Glass is drawn a little before what sits at its depth.
+inline constexpr float kGlassBias = 0.3f;
+
+// Written by the application between frames; jobs only read them.
+struct PVisibilitySettings {
+    std::uint32_t m_exclusionMask = 0;
+    // Instances whose centre it maps outside [-0.5, 0.5]^3 are skipped; null: no region.
+    const Math::Matrix4* m_regionMatrix = nullptr;
+};
+PVisibilitySettings& getVisibilitySettings();
+
+struct PVisibleEntry {
+    PMeshInstance* m_meshInstance;
+    float m_key;
+};
+static_assert(sizeof(PVisibleEntry) == 16, "16-byte entries");
+
+// What every job of one collector shares.
+struct PCheckVisibleBoundsJobCommon {
+    Math::Vector4 m_sortPlane = Math::Vector4::zero();
+    Math::Matrix4 m_viewProjection = Math::Matrix4::identity();
+    std::int32_t m_levelOfDetailSlot = -1;
+    const PPBR::POccluderSet* m_occluders = nullptr;
+};
+
+template <class T>
+struct PProcessObjectBlockThreadPoolJobData {
+    T* m_first = nullptr;
+    std::uint32_t m_count = 0;
+    // Bytes from one object to the next.
+    std::uint32_t m_stride = 0;
+    PVisibleEntry* m_output = nullptr;
+    PThreadPoolJob* m_nextJob = nullptr;
+};
+
+namespace PInternal {
+
+class PCheckVisibleBoundsJob : public PThreadPoolJob,
+                               public PCheckVisibleBoundsJobCommon,
+                               public PProcessObjectBlockThreadPoolJobData<const PMeshInstanceBounds> {
+public:
+    static constexpr std::uint32_t kMaxBounds = 100;
+
+    // A job from the pool, or null when the heap is out.
+    static PCheckVisibleBoundsJob* create(const PCheckVisibleBoundsJobCommon& common);
+    // Back to the pool.
+    void release();
+    ~PCheckVisibleBoundsJob() override = default;
+
+    void execute(void* scratch, std::uint32_t scratchSize, std::uint32_t workerIndex) override;
+    // Runs the test over the block; the visible entries end up sorted by key.
+    void run();
+
+    PCheckVisibleBoundsJob* next() const { return static_cast<PCheckVisibleBoundsJob*>(m_nextJob); }
+
+    // Written by run: how many entries are visible, and how many the merge took.
+    std::uint32_t m_written = 0;
+    std::uint32_t m_taken = 0;
+
+private:
+    explicit PCheckVisibleBoundsJob(const PCheckVisibleBoundsJobCommon& common) : PCheckVisibleBoundsJobCommon(common) {}
+};
+
+// The pool the jobs come from: 100 jobs a chunk, grown as needed.
+PFixedBlockAllocator& getCheckVisibleBoundsJobPool();
+
+}  // namespace PInternal
+}  // namespace PRendering
+}  // namespace Zizuz

@@ -1,0 +1,373 @@
+// The visible-bounds collector.
+#include "engine/rendering/visibility/visible_bounds_collector.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/core/log.h"
+#include "engine/core/memory_base.h"
+#include "engine/core/worker_pool.h"
+#include "engine/lighting/occluder_support.h"
+#include "engine/rendering/camera.h"
+#include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/preprocess_ring_buffer.h"
+
+namespace Zizuz {
+namespace PRendering {
+
+namespace {
+
+constexpr std::uint32_t kEntrySize = 16;
+
+using PInternal::PCheckVisibleBoundsJob;
+
+// The first 16 bytes of every block the collector takes from the ring.
+struct PBlockLink {
+    PPreprocessRingBufferBlock* m_next;
+    std::uint32_t m_count;
+    std::uint32_t m_reserved;
+};
+static_assert(sizeof(PBlockLink) == kEntrySize, "a link takes one entry");
+
+PBlockLink& linkOf(PPreprocessRingBufferBlock* block) {
+    return *static_cast<PBlockLink*>(block->data());
+}
+
+void appendBlock(PPreprocessRingBufferBlock*& first, PPreprocessRingBufferBlock*& last,
+                 PPreprocessRingBufferBlock* block) {
+    linkOf(block).m_next = nullptr;
+    if (last != nullptr) {
+        linkOf(last).m_next = block;
+    } else {
+        first = block;
+    }
+    last = block;
+}
+
+void releaseChain(PPreprocessRingBufferBlock*& first, PPreprocessRingBufferBlock*& last) {
+    while (first != nullptr) {
+        PPreprocessRingBufferBlock* next = linkOf(first).m_next;
+        first->release();
+        first = next;
+    }
+    last = nullptr;
+}
+
+}  // namespace
+
+PVisibleBoundsCollector::~PVisibleBoundsCollector() {
+    waitForJobs();
+    while (m_firstJob != nullptr) {
+        PCheckVisibleBoundsJob* next = m_firstJob->next();
+        m_firstJob->release();
+        m_firstJob = next;
+    }
+    releaseBlocks();
+    releaseOwnOccluders();
+}
+
+void PVisibleBoundsCollector::releaseBlocks() {
+    releaseChain(m_firstCandidateBlock, m_lastCandidateBlock);
+    releaseChain(m_firstOutputBlock, m_lastOutputBlock);
+    m_currentOutput = nullptr;
+    m_freeOutputEntries = 0;
+}
+
+void PVisibleBoundsCollector::releaseOwnOccluders() {
+    if (m_ownOccluderSet != nullptr) {
+        if (m_occluderSet == m_ownOccluderSet) {
+            m_occluderSet = nullptr;
+        }
+        m_ownOccluderSet->~POccluderSet();
+        PMemoryBase::operator delete(m_ownOccluderSet);
+        m_ownOccluderSet = nullptr;
+    }
+}
+
+void PVisibleBoundsCollector::initialize(const PCamera* view, std::int32_t sign) {
+    // Whatever a former view left behind goes first.
+    waitForJobs();
+    while (m_firstJob != nullptr) {
+        PCheckVisibleBoundsJob* next = m_firstJob->next();
+        m_firstJob->release();
+        m_firstJob = next;
+    }
+    m_lastJob = nullptr;
+    releaseBlocks();
+    releaseOwnOccluders();
+    m_occluderSet = nullptr;
+    m_view = view;
+    m_sign = sign;
+    m_sortPlane = Math::Vector4::zero();
+    if (view != nullptr) {
+        // The depth row of the view transform: view-space z of a world point.
+        const Math::Matrix4 viewMatrix = view->m_viewMatrix.toMatrix4();
+        m_sortPlane = viewMatrix.getRow(2);
+        if (sign >= 0) {
+            m_sortPlane = -m_sortPlane;
+        }
+    }
+    m_levelOfDetailSlot = -1;
+    m_extraItem = nullptr;
+}
+
+void PVisibleBoundsCollector::setOccluderSet(const PPBR::POccluderSet* set) {
+    releaseOwnOccluders();
+    m_occluderSet = set;
+}
+
+PResult PVisibleBoundsCollector::addOccluderCandidates(const void* candidates, std::uint32_t count,
+                                                       std::uint32_t option) {
+    if (m_view == nullptr) {
+        return ZE_RESULT_NOT_INITIALIZED;
+    }
+    PPreprocessRingBufferBlock* block = getPreprocessRingBuffer().allocate((count + 2) * kEntrySize);
+    if (block == nullptr) {
+        return ZE_RESULT_OUT_OF_MEMORY;
+    }
+    auto* scored = reinterpret_cast<PPBR::POccluderCandidate*>(static_cast<unsigned char*>(block->data()) + kEntrySize);
+    appendBlock(m_firstCandidateBlock, m_lastCandidateBlock, block);
+    linkOf(block).m_count = PPBR::scoreOccluderCandidates(*m_view, candidates, count, option, scored);
+    return ZE_RESULT_NO_ERROR;
+}
+
+PResult PVisibleBoundsCollector::buildOccluders() {
+    std::uint32_t total = 0;
+    for (PPreprocessRingBufferBlock* block = m_firstCandidateBlock; block != nullptr; block = linkOf(block).m_next) {
+        total += linkOf(block).m_count;
+    }
+    if (total == 0 || m_view == nullptr) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    PPreprocessRingBufferBlock* merged = getPreprocessRingBuffer().allocate(total * kEntrySize);
+    if (merged == nullptr) {
+        return ZE_RESULT_OUT_OF_MEMORY;
+    }
+    auto* all = static_cast<PPBR::POccluderCandidate*>(merged->data());
+    std::uint32_t filled = 0;
+    for (PPreprocessRingBufferBlock* block = m_firstCandidateBlock; block != nullptr; block = linkOf(block).m_next) {
+        std::memcpy(all + filled, static_cast<unsigned char*>(block->data()) + kEntrySize,
+                    std::uint64_t{linkOf(block).m_count} * kEntrySize);
+        filled += linkOf(block).m_count;
+    }
+    PPBR::sortOccluderCandidates(all, total);
+    releaseOwnOccluders();
+    void* room = memAlignedAlloc(sizeof(PPBR::POccluderSet), alignof(PPBR::POccluderSet));
+    if (room == nullptr) {
+        merged->release();
+        return ZE_RESULT_OUT_OF_MEMORY;
+    }
+    m_ownOccluderSet = ::new (room) PPBR::POccluderSet();
+    PPBR::buildOccluderVolumes(*m_view, all, total, *m_ownOccluderSet);
+    m_occluderSet = m_ownOccluderSet;
+    merged->release();
+    return ZE_RESULT_NO_ERROR;
+}
+
+PCheckVisibleBoundsJobCommon PVisibleBoundsCollector::common() const {
+    PCheckVisibleBoundsJobCommon shared;
+    shared.m_sortPlane = m_sortPlane;
+    shared.m_viewProjection = m_view != nullptr ? m_view->m_viewProjectionMatrix : Math::Matrix4::identity();
+    shared.m_levelOfDetailSlot = m_levelOfDetailSlot;
+    shared.m_occluders = m_occluderSet;
+    return shared;
+}
+
+PVisibleEntry* PVisibleBoundsCollector::reserveOutput(std::uint32_t count) {
+    if (count <= m_freeOutputEntries) {
+        PVisibleEntry* entries = m_currentOutput;
+        m_currentOutput += count;
+        m_freeOutputEntries -= count;
+        return entries;
+    }
+    PPreprocessRingBufferBlock* block = getPreprocessRingBuffer().allocate((count + 1) * kEntrySize);
+    if (block == nullptr) {
+        return nullptr;
+    }
+    appendBlock(m_firstOutputBlock, m_lastOutputBlock, block);
+    auto* entries = reinterpret_cast<PVisibleEntry*>(static_cast<unsigned char*>(block->data()) + kEntrySize);
+    m_currentOutput = entries + count;
+    m_freeOutputEntries = 0;
+    return entries;
+}
+
+PResult PVisibleBoundsCollector::submit(PCheckVisibleBoundsJob* job) {
+    job->m_nextJob = nullptr;
+    if (m_lastJob != nullptr) {
+        m_lastJob->m_nextJob = job;
+    } else {
+        m_firstJob = job;
+    }
+    m_lastJob = job;
+    PThreadPool* pool = m_pool != nullptr ? m_pool : PThreadPool::getDefault();
+    job->m_batch = ~0u;
+    if (pool != nullptr) {
+        PResult queued = pool->queueJob(job);
+        if (queued == ZE_RESULT_RESOURCE_UNAVAILABLE) {
+            pool->kick();
+            queued = pool->queueJob(job);
+        }
+        if (queued == ZE_RESULT_NO_ERROR) {
+            return ZE_RESULT_NO_ERROR;
+        }
+    }
+    // A pool that takes no job leaves the work to this thread.
+    job->run();
+    job->m_batch = ~0u;
+    return ZE_RESULT_NO_ERROR;
+}
+
+PResult PVisibleBoundsCollector::addBounds(const PMeshInstanceBounds* first, std::uint32_t count,
+                                           std::uint32_t stride) {
+    if (count == 0) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    if (first == nullptr) {
+        return ZE_RESULT_NULL_POINTER_ARGUMENT;
+    }
+    const std::uint32_t jobCount = (count + PCheckVisibleBoundsJob::kMaxBounds - 1) / PCheckVisibleBoundsJob::kMaxBounds;
+    PCheckVisibleBoundsJob* jobs[64];
+    const PCheckVisibleBoundsJobCommon shared = common();
+    PVisibleEntry* output = reserveOutput(count);
+    if (output == nullptr) {
+        logPrintf(3, "Visible bounds: no room for %u output entries\n", count);
+        return ZE_RESULT_OUT_OF_MEMORY;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(first);
+    // Jobs are taken a bounded group at a time so that a shortage refuses
+    // only what was not queued yet.
+    for (std::uint32_t start = 0; start < jobCount; start += 64) {
+        const std::uint32_t group = jobCount - start < 64 ? jobCount - start : 64;
+        for (std::uint32_t index = 0; index < group; ++index) {
+            jobs[index] = PCheckVisibleBoundsJob::create(shared);
+            if (jobs[index] == nullptr) {
+                for (std::uint32_t taken = 0; taken < index; ++taken) {
+                    jobs[taken]->release();
+                }
+                logPrintf(3, "Visible bounds: no job for %u bounds\n", count);
+                return ZE_RESULT_OUT_OF_MEMORY;
+            }
+        }
+        for (std::uint32_t index = 0; index < group; ++index) {
+            const std::uint32_t firstBounds = (start + index) * PCheckVisibleBoundsJob::kMaxBounds;
+            const std::uint32_t left = count - firstBounds;
+            PCheckVisibleBoundsJob* job = jobs[index];
+            job->m_first = reinterpret_cast<const PMeshInstanceBounds*>(bytes + std::uint64_t{firstBounds} * stride);
+            job->m_count = left < PCheckVisibleBoundsJob::kMaxBounds ? left : PCheckVisibleBoundsJob::kMaxBounds;
+            job->m_stride = stride;
+            job->m_output = output + firstBounds;
+            submit(job);
+        }
+    }
+    return ZE_RESULT_NO_ERROR;
+}
+
+PResult PVisibleBoundsCollector::addMeshInstances(PMeshInstanceBounds* const* entries, std::uint32_t count) {
+    if (count == 0) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    if (entries == nullptr) {
+        return ZE_RESULT_NULL_POINTER_ARGUMENT;
+    }
+    const PCheckVisibleBoundsJobCommon shared = common();
+    for (std::uint32_t index = 0; index < count; ++index) {
+        if (entries[index] == nullptr) {
+            continue;
+        }
+        PVisibleEntry* output = reserveOutput(1);
+        PCheckVisibleBoundsJob* job = output != nullptr ? PCheckVisibleBoundsJob::create(shared) : nullptr;
+        if (job == nullptr) {
+            logPrintf(3, "Visible bounds: no room for caster %u of %u\n", index, count);
+            return ZE_RESULT_OUT_OF_MEMORY;
+        }
+        job->m_first = entries[index];
+        job->m_count = 1;
+        job->m_stride = sizeof(PMeshInstanceBounds);
+        job->m_output = output;
+        submit(job);
+    }
+    return ZE_RESULT_NO_ERROR;
+}
+
+std::uint32_t PVisibleBoundsCollector::waitForJobs() {
+    PThreadPool* pool = m_pool != nullptr ? m_pool : PThreadPool::getDefault();
+    std::uint32_t visible = 0;
+    PCheckVisibleBoundsJob* kept = nullptr;
+    PCheckVisibleBoundsJob* keptLast = nullptr;
+    PCheckVisibleBoundsJob* job = m_firstJob;
+    while (job != nullptr) {
+        PCheckVisibleBoundsJob* next = job->next();
+        if (job->m_batch != ~0u && pool != nullptr) {
+            pool->waitForJob(job);
+            job->m_batch = ~0u;
+        }
+        if (job->m_written == 0) {
+            job->release();
+        } else {
+            visible += job->m_written;
+            job->m_nextJob = nullptr;
+            if (keptLast != nullptr) {
+                keptLast->m_nextJob = job;
+            } else {
+                kept = job;
+            }
+            keptLast = job;
+        }
+        job = next;
+    }
+    m_firstJob = kept;
+    m_lastJob = keptLast;
+    return visible + (m_extraItem != nullptr ? 1u : 0u);
+}
+
+PVisibleRange PVisibleBoundsCollector::collectVisible(PMeshInstance** output, std::uint32_t capacity) {
+    std::uint32_t written = 0;
+    bool full = false;
+    while (m_firstJob != nullptr) {
+        PCheckVisibleBoundsJob* best = nullptr;
+        PCheckVisibleBoundsJob* bestPrevious = nullptr;
+        PCheckVisibleBoundsJob* previous = nullptr;
+        for (PCheckVisibleBoundsJob* job = m_firstJob; job != nullptr; previous = job, job = job->next()) {
+            // Strictly smaller: ties keep the job earlier in the chain.
+            if (best == nullptr || job->m_output[job->m_taken].m_key < best->m_output[best->m_taken].m_key) {
+                best = job;
+                bestPrevious = previous;
+            }
+        }
+        if (written < capacity && output != nullptr) {
+            output[written++] = best->m_output[best->m_taken].m_meshInstance;
+        } else {
+            full = true;
+        }
+        best->m_taken += 1;
+        if (best->m_taken >= best->m_written) {
+            if (bestPrevious != nullptr) {
+                bestPrevious->m_nextJob = best->m_nextJob;
+            } else {
+                m_firstJob = best->next();
+            }
+            if (m_lastJob == best) {
+                m_lastJob = bestPrevious;
+            }
+            best->release();
+        }
+    }
+    releaseBlocks();
+    if (m_extraItem != nullptr) {
+        if (written < capacity && output != nullptr) {
+            output[written++] = m_extraItem;
+        } else {
+            full = true;
+        }
+    }
+    if (full) {
+        logPrintf(1, "Visible bounds: the list holds %u entries; the rest is not drawn\n", capacity);
+    }
+    if (written == 0) {
+        return PVisibleRange{};
+    }
+    return PVisibleRange{output, output + written};
+}
+
+}  // namespace PRendering
+}  // namespace Zizuz

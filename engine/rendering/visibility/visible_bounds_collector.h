@@ -1,0 +1,90 @@
+// The visible-bounds collector: culls and sorts one view's mesh instances on
+// the worker pool and merges the jobs' sorted outputs into one draw list.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/result.h"
+#include "engine/core/vector_math.h"
+#include "engine/rendering/visibility/check_visible_bounds_job.h"
+
+namespace Zizuz {
+
+class PCamera;
+class PThreadPool;
+struct PPreprocessRingBufferBlock;
+
+namespace PPBR {
+struct POccluderSet;
+}
+
+namespace PRendering {
+
+// [first, end); both null when nothing is visible.
+struct PVisibleRange {
+    PMeshInstance** m_first = nullptr;
+    PMeshInstance** m_end = nullptr;
+};
+
+class PVisibleBoundsCollector {
+public:
+    PVisibleBoundsCollector() = default;
+    // Frees the occluder set and gives back what a collect did not.
+    ~PVisibleBoundsCollector();
+    PVisibleBoundsCollector(const PVisibleBoundsCollector&) = delete;
+    PVisibleBoundsCollector& operator=(const PVisibleBoundsCollector&) = delete;
+
+    // Starts a view: keys are the distance along the view direction, or
+    // its negation with a negative sign.
+    void initialize(const PCamera* view, std::int32_t sign);
+    // Has occluder support score up to count candidates for the view.
+    PResult addOccluderCandidates(const void* candidates, std::uint32_t count, std::uint32_t option);
+    // At most four occluder volumes from the best candidates.
+    PResult buildOccluders();
+    // Jobs of at most 100 bounds, stride bytes apart, on the worker pool.
+    // 13 when no output room or job can be had (nothing of this call queued).
+    PResult addBounds(const PMeshInstanceBounds* first, std::uint32_t count, std::uint32_t stride);
+    // One job per bounds record that each entry points to (the shadow casters' lists).
+    PResult addMeshInstances(PMeshInstanceBounds* const* entries, std::uint32_t count);
+    // Waits for every job; returns the length the collected list will have.
+    std::uint32_t waitForJobs();
+    // The visible instances in ascending key order (or draw order, when the
+    // exclusion mask asks), then the extra item; at most capacity entries.
+    PVisibleRange collectVisible(PMeshInstance** output, std::uint32_t capacity);
+
+    void setLevelOfDetailSlot(std::int32_t slot) { m_levelOfDetailSlot = slot; }
+    // Borrowed; the collector frees only the set it built itself.
+    void setOccluderSet(const PPBR::POccluderSet* set);
+    const PPBR::POccluderSet* getOccluderSet() const { return m_occluderSet; }
+    void setExtraItem(PMeshInstance* item) { m_extraItem = item; }
+    // The pool jobs go to; the default pool unless set.
+    void setThreadPool(PThreadPool* pool) { m_pool = pool; }
+    PInternal::PCheckVisibleBoundsJob* getFirstJob() const { return m_firstJob; }
+
+private:
+    PVisibleEntry* reserveOutput(std::uint32_t count);
+    PResult submit(PInternal::PCheckVisibleBoundsJob* job);
+    void releaseBlocks();
+    void releaseOwnOccluders();
+    PCheckVisibleBoundsJobCommon common() const;
+
+    PInternal::PCheckVisibleBoundsJob* m_firstJob = nullptr;
+    PInternal::PCheckVisibleBoundsJob* m_lastJob = nullptr;
+    const PCamera* m_view = nullptr;
+    std::int32_t m_sign = 1;
+    Math::Vector4 m_sortPlane = Math::Vector4::zero();
+    PPreprocessRingBufferBlock* m_firstCandidateBlock = nullptr;
+    PPreprocessRingBufferBlock* m_lastCandidateBlock = nullptr;
+    PPreprocessRingBufferBlock* m_firstOutputBlock = nullptr;
+    PPreprocessRingBufferBlock* m_lastOutputBlock = nullptr;
+    const PPBR::POccluderSet* m_occluderSet = nullptr;
+    PPBR::POccluderSet* m_ownOccluderSet = nullptr;
+    std::int32_t m_levelOfDetailSlot = -1;
+    PVisibleEntry* m_currentOutput = nullptr;
+    std::uint32_t m_freeOutputEntries = 0;
+    PMeshInstance* m_extraItem = nullptr;
+    PThreadPool* m_pool = nullptr;
+};
+
+}  // namespace PRendering
+}  // namespace Zizuz

@@ -1,0 +1,120 @@
+// The game data areas' reads and bulk operations, the system save data's
+// seal, the map names and the map-change request.
+#include <cstring>
+
+#include "game/app/kx3_app.h"
+#include "game/field/field_map.h"
+
+namespace {
+
+void copyMapName(char* out, const char* name) {
+    std::memset(out, 0, 8);
+    for (std::uint32_t index = 0; name != nullptr && name[index] != '\0' && index < 7; ++index) {
+        const char c = name[index];
+        out[index] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+}
+
+}  // namespace
+
+static_assert(sizeof(KX3App::CharacterStatus) == 80, "the saved 80-byte record");
+static_assert(sizeof(KX3App::StatusBonus) == 20, "the saved 20-byte record");
+
+std::int32_t KX3App::getLevelOffset() const {
+    switch (getWork(27)) {
+        case 1:
+            return 50;
+        case 2:
+            return 100;
+        default:
+            return 0;
+    }
+}
+
+KX3App::CharacterStatus* KX3App::getCharacterStatus(std::uint32_t id) {
+    return id < kCharacterCount ? &m_characterStatus[id] : nullptr;
+}
+
+void KX3App::copyCharacterStatus(CharacterStatus* out, std::uint32_t id) const {
+    if (out != nullptr) {
+        *out = id < kCharacterCount ? m_characterStatus[id] : CharacterStatus();
+    }
+}
+
+KX3App::StatusBonus* KX3App::getStatusBonus(std::uint32_t id) {
+    return id < kCharacterCount ? &m_statusBonus[id] : nullptr;
+}
+
+void KX3App::copyStatusBonus(StatusBonus* out, std::uint32_t id) const {
+    if (out != nullptr) {
+        *out = id < kCharacterCount ? m_statusBonus[id] : StatusBonus();
+    }
+}
+
+std::uint8_t KX3App::getInfRfLevel(std::uint32_t id) const {
+    return id >= 1 && id <= 255 ? m_infRfLevels[id - 1] : 15;
+}
+
+void KX3App::setInfRfLevel(std::uint32_t id, std::uint8_t level) {
+    if (id >= 1 && id <= 255) {
+        m_infRfLevels[id - 1] = level;
+    }
+}
+
+void KX3App::clearLocalFlags() {
+    // Flags 0-255 change with every map and are never reported.
+    std::memset(m_flags, 0, 256 / 8);
+    for (std::uint16_t flag = 256; flag < 768; ++flag) {
+        const bool was = checkFlag(flag);
+        resetFlag(flag);
+        m_missionTracker.reportChange(MissionTableSet::kFlagChange, flag, was ? 1 : 0, 0);
+    }
+}
+
+void KX3App::clearStoryFlagBlock() {
+    for (std::uint16_t flag = 6656; flag < 8704; ++flag) {
+        const bool was = checkFlag(flag);
+        resetFlag(flag);
+        m_missionTracker.reportChange(MissionTableSet::kFlagChange, flag, was ? 1 : 0, 0);
+    }
+}
+
+void KX3App::setWorkReported(std::uint32_t n, std::int32_t value) {
+    if (n >= kWorkCount) {
+        return;
+    }
+    m_missionTracker.reportChange(MissionTableSet::kWorkChange, n, getWork(n), value);
+    setWork(n, value);
+}
+
+void KX3App::sealSystemSaveData() { m_systemSaveData.seal(static_cast<std::uint8_t>(getWork(3))); }
+
+void KX3App::setNextMapName(const char* name) {
+    if (name != nullptr && std::strlen(name) > 3) {
+        std::memcpy(m_previousMapName, m_currentMapName, sizeof m_previousMapName);
+    }
+    copyMapName(m_nextMapName, name);
+}
+
+void KX3App::setCurrentMapName(const char* name) { copyMapName(m_currentMapName, name); }
+
+bool KX3App::requestMapChange(const char* map, const char* entry, std::int32_t, bool clearCurrent, bool) {
+    if (m_mapChangePending != 0) {
+        return true;
+    }
+    m_appStateWord |= 0x4;
+    m_carriedHold = m_fastForwardHold;
+    m_autoModeRestore = m_autoMode;
+    m_autoModeRestoreTime = 2.5f;
+    m_mapChangePending = 1;
+    m_fastForwardDisplay = 100;
+    setNextMapName(map);
+    if (clearCurrent) {
+        m_currentMapName[0] = '\0';
+    }
+    std::memset(m_entryName, 0, sizeof m_entryName);
+    if (entry != nullptr) {
+        std::strncpy(m_entryName, entry, sizeof m_entryName - 1);
+    }
+    return true;
+}

@@ -1,0 +1,210 @@
+// The post-process chain's render targets: made once at start-up in member
+// order, detached from their textures at shutdown.
+#include "engine/d3d11/render_target_d3d11.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "engine/rendering/texture_format.h"
+#include "framework/app/render_utilities.h"
+#include "game/app/kx3_app.h"
+
+using Zizuz::PRendering::PRenderTarget;
+using Zizuz::PRendering::PTexture2D;
+
+std::uint8_t getSceneSampleCount(std::uint32_t antiAliasing) {
+    switch (antiAliasing) {
+        case 3:
+            return 2;
+        case 4:
+            return 4;
+        case 5:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
+namespace {
+
+constexpr std::uint32_t kWidth = 1920;
+constexpr std::uint32_t kHeight = 1080;
+
+struct TargetMaker {
+    Zizuz::PCluster& cluster;
+    Zizuz::PRendering::PTextureFormatBase* colour;
+    Zizuz::PRendering::PTextureFormatBase* depth;
+    bool failed = false;
+
+    // False once a target could not be made; nothing is made after that.
+    bool make(PRenderTarget*& slot, std::uint32_t width, std::uint32_t height, bool isDepth, std::uint8_t samples,
+              std::uint32_t option = 0) {
+        if (failed) {
+            return false;
+        }
+        PRenderTarget* target = createRenderTarget(cluster, width, height, isDepth ? depth : colour, option, samples);
+        if (target == nullptr) {
+            failed = true;
+            return false;
+        }
+        (void)setTextureMipMode(static_cast<PTexture2D*>(target->m_texture), isDepth ? 1 : 0);
+        slot = target;
+        return true;
+    }
+};
+
+}  // namespace
+
+Zizuz::PResult KX3App::createPostProcessTargets() {
+    PostProcessTargets& t = m_postProcessTargets;
+    const std::uint8_t n = getSceneSampleCount(m_settings.m_antiAliasing);
+    t.ssaoSwitch = m_settings.m_ambientOcclusion ? 1 : 0;
+    TargetMaker maker{cluster, Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"),
+                      Zizuz::PRendering::findBuiltInTextureFormat("DEPTH24")};
+
+    if (!maker.make(t.sceneColour, kWidth, kHeight, false, n)) {
+        return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+    }
+    for (PRenderTarget*& target : t.sceneAuxiliary) {
+        if (!maker.make(target, kWidth, kHeight, false, n)) {
+            return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+        }
+    }
+    for (PRenderTarget*& target : t.half) {
+        if (!maker.make(target, kWidth / 2, kHeight / 2, false, 1)) {
+            return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+        }
+    }
+    if (!maker.make(t.sceneDepth, kWidth, kHeight, true, n)) {
+        return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+    }
+    if (n == 0) {
+        t.sceneDepth->m_renderTargetFlags |= 1;
+    } else {
+        t.sceneDepth->m_renderTargetFlags &= ~1;
+    }
+    if (!maker.make(t.depthCopy, kWidth, kHeight, true, 1)) {
+        return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+    }
+    t.depthCopy->m_renderTargetFlags &= ~1;
+    const std::uint8_t depthSamples = t.sceneDepth->m_msaaType;
+    if (depthSamples == 2 || depthSamples == 4 || depthSamples == 8) {
+        if (!maker.make(t.resolvedDepth, kWidth, kHeight, true, 1)) {
+            return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+        }
+        t.resolvedDepth->m_renderTargetFlags &= ~1;
+    }
+    if (m_settings.m_antiAliasing == 2 && !maker.make(t.antiAlias, kWidth, kHeight, false, 1)) {
+        return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+    }
+    if (!maker.make(t.frame, kWidth, kHeight, false, 1) || !maker.make(t.glow, kWidth / 2, kHeight / 2, false, 1) ||
+        !maker.make(t.godRay, kWidth / 2, kHeight / 2, false, 1) ||
+        !maker.make(t.depthOfField, kWidth / 2, kHeight / 2, false, 1)) {
+        return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+    }
+    for (PRenderTarget*& target : t.blurSquares) {
+        if (!maker.make(target, 1024, 1024, false, 1)) {
+            return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+        }
+    }
+    if (!maker.make(t.viewColour[0], kWidth / 2, kHeight / 2, false, 1) ||
+        !maker.make(t.viewDepth[0], kWidth / 2, kHeight / 2, true, 1) ||
+        !maker.make(t.viewColour[1], kWidth / 2, kHeight / 2, false, 1) ||
+        !maker.make(t.viewColour[2], kWidth, kHeight, false, 1) ||
+        !maker.make(t.viewDepth[1], kWidth, kHeight, true, 1)) {
+        return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+    }
+    for (PRenderTarget*& target : t.capture) {
+        if (!maker.make(target, kWidth, kHeight, false, 1)) {
+            return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+        }
+    }
+    for (PRenderTarget*& target : t.offscreen) {
+        if (!maker.make(target, 1920, 1080, false, 4)) {
+            return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+        }
+    }
+    if (!maker.make(t.offscreenDepth, 1920, 1080, true, 4)) {
+        return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+    }
+    for (PRenderTarget*& target : t.squareOffscreen) {
+        if (!maker.make(target, 512, 512, false, 4)) {
+            return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+        }
+    }
+    if (!maker.make(t.squareOffscreenDepth, 512, 512, true, 4)) {
+        return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+    }
+    for (PRenderTarget*& target : t.blurSource) {
+        if (!maker.make(target, kWidth / 2, kHeight / 2, false, 1)) {
+            return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+        }
+    }
+    if (!maker.make(t.smallColour, 256, 256, false, 1) || !maker.make(t.smallDepth, 256, 256, true, 1)) {
+        return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+    }
+    for (PRenderTarget*& target : t.smallOptioned) {
+        if (!maker.make(target, 256, 256, false, 1, 1)) {
+            return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+        }
+    }
+    if (!maker.make(t.wide, 1920, 1080, false, 4)) {
+        return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+    }
+    for (PRenderTarget*& target : t.large) {
+        if (!maker.make(target, 1024, 1024, false, 4)) {
+            return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+        }
+    }
+    if (!maker.make(t.largeDepth, 1024, 1024, true, 4) || !maker.make(t.thumbnail, 512, 256, false, 1)) {
+        return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+    }
+    return Zizuz::ZE_RESULT_NO_ERROR;
+}
+
+namespace {
+
+void detach(PRenderTarget*& target) {
+    if (target != nullptr) {
+        target->detachFromTexture();
+        target = nullptr;
+    }
+}
+
+template <std::size_t N>
+void detach(PRenderTarget* (&targets)[N]) {
+    for (PRenderTarget*& target : targets) {
+        detach(target);
+    }
+}
+
+}  // namespace
+
+Zizuz::PResult KX3App::releasePostProcessTargets() {
+    PostProcessTargets& t = m_postProcessTargets;
+    detach(t.sceneColour);
+    detach(t.sceneAuxiliary);
+    detach(t.half);
+    detach(t.sceneDepth);
+    detach(t.depthCopy);
+    detach(t.resolvedDepth);
+    detach(t.antiAlias);
+    detach(t.frame);
+    detach(t.glow);
+    detach(t.godRay);
+    detach(t.depthOfField);
+    detach(t.blurSquares);
+    detach(t.viewColour);
+    detach(t.viewDepth);
+    detach(t.capture);
+    detach(t.offscreen);
+    detach(t.offscreenDepth);
+    detach(t.squareOffscreen);
+    detach(t.squareOffscreenDepth);
+    detach(t.blurSource);
+    detach(t.smallColour);
+    detach(t.smallDepth);
+    detach(t.smallOptioned);
+    detach(t.wide);
+    detach(t.large);
+    detach(t.largeDepth);
+    detach(t.thumbnail);
+    return Zizuz::ZE_RESULT_NO_ERROR;
+}

@@ -1,0 +1,307 @@
+// The game's start-up and shutdown: initApplication, the game data set-up
+// that the field map's entry runs, the system effects and exitApplication.
+#include <cstring>
+
+#include "engine/core/engine_startup.h"
+#include "engine/core/engine_string.h"
+#include "engine/core/log.h"
+#include "engine/core/memory.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "framework/core/asset_loader.h"
+#include "framework/core/file.h"
+#include "framework/core/math_helpers.h"
+#include "framework/core/packed_file.h"
+#include "framework/app/screen_viewport_stack.h"
+#include "framework/core/text_helpers.h"
+#include "framework/app/service_bases.h"
+#include "framework/sound/sound_base.h"
+#include "game/draw/generic_shader.h"
+#include "game/draw/sprite_drawing.h"
+#include "game/objects/simple_particles.h"
+#include "game/script/kx3_script.h"
+#include "game/tables/sound_tables.h"
+#include "game/app/kx3_app.h"
+#include "platform/os/process.h"
+#include "platform/store/store.h"
+
+namespace {
+
+// Played by number all through the game.
+constexpr SystemEffect kSystemEffects[kSystemEffectCount] = {
+    {"battle/damage.eff", 1018},         {"battle/damage02.eff", 1019},       {"battle/die00.eff", 1020},
+    {"battle/die01.eff", 1028},          {"battle/clitical.eff", 1021},       {"system/syskira.eff", 1002},
+    {"system/sysfish.eff", 1005},        {"system/ftarget.eff", 1006},        {"system/fchange.eff", 1007},
+    {"system/fchain.eff", 1008},         {"battle_sys/encount.eff", 1100},    {"battle_sys/encfadein1.eff", 1104},
+    {"battle_sys/encfadeout0.eff", 1102}, {"battle_sys/encfadeout.eff", 1103}, {"battle_sys/btchain2.eff", 1105},
+    {"battle_sys/btchain3.eff", 1106},   {"battle_sys/vrage_bp00.eff", 2092}, {"system/warning.eff", 1016},
+    {"system/warning2.eff", 1025},       {"system/warning3.eff", 1086},       {"system/mhouse_appear.eff", 1087},
+    {"system/mk_talk.eff", 1030},        {"system/mk_card.eff", 1031},        {"system/mk_lp.eff", 1032},
+    {"system/mk_horse.eff", 1034},       {"system/mk_climb.eff", 1035},       {"system/mk_jumpdwn.eff", 1041},
+    {"system/mk_fish.eff", 1036},        {"system/mk_shop.eff", 1037},        {"system/mk_ev1.eff", 1038},
+    {"system/mk_ev2.eff", 1039},         {"system/mk_ev3.eff", 1040},         {"system/mk_ev4.eff", 1044},
+    {"system/mk_ev5.eff", 1045},         {"system/mk_ev6.eff", 1046},         {"system/mk_ev7.eff", 1047},
+    {"system/mk_talk2.eff", 1042},       {"system/mk_shop2.eff", 1043},       {"system/emohate.eff", 1050},
+    {"system/emobik.eff", 1051},         {"system/emorun.eff", 1052},         {"system/emolove.eff", 1053},
+    {"system/emolove2.eff", 1054},       {"system/emomuka.eff", 1055},        {"system/emomoya.eff", 1056},
+    {"system/emohiya.eff", 1057},        {"system/emoaoz.eff", 1058},         {"system/emoten3.eff", 1059},
+    {"system/emoten.eff", 1060},         {"system/emozzz.eff", 1061},         {"system/emopiko.eff", 1062},
+    {"system/emowai.eff", 1063},         {"system/emopa.eff", 1064},          {"system/emoase.eff", 1065},
+    {"system/emoase2.eff", 1066},        {"system/emowbik.eff", 1067},        {"system/emopiyo.eff", 1068},
+    {"system/emoguru.eff", 1069},        {"system/emokira.eff", 1070},        {"system/emobikh.eff", 1071},
+    {"system/emoshock.eff", 1072},       {"system/team_fd1.eff", 1022},       {"system/team_fd2.eff", 1023},
+    {"system/fdash.eff", 1024},          {"system/tboxmark.eff", 1026},       {"system/crystalmark.eff", 1088},
+    {"system/syshit.eff", 1027},         {"system/horsestop.eff", 1029},      {"system/route_fd1.eff", 1082},
+    {"system/route_fd2.eff", 1083},      {"system/route_open.eff", 1084},     {"system/route_loop.eff", 1085},
+};
+
+constexpr const char* kSaveIconNames[KX3App::kSaveIconCount] = {"saveicon.bmp", "systemicon.bmp", "clearicon.bmp",
+                                                                 "autoicon.bmp", "backupicon.bmp"};
+constexpr const char* kSaveIconFailures[KX3App::kSaveIconCount] = {
+    "Load SaveIcon(Empty) Failed.\n", "Load SaveIcon(System) Failed.\n", "Load SaveIcon(Clear) Failed.\n",
+    "Load SaveIcon(Auto) Failed.\n", "Load SaveIcon(Backup) Failed.\n"};
+
+ScratchBuffer s_scratchBuffers[kScratchBufferCount];
+
+const char* systemFolder(std::int32_t language) {
+    return language == 1 ? "data/system_tc/win32" : language == 2 ? "data/system_ko/win32" : "data/system/win32";
+}
+
+}  // namespace
+
+const SystemEffect& getSystemEffect(std::uint32_t n) { return kSystemEffects[n < kSystemEffectCount ? n : 0]; }
+
+const ScratchBuffer& getScratchBuffer(std::uint32_t n) {
+    static const ScratchBuffer none;
+    return n < kScratchBufferCount ? s_scratchBuffers[n] : none;
+}
+
+Zizuz::PResult KX3App::initApplication(char** arguments, std::uint32_t count) {
+    SetMemTag(0x1000000);
+    publishStartedApp(this);
+    Zizuz::PResult result = FGameApplication::initApplication(arguments, count);
+    if (result != Zizuz::ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    setLanguage(static_cast<std::int32_t>(m_settings.m_language));
+    (void)seedRandom();
+
+    static constexpr std::uint32_t kScratchSizes[kScratchBufferCount] = {0x80000, 0x200200, 0x200200};
+    for (std::uint32_t n = 0; n < kScratchBufferCount; ++n) {
+        ScratchBuffer& buffer = s_scratchBuffers[n];
+        if (buffer.pointer == nullptr) {
+            buffer.pointer = Zizuz::memAlignedAlloc(kScratchSizes[n], 16);
+            buffer.capacity = buffer.pointer != nullptr ? kScratchSizes[n] : 0;
+        }
+    }
+    if (m_commandLineFlags.debugConsole != 0) {
+        m_ttyCallback.openConsole();
+    }
+    setWorkReported(13, 0);
+
+    m_fxaaEnabled = m_settings.m_antiAliasing == 2;
+    if ((result = createPostProcessTargets()) != Zizuz::ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+
+    char root[260];
+    if (getGameRootPath(root, sizeof root) == 0) {
+        (void)Platform::setCurrentDirectory(root);
+        frameworkLog(2, "CurrentDirectory: [%s]\n", root);
+    }
+    (void)Zizuz::setMediaDirectory("/data");
+    frameworkLog(2, "MediaDirectory  : [%s]\n", Zizuz::getMediaDirectory());
+
+    const std::int32_t language = getLanguage();
+    if (m_assetLoader != nullptr) {
+        m_assetLoader->setLanguage(static_cast<std::uint32_t>(language));
+        Zizuz::PString::assign(m_assetLoader->m_packagePathFormat, language == 1   ? "data/asset_tc/D3D11/%s.pkg"
+                                                                   : language == 2 ? "data/asset_ko/D3D11/%s.pkg"
+                                                                                   : "data/asset/D3D11/%s.pkg");
+    }
+
+    const char* folder = systemFolder(language);
+    for (std::uint32_t n = 0; n < kSaveIconCount; ++n) {
+        SaveIcon& icon = m_saveIcons[n];
+        if (icon.data != nullptr) {
+            continue;
+        }
+        char path[260];
+        snprintf_s(path, sizeof path, "%s/%s", folder, kSaveIconNames[n]);
+        icon.size = readWholeFile(path, &icon.data, 0, 0);
+        if (icon.size == 0) {
+            frameworkLog(2, "%s", kSaveIconFailures[n]);
+            return static_cast<Zizuz::PResult>(9);
+        }
+        if (n == 0 && m_saveDataManager != nullptr) {
+            m_saveDataManager->setThumbnail(icon.data, icon.size);
+        }
+    }
+    if ((result = loadSystemAssets()) != Zizuz::ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+
+    if (!FFile::fileExists("data/map", 0, nullptr) || !FFile::fileExists("data/chr", 0, nullptr)) {
+        if (mountPackedFile("bin/Win64/dev.pkg", 0, false, false) != nullptr) {
+            frameworkLog(1, "\"dev.pkg\" is mounted.\n");
+        }
+    }
+    return Zizuz::ZE_RESULT_NO_ERROR;
+}
+
+int KX3App::setupGameData() {
+    const std::int32_t language = getLanguage();
+    if (m_fontMgr.init(makeDataPath("fonts/utf8sjis.dat"), makeDataPath("fonts/sjisutf8.dat"), 240)) {
+        const std::int32_t font = m_fontMgr.loadFont(makeDataPath(language == 1   ? "fonts_tc/font_48.itf"
+                                                                  : language == 2 ? "fonts_ko/font_48.itf"
+                                                                                  : "fonts/font_48.itf"));
+        (void)m_fontMgr.selectFont(font);
+    }
+    m_fontMgr.setShader(&getGenericShader());
+    m_fontMgr.setTexture(getSystemTexture(0));
+    m_fontMgr.setFixedPitch(79, -1);
+
+    std::memset(m_flags, 0, sizeof m_flags);
+    std::memset(m_works, 0, sizeof m_works);
+
+    m_effectMgr.setLanguage(language);
+    m_effectMgr.create(getSystemTexture(0));
+    m_effectMgr.setAssetLoader(m_assetLoader);
+
+    m_tables.create();
+    setTradeTable(m_tables.trade);
+    setNameTable(m_tables.name);
+
+    m_missionTracker.load("t_mission");
+
+    applyDefaultReverb();
+
+    if (m_systemScript == nullptr) {
+        auto* script = new ScriptScn();
+        if (script != nullptr) {
+            script->reset();
+            script->m_frameTime = 1.0f;
+            (void)Script::Load(script, makeDataPath("scripts/scena/dat/system.dat"), 3, true);
+            m_systemScript = script;
+            m_ownsSystemScript = true;
+        }
+    }
+
+    if (std::strlen(m_nextMapName) < 4) {
+        requestMapChange("tlogo", "DefaultEntry", 0, false, false);
+    } else {
+        char requested[8];
+        std::memcpy(requested, m_nextMapName, sizeof requested);
+        requestMapChange(requested, "DefaultEntry", 0, false, false);
+    }
+    m_countdown = 0.0f;
+    m_autoMode = 0;
+    m_autoModeAllowed = 0;
+    m_autoModeRestore = 0;
+    m_autoModeRestoreTime = 0.0f;
+    m_eventSkipState = 0;
+    setWorkReported(100, 0);
+    setWorkReported(101, 0);
+    clearMaskedActions();
+    m_skipHintAlpha = LerpedValue<float>();
+    return 0;
+}
+
+void KX3App::releaseSystemScript() {
+    if (m_ownsSystemScript) {
+        delete m_systemScript;
+    }
+    m_systemScript = nullptr;
+    m_ownsSystemScript = false;
+}
+
+void KX3App::applyDefaultReverb() {
+    if (m_tables.reverbPreset == nullptr || m_soundManager == nullptr) {
+        return;
+    }
+    for (const ReverbPresetTableData& row : m_tables.reverbPreset->m_records) {
+        if (row.used && row.id == 0) {
+            m_soundManager->setReverb(row.params, 1.0f, 1.0f, 1.0f);
+            return;
+        }
+    }
+}
+
+int KX3App::loadSystemEffects() {
+    frameworkLog(2, ">> loadSystemEffects ----- start\n");
+    for (const SystemEffect& effect : kSystemEffects) {
+        if (std::strlen(effect.name) > 3) {
+            (void)m_effectMgr.loadEffectFileWidtId(effect.id, effect.name, 1, 0);
+        }
+    }
+    frameworkLog(2, "<< loadSystemEffects ----- end\n");
+    return 0;
+}
+
+Zizuz::PResult KX3App::exitApplication() {
+    m_nowLoading.stop();
+    ScreenViewportStack::release();
+    m_postFx.release();
+    m_fxaa.release();
+    releaseSystemScript();
+
+    m_ditherTexture = nullptr;
+    m_defaultSampler = nullptr;
+    for (SystemImage& image : m_systemImages) {
+        if (image.texture != nullptr && image.texture->isCreated()) {
+            image.texture->releaseResources();
+        }
+        image = SystemImage();
+    }
+    m_sharedMeshInstance = nullptr;
+    getGenericShader().release();
+    getSimpleParticleRenderer().release();
+
+    m_missionTracker.reset();
+    m_effectMgr.release();
+    m_fontMgr.release();
+    m_fontMgr.releaseClusterChain();
+    releaseSpriteDrawing();
+    getSimpleParticleManager().release();
+    KX3Script::CommonRelease();
+
+    Zizuz::PResult result = releasePostProcessTargets();
+    for (std::uint32_t n = 0; n < 2 && result == Zizuz::ZE_RESULT_NO_ERROR; ++n) {
+        if (m_samplerCreated[n]) {
+            result = m_samplerStates[n].releaseResource();
+            m_samplerCreated[n] = false;
+        }
+    }
+    if (result != Zizuz::ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+
+    if (m_assetLoader != nullptr) {
+        for (std::uint32_t handle : m_systemAssetHandles) {
+            (void)m_assetLoader->unload(handle, 0);
+        }
+    }
+    (void)m_systemAssetHandles.reset();
+
+    setTradeTable(nullptr);
+    setNameTable(nullptr);
+    m_tables.destroy();
+
+    for (SaveIcon& icon : m_saveIcons) {
+        if (icon.data != nullptr) {
+            Zizuz::PMemoryBase::operator delete(icon.data);
+        }
+        icon = SaveIcon();
+    }
+    for (ScratchBuffer& buffer : s_scratchBuffers) {
+        if (buffer.pointer != nullptr) {
+            Zizuz::PMemoryBase::operator delete(buffer.pointer);
+        }
+        buffer = ScratchBuffer();
+    }
+    if (m_assetLoader != nullptr) {
+        m_assetLoader->cancelAllAsyncLoads();
+        (void)m_assetLoader->processUnloadRequests(true);
+    }
+    Platform::shutDownStoreClient();
+    return FGameApplication::exitApplication();
+}

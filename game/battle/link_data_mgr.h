@@ -1,0 +1,120 @@
+// The link data the save image keeps: per link team the characters' partners
+// and slot bytes (a first and a second table each), the link level and
+// experience of every character pair, the link value table, the link byte,
+// the brave points, and the one-person backup and the snapshot of the
+// current team's links. Which pairs may link (quarrels, permissions) is
+// decided by the battle's link rules; here every valid pair may.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/memory_base.h"
+
+class LinkDataMgr : public Zizuz::PMemoryBase {
+public:
+    static constexpr std::uint32_t kCharacters = 64;
+    static constexpr std::uint32_t kTeams = 3;
+    static constexpr std::uint32_t kValueRows = 10;
+    static constexpr std::uint32_t kValueColumns = 12;
+    static constexpr std::uint16_t kNoPartner = 0xFFFF;
+    static constexpr std::uint8_t kNoSlot = 255;
+    static constexpr std::int32_t kUnlinkAll = -8;
+
+    // Results of link.
+    static constexpr int kLinked = 0;
+    static constexpr int kInvalid = 2;        // an id above 63, or the same id twice
+    static constexpr int kAlreadyLinked = 3;  // the two are partners already
+    static constexpr int kQuarrel = 4;
+    static constexpr int kNotAllowed = 5;
+    // Results of setLinkValue.
+    static constexpr int kValueStored = 0;
+    static constexpr int kBadRow = 1;
+    static constexpr int kRowFull = 2;
+    static constexpr int kValuePresent = 3;
+
+    LinkDataMgr();
+    LinkDataMgr(const LinkDataMgr&) = delete;
+    LinkDataMgr& operator=(const LinkDataMgr&) = delete;
+
+    // Every partner none and every byte 255 (the second tables too unless
+    // keepSecondTables, which the caller sets while one-person mode is to be
+    // resumed); the pair levels and experience are cleared.
+    void reset(bool keepSecondTables);
+
+    // The current link team (0-2); other values are ignored.
+    int getTeamIndex() const { return m_team; }
+    void setTeamIndex(int team);
+    int getLinkSet() const { return m_team; }
+
+    // The current team's tables; none (0xFFFF, 255) for ids above 63.
+    std::uint16_t getPartnerA(std::uint32_t id) const;
+    std::uint16_t getPartnerB(std::uint32_t id) const;
+    std::uint8_t getByteA(std::uint32_t id) const;
+    std::uint8_t getByteB(std::uint32_t id) const;
+    void setPartnerB(std::uint32_t id, std::uint16_t partner);
+    void setByteA(std::uint32_t id, std::uint8_t value);
+    void setByteB(std::uint32_t id, std::uint8_t value);
+    // The partner in the current link set; none for ids above 63.
+    std::uint16_t getPartnerId(std::uint32_t id) const { return getPartnerA(id); }
+
+    // Links a and b in the current team after unlinking their old partners.
+    // Slot 255 takes the lowest of slots 0-3 no other pair holds (255 when
+    // all are taken). teamMode is the caller's team state, kept for the link
+    // rules. Returns a result above.
+    int link(std::uint32_t a, std::uint32_t b, std::uint8_t slot, bool teamMode);
+    // Removes the id's link in both directions; kUnlinkAll clears every link
+    // of the current team.
+    void unlink(std::int32_t id);
+    // Gives each linked pair among the front members (in their order) its
+    // slot; a slot a pair before it already holds becomes 255.
+    void normalizeLinks(const std::uint16_t* frontMembers, std::uint32_t count);
+
+    // Pair values; 0 for ids above 63. A pair that never linked reads level 1.
+    std::uint8_t getLinkLevelOrOne(std::uint32_t a, std::uint32_t b) const;
+    std::uint8_t getLinkLevel(std::uint32_t a, std::uint32_t b) const;
+    std::uint32_t getLinkExp(std::uint32_t a, std::uint32_t b) const;
+    void setLinkLevel(std::uint32_t a, std::uint32_t b, std::uint8_t level);
+    void setSecondLinkLevel(std::uint32_t a, std::uint32_t b, std::uint8_t level);
+    void setLinkExp(std::uint32_t a, std::uint32_t b, std::uint32_t exp);
+
+    // Rows 1-7, columns 0-10; 0xFFFF elsewhere and in empty slots.
+    std::uint16_t getLinkValue(std::uint32_t row, std::uint32_t column) const;
+    void resetLinkValueTable();
+    int setLinkValue(std::uint32_t row, std::uint16_t value);
+
+    // Clamped to 1-7.
+    void setLinkByte(int value);
+    std::uint8_t getLinkByte() const { return m_linkByte; }
+    std::uint8_t getBravePoints() const { return m_bravePoints; }
+    void setBravePoints(std::uint8_t points) { m_bravePoints = points; }
+
+    // Direction 0 keeps the current team's partners and slots for one-person
+    // mode, 1 puts them back.
+    void copyLinkBackup(int direction);
+    void storeLinkSnapshot();
+    void loadLinkSnapshot();
+    // Snapshot partners -1 and slots 255.
+    void clearLinkSnapshot();
+
+private:
+    struct LinkTable {
+        std::uint16_t partners[kCharacters];
+        std::uint8_t slots[kCharacters];
+    };
+    static void clearTable(LinkTable& table);
+    static bool isPair(std::uint32_t a, std::uint32_t b) { return a < kCharacters && b < kCharacters; }
+    LinkTable& current() { return m_first[m_team]; }
+    const LinkTable& current() const { return m_first[m_team]; }
+
+    int m_team = 0;
+    LinkTable m_first[kTeams];
+    LinkTable m_second[kTeams];
+    LinkTable m_backup;
+    LinkTable m_snapshot;
+    std::uint8_t m_levels[kCharacters][kCharacters];
+    std::uint8_t m_secondLevels[kCharacters][kCharacters];
+    std::uint32_t m_exp[kCharacters][kCharacters];
+    std::uint16_t m_values[kValueRows][kValueColumns];
+    std::uint8_t m_linkByte = 1;
+    std::uint8_t m_bravePoints = 0;
+};

@@ -1,0 +1,62 @@
+// The effect manager as start-up and the system effects list use it: its
+// creation with the default texture and the asset loader, and effect files
+// registered by id (an id-registered effect is what the game plays by
+// number). Playing, the play works and the loading thread come with the
+// camera and effects subsystem.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/memory_base.h"
+
+class FAssetLoader;
+
+namespace Zizuz {
+namespace PRendering {
+class PTexture2D;
+}
+}  // namespace Zizuz
+
+class KX3EffectMgr : public Zizuz::PMemoryBase {
+public:
+    static constexpr std::uint32_t kEffectDataCapacity = 100;
+
+    struct EffectData {
+        std::int32_t id = 0;
+        std::uint32_t fileSize = 0;
+        char path[260] = {};
+    };
+
+    KX3EffectMgr() = default;
+    KX3EffectMgr(const KX3EffectMgr&) = delete;
+    KX3EffectMgr& operator=(const KX3EffectMgr&) = delete;
+
+    void create(Zizuz::PRendering::PTexture2D* defaultTexture);
+    void setAssetLoader(FAssetLoader* loader) { m_assetLoader = loader; }
+    // Frees every effect's data; the manager can be created again.
+    void release();
+    bool isCreated() const { return m_created; }
+    // "%seffects/%s" ("effects_tc", "effects_ko" for languages 1 and 2).
+    void setLanguage(std::int32_t language) { m_language = language; }
+    void setRootFolder(const char* folder);
+
+    // Opens the effect file and registers it under the id. Id 0, an id
+    // already registered, a file that cannot be opened and a full table are
+    // refused with a log line; true when registered.
+    bool loadEffectFileWidtId(std::int32_t id, const char* name, std::int32_t option, std::int32_t flags);
+    const EffectData* findEffectById(std::int32_t id) const;
+    void releaseEffectById(std::int32_t id);
+    std::uint32_t getEffectCount() const { return m_count; }
+    const EffectData& getEffect(std::uint32_t n) const { return m_effects[n]; }
+    Zizuz::PRendering::PTexture2D* getDefaultTexture() const { return m_defaultTexture; }
+    FAssetLoader* getAssetLoader() const { return m_assetLoader; }
+
+private:
+    EffectData m_effects[kEffectDataCapacity];
+    std::uint32_t m_count = 0;
+    bool m_created = false;
+    std::int32_t m_language = 0;
+    char m_rootFolder[260] = "data/";
+    Zizuz::PRendering::PTexture2D* m_defaultTexture = nullptr;
+    FAssetLoader* m_assetLoader = nullptr;
+};

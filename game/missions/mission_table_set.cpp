@@ -1,0 +1,31 @@
+#include "game/missions/mission_table_set.h"
+
+#include <cstring>
+
+#include "framework/core/text_helpers.h"
+
+void MissionTableSet::reset() {
+    m_changes.reset();
+    m_needsEvaluation = false;
+}
+
+void MissionTableSet::reportChange(std::int32_t kind, std::uint32_t index, std::int32_t oldValue,
+                                   std::int32_t newValue) {
+    if (kind == kWorkChange) {
+        oldValue = static_cast<std::int16_t>(oldValue);
+        newValue = static_cast<std::int16_t>(newValue);
+    }
+    // A record the tracker cannot keep still asks for evaluation.
+    (void)m_changes.pushBack(Change{kind, index, oldValue, newValue});
+    if (oldValue != newValue) {
+        m_needsEvaluation = true;
+    }
+}
+
+void MissionTableSet::load(const char* tableName) {
+    reset();
+    clearConditions();
+    snprintf_s(m_tableName, sizeof m_tableName, "%s", tableName != nullptr ? tableName : "");
+}
+
+void MissionTableSet::clearConditions() { std::memset(m_conditions, 0, sizeof m_conditions); }

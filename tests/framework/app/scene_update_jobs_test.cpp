@@ -1,0 +1,77 @@
+#include "framework/app/scene_update_jobs.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/cluster.h"
+#include "engine/core/worker_pool.h"
+#include "engine/rendering/preprocess_ring_buffer.h"
+#include "engine/scene/node.h"
+#include "engine/serialization/world_matrix.h"
+#include "tests/engine/scene/scene_test_support.h"
+
+namespace {
+
+using Zizuz::Math::Matrix4;
+using Zizuz::Math::Vector3;
+using Zizuz::PScene::PNode;
+
+struct alignas(16) Chunk {
+    unsigned char m_bytes[16];
+};
+
+class SceneUpdateJobs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZizuzTest::ensureSceneTestsStarted();
+        ASSERT_EQ(Zizuz::getPreprocessRingBuffer().setStorage(m_ring.data(), 1 << 16), Zizuz::ZE_RESULT_NO_ERROR);
+        Zizuz::PThreadPool::setWorkerCount(2);
+        ASSERT_EQ(Zizuz::PThreadPool::getDefault()->initialize(), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    void TearDown() override {
+        Zizuz::PThreadPool::getDefault()->terminate();
+        m_cluster.releaseContents();
+        EXPECT_EQ(Zizuz::getPreprocessRingBuffer().setStorage(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR)
+            << "every job gave its block back";
+    }
+    // count nodes in one list, node i at x = i, each publishing into a world matrix.
+    PNode* makeNodes(std::uint32_t count) {
+        auto* nodes = static_cast<PNode*>(m_cluster.create(count, PNode::getStaticClassDescriptor(), 0));
+        auto* matrices =
+            static_cast<Zizuz::PWorldMatrix*>(m_cluster.create(count, Zizuz::PWorldMatrix::getStaticClassDescriptor(), 0));
+        for (std::uint32_t i = 0; i < count; ++i) {
+            nodes[i].setLocalMatrix(Zizuz::PMatrix4(Matrix4::translation(Vector3(static_cast<float>(i + 1), 0, 0))));
+            nodes[i].setLocalToWorldMatrix(&matrices[i]);
+        }
+        return nodes;
+    }
+    static float placedX(const PNode& node) { return node.getLocalToWorldMatrix()->getMatrix().getTranslation().getX(); }
+
+    std::vector<Chunk> m_ring = std::vector<Chunk>((1 << 16) / sizeof(Chunk));
+    Zizuz::PCluster m_cluster;
+};
+
+TEST_F(SceneUpdateJobs, NodesGoOutInJobsOfAHundred) {
+    struct Case {
+        std::uint32_t nodes;
+        std::uint32_t jobs;
+    };
+    for (const Case c : {Case{250, 3}, Case{100, 1}, Case{101, 2}, Case{1, 1}}) {
+        PNode* nodes = makeNodes(c.nodes);
+        EXPECT_EQ(FSceneUtils::updateLocalMatrices(&m_cluster), c.jobs) << c.nodes << " nodes";
+        for (std::uint32_t i = 0; i < c.nodes; ++i) {
+            ASSERT_EQ(placedX(nodes[i]), static_cast<float>(i + 1)) << "node " << i << " of " << c.nodes;
+        }
+        m_cluster.releaseContents();
+    }
+}
+
+TEST_F(SceneUpdateJobs, AClusterWithoutNodesRunsNoJob) {
+    EXPECT_EQ(FSceneUtils::updateLocalMatrices(&m_cluster), 0u);
+    ASSERT_NE(m_cluster.create(3, Zizuz::PWorldMatrix::getStaticClassDescriptor(), 0), nullptr);
+    EXPECT_EQ(FSceneUtils::updateLocalMatrices(&m_cluster), 0u);
+    EXPECT_EQ(FSceneUtils::updateLocalMatrices(nullptr), 0u);
+}
+
+}  // namespace

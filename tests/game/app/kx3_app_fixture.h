@@ -1,0 +1,45 @@
+// The game application under test: a scratch per-user folder, the log
+// recorded, and an application whose input step only counts its calls (the
+// hold counters stay as the test sets them) and whose physics step can fail.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <vector>
+
+#include "game/app/kx3_app.h"
+#include "tests/engine/core/recording_sink.h"
+#include "tests/framework/core/archive_fixture.h"
+
+namespace GameAppTest {
+
+class TestApp : public KX3App {
+public:
+    int handleInputs(float timeStep) override {
+        m_inputSteps.push_back(timeStep);
+        return 0;
+    }
+    int stepPhysicsWorld(float step) override {
+        m_physicsSteps.push_back(step);
+        if (m_failPhysicsAt != 0 && m_physicsSteps.size() == m_failPhysicsAt) {
+            return 9;
+        }
+        return KX3App::stepPhysicsWorld(step);
+    }
+    std::vector<float> m_inputSteps;
+    std::vector<float> m_physicsSteps;
+    std::size_t m_failPhysicsAt = 0;
+};
+
+class UserFolder {
+public:
+    UserFolder() { setenv("KORVANE_USER_ROOT", m_folder.path().c_str(), 1); }
+    ~UserFolder() { unsetenv("KORVANE_USER_ROOT"); }
+    const FrameworkTest::ScratchFolder& folder() const { return m_folder; }
+
+private:
+    FrameworkTest::ScratchFolder m_folder;
+};
+
+}  // namespace GameAppTest
