@@ -9,9 +9,12 @@
 // that loaded bindings, sets and components are checked and fixed up, and so
 // are the geometry modules, whose networks are checked after load and then
 // run once over each segment of each loaded modifier-network mesh, and the
-// rendering module with its formats, light types and caster types.
-// A windowless null device takes the cluster's GPU data: blocks, textures,
-// samplers, pass states, input layouts and programs are made on it.
+// rendering module with its formats, light types and caster types and the
+// engine's pass types numbered, so that loaded variants get their pass
+// lookups; loaded effects, variants, materials and mesh instances are then
+// asked what a draw asks of them. A windowless null device takes the
+// cluster's GPU data: blocks, textures, samplers, pass states, input layouts
+// and programs are made on it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,6 +34,11 @@
 #include "engine/geometry/mesh.h"
 #include "engine/physics/physics_interface.h"
 #include "engine/physics/utility_physics.h"
+#include "engine/rendering/effect.h"
+#include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/parameter_buffer.h"
+#include "engine/rendering/render_context.h"
+#include "engine/rendering/scene_render_pass_type.h"
 #include "engine/scene/live_objects.h"
 #include "engine/scene/octree_world.h"
 #include "engine/scene/utility_hierarchy.h"
@@ -71,6 +79,51 @@ void runScenePasses(Zizuz::PCluster& cluster) {
             Zizuz::forEachLiveObject<Zizuz::PHierarchy::POctreeWorld>(list, [](Zizuz::PHierarchy::POctreeWorld& octrees) {
                 octrees.updateTrees();
                 octrees.mergeTrees();
+            });
+        }
+    }
+}
+
+// What drawing asks of the loaded rendering objects: keys, passes and their
+// shaders, material slots, game material ids and pose matrices.
+void runRenderingPasses(Zizuz::PCluster& cluster) {
+    using namespace Zizuz::PRendering;
+    for (Zizuz::PInstanceList* list = cluster.m_instanceLists.first(); list != nullptr;
+         list = cluster.m_instanceLists.next(list)) {
+        if (list->m_live == 0) {
+            continue;
+        }
+        if (Zizuz::PClassDescriptor::derivesFrom(list->m_class, PEffect::getStaticClassDescriptor())) {
+            Zizuz::forEachLiveObject<PEffect>(list, [](PEffect& effect) {
+                PRenderContext context;
+                PMeshSegmentContext lights;
+                effect.findContextVariant(nullptr, nullptr, &lights, &context);
+            });
+        } else if (Zizuz::PClassDescriptor::derivesFrom(list->m_class, PEffectVariant::getStaticClassDescriptor())) {
+            Zizuz::forEachLiveObject<PEffectVariant>(list, [](PEffectVariant& variant) {
+                for (PSceneRenderPass& pass : variant.m_sceneRenderPasses) {
+                    if (PSceneRenderPass* found = variant.findSceneRenderPass(pass.m_passType)) {
+                        found->getShader(0);
+                    }
+                }
+                variant.findSceneRenderPass(getOpaqueSceneRenderPassType());
+            });
+        } else if (Zizuz::PClassDescriptor::derivesFrom(list->m_class, PMaterial::getStaticClassDescriptor())) {
+            Zizuz::forEachLiveObject<PMaterial>(list, [](PMaterial& material) {
+                if (material.m_effectVariant == nullptr) {
+                    return;
+                }
+                for (const PShaderParameterDefinition& definition :
+                     material.m_effectVariant->m_tweakableShaderParameterDefinitions) {
+                    material.setParameterVector4(definition.getName(), Zizuz::Math::Vector4(1, 2, 3, 4));
+                }
+                std::uint32_t id = 0;
+                readGameMaterialID(&material, &id);
+            });
+        } else if (Zizuz::PClassDescriptor::derivesFrom(list->m_class, PMeshInstance::getStaticClassDescriptor())) {
+            Zizuz::forEachLiveObject<PMeshInstance>(list, [](PMeshInstance& instance) {
+                std::vector<Zizuz::Math::Matrix4> palette(1 + std::size_t{instance.m_currentPose.count()});
+                instance.computeGlobalMatrices(palette.data());
             });
         }
     }
@@ -123,7 +176,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ZizuzTest::startAnimationForClusters();
         // Loaded meshes, networks and their packets go through the checks after load.
         GeometryTest::startGeometryForClusters();
-        // Formats, light and shadow caster types resolve by name.
+        // Formats, light and shadow caster types resolve by name; the pass
+        // types are listed before the module numbers them.
+        for (std::uint32_t i = 0; i < Zizuz::PRendering::kEngineSceneRenderPassTypeCount; ++i) {
+            Zizuz::PRendering::registerSceneRenderPassType(Zizuz::PRendering::getEngineSceneRenderPassType(i));
+        }
         ZizuzTools::startRenderingForClusters();
         Zizuz::PPhysics::PPhysicsInterface& physics = Zizuz::PPhysics::getPhysicsInterface();
         physics.m_initialized = Zizuz::PPhysics::PPhysicsInterfaceBullet::initialize(
@@ -147,6 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (cluster->runFixups() == Zizuz::ZE_RESULT_NO_ERROR && started) {
             runScenePasses(*cluster);
             runDeformedMeshes(*cluster);
+            runRenderingPasses(*cluster);
         }
     }
     delete cluster;

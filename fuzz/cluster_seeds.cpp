@@ -9,6 +9,7 @@
 #include "tests/engine/animation/animation_cluster_fixture.h"
 #include "tests/engine/geometry/geometry_cluster_fixture.h"
 #include "tests/engine/physics/physics_cluster_fixture.h"
+#include "tools/cluster/effect_fixture.h"
 #include "tools/cluster/object_graph_writer.h"
 #include "tools/cluster/rendering_fixture.h"
 #include "tests/tools/cluster/sample_clusters.h"
@@ -82,6 +83,33 @@ void saveRendering(const std::string& directory) {
     }
 }
 
+// An effect with its keys, variants with their passes and shaders, materials
+// with a capture record, a posed mesh and mesh instances; and its damaged forms.
+void saveEffects(const std::string& directory) {
+    const struct {
+        ZizuzTools::EffectFixtureDamage damage;
+        const char* name;
+    } forms[] = {
+        {ZizuzTools::EffectFixtureDamage::kNone, "effect"},
+        {ZizuzTools::EffectFixtureDamage::kBufferSizeDisagrees, "effect_buffer_size"},
+        {ZizuzTools::EffectFixtureDamage::kSlotBelow32, "effect_slot_in_head"},
+        {ZizuzTools::EffectFixtureDamage::kSlotPastTheEnd, "effect_slot_past_end"},
+        {ZizuzTools::EffectFixtureDamage::kUnsortedKeys, "effect_unsorted_keys"},
+        {ZizuzTools::EffectFixtureDamage::kFewerShadersThanKeys, "effect_few_shaders"},
+        {ZizuzTools::EffectFixtureDamage::kLongSwitchName, "effect_long_switch"},
+    };
+    for (const auto& form : forms) {
+        for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+            std::vector<std::string> problems;
+            std::vector<std::uint8_t> bytes = ZizuzTools::writeEffectCluster(order, form.damage, &problems);
+            if (!problems.empty()) {
+                std::fprintf(stderr, "the %s cluster: %s\n", form.name, problems.front().c_str());
+            }
+            saveBytes(directory, form.name, order, bytes);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,5 +141,6 @@ int main(int argc, char** argv) {
     saveAnimation(directory);
     saveGeometry(directory);
     saveRendering(directory);
+    saveEffects(directory);
     return 0;
 }

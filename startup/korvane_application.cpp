@@ -4,6 +4,7 @@
 #include "engine/core/engine_startup.h"
 #include "engine/core/log.h"
 #include "engine/framework/input/input_device.h"
+#include "startup/context_switches.h"
 #include "startup/engine_modules.h"
 #include "startup/scene_render_pass_types.h"
 
@@ -13,6 +14,7 @@ KorvaneApplication::KorvaneApplication() { setApplicationName("Korvane"); }
 
 Zizuz::PResult KorvaneApplication::initializeClasses() {
     registerSceneRenderPassTypes();
+    registerContextSwitches();
     linkEngineModules();
     installEngineStartupSteps();
     return PApplication::initializeClasses();

@@ -15,6 +15,7 @@
 #include "engine/core/vector_math_reflection.h"
 #include "engine/rendering/mesh.h"
 #include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/effect.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/scene/node.h"
 

@@ -16,6 +16,10 @@ bool PIChildClassVisitor::query() {
     return false;
 }
 
+bool PIChildClassVisitor::getSecondLayoutArray(void*, const char*, PSecondLayoutArray*) {
+    return false;
+}
+
 namespace PInternal {
 
 PDeleteChildrenVisitor::PDeleteChildrenVisitor() : PIChildClassVisitor(PClassLayoutInterface::getDefault()) {}

@@ -9,6 +9,15 @@ namespace Zizuz {
 class PClassLayoutInterface;
 class PType;
 
+// A second layout's copy of an array member: its elements, their count and
+// type, and the byte size of the object in that layout.
+struct PSecondLayoutArray {
+    const void* m_elements = nullptr;
+    std::uint32_t m_count = 0;
+    PType* m_elementType = nullptr;
+    std::uint32_t m_objectSize = 0;
+};
+
 class PIChildClassVisitor {
 public:
     // The elements are not objects of their own to destroy.
@@ -25,6 +34,10 @@ public:
     virtual void visitWithContext(void* first, std::uint32_t count, PType* type, std::uint32_t flags, void* context);
     // Asked by a payload function before it presents anything; true makes it present nothing.
     virtual bool query();
+    // A visitor that converts towards a second layout gives that layout's
+    // copy of the named array member of the object; false when it converts
+    // to no second layout.
+    virtual bool getSecondLayoutArray(void* basePointer, const char* memberName, PSecondLayoutArray* array);
 
     PClassLayoutInterface* m_layout;
 };
@@ -36,7 +49,7 @@ class PDeleteChildrenVisitor : public PIChildClassVisitor {
 public:
     PDeleteChildrenVisitor();
     void visit(void* first, std::uint32_t count, PType* type, std::uint32_t flags) override;
-    bool query() override { return true; }
+    bool query() override { return false; }
 };
 
 }  // namespace PInternal

@@ -179,15 +179,18 @@ PResult PClassDataMemberZizuzSharray::resize(void* basePointer, std::uint32_t co
     std::uint32_t oldCount = raw->m_count & kCountMask;
     std::uint32_t kept = std::min(count, oldCount);
     void* oldElements = PEngineArrayStorage::sharrayElements(array);
+    // Values narrower than a pointer (the words of a context key) lie at
+    // their own stride; pointers and strings take a word each.
+    const std::uint64_t stride = sharrayElementSize();
     void* fresh = nullptr;
     void* single = nullptr;
     void* target = count > 1 ? nullptr : &single;
     if (count > 1) {
-        fresh = memAlignedAlloc(std::uint64_t{count} * sizeof(void*), alignof(void*));
+        fresh = memAlignedAlloc(std::uint64_t{count} * stride, alignof(void*));
         if (fresh == nullptr) {
             return ZE_RESULT_OUT_OF_MEMORY;
         }
-        std::memset(fresh, 0, std::uint64_t{count} * sizeof(void*));
+        std::memset(fresh, 0, std::uint64_t{count} * stride);
         target = fresh;
     }
     // Kept elements are copied before the old storage goes; strings get owned copies.
@@ -198,7 +201,7 @@ PResult PClassDataMemberZizuzSharray::resize(void* basePointer, std::uint32_t co
                 return ZE_RESULT_OUT_OF_MEMORY;
             }
         } else {
-            std::memcpy(target, oldElements, std::uint64_t{kept} * sizeof(void*));
+            std::memcpy(target, oldElements, std::uint64_t{kept} * stride);
         }
     }
     PEngineArrayStorage::releaseSharray(array, m_stringElements);
@@ -212,7 +215,13 @@ void* PClassDataMemberZizuzSharray::getElementsForRead(void* basePointer) {
 }
 
 PResult PClassDataMemberZizuzSharray::setElements(void* basePointer, void* elements, std::int32_t count) {
-    return PEngineArrayStorage::adoptSharray(addressIn(basePointer), elements, count, m_stringElements);
+    return PEngineArrayStorage::adoptSharray(addressIn(basePointer), elements, count, m_stringElements,
+                                             sharrayElementSize());
+}
+
+std::uint32_t PClassDataMemberZizuzSharray::sharrayElementSize() {
+    std::uint32_t stride = m_stringElements ? sizeof(void*) : getElementStride();
+    return stride == 0 || stride > sizeof(void*) ? sizeof(void*) : stride;
 }
 
 }  // namespace Zizuz

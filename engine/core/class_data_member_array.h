@@ -124,6 +124,10 @@ public:
     PResult resize(void* basePointer, std::uint32_t count) override;
     void* getElementsForRead(void* basePointer) override;
     PResult setElements(void* basePointer, void* elements, std::int32_t count) override;
+
+private:
+    // Bytes of one element: a pointer's for pointers and strings, else the value's own.
+    std::uint32_t sharrayElementSize();
 };
 
 }  // namespace Zizuz

@@ -22,7 +22,7 @@ std::uint32_t engineArrayCount(void* basePointer) {
 }
 
 PResult setSharrayElements(void* basePointer, void* elements, std::int32_t count, PType* elementType,
-                           bool stringElements) {
+                           bool stringElements, std::uint32_t elementSize) {
     PEngineArrayStorage::PRawSharray* raw = PEngineArrayStorage::rawSharray(basePointer);
     if (count == 1 && elements == &raw->m_u) {
         PClassDescriptor* elementClass = elementType != nullptr ? elementType->asClassDescriptor() : nullptr;
@@ -31,7 +31,7 @@ PResult setSharrayElements(void* basePointer, void* elements, std::int32_t count
         }
         return ZE_RESULT_NO_ERROR;
     }
-    return PEngineArrayStorage::adoptSharray(basePointer, elements, count, stringElements);
+    return PEngineArrayStorage::adoptSharray(basePointer, elements, count, stringElements, elementSize);
 }
 
 }  // namespace PInternal

@@ -38,7 +38,7 @@ std::uint32_t engineArrayCount(void* basePointer);
 // The set-elements callback of a shared array's "m_u": the array's own
 // in-place slot with one element takes the element class's defaults.
 PResult setSharrayElements(void* basePointer, void* elements, std::int32_t count, PType* elementType,
-                           bool stringElements);
+                           bool stringElements, std::uint32_t elementSize = sizeof(void*));
 
 // The class and member statics of one engine array class.
 template <class ArrayT, class X, bool Shared, std::uint32_t Alignment>
@@ -87,7 +87,7 @@ struct PEngineArrayClass {
         return PEngineArrayStorage::adoptArray(basePointer, elements, count, kStringElements);
     }
     static PResult setSharray(void* basePointer, void* elements, std::int32_t count) {
-        return setSharrayElements(basePointer, elements, count, elementTypeOf<X>(), kStringElements);
+        return setSharrayElements(basePointer, elements, count, elementTypeOf<X>(), kStringElements, sizeof(X));
     }
 
     static void describe(PClassDescriptor* descriptor) {

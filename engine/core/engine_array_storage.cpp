@@ -103,7 +103,8 @@ void releaseSharray(void* array, bool stringElements) {
     raw->m_count = 0;
 }
 
-PResult adoptSharray(void* array, void* elements, std::int32_t count, bool stringElements) {
+PResult adoptSharray(void* array, void* elements, std::int32_t count, bool stringElements,
+                     std::uint32_t elementSize) {
     if (count < 0) {
         return ZE_RESULT_INVALID_ARGUMENT;
     }
@@ -112,8 +113,10 @@ PResult adoptSharray(void* array, void* elements, std::int32_t count, bool strin
         if (elements == nullptr) {
             return ZE_RESULT_INVALID_ARGUMENT;
         }
-        // The single element is copied into the in-place slot.
-        void* value = *static_cast<void**>(elements);
+        // The single element is copied into the in-place slot; a narrower
+        // value reads no byte beyond itself.
+        void* value = nullptr;
+        std::memcpy(&value, elements, elementSize < sizeof(void*) ? elementSize : sizeof(void*));
         if (stringElements && !duplicateTexts(&value, elements, 1)) {
             return ZE_RESULT_OUT_OF_MEMORY;
         }
@@ -130,7 +133,7 @@ PResult adoptSharray(void* array, void* elements, std::int32_t count, bool strin
     return ZE_RESULT_NO_ERROR;
 }
 
-PResult copySharray(void* destination, const void* source, bool stringElements) {
+PResult copySharray(void* destination, const void* source, bool stringElements, std::uint32_t elementSize) {
     if (destination == source) {
         return ZE_RESULT_NO_ERROR;
     }
@@ -138,8 +141,11 @@ PResult copySharray(void* destination, const void* source, bool stringElements) 
     std::uint32_t count = rawSharray(const_cast<void*>(source))->m_count & kCountMask;
     void* single = nullptr;
     void* copies = &single;
+    if (stringElements || elementSize > sizeof(void*)) {
+        elementSize = sizeof(void*);
+    }
     if (count > 1) {
-        copies = memAlignedAlloc(std::uint64_t{count} * sizeof(void*), 8);
+        copies = memAlignedAlloc(std::uint64_t{count} * elementSize, 8);
         if (copies == nullptr) {
             return ZE_RESULT_OUT_OF_MEMORY;
         }
@@ -152,7 +158,7 @@ PResult copySharray(void* destination, const void* source, bool stringElements) 
             return ZE_RESULT_OUT_OF_MEMORY;
         }
     } else if (count != 0) {
-        std::memcpy(copies, sourceElements, std::uint64_t{count} * sizeof(void*));
+        std::memcpy(copies, sourceElements, std::uint64_t{count} * elementSize);
     }
     releaseSharray(destination, stringElements);
     PRawSharray* raw = rawSharray(destination);

@@ -41,14 +41,17 @@ PResult adoptArray(void* array, void* elements, std::int32_t count, bool stringE
 // The elements of a shared array: the in-place slot for one, null for none.
 void* sharrayElements(void* array);
 void releaseSharray(void* array, bool stringElements);
-// One element is copied in place (a text as an owned copy); more are taken
-// without owning them. 5 for a negative count or one missing element.
-PResult adoptSharray(void* array, void* elements, std::int32_t count, bool stringElements);
+// One element is copied in place (a text as an owned copy; a value of
+// elementSize bytes, the rest of the slot cleared); more are taken without
+// owning them. 5 for a negative count or one missing element.
+PResult adoptSharray(void* array, void* elements, std::int32_t count, bool stringElements,
+                     std::uint32_t elementSize = sizeof(void*));
 
 // A deep copy into an owned storage of its own (one element in place, more in
 // a new array of alignment 8; texts as owned copies); the destination's old
 // storage is released. 13 when memory runs short, the destination unchanged.
-PResult copySharray(void* destination, const void* source, bool stringElements);
+PResult copySharray(void* destination, const void* source, bool stringElements,
+                    std::uint32_t elementSize = sizeof(void*));
 
 // Frees the owned texts of string elements first .. end - 1.
 void freeTexts(void* elements, std::uint32_t first, std::uint32_t end);

@@ -1,6 +1,7 @@
 // The engine's shared array: a count word whose bit 31 marks storage the
 // array does not own, then its single element in place (count 1) or a
-// pointer to the elements (count above 1). Elements are pointers or strings.
+// pointer to the elements (count above 1). Elements are pointers, strings or
+// plain values no wider than a pointer (the packed words of a context key).
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,9 @@ namespace Zizuz {
 
 template <class T>
 class PSharray {
-    static_assert(sizeof(T) == sizeof(void*) && (std::is_pointer_v<T> || std::is_same_v<T, PString>),
-                  "shared arrays hold pointers or strings, one of which fits in place");
+    static_assert((sizeof(T) == sizeof(void*) && (std::is_pointer_v<T> || std::is_same_v<T, PString>)) ||
+                      (std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(void*)),
+                  "shared arrays hold pointers, strings or small plain values, one of which fits in place");
 
 public:
     static constexpr std::uint32_t kNotOwned = 0x80000000;

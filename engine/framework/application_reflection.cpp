@@ -12,6 +12,7 @@
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/rendering/camera.h"
+#include "engine/rendering/material.h"
 #include "engine/scene/input_action.h"
 #include "engine/scene/input_map.h"
 #include "engine/scene/world_matrix_controller.h"

@@ -6,6 +6,7 @@
 #include "engine/core/caller.h"
 #include "engine/core/data_member_registration.h"
 #include "engine/core/vector_math_reflection.h"
+#include "engine/rendering/effect.h"
 #include "engine/rendering/parameter_buffer.h"
 
 namespace Zizuz {

@@ -5,29 +5,41 @@
 #include "engine/core/data_member_registration.h"
 #include "engine/core/matrix4x3_reflection.h"
 #include "engine/core/vector_math_reflection.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "engine/rendering/material.h"
 #include "engine/serialization/world_matrix.h"
 
 namespace Zizuz {
 
+Math::Matrix4 PCamera::getWorldMatrix() const {
+    return m_localToWorldMatrix != nullptr ? m_localToWorldMatrix->getMatrix().toMatrix4() : Math::Matrix4::identity();
+}
+
+void PCamera::updateFromTransform() {
+    const Math::Matrix4 view = Math::affineInverse(getWorldMatrix());
+    m_viewProjectionMatrix = m_projectionMatrix * view;
+    m_viewMatrix.pack(view);
+}
+
 void PCameraProjection::setNearPlane(float nearPlane) {
     m_nearPlane = nearPlane;
-    updateProjectionMatrix();
+    updateProjection();
 }
 
 void PCameraProjection::setFarPlane(float farPlane) {
     m_farPlane = farPlane;
-    updateProjectionMatrix();
+    updateProjection();
 }
 
 ZIZUZ_DEFINE_CLASS(PCamera, PClassDescriptorConcrete, PBase, "PCamera")
 void PCamera::describeClass(PClassDescriptor* descriptor) {
+    ZIZUZ_DATA_MEMBER(PCamera, m_skyBox, 0);
     ZIZUZ_DATA_MEMBER(PCamera, m_viewMatrix, 0);
     ZIZUZ_DATA_MEMBER(PCamera, m_projectionMatrix, 0);
     ZIZUZ_DATA_MEMBER(PCamera, m_viewProjectionMatrix, 0);
     ZIZUZ_DATA_MEMBER(PCamera, m_localToWorldMatrix, 0);
     ZIZUZ_DATA_MEMBER(PCamera, m_nearPlane, 0);
     ZIZUZ_DATA_MEMBER(PCamera, m_farPlane, 0);
-    ZIZUZ_DATA_MEMBER(PCamera, m_skyBox, 0);
     ZIZUZ_SCRIPT_METHOD(descriptor, "getLocalToWorldMatrix", &PCamera::getLocalToWorldMatrix);
 }
 
@@ -38,4 +50,40 @@ void PCameraProjection::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_SCRIPT_METHOD(descriptor, "setFarPlane", &PCameraProjection::setFarPlane);
 }
 
+namespace PRendering {
+namespace {
+
+// Near onto 0 and far onto 1: perspective projections after the divide by w.
+void remapDepthRange(Math::Matrix4& projection, float nearPlane, float farPlane) {
+    Math::Vector4& depthColumn = projection.getCol(2);
+    Math::Vector4& offsetColumn = projection.getCol(3);
+    const float range = nearPlane - farPlane;
+    if (projection.getElem(3, 3) != 0.0f) {
+        depthColumn[2] = 1.0f / range;
+        offsetColumn[2] = nearPlane / range;
+    } else {
+        depthColumn[2] = farPlane / range;
+        offsetColumn[2] = nearPlane * farPlane / range;
+    }
+}
+
+}  // namespace
+
+Math::Matrix4 getDeviceProjection(const PCamera& camera) {
+    Math::Matrix4 projection = camera.m_projectionMatrix;
+    remapDepthRange(projection, camera.m_nearPlane, camera.m_farPlane);
+    return projection;
+}
+
+Math::Matrix4 getDeviceViewProjection(const PCamera& camera) {
+    return getDeviceProjection(camera) * camera.m_viewMatrix.toMatrix4();
+}
+
+ZIZUZ_DEFINE_CLASS(PSkyBox, PClassDescriptorConcrete, PBase, "PSkyBox")
+void PSkyBox::describeClass(PClassDescriptor* descriptor) {
+    ZIZUZ_DATA_MEMBER(PSkyBox, m_material, 0);
+    ZIZUZ_DATA_MEMBER(PSkyBox, m_texture, 0);
+}
+
+}  // namespace PRendering
 }  // namespace Zizuz

@@ -1,13 +1,15 @@
-// Mesh instances over dynamic meshes: the drawn copy whose per-frame setup
-// data the renderer asks for before each segment is filled; and the copy of
-// a modifier-network mesh with one network instance per segment.
+// Dynamic mesh instances: the per-object half of a dynamic mesh, asked by
+// the draw path for the per-draw data of each drawn segment (its size, then
+// its bytes); and the modifier-network form with one network instance per
+// segment.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/array.h"
 #include "engine/core/class_registration.h"
-#include "engine/rendering/mesh_instance.h"
+#include "engine/core/memory_base.h"
+#include "engine/core/typed_object.h"
 
 namespace Zizuz {
 
@@ -21,41 +23,49 @@ class PModifierNetworkInstance;
 
 namespace PRendering {
 
-class PDynamicMeshInstance : public PMeshInstance {
+struct PRenderContext;
+
+class PDynamicMeshInstance : public PTypedBase, public PMemoryBase {
     ZIZUZ_REFLECTED_CLASS();
 
-    PDynamicMeshInstance() = default;
-    explicit PDynamicMeshInstance(PGeometry::PDynamicMesh* mesh) : m_dynamicMesh(mesh) {}
+    // descriptor is the class reflection treats the object as.
+    PDynamicMeshInstance(PClassDescriptor* descriptor, PGeometry::PDynamicMesh* mesh);
     PDynamicMeshInstance(const PDynamicMeshInstance&) = delete;
     PDynamicMeshInstance& operator=(const PDynamicMeshInstance&) = delete;
     virtual ~PDynamicMeshInstance() = default;
 
-    // Bytes of setup data segment needs for this frame, then the write of
-    // them into a block of that size; none in the base.
-    virtual std::uint32_t getUserDataSize(const void* renderContext, std::uint32_t segment);
-    virtual void writeUserData(const void* renderContext, std::uint32_t segment, void* block);
+    // Bytes of per-draw data the context's segment needs, then the write of
+    // them into memory of that size; none in the base.
+    virtual std::uint32_t getDrawDataSize(const PRenderContext* context);
+    virtual void writeDrawData(void* destination, const PRenderContext* context);
 
     PGeometry::PDynamicMesh* m_dynamicMesh = nullptr;
+    // Recorded commands not yet executed that use this object.
+    std::int32_t m_pendingUseCount = 0;
 };
 
 class PModifierNetworkDynamicMeshInstance : public PDynamicMeshInstance {
     ZIZUZ_REFLECTED_CLASS();
 
-    PModifierNetworkDynamicMeshInstance() = default;
     explicit PModifierNetworkDynamicMeshInstance(PDynamicGeometry::PModifierNetworkDynamicMesh* mesh);
     // Frees the array, not the network instances.
     ~PModifierNetworkDynamicMeshInstance() override { m_modifierNetworkInstances.reset(); }
 
-    // Through the mesh's setup operations with this instance's network
-    // instance of the segment.
-    std::uint32_t getUserDataSize(const void* renderContext, std::uint32_t segment) override;
-    void writeUserData(const void* renderContext, std::uint32_t segment, void* block) override;
+    // Through the mesh with the context's segment: the modifiers read the
+    // segment, the instance's matrices and the mesh from the draw context.
+    std::uint32_t getDrawDataSize(const PRenderContext* context) override;
+    void writeDrawData(void* destination, const PRenderContext* context) override;
+
+    // The same two steps with the modifiers' own draw record, for callers
+    // that already hold one.
+    std::uint32_t getUserDataSize(const void* modifierRecord, std::uint32_t segment);
+    void writeUserData(const void* modifierRecord, std::uint32_t segment, void* destination);
 
     PDynamicGeometry::PModifierNetworkInstance* getNetworkInstance(std::uint32_t segment) const {
         return segment < m_modifierNetworkInstances.count() ? m_modifierNetworkInstances[segment] : nullptr;
     }
 
-    // One per mesh segment.
+    // One per mesh segment; an entry may be null.
     PArray<PDynamicGeometry::PModifierNetworkInstance*> m_modifierNetworkInstances;
 };
 

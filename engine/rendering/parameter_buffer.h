@@ -1,7 +1,7 @@
-// Shader parameter buffers as the animation binds see them: a block whose
-// first word is its byte size, the effect variant whose parameter
-// definitions place each named parameter in the block, and materials that
-// hold a buffer.
+// Parameter buffers: blocks that hold the values of shader parameters at the
+// slots their definitions give. A material's buffer is laid out by its
+// effect variant's tweakable definitions; the renderer's scene-wide blocks
+// begin with a small head of their own.
 #pragma once
 
 #include <cstdint>
@@ -9,52 +9,90 @@
 #include "engine/core/array.h"
 #include "engine/core/base.h"
 #include "engine/core/class_registration.h"
-#include "engine/core/engine_string.h"
+#include "engine/core/result.h"
 #include "engine/rendering/shader_definitions.h"
 
 namespace Zizuz {
+
+class PCluster;
+class PIChildClassVisitor;
+class PInstanceList;
+class PType;
+
 namespace PRendering {
 
-class PEffectVariant : public PBase {
+class PEffectVariant;
+
+class PParameterBufferBase : public PBase {
     ZIZUZ_REFLECTED_CLASS();
 
-    PEffectVariant() = default;
-    PEffectVariant(const PEffectVariant&) = delete;
-    PEffectVariant& operator=(const PEffectVariant&) = delete;
-
-    // The definition of that exact name, tweakable ones first; null when none.
-    const PShaderParameterDefinition* findParameter(const char* name) const;
-
-    PArray<PShaderParameterDefinition, 8> m_tweakableShaderParameterDefinitions;
-    PArray<PShaderParameterDefinition, 8> m_untweakableShaderParameterDefinitions;
+    // Bytes of the whole block, head included.
+    std::uint32_t m_parameterBufferSize = 0;
 };
 
-// The block starts with its total byte size; the values lie behind it.
-class PParameterBuffer : public PBase {
+// Bytes 0 to 31 are the buffer's own fields (size, variant, definitions);
+// value slots lie behind them, up to m_parameterBufferSize.
+class PParameterBuffer : public PParameterBufferBase {
     ZIZUZ_REFLECTED_CLASS();
 
-    // Bytes 0 to 31 are the buffer's own fields (size, variant, definitions);
-    // values lie behind them.
     static constexpr std::uint32_t kFixedPartSize = 32;
 
-    std::uint32_t getByteSize() const { return m_byteSize; }
-    unsigned char* bytes() { return reinterpret_cast<unsigned char*>(&m_byteSize); }
+    PParameterBuffer() = default;
+    PParameterBuffer(const PParameterBuffer&) = delete;
+    PParameterBuffer& operator=(const PParameterBuffer&) = delete;
+
+    unsigned char* bytes() { return reinterpret_cast<unsigned char*>(&m_parameterBufferSize); }
+    const unsigned char* bytes() const { return reinterpret_cast<const unsigned char*>(&m_parameterBufferSize); }
     // A slot is read or written only when it lies wholly behind the fixed
     // part and inside the block: a slot over bytes 4 to 31 would overwrite
     // the variant and definition pointers.
     bool isSlotValid(std::uint32_t offset, std::uint32_t size) const {
-        return offset >= kFixedPartSize && std::uint64_t{offset} + size <= m_byteSize;
+        return offset >= kFixedPartSize && std::uint64_t{offset} + size <= m_parameterBufferSize;
     }
+    // The slot of a definition, or null when it is not valid.
+    unsigned char* slotOf(const PShaderParameterDefinition& definition);
+    // The definitions refer to the variant's tweakable ones, not owned (an
+    // owned array of its own is freed first).
+    void bindDefinitions(PEffectVariant* variant);
+    // Whether bindDefinitions ran on this buffer, so that the slots its
+    // definitions describe may be visited.
+    bool areDefinitionsBound() const { return m_state == boundMark(); }
+    // The post-load pass over a list of loaded buffers: binds each buffer's
+    // definitions to its variant's; 6 when a size disagrees with the
+    // variant's or with the storage behind the buffer (all are bound anyway).
+    static PResult fixupLoaded(PInstanceList* list);
 
-    std::uint32_t m_byteSize = 0;
+    // Not reflected; lies in the padding behind the size word. A loaded
+    // buffer may bring any bytes there before its fix-up, so the mark of
+    // bound definitions depends on the buffer's own address.
+    std::uint32_t m_state = 0;
     PEffectVariant* m_effectVariant = nullptr;
-};
+    PArray<PShaderParameterDefinition> m_tweakableShaderParameterDefinitions;
 
-class PMaterial : public PBase {
+private:
+    std::uint32_t boundMark() const {
+        const auto address = reinterpret_cast<std::uintptr_t>(this);
+        return (static_cast<std::uint32_t>(address >> 4) ^ static_cast<std::uint32_t>(address >> 36) ^ 0x5EEDB0D5u) | 1u;
+    }
+};
+static_assert(sizeof(PParameterBuffer) == PParameterBuffer::kFixedPartSize, "the fixed part is 32 bytes");
+
+// The head of a scene-wide parameter block: its size and the number of
+// recorded lists in flight that still read it.
+class PSceneWideParameterBuffer : public PParameterBufferBase {
     ZIZUZ_REFLECTED_CLASS();
 
-    PParameterBuffer* m_parameterBuffer = nullptr;
+    std::uint32_t m_fifoReferenceCount = 0;
 };
+static_assert(sizeof(PSceneWideParameterBuffer) == 8, "an 8-byte head");
+
+// What the member visit presents of a slot: its element type and count
+// (a capture record counts one); false for definitions without a layout,
+// after the warning "Unknown parameter type and element count for %s\n".
+bool getParameterSlotLayout(const PShaderParameterDefinition& definition, PType** type, std::uint32_t* count);
+// Presents every slot of the buffer to the visitor (the reflection's copy,
+// serialisation, conversion and deletion of the values).
+void visitParameterBufferSlots(void* basePointer, PIChildClassVisitor* visitor);
 
 }  // namespace PRendering
 }  // namespace Zizuz

@@ -43,5 +43,27 @@ PRenderTargetBindingRecord& clearRenderTargetBinding(PRenderTargetBindingRecord&
     return record;
 }
 
+bool getRenderTargetDrawableSize(const PRenderTargetBase& target, std::uint32_t* width, std::uint32_t* height) {
+    const PTextureCommonBase* texture = target.m_texture;
+    if (texture == nullptr) {
+        return false;
+    }
+    switch (target.m_kind) {
+        case PRenderTargetBase::kKind2D:
+            *width = static_cast<const PTexture2DBase*>(texture)->m_width;
+            *height = static_cast<const PTexture2DBase*>(texture)->m_height;
+            return true;
+        case PRenderTargetBase::kKind3D:
+            *width = static_cast<const PTexture3DBase*>(texture)->m_width;
+            *height = static_cast<const PTexture3DBase*>(texture)->m_height;
+            return true;
+        case PRenderTargetBase::kKindCubeMap:
+            *width = *height = static_cast<const PTextureCubeMapBase*>(texture)->m_size;
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace PRendering
 }  // namespace Zizuz

@@ -61,5 +61,10 @@ PRenderTargetBindingRecord& initRenderTargetBinding(PRenderTargetBindingRecord& 
                                                     std::uint32_t mipLevel);
 PRenderTargetBindingRecord& clearRenderTargetBinding(PRenderTargetBindingRecord& record);
 
+// The size drawn into at mip 0: the texture's width and height for the 2D
+// and 3D kinds, the face size for cube maps. False without a texture or for
+// another kind.
+bool getRenderTargetDrawableSize(const PRenderTargetBase& target, std::uint32_t* width, std::uint32_t* height);
+
 }  // namespace PRendering
 }  // namespace Zizuz

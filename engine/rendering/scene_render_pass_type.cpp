@@ -6,7 +6,7 @@
 
 #include "engine/core/class_descriptor.h"
 #include "engine/core/dynamic_named_values.h"
-#include "engine/rendering/parameter_buffer.h"
+#include "engine/rendering/effect.h"
 
 namespace Zizuz {
 namespace PRendering {

@@ -5,12 +5,25 @@
 #include "engine/core/log.h"
 #include "engine/core/object_model.h"
 #include "engine/core/type.h"
+#include "engine/core/typed_object.h"
 #include "engine/lighting/pbr_light_probe.h"
+#include "engine/rendering/camera.h"
 #include "engine/rendering/constant_buffer_base.h"
+#include "engine/rendering/context_switch.h"
+#include "engine/rendering/context_switches.h"
+#include "engine/rendering/dynamic_mesh_instance.h"
+#include "engine/rendering/effect.h"
 #include "engine/rendering/light.h"
+#include "engine/rendering/material.h"
+#include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/parameter_buffer.h"
 #include "engine/rendering/render_target_base.h"
-#include "engine/rendering/scene_render_pass_type.h"
+#include "engine/rendering/renderer/log_once.h"
+#include "engine/rendering/renderer/scene_constants.h"
 #include "engine/rendering/sampler_state_base.h"
+#include "engine/rendering/scene_render_pass.h"
+#include "engine/rendering/scene_render_pass_type.h"
+#include "engine/rendering/shader.h"
 #include "engine/rendering/shader_base.h"
 #include "engine/rendering/shader_definitions.h"
 #include "engine/rendering/shader_parameter_capture.h"
@@ -22,6 +35,13 @@
 
 namespace Zizuz {
 namespace PRendering {
+namespace {
+
+// Enough blocks that a frame's cameras and viewports never wait for the
+// render thread to let go of one.
+constexpr std::uint32_t kSceneConstantBlocks = 96;
+
+}  // namespace
 
 PResult PUtilityRendering::initialize() {
     PClassDescriptor* classes[] = {
@@ -77,12 +97,39 @@ PResult PUtilityRendering::initialize() {
         PShadowRenderer::getStaticClassDescriptor(),
         PForwardShadowRenderer::getStaticClassDescriptor(),
         PDeferredShadowRenderer::getStaticClassDescriptor(),
+        PShader::getStaticClassDescriptor(),
+        PNodeContext::getStaticClassDescriptor(),
+        PContextVariantFoldingTable::getStaticClassDescriptor(),
+        PSceneRenderPass::getStaticClassDescriptor(),
+        PMaterialSwitch::getStaticClassDescriptor(),
+        PEffectSupportedLightType::getStaticClassDescriptor(),
+        PEffect::getStaticClassDescriptor(),
+        PEffectVariant::getStaticClassDescriptor(),
+        PParameterBufferBase::getStaticClassDescriptor(),
+        PParameterBuffer::getStaticClassDescriptor(),
+        PSceneWideParameterBuffer::getStaticClassDescriptor(),
+        PMaterial::getStaticClassDescriptor(),
+        PMaterialData::getStaticClassDescriptor(),
+        PMeshSegmentContext::getStaticClassDescriptor(),
+        PMeshInstanceBounds::getStaticClassDescriptor(),
+        PMeshInstanceSegmentStreamBinding::getStaticClassDescriptor(),
+        PMeshInstanceSegmentContext::getStaticClassDescriptor(),
+        PMeshInstance::getStaticClassDescriptor(),
+        PMeshInstanceAttachPoint::getStaticClassDescriptor(),
+        PSkyBox::getStaticClassDescriptor(),
+        // The dynamic mesh instances' typed base, which the object model
+        // module registers too.
+        PTypedBase::getStaticClassDescriptor(),
+        PDynamicMeshInstance::getStaticClassDescriptor(),
+        PModifierNetworkDynamicMeshInstance::getStaticClassDescriptor(),
     };
     PType::insertIntoTypeTree(getTextureFormatDescriptor());
     PType::insertIntoTypeTree(getLightTypeDescriptor());
     PType::insertIntoTypeTree(getShadowCasterTypeDescriptor());
     PType::insertIntoTypeTree(getSceneRenderPassTypeDescriptor());
+    PType::insertIntoTypeTree(getContextSwitchDescriptor());
     initializeClasses(classes);
+    registerEngineContextSwitches();
     // Light and caster types sit at fixed indices; a second start-up finds
     // them registered and leaves them.
     registerLightTypes();
@@ -93,17 +140,24 @@ PResult PUtilityRendering::initialize() {
         logPrintf(3, "Can't number the scene render pass types: effect variants are already loaded\n");
         return result;
     }
-    if (findTextureFormat("UNKNOWN") == getUnknownTextureFormat()) {
-        return ZE_RESULT_NO_ERROR;
+    if (findTextureFormat("UNKNOWN") != getUnknownTextureFormat()) {
+        result = registerTextureFormats();
+        if (result != ZE_RESULT_NO_ERROR) {
+            return result;
+        }
     }
-    return registerTextureFormats();
+    // Each start of the module may give the renderer's one-time warnings again.
+    beginLogOnceRun();
+    return initSceneConstantPool(kSceneConstantBlocks);
 }
 
 PResult PUtilityRendering::terminate() {
+    releaseSceneConstantPool();
     unregisterTextureFormats();
     unregisterShadowCasterTypes();
     unregisterLightTypes();
     releaseSceneRenderPassTypes();
+    releaseContextSwitches();
     return ZE_RESULT_NO_ERROR;
 }
 

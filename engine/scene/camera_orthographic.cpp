@@ -10,13 +10,13 @@ namespace Zizuz {
 PCameraOrthographic::PCameraOrthographic() {
     m_aspect = 1.0f;
     m_height = 1.0f;
-    updateProjectionMatrix();
+    updateProjection();
 }
 
 // The general orthographic projection (depth to -1 ... 1), computed in the
 // order whose rounding every caller's matrices have: reciprocals of the
 // extents first, the offsets negated last (so a centred volume gives -0.0).
-void PCameraOrthographic::updateProjectionMatrix() {
+void PCameraOrthographic::updateProjection() {
     const float left = -m_height * m_aspect;
     const float right = m_height * m_aspect;
     const float bottom = -m_height;
@@ -36,7 +36,7 @@ void PCameraOrthographic::setOrthoAttributesFromAnimation(const Math::Vector4* a
         return;
     }
     m_height = attributes->getX();
-    updateProjectionMatrix();
+    updateProjection();
 }
 
 ZIZUZ_DEFINE_CLASS(PCameraOrthographic, PClassDescriptorConcrete, PCameraProjection, "PCameraOrthographic")

@@ -12,7 +12,7 @@ class PCameraOrthographic : public PCameraProjection {
 
     // Aspect 1 and half-height 1: the volume from -1 to 1 in x and y.
     PCameraOrthographic();
-    void updateProjectionMatrix() override;
+    void updateProjection() override;
     // Takes the half-height from the first component (null: nothing) and
     // rebuilds the projection; the aspect ratio stays the camera's own, since
     // it follows the viewport rather than the animation.

@@ -10,8 +10,8 @@ class PCameraPerspective : public PCameraProjection {
 
     // Aspect 1 and a quarter of pi as the field of view.
     PCameraPerspective();
-    // With the projection offsets in the x and y rows of the third column.
-    void updateProjectionMatrix() override;
+    // With the jitter in the x and y rows of the third column.
+    void updateProjection() override;
 
     // Vertical field of view in radians.
     float m_FOV = 0.7853982f;

@@ -309,7 +309,16 @@ PResult cloneAttachedObjects(PInstanceRecord& record, const PCloneSettings*, PCl
 }
 
 PBase* cloneByCopy(PBase* source, PClassDescriptor* sourceClass, PCluster* target) {
-    void* clone = target->create(1, sourceClass, 0);
+    void* clone = nullptr;
+    if (!sourceClass->hasFlag(PClassDescriptor::kFlagNoDefaultConstructor)) {
+        clone = target->create(1, sourceClass, 0);
+    } else if (PClassDescriptor::getDefaultInstance(sourceClass) != nullptr) {
+        // A class without default constructor starts as a copy of its
+        // default instance, which the copy below then overwrites.
+        PInstanceList* list = target->allocateInstances(1, sourceClass, 0);
+        clone = list != nullptr ? PClassDescriptor::constructInstanceFromDefault(sourceClass, list->m_firstInstance)
+                                : nullptr;
+    }
     if (clone != nullptr) {
         PClassDescriptor::copyInstance(sourceClass, clone, source);
     }

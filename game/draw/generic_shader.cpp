@@ -1,5 +1,6 @@
 #include "game/draw/generic_shader.h"
 
+#include "engine/rendering/effect.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "framework/core/cluster_objects.h"
 #include "framework/core/text_helpers.h"

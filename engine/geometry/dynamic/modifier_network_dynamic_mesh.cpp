@@ -3,6 +3,7 @@
 #include "engine/geometry/dynamic/modifier_network_dynamic_mesh.h"
 
 #include <atomic>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/geometry/dynamic/modifier_network_instance.h"
 #include "engine/geometry/mesh.h"
 #include "engine/rendering/dynamic_mesh_instance.h"
+#include "engine/rendering/effect.h"
 #include "engine/rendering/parameter_buffer.h"
 
 namespace Zizuz {
@@ -177,13 +179,12 @@ PRendering::PDynamicMeshInstance* PModifierNetworkDynamicMesh::createInstance(PC
         if (cluster == nullptr) {
             return nullptr;
         }
-        auto* instance = static_cast<PModifierNetworkDynamicMeshInstance*>(static_cast<PBase*>(
-            cluster->create(1, PModifierNetworkDynamicMeshInstance::getStaticClassDescriptor(), 0)));
-        if (instance != nullptr) {
-            instance->m_dynamicMesh = this;
-            instance->m_mesh = m_mesh;
+        PClassDescriptor* descriptor = PModifierNetworkDynamicMeshInstance::getStaticClassDescriptor();
+        PInstanceList* list = cluster->allocateInstances(1, descriptor, 0);
+        if (list == nullptr) {
+            return nullptr;
         }
-        return instance;
+        return ::new (descriptor->objectStart(list->m_firstInstance)) PModifierNetworkDynamicMeshInstance(this);
     };
     if (source == nullptr) {
         return make();

@@ -7,6 +7,7 @@
 #include "engine/geometry/dynamic/modifier_network_dynamic_mesh.h"
 #include "engine/geometry/dynamic/modifier_network_instance.h"
 #include "engine/rendering/dynamic_mesh_instance.h"
+#include "engine/rendering/mesh_instance.h"
 
 namespace Zizuz {
 namespace PDynamicGeometry {

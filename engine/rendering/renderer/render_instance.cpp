@@ -5,6 +5,7 @@
 #include "engine/d3d11/render_interface.h"
 #include "engine/d3d11/shader_binding_state.h"
 #include "engine/d3d11/shader_pass_d3d11.h"
+#include "engine/rendering/effect.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/rendering/shader_definitions.h"
 

@@ -8,6 +8,7 @@
 #include "engine/core/sync_handle.h"
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
+#include "engine/rendering/renderer/default_resources.h"
 #include "engine/rendering/renderer/render_thread.h"
 
 namespace Zizuz {
@@ -59,9 +60,11 @@ PResult PRenderer::initialize(void* memory, std::uint32_t dataBytes, std::uint32
         PDeviceContextLockGuard lock;
         std::uint32_t width = 0;
         std::uint32_t height = 0;
-        getRenderInterfaceLocked().getBackBufferSize(&width, &height, nullptr);
+        PRenderInterface& renderInterface = getRenderInterfaceLocked();
+        renderInterface.getBackBufferSize(&width, &height, nullptr);
         m_viewport[2] = static_cast<std::int32_t>(width);
         m_viewport[3] = static_cast<std::int32_t>(height);
+        (void)createDefaultResources(renderInterface);
     }
     dataBytes &= ~15u;
     if (m_windowSemaphoreStorage.initialize(kWindowCount, kWindowCount) != ZE_RESULT_NO_ERROR) {
@@ -81,8 +84,9 @@ PResult PRenderer::terminate() {
     (void)getRenderThread().sync();
     (void)PRendererBase::terminate();
     m_windowSemaphoreInitialized = false;
+    const PResult result = releaseDefaultResources();
     m_initialized = 0;
-    return ZE_RESULT_NO_ERROR;
+    return result;
 }
 
 PResult PRenderer::flip() {

@@ -27,12 +27,21 @@ public:
     // previous frame (1000 ms tries with the wait callback between them),
     // records the present and counts the frame.
     PResult flip();
+    // 22 inside a scene, 3 for a slot above 7, 21 for a target without
+    // texture (nothing recorded then). The viewport follows the target's
+    // size, or the back buffer once nothing is bound; the device viewport
+    // is the caller's to set.
+    PResult setColourTarget(const PRenderTargetBindingRecord* binding, std::uint32_t slot);
+    PResult setDepthTarget(const PRenderTargetBindingRecord* binding);
     bool isInitialized() const { return m_initialized != 0; }
 
     PSemaphore m_windowSemaphoreStorage;
     bool m_windowSemaphoreInitialized = false;
     PRenderTargetBinding m_colourTargets[8] = {};
     PRenderTargetBinding m_depthTarget = {};
+    // Bit i for colour slot i.
+    std::uint8_t m_boundColourSlots = 0;
+    std::uint8_t m_depthTargetBound = 0;
     std::uint32_t m_frameCounter = 0;
     std::uint8_t m_initialized = 0;
 };

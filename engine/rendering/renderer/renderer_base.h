@@ -12,24 +12,20 @@
 #include "engine/core/semaphore.h"
 #include "engine/rendering/renderer/render_target_binding.h"
 #include "engine/rendering/renderer/render_command.h"
+#include "engine/rendering/scene_settings.h"
 
 namespace Zizuz {
+class PCamera;
 class PClassDescriptor;
 
 namespace PRendering {
 
-class PCamera;
 class PIndirectArgsBuffer;
 class PSceneRenderPassType;
 class PStructuredBuffer;
+class PSceneWideParameterBuffer;
 struct PRenderThreadSlot;
-struct PSceneConstantBlock;
-struct PSceneConstantSource;
-
-// The scene settings the application shares with all its renderers.
-struct PRendererSettings {
-    float m_totalTime = 0.0f;
-};
+struct PSceneConstantPool;
 
 // An object whose pending-use counter a list of references raises.
 struct PFifoReference {
@@ -67,6 +63,11 @@ public:
     // fit, so nothing lands in windows that lists in flight may still use.
     PResult makeSpace(std::uint32_t dataBytes, std::uint32_t commandCount);
     bool isInsideScene() const { return (m_flags & kFlagInsideScene) != 0; }
+
+    // Frame state (frame_state.cpp). View 0 also sets the camera and view
+    // matrices and drops the cached scene constants; a view above 1 is
+    // ignored.
+    void setCamera(PCamera* camera, std::uint32_t view = 0);
 
     // Frame bracket (renderer_frame.cpp).
     PResult beginScene(std::uint32_t clearFlags);
@@ -136,8 +137,8 @@ public:
     PSceneRenderPassType* m_sceneRenderPass = nullptr;
     PRenderCommand* m_listFirst = nullptr;
     PRenderCommand* m_listEnd = nullptr;
-    PSceneConstantSource* m_sceneConstantsSource = nullptr;
-    PSceneConstantBlock* m_sceneConstants = nullptr;
+    PSceneConstantPool* m_sceneConstantsSource = nullptr;
+    PSceneWideParameterBuffer* m_sceneConstants = nullptr;
     PCamera* m_cameras[2] = {};
     float m_cameraMatrix[16] = {};
     float m_viewMatrix[16] = {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/core/data_member_registration.h"
 #include "engine/core/object_model.h"
 #include "engine/core/vector_math_reflection.h"
+#include "engine/rendering/effect.h"
 #include "engine/rendering/mesh.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/parameter_buffer.h"
@@ -196,7 +198,9 @@ TEST_F(ChannelTargetBind, MethodsAndFunctionsNeedOneVectorParameter) {
 }
 
 TEST_F(ChannelTargetBind, ShaderParametersLieInsideTheirBuffer) {
-    auto* variant = createObjects<Zizuz::PRendering::PEffectVariant>(m_cluster);
+    Zizuz::PRendering::PEffect effect;
+    Zizuz::PRendering::PEffectVariant variantObject(&effect);
+    Zizuz::PRendering::PEffectVariant* variant = &variantObject;
     ASSERT_EQ(variant->m_tweakableShaderParameterDefinitions.resize(4), Zizuz::ZE_RESULT_NO_ERROR);
     ASSERT_EQ(variant->m_untweakableShaderParameterDefinitions.resize(1), Zizuz::ZE_RESULT_NO_ERROR);
     auto define = [](Zizuz::PRendering::PShaderParameterDefinition& definition, const char* name,
@@ -210,12 +214,14 @@ TEST_F(ChannelTargetBind, ShaderParametersLieInsideTheirBuffer) {
     define(variant->m_tweakableShaderParameterDefinitions[2], "OverVariant", 8, 8);
     define(variant->m_tweakableShaderParameterDefinitions[3], "Last", 48, 16);
     define(variant->m_untweakableShaderParameterDefinitions[0], "Far", 60, 16);
-    void* made = m_cluster.create(1, Zizuz::PRendering::PParameterBuffer::getStaticClassDescriptor(), 64);
-    auto* buffer = static_cast<Zizuz::PRendering::PParameterBuffer*>(static_cast<Zizuz::PBase*>(made));
-    buffer->m_byteSize = 64;
+    Zizuz::PClassDescriptor* bufferClass = Zizuz::PRendering::PParameterBuffer::getStaticClassDescriptor();
+    Zizuz::PInstanceList* list = m_cluster.allocateInstances(1, bufferClass, 64);
+    ASSERT_NE(list, nullptr);
+    auto* buffer = ::new (bufferClass->objectStart(list->m_firstInstance)) Zizuz::PRendering::PParameterBuffer();
+    buffer->m_parameterBufferSize = 64;
     buffer->m_effectVariant = variant;
-    auto* material = createObjects<Zizuz::PRendering::PMaterial>(m_cluster);
-    material->m_parameterBuffer = buffer;
+    Zizuz::PRendering::PMaterial materialObject(variant, buffer);
+    Zizuz::PRendering::PMaterial* material = &materialObject;
     target("Tint", kTargetShaderParameter, Zizuz::PRendering::PMaterial::getStaticClassDescriptor(), 0, material);
     target("Header", kTargetShaderParameter, Zizuz::PRendering::PParameterBuffer::getStaticClassDescriptor(), 0, buffer);
     target("Far", kTargetShaderParameter, Zizuz::PRendering::PParameterBuffer::getStaticClassDescriptor(), 0, buffer);

@@ -6,6 +6,7 @@
 #include "engine/core/cluster.h"
 #include "engine/framework/application_viewport.h"
 #include "engine/framework/input/input_device.h"
+#include "engine/rendering/material.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/terrain/sprite_collection.h"
 #include "engine/scene/camera_orthographic.h"

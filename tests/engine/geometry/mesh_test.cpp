@@ -14,6 +14,7 @@
 #include "engine/geometry/face_topology.h"
 #include "engine/geometry/render_data_type.h"
 #include "engine/geometry/shape.h"
+#include "engine/rendering/effect.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"

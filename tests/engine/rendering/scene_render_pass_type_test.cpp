@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/class_descriptor.h"
+#include "engine/rendering/effect.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "tests/engine/core/heap_exhaustion.h"
 #include "tests/engine/core/recording_sink.h"

@@ -48,7 +48,7 @@ TEST_F(CameraOrthographic, ANewCameraProjectsTheUnitVolume) {
     EXPECT_NEAR(projection.getElem(3, 2), -1.00002f, 1e-5f);
     // The update right after construction changes no bit.
     const Zizuz::Math::Matrix4 before = projection;
-    camera->updateProjectionMatrix();
+    camera->updateProjection();
     EXPECT_EQ(std::memcmp(&before, &camera->m_projectionMatrix, sizeof(before)), 0);
     EXPECT_EQ(camera->m_viewMatrix.m_elements[1], 1.0f) << "an identity view";
 }

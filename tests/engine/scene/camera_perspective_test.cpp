@@ -25,10 +25,10 @@ TEST(CameraPerspective, ANewCameraHasAQuarterPiFieldOfView) {
     EXPECT_EQ(projection.getElem(2, 3), -1.0f);
     EXPECT_FLOAT_EQ(projection.getElem(3, 2), 2.0f * 0.1f * 10000.0f / (0.1f - 10000.0f));
     EXPECT_EQ(projection.getElem(3, 3), 0.0f);
-    EXPECT_EQ(projection.getElem(2, 0), 0.0f) << "no projection offset";
+    EXPECT_EQ(projection.getElem(2, 0), 0.0f) << "no jitter";
 
     camera->m_aspect = 2.0f;
-    camera->m_projectionOffsetX = 0.25f;
+    camera->m_projectionJitter[0] = 0.25f;
     camera->setNearPlane(1.0f);
     EXPECT_NEAR(camera->m_projectionMatrix.getElem(0, 0), 2.4142135f / 2.0f, 1e-5f);
     EXPECT_EQ(camera->m_projectionMatrix.getElem(2, 0), 0.25f);

@@ -24,11 +24,26 @@ constexpr std::uint32_t kTestWorkerCount = 4;
 // hidden and read-only flags (the flags scripts and clusters see).
 std::vector<std::pair<std::string, std::uint32_t>> registeredMembers(Zizuz::PClassDescriptor* descriptor);
 
-// count objects of T created in the cluster from the class default; the
+// count objects of T created in the cluster from the class default (for a
+// class without default constructor, copies of its default instance); the
 // first object (not its base pointer), or null.
 template <class T>
 T* createObjects(Zizuz::PCluster& cluster, std::uint32_t count = 1) {
     Zizuz::PClassDescriptor* descriptor = T::getStaticClassDescriptor();
+    if (descriptor->hasFlag(Zizuz::PClassDescriptor::kFlagNoDefaultConstructor)) {
+        Zizuz::PInstanceList* list = Zizuz::PClassDescriptor::getDefaultInstance(descriptor) != nullptr
+                                         ? cluster.allocateInstances(count, descriptor, 0)
+                                         : nullptr;
+        if (list == nullptr) {
+            return nullptr;
+        }
+        auto* data = static_cast<unsigned char*>(descriptor->objectStart(list->m_firstInstance));
+        for (std::uint32_t index = 0; index < count; ++index) {
+            Zizuz::PClassDescriptor::constructInstanceFromDefault(
+                descriptor, descriptor->basePointerOf(data + std::uint64_t{index} * descriptor->m_size));
+        }
+        return reinterpret_cast<T*>(data);
+    }
     void* basePointer = cluster.create(count, descriptor, 0);
     return basePointer != nullptr ? static_cast<T*>(descriptor->objectStart(basePointer)) : nullptr;
 }

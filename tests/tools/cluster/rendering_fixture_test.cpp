@@ -31,6 +31,7 @@
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
 #include "tests/engine/core/reflection_test_classes.h"
+#include "tests/tools/cluster/cluster_objects.h"
 #include "tests/tools/cluster/sample_clusters.h"
 #include "tools/cluster/cluster_dump.h"
 #include "tools/cluster/object_graph_writer.h"
@@ -42,21 +43,7 @@ using namespace Zizuz;
 using namespace Zizuz::PRendering;
 using ZizuzTools::ByteOrder;
 
-template <class T>
-std::vector<T*> objectsOf(PCluster& cluster) {
-    std::vector<T*> found;
-    PClusterObjectIterator iterator;
-    for (PCluster::beginObjectsOfType(iterator, &cluster, T::getStaticClassDescriptor()); !iterator.atEnd();
-         iterator.advance()) {
-        void* basePointer = iterator.object();
-        if constexpr (std::is_base_of_v<PBase, T>) {
-            found.push_back(static_cast<T*>(static_cast<PBase*>(basePointer)));
-        } else {
-            found.push_back(static_cast<T*>(basePointer));
-        }
-    }
-    return found;
-}
+using ZizuzTest::objectsOf;
 
 // Replaces every stored occurrence of a name by another of the same length.
 void rename(std::vector<std::uint8_t>& bytes, const std::string& from, const std::string& to) {

@@ -10,7 +10,10 @@
 #include "engine/geometry/dynamic/modifier_network_instance.h"
 #include "engine/geometry/mesh.h"
 #include "engine/rendering/dynamic_mesh_instance.h"
+#include "engine/rendering/effect.h"
+#include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/parameter_buffer.h"
+#include "engine/rendering/render_context.h"
 #include "tests/engine/core/heap_exhaustion.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/geometry/dynamic/network_builder.h"
@@ -151,38 +154,64 @@ protected:
     PMorphModifierWeightsUserDataObject* m_weightsObject = nullptr;
 };
 
+// The block is written through the modifiers' own record, and through the
+// draw path's context: palette entry 0 the world matrix, the hierarchy
+// matrices behind it, the drawn segment and its index.
 TEST_F(SkinnedMesh, SetupPrepareFillAndWaitMatchThePlainArithmetic) {
     const PModifierRenderContext draw = record();
-    const std::uint32_t size = m_instance->getUserDataSize(&draw, 0);
-    EXPECT_EQ(size, 80u + 16u + 128u + 24u);
-    ContextBlock block(size);
-    m_instance->writeUserData(&draw, 0, block.get());
-    static_cast<std::uint64_t*>(block.get())[1] = 1;
-
-    PGeometry::PDataBlock storage[2];
-    PGeometry::PDataBlockD3D11* blocks[2] = {};
-    PGeometry::PRenderDataType* inputs[] = {&PGeometry::g_renderDataTypeWorldVertex,
-                                            &PGeometry::g_renderDataTypeWorldNormal};
-    ASSERT_EQ(m_dynamic->createSegmentDataBlocks(inputs, 2, 0, storage, blocks), 2u);
-    ri().beginDynamicGeometry(0);
-    void* fill = nullptr;
-    std::uint32_t instances = 5;
-    ASSERT_EQ(m_dynamic->prepareSegment(&ri(), &fill, &instances, 0, block.get(), blocks, 2, nullptr),
-              ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(fill, block.get());
-    EXPECT_EQ(instances, 0u);
-    m_dynamic->waitForFill(fill);
-    EXPECT_EQ(static_cast<std::uint64_t*>(block.get())[1], 0u) << "the pending word is cleared";
-    EXPECT_EQ(block.context()->m_elementCount, 0u) << "a finished synchronous run leaves the count at 0";
-
-    std::vector<float> positions, normals;
-    reference(positions, normals);
-    const auto* written = static_cast<const float*>(storage[0].m_cpuData);
-    const auto* turned = static_cast<const float*>(storage[1].m_cpuData);
-    for (std::uint32_t f = 0; f < 3 * kVertices; ++f) {
-        EXPECT_NEAR(written[f], positions[f], 1e-5f) << f;
-        EXPECT_NEAR(turned[f], normals[f], 1e-5f) << f;
+    Math::Matrix4 palette[3];
+    for (int i = 0; i < 3; ++i) {
+        palette[i] = m_hierarchy[i].toMatrix4();
     }
+    PRendering::PMeshInstance drawn;
+    drawn.m_mesh = m_mesh;
+    PRendering::PRenderContext context;
+    context.m_meshInstance = &drawn;
+    context.m_matrixPalette = palette;
+    context.m_matrixPaletteCount = 3;
+    context.m_meshSegment = &m_mesh->m_meshSegments[0];
+    context.m_segmentIndex = 0;
+    for (bool throughContext : {false, true}) {
+        SCOPED_TRACE(throughContext ? "draw context" : "modifier record");
+        const std::uint32_t size =
+            throughContext ? m_instance->getDrawDataSize(&context) : m_instance->getUserDataSize(&draw, 0);
+        EXPECT_EQ(size, 80u + 16u + 128u + 24u);
+        ContextBlock block(size);
+        if (throughContext) {
+            m_instance->writeDrawData(block.get(), &context);
+        } else {
+            m_instance->writeUserData(&draw, 0, block.get());
+        }
+        static_cast<std::uint64_t*>(block.get())[1] = 1;
+
+        PGeometry::PDataBlock storage[2];
+        PGeometry::PDataBlockD3D11* blocks[2] = {};
+        PGeometry::PRenderDataType* inputs[] = {&PGeometry::g_renderDataTypeWorldVertex,
+                                                &PGeometry::g_renderDataTypeWorldNormal};
+        ASSERT_EQ(m_dynamic->createSegmentDataBlocks(inputs, 2, 0, storage, blocks), 2u);
+        ri().beginDynamicGeometry(0);
+        void* fill = nullptr;
+        std::uint32_t instances = 5;
+        ASSERT_EQ(m_dynamic->prepareSegment(&ri(), &fill, &instances, 0, block.get(), blocks, 2, nullptr),
+                  ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(fill, block.get());
+        EXPECT_EQ(instances, 0u);
+        m_dynamic->waitForFill(fill);
+        EXPECT_EQ(static_cast<std::uint64_t*>(block.get())[1], 0u) << "the pending word is cleared";
+        EXPECT_EQ(block.context()->m_elementCount, 0u) << "a finished synchronous run leaves the count at 0";
+
+        std::vector<float> positions, normals;
+        reference(positions, normals);
+        const auto* written = static_cast<const float*>(storage[0].m_cpuData);
+        const auto* turned = static_cast<const float*>(storage[1].m_cpuData);
+        for (std::uint32_t f = 0; f < 3 * kVertices; ++f) {
+            EXPECT_NEAR(written[f], positions[f], 1e-5f) << f;
+            EXPECT_NEAR(turned[f], normals[f], 1e-5f) << f;
+        }
+    }
+    // A null network instance for the segment still reaches the mesh.
+    m_instance->m_modifierNetworkInstances[0] = nullptr;
+    EXPECT_EQ(m_instance->getDrawDataSize(&context), m_instance->getUserDataSize(&draw, 0));
 }
 
 TEST_F(SkinnedMesh, AnOutputBlockOfAnotherStrideKeepsTheOutputInScratch) {

@@ -26,6 +26,11 @@ TEST(RendererApplicationOrder, StartsHoldsPresentsFramesAndShutsDown) {
                   ZE_RESULT_NO_ERROR);
     }
     ASSERT_EQ(getRenderThread().start(), ZE_RESULT_NO_ERROR);
+    // The thread's and the interface's counters run on from earlier tests of
+    // the process; the new swap chain's start at 0.
+    const std::uint32_t heldBefore = getRenderThread().getHeldPresentCount();
+    const std::uint32_t framesBefore = getRenderThread().getPresentedFrames();
+    const std::uint32_t scenesBefore = getRenderInterface().m_sceneCount;
     constexpr std::uint32_t kBlock = 10u << 20;
     std::uint8_t* memory = static_cast<std::uint8_t*>(std::aligned_alloc(16, kBlock));
     PRenderer renderer;
@@ -45,9 +50,10 @@ TEST(RendererApplicationOrder, StartsHoldsPresentsFramesAndShutsDown) {
     ASSERT_EQ(waitForRenderThread(), ZE_RESULT_NO_ERROR);
     Platform::D3D11::NullPresentInfo info{};
     ASSERT_TRUE(Platform::D3D11::nullPresentInfo(getRenderInterface().m_swapChain, &info));
-    EXPECT_EQ(info.presentCount, getRenderThread().getHeldPresentCount() + renderer.m_frameCounter);
-    EXPECT_EQ(getRenderThread().getPresentedFrames(), 3u);
-    EXPECT_EQ(getRenderInterface().m_sceneCount, getRenderThread().getHeldPresentCount() + 3u);
+    const std::uint32_t held = getRenderThread().getHeldPresentCount() - heldBefore;
+    EXPECT_EQ(info.presentCount, held + renderer.m_frameCounter);
+    EXPECT_EQ(getRenderThread().getPresentedFrames() - framesBefore, 3u);
+    EXPECT_EQ(getRenderInterface().m_sceneCount - scenesBefore, held + 3u);
 
     getRenderThread().stop();
     EXPECT_EQ(renderer.terminate(), ZE_RESULT_NO_ERROR);

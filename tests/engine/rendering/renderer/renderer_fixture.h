@@ -15,6 +15,7 @@
 #include "engine/d3d11/render_interface.h"
 #include "engine/rendering/renderer/render_thread.h"
 #include "engine/rendering/renderer/renderer.h"
+#include "engine/rendering/utility_rendering.h"
 #include "platform/d3d11/null_device.h"
 
 namespace ZizuzTest {
@@ -98,6 +99,20 @@ protected:
     int m_window = 0;
     std::uint8_t* m_memory = nullptr;
     Zizuz::PRendering::PRenderer m_renderer;
+};
+
+// The same with the rendering module started around it: texture formats,
+// pass types and the scene-constant pool.
+class RenderingModuleFixture : public RendererFixture {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(Zizuz::PRendering::getUtilityRendering().initialize(), Zizuz::ZE_RESULT_NO_ERROR);
+        RendererFixture::SetUp();
+    }
+    void TearDown() override {
+        RendererFixture::TearDown();
+        Zizuz::PRendering::getUtilityRendering().terminate();
+    }
 };
 
 }  // namespace ZizuzTest

@@ -1,0 +1,42 @@
+// The vocabulary by which shaders name their inputs: semantic names and
+// their codes, and the code sets that decide how a parameter is resolved
+// (scene-wide values, resources that get placeholders, resources whose
+// copies a draw pins).
+#pragma once
+
+#include <cstdint>
+
+namespace Zizuz {
+namespace PRendering {
+
+struct PShaderSemantic {
+    const char* m_name;
+    std::uint32_t m_code;
+};
+
+// The static table, ended by an entry with a null name.
+const PShaderSemantic* getShaderSemantics();
+// The code of a semantic name (exact, case-sensitive); false when the table
+// has no such name.
+bool findShaderSemantic(const char* name, std::uint32_t* code);
+
+enum PShaderSemanticCode : std::uint32_t {
+    kSemanticDitherNoiseTexture = 18,
+    kSemanticSceneWideConstantBuffer = 19,
+    kSemanticMultiSliceConstantBuffer = 20,
+    kSemanticDeferredLightBuffer = 21,
+    kSemanticLowResDepthTexture = 22,
+    kSemanticBoneCount = 142,
+    kSemanticBoneTransforms = 143,
+    kSemanticBonePalette = 144,
+    kSemanticPrevBonePalette = 145,
+};
+
+// The resource semantics whose records a material snapshot completes.
+bool isResourceSemantic(std::uint32_t code);
+// The same less the sampler: the codes whose records name a copy with a
+// pending-use counter, which bound the size of a draw's pending-use list.
+bool isCountedResourceCode(std::uint32_t code);
+
+}  // namespace PRendering
+}  // namespace Zizuz
