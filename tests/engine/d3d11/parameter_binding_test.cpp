@@ -16,6 +16,7 @@
 #include "engine/d3d11/shader_program_d3d11.h"
 #include "engine/d3d11/shader_stage_bindings.h"
 #include "engine/d3d11/texture_d3d11.h"
+#include "engine/rendering/effect.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/rendering/renderer/render_instance.h"
 #include "engine/rendering/shader_definitions.h"
@@ -526,7 +527,8 @@ TEST_F(ParameterBinding, ATableWhoseLevelRunsPastItsEntriesBindsNothingOfThatLev
 }
 
 TEST_F(ParameterBinding, MissingDataBlocksAreNamedOnceAndUnknownKindsEveryTime) {
-    PEffectVariant variant;
+    PEffect effect;
+    PEffectVariant variant(&effect);
     ASSERT_EQ(variant.m_tweakableShaderParameterDefinitions.resize(1), ZE_RESULT_NO_ERROR);
     PShaderParameterDefinition& definition = variant.m_tweakableShaderParameterDefinitions[0];
     ASSERT_EQ(PString::assign(definition.m_string.m_buffer, "boneMatrices"), ZE_RESULT_NO_ERROR);

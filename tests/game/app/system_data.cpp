@@ -8,6 +8,7 @@
 #include "engine/d3d11/render_interface.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/geometry/cluster_gpu_data_d3d11.h"
+#include "engine/rendering/effect.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/rendering/texture_format.h"
