@@ -1,18 +1,22 @@
 #include "tests/game/app/system_data.h"
 
 #include <filesystem>
+#include <new>
 #include <vector>
 
 #include "engine/core/cluster.h"
+#include "engine/core/instance_list.h"
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/geometry/cluster_gpu_data_d3d11.h"
+#include "engine/geometry/mesh.h"
 #include "engine/rendering/effect.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/rendering/texture_format.h"
 #include "tests/tools/cluster/sample_clusters.h"
+#include "tools/cluster/effect_fixture.h"
 #include "tools/cluster/object_graph_writer.h"
 #include "tools/cluster/rendering_fixture.h"
 #include "tools/pkg/pkg_writer.h"
@@ -71,14 +75,21 @@ Bytes textureCluster(std::uint32_t width, std::uint32_t height, std::uint32_t co
     return writeGraph(cluster, {pixels});
 }
 
-Bytes effectCluster() {
-    Zizuz::PCluster cluster;
-    return make<Zizuz::PRendering::PEffectVariant>(cluster) != nullptr ? writeGraph(cluster) : Bytes{};
-}
+// A whole effect with its variants: a variant alone does not load.
+Bytes effectCluster() { return ZizuzTools::writeEffectCluster(ZizuzTools::ByteOrder::kLittle); }
 
+// Mesh instances are made only over a mesh, so the instance is built in its
+// list's storage with a mesh of the same cluster.
 Bytes meshInstanceCluster() {
     Zizuz::PCluster cluster;
-    return make<Zizuz::PRendering::PMeshInstance>(cluster) != nullptr ? writeGraph(cluster) : Bytes{};
+    auto* mesh = make<Zizuz::PGeometry::PMesh>(cluster);
+    Zizuz::PClassDescriptor* descriptor = Zizuz::PRendering::PMeshInstance::getStaticClassDescriptor();
+    Zizuz::PInstanceList* list = cluster.allocateInstances(1, descriptor, 0);
+    if (mesh == nullptr || list == nullptr) {
+        return {};
+    }
+    ::new (descriptor->objectStart(list->m_firstInstance)) Zizuz::PRendering::PMeshInstance(mesh);
+    return writeGraph(cluster);
 }
 
 struct Package {
