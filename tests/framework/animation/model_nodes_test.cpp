@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/instance_list.h"
+
 #include "engine/core/cluster.h"
 #include "engine/core/object_model.h"
 #include "engine/rendering/mesh_instance.h"
@@ -35,6 +37,16 @@ protected:
     template <class T>
     T* make() {
         return static_cast<T*>(m_cluster.create(1, T::getStaticClassDescriptor(), 0));
+    }
+    // Mesh instances have no default constructor: one starts as a copy of
+    // the class's default instance, as a loaded one does.
+    PMeshInstance* makeMeshInstance() {
+        Zizuz::PClassDescriptor* descriptor = PMeshInstance::getStaticClassDescriptor();
+        Zizuz::PInstanceList* list = m_cluster.allocateInstances(1, descriptor, 0);
+        return list != nullptr ? static_cast<PMeshInstance*>(static_cast<Zizuz::PBase*>(
+                                     Zizuz::PClassDescriptor::constructInstanceFromDefault(descriptor,
+                                                                                          list->m_firstInstance)))
+                               : nullptr;
     }
     PNode* node(const char* name, PNode* parent = nullptr) {
         PNode* made = make<PNode>();
@@ -144,7 +156,7 @@ TEST_F(ModelNodes, MatricesReachEachNodesBlockFromItsParentChainOnly) {
 }
 
 TEST_F(ModelNodes, AClonedInstanceHasItsOwnPlacementAndBounds) {
-    PMeshInstance* source = make<PMeshInstance>();
+    PMeshInstance* source = makeMeshInstance();
     // The mesh is shared, not copied: any address stands for it.
     alignas(16) static unsigned char mesh[16];
     source->m_mesh = reinterpret_cast<Zizuz::PGeometry::PMesh*>(mesh);
@@ -185,7 +197,7 @@ TEST_F(ModelNodes, AClonedInstanceHasItsOwnPlacementAndBounds) {
 }
 
 TEST_F(ModelNodes, AnInstanceWithoutPartsClonesWithoutThemAndBadArgumentsAnswerNine) {
-    PMeshInstance* source = make<PMeshInstance>();
+    PMeshInstance* source = makeMeshInstance();
     PMeshInstance* clone = nullptr;
     ASSERT_EQ(cloneMeshInstance(&m_cluster, source, &clone), 0);
     EXPECT_EQ(clone->m_localToWorldMatrix, nullptr);
