@@ -1,7 +1,12 @@
 // Device samplers of sampler states.
 #include "engine/d3d11/sampler_state_d3d11.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/data_member_registration.h"
+#include "engine/core/log.h"
 #include "engine/d3d11/debug_name.h"
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
@@ -41,6 +46,21 @@ UINT filterOf(std::uint8_t minFilter, bool linearMagnification) {
     }
 }
 
+// The stored limit truncated toward zero. Loaded data may hold any float, and
+// converting one outside the integer range is undefined: those saturate (NaN
+// gives 0) with a log line, and the device then refuses the limit.
+std::int32_t truncatedAnisotropy(float stored) {
+    constexpr float kLimit = 2147483648.0f;
+    if (stored >= -kLimit && stored < kLimit) {
+        return static_cast<std::int32_t>(stored);
+    }
+    logPrintf(1, "A sampler state's maximum anisotropy %g is out of range\n", static_cast<double>(stored));
+    if (std::isnan(stored)) {
+        return 0;
+    }
+    return stored > 0.0f ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
+}
+
 }  // namespace
 
 ZIZUZ_DEFINE_CLASS(PSamplerStateD3D11, PClassDescriptorAbstract, PSamplerStateBase, "PSamplerStateD3D11")
@@ -56,7 +76,7 @@ PSamplerStateD3D11::~PSamplerStateD3D11() {
 D3D11_SAMPLER_DESC PSamplerStateD3D11::describe() const {
     bool linearMagnification = m_magFilter != 0;
     bool compare = (m_flags & kFlagCompare) != 0;
-    auto anisotropy = static_cast<std::uint32_t>(static_cast<std::int32_t>(m_maxAnisotropy));
+    auto anisotropy = static_cast<std::uint32_t>(truncatedAnisotropy(m_maxAnisotropy));
     D3D11_SAMPLER_DESC description{};
     if (m_minFilter == 5 && linearMagnification && !compare) {
         description.Filter = D3D11_FILTER_ANISOTROPIC;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "engine/d3d11/sampler_state_d3d11.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tests/engine/d3d11/render_interface_fixture.h"
 
 namespace {
@@ -160,6 +162,40 @@ TEST_F(SamplerStates, SettersReachTheDeviceAndLockOnceItExists) {
     std::snprintf(expected, sizeof expected, "PSamplerState_%016llX",
                   static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&sampler)));
     EXPECT_EQ(std::string(name, size), expected);
+}
+
+TEST_F(SamplerStates, ALoadedAnisotropyOutsideTheIntegerRangeSaturatesAndTheDeviceRefusesIt) {
+    struct Case {
+        float anisotropy;
+        PResult result;
+        std::uint32_t filter;
+        bool logged;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), ZE_RESULT_NO_ERROR, 0x10, true},
+        {3.0e9f, ZE_RESULT_RESOURCE_UNAVAILABLE, 0, true},
+        {std::numeric_limits<float>::infinity(), ZE_RESULT_RESOURCE_UNAVAILABLE, 0, true},
+        {-3.0e9f, ZE_RESULT_RESOURCE_UNAVAILABLE, 0, true},
+        {-2147483648.0f, ZE_RESULT_RESOURCE_UNAVAILABLE, 0, false},
+        {16.9f, ZE_RESULT_NO_ERROR, 0x55, false},
+    };
+    for (const Case& c : cases) {
+        ZizuzTest::RecordingSink sink;
+        PSamplerState sampler;
+        sampler.m_minFilter = 1;
+        sampler.m_magFilter = 0;
+        sampler.m_maxAnisotropy = c.anisotropy;
+        EXPECT_EQ(sampler.createResource(), c.result) << c.anisotropy;
+        EXPECT_EQ(sink.contains(1, "maximum anisotropy"), c.logged) << c.anisotropy;
+        if (c.result == ZE_RESULT_NO_ERROR) {
+            ASSERT_TRUE(sampler.isCreated());
+            D3D11_SAMPLER_DESC description{};
+            sampler.m_samplerState->GetDesc(&description);
+            EXPECT_EQ(static_cast<std::uint32_t>(description.Filter), c.filter) << c.anisotropy;
+        } else {
+            EXPECT_FALSE(sampler.isCreated());
+        }
+    }
 }
 
 }  // namespace

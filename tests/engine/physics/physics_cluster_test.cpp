@@ -2,7 +2,9 @@
 // post-load pass brings them up on Bullet.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/physics/physics_mesh.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tests/engine/physics/physics_cluster_fixture.h"
 #include "tests/engine/physics/physics_test_support.h"
 #include "tools/cluster/cluster_dump.h"
@@ -148,6 +151,37 @@ TEST_F(PhysicsClusters, ABodyThatCannotBeBuiltEndsItsWorldsBringUpButStaysEnable
     EXPECT_TRUE(unbuilt->m_enabled) << "it still means to be in its world";
     EXPECT_EQ(unbuilt->m_next->m_bulletBody, nullptr) << "the rest keep their loaded links only";
     EXPECT_EQ(world->m_models->m_world, world);
+}
+
+// A stored flag byte other than 0 or 1 counts as set, in place, whether or not
+// the world is brought up, so nothing later reads an invalid bool.
+TEST_F(PhysicsClusters, ABodysEnabledByteBeyondOneCountsAsSetWithALogLine) {
+    PPhysicsRigidBody* disabled = m_model->m_rigidBodies->m_next->m_next->m_next;
+    ASSERT_NE(disabled, nullptr);
+    const std::uint8_t stored = 2;
+    std::memcpy(&disabled->m_enabled, &stored, 1);
+    PPhysicsInterface& physics = getPhysicsInterface();
+    for (int initialized : {1, 0}) {
+        SCOPED_TRACE(initialized);
+        ZizuzTest::RecordingSink sink;
+        physics.m_initialized = initialized;
+        std::unique_ptr<PCluster> loaded = load(ByteOrder::kLittle);
+        EXPECT_EQ(loaded->runFixups(), Zizuz::ZE_RESULT_NO_ERROR);
+        physics.m_initialized = 1;
+        PPhysicsWorld* world = first<PPhysicsWorld>(*loaded);
+        ASSERT_NE(world, nullptr);
+        PPhysicsRigidBody* body = world->m_models->m_rigidBodies->m_next->m_next->m_next;
+        ASSERT_NE(body, nullptr);
+        std::uint8_t settled = 0;
+        std::memcpy(&settled, &body->m_enabled, 1);
+        EXPECT_EQ(settled, 1);
+        EXPECT_TRUE(sink.contains(1, "enabled flag holds 2")) << "the odd byte is told";
+        if (initialized != 0) {
+            EXPECT_TRUE(inWorld(*world, *body)) << "a set flag puts the body in its world";
+        } else {
+            EXPECT_EQ(body->m_bulletBody, nullptr);
+        }
+    }
 }
 
 TEST_F(PhysicsClusters, TheDumpShowsThePhysicsObjects) {
