@@ -73,6 +73,12 @@ PResult PThreadPoolWorkStealing::initialize() {
     if (m_jobsB == nullptr) {
         return ZE_RESULT_OUT_OF_MEMORY;
     }
+    // New workers wait for an even batch first, so numbering starts again
+    // at 0: a pool stopped after an odd number of batches would otherwise
+    // start its next batch on the half no worker waits on.
+    m_batchSequence = 0;
+    m_sequenceAtKick = 0;
+    m_jobCountAtKick = 0;
     m_waited[0] = true;
     m_waited[1] = true;
     m_doneSignalsTaken[0] = 0;

@@ -269,6 +269,24 @@ TEST_F(WorkStealingPool, WorkersAreNamedRunBelowNormalAndAreJoinedByTerminate) {
     pool.terminate();
 }
 
+// Stopped after any number of batches, odd or even, a pool started again
+// runs its next batches: new workers and the batch numbers agree on which
+// half of the arrays comes first.
+TEST_F(WorkStealingPool, APoolStartedAgainAfterAnOddNumberOfBatchesRunsItsNextBatch) {
+    PThreadPoolWorkStealing pool(3, 8);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(pool.initialize(), Zizuz::ZE_RESULT_NO_ERROR);
+        auto jobs = makeJobs(static_cast<std::uint32_t>(5 + round % 4));
+        for (int batch = 0; batch <= round % 3; ++batch) {
+            queueAll(pool, jobs);
+            pool.waitForJob(jobs.back().get());
+        }
+        pool.terminate();
+        EXPECT_EQ(runsOf(jobs), std::vector<std::uint32_t>(jobs.size(), static_cast<std::uint32_t>(round % 3 + 1)));
+    }
+}
+
 TEST_F(WorkStealingPool, TerminateLetsKickedJobsRunAndDropsUnkickedOnes) {
     ZizuzTest::RecordingSink sink;
     PThreadPoolWorkStealing pool(2, 16);

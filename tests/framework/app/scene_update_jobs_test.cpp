@@ -67,6 +67,26 @@ TEST_F(SceneUpdateJobs, NodesGoOutInJobsOfAHundred) {
     }
 }
 
+// A freed node in the middle cuts its run in two, so a pass here kicks an odd
+// number of batches; the pool is stopped and started again between passes,
+// as start-up and shutdown do, and every pass still finishes.
+TEST_F(SceneUpdateJobs, AFreedNodeSplitsTheJobsOnEveryPassOfARestartedPool) {
+    PNode* nodes = makeNodes(250);
+    ASSERT_EQ(m_cluster.deleteObject(&nodes[120]), Zizuz::ZE_RESULT_NO_ERROR);
+    for (int pass = 0; pass < 60; ++pass) {
+        SCOPED_TRACE(pass);
+        for (int i : {119, 121, 249}) {
+            nodes[i].m_worldMatrix->m_matrix.setTranslation(Vector3(0, 0, 0));
+        }
+        ASSERT_EQ(FSceneUtils::updateLocalMatrices(&m_cluster), 4u) << "0-99, 100-119, 121-220, 221-249";
+        ASSERT_EQ(placedX(nodes[119]), 120.0f);
+        ASSERT_EQ(placedX(nodes[121]), 122.0f);
+        ASSERT_EQ(placedX(nodes[249]), 250.0f);
+        Zizuz::PThreadPool::getDefault()->terminate();
+        ASSERT_EQ(Zizuz::PThreadPool::getDefault()->initialize(), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+}
+
 TEST_F(SceneUpdateJobs, AClusterWithoutNodesRunsNoJob) {
     EXPECT_EQ(FSceneUtils::updateLocalMatrices(&m_cluster), 0u);
     ASSERT_NE(m_cluster.create(3, Zizuz::PWorldMatrix::getStaticClassDescriptor(), 0), nullptr);
