@@ -11,12 +11,15 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "framework/core/name_hash.h"
 #include "platform/os/file_replace.h"
 #include "tests/engine/core/recording_sink.h"
+#include "tests/framework/app/save_test_images.h"
 #include "tests/platform/os/test_files.h"
 
 namespace {
@@ -25,32 +28,10 @@ using Platform::ReplaceFault;
 using Platform::ReplaceFaultAction;
 using Platform::ReplaceStep;
 
-constexpr std::uint32_t kImageSize = 1720032;
-
-// A save image stand-in: seeded bytes with the hash of everything after the
-// 16-byte header at 0x0C, so a half-written file shows.
-std::vector<std::uint8_t> makeImage(std::uint32_t seed) {
-    std::vector<std::uint8_t> image(kImageSize);
-    std::mt19937 random(seed);
-    for (auto& byte : image) {
-        byte = static_cast<std::uint8_t>(random());
-    }
-    const std::uint32_t hash = nameHash(image.data() + 16, kImageSize - 16);
-    std::memcpy(image.data() + 12, &hash, 4);
-    return image;
-}
-
-std::uint32_t storedHash(const std::vector<std::uint8_t>& image) {
-    std::uint32_t hash = 0;
-    std::memcpy(&hash, image.data() + 12, 4);
-    return hash;
-}
-
-std::string hashText(const std::vector<std::uint8_t>& image) {
-    char text[32];
-    std::snprintf(text, sizeof text, "hash %08x", storedHash(image));
-    return text;
-}
+using FrameworkTest::kSaveImageSize;
+using FrameworkTest::makeSaveImage;
+using FrameworkTest::saveHashText;
+using FrameworkTest::storedSaveHash;
 
 std::string recordText(const std::uint8_t* table, int number, std::uint32_t offset) {
     return reinterpret_cast<const char*>(table + number * kSaveSlotRecordSize + offset);
@@ -66,6 +47,42 @@ bool runUntilIdle(FSaveDataManager& manager) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
+}
+
+// Saves the new image in a fresh process (the kill-test child) that the
+// seam kills at the case's step; its wait status. A child that outlives the
+// deadline is killed and reported as having exited with 124, so no case can
+// leave the test waiting.
+int runKillChild(const std::string& folder, ReplaceStep step, std::uint32_t skip, std::uint64_t byteCount) {
+    const std::string stepText = std::to_string(static_cast<int>(step));
+    const std::string skipText = std::to_string(skip);
+    const std::string bytesText = std::to_string(byteCount);
+    // A forked copy of this process could inherit a lock that another
+    // thread (one still ending after its join) held at the fork, so the child
+    // runs a program of its own.
+    char* const arguments[] = {const_cast<char*>(KORVANE_SAVE_KILL_CHILD), const_cast<char*>(folder.c_str()),
+                               const_cast<char*>(stepText.c_str()), const_cast<char*>(skipText.c_str()),
+                               const_cast<char*>(bytesText.c_str()), nullptr};
+    pid_t child = -1;
+    if (::posix_spawn(&child, KORVANE_SAVE_KILL_CHILD, nullptr, nullptr, arguments, environ) != 0) {
+        ADD_FAILURE() << "the kill-test child cannot start";
+        return -1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    int status = 0;
+    for (;;) {
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child) {
+            return status;
+        }
+        if (ended < 0 || std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the kill-test child did not end in time";
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return 124 << 8;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 struct CallbackLog {
@@ -110,11 +127,11 @@ protected:
 };
 
 TEST_F(SaveDataManagerTest, ASaveWritesTheFilesAndRecordOfSlotBasePlusIndex) {
-    const std::vector<std::uint8_t> image = makeImage(1);
+    const std::vector<std::uint8_t> image = makeSaveImage(1);
     m_manager.setSlotBase(285);
     m_manager.setSlotTitle("Lumen Woods");
     m_manager.setSlotDetail(std::string(700, 'x').c_str());
-    ASSERT_EQ(m_manager.startSave(const_cast<std::uint8_t*>(image.data()), kImageSize, &CallbackLog::onEnd,
+    ASSERT_EQ(m_manager.startSave(const_cast<std::uint8_t*>(image.data()), kSaveImageSize, &CallbackLog::onEnd,
                                   &CallbackLog::onFile, &m_log),
               0);
     EXPECT_TRUE(m_manager.isBusy()) << "waiting for the player";
@@ -164,8 +181,8 @@ TEST_F(SaveDataManagerTest, AFailedLoadWaitsForAnotherChoice) {
 }
 
 TEST_F(SaveDataManagerTest, ADeleteClearsTheRecordAndReportsTheThumbnail) {
-    ASSERT_TRUE(writeDirect(4, makeImage(2)));
-    ASSERT_TRUE(writeDirect(5, makeImage(3)));
+    ASSERT_TRUE(writeDirect(4, makeSaveImage(2)));
+    ASSERT_TRUE(writeDirect(5, makeSaveImage(3)));
     std::filesystem::remove(m_folder / "thumb005.bmp");
 
     for (int number : {4, 5}) {
@@ -205,8 +222,8 @@ TEST_F(SaveDataManagerTest, NothingIsDeletedFromASystemFolder) {
 // Every failing step of a save: failure reported, the previous save and its
 // record as they were, the job back at the choice, command 1 ends it failed.
 TEST_F(SaveDataManagerTest, AFailedSaveKeepsThePreviousSaveAndItsRecord) {
-    const std::vector<std::uint8_t> oldImage = makeImage(4);
-    const std::vector<std::uint8_t> newImage = makeImage(5);
+    const std::vector<std::uint8_t> oldImage = makeSaveImage(4);
+    const std::vector<std::uint8_t> newImage = makeSaveImage(5);
     m_manager.setSlotTitle("old");
     ASSERT_TRUE(writeDirect(7, oldImage));
     const std::string oldSlots = readWhole(m_folder / "sdslot.dat");
@@ -223,7 +240,7 @@ TEST_F(SaveDataManagerTest, AFailedSaveKeepsThePreviousSaveAndItsRecord) {
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.step) * 10 + static_cast<int>(c.skip));
         m_log.calls.clear();
-        ASSERT_EQ(m_manager.startSave(const_cast<std::uint8_t*>(newImage.data()), kImageSize, &CallbackLog::onEnd,
+        ASSERT_EQ(m_manager.startSave(const_cast<std::uint8_t*>(newImage.data()), kSaveImageSize, &CallbackLog::onEnd,
                                       &CallbackLog::onFile, &m_log),
                   0);
         ReplaceFault fault;
@@ -303,7 +320,7 @@ TEST_F(SaveDataManagerTest, AShortOrMissingSlotFileReadsAsEmptyAndSavingKeepsIts
     EXPECT_EQ(m_manager.reloadSlotFile(), 0);
     EXPECT_EQ(recordText(m_manager.getSlotTable(), 0, kSaveSlotTitleOffset), "first");
     m_manager.setSlotTitle("second");
-    ASSERT_TRUE(writeDirect(2, makeImage(7)));
+    ASSERT_TRUE(writeDirect(2, makeSaveImage(7)));
     const std::string written = readWhole(m_folder / "sdslot.dat");
     ASSERT_EQ(written.size(), kSaveSlotFileSize);
     const auto* table = reinterpret_cast<const std::uint8_t*>(written.data());
@@ -312,16 +329,16 @@ TEST_F(SaveDataManagerTest, AShortOrMissingSlotFileReadsAsEmptyAndSavingKeepsIts
 }
 
 TEST_F(SaveDataManagerTest, DirectOperationsRoundTripAndReportAMissingSave) {
-    const std::vector<std::uint8_t> image = makeImage(8);
+    const std::vector<std::uint8_t> image = makeSaveImage(8);
     ASSERT_TRUE(writeDirect(319, image));
-    std::vector<std::uint8_t> back(kImageSize);
-    ASSERT_EQ(m_manager.readSlotFile(319, back.data(), kImageSize), 0);
+    std::vector<std::uint8_t> back(kSaveImageSize);
+    ASSERT_EQ(m_manager.readSlotFile(319, back.data(), kSaveImageSize), 0);
     ASSERT_TRUE(runUntilIdle(m_manager));
     EXPECT_TRUE(m_manager.getResult());
     EXPECT_EQ(back, image);
 
     ZizuzTest::RecordingSink sink;
-    ASSERT_EQ(m_manager.readSlotFile(318, back.data(), kImageSize), 0);
+    ASSERT_EQ(m_manager.readSlotFile(318, back.data(), kSaveImageSize), 0);
     ASSERT_TRUE(runUntilIdle(m_manager));
     EXPECT_FALSE(m_manager.getResult());
     EXPECT_TRUE(sink.contains(1, "save318.dat"));
@@ -369,11 +386,11 @@ TEST_F(SaveDataManagerTest, ASaveKilledAtAnyStepOrByteLosesNothing) {
     }
     std::mt19937 random(1217);
     for (int n = 0; n < 6; ++n) {
-        cases.push_back({ReplaceStep::WriteStaged, 0, random() % kImageSize});
+        cases.push_back({ReplaceStep::WriteStaged, 0, random() % kSaveImageSize});
         cases.push_back({ReplaceStep::WriteStaged, 2, random() % kSaveSlotFileSize});
     }
-    const std::vector<std::uint8_t> oldImage = makeImage(9);
-    const std::vector<std::uint8_t> newImage = makeImage(10);
+    const std::vector<std::uint8_t> oldImage = makeSaveImage(9);
+    const std::vector<std::uint8_t> newImage = makeSaveImage(10);
     int newFound = 0;
     for (const KillCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(c.step) << " file " << c.skip << " byte "
@@ -382,41 +399,24 @@ TEST_F(SaveDataManagerTest, ASaveKilledAtAnyStepOrByteLosesNothing) {
         {
             FSaveDataManager first;
             first.setSaveFolder(folder.path().c_str());
-            first.setSlotDetail(hashText(oldImage).c_str());
-            ASSERT_EQ(first.writeSlotFile(12, oldImage.data(), kImageSize), 0);
+            first.setSlotDetail(saveHashText(oldImage).c_str());
+            ASSERT_EQ(first.writeSlotFile(12, oldImage.data(), kSaveImageSize), 0);
             ASSERT_TRUE(runUntilIdle(first));
             ASSERT_TRUE(first.getResult());
         }
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            FSaveDataManager saving;
-            saving.setSaveFolder(folder.path().c_str());
-            saving.setSlotDetail(hashText(newImage).c_str());
-            ReplaceFault fault;
-            fault.step = c.step;
-            fault.skip = c.skip;
-            fault.byteCount = c.byteCount;
-            fault.action = ReplaceFaultAction::Kill;
-            Platform::setFileReplaceFault(&fault);
-            saving.writeSlotFile(12, newImage.data(), kImageSize);
-            runUntilIdle(saving);
-            ::_exit(3);  // the seam should have struck
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const int status = runKillChild(folder.path(), c.step, c.skip, c.byteCount);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
 
         FSaveDataManager after;
         after.setSaveFolder(folder.path().c_str());
         ASSERT_EQ(after.reloadSlotFile(), 0);
-        std::vector<std::uint8_t> found(kImageSize);
-        ASSERT_EQ(after.readSlotFile(12, found.data(), kImageSize), 0);
+        std::vector<std::uint8_t> found(kSaveImageSize);
+        ASSERT_EQ(after.readSlotFile(12, found.data(), kSaveImageSize), 0);
         ASSERT_TRUE(runUntilIdle(after));
         ASSERT_TRUE(after.getResult());
-        ASSERT_EQ(nameHash(found.data() + 16, kImageSize - 16), storedHash(found)) << "the save is whole";
+        ASSERT_EQ(nameHash(found.data() + 16, kSaveImageSize - 16), storedSaveHash(found)) << "the save is whole";
         ASSERT_TRUE(found == oldImage || found == newImage);
-        EXPECT_EQ(recordText(after.getSlotTable(), 12, kSaveSlotDetailOffset), hashText(found))
+        EXPECT_EQ(recordText(after.getSlotTable(), 12, kSaveSlotDetailOffset), saveHashText(found))
             << "the record describes the save";
         EXPECT_EQ(std::filesystem::directory_entry(folder / "sdslot.dat").file_size(), kSaveSlotFileSize);
         if (found == newImage) {
