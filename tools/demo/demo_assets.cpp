@@ -20,7 +20,7 @@ T* make(Zizuz::PCluster& cluster) {
     return static_cast<T*>(static_cast<Zizuz::PBase*>(cluster.create(1, T::getStaticClassDescriptor(), 0)));
 }
 
-Bytes writeGraph(Zizuz::PCluster& cluster, std::vector<Bytes> images = {}) {
+Bytes writeGraph(Zizuz::PCluster& cluster, std::vector<Bytes> images = {}, ZizuzTools::ClusterLayout* layout = nullptr) {
     ZizuzTools::ClusterWriter writer;
     ZizuzTools::ObjectGraphWriter graph(writer);
     graph.addCluster(cluster);
@@ -28,14 +28,14 @@ Bytes writeGraph(Zizuz::PCluster& cluster, std::vector<Bytes> images = {}) {
         return {};
     }
     writer.m_textureImages = std::move(images);
-    return writer.write(ZizuzTools::ByteOrder::kLittle);
+    return writer.write(ZizuzTools::ByteOrder::kLittle, layout);
 }
 
 }  // namespace
 
 void startDemoAssetWriting() { ZizuzTools::startRenderingForClusters(); }
 
-Bytes textureCluster(const Picture& picture) {
+Bytes textureCluster(const Picture& picture, ZizuzTools::ClusterLayout* layout) {
     Zizuz::PCluster cluster;
     auto* texture = make<Zizuz::PRendering::PTexture2D>(cluster);
     if (texture == nullptr || picture.rgba.empty() ||
@@ -43,7 +43,7 @@ Bytes textureCluster(const Picture& picture) {
                                Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"), 0) != Zizuz::ZE_RESULT_NO_ERROR) {
         return {};
     }
-    return writeGraph(cluster, {picture.rgba});
+    return writeGraph(cluster, {picture.rgba}, layout);
 }
 
 Bytes effectCluster() { return ZizuzTools::writeEffectCluster(ZizuzTools::ByteOrder::kLittle); }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/cluster/cluster_writer.h"
 #include "tools/demo/demo_images.h"
 #include "tools/pkg/pkg_writer.h"
 
@@ -14,8 +15,9 @@ namespace DemoTool {
 // once per process.
 void startDemoAssetWriting();
 
-// A cluster of one RGBA8 PTexture2D of the picture; empty on failure.
-Bytes textureCluster(const Picture& picture);
+// A cluster of one RGBA8 PTexture2D of the picture; empty on failure. The
+// layout, when asked for, says where each part of the file lies.
+Bytes textureCluster(const Picture& picture, ZizuzTools::ClusterLayout* layout = nullptr);
 // A cluster of the effect with its variants, for a shader effect.
 Bytes effectCluster();
 // A cluster of one mesh instance over its mesh; empty on failure.

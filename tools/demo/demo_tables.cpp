@@ -68,8 +68,7 @@ Table characterTable() {
 Table statusTable() {
     Table table;
     for (std::int64_t id : {0, 1}) {
-        addRow(table, "status_p", {{"chrId", id}, {"name", std::string(id == 0 ? "tovin" : "merel")},
-                                   {"param0", 100.0}, {"param1", 10.0}, {"param2", 20.0}, {"param3", 2.0}});
+        addRow(table, "status_p", {{"chrId", id}, {"name", std::string(id == 0 ? "tovin" : "merel")}});
     }
     return table;
 }
