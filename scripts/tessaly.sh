@@ -7,4 +7,4 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 configure
 cmake --build "$build_dir" -j "$jobs" --target game_root
-exec "$build_dir/gameroot/Tessaly" "$@"
+exec "$build_dir/Tessaly" "$@"
