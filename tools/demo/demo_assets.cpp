@@ -1,12 +1,7 @@
 #include "tools/demo/demo_assets.h"
 
-#include <new>
-
 #include "engine/core/cluster.h"
-#include "engine/core/instance_list.h"
 #include "engine/d3d11/texture_d3d11.h"
-#include "engine/geometry/mesh.h"
-#include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/texture_format.h"
 #include "tools/cluster/effect_fixture.h"
 #include "tools/cluster/object_graph_writer.h"
@@ -47,20 +42,6 @@ Bytes textureCluster(const Picture& picture, ZizuzTools::ClusterLayout* layout) 
 }
 
 Bytes effectCluster() { return ZizuzTools::writeEffectCluster(ZizuzTools::ByteOrder::kLittle); }
-
-// Mesh instances are made only over a mesh, so the instance is built in its
-// list's storage with a mesh of the same cluster.
-Bytes meshInstanceCluster() {
-    Zizuz::PCluster cluster;
-    auto* mesh = make<Zizuz::PGeometry::PMesh>(cluster);
-    Zizuz::PClassDescriptor* descriptor = Zizuz::PRendering::PMeshInstance::getStaticClassDescriptor();
-    Zizuz::PInstanceList* list = cluster.allocateInstances(1, descriptor, 0);
-    if (mesh == nullptr || list == nullptr) {
-        return {};
-    }
-    ::new (descriptor->objectStart(list->m_firstInstance)) Zizuz::PRendering::PMeshInstance(mesh);
-    return writeGraph(cluster);
-}
 
 void DemoPackage::add(const std::string& asset, const std::string& fileName, const char* type, Bytes bytes,
                       PkgTool::Method method) {

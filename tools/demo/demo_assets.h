@@ -20,8 +20,6 @@ void startDemoAssetWriting();
 Bytes textureCluster(const Picture& picture, ZizuzTools::ClusterLayout* layout = nullptr);
 // A cluster of the effect with its variants, for a shader effect.
 Bytes effectCluster();
-// A cluster of one mesh instance over its mesh; empty on failure.
-Bytes meshInstanceCluster();
 
 // One package under construction: entries and the index naming them.
 class DemoPackage {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_box.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_tables.h"
@@ -61,7 +62,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem) {
         packageOf(packages, "S_SHADER")
             ->add(effect, std::string(effect) + ".fx.clu", "p_effect", std::move(cluster), PkgTool::Method::Lz4);
     }
-    Bytes mesh = meshInstanceCluster();
+    Bytes mesh = boxCluster();
     if (mesh.empty()) {
         return fail(problem, "the shared mesh instance");
     }

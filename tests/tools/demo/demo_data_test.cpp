@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,6 +27,7 @@
 #include "platform/os/process.h"
 #include "tests/framework/core/archive_fixture.h"
 #include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_box.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
@@ -222,6 +225,49 @@ TEST_F(DemoData, TheSystemScriptHasTheFunctionsNativeCodeCalls) {
         script.unload();
     }
     termFileSystem();
+}
+
+// The box's triangles wind counter-clockwise seen from outside, each along
+// its face's normal, and together cover all six faces of the cube.
+TEST(DemoBox, EveryTriangleFacesOutwardsAndTheFacesCloseTheBox) {
+    const Bytes vertexBytes = DemoTool::boxVertexBytes();
+    const Bytes indexBytes = DemoTool::boxIndexBytes();
+    ASSERT_EQ(vertexBytes.size(), DemoTool::kBoxVertexCount * DemoTool::kBoxVertexStride);
+    ASSERT_EQ(indexBytes.size(), DemoTool::kBoxIndexCount * 2);
+    const auto vertex = [&](std::uint16_t index, std::uint32_t offset, float* out, std::uint32_t count) {
+        std::memcpy(out, vertexBytes.data() + index * DemoTool::kBoxVertexStride + offset, count * 4);
+    };
+    std::set<std::pair<int, int>> faces;
+    for (std::uint32_t t = 0; t < DemoTool::kBoxIndexCount / 3; ++t) {
+        std::uint16_t corner[3];
+        std::memcpy(corner, indexBytes.data() + t * 6, 6);
+        float p[3][3];
+        float normal[3];
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_LT(corner[k], DemoTool::kBoxVertexCount);
+            vertex(corner[k], 0, p[k], 3);
+            for (float c : p[k]) {
+                EXPECT_EQ(std::abs(c), DemoTool::kBoxHalfSize);
+            }
+        }
+        vertex(corner[0], 12, normal, 3);
+        const float e1[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+        const float e2[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+        const float cross[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+        EXPECT_GT(cross[0] * normal[0] + cross[1] * normal[1] + cross[2] * normal[2], 0.0f) << "triangle " << t;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (normal[axis] != 0.0f) {
+                faces.insert({axis, normal[axis] > 0 ? 1 : -1});
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(p[k][axis], normal[axis] * DemoTool::kBoxHalfSize) << "triangle " << t << " lies on its face";
+                }
+            }
+        }
+        float st[2];
+        vertex(corner[0], 24, st, 2);
+        EXPECT_TRUE(st[0] >= 0.0f && st[0] <= 1.0f && st[1] >= 0.0f && st[1] <= 1.0f);
+    }
+    EXPECT_EQ(faces.size(), 6u);
 }
 
 }  // namespace

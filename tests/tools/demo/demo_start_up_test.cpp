@@ -8,6 +8,11 @@
 #include <functional>
 #include <string>
 
+#include "engine/d3d11/render_interface.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "engine/geometry/mesh.h"
+#include "engine/geometry/mesh_segment.h"
+#include "engine/rendering/mesh_instance.h"
 #include "framework/app/service_bases.h"
 #include "framework/core/packed_file.h"
 #include "framework/sound/sound_base.h"
@@ -18,7 +23,9 @@
 #include "platform/os/process.h"
 #include "tests/game/app/kx3_app_fixture.h"
 #include "tests/game/app/system_data.h"
+#include "tests/platform/d3d11/null_device_fixture.h"
 #include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_box.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
@@ -37,11 +44,18 @@ constexpr ImageSlot kDrawnSlots[] = {{"I_WHITE", 0},         {"I_FAILCHECK", 1},
                                      {"I_DITHER_MATRIX", 33}, {"I_FLT_001", 21},     {"I_FLT_BLACK_A0", 22},
                                      {"I_FLT_BLACK_A1", 23},  {"I_SIMPLE_PARTICLE", 24}};
 
-class DemoStartUp : public ::testing::Test {
+class DemoStartUp : public D3D11Test::NullDeviceTest {
 protected:
     static void SetUpTestSuite() { DemoTool::startDemoAssetWriting(); }
     void SetUp() override {
         GameAppTest::startSystemDataReading();
+        // Read-backs go through the device the game's resources were made on.
+        Zizuz::PRendering::PRenderInterface& renderInterface = Zizuz::PRendering::getRenderInterface();
+        ASSERT_NE(renderInterface.m_device, nullptr);
+        renderInterface.m_device->AddRef();
+        *m_device.put() = renderInterface.m_device;
+        renderInterface.m_context->AddRef();
+        *m_context.put() = renderInterface.m_context;
         ASSERT_TRUE(Platform::getCurrentDirectory(m_previousDirectory, sizeof m_previousDirectory));
         m_root = m_user.folder().path().string() + "/game/";
         regenerate();
@@ -88,6 +102,9 @@ TEST_F(DemoStartUp, TheGameStartsAndStopsOnTheGeneratedFolder) {
         ASSERT_NE(app.getSystemImage(image.slot).texture, nullptr);
         EXPECT_EQ(app.getSystemImage(image.slot).width, static_cast<float>(picture.width));
         EXPECT_EQ(app.getSystemImage(image.slot).height, static_cast<float>(picture.height));
+        ID3D11Texture2D* texture = app.getSystemImage(image.slot).texture->getTexture(0);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_TRUE(readBack(texture, 0) == picture.rgba) << "the pixels on the device are the generated ones";
     }
     Zizuz::PRendering::PTexture2D* fallback = app.getSystemImage(KX3App::kFallbackImage).texture;
     for (std::uint32_t slot = 0; slot < KX3App::kSystemImageCount; ++slot) {
@@ -100,7 +117,20 @@ TEST_F(DemoStartUp, TheGameStartsAndStopsOnTheGeneratedFolder) {
     EXPECT_TRUE(getGenericShader().isInitialized());
     EXPECT_TRUE(app.getPostFx().isInitialized());
     EXPECT_TRUE(app.getFxaa().isInitialized());
-    EXPECT_NE(app.getSharedMeshInstance(), nullptr);
+    ASSERT_NE(app.getSharedMeshInstance(), nullptr);
+    const Zizuz::PGeometry::PMesh* box = app.getSharedMeshInstance()->getMesh();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->m_meshSegments.count(), 1u);
+    Zizuz::PGeometry::PMeshSegment& faces = const_cast<Zizuz::PGeometry::PMesh*>(box)->m_meshSegments[0];
+    ASSERT_EQ(faces.m_vertexData.count(), 1u);
+    EXPECT_EQ(faces.m_vertexData[0].m_elementCount, DemoTool::kBoxVertexCount);
+    EXPECT_EQ(faces.m_vertexData[0].m_stride, DemoTool::kBoxVertexStride);
+    EXPECT_EQ(faces.m_vertexData[0].m_streams.count(), 3u);
+    EXPECT_EQ(faces.m_indexData.m_elementCount, DemoTool::kBoxIndexCount);
+    ASSERT_NE(faces.m_vertexData[0].getBuffer(0), nullptr);
+    ASSERT_NE(faces.m_indexData.getBuffer(0), nullptr);
+    EXPECT_TRUE(readBack(faces.m_vertexData[0].getBuffer(0), 0) == DemoTool::boxVertexBytes());
+    EXPECT_TRUE(readBack(faces.m_indexData.getBuffer(0), 0) == DemoTool::boxIndexBytes());
     EXPECT_EQ(findMountedPackage("bin/Win64/dev.pkg"), nullptr) << "the map and character folders exist";
     EXPECT_FALSE(m_sink.contains(1, "\"dev.pkg\" is mounted."));
 
