@@ -173,9 +173,10 @@ bool fillEffect(PEffect& effect, EffectFixtureDamage damage) {
         effect.m_materialSwitchDescriptions.resize(1) != ZE_RESULT_NO_ERROR) {
         return false;
     }
-    effect.m_supportedLightTypes[0].m_lightType = point;
-    effect.m_supportedLightTypes[1].m_lightType = spot;
-    effect.m_supportedLightTypes[1].m_maxLightCount = 1;
+    // Array elements of plain records start uninitialised: every field is set,
+    // so the written cluster holds no leftover heap bytes.
+    effect.m_supportedLightTypes[0] = {point, 0xFFFFFFFFu};
+    effect.m_supportedLightTypes[1] = {spot, 1};
     effect.m_supportedShadowCasterTypes[0] = pcf;
     effect.m_supportedLightMask = point->m_mask | spot->m_mask;
     effect.m_supportedShadowCasterMask = pcf->m_mask;

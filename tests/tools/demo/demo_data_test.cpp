@@ -1,0 +1,273 @@
+// The generated folder read back on its own: the command's bytes from run to
+// run, the bitmaps and the logo, the packages and their indexes, the tables
+// through the game's table classes and the system script's functions.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+#include "framework/core/file_system.h"
+#include "framework/core/packed_file.h"
+#include "engine/core/memory_base.h"
+#include "framework/core/file.h"
+#include "game/script/kx3_script.h"
+#include "game/tables/character_tables.h"
+#include "game/tables/item_table.h"
+#include "game/tables/small_tables.h"
+#include "game/tables/sound_tables.h"
+#include "game/tables/status_table.h"
+#include "game/tables/text_tables.h"
+#include "platform/os/process.h"
+#include "tests/framework/core/archive_fixture.h"
+#include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_box.h"
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_pictures.h"
+#include "tools/demo/demo_script.h"
+#include "tools/demo/demo_tables.h"
+
+namespace {
+
+using DemoTool::Bytes;
+
+std::map<std::string, Bytes> readTree(const std::filesystem::path& root) {
+    std::map<std::string, Bytes> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            Bytes bytes;
+            EXPECT_TRUE(PkgTool::readFileBytes(entry.path().string(), bytes)) << entry.path();
+            files[std::filesystem::relative(entry.path(), root).generic_string()] = bytes;
+        }
+    }
+    return files;
+}
+
+std::uint32_t u32At(const Bytes& bytes, std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+class DemoData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { DemoTool::startDemoAssetWriting(); }
+    void SetUp() override {
+        std::string problem;
+        ASSERT_TRUE(DemoTool::writeDemoData(m_folder.path().string(), &problem)) << problem;
+    }
+    std::string path(const std::string& relative) const { return (m_folder.path() / relative).string(); }
+    Bytes file(const std::string& relative) const {
+        Bytes bytes;
+        EXPECT_TRUE(PkgTool::readFileBytes(path(relative), bytes)) << relative;
+        return bytes;
+    }
+
+    FrameworkTest::ScratchFolder m_folder;
+};
+
+TEST_F(DemoData, TheCommandWritesTheSameBytesEveryRun) {
+    const std::filesystem::path first = m_folder.path() / "first";
+    const std::filesystem::path second = m_folder.path() / "second";
+    for (const auto& root : {first, second}) {
+        const std::string command = std::string(KORVANE_DEMO_COMMAND) + " '" + root.string() + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    const std::map<std::string, Bytes> a = readTree(first / "data");
+    const std::map<std::string, Bytes> b = readTree(second / "data");
+    EXPECT_EQ(a.size(), b.size());
+    for (const auto& [name, bytes] : a) {
+        ASSERT_EQ(b.count(name), 1u) << name;
+        EXPECT_TRUE(bytes == b.at(name)) << name << " differs between two runs";
+    }
+
+    std::vector<DemoTool::DemoFile> files;
+    ASSERT_TRUE(DemoTool::buildDemoData(files, nullptr));
+    std::set<std::string> expected;
+    for (const DemoTool::DemoFile& f : files) {
+        const std::string relative = f.path.substr(std::string("data/").size());
+        expected.insert(relative);
+        EXPECT_EQ(a.count(relative), 1u) << f.path << " is listed but not written";
+    }
+    EXPECT_EQ(expected.size(), a.size()) << "the command writes no file the library does not list";
+    for (const char* folder : DemoTool::kDemoFolders) {
+        EXPECT_TRUE(std::filesystem::is_directory(first / folder)) << folder;
+    }
+}
+
+TEST_F(DemoData, SaveIconsAreSmall24BitBitmapsAndTheLogoAPng) {
+    for (std::uint32_t n = 0; n < std::size(DemoTool::kDemoSaveIcons); ++n) {
+        SCOPED_TRACE(DemoTool::kDemoSaveIcons[n]);
+        const Bytes bmp = file(std::string(DemoTool::kDemoSystemFolder) + DemoTool::kDemoSaveIcons[n]);
+        ASSERT_GE(bmp.size(), 54u);
+        EXPECT_EQ(bmp[0], 'B');
+        EXPECT_EQ(bmp[1], 'M');
+        EXPECT_EQ(u32At(bmp, 2), bmp.size());
+        EXPECT_EQ(u32At(bmp, 10), 54u);
+        EXPECT_EQ(u32At(bmp, 18), DemoTool::kSaveIconWidth);
+        EXPECT_EQ(u32At(bmp, 22), DemoTool::kSaveIconHeight);
+        EXPECT_EQ(bmp[28], 24);
+        const std::uint32_t stride = (DemoTool::kSaveIconWidth * 3 + 3) & ~3u;
+        ASSERT_EQ(bmp.size(), 54u + stride * DemoTool::kSaveIconHeight);
+        // Rows run bottom-up in blue, green, red: compare a pixel of the band
+        // and one of the frame's bottom row with the picture.
+        const DemoTool::Picture picture = DemoTool::saveIconPicture(n);
+        for (const auto& [x, y] : {std::pair<std::uint32_t, std::uint32_t>{80, 45}, {10, 89}}) {
+            const std::uint8_t* stored = bmp.data() + 54 + (DemoTool::kSaveIconHeight - 1 - y) * stride + x * 3;
+            const std::uint8_t* drawn = picture.at(x, y);
+            EXPECT_EQ(stored[0], drawn[2]) << x << "," << y;
+            EXPECT_EQ(stored[1], drawn[1]) << x << "," << y;
+            EXPECT_EQ(stored[2], drawn[0]) << x << "," << y;
+        }
+    }
+    EXPECT_FALSE(file("data/system/win32/saveicon.bmp") == file("data/system/win32/backupicon.bmp"));
+
+    const Bytes png = file("data/system/win32/savelogo.png");
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_memory(&image, png.data(), png.size()), 0) << image.message;
+    image.format = PNG_FORMAT_RGBA;
+    Bytes pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_NE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr), 0) << image.message;
+    const DemoTool::Picture logo = DemoTool::saveLogoPicture();
+    EXPECT_EQ(image.width, logo.width);
+    EXPECT_EQ(image.height, logo.height);
+    EXPECT_TRUE(pixels == logo.rgba);
+}
+
+TEST_F(DemoData, EachPackageHoldsItsClustersAndAnIndexTheReaderAccepts) {
+    std::map<std::string, std::set<std::string>> expected;
+    for (const DemoTool::DemoImage& image : DemoTool::kDemoImages) {
+        expected[image.package].insert(std::string(image.name) + ".tex.clu");
+    }
+    for (const char* effect : DemoTool::kDemoShaderEffects) {
+        expected["S_SHADER"].insert(std::string(effect) + ".fx.clu");
+    }
+    expected["O_S00ETC99"].insert("o_s00etc99.scene.clu");
+    for (const char* name : DemoTool::kDemoPackages) {
+        SCOPED_TRACE(name);
+        // One archive mounted at a time, as each has its own index entry.
+        ASSERT_EQ(initFileSystem(), 0);
+        const std::string archive = path(std::string(DemoTool::kDemoAssetFolder) + name + ".pkg");
+        FPackedFile* package = mountPackedFile(archive.c_str(), 0, false, false);
+        ASSERT_NE(package, nullptr);
+        std::set<std::string> entries = expected[name];
+        entries.insert("asset_D3D11.xml");
+        for (const std::string& entry : entries) {
+            const FPackedFileEntry* found = package->findEntry(entry.c_str());
+            ASSERT_NE(found, nullptr) << entry;
+            std::uint8_t* data = nullptr;
+            const std::uint32_t size = readWholeFile(entry.c_str(), &data, 0, 0);
+            EXPECT_GT(size, 0u) << entry << " unpacks through the file layer";
+            Zizuz::PMemoryBase::operator delete(data);
+        }
+        termFileSystem();
+    }
+}
+
+TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
+    char previous[4096];
+    ASSERT_TRUE(Platform::getCurrentDirectory(previous, sizeof previous));
+    ASSERT_TRUE(Platform::setCurrentDirectory(m_folder.path().c_str()));
+    ASSERT_EQ(initFileSystem(), 0);
+    {
+        TextTable text;
+        for (std::int32_t id = 786; id <= 862; ++id) {
+            const bool written = id <= 817 || id >= 861;
+            const char* found = text.find(id);
+            if (written) {
+                ASSERT_NE(found, nullptr) << id;
+                EXPECT_EQ(std::string(found), DemoTool::demoText(id)) << id;
+                EXPECT_FALSE(DemoTool::demoText(id).empty()) << id;
+            } else {
+                EXPECT_TRUE(found == nullptr || *found == '\0') << id << " is not written";
+            }
+        }
+        PlaceTable place;
+        ASSERT_NE(place.findByMap(DemoTool::kDemoFirstMap), nullptr);
+        EXPECT_EQ(place.findByMap(DemoTool::kDemoFirstMap)->placeId, DemoTool::kDemoFirstPlaceId);
+        NameTable name;
+        ASSERT_NE(name.find(0), nullptr);
+        EXPECT_STREQ(name.findName(0), "Tovin");
+        CharDataTable chr;
+        ASSERT_NE(chr.find(1), nullptr);
+        EXPECT_EQ(chr.find(1)->expRate, 1.0f);
+        EXPECT_STREQ(chr.find(1)->longName.text(), "Merel Voss");
+        StatusTable status;
+        ASSERT_NE(status.find(0), nullptr);
+        EXPECT_STREQ(status.find(0)->name.text(), "tovin");
+        ReverbPresetTable reverb;
+        ASSERT_NE(reverb.find(0), nullptr) << "the usable preset";
+        for (std::uint32_t n = 0; n < 13; ++n) {
+            EXPECT_EQ(reverb.find(0)->params[n], DemoTool::kDemoReverbParams[n]) << n;
+        }
+        ItemTable items;
+        EXPECT_EQ(items.items.count(), 0u) << "a table the demo leaves out stays empty";
+    }
+    termFileSystem();
+    ASSERT_TRUE(Platform::setCurrentDirectory(previous));
+}
+
+TEST_F(DemoData, TheSystemScriptHasTheFunctionsNativeCodeCalls) {
+    ASSERT_EQ(initFileSystem(), 0);
+    {
+        ScriptScn script;
+        script.reset();
+        ASSERT_NE(Script::Load(&script, path(DemoTool::kDemoSystemScript).c_str(), 3, true), nullptr);
+        for (const char* function : DemoTool::kDemoSystemFunctions) {
+            EXPECT_NE(script.findFunction(function), nullptr) << function;
+        }
+        EXPECT_EQ(script.findFunction("FC_Missing"), nullptr);
+        script.unload();
+    }
+    termFileSystem();
+}
+
+// The box's triangles wind counter-clockwise seen from outside, each along
+// its face's normal, and together cover all six faces of the cube.
+TEST(DemoBox, EveryTriangleFacesOutwardsAndTheFacesCloseTheBox) {
+    const Bytes vertexBytes = DemoTool::boxVertexBytes();
+    const Bytes indexBytes = DemoTool::boxIndexBytes();
+    ASSERT_EQ(vertexBytes.size(), DemoTool::kBoxVertexCount * DemoTool::kBoxVertexStride);
+    ASSERT_EQ(indexBytes.size(), DemoTool::kBoxIndexCount * 2);
+    const auto vertex = [&](std::uint16_t index, std::uint32_t offset, float* out, std::uint32_t count) {
+        std::memcpy(out, vertexBytes.data() + index * DemoTool::kBoxVertexStride + offset, count * 4);
+    };
+    std::set<std::pair<int, int>> faces;
+    for (std::uint32_t t = 0; t < DemoTool::kBoxIndexCount / 3; ++t) {
+        std::uint16_t corner[3];
+        std::memcpy(corner, indexBytes.data() + t * 6, 6);
+        float p[3][3];
+        float normal[3];
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_LT(corner[k], DemoTool::kBoxVertexCount);
+            vertex(corner[k], 0, p[k], 3);
+            for (float c : p[k]) {
+                EXPECT_EQ(std::abs(c), DemoTool::kBoxHalfSize);
+            }
+        }
+        vertex(corner[0], 12, normal, 3);
+        const float e1[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+        const float e2[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+        const float cross[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+        EXPECT_GT(cross[0] * normal[0] + cross[1] * normal[1] + cross[2] * normal[2], 0.0f) << "triangle " << t;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (normal[axis] != 0.0f) {
+                faces.insert({axis, normal[axis] > 0 ? 1 : -1});
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(p[k][axis], normal[axis] * DemoTool::kBoxHalfSize) << "triangle " << t << " lies on its face";
+                }
+            }
+        }
+        float st[2];
+        vertex(corner[0], 24, st, 2);
+        EXPECT_TRUE(st[0] >= 0.0f && st[0] <= 1.0f && st[1] >= 0.0f && st[1] <= 1.0f);
+    }
+    EXPECT_EQ(faces.size(), 6u);
+}
+
+}  // namespace

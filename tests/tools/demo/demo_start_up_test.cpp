@@ -1,0 +1,217 @@
+// The game's own start-up on a freshly generated folder: every system
+// package, image, shader and table it reads is there, and each required file
+// removed or damaged in turn ends start-up with its code while shutdown
+// releases what exists.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/d3d11/render_interface.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "engine/geometry/mesh.h"
+#include "engine/geometry/mesh_segment.h"
+#include "engine/rendering/mesh_instance.h"
+#include "framework/app/service_bases.h"
+#include "framework/core/packed_file.h"
+#include "framework/sound/sound_base.h"
+#include "game/draw/generic_shader.h"
+#include "game/script/kx3_script.h"
+#include "game/tables/small_tables.h"
+#include "game/tables/text_tables.h"
+#include "platform/os/process.h"
+#include "tests/game/app/kx3_app_fixture.h"
+#include "tests/game/app/system_data.h"
+#include "tests/platform/d3d11/null_device_fixture.h"
+#include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_box.h"
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_pictures.h"
+#include "tools/demo/demo_script.h"
+#include "tools/demo/demo_tables.h"
+
+namespace {
+
+using DemoTool::Bytes;
+
+// The slot of each system image the demo draws.
+struct ImageSlot {
+    const char* name;
+    std::uint32_t slot;
+};
+constexpr ImageSlot kDrawnSlots[] = {{"I_WHITE", 0},         {"I_FAILCHECK", 1},    {"I_BLACK", 25},
+                                     {"I_DITHER_MATRIX", 33}, {"I_FLT_001", 21},     {"I_FLT_BLACK_A0", 22},
+                                     {"I_FLT_BLACK_A1", 23},  {"I_SIMPLE_PARTICLE", 24}};
+
+class DemoStartUp : public D3D11Test::NullDeviceTest {
+protected:
+    static void SetUpTestSuite() { DemoTool::startDemoAssetWriting(); }
+    void SetUp() override {
+        GameAppTest::startSystemDataReading();
+        // Read-backs go through the device the game's resources were made on.
+        Zizuz::PRendering::PRenderInterface& renderInterface = Zizuz::PRendering::getRenderInterface();
+        ASSERT_NE(renderInterface.m_device, nullptr);
+        renderInterface.m_device->AddRef();
+        *m_device.put() = renderInterface.m_device;
+        renderInterface.m_context->AddRef();
+        *m_context.put() = renderInterface.m_context;
+        ASSERT_TRUE(Platform::getCurrentDirectory(m_previousDirectory, sizeof m_previousDirectory));
+        m_root = m_user.folder().path().string() + "/game/";
+        regenerate();
+        overrideGameRootPath(m_root.c_str());
+    }
+    void TearDown() override {
+        overrideGameRootPath(nullptr);
+        ASSERT_TRUE(Platform::setCurrentDirectory(m_previousDirectory));
+    }
+    void regenerate() {
+        std::filesystem::remove_all(m_root + "data");
+        std::string problem;
+        ASSERT_TRUE(DemoTool::writeDemoData(m_root, &problem)) << problem;
+    }
+    Bytes read(const std::string& relative) {
+        Bytes bytes;
+        EXPECT_TRUE(PkgTool::readFileBytes(m_root + relative, bytes)) << relative;
+        return bytes;
+    }
+    void write(const std::string& relative, const Bytes& bytes) {
+        ASSERT_TRUE(PkgTool::writeFileBytes(m_root + relative, bytes)) << relative;
+    }
+
+    GameAppTest::UserFolder m_user;
+    ZizuzTest::RecordingSink m_sink;
+    std::string m_root;
+    char m_previousDirectory[4096] = {};
+};
+
+TEST_F(DemoStartUp, TheGameStartsAndStopsOnTheGeneratedFolder) {
+    GameAppTest::TestApp app;
+    app.getLogConsole().forwardTo(&m_sink);
+    ASSERT_EQ(app.initApplication(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
+
+    EXPECT_EQ(app.getSystemAssetHandles().count(), 5u);
+    for (std::uint32_t n = 0; n < std::size(DemoTool::kDemoSaveIcons); ++n) {
+        EXPECT_EQ(app.getSaveIcon(n).size, read(std::string(DemoTool::kDemoSystemFolder) + DemoTool::kDemoSaveIcons[n]).size());
+    }
+    bool drawn[KX3App::kSystemImageCount] = {};
+    for (const ImageSlot& image : kDrawnSlots) {
+        SCOPED_TRACE(image.name);
+        drawn[image.slot] = true;
+        const DemoTool::Picture picture = DemoTool::systemImagePicture(image.name);
+        ASSERT_NE(app.getSystemImage(image.slot).texture, nullptr);
+        EXPECT_EQ(app.getSystemImage(image.slot).width, static_cast<float>(picture.width));
+        EXPECT_EQ(app.getSystemImage(image.slot).height, static_cast<float>(picture.height));
+        ID3D11Texture2D* texture = app.getSystemImage(image.slot).texture->getTexture(0);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_TRUE(readBack(texture, 0) == picture.rgba) << "the pixels on the device are the generated ones";
+    }
+    Zizuz::PRendering::PTexture2D* fallback = app.getSystemImage(KX3App::kFallbackImage).texture;
+    for (std::uint32_t slot = 0; slot < KX3App::kSystemImageCount; ++slot) {
+        if (!drawn[slot]) {
+            EXPECT_EQ(app.getSystemImage(slot).texture, nullptr) << slot;
+            EXPECT_EQ(app.getSystemTexture(slot), fallback) << slot << " falls back";
+        }
+    }
+    EXPECT_EQ(app.m_ditherTexture, app.getSystemImage(33).texture) << "the demo's own dither pattern";
+    EXPECT_TRUE(getGenericShader().isInitialized());
+    EXPECT_TRUE(app.getPostFx().isInitialized());
+    EXPECT_TRUE(app.getFxaa().isInitialized());
+    ASSERT_NE(app.getSharedMeshInstance(), nullptr);
+    const Zizuz::PGeometry::PMesh* box = app.getSharedMeshInstance()->getMesh();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->m_meshSegments.count(), 1u);
+    Zizuz::PGeometry::PMeshSegment& faces = const_cast<Zizuz::PGeometry::PMesh*>(box)->m_meshSegments[0];
+    ASSERT_EQ(faces.m_vertexData.count(), 1u);
+    EXPECT_EQ(faces.m_vertexData[0].m_elementCount, DemoTool::kBoxVertexCount);
+    EXPECT_EQ(faces.m_vertexData[0].m_stride, DemoTool::kBoxVertexStride);
+    EXPECT_EQ(faces.m_vertexData[0].m_streams.count(), 3u);
+    EXPECT_EQ(faces.m_indexData.m_elementCount, DemoTool::kBoxIndexCount);
+    ASSERT_NE(faces.m_vertexData[0].getBuffer(0), nullptr);
+    ASSERT_NE(faces.m_indexData.getBuffer(0), nullptr);
+    EXPECT_TRUE(readBack(faces.m_vertexData[0].getBuffer(0), 0) == DemoTool::boxVertexBytes());
+    EXPECT_TRUE(readBack(faces.m_indexData.getBuffer(0), 0) == DemoTool::boxIndexBytes());
+    EXPECT_EQ(findMountedPackage("bin/Win64/dev.pkg"), nullptr) << "the map and character folders exist";
+    EXPECT_FALSE(m_sink.contains(1, "\"dev.pkg\" is mounted."));
+
+    ASSERT_EQ(app.setupGameData(), 0);
+    GameDataTables& tables = app.getTables();
+    ASSERT_NE(tables.text, nullptr);
+    EXPECT_STREQ(tables.text->find(862), DemoTool::demoText(862).c_str());
+    ASSERT_NE(tables.place, nullptr);
+    EXPECT_NE(tables.place->findByMap(DemoTool::kDemoFirstMap), nullptr);
+    ASSERT_NE(app.getSoundManager(), nullptr);
+    bool reverbApplied = false;
+    for (std::uint32_t n = 0; n < app.getSoundManager()->recordCount(); ++n) {
+        reverbApplied = reverbApplied || app.getSoundManager()->record(n).m_operation == FSoundBase::Operation::SetReverb;
+    }
+    EXPECT_TRUE(reverbApplied) << "the usable reverb preset is applied";
+    ASSERT_NE(app.getSystemScript(), nullptr);
+    for (const char* function : DemoTool::kDemoSystemFunctions) {
+        EXPECT_NE(app.getSystemScript()->findFunction(function), nullptr) << function;
+    }
+    EXPECT_FALSE(m_sink.contains(1, "Script::load"));
+
+    EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(app.getSystemAssetHandles().count(), 0u);
+    EXPECT_EQ(app.getSystemImage(0).texture, nullptr);
+    EXPECT_FALSE(getGenericShader().isInitialized());
+}
+
+// Each required file removed or damaged in turn: start-up stops with the
+// step's code and its log line, and shutdown releases what was loaded.
+TEST_F(DemoStartUp, ARemovedOrDamagedRequiredFileStopsStartUpWithItsCode) {
+    const std::string system = std::string(DemoTool::kDemoAssetFolder) + "I_SYSTEM.pkg";
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        int code;
+        std::uint32_t level;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a save icon removed",
+         [&] { std::filesystem::remove(m_root + DemoTool::kDemoSystemFolder + "autoicon.bmp"); }, 9, 2,
+         "Load SaveIcon(Auto) Failed."},
+        {"the system images cut short",
+         [&] {
+             Bytes bytes = read(system);
+             ASSERT_TRUE(PkgTool::damagePackage(bytes, PkgTool::Damage::Truncate));
+             write(system, bytes);
+         },
+         9, 3, "entry past the end of the archive: asset_D3D11.xml"},
+        {"a malformed index",
+         [&] {
+             const std::string index = "<fassets><asset symbol=\"I_WHITE\"><cluster path=";
+             write(system, PkgTool::writePackage(
+                               {{"I_WHITE.tex.clu", DemoTool::textureCluster(DemoTool::systemImagePicture("I_WHITE"))},
+                                {"asset_D3D11.xml", Bytes(index.begin(), index.end())}}));
+         },
+         6, 1, "malformed asset index of I_SYSTEM"},
+        {"a texture cluster with a flipped field",
+         [&] {
+             ZizuzTools::ClusterLayout layout;
+             Bytes cluster = DemoTool::textureCluster(DemoTool::systemImagePicture("I_WHITE"), &layout);
+             ZizuzTools::flipByte(cluster, layout.m_listHeaders);
+             DemoTool::DemoPackage package;
+             package.add("I_WHITE", "I_WHITE.tex.clu", "p_texture", std::move(cluster), PkgTool::Method::Stored);
+             write(system, package.write());
+         },
+         9, 3, "failed to load file: data/asset/D3D11/I_WHITE.tex.clu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        regenerate();
+        c.damage();
+        m_sink.clear();
+        GameAppTest::TestApp app;
+        app.getLogConsole().forwardTo(&m_sink);
+        EXPECT_EQ(static_cast<int>(app.initApplication(nullptr, 0)), c.code);
+        EXPECT_TRUE(m_sink.contains(c.level, c.line));
+        EXPECT_EQ(app.getSystemAssetHandles().count(), 0u);
+        EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_FALSE(getGenericShader().isInitialized());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "tools/demo/demo_assets.h"
+
+#include "engine/core/cluster.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "engine/rendering/texture_format.h"
+#include "tools/cluster/effect_fixture.h"
+#include "tools/cluster/object_graph_writer.h"
+#include "tools/cluster/rendering_fixture.h"
+
+namespace DemoTool {
+namespace {
+
+template <class T>
+T* make(Zizuz::PCluster& cluster) {
+    return static_cast<T*>(static_cast<Zizuz::PBase*>(cluster.create(1, T::getStaticClassDescriptor(), 0)));
+}
+
+Bytes writeGraph(Zizuz::PCluster& cluster, std::vector<Bytes> images = {}, ZizuzTools::ClusterLayout* layout = nullptr) {
+    ZizuzTools::ClusterWriter writer;
+    ZizuzTools::ObjectGraphWriter graph(writer);
+    graph.addCluster(cluster);
+    if (!graph.finish().empty()) {
+        return {};
+    }
+    writer.m_textureImages = std::move(images);
+    return writer.write(ZizuzTools::ByteOrder::kLittle, layout);
+}
+
+}  // namespace
+
+void startDemoAssetWriting() { ZizuzTools::startRenderingForClusters(); }
+
+Bytes textureCluster(const Picture& picture, ZizuzTools::ClusterLayout* layout) {
+    Zizuz::PCluster cluster;
+    auto* texture = make<Zizuz::PRendering::PTexture2D>(cluster);
+    if (texture == nullptr || picture.rgba.empty() ||
+        texture->setDimensions(picture.width, picture.height,
+                               Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"), 0) != Zizuz::ZE_RESULT_NO_ERROR) {
+        return {};
+    }
+    return writeGraph(cluster, {picture.rgba}, layout);
+}
+
+Bytes effectCluster() { return ZizuzTools::writeEffectCluster(ZizuzTools::ByteOrder::kLittle); }
+
+void DemoPackage::add(const std::string& asset, const std::string& fileName, const char* type, Bytes bytes,
+                      PkgTool::Method method) {
+    m_entries.push_back({fileName, std::move(bytes), method});
+    m_assets.push_back({asset, {{"data/asset/D3D11/" + fileName, type}}});
+}
+
+Bytes DemoPackage::write() const {
+    std::vector<PkgTool::Entry> entries = m_entries;
+    entries.push_back(PkgTool::assetIndexEntry(m_assets, PkgTool::Method::Stored));
+    return PkgTool::writePackage(entries);
+}
+
+}  // namespace DemoTool

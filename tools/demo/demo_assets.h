@@ -1,0 +1,39 @@
+// The demo's packages: texture clusters of the system images, the shader
+// effects, the shared mesh instance, each package with its asset index.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/cluster/cluster_writer.h"
+#include "tools/demo/demo_images.h"
+#include "tools/pkg/pkg_writer.h"
+
+namespace DemoTool {
+
+// Starts the rendering and geometry classes the clusters are built from;
+// once per process.
+void startDemoAssetWriting();
+
+// A cluster of one RGBA8 PTexture2D of the picture; empty on failure. The
+// layout, when asked for, says where each part of the file lies.
+Bytes textureCluster(const Picture& picture, ZizuzTools::ClusterLayout* layout = nullptr);
+// A cluster of the effect with its variants, for a shader effect.
+Bytes effectCluster();
+
+// One package under construction: entries and the index naming them.
+class DemoPackage {
+public:
+    // The cluster under the asset's name, of the index's type ("p_texture").
+    void add(const std::string& asset, const std::string& fileName, const char* type, Bytes bytes,
+             PkgTool::Method method);
+    // The archive with its index as the last entry.
+    Bytes write() const;
+    std::size_t count() const { return m_assets.size(); }
+
+private:
+    std::vector<PkgTool::Entry> m_entries;
+    std::vector<PkgTool::IndexAsset> m_assets;
+};
+
+}  // namespace DemoTool

@@ -1,0 +1,169 @@
+#include "tools/demo/demo_box.h"
+
+#include <cstring>
+
+#include "engine/core/cluster.h"
+#include "engine/core/cluster_iterator.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "engine/geometry/mesh.h"
+#include "engine/geometry/mesh_segment.h"
+#include "engine/geometry/render_data_type.h"
+#include "engine/geometry/vertex_stream.h"
+#include "engine/rendering/material.h"
+#include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/texture_format.h"
+#include "engine/serialization/world_matrix.h"
+#include "tools/cluster/effect_fixture.h"
+#include "tools/cluster/object_graph_writer.h"
+#include "tools/demo/demo_pictures.h"
+
+namespace DemoTool {
+namespace {
+
+using Zizuz::PCluster;
+using Zizuz::PGeometry::PDataBlockD3D11;
+using Zizuz::PGeometry::PIndexDataBlockBase;
+using Zizuz::PGeometry::PMesh;
+using Zizuz::PGeometry::PMeshSegment;
+using Zizuz::PRendering::PMeshInstance;
+
+// Float data types: components - 1.
+constexpr std::uint8_t kFloat2 = 1;
+constexpr std::uint8_t kFloat3 = 2;
+constexpr std::uint32_t kTriangleList = 3;
+
+template <class T>
+T* first(PCluster& cluster) {
+    Zizuz::PClusterObjectIterator iterator;
+    PCluster::beginObjectsOfType(iterator, &cluster, T::getStaticClassDescriptor());
+    return iterator.atEnd() ? nullptr : static_cast<T*>(static_cast<Zizuz::PBase*>(iterator.object()));
+}
+
+void put(Bytes& out, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out.insert(out.end(), bytes, bytes + size);
+}
+
+// One segment of the box's triangles with its vertex and index blocks.
+bool fillBoxSegment(PMeshSegment& segment) {
+    segment.m_materialIndex = 0;
+    segment.m_matrixIndex = -1;
+    segment.m_primitiveType = kTriangleList;
+    if (segment.m_skinBones.resize(0) != Zizuz::ZE_RESULT_NO_ERROR ||
+        segment.m_vertexData.resize(1) != Zizuz::ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    PDataBlockD3D11& vertices = segment.m_vertexData[0];
+    vertices.m_stride = kBoxVertexStride;
+    vertices.m_elementCount = kBoxVertexCount;
+    vertices.m_dataSize = kBoxVertexStride * kBoxVertexCount;
+    vertices.m_offsetInVertexBuffer = 0;
+    if (Zizuz::PGeometry::resizeVertexStreams(vertices.m_streams, 3) != Zizuz::ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    const struct {
+        std::uint32_t offset;
+        Zizuz::PGeometry::PRenderDataType* meaning;
+        std::uint8_t type;
+    } streams[] = {{0, &Zizuz::PGeometry::g_renderDataTypeVertex, kFloat3},
+                   {12, &Zizuz::PGeometry::g_renderDataTypeNormal, kFloat3},
+                   {24, &Zizuz::PGeometry::g_renderDataTypeST, kFloat2}};
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        vertices.m_streams[n].m_offset = streams[n].offset;
+        vertices.m_streams[n].m_renderDataType = streams[n].meaning;
+        vertices.m_streams[n].m_type = streams[n].type;
+        vertices.m_streams[n].m_streamSet = 0;
+    }
+    auto& indices = segment.m_indexData;
+    indices.m_type = PIndexDataBlockBase::kIndex16;
+    indices.m_elementCount = kBoxIndexCount;
+    indices.m_minimumIndex = 0;
+    indices.m_maximumIndex = kBoxVertexCount - 1;
+    indices.m_dataSize = kBoxIndexCount * 2;
+    indices.m_offsetInIndexBuffer = 0;
+    return true;
+}
+
+}  // namespace
+
+Bytes boxVertexBytes() {
+    // Each face: its normal axis and sign; the two axes spanning it.
+    struct Face {
+        int axis;
+        float sign;
+    };
+    const Face faces[] = {{0, 1.0f}, {0, -1.0f}, {1, 1.0f}, {1, -1.0f}, {2, 1.0f}, {2, -1.0f}};
+    const float corners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+    Bytes out;
+    for (const Face& face : faces) {
+        const int u = (face.axis + 1) % 3;
+        const int v = (face.axis + 2) % 3;
+        for (const auto& corner : corners) {
+            float position[3] = {};
+            float normal[3] = {};
+            position[face.axis] = face.sign * kBoxHalfSize;
+            // Mirrored faces swap their first axis so every face winds the same way outwards.
+            position[u] = corner[0] * face.sign * kBoxHalfSize;
+            position[v] = corner[1] * kBoxHalfSize;
+            normal[face.axis] = face.sign;
+            const float st[2] = {(corner[0] + 1.0f) * 0.5f, (1.0f - corner[1]) * 0.5f};
+            put(out, position, sizeof position);
+            put(out, normal, sizeof normal);
+            put(out, st, sizeof st);
+        }
+    }
+    return out;
+}
+
+Bytes boxIndexBytes() {
+    Bytes out;
+    for (std::uint16_t face = 0; face < 6; ++face) {
+        const std::uint16_t base = static_cast<std::uint16_t>(face * 4);
+        const std::uint16_t triangles[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+                                            base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
+        put(out, triangles, sizeof triangles);
+    }
+    return out;
+}
+
+Bytes boxCluster() {
+    // The whole effect cluster gives the box its effect, variants and
+    // materials; its mesh becomes the box and its first instance the one the
+    // game keeps.
+    PCluster cluster;
+    if (!ZizuzTools::buildEffectCluster(cluster)) {
+        return {};
+    }
+    auto* mesh = first<PMesh>(cluster);
+    auto* instance = first<PMeshInstance>(cluster);
+    auto* texture = static_cast<Zizuz::PRendering::PTexture2D*>(static_cast<Zizuz::PBase*>(
+        cluster.create(1, Zizuz::PRendering::PTexture2D::getStaticClassDescriptor(), 0)));
+    const Picture picture = boxTexturePicture();
+    if (mesh == nullptr || instance == nullptr || texture == nullptr || mesh->m_meshSegments.resize(1) != Zizuz::ZE_RESULT_NO_ERROR ||
+        !fillBoxSegment(mesh->m_meshSegments[0]) ||
+        texture->setDimensions(picture.width, picture.height, Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"),
+                               0) != Zizuz::ZE_RESULT_NO_ERROR) {
+        return {};
+    }
+    if (instance->getLocalToWorldMatrix() != nullptr) {
+        instance->getLocalToWorldMatrix()->setMatrix(Zizuz::Math::Matrix4::identity());
+    }
+    if (mesh->m_defaultMaterials.m_materials.count() > 0 && mesh->m_defaultMaterials.m_materials[0] != nullptr) {
+        mesh->m_defaultMaterials.m_materials[0]->setParameterVector4(
+            "DiffuseColour", Zizuz::Math::Vector4(((kBoxColourA >> 16) & 0xFF) / 255.0f, ((kBoxColourA >> 8) & 0xFF) / 255.0f,
+                                                  (kBoxColourA & 0xFF) / 255.0f, 1.0f));
+    }
+
+    ZizuzTools::ClusterWriter writer;
+    ZizuzTools::ObjectGraphWriter graph(writer);
+    graph.addCluster(cluster);
+    if (!graph.finish().empty()) {
+        return {};
+    }
+    writer.m_vertexData = boxVertexBytes();
+    writer.m_indexData = boxIndexBytes();
+    writer.m_textureImages = {picture.rgba};
+    return writer.write(ZizuzTools::ByteOrder::kLittle);
+}
+
+}  // namespace DemoTool

@@ -1,0 +1,112 @@
+#include "tools/demo/demo_data.h"
+
+#include <filesystem>
+
+#include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_box.h"
+#include "tools/demo/demo_pictures.h"
+#include "tools/demo/demo_script.h"
+#include "tools/demo/demo_tables.h"
+
+namespace DemoTool {
+namespace {
+
+bool fail(std::string* problem, const std::string& what) {
+    if (problem != nullptr) {
+        *problem = what;
+    }
+    return false;
+}
+
+DemoPackage* packageOf(std::vector<std::pair<std::string, DemoPackage>>& packages, const std::string& name) {
+    for (auto& [packageName, package] : packages) {
+        if (packageName == name) {
+            return &package;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool buildDemoData(std::vector<DemoFile>& files, std::string* problem) {
+    for (std::uint32_t n = 0; n < std::size(kDemoSaveIcons); ++n) {
+        files.push_back({std::string(kDemoSystemFolder) + kDemoSaveIcons[n], writeBitmap24(saveIconPicture(n))});
+    }
+    Bytes logo = writePng(saveLogoPicture());
+    if (logo.empty()) {
+        return fail(problem, "the save logo");
+    }
+    files.push_back({std::string(kDemoSystemFolder) + "savelogo.png", std::move(logo)});
+
+    std::vector<std::pair<std::string, DemoPackage>> packages;
+    for (const char* name : kDemoPackages) {
+        packages.emplace_back(name, DemoPackage());
+    }
+    for (const DemoImage& image : kDemoImages) {
+        Bytes cluster = textureCluster(systemImagePicture(image.name));
+        if (cluster.empty()) {
+            return fail(problem, std::string("the texture ") + image.name);
+        }
+        // Stored entries are streamed from the archive, so the textures
+        // take that path and the other clusters the compressed one.
+        packageOf(packages, image.package)
+            ->add(image.name, std::string(image.name) + ".tex.clu", "p_texture", std::move(cluster),
+                  PkgTool::Method::Stored);
+    }
+    for (const char* effect : kDemoShaderEffects) {
+        Bytes cluster = effectCluster();
+        if (cluster.empty()) {
+            return fail(problem, std::string("the effect ") + effect);
+        }
+        packageOf(packages, "S_SHADER")
+            ->add(effect, std::string(effect) + ".fx.clu", "p_effect", std::move(cluster), PkgTool::Method::Lz4);
+    }
+    Bytes mesh = boxCluster();
+    if (mesh.empty()) {
+        return fail(problem, "the shared mesh instance");
+    }
+    packageOf(packages, kDemoSharedMesh)
+        ->add(kDemoSharedMesh, "o_s00etc99.scene.clu", "p_scene", std::move(mesh), PkgTool::Method::Zstd);
+    for (const auto& [name, package] : packages) {
+        files.push_back({std::string(kDemoAssetFolder) + name + ".pkg", package.write()});
+    }
+
+    std::vector<DemoTable> tables;
+    if (!buildDemoTables(tables, problem)) {
+        return false;
+    }
+    for (DemoTable& table : tables) {
+        files.push_back({std::string(kDemoTableFolder) + table.name + ".tbl", std::move(table.bytes)});
+    }
+    Bytes script;
+    if (!buildSystemScript(script, problem)) {
+        return false;
+    }
+    files.push_back({kDemoSystemScript, std::move(script)});
+    return true;
+}
+
+bool writeDemoData(const std::string& root, std::string* problem) {
+    std::vector<DemoFile> files;
+    if (!buildDemoData(files, problem)) {
+        return false;
+    }
+    std::error_code error;
+    for (const char* folder : kDemoFolders) {
+        std::filesystem::create_directories(std::filesystem::path(root) / folder, error);
+        if (error) {
+            return fail(problem, std::string(folder) + ": " + error.message());
+        }
+    }
+    for (const DemoFile& file : files) {
+        const std::filesystem::path path = std::filesystem::path(root) / file.path;
+        std::filesystem::create_directories(path.parent_path(), error);
+        if (error || !PkgTool::writeFileBytes(path.string(), file.bytes)) {
+            return fail(problem, "cannot write " + path.string());
+        }
+    }
+    return true;
+}
+
+}  // namespace DemoTool

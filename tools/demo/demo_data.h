@@ -1,0 +1,48 @@
+// The demo data folder: every file the game's start-up reads, by its path
+// below the game root, and the two folders that keep the development
+// archive unwanted.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/demo/demo_images.h"
+
+namespace DemoTool {
+
+struct DemoFile {
+    std::string path;  // below the game root ("data/system/win32/saveicon.bmp")
+    Bytes bytes;
+};
+
+constexpr const char* kDemoSaveIcons[] = {"saveicon.bmp", "systemicon.bmp", "clearicon.bmp", "autoicon.bmp",
+                                          "backupicon.bmp"};
+constexpr const char* kDemoSystemFolder = "data/system/win32/";
+constexpr const char* kDemoAssetFolder = "data/asset/D3D11/";
+constexpr const char* kDemoTableFolder = "data/text/dat/";
+constexpr const char* kDemoSystemScript = "data/scripts/scena/dat/system.dat";
+constexpr const char* kDemoFolders[] = {"data/map", "data/chr"};
+
+// The system images the demo draws, with the package that holds each.
+struct DemoImage {
+    const char* name;
+    const char* package;
+};
+constexpr DemoImage kDemoImages[] = {
+    {"I_WHITE", "I_SYSTEM"},          {"I_FAILCHECK", "I_SYSTEM"},       {"I_BLACK", "I_SYSTEM"},
+    {"I_DITHER_MATRIX", "I_SYSTEM"},  {"I_FLT_001", "I_FILTER"},         {"I_FLT_BLACK_A0", "I_FILTER"},
+    {"I_FLT_BLACK_A1", "I_FILTER"},   {"I_SIMPLE_PARTICLE", "I_SIMPLE_PARTICLE"},
+};
+constexpr const char* kDemoShaderEffects[] = {"GENERIC_SHADER", "SIMPLE_PARTICLE_SHADER", "POSTFX_SHADER",
+                                              "FXAA_SHADER", "VIDEO_SHADER"};
+constexpr const char* kDemoSharedMesh = "O_S00ETC99";
+constexpr const char* kDemoPackages[] = {"I_SYSTEM", "S_SHADER", "I_FILTER", "I_SIMPLE_PARTICLE", "O_S00ETC99"};
+
+// Every file in writing order (startDemoAssetWriting first). False with the
+// problem when a part cannot be made.
+bool buildDemoData(std::vector<DemoFile>& files, std::string* problem);
+
+// Writes the files and the folders below root.
+bool writeDemoData(const std::string& root, std::string* problem);
+
+}  // namespace DemoTool

@@ -1,0 +1,105 @@
+#include "tools/demo/demo_pictures.h"
+
+namespace DemoTool {
+namespace {
+
+constexpr std::uint32_t kSaveIconColours[] = {0xFF404040u, 0xFF2060A0u, 0xFFC0A020u, 0xFF20A060u, 0xFFA03030u};
+
+// Alpha of a round spot of the picture's size: 255 at the centre, 0 from
+// the inscribed circle outwards, falling linearly in the squared distance.
+std::uint8_t spotAlpha(std::uint32_t x, std::uint32_t y, std::uint32_t size) {
+    const std::int32_t centre = static_cast<std::int32_t>(size);  // in half pixels
+    const std::int32_t dx = static_cast<std::int32_t>(2 * x + 1) - centre;
+    const std::int32_t dy = static_cast<std::int32_t>(2 * y + 1) - centre;
+    const std::int32_t reach = centre * centre;
+    const std::int32_t distance = dx * dx + dy * dy;
+    return distance >= reach ? 0 : static_cast<std::uint8_t>(255 - distance * 255 / reach);
+}
+
+Picture spot(std::uint32_t size, std::uint32_t rgb) {
+    Picture picture(size, size);
+    for (std::uint32_t y = 0; y < size; ++y) {
+        for (std::uint32_t x = 0; x < size; ++x) {
+            picture.set(x, y, (std::uint32_t{spotAlpha(x, y, size)} << 24) | rgb);
+        }
+    }
+    return picture;
+}
+
+Picture solid(std::uint32_t size, std::uint32_t colour) {
+    Picture picture(size, size);
+    picture.fill(colour);
+    return picture;
+}
+
+Picture checker(std::uint32_t size, std::uint32_t cell, std::uint32_t a, std::uint32_t b) {
+    Picture picture(size, size);
+    for (std::uint32_t y = 0; y < size; ++y) {
+        for (std::uint32_t x = 0; x < size; ++x) {
+            picture.set(x, y, ((x / cell + y / cell) & 1) == 0 ? a : b);
+        }
+    }
+    return picture;
+}
+
+// The 4 x 4 ordered-dither thresholds as grey levels.
+Picture ditherMatrix() {
+    static const std::uint8_t kOrder[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    Picture picture(4, 4);
+    for (std::uint32_t y = 0; y < 4; ++y) {
+        for (std::uint32_t x = 0; x < 4; ++x) {
+            const std::uint32_t level = kOrder[y][x] * 16u + 8u;
+            picture.set(x, y, 0xFF000000u | level << 16 | level << 8 | level);
+        }
+    }
+    return picture;
+}
+
+}  // namespace
+
+Picture saveIconPicture(std::uint32_t n) {
+    Picture picture(kSaveIconWidth, kSaveIconHeight);
+    const std::uint32_t colour = kSaveIconColours[n % 5];
+    for (std::uint32_t y = 0; y < kSaveIconHeight; ++y) {
+        for (std::uint32_t x = 0; x < kSaveIconWidth; ++x) {
+            const bool frame = x < 4 || y < 4 || x >= kSaveIconWidth - 4 || y >= kSaveIconHeight - 4;
+            const bool band = y >= 30 && y < 60;
+            picture.set(x, y, frame ? 0xFFD0D0D0u : band ? colour : 0xFF101018u);
+        }
+    }
+    return picture;
+}
+
+Picture saveLogoPicture() { return spot(32, 0xF0F0F0u); }
+
+Picture systemImagePicture(const std::string& name) {
+    if (name == "I_WHITE") {
+        return solid(4, 0xFFFFFFFFu);
+    }
+    if (name == "I_FAILCHECK") {
+        return checker(8, 2, 0xFFFF00FFu, 0xFF000000u);
+    }
+    if (name == "I_BLACK") {
+        return solid(4, 0xFF000000u);
+    }
+    if (name == "I_DITHER_MATRIX") {
+        return ditherMatrix();
+    }
+    if (name == "I_FLT_001") {
+        return spot(16, 0xFFFFFFu);
+    }
+    if (name == "I_FLT_BLACK_A0") {
+        return solid(4, 0x00000000u);
+    }
+    if (name == "I_FLT_BLACK_A1") {
+        return solid(4, 0xFF000000u);
+    }
+    if (name == "I_SIMPLE_PARTICLE") {
+        return spot(16, 0xFFFFFFu);
+    }
+    return Picture(0, 0);
+}
+
+Picture boxTexturePicture() { return checker(kBoxTextureSize, 4, kBoxColourA, kBoxColourB); }
+
+}  // namespace DemoTool

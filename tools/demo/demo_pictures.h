@@ -1,0 +1,30 @@
+// The pictures of the demo data: the save icons and logo, the system images
+// the start-up registers and the box's texture. Small, made from integers
+// only, so every run gives the same pixels.
+#pragma once
+
+#include <string>
+
+#include "tools/demo/demo_images.h"
+
+namespace DemoTool {
+
+constexpr std::uint32_t kSaveIconWidth = 160;
+constexpr std::uint32_t kSaveIconHeight = 90;
+
+// Save icon n (0 empty slot, 1 system, 2 clear, 3 auto, 4 backup): a frame
+// around a band of the icon's colour.
+Picture saveIconPicture(std::uint32_t n);
+Picture saveLogoPicture();
+
+// The picture of a system image by its asset name ("I_WHITE"), or an empty
+// picture for a name the demo does not draw.
+Picture systemImagePicture(const std::string& name);
+
+// The box's texture: a checker of two colours in 4 x 4 cells.
+constexpr std::uint32_t kBoxTextureSize = 16;
+constexpr std::uint32_t kBoxColourA = 0xFFE08020u;
+constexpr std::uint32_t kBoxColourB = 0xFFF0E0C0u;
+Picture boxTexturePicture();
+
+}  // namespace DemoTool

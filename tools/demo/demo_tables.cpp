@@ -1,0 +1,114 @@
+#include "tools/demo/demo_tables.h"
+
+#include <stdexcept>
+
+#include "tools/tbl/tbl_writer.h"
+
+namespace DemoTool {
+namespace {
+
+using TblTool::NamedValues;
+using TblTool::Table;
+
+void addRow(Table& table, const std::string& kind, const NamedValues& values) {
+    table.rows.push_back(TblTool::schemaRow(kind, values));
+}
+
+Table reverbTable() {
+    // id 0 marks the preset the game applies at start; the second is not usable.
+    Table table;
+    NamedValues usable{{"id", std::int64_t{0}}};
+    NamedValues unused{{"id", std::int64_t{1}}};
+    for (std::uint32_t n = 0; n < 13; ++n) {
+        usable.push_back({"param" + std::to_string(n), std::int64_t{kDemoReverbParams[n]}});
+        unused.push_back({"param" + std::to_string(n), std::int64_t{0}});
+    }
+    addRow(table, "preset", usable);
+    addRow(table, "preset", unused);
+    return table;
+}
+
+Table textTable() {
+    Table table;
+    for (std::int32_t id = 786; id <= 817; ++id) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{id}}, {"text", demoText(id)}});
+    }
+    for (std::int32_t id : {861, 862}) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{id}}, {"text", demoText(id)}});
+    }
+    return table;
+}
+
+Table nameTable() {
+    Table table;
+    addRow(table, "NameTableData", {{"id", std::int64_t{0}}, {"name", std::string("Tovin")}, {"model", std::string("chr000")},
+                                    {"talkName", std::string("Tovin")}, {"presenceFlag", std::int64_t{8703}}});
+    addRow(table, "NameTableData", {{"id", std::int64_t{1}}, {"name", std::string("Merel")}, {"model", std::string("chr001")},
+                                    {"talkName", std::string("Merel")}, {"presenceFlag", std::int64_t{8703}}});
+    return table;
+}
+
+Table placeTable() {
+    Table table;
+    addRow(table, "PlaceTableData",
+           {{"placeId", std::int64_t{kDemoFirstPlaceId}}, {"mapName", std::string(kDemoFirstMap)},
+            {"name", std::string("Title")}, {"subCaption", std::string("")}});
+    return table;
+}
+
+Table characterTable() {
+    Table table;
+    for (std::int64_t id : {0, 1}) {
+        addRow(table, "CharData", {{"id", id}, {"order", id}, {"portrait", id}, {"expRate", 1.0},
+                                   {"longName", std::string(id == 0 ? "Tovin Arlen" : "Merel Voss")}});
+    }
+    return table;
+}
+
+Table statusTable() {
+    Table table;
+    for (std::int64_t id : {0, 1}) {
+        addRow(table, "status_p", {{"chrId", id}, {"name", std::string(id == 0 ? "tovin" : "merel")}});
+    }
+    return table;
+}
+
+}  // namespace
+
+std::string demoText(std::int32_t id) {
+    if (id == 786) {
+        return "System Data";
+    }
+    if (id >= 787 && id <= 813) {
+        return "Record " + std::to_string(id - 786);
+    }
+    if (id >= 814 && id <= 817) {
+        return "Saving" + std::string(static_cast<std::size_t>(id - 813), '.');
+    }
+    if (id == 861) {
+        return "The game could not be saved. Try again?";
+    }
+    if (id == 862) {
+        return "The system data could not be saved. Try again?";
+    }
+    return {};
+}
+
+bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
+    try {
+        tables.push_back({"t_reverb", TblTool::writeTable(reverbTable())});
+        tables.push_back({"t_text", TblTool::writeTable(textTable())});
+        tables.push_back({"t_name", TblTool::writeTable(nameTable())});
+        tables.push_back({"t_place", TblTool::writeTable(placeTable())});
+        tables.push_back({"t_chrdata", TblTool::writeTable(characterTable())});
+        tables.push_back({"t_status", TblTool::writeTable(statusTable())});
+    } catch (const std::exception& error) {
+        if (problem != nullptr) {
+            *problem = error.what();
+        }
+        return false;
+    }
+    return true;
+}
+
+}  // namespace DemoTool
