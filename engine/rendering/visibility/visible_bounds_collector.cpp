@@ -130,7 +130,7 @@ void PVisibleBoundsCollector::setOccluderSet(const PPBR::POccluderSet* set) {
 }
 
 PResult PVisibleBoundsCollector::addOccluderCandidates(const void* candidates, std::uint32_t count,
-                                                       std::uint32_t option) {
+                                                       std::uint32_t stride) {
     if (m_view == nullptr) {
         return ZE_RESULT_NOT_INITIALIZED;
     }
@@ -140,7 +140,7 @@ PResult PVisibleBoundsCollector::addOccluderCandidates(const void* candidates, s
     }
     auto* scored = reinterpret_cast<PPBR::POccluderCandidate*>(static_cast<unsigned char*>(block->data()) + kEntrySize);
     appendBlock(m_firstCandidateBlock, m_lastCandidateBlock, block);
-    linkOf(block).m_count = PPBR::scoreOccluderCandidates(*m_view, candidates, count, option, scored);
+    linkOf(block).m_count = PPBR::scoreOccluderCandidates(*m_view, candidates, count, stride, scored);
     return ZE_RESULT_NO_ERROR;
 }
 

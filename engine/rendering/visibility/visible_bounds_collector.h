@@ -37,8 +37,9 @@ public:
     // Starts a view: keys are the distance along the view direction, or
     // its negation with a negative sign.
     void initialize(const PCamera* view, std::int32_t sign);
-    // Has occluder support score up to count candidates for the view.
-    PResult addOccluderCandidates(const void* candidates, std::uint32_t count, std::uint32_t option);
+    // Has occluder support score up to count occluder instances, stride
+    // bytes apart, for the view.
+    PResult addOccluderCandidates(const void* candidates, std::uint32_t count, std::uint32_t stride);
     // At most four occluder volumes from the best candidates.
     PResult buildOccluders();
     // Jobs of at most 100 bounds, stride bytes apart, on the worker pool.
