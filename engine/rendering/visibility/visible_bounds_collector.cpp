@@ -204,6 +204,21 @@ PVisibleEntry* PVisibleBoundsCollector::reserveOutput(std::uint32_t count) {
     return entries;
 }
 
+PResult PVisibleBoundsCollector::reserveOutputEntries(std::uint32_t count) {
+    if (count <= m_freeOutputEntries) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    PVisibleEntry* entries = reserveOutput(count);
+    if (entries == nullptr) {
+        logPrintf(3, "Visible bounds: no room for %u output entries\n", count);
+        return ZE_RESULT_OUT_OF_MEMORY;
+    }
+    // Nothing is written yet: the whole block stays free.
+    m_currentOutput = entries;
+    m_freeOutputEntries = count;
+    return ZE_RESULT_NO_ERROR;
+}
+
 PResult PVisibleBoundsCollector::submit(PCheckVisibleBoundsJob* job) {
     job->m_nextJob = nullptr;
     if (m_lastJob != nullptr) {

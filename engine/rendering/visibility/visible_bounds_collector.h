@@ -45,6 +45,9 @@ public:
     // Jobs of at most 100 bounds, stride bytes apart, on the worker pool.
     // 13 when no output room or job can be had (nothing of this call queued).
     PResult addBounds(const PMeshInstanceBounds* first, std::uint32_t count, std::uint32_t stride);
+    // Output room for count entries in one block, so that the calls that
+    // follow take it instead of a block each. 13 when the ring has no room.
+    PResult reserveOutputEntries(std::uint32_t count);
     // One job per bounds record that each entry points to (the shadow casters' lists).
     PResult addMeshInstances(PMeshInstanceBounds* const* entries, std::uint32_t count);
     // Waits for every job; returns the length the collected list will have.

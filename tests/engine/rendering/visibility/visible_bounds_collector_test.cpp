@@ -442,6 +442,19 @@ TEST_F(Visibility, CasterListsGetOneJobPerInstance) {
     }
     EXPECT_EQ(jobs, 3);
     EXPECT_EQ(collect(collector), (std::vector<PMeshInstance*>{&instances[2], &instances[1], &instances[0]}));
+
+    // Reserved room is shared by the jobs instead of a block for each.
+    collector.initialize(&m_camera, 1);
+    ASSERT_EQ(collector.reserveOutputEntries(3), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(collector.addMeshInstances(list, 3), ZE_RESULT_NO_ERROR);
+    PInternal::PCheckVisibleBoundsJob* first = collector.getFirstJob();
+    ASSERT_TRUE(first != nullptr && first->next() != nullptr && first->next()->next() != nullptr);
+    EXPECT_EQ(first->next()->m_output, first->m_output + 1);
+    EXPECT_EQ(first->next()->next()->m_output, first->m_output + 2);
+    EXPECT_EQ(collect(collector), (std::vector<PMeshInstance*>{&instances[2], &instances[1], &instances[0]}));
+    // More than the ring holds is refused.
+    collector.initialize(&m_camera, 1);
+    EXPECT_EQ(collector.reserveOutputEntries(kRingSize / 16), ZE_RESULT_OUT_OF_MEMORY);
 }
 
 // The single-threaded reference: every bounds record tested with clip
