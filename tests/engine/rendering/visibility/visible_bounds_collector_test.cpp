@@ -447,7 +447,7 @@ TEST_F(Visibility, CasterListsGetOneJobPerInstance) {
     collector.initialize(&m_camera, 1);
     ASSERT_EQ(collector.reserveOutputEntries(3), ZE_RESULT_NO_ERROR);
     ASSERT_EQ(collector.addMeshInstances(list, 3), ZE_RESULT_NO_ERROR);
-    PInternal::PCheckVisibleBoundsJob* first = collector.getFirstJob();
+    PRendering::PInternal::PCheckVisibleBoundsJob* first = collector.getFirstJob();
     ASSERT_TRUE(first != nullptr && first->next() != nullptr && first->next()->next() != nullptr);
     EXPECT_EQ(first->next()->m_output, first->m_output + 1);
     EXPECT_EQ(first->next()->next()->m_output, first->m_output + 2);
