@@ -1,12 +1,15 @@
 // The engine's world step over the instances the application's world holds:
 // animation, physics, cameras, attachments, triggers, timers, splines,
-// particles, the octree, world matrices and the terrain, in a fixed order.
+// particles, sprites, the octree, world matrices and the terrain, in a fixed
+// order.
 #include <cmath>
 
 #include "engine/animation/world_update.h"
+#include "engine/core/timer.h"
 #include "engine/framework/application.h"
 #include "engine/framework/application_physics.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/attachable_component.h"
 #include "engine/scene/camera_controller_component.h"
 #include "engine/scene/octree_world.h"
 #include "engine/scene/spline_follower_component.h"
@@ -14,6 +17,7 @@
 #include "engine/scene/trigger.h"
 #include "engine/scene/world_matrix_update.h"
 #include "engine/statemachine/animator.h"
+#include "engine/terrain/sprite_animation.h"
 #include "engine/terrain/terrain_pages.h"
 
 namespace Zizuz {
@@ -71,6 +75,10 @@ PResult PApplication::updateWorld(float dt) {
     }
     forEachInstance<PGameplay::PCameraControllerComponent>(
         world, [dt](PGameplay::PCameraControllerComponent& camera) { camera.updateCamera(dt); });
+    // Attachments follow their targets every call, so that a paused world
+    // still shows them where their targets were put.
+    forEachInstance<PGameplay::PAttachableComponent>(
+        world, [](PGameplay::PAttachableComponent& attachable) { attachable.update(); });
     if (timePassed) {
         testTriggers(*this);
         forEachInstance<PGameplay::PTimerComponent>(world,
@@ -90,6 +98,11 @@ PResult PApplication::updateWorld(float dt) {
         forEachInstance<PGameplay::PSplineFollowerComponent>(
             world, [dt](PGameplay::PSplineFollowerComponent& follower) { follower.update(dt); });
         // Particle contexts with work: none exist until the particle system is built.
+        // Sprite frames follow the engine clock, so frames a pause held back
+        // are jumped over rather than played late.
+        const double now = PTimer::GetTime();
+        forEachInstance<PSprite::PSpriteAnimationInfoInstance>(
+            world, [now](PSprite::PSpriteAnimationInfoInstance& sprite) { sprite.update(now); });
     }
     if (PHierarchy::POctreeWorld* octree = getOctree()) {
         if (timePassed) {

@@ -42,9 +42,10 @@ struct POccluderSet {
     std::uint32_t m_count = 0;
 };
 
-// Writes up to count scored candidates for the view into out; the number written.
+// Writes up to count scored candidates for the view into out, from occluder
+// instances stride bytes apart; the number written.
 std::uint32_t scoreOccluderCandidates(const PCamera& view, const void* candidates, std::uint32_t count,
-                                      std::uint32_t option, POccluderCandidate* out);
+                                      std::uint32_t stride, POccluderCandidate* out);
 // Best first.
 void sortOccluderCandidates(POccluderCandidate* candidates, std::uint32_t count);
 // Fills the set with at most four volumes from the sorted candidates.

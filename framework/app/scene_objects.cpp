@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/preprocess_ring_buffer.h"
-#include "engine/rendering/visible_bounds_collector.h"
+#include "engine/rendering/visibility/visible_bounds_collector.h"
 #include "engine/scene/occluder_geometry.h"
 #include "framework/app/game_application.h"
 
@@ -55,7 +55,7 @@ std::uint32_t FGameApplication::registerSceneObjects(Zizuz::PRendering::PVisible
     if (!skip) {
         forEachRun(world, Zizuz::POccluderGeometry::POccluderGeometryInstance::getStaticClassDescriptor(),
                    [list](void* first, std::uint32_t count, std::uint32_t stride) {
-                       list->addOccluderCandidates(first, count, stride, 0);
+                       list->addOccluderCandidates(first, count, stride);
                    });
         list->buildOccluders();
         forEachRun(world, PMeshInstanceBounds::getStaticClassDescriptor(),
@@ -70,14 +70,14 @@ std::uint32_t FGameApplication::registerSceneObjects(Zizuz::PRendering::PVisible
     Zizuz::PPreprocessRingBufferBlock* block =
         Zizuz::getPreprocessRingBuffer().allocate(count * static_cast<std::uint32_t>(sizeof(PMeshInstance*)));
     if (block == nullptr) {
-        // The kept runs go back to the ring all the same.
-        list->collectVisible(nullptr);
+        // The jobs and their output go back all the same.
+        list->collectVisible(nullptr, 0);
         return 0;
     }
     if (outArray != nullptr) {
         *outArray = block;
     }
-    const PVisibleRange range = list->collectVisible(static_cast<PMeshInstance**>(block->data()));
+    const PVisibleRange range = list->collectVisible(static_cast<PMeshInstance**>(block->data()), count);
     if (outRange != nullptr) {
         std::memcpy(outRange, &range, sizeof(range));
     }

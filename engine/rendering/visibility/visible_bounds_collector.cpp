@@ -130,7 +130,7 @@ void PVisibleBoundsCollector::setOccluderSet(const PPBR::POccluderSet* set) {
 }
 
 PResult PVisibleBoundsCollector::addOccluderCandidates(const void* candidates, std::uint32_t count,
-                                                       std::uint32_t option) {
+                                                       std::uint32_t stride) {
     if (m_view == nullptr) {
         return ZE_RESULT_NOT_INITIALIZED;
     }
@@ -140,7 +140,7 @@ PResult PVisibleBoundsCollector::addOccluderCandidates(const void* candidates, s
     }
     auto* scored = reinterpret_cast<PPBR::POccluderCandidate*>(static_cast<unsigned char*>(block->data()) + kEntrySize);
     appendBlock(m_firstCandidateBlock, m_lastCandidateBlock, block);
-    linkOf(block).m_count = PPBR::scoreOccluderCandidates(*m_view, candidates, count, option, scored);
+    linkOf(block).m_count = PPBR::scoreOccluderCandidates(*m_view, candidates, count, stride, scored);
     return ZE_RESULT_NO_ERROR;
 }
 
@@ -202,6 +202,21 @@ PVisibleEntry* PVisibleBoundsCollector::reserveOutput(std::uint32_t count) {
     m_currentOutput = entries + count;
     m_freeOutputEntries = 0;
     return entries;
+}
+
+PResult PVisibleBoundsCollector::reserveOutputEntries(std::uint32_t count) {
+    if (count <= m_freeOutputEntries) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    PVisibleEntry* entries = reserveOutput(count);
+    if (entries == nullptr) {
+        logPrintf(3, "Visible bounds: no room for %u output entries\n", count);
+        return ZE_RESULT_OUT_OF_MEMORY;
+    }
+    // Nothing is written yet: the whole block stays free.
+    m_currentOutput = entries;
+    m_freeOutputEntries = count;
+    return ZE_RESULT_NO_ERROR;
 }
 
 PResult PVisibleBoundsCollector::submit(PCheckVisibleBoundsJob* job) {

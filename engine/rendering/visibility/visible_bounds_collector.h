@@ -37,13 +37,17 @@ public:
     // Starts a view: keys are the distance along the view direction, or
     // its negation with a negative sign.
     void initialize(const PCamera* view, std::int32_t sign);
-    // Has occluder support score up to count candidates for the view.
-    PResult addOccluderCandidates(const void* candidates, std::uint32_t count, std::uint32_t option);
+    // Has occluder support score up to count occluder instances, stride
+    // bytes apart, for the view.
+    PResult addOccluderCandidates(const void* candidates, std::uint32_t count, std::uint32_t stride);
     // At most four occluder volumes from the best candidates.
     PResult buildOccluders();
     // Jobs of at most 100 bounds, stride bytes apart, on the worker pool.
     // 13 when no output room or job can be had (nothing of this call queued).
     PResult addBounds(const PMeshInstanceBounds* first, std::uint32_t count, std::uint32_t stride);
+    // Output room for count entries in one block, so that the calls that
+    // follow take it instead of a block each. 13 when the ring has no room.
+    PResult reserveOutputEntries(std::uint32_t count);
     // One job per bounds record that each entry points to (the shadow casters' lists).
     PResult addMeshInstances(PMeshInstanceBounds* const* entries, std::uint32_t count);
     // Waits for every job; returns the length the collected list will have.

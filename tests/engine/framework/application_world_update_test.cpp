@@ -7,7 +7,10 @@
 #include "engine/core/cluster.h"
 #include "engine/core/engine_array_storage.h"
 #include "engine/animation/time_controller.h"
+#include "engine/core/timer.h"
+#include "engine/d3d11/texture_d3d11.h"
 #include "engine/rendering/mesh_instance.h"
+#include "engine/scene/attachable_component.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/event_connector_component.h"
 #include "engine/scene/event_handler.h"
@@ -26,7 +29,9 @@
 #include "engine/scene/spline_follower_component.h"
 #include "engine/scene/timer_component.h"
 #include "engine/scene/utility_sprite.h"
+#include "engine/terrain/sprite_animation.h"
 #include "engine/terrain/sprite_collection.h"
+#include "engine/terrain/texture_atlas.h"
 #include "engine/terrain/terrain_pages.h"
 #include "tests/engine/framework/framework_classes.h"
 #include "tests/engine/framework/framework_test_support.h"
@@ -376,6 +381,107 @@ TEST_F(ApplicationWorldUpdate, FramesWithTimeResortTheDynamicTreeAndFramesWithou
         ASSERT_EQ(POctree::removeObject(&moving), Zizuz::ZE_RESULT_NO_ERROR);
     }
     Zizuz::PHierarchy::getUtilityHierarchy().terminate();
+}
+
+}  // namespace
+
+namespace {
+
+// An entity attached to a world matrix, one above it, and a sprite placed by
+// the entity's world matrix.
+class AttachedSprite : public ApplicationWorldUpdate {
+protected:
+    void SetUp() override {
+        ApplicationWorldUpdate::SetUp();
+        m_entity = ZizuzTest::createObjects<Zizuz::PEntity>(m_cluster);
+        m_entityMatrix = ZizuzTest::createObjects<Zizuz::PWorldMatrix>(m_cluster);
+        m_target = ZizuzTest::createObjects<Zizuz::PWorldMatrix>(m_cluster);
+        m_attachable = ZizuzTest::createObjects<Zizuz::PGameplay::PAttachableComponent>(m_cluster);
+        ASSERT_TRUE(m_entity && m_entityMatrix && m_target && m_attachable);
+        m_entity->setWorldMatrix(m_entityMatrix);
+        ASSERT_EQ(m_entity->addComponent(*m_attachable), Zizuz::ZE_RESULT_NO_ERROR);
+        m_attachable->setOffsetMatrix(Zizuz::PMatrix4(Zizuz::Math::Matrix4::translation({0, 1, 0})));
+        m_attachable->m_attachedObject =
+            Zizuz::PTypedObject(m_target, Zizuz::PWorldMatrix::getStaticClassDescriptor());
+        m_target->setMatrix(Zizuz::Math::Matrix4::translation({2, 0, 0}));
+    }
+    float entityX() const { return m_entityMatrix->m_matrix.getTranslation().getX(); }
+    float entityY() const { return m_entityMatrix->m_matrix.getTranslation().getY(); }
+
+    Zizuz::PEntity* m_entity = nullptr;
+    Zizuz::PWorldMatrix* m_entityMatrix = nullptr;
+    Zizuz::PWorldMatrix* m_target = nullptr;
+    Zizuz::PGameplay::PAttachableComponent* m_attachable = nullptr;
+};
+
+TEST_F(AttachedSprite, AttachmentsFollowTheirTargetWithOrWithoutTime) {
+    ASSERT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_FLOAT_EQ(entityX(), 2.0f);
+    EXPECT_FLOAT_EQ(entityY(), 1.0f);
+    m_target->setMatrix(Zizuz::Math::Matrix4::translation({5, 0, 0}));
+    ASSERT_EQ(m_app.updateWorld(0.1f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_FLOAT_EQ(entityX(), 5.0f);
+    m_attachable->detach();
+    m_target->setMatrix(Zizuz::Math::Matrix4::translation({9, 0, 0}));
+    ASSERT_EQ(m_app.updateWorld(0.1f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_FLOAT_EQ(entityX(), 5.0f) << "a detached component moves nothing";
+}
+
+TEST_F(AttachedSprite, SpritesStepOnTheEngineClockOnlyWhenTimePassesAndAfterTheAttachments) {
+    using Zizuz::PSprite::PSpriteAttributes;
+    Zizuz::PSprite::PSpriteCollection* collection = m_app.addSpriteCollection(nullptr, nullptr, 2, false);
+    ASSERT_NE(collection, nullptr);
+    Zizuz::PRendering::PTexture2D texture;
+    texture.m_width = 64;
+    texture.m_height = 64;
+    Zizuz::PSprite::PTextureAtlasInfo atlas;
+    atlas.m_texture = &texture;
+    ASSERT_EQ(atlas.m_subTextures.resize(3), Zizuz::ZE_RESULT_NO_ERROR);
+    Zizuz::PSprite::PSpriteAnimationInfo animation;
+    animation.m_textureAtlasInfo = &atlas;
+    for (std::uint32_t frame = 0; frame < 3; ++frame) {
+        atlas.m_subTextures[frame].m_uOrigin = 0.25f * static_cast<float>(frame);
+        ASSERT_EQ(animation.addSubTextureID(frame), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    auto* sprite = ZizuzTest::createObjects<Zizuz::PSprite::PSpriteAnimationInfoInstance>(m_cluster);
+    ASSERT_NE(sprite, nullptr);
+    sprite->m_localToWorldMatrix = m_entityMatrix;
+    sprite->m_spriteCollection = collection;
+    sprite->m_spriteAnimInfo = &animation;
+    sprite->m_interval = 0.25f;
+    auto placed = [&] {
+        EXPECT_EQ(collection->map(), Zizuz::ZE_RESULT_NO_ERROR);
+        const PSpriteAttributes* attributes = collection->getSprite(sprite->m_spriteID);
+        const PSpriteAttributes copy = attributes != nullptr ? *attributes : PSpriteAttributes();
+        EXPECT_EQ(collection->unmap(), Zizuz::ZE_RESULT_NO_ERROR);
+        return copy;
+    };
+
+    // A paused world does not animate.
+    ASSERT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(sprite->m_spriteID, -1);
+    EXPECT_EQ(sprite->m_lastFrameTime, 0.0);
+
+    // The first step starts the clock and places the sprite where this very
+    // update attached the entity.
+    m_target->setMatrix(Zizuz::Math::Matrix4::translation({5, 0, 0}));
+    ASSERT_EQ(m_app.updateWorld(0.1f), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(sprite->m_spriteID, 0);
+    EXPECT_NE(sprite->m_lastFrameTime, 0.0);
+    EXPECT_EQ(sprite->m_currentFrame, 0u);
+    EXPECT_FLOAT_EQ(placed().m_posX, 5.0f);
+    EXPECT_FLOAT_EQ(placed().m_posY, 1.0f);
+
+    // 1.1 s on the engine clock is four whole intervals: 4 mod 3 frames on.
+    sprite->m_lastFrameTime = Zizuz::PTimer::GetTime() - 1.1;
+    ASSERT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(sprite->m_currentFrame, 0u) << "a paused world holds the frame";
+    ASSERT_EQ(m_app.updateWorld(0.01f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(sprite->m_currentFrame, 1u);
+    EXPECT_FLOAT_EQ(placed().m_uOrigin, 0.25f);
+
+    sprite->m_spriteAnimInfo = nullptr;
+    m_app.removeSpriteCollection(collection);
 }
 
 }  // namespace

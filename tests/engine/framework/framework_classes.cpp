@@ -13,6 +13,7 @@
 #include "engine/scene/spline_follower_component.h"
 #include "engine/scene/timer_component.h"
 #include "engine/scene/world_matrix_fly_controller.h"
+#include "engine/terrain/sprite_animation.h"
 #include "engine/terrain/sprite_collection.h"
 #include "engine/scene/camera_controller_component.h"
 #include "tests/engine/scene/scene_test_support.h"
@@ -36,6 +37,7 @@ void ensureFrameworkClassesStarted() {
             Zizuz::PVr::PHmdDevice::getStaticClassDescriptor(),
             Zizuz::PWorldMatrixFlyController::getStaticClassDescriptor(),
             Zizuz::PSprite::PSpriteCollection::getStaticClassDescriptor(),
+            Zizuz::PSprite::PSpriteAnimationInfoInstance::getStaticClassDescriptor(),
             Zizuz::PRendering::PMeshInstanceBounds::getStaticClassDescriptor(),
             Zizuz::PHierarchy::POctreeData::getStaticClassDescriptor(),
             Zizuz::PHierarchy::POctree::getStaticClassDescriptor(),

@@ -12,7 +12,7 @@
 #include "engine/rendering/camera.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/preprocess_ring_buffer.h"
-#include "engine/rendering/visible_bounds_collector.h"
+#include "engine/rendering/visibility/visible_bounds_collector.h"
 #include "engine/scene/occluder_geometry.h"
 #include "framework/app/game_application.h"
 #include "tests/framework/app/idle_game.h"
@@ -46,7 +46,7 @@ protected:
         ASSERT_EQ(m_game.world.prepareClassEntries(), Zizuz::ZE_RESULT_NO_ERROR);
         m_camera.m_viewMatrix = Zizuz::PMatrix4x3::identity();
         m_camera.m_viewProjectionMatrix = Zizuz::Math::Matrix4::identity();
-        m_collector.initialize(m_camera, 1);
+        m_collector.initialize(&m_camera, 1);
     }
     void TearDown() override {
         for (Zizuz::PCluster& cluster : m_clusters) {
@@ -129,7 +129,7 @@ TEST_F(SceneObjects, SkippingLeavesTheWorldAloneAndNothingVisibleGivesNoBlock) {
     // Skipping still collects what the caller added itself.
     PMeshInstanceBounds own;
     own.m_meshInstance = &m_instances[15];
-    ASSERT_TRUE(m_collector.addBounds(&own, 1, sizeof(own)));
+    ASSERT_EQ(m_collector.addBounds(&own, 1, sizeof(own)), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(m_game.registerSceneObjects(&range, &m_collector, &block, true), 1u);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(*range.m_first, &m_instances[15]);

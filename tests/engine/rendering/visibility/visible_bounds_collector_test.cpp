@@ -241,6 +241,56 @@ TEST_F(Visibility, FlagsRegionAndMaskDecideWhatIsListed) {
               (std::vector<PMeshInstance*>{&instances[2], &instances[0], &instances[7], &instances[3]}));
 }
 
+TEST_F(Visibility, OnlyBoxesWhollyBeyondOnePlaneAreCulled) {
+    // At z = -10 the side planes lie at x = +-10 tan(0.6), about 6.84.
+    struct Case {
+        const char* what;
+        float x;
+        std::uint32_t flags;
+        std::uint32_t mask;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"straddling the right plane", 6.84f, 0, 0, true},
+        {"straddling the left plane", -7.2f, 0, 0, true},
+        {"wholly beyond the right plane", 8.0f, 0, 0, false},
+        {"a stale visible bit is not matched by the mask", 0.0f, kVisibilityVisible, kVisibilityVisible, true},
+        {"a low bit the mask names", 0.0f, 1u << 5, (1u << 5) | kVisibilityVisible, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PMeshInstanceBounds bounds;
+        PMeshInstance instance;
+        PWorldMatrix matrix;
+        place(bounds, instance, matrix, Vector3(c.x, 0.0f, -10.0f));
+        bounds.m_visibilityFlags = c.flags;
+        getVisibilitySettings().m_exclusionMask = c.mask;
+        PVisibleBoundsCollector collector;
+        collector.initialize(&m_camera, 1);
+        ASSERT_EQ(collector.addBounds(&bounds, 1, sizeof(PMeshInstanceBounds)), ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(collect(collector).size(), c.listed ? 1u : 0u);
+        EXPECT_EQ((bounds.m_visibilityFlags & kVisibilityVisible) != 0, c.listed);
+    }
+}
+
+TEST_F(Visibility, ARunTheRingCannotHoldIsRefusedAndTheRestIsKept) {
+    PMeshInstanceBounds bounds[2];
+    PMeshInstance instances[2];
+    PWorldMatrix matrices[2];
+    place(bounds[0], instances[0], matrices[0], Vector3(0.0f, 0.0f, -4.0f));
+    place(bounds[1], instances[1], matrices[1], Vector3(0.0f, 0.0f, -6.0f));
+    PVisibleBoundsCollector collector;
+    collector.initialize(&m_camera, 1);
+    ASSERT_EQ(collector.addBounds(&bounds[0], 1, sizeof(PMeshInstanceBounds)), ZE_RESULT_NO_ERROR);
+    // More output entries than the whole ring holds: nothing of it is queued.
+    EXPECT_EQ(collector.addBounds(&bounds[1], kRingSize / 16, 0), ZE_RESULT_OUT_OF_MEMORY);
+    EXPECT_EQ(collect(collector), (std::vector<PMeshInstance*>{&instances[0]}));
+    // The ring has its room back for the next view.
+    collector.initialize(&m_camera, 1);
+    ASSERT_EQ(collector.addBounds(bounds, 2, sizeof(PMeshInstanceBounds)), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(collect(collector), (std::vector<PMeshInstance*>{&instances[0], &instances[1]}));
+}
+
 // The test's draw orders, by instance.
 std::vector<std::pair<const PMeshInstance*, std::int32_t>> g_drawOrders;
 std::int32_t testDrawOrder(const PMeshInstance& instance) {
@@ -340,7 +390,7 @@ TEST_F(Visibility, ABoxInsideAnOccluderVolumeIsSkipped) {
     // leaves the view without occluders.
     collector.initialize(&m_camera, 1);
     int objects[3] = {};
-    EXPECT_EQ(collector.addOccluderCandidates(objects, 3, 0), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(collector.addOccluderCandidates(objects, 3, sizeof(int)), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(collector.buildOccluders(), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(collector.getOccluderSet(), nullptr);
     ASSERT_EQ(collector.addBounds(bounds, 3, sizeof(PMeshInstanceBounds)), ZE_RESULT_NO_ERROR);
@@ -392,6 +442,19 @@ TEST_F(Visibility, CasterListsGetOneJobPerInstance) {
     }
     EXPECT_EQ(jobs, 3);
     EXPECT_EQ(collect(collector), (std::vector<PMeshInstance*>{&instances[2], &instances[1], &instances[0]}));
+
+    // Reserved room is shared by the jobs instead of a block for each.
+    collector.initialize(&m_camera, 1);
+    ASSERT_EQ(collector.reserveOutputEntries(3), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(collector.addMeshInstances(list, 3), ZE_RESULT_NO_ERROR);
+    PRendering::PInternal::PCheckVisibleBoundsJob* first = collector.getFirstJob();
+    ASSERT_TRUE(first != nullptr && first->next() != nullptr && first->next()->next() != nullptr);
+    EXPECT_EQ(first->next()->m_output, first->m_output + 1);
+    EXPECT_EQ(first->next()->next()->m_output, first->m_output + 2);
+    EXPECT_EQ(collect(collector), (std::vector<PMeshInstance*>{&instances[2], &instances[1], &instances[0]}));
+    // More than the ring holds is refused.
+    collector.initialize(&m_camera, 1);
+    EXPECT_EQ(collector.reserveOutputEntries(kRingSize / 16), ZE_RESULT_OUT_OF_MEMORY);
 }
 
 // The single-threaded reference: every bounds record tested with clip
