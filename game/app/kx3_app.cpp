@@ -7,6 +7,7 @@
 #include "engine/core/engine_string.h"
 #include "framework/app/window_position.h"
 #include "game/field/field_map.h"
+#include "game/missions/item_manager.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ KX3App::KX3App() {
         }
     }
     m_systemSaveData.setDefaultSettings();
+    createSaveState();
     m_speedScale.reset(1.0f);
     m_secondSpeedScale.reset(1.0f);
     setApplicationName("ASTRAVEN : QUENVALE NO TORVIK");
@@ -46,6 +48,7 @@ KX3App::KX3App() {
 KX3App::~KX3App() {
     // What a shutdown that never ran leaves behind.
     releaseSystemScript();
+    releaseSaveState();
     m_tables.destroy();
     if (g_app == this) {
         g_app = nullptr;
@@ -141,14 +144,24 @@ std::uint32_t KX3App::expandWorkMask(std::uint32_t mask) const {
     return widened;
 }
 
-std::int32_t KX3App::getPartyItemCount(std::uint16_t item) const { return item < kItemIdLimit ? m_itemCounts[item] : 0; }
+std::int32_t KX3App::getPartyItemCount(std::uint16_t item) const {
+    const ItemManager* items = getItemManager();
+    return item < kItemIdLimit && items != nullptr ? items->getPartyItemCount(item) : 0;
+}
 
 void KX3App::setPartyItemCount(std::uint16_t item, std::int32_t count) {
-    if (item < kItemIdLimit) {
-        m_itemCounts[item] = count;
-        if (count > 0) {
-            m_itemObtained[item] = 1;
-        }
+    ItemManager* items = getItemManager();
+    if (item >= kItemIdLimit || items == nullptr) {
+        return;
+    }
+    const std::int32_t held = items->getPartyItemCount(item);
+    if (count > held) {
+        (void)items->addPartyItem(item, count - held);
+    } else if (count < held) {
+        items->subPartyItem(item, held - count);
+    }
+    if (count > 0) {
+        m_itemObtained[item] = 1;
     }
 }
 
@@ -186,10 +199,32 @@ void KX3App::learnCraft(std::uint32_t character, std::uint16_t craft) {
 
 std::uint32_t KX3App::getItemList(ItemListEntry* out, std::uint32_t capacity, std::int32_t, std::int32_t,
                                   std::uint32_t) const {
+    const ItemManager* items = getItemManager();
+    if (items == nullptr) {
+        return 0;
+    }
+    // In id order: each held entry is inserted into place, the largest ids
+    // falling off when out is full.
+    const ItemList& list = items->getList(ItemManager::kPartyList);
     std::uint32_t n = 0;
-    for (std::uint32_t item = 0; item < kItemIdLimit && n < capacity; ++item) {
-        if (m_itemCounts[item] > 0) {
-            out[n++] = {static_cast<std::uint16_t>(item), m_itemCounts[item]};
+    for (std::uint32_t index = 0; index < list.count(); ++index) {
+        const ItemEntry& entry = list.at(index);
+        if (entry.item >= kItemIdLimit || entry.count <= 0) {
+            continue;
+        }
+        std::uint32_t at = n;
+        while (at > 0 && out[at - 1].item > entry.item) {
+            --at;
+        }
+        if (at >= capacity) {
+            continue;
+        }
+        for (std::uint32_t move = (n < capacity ? n : capacity - 1); move > at; --move) {
+            out[move] = out[move - 1];
+        }
+        out[at] = {entry.item, entry.count};
+        if (n < capacity) {
+            ++n;
         }
     }
     return n;

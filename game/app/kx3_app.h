@@ -22,6 +22,11 @@
 #include "game/title/now_loading_renderer.h"
 
 class FieldMap;
+class ItemManager;
+class LinkDataMgr;
+class LikeLvMgr;
+class MonsDataInfoManager;
+class InfinityState;
 class TradeTable;
 class NameTable;
 class KX3Script;
@@ -459,7 +464,28 @@ public:
     // The game data operations of the save and patch work: the save image is
     // built from the live state, game data is initialised by kind (0-2),
     // patches are applied up to a level.
+    // Fills the save image from the live data; nothing without a field map.
     void buildSaveImage(std::int32_t flags);
+    // Spreads the save image over the live data in phases 0-2 as the field
+    // sets itself up; false without a field map (nothing restored).
+    bool restoreSaveData(std::int32_t phase);
+    // Sets character-viewer unlock bits in the system save data.
+    void refreshViewerUnlocks();
+    // The image itself (null when it could not be allocated).
+    std::uint8_t* getSaveImage() { return m_saveImage; }
+    const std::uint8_t* getSaveImage() const { return m_saveImage; }
+    // The areas and managers a save holds besides the tables above (null
+    // when they could not be allocated).
+    struct SaveAreas;
+    SaveAreas* getSaveAreas() const { return m_saveAreas; }
+    ItemManager* getItemManager() const;
+    LinkDataMgr* getLinkDataMgr() const;
+    LikeLvMgr* getLikeLvMgr() const;
+    MonsDataInfoManager* getMonsDataInfoManager() const;
+    InfinityState* getInfinityState() const;
+    std::int32_t getPlaceId() const;
+    void setPlaceId(std::int32_t id);
+    const CharacterList& getAltFixedMembers() const;
     void refreshItemListFromSaveImage();
     void initGameData(std::int32_t kind);
     void applyPatch(std::int32_t level);
@@ -494,7 +520,6 @@ private:
     char m_currentMapName[8] = {};
     std::uint16_t m_bargainSlots[kBargainSlotCount];
     std::uint32_t m_recipeWords[kRecipeCount] = {};
-    std::int32_t m_itemCounts[kItemIdLimit] = {};
     std::uint8_t m_itemObtained[kItemIdLimit] = {};
     std::uint16_t m_crafts[kCraftCharacters][kCraftsPerCharacter];
     std::int32_t m_itemRank = 0;
@@ -527,10 +552,18 @@ private:
     bool m_partySwitches[2] = {};
     std::int32_t m_teamRow = 0;
     std::uint32_t m_saveImageBuilds = 0;
+    std::uint8_t* m_saveImage = nullptr;
+    SaveAreas* m_saveAreas = nullptr;
     std::int32_t m_patchLevel = 0;
     KX3Script* m_systemScript = nullptr;
     bool m_ownsSystemScript = false;
     const NameTable* m_nameTable = nullptr;
+
+    // Phase 2 of a restore: the saved characters into the field's.
+    void restoreSavedCharacters(FieldMap& field);
+    // The save image and the save areas, made with the application.
+    void createSaveState();
+    void releaseSaveState();
 
     // Start-up steps 14 to 26: samplers, system packages and images, shaders.
     Zizuz::PResult loadSystemAssets();

@@ -204,8 +204,6 @@ void KX3App::restorePartySnapshot() {
     m_altParty = m_altPartySnapshot;
 }
 
-void KX3App::buildSaveImage(std::int32_t) { ++m_saveImageBuilds; }
-
 void KX3App::refreshItemListFromSaveImage() {}
 
 void KX3App::initGameData(std::int32_t kind) {

@@ -1,8 +1,83 @@
 #include "game/field/field_map.h"
 
+#include <cmath>
+
+#include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/field/char_work.h"
+#include "game/field/minimap_work.h"
+#include "game/missions/message_backlog.h"
 
 FieldMap::FieldMap(std::int32_t mode, KX3App* app) : m_app(app), m_mode(mode) {}
+
+FieldMap::~FieldMap() {
+    for (std::uint32_t n = 0; n < m_characters.count(); ++n) {
+        delete m_characters[n];
+    }
+    delete m_minimap;
+    delete m_backlog;
+}
+
+CharWork* FieldMap::addCharacter(std::uint16_t id) {
+    auto* character = new CharWork(id);
+    if (character == nullptr) {
+        return nullptr;
+    }
+    if (m_characters.pushBack(character) != Zizuz::ZE_RESULT_NO_ERROR) {
+        delete character;
+        return nullptr;
+    }
+    return character;
+}
+
+CharWork* FieldMap::findChara(std::uint16_t id, std::uint32_t) const {
+    for (std::uint32_t n = 0; n < m_characters.count(); ++n) {
+        if (m_characters[n]->getId() == id) {
+            return m_characters[n];
+        }
+    }
+    return nullptr;
+}
+
+void FieldMap::checkPlayerOverlap(CharWork* character) {
+    const CharWork* player = getPlayerChara();
+    if (character == nullptr) {
+        return;
+    }
+    if (player == nullptr || player == character) {
+        character->setIgnorePlayerCollision(false);
+        return;
+    }
+    const float* a = character->getPosition();
+    const float* b = player->getPosition();
+    const float dx = a[0] - b[0];
+    const float dz = a[2] - b[2];
+    const float distance = std::sqrt(dx * dx + dz * dz);
+    const float reach = character->getCollisionRadius() + player->getCollisionRadius();
+    if (distance < reach) {
+        char name[16];
+        snprintf_s(name, sizeof name, "chr%u", static_cast<unsigned>(character->getId()));
+        frameworkLog(2, "プレイヤーと当たっているNPC。一旦当たり無視。 %s %f  %f+%f\n", name, distance,
+                     character->getCollisionRadius(), player->getCollisionRadius());
+        character->setIgnorePlayerCollision(true);
+    } else {
+        character->setIgnorePlayerCollision(false);
+    }
+}
+
+MinimapWork* FieldMap::createMinimapWork() {
+    if (m_minimap == nullptr) {
+        m_minimap = new MinimapWork();
+    }
+    return m_minimap;
+}
+
+MessageBacklog* FieldMap::createMessageBacklog() {
+    if (m_backlog == nullptr) {
+        m_backlog = new MessageBacklog();
+    }
+    return m_backlog;
+}
 
 int FieldMap::initialize() {
     if (m_app == nullptr) {

@@ -8,13 +8,19 @@
 
 #include <cstdint>
 
+#include "engine/core/array.h"
 #include "framework/app/game_application.h"
+#include "game/script/kx3_script.h"
 
 class KX3App;
+class CharWork;
+class MessageBacklog;
+struct MinimapWork;
 
 class FieldMap : public FSceneBase {
 public:
     FieldMap(std::int32_t mode, KX3App* app);
+    ~FieldMap() override;
 
     // setupGameData, then loadSystemEffects; the first non-zero code.
     int initialize() override;
@@ -42,6 +48,45 @@ public:
     std::uint32_t getUiScriptUpdateCount() const { return m_uiScriptUpdates; }
     float getHighSpeedIndicatorTime() const { return m_highSpeedIndicatorTime; }
 
+    // ---- Characters ----
+    // A new character of the map's list (owned by the field), or null when
+    // memory is short.
+    CharWork* addCharacter(std::uint16_t id);
+    std::uint32_t getCharacterCount() const { return m_characters.count(); }
+    CharWork* getCharacter(std::uint32_t n) const { return n < m_characters.count() ? m_characters[n] : nullptr; }
+    // Flags 1: the map's character list; the first character with the id.
+    CharWork* findChara(std::uint16_t id, std::uint32_t flags = 1) const;
+    // The player character: the character with the player id, or none.
+    CharWork* getPlayerChara() const { return findChara(m_playerChrId); }
+    void setPlayerChr(std::uint16_t id) { m_playerChrId = id; }
+    std::uint16_t getPlayerChrId() const { return m_playerChrId; }
+    // Marks the character to ignore its collision with the player while it
+    // stands within their joint reach, and clears the mark otherwise.
+    void checkPlayerOverlap(CharWork* character);
+
+    // ---- Scripts, minimap and backlog ----
+    KX3Script& getSceneScript() { return m_sceneScript; }
+    KX3Script& getSecondScript() { return m_secondScript; }
+    // Null until made; a map without them saves and restores none.
+    MinimapWork* getMinimapWork() const { return m_minimap; }
+    MinimapWork* createMinimapWork();
+    MessageBacklog* getMessageBacklog() const { return m_backlog; }
+    MessageBacklog* createMessageBacklog();
+
+    // ---- Values a save keeps ----
+    std::uint16_t m_previousPlayerChrId = 0;
+    std::uint16_t m_furtherChrId = 0;
+    // While A is set the player-id query may answer with the alternative id.
+    std::uint8_t m_modeFlagA = 0;
+    std::uint8_t m_modeFlagB = 0;
+    std::uint8_t m_furtherFlag = 0;
+    std::int32_t m_fieldValue = 0;
+    static constexpr std::uint32_t kSavedU16Values = 17;
+    std::uint16_t m_savedU16Values[kSavedU16Values] = {};
+    // The next entry position and rotation a loaded game starts from.
+    std::uint32_t m_storedPlayerPosition[3] = {};
+    std::uint32_t m_storedPlayerRotation[3] = {};
+
     // The mode byte (2: a mode in which menus and cancelling are kept from
     // the player) and the byte of the mode that follows it.
     std::uint8_t m_modeByte = 0;
@@ -57,4 +102,10 @@ private:
     std::uint32_t m_updates = 0;
     std::uint32_t m_uiScriptUpdates = 0;
     float m_highSpeedIndicatorTime = 0.0f;
+    Zizuz::PArray<CharWork*> m_characters;
+    std::uint16_t m_playerChrId = 0xFFFF;
+    ScriptScn m_sceneScript;
+    ScriptScn m_secondScript;
+    MinimapWork* m_minimap = nullptr;
+    MessageBacklog* m_backlog = nullptr;
 };

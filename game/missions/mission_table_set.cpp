@@ -28,4 +28,14 @@ void MissionTableSet::load(const char* tableName) {
     snprintf_s(m_tableName, sizeof m_tableName, "%s", tableName != nullptr ? tableName : "");
 }
 
-void MissionTableSet::clearConditions() { std::memset(m_conditions, 0, sizeof m_conditions); }
+void MissionTableSet::clearConditions() { std::memset(m_data, 0, kConditionBytes); }
+
+void MissionTableSet::copyOut(std::uint8_t* out) const { std::memcpy(out, m_data, kSavedBytes); }
+
+void MissionTableSet::load(const std::uint8_t* saved, std::uint32_t size) {
+    reset();
+    std::memset(m_data, 0, kSavedBytes);
+    if (saved != nullptr) {
+        std::memcpy(m_data, saved, size < kSavedBytes ? size : kSavedBytes);
+    }
+}

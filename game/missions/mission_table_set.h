@@ -14,6 +14,9 @@ public:
     static constexpr std::int32_t kFlagChange = 47;
     static constexpr std::int32_t kWorkChange = 48;
     static constexpr std::uint32_t kConditionBytes = 1600;
+    // The tracker's saved state: its condition area first, then the
+    // missions' states.
+    static constexpr std::uint32_t kSavedBytes = 8400;
 
     struct Change {
         std::int32_t kind;
@@ -34,16 +37,19 @@ public:
     // Resets, clears the condition area and remembers the table's name.
     void load(const char* tableName);
     void clearConditions();
+    // The saved state out, and back in after a reset (a restore).
+    void copyOut(std::uint8_t* out) const;
+    void load(const std::uint8_t* saved, std::uint32_t size);
 
     std::uint32_t getChangeCount() const { return m_changes.count(); }
     const Change& getChange(std::uint32_t n) const { return m_changes[n]; }
     bool needsEvaluation() const { return m_needsEvaluation; }
     const char* getTableName() const { return m_tableName; }
-    const std::uint8_t* getConditions() const { return m_conditions; }
+    const std::uint8_t* getConditions() const { return m_data; }
 
 private:
     Zizuz::PArray<Change> m_changes;
     bool m_needsEvaluation = false;
     char m_tableName[32] = {};
-    std::uint8_t m_conditions[kConditionBytes] = {};
+    std::uint8_t m_data[kSavedBytes] = {};
 };

@@ -1,0 +1,52 @@
+// The game the save-image fuzz target restores into and its seed writer
+// builds from: an application whose field holds characters with script
+// threads, a scene script with a waiting function, a minimap and a backlog.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "game/app/kx3_app.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
+#include "tools/script/script_assembler.h"
+#include "tools/tbl/tbl_writer.h"
+
+namespace SaveFuzz {
+
+inline constexpr std::uint16_t kCharacterIds[] = {0, 1, 2, 5, 6, 40, 63, 1000};
+
+inline bool loadWaitingScript(KX3Script& script) {
+    ScriptTool::Bytes bytes;
+    if (!ScriptTool::assemble(".script scene\n.function FC_Wait\nFC_Wait:\n  wait 100000\n  end\n", bytes, nullptr)) {
+        return false;
+    }
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("save_fuzz_" + std::to_string(::getpid()) + ".dat")).string();
+    const bool loaded = TblTool::writeFileBytes(path, bytes) && Script::Load(&script, path.c_str(), 2, false) != nullptr;
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return loaded;
+}
+
+// Characters, minimap and backlog on the field, the scene script loaded.
+inline void setUpField(KX3App& app, FieldMap& field) {
+    app.m_currentScene = &field;
+    for (const std::uint16_t id : kCharacterIds) {
+        CharWork* character = field.addCharacter(id);
+        if (character != nullptr && id == 1) {
+            character->setOwnScript(new KX3Script());
+        }
+    }
+    field.createMinimapWork();
+    field.createMessageBacklog();
+    (void)loadWaitingScript(field.getSceneScript());
+    (void)loadWaitingScript(field.getSecondScript());
+}
+
+}  // namespace SaveFuzz

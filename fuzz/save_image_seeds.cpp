@@ -1,0 +1,84 @@
+// Writes the seed corpus of the save-image fuzz target: images built by the
+// game from an empty field and from fields with a party, teams, items,
+// characters on their threads and backlog lines, whole and cut short.
+//   zizuz_fuzz_save_image_seeds DIR
+#include <cstdio>
+#include <string>
+
+#include "fuzz/save_game_setup.h"
+#include "game/app/kx3_app_save_areas.h"
+#include "game/app/save/save_image_bytes.h"
+#include "game/app/save/save_image_layout.h"
+#include "game/missions/message_backlog.h"
+
+namespace {
+
+void writeImage(const std::string& path, const std::uint8_t* image, std::size_t size) {
+    if (!TblTool::writeFileBytes(path, TblTool::Bytes(image, image + size))) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    }
+}
+
+void fill(KX3App& app, FieldMap& field, std::uint32_t seed) {
+    for (std::uint16_t id = 0; id < 4 + seed; ++id) {
+        (void)app.addPartyMember(static_cast<std::uint16_t>((id * 5 + seed) % 64));
+    }
+    CharacterList team;
+    (void)team.add(2);
+    (void)team.add(5);
+    app.setTeamList(seed % 15, team);
+    for (std::uint16_t item = 0; item < 40 * seed; ++item) {
+        app.setPartyItemCount(static_cast<std::uint16_t>(item * 3), 1 + item % 9);
+    }
+    for (std::uint16_t flag = 0; flag < 4000; flag += 7 + static_cast<std::uint16_t>(seed)) {
+        app.setFlag(flag);
+    }
+    app.setWork(3, static_cast<std::int32_t>(seed));
+    app.setPlayTime(100.0 * seed);
+    app.getCharacterStatus(seed)->level = static_cast<std::uint16_t>(10 + seed);
+    LinkDataMgr* link = app.getLinkDataMgr();
+    (void)link->link(0, 1, 255, false);
+    (void)link->setLinkValue(2, 300);
+    for (std::uint32_t n = 0; n < field.getCharacterCount(); ++n) {
+        CharWork* c = field.getCharacter(n);
+        const float position[4] = {1.0f * n, 0.0f, 2.0f * seed, 0.0f};
+        c->setPosition(position);
+        c->m_flags = n == 4 ? 0x10000 : 0x21;
+        if (n % 2 == 0) {
+            (void)startScriptFunction(&field.getSceneScript(), &c->getThread(n % 4), "FC_Wait", true, true, false, true);
+        }
+    }
+    field.setPlayerChr(5);
+    std::uint8_t line[MessageBacklog::kEntrySize] = {};
+    for (std::uint32_t n = 0; n < 3 * seed; ++n) {
+        std::snprintf(reinterpret_cast<char*>(line + MessageBacklog::kTextOffset), 16, "line %u", n);
+        SaveBytes::putI32(line + MessageBacklog::kLinkOffset, static_cast<std::int32_t>(n / 2));
+        field.getMessageBacklog()->restoreEntry(line);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+        return 2;
+    }
+    const std::string dir = argv[1];
+    KX3Script::CommonInit();
+    for (std::uint32_t seed = 0; seed < 3; ++seed) {
+        KX3App app;
+        FieldMap field(0, &app);
+        SaveFuzz::setUpField(app, field);
+        if (seed > 0) {
+            fill(app, field, seed);
+        }
+        app.buildSaveImage(0);
+        const std::string name = dir + "/image_" + std::to_string(seed);
+        writeImage(name + ".bin", app.getSaveImage(), kSaveImageSize);
+        // Cut after the saved characters: the rest reads as zeros.
+        writeImage(name + "_cut.bin", app.getSaveImage(), SaveImage::kInventory.offset + 64);
+        app.m_currentScene = nullptr;
+    }
+    return 0;
+}

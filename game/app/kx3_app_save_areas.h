@@ -1,0 +1,95 @@
+// The game data areas a save holds besides the application's own tables:
+// the carry-over copies, the skill lists, the link data's carry-over copies,
+// the brave order, the item-info list and the blocks whose meaning belongs
+// to the subsystems that write them (the save only fixes where they lie).
+// Kept in the engine heap with the application's managers, since together
+// they are far larger than a stack should hold.
+#pragma once
+
+#include <cstdint>
+
+#include "game/app/kx3_app.h"
+#include "game/app/services/rider_seats.h"
+#include "game/battle/like_lv_mgr.h"
+#include "game/battle/link_data_mgr.h"
+#include "game/camp/team_slots.h"
+#include "game/infinity/infinity_state.h"
+#include "game/missions/item_manager.h"
+#include "game/missions/mons_data_info_manager.h"
+
+// A u16 id list with a fixed capacity.
+template <std::uint32_t N>
+struct FixedIdList {
+    static constexpr std::uint32_t kCapacity = N;
+    std::uint16_t m_ids[N] = {};
+    std::uint32_t m_count = 0;
+
+    bool add(std::uint16_t id) {
+        if (m_count >= N) {
+            return false;
+        }
+        m_ids[m_count++] = id;
+        return true;
+    }
+    void clear() { m_count = 0; }
+    std::uint16_t at(std::uint32_t n) const { return n < m_count ? m_ids[n] : 0xFFFF; }
+};
+
+struct BraveOrderEntry {
+    std::int32_t first = -1;
+    std::uint8_t middle[8] = {};
+    std::int32_t last = 0;
+};
+
+struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
+    static constexpr std::uint32_t kBraveOrderCapacity = 80;
+    static constexpr std::uint32_t kItemInfoCapacity = 96;
+
+    std::uint8_t dlcReceivedBits[1024] = {};
+    CharacterList altFixedMembers;
+    CharacterStatus carryStatus[kCharacterCount];
+    StatusBonus carryBonus[kCharacterCount];
+    FixedIdList<64> carryCraftLists[kCharacterCount];
+    FixedIdList<96> artsLists[kCharacterCount];
+    FixedIdList<96> carryArtsLists[kCharacterCount];
+    std::uint8_t carryLinkLevels[64][64] = {};
+    std::uint32_t carryLinkExp[64][64] = {};
+    std::uint8_t carryLinkByte = 0;
+    std::uint8_t bravePointBytes[4] = {};
+    // The per-character block after the item manager's two tables: the
+    // formation positions with their copy and the camp menu's bytes.
+    std::uint8_t characterBlockRest[5120] = {};
+    BraveOrderEntry braveOrder[kBraveOrderCapacity];
+    std::uint32_t braveOrderCount = 0;
+    BraveOrderEntry carryBraveOrder[kBraveOrderCapacity];
+    std::uint32_t carryBraveOrderCount = 0;
+    std::uint64_t itemInfo[kItemInfoCapacity] = {};
+    std::uint32_t itemInfoCount = 0;
+    std::uint8_t markedItemBits[625] = {};
+    std::uint8_t flagEntryTable[160] = {};
+    std::uint8_t applicationTables[8752] = {};
+    std::uint8_t cardDecks[992] = {};
+    std::uint8_t secondPairTable[40] = {};
+    std::uint8_t notebookData[144] = {};
+    std::uint8_t block84F7C[3168] = {};
+    // The recipe block after the 48 recipe words.
+    std::uint8_t recipeBlockRest[2644 - 192] = {};
+    std::uint8_t noteStates[5120] = {};
+    std::uint8_t questRecords[16384] = {};
+    std::uint8_t shortRecords[720] = {};
+    std::uint8_t block94D80[248] = {};
+    std::uint8_t namedRecords[576] = {};
+    std::int32_t placeId = 0;
+    std::uint8_t teamRecords[kTeamCount][4352] = {};
+    std::uint8_t notebookStates[6] = {};
+    std::uint8_t block1A38E0[536] = {};
+
+    RiderSeats riderSeats;
+    ItemManager itemManager;
+    LinkDataMgr linkData;
+    LikeLvMgr likeLv;
+    MonsDataInfoManager monsInfo;
+    TeamSlotTable teamSlots;
+    TeamListControl teamListControl;
+    InfinityState infinity;
+};

@@ -1,0 +1,412 @@
+// Building the save image from the live game data: one bounded pass of
+// copies into the fixed layout, sealed by the hash over everything after
+// the header. Nothing is allocated.
+#include <cstring>
+
+#include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/app/kx3_app_save_areas.h"
+#include "game/app/kx3_app_save_records.h"
+#include "game/app/save/save_image.h"
+#include "game/app/save/save_image_bytes.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/field/minimap_work.h"
+#include "game/missions/message_backlog.h"
+#include "game/tables/small_tables.h"
+
+using namespace SaveBytes;
+
+namespace {
+
+constexpr std::uint32_t kCharacters = KX3App::kCharacterCount;
+
+std::uint8_t* at(std::uint8_t* image, const FSaveSection& section, std::uint32_t offset = 0) {
+    return image + section.offset + offset;
+}
+
+void putVector3(std::uint8_t* out, const std::uint32_t* words) {
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        putU32(out + 4 * n, words[n]);
+    }
+}
+
+void putFloat3(std::uint8_t* out, const float* values) {
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        putF32(out + 4 * n, values[n]);
+    }
+}
+
+// Which script a thread runs, by the kinds a restore gives it back.
+std::int32_t ownerKindOf(const ScriptThread& thread, const CharWork& character, FieldMap& field, const KX3App& app) {
+    const KX3Script* script = thread.m_script;
+    if (script == nullptr) {
+        return 0;
+    }
+    if (script == character.getOwnScript()) {
+        return 1;
+    }
+    if (script == &field.getSceneScript()) {
+        return 2;
+    }
+    if (script == app.getSystemScript()) {
+        return 3;
+    }
+    if (script == &field.getSecondScript()) {
+        return 7;
+    }
+    return 0;
+}
+
+void putSavedCharacter(std::uint8_t* record, const CharWork& c, FieldMap& field, const KX3App& app) {
+    putFloat3(record + SavedCharacter::kPosition, c.getPosition());
+    putVector3(record + SavedCharacter::kPosition2, c.m_position2);
+    putVector3(record + SavedCharacter::kPosition3, c.m_position3);
+    putVector3(record + SavedCharacter::kPosition4, c.m_position4);
+    putFloat3(record + SavedCharacter::kRotation, c.getRotation());
+    putFloat3(record + SavedCharacter::kScale, c.getScale());
+    putU32(record + SavedCharacter::kFlags, c.m_flags);
+    putU32(record + SavedCharacter::kFlags2, c.m_flags2);
+    putU32(record + SavedCharacter::kValue104, c.m_value104);
+    putU16(record + SavedCharacter::kCharacterId, c.getId());
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        putU16(record + SavedCharacter::kU16Values + 2 * n, c.m_u16Values[n]);
+    }
+    for (std::uint32_t n = 0; n < 6; ++n) {
+        putU32(record + SavedCharacter::kValues116 + 4 * n, c.m_values116[n]);
+    }
+    putVector3(record + SavedCharacter::kVector140, c.m_vector140);
+    putU32(record + SavedCharacter::kValue156, c.m_value156);
+    putVector3(record + SavedCharacter::kRotationA, c.m_rotationA);
+    putVector3(record + SavedCharacter::kRotationB, c.m_rotationB);
+    putVector3(record + SavedCharacter::kRotationC, c.m_rotationC);
+    for (std::uint32_t t = 0; t < CharWork::kThreadCount; ++t) {
+        const ScriptScnThread& thread = c.getThread(t);
+        std::uint8_t* out = record + SavedCharacter::kThreads + t * kSavedScriptThreadSize;
+        putText(out + SavedScriptThread::kScriptName, SavedScriptThread::kScriptNameSize, thread.m_scriptName);
+        putText(out + SavedScriptThread::kFunctionName, SavedScriptThread::kFunctionNameSize, thread.m_functionName);
+        putI32(out + SavedScriptThread::kOwnerKind, ownerKindOf(thread, c, field, app));
+    }
+    if (const KX3Script* own = c.getOwnScript()) {
+        for (std::uint32_t n = 0; n < KX3Script::kVarCount; ++n) {
+            putI32(record + SavedCharacter::kScriptVars + 4 * n, own->getVar(n));
+        }
+    }
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        std::memcpy(record + SavedCharacter::kValues864 + 16 * n, c.m_values864[n], 16);
+    }
+    putU64(record + SavedCharacter::kValue912, c.m_value912);
+    putU32(record + SavedCharacter::kValue920, c.m_value920);
+}
+
+void putItemList(std::uint8_t* out, const ItemList& list) {
+    for (std::uint32_t n = 0; n < kInventoryEntryMax; ++n) {
+        std::uint8_t* entry = out + n * kInventoryEntrySize;
+        if (n < list.count()) {
+            const ItemEntry& item = list.at(n);
+            putU16(entry + InventoryEntry::kItemId, item.item);
+            putU16(entry + 2, item.extra);
+            putI32(entry + InventoryEntry::kCount, item.count);
+            std::memcpy(entry + 8, item.rest, 8);
+        } else {
+            putU16(entry + InventoryEntry::kItemId, InventoryEntry::kEmptyItem);
+        }
+    }
+}
+
+void putBraveOrder(std::uint8_t* out, const BraveOrderEntry* entries, std::uint32_t count) {
+    for (std::uint32_t n = 0; n < 64; ++n) {
+        const BraveOrderEntry entry = n < count ? entries[n] : BraveOrderEntry();
+        putI32(out + 16 * n, entry.first);
+        std::memcpy(out + 16 * n + 4, entry.middle, 8);
+        putI32(out + 16 * n + 12, entry.last);
+    }
+}
+
+void putBits(std::uint8_t* out, const std::uint8_t* flags, std::uint32_t count) {
+    for (std::uint32_t n = 0; n < count; ++n) {
+        if (flags[n] != 0) {
+            out[n / 8] = static_cast<std::uint8_t>(out[n / 8] | (1u << (n % 8)));
+        }
+    }
+}
+
+// The place's display name: the Infinity floor, else the row of the place
+// id, else the row of the map, else the row of id 0, else nothing.
+const char* placeName(const KX3App& app, const char* mapName, std::int32_t placeId, bool inInfinityMap,
+                      const InfinityState& infinity, const PlaceTable* places) {
+    if (inInfinityMap) {
+        return infinity.getFloorName();
+    }
+    if (places == nullptr) {
+        return "";
+    }
+    (void)app;
+    const char* name = placeId != 0 ? places->getName(placeId) : places->getNameByMap(mapName);
+    if (name == nullptr) {
+        name = places->getName(0);
+    }
+    return name != nullptr ? name : "";
+}
+
+}  // namespace
+
+void KX3App::buildSaveImage(std::int32_t) {
+    ++m_saveImageBuilds;
+    FieldMap* field = getFieldMap();
+    if (field == nullptr || m_saveImage == nullptr || m_saveAreas == nullptr) {
+        return;
+    }
+    std::uint8_t* image = m_saveImage;
+    SaveAreas& areas = *m_saveAreas;
+    ItemManager& items = areas.itemManager;
+    LinkDataMgr& link = areas.linkData;
+
+    std::memset(image + 4, 0, kSaveImageSize - 4);
+    writeSaveImageHeader(image);
+
+    putU32(at(image, SaveImage::kFieldStateFlags), m_appStateWord);
+    std::memcpy(at(image, SaveImage::kDlcReceivedBits), areas.dlcReceivedBits, SaveImage::kDlcReceivedBits.size);
+    putText(at(image, SaveImage::kMapName), SaveImage::kMapName.size, m_currentMapName);
+    const bool inInfinityMap = InfinityState::isInInfinityMap(isInfinityActive(), m_currentMapName);
+    putText(at(image, SaveImage::kPlaceName), SaveImage::kPlaceName.size,
+            placeName(*this, m_currentMapName, areas.placeId, inInfinityMap, areas.infinity, m_tables.place));
+
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        putU16(at(image, SaveImage::kVardanEquipment, 2 * n), items.getVardanEquip(n));
+    }
+    putI32(at(image, SaveImage::kFieldValue), field->m_fieldValue);
+    putU16(at(image, SaveImage::kPlayerCharacterId), field->getPlayerChrId());
+    putU16(at(image, SaveImage::kPreviousPlayerCharacterId), field->m_previousPlayerChrId);
+    putU16(at(image, SaveImage::kFurtherCharacterId), field->m_furtherChrId);
+    putU8(at(image, SaveImage::kModeFlagA), field->m_modeFlagA);
+    putU8(at(image, SaveImage::kFurtherFlag), field->m_furtherFlag);
+    for (std::uint32_t n = 0; n < FieldMap::kSavedU16Values; ++n) {
+        putU16(at(image, SaveImage::kFieldU16Values, 2 * n), field->m_savedU16Values[n]);
+    }
+
+    std::uint32_t characters = field->getCharacterCount();
+    if (characters > kSavedCharacterMax) {
+        frameworkLog(6, "セーブできるキャラ数を超えました。%d/%d", static_cast<int>(characters),
+                     static_cast<int>(kSavedCharacterMax));
+        characters = kSavedCharacterMax;
+    }
+    putU16(at(image, SaveImage::kSavedCharacterCount), static_cast<std::uint16_t>(characters));
+    for (std::uint32_t k = 0; k < characters; ++k) {
+        putSavedCharacter(at(image, SaveImage::kSavedCharacters, k * kSavedCharacterSize), *field->getCharacter(k),
+                          *field, *this);
+    }
+
+    for (std::uint32_t id = 0; id < kCharacters; ++id) {
+        SaveRecords::putStatus(at(image, SaveImage::kCharacterStatus, 80 * id), m_characterStatus[id]);
+        SaveRecords::putBonus(at(image, SaveImage::kStatusBonus, 20 * id), m_statusBonus[id]);
+        SaveRecords::putStatus(at(image, SaveImage::kCarryCharacterStatus, 80 * id), areas.carryStatus[id]);
+        SaveRecords::putBonus(at(image, SaveImage::kCarryStatusBonus, 20 * id), areas.carryBonus[id]);
+        for (std::uint32_t slot = 0; slot < ItemManager::kQuartzSlots; ++slot) {
+            putU16(at(image, SaveImage::kQuartzTable, 20 * id + 2 * slot), items.getQuartz(id, slot));
+            putU16(at(image, SaveImage::kCarryQuartzTable, 20 * id + 2 * slot), items.getQuartz(id, slot, true));
+        }
+        for (std::uint32_t slot = 0; slot < ItemManager::kEquipSlots; ++slot) {
+            putU16(at(image, SaveImage::kSlotStates, 18 * id + 2 * slot), items.getSlotState(id, slot));
+            putU16(at(image, SaveImage::kCarrySlotStates, 18 * id + 2 * slot), items.getSlotState(id, slot, true));
+            putU16(at(image, SaveImage::kEquipment, 18 * id + 2 * slot), items.getEquip(id, slot));
+            putU16(at(image, SaveImage::kCarryEquipment, 18 * id + 2 * slot), items.getEquip(id, slot, true));
+        }
+        putU16(at(image, SaveImage::kCharacterU16Table, 2 * id), items.getCharacterValue(0, id));
+        putU16(at(image, SaveImage::kBattleStyles, 2 * id), items.getCharacterValue(1, id));
+        putU16(at(image, SaveImage::kCharacterBlock, 2 * id), items.getCharacterValue(2, id));
+        putU16(at(image, SaveImage::kCharacterBlock, 128 + 2 * id), items.getCharacterValue(3, id));
+
+        std::uint16_t crafts[kCraftsPerCharacter];
+        std::uint32_t craftCount = 0;
+        for (std::uint16_t craft : m_crafts[id]) {
+            if (craft != 0xFFFF) {
+                crafts[craftCount++] = craft;
+            }
+        }
+        SaveRecords::putIds(at(image, SaveImage::kCraftLists, 30 * id), 15, crafts, craftCount);
+        SaveRecords::putIds(at(image, SaveImage::kCarryCraftLists, 30 * id), 15, areas.carryCraftLists[id].m_ids,
+                            areas.carryCraftLists[id].m_count);
+        SaveRecords::putIds(at(image, SaveImage::kArtsLists, 160 * id), 80, areas.artsLists[id].m_ids,
+                            areas.artsLists[id].m_count);
+        SaveRecords::putIds(at(image, SaveImage::kCarryArtsLists, 160 * id), 80, areas.carryArtsLists[id].m_ids,
+                            areas.carryArtsLists[id].m_count);
+    }
+    std::memcpy(at(image, SaveImage::kCharacterBlock, 256), areas.characterBlockRest, sizeof areas.characterBlockRest);
+
+    putBraveOrder(at(image, SaveImage::kBraveOrderList), areas.braveOrder, areas.braveOrderCount);
+    putBraveOrder(at(image, SaveImage::kCarryBraveOrderList), areas.carryBraveOrder, areas.carryBraveOrderCount);
+
+    if (const CharWork* player = field->getPlayerChara()) {
+        putFloat3(at(image, SaveImage::kPlayerPosition), player->getPosition());
+        putFloat3(at(image, SaveImage::kPlayerRotation), player->getRotation());
+    }
+
+    SaveRecords::putIds(at(image, SaveImage::kPartyList), 64, m_party.m_ids, m_party.m_count);
+    SaveRecords::putIds(at(image, SaveImage::kFixedMemberList), 4, m_fixedMembers.m_ids, m_fixedMembers.m_count);
+    SaveRecords::putIds(at(image, SaveImage::kAltPartyList), 64, m_altParty.m_ids, m_altParty.m_count);
+    SaveRecords::putIds(at(image, SaveImage::kAltFixedMemberList), 4, areas.altFixedMembers.m_ids,
+                        areas.altFixedMembers.m_count);
+
+    putItemList(at(image, SaveImage::kInventory), items.getList(0));
+    putItemList(at(image, SaveImage::kCarryInventory), items.getList(1));
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        putItemList(at(image, SaveImage::kFurtherItemLists, n * kInventoryEntryMax * kInventoryEntrySize),
+                    items.getList(2 + n));
+    }
+    for (std::uint32_t n = 0; n < 80; ++n) {
+        putU64(at(image, SaveImage::kItemInfoList, 8 * n), n < areas.itemInfoCount ? areas.itemInfo[n] : 9999);
+    }
+
+    putBits(at(image, SaveImage::kItemObtainedBits), m_itemObtained, kItemIdLimit);
+    std::memcpy(at(image, SaveImage::kMarkedItemBits), areas.markedItemBits, sizeof areas.markedItemBits);
+    std::memcpy(at(image, SaveImage::kInfRfLevels, 1), m_infRfLevels, sizeof m_infRfLevels);
+    for (std::uint32_t n = 0; n < 160; ++n) {
+        const ItemManager::MasterQuartzRecord& record = items.getMasterQuartzRecord(n);
+        putU8(at(image, SaveImage::kMasterQuartzRecords, 16 * n), record.level);
+        putU32(at(image, SaveImage::kMasterQuartzRecords, 16 * n + 4), record.value);
+    }
+    for (std::uint32_t n = 0; n < 40; ++n) {
+        const ItemManager::MasterQuartzRecord& record = items.getMasterQuartzRecord(160 + n);
+        putU8(at(image, SaveImage::kMasterQuartzRecords2, 16 * n), record.level);
+        putU32(at(image, SaveImage::kMasterQuartzRecords2, 16 * n + 4), record.value);
+    }
+    std::memcpy(at(image, SaveImage::kItemCounters), items.getCounters(), ItemManager::kCounterBytes);
+    std::memcpy(at(image, SaveImage::kScenarioFlags), m_flags, kFlagBytes);
+    for (std::uint32_t n = 0; n < kWorkCount; ++n) {
+        putI32(at(image, SaveImage::kWorks, 4 * n), m_works[n]);
+    }
+    for (std::uint32_t n = 0; n < KX3Script::kVarCount; ++n) {
+        putI32(at(image, SaveImage::kSceneScriptVars, 4 * n), field->getSceneScript().getVar(n));
+    }
+    std::memcpy(at(image, SaveImage::kFlagEntryTable), areas.flagEntryTable, sizeof areas.flagEntryTable);
+    std::memcpy(at(image, SaveImage::kApplicationTables), areas.applicationTables, sizeof areas.applicationTables);
+    std::memcpy(at(image, SaveImage::kCardDecks), areas.cardDecks, sizeof areas.cardDecks);
+    std::memcpy(at(image, SaveImage::kSecondPairTable), areas.secondPairTable, sizeof areas.secondPairTable);
+    std::memcpy(at(image, SaveImage::kNotebookData), areas.notebookData, sizeof areas.notebookData);
+    std::memcpy(at(image, SaveImage::kApplicationBlock84F7C), areas.block84F7C, sizeof areas.block84F7C);
+    for (std::uint32_t n = 0; n < kRecipeCount; ++n) {
+        putU32(at(image, SaveImage::kRecipeBlock, 4 * n), m_recipeWords[n]);
+    }
+    std::memcpy(at(image, SaveImage::kRecipeBlock, 192), areas.recipeBlockRest, sizeof areas.recipeBlockRest);
+    std::memcpy(at(image, SaveImage::kNoteStates), areas.noteStates, sizeof areas.noteStates);
+    std::memcpy(at(image, SaveImage::kQuestRecords), areas.questRecords, sizeof areas.questRecords);
+    std::memcpy(at(image, SaveImage::kShortRecords), areas.shortRecords, sizeof areas.shortRecords);
+    std::memcpy(at(image, SaveImage::kApplicationBlock94D80), areas.block94D80, sizeof areas.block94D80);
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        // A name of at most 15 characters, then 128 bytes.
+        std::uint8_t* record = at(image, SaveImage::kNamedRecords, 144 * n);
+        std::memcpy(record, areas.namedRecords + 144 * n, 144);
+        record[15] = 0;
+    }
+    putI32(at(image, SaveImage::kPlaceId), areas.placeId);
+    putF64(at(image, SaveImage::kPlayTime), m_playTime);
+    for (std::uint32_t set = 0; set < kMenuChrFlagSets; ++set) {
+        for (std::uint32_t id = 0; id < kMenuCharacters; ++id) {
+            putU32(at(image, SaveImage::kMenuChrFlags, 4 * (set * kMenuCharacters + id)), m_menuChrFlags[set][id]);
+        }
+    }
+
+    refreshViewerUnlocks();
+
+    putU8(at(image, SaveImage::kLinkByte), link.getLinkByte());
+    putU8(at(image, SaveImage::kCarryLinkByte), areas.carryLinkByte);
+    putU8(at(image, SaveImage::kBravePoints), link.getBravePoints());
+    std::memcpy(at(image, SaveImage::kBravePointBytes), areas.bravePointBytes, 4);
+    for (std::uint32_t a = 0; a < 64; ++a) {
+        for (std::uint32_t b = 0; b < 64; ++b) {
+            const std::uint32_t pair = 64 * a + b;
+            putU8(at(image, SaveImage::kLinkLevels, pair), link.getLinkLevelOrOne(a, b));
+            putU8(at(image, SaveImage::kCarryLinkLevels, pair), areas.carryLinkLevels[a][b]);
+            putU8(at(image, SaveImage::kSecondLinkLevels, pair), link.getLinkLevel(a, b));
+            putU32(at(image, SaveImage::kLinkExp, 4 * pair), link.getLinkExp(a, b));
+            putU32(at(image, SaveImage::kCarryLinkExp, 4 * pair), areas.carryLinkExp[a][b]);
+        }
+    }
+    const int currentLinkTeam = link.getTeamIndex();
+    for (std::uint32_t team = 0; team < LinkDataMgr::kTeams; ++team) {
+        link.setTeamIndex(static_cast<int>(team));
+        for (std::uint32_t id = 0; id < 64; ++id) {
+            putU16(at(image, SaveImage::kLinkFirstPartners, 128 * team + 2 * id), link.getPartnerA(id));
+            putU16(at(image, SaveImage::kLinkSecondPartners, 128 * team + 2 * id), link.getPartnerB(id));
+            putU8(at(image, SaveImage::kLinkFirstBytes, 64 * team + id), link.getByteA(id));
+            putU8(at(image, SaveImage::kLinkSecondBytes, 64 * team + id), link.getByteB(id));
+        }
+    }
+    link.setTeamIndex(currentLinkTeam);
+    putU32(at(image, SaveImage::kLinkTeamIndex), static_cast<std::uint32_t>(currentLinkTeam));
+    for (std::uint32_t row = 0; row < LinkDataMgr::kValueRows; ++row) {
+        for (std::uint32_t column = 0; column < LinkDataMgr::kValueColumns; ++column) {
+            putU16(at(image, SaveImage::kLinkValueTable, 24 * row + 2 * column), link.getLinkValue(row, column));
+        }
+    }
+
+    for (std::uint32_t n = 0; n < MonsDataInfoManager::kEntryCount; ++n) {
+        if (const std::uint8_t* entry = areas.monsInfo.findByIndex(n)) {
+            std::memcpy(at(image, SaveImage::kMonsterInfo, MonsDataInfoManager::kEntrySize * n), entry,
+                        MonsDataInfoManager::kEntrySize);
+        }
+    }
+
+    if (const MinimapWork* minimap = field->getMinimapWork()) {
+        std::memcpy(at(image, SaveImage::kMinimapSmallRecords), minimap->m_small, sizeof minimap->m_small);
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            putI32(at(image, SaveImage::kMinimapValues, 4 * n), minimap->m_values[n]);
+        }
+        putI32(at(image, SaveImage::kMinimapValue), minimap->m_value);
+        for (std::uint32_t n = 0; n < MinimapWork::kLargeRecords; ++n) {
+            // An unused record is saved as zeros whatever it still holds.
+            if (getI32(minimap->m_large[n]) != 0) {
+                std::memcpy(at(image, SaveImage::kMinimapLargeRecords, MinimapWork::kLargeRecordSize * n),
+                            minimap->m_large[n], MinimapWork::kLargeRecordSize);
+            }
+        }
+    }
+
+    const MessageBacklog* backlog = field->getMessageBacklog();
+    for (std::uint32_t n = 0; n < kBacklogEntryCount; ++n) {
+        std::uint8_t* out = at(image, SaveImage::kMessageBacklog, kBacklogEntrySize * n);
+        const std::uint8_t* entry = backlog != nullptr ? backlog->findEntry(n) : nullptr;
+        if (entry == nullptr) {
+            putI32(out + MessageBacklog::kLinkOffset, MessageBacklog::kNoLink);
+            continue;
+        }
+        std::memcpy(out, entry, kBacklogEntrySize);
+        out[MessageBacklog::kNameOffset + MessageBacklog::kNameSize - 1] = 0;
+        out[MessageBacklog::kTextOffset + MessageBacklog::kTextSize - 1] = 0;
+        // Links are kept relative to the head; "none" stays none, as a
+        // relative none would point at a real entry.
+        const std::int32_t linked = getI32(entry + MessageBacklog::kLinkOffset);
+        std::int32_t stored = MessageBacklog::kNoLink;
+        if (linked >= 0 && linked < MessageBacklog::kNoLink) {
+            stored = linked - static_cast<std::int32_t>(backlog->getHead()) + MessageBacklog::kNoLink;
+            if (stored >= MessageBacklog::kNoLink) {
+                stored -= MessageBacklog::kNoLink;
+            }
+        }
+        putI32(out + MessageBacklog::kLinkOffset, stored);
+    }
+
+    for (std::uint32_t team = 0; team < kTeamCount; ++team) {
+        SaveRecords::putIds(at(image, SaveImage::kTeamLists, 128 * team), 64, m_teams[team].m_ids,
+                            m_teams[team].m_count);
+    }
+    std::memcpy(at(image, SaveImage::kTeamRecords), areas.teamRecords, sizeof areas.teamRecords);
+    areas.riderSeats.store(at(image, SaveImage::kRiderSeats));
+    for (std::uint32_t n = 0; n < 32; ++n) {
+        putI32(at(image, SaveImage::kAffectionLevels, 4 * n), areas.likeLv.getValue(n));
+    }
+    std::memcpy(at(image, SaveImage::kNotebookStates), areas.notebookStates, sizeof areas.notebookStates);
+    for (std::uint32_t team = 0; team < TeamSlotTable::kTeams; ++team) {
+        for (std::uint32_t slot = 0; slot < TeamSlotTable::kSlots; ++slot) {
+            putU8(at(image, SaveImage::kTeamSlotTable, 56 * team + slot),
+                  static_cast<std::uint8_t>(areas.teamSlots.getValue(team, slot)));
+        }
+    }
+    areas.teamListControl.saveTeamPairBytes(at(image, SaveImage::kTeamPairs1), at(image, SaveImage::kTeamPairs2));
+    m_missionTracker.copyOut(at(image, SaveImage::kMissionData));
+    areas.infinity.writeSaveBlock(at(image, SaveImage::kInfinityBlock));
+    std::memcpy(at(image, SaveImage::kApplicationBlock1A38E0), areas.block1A38E0, sizeof areas.block1A38E0);
+
+    sealSaveImage(image);
+}

@@ -1,0 +1,97 @@
+#include "game/app/kx3_app_save_records.h"
+
+#include <cstring>
+
+#include "game/app/save/save_image_bytes.h"
+
+namespace SaveRecords {
+
+using namespace SaveBytes;
+
+void putStatus(std::uint8_t* at, const KX3App::CharacterStatus& s) {
+    putU32(at + 0, s.hp);
+    putU32(at + 4, s.maxHp);
+    putU16(at + 8, s.ep);
+    putU16(at + 10, s.maxEp);
+    putU16(at + 12, s.cp);
+    putU16(at + 14, s.maxCp);
+    putI32(at + 16, s.str);
+    putI32(at + 20, s.def);
+    putI32(at + 24, s.ats);
+    putI32(at + 28, s.adf);
+    putU16(at + 32, static_cast<std::uint16_t>(s.dex));
+    putU16(at + 34, static_cast<std::uint16_t>(s.agl));
+    putU16(at + 36, static_cast<std::uint16_t>(s.spd));
+    putU16(at + 38, static_cast<std::uint16_t>(s.mov));
+    putU16(at + 40, static_cast<std::uint16_t>(s.stat13));
+    putU16(at + 42, static_cast<std::uint16_t>(s.stat14));
+    putU16(at + 44, static_cast<std::uint16_t>(s.brk));
+    std::memcpy(at + 46, s.reserved0, 2);
+    putU64(at + 48, s.reserved1);
+    putU16(at + 56, static_cast<std::uint16_t>(s.stat16));
+    putU16(at + 58, static_cast<std::uint16_t>(s.stat17));
+    putU32(at + 60, s.exp);
+    putU16(at + 64, s.level);
+    putU16(at + 66, static_cast<std::uint16_t>(s.stat18));
+    std::memcpy(at + 68, s.reserved2, 4);
+    putU32(at + 72, s.extra0);
+    putU16(at + 76, static_cast<std::uint16_t>(s.extra1));
+    std::memcpy(at + 78, s.reserved3, 2);
+}
+
+void getStatus(const std::uint8_t* at, KX3App::CharacterStatus& s) {
+    s.hp = getU32(at + 0);
+    s.maxHp = getU32(at + 4);
+    s.ep = getU16(at + 8);
+    s.maxEp = getU16(at + 10);
+    s.cp = getU16(at + 12);
+    s.maxCp = getU16(at + 14);
+    s.str = getI32(at + 16);
+    s.def = getI32(at + 20);
+    s.ats = getI32(at + 24);
+    s.adf = getI32(at + 28);
+    s.dex = static_cast<std::int16_t>(getU16(at + 32));
+    s.agl = static_cast<std::int16_t>(getU16(at + 34));
+    s.spd = static_cast<std::int16_t>(getU16(at + 36));
+    s.mov = static_cast<std::int16_t>(getU16(at + 38));
+    s.stat13 = static_cast<std::int16_t>(getU16(at + 40));
+    s.stat14 = static_cast<std::int16_t>(getU16(at + 42));
+    s.brk = static_cast<std::int16_t>(getU16(at + 44));
+    std::memcpy(s.reserved0, at + 46, 2);
+    s.reserved1 = getU64(at + 48);
+    s.stat16 = static_cast<std::int16_t>(getU16(at + 56));
+    s.stat17 = static_cast<std::int16_t>(getU16(at + 58));
+    s.exp = getU32(at + 60);
+    s.level = getU16(at + 64);
+    s.stat18 = static_cast<std::int16_t>(getU16(at + 66));
+    std::memcpy(s.reserved2, at + 68, 4);
+    s.extra0 = getU32(at + 72);
+    s.extra1 = static_cast<std::int16_t>(getU16(at + 76));
+    std::memcpy(s.reserved3, at + 78, 2);
+}
+
+void putBonus(std::uint8_t* at, const KX3App::StatusBonus& b) {
+    putI32(at + 0, b.maxHp);
+    putU16(at + 4, static_cast<std::uint16_t>(b.str));
+    putU16(at + 6, static_cast<std::uint16_t>(b.def));
+    putU16(at + 8, static_cast<std::uint16_t>(b.ats));
+    putU16(at + 10, static_cast<std::uint16_t>(b.adf));
+    std::memcpy(at + 12, b.rest, 8);
+}
+
+void getBonus(const std::uint8_t* at, KX3App::StatusBonus& b) {
+    b.maxHp = getI32(at + 0);
+    b.str = static_cast<std::int16_t>(getU16(at + 4));
+    b.def = static_cast<std::int16_t>(getU16(at + 6));
+    b.ats = static_cast<std::int16_t>(getU16(at + 8));
+    b.adf = static_cast<std::int16_t>(getU16(at + 10));
+    std::memcpy(b.rest, at + 12, 8);
+}
+
+void putIds(std::uint8_t* at, std::uint32_t slots, const std::uint16_t* ids, std::uint32_t count) {
+    for (std::uint32_t n = 0; n < slots; ++n) {
+        putU16(at + 2 * n, n < count ? ids[n] : 0xFFFF);
+    }
+}
+
+}  // namespace SaveRecords

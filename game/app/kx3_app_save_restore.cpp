@@ -1,0 +1,443 @@
+// Restoring the game state from the save image in the three phases of the
+// field's set-up. The image is a file the player can edit: ids that index
+// 64-entry areas are checked, the character count is held to the records
+// there are and every text is terminated before it is used.
+#include <cstring>
+
+#include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/app/kx3_app_save_areas.h"
+#include "game/app/kx3_app_save_records.h"
+#include "game/app/save/save_image_bytes.h"
+#include "game/app/save/save_image_characters.h"
+#include "game/app/save/save_image_lists.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/field/minimap_work.h"
+#include "game/missions/message_backlog.h"
+
+using namespace SaveBytes;
+
+namespace {
+
+constexpr std::uint32_t kCharacters = KX3App::kCharacterCount;
+constexpr std::uint16_t kEmpty = 0xFFFF;
+
+const std::uint8_t* at(const std::uint8_t* image, const FSaveSection& section, std::uint32_t offset = 0) {
+    return image + section.offset + offset;
+}
+
+void getVector3(const std::uint8_t* in, std::uint32_t* words) {
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        words[n] = getU32(in + 4 * n);
+    }
+}
+
+void getFloat4(const std::uint8_t* in, float* values) {
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        values[n] = getF32(in + 4 * n);
+    }
+    values[3] = 0.0f;
+}
+
+void fillList(CharacterList& list, const std::uint16_t* ids, std::uint32_t count) {
+    list.clear();
+    for (std::uint32_t n = 0; n < count; ++n) {
+        (void)list.add(ids[n]);
+    }
+}
+
+template <std::uint32_t N>
+void readSkillList(FixedIdList<N>& list, const std::uint8_t* in, std::uint32_t slots) {
+    list.clear();
+    for (std::uint32_t n = 0; n < slots; ++n) {
+        const std::uint16_t id = getU16(in + 2 * n);
+        if (id != kEmpty) {
+            (void)list.add(id);
+        }
+    }
+}
+
+void readItemList(ItemList& list, const std::uint8_t* in) {
+    list.clear();
+    for (std::uint32_t n = 0; n < kInventoryEntryMax; ++n) {
+        const std::uint8_t* entry = in + n * kInventoryEntrySize;
+        ItemEntry item;
+        item.count = getI32(entry + InventoryEntry::kCount);
+        if (item.count == 0) {
+            break;
+        }
+        item.item = getU16(entry + InventoryEntry::kItemId);
+        item.extra = getU16(entry + 2);
+        std::memcpy(item.rest, entry + 8, 8);
+        (void)list.append(item);
+    }
+}
+
+std::uint32_t readBraveOrder(BraveOrderEntry* entries, const std::uint8_t* in) {
+    std::uint32_t count = 0;
+    for (std::uint32_t n = 0; n < 64; ++n) {
+        const std::uint8_t* entry = in + 16 * n;
+        if (getU16(entry + 2) == kEmpty) {
+            continue;
+        }
+        BraveOrderEntry& out = entries[count++];
+        out.first = getI32(entry);
+        std::memcpy(out.middle, entry + 4, 8);
+        out.last = getI32(entry + 12);
+    }
+    return count;
+}
+
+void readBits(std::uint8_t* flags, const std::uint8_t* in, std::uint32_t count) {
+    for (std::uint32_t n = 0; n < count; ++n) {
+        flags[n] = (in[n / 8] >> (n % 8)) & 1;
+    }
+}
+
+}  // namespace
+
+bool KX3App::restoreSaveData(std::int32_t phase) {
+    FieldMap* field = getFieldMap();
+    if (field == nullptr || m_saveImage == nullptr || m_saveAreas == nullptr) {
+        return false;
+    }
+    frameworkLog(2, "restoreSaveData[%d]\n", phase);
+    const std::uint8_t* image = m_saveImage;
+    SaveAreas& areas = *m_saveAreas;
+    std::uint16_t ids[kCharacters];
+
+    for (std::uint32_t team = 0; team < kTeamCount; ++team) {
+        fillList(m_teams[team], ids, readSavedTeamList(image, team, ids, kCharacters));
+    }
+
+    if (phase == 0) {
+        ItemManager& items = areas.itemManager;
+        m_appStateWord = getU32(at(image, SaveImage::kFieldStateFlags));
+        field->setPlayerChr(getU16(at(image, SaveImage::kPlayerCharacterId)));
+        field->m_previousPlayerChrId = getU16(at(image, SaveImage::kPreviousPlayerCharacterId));
+        field->m_furtherChrId = getU16(at(image, SaveImage::kFurtherCharacterId));
+        getVector3(at(image, SaveImage::kPlayerPosition), field->m_storedPlayerPosition);
+        getVector3(at(image, SaveImage::kPlayerRotation), field->m_storedPlayerRotation);
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            items.setVardanEquip(n, getU16(at(image, SaveImage::kVardanEquipment, 2 * n)));
+        }
+
+        areas.braveOrderCount = readBraveOrder(areas.braveOrder, at(image, SaveImage::kBraveOrderList));
+        areas.carryBraveOrderCount = readBraveOrder(areas.carryBraveOrder, at(image, SaveImage::kCarryBraveOrderList));
+
+        fillList(m_party, ids, readSavedPartyIds(image, SaveImage::kPartyList, ids, kCharacters));
+        fillList(m_fixedMembers, ids, readSavedPartyIds(image, SaveImage::kFixedMemberList, ids, kCharacters));
+        fillList(m_altParty, ids, readSavedPartyIds(image, SaveImage::kAltPartyList, ids, kCharacters));
+        fillList(areas.altFixedMembers, ids, readSavedPartyIds(image, SaveImage::kAltFixedMemberList, ids, kCharacters));
+
+        for (std::uint32_t id = 0; id < kCharacters; ++id) {
+            SaveRecords::getStatus(at(image, SaveImage::kCharacterStatus, 80 * id), m_characterStatus[id]);
+            SaveRecords::getBonus(at(image, SaveImage::kStatusBonus, 20 * id), m_statusBonus[id]);
+            SaveRecords::getStatus(at(image, SaveImage::kCarryCharacterStatus, 80 * id), areas.carryStatus[id]);
+            SaveRecords::getBonus(at(image, SaveImage::kCarryStatusBonus, 20 * id), areas.carryBonus[id]);
+            for (std::uint32_t slot = 0; slot < ItemManager::kQuartzSlots; ++slot) {
+                items.setQuartz(id, slot, getU16(at(image, SaveImage::kQuartzTable, 20 * id + 2 * slot)));
+                items.setQuartz(id, slot, getU16(at(image, SaveImage::kCarryQuartzTable, 20 * id + 2 * slot)), true);
+            }
+            for (std::uint32_t slot = 0; slot < ItemManager::kEquipSlots; ++slot) {
+                items.setSlotState(id, slot, getU16(at(image, SaveImage::kSlotStates, 18 * id + 2 * slot)));
+                items.setSlotState(id, slot, getU16(at(image, SaveImage::kCarrySlotStates, 18 * id + 2 * slot)), true);
+                items.setEquip(id, slot, getU16(at(image, SaveImage::kEquipment, 18 * id + 2 * slot)));
+                items.setEquip(id, slot, getU16(at(image, SaveImage::kCarryEquipment, 18 * id + 2 * slot)), true);
+            }
+            items.setCharacterValue(0, id, getU16(at(image, SaveImage::kCharacterU16Table, 2 * id)));
+            items.setCharacterValue(1, id, getU16(at(image, SaveImage::kBattleStyles, 2 * id)));
+            items.setCharacterValue(2, id, getU16(at(image, SaveImage::kCharacterBlock, 2 * id)));
+            items.setCharacterValue(3, id, getU16(at(image, SaveImage::kCharacterBlock, 128 + 2 * id)));
+
+            std::uint32_t craft = 0;
+            for (std::uint16_t& slot : m_crafts[id]) {
+                slot = kEmpty;
+            }
+            for (std::uint32_t n = 0; n < 15; ++n) {
+                const std::uint16_t id16 = getU16(at(image, SaveImage::kCraftLists, 30 * id + 2 * n));
+                if (id16 != kEmpty) {
+                    m_crafts[id][craft++] = id16;
+                }
+            }
+            readSkillList(areas.carryCraftLists[id], at(image, SaveImage::kCarryCraftLists, 30 * id), 15);
+            readSkillList(areas.artsLists[id], at(image, SaveImage::kArtsLists, 160 * id), 80);
+            readSkillList(areas.carryArtsLists[id], at(image, SaveImage::kCarryArtsLists, 160 * id), 80);
+        }
+        std::memcpy(areas.characterBlockRest, at(image, SaveImage::kCharacterBlock, 256),
+                    sizeof areas.characterBlockRest);
+
+        readItemList(items.getList(0), at(image, SaveImage::kInventory));
+        readItemList(items.getList(1), at(image, SaveImage::kCarryInventory));
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            readItemList(items.getList(2 + n),
+                         at(image, SaveImage::kFurtherItemLists, n * kInventoryEntryMax * kInventoryEntrySize));
+        }
+        areas.itemInfoCount = 0;
+        for (std::uint32_t n = 0; n < 80; ++n) {
+            const std::uint64_t info = getU64(at(image, SaveImage::kItemInfoList, 8 * n));
+            if (info == 9999) {
+                break;
+            }
+            areas.itemInfo[areas.itemInfoCount++] = info;
+        }
+
+        for (std::uint32_t n = 0; n < 160; ++n) {
+            ItemManager::MasterQuartzRecord& record = items.getMasterQuartzRecord(n);
+            record.level = getU8(at(image, SaveImage::kMasterQuartzRecords, 16 * n));
+            record.value = getU32(at(image, SaveImage::kMasterQuartzRecords, 16 * n + 4));
+        }
+        for (std::uint32_t n = 0; n < 40; ++n) {
+            ItemManager::MasterQuartzRecord& record = items.getMasterQuartzRecord(160 + n);
+            record.level = getU8(at(image, SaveImage::kMasterQuartzRecords2, 16 * n));
+            record.value = getU32(at(image, SaveImage::kMasterQuartzRecords2, 16 * n + 4));
+        }
+        std::memcpy(items.getCounters(), at(image, SaveImage::kItemCounters), ItemManager::kCounterBytes);
+        for (std::uint32_t set = 0; set < kMenuChrFlagSets; ++set) {
+            for (std::uint32_t id = 0; id < kMenuCharacters; ++id) {
+                m_menuChrFlags[set][id] = getU32(at(image, SaveImage::kMenuChrFlags, 4 * (set * kMenuCharacters + id)));
+            }
+        }
+        readBits(m_itemObtained, at(image, SaveImage::kItemObtainedBits), kItemIdLimit);
+        std::memcpy(areas.markedItemBits, at(image, SaveImage::kMarkedItemBits), sizeof areas.markedItemBits);
+        std::memcpy(m_infRfLevels, at(image, SaveImage::kInfRfLevels, 1), sizeof m_infRfLevels);
+        std::memcpy(areas.flagEntryTable, at(image, SaveImage::kFlagEntryTable), sizeof areas.flagEntryTable);
+        std::memcpy(areas.applicationTables, at(image, SaveImage::kApplicationTables), sizeof areas.applicationTables);
+        std::memcpy(areas.cardDecks, at(image, SaveImage::kCardDecks), sizeof areas.cardDecks);
+        std::memcpy(areas.secondPairTable, at(image, SaveImage::kSecondPairTable), sizeof areas.secondPairTable);
+        std::memcpy(areas.notebookData, at(image, SaveImage::kNotebookData), sizeof areas.notebookData);
+        std::memcpy(areas.block84F7C, at(image, SaveImage::kApplicationBlock84F7C), sizeof areas.block84F7C);
+        for (std::uint32_t n = 0; n < kRecipeCount; ++n) {
+            m_recipeWords[n] = getU32(at(image, SaveImage::kRecipeBlock, 4 * n));
+        }
+        std::memcpy(areas.recipeBlockRest, at(image, SaveImage::kRecipeBlock, 192), sizeof areas.recipeBlockRest);
+        std::memcpy(areas.noteStates, at(image, SaveImage::kNoteStates), sizeof areas.noteStates);
+        std::memcpy(areas.questRecords, at(image, SaveImage::kQuestRecords), sizeof areas.questRecords);
+        std::memcpy(areas.shortRecords, at(image, SaveImage::kShortRecords), sizeof areas.shortRecords);
+        std::memcpy(areas.block94D80, at(image, SaveImage::kApplicationBlock94D80), sizeof areas.block94D80);
+        std::memcpy(areas.notebookStates, at(image, SaveImage::kNotebookStates), sizeof areas.notebookStates);
+        std::memcpy(areas.block1A38E0, at(image, SaveImage::kApplicationBlock1A38E0), sizeof areas.block1A38E0);
+
+        field->m_fieldValue = getI32(at(image, SaveImage::kFieldValue));
+
+        std::memcpy(m_flags, at(image, SaveImage::kScenarioFlags), kFlagBytes);
+        for (std::uint32_t n = 0; n < kWorkCount; ++n) {
+            m_works[n] = getI32(at(image, SaveImage::kWorks, 4 * n));
+        }
+        // Work 21 counts the fishing notebook's finished entries; the count
+        // comes with the fishing notebook, so the saved value is reported
+        // as it stands.
+        m_missionTracker.reportChange(MissionTableSet::kWorkChange, 21, getWork(21), getWork(21));
+        setFlag(791);
+        refreshViewerUnlocks();
+        areas.infinity.readSaveBlock(at(image, SaveImage::kInfinityBlock));
+        for (std::uint32_t n = 0; n < 4; ++n) {
+            std::memcpy(areas.namedRecords + 144 * n, at(image, SaveImage::kNamedRecords, 144 * n), 144);
+            areas.namedRecords[144 * n + 15] = 0;
+        }
+
+        LinkDataMgr& link = areas.linkData;
+        link.reset(false);
+        link.setLinkByte(getU8(at(image, SaveImage::kLinkByte)));
+        areas.carryLinkByte = getU8(at(image, SaveImage::kCarryLinkByte));
+        link.setBravePoints(getU8(at(image, SaveImage::kBravePoints)));
+        std::memcpy(areas.bravePointBytes, at(image, SaveImage::kBravePointBytes), 4);
+        for (std::uint32_t a = 0; a < 64; ++a) {
+            for (std::uint32_t b = 0; b < 64; ++b) {
+                const std::uint32_t pair = 64 * a + b;
+                link.setLinkLevel(a, b, getU8(at(image, SaveImage::kLinkLevels, pair)));
+                areas.carryLinkLevels[a][b] = getU8(at(image, SaveImage::kCarryLinkLevels, pair));
+                link.setSecondLinkLevel(a, b, getU8(at(image, SaveImage::kSecondLinkLevels, pair)));
+                link.setLinkExp(a, b, getU32(at(image, SaveImage::kLinkExp, 4 * pair)));
+                areas.carryLinkExp[a][b] = getU32(at(image, SaveImage::kCarryLinkExp, 4 * pair));
+            }
+        }
+        bool teamMode = false;
+        for (std::uint32_t team = 0; team < kTeamCount; ++team) {
+            teamMode = teamMode || (team != 7 && m_teams[team].m_count != 0);
+        }
+        for (std::uint32_t team = 0; team < LinkDataMgr::kTeams; ++team) {
+            link.setTeamIndex(static_cast<int>(team));
+            for (std::uint32_t id = 0; id < 64; ++id) {
+                const std::uint16_t partner = getU16(at(image, SaveImage::kLinkFirstPartners, 128 * team + 2 * id));
+                if (partner != LinkDataMgr::kNoPartner) {
+                    (void)link.link(id, partner, LinkDataMgr::kNoSlot, teamMode);
+                }
+                link.setPartnerB(id, getU16(at(image, SaveImage::kLinkSecondPartners, 128 * team + 2 * id)));
+                link.setByteA(id, getU8(at(image, SaveImage::kLinkFirstBytes, 64 * team + id)));
+                link.setByteB(id, getU8(at(image, SaveImage::kLinkSecondBytes, 64 * team + id)));
+            }
+        }
+        link.setTeamIndex(static_cast<int>(getU32(at(image, SaveImage::kLinkTeamIndex))));
+        link.resetLinkValueTable();
+        for (std::uint32_t row = 0; row < LinkDataMgr::kValueRows; ++row) {
+            for (std::uint32_t column = 0; column < LinkDataMgr::kValueColumns; ++column) {
+                const std::uint16_t value = getU16(at(image, SaveImage::kLinkValueTable, 24 * row + 2 * column));
+                if (value != LinkDataMgr::kNoPartner) {
+                    (void)link.setLinkValue(row, value);
+                }
+            }
+        }
+
+        areas.likeLv.clearValues();
+        areas.monsInfo.clear();
+        for (std::uint32_t n = 0; n < MonsDataInfoManager::kEntryCount; ++n) {
+            areas.monsInfo.setInfo(at(image, SaveImage::kMonsterInfo, MonsDataInfoManager::kEntrySize * n));
+        }
+        std::memcpy(areas.dlcReceivedBits, at(image, SaveImage::kDlcReceivedBits), sizeof areas.dlcReceivedBits);
+        m_playTime = getF64(at(image, SaveImage::kPlayTime));
+        m_systemSaveData.data()[2] = static_cast<std::uint8_t>(getWork(26));
+        m_missionTracker.reportChange(MissionTableSet::kWorkChange, 26, getWork(26), getWork(26));
+
+        areas.teamSlots.reset();
+        for (std::uint32_t team = 0; team < TeamSlotTable::kTeams; ++team) {
+            for (std::uint32_t slot = 0; slot < TeamSlotTable::kSlots; ++slot) {
+                areas.teamSlots.setValue(team, slot, getU8(at(image, SaveImage::kTeamSlotTable, 56 * team + slot)));
+            }
+        }
+        areas.teamListControl.setAllValues(0xFFFF);
+        areas.teamListControl.clearIds();
+        for (std::uint32_t n = 0; n < areas.infinity.getTeamIdCount(); ++n) {
+            (void)areas.teamListControl.addId(areas.infinity.getTeamId(n));
+        }
+        areas.teamListControl.loadTeamPairBytes(at(image, SaveImage::kTeamPairs1), at(image, SaveImage::kTeamPairs2));
+        m_missionTracker.load(at(image, SaveImage::kMissionData), SaveImage::kMissionData.size);
+        areas.placeId = getI32(at(image, SaveImage::kPlaceId));
+    } else if (phase == 1) {
+        for (std::uint32_t n = 0; n < KX3Script::kVarCount; ++n) {
+            field->getSceneScript().setVar(n, getI32(at(image, SaveImage::kSceneScriptVars, 4 * n)));
+        }
+    } else if (phase == 2) {
+        restoreSavedCharacters(*field);
+    }
+
+    field->m_modeFlagA = getU8(at(image, SaveImage::kModeFlagA));
+    if (field->m_modeFlagA == 0) {
+        field->m_modeFlagB = 0;
+    }
+    for (std::uint32_t n = 0; n < FieldMap::kSavedU16Values; ++n) {
+        field->m_savedU16Values[n] = getU16(at(image, SaveImage::kFieldU16Values, 2 * n));
+    }
+    if (MessageBacklog* backlog = field->getMessageBacklog()) {
+        backlog->clear();
+        for (std::uint32_t n = 0; n < kBacklogEntryCount; ++n) {
+            backlog->restoreEntry(at(image, SaveImage::kMessageBacklog, kBacklogEntrySize * n));
+        }
+    }
+    MinimapWork* minimap = field->getMinimapWork();
+    if (minimap != nullptr) {
+        std::memcpy(minimap->m_large, at(image, SaveImage::kMinimapLargeRecords), sizeof minimap->m_large);
+    }
+    std::memcpy(areas.teamRecords, at(image, SaveImage::kTeamRecords), sizeof areas.teamRecords);
+    for (std::uint32_t team = 0; team < kTeamCount; ++team) {
+        // The map name is read back as a C text.
+        areas.teamRecords[team][TeamRecord::kMapName + 7] = 0;
+    }
+    areas.riderSeats.load(at(image, SaveImage::kRiderSeats));
+    std::memcpy(areas.characterBlockRest + (0x17704 - 0x16B04), at(image, SaveImage::kCharacterBlock, 0x17704 - 0x16A04),
+                2048);
+    for (std::uint32_t n = 0; n < 32; ++n) {
+        areas.likeLv.setValue(n, getI32(at(image, SaveImage::kAffectionLevels, 4 * n)));
+    }
+    if (minimap != nullptr) {
+        minimap->m_value = getI32(at(image, SaveImage::kMinimapValue));
+    }
+    return true;
+}
+
+void KX3App::restoreSavedCharacters(FieldMap& field) {
+    const std::uint8_t* image = m_saveImage;
+    for (std::uint32_t k = 0; k < readSavedCharacterCount(image); ++k) {
+        const std::uint8_t* record = savedCharacterRecord(image, k);
+        CharWork* c = field.findChara(savedCharacterId(record), 1);
+        if (c == nullptr) {
+            continue;
+        }
+        const std::uint32_t flags = savedCharacterFlags(record);
+        const bool keepsLive = (flags & kSavedCharacterKeepsLiveState) != 0;
+        if (!keepsLive) {
+            float vector[4];
+            getFloat4(record + SavedCharacter::kPosition, vector);
+            c->setPosition(vector);
+            getVector3(record + SavedCharacter::kPosition2, c->m_position2);
+            getVector3(record + SavedCharacter::kPosition3, c->m_position3);
+            getVector3(record + SavedCharacter::kPosition4, c->m_position4);
+            getFloat4(record + SavedCharacter::kRotation, vector);
+            c->setRotation(vector);
+            getFloat4(record + SavedCharacter::kScale, vector);
+            c->setScale(vector);
+            c->m_flags = flags & 0xEFFDFFFFu;
+            c->m_flags2 = getU32(record + SavedCharacter::kFlags2);
+            c->m_value104 = getU32(record + SavedCharacter::kValue104);
+            for (std::uint32_t n = 0; n < 3; ++n) {
+                c->m_u16Values[n] = getU16(record + SavedCharacter::kU16Values + 2 * n);
+            }
+            for (std::uint32_t n = 0; n < 6; ++n) {
+                c->m_values116[n] = getU32(record + SavedCharacter::kValues116 + 4 * n);
+            }
+            getVector3(record + SavedCharacter::kVector140, c->m_vector140);
+            c->m_value156 = getU32(record + SavedCharacter::kValue156);
+            getVector3(record + SavedCharacter::kRotationA, c->m_rotationA);
+            getVector3(record + SavedCharacter::kRotationB, c->m_rotationB);
+            getVector3(record + SavedCharacter::kRotationC, c->m_rotationC);
+            if (KX3Script* own = c->getOwnScript()) {
+                for (std::uint32_t n = 0; n < KX3Script::kVarCount; ++n) {
+                    own->setVar(n, getI32(record + SavedCharacter::kScriptVars + 4 * n));
+                }
+            }
+            for (std::uint32_t n = 0; n < 4; ++n) {
+                c->m_restoredWords[n] = getU32(record + SavedCharacter::kReserved848 + 4 * n);
+            }
+            for (std::uint32_t n = 0; n < 3; ++n) {
+                std::memcpy(c->m_values864[n], record + SavedCharacter::kValues864 + 16 * n, 16);
+            }
+            c->m_value912 = getU64(record + SavedCharacter::kValue912);
+            c->m_value920 = getU32(record + SavedCharacter::kValue920);
+        }
+        if (c->getActionState() == 1) {
+            c->changeAction(100, 0);
+        }
+        if (keepsLive) {
+            field.checkPlayerOverlap(c);
+            continue;
+        }
+        const std::uint32_t word = c->m_flags;
+        resetChrFlags(c, ~word);
+        setChrFlags(c, word);
+        for (std::uint32_t t = 0; t < CharWork::kThreadCount; ++t) {
+            FSavedScriptThread saved;
+            (void)readSavedScriptThread(record, t, &saved);
+            ScriptScnThread& thread = c->getThread(t);
+            thread.releaseFunctionWork(true);
+            thread.clear();
+            KX3Script* script = nullptr;
+            switch (saved.ownerKind) {
+                case 1:
+                    script = c->getOwnScript();
+                    break;
+                case 2:
+                    script = &field.getSceneScript();
+                    break;
+                case 3:
+                    script = m_systemScript;
+                    break;
+                case 7:
+                    script = &field.getSecondScript();
+                    break;
+                default:
+                    break;
+            }
+            if (saved.resumesFunction() && script != nullptr) {
+                thread.m_chrId = c->getId();
+                (void)startScriptFunction(script, &thread, saved.functionName, true, true, false, true);
+            }
+        }
+    }
+    if (MinimapWork* minimap = field.getMinimapWork()) {
+        std::memcpy(minimap->m_small, at(image, SaveImage::kMinimapSmallRecords), sizeof minimap->m_small);
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            minimap->m_values[n] = getI32(at(image, SaveImage::kMinimapValues, 4 * n));
+        }
+    }
+}

@@ -1,0 +1,43 @@
+// The save image and the save areas of the application: made with it in the
+// engine heap, released with it, and the accessors of the managers inside.
+#include "game/app/kx3_app.h"
+#include "game/app/kx3_app_save_areas.h"
+#include "game/app/save/save_image.h"
+
+void KX3App::createSaveState() {
+    m_saveImage = createSaveImage();
+    m_saveAreas = new SaveAreas();
+}
+
+void KX3App::releaseSaveState() {
+    releaseSaveImage(m_saveImage);
+    m_saveImage = nullptr;
+    delete m_saveAreas;
+    m_saveAreas = nullptr;
+}
+
+ItemManager* KX3App::getItemManager() const { return m_saveAreas != nullptr ? &m_saveAreas->itemManager : nullptr; }
+LinkDataMgr* KX3App::getLinkDataMgr() const { return m_saveAreas != nullptr ? &m_saveAreas->linkData : nullptr; }
+LikeLvMgr* KX3App::getLikeLvMgr() const { return m_saveAreas != nullptr ? &m_saveAreas->likeLv : nullptr; }
+MonsDataInfoManager* KX3App::getMonsDataInfoManager() const {
+    return m_saveAreas != nullptr ? &m_saveAreas->monsInfo : nullptr;
+}
+InfinityState* KX3App::getInfinityState() const { return m_saveAreas != nullptr ? &m_saveAreas->infinity : nullptr; }
+
+std::int32_t KX3App::getPlaceId() const { return m_saveAreas != nullptr ? m_saveAreas->placeId : 0; }
+
+void KX3App::setPlaceId(std::int32_t id) {
+    if (m_saveAreas != nullptr) {
+        m_saveAreas->placeId = id;
+    }
+}
+
+const CharacterList& KX3App::getAltFixedMembers() const {
+    static const CharacterList kNone;
+    return m_saveAreas != nullptr ? m_saveAreas->altFixedMembers : kNone;
+}
+
+void KX3App::refreshViewerUnlocks() {
+    // The character viewer's data table comes with the viewer; without it
+    // there is nothing to unlock.
+}

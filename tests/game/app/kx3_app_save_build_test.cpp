@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "framework/core/name_hash.h"
+#include "game/app/save/save_image.h"
+#include "game/tables/small_tables.h"
+#include "tests/game/app/save_game_fixture.h"
+
+namespace {
+
+using namespace SaveGameTest;
+using SaveBytes::getI32;
+using SaveBytes::getU16;
+using SaveBytes::getU32;
+
+class SaveBuildTest : public SaveGameFixture {};
+
+TEST_F(SaveBuildTest, WithoutAFieldMapTheImageKeepsItsBytes) {
+    auto game = makeGame();
+    fillGame(*game, 1, 4);
+    game->app().buildSaveImage(0);
+    const Image before = game->copyImage();
+    game->app().setWork(3, 77);
+    game->leaveField();
+    game->app().buildSaveImage(0);
+    EXPECT_EQ(game->copyImage(), before);
+    EXPECT_FALSE(game->app().restoreSaveData(0));
+}
+
+TEST_F(SaveBuildTest, BuildingTwiceGivesTheSameBytesSealedByTheSeededHash) {
+    auto game = makeGame();
+    fillGame(*game, 2, 12);
+    game->app().buildSaveImage(0);
+    const Image first = game->copyImage();
+    game->app().buildSaveImage(0);
+    EXPECT_EQ(game->copyImage(), first);
+    EXPECT_EQ(getU32(first.data() + 0x0C), nameHash(first.data() + 0x10, kSaveImageSize - 0x10));
+    EXPECT_EQ(checkSaveImage(first.data(), kSaveImageSize), SaveImageCheck::Ok);
+    EXPECT_EQ(getU32(first.data()), 8u);
+    EXPECT_EQ(getU32(first.data() + 4), 3u);
+    EXPECT_EQ(getU32(first.data() + 8), kSaveImageSize);
+
+    // A changed work shows in its place and in the hash.
+    game->app().setWork(100, game->app().getWork(100) + 1);
+    game->app().buildSaveImage(0);
+    EXPECT_EQ(getI32(game->image() + 0x81EBC + 400), game->app().getWork(100));
+    EXPECT_NE(getU32(game->image() + 0x0C), getU32(first.data() + 0x0C));
+}
+
+TEST_F(SaveBuildTest, FieldValuesAndCharactersLandAtTheirOffsets) {
+    auto game = makeGame();
+    fillGame(*game, 3, 3);
+    CharWork* c = game->field().getCharacter(1);
+    game->app().buildSaveImage(0);
+    const std::uint8_t* image = game->image();
+    EXPECT_STREQ(reinterpret_cast<const char*>(image + 0x414), "c0110");
+    EXPECT_EQ(getU16(image + 0x45C), 2);
+    EXPECT_EQ(getU16(image + 0x45E), 17);
+    EXPECT_EQ(getU16(image + 0x460), 3);
+    EXPECT_EQ(getU16(image + 0x466), 23);
+    EXPECT_EQ(image[0x468], 1);
+    EXPECT_EQ(getI32(image + 0x46C), -12345);
+    EXPECT_EQ(SaveBytes::getF64(image + 0x95AB0), 12345.25);
+
+    const std::uint8_t* record = image + 0x18244 + 932;
+    EXPECT_EQ(getU16(record + 108), 1);
+    EXPECT_EQ(SaveBytes::getF32(record + 0), 1.5f);
+    EXPECT_EQ(getU32(record + 96), c->m_flags);
+    EXPECT_EQ(getU32(record + 920), c->m_value920);
+    EXPECT_EQ(getI32(record + 592 + 4 * 5), 25) << "the own script's variables";
+    // Thread 0 of character 0 runs the scene script, thread 2 the second one.
+    const std::uint8_t* thread = image + 0x18244 + 208;
+    EXPECT_STREQ(reinterpret_cast<const char*>(thread + 32), "FC_Wait");
+    EXPECT_EQ(getI32(thread + 80), 2);
+    EXPECT_EQ(getI32(thread + 2 * 96 + 80), 7);
+    EXPECT_EQ(getI32(thread + 96 + 80), 0);
+    // The player's placement; the third record and beyond stay zero.
+    EXPECT_EQ(SaveBytes::getF32(image + 0x18204), 3.0f);
+    for (std::uint32_t at = 0x18244 + 3 * 932; at < 0x38E84; ++at) {
+        ASSERT_EQ(image[at], 0) << std::hex << at;
+    }
+}
+
+TEST_F(SaveBuildTest, AFieldWithoutCharactersSavesACountOfZeroAndZeroRecords) {
+    auto game = makeGame();
+    game->app().buildSaveImage(0);
+    const std::uint8_t* image = game->image();
+    EXPECT_EQ(getU16(image + 0x460), 0);
+    for (std::uint32_t at = 0x18204; at < 0x38E84; ++at) {
+        ASSERT_EQ(image[at], 0) << std::hex << at;
+    }
+    // Empty lists are all 0xFFFF, empty inventories {9999, 0}.
+    for (std::uint32_t n = 0; n < 64; ++n) {
+        EXPECT_EQ(getU16(image + 0x478 + 2 * n), 0xFFFF);
+        EXPECT_EQ(getU16(image + 0x18CE20 + 2 * n), 0xFFFF);
+    }
+    EXPECT_EQ(getU16(image + 0x38E84), 9999);
+    EXPECT_EQ(getI32(image + 0x38E84 + 4), 0);
+    EXPECT_EQ(SaveBytes::getU64(image + 0x7EE84), 9999u);
+    EXPECT_EQ(getI32(image + 0x7F104), -1);
+    // A backlog with no entries saves each with link "none".
+    EXPECT_EQ(getI32(image + 0x95D00 + 484), 1600);
+}
+
+TEST_F(SaveBuildTest, MoreThan144CharactersLogAndSaveTheFirst144) {
+    auto game = makeGame();
+    fillGame(*game, 4, 150);
+    game->app().buildSaveImage(0);
+    EXPECT_TRUE(logged(6, "セーブできるキャラ数を超えました。150/144"));
+    EXPECT_EQ(getU16(game->image() + 0x460), 144);
+    EXPECT_EQ(getU16(game->image() + 0x18244 + 143 * 932 + 108), 1143);
+}
+
+TEST_F(SaveBuildTest, ListsLongerThanTheirArraysAreCut) {
+    struct Case {
+        std::uint32_t entries;
+        bool endMarker;
+    };
+    for (const Case& c : {Case{3583, true}, Case{3584, false}, Case{3585, false}}) {
+        auto game = makeGame();
+        ItemList& inventory = game->areas().itemManager.getList(0);
+        for (std::uint32_t n = 0; n < c.entries; ++n) {
+            ItemEntry entry;
+            entry.item = static_cast<std::uint16_t>(n);
+            entry.count = 1;
+            ASSERT_TRUE(inventory.append(entry));
+        }
+        game->app().buildSaveImage(0);
+        const std::uint8_t* last = game->image() + 0x38E84 + 3583 * 16;
+        EXPECT_EQ(getU16(last), c.endMarker ? 9999 : 3583) << c.entries;
+        EXPECT_EQ(getI32(last + 4), c.endMarker ? 0 : 1) << c.entries;
+        // The carry-over copy that follows is untouched by the overlong list.
+        EXPECT_EQ(getU16(game->image() + 0x46E84), 9999) << c.entries;
+    }
+
+    auto game = makeGame();
+    fillGame(*game, 5, 0);
+    game->app().buildSaveImage(0);
+    const std::uint8_t* image = game->image();
+    // 19 crafts keep 15, 89 arts keep 80, 70 brave entries keep 64, 90
+    // item-info entries keep 80; the next area starts clean.
+    EXPECT_EQ(getU16(image + 0x5408 + 30 * 19 + 28), 114);
+    EXPECT_EQ(getU16(image + 0x5408 + 30 * 14 + 28), 0xFFFF);
+    EXPECT_EQ(getU16(image + 0x6308 + 160 * 10 + 158), game->areas().artsLists[10].at(79));
+    EXPECT_EQ(getU16(image + 0x6308 + 160 * 11), game->areas().artsLists[11].at(0));
+    EXPECT_EQ(getI32(image + 0x7F104 + 63 * 16), 63 << 16 | 7);
+    EXPECT_EQ(getI32(image + 0x7F504 + 5 * 16), -1);
+    EXPECT_EQ(SaveBytes::getU64(image + 0x7EE84 + 79 * 8), 0x100000000ull + 79);
+    EXPECT_EQ(image[0x7F904], game->app().isItemObtained(0) ? 1 : 0);
+
+    // A full party of 64 fills every slot.
+    auto full = makeGame();
+    for (std::uint16_t id = 0; id < 64; ++id) {
+        ASSERT_TRUE(full->app().addPartyMember(static_cast<std::uint16_t>(63 - id)));
+    }
+    EXPECT_FALSE(full->app().addPartyMember(64));
+    full->app().buildSaveImage(0);
+    EXPECT_EQ(getU16(full->image() + 0x478), 63);
+    EXPECT_EQ(getU16(full->image() + 0x478 + 126), 0);
+    EXPECT_EQ(getU16(full->image() + 0x4F8), 0xFFFF);
+}
+
+TEST_F(SaveBuildTest, ThePlaceNameFallsBackFromTheIdToTheMapToIdZero) {
+    TblTool::Table table;
+    table.rows = {TblTool::schemaRow("PlaceTableData", {{"placeId", std::int64_t{0}}, {"mapName", std::string("t0000")},
+                                                        {"name", std::string("Anywhere")}}),
+                  TblTool::schemaRow("PlaceTableData", {{"placeId", std::int64_t{5}}, {"mapName", std::string("c0110")},
+                                                        {"name", std::string("Old Harbour")}}),
+                  TblTool::schemaRow("PlaceTableData", {{"placeId", std::int64_t{9}}, {"mapName", std::string("r0200")},
+                                                        {"name", std::string(70, 'x')}})};
+    std::filesystem::create_directories("data/text/dat");
+    ASSERT_TRUE(TblTool::writeFileBytes("data/text/dat/t_place.tbl", TblTool::writeTable(table)));
+    auto game = makeGame();
+    game->app().getTables().place = new PlaceTable();
+    ASSERT_EQ(game->app().getTables().place->m_records.count(), 3u);
+
+    struct Case {
+        const char* map;
+        std::int32_t placeId;
+        bool infinity;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"c0110", 0, false, "Old Harbour"},     // by the map
+        {"c0110", 9, false, std::string(63, 'x')},  // by the id, cut to 63
+        {"c0110", 44, false, "Anywhere"},       // an id without a row: row 0
+        {"q9999", 0, false, "Anywhere"},        // a map without a row: row 0
+        {"i0100", 5, true, "Floor 3"},          // an Infinity floor whatever the id
+        {"c0110", 5, true, "Old Harbour"},      // Infinity on, but not on a floor
+    };
+    game->areas().infinity.setFloorName("Floor 3");
+    for (const Case& c : cases) {
+        game->app().setCurrentMapName(c.map);
+        game->app().setPlaceId(c.placeId);
+        if (c.infinity) {
+            game->app().setFlag(29256);
+        } else {
+            game->app().resetFlag(29256);
+        }
+        game->app().buildSaveImage(0);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(game->image() + 0x41C)), c.name) << c.map << " " << c.placeId;
+        EXPECT_EQ(game->image()[0x41C + 63], 0);
+    }
+
+    // Without row 0 the name is empty.
+    game->app().getTables().place->m_records[0].used = false;
+    game->app().resetFlag(29256);
+    game->app().setPlaceId(44);
+    game->app().buildSaveImage(0);
+    EXPECT_EQ(game->image()[0x41C], 0);
+}
+
+TEST_F(SaveBuildTest, BacklogLinksAreStoredRelativeToTheHeadAndNoneStaysNone) {
+    auto game = makeGame();
+    MessageBacklog* backlog = game->field().createMessageBacklog();
+    std::uint8_t line[MessageBacklog::kEntrySize] = {};
+    for (std::uint32_t n = 0; n < 5; ++n) {
+        SaveBytes::putI32(line + MessageBacklog::kLinkOffset, n == 4 ? 1600 : static_cast<std::int32_t>(n));
+        backlog->restoreEntry(line);
+    }
+    game->app().buildSaveImage(0);
+    const std::uint8_t* entries = game->image() + 0x95D00;
+    EXPECT_EQ(getI32(entries + 484), 1595);  // index 0, head 5
+    EXPECT_EQ(getI32(entries + 3 * 500 + 484), 1598);
+    EXPECT_EQ(getI32(entries + 4 * 500 + 484), 1600);
+    EXPECT_EQ(getI32(entries + 5 * 500 + 484), 1600);  // missing
+}
+
+}  // namespace

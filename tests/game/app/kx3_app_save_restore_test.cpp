@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/app/save/save_image.h"
+#include "tests/game/app/save_game_fixture.h"
+
+namespace {
+
+using namespace SaveGameTest;
+
+class SaveRestoreTest : public SaveGameFixture {
+protected:
+    void SetUp() override {
+        SaveGameFixture::SetUp();
+        std::string error;
+        ASSERT_TRUE(readImageText(dataPath("save_image_fixture.txt"), m_fixture, &error)) << error;
+    }
+    // A field holding characters 5 and 6 (6 stands beside the player's
+    // saved place) and a backlog and minimap.
+    std::unique_ptr<SaveGame> fieldForFixture() {
+        auto game = makeGame();
+        CharWork* five = game->field().addCharacter(5);
+        CharWork* six = game->field().addCharacter(6);
+        const float near[4] = {1.8f, 0.0f, -2.0f, 0.0f};
+        six->setPosition(near);
+        six->m_flags = 0x4444;
+        five->setActionState(1);
+        game->field().createMessageBacklog();
+        game->field().createMinimapWork();
+        game->setImage(m_fixture);
+        return game;
+    }
+
+    Image m_fixture;
+};
+
+TEST_F(SaveRestoreTest, TheHandWrittenImageIsWhole) {
+    EXPECT_EQ(checkSaveImage(m_fixture.data(), kSaveImageSize), SaveImageCheck::Ok);
+}
+
+TEST_F(SaveRestoreTest, PhaseZeroRestoresTheGameDataOfTheHandWrittenImage) {
+    auto game = fieldForFixture();
+    KX3App& app = game->app();
+    ASSERT_TRUE(app.restoreSaveData(0));
+    EXPECT_TRUE(logged(2, "restoreSaveData[0]"));
+
+    // Party holes are skipped; a team list ends at its first empty slot.
+    const CharacterList& party = app.getPartyList();
+    ASSERT_EQ(party.m_count, 4u);
+    EXPECT_EQ(party.at(2), 3);
+    EXPECT_EQ(party.at(3), 4);
+    EXPECT_EQ(app.getFixedMembers().m_count, 0u);
+    EXPECT_EQ(app.getTeamList(0).m_count, 2u);
+    EXPECT_EQ(app.getTeamList(0).at(1), 3);
+    EXPECT_EQ(app.getTeamList(1).m_count, 0u);
+    // The inventory ends at the entry with count 0.
+    EXPECT_EQ(app.getItemManager()->getList(0).count(), 1u);
+    EXPECT_EQ(app.getPartyItemCount(100), 3);
+    EXPECT_EQ(app.getPartyItemCount(102), 0);
+
+    EXPECT_TRUE(app.checkFlag(803));
+    EXPECT_TRUE(app.checkFlag(791)) << "set by every restore";
+    EXPECT_FALSE(app.checkFlag(802));
+    EXPECT_EQ(app.getWork(3), 2);
+    EXPECT_EQ(app.getPlayTime(), 3600.5);
+    EXPECT_EQ(app.getCharacterStatus(5)->level, 12);
+    EXPECT_EQ(app.getCharacterStatus(5)->exp, 3000u);
+    EXPECT_EQ(game->field().getPlayerChrId(), 5);
+    // The characters wait for phase 2.
+    EXPECT_EQ(game->field().findChara(5)->getPosition()[0], 0.0f);
+}
+
+TEST_F(SaveRestoreTest, PhaseTwoPlacesTheSavedCharactersAndResumesLongNamedFunctions) {
+    auto game = fieldForFixture();
+    ASSERT_TRUE(game->app().restoreSaveData(0));
+    ASSERT_TRUE(game->app().restoreSaveData(1));
+    ASSERT_TRUE(game->app().restoreSaveData(2));
+
+    CharWork* five = game->field().findChara(5);
+    EXPECT_EQ(five->getPosition()[0], 1.5f);
+    EXPECT_EQ(five->getPosition()[2], -2.0f);
+    EXPECT_EQ(five->m_flags, 0x21u);
+    EXPECT_EQ(five->getActionState(), 100) << "action 1 becomes 100";
+    const ScriptScnThread& resumed = five->getThread(0);
+    EXPECT_TRUE(resumed.isRunning());
+    EXPECT_STREQ(resumed.m_functionName, "FC_Wait");
+    EXPECT_EQ(resumed.m_script, &game->field().getSceneScript());
+    EXPECT_EQ(resumed.m_chrId, 5);
+    EXPECT_FALSE(five->getThread(1).isRunning()) << "a name of three characters is not resumed";
+    EXPECT_EQ(five->getThread(1).m_functionName[0], '\0');
+
+    // Flag 0x10000: the live state stays, only the overlap check runs.
+    CharWork* six = game->field().findChara(6);
+    EXPECT_EQ(six->getPosition()[0], 1.8f);
+    EXPECT_EQ(six->m_flags, 0x4444u);
+    EXPECT_TRUE(six->ignoresPlayerCollision());
+    EXPECT_TRUE(logged(2, "プレイヤーと当たっているNPC。一旦当たり無視。"));
+}
+
+TEST_F(SaveRestoreTest, APhaseWithoutPhaseZeroStillRestoresTeamsAndTheTail) {
+    for (const std::int32_t phase : {1, 2}) {
+        SCOPED_TRACE(phase);
+        Image image = m_fixture;
+        image[0x18D5A0 + 4320] = 'r';  // team 0's return map
+        SaveBytes::putI32(image.data() + 0x95D00 + 4, 0x41414141);  // a backlog entry's name
+        SaveBytes::putI32(image.data() + 0x159200 + 212, 9);  // large minimap record 1 in use
+        image[0x19D85C] = 77;  // affection level 0
+        auto game = fieldForFixture();
+        game->setImage(image);
+        ASSERT_TRUE(game->app().restoreSaveData(phase));
+        EXPECT_EQ(game->app().getTeamList(0).m_count, 2u);
+        EXPECT_EQ(game->app().getPartyList().m_count, 0u) << "the party is phase 0's";
+        EXPECT_EQ(game->areas().teamRecords[0][4320], 'r');
+        const std::uint8_t* entry = game->field().getMessageBacklog()->findEntry(0);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry[4], 'A');
+        EXPECT_EQ(SaveBytes::getI32(game->field().getMinimapWork()->m_large[1]), 9);
+        EXPECT_EQ(game->app().getLikeLvMgr()->getValue(0), 77);
+    }
+}
+
+TEST_F(SaveRestoreTest, EditedIdsCountsAndTextsAreHeldToWhatTheAreasTake) {
+    Image image = m_fixture;
+    SaveBytes::putU16(image.data() + 0x478 + 2, 200);    // party slot 1
+    SaveBytes::putU16(image.data() + 0x18CE20 + 2, 64);  // team 0 slot 1
+    SaveBytes::putU16(image.data() + 0x460, 0xFFFF);     // saved characters
+    // Thread 0's function name without its terminator.
+    std::memset(image.data() + 0x18334, 'F', 48);
+    auto game = fieldForFixture();
+    game->setImage(image);
+    ASSERT_TRUE(game->restoreAll());
+    EXPECT_TRUE(logged(1, "party id 200 is not a character"));
+    EXPECT_TRUE(logged(1, "team id 64 is not a character"));
+    EXPECT_TRUE(logged(1, "65535 saved characters"));
+    EXPECT_EQ(game->app().getPartyList().m_count, 3u);
+    EXPECT_EQ(game->app().getTeamList(0).m_count, 1u);
+    // The long name is cut to 47 characters; no such function, so no resume.
+    EXPECT_FALSE(game->field().findChara(5)->getThread(0).isRunning());
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "framework/app/save_data_manager.h"
+#include "game/app/save/save_image.h"
+#include "tests/game/app/save_game_fixture.h"
+
+namespace {
+
+using namespace SaveGameTest;
+
+bool waitIdle(FSaveDataManager& manager) {
+    for (int n = 0; n < 20000; ++n) {
+        manager.update();
+        if (!manager.isBusy()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// The sections that differ, for a readable failure.
+std::string differences(const Image& a, const Image& b) {
+    std::string text;
+    for (const FSaveSection& section : SaveImage::kSections) {
+        for (std::uint32_t n = section.offset; n < section.end(); ++n) {
+            if (a[n] != b[n]) {
+                char line[96];
+                std::snprintf(line, sizeof line, "section 0x%X differs first at 0x%X: %02X vs %02X\n", section.offset,
+                              n, a[n], b[n]);
+                text += line;
+                break;
+            }
+        }
+    }
+    return text;
+}
+
+class SaveRoundTripTest : public SaveGameFixture {};
+
+TEST_F(SaveRoundTripTest, BuildWriteReadRestoreAndBuildAgainGiveTheSameBytes) {
+    constexpr std::uint32_t kCharacters = 20;
+    Image saved;
+    {
+        auto game = makeGame();
+        fillGame(*game, 7, kCharacters);
+        game->app().buildSaveImage(0);
+        saved = game->copyImage();
+    }
+
+    // Every section holds values, so the comparison below covers each of
+    // them: all but the gaps no area fills, the place name (no place table
+    // here), the map's own flag byte and the camera's two bytes.
+    const std::uint32_t kLeftZero[] = {0x41C,   0x462,   0x469,   0x46A,   0x476,   0x477,   0x16883, 0x16984,
+                                       0x18210, 0x18220, 0x7FEE6, 0x80C3A, 0x84E94, 0x86630, 0x95A84, 0x95AAA,
+                                       0x95CFC, 0x19D8E6, 0x1A3AF8};
+    for (const FSaveSection& section : SaveImage::kSections) {
+        bool any = false;
+        for (std::uint32_t n = section.offset; n < section.end() && !any; ++n) {
+            any = saved[n] != 0;
+        }
+        const bool leftZero = std::find(std::begin(kLeftZero), std::end(kLeftZero), section.offset) != std::end(kLeftZero);
+        EXPECT_EQ(any, !leftZero) << std::hex << section.offset;
+    }
+
+    const std::filesystem::path folder = m_scratch->path() / "user";
+    std::filesystem::create_directories(folder);
+    FSaveDataManager manager;
+    manager.setSaveFolder(folder.string().c_str());
+    ASSERT_EQ(manager.writeSlotFile(12, saved.data(), kSaveImageSize), 0);
+    ASSERT_TRUE(waitIdle(manager));
+    ASSERT_TRUE(manager.getResult());
+    Image loaded(kSaveImageSize, 0);
+    ASSERT_EQ(manager.readSlotFile(12, loaded.data(), kSaveImageSize), 0);
+    ASSERT_TRUE(waitIdle(manager));
+    ASSERT_TRUE(manager.getResult());
+    ASSERT_EQ(checkSaveImage(loaded.data(), kSaveImageSize), SaveImageCheck::Ok);
+
+    // A new game whose field makes the same characters, as a map load does.
+    auto game = makeGame();
+    for (std::uint32_t k = 0; k < kCharacters; ++k) {
+        CharWork* c = game->field().addCharacter(static_cast<std::uint16_t>(k));
+        ASSERT_NE(c, nullptr);
+        if (k == 1) {
+            c->setOwnScript(new KX3Script());
+        }
+    }
+    game->field().createMinimapWork();
+    game->field().createMessageBacklog();
+    game->setImage(loaded);
+    // The loader picks the map by the saved name; the rest is the restore's.
+    game->app().setCurrentMapName(reinterpret_cast<const char*>(loaded.data() + 0x414));
+    ASSERT_TRUE(game->restoreAll());
+    game->app().buildSaveImage(0);
+    const Image rebuilt = game->copyImage();
+    EXPECT_TRUE(rebuilt == saved) << differences(rebuilt, saved);
+}
+
+}  // namespace

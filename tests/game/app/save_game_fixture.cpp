@@ -1,0 +1,306 @@
+#include "tests/game/app/save_game_fixture.h"
+
+namespace SaveGameTest {
+
+namespace {
+
+// A small deterministic generator, so two fills of a seed agree.
+struct Values {
+    std::uint32_t state;
+    std::uint32_t next() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+    std::uint8_t byte() { return static_cast<std::uint8_t>(next()); }
+    void fill(std::uint8_t* out, std::size_t size) {
+        for (std::size_t n = 0; n < size; ++n) {
+            out[n] = byte();
+        }
+    }
+};
+
+CharacterList idList(Values& v, std::uint32_t count) {
+    CharacterList list;
+    const std::uint32_t start = v.next() % 64;
+    for (std::uint32_t n = 0; n < count; ++n) {
+        (void)list.add(static_cast<std::uint16_t>((start + 7 * n) % 64));
+    }
+    return list;
+}
+
+}  // namespace
+
+void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
+    Values v{seed};
+    KX3App& app = game.app();
+    FieldMap& field = game.field();
+    KX3App::SaveAreas& areas = game.areas();
+    ItemManager& items = areas.itemManager;
+
+    app.setAppStateWord(v.next());
+    app.setCurrentMapName("c0110");
+    app.setPlaceId(5);
+    app.setPlayTime(12345.25);
+    for (std::uint16_t flag = 0; flag < KX3App::kFlagCount; flag += 1 + v.next() % 40) {
+        app.setFlag(flag);
+    }
+    app.setFlag(791);  // a restore sets it
+    app.resetFlag(29256);
+    for (std::uint32_t n = 0; n < KX3App::kWorkCount; ++n) {
+        app.setWork(n, static_cast<std::int32_t>(v.next()));
+    }
+    v.fill(areas.dlcReceivedBits, sizeof areas.dlcReceivedBits);
+
+    for (const std::uint16_t id : {3, 1, 4, 15, 9, 26}) {
+        (void)app.addPartyMember(id);
+    }
+    app.setFixedMembers(idList(v, 3));
+    app.setAltPartyList(idList(v, 9));
+    areas.altFixedMembers = idList(v, 2);
+    for (std::uint32_t team = 0; team < KX3App::kTeamCount; ++team) {
+        app.setTeamList(team, idList(v, team % 5));
+    }
+
+    for (std::uint32_t id = 0; id < KX3App::kCharacterCount; ++id) {
+        KX3App::CharacterStatus* status = app.getCharacterStatus(id);
+        v.fill(reinterpret_cast<std::uint8_t*>(status), sizeof *status);
+        v.fill(reinterpret_cast<std::uint8_t*>(app.getStatusBonus(id)), sizeof(KX3App::StatusBonus));
+        v.fill(reinterpret_cast<std::uint8_t*>(&areas.carryStatus[id]), sizeof areas.carryStatus[id]);
+        v.fill(reinterpret_cast<std::uint8_t*>(&areas.carryBonus[id]), sizeof areas.carryBonus[id]);
+        for (std::uint32_t slot = 0; slot < ItemManager::kQuartzSlots; ++slot) {
+            items.setQuartz(id, slot, static_cast<std::uint16_t>(v.next()));
+            items.setQuartz(id, slot, static_cast<std::uint16_t>(v.next()), true);
+        }
+        for (std::uint32_t slot = 0; slot < ItemManager::kEquipSlots; ++slot) {
+            items.setEquip(id, slot, static_cast<std::uint16_t>(v.next()));
+            items.setEquip(id, slot, static_cast<std::uint16_t>(v.next()), true);
+            items.setSlotState(id, slot, static_cast<std::uint16_t>(v.next()));
+            items.setSlotState(id, slot, static_cast<std::uint16_t>(v.next()), true);
+        }
+        for (std::uint32_t table = 0; table < 4; ++table) {
+            items.setCharacterValue(table, id, static_cast<std::uint16_t>(v.next()));
+        }
+        for (std::uint32_t n = 0; n < id % 20; ++n) {
+            app.learnCraft(id, static_cast<std::uint16_t>(100 + n));
+            (void)areas.carryCraftLists[id].add(static_cast<std::uint16_t>(200 + n));
+        }
+        for (std::uint32_t n = 0; n < (id == 10 ? 89u : id % 60); ++n) {
+            (void)areas.artsLists[id].add(static_cast<std::uint16_t>(v.next() % 0xFFF0));
+            (void)areas.carryArtsLists[id].add(static_cast<std::uint16_t>(v.next() % 0xFFF0));
+        }
+    }
+    v.fill(areas.characterBlockRest, sizeof areas.characterBlockRest);
+
+    LinkDataMgr& link = areas.linkData;
+    link.setLinkByte(5);
+    link.setBravePoints(3);
+    areas.carryLinkByte = 4;
+    v.fill(areas.bravePointBytes, 4);
+    for (std::uint32_t a = 0; a < 64; ++a) {
+        for (std::uint32_t b = 0; b < 64; ++b) {
+            link.setLinkLevel(a, b, static_cast<std::uint8_t>(1 + v.next() % 200));
+            link.setSecondLinkLevel(a, b, v.byte());
+            link.setLinkExp(a, b, v.next());
+            areas.carryLinkLevels[a][b] = v.byte();
+            areas.carryLinkExp[a][b] = v.next();
+        }
+    }
+    for (int team = 0; team < 3; ++team) {
+        link.setTeamIndex(team);
+        for (std::uint32_t id = 0; id < 8; id += 2) {
+            (void)link.link(id + static_cast<std::uint32_t>(team), id + 1 + static_cast<std::uint32_t>(team), 255, false);
+        }
+        for (std::uint32_t id = 0; id < 64; ++id) {
+            link.setPartnerB(id, static_cast<std::uint16_t>(v.next() % 64));
+            link.setByteA(id, v.byte());
+            link.setByteB(id, v.byte());
+        }
+    }
+    link.setTeamIndex(1);
+    link.resetLinkValueTable();
+    for (std::uint32_t row = 1; row <= 7; ++row) {
+        for (std::uint32_t n = 0; n < row; ++n) {
+            (void)link.setLinkValue(row, static_cast<std::uint16_t>(100 * row + n));
+        }
+    }
+
+    for (std::uint32_t n = 0; n < 70; ++n) {
+        BraveOrderEntry& entry = areas.braveOrder[areas.braveOrderCount++];
+        entry.first = static_cast<std::int32_t>(n << 16 | 7);
+        v.fill(entry.middle, 8);
+        entry.last = static_cast<std::int32_t>(v.next());
+    }
+    for (std::uint32_t n = 0; n < 5; ++n) {
+        BraveOrderEntry& entry = areas.carryBraveOrder[areas.carryBraveOrderCount++];
+        entry.first = static_cast<std::int32_t>(n << 16);
+        entry.last = 9;
+    }
+    for (std::uint32_t n = 0; n < 90; ++n) {
+        areas.itemInfo[areas.itemInfoCount++] = 0x100000000ull + n;
+    }
+
+    for (std::uint32_t list = 0; list < ItemManager::kItemListCount; ++list) {
+        for (std::uint32_t n = 0; n < 50 + 40 * list; ++n) {
+            ItemEntry entry;
+            entry.item = static_cast<std::uint16_t>(n * 3 + list);
+            entry.extra = static_cast<std::uint16_t>(v.next());
+            entry.count = static_cast<std::int32_t>(1 + v.next() % 99);
+            v.fill(entry.rest, 8);
+            ASSERT_TRUE(items.getList(list).append(entry));
+        }
+    }
+    for (std::uint16_t item = 0; item < 5000; item += 13) {
+        app.setPartyItemCount(item, app.getPartyItemCount(item));
+    }
+    for (std::uint32_t n = 0; n < ItemManager::kMasterQuartzRecords; ++n) {
+        items.getMasterQuartzRecord(n).level = v.byte();
+        items.getMasterQuartzRecord(n).value = v.next();
+    }
+    v.fill(items.getCounters(), ItemManager::kCounterBytes);
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        items.setVardanEquip(n, static_cast<std::uint16_t>(v.next()));
+    }
+    v.fill(areas.markedItemBits, sizeof areas.markedItemBits);
+    for (std::uint32_t id = 1; id <= 255; ++id) {
+        app.setInfRfLevel(id, v.byte());
+    }
+    for (std::uint32_t n = 0; n < KX3App::kRecipeCount; ++n) {
+        app.setRecipeWord(n, v.next());
+    }
+    for (std::uint32_t id = 0; id < 64; ++id) {
+        for (std::int32_t set = 0; set < 3; ++set) {
+            app.set_menu_chr_flag(id, v.next(), set);
+        }
+    }
+
+    v.fill(areas.flagEntryTable, sizeof areas.flagEntryTable);
+    v.fill(areas.applicationTables, sizeof areas.applicationTables);
+    v.fill(areas.cardDecks, sizeof areas.cardDecks);
+    v.fill(areas.secondPairTable, sizeof areas.secondPairTable);
+    v.fill(areas.notebookData, sizeof areas.notebookData);
+    v.fill(areas.block84F7C, sizeof areas.block84F7C);
+    v.fill(areas.recipeBlockRest, sizeof areas.recipeBlockRest);
+    v.fill(areas.noteStates, sizeof areas.noteStates);
+    v.fill(areas.questRecords, sizeof areas.questRecords);
+    v.fill(areas.shortRecords, sizeof areas.shortRecords);
+    v.fill(areas.block94D80, sizeof areas.block94D80);
+    v.fill(areas.namedRecords, sizeof areas.namedRecords);
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        areas.namedRecords[144 * n + 15] = 0;
+    }
+    v.fill(&areas.teamRecords[0][0], sizeof areas.teamRecords);
+    for (auto& record : areas.teamRecords) {
+        record[TeamRecord::kMapName + 7] = 0;
+    }
+    v.fill(areas.notebookStates, sizeof areas.notebookStates);
+    v.fill(areas.block1A38E0, sizeof areas.block1A38E0);
+    areas.riderSeats.setRidePoint(3, 1, 2, RiderSeats::kHorse);
+    areas.riderSeats.setRidePoint(9, 2, 0, RiderSeats::kBike);
+    for (std::uint32_t n = 0; n < 64; ++n) {
+        areas.likeLv.setValue(n, n < 32 ? static_cast<std::int32_t>(v.next()) : 0);
+    }
+    std::uint8_t entry[MonsDataInfoManager::kEntrySize];
+    for (std::uint32_t n = 0; n < MonsDataInfoManager::kEntryCount; ++n) {
+        v.fill(entry, sizeof entry);
+        entry[0] = n % 3 == 0 ? 0 : static_cast<std::uint8_t>('A' + n % 26);
+        entry[MonsDataInfoManager::kAnalysisOffset - 1] = 0;
+        if (entry[0] == 0) {
+            std::memset(entry, 0, sizeof entry);
+        }
+        areas.monsInfo.setInfo(entry);
+    }
+    for (std::uint32_t team = 0; team < TeamSlotTable::kTeams; ++team) {
+        for (std::uint32_t slot = 0; slot < TeamSlotTable::kSlots; ++slot) {
+            areas.teamSlots.setValue(team, slot, v.byte());
+        }
+    }
+    for (std::uint32_t n = 0; n < TeamListControl::kValueCount; ++n) {
+        areas.teamListControl.setValue(n, n % 5 == 0 ? 0xFFFF : static_cast<std::uint16_t>(v.next() % 200));
+    }
+    std::uint8_t missions[MissionTableSet::kSavedBytes];
+    v.fill(missions, sizeof missions);
+    app.getMissionTracker().load(missions, sizeof missions);
+    std::vector<std::uint8_t> infinity(InfinityState::kSaveBlockSize);
+    v.fill(infinity.data(), infinity.size());
+    areas.infinity.readSaveBlock(infinity.data());
+
+    field.m_previousPlayerChrId = 17;
+    field.m_furtherChrId = 23;
+    field.m_modeFlagA = 1;
+    // The flag byte at 0x469 is the map's own and not read back.
+    field.m_furtherFlag = 0;
+    field.m_fieldValue = -12345;
+    for (std::uint16_t& value : field.m_savedU16Values) {
+        value = static_cast<std::uint16_t>(v.next());
+    }
+    for (std::uint32_t n = 0; n < KX3Script::kVarCount; ++n) {
+        field.getSceneScript().setVar(n, static_cast<std::int32_t>(v.next()));
+    }
+    MinimapWork* minimap = field.createMinimapWork();
+    v.fill(&minimap->m_small[0][0], sizeof minimap->m_small);
+    v.fill(&minimap->m_large[0][0], sizeof minimap->m_large);
+    for (std::uint32_t n = 0; n < MinimapWork::kLargeRecords; n += 3) {
+        std::memset(minimap->m_large[n], 0, MinimapWork::kLargeRecordSize);
+    }
+    minimap->m_values[0] = 1;
+    minimap->m_values[1] = -2;
+    minimap->m_values[2] = 3;
+    minimap->m_value = 44;
+    MessageBacklog* backlog = field.createMessageBacklog();
+    std::uint8_t line[MessageBacklog::kEntrySize];
+    for (std::uint32_t n = 0; n < 10; ++n) {
+        std::memset(line, 0, sizeof line);
+        SaveBytes::putI32(line, static_cast<std::int32_t>(n));
+        std::snprintf(reinterpret_cast<char*>(line + MessageBacklog::kNameOffset), 32, "speaker %u", n);
+        std::snprintf(reinterpret_cast<char*>(line + MessageBacklog::kTextOffset), 32, "line %u", n);
+        SaveBytes::putI32(line + MessageBacklog::kLinkOffset, n % 2 == 0 ? static_cast<std::int32_t>(n / 2) : 1600);
+        backlog->restoreEntry(line);
+    }
+
+    for (std::uint32_t k = 0; k < characters; ++k) {
+        CharWork* c = field.addCharacter(static_cast<std::uint16_t>(k < 64 ? k : 1000 + k));
+        ASSERT_NE(c, nullptr);
+        const float position[4] = {1.5f * k, 2.0f, -3.25f * k, 0.0f};
+        const float rotation[4] = {0.0f, 0.1f * k, 0.0f, 0.0f};
+        const float scale[4] = {1.0f, 1.0f + 0.01f * k, 1.0f, 0.0f};
+        c->setPosition(position);
+        c->setRotation(rotation);
+        c->setScale(scale);
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            c->m_position2[n] = v.next();
+            c->m_position3[n] = v.next();
+            c->m_position4[n] = v.next();
+            c->m_vector140[n] = v.next();
+            c->m_rotationB[n] = v.next();
+            c->m_u16Values[n] = static_cast<std::uint16_t>(v.next());
+            v.fill(c->m_values864[n], 16);
+        }
+        c->m_flags = v.next() & 0xEFFCFFFFu;  // a restore clears 0x10000000 and 0x20000
+        c->m_flags2 = v.next();
+        c->m_value104 = v.next();
+        for (std::uint32_t& value : c->m_values116) {
+            value = v.next();
+        }
+        c->m_value156 = v.next();
+        c->m_value912 = 0x123456789ull * k;
+        c->m_value920 = v.next();
+        if (k % 2 == 0) {
+            ASSERT_TRUE(startScriptFunction(&field.getSceneScript(), &c->getThread(0), "FC_Wait", true, true, false,
+                                            true));
+        }
+        if (k % 3 == 0) {
+            ASSERT_TRUE(startScriptFunction(&field.getSecondScript(), &c->getThread(2), "FC_Wait", true, true, false,
+                                            true));
+        }
+        if (k == 1) {
+            auto* own = new KX3Script();
+            for (std::uint32_t n = 0; n < KX3Script::kVarCount; ++n) {
+                own->setVar(n, static_cast<std::int32_t>(n * n));
+            }
+            c->setOwnScript(own);
+        }
+    }
+    field.setPlayerChr(characters > 2 ? 2 : 0xFFFF);
+}
+
+}  // namespace SaveGameTest
