@@ -48,7 +48,7 @@ bool defineTechniqueParameters(PEffectVariant& variant, std::uint32_t first, con
     for (std::uint32_t index = 0; index < technique.parameters.size(); ++index) {
         const EffectFixtureParameter& parameter = technique.parameters[index];
         offset = (offset + 7u) & ~7u;
-        if (!define(definitions[first + index], parameter.name, parameter.parameterType, parameter.dataType,
+        if (!defineParameter(definitions[first + index], parameter.name, parameter.parameterType, parameter.dataType,
                     static_cast<std::uint16_t>(offset), parameter.size)) {
             return false;
         }
