@@ -190,6 +190,7 @@ private:
                 buildSplitCamera(m_splitCamera, m_caster, m_caster.m_splits[index]);
             }
             m_renderer.setCamera(&m_splitCamera, 0);
+            // Each pass records the casters' mesh draws once the renderer draws mesh instances.
             m_renderer.m_sceneRenderPass = getEngineSceneRenderPassType(kShadowPassOrder);
             m_renderer.m_sceneRenderPass = getEngineSceneRenderPassType(kShadowTransparentPassOrder);
         }
