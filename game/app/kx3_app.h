@@ -283,6 +283,8 @@ public:
     // The chapter (work 3) and the header with its hash.
     void sealSystemSaveData();
     MissionTableSet& getMissionTracker() { return m_missionTracker; }
+    // setWork under the start-up's older name.
+    void setWorkReported(std::uint32_t n, std::int32_t value) { setWork(n, value); }
 
     // 1 selects the "_tc" folders, 2 the "_ko" folders, anything else the base ones.
     std::int32_t getLanguage() const { return m_language; }
@@ -353,11 +355,6 @@ public:
     // Mission conditions 5 and 6: the lowest and highest level among the
     // roster (menu bit 29), unless flag 826 is set.
     void refreshPartyLevelConditions();
-    // Achievements 0-52 reported once a run; none while flag 810 is set,
-    // achievement 3 not while flag 799 is set.
-    static constexpr std::uint32_t kTrophyCount = 53;
-    void unlockTrophy(std::uint32_t n);
-    bool isTrophyRecorded(std::uint32_t n) const { return n < kTrophyCount && m_trophyRecord[n] != 0; }
 
     // 1, 2 or 3: selects button icons and which guide entries show.
     std::int32_t getInputDeviceKind() const { return m_inputDeviceKind; }
@@ -637,7 +634,6 @@ private:
     std::uint32_t m_tempMenuChrFlags[kMenuCharacters] = {};
     bool m_tempMenuChrFlagsSaved = false;
     CharacterList m_cookCharacters;
-    std::uint8_t m_trophyRecord[kTrophyCount] = {};
     CharacterList m_party;
     CharacterList m_altParty;
     CharacterList m_exclusion;

@@ -58,12 +58,10 @@ void KX3App::setFlag(std::uint16_t flag) {
     if (!was && flag >= 27885 && flag <= 27895) {
         m_missionTracker.addCondValue(45, 1);
     }
-    FieldMap* field = getFieldMap();
-    if (flag >= 5120 && flag <= 6063 && field != nullptr) {
-        field->checkFlagAchievement();
-        if (even) {
-            m_missionTracker.addCondValue(1, 1);
-        }
+    // The field map's count of these flags for their achievement comes with
+    // the achievement checks.
+    if (flag >= 5120 && flag <= 6063 && even && getFieldMap() != nullptr) {
+        m_missionTracker.addCondValue(1, 1);
     }
 }
 
@@ -505,30 +503,4 @@ void KX3App::setDlcReceived(std::uint32_t bit, bool on) {
 bool KX3App::isDlcReceived(std::uint32_t bit) const {
     return m_saveAreas != nullptr && bit < 8 * sizeof m_saveAreas->dlcReceivedBits &&
            ((m_saveAreas->dlcReceivedBits[bit >> 3] >> (bit & 7)) & 1u) != 0;
-}
-
-// ---- Achievements ----
-
-void KX3App::unlockTrophy(std::uint32_t n) {
-    for (;;) {
-        if (checkFlag(810) || (n == 3 && checkFlag(799)) || n >= kTrophyCount) {
-            return;
-        }
-        if (m_trophyRecord[n] == 0) {
-            m_trophyRecord[n] = 1;
-            frameworkLog(2, "unlockTrophy(%d)\n", static_cast<int>(n));
-        }
-        if (n == 0) {
-            return;
-        }
-        // The final achievement follows the 52 others.
-        std::uint32_t recorded = 0;
-        for (std::uint32_t other = 1; other < kTrophyCount; ++other) {
-            recorded += m_trophyRecord[other];
-        }
-        if (recorded != kTrophyCount - 1) {
-            return;
-        }
-        n = 0;
-    }
 }

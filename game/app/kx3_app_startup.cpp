@@ -96,7 +96,7 @@ Zizuz::PResult KX3App::initApplication(char** arguments, std::uint32_t count) {
     if (m_commandLineFlags.debugConsole != 0) {
         m_ttyCallback.openConsole();
     }
-    setWork(13, 0);
+    setWorkReported(13, 0);
 
     m_fxaaEnabled = m_settings.m_antiAliasing == 2;
     if ((result = createPostProcessTargets()) != Zizuz::ZE_RESULT_NO_ERROR) {
@@ -199,8 +199,8 @@ int KX3App::setupGameData() {
     m_autoModeRestore = 0;
     m_autoModeRestoreTime = 0.0f;
     m_eventSkipState = 0;
-    setWork(100, 0);
-    setWork(101, 0);
+    setWorkReported(100, 0);
+    setWorkReported(101, 0);
     clearMaskedActions();
     m_skipHintAlpha = LerpedValue<float>();
     return 0;

@@ -107,18 +107,6 @@ void FieldMap::update(float) { ++m_updates; }
 
 void FieldMap::updateUiScripts(float) { ++m_uiScriptUpdates; }
 
-void FieldMap::checkFlagAchievement() {
-    if (m_app == nullptr) {
-        return;
-    }
-    std::uint32_t set = 0;
-    for (std::uint16_t flag = 5120; flag <= 6063; flag += 2) {
-        set += m_app->checkFlag(flag) ? 1 : 0;
-    }
-    if (set > 202) {
-        m_app->unlockTrophy(6);
-    }
-}
 
 void FieldMap::releaseCharacter(std::uint16_t id) {
     const std::uint32_t count = m_characters.count();

@@ -68,9 +68,6 @@ public:
     std::uint32_t getPartyRefreshCount() const { return m_partyRefreshes; }
     // The one-person mode's player (-1 none).
     std::int16_t m_onePersonPlayer = -1;
-    // Counts the set even-numbered scenario flags 5,120-6,062 and unlocks
-    // achievement 6 when more than 202 are set.
-    void checkFlagAchievement();
     // Marks the character to ignore its collision with the player while it
     // stands within their joint reach, and clears the mark otherwise.
     void checkPlayerOverlap(CharWork* character);

@@ -104,19 +104,6 @@ TEST_F(GameDataChanges, SetFlagReportsThenCountsItsConditions) {
     }
 }
 
-TEST_F(GameDataChanges, TheFlagAchievementNeedsMoreThan202EvenFlags) {
-    makeField();
-    for (std::uint16_t flag = 5120; flag < 5120 + 2 * 202; flag += 2) {
-        m_app.setFlag(flag);
-    }
-    EXPECT_FALSE(m_app.isTrophyRecorded(6));
-    m_app.setFlag(5121);  // odd flags are not counted
-    EXPECT_FALSE(m_app.isTrophyRecorded(6));
-    m_app.setFlag(5120 + 2 * 202);
-    EXPECT_TRUE(m_app.isTrophyRecorded(6));
-    EXPECT_EQ(cond(1), 203);
-}
-
 TEST_F(GameDataChanges, FlagsOutsideTheAreaTouchNothing) {
     for (const std::uint16_t flag : {std::uint16_t{37888}, std::uint16_t{0xFFFF}}) {
         m_app.setFlag(flag);
