@@ -12,7 +12,7 @@
 
 namespace Zizuz {
 namespace PGeometry {
-class PDataBlock;
+class PDataBlockD3D11;
 class PVertexStream;
 }  // namespace PGeometry
 namespace PRendering {
@@ -41,7 +41,8 @@ struct PRenderInstance {
 // What a level-3 capture buffer holds at each of the pass's stream
 // locations.
 struct PCapturedStream {
-    PGeometry::PDataBlock* m_dataBlock;
+    // A mesh's block, or a stream state of dynamic geometry.
+    PGeometry::PDataBlockD3D11* m_dataBlock;
     // Only its first field, the stream's byte offset within the vertex, is read.
     const PGeometry::PVertexStream* m_stream;
     std::uint32_t m_copyIndex;
