@@ -15,7 +15,7 @@ namespace Zizuz {
 namespace PRendering {
 namespace {
 
-using PRecord = PRenderInstanceRecord;
+namespace PRecord = PRenderInstanceRecord;
 
 bool isRenderInstance(const PRenderCommand& command) {
     return command.m_opcode == kOpcodeRenderInstance || command.m_opcode == kOpcodeRenderInstances;
@@ -32,7 +32,7 @@ PGeometry::PIndexDataBlock* jobIndexBlock(const PRenderCommand& command, const P
     if (segment >= object.m_segments.count() || object.m_segments[segment].m_indexCount == 0) {
         return nullptr;
     }
-    return command.get<PGeometry::PIndexDataBlock*>(PRecord::kIndexBlock);
+    return command.get<PGeometry::PIndexDataBlock*>(PRecord::kIndexDataBlock);
 }
 
 // Vertex and index blocks alike.
@@ -85,7 +85,7 @@ PRenderCommand* processDynamicGeometry(PDynamicGeometryBatch& batch, PRenderInte
     (void)state;
     std::uint32_t processed = 0;
     for (PRenderCommand* command = first; command < end; ++command) {
-        auto* object = isRenderInstance(*command) ? command->get<PGeometry::PDynamicMesh*>(PRecord::kDynamicObject) : nullptr;
+        auto* object = isRenderInstance(*command) ? command->get<PGeometry::PDynamicMesh*>(PRecord::kDynamicGeometry) : nullptr;
         if (object == nullptr || !needsDynamicGeometry(*command, *object)) {
             continue;
         }
@@ -140,7 +140,7 @@ void finishDynamicGeometry(PDynamicGeometryBatch& batch, PRenderInterface& rende
 }
 
 void releaseDynamicGeometry(const PRenderCommand& command) {
-    auto* object = command.get<PGeometry::PDynamicMesh*>(PRecord::kDynamicObject);
+    auto* object = command.get<PGeometry::PDynamicMesh*>(PRecord::kDynamicGeometry);
     auto* states = command.get<PGeometry::PDataBlock*>(PRecord::kStreamStates);
     if (object == nullptr || states == nullptr) {
         return;

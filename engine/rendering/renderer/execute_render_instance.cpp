@@ -17,7 +17,10 @@ namespace Zizuz {
 namespace PRendering {
 namespace {
 
-using PRecord = PRenderInstanceRecord;
+namespace PRecord = PRenderInstanceRecord;
+
+// Opcodes 1 to 8.
+PRenderInstanceHook g_hooks[kOpcodeDrawIndexedIndirect + 1] = {};
 
 constexpr std::uint32_t kComputeGroupSize = 64;
 
@@ -51,12 +54,12 @@ void drawMeshSegment(PRenderInterface& ri, const PRenderCommand& command, PShade
         (void)ri.dispatch((count + kComputeGroupSize - 1) / kComputeGroupSize, 1, 1);
         return;
     }
-    const auto* segment = command.get<PGeometry::PMeshSegment*>(PRecord::kSegment);
+    const auto* segment = command.get<PGeometry::PMeshSegment*>(PRecord::kMeshSegment);
     if (segment == nullptr) {
         return;
     }
     const std::uint32_t type = segment->m_primitiveType;
-    auto* indices = command.get<PGeometry::PIndexDataBlock*>(PRecord::kIndexBlock);
+    auto* indices = command.get<PGeometry::PIndexDataBlock*>(PRecord::kIndexDataBlock);
     const std::uint32_t copy = command.get<std::uint16_t>(PRecord::kIndexCopy);
     if (instanced) {
         const std::uint32_t instances = command.get<std::uint32_t>(PRecord::kInstanceCount);
@@ -76,10 +79,10 @@ void drawDynamicSegment(PRenderInterface& ri, PRenderBindingState& state, const 
                         PGeometry::PDynamicMesh& object) {
     PGeometry::PDataBlockD3D11* blocks[kMaxDynamicStreamStates] = {};
     const std::uint32_t count = streamStateBlocks(command, object, blocks);
-    auto* segment = command.get<PGeometry::PMeshSegment*>(PRecord::kSegment);
-    auto* indices = command.get<PGeometry::PIndexDataBlock*>(PRecord::kIndexBlock);
+    auto* segment = command.get<PGeometry::PMeshSegment*>(PRecord::kMeshSegment);
+    auto* indices = command.get<PGeometry::PIndexDataBlock*>(PRecord::kIndexDataBlock);
     const std::uint32_t copy = command.get<std::uint16_t>(PRecord::kIndexCopy);
-    void* instance = command.get<void*>(PRecord::kDynamicInstance);
+    void* instance = command.get<void*>(PRecord::kDynamicMeshInstance);
     if (command.m_opcode == kOpcodeRenderInstances) {
         (void)object.drawSegmentInstanced(&ri, &state, instance, segment, blocks, count, indices, copy,
                                           command.get<std::uint32_t>(PRecord::kInstanceCount));
@@ -91,7 +94,7 @@ void drawDynamicSegment(PRenderInterface& ri, PRenderBindingState& state, const 
 void executeRenderInstance(PRenderInterface& ri, PRenderBindingState& state, const PRenderCommand& command) {
     const bool instanced = command.m_opcode == kOpcodeRenderInstances;
     PScope scope(instanced ? "RenderRenderInstanceInstanced" : "RenderRenderInstance", instanced ? 300 : 1000);
-    auto* object = command.get<PGeometry::PDynamicMesh*>(PRecord::kDynamicObject);
+    auto* object = command.get<PGeometry::PDynamicMesh*>(PRecord::kDynamicGeometry);
     auto* pass = command.get<PShaderPass*>(PRecord::kShaderPass);
     // Geometry its job has not produced is not drawn, and a record without a
     // pass has nothing to draw with.
@@ -141,12 +144,12 @@ void PRenderThread::executeDispatch(PRenderInterface& ri, PRenderBindingState& s
     m_dispatchBindingIndex ^= 1;
     record.put(PRecord::kEffectVariant, command.get<void*>(8));
     record.put(PRecord::kShaderPass, pass);
-    record.put(PRecord::kSegment, static_cast<void*>(nullptr));
-    record.put(PRecord::parameterSet(0), command.get<void*>(24));
-    record.put(PRecord::parameterSet(1), command.get<void*>(32));
-    record.put(PRecord::parameterSet(2), static_cast<void*>(nullptr));
-    record.put(PRecord::parameterSet(3), static_cast<void*>(nullptr));
-    record.put(PRecord::kPendingUses, command.get<void*>(56));
+    record.put(PRecord::kMeshSegment, static_cast<void*>(nullptr));
+    record.put(parameterSetOffset(0), command.get<void*>(24));
+    record.put(parameterSetOffset(1), command.get<void*>(32));
+    record.put(parameterSetOffset(2), static_cast<void*>(nullptr));
+    record.put(parameterSetOffset(3), static_cast<void*>(nullptr));
+    record.put(PRecord::kPendingUseList, command.get<void*>(56));
     bindRecord(state, record);
     if (command.m_opcode == kOpcodeDispatchIndirect) {
         (void)ri.dispatchIndirect(command.get<PIndirectArgsBuffer*>(64));
@@ -155,7 +158,21 @@ void PRenderThread::executeDispatch(PRenderInterface& ri, PRenderBindingState& s
     }
 }
 
+void setRenderInstanceHook(std::uint32_t opcode, PRenderInstanceHook hook) {
+    if (opcode >= kOpcodeRenderInstance && opcode <= kOpcodeDrawIndexedIndirect) {
+        g_hooks[opcode] = hook;
+    }
+}
+
+PRenderInstanceHook getRenderInstanceHook(std::uint32_t opcode) {
+    return opcode >= kOpcodeRenderInstance && opcode <= kOpcodeDrawIndexedIndirect ? g_hooks[opcode] : nullptr;
+}
+
 void PRenderThread::executeDrawingCommand(PRenderInterface& ri, PRenderCommand& command, PRenderBindingState& state) {
+    if (PRenderInstanceHook hook = getRenderInstanceHook(command.m_opcode)) {
+        hook(ri, state, command);
+        return;
+    }
     switch (command.m_opcode) {
         case kOpcodeRenderInstance:
         case kOpcodeRenderInstances:

@@ -34,7 +34,7 @@ PRenderInstance instanceOf(const PRenderCommand& record) {
     instance.m_pass = record.get<PShaderPass*>(PRenderInstanceRecord::kShaderPass);
     instance.m_effectVariant = record.get<PEffectVariant*>(PRenderInstanceRecord::kEffectVariant);
     for (std::uint32_t set = 0; set < PRenderInstance::kLevelCount; ++set) {
-        const auto* block = record.get<const std::uint8_t*>(PRenderInstanceRecord::parameterSet(set));
+        const auto* block = record.get<const std::uint8_t*>(parameterSetOffset(set));
         instance.m_captureBuffers[set] = block;
         if (block != nullptr) {
             std::memcpy(&instance.m_captureBufferSizes[set], block, sizeof(std::uint32_t));
@@ -118,7 +118,7 @@ void bindParameterSets(PRenderBindingState& state, PShaderPass* pass, void* cons
     record.put(PRenderInstanceRecord::kEffectVariant, variant);
     record.put(PRenderInstanceRecord::kShaderPass, pass);
     for (std::uint32_t set = 0; set < PRenderInstance::kLevelCount; ++set) {
-        record.put(PRenderInstanceRecord::parameterSet(set), sets != nullptr ? sets[set] : nullptr);
+        record.put(parameterSetOffset(set), sets != nullptr ? sets[set] : nullptr);
     }
     bindRecord(state, record);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/d3d11/shader_binding_state.h"
 #include "engine/rendering/renderer/render_command.h"
+#include "engine/rendering/renderer/render_instance_record.h"
 
 namespace Zizuz {
 namespace PGeometry {
@@ -64,29 +65,12 @@ void bindRenderInstance(PShaderBindingState& binding, const PRenderInstance* pre
 // The end of a run: unbinds what the last instance bound and clears the binding.
 void releaseRenderInstance(PShaderBindingState& binding, const PRenderInstance& last);
 
-// Where the render-instance record (opcodes 1 and 2) keeps its fields. A
-// binding record is any command laid out like it from offset 40 to 103:
-// dispatches and indirect draws bind through one.
-struct PRenderInstanceRecord {
-    static constexpr std::uint32_t kDynamicInstance = 8;   // PDynamicMeshInstance*
-    static constexpr std::uint32_t kDynamicObject = 16;    // PGeometry::PDynamicMesh*
-    static constexpr std::uint32_t kStreamStates = 24;     // PGeometry::PDataBlock[stream count]
-    static constexpr std::uint32_t kInstanceData = 32;     // the per-draw data of the dynamic mesh instance
-    static constexpr std::uint32_t kEffectVariant = 40;    // PEffectVariant*
-    static constexpr std::uint32_t kShaderPass = 48;       // PShaderPass*
-    static constexpr std::uint32_t kSegment = 56;          // PGeometry::PMeshSegment*
-    // Four pointers: scene constants, material, transforms, object. Each
-    // block starts with its own size in bytes.
-    static constexpr std::uint32_t kParameterSets = 64;
-    static constexpr std::uint32_t kPendingUses = 96;      // PPendingUseList*
-    static constexpr std::uint32_t kIndexBlock = 104;      // PGeometry::PIndexDataBlock*
-    static constexpr std::uint32_t kSegmentIndex = 112;    // u16
-    static constexpr std::uint32_t kIndexCopy = 114;       // u16
-    static constexpr std::uint32_t kElementCount = 116;    // u32
-    static constexpr std::uint32_t kInstanceCount = 120;   // u32, opcode 2
-
-    static constexpr std::uint32_t parameterSet(std::uint32_t set) { return kParameterSets + 8 * set; }
-};
+// A binding record is any command laid out like the render-instance record
+// (render_instance_record.h) from offset 40 to 103: dispatches and indirect
+// draws bind through one.
+constexpr std::uint32_t parameterSetOffset(std::uint32_t set) {
+    return PRenderInstanceRecord::kParameterSets + 8 * set;
+}
 
 // What the executor keeps for the list it runs: the record bound last (as
 // the back end saw it) and the pass binding, whose current pass decides

@@ -32,6 +32,13 @@ struct PRenderThreadSlot {
 };
 
 
+// A hook replaces the executor of one of the opcodes 1 to 8 (tests watch
+// the records the render thread sees through it); null restores it. A hook
+// lowers the command's counters itself.
+using PRenderInstanceHook = void (*)(PRenderInterface& renderInterface, PRenderBindingState& state, PRenderCommand& command);
+void setRenderInstanceHook(std::uint32_t opcode, PRenderInstanceHook hook);
+PRenderInstanceHook getRenderInstanceHook(std::uint32_t opcode);
+
 class PRenderThread {
 public:
     static constexpr std::uint32_t kSlotCount = 16;

@@ -1,44 +1,39 @@
 // Stream resolution on the recording thread: which vertex data block and
-// stream of the mesh, the instance segment or the dynamic geometry feeds
-// each vertex stream a shader pass reads, written into the draw's object
-// block as stream binding records.
+// stream feeds each vertex stream a draw's shader pass reads, written as
+// stream binding records into the draw's object block.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/result.h"
+#include "engine/core/sharray.h"
 
 namespace Zizuz {
-namespace PGeometry {
-class PDataBlock;
-class PDynamicMesh;
-class PIndexDataBlock;
-}  // namespace PGeometry
 namespace PRendering {
 
 class PDynamicMeshInstance;
+class PMeshInstanceSegmentStreamBinding;
+class PRendererBase;
 struct PRenderContext;
 
-// The bytes a dynamic draw of the segment takes behind its object block:
-// the stream-state array raised to 16, then room for its index block when
-// the segment entry produces indices. 0 without a mesh.
-std::uint32_t dynamicDrawBytes(const PGeometry::PDynamicMesh* mesh, std::uint32_t segment);
+// The stream bindings of the draw's instance segment context, or null.
+PSharray<PMeshInstanceSegmentStreamBinding*>* getSegmentStreamBindings(const PRenderContext& context);
+// Bytes of one dynamic stream state (a transient data block).
+std::uint32_t getStreamStateBytes();
 
-// Resolves the pass's stream definitions not yet in resolvedMask (bit i for
-// definition i) from the context's mesh segment, its instance segment for
-// instanced render types, and the instance's stream bindings; an instanced
-// stream sets instanceCount to its block's element count. 19 when a stream
-// cannot be found (logged, unless the definition has no render type).
-PResult resolveVertexStreams(std::uint8_t* objectBlock, const PRenderContext& context, std::uint32_t* instanceCount,
-                             std::uint64_t* resolvedMask);
-
-// For a draw with a dynamic mesh instance: builds the stream-state array and
-// the index block in the object block's extra bytes (behind its size word's
-// bytes, raised to 16), resolves the streams the dynamic geometry gives and
-// returns their mask. instanced is set when one of them is per instance.
-std::uint64_t resolveDynamicStreams(std::uint8_t* objectBlock, const PRenderContext& context, PDynamicMeshInstance* instance,
-                                    bool* instanced, PGeometry::PDataBlock** streamStates,
-                                    PGeometry::PIndexDataBlock** indexBlock);
+// Resolves the pass data's stream definitions not marked in resolved (bit
+// i for definition i) from the instance's segment bindings, then from the
+// segment's (or, for instanced types, the instance segment's) blocks; an
+// instanced stream sets *instanceCount to its block's element count. 19
+// when a stream cannot be found.
+PResult resolveVertexStreams(PRendererBase& renderer, void* objectBlock, const PRenderContext& context,
+                             std::uint32_t* instanceCount, std::uint32_t resolved);
+// For a draw with dynamic geometry: builds the stream states behind the
+// object block and, for a segment with indices, the index data block after
+// them; resolves the streams the outputs provide. Returns the mask of
+// resolved definitions.
+std::uint32_t resolveDynamicStreams(PRendererBase& renderer, void* objectBlock, const PRenderContext& context, bool* instanced,
+                                    PDynamicMeshInstance* dynamicMeshInstance, void** streamStates, void** indexDataBlock);
 
 }  // namespace PRendering
 }  // namespace Zizuz

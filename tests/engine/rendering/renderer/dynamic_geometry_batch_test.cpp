@@ -23,7 +23,7 @@ namespace {
 using namespace Zizuz;
 using namespace Zizuz::PRendering;
 using Platform::D3D11::NullCommandKind;
-using PRecord = PRenderInstanceRecord;
+namespace PRecord = PRenderInstanceRecord;
 
 // What recording leaves in the data area for one dynamic draw: its stream
 // states and the index block behind them.
@@ -73,14 +73,14 @@ protected:
         draw.m_states[0].m_buffers.at(0)->m_useCount = 1;
         PRenderCommand command{};
         command.m_opcode = opcode;
-        command.put(PRecord::kDynamicInstance, reinterpret_cast<void*>(n));
-        command.put(PRecord::kDynamicObject, &mesh);
+        command.put(PRecord::kDynamicMeshInstance, reinterpret_cast<void*>(n));
+        command.put(PRecord::kDynamicGeometry, &mesh);
         command.put(PRecord::kStreamStates, draw.m_states);
         command.put(PRecord::kInstanceData, reinterpret_cast<void*>(n));
         command.put(PRecord::kShaderPass, &m_pass);
-        command.put(PRecord::kSegment, &m_segment);
-        command.put(PRecord::kPendingUses, uses);
-        command.put(PRecord::kIndexBlock, indexed ? &draw.m_indices : nullptr);
+        command.put(PRecord::kMeshSegment, &m_segment);
+        command.put(PRecord::kPendingUseList, uses);
+        command.put(PRecord::kIndexDataBlock, indexed ? &draw.m_indices : nullptr);
         command.put<std::uint16_t>(PRecord::kSegmentIndex, 0);
         command.put<std::uint32_t>(PRecord::kInstanceCount, opcode == kOpcodeRenderInstances ? 1u : 0u);
         return command;

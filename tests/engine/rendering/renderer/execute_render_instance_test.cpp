@@ -25,7 +25,7 @@ using namespace Zizuz;
 using namespace Zizuz::PRendering;
 using Platform::D3D11::NullCommand;
 using Platform::D3D11::NullCommandKind;
-using PRecord = PRenderInstanceRecord;
+namespace PRecord = PRenderInstanceRecord;
 using PEntry = PShaderParameterCaptureBufferLocationTypeConstantBuffer;
 
 constexpr std::uint32_t kImage = 64;
@@ -82,8 +82,8 @@ protected:
         PRenderCommand command{};
         command.m_opcode = instances != 0 ? kOpcodeRenderInstances : kOpcodeRenderInstance;
         command.put(PRecord::kShaderPass, pass);
-        command.put(PRecord::kSegment, &m_segment);
-        command.put(PRecord::kIndexBlock, indices);
+        command.put(PRecord::kMeshSegment, &m_segment);
+        command.put(PRecord::kIndexDataBlock, indices);
         command.put(PRecord::kElementCount, count);
         command.put(PRecord::kInstanceCount, instances);
         return command;
@@ -247,9 +247,9 @@ TEST_F(ExecuteRenderInstance, OnlyTheSetsWhosePointersChangedAreReadAgain) {
     otherMaterial.m_value = 3.0f;
     auto record = [&](Set* materialBlock, Set* objectBlock) {
         PRenderCommand made = renderInstance(&m_pass, 3);
-        made.put(PRecord::parameterSet(0), &scene);
-        made.put(PRecord::parameterSet(1), materialBlock);
-        made.put(PRecord::parameterSet(3), objectBlock);
+        made.put(parameterSetOffset(0), &scene);
+        made.put(parameterSetOffset(1), materialBlock);
+        made.put(parameterSetOffset(3), objectBlock);
         return made;
     };
     auto imageFloat = [&](std::uint32_t offset) {

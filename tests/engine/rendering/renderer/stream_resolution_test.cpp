@@ -18,6 +18,7 @@
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/render_context.h"
 #include "engine/rendering/renderer/render_instance.h"
+#include "engine/rendering/renderer/renderer_base.h"
 #include "engine/rendering/shader.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/rendering/renderer/test_dynamic_mesh.h"
@@ -64,6 +65,7 @@ protected:
         std::memcpy(block(), &kBlockBytes, sizeof kBlockBytes);
         m_context.m_meshSegment = &m_segment;
         m_context.m_passData = &m_passData;
+        m_passData.m_parameterBufferSize = kBlockBytes;
         m_context.m_meshInstance = &m_instance;
         m_context.m_segmentIndex = 0;
         ASSERT_EQ(m_instance.m_segmentContext.resize(1), ZE_RESULT_NO_ERROR);
@@ -114,6 +116,7 @@ protected:
     PMeshInstance m_instance;
     PMeshInstanceSegmentStreamBinding m_binding;
     PRenderContext m_context;
+    PRendererBase m_renderer;
 };
 
 TEST_F(StreamResolution, ABindingWhoseNameMatchesTakesThatDefinitionAndItsInputSet) {
@@ -124,9 +127,7 @@ TEST_F(StreamResolution, ABindingWhoseNameMatchesTakesThatDefinitionAndItsInputS
     // Index 0 would pick the first definition; the name picks the second.
     bind(&PGeometry::g_renderDataTypeVertex, 0, "POSITION1", 22, 1);
     std::uint32_t instances = 0;
-    std::uint64_t mask = 0;
-    ASSERT_EQ(resolveVertexStreams(block(), m_context, &instances, &mask), ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(mask, 0x3u);
+    ASSERT_EQ(resolveVertexStreams(m_renderer, block(), m_context, &instances, 0), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(recordAt(32).m_dataBlock, &m_segment.m_vertexData[1]) << "the bound definition takes the binding's input set";
     EXPECT_EQ(recordAt(32).m_stream, &m_segment.m_vertexData[1].m_streams[0]);
     EXPECT_EQ(recordAt(8).m_dataBlock, &m_segment.m_vertexData[0]) << "the other one the first stream of its type";
@@ -135,8 +136,7 @@ TEST_F(StreamResolution, ABindingWhoseNameMatchesTakesThatDefinitionAndItsInputS
     // A hash that matches but a name that does not falls back to the index.
     std::fill(m_objectBlock.begin() + 16, m_objectBlock.end(), 0);
     bind(&PGeometry::g_renderDataTypeVertex, 0, "POSITION9", 22, 1);
-    mask = 0;
-    ASSERT_EQ(resolveVertexStreams(block(), m_context, &instances, &mask), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(resolveVertexStreams(m_renderer, block(), m_context, &instances, 0), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(recordAt(8).m_dataBlock, &m_segment.m_vertexData[1]);
     EXPECT_EQ(recordAt(32).m_dataBlock, &m_segment.m_vertexData[0]);
 }
@@ -148,8 +148,7 @@ TEST_F(StreamResolution, AnInstancedStreamComesFromTheInstanceSegmentAndCountsIt
     define({{&PGeometry::g_renderDataTypeVertex, 0, "POSITION", 1, 8},
             {&PGeometry::g_renderDataTypeInstanceTransform0, 0, "TEXCOORD4", 2, 32}});
     std::uint32_t instances = 0;
-    std::uint64_t mask = 0;
-    ASSERT_EQ(resolveVertexStreams(block(), m_context, &instances, &mask), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(resolveVertexStreams(m_renderer, block(), m_context, &instances, 0), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(instances, 40u);
     EXPECT_EQ(recordAt(32).m_dataBlock, &m_instanceSegment.m_vertexData[0]);
     EXPECT_EQ(recordAt(8).m_copyIndex, m_segment.m_vertexData[0].m_currentBuffer);
@@ -160,8 +159,7 @@ TEST_F(StreamResolution, AMissingStreamIsReportedWithTheBlocksSearchedAndAnUntyp
     define({{&PGeometry::g_renderDataTypeVertex, 0, "POSITION", 1, 8}, {&PGeometry::g_renderDataTypeNormal, 0, "NORMAL", 2, 32}});
     ZizuzTest::RecordingSink sink;
     std::uint32_t instances = 0;
-    std::uint64_t mask = 0;
-    EXPECT_EQ(resolveVertexStreams(block(), m_context, &instances, &mask), ZE_RESULT_OBJECT_NOT_FOUND);
+    EXPECT_EQ(resolveVertexStreams(m_renderer, block(), m_context, &instances, 0), ZE_RESULT_OBJECT_NOT_FOUND);
     std::vector<std::string> lines = sink.lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "Failed to find datablock or vertex stream to satisfy RDT 'Normal' for stream 1 in mesh segment on "
@@ -171,8 +169,7 @@ TEST_F(StreamResolution, AMissingStreamIsReportedWithTheBlocksSearchedAndAnUntyp
 
     define({{nullptr, 0, "ANY", 1, 8}});
     ZizuzTest::RecordingSink quiet;
-    mask = 0;
-    EXPECT_EQ(resolveVertexStreams(block(), m_context, &instances, &mask), ZE_RESULT_OBJECT_NOT_FOUND);
+    EXPECT_EQ(resolveVertexStreams(m_renderer, block(), m_context, &instances, 0), ZE_RESULT_OBJECT_NOT_FOUND);
     EXPECT_TRUE(quiet.lines().empty());
 }
 
@@ -182,8 +179,7 @@ TEST_F(StreamResolution, ADefinitionOutsideTheObjectBlockIsNotWritten) {
     ZizuzTest::RecordingSink sink;
     const std::vector<std::uint8_t> before(m_objectBlock);
     std::uint32_t instances = 0;
-    std::uint64_t mask = 0;
-    EXPECT_EQ(resolveVertexStreams(block(), m_context, &instances, &mask), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(resolveVertexStreams(m_renderer, block(), m_context, &instances, 0), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(m_objectBlock, before);
     EXPECT_EQ(sink.lines().size(), 1u);
 }
@@ -193,9 +189,11 @@ TEST_F(StreamResolution, DynamicGeometryGetsItsStateArrayAndIndexBlockBehindTheO
     PDynamicMeshInstance instance(PDynamicMeshInstance::getStaticClassDescriptor(), &mesh);
     define({{&PGeometry::g_renderDataTypeVertex, 0, "POSITION", 1, 8}, {&PGeometry::g_renderDataTypeNormal, 0, "NORMAL", 2, 32}});
     bool instanced = false;
-    PGeometry::PDataBlock* states = nullptr;
-    PGeometry::PIndexDataBlock* indices = nullptr;
-    const std::uint64_t mask = resolveDynamicStreams(block(), m_context, &instance, &instanced, &states, &indices);
+    void* statesOut = nullptr;
+    void* indicesOut = nullptr;
+    const std::uint32_t mask = resolveDynamicStreams(m_renderer, block(), m_context, &instanced, &instance, &statesOut, &indicesOut);
+    auto* states = static_cast<PGeometry::PDataBlock*>(statesOut);
+    auto* indices = static_cast<PGeometry::PIndexDataBlock*>(indicesOut);
     EXPECT_EQ(mask, 0x1u) << "the mesh gives positions only; normals are left to the mesh segment";
     EXPECT_FALSE(instanced);
     ASSERT_EQ(reinterpret_cast<std::uint8_t*>(states), block() + kBlockBytes);
@@ -209,9 +207,6 @@ TEST_F(StreamResolution, DynamicGeometryGetsItsStateArrayAndIndexBlockBehindTheO
     EXPECT_EQ(indices->m_elementCount, 300u);
     EXPECT_EQ(indices->m_dataSize, 600u);
     EXPECT_EQ(indices->m_mapState, PGeometry::PDataBlockBase::kMapTransient);
-    EXPECT_EQ(dynamicDrawBytes(&mesh, 0),
-              ((sizeof(PGeometry::PDataBlock) + 15) & ~15u) + ((sizeof(PGeometry::PIndexDataBlock) + 15) & ~15u));
-    EXPECT_EQ(dynamicDrawBytes(&mesh, 1), 0u) << "no such segment";
 }
 
 }  // namespace
