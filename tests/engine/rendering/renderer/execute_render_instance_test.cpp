@@ -11,6 +11,7 @@
 
 #include "engine/d3d11/shader_pass_d3d11.h"
 #include "engine/d3d11/shader_program_d3d11.h"
+#include "engine/d3d11/structured_buffer_d3d11.h"
 #include "engine/geometry/index_data_block.h"
 #include "engine/geometry/mesh_segment.h"
 #include "engine/rendering/render_statistics.h"
@@ -305,6 +306,64 @@ TEST_F(ExecuteRenderInstance, ADispatchRecordBindsItsComputePassAndDispatchesIts
     EXPECT_EQ(dispatches[1].args[2], 1u);
     EXPECT_EQ(pipeline().stages[static_cast<std::size_t>(Platform::D3D11::NullStage::Compute)].shader != nullptr, true);
     EXPECT_EQ(counter, 0);
+}
+
+TEST_F(ExecuteRenderInstance, IndirectDrawsBindTheirSetsAndDrawFromTheArgumentBuffer) {
+    PIndirectArgsBuffer arguments;
+    ASSERT_EQ(arguments.create(1, nullptr), ZE_RESULT_NO_ERROR);
+    PIndirectArgsBuffer indexedArguments;
+    ASSERT_EQ(indexedArguments.create(2, nullptr), ZE_RESULT_NO_ERROR);
+    Set material;
+    std::vector<PRenderCommand> list(2);
+    for (PRenderCommand& draw : list) {
+        draw.put<std::uint32_t>(8, 2);
+        draw.put(16, static_cast<void*>(nullptr));
+        draw.put(24, &m_pass);
+        draw.put(40, &material);
+    }
+    list[0].m_opcode = kOpcodeDrawIndirect;
+    list[0].put(72, &arguments);
+    list[1].m_opcode = kOpcodeDrawIndexedIndirect;
+    list[1].put(72, &indexedArguments);
+    list[1].put(80, &m_indices);
+    list[1].put<std::uint32_t>(88, 0);
+    const std::uint32_t before = getRenderStatistics().m_instances.current();
+    runList(list);
+    ASSERT_NE(commandLog().last(NullCommandKind::DrawInstancedIndirect), nullptr);
+    ASSERT_NE(commandLog().last(NullCommandKind::DrawIndexedInstancedIndirect), nullptr);
+    EXPECT_EQ(commandLog().last(NullCommandKind::DrawIndexedInstancedIndirect)->objects[0], indexedArguments.m_argsBuffer);
+    EXPECT_EQ(pipeline().indexBuffer, m_indices.m_buffers.at(0)->m_buffer);
+    EXPECT_EQ(getRenderStatistics().m_instances.current(), before + 2);
+    PDeviceContextLockGuard lock;
+    arguments.releaseResources();
+    indexedArguments.releaseResources();
+}
+
+// Every list and every callback starts with nothing bound.
+TEST_F(ExecuteRenderInstance, ACallbackAndTheNextListFindNothingBound) {
+    static bool boundInCallback = true;
+    static const void* passInCallback = &boundInCallback;
+    auto look = [](PRenderCallbackArguments* arguments) {
+        auto* state = static_cast<PRenderBindingState*>(arguments->m_bindingState);
+        boundInCallback = state->m_hasCurrent;
+        passInCallback = state->m_shaderBinding.m_currentPass;
+    };
+    std::vector<PRenderCommand> list(2);
+    list[0] = renderInstance(&m_pass, 3);
+    list[1].m_opcode = kOpcodeCallback;
+    list[1].put(8, static_cast<PRenderCallback>(look));
+    runList(list);
+    EXPECT_FALSE(boundInCallback);
+    EXPECT_EQ(passInCallback, nullptr);
+
+    boundInCallback = true;
+    std::vector<PRenderCommand> draw = {renderInstance(&m_pass, 3)};
+    runList(draw);
+    std::vector<PRenderCommand> next(1);
+    next[0].m_opcode = kOpcodeCallback;
+    next[0].put(8, static_cast<PRenderCallback>(look));
+    runList(next);
+    EXPECT_FALSE(boundInCallback) << "the list before released its record";
 }
 
 TEST_F(ExecuteRenderInstance, EveryDrawingOpcodeLowersTheCountersOfItsList) {
