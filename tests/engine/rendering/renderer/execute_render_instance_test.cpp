@@ -14,7 +14,10 @@
 #include "engine/d3d11/structured_buffer_d3d11.h"
 #include "engine/geometry/index_data_block.h"
 #include "engine/geometry/mesh_segment.h"
+#include "engine/rendering/effect.h"
 #include "engine/rendering/render_statistics.h"
+#include "engine/rendering/renderer/scene_constants.h"
+#include "engine/rendering/utility_rendering.h"
 #include "engine/rendering/renderer/render_instance.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/rendering/renderer/renderer_fixture.h"
@@ -390,6 +393,47 @@ TEST_F(ExecuteRenderInstance, EveryDrawingOpcodeLowersTheCountersOfItsList) {
         EXPECT_EQ(counters[1], 0) << c.m_opcode;
         EXPECT_EQ(commandLog().count(NullCommandKind::Draw) + commandLog().count(NullCommandKind::Dispatch), 0u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Which list names a parameter of each set in the back end's warnings.
+TEST(ParameterNames, EachSetIsNamedFromItsOwnListAndNothingWithoutAVariant) {
+    ASSERT_EQ(getUtilityRendering().initialize(), ZE_RESULT_NO_ERROR);
+    PEffectVariant variant(nullptr);
+    ASSERT_EQ(variant.m_tweakableShaderParameterDefinitions.resize(1), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(variant.m_untweakableShaderParameterDefinitions.resize(2), ZE_RESULT_NO_ERROR);
+    variant.m_tweakableShaderParameterDefinitions[0].m_bufferLoc.m_offset = 48;
+    variant.m_untweakableShaderParameterDefinitions[0].m_bufferLoc.m_offset = 16;
+    variant.m_untweakableShaderParameterDefinitions[1].m_bufferLoc.m_offset = 48;
+    const PArray<PShaderParameterDefinition>& sceneWide = getSceneWideDefinitions();
+    ASSERT_GT(sceneWide.count(), 1u);
+    PRenderInstance instance;
+    instance.m_effectVariant = &variant;
+    PShaderParameterCaptureBufferLocationTypeConstantBuffer entry;
+    struct Case {
+        std::uint32_t m_level;
+        std::uint16_t m_offset;
+        const PShaderParameterDefinition* m_expected;
+    };
+    const Case cases[] = {
+        {0, static_cast<std::uint16_t>(sceneWide[1].m_bufferLoc.m_offset), &sceneWide[1]},
+        {1, 48, &variant.m_tweakableShaderParameterDefinitions[0]},
+        {2, 48, &variant.m_untweakableShaderParameterDefinitions[1]},
+        {3, 16, &variant.m_untweakableShaderParameterDefinitions[0]},
+        {1, 16, nullptr},
+        {4, 16, nullptr},
+    };
+    for (const Case& c : cases) {
+        entry.m_offset = c.m_offset;
+        EXPECT_EQ(findParameterDefinitionByOffset(instance, c.m_level, entry), c.m_expected) << c.m_level << " " << c.m_offset;
+    }
+    instance.m_effectVariant = nullptr;
+    entry.m_offset = 48;
+    EXPECT_EQ(findParameterDefinitionByOffset(instance, 1, entry), nullptr);
+    getUtilityRendering().terminate();
 }
 
 }  // namespace
