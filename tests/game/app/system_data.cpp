@@ -91,7 +91,7 @@ bool writeSystemData(const std::string& root, const SystemDataOptions& options, 
     DemoTool::DemoPackage shaders;
     for (const char* effect : DemoTool::kDemoShaderEffects) {
         if (wanted(effect)) {
-            shaders.add(effect, std::string(effect) + ".fx.clu", "p_effect", DemoTool::effectCluster(),
+            shaders.add(effect, std::string(effect) + ".fx.clu", "p_effect", DemoTool::effectCluster(effect),
                         PkgTool::Method::Lz4);
         }
     }
