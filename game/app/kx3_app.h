@@ -202,6 +202,29 @@ public:
     };
     BarPair& getLetterboxBars() { return m_letterbox; }
     BarPair& getEventBand() { return m_eventBand; }
+    const BarPair& getLetterboxBars() const { return m_letterbox; }
+    const BarPair& getEventBand() const { return m_eventBand; }
+
+    // ---- Screen fades ----
+    // Five channels, each member one element per channel: kind (0 black,
+    // 1 cross-fade, 2 captured picture, 3 white), seconds run and of the
+    // phase, state (0 idle, 1 rising, 2 falling, 3 risen, 4 fallen), the
+    // phase's end reached, and the level's change and start. Idle until the
+    // fade operations come with the field's drawing.
+    static constexpr std::uint32_t kFadeChannelCount = 5;
+    struct FadeChannels {
+        std::int32_t kind[kFadeChannelCount] = {};
+        float elapsed[kFadeChannelCount] = {};
+        float duration[kFadeChannelCount] = {};
+        std::int16_t state[kFadeChannelCount] = {};
+        std::int16_t done[kFadeChannelCount] = {};
+        float amount[kFadeChannelCount] = {};
+        float start[kFadeChannelCount] = {};
+    };
+    const FadeChannels& getFadeChannels() const { return m_fades; }
+
+    // A play session's frame checks the game's frame state too.
+    void addPlaySessionState(Zizuz::PFramework::PSessionState& state) override;
 
     // ---- Map change ----
     // The first request wins until it is taken; always true.
@@ -294,6 +317,10 @@ public:
     bool checkFlag(std::uint16_t flag) const;
     void setFlag(std::uint16_t flag);
     void resetFlag(std::uint16_t flag);
+
+    // The whole areas, as the save and the replays read them.
+    const std::uint8_t* getScenarioFlagBytes() const { return m_flags; }
+    const std::int32_t* getWorkWords() const { return m_works; }
 
     // Works 0-511; others read 0 and are not written. A change is reported
     // to the mission tracker before it is stored.
@@ -708,6 +735,7 @@ private:
     MissionTableSet m_missionTracker;
     BarPair m_letterbox;
     BarPair m_eventBand;
+    FadeChannels m_fades;
 
     // Frame statistics.
     double m_rateSampleTime = 0.0;
