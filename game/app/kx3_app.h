@@ -538,11 +538,64 @@ public:
     bool getFormation(std::uint32_t id, float* x, float* y) const;
     const CharacterList& getJoinRecord() const { return m_joinRecord; }
     void recordJoin(std::uint16_t id) { m_joinRecord.add(id); }
-    // The giant-robot party: pilots joined as (a, b) pairs and single joins.
-    void join_vardan_party(std::uint16_t a, std::uint16_t b);
-    void join_vardan_single(std::uint16_t a);
+    // ---- Teams ----
+    // Teams 0-14, ids below 64: false for a member already there.
+    bool addTeamMember(std::uint32_t team, std::uint16_t id);
+    bool removeTeamMember(std::uint32_t team, std::uint16_t id);
+    // The id leaves the party (its team list keeps it); a leader hands the
+    // lead and the player to the team's first member.
+    void removeTeamPartyMember(std::uint32_t team, std::uint16_t id);
+    // Works 39 and 40 := team; the member (or every member for -1) joins.
+    void selectTeam(std::uint32_t team, std::uint16_t leader, std::uint16_t member);
+    // The first member's team refilled from the party, no larger than it was.
+    void storePartyInTeam();
+    // Member i of the source goes to target i / perTarget.
+    void spreadTeamMembers(std::uint32_t source, std::uint32_t perTarget, const std::uint32_t targets[8]);
+    // A different map clears the record but its leader; direction in degrees.
+    void setTeamReturnPoint(std::uint32_t team, const char* map, float x, float y, float z, float degrees);
+    bool jumpToTeam(std::uint32_t team, bool saveCurrent, bool switchParty);
+    // The current team's field state into its record, merged into other.
+    void storeTeamFieldState(std::uint8_t* other, bool setFlag840);
+    std::uint8_t* getTeamRecord(std::uint32_t team);
+    std::uint16_t getTeamLeader(std::uint32_t team);
+
+    // ---- One-person mode ----
+    void startOnePersonMode(bool save);
+    void endOnePersonMode(bool restore);
+    void saveOnePersonState(std::int32_t resume);
+    void restoreOnePersonState(bool keepPlayer);
+    void restorePlayerCharacter();
+    void discardPartySnapshot();
+    // While flag 814 is set and the alternative list is in use, it follows
+    // the party.
+    void refreshOnePerson();
+    const CharacterList& getPartySnapshot() const { return m_partySnapshot; }
+
+    // ---- The giant-robot party ----
+    struct VardanRecord {
+        std::uint16_t pilot;
+        std::uint16_t unit;
+        std::uint16_t partner;
+    };
+    static constexpr std::uint32_t kVardanRecordCapacity = 6;
+    struct VardanList {
+        VardanRecord records[kVardanRecordCapacity] = {};
+        std::uint32_t count = 0;
+        bool holdsPilot(std::uint16_t id) const;
+    };
+    // Partner 800 adds only the record; another partner joins the excluded.
+    void join_vardan_party(std::uint16_t pilot, std::uint16_t partner);
+    void joinVardanPartyExtra(std::uint16_t pilot);
+    void join_vardan_single(std::uint16_t pilot) { joinVardanPartyExtra(pilot); }
+    void addVardanExcluded(std::uint16_t id);
+    void addVardanPilot(std::uint16_t id);
+    void addTeamToVardanPilots(std::uint32_t team);
+    bool isVardanExcluded(std::uint16_t id) const { return m_vardanExcluded.contains(id); }
     void clearVardanParty();
-    const CharacterList& getVardanParty() const { return m_vardanParty; }
+    const VardanList& getVardanParty() const { return m_vardanParty; }
+    const VardanList& getVardanPartyExtra() const { return m_vardanPartyExtra; }
+    const CharacterList& getVardanPilots() const { return m_vardanPilots; }
+    const CharacterList& getVardanExcluded() const { return m_vardanExcluded; }
     void savePartySnapshot();
     void restorePartySnapshot();
     void setPartySwitch(std::uint32_t n, bool on) { m_partySwitches[n & 1] = on; }
@@ -644,7 +697,13 @@ private:
     float m_formation[kTeamCount][kMenuCharacters][2] = {};
     std::uint8_t m_formationSet[kTeamCount][kMenuCharacters] = {};
     CharacterList m_joinRecord;
-    CharacterList m_vardanParty;
+    VardanList m_vardanParty;
+    VardanList m_vardanPartyExtra;
+    CharacterList m_vardanPilots;
+    CharacterList m_vardanExcluded;
+    CharacterList m_fixedSnapshot;
+    std::uint16_t m_rememberedPlayer = 0xFFFF;
+    std::uint8_t m_onePersonByte = 0;
     CharacterList m_partySnapshot;
     CharacterList m_altPartySnapshot;
     bool m_partySwitches[2] = {};
