@@ -532,15 +532,8 @@ void KX3App::addVardanExcluded(std::uint16_t id) {
         m_vardanParty.holdsPilot(id)) {
         return;
     }
-    if (!m_vardanExcluded.add(id)) {
-        return;
-    }
-    // One pass from the end keeps the list in the table's order.
-    std::uint16_t* ids = m_vardanExcluded.m_ids;
-    for (std::uint32_t n = m_vardanExcluded.m_count - 1; n > 0; --n) {
-        if (table->getOrder(ids[n - 1]) > table->getOrder(ids[n])) {
-            std::swap(ids[n - 1], ids[n]);
-        }
+    if (m_vardanExcluded.add(id)) {
+        sortLastByOrder(m_vardanExcluded, *table);
     }
 }
 
