@@ -710,6 +710,13 @@ public:
     const CharacterList& getAltFixedMembers() const;
     void refreshItemListFromSaveImage();
     void initGameData(std::int32_t kind);
+    // A new game's starting state: empty party and teams, flags 770 and 791
+    // alone, every character at level 1 with full pools, empty item lists,
+    // default formation positions, cleared notebook, seats and stores.
+    void resetGameData();
+    // The live flags (but the image's own 0-255) and the three menu
+    // flag sets into the image.
+    void refreshSaveImageFlags(std::uint8_t* image) const;
     void applyPatch(std::int32_t level);
     std::uint32_t getSaveImageBuilds() const { return m_saveImageBuilds; }
     std::int32_t getPatchLevel() const { return m_patchLevel; }
