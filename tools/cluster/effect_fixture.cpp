@@ -39,12 +39,33 @@ bool assign(PString& text, const char* value) {
     return PString::assign(text.m_buffer, value) == ZE_RESULT_NO_ERROR;
 }
 
+// The technique's parameters from definition first on, behind the material
+// layout, 8-byte aligned; the buffer size grows to a multiple of 16 that
+// holds them.
+bool defineTechniqueParameters(PEffectVariant& variant, std::uint32_t first, const EffectFixtureTechnique& technique) {
+    PArray<PShaderParameterDefinition>& definitions = variant.m_tweakableShaderParameterDefinitions;
+    std::uint32_t offset = variant.m_tweakableParameterBufferSize;
+    for (std::uint32_t index = 0; index < technique.parameters.size(); ++index) {
+        const EffectFixtureParameter& parameter = technique.parameters[index];
+        offset = (offset + 7u) & ~7u;
+        if (!defineParameter(definitions[first + index], parameter.name, parameter.parameterType, parameter.dataType,
+                    static_cast<std::uint16_t>(offset), parameter.size)) {
+            return false;
+        }
+        offset += parameter.size;
+    }
+    variant.m_tweakableParameterBufferSize = static_cast<std::uint16_t>((offset + 15u) & ~15u);
+    return true;
+}
+
 // The material layout: colour, id, shininess, a sampler record, a UV scale
 // and a flag word; damaged forms add a slot over the buffer's head or one
 // beyond its end.
-bool defineMaterialLayout(PEffectVariant& variant, EffectFixtureDamage damage) {
+bool defineMaterialLayout(PEffectVariant& variant, EffectFixtureDamage damage, const EffectFixtureTechnique* technique) {
     const bool extra = damage == EffectFixtureDamage::kSlotBelow32 || damage == EffectFixtureDamage::kSlotPastTheEnd;
-    if (variant.m_tweakableShaderParameterDefinitions.resize(extra ? 7 : 6) != ZE_RESULT_NO_ERROR ||
+    const std::uint32_t own = extra ? 7 : 6;
+    const std::uint32_t added = technique != nullptr ? static_cast<std::uint32_t>(technique->parameters.size()) : 0;
+    if (variant.m_tweakableShaderParameterDefinitions.resize(own + added) != ZE_RESULT_NO_ERROR ||
         variant.m_untweakableShaderParameterDefinitions.resize(2) != ZE_RESULT_NO_ERROR) {
         return false;
     }
@@ -63,7 +84,7 @@ bool defineMaterialLayout(PEffectVariant& variant, EffectFixtureDamage damage) {
            define(variant.m_untweakableShaderParameterDefinitions[1], "lodBlendValue", 237, 0, 64, 4);
     variant.m_tweakableParameterBufferSize = kEffectFixtureBufferSize;
     variant.m_untweakableParameterBufferSize = 80;
-    return made;
+    return made && (technique == nullptr || defineTechniqueParameters(variant, own, *technique));
 }
 
 bool fillShaders(PSceneRenderPass& pass, std::uint32_t count) {
@@ -91,13 +112,16 @@ bool fillShaders(PSceneRenderPass& pass, std::uint32_t count) {
     return true;
 }
 
-// Opaque, Shadow, ShadowTransparent and the unknown type.
-bool fillPasses(PEffectVariant& variant, std::uint32_t shaders, std::uint32_t opaqueShaders) {
-    const char* types[] = {"Opaque", "Shadow", "ShadowTransparent", kEffectFixtureUnknownPassType};
-    if (variant.m_sceneRenderPasses.resize(4) != ZE_RESULT_NO_ERROR) {
+// Opaque, Shadow, ShadowTransparent, the unknown type and the technique's.
+bool fillPasses(PEffectVariant& variant, std::uint32_t shaders, std::uint32_t opaqueShaders,
+                const EffectFixtureTechnique* technique) {
+    const char* types[] = {"Opaque", "Shadow", "ShadowTransparent", kEffectFixtureUnknownPassType,
+                           technique != nullptr ? technique->passType : nullptr};
+    const std::uint32_t passes = technique != nullptr ? 5 : 4;
+    if (variant.m_sceneRenderPasses.resize(passes) != ZE_RESULT_NO_ERROR) {
         return false;
     }
-    for (std::uint32_t index = 0; index < 4; ++index) {
+    for (std::uint32_t index = 0; index < passes; ++index) {
         PSceneRenderPass& pass = variant.m_sceneRenderPasses[index];
         pass.m_passType = findOrCreateSceneRenderPassType(types[index]);
         // Shadow passes gather no lights.
@@ -242,7 +266,7 @@ PMeshInstance* buildInstance(PCluster& cluster, PGeometry::PMesh* mesh, float x)
 
 }  // namespace
 
-bool buildEffectCluster(PCluster& cluster, EffectFixtureDamage damage) {
+bool buildEffectCluster(PCluster& cluster, EffectFixtureDamage damage, const EffectFixtureTechnique* technique) {
     auto* effect = make<PEffect>(cluster);
     auto* sampler = make<PSamplerState>(cluster);
     PClassDescriptor* variantClass = PEffectVariant::getStaticClassDescriptor();
@@ -259,8 +283,8 @@ bool buildEffectCluster(PCluster& cluster, EffectFixtureDamage damage) {
         made[index] = ::new (start + std::uint64_t{index} * variantClass->m_size) PEffectVariant(effect);
         effect->m_effectVariants[index] = made[index];
         const std::uint32_t opaque = damage == EffectFixtureDamage::kFewerShadersThanKeys && index == 0 ? 3 : keys;
-        if (!defineMaterialLayout(*made[index], index == 0 ? damage : EffectFixtureDamage::kNone) ||
-            !fillPasses(*made[index], keys, opaque) || made[index]->m_switches.resize(1) != ZE_RESULT_NO_ERROR ||
+        if (!defineMaterialLayout(*made[index], index == 0 ? damage : EffectFixtureDamage::kNone, technique) ||
+            !fillPasses(*made[index], keys, opaque, technique) || made[index]->m_switches.resize(1) != ZE_RESULT_NO_ERROR ||
             !assign(made[index]->m_switches[0].m_name, "ALPHA_TEST") ||
             !assign(made[index]->m_switches[0].m_value, index == 0 ? "0" : "1")) {
             return false;
@@ -288,10 +312,10 @@ bool buildEffectCluster(PCluster& cluster, EffectFixtureDamage damage) {
 }
 
 std::vector<std::uint8_t> writeEffectCluster(ByteOrder order, EffectFixtureDamage damage,
-                                             std::vector<std::string>* problems) {
+                                             std::vector<std::string>* problems, const EffectFixtureTechnique* technique) {
     startRenderingForClusters();
     PCluster cluster;
-    if (!buildEffectCluster(cluster, damage)) {
+    if (!buildEffectCluster(cluster, damage, technique)) {
         if (problems != nullptr) {
             problems->push_back("the effect objects could not be built");
         }
