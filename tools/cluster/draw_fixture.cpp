@@ -74,14 +74,14 @@ bool fillVariant(PEffectVariant& variant) {
     }
     PShaderParameterDefinition* tweakable = variant.m_tweakableShaderParameterDefinitions.m_els;
     PShaderParameterDefinition* untweakable = variant.m_untweakableShaderParameterDefinitions.m_els;
-    if (!define(tweakable[0], "DiffuseColour", 65, kFloat4, kMaterialColour, 16) ||
-        !define(tweakable[1], "DiffuseTexture", 66, kShaderDataTypeNone, kMaterialTexture, 24) ||
-        !define(tweakable[2], "DiffuseSampler", 71, kShaderDataTypeNone, kMaterialSampler, 24) ||
-        !define(untweakable[0], "modelviewproj", 132, kMatrix4x4, kModelViewProjection, 64) ||
-        !define(untweakable[1], "model", 130, kMatrix4x4, kModel, 64) ||
-        !define(untweakable[2], "boneTransforms", 143, kMatrix4x4, kBoneMatrices, 64 * kDrawFixtureBoneSlots,
+    if (!defineParameter(tweakable[0], "DiffuseColour", 65, kFloat4, kMaterialColour, 16) ||
+        !defineParameter(tweakable[1], "DiffuseTexture", 66, kShaderDataTypeNone, kMaterialTexture, 24) ||
+        !defineParameter(tweakable[2], "DiffuseSampler", 71, kShaderDataTypeNone, kMaterialSampler, 24) ||
+        !defineParameter(untweakable[0], "modelviewproj", 132, kMatrix4x4, kModelViewProjection, 64) ||
+        !defineParameter(untweakable[1], "model", 130, kMatrix4x4, kModel, 64) ||
+        !defineParameter(untweakable[2], "boneTransforms", 143, kMatrix4x4, kBoneMatrices, 64 * kDrawFixtureBoneSlots,
                 kDrawFixtureBoneSlots) ||
-        !define(untweakable[3], "BoneTransformConstantBuffer", 144, kShaderDataTypeNone, kBonePalette, 32)) {
+        !defineParameter(untweakable[3], "BoneTransformConstantBuffer", 144, kShaderDataTypeNone, kBonePalette, 32)) {
         return false;
     }
     variant.m_tweakableParameterBufferSize = kMaterialBytes;
@@ -99,7 +99,7 @@ bool fillVariant(PEffectVariant& variant) {
     shader.m_parameterBufferSize = kObjectBytes;
     if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR || shader.m_parameterDefinitionsForPasses.resize(1) != ZE_RESULT_NO_ERROR ||
         shader.m_streamDefinitionsForPasses.resize(2) != ZE_RESULT_NO_ERROR ||
-        !define(shader.m_parameterDefinitionsForPasses[0], "globalAmbientColor", 192, kFloat4, kObjectAmbient, 16) ||
+        !defineParameter(shader.m_parameterDefinitionsForPasses[0], "globalAmbientColor", 192, kFloat4, kObjectAmbient, 16) ||
         !defineStream(shader.m_streamDefinitionsForPasses[0], "POSITION", &PGeometry::g_renderDataTypeVertex, kObjectPosition) ||
         !defineStream(shader.m_streamDefinitionsForPasses[1], "TEXCOORD0", &PGeometry::g_renderDataTypeST, kObjectTexCoord)) {
         return false;

@@ -26,9 +26,9 @@ T* make(Zizuz::PCluster& cluster) {
 }
 
 // A definition of its slot and name; false when the name cannot be stored.
-inline bool define(Zizuz::PRendering::PShaderParameterDefinition& definition, const char* name,
-                   std::uint8_t parameterType, std::uint8_t dataType, std::uint16_t offset, std::uint16_t size,
-                   std::uint16_t elements = 0) {
+inline bool defineParameter(Zizuz::PRendering::PShaderParameterDefinition& definition, const char* name,
+                            std::uint8_t parameterType, std::uint8_t dataType, std::uint16_t offset, std::uint16_t size,
+                            std::uint16_t elements = 0) {
     definition = {};
     definition.m_parameterType = parameterType;
     definition.m_dataType = dataType;
