@@ -20,6 +20,7 @@
 #include "engine/rendering/scene_render_pass_type.h"
 #include "engine/rendering/shadow_caster.h"
 #include "engine/serialization/world_matrix.h"
+#include "tools/cluster/fixture_objects.h"
 #include "tools/cluster/object_graph_writer.h"
 #include "tools/cluster/rendering_fixture.h"
 
@@ -34,29 +35,6 @@ namespace {
 using namespace Zizuz;
 using namespace Zizuz::PRendering;
 
-template <class T>
-T* objectAt(PClassDescriptor* descriptor, void* basePointer) {
-    return static_cast<T*>(descriptor->objectStart(basePointer));
-}
-
-template <class T>
-T* make(PCluster& cluster) {
-    PClassDescriptor* descriptor = T::getStaticClassDescriptor();
-    void* basePointer = cluster.create(1, descriptor, 0);
-    return basePointer != nullptr ? objectAt<T>(descriptor, basePointer) : nullptr;
-}
-
-bool define(PShaderParameterDefinition& definition, const char* name, std::uint8_t parameterType,
-            std::uint8_t dataType, std::uint16_t offset, std::uint16_t size, std::uint16_t elements = 0) {
-    definition = {};
-    definition.m_parameterType = parameterType;
-    definition.m_dataType = dataType;
-    definition.m_bufferLoc.m_offset = offset;
-    definition.m_bufferLoc.m_size = size;
-    definition.m_arrayElementCount = elements;
-    return PString::assign(definition.m_string.m_buffer, name) == ZE_RESULT_NO_ERROR;
-}
-
 bool assign(PString& text, const char* value) {
     return PString::assign(text.m_buffer, value) == ZE_RESULT_NO_ERROR;
 }
@@ -70,7 +48,7 @@ bool defineTechniqueParameters(PEffectVariant& variant, std::uint32_t first, con
     for (std::uint32_t index = 0; index < technique.parameters.size(); ++index) {
         const EffectFixtureParameter& parameter = technique.parameters[index];
         offset = (offset + 7u) & ~7u;
-        if (!define(definitions[first + index], parameter.name, parameter.parameterType, parameter.dataType,
+        if (!defineParameter(definitions[first + index], parameter.name, parameter.parameterType, parameter.dataType,
                     static_cast<std::uint16_t>(offset), parameter.size)) {
             return false;
         }
@@ -92,18 +70,18 @@ bool defineMaterialLayout(PEffectVariant& variant, EffectFixtureDamage damage, c
         return false;
     }
     PShaderParameterDefinition* tweakable = variant.m_tweakableShaderParameterDefinitions.m_els;
-    bool made = define(tweakable[0], "DiffuseColour", 65, 3, 32, 16) &&
-                define(tweakable[1], "GameMaterialID", 64, 0, 48, 4) &&
-                define(tweakable[2], "Shininess", 64, 0, 52, 4) &&
-                define(tweakable[3], "DiffuseSampler", 71, kShaderDataTypeNone, 56, 24) &&
-                define(tweakable[4], "UVScale", 64, 1, 80, 8) && define(tweakable[5], "Flags", 64, 8, 88, 4);
+    bool made = defineParameter(tweakable[0], "DiffuseColour", 65, 3, 32, 16) &&
+                defineParameter(tweakable[1], "GameMaterialID", 64, 0, 48, 4) &&
+                defineParameter(tweakable[2], "Shininess", 64, 0, 52, 4) &&
+                defineParameter(tweakable[3], "DiffuseSampler", 71, kShaderDataTypeNone, 56, 24) &&
+                defineParameter(tweakable[4], "UVScale", 64, 1, 80, 8) && defineParameter(tweakable[5], "Flags", 64, 8, 88, 4);
     if (damage == EffectFixtureDamage::kSlotBelow32) {
-        made = made && define(tweakable[6], "Header", 64, 1, 8, 8);
+        made = made && defineParameter(tweakable[6], "Header", 64, 1, 8, 8);
     } else if (damage == EffectFixtureDamage::kSlotPastTheEnd) {
-        made = made && define(tweakable[6], "Beyond", 64, 1, kEffectFixtureBufferSize - 4, 8);
+        made = made && defineParameter(tweakable[6], "Beyond", 64, 1, kEffectFixtureBufferSize - 4, 8);
     }
-    made = made && define(variant.m_untweakableShaderParameterDefinitions[0], "model", 130, 49, 0, 64) &&
-           define(variant.m_untweakableShaderParameterDefinitions[1], "lodBlendValue", 237, 0, 64, 4);
+    made = made && defineParameter(variant.m_untweakableShaderParameterDefinitions[0], "model", 130, 49, 0, 64) &&
+           defineParameter(variant.m_untweakableShaderParameterDefinitions[1], "lodBlendValue", 237, 0, 64, 4);
     variant.m_tweakableParameterBufferSize = kEffectFixtureBufferSize;
     variant.m_untweakableParameterBufferSize = 80;
     return made && (technique == nullptr || defineTechniqueParameters(variant, own, *technique));
@@ -122,7 +100,7 @@ bool fillShaders(PSceneRenderPass& pass, std::uint32_t count) {
         shader.m_parameterBufferSize = 64;
         if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR ||
             shader.m_parameterDefinitionsForPasses.resize(1) != ZE_RESULT_NO_ERROR ||
-            !define(shader.m_parameterDefinitionsForPasses[0], "modelviewproj", 132, 49, 0, 64)) {
+            !defineParameter(shader.m_parameterDefinitionsForPasses[0], "modelviewproj", 132, 49, 0, 64)) {
             return false;
         }
         PContextVariantFoldingTable& folding = pass.m_variantsFoldingTable[index];
