@@ -710,6 +710,12 @@ public:
     const CharacterList& getAltFixedMembers() const;
     void refreshItemListFromSaveImage();
     void initGameData(std::int32_t kind);
+    // Kinds 0-2 carry the options of the carry-over copies, kind 3 items,
+    // works and money, kind 4 a new game from the cleared game's image;
+    // other kinds nothing.
+    void applyCarryOver(std::uint32_t kind);
+    // The image's copy of the obtained bits (without the always-obtained ids).
+    bool isItemObtainedInSaveImage(std::uint32_t item) const;
     // A new game's starting state: empty party and teams, flags 770 and 791
     // alone, every character at level 1 with full pools, empty item lists,
     // default formation positions, cleared notebook, seats and stores.
@@ -798,6 +804,10 @@ private:
     bool m_ownsSystemScript = false;
     const NameTable* m_nameTable = nullptr;
 
+    void carryOptions(std::uint32_t options);
+    void carryItemsAndWorks();
+    void carryIntoNewGame();
+    void carryTeamEight();
     void applyPatch110();
     void applyPatch111();
     void applyPatch113();
