@@ -714,6 +714,9 @@ public:
     // works and money, kind 4 a new game from the cleared game's image;
     // other kinds nothing.
     void applyCarryOver(std::uint32_t kind);
+    // The carry-over copies from the cleared game's image and the live
+    // quartz, equipment, arts and formation positions.
+    void storeClearData();
     // The image's copy of the obtained bits (without the always-obtained ids).
     bool isItemObtainedInSaveImage(std::uint32_t item) const;
     // A new game's starting state: empty party and teams, flags 770 and 791

@@ -6,6 +6,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
+#include "game/app/kx3_app_save_records.h"
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_flags.h"
 #include "game/app/save/save_image_layout.h"
@@ -25,20 +26,19 @@ constexpr std::uint32_t kMedalCopyOffset = 184;
 constexpr std::uint32_t kCountCap = 9999999;
 constexpr std::uint32_t kFormationBytes = 3 * 64 * 8;
 
-enum CarryOption : std::uint32_t {
-    kVitals = 1u << 0,
-    kPoints = 1u << 1,
-    kFullStatus = 1u << 2,
-    kCrafts = 1u << 3,
-    kBraveOrders = 1u << 4,
-    kArts = 1u << 5,
-    kQuartz = 1u << 6,
-    kFormation = 1u << 7,
-    kSlotStates = 1u << 8,
-    kEquipment = 1u << 9,
-    kTable = 1u << 10,
-    kLinks = 1u << 11,
-};
+// The carry options, as bits.
+constexpr std::uint32_t kVitals = 1u << 0;
+constexpr std::uint32_t kPoints = 1u << 1;
+constexpr std::uint32_t kFullStatus = 1u << 2;
+constexpr std::uint32_t kCrafts = 1u << 3;
+constexpr std::uint32_t kBraveOrders = 1u << 4;
+constexpr std::uint32_t kArts = 1u << 5;
+constexpr std::uint32_t kQuartz = 1u << 6;
+constexpr std::uint32_t kFormation = 1u << 7;
+constexpr std::uint32_t kSlotStates = 1u << 8;
+constexpr std::uint32_t kEquipment = 1u << 9;
+constexpr std::uint32_t kTable = 1u << 10;
+constexpr std::uint32_t kLinks = 1u << 11;
 
 // The flags of a cleared game that a new game of the alternative story
 // keeps, as inclusive ranges.
@@ -364,4 +364,55 @@ void KX3App::carryTeamEight() {
     if (std::uint8_t* record = getTeamRecord(8)) {
         putU16(record + TeamRecord::kLeaderId, team.at(0));
     }
+}
+
+void KX3App::storeClearData() {
+    if (m_saveImage == nullptr || m_saveAreas == nullptr) {
+        return;
+    }
+    const std::uint8_t* image = m_saveImage;
+    SaveAreas& areas = *m_saveAreas;
+    ItemManager& items = areas.itemManager;
+    std::uint8_t* counters = items.getCounters();
+    const std::uint8_t* saved = image + SaveImage::kItemCounters.offset;
+    // Money, medals and Shardel from the image into their copies.
+    putU32(counters + kMoneyCopyOffset, getU32(saved + ItemManager::kMoneyOffset));
+    putU32(counters + kMedalCopyOffset, getU32(saved + ItemManager::kMedalOffset));
+    for (std::uint32_t n = 0; n < kShardelCounts; ++n) {
+        putU32(counters + kShardelCopyOffset + 4 * n, getU32(saved + 4 * n));
+    }
+    for (std::uint32_t n = 0; n < 80; ++n) {
+        ItemManager::MasterQuartzRecord& copy = items.getMasterQuartzRecord(80 + n);
+        copy.level = getU8(image + SaveImage::kMasterQuartzRecords.offset + 16 * n);
+        copy.value = getU32(image + SaveImage::kMasterQuartzRecords.offset + 16 * n + 4);
+    }
+    for (std::uint32_t id = 0; id < kCharacterCount; ++id) {
+        SaveRecords::getStatus(image + SaveImage::kCharacterStatus.offset + 80 * id, areas.carryStatus[id]);
+        SaveRecords::getBonus(image + SaveImage::kStatusBonus.offset + 20 * id, areas.carryBonus[id]);
+        for (std::uint32_t slot = 0; slot < ItemManager::kEquipSlots; ++slot) {
+            items.setSlotState(id, slot, getU16(image + SaveImage::kSlotStates.offset + 18 * id + 2 * slot), true);
+            items.setEquip(id, slot, items.getEquip(id, slot), true);
+        }
+        for (std::uint32_t slot = 0; slot < ItemManager::kQuartzSlots; ++slot) {
+            items.setQuartz(id, slot, items.getQuartz(id, slot), true);
+        }
+        areas.carryCraftLists[id].clear();
+        for (std::uint32_t n = 0; n < 15; ++n) {
+            const std::uint16_t craft = getU16(image + SaveImage::kCraftLists.offset + 30 * id + 2 * n);
+            if (craft != 0xFFFF) {
+                (void)areas.carryCraftLists[id].add(craft);
+            }
+        }
+        areas.carryArtsLists[id] = areas.artsLists[id];
+        for (std::uint32_t other = 0; other < kCharacterCount; ++other) {
+            areas.carryLinkLevels[id][other] = getU8(image + SaveImage::kLinkLevels.offset + 64 * id + other);
+            areas.carryLinkExp[id][other] = getU32(image + SaveImage::kLinkExp.offset + 4 * (64 * id + other));
+        }
+    }
+    std::memcpy(areas.characterBlockRest + kFormationBytes, areas.characterBlockRest, kFormationBytes);
+    areas.carryBraveOrderCount =
+        SaveRecords::getBraveOrder(image + SaveImage::kBraveOrderList.offset, areas.carryBraveOrder);
+    areas.carryLinkByte = getU8(image + SaveImage::kLinkByte.offset);
+    areas.bravePointBytes[0] = areas.linkData.getBravePoints();
+    putU16(counters + kStoredApOffset, items.getAP());
 }

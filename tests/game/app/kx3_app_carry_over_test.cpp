@@ -1,12 +1,13 @@
 // Carry-over into a new game: the option byte's choices of kind 0, the
 // vitals and points of kind 1, items and works of kind 3 and the new game
-// of kind 4 from a cleared game's image.
+// of kind 4 from a cleared game's image, and the copies the clear stores.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "game/app/kx3_app_save_areas.h"
+#include "game/app/kx3_app_save_records.h"
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_flags.h"
 #include "game/app/save/save_image_layout.h"
@@ -171,6 +172,42 @@ TEST_F(CarryOver, KindFourKeepsAFullTeamEightOfTheAlternativeStory) {
     const CharacterList& fixed = other.getTeamList(8);
     EXPECT_EQ(std::vector<std::uint16_t>(fixed.m_ids, fixed.m_ids + fixed.m_count),
               (std::vector<std::uint16_t>{29, 30, 0, 12, 44, 45}));
+}
+
+TEST_F(CarryOver, StoreClearDataTakesTheImagesCopiesAndTheLiveOnes) {
+    // The cleared game's image: character 5 at level 42 with crafts 7 and 9,
+    // two brave orders among empty entries, 4000 money and 3 medals.
+    KX3App::CharacterStatus status = *m_app.getCharacterStatus(5);
+    status.level = 42;
+    SaveRecords::putStatus(m_image + SaveImage::kCharacterStatus.offset + 80 * 5, status);
+    for (std::uint32_t n = 0; n < 15; ++n) {
+        const std::uint16_t craft = n == 0 ? 7 : n == 2 ? 9 : 0xFFFF;
+        SaveBytes::putU16(m_image + SaveImage::kCraftLists.offset + 30 * 5 + 2 * n, craft);
+    }
+    for (std::uint32_t n = 0; n < 64; ++n) {
+        std::uint8_t* entry = m_image + SaveImage::kBraveOrderList.offset + 16 * n;
+        SaveBytes::putU16(entry + 2, n == 3 || n == 60 ? 0 : 0xFFFF);
+        SaveBytes::putI32(entry + 12, static_cast<std::int32_t>(n));
+    }
+    std::uint8_t* saved = m_image + SaveImage::kItemCounters.offset;
+    SaveBytes::putU32(saved + ItemManager::kMoneyOffset, 4000);
+    SaveBytes::putU32(saved + ItemManager::kMedalOffset, 3);
+    ItemManager& items = m_areas->itemManager;
+    SaveBytes::putU32(items.getCounters() + ItemManager::kMoneyOffset, 100);
+    m_app.setWork(121, 0);
+
+    m_app.storeClearData();
+    EXPECT_EQ(m_areas->carryStatus[5].level, 42);
+    ASSERT_EQ(m_areas->carryCraftLists[5].m_count, 2u) << "the old copy is replaced, empty ids skipped";
+    EXPECT_EQ(m_areas->carryCraftLists[5].at(1), 9);
+    ASSERT_EQ(m_areas->carryBraveOrderCount, 2u);
+    EXPECT_EQ(m_areas->carryBraveOrder[0].last, 3);
+    EXPECT_EQ(m_areas->carryBraveOrder[1].last, 60);
+
+    // A kind-3 carry-over adds the stored money to the live money.
+    setSaveImageFlag(m_image, 1524);
+    m_app.applyCarryOver(3);
+    EXPECT_EQ(items.getMoney(), 4100u);
 }
 
 TEST_F(CarryOver, KindFiveDoesNothing) {
