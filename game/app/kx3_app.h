@@ -737,6 +737,15 @@ public:
     const CharacterList& getAltFixedMembers() const;
     void refreshItemListFromSaveImage();
     void initGameData(std::int32_t kind);
+    // Kinds 0-2 carry the options of the carry-over copies, kind 3 items,
+    // works and money, kind 4 a new game from the cleared game's image;
+    // other kinds nothing.
+    void applyCarryOver(std::uint32_t kind);
+    // The carry-over copies from the cleared game's image and the live
+    // quartz, equipment, arts and formation positions.
+    void storeClearData();
+    // The image's copy of the obtained bits (without the always-obtained ids).
+    bool isItemObtainedInSaveImage(std::uint32_t item) const;
     // A new game's starting state: empty party and teams, flags 770 and 791
     // alone, every character at level 1 with full pools, empty item lists,
     // default formation positions, cleared notebook, seats and stores.
@@ -744,9 +753,10 @@ public:
     // The live flags (but the image's own 0-255) and the three menu
     // flag sets into the image.
     void refreshSaveImageFlags(std::uint8_t* image) const;
-    void applyPatch(std::int32_t level);
+    // Patches 101, 110, 111, 113 and 114 repair what saves of earlier
+    // releases hold; any other number is logged.
+    void applyPatch(std::int32_t patch);
     std::uint32_t getSaveImageBuilds() const { return m_saveImageBuilds; }
-    std::int32_t getPatchLevel() const { return m_patchLevel; }
 
     // The system script (selector 10) and the name table, held elsewhere.
     KX3Script* getSystemScript() const { return m_systemScript; }
@@ -820,11 +830,18 @@ private:
     std::uint32_t m_saveImageBuilds = 0;
     std::uint8_t* m_saveImage = nullptr;
     SaveAreas* m_saveAreas = nullptr;
-    std::int32_t m_patchLevel = 0;
     KX3Script* m_systemScript = nullptr;
     bool m_ownsSystemScript = false;
     const NameTable* m_nameTable = nullptr;
 
+    void carryOptions(std::uint32_t options);
+    void carryItemsAndWorks();
+    void carryIntoNewGame();
+    void carryTeamEight();
+    void applyPatch110();
+    void applyPatch111();
+    void applyPatch113();
+    void applyPatch114();
     // The EP the equipment slots add to the base status.
     std::int32_t getSlotEpBonus(std::uint32_t id) const;
     // The list's last id moved forward past every id of a greater table order.

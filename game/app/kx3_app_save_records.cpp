@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/app/kx3_app_save_areas.h"
 #include "game/app/save/save_image_bytes.h"
 
 namespace SaveRecords {
@@ -92,6 +93,21 @@ void putIds(std::uint8_t* at, std::uint32_t slots, const std::uint16_t* ids, std
     for (std::uint32_t n = 0; n < slots; ++n) {
         putU16(at + 2 * n, n < count ? ids[n] : 0xFFFF);
     }
+}
+
+std::uint32_t getBraveOrder(const std::uint8_t* in, BraveOrderEntry* entries) {
+    std::uint32_t count = 0;
+    for (std::uint32_t n = 0; n < 64; ++n) {
+        const std::uint8_t* entry = in + 16 * n;
+        if (getU16(entry + 2) == 0xFFFF) {
+            continue;
+        }
+        BraveOrderEntry& out = entries[count++];
+        out.first = getI32(entry);
+        std::memcpy(out.middle, entry + 4, 8);
+        out.last = getI32(entry + 12);
+    }
+    return count;
 }
 
 }  // namespace SaveRecords

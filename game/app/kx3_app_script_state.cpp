@@ -133,4 +133,3 @@ void KX3App::initGameData(std::int32_t kind) {
     m_stateFlags = 0;
 }
 
-void KX3App::applyPatch(std::int32_t level) { m_patchLevel = std::max(m_patchLevel, level); }
