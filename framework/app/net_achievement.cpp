@@ -34,6 +34,10 @@ const FNetAchievementRow* FNetAchievement::getRow(std::int32_t index) {
     return index >= 0 && index < static_cast<std::int32_t>(kAchievementCount) ? &g_rows[index] : nullptr;
 }
 
+const char* FNetAchievement::getStoreName(std::int32_t index) {
+    return index >= 0 && index < static_cast<std::int32_t>(kAchievementCount) ? kStoreNames[index] : nullptr;
+}
+
 FNetAchievement::FNetAchievement() {
     m_callbacks[0] = Platform::registerStoreCallback(Platform::kStoreUserStatsReceived, &onStoreCallback, this);
     m_callbacks[1] = Platform::registerStoreCallback(Platform::kStoreUserStatsStored, &onStoreCallback, this);

@@ -48,6 +48,8 @@ public:
     std::uint64_t getAppId() const { return m_appId; }
     // The program-wide table (the row of ids 0-52, else null).
     static const FNetAchievementRow* getRow(std::int32_t index);
+    // The store's name of achievement 0-52, else null.
+    static const char* getStoreName(std::int32_t index);
 
 private:
     static void onStoreCallback(void* user, std::int32_t callbackId, const Platform::StoreCallbackData& data);

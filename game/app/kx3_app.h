@@ -203,6 +203,31 @@ public:
     BarPair& getLetterboxBars() { return m_letterbox; }
     BarPair& getEventBand() { return m_eventBand; }
 
+    // ---- Achievements ----
+    static constexpr std::uint32_t kTrophyCount = 53;
+    // Reports the achievement once per run (flag 810 stops all, flag 799
+    // achievement 3); achievement 0 follows once the 52 others are unlocked.
+    void unlockTrophy(std::uint32_t n);
+    void checkAllTrophies();
+    void clearTrophyRecord();
+    bool isTrophyReported(std::uint32_t n) const { return n < kTrophyCount && m_trophyRecord[n] != 0; }
+    // ORs the bits into the recipe's state word (0xFFFF: every recipe of the
+    // cooking table); with check the cooking achievement is tested. The
+    // recipe mission conditions are refreshed in every case.
+    void setRecipeState(std::uint32_t recipe, std::uint32_t bits, bool check);
+    // Work 92 widened by the route values of works 94-96 (routes 1, 2, 4).
+    std::uint32_t getRecipeRouteMask() const;
+    struct RecipeCounts {
+        std::int32_t learnt = 0;
+        std::int32_t excellent = 0;
+        std::int32_t strange = 0;
+    };
+    // Over the cooking table's recipes: learnt on a route of the mask, with
+    // bit 8, with bit 9. Without amongLearnt only recipes 0-27 count and the
+    // dishes are counted on their own; with it every recipe counts and the
+    // dishes only among the learnt ones.
+    RecipeCounts countRecipes(bool amongLearnt) const;
+
     // ---- Map change ----
     // The first request wins until it is taken; always true.
     bool requestMapChange(const char* map, const char* entry, std::int32_t fadeKind, bool clearCurrent, bool stopBgm);
@@ -604,6 +629,11 @@ private:
     MissionTableSet m_missionTracker;
     BarPair m_letterbox;
     BarPair m_eventBand;
+
+    // Achievements this run has reported.
+    bool reportTrophy(std::uint32_t n);
+    std::uint32_t getUnlockedTrophyCount() const;
+    std::uint8_t m_trophyRecord[kTrophyCount] = {};
 
     // Frame statistics.
     double m_rateSampleTime = 0.0;
