@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "engine/core/vector_math.h"
 #include "engine/d3d11/sampler_state_d3d11.h"
 #include "engine/lighting/fxaa.h"
 #include "framework/app/game_application.h"
@@ -21,6 +22,7 @@
 #include "game/missions/mission_table_set.h"
 #include "game/title/now_loading_renderer.h"
 
+struct CollisionOwner;
 class FieldMap;
 class ItemManager;
 class LinkDataMgr;
@@ -227,6 +229,26 @@ public:
     // dishes are counted on their own; with it every recipe counts and the
     // dishes only among the learnt ones.
     RecipeCounts countRecipes(bool amongLearnt) const;
+
+    // ---- Collision queries on the physics world ----
+    // The hit point, 4 unused bytes and the hit normal.
+    struct RayHitResult {
+        float point[3];
+        std::uint32_t gap;
+        float normal[3];
+    };
+    // The closest hit from `from` to `to` among the objects whose group the
+    // mask holds and whose mask holds group 1, filtered by the query flags
+    // and each object's owner. Outputs (each optional) are written only on a
+    // hit; false without a physics world.
+    bool rayTest(RayHitResult* hit, CollisionOwner** owner, const Zizuz::Math::Vector3& from,
+                 const Zizuz::Math::Vector3& to, std::uint16_t mask, std::uint32_t flags) const;
+    // Whether a sphere (or an upright cylinder) at the centre touches any
+    // object; the point receives the last contact reported.
+    bool sphereContactTest(Zizuz::Math::Vector3* point, const Zizuz::Math::Vector3& centre, float radius,
+                           std::uint16_t mask) const;
+    bool cylinderContactTest(Zizuz::Math::Vector3* point, const Zizuz::Math::Vector3& centre, float radius,
+                             float halfHeight, std::uint16_t mask) const;
 
     // ---- Map change ----
     // The first request wins until it is taken; always true.
