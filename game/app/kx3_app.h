@@ -130,6 +130,7 @@ public:
     bool isFxaaEnabled() const { return m_fxaaEnabled; }
     FontMgr& getFontMgr() { return m_fontMgr; }
     GameDataTables& getTables() { return m_tables; }
+    const GameDataTables& getTables() const { return m_tables; }
     PostProcessTargets& getPostProcessTargets() { return m_postProcessTargets; }
     // Every target of the post-process chain in member order; 13 at the
     // first that cannot be made (nothing after it is made).
@@ -249,6 +250,33 @@ public:
                            std::uint16_t mask) const;
     bool cylinderContactTest(Zizuz::Math::Vector3* point, const Zizuz::Math::Vector3& centre, float radius,
                              float halfHeight, std::uint16_t mask) const;
+
+    // ---- Names, places and save summaries ----
+    // The name-change table's name (with a non-zero switch only rows with
+    // their use mark), the character table's (switch bit 0), the status
+    // row's, the name table's; null when all are missing.
+    const char* getCharacterName(std::int32_t id, std::int32_t useSwitch) const;
+    // The place of the place id (or of the current map while it is 0), with
+    // place row 0 and then the empty text as fallbacks.
+    const char* getPlaceName() const;
+    const char* getPlaceBannerTextA() const;
+    const char* getPlaceBannerTextB() const;
+    std::int32_t getPlaceNumber() const;
+    bool getPlaceFlag() const;
+    const char* getSaveLocationText() const;
+    // Texts 807, 805, 806, 808, 809, 810 for difficulties 0-5; null otherwise.
+    const char* getDifficultyName() const;
+    // Text 786, a blank and the chapter's text (owned here; the next call
+    // overwrites it).
+    const char* getChapterTitle();
+    // The summary every save carries: chapter, objective, play time,
+    // difficulty and party lines (owned here; the next call overwrites it).
+    const char* getSaveSummary(bool leaveOutParty, bool withObjective);
+    // Whole seconds of the play time; 999:59:59 from 1,000 hours on.
+    void getPlayTime(std::int32_t* hours, std::int32_t* minutes, std::int32_t* seconds) const;
+    // 0 for "title…" and "tlogo" (any case); else the first letter's base
+    // plus 10 x the number of the name with its first character read as '0'.
+    static std::int32_t getMapNumber(const char* mapName);
 
     // ---- Map change ----
     // The first request wins until it is taken; always true.
@@ -656,6 +684,11 @@ private:
     bool reportTrophy(std::uint32_t n);
     std::uint32_t getUnlockedTrophyCount() const;
     std::uint8_t m_trophyRecord[kTrophyCount] = {};
+    // The last chapter (work 3 = 5) on the route of flag 26899 clear, or of
+    // flag 774 at place 42.
+    bool isFinalChapterRoute() const;
+    char m_chapterTitle[128] = {};
+    char m_saveSummary[512] = {};
 
     // Frame statistics.
     double m_rateSampleTime = 0.0;
@@ -729,6 +762,8 @@ void overrideGameRootPath(const char* root);
 
 // The running application, or null before start-up and in tests without one.
 KX3App* getApp();
+// The text table's text of the id; the empty text without the table or row.
+const char* getSystemText(std::int32_t id);
 // The application that initApplication published; null before it ran.
 KX3App* getStartedApp();
 void publishStartedApp(KX3App* app);

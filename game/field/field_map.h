@@ -10,6 +10,7 @@
 
 #include "engine/core/array.h"
 #include "framework/app/game_application.h"
+#include "game/camp/todo_navi.h"
 #include "game/script/kx3_script.h"
 
 class KX3App;
@@ -73,6 +74,15 @@ public:
     MessageBacklog* getMessageBacklog() const { return m_backlog; }
     MessageBacklog* createMessageBacklog();
 
+    // ---- Quests and the HUD's to-do list ----
+    // The texts of a quest's list entries as the field shows them (the
+    // quest's first step first); null when the field lists no such quest.
+    static constexpr std::uint32_t kQuestListCapacity = 16;
+    bool addQuestListEntry(std::uint16_t questId, const char* text);
+    const char* findQuestListText(std::uint16_t questId) const;
+    TodoNaviList& getTodoNavi() { return m_todoNavi; }
+    const TodoNaviList& getTodoNavi() const { return m_todoNavi; }
+
     // ---- Values a save keeps ----
     std::uint16_t m_previousPlayerChrId = 0;
     std::uint16_t m_furtherChrId = 0;
@@ -108,4 +118,11 @@ private:
     ScriptScn m_secondScript;
     MinimapWork* m_minimap = nullptr;
     MessageBacklog* m_backlog = nullptr;
+    struct QuestListEntry {
+        std::uint16_t questId;
+        char text[128];
+    };
+    QuestListEntry m_questList[kQuestListCapacity] = {};
+    std::uint32_t m_questListCount = 0;
+    TodoNaviList m_todoNavi;
 };
