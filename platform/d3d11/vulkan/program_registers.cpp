@@ -34,6 +34,7 @@ enum Opcode : std::uint32_t {
     kDclUavTyped = 0x9C,
     kDclResourceStructured = 0xA2,
     kDclGsInstanceCount = 0xCE,
+    kLastOpcode = 0xD9,
 };
 
 enum OperandType : std::uint32_t {
@@ -281,6 +282,11 @@ private:
             }
             at += m_tokens[at + 1];
             return true;
+        }
+        // The translator has no entry past the model's last opcode and would
+        // read through a null one.
+        if (opcode > kLastOpcode) {
+            return fail("an instruction has an opcode past the shader model");
         }
         const std::uint32_t length = (token >> 24) & 0x7F;
         if (length == 0 || length > m_count - at) {

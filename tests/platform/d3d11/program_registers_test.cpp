@@ -62,6 +62,9 @@ const Change kChanges[] = {
     {"a thread group of 2048", 16, 2048, "a declaration is past the shader model's limits"},
     {"an instruction longer than the program", 31, 0x7F0000A8u, "an instruction runs past the program"},
     {"an operand of an unknown kind", 28, 0x0026800Au, "an operand names an unknown kind of register"},
+    {"the first opcode past the model", 24, 0x070000DAu, "an instruction has an opcode past the shader model"},
+    {"an opcode far past the model", 24, 0x070003B3u, "an instruction has an opcode past the shader model"},
+    {"the largest opcode", 24, 0x070007FFu, "an instruction has an opcode past the shader model"},
 };
 
 TEST(ProgramRegisters, ChangedProgramsAreRefusedWithTheirReason) {
