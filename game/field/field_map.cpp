@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/log.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
@@ -107,23 +106,3 @@ int FieldMap::render() {
 void FieldMap::update(float) { ++m_updates; }
 
 void FieldMap::updateUiScripts(float) { ++m_uiScriptUpdates; }
-
-bool FieldMap::addQuestListEntry(std::uint16_t questId, const char* text) {
-    if (m_questListCount >= kQuestListCapacity) {
-        Zizuz::logPrintf(1, "FieldMap: the quest list is full (%u)\n", kQuestListCapacity);
-        return false;
-    }
-    QuestListEntry& entry = m_questList[m_questListCount++];
-    entry.questId = questId;
-    snprintf_s(entry.text, sizeof entry.text, "%s", text != nullptr ? text : "");
-    return true;
-}
-
-const char* FieldMap::findQuestListText(std::uint16_t questId) const {
-    for (std::uint32_t n = 0; n < m_questListCount; ++n) {
-        if (m_questList[n].questId == questId) {
-            return m_questList[n].text;
-        }
-    }
-    return nullptr;
-}
