@@ -278,10 +278,29 @@ public:
     // plus 10 x the number of the name with its first character read as '0'.
     static std::int32_t getMapNumber(const char* mapName);
 
+    // ---- Small queries ----
+    bool isScriptModeSet() const { return m_scriptModeWord != 0; }
+    // Characters 0-63 with no HP left; false for other ids.
+    bool isCharacterDown(std::uint32_t id) const;
+    static bool isVardanUnitId(std::uint32_t id) { return id >= 800 && id <= 838; }
+    static bool isActiveVoiceGroup(std::int32_t value) { return static_cast<std::uint16_t>(value) <= 50; }
+    static bool isSjisLeadByte(std::uint8_t byte) { return (byte & 0x80) != 0 && (byte < 0xA0 || byte > 0xDF); }
+    // The text of a context kind (1-5) of the S-craft level row of work 23
+    // into the buffer, never past its size; empty without the row.
+    void getContextText(std::int32_t kind, char* buffer, std::uint32_t size) const;
+    // The last random voice id the voice operations chose.
+    std::int32_t getLastRandomVoiceId() const { return m_lastRandomVoiceId; }
+    void setLastRandomVoiceId(std::int32_t id) { m_lastRandomVoiceId = id; }
+
     // ---- Map change ----
     // The first request wins until it is taken; always true.
     bool requestMapChange(const char* map, const char* entry, std::int32_t fadeKind, bool clearCurrent, bool stopBgm);
-    bool isMapChangePending() const { return m_mapChangePending != 0; }
+    // A request waits to be taken (the pending byte).
+    bool isMapChangeRequested() const { return m_mapChangePending != 0; }
+    // The current and the next map slots hold different names.
+    bool isMapChangePending() const;
+    // Slot 0 current, 1 next, 2 previous: the name begins with "title".
+    bool isTitleMapName(std::uint32_t slot) const;
     void clearMapChangePending() { m_mapChangePending = 0; }
     const char* getNextMapName() const { return m_nextMapName; }
     // Lower case, at most 7 characters; a name longer than 3 first moves the
@@ -451,11 +470,10 @@ public:
     void setStateFlags(std::uint32_t flags) { m_stateFlags = flags; }
     void toggleFlag(std::uint16_t flag);
 
-    // Game-state values of kinds 1-21; 0 for other kinds.
-    static constexpr std::uint32_t kSystemValueCount = 22;
-    std::int32_t getSystemValue(std::uint32_t kind) const {
-        return kind >= 1 && kind < kSystemValueCount ? m_systemValues[kind] : 0;
-    }
+    // Game-state values by kind (2-21) from the field map, the battle, the
+    // system save data and the application; 0 and nothing written without a
+    // field map and for kinds not in the table.
+    std::int32_t getSystemValue(std::uint32_t kind) const;
     void setSystemValue(std::uint32_t kind, std::int32_t value);
 
     static constexpr std::uint32_t kSavedCounterCount = 24;
@@ -606,7 +624,6 @@ private:
     bool m_printOn = false;
     char m_installRoot[260] = {};
     std::uint32_t m_stateFlags = 0;
-    std::int32_t m_systemValues[kSystemValueCount] = {};
     std::int32_t m_savedCounters[kSavedCounterCount] = {};
     std::uint32_t m_menuChrFlags[kMenuChrFlagSets][kMenuCharacters] = {};
     std::uint32_t m_tempMenuChrFlags[kMenuCharacters] = {};
@@ -689,6 +706,10 @@ private:
     bool isFinalChapterRoute() const;
     char m_chapterTitle[128] = {};
     char m_saveSummary[512] = {};
+    // Game-state value 2: read by the scripts, written by none of the
+    // application's operations.
+    std::uint32_t m_gameValue2 = 0;
+    std::int32_t m_lastRandomVoiceId = 0;
 
     // Frame statistics.
     double m_rateSampleTime = 0.0;

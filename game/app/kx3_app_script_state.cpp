@@ -49,12 +49,6 @@ void KX3App::toggleFlag(std::uint16_t flag) {
     }
 }
 
-void KX3App::setSystemValue(std::uint32_t kind, std::int32_t value) {
-    if (kind >= 1 && kind < kSystemValueCount) {
-        m_systemValues[kind] = value;
-    }
-}
-
 void KX3App::setSavedCounter(std::uint32_t n, std::int32_t value) {
     if (n < kSavedCounterCount) {
         m_savedCounters[n] = value;

@@ -83,6 +83,36 @@ public:
     TodoNaviList& getTodoNavi() { return m_todoNavi; }
     const TodoNaviList& getTodoNavi() const { return m_todoNavi; }
 
+    // ---- Values the game-state kinds read and write ----
+    // The field's and the battle's numbered values as the application's
+    // game-state kinds reach them; the field's and the battle's own parts
+    // that set them come with those.
+    struct StateValues {
+        std::int32_t value3 = 0;
+        std::int32_t battleValue3 = 0;
+        std::int32_t value4 = 0;
+        std::int32_t value14 = 0;
+        std::uint16_t value19 = 0xFFFF;
+        // The current object's value 19, while there is one.
+        bool hasCurrentObject = false;
+        std::int32_t currentObjectValue19 = 0;
+        bool shopMenuOpen = false;
+        std::int32_t shopMenuValue = 0;
+        std::int32_t battleInterfaceValue21 = 0;
+    };
+    StateValues& getStateValues() { return m_stateValues; }
+    const StateValues& getStateValues() const { return m_stateValues; }
+    static constexpr std::uint32_t kStateWordCount = 16;
+    std::uint16_t getStateWord(std::uint32_t n) const { return n < kStateWordCount ? m_stateWords[n] : 0; }
+    void setStateWord(std::uint32_t n, std::uint16_t value) {
+        if (n < kStateWordCount) {
+            m_stateWords[n] = value;
+        }
+    }
+    std::int32_t getTimeType() const { return m_timeType; }
+    // The time of day the map shows (its fades and lights come with the map).
+    void changeTimeType(std::int32_t type, std::int32_t, std::int32_t, std::int32_t) { m_timeType = type; }
+
     // ---- Values a save keeps ----
     std::uint16_t m_previousPlayerChrId = 0;
     std::uint16_t m_furtherChrId = 0;
@@ -125,4 +155,7 @@ private:
     QuestListEntry m_questList[kQuestListCapacity] = {};
     std::uint32_t m_questListCount = 0;
     TodoNaviList m_todoNavi;
+    StateValues m_stateValues;
+    std::uint16_t m_stateWords[kStateWordCount] = {};
+    std::int32_t m_timeType = 0;
 };
