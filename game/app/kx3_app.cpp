@@ -36,6 +36,12 @@ KX3App::KX3App() {
     }
     m_systemSaveData.setDefaultSettings();
     createSaveState();
+    // The mission counters live in works and are reported like any change.
+    m_missionTracker.attachWorks({this,
+                                  [](void* app, std::uint32_t n) { return static_cast<KX3App*>(app)->getWork(n); },
+                                  [](void* app, std::uint32_t n, std::int32_t value) {
+                                      static_cast<KX3App*>(app)->setWork(n, value);
+                                  }});
     m_speedScale.reset(1.0f);
     m_secondSpeedScale.reset(1.0f);
     setApplicationName("ASTRAVEN : QUENVALE NO TORVIK");
@@ -93,28 +99,6 @@ int KX3App::stepPhysics(float timeStep) { return FGameApplication::stepPhysics(t
 int KX3App::handleInputs(float timeStep) { return FGameApplication::handleInputs(timeStep); }
 
 Zizuz::PRendering::PTexture2D* KX3App::getScreenshotTexture() { return nullptr; }
-
-bool KX3App::checkFlag(std::uint16_t flag) const {
-    return flag < kFlagCount && ((m_flags[flag >> 3] >> (flag & 7)) & 1u) != 0;
-}
-
-void KX3App::setFlag(std::uint16_t flag) {
-    if (flag < kFlagCount) {
-        m_flags[flag >> 3] = static_cast<std::uint8_t>(m_flags[flag >> 3] | (1u << (flag & 7)));
-    }
-}
-
-void KX3App::resetFlag(std::uint16_t flag) {
-    if (flag < kFlagCount) {
-        m_flags[flag >> 3] = static_cast<std::uint8_t>(m_flags[flag >> 3] & ~(1u << (flag & 7)));
-    }
-}
-
-void KX3App::setWork(std::uint32_t n, std::int32_t value) {
-    if (n < kWorkCount) {
-        m_works[n] = value;
-    }
-}
 
 void KX3App::setBargainSlot(std::uint32_t slot, std::uint16_t item) {
     if (slot < kBargainSlotCount) {

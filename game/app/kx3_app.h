@@ -377,8 +377,8 @@ public:
     // The chapter (work 3) and the header with its hash.
     void sealSystemSaveData();
     MissionTableSet& getMissionTracker() { return m_missionTracker; }
-    // The work changed and reported to the mission tracker.
-    void setWorkReported(std::uint32_t n, std::int32_t value);
+    // setWork under the start-up's older name.
+    void setWorkReported(std::uint32_t n, std::int32_t value) { setWork(n, value); }
 
     // 1 selects the "_tc" folders, 2 the "_ko" folders, anything else the base ones.
     std::int32_t getLanguage() const { return m_language; }
@@ -389,9 +389,66 @@ public:
     void setFlag(std::uint16_t flag);
     void resetFlag(std::uint16_t flag);
 
-    // Works 0-511; others read 0 and are not written.
+    // Works 0-511; others read 0 and are not written. A change is reported
+    // to the mission tracker before it is stored.
     std::int32_t getWork(std::uint32_t n) const { return n < kWorkCount ? m_works[n] : 0; }
     void setWork(std::uint32_t n, std::int32_t value);
+
+    // ---- Changing game data (the small-grained areas) ----
+    // Work 13, reported.
+    void setDifficulty(std::int32_t value);
+    // Work 27 and its mirror in flags 1534 (option 1) and 1535 (option 2).
+    void setLevelOffsetOption(std::int32_t value);
+    // The first-talk flag of the character's t_name row, set or cleared.
+    void set_talkchr_flag(std::uint32_t id);
+    void reset_talkchr_flag(std::uint32_t id);
+    // -1 without a first-talk flag, else whether it is set.
+    std::int32_t checkTalkChrFlag(std::uint32_t id) const;
+    // Notebook book entries 0-255: bits ORed in.
+    void set_noteflag_book(std::uint32_t entry, std::uint32_t bits);
+    std::uint32_t getEntryState(std::uint32_t entry) const;
+    // Help entries 0-255 (0xFFFF: all): bit 0 unlocked.
+    void set_help_flag(std::uint32_t entry, bool on);
+    std::uint32_t getHelpFlag(std::uint32_t entry) const;
+    // Counters 0-47 (0xFFFF: all): bits ORed in.
+    void setCounterBits(std::uint32_t index, std::uint32_t bits);
+    std::uint32_t getCounter(std::uint32_t index) const;
+    // The characters that can cook now, rebuilt from the cooking table.
+    void setCookCharacterList();
+    const CharacterList& getCookCharacterList() const { return m_cookCharacters; }
+    // Item ids 0-4,999: obtained in this game (and for good in the system
+    // save), and the shop's mark.
+    void setItemObtained(std::uint32_t item);
+    void clearItemObtained(std::uint32_t item);
+    void setMarkedItem(std::uint32_t item);
+    bool checkMarkedItem(std::uint32_t item) const;
+    // The notebook's state lists: 128 character entries (0xFFFF free) and
+    // 512 monster entries (key 0 free) of {u16 id, u16 bits, 4 bytes}.
+    static constexpr std::uint32_t kCharacterNoteCount = 128;
+    static constexpr std::uint32_t kMonsterNoteCount = 512;
+    void setCharacterNoteBits(std::uint16_t id, std::uint16_t bits);
+    void clearCharacterNoteBits(std::uint16_t id, std::uint16_t bits);
+    void setMonsterNoteBits(std::uint16_t key, std::uint16_t bits);
+    void clearMonsterNoteBits(std::uint16_t key, std::uint16_t bits);
+    // The bits of the first entry with the id, 0 when absent.
+    std::uint16_t findMappedId(std::uint16_t id) const;
+    std::uint16_t findMonsterNoteValue(std::uint16_t key) const;
+    // System flags 0-255 of the system save data; not reported.
+    void setSystemFlag(std::uint32_t n) { m_systemSaveData.setSystemFlag(n, true); }
+    void clearSystemFlag(std::uint32_t n) { m_systemSaveData.setSystemFlag(n, false); }
+    // The save image's own copy of the flags and works; not reported.
+    void setSaveImageFlag(std::uint32_t n);
+    void clearSaveImageFlag(std::uint32_t n);
+    bool checkSaveImageFlag(std::uint32_t n) const;
+    std::int32_t getSaveImageWork(std::uint32_t n) const;
+    // Ids 1-255 up by one level, at most 15.
+    void raiseInfRfLevel(std::uint32_t id);
+    // Downloadable-content packs 0-8,191 whose contents were handed out.
+    void setDlcReceived(std::uint32_t bit, bool on);
+    bool isDlcReceived(std::uint32_t bit) const;
+    // Mission conditions 5 and 6: the lowest and highest level among the
+    // roster (menu bit 29), unless flag 826 is set.
+    void refreshPartyLevelConditions();
 
     // 1, 2 or 3: selects button icons and which guide entries show.
     std::int32_t getInputDeviceKind() const { return m_inputDeviceKind; }
@@ -480,19 +537,28 @@ public:
     std::int32_t getSavedCounter(std::uint32_t n) const { return n < kSavedCounterCount ? m_savedCounters[n] : 0; }
     void setSavedCounter(std::uint32_t n, std::int32_t value);
 
-    // Menu-character flag words of characters 0-63. The -1 passed by the
-    // commands selects the default set, the only one kept here.
+    // Menu-character flag words of characters 0-63 in three sets: 0 normal,
+    // 1 in Infinity mode, 2 while flag 826 is set. A negative selector picks
+    // the current set, 1 and 2 their sets, any other value set 0.
     static constexpr std::uint32_t kMenuCharacters = 64;
     static constexpr std::uint32_t kMenuChrFlagSets = 3;
-    // Set -1 chooses: 2 while flag 826 is set, 1 in Infinity mode, else 0.
+    // The bits a change touches in the selected set only; every other bit
+    // changes in all three sets.
+    static constexpr std::uint32_t kPerSetMenuChrBits = 0xC7180031u;
+    static constexpr std::uint32_t kRosterBit = 0x20000000u;
+    static constexpr std::uint32_t kAwayBit = 0x01000000u;
     std::uint32_t resolveMenuChrFlagSet(std::int32_t set) const;
+    // Character 0xFFFF: all 64.
     void set_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t set);
     void reset_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t set);
+    void toggleMenuChrFlag(std::uint32_t id, std::uint32_t bits, std::int32_t set);
     bool check_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t set) const;
     std::uint32_t getMenuChrFlags(std::uint32_t id) const { return getMenuChrFlagWord(id, -1); }
     std::uint32_t getMenuChrFlagWord(std::uint32_t id, std::int32_t set) const;
-    void saveTempMenuChrFlag();
-    void loadTempMenuChrFlag();
+    // The selected set's 64 words into the one snapshot, and back.
+    void saveTempMenuChrFlag(std::int32_t set = -1);
+    void loadTempMenuChrFlag(std::int32_t set = -1);
+    bool hasTempMenuChrFlag() const { return m_tempMenuChrFlagsSaved; }
     // Menu flag 48 marks party members not to count among the first-four roles;
     // recomputed from the party after it changes.
     void refreshMenuCharacterFlags();
@@ -502,14 +568,45 @@ public:
     const CharacterList& getAltPartyList() const { return m_altParty; }
     bool hasAltPartyList() const { return m_altParty.m_count != 0; }
     void setAltPartyList(const CharacterList& list) { m_altParty = list; }
-    bool isPartyMember(std::uint16_t id) const { return m_party.contains(id); }
-    // Among the first four positions.
+    // Membership reads the alternative list while flag 814 is set and it
+    // is not empty.
+    const CharacterList& getMembershipList() const;
+    bool isPartyMember(std::uint16_t id) const { return getMembershipList().contains(id); }
+    // The id's place in the membership list, -1 when absent.
+    std::int32_t getPartyIndex(std::uint16_t id) const;
+    // Places 0-3 and not away.
     bool isFrontMember(std::uint16_t id) const;
-    // False when the party holds 64 members or the id already.
+    static bool isFrontPosition(std::int32_t position) { return position >= 0 && position < 4; }
+    static bool isSecondRowPosition(std::int32_t position) { return position >= 4 && position < 8; }
+    // An id below 64 at place 4 or later and not among the fixed members.
+    bool isReserveMember(std::uint16_t id) const;
+    bool isFixedMember(std::uint16_t id) const { return m_fixedMembers.contains(id); }
+    // The party members behind the front line that take part in battle: 0-4.
+    std::int32_t getRankLevel() const;
+    // Appends the id (unless a member) with the fixed-member and away
+    // rules; false when it was a member or the party is full (64, logged).
     bool addPartyMember(std::uint16_t id);
+    // As addPartyMember, then the field's party objects are refreshed.
+    bool joinPartyMember(std::uint16_t id);
+    // The id joins the fixed members while the party has more than four
+    // present members and the allowance has room.
+    void fillFixedMembers(std::uint16_t id);
+    // One pass from the front: an away member moves to the end (leaving the
+    // fixed members); after a change the fixed members are filled again.
+    void moveAwayMembersBack();
+    // Id -8 empties the list.
+    void removeFixedMember(std::int32_t id);
     void removePartyMember(std::uint16_t id);
-    // keep non-zero keeps the leader (the first member).
-    void clearParty(std::int32_t keep);
+    // Empties the party and the fixed members; the field characters go
+    // unless keepObjects or bit 0x1000 of the state flags is set.
+    void clearParty(bool keepObjects);
+    // Group 0 (4 rows) or 1 (3 rows): the id's first seat in each row freed.
+    void clearRiderSeatsOf(std::uint16_t id, std::int32_t group);
+    // Non-empty teams among 0-6 and 8-14.
+    std::uint32_t countActiveTeams() const;
+    bool isTeamModeActive() const { return countActiveTeams() != 0; }
+    // The team (0-14) of a character as the link set decides; -1 none.
+    std::int32_t findTeamOfCharacter(std::uint16_t id) const;
     // Moves the member to the front.
     void setPartyLeader(std::uint16_t id);
     // 0 keeps the order, otherwise the members are sorted by id.
@@ -628,6 +725,7 @@ private:
     std::uint32_t m_menuChrFlags[kMenuChrFlagSets][kMenuCharacters] = {};
     std::uint32_t m_tempMenuChrFlags[kMenuCharacters] = {};
     bool m_tempMenuChrFlagsSaved = false;
+    CharacterList m_cookCharacters;
     CharacterList m_party;
     CharacterList m_altParty;
     CharacterList m_exclusion;
@@ -651,6 +749,9 @@ private:
     bool m_ownsSystemScript = false;
     const NameTable* m_nameTable = nullptr;
 
+    // The shared bits in every set, the per-set bits in the chosen one; bad
+    // ids logged under the operation's name.
+    void changeMenuChrWords(const char* operation, std::uint32_t id, std::uint32_t bits, std::int32_t set, bool on);
     // Phase 2 of a restore: the saved characters into the field's.
     void restoreSavedCharacters(FieldMap& field);
     // The save image and the save areas, made with the application.

@@ -65,26 +65,14 @@ void KX3App::clearLocalFlags() {
     // Flags 0-255 change with every map and are never reported.
     std::memset(m_flags, 0, 256 / 8);
     for (std::uint16_t flag = 256; flag < 768; ++flag) {
-        const bool was = checkFlag(flag);
         resetFlag(flag);
-        m_missionTracker.reportChange(MissionTableSet::kFlagChange, flag, was ? 1 : 0, 0);
     }
 }
 
 void KX3App::clearStoryFlagBlock() {
     for (std::uint16_t flag = 6656; flag < 8704; ++flag) {
-        const bool was = checkFlag(flag);
         resetFlag(flag);
-        m_missionTracker.reportChange(MissionTableSet::kFlagChange, flag, was ? 1 : 0, 0);
     }
-}
-
-void KX3App::setWorkReported(std::uint32_t n, std::int32_t value) {
-    if (n >= kWorkCount) {
-        return;
-    }
-    m_missionTracker.reportChange(MissionTableSet::kWorkChange, n, getWork(n), value);
-    setWork(n, value);
 }
 
 void KX3App::sealSystemSaveData() { m_systemSaveData.seal(static_cast<std::uint8_t>(getWork(3))); }

@@ -72,8 +72,16 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     std::uint8_t secondPairTable[40] = {};
     std::uint8_t notebookData[144] = {};
     std::uint8_t block84F7C[3168] = {};
-    // The recipe block after the 48 recipe words.
+    // The recipe block after the 48 recipe words: the cooking totals and
+    // per-recipe counts, the counters, the entry states and the help flags.
+    static constexpr std::uint32_t kCookingBytes = 0;
+    static constexpr std::uint32_t kCountersByte = 204;
+    static constexpr std::uint32_t kEntryStatesByte = 404;
+    static constexpr std::uint32_t kHelpFlagsByte = 1428;
     std::uint8_t recipeBlockRest[2644 - 192] = {};
+    // The monster notes (512 entries of 8 bytes), then the character notes
+    // (128 entries of 8 bytes).
+    static constexpr std::uint32_t kCharacterNotesByte = 4096;
     std::uint8_t noteStates[5120] = {};
     std::uint8_t questRecords[16384] = {};
     std::uint8_t shortRecords[720] = {};

@@ -41,67 +41,10 @@ void KX3App::setInstallRoot(const char* root) {
     snprintf_s(m_installRoot, sizeof m_installRoot, "%s", root != nullptr ? root : "");
 }
 
-void KX3App::toggleFlag(std::uint16_t flag) {
-    if (checkFlag(flag)) {
-        resetFlag(flag);
-    } else {
-        setFlag(flag);
-    }
-}
-
 void KX3App::setSavedCounter(std::uint32_t n, std::int32_t value) {
     if (n < kSavedCounterCount) {
         m_savedCounters[n] = value;
     }
-}
-
-std::uint32_t KX3App::resolveMenuChrFlagSet(std::int32_t set) const {
-    if (set >= 0 && set < static_cast<std::int32_t>(kMenuChrFlagSets)) {
-        return static_cast<std::uint32_t>(set);
-    }
-    if (checkFlag(826)) {
-        return 2;
-    }
-    return isInfinityActive() ? 1 : 0;
-}
-
-void KX3App::set_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t set) {
-    if (id < kMenuCharacters) {
-        m_menuChrFlags[resolveMenuChrFlagSet(set)][id] |= bits;
-    }
-}
-
-void KX3App::reset_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t set) {
-    if (id < kMenuCharacters) {
-        m_menuChrFlags[resolveMenuChrFlagSet(set)][id] &= ~bits;
-    }
-}
-
-bool KX3App::check_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t set) const {
-    if (id >= kMenuCharacters) {
-        frameworkLog(1, "check_menu_chr_flag(): chrid(%d) is invalid. (max chrid is %d) \n", static_cast<int>(id),
-                     static_cast<int>(kMenuCharacters - 1));
-        return false;
-    }
-    return (m_menuChrFlags[resolveMenuChrFlagSet(set)][id] & bits) != 0;
-}
-
-std::uint32_t KX3App::getMenuChrFlagWord(std::uint32_t id, std::int32_t set) const {
-    return id < kMenuCharacters ? m_menuChrFlags[resolveMenuChrFlagSet(set)][id] : 0;
-}
-
-void KX3App::saveTempMenuChrFlag() {
-    std::memcpy(m_tempMenuChrFlags, m_menuChrFlags[resolveMenuChrFlagSet(-1)], sizeof m_tempMenuChrFlags);
-    m_tempMenuChrFlagsSaved = true;
-}
-
-void KX3App::loadTempMenuChrFlag() {
-    if (!m_tempMenuChrFlagsSaved) {
-        frameworkLog(1, "loadTempMenuChrFlag::未保存のデータを読み込もうとしました。\n");
-        return;
-    }
-    std::memcpy(m_menuChrFlags[resolveMenuChrFlagSet(-1)], m_tempMenuChrFlags, sizeof m_tempMenuChrFlags);
-    m_tempMenuChrFlagsSaved = false;
 }
 
 void KX3App::refreshMenuCharacterFlags() {
@@ -113,27 +56,6 @@ void KX3App::refreshMenuCharacterFlags() {
         } else {
             words[id] &= ~0x1u;
         }
-    }
-}
-
-bool KX3App::isFrontMember(std::uint16_t id) const {
-    for (std::uint32_t n = 0; n < m_party.m_count && n < 4; ++n) {
-        if (m_party.m_ids[n] == id) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool KX3App::addPartyMember(std::uint16_t id) { return m_party.add(id); }
-
-void KX3App::removePartyMember(std::uint16_t id) { m_party.remove(id); }
-
-void KX3App::clearParty(std::int32_t keep) {
-    const std::uint16_t leader = m_party.at(0);
-    m_party.clear();
-    if (keep != 0 && leader != 0xFFFF) {
-        m_party.add(leader);
     }
 }
 

@@ -55,6 +55,17 @@ void SystemSaveData::setSystemFlag(std::uint32_t n, bool on) {
     byte = static_cast<std::uint8_t>(on ? byte | (1u << (n % 8)) : byte & ~(1u << (n % 8)));
 }
 
+bool SystemSaveData::isItemObtained(std::uint32_t item) const {
+    return item < kItemObtainedCount && ((data()[kItemObtainedByte + item / 8] >> (item % 8)) & 1) != 0;
+}
+
+void SystemSaveData::setItemObtained(std::uint32_t item) {
+    if (item < kItemObtainedCount) {
+        std::uint8_t& byte = data()[kItemObtainedByte + item / 8];
+        byte = static_cast<std::uint8_t>(byte | (1u << (item % 8)));
+    }
+}
+
 void SystemSaveData::clearSystemFlags() { std::memset(data() + kSystemFlagsByte, 0, kSystemFlagCount / 8); }
 
 void SystemSaveData::seal(std::uint8_t chapter) {

@@ -1,7 +1,8 @@
 // The system save data: the block kept in the application and written as
 // the system save (slot 319). A 16-byte header {1, 7, 3488, hash of the data
 // bytes} and 3,472 data bytes: the chapter at data byte 1, the 256 system
-// flags at data bytes 4-35, the 59 system-settings words at 3,352-3,469.
+// flags at data bytes 4-35, the obtained bits of items 0-4,999 that outlive
+// a game at 36-660, the 59 system-settings words at 3,352-3,469.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@ struct SystemSaveData {
     static constexpr std::uint32_t kChapterByte = 1;
     static constexpr std::uint32_t kSystemFlagsByte = 4;
     static constexpr std::uint32_t kSystemFlagCount = 256;
+    static constexpr std::uint32_t kItemObtainedByte = 36;
+    static constexpr std::uint32_t kItemObtainedCount = 5000;
     static constexpr std::uint32_t kSettingsByte = 3352;
     static constexpr std::uint32_t kSettingCount = 59;
 
@@ -30,6 +33,9 @@ struct SystemSaveData {
     bool checkSystemFlag(std::uint32_t n) const;
     void setSystemFlag(std::uint32_t n, bool on);
     void clearSystemFlags();
+    // Items 0-4,999; others read false and are not written.
+    bool isItemObtained(std::uint32_t item) const;
+    void setItemObtained(std::uint32_t item);
     // Writes the chapter byte and the header with the hash of the data bytes.
     void seal(std::uint8_t chapter);
     // Whether the first three header words are those of the system save.

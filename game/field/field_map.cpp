@@ -106,3 +106,42 @@ int FieldMap::render() {
 void FieldMap::update(float) { ++m_updates; }
 
 void FieldMap::updateUiScripts(float) { ++m_uiScriptUpdates; }
+
+
+void FieldMap::releaseCharacter(std::uint16_t id) {
+    const std::uint32_t count = m_characters.count();
+    for (std::uint32_t n = 0; n < count; ++n) {
+        if (m_characters[n]->getId() != id) {
+            continue;
+        }
+        // The shorter list is made first: without room the character stays.
+        Zizuz::PArray<CharWork*> kept;
+        if (count > 1 && kept.resize(count - 1) != Zizuz::ZE_RESULT_NO_ERROR) {
+            return;
+        }
+        for (std::uint32_t k = 0, out = 0; k < count; ++k) {
+            if (k != n) {
+                kept[out++] = m_characters[k];
+            }
+        }
+        CharWork* released = m_characters[n];
+        if (m_characters.assign(kept) != Zizuz::ZE_RESULT_NO_ERROR) {
+            return;
+        }
+        delete released;
+        return;
+    }
+}
+
+void FieldMap::refreshPartyObjects() {
+    ++m_partyRefreshes;
+    if (m_app == nullptr) {
+        return;
+    }
+    const CharacterList& party = m_app->getPartyList();
+    for (std::uint32_t n = 0; n < party.m_count && n < 32; ++n) {
+        if (party.m_ids[n] != 0xFFFF && findChara(party.m_ids[n]) == nullptr) {
+            (void)addCharacter(party.m_ids[n]);
+        }
+    }
+}

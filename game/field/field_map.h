@@ -61,6 +61,14 @@ public:
     CharWork* getPlayerChara() const { return findChara(m_playerChrId); }
     void setPlayerChr(std::uint16_t id) { m_playerChrId = id; }
     std::uint16_t getPlayerChrId() const { return m_playerChrId; }
+    // Removes the character with the id from the map's list (the first one).
+    void releaseCharacter(std::uint16_t id);
+    // Spawns a character for each of the first 32 party members the map
+    // lacks.
+    void refreshPartyObjects();
+    std::uint32_t getPartyRefreshCount() const { return m_partyRefreshes; }
+    // The one-person mode's player (-1 none).
+    std::int16_t m_onePersonPlayer = -1;
     // Marks the character to ignore its collision with the player while it
     // stands within their joint reach, and clears the mark otherwise.
     void checkPlayerOverlap(CharWork* character);
@@ -141,6 +149,7 @@ private:
     std::uint32_t m_openMenus = 0;
     std::uint32_t m_updates = 0;
     std::uint32_t m_uiScriptUpdates = 0;
+    std::uint32_t m_partyRefreshes = 0;
     float m_highSpeedIndicatorTime = 0.0f;
     Zizuz::PArray<CharWork*> m_characters;
     std::uint16_t m_playerChrId = 0xFFFF;

@@ -1,7 +1,7 @@
 // The mission tracker as the application's game data tells it of changes:
-// a record of every reported {kind, index, old, new} and the mark that asks
-// for the missions to be evaluated again. The missions themselves and their
-// conditions come with the mission screens.
+// a record of every reported {kind, index, old, new}, the mark that asks
+// for the missions to be evaluated again, and the 46 condition counters kept
+// in work values. The missions themselves come with the mission screens.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,17 @@ public:
         std::int32_t newValue;
     };
 
+    static constexpr std::uint32_t kConditionKinds = 46;
+    static constexpr std::int32_t kConditionLimit = 65535;
+
+    // How the counters reach the work values: the owner's read and its
+    // reported write.
+    struct WorkAccess {
+        void* owner = nullptr;
+        std::int32_t (*get)(void* owner, std::uint32_t work) = nullptr;
+        void (*set)(void* owner, std::uint32_t work, std::int32_t value) = nullptr;
+    };
+
     MissionTableSet() = default;
     MissionTableSet(const MissionTableSet&) = delete;
     MissionTableSet& operator=(const MissionTableSet&) = delete;
@@ -45,6 +56,21 @@ public:
     void copyOut(std::uint8_t* out) const;
     void load(const std::uint8_t* saved, std::uint32_t size);
 
+    void attachWorks(const WorkAccess& access) { m_works = access; }
+    // The counter code of condition kind 0-45; 0 for other kinds.
+    static std::uint16_t getConditionCode(std::uint32_t kind);
+    // The work value that holds a counter code (a "MissionCondGw" row of the
+    // mission table); work -1 removes the code's row.
+    void setConditionWork(std::uint16_t code, std::int32_t work);
+    // -1 when the code has no row.
+    std::int32_t getConditionWork(std::uint16_t code) const;
+    // The counter behind a condition kind, set or advanced within 0-65,535
+    // through the owner's reported write; a kind without a work does nothing.
+    void setCondValue(std::uint32_t kind, std::int32_t value);
+    void addCondValue(std::uint32_t kind, std::int32_t amount);
+    // The counter's value, 0 without a work.
+    std::int32_t getCondValue(std::uint32_t kind) const;
+
     std::uint32_t getChangeCount() const { return m_changes.count(); }
     const Change& getChange(std::uint32_t n) const { return m_changes[n]; }
     bool needsEvaluation() const { return m_needsEvaluation; }
@@ -52,7 +78,18 @@ public:
     const std::uint8_t* getConditions() const { return m_data; }
 
 private:
+    static constexpr std::uint32_t kConditionWorkCapacity = 64;
+    struct ConditionWork {
+        std::uint16_t code;
+        std::uint16_t work;
+    };
+    // The work behind a kind, or -1.
+    std::int32_t workOf(std::uint32_t kind) const;
+
     Zizuz::PArray<Change> m_changes;
+    WorkAccess m_works;
+    ConditionWork m_conditionWorks[kConditionWorkCapacity] = {};
+    std::uint32_t m_conditionWorkCount = 0;
     bool m_needsEvaluation = false;
     char m_tableName[32] = {};
     std::uint8_t m_data[kSavedBytes] = {};

@@ -3,10 +3,12 @@
 
 #include "framework/core/text_helpers.h"
 
-void RiderSeats::setRidePoint(std::int16_t character, int row, int seat, int vehicle) {
-    const int rows = rowsOf(vehicle);
+void RiderSeats::removeFrom(std::int16_t character, int vehicle) {
+    if (vehicle != kHorse && vehicle != kBike) {
+        return;
+    }
     const int first = firstRowOf(vehicle);
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < rowsOf(vehicle); ++r) {
         for (int s = 0; s < kSeatsPerRow; ++s) {
             if (m_rows[first + r][s] == character) {
                 m_rows[first + r][s] = -1;
@@ -14,6 +16,17 @@ void RiderSeats::setRidePoint(std::int16_t character, int row, int seat, int veh
             }
         }
     }
+}
+
+void RiderSeats::removeFromAll(std::int16_t character) {
+    removeFrom(character, kHorse);
+    removeFrom(character, kBike);
+}
+
+void RiderSeats::setRidePoint(std::int16_t character, int row, int seat, int vehicle) {
+    const int rows = rowsOf(vehicle);
+    const int first = firstRowOf(vehicle);
+    removeFrom(character, vehicle);
     if (row < 0 || row >= rows) {
         frameworkLog(1, "invalid %s no: %d(max=%d)\n", vehicle == kHorse ? "horse" : "bike", row, rows - 1);
         return;

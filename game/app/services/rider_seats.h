@@ -17,6 +17,10 @@ public:
     // Takes the character out of the vehicle's seats, then seats it at row and
     // seat; an invalid row or seat is logged and nothing is stored.
     void setRidePoint(std::int16_t character, int row, int seat, int vehicle);
+    // In each row of the vehicle (or of both) the character's first seat
+    // becomes empty.
+    void removeFrom(std::int16_t character, int vehicle);
+    void removeFromAll(std::int16_t character);
     // -1 for empty or invalid places.
     std::int16_t getSeat(int vehicle, int row, int seat) const;
     void clear();

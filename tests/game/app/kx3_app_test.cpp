@@ -297,7 +297,7 @@ TEST_F(GameDataAreas, ClearingLocalFlagsReportsOnlyFlags256To767) {
 TEST_F(GameDataAreas, WorkChangesAreReportedInSixteenBits) {
     m_app.setWork(13, 0x12345);
     m_app.getMissionTracker().reset();
-    m_app.setWorkReported(13, 0);
+    m_app.setWork(13, 0);
     ASSERT_EQ(m_app.getMissionTracker().getChangeCount(), 1u);
     const MissionTableSet::Change& change = m_app.getMissionTracker().getChange(0);
     EXPECT_EQ(change.kind, 48);
@@ -305,22 +305,23 @@ TEST_F(GameDataAreas, WorkChangesAreReportedInSixteenBits) {
     EXPECT_EQ(change.oldValue, 0x2345);
     EXPECT_EQ(m_app.getWork(13), 0);
     m_app.getMissionTracker().reset();
-    m_app.setWorkReported(13, 0);
+    m_app.setWork(13, 0);
     EXPECT_FALSE(m_app.getMissionTracker().needsEvaluation()) << "the same value marks nothing";
-    m_app.setWorkReported(512, 1);
+    m_app.setWork(512, 1);
     EXPECT_EQ(m_app.getMissionTracker().getChangeCount(), 1u) << "an invalid work is not reported";
 }
 
 TEST_F(GameDataAreas, TheMenuCharacterFlagSetFollowsFlag826ThenInfinity) {
+    // Bits 4, 5 and 0 are kept per set.
     m_app.set_menu_chr_flag(5, 0x10, 0);
     m_app.set_menu_chr_flag(5, 0x20, 1);
-    m_app.set_menu_chr_flag(5, 0x40, 2);
+    m_app.set_menu_chr_flag(5, 0x01, 2);
     EXPECT_TRUE(m_app.check_menu_chr_flag(5, 0x10, -1));
     m_app.setFlag(29256);  // Infinity mode
     EXPECT_TRUE(m_app.check_menu_chr_flag(5, 0x20, -1));
     EXPECT_FALSE(m_app.check_menu_chr_flag(5, 0x10, -1));
     m_app.setFlag(826);
-    EXPECT_TRUE(m_app.check_menu_chr_flag(5, 0x40, -1)) << "826 wins over Infinity mode";
+    EXPECT_TRUE(m_app.check_menu_chr_flag(5, 0x01, -1)) << "826 wins over Infinity mode";
     EXPECT_FALSE(m_app.check_menu_chr_flag(5, 0x20, -1));
     EXPECT_EQ(m_app.getMenuChrFlagWord(5, 0), 0x10u);
     EXPECT_FALSE(m_app.check_menu_chr_flag(64, 0xFFFFFFFF, 0));
