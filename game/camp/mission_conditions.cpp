@@ -11,9 +11,9 @@ void refreshRecipeConditions() {
     }
     const KX3App::RecipeCounts counts = app->countRecipes(true);
     MissionTableSet& missions = app->getMissionTracker();
-    missions.setCondition(20, counts.learnt);
-    missions.setCondition(21, counts.excellent);
-    missions.setCondition(22, counts.strange);
+    missions.setCondValue(20, counts.learnt);
+    missions.setCondValue(21, counts.excellent);
+    missions.setCondValue(22, counts.strange);
     frameworkLog(2, "マスターミッション判定：レシピ数：%d   逸品数：%d   珍妙：%d\n", counts.learnt, counts.excellent,
                  counts.strange);
 }

@@ -31,20 +31,6 @@ void MissionTableSet::load(const char* tableName) {
 
 void MissionTableSet::clearConditions() { std::memset(m_data, 0, kConditionBytes); }
 
-void MissionTableSet::setCondition(std::uint32_t n, std::int32_t value) {
-    if (n < kConditionBytes / 4) {
-        std::memcpy(m_data + n * 4, &value, 4);
-    }
-}
-
-std::int32_t MissionTableSet::getCondition(std::uint32_t n) const {
-    std::int32_t value = 0;
-    if (n < kConditionBytes / 4) {
-        std::memcpy(&value, m_data + n * 4, 4);
-    }
-    return value;
-}
-
 void MissionTableSet::copyOut(std::uint8_t* out) const { std::memcpy(out, m_data, kSavedBytes); }
 
 void MissionTableSet::load(const std::uint8_t* saved, std::uint32_t size) {

@@ -48,10 +48,6 @@ public:
     // Resets, clears the condition area and remembers the table's name.
     void load(const char* tableName);
     void clearConditions();
-    // Condition n as a 32-bit value of the condition area (0-399; others
-    // read 0 and are not written).
-    void setCondition(std::uint32_t n, std::int32_t value);
-    std::int32_t getCondition(std::uint32_t n) const;
     // The saved state out, and back in after a reset (a restore).
     void copyOut(std::uint8_t* out) const;
     void load(const std::uint8_t* saved, std::uint32_t size);

@@ -208,10 +208,16 @@ TEST_F(KX3AppNames, TheSaveSummaryByteForByte) {
     m_app.setWork(92, 1);
     m_app.setWork(13, 0);
     m_app.setPlayTime(3661.5);
+    // Away in the normal set only, marked while another set is current: the
+    // party keeps the member in second place (as after a change of set).
+    m_app.setFlag(826);
     for (std::uint16_t id : {1, 2, 3}) {
         ASSERT_TRUE(m_app.addPartyMember(id));
     }
-    m_app.set_menu_chr_flag(2, 0x1000000, -1);
+    m_app.set_menu_chr_flag(2, 0x1000000, 0);
+    m_app.resetFlag(826);
+    ASSERT_EQ(m_app.getPartyList().at(1), 2);
+    ASSERT_TRUE(m_app.check_menu_chr_flag(2, 0x1000000, -1));
     m_app.getCharacterStatus(1)->level = 5;
     m_app.getCharacterStatus(3)->level = 120;
     field().getTodoNavi().add("Find the key");
@@ -225,7 +231,7 @@ TEST_F(KX3AppNames, TheSaveSummaryByteForByte) {
               "_Rean___ Lv5  __ユウナ__ Lv120");
 
     // Four members: two to a line.
-    m_app.reset_menu_chr_flag(2, 0x1000000, -1);
+    m_app.reset_menu_chr_flag(2, 0x1000000, 0);
     ASSERT_TRUE(m_app.addPartyMember(4));
     m_app.getCharacterStatus(2)->level = 47;
     m_app.getCharacterStatus(4)->level = 1;

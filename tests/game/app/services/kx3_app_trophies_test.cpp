@@ -90,6 +90,11 @@ protected:
             ASSERT_EQ(m_cook->recipes.pushBack(row), Zizuz::ZE_RESULT_NO_ERROR);
         }
         m_app.getTables().noteCook = m_cook;
+        // The recipe conditions' counters in works 300-302.
+        for (std::uint32_t kind = 20; kind <= 22; ++kind) {
+            m_app.getMissionTracker().setConditionWork(MissionTableSet::getConditionCode(kind),
+                                                       static_cast<std::int32_t>(280 + kind));
+        }
     }
     void TearDown() override {
         m_app.getTables().noteCook = nullptr;
@@ -138,8 +143,8 @@ TEST_F(KX3AppRecipes, TwentyEightOfEachBringTheCookingAchievement) {
     m_app.setRecipeState(0xFFFF, 1u << 12, true);
     EXPECT_TRUE(m_app.isTrophyReported(8));
     EXPECT_TRUE(store.storedAsAchieved(8));
-    EXPECT_EQ(m_app.getMissionTracker().getCondition(20), 29) << "the conditions count every recipe";
-    EXPECT_EQ(m_app.getMissionTracker().getCondition(21), 29);
+    EXPECT_EQ(m_app.getMissionTracker().getCondValue(20), 29) << "the conditions count every recipe";
+    EXPECT_EQ(m_app.getMissionTracker().getCondValue(21), 29);
     EXPECT_TRUE(m_sink.contains(2, "マスターミッション判定：レシピ数：29   逸品数：29   珍妙：29"));
 }
 
@@ -153,8 +158,8 @@ TEST_F(KX3AppRecipes, WithoutCheckTheStateChangesAndOnlyTheConditionsAreRefreshe
     EXPECT_EQ(m_app.getRecipeWord(5), 1u << 13 | 1u << 8 | 1u << 9);
     EXPECT_FALSE(m_app.isTrophyReported(8));
     EXPECT_FALSE(m_sink.contains(2, "トロフィー判定"));
-    EXPECT_EQ(m_app.getMissionTracker().getCondition(20), 28);
-    EXPECT_EQ(m_app.getMissionTracker().getCondition(22), 28);
+    EXPECT_EQ(m_app.getMissionTracker().getCondValue(20), 28);
+    EXPECT_EQ(m_app.getMissionTracker().getCondValue(22), 28);
 
     m_app.setFlag(810);
     m_app.setRecipeState(0, 0, true);
