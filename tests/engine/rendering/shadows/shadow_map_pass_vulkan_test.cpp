@@ -1,0 +1,194 @@
+// The shadow-map pass on the Vulkan device (Mesa's software driver): the
+// depth it leaves in a shadow atlas, read back texel by texel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/cluster.h"
+#include "engine/core/memory_base.h"
+#include "engine/d3d11/d3d11_class_registration.h"
+#include "engine/d3d11/render_target_d3d11.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "engine/rendering/camera.h"
+#include "engine/rendering/light.h"
+#include "engine/rendering/light_type.h"
+#include "engine/rendering/preprocess_ring_buffer.h"
+#include "engine/rendering/shadow_caster.h"
+#include "engine/rendering/shadows/shadow_map_pass.h"
+#include "engine/rendering/shadows/shadow_split_fitting.h"
+#include "engine/rendering/utility_rendering.h"
+#include "engine/serialization/world_matrix.h"
+#include "platform/d3d11/vulkan_device.h"
+#include "tests/engine/core/reflection_test_classes.h"
+#include "tests/engine/rendering/renderer/renderer_fixture.h"
+#include "tests/engine/scene/scene_test_support.h"
+#include "tests/platform/d3d11/both_devices_fixture.h"
+
+namespace {
+
+using namespace Zizuz;
+using namespace Zizuz::PRendering;
+using Math::Matrix4;
+using Math::Vector3;
+
+constexpr std::uint32_t kAtlasSize = 64;
+constexpr std::uint32_t kDepthMax = 0xFFFFFF;
+
+class ShadowMapPassOnVulkan : public ZizuzTest::RendererFixture {
+protected:
+    static void SetUpTestSuite() {
+        ZizuzTest::ensureReflectionStarted();
+        ASSERT_EQ(getUtilityRendering().initialize(), ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(registerRenderingClasses(), ZE_RESULT_NO_ERROR);
+        ZizuzTest::ensureWorkerPoolStarted();
+        PPreprocessRingBuffer& ring = getPreprocessRingBuffer();
+        if (ring.getCapacity() == 0) {
+            s_ringStorage = memAlignedAlloc(kRingSize, 16);
+            ASSERT_EQ(ring.setStorage(s_ringStorage, kRingSize), ZE_RESULT_NO_ERROR);
+        }
+    }
+    static void TearDownTestSuite() {
+        if (s_ringStorage != nullptr) {
+            PPreprocessRingBuffer& ring = getPreprocessRingBuffer();
+            ring.reclaim();
+            EXPECT_EQ(ring.setStorage(nullptr, 0), ZE_RESULT_NO_ERROR);
+            PMemoryBase::operator delete(s_ringStorage);
+            s_ringStorage = nullptr;
+        }
+        getUtilityRendering().terminate();
+    }
+
+    void SetUp() override {
+        D3D11Test::useSoftwareVulkan();
+        m_errorsBefore = Platform::D3D11::vulkanValidationErrors();
+        setenv("KORVANE_D3D11_DEVICE", "vulkan", 1);
+        ZizuzTest::RendererFixture::SetUp();
+        ASSERT_TRUE(Platform::D3D11::isVulkanDevice(renderInterface().m_device));
+        getShadowSettings() = PShadowSettings();
+        getShadowSettings().m_shadowMapSize = static_cast<float>(kAtlasSize);
+        m_cameraMatrix.setMatrix(Matrix4::translation(Vector3(0.0f, 4.0f, 20.0f)) * Matrix4::rotationX(-0.5f));
+        m_camera.m_localToWorldMatrix = &m_cameraMatrix;
+        m_camera.m_nearPlane = 1.0f;
+        m_camera.m_projectionMatrix = Matrix4::perspective(0.9f, 1.0f, 1.0f, 200.0f);
+        m_camera.updateFromTransform();
+        // The sun straight above, looking down.
+        m_sunMatrix.setMatrix(Matrix4::rotationX(-1.5707964f));
+        m_sun.m_lightType = getDirectionalLightType();
+        m_sun.setLocalToWorldMatrix(&m_sunMatrix);
+        m_renderer.setCamera(&m_camera, 0);
+    }
+    void TearDown() override {
+        m_caster.setLight(nullptr, nullptr, 0);
+        m_sun.m_shadowCaster = nullptr;
+        ZizuzTest::RendererFixture::TearDown();
+        m_cluster.releaseContents();
+        setenv("KORVANE_D3D11_DEVICE", "null", 1);
+        EXPECT_EQ(Platform::D3D11::vulkanValidationErrors(), m_errorsBefore) << "the validation layer reported errors";
+    }
+
+    void bindSun(const char* type, std::uint32_t splits) {
+        ASSERT_EQ(m_caster.setLight(&m_sun, PShadowCasterType::find(type), splits), ZE_RESULT_NO_ERROR);
+        const float distances[] = {10.0f, 30.0f, 80.0f};
+        for (std::uint32_t split = 0; split < splits; ++split) {
+            m_caster.m_splits[split].m_farPlane = distances[split];
+        }
+    }
+
+    // Fills the map with one depth through the renderer's own clear.
+    void fillDepth(PRenderTarget* map, float depth) {
+        PRenderTargetBindingRecord binding;
+        initRenderTargetBinding(binding, map, 0);
+        ASSERT_EQ(m_renderer.setDepthTarget(&binding), ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(m_renderer.setViewport(0, 0, kAtlasSize, kAtlasSize), ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(m_renderer.setClearDepth(depth), ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(m_renderer.beginScene(2), ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(m_renderer.endScene(), ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(m_renderer.setDepthTarget(nullptr), ZE_RESULT_NO_ERROR);
+        run();
+    }
+
+    // The 24-bit depths of the map, bottom row first as the viewport counts rows.
+    std::vector<std::uint32_t> depths(PRenderTarget* map) {
+        std::vector<std::uint32_t> result;
+        PDeviceContextLockGuard lock;
+        PRenderInterface& ri = getRenderInterfaceLocked();
+        auto* texture = static_cast<PTexture2DD3D11*>(map->m_texture);
+        ID3D11Texture2D* source = texture->m_buffers.at(0)->m_texture;
+        if (source == nullptr) {
+            ADD_FAILURE() << "the map has no device texture";
+            return result;
+        }
+        D3D11_TEXTURE2D_DESC desc{};
+        source->GetDesc(&desc);
+        desc.Usage = D3D11_USAGE_STAGING;
+        desc.BindFlags = 0;
+        desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+        desc.MiscFlags = 0;
+        ID3D11Texture2D* staging = nullptr;
+        EXPECT_EQ(ri.m_device->CreateTexture2D(&desc, nullptr, &staging), S_OK);
+        if (staging == nullptr) {
+            return result;
+        }
+        ri.m_context->CopyResource(staging, source);
+        D3D11_MAPPED_SUBRESOURCE mapped{};
+        EXPECT_EQ(ri.m_context->Map(staging, 0, D3D11_MAP_READ, 0, &mapped), S_OK);
+        if (mapped.pData != nullptr) {
+            result.resize(desc.Width * desc.Height);
+            for (std::uint32_t row = 0; row < desc.Height; ++row) {
+                // Texture rows run from the top; the viewport's from the bottom.
+                const auto* texels = static_cast<const std::uint8_t*>(mapped.pData) +
+                                     static_cast<std::size_t>(desc.Height - 1 - row) * mapped.RowPitch;
+                for (std::uint32_t column = 0; column < desc.Width; ++column) {
+                    std::uint32_t texel = 0;
+                    std::memcpy(&texel, texels + column * 4, 4);
+                    result[row * desc.Width + column] = texel & kDepthMax;
+                }
+            }
+            ri.m_context->Unmap(staging, 0);
+        }
+        staging->Release();
+        return result;
+    }
+
+    static constexpr std::uint32_t kRingSize = 1u << 20;
+    static inline void* s_ringStorage = nullptr;
+
+    std::uint64_t m_errorsBefore = 0;
+    PCluster m_cluster;
+    PWorldMatrix m_cameraMatrix;
+    PCamera m_camera;
+    PWorldMatrix m_sunMatrix;
+    PLight m_sun;
+    PShadowCaster m_caster;
+    PArray<PMeshInstanceBounds*> m_boundsSource;
+};
+
+TEST_F(ShadowMapPassOnVulkan, EveryTileOfTheAtlasHoldsTheClearDepthAfterThePass) {
+    PRenderTarget* atlas = createShadowTarget(&m_cluster, kAtlasSize);
+    ASSERT_NE(atlas, nullptr);
+    bindSun("CombinedCascadedShadowMap", 3);
+    std::uint32_t index = 0;
+    ASSERT_EQ(assignShadowMaps(m_caster, index, m_camera, &atlas, 1), ZE_RESULT_NO_ERROR);
+    // Three tiles of 32: two on the lower row, one on the upper.
+    ASSERT_EQ(m_caster.m_splits[2].m_tileY, kAtlasSize / 2);
+    // What the last frame left in the atlas.
+    fillDepth(atlas, 0.25f);
+    const std::vector<std::uint32_t> before = depths(atlas);
+    ASSERT_EQ(before.size(), kAtlasSize * kAtlasSize);
+    ASSERT_NEAR(static_cast<double>(before[kAtlasSize * kAtlasSize - 1]), 0.25 * kDepthMax, 2.0);
+
+    ASSERT_EQ(renderShadowMaps(m_caster, m_boundsSource, m_renderer, nullptr, &m_camera, nullptr, nullptr),
+              ZE_RESULT_NO_ERROR);
+    run();
+    const std::vector<std::uint32_t> after = depths(atlas);
+    ASSERT_EQ(after.size(), kAtlasSize * kAtlasSize);
+    for (std::uint32_t row = 0; row < kAtlasSize; ++row) {
+        for (std::uint32_t column = 0; column < kAtlasSize; ++column) {
+            ASSERT_EQ(after[row * kAtlasSize + column], kDepthMax) << "column " << column << ", row " << row << " from the bottom";
+        }
+    }
+}
+
+}  // namespace
