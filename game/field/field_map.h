@@ -82,6 +82,9 @@ public:
     MessageBacklog* getMessageBacklog() const { return m_backlog; }
     MessageBacklog* createMessageBacklog();
 
+    // Achievement 6 once more than 202 of the even story flags 5,120-6,062 are set.
+    void checkFlagAchievement();
+
     // ---- Quests and the HUD's to-do list ----
     // The texts of a quest's list entries as the field shows them (the
     // quest's first step first); null when the field lists no such quest.

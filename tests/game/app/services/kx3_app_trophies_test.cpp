@@ -1,6 +1,7 @@
 // Achievement checks through FNet on a file-backed store client.
 #include <gtest/gtest.h>
 
+#include "game/field/field_map.h"
 #include "game/tables/notebook_collection_tables.h"
 #include "tests/game/app/services/store_fixture.h"
 
@@ -77,6 +78,23 @@ TEST(KX3AppTrophies, AchievementZeroFollowsTheFiftySecondOnce) {
     StoreFixture fresh(again.achieved);
     other.unlockTrophy(0);
     EXPECT_EQ(fresh.client().getSetCalls(), 1u) << "an unlock of 0 itself does not repeat";
+}
+
+TEST(KX3AppTrophies, TheFieldCountsTheStoryFlags) {
+    StoreFixture store;
+    TestApp app;
+    FieldMap field(0, &app);
+    for (std::uint32_t n = 0; n < 203; ++n) {
+        app.setFlag(static_cast<std::uint16_t>(5121 + 2 * n));  // odd flags do not count
+    }
+    for (std::uint32_t n = 0; n < 202; ++n) {
+        app.setFlag(static_cast<std::uint16_t>(5120 + 2 * n));
+    }
+    field.checkFlagAchievement();
+    EXPECT_FALSE(app.isTrophyReported(6)) << "202 are not enough";
+    app.setFlag(6062);
+    field.checkFlagAchievement();
+    EXPECT_TRUE(app.isTrophyReported(6));
 }
 
 class KX3AppRecipes : public ::testing::Test {
