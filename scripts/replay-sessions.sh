@@ -4,21 +4,36 @@
 # exits 2 at the first frame that differs and leaves a dump of that frame's
 # state beside a copy of the session). A session NAME.session may come with
 # NAME.script, the command file that drove its recording; it plays again
-# during the replay.
-#   replay-sessions.sh <korvane>            replay them all
-#   replay-sessions.sh <korvane> --record   record them again from their scripts
+# during the replay. Each session runs from a game root of its own (the
+# program in bin/Win64 beside freshly generated demo data) with a fresh
+# per-user folder, so nothing of a developer's own files enters the state.
+#   replay-sessions.sh <build>/bin/Win64/korvane            replay them all
+#   replay-sessions.sh <build>/bin/Win64/korvane --record   record them again from their scripts
+# The demo generator is taken from the same build (KORVANE_DEMO for another).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 korvane="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+build="$(cd "$(dirname "$korvane")/../.." && pwd)"
+demo="${KORVANE_DEMO:-$build/tools/demo/demo}"
 mode="${2:-replay}"
 sessions="$root/tests/data/sessions"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# The game root: a hard link of the program where the file system allows it.
+game="$work/root"
+mkdir -p "$game/bin/Win64"
+ln "$korvane" "$game/bin/Win64/korvane" 2>/dev/null || cp "$korvane" "$game/bin/Win64/korvane"
+"$demo" "$game" >"$work/demo.log" 2>&1 || { cat "$work/demo.log"; echo "the demo data could not be written" >&2; exit 1; }
+
 run_korvane() {
-  env -u SDL_VIDEODRIVER KORVANE_D3D11_DEVICE="${KORVANE_D3D11_DEVICE:-null}" \
+  local user="$work/user-$1"
+  shift
+  rm -rf "$user"
+  mkdir -p "$user"
+  env -u SDL_VIDEODRIVER KORVANE_D3D11_DEVICE="${KORVANE_D3D11_DEVICE:-null}" KORVANE_USER_ROOT="$user" \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
-    xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$korvane" -hidden -vsync=1 -session "$@"
+    xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$game/bin/Win64/korvane" -hidden -vsync=1 -session "$@"
 }
 
 # Recording starts from the scripts, replaying from the recordings.
@@ -34,13 +49,13 @@ for found in "$sessions"/$pattern; do
     script=("-script=$sessions/$name.script")
   fi
   if [ "$mode" = "--record" ]; then
-    (cd "$work" && run_korvane "-log=$session" "${script[@]}" >"$work/$name.log" 2>&1) || {
+    (cd "$work" && run_korvane "$name" "-log=$session" "${script[@]}" >"$work/$name.log" 2>&1) || {
       tail -n 30 "$work/$name.log"; echo "recording $name failed" >&2; exit 1; }
     echo "recorded $name: $(grep -c '^#sum:' "$session") frames"
     continue
   fi
   cp "$session" "$work/$name.session"
-  if (cd "$work" && run_korvane "-input=$work/$name.session" "${script[@]}" >"$work/$name.log" 2>&1); then
+  if (cd "$work" && run_korvane "$name" "-input=$work/$name.session" "${script[@]}" >"$work/$name.log" 2>&1); then
     echo "replayed $name: $(grep -o 'replayed all [0-9]* frames' "$work/$name.log" || echo 'no frames')"
   else
     failed=1

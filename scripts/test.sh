@@ -25,10 +25,10 @@ run_suite() {
 
 echo "== sanitizer build ($build_dir)"
 run_suite "$build_dir" "address,undefined" "$@"
-"$root/scripts/replay-sessions.sh" "$build_dir/startup/korvane"
+"$root/scripts/replay-sessions.sh" "$build_dir/bin/Win64/korvane"
 echo "== plain build with the engine heap ($plain_dir)"
 run_suite "$plain_dir" "" "$@"
-"$root/scripts/replay-sessions.sh" "$plain_dir/startup/korvane"
+"$root/scripts/replay-sessions.sh" "$plain_dir/bin/Win64/korvane"
 
 # The fuzz targets: a small clang build of them alone, each run briefly over
 # its writer's seeds (and what earlier runs here added to them).

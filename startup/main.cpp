@@ -1,15 +1,10 @@
-// Entry point of the game program: the application object, then the
-// engine's main routine with its window and message loop.
-#include "engine/core/log.h"
-#include "engine/framework/engine_main.h"
-#include "startup/korvane_application.h"
+// The game program: the one application object, built by the static
+// construction before main and destroyed after it, and the program's entry.
+#include "game/app/kx3_app.h"
+#include "startup/korvane_program.h"
 
 namespace {
-Korvane::KorvaneApplication g_application;
+KX3App g_application;
 }
 
-int main(int argc, char** argv) {
-    const int exitCode = Zizuz::PFramework::engineMain(argc, argv);
-    Zizuz::logPrintf(2, "korvane: engine stopped with exit code %d\n", exitCode);
-    return exitCode;
-}
+int main(int argc, char** argv) { return Korvane::runKorvane(argc, argv); }

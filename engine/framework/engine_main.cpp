@@ -181,10 +181,8 @@ void runMessageLoop() {
         bool close = application->quitRequested != 0;
         if (!close && application->frameCallback != nullptr) {
             close = application->frameCallback(*application) != ZE_RESULT_NO_ERROR;
-            // A hidden window's present shows nothing, so it cannot wait for
-            // the display either.
-            pacer.waitForNextFrame(application->displaySettings.hidden != 0,
-                                   application->displaySettings.vsync != 0);
+            // Read every frame: a command file's "Timestep" changes it.
+            pacer.waitForNextFrame(application->displaySettings.hidden != 0, application->fixedTimestep);
         }
         if (close) {
             Platform::postMessage(getMainWindow(), Platform::kMessageClose, 0, 0);

@@ -18,8 +18,10 @@ double PFramePacer::takeSlot(double now) {
     return wait;
 }
 
-void PFramePacer::waitForNextFrame(bool hidden, bool vsync) {
-    if (!hidden || !vsync) {
+bool PFramePacer::paces(bool hidden, float fixedTimestep) { return hidden && !(fixedTimestep > 0.0f); }
+
+void PFramePacer::waitForNextFrame(bool hidden, float fixedTimestep) {
+    if (!paces(hidden, fixedTimestep)) {
         m_nextFrame = 0.0;
         return;
     }

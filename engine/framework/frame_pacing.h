@@ -1,6 +1,6 @@
-// Frame pacing for a window whose presents cannot wait for the display: a
-// hidden window asked for vsync runs at the display's rate instead of as
-// fast as the processor allows.
+// Frame pacing for a hidden window: its presents show nothing and wait for no
+// display, so without a wait of its own it would run as fast as the
+// processor allows.
 #pragma once
 
 namespace Zizuz {
@@ -10,9 +10,15 @@ class PFramePacer {
 public:
     static constexpr double kFrameInterval = 1.0 / 60.0;
 
+    // Whether a frame waits for its slot: a hidden window keeps to 60 frames
+    // a second whatever its vsync flag, and a fixed time step (positive; a
+    // negative one is wall-clock time) lifts the wait, as its frames do not
+    // follow the clock.
+    static bool paces(bool hidden, float fixedTimestep);
+
     // Sleeps until one frame interval after the previous paced frame when
     // pacing applies; otherwise forgets the schedule and returns at once.
-    void waitForNextFrame(bool hidden, bool vsync);
+    void waitForNextFrame(bool hidden, float fixedTimestep);
     // The wait the frame at now has left before its slot (seconds, >= 0),
     // and the slot moved on; a frame that is late restarts the schedule at
     // now, so time lost to a slow frame is not made up with a burst.

@@ -758,6 +758,9 @@ private:
     void createSaveState();
     void releaseSaveState();
 
+    // With an auto-load slot: the system save and that slot's save image,
+    // each taken only when whole; a damaged game save clears the slot.
+    void loadAutoSave();
     // Start-up steps 14 to 26: samplers, system packages and images, shaders.
     Zizuz::PResult loadSystemAssets();
     // Loads a system package and keeps its handle.

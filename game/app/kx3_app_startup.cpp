@@ -97,6 +97,7 @@ Zizuz::PResult KX3App::initApplication(char** arguments, std::uint32_t count) {
         m_ttyCallback.openConsole();
     }
     setWorkReported(13, 0);
+    loadAutoSave();
 
     m_fxaaEnabled = m_settings.m_antiAliasing == 2;
     if ((result = createPostProcessTargets()) != Zizuz::ZE_RESULT_NO_ERROR) {
@@ -274,6 +275,10 @@ Zizuz::PResult KX3App::exitApplication() {
     if (result != Zizuz::ZE_RESULT_NO_ERROR) {
         return result;
     }
+    // The render targets and the shader instances live in these two; their
+    // classes are gone once the engine has shut down.
+    m_systemCluster.releaseContentsOfChain();
+    cluster.releaseContentsOfChain();
 
     if (m_assetLoader != nullptr) {
         for (std::uint32_t handle : m_systemAssetHandles) {

@@ -20,6 +20,7 @@
 #include "engine/rendering/scene_render_pass_type.h"
 #include "engine/rendering/shadow_caster.h"
 #include "engine/serialization/world_matrix.h"
+#include "tools/cluster/fixture_objects.h"
 #include "tools/cluster/object_graph_writer.h"
 #include "tools/cluster/rendering_fixture.h"
 
@@ -34,58 +35,56 @@ namespace {
 using namespace Zizuz;
 using namespace Zizuz::PRendering;
 
-template <class T>
-T* objectAt(PClassDescriptor* descriptor, void* basePointer) {
-    return static_cast<T*>(descriptor->objectStart(basePointer));
-}
-
-template <class T>
-T* make(PCluster& cluster) {
-    PClassDescriptor* descriptor = T::getStaticClassDescriptor();
-    void* basePointer = cluster.create(1, descriptor, 0);
-    return basePointer != nullptr ? objectAt<T>(descriptor, basePointer) : nullptr;
-}
-
-bool define(PShaderParameterDefinition& definition, const char* name, std::uint8_t parameterType,
-            std::uint8_t dataType, std::uint16_t offset, std::uint16_t size, std::uint16_t elements = 0) {
-    definition = {};
-    definition.m_parameterType = parameterType;
-    definition.m_dataType = dataType;
-    definition.m_bufferLoc.m_offset = offset;
-    definition.m_bufferLoc.m_size = size;
-    definition.m_arrayElementCount = elements;
-    return PString::assign(definition.m_string.m_buffer, name) == ZE_RESULT_NO_ERROR;
-}
-
 bool assign(PString& text, const char* value) {
     return PString::assign(text.m_buffer, value) == ZE_RESULT_NO_ERROR;
+}
+
+// The technique's parameters from definition first on, behind the material
+// layout, 8-byte aligned; the buffer size grows to a multiple of 16 that
+// holds them.
+bool defineTechniqueParameters(PEffectVariant& variant, std::uint32_t first, const EffectFixtureTechnique& technique) {
+    PArray<PShaderParameterDefinition>& definitions = variant.m_tweakableShaderParameterDefinitions;
+    std::uint32_t offset = variant.m_tweakableParameterBufferSize;
+    for (std::uint32_t index = 0; index < technique.parameters.size(); ++index) {
+        const EffectFixtureParameter& parameter = technique.parameters[index];
+        offset = (offset + 7u) & ~7u;
+        if (!defineParameter(definitions[first + index], parameter.name, parameter.parameterType, parameter.dataType,
+                    static_cast<std::uint16_t>(offset), parameter.size)) {
+            return false;
+        }
+        offset += parameter.size;
+    }
+    variant.m_tweakableParameterBufferSize = static_cast<std::uint16_t>((offset + 15u) & ~15u);
+    return true;
 }
 
 // The material layout: colour, id, shininess, a sampler record, a UV scale
 // and a flag word; damaged forms add a slot over the buffer's head or one
 // beyond its end.
-bool defineMaterialLayout(PEffectVariant& variant, EffectFixtureDamage damage) {
+bool defineMaterialLayout(PEffectVariant& variant, EffectFixtureDamage damage, const EffectFixtureTechnique* technique) {
     const bool extra = damage == EffectFixtureDamage::kSlotBelow32 || damage == EffectFixtureDamage::kSlotPastTheEnd;
-    if (variant.m_tweakableShaderParameterDefinitions.resize(extra ? 7 : 6) != ZE_RESULT_NO_ERROR ||
+    const std::uint32_t own = extra ? 7 : 6;
+    const std::uint32_t added = technique != nullptr ? static_cast<std::uint32_t>(technique->parameters.size()) : 0;
+    if (variant.m_tweakableShaderParameterDefinitions.resize(own + added) != ZE_RESULT_NO_ERROR ||
         variant.m_untweakableShaderParameterDefinitions.resize(2) != ZE_RESULT_NO_ERROR) {
         return false;
     }
     PShaderParameterDefinition* tweakable = variant.m_tweakableShaderParameterDefinitions.m_els;
-    bool made = define(tweakable[0], "DiffuseColour", 65, 3, 32, 16) &&
-                define(tweakable[1], "GameMaterialID", 64, 0, 48, 4) &&
-                define(tweakable[2], "Shininess", 64, 0, 52, 4) &&
-                define(tweakable[3], "DiffuseSampler", 71, kShaderDataTypeNone, 56, 24) &&
-                define(tweakable[4], "UVScale", 64, 1, 80, 8) && define(tweakable[5], "Flags", 64, 8, 88, 4);
+    bool made = defineParameter(tweakable[0], "DiffuseColour", 65, 3, 32, 16) &&
+                defineParameter(tweakable[1], "GameMaterialID", 64, 0, 48, 4) &&
+                defineParameter(tweakable[2], "Shininess", 64, 0, 52, 4) &&
+                defineParameter(tweakable[3], "DiffuseSampler", 71, kShaderDataTypeNone, 56, 24) &&
+                defineParameter(tweakable[4], "UVScale", 64, 1, 80, 8) && defineParameter(tweakable[5], "Flags", 64, 8, 88, 4);
     if (damage == EffectFixtureDamage::kSlotBelow32) {
-        made = made && define(tweakable[6], "Header", 64, 1, 8, 8);
+        made = made && defineParameter(tweakable[6], "Header", 64, 1, 8, 8);
     } else if (damage == EffectFixtureDamage::kSlotPastTheEnd) {
-        made = made && define(tweakable[6], "Beyond", 64, 1, kEffectFixtureBufferSize - 4, 8);
+        made = made && defineParameter(tweakable[6], "Beyond", 64, 1, kEffectFixtureBufferSize - 4, 8);
     }
-    made = made && define(variant.m_untweakableShaderParameterDefinitions[0], "model", 130, 49, 0, 64) &&
-           define(variant.m_untweakableShaderParameterDefinitions[1], "lodBlendValue", 237, 0, 64, 4);
+    made = made && defineParameter(variant.m_untweakableShaderParameterDefinitions[0], "model", 130, 49, 0, 64) &&
+           defineParameter(variant.m_untweakableShaderParameterDefinitions[1], "lodBlendValue", 237, 0, 64, 4);
     variant.m_tweakableParameterBufferSize = kEffectFixtureBufferSize;
     variant.m_untweakableParameterBufferSize = 80;
-    return made;
+    return made && (technique == nullptr || defineTechniqueParameters(variant, own, *technique));
 }
 
 bool fillShaders(PSceneRenderPass& pass, std::uint32_t count) {
@@ -101,7 +100,7 @@ bool fillShaders(PSceneRenderPass& pass, std::uint32_t count) {
         shader.m_parameterBufferSize = 64;
         if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR ||
             shader.m_parameterDefinitionsForPasses.resize(1) != ZE_RESULT_NO_ERROR ||
-            !define(shader.m_parameterDefinitionsForPasses[0], "modelviewproj", 132, 49, 0, 64)) {
+            !defineParameter(shader.m_parameterDefinitionsForPasses[0], "modelviewproj", 132, 49, 0, 64)) {
             return false;
         }
         PContextVariantFoldingTable& folding = pass.m_variantsFoldingTable[index];
@@ -113,13 +112,16 @@ bool fillShaders(PSceneRenderPass& pass, std::uint32_t count) {
     return true;
 }
 
-// Opaque, Shadow, ShadowTransparent and the unknown type.
-bool fillPasses(PEffectVariant& variant, std::uint32_t shaders, std::uint32_t opaqueShaders) {
-    const char* types[] = {"Opaque", "Shadow", "ShadowTransparent", kEffectFixtureUnknownPassType};
-    if (variant.m_sceneRenderPasses.resize(4) != ZE_RESULT_NO_ERROR) {
+// Opaque, Shadow, ShadowTransparent, the unknown type and the technique's.
+bool fillPasses(PEffectVariant& variant, std::uint32_t shaders, std::uint32_t opaqueShaders,
+                const EffectFixtureTechnique* technique) {
+    const char* types[] = {"Opaque", "Shadow", "ShadowTransparent", kEffectFixtureUnknownPassType,
+                           technique != nullptr ? technique->passType : nullptr};
+    const std::uint32_t passes = technique != nullptr ? 5 : 4;
+    if (variant.m_sceneRenderPasses.resize(passes) != ZE_RESULT_NO_ERROR) {
         return false;
     }
-    for (std::uint32_t index = 0; index < 4; ++index) {
+    for (std::uint32_t index = 0; index < passes; ++index) {
         PSceneRenderPass& pass = variant.m_sceneRenderPasses[index];
         pass.m_passType = findOrCreateSceneRenderPassType(types[index]);
         // Shadow passes gather no lights.
@@ -264,7 +266,7 @@ PMeshInstance* buildInstance(PCluster& cluster, PGeometry::PMesh* mesh, float x)
 
 }  // namespace
 
-bool buildEffectCluster(PCluster& cluster, EffectFixtureDamage damage) {
+bool buildEffectCluster(PCluster& cluster, EffectFixtureDamage damage, const EffectFixtureTechnique* technique) {
     auto* effect = make<PEffect>(cluster);
     auto* sampler = make<PSamplerState>(cluster);
     PClassDescriptor* variantClass = PEffectVariant::getStaticClassDescriptor();
@@ -281,8 +283,8 @@ bool buildEffectCluster(PCluster& cluster, EffectFixtureDamage damage) {
         made[index] = ::new (start + std::uint64_t{index} * variantClass->m_size) PEffectVariant(effect);
         effect->m_effectVariants[index] = made[index];
         const std::uint32_t opaque = damage == EffectFixtureDamage::kFewerShadersThanKeys && index == 0 ? 3 : keys;
-        if (!defineMaterialLayout(*made[index], index == 0 ? damage : EffectFixtureDamage::kNone) ||
-            !fillPasses(*made[index], keys, opaque) || made[index]->m_switches.resize(1) != ZE_RESULT_NO_ERROR ||
+        if (!defineMaterialLayout(*made[index], index == 0 ? damage : EffectFixtureDamage::kNone, technique) ||
+            !fillPasses(*made[index], keys, opaque, technique) || made[index]->m_switches.resize(1) != ZE_RESULT_NO_ERROR ||
             !assign(made[index]->m_switches[0].m_name, "ALPHA_TEST") ||
             !assign(made[index]->m_switches[0].m_value, index == 0 ? "0" : "1")) {
             return false;
@@ -310,10 +312,10 @@ bool buildEffectCluster(PCluster& cluster, EffectFixtureDamage damage) {
 }
 
 std::vector<std::uint8_t> writeEffectCluster(ByteOrder order, EffectFixtureDamage damage,
-                                             std::vector<std::string>* problems) {
+                                             std::vector<std::string>* problems, const EffectFixtureTechnique* technique) {
     startRenderingForClusters();
     PCluster cluster;
-    if (!buildEffectCluster(cluster, damage)) {
+    if (!buildEffectCluster(cluster, damage, technique)) {
         if (problems != nullptr) {
             problems->push_back("the effect objects could not be built");
         }

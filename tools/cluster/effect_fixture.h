@@ -45,12 +45,28 @@ constexpr const char* kEffectFixtureUnknownPassType = "FixtureOnlyPass";
 // Bytes of the variants' material buffers, the fixed part included.
 constexpr std::uint32_t kEffectFixtureBufferSize = 96;
 
+// A technique a program draws with: one more scene pass of that type name
+// in both variants, and the parameters it binds, placed one after the other
+// behind the material layout (the buffers grow to hold them).
+struct EffectFixtureParameter {
+    const char* name;
+    std::uint8_t parameterType;
+    std::uint8_t dataType;
+    std::uint16_t size;
+};
+struct EffectFixtureTechnique {
+    const char* passType;
+    std::vector<EffectFixtureParameter> parameters;
+};
+
 // Builds the objects into the cluster (the rendering module started); false
 // when an object cannot be made.
-bool buildEffectCluster(Zizuz::PCluster& cluster, EffectFixtureDamage damage = EffectFixtureDamage::kNone);
+bool buildEffectCluster(Zizuz::PCluster& cluster, EffectFixtureDamage damage = EffectFixtureDamage::kNone,
+                        const EffectFixtureTechnique* technique = nullptr);
 
 // The fixture as a cluster file; problems of the graph writer go to problems.
 std::vector<std::uint8_t> writeEffectCluster(ByteOrder order, EffectFixtureDamage damage = EffectFixtureDamage::kNone,
-                                             std::vector<std::string>* problems = nullptr);
+                                             std::vector<std::string>* problems = nullptr,
+                                             const EffectFixtureTechnique* technique = nullptr);
 
 }  // namespace ZizuzTools

@@ -2,6 +2,7 @@
 
 #include "engine/core/cluster.h"
 #include "engine/d3d11/texture_d3d11.h"
+#include "engine/rendering/shader_definitions.h"
 #include "engine/rendering/texture_format.h"
 #include "tools/cluster/effect_fixture.h"
 #include "tools/cluster/object_graph_writer.h"
@@ -41,7 +42,17 @@ Bytes textureCluster(const Picture& picture, ZizuzTools::ClusterLayout* layout) 
     return writeGraph(cluster, {picture.rgba}, layout);
 }
 
-Bytes effectCluster() { return ZizuzTools::writeEffectCluster(ZizuzTools::ByteOrder::kLittle); }
+Bytes effectCluster(const std::string& effect) {
+    // The movie's value, its two frame textures and their sampler.
+    static const ZizuzTools::EffectFixtureTechnique video{
+        "VideoScreen",
+        {{"VideoParam", 65, 3, 16},
+         {"VideoScreenTexture", 66, Zizuz::PRendering::kShaderDataTypeNone, 24},
+         {"VideoScreenTexture2", 66, Zizuz::PRendering::kShaderDataTypeNone, 24},
+         {"LinearClampSamplerState", 71, Zizuz::PRendering::kShaderDataTypeNone, 24}}};
+    return ZizuzTools::writeEffectCluster(ZizuzTools::ByteOrder::kLittle, ZizuzTools::EffectFixtureDamage::kNone,
+                                          nullptr, effect == "VIDEO_SHADER" ? &video : nullptr);
+}
 
 void DemoPackage::add(const std::string& asset, const std::string& fileName, const char* type, Bytes bytes,
                       PkgTool::Method method) {

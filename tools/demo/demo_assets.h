@@ -18,8 +18,10 @@ void startDemoAssetWriting();
 // A cluster of one RGBA8 PTexture2D of the picture; empty on failure. The
 // layout, when asked for, says where each part of the file lies.
 Bytes textureCluster(const Picture& picture, ZizuzTools::ClusterLayout* layout = nullptr);
-// A cluster of the effect with its variants, for a shader effect.
-Bytes effectCluster();
+// A cluster of the effect with its variants for the named shader effect:
+// "VIDEO_SHADER" also has the technique "VideoScreen" with the parameters
+// the video renderer binds.
+Bytes effectCluster(const std::string& effect);
 
 // One package under construction: entries and the index naming them.
 class DemoPackage {

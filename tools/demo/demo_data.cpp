@@ -55,7 +55,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem) {
                   PkgTool::Method::Stored);
     }
     for (const char* effect : kDemoShaderEffects) {
-        Bytes cluster = effectCluster();
+        Bytes cluster = effectCluster(effect);
         if (cluster.empty()) {
             return fail(problem, std::string("the effect ") + effect);
         }

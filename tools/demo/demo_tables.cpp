@@ -102,6 +102,9 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_place", TblTool::writeTable(placeTable())});
         tables.push_back({"t_chrdata", TblTool::writeTable(characterTable())});
         tables.push_back({"t_status", TblTool::writeTable(statusTable())});
+        for (const char* name : kDemoEmptyTables) {
+            tables.push_back({name, TblTool::writeTable(Table())});
+        }
     } catch (const std::exception& error) {
         if (problem != nullptr) {
             *problem = error.what();

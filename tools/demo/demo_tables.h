@@ -1,5 +1,6 @@
-// The data tables of the demo: only those that built code reads. Every other
-// table is left out, so the game finds it missing and keeps it empty.
+// The data tables of the demo: rows only in those that built code reads.
+// Every other table the start-up opens is written without rows: a missing
+// table file is an error line, which ends the program.
 #pragma once
 
 #include <string>
@@ -19,6 +20,16 @@ constexpr std::uint32_t kDemoReverbParams[13] = {1000, 100, 20, 0, 500, 30, 80, 
 // The map the first start goes to and its place row.
 constexpr const char* kDemoFirstMap = "tlogo";
 constexpr std::int32_t kDemoFirstPlaceId = 1;
+
+// The tables start-up opens that the demo gives no rows.
+constexpr const char* kDemoEmptyTables[] = {
+    "t_item",     "t_itemset", "t_magic",    "t_bgm",     "t_se",          "t_voice",   "t_horse",
+    "t_vctiming", "t_namechange", "t_itemhelp", "t_mons",  "t_scraftlevel", "t_mapbgm",  "t_attach",
+    "t_orb",      "t_mstqrt",  "t_linkab",   "t_likelv",  "t_navi",        "t_quest",   "t_notechar",
+    "t_notecook", "t_notefish", "t_fish",    "t_notemons", "t_notecard",   "t_notebook", "t_notehelp",
+    "t_notesynp", "t_visual",  "t_shop",     "t_infrf",   "t_trade",       "t_qu_cost", "t_slot",
+    "t_footstep", "t_title",   "t_namevis",  "t_assetcache", "t_voicereplace", "t_dspicon",
+};
 
 // The text of a text id the demo writes (786-817, 861, 862), or empty.
 std::string demoText(std::int32_t id);

@@ -27,10 +27,15 @@ std::uint32_t g_jobRendererCount = 0;
 
 }  // namespace
 
-PResult createJobRenderers(std::uint32_t count, PRendererSettings*) {
+PResult createJobRenderers(std::uint32_t count, PRendererSettings* settings) {
+    // The engine's allocator: 16-byte aligned storage, null when it runs out.
     PRendererForJobs* renderers = new PRendererForJobs[count];
     if (renderers == nullptr) {
         return ZE_RESULT_OUT_OF_MEMORY;
+    }
+    for (std::uint32_t index = 0; index < count; ++index) {
+        renderers[index].m_sceneSettings = settings;
+        renderers[index].m_viewCount = 1;
     }
     releaseJobRenderers();
     g_jobRenderers = renderers;
@@ -42,6 +47,10 @@ void releaseJobRenderers() {
     delete[] g_jobRenderers;
     g_jobRenderers = nullptr;
     g_jobRendererCount = 0;
+}
+
+PRendererForJobs* getJobRenderers() {
+    return g_jobRenderers;
 }
 
 std::uint32_t getJobRendererCount() {

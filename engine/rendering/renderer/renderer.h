@@ -70,6 +70,8 @@ inline void setRenderWaitCallback(PRenderWaitCallback function, void* user) {
 // One job renderer per worker; 13 when the storage cannot be had.
 PResult createJobRenderers(std::uint32_t count, PRendererSettings* settings);
 void releaseJobRenderers();
+// The table createJobRenderers made, or null.
+PRendererForJobs* getJobRenderers();
 std::uint32_t getJobRendererCount();
 
 }  // namespace PRendering

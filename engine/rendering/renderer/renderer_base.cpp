@@ -131,6 +131,11 @@ PRenderCommand* PRendererBase::allocateCommand() {
     return command;
 }
 
+PRenderCommand* PRendererBase::reserveCommands(std::uint32_t count) {
+    std::uint8_t* block = takeFromArea(m_commandStart, m_commandEnd, m_commandNext, count * PRenderCommand::kSize);
+    return reinterpret_cast<PRenderCommand*>(block);
+}
+
 void* PRendererBase::allocateData(std::uint32_t bytes) {
     bytes = roundUp16(bytes);
     std::uint8_t* block = takeFromArea(m_dataStart, m_dataEnd, m_dataNext, bytes);

@@ -58,6 +58,9 @@ public:
     PRenderCommand* allocateCommand();
     // bytes rounded up to 16 from the data area, or null.
     void* allocateData(std::uint32_t bytes);
+    // count consecutive slots for a job renderer's list, outside this
+    // renderer's own list; null when the command area cannot hold them.
+    PRenderCommand* reserveCommands(std::uint32_t count);
     // The recorders' space test: kicks when the current windows cannot take
     // the payload and tests again; 13 (logged once) when it still does not
     // fit, so nothing lands in windows that lists in flight may still use.

@@ -532,5 +532,18 @@ void updateStereoViewConstants(PSceneConstantPool& pool, std::uint32_t viewCount
     pool.m_lock.unlock();
 }
 
+PSceneConstantPool* sceneConstantPoolOf(const PRendererBase& renderer) {
+    if (renderer.m_sceneConstantsSource != nullptr) {
+        return renderer.m_sceneConstantsSource;
+    }
+    PSceneConstantPool& pool = getSceneConstantPool();
+    return pool.m_initialized ? &pool : nullptr;
+}
+
+const PRendererSettings& sceneSettingsOf(const PRendererBase& renderer) {
+    static const PRendererSettings kDefaults;
+    return renderer.m_sceneSettings != nullptr ? *renderer.m_sceneSettings : kDefaults;
+}
+
 }  // namespace PRendering
 }  // namespace Zizuz

@@ -101,6 +101,11 @@ PSceneWideParameterBuffer* getSceneConstantsBlocking(PSceneConstantPool& pool, c
 // multi-slice buffer of the block after the current one.
 void updateStereoViewConstants(PSceneConstantPool& pool, std::uint32_t viewCount, PCamera* const* cameras);
 
+// The pool a renderer takes its blocks from: its own source, else the
+// engine's pool once that is initialised; null otherwise. The settings are
+// the renderer's, or the defaults.
+PSceneConstantPool* sceneConstantPoolOf(const PRendererBase& renderer);
+const PRendererSettings& sceneSettingsOf(const PRendererBase& renderer);
 // The scene-wide definition table (the definitions of parameter set 0).
 const PArray<PShaderParameterDefinition>& getSceneWideDefinitions();
 

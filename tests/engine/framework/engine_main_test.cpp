@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include <unistd.h>
 #include <string>
+#include <vector>
 
 #include "engine/framework/frame_pacing.h"
 #include "engine/framework/framework_globals.h"
@@ -245,27 +247,66 @@ TEST_F(EngineMain, HostArgumentsStopTheScanAndLogFilesAreNoHosts) {
 
 namespace {
 
-// Twelve frames: paced, they cannot take less than eleven intervals.
-void timeTwelveFrames(RecordingApplication& app) {
-    static std::chrono::steady_clock::time_point started;
-    if (app.frameCount == 0) {
-        started = std::chrono::steady_clock::now();
+// The frame times of a real run: the updates of frames 2 to 26 (start-up's
+// first frames resize) sorted into "paced" (about 60 a second), "unpaced" (far
+// faster) or neither. Sleeps may overrun on a loaded machine, which lengthens
+// a paced frame and shortens the next, so a paced run has a firm lower bound
+// on its mean and a loose upper one on its median; an unpaced run is told by
+// its median, which a few slow frames on a busy machine do not move.
+constexpr int kFirstTimedFrame = 2;
+constexpr int kTimedIntervals = 24;
+
+void timeFrames(RecordingApplication& app) {
+    static std::chrono::steady_clock::time_point times[kTimedIntervals + 1];
+    const int index = static_cast<int>(app.frameCount) - kFirstTimedFrame;
+    if (index < 0) {
+        return;
     }
-    if (app.frameCount == 12) {
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::fprintf(stderr, "paced %d\n", wall >= 11.0 / 60.0 ? 1 : 0);
-        app.quitRequested = 1;
+    times[index] = std::chrono::steady_clock::now();
+    if (index < kTimedIntervals) {
+        return;
     }
+    double intervals[kTimedIntervals];
+    for (int i = 0; i < kTimedIntervals; ++i) {
+        intervals[i] = std::chrono::duration<double>(times[i + 1] - times[i]).count();
+    }
+    const double mean = std::chrono::duration<double>(times[kTimedIntervals] - times[0]).count() / kTimedIntervals;
+    std::sort(intervals, intervals + kTimedIntervals);
+    const double median = (intervals[kTimedIntervals / 2 - 1] + intervals[kTimedIntervals / 2]) / 2.0;
+    constexpr double kInterval = Zizuz::PFramework::PFramePacer::kFrameInterval;
+    const char* verdict = mean >= 0.9 * kInterval && median <= 1.5 * kInterval ? "paced"
+                          : median < 0.5 * kInterval                             ? "unpaced"
+                                                                                 : "neither";
+    std::fprintf(stderr, "frames %s (mean %.2f ms, median %.2f ms)\n", verdict, mean * 1000.0, median * 1000.0);
+    app.quitRequested = 1;
 }
 
-[[noreturn]] void runTimedChild(std::initializer_list<const char*> arguments) {
+[[noreturn]] void runTimedChild(const std::vector<const char*>& arguments) {
     RecordingApplication app;
-    app.onUpdate = &timeTwelveFrames;
-    runChild(app, arguments);
+    app.onUpdate = &timeFrames;
+    std::vector<const char*> argv = arguments;
+    const int code = Zizuz::PFramework::engineMain(static_cast<int>(argv.size()), argv.data());
+    std::fflush(stderr);
+    std::_Exit(code);
 }
 
-TEST_F(EngineMain, AHiddenWindowWithVsyncRunsAtTheDisplayRate) {
-    EXPECT_EXIT(runTimedChild({"korvane", "-hidden"}), ::testing::ExitedWithCode(0), "paced 1\n");
+TEST_F(EngineMain, AHiddenWindowKeepsTo60FramesASecondUnlessTheTimeStepIsFixed) {
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* verdict;
+    };
+    const Case cases[] = {
+        {{"korvane", "-hidden"}, "paced"},
+        {{"korvane", "-hidden", "-vsync=1"}, "paced"},  // vsync off
+        {{"korvane", "-hidden", "-timestep=-1"}, "paced"},  // a negative step is wall-clock time
+        {{"korvane", "-hidden", "-timestep=0.01666"}, "unpaced"},
+        {{"korvane", "-hidden", "-vsync=1", "-timestep=0.01"}, "unpaced"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(runTimedChild(c.arguments), ::testing::ExitedWithCode(0),
+                    std::string("frames ") + c.verdict + " \\(")
+            << c.arguments.back();
+    }
 }
 
 TEST(FramePacer, SlotsFollowEachOtherAndALateFrameRestartsTheSchedule) {

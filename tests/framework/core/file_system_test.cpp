@@ -167,7 +167,8 @@ TEST_F(FileSystem, AutoReleasedRequestKeepsItsEntry) {
 }
 
 // A second thread registers and releases memory files, as the DLC thread
-// does, while this one requests and reads.
+// does, while this one requests and reads; every other round it takes the
+// very entries the requests register, so their counts race on one entry.
 TEST_F(FileSystem, RegistryAndRequestsFromTwoThreads) {
     constexpr int kFiles = 8;
     for (int index = 0; index < kFiles; ++index) {
@@ -178,9 +179,10 @@ TEST_F(FileSystem, RegistryAndRequestsFromTwoThreads) {
     std::atomic<int> failures{0};
     std::thread dlc([&] {
         for (int round = 0; round < 400 && !stop; ++round) {
-            const std::string path = m_folder.file("d" + std::to_string(round % kFiles) + ".bin");
+            const bool shared = round % 2 == 1;
+            const std::string path = m_folder.file((shared ? "r" : "d") + std::to_string(round % kFiles) + ".bin");
             FMemoryFile* entry = loadMemoryFile(path.c_str(), 0, 0);
-            if (entry == nullptr || entry->m_size != 4) {
+            if (entry == nullptr || entry->m_size != (shared ? 8u : 4u)) {
                 ++failures;
             }
             if (entry != nullptr) {

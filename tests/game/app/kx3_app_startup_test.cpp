@@ -3,10 +3,12 @@
 // refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "framework/app/save_data_manager.h"
 #include "framework/core/asset_loader.h"
 #include "framework/core/packed_file.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
@@ -16,6 +18,7 @@
 #include "game/draw/sprite_drawing.h"
 #include "game/objects/simple_particles.h"
 #include "tests/game/app/kx3_app_fixture.h"
+#include "game/app/save/save_image.h"
 #include "tests/game/app/system_data.h"
 #include "tools/pkg/pkg_writer.h"
 
@@ -162,6 +165,92 @@ TEST_F(GameStartUp, EachFailingStepStopsStartUpWithItsCode) {
         EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
         EXPECT_EQ(app.getSystemAssetHandles().count(), 0u);
         EXPECT_FALSE(getGenericShader().isInitialized());
+    }
+}
+
+// -auto_load reads the system save (slot 319) and the named save through the
+// save-data manager; each is taken only when whole, and the saved map name
+// only as a plain name, since the field map builds paths from it.
+TEST_F(GameStartUp, AutoLoadTakesOnlyWholeSavesWithAPlainMapName) {
+    std::string folder;
+    {
+        TestApp probe;
+        probe.getLogConsole().forwardTo(&m_sink);
+        (void)probe.initApplication(nullptr, 0);
+        ASSERT_NE(probe.getSaveDataManager(), nullptr);
+        folder = probe.getSaveDataManager()->folder();
+        std::replace(folder.begin(), folder.end(), '\\', '/');
+        (void)probe.exitApplication();
+    }
+    const auto writeSave = [&](int slot, const PkgTool::Bytes& bytes) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/save%03d.dat", slot);
+        ASSERT_TRUE(PkgTool::writeFileBytes(folder + name, bytes)) << folder + name;
+    };
+    const auto systemSave = [](bool whole) {
+        SystemSaveData data;
+        data.setDefaultSettings();
+        data.setSetting(0, 3);
+        data.seal(5);
+        if (!whole) {
+            data.bytes[8] = 0x11;  // the size word
+        }
+        return PkgTool::Bytes(data.bytes, data.bytes + SystemSaveData::kSize);
+    };
+    const auto gameSave = [](const char* map, std::uint32_t mapBytes, std::uint32_t sizeWord) {
+        PkgTool::Bytes image(kSaveImageSize, 0);
+        writeSaveImageHeader(image.data());
+        std::memcpy(image.data() + SaveImage::kMapName.offset, map, mapBytes);
+        image[kSaveImageSizeOffset] = static_cast<std::uint8_t>(sizeWord);
+        image[kSaveImageSizeOffset + 1] = static_cast<std::uint8_t>(sizeWord >> 8);
+        image[kSaveImageSizeOffset + 2] = static_cast<std::uint8_t>(sizeWord >> 16);
+        image[kSaveImageSizeOffset + 3] = static_cast<std::uint8_t>(sizeWord >> 24);
+        sealSaveImage(image.data());
+        return image;
+    };
+    const char* const kSystemDamaged = "-auto_load:3：システムセーブデータが古いか壊れています。";
+    const char* const kGameDamaged = "-auto_load:3：セーブデータが古いか壊れています。";
+    struct Case {
+        const char* what;
+        bool systemWhole;
+        PkgTool::Bytes game;  // empty: no file
+        std::int16_t slot;
+        const char* nextMap;
+        bool gameLine;
+    };
+    const Case cases[] = {
+        {"both whole", true, gameSave("t0100", 6, kSaveImageSize), 3, "t0100", false},
+        {"the game save's size word is wrong", true, gameSave("t0100", 6, kSaveImageSize - 4), -1, "", true},
+        {"no game save", false, {}, -1, "", false},
+        {"a map name filling its 8 bytes", true, gameSave("t0100abc", 8, kSaveImageSize), -1, "", true},
+        {"a path in the map name", true, gameSave("../etc", 7, kSaveImageSize), -1, "", true},
+        {"upper case", true, gameSave("T0100", 6, kSaveImageSize), -1, "", true},
+        {"a space", true, gameSave("t 100", 6, kSaveImageSize), -1, "", true},
+        {"digits and underscore", true, gameSave("m_0_9z", 7, kSaveImageSize), 3, "m_0_9z", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder + "/save003.dat");
+        writeSave(319, systemSave(c.systemWhole));
+        if (!c.game.empty()) {
+            writeSave(3, c.game);
+        }
+        m_sink.clear();
+        TestApp app;
+        app.getLogConsole().forwardTo(&m_sink);
+        char argument[] = "-auto_load:3";
+        char* arguments[] = {argument};
+        (void)app.initApplication(arguments, 1);
+        EXPECT_EQ(app.getAutoLoadSlot(), c.slot);
+        EXPECT_STREQ(app.getNextMapName(), c.nextMap);
+        EXPECT_EQ(m_sink.contains(6, kSystemDamaged), !c.systemWhole);
+        EXPECT_EQ(m_sink.contains(6, kGameDamaged), c.gameLine);
+        EXPECT_EQ(app.getSystemSetting(0), c.systemWhole ? 3 : 7) << "the system save's BGM volume";
+        ASSERT_NE(app.getSaveImage(), nullptr);
+        const bool taken = c.slot >= 0;
+        EXPECT_EQ(app.getSaveImage()[kSaveImageVersionOffset], taken ? kSaveImageVersion : 0u)
+            << "a refused save leaves the image as it was";
+        (void)app.exitApplication();
     }
 }
 

@@ -259,3 +259,36 @@ TEST_F(EffectClusters, DamagedFormsLoadOrFailWithTheirCodesAndStayInsideTheirArr
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EffectClusters, ATechniqueAddsItsPassAndItsParametersBehindTheMaterialLayout) {
+    const ZizuzTools::EffectFixtureTechnique technique{
+        "FixtureTechnique", {{"TechniqueValue", 65, 3, 16}, {"TechniqueTexture", 66, kShaderDataTypeNone, 24}}};
+    std::vector<std::string> problems;
+    const std::vector<std::uint8_t> bytes =
+        ZizuzTools::writeEffectCluster(ByteOrder::kLittle, EffectFixtureDamage::kNone, &problems, &technique);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    PCluster cluster;
+    ASSERT_EQ(load(bytes, cluster), ZE_RESULT_NO_ERROR) << "the materials' buffers grew with their variants";
+    std::vector<PEffectVariant*> variants = objectsOf<PEffectVariant>(cluster);
+    ASSERT_EQ(variants.size(), 2u);
+    for (PEffectVariant* variant : variants) {
+        ASSERT_EQ(variant->m_sceneRenderPasses.count(), 5u);
+        EXPECT_STREQ(variant->m_sceneRenderPasses[4].m_passType->getName(), "FixtureTechnique");
+        const PShaderParameterDefinition* value = variant->findParameter("TechniqueValue");
+        const PShaderParameterDefinition* texture = variant->findParameter("TechniqueTexture");
+        ASSERT_NE(value, nullptr);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(value->m_bufferLoc.m_offset, ZizuzTools::kEffectFixtureBufferSize);
+        EXPECT_EQ(texture->m_bufferLoc.m_offset, ZizuzTools::kEffectFixtureBufferSize + 16);
+        EXPECT_EQ(texture->m_parameterType, 66);
+        EXPECT_EQ(variant->m_tweakableParameterBufferSize, ZizuzTools::kEffectFixtureBufferSize + 48);
+        EXPECT_NE(variant->findParameter("DiffuseColour"), nullptr) << "the material layout stays";
+    }
+    for (PMaterial* material : objectsOf<PMaterial>(cluster)) {
+        EXPECT_EQ(material->m_parameterBuffer->m_parameterBufferSize, ZizuzTools::kEffectFixtureBufferSize + 48);
+    }
+}
+
+}  // namespace

@@ -151,6 +151,17 @@ TEST_F(DemoStartUp, TheGameStartsAndStopsOnTheGeneratedFolder) {
         EXPECT_NE(app.getSystemScript()->findFunction(function), nullptr) << function;
     }
     EXPECT_FALSE(m_sink.contains(1, "Script::load"));
+    // A missing table is an error line, which ends the program: start-up
+    // finds every table file it opens.
+    std::string errors;
+    const std::vector<std::string> lines = m_sink.lines();
+    const std::vector<std::uint32_t> levels = m_sink.levels();
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (levels[n] == 3) {
+            errors += lines[n];
+        }
+    }
+    EXPECT_EQ(errors, "");
 
     EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(app.getSystemAssetHandles().count(), 0u);

@@ -65,6 +65,11 @@ TEST_F(RenderThreadStressTest, ARecorderAndFourSyncingThreadsKeepOrderAndCounter
     }
     ASSERT_EQ(m_renderer.kick(), ZE_RESULT_NO_ERROR);
     ASSERT_EQ(getRenderThread().sync(), ZE_RESULT_NO_ERROR);
+    // On a loaded machine the recording can end before a syncing thread has
+    // run at all; the threads sync a few times against the running one first.
+    while (syncs.load() < 4) {
+        std::this_thread::yield();
+    }
     recording = false;
     for (std::thread& syncer : syncers) {
         syncer.join();

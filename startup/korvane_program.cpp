@@ -1,0 +1,26 @@
+// The game program's entry.
+#include "startup/korvane_program.h"
+
+#include "engine/core/log.h"
+#include "engine/framework/application.h"
+#include "engine/framework/engine_main.h"
+#include "startup/context_switches.h"
+#include "startup/engine_modules.h"
+#include "startup/scene_render_pass_types.h"
+
+namespace Korvane {
+
+int runKorvane(int argc, const char* const* argv) {
+    registerSceneRenderPassTypes();
+    registerContextSwitches();
+    linkEngineModules();
+    installEngineStartupSteps();
+    const int exitCode = Zizuz::PFramework::engineMain(argc, argv);
+    if (const Zizuz::PFramework::PApplication* application = Zizuz::PFramework::PApplication::getApplication()) {
+        Zizuz::logPrintf(2, "korvane: %u frames run\n", application->frameCount);
+    }
+    Zizuz::logPrintf(2, "korvane: engine stopped with exit code %d\n", exitCode);
+    return exitCode;
+}
+
+}  // namespace Korvane

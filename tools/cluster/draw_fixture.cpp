@@ -1,0 +1,235 @@
+// The drawing fixture's objects.
+#include "tools/cluster/draw_fixture.h"
+
+#include <new>
+
+#include "engine/core/cluster.h"
+#include "engine/core/engine_array_storage.h"
+#include "engine/core/instance_list.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "engine/geometry/mesh.h"
+#include "engine/geometry/mesh_segment.h"
+#include "engine/geometry/render_data_type.h"
+#include "engine/geometry/vertex_stream.h"
+#include "engine/rendering/effect.h"
+#include "engine/rendering/material.h"
+#include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/parameter_buffer.h"
+#include "engine/rendering/scene_render_pass.h"
+#include "engine/rendering/scene_render_pass_type.h"
+#include "engine/rendering/shader.h"
+#include "engine/rendering/shader_parameter_capture.h"
+#include "engine/rendering/texture_format.h"
+#include "engine/serialization/world_matrix.h"
+#include "tools/cluster/fixture_objects.h"
+
+namespace ZizuzTools {
+namespace {
+
+using namespace Zizuz;
+using namespace Zizuz::PRendering;
+using namespace DrawFixtureLayout;
+
+constexpr std::uint8_t kFloat2 = 1;
+constexpr std::uint8_t kFloat3 = 2;
+constexpr std::uint8_t kFloat4 = 3;
+constexpr std::uint8_t kMatrix4x4 = 49;
+constexpr std::uint32_t kTriangleList = 3;
+
+bool defineStream(PShaderStreamDefinition& definition, const char* name, PGeometry::PRenderDataType* type, std::uint16_t offset) {
+    definition = {};
+    definition.m_renderType = type;
+    definition.m_bufferLoc.m_offset = offset;
+    definition.m_bufferLoc.m_size = 24;
+    return PString::assign(definition.m_string.m_buffer, name) == ZE_RESULT_NO_ERROR;
+}
+
+bool fillVariant(PEffectVariant& variant) {
+    if (variant.m_tweakableShaderParameterDefinitions.resize(3) != ZE_RESULT_NO_ERROR ||
+        variant.m_untweakableShaderParameterDefinitions.resize(4) != ZE_RESULT_NO_ERROR ||
+        variant.m_sceneRenderPasses.resize(1) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    PShaderParameterDefinition* tweakable = variant.m_tweakableShaderParameterDefinitions.m_els;
+    PShaderParameterDefinition* untweakable = variant.m_untweakableShaderParameterDefinitions.m_els;
+    if (!defineParameter(tweakable[0], "DiffuseColour", 65, kFloat4, kMaterialColour, 16) ||
+        !defineParameter(tweakable[1], "DiffuseTexture", 66, kShaderDataTypeNone, kMaterialTexture, 24) ||
+        !defineParameter(tweakable[2], "DiffuseSampler", 71, kShaderDataTypeNone, kMaterialSampler, 24) ||
+        !defineParameter(untweakable[0], "modelviewproj", 132, kMatrix4x4, kModelViewProjection, 64) ||
+        !defineParameter(untweakable[1], "model", 130, kMatrix4x4, kModel, 64) ||
+        !defineParameter(untweakable[2], "boneTransforms", 143, kMatrix4x4, kBoneMatrices, 64 * kDrawFixtureBoneSlots,
+                kDrawFixtureBoneSlots) ||
+        !defineParameter(untweakable[3], "BoneTransformConstantBuffer", 144, kShaderDataTypeNone, kBonePalette, 32)) {
+        return false;
+    }
+    variant.m_tweakableParameterBufferSize = kMaterialBytes;
+    variant.m_untweakableParameterBufferSize = kTransformBytes;
+    PSceneRenderPass& pass = variant.m_sceneRenderPasses[0];
+    pass.m_passType = findOrCreateSceneRenderPassType("Opaque");
+    pass.m_flags = 0;
+    if (pass.m_passType == nullptr || pass.m_shaders.resize(1) != ZE_RESULT_NO_ERROR ||
+        pass.m_variantsFoldingTable.resize(1) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    pass.m_variantsFoldingTable[0] = {};
+    PShader& shader = pass.m_shaders[0];
+    shader.m_parameterBufferFrequenciesRequired = kFrequencyAll;
+    shader.m_parameterBufferSize = kObjectBytes;
+    if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR || shader.m_parameterDefinitionsForPasses.resize(1) != ZE_RESULT_NO_ERROR ||
+        shader.m_streamDefinitionsForPasses.resize(2) != ZE_RESULT_NO_ERROR ||
+        !defineParameter(shader.m_parameterDefinitionsForPasses[0], "globalAmbientColor", 192, kFloat4, kObjectAmbient, 16) ||
+        !defineStream(shader.m_streamDefinitionsForPasses[0], "POSITION", &PGeometry::g_renderDataTypeVertex, kObjectPosition) ||
+        !defineStream(shader.m_streamDefinitionsForPasses[1], "TEXCOORD0", &PGeometry::g_renderDataTypeST, kObjectTexCoord)) {
+        return false;
+    }
+    variant.m_largestShaderPassCount = 1;
+    return true;
+}
+
+bool fillCubeSegment(PGeometry::PMeshSegment& segment) {
+    segment.m_materialIndex = 0;
+    segment.m_matrixIndex = -1;
+    segment.m_primitiveType = kTriangleList;
+    if (segment.m_vertexData.resize(1) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    PGeometry::PDataBlockD3D11& vertices = segment.m_vertexData[0];
+    vertices.m_stride = kDrawFixtureVertexStride;
+    vertices.m_elementCount = kDrawFixtureCubeVertices;
+    vertices.m_dataSize = kDrawFixtureVertexStride * kDrawFixtureCubeVertices;
+    if (PGeometry::resizeVertexStreams(vertices.m_streams, 3) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    const struct {
+        std::uint32_t offset;
+        PGeometry::PRenderDataType* meaning;
+        std::uint8_t type;
+    } streams[] = {{0, &PGeometry::g_renderDataTypeVertex, kFloat3},
+                   {12, &PGeometry::g_renderDataTypeNormal, kFloat3},
+                   {24, &PGeometry::g_renderDataTypeST, kFloat2}};
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        vertices.m_streams[n].m_offset = streams[n].offset;
+        vertices.m_streams[n].m_renderDataType = streams[n].meaning;
+        vertices.m_streams[n].m_type = streams[n].type;
+        vertices.m_streams[n].m_streamSet = 0;
+    }
+    PGeometry::PIndexDataBlockD3D11& indices = segment.m_indexData;
+    indices.m_type = PGeometry::PIndexDataBlockBase::kIndex16;
+    indices.m_elementCount = kDrawFixtureCubeIndices;
+    indices.m_maximumIndex = kDrawFixtureCubeVertices - 1;
+    indices.m_dataSize = kDrawFixtureCubeIndices * 2;
+    return true;
+}
+
+bool useFixtureMaterial(PGeometry::PMesh& mesh, const DrawFixture& fixture) {
+    PMaterial* materials[] = {fixture.m_material};
+    PSharray<PMaterial*> borrowed;
+    const bool set = PEngineArrayStorage::adoptSharray(&borrowed, materials, 1, false) == ZE_RESULT_NO_ERROR &&
+                     PEngineArrayStorage::copySharray(&mesh.m_defaultMaterials.m_materials, &borrowed, false) == ZE_RESULT_NO_ERROR;
+    borrowed.m_count = 0;
+    return set;
+}
+
+bool fillMatrices(PGeometry::PMesh& mesh, std::uint32_t matrices) {
+    if (mesh.m_defaultPose.resize(matrices) != ZE_RESULT_NO_ERROR || mesh.m_matrixNames.resize(matrices) != ZE_RESULT_NO_ERROR ||
+        mesh.m_matrixParents.resize(matrices) != ZE_RESULT_NO_ERROR ||
+        mesh.m_skeletonMatrices.resize(matrices) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    for (std::uint32_t index = 0; index < matrices; ++index) {
+        mesh.m_defaultPose[index] = PMatrix4(Math::Matrix4::translation(Math::Vector3(0.0f, 1.0f, 0.0f)));
+        // The bind pose: matrix i sits i + 1 units up.
+        mesh.m_skeletonMatrices[index] =
+            PMatrix4(Math::Matrix4::translation(Math::Vector3(0.0f, -static_cast<float>(index + 1), 0.0f)));
+        mesh.m_matrixParents[index] = static_cast<std::int32_t>(index) - 1;
+        if (PString::assign(mesh.m_matrixNames[index].m_buffer, "Joint") != ZE_RESULT_NO_ERROR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool buildDrawEffect(PCluster& cluster, DrawFixture& fixture) {
+    auto* effect = make<PEffect>(cluster);
+    auto* texture = make<PTexture2D>(cluster);
+    PClassDescriptor* variantClass = PEffectVariant::getStaticClassDescriptor();
+    PInstanceList* variants = cluster.allocateInstances(1, variantClass, 0);
+    if (effect == nullptr || texture == nullptr || variants == nullptr || effect->m_effectVariants.resize(1) != ZE_RESULT_NO_ERROR ||
+        effect->m_contextVariantSwitches.resize(1) != ZE_RESULT_NO_ERROR ||
+        effect->m_contextVariantSwitches[0].setWords(nullptr, 0) != ZE_RESULT_NO_ERROR ||
+        PString::assign(effect->m_effectFile.m_buffer, "draw_fixture.fx") != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    auto* variant = ::new (objectAt<unsigned char>(variantClass, variants->m_firstInstance)) PEffectVariant(effect);
+    effect->m_effectVariants[0] = variant;
+    if (!fillVariant(*variant) || texture->setDimensions(4, 4, findBuiltInTextureFormat("RGBA8"), 0) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    PMaterial* material = variant->createMaterial(&cluster);
+    if (material == nullptr) {
+        return false;
+    }
+    material->setParameterVector4("DiffuseColour", Math::Vector4(0.25f, 0.5f, 0.75f, 1.0f));
+    const PShaderParameterDefinition* definition = variant->findParameter("DiffuseTexture");
+    unsigned char* slot = definition != nullptr ? material->m_parameterBuffer->slotOf(*definition) : nullptr;
+    if (slot == nullptr) {
+        return false;
+    }
+    auto* record = ::new (slot) PShaderParameterCaptureBufferTexture2D();
+    record->m_texture = texture;
+    fixture.m_variant = variant;
+    fixture.m_material = material;
+    fixture.m_texture = texture;
+    return true;
+}
+
+PGeometry::PMesh* buildCubeMesh(PCluster& cluster, const DrawFixture& fixture, std::uint32_t segments, std::uint32_t matrices) {
+    auto* mesh = make<PGeometry::PMesh>(cluster);
+    if (mesh == nullptr || mesh->m_meshSegments.resize(segments) != ZE_RESULT_NO_ERROR || !fillMatrices(*mesh, matrices) ||
+        !useFixtureMaterial(*mesh, fixture)) {
+        return nullptr;
+    }
+    for (std::uint32_t index = 0; index < segments; ++index) {
+        if (!fillCubeSegment(mesh->m_meshSegments[index])) {
+            return nullptr;
+        }
+        if (matrices != 0) {
+            const std::uint32_t placed = index < matrices ? index : matrices;
+            mesh->m_meshSegments[index].m_matrixIndex = static_cast<std::int32_t>(placed) - 1;
+        }
+    }
+    return mesh;
+}
+
+PGeometry::PMesh* buildSkinnedMesh(PCluster& cluster, const DrawFixture& fixture) {
+    PGeometry::PMesh* mesh = buildCubeMesh(cluster, fixture, 3, 2);
+    if (mesh == nullptr || mesh->m_meshSegments[0].m_skinBones.resize(2) != ZE_RESULT_NO_ERROR ||
+        mesh->m_meshSegments[1].m_skinBones.resize(1) != ZE_RESULT_NO_ERROR) {
+        return nullptr;
+    }
+    for (PGeometry::PMeshSegment& segment : mesh->m_meshSegments) {
+        segment.m_matrixIndex = -1;
+    }
+    mesh->m_meshSegments[0].m_skinBones[0] = {0, 0};
+    mesh->m_meshSegments[0].m_skinBones[1] = {1, 1};
+    mesh->m_meshSegments[1].m_skinBones[0] = {1, 1};
+    return mesh;
+}
+
+PMeshInstance* buildInstance(PCluster& cluster, PGeometry::PMesh* mesh, float x, float y, float z) {
+    PClassDescriptor* descriptor = PMeshInstance::getStaticClassDescriptor();
+    PInstanceList* list = cluster.allocateInstances(1, descriptor, 0);
+    auto* placement = make<PWorldMatrix>(cluster);
+    if (list == nullptr || placement == nullptr || mesh == nullptr) {
+        return nullptr;
+    }
+    auto* instance = ::new (objectAt<PMeshInstance>(descriptor, list->m_firstInstance)) PMeshInstance(mesh);
+    placement->setMatrix(Math::Matrix4::translation(Math::Vector3(x, y, z)));
+    instance->m_localToWorldMatrix = placement;
+    instance->m_renderPassAttr = 0xFFFFFFFFu;
+    return instance;
+}
+
+}  // namespace ZizuzTools

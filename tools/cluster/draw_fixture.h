@@ -1,0 +1,75 @@
+// The drawing fixture: live objects for drawing mesh instances. One effect
+// without context switches (a single context variant) whose variant has a
+// material layout of a colour, a texture and a sampler, a transform block of
+// the model-view-projection and model matrices (and, for skinned meshes,
+// the bone matrices and palette), and an "Opaque" pass data with an object
+// block of the ambient colour and two vertex streams. Meshes: a textured
+// cube (24 vertices, 36 16-bit indices), a 2-bone 3-segment skinned mesh,
+// meshes of many segments and of many matrices.
+#pragma once
+
+#include <cstdint>
+
+namespace Zizuz {
+class PCluster;
+namespace PGeometry {
+class PMesh;
+}
+namespace PRendering {
+class PEffectVariant;
+class PMaterial;
+class PMeshInstance;
+class PTexture2D;
+}  // namespace PRendering
+}  // namespace Zizuz
+
+namespace ZizuzTools {
+
+constexpr std::uint32_t kDrawFixtureCubeVertices = 24;
+constexpr std::uint32_t kDrawFixtureCubeIndices = 36;
+constexpr std::uint32_t kDrawFixtureVertexStride = 32;
+// Bone matrices the transform block holds (4 x 4 each).
+constexpr std::uint32_t kDrawFixtureBoneSlots = 8;
+
+// Offsets of the layouts.
+namespace DrawFixtureLayout {
+constexpr std::uint32_t kMaterialColour = 32;
+constexpr std::uint32_t kMaterialTexture = 48;
+constexpr std::uint32_t kMaterialSampler = 72;
+constexpr std::uint32_t kMaterialBytes = 96;
+constexpr std::uint32_t kModelViewProjection = 16;
+constexpr std::uint32_t kModel = 80;
+constexpr std::uint32_t kBoneMatrices = 144;
+constexpr std::uint32_t kBonePalette = kBoneMatrices + 64 * kDrawFixtureBoneSlots;
+constexpr std::uint32_t kTransformBytes = kBonePalette + 32;
+constexpr std::uint32_t kObjectAmbient = 16;
+constexpr std::uint32_t kObjectPosition = 32;
+constexpr std::uint32_t kObjectTexCoord = 56;
+constexpr std::uint32_t kObjectBytes = 80;
+}  // namespace DrawFixtureLayout
+
+struct DrawFixture {
+    Zizuz::PRendering::PEffectVariant* m_variant = nullptr;
+    Zizuz::PRendering::PMaterial* m_material = nullptr;
+    Zizuz::PRendering::PTexture2D* m_texture = nullptr;
+};
+
+// The effect, its variant and a material with its texture (4 x 4 "RGBA8");
+// false when an object cannot be made. Needs the rendering module.
+bool buildDrawEffect(Zizuz::PCluster& cluster, DrawFixture& fixture);
+
+// A mesh of segments cube segments over the fixture's material, with
+// matrices pose matrices (a chain, each the child of the one before) and no
+// bones; segment i is placed by matrix i - 1 when it has one.
+Zizuz::PGeometry::PMesh* buildCubeMesh(Zizuz::PCluster& cluster, const DrawFixture& fixture, std::uint32_t segments = 1,
+                                       std::uint32_t matrices = 0);
+// Two bones (a root and its child, 1 unit apart on y) and three segments:
+// the first skinned by both bones, the second by bone 1 only, the third by
+// none.
+Zizuz::PGeometry::PMesh* buildSkinnedMesh(Zizuz::PCluster& cluster, const DrawFixture& fixture);
+// An instance of the mesh placed at (x, y, z), in every pass (attribute
+// word all ones).
+Zizuz::PRendering::PMeshInstance* buildInstance(Zizuz::PCluster& cluster, Zizuz::PGeometry::PMesh* mesh, float x = 0.0f,
+                                                float y = 0.0f, float z = 0.0f);
+
+}  // namespace ZizuzTools
