@@ -13,12 +13,15 @@
 #include "engine/lighting/fxaa.h"
 #include "framework/app/game_application.h"
 #include "game/app/game_data_tables.h"
+#include "game/app/services/colour_filter.h"
 #include "game/app/post_process_targets.h"
 #include "game/app/shader_instance_post_fx.h"
 #include "game/app/system_save_data.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/font_mgr.h"
 #include "game/draw/lerped_value.h"
+#include "game/draw/system_message_window.h"
+#include "game/minigame/minigame_manager.h"
 #include "game/missions/mission_table_set.h"
 #include "game/title/now_loading_renderer.h"
 
@@ -178,10 +181,14 @@ public:
     float getLastThirtyFramesTime() const { return m_thirtyFrameDuration; }
     void setCountdown(float seconds) { m_countdown = seconds; }
     float getCountdown() const { return m_countdown; }
-    // Sets the speed scale, easing back to 1.0 over the time when it is not 0.
-    void setSpeedScale(float scale, float time);
-    void setSecondSpeedScale(float scale, float time);
+    // The factor at value at once; with an ease time above 0 it eases back to
+    // 1.0 over that time along the curve (the tick advances it and clears
+    // the running byte when the change ends).
+    void setSpeedScale(float value, std::uint8_t running, float easeTime, std::int32_t curve);
+    void setSecondSpeedScale(float value, std::uint8_t running, float easeTime, std::int32_t curve);
     const LerpedValue<float>& getSpeedScale() const { return m_speedScale; }
+    const LerpedValue<float>& getSecondSpeedScale() const { return m_secondSpeedScale; }
+    bool isSpeedScaleRunning() const { return m_speedScaleRunning != 0; }
     // The event skip's state: 0 none, else a skip is running or asked for.
     std::int32_t getEventSkipState() const { return m_eventSkipState; }
     // False on a "title" map, during a movie and with a field menu open.
@@ -291,6 +298,96 @@ public:
     // The last random voice id the voice operations chose.
     std::int32_t getLastRandomVoiceId() const { return m_lastRandomVoiceId; }
     void setLastRandomVoiceId(std::int32_t id) { m_lastRandomVoiceId = id; }
+
+    // ---- Field, HUD and colour filter ----
+    // False with flag 801 or without a field map; during an event script
+    // while no mini-game, field menu or active save menu is up; otherwise
+    // while a battle runs.
+    bool isFieldIdle() const;
+    // isFieldIdle while the HUD is off or hidden for now.
+    bool isFieldIdleInState() const;
+    // Game action 12 on an idle field turns the HUD off or on (SE 35006).
+    bool toggleHudByAction();
+    // Temporary: the hide-for-now byte; else system setting 19 and the
+    // HUD-off byte. The field's message windows are reset either way.
+    void setHudHidden(bool hidden, bool temporary);
+    bool isHudOff() const { return m_hudOff != 0; }
+    bool isHudHiddenForNow() const { return m_hudHiddenForNow != 0; }
+    // The HUD, sound category and movie volumes and the camera from the
+    // system settings; only with a field map.
+    int applySystemSettings();
+    float getMovieVolume() const { return m_movieVolume; }
+    // Image kind 1 draws "I_CLOUDNOISE", else "I_WHITE"; blend kind 1 adds.
+    void setColourFilter(std::int32_t imageKind, std::int32_t blendKind, float r, float g, float b, float strength,
+                         float duration, std::int32_t curve);
+    // The current strength after the step.
+    float updateColourFilter(float step);
+    void resetColourFilter();
+    const ColourFilter& getColourFilter() const { return m_colourFilter; }
+    std::int32_t getCurrentBgmId(std::uint32_t stream) const { return stream < 2 ? m_currentBgmIds[stream] : -1; }
+    bool isBgmStopping() const { return m_bgmStopping != 0; }
+    MinigameManager& getMinigameManager() { return m_minigameManager; }
+    void clearAutoModeRestore();
+    // sin(play time x value), for blinking and pulsing.
+    float appTimeSin(float x) const;
+
+    // ---- The system message window and its choice menu ----
+    SystemMessageWindow& getSystemMessageWindow() { return m_systemMessage; }
+    void showSystemMessage(std::int32_t text) { m_systemMessage.showMessage(text); }
+    bool isSystemMessageOpen() const { return m_systemMessage.isOpen(); }
+    void closeSystemMessage() { m_systemMessage.close(); }
+    void showYesNo(std::int32_t text, std::int32_t defaultEntry) { m_systemMessage.showYesNo(text, defaultEntry); }
+    // -1 while no answer, -2 cancelled, else the chosen entry.
+    std::int32_t getChoiceResult() const { return m_systemMessage.getChoiceResult(); }
+
+    // ---- Capture backdrop, skip hint and field-start resets ----
+    // Scene-capture request bits: 1 capture the field view, 2 capture it with
+    // the depth-of-field override, 4 clear the capture target.
+    static constexpr std::int32_t kCaptureFieldView = 1;
+    static constexpr std::int32_t kCaptureWithDepthOfField = 2;
+    static constexpr std::int32_t kCaptureClear = 4;
+    void requestSceneCapture(std::int32_t bits) { m_captureRequest |= bits; }
+    std::int32_t getSceneCaptureRequest() const { return m_captureRequest; }
+    // Requests a capture with the depth-of-field override and fades the
+    // backdrop in from its present alpha over the time (0: at once).
+    void showCaptureBackdrop(float fadeTime);
+    void hideCaptureBackdrop(float fadeTime);
+    // With ignoreHiddenTarget a backdrop fading out counts as gone.
+    bool isCaptureBackdropShown(bool ignoreHiddenTarget) const;
+    bool isCaptureBackdropChanging(bool ignoreHiddenTarget) const;
+    const LerpedValue<float>& getCaptureBackdrop() const { return m_captureBackdrop; }
+    void setSkipHint(bool show, float fadeTime);
+    const LerpedValue<float>& getSkipHintAlpha() const { return m_skipHintAlpha; }
+    struct DepthOfFieldParameters {
+        std::uint8_t overrideSwitch = 0;
+        std::uint8_t suppress = 0;
+        std::int32_t mode = 0;
+        float focusPoint = 0.0f;
+        std::int32_t focusCharacter = 0;
+        float focusDistance = 50.0f;
+        std::int32_t blurSteps = 1;
+        float focusRange = 1.0f;
+    };
+    struct GlowParameters {
+        float strength = 1.5f;
+        float scale = 1.0f;
+    };
+    DepthOfFieldParameters& getDepthOfField() { return m_depthOfField; }
+    GlowParameters& getGlow() { return m_glow; }
+    void resetDepthOfField();
+    void resetGlow();
+    // The two values handed to every field character each frame.
+    LerpedValue<float>& getCharacterLerp(std::uint32_t n) { return m_characterLerps[n & 1]; }
+    // Both at 0 at once; with the flag the field's camera manager takes the
+    // field's stored camera value.
+    void resetCharacterLerps(bool applyToCamera);
+    std::int32_t getPopupFaceSlot(std::uint32_t n) const { return n < 3 ? m_popupFaceSlots[n] : -1; }
+    void setPopupFaceSlot(std::uint32_t n, std::int32_t id) {
+        if (n < 3) {
+            m_popupFaceSlots[n] = id;
+        }
+    }
+    void resetPopupFaceSlots();
 
     // ---- Map change ----
     // The first request wins until it is taken; always true.
@@ -814,6 +911,24 @@ private:
     // application's operations.
     std::uint32_t m_gameValue2 = 0;
     std::int32_t m_lastRandomVoiceId = 0;
+    // A system sound effect by its table id; false without the row or the sound.
+    bool playSystemSe(std::uint16_t id);
+    std::uint8_t m_hudOff = 0;
+    // The BGM of streams 0 and 1 (-1 none) and the byte a map change sets
+    // while it stops them.
+    std::int32_t m_currentBgmIds[2] = {-1, -1};
+    std::uint8_t m_bgmStopping = 0;
+    std::uint8_t m_hudHiddenForNow = 0;
+    float m_movieVolume = 0.0f;
+    ColourFilter m_colourFilter;
+    MinigameManager m_minigameManager;
+    SystemMessageWindow m_systemMessage;
+    std::int32_t m_captureRequest = 0;
+    LerpedValue<float> m_captureBackdrop;
+    DepthOfFieldParameters m_depthOfField;
+    GlowParameters m_glow;
+    LerpedValue<float> m_characterLerps[2];
+    std::int32_t m_popupFaceSlots[3] = {-1, -1, -1};
 
     // Frame statistics.
     double m_rateSampleTime = 0.0;

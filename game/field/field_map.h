@@ -85,6 +85,27 @@ public:
     // Achievement 6 once more than 202 of the even story flags 5,120-6,062 are set.
     void checkFlagAchievement();
 
+    // ---- Windows, the save menu and the player's control ----
+    // The message window and its six popup message windows; the windows
+    // themselves come with the field, the resets are counted.
+    static constexpr std::uint32_t kPopupMessageWindows = 6;
+    void resetMessageWindows() { ++m_messageWindowResets; }
+    std::uint32_t getMessageWindowResets() const { return m_messageWindowResets; }
+    // The save menu of the field (0.29): whether it exists and is active.
+    bool m_saveMenuExists = false;
+    bool m_saveMenuActive = false;
+    void stopPlayerControl() { ++m_playerControlStops; }
+    std::uint32_t getPlayerControlStops() const { return m_playerControlStops; }
+    // Updates the field windows once and closes the system dialogs.
+    void onMapChangeRequested() { ++m_mapChangeNotices; }
+    std::uint32_t getMapChangeNotices() const { return m_mapChangeNotices; }
+    // The camera manager takes the camera settings again.
+    void refreshCameraSettings() { ++m_cameraRefreshes; }
+    std::uint32_t getCameraRefreshes() const { return m_cameraRefreshes; }
+    // The camera manager takes the field's stored camera value.
+    void applyStoredCameraValue() { ++m_storedCameraApplies; }
+    std::uint32_t getStoredCameraApplies() const { return m_storedCameraApplies; }
+
     // ---- Quests and the HUD's to-do list ----
     // The texts of a quest's list entries as the field shows them (the
     // quest's first step first); null when the field lists no such quest.
@@ -168,6 +189,11 @@ private:
     std::uint32_t m_questListCount = 0;
     TodoNaviList m_todoNavi;
     StateValues m_stateValues;
+    std::uint32_t m_messageWindowResets = 0;
+    std::uint32_t m_playerControlStops = 0;
+    std::uint32_t m_mapChangeNotices = 0;
+    std::uint32_t m_cameraRefreshes = 0;
+    std::uint32_t m_storedCameraApplies = 0;
     std::uint16_t m_stateWords[kStateWordCount] = {};
     std::int32_t m_timeType = 0;
 };
