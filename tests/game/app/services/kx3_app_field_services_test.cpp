@@ -5,42 +5,19 @@
 #include <cmath>
 #include <functional>
 
-#include "framework/sound/sound_base.h"
-#include "game/field/field_map.h"
 #include "game/tables/sound_tables.h"
-#include "tests/game/app/kx3_app_fixture.h"
+#include "tests/game/app/services/field_app_fixture.h"
 #include "tests/game/tables/table_fixture.h"
 
 namespace {
 
-using GameAppTest::TestApp;
-
-class KX3AppFieldServices : public ::testing::Test {
+class KX3AppFieldServices : public GameAppTest::FieldApp {
 protected:
-    void SetUp() override {
-        m_app.requestScene(0);
-        ASSERT_EQ(m_app.initScene(), Zizuz::ZE_RESULT_NO_ERROR);
-        m_field = m_app.getFieldMap();
-        ASSERT_NE(m_field, nullptr);
-        ASSERT_EQ(m_sound.init(), 0);
-        m_app.m_soundManager = &m_sound;
-        // Entering the field asks for the first map; that request is taken.
-        m_app.clearMapChangePending();
-    }
-    void TearDown() override {
-        m_app.m_soundManager = nullptr;
-        (void)m_app.exitScene();
-    }
     void pressEverything() {
         for (std::uint32_t action = 0; action < FGameApplication::kActionCount; ++action) {
             m_app.setActionHoldFrames(action, 1);
         }
     }
-    GameAppTest::UserFolder m_user;
-    ZizuzTest::RecordingSink m_sink;
-    FSound m_sound;
-    TestApp m_app;
-    FieldMap* m_field = nullptr;
 };
 
 TEST_F(KX3AppFieldServices, WhenTheFieldIsIdle) {

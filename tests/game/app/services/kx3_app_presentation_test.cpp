@@ -2,34 +2,11 @@
 // hint's alpha and the field-start resets.
 #include <gtest/gtest.h>
 
-#include "framework/sound/sound_base.h"
-#include "game/field/field_map.h"
-#include "tests/game/app/kx3_app_fixture.h"
+#include "tests/game/app/services/field_app_fixture.h"
 
 namespace {
 
-using GameAppTest::TestApp;
-
-class KX3AppPresentation : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_app.requestScene(0);
-        ASSERT_EQ(m_app.initScene(), Zizuz::ZE_RESULT_NO_ERROR);
-        m_field = m_app.getFieldMap();
-        ASSERT_NE(m_field, nullptr);
-        ASSERT_EQ(m_sound.init(), 0);
-        m_app.m_soundManager = &m_sound;
-    }
-    void TearDown() override {
-        m_app.m_soundManager = nullptr;
-        (void)m_app.exitScene();
-    }
-    GameAppTest::UserFolder m_user;
-    ZizuzTest::RecordingSink m_sink;
-    FSound m_sound;
-    TestApp m_app;
-    FieldMap* m_field = nullptr;
-};
+using KX3AppPresentation = GameAppTest::FieldApp;
 
 TEST_F(KX3AppPresentation, ASlowDownEasesBackThroughTheTick) {
     m_app.setSpeedScale(0.2f, 1, 1.5f, 0);
