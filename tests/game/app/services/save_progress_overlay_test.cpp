@@ -15,6 +15,7 @@
 #include "framework/app/save_data_manager.h"
 #include "framework/app/settings_files.h"
 #include "game/app/save/save_image_layout.h"
+#include "game/draw/system_message_window.h"
 #include "game/field/field_map.h"
 #include "platform/os/thread.h"
 #include "tests/game/app/kx3_app_fixture.h"
@@ -124,11 +125,9 @@ TEST_F(SaveOverlay, FailedSavesAskTheirQuestionAndRetryOnYes) {
     for (const auto& c : cases) {
         ASSERT_TRUE(m_overlay.start(c.slot)) << c.slot;
         if (c.slot == 319) {
+            // The write may end at any update, so the cycling is checked on
+            // the window below.
             EXPECT_EQ(window.getShownText(), 814);
-            for (int n = 0; n < 8; ++n) {
-                m_overlay.update(0.0f);
-            }
-            EXPECT_EQ(window.getShownText(), 815) << "each text for 8 updates";
         }
         finishWrite();
         m_overlay.update(0.1f);
@@ -191,6 +190,29 @@ TEST_F(SaveOverlay, TheSpinTheFadeAndTheFramePhase) {
     EXPECT_NEAR(m_overlay.getFramePhase(), 0.3f, 1e-5f) << "wraps at 0.7";
     EXPECT_NEAR(m_overlay.getAlpha(), 0.08f + 0.92f * 0.08f, 1e-6f);
     EXPECT_TRUE(m_overlay.isDrawn());
+}
+
+// The system save's message: 814-817, each for 8 advances, then 814 again;
+// closing stops it.
+TEST(SaveOverlayMessage, EachTextLastsEightAdvancesAndTheLastWrapsToTheFirst) {
+    SystemMessageWindow window;
+    window.showCycling(814, 817, 8);
+    std::vector<std::int32_t> shown;
+    for (int n = 0; n < 40; ++n) {
+        if (n % 8 == 0) {
+            shown.push_back(window.getShownText());
+        }
+        window.advance();
+    }
+    EXPECT_EQ(shown, (std::vector<std::int32_t>{814, 815, 816, 817, 814}));
+    window.close();
+    window.advance();
+    EXPECT_EQ(window.getShownText(), -1);
+    window.showMessage(900);
+    for (int n = 0; n < 20; ++n) {
+        window.advance();
+    }
+    EXPECT_EQ(window.getShownText(), 900) << "a plain message does not cycle";
 }
 
 }  // namespace
