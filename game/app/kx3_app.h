@@ -25,7 +25,6 @@
 #include "game/missions/mission_table_set.h"
 #include "game/title/now_loading_renderer.h"
 
-struct CollisionOwner;
 class FieldMap;
 class ItemManager;
 class LinkDataMgr;
@@ -35,6 +34,7 @@ class InfinityState;
 class TradeTable;
 class NameTable;
 class KX3Script;
+struct CollisionOwner;
 struct InfinityItemData;
 
 namespace Zizuz {
