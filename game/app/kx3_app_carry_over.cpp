@@ -5,6 +5,7 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/app/kx3_app_clear_items.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/app/kx3_app_save_records.h"
 #include "game/app/save/save_image_bytes.h"
@@ -374,6 +375,24 @@ void KX3App::storeClearData() {
     SaveAreas& areas = *m_saveAreas;
     ItemManager& items = areas.itemManager;
     std::uint8_t* counters = items.getCounters();
+    // The items the image's options carry; without an item table nothing
+    // has the carry marker.
+    ItemList& carried = items.getList(ItemManager::kCarryPartyList);
+    carried.clear();
+    const ClearItems::Options options{checkSaveImageFlag(1524), checkSaveImageFlag(1525), checkSaveImageFlag(1526),
+                                      checkSaveImageFlag(1533)};
+    for (std::uint32_t n = 0; n < kInventoryEntryMax && m_tables.item != nullptr; ++n) {
+        const std::uint8_t* entry = image + SaveImage::kInventory.offset + n * kInventoryEntrySize;
+        ItemEntry item;
+        SaveRecords::getInventoryEntry(entry, item);
+        if (item.count == 0) {
+            break;
+        }
+        const ItemData* row = m_tables.item->find(item.item);
+        if (item.item != kNoItem && row != nullptr && ClearItems::takes(options, item.item, row->action.category)) {
+            (void)carried.append(item);
+        }
+    }
     const std::uint8_t* saved = image + SaveImage::kItemCounters.offset;
     // Money, medals and Shardel from the image into their copies.
     putU32(counters + kMoneyCopyOffset, getU32(saved + ItemManager::kMoneyOffset));

@@ -4,6 +4,8 @@
 
 #include "game/app/kx3_app_save_areas.h"
 #include "game/app/save/save_image_bytes.h"
+#include "game/app/save/save_image_layout.h"
+#include "game/missions/item_manager.h"
 
 namespace SaveRecords {
 
@@ -108,6 +110,13 @@ std::uint32_t getBraveOrder(const std::uint8_t* in, BraveOrderEntry* entries) {
         out.last = getI32(entry + 12);
     }
     return count;
+}
+
+void getInventoryEntry(const std::uint8_t* at, ItemEntry& entry) {
+    entry.count = getI32(at + InventoryEntry::kCount);
+    entry.item = getU16(at + InventoryEntry::kItemId);
+    entry.extra = getU16(at + 2);
+    std::memcpy(entry.rest, at + 8, 8);
 }
 
 }  // namespace SaveRecords

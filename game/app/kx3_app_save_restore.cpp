@@ -63,13 +63,10 @@ void readItemList(ItemList& list, const std::uint8_t* in) {
     for (std::uint32_t n = 0; n < kInventoryEntryMax; ++n) {
         const std::uint8_t* entry = in + n * kInventoryEntrySize;
         ItemEntry item;
-        item.count = getI32(entry + InventoryEntry::kCount);
+        SaveRecords::getInventoryEntry(entry, item);
         if (item.count == 0) {
             break;
         }
-        item.item = getU16(entry + InventoryEntry::kItemId);
-        item.extra = getU16(entry + 2);
-        std::memcpy(item.rest, entry + 8, 8);
         (void)list.append(item);
     }
 }

@@ -11,6 +11,7 @@
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_flags.h"
 #include "game/app/save/save_image_layout.h"
+#include "game/tables/item_table.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/game/app/kx3_app_fixture.h"
 
@@ -208,6 +209,36 @@ TEST_F(CarryOver, StoreClearDataTakesTheImagesCopiesAndTheLiveOnes) {
     setSaveImageFlag(m_image, 1524);
     m_app.applyCarryOver(3);
     EXPECT_EQ(items.getMoney(), 4100u);
+}
+
+TEST_F(CarryOver, StoreClearDataWithOnlyOption1524CarriesOnlyItem300) {
+    // Items 300, 301 and 1000 have rows, item 500 none; a leftover carried
+    // entry goes.
+    ItemTable table;
+    ItemData rows[3];
+    table.itemIndex[300] = &rows[0];
+    table.itemIndex[301] = &rows[1];
+    table.itemIndex[1000] = &rows[2];
+    m_app.getTables().item = &table;
+    ItemList& carried = m_areas->itemManager.getList(ItemManager::kCarryPartyList);
+    (void)carried.append({1000, 0, 2, {}});
+    const std::uint16_t saved[] = {301, 300, 500, 9999, 1000};
+    for (std::uint32_t n = 0; n < 5; ++n) {
+        std::uint8_t* entry = m_image + SaveImage::kInventory.offset + kInventoryEntrySize * n;
+        SaveBytes::putU16(entry + InventoryEntry::kItemId, saved[n]);
+        SaveBytes::putI32(entry + InventoryEntry::kCount, 3);
+    }
+    setSaveImageFlag(m_image, 1524);
+    m_app.storeClearData();
+    ASSERT_EQ(carried.count(), 1u);
+    EXPECT_EQ(carried.at(0).item, 300);
+    EXPECT_EQ(carried.at(0).count, 3);
+
+    // With 1525 as well the plain items with rows come too.
+    setSaveImageFlag(m_image, 1525);
+    m_app.storeClearData();
+    EXPECT_EQ(carried.count(), 3u);
+    m_app.getTables().item = nullptr;
 }
 
 TEST_F(CarryOver, KindFiveDoesNothing) {
