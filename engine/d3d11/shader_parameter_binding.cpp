@@ -144,7 +144,7 @@ ID3D11UnorderedAccessView* unorderedViewOf(Texture* texture, std::uint32_t copy)
 }
 
 void warnMissingBlock(const PRenderInstance& instance, std::uint32_t level, const PLocation& entry, bool index) {
-    const PShaderParameterDefinition* definition = findParameterDefinition(instance, level, entry);
+    const PShaderParameterDefinition* definition = findParameterDefinitionByOffset(instance, level, entry);
     const char* name = definition != nullptr ? definition->getName() : nullptr;
     if (index) {
         if (name != nullptr) {

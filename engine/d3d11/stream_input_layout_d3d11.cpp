@@ -214,7 +214,7 @@ bool PShaderVertexProgramD3D11::bindStreams(PShaderBindingState&, const PRenderI
                            "A vertex stream at byte %u lies outside the %u-byte capture buffer; its slot is empty\n",
                            std::uint32_t{location.m_offset}, size);
         }
-        PGeometry::PDataBlock* block = stream.m_dataBlock;
+        PGeometry::PDataBlockD3D11* block = stream.m_dataBlock;
         if (block == nullptr) {
             buffers[count] = nullptr;
             strides[count] = 0;

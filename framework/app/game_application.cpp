@@ -100,8 +100,6 @@ Zizuz::PResult FGameApplication::initializeClasses() {
 
 void FGameApplication::parseCommandLine(char**, std::uint32_t) {}
 
-void FGameApplication::setupWindow() {}
-
 std::intptr_t FGameApplication::handleHostMessage(void*, std::uint32_t, std::uintptr_t, std::intptr_t) { return 0; }
 
 Zizuz::PResult FGameApplication::initApplication(char** arguments, std::uint32_t count) {

@@ -51,6 +51,10 @@ public:
     virtual int render() { return 0; }
 };
 
+namespace Platform {
+struct NativeWindow;
+}
+
 class FGameApplication : public Zizuz::PFramework::PApplication {
     ZIZUZ_REFLECTED_CLASS();
 
@@ -104,6 +108,14 @@ class FGameApplication : public Zizuz::PFramework::PApplication {
     // The render thread's presented frames, 16 bits wide.
     std::uint16_t getPresentedFrameCount() const;
     static int takeScreenshotCommand();
+
+    // The window procedure put in front of the engine's by setupWindow.
+    static std::int64_t windowProc(Platform::NativeWindow* window, std::uint32_t message, std::uint64_t wParam,
+                                   std::int64_t lParam);
+    // The debug hook of the system commands 900-908, which no other program
+    // sends here: posts the command to the main window as one would. 0, or
+    // 9 without a window or for another command.
+    static int postSystemCommand(std::uint32_t command);
 
     // Logical input actions.
     bool isPadAction(std::uint32_t action, std::uint32_t mode, bool withStick);

@@ -291,7 +291,14 @@ Zizuz::PResult drawPrimitive(PMeshInstance* instance, PRendererBase* renderer) {
             (void)mesh->publish();
         }
     }
-    return renderer != nullptr ? Zizuz::ZE_RESULT_NO_ERROR : Zizuz::ZE_RESULT_NULL_POINTER_ARGUMENT;
+    return drawMeshInstance(instance, renderer);
+}
+
+Zizuz::PResult drawMeshInstance(PMeshInstance* instance, PRendererBase* renderer) {
+    if (instance == nullptr || renderer == nullptr) {
+        return Zizuz::ZE_RESULT_NULL_POINTER_ARGUMENT;
+    }
+    return Zizuz::ZE_RESULT_NOT_INITIALIZED;
 }
 
 }  // namespace FPrimitiveRenderer

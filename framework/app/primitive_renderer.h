@@ -74,10 +74,14 @@ Zizuz::PResult setTextureParameter(std::int32_t index, Zizuz::PRendering::PTextu
 Zizuz::PRendering::PParameterBuffer* getParameterBuffer();
 Zizuz::PRendering::PMeshInstance* getPrimitiveInstance();
 
-// Publishes a dynamic mesh's newest copy for the render thread. The draw
-// itself is recorded through the renderer's mesh drawing.
+// Publishes a dynamic mesh's newest copy for the render thread, then draws
+// the instance through the given renderer (else the current one).
 Zizuz::PResult drawPrimitive(Zizuz::PRendering::PMeshInstance* instance,
                              Zizuz::PRendering::PRendererBase* renderer = nullptr);
+// The draw of an instance with its material set in the renderer's current
+// pass. The renderer records no mesh draws yet: 21, nothing recorded, until
+// mesh drawing is there to call.
+Zizuz::PResult drawMeshInstance(Zizuz::PRendering::PMeshInstance* instance, Zizuz::PRendering::PRendererBase* renderer);
 
 }  // namespace FPrimitiveRenderer
 

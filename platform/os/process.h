@@ -31,4 +31,9 @@ bool startProgram(const char* path);
 // when the program cannot be started or did not end normally.
 int runProgramAndWait(const char* path, const char* const* arguments, const char* folder);
 
+// Opens the file or folder with the desktop's handler for it (the shell's
+// "open" verb), without a shell between and without waiting; the handler's
+// end is collected in the background. False when no handler can be started.
+bool openInShell(const char* path);
+
 }  // namespace Platform

@@ -1,7 +1,8 @@
 // The main window and its message queue in the Win32 model the framework
 // expects: a window procedure per window, a queue that is peeked with or
 // without removal and dispatched, posted close and quit messages, client
-// rectangles, display modes, the cursor and the clipboard.
+// rectangles, display modes, the cursor and the clipboard; activation, the
+// wheel, Alt and system commands arrive as their Win32 messages.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,15 @@ enum WindowMessageId : std::uint32_t {
     kMessageClose = 0x0010,
     kMessageQuit = 0x0012,
     kMessageEraseBackground = 0x0014,
+    // wParam 1 when the program's window becomes the active one, 0 when
+    // another program's does.
+    kMessageActivateApp = 0x001C,
+    // wParam the virtual key.
+    kMessageSysKeyDown = 0x0104,
+    // wParam the command (low four bits reserved by the system).
+    kMessageSysCommand = 0x0112,
+    // The signed wheel delta (120 per notch) in the high word of wParam.
+    kMessageMouseWheel = 0x020A,
     kMessageDeviceChange = 0x0219,
     // Registered messages are numbered from here on.
     kMessageFirstRegistered = 0xC000,
@@ -27,6 +37,12 @@ enum WindowMessageId : std::uint32_t {
 constexpr std::uint64_t kSizeRestored = 0;
 constexpr std::uint64_t kSizeMinimized = 1;
 constexpr std::uint64_t kDeviceArrival = 0x8000;
+constexpr std::uint64_t kVirtualKeyMenu = 0x12;
+constexpr std::uint64_t kSysCommandMinimize = 0xF020;
+constexpr std::uint64_t kSysCommandMaximize = 0xF030;
+constexpr std::uint64_t kSysCommandKeyMenu = 0xF100;
+constexpr std::uint64_t kSysCommandScreenSave = 0xF140;
+constexpr std::int32_t kWheelDelta = 120;
 
 // Window styles with their Win32 values; only the popup bit changes what a
 // window is here (a popup covers the screen without decoration).
@@ -92,6 +108,18 @@ bool isWindowMinimized(WindowHandle window);
 const char* getWindowTitle(WindowHandle window);
 void setWindowUserData(WindowHandle window, void* data);
 void* getWindowUserData(WindowHandle window);
+// The procedure the window's messages go to, and its replacement (which
+// answers the previous one, for the new procedure to pass messages on).
+WindowProcedure getWindowProcedure(WindowHandle window);
+WindowProcedure setWindowProcedure(WindowHandle window, WindowProcedure procedure);
+// Sizes the client area without moving the window; windows have no frame
+// here, so this is also the window's size. False for no window.
+bool setClientSize(WindowHandle window, std::int32_t width, std::int32_t height);
+// Whether the window can be minimised or maximised by the user.
+bool setWindowResizable(WindowHandle window, bool resizable);
+// The desktop's screen saver while this program runs.
+void setScreenSaverEnabled(bool enabled);
+bool isScreenSaverEnabled();
 // Child windows cannot be made here: false.
 bool setWindowParent(WindowHandle window, std::uint64_t parent);
 

@@ -42,7 +42,7 @@ Bytes textureCluster(const Picture& picture, ZizuzTools::ClusterLayout* layout) 
     return writeGraph(cluster, {picture.rgba}, layout);
 }
 
-Bytes effectCluster(const std::string& effect) {
+const ZizuzTools::EffectFixtureTechnique& videoScreenTechnique() {
     // The movie's value, its two frame textures and their sampler.
     static const ZizuzTools::EffectFixtureTechnique video{
         "VideoScreen",
@@ -50,8 +50,12 @@ Bytes effectCluster(const std::string& effect) {
          {"VideoScreenTexture", 66, Zizuz::PRendering::kShaderDataTypeNone, 24},
          {"VideoScreenTexture2", 66, Zizuz::PRendering::kShaderDataTypeNone, 24},
          {"LinearClampSamplerState", 71, Zizuz::PRendering::kShaderDataTypeNone, 24}}};
+    return video;
+}
+
+Bytes effectCluster(const std::string& effect) {
     return ZizuzTools::writeEffectCluster(ZizuzTools::ByteOrder::kLittle, ZizuzTools::EffectFixtureDamage::kNone,
-                                          nullptr, effect == "VIDEO_SHADER" ? &video : nullptr);
+                                          nullptr, effect == "VIDEO_SHADER" ? &videoScreenTechnique() : nullptr);
 }
 
 void DemoPackage::add(const std::string& asset, const std::string& fileName, const char* type, Bytes bytes,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/cluster/cluster_writer.h"
+#include "tools/cluster/effect_fixture.h"
 #include "tools/demo/demo_images.h"
 #include "tools/pkg/pkg_writer.h"
 
@@ -22,6 +23,8 @@ Bytes textureCluster(const Picture& picture, ZizuzTools::ClusterLayout* layout =
 // "VIDEO_SHADER" also has the technique "VideoScreen" with the parameters
 // the video renderer binds.
 Bytes effectCluster(const std::string& effect);
+// The video renderer's technique as the demo's "VIDEO_SHADER" has it.
+const ZizuzTools::EffectFixtureTechnique& videoScreenTechnique();
 
 // One package under construction: entries and the index naming them.
 class DemoPackage {

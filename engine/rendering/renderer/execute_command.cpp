@@ -13,9 +13,6 @@ namespace Zizuz {
 namespace PRendering {
 namespace {
 
-// Opcodes 1 to 8.
-PRenderInstanceHook g_renderInstanceHooks[kOpcodeDrawIndexedIndirect + 1] = {};
-
 void colourAt(const PRenderCommand& command, std::uint32_t offset, float* colour) {
     for (std::uint32_t channel = 0; channel < 4; ++channel) {
         colour[channel] = command.get<float>(offset + 4 * channel);
@@ -27,16 +24,6 @@ bool flagAt(const PRenderCommand& command, std::uint32_t offset) {
 }
 
 }  // namespace
-
-void setRenderInstanceHook(std::uint32_t opcode, PRenderInstanceHook hook) {
-    if (opcode >= kOpcodeRenderInstance && opcode <= kOpcodeDrawIndexedIndirect) {
-        g_renderInstanceHooks[opcode] = hook;
-    }
-}
-
-PRenderInstanceHook getRenderInstanceHook(std::uint32_t opcode) {
-    return opcode >= kOpcodeRenderInstance && opcode <= kOpcodeDrawIndexedIndirect ? g_renderInstanceHooks[opcode] : nullptr;
-}
 
 void PRenderThread::executeFlip(PRenderInterface& renderInterface) {
     const double now = PTimer::getAbsoluteTime() - PTimer::getStartTime();

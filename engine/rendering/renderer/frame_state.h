@@ -12,6 +12,9 @@ namespace PRendering {
 
 class PEffectVariant;
 class PMaterial;
+class PParameterBuffer;
+class PSceneWideParameterBuffer;
+struct PPendingUseList;
 class PMeshInstance;
 class PMeshInstanceSegmentContext;
 class PMeshSegmentContext;
@@ -34,6 +37,22 @@ PResult findMaterialPassData(PRendererBase& renderer, PMeshInstance* instance, P
                              const PMaterial* material, PSceneRenderPassType* type, PRenderContext* context,
                              PMeshInstanceSegmentContext* segmentContext, PMeshSegmentContext* lights,
                              PSceneRenderPass** entry, PShader** passData);
+
+// What a compute dispatch binds besides its pass: the scene-wide block
+// (set 0), the parameter buffer's snapshot with its resource records (set
+// 1), and the pending-use list that all of the call's records share.
+struct PDispatchResources {
+    PSceneWideParameterBuffer* m_sceneConstants = nullptr;
+    void* m_parameters = nullptr;
+    PPendingUseList* m_pendingUses = nullptr;
+};
+
+// The resource step of a dispatch: makes room for the data it takes and one
+// command per pass (kicking once; 13 when it still does not fit), then takes
+// the scene constants, the snapshot and the list. 13 also when the snapshot
+// or the list cannot be placed.
+PResult prepareDispatchResources(PRendererBase& renderer, PEffectVariant& variant, PShader& passData,
+                                 const PParameterBuffer* buffer, PDispatchResources& resources);
 
 // The pass data of a context-variant index; null (logged once per variant)
 // when the index lies beyond the entry's shaders.

@@ -40,14 +40,6 @@ constexpr std::uint32_t round16(std::uint32_t bytes) {
 
 PLogOnce g_missingMaterialWarning;
 
-std::uint32_t countedDefinitions(const PArray<PShaderParameterDefinition>& definitions) {
-    std::uint32_t count = 0;
-    for (const PShaderParameterDefinition& definition : definitions) {
-        count += isCountedResourceCode(definition.m_parameterType) ? 1 : 0;
-    }
-    return count;
-}
-
 std::uint32_t elementCountOf(const PGeometry::PMeshSegment& segment, const PGeometry::PIndexDataBlock* indices) {
     if (indices != nullptr) {
         return indices->m_elementCount;
@@ -263,10 +255,10 @@ PDrawDataSizes measureDrawData(std::uint32_t flags, const PParameterBuffer* mate
     }
     std::uint32_t entries = 2;
     if (passData != nullptr) {
-        entries += passData->m_streamDefinitionsForPasses.count() + countedDefinitions(passData->m_parameterDefinitionsForPasses);
+        entries += passData->m_streamDefinitionsForPasses.count() + countCountedResources(passData->m_parameterDefinitionsForPasses);
     }
     if (materialBuffer != nullptr) {
-        entries += countedDefinitions(materialBuffer->m_tweakableShaderParameterDefinitions);
+        entries += countCountedResources(materialBuffer->m_tweakableShaderParameterDefinitions);
     }
     if (geometry != nullptr) {
         entries += 2;

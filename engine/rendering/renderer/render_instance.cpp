@@ -1,31 +1,65 @@
-// The per-instance binding sequence of the render thread and the parameter
-// names of its warnings.
+// The per-instance binding sequence of the render thread, the binding of
+// render-instance records, and the parameter names of its warnings.
 #include "engine/rendering/renderer/render_instance.h"
+
+#include <cstring>
 
 #include "engine/d3d11/render_interface.h"
 #include "engine/d3d11/shader_binding_state.h"
 #include "engine/d3d11/shader_pass_d3d11.h"
 #include "engine/rendering/effect.h"
 #include "engine/rendering/parameter_buffer.h"
+#include "engine/rendering/renderer/scene_constants.h"
 #include "engine/rendering/shader_definitions.h"
 
 namespace Zizuz {
 namespace PRendering {
 
-const PShaderParameterDefinition* findParameterDefinition(const PRenderInstance& instance, std::uint32_t level,
-                                                          const PShaderParameterCaptureBufferLocationTypeConstantBuffer& entry) {
-    const PEffectVariant* variant = instance.m_effectVariant;
-    if (variant == nullptr || (level != 1 && level != 2)) {
-        return nullptr;
-    }
-    const PArray<PShaderParameterDefinition, 8>& definitions =
-        level == 1 ? variant->m_tweakableShaderParameterDefinitions : variant->m_untweakableShaderParameterDefinitions;
+namespace {
+
+template <class Definitions>
+const PShaderParameterDefinition* definitionAt(const Definitions& definitions, std::uint32_t offset) {
     for (const PShaderParameterDefinition& definition : definitions) {
-        if (definition.m_bufferLoc.m_offset == entry.m_offset) {
+        if (definition.m_bufferLoc.m_offset == offset) {
             return &definition;
         }
     }
     return nullptr;
+}
+
+// The back end's view of a binding record: its pass, its variant and each
+// set's block with the size the block starts with.
+PRenderInstance instanceOf(const PRenderCommand& record) {
+    PRenderInstance instance;
+    instance.m_pass = record.get<PShaderPass*>(PRenderInstanceRecord::kShaderPass);
+    instance.m_effectVariant = record.get<PEffectVariant*>(PRenderInstanceRecord::kEffectVariant);
+    for (std::uint32_t set = 0; set < PRenderInstance::kLevelCount; ++set) {
+        const auto* block = record.get<const std::uint8_t*>(parameterSetOffset(set));
+        instance.m_captureBuffers[set] = block;
+        if (block != nullptr) {
+            std::memcpy(&instance.m_captureBufferSizes[set], block, sizeof(std::uint32_t));
+        }
+    }
+    return instance;
+}
+
+}  // namespace
+
+const PShaderParameterDefinition* findParameterDefinitionByOffset(
+    const PRenderInstance& instance, std::uint32_t level, const PShaderParameterCaptureBufferLocationTypeConstantBuffer& entry) {
+    const PEffectVariant* variant = instance.m_effectVariant;
+    if (variant == nullptr || level >= PRenderInstance::kLevelCount) {
+        return nullptr;
+    }
+    switch (level) {
+        case 0:
+            return definitionAt(getSceneWideDefinitions(), entry.m_offset);
+        case 1:
+            return definitionAt(variant->m_tweakableShaderParameterDefinitions, entry.m_offset);
+        default:
+            // The object block has no list of its own in the variant.
+            return definitionAt(variant->m_untweakableShaderParameterDefinitions, entry.m_offset);
+    }
 }
 
 void bindRenderInstance(PShaderBindingState& binding, const PRenderInstance* previous, const PRenderInstance& instance) {
@@ -68,6 +102,33 @@ void releaseRenderInstance(PShaderBindingState& binding, const PRenderInstance& 
         PShaderPassD3D11::unbindResources(binding, last, level);
     }
     PShaderPassD3D11::clearBinding(binding);
+}
+
+void bindRecord(PRenderBindingState& state, const PRenderCommand& record) {
+    const PRenderInstance instance = instanceOf(record);
+    bindRenderInstance(state.m_shaderBinding, state.m_hasCurrent ? &state.m_current : nullptr, instance);
+    state.m_current = instance;
+    state.m_hasCurrent = true;
+}
+
+void bindParameterSets(PRenderBindingState& state, PShaderPass* pass, void* const sets[4], PEffectVariant* variant) {
+    // The previous binding is kept by value in the state, so a record built
+    // here may go once it is bound.
+    PRenderCommand record{};
+    record.put(PRenderInstanceRecord::kEffectVariant, variant);
+    record.put(PRenderInstanceRecord::kShaderPass, pass);
+    for (std::uint32_t set = 0; set < PRenderInstance::kLevelCount; ++set) {
+        record.put(parameterSetOffset(set), sets != nullptr ? sets[set] : nullptr);
+    }
+    bindRecord(state, record);
+}
+
+void releaseBinding(PRenderBindingState& state) {
+    if (state.m_hasCurrent) {
+        releaseRenderInstance(state.m_shaderBinding, state.m_current);
+    }
+    state.m_current = PRenderInstance{};
+    state.m_hasCurrent = false;
 }
 
 }  // namespace PRendering

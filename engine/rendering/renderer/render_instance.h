@@ -1,14 +1,19 @@
 // A render instance as the back end draws it: its shader pass and the four
 // capture buffers the parameter capture filled, and the per-instance binding
 // sequence that hands consecutive instances to the back end rebinding only
-// what changed.
+// what changed. Also the render-instance record of opcodes 1 and 2 and the
+// binding of such records on the render thread.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/d3d11/shader_binding_state.h"
+#include "engine/rendering/renderer/render_command.h"
+#include "engine/rendering/renderer/render_instance_record.h"
+
 namespace Zizuz {
 namespace PGeometry {
-class PDataBlock;
+class PDataBlockD3D11;
 class PVertexStream;
 }  // namespace PGeometry
 namespace PRendering {
@@ -16,8 +21,9 @@ namespace PRendering {
 class PEffectVariant;
 class PShaderParameterCaptureBufferLocationTypeConstantBuffer;
 class PShaderParameterDefinition;
+class PRenderInterface;
+class PShaderPass;
 class PShaderPassD3D11;
-struct PShaderBindingState;
 
 struct PRenderInstance {
     static constexpr std::uint32_t kLevelCount = 4;
@@ -36,19 +42,21 @@ struct PRenderInstance {
 // What a level-3 capture buffer holds at each of the pass's stream
 // locations.
 struct PCapturedStream {
-    PGeometry::PDataBlock* m_dataBlock;
+    // A mesh's block, or a stream state of dynamic geometry.
+    PGeometry::PDataBlockD3D11* m_dataBlock;
     // Only its first field, the stream's byte offset within the vertex, is read.
     const PGeometry::PVertexStream* m_stream;
     std::uint32_t m_copyIndex;
 };
 static_assert(sizeof(PCapturedStream) == 24, "stream records are 24 bytes");
 
-// The definition of the parameter a location entry of that level binds:
-// level 1 from the effect variant's tweakable definitions, level 2 from its
-// untweakable ones, the first whose slot starts at the entry's offset; null
-// for the other levels or without a variant.
-const PShaderParameterDefinition* findParameterDefinition(const PRenderInstance& instance, std::uint32_t level,
-                                                          const PShaderParameterCaptureBufferLocationTypeConstantBuffer& entry);
+// The definition of the parameter a location entry of that level binds, the
+// first whose slot starts at the entry's offset: level 0 from the scene-wide
+// table, level 1 from the effect variant's tweakable definitions, levels 2
+// and 3 from its untweakable ones; null above 3 or without a variant. It
+// only names parameters in warnings.
+const PShaderParameterDefinition* findParameterDefinitionByOffset(
+    const PRenderInstance& instance, std::uint32_t level, const PShaderParameterCaptureBufferLocationTypeConstantBuffer& entry);
 
 // Binds instance after previous (null for the first of a run): on a new pass
 // everything, otherwise only the levels whose capture buffer changed, the
@@ -56,6 +64,33 @@ const PShaderParameterDefinition* findParameterDefinition(const PRenderInstance&
 void bindRenderInstance(PShaderBindingState& binding, const PRenderInstance* previous, const PRenderInstance& instance);
 // The end of a run: unbinds what the last instance bound and clears the binding.
 void releaseRenderInstance(PShaderBindingState& binding, const PRenderInstance& last);
+
+// A binding record is any command laid out like the render-instance record
+// (render_instance_record.h) from offset 40 to 103: dispatches and indirect
+// draws bind through one.
+constexpr std::uint32_t parameterSetOffset(std::uint32_t set) {
+    return PRenderInstanceRecord::kParameterSets + 8 * set;
+}
+
+// What the executor keeps for the list it runs: the record bound last (as
+// the back end saw it) and the pass binding, whose current pass decides
+// which fixed states a state command may change.
+struct PRenderBindingState {
+    PRenderInterface* m_renderInterface = nullptr;
+    PRenderInstance m_current;
+    bool m_hasCurrent = false;
+    PShaderBindingState m_shaderBinding;
+};
+
+// Makes the binding record current: with the previous record's pass only
+// the sets whose pointers changed are rebound (the streams with set 3),
+// with another pass everything; then commits.
+void bindRecord(PRenderBindingState& state, const PRenderCommand& record);
+// The same for a pass and sets given separately, for code that draws from
+// inside a render-thread callback.
+void bindParameterSets(PRenderBindingState& state, PShaderPass* pass, void* const sets[4], PEffectVariant* variant);
+// Unbinds the current record's sets and pass; nothing is current after it.
+void releaseBinding(PRenderBindingState& state);
 
 }  // namespace PRendering
 }  // namespace Zizuz

@@ -45,10 +45,11 @@ void releaseCommandReferences(const PRenderCommand& command) {
             break;
         case kOpcodeDispatch:
         case kOpcodeDispatchIndirect:
-            lowerList(command.get<PPendingUseList*>(56));
-            break;
         case kOpcodeIndirectState:
         case kOpcodeIndirectStateIndexed:
+            // 5 and 6 carry the dispatch layout.
+            lowerList(command.get<PPendingUseList*>(56));
+            break;
         case kOpcodeDrawIndirect:
         case kOpcodeDrawIndexedIndirect:
             lowerList(command.get<PPendingUseList*>(64));
@@ -346,18 +347,52 @@ void PRenderThread::executeCommandList(PRenderCommand* first, PRenderCommand* en
     PRenderInterface& renderInterface = getRenderInterfaceLocked();
     PRenderBindingState state;
     state.m_renderInterface = &renderInterface;
-    // The two dynamic-geometry batches alternate by m_batchParity; until
-    // dynamic geometry is drawn no command needs one, so the whole list is a
-    // single stretch.
-    for (PRenderCommand* command = first; command < end; ++command) {
+    // The jobs of the next stretch run while the current one is drawn; a
+    // stretch is drawn only once the jobs it depends on have finished.
+    PDynamicGeometryBatch batches[2];
+    batches[0].m_number = 0;
+    batches[1].m_number = 1;
+    std::uint32_t parity = m_batchParity & 1u;
+    PDynamicGeometryBatch* current = &batches[parity];
+    PRenderCommand* stop = processDynamicGeometry(*current, renderInterface, state, first, end);
+    bool haveCurrent = current->m_begun != 0;
+    if (haveCurrent) {
+        parity ^= 1u;
+    }
+    PRenderCommand* position = first;
+    while (position < end) {
+        PDynamicGeometryBatch* next = &batches[parity];
+        PRenderCommand* nextStop = processDynamicGeometry(*next, renderInterface, state, stop, end);
+        const bool haveNext = next->m_begun != 0;
+        if (haveNext) {
+            parity ^= 1u;
+        }
+        PRenderCommand* limit = end;
+        if (haveCurrent) {
+            finishDynamicGeometry(*current, renderInterface);
+            limit = stop;
+        }
+        executeStretch(renderInterface, state, position, limit);
+        position = limit;
+        current = next;
+        haveCurrent = haveNext;
+        stop = nextStop;
+    }
+    m_batchParity = parity;
+    releaseBinding(state);
+    // The fields the last pass owned return to the renderer's values.
+    renderInterface.restoreOverrideState(state.m_shaderBinding);
+}
+
+void PRenderThread::executeStretch(PRenderInterface& renderInterface, PRenderBindingState& state, PRenderCommand* first,
+                                   PRenderCommand* limit) {
+    for (PRenderCommand* command = first; command < limit; ++command) {
         const std::uint32_t opcode = command->m_opcode;
         if (opcode >= kOpcodeRenderInstance && opcode <= kOpcodeDrawIndexedIndirect) {
-            if (PRenderInstanceHook hook = getRenderInstanceHook(opcode)) {
-                hook(renderInterface, state, *command);
-            } else {
-                releaseCommandReferences(*command);
-            }
+            executeDrawingCommand(renderInterface, *command, state);
         } else if (opcode == kOpcodeCallback) {
+            // A callback starts from nothing bound and may bind on its own.
+            releaseBinding(state);
             PRenderCallbackArguments arguments{&renderInterface, &state, command->get<void*>(16)};
             if (PRenderCallback function = command->get<PRenderCallback>(8)) {
                 function(&arguments);
@@ -366,9 +401,6 @@ void PRenderThread::executeCommandList(PRenderCommand* first, PRenderCommand* en
             executeCommand(renderInterface, *command, state);
         }
     }
-    // The fields the last pass owned return to the renderer's values.
-    renderInterface.restoreOverrideState(state.m_shaderBinding);
-    state.m_currentRenderInstance = nullptr;
 }
 
 }  // namespace PRendering

@@ -12,8 +12,9 @@
 #include "engine/core/semaphore.h"
 #include "engine/core/sync_event.h"
 #include "engine/core/thread.h"
-#include "engine/d3d11/shader_binding_state.h"
+#include "engine/rendering/renderer/dynamic_geometry_batch.h"
 #include "engine/rendering/renderer/render_command.h"
+#include "engine/rendering/renderer/render_instance.h"
 #include "engine/rendering/renderer/render_thread_identity.h"
 
 namespace Zizuz {
@@ -30,18 +31,10 @@ struct PRenderThreadSlot {
     PSemaphore* m_completion = nullptr;
 };
 
-// What the executor keeps for the list it runs: the render instance drawn
-// last and the pass binding, whose current pass decides which fixed states a
-// state command may change.
-struct PRenderBindingState {
-    PRenderInterface* m_renderInterface = nullptr;
-    const void* m_currentRenderInstance = nullptr;
-    PShaderBindingState m_shaderBinding;
-};
 
-// The drawing and dispatching commands (opcodes 1 to 8) run through these
-// hooks, which mesh drawing installs; without them the executor only lowers
-// the commands' pending-use counters.
+// A hook replaces the executor of one of the opcodes 1 to 8 (tests watch
+// the records the render thread sees through it); null restores it. A hook
+// lowers the command's counters itself.
 using PRenderInstanceHook = void (*)(PRenderInterface& renderInterface, PRenderBindingState& state, PRenderCommand& command);
 void setRenderInstanceHook(std::uint32_t opcode, PRenderInstanceHook hook);
 PRenderInstanceHook getRenderInstanceHook(std::uint32_t opcode);
@@ -88,6 +81,9 @@ public:
     std::uint32_t run();
     void executeCommandList(PRenderCommand* first, PRenderCommand* end);
     void executeCommand(PRenderInterface& renderInterface, PRenderCommand& command, PRenderBindingState& state);
+    // Opcodes 1 to 8: draws and dispatches through the binding state, then
+    // their counters lowered.
+    void executeDrawingCommand(PRenderInterface& renderInterface, PRenderCommand& command, PRenderBindingState& state);
 
     std::uint32_t getState() const { return m_state.load(std::memory_order_acquire); }
     bool isRunning() const { return getState() == kStateRunning; }
@@ -112,6 +108,10 @@ private:
     // Producer steps 2 to 4; false (the list dropped) when no thread runs.
     bool produce(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion, bool signal, PRenderThreadSlot** reserved);
     void executeFlip(PRenderInterface& renderInterface);
+    void executeDispatch(PRenderInterface& renderInterface, PRenderBindingState& state, const PRenderCommand& command);
+    // Commands [first, limit) of a list, each by its opcode.
+    void executeStretch(PRenderInterface& renderInterface, PRenderBindingState& state, PRenderCommand* first,
+                        PRenderCommand* limit);
 
     std::atomic<std::uint32_t> m_state{kStateNotStarted};
     PRenderThreadSlot m_slots[kSlotCount];
@@ -126,7 +126,8 @@ private:
     PSyncEvent m_waiters[kWaiterCount];
     bool m_waiterCreated[kWaiterCount] = {};
     std::atomic<std::uint32_t> m_waiterMask{0};
-    PRenderBindingState m_dispatchBindings[2];
+    // Binding records of dispatches, used alternately.
+    PRenderCommand m_dispatchBindings[2] = {};
     std::uint32_t m_dispatchBindingIndex = 0;
     std::atomic<bool> m_holdPresenting{false};
     std::atomic<std::uint32_t> m_heldPresents{0};

@@ -20,7 +20,9 @@ class PClassDescriptor;
 
 namespace PRendering {
 
+class PEffectVariant;
 class PIndirectArgsBuffer;
+class PParameterBuffer;
 class PSceneRenderPassType;
 class PStructuredBuffer;
 class PSceneWideParameterBuffer;
@@ -103,6 +105,14 @@ public:
     // A null text records "".
     PResult pushDebugMarker(const char* text);
     PResult popDebugMarker();
+
+    // Compute dispatches (renderer_dispatch.cpp): one command for each pass
+    // with a compute shader of the variant's pass data for the current pass
+    // type. 22 inside a scene, 1 without a variant; the lookup's failure as
+    // it is. A null parameter buffer binds no material set.
+    PResult dispatchCompute(PEffectVariant* variant, const PParameterBuffer* buffer, std::uint32_t x, std::uint32_t y,
+                            std::uint32_t z);
+    PResult dispatchComputeIndirect(PEffectVariant* variant, const PParameterBuffer* buffer, PIndirectArgsBuffer* arguments);
 
     // Callbacks, references and buffer commands (renderer_references.cpp).
     // 1 for a null function.

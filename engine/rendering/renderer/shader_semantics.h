@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "engine/core/array.h"
+#include "engine/rendering/shader_definitions.h"
+
 namespace Zizuz {
 namespace PRendering {
 
@@ -37,6 +40,9 @@ bool isResourceSemantic(std::uint32_t code);
 // The same less the sampler: the codes whose records name a copy with a
 // pending-use counter, which bound the size of a draw's pending-use list.
 bool isCountedResourceCode(std::uint32_t code);
+// The definitions of the list with such a code: what a pending-use list
+// reserves for the block they lay out.
+std::uint32_t countCountedResources(const PArray<PShaderParameterDefinition>& definitions);
 
 }  // namespace PRendering
 }  // namespace Zizuz

@@ -14,6 +14,8 @@
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/render_context.h"
 #include "engine/rendering/shader.h"
+#include "engine/rendering/effect.h"
+#include "engine/rendering/renderer/log_once.h"
 #include "engine/rendering/renderer/render_instance.h"
 #include "engine/rendering/renderer/renderer_base.h"
 
@@ -29,15 +31,22 @@ using PGeometry::PVertexStream;
 // Dynamic segments have at most this many stream groups.
 constexpr std::uint32_t kMaxDynamicStreams = 32;
 
+PLogOnce g_recordOutside;
+
 void writeStreamRecord(void* objectBlock, const PShaderStreamDefinition& definition, PDataBlockD3D11* block,
                        const PVertexStream* stream, std::uint32_t copy) {
     std::uint32_t size;
     std::memcpy(&size, objectBlock, sizeof size);
     const std::uint32_t offset = definition.m_bufferLoc.m_offset;
     if (offset < sizeof(std::uint32_t) || std::uint64_t{offset} + sizeof(PCapturedStream) > size) {
+        // The offsets come from cluster data.
+        if (g_recordOutside.first()) {
+            logPrintf(1, "The stream '%s' lies at byte %u of a %u-byte object block; it is not bound\n", definition.getName(),
+                      offset, size);
+        }
         return;
     }
-    const PCapturedStream record{static_cast<PDataBlock*>(block), stream, copy};
+    const PCapturedStream record{block, stream, copy};
     std::memcpy(static_cast<std::uint8_t*>(objectBlock) + offset, &record, sizeof record);
 }
 
@@ -60,12 +69,15 @@ const char* typeName(const PRenderDataType* type) {
     return type != nullptr && type->m_name != nullptr ? type->m_name : "";
 }
 
-void logMissingStream(const PShaderStreamDefinition& definition, std::uint32_t position, bool instanced,
-                      PArray<PDataBlockD3D11>& searched) {
+void logMissingStream(const PRenderContext& context, const PShaderStreamDefinition& definition, std::uint32_t position,
+                      bool instanced, PArray<PDataBlockD3D11>& searched) {
+    // Meshes carry no names of their own in this engine; the shader is
+    // named by its effect's file.
+    const PEffect* effect = context.m_effectVariant != nullptr ? context.m_effectVariant->m_effect : nullptr;
+    const char* shader = effect != nullptr ? effect->m_effectFile.c_str() : nullptr;
     logPrintf(1, "Failed to find %s to satisfy RDT '%s' for stream %d in %s segment on mesh '%s'.\n   Shader : '%s'\n",
               "datablock or vertex stream", typeName(definition.m_renderType), static_cast<int>(position),
-              instanced ? "instanced mesh" : "mesh", "unknown mesh name",
-              definition.getName() != nullptr ? definition.getName() : "");
+              instanced ? "instanced mesh" : "mesh", "unknown mesh name", shader != nullptr ? shader : "");
     std::uint32_t blockNumber = 0;
     for (PDataBlockD3D11& block : searched) {
         std::uint32_t streamNumber = 0;
@@ -160,7 +172,7 @@ PResult resolveVertexStreams(PRendererBase&, void* objectBlock, const PRenderCon
             continue;
         }
         if (definition.m_renderType != nullptr) {
-            logMissingStream(definition, index, instanced, source->m_vertexData);
+            logMissingStream(context, definition, index, instanced, source->m_vertexData);
         }
         return ZE_RESULT_OBJECT_NOT_FOUND;
     }

@@ -4,13 +4,15 @@
 // with _exit; a detached start of another program through posix_spawn with no
 // arguments and the inherited environment and folder; a run with arguments in
 // a given folder that waits for the program (posix_spawn with a chdir file
-// action, waitpid).
+// action, waitpid); opening a path with the desktop's handler (xdg-open
+// from PATH, reaped by a detached thread).
 // Does not: query other processes or modules, or reap a detached program
 // (the caller ends soon after it).
 #include "platform/os/process.h"
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <sched.h>
@@ -79,6 +81,23 @@ bool startProgram(const char* path) {
     char* const arguments[] = {const_cast<char*>(path), nullptr};
     pid_t child = 0;
     return ::posix_spawn(&child, path, nullptr, nullptr, arguments, environ) == 0;
+}
+
+bool openInShell(const char* path) {
+    if (path == nullptr || path[0] == '\0') {
+        return false;
+    }
+    // The path is one argument of the handler, never a command line.
+    char* const arguments[] = {const_cast<char*>("xdg-open"), const_cast<char*>(path), nullptr};
+    pid_t child = 0;
+    if (::posix_spawnp(&child, "xdg-open", nullptr, nullptr, arguments, environ) != 0) {
+        return false;
+    }
+    std::thread([child] {
+        int status = 0;
+        (void)::waitpid(child, &status, 0);
+    }).detach();
+    return true;
 }
 
 int runProgramAndWait(const char* path, const char* const* arguments, const char* folder) {

@@ -4,7 +4,10 @@
 // fed from SDL events on the thread that started the window system (size,
 // minimise and restore become kMessageSize; close and SDL_QUIT, that is
 // SIGINT and SIGTERM, become kMessageClose; an added controller is a device
-// arrival); client rectangles, display modes, cursor and clipboard.
+// arrival; focus gained and lost become kMessageActivateApp, the wheel
+// kMessageMouseWheel and a pressed Alt kMessageSysKeyDown); replaceable
+// window procedures; client rectangles and client sizes, display modes,
+// cursor, clipboard and the screen saver.
 // Does not implement: child windows of other programs, window classes,
 // icons, exclusive display-mode changes for windowed windows.
 #include "platform/window/window.h"
@@ -104,6 +107,21 @@ void translateEvent(const SDL_Event& event) {
             pushMessage({window, kMessageDeviceChange, kDeviceArrival, 0});
         }
         break;
+    case SDL_MOUSEWHEEL:
+        if (WindowHandle window = findBySdlId(event.wheel.windowID)) {
+            const std::int32_t notches =
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            const auto delta = static_cast<std::uint16_t>(static_cast<std::int16_t>(notches * kWheelDelta));
+            pushMessage({window, kMessageMouseWheel, static_cast<std::uint64_t>(delta) << 16, 0});
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_LALT || event.key.keysym.sym == SDLK_RALT) {
+            if (WindowHandle window = findBySdlId(event.key.windowID)) {
+                pushMessage({window, kMessageSysKeyDown, kVirtualKeyMenu, 0});
+            }
+        }
+        break;
     case SDL_MOUSEMOTION:
         s_cursorWindow = findBySdlId(event.motion.windowID);
         s_cursorX = event.motion.x;
@@ -130,6 +148,12 @@ void translateEvent(const SDL_Event& event) {
         }
         case SDL_WINDOWEVENT_CLOSE:
             pushMessage({window, kMessageClose, 0, 0});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            pushMessage({window, kMessageActivateApp, 1, 0});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            pushMessage({window, kMessageActivateApp, 0, 0});
             break;
         default:
             break;
@@ -346,6 +370,45 @@ void setWindowUserData(WindowHandle window, void* data) {
 }
 
 void* getWindowUserData(WindowHandle window) { return isWindow(window) ? window->userData : nullptr; }
+
+WindowProcedure getWindowProcedure(WindowHandle window) {
+    return isWindow(window) ? window->procedure : nullptr;
+}
+
+WindowProcedure setWindowProcedure(WindowHandle window, WindowProcedure procedure) {
+    if (!isWindow(window)) {
+        return nullptr;
+    }
+    const WindowProcedure previous = window->procedure;
+    window->procedure = procedure;
+    return previous;
+}
+
+bool setClientSize(WindowHandle window, std::int32_t width, std::int32_t height) {
+    if (!isWindow(window) || width <= 0 || height <= 0) {
+        return false;
+    }
+    SDL_SetWindowSize(window->sdl, width, height);
+    return true;
+}
+
+bool setWindowResizable(WindowHandle window, bool resizable) {
+    if (!isWindow(window)) {
+        return false;
+    }
+    SDL_SetWindowResizable(window->sdl, resizable ? SDL_TRUE : SDL_FALSE);
+    return true;
+}
+
+void setScreenSaverEnabled(bool enabled) {
+    if (enabled) {
+        SDL_EnableScreenSaver();
+    } else {
+        SDL_DisableScreenSaver();
+    }
+}
+
+bool isScreenSaverEnabled() { return SDL_IsScreenSaverEnabled() == SDL_TRUE; }
 
 bool setWindowParent(WindowHandle, std::uint64_t) { return false; }
 

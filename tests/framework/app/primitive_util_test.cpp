@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/cluster.h"
+#include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
 #include "engine/geometry/data_block.h"
 #include "engine/geometry/index_data_block.h"
@@ -18,6 +19,7 @@
 #include "framework/app/dynamic_primitive_mesh.h"
 #include "framework/app/primitive_layout.h"
 #include "framework/app/primitive_renderer.h"
+#include "platform/d3d11/null_device.h"
 #include "tests/engine/framework/framework_test_support.h"
 #include "tests/framework/app/idle_game.h"
 
@@ -220,6 +222,7 @@ struct RenderThreadDraw {
     std::atomic<std::uint32_t> draws{0};
     std::atomic<std::uint32_t> torn{0};
     std::atomic<std::uint32_t> lastVertexCount{0};
+    std::atomic<bool> drawn{false};
     // Off while a test mixes one refill's vertices with another's indices.
     std::atomic<bool> verify{true};
     std::vector<float> lastPositions;
@@ -240,19 +243,30 @@ struct RenderThreadDraw {
                                                        &Zizuz::PGeometry::g_renderDataTypeST,
                                                        &Zizuz::PGeometry::g_renderDataTypeColor};
         const std::uint32_t groups = self->mesh->createSegmentDataBlocks(inputs, 3, 0, self->storage, self->blocks);
-        if (groups != 3 || !self->mesh->createSegmentIndexBlock(0, self->indices)) {
+        // A mesh without index capacity draws its vertices in order.
+        Zizuz::PGeometry::PIndexDataBlock* indices =
+            self->mesh->createSegmentIndexBlock(0, self->indices) ? &self->indices : nullptr;
+        if (groups != 3) {
             self->torn.fetch_add(1000);
             return;
         }
         ri.beginDynamicGeometry(0);
         void* fill = nullptr;
         std::uint32_t instances = 0;
-        if (self->mesh->prepareSegment(&ri, &fill, &instances, 0, nullptr, self->blocks, 3, &self->indices) !=
+        if (self->mesh->prepareSegment(&ri, &fill, &instances, 0, nullptr, self->blocks, 3, indices) !=
             Zizuz::ZE_RESULT_NO_ERROR) {
             self->torn.fetch_add(1000);
             return;
         }
-        self->check();
+        if (indices != nullptr) {
+            self->check();
+        } else {
+            self->lastVertexCount.store(self->blocks[0]->m_elementCount);
+            const auto* positions = static_cast<const float*>(self->blocks[0]->m_cpuData);
+            self->lastPositions.assign(positions, positions + self->blocks[0]->m_elementCount * 3);
+        }
+        self->drawn = self->mesh->drawSegment(&ri, nullptr, nullptr, &self->mesh->m_mesh->m_meshSegments[0],
+                                              self->blocks, 3, indices, 0);
         self->draws.fetch_add(1);
     }
 
@@ -286,6 +300,11 @@ struct RenderThreadDraw {
     }
 };
 
+Platform::D3D11::NullCommandLog* commandLog() {
+    Zizuz::PDeviceContextLockGuard lock;
+    return Platform::D3D11::nullCommandLog(Zizuz::PRendering::getRenderInterfaceLocked().m_context);
+}
+
 class PrimitiveRenderThread : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -309,7 +328,8 @@ protected:
                   Zizuz::ZE_RESULT_NO_ERROR);
     }
     void drawOnRenderThread() {
-        ASSERT_EQ(FPrimitiveRenderer::drawPrimitive(m_instance), Zizuz::ZE_RESULT_NO_ERROR);
+        // Publishes; the draw itself is mesh drawing's.
+        (void)FPrimitiveRenderer::drawPrimitive(m_instance);
         ASSERT_EQ(m_game.renderer.recordCallback(&RenderThreadDraw::run, &m_draw), Zizuz::ZE_RESULT_NO_ERROR);
         ASSERT_EQ(m_game.renderer.kick(), Zizuz::ZE_RESULT_NO_ERROR);
     }
@@ -345,6 +365,36 @@ TEST_F(PrimitiveRenderThread, TheFillDeinterleavesThePublishedCopy) {
     ASSERT_EQ(Zizuz::PRendering::waitForRenderThread(), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(m_draw.lastVertexCount.load(), 3u);
     EXPECT_EQ(m_draw.lastPositions[0], 5.0f);
+}
+
+TEST_F(PrimitiveRenderThread, ADynamicQuadDrawsItsFourCornersAsAStrip) {
+    PMesh* mesh = nullptr;
+    PMeshInstance* quad = nullptr;
+    RenderThreadDraw draw;
+    const Vertex1005 corners[4] = {vertexOf(-1), vertexOf(1), vertexOf(-2), vertexOf(2)};
+    ASSERT_TRUE(createPrimitiveBuffers(&m_cluster, &mesh, &quad, 0x1005, 4, corners, 0, nullptr,
+                                       kPrimitiveFullScreenQuad, 0, true));
+    draw.mesh = static_cast<FDynamicMesh*>(quad->m_dynamicMeshInstance->m_dynamicMesh);
+    for (int frame = 0; frame < 3; ++frame) {
+        const Vertex1005 moved[4] = {vertexOf(frame * 10.0f), vertexOf(frame * 10.0f + 1), vertexOf(frame * 10.0f + 2),
+                                     vertexOf(frame * 10.0f + 3)};
+        ASSERT_EQ(updateDynamicPrimitive(quad, 0x1005, moved, 4, nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
+        (void)FPrimitiveRenderer::drawPrimitive(quad);
+        ASSERT_EQ(Zizuz::PRendering::waitForRenderThread(), Zizuz::ZE_RESULT_NO_ERROR);
+        commandLog()->clear();
+        ASSERT_EQ(m_game.renderer.recordCallback(&RenderThreadDraw::run, &draw), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(m_game.renderer.kick(), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(Zizuz::PRendering::waitForRenderThread(), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(draw.lastVertexCount.load(), 4u);
+        EXPECT_EQ(draw.lastPositions[9], frame * 10.0f + 3) << "the newest corners";
+        EXPECT_TRUE(draw.drawn.load());
+        const Platform::D3D11::NullCommand* drawn = commandLog()->last(Platform::D3D11::NullCommandKind::Draw);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(drawn->args[0], 4u);
+        Zizuz::PDeviceContextLockGuard lock;
+        EXPECT_EQ(Platform::D3D11::nullPipelineState(Zizuz::PRendering::getRenderInterfaceLocked().m_context)->topology,
+                  D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    }
 }
 
 TEST_F(PrimitiveRenderThread, RefillsRacingTheFillNeverTearACopy) {

@@ -1,4 +1,5 @@
-// Screenshots on the null device, read back with libpng.
+// Screenshots on the null device and on Mesa's software Vulkan driver, read
+// back with libpng.
 #include "framework/app/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "engine/d3d11/render_interface.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/rendering/texture_format.h"
+#include "platform/d3d11/vulkan_device.h"
 #include "framework/app/settings_files.h"
 #include "platform/os/local_time.h"
 #include "tests/engine/core/borrowed_text.h"
@@ -23,6 +26,7 @@
 #include "tests/engine/framework/framework_test_support.h"
 #include "tests/framework/app/idle_game.h"
 #include "tests/framework/core/archive_fixture.h"
+#include "tests/platform/d3d11/software_vulkan.h"
 
 namespace {
 
@@ -76,8 +80,35 @@ std::vector<std::string> filesIn(const std::string& folder) {
     return names;
 }
 
+// The device the renderer below is made on, for the fixture's life: "null"
+// (unless the run chose one) or "vulkan".
+class ChosenDevice {
+public:
+    explicit ChosenDevice(const char* device) {
+        const char* previous = std::getenv("KORVANE_D3D11_DEVICE");
+        m_hadPrevious = previous != nullptr;
+        m_previous = m_hadPrevious ? previous : "";
+        if (std::string(device) == "vulkan") {
+            D3D11Test::useSoftwareVulkanDriver();
+            setenv("KORVANE_D3D11_DEVICE", device, 1);
+        }
+    }
+    ~ChosenDevice() {
+        if (m_hadPrevious) {
+            setenv("KORVANE_D3D11_DEVICE", m_previous.c_str(), 1);
+        } else {
+            unsetenv("KORVANE_D3D11_DEVICE");
+        }
+    }
+
+private:
+    bool m_hadPrevious = false;
+    std::string m_previous;
+};
+
 class PngScreenshot : public ::testing::Test {
 protected:
+    explicit PngScreenshot(const char* device = "null") : m_device(device) {}
     void SetUp() override {
         ASSERT_EQ(setenv("KORVANE_USER_ROOT", m_folder.file("").c_str(), 1), 0);
         FFrameworkSettings settings;
@@ -131,6 +162,7 @@ protected:
     }
     std::string shotFolder() const { return m_userFolder + "/screenshot"; }
 
+    ChosenDevice m_device;
     FrameworkTest::ScratchFolder m_folder;
     ZizuzTest::BorrowedText<7> m_maker{"Marlok"};
     ZizuzTest::BorrowedText<5> m_application{"Test"};
@@ -140,9 +172,23 @@ protected:
     FrameworkTest::StartedRenderer m_renderer{m_game};
 };
 
+// The read-back tests on both devices.
+class PngScreenshotOnDevices : public PngScreenshot, public ::testing::WithParamInterface<const char*> {
+protected:
+    PngScreenshotOnDevices() : PngScreenshot(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Devices, PngScreenshotOnDevices, ::testing::Values("null", "vulkan"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 const Platform::LocalTime kTime{2026, 3, 2, 9, 7, 5, 4, 321};
 
-TEST_F(PngScreenshot, TheBackBufferIsWrittenTopRowFirstAsRedGreenBlue) {
+TEST_P(PngScreenshotOnDevices, TheBackBufferIsWrittenTopRowFirstAsRedGreenBlue) {
+    {
+        Zizuz::PDeviceContextLockGuard lock;
+        EXPECT_EQ(Platform::D3D11::isVulkanDevice(Zizuz::PRendering::getRenderInterfaceLocked().m_device),
+                  std::string(GetParam()) == "vulkan");
+    }
     fillBackBuffer();
     ASSERT_EQ(takeScreenshotAt(kTime), 0);
     const Png png = readPng(shotFolder() + "/20260309_070504_321.png");
@@ -160,7 +206,7 @@ TEST_F(PngScreenshot, TheBackBufferIsWrittenTopRowFirstAsRedGreenBlue) {
     }
 }
 
-TEST_F(PngScreenshot, ATextureKeepsItsAlphaAndRows) {
+TEST_P(PngScreenshotOnDevices, ATextureKeepsItsAlphaAndRows) {
     PTexture2D texture;
     makeTexture(texture, "RGBA8", 6, 4);
     const std::string path = m_folder.file("shot.png");

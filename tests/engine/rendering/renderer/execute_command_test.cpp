@@ -310,7 +310,7 @@ TEST_F(ExecuteCommandTest, FifoReferencesAreLoweredOnceByTheirExecution) {
     }
 }
 
-TEST_F(ExecuteCommandTest, DrawingOpcodesWithoutTheirHooksLowerTheirCounters) {
+TEST_F(ExecuteCommandTest, DrawingOpcodesWithoutAPassOnlyLowerTheirCounters) {
     std::int32_t counters[2] = {1, 1};
     alignas(16) std::uint8_t listBytes[24] = {};
     PPendingUseList* list = reinterpret_cast<PPendingUseList*>(listBytes);
