@@ -13,6 +13,7 @@
 #include "framework/app/game_application.h"
 #include "game/app/game_data_tables.h"
 #include "game/app/post_process_targets.h"
+#include "game/app/services/recent_ids.h"
 #include "game/app/shader_instance_post_fx.h"
 #include "game/app/system_save_data.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
@@ -21,6 +22,7 @@
 #include "game/missions/mission_table_set.h"
 #include "game/title/now_loading_renderer.h"
 
+class CharDataTable;
 class FieldMap;
 class ItemManager;
 class LinkDataMgr;
@@ -285,6 +287,76 @@ public:
         std::int16_t adf = 0;
         std::uint8_t rest[8] = {};
     };
+    // ---- Status, experience and levels ----
+    // A t_status row's status at a level (values base + level x growth).
+    struct LevelStatus {
+        std::uint16_t level = 0;
+        std::uint32_t maxHp = 0;
+        std::int32_t maxEp = 0;
+        std::uint16_t str = 0;
+        std::uint16_t def = 0;
+        std::uint16_t ats = 0;
+        std::uint16_t adf = 0;
+        std::int16_t dex = 0;
+        std::int16_t agl = 0;
+        std::uint16_t stat17 = 0;
+        std::int16_t spd = 0;
+        std::int16_t mov = 0;
+        std::int16_t stat13 = 0;
+        std::int16_t stat14 = 0;
+        std::int32_t expReward = 0;
+        std::int16_t brk = 0;
+        std::int16_t zero = 0;
+        std::uint16_t further[8] = {};
+    };
+    // False (logged) when the row is missing; out may be null.
+    bool getLevelStatus(const char* name, std::uint32_t level, LevelStatus* out) const;
+    // Ids below 64 and 800-838; level 0 counts as 1, others stop at the cap.
+    // A character without a row leaves the record untouched (logged).
+    void getBaseStatus(std::uint32_t id, std::uint32_t level, CharacterStatus* out) const;
+    // Base, equipment and permanent bonus, clamped; the default record for
+    // ids 64 and above.
+    void getEffectiveStatus(std::uint32_t id, std::uint32_t level, CharacterStatus* out) const;
+    // The maxima for the level again; HP, EP and CP kept within them.
+    void refreshCharacterStatus(std::uint32_t id);
+    float getGrowthFactor(std::uint32_t id) const;
+    // 0 above the level cap unless forced.
+    std::int32_t getExpForLevel(std::uint32_t id, std::uint32_t level, bool force) const;
+    std::int32_t getExpToNextLevel(std::uint32_t id) const;
+    // EXP held to the cap's, the level it reaches; refill tops the pools up
+    // on a level change, notify refreshes the party-level conditions.
+    CharacterStatus* setCharacterExp(std::uint32_t id, std::uint32_t exp, bool refill, bool notify);
+    // A lower level only with force; refill in every case.
+    void setCharacterLevel(std::uint32_t id, std::uint16_t level, bool refill, bool force);
+    void setCharacterStatus(std::uint32_t id, const CharacterStatus& status);
+    void setStatusBonus(std::uint32_t id, const StatusBonus& bonus);
+    CharacterStatus* addCharacterExp(std::uint32_t id, std::uint32_t amount, bool refill);
+    // Nothing when the levels would pass the cap.
+    void addCharacterLevels(std::uint32_t id, std::uint32_t levels, bool refill);
+    // With the difficulty's row of nine percentages (work 13).
+    std::uint32_t scaleStatByRank(std::uint8_t stat, std::int8_t rank, std::uint32_t value,
+                                  const std::uint16_t* row) const;
+    std::int32_t getDifficultyLevelOffset() const;
+    std::int32_t getScaledEnemyExp(std::int32_t receiverLevel, const char* enemy, std::int32_t enemyLevel) const;
+    std::int32_t getMasterQuartzChrLevel(std::int32_t quartzLevel) const;
+    std::int32_t calcMasterQuartzExp(std::int32_t exp, std::int32_t quartzLevel, std::int32_t enemyLevel, bool quarter,
+                                     std::int32_t* corrected) const;
+    std::int32_t getExpDifference(std::int32_t quartzLevel) const;
+    // The character table's characters in its order.
+    void addToOrderedCharacterList(std::uint16_t id);
+    const CharacterList& getOrderedCharacterList() const { return m_orderedCharacters; }
+    void setRidePoint(std::int16_t id, std::int32_t row, std::int32_t seat, std::int32_t vehicle);
+    // The 12 recently used ids (-1 free).
+    int addRecentId(std::int16_t id) { return m_recentIds.add(id); }
+    int findRecentId(std::int16_t id) const { return m_recentIds.find(id); }
+    void removeRecentId(std::int16_t id) { m_recentIds.remove(id); }
+    void clearRecentIds() { m_recentIds.clear(); }
+    // Every quartz and equipment slot of the image counted into its
+    // inventory and emptied; the slots kept for a full inventory.
+    std::uint32_t unequipAllInSaveImage();
+    // While set, a missing t_status row is not logged (the game-data reset).
+    void setStatusMessageSuppressed(bool on) { m_suppressStatusMessage = on; }
+
     // Null for ids 64 and above.
     CharacterStatus* getCharacterStatus(std::uint32_t id);
     // A default record (level 1, the rest 0) for ids 64 and above.
@@ -565,11 +637,64 @@ public:
     bool getFormation(std::uint32_t id, float* x, float* y) const;
     const CharacterList& getJoinRecord() const { return m_joinRecord; }
     void recordJoin(std::uint16_t id) { m_joinRecord.add(id); }
-    // The giant-robot party: pilots joined as (a, b) pairs and single joins.
-    void join_vardan_party(std::uint16_t a, std::uint16_t b);
-    void join_vardan_single(std::uint16_t a);
+    // ---- Teams ----
+    // Teams 0-14, ids below 64: false for a member already there.
+    bool addTeamMember(std::uint32_t team, std::uint16_t id);
+    bool removeTeamMember(std::uint32_t team, std::uint16_t id);
+    // The id leaves the party (its team list keeps it); a leader hands the
+    // lead and the player to the team's first member.
+    void removeTeamPartyMember(std::uint32_t team, std::uint16_t id);
+    // Works 39 and 40 := team; the member (or every member for -1) joins.
+    void selectTeam(std::uint32_t team, std::uint16_t leader, std::uint16_t member);
+    // The first member's team refilled from the party, no larger than it was.
+    void storePartyInTeam();
+    // Member i of the source goes to target i / perTarget.
+    void spreadTeamMembers(std::uint32_t source, std::uint32_t perTarget, const std::uint32_t targets[8]);
+    // A different map clears the record but its leader; direction in degrees.
+    void setTeamReturnPoint(std::uint32_t team, const char* map, float x, float y, float z, float degrees);
+    bool jumpToTeam(std::uint32_t team, bool saveCurrent, bool switchParty);
+    // The current team's field state into its record, merged into other.
+    void storeTeamFieldState(std::uint8_t* other, bool setFlag840);
+    std::uint8_t* getTeamRecord(std::uint32_t team);
+    std::uint16_t getTeamLeader(std::uint32_t team);
+
+    // ---- One-person mode ----
+    void startOnePersonMode(bool save);
+    void endOnePersonMode(bool restore);
+    void saveOnePersonState(std::int32_t resume);
+    void restoreOnePersonState(bool keepPlayer);
+    void restorePlayerCharacter();
+    void discardPartySnapshot();
+    // While flag 814 is set and the alternative list is in use, it follows
+    // the party.
+    void refreshOnePerson();
+    const CharacterList& getPartySnapshot() const { return m_partySnapshot; }
+
+    // ---- The giant-robot party ----
+    struct VardanRecord {
+        std::uint16_t pilot;
+        std::uint16_t unit;
+        std::uint16_t partner;
+    };
+    static constexpr std::uint32_t kVardanRecordCapacity = 6;
+    struct VardanList {
+        VardanRecord records[kVardanRecordCapacity] = {};
+        std::uint32_t count = 0;
+        bool holdsPilot(std::uint16_t id) const;
+    };
+    // Partner 800 adds only the record; another partner joins the excluded.
+    void join_vardan_party(std::uint16_t pilot, std::uint16_t partner);
+    void joinVardanPartyExtra(std::uint16_t pilot);
+    void join_vardan_single(std::uint16_t pilot) { joinVardanPartyExtra(pilot); }
+    void addVardanExcluded(std::uint16_t id);
+    void addVardanPilot(std::uint16_t id);
+    void addTeamToVardanPilots(std::uint32_t team);
+    bool isVardanExcluded(std::uint16_t id) const { return m_vardanExcluded.contains(id); }
     void clearVardanParty();
-    const CharacterList& getVardanParty() const { return m_vardanParty; }
+    const VardanList& getVardanParty() const { return m_vardanParty; }
+    const VardanList& getVardanPartyExtra() const { return m_vardanPartyExtra; }
+    const CharacterList& getVardanPilots() const { return m_vardanPilots; }
+    const CharacterList& getVardanExcluded() const { return m_vardanExcluded; }
     void savePartySnapshot();
     void restorePartySnapshot();
     void setPartySwitch(std::uint32_t n, bool on) { m_partySwitches[n & 1] = on; }
@@ -612,6 +737,13 @@ public:
     const CharacterList& getAltFixedMembers() const;
     void refreshItemListFromSaveImage();
     void initGameData(std::int32_t kind);
+    // A new game's starting state: empty party and teams, flags 770 and 791
+    // alone, every character at level 1 with full pools, empty item lists,
+    // default formation positions, cleared notebook, seats and stores.
+    void resetGameData();
+    // The live flags (but the image's own 0-255) and the three menu
+    // flag sets into the image.
+    void refreshSaveImageFlags(std::uint8_t* image) const;
     void applyPatch(std::int32_t level);
     std::uint32_t getSaveImageBuilds() const { return m_saveImageBuilds; }
     std::int32_t getPatchLevel() const { return m_patchLevel; }
@@ -661,6 +793,9 @@ private:
     std::uint32_t m_tempMenuChrFlags[kMenuCharacters] = {};
     bool m_tempMenuChrFlagsSaved = false;
     CharacterList m_cookCharacters;
+    CharacterList m_orderedCharacters;
+    RecentIdList m_recentIds;
+    bool m_suppressStatusMessage = false;
     CharacterList m_party;
     CharacterList m_altParty;
     CharacterList m_exclusion;
@@ -671,7 +806,13 @@ private:
     float m_formation[kTeamCount][kMenuCharacters][2] = {};
     std::uint8_t m_formationSet[kTeamCount][kMenuCharacters] = {};
     CharacterList m_joinRecord;
-    CharacterList m_vardanParty;
+    VardanList m_vardanParty;
+    VardanList m_vardanPartyExtra;
+    CharacterList m_vardanPilots;
+    CharacterList m_vardanExcluded;
+    CharacterList m_fixedSnapshot;
+    std::uint16_t m_rememberedPlayer = 0xFFFF;
+    std::uint8_t m_onePersonByte = 0;
     CharacterList m_partySnapshot;
     CharacterList m_altPartySnapshot;
     bool m_partySwitches[2] = {};
@@ -684,6 +825,10 @@ private:
     bool m_ownsSystemScript = false;
     const NameTable* m_nameTable = nullptr;
 
+    // The EP the equipment slots add to the base status.
+    std::int32_t getSlotEpBonus(std::uint32_t id) const;
+    // The list's last id moved forward past every id of a greater table order.
+    static void sortLastByOrder(CharacterList& list, const CharDataTable& table);
     // The shared bits in every set, the per-set bits in the chosen one; bad
     // ids logged under the operation's name.
     void changeMenuChrWords(const char* operation, std::uint32_t id, std::uint32_t bits, std::int32_t set, bool on);

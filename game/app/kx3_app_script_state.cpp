@@ -107,15 +107,6 @@ bool KX3App::getFormation(std::uint32_t id, float* x, float* y) const {
     return true;
 }
 
-void KX3App::join_vardan_party(std::uint16_t a, std::uint16_t b) {
-    m_vardanParty.add(a);
-    m_vardanParty.add(b);
-}
-
-void KX3App::join_vardan_single(std::uint16_t a) { m_vardanParty.add(a); }
-
-void KX3App::clearVardanParty() { m_vardanParty.clear(); }
-
 void KX3App::savePartySnapshot() {
     m_partySnapshot = m_party;
     m_altPartySnapshot = m_altParty;

@@ -1,6 +1,7 @@
 #include "game/field/field_map.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
@@ -144,4 +145,13 @@ void FieldMap::refreshPartyObjects() {
             (void)addCharacter(party.m_ids[n]);
         }
     }
+}
+
+void FieldMap::storePlayerPosition() {
+    const CharWork* player = getPlayerChara();
+    if (player == nullptr) {
+        return;
+    }
+    std::memcpy(m_storedPlayerPosition, player->getPosition(), sizeof m_storedPlayerPosition);
+    std::memcpy(m_storedPlayerRotation, player->getRotation(), sizeof m_storedPlayerRotation);
 }

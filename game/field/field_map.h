@@ -94,6 +94,10 @@ public:
     // The next entry position and rotation a loaded game starts from.
     std::uint32_t m_storedPlayerPosition[3] = {};
     std::uint32_t m_storedPlayerRotation[3] = {};
+    // Whether the next entry starts from the stored position.
+    std::uint8_t m_useStoredPosition = 0;
+    // The player's position and rotation into the stored entry position.
+    void storePlayerPosition();
 
     // The mode byte (2: a mode in which menus and cancelling are kept from
     // the player) and the byte of the mode that follows it.

@@ -73,3 +73,10 @@ void RiderSeats::load(const std::uint8_t* in) {
         }
     }
 }
+
+void RiderSeats::resetForNewGame() {
+    clear();
+    for (int row = 0; row < 7; ++row) {
+        m_rows[row][3] = static_cast<std::int16_t>(row < 4 ? 0 : 3530 + (row - 4));
+    }
+}

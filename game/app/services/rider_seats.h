@@ -24,6 +24,9 @@ public:
     // -1 for empty or invalid places.
     std::int16_t getSeat(int vehicle, int row, int seat) const;
     void clear();
+    // Every seat empty; the fourth slot of the horse's rows 0, of the
+    // bike's rows 3,530-3,532.
+    void resetForNewGame();
     // The 56 bytes as saved: rows of four little-endian i16.
     void store(std::uint8_t* out) const;
     void load(const std::uint8_t* in);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "game/app/kx3_app_save_areas.h"
 #include "game/field/field_map.h"
+#include "game/tables/character_tables.h"
 #include "game/tables/notebook_collection_tables.h"
 #include "game/tables/text_tables.h"
 #include "tests/game/tables/table_fixture.h"
@@ -16,6 +18,8 @@ namespace {
 
 using N = std::int64_t;
 using TableTest::row;
+
+std::vector<std::uint16_t> ids(const CharacterList& list) { return {list.m_ids, list.m_ids + list.m_count}; }
 
 // Condition kinds 0, 1, 5, 6, 10, 28 and 45 counted in works 300 and up.
 constexpr std::uint32_t kCondWork = 300;
@@ -342,6 +346,48 @@ TEST_F(GameDataChanges, TheCookListFollowsThePartyAndTheCookBits) {
     EXPECT_EQ(cooks.m_ids[0], 1);
     EXPECT_EQ(cooks.m_ids[1], 4);
     EXPECT_TRUE(logged(1, "check_menu_chr_flag(): chrid(70) is invalid."));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameDataChanges, TheGiantRobotPartyKeepsItsLimitAndTheExcludedInTableOrder) {
+    std::vector<TblTool::Row> rows;
+    for (const std::int64_t id : {1, 2, 3, 4, 5, 6, 7, 20, 21, 22}) {
+        // Order values run against the ids among 20-22.
+        rows.push_back(row("CharData", {{"id", N{id}}, {"order", N{id >= 20 ? 100 - id : id}}}));
+        rows.push_back(row("VardanPilotData", {{"pilotId", N{id}}, {"robotId", N{800 + id}}}));
+    }
+    writeRows("t_chrdata", rows);
+    CharDataTable table;
+    m_app.getTables().charData = &table;
+
+    m_app.join_vardan_party(1, 800);
+    m_app.join_vardan_party(2, 20);
+    m_app.join_vardan_party(3, 22);
+    m_app.join_vardan_party(4, 21);
+    m_app.join_vardan_party(4, 21);  // the pilot is there already
+    m_app.join_vardan_party(40, 1);
+    EXPECT_TRUE(logged(1, "join_vardan_party(40) invalid pilot\n"));
+    const KX3App::VardanList& party = m_app.getVardanParty();
+    ASSERT_EQ(party.count, 4u);
+    EXPECT_EQ(party.records[0].unit, 801);
+    EXPECT_EQ(party.records[0].partner, 800);
+    EXPECT_EQ(ids(m_app.getVardanPilots()), (std::vector<std::uint16_t>{2, 3, 4})) << "partner 800 adds no pilot";
+    EXPECT_EQ(ids(m_app.getVardanExcluded()), (std::vector<std::uint16_t>{22, 21, 20})) << "in table order";
+    m_app.join_vardan_party(5, 0xFFFF);
+    m_app.join_vardan_party(6, 0xFFFF);
+    m_app.join_vardan_party(7, 0xFFFF);
+    EXPECT_EQ(party.count, 6u) << "a list with six records takes no more";
+
+    m_app.joinVardanPartyExtra(2);
+    EXPECT_EQ(m_app.getVardanPartyExtra().count, 1u);
+    EXPECT_FALSE(m_app.isVardanExcluded(2)) << "a pilot of the party is not excluded";
+    m_app.clearVardanParty();
+    EXPECT_EQ(m_app.getVardanParty().count, 0u);
+    EXPECT_EQ(m_app.getVardanPilots().m_count, 0u);
+    m_app.getTables().charData = nullptr;
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 // away members moved to the end, leaving the party and the team queries.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "game/app/kx3_app_save_areas.h"
+#include "game/app/save/save_image_bytes.h"
+#include "game/app/save/save_image_layout.h"
+#include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/game/app/kx3_app_fixture.h"
@@ -131,6 +135,196 @@ TEST_F(PartyChanges, TeamQueries) {
     m_app.getLinkDataMgr()->setTeamIndex(2);
     EXPECT_EQ(m_app.findTeamOfCharacter(5), 12);
     EXPECT_EQ(m_app.findTeamOfCharacter(64), -1);
+}
+
+}  // namespace
+
+namespace {
+
+CharacterList listOf(std::initializer_list<std::uint16_t> members) {
+    CharacterList list;
+    for (const std::uint16_t id : members) {
+        (void)list.add(id);
+    }
+    return list;
+}
+
+TEST_F(PartyChanges, TeamMembersAndSelection) {
+    makeField();
+    EXPECT_TRUE(m_app.addTeamMember(2, 5));
+    EXPECT_FALSE(m_app.addTeamMember(2, 5)) << "already there";
+    EXPECT_FALSE(m_app.addTeamMember(15, 5));
+    EXPECT_FALSE(m_app.addTeamMember(2, 64));
+    EXPECT_EQ(m_app.getTeamLeader(2), 0xFFFF) << "an empty team's first member clears the leader";
+    (void)m_app.addTeamMember(2, 6);
+    (void)m_app.addTeamMember(2, 7);
+
+    m_app.selectTeam(2, 6, 0xFFFF);
+    EXPECT_EQ(m_app.getWork(39), 2);
+    EXPECT_EQ(m_app.getWork(40), 2);
+    EXPECT_EQ(ids(m_app.getPartyList()), (std::vector<std::uint16_t>{5, 6, 7}));
+    EXPECT_EQ(m_field->getPlayerChrId(), 6);
+    m_app.selectTeam(2, 9, 0xFFFF);
+    EXPECT_EQ(m_field->getPlayerChrId(), 5) << "a leader who did not join gives way to the first member";
+    m_app.selectTeam(2, 0xFFFF, 9);
+    EXPECT_EQ(m_field->getPlayerChrId(), 5) << "a member outside the team changes nothing";
+
+    EXPECT_TRUE(m_app.removeTeamMember(2, 5));
+    EXPECT_FALSE(m_app.removeTeamMember(2, 5));
+    m_app.removeTeamPartyMember(2, 6);
+    EXPECT_EQ(ids(m_app.getPartyList()), (std::vector<std::uint16_t>{5, 7}));
+    EXPECT_EQ(ids(m_app.getTeamList(2)), (std::vector<std::uint16_t>{6, 7})) << "the team keeps the id";
+}
+
+TEST_F(PartyChanges, StoringThePartyKeepsTheTeamsSize) {
+    makeField();
+    m_app.setTeamList(4, listOf({10, 20, 30}));
+    join({10, 11, 12, 13, 14});
+    m_field->setPlayerChr(11);
+    m_app.storePartyInTeam();
+    EXPECT_EQ(ids(m_app.getTeamList(4)), (std::vector<std::uint16_t>{10, 11, 12}));
+    EXPECT_EQ(m_app.getTeamLeader(4), 11);
+}
+
+TEST_F(PartyChanges, SpreadingGivesEachTargetItsShare) {
+    m_app.setTeamList(0, listOf({1, 2, 3, 4, 5, 6}));
+    m_app.setTeamList(3, listOf({40}));
+    const std::uint32_t targets[8] = {3, 20, 4, 15, 15, 15, 15, 15};
+    m_app.spreadTeamMembers(0, 2, targets);
+    EXPECT_EQ(ids(m_app.getTeamList(3)), (std::vector<std::uint16_t>{1, 2}));
+    EXPECT_EQ(ids(m_app.getTeamList(4)), (std::vector<std::uint16_t>{5, 6}));
+    EXPECT_EQ(ids(m_app.getTeamList(0)), (std::vector<std::uint16_t>{1, 2, 3, 4, 5, 6}));
+    // The source may be a target: it is read as it stood.
+    const std::uint32_t self[8] = {0, 1, 15, 15, 15, 15, 15, 15};
+    m_app.spreadTeamMembers(0, 3, self);
+    EXPECT_EQ(ids(m_app.getTeamList(0)), (std::vector<std::uint16_t>{1, 2, 3}));
+    EXPECT_EQ(ids(m_app.getTeamList(1)), (std::vector<std::uint16_t>{4, 5, 6}));
+}
+
+TEST_F(PartyChanges, ReturnPointsKeepTheRecordOnTheSameMap) {
+    std::uint8_t* record = m_app.getTeamRecord(3);
+    ASSERT_NE(record, nullptr);
+    m_app.setTeamReturnPoint(3, "r9100", 1.0f, 2.0f, 3.0f, 90.0f);
+    EXPECT_TRUE(m_sink.contains(0, "チームの飛び先に別のマップが設定されました。"));
+    record[100] = 0x5A;  // a character entry of the record
+    SaveBytes::putU16(record + TeamRecord::kLeaderId, 7);
+    m_app.setTeamReturnPoint(3, "r9100", 4.0f, 5.0f, 6.0f, 180.0f);
+    EXPECT_EQ(record[100], 0x5A) << "same map: the record stays";
+    const std::uint8_t* entry = record + TeamRecord::kLeaderEntry;
+    EXPECT_FLOAT_EQ(SaveBytes::getF32(entry), 4.0f);
+    EXPECT_FLOAT_EQ(SaveBytes::getF32(entry + 12), 3.1415926f);
+    m_app.setTeamReturnPoint(3, "d6010", 0.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(record[100], 0) << "another map clears the record";
+    EXPECT_EQ(m_app.getTeamLeader(3), 7) << "but its leader";
+    EXPECT_STREQ(reinterpret_cast<const char*>(record + TeamRecord::kMapName), "d6010");
+}
+
+TEST_F(PartyChanges, JumpingToATeamKeepsTheCurrentTeamWork) {
+    makeField();
+    m_app.setTeamList(1, listOf({3, 4}));
+    m_app.setTeamList(5, listOf({8, 9}));
+    m_app.setTeamReturnPoint(5, "v3000", 1.5f, 0.0f, -2.0f, 0.0f);
+    SaveBytes::putU16(m_app.getTeamRecord(5) + TeamRecord::kLeaderId, 9);
+    m_app.setWork(39, 1);
+    join({3, 4});
+    m_field->setPlayerChr(3);
+    EXPECT_FALSE(m_app.jumpToTeam(1, true, true)) << "the player's own team";
+    EXPECT_FALSE(m_app.jumpToTeam(2, false, true)) << "no return map";
+    ASSERT_TRUE(m_app.jumpToTeam(5, false, true));
+    EXPECT_EQ(m_app.getWork(39), 1);
+    EXPECT_EQ(m_app.getWork(40), 5);
+    EXPECT_EQ(ids(m_app.getPartyList()), (std::vector<std::uint16_t>{8, 9}));
+    EXPECT_EQ(m_field->getPlayerChrId(), 9);
+    EXPECT_STREQ(m_app.getNextMapName(), "v3000");
+    EXPECT_EQ(m_field->m_useStoredPosition, 1);
+    float x = 0.0f;
+    std::memcpy(&x, &m_field->m_storedPlayerPosition[0], sizeof x);
+    EXPECT_FLOAT_EQ(x, 1.5f);
+}
+
+TEST_F(PartyChanges, OnePersonModeSavesAndBringsBackTheParty) {
+    makeField();
+    m_app.setTeamList(0, listOf({1, 2, 3}));
+    m_app.selectTeam(0, 2, 0xFFFF);
+    m_app.startOnePersonMode(true);
+    EXPECT_TRUE(m_sink.contains(0, "一人操作モード開始：パーティ保存\n"));
+    EXPECT_EQ(ids(m_app.getAltPartyList()), (std::vector<std::uint16_t>{1, 2, 3}));
+    EXPECT_EQ(m_field->m_onePersonPlayer, 2);
+    m_app.startOnePersonMode(true);
+    EXPECT_TRUE(m_sink.contains(0, "既に1人行動モードです。\n"));
+
+    // The script reduces the party to one character.
+    m_app.removePartyMember(1);
+    m_app.removePartyMember(3);
+    m_app.endOnePersonMode(true);
+    EXPECT_EQ(ids(m_app.getPartyList()), (std::vector<std::uint16_t>{1, 2, 3}));
+    EXPECT_EQ(ids(m_app.getTeamList(0)), (std::vector<std::uint16_t>{1, 2, 3}));
+    EXPECT_EQ(m_field->getPlayerChrId(), 2);
+    EXPECT_EQ(m_field->m_onePersonPlayer, -1);
+    EXPECT_FALSE(m_app.hasAltPartyList());
+    EXPECT_TRUE(m_sink.contains(0, "一人操作モード終了：パーティ復元\n"));
+}
+
+TEST_F(PartyChanges, APendingOnePersonModeResumesAfterAFieldChange) {
+    makeField();
+    join({1, 2});
+    m_field->setPlayerChr(2);
+    m_app.startOnePersonMode(true);
+    m_app.saveOnePersonState(1);
+    EXPECT_TRUE(m_app.checkFlag(787));
+    EXPECT_FALSE(m_app.hasAltPartyList()) << "ended with restore for the change";
+    EXPECT_EQ(ids(m_app.getPartySnapshot()), (std::vector<std::uint16_t>{1, 2}));
+
+    m_app.clearParty(false);
+    m_app.restoreOnePersonState(false);
+    EXPECT_EQ(ids(m_app.getAltPartyList()), (std::vector<std::uint16_t>{1, 2}));
+    EXPECT_EQ(ids(m_app.getPartyList()), (std::vector<std::uint16_t>{2}));
+    EXPECT_EQ(m_field->getPlayerChrId(), 2);
+    EXPECT_FALSE(m_app.checkFlag(787));
+    EXPECT_EQ(m_app.getPartySnapshot().m_count, 0u);
+    EXPECT_EQ(SaveBytes::getU16(m_app.getSaveImage() + SaveImage::kPlayerCharacterId.offset), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PartyChanges, TheTeamFieldStateFillsTheRecordAndMergesIntoAnother) {
+    makeField();
+    m_app.setTeamList(6, listOf({4}));
+    m_app.setCurrentMapName("C0110");
+    for (std::uint16_t id = 0; id < 150; ++id) {
+        CharWork* character = m_field->addCharacter(id < 4 ? static_cast<std::uint16_t>(id + 100) : id);
+        ASSERT_NE(character, nullptr);
+        character->m_flags = id;
+    }
+    m_field->setPlayerChr(4);
+    m_app.setFlag(3);
+    std::uint8_t other[kTeamRecordSize] = {};
+    SaveBytes::putText(other + TeamRecord::kMapName, 8, "C0110");
+    SaveBytes::putU16(other + TeamRecord::kEntryCount, 1);
+    SaveBytes::putU16(other + 24, 101);  // a character this record also holds
+    m_app.storeTeamFieldState(other, true);
+
+    EXPECT_EQ(m_app.getWork(85), 6);
+    EXPECT_TRUE(m_app.checkFlag(840));
+    EXPECT_TRUE(m_sink.contains(6, "セーブできるキャラ数を超えました。150/144"));
+    const std::uint8_t* record = m_app.getTeamRecord(6);
+    EXPECT_EQ(SaveBytes::getU16(record + TeamRecord::kEntryCount), TeamRecord::kEntryMax);
+    EXPECT_EQ(SaveBytes::getU16(record + TeamRecord::kLeaderId), 4);
+    EXPECT_EQ(SaveBytes::getU16(record + TeamRecord::kLeaderEntry + 24), 4);
+    EXPECT_EQ(record[TeamRecord::kFlagBytes], 0x08);
+    EXPECT_STREQ(reinterpret_cast<const char*>(record + TeamRecord::kMapName), "c0110");
+    // The other record (same map, other case) takes the flag words of its
+    // character and the flag bytes.
+    EXPECT_EQ(SaveBytes::getU32(other + 16), 1u);
+    EXPECT_EQ(other[TeamRecord::kFlagBytes], 0x08);
+
+    // A player without a team: only work 85 says so.
+    m_field->setPlayerChr(30);
+    m_app.storeTeamFieldState(nullptr, false);
+    EXPECT_EQ(m_app.getWork(85), -1);
+    EXPECT_EQ(SaveBytes::getU16(record + TeamRecord::kLeaderId), 4);
 }
 
 }  // namespace

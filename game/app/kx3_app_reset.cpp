@@ -1,0 +1,184 @@
+// The game-data reset that gives a new game its starting state, and the
+// refresh of the save image's flags from the live ones.
+#include <cstring>
+
+#include "game/app/kx3_app.h"
+#include "game/app/kx3_app_save_areas.h"
+#include "game/app/save/save_image_bytes.h"
+#include "game/app/save/save_image_flags.h"
+#include "game/field/field_map.h"
+#include "game/field/minimap_work.h"
+
+using namespace SaveBytes;
+
+namespace {
+
+constexpr std::uint16_t kEmpty = 0xFFFF;
+constexpr std::uint16_t kNoItem = 9999;
+// The formation positions inside the per-character block after its two
+// u16 tables: three link sets of 64 {x, y}, then their carry-over copy.
+constexpr std::uint32_t kFormationSets = 3;
+constexpr std::uint32_t kFormationSetBytes = 64 * 8;
+// The first pair table closes the application tables.
+constexpr std::uint32_t kFirstPairTableByte = 8712;
+constexpr std::uint32_t kPairEntries = 10;
+
+void resetPairTable(std::uint8_t* table) {
+    for (std::uint32_t n = 0; n < kPairEntries; ++n) {
+        putU16(table + 4 * n, kEmpty);
+        putU16(table + 4 * n + 2, 0);
+    }
+}
+
+}  // namespace
+
+void KX3App::resetGameData() {
+    FieldMap* field = getFieldMap();
+    SaveAreas* areas = m_saveAreas;
+    // 1. The lists of the party and of the giant robots, the field's player.
+    m_party.clear();
+    m_fixedMembers.clear();
+    m_cookCharacters.clear();
+    m_altParty.clear();
+    if (field != nullptr) {
+        field->setPlayerChr(kEmpty);
+        field->m_modeFlagA = 0;
+        field->m_modeFlagB = 0;
+        field->m_modeByte = 0;
+        field->m_followingModeByte = 0;
+        field->m_onePersonPlayer = -1;
+    }
+    clearVardanParty();
+    m_vardanExcluded.clear();
+    discardPartySnapshot();
+    m_onePersonByte = 0;
+
+    // 2. Flags and works from nothing, then the two every game starts with.
+    m_appStateWord = 0;
+    std::memset(m_flags, 0, sizeof m_flags);
+    std::memset(m_works, 0, sizeof m_works);
+    setFlag(791);
+    setFlag(770);
+
+    // 3. The characters at level 1 with full pools.
+    ItemManager* items = getItemManager();
+    if (items != nullptr) {
+        items->reset();
+    }
+    setStatusMessageSuppressed(true);
+    for (std::uint32_t id = 0; id < kCharacterCount; ++id) {
+        m_characterStatus[id] = CharacterStatus();
+        m_statusBonus[id] = StatusBonus();
+        m_characterStatus[id].exp = m_levelCap != 0 ? static_cast<std::uint32_t>(getExpForLevel(id, 1, false)) : 0;
+        refreshCharacterStatus(id);
+        CharacterStatus& status = m_characterStatus[id];
+        status.hp = status.maxHp;
+        status.ep = status.maxEp;
+        status.cp = status.maxCp;
+        for (std::uint16_t& craft : m_crafts[id]) {
+            craft = kEmpty;
+        }
+        if (areas != nullptr) {
+            areas->carryStatus[id] = CharacterStatus();
+            areas->carryBonus[id] = StatusBonus();
+            areas->carryCraftLists[id].clear();
+            areas->artsLists[id].clear();
+            areas->carryArtsLists[id].clear();
+        }
+        if (items != nullptr) {
+            for (std::uint32_t slot = 0; slot < ItemManager::kEquipSlots; ++slot) {
+                items->setSlotState(id, slot, 1);
+                items->setSlotState(id, slot, 1, true);
+            }
+            items->setCharacterValue(0, id, kNoItem);
+            items->setCharacterValue(1, id, 0);
+            items->setCharacterValue(2, id, kEmpty);
+            items->setCharacterValue(3, id, kEmpty);
+        }
+    }
+    setStatusMessageSuppressed(false);
+    if (areas != nullptr) {
+        std::memset(areas->carryLinkLevels, 0, sizeof areas->carryLinkLevels);
+        std::memset(areas->carryLinkExp, 0, sizeof areas->carryLinkExp);
+    }
+
+    // 4. Item lists and master quartz; the item manager's reset emptied the
+    // lists and the counters (money, medals, Shardel and their copies).
+    if (items != nullptr) {
+        for (std::uint32_t n = 0; n < ItemManager::kMasterQuartzRecords; ++n) {
+            items->getMasterQuartzRecord(n) = {1, 0};
+        }
+    }
+    if (areas != nullptr) {
+        areas->braveOrderCount = 0;
+        areas->carryBraveOrderCount = 0;
+        areas->placeId = 0;
+
+        // 5. Link data.
+        areas->linkData.reset(false);
+        areas->linkData.clearLinkSnapshot();
+
+        // 6. Formation positions: five to a row, four rows.
+        for (std::uint32_t copy = 0; copy < 2; ++copy) {
+            for (std::uint32_t set = 0; set < kFormationSets; ++set) {
+                std::uint8_t* table = areas->characterBlockRest + (copy * kFormationSets + set) * kFormationSetBytes;
+                for (std::uint32_t k = 0; k < 64; ++k) {
+                    putF32(table + 8 * k, static_cast<float>(k % 5) - 2.0f);
+                    putF32(table + 8 * k + 4, static_cast<float>((k / 5) % 4));
+                }
+            }
+        }
+    }
+
+    // 7. Market stock, menu flags, item bits and reward levels.
+    for (std::uint16_t& slot : m_bargainSlots) {
+        slot = kNoItem;
+    }
+    std::memset(m_menuChrFlags, 0, sizeof m_menuChrFlags);
+    std::memset(m_tempMenuChrFlags, 0, sizeof m_tempMenuChrFlags);
+    m_tempMenuChrFlagsSaved = false;
+    std::memset(m_itemObtained, 0, sizeof m_itemObtained);
+    std::memset(m_infRfLevels, 0, sizeof m_infRfLevels);
+    std::memset(m_recipeWords, 0, sizeof m_recipeWords);
+
+    if (areas != nullptr) {
+        std::memset(areas->markedItemBits, 0, sizeof areas->markedItemBits);
+        // 8. Pair tables, the notebook's state lists and bits, receipts.
+        resetPairTable(areas->applicationTables + kFirstPairTableByte);
+        resetPairTable(areas->secondPairTable);
+        std::memset(areas->noteStates, 0, sizeof areas->noteStates);
+        for (std::uint32_t n = 0; n < kCharacterNoteCount; ++n) {
+            putU16(areas->noteStates + SaveAreas::kCharacterNotesByte + 8 * n, kEmpty);
+        }
+        std::memset(areas->recipeBlockRest + SaveAreas::kCountersByte, 0,
+                    sizeof areas->recipeBlockRest - SaveAreas::kCountersByte);
+        std::memset(areas->dlcReceivedBits, 0, sizeof areas->dlcReceivedBits);
+
+        // 9. The stores that reset themselves.
+        areas->monsInfo.clear();
+        areas->teamSlots.reset();
+
+        // 10. Teams and seats.
+        std::memset(areas->teamRecords, 0, sizeof areas->teamRecords);
+        areas->riderSeats.resetForNewGame();
+    }
+    m_missionTracker.reset();
+    m_playTime = 0.0;
+    for (CharacterList& team : m_teams) {
+        team.clear();
+    }
+
+    // 11. The field's minimap and party.
+    if (field != nullptr) {
+        if (MinimapWork* minimap = field->getMinimapWork()) {
+            std::memset(minimap->m_large, 0, sizeof minimap->m_large);
+        }
+        field->refreshPartyObjects();
+    }
+}
+
+void KX3App::refreshSaveImageFlags(std::uint8_t* image) const {
+    if (image != nullptr) {
+        ::refreshSaveImageFlags(image, m_flags, m_menuChrFlags);
+    }
+}

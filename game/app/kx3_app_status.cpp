@@ -1,0 +1,360 @@
+// Character status on the tables: the level status of a t_status row, the
+// base and effective status, the EXP curve with the growth of the character
+// table, EXP and level changes, the status rank of the difficulty and the
+// experience of enemies and master quartz.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/app/kx3_app_save_areas.h"
+#include "game/app/rules/character_rules.h"
+#include "game/app/save/save_image_inventory.h"
+#include "game/tables/character_tables.h"
+#include "game/tables/master_quartz_table.h"
+#include "game/tables/status_table.h"
+
+namespace {
+
+float asFloat(std::uint32_t bits) {
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// base + L x growth in single precision, toward zero.
+std::int64_t grow(std::int64_t base, std::uint32_t growthBits, std::uint32_t level) {
+    return static_cast<std::int64_t>(static_cast<float>(level) * asFloat(growthBits) + static_cast<float>(base));
+}
+
+}  // namespace
+
+// The columns of a t_status row that carry the growth: maxHP in dword1 and
+// dword2, STR, DEF, ATS, ADF, DEX and AGL in the six pairs (the third pair's
+// middle word is stat 17), SPD, MOV and the EXP reward as words 0, 1 and
+// word2 with dwords 0, 3 and 4, stats 13 and 14 in words 2 and 3, BRK in
+// byte1, maxEP in word1, and the eight further values as bytesA 0-7 with
+// dwords 5-7 and dwordsB 0-4. Growths are f32 bits.
+bool KX3App::getLevelStatus(const char* name, std::uint32_t level, LevelStatus* out) const {
+    const StatusTable* table = m_tables.status;
+    const StatusData* row = table != nullptr && name != nullptr ? table->findByName(name) : nullptr;
+    if (row == nullptr) {
+        if (!m_suppressStatusMessage) {
+            frameworkLog(1, "t_statusにデータが存在しません。(%s)\n", name != nullptr ? name : "");
+        }
+        return false;
+    }
+    if (out == nullptr) {
+        return true;
+    }
+    const StatusPairGroups& p = row->pairs;
+    out->level = static_cast<std::uint16_t>(level);
+    out->maxHp = static_cast<std::uint32_t>(grow(row->dword1, row->dword2, level));
+    out->maxEp = row->word1;
+    out->str = static_cast<std::uint16_t>(grow(p.a0, p.a1, level));
+    out->def = static_cast<std::uint16_t>(grow(p.b0, p.b1, level));
+    out->ats = static_cast<std::uint16_t>(grow(p.c0, p.c2, level));
+    out->adf = static_cast<std::uint16_t>(grow(p.d0, p.d1, level));
+    out->dex = static_cast<std::int16_t>(grow(p.e0, p.e1, level));
+    out->agl = static_cast<std::int16_t>(grow(p.f0, p.f1, level));
+    out->stat17 = p.c1;
+    out->spd = static_cast<std::int16_t>(grow(row->words[0], row->dwords[0], level));
+    out->mov = static_cast<std::int16_t>(grow(row->words[1], row->dwords[3], level));
+    out->stat13 = static_cast<std::int16_t>(row->words[2]);
+    out->stat14 = static_cast<std::int16_t>(row->words[3]);
+    out->expReward = static_cast<std::int32_t>(grow(row->word2, row->dwords[4], level));
+    out->brk = row->byte1;
+    out->zero = 0;
+    for (std::uint32_t n = 0; n < 8; ++n) {
+        const std::uint32_t growth = n < 3 ? row->dwords[5 + n] : row->dwordsB[n - 3];
+        out->further[n] = static_cast<std::uint16_t>(grow(row->bytesA[n], growth, level));
+    }
+    return true;
+}
+
+void KX3App::getBaseStatus(std::uint32_t id, std::uint32_t level, CharacterStatus* out) const {
+    if (out == nullptr || !(id < kCharacterCount || (id >= 800 && id <= 838))) {
+        return;
+    }
+    level = level == 0 ? 1 : std::min<std::uint32_t>(level, m_levelCap);
+    const StatusTable* table = m_tables.status;
+    const StatusData* row = table != nullptr ? table->find(static_cast<std::int32_t>(id)) : nullptr;
+    LevelStatus status;
+    if (row == nullptr || !getLevelStatus(row->name.c_str(), level, &status)) {
+        if (!m_suppressStatusMessage && row == nullptr) {
+            frameworkLog(1, "t_statusにデータが存在しません。(chrid:%d)\n", static_cast<int>(id));
+        }
+        return;
+    }
+    out->hp = status.maxHp;
+    out->maxHp = status.maxHp;
+    out->str = status.str;
+    out->def = status.def;
+    out->ats = status.ats;
+    out->adf = status.adf;
+    out->dex = status.dex;
+    out->agl = status.agl;
+    out->spd = status.spd;
+    out->mov = status.mov;
+    out->stat13 = status.stat13;
+    out->stat14 = status.stat14;
+    out->brk = status.brk;
+    out->stat17 = static_cast<std::int16_t>(status.stat17);
+    out->level = status.level;
+    out->maxEp = static_cast<std::uint16_t>(status.maxEp + getSlotEpBonus(id));
+    out->maxCp = 200;
+}
+
+std::int32_t KX3App::getSlotEpBonus(std::uint32_t) const {
+    // The equipment slots' EP comes with the inventory's bonus rules.
+    return 0;
+}
+
+void KX3App::getEffectiveStatus(std::uint32_t id, std::uint32_t level, CharacterStatus* out) const {
+    if (out == nullptr) {
+        return;
+    }
+    *out = CharacterStatus();
+    if (id >= kCharacterCount) {
+        return;
+    }
+    getBaseStatus(id, level, out);
+    CharacterStatus bonus;
+    std::memset(&bonus, 0, sizeof bonus);
+    if (const ItemManager* items = getItemManager()) {
+        items->getEquipmentBonus(id, &bonus, sizeof bonus);
+    }
+    out->maxHp += bonus.maxHp;
+    out->maxEp = static_cast<std::uint16_t>(out->maxEp + bonus.maxEp);
+    out->maxCp = static_cast<std::uint16_t>(out->maxCp + bonus.maxCp);
+    out->str += bonus.str;
+    out->def += bonus.def;
+    out->ats += bonus.ats;
+    out->adf += bonus.adf;
+    out->dex = static_cast<std::int16_t>(out->dex + bonus.dex);
+    out->agl = static_cast<std::int16_t>(out->agl + bonus.agl);
+    out->spd = static_cast<std::int16_t>(out->spd + bonus.spd);
+    out->mov = static_cast<std::int16_t>(out->mov + bonus.mov);
+    out->stat13 = static_cast<std::int16_t>(out->stat13 + bonus.stat13);
+    out->stat14 = static_cast<std::int16_t>(out->stat14 + bonus.stat14);
+    out->stat16 = static_cast<std::int16_t>(out->stat16 + bonus.stat16);
+    out->stat17 = static_cast<std::int16_t>(out->stat17 + bonus.stat17);
+    out->stat18 = static_cast<std::int16_t>(out->stat18 + bonus.stat18);
+    const StatusBonus& own = m_statusBonus[id];
+    const std::int64_t maxHp = static_cast<std::int64_t>(out->maxHp) + own.maxHp;
+    out->str += own.str;
+    out->def += own.def;
+    out->ats += own.ats;
+    out->adf += own.adf;
+    auto clamp16 = [](std::int16_t value, std::int16_t top) { return std::clamp<std::int16_t>(value, 0, top); };
+    out->maxHp = static_cast<std::uint32_t>(std::clamp<std::int64_t>(maxHp, 0, 99999));
+    out->str = std::clamp(out->str, 0, 9999);
+    out->def = std::clamp(out->def, 0, 9999);
+    out->ats = std::clamp(out->ats, 0, 9999);
+    out->adf = std::clamp(out->adf, 0, 9999);
+    out->dex = clamp16(out->dex, 9999);
+    out->agl = clamp16(out->agl, 9999);
+    out->spd = clamp16(out->spd, 999);
+    out->brk = clamp16(out->brk, 999);
+    out->stat16 = clamp16(out->stat16, 999);
+    out->stat17 = clamp16(out->stat17, 999);
+    out->stat18 = clamp16(out->stat18, 999);
+    out->mov = clamp16(out->mov, 99);
+    out->stat13 = clamp16(out->stat13, 99);
+    out->stat14 = clamp16(out->stat14, 99);
+}
+
+void KX3App::refreshCharacterStatus(std::uint32_t id) {
+    if (id >= kCharacterCount) {
+        return;
+    }
+    CharacterStatus& status = m_characterStatus[id];
+    CharacterStatus fresh;
+    getEffectiveStatus(id, status.level, &fresh);
+    // The pools stay where they were, within the new maxima.
+    fresh.hp = std::min(status.hp, fresh.maxHp);
+    fresh.ep = std::min(status.ep, fresh.maxEp);
+    fresh.cp = std::min(status.cp, fresh.maxCp);
+    fresh.exp = status.exp;
+    fresh.level = status.level;
+    status = fresh;
+}
+
+float KX3App::getGrowthFactor(std::uint32_t id) const {
+    return m_tables.charData != nullptr ? m_tables.charData->getExpRate(static_cast<std::int32_t>(id)) : 1.0f;
+}
+
+std::int32_t KX3App::getExpForLevel(std::uint32_t id, std::uint32_t level, bool force) const {
+    if (level > m_levelCap && !force) {
+        return 0;
+    }
+    return CharacterRules::expForLevel(level, getGrowthFactor(id));
+}
+
+std::int32_t KX3App::getExpToNextLevel(std::uint32_t id) const {
+    if (id >= kCharacterCount) {
+        return 0;
+    }
+    const CharacterStatus& status = m_characterStatus[id];
+    if (m_levelCap < status.level + 1u) {
+        return 0;
+    }
+    const std::int64_t needed = getExpForLevel(id, status.level + 1u, false);
+    return needed > status.exp ? static_cast<std::int32_t>(needed - status.exp) : 0;
+}
+
+KX3App::CharacterStatus* KX3App::setCharacterExp(std::uint32_t id, std::uint32_t exp, bool refill, bool notify) {
+    if (id >= kCharacterCount) {
+        return nullptr;
+    }
+    CharacterStatus& status = m_characterStatus[id];
+    const float growth = getGrowthFactor(id);
+    const std::int64_t top = m_levelCap != 0 ? CharacterRules::expForLevel(m_levelCap, growth) : 0;
+    status.exp = static_cast<std::uint32_t>(std::min<std::int64_t>(exp, top));
+    const std::uint16_t before = status.level;
+    status.level = CharacterRules::levelForExp(status.exp, m_levelCap, growth, status.level);
+    refreshCharacterStatus(id);
+    if (status.level != before) {
+        if (refill) {
+            status.hp = status.maxHp;
+            status.ep = status.maxEp;
+            status.cp = status.maxCp;
+        }
+        if (notify) {
+            refreshPartyLevelConditions();
+        }
+    }
+    return &status;
+}
+
+void KX3App::setCharacterLevel(std::uint32_t id, std::uint16_t level, bool refill, bool force) {
+    if (id >= kCharacterCount) {
+        return;
+    }
+    CharacterStatus& status = m_characterStatus[id];
+    const std::uint16_t before = status.level;
+    if (level >= status.level || force) {
+        status.level = level;
+        status.exp = level <= m_levelCap ? static_cast<std::uint32_t>(getExpForLevel(id, level, false)) : 0;
+        refreshCharacterStatus(id);
+    }
+    if (refill) {
+        status.hp = status.maxHp;
+        status.ep = status.maxEp;
+        status.cp = status.maxCp;
+    }
+    if (status.level != before) {
+        refreshPartyLevelConditions();
+    }
+}
+
+void KX3App::setCharacterStatus(std::uint32_t id, const CharacterStatus& status) {
+    if (id < kCharacterCount) {
+        m_characterStatus[id] = status;
+    }
+}
+
+void KX3App::setStatusBonus(std::uint32_t id, const StatusBonus& bonus) {
+    if (id < kCharacterCount) {
+        m_statusBonus[id] = bonus;
+    }
+}
+
+KX3App::CharacterStatus* KX3App::addCharacterExp(std::uint32_t id, std::uint32_t amount, bool refill) {
+    if (id >= kCharacterCount) {
+        return nullptr;
+    }
+    const std::uint64_t total = static_cast<std::uint64_t>(m_characterStatus[id].exp) + amount;
+    return setCharacterExp(id, static_cast<std::uint32_t>(std::min<std::uint64_t>(total, 0xFFFFFFFFu)), refill, true);
+}
+
+void KX3App::addCharacterLevels(std::uint32_t id, std::uint32_t levels, bool refill) {
+    if (id >= kCharacterCount) {
+        return;
+    }
+    const CharacterStatus& status = m_characterStatus[id];
+    const float growth = getGrowthFactor(id);
+    const std::int64_t base = m_levelCap >= status.level ? CharacterRules::expForLevel(status.level, growth) : 0;
+    const std::uint64_t target = static_cast<std::uint64_t>(status.level) + levels;
+    if (target > m_levelCap) {
+        return;
+    }
+    const std::int64_t wanted = CharacterRules::expForLevel(static_cast<std::uint32_t>(target), growth);
+    if (base < wanted) {
+        (void)setCharacterExp(id, static_cast<std::uint32_t>(status.exp + (wanted - base)), refill, true);
+    }
+}
+
+std::uint32_t KX3App::scaleStatByRank(std::uint8_t stat, std::int8_t rank, std::uint32_t value,
+                                      const std::uint16_t* row) const {
+    const std::uint16_t* difficulty =
+        m_tables.status != nullptr ? m_tables.status->findStatusRevise(getWork(13)) : nullptr;
+    return CharacterRules::scaleStatByRank(stat, rank, value, difficulty, row);
+}
+
+std::int32_t KX3App::getDifficultyLevelOffset() const {
+    const std::int32_t value = m_tables.status != nullptr ? m_tables.status->getDifficultyValue(getWork(13)) : 0;
+    return CharacterRules::difficultyLevelOffset(value);
+}
+
+std::int32_t KX3App::getScaledEnemyExp(std::int32_t receiverLevel, const char* enemy, std::int32_t enemyLevel) const {
+    LevelStatus status;
+    if (!getLevelStatus(enemy, static_cast<std::uint32_t>(std::max(enemyLevel, 0)), &status)) {
+        return 0;
+    }
+    std::int32_t percentages[4] = {};
+    for (std::int32_t n = 0; n < 4; ++n) {
+        percentages[n] = m_tables.status != nullptr ? m_tables.status->getStatusFactor(n) : 0;
+    }
+    return CharacterRules::scaledEnemyExp(receiverLevel, enemyLevel, status.expReward, percentages);
+}
+
+std::int32_t KX3App::getMasterQuartzChrLevel(std::int32_t quartzLevel) const {
+    const MasterQuartzChrLvData* row =
+        m_tables.masterQuartz != nullptr ? m_tables.masterQuartz->findChrLv(quartzLevel) : nullptr;
+    return row != nullptr ? row->value : 0;
+}
+
+std::int32_t KX3App::calcMasterQuartzExp(std::int32_t exp, std::int32_t quartzLevel, std::int32_t enemyLevel,
+                                         bool quarter, std::int32_t* corrected) const {
+    return CharacterRules::masterQuartzExp(exp, quartzLevel, getMasterQuartzChrLevel(quartzLevel), enemyLevel,
+                                           quarter, corrected);
+}
+
+std::int32_t KX3App::getExpDifference(std::int32_t quartzLevel) const {
+    if (quartzLevel <= 0) {
+        return 0;
+    }
+    return CharacterRules::expDifference(static_cast<std::uint32_t>(getMasterQuartzChrLevel(quartzLevel)),
+                                         static_cast<std::uint32_t>(getMasterQuartzChrLevel(1)), getGrowthFactor(0));
+}
+
+void KX3App::addToOrderedCharacterList(std::uint16_t id) {
+    const CharDataTable* table = m_tables.charData;
+    if (table == nullptr || table->find(id) == nullptr || m_orderedCharacters.contains(id)) {
+        return;
+    }
+    if (m_orderedCharacters.add(id)) {
+        sortLastByOrder(m_orderedCharacters, *table);
+    }
+}
+
+void KX3App::sortLastByOrder(CharacterList& list, const CharDataTable& table) {
+    std::uint16_t* ids = list.m_ids;
+    for (std::uint32_t n = list.m_count; n > 1; --n) {
+        if (table.getOrder(ids[n - 2]) > table.getOrder(ids[n - 1])) {
+            std::swap(ids[n - 2], ids[n - 1]);
+        }
+    }
+}
+
+void KX3App::setRidePoint(std::int16_t id, std::int32_t row, std::int32_t seat, std::int32_t vehicle) {
+    if (m_saveAreas != nullptr) {
+        m_saveAreas->riderSeats.setRidePoint(id, row, seat, vehicle);
+    }
+}
+
+std::uint32_t KX3App::unequipAllInSaveImage() {
+    return m_saveImage != nullptr ? ::unequipAllInSaveImage(m_saveImage) : 0;
+}

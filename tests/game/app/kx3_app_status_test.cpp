@@ -1,0 +1,213 @@
+// Character status on the tables: the level status of a t_status row, the
+// base and effective status with their clamps, the EXP curve with the
+// character table's growth, EXP and level changes and the status rank.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/tables/character_tables.h"
+#include "game/tables/status_table.h"
+#include "tests/game/tables/table_fixture.h"
+
+namespace {
+
+using N = std::int64_t;
+using TableTest::row;
+
+N bits(float value) {
+    std::uint32_t out = 0;
+    std::memcpy(&out, &value, sizeof out);
+    return out;
+}
+
+TblTool::Row revise(std::int64_t id, std::int64_t percent) {
+    TblTool::NamedValues values = {{"id", N{id}}};
+    for (int n = 0; n < 9; ++n) {
+        values.push_back({"value" + std::to_string(n), N{percent}});
+    }
+    return row("status_revise", values);
+}
+
+class CharacterStatusRules : public TableTest::TableFixture {
+protected:
+    void SetUp() override {
+        TableFixture::SetUp();
+        // Character 3: maxHP 500 + 10 L, STR 50 + 2.5 L, SPD 20 + 0.5 L,
+        // EXP reward 7 + 3 L, EP 100, BRK 30; character 4 grows EXP half
+        // again as fast.
+        writeRows("t_status",
+                  {row("status_p", {{"chrId", N{3}}, {"name", std::string("chr003")}, {"dword1", N{500}},
+                                    {"dword2", bits(10.0f)}, {"word1", N{100}}, {"pairA0", N{50}},
+                                    {"pairA1", bits(2.5f)}, {"word0", N{20}}, {"dword0", bits(0.5f)},
+                                    {"byte1", N{30}}, {"word2", N{7}}, {"dword4", bits(3.0f)}}),
+                   row("status_p", {{"chrId", N{4}}, {"name", std::string("chr004")}, {"dword1", N{100}}}),
+                   revise(0, 100), revise(1, 50)});
+        writeRows("t_chrdata", {row("CharData", {{"id", N{3}}, {"order", N{5}}, {"expRate", 1.0}}),
+                                row("CharData", {{"id", N{4}}, {"order", N{2}}, {"expRate", 1.5}})});
+        m_status = std::make_unique<StatusTable>();
+        m_chars = std::make_unique<CharDataTable>();
+        m_app.getTables().status = m_status.get();
+        m_app.getTables().charData = m_chars.get();
+        m_app.setMaxLevel(50);
+    }
+    void TearDown() override {
+        m_app.getTables().status = nullptr;
+        m_app.getTables().charData = nullptr;
+        TableFixture::TearDown();
+    }
+    std::unique_ptr<StatusTable> m_status;
+    std::unique_ptr<CharDataTable> m_chars;
+};
+
+TEST_F(CharacterStatusRules, TheBaseStatusGrowsWithTheLevelWithinTheCap) {
+    struct Case {
+        std::uint32_t level;
+        std::uint32_t maxHp;
+        std::int32_t str;
+        std::int16_t spd;
+        std::uint16_t storedLevel;
+    };
+    const Case cases[] = {{10, 600, 75, 25, 10}, {0, 510, 52, 20, 1}, {80, 1000, 175, 45, 50}};
+    for (const Case& c : cases) {
+        KX3App::CharacterStatus status;
+        m_app.getBaseStatus(3, c.level, &status);
+        EXPECT_EQ(status.maxHp, c.maxHp) << c.level;
+        EXPECT_EQ(status.hp, c.maxHp);
+        EXPECT_EQ(status.str, c.str);
+        EXPECT_EQ(status.spd, c.spd);
+        EXPECT_EQ(status.level, c.storedLevel);
+        EXPECT_EQ(status.maxEp, 100);
+        EXPECT_EQ(status.maxCp, 200);
+        EXPECT_EQ(status.brk, 30);
+    }
+    KX3App::LevelStatus level;
+    ASSERT_TRUE(m_app.getLevelStatus("chr003", 4, &level));
+    EXPECT_EQ(level.expReward, 19);
+    EXPECT_FALSE(m_app.getLevelStatus("nobody", 4, &level));
+    EXPECT_TRUE(logged(1, "t_statusにデータが存在しません。(nobody)\n"));
+
+    // A character without a row leaves the record as it was.
+    KX3App::CharacterStatus untouched;
+    untouched.maxHp = 1234;
+    m_app.getBaseStatus(9, 5, &untouched);
+    EXPECT_EQ(untouched.maxHp, 1234u);
+    EXPECT_TRUE(logged(1, "t_statusにデータが存在しません。(chrid:9)\n"));
+    m_log.clear();
+    m_app.setStatusMessageSuppressed(true);
+    m_app.getBaseStatus(9, 5, &untouched);
+    EXPECT_FALSE(logged(1, "t_status"));
+}
+
+TEST_F(CharacterStatusRules, TheEffectiveStatusAddsTheBonusAndClamps) {
+    KX3App::StatusBonus bonus;
+    bonus.maxHp = 120000;
+    bonus.str = -200;
+    m_app.setStatusBonus(3, bonus);
+    KX3App::CharacterStatus status;
+    m_app.getEffectiveStatus(3, 10, &status);
+    EXPECT_EQ(status.maxHp, 99999u);
+    EXPECT_EQ(status.str, 0);
+    m_app.getEffectiveStatus(64, 10, &status);
+    EXPECT_EQ(status.level, 1);
+    EXPECT_EQ(status.maxHp, 0u);
+}
+
+TEST_F(CharacterStatusRules, TheExpCurveAndItsGrowth) {
+    struct Case {
+        std::uint32_t id;
+        std::uint32_t level;
+        bool force;
+        std::int32_t exp;
+    };
+    const Case cases[] = {{3, 1, false, 400}, {3, 2, false, 1000}, {4, 1, false, 600},
+                          {9, 1, false, 400}, {3, 51, false, 0},   {3, 51, true, 51 * 54 * 100}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(m_app.getExpForLevel(c.id, c.level, c.force), c.exp) << c.id << " " << c.level;
+    }
+    m_app.setCharacterLevel(3, 2, false, false);
+    EXPECT_EQ(m_app.getExpToNextLevel(3), 1800 - 1000);
+    m_app.setCharacterLevel(3, 50, false, false);
+    EXPECT_EQ(m_app.getExpToNextLevel(3), 0) << "at the cap";
+    EXPECT_EQ(m_app.getExpToNextLevel(64), 0);
+}
+
+TEST_F(CharacterStatusRules, ExpChangesMoveTheLevelAndRefill) {
+    KX3App::CharacterStatus* status = m_app.setCharacterExp(3, 0xFFFFFFFF, true, true);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->level, 50);
+    EXPECT_EQ(status->exp, static_cast<std::uint32_t>(50 * 53 * 100));
+    EXPECT_EQ(status->hp, status->maxHp) << "refilled on the level change";
+    EXPECT_EQ(status->maxHp, 1000u);
+
+    status = m_app.setCharacterExp(3, 100, true, true);
+    EXPECT_EQ(status->level, 50) << "below E(1) the level stays";
+    EXPECT_EQ(m_app.setCharacterExp(64, 1, true, true), nullptr);
+
+    m_app.setCharacterLevel(3, 1, false, true);
+    ASSERT_EQ(status->level, 1);
+    EXPECT_EQ(status->hp, 510u) << "the pools stay within the new maxima";
+    status->hp = 3;
+    m_app.addCharacterExp(3, 600, false);  // 400 + 600 reaches level 2
+    EXPECT_EQ(status->level, 2);
+    EXPECT_EQ(status->hp, 3u) << "no refill asked";
+}
+
+TEST_F(CharacterStatusRules, LevelChangesAndAddedLevels) {
+    m_app.setCharacterLevel(3, 10, false, false);
+    KX3App::CharacterStatus* status = m_app.getCharacterStatus(3);
+    status->hp = 1;
+    m_app.setCharacterLevel(3, 5, true, false);
+    EXPECT_EQ(status->level, 10) << "a lower level needs force";
+    EXPECT_EQ(status->hp, status->maxHp) << "but the refill happens";
+    m_app.setCharacterLevel(3, 60, false, true);
+    EXPECT_EQ(status->level, 60);
+    EXPECT_EQ(status->exp, 0u) << "above the cap the EXP is 0";
+
+    m_app.setCharacterLevel(3, 1, false, true);
+    m_app.addCharacterLevels(3, 2, false);
+    EXPECT_EQ(status->level, 3);
+    EXPECT_EQ(status->exp, 1800u);
+    m_app.addCharacterLevels(3, 48, false);
+    EXPECT_EQ(status->level, 3) << "passing the cap changes nothing";
+    m_app.addCharacterLevels(3, 47, false);
+    EXPECT_EQ(status->level, 50);
+}
+
+TEST_F(CharacterStatusRules, TheStatusRankFollowsTheDifficultyRow) {
+    const std::uint16_t full[9] = {100, 100, 100, 100, 100, 100, 100, 100, 100};
+    const std::uint16_t half[9] = {50, 50, 50, 50, 50, 50, 50, 50, 50};
+    struct Case {
+        std::int32_t difficulty;
+        std::uint8_t stat;
+        std::int8_t rank;
+        std::uint32_t value;
+        const std::uint16_t* row;
+        std::uint32_t result;
+    };
+    const Case cases[] = {
+        {0, 0, 20, 1000, full, 100},   // floor 10 %
+        {0, 0, -2, 1000, full, 1100},  // increases weighted 100 % x 100 %
+        {1, 8, 2, 1000, half, 1020},   // 50 % x 50 % of the 10 % increase
+        {0, 0, 18, 5, full, 1},        // never 0 for a value
+        {0, 9, 5, 70, full, 70},       // other stats stay
+        {7, 0, -2, 1000, full, 1000},  // no difficulty row
+    };
+    for (const Case& c : cases) {
+        m_app.setWork(13, c.difficulty);
+        EXPECT_EQ(m_app.scaleStatByRank(c.stat, c.rank, c.value, c.row), c.result)
+            << int(c.stat) << " " << int(c.rank);
+    }
+}
+
+TEST_F(CharacterStatusRules, TheOrderedListKeepsTheTableOrder) {
+    m_app.addToOrderedCharacterList(3);
+    m_app.addToOrderedCharacterList(4);
+    m_app.addToOrderedCharacterList(3);
+    m_app.addToOrderedCharacterList(9);  // no row
+    const CharacterList& list = m_app.getOrderedCharacterList();
+    ASSERT_EQ(list.m_count, 2u);
+    EXPECT_EQ(list.m_ids[0], 4);
+    EXPECT_EQ(list.m_ids[1], 3);
+}
+
+}  // namespace
