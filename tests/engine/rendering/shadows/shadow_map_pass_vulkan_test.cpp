@@ -245,7 +245,7 @@ TEST_F(ShadowMapPassOnVulkan, APlaneUnderTheSunMatchesItsGoldenDepthImage) {
     ASSERT_TRUE(ZizuzTools::attachDrawPrograms(fixture, m_programs));
     // The fixture's effect has an opaque pass only: its material casts with
     // it, from both sides.
-    fixture.m_material->m_remapFrom = findOrCreateSceneRenderPassType("Shadow");
+    fixture.m_material->m_remapFrom = getEngineSceneRenderPassType(2);
     fixture.m_material->m_remapTo = findOrCreateSceneRenderPassType("Opaque");
     PShaderPass& pass = fixture.m_variant->m_sceneRenderPasses[0].m_shaders[0].m_passes[0];
     pass.m_state.m_rasterDesc.CullMode = D3D11_CULL_NONE;
