@@ -254,6 +254,8 @@ TEST_F(ShadowMapPassOnVulkan, APlaneUnderTheSunMatchesItsGoldenDepthImage) {
     PGeometry::PMesh* mesh = ZizuzTools::buildCubeMesh(m_cluster, fixture);
     ASSERT_NE(mesh, nullptr);
     PGeometry::PMeshSegment& segment = mesh->m_meshSegments[0];
+    // A list of two triangles (2; 3 would be a strip).
+    segment.m_primitiveType = 2;
     segment.m_vertexData[0].m_elementCount = 4;
     segment.m_vertexData[0].m_dataSize = sizeof(kPlaneVertices);
     segment.m_indexData.m_elementCount = 6;
@@ -294,7 +296,6 @@ TEST_F(ShadowMapPassOnVulkan, APlaneUnderTheSunMatchesItsGoldenDepthImage) {
     run();
     const std::vector<std::uint32_t> image = depths(atlas);
     ASSERT_EQ(image.size(), kAtlasSize * kAtlasSize);
-
     // The golden image: in each tile, where a texel centre's ray from the
     // light meets the plane within its edges and the split's depth range,
     // the plane's depth; elsewhere the clear depth. Texels the plane's edge
