@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "game/app/kx3_app_save_areas.h"
 #include "game/app/save/save_image_bytes.h"
+#include "game/app/save/save_image_layout.h"
+#include "game/missions/item_manager.h"
 
 namespace SaveRecords {
 
@@ -92,6 +95,28 @@ void putIds(std::uint8_t* at, std::uint32_t slots, const std::uint16_t* ids, std
     for (std::uint32_t n = 0; n < slots; ++n) {
         putU16(at + 2 * n, n < count ? ids[n] : 0xFFFF);
     }
+}
+
+std::uint32_t getBraveOrder(const std::uint8_t* in, BraveOrderEntry* entries) {
+    std::uint32_t count = 0;
+    for (std::uint32_t n = 0; n < 64; ++n) {
+        const std::uint8_t* entry = in + 16 * n;
+        if (getU16(entry + 2) == 0xFFFF) {
+            continue;
+        }
+        BraveOrderEntry& out = entries[count++];
+        out.first = getI32(entry);
+        std::memcpy(out.middle, entry + 4, 8);
+        out.last = getI32(entry + 12);
+    }
+    return count;
+}
+
+void getInventoryEntry(const std::uint8_t* at, ItemEntry& entry) {
+    entry.count = getI32(at + InventoryEntry::kCount);
+    entry.item = getU16(at + InventoryEntry::kItemId);
+    entry.extra = getU16(at + 2);
+    std::memcpy(entry.rest, at + 8, 8);
 }
 
 }  // namespace SaveRecords

@@ -63,30 +63,12 @@ void readItemList(ItemList& list, const std::uint8_t* in) {
     for (std::uint32_t n = 0; n < kInventoryEntryMax; ++n) {
         const std::uint8_t* entry = in + n * kInventoryEntrySize;
         ItemEntry item;
-        item.count = getI32(entry + InventoryEntry::kCount);
+        SaveRecords::getInventoryEntry(entry, item);
         if (item.count == 0) {
             break;
         }
-        item.item = getU16(entry + InventoryEntry::kItemId);
-        item.extra = getU16(entry + 2);
-        std::memcpy(item.rest, entry + 8, 8);
         (void)list.append(item);
     }
-}
-
-std::uint32_t readBraveOrder(BraveOrderEntry* entries, const std::uint8_t* in) {
-    std::uint32_t count = 0;
-    for (std::uint32_t n = 0; n < 64; ++n) {
-        const std::uint8_t* entry = in + 16 * n;
-        if (getU16(entry + 2) == kEmpty) {
-            continue;
-        }
-        BraveOrderEntry& out = entries[count++];
-        out.first = getI32(entry);
-        std::memcpy(out.middle, entry + 4, 8);
-        out.last = getI32(entry + 12);
-    }
-    return count;
 }
 
 void readBits(std::uint8_t* flags, const std::uint8_t* in, std::uint32_t count) {
@@ -123,8 +105,8 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
             items.setVardanEquip(n, getU16(at(image, SaveImage::kVardanEquipment, 2 * n)));
         }
 
-        areas.braveOrderCount = readBraveOrder(areas.braveOrder, at(image, SaveImage::kBraveOrderList));
-        areas.carryBraveOrderCount = readBraveOrder(areas.carryBraveOrder, at(image, SaveImage::kCarryBraveOrderList));
+        areas.braveOrderCount = SaveRecords::getBraveOrder(at(image, SaveImage::kBraveOrderList), areas.braveOrder);
+        areas.carryBraveOrderCount = SaveRecords::getBraveOrder(at(image, SaveImage::kCarryBraveOrderList), areas.carryBraveOrder);
 
         fillList(m_party, ids, readSavedPartyIds(image, SaveImage::kPartyList, ids, kCharacters));
         fillList(m_fixedMembers, ids, readSavedPartyIds(image, SaveImage::kFixedMemberList, ids, kCharacters));

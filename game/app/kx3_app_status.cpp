@@ -120,8 +120,9 @@ void KX3App::getEffectiveStatus(std::uint32_t id, std::uint32_t level, Character
         return;
     }
     getBaseStatus(id, level, out);
+    // The equipment's additions; level 0 as nothing adds to it.
     CharacterStatus bonus;
-    std::memset(&bonus, 0, sizeof bonus);
+    bonus.level = 0;
     if (const ItemManager* items = getItemManager()) {
         items->getEquipmentBonus(id, &bonus, sizeof bonus);
     }

@@ -30,3 +30,28 @@ void InfinityState::setTeamIds(const std::uint16_t* ids, std::uint32_t count) {
         std::memcpy(m_teamIds, ids, m_teamIdCount * sizeof(std::uint16_t));
     }
 }
+
+void InfinityState::setTableValue(std::uint32_t index, float value) {
+    if (index < kTableValueCount) {
+        m_tableValues[index] = value;
+    }
+}
+
+bool InfinityState::getItemTriple(std::uint32_t entry, std::uint16_t items[3]) const {
+    if (entry >= kItemTripleCount || !m_itemTripleSet[entry]) {
+        return false;
+    }
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        items[n] = m_itemTriples[entry][n];
+    }
+    return true;
+}
+
+void InfinityState::setItemTriple(std::uint32_t entry, std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+    if (entry < kItemTripleCount) {
+        m_itemTriples[entry][0] = a;
+        m_itemTriples[entry][1] = b;
+        m_itemTriples[entry][2] = c;
+        m_itemTripleSet[entry] = true;
+    }
+}

@@ -31,9 +31,25 @@ public:
     std::uint16_t getTeamId(std::uint32_t n) const { return n < m_teamIdCount ? m_teamIds[n] : 0xFFFF; }
     void setTeamIds(const std::uint16_t* ids, std::uint32_t count);
 
+    // The Infinity table's values by index (0 beyond it).
+    static constexpr std::uint32_t kTableValueCount = 256;
+    float getTableValue(std::uint32_t index) const { return index < kTableValueCount ? m_tableValues[index] : 0.0f; }
+    void setTableValue(std::uint32_t index, float value);
+    // Reward item triples 0-63: whether the entry exists, and items A, B, C.
+    static constexpr std::uint32_t kItemTripleCount = 64;
+    bool getItemTriple(std::uint32_t entry, std::uint16_t items[3]) const;
+    void setItemTriple(std::uint32_t entry, std::uint16_t a, std::uint16_t b, std::uint16_t c);
+    void resetScrambleRaid() { m_scrambleRaid = 0; }
+    std::uint8_t getScrambleRaid() const { return m_scrambleRaid; }
+    void setScrambleRaid(std::uint8_t value) { m_scrambleRaid = value; }
+
 private:
     std::uint8_t m_block[kSaveBlockSize];
     char m_floorName[kFloorNameSize];
     std::uint16_t m_teamIds[kTeamIdCapacity];
     std::uint32_t m_teamIdCount = 0;
+    float m_tableValues[kTableValueCount] = {};
+    std::uint16_t m_itemTriples[kItemTripleCount][3] = {};
+    bool m_itemTripleSet[kItemTripleCount] = {};
+    std::uint8_t m_scrambleRaid = 0;
 };

@@ -165,3 +165,28 @@ void ItemManager::getEquipmentBonus(std::uint32_t, void* statusRecord, std::uint
         std::memset(statusRecord, 0, size);
     }
 }
+
+bool ItemManager::hasQuartz(std::uint32_t id, std::uint16_t item) const {
+    for (std::uint32_t slot = 0; slot < kQuartzSlots; ++slot) {
+        if (item != kNoItem && getQuartz(id, slot) == item) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::int32_t ItemManager::getEquippedCount(std::uint16_t item) const {
+    if (item == kNoItem) {
+        return kNoItem;
+    }
+    std::int32_t count = 0;
+    for (std::uint32_t id = 0; id < kCharacters; ++id) {
+        for (std::uint32_t slot = 0; slot < kEquipSlots; ++slot) {
+            count += m_equip[0][id][slot] == item ? 1 : 0;
+        }
+        for (std::uint32_t slot = 0; slot < kQuartzSlots; ++slot) {
+            count += m_quartz[0][id][slot] == item ? 1 : 0;
+        }
+    }
+    return count;
+}

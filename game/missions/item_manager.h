@@ -110,6 +110,12 @@ public:
     std::uint16_t getAP() const;
     void setAP(std::uint16_t ap);
 
+    // Whether one of the character's quartz slots holds the item.
+    bool hasQuartz(std::uint32_t id, std::uint16_t item) const;
+    // The item in the equipment and quartz slots of the 64 characters; 9999
+    // for the empty id.
+    std::int32_t getEquippedCount(std::uint16_t item) const;
+
     // The equipment's additions to a base status: none yet.
     void getEquipmentBonus(std::uint32_t id, void* statusRecord, std::uint32_t size) const;
 

@@ -64,6 +64,14 @@ public:
     // through the owner's reported write; a kind without a work does nothing.
     void setCondValue(std::uint32_t kind, std::int32_t value);
     void addCondValue(std::uint32_t kind, std::int32_t amount);
+    // The state byte of master mission 0-399 (its 12-byte record opens the
+    // saved state); 0 for other numbers.
+    std::uint8_t getMissionState(std::uint32_t mission) const { return mission < 400 ? m_data[12 * mission] : 0; }
+    void setMissionState(std::uint32_t mission, std::uint8_t state) {
+        if (mission < 400) {
+            m_data[12 * mission] = state;
+        }
+    }
     // The counter's value, 0 without a work.
     std::int32_t getCondValue(std::uint32_t kind) const;
 

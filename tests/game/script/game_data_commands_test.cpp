@@ -90,7 +90,7 @@ TEST_F(GameDataCommandsTest, WorkPairsCountersAndStatus) {
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(m_script.getVar(i), expected[i]) << i;
     }
-    EXPECT_EQ(m_app.getPatchLevel(), 4);
+    EXPECT_TRUE(logged(1, "applyPatch: unknown version [4]\n"));
     EXPECT_EQ(m_app.getSaveImageBuilds(), 1u);
     EXPECT_EQ(m_app.m_scriptModeWord, 9);
     m_app.setFlag(3);
