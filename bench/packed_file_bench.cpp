@@ -149,7 +149,17 @@ public:
 int main(int argc, char** argv) {
     static QuietSink sink;
     Zizuz::setTTYCallback(&sink);
-    return ZizuzBench::runWithMedians(argc, argv, &printRatios,
-                                      "Measured: FPackedFile::extract in image mode (a copy of the packed bytes, then "
-                                      "one decode) against the bare call.\n\n");
+    // The repetitions of archive and bare runs interleave, so a ratio
+    // compares runs made under the same load; run one after the other, a
+    // change of load on a shared machine between them moved a ratio by a
+    // third. A flag given on the command line still wins.
+    std::vector<char*> arguments(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), interleave);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    return ZizuzBench::runWithMedians(count, arguments.data(), &printRatios,
+                                      "Measured: FPackedFile::extract in image mode (a compressed entry decodes "
+                                      "straight from the image, a stored one is copied out) against the bare call, "
+                                      "their repetitions interleaved.\n\n");
 }

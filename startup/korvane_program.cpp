@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/framework/application.h"
 #include "engine/framework/engine_main.h"
+#include "platform/store/store.h"
 #include "startup/context_switches.h"
 #include "startup/engine_modules.h"
 #include "startup/scene_render_pass_types.h"
@@ -15,6 +16,9 @@ int runKorvane(int argc, const char* const* argv) {
     registerContextSwitches();
     linkEngineModules();
     installEngineStartupSteps();
+    // The store client runs before the application, which asks it for the
+    // user's statistics at start-up and shuts it down at exit.
+    Platform::startStoreClient();
     const int exitCode = Zizuz::PFramework::engineMain(argc, argv);
     if (const Zizuz::PFramework::PApplication* application = Zizuz::PFramework::PApplication::getApplication()) {
         Zizuz::logPrintf(2, "korvane: %u frames run\n", application->frameCount);

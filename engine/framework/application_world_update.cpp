@@ -1,7 +1,7 @@
 // The engine's world step over the instances the application's world holds:
-// animation, physics, cameras, attachments, triggers, timers, splines,
-// particles, sprites, the octree, world matrices and the terrain, in a fixed
-// order.
+// animation, physics, cameras, attachments and attach points, triggers,
+// timers, splines, particles, sprites, the octree, world matrices and the
+// terrain, in a fixed order.
 #include <cmath>
 
 #include "engine/animation/world_update.h"
@@ -9,6 +9,7 @@
 #include "engine/framework/application.h"
 #include "engine/framework/application_physics.h"
 #include "engine/physics/physics_world.h"
+#include "engine/rendering/mesh_instance.h"
 #include "engine/scene/attachable_component.h"
 #include "engine/scene/camera_controller_component.h"
 #include "engine/scene/octree_world.h"
@@ -79,6 +80,8 @@ PResult PApplication::updateWorld(float dt) {
     // still shows them where their targets were put.
     forEachInstance<PGameplay::PAttachableComponent>(
         world, [](PGameplay::PAttachableComponent& attachable) { attachable.update(); });
+    forEachInstance<PRendering::PMeshInstanceAttachPoint>(
+        world, [](PRendering::PMeshInstanceAttachPoint& point) { point.update(); });
     if (timePassed) {
         testTriggers(*this);
         forEachInstance<PGameplay::PTimerComponent>(world,

@@ -207,6 +207,23 @@ void PMeshInstance::computeGlobalMatrices(Math::Matrix4* palette) const {
         [palette](std::uint32_t index) { return palette[index]; });
 }
 
+Math::Matrix4 PMeshInstance::getSkeletonMatrixWorld(std::uint32_t index) const {
+    if (m_mesh == nullptr || index >= m_mesh->m_defaultPose.count() || index >= m_currentPose.count()) {
+        return Math::Matrix4::identity();
+    }
+    Math::Matrix4 global = m_currentPose[index].toMatrix4();
+    std::uint32_t child = index;
+    while (child < m_mesh->m_matrixParents.count()) {
+        const std::int32_t parent = m_mesh->m_matrixParents[child];
+        if (parent < 0 || static_cast<std::uint32_t>(parent) >= child) {
+            break;
+        }
+        global = m_currentPose[static_cast<std::uint32_t>(parent)].toMatrix4() * global;
+        child = static_cast<std::uint32_t>(parent);
+    }
+    return getWorldMatrix() * global;
+}
+
 bool PMeshInstance::passesPartition(std::uint32_t attributes) const {
     const bool translucentPass = (attributes & kPassAttributeTranslucent) != 0;
     const bool translucentInstance = (m_exFlags & kExFlagTranslucent) != 0;
@@ -255,6 +272,13 @@ void PMeshInstanceBounds::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PMeshInstanceBounds, m_worldMatrix, 0);
     ZIZUZ_DATA_MEMBER(PMeshInstanceBounds, m_min, 0);
     ZIZUZ_DATA_MEMBER(PMeshInstanceBounds, m_size, 0);
+}
+
+PResult PMeshInstanceAttachPoint::update() {
+    if (m_destination != nullptr && m_source != nullptr) {
+        m_destination->setMatrix(m_source->getSkeletonMatrixWorld(m_sourceMatrixIndex));
+    }
+    return ZE_RESULT_NO_ERROR;
 }
 
 ZIZUZ_DEFINE_CLASS(PMeshInstanceAttachPoint, PClassDescriptorWithoutDefaultConstructor, PBase,

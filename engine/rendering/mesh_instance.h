@@ -71,6 +71,11 @@ class PMeshInstanceAttachPoint : public PBase {
     PMeshInstanceAttachPoint(PWorldMatrix* destination, PMeshInstance* source)
         : m_destination(destination), m_source(source) {}
 
+    // The world update's step: m_destination takes the world matrix of pose
+    // matrix m_sourceMatrixIndex of m_source. Without either nothing is
+    // written; always 0.
+    PResult update();
+
     PWorldMatrix* m_destination;
     PMeshInstance* m_source;
     std::uint32_t m_sourceMatrixIndex = 0;
@@ -160,6 +165,10 @@ class PMeshInstance : public PBase {
     // all); palette must hold that many. A parent not below its own index
     // is taken as the root (logged once).
     void computeGlobalMatrices(Math::Matrix4* palette) const;
+    // W times the global matrix of one pose matrix, walking its parents; the
+    // identity for an index at or beyond the pose count. A parent chain that
+    // does not descend in index is damaged and ends where it stops descending.
+    Math::Matrix4 getSkeletonMatrixWorld(std::uint32_t index) const;
     // The pass tests of a scene pass with attribute word A: the translucent
     // partition (m_exFlags bit 0 against bit 0x80 of A), and the attribute
     // part (every bit of A also in m_renderPassAttr).

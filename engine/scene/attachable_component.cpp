@@ -33,33 +33,6 @@ bool isObjectOfClass(const PTypedObject& object, PClassDescriptor* descriptor) {
 
 }  // namespace
 
-Math::Matrix4 computeGlobalPoseMatrix(const PRendering::PMeshInstance& instance, std::int32_t index) {
-    const PGeometry::PMesh* mesh = instance.m_mesh;
-    if (mesh == nullptr || index < 0) {
-        return Math::Matrix4::identity();
-    }
-    const std::uint32_t poseCount = mesh->m_defaultPose.count();
-    if (static_cast<std::uint32_t>(index) >= poseCount || static_cast<std::uint32_t>(index) >= instance.m_currentPose.count()) {
-        return Math::Matrix4::identity();
-    }
-    // Parents precede their children, so a chain that does not descend in
-    // index is damaged data; it ends there instead of looping.
-    Math::Matrix4 global = instance.m_currentPose[static_cast<std::uint32_t>(index)].toMatrix4();
-    std::int32_t child = index;
-    while (static_cast<std::uint32_t>(child) < mesh->m_matrixParents.count()) {
-        const std::int32_t parent = mesh->m_matrixParents[static_cast<std::uint32_t>(child)];
-        if (parent < 0 || parent >= child) {
-            break;
-        }
-        global = instance.m_currentPose[static_cast<std::uint32_t>(parent)].toMatrix4() * global;
-        child = parent;
-    }
-    if (instance.m_localToWorldMatrix != nullptr) {
-        global = instance.m_localToWorldMatrix->getMatrix().toMatrix4() * global;
-    }
-    return global;
-}
-
 ZIZUZ_DEFINE_CLASS(PAttachableComponent, PClassDescriptorConcrete, PComponent, "PAttachableComponent")
 void PAttachableComponent::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PAttachableComponent, m_offsetMatrix, 0);
@@ -171,8 +144,9 @@ void PAttachableComponent::update() {
         // Unpacking gives axis columns with a zero fourth component.
         source = static_cast<PWorldMatrix*>(m_attachedObject.m_object)->getMatrix().toMatrix4();
     } else if (isObjectOfClass(m_attachedObject, PRendering::PMeshInstance::getStaticClassDescriptor())) {
-        source = computeGlobalPoseMatrix(*static_cast<PRendering::PMeshInstance*>(m_attachedObject.m_object),
-                                         m_boneIndex);
+        // A negative index reads as one past every pose matrix: the identity.
+        source = static_cast<PRendering::PMeshInstance*>(m_attachedObject.m_object)
+                     ->getSkeletonMatrixWorld(static_cast<std::uint32_t>(m_boneIndex));
     } else if (isObjectOfClass(m_attachedObject, PScene::PNode::getStaticClassDescriptor())) {
         PMatrix4 world;
         static_cast<PScene::PNode*>(m_attachedObject.m_object)->computeWorldMatrix(world);

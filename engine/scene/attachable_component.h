@@ -55,9 +55,5 @@ class PAttachableComponent : public PComponent {
     bool m_isEnabled = true;
 };
 
-// The global matrix of pose matrix index of the instance, its world matrix
-// included; the identity for an index outside the pose (a negative one too).
-Math::Matrix4 computeGlobalPoseMatrix(const PRendering::PMeshInstance& instance, std::int32_t index);
-
 }  // namespace PGameplay
 }  // namespace Zizuz

@@ -13,6 +13,7 @@
 #include "framework/app/debug_console.h"
 #include "framework/app/frame_timer.h"
 #include "framework/app/settings_files.h"
+#include "framework/app/video_renderer.h"
 
 namespace Zizuz {
 namespace PFramework {
@@ -143,6 +144,7 @@ class FGameApplication : public Zizuz::PFramework::PApplication {
     FSaveDataManager* getSaveDataManager() const { return m_saveDataManager; }
     FNet* getPlatformServices() const { return m_platformServices; }
     FAnimationManager* getAnimationManager() const { return m_animationManager; }
+    FVideoRenderer& getVideoRenderer() { return m_videoRenderer; }
     Zizuz::PPhysics::PPhysicsWorld* getPhysicsWorld() const { return m_gamePhysicsWorld; }
     FSceneBase* getCurrentScene() const { return m_currentScene; }
     void requestScene(std::int32_t kind) { m_requestedSceneKind = kind; }
@@ -153,6 +155,7 @@ class FGameApplication : public Zizuz::PFramework::PApplication {
     FTTYCallback m_ttyCallback;
     Zizuz::PCameraPerspective m_defaultCamera;
     FAnimationManager* m_animationManager = nullptr;
+    FVideoRenderer m_videoRenderer;
     Zizuz::PPhysics::PPhysicsWorld* m_gamePhysicsWorld = nullptr;
     FFrameTimer m_frameTimer;
     FAssetLoader* m_assetLoader = nullptr;

@@ -1,4 +1,4 @@
-// The platform services base: state only.
+// The program-wide platform-services pointer.
 #include "framework/app/service_bases.h"
 
 namespace {
@@ -6,24 +6,6 @@ namespace {
 FNet* g_platformServices = nullptr;
 
 }  // namespace
-
-FNet::~FNet() {
-    if (g_platformServices == this) {
-        g_platformServices = nullptr;
-    }
-}
-
-int FNet::initialize() {
-    m_running = true;
-    return 0;
-}
-
-int FNet::terminate() {
-    m_running = false;
-    return 0;
-}
-
-int FNet::update() { return 0; }
 
 FNet* getPlatformServices() { return g_platformServices; }
 void setPlatformServices(FNet* services) { g_platformServices = services; }

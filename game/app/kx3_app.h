@@ -8,10 +8,12 @@
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "engine/core/vector_math.h"
 #include "engine/d3d11/sampler_state_d3d11.h"
 #include "engine/lighting/fxaa.h"
 #include "framework/app/game_application.h"
 #include "game/app/game_data_tables.h"
+#include "game/app/services/colour_filter.h"
 #include "game/app/post_process_targets.h"
 #include "game/app/services/recent_ids.h"
 #include "game/app/shader_instance_post_fx.h"
@@ -19,6 +21,8 @@
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/font_mgr.h"
 #include "game/draw/lerped_value.h"
+#include "game/draw/system_message_window.h"
+#include "game/minigame/minigame_manager.h"
 #include "game/missions/mission_table_set.h"
 #include "game/title/now_loading_renderer.h"
 
@@ -32,6 +36,7 @@ class InfinityState;
 class TradeTable;
 class NameTable;
 class KX3Script;
+struct CollisionOwner;
 struct InfinityItemData;
 
 namespace Zizuz {
@@ -130,6 +135,7 @@ public:
     bool isFxaaEnabled() const { return m_fxaaEnabled; }
     FontMgr& getFontMgr() { return m_fontMgr; }
     GameDataTables& getTables() { return m_tables; }
+    const GameDataTables& getTables() const { return m_tables; }
     PostProcessTargets& getPostProcessTargets() { return m_postProcessTargets; }
     // Every target of the post-process chain in member order; 13 at the
     // first that cannot be made (nothing after it is made).
@@ -177,10 +183,14 @@ public:
     float getLastThirtyFramesTime() const { return m_thirtyFrameDuration; }
     void setCountdown(float seconds) { m_countdown = seconds; }
     float getCountdown() const { return m_countdown; }
-    // Sets the speed scale, easing back to 1.0 over the time when it is not 0.
-    void setSpeedScale(float scale, float time);
-    void setSecondSpeedScale(float scale, float time);
+    // The factor at value at once; with an ease time above 0 it eases back to
+    // 1.0 over that time along the curve (the tick advances it and clears
+    // the running byte when the change ends).
+    void setSpeedScale(float value, std::uint8_t running, float easeTime, std::int32_t curve);
+    void setSecondSpeedScale(float value, std::uint8_t running, float easeTime, std::int32_t curve);
     const LerpedValue<float>& getSpeedScale() const { return m_speedScale; }
+    const LerpedValue<float>& getSecondSpeedScale() const { return m_secondSpeedScale; }
+    bool isSpeedScaleRunning() const { return m_speedScaleRunning != 0; }
     // The event skip's state: 0 none, else a skip is running or asked for.
     std::int32_t getEventSkipState() const { return m_eventSkipState; }
     // False on a "title" map, during a movie and with a field menu open.
@@ -204,11 +214,215 @@ public:
     };
     BarPair& getLetterboxBars() { return m_letterbox; }
     BarPair& getEventBand() { return m_eventBand; }
+    const BarPair& getLetterboxBars() const { return m_letterbox; }
+    const BarPair& getEventBand() const { return m_eventBand; }
+
+    // ---- Screen fades ----
+    // Five channels, each member one element per channel: kind (0 black,
+    // 1 cross-fade, 2 captured picture, 3 white), seconds run and of the
+    // phase, state (0 idle, 1 rising, 2 falling, 3 risen, 4 fallen), the
+    // phase's end reached, and the level's change and start. Idle until the
+    // fade operations come with the field's drawing.
+    static constexpr std::uint32_t kFadeChannelCount = 5;
+    struct FadeChannels {
+        std::int32_t kind[kFadeChannelCount] = {};
+        float elapsed[kFadeChannelCount] = {};
+        float duration[kFadeChannelCount] = {};
+        std::int16_t state[kFadeChannelCount] = {};
+        std::int16_t done[kFadeChannelCount] = {};
+        float amount[kFadeChannelCount] = {};
+        float start[kFadeChannelCount] = {};
+    };
+    const FadeChannels& getFadeChannels() const { return m_fades; }
+
+    // A play session's frame checks the game's frame state too.
+    void addPlaySessionState(Zizuz::PFramework::PSessionState& state) override;
+
+    // ---- Achievements ----
+    static constexpr std::uint32_t kTrophyCount = 53;
+    // Reports the achievement once per run (flag 810 stops all, flag 799
+    // achievement 3); achievement 0 follows once the 52 others are unlocked.
+    void unlockTrophy(std::uint32_t n);
+    void checkAllTrophies();
+    void clearTrophyRecord();
+    bool isTrophyReported(std::uint32_t n) const { return n < kTrophyCount && m_trophyRecord[n] != 0; }
+    // ORs the bits into the recipe's state word (0xFFFF: every recipe of the
+    // cooking table); with check the cooking achievement is tested. The
+    // recipe mission conditions are refreshed in every case.
+    void setRecipeState(std::uint32_t recipe, std::uint32_t bits, bool check);
+    // Work 92 widened by the route values of works 94-96 (routes 1, 2, 4).
+    std::uint32_t getRecipeRouteMask() const;
+    struct RecipeCounts {
+        std::int32_t learnt = 0;
+        std::int32_t excellent = 0;
+        std::int32_t strange = 0;
+    };
+    // Over the cooking table's recipes: learnt on a route of the mask, with
+    // bit 8, with bit 9. Without amongLearnt only recipes 0-27 count and the
+    // dishes are counted on their own; with it every recipe counts and the
+    // dishes only among the learnt ones.
+    RecipeCounts countRecipes(bool amongLearnt) const;
+
+    // ---- Collision queries on the physics world ----
+    // The hit point, 4 unused bytes and the hit normal.
+    struct RayHitResult {
+        float point[3];
+        std::uint32_t gap;
+        float normal[3];
+    };
+    // The closest hit from `from` to `to` among the objects whose group the
+    // mask holds and whose mask holds group 1, filtered by the query flags
+    // and each object's owner. Outputs (each optional) are written only on a
+    // hit; false without a physics world.
+    bool rayTest(RayHitResult* hit, CollisionOwner** owner, const Zizuz::Math::Vector3& from,
+                 const Zizuz::Math::Vector3& to, std::uint16_t mask, std::uint32_t flags) const;
+    // Whether a sphere (or an upright cylinder) at the centre touches any
+    // object; the point receives the last contact reported.
+    bool sphereContactTest(Zizuz::Math::Vector3* point, const Zizuz::Math::Vector3& centre, float radius,
+                           std::uint16_t mask) const;
+    bool cylinderContactTest(Zizuz::Math::Vector3* point, const Zizuz::Math::Vector3& centre, float radius,
+                             float halfHeight, std::uint16_t mask) const;
+
+    // ---- Names, places and save summaries ----
+    // The name-change table's name (with a non-zero switch only rows with
+    // their use mark), the character table's (switch bit 0), the status
+    // row's, the name table's; null when all are missing.
+    const char* getCharacterName(std::int32_t id, std::int32_t useSwitch) const;
+    // The place of the place id (or of the current map while it is 0), with
+    // place row 0 and then the empty text as fallbacks.
+    const char* getPlaceName() const;
+    const char* getPlaceBannerTextA() const;
+    const char* getPlaceBannerTextB() const;
+    std::int32_t getPlaceNumber() const;
+    bool getPlaceFlag() const;
+    const char* getSaveLocationText() const;
+    // Texts 807, 805, 806, 808, 809, 810 for difficulties 0-5; null otherwise.
+    const char* getDifficultyName() const;
+    // Text 786, a blank and the chapter's text (owned here; the next call
+    // overwrites it).
+    const char* getChapterTitle();
+    // The summary every save carries: chapter, objective, play time,
+    // difficulty and party lines (owned here; the next call overwrites it).
+    const char* getSaveSummary(bool leaveOutParty, bool withObjective);
+    // Whole seconds of the play time; 999:59:59 from 1,000 hours on.
+    void getPlayTime(std::int32_t* hours, std::int32_t* minutes, std::int32_t* seconds) const;
+    // 0 for "title…" and "tlogo" (any case); else the first letter's base
+    // plus 10 x the number of the name with its first character read as '0'.
+    static std::int32_t getMapNumber(const char* mapName);
+
+    // ---- Small queries ----
+    bool isScriptModeSet() const { return m_scriptModeWord != 0; }
+    // Characters 0-63 with no HP left; false for other ids.
+    bool isCharacterDown(std::uint32_t id) const;
+    static bool isVardanUnitId(std::uint32_t id) { return id >= 800 && id <= 838; }
+    static bool isActiveVoiceGroup(std::int32_t value) { return static_cast<std::uint16_t>(value) <= 50; }
+    static bool isSjisLeadByte(std::uint8_t byte) { return (byte & 0x80) != 0 && (byte < 0xA0 || byte > 0xDF); }
+    // The text of a context kind (1-5) of the S-craft level row of work 23
+    // into the buffer, never past its size; empty without the row.
+    void getContextText(std::int32_t kind, char* buffer, std::uint32_t size) const;
+    // The last random voice id the voice operations chose.
+    std::int32_t getLastRandomVoiceId() const { return m_lastRandomVoiceId; }
+    void setLastRandomVoiceId(std::int32_t id) { m_lastRandomVoiceId = id; }
+
+    // ---- Field, HUD and colour filter ----
+    // False with flag 801 or without a field map; during an event script
+    // while no mini-game, field menu or active save menu is up; otherwise
+    // while a battle runs.
+    bool isFieldIdle() const;
+    // isFieldIdle while the HUD is off or hidden for now.
+    bool isFieldIdleInState() const;
+    // Game action 12 on an idle field turns the HUD off or on (SE 35006).
+    bool toggleHudByAction();
+    // Temporary: the hide-for-now byte; else system setting 19 and the
+    // HUD-off byte. The field's message windows are reset either way.
+    void setHudHidden(bool hidden, bool temporary);
+    bool isHudOff() const { return m_hudOff != 0; }
+    bool isHudHiddenForNow() const { return m_hudHiddenForNow != 0; }
+    // The HUD, sound category and movie volumes and the camera from the
+    // system settings; only with a field map.
+    int applySystemSettings();
+    float getMovieVolume() const { return m_movieVolume; }
+    // Image kind 1 draws "I_CLOUDNOISE", else "I_WHITE"; blend kind 1 adds.
+    void setColourFilter(std::int32_t imageKind, std::int32_t blendKind, float r, float g, float b, float strength,
+                         float duration, std::int32_t curve);
+    // The current strength after the step.
+    float updateColourFilter(float step);
+    void resetColourFilter();
+    const ColourFilter& getColourFilter() const { return m_colourFilter; }
+    std::int32_t getCurrentBgmId(std::uint32_t stream) const { return stream < 2 ? m_currentBgmIds[stream] : -1; }
+    bool isBgmStopping() const { return m_bgmStopping != 0; }
+    MinigameManager& getMinigameManager() { return m_minigameManager; }
+    void clearAutoModeRestore();
+    // sin(play time x value), for blinking and pulsing.
+    float appTimeSin(float x) const;
+
+    // ---- The system message window and its choice menu ----
+    SystemMessageWindow& getSystemMessageWindow() { return m_systemMessage; }
+    void showSystemMessage(std::int32_t text) { m_systemMessage.showMessage(text); }
+    bool isSystemMessageOpen() const { return m_systemMessage.isOpen(); }
+    void closeSystemMessage() { m_systemMessage.close(); }
+    void showYesNo(std::int32_t text, std::int32_t defaultEntry) { m_systemMessage.showYesNo(text, defaultEntry); }
+    // -1 while no answer, -2 cancelled, else the chosen entry.
+    std::int32_t getChoiceResult() const { return m_systemMessage.getChoiceResult(); }
+
+    // ---- Capture backdrop, skip hint and field-start resets ----
+    // Scene-capture request bits: 1 capture the field view, 2 capture it with
+    // the depth-of-field override, 4 clear the capture target.
+    static constexpr std::int32_t kCaptureFieldView = 1;
+    static constexpr std::int32_t kCaptureWithDepthOfField = 2;
+    static constexpr std::int32_t kCaptureClear = 4;
+    void requestSceneCapture(std::int32_t bits) { m_captureRequest |= bits; }
+    std::int32_t getSceneCaptureRequest() const { return m_captureRequest; }
+    // Requests a capture with the depth-of-field override and fades the
+    // backdrop in from its present alpha over the time (0: at once).
+    void showCaptureBackdrop(float fadeTime);
+    void hideCaptureBackdrop(float fadeTime);
+    // With ignoreHiddenTarget a backdrop fading out counts as gone.
+    bool isCaptureBackdropShown(bool ignoreHiddenTarget) const;
+    bool isCaptureBackdropChanging(bool ignoreHiddenTarget) const;
+    const LerpedValue<float>& getCaptureBackdrop() const { return m_captureBackdrop; }
+    void setSkipHint(bool show, float fadeTime);
+    const LerpedValue<float>& getSkipHintAlpha() const { return m_skipHintAlpha; }
+    struct DepthOfFieldParameters {
+        std::uint8_t overrideSwitch = 0;
+        std::uint8_t suppress = 0;
+        std::int32_t mode = 0;
+        float focusPoint = 0.0f;
+        std::int32_t focusCharacter = 0;
+        float focusDistance = 50.0f;
+        std::int32_t blurSteps = 1;
+        float focusRange = 1.0f;
+    };
+    struct GlowParameters {
+        float strength = 1.5f;
+        float scale = 1.0f;
+    };
+    DepthOfFieldParameters& getDepthOfField() { return m_depthOfField; }
+    GlowParameters& getGlow() { return m_glow; }
+    void resetDepthOfField();
+    void resetGlow();
+    // The two values handed to every field character each frame.
+    LerpedValue<float>& getCharacterLerp(std::uint32_t n) { return m_characterLerps[n & 1]; }
+    // Both at 0 at once; with the flag the field's camera manager takes the
+    // field's stored camera value.
+    void resetCharacterLerps(bool applyToCamera);
+    std::int32_t getPopupFaceSlot(std::uint32_t n) const { return n < 3 ? m_popupFaceSlots[n] : -1; }
+    void setPopupFaceSlot(std::uint32_t n, std::int32_t id) {
+        if (n < 3) {
+            m_popupFaceSlots[n] = id;
+        }
+    }
+    void resetPopupFaceSlots();
 
     // ---- Map change ----
     // The first request wins until it is taken; always true.
     bool requestMapChange(const char* map, const char* entry, std::int32_t fadeKind, bool clearCurrent, bool stopBgm);
-    bool isMapChangePending() const { return m_mapChangePending != 0; }
+    // A request waits to be taken (the pending byte).
+    bool isMapChangeRequested() const { return m_mapChangePending != 0; }
+    // The current and the next map slots hold different names.
+    bool isMapChangePending() const;
+    // Slot 0 current, 1 next, 2 previous: the name begins with "title".
+    bool isTitleMapName(std::uint32_t slot) const;
     void clearMapChangePending() { m_mapChangePending = 0; }
     const char* getNextMapName() const { return m_nextMapName; }
     // Lower case, at most 7 characters; a name longer than 3 first moves the
@@ -367,6 +581,10 @@ public:
     void setFlag(std::uint16_t flag);
     void resetFlag(std::uint16_t flag);
 
+    // The whole areas, as the save and the replays read them.
+    const std::uint8_t* getScenarioFlagBytes() const { return m_flags; }
+    const std::int32_t* getWorkWords() const { return m_works; }
+
     // Works 0-511; others read 0 and are not written. A change is reported
     // to the mission tracker before it is stored.
     std::int32_t getWork(std::uint32_t n) const { return n < kWorkCount ? m_works[n] : 0; }
@@ -513,11 +731,10 @@ public:
     void setStateFlags(std::uint32_t flags) { m_stateFlags = flags; }
     void toggleFlag(std::uint16_t flag);
 
-    // Game-state values of kinds 1-21; 0 for other kinds.
-    static constexpr std::uint32_t kSystemValueCount = 22;
-    std::int32_t getSystemValue(std::uint32_t kind) const {
-        return kind >= 1 && kind < kSystemValueCount ? m_systemValues[kind] : 0;
-    }
+    // Game-state values by kind (2-21) from the field map, the battle, the
+    // system save data and the application; 0 and nothing written without a
+    // field map and for kinds not in the table.
+    std::int32_t getSystemValue(std::uint32_t kind) const;
     void setSystemValue(std::uint32_t kind, std::int32_t value);
 
     static constexpr std::uint32_t kSavedCounterCount = 24;
@@ -785,7 +1002,6 @@ private:
     bool m_printOn = false;
     char m_installRoot[260] = {};
     std::uint32_t m_stateFlags = 0;
-    std::int32_t m_systemValues[kSystemValueCount] = {};
     std::int32_t m_savedCounters[kSavedCounterCount] = {};
     std::uint32_t m_menuChrFlags[kMenuChrFlagSets][kMenuCharacters] = {};
     std::uint32_t m_tempMenuChrFlags[kMenuCharacters] = {};
@@ -885,6 +1101,39 @@ private:
     MissionTableSet m_missionTracker;
     BarPair m_letterbox;
     BarPair m_eventBand;
+    FadeChannels m_fades;
+
+    // Achievements this run has reported.
+    bool reportTrophy(std::uint32_t n);
+    std::uint32_t getUnlockedTrophyCount() const;
+    std::uint8_t m_trophyRecord[kTrophyCount] = {};
+    // The last chapter (work 3 = 5) on the route of flag 26899 clear, or of
+    // flag 774 at place 42.
+    bool isFinalChapterRoute() const;
+    char m_chapterTitle[128] = {};
+    char m_saveSummary[512] = {};
+    // Game-state value 2: read by the scripts, written by none of the
+    // application's operations.
+    std::uint32_t m_gameValue2 = 0;
+    std::int32_t m_lastRandomVoiceId = 0;
+    // A system sound effect by its table id; false without the row or the sound.
+    bool playSystemSe(std::uint16_t id);
+    std::uint8_t m_hudOff = 0;
+    // The BGM of streams 0 and 1 (-1 none) and the byte a map change sets
+    // while it stops them.
+    std::int32_t m_currentBgmIds[2] = {-1, -1};
+    std::uint8_t m_bgmStopping = 0;
+    std::uint8_t m_hudHiddenForNow = 0;
+    float m_movieVolume = 0.0f;
+    ColourFilter m_colourFilter;
+    MinigameManager m_minigameManager;
+    SystemMessageWindow m_systemMessage;
+    std::int32_t m_captureRequest = 0;
+    LerpedValue<float> m_captureBackdrop;
+    DepthOfFieldParameters m_depthOfField;
+    GlowParameters m_glow;
+    LerpedValue<float> m_characterLerps[2];
+    std::int32_t m_popupFaceSlots[3] = {-1, -1, -1};
 
     // Frame statistics.
     double m_rateSampleTime = 0.0;
@@ -958,6 +1207,8 @@ void overrideGameRootPath(const char* root);
 
 // The running application, or null before start-up and in tests without one.
 KX3App* getApp();
+// The text table's text of the id; the empty text without the table or row.
+const char* getSystemText(std::int32_t id);
 // The application that initApplication published; null before it ran.
 KX3App* getStartedApp();
 void publishStartedApp(KX3App* app);

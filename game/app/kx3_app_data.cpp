@@ -2,6 +2,7 @@
 // seal, the map names and the map-change request.
 #include <cstring>
 
+#include "framework/sound/sound_base.h"
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
 
@@ -86,7 +87,7 @@ void KX3App::setNextMapName(const char* name) {
 
 void KX3App::setCurrentMapName(const char* name) { copyMapName(m_currentMapName, name); }
 
-bool KX3App::requestMapChange(const char* map, const char* entry, std::int32_t, bool clearCurrent, bool) {
+bool KX3App::requestMapChange(const char* map, const char* entry, std::int32_t, bool clearCurrent, bool stopBgm) {
     if (m_mapChangePending != 0) {
         return true;
     }
@@ -103,6 +104,25 @@ bool KX3App::requestMapChange(const char* map, const char* entry, std::int32_t, 
     std::memset(m_entryName, 0, sizeof m_entryName);
     if (entry != nullptr) {
         std::strncpy(m_entryName, entry, sizeof m_entryName - 1);
+    }
+    if (stopBgm) {
+        FSoundBase* sound = getSoundManager();
+        for (std::int32_t stream = 0; stream < 2; ++stream) {
+            m_currentBgmIds[stream] = -1;
+            m_bgmStopping = 1;
+            if (sound != nullptr) {
+                sound->stopBgm(1.5f, stream);
+            }
+        }
+    }
+    FieldMap* field = getFieldMap();
+    if (field != nullptr) {
+        if (!field->isEventScriptRunning()) {
+            field->stopPlayerControl();
+        }
+        // The fade out of channel 0 and the now-loading request come with the
+        // screen fades.
+        field->onMapChangeRequested();
     }
     return true;
 }

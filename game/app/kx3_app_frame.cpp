@@ -48,22 +48,6 @@ Zizuz::PResult KX3App::render() {
     return FGameApplication::render();
 }
 
-void KX3App::setSpeedScale(float scale, float time) {
-    m_speedScale.reset(scale);
-    if (time > 0.0f) {
-        m_speedScale.set(1.0f, time, 0);
-    }
-    m_speedScaleRunning = time > 0.0f ? 1 : 0;
-}
-
-void KX3App::setSecondSpeedScale(float scale, float time) {
-    m_secondSpeedScale.reset(scale);
-    if (time > 0.0f) {
-        m_secondSpeedScale.set(1.0f, time, 0);
-    }
-    m_secondSpeedScaleRunning = scale != 1.0f ? 1 : 0;
-}
-
 bool KX3App::isSkipAllowed() const {
     if (std::strncmp(getCurrentMapName(), "title", 5) == 0 || m_moviePlaying) {
         return false;

@@ -3,6 +3,7 @@
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/app/save/save_image.h"
+#include "game/tables/small_tables.h"
 
 void KX3App::createSaveState() {
     m_saveImage = createSaveImage();
@@ -27,9 +28,15 @@ InfinityState* KX3App::getInfinityState() const { return m_saveAreas != nullptr 
 std::int32_t KX3App::getPlaceId() const { return m_saveAreas != nullptr ? m_saveAreas->placeId : 0; }
 
 void KX3App::setPlaceId(std::int32_t id) {
-    if (m_saveAreas != nullptr) {
-        m_saveAreas->placeId = id;
+    if (m_saveAreas == nullptr) {
+        return;
     }
+    // 0 takes the place of the current map, when the place table has one.
+    if (id == 0 && m_tables.place != nullptr) {
+        const PlaceTable::Record* place = m_tables.place->findByMap(m_currentMapName);
+        id = place != nullptr ? place->placeId : 0;
+    }
+    m_saveAreas->placeId = id;
 }
 
 const CharacterList& KX3App::getAltFixedMembers() const {

@@ -41,12 +41,6 @@ void KX3App::setInstallRoot(const char* root) {
     snprintf_s(m_installRoot, sizeof m_installRoot, "%s", root != nullptr ? root : "");
 }
 
-void KX3App::setSystemValue(std::uint32_t kind, std::int32_t value) {
-    if (kind >= 1 && kind < kSystemValueCount) {
-        m_systemValues[kind] = value;
-    }
-}
-
 void KX3App::setSavedCounter(std::uint32_t n, std::int32_t value) {
     if (n < kSavedCounterCount) {
         m_savedCounters[n] = value;

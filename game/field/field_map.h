@@ -10,6 +10,7 @@
 
 #include "engine/core/array.h"
 #include "framework/app/game_application.h"
+#include "game/camp/todo_navi.h"
 #include "game/script/kx3_script.h"
 
 class KX3App;
@@ -81,6 +82,69 @@ public:
     MessageBacklog* getMessageBacklog() const { return m_backlog; }
     MessageBacklog* createMessageBacklog();
 
+    // Achievement 6 once more than 202 of the even story flags 5,120-6,062 are set.
+    void checkFlagAchievement();
+
+    // ---- Windows, the save menu and the player's control ----
+    // The message window and its six popup message windows; the windows
+    // themselves come with the field, the resets are counted.
+    static constexpr std::uint32_t kPopupMessageWindows = 6;
+    void resetMessageWindows() { ++m_messageWindowResets; }
+    std::uint32_t getMessageWindowResets() const { return m_messageWindowResets; }
+    // The save menu of the field (0.29): whether it exists and is active.
+    bool m_saveMenuExists = false;
+    bool m_saveMenuActive = false;
+    void stopPlayerControl() { ++m_playerControlStops; }
+    std::uint32_t getPlayerControlStops() const { return m_playerControlStops; }
+    // Updates the field windows once and closes the system dialogs.
+    void onMapChangeRequested() { ++m_mapChangeNotices; }
+    std::uint32_t getMapChangeNotices() const { return m_mapChangeNotices; }
+    // The camera manager takes the camera settings again.
+    void refreshCameraSettings() { ++m_cameraRefreshes; }
+    std::uint32_t getCameraRefreshes() const { return m_cameraRefreshes; }
+    // The camera manager takes the field's stored camera value.
+    void applyStoredCameraValue() { ++m_storedCameraApplies; }
+    std::uint32_t getStoredCameraApplies() const { return m_storedCameraApplies; }
+
+    // ---- Quests and the HUD's to-do list ----
+    // The texts of a quest's list entries as the field shows them (the
+    // quest's first step first); null when the field lists no such quest.
+    static constexpr std::uint32_t kQuestListCapacity = 16;
+    bool addQuestListEntry(std::uint16_t questId, const char* text);
+    const char* findQuestListText(std::uint16_t questId) const;
+    TodoNaviList& getTodoNavi() { return m_todoNavi; }
+    const TodoNaviList& getTodoNavi() const { return m_todoNavi; }
+
+    // ---- Values the game-state kinds read and write ----
+    // The field's and the battle's numbered values as the application's
+    // game-state kinds reach them; the field's and the battle's own parts
+    // that set them come with those.
+    struct StateValues {
+        std::int32_t value3 = 0;
+        std::int32_t battleValue3 = 0;
+        std::int32_t value4 = 0;
+        std::int32_t value14 = 0;
+        std::uint16_t value19 = 0xFFFF;
+        // The current object's value 19, while there is one.
+        bool hasCurrentObject = false;
+        std::int32_t currentObjectValue19 = 0;
+        bool shopMenuOpen = false;
+        std::int32_t shopMenuValue = 0;
+        std::int32_t battleInterfaceValue21 = 0;
+    };
+    StateValues& getStateValues() { return m_stateValues; }
+    const StateValues& getStateValues() const { return m_stateValues; }
+    static constexpr std::uint32_t kStateWordCount = 16;
+    std::uint16_t getStateWord(std::uint32_t n) const { return n < kStateWordCount ? m_stateWords[n] : 0; }
+    void setStateWord(std::uint32_t n, std::uint16_t value) {
+        if (n < kStateWordCount) {
+            m_stateWords[n] = value;
+        }
+    }
+    std::int32_t getTimeType() const { return m_timeType; }
+    // The time of day the map shows (its fades and lights come with the map).
+    void changeTimeType(std::int32_t type, std::int32_t, std::int32_t, std::int32_t) { m_timeType = type; }
+
     // ---- Values a save keeps ----
     std::uint16_t m_previousPlayerChrId = 0;
     std::uint16_t m_furtherChrId = 0;
@@ -121,4 +185,19 @@ private:
     ScriptScn m_secondScript;
     MinimapWork* m_minimap = nullptr;
     MessageBacklog* m_backlog = nullptr;
+    struct QuestListEntry {
+        std::uint16_t questId;
+        char text[128];
+    };
+    QuestListEntry m_questList[kQuestListCapacity] = {};
+    std::uint32_t m_questListCount = 0;
+    TodoNaviList m_todoNavi;
+    StateValues m_stateValues;
+    std::uint32_t m_messageWindowResets = 0;
+    std::uint32_t m_playerControlStops = 0;
+    std::uint32_t m_mapChangeNotices = 0;
+    std::uint32_t m_cameraRefreshes = 0;
+    std::uint32_t m_storedCameraApplies = 0;
+    std::uint16_t m_stateWords[kStateWordCount] = {};
+    std::int32_t m_timeType = 0;
 };

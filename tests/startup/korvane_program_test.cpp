@@ -106,14 +106,18 @@ TEST(KorvaneProgram, HiddenRunsFramesUntilTerminatedAndEndsWithZero) {
     EXPECT_NE(run.output.find("korvane: engine stopped with exit code 0"), std::string::npos) << run.output;
 }
 
-// In a window of the test's X server, on Mesa's software Vulkan.
-TEST(KorvaneProgram, PlaysACommandFileInAWindowOnVulkanAndQuitsWithZero) {
-    const ProgramRun run = runKorvane(
-        {"-vsync=1", "-script=" KORVANE_SOURCE_DIR "/tests/data/sessions/keys_and_mouse.script"}, -1, "vulkan");
+// The demo replay in a window of the test's X server, on Mesa's software
+// Vulkan, from the game root; its picture lands in the game root.
+TEST(KorvaneProgram, PlaysTheDemoReplayInAWindowOnVulkanAndQuitsWithZero) {
+    std::filesystem::remove(KORVANE_GAME_ROOT "/replay_frame.bmp");
+    const ProgramRun run =
+        runKorvane({"-vsync=1", "-script=" KORVANE_SOURCE_DIR "/tests/data/demo/replay.txt"}, -1, "vulkan");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(inOrder(run.output, kStartUpAndShutdown));
     EXPECT_EQ(run.output.find("korvane: 0 frames run"), std::string::npos) << run.output;
     EXPECT_TRUE(inOrder(run.output, {" frames run", "korvane: engine stopped with exit code 0"}));
+    EXPECT_TRUE(std::filesystem::exists(KORVANE_GAME_ROOT "/replay_frame.bmp"));
+    std::filesystem::remove(KORVANE_GAME_ROOT "/replay_frame.bmp");
 }
 
 TEST(KorvaneProgram, HelpPrintsTheUsageAndEndsWithZero) {

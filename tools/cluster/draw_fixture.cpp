@@ -1,11 +1,13 @@
 // The drawing fixture's objects.
 #include "tools/cluster/draw_fixture.h"
 
+#include <cstring>
 #include <new>
 
 #include "engine/core/cluster.h"
 #include "engine/core/engine_array_storage.h"
 #include "engine/core/instance_list.h"
+#include "engine/d3d11/shader_pass_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/geometry/mesh.h"
 #include "engine/geometry/mesh_segment.h"
@@ -23,6 +25,17 @@
 #include "engine/serialization/world_matrix.h"
 #include "tools/cluster/fixture_objects.h"
 
+namespace Zizuz {
+namespace PRendering {
+// The embedded SPIR-V of shaders/draw_cube_{vs,ps}.hlsl; each stored
+// length counts two bytes past the code.
+extern const unsigned char kDrawCubeVertexShaderCode[];
+extern const std::uint32_t kDrawCubeVertexShaderCodeStoredLength;
+extern const unsigned char kDrawCubePixelShaderCode[];
+extern const std::uint32_t kDrawCubePixelShaderCodeStoredLength;
+}  // namespace PRendering
+}  // namespace Zizuz
+
 namespace ZizuzTools {
 namespace {
 
@@ -35,6 +48,15 @@ constexpr std::uint8_t kFloat3 = 2;
 constexpr std::uint8_t kFloat4 = 3;
 constexpr std::uint8_t kMatrix4x4 = 49;
 constexpr std::uint32_t kTriangleList = 3;
+// The parameter sets' levels in a render instance.
+constexpr std::uint32_t kParameterLevelMaterial = 1;
+constexpr std::uint32_t kParameterLevelTransforms = 2;
+constexpr std::uint32_t kParameterLevelObject = 3;
+// The parts of a pass's state it owns (m_importantState).
+constexpr std::uint32_t kPassStateDepth = 0x4;
+constexpr std::uint32_t kPassStateDepthWrite = 0x8;
+constexpr std::uint32_t kPassStateCull = 0x10;
+constexpr std::uint32_t kPassStateColourWrite = 0x80;
 
 bool defineStream(PShaderStreamDefinition& definition, const char* name, PGeometry::PRenderDataType* type, std::uint16_t offset) {
     definition = {};
@@ -149,7 +171,101 @@ bool fillMatrices(PGeometry::PMesh& mesh, std::uint32_t matrices) {
     return true;
 }
 
+using PLocationEntry = PShaderParameterCaptureBufferLocationTypeConstantBuffer;
+
+struct LevelEntry {
+    std::uint32_t m_level;
+    std::uint16_t m_offset;
+    std::uint32_t m_location;
+    std::uint32_t m_size;
+    std::uint8_t m_type;
+};
+
+// Entries in level order, each level's run marked by its start and count.
+bool fillTable(PShaderPassParameterLocationTypesConstantBuffer& table, const LevelEntry* entries, std::uint32_t count) {
+    if (table.m_parameterLocations.resize(count) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    for (std::uint32_t level = 0; level < 4; ++level) {
+        table.m_parameterStart[level] = 0;
+        table.m_parameterCount[level] = 0;
+    }
+    for (std::uint32_t index = 0; index < count; ++index) {
+        PLocationEntry& entry = table.m_parameterLocations[index];
+        entry = {};
+        entry.m_offset = entries[index].m_offset;
+        entry.m_constantBufferLocation = entries[index].m_location;
+        entry.m_size = entries[index].m_size;
+        entry.m_type = entries[index].m_type;
+        const std::uint32_t level = entries[index].m_level;
+        if (table.m_parameterCount[level]++ == 0) {
+            table.m_parameterStart[level] = static_cast<std::uint16_t>(index);
+        }
+    }
+    return true;
+}
+
+bool setCode(PShaderProgramD3D11& program, const unsigned char* code, std::uint32_t storedLength, std::uint32_t constantBytes) {
+    const std::uint32_t length = storedLength - 2;
+    if (program.m_compiledCode.resize(length) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    std::memcpy(program.m_compiledCode.begin(), code, length);
+    program.m_constantBufferSize = constantBytes;
+    program.m_globalConstantBufferIndex = 0;
+    return true;
+}
+
+bool addInput(PStreamInputLayoutD3D11& layout, const char* semantic, DXGI_FORMAT format, std::uint32_t slot) {
+    const std::uint32_t at = layout.m_streams.count();
+    if (resizeStreamInputs(layout.m_streams, at + 1) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    PStreamInputDescD3D11& element = layout.m_streams[at];
+    element.m_semanticIndex = 0;
+    element.m_d3dFormat = format;
+    element.m_inputSlot = slot;
+    return PString::assign(element.m_string.m_buffer, semantic) == ZE_RESULT_NO_ERROR;
+}
+
 }  // namespace
+
+bool attachDrawPrograms(const DrawFixture& fixture, DrawFixturePrograms& programs) {
+    if (fixture.m_variant == nullptr) {
+        return false;
+    }
+    PShaderPass& pass = fixture.m_variant->m_sceneRenderPasses[0].m_shaders[0].m_passes[0];
+    const LevelEntry vertexConstants[] = {{kParameterLevelTransforms, kModelViewProjection, 0, 64, kMatrix4x4}};
+    const LevelEntry fragmentConstants[] = {{kParameterLevelMaterial, kMaterialColour, 0, 16, kFloat4},
+                                            {kParameterLevelObject, kObjectAmbient, 16, 16, kFloat4}};
+    const LevelEntry fragmentResources[] = {{kParameterLevelMaterial, kMaterialTexture, 0, 0, 0},
+                                            {kParameterLevelMaterial, kMaterialSampler, 0, 0, 0}};
+    if (!setCode(programs.m_vertex, kDrawCubeVertexShaderCode, kDrawCubeVertexShaderCodeStoredLength, 64) ||
+        !setCode(programs.m_fragment, kDrawCubePixelShaderCode, kDrawCubePixelShaderCodeStoredLength, 32) ||
+        !addInput(programs.m_vertex.m_inputLayout, "POSITION", DXGI_FORMAT_R32G32B32_FLOAT, 0) ||
+        !addInput(programs.m_vertex.m_inputLayout, "TEXCOORD", DXGI_FORMAT_R32G32_FLOAT, 1) ||
+        !fillTable(pass.m_vertexParameterLocation, vertexConstants, 1) ||
+        !fillTable(pass.m_fragmentParameterLocation, fragmentConstants, 2) ||
+        !fillTable(pass.m_fragmentTexParameterLocation, fragmentResources, 2) || pass.m_streamLocations.resize(2) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    pass.m_streamLocations[0] = {};
+    pass.m_streamLocations[0].m_offset = kObjectPosition;
+    pass.m_streamLocations[1] = {};
+    pass.m_streamLocations[1].m_offset = kObjectTexCoord;
+    pass.m_vertexProgram = &programs.m_vertex;
+    pass.m_fragmentProgram = &programs.m_fragment;
+    // Opaque drawing: a less-or-equal depth test that writes, back faces
+    // culled, every colour channel written.
+    PShaderPassStateD3D11& state = pass.m_state;
+    state.m_depthDesc.DepthEnable = TRUE;
+    state.m_depthDesc.DepthFunc = D3D11_COMPARISON_LESS_EQUAL;
+    state.m_depthDesc.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ALL;
+    state.m_rasterDesc.CullMode = D3D11_CULL_BACK;
+    state.m_blendDesc.RenderTarget[0].RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
+    state.m_importantState = kPassStateDepth | kPassStateDepthWrite | kPassStateCull | kPassStateColourWrite;
+    return true;
+}
 
 bool buildDrawEffect(PCluster& cluster, DrawFixture& fixture) {
     auto* effect = make<PEffect>(cluster);

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "engine/d3d11/shader_program_d3d11.h"
+
 namespace Zizuz {
 class PCluster;
 namespace PGeometry {
@@ -71,5 +73,22 @@ Zizuz::PGeometry::PMesh* buildSkinnedMesh(Zizuz::PCluster& cluster, const DrawFi
 // word all ones).
 Zizuz::PRendering::PMeshInstance* buildInstance(Zizuz::PCluster& cluster, Zizuz::PGeometry::PMesh* mesh, float x = 0.0f,
                                                 float y = 0.0f, float z = 0.0f);
+
+// The cube pass's programs, compiled at build time from the HLSL of
+// tools/cluster/shaders to SPIR-V. They outlive the pass that points at them.
+struct DrawFixturePrograms {
+    Zizuz::PRendering::PShaderVertexProgram m_vertex;
+    Zizuz::PRendering::PShaderFragmentProgram m_fragment;
+};
+
+// Gives the fixture's pass the programs and the location tables their
+// constant buffers are packed by. Vertex: level 2's model-view-projection
+// at byte 0, transposed on upload; streams POSITION and TEXCOORD0 from the
+// object block's records, input slots 0 and 1. Fragment: level 1's colour
+// at byte 0, level 3's ambient colour at byte 16, level 1's texture at t0
+// and sampler at s0. The pass owns its depth test and writes (less or
+// equal), its culling (back faces) and its colour writes (all channels).
+// False when an array cannot be made.
+bool attachDrawPrograms(const DrawFixture& fixture, DrawFixturePrograms& programs);
 
 }  // namespace ZizuzTools

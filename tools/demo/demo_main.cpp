@@ -1,17 +1,25 @@
-// demo DIR: writes the demo data folder below the game root DIR. The engine
-// starts through the program's own start-up table, so the clusters describe
-// the classes exactly as the game registers them.
+// demo DIR [--damage NAME]: writes the demo data folder below the game root
+// DIR, and with --damage one required file of it removed or damaged
+// (no-auto-icon, cut-system-package, malformed-index, flipped-texture-field).
+// The engine starts through the program's own start-up table, so the
+// clusters describe the classes exactly as the game registers them.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "engine/core/engine_startup.h"
 #include "startup/engine_modules.h"
+#include "tools/demo/demo_damage.h"
 #include "tools/demo/demo_data.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0) {
-        std::fprintf(stderr, "usage: demo DIR\n  writes DIR/data: the files the game reads at start-up\n");
+    DemoTool::DemoDamage damage = DemoTool::DemoDamage::kNone;
+    const bool damaged = argc == 4 && std::strcmp(argv[2], "--damage") == 0;
+    if ((argc != 2 && !damaged) || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0 ||
+        (damaged && !DemoTool::parseDemoDamage(argv[3], &damage))) {
+        std::fprintf(stderr,
+                     "usage: demo DIR [--damage NAME]\n  writes DIR/data: the files the game reads at start-up\n"
+                     "  NAME: no-auto-icon, cut-system-package, malformed-index, flipped-texture-field\n");
         return argc == 2 ? 0 : 2;
     }
     Korvane::linkEngineModules();
@@ -22,12 +30,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string problem;
-    const bool written = DemoTool::writeDemoData(argv[1], &problem);
+    const bool written =
+        DemoTool::writeDemoData(argv[1], &problem) && DemoTool::damageDemoData(argv[1], damage, &problem);
     Zizuz::terminateEngineUtilities();
     if (!written) {
         std::fprintf(stderr, "demo: %s\n", problem.c_str());
         return 1;
     }
-    std::printf("demo: wrote %s/data\n", argv[1]);
+    std::printf("demo: wrote %s/data%s%s\n", argv[1], damaged ? " damaged: " : "", damaged ? argv[3] : "");
     return 0;
 }

@@ -78,9 +78,12 @@ void PVideoAudioOutput::write(const std::int16_t* samples, std::uint32_t frameCo
 
 std::uint64_t PVideoAudioOutput::threadMain(void* argument) {
     auto& player = *static_cast<PVideoPlayer*>(argument);
-    player.m_audioThreadState.store(PVideoPlayer::kAudioRunning);
+    // A stop asked for before the thread got here must not be overwritten,
+    // or the thread would run on while the player waits for it to finish.
+    auto created = PVideoPlayer::kAudioCreated;
+    const bool running = player.m_audioThreadState.compare_exchange_strong(created, PVideoPlayer::kAudioRunning);
     // No multimedia class scheduler here: the thread runs at its own priority.
-    if (openDevice()) {
+    if (running && openDevice()) {
         while (player.m_audioThreadState.load() != PVideoPlayer::kAudioStopRequested && player.isPlaying()) {
             if (Platform::Audio::waitForNotification(s_output.buffer, kWaitMilliseconds) ==
                 Platform::Audio::kWaitTimedOut) {

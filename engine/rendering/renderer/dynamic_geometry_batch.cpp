@@ -3,7 +3,7 @@
 // before their own stretch is.
 #include "engine/rendering/renderer/dynamic_geometry_batch.h"
 
-#include <atomic>
+#include <algorithm>
 
 #include "engine/core/log.h"
 #include "engine/d3d11/render_interface.h"
@@ -39,11 +39,6 @@ PGeometry::PIndexDataBlock* jobIndexBlock(const PRenderCommand& command, const P
 template <class Block>
 bool awaitsContents(const Block& block) {
     return block.m_mapState == PGeometry::PDataBlockBase::kMapTransient && block.m_dataSize != 0;
-}
-
-std::int32_t useCountOf(PGeometry::PDataBlockD3D11& block) {
-    PGeometry::PDataBlockBufferD3D11* copy = block.m_buffers.at(0);
-    return copy != nullptr ? std::atomic_ref<std::int32_t>(copy->m_useCount).load(std::memory_order_acquire) : 0;
 }
 
 PLogOnce g_tooManyStreams;
@@ -139,28 +134,41 @@ void finishDynamicGeometry(PDynamicGeometryBatch& batch, PRenderInterface& rende
     batch.m_begun = 0;
 }
 
-void releaseDynamicGeometry(const PRenderCommand& command) {
-    auto* object = command.get<PGeometry::PDynamicMesh*>(PRecord::kDynamicGeometry);
-    auto* states = command.get<PGeometry::PDataBlock*>(PRecord::kStreamStates);
-    if (object == nullptr || states == nullptr) {
+void noteDynamicGeometry(PRenderBindingState& state, const PRenderCommand& command) {
+    auto* object = isRenderInstance(command) ? command.get<PGeometry::PDynamicMesh*>(PRecord::kDynamicGeometry) : nullptr;
+    if (object == nullptr) {
         return;
     }
-    // Every pass of the segment shares the states; the passes not yet drawn
-    // still hold their copies' counters.
-    const std::uint32_t count = object->getSegmentDataBlockCount(segmentOf(command));
-    for (std::uint32_t index = 0; index < count && index < kMaxDynamicStreamStates; ++index) {
-        if (useCountOf(states[index]) > 0) {
+    PDynamicGeometryPlaces places;
+    places.m_streamStates = command.get<PGeometry::PDataBlock*>(PRecord::kStreamStates);
+    if (places.m_streamStates != nullptr) {
+        places.m_streamCount = std::min(object->getSegmentDataBlockCount(segmentOf(command)), kMaxDynamicStreamStates);
+    }
+    places.m_indices = jobIndexBlock(command, *object);
+    if (places.m_streamStates == nullptr && places.m_indices == nullptr) {
+        return;
+    }
+    if (!state.m_dynamicPlaces.empty()) {
+        const PDynamicGeometryPlaces& last = state.m_dynamicPlaces.back();
+        if (last.m_streamStates == places.m_streamStates && last.m_indices == places.m_indices) {
             return;
         }
     }
-    for (std::uint32_t index = 0; index < count && index < kMaxDynamicStreamStates; ++index) {
-        if (states[index].isBound()) {
-            (void)states[index].unbind();
+    state.m_dynamicPlaces.push_back(places);
+}
+
+void releaseDynamicGeometry(PRenderBindingState& state) {
+    for (const PDynamicGeometryPlaces& places : state.m_dynamicPlaces) {
+        for (std::uint32_t index = 0; index < places.m_streamCount; ++index) {
+            if (places.m_streamStates[index].isBound()) {
+                (void)places.m_streamStates[index].unbind();
+            }
+        }
+        if (places.m_indices != nullptr && places.m_indices->isBound()) {
+            (void)places.m_indices->unbind();
         }
     }
-    if (PGeometry::PIndexDataBlock* indices = jobIndexBlock(command, *object); indices != nullptr && indices->isBound()) {
-        (void)indices->unbind();
-    }
+    state.m_dynamicPlaces.clear();
 }
 
 }  // namespace PRendering

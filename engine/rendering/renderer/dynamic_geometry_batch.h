@@ -51,9 +51,13 @@ PRenderCommand* processDynamicGeometry(PDynamicGeometryBatch& batch, PRenderInte
                                        PRenderBindingState& state, PRenderCommand* first, PRenderCommand* end);
 // Waits for the batch's jobs, uploads what they wrote and empties the batch.
 void finishDynamicGeometry(PDynamicGeometryBatch& batch, PRenderInterface& renderInterface);
-// After a record's counters were lowered: once no record names its stream
-// states any more, gives back their places in the dynamic geometry buffers.
-void releaseDynamicGeometry(const PRenderCommand& command);
+// Before a record's counters are lowered (its list may go with them):
+// notes the places that its dynamic geometry took in the dynamic geometry
+// buffers. Every pass of a segment shares its stream states.
+void noteDynamicGeometry(PRenderBindingState& state, const PRenderCommand& command);
+// At the end of the list: gives the noted places back. The stream states
+// live in the window's data area, which outlasts the list.
+void releaseDynamicGeometry(PRenderBindingState& state);
 
 }  // namespace PRendering
 }  // namespace Zizuz

@@ -190,10 +190,8 @@ void PRenderThread::executeDrawingCommand(PRenderInterface& ri, PRenderCommand& 
             // 5 and 6: the render interface has nothing to do for them.
             break;
     }
+    noteDynamicGeometry(state, command);
     releaseCommandReferences(command);
-    if (command.m_opcode == kOpcodeRenderInstance || command.m_opcode == kOpcodeRenderInstances) {
-        releaseDynamicGeometry(command);
-    }
 }
 
 }  // namespace PRendering

@@ -1,6 +1,7 @@
 // Drawing arrays of mesh instances: directly, one instance after another,
 // or split into batches that job renderers record on the worker pool.
 #include "engine/core/worker_pool.h"
+#include "engine/rendering/preprocess_ring_buffer.h"
 #include "engine/rendering/renderer/mesh_drawing.h"
 #include "engine/rendering/renderer/mesh_drawing_jobs.h"
 #include "engine/rendering/renderer/renderer.h"
@@ -31,7 +32,9 @@ PResult renderArray(PRendererBase& renderer, PMeshInstance* const* first, PMeshI
         return ZE_RESULT_NO_ERROR;
     }
     const std::uint32_t count = static_cast<std::uint32_t>(end - first);
-    if (jobRenderers == nullptr || getJobRendererCount() != PThreadPool::getWorkerCount()) {
+    // Jobs live in the preprocess ring: without one the array is drawn here.
+    if (jobRenderers == nullptr || getJobRendererCount() != PThreadPool::getWorkerCount() ||
+        getPreprocessRingBuffer().getCapacity() == 0) {
         const std::uint32_t stamp = getFrameStamp(renderer);
         for (std::uint32_t step = 0; step < count; ++step) {
             PMeshInstance* instance = first[reversed ? count - 1 - step : step];

@@ -35,7 +35,9 @@ public:
         }
         const std::uint32_t bytes = definition.m_bufferLoc.size();
         const std::uint32_t copied = valueBytes < bytes ? valueBytes : bytes;
-        std::memcpy(slot, value, copied);
+        if (copied != 0) {
+            std::memcpy(slot, value, copied);
+        }
         std::memset(slot + copied, 0, bytes - copied);
         return true;
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/d3d11/shader_binding_state.h"
 #include "engine/rendering/renderer/render_command.h"
@@ -13,7 +14,9 @@
 
 namespace Zizuz {
 namespace PGeometry {
+class PDataBlock;
 class PDataBlockD3D11;
+class PIndexDataBlock;
 class PVertexStream;
 }  // namespace PGeometry
 namespace PRendering {
@@ -75,11 +78,21 @@ constexpr std::uint32_t parameterSetOffset(std::uint32_t set) {
 // What the executor keeps for the list it runs: the record bound last (as
 // the back end saw it) and the pass binding, whose current pass decides
 // which fixed states a state command may change.
+// The places a dynamic record took in the dynamic geometry buffers, noted
+// while its record is still there.
+struct PDynamicGeometryPlaces {
+    PGeometry::PDataBlock* m_streamStates = nullptr;
+    std::uint32_t m_streamCount = 0;
+    PGeometry::PIndexDataBlock* m_indices = nullptr;
+};
+
 struct PRenderBindingState {
     PRenderInterface* m_renderInterface = nullptr;
     PRenderInstance m_current;
     bool m_hasCurrent = false;
     PShaderBindingState m_shaderBinding;
+    // Given back at the end of the list.
+    std::vector<PDynamicGeometryPlaces> m_dynamicPlaces;
 };
 
 // Makes the binding record current: with the previous record's pass only

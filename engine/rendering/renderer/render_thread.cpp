@@ -379,6 +379,7 @@ void PRenderThread::executeCommandList(PRenderCommand* first, PRenderCommand* en
         stop = nextStop;
     }
     m_batchParity = parity;
+    releaseDynamicGeometry(state);
     releaseBinding(state);
     // The fields the last pass owned return to the renderer's values.
     renderInterface.restoreOverrideState(state.m_shaderBinding);

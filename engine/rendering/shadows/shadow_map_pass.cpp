@@ -11,6 +11,7 @@
 #include "engine/rendering/preprocess_ring_buffer.h"
 #include "engine/rendering/render_target_base.h"
 #include "engine/rendering/renderer/log_once.h"
+#include "engine/rendering/renderer/mesh_drawing.h"
 #include "engine/rendering/renderer/renderer.h"
 #include "engine/rendering/scene_render_pass_type.h"
 #include "engine/rendering/shadow_caster.h"
@@ -152,8 +153,9 @@ private:
     }
 
     // Culls the bounds source for the split camera and draws what it finds
-    // in both shadow passes. A cull that runs out of memory leaves the tile
-    // cleared and is reported; the other splits still render.
+    // in both shadow passes, in the order of the visible list. A cull that
+    // runs out of memory leaves the tile cleared and is reported; the other
+    // splits still render.
     void drawCasters(std::uint32_t index) {
         PVisibleBoundsCollector collector;
         collector.initialize(&m_splitCamera, 1);
@@ -190,9 +192,11 @@ private:
                 buildSplitCamera(m_splitCamera, m_caster, m_caster.m_splits[index]);
             }
             m_renderer.setCamera(&m_splitCamera, 0);
-            // Each pass records the casters' mesh draws once the renderer draws mesh instances.
-            m_renderer.m_sceneRenderPass = getEngineSceneRenderPassType(kShadowPassOrder);
-            m_renderer.m_sceneRenderPass = getEngineSceneRenderPassType(kShadowTransparentPassOrder);
+            for (std::uint32_t order : {kShadowPassOrder, kShadowTransparentPassOrder}) {
+                m_renderer.m_sceneRenderPass = getEngineSceneRenderPassType(order);
+                // A draw that fails is reported; the split's other draws and passes go on.
+                note(renderMeshInstancesInOrder(m_renderer, visible.m_first, visible.m_end, m_jobRenderers, nullptr));
+            }
         }
         block->release();
     }

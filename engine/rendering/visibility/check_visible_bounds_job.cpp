@@ -48,6 +48,10 @@ bool outsideFrustum(const Math::Matrix4& clip, const PMeshInstanceBounds& bounds
 
 }  // namespace
 
+std::int32_t readDrawOrder(const PMeshInstance& instance) {
+    return instance.m_drawOrder;
+}
+
 PVisibilitySettings& getVisibilitySettings() {
     static PVisibilitySettings settings;
     return settings;

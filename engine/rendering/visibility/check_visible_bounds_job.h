@@ -32,13 +32,15 @@ inline constexpr float kGlassBias = 0.3f;
 
 // An instance's draw order for the draw-order sort of a collected list.
 using PDrawOrderReader = std::int32_t (*)(const PMeshInstance& instance);
+// The instance's own m_drawOrder.
+std::int32_t readDrawOrder(const PMeshInstance& instance);
 
 // Written by the application between frames; jobs only read them.
 struct PVisibilitySettings {
     std::uint32_t m_exclusionMask = 0;
-    // Mesh instances carry their draw order once the renderer draws them,
-    // which installs the reader; without one the list keeps its key order.
-    PDrawOrderReader m_drawOrderReader = nullptr;
+    // Mesh instances carry their draw order; without a reader the list
+    // keeps its key order.
+    PDrawOrderReader m_drawOrderReader = &readDrawOrder;
     // Instances whose centre it maps outside [-0.5, 0.5]^3 are skipped; null: no region.
     const Math::Matrix4* m_regionMatrix = nullptr;
 };

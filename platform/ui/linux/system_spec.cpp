@@ -54,30 +54,6 @@ bool queryPhysicalMemory(std::uint64_t& bytes) {
     return parseMemTotal(text, bytes);
 }
 
-namespace {
-
-// One instance for the run, as the loader stays: destroying it unloads the
-// drivers, and what a driver keeps behind its own globals is then lost.
-VkInstance runInstance(PFN_vkGetInstanceProcAddr getProc) {
-    static VkInstance instance = [getProc]() -> VkInstance {
-        auto createInstance = reinterpret_cast<PFN_vkCreateInstance>(getProc(nullptr, "vkCreateInstance"));
-        if (createInstance == nullptr) {
-            return VK_NULL_HANDLE;
-        }
-        VkApplicationInfo application{};
-        application.sType = VK_STRUCTURE_TYPE_APPLICATION_INFO;
-        application.apiVersion = VK_API_VERSION_1_0;
-        VkInstanceCreateInfo info{};
-        info.sType = VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO;
-        info.pApplicationInfo = &application;
-        VkInstance created = VK_NULL_HANDLE;
-        return createInstance(&info, nullptr, &created) == VK_SUCCESS ? created : VK_NULL_HANDLE;
-    }();
-    return instance;
-}
-
-}  // namespace
-
 bool queryVideoMemory(std::uint64_t& bytes) {
     // The loader stays loaded once opened: drivers keep state behind it.
     static void* loader = ::dlopen("libvulkan.so.1", RTLD_NOW | RTLD_LOCAL);
@@ -88,10 +64,21 @@ bool queryVideoMemory(std::uint64_t& bytes) {
     if (getProc == nullptr) {
         return false;
     }
-    VkInstance instance = runInstance(getProc);
-    if (instance == VK_NULL_HANDLE) {
+    auto createInstance = reinterpret_cast<PFN_vkCreateInstance>(getProc(nullptr, "vkCreateInstance"));
+    if (createInstance == nullptr) {
         return false;
     }
+    VkApplicationInfo application{};
+    application.sType = VK_STRUCTURE_TYPE_APPLICATION_INFO;
+    application.apiVersion = VK_API_VERSION_1_0;
+    VkInstanceCreateInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO;
+    info.pApplicationInfo = &application;
+    VkInstance instance = VK_NULL_HANDLE;
+    if (createInstance(&info, nullptr, &instance) != VK_SUCCESS) {
+        return false;
+    }
+    auto destroyInstance = reinterpret_cast<PFN_vkDestroyInstance>(getProc(instance, "vkDestroyInstance"));
     auto enumerate = reinterpret_cast<PFN_vkEnumeratePhysicalDevices>(getProc(instance, "vkEnumeratePhysicalDevices"));
     auto memoryProperties = reinterpret_cast<PFN_vkGetPhysicalDeviceMemoryProperties>(
         getProc(instance, "vkGetPhysicalDeviceMemoryProperties"));
@@ -114,6 +101,9 @@ bool queryVideoMemory(std::uint64_t& bytes) {
                 found = true;
             }
         }
+    }
+    if (destroyInstance != nullptr) {
+        destroyInstance(instance, nullptr);
     }
     return found;
 }

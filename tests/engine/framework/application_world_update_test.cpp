@@ -9,6 +9,7 @@
 #include "engine/animation/time_controller.h"
 #include "engine/core/timer.h"
 #include "engine/d3d11/texture_d3d11.h"
+#include "engine/geometry/mesh.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/scene/attachable_component.h"
 #include "engine/scene/entity.h"
@@ -225,6 +226,37 @@ TEST_F(ApplicationWorldUpdate, CameraControllersWithoutScriptOrTargetTakeTheCame
 }  // namespace
 
 namespace {
+
+TEST_F(ApplicationWorldUpdate, AttachPointsFollowTheirPoseMatrixWithOrWithoutTime) {
+    using Zizuz::Math::Matrix4;
+    using Zizuz::Math::Vector3;
+    Zizuz::PGeometry::PMesh mesh;
+    ASSERT_EQ(mesh.m_defaultPose.resize(2), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(mesh.m_matrixParents.resize(2), Zizuz::ZE_RESULT_NO_ERROR);
+    mesh.m_defaultPose[0] = Zizuz::PMatrix4(Matrix4::translation(Vector3(1, 0, 0)));
+    mesh.m_defaultPose[1] = Zizuz::PMatrix4(Matrix4::translation(Vector3(0, 2, 0)));
+    mesh.m_matrixParents[0] = -1;
+    mesh.m_matrixParents[1] = 0;
+    Zizuz::PRendering::PMeshInstance instance(&mesh);
+    Zizuz::PWorldMatrix placement;
+    placement.setMatrix(Matrix4::translation(Vector3(0, 0, 10)));
+    instance.m_localToWorldMatrix = &placement;
+    Zizuz::PWorldMatrix follower;
+    auto* point = ZizuzTest::createObjects<Zizuz::PRendering::PMeshInstanceAttachPoint>(m_cluster);
+    ASSERT_NE(point, nullptr);
+    point->m_destination = &follower;
+    point->m_source = &instance;
+    point->m_sourceMatrixIndex = 1;
+
+    ASSERT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    const Vector3 paused = follower.m_matrix.getTranslation();
+    EXPECT_FLOAT_EQ(paused.getX(), 1.0f);
+    EXPECT_FLOAT_EQ(paused.getY(), 2.0f);
+    EXPECT_FLOAT_EQ(paused.getZ(), 10.0f);
+    instance.setPoseTransform(0, Zizuz::PMatrix4(Matrix4::translation(Vector3(4, 0, 0))));
+    ASSERT_EQ(m_app.updateWorld(0.1f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_FLOAT_EQ(follower.m_matrix.getTranslation().getX(), 4.0f);
+}
 
 TEST_F(ApplicationWorldUpdate, WorldMatricesFollowTheirNodesWithOrWithoutTime) {
     ZizuzTest::ensureWorkerPoolStarted();

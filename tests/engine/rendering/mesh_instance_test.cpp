@@ -123,6 +123,62 @@ TEST_F(MeshInstances, AParentNotBeforeItsChildCountsAsTheRoot) {
     expectNear(palette[2], translation(1, 2, 0), "a good parent still counts");
 }
 
+// One pose matrix's world matrix is the palette's entry for it, whatever the
+// placement flag or a damaged parent; past the pose it is the identity.
+TEST_F(MeshInstances, SkeletonMatrixWorldMatchesThePalette) {
+    PWorldMatrix world;
+    world.setMatrix(Math::Matrix4::rotationZ(0.5f) * translation(10, 0, 0));
+    PMeshInstance instance(&m_mesh);
+    instance.m_localToWorldMatrix = &world;
+    instance.setPoseTransform(1, PMatrix4(Math::Matrix4::rotationX(0.25f) * translation(0, 2, 0)));
+    ZizuzTest::RecordingSink sink;
+    const struct {
+        const char* what;
+        std::uint32_t flags;
+        std::int32_t firstParent;
+    } cases[] = {
+        {"placed by its world matrix", 0, -1},
+        {"drawn without its world matrix", PMeshInstance::kFlagIgnoreWorldMatrix, -1},
+        {"a root naming a later parent", 0, 2},
+    };
+    for (const auto& c : cases) {
+        instance.m_flags = c.flags;
+        m_mesh.m_matrixParents[0] = c.firstParent;
+        Math::Matrix4 palette[4];
+        instance.computeGlobalMatrices(palette);
+        for (std::uint32_t index = 0; index < 3; ++index) {
+            expectNear(instance.getSkeletonMatrixWorld(index), palette[index + 1], c.what);
+        }
+        expectNear(instance.getSkeletonMatrixWorld(3), Math::Matrix4::identity(), "past the pose");
+    }
+}
+
+TEST_F(MeshInstances, AttachPointsWriteTheirPoseMatrixIntoTheirWorldMatrix) {
+    PWorldMatrix world;
+    world.setMatrix(translation(10, 0, 0));
+    PMeshInstance instance(&m_mesh);
+    instance.m_localToWorldMatrix = &world;
+    PWorldMatrix destination;
+    PMeshInstanceAttachPoint point(&destination, &instance);
+    point.m_sourceMatrixIndex = 1;
+    EXPECT_EQ(point.update(), ZE_RESULT_NO_ERROR);
+    expectNear(destination.getMatrix().toMatrix4(), translation(11, 2, 0), "child of the first root");
+    instance.setPoseTransform(0, PMatrix4(translation(4, 0, 0)));
+    point.update();
+    expectNear(destination.getMatrix().toMatrix4(), translation(14, 2, 0), "the pose drives it");
+    point.m_sourceMatrixIndex = 3;
+    point.update();
+    expectNear(destination.getMatrix().toMatrix4(), Math::Matrix4::identity(), "an index past the pose");
+
+    // Without a source or a destination nothing is written.
+    destination.setMatrix(translation(7, 7, 7));
+    PMeshInstanceAttachPoint unsourced(&destination, nullptr);
+    PMeshInstanceAttachPoint undestined(nullptr, &instance);
+    EXPECT_EQ(unsourced.update(), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(undestined.update(), ZE_RESULT_NO_ERROR);
+    expectNear(destination.getMatrix().toMatrix4(), translation(7, 7, 7), "left alone");
+}
+
 TEST_F(MeshInstances, VisibilityFromAnimationLinksOrCutsTheBounds) {
     PMeshInstance instance(&m_mesh);
     const Math::Vector4 hide(0.0f, 0, 0, 0), show(0.5f, 0, 0, 0);

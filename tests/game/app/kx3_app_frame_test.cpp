@@ -187,15 +187,15 @@ TEST_F(GameTick, PlayTimeAddsTheBaseStepAndPhysicsTheScaledStep) {
     ASSERT_EQ(m_app.updateTick(0.1f), 0);
     EXPECT_EQ(m_app.getPlayTimeSeconds(), 59) << "the clock stops at 59 past 60,000 minutes";
 
-    m_app.setSpeedScale(0.5f, 0.0f);
-    m_app.setSecondSpeedScale(2.0f, 0.0f);
+    m_app.setSpeedScale(0.5f, 1, 0.0f, 0);
+    m_app.setSecondSpeedScale(2.0f, 1, 0.0f, 0);
     m_app.m_physicsSteps.clear();
     ASSERT_EQ(m_app.updateTick(0.1f), 0);
     ASSERT_EQ(m_app.m_physicsSteps.size(), 1u);
     EXPECT_FLOAT_EQ(m_app.m_physicsSteps[0], 0.5f * 0.1f * 2.0f);
     EXPECT_FLOAT_EQ(lastPlaybackRate(), 1.0f) << "never below 1";
     // A speed scale easing back to 1.0 over a time.
-    m_app.setSpeedScale(3.0f, 1.0f);
+    m_app.setSpeedScale(3.0f, 1, 1.0f, 0);
     ASSERT_EQ(m_app.updateTick(0.5f), 0);
     EXPECT_FLOAT_EQ(m_app.getSpeedScale().current, 2.0f);
     EXPECT_FLOAT_EQ(lastPlaybackRate(), 2.0f);

@@ -20,6 +20,7 @@
 #include "tests/game/app/kx3_app_fixture.h"
 #include "game/app/save/save_image.h"
 #include "tests/game/app/system_data.h"
+#include "tools/demo/demo_pictures.h"
 #include "tools/pkg/pkg_writer.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST_F(GameStartUp, AMissingAutoIconStopsAfterTheFirstThree) {
     EXPECT_FALSE(m_sink.contains(2, "Load SaveIcon(Clear) Failed."));
     for (std::uint32_t n = 0; n < 3; ++n) {
         EXPECT_NE(app.getSaveIcon(n).data, nullptr) << n;
-        EXPECT_EQ(app.getSaveIcon(n).size, 9u) << n;
+        EXPECT_EQ(app.getSaveIcon(n).size, DemoTool::writeBitmap24(DemoTool::saveIconPicture(n)).size()) << n;
     }
     EXPECT_EQ(app.getSaveIcon(3).data, nullptr);
     EXPECT_EQ(app.getSaveDataManager()->getThumbnail(), app.getSaveIcon(0).data) << "the empty-slot icon";

@@ -1,7 +1,8 @@
-// The files the game's start-up reads, written into a game root for tests:
-// the five save icons and the five system packages (textures named as the
-// system images, the shader effects, the shared mesh instance), with chosen
-// files or assets left out so each start-up step can be made to fail.
+// The files the game's start-up reads, written into a game root for tests
+// from the demo data's pieces: the five save icons and the five system
+// packages (a texture for every system image, sized by its slot, the shader
+// effects, the shared mesh instance), with chosen files or assets left out so
+// each start-up step can be made to fail.
 #pragma once
 
 #include <cstdint>

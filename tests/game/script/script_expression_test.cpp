@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/field/field_map.h"
 #include "game/script/chara_refs.h"
 #include "game/script/script_math.h"
 #include "tests/game/script/script_fixture.h"
@@ -13,14 +14,22 @@ using ScriptTest::ScriptFixture;
 
 class ScriptExpressionTest : public ScriptFixture {
 protected:
+    void TearDown() override {
+        m_app.m_currentScene = nullptr;
+        ScriptFixture::TearDown();
+    }
     void SetUp() override {
         ScriptFixture::SetUp();
         m_app.setFlag(120);
+        // The game-state values live in the application's field map.
+        m_app.m_currentScene = &m_appField;
         m_app.setSystemValue(4, 444);
         m_app.setWork(9, 99);
         m_app.setStateFlags(0x30);
         m_field.addCharacter(7).m_position[0] = 2.5f;
     }
+
+    FieldMap m_appField{0, &m_app};
 
     // var 0 after set_int_var 0 EXPR with var 0 = seed (work integers [21, 22] first).
     std::int32_t evaluate(const std::string& expression, std::int32_t seed = 0) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "engine/d3d11/render_interface.h"
@@ -26,6 +25,7 @@
 #include "tests/platform/d3d11/null_device_fixture.h"
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_box.h"
+#include "tools/demo/demo_damage.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
@@ -74,9 +74,6 @@ protected:
         Bytes bytes;
         EXPECT_TRUE(PkgTool::readFileBytes(m_root + relative, bytes)) << relative;
         return bytes;
-    }
-    void write(const std::string& relative, const Bytes& bytes) {
-        ASSERT_TRUE(PkgTool::writeFileBytes(m_root + relative, bytes)) << relative;
     }
 
     GameAppTest::UserFolder m_user;
@@ -172,48 +169,23 @@ TEST_F(DemoStartUp, TheGameStartsAndStopsOnTheGeneratedFolder) {
 // Each required file removed or damaged in turn: start-up stops with the
 // step's code and its log line, and shutdown releases what was loaded.
 TEST_F(DemoStartUp, ARemovedOrDamagedRequiredFileStopsStartUpWithItsCode) {
-    const std::string system = std::string(DemoTool::kDemoAssetFolder) + "I_SYSTEM.pkg";
     struct Case {
-        const char* what;
-        std::function<void()> damage;
+        DemoTool::DemoDamage damage;
         int code;
         std::uint32_t level;
         const char* line;
     };
     const Case cases[] = {
-        {"a save icon removed",
-         [&] { std::filesystem::remove(m_root + DemoTool::kDemoSystemFolder + "autoicon.bmp"); }, 9, 2,
-         "Load SaveIcon(Auto) Failed."},
-        {"the system images cut short",
-         [&] {
-             Bytes bytes = read(system);
-             ASSERT_TRUE(PkgTool::damagePackage(bytes, PkgTool::Damage::Truncate));
-             write(system, bytes);
-         },
-         9, 3, "entry past the end of the archive: asset_D3D11.xml"},
-        {"a malformed index",
-         [&] {
-             const std::string index = "<fassets><asset symbol=\"I_WHITE\"><cluster path=";
-             write(system, PkgTool::writePackage(
-                               {{"I_WHITE.tex.clu", DemoTool::textureCluster(DemoTool::systemImagePicture("I_WHITE"))},
-                                {"asset_D3D11.xml", Bytes(index.begin(), index.end())}}));
-         },
-         6, 1, "malformed asset index of I_SYSTEM"},
-        {"a texture cluster with a flipped field",
-         [&] {
-             ZizuzTools::ClusterLayout layout;
-             Bytes cluster = DemoTool::textureCluster(DemoTool::systemImagePicture("I_WHITE"), &layout);
-             ZizuzTools::flipByte(cluster, layout.m_listHeaders);
-             DemoTool::DemoPackage package;
-             package.add("I_WHITE", "I_WHITE.tex.clu", "p_texture", std::move(cluster), PkgTool::Method::Stored);
-             write(system, package.write());
-         },
-         9, 3, "failed to load file: data/asset/D3D11/I_WHITE.tex.clu"},
+        {DemoTool::DemoDamage::kMissingAutoIcon, 9, 2, "Load SaveIcon(Auto) Failed."},
+        {DemoTool::DemoDamage::kSystemPackageCut, 9, 3, "entry past the end of the archive: asset_D3D11.xml"},
+        {DemoTool::DemoDamage::kMalformedIndex, 6, 1, "malformed asset index of I_SYSTEM"},
+        {DemoTool::DemoDamage::kFlippedTextureField, 9, 3, "failed to load file: data/asset/D3D11/I_WHITE.tex.clu"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.line);
         regenerate();
-        c.damage();
+        std::string problem;
+        ASSERT_TRUE(DemoTool::damageDemoData(m_root, c.damage, &problem)) << problem;
         m_sink.clear();
         GameAppTest::TestApp app;
         app.getLogConsole().forwardTo(&m_sink);

@@ -212,4 +212,17 @@ TEST_F(MoviePlayer, CloseAndReopenWhileTheSoundPlays) {
     EXPECT_FALSE(player.isOpen());
 }
 
+// A close right after the open can ask the sound thread to stop before it
+// has begun; it still stops, and the close comes back.
+TEST_F(MoviePlayer, ACloseBeforeTheSoundThreadBeginsStillStopsIt) {
+    PVideoPlayer player;
+    for (int round = 0; round < 40; ++round) {
+        ASSERT_TRUE(player.open(moviePath("vp8_vorbis.webm").c_str()));
+        const auto start = std::chrono::steady_clock::now();
+        player.close();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "round " << round;
+        EXPECT_EQ(player.m_audioThreadState.load(), PVideoPlayer::kAudioFinished) << "round " << round;
+    }
+}
+
 }  // namespace

@@ -192,4 +192,24 @@ TEST_F(DynamicGeometryBatches, TwoPassesShareTheStatesAndTheLastGivesThemBack) {
     EXPECT_FALSE(draw.m_states[0].isBound());
 }
 
+TEST_F(DynamicGeometryBatches, PassesThatReadNoVertexStreamAllFindTheIndexBlockUntilTheListEnds) {
+    ZizuzTest::TestDynamicMesh mesh(4, -6);
+    PRenderCommand pass = dynamicDraw(mesh, 1);
+    // Neither pass reads a stream: no counter holds the copy.
+    DynamicDraw& draw = *m_draws.back();
+    draw.m_states[0].m_buffers.at(0)->m_useCount = 0;
+    reinterpret_cast<PPendingUseList*>(draw.m_listBytes)->m_count = 0;
+    std::vector<PRenderCommand> list = {pass, pass, pass};
+    runList(list);
+    EXPECT_EQ(commandLog().count(NullCommandKind::DrawIndexed), 3u);
+    std::size_t withBuffer = 0;
+    for (std::size_t index = 0; index < commandLog().size(); ++index) {
+        const Platform::D3D11::NullCommand& command = commandLog()[index];
+        withBuffer += command.kind == NullCommandKind::SetIndexBuffer && command.objects[0] != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(withBuffer, 3u) << "every pass draws from the job's indices, not from no index buffer";
+    EXPECT_FALSE(draw.m_indices.isBound()) << "given back once the list is done";
+    EXPECT_FALSE(draw.m_states[0].isBound());
+}
+
 }  // namespace

@@ -9,8 +9,10 @@
 
 #include "engine/d3d11/sampler_state_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
+#include "engine/geometry/index_data_block.h"
 #include "engine/geometry/mesh.h"
 #include "engine/geometry/mesh_segment.h"
+#include "engine/rendering/dynamic_mesh_instance.h"
 #include "engine/rendering/effect.h"
 #include "engine/rendering/material.h"
 #include "engine/rendering/material_selector.h"
@@ -25,6 +27,7 @@
 #include "tests/tools/cluster/cluster_objects.h"
 #include "tools/cluster/effect_fixture.h"
 #include "tests/engine/rendering/renderer/mesh_drawing_fixture.h"
+#include "tests/engine/rendering/renderer/test_dynamic_mesh.h"
 
 namespace {
 
@@ -263,6 +266,24 @@ TEST_F(MeshDrawing, TheDrawsSizesCountEveryDefinitionWhateverTheFlags) {
     }
     PShader bare;
     EXPECT_EQ(measureDrawData(kFrequencyAll, nullptr, nullptr, &bare, 0, nullptr).m_listBytes, 32u);
+
+    // Dynamic geometry of 3 stream groups: 3 stream states of 112 bytes
+    // (the Part's 104-byte block gives 320), and an index block when the
+    // segment has indices.
+    for (const std::int32_t indices : {0, -300}) {
+        ZizuzTest::TestDynamicMesh geometry(24, indices);
+        ASSERT_EQ(geometry.m_dynamicStreams.resize(3), ZE_RESULT_NO_ERROR);
+        for (PGeometry::PVertexStream& stream : geometry.m_dynamicStreams) {
+            stream.m_offset = 0;
+            stream.m_renderDataType = &PGeometry::g_renderDataTypeVertex;
+        }
+        geometry.m_segments[0].m_streamCount = 3;
+        PDynamicMeshInstance dynamic(PDynamicMeshInstance::getStaticClassDescriptor(), &geometry);
+        const PDrawDataSizes sizes = measureDrawData(0, &buffer, variant, &passData, 0, &dynamic);
+        const std::uint32_t indexBlock = indices != 0 ? (sizeof(PGeometry::PIndexDataBlock) + 15) & ~15u : 0;
+        EXPECT_EQ(sizes.m_dynamicBytes, 336u + indexBlock) << indices;
+        EXPECT_EQ(sizes.m_dataBytes, sizes.m_listBytes + sizes.m_dynamicBytes) << indices;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/core/sync_event.h"
 #include "engine/core/sync_handle.h"
@@ -56,6 +57,33 @@ private:
     Zizuz::PSyncEvent m_entered;
     Zizuz::PSyncEvent m_release;
 };
+
+// The bytes of a device buffer, read through a staging copy under the
+// device-context lock; empty when the copy cannot be made.
+inline std::vector<std::uint8_t> readDeviceBuffer(ID3D11Buffer* buffer) {
+    D3D11_BUFFER_DESC description{};
+    buffer->GetDesc(&description);
+    description.Usage = D3D11_USAGE_STAGING;
+    description.BindFlags = 0;
+    description.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+    description.MiscFlags = 0;
+    ID3D11Buffer* staging = nullptr;
+    std::vector<std::uint8_t> bytes;
+    Zizuz::PDeviceContextLockGuard lock;
+    Zizuz::PRendering::PRenderInterface& renderInterface = Zizuz::PRendering::getRenderInterfaceLocked();
+    if (FAILED(renderInterface.m_device->CreateBuffer(&description, nullptr, &staging))) {
+        return bytes;
+    }
+    renderInterface.m_context->CopyResource(staging, buffer);
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    if (SUCCEEDED(renderInterface.m_context->Map(staging, 0, D3D11_MAP_READ, 0, &mapped))) {
+        const auto* data = static_cast<const std::uint8_t*>(mapped.pData);
+        bytes.assign(data, data + description.ByteWidth);
+        renderInterface.m_context->Unmap(staging, 0);
+    }
+    staging->Release();
+    return bytes;
+}
 
 class RendererFixture : public ::testing::Test {
 protected:

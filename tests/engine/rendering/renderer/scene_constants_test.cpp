@@ -66,32 +66,6 @@ protected:
         return static_cast<std::uint32_t>((reinterpret_cast<const std::uint8_t*>(block) - pool.m_blocks) / pool.m_blockSize);
     }
 
-    // The bytes of a device buffer, read through a staging copy.
-    std::vector<std::uint8_t> readBack(ID3D11Buffer* buffer) {
-        D3D11_BUFFER_DESC description{};
-        buffer->GetDesc(&description);
-        description.Usage = D3D11_USAGE_STAGING;
-        description.BindFlags = 0;
-        description.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-        description.MiscFlags = 0;
-        ID3D11Buffer* staging = nullptr;
-        std::vector<std::uint8_t> bytes;
-        Zizuz::PDeviceContextLockGuard lock;
-        PRenderInterface& renderInterface = getRenderInterfaceLocked();
-        if (FAILED(renderInterface.m_device->CreateBuffer(&description, nullptr, &staging))) {
-            return bytes;
-        }
-        renderInterface.m_context->CopyResource(staging, buffer);
-        D3D11_MAPPED_SUBRESOURCE mapped{};
-        if (SUCCEEDED(renderInterface.m_context->Map(staging, 0, D3D11_MAP_READ, 0, &mapped))) {
-            const auto* data = static_cast<const std::uint8_t*>(mapped.pData);
-            bytes.assign(data, data + description.ByteWidth);
-            renderInterface.m_context->Unmap(staging, 0);
-        }
-        staging->Release();
-        return bytes;
-    }
-
     PCamera m_camera;
     PWorldMatrix m_placement;
     PRendererSettings m_settings;
@@ -162,7 +136,7 @@ TEST_F(SceneConstants, TheConstantBufferHoldsTheTransposedMatricesAtItsOffsets) 
     const std::uint32_t copy = buffer->m_currentBuffer;
     buffer->uploadIfDirty(copy);
     ASSERT_NE(buffer->getBuffer(copy), nullptr);
-    const std::vector<std::uint8_t> bytes = readBack(buffer->getBuffer(copy)->m_buffer);
+    const std::vector<std::uint8_t> bytes = ZizuzTest::readDeviceBuffer(buffer->getBuffer(copy)->m_buffer);
     ASSERT_EQ(bytes.size(), PSceneConstantPool::kSceneWideBufferBytes);
     auto floatAt = [&](std::uint32_t offset) {
         float value = 0.0f;

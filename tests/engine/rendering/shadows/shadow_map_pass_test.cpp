@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/cluster.h"
@@ -17,9 +18,11 @@
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/light.h"
+#include "engine/rendering/material.h"
 #include "engine/rendering/light_type.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/preprocess_ring_buffer.h"
+#include "engine/rendering/renderer/render_instance_record.h"
 #include "engine/rendering/scene_render_pass_type.h"
 #include "engine/rendering/shadow_caster.h"
 #include "engine/rendering/shadows/shadow_split_fitting.h"
@@ -28,6 +31,7 @@
 #include "tests/engine/core/reflection_test_classes.h"
 #include "tests/engine/rendering/renderer/renderer_fixture.h"
 #include "tests/engine/scene/scene_test_support.h"
+#include "tools/cluster/draw_fixture.h"
 
 namespace {
 
@@ -74,6 +78,12 @@ PSceneRenderPassType* shadowTransparentPass() {
 Rect rectOf(const PRenderCommand& command) {
     return {command.get<std::int32_t>(8), command.get<std::int32_t>(12), command.get<std::int32_t>(16),
             command.get<std::int32_t>(20)};
+}
+
+Matrix4 matrixAt(const void* block, std::uint32_t offset) {
+    Matrix4 matrix;
+    std::memcpy(static_cast<void*>(&matrix), static_cast<const std::uint8_t*>(block) + offset, sizeof matrix);
+    return matrix;
 }
 
 PRenderTarget* depthTargetOf(const PRenderCommand& command) {
@@ -392,6 +402,76 @@ TEST_F(ShadowMapPass, VisibleCastersNarrowTheSplitAndViewThroughItsCamera) {
     const Math::Vector4 right = unfitted * Math::Point3(6.0f, 0.0f, 20.0f);
     EXPECT_LT(std::fabs(right.getX() - left.getX()), 0.5f);
     expectRestored({0, 0, 1280, 720});
+}
+
+TEST_F(ShadowMapPass, VisibleCastersAreDrawnIntoTheirSplitsTileThroughTheSplitCamera) {
+    ZizuzTools::DrawFixture fixture;
+    ASSERT_TRUE(ZizuzTools::buildDrawEffect(m_cluster, fixture));
+    // The fixture's effect has an opaque pass only; its material casts with it.
+    fixture.m_material->m_remapFrom = shadowPass();
+    fixture.m_material->m_remapTo = findOrCreateSceneRenderPassType("Opaque");
+    PMeshInstance* instance =
+        ZizuzTools::buildInstance(m_cluster, ZizuzTools::buildCubeMesh(m_cluster, fixture), 5.0f, 0.0f, 20.0f);
+    ASSERT_NE(instance, nullptr);
+    PMeshInstanceBounds& bounds = m_bounds[0];
+    bounds.attachTo(*instance);
+    for (int axis = 0; axis < 3; ++axis) {
+        bounds.m_min[axis] = -0.5f;
+        bounds.m_size[axis] = 1.0f;
+    }
+    ASSERT_EQ(m_boundsSource.resize(1), ZE_RESULT_NO_ERROR);
+    m_boundsSource[0] = &bounds;
+    PRenderTarget* atlas = createShadowTarget(&m_cluster, 1024);
+    bindSun("CombinedCascadedShadowMap", 2);
+    assign(&atlas, 1);
+
+    ASSERT_EQ(render(), ZE_RESULT_NO_ERROR);
+    // Each draw lies inside the map's scene, after the tile of the split it
+    // was culled for, and projects through that split's fitted camera.
+    const Matrix4 world = Matrix4::translation(Vector3(5.0f, 0.0f, 20.0f));
+    std::vector<std::uint32_t> drawsPerSplit(2, 0);
+    int split = -1;
+    bool inside = false;
+    for (const PRenderCommand* command : recorded()) {
+        switch (command->m_opcode) {
+            case kOpcodeBeginScene: inside = true; break;
+            case kOpcodeEndScene: inside = false; break;
+            case kOpcodeSetViewport:
+                if (inside) {
+                    ++split;
+                }
+                break;
+            case kOpcodeRenderInstance: {
+                ASSERT_TRUE(inside);
+                ASSERT_GE(split, 0);
+                ++drawsPerSplit[static_cast<std::size_t>(split)];
+                const PShadowCaster::PShadowSplit& entry = m_caster.m_splits[static_cast<std::uint32_t>(split)];
+                PCamera splitCamera;
+                splitCamera.m_viewMatrix = m_caster.m_lightViewMatrix;
+                splitCamera.m_projectionMatrix = entry.m_projectionMatrix;
+                splitCamera.m_nearPlane = entry.m_projectionNear;
+                splitCamera.m_farPlane = entry.m_projectionFar;
+                const Matrix4 expected = getDeviceViewProjection(splitCamera) * world;
+                const PRenderInstanceFields fields = readRenderInstanceRecord(*command);
+                const Matrix4 actual = matrixAt(fields.m_parameterSets[kParameterSetTransforms],
+                                                ZizuzTools::DrawFixtureLayout::kModelViewProjection);
+                for (int column = 0; column < 4; ++column) {
+                    for (int row = 0; row < 4; ++row) {
+                        EXPECT_NEAR(actual.getElem(column, row), expected.getElem(column, row), 1e-4f)
+                            << "split " << split << ", " << column << "," << row;
+                    }
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    // The cube stands in the first slice; only "Shadow" draws it, once.
+    EXPECT_EQ(drawsPerSplit[0], 1u);
+    EXPECT_EQ(m_log.m_entries[1].m_view0, m_log.m_splitCameras[0]);
+    expectRestored({0, 0, 1280, 720});
+    // The render thread gives back what the draws hold before the cluster goes.
+    run();
 }
 
 TEST_F(ShadowMapPass, InsideASceneNothingIsRecorded) {

@@ -310,6 +310,9 @@ TEST_F(Visibility, MaskBitThirtySortsTheListByDrawOrder) {
         place(bounds[index], instances[index], matrices[index], Vector3(0.0f, 0.0f, -3.0f - index));
     }
     PMeshInstance extra;
+    // The settings read the instances' own draw order unless told otherwise.
+    instances[2].m_drawOrder = 7;
+    EXPECT_EQ(PVisibilitySettings{}.m_drawOrderReader(instances[2]), 7);
     g_drawOrders = {{&instances[0], 5}, {&instances[1], -2}, {&instances[2], 9}, {&instances[3], 0}, {&extra, 1}};
     getVisibilitySettings().m_drawOrderReader = &testDrawOrder;
     PVisibleBoundsCollector collector;

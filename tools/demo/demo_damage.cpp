@@ -1,0 +1,79 @@
+#include "tools/demo/demo_damage.h"
+
+#include <filesystem>
+
+#include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_pictures.h"
+
+namespace DemoTool {
+namespace {
+
+bool fail(std::string* problem, const std::string& what) {
+    if (problem != nullptr) {
+        *problem = what;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool parseDemoDamage(const std::string& name, DemoDamage* damage) {
+    static const std::pair<const char*, DemoDamage> kNames[] = {
+        {"no-auto-icon", DemoDamage::kMissingAutoIcon},
+        {"cut-system-package", DemoDamage::kSystemPackageCut},
+        {"malformed-index", DemoDamage::kMalformedIndex},
+        {"flipped-texture-field", DemoDamage::kFlippedTextureField},
+    };
+    for (const auto& [text, value] : kNames) {
+        if (name == text) {
+            *damage = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool damageDemoData(const std::string& root, DemoDamage damage, std::string* problem) {
+    const std::string system = root + "/" + kDemoAssetFolder + "I_SYSTEM.pkg";
+    switch (damage) {
+        case DemoDamage::kNone:
+            return true;
+        case DemoDamage::kMissingAutoIcon: {
+            std::error_code error;
+            if (!std::filesystem::remove(root + "/" + kDemoSystemFolder + "autoicon.bmp", error)) {
+                return fail(problem, "no auto icon to remove");
+            }
+            return true;
+        }
+        case DemoDamage::kSystemPackageCut: {
+            Bytes bytes;
+            if (!PkgTool::readFileBytes(system, bytes) || !PkgTool::damagePackage(bytes, PkgTool::Damage::Truncate) ||
+                !PkgTool::writeFileBytes(system, bytes)) {
+                return fail(problem, "cannot cut " + system);
+            }
+            return true;
+        }
+        case DemoDamage::kMalformedIndex: {
+            const std::string index = "<fassets><asset symbol=\"I_WHITE\"><cluster path=";
+            const Bytes package = PkgTool::writePackage(
+                {{"I_WHITE.tex.clu", textureCluster(systemImagePicture("I_WHITE"))},
+                 {"asset_D3D11.xml", Bytes(index.begin(), index.end())}});
+            return PkgTool::writeFileBytes(system, package) || fail(problem, "cannot write " + system);
+        }
+        case DemoDamage::kFlippedTextureField: {
+            ZizuzTools::ClusterLayout layout;
+            Bytes cluster = textureCluster(systemImagePicture("I_WHITE"), &layout);
+            if (cluster.empty()) {
+                return fail(problem, "the texture I_WHITE");
+            }
+            ZizuzTools::flipByte(cluster, layout.m_listHeaders);
+            DemoPackage package;
+            package.add("I_WHITE", "I_WHITE.tex.clu", "p_texture", std::move(cluster), PkgTool::Method::Stored);
+            return PkgTool::writeFileBytes(system, package.write()) || fail(problem, "cannot write " + system);
+        }
+    }
+    return fail(problem, "unknown damage");
+}
+
+}  // namespace DemoTool

@@ -1,0 +1,26 @@
+// Damaged forms of the demo data, one required file at a time, for the
+// failure paths of the game's start-up: a save icon removed, the system
+// images' package cut short, a package with a malformed asset index, and a
+// texture cluster with a flipped field.
+#pragma once
+
+#include <string>
+
+namespace DemoTool {
+
+enum class DemoDamage {
+    kNone,
+    kMissingAutoIcon,       // "no-auto-icon"
+    kSystemPackageCut,      // "cut-system-package"
+    kMalformedIndex,        // "malformed-index"
+    kFlippedTextureField,   // "flipped-texture-field"
+};
+
+// False for a name that is none of the above.
+bool parseDemoDamage(const std::string& name, DemoDamage* damage);
+
+// Applies the damage to the demo data written below root (the asset writing
+// started). False with the problem when a file cannot be read or written.
+bool damageDemoData(const std::string& root, DemoDamage damage, std::string* problem);
+
+}  // namespace DemoTool
