@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Replays every play session of tests/data/sessions with korvane, hidden
 # under a virtual X server: each frame must match its recording (korvane
-# exits 2 at the first frame that differs and leaves a dump of that frame's
-# state beside a copy of the session). A session NAME.session may come with
+# ends at the first frame that differs, naming it: the game's log takes that
+# error line as the end of the program). A session NAME.session may come with
 # NAME.script, the command file that drove its recording; it plays again
 # during the replay. Each session runs from a game root of its own (the
 # program in bin/Win64 beside freshly generated demo data) with a fresh

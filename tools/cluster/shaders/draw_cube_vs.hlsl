@@ -17,7 +17,7 @@ struct VertexOut {
 
 VertexOut main(VertexIn input) {
     VertexOut output;
-    output.position = mul(modelviewproj, float4(input.position, 1.0));
+    output.position = mul(float4(input.position, 1.0), modelviewproj);
     output.uv = input.uv;
     return output;
 }
