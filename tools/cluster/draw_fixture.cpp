@@ -47,7 +47,7 @@ constexpr std::uint8_t kFloat2 = 1;
 constexpr std::uint8_t kFloat3 = 2;
 constexpr std::uint8_t kFloat4 = 3;
 constexpr std::uint8_t kMatrix4x4 = 49;
-constexpr std::uint32_t kTriangleList = 3;
+constexpr std::uint32_t kTriangleList = 2;
 // The parameter sets' levels in a render instance.
 constexpr std::uint32_t kParameterLevelMaterial = 1;
 constexpr std::uint32_t kParameterLevelTransforms = 2;
@@ -349,6 +349,35 @@ PGeometry::PMesh* buildSkinnedMesh(PCluster& cluster, const DrawFixture& fixture
     mesh->m_meshSegments[0].m_skinBones[1] = {1, 1};
     mesh->m_meshSegments[1].m_skinBones[0] = {1, 1};
     return mesh;
+}
+
+void writeCubeGeometry(std::uint8_t* vertices, std::uint16_t* indices) {
+    // Each face's normal n and the axes u (right) and v (up) seen from
+    // outside, u x v = n.
+    const float faces[6][3][3] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                                  {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                                  {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
+    // Bottom left, top left, top right, bottom right.
+    const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    for (std::uint32_t face = 0; face < 6; ++face) {
+        const float (&axes)[3][3] = faces[face];
+        for (std::uint32_t corner = 0; corner < 4; ++corner) {
+            const float su = corners[corner][0];
+            const float sv = corners[corner][1];
+            float vertex[8];
+            for (std::uint32_t axis = 0; axis < 3; ++axis) {
+                vertex[axis] = axes[0][axis] + su * axes[1][axis] + sv * axes[2][axis];
+                vertex[3 + axis] = axes[0][axis];
+            }
+            vertex[6] = (su + 1.0f) * 0.5f;
+            vertex[7] = (1.0f - sv) * 0.5f;
+            std::memcpy(vertices + (face * 4 + corner) * kDrawFixtureVertexStride, vertex, sizeof vertex);
+        }
+        const std::uint16_t first = static_cast<std::uint16_t>(face * 4);
+        const std::uint16_t quad[6] = {first, static_cast<std::uint16_t>(first + 1), static_cast<std::uint16_t>(first + 2),
+                                       first, static_cast<std::uint16_t>(first + 2), static_cast<std::uint16_t>(first + 3)};
+        std::memcpy(indices + face * 6, quad, sizeof quad);
+    }
 }
 
 PMeshInstance* buildInstance(PCluster& cluster, PGeometry::PMesh* mesh, float x, float y, float z) {

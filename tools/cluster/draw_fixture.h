@@ -69,6 +69,11 @@ Zizuz::PGeometry::PMesh* buildCubeMesh(Zizuz::PCluster& cluster, const DrawFixtu
 // the first skinned by both bones, the second by bone 1 only, the third by
 // none.
 Zizuz::PGeometry::PMesh* buildSkinnedMesh(Zizuz::PCluster& cluster, const DrawFixture& fixture);
+// The cube's geometry for a device: 24 vertices of kDrawFixtureVertexStride
+// bytes (position, outward normal, texture coordinate) on a cube of edge 2
+// about the origin, each face covering the texture once with v = 0 at its
+// top, and 36 indices, two triangles a face, clockwise seen from outside.
+void writeCubeGeometry(std::uint8_t* vertices, std::uint16_t* indices);
 // An instance of the mesh placed at (x, y, z), in every pass (attribute
 // word all ones).
 Zizuz::PRendering::PMeshInstance* buildInstance(Zizuz::PCluster& cluster, Zizuz::PGeometry::PMesh* mesh, float x = 0.0f,

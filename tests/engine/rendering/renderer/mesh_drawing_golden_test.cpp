@@ -1,0 +1,309 @@
+// Mesh instances drawn through the whole path on the Vulkan device (Mesa's
+// software driver) into a 64 x 64 target, read back and compared with the
+// images in tests/data/golden. KORVANE_UPDATE_GOLDEN=1 writes the images
+// instead; a mismatch leaves the drawn image in the build folder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/d3d11/device_context_lock.h"
+#include "engine/d3d11/render_target_d3d11.h"
+#include "engine/d3d11/shader_pass_state_d3d11.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "engine/geometry/mesh.h"
+#include "engine/geometry/mesh_segment.h"
+#include "engine/rendering/material.h"
+#include "engine/rendering/effect.h"
+#include "engine/rendering/parameter_buffer.h"
+#include "engine/rendering/shader_parameter_capture.h"
+#include "engine/rendering/shadow_caster.h"
+#include "engine/rendering/texture_format.h"
+#include "engine/rendering/renderer/mesh_drawing.h"
+#include "engine/rendering/renderer/render_instance.h"
+#include "engine/serialization/world_matrix.h"
+#include "platform/d3d11/vulkan_device.h"
+#include "tests/engine/rendering/renderer/mesh_drawing_fixture.h"
+#include "tests/platform/d3d11/both_devices_fixture.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/png_writer.h"
+
+namespace {
+
+using namespace Zizuz;
+using namespace Zizuz::PRendering;
+using Math::Matrix4;
+using Math::Vector3;
+
+constexpr std::uint32_t kImageSize = 64;
+// Software rasterisers may differ in the last bits of filtering and edges.
+constexpr int kChannelTolerance = 8;
+constexpr std::uint8_t kBackground[3] = {26, 26, 26};
+
+using Image = std::vector<std::uint8_t>;
+
+std::uint8_t channel(const Image& image, std::uint32_t x, std::uint32_t y, std::uint32_t c) {
+    return image[(static_cast<std::size_t>(y) * kImageSize + x) * 3 + c];
+}
+
+bool isBackground(const Image& image, std::uint32_t x, std::uint32_t y) {
+    for (std::uint32_t c = 0; c < 3; ++c) {
+        if (std::abs(channel(image, x, y, c) - kBackground[c]) > kChannelTolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Compares the image with the stored one channel by channel.
+void expectMatchesGolden(const std::string& name, const Image& image) {
+    const std::string golden = std::string(ZIZUZ_TEST_DATA_DIR) + "/golden/" + name + ".png";
+    const char* update = std::getenv("KORVANE_UPDATE_GOLDEN");
+    if (update != nullptr && std::strcmp(update, "1") == 0) {
+        ASSERT_TRUE(ZizuzTest::writeRgbPng(golden, image.data(), kImageSize, kImageSize)) << golden;
+        std::printf("wrote %s\n", golden.c_str());
+        return;
+    }
+    Image expected;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const bool read = ZizuzTest::readRgbPng(golden, expected, width, height);
+    std::uint32_t mismatches = 0;
+    std::string first;
+    if (read && width == kImageSize && height == kImageSize) {
+        for (std::size_t at = 0; at < image.size(); ++at) {
+            if (std::abs(image[at] - expected[at]) > kChannelTolerance) {
+                if (mismatches++ == 0) {
+                    const std::size_t pixel = at / 3;
+                    first = "first at (" + std::to_string(pixel % kImageSize) + ", " + std::to_string(pixel / kImageSize) +
+                            ") channel " + std::to_string(at % 3) + ": " + std::to_string(image[at]) + " against " +
+                            std::to_string(expected[at]);
+                }
+            }
+        }
+    }
+    if (read && width == kImageSize && height == kImageSize && mismatches == 0) {
+        return;
+    }
+    const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
+    const std::string actual = std::string(folder != nullptr ? folder : ".") + "/" + name + ".actual.png";
+    const bool saved = ZizuzTest::writeRgbPng(actual, image.data(), kImageSize, kImageSize);
+    if (!read || width != kImageSize || height != kImageSize) {
+        ADD_FAILURE() << golden << " is missing or not " << kImageSize << " x " << kImageSize << "; the drawn image is "
+                      << (saved ? actual : "not saved");
+    } else {
+        ADD_FAILURE() << mismatches << " channels differ from " << golden << " by more than " << kChannelTolerance << ", "
+                      << first << "; the drawn image is " << (saved ? actual : "not saved");
+    }
+}
+
+class MeshDrawingGolden : public ZizuzTest::MeshDrawingFixture {
+protected:
+    void SetUp() override {
+        D3D11Test::useSoftwareVulkan();
+        m_errorsBefore = Platform::D3D11::vulkanValidationErrors();
+        setenv("KORVANE_D3D11_DEVICE", "vulkan", 1);
+        ZizuzTest::MeshDrawingFixture::SetUp();
+        ASSERT_TRUE(Platform::D3D11::isVulkanDevice(renderInterface().m_device));
+        // The render thread executes the records itself.
+        setRenderInstanceHook(kOpcodeRenderInstance, nullptr);
+        setRenderInstanceHook(kOpcodeRenderInstances, nullptr);
+        // Targets are set outside a scene.
+        ASSERT_EQ(m_renderer.endScene(), ZE_RESULT_NO_ERROR);
+        run();
+        ASSERT_TRUE(ZizuzTools::attachDrawPrograms(m_fixture, m_programs));
+        {
+            // The render interface outlives devices: earlier tests' state
+            // commands (stencil, blending, fill mode) would still apply.
+            PDeviceContextLockGuard lock;
+            PRenderInterface& ri = getRenderInterfaceLocked();
+            const PShaderPassStateD3D11 fresh;
+            for (PShaderPassStateD3D11* state : {&ri.m_requestedState, &ri.m_overrideState}) {
+                state->m_rasterDesc = fresh.m_rasterDesc;
+                state->m_depthDesc = fresh.m_depthDesc;
+                state->m_blendDesc = fresh.m_blendDesc;
+            }
+        }
+        m_camera.m_projectionMatrix = Matrix4::perspective(0.8f, 1.0f, 0.5f, 100.0f);
+        m_camera.m_viewMatrix = PMatrix4x3(Matrix4::translation(Vector3(0.0f, 0.0f, -6.0f)));
+        m_renderer.setCamera(&m_camera, 0);
+        // A texture of a light frame around a darker centre, so each face's
+        // edges show.
+        std::uint8_t texels[4 * 4 * 4];
+        for (std::uint32_t y = 0; y < 4; ++y) {
+            for (std::uint32_t x = 0; x < 4; ++x) {
+                const bool frame = x == 0 || y == 0 || x == 3 || y == 3;
+                const std::uint8_t texel[4] = {255, static_cast<std::uint8_t>(frame ? 255 : 96), static_cast<std::uint8_t>(frame ? 255 : 32),
+                                               255};
+                std::memcpy(texels + (y * 4 + x) * 4, texel, 4);
+            }
+        }
+        PDeviceContextLockGuard lock;
+        ASSERT_EQ(m_fixture.m_texture->create(texels, true, false, false), ZE_RESULT_NO_ERROR);
+    }
+    void TearDown() override {
+        if (m_renderer.isInsideScene()) {
+            (void)m_renderer.endScene();
+        }
+        run();
+        {
+            PDeviceContextLockGuard lock;
+            for (PGeometry::PMesh* mesh : m_bound) {
+                for (PGeometry::PMeshSegment& segment : mesh->m_meshSegments) {
+                    (void)segment.m_vertexData[0].unbind();
+                    (void)segment.m_indexData.unbind();
+                }
+            }
+            m_fixture.m_texture->releaseResources();
+            m_programs.m_vertex.releaseResources();
+            m_programs.m_fragment.releaseResources();
+        }
+        // The fixture's tear-down begins no scene: it only ends one.
+        ZizuzTest::MeshDrawingFixture::TearDown();
+        setenv("KORVANE_D3D11_DEVICE", "null", 1);
+        EXPECT_EQ(Platform::D3D11::vulkanValidationErrors(), m_errorsBefore) << "the validation layer reported errors";
+    }
+
+    // Gives every segment of the mesh the cube's geometry on the device.
+    void bindCubeGeometry(PGeometry::PMesh* mesh) {
+        std::vector<std::uint8_t> vertices(ZizuzTools::kDrawFixtureVertexStride * ZizuzTools::kDrawFixtureCubeVertices);
+        std::vector<std::uint16_t> indices(ZizuzTools::kDrawFixtureCubeIndices);
+        ZizuzTools::writeCubeGeometry(vertices.data(), indices.data());
+        PDeviceContextLockGuard lock;
+        for (PGeometry::PMeshSegment& segment : mesh->m_meshSegments) {
+            ASSERT_EQ(segment.m_vertexData[0].bind(vertices.data()), ZE_RESULT_NO_ERROR);
+            ASSERT_EQ(segment.m_indexData.bind(reinterpret_cast<const std::uint8_t*>(indices.data())), ZE_RESULT_NO_ERROR);
+        }
+        m_bound.push_back(mesh);
+    }
+
+    // An instance of the mesh under a white ambient light, turned so three
+    // faces of a cube show.
+    PMeshInstance* placeInstance(PGeometry::PMesh* mesh, const Matrix4& placement) {
+        PMeshInstance* instance = ZizuzTools::buildInstance(m_cluster, mesh);
+        if (instance == nullptr || instance->m_segmentContext.resize(mesh->m_meshSegments.count()) != ZE_RESULT_NO_ERROR) {
+            return nullptr;
+        }
+        for (PMeshInstanceSegmentContext& context : instance->m_segmentContext) {
+            context.m_ambientColour[0] = 1.0f;
+            context.m_ambientColour[1] = 1.0f;
+            context.m_ambientColour[2] = 1.0f;
+        }
+        instance->m_localToWorldMatrix->setMatrix(placement);
+        return instance;
+    }
+
+    // One frame into a 64 x 64 colour target with its depth target, cleared
+    // to the background: the image's rows top first, red, green, blue.
+    Image drawFrame(const std::function<void()>& draw) {
+        Image image;
+        PTexture2D colour;
+        EXPECT_EQ(colour.setDimensions(kImageSize, kImageSize, findTextureFormat("RGBA8"), 0), ZE_RESULT_NO_ERROR);
+        PRenderTarget colourTarget(&colour);
+        PRenderTarget* depthTarget = createShadowTarget(&m_cluster, kImageSize);
+        EXPECT_NE(depthTarget, nullptr);
+        if (depthTarget == nullptr) {
+            return image;
+        }
+        PRenderTargetBindingRecord colourBinding;
+        PRenderTargetBindingRecord depthBinding;
+        initRenderTargetBinding(colourBinding, &colourTarget, 0);
+        initRenderTargetBinding(depthBinding, depthTarget, 0);
+        EXPECT_EQ(m_renderer.setColourTarget(&colourBinding, 0), ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(m_renderer.setDepthTarget(&depthBinding), ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(m_renderer.setClearColour(kBackground[0] / 255.0f, kBackground[1] / 255.0f, kBackground[2] / 255.0f, 1.0f),
+                  ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(m_renderer.setClearDepth(1.0f), ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(m_renderer.beginScene(kClearColourAndDepth), ZE_RESULT_NO_ERROR);
+        draw();
+        EXPECT_EQ(m_renderer.endScene(), ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(m_renderer.setColourTarget(nullptr, 0), ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(m_renderer.setDepthTarget(nullptr), ZE_RESULT_NO_ERROR);
+        run();
+
+        PDeviceContextLockGuard lock;
+        PTextureMapping mapping{};
+        EXPECT_EQ(colour.mapForRead(0, mapping), ZE_RESULT_NO_ERROR);
+        if (mapping.m_levelCount != 0 && mapping.m_levels[0] != nullptr) {
+            image.resize(kImageSize * kImageSize * 3);
+            for (std::uint32_t y = 0; y < kImageSize; ++y) {
+                const std::uint8_t* row = mapping.m_levels[0] + static_cast<std::size_t>(y) * mapping.m_rowPitches[0];
+                for (std::uint32_t x = 0; x < kImageSize; ++x) {
+                    std::memcpy(&image[(y * kImageSize + x) * 3], row + x * 4, 3);
+                }
+            }
+            EXPECT_EQ(colour.unmapAfterRead(0), ZE_RESULT_NO_ERROR);
+        }
+        colour.releaseResources();
+        return image;
+    }
+
+    static constexpr std::uint32_t kClearColourAndDepth = 0x1 | 0x2;
+
+    std::uint64_t m_errorsBefore = 0;
+    ZizuzTools::DrawFixturePrograms m_programs;
+    std::vector<PGeometry::PMesh*> m_bound;
+};
+
+// The cube turned by 0.6 about y and 0.5 about x.
+Matrix4 turnedCube() {
+    return Matrix4::rotationX(0.5f) * Matrix4::rotationY(0.6f);
+}
+
+TEST_F(MeshDrawingGolden, ATexturedCubeDrawnWithRenderMeshInstance) {
+    PGeometry::PMesh* mesh = ZizuzTools::buildCubeMesh(m_cluster, m_fixture);
+    ASSERT_NE(mesh, nullptr);
+    bindCubeGeometry(mesh);
+    PMeshInstance* instance = placeInstance(mesh, turnedCube());
+    ASSERT_NE(instance, nullptr);
+    const Image image = drawFrame([&] { EXPECT_EQ(renderMeshInstance(m_renderer, instance, nullptr, nullptr, 1), ZE_RESULT_NO_ERROR); });
+    ASSERT_EQ(image.size(), kImageSize * kImageSize * 3);
+    EXPECT_TRUE(isBackground(image, 0, 0));
+    EXPECT_TRUE(isBackground(image, kImageSize - 1, kImageSize - 1));
+    ASSERT_FALSE(isBackground(image, kImageSize / 2, kImageSize / 2)) << "the cube covers the middle";
+    expectMatchesGolden("textured_cube", image);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MeshDrawingGolden, AMaterialWithoutItsTextureShowsTheCheckerboard) {
+    // The material's texture record names no texture: the default one is
+    // bound in its place.
+    const PShaderParameterDefinition* definition = m_fixture.m_variant->findParameter("DiffuseTexture");
+    ASSERT_NE(definition, nullptr);
+    auto* record = reinterpret_cast<PShaderParameterCaptureBufferTexture2D*>(m_fixture.m_material->m_parameterBuffer->slotOf(*definition));
+    ASSERT_NE(record, nullptr);
+    record->m_texture = nullptr;
+    // Untinted, so the squares keep their own colours.
+    m_fixture.m_material->setParameterVector4("DiffuseColour", Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f));
+    PGeometry::PMesh* mesh = ZizuzTools::buildCubeMesh(m_cluster, m_fixture);
+    ASSERT_NE(mesh, nullptr);
+    bindCubeGeometry(mesh);
+    PMeshInstance* instance = placeInstance(mesh, turnedCube());
+    ASSERT_NE(instance, nullptr);
+    const Image image = drawFrame([&] { EXPECT_EQ(renderMeshInstance(m_renderer, instance, nullptr, nullptr, 1), ZE_RESULT_NO_ERROR); });
+    ASSERT_EQ(image.size(), kImageSize * kImageSize * 3);
+    // Magenta and green squares.
+    std::uint32_t magenta = 0;
+    std::uint32_t green = 0;
+    for (std::uint32_t y = 0; y < kImageSize; ++y) {
+        for (std::uint32_t x = 0; x < kImageSize; ++x) {
+            const int r = channel(image, x, y, 0);
+            const int g = channel(image, x, y, 1);
+            const int b = channel(image, x, y, 2);
+            magenta += r > 200 && g < 40 && b > 200 ? 1 : 0;
+            green += r < 40 && g > 200 && b < 40 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(magenta, 100u);
+    EXPECT_GT(green, 100u);
+    expectMatchesGolden("missing_texture_checkerboard", image);
+}
+
+}  // namespace
