@@ -332,8 +332,11 @@ std::int32_t KX3App::getExpDifference(std::int32_t quartzLevel) const {
 }
 
 void KX3App::addToOrderedCharacterList(std::uint16_t id) {
+    // The guest list never repeats a support member: the battle would field
+    // the character twice.
     const CharDataTable* table = m_tables.charData;
-    if (table == nullptr || table->find(id) == nullptr || m_orderedCharacters.contains(id)) {
+    if (table == nullptr || table->find(id) == nullptr || m_orderedCharacters.contains(id) ||
+        m_fixedMembers.contains(id)) {
         return;
     }
     if (m_orderedCharacters.add(id)) {

@@ -210,4 +210,15 @@ TEST_F(CharacterStatusRules, TheOrderedListKeepsTheTableOrder) {
     EXPECT_EQ(list.m_ids[1], 3);
 }
 
+TEST_F(CharacterStatusRules, TheOrderedListLeavesOutSupportMembers) {
+    CharacterList support;
+    support.add(4);
+    m_app.setFixedMembers(support);
+    m_app.addToOrderedCharacterList(4);
+    m_app.addToOrderedCharacterList(3);
+    const CharacterList& list = m_app.getOrderedCharacterList();
+    ASSERT_EQ(list.m_count, 1u);
+    EXPECT_EQ(list.m_ids[0], 3);
+}
+
 }  // namespace
