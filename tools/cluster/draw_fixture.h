@@ -95,5 +95,10 @@ struct DrawFixturePrograms {
 // equal), its culling (back faces) and its colour writes (all channels).
 // False when an array cannot be made.
 bool attachDrawPrograms(const DrawFixture& fixture, DrawFixturePrograms& programs);
+// The same programs made in the cluster, so that a cluster file written
+// from it carries them; false when an object cannot be made. Unlit, the
+// fragment program's ambient colour is the material colour too, so a scene
+// without lights shows the texture tinted by the material alone.
+bool attachClusterDrawPrograms(Zizuz::PCluster& cluster, const DrawFixture& fixture, bool unlit = false);
 
 }  // namespace ZizuzTools
