@@ -533,6 +533,9 @@ public:
     std::int32_t calcMasterQuartzExp(std::int32_t exp, std::int32_t quartzLevel, std::int32_t enemyLevel, bool quarter,
                                      std::int32_t* corrected) const;
     std::int32_t getExpDifference(std::int32_t quartzLevel) const;
+    // The giant-robot unit's status for a pilot: the pilot's base status and
+    // bonus, scaled; the default record for ids from 64 on.
+    void getVardanUnitStatus(CharacterStatus* out, std::uint32_t pilot) const;
     // The character table's characters in its order.
     void addToOrderedCharacterList(std::uint16_t id);
     const CharacterList& getOrderedCharacterList() const { return m_orderedCharacters; }

@@ -331,9 +331,49 @@ std::int32_t KX3App::getExpDifference(std::int32_t quartzLevel) const {
                                          static_cast<std::uint32_t>(getMasterQuartzChrLevel(1)), getGrowthFactor(0));
 }
 
+void KX3App::getVardanUnitStatus(CharacterStatus* out, std::uint32_t pilot) const {
+    if (out == nullptr) {
+        return;
+    }
+    *out = CharacterStatus{};
+    if (pilot >= kCharacterCount) {
+        return;
+    }
+    getBaseStatus(pilot, m_characterStatus[pilot].level, out);
+    switch (pilot) {
+        case 10: out->spd = 112; break;
+        case 11: out->spd = 115; break;
+        case 13: out->spd = 107; break;
+        case 14: out->spd = 106; break;
+        case 23: out->spd = 119; break;
+        case 44: out->spd = 118; break;
+        default: out->spd = 120; break;
+    }
+    out->maxEp = 1000;
+    out->ep = 1000;
+    out->cp = 0;
+    out->stat13 = 10;
+    const StatusBonus& bonus = m_statusBonus[pilot];
+    const auto scale = [](std::int64_t value, float factor) {
+        return static_cast<std::int32_t>(static_cast<float>(value) * factor);
+    };
+    out->maxHp = static_cast<std::uint32_t>(scale(std::int64_t{out->maxHp} + bonus.maxHp, 20.0f));
+    out->str = scale(std::int64_t{out->str} + bonus.str, 20.0f);
+    out->def = scale(std::int64_t{out->def} + bonus.def, 40.0f);
+    out->ats = scale(std::int64_t{out->ats} + bonus.ats, 20.0f);
+    out->adf = scale(std::int64_t{out->adf} + bonus.adf, 40.0f);
+    if (checkFlag(1061)) {
+        out->str = scale(out->str, 1.5f);
+    }
+    out->hp = out->maxHp;
+}
+
 void KX3App::addToOrderedCharacterList(std::uint16_t id) {
+    // The guest list never repeats a support member: the battle would field
+    // the character twice.
     const CharDataTable* table = m_tables.charData;
-    if (table == nullptr || table->find(id) == nullptr || m_orderedCharacters.contains(id)) {
+    if (table == nullptr || table->find(id) == nullptr || m_orderedCharacters.contains(id) ||
+        m_fixedMembers.contains(id)) {
         return;
     }
     if (m_orderedCharacters.add(id)) {

@@ -199,6 +199,37 @@ TEST_F(CharacterStatusRules, TheStatusRankFollowsTheDifficultyRow) {
     }
 }
 
+TEST_F(CharacterStatusRules, TheGiantRobotUnitScalesThePilotsStatus) {
+    m_app.setCharacterLevel(3, 10, false, false);
+    KX3App::StatusBonus* bonus = m_app.getStatusBonus(3);
+    ASSERT_NE(bonus, nullptr);
+    bonus->maxHp = 10;
+    bonus->str = 5;
+    bonus->def = 3;
+    KX3App::CharacterStatus unit;
+    m_app.getVardanUnitStatus(&unit, 3);
+    EXPECT_EQ(unit.maxHp, (600u + 10u) * 20u);
+    EXPECT_EQ(unit.hp, unit.maxHp);
+    EXPECT_EQ(unit.str, (75 + 5) * 20);
+    EXPECT_EQ(unit.def, 3 * 40);
+    EXPECT_EQ(unit.spd, 120) << "pilots without their own speed";
+    EXPECT_EQ(unit.maxEp, 1000);
+    EXPECT_EQ(unit.ep, 1000);
+    EXPECT_EQ(unit.cp, 0);
+    EXPECT_EQ(unit.stat13, 10);
+
+    m_app.setFlag(1061);
+    m_app.getVardanUnitStatus(&unit, 3);
+    EXPECT_EQ(unit.str, (75 + 5) * 30) << "flag 1061 adds half again";
+
+    m_app.getVardanUnitStatus(&unit, 10);
+    EXPECT_EQ(unit.spd, 112);
+    m_app.getVardanUnitStatus(&unit, 64);
+    EXPECT_EQ(unit.maxHp, 0u) << "the default record beyond 63";
+    EXPECT_EQ(unit.spd, 0);
+    EXPECT_EQ(unit.level, 1);
+}
+
 TEST_F(CharacterStatusRules, TheOrderedListKeepsTheTableOrder) {
     m_app.addToOrderedCharacterList(3);
     m_app.addToOrderedCharacterList(4);
@@ -208,6 +239,17 @@ TEST_F(CharacterStatusRules, TheOrderedListKeepsTheTableOrder) {
     ASSERT_EQ(list.m_count, 2u);
     EXPECT_EQ(list.m_ids[0], 4);
     EXPECT_EQ(list.m_ids[1], 3);
+}
+
+TEST_F(CharacterStatusRules, TheOrderedListLeavesOutSupportMembers) {
+    CharacterList support;
+    support.add(4);
+    m_app.setFixedMembers(support);
+    m_app.addToOrderedCharacterList(4);
+    m_app.addToOrderedCharacterList(3);
+    const CharacterList& list = m_app.getOrderedCharacterList();
+    ASSERT_EQ(list.m_count, 1u);
+    EXPECT_EQ(list.m_ids[0], 3);
 }
 
 }  // namespace
