@@ -14,6 +14,7 @@
 #include "engine/rendering/material.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/parameter_buffer.h"
+#include "engine/rendering/renderer/mesh_drawing.h"
 #include "engine/rendering/renderer/renderer_base.h"
 #include "engine/rendering/shader_parameter_capture.h"
 #include "framework/app/dynamic_primitive_mesh.h"
@@ -298,7 +299,7 @@ Zizuz::PResult drawMeshInstance(PMeshInstance* instance, PRendererBase* renderer
     if (instance == nullptr || renderer == nullptr) {
         return Zizuz::ZE_RESULT_NULL_POINTER_ARGUMENT;
     }
-    return Zizuz::ZE_RESULT_NOT_INITIALIZED;
+    return renderMeshInstance(*renderer, instance, nullptr, nullptr, getFrameStamp(*renderer));
 }
 
 }  // namespace FPrimitiveRenderer

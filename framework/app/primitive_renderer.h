@@ -79,8 +79,7 @@ Zizuz::PRendering::PMeshInstance* getPrimitiveInstance();
 Zizuz::PResult drawPrimitive(Zizuz::PRendering::PMeshInstance* instance,
                              Zizuz::PRendering::PRendererBase* renderer = nullptr);
 // The draw of an instance with its material set in the renderer's current
-// pass. The renderer records no mesh draws yet: 21, nothing recorded, until
-// mesh drawing is there to call.
+// pass: 22 outside a scene, 21 without a pass.
 Zizuz::PResult drawMeshInstance(Zizuz::PRendering::PMeshInstance* instance, Zizuz::PRendering::PRendererBase* renderer);
 
 }  // namespace FPrimitiveRenderer

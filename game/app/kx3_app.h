@@ -657,6 +657,14 @@ public:
     // First 16-bit value of each slot is an item id, 9999 when empty.
     std::uint16_t getBargainSlot(std::uint32_t slot) const { return slot < kBargainSlotCount ? m_bargainSlots[slot] : kNoItem; }
     void setBargainSlot(std::uint32_t slot, std::uint16_t item);
+    // The flag number that filled the slot and its kind (0 the shop row,
+    // 1 Infinity mode's stock list).
+    std::uint16_t getBargainSlotFlag(std::uint32_t slot) const {
+        return slot < kBargainSlotCount ? m_bargainSlotFlags[slot] : 0;
+    }
+    std::uint16_t getBargainSlotKind(std::uint32_t slot) const {
+        return slot < kBargainSlotCount ? m_bargainSlotKinds[slot] : 0;
+    }
 
     // Bits 12, 13, 14: learned by party group 2, 1, 4; bits 8 and 9: special dishes made.
     std::uint32_t getRecipeWord(std::uint32_t n) const { return n < kRecipeCount ? m_recipeWords[n] : 0; }
@@ -943,6 +951,11 @@ public:
     // The live flags (but the image's own 0-255) and the three menu
     // flag sets into the image.
     void refreshSaveImageFlags(std::uint8_t* image) const;
+    // At field start and from Infinity mode: slots 0-2 and 6-15 emptied, then
+    // each set flag 1232-1234 fills slot (flag - 1232) from shop row 46 and
+    // each set flag 1237-1246 slot (flag - 1231) from Infinity mode's stock
+    // list, the flag cleared; slots 3-5 and 16-19 kept.
+    void rollMarketStock();
     // Patches 101, 110, 111, 113 and 114 repair what saves of earlier
     // releases hold; any other number is logged.
     void applyPatch(std::int32_t patch);
@@ -975,6 +988,8 @@ private:
     std::int32_t m_inputDeviceKind = 1;
     char m_currentMapName[8] = {};
     std::uint16_t m_bargainSlots[kBargainSlotCount];
+    std::uint16_t m_bargainSlotFlags[kBargainSlotCount] = {};
+    std::uint16_t m_bargainSlotKinds[kBargainSlotCount] = {};
     std::uint32_t m_recipeWords[kRecipeCount] = {};
     std::uint8_t m_itemObtained[kItemIdLimit] = {};
     std::uint16_t m_crafts[kCraftCharacters][kCraftsPerCharacter];

@@ -58,10 +58,12 @@ void KX3App::setFlag(std::uint16_t flag) {
     if (!was && flag >= 27885 && flag <= 27895) {
         m_missionTracker.addCondValue(45, 1);
     }
-    // The field map's count of these flags for their achievement comes with
-    // the achievement checks.
-    if (flag >= 5120 && flag <= 6063 && even && getFieldMap() != nullptr) {
-        m_missionTracker.addCondValue(1, 1);
+    FieldMap* field = getFieldMap();
+    if (flag >= 5120 && flag <= 6063 && field != nullptr) {
+        field->checkFlagAchievement();
+        if (even) {
+            m_missionTracker.addCondValue(1, 1);
+        }
     }
 }
 

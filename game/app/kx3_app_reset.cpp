@@ -134,6 +134,8 @@ void KX3App::resetGameData() {
     for (std::uint16_t& slot : m_bargainSlots) {
         slot = kNoItem;
     }
+    std::memset(m_bargainSlotFlags, 0, sizeof m_bargainSlotFlags);
+    std::memset(m_bargainSlotKinds, 0, sizeof m_bargainSlotKinds);
     std::memset(m_menuChrFlags, 0, sizeof m_menuChrFlags);
     std::memset(m_tempMenuChrFlags, 0, sizeof m_tempMenuChrFlags);
     m_tempMenuChrFlagsSaved = false;

@@ -17,6 +17,8 @@
 #include "engine/rendering/material.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/parameter_buffer.h"
+#include "engine/rendering/renderer/render_instance_record.h"
+#include "engine/rendering/renderer/render_thread.h"
 #include "engine/rendering/scene_render_pass_type.h"
 #include "engine/rendering/shader_parameter_capture.h"
 #include "framework/app/texture_readback.h"
@@ -159,13 +161,29 @@ TEST_F(VideoRenderer, NothingIsDrawnBeforeTheFirstFrame) {
     EXPECT_EQ(m_video.getScreenTexture2(), &m_video.m_screenTexture2);
     EXPECT_EQ(m_video.m_screenTexture.m_width, 64u);
     m_game.renderer.m_cameras[0] = nullptr;
-    // The quad's draw call itself belongs to mesh drawing, which the
-    // renderer does not have yet.
-    EXPECT_EQ(m_video.draw(0.75f), Zizuz::ZE_RESULT_NOT_INITIALIZED);
+    EXPECT_EQ(m_video.draw(0.75f), Zizuz::ZE_RESULT_ALREADY_SET) << "outside a scene";
     EXPECT_EQ((recordOf<std::array<float, 4>>("VideoParam")), (std::array<float, 4>{0.75f, 0.0f, 0.0f, 0.0f}));
     ASSERT_NE(m_game.renderer.m_sceneRenderPass, nullptr);
     EXPECT_STREQ(m_game.renderer.m_sceneRenderPass->getName(), "VideoScreen");
     EXPECT_EQ(m_game.renderer.m_cameras[0], &m_video.m_camera);
+
+    // Inside a scene the quad is one render instance of the video effect.
+    ASSERT_EQ(m_game.renderer.beginScene(0), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_video.draw(0.5f), Zizuz::ZE_RESULT_NO_ERROR);
+    std::vector<PRenderInstanceFields> drawn;
+    for (PRenderCommand* command = m_game.renderer.m_listFirst;
+         command != nullptr && command < m_game.renderer.m_listEnd; ++command) {
+        if (command->m_opcode == kOpcodeRenderInstance) {
+            drawn.push_back(readRenderInstanceRecord(*command));
+        }
+    }
+    EXPECT_EQ(m_game.renderer.endScene(), Zizuz::ZE_RESULT_NO_ERROR);
+    // The render thread runs the draw, which lets go of the textures it pins.
+    EXPECT_EQ(m_game.renderer.kick(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(getRenderThread().sync(), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].m_effectVariant, m_effect);
+    EXPECT_EQ(drawn[0].m_meshSegment, &m_video.m_screenQuad->m_mesh->m_meshSegments[0]);
 }
 
 TEST_F(VideoRenderer, AMovieThatEndsIsStoppedOnTheNextUpdateAndItsTextureReleased) {
