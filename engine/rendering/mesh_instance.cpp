@@ -116,6 +116,17 @@ PMeshInstance::~PMeshInstance() {
     freePaletteBuffers(m_prevSkinPaletteBuffers);
 }
 
+void PMeshInstance::releasePoseArrays() {
+    m_prevGlobalMatrixStack.reset();
+    m_currentPose.reset();
+    m_poseMatrixValues.reset();
+    m_segmentContext.reset();
+    // Nothing else holds the palette buffers: emptying the arrays alone
+    // would lose them.
+    freePaletteBuffers(m_skinPaletteBuffers);
+    freePaletteBuffers(m_prevSkinPaletteBuffers);
+}
+
 PResult PMeshInstance::setMesh(PMesh* mesh) {
     if (mesh == nullptr) {
         return ZE_RESULT_NULL_POINTER_ARGUMENT;
@@ -204,6 +215,12 @@ Math::Matrix4 PMeshInstance::getWorldMatrix() const {
 void PMeshInstance::computeGlobalMatrices(Math::Matrix4* palette) const {
     walkGlobalMatrices(
         *this, getWorldMatrix(), [palette](std::uint32_t index, const Math::Matrix4& m) { palette[index] = m; },
+        [palette](std::uint32_t index) { return palette[index]; });
+}
+
+void PMeshInstance::computePoseMatrices(Math::Matrix4* palette) const {
+    walkGlobalMatrices(
+        *this, Math::Matrix4::identity(), [palette](std::uint32_t index, const Math::Matrix4& m) { palette[index] = m; },
         [palette](std::uint32_t index) { return palette[index]; });
 }
 

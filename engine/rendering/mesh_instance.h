@@ -165,6 +165,8 @@ class PMeshInstance : public PBase {
     // all); palette must hold that many. A parent not below its own index
     // is taken as the root (logged once).
     void computeGlobalMatrices(Math::Matrix4* palette) const;
+    // The same walk from the identity: the pose in the instance's own space.
+    void computePoseMatrices(Math::Matrix4* palette) const;
     // W times the global matrix of one pose matrix, walking its parents; the
     // identity for an index at or beyond the pose count. A parent chain that
     // does not descend in index is damaged and ends where it stops descending.
@@ -174,6 +176,20 @@ class PMeshInstance : public PBase {
     // part (every bit of A also in m_renderPassAttr).
     bool passesPartition(std::uint32_t attributes) const;
     bool passesAttributes(std::uint32_t attributes) const { return (attributes & ~m_renderPassAttr) == 0; }
+
+    // m_bounds' box becomes the union of the mesh's joint boxes placed by
+    // the current pose, in the instance's own space. Without bounds or
+    // joint boxes nothing changes; 13 when a large pose's matrices cannot
+    // be had.
+    PResult updateBoundsFromPose();
+    // The current pose and per-pose values become views of source's arrays,
+    // which must outlive this instance's use of them. 1 for a null source,
+    // 21 when either has no mesh or the two meshes' parents differ over
+    // this mesh's matrices, 17 when source has fewer pose matrices.
+    PResult sharePose(PMeshInstance* source);
+    // Frees the previous matrices, the pose, the per-pose values, the
+    // segment contexts and the bone palettes, leaving each empty.
+    void releasePoseArrays();
 
     PMesh* m_mesh;
     PWorldMatrix* m_localToWorldMatrix = nullptr;

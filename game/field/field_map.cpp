@@ -3,13 +3,21 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/rendering/renderer/mesh_drawing.h"
+#include "engine/rendering/scene_render_pass_type.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/minimap_work.h"
 #include "game/missions/message_backlog.h"
 
-FieldMap::FieldMap(std::int32_t mode, KX3App* app) : m_app(app), m_mode(mode) {}
+FieldMap::FieldMap(std::int32_t mode, KX3App* app) : m_app(app), m_mode(mode) {
+    m_camera.m_projectionMatrix = Zizuz::Math::Matrix4::perspective(0.8f, 16.0f / 9.0f, 0.5f, 100.0f);
+    m_camera.m_nearPlane = 0.5f;
+    m_camera.m_farPlane = 100.0f;
+    m_camera.m_viewMatrix =
+        Zizuz::PMatrix4x3(Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(0.0f, 0.0f, -kCameraDistance)));
+}
 
 FieldMap::~FieldMap() {
     for (std::uint32_t n = 0; n < m_characters.count(); ++n) {
@@ -97,11 +105,24 @@ int FieldMap::render() {
     }
     Zizuz::PRendering::PRenderer& renderer = m_app->renderer;
     (void)renderer.setClearColour(0.0f, 0.0f, 0.0f, 1.0f);
+    renderer.setCamera(&m_camera, 0);
+    Zizuz::PRendering::PSceneRenderPassType* previousPass = renderer.m_sceneRenderPass;
+    renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType("Opaque");
     Zizuz::PResult result = renderer.beginScene(3);
     if (result != Zizuz::ZE_RESULT_NO_ERROR) {
+        renderer.m_sceneRenderPass = previousPass;
         return static_cast<int>(result);
     }
-    return static_cast<int>(renderer.endScene());
+    if (Zizuz::PRendering::PMeshInstance* box = m_app->getSharedMeshInstance(); box != nullptr) {
+        result = Zizuz::PRendering::renderMeshInstance(renderer, box, nullptr, nullptr,
+                                                       Zizuz::PRendering::getFrameStamp(renderer));
+        if (result != Zizuz::ZE_RESULT_NO_ERROR) {
+            frameworkLog(6, "FieldMap::render: the shared mesh instance was not drawn (%d)\n", static_cast<int>(result));
+        }
+    }
+    const Zizuz::PResult ended = renderer.endScene();
+    renderer.m_sceneRenderPass = previousPass;
+    return static_cast<int>(result != Zizuz::ZE_RESULT_NO_ERROR ? result : ended);
 }
 
 void FieldMap::update(float) { ++m_updates; }

@@ -3,12 +3,14 @@
 // in every tick's sub-steps, and its render clears the frame. Maps, their
 // characters, events, menus and battles come with the field itself; until
 // then the state the application asks about (event script, head-mounted
-// view, open menus, mode bytes) is held here as plain values.
+// view, open menus, mode bytes) is held here as plain values. Its picture
+// is the application's shared mesh instance seen by a fixed camera.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "engine/rendering/camera.h"
 #include "framework/app/game_application.h"
 #include "game/camp/todo_navi.h"
 #include "game/script/kx3_script.h"
@@ -43,6 +45,11 @@ public:
     void setOpenMenus(std::uint32_t flags) { m_openMenus = flags; }
     bool isBattleRunning() const { return m_battleRunning; }
     void setBattleRunning(bool running) { m_battleRunning = running; }
+
+    // The fixed camera the render looks at the shared mesh instance with:
+    // kCameraDistance units in front of the origin, looking at it.
+    static constexpr float kCameraDistance = 3.0f;
+    const Zizuz::PCamera& getCamera() const { return m_camera; }
 
     std::int32_t getMode() const { return m_mode; }
     std::uint32_t getUpdateCount() const { return m_updates; }
@@ -171,6 +178,7 @@ public:
 private:
     KX3App* m_app;
     std::int32_t m_mode;
+    Zizuz::PCamera m_camera;
     bool m_eventScriptRunning = false;
     bool m_vrMode = false;
     bool m_battleRunning = false;

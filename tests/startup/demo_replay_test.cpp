@@ -4,7 +4,8 @@
 // millisecond clock. Every frame's state record, folded with the name hash,
 // must equal the stored one (a difference names the first frame); the
 // rendered picture is the whole back buffer with the clear colour at its
-// corners; start-up and shutdown run in order.
+// corners and the box's texture in the middle; start-up and shutdown run in
+// order.
 // With KORVANE_DEMO_CHECKSUMS set the run writes the checksums there instead
 // (scripts/record-demo-checksums.sh).
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include "startup/korvane_program.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/framework/core/archive_fixture.h"
+#include "tools/demo/demo_pictures.h"
 
 namespace {
 
@@ -189,7 +191,7 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
     return run;
 }
 
-TEST(DemoReplay, EveryFrameMatchesTheStoredStateAndThePictureIsCleared) {
+TEST(DemoReplay, EveryFrameMatchesTheStoredStateAndThePictureShowsTheBoxOnTheClearColour) {
     FrameworkTest::ScratchFolder scratch;
     const std::string root = scratch.path().string() + "/game/";
     writeGameRoot(root);
@@ -245,6 +247,28 @@ TEST(DemoReplay, EveryFrameMatchesTheStoredStateAndThePictureIsCleared) {
     for (const auto& [x, y] : {std::pair{2u, 2u}, {picture.width - 3, 2u}, {2u, picture.height - 3},
                                {picture.width - 3, picture.height - 3}}) {
         EXPECT_TRUE(near(picture.at(x, y), clear)) << "corner " << x << "," << y;
+    }
+    // The box fills the middle: a quarter of its front face's checker cell
+    // away from the centre, the diagonal's pixels show one of the texture's
+    // colours and the other diagonal's the other.
+    const auto rgb = [](std::uint32_t colour) {
+        return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                                           static_cast<std::uint8_t>(colour)};
+    };
+    const std::uint32_t cx = picture.width / 2;
+    const std::uint32_t cy = picture.height / 2;
+    constexpr std::uint32_t kStep = 20;
+    const struct {
+        std::uint32_t x, y;
+        std::array<std::uint8_t, 3> colour;
+    } centre[] = {{cx - kStep, cy - kStep, rgb(DemoTool::kBoxColourA)},
+                  {cx + kStep, cy + kStep, rgb(DemoTool::kBoxColourA)},
+                  {cx + kStep, cy - kStep, rgb(DemoTool::kBoxColourB)},
+                  {cx - kStep, cy + kStep, rgb(DemoTool::kBoxColourB)}};
+    for (const auto& point : centre) {
+        const std::array<std::uint8_t, 3> got = picture.at(point.x, point.y);
+        EXPECT_TRUE(near(got, point.colour)) << "centre pixel " << point.x << "," << point.y << " is " << int{got[0]} << ","
+                                             << int{got[1]} << "," << int{got[2]};
     }
 }
 

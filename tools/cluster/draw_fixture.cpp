@@ -241,7 +241,10 @@ bool addInput(PStreamInputLayoutD3D11& layout, const char* semantic, DXGI_FORMAT
 
 }  // namespace
 
-bool attachDrawPrograms(const DrawFixture& fixture, DrawFixturePrograms& programs, std::uint32_t bones) {
+namespace {
+
+bool fillDrawPass(const DrawFixture& fixture, PShaderVertexProgram& vertex, PShaderFragmentProgram& fragment,
+                  std::uint32_t bones, bool unlit) {
     if (fixture.m_variant == nullptr) {
         return false;
     }
@@ -259,14 +262,16 @@ bool attachDrawPrograms(const DrawFixture& fixture, DrawFixturePrograms& program
     const std::uint32_t vertexEntries = bones != 0 ? 2 : 1;
     const LevelEntry fragmentConstants[] = {{kParameterLevelMaterial, kMaterialColour, 0, 16, kFloat4},
                                             {kParameterLevelObject, kObjectAmbient, 16, 16, kFloat4}};
+    const LevelEntry unlitFragmentConstants[] = {{kParameterLevelMaterial, kMaterialColour, 0, 16, kFloat4},
+                                                 {kParameterLevelMaterial, kMaterialColour, 16, 16, kFloat4}};
     const LevelEntry fragmentResources[] = {{kParameterLevelMaterial, kMaterialTexture, 0, 0, 0},
                                             {kParameterLevelMaterial, kMaterialSampler, 0, 0, 0}};
-    if (!setCode(programs.m_vertex, vertexCode, vertexLength, 64 + (vertexEntries - 1) * 64 * kDrawFixtureBoneSlots) ||
-        !setCode(programs.m_fragment, kDrawCubePixelShaderCode, kDrawCubePixelShaderCodeStoredLength, 32) ||
-        !addInput(programs.m_vertex.m_inputLayout, "POSITION", DXGI_FORMAT_R32G32B32_FLOAT, 0) ||
-        !addInput(programs.m_vertex.m_inputLayout, "TEXCOORD", DXGI_FORMAT_R32G32_FLOAT, 1) ||
+    if (!setCode(vertex, vertexCode, vertexLength, 64 + (vertexEntries - 1) * 64 * kDrawFixtureBoneSlots) ||
+        !setCode(fragment, kDrawCubePixelShaderCode, kDrawCubePixelShaderCodeStoredLength, 32) ||
+        !addInput(vertex.m_inputLayout, "POSITION", DXGI_FORMAT_R32G32B32_FLOAT, 0) ||
+        !addInput(vertex.m_inputLayout, "TEXCOORD", DXGI_FORMAT_R32G32_FLOAT, 1) ||
         !fillTable(pass.m_vertexParameterLocation, vertexConstants, vertexEntries) ||
-        !fillTable(pass.m_fragmentParameterLocation, fragmentConstants, 2) ||
+        !fillTable(pass.m_fragmentParameterLocation, unlit ? unlitFragmentConstants : fragmentConstants, 2) ||
         !fillTable(pass.m_fragmentTexParameterLocation, fragmentResources, 2) || pass.m_streamLocations.resize(2) != ZE_RESULT_NO_ERROR) {
         return false;
     }
@@ -274,8 +279,8 @@ bool attachDrawPrograms(const DrawFixture& fixture, DrawFixturePrograms& program
     pass.m_streamLocations[0].m_offset = kObjectPosition;
     pass.m_streamLocations[1] = {};
     pass.m_streamLocations[1].m_offset = kObjectTexCoord;
-    pass.m_vertexProgram = &programs.m_vertex;
-    pass.m_fragmentProgram = &programs.m_fragment;
+    pass.m_vertexProgram = &vertex;
+    pass.m_fragmentProgram = &fragment;
     // Opaque drawing: a less-or-equal depth test that writes, back faces
     // culled, every colour channel written.
     PShaderPassStateD3D11& state = pass.m_state;
@@ -286,6 +291,18 @@ bool attachDrawPrograms(const DrawFixture& fixture, DrawFixturePrograms& program
     state.m_blendDesc.RenderTarget[0].RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
     state.m_importantState = kPassStateDepth | kPassStateDepthWrite | kPassStateCull | kPassStateColourWrite;
     return true;
+}
+
+}  // namespace
+
+bool attachDrawPrograms(const DrawFixture& fixture, DrawFixturePrograms& programs, std::uint32_t bones) {
+    return fillDrawPass(fixture, programs.m_vertex, programs.m_fragment, bones, false);
+}
+
+bool attachClusterDrawPrograms(PCluster& cluster, const DrawFixture& fixture, bool unlit) {
+    auto* vertex = makeProgram<PShaderVertexProgram>(cluster);
+    auto* fragment = makeProgram<PShaderFragmentProgram>(cluster);
+    return vertex != nullptr && fragment != nullptr && fillDrawPass(fixture, *vertex, *fragment, 0, unlit);
 }
 
 bool buildDrawEffect(PCluster& cluster, DrawFixture& fixture) {

@@ -101,5 +101,10 @@ struct DrawFixturePrograms {
 // blend by height); it expects the instance at the origin. False for more
 // bones or when an array cannot be made.
 bool attachDrawPrograms(const DrawFixture& fixture, DrawFixturePrograms& programs, std::uint32_t bones = 0);
+// The plain programs made in the cluster, so that a cluster file written
+// from it carries them; false when an object cannot be made. Unlit, the
+// fragment program's ambient colour is the material colour too, so a scene
+// without lights shows the texture tinted by the material alone.
+bool attachClusterDrawPrograms(Zizuz::PCluster& cluster, const DrawFixture& fixture, bool unlit = false);
 
 }  // namespace ZizuzTools

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "engine/core/class_descriptor.h"
 #include "engine/core/cluster.h"
@@ -23,6 +24,18 @@ T* make(Zizuz::PCluster& cluster) {
     Zizuz::PClassDescriptor* descriptor = T::getStaticClassDescriptor();
     void* basePointer = cluster.create(1, descriptor, 0);
     return basePointer != nullptr ? objectAt<T>(descriptor, basePointer) : nullptr;
+}
+
+// Programs have no default constructor: their slot is built in place.
+template <class T>
+T* makeProgram(Zizuz::PCluster& cluster) {
+    Zizuz::PClassDescriptor* descriptor = T::getStaticClassDescriptor();
+    void* slot = cluster.allocateObject(descriptor, 1);
+    if (slot == nullptr) {
+        return nullptr;
+    }
+    static const Zizuz::PString kUnused;
+    return ::new (static_cast<void*>(objectAt<T>(descriptor, slot))) T(kUnused);
 }
 
 // A definition of its slot and name; false when the name cannot be stored.

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "engine/core/cluster.h"
-#include "engine/core/cluster_iterator.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/geometry/mesh.h"
 #include "engine/geometry/mesh_segment.h"
@@ -13,7 +12,7 @@
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/texture_format.h"
 #include "engine/serialization/world_matrix.h"
-#include "tools/cluster/effect_fixture.h"
+#include "tools/cluster/draw_fixture.h"
 #include "tools/cluster/object_graph_writer.h"
 #include "tools/demo/demo_pictures.h"
 
@@ -31,13 +30,6 @@ using Zizuz::PRendering::PMeshInstance;
 constexpr std::uint8_t kFloat2 = 1;
 constexpr std::uint8_t kFloat3 = 2;
 constexpr std::uint32_t kTriangleList = 3;
-
-template <class T>
-T* first(PCluster& cluster) {
-    Zizuz::PClusterObjectIterator iterator;
-    PCluster::beginObjectsOfType(iterator, &cluster, T::getStaticClassDescriptor());
-    return iterator.atEnd() ? nullptr : static_cast<T*>(static_cast<Zizuz::PBase*>(iterator.object()));
-}
 
 void put(Bytes& out, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -127,32 +119,24 @@ Bytes boxIndexBytes() {
 }
 
 Bytes boxCluster() {
-    // The whole effect cluster gives the box its effect, variants and
-    // materials; its mesh becomes the box and its first instance the one the
-    // game keeps.
+    // The drawing fixture gives the box its effect, material and programs
+    // (the SPIR-V both devices take); its cube segment becomes the box and
+    // the fixture's texture carries the box's picture.
     PCluster cluster;
-    if (!ZizuzTools::buildEffectCluster(cluster)) {
+    ZizuzTools::DrawFixture fixture;
+    if (!ZizuzTools::buildDrawEffect(cluster, fixture) || !ZizuzTools::attachClusterDrawPrograms(cluster, fixture, true)) {
         return {};
     }
-    auto* mesh = first<PMesh>(cluster);
-    auto* instance = first<PMeshInstance>(cluster);
-    auto* texture = static_cast<Zizuz::PRendering::PTexture2D*>(static_cast<Zizuz::PBase*>(
-        cluster.create(1, Zizuz::PRendering::PTexture2D::getStaticClassDescriptor(), 0)));
+    PMesh* mesh = ZizuzTools::buildCubeMesh(cluster, fixture);
+    PMeshInstance* instance = ZizuzTools::buildInstance(cluster, mesh);
     const Picture picture = boxTexturePicture();
-    if (mesh == nullptr || instance == nullptr || texture == nullptr || mesh->m_meshSegments.resize(1) != Zizuz::ZE_RESULT_NO_ERROR ||
-        !fillBoxSegment(mesh->m_meshSegments[0]) ||
-        texture->setDimensions(picture.width, picture.height, Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"),
-                               0) != Zizuz::ZE_RESULT_NO_ERROR) {
+    if (mesh == nullptr || instance == nullptr || !fillBoxSegment(mesh->m_meshSegments[0]) ||
+        fixture.m_texture->setDimensions(picture.width, picture.height,
+                                         Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"), 0) != Zizuz::ZE_RESULT_NO_ERROR) {
         return {};
     }
-    if (instance->getLocalToWorldMatrix() != nullptr) {
-        instance->getLocalToWorldMatrix()->setMatrix(Zizuz::Math::Matrix4::identity());
-    }
-    if (mesh->m_defaultMaterials.m_materials.count() > 0 && mesh->m_defaultMaterials.m_materials[0] != nullptr) {
-        mesh->m_defaultMaterials.m_materials[0]->setParameterVector4(
-            "DiffuseColour", Zizuz::Math::Vector4(((kBoxColourA >> 16) & 0xFF) / 255.0f, ((kBoxColourA >> 8) & 0xFF) / 255.0f,
-                                                  (kBoxColourA & 0xFF) / 255.0f, 1.0f));
-    }
+    // The picture alone colours the box.
+    fixture.m_material->setParameterVector4("DiffuseColour", Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f));
 
     ZizuzTools::ClusterWriter writer;
     ZizuzTools::ObjectGraphWriter graph(writer);

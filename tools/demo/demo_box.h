@@ -1,6 +1,6 @@
-// The shared mesh instance of the demo: a small box, the picture the
-// stand-in field scene draws, over the effect and materials of a whole
-// effect cluster.
+// The shared mesh instance of the demo: a small textured box, the picture
+// the stand-in field scene draws, over the drawing fixture's effect, whose
+// pass has real programs for both devices.
 #pragma once
 
 #include <cstdint>
