@@ -42,6 +42,14 @@ PMeshInstance* cloneMeshInstance(PMeshInstance* source, PClassDescriptor* source
     }
     clone->m_bounds = nullptr;
     clone->m_lodLevel = nullptr;
+    // The copy only borrows the source's pose: a clone animates on its own,
+    // and outlives the source's cluster.
+    if (clone->m_currentPose.assign(source->m_currentPose) != ZE_RESULT_NO_ERROR ||
+        clone->m_poseMatrixValues.assign(source->m_poseMatrixValues) != ZE_RESULT_NO_ERROR ||
+        clone->m_prevGlobalMatrixStack.assign(source->m_prevGlobalMatrixStack) != ZE_RESULT_NO_ERROR) {
+        target->deleteObject(clone);
+        return nullptr;
+    }
     if (source->m_bounds != nullptr) {
         PClassDescriptor* boundsClass = PMeshInstanceBounds::getStaticClassDescriptor();
         auto* bounds = objectOf<PMeshInstanceBounds>(cloneByCopy(source->m_bounds, boundsClass, target));
@@ -118,6 +126,8 @@ PBase* cloneLODGroup(PBase* source, PClassDescriptor*, PCluster* sourceCluster, 
     group->m_lodBlendType = from->m_lodBlendType;
     group->m_isEnabled = from->m_isEnabled;
     PClassDescriptor* meshClass = PMeshInstance::getStaticClassDescriptor();
+    // The group's instances move as one: later clones use the first one's pose where their skeletons agree.
+    PMeshInstance* firstClone = nullptr;
     for (std::uint32_t levelIndex = 0; levelIndex < from->m_levels.count(); ++levelIndex) {
         PLOD::PLODLevel& sourceLevel = from->m_levels[levelIndex];
         PLOD::PLODLevel& level = group->m_levels[levelIndex];
@@ -141,6 +151,12 @@ PBase* cloneLODGroup(PBase* source, PClassDescriptor*, PCluster* sourceCluster, 
                 return nullptr;
             }
             clone->m_lodLevel = &level;
+            if (firstClone == nullptr) {
+                firstClone = clone;
+            } else {
+                // Refused when the skeletons differ: the clone keeps its own pose.
+                (void)clone->sharePose(firstClone);
+            }
             if (PWorldMatrix* placement = record.findCloneWorldMatrix(instance->m_localToWorldMatrix)) {
                 clone->m_localToWorldMatrix = placement;
             }

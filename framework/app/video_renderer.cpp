@@ -181,9 +181,14 @@ int FVideoRenderer::stop() {
 
 void FVideoRenderer::terminate() {
     m_started = false;
+    const bool open = isOpen();
     PVideoPlayer::stop();
     releaseScreenTexture();
-    Zizuz::sleep(kShutdownWaitMilliseconds);
+    // Only an open movie has decoder threads to let go; a shutdown that never
+    // played one does not wait.
+    if (open) {
+        Zizuz::sleep(kShutdownWaitMilliseconds);
+    }
     close();
     m_screenQuad = nullptr;
     m_material = nullptr;

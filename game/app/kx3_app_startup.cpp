@@ -83,6 +83,7 @@ Zizuz::PResult KX3App::initApplication(char** arguments, std::uint32_t count) {
         return result;
     }
     setLanguage(static_cast<std::int32_t>(m_settings.m_language));
+    getVideoRenderer().setVolume(0.7f);
     (void)seedRandom();
 
     static constexpr std::uint32_t kScratchSizes[kScratchBufferCount] = {0x80000, 0x200200, 0x200200};
@@ -264,6 +265,7 @@ Zizuz::PResult KX3App::exitApplication() {
     releaseSpriteDrawing();
     getSimpleParticleManager().release();
     KX3Script::CommonRelease();
+    getVideoRenderer().terminate();
 
     Zizuz::PResult result = releasePostProcessTargets();
     for (std::uint32_t n = 0; n < 2 && result == Zizuz::ZE_RESULT_NO_ERROR; ++n) {

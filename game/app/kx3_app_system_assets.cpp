@@ -124,6 +124,12 @@ Zizuz::PResult KX3App::loadSystemAssets() {
     if ((result = m_postFx.initialize(&m_systemCluster, m_assetLoader)) != Zizuz::ZE_RESULT_NO_ERROR) {
         return result;
     }
+    // Without its effect the movie renderer stays idle: a movie then fails to
+    // play, which the start-up does not wait for.
+    Zizuz::PRendering::PEffectVariant* videoEffect = nullptr;
+    if (findShaderEffect(m_assetLoader, "VIDEO_SHADER", "FVideoRenderer", &videoEffect) == Zizuz::ZE_RESULT_NO_ERROR) {
+        (void)getVideoRenderer().initialize(&m_systemCluster, videoEffect, getSystemTexture(kBlackImage), &renderer);
+    }
 
     if ((result = loadSystemPackage("I_FILTER")) != Zizuz::ZE_RESULT_NO_ERROR) {
         return result;

@@ -26,6 +26,7 @@
 #include "engine/framework/session/session_state.h"
 #include "game/app/frame_state_record.h"
 #include "game/app/kx3_app.h"
+#include "platform/d3d11/vulkan_device.h"
 #include "platform/os/clock.h"
 #include "startup/korvane_program.h"
 #include "tests/engine/core/recording_sink.h"
@@ -172,6 +173,7 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
     setenv("KORVANE_USER_ROOT", user.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("KORVANE_D3D11_DEVICE", "vulkan", 1);
+    setenv("KORVANE_VULKAN_VALIDATION", "1", 0);
     FixedMilliseconds clock;
     Platform::Clock* previousClock = Platform::installClock(&clock);
     overrideGameRootPath(root.c_str());
@@ -196,7 +198,9 @@ TEST(DemoReplay, EveryFrameMatchesTheStoredStateAndThePictureShowsTheBoxOnTheCle
     const std::string root = scratch.path().string() + "/game/";
     writeGameRoot(root);
     ZizuzTest::RecordingSink sink;
+    const std::uint32_t validationErrorsBefore = Platform::D3D11::vulkanValidationErrors();
     const ReplayRun run = runReplay(scratch, root, sink);
+    EXPECT_EQ(Platform::D3D11::vulkanValidationErrors(), validationErrorsBefore) << "the validation layer reported errors";
     const int exitCode = run.exitCode;
     const std::vector<FrameFold>& folds = run.folds;
     const bool overflowed = run.overflowed;

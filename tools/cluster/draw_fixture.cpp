@@ -27,16 +27,31 @@
 
 namespace Zizuz {
 namespace PRendering {
-// The embedded SPIR-V of shaders/draw_cube_{vs,ps}.hlsl; each stored
+// The embedded SPIR-V of shaders/draw_cube_{vs,ps}.hlsl and
+// that vertex shader built for one and two bones; each stored
 // length counts two bytes past the code.
 extern const unsigned char kDrawCubeVertexShaderCode[];
 extern const std::uint32_t kDrawCubeVertexShaderCodeStoredLength;
 extern const unsigned char kDrawCubePixelShaderCode[];
 extern const std::uint32_t kDrawCubePixelShaderCodeStoredLength;
+extern const unsigned char kDrawOneBoneVertexShaderCode[];
+extern const std::uint32_t kDrawOneBoneVertexShaderCodeStoredLength;
+extern const unsigned char kDrawTwoBoneVertexShaderCode[];
+extern const std::uint32_t kDrawTwoBoneVertexShaderCodeStoredLength;
 }  // namespace PRendering
 }  // namespace Zizuz
 
 namespace ZizuzTools {
+
+bool setMeshMaterials(Zizuz::PGeometry::PMesh& mesh, Zizuz::PRendering::PMaterial* const* materials, std::uint32_t count) {
+    Zizuz::PSharray<Zizuz::PRendering::PMaterial*> borrowed;
+    const bool set = Zizuz::PEngineArrayStorage::adoptSharray(&borrowed, const_cast<Zizuz::PRendering::PMaterial**>(materials), count, false) ==
+                         Zizuz::ZE_RESULT_NO_ERROR &&
+                     Zizuz::PEngineArrayStorage::copySharray(&mesh.m_defaultMaterials.m_materials, &borrowed, false) == Zizuz::ZE_RESULT_NO_ERROR;
+    borrowed.m_count = 0;
+    return set;
+}
+
 namespace {
 
 using namespace Zizuz;
@@ -145,11 +160,7 @@ bool fillCubeSegment(PGeometry::PMeshSegment& segment) {
 
 bool useFixtureMaterial(PGeometry::PMesh& mesh, const DrawFixture& fixture) {
     PMaterial* materials[] = {fixture.m_material};
-    PSharray<PMaterial*> borrowed;
-    const bool set = PEngineArrayStorage::adoptSharray(&borrowed, materials, 1, false) == ZE_RESULT_NO_ERROR &&
-                     PEngineArrayStorage::copySharray(&mesh.m_defaultMaterials.m_materials, &borrowed, false) == ZE_RESULT_NO_ERROR;
-    borrowed.m_count = 0;
-    return set;
+    return setMeshMaterials(mesh, materials, 1);
 }
 
 bool fillMatrices(PGeometry::PMesh& mesh, std::uint32_t matrices) {
@@ -233,23 +244,33 @@ bool addInput(PStreamInputLayoutD3D11& layout, const char* semantic, DXGI_FORMAT
 namespace {
 
 bool fillDrawPass(const DrawFixture& fixture, PShaderVertexProgram& vertex, PShaderFragmentProgram& fragment,
-                  bool unlit = false) {
+                  std::uint32_t bones, bool unlit) {
     if (fixture.m_variant == nullptr) {
         return false;
     }
     PShaderPass& pass = fixture.m_variant->m_sceneRenderPasses[0].m_shaders[0].m_passes[0];
-    const LevelEntry vertexConstants[] = {{kParameterLevelTransforms, kModelViewProjection, 0, 64, kMatrix4x4}};
+    const LevelEntry vertexConstants[] = {{kParameterLevelTransforms, kModelViewProjection, 0, 64, kMatrix4x4},
+                                          {kParameterLevelTransforms, kBoneMatrices, 64, 64 * kDrawFixtureBoneSlots, kMatrix4x4}};
+    if (bones > 2) {
+        return false;
+    }
+    const unsigned char* const codes[] = {kDrawCubeVertexShaderCode, kDrawOneBoneVertexShaderCode, kDrawTwoBoneVertexShaderCode};
+    const std::uint32_t lengths[] = {kDrawCubeVertexShaderCodeStoredLength, kDrawOneBoneVertexShaderCodeStoredLength,
+                                     kDrawTwoBoneVertexShaderCodeStoredLength};
+    const unsigned char* vertexCode = codes[bones];
+    const std::uint32_t vertexLength = lengths[bones];
+    const std::uint32_t vertexEntries = bones != 0 ? 2 : 1;
     const LevelEntry fragmentConstants[] = {{kParameterLevelMaterial, kMaterialColour, 0, 16, kFloat4},
                                             {kParameterLevelObject, kObjectAmbient, 16, 16, kFloat4}};
     const LevelEntry unlitFragmentConstants[] = {{kParameterLevelMaterial, kMaterialColour, 0, 16, kFloat4},
                                                  {kParameterLevelMaterial, kMaterialColour, 16, 16, kFloat4}};
     const LevelEntry fragmentResources[] = {{kParameterLevelMaterial, kMaterialTexture, 0, 0, 0},
                                             {kParameterLevelMaterial, kMaterialSampler, 0, 0, 0}};
-    if (!setCode(vertex, kDrawCubeVertexShaderCode, kDrawCubeVertexShaderCodeStoredLength, 64) ||
+    if (!setCode(vertex, vertexCode, vertexLength, 64 + (vertexEntries - 1) * 64 * kDrawFixtureBoneSlots) ||
         !setCode(fragment, kDrawCubePixelShaderCode, kDrawCubePixelShaderCodeStoredLength, 32) ||
         !addInput(vertex.m_inputLayout, "POSITION", DXGI_FORMAT_R32G32B32_FLOAT, 0) ||
         !addInput(vertex.m_inputLayout, "TEXCOORD", DXGI_FORMAT_R32G32_FLOAT, 1) ||
-        !fillTable(pass.m_vertexParameterLocation, vertexConstants, 1) ||
+        !fillTable(pass.m_vertexParameterLocation, vertexConstants, vertexEntries) ||
         !fillTable(pass.m_fragmentParameterLocation, unlit ? unlitFragmentConstants : fragmentConstants, 2) ||
         !fillTable(pass.m_fragmentTexParameterLocation, fragmentResources, 2) || pass.m_streamLocations.resize(2) != ZE_RESULT_NO_ERROR) {
         return false;
@@ -274,14 +295,14 @@ bool fillDrawPass(const DrawFixture& fixture, PShaderVertexProgram& vertex, PSha
 
 }  // namespace
 
-bool attachDrawPrograms(const DrawFixture& fixture, DrawFixturePrograms& programs) {
-    return fillDrawPass(fixture, programs.m_vertex, programs.m_fragment);
+bool attachDrawPrograms(const DrawFixture& fixture, DrawFixturePrograms& programs, std::uint32_t bones) {
+    return fillDrawPass(fixture, programs.m_vertex, programs.m_fragment, bones, false);
 }
 
 bool attachClusterDrawPrograms(PCluster& cluster, const DrawFixture& fixture, bool unlit) {
     auto* vertex = makeProgram<PShaderVertexProgram>(cluster);
     auto* fragment = makeProgram<PShaderFragmentProgram>(cluster);
-    return vertex != nullptr && fragment != nullptr && fillDrawPass(fixture, *vertex, *fragment, unlit);
+    return vertex != nullptr && fragment != nullptr && fillDrawPass(fixture, *vertex, *fragment, 0, unlit);
 }
 
 bool buildDrawEffect(PCluster& cluster, DrawFixture& fixture) {

@@ -74,6 +74,9 @@ Zizuz::PGeometry::PMesh* buildSkinnedMesh(Zizuz::PCluster& cluster, const DrawFi
 // about the origin, each face covering the texture once with v = 0 at its
 // top, and 36 indices, two triangles a face, clockwise seen from outside.
 void writeCubeGeometry(std::uint8_t* vertices, std::uint16_t* indices);
+// Gives the mesh these default materials (copied pointers); segments pick
+// theirs by m_materialIndex. False without memory.
+bool setMeshMaterials(Zizuz::PGeometry::PMesh& mesh, Zizuz::PRendering::PMaterial* const* materials, std::uint32_t count);
 // An instance of the mesh placed at (x, y, z), in every pass (attribute
 // word all ones).
 Zizuz::PRendering::PMeshInstance* buildInstance(Zizuz::PCluster& cluster, Zizuz::PGeometry::PMesh* mesh, float x = 0.0f,
@@ -93,9 +96,12 @@ struct DrawFixturePrograms {
 // at byte 0, level 3's ambient colour at byte 16, level 1's texture at t0
 // and sampler at s0. The pass owns its depth test and writes (less or
 // equal), its culling (back faces) and its colour writes (all channels).
-// False when an array cannot be made.
-bool attachDrawPrograms(const DrawFixture& fixture, DrawFixturePrograms& programs);
-// The same programs made in the cluster, so that a cluster file written
+// With bones 1 or 2 the vertex program also takes the bone matrices at
+// byte 64 and moves each position by that many of the segment's bones (two
+// blend by height); it expects the instance at the origin. False for more
+// bones or when an array cannot be made.
+bool attachDrawPrograms(const DrawFixture& fixture, DrawFixturePrograms& programs, std::uint32_t bones = 0);
+// The plain programs made in the cluster, so that a cluster file written
 // from it carries them; false when an object cannot be made. Unlit, the
 // fragment program's ambient colour is the material colour too, so a scene
 // without lights shows the texture tinted by the material alone.

@@ -489,9 +489,11 @@ void endPlaySessionFrame(PApplication& app) {
     }
     const FrameSum& recorded = s_session.m_sums[s_session.m_nextSum++];
     if (recorded.m_frame != frame || recorded.m_sum != sum) {
+        // The dump comes first: a game whose console ends the process at
+        // level 3 still leaves the differing frame's state behind.
+        dumpFrame(app, options.inputFilePath, ".replay.frame", frame);
         logPrintf(3, "The play session differs at frame %u: recorded frame %u with %016" PRIx64 ", replayed %016" PRIx64 "\n",
                   frame, recorded.m_frame, recorded.m_sum, sum);
-        dumpFrame(app, options.inputFilePath, ".replay.frame", frame);
         s_session.m_exitCode = 2;
         app.quitRequested = 1;
         return;

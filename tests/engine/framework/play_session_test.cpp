@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/cluster.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/framework/engine_main.h"
 #include "engine/framework/input/input_device.h"
@@ -272,7 +274,24 @@ std::string sessionPath() {
     return FrameworkTest::inheritedTempPath("FRAMEWORK_SESSION_PATH", "framework_session", ".txt");
 }
 
-[[noreturn]] void runSessionChild(bool record, const std::string& path, const char* extra = nullptr) {
+// Ends the process at a level-3 line, as the game's own console does.
+class AbortingSink : public Zizuz::PTTYCallback {
+public:
+    void output(std::uint32_t level, const char* text) override {
+        std::fputs(text, stderr);
+        if (level == 3) {
+            std::fflush(stderr);
+            std::abort();
+        }
+    }
+};
+
+[[noreturn]] void runSessionChild(bool record, const std::string& path, const char* extra = nullptr,
+                                  bool abortAtErrors = false) {
+    AbortingSink aborting;
+    if (abortAtErrors) {
+        (void)Zizuz::setTTYCallback(&aborting);
+    }
     SessionApplication app;
     app.m_pushEvents = record;
     const std::string option = (record ? "-log=" : "-input=") + path;
@@ -327,6 +346,11 @@ TEST_F(PlaySession, ARecordingReplaysHiddenAndAChangedAnswerFailsAtItsFrame) {
     std::ofstream(changedPath, std::ios::binary) << changed;
     EXPECT_EXIT(runSessionChild(false, changedPath), ::testing::ExitedWithCode(2),
                 "differs at frame " + std::to_string(frame) + ": recorded frame " + std::to_string(frame));
+    EXPECT_FALSE(readFile(changedPath + ".replay.frame" + std::to_string(frame) + ".txt").empty());
+    // Where the level-3 line ends the process the dump is already written.
+    std::remove((changedPath + ".replay.frame" + std::to_string(frame) + ".txt").c_str());
+    EXPECT_EXIT(runSessionChild(false, changedPath, nullptr, true), ::testing::KilledBySignal(SIGABRT),
+                "differs at frame " + std::to_string(frame));
     EXPECT_FALSE(readFile(changedPath + ".replay.frame" + std::to_string(frame) + ".txt").empty());
 
     // A damaged session line ends the start-up.

@@ -8,6 +8,7 @@
 #include "engine/core/clone_history.h"
 #include "engine/core/cluster.h"
 #include "engine/core/engine_array_storage.h"
+#include "engine/geometry/mesh.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/scene/camera_perspective.h"
 #include "engine/scene/instances_component.h"
@@ -273,6 +274,58 @@ TEST_F(HierarchyCloning, LevelOfDetailGroupsComeWithTheMeshInstancesOfTheirLevel
     const std::uint32_t before = objectCount(m_target);
     Zizuz::PCloning::deleteClone(PCloneKind::LODGroup, clone, &m_target);
     EXPECT_EQ(objectCount(m_target), before - 7) << "the group, its two levels, their instances and bounds";
+}
+
+TEST_F(HierarchyCloning, TheClonesOfAGroupShareTheFirstClonesPoseWhereTheirSkeletonsAgree) {
+    // Two matrices, the second a child of the first; the other skeleton has two roots.
+    Zizuz::PGeometry::PMesh skeleton;
+    Zizuz::PGeometry::PMesh otherSkeleton;
+    for (Zizuz::PGeometry::PMesh* mesh : {&skeleton, &otherSkeleton}) {
+        ASSERT_EQ(mesh->m_defaultPose.resize(2), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(mesh->m_matrixParents.resize(2), Zizuz::ZE_RESULT_NO_ERROR);
+        mesh->m_defaultPose[0] = Zizuz::PMatrix4(Matrix4::identity());
+        mesh->m_defaultPose[1] = Zizuz::PMatrix4(Matrix4::identity());
+        mesh->m_matrixParents[0] = -1;
+    }
+    skeleton.m_matrixParents[1] = 0;
+    otherSkeleton.m_matrixParents[1] = -1;
+
+    Zizuz::PLOD::PLODGroup* group = Zizuz::PLOD::createLODGroup(m_source, 3);
+    ASSERT_NE(group, nullptr);
+    PMeshInstance* instances[3];
+    Zizuz::PGeometry::PMesh* meshes[3] = {&skeleton, &skeleton, &otherSkeleton};
+    for (std::uint32_t level = 0; level < 3; ++level) {
+        instances[level] = createObjects<PMeshInstance>(m_source);
+        ASSERT_EQ(instances[level]->setMesh(meshes[level]), Zizuz::ZE_RESULT_NO_ERROR);
+        instances[level]->m_localToWorldMatrix = m_b->m_worldMatrix;
+        instances[level]->m_lodLevel = &group->m_levels[level];
+        ASSERT_EQ(Zizuz::PEngineArrayStorage::adoptSharray(&group->m_levels[level].m_meshInstances, &instances[level], 1,
+                                                           false),
+                  Zizuz::ZE_RESULT_NO_ERROR);
+    }
+
+    PInstanceRecord record;
+    ASSERT_EQ(Zizuz::PCloning::cloneNodeHierarchy(nullptr, m_root, &m_source, &m_target, record, nullptr),
+              Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(Zizuz::PCloning::cloneAttachedObjects(record, nullptr, &m_source, &m_target, nullptr),
+              Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(record.kind(PCloneKind::LODGroup).m_clones.count(), 1u);
+    auto* clone = static_cast<Zizuz::PLOD::PLODGroup*>(record.kind(PCloneKind::LODGroup).m_clones[0]);
+    PMeshInstance* first = clone->m_levels[0].m_meshInstances[0];
+    PMeshInstance* second = clone->m_levels[1].m_meshInstances[0];
+    PMeshInstance* third = clone->m_levels[2].m_meshInstances[0];
+    EXPECT_TRUE(first->m_currentPose.isOwned());
+    EXPECT_NE(first->m_currentPose.m_els, instances[0]->m_currentPose.m_els) << "the clone's own copy";
+    EXPECT_EQ(second->m_currentPose.m_els, first->m_currentPose.m_els);
+    EXPECT_FALSE(second->m_currentPose.isOwned());
+    EXPECT_EQ(second->m_currentPose.count(), 2u);
+    EXPECT_NE(third->m_currentPose.m_els, first->m_currentPose.m_els) << "another skeleton keeps its own pose";
+    EXPECT_TRUE(third->m_currentPose.isOwned());
+
+    first->setPoseTransform(1, Zizuz::PMatrix4(Matrix4::translation(Vector3(0, 5, 0))));
+    EXPECT_EQ(second->getPoseTransform(1).toMatrix4().getTranslation().getY(), 5.0f);
+    EXPECT_EQ(instances[1]->getPoseTransform(1).toMatrix4().getTranslation().getY(), 0.0f) << "the source is apart";
+    Zizuz::PCloning::deleteClone(PCloneKind::LODGroup, clone, &m_target);
 }
 
 TEST_F(HierarchyCloning, AnInstancesComponentTakesANodeWithWhatIsPlacedAtIt) {

@@ -118,6 +118,10 @@ TEST_F(GameStartUp, LoadsTheSystemPackagesImagesAndShadersInOrder) {
     EXPECT_TRUE(app.getFxaa().isInitialized());
     EXPECT_EQ(app.getFxaa().getWidth(), 1920u) << "the scene colour's size";
     EXPECT_NE(app.getSharedMeshInstance(), nullptr);
+    EXPECT_EQ(app.getVideoRenderer().getVolume(), 0.7f);
+    EXPECT_NE(app.getVideoRenderer().m_material, nullptr) << "the movie renderer took VIDEO_SHADER";
+    EXPECT_EQ(app.getVideoRenderer().getScreenTexture(), app.getSystemImage(KX3App::kFallbackImage).texture)
+        << "without I_BLACK the movie's default picture falls back";
     EXPECT_EQ(getSpriteDrawingState().defaultTexture, app.getSystemImage(0).texture);
     EXPECT_EQ(getSpriteDrawingState().virtualWidth, 1920u);
     EXPECT_NE(app.getPostProcessTargets().sceneColour, nullptr);
@@ -129,6 +133,7 @@ TEST_F(GameStartUp, LoadsTheSystemPackagesImagesAndShadersInOrder) {
     EXPECT_EQ(app.getPostProcessTargets().sceneColour, nullptr);
     EXPECT_FALSE(getGenericShader().isInitialized());
     EXPECT_FALSE(app.getPostFx().isInitialized());
+    EXPECT_EQ(app.getVideoRenderer().m_material, nullptr);
     EXPECT_EQ(app.m_defaultSampler, nullptr);
 }
 

@@ -4,6 +4,7 @@
 // releases what exists.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -11,7 +12,13 @@
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/geometry/mesh.h"
 #include "engine/geometry/mesh_segment.h"
+#include "engine/rendering/effect.h"
+#include "engine/rendering/material.h"
 #include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/scene_render_pass.h"
+#include "engine/rendering/shader.h"
+#include "engine/d3d11/shader_pass_d3d11.h"
+#include "engine/d3d11/shader_program_d3d11.h"
 #include "framework/app/service_bases.h"
 #include "framework/core/packed_file.h"
 #include "framework/sound/sound_base.h"
@@ -128,6 +135,23 @@ TEST_F(DemoStartUp, TheGameStartsAndStopsOnTheGeneratedFolder) {
     ASSERT_NE(faces.m_indexData.getBuffer(0), nullptr);
     EXPECT_TRUE(readBack(faces.m_vertexData[0].getBuffer(0), 0) == DemoTool::boxVertexBytes());
     EXPECT_TRUE(readBack(faces.m_indexData.getBuffer(0), 0) == DemoTool::boxIndexBytes());
+    // The box's material draws with SPIR-V programs the device made.
+    ASSERT_EQ(faces.m_materialIndex, 0u);
+    ASSERT_EQ(box->m_defaultMaterials.m_materials.count(), 1u);
+    const Zizuz::PRendering::PMaterial* boxMaterial = const_cast<Zizuz::PGeometry::PMesh*>(box)->m_defaultMaterials.m_materials[0];
+    ASSERT_TRUE(boxMaterial != nullptr && boxMaterial->m_effectVariant != nullptr);
+    ASSERT_EQ(boxMaterial->m_effectVariant->m_sceneRenderPasses.count(), 1u);
+    const Zizuz::PRendering::PShaderPass& boxPass = boxMaterial->m_effectVariant->m_sceneRenderPasses[0].m_shaders[0].m_passes[0];
+    for (const Zizuz::PRendering::PShaderProgramD3D11* program :
+         {static_cast<const Zizuz::PRendering::PShaderProgramD3D11*>(boxPass.m_vertexProgram),
+          static_cast<const Zizuz::PRendering::PShaderProgramD3D11*>(boxPass.m_fragmentProgram)}) {
+        ASSERT_NE(program, nullptr);
+        ASSERT_GE(program->m_compiledCode.count(), 20u);
+        std::uint32_t magic = 0;
+        std::memcpy(&magic, program->m_compiledCode.begin(), sizeof magic);
+        EXPECT_EQ(magic, 0x07230203u) << "SPIR-V";
+        EXPECT_NE(program->m_shader, nullptr) << "the device took the program";
+    }
     EXPECT_EQ(findMountedPackage("bin/Win64/dev.pkg"), nullptr) << "the map and character folders exist";
     EXPECT_FALSE(m_sink.contains(1, "\"dev.pkg\" is mounted."));
 

@@ -1,7 +1,8 @@
 // Mesh instances drawn through the whole path on the Vulkan device (Mesa's
 // software driver) into a 64 x 64 target, read back and compared with the
 // images in tests/data/golden. KORVANE_UPDATE_GOLDEN=1 writes the images
-// instead; a mismatch leaves the drawn image in the build folder.
+// instead; a mismatch leaves the drawn image in the build folder, named in
+// the failure.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/d3d11/device_context_lock.h"
@@ -115,7 +117,6 @@ protected:
         // Targets are set outside a scene.
         ASSERT_EQ(m_renderer.endScene(), ZE_RESULT_NO_ERROR);
         run();
-        ASSERT_TRUE(ZizuzTools::attachDrawPrograms(m_fixture, m_programs));
         {
             // The render interface outlives devices: earlier tests' state
             // commands (stencil, blending, fill mode) would still apply.
@@ -131,19 +132,7 @@ protected:
         m_camera.m_projectionMatrix = Matrix4::perspective(0.8f, 1.0f, 0.5f, 100.0f);
         m_camera.m_viewMatrix = PMatrix4x3(Matrix4::translation(Vector3(0.0f, 0.0f, -6.0f)));
         m_renderer.setCamera(&m_camera, 0);
-        // A texture of a light frame around a darker centre, so each face's
-        // edges show.
-        std::uint8_t texels[4 * 4 * 4];
-        for (std::uint32_t y = 0; y < 4; ++y) {
-            for (std::uint32_t x = 0; x < 4; ++x) {
-                const bool frame = x == 0 || y == 0 || x == 3 || y == 3;
-                const std::uint8_t texel[4] = {255, static_cast<std::uint8_t>(frame ? 255 : 96), static_cast<std::uint8_t>(frame ? 255 : 32),
-                                               255};
-                std::memcpy(texels + (y * 4 + x) * 4, texel, 4);
-            }
-        }
-        PDeviceContextLockGuard lock;
-        ASSERT_EQ(m_fixture.m_texture->create(texels, true, false, false), ZE_RESULT_NO_ERROR);
+        createFrameTexture(m_fixture.m_texture);
     }
     void TearDown() override {
         if (m_renderer.isInsideScene()) {
@@ -158,14 +147,37 @@ protected:
                     (void)segment.m_indexData.unbind();
                 }
             }
-            m_fixture.m_texture->releaseResources();
-            m_programs.m_vertex.releaseResources();
-            m_programs.m_fragment.releaseResources();
+            for (PTexture2D* texture : m_textures) {
+                texture->releaseResources();
+            }
+            for (ZizuzTools::DrawFixturePrograms* programs : {&m_programs, &m_extraPrograms[0], &m_extraPrograms[1]}) {
+                programs->m_vertex.releaseResources();
+                programs->m_fragment.releaseResources();
+            }
         }
         // The fixture's tear-down begins no scene: it only ends one.
         ZizuzTest::MeshDrawingFixture::TearDown();
         setenv("KORVANE_D3D11_DEVICE", "null", 1);
         EXPECT_EQ(Platform::D3D11::vulkanValidationErrors(), m_errorsBefore) << "the validation layer reported errors";
+    }
+
+    // The pass's programs: the plain cube's or those for one or two bones.
+    void attachPrograms(std::uint32_t bones) { ASSERT_TRUE(ZizuzTools::attachDrawPrograms(m_fixture, m_programs, bones)); }
+
+    // A light frame around a darker centre, so each face's edges show.
+    void createFrameTexture(PTexture2D* texture) {
+        std::uint8_t texels[4 * 4 * 4];
+        for (std::uint32_t y = 0; y < 4; ++y) {
+            for (std::uint32_t x = 0; x < 4; ++x) {
+                const bool frame = x == 0 || y == 0 || x == 3 || y == 3;
+                const std::uint8_t texel[4] = {255, static_cast<std::uint8_t>(frame ? 255 : 96), static_cast<std::uint8_t>(frame ? 255 : 32),
+                                               255};
+                std::memcpy(texels + (y * 4 + x) * 4, texel, 4);
+            }
+        }
+        PDeviceContextLockGuard lock;
+        ASSERT_EQ(texture->create(texels, true, false, false), ZE_RESULT_NO_ERROR);
+        m_textures.push_back(texture);
     }
 
     // Gives every segment of the mesh the cube's geometry on the device.
@@ -246,6 +258,8 @@ protected:
 
     std::uint64_t m_errorsBefore = 0;
     ZizuzTools::DrawFixturePrograms m_programs;
+    ZizuzTools::DrawFixturePrograms m_extraPrograms[2];
+    std::vector<PTexture2D*> m_textures;
     std::vector<PGeometry::PMesh*> m_bound;
 };
 
@@ -255,6 +269,7 @@ Matrix4 turnedCube() {
 }
 
 TEST_F(MeshDrawingGolden, ATexturedCubeDrawnWithRenderMeshInstance) {
+    attachPrograms(0);
     PGeometry::PMesh* mesh = ZizuzTools::buildCubeMesh(m_cluster, m_fixture);
     ASSERT_NE(mesh, nullptr);
     bindCubeGeometry(mesh);
@@ -273,6 +288,7 @@ TEST_F(MeshDrawingGolden, ATexturedCubeDrawnWithRenderMeshInstance) {
 namespace {
 
 TEST_F(MeshDrawingGolden, AMaterialWithoutItsTextureShowsTheCheckerboard) {
+    attachPrograms(0);
     // The material's texture record names no texture: the default one is
     // bound in its place.
     const PShaderParameterDefinition* definition = m_fixture.m_variant->findParameter("DiffuseTexture");
@@ -304,6 +320,70 @@ TEST_F(MeshDrawingGolden, AMaterialWithoutItsTextureShowsTheCheckerboard) {
     EXPECT_GT(magenta, 100u);
     EXPECT_GT(green, 100u);
     expectMatchesGolden("missing_texture_checkerboard", image);
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels of the image that are not background, left and right of the
+// middle.
+std::pair<std::uint32_t, std::uint32_t> coverageByHalf(const Image& image) {
+    std::pair<std::uint32_t, std::uint32_t> covered{0, 0};
+    for (std::uint32_t y = 0; y < kImageSize; ++y) {
+        for (std::uint32_t x = 0; x < kImageSize; ++x) {
+            if (!isBackground(image, x, y)) {
+                ++(x < kImageSize / 2 ? covered.first : covered.second);
+            }
+        }
+    }
+    return covered;
+}
+
+TEST_F(MeshDrawingGolden, TheTwoBoneMeshIsDrawnInItsPose) {
+    // Segment 0 follows both bones, segment 1 bone 1, segment 2 the
+    // instance. The device gets only a segment's own bones, so each count
+    // has its effect and programs, as content has its shader variants.
+    attachPrograms(2);
+    ZizuzTools::DrawFixture oneBone;
+    ZizuzTools::DrawFixture noBones;
+    ASSERT_TRUE(ZizuzTools::buildDrawEffect(m_cluster, oneBone));
+    ASSERT_TRUE(ZizuzTools::buildDrawEffect(m_cluster, noBones));
+    ASSERT_TRUE(ZizuzTools::attachDrawPrograms(oneBone, m_extraPrograms[0], 1));
+    ASSERT_TRUE(ZizuzTools::attachDrawPrograms(noBones, m_extraPrograms[1], 0));
+    createFrameTexture(oneBone.m_texture);
+    createFrameTexture(noBones.m_texture);
+    PGeometry::PMesh* mesh = ZizuzTools::buildSkinnedMesh(m_cluster, m_fixture);
+    ASSERT_NE(mesh, nullptr);
+    PMaterial* const materials[] = {m_fixture.m_material, oneBone.m_material, noBones.m_material};
+    ASSERT_TRUE(ZizuzTools::setMeshMaterials(*mesh, materials, 3));
+    for (std::uint32_t segment = 0; segment < 3; ++segment) {
+        mesh->m_meshSegments[segment].m_materialIndex = segment;
+    }
+    bindCubeGeometry(mesh);
+    PMeshInstance* instance = placeInstance(mesh, Matrix4::identity());
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(instance->m_currentPose.count(), 2u);
+    m_camera.m_viewMatrix = PMatrix4x3(Matrix4::translation(Vector3(-0.5f, -0.5f, -9.0f)));
+    m_renderer.setCamera(&m_camera, 0);
+    auto draw = [&] { EXPECT_EQ(renderMeshInstance(m_renderer, instance, nullptr, nullptr, 1), ZE_RESULT_NO_ERROR); };
+
+    // In the bind pose the three segments lie on one another: one cube,
+    // a little left of the middle (the camera stands half a unit right).
+    const Image bound = drawFrame(draw);
+    ASSERT_EQ(bound.size(), kImageSize * kImageSize * 3);
+    const auto boundCoverage = coverageByHalf(bound);
+    ASSERT_GT(boundCoverage.first + boundCoverage.second, 200u) << "the cube is drawn";
+
+    // Bone 1 turned by 0.7 about z at its joint (2 units up): segment 1
+    // swings out to the right, segment 0 bends towards it.
+    instance->m_currentPose[1] = PMatrix4(Matrix4::translation(Vector3(0.0f, 1.0f, 0.0f)) * Matrix4::rotationZ(0.7f));
+    const Image posed = drawFrame(draw);
+    ASSERT_EQ(posed.size(), kImageSize * kImageSize * 3);
+    const auto posedCoverage = coverageByHalf(posed);
+    EXPECT_GT(posedCoverage.second, boundCoverage.second + 150) << "the swung segment covers more of the right half";
+    EXPECT_GE(posedCoverage.first + 20, boundCoverage.first) << "segment 2 stays where the instance is";
+    expectMatchesGolden("skinned_two_bones", posed);
 }
 
 }  // namespace
