@@ -533,6 +533,12 @@ public:
     std::int32_t calcMasterQuartzExp(std::int32_t exp, std::int32_t quartzLevel, std::int32_t enemyLevel, bool quarter,
                                      std::int32_t* corrected) const;
     std::int32_t getExpDifference(std::int32_t quartzLevel) const;
+    // What a heal of the kind and values gives the target (applied with
+    // apply), with the master-quartz bonuses of the character's two quartz
+    // slots; in battle the character's field base id picks the quartz.
+    std::int32_t calcHeal(const CharacterStatus* user, CharacterStatus* target, std::int32_t kind,
+                          const std::int32_t values[3], std::uint16_t chrId, std::uint8_t sourceKind, bool apply,
+                          bool skipHpBonus) const;
     // The giant-robot unit's status for a pilot: the pilot's base status and
     // bonus, scaled; the default record for ids from 64 on.
     void getVardanUnitStatus(CharacterStatus* out, std::uint32_t pilot) const;

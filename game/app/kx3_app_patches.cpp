@@ -10,7 +10,9 @@
 #include "game/app/save/save_image_layout.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/missions/item_manager.h"
 #include "game/tables/notebook_collection_tables.h"
+#include "game/tables/notebook_tables.h"
 
 using namespace SaveBytes;
 
@@ -48,6 +50,29 @@ void KX3App::applyPatch(std::int32_t patch) {
 
 void KX3App::applyPatch110() {
     FieldMap* field = getFieldMap();
+    // Notebook progress: the share of counted books whose item the party
+    // holds, in the inventory or one of the three further lists.
+    const ItemManager* items = getItemManager();
+    if (m_tables.noteBook != nullptr && items != nullptr) {
+        std::int32_t counted = 0;
+        std::int32_t owned = 0;
+        for (std::uint32_t n = 0; n < m_tables.noteBook->books.count(); ++n) {
+            const BookData& book = m_tables.noteBook->books[n];
+            if (book.collected == 0) {
+                continue;
+            }
+            ++counted;
+            bool held = items->getPartyItemCount(book.itemId) > 0;
+            for (std::uint32_t list = ItemManager::kFurtherLists; !held && list < ItemManager::kItemListCount; ++list) {
+                const std::int32_t at = items->getList(list).find(book.itemId);
+                held = at >= 0 && items->getList(list).at(static_cast<std::uint32_t>(at)).count > 0;
+            }
+            owned += held ? 1 : 0;
+        }
+        if (counted > 0 && owned > 0) {
+            m_missionTracker.setCondValue(24, owned * 100 / counted);
+        }
+    }
     // Team 8 refilled when too small.
     if (checkFlag(26467)) {
         const std::int32_t w = getSaveImageWork(49);

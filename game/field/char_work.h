@@ -41,6 +41,11 @@ public:
     KX3Script* getOwnScript() const { return m_ownScript; }
     void setOwnScript(KX3Script* script);
 
+    // The id the character stands in for (-1 none): in battle a guest's
+    // master quartz are its base character's.
+    std::int32_t getBaseId() const { return m_baseId; }
+    void setBaseId(std::int32_t id) { m_baseId = id; }
+
     float getCollisionRadius() const { return m_collisionRadius * m_scale[0]; }
     void setCollisionRadius(float radius) { m_collisionRadius = radius; }
     bool ignoresPlayerCollision() const { return m_ignorePlayerCollision; }
@@ -73,6 +78,7 @@ private:
     float m_scale[4] = {1.0f, 1.0f, 1.0f, 0.0f};
     std::int32_t m_actionState = 0;
     float m_collisionRadius = 0.5f;
+    std::int32_t m_baseId = -1;
     bool m_ignorePlayerCollision = false;
     ScriptScnThread m_threads[kThreadCount];
     KX3Script* m_ownScript = nullptr;

@@ -49,6 +49,7 @@ public:
     static constexpr std::uint32_t kItemListCount = 5;
     static constexpr std::uint32_t kPartyList = 0;
     static constexpr std::uint32_t kCarryPartyList = 1;
+    static constexpr std::uint32_t kFurtherLists = 2;  // lists 2-4
     static constexpr std::uint32_t kMasterQuartzRecords = 200;  // ids 3,570-3,689 and copies
     static constexpr std::uint32_t kCounterBytes = 210;
     static constexpr std::uint32_t kMoneyOffset = 160;

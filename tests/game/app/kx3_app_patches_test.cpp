@@ -10,6 +10,7 @@
 #include "game/app/save/save_image_layout.h"
 #include "game/field/field_map.h"
 #include "game/tables/notebook_collection_tables.h"
+#include "game/tables/notebook_tables.h"
 #include "tests/game/tables/table_fixture.h"
 
 namespace {
@@ -125,6 +126,39 @@ TEST_F(SavePatches, Patch114RenumbersTheFlagAndLowersTheCookingTotals) {
     m_app.applyPatch(114);
     EXPECT_EQ(SaveBytes::getU32(cooking + 4), 3u);
     m_app.getTables().noteCook = nullptr;
+}
+
+TEST_F(SavePatches, Patch110SetsTheNotebookProgress) {
+    const auto book = [](std::int64_t item, std::int64_t counts) {
+        return row("QSBook", {{"id", N{1}}, {"itemId", N{item}}, {"collected", N{counts}}});
+    };
+    // Four books count; 700 is held, 701 in a further list, 702 only with
+    // count 0, 703 not at all; 704 is held but does not count.
+    writeRows("t_notebook", {book(700, 1), book(701, 2), book(702, 1), book(703, 1), book(704, 0)});
+    NoteBookTable table;
+    ASSERT_EQ(table.books.count(), 5u);
+    MissionTableSet& missions = m_app.getMissionTracker();
+    missions.setConditionWork(MissionTableSet::getConditionCode(24), 300);  // condition 24 counted in work 300
+    m_app.applyPatch(110);
+    EXPECT_EQ(missions.getCondValue(24), 0) << "without the notebook table nothing is set";
+
+    m_app.getTables().noteBook = &table;
+    m_app.applyPatch(110);
+    EXPECT_EQ(missions.getCondValue(24), 0) << "nothing owned leaves the condition alone";
+
+    (void)items().addPartyItem(700, 1);
+    (void)items().addPartyItem(704, 1);
+    ItemEntry entry;
+    entry.item = 701;
+    entry.count = 3;
+    ASSERT_TRUE(items().getList(4).append(entry));
+    entry.item = 702;
+    entry.count = 0;
+    ASSERT_TRUE(items().getList(2).append(entry));
+    m_app.applyPatch(110);
+    EXPECT_EQ(missions.getCondValue(24), 2 * 100 / 4);
+    EXPECT_EQ(m_app.getWork(300), 50);
+    m_app.getTables().noteBook = nullptr;
 }
 
 TEST_F(SavePatches, Patch110RepairsTeamEightAndTeamTen) {

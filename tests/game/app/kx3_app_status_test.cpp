@@ -5,7 +5,12 @@
 
 #include <cstring>
 
+#include "framework/core/math_helpers.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/missions/item_manager.h"
 #include "game/tables/character_tables.h"
+#include "game/tables/master_quartz_table.h"
 #include "game/tables/status_table.h"
 #include "tests/game/tables/table_fixture.h"
 
@@ -228,6 +233,95 @@ TEST_F(CharacterStatusRules, TheGiantRobotUnitScalesThePilotsStatus) {
     EXPECT_EQ(unit.maxHp, 0u) << "the default record beyond 63";
     EXPECT_EQ(unit.spd, 0);
     EXPECT_EQ(unit.level, 1);
+}
+
+// One master-quartz level entry: its effects as {kind, first value}.
+void setQuartz(MasterQuartzRecord& row, std::uint16_t id, std::uint16_t level,
+               std::initializer_list<std::pair<std::int32_t, float>> effects) {
+    row.id = id;
+    row.levels[0].level = level;
+    std::uint32_t n = 0;
+    for (const auto& [kind, value] : effects) {
+        row.levels[0].effects[n].type = kind;
+        row.levels[0].effects[n].values[0] = value;
+        ++n;
+    }
+}
+
+TEST_F(CharacterStatusRules, HealsTakeTheBonusesOfTheHealersMasterQuartz) {
+    MasterQuartzTable quartz;
+    // Main quartz: crafts x1.5 and items x2; sub quartz: items x1.25 first,
+    // crafts x3 second (a sub quartz offers only its first effect).
+    setQuartz(quartz.quartz[0], 3570, 3, {{44, 1.5f}, {55, 2.0f}});
+    setQuartz(quartz.quartz[1], 3571, 3, {{55, 1.25f}, {44, 3.0f}});
+    m_app.getTables().masterQuartz = &quartz;
+    ItemManager& items = *m_app.getItemManager();
+    items.setQuartz(3, 0, 3570);
+    items.setQuartz(3, 1, 3571);
+    items.getMasterQuartzRecord(0).level = 3;
+    items.getMasterQuartzRecord(1).level = 3;
+    FieldMap field(0, &m_app);
+    m_app.m_currentScene = &field;
+    field.addCharacter(40)->setBaseId(3);
+
+    struct Case {
+        std::uint16_t chr;
+        bool battle;
+        std::int32_t kind;
+        std::uint8_t source;
+        bool skipHp;
+        std::int32_t result;
+    };
+    const Case cases[] = {
+        {3, false, 100, 20, false, 150},   // craft: the main quartz's x1.5 only
+        {3, false, 100, 20, true, 100},    // HP bonuses skipped
+        {3, false, 100, 200, false, 250},  // item: x2, then x1.25
+        {3, false, 101, 200, true, 250},   // EP bonuses ignore the skip
+        {3, false, 102, 200, false, 100},  // CP has no bonus
+        {3, false, 100, 128, false, 100},  // items only above 128
+        {40, true, 100, 20, false, 150},   // a guest in battle heals with its base's quartz
+        {40, false, 100, 20, false, 100},  // outside battle it has none
+    };
+    const std::int32_t values[3] = {100, 0, 0};
+    for (const Case& c : cases) {
+        field.setBattleRunning(c.battle);
+        KX3App::CharacterStatus target;
+        target.hp = 10;
+        target.maxHp = 1000;
+        target.ep = 10;
+        target.maxEp = 1000;
+        target.cp = 10;
+        target.maxCp = 1000;
+        EXPECT_EQ(m_app.calcHeal(nullptr, &target, c.kind, values, c.chr, c.source, true, c.skipHp), c.result)
+            << c.chr << " " << c.kind << " " << int(c.source);
+        const std::uint32_t healed = c.kind == 100 ? target.hp : c.kind == 101 ? target.ep : target.cp;
+        EXPECT_EQ(healed, 10u + static_cast<std::uint32_t>(c.result));
+    }
+    m_app.m_currentScene = nullptr;
+    m_app.getTables().masterQuartz = nullptr;
+}
+
+TEST_F(CharacterStatusRules, TheHealsCoinFlipDrawsFromTheSharedCounter) {
+    std::uint32_t counter = 1;
+    while ((randomHash(counter) & 1) == 0) {
+        ++counter;
+    }
+    setRandomCounter(counter);
+    KX3App::CharacterStatus target;
+    target.hp = 500;
+    target.maxHp = 1000;
+    const std::int32_t values[3] = {30, 0, 0};
+    EXPECT_EQ(m_app.calcHeal(nullptr, &target, 122, values, 3, 0, true, false), 9999);
+    EXPECT_EQ(target.hp, 1u);
+    EXPECT_EQ(getRandomCounter(), counter + 1);
+
+    KX3App::CharacterStatus user;
+    user.ats = 200;
+    target.hp = 0;
+    const std::int32_t ats[3] = {100, 50, 0};
+    EXPECT_EQ(m_app.calcHeal(&user, &target, 108, ats, 3, 0, false, false), 100 + 100 * 50 * 200 / 1000);
+    EXPECT_EQ(target.hp, 0u) << "not applied";
+    EXPECT_EQ(m_app.calcHeal(nullptr, &target, 108, ats, 3, 0, true, false), 0) << "no user";
 }
 
 TEST_F(CharacterStatusRules, TheOrderedListKeepsTheTableOrder) {

@@ -1,0 +1,84 @@
+// The application's heal: the recovery rule fed with the target's pools, the
+// user's ATS and the master-quartz bonuses of the healing character.
+#include "framework/core/math_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/app/rules/heal_rules.h"
+#include "game/battle/master_quartz_effect.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/missions/item_manager.h"
+#include "game/tables/item_table.h"
+#include "game/tables/master_quartz_table.h"
+
+namespace {
+
+std::uint32_t drawRandom(void*) { return randomUint(); }
+
+// The item manager keeps ids 3,570-3,649 in records 0-79 (their copies
+// follow) and the alias ids 3,650-3,689 in records 160-199.
+std::uint32_t masterQuartzRecordOf(std::uint16_t item) {
+    if (MasterQuartzTable::isAliasId(item)) {
+        return 2 * MasterQuartzTable::kCount + (item - MasterQuartzTable::kFirstAlias);
+    }
+    return static_cast<std::uint32_t>(item - MasterQuartzTable::kFirstId);
+}
+
+}  // namespace
+
+std::int32_t KX3App::calcHeal(const CharacterStatus* user, CharacterStatus* target, std::int32_t kind,
+                              const std::int32_t values[3], std::uint16_t chrId, std::uint8_t sourceKind, bool apply,
+                              bool skipHpBonus) const {
+    if (target == nullptr || values == nullptr) {
+        return 0;
+    }
+    CharacterRules::HealRequest request;
+    request.kind = kind;
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        request.values[n] = values[n];
+    }
+    request.sourceKind = sourceKind;
+    request.apply = apply;
+    request.skipHpBonus = skipHpBonus;
+    request.userAts = user != nullptr ? &user->ats : nullptr;
+    request.random = drawRandom;
+
+    std::uint32_t id = chrId;
+    const FieldMap* field = getFieldMap();
+    if (field != nullptr && field->isBattleRunning()) {
+        const CharWork* chara = field->findChara(chrId);
+        if (chara != nullptr && chara->getBaseId() >= 0) {
+            id = static_cast<std::uint32_t>(chara->getBaseId());
+        }
+    }
+    CharacterRules::HealQuartz quartz[2];
+    const ItemManager* items = getItemManager();
+    const MasterQuartzTable* table = m_tables.masterQuartz;
+    if (items != nullptr && table != nullptr && id < kCharacterCount) {
+        for (std::uint32_t slot = 0; slot < 2; ++slot) {
+            const std::uint16_t item = items->getQuartz(id, slot);
+            const MasterQuartzRecord* row = item != ItemManager::kNoItem ? table->find(item) : nullptr;
+            if (row == nullptr) {
+                continue;
+            }
+            CharacterRules::HealQuartz& entry = quartz[request.quartzCount++];
+            entry.level = items->getMasterQuartzRecord(masterQuartzRecordOf(item)).level;
+            const ItemData* data = m_tables.item != nullptr ? m_tables.item->find(item) : nullptr;
+            entry.name = data != nullptr ? data->action.name.c_str() : nullptr;
+            const auto level = static_cast<std::uint16_t>(entry.level);
+            if (const MasterQuartzEffect* effect = findMasterQuartzEffect(row, level, slot, 44)) {
+                entry.craftHp = effect->values[0];
+            }
+            if (const MasterQuartzEffect* effect = findMasterQuartzEffect(row, level, slot, 55)) {
+                entry.item = effect->values[0];
+            }
+        }
+    }
+    request.quartz = quartz;
+
+    CharacterRules::HealPools pools{target->hp, target->maxHp, target->ep, target->maxEp, target->cp, target->maxCp};
+    const std::int32_t amount = CharacterRules::calcHeal(request, pools);
+    target->hp = pools.hp;
+    target->ep = pools.ep;
+    target->cp = pools.cp;
+    return amount;
+}
