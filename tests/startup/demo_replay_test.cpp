@@ -253,8 +253,9 @@ TEST(DemoReplay, EveryFrameMatchesTheStoredStateAndThePictureShowsTheBoxOnTheCle
         EXPECT_TRUE(near(picture.at(x, y), clear)) << "corner " << x << "," << y;
     }
     // The box fills the middle: a quarter of its front face's checker cell
-    // away from the centre, the diagonal's pixels show one of the texture's
-    // colours and the other diagonal's the other.
+    // away from the centre, one diagonal's pixels show one of the texture's
+    // colours and the other diagonal's the other (which one depends on how
+    // the face's texture coordinates run).
     const auto rgb = [](std::uint32_t colour) {
         return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
                                            static_cast<std::uint8_t>(colour)};
@@ -262,18 +263,18 @@ TEST(DemoReplay, EveryFrameMatchesTheStoredStateAndThePictureShowsTheBoxOnTheCle
     const std::uint32_t cx = picture.width / 2;
     const std::uint32_t cy = picture.height / 2;
     constexpr std::uint32_t kStep = 20;
-    const struct {
-        std::uint32_t x, y;
-        std::array<std::uint8_t, 3> colour;
-    } centre[] = {{cx - kStep, cy - kStep, rgb(DemoTool::kBoxColourA)},
-                  {cx + kStep, cy + kStep, rgb(DemoTool::kBoxColourA)},
-                  {cx + kStep, cy - kStep, rgb(DemoTool::kBoxColourB)},
-                  {cx - kStep, cy + kStep, rgb(DemoTool::kBoxColourB)}};
-    for (const auto& point : centre) {
-        const std::array<std::uint8_t, 3> got = picture.at(point.x, point.y);
-        EXPECT_TRUE(near(got, point.colour)) << "centre pixel " << point.x << "," << point.y << " is " << int{got[0]} << ","
-                                             << int{got[1]} << "," << int{got[2]};
-    }
+    const std::array<std::uint8_t, 3> a = rgb(DemoTool::kBoxColourA);
+    const std::array<std::uint8_t, 3> b = rgb(DemoTool::kBoxColourB);
+    const std::array<std::uint8_t, 3> diagonal[2] = {picture.at(cx - kStep, cy - kStep), picture.at(cx + kStep, cy + kStep)};
+    const std::array<std::uint8_t, 3> antiDiagonal[2] = {picture.at(cx + kStep, cy - kStep), picture.at(cx - kStep, cy + kStep)};
+    const auto all = [&](const std::array<std::uint8_t, 3> (&pixels)[2], const std::array<std::uint8_t, 3>& colour) {
+        return near(pixels[0], colour) && near(pixels[1], colour);
+    };
+    const bool checkered = (all(diagonal, a) && all(antiDiagonal, b)) || (all(diagonal, b) && all(antiDiagonal, a));
+    EXPECT_TRUE(checkered) << "centre pixels " << int{diagonal[0][0]} << "," << int{diagonal[0][1]} << "," << int{diagonal[0][2]}
+                           << " / " << int{diagonal[1][0]} << "," << int{diagonal[1][1]} << "," << int{diagonal[1][2]} << " against "
+                           << int{antiDiagonal[0][0]} << "," << int{antiDiagonal[0][1]} << "," << int{antiDiagonal[0][2]} << " / "
+                           << int{antiDiagonal[1][0]} << "," << int{antiDiagonal[1][1]} << "," << int{antiDiagonal[1][2]};
 }
 
 // Each required file removed or damaged in turn: start-up ends with the

@@ -29,7 +29,7 @@ using Zizuz::PRendering::PMeshInstance;
 // Float data types: components - 1.
 constexpr std::uint8_t kFloat2 = 1;
 constexpr std::uint8_t kFloat3 = 2;
-constexpr std::uint32_t kTriangleList = 3;
+constexpr std::uint32_t kTriangleList = 2;
 
 void put(Bytes& out, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
