@@ -61,7 +61,7 @@ PResult createBlock(Block& block, std::uint32_t& offset, const std::uint8_t* dat
 }
 
 PResult readSection(PStreamReader& stream, std::uint32_t size, PStagingBufferPurpose purpose, std::uint8_t*& data) {
-    data = static_cast<std::uint8_t*>(PRendering::getStagingBuffer(size, purpose));
+    data = static_cast<std::uint8_t*>(PRendering::getLoadScratchBuffer(size, purpose));
     if (data == nullptr) {
         return ZE_RESULT_OUT_OF_MEMORY;
     }
@@ -136,7 +136,7 @@ PResult loadTextureImage(Texture& texture, std::uint64_t imageSize, std::uint8_t
 PResult loadTextures(const PClusterGPUDataSizes& sizes, PStreamReader& stream, PCluster& cluster) {
     using namespace PRendering;
     const std::uint32_t size = sizes.m_maxTextureImageSize;
-    auto* staging = static_cast<std::uint8_t*>(getStagingBuffer(size, PStagingBufferPurpose::Texture));
+    auto* staging = static_cast<std::uint8_t*>(getLoadScratchBuffer(size, PStagingBufferPurpose::Texture));
     if (staging == nullptr) {
         return ZE_RESULT_OUT_OF_MEMORY;
     }

@@ -25,11 +25,11 @@ const char* purposeName(PStagingBufferPurpose purpose) {
 
 }  // namespace
 
-void* getStagingBuffer(std::uint32_t size, PStagingBufferPurpose purpose) {
+void* getLoadScratchBuffer(std::uint32_t size, PStagingBufferPurpose purpose) {
     if (g_block != nullptr && g_blockSize >= size) {
         return g_block;
     }
-    releaseStagingBuffer();
+    freeLoadScratchBuffer();
     g_block = memAlignedAlloc(size, 16);
     if (g_block == nullptr) {
         logPrintf(6, "unable to allocate memory for %s: %d bytes\n", purposeName(purpose), static_cast<int>(size));
@@ -40,7 +40,7 @@ void* getStagingBuffer(std::uint32_t size, PStagingBufferPurpose purpose) {
     return g_block;
 }
 
-void releaseStagingBuffer() {
+void freeLoadScratchBuffer() {
     PMemoryBase::operator delete(g_block);
     g_block = nullptr;
     g_blockSize = 0;

@@ -12,9 +12,9 @@ enum class PStagingBufferPurpose : std::uint32_t { Index = 0, Vertex = 1, Textur
 // The block when it holds size bytes already; otherwise a fresh block of
 // exactly size bytes, 16-byte aligned, with a log line either way; null (and
 // no block) when that cannot be had. The caller never frees it.
-void* getStagingBuffer(std::uint32_t size, PStagingBufferPurpose purpose);
+void* getLoadScratchBuffer(std::uint32_t size, PStagingBufferPurpose purpose);
 // Frees the block (engine shutdown and tests).
-void releaseStagingBuffer();
+void freeLoadScratchBuffer();
 
 }  // namespace PRendering
 }  // namespace Zizuz

@@ -106,7 +106,7 @@ Zizuz::PResult FGameApplication::initApplication(char** arguments, std::uint32_t
     const FGameServiceMakers& makers = getGameServiceMakers();
     parseCommandLine(arguments, count);
     // The block stays reserved for the whole run; loads that need less share it.
-    m_scratchReserved = Zizuz::PRendering::getStagingBuffer(kVertexScratchBytes,
+    m_scratchReserved = Zizuz::PRendering::getLoadScratchBuffer(kVertexScratchBytes,
                                                             Zizuz::PRendering::PStagingBufferPurpose::Vertex) != nullptr;
 
     m_saveDataManager = makers.makeSaveDataManager();
@@ -275,7 +275,7 @@ Zizuz::PResult FGameApplication::exitApplication() {
         m_physicsStarted = false;
     }
     if (m_scratchReserved) {
-        Zizuz::PRendering::releaseStagingBuffer();
+        Zizuz::PRendering::freeLoadScratchBuffer();
         m_scratchReserved = false;
     }
     if (g_publishedRenderer == &renderer) {

@@ -13,31 +13,31 @@ namespace {
 using namespace Zizuz::PRendering;
 
 TEST(StagingBuffer, TheBlockOnlyGrowsAndLogsEachGrowth) {
-    releaseStagingBuffer();
+    freeLoadScratchBuffer();
     ZizuzTest::RecordingSink sink;
-    void* first = getStagingBuffer(256, PStagingBufferPurpose::Index);
+    void* first = getLoadScratchBuffer(256, PStagingBufferPurpose::Index);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % 16, 0u);
-    EXPECT_EQ(getStagingBuffer(100, PStagingBufferPurpose::Vertex), first) << "a smaller request shares the block";
-    void* grown = getStagingBuffer(4096, PStagingBufferPurpose::Texture);
+    EXPECT_EQ(getLoadScratchBuffer(100, PStagingBufferPurpose::Vertex), first) << "a smaller request shares the block";
+    void* grown = getLoadScratchBuffer(4096, PStagingBufferPurpose::Texture);
     ASSERT_NE(grown, nullptr);
     static_cast<std::uint8_t*>(grown)[4095] = 1;
     EXPECT_EQ(sink.lines(), (std::vector<std::string>{"allocate memory for index: 256 bytes\n",
                                                       "allocate memory for texture: 4096 bytes\n"}));
     EXPECT_EQ(sink.levels(), (std::vector<std::uint32_t>{0, 0}));
-    releaseStagingBuffer();
+    freeLoadScratchBuffer();
 }
 
 TEST(StagingBuffer, ASmallerRequestSharesTheBlockALargerOneReplacesIt) {
-    releaseStagingBuffer();
-    void* first = getStagingBuffer(100, PStagingBufferPurpose::Vertex);
+    freeLoadScratchBuffer();
+    void* first = getLoadScratchBuffer(100, PStagingBufferPurpose::Vertex);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(getStagingBuffer(50, PStagingBufferPurpose::Index), first);
-    void* replaced = getStagingBuffer(200, PStagingBufferPurpose::Texture);
+    EXPECT_EQ(getLoadScratchBuffer(50, PStagingBufferPurpose::Index), first);
+    void* replaced = getLoadScratchBuffer(200, PStagingBufferPurpose::Texture);
     ASSERT_NE(replaced, nullptr);
     static_cast<std::uint8_t*>(replaced)[199] = 1;
-    EXPECT_EQ(getStagingBuffer(150, PStagingBufferPurpose::Vertex), replaced);
-    releaseStagingBuffer();
+    EXPECT_EQ(getLoadScratchBuffer(150, PStagingBufferPurpose::Vertex), replaced);
+    freeLoadScratchBuffer();
 }
 
 }  // namespace

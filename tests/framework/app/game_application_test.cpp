@@ -158,8 +158,8 @@ TEST_F(GameApplicationStartUp, RunsInOrderAndShutsDownEverything) {
         EXPECT_TRUE(game.getAnimationManager()->isStarted());
         EXPECT_EQ(getPublishedRenderer(), &game.renderer);
         EXPECT_EQ(getPublishedRenderMutex(), &game.renderMutex);
-        EXPECT_EQ(Zizuz::PRendering::getStagingBuffer(1, Zizuz::PRendering::PStagingBufferPurpose::Vertex),
-                  Zizuz::PRendering::getStagingBuffer(FGameApplication::kVertexScratchBytes,
+        EXPECT_EQ(Zizuz::PRendering::getLoadScratchBuffer(1, Zizuz::PRendering::PStagingBufferPurpose::Vertex),
+                  Zizuz::PRendering::getLoadScratchBuffer(FGameApplication::kVertexScratchBytes,
                                                       Zizuz::PRendering::PStagingBufferPurpose::Vertex));
 
         // One synchronous step of the real world.
