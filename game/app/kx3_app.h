@@ -820,6 +820,13 @@ public:
     bool isTeamModeActive() const { return countActiveTeams() != 0; }
     // The team (0-14) of a character as the link set decides; -1 none.
     std::int32_t findTeamOfCharacter(std::uint16_t id) const;
+    // Party members before the first support member or bench position that
+    // have a link partner, in party order.
+    CharacterList collectLinkedFrontMembers() const;
+    // Outside battle: undoes links of the front line to members outside it
+    // and pairs partnerless front members in order (with keepAll every one,
+    // else only those that were linked).
+    void autoLinkMembers(bool keepAll, bool teamMode);
     // Moves the member to the front.
     void setPartyLeader(std::uint16_t id);
     // 0 keeps the order, otherwise the members are sorted by id.

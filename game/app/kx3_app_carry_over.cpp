@@ -40,6 +40,7 @@ constexpr std::uint32_t kSlotStates = 1u << 8;
 constexpr std::uint32_t kEquipment = 1u << 9;
 constexpr std::uint32_t kTable = 1u << 10;
 constexpr std::uint32_t kLinks = 1u << 11;
+constexpr std::uint32_t kStyle = 1u << 12;
 
 // The flags of a cleared game that a new game of the alternative story
 // keeps, as inclusive ranges.
@@ -135,6 +136,9 @@ void KX3App::carryOptions(std::uint32_t options) {
         }
         for (std::uint32_t slot = 0; slot < ItemManager::kQuartzSlots && (options & kQuartz) != 0; ++slot) {
             items.setQuartz(id, slot, items.getQuartz(id, slot, true));
+        }
+        if ((options & kStyle) != 0) {
+            items.setCharacterValue(1, id, items.getCharacterValue(4, id));
         }
         for (std::uint32_t slot = 0; slot < ItemManager::kEquipSlots; ++slot) {
             if ((options & kSlotStates) != 0) {
@@ -408,6 +412,7 @@ void KX3App::storeClearData() {
     for (std::uint32_t id = 0; id < kCharacterCount; ++id) {
         SaveRecords::getStatus(image + SaveImage::kCharacterStatus.offset + 80 * id, areas.carryStatus[id]);
         SaveRecords::getBonus(image + SaveImage::kStatusBonus.offset + 20 * id, areas.carryBonus[id]);
+        items.setCharacterValue(4, id, getU16(image + SaveImage::kBattleStyles.offset + 2 * id));
         for (std::uint32_t slot = 0; slot < ItemManager::kEquipSlots; ++slot) {
             items.setSlotState(id, slot, getU16(image + SaveImage::kSlotStates.offset + 18 * id + 2 * slot), true);
             items.setEquip(id, slot, items.getEquip(id, slot), true);

@@ -92,6 +92,7 @@ void KX3App::resetGameData() {
             }
             items->setCharacterValue(0, id, kNoItem);
             items->setCharacterValue(1, id, 0);
+            items->setCharacterValue(4, id, 0);
             items->setCharacterValue(2, id, kEmpty);
             items->setCharacterValue(3, id, kEmpty);
         }

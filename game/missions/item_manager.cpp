@@ -135,11 +135,11 @@ void ItemManager::setSlotState(std::uint32_t id, std::uint32_t slot, std::uint16
 }
 
 std::uint16_t ItemManager::getCharacterValue(std::uint32_t table, std::uint32_t id) const {
-    return table < 4 && id < kCharacters ? m_characterValues[table][id] : 0;
+    return table < kCharacterValueTables && id < kCharacters ? m_characterValues[table][id] : 0;
 }
 
 void ItemManager::setCharacterValue(std::uint32_t table, std::uint32_t id, std::uint16_t value) {
-    if (table < 4 && id < kCharacters) {
+    if (table < kCharacterValueTables && id < kCharacters) {
         m_characterValues[table][id] = value;
     }
 }

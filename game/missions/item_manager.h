@@ -50,6 +50,7 @@ public:
     static constexpr std::uint32_t kPartyList = 0;
     static constexpr std::uint32_t kCarryPartyList = 1;
     static constexpr std::uint32_t kFurtherLists = 2;  // lists 2-4
+    static constexpr std::uint32_t kCharacterValueTables = 5;
     static constexpr std::uint32_t kMasterQuartzRecords = 200;  // ids 3,570-3,689 and copies
     static constexpr std::uint32_t kCounterBytes = 210;
     static constexpr std::uint32_t kMoneyOffset = 160;
@@ -88,7 +89,9 @@ public:
     std::uint16_t getSlotState(std::uint32_t id, std::uint32_t slot, bool copy = false) const;
     void setSlotState(std::uint32_t id, std::uint32_t slot, std::uint16_t state, bool copy = false);
     // Per-character u16 tables: 0 the one at image 0x4A88, 1 battle styles,
-    // 2 the table at 0x16A04 and 3 its carry-over copy.
+    // 2 the table at 0x16A04, 3 its carry-over copy and 4 the carry-over
+    // copy of the battle styles (not saved: the clear-data store fills it
+    // from the cleared game's image).
     std::uint16_t getCharacterValue(std::uint32_t table, std::uint32_t id) const;
     void setCharacterValue(std::uint32_t table, std::uint32_t id, std::uint16_t value);
     std::uint16_t getVardanEquip(std::uint32_t n) const { return n < 3 ? m_vardanEquip[n] : kNoItem; }
@@ -125,7 +128,7 @@ private:
     std::uint16_t m_quartz[2][kCharacters][kQuartzSlots];
     std::uint16_t m_equip[2][kCharacters][kEquipSlots];
     std::uint16_t m_slotStates[2][kCharacters][kEquipSlots];
-    std::uint16_t m_characterValues[4][kCharacters];
+    std::uint16_t m_characterValues[kCharacterValueTables][kCharacters];
     std::uint16_t m_vardanEquip[3];
     MasterQuartzRecord m_masterQuartz[kMasterQuartzRecords];
     std::uint8_t m_counters[kCounterBytes];

@@ -211,6 +211,20 @@ TEST_F(CarryOver, StoreClearDataTakesTheImagesCopiesAndTheLiveOnes) {
     EXPECT_EQ(items.getMoney(), 4100u);
 }
 
+TEST_F(CarryOver, TheClearedGamesBattleStylesComeBackWithKindTwoOnly) {
+    SaveBytes::putU16(m_image + SaveImage::kBattleStyles.offset + 2 * 5, 3);
+    m_app.storeClearData();
+    ItemManager& items = m_areas->itemManager;
+    items.setCharacterValue(1, 5, 1);
+    setOptionByte(0xFF);
+    m_app.applyCarryOver(0);
+    m_app.applyCarryOver(1);
+    EXPECT_EQ(items.getCharacterValue(1, 5), 1) << "kinds 0 and 1 never choose the style";
+    m_app.applyCarryOver(2);
+    EXPECT_EQ(items.getCharacterValue(1, 5), 3);
+    EXPECT_EQ(items.getCharacterValue(1, 6), 0);
+}
+
 TEST_F(CarryOver, StoreClearDataWithOnlyOption1524CarriesOnlyItem300) {
     // Items 300, 301 and 1000 have rows, item 500 none; a leftover carried
     // entry goes.

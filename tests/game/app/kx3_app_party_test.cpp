@@ -9,6 +9,7 @@
 #include "game/app/kx3_app_save_areas.h"
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_layout.h"
+#include "game/battle/link_data_mgr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "tests/engine/core/recording_sink.h"
@@ -325,6 +326,81 @@ TEST_F(PartyChanges, TheTeamFieldStateFillsTheRecordAndMergesIntoAnother) {
     m_app.storeTeamFieldState(nullptr, false);
     EXPECT_EQ(m_app.getWork(85), -1);
     EXPECT_EQ(SaveBytes::getU16(record + TeamRecord::kLeaderId), 4);
+}
+
+}  // namespace
+
+namespace {
+
+using Pairs = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
+
+TEST_F(PartyChanges, AutoLinkUndoesStaleLinksAndPairsTheFrontLine) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint16_t> party;
+        Pairs before;
+        bool keepAll;
+        Pairs after;  // partner of each first id; 0xFFFF none
+    };
+    const std::uint16_t none = LinkDataMgr::kNoPartner;
+    const Case cases[] = {
+        {"a link behind the front line is undone and its member paired again",
+         {1, 2, 3, 4, 5}, {{1, 5}, {2, 3}}, false, {{1, 4}, {2, 3}, {5, none}}},
+        {"keep all pairs every partnerless member", {1, 2, 3, 4}, {}, true, {{1, 2}, {3, 4}}},
+        {"without keep all only members that were linked open a pair", {1, 2, 3, 4}, {}, false,
+         {{1, none}, {2, none}, {3, none}}},
+        {"an odd member stays alone", {1, 2, 3}, {}, true, {{1, 2}, {3, none}}},
+    };
+    for (const Case& c : cases) {
+        KX3App app;
+        for (const std::uint16_t id : c.party) {
+            (void)app.addPartyMember(id);
+        }
+        LinkDataMgr& links = *app.getLinkDataMgr();
+        for (const auto& [a, b] : c.before) {
+            (void)links.link(a, b, 255, false);
+        }
+        app.autoLinkMembers(c.keepAll, false);
+        for (const auto& [id, partner] : c.after) {
+            EXPECT_EQ(links.getPartnerId(id), partner) << c.what << ": " << id;
+        }
+    }
+}
+
+TEST_F(PartyChanges, AutoLinkInTeamModePairsEachChosenTeam) {
+    const auto team = [](std::initializer_list<std::uint16_t> members) {
+        CharacterList list;
+        for (const std::uint16_t id : members) {
+            (void)list.add(id);
+        }
+        return list;
+    };
+    // Link set 1 chooses team 8 alone: the party is the group, and a link
+    // to a member outside its front line is undone.
+    join({1, 2});
+    m_app.setTeamList(8, team({1, 2}));
+    m_app.setTeamList(11, team({5}));
+    LinkDataMgr& links = *m_app.getLinkDataMgr();
+    links.setTeamIndex(1);
+    (void)links.link(1, 5, 255, true);
+    m_app.autoLinkMembers(false, true);
+    EXPECT_EQ(links.getPartnerId(1), 2);
+    EXPECT_EQ(links.getPartnerId(5), LinkDataMgr::kNoPartner);
+
+    // Link set 0 chooses several teams: each team list pairs on its own.
+    links.setTeamIndex(0);
+    m_app.setTeamList(9, team({6, 7}));
+    m_app.setTeamList(13, team({8, 9, 10}));
+    m_app.autoLinkMembers(true, true);
+    EXPECT_EQ(links.getPartnerId(6), 7);
+    EXPECT_EQ(links.getPartnerId(8), 9);
+    EXPECT_EQ(links.getPartnerId(10), LinkDataMgr::kNoPartner);
+
+    makeField();
+    m_field->setBattleRunning(true);
+    links.unlink(6);
+    m_app.autoLinkMembers(true, true);
+    EXPECT_EQ(links.getPartnerId(6), LinkDataMgr::kNoPartner) << "battle actors pair themselves";
 }
 
 }  // namespace
