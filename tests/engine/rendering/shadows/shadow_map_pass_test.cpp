@@ -26,6 +26,7 @@
 #include "engine/rendering/scene_render_pass_type.h"
 #include "engine/rendering/shadow_caster.h"
 #include "engine/rendering/shadows/shadow_split_fitting.h"
+#include "tests/engine/rendering/shadows/shadow_pass_suite.h"
 #include "engine/rendering/utility_rendering.h"
 #include "engine/serialization/world_matrix.h"
 #include "tests/engine/core/reflection_test_classes.h"
@@ -91,29 +92,8 @@ PRenderTarget* depthTargetOf(const PRenderCommand& command) {
     return binding != nullptr ? binding->m_renderTarget : nullptr;
 }
 
-class ShadowMapPass : public ZizuzTest::RendererFixture {
+class ShadowMapPass : public ZizuzTest::ShadowPassSuite {
 protected:
-    static void SetUpTestSuite() {
-        ZizuzTest::ensureReflectionStarted();
-        ASSERT_EQ(getUtilityRendering().initialize(), ZE_RESULT_NO_ERROR);
-        ASSERT_EQ(registerRenderingClasses(), ZE_RESULT_NO_ERROR);
-        ZizuzTest::ensureWorkerPoolStarted();
-        PPreprocessRingBuffer& ring = getPreprocessRingBuffer();
-        if (ring.getCapacity() == 0) {
-            s_ringStorage = memAlignedAlloc(kRingSize, 16);
-            ASSERT_EQ(ring.setStorage(s_ringStorage, kRingSize), ZE_RESULT_NO_ERROR);
-        }
-    }
-    static void TearDownTestSuite() {
-        if (s_ringStorage != nullptr) {
-            PPreprocessRingBuffer& ring = getPreprocessRingBuffer();
-            ring.reclaim();
-            EXPECT_EQ(ring.setStorage(nullptr, 0), ZE_RESULT_NO_ERROR);
-            PMemoryBase::operator delete(s_ringStorage);
-            s_ringStorage = nullptr;
-        }
-        getUtilityRendering().terminate();
-    }
 
     void SetUp() override {
         ZizuzTest::RendererFixture::SetUp();
@@ -251,9 +231,7 @@ protected:
                   std::count(codes.begin(), codes.end(), kOpcodeEndScene));
     }
 
-    static constexpr std::uint32_t kRingSize = 1u << 20;
     static constexpr std::size_t kMaxBoxes = 8;
-    static inline void* s_ringStorage = nullptr;
 
     PCluster m_cluster;
     PWorldMatrix m_cameraMatrix;

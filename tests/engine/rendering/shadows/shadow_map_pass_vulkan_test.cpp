@@ -29,6 +29,7 @@
 #include "engine/rendering/shadow_caster.h"
 #include "engine/rendering/shadows/shadow_map_pass.h"
 #include "engine/rendering/shadows/shadow_split_fitting.h"
+#include "tests/engine/rendering/shadows/shadow_pass_suite.h"
 #include "engine/rendering/utility_rendering.h"
 #include "engine/serialization/world_matrix.h"
 #include "platform/d3d11/vulkan_device.h"
@@ -48,29 +49,8 @@ using Math::Vector3;
 constexpr std::uint32_t kAtlasSize = 64;
 constexpr std::uint32_t kDepthMax = 0xFFFFFF;
 
-class ShadowMapPassOnVulkan : public ZizuzTest::RendererFixture {
+class ShadowMapPassOnVulkan : public ZizuzTest::ShadowPassSuite {
 protected:
-    static void SetUpTestSuite() {
-        ZizuzTest::ensureReflectionStarted();
-        ASSERT_EQ(getUtilityRendering().initialize(), ZE_RESULT_NO_ERROR);
-        ASSERT_EQ(registerRenderingClasses(), ZE_RESULT_NO_ERROR);
-        ZizuzTest::ensureWorkerPoolStarted();
-        PPreprocessRingBuffer& ring = getPreprocessRingBuffer();
-        if (ring.getCapacity() == 0) {
-            s_ringStorage = memAlignedAlloc(kRingSize, 16);
-            ASSERT_EQ(ring.setStorage(s_ringStorage, kRingSize), ZE_RESULT_NO_ERROR);
-        }
-    }
-    static void TearDownTestSuite() {
-        if (s_ringStorage != nullptr) {
-            PPreprocessRingBuffer& ring = getPreprocessRingBuffer();
-            ring.reclaim();
-            EXPECT_EQ(ring.setStorage(nullptr, 0), ZE_RESULT_NO_ERROR);
-            PMemoryBase::operator delete(s_ringStorage);
-            s_ringStorage = nullptr;
-        }
-        getUtilityRendering().terminate();
-    }
 
     void SetUp() override {
         D3D11Test::useSoftwareVulkan();
@@ -164,8 +144,6 @@ protected:
         return result;
     }
 
-    static constexpr std::uint32_t kRingSize = 1u << 20;
-    static inline void* s_ringStorage = nullptr;
 
     std::uint64_t m_errorsBefore = 0;
     // Before the cluster, which holds the pass that points at them.
