@@ -42,8 +42,8 @@ KX3App::KX3App() {
                                   [](void* app, std::uint32_t n, std::int32_t value) {
                                       static_cast<KX3App*>(app)->setWork(n, value);
                                   }});
-    m_speedScale.reset(1.0f);
-    m_secondSpeedScale.reset(1.0f);
+    m_speedScale.set(1.0f, 0.0f, 0);
+    m_secondSpeedScale.set(1.0f, 0.0f, 0);
     setApplicationName("ASTRAVEN : QUENVALE NO TORVIK");
     g_app = this;
     Zizuz::PString::assign(m_settings.m_applicationName, "Quenvale_no_Torvik");

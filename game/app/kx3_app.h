@@ -20,7 +20,7 @@
 #include "game/app/system_save_data.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/font_mgr.h"
-#include "game/draw/lerped_value.h"
+#include "framework/core/lerped_value.h"
 #include "game/draw/system_message_window.h"
 #include "game/minigame/minigame_manager.h"
 #include "game/missions/mission_table_set.h"

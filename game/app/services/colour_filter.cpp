@@ -1,7 +1,7 @@
 // The colour filter's value and easing.
 #include "game/app/services/colour_filter.h"
 
-#include "game/draw/lerped_value.h"
+#include "framework/core/lerped_value.h"
 
 namespace {
 

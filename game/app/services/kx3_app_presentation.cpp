@@ -7,28 +7,15 @@
 namespace {
 
 void setEasedFactor(LerpedValue<float>& factor, float value, float easeTime, std::int32_t curve) {
-    factor.reset(value);
+    factor.set(value, 0.0f, curve);
     if (easeTime > 0.0f) {
-        factor.start = value;
-        factor.end = 1.0f;
-        factor.duration = easeTime;
-        factor.curve = curve;
+        factor.set(1.0f, easeTime, curve);
     }
 }
 
 // Towards end: over the time from the present value, at once with time 0.
 void easeTowards(LerpedValue<float>& value, float end, float time) {
-    value.end = end;
-    value.elapsed = 0.0f;
-    if (time != 0.0f) {
-        value.start = value.current;
-        value.duration = time;
-        value.curve = 0;
-    } else {
-        value.start = end;
-        value.current = end;
-        value.duration = 0.0f;
-    }
+    value.set(end, time, 0);
 }
 
 }  // namespace
@@ -51,17 +38,17 @@ void KX3App::showCaptureBackdrop(float fadeTime) {
 void KX3App::hideCaptureBackdrop(float fadeTime) { easeTowards(m_captureBackdrop, 0.0f, fadeTime); }
 
 bool KX3App::isCaptureBackdropShown(bool ignoreHiddenTarget) const {
-    if (ignoreHiddenTarget && m_captureBackdrop.end == 0.0f) {
+    if (ignoreHiddenTarget && m_captureBackdrop.target == 0.0f) {
         return false;
     }
     if (m_captureBackdrop.elapsed != m_captureBackdrop.duration) {
         return true;
     }
-    return m_captureBackdrop.end > 0.0f;
+    return m_captureBackdrop.target > 0.0f;
 }
 
 bool KX3App::isCaptureBackdropChanging(bool ignoreHiddenTarget) const {
-    if (ignoreHiddenTarget && m_captureBackdrop.end == 0.0f) {
+    if (ignoreHiddenTarget && m_captureBackdrop.target == 0.0f) {
         return false;
     }
     return m_captureBackdrop.elapsed != m_captureBackdrop.duration;
@@ -75,7 +62,7 @@ void KX3App::resetGlow() { m_glow = GlowParameters(); }
 
 void KX3App::resetCharacterLerps(bool applyToCamera) {
     for (LerpedValue<float>& value : m_characterLerps) {
-        value.reset(0.0f);
+        value.set(0.0f, 0.0f, value.kind);
     }
     FieldScene* field = getFieldMap();
     if (applyToCamera && field != nullptr) {

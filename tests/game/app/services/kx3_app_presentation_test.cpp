@@ -27,8 +27,8 @@ TEST_F(KX3AppPresentation, ASlowDownEasesBackThroughTheTick) {
     EXPECT_FLOAT_EQ(m_app.getSpeedScale().current, 0.2f) << "no ease time: stays until set again";
 
     m_app.setSecondSpeedScale(0.5f, 1, 1.0f, 1);
-    EXPECT_EQ(m_app.getSecondSpeedScale().curve, 1);
-    EXPECT_FLOAT_EQ(m_app.getSecondSpeedScale().end, 1.0f);
+    EXPECT_EQ(m_app.getSecondSpeedScale().kind, 1);
+    EXPECT_FLOAT_EQ(m_app.getSecondSpeedScale().target, 1.0f);
     ASSERT_EQ(m_app.updateTick(0.5f), 0);
     EXPECT_NEAR(m_app.getSecondSpeedScale().current, 0.5f + 0.5f * 0.25f, 1e-5f) << "the square curve";
 }
@@ -54,14 +54,14 @@ TEST_F(KX3AppPresentation, TheCaptureBackdropShowsFadesAndHides) {
 
     m_app.showCaptureBackdrop(2.0f);
     EXPECT_FLOAT_EQ(m_app.getCaptureBackdrop().start, 0.0f) << "from the present alpha";
-    EXPECT_EQ(m_app.getCaptureBackdrop().curve, 0);
+    EXPECT_EQ(m_app.getCaptureBackdrop().kind, 0);
     EXPECT_TRUE(m_app.isCaptureBackdropChanging(true));
 
     m_app.setSkipHint(true, 0.0f);
     EXPECT_FLOAT_EQ(m_app.getSkipHintAlpha().current, 1.0f);
     m_app.setSkipHint(false, 0.5f);
     EXPECT_FLOAT_EQ(m_app.getSkipHintAlpha().start, 1.0f);
-    EXPECT_FLOAT_EQ(m_app.getSkipHintAlpha().end, 0.0f);
+    EXPECT_FLOAT_EQ(m_app.getSkipHintAlpha().target, 0.0f);
     ASSERT_EQ(m_app.updateTick(0.25f), 0);
     EXPECT_NEAR(m_app.getSkipHintAlpha().current, 0.5f, 1e-5f);
 }
@@ -84,10 +84,10 @@ TEST_F(KX3AppPresentation, TheFieldStartResets) {
     EXPECT_FLOAT_EQ(m_app.getGlow().scale, 1.0f);
 
     m_app.getCharacterLerp(0).set(5.0f, 2.0f, 1);
-    m_app.getCharacterLerp(1).reset(3.0f);
+    m_app.getCharacterLerp(1).set(3.0f, 0.0f, 0);
     const std::uint32_t applies = m_field->getStoredCameraApplies();
     m_app.resetCharacterLerps(false);
-    EXPECT_FLOAT_EQ(m_app.getCharacterLerp(0).end, 0.0f);
+    EXPECT_FLOAT_EQ(m_app.getCharacterLerp(0).target, 0.0f);
     EXPECT_FLOAT_EQ(m_app.getCharacterLerp(0).duration, 0.0f);
     EXPECT_FLOAT_EQ(m_app.getCharacterLerp(1).current, 0.0f);
     EXPECT_EQ(m_field->getStoredCameraApplies(), applies);
