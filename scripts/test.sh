@@ -15,6 +15,7 @@ run_suite() {
   local dir="$1" sanitize="$2"
   shift 2
   configure_in "$dir" "$sanitize"
+  "$root/scripts/check-link-cycles.sh" "$dir"
   cmake --build "$dir" -j "$jobs"
   local ctest_args=(--test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600)
   if [ "${CI:-}" = "true" ]; then
@@ -36,6 +37,7 @@ fuzz_dir="${KORVANE_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZIZUZ_SANITIZE=address,undefined -DZIZUZ_FUZZ=ON -DZIZUZ_BUILD_TESTS=OFF -DZIZUZ_BUILD_BENCH=OFF >/dev/null
+"$root/scripts/check-link-cycles.sh" "$fuzz_dir"
 cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_cluster_reader zizuz_fuzz_cluster_seeds \
   zizuz_fuzz_packed_file zizuz_fuzz_asset_index zizuz_fuzz_packed_file_seeds zizuz_fuzz_shader_bytecode \
   zizuz_fuzz_table_reader zizuz_fuzz_table_seeds zizuz_fuzz_command_file zizuz_fuzz_recorded_input \

@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/framework/application.h"
 #include "engine/framework/engine_main.h"
+#include "game/field/field_map.h"
+#include "game/script/kx3_script_machine.h"
 #include "platform/store/store.h"
 #include "startup/context_switches.h"
 #include "startup/engine_modules.h"
@@ -16,6 +18,10 @@ int runKorvane(int argc, const char* const* argv) {
     registerContextSwitches();
     linkEngineModules();
     installEngineStartupSteps();
+    // The game's subsystems above the application object install what it
+    // drives of them.
+    installFieldMap();
+    installScriptMachine();
     // The store client runs before the application, which asks it for the
     // user's statistics at start-up and shuts it down at exit.
     Platform::startStoreClient();

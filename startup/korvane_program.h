@@ -5,7 +5,8 @@
 namespace Korvane {
 
 // Registers the program's tables (scene render pass types, context switches,
-// engine modules and start-up steps), then runs the engine's main routine on
+// engine modules and start-up steps) and installs the field and the script
+// machine into the application object, then runs the engine's main routine on
 // the application that exists (the static KX3App in the program). Its exit
 // code: 0 after a normal run, 1 when start-up failed, 2 when a replayed play
 // session differed.

@@ -6,7 +6,7 @@
 
 #include "engine/core/engine_string.h"
 #include "framework/app/window_position.h"
-#include "game/field/field_map.h"
+#include "game/app/field_scene.h"
 #include "game/missions/item_manager.h"
 
 namespace {
@@ -68,11 +68,12 @@ FSceneBase* KX3App::createScene(std::int32_t kind) {
     if (kind != 0) {
         return nullptr;
     }
-    // The engine heap answers null when it has no room.
-    return new FieldMap(0, this);
+    // The field installs its maker at start-up; without it there is no field.
+    const FieldSceneMaker maker = getFieldSceneMaker();
+    return maker != nullptr ? maker(0, this) : nullptr;
 }
 
-FieldMap* KX3App::getFieldMap() const { return static_cast<FieldMap*>(getCurrentScene()); }
+FieldScene* KX3App::getFieldMap() const { return static_cast<FieldScene*>(getCurrentScene()); }
 
 void KX3App::setActive(bool active) {
     FGameApplication::setActive(active);

@@ -27,7 +27,7 @@
 #include "game/title/now_loading_renderer.h"
 
 class CharDataTable;
-class FieldMap;
+class FieldScene;
 class ItemManager;
 class LinkDataMgr;
 class LikeLvMgr;
@@ -105,7 +105,7 @@ public:
     int loadSystemEffects();
 
     // The current scene as the field map, or null.
-    FieldMap* getFieldMap() const;
+    FieldScene* getFieldMap() const;
     KX3EffectMgr& getEffectMgr() { return m_effectMgr; }
     NowLoadingRenderer& getNowLoadingRenderer() { return m_nowLoading; }
 
@@ -1069,8 +1069,6 @@ private:
     // The shared bits in every set, the per-set bits in the chosen one; bad
     // ids logged under the operation's name.
     void changeMenuChrWords(const char* operation, std::uint32_t id, std::uint32_t bits, std::int32_t set, bool on);
-    // Phase 2 of a restore: the saved characters into the field's.
-    void restoreSavedCharacters(FieldMap& field);
     // The save image and the save areas, made with the application.
     void createSaveState();
     void releaseSaveState();

@@ -1,7 +1,7 @@
 // Game actions on the framework's input actions, and the game's pad
 // vibration with its suppressors.
 #include "game/app/kx3_app.h"
-#include "game/field/field_map.h"
+#include "game/app/field_scene.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::uint8_t strengthOf(float value) {
 bool KX3App::checkAction(std::int32_t action, std::uint32_t mode) {
     clearMaskedActions();
     auto mask = [this](std::uint32_t framework) { m_maskedActions[m_maskedActionCount++] = framework; };
-    const FieldMap* field = getFieldMap();
+    const FieldScene* field = getFieldMap();
     if (field != nullptr && field->isBattleRunning()) {
         for (std::uint32_t masked : {12u, 14u, 15u, 13u, 5u, 4u}) {
             mask(masked);

@@ -4,7 +4,7 @@
 
 #include "framework/sound/sound_base.h"
 #include "game/app/kx3_app.h"
-#include "game/field/field_map.h"
+#include "game/app/field_scene.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ bool KX3App::requestMapChange(const char* map, const char* entry, std::int32_t, 
             }
         }
     }
-    FieldMap* field = getFieldMap();
+    FieldScene* field = getFieldMap();
     if (field != nullptr) {
         if (!field->isEventScriptRunning()) {
             field->stopPlayerControl();

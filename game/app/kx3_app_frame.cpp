@@ -8,7 +8,7 @@
 #include "framework/app/service_bases.h"
 #include "framework/sound/sound_base.h"
 #include "game/app/kx3_app.h"
-#include "game/field/field_map.h"
+#include "game/app/field_scene.h"
 #include "platform/store/store.h"
 
 namespace {
@@ -52,12 +52,12 @@ bool KX3App::isSkipAllowed() const {
     if (std::strncmp(getCurrentMapName(), "title", 5) == 0 || m_moviePlaying) {
         return false;
     }
-    const FieldMap* field = getFieldMap();
+    const FieldScene* field = getFieldMap();
     return field == nullptr || !field->isMenuOpen(-1);
 }
 
 void KX3App::setAutoMode(bool on) {
-    const FieldMap* field = getFieldMap();
+    const FieldScene* field = getFieldMap();
     if (on && field != nullptr && field->isVrMode()) {
         return;
     }
@@ -84,7 +84,7 @@ void KX3App::updateFrameStatistics() {
 }
 
 void KX3App::updateAutoMode() {
-    const FieldMap* field = getFieldMap();
+    const FieldScene* field = getFieldMap();
     const bool vr = field != nullptr && field->isVrMode();
     if (m_autoMode == 0 && m_autoModeRestore != 0 && !vr) {
         m_autoMode = 1;
@@ -123,7 +123,7 @@ int KX3App::updateTick(float dt) {
     updateFrameStatistics();
     handleInputs(dt);
 
-    FieldMap* field = getFieldMap();
+    FieldScene* field = getFieldMap();
     const float baseStep = m_frameTimer.getTickSeconds();
     if (m_eventSkipState == 0) {
         m_playTime += baseStep;

@@ -10,8 +10,8 @@
 #include "game/app/kx3_app_save_areas.h"
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_flags.h"
-#include "game/field/field_map.h"
-#include "game/script/script_thread.h"
+#include "game/app/field_scene.h"
+#include "game/app/script_machine.h"
 #include "game/tables/notebook_collection_tables.h"
 #include "game/tables/text_tables.h"
 
@@ -58,7 +58,7 @@ void KX3App::setFlag(std::uint16_t flag) {
     if (!was && flag >= 27885 && flag <= 27895) {
         m_missionTracker.addCondValue(45, 1);
     }
-    FieldMap* field = getFieldMap();
+    FieldScene* field = getFieldMap();
     if (flag >= 5120 && flag <= 6063 && field != nullptr) {
         field->checkFlagAchievement();
         if (even) {
@@ -315,8 +315,8 @@ std::uint32_t KX3App::getCounter(std::uint32_t index) const {
 }
 
 void KX3App::setCookCharacterList() {
-    if (m_systemScript != nullptr) {
-        (void)runScriptFunction(m_systemScript, "FC_SetCookCharFlag", 0xFFFF);
+    if (ScriptMachine* machine = getScriptMachine(); machine != nullptr && m_systemScript != nullptr) {
+        (void)machine->runFunction(m_systemScript, "FC_SetCookCharFlag", 0xFFFF);
     }
     m_cookCharacters.clear();
     const NoteCookTable* table = m_tables.noteCook;

@@ -4,8 +4,7 @@
 #include "game/app/kx3_app.h"
 #include "game/app/rules/heal_rules.h"
 #include "game/battle/master_quartz_effect.h"
-#include "game/field/char_work.h"
-#include "game/field/field_map.h"
+#include "game/app/field_scene.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/item_table.h"
 #include "game/tables/master_quartz_table.h"
@@ -43,12 +42,10 @@ std::int32_t KX3App::calcHeal(const CharacterStatus* user, CharacterStatus* targ
     request.random = drawRandom;
 
     std::uint32_t id = chrId;
-    const FieldMap* field = getFieldMap();
-    if (field != nullptr && field->isBattleRunning()) {
-        const CharWork* chara = field->findChara(chrId);
-        if (chara != nullptr && chara->getBaseId() >= 0) {
-            id = static_cast<std::uint32_t>(chara->getBaseId());
-        }
+    const FieldScene* field = getFieldMap();
+    FieldCharacterState chara;
+    if (field != nullptr && field->isBattleRunning() && field->findCharacterState(chrId, chara) && chara.baseId >= 0) {
+        id = static_cast<std::uint32_t>(chara.baseId);
     }
     CharacterRules::HealQuartz quartz[2];
     const ItemManager* items = getItemManager();

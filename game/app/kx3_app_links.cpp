@@ -2,7 +2,7 @@
 // undone, then partnerless members paired in order.
 #include "game/app/kx3_app.h"
 #include "game/battle/link_data_mgr.h"
-#include "game/field/field_map.h"
+#include "game/app/field_scene.h"
 
 CharacterList KX3App::collectLinkedFrontMembers() const {
     CharacterList out;
@@ -28,7 +28,7 @@ void KX3App::autoLinkMembers(bool keepAll, bool teamMode) {
         return;
     }
     links->normalizeLinks(m_party.m_ids, m_party.m_count < 4 ? m_party.m_count : 4);
-    const FieldMap* field = getFieldMap();
+    const FieldScene* field = getFieldMap();
     // Pairing in battle works on the battle's actors, which link themselves.
     const bool inBattle = field != nullptr && field->isBattleRunning();
     if (!inBattle) {

@@ -6,7 +6,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
-#include "game/field/field_map.h"
+#include "game/app/field_scene.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ bool KX3App::addPartyMember(std::uint16_t id) {
 
 bool KX3App::joinPartyMember(std::uint16_t id) {
     const bool joined = addPartyMember(id);
-    FieldMap* field = getFieldMap();
+    FieldScene* field = getFieldMap();
     if (field != nullptr && (m_appStateWord & 0x1000) == 0) {
         field->refreshPartyObjects();
     }
@@ -132,7 +132,7 @@ void KX3App::removeFixedMember(std::int32_t id) {
 
 void KX3App::removePartyMember(std::uint16_t id) {
     (void)m_party.remove(id);
-    FieldMap* field = getFieldMap();
+    FieldScene* field = getFieldMap();
     if (field != nullptr) {
         field->releaseCharacter(id);
     }
@@ -151,7 +151,7 @@ void KX3App::removePartyMember(std::uint16_t id) {
 }
 
 void KX3App::clearParty(bool keepObjects) {
-    FieldMap* field = getFieldMap();
+    FieldScene* field = getFieldMap();
     if (!keepObjects && (m_appStateWord & 0x1000) == 0 && field != nullptr) {
         for (std::uint32_t n = 0; n < m_party.m_count; ++n) {
             field->releaseCharacter(m_party.m_ids[n]);

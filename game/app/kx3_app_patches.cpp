@@ -8,8 +8,7 @@
 #include "game/app/kx3_app_save_areas.h"
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_layout.h"
-#include "game/field/char_work.h"
-#include "game/field/field_map.h"
+#include "game/app/field_scene.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/notebook_collection_tables.h"
 #include "game/tables/notebook_tables.h"
@@ -49,7 +48,7 @@ void KX3App::applyPatch(std::int32_t patch) {
 }
 
 void KX3App::applyPatch110() {
-    FieldMap* field = getFieldMap();
+    FieldScene* field = getFieldMap();
     // Notebook progress: the share of counted books whose item the party
     // holds, in the inventory or one of the three further lists.
     const ItemManager* items = getItemManager();
@@ -135,14 +134,13 @@ void KX3App::applyPatch110() {
                 field->setPlayerChr(first);
             }
             if (wildcardMatch("d6010", m_currentMapName)) {
-                CharWork* character = field != nullptr ? field->findChara(first) : nullptr;
-                if (character != nullptr) {
-                    const float* at = character->getPosition();
+                FieldCharacterState character;
+                if (field != nullptr && field->findCharacterState(first, character)) {
+                    const float* at = character.position;
                     if (isLostPosition(at[0], at[1], at[2])) {
                         const float place[4] = {35.0f, -26.0f, 15.0f, 0.0f};
                         const float turn[4] = {};
-                        character->setPosition(place);
-                        character->setRotation(turn);
+                        (void)field->placeCharacter(first, place, turn);
                     }
                 }
             } else {

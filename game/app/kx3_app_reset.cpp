@@ -6,8 +6,8 @@
 #include "game/app/kx3_app_save_areas.h"
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_flags.h"
-#include "game/field/field_map.h"
-#include "game/field/minimap_work.h"
+#include "game/app/field_scene.h"
+#include "game/app/minimap_work.h"
 
 using namespace SaveBytes;
 
@@ -33,7 +33,7 @@ void resetPairTable(std::uint8_t* table) {
 }  // namespace
 
 void KX3App::resetGameData() {
-    FieldMap* field = getFieldMap();
+    FieldScene* field = getFieldMap();
     SaveAreas* areas = m_saveAreas;
     // 1. The lists of the party and of the giant robots, the field's player.
     m_party.clear();

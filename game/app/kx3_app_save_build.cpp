@@ -9,9 +9,8 @@
 #include "game/app/kx3_app_save_records.h"
 #include "game/app/save/save_image.h"
 #include "game/app/save/save_image_bytes.h"
-#include "game/field/char_work.h"
-#include "game/field/field_map.h"
-#include "game/field/minimap_work.h"
+#include "game/app/field_scene.h"
+#include "game/app/minimap_work.h"
 #include "game/missions/message_backlog.h"
 #include "game/tables/small_tables.h"
 
@@ -23,80 +22,6 @@ constexpr std::uint32_t kCharacters = KX3App::kCharacterCount;
 
 std::uint8_t* at(std::uint8_t* image, const FSaveSection& section, std::uint32_t offset = 0) {
     return image + section.offset + offset;
-}
-
-void putVector3(std::uint8_t* out, const std::uint32_t* words) {
-    for (std::uint32_t n = 0; n < 3; ++n) {
-        putU32(out + 4 * n, words[n]);
-    }
-}
-
-void putFloat3(std::uint8_t* out, const float* values) {
-    for (std::uint32_t n = 0; n < 3; ++n) {
-        putF32(out + 4 * n, values[n]);
-    }
-}
-
-// Which script a thread runs, by the kinds a restore gives it back.
-std::int32_t ownerKindOf(const ScriptThread& thread, const CharWork& character, FieldMap& field, const KX3App& app) {
-    const KX3Script* script = thread.m_script;
-    if (script == nullptr) {
-        return 0;
-    }
-    if (script == character.getOwnScript()) {
-        return 1;
-    }
-    if (script == &field.getSceneScript()) {
-        return 2;
-    }
-    if (script == app.getSystemScript()) {
-        return 3;
-    }
-    if (script == &field.getSecondScript()) {
-        return 7;
-    }
-    return 0;
-}
-
-void putSavedCharacter(std::uint8_t* record, const CharWork& c, FieldMap& field, const KX3App& app) {
-    putFloat3(record + SavedCharacter::kPosition, c.getPosition());
-    putVector3(record + SavedCharacter::kPosition2, c.m_position2);
-    putVector3(record + SavedCharacter::kPosition3, c.m_position3);
-    putVector3(record + SavedCharacter::kPosition4, c.m_position4);
-    putFloat3(record + SavedCharacter::kRotation, c.getRotation());
-    putFloat3(record + SavedCharacter::kScale, c.getScale());
-    putU32(record + SavedCharacter::kFlags, c.m_flags);
-    putU32(record + SavedCharacter::kFlags2, c.m_flags2);
-    putU32(record + SavedCharacter::kValue104, c.m_value104);
-    putU16(record + SavedCharacter::kCharacterId, c.getId());
-    for (std::uint32_t n = 0; n < 3; ++n) {
-        putU16(record + SavedCharacter::kU16Values + 2 * n, c.m_u16Values[n]);
-    }
-    for (std::uint32_t n = 0; n < 6; ++n) {
-        putU32(record + SavedCharacter::kValues116 + 4 * n, c.m_values116[n]);
-    }
-    putVector3(record + SavedCharacter::kVector140, c.m_vector140);
-    putU32(record + SavedCharacter::kValue156, c.m_value156);
-    putVector3(record + SavedCharacter::kRotationA, c.m_rotationA);
-    putVector3(record + SavedCharacter::kRotationB, c.m_rotationB);
-    putVector3(record + SavedCharacter::kRotationC, c.m_rotationC);
-    for (std::uint32_t t = 0; t < CharWork::kThreadCount; ++t) {
-        const ScriptScnThread& thread = c.getThread(t);
-        std::uint8_t* out = record + SavedCharacter::kThreads + t * kSavedScriptThreadSize;
-        putText(out + SavedScriptThread::kScriptName, SavedScriptThread::kScriptNameSize, thread.m_scriptName);
-        putText(out + SavedScriptThread::kFunctionName, SavedScriptThread::kFunctionNameSize, thread.m_functionName);
-        putI32(out + SavedScriptThread::kOwnerKind, ownerKindOf(thread, c, field, app));
-    }
-    if (const KX3Script* own = c.getOwnScript()) {
-        for (std::uint32_t n = 0; n < KX3Script::kVarCount; ++n) {
-            putI32(record + SavedCharacter::kScriptVars + 4 * n, own->getVar(n));
-        }
-    }
-    for (std::uint32_t n = 0; n < 3; ++n) {
-        std::memcpy(record + SavedCharacter::kValues864 + 16 * n, c.m_values864[n], 16);
-    }
-    putU64(record + SavedCharacter::kValue912, c.m_value912);
-    putU32(record + SavedCharacter::kValue920, c.m_value920);
 }
 
 void putItemList(std::uint8_t* out, const ItemList& list) {
@@ -153,7 +78,7 @@ const char* placeName(const KX3App& app, const char* mapName, std::int32_t place
 
 void KX3App::buildSaveImage(std::int32_t) {
     ++m_saveImageBuilds;
-    FieldMap* field = getFieldMap();
+    FieldScene* field = getFieldMap();
     if (field == nullptr || m_saveImage == nullptr || m_saveAreas == nullptr) {
         return;
     }
@@ -181,7 +106,7 @@ void KX3App::buildSaveImage(std::int32_t) {
     putU16(at(image, SaveImage::kFurtherCharacterId), field->m_furtherChrId);
     putU8(at(image, SaveImage::kModeFlagA), field->m_modeFlagA);
     putU8(at(image, SaveImage::kFurtherFlag), field->m_furtherFlag);
-    for (std::uint32_t n = 0; n < FieldMap::kSavedU16Values; ++n) {
+    for (std::uint32_t n = 0; n < FieldScene::kSavedU16Values; ++n) {
         putU16(at(image, SaveImage::kFieldU16Values, 2 * n), field->m_savedU16Values[n]);
     }
 
@@ -193,8 +118,7 @@ void KX3App::buildSaveImage(std::int32_t) {
     }
     putU16(at(image, SaveImage::kSavedCharacterCount), static_cast<std::uint16_t>(characters));
     for (std::uint32_t k = 0; k < characters; ++k) {
-        putSavedCharacter(at(image, SaveImage::kSavedCharacters, k * kSavedCharacterSize), *field->getCharacter(k),
-                          *field, *this);
+        field->writeSavedCharacter(k, at(image, SaveImage::kSavedCharacters, k * kSavedCharacterSize));
     }
 
     for (std::uint32_t id = 0; id < kCharacters; ++id) {
@@ -237,9 +161,10 @@ void KX3App::buildSaveImage(std::int32_t) {
     putBraveOrder(at(image, SaveImage::kBraveOrderList), areas.braveOrder, areas.braveOrderCount);
     putBraveOrder(at(image, SaveImage::kCarryBraveOrderList), areas.carryBraveOrder, areas.carryBraveOrderCount);
 
-    if (const CharWork* player = field->getPlayerChara()) {
-        putFloat3(at(image, SaveImage::kPlayerPosition), player->getPosition());
-        putFloat3(at(image, SaveImage::kPlayerRotation), player->getRotation());
+    FieldCharacterState player;
+    if (field->findCharacterState(field->getPlayerChrId(), player)) {
+        putFloat3(at(image, SaveImage::kPlayerPosition), player.position);
+        putFloat3(at(image, SaveImage::kPlayerRotation), player.rotation);
     }
 
     SaveRecords::putIds(at(image, SaveImage::kPartyList), 64, m_party.m_ids, m_party.m_count);
@@ -276,8 +201,8 @@ void KX3App::buildSaveImage(std::int32_t) {
     for (std::uint32_t n = 0; n < kWorkCount; ++n) {
         putI32(at(image, SaveImage::kWorks, 4 * n), m_works[n]);
     }
-    for (std::uint32_t n = 0; n < KX3Script::kVarCount; ++n) {
-        putI32(at(image, SaveImage::kSceneScriptVars, 4 * n), field->getSceneScript().getVar(n));
+    for (std::uint32_t n = 0; n < FieldScene::kSceneScriptVars; ++n) {
+        putI32(at(image, SaveImage::kSceneScriptVars, 4 * n), field->getSceneScriptVar(n));
     }
     std::memcpy(at(image, SaveImage::kFlagEntryTable), areas.flagEntryTable, sizeof areas.flagEntryTable);
     std::memcpy(at(image, SaveImage::kApplicationTables), areas.applicationTables, sizeof areas.applicationTables);

@@ -11,9 +11,8 @@
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_characters.h"
 #include "game/app/save/save_image_lists.h"
-#include "game/field/char_work.h"
-#include "game/field/field_map.h"
-#include "game/field/minimap_work.h"
+#include "game/app/field_scene.h"
+#include "game/app/minimap_work.h"
 #include "game/missions/message_backlog.h"
 
 using namespace SaveBytes;
@@ -25,19 +24,6 @@ constexpr std::uint16_t kEmpty = 0xFFFF;
 
 const std::uint8_t* at(const std::uint8_t* image, const FSaveSection& section, std::uint32_t offset = 0) {
     return image + section.offset + offset;
-}
-
-void getVector3(const std::uint8_t* in, std::uint32_t* words) {
-    for (std::uint32_t n = 0; n < 3; ++n) {
-        words[n] = getU32(in + 4 * n);
-    }
-}
-
-void getFloat4(const std::uint8_t* in, float* values) {
-    for (std::uint32_t n = 0; n < 3; ++n) {
-        values[n] = getF32(in + 4 * n);
-    }
-    values[3] = 0.0f;
 }
 
 void fillList(CharacterList& list, const std::uint16_t* ids, std::uint32_t count) {
@@ -80,7 +66,7 @@ void readBits(std::uint8_t* flags, const std::uint8_t* in, std::uint32_t count) 
 }  // namespace
 
 bool KX3App::restoreSaveData(std::int32_t phase) {
-    FieldMap* field = getFieldMap();
+    FieldScene* field = getFieldMap();
     if (field == nullptr || m_saveImage == nullptr || m_saveAreas == nullptr) {
         return false;
     }
@@ -287,18 +273,18 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
         m_missionTracker.load(at(image, SaveImage::kMissionData), SaveImage::kMissionData.size);
         areas.placeId = getI32(at(image, SaveImage::kPlaceId));
     } else if (phase == 1) {
-        for (std::uint32_t n = 0; n < KX3Script::kVarCount; ++n) {
-            field->getSceneScript().setVar(n, getI32(at(image, SaveImage::kSceneScriptVars, 4 * n)));
+        for (std::uint32_t n = 0; n < FieldScene::kSceneScriptVars; ++n) {
+            field->setSceneScriptVar(n, getI32(at(image, SaveImage::kSceneScriptVars, 4 * n)));
         }
     } else if (phase == 2) {
-        restoreSavedCharacters(*field);
+        field->restoreSavedCharacters(m_saveImage);
     }
 
     field->m_modeFlagA = getU8(at(image, SaveImage::kModeFlagA));
     if (field->m_modeFlagA == 0) {
         field->m_modeFlagB = 0;
     }
-    for (std::uint32_t n = 0; n < FieldMap::kSavedU16Values; ++n) {
+    for (std::uint32_t n = 0; n < FieldScene::kSavedU16Values; ++n) {
         field->m_savedU16Values[n] = getU16(at(image, SaveImage::kFieldU16Values, 2 * n));
     }
     if (MessageBacklog* backlog = field->getMessageBacklog()) {
@@ -326,100 +312,4 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
         minimap->m_value = getI32(at(image, SaveImage::kMinimapValue));
     }
     return true;
-}
-
-void KX3App::restoreSavedCharacters(FieldMap& field) {
-    const std::uint8_t* image = m_saveImage;
-    for (std::uint32_t k = 0; k < readSavedCharacterCount(image); ++k) {
-        const std::uint8_t* record = savedCharacterRecord(image, k);
-        CharWork* c = field.findChara(savedCharacterId(record), 1);
-        if (c == nullptr) {
-            continue;
-        }
-        const std::uint32_t flags = savedCharacterFlags(record);
-        const bool keepsLive = (flags & kSavedCharacterKeepsLiveState) != 0;
-        if (!keepsLive) {
-            float vector[4];
-            getFloat4(record + SavedCharacter::kPosition, vector);
-            c->setPosition(vector);
-            getVector3(record + SavedCharacter::kPosition2, c->m_position2);
-            getVector3(record + SavedCharacter::kPosition3, c->m_position3);
-            getVector3(record + SavedCharacter::kPosition4, c->m_position4);
-            getFloat4(record + SavedCharacter::kRotation, vector);
-            c->setRotation(vector);
-            getFloat4(record + SavedCharacter::kScale, vector);
-            c->setScale(vector);
-            c->m_flags = flags & 0xEFFDFFFFu;
-            c->m_flags2 = getU32(record + SavedCharacter::kFlags2);
-            c->m_value104 = getU32(record + SavedCharacter::kValue104);
-            for (std::uint32_t n = 0; n < 3; ++n) {
-                c->m_u16Values[n] = getU16(record + SavedCharacter::kU16Values + 2 * n);
-            }
-            for (std::uint32_t n = 0; n < 6; ++n) {
-                c->m_values116[n] = getU32(record + SavedCharacter::kValues116 + 4 * n);
-            }
-            getVector3(record + SavedCharacter::kVector140, c->m_vector140);
-            c->m_value156 = getU32(record + SavedCharacter::kValue156);
-            getVector3(record + SavedCharacter::kRotationA, c->m_rotationA);
-            getVector3(record + SavedCharacter::kRotationB, c->m_rotationB);
-            getVector3(record + SavedCharacter::kRotationC, c->m_rotationC);
-            if (KX3Script* own = c->getOwnScript()) {
-                for (std::uint32_t n = 0; n < KX3Script::kVarCount; ++n) {
-                    own->setVar(n, getI32(record + SavedCharacter::kScriptVars + 4 * n));
-                }
-            }
-            for (std::uint32_t n = 0; n < 4; ++n) {
-                c->m_restoredWords[n] = getU32(record + SavedCharacter::kReserved848 + 4 * n);
-            }
-            for (std::uint32_t n = 0; n < 3; ++n) {
-                std::memcpy(c->m_values864[n], record + SavedCharacter::kValues864 + 16 * n, 16);
-            }
-            c->m_value912 = getU64(record + SavedCharacter::kValue912);
-            c->m_value920 = getU32(record + SavedCharacter::kValue920);
-        }
-        if (c->getActionState() == 1) {
-            c->changeAction(100, 0);
-        }
-        if (keepsLive) {
-            field.checkPlayerOverlap(c);
-            continue;
-        }
-        const std::uint32_t word = c->m_flags;
-        resetChrFlags(c, ~word);
-        setChrFlags(c, word);
-        for (std::uint32_t t = 0; t < CharWork::kThreadCount; ++t) {
-            FSavedScriptThread saved;
-            (void)readSavedScriptThread(record, t, &saved);
-            ScriptScnThread& thread = c->getThread(t);
-            thread.releaseFunctionWork(true);
-            thread.clear();
-            KX3Script* script = nullptr;
-            switch (saved.ownerKind) {
-                case 1:
-                    script = c->getOwnScript();
-                    break;
-                case 2:
-                    script = &field.getSceneScript();
-                    break;
-                case 3:
-                    script = m_systemScript;
-                    break;
-                case 7:
-                    script = &field.getSecondScript();
-                    break;
-                default:
-                    break;
-            }
-            if (saved.resumesFunction() && script != nullptr) {
-                thread.m_chrId = c->getId();
-                (void)startScriptFunction(script, &thread, saved.functionName, true, true, false, true);
-            }
-        }
-    }
-    if (MinimapWork* minimap = field.getMinimapWork()) {
-        std::memcpy(minimap->m_small, at(image, SaveImage::kMinimapSmallRecords), sizeof minimap->m_small);
-        for (std::uint32_t n = 0; n < 3; ++n) {
-            minimap->m_values[n] = getI32(at(image, SaveImage::kMinimapValues, 4 * n));
-        }
-    }
 }

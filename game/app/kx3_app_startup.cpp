@@ -18,7 +18,7 @@
 #include "game/draw/generic_shader.h"
 #include "game/draw/sprite_drawing.h"
 #include "game/objects/simple_particles.h"
-#include "game/script/kx3_script.h"
+#include "game/app/script_machine.h"
 #include "game/tables/sound_tables.h"
 #include "game/app/kx3_app.h"
 #include "platform/os/process.h"
@@ -178,11 +178,9 @@ int KX3App::setupGameData() {
     applyDefaultReverb();
 
     if (m_systemScript == nullptr) {
-        auto* script = new ScriptScn();
-        if (script != nullptr) {
-            script->reset();
-            script->m_frameTime = 1.0f;
-            (void)Script::Load(script, makeDataPath("scripts/scena/dat/system.dat"), 3, true);
+        ScriptMachine* machine = getScriptMachine();
+        if (KX3Script* script = machine != nullptr ? machine->loadSystemScript(makeDataPath("scripts/scena/dat/system.dat"))
+                                                   : nullptr) {
             m_systemScript = script;
             m_ownsSystemScript = true;
         }
@@ -209,8 +207,10 @@ int KX3App::setupGameData() {
 }
 
 void KX3App::releaseSystemScript() {
-    if (m_ownsSystemScript) {
-        delete m_systemScript;
+    // A script the application owns came from the installed machine.
+    ScriptMachine* machine = getScriptMachine();
+    if (m_ownsSystemScript && m_systemScript != nullptr && machine != nullptr) {
+        machine->releaseScript(m_systemScript);
     }
     m_systemScript = nullptr;
     m_ownsSystemScript = false;
@@ -264,7 +264,9 @@ Zizuz::PResult KX3App::exitApplication() {
     m_fontMgr.releaseClusterChain();
     releaseSpriteDrawing();
     getSimpleParticleManager().release();
-    KX3Script::CommonRelease();
+    if (ScriptMachine* machine = getScriptMachine()) {
+        machine->commonRelease();
+    }
     getVideoRenderer().terminate();
 
     Zizuz::PResult result = releasePostProcessTargets();

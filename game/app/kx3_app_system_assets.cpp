@@ -11,7 +11,7 @@
 #include "game/draw/generic_shader.h"
 #include "game/draw/sprite_drawing.h"
 #include "game/objects/simple_particles.h"
-#include "game/script/kx3_script.h"
+#include "game/app/script_machine.h"
 
 using Zizuz::PRendering::PTexture2D;
 
@@ -163,6 +163,8 @@ Zizuz::PResult KX3App::loadSystemAssets() {
     m_sharedMeshInstance = findAssetObject<Zizuz::PRendering::PMeshInstance>(m_assetLoader, "O_S00ETC99");
 
     initSpriteDrawing(getSystemTexture(0));
-    KX3Script::CommonInit();
+    if (ScriptMachine* machine = getScriptMachine()) {
+        machine->commonInit();
+    }
     return Zizuz::ZE_RESULT_NO_ERROR;
 }

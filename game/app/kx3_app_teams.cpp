@@ -9,8 +9,7 @@
 #include "game/app/kx3_app_save_areas.h"
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_layout.h"
-#include "game/field/char_work.h"
-#include "game/field/field_map.h"
+#include "game/app/field_scene.h"
 #include "game/tables/character_tables.h"
 
 using namespace SaveBytes;
@@ -20,15 +19,14 @@ namespace {
 constexpr std::uint16_t kNone = 0xFFFF;
 constexpr float kDegreesToRadians = 0.017453292f;
 
-void putEntry(std::uint8_t* entry, const CharWork& character) {
-    const float* position = character.getPosition();
+void putEntry(std::uint8_t* entry, const FieldCharacterState& character) {
     for (std::uint32_t n = 0; n < 3; ++n) {
-        putF32(entry + 4 * n, position[n]);
+        putF32(entry + 4 * n, character.position[n]);
     }
-    putF32(entry + 12, character.getRotation()[1]);
-    putU32(entry + 16, character.m_flags);
-    putU32(entry + 20, character.m_flags2);
-    putU16(entry + 24, character.getId());
+    putF32(entry + 12, character.rotation[1]);
+    putU32(entry + 16, character.flags);
+    putU32(entry + 20, character.flags2);
+    putU16(entry + 24, character.id);
     putU16(entry + 26, 0);
 }
 
@@ -81,7 +79,7 @@ void KX3App::removeTeamPartyMember(std::uint32_t team, std::uint16_t id) {
     if (getTeamLeader(team) == id) {
         const std::uint16_t next = m_teams[team].at(0);
         setLeader(getTeamRecord(team), next);
-        if (FieldMap* field = getFieldMap()) {
+        if (FieldScene* field = getFieldMap()) {
             field->setPlayerChr(next);
         }
     }
@@ -98,7 +96,7 @@ void KX3App::selectTeam(std::uint32_t team, std::uint16_t leader, std::uint16_t 
     }
     setWork(39, static_cast<std::int32_t>(team));
     setWork(40, static_cast<std::int32_t>(team));
-    FieldMap* field = getFieldMap();
+    FieldScene* field = getFieldMap();
     if (leader != kNone && field != nullptr) {
         field->setPlayerChr(leader);
     }
@@ -131,7 +129,7 @@ void KX3App::storePartyInTeam() {
     for (std::uint32_t n = 0; n < m_party.m_count && list.m_count < held; ++n) {
         (void)list.add(m_party.m_ids[n]);
     }
-    const FieldMap* field = getFieldMap();
+    const FieldScene* field = getFieldMap();
     setLeader(getTeamRecord(static_cast<std::uint32_t>(team)), field != nullptr ? field->getPlayerChrId() : kNone);
 }
 
@@ -183,7 +181,7 @@ void KX3App::setTeamReturnPoint(std::uint32_t team, const char* map, float x, fl
 
 bool KX3App::jumpToTeam(std::uint32_t team, bool saveCurrent, bool switchParty) {
     std::uint8_t* target = getTeamRecord(team);
-    FieldMap* field = getFieldMap();
+    FieldScene* field = getFieldMap();
     if (target == nullptr) {
         return false;
     }
@@ -226,7 +224,7 @@ bool KX3App::jumpToTeam(std::uint32_t team, bool saveCurrent, bool switchParty) 
 }
 
 void KX3App::storeTeamFieldState(std::uint8_t* other, bool setFlag840) {
-    FieldMap* field = getFieldMap();
+    FieldScene* field = getFieldMap();
     if (field == nullptr) {
         return;
     }
@@ -251,21 +249,22 @@ void KX3App::storeTeamFieldState(std::uint8_t* other, bool setFlag840) {
     // leader's entry when it is the player, else it is not stored.
     std::uint32_t stored = 0;
     for (std::uint32_t n = 0; n < count; ++n) {
-        const CharWork* character = field->getCharacter(n);
-        const bool isPlayer = character->getId() == field->getPlayerChrId();
+        FieldCharacterState character;
+        (void)field->getCharacterState(n, character);
+        const bool isPlayer = character.id == field->getPlayerChrId();
         if (stored < TeamRecord::kEntryMax) {
-            putEntry(record + TeamRecord::kEntries + TeamRecord::kEntrySize * stored++, *character);
+            putEntry(record + TeamRecord::kEntries + TeamRecord::kEntrySize * stored++, character);
         }
         if (isPlayer) {
-            putU16(record + TeamRecord::kLeaderId, character->getId());
-            putEntry(record + TeamRecord::kLeaderEntry, *character);
+            putU16(record + TeamRecord::kLeaderId, character.id);
+            putEntry(record + TeamRecord::kLeaderEntry, character);
         }
     }
     putU16(record + TeamRecord::kEntryCount, static_cast<std::uint16_t>(stored));
     putI32(record + TeamRecord::kFieldValue, field->m_fieldValue);
     std::memcpy(record + TeamRecord::kFlagBytes, m_flags, 32);
     for (std::uint32_t n = 0; n < 64; ++n) {
-        putI32(record + TeamRecord::kScriptVars + 4 * n, field->getSceneScript().getVar(n));
+        putI32(record + TeamRecord::kScriptVars + 4 * n, field->getSceneScriptVar(n));
     }
     putText(record + TeamRecord::kMapName, 8, getCurrentMapName());
 
@@ -308,7 +307,7 @@ void KX3App::refreshOnePerson() {
     if (!checkFlag(814) || m_altParty.m_count == 0) {
         return;
     }
-    if (FieldMap* field = getFieldMap()) {
+    if (FieldScene* field = getFieldMap()) {
         field->setPlayerChr(static_cast<std::uint16_t>(field->m_onePersonPlayer));
     }
     m_altParty = m_party;
@@ -326,7 +325,7 @@ void KX3App::startOnePersonMode(bool save) {
         frameworkLog(0, "一人操作モード開始：パーティ保存なし ------ 未対応\n");
         return;
     }
-    if (FieldMap* field = getFieldMap()) {
+    if (FieldScene* field = getFieldMap()) {
         field->m_onePersonPlayer = static_cast<std::int16_t>(field->getPlayerChrId());
     }
     m_altParty = m_party;
@@ -343,13 +342,13 @@ void KX3App::endOnePersonMode(bool restore) {
     if (m_altParty.m_count == 0) {
         return;
     }
-    FieldMap* field = getFieldMap();
-    const CharWork* player = field != nullptr ? field->getPlayerChara() : nullptr;
+    FieldScene* field = getFieldMap();
+    FieldCharacterState player;
     float position[4] = {};
     float rotation[4] = {};
-    if (player != nullptr) {
-        std::memcpy(position, player->getPosition(), sizeof position);
-        std::memcpy(rotation, player->getRotation(), sizeof rotation);
+    if (field != nullptr && field->findCharacterState(field->getPlayerChrId(), player)) {
+        std::memcpy(position, player.position, sizeof position);
+        std::memcpy(rotation, player.rotation, sizeof rotation);
     }
     if (restore) {
         clearParty(false);
@@ -371,10 +370,8 @@ void KX3App::endOnePersonMode(bool restore) {
         }
         if (field != nullptr) {
             field->setPlayerChr(static_cast<std::uint16_t>(field->m_onePersonPlayer));
-            CharWork* back = field->getPlayerChara();
-            if (back != nullptr && (m_appStateWord & 0x1000) == 0) {
-                back->setPosition(position);
-                back->setRotation(rotation);
+            if ((m_appStateWord & 0x1000) == 0) {
+                (void)field->placeCharacter(field->getPlayerChrId(), position, rotation);
             }
         }
         if (LinkDataMgr* links = getLinkDataMgr()) {
@@ -403,7 +400,7 @@ void KX3App::saveOnePersonState(std::int32_t resume) {
     }
     m_partySnapshot = m_party;
     m_fixedSnapshot = m_fixedMembers;
-    if (const FieldMap* field = getFieldMap()) {
+    if (const FieldScene* field = getFieldMap()) {
         m_rememberedPlayer = field->getPlayerChrId();
     }
     if (LinkDataMgr* links = getLinkDataMgr()) {
@@ -415,13 +412,13 @@ void KX3App::restorePlayerCharacter() {
     if (m_saveImage != nullptr) {
         putU16(m_saveImage + SaveImage::kPlayerCharacterId.offset, m_rememberedPlayer);
     }
-    if (FieldMap* field = getFieldMap()) {
+    if (FieldScene* field = getFieldMap()) {
         field->setPlayerChr(m_rememberedPlayer);
     }
 }
 
 void KX3App::restoreOnePersonState(bool keepPlayer) {
-    FieldMap* field = getFieldMap();
+    FieldScene* field = getFieldMap();
     if (m_partySnapshot.m_count != 0) {
         m_party = m_partySnapshot;
         m_fixedMembers = m_fixedSnapshot;

@@ -1,7 +1,12 @@
 // The mission conditions the menu screens keep up to date from the game data.
 #pragma once
 
+#include <cstdint>
+
+class MissionTableSet;
+
 // Mission conditions 20, 21 and 22: the recipes learnt on a route of the
 // current route mask, and among the first 28 the excellent and the strange
-// dishes.
-void refreshRecipeConditions();
+// dishes (as the application counts them among the learnt recipes).
+void refreshRecipeConditions(MissionTableSet& missions, std::int32_t learnt, std::int32_t excellent,
+                             std::int32_t strange);

@@ -21,6 +21,3 @@ private:
     char m_texts[kCapacity][kTextCapacity] = {};
     std::uint32_t m_count = 0;
 };
-
-// The text of the running field's to-do entry (0 = first), or none.
-const char* getTodoNaviText(std::uint32_t index);

@@ -39,6 +39,49 @@ CharWork* FieldMap::addCharacter(std::uint16_t id) {
     return character;
 }
 
+namespace {
+
+FieldScene* makeFieldMap(std::int32_t mode, KX3App* app) {
+    // The engine heap answers null when it has no room.
+    return new FieldMap(mode, app);
+}
+
+// False (out untouched) without the character.
+bool copyState(const CharWork* character, FieldCharacterState& out) {
+    if (character == nullptr) {
+        return false;
+    }
+    out.id = character->getId();
+    std::memcpy(out.position, character->getPosition(), sizeof out.position);
+    std::memcpy(out.rotation, character->getRotation(), sizeof out.rotation);
+    out.flags = character->m_flags;
+    out.flags2 = character->m_flags2;
+    out.baseId = character->getBaseId();
+    return true;
+}
+
+}  // namespace
+
+void installFieldMap() { setFieldSceneMaker(&makeFieldMap); }
+
+bool FieldMap::getCharacterState(std::uint32_t n, FieldCharacterState& out) const {
+    return copyState(getCharacter(n), out);
+}
+
+bool FieldMap::findCharacterState(std::uint16_t id, FieldCharacterState& out) const {
+    return copyState(findChara(id), out);
+}
+
+bool FieldMap::placeCharacter(std::uint16_t id, const float position[4], const float rotation[4]) {
+    CharWork* character = findChara(id);
+    if (character == nullptr) {
+        return false;
+    }
+    character->setPosition(position);
+    character->setRotation(rotation);
+    return true;
+}
+
 CharWork* FieldMap::findChara(std::uint16_t id, std::uint32_t) const {
     for (std::uint32_t n = 0; n < m_characters.count(); ++n) {
         if (m_characters[n]->getId() == id) {

@@ -5,15 +5,14 @@
 
 #include <cstdint>
 
-class KX3App;
-
 class MinigameManager {
 public:
     static constexpr std::uint32_t kGameCount = 9;
 
     // True while a mini-game object exists, or while scenario flag 826 is set
-    // and work 108 is 22-24 (the mini-game quests).
-    bool isRunning(const KX3App& app) const;
+    // and work 108 is 22-24 (the mini-game quests), as the application reads
+    // them: the manager is the application's member, below its game data.
+    bool isRunning(bool flag826, std::int32_t work108) const;
     bool hasAnyGame() const;
 
     void* m_games[kGameCount] = {};

@@ -82,4 +82,28 @@ inline void getText(const std::uint8_t* at, std::uint32_t size, char* out) {
     out[size - 1] = '\0';
 }
 
+// Three-word vectors as a save keeps placements: raw words, or floats (read
+// into four floats with the fourth cleared, as the setters take them).
+inline void putVector3(std::uint8_t* out, const std::uint32_t* words) {
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        putU32(out + 4 * n, words[n]);
+    }
+}
+inline void putFloat3(std::uint8_t* out, const float* values) {
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        putF32(out + 4 * n, values[n]);
+    }
+}
+inline void getVector3(const std::uint8_t* in, std::uint32_t* words) {
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        words[n] = getU32(in + 4 * n);
+    }
+}
+inline void getFloat4(const std::uint8_t* in, float* values) {
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        values[n] = getF32(in + 4 * n);
+    }
+    values[3] = 0.0f;
+}
+
 }  // namespace SaveBytes

@@ -5,7 +5,7 @@
 
 #include "framework/sound/sound_base.h"
 #include "game/app/kx3_app.h"
-#include "game/field/field_map.h"
+#include "game/app/field_scene.h"
 #include "game/tables/sound_tables.h"
 
 namespace {
@@ -18,12 +18,12 @@ constexpr std::uint16_t kHudToggleSe = 35006;
 }  // namespace
 
 bool KX3App::isFieldIdle() const {
-    const FieldMap* field = getFieldMap();
+    const FieldScene* field = getFieldMap();
     if (checkFlag(kNoFieldIdleFlag) || field == nullptr) {
         return false;
     }
     if (field->isEventScriptRunning()) {
-        if (m_minigameManager.hasAnyGame() || m_minigameManager.isRunning(*this)) {
+        if (m_minigameManager.hasAnyGame() || m_minigameManager.isRunning(checkFlag(826), getWork(108))) {
             return false;
         }
         if (field->isMenuOpen(-1) || (field->m_saveMenuExists && field->m_saveMenuActive)) {
@@ -53,14 +53,14 @@ void KX3App::setHudHidden(bool hidden, bool temporary) {
         m_systemSaveData.setSetting(kHudSettingWord, hidden ? 1 : 0);
         m_hudOff = hidden ? 1 : 0;
     }
-    if (FieldMap* field = getFieldMap()) {
+    if (FieldScene* field = getFieldMap()) {
         field->resetMessageWindows();
     }
     setCountdown(0.0f);
 }
 
 int KX3App::applySystemSettings() {
-    FieldMap* field = getFieldMap();
+    FieldScene* field = getFieldMap();
     if (field == nullptr) {
         return 0;
     }

@@ -10,8 +10,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/camp/multil_utils.h"
-#include "game/camp/todo_navi.h"
-#include "game/field/field_map.h"
+#include "game/app/field_scene.h"
 #include "game/infinity/infinity_state.h"
 #include "game/tables/character_tables.h"
 #include "game/tables/quest_tables.h"
@@ -203,7 +202,7 @@ const char* KX3App::getSaveSummary(bool leaveOutParty, bool withObjective) {
                     quests != nullptr ? quests->find(static_cast<std::uint16_t>(quest), 1) : nullptr;
                 const char* title = row != nullptr ? row->title.text() : nullptr;
                 if (title == nullptr) {
-                    const FieldMap* field = getFieldMap();
+                    const FieldScene* field = getFieldMap();
                     title = field != nullptr ? field->findQuestListText(static_cast<std::uint16_t>(quest)) : nullptr;
                 }
                 char line[256];
@@ -228,7 +227,8 @@ const char* KX3App::getSaveSummary(bool leaveOutParty, bool withObjective) {
         }
     }
     if (withObjective && !checkFlag(778)) {
-        if (const char* objective = getTodoNaviText(0)) {
+        const FieldScene* field = getFieldMap();
+        if (const char* objective = field != nullptr ? field->getTodoNaviText(0) : nullptr) {
             out.format("  %s\n", objective);
         }
     }

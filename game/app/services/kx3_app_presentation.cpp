@@ -2,7 +2,7 @@
 // captured-scene backdrop's strength, the skip hint's alpha and the resets
 // the field runs when it starts.
 #include "game/app/kx3_app.h"
-#include "game/field/field_map.h"
+#include "game/app/field_scene.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void KX3App::resetCharacterLerps(bool applyToCamera) {
     for (LerpedValue<float>& value : m_characterLerps) {
         value.set(0.0f, 0.0f, value.kind);
     }
-    FieldMap* field = getFieldMap();
+    FieldScene* field = getFieldMap();
     if (applyToCamera && field != nullptr) {
         field->applyStoredCameraValue();
     }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/app/kx3_app.h"
-#include "game/field/field_map.h"
+#include "game/app/field_scene.h"
 #include "game/tables/lumicore_tables.h"
 #include "game/tables/magic_table.h"
 #include "game/tables/small_tables.h"
@@ -22,11 +22,11 @@ void appendBounded(char* buffer, std::uint32_t size, const char* text) {
 }  // namespace
 
 std::int32_t KX3App::getSystemValue(std::uint32_t kind) const {
-    const FieldMap* field = getFieldMap();
+    const FieldScene* field = getFieldMap();
     if (field == nullptr) {
         return 0;
     }
-    const FieldMap::StateValues& values = field->getStateValues();
+    const FieldScene::StateValues& values = field->getStateValues();
     const std::uint8_t* system = m_systemSaveData.data();
     switch (kind) {
         case 2:
@@ -74,11 +74,11 @@ std::int32_t KX3App::getSystemValue(std::uint32_t kind) const {
 }
 
 void KX3App::setSystemValue(std::uint32_t kind, std::int32_t value) {
-    FieldMap* field = getFieldMap();
+    FieldScene* field = getFieldMap();
     if (field == nullptr) {
         return;
     }
-    FieldMap::StateValues& values = field->getStateValues();
+    FieldScene::StateValues& values = field->getStateValues();
     std::uint8_t* system = m_systemSaveData.data();
     switch (kind) {
         case 3:

@@ -131,5 +131,6 @@ void KX3App::setRecipeState(std::uint32_t recipe, std::uint32_t bits, bool check
         frameworkLog(2, "トロフィー判定：レシピ数：%d   逸品数：%d   珍妙：%d\n", counts.learnt, counts.excellent,
                      counts.strange);
     }
-    refreshRecipeConditions();
+    const RecipeCounts learnt = countRecipes(true);
+    refreshRecipeConditions(m_missionTracker, learnt.learnt, learnt.excellent, learnt.strange);
 }

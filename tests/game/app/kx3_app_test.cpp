@@ -10,6 +10,7 @@
 #include "engine/framework/framework_options.h"
 #include "engine/framework/main_window.h"
 #include "framework/core/name_hash.h"
+#include "game/app/script_machine.h"
 #include "game/field/field_map.h"
 #include "game/script/kx3_script.h"
 #include "platform/os/process.h"
@@ -95,6 +96,20 @@ TEST_F(KX3AppObject, OnlyKindZeroMakesAScene) {
     auto* field = dynamic_cast<FieldMap*>(scene);
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->getMode(), 0);
+    delete scene;
+}
+
+// The field sits above the application and installs its maker at start-up
+// (the test program does as the program does); without it there is no field.
+TEST_F(KX3AppObject, TheFieldSceneComesFromTheInstalledMaker) {
+    const FieldSceneMaker installed = getFieldSceneMaker();
+    ASSERT_NE(installed, nullptr);
+    setFieldSceneMaker(nullptr);
+    TestApp app;
+    EXPECT_EQ(app.createScene(0), nullptr);
+    setFieldSceneMaker(installed);
+    FSceneBase* scene = app.createScene(0);
+    EXPECT_NE(dynamic_cast<FieldMap*>(scene), nullptr);
     delete scene;
 }
 
@@ -405,6 +420,26 @@ TEST_F(GameDataAreas, SetupGameDataRequestsTheFirstMap) {
         EXPECT_STREQ(app.getMissionTracker().getTableName(), "t_mission");
         EXPECT_TRUE(app.getEffectMgr().isCreated());
     }
+}
+
+// The system script is made by the installed script machine; without one the
+// game starts without it and nothing else of the set-up changes.
+TEST_F(GameDataAreas, TheSystemScriptComesFromTheInstalledMachine) {
+    ScriptMachine* installed = getScriptMachine();
+    ASSERT_NE(installed, nullptr);
+    {
+        TestApp app;
+        EXPECT_EQ(app.setupGameData(), 0);
+        EXPECT_NE(app.getSystemScript(), nullptr);
+    }
+    setScriptMachine(nullptr);
+    {
+        TestApp app;
+        EXPECT_EQ(app.setupGameData(), 0);
+        EXPECT_EQ(app.getSystemScript(), nullptr);
+        EXPECT_STREQ(app.getNextMapName(), "tlogo");
+    }
+    setScriptMachine(installed);
 }
 
 }  // namespace

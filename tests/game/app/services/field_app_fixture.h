@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         m_app.requestScene(0);
         ASSERT_EQ(m_app.initScene(), Zizuz::ZE_RESULT_NO_ERROR);
-        m_field = m_app.getFieldMap();
+        m_field = static_cast<FieldMap*>(m_app.getFieldMap());
         ASSERT_NE(m_field, nullptr);
         ASSERT_EQ(m_sound.init(), 0);
         m_app.m_soundManager = &m_sound;

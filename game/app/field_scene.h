@@ -1,0 +1,187 @@
+// The field scene as the application drives and reads it. The field sits
+// above the application: the field map (game/field) derives from this class
+// and installs its maker at start-up, and the application reaches the
+// field's characters and scripts only through the operations here. The
+// values the application and the save read and write directly (mode bytes,
+// player ids, the stored entry position, the game-state values) are held
+// here as plain values.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/app/game_application.h"
+
+class KX3App;
+class MessageBacklog;
+struct MinimapWork;
+
+// A field character's placement and flag words as the application reads them.
+struct FieldCharacterState {
+    std::uint16_t id = 0xFFFF;
+    float position[4] = {};
+    float rotation[4] = {};
+    std::uint32_t flags = 0;
+    std::uint32_t flags2 = 0;
+    // The id the character stands in for (-1 none): in battle a guest's
+    // master quartz are its base character's.
+    std::int32_t baseId = -1;
+};
+
+class FieldScene : public FSceneBase {
+public:
+    // ---- What the tick drives ----
+    // The per-frame update of one sub-step.
+    virtual void update(float timeStep) = 0;
+    virtual void updateUiScripts(float timeStep) = 0;
+    void updateHighSpeedToggle() {}
+    void advanceHighSpeedIndicator(float step) { m_highSpeedIndicatorTime += step; }
+    float getHighSpeedIndicatorTime() const { return m_highSpeedIndicatorTime; }
+
+    bool isEventScriptRunning() const { return m_eventScriptRunning; }
+    void setEventScriptRunning(bool running) { m_eventScriptRunning = running; }
+    bool isVrMode() const { return m_vrMode; }
+    void setVrMode(bool on) { m_vrMode = on; }
+    // Flag bits of the open field menus (-1 asks for any).
+    bool isMenuOpen(std::int32_t flags) const { return (m_openMenus & static_cast<std::uint32_t>(flags)) != 0; }
+    void setOpenMenus(std::uint32_t flags) { m_openMenus = flags; }
+    bool isBattleRunning() const { return m_battleRunning; }
+    void setBattleRunning(bool running) { m_battleRunning = running; }
+
+    // ---- Characters ----
+    virtual std::uint32_t getCharacterCount() const = 0;
+    // Character n of the map's list, or the first with the id; false when
+    // there is none.
+    virtual bool getCharacterState(std::uint32_t n, FieldCharacterState& out) const = 0;
+    virtual bool findCharacterState(std::uint16_t id, FieldCharacterState& out) const = 0;
+    // The character with the id placed (four floats each, as its setters
+    // take them); false when the map has no such character.
+    virtual bool placeCharacter(std::uint16_t id, const float position[4], const float rotation[4]) = 0;
+    // Removes the character with the id from the map's list (the first one).
+    virtual void releaseCharacter(std::uint16_t id) = 0;
+    // Spawns a character for each of the first 32 party members the map lacks.
+    virtual void refreshPartyObjects() = 0;
+    // The player's position and rotation into the stored entry position.
+    virtual void storePlayerPosition() = 0;
+    void setPlayerChr(std::uint16_t id) { m_playerChrId = id; }
+    std::uint16_t getPlayerChrId() const { return m_playerChrId; }
+    // The one-person mode's player (-1 none).
+    std::int16_t m_onePersonPlayer = -1;
+
+    // ---- The field's parts of a save image ----
+    // Saved character n (of getCharacterCount) into its record.
+    virtual void writeSavedCharacter(std::uint32_t n, std::uint8_t* record) const = 0;
+    // The image's saved characters spread over the map's characters, their
+    // threads resumed on their scripts, and the minimap's small records.
+    virtual void restoreSavedCharacters(const std::uint8_t* image) = 0;
+    static constexpr std::uint32_t kSceneScriptVars = 64;
+    virtual std::int32_t getSceneScriptVar(std::uint32_t n) const = 0;
+    virtual void setSceneScriptVar(std::uint32_t n, std::int32_t value) = 0;
+    // Null until made; a map without them saves and restores none.
+    MinimapWork* getMinimapWork() const { return m_minimap; }
+    virtual MessageBacklog* getMessageBacklog() const = 0;
+
+    // Achievement 6 once more than 202 of the even story flags 5,120-6,062 are set.
+    virtual void checkFlagAchievement() = 0;
+    // The texts of a quest's list entries as the field shows them (the
+    // quest's first step first); null when the field lists no such quest.
+    virtual const char* findQuestListText(std::uint16_t questId) const = 0;
+    // The text of the field HUD's to-do entry (0 = first), or none.
+    virtual const char* getTodoNaviText(std::uint32_t index) const = 0;
+
+    // ---- Windows, the save menu and the player's control ----
+    // The message window and its six popup message windows; the windows
+    // themselves come with the field, the resets are counted.
+    static constexpr std::uint32_t kPopupMessageWindows = 6;
+    void resetMessageWindows() { ++m_messageWindowResets; }
+    std::uint32_t getMessageWindowResets() const { return m_messageWindowResets; }
+    // The save menu of the field: whether it exists and is active.
+    bool m_saveMenuExists = false;
+    bool m_saveMenuActive = false;
+    void stopPlayerControl() { ++m_playerControlStops; }
+    std::uint32_t getPlayerControlStops() const { return m_playerControlStops; }
+    // Updates the field windows once and closes the system dialogs.
+    void onMapChangeRequested() { ++m_mapChangeNotices; }
+    std::uint32_t getMapChangeNotices() const { return m_mapChangeNotices; }
+    // The camera manager takes the camera settings again.
+    void refreshCameraSettings() { ++m_cameraRefreshes; }
+    std::uint32_t getCameraRefreshes() const { return m_cameraRefreshes; }
+    // The camera manager takes the field's stored camera value.
+    void applyStoredCameraValue() { ++m_storedCameraApplies; }
+    std::uint32_t getStoredCameraApplies() const { return m_storedCameraApplies; }
+
+    // ---- Values the game-state kinds read and write ----
+    // The field's and the battle's numbered values as the application's
+    // game-state kinds reach them; the field's and the battle's own parts
+    // that set them come with those.
+    struct StateValues {
+        std::int32_t value3 = 0;
+        std::int32_t battleValue3 = 0;
+        std::int32_t value4 = 0;
+        std::int32_t value14 = 0;
+        std::uint16_t value19 = 0xFFFF;
+        // The current object's value 19, while there is one.
+        bool hasCurrentObject = false;
+        std::int32_t currentObjectValue19 = 0;
+        bool shopMenuOpen = false;
+        std::int32_t shopMenuValue = 0;
+        std::int32_t battleInterfaceValue21 = 0;
+    };
+    StateValues& getStateValues() { return m_stateValues; }
+    const StateValues& getStateValues() const { return m_stateValues; }
+    static constexpr std::uint32_t kStateWordCount = 16;
+    std::uint16_t getStateWord(std::uint32_t n) const { return n < kStateWordCount ? m_stateWords[n] : 0; }
+    void setStateWord(std::uint32_t n, std::uint16_t value) {
+        if (n < kStateWordCount) {
+            m_stateWords[n] = value;
+        }
+    }
+    std::int32_t getTimeType() const { return m_timeType; }
+    // The time of day the map shows (its fades and lights come with the map).
+    void changeTimeType(std::int32_t type, std::int32_t, std::int32_t, std::int32_t) { m_timeType = type; }
+
+    // ---- Values a save keeps ----
+    std::uint16_t m_previousPlayerChrId = 0;
+    std::uint16_t m_furtherChrId = 0;
+    // While A is set the player-id query may answer with the alternative id.
+    std::uint8_t m_modeFlagA = 0;
+    std::uint8_t m_modeFlagB = 0;
+    std::uint8_t m_furtherFlag = 0;
+    std::int32_t m_fieldValue = 0;
+    static constexpr std::uint32_t kSavedU16Values = 17;
+    std::uint16_t m_savedU16Values[kSavedU16Values] = {};
+    // The next entry position and rotation a loaded game starts from.
+    std::uint32_t m_storedPlayerPosition[3] = {};
+    std::uint32_t m_storedPlayerRotation[3] = {};
+    // Whether the next entry starts from the stored position.
+    std::uint8_t m_useStoredPosition = 0;
+
+    // The mode byte (2: a mode in which menus and cancelling are kept from
+    // the player) and the byte of the mode that follows it.
+    std::uint8_t m_modeByte = 0;
+    std::uint8_t m_followingModeByte = 0;
+
+protected:
+    MinimapWork* m_minimap = nullptr;
+
+private:
+    bool m_eventScriptRunning = false;
+    bool m_vrMode = false;
+    bool m_battleRunning = false;
+    std::uint32_t m_openMenus = 0;
+    float m_highSpeedIndicatorTime = 0.0f;
+    std::uint16_t m_playerChrId = 0xFFFF;
+    StateValues m_stateValues;
+    std::uint32_t m_messageWindowResets = 0;
+    std::uint32_t m_playerControlStops = 0;
+    std::uint32_t m_mapChangeNotices = 0;
+    std::uint32_t m_cameraRefreshes = 0;
+    std::uint32_t m_storedCameraApplies = 0;
+    std::uint16_t m_stateWords[kStateWordCount] = {};
+    std::int32_t m_timeType = 0;
+};
+
+// The field's maker, installed by the field at start-up; the application's
+// scene kind 0 is made through it (none installed: no field scene).
+using FieldSceneMaker = FieldScene* (*)(std::int32_t mode, KX3App* app);
+void setFieldSceneMaker(FieldSceneMaker maker);
+FieldSceneMaker getFieldSceneMaker();
