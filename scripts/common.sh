@@ -26,4 +26,20 @@ configure_in() {
     "$@"
 }
 
+# configure_run_build: the build the game is run from, in run_dir. The plain
+# build by default, in the folder scripts/test.sh builds for it
+# (KORVANE_PLAIN_BUILD_DIR, else build-plain); with KORVANE_SANITIZE set to
+# sanitizers, the sanitizer build in build_dir, whose reports of what the
+# system libraries keep at exit use the tests' suppressions.
+configure_run_build() {
+  local sanitize="${KORVANE_SANITIZE-}"
+  if [ -n "$sanitize" ]; then
+    run_dir="$build_dir"
+    export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}"
+  else
+    run_dir="${KORVANE_PLAIN_BUILD_DIR:-$root/build-plain}"
+  fi
+  configure_in "$run_dir" "$sanitize"
+}
+
 jobs="${KORVANE_JOBS:-$(nproc)}"
