@@ -123,6 +123,10 @@ public:
     Zizuz::PScene::PNode* ensureRootNode(const Zizuz::Math::Matrix4* matrix);
     // Teardown; the first failing engine result stops it and is returned.
     int release();
+    // The per-frame pose update: the animation, watchers, node world
+    // matrices, joint palettes, node handles, kinematic bodies and the
+    // instances' drawable mark.
+    void update(float dt);
 
     // Nodes.
     Zizuz::PScene::PNode* getRootNode() const { return m_rootNode; }
@@ -251,6 +255,7 @@ private:
     int copySourceBody(Zizuz::PPhysics::PPhysicsRigidBody& source, Zizuz::PScene::PNode* node);
     int registerModel(Zizuz::PPhysics::PPhysicsModel* model);
     void applyBoundsFlag(std::uint32_t bit, bool set);
+    void rebuildPalettes(Zizuz::PArray<Zizuz::Math::Matrix4*>& palettes);
     void releaseDrivers();
 };
 

@@ -289,3 +289,27 @@ TEST_F(ModelController, DamagedJointTablesAreReportedAndNeverRead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ModelController, TheUpdateCarriesTheAnimatedJointToAHandleTarget) {
+    ASSERT_NE(build(0), nullptr);
+    PNode* target = m_model->addNode(nullptr, "Handle");
+    ASSERT_NE(target, nullptr);
+    FDaeController::NodeHandle* handle = m_model->addNodeHandle("Elbow", target);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_NE(handle->m_instance, nullptr);
+    FAnimationController* slots = m_model->getAnimationController();
+    slots->play(slots->findClipIndex("bent"), 0.0f, 0, -1.0f, -1.0f, 0.0f, false, false, false, false, 0);
+    m_model->update(0.1f);
+    // The shoulder sits one unit up and the elbow one more, turned 90
+    // degrees about z: its y axis points along -x.
+    const Matrix4 world = target->m_localMatrix.toMatrix4();
+    EXPECT_NEAR(world.getTranslation().getY(), 2.0f, 1e-4f);
+    EXPECT_NEAR(world.getCol(1).getX(), -1.0f, 1e-4f);
+    EXPECT_NE(m_model->getModelInstance(0)->m_exFlags & 0x40u, 0u);
+    EXPECT_EQ(m_model->removeNodeHandle(handle), 0);
+    EXPECT_EQ(m_model->removeNodeHandle(handle), 19);
+}
+
+}  // namespace
