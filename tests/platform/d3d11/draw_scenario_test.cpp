@@ -654,6 +654,67 @@ TEST_P(Draws, ComputeReadsRawBuffersAndWritesRawViews) {
     }
 }
 
+// A write-discard map renames a dynamic buffer the GPU still reads: the
+// typed view bound to it must read the new bytes, not the old copy's.
+TEST_P(Draws, ATypedViewOfADiscardedBufferReadsTheNewBytes) {
+    const std::vector<std::uint8_t> cs = shaderFile("typed_copy_cs");
+    Ref<ID3D11ComputeShader> copy;
+    ASSERT_EQ(m_device->CreateComputeShader(cs.data(), cs.size(), nullptr, copy.put()), S_OK);
+    D3D11_BUFFER_DESC inputDesc = buffer(64, D3D11_USAGE_DYNAMIC, D3D11_BIND_SHADER_RESOURCE, D3D11_CPU_ACCESS_WRITE);
+    Ref<ID3D11Buffer> input;
+    ASSERT_EQ(m_device->CreateBuffer(&inputDesc, nullptr, input.put()), S_OK);
+    D3D11_SHADER_RESOURCE_VIEW_DESC viewDesc{};
+    viewDesc.Format = DXGI_FORMAT_R32_UINT;
+    viewDesc.ViewDimension = D3D11_SRV_DIMENSION_BUFFER;
+    viewDesc.Buffer = {0, 16};
+    Ref<ID3D11ShaderResourceView> readView;
+    ASSERT_EQ(m_device->CreateShaderResourceView(input.get(), &viewDesc, readView.put()), S_OK);
+    auto fill = [&](UINT value) {
+        D3D11_MAPPED_SUBRESOURCE mapped{};
+        ASSERT_EQ(m_context->Map(input.get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped), S_OK);
+        const std::vector<UINT> values(16, value);
+        std::memcpy(mapped.pData, values.data(), 64);
+        m_context->Unmap(input.get(), 0);
+    };
+    Ref<ID3D11Buffer> first = rawBuffer(m_device.get(), D3D11_BIND_UNORDERED_ACCESS, {});
+    Ref<ID3D11Buffer> second = rawBuffer(m_device.get(), D3D11_BIND_UNORDERED_ACCESS, {});
+    Ref<ID3D11UnorderedAccessView> firstView = rawWriteView(first.get());
+    Ref<ID3D11UnorderedAccessView> secondView = rawWriteView(second.get());
+    ID3D11ShaderResourceView* reads[] = {readView.get()};
+    // Nothing waits between the dispatches: the second map finds the first
+    // copy still in use and hands out another one.
+    fill(111);
+    bindCompute(copy.get(), firstView.get(), 1000);
+    m_context->CSSetShaderResources(0, 1, reads);
+    m_context->Dispatch(2, 1, 1);
+    fill(222);
+    bindCompute(copy.get(), secondView.get(), 2000);
+    m_context->Dispatch(2, 1, 1);
+    if (!vulkan()) {
+        EXPECT_EQ(log()->count(Platform::D3D11::NullCommandKind::Dispatch), 2u);
+        EXPECT_EQ(words(readBack(input.get(), 0)), std::vector<UINT>(16, 222u));
+        return;
+    }
+    const std::vector<UINT> before = words(readBack(first.get(), 0));
+    const std::vector<UINT> after = words(readBack(second.get(), 0));
+    ASSERT_EQ(before.size(), 16u);
+    ASSERT_EQ(after.size(), 16u);
+    for (UINT word = 0; word < 8; ++word) {
+        EXPECT_EQ(before[word], 1111u) << "word " << word << " of the dispatch before the discard";
+        EXPECT_EQ(after[word], 2222u) << "word " << word << " of the dispatch after the discard";
+    }
+    // Once the GPU is done with both copies: the current one is written in
+    // place, and the next discard takes the old copy back from the pool.
+    fill(333);
+    bindCompute(copy.get(), firstView.get(), 3000);
+    m_context->Dispatch(2, 1, 1);
+    fill(444);
+    bindCompute(copy.get(), secondView.get(), 4000);
+    m_context->Dispatch(2, 1, 1);
+    EXPECT_EQ(words(readBack(first.get(), 0))[7], 3333u);
+    EXPECT_EQ(words(readBack(second.get(), 0))[7], 4444u);
+}
+
 TEST_P(Draws, AppendCountersStartWhereTheyWereSetAndCountTheAppends) {
     const std::vector<std::uint8_t> cs = shaderFile("append_cs");
     Ref<ID3D11ComputeShader> append;
