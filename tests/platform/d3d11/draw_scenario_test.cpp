@@ -191,6 +191,40 @@ protected:
         m_context->CSSetConstantBuffers(0, 1, constants);
     }
 
+    // 2 x 2 texels: red, green / blue, white.
+    static constexpr std::uint8_t kQuadTexels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+
+    // Binds the textured shaders over the 2 x 2 texture of kQuadTexels and
+    // the six vertices as a triangle list; samplers are the caller's.
+    void bindTexturedQuad(const std::vector<TexturedVertex>& quad) {
+        const D3D11_SUBRESOURCE_DATA data{kQuadTexels, 8, 0};
+        D3D11_TEXTURE2D_DESC desc = texture2D(2, 2, DXGI_FORMAT_R8G8B8A8_UNORM);
+        ASSERT_EQ(m_device->CreateTexture2D(&desc, &data, m_picture.put()), S_OK);
+        ASSERT_EQ(m_device->CreateShaderResourceView(m_picture.get(), nullptr, m_pictureView.put()), S_OK);
+        const std::vector<std::uint8_t> vs = shaderFile("textured_vs");
+        const std::vector<std::uint8_t> ps = shaderFile("textured_ps");
+        ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vs.size(), nullptr, m_texturedVs.put()), S_OK);
+        ASSERT_EQ(m_device->CreatePixelShader(ps.data(), ps.size(), nullptr, m_texturedPs.put()), S_OK);
+        const D3D11_INPUT_ELEMENT_DESC elements[] = {
+            {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+            {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 8, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        };
+        ASSERT_EQ(m_device->CreateInputLayout(elements, 2, vs.data(), vs.size(), m_texturedLayout.put()), S_OK);
+        const D3D11_SUBRESOURCE_DATA quadData{quad.data(), 0, 0};
+        D3D11_BUFFER_DESC quadDesc = buffer(static_cast<UINT>(quad.size() * sizeof(TexturedVertex)), D3D11_USAGE_IMMUTABLE, D3D11_BIND_VERTEX_BUFFER);
+        ASSERT_EQ(m_device->CreateBuffer(&quadDesc, &quadData, m_quad.put()), S_OK);
+        ID3D11Buffer* buffers[] = {m_quad.get()};
+        const UINT strides[] = {sizeof(TexturedVertex)};
+        const UINT offsets[] = {0};
+        m_context->IASetVertexBuffers(0, 1, buffers, strides, offsets);
+        m_context->IASetInputLayout(m_texturedLayout.get());
+        m_context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+        m_context->VSSetShader(m_texturedVs.get(), nullptr, 0);
+        m_context->PSSetShader(m_texturedPs.get(), nullptr, 0);
+        ID3D11ShaderResourceView* views[] = {m_pictureView.get()};
+        m_context->PSSetShaderResources(0, 1, views);
+    }
+
     Ref<ID3D11Texture2D> m_target;
     Ref<ID3D11RenderTargetView> m_targetView;
     Ref<ID3D11VertexShader> m_colourVs;
@@ -199,11 +233,19 @@ protected:
     Ref<ID3D11Buffer> m_placement;
     Ref<ID3D11Buffer> m_vertices;
     Ref<ID3D11Buffer> m_computeConstants;
+    Ref<ID3D11Texture2D> m_picture;
+    Ref<ID3D11ShaderResourceView> m_pictureView;
+    Ref<ID3D11VertexShader> m_texturedVs;
+    Ref<ID3D11PixelShader> m_texturedPs;
+    Ref<ID3D11InputLayout> m_texturedLayout;
+    Ref<ID3D11Buffer> m_quad;
 };
 
 const std::uint8_t kBlack[4] = {0, 0, 0, 255};
 const std::uint8_t kRed[4] = {255, 0, 0, 255};
 const std::uint8_t kGreen[4] = {0, 255, 0, 255};
+const std::uint8_t kBlue[4] = {0, 0, 255, 255};
+const std::uint8_t kWhite[4] = {255, 255, 255, 255};
 
 TEST_P(Draws, FlatTriangleCoversTheTopLeftHalf) {
     // Top-left, top-right and bottom-left corners: y points up in clip space, down in the image.
@@ -399,41 +441,7 @@ TEST_P(Draws, IndirectDrawsReadTheirArgumentsFromTheBuffer) {
 }
 
 TEST_P(Draws, PointAndLinearSamplingOfATexture) {
-    // 2 x 2 texels: red, green / blue, white.
-    const std::uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-    const D3D11_SUBRESOURCE_DATA data{texels, 8, 0};
-    Ref<ID3D11Texture2D> picture;
-    D3D11_TEXTURE2D_DESC desc = texture2D(2, 2, DXGI_FORMAT_R8G8B8A8_UNORM);
-    ASSERT_EQ(m_device->CreateTexture2D(&desc, &data, picture.put()), S_OK);
-    Ref<ID3D11ShaderResourceView> view;
-    ASSERT_EQ(m_device->CreateShaderResourceView(picture.get(), nullptr, view.put()), S_OK);
-    const std::vector<std::uint8_t> vs = shaderFile("textured_vs");
-    const std::vector<std::uint8_t> ps = shaderFile("textured_ps");
-    Ref<ID3D11VertexShader> texturedVs;
-    Ref<ID3D11PixelShader> texturedPs;
-    ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vs.size(), nullptr, texturedVs.put()), S_OK);
-    ASSERT_EQ(m_device->CreatePixelShader(ps.data(), ps.size(), nullptr, texturedPs.put()), S_OK);
-    const D3D11_INPUT_ELEMENT_DESC elements[] = {
-        {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
-        {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 8, D3D11_INPUT_PER_VERTEX_DATA, 0},
-    };
-    Ref<ID3D11InputLayout> layout;
-    ASSERT_EQ(m_device->CreateInputLayout(elements, 2, vs.data(), vs.size(), layout.put()), S_OK);
-    const TexturedVertex quad[6] = {{-1, 1, 0, 0}, {1, 1, 1, 0}, {-1, -1, 0, 1}, {1, 1, 1, 0}, {1, -1, 1, 1}, {-1, -1, 0, 1}};
-    const D3D11_SUBRESOURCE_DATA quadData{quad, 0, 0};
-    D3D11_BUFFER_DESC quadDesc = buffer(sizeof quad, D3D11_USAGE_IMMUTABLE, D3D11_BIND_VERTEX_BUFFER);
-    Ref<ID3D11Buffer> quadBuffer;
-    ASSERT_EQ(m_device->CreateBuffer(&quadDesc, &quadData, quadBuffer.put()), S_OK);
-    ID3D11Buffer* buffers[] = {quadBuffer.get()};
-    const UINT strides[] = {sizeof(TexturedVertex)};
-    const UINT offsets[] = {0};
-    m_context->IASetVertexBuffers(0, 1, buffers, strides, offsets);
-    m_context->IASetInputLayout(layout.get());
-    m_context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-    m_context->VSSetShader(texturedVs.get(), nullptr, 0);
-    m_context->PSSetShader(texturedPs.get(), nullptr, 0);
-    ID3D11ShaderResourceView* views[] = {view.get()};
-    m_context->PSSetShaderResources(0, 1, views);
+    bindTexturedQuad({{-1, 1, 0, 0}, {1, 1, 1, 0}, {-1, -1, 0, 1}, {1, 1, 1, 0}, {1, -1, 1, 1}, {-1, -1, 0, 1}});
 
     D3D11_SAMPLER_DESC point{};
     point.Filter = D3D11_FILTER_MIN_MAG_MIP_POINT;
@@ -448,8 +456,6 @@ TEST_P(Draws, PointAndLinearSamplingOfATexture) {
     if (!vulkan()) {
         return;
     }
-    const std::uint8_t kBlue[4] = {0, 0, 255, 255};
-    const std::uint8_t kWhite[4] = {255, 255, 255, 255};
     std::vector<std::uint8_t> image = pixels();
     for (UINT y = 0; y < kSize; ++y) {
         for (UINT x = 0; x < kSize; ++x) {
@@ -465,10 +471,47 @@ TEST_P(Draws, PointAndLinearSamplingOfATexture) {
     const std::uint8_t* middle = at(image, 31, 31);
     const std::uint8_t* next = at(image, 32, 32);
     for (int c = 0; c < 3; ++c) {
-        EXPECT_NEAR((middle[c] + next[c]) / 2.0, (texels[c] + texels[4 + c] + texels[8 + c] + texels[12 + c]) / 4.0, 6) << "channel " << c;
+        EXPECT_NEAR((middle[c] + next[c]) / 2.0, (kQuadTexels[c] + kQuadTexels[4 + c] + kQuadTexels[8 + c] + kQuadTexels[12 + c]) / 4.0, 6)
+            << "channel " << c;
     }
     EXPECT_EQ(std::memcmp(at(image, 0, 0), kRed, 4), 0);
     EXPECT_EQ(std::memcmp(at(image, 63, 63), kWhite, 4), 0);
+}
+
+// Border addressing: texture coordinates from -0.5 to 1.5 put the texture in
+// the middle half and the sampler's own colour around it.
+TEST_P(Draws, BorderAddressingShowsTheBorderColourAroundTheTexture) {
+    bindTexturedQuad({{-1, 1, -0.5f, -0.5f}, {1, 1, 1.5f, -0.5f}, {-1, -1, -0.5f, 1.5f},
+                      {1, 1, 1.5f, -0.5f}, {1, -1, 1.5f, 1.5f}, {-1, -1, -0.5f, 1.5f}});
+    D3D11_SAMPLER_DESC border{};
+    border.Filter = D3D11_FILTER_MIN_MAG_MIP_POINT;
+    border.AddressU = border.AddressV = border.AddressW = D3D11_TEXTURE_ADDRESS_BORDER;
+    border.ComparisonFunc = D3D11_COMPARISON_NEVER;
+    border.MaxLOD = 1000.0f;
+    const std::uint8_t kBorder[4] = {64, 128, 255, 255};
+    for (int c = 0; c < 4; ++c) {
+        border.BorderColor[c] = kBorder[c] / 255.0f;
+    }
+    Ref<ID3D11SamplerState> sampler;
+    ASSERT_EQ(m_device->CreateSamplerState(&border, sampler.put()), S_OK);
+    ID3D11SamplerState* samplers[] = {sampler.get()};
+    m_context->PSSetSamplers(0, 1, samplers);
+    m_context->Draw(6, 0);
+    if (!vulkan()) {
+        EXPECT_EQ(log()->count(Platform::D3D11::NullCommandKind::Draw), 1u);
+        return;
+    }
+    const std::vector<std::uint8_t> image = pixels();
+    for (UINT y = 0; y < kSize; ++y) {
+        for (UINT x = 0; x < kSize; ++x) {
+            const bool inside = x >= 16 && x < 48 && y >= 16 && y < 48;
+            const std::uint8_t* expected = !inside ? kBorder : y < 32 ? (x < 32 ? kRed : kGreen) : (x < 32 ? kBlue : kWhite);
+            const std::uint8_t* texel = at(image, x, y);
+            for (int c = 0; c < 4; ++c) {
+                ASSERT_NEAR(texel[c], expected[c], 1) << "pixel " << x << ", " << y << " channel " << c;
+            }
+        }
+    }
 }
 
 TEST_P(Draws, MultisampledEdgesResolveBetweenTheColours) {
