@@ -134,12 +134,17 @@ VulkanSamplerState::~VulkanSamplerState() {
 }
 
 VulkanShaderBase::~VulkanShaderBase() {
+    if (device != nullptr) {
+        device->pipelines().forget(id, device->queue());
+    }
     if (device != nullptr && module != VK_NULL_HANDLE) {
         VkDevice handle = device->runtime().device;
         VkShaderModule own = module;
         device->queue().deferRelease([handle, own]() { vkDestroyShaderModule(handle, own, nullptr); });
     }
 }
+
+VulkanInputLayout::~VulkanInputLayout() { owningDevice()->pipelines().forget(id, owningDevice()->queue()); }
 
 VulkanShaderBase* vulkanShader(IUnknown* shader) { return shader == nullptr ? nullptr : dynamic_cast<VulkanShaderBase*>(shader); }
 

@@ -594,6 +594,63 @@ TEST_P(Draws, ComputeWritesAndIndirectDispatches) {
     }
 }
 
+// Pipelines live as long as their shaders and input layout: releasing one
+// (as unloading a cluster does) drops every pipeline made with it, while the
+// GPU may still be drawing with them.
+TEST_P(Draws, ReleasedShadersAndLayoutsTakeTheirPipelinesWithThem) {
+    if (!vulkan()) {
+        GTEST_SKIP() << "the null device makes no pipelines";
+    }
+    drawColoured(wholeTarget(1, 0, 0, 1));
+    const std::size_t kept = Platform::D3D11::vulkanCachedPipelines(m_device.get());
+    ASSERT_GE(kept, 1u);
+    const std::vector<std::uint8_t> ps = shaderFile("colour_ps");
+    const std::vector<std::uint8_t> vs = shaderFile("colour_vs");
+    Ref<ID3D11PixelShader> pixel;
+    ASSERT_EQ(m_device->CreatePixelShader(ps.data(), ps.size(), nullptr, pixel.put()), S_OK);
+    const D3D11_INPUT_ELEMENT_DESC elements[] = {
+        {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0},
+    };
+    Ref<ID3D11InputLayout> layout;
+    ASSERT_EQ(m_device->CreateInputLayout(elements, 2, vs.data(), vs.size(), layout.put()), S_OK);
+    const std::vector<std::uint8_t> cs = shaderFile("fill_cs");
+    Ref<ID3D11ComputeShader> compute;
+    ASSERT_EQ(m_device->CreateComputeShader(cs.data(), cs.size(), nullptr, compute.put()), S_OK);
+
+    // Two topologies with the new pixel shader, one with the new layout, one dispatch.
+    drawColoured(wholeTarget(0, 0, 1, 1));
+    m_context->PSSetShader(pixel.get(), nullptr, 0);
+    m_context->Draw(3, 0);
+    m_context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    m_context->Draw(3, 0);
+    m_context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    m_context->PSSetShader(m_colourPs.get(), nullptr, 0);
+    m_context->IASetInputLayout(layout.get());
+    m_context->Draw(3, 0);
+    Ref<ID3D11Buffer> output = rawBuffer(m_device.get(), D3D11_BIND_UNORDERED_ACCESS, {});
+    Ref<ID3D11UnorderedAccessView> view = rawWriteView(output.get());
+    bindCompute(compute.get(), view.get(), 100);
+    m_context->Dispatch(1, 1, 1);
+    EXPECT_EQ(Platform::D3D11::vulkanCachedPipelines(m_device.get()), kept + 4);
+
+    // Unbound and released before the work above has run.
+    m_context->IASetInputLayout(m_colourLayout.get());
+    m_context->CSSetShader(nullptr, nullptr, 0);
+    pixel.reset();
+    EXPECT_EQ(Platform::D3D11::vulkanCachedPipelines(m_device.get()), kept + 2) << "both pipelines of the pixel shader";
+    layout.reset();
+    compute.reset();
+    EXPECT_EQ(Platform::D3D11::vulkanCachedPipelines(m_device.get()), kept);
+    expectImage(pixels(), [](UINT, UINT) { return 1; }, kBlue, kBlack);
+    EXPECT_EQ(words(readBack(output.get(), 0))[3], 109u) << "the dispatch ran with its dropped pipeline";
+
+    // The pipelines still in use stay cached.
+    drawColoured(wholeTarget(0, 1, 0, 1));
+    EXPECT_EQ(Platform::D3D11::vulkanCachedPipelines(m_device.get()), kept);
+    expectImage(pixels(), [](UINT, UINT) { return 1; }, kGreen, kBlack);
+}
+
 TEST_P(Draws, BadShaderCodeIsRefused) {
     std::vector<std::uint8_t> code = shaderFile("colour_ps");
     Ref<ID3D11VertexShader> vertex;
