@@ -7,7 +7,9 @@
 #include "engine/core/memory_base.h"
 #include "engine/core/object_model.h"
 #include "engine/d3d11/d3d11_class_registration.h"
+#include "engine/geometry/mesh_segment.h"
 #include "engine/geometry/shape.h"
+#include "engine/geometry/utility_geometry.h"
 #include "engine/physics/physics_interface.h"
 #include "engine/physics/utility_physics.h"
 #include "engine/rendering/mesh_instance.h"
@@ -30,6 +32,10 @@ void ensureDaeTestsStarted() {
     static const bool started = [] {
         // Before the reflection starts, as the engine's modules register.
         Zizuz::PPhysics::getUtilityPhysics().initialize();
+        // The geometry classes before the reflection starts, so that a model
+        // written as a cluster file finds them all registered.
+        Zizuz::PGeometry::registerGeometryClasses();
+        Zizuz::PGeometry::getUtilityGeometry().initialize();
         ensureReflectionStarted();
         ensureSceneTestsStarted();
         Zizuz::PSerialization::PUtilitySerialization::getInstance().initialize();
