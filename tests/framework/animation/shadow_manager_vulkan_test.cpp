@@ -18,7 +18,7 @@
 #include "engine/rendering/shadows/shadow_map_pass.h"
 #include "engine/rendering/shadows/shadow_split_fitting.h"
 #include "framework/animation/shadow_manager.h"
-#include "tests/engine/rendering/renderer/vulkan_drawing_fixture.h"
+#include "tests/engine/rendering/renderer/cube_drawing_fixture.h"
 #include "tests/engine/rendering/shadows/depth_readback.h"
 #include "tests/framework/animation/dae_test_support.h"
 
@@ -29,15 +29,15 @@ using namespace Zizuz::PRendering;
 using Math::Matrix4;
 using Math::Vector3;
 
-class ShadowManagerOnVulkan : public ZizuzTest::VulkanDrawingFixture {
+class ShadowManagerOnVulkan : public ZizuzTest::CubeDrawingFixture {
 protected:
     void SetUp() override {
         ZizuzTest::ensureDaeTestsStarted();
-        VulkanDrawingFixture::SetUp();
+        CubeDrawingFixture::SetUp();
     }
     void TearDown() override {
         m_manager.detachLight(&m_field, &m_sun);
-        VulkanDrawingFixture::TearDown();
+        CubeDrawingFixture::TearDown();
         m_manager.release();
         m_field.releaseContents();
     }

@@ -17,7 +17,7 @@
 #include "framework/animation/animation_controller.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/joint_globals.h"
-#include "tests/engine/rendering/renderer/vulkan_drawing_fixture.h"
+#include "tests/engine/rendering/renderer/cube_drawing_fixture.h"
 #include "tests/framework/animation/dae_test_support.h"
 #include "tests/support/png_writer.h"
 #include "tools/cluster/model_kit.h"
@@ -31,12 +31,12 @@ using Zizuz::PRendering::PMeshInstance;
 
 constexpr std::uint32_t kSize = 128;
 
-class SkinnedArmPixels : public ZizuzTest::VulkanDrawingFixture {
+class SkinnedArmPixels : public ZizuzTest::CubeDrawingFixture {
 protected:
     void SetUp() override {
         ZizuzTest::ensureDaeTestsStarted();
         resetJointGlobals();
-        VulkanDrawingFixture::SetUp();
+        CubeDrawingFixture::SetUp();
         if (HasFatalFailure()) {
             return;
         }
@@ -54,7 +54,7 @@ protected:
             delete m_model;
             EXPECT_EQ(m_world->m_models, nullptr) << "the bodies left the Bullet world";
         }
-        VulkanDrawingFixture::TearDown();
+        CubeDrawingFixture::TearDown();
         m_own.releaseContents();
         m_source.releaseContents();
         resetJointGlobals();

@@ -29,7 +29,7 @@
 #include "engine/rendering/renderer/render_instance.h"
 #include "engine/serialization/world_matrix.h"
 #include "platform/d3d11/vulkan_device.h"
-#include "tests/engine/rendering/renderer/vulkan_drawing_fixture.h"
+#include "tests/engine/rendering/renderer/cube_drawing_fixture.h"
 #include "tests/platform/d3d11/both_devices_fixture.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/png_writer.h"
@@ -103,9 +103,16 @@ void expectMatchesGolden(const std::string& name, const Image& image) {
     }
 }
 
-class MeshDrawingGolden : public ZizuzTest::VulkanDrawingFixture {
+class MeshDrawingGolden : public ZizuzTest::CubeDrawingFixture {
 protected:
-    Image drawFrame(const std::function<void()>& draw) { return VulkanDrawingFixture::drawFrame(kImageSize, draw); }
+    void SetUp() override {
+        ZizuzTest::CubeDrawingFixture::SetUp();
+        m_camera.m_projectionMatrix = Matrix4::perspective(0.8f, 1.0f, 0.5f, 100.0f);
+        m_camera.m_viewMatrix = PMatrix4x3(Matrix4::translation(Vector3(0.0f, 0.0f, -6.0f)));
+        m_renderer.setCamera(&m_camera, 0);
+        createFrameTexture(m_fixture.m_texture);
+    }
+    Image drawFrame(const std::function<void()>& draw) { return CubeDrawingFixture::drawFrame(kImageSize, draw); }
 };
 
 // The cube turned by 0.6 about y and 0.5 about x.
