@@ -78,6 +78,8 @@ public:
     void killTimer(int timerId);
     bool isActiveWindow() const;
     // The control's rectangle in screen pixels; all zero when it is unknown.
+    // Controls are at least as large as the template says, wider where their
+    // text needs it (and what stands right of them moves over).
     ScreenRect itemScreenRect(int controlId) const;
     int clientWidth() const;
     int clientHeight() const;
@@ -146,6 +148,10 @@ protected:
 private:
     void buildWindow(Dialog* parent);
     void destroyWindow();
+    // Places the controls so that every text shows whole, now or before the
+    // window is next sized.
+    void relayout();
+    void scheduleRelayout();
 
     const ResourceSet& m_resources;
     int m_templateId;
@@ -160,6 +166,8 @@ private:
     int m_quiet = 0;  // programmatic changes under way: no notifications
     int m_result = -1;
     double m_unitX = 1.5, m_unitY = 1.75;  // pixels per dialog unit
+    int m_laidClientWidth = 0;              // once laid out: the width the controls need
+    unsigned m_relayoutSource = 0;
 
     friend struct DialogAccess;
 };
