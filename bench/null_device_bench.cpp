@@ -1,8 +1,9 @@
 // The null device's per-texel paths against the bare memory operation of the
 // same bytes in the same run: depth-stencil clears (both parts, depth only,
 // stencil only) and render-target clears against memset, UpdateSubresource
-// and region copies against memcpy, all over one 1280 x 720 surface, the
-// demo's back-buffer size. Prints each path's median over its baseline's.
+// and region copies against memcpy (partial clears against memcpy too, as
+// they read what they keep), all over one 1280 x 720 surface, the demo's
+// back-buffer size. Prints each path's median over its baseline's.
 // Run by hand in the plain build, pinned to one processor:
 //   taskset -c 3 build-plain/bench/zizuz_bench_null_device
 #include <benchmark/benchmark.h>
@@ -179,6 +180,8 @@ void printRatios(const ZizuzBench::MedianReporter& reporter) {
         {"BM_ClearStencil_D24S8", "BM_Memset"},      {"BM_ClearDepth_D32F", "BM_Memset"},
         {"BM_ClearRenderTarget_RGBA8", "BM_Memset"}, {"BM_UpdateSubresource_RGBA8", "BM_Memcpy"},
         {"BM_CopySubresourceRegion_RGBA8", "BM_Memcpy"},
+        // A partial clear reads the part it keeps: the same traffic as a copy.
+        {"BM_ClearDepth_D24S8", "BM_Memcpy"},        {"BM_ClearStencil_D24S8", "BM_Memcpy"},
     };
     std::printf("\nMedian real time per call over %u x %u texels of 4 bytes:\n", kWidth, kHeight);
     for (const Pair& pair : kPairs) {

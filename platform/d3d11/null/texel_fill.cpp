@@ -22,6 +22,9 @@ TexelFill::TexelFill(const std::uint8_t* texel, std::size_t texelBytes, const st
 
 void TexelFill::fill(std::uint8_t* to, std::size_t count) const {
     std::size_t bytes = count * m_texelBytes;
+    if (bytes == 0) {
+        return;
+    }
     if (!m_repeats) {
         for (std::size_t t = 0; t < count; ++t) {
             std::uint8_t* texel = to + t * m_texelBytes;
@@ -42,16 +45,38 @@ void TexelFill::fill(std::uint8_t* to, std::size_t count) const {
     Lanes value[kLanes];
     std::memcpy(value, m_value, kBlock);
     if (!m_keepsBits) {
-        for (; bytes >= kBlock; bytes -= kBlock, to += kBlock) {
+        // The first chunk from the pattern, the rest copied from that chunk
+        // while it is still in the nearest cache: the C library's copy runs
+        // with the widest stores the processor has.
+        const std::size_t chunk = bytes < kChunk ? bytes : kChunk;
+        std::uint8_t* const first = to;
+        std::size_t done = 0;
+        for (; done + kBlock <= chunk; done += kBlock) {
             for (std::size_t lane = 0; lane < kLanes; ++lane) {
-                std::memcpy(to + lane * 16, &value[lane], 16);
+                std::memcpy(first + done + lane * 16, &value[lane], 16);
             }
         }
-        std::memcpy(to, m_value, bytes);
+        std::memcpy(first + done, m_value, chunk - done);
+        for (done = chunk; done + chunk <= bytes; done += chunk) {
+            std::memcpy(first + done, first, chunk);
+        }
+        std::memcpy(first + done, first, bytes - done);
         return;
     }
     Lanes keep[kLanes];
     std::memcpy(keep, m_keep, kBlock);
+    if (16 % m_texelBytes == 0) {
+        // Texels that divide sixteen bytes repeat in every lane: one lane of
+        // value and kept bits stays in registers.
+        for (; bytes >= 64; bytes -= 64, to += 64) {
+            Lanes words[4];
+            std::memcpy(words, to, 64);
+            for (Lanes& word : words) {
+                word = (word & keep[0]) | value[0];
+            }
+            std::memcpy(to, words, 64);
+        }
+    }
     for (; bytes >= kBlock; bytes -= kBlock, to += kBlock) {
         for (std::size_t lane = 0; lane < kLanes; ++lane) {
             Lanes word;

@@ -23,6 +23,8 @@ private:
     // A whole number of texels of every size from 1 to 16 but 5, 7, 9, 10,
     // 11, 13, 14 and 15 bytes (no format has those).
     static constexpr std::size_t kBlock = 192;
+    // Whole fills write this many bytes from the pattern and copy them on.
+    static constexpr std::size_t kChunk = kBlock * 21;
 
     std::size_t m_texelBytes;
     bool m_keepsBits = false;

@@ -1,6 +1,7 @@
 // Texel fills against the plain per-texel rule: every texel size the formats
 // have, runs shorter and longer than the fill's block and not a whole number
-// of blocks, whole writes and writes that keep some bits.
+// of blocks or of the chunks whole fills copy, whole writes and writes that
+// keep some bits.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,7 +23,7 @@ std::vector<std::uint8_t> texelOf(std::size_t bytes, std::uint8_t seed) {
 
 TEST(TexelFill, MatchesWritingEachTexelForEverySizeAndLength) {
     const std::size_t sizes[] = {1, 2, 3, 4, 5, 6, 8, 12, 16};
-    const std::size_t counts[] = {0, 1, 7, 48, 49, 191, 1000};
+    const std::size_t counts[] = {0, 1, 7, 48, 49, 191, 1000, 5003};
     for (bool keeping : {false, true}) {
         for (std::size_t size : sizes) {
             const std::vector<std::uint8_t> texel = texelOf(size, 0);
