@@ -81,6 +81,7 @@ public:
     // Controls are at least as large as the template says, wider where their
     // text needs it (and what stands right of them moves over).
     ScreenRect itemScreenRect(int controlId) const;
+    // The client area as laid out for the current texts.
     int clientWidth() const;
     int clientHeight() const;
     // Moves the window's top-left corner to the screen point, keeping its size.

@@ -552,6 +552,10 @@ ScreenRect Dialog::itemScreenRect(int controlId) const {
 }
 
 int Dialog::clientWidth() const {
+    if (m_relayoutSource != 0) {
+        // Texts changed since the last layout: the width they need now.
+        const_cast<Dialog*>(this)->relayout();
+    }
     if (m_laidClientWidth > 0) {
         return m_laidClientWidth;
     }
