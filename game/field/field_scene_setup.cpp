@@ -131,9 +131,13 @@ int FieldMap::initScene() {
         pair = {1, 1};
     }
     setPlayerChr(0);
-    // Entry reports its own failure; the scene keeps running on what it left.
-    (void)initField();
-    return 0;
+    // Without its first map the game cannot start: the result ends start-up.
+    const int entered = initField();
+    if (entered != 0) {
+        frameworkLog(1, "FieldMap::initScene: the first map %s could not be entered (%d)\n", app->getCurrentMapName(),
+                     entered);
+    }
+    return entered;
 }
 
 bool FieldMap::mapNameChanges() const { return std::strcmp(app->getNextMapName(), app->getCurrentMapName()) != 0; }
