@@ -204,8 +204,9 @@ int KX3App::updateTick(float dt) {
             m_secondSpeedScaleRunning = 0;
         }
         m_physicsTimeStep = m_speedScale.current * dt * m_secondSpeedScale.current;
-        if (field != nullptr) {
-            field->update(dt);
+        // The scene's result ends the sub-steps.
+        if (field != nullptr && (result = field->update(dt)) != 0) {
+            break;
         }
         m_countdown = dt < m_countdown ? m_countdown - dt : 0.0f;
         if ((result = stepPhysicsWorld(m_physicsTimeStep)) != 0) {
