@@ -201,7 +201,7 @@ PScratchPalette::PScratchPalette(std::uint32_t count, void* scratch, std::uint32
         }
     }
     if (count <= kStackPaletteEntries) {
-        m_entries = m_stack;
+        m_entries = reinterpret_cast<Math::Matrix4*>(m_stack);
         return;
     }
     m_block = getPreprocessRingBuffer().allocate(static_cast<std::uint32_t>(bytes));
