@@ -39,6 +39,7 @@ void FDaeController::rebuildPalettes(Zizuz::PArray<Zizuz::Math::Matrix4*>& palet
 }
 
 void FDaeController::update(float dt) {
+    updateUvAnimations(dt);
     if (m_characterController != nullptr && dt != 0.0f) {
         m_characterController->move(dt, nullptr);
     }
