@@ -12,6 +12,7 @@
 #include "engine/rendering/mesh_instance.h"
 #include "engine/scene/attachable_component.h"
 #include "engine/scene/camera_controller_component.h"
+#include "engine/scene/event_queue.h"
 #include "engine/scene/octree_world.h"
 #include "engine/scene/spline_follower_component.h"
 #include "engine/scene/timer_component.h"
@@ -70,6 +71,9 @@ PResult PApplication::updateWorld(float dt) {
             }
             physics.update(*m_physicsWorld);
         }
+        // Events queued since the last update (animation events, contacts)
+        // reach their handlers before the scripts run.
+        PEvent::flushEventQueue();
         if (scriptScheduler != nullptr) {
             physics.runScheduler(*scriptScheduler);
         }
@@ -121,6 +125,9 @@ PResult PApplication::updateWorld(float dt) {
     if (terrain != ZE_RESULT_NO_ERROR) {
         return terrain;
     }
+    // What this update queued is delivered now, so that the queue starts
+    // every frame empty.
+    PEvent::flushEventQueue();
     return ZE_RESULT_NO_ERROR;
 }
 

@@ -15,6 +15,8 @@
 #include "engine/scene/entity.h"
 #include "engine/scene/event_connector_component.h"
 #include "engine/scene/event_handler.h"
+#include "engine/scene/event_queue.h"
+#include "engine/core/scripting/scheduler.h"
 #include "engine/scene/octree_data.h"
 #include "engine/scene/quarry_component.h"
 #include "engine/scene/spline.h"
@@ -146,6 +148,45 @@ TEST_F(ApplicationWorldUpdate, TimersCountDownOnlyWhenTimePassesAndTellTheirEnti
     EXPECT_EQ(heard, std::vector<std::string>{"connector:TimerElapsed:-1"});
     handler->m_actions.reset();
     connector->m_handlers.reset();
+}
+
+// Queued events reach their handler after the physics write-back and before
+// the scripts on frames with time, and at the end of every update; one event
+// queued each frame for longer than the queue holds never fills it.
+TEST_F(ApplicationWorldUpdate, QueuedEventsAreDeliveredEveryUpdate) {
+    Zizuz::PScripting::PScheduler scheduler;
+    m_app.scriptScheduler = &scheduler;
+    Zizuz::PEvent::PEventHandler handler;
+    ZizuzTest::PTestEventAction action;
+    std::vector<std::string> heard;
+    action.m_label = "queued";
+    action.m_log = &heard;
+    action.m_reaction = [](void*, const Zizuz::PEvent::PEventData&) { s_calls.push_back({"event", 0, 0}); };
+    ASSERT_EQ(handler.m_actions.pushBack(&action), Zizuz::ZE_RESULT_NO_ERROR);
+    Zizuz::PEvent::PEventData event;
+    event.setEventName("Footstep");
+
+    ASSERT_EQ(Zizuz::PEvent::queueEventCopy(&handler, event), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_app.updateWorld(0.1f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(callNames(), (std::vector<std::string>{"update", "event", "scheduler", "start"}));
+    EXPECT_EQ(heard, std::vector<std::string>{"queued:Footstep:-1"});
+    EXPECT_EQ(Zizuz::PEvent::getQueuedEventCount(), 0u);
+
+    // A paused world still delivers, at the end of the update.
+    heard.clear();
+    ASSERT_EQ(Zizuz::PEvent::queueEventCopy(&handler, event), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(heard, std::vector<std::string>{"queued:Footstep:-1"});
+
+    heard.clear();
+    const std::uint32_t frames = Zizuz::PEvent::kEventQueueEntries + 44;
+    for (std::uint32_t frame = 0; frame < frames; ++frame) {
+        ASSERT_EQ(Zizuz::PEvent::queueEventCopy(&handler, event), Zizuz::ZE_RESULT_NO_ERROR) << frame;
+        ASSERT_EQ(m_app.updateWorld(frame % 2 == 0 ? 0.0f : 1.0f / 60.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    EXPECT_EQ(heard.size(), frames);
+    m_app.scriptScheduler = nullptr;
+    handler.m_actions.reset();
 }
 
 TEST_F(ApplicationWorldUpdate, TerrainThatIsNotInitialisedAnswers21) {
