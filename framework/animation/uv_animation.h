@@ -55,8 +55,6 @@ struct FDaeUvColorFade {
 // parameters. Pairs are (u, v).
 class FDaeUvAnimationState : public Zizuz::PMemoryBase {
 public:
-    // Program opcodes; 20 is the last.
-    static constexpr std::uint32_t kLastOpcode = 20;
     // Passes one call may make, the pass that waits included.
     static constexpr std::uint32_t kMaxPasses = 99;
 

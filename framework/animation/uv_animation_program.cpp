@@ -3,19 +3,16 @@
 #include <cstring>
 
 #include "framework/animation/uv_animation.h"
+#include "framework/animation/uv_program_format.h"
 #include "framework/core/file.h"
 #include "framework/core/text_helpers.h"
 
 namespace {
 
-constexpr float kFramesPerSecond = 30.0f;
-constexpr std::uint32_t kHeaderBytes = 8;
-constexpr std::uint32_t kPathCapacity = 64;
+using namespace FUvProgram;
 
-// Operand words after each opcode.
-constexpr std::uint8_t kOperandCounts[FDaeUvAnimationState::kLastOpcode + 1] = {
-    0, 1, 1, 4, 2, 2, 2, 2, 2, 2, 2, 5, 5, 1, 1, 3, 3, 1, 5, 1, 0,
-};
+constexpr float kFramesPerSecond = 30.0f;
+constexpr std::uint32_t kPathCapacity = 64;
 
 float asFloat(std::uint32_t word) {
     float value = 0.0f;
@@ -131,84 +128,84 @@ int FDaeUvAnimationState::execute(const std::uint32_t* words, std::uint32_t coun
         const std::uint32_t* w = words + m_pc + 1;
         std::uint32_t next = m_pc + 1 + kOperandCounts[op];
         switch (op) {
-            case 0:
+            case kEnd:
                 return 0;
-            case 1:
+            case kJump:
                 if (static_cast<std::int32_t>(w[0]) == -1) {
                     return 0;
                 }
                 next = w[0];
                 break;
-            case 2:
+            case kWait:
                 m_wait = static_cast<float>(w[0]);
                 break;
-            case 3:
+            case kRange:
                 for (int i = 0; i < 4; ++i) {
                     m_range[i] = asFloat(w[i]);
                 }
                 break;
-            case 4:
+            case kWave:
                 readPair(m_waveAmplitude, w);
                 break;
-            case 5:
+            case kSetPosition:
                 readPair(m_position, w);
                 break;
-            case 6:
+            case kAddPosition:
                 addPair(m_position, w);
                 break;
-            case 7:
+            case kSpeed:
                 readPair(m_speed, w);
                 break;
-            case 8:
+            case kSetScale:
                 readPair(m_scale, w);
                 break;
-            case 9:
+            case kAddScale:
                 addPair(m_scale, w);
                 break;
-            case 10:
+            case kScaleSpeed:
                 readPair(m_scaleSpeed, w);
                 break;
-            case 11:
+            case kFadeA:
                 fadeFrom(m_colorA, w);
                 break;
-            case 12:
+            case kFadeB:
                 fadeFrom(m_colorB, w);
                 break;
-            case 13:
+            case kClearCounter:
                 if (w[0] < 3) {
                     m_counters[w[0]] = 0;
                 }
                 break;
-            case 14:
+            case kCountUp:
                 if (w[0] < 3) {
                     ++m_counters[w[0]];
                 }
                 break;
-            case 15:
+            case kLoopUntil:
                 // Loops back until the counter reaches the value.
                 if (!(w[0] < 3 && m_counters[w[0]] == w[1])) {
                     next = w[2];
                 }
                 break;
-            case 16:
+            case kBranchIfEqual:
                 // Branches when the counter equals the value.
                 if (!(w[0] < 3 && m_counters[w[0]] != w[1])) {
                     next = w[2];
                 }
                 break;
-            case 17:
+            case kTargets:
                 m_targets = static_cast<std::int32_t>(w[0]);
                 break;
-            case 18:
+            case kFadeC:
                 fadeFrom(m_colorC, w);
                 break;
-            case 19:
+            case kSpeedRamp:
                 m_rampFrom[0] = m_speed[0];
                 m_rampFrom[1] = m_speed[1];
                 m_rampFrames = w[0];
                 m_rampElapsed = 0.0f;
                 break;
-            case 20:
+            case kTimeStop:
                 m_timeStop = true;
                 break;
             default:
