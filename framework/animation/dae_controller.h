@@ -56,7 +56,7 @@ namespace PRendering {
 class PEffectVariant;
 class PMeshInstance;
 class PMeshInstanceBounds;
-struct PShaderParameterDefinition;
+class PShaderParameterDefinition;
 }  // namespace PRendering
 namespace POccluderGeometry {
 class POccluderGeometryInstance;
