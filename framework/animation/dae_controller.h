@@ -124,9 +124,10 @@ public:
     Zizuz::PScene::PNode* ensureRootNode(const Zizuz::Math::Matrix4* matrix);
     // Teardown; the first failing engine result stops it and is returned.
     int release();
-    // The per-frame pose update: the animation, watchers, node world
-    // matrices, joint palettes, node handles, kinematic bodies and the
-    // instances' drawable mark.
+    // The per-frame pose update: restores of last frame's overrides, the
+    // animation, watchers, unique and control joints, transform blends,
+    // node world matrices, joint palettes, IK, spring joints, node handles,
+    // kinematic bodies, billboards and the instances' drawable mark.
     void update(float dt);
 
     // Nodes.
@@ -198,6 +199,39 @@ public:
     Zizuz::PScene::PNode* findNodeHandleTarget(const char* name) const;
     void updateNodeHandles();
     std::uint32_t getNodeHandleCount() const { return m_nodeHandles.count(); }
+
+    // Joints by exact name in the model instances' meshes; a mesh whose
+    // joint tables are damaged or that has no palette is passed over.
+    bool findJointByName(const char* name, std::uint32_t* instanceIndex, std::uint32_t* joint) const;
+
+    // IK chains: created by exact goal name, found by goal name in any case.
+    FDaeIkJoint* createIkJoint(const char* goalName, const char* rootName, bool warn, std::int32_t iterations);
+    FDaeIkJoint* findIkJoint(const char* name) const;
+    void resetIkJoints();
+    // Before the animation (with m_ikEnabled and the IK switch) and after it.
+    void restoreIkPose();
+    void saveIkPose();
+
+    // Spring joints (exact joint names).
+    FDaeSpringJoint* createSpringJoint(const char* jointName);
+    FDaeSpringJoint* findSpringJoint(const char* jointName) const;
+    void resetSpringJoints();
+    void setSpringWorldForces(bool on);
+
+    // Unique joints, control joints, transform blends and billboards.
+    FDaeUniqueJoint* createUniqueJoint(const char* jointName);
+    // An empty name sets every unique joint's speed.
+    void setUniqueJointSpeed(const char* jointName, float speed);
+    // A joint of that name, else a scene node of it (without a blend).
+    FDaeControlJoint* createControlJoint(const char* name, bool withBlend);
+    // The control joint's blend, made when it has none.
+    FDaeTransformBlend* createTransformBlend(FDaeControlJoint* control);
+    FDaeControlJoint* findControlJoint(const char* name) const;
+    FDaeTransformBlend* findTransformBlend(const char* name) const;
+    // Its transform blend goes with it.
+    void removeControlJoint(FDaeControlJoint* control);
+    // Null when the node shows no mesh instance.
+    FDaeBillboard* createBillboard(const char* nodeName, float pitchLimit);
 
     // Matrix watchers.
     MatrixWatcher* createMatrixWatcher(const char* name);

@@ -88,6 +88,17 @@ void removeSwapLast(Zizuz::PArray<T*>& list, std::uint32_t index) {
     }
 }
 
+// The record appended to the list, or null (the record deleted) when it is
+// null or the list cannot grow.
+template <class T>
+T* appendOrDelete(Zizuz::PArray<T*>& list, T* record) {
+    if (record != nullptr && list.pushBack(record) != Zizuz::ZE_RESULT_NO_ERROR) {
+        delete record;
+        return nullptr;
+    }
+    return record;
+}
+
 // Exact comparison of two texts, either of which may be null.
 bool sameText(const char* a, const char* b);
 // a-z folded, for the names compared without regard to case.

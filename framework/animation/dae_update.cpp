@@ -9,6 +9,10 @@
 #include "framework/animation/animation_controller.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/dae_objects.h"
+#include "framework/animation/ik_joint.h"
+#include "framework/animation/joint_drivers.h"
+#include "framework/animation/joint_globals.h"
+#include "framework/animation/spring_joint.h"
 #include "framework/animation/model_nodes.h"
 #include "framework/core/math_helpers.h"
 
@@ -40,6 +44,12 @@ void FDaeController::rebuildPalettes(Zizuz::PArray<Zizuz::Math::Matrix4*>& palet
 
 void FDaeController::update(float dt) {
     updateUvAnimations(dt);
+    const std::uint32_t switches = getJointSwitches();
+    const bool ikOn = (switches & kJointSwitchIk) != 0;
+    for (FDaeControlJoint* control : m_controlJoints) {
+        control->restore();
+    }
+    restoreIkPose();
     if (m_characterController != nullptr && dt != 0.0f) {
         m_characterController->move(dt, nullptr);
     }
@@ -56,14 +66,51 @@ void FDaeController::update(float dt) {
             }
         }
     }
+    if (ikOn) {
+        saveIkPose();
+    }
+    if (m_animationController == nullptr || !m_animationController->m_suspended) {
+        for (FDaeUniqueJoint* unique : m_uniqueJoints) {
+            unique->step();
+        }
+    }
+    if (m_ikChains.count() != 0) {
+        rebuildPalettes(m_posePalettes);
+    }
+    for (FDaeTransformBlend* blend : m_transformBlends) {
+        blend->step(dt);
+    }
+    for (FDaeControlJoint* control : m_controlJoints) {
+        control->step();
+    }
     if (m_rootNode != nullptr) {
         propagateNodeMatrices(m_rootNode, Math::Matrix4::identity());
     }
-    if (m_nodeHandles.count() != 0 || m_springJoints.count() != 0 || m_ikChains.count() != 0) {
+    // Control joints read their parents' world matrices too (next frame).
+    const bool palettesRead = m_nodeHandles.count() != 0 || m_springJoints.count() != 0 || m_ikChains.count() != 0 ||
+                              m_controlJoints.count() != 0;
+    if (palettesRead) {
+        rebuildPalettes(m_worldPalettes);
+    }
+    if (m_ikEnabled && ikOn) {
+        for (FDaeIkJoint* chain : m_ikChains) {
+            chain->m_timeStep = dt;
+            chain->solve();
+        }
+    }
+    if ((switches & kJointSwitchSprings) != 0) {
+        for (FDaeSpringJoint* spring : m_springJoints) {
+            spring->update(dt);
+        }
+    }
+    if (palettesRead) {
         rebuildPalettes(m_worldPalettes);
     }
     updateNodeHandles();
     updateKinematicBodies();
+    for (FDaeBillboard* billboard : m_billboards) {
+        billboard->step(cameraPosition());
+    }
     for (PMeshInstance* instance : m_modelInstances) {
         if (instance->m_localToWorldMatrix == nullptr) {
             continue;

@@ -167,3 +167,14 @@ Matrix3 quaternionToMatrix3(const Quat& q) {
                    Vector3(2.0f * (x * y - w * z), 1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z + w * x)),
                    Vector3(2.0f * (x * z + w * y), 2.0f * (y * z - w * x), 1.0f - 2.0f * (x * x + y * y)));
 }
+
+bool isFiniteMatrix(const Matrix4& m) {
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            if (!std::isfinite(m.getElem(column, row))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}

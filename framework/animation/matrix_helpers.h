@@ -35,3 +35,5 @@ Zizuz::Math::Matrix3 quaternionToMatrix3(const Zizuz::Math::Quat& q);
 // acos and asin of a value held in [-1, 1].
 float clampedAcos(float c);
 float clampedAsin(float s);
+// No element is infinite or NaN.
+bool isFiniteMatrix(const Zizuz::Math::Matrix4& m);

@@ -114,6 +114,34 @@ PAnimationClip* elbowClip(PCluster& cluster, const char* name, float radians) {
     return clip;
 }
 
+bool buildLeg(PCluster& cluster, ModelKit& kit, PNode* root) {
+    struct Joint {
+        const char* m_name;
+        std::int32_t m_parent;
+        Math::Vector3 m_at;
+    };
+    const Joint joints[] = {{"Hip", -1, Math::Vector3(0.0f, 3.0f, 0.0f)},
+                            {"Knee", 0, Math::Vector3(0.0f, -1.0f, 0.0f)},
+                            {"Foot", 1, Math::Vector3(0.0f, -1.0f, 0.0f)},
+                            {"Toe", 2, Math::Vector3(0.0f, 0.0f, 0.5f)},
+                            {"Tail", 0, Math::Vector3(0.0f, 0.0f, -0.5f)}};
+    constexpr std::uint32_t kJoints = sizeof joints / sizeof joints[0];
+    PGeometry::PMesh* mesh = buildCubeMesh(cluster, kit.m_fixture, 1, kJoints);
+    if (mesh == nullptr) {
+        return false;
+    }
+    for (std::uint32_t index = 0; index < kJoints; ++index) {
+        if (PString::assign(mesh->m_matrixNames[index].m_buffer, joints[index].m_name) != ZE_RESULT_NO_ERROR) {
+            return false;
+        }
+        mesh->m_matrixParents[index] = joints[index].m_parent;
+        mesh->m_defaultPose[index] = PMatrix4(Math::Matrix4::translation(joints[index].m_at));
+    }
+    PNode* legNode = node(cluster, "Leg", root, Math::Vector3(0.0f, 0.0f, 0.0f));
+    kit.m_leg = buildInstance(cluster, mesh);
+    return legNode != nullptr && kit.m_leg != nullptr && show(cluster, legNode, kit.m_leg);
+}
+
 }  // namespace
 
 bool buildModelKit(PCluster& cluster, ModelKit& kit, const ModelKitOptions& options) {
@@ -135,6 +163,9 @@ bool buildModelKit(PCluster& cluster, ModelKit& kit, const ModelKitOptions& opti
     PNode* root2 = node(cluster, "Root2", nullptr, Math::Vector3(5.0f, 0.0f, 0.0f));
     PNode* locator = node(cluster, "Locator", root2, Math::Vector3(0.0f, 1.0f, 0.0f));
     if (root == nullptr || armNode == nullptr || tip == nullptr || root2 == nullptr || locator == nullptr) {
+        return false;
+    }
+    if (options.m_leg && !buildLeg(cluster, kit, root)) {
         return false;
     }
     kit.m_arm = buildInstance(cluster, arm);

@@ -5,7 +5,10 @@
 // inertia and damping, "CBbox" and "CSbox" static, "COwall" with a closed
 // mesh shape, "CPproxy" without a body), a locator under the second root, a
 // level-of-detail group of two levels and an animation set of the clips
-// "straight" and "bent" (the elbow turned 90 degrees about z).
+// "straight" and "bent" (the elbow turned 90 degrees about z). With the leg
+// option a second skinned instance on "Leg" under "Root": joints "Hip" (3
+// units up), "Knee" and "Foot" (each 1 below its parent), "Toe" (0.5 ahead
+// of the foot on z) and "Tail" (0.5 behind the hip), all unturned.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +34,7 @@ struct ModelKit {
     DrawFixture m_fixture;
     Zizuz::PRendering::PMeshInstance* m_arm = nullptr;
     Zizuz::PRendering::PMeshInstance* m_proxy = nullptr;
+    Zizuz::PRendering::PMeshInstance* m_leg = nullptr;
     Zizuz::PAnimation::PAnimationSet* m_set = nullptr;
     Zizuz::PPhysics::PPhysicsRigidBody* m_kinematic = nullptr;
     Zizuz::PPhysics::PPhysicsRigidBody* m_dynamic = nullptr;
@@ -40,6 +44,7 @@ struct ModelKitOptions {
     bool m_skinned = true;
     bool m_animation = true;
     bool m_lod = true;
+    bool m_leg = false;
 };
 
 // False when an object cannot be made. Needs the rendering, physics and

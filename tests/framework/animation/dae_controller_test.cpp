@@ -31,35 +31,9 @@ using Zizuz::PPhysics::PPhysicsRigidBody;
 using Zizuz::PRendering::PMeshInstance;
 using Zizuz::PScene::PNode;
 
-class ModelController : public ::testing::Test {
+class ModelController : public ZizuzTest::DaeModelTest {
 protected:
-    void SetUp() override { ZizuzTest::ensureDaeTestsStarted(); }
-    void TearDown() override {
-        releaseModel();
-        m_cluster.releaseContents();
-        m_source.releaseContents();
-    }
-    FDaeController* build(std::uint32_t flags, const ZizuzTools::ModelKitOptions& options = {},
-                          Zizuz::PPhysics::PPhysicsWorld* world = nullptr) {
-        EXPECT_TRUE(ZizuzTools::buildModelKit(m_source, m_kit, options));
-        m_model = FDaeController::create(&m_source, &m_cluster, world, flags, 2, 1, "kit");
-        return m_model;
-    }
-    void releaseModel() {
-        if (m_model != nullptr) {
-            EXPECT_EQ(m_model->release(), 0);
-            delete m_model;
-            m_model = nullptr;
-            // Nothing the controller made stays behind.
-            EXPECT_EQ(countClusterObjects(&m_cluster), 0u);
-        }
-    }
     bool drawn(const char* name) { return m_model->findMeshInstanceEntry(m_model->findNode(name)) != nullptr; }
-
-    Zizuz::PCluster m_source;
-    Zizuz::PCluster m_cluster;
-    ZizuzTools::ModelKit m_kit;
-    FDaeController* m_model = nullptr;
 };
 
 struct FlagCase {

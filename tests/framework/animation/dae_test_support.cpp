@@ -16,6 +16,9 @@
 #include "engine/scene/level_of_detail.h"
 #include "engine/scene/occluder_geometry.h"
 #include "engine/serialization/utility_serialization.h"
+#include "framework/animation/dae_controller.h"
+#include "framework/animation/joint_globals.h"
+#include "framework/animation/model_nodes.h"
 #include "framework/animation/time_controller.h"
 #include "tests/engine/core/reflection_test_classes.h"
 #include "tests/engine/scene/scene_test_support.h"
@@ -58,6 +61,41 @@ void ensureDaeTestsStarted() {
         return Zizuz::PAnimation::getUtilityAnimation().initialize() == Zizuz::ZE_RESULT_NO_ERROR;
     }();
     ASSERT_TRUE(started);
+}
+
+void DaeModelTest::SetUp() {
+    ensureDaeTestsStarted();
+    resetJointGlobals();
+}
+
+void DaeModelTest::TearDown() {
+    releaseModel();
+    m_cluster.releaseContents();
+    m_source.releaseContents();
+    resetJointGlobals();
+}
+
+FDaeController* DaeModelTest::build(std::uint32_t flags, const ZizuzTools::ModelKitOptions& options,
+                                    Zizuz::PPhysics::PPhysicsWorld* world) {
+    EXPECT_TRUE(ZizuzTools::buildModelKit(m_source, m_kit, options));
+    m_model = FDaeController::create(&m_source, &m_cluster, world, flags, 2, 1, "kit");
+    return m_model;
+}
+
+FDaeController* DaeModelTest::buildWithLeg() {
+    ZizuzTools::ModelKitOptions options;
+    options.m_leg = true;
+    return build(0, options);
+}
+
+void DaeModelTest::releaseModel() {
+    if (m_model != nullptr) {
+        EXPECT_EQ(m_model->release(), 0);
+        delete m_model;
+        m_model = nullptr;
+        // Nothing the controller made stays behind.
+        EXPECT_EQ(countClusterObjects(&m_cluster), 0u);
+    }
 }
 
 }  // namespace ZizuzTest
