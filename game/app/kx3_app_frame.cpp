@@ -9,6 +9,7 @@
 #include "framework/sound/sound_base.h"
 #include "game/app/kx3_app.h"
 #include "game/app/field_scene.h"
+#include "game/draw/custom_sprite.h"
 #include "platform/store/store.h"
 
 namespace {
@@ -37,6 +38,9 @@ private:
 }  // namespace
 
 Zizuz::PResult KX3App::update() {
+    // Sprite meshes released more than four frames ago are no longer drawn.
+    setSpriteFrameCounter(static_cast<std::uint16_t>(renderer.m_frameCounter));
+    purgeDeferredReleases(false);
     m_nowLoading.beginFrame();
     const Zizuz::PResult result = FGameApplication::update();
     m_nowLoading.endFrame(&renderer);
