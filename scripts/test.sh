@@ -41,7 +41,8 @@ cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_cluster_reader zizuz_fuzz_cluster_seeds \
   zizuz_fuzz_packed_file zizuz_fuzz_asset_index zizuz_fuzz_packed_file_seeds zizuz_fuzz_shader_bytecode \
   zizuz_fuzz_table_reader zizuz_fuzz_table_seeds zizuz_fuzz_command_file zizuz_fuzz_recorded_input \
-  zizuz_fuzz_play_session zizuz_fuzz_shader_intake zizuz_fuzz_shader_intake_seeds
+  zizuz_fuzz_play_session zizuz_fuzz_shader_intake zizuz_fuzz_shader_intake_seeds \
+  zizuz_fuzz_model_controller zizuz_fuzz_model_controller_seeds
 
 # run_fuzz <target> <description>: ten seconds of fuzz/zizuz_fuzz_<target>
 # over corpus_<target>; a failure shows the log's end and keeps the input.
@@ -87,6 +88,11 @@ mkdir -p "$fuzz_dir/corpus_table_reader"
 cp "$root"/tests/data/*.tbl "$fuzz_dir/corpus_table_reader/"
 run_fuzz table_reader "table reader's"
 
+# The model controller, over the model kit's forms written as clusters.
+mkdir -p "$fuzz_dir/corpus_model_controller"
+"$fuzz_dir/fuzz/zizuz_fuzz_model_controller_seeds" "$fuzz_dir/corpus_model_controller" >/dev/null
+run_fuzz model_controller "model controller"
+
 # The command player's two readers, over the hand-written command file and recording.
 mkdir -p "$fuzz_dir/corpus_command_file" "$fuzz_dir/corpus_recorded_input"
 cp "$root"/tests/data/command_player/play.txt "$fuzz_dir/corpus_command_file/"
@@ -105,3 +111,10 @@ cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_webm_movie webm
 mkdir -p "$fuzz_dir/corpus_webm_movie"
 cp "$fuzz_dir"/movies/*.webm "$fuzz_dir/corpus_webm_movie/"
 run_fuzz webm_movie "WebM movie"
+
+# UV animation programs, over the tool's programs with their damaged copies and the hand-written fixtures.
+cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_uv_program zizuz_fuzz_uv_program_seeds
+mkdir -p "$fuzz_dir/corpus_uv_program"
+"$fuzz_dir/fuzz/zizuz_fuzz_uv_program_seeds" "$fuzz_dir/corpus_uv_program"
+cp "$root"/tests/data/uvprog/*.uva "$fuzz_dir/corpus_uv_program/"
+run_fuzz uv_program "UV animation program"

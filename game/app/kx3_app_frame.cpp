@@ -9,6 +9,7 @@
 #include "framework/sound/sound_base.h"
 #include "game/app/kx3_app.h"
 #include "game/app/field_scene.h"
+#include "game/draw/custom_sprite.h"
 #include "platform/store/store.h"
 
 namespace {
@@ -37,6 +38,9 @@ private:
 }  // namespace
 
 Zizuz::PResult KX3App::update() {
+    // Sprite meshes released more than four frames ago are no longer drawn.
+    setSpriteFrameCounter(static_cast<std::uint16_t>(renderer.m_frameCounter));
+    purgeDeferredReleases(false);
     m_nowLoading.beginFrame();
     const Zizuz::PResult result = FGameApplication::update();
     m_nowLoading.endFrame(&renderer);
@@ -200,8 +204,9 @@ int KX3App::updateTick(float dt) {
             m_secondSpeedScaleRunning = 0;
         }
         m_physicsTimeStep = m_speedScale.current * dt * m_secondSpeedScale.current;
-        if (field != nullptr) {
-            field->update(dt);
+        // The scene's result ends the sub-steps.
+        if (field != nullptr && (result = field->update(dt)) != 0) {
+            break;
         }
         m_countdown = dt < m_countdown ? m_countdown - dt : 0.0f;
         if ((result = stepPhysicsWorld(m_physicsTimeStep)) != 0) {

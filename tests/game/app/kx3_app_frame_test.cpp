@@ -37,6 +37,7 @@ protected:
     float lastPlaybackRate() const { return m_sound.playbackRate(); }
 
     GameAppTest::UserFolder m_user;
+    GameAppTest::FirstMapFolder m_firstMap;
     ZizuzTest::RecordingSink m_sink;
     FSound m_sound;
     TestApp m_app;
