@@ -8,6 +8,9 @@
 #include "engine/core/profiler.h"
 #include "engine/core/sync_event.h"
 #include "engine/core/sync_handle.h"
+#include "platform/os/clock.h"
+#include "platform/os/thread.h"
+#include "platform/os/wait_object.h"
 
 namespace Zizuz {
 namespace {
@@ -16,7 +19,66 @@ constexpr std::uint32_t kWorkerScopeSampleFactor = 300;
 constexpr float kWorkerScopeColour[3] = {0.0f, 0.5f, 0.0f};
 constexpr std::uint32_t kTimelineNameSize = 32;
 
+// A waiter looks at its semaphore again whenever a release is seen: first
+// between a few rounds of the processor's pause, then between yields of its
+// time slice (which let other runnable threads in, the pool's own among
+// them, where pausing would keep them out), for at most kSpinNanoseconds of
+// real time before it sleeps on the semaphore.
+constexpr std::uint32_t kPauseRounds = 64;
+constexpr std::int64_t kSpinNanoseconds = 50000;
+
+std::int64_t nanosecondsNow() {
+    // The system's own clock: an installed clock may stand still.
+    Platform::Clock& clock = Platform::systemClock();
+    static const std::int64_t frequency = [&clock] {
+        std::int64_t ticks = 0;
+        return clock.queryPerformanceFrequency(&ticks) && ticks > 0 ? ticks : std::int64_t{1000000000};
+    }();
+    std::int64_t ticks = 0;
+    if (!clock.queryPerformanceCounter(&ticks)) {
+        return 0;
+    }
+    return ticks / frequency * 1000000000 + ticks % frequency * 1000000000 / frequency;
+}
+
 }  // namespace
+
+PResult PThreadPoolSemaphore::release(std::uint32_t count) {
+    const PResult result = m_semaphore.release(count);
+    m_releases.fetch_add(1, std::memory_order_release);
+    return result;
+}
+
+PResult PThreadPoolSemaphore::wait() {
+    std::uint32_t rounds = 0;
+    std::int64_t deadline = 0;
+    for (;;) {
+        const std::uint32_t seen = m_releases.load(std::memory_order_acquire);
+        const Platform::WaitResult polled = Platform::waitForObject(m_semaphore.m_handle, 0);
+        if (polled == Platform::WaitResult::Signalled) {
+            return ZE_RESULT_NO_ERROR;
+        }
+        if (polled != Platform::WaitResult::TimedOut) {
+            return ZE_RESULT_UNKNOWN_ERROR;
+        }
+        while (m_releases.load(std::memory_order_relaxed) == seen) {
+            if (rounds < kPauseRounds) {
+                Platform::pauseProcessor();
+                ++rounds;
+                continue;
+            }
+            const std::int64_t now = nanosecondsNow();
+            if (deadline == 0) {
+                deadline = now + kSpinNanoseconds;
+            }
+            // Without a clock there is no bound: sleep at once.
+            if (now == 0 || now >= deadline) {
+                return PSyncEvent::wait(m_semaphore.m_handle);
+            }
+            Platform::yieldThread();
+        }
+    }
+}
 
 PThreadPoolWorkStealing::~PThreadPoolWorkStealing() {
     release();
@@ -111,7 +173,7 @@ void PThreadPoolWorkStealing::release() {
         for (std::uint32_t index = 0; index < m_workerCount; ++index) {
             m_workers[index].m_quit.store(true, std::memory_order_release);
         }
-        m_startSemaphores[m_batchSequence & 1].m_semaphore.release(m_workerCount);
+        (void)m_startSemaphores[m_batchSequence & 1].release(m_workerCount);
     }
     releaseWorkers();
 
@@ -141,7 +203,7 @@ PResult PThreadPoolWorkStealing::waitForBatch(std::uint32_t batch) {
     // A failed wait proves nothing about the workers: the batch counts as
     // running, and its arrays are not handed out again.
     while (m_doneSignalsTaken[parity] < m_workerCount) {
-        if (PSyncEvent::wait(m_doneSemaphores[parity].m_semaphore.m_handle) != ZE_RESULT_NO_ERROR) {
+        if (m_doneSemaphores[parity].wait() != ZE_RESULT_NO_ERROR) {
             logPrintf(7, "PThreadPoolWorkStealing: waiting for batch %u failed; it still counts as running\n", batch);
             return ZE_RESULT_UNKNOWN_ERROR;
         }
@@ -214,7 +276,7 @@ void PThreadPoolWorkStealing::kick() {
         slices[index].m_cursor.store(jobs + std::uint64_t{index} * count / m_workerCount, std::memory_order_relaxed);
         slices[index].m_end = jobs + std::uint64_t{index + 1} * count / m_workerCount;
     }
-    if (m_startSemaphores[parity].m_semaphore.release(m_workerCount) != ZE_RESULT_NO_ERROR) {
+    if (m_startSemaphores[parity].release(m_workerCount) != ZE_RESULT_NO_ERROR) {
         logPrintf(7, "PThreadPoolWorkStealing: unable to start batch %u\n", m_sequenceAtKick);
     }
 }
@@ -251,7 +313,7 @@ std::uint32_t PThreadPoolWorkStealing::workerMain(PThreadPoolWorker* worker) {
     const std::uint32_t workers = worker->m_workerCount;
     for (;;) {
         for (std::uint32_t parity = 0; parity < 2; ++parity) {
-            if (PSyncEvent::wait(m_startSemaphores[parity].m_semaphore.m_handle) != ZE_RESULT_NO_ERROR) {
+            if (m_startSemaphores[parity].wait() != ZE_RESULT_NO_ERROR) {
                 logPrintf(7, "PThreadPoolWorkStealing: worker %u cannot wait for work and stops\n", index);
                 return ZE_RESULT_UNKNOWN_ERROR;
             }
@@ -267,7 +329,7 @@ std::uint32_t PThreadPoolWorkStealing::workerMain(PThreadPoolWorker* worker) {
             if (scope != nullptr) {
                 PProfiling::endProfileScope(scope);
             }
-            m_doneSemaphores[parity].m_semaphore.release(1);
+            (void)m_doneSemaphores[parity].release(1);
         }
     }
 }

@@ -22,9 +22,20 @@ struct PThreadPoolSlice {
     PThreadPoolJob** m_end = nullptr;
 };
 
+// A semaphore that its waiter polls for a short while before it sleeps on
+// it: batches of a frame follow each other within microseconds, and waking
+// a sleeping thread costs far more than a small batch takes to run.
 struct PThreadPoolSemaphore {
+    // Releases count; 9 as the semaphore's release.
+    PResult release(std::uint32_t count);
+    // Takes one count: 0, or 9 when the handle cannot be waited on.
+    PResult wait();
+
     PSemaphore m_semaphore;
     bool m_created = false;
+    // Raised after every release through this object, so that a spinning
+    // waiter looks at the semaphore only once something changed.
+    std::atomic<std::uint32_t> m_releases{0};
 };
 
 // One thread at a time fills, kicks and waits for batches, without a lock.

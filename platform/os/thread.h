@@ -47,5 +47,8 @@ std::uint32_t currentThreadId();
 // Sleeps at least the given time; 0 gives the rest of the time slice away.
 void sleepMilliseconds(std::uint32_t milliseconds);
 void yieldThread();
+// Tells the processor the caller is spinning in a wait loop (lets a sibling
+// thread run and saves power); returns at once.
+void pauseProcessor();
 
 }  // namespace Platform

@@ -346,9 +346,7 @@ PResult recordRenderInstances(PRendererBase& renderer, PEffectVariant* variant, 
         ++written;
     }
     if (written != 0) {
-        for (std::uint32_t index = 0; index < list->m_count; ++index) {
-            raisePendingUse(first[index], written);
-        }
+        renderer.raisePendingUses(first, list->m_count, written);
     }
     return ZE_RESULT_NO_ERROR;
 }

@@ -48,7 +48,9 @@ public:
 
 class PRendererForJobs : public PRendererBase {
 public:
-    explicit PRendererForJobs(PRendererSettings* sceneSettings = nullptr) : PRendererBase(sceneSettings) {}
+    explicit PRendererForJobs(PRendererSettings* sceneSettings = nullptr) : PRendererBase(sceneSettings) {
+        m_gathersRaises = true;
+    }
 
     // Delivers the list into the job's reserved slot: nothing outside a job,
     // 5 when the slot was already delivered.

@@ -5,6 +5,7 @@
 #include "engine/core/profiler.h"
 #include "engine/core/sync_event.h"
 #include "engine/core/sync_handle.h"
+#include "engine/rendering/pending_use.h"
 #include "engine/rendering/render_statistics.h"
 #include "engine/rendering/renderer/render_thread.h"
 
@@ -66,6 +67,7 @@ PRendererBase::PRendererBase(PRendererSettings* sceneSettings) : m_sceneSettings
 PRendererBase::~PRendererBase() = default;
 
 PResult PRendererBase::terminate() {
+    flushPendingUses();
     foldStatistics();
     if (m_windowSemaphore != nullptr) {
         (void)closeSyncHandle(&m_windowSemaphore->m_handle);
@@ -118,6 +120,35 @@ void PRendererBase::openWindows() {
     openWindow(m_dataStart, m_dataEnd, m_dataNext, m_dataLimit, m_dataWindowSize);
     openWindow(m_commandStart, m_commandEnd, m_commandNext, m_commandLimit, m_commandWindowSize);
     m_pendingStatistics.m_segmentCount += 2;
+}
+
+void PRendererBase::raisePendingUses(std::int32_t* const* counters, std::uint32_t n, std::int32_t count) {
+    for (std::uint32_t index = 0; index < n; ++index) {
+        std::int32_t* counter = counters[index];
+        if (!m_gathersRaises) {
+            raisePendingUse(counter, count);
+            continue;
+        }
+        // A handful of distinct counters per list: a short search finds them.
+        std::uint32_t slot = 0;
+        while (slot < m_gatheredCount && m_gathered[slot].m_counter != counter) {
+            ++slot;
+        }
+        if (slot < m_gatheredCount) {
+            m_gathered[slot].m_amount += count;
+        } else if (m_gatheredCount < kGatheredRaises) {
+            m_gathered[m_gatheredCount++] = PGatheredRaise{counter, count};
+        } else {
+            raisePendingUse(counter, count);
+        }
+    }
+}
+
+void PRendererBase::flushPendingUses() {
+    for (std::uint32_t slot = 0; slot < m_gatheredCount; ++slot) {
+        raisePendingUse(m_gathered[slot].m_counter, m_gathered[slot].m_amount);
+    }
+    m_gatheredCount = 0;
 }
 
 void PRendererBase::foldStatistics() {
@@ -194,6 +225,7 @@ PRenderCommand* PRendererBase::beginCommandAfterSpaceTest(std::uint32_t opcode, 
 PResult PRendererBase::kick() {
     static constexpr float kKickColour[3] = {0.5f, 0.5f, 0.5f};
     PProfiling::PProfileScope* scope = PProfiling::beginProfileScope("__Kick", 50, kKickColour, 99, 0);
+    flushPendingUses();
     foldStatistics();
     (void)getRenderThread().kickList(m_listFirst, m_listEnd, m_windowSemaphore);
     advanceWindows();

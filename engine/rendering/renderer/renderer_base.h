@@ -72,6 +72,14 @@ public:
     // Adds what this renderer counted since the last fold to the shared
     // render statistics (every kick and terminate do).
     void foldStatistics();
+    // Raises the pending-use counters of a recorded draw by count. A renderer
+    // that gathers (a job renderer) adds the raises of its list up per
+    // counter and makes them when it kicks, before the render thread can see
+    // the list: draws of one mesh share their counters, and workers raising
+    // the same counters draw by draw would fight over their cache lines.
+    void raisePendingUses(std::int32_t* const* counters, std::uint32_t n, std::int32_t count);
+    // Makes the gathered raises; every kick and terminate do.
+    void flushPendingUses();
 
     // Frame state (frame_state.cpp). View 0 also sets the camera and view
     // matrices and drops the cached scene constants; a view above 1 is
@@ -209,6 +217,18 @@ private:
     void openWindows();
     PRenderCommand* beginCommandAfterSpaceTest(std::uint32_t opcode, std::uint32_t dataBytes);
 
+protected:
+    // Raises gathered by a job renderer: each distinct counter once.
+    struct PGatheredRaise {
+        std::int32_t* m_counter;
+        std::int32_t m_amount;
+    };
+    static constexpr std::uint32_t kGatheredRaises = 64;
+    bool m_gathersRaises = false;
+    std::uint32_t m_gatheredCount = 0;
+    PGatheredRaise m_gathered[kGatheredRaises] = {};
+
+private:
     PPendingStatistics m_pendingStatistics;
     bool m_refusalLogged = false;
 };

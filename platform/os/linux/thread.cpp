@@ -196,4 +196,12 @@ void yieldThread() {
     ::sched_yield();
 }
 
+void pauseProcessor() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 }  // namespace Platform

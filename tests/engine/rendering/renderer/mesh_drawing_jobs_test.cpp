@@ -117,6 +117,39 @@ TEST_F(MeshDrawingJobs, SixBatchesOnFourWorkersRunInArrayOrderThoughLaterJobsFin
     EXPECT_EQ(reversed.back(), 0.0f);
 }
 
+std::atomic<std::int32_t*> g_watchedCounter{nullptr};
+std::atomic<std::int32_t> g_lowestSeen{0};
+std::atomic<std::uint32_t> g_recordsSeen{0};
+
+void watchCounter(PRenderInterface&, PRenderBindingState&, PRenderCommand& command) {
+    const std::int32_t value = std::atomic_ref<std::int32_t>(*g_watchedCounter.load()).load();
+    std::int32_t lowest = g_lowestSeen.load();
+    while (value < lowest && !g_lowestSeen.compare_exchange_weak(lowest, value)) {
+    }
+    g_recordsSeen.fetch_add(1);
+    releaseCommandReferences(command);
+}
+
+// A job renderer raises its list's counters, per counter, before it hands the
+// list over: a record run by the render thread still counts itself, and
+// every counter is back at 0 once all have run.
+TEST_F(MeshDrawingJobs, EachRecordFindsItsCountersRaisedWhenTheRenderThreadRunsIt) {
+    const std::vector<PMeshInstance*> instances = cubes(3 * kJobBatchInstances + 5);
+    g_watchedCounter = &m_fixture.m_texture->m_buffers.at(0)->m_useCount;
+    g_lowestSeen = 1 << 30;
+    g_recordsSeen = 0;
+    const PRenderInstanceHook previous = getRenderInstanceHook(kOpcodeRenderInstance);
+    setRenderInstanceHook(kOpcodeRenderInstance, &watchCounter);
+    ASSERT_EQ(draw(instances), ZE_RESULT_NO_ERROR);
+    run();
+    setRenderInstanceHook(kOpcodeRenderInstance, previous);
+    EXPECT_EQ(g_recordsSeen.load(), instances.size());
+    EXPECT_GE(g_lowestSeen.load(), 1);
+    EXPECT_EQ(m_fixture.m_texture->m_buffers.at(0)->m_useCount, 0);
+    PGeometry::PMeshSegment& segment = instances[0]->m_mesh->m_meshSegments[0];
+    EXPECT_EQ(segment.m_vertexData[0].m_buffers.at(0)->m_useCount, 0);
+}
+
 TEST_F(MeshDrawingJobs, TheAttributePartOfThePassTestAppliesOnlyWithJobRenderers) {
     std::vector<PMeshInstance*> instances = cubes(2);
     m_renderer.m_sceneRenderPass->m_mask = 0x4;
