@@ -6,6 +6,10 @@
 
 #include "engine/core/data_member_registration.h"
 #include "engine/core/data_type.h"
+#include "engine/core/instance_list.h"
+#include "engine/core/log.h"
+#include "engine/geometry/dynamic/checked_descriptor.h"
+#include "engine/scene/live_objects.h"
 
 namespace Zizuz {
 namespace PGeometry {
@@ -81,6 +85,10 @@ float component(std::uint32_t kind, const std::uint8_t* bytes) {
     }
 }
 
+std::uint32_t indexSize(std::uint8_t format) {
+    return format == PShape::kIndexFormat32 ? 4 : format == PShape::kIndexFormat16 ? 2 : 0;
+}
+
 }  // namespace
 
 PShape::~PShape() {
@@ -137,10 +145,34 @@ PResult PShape::setVertices(const void* data, std::uint32_t count, std::uint8_t 
 }
 
 const std::uint16_t* PShape::getIndices16() const {
-    return m_indexFormat == kIndexFormat16 ? reinterpret_cast<const std::uint16_t*>(m_indices.m_els) : nullptr;
+    return m_indexFormat == kIndexFormat16 && holdsItsCounts() ? reinterpret_cast<const std::uint16_t*>(m_indices.m_els)
+                                                               : nullptr;
+}
+
+bool PShape::holdsItsCounts() const {
+    return std::uint64_t{m_vertexCount} * getDataTypeSize(m_vertexFormat) <= m_vertexData.count() &&
+           std::uint64_t{m_indexCount} * indexSize(m_indexFormat) <= m_indices.count();
+}
+
+PResult PShape::checkLoaded(PInstanceList* list) {
+    PResult result = ZE_RESULT_NO_ERROR;
+    forEachLiveObject<PShape>(list, [&result](PShape& shape) {
+        if (result == ZE_RESULT_NO_ERROR && !shape.holdsItsCounts()) {
+            logPrintf(3,
+                      "PShape at %p refused: %u vertices of format %u and %u indices of format %u need more than "
+                      "its %u vertex and %u index bytes\n",
+                      static_cast<void*>(&shape), shape.m_vertexCount, shape.m_vertexFormat, shape.m_indexCount,
+                      shape.m_indexFormat, shape.m_vertexData.count(), shape.m_indices.count());
+            result = ZE_RESULT_CORRUPT_DATA_SOURCE;
+        }
+    });
+    return result;
 }
 
 const std::uint32_t* PShape::getIndices32(PArray<std::uint32_t>* scratch) const {
+    if (!holdsItsCounts()) {
+        return nullptr;
+    }
     if (m_indexFormat == kIndexFormat32) {
         return reinterpret_cast<const std::uint32_t*>(m_indices.m_els);
     }
@@ -155,6 +187,9 @@ const std::uint32_t* PShape::getIndices32(PArray<std::uint32_t>* scratch) const 
 }
 
 const float* PShape::getVertexPositions(PArray<float>* scratch) const {
+    if (!holdsItsCounts()) {
+        return nullptr;
+    }
     if (m_vertexFormat == kVertexFormatFloat3) {
         return reinterpret_cast<const float*>(m_vertexData.m_els);
     }
@@ -185,7 +220,7 @@ const float* PShape::getVertexPositions(PArray<float>* scratch) const {
     return scratch->m_els;
 }
 
-ZIZUZ_DEFINE_CLASS(PShape, PClassDescriptorConcrete, PBase, "PShape")
+ZIZUZ_DEFINE_CLASS(PShape, PDynamicGeometry::PClassDescriptorChecked, PBase, "PShape")
 void PShape::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PShape, m_indices, 0);
     ZIZUZ_DATA_MEMBER(PShape, m_indexFormat, 0);

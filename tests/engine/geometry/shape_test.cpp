@@ -165,4 +165,43 @@ TEST(Shape, IndicesComeIn16Or32Bits) {
     EXPECT_EQ(shape.getIndices32(nullptr)[2], 65536u);
 }
 
+// Loaded counts and formats are outside input: a shape whose counts pass
+// its bytes (also where 32-bit products would wrap) unpacks nothing.
+TEST(Shape, CountsThatPassTheBytesHeldUnpackNothing) {
+    const float corners[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const std::uint32_t triangle[3] = {0, 1, 2};
+    struct Case {
+        const char* what;
+        std::uint8_t vertexFormat;
+        std::uint32_t vertexCount;
+        std::uint32_t indexCount;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"as set", PShape::kVertexFormatFloat3, 3, 3, true},
+        {"one float each for the same bytes", 0, 9, 3, true},
+        {"a vertex past the bytes", PShape::kVertexFormatFloat3, 4, 3, false},
+        {"one float each, far past", 0, 28163, 3, false},
+        {"32-bit integers past the bytes", 8, 10, 3, false},
+        {"a count whose byte size wraps in 32 bits", 0, 0x40000001u, 3, false},
+        {"an index past the bytes", PShape::kVertexFormatFloat3, 3, 4, false},
+        {"indices whose byte size wraps", PShape::kVertexFormatFloat3, 3, 0x80000001u, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PShape shape;
+        ASSERT_EQ(shape.setVertices(corners, 3, PShape::kVertexFormatFloat3), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(shape.setIndices(triangle, 3), Zizuz::ZE_RESULT_NO_ERROR);
+        shape.m_vertexFormat = c.vertexFormat;
+        shape.m_vertexCount = c.vertexCount;
+        shape.m_indexCount = c.indexCount;
+        EXPECT_EQ(shape.holdsItsCounts(), c.whole);
+        PArray<float> positions;
+        PArray<std::uint32_t> indices;
+        EXPECT_EQ(shape.getVertexPositions(&positions) != nullptr, c.whole);
+        EXPECT_EQ(shape.getIndices32(&indices) != nullptr, c.whole);
+        EXPECT_EQ(shape.getIndices16() != nullptr, c.whole);
+    }
+}
+
 }  // namespace
