@@ -94,6 +94,11 @@ protected:
         }
         return names;
     }
+    // Updates advance the process-wide animation clock: it goes back as it was.
+    struct ClockScope {
+        double saved = Zizuz::PAnimation::PTimeController::saveGlobalTime();
+        ~ClockScope() { Zizuz::PAnimation::PTimeController::restoreGlobalTime(saved); }
+    } m_clock;
     Zizuz::PCluster m_cluster;
     Zizuz::PPhysics::PPhysicsWorld m_physics;
     WorldApplication m_app;
