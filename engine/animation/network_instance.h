@@ -151,6 +151,9 @@ class PAnimationNetworkInstance : public PBase {
     Plan* m_plan = nullptr;
     PANIThreadPoolJob* m_runningJob = nullptr;
     PAnimationNetworkInstanceEventProcessor* m_eventProcessor = nullptr;
+    // Not reflected: an owner that evaluates the instance itself keeps the
+    // world update from evaluating it a second time.
+    bool m_ownerEvaluated = false;
 
 private:
     PResult buildNetwork(PAnimationDataSource* top);

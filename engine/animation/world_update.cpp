@@ -27,6 +27,9 @@ void addInstance(void* basePointer, PClassDescriptor*, void* user) {
         return;
     }
     auto* instance = static_cast<PAnimationNetworkInstance*>(static_cast<PBase*>(basePointer));
+    if (instance->m_ownerEvaluated) {
+        return;
+    }
     visit->m_result = visit->m_batch->add(instance);
 }
 

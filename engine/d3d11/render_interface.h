@@ -301,8 +301,11 @@ PRenderInterface& getRenderInterface();
 // The same, for a caller that holds the device-context lock.
 PRenderInterface& getRenderInterfaceLocked();
 
-// Engine enumerations as Direct3D values.
+// Engine enumerations as Direct3D values. A fan is drawn as a strip, with
+// "FAN_NOT_SUPPORTED" logged the first time in the run.
 D3D11_PRIMITIVE_TOPOLOGY toPrimitiveTopology(std::uint32_t kind, bool hullShaderBound);
+// Lets the next fan log its warning again, as at the start of a run (tests).
+void resetFanWarning();
 D3D11_COMPARISON_FUNC toComparisonFunc(std::uint32_t value);
 D3D11_STENCIL_OP toStencilOp(std::uint32_t value);
 D3D11_BLEND toBlendFactor(std::uint32_t value);

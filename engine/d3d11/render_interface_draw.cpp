@@ -1,5 +1,6 @@
 // The render interface's fixed-function state cache and draw calls, and the
 // conversions of the engine's state enumerations.
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -29,6 +30,10 @@ constexpr std::uint32_t kMaskColourWrite = 0x80;
 constexpr std::uint32_t kMaskStencil = 0x100;
 constexpr std::uint32_t kMaskAlphaToCoverage = 0x4000;
 constexpr std::uint32_t kMaskBlendOperation = 0x8000;
+
+// Whether a fan was met in this run; draws come from the render thread and
+// the main thread (under the device-context lock, but the flag needs none).
+std::atomic<bool> g_fanWarned{false};
 
 template <class Description>
 bool sameBytes(const Description& a, const Description& b) {
@@ -92,6 +97,8 @@ UINT indexFormatSize(const PGeometry::PIndexDataBlockD3D11& block) {
 
 }  // namespace
 
+void resetFanWarning() { g_fanWarned = false; }
+
 D3D11_PRIMITIVE_TOPOLOGY toPrimitiveTopology(std::uint32_t kind, bool hullShaderBound) {
     switch (kind) {
         case 0:
@@ -103,14 +110,11 @@ D3D11_PRIMITIVE_TOPOLOGY toPrimitiveTopology(std::uint32_t kind, bool hullShader
             return hullShaderBound ? D3D11_PRIMITIVE_TOPOLOGY_3_CONTROL_POINT_PATCHLIST : D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST;
         case 3:
             return hullShaderBound ? D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED : D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP;
-        case 4: {
-            static bool warned = false;
-            if (!warned) {
-                warned = true;
+        case 4:
+            if (!g_fanWarned.exchange(true)) {
                 logPrintf(1, "FAN_NOT_SUPPORTED\n");
             }
             return D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP;
-        }
         default:
             return D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED;
     }

@@ -169,6 +169,7 @@ void switchVrMode(PApplication& application) {
 void runMessageLoop() {
     PApplication* application = PApplication::getApplication();
     PFramePacer pacer;
+    std::uint32_t frames = 0;
     Platform::WindowMessage message;
     Platform::peekMessage(message, false);
     message = Platform::WindowMessage();
@@ -183,10 +184,15 @@ void runMessageLoop() {
             close = application->frameCallback(*application) != ZE_RESULT_NO_ERROR;
             // Read every frame: a command file's "Timestep" changes it.
             pacer.waitForNextFrame(application->displaySettings.hidden != 0, application->fixedTimestep);
+            ++frames;
         }
         if (close) {
             Platform::postMessage(getMainWindow(), Platform::kMessageClose, 0, 0);
         }
+    }
+    if (application->displaySettings.hidden != 0) {
+        logPrintf(0, "Frame pacing: %u of %u frames waited for their slot (%.1f ms)\n", pacer.getFramesWaited(), frames,
+                  pacer.getSecondsWaited() * 1000.0);
     }
 }
 

@@ -27,6 +27,8 @@ void PFramePacer::waitForNextFrame(bool hidden, float fixedTimestep) {
     }
     const double wait = takeSlot(PTimer::getAbsoluteTime());
     if (wait > 0.0) {
+        ++m_framesWaited;
+        m_secondsWaited += wait;
         Platform::sleepMilliseconds(static_cast<std::uint32_t>(std::ceil(wait * 1000.0)));
     }
 }

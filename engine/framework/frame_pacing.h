@@ -24,8 +24,15 @@ public:
     // now, so time lost to a slow frame is not made up with a burst.
     double takeSlot(double now);
 
+    // How many frames waited for their slot, and how long in all: a paced
+    // run on a busy machine has slow frames too, but only pacing sleeps.
+    unsigned getFramesWaited() const { return m_framesWaited; }
+    double getSecondsWaited() const { return m_secondsWaited; }
+
 private:
     double m_nextFrame = 0.0;
+    unsigned m_framesWaited = 0;
+    double m_secondsWaited = 0.0;
 };
 
 }  // namespace PFramework

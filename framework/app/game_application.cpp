@@ -16,6 +16,7 @@
 #include "engine/rendering/renderer/render_thread.h"
 #include "engine/rendering/staging_buffer.h"
 #include "framework/animation/animation_manager.h"
+#include "framework/animation/dae_controller.h"
 #include "framework/animation/time_controller.h"
 #include "framework/app/game_services.h"
 #include "framework/app/save_thumbnail.h"
@@ -39,6 +40,18 @@ std::uint16_t presentedFrames(void* context) {
 
 // Waits for a physics step in flight; 0 when none was.
 int joinSimulation(Zizuz::PPhysics::PPhysicsWorld& world) { return static_cast<int>(world.waitForPendingStep()); }
+
+// A model controller's teardown: the render thread must be done with the
+// frames in flight that read its instances.
+void waitForRenderThreadUnderRenderMutex() {
+    if (g_publishedRenderer == nullptr || g_publishedRenderMutex == nullptr) {
+        return;
+    }
+    g_publishedRenderMutex->lock();
+    g_publishedRenderer->kick();
+    Zizuz::PRendering::waitForRenderThread();
+    g_publishedRenderMutex->unlock();
+}
 
 }  // namespace
 
@@ -176,6 +189,7 @@ Zizuz::PResult FGameApplication::initApplication(char** arguments, std::uint32_t
 
     g_publishedRenderer = &renderer;
     g_publishedRenderMutex = &renderMutex;
+    setRenderThreadWait(&waitForRenderThreadUnderRenderMutex);
     return Zizuz::ZE_RESULT_NO_ERROR;
 }
 
@@ -275,6 +289,7 @@ Zizuz::PResult FGameApplication::exitApplication() {
     if (g_publishedRenderer == &renderer) {
         g_publishedRenderer = nullptr;
         g_publishedRenderMutex = nullptr;
+        setRenderThreadWait(nullptr);
     }
     return PApplication::exitApplication();
 }

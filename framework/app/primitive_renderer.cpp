@@ -16,6 +16,7 @@
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/rendering/renderer/mesh_drawing.h"
 #include "engine/rendering/renderer/renderer_base.h"
+#include "engine/rendering/scene_render_pass.h"
 #include "engine/rendering/shader_parameter_capture.h"
 #include "framework/app/dynamic_primitive_mesh.h"
 
@@ -293,6 +294,24 @@ Zizuz::PResult drawPrimitive(PMeshInstance* instance, PRendererBase* renderer) {
         }
     }
     return drawMeshInstance(instance, renderer);
+}
+
+Zizuz::PResult drawTechnique(PMeshInstance* instance, PRendererBase* renderer) {
+    if (renderer == nullptr) {
+        renderer = state().renderer;
+    }
+    PSceneRenderPass* technique = state().techniques.at(state().technique);
+    if (instance == nullptr || renderer == nullptr) {
+        return Zizuz::ZE_RESULT_NULL_POINTER_ARGUMENT;
+    }
+    if (technique == nullptr) {
+        return Zizuz::ZE_RESULT_NOT_INITIALIZED;
+    }
+    Zizuz::PRendering::PSceneRenderPassType* own = renderer->m_sceneRenderPass;
+    renderer->m_sceneRenderPass = technique->m_passType;
+    const Zizuz::PResult result = drawPrimitive(instance, renderer);
+    renderer->m_sceneRenderPass = own;
+    return result;
 }
 
 Zizuz::PResult drawMeshInstance(PMeshInstance* instance, PRendererBase* renderer) {

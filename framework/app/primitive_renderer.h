@@ -78,6 +78,9 @@ Zizuz::PRendering::PMeshInstance* getPrimitiveInstance();
 // the instance through the given renderer (else the current one).
 Zizuz::PResult drawPrimitive(Zizuz::PRendering::PMeshInstance* instance,
                              Zizuz::PRendering::PRendererBase* renderer = nullptr);
+// The instance drawn in the current technique's scene pass, the renderer's
+// own pass put back afterwards: 21 when the technique is not listed.
+Zizuz::PResult drawTechnique(Zizuz::PRendering::PMeshInstance* instance, Zizuz::PRendering::PRendererBase* renderer);
 // The draw of an instance with its material set in the renderer's current
 // pass: 22 outside a scene, 21 without a pass.
 Zizuz::PResult drawMeshInstance(Zizuz::PRendering::PMeshInstance* instance, Zizuz::PRendering::PRendererBase* renderer);

@@ -74,7 +74,14 @@ int FSaveDataManager::reloadSlotFile() {
     if (m_slotTable == nullptr) {
         return 9;
     }
-    finishInterruptedSave(folder());
+    // What a running worker has staged is a save under way, not one a kill
+    // left behind: recovery runs only while no file operation can run, and a
+    // reload during one only reads.
+    bool expected = false;
+    if (g_fileOperationRunning.compare_exchange_strong(expected, true, std::memory_order_acq_rel)) {
+        finishInterruptedSave(folder());
+        g_fileOperationRunning.store(false, std::memory_order_release);
+    }
     return readSaveSlotFile(folder(), m_slotTable);
 }
 

@@ -139,8 +139,9 @@ bool FFile::open(const char* path, std::int32_t flags) {
     }
     close();
     const char* name = fileNamePart(path);
-    const FMemoryFile* registered = findMemoryFile(name, &m_size);
+    FMemoryFile* registered = acquireMemoryFile(name, &m_size);
     if (registered != nullptr) {
+        m_memoryEntry = registered;
         m_memoryData = registered->m_data;
         m_position = 0;
         return true;
@@ -161,6 +162,12 @@ bool FFile::open(const char* path, std::int32_t flags) {
     return platformOpen(path, &m_size);
 }
 
+FFile::~FFile() {
+    if (isOpen()) {
+        close();
+    }
+}
+
 bool FFile::isOpen() { return m_memoryData != nullptr || m_handle != Platform::kInvalidFileHandle; }
 
 void FFile::close() {
@@ -169,6 +176,11 @@ void FFile::close() {
         m_ownedBuffer = nullptr;
         m_memoryData = nullptr;
         m_position = 0;
+        if (m_memoryEntry != nullptr) {
+            FMemoryFile* entry = m_memoryEntry;
+            m_memoryEntry = nullptr;
+            entry->release();
+        }
         return;
     }
     platformClose();

@@ -54,11 +54,14 @@ public:
     Platform::FileHandle m_handle = Platform::kInvalidFileHandle;
 };
 
+class FMemoryFile;
+
 class FFile : public FFilePlatform, public FFileBase {
 public:
     FFile() = default;
-    // Does not close: the owner calls close first.
-    ~FFile() override = default;
+    // The owner calls close first; a file left open is closed here, so a
+    // registry entry it holds is never pinned.
+    ~FFile() override;
 
     bool open(const char* path, std::int32_t flags) override;
     bool isOpen() override;
@@ -75,6 +78,9 @@ public:
     const std::uint8_t* m_memoryData = nullptr;
     std::uint8_t* m_ownedBuffer = nullptr;
     std::uint32_t m_position = 0;
+    // The registry entry served from, held by one reference from open to
+    // close so that its bytes outlive a release by their owner meanwhile.
+    FMemoryFile* m_memoryEntry = nullptr;
 };
 
 // Reads a whole file into an engine-heap buffer at the alignment (0 means 1);

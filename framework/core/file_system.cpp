@@ -28,9 +28,18 @@ struct FileSystemState {
     Zizuz::PSyncEvent m_wake;
     Zizuz::PThread m_worker;
     std::atomic<bool> m_stop{false};
-    bool m_running = false;
+    std::atomic<bool> m_running{false};
+    // The registry outlives termFileSystem while entries held elsewhere stay
+    // registered: its mutex (and the pool their bytes may live in) goes with
+    // the last of them. Set while the registry mutex exists.
+    std::atomic<bool> m_registryAlive{false};
+    // Under the registry mutex: termFileSystem left entries registered.
+    bool m_registryRetired = false;
     FMemoryFile* m_registryHead = nullptr;
     FFileRequest* m_requestHead = nullptr;
+    // Under the request mutex: numbers each request, so the worker completes
+    // the very request it took.
+    std::uint32_t m_nextSerial = 0;
     FMemPool* m_pool = nullptr;
     std::uint64_t m_poolSize = 0;
 };
@@ -80,6 +89,15 @@ FMemoryFile* findRegisteredLocked(const char* name) {
     return nullptr;
 }
 
+FFileRequest* findRequestBySerialLocked(std::uint32_t serial) {
+    for (FFileRequest* request = g_files.m_requestHead; request != nullptr; request = request->m_next) {
+        if (request->m_serial == serial) {
+            return request;
+        }
+    }
+    return nullptr;
+}
+
 FFileRequest* findRequestLocked(std::uint32_t id) {
     for (FFileRequest* request = g_files.m_requestHead; request != nullptr; request = request->m_next) {
         if (request->m_id == id) {
@@ -109,23 +127,67 @@ void destroyEntry(FMemoryFile* entry) {
     Zizuz::PMemoryBase::operator delete(entry);
 }
 
+void destroyPool() {
+    if (g_files.m_pool != nullptr) {
+        g_files.m_pool->terminate();
+        g_files.m_pool->~FMemPool();
+        Zizuz::PMemoryBase::operator delete(g_files.m_pool);
+        g_files.m_pool = nullptr;
+    }
+}
+
+// The registry's end: its mutex and the file pool. Runs once nothing can be
+// registered or released any more.
+void retireRegistry() {
+    g_files.m_registryAlive.store(false, std::memory_order_release);
+    g_files.m_registryMutex.destroy();
+    destroyPool();
+}
+
+// Whether the registry can be used; a release after its end is a logged no-op.
+bool registryUsable(const char* operation) {
+    if (g_files.m_registryAlive.load(std::memory_order_acquire)) {
+        return true;
+    }
+    frameworkLog(1, "%s: the file system has ended\n", operation);
+    return false;
+}
+
+// Under the registry mutex, after an unlink: whether that was the last entry
+// of a registry termFileSystem left behind (the caller then retires it).
+bool lastOfRetiredRegistryLocked() {
+    if (g_files.m_registryRetired && g_files.m_registryHead == nullptr) {
+        g_files.m_registryRetired = false;
+        return true;
+    }
+    return false;
+}
+
 // Drops one reference of entry (found under the registry mutex) and frees it
 // after unlocking when that was the last.
 void dropReference(FMemoryFile* entry) {
+    if (entry == nullptr || !registryUsable("FMemoryFile::release")) {
+        return;
+    }
     bool last = false;
+    bool retire = false;
     {
         RegistryLock lock;
-        if (entry == nullptr || !findRegisteredLockedByAddress(entry)) {
+        if (!findRegisteredLockedByAddress(entry)) {
             return;
         }
         entry->m_references -= 1;
         if (entry->m_references <= 0) {
             unlinkFrom(g_files.m_registryHead, entry);
             last = true;
+            retire = lastOfRetiredRegistryLocked();
         }
     }
     if (last) {
         destroyEntry(entry);
+    }
+    if (retire) {
+        retireRegistry();
     }
 }
 
@@ -144,14 +206,14 @@ std::uint64_t cacheFileThreadMain(void*) {
         }
         Zizuz::PProfiling::PProfileScope* scope = Zizuz::PProfiling::beginProfileScope("CacheFileThread", 1, nullptr, 0, 0);
         for (;;) {
-            std::uint32_t id = 0;
+            std::uint32_t serial = 0;
             char* path = nullptr;
             std::int32_t flags = 0;
             {
                 RequestLock lock;
                 for (FFileRequest* request = g_files.m_requestHead; request != nullptr; request = request->m_next) {
                     if (request->m_state == 1) {
-                        id = request->m_id;
+                        serial = request->m_serial;
                         flags = request->m_flags;
                         path = Zizuz::stringDuplicate(Zizuz::PString::textOf(request->m_path));
                         if (path == nullptr) {
@@ -170,7 +232,9 @@ std::uint64_t cacheFileThreadMain(void*) {
             bool dropAgain = false;
             {
                 RequestLock lock;
-                FFileRequest* request = findRequestLocked(id);
+                // The request taken, not merely one of its id: a request
+                // released meanwhile and asked again is served on its own.
+                FFileRequest* request = findRequestBySerialLocked(serial);
                 if (request != nullptr) {
                     request->m_state = loaded ? 0 : -1;
                     if (request->m_autoRelease) {
@@ -216,9 +280,16 @@ int initFileSystem() {
     if (result != 0) {
         return result;
     }
-    result = g_files.m_registryMutex.create("CacheFileMutex2");
-    if (result != 0) {
-        return result;
+    if (g_files.m_registryAlive.load(std::memory_order_acquire)) {
+        // Entries held past the last termFileSystem: the registry goes on.
+        RegistryLock lock;
+        g_files.m_registryRetired = false;
+    } else {
+        result = g_files.m_registryMutex.create("CacheFileMutex2");
+        if (result != 0) {
+            return result;
+        }
+        g_files.m_registryAlive.store(true, std::memory_order_release);
     }
     g_files.m_stop = false;
     Zizuz::PThreadCreateParams params(cacheFileThreadMain);
@@ -230,7 +301,7 @@ int initFileSystem() {
         return result;
     }
     g_files.m_running = true;
-    if (g_files.m_poolSize != 0) {
+    if (g_files.m_poolSize != 0 && g_files.m_pool == nullptr) {
         auto* pool = new (Zizuz::memAlignedAlloc(sizeof(FMemPool), alignof(FMemPool))) FMemPool();
         if (pool == nullptr) {
             return 13;
@@ -250,6 +321,9 @@ int termFileSystem() {
     if (!g_files.m_running) {
         return 0;
     }
+    // Nothing new is found, queued or registered from here on; requests the
+    // worker has not reached yet fail at once.
+    g_files.m_running = false;
     g_files.m_stop = true;
     g_files.m_wake.set();
     Zizuz::PThread::waitForExit(&g_files.m_worker);
@@ -260,29 +334,45 @@ int termFileSystem() {
         g_files.m_requestHead = request->m_next;
         freeRequest(request);
     }
-    // One reference each: entries still held elsewhere stay registered.
-    FMemoryFile* entry = g_files.m_registryHead;
-    while (entry != nullptr) {
-        FMemoryFile* next = entry->m_next;
-        dropReference(entry);
-        entry = next;
-    }
     g_files.m_requestMutex.destroy();
-    g_files.m_registryMutex.destroy();
-    deleteMountedPackages();
-    g_files.m_baseMutex.destroy();
-    if (g_files.m_pool != nullptr) {
-        g_files.m_pool->terminate();
-        g_files.m_pool->~FMemPool();
-        Zizuz::PMemoryBase::operator delete(g_files.m_pool);
-        g_files.m_pool = nullptr;
+    // One reference each: entries still held elsewhere stay registered, and
+    // the registry stays usable until the last of them is released.
+    std::uint32_t held = 0;
+    {
+        RegistryLock lock;
+        FMemoryFile* entry = g_files.m_registryHead;
+        FMemoryFile* freed = nullptr;
+        while (entry != nullptr) {
+            FMemoryFile* next = entry->m_next;
+            entry->m_references -= 1;
+            if (entry->m_references <= 0) {
+                unlinkFrom(g_files.m_registryHead, entry);
+                entry->m_next = freed;
+                freed = entry;
+            } else {
+                ++held;
+            }
+            entry = next;
+        }
+        g_files.m_registryRetired = held != 0;
+        while (freed != nullptr) {
+            FMemoryFile* next = freed->m_next;
+            destroyEntry(freed);
+            freed = next;
+        }
     }
-    g_files.m_running = false;
+    deleteMountedPackages();
+    if (held == 0) {
+        retireRegistry();
+    } else {
+        frameworkLog(1, "termFileSystem(): %u memory files are still held; they are freed when released\n", held);
+    }
+    g_files.m_baseMutex.destroy();
     return 0;
 }
 
 FMemoryFile* loadMemoryFile(const char* path, std::int32_t flags, std::uint32_t alignment) {
-    if (path == nullptr) {
+    if (path == nullptr || !g_files.m_running.load(std::memory_order_acquire)) {
         return nullptr;
     }
     const char* name = fileNamePart(path);
@@ -356,10 +446,11 @@ FMemoryFile* loadMemoryFile(const char* path, std::int32_t flags, std::uint32_t 
 void FMemoryFile::release() { dropReference(this); }
 
 void releaseMemoryFile(const char* path) {
-    if (path == nullptr) {
+    if (path == nullptr || !registryUsable("releaseMemoryFile")) {
         return;
     }
     FMemoryFile* entry = nullptr;
+    bool retire = false;
     {
         RegistryLock lock;
         entry = findRegisteredLocked(fileNamePart(path));
@@ -371,12 +462,16 @@ void releaseMemoryFile(const char* path) {
             return;
         }
         unlinkFrom(g_files.m_registryHead, entry);
+        retire = lastOfRetiredRegistryLocked();
     }
     destroyEntry(entry);
+    if (retire) {
+        retireRegistry();
+    }
 }
 
 const FMemoryFile* findMemoryFile(const char* name, std::uint32_t* sizeOut) {
-    if (!g_files.m_running) {
+    if (!g_files.m_running.load(std::memory_order_acquire)) {
         return nullptr;
     }
     RegistryLock lock;
@@ -387,17 +482,26 @@ const FMemoryFile* findMemoryFile(const char* name, std::uint32_t* sizeOut) {
     return entry;
 }
 
+FMemoryFile* acquireMemoryFile(const char* name, std::uint32_t* sizeOut) {
+    if (!g_files.m_running.load(std::memory_order_acquire)) {
+        return nullptr;
+    }
+    RegistryLock lock;
+    FMemoryFile* entry = findRegisteredLocked(name);
+    if (entry != nullptr) {
+        entry->m_references += 1;
+        if (sizeOut != nullptr) {
+            *sizeOut = entry->m_size;
+        }
+    }
+    return entry;
+}
+
 std::uint32_t requestAsyncFileLoad(const char* path, std::int32_t flags, bool autoRelease) {
     if (path == nullptr || !g_files.m_running) {
         return 0;
     }
     const std::uint32_t id = nameHashText(path);
-    {
-        RequestLock lock;
-        if (findRequestLocked(id) != nullptr) {
-            return 0;
-        }
-    }
     void* place = Zizuz::memAlignedAlloc(sizeof(FFileRequest), alignof(FFileRequest));
     char* ownedPath = Zizuz::stringDuplicate(path);
     if (place == nullptr || ownedPath == nullptr) {
@@ -412,8 +516,21 @@ std::uint32_t requestAsyncFileLoad(const char* path, std::int32_t flags, bool au
     request->m_state = 1;
     request->m_autoRelease = autoRelease;
     {
+        // The check and the append under one lock: two callers asking for
+        // one path at once never both queue it.
         RequestLock lock;
-        appendAtTail(g_files.m_requestHead, request);
+        if (findRequestLocked(id) != nullptr) {
+            request = nullptr;
+        } else {
+            request->m_serial = ++g_files.m_nextSerial;
+            appendAtTail(g_files.m_requestHead, request);
+        }
+    }
+    if (request == nullptr) {
+        Zizuz::PString::release(ownedPath);
+        static_cast<FFileRequest*>(place)->~FFileRequest();
+        Zizuz::PMemoryBase::operator delete(place);
+        return 0;
     }
     g_files.m_wake.set();
     return id;
@@ -429,6 +546,9 @@ std::int32_t getAsyncFileState(std::uint32_t id) {
 }
 
 FFileRequest* findFileRequest(std::uint32_t id, bool keepLocked) {
+    if (!g_files.m_running) {
+        return nullptr;
+    }
     g_files.m_requestMutex.lock();
     FFileRequest* request = findRequestLocked(id);
     if (request == nullptr || !keepLocked) {

@@ -28,10 +28,13 @@ struct FFileRequest : Zizuz::PSimpleListElement<FFileRequest> {
     std::int32_t m_flags = 0;
     std::int32_t m_state = 1;  // 1 pending, 0 done, -1 failed
     bool m_autoRelease = false;
+    std::uint32_t m_serial = 0;  // unique among the queued requests
 };
 
 // 0, or the failing step's code (9 for an OS object, 13 for memory).
 int initFileSystem();
+// Entries still held elsewhere stay registered, and the registry stays
+// usable until the last of them is released.
 int termFileSystem();
 bool isFileSystemRunning();
 // The file-pool size applied by the next initFileSystem (0: no pool, the
@@ -44,6 +47,9 @@ void releaseMemoryFile(const char* path);
 // The registry entry named name (a file-name part), with its size; no
 // reference is taken.
 const FMemoryFile* findMemoryFile(const char* name, std::uint32_t* sizeOut);
+// The same with one reference taken, which the caller drops with
+// FMemoryFile::release.
+FMemoryFile* acquireMemoryFile(const char* name, std::uint32_t* sizeOut);
 
 // The id (name hash of the unchanged path), or 0 when that id is queued or
 // memory is short.

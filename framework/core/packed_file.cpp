@@ -3,6 +3,8 @@
 #include "framework/core/packed_file.h"
 
 #include <lz4.h>
+// The frame bound below is in the library's advanced interface.
+#define ZSTD_STATIC_LINKING_ONLY
 #include <zstd.h>
 
 #include <cstring>
@@ -25,7 +27,9 @@ std::uint32_t readU32(const std::uint8_t* bytes) {
 
 // Whether n packed bytes of the entry's codec can decode to unpacked bytes:
 // a marker-LZ token of three bytes gives at most 255, an LZ4 sequence at
-// most 255 per byte, and a single zstd frame states its own size.
+// most 255 per byte; zstd frames state their size, and frames that do not
+// can give at most what their blocks hold, so a size beyond either is never
+// allocated.
 bool canDecodeTo(const FPackedFileEntry& entry, const std::uint8_t* source, std::uint32_t n, std::uint32_t unpacked) {
     if ((entry.m_flags & FPackedFileEntry::kMarkerLz) != 0) {
         return unpacked <= std::uint64_t{n} * 85;
@@ -33,11 +37,15 @@ bool canDecodeTo(const FPackedFileEntry& entry, const std::uint8_t* source, std:
     if ((entry.m_flags & FPackedFileEntry::kLz4) != 0) {
         return unpacked <= std::uint64_t{n} * 255 + 255;
     }
-    const unsigned long long stated = ZSTD_getFrameContentSize(source, n);
-    if (stated == ZSTD_CONTENTSIZE_ERROR || stated == ZSTD_CONTENTSIZE_UNKNOWN) {
-        return stated != ZSTD_CONTENTSIZE_ERROR;
+    const unsigned long long bound = ZSTD_decompressBound(source, n);
+    if (bound == ZSTD_CONTENTSIZE_ERROR) {
+        return false;
     }
-    return stated == unpacked || ZSTD_findFrameCompressedSize(source, n) != n;
+    const unsigned long long stated = ZSTD_findDecompressedSize(source, n);
+    if (stated != ZSTD_CONTENTSIZE_UNKNOWN && stated != ZSTD_CONTENTSIZE_ERROR) {
+        return stated == unpacked;
+    }
+    return unpacked <= bound;
 }
 
 void decodeEntry(const std::uint8_t* bytes, FPackedFileEntry& entry) {

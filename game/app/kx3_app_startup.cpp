@@ -16,7 +16,8 @@
 #include "framework/app/service_bases.h"
 #include "framework/sound/sound_base.h"
 #include "game/draw/generic_shader.h"
-#include "game/draw/sprite_drawing.h"
+#include "framework/app/primitive_renderer.h"
+#include "game/draw/sprite_renderer.h"
 #include "game/objects/simple_particles.h"
 #include "game/app/script_machine.h"
 #include "game/tables/sound_tables.h"
@@ -262,7 +263,9 @@ Zizuz::PResult KX3App::exitApplication() {
     m_effectMgr.release();
     m_fontMgr.release();
     m_fontMgr.releaseClusterChain();
-    releaseSpriteDrawing();
+    terminateSpriteRenderer();
+    (void)FPrimitiveRenderer::terminate();
+    FPrimitiveRenderer::releaseSamplerStates();
     getSimpleParticleManager().release();
     if (ScriptMachine* machine = getScriptMachine()) {
         machine->commonRelease();

@@ -9,7 +9,8 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/generic_shader.h"
-#include "game/draw/sprite_drawing.h"
+#include "framework/app/primitive_renderer.h"
+#include "game/draw/sprite_renderer.h"
 #include "game/objects/simple_particles.h"
 #include "game/app/script_machine.h"
 
@@ -118,9 +119,11 @@ Zizuz::PResult KX3App::loadSystemAssets() {
         (result = getGenericShader().initialize(m_assetLoader)) != Zizuz::ZE_RESULT_NO_ERROR) {
         return result;
     }
+    if ((result = FPrimitiveRenderer::initializeGame(getGenericShader().getEffect())) != Zizuz::ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    FPrimitiveRenderer::setRenderer(&renderer);
     (void)getSimpleParticleRenderer().initialize(m_assetLoader, &renderer);
-    setVirtualScreenSize(1920, 1080);
-    setSpriteRenderer(&renderer);
     if ((result = m_postFx.initialize(&m_systemCluster, m_assetLoader)) != Zizuz::ZE_RESULT_NO_ERROR) {
         return result;
     }
@@ -162,7 +165,10 @@ Zizuz::PResult KX3App::loadSystemAssets() {
     }
     m_sharedMeshInstance = findAssetObject<Zizuz::PRendering::PMeshInstance>(m_assetLoader, "O_S00ETC99");
 
-    initSpriteDrawing(getSystemTexture(0));
+    if (!allocateSpriteTemporaryBuffers()) {
+        return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+    }
+    initSpriteRenderer(getSystemTexture(0));
     if (ScriptMachine* machine = getScriptMachine()) {
         machine->commonInit();
     }

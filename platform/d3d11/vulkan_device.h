@@ -4,6 +4,7 @@
 // variable KORVANE_D3D11_DEVICE=null|vulkan chooses for every driver type.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/d3d11/d3d11.h"
@@ -20,6 +21,8 @@ bool isVulkanDevice(ID3D11Device* device);
 std::uint64_t vulkanValidationErrors();
 // Whether the layer is installed and was asked for.
 bool vulkanValidationActive();
+// How many pipelines the device's cache holds (0 for other devices).
+std::size_t vulkanCachedPipelines(ID3D11Device* device);
 
 // Whether a swap chain of the Vulkan device shows its images in a window (a
 // window made for Vulkan); without one, Present only keeps the image.

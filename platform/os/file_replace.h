@@ -45,11 +45,16 @@ enum class ReplaceFaultAction {
 // Test seam: when the step is reached for the (skip + 1)-th time since the
 // fault was set, the action happens there. For WriteStaged the first
 // byteCount bytes of that file are written before it happens.
+// onStrike, when set, is called at the strike, before the action, with the
+// step and the pass it struck at (a killed test child reports with it where
+// it died, so a kill from elsewhere does not pass for the seam's).
 struct ReplaceFault {
     ReplaceStep step = ReplaceStep::OpenStaged;
     std::uint32_t skip = 0;
     std::uint64_t byteCount = 0;
     ReplaceFaultAction action = ReplaceFaultAction::None;
+    void (*onStrike)(ReplaceStep step, std::uint32_t pass, void* context) = nullptr;
+    void* strikeContext = nullptr;
 };
 // Null (or action None) removes the fault. One process-wide fault.
 void setFileReplaceFault(const ReplaceFault* fault);

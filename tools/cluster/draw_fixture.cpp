@@ -24,6 +24,7 @@
 #include "engine/rendering/texture_format.h"
 #include "engine/serialization/world_matrix.h"
 #include "tools/cluster/fixture_objects.h"
+#include "tools/cluster/pass_building.h"
 
 namespace Zizuz {
 namespace PRendering {
@@ -58,28 +59,11 @@ using namespace Zizuz;
 using namespace Zizuz::PRendering;
 using namespace DrawFixtureLayout;
 
-constexpr std::uint8_t kFloat2 = 1;
-constexpr std::uint8_t kFloat3 = 2;
-constexpr std::uint8_t kFloat4 = 3;
-constexpr std::uint8_t kMatrix4x4 = 49;
+constexpr std::uint8_t kFloat2 = kDataFloat2;
+constexpr std::uint8_t kFloat3 = kDataFloat3;
+constexpr std::uint8_t kFloat4 = kDataFloat4;
+constexpr std::uint8_t kMatrix4x4 = kDataMatrix4x4;
 constexpr std::uint32_t kTriangleList = 2;
-// The parameter sets' levels in a render instance.
-constexpr std::uint32_t kParameterLevelMaterial = 1;
-constexpr std::uint32_t kParameterLevelTransforms = 2;
-constexpr std::uint32_t kParameterLevelObject = 3;
-// The parts of a pass's state it owns (m_importantState).
-constexpr std::uint32_t kPassStateDepth = 0x4;
-constexpr std::uint32_t kPassStateDepthWrite = 0x8;
-constexpr std::uint32_t kPassStateCull = 0x10;
-constexpr std::uint32_t kPassStateColourWrite = 0x80;
-
-bool defineStream(PShaderStreamDefinition& definition, const char* name, PGeometry::PRenderDataType* type, std::uint16_t offset) {
-    definition = {};
-    definition.m_renderType = type;
-    definition.m_bufferLoc.m_offset = offset;
-    definition.m_bufferLoc.m_size = 24;
-    return PString::assign(definition.m_string.m_buffer, name) == ZE_RESULT_NO_ERROR;
-}
 
 bool fillVariant(PEffectVariant& variant) {
     if (variant.m_tweakableShaderParameterDefinitions.resize(3) != ZE_RESULT_NO_ERROR ||
@@ -182,63 +166,6 @@ bool fillMatrices(PGeometry::PMesh& mesh, std::uint32_t matrices) {
     return true;
 }
 
-using PLocationEntry = PShaderParameterCaptureBufferLocationTypeConstantBuffer;
-
-struct LevelEntry {
-    std::uint32_t m_level;
-    std::uint16_t m_offset;
-    std::uint32_t m_location;
-    std::uint32_t m_size;
-    std::uint8_t m_type;
-};
-
-// Entries in level order, each level's run marked by its start and count.
-bool fillTable(PShaderPassParameterLocationTypesConstantBuffer& table, const LevelEntry* entries, std::uint32_t count) {
-    if (table.m_parameterLocations.resize(count) != ZE_RESULT_NO_ERROR) {
-        return false;
-    }
-    for (std::uint32_t level = 0; level < 4; ++level) {
-        table.m_parameterStart[level] = 0;
-        table.m_parameterCount[level] = 0;
-    }
-    for (std::uint32_t index = 0; index < count; ++index) {
-        PLocationEntry& entry = table.m_parameterLocations[index];
-        entry = {};
-        entry.m_offset = entries[index].m_offset;
-        entry.m_constantBufferLocation = entries[index].m_location;
-        entry.m_size = entries[index].m_size;
-        entry.m_type = entries[index].m_type;
-        const std::uint32_t level = entries[index].m_level;
-        if (table.m_parameterCount[level]++ == 0) {
-            table.m_parameterStart[level] = static_cast<std::uint16_t>(index);
-        }
-    }
-    return true;
-}
-
-bool setCode(PShaderProgramD3D11& program, const unsigned char* code, std::uint32_t storedLength, std::uint32_t constantBytes) {
-    const std::uint32_t length = storedLength - 2;
-    if (program.m_compiledCode.resize(length) != ZE_RESULT_NO_ERROR) {
-        return false;
-    }
-    std::memcpy(program.m_compiledCode.begin(), code, length);
-    program.m_constantBufferSize = constantBytes;
-    program.m_globalConstantBufferIndex = 0;
-    return true;
-}
-
-bool addInput(PStreamInputLayoutD3D11& layout, const char* semantic, DXGI_FORMAT format, std::uint32_t slot) {
-    const std::uint32_t at = layout.m_streams.count();
-    if (resizeStreamInputs(layout.m_streams, at + 1) != ZE_RESULT_NO_ERROR) {
-        return false;
-    }
-    PStreamInputDescD3D11& element = layout.m_streams[at];
-    element.m_semanticIndex = 0;
-    element.m_d3dFormat = format;
-    element.m_inputSlot = slot;
-    return PString::assign(element.m_string.m_buffer, semantic) == ZE_RESULT_NO_ERROR;
-}
-
 }  // namespace
 
 namespace {
@@ -266,10 +193,10 @@ bool fillDrawPass(const DrawFixture& fixture, PShaderVertexProgram& vertex, PSha
                                                  {kParameterLevelMaterial, kMaterialColour, 16, 16, kFloat4}};
     const LevelEntry fragmentResources[] = {{kParameterLevelMaterial, kMaterialTexture, 0, 0, 0},
                                             {kParameterLevelMaterial, kMaterialSampler, 0, 0, 0}};
-    if (!setCode(vertex, vertexCode, vertexLength, 64 + (vertexEntries - 1) * 64 * kDrawFixtureBoneSlots) ||
-        !setCode(fragment, kDrawCubePixelShaderCode, kDrawCubePixelShaderCodeStoredLength, 32) ||
-        !addInput(vertex.m_inputLayout, "POSITION", DXGI_FORMAT_R32G32B32_FLOAT, 0) ||
-        !addInput(vertex.m_inputLayout, "TEXCOORD", DXGI_FORMAT_R32G32_FLOAT, 1) ||
+    if (!setProgramCode(vertex, vertexCode, vertexLength, 64 + (vertexEntries - 1) * 64 * kDrawFixtureBoneSlots) ||
+        !setProgramCode(fragment, kDrawCubePixelShaderCode, kDrawCubePixelShaderCodeStoredLength, 32) ||
+        !addProgramInput(vertex.m_inputLayout, "POSITION", DXGI_FORMAT_R32G32B32_FLOAT, 0) ||
+        !addProgramInput(vertex.m_inputLayout, "TEXCOORD", DXGI_FORMAT_R32G32_FLOAT, 1) ||
         !fillTable(pass.m_vertexParameterLocation, vertexConstants, vertexEntries) ||
         !fillTable(pass.m_fragmentParameterLocation, unlit ? unlitFragmentConstants : fragmentConstants, 2) ||
         !fillTable(pass.m_fragmentTexParameterLocation, fragmentResources, 2) || pass.m_streamLocations.resize(2) != ZE_RESULT_NO_ERROR) {

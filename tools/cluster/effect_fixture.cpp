@@ -313,20 +313,8 @@ bool buildEffectCluster(PCluster& cluster, EffectFixtureDamage damage, const Eff
 
 std::vector<std::uint8_t> writeEffectCluster(ByteOrder order, EffectFixtureDamage damage,
                                              std::vector<std::string>* problems, const EffectFixtureTechnique* technique) {
-    startRenderingForClusters();
-    PCluster cluster;
-    if (!buildEffectCluster(cluster, damage, technique)) {
-        if (problems != nullptr) {
-            problems->push_back("the effect objects could not be built");
-        }
-        return {};
-    }
-    std::vector<std::string> found;
-    std::vector<std::uint8_t> bytes = writeObjectGraph(cluster, order, &found);
-    if (problems != nullptr) {
-        problems->insert(problems->end(), found.begin(), found.end());
-    }
-    return bytes;
+    return writeBuiltCluster(
+        order, [&](PCluster& cluster) { return buildEffectCluster(cluster, damage, technique); }, "effect", problems);
 }
 
 }  // namespace ZizuzTools

@@ -368,4 +368,22 @@ std::vector<std::uint8_t> writeRenderingCluster(ByteOrder order, std::vector<std
     return writer.write(order);
 }
 
+std::vector<std::uint8_t> writeBuiltCluster(ByteOrder order, const std::function<bool(Zizuz::PCluster&)>& build,
+                                            const char* what, std::vector<std::string>* problems) {
+    startRenderingForClusters();
+    Zizuz::PCluster cluster;
+    if (!build(cluster)) {
+        if (problems != nullptr) {
+            problems->push_back(std::string("the ") + what + " objects could not be built");
+        }
+        return {};
+    }
+    std::vector<std::string> found;
+    std::vector<std::uint8_t> bytes = writeObjectGraph(cluster, order, &found);
+    if (problems != nullptr) {
+        problems->insert(problems->end(), found.begin(), found.end());
+    }
+    return bytes;
+}
+
 }  // namespace ZizuzTools

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ namespace ZizuzTools {
 
 // Starts the rendering and geometry modules and their classes once.
 void startRenderingForClusters();
+
+// Starts the rendering classes, builds the objects into a fresh cluster and
+// writes it; a build that fails adds "the <what> objects could not be built"
+// to problems and gives no bytes, and the graph writer's problems follow.
+std::vector<std::uint8_t> writeBuiltCluster(ByteOrder order, const std::function<bool(Zizuz::PCluster&)>& build,
+                                            const char* what, std::vector<std::string>* problems);
 
 // Builds the objects into the cluster; the images go to images in the order
 // the loader reads them (2D textures first, then 3D, cube maps, 2D arrays and

@@ -4,7 +4,9 @@
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/rendering/shader_definitions.h"
 #include "engine/rendering/texture_format.h"
+#include "game/draw/generic_shader.h"
 #include "tools/cluster/effect_fixture.h"
+#include "tools/cluster/generic_shader_writer.h"
 #include "tools/cluster/object_graph_writer.h"
 #include "tools/cluster/rendering_fixture.h"
 
@@ -54,6 +56,10 @@ const ZizuzTools::EffectFixtureTechnique& videoScreenTechnique() {
 }
 
 Bytes effectCluster(const std::string& effect) {
+    if (effect == "GENERIC_SHADER") {
+        return ZizuzTools::writeGenericShaderCluster(ZizuzTools::ByteOrder::kLittle, kGenericTechniques,
+                                                     kGenericTechniqueCount);
+    }
     return ZizuzTools::writeEffectCluster(ZizuzTools::ByteOrder::kLittle, ZizuzTools::EffectFixtureDamage::kNone,
                                           nullptr, effect == "VIDEO_SHADER" ? &videoScreenTechnique() : nullptr);
 }

@@ -21,7 +21,8 @@ void startDemoAssetWriting();
 Bytes textureCluster(const Picture& picture, ZizuzTools::ClusterLayout* layout = nullptr);
 // A cluster of the effect with its variants for the named shader effect:
 // "VIDEO_SHADER" also has the technique "VideoScreen" with the parameters
-// the video renderer binds.
+// the video renderer binds; "GENERIC_SHADER" is the generic shader's own
+// effect with its programs.
 Bytes effectCluster(const std::string& effect);
 // The video renderer's technique as the demo's "VIDEO_SHADER" has it.
 const ZizuzTools::EffectFixtureTechnique& videoScreenTechnique();

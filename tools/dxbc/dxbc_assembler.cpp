@@ -15,7 +15,7 @@ enum : std::uint32_t {
 
 // Opcodes.
 enum : std::uint32_t {
-    kAdd = 0, kDp4 = 17, kIadd = 30, kImad = 35, kIshl = 41, kMad = 50, kMov = 54, kMul = 56, kRet = 62, kSample = 69,
+    kAdd = 0, kDp4 = 17, kIadd = 30, kImad = 35, kIshl = 41, kLd = 45, kMad = 50, kMov = 54, kMul = 56, kRet = 62, kSample = 69,
     kDclResource = 88, kDclConstantBuffer = 89, kDclSampler = 90, kDclInput = 95, kDclInputPs = 98, kDclInputPsSiv = 100,
     kDclOutput = 101, kDclOutputSiv = 103, kDclTemps = 104, kDclGlobalFlags = 106, kDclThreadGroup = 155,
     kDclUnorderedRaw = 157, kDclUnorderedStructured = 158, kDclResourceRaw = 161, kLdRaw = 165, kStoreRaw = 166,
@@ -200,6 +200,8 @@ void Program::ishl(const Operand& to, const Operand& a, const Operand& b) { inst
 void Program::sample(const Operand& to, const Operand& coordinates, const Operand& resource, const Operand& sampler) {
     instruction(kSample, 0, {&to, &coordinates, &resource, &sampler});
 }
+
+void Program::ld(const Operand& to, const Operand& address, const Operand& resource) { instruction(kLd, 0, {&to, &address, &resource}); }
 
 void Program::ldRaw(const Operand& to, const Operand& address, const Operand& resource) {
     instruction(kLdRaw, 0, {&to, &address, &resource});

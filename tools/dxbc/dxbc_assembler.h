@@ -1,6 +1,6 @@
 // An assembler of shader-model 4 and 5 programs into the tokens of a
 // container's program chunk: the declarations and the arithmetic, sampling,
-// raw and structured buffer and append instructions that test and demo
+// typed load, raw and structured buffer and append instructions that test and demo
 // shaders use, with operands written as in the assembly text.
 #pragma once
 
@@ -52,6 +52,7 @@ constexpr std::uint32_t kNamePosition = 1;
 constexpr std::uint32_t kInterpolationLinear = 2;
 constexpr std::uint32_t kInterpolationLinearNoPerspective = 4;
 // Resource dimensions.
+constexpr std::uint32_t kDimensionBuffer = 1;
 constexpr std::uint32_t kDimensionTexture2D = 3;
 // Return types, one per component of a resource declaration.
 constexpr std::uint32_t kReturnFloat = 5;
@@ -86,6 +87,7 @@ public:
     void imad(const Operand& to, const Operand& a, const Operand& b, const Operand& c);
     void ishl(const Operand& to, const Operand& a, const Operand& b);
     void sample(const Operand& to, const Operand& coordinates, const Operand& resource, const Operand& sampler);
+    void ld(const Operand& to, const Operand& address, const Operand& resource);
     void ldRaw(const Operand& to, const Operand& address, const Operand& resource);
     void storeRaw(const Operand& to, const Operand& address, const Operand& value);
     void storeStructured(const Operand& to, const Operand& index, const Operand& offset, const Operand& value);

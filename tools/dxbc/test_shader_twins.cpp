@@ -155,6 +155,21 @@ std::vector<std::uint8_t> copyCs() {
     return finish(kCompute, {}, {}, p);
 }
 
+std::vector<std::uint8_t> typedCopyCs() {
+    Program p = computeProgram(
+        [](Program& views) {
+            views.dclResource(0, kDimensionBuffer, kReturnUint);
+            views.dclUnorderedRaw(0);
+        },
+        2);
+    p.ld(r(0).mask("x"), vThreadID().swizzle("xxxx"), t(0).swizzle("xyzw"));
+    p.iadd(r(0).mask("x"), r(0).swizzle("x"), cb(0, 0).swizzle("x"));
+    p.ishl(r(1).mask("x"), vThreadID().swizzle("x"), lu(2));
+    p.storeRaw(u(0).mask("x"), r(1).swizzle("x"), r(0).swizzle("x"));
+    p.ret();
+    return finish(kCompute, {}, {}, p);
+}
+
 std::vector<std::uint8_t> appendCs() {
     Program p = computeProgram([](Program& views) { views.dclUnorderedStructured(0, 4, true); }, 1);
     p.immAtomicAlloc(r(0).mask("x"), u(0));
@@ -170,6 +185,7 @@ const std::vector<TestShaderTwin>& testShaderTwins() {
     static const std::vector<TestShaderTwin> kTwins = {
         {"append_cs", appendCs},   {"colour_ps", colourPs},     {"colour_vs", colourVs},       {"copy_cs", copyCs},
         {"fill_cs", fillCs},       {"textured_ps", texturedPs}, {"textured_vs", texturedVs}, {"transform_vs", transformVs},
+        {"typed_copy_cs", typedCopyCs},
     };
     return kTwins;
 }

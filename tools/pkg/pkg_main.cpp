@@ -1,7 +1,7 @@
 // pkg: writes, lists, extracts and damages ".pkg" archives. Listing and
 // extraction go through the game's own reader, so a damaged archive shows
 // the reader's result code and log line.
-//   pkg create OUT [-m stored|hash|lz|lzhash|lz4|zstd] FILE... [--asset SYMBOL CLUSTER[:TYPE]...]
+//   pkg create OUT [-m stored|hash|lz|lzhash|lz4|zstd|zstd-unsized] FILE... [--asset SYMBOL CLUSTER[:TYPE]...]
 //   pkg list FILE
 //   pkg extract FILE [NAME] DIR
 //   pkg damage IN KIND [ROW] OUT
@@ -34,7 +34,7 @@ public:
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: pkg create OUT [-m stored|hash|lz|lzhash|lz4|zstd] FILE... [--asset SYMBOL CLUSTER[:TYPE]...]\n"
+                 "usage: pkg create OUT [-m stored|hash|lz|lzhash|lz4|zstd|zstd-unsized] FILE... [--asset SYMBOL CLUSTER[:TYPE]...]\n"
                  "       pkg list FILE\n"
                  "       pkg extract FILE [NAME] DIR\n"
                  "       pkg damage IN KIND [ROW] OUT   (KIND: truncate flip-hash unpacked-size offset-past-end\n"
@@ -50,6 +50,7 @@ bool parseMethod(const std::string& text, PkgTool::Method* method) {
         {"stored", PkgTool::Method::Stored}, {"hash", PkgTool::Method::StoredWithHash},
         {"lz", PkgTool::Method::MarkerLz},   {"lzhash", PkgTool::Method::MarkerLzWithHash},
         {"lz4", PkgTool::Method::Lz4},       {"zstd", PkgTool::Method::Zstd},
+        {"zstd-unsized", PkgTool::Method::ZstdUnsized},
     };
     for (const auto& entry : kMethods) {
         if (text == entry.name) {

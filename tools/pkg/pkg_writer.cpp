@@ -135,6 +135,19 @@ Bytes packEntry(const Entry& entry, std::uint8_t* flagsOut) {
             flags |= 8;
             break;
         }
+        case Method::ZstdUnsized: {
+            body.resize(ZSTD_compressBound(entry.data.size()));
+            ZSTD_CCtx* context = ZSTD_createCCtx();
+            std::size_t written = 0;
+            if (context != nullptr) {
+                ZSTD_CCtx_setParameter(context, ZSTD_c_contentSizeFlag, 0);
+                written = ZSTD_compress2(context, body.data(), body.size(), entry.data.data(), entry.data.size());
+                ZSTD_freeCCtx(context);
+            }
+            body.resize(context == nullptr || ZSTD_isError(written) ? 0 : written);
+            flags |= 8;
+            break;
+        }
     }
     Bytes stored;
     if (entry.method == Method::StoredWithHash || entry.method == Method::MarkerLzWithHash) {

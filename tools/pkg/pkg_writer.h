@@ -13,7 +13,9 @@ using Bytes = std::vector<std::uint8_t>;
 // The 4 bytes the reader skips: our format tag.
 inline constexpr char kFormatTag[4] = {'N', 'P', 'K', '1'};
 
-enum class Method { Stored, StoredWithHash, MarkerLz, MarkerLzWithHash, Lz4, Zstd };
+// ZstdUnsized: a zstd frame that does not state its content size, as a
+// streaming encoder writes it.
+enum class Method { Stored, StoredWithHash, MarkerLz, MarkerLzWithHash, Lz4, Zstd, ZstdUnsized };
 
 struct Entry {
     std::string name;  // file name without folders, at most 63 characters

@@ -35,4 +35,9 @@ std::uint64_t vulkanValidationErrors() { return vulkanValidationErrorCount(); }
 
 bool vulkanValidationActive() { return vulkanValidationRequested(); }
 
+std::size_t vulkanCachedPipelines(ID3D11Device* device) {
+    auto* vulkan = device != nullptr ? dynamic_cast<VulkanDevice*>(device) : nullptr;
+    return vulkan != nullptr ? vulkan->pipelines().size() : 0;
+}
+
 }  // namespace Platform::D3D11

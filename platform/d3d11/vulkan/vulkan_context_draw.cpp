@@ -182,7 +182,7 @@ void VulkanContext::pushDescriptors(VkPipelineBindPoint point, const VulkanPipel
                 break;
             case VK_DESCRIPTOR_TYPE_UNIFORM_TEXEL_BUFFER:
             case VK_DESCRIPTOR_TYPE_STORAGE_TEXEL_BUFFER:
-                texels[i] = view->bufferView;
+                texels[i] = view->currentBufferView();
                 break;
             default:
                 if (view->target->isBuffer()) {

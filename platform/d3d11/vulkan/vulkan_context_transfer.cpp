@@ -97,6 +97,7 @@ HRESULT VulkanContext::Map(ID3D11Resource* resource, UINT subresource, D3D11_MAP
             }
             m_queue.retire(target->buffer, target->bufferUsage);
             target->buffer = fresh;
+            ++target->bufferCopy;
             target->lastUse = 0;
         }
         data = target->buffer.mapped;

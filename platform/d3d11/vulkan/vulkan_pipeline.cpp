@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "platform/d3d11/vulkan/vulkan_format.h"
+#include "platform/d3d11/vulkan/vulkan_queue.h"
 #include "platform/d3d11/vulkan/vulkan_state.h"
 
 namespace Platform::D3D11 {
@@ -361,6 +362,42 @@ VkPipeline VulkanPipelines::compute(VulkanShaderBase& shader, const VulkanPipeli
     m_compute.emplace(shader.id, std::make_pair(pipeline, pipelineLayout));
     *layout = pipelineLayout;
     return pipeline;
+}
+
+void VulkanPipelines::forget(std::uint64_t objectId, VulkanQueue& queue) {
+    std::vector<VkPipeline> dropped;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (auto entry = m_graphics.begin(); entry != m_graphics.end();) {
+            const GraphicsPipelineKey& key = entry->first;
+            const bool uses = key.inputLayout == objectId || std::find(std::begin(key.shaders), std::end(key.shaders), objectId) != std::end(key.shaders);
+            if (uses) {
+                dropped.push_back(entry->second.first);
+                entry = m_graphics.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
+        auto computed = m_compute.find(objectId);
+        if (computed != m_compute.end()) {
+            dropped.push_back(computed->second.first);
+            m_compute.erase(computed);
+        }
+    }
+    if (dropped.empty()) {
+        return;
+    }
+    VkDevice device = m_runtime.device;
+    queue.deferRelease([device, dropped]() {
+        for (VkPipeline pipeline : dropped) {
+            vkDestroyPipeline(device, pipeline, nullptr);
+        }
+    });
+}
+
+std::size_t VulkanPipelines::size() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_graphics.size() + m_compute.size();
 }
 
 }  // namespace Platform::D3D11

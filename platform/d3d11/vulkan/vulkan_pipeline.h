@@ -1,7 +1,8 @@
 // The pipeline cache of a Vulkan device: push-descriptor set layouts and
 // pipeline layouts from the bindings the shaders declare, and graphics and
 // compute pipelines keyed by the shaders, input layout, topology, the three
-// fixed-function states, the target formats and the sample count.
+// fixed-function states, the target formats and the sample count, kept
+// while their shaders and input layout live.
 #pragma once
 
 #include <vulkan/vulkan.h>
@@ -19,6 +20,7 @@ namespace Platform::D3D11 {
 
 class VulkanShaderBase;
 class VulkanInputLayout;
+class VulkanQueue;
 
 struct VulkanPipelineLayout {
     VkDescriptorSetLayout set = VK_NULL_HANDLE;
@@ -59,6 +61,12 @@ public:
     // Null (logged) when the shaders cannot go together.
     VkPipeline graphics(const GraphicsPipelineKey& key, const GraphicsPipelineParts& parts, const VulkanPipelineLayout** layout);
     VkPipeline compute(VulkanShaderBase& shader, const VulkanPipelineLayout** layout);
+    // Drops the pipelines made with the object of that identity (a shader or
+    // an input layout being released); each is destroyed once the batches
+    // recorded so far are done.
+    void forget(std::uint64_t objectId, VulkanQueue& queue);
+    // How many graphics and compute pipelines the cache holds.
+    std::size_t size();
 
 private:
     const VulkanPipelineLayout* layoutFor(VulkanShaderBase* const* shaders, std::size_t count);

@@ -34,6 +34,9 @@ public:
     // Buffers, and the memory of staging textures; the current copy of a dynamic buffer.
     VulkanAllocation buffer;
     VkBufferUsageFlags bufferUsage = 0;
+    // How often a write-discard map has renamed the buffer: views made on an
+    // earlier copy follow it (VulkanViewBase::currentBufferView).
+    std::uint64_t bufferCopy = 0;
     // Staging textures of depth groups, per subresource: where copies from
     // depth images land before a map puts them into Direct3D's texels.
     std::vector<DepthScratch> depthScratch;

@@ -209,7 +209,9 @@ VulkanRuntime* connect() {
     features.features.inheritedQueries = VK_FALSE;
     features12.bufferDeviceAddressCaptureReplay = VK_FALSE;
     features12.bufferDeviceAddressMultiDevice = VK_FALSE;
-    borderColours.customBorderColorWithoutFormat = VK_FALSE;
+    // Direct3D's samplers know no format: border colours need the device to
+    // take them without one where it can (samplers name one otherwise).
+    runtime->borderColourWithoutFormat = borderColours.customBorderColorWithoutFormat == VK_TRUE;
     runtime->features = features.features;
 
     std::vector<const char*> enabled = {VK_KHR_PUSH_DESCRIPTOR_EXTENSION_NAME, VK_EXT_ROBUSTNESS_2_EXTENSION_NAME,

@@ -29,6 +29,8 @@ struct VulkanRuntime {
     bool surfaces = false;   // the instance can make window surfaces
     bool swapchain = false;  // the device can present
     bool validation = false;
+    // Custom border colours may leave the image format unnamed.
+    bool borderColourWithoutFormat = false;
     VkDebugUtilsMessengerEXT messenger = VK_NULL_HANDLE;
     PFN_vkCmdPushDescriptorSetKHR pushDescriptorSet = nullptr;
 

@@ -97,7 +97,9 @@ VkSampler makeVulkanSampler(VulkanDevice& device, const D3D11_SAMPLER_DESC& d) {
     for (int i = 0; i < 4; ++i) {
         border.customBorderColor.float32[i] = d.BorderColor[i];
     }
-    border.format = VK_FORMAT_UNDEFINED;
+    // A device that needs the format gets that of the commonest colour
+    // textures; Direct3D's sampler does not know what it will sample.
+    border.format = device.runtime().borderColourWithoutFormat ? VK_FORMAT_UNDEFINED : VK_FORMAT_R8G8B8A8_UNORM;
     const bool usesBorder = d.AddressU == D3D11_TEXTURE_ADDRESS_BORDER || d.AddressV == D3D11_TEXTURE_ADDRESS_BORDER ||
                             d.AddressW == D3D11_TEXTURE_ADDRESS_BORDER;
     VkSamplerCreateInfo info = vulkanInfo<VkSamplerCreateInfo>(VK_STRUCTURE_TYPE_SAMPLER_CREATE_INFO, usesBorder ? &border : nullptr);
@@ -132,12 +134,17 @@ VulkanSamplerState::~VulkanSamplerState() {
 }
 
 VulkanShaderBase::~VulkanShaderBase() {
+    if (device != nullptr) {
+        device->pipelines().forget(id, device->queue());
+    }
     if (device != nullptr && module != VK_NULL_HANDLE) {
         VkDevice handle = device->runtime().device;
         VkShaderModule own = module;
         device->queue().deferRelease([handle, own]() { vkDestroyShaderModule(handle, own, nullptr); });
     }
 }
+
+VulkanInputLayout::~VulkanInputLayout() { owningDevice()->pipelines().forget(id, owningDevice()->queue()); }
 
 VulkanShaderBase* vulkanShader(IUnknown* shader) { return shader == nullptr ? nullptr : dynamic_cast<VulkanShaderBase*>(shader); }
 

@@ -81,6 +81,7 @@ struct VulkanInputElement {
 class VulkanInputLayout final : public DeviceChildOf<VulkanDevice, ID3D11InputLayout>, public VulkanObjectId {
 public:
     explicit VulkanInputLayout(VulkanDevice* device) : DeviceChildOf<VulkanDevice, ID3D11InputLayout>(device) {}
+    ~VulkanInputLayout() override;
     std::vector<VulkanInputElement> elements;
 };
 

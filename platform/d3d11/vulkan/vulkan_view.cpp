@@ -2,8 +2,9 @@
 // Implements: image views of 2D, 2D-array, cube, cube-array, multisampled
 // and 3D textures (3D render-target views as 2D arrays of depth slices),
 // depth or stencil aspect views of depth-stencil textures, texel-buffer views
-// of typed buffer views, raw and structured buffer ranges, and zeroed counters
-// of append and counter views.
+// of typed buffer views (made again when a write-discard map renamed the
+// buffer), raw and structured buffer ranges, and zeroed counters of append
+// and counter views.
 // Does not: views of 1D textures (refused by the checks).
 #include "platform/d3d11/vulkan/vulkan_view.h"
 
@@ -61,6 +62,8 @@ bool makeImageView(VulkanDevice& device, VulkanViewBase& view, VkImageViewType t
 // to translated code (and a plain buffer range to SPIR-V that binds storage buffers).
 bool makeBufferView(VulkanDevice& device, VulkanViewBase& view, VkBufferUsageFlags usage) {
     const bool words = view.extent.raw || view.extent.structured || view.extent.format == nullptr;
+    view.texelUsage = usage;
+    view.viewedCopy = view.target->bufferCopy;
     VkBufferViewCreateInfo info = vulkanInfo<VkBufferViewCreateInfo>(VK_STRUCTURE_TYPE_BUFFER_VIEW_CREATE_INFO);
     info.buffer = view.target->buffer.buffer;
     info.format = words ? VK_FORMAT_R32_UINT : vulkanViewFormat(view.extent.format->format);
@@ -107,7 +110,29 @@ HRESULT makeView(VulkanDevice* device, ID3D11Resource* resource, const Desc* des
     return S_OK;
 }
 
+// Destroys a texel-buffer view once every batch recorded so far is done.
+void releaseBufferView(VulkanQueue& queue, VkBufferView view) {
+    if (view == VK_NULL_HANDLE) {
+        return;
+    }
+    VkDevice handle = queue.device();
+    queue.deferRelease([handle, view]() { vkDestroyBufferView(handle, view, nullptr); });
+}
+
 }  // namespace
+
+VkBufferView VulkanViewBase::currentBufferView() {
+    if (bufferView == VK_NULL_HANDLE || viewedCopy == target->bufferCopy) {
+        return bufferView;
+    }
+    releaseBufferView(device->queue(), bufferView);
+    bufferView = VK_NULL_HANDLE;
+    // A failure leaves the view without one (logged once, as later calls see none).
+    if (!makeBufferView(*device, *this, texelUsage) || bufferView == VK_NULL_HANDLE) {
+        vulkanLog("Vulkan device: a buffer view could not follow its renamed buffer; it reads as zeros");
+    }
+    return bufferView;
+}
 
 VulkanViewBase::~VulkanViewBase() {
     if (device == nullptr) {

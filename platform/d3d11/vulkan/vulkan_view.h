@@ -5,6 +5,8 @@
 
 #include <vulkan/vulkan.h>
 
+#include <cstdint>
+
 #include "platform/d3d11/vulkan/vulkan_child.h"
 #include "platform/d3d11/view_checks.h"
 #include "platform/d3d11/vulkan/vulkan_resource.h"
@@ -24,11 +26,20 @@ public:
     VkFormat viewFormat = VK_FORMAT_UNDEFINED;
     VkImageAspectFlags aspect = 0;
     VkBufferView bufferView = VK_NULL_HANDLE;
+    // The texel kind bufferView was made for, and the copy of the buffer it
+    // views (the buffer's rename count then).
+    VkBufferUsageFlags texelUsage = 0;
+    std::uint64_t viewedCopy = 0;
     // Append and counter views: the hidden counter (4 bytes).
     VulkanAllocation counter;
     VkBufferView counterView = VK_NULL_HANDLE;
     // The subresources the view covers.
     VkImageSubresourceRange range() const;
+    // The texel-buffer view of the buffer's current copy: a write-discard map
+    // renames a dynamic buffer, so a view made on an earlier copy is made
+    // again on the current one, the old view released once the batches that
+    // may use it are done. Null when the view has no texel-buffer view.
+    VkBufferView currentBufferView();
 };
 
 VulkanViewBase* vulkanView(ID3D11View* view);

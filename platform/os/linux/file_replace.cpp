@@ -35,8 +35,12 @@ bool faultAt(ReplaceStep step) {
     if (!g_faultSet.load(std::memory_order_acquire) || g_fault.step != step) {
         return false;
     }
-    if (g_faultPasses++ != g_fault.skip) {
+    const std::uint32_t pass = g_faultPasses++;
+    if (pass != g_fault.skip) {
         return false;
+    }
+    if (g_fault.onStrike != nullptr) {
+        g_fault.onStrike(step, pass, g_fault.strikeContext);
     }
     if (g_fault.action == ReplaceFaultAction::Kill) {
         ::kill(::getpid(), SIGKILL);

@@ -57,6 +57,8 @@ TEST_F(PipelineState, KindsBecomeTopologiesAndPatchesUnderAHullShader) {
         {5, D3D11_PRIMITIVE_TOPOLOGY_POINTLIST, D3D11_PRIMITIVE_TOPOLOGY_1_CONTROL_POINT_PATCHLIST},
         {6, D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED, D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED},
     };
+    // As at the start of a run, on a sink that has seen nothing else.
+    resetFanWarning();
     ZizuzTest::RecordingSink sink;
     for (const Case& c : cases) {
         EXPECT_EQ(toPrimitiveTopology(c.kind, false), c.plain) << c.kind;
@@ -67,7 +69,7 @@ TEST_F(PipelineState, KindsBecomeTopologiesAndPatchesUnderAHullShader) {
     for (const std::string& line : sink.lines()) {
         fans += line == "FAN_NOT_SUPPORTED\n" ? 1 : 0;
     }
-    EXPECT_LE(fans, 1) << "the fan warning comes once per run";
+    EXPECT_EQ(fans, 1) << "the fan warning comes once per run, at the first fan";
 
     ID3D11HullShader* hull = nullptr;
     const std::vector<std::uint8_t> code = D3D11Test::minimalShaderCode();

@@ -248,11 +248,11 @@ TEST_F(EngineMain, HostArgumentsStopTheScanAndLogFilesAreNoHosts) {
 namespace {
 
 // The frame times of a real run: the updates of frames 2 to 26 (start-up's
-// first frames resize) sorted into "paced" (about 60 a second), "unpaced" (far
-// faster) or neither. Sleeps may overrun on a loaded machine, which lengthens
-// a paced frame and shortens the next, so a paced run has a firm lower bound
-// on its mean and a loose upper one on its median; an unpaced run is told by
-// its median, which a few slow frames on a busy machine do not move.
+// first frames resize) judged "paced" (about 60 a second) or not. Sleeps may
+// overrun on a loaded machine, which lengthens a paced frame and shortens the
+// next, so a paced run has a firm lower bound on its mean and a loose upper
+// one on its median. An unpaced run is told by the loop's own report that no
+// frame waited: on a busy machine its frames can be as slow as paced ones.
 constexpr int kFirstTimedFrame = 2;
 constexpr int kTimedIntervals = 24;
 
@@ -274,9 +274,7 @@ void timeFrames(RecordingApplication& app) {
     std::sort(intervals, intervals + kTimedIntervals);
     const double median = (intervals[kTimedIntervals / 2 - 1] + intervals[kTimedIntervals / 2]) / 2.0;
     constexpr double kInterval = Zizuz::PFramework::PFramePacer::kFrameInterval;
-    const char* verdict = mean >= 0.9 * kInterval && median <= 1.5 * kInterval ? "paced"
-                          : median < 0.5 * kInterval                             ? "unpaced"
-                                                                                 : "neither";
+    const char* verdict = mean >= 0.9 * kInterval && median <= 1.5 * kInterval ? "paced" : "not paced";
     std::fprintf(stderr, "frames %s (mean %.2f ms, median %.2f ms)\n", verdict, mean * 1000.0, median * 1000.0);
     app.quitRequested = 1;
 }
@@ -293,18 +291,18 @@ void timeFrames(RecordingApplication& app) {
 TEST_F(EngineMain, AHiddenWindowKeepsTo60FramesASecondUnlessTheTimeStepIsFixed) {
     struct Case {
         std::vector<const char*> arguments;
-        const char* verdict;
+        bool paced;
     };
     const Case cases[] = {
-        {{"korvane", "-hidden"}, "paced"},
-        {{"korvane", "-hidden", "-vsync=1"}, "paced"},  // vsync off
-        {{"korvane", "-hidden", "-timestep=-1"}, "paced"},  // a negative step is wall-clock time
-        {{"korvane", "-hidden", "-timestep=0.01666"}, "unpaced"},
-        {{"korvane", "-hidden", "-vsync=1", "-timestep=0.01"}, "unpaced"},
+        {{"korvane", "-hidden"}, true},
+        {{"korvane", "-hidden", "-vsync=1"}, true},      // vsync off
+        {{"korvane", "-hidden", "-timestep=-1"}, true},  // a negative step is wall-clock time
+        {{"korvane", "-hidden", "-timestep=0.01666"}, false},
+        {{"korvane", "-hidden", "-vsync=1", "-timestep=0.01"}, false},
     };
     for (const Case& c : cases) {
         EXPECT_EXIT(runTimedChild(c.arguments), ::testing::ExitedWithCode(0),
-                    std::string("frames ") + c.verdict + " \\(")
+                    c.paced ? std::string("frames paced \\(") : std::string("Frame pacing: 0 of [0-9]+ frames waited"))
             << c.arguments.back();
     }
 }

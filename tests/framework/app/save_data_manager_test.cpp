@@ -49,40 +49,56 @@ bool runUntilIdle(FSaveDataManager& manager) {
     return false;
 }
 
+struct KillChildEnd {
+    int status = 0;
+    std::string report;  // what the child wrote at the strike, empty when nothing
+};
+
 // Saves the new image in a fresh process (the kill-test child) that the
-// seam kills at the case's step; its wait status. A child that outlives the
-// deadline is killed and reported as having exited with 124, so no case can
-// leave the test waiting.
-int runKillChild(const std::string& folder, ReplaceStep step, std::uint32_t skip, std::uint64_t byteCount) {
+// seam kills at the case's step; its wait status and its report of where the
+// seam struck. A child that outlives the deadline is killed and reported as
+// having exited with 124, so no case can leave the test waiting.
+KillChildEnd runKillChild(const std::string& folder, ReplaceStep step, std::uint32_t skip, std::uint64_t byteCount) {
     const std::string stepText = std::to_string(static_cast<int>(step));
     const std::string skipText = std::to_string(skip);
     const std::string bytesText = std::to_string(byteCount);
+    // Beside the save folder, so the save's own files are all the folder holds.
+    const std::string reportPath = folder + ".strike";
+    std::filesystem::remove(reportPath);
+    KillChildEnd end;
     // A forked copy of this process could inherit a lock that another
     // thread (one still ending after its join) held at the fork, so the child
     // runs a program of its own.
     char* const arguments[] = {const_cast<char*>(KORVANE_SAVE_KILL_CHILD), const_cast<char*>(folder.c_str()),
                                const_cast<char*>(stepText.c_str()), const_cast<char*>(skipText.c_str()),
-                               const_cast<char*>(bytesText.c_str()), nullptr};
+                               const_cast<char*>(bytesText.c_str()), const_cast<char*>(reportPath.c_str()),
+                               nullptr};
     pid_t child = -1;
     if (::posix_spawn(&child, KORVANE_SAVE_KILL_CHILD, nullptr, nullptr, arguments, environ) != 0) {
         ADD_FAILURE() << "the kill-test child cannot start";
-        return -1;
+        end.status = -1;
+        return end;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    int status = 0;
     for (;;) {
-        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        const pid_t ended = ::waitpid(child, &end.status, WNOHANG);
         if (ended == child) {
-            return status;
+            break;
         }
         if (ended < 0 || std::chrono::steady_clock::now() > deadline) {
             ADD_FAILURE() << "the kill-test child did not end in time";
             ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return 124 << 8;
+            ::waitpid(child, &end.status, 0);
+            end.status = 124 << 8;
+            break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    if (std::filesystem::exists(reportPath)) {
+        end.report = readWhole(reportPath);
+        std::filesystem::remove(reportPath);
+    }
+    return end;
 }
 
 struct CallbackLog {
@@ -367,6 +383,38 @@ TEST_F(SaveDataManagerTest, RepeatedDirectOperationsHandOverCleanly) {
     }
 }
 
+// The menu reloads the slot file while saves run: a reload never settles
+// the worker's staged files as if a kill had left them, so every save lands
+// and its record describes the bytes in the save file.
+TEST_F(SaveDataManagerTest, ReloadingTheSlotFileDuringSavesLeavesEverySaveWhole) {
+    ASSERT_TRUE(writeDirect(5, makeSaveImage(99)));
+    for (std::uint32_t round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const std::vector<std::uint8_t> image = makeSaveImage(100 + round);
+        m_manager.setSlotDetail(saveHashText(image).c_str());
+        ASSERT_EQ(m_manager.writeSlotFile(5, image.data(), kSaveImageSize), 0);
+        int reloads = 0;
+        for (int n = 0; n < 200000 && m_manager.isBusy(); ++n) {
+            ASSERT_EQ(m_manager.reloadSlotFile(), 0);
+            ++reloads;
+        }
+        ASSERT_FALSE(m_manager.isBusy());
+        EXPECT_GT(reloads, 0) << "the save outlived no reload";
+        EXPECT_TRUE(m_manager.getResult()) << "the save landed";
+        EXPECT_TRUE(readWhole(m_folder / "save005.dat") == std::string(image.begin(), image.end()))
+            << "the save file holds the new image";
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "save005.dat.new"));
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "sdslot.dat.new"));
+        const std::string slots = readWhole(m_folder / "sdslot.dat");
+        ASSERT_EQ(slots.size(), kSaveSlotFileSize);
+        EXPECT_EQ(recordText(reinterpret_cast<const std::uint8_t*>(slots.data()), 5, kSaveSlotDetailOffset),
+                  saveHashText(image))
+            << "the record describes the save file";
+        ASSERT_EQ(m_manager.reloadSlotFile(), 0);
+        EXPECT_EQ(recordText(m_manager.getSlotTable(), 5, kSaveSlotDetailOffset), saveHashText(image));
+    }
+}
+
 // A child saves the new image through the real manager and the replace seam
 // kills it; afterwards the folder holds the old or the new image whole, its
 // record describes it, and the previous image is kept beside the new one.
@@ -404,8 +452,12 @@ TEST_F(SaveDataManagerTest, ASaveKilledAtAnyStepOrByteLosesNothing) {
             ASSERT_TRUE(runUntilIdle(first));
             ASSERT_TRUE(first.getResult());
         }
-        const int status = runKillChild(folder.path(), c.step, c.skip, c.byteCount);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        const KillChildEnd end = runKillChild(folder.path(), c.step, c.skip, c.byteCount);
+        ASSERT_TRUE(WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGKILL) << "status " << end.status;
+        // Any other kill (the system's out-of-memory killer, say) leaves no
+        // report or another step's.
+        ASSERT_EQ(end.report, "struck " + std::to_string(static_cast<int>(c.step)) + " " + std::to_string(c.skip) + "\n")
+            << "the child was killed, but not by the seam at its step";
 
         FSaveDataManager after;
         after.setSaveFolder(folder.path().c_str());

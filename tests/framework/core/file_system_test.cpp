@@ -12,6 +12,7 @@
 #include "framework/core/file.h"
 #include "framework/core/name_hash.h"
 #include "framework/core/packed_file.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tests/framework/core/archive_fixture.h"
 
 namespace {
@@ -201,6 +202,141 @@ TEST_F(FileSystem, RegistryAndRequestsFromTwoThreads) {
     stop = true;
     dlc.join();
     EXPECT_EQ(failures.load(), 0);
+}
+
+// Starts both callers at once, many times over: one path asked for by two
+// threads is queued once, served once, and leaves one reference behind.
+TEST_F(FileSystem, TwoThreadsAskingForOnePathQueueItOnce) {
+    const std::string path = m_folder.write("twice.bin", bytesOf("asked twice"));
+    const std::uint32_t expected = nameHashText(path.c_str());
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        std::atomic<int> ready{0};
+        std::uint32_t ids[2] = {};
+        auto ask = [&](int which) {
+            ready.fetch_add(1);
+            while (ready.load() < 2) {
+            }
+            ids[which] = requestAsyncFileLoad(path.c_str(), 0, false);
+        };
+        std::thread other(ask, 1);
+        ask(0);
+        other.join();
+        ASSERT_EQ((ids[0] == expected) + (ids[1] == expected), 1) << ids[0] << " " << ids[1];
+        ASSERT_EQ(ids[0] + ids[1], expected) << "the other caller is answered 0";
+        ASSERT_EQ(settle(expected), 0);
+        const FMemoryFile* entry = findMemoryFile("twice.bin", nullptr);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_EQ(entry->m_references, 1) << "served once";
+        releaseAsyncFileRequest(expected);
+        ASSERT_EQ(getAsyncFileState(expected), -2) << "no second request stays queued";
+        ASSERT_EQ(findMemoryFile("twice.bin", nullptr), nullptr);
+    }
+}
+
+// A request released while the worker reads it and asked again at once is
+// its own request: the worker drops the first read and serves the second.
+TEST_F(FileSystem, ARequestAskedAgainWhileItsFirstIsReadIsServedOnItsOwn) {
+    const std::string big = m_folder.write("again.bin", FrameworkTest::sampleBytes(8 << 20));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::uint32_t id = requestAsyncFileLoad(big.c_str(), 0, false);
+        ASSERT_NE(id, 0u);
+        releaseAsyncFileRequest(id);
+        ASSERT_EQ(requestAsyncFileLoad(big.c_str(), 0, false), id);
+        ASSERT_EQ(settle(id), 0);
+        const FMemoryFile* entry = findMemoryFile("again.bin", nullptr);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->m_references, 1);
+        releaseAsyncFileRequest(id);
+        EXPECT_EQ(findMemoryFile("again.bin", nullptr), nullptr);
+    }
+}
+
+// The owner of a registry entry releases it on another thread while a file
+// opened on it is read: the open file keeps the bytes until it is closed,
+// and the entry goes with that close.
+TEST_F(FileSystem, AnOpenFileKeepsItsMemoryEntryWhileTheOwnerReleasesIt) {
+    const PkgTool::Bytes bytes = FrameworkTest::sampleBytes(1 << 16);
+    const std::string path = m_folder.write("held.bin", bytes);
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        FMemoryFile* entry = loadMemoryFile(path.c_str(), 0, 0);
+        ASSERT_NE(entry, nullptr);
+        FFile file;
+        ASSERT_TRUE(file.open("elsewhere/held.bin", 0));
+        std::thread owner([entry] { entry->release(); });
+        std::string read(bytes.size(), '\0');
+        std::uint32_t got = 0;
+        while (got < bytes.size()) {
+            const std::uint32_t n = file.read(read.data() + got, 997);
+            ASSERT_NE(n, 0u);
+            got += n;
+        }
+        owner.join();
+        EXPECT_EQ(read, std::string(bytes.begin(), bytes.end()));
+        EXPECT_NE(findMemoryFile("held.bin", nullptr), nullptr) << "the open file holds it";
+        file.close();
+        EXPECT_EQ(findMemoryFile("held.bin", nullptr), nullptr) << "the close was the last reference";
+    }
+}
+
+// termFileSystem while another thread still holds a registry entry (and an
+// open file on another): the holder reads on and releases after the end,
+// every lock still works, the entries are freed, and a new start finds the
+// registry empty. A release after that is a logged no-op.
+TEST_F(FileSystem, EntriesHeldPastTheEndAreReleasedSafely) {
+    const std::string first = m_folder.write("kept1.bin", bytesOf("first kept"));
+    const std::string second = m_folder.write("kept2.bin", bytesOf("second kept"));
+    ZizuzTest::RecordingSink sink;
+    // The first entry is a request's, which the end releases, and the
+    // holder's; the second one loaded here, and the holder's open file's.
+    const std::uint32_t id = requestAsyncFileLoad(first.c_str(), 0, false);
+    ASSERT_EQ(settle(id), 0);
+    FMemoryFile* entry = loadMemoryFile(first.c_str(), 0, 0);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(loadMemoryFile(second.c_str(), 0, 0), nullptr);
+    FFile file;
+    ASSERT_TRUE(file.open("kept2.bin", 0));
+    std::atomic<bool> ended{false};
+    std::string seen;
+    std::thread holder([&] {
+        while (!ended.load()) {
+        }
+        seen.assign(reinterpret_cast<const char*>(entry->m_data), entry->m_size);
+        char text[16] = {};
+        seen += "|" + std::string(text, file.read(text, sizeof text));
+        entry->release();
+        file.close();
+    });
+    ASSERT_EQ(termFileSystem(), 0);
+    ended = true;
+    holder.join();
+    EXPECT_EQ(seen, "first kept|second kept");
+    EXPECT_TRUE(sink.contains(1, "2 memory files are still held"));
+    EXPECT_FALSE(sink.contains(7, "ERROR")) << "no lock on a destroyed mutex";
+    releaseMemoryFile(first.c_str());
+    EXPECT_TRUE(sink.contains(1, "releaseMemoryFile: the file system has ended"));
+    ASSERT_EQ(initFileSystem(), 0);
+    EXPECT_EQ(findMemoryFile("kept1.bin", nullptr), nullptr);
+    EXPECT_EQ(findMemoryFile("kept2.bin", nullptr), nullptr);
+}
+
+// A start while an entry from the last run is still held carries on with that
+// registry: the entry stays found and its release frees it.
+TEST_F(FileSystem, AStartWhileAnEntryIsHeldKeepsTheRegistry) {
+    const std::string path = m_folder.write("carried.bin", bytesOf("carried"));
+    // One reference the end drops, and a holder's.
+    ASSERT_NE(loadMemoryFile(path.c_str(), 0, 0), nullptr);
+    FMemoryFile* entry = loadMemoryFile(path.c_str(), 0, 0);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(termFileSystem(), 0);
+    ASSERT_EQ(initFileSystem(), 0);
+    std::filesystem::remove(path);
+    EXPECT_EQ(readAll("carried.bin"), "carried");
+    std::thread holder([entry] { entry->release(); });
+    holder.join();
+    EXPECT_EQ(findMemoryFile("carried.bin", nullptr), nullptr);
 }
 
 TEST(FileSystemPool, ImagesComeFromTheFilePool) {

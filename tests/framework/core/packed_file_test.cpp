@@ -74,7 +74,7 @@ TEST(PackedFile, EveryEntryKindRoundTripsInBothModes) {
         {"stored.bin", big, Method::Stored},      {"hashed.bin", big, Method::StoredWithHash},
         {"lz.bin", big, Method::MarkerLz},        {"lzhash.bin", big, Method::MarkerLzWithHash},
         {"lz4.bin", big, Method::Lz4},            {"zstd.bin", big, Method::Zstd},
-        {"empty.bin", Bytes{}, Method::Stored},
+        {"unsized.bin", big, Method::ZstdUnsized}, {"empty.bin", Bytes{}, Method::Stored},
     };
     const Bytes image = PkgTool::writePackage(entries);
     const std::string path = folder.write("all.pkg", image);
@@ -139,6 +139,7 @@ TEST(PackedFile, DamagedArchivesAreRefused) {
         {PkgTool::Damage::WrongUnpackedSize, Method::MarkerLz, false, "invalid decoded size", "one.bin"},
         {PkgTool::Damage::WrongUnpackedSize, Method::Lz4, false, "invalid decoded size", "one.bin"},
         {PkgTool::Damage::WrongUnpackedSize, Method::Zstd, false, "cannot decode to", "one.bin"},
+        {PkgTool::Damage::WrongUnpackedSize, Method::ZstdUnsized, false, "invalid decoded size", "one.bin"},
         {PkgTool::Damage::Truncate, Method::Zstd, false, "past the end", "two.bin"},
     };
     const Bytes payload = FrameworkTest::sampleBytes(4000);
@@ -161,7 +162,7 @@ TEST(PackedFile, DamagedArchivesAreRefused) {
 // A claimed size the packed bytes cannot reach is refused before anything
 // that large is allocated.
 TEST(PackedFile, ASizeBeyondWhatTheCodecCanGiveIsRefusedUnallocated) {
-    for (Method method : {Method::MarkerLz, Method::Lz4, Method::Zstd}) {
+    for (Method method : {Method::MarkerLz, Method::Lz4, Method::Zstd, Method::ZstdUnsized}) {
         ZizuzTest::RecordingSink sink;
         Bytes image = PkgTool::writePackage({{"c.bin", FrameworkTest::sampleBytes(3000), method}});
         // The first row's unpacked size: 2 GiB less a little.

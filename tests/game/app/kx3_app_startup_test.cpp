@@ -15,7 +15,7 @@
 #include "platform/os/process.h"
 #include "framework/app/service_bases.h"
 #include "game/draw/generic_shader.h"
-#include "game/draw/sprite_drawing.h"
+#include "game/draw/sprite_renderer.h"
 #include "game/objects/simple_particles.h"
 #include "tests/game/app/kx3_app_fixture.h"
 #include "game/app/save/save_image.h"
@@ -122,8 +122,7 @@ TEST_F(GameStartUp, LoadsTheSystemPackagesImagesAndShadersInOrder) {
     EXPECT_NE(app.getVideoRenderer().m_material, nullptr) << "the movie renderer took VIDEO_SHADER";
     EXPECT_EQ(app.getVideoRenderer().getScreenTexture(), app.getSystemImage(KX3App::kFallbackImage).texture)
         << "without I_BLACK the movie's default picture falls back";
-    EXPECT_EQ(getSpriteDrawingState().defaultTexture, app.getSystemImage(0).texture);
-    EXPECT_EQ(getSpriteDrawingState().virtualWidth, 1920u);
+    EXPECT_EQ(getSpriteDefaultTexture(), app.getSystemImage(0).texture);
     EXPECT_NE(app.getPostProcessTargets().sceneColour, nullptr);
     EXPECT_FALSE(findMountedPackage("bin/Win64/dev.pkg") != nullptr);
 

@@ -191,6 +191,40 @@ protected:
         m_context->CSSetConstantBuffers(0, 1, constants);
     }
 
+    // 2 x 2 texels: red, green / blue, white.
+    static constexpr std::uint8_t kQuadTexels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+
+    // Binds the textured shaders over the 2 x 2 texture of kQuadTexels and
+    // the six vertices as a triangle list; samplers are the caller's.
+    void bindTexturedQuad(const std::vector<TexturedVertex>& quad) {
+        const D3D11_SUBRESOURCE_DATA data{kQuadTexels, 8, 0};
+        D3D11_TEXTURE2D_DESC desc = texture2D(2, 2, DXGI_FORMAT_R8G8B8A8_UNORM);
+        ASSERT_EQ(m_device->CreateTexture2D(&desc, &data, m_picture.put()), S_OK);
+        ASSERT_EQ(m_device->CreateShaderResourceView(m_picture.get(), nullptr, m_pictureView.put()), S_OK);
+        const std::vector<std::uint8_t> vs = shaderFile("textured_vs");
+        const std::vector<std::uint8_t> ps = shaderFile("textured_ps");
+        ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vs.size(), nullptr, m_texturedVs.put()), S_OK);
+        ASSERT_EQ(m_device->CreatePixelShader(ps.data(), ps.size(), nullptr, m_texturedPs.put()), S_OK);
+        const D3D11_INPUT_ELEMENT_DESC elements[] = {
+            {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+            {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 8, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        };
+        ASSERT_EQ(m_device->CreateInputLayout(elements, 2, vs.data(), vs.size(), m_texturedLayout.put()), S_OK);
+        const D3D11_SUBRESOURCE_DATA quadData{quad.data(), 0, 0};
+        D3D11_BUFFER_DESC quadDesc = buffer(static_cast<UINT>(quad.size() * sizeof(TexturedVertex)), D3D11_USAGE_IMMUTABLE, D3D11_BIND_VERTEX_BUFFER);
+        ASSERT_EQ(m_device->CreateBuffer(&quadDesc, &quadData, m_quad.put()), S_OK);
+        ID3D11Buffer* buffers[] = {m_quad.get()};
+        const UINT strides[] = {sizeof(TexturedVertex)};
+        const UINT offsets[] = {0};
+        m_context->IASetVertexBuffers(0, 1, buffers, strides, offsets);
+        m_context->IASetInputLayout(m_texturedLayout.get());
+        m_context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+        m_context->VSSetShader(m_texturedVs.get(), nullptr, 0);
+        m_context->PSSetShader(m_texturedPs.get(), nullptr, 0);
+        ID3D11ShaderResourceView* views[] = {m_pictureView.get()};
+        m_context->PSSetShaderResources(0, 1, views);
+    }
+
     Ref<ID3D11Texture2D> m_target;
     Ref<ID3D11RenderTargetView> m_targetView;
     Ref<ID3D11VertexShader> m_colourVs;
@@ -199,11 +233,19 @@ protected:
     Ref<ID3D11Buffer> m_placement;
     Ref<ID3D11Buffer> m_vertices;
     Ref<ID3D11Buffer> m_computeConstants;
+    Ref<ID3D11Texture2D> m_picture;
+    Ref<ID3D11ShaderResourceView> m_pictureView;
+    Ref<ID3D11VertexShader> m_texturedVs;
+    Ref<ID3D11PixelShader> m_texturedPs;
+    Ref<ID3D11InputLayout> m_texturedLayout;
+    Ref<ID3D11Buffer> m_quad;
 };
 
 const std::uint8_t kBlack[4] = {0, 0, 0, 255};
 const std::uint8_t kRed[4] = {255, 0, 0, 255};
 const std::uint8_t kGreen[4] = {0, 255, 0, 255};
+const std::uint8_t kBlue[4] = {0, 0, 255, 255};
+const std::uint8_t kWhite[4] = {255, 255, 255, 255};
 
 TEST_P(Draws, FlatTriangleCoversTheTopLeftHalf) {
     // Top-left, top-right and bottom-left corners: y points up in clip space, down in the image.
@@ -399,41 +441,7 @@ TEST_P(Draws, IndirectDrawsReadTheirArgumentsFromTheBuffer) {
 }
 
 TEST_P(Draws, PointAndLinearSamplingOfATexture) {
-    // 2 x 2 texels: red, green / blue, white.
-    const std::uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-    const D3D11_SUBRESOURCE_DATA data{texels, 8, 0};
-    Ref<ID3D11Texture2D> picture;
-    D3D11_TEXTURE2D_DESC desc = texture2D(2, 2, DXGI_FORMAT_R8G8B8A8_UNORM);
-    ASSERT_EQ(m_device->CreateTexture2D(&desc, &data, picture.put()), S_OK);
-    Ref<ID3D11ShaderResourceView> view;
-    ASSERT_EQ(m_device->CreateShaderResourceView(picture.get(), nullptr, view.put()), S_OK);
-    const std::vector<std::uint8_t> vs = shaderFile("textured_vs");
-    const std::vector<std::uint8_t> ps = shaderFile("textured_ps");
-    Ref<ID3D11VertexShader> texturedVs;
-    Ref<ID3D11PixelShader> texturedPs;
-    ASSERT_EQ(m_device->CreateVertexShader(vs.data(), vs.size(), nullptr, texturedVs.put()), S_OK);
-    ASSERT_EQ(m_device->CreatePixelShader(ps.data(), ps.size(), nullptr, texturedPs.put()), S_OK);
-    const D3D11_INPUT_ELEMENT_DESC elements[] = {
-        {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
-        {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 8, D3D11_INPUT_PER_VERTEX_DATA, 0},
-    };
-    Ref<ID3D11InputLayout> layout;
-    ASSERT_EQ(m_device->CreateInputLayout(elements, 2, vs.data(), vs.size(), layout.put()), S_OK);
-    const TexturedVertex quad[6] = {{-1, 1, 0, 0}, {1, 1, 1, 0}, {-1, -1, 0, 1}, {1, 1, 1, 0}, {1, -1, 1, 1}, {-1, -1, 0, 1}};
-    const D3D11_SUBRESOURCE_DATA quadData{quad, 0, 0};
-    D3D11_BUFFER_DESC quadDesc = buffer(sizeof quad, D3D11_USAGE_IMMUTABLE, D3D11_BIND_VERTEX_BUFFER);
-    Ref<ID3D11Buffer> quadBuffer;
-    ASSERT_EQ(m_device->CreateBuffer(&quadDesc, &quadData, quadBuffer.put()), S_OK);
-    ID3D11Buffer* buffers[] = {quadBuffer.get()};
-    const UINT strides[] = {sizeof(TexturedVertex)};
-    const UINT offsets[] = {0};
-    m_context->IASetVertexBuffers(0, 1, buffers, strides, offsets);
-    m_context->IASetInputLayout(layout.get());
-    m_context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-    m_context->VSSetShader(texturedVs.get(), nullptr, 0);
-    m_context->PSSetShader(texturedPs.get(), nullptr, 0);
-    ID3D11ShaderResourceView* views[] = {view.get()};
-    m_context->PSSetShaderResources(0, 1, views);
+    bindTexturedQuad({{-1, 1, 0, 0}, {1, 1, 1, 0}, {-1, -1, 0, 1}, {1, 1, 1, 0}, {1, -1, 1, 1}, {-1, -1, 0, 1}});
 
     D3D11_SAMPLER_DESC point{};
     point.Filter = D3D11_FILTER_MIN_MAG_MIP_POINT;
@@ -448,8 +456,6 @@ TEST_P(Draws, PointAndLinearSamplingOfATexture) {
     if (!vulkan()) {
         return;
     }
-    const std::uint8_t kBlue[4] = {0, 0, 255, 255};
-    const std::uint8_t kWhite[4] = {255, 255, 255, 255};
     std::vector<std::uint8_t> image = pixels();
     for (UINT y = 0; y < kSize; ++y) {
         for (UINT x = 0; x < kSize; ++x) {
@@ -465,10 +471,47 @@ TEST_P(Draws, PointAndLinearSamplingOfATexture) {
     const std::uint8_t* middle = at(image, 31, 31);
     const std::uint8_t* next = at(image, 32, 32);
     for (int c = 0; c < 3; ++c) {
-        EXPECT_NEAR((middle[c] + next[c]) / 2.0, (texels[c] + texels[4 + c] + texels[8 + c] + texels[12 + c]) / 4.0, 6) << "channel " << c;
+        EXPECT_NEAR((middle[c] + next[c]) / 2.0, (kQuadTexels[c] + kQuadTexels[4 + c] + kQuadTexels[8 + c] + kQuadTexels[12 + c]) / 4.0, 6)
+            << "channel " << c;
     }
     EXPECT_EQ(std::memcmp(at(image, 0, 0), kRed, 4), 0);
     EXPECT_EQ(std::memcmp(at(image, 63, 63), kWhite, 4), 0);
+}
+
+// Border addressing: texture coordinates from -0.5 to 1.5 put the texture in
+// the middle half and the sampler's own colour around it.
+TEST_P(Draws, BorderAddressingShowsTheBorderColourAroundTheTexture) {
+    bindTexturedQuad({{-1, 1, -0.5f, -0.5f}, {1, 1, 1.5f, -0.5f}, {-1, -1, -0.5f, 1.5f},
+                      {1, 1, 1.5f, -0.5f}, {1, -1, 1.5f, 1.5f}, {-1, -1, -0.5f, 1.5f}});
+    D3D11_SAMPLER_DESC border{};
+    border.Filter = D3D11_FILTER_MIN_MAG_MIP_POINT;
+    border.AddressU = border.AddressV = border.AddressW = D3D11_TEXTURE_ADDRESS_BORDER;
+    border.ComparisonFunc = D3D11_COMPARISON_NEVER;
+    border.MaxLOD = 1000.0f;
+    const std::uint8_t kBorder[4] = {64, 128, 255, 255};
+    for (int c = 0; c < 4; ++c) {
+        border.BorderColor[c] = kBorder[c] / 255.0f;
+    }
+    Ref<ID3D11SamplerState> sampler;
+    ASSERT_EQ(m_device->CreateSamplerState(&border, sampler.put()), S_OK);
+    ID3D11SamplerState* samplers[] = {sampler.get()};
+    m_context->PSSetSamplers(0, 1, samplers);
+    m_context->Draw(6, 0);
+    if (!vulkan()) {
+        EXPECT_EQ(log()->count(Platform::D3D11::NullCommandKind::Draw), 1u);
+        return;
+    }
+    const std::vector<std::uint8_t> image = pixels();
+    for (UINT y = 0; y < kSize; ++y) {
+        for (UINT x = 0; x < kSize; ++x) {
+            const bool inside = x >= 16 && x < 48 && y >= 16 && y < 48;
+            const std::uint8_t* expected = !inside ? kBorder : y < 32 ? (x < 32 ? kRed : kGreen) : (x < 32 ? kBlue : kWhite);
+            const std::uint8_t* texel = at(image, x, y);
+            for (int c = 0; c < 4; ++c) {
+                ASSERT_NEAR(texel[c], expected[c], 1) << "pixel " << x << ", " << y << " channel " << c;
+            }
+        }
+    }
 }
 
 TEST_P(Draws, MultisampledEdgesResolveBetweenTheColours) {
@@ -549,6 +592,63 @@ TEST_P(Draws, ComputeWritesAndIndirectDispatches) {
         std::memcpy(&value, &bytes[word * 4], 4);
         EXPECT_EQ(value, word < 12 ? 100 + word * 3 : 0u) << "word " << word;
     }
+}
+
+// Pipelines live as long as their shaders and input layout: releasing one
+// (as unloading a cluster does) drops every pipeline made with it, while the
+// GPU may still be drawing with them.
+TEST_P(Draws, ReleasedShadersAndLayoutsTakeTheirPipelinesWithThem) {
+    if (!vulkan()) {
+        GTEST_SKIP() << "the null device makes no pipelines";
+    }
+    drawColoured(wholeTarget(1, 0, 0, 1));
+    const std::size_t kept = Platform::D3D11::vulkanCachedPipelines(m_device.get());
+    ASSERT_GE(kept, 1u);
+    const std::vector<std::uint8_t> ps = shaderFile("colour_ps");
+    const std::vector<std::uint8_t> vs = shaderFile("colour_vs");
+    Ref<ID3D11PixelShader> pixel;
+    ASSERT_EQ(m_device->CreatePixelShader(ps.data(), ps.size(), nullptr, pixel.put()), S_OK);
+    const D3D11_INPUT_ELEMENT_DESC elements[] = {
+        {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0},
+    };
+    Ref<ID3D11InputLayout> layout;
+    ASSERT_EQ(m_device->CreateInputLayout(elements, 2, vs.data(), vs.size(), layout.put()), S_OK);
+    const std::vector<std::uint8_t> cs = shaderFile("fill_cs");
+    Ref<ID3D11ComputeShader> compute;
+    ASSERT_EQ(m_device->CreateComputeShader(cs.data(), cs.size(), nullptr, compute.put()), S_OK);
+
+    // Two topologies with the new pixel shader, one with the new layout, one dispatch.
+    drawColoured(wholeTarget(0, 0, 1, 1));
+    m_context->PSSetShader(pixel.get(), nullptr, 0);
+    m_context->Draw(3, 0);
+    m_context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    m_context->Draw(3, 0);
+    m_context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    m_context->PSSetShader(m_colourPs.get(), nullptr, 0);
+    m_context->IASetInputLayout(layout.get());
+    m_context->Draw(3, 0);
+    Ref<ID3D11Buffer> output = rawBuffer(m_device.get(), D3D11_BIND_UNORDERED_ACCESS, {});
+    Ref<ID3D11UnorderedAccessView> view = rawWriteView(output.get());
+    bindCompute(compute.get(), view.get(), 100);
+    m_context->Dispatch(1, 1, 1);
+    EXPECT_EQ(Platform::D3D11::vulkanCachedPipelines(m_device.get()), kept + 4);
+
+    // Unbound and released before the work above has run.
+    m_context->IASetInputLayout(m_colourLayout.get());
+    m_context->CSSetShader(nullptr, nullptr, 0);
+    pixel.reset();
+    EXPECT_EQ(Platform::D3D11::vulkanCachedPipelines(m_device.get()), kept + 2) << "both pipelines of the pixel shader";
+    layout.reset();
+    compute.reset();
+    EXPECT_EQ(Platform::D3D11::vulkanCachedPipelines(m_device.get()), kept);
+    expectImage(pixels(), [](UINT, UINT) { return 1; }, kBlue, kBlack);
+    EXPECT_EQ(words(readBack(output.get(), 0))[3], 109u) << "the dispatch ran with its dropped pipeline";
+
+    // The pipelines still in use stay cached.
+    drawColoured(wholeTarget(0, 1, 0, 1));
+    EXPECT_EQ(Platform::D3D11::vulkanCachedPipelines(m_device.get()), kept);
+    expectImage(pixels(), [](UINT, UINT) { return 1; }, kGreen, kBlack);
 }
 
 TEST_P(Draws, BadShaderCodeIsRefused) {
@@ -652,6 +752,67 @@ TEST_P(Draws, ComputeReadsRawBuffersAndWritesRawViews) {
     for (UINT word = 0; word < 16; ++word) {
         EXPECT_EQ(written[word], word < 8 ? 1000 + (5 + word) * 2 : 0u) << "word " << word;
     }
+}
+
+// A write-discard map renames a dynamic buffer the GPU still reads: the
+// typed view bound to it must read the new bytes, not the old copy's.
+TEST_P(Draws, ATypedViewOfADiscardedBufferReadsTheNewBytes) {
+    const std::vector<std::uint8_t> cs = shaderFile("typed_copy_cs");
+    Ref<ID3D11ComputeShader> copy;
+    ASSERT_EQ(m_device->CreateComputeShader(cs.data(), cs.size(), nullptr, copy.put()), S_OK);
+    D3D11_BUFFER_DESC inputDesc = buffer(64, D3D11_USAGE_DYNAMIC, D3D11_BIND_SHADER_RESOURCE, D3D11_CPU_ACCESS_WRITE);
+    Ref<ID3D11Buffer> input;
+    ASSERT_EQ(m_device->CreateBuffer(&inputDesc, nullptr, input.put()), S_OK);
+    D3D11_SHADER_RESOURCE_VIEW_DESC viewDesc{};
+    viewDesc.Format = DXGI_FORMAT_R32_UINT;
+    viewDesc.ViewDimension = D3D11_SRV_DIMENSION_BUFFER;
+    viewDesc.Buffer = {0, 16};
+    Ref<ID3D11ShaderResourceView> readView;
+    ASSERT_EQ(m_device->CreateShaderResourceView(input.get(), &viewDesc, readView.put()), S_OK);
+    auto fill = [&](UINT value) {
+        D3D11_MAPPED_SUBRESOURCE mapped{};
+        ASSERT_EQ(m_context->Map(input.get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped), S_OK);
+        const std::vector<UINT> values(16, value);
+        std::memcpy(mapped.pData, values.data(), 64);
+        m_context->Unmap(input.get(), 0);
+    };
+    Ref<ID3D11Buffer> first = rawBuffer(m_device.get(), D3D11_BIND_UNORDERED_ACCESS, {});
+    Ref<ID3D11Buffer> second = rawBuffer(m_device.get(), D3D11_BIND_UNORDERED_ACCESS, {});
+    Ref<ID3D11UnorderedAccessView> firstView = rawWriteView(first.get());
+    Ref<ID3D11UnorderedAccessView> secondView = rawWriteView(second.get());
+    ID3D11ShaderResourceView* reads[] = {readView.get()};
+    // Nothing waits between the dispatches: the second map finds the first
+    // copy still in use and hands out another one.
+    fill(111);
+    bindCompute(copy.get(), firstView.get(), 1000);
+    m_context->CSSetShaderResources(0, 1, reads);
+    m_context->Dispatch(2, 1, 1);
+    fill(222);
+    bindCompute(copy.get(), secondView.get(), 2000);
+    m_context->Dispatch(2, 1, 1);
+    if (!vulkan()) {
+        EXPECT_EQ(log()->count(Platform::D3D11::NullCommandKind::Dispatch), 2u);
+        EXPECT_EQ(words(readBack(input.get(), 0)), std::vector<UINT>(16, 222u));
+        return;
+    }
+    const std::vector<UINT> before = words(readBack(first.get(), 0));
+    const std::vector<UINT> after = words(readBack(second.get(), 0));
+    ASSERT_EQ(before.size(), 16u);
+    ASSERT_EQ(after.size(), 16u);
+    for (UINT word = 0; word < 8; ++word) {
+        EXPECT_EQ(before[word], 1111u) << "word " << word << " of the dispatch before the discard";
+        EXPECT_EQ(after[word], 2222u) << "word " << word << " of the dispatch after the discard";
+    }
+    // Once the GPU is done with both copies: the current one is written in
+    // place, and the next discard takes the old copy back from the pool.
+    fill(333);
+    bindCompute(copy.get(), firstView.get(), 3000);
+    m_context->Dispatch(2, 1, 1);
+    fill(444);
+    bindCompute(copy.get(), secondView.get(), 4000);
+    m_context->Dispatch(2, 1, 1);
+    EXPECT_EQ(words(readBack(first.get(), 0))[7], 3333u);
+    EXPECT_EQ(words(readBack(second.get(), 0))[7], 4444u);
 }
 
 TEST_P(Draws, AppendCountersStartWhereTheyWereSetAndCountTheAppends) {

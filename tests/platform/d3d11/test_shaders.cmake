@@ -7,7 +7,7 @@ function(zizuz_d3d11_test_shaders TARGET OUTPUT_DIR)
   set(source_dir ${PROJECT_SOURCE_DIR}/tests/platform/d3d11/shaders)
   set(outputs)
   foreach(entry colour_vs:vert colour_ps:frag textured_vs:vert textured_ps:frag transform_vs:vert fill_cs:comp copy_cs:comp
-      append_cs:comp)
+      append_cs:comp typed_copy_cs:comp)
     string(REPLACE ":" ";" parts ${entry})
     list(GET parts 0 name)
     list(GET parts 1 stage)

@@ -56,7 +56,7 @@ TEST(DxbcAssembler, InstructionsEncodeAsTheTokenFormatSays) {
 
 TEST(DxbcAssembler, EveryTwinIsAContainerOfItsShadersStage) {
     const std::vector<TestShaderTwin>& twins = testShaderTwins();
-    ASSERT_EQ(twins.size(), 8u);
+    ASSERT_EQ(twins.size(), 9u);
     for (const TestShaderTwin& twin : twins) {
         const std::vector<std::uint8_t> bytes = writeTestShaderTwin(twin.m_name);
         Platform::D3D11::BytecodeInfo info;

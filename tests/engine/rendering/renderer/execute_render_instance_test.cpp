@@ -156,6 +156,7 @@ TEST_F(ExecuteRenderInstance, EachRecordDrawsOrDispatchesByItsPassIndicesAndInst
 }
 
 TEST_F(ExecuteRenderInstance, AFanIsLoggedOnceAndDrawnAsAStripAndAnUnknownTypeDrawsNothing) {
+    resetFanWarning();
     ZizuzTest::RecordingSink sink;
     m_segment.m_primitiveType = 4;
     std::vector<PRenderCommand> list = {renderInstance(&m_pass, 6), renderInstance(&m_pass, 6)};

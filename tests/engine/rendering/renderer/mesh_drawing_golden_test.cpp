@@ -29,7 +29,7 @@
 #include "engine/rendering/renderer/render_instance.h"
 #include "engine/serialization/world_matrix.h"
 #include "platform/d3d11/vulkan_device.h"
-#include "tests/engine/rendering/renderer/mesh_drawing_fixture.h"
+#include "tests/engine/rendering/renderer/vulkan_drawing_fixture.h"
 #include "tests/platform/d3d11/both_devices_fixture.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/png_writer.h"
@@ -103,32 +103,10 @@ void expectMatchesGolden(const std::string& name, const Image& image) {
     }
 }
 
-class MeshDrawingGolden : public ZizuzTest::MeshDrawingFixture {
+class MeshDrawingGolden : public ZizuzTest::VulkanDrawingFixture {
 protected:
     void SetUp() override {
-        D3D11Test::useSoftwareVulkan();
-        m_errorsBefore = Platform::D3D11::vulkanValidationErrors();
-        setenv("KORVANE_D3D11_DEVICE", "vulkan", 1);
-        ZizuzTest::MeshDrawingFixture::SetUp();
-        ASSERT_TRUE(Platform::D3D11::isVulkanDevice(renderInterface().m_device));
-        // The render thread executes the records itself.
-        setRenderInstanceHook(kOpcodeRenderInstance, nullptr);
-        setRenderInstanceHook(kOpcodeRenderInstances, nullptr);
-        // Targets are set outside a scene.
-        ASSERT_EQ(m_renderer.endScene(), ZE_RESULT_NO_ERROR);
-        run();
-        {
-            // The render interface outlives devices: earlier tests' state
-            // commands (stencil, blending, fill mode) would still apply.
-            PDeviceContextLockGuard lock;
-            PRenderInterface& ri = getRenderInterfaceLocked();
-            const PShaderPassStateD3D11 fresh;
-            for (PShaderPassStateD3D11* state : {&ri.m_requestedState, &ri.m_overrideState}) {
-                state->m_rasterDesc = fresh.m_rasterDesc;
-                state->m_depthDesc = fresh.m_depthDesc;
-                state->m_blendDesc = fresh.m_blendDesc;
-            }
-        }
+        ZizuzTest::VulkanDrawingFixture::SetUp();
         m_camera.m_projectionMatrix = Matrix4::perspective(0.8f, 1.0f, 0.5f, 100.0f);
         m_camera.m_viewMatrix = PMatrix4x3(Matrix4::translation(Vector3(0.0f, 0.0f, -6.0f)));
         m_renderer.setCamera(&m_camera, 0);
@@ -156,9 +134,7 @@ protected:
             }
         }
         // The fixture's tear-down begins no scene: it only ends one.
-        ZizuzTest::MeshDrawingFixture::TearDown();
-        setenv("KORVANE_D3D11_DEVICE", "null", 1);
-        EXPECT_EQ(Platform::D3D11::vulkanValidationErrors(), m_errorsBefore) << "the validation layer reported errors";
+        ZizuzTest::VulkanDrawingFixture::TearDown();
     }
 
     // The pass's programs: the plain cube's or those for one or two bones.
@@ -256,7 +232,6 @@ protected:
 
     static constexpr std::uint32_t kClearColourAndDepth = 0x1 | 0x2;
 
-    std::uint64_t m_errorsBefore = 0;
     ZizuzTools::DrawFixturePrograms m_programs;
     ZizuzTools::DrawFixturePrograms m_extraPrograms[2];
     std::vector<PTexture2D*> m_textures;

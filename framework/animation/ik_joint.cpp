@@ -1,0 +1,456 @@
+// IK chains: creation, settings, fades and the per-frame solve.
+#include "framework/animation/ik_joint.h"
+
+#include <cmath>
+
+#include "engine/geometry/mesh.h"
+#include "engine/rendering/mesh_instance.h"
+#include "engine/serialization/world_matrix.h"
+#include "framework/animation/dae_controller.h"
+#include "framework/animation/dae_objects.h"
+#include "framework/animation/joint_globals.h"
+#include "framework/animation/matrix_helpers.h"
+#include "framework/core/math_helpers.h"
+#include "framework/core/text_helpers.h"
+
+using namespace Zizuz;
+using Zizuz::Math::Matrix3;
+using Zizuz::Math::Matrix4;
+using Zizuz::Math::Quat;
+using Zizuz::Math::Vector3;
+using Zizuz::PRendering::PMeshInstance;
+
+namespace {
+
+constexpr std::uint32_t kMaxChainLinks = 100;
+// Directions shorter than this carry no bend: the joint is skipped.
+constexpr float kShortestDirection = 1e-6f;
+
+Matrix4 placementOf(const PMeshInstance* instance) {
+    return instance != nullptr && instance->m_localToWorldMatrix != nullptr
+               ? instance->m_localToWorldMatrix->getMatrix().toMatrix4()
+               : Matrix4::identity();
+}
+
+
+// Columns long enough to give angles or an inverse.
+bool usableRotation(const Matrix3& m) {
+    for (int column = 0; column < 3; ++column) {
+        if (Math::lengthSqr(m.getCol(column)) < kShortestDirection * kShortestDirection) {
+            return false;
+        }
+    }
+    return std::fabs(Math::determinant(m)) > 1e-12f;
+}
+
+Matrix4 withRotation(const Matrix4& m, const Matrix3& rotation) {
+    return Matrix4(rotation, m.getTranslation());
+}
+
+float clampAxis(float value, float low, float high) { return value < low ? low : (value > high ? high : value); }
+
+}  // namespace
+
+FDaeIkJoint::FDaeIkJoint(PMeshInstance* instance, std::uint32_t goalJoint, Matrix4* worldMatrices)
+    : m_instance(instance), m_goalJoint(goalJoint), m_worldMatrices(worldMatrices) {}
+
+const char* FDaeIkJoint::jointName(std::int32_t joint) const {
+    return joint >= 0 ? m_instance->m_mesh->m_matrixNames[static_cast<std::uint32_t>(joint)].c_str() : nullptr;
+}
+
+std::int32_t FDaeIkJoint::parentOf(std::int32_t joint) const {
+    return m_instance->m_mesh->m_matrixParents[static_cast<std::uint32_t>(joint)];
+}
+
+Matrix4 FDaeIkJoint::local(std::int32_t joint) const {
+    return m_instance->m_currentPose[static_cast<std::uint32_t>(joint)].toMatrix4();
+}
+
+void FDaeIkJoint::setLocal(std::int32_t joint, const Matrix4& matrix) {
+    m_instance->m_currentPose[static_cast<std::uint32_t>(joint)] = PMatrix4(matrix);
+}
+
+void FDaeIkJoint::rebuildWorld(std::int32_t joint) {
+    multiplyMatrix4(m_worldMatrices[joint], m_worldMatrices[parentOf(joint)], local(joint));
+}
+
+bool FDaeIkJoint::createRootJoint(const char* rootName, std::int32_t iterations) {
+    m_links.reset();
+    m_followers.reset();
+    m_iterations = iterations;
+    const std::uint32_t joints = FDaeObjects::checkedJointCount(m_instance->m_mesh);
+    // Parents come before their children, so the walk always ends.
+    std::uint32_t count = 0;
+    bool found = false;
+    for (std::int32_t joint = static_cast<std::int32_t>(m_goalJoint); joint >= 0 && count < kMaxChainLinks;
+         joint = parentOf(joint)) {
+        ++count;
+        if (FDaeObjects::sameTextIgnoringCase(jointName(joint), rootName)) {
+            found = true;
+            break;
+        }
+    }
+    if (!found || m_links.resize(count) != ZE_RESULT_NO_ERROR) {
+        frameworkLog(1, "Warning!: Create IK RootJoint is failed. \"%s\"  -  \"%s\".\n",
+                     jointName(static_cast<std::int32_t>(m_goalJoint)), rootName != nullptr ? rootName : "");
+        m_links.reset();
+        return false;
+    }
+    std::int32_t joint = static_cast<std::int32_t>(m_goalJoint);
+    for (Link& link : m_links) {
+        link = Link{};
+        link.m_joint = joint;
+        joint = parentOf(joint);
+    }
+    std::uint32_t followers = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::uint32_t index = m_goalJoint; index < joints; ++index) {
+            std::int32_t walk = static_cast<std::int32_t>(index);
+            for (std::uint32_t step = 0; step < joints && walk >= 0 && walk != static_cast<std::int32_t>(m_goalJoint); ++step) {
+                walk = parentOf(walk);
+            }
+            if (walk != static_cast<std::int32_t>(m_goalJoint)) {
+                continue;
+            }
+            if (pass == 1) {
+                m_followers[followers] = index;
+            }
+            ++followers;
+        }
+        if (pass == 0) {
+            if (m_followers.resize(followers) != ZE_RESULT_NO_ERROR) {
+                break;
+            }
+            followers = 0;
+        }
+    }
+    return true;
+}
+
+FDaeIkJoint::Link* FDaeIkJoint::findLink(const char* jointName) {
+    for (Link& link : m_links) {
+        if (FDaeObjects::sameTextIgnoringCase(this->jointName(link.m_joint), jointName)) {
+            return &link;
+        }
+    }
+    return nullptr;
+}
+
+void FDaeIkJoint::setBlend(const char* jointName, float blend) {
+    if (Link* link = findLink(jointName)) {
+        link->m_linkBlend = blend;
+    } else {
+        frameworkLog(1, "Warning!: FDaeIkJoint::setBlend(): joint \"%s\" is not found.\n", jointName);
+    }
+}
+
+void FDaeIkJoint::setForceAngle(const char* jointName, float* degrees) {
+    Link* link = findLink(jointName);
+    if (link == nullptr) {
+        frameworkLog(1, "Warning!: FDaeIkJoint::setForceAngle(): joint \"%s\" is not found.\n", jointName);
+        return;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        degrees[axis] *= FMath::kDegreesToRadians;
+    }
+    link->m_forceAngle = Vector3(degrees[0], degrees[1], degrees[2]);
+}
+
+void FDaeIkJoint::setIsForceAngle(const char* jointName, bool flag) {
+    if (Link* link = findLink(jointName)) {
+        link->m_signMatch = flag;
+    } else {
+        frameworkLog(1, "Warning!: FDaeIkJoint::setIsForceAngle(): joint \"%s\" is not found.\n", jointName);
+    }
+}
+
+void FDaeIkJoint::setLimitAngle(const char* jointName, float* minDegrees, float* maxDegrees) {
+    Link* link = findLink(jointName);
+    if (link == nullptr) {
+        frameworkLog(1, "Warning!: FDaeIkJoint::setLimitAngle(): joint \"%s\" is not found.\n", jointName);
+        return;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        minDegrees[axis] *= FMath::kDegreesToRadians;
+        maxDegrees[axis] *= FMath::kDegreesToRadians;
+    }
+    link->m_limitMin = Vector3(minDegrees[0], minDegrees[1], minDegrees[2]);
+    link->m_limitMax = Vector3(maxDegrees[0], maxDegrees[1], maxDegrees[2]);
+}
+
+void FDaeIkJoint::setEnabled(bool on, float duration) {
+    if (m_holdTime > 0.0f) {
+        duration = 0.0f;
+    }
+    const float end = on ? 1.0f : 0.0f;
+    const bool alreadyThere = on ? m_blend.target == 1.0f : m_blend.target < 0.00001f;
+    // A fade that already heads there keeps running unless the new one is
+    // quicker.
+    if (alreadyThere && !(m_blend.duration > duration || duration == 0.0f)) {
+        return;
+    }
+    m_blend.elapsed = 0.0f;
+    m_blend.target = end;
+    if (duration == 0.0f) {
+        m_blend.start = m_blend.current = end;
+        m_blend.duration = 0.0f;
+        return;
+    }
+    m_blend.kind = 0;
+    m_blend.duration = duration;
+    m_blend.start = m_blend.current;
+}
+
+void FDaeIkJoint::reset() {
+    m_holdTime = 0.5f;
+    const float end = m_blend.target >= 0.999999f ? 1.0f : 0.0f;
+    m_blend.start = m_blend.target = m_blend.current = end;
+    m_blend.duration = m_blend.elapsed = 0.0f;
+}
+
+FDaeIkJoint::Link* FDaeIkJoint::getLink(std::uint32_t index) { return index < m_links.count() ? &m_links[index] : nullptr; }
+
+const char* FDaeIkJoint::getLinkName(std::uint32_t index) const {
+    return index < m_links.count() ? jointName(m_links[index].m_joint) : nullptr;
+}
+
+const char* FDaeIkJoint::getGoalName() const { return jointName(static_cast<std::int32_t>(m_goalJoint)); }
+
+void FDaeIkJoint::setGoalOrientation(const Matrix4* matrix) {
+    if (matrix != nullptr) {
+        m_goalOrientation = *matrix;
+        m_goalOrientationOn = true;
+    } else {
+        m_goalOrientation = Matrix4::identity();
+        m_goalOrientationOn = false;
+    }
+}
+
+void FDaeIkJoint::restorePose() {
+    for (const Link& link : m_links) {
+        if (link.m_savedLocal.getTranslation().getX() == kNeverSaved) {
+            setLocal(link.m_joint, m_instance->m_mesh->m_defaultPose[static_cast<std::uint32_t>(link.m_joint)].toMatrix4());
+        } else {
+            setLocal(link.m_joint, link.m_savedLocal);
+        }
+    }
+}
+
+void FDaeIkJoint::savePose() {
+    for (Link& link : m_links) {
+        link.m_savedLocal = local(link.m_joint);
+    }
+}
+
+void FDaeIkJoint::solve() {
+    m_iterationsDone = 0;
+    const std::uint32_t count = m_links.count();
+    if (count < 2) {
+        return;
+    }
+    const float w = m_blend.update(m_timeStep);
+    const Matrix4 placement = placementOf(m_instance);
+    for (Link& link : m_links) {
+        link.m_previousAngles = link.m_angles;
+        link.m_angles = Vector3::zero();
+        multiplyMatrix4(link.m_worldBeforeIk, placement, m_worldMatrices[link.m_joint]);
+        link.m_localBeforeIk = local(link.m_joint);
+        link.m_effectiveBlend = w * link.m_linkBlend;
+    }
+    if (w < 0.00001f) {
+        return;
+    }
+
+    Vector3 target = m_targetPointer != nullptr ? Vector3(m_targetPointer[0], m_targetPointer[1], m_targetPointer[2]) : m_target;
+    Matrix4 toModel;
+    inverseWithUnitW(toModel, placement);
+    target = (toModel * Math::Vector4(target, 1.0f)).getXYZ();
+    const float tolerance2 = m_tolerance * m_tolerance;
+    const std::int32_t goal = static_cast<std::int32_t>(m_goalJoint);
+    const std::int32_t goalParent = parentOf(goal);
+
+    bool reached = false;
+    for (std::int32_t pass = 0; pass < m_iterations && !reached; ++pass) {
+        for (std::uint32_t index = 1; index < count; ++index) {
+            Matrix4 goalWorld;
+            multiplyMatrix4(goalWorld, m_worldMatrices[goalParent], local(goal));
+            const Vector3 effector = goalWorld.getTranslation();
+            if (Math::lengthSqr(effector - target) <= tolerance2) {
+                reached = true;
+                break;
+            }
+            Link& link = m_links[index];
+            rebuildWorld(link.m_joint);
+            const Matrix4& world = m_worldMatrices[link.m_joint];
+            const Vector3 origin = world.getTranslation();
+            const Vector3 toEffector = effector - origin;
+            const Vector3 toTarget = target - origin;
+            if (Math::length(toEffector) < kShortestDirection || Math::length(toTarget) < kShortestDirection ||
+                !usableRotation(world.getUpper3x3())) {
+                continue;
+            }
+            const Matrix3 intoJoint = matrixInverseAffine(world).getUpper3x3();
+            const Vector3 u0 = intoJoint * Math::normalize(toEffector);
+            const Vector3 v0 = intoJoint * Math::normalize(toTarget);
+            if (Math::length(u0) < kShortestDirection || Math::length(v0) < kShortestDirection) {
+                continue;
+            }
+            const Vector3 u = Math::normalize(u0);
+            const Vector3 v = Math::normalize(v0);
+            const float c = Math::dot(u, v);
+            const float angle = clampedAcos(c);
+            Matrix3 correction = Matrix3::identity();
+            if (std::fabs(angle) > 0.000001f && std::fabs(c) < 0.999999f) {
+                const Vector3 axis = Math::normalize(Math::cross(u, v));
+                const float s = std::sin(angle * 0.5f);
+                const float k = std::cos(angle * 0.5f);
+                const float b = link.m_effectiveBlend;
+                // Moved from the identity by the blend, not renormalised.
+                correction = quaternionToMatrix3(Quat(axis * (s * b), (k - 1.0f) * b + 1.0f));
+            }
+            Vector3 angles = matrix3ToEuler(correction) + link.m_angles;
+            if (pass == 0) {
+                if (!link.m_signMatch) {
+                    angles = angles + link.m_forceAngle;
+                } else {
+                    const Matrix3 animated = local(link.m_joint).getUpper3x3();
+                    if (usableRotation(animated)) {
+                        const Vector3 g = matrix3ToEuler(animated);
+                        for (int axis = 0; axis < 3; ++axis) {
+                            if (g[axis] * angles[axis] < 0.0f) {
+                                angles[axis] = -angles[axis];
+                            }
+                        }
+                    }
+                }
+            }
+            for (int axis = 0; axis < 3; ++axis) {
+                angles[axis] = clampAxis(angles[axis], link.m_limitMin[axis], link.m_limitMax[axis]) * link.m_effectiveBlend;
+            }
+            link.m_angles = angles;
+            Matrix3 bend;
+            eulerToMatrix3(bend, link.m_angles);
+            setLocal(link.m_joint, withRotation(local(link.m_joint), link.m_localBeforeIk.getUpper3x3() * bend));
+            for (std::uint32_t down = index + 1; down-- > 0;) {
+                rebuildWorld(m_links[down].m_joint);
+            }
+        }
+        if (!reached) {
+            ++m_iterationsDone;
+        }
+    }
+
+    if (m_goalOrientationOn) {
+        applyGoalOrientation();
+    }
+    smooth();
+    for (const std::uint32_t follower : m_followers) {
+        rebuildWorld(static_cast<std::int32_t>(follower));
+    }
+    // A degenerate pose must not reach the drawn matrices: the chain keeps
+    // the animated pose instead.
+    bool sound = true;
+    for (const Link& link : m_links) {
+        sound = sound && isFiniteMatrix(local(link.m_joint)) && isFiniteMatrix(m_worldMatrices[link.m_joint]);
+    }
+    if (!sound) {
+        for (Link& link : m_links) {
+            setLocal(link.m_joint, link.m_localBeforeIk);
+            link.m_angles = Vector3::zero();
+        }
+        for (std::uint32_t index = count; index-- > 0;) {
+            rebuildWorld(m_links[index].m_joint);
+        }
+        for (const std::uint32_t follower : m_followers) {
+            rebuildWorld(static_cast<std::int32_t>(follower));
+        }
+    }
+}
+
+void FDaeIkJoint::applyGoalOrientation() {
+    const std::int32_t goal = static_cast<std::int32_t>(m_goalJoint);
+    Matrix4& world = m_worldMatrices[goal];
+    if (!usableRotation(world.getUpper3x3()) || !usableRotation(m_goalOrientation.getUpper3x3())) {
+        return;
+    }
+    const Quat current = Math::normalize(matrix3ToQuaternion(world.getUpper3x3()));
+    const Quat wanted = Math::normalize(matrix3ToQuaternion(m_goalOrientation.getUpper3x3()));
+    Quat delta;
+    quatRelative(delta, current, wanted);
+    const Matrix3 turn = quaternionToMatrix3(delta);
+    const Matrix4 goalLocal = local(goal);
+    setLocal(goal, withRotation(goalLocal, goalLocal.getUpper3x3() * turn));
+    world = withRotation(world, world.getUpper3x3() * turn);
+}
+
+void FDaeIkJoint::smooth() {
+    for (std::uint32_t index = m_links.count(); index-- > 0;) {
+        Link& link = m_links[index];
+        if (m_holdTime > 0.0f) {
+            // Taken once per link: a chain of n links loses n steps a frame.
+            m_holdTime = m_holdTime - m_timeStep > 0.0f ? m_holdTime - m_timeStep : 0.0f;
+            link.m_previousAngles = link.m_angles;
+        } else if (Math::lengthSqr(link.m_angles - link.m_previousAngles) > 0.0001f) {
+            link.m_angles = link.m_previousAngles + (link.m_angles - link.m_previousAngles) * m_followRate;
+            Matrix3 bend;
+            eulerToMatrix3(bend, link.m_angles);
+            Matrix4 smoothed;
+            multiplyMatrix4(smoothed, link.m_localBeforeIk, Matrix4(bend, Vector3::zero()));
+            setLocal(link.m_joint, smoothed);
+        }
+        rebuildWorld(link.m_joint);
+    }
+}
+
+FDaeIkJoint* FDaeController::createIkJoint(const char* goalName, const char* rootName, bool warn, std::int32_t iterations) {
+    if (findIkJoint(goalName) != nullptr) {
+        if (warn) {
+            frameworkLog(1, "Warning!: FDaeIkJoint:: Create IK Joint is failed. \"%s\" is already exist.\n", goalName);
+        }
+        return nullptr;
+    }
+    std::uint32_t instance = 0;
+    std::uint32_t joint = 0;
+    if (!findJointByName(goalName, &instance, &joint)) {
+        if (warn) {
+            frameworkLog(1, "Warning!: FDaeIkJoint:: Create IK Joint is failed. \"%s\" is not found.\n",
+                         goalName != nullptr ? goalName : "");
+        }
+        return nullptr;
+    }
+    auto* chain = new FDaeIkJoint(m_modelInstances[instance], joint, m_worldPalettes[instance] + 1);
+    if (chain != nullptr) {
+        chain->createRootJoint(rootName, iterations);
+    }
+    return FDaeObjects::appendOrDelete(m_ikChains, chain);
+}
+
+FDaeIkJoint* FDaeController::findIkJoint(const char* name) const {
+    for (FDaeIkJoint* chain : m_ikChains) {
+        if (FDaeObjects::sameTextIgnoringCase(chain->getGoalName(), name)) {
+            return chain;
+        }
+    }
+    return nullptr;
+}
+
+void FDaeController::resetIkJoints() {
+    for (FDaeIkJoint* chain : m_ikChains) {
+        chain->reset();
+    }
+}
+
+void FDaeController::restoreIkPose() {
+    if (!m_ikEnabled || (getJointSwitches() & kJointSwitchIk) == 0) {
+        return;
+    }
+    for (FDaeIkJoint* chain : m_ikChains) {
+        chain->restorePose();
+    }
+}
+
+void FDaeController::saveIkPose() {
+    for (FDaeIkJoint* chain : m_ikChains) {
+        chain->savePose();
+    }
+}

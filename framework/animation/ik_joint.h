@@ -1,0 +1,104 @@
+// An IK chain of one model instance's skeleton: from a goal joint (a foot,
+// a hand) up its parents to a named root. Each frame, after the animation,
+// cyclic coordinate descent bends the chain so that the goal reaches a
+// target within per-joint angle limits; the result is blended with the
+// animated pose by a fading weight and smoothed over frames.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/array.h"
+#include "engine/core/memory_base.h"
+#include "engine/core/vector_math.h"
+#include "framework/core/lerped_value.h"
+
+namespace Zizuz::PRendering {
+class PMeshInstance;
+}
+
+class FDaeIkJoint : public Zizuz::PMemoryBase {
+public:
+    // Marks a link's saved local matrix as never saved.
+    static constexpr float kNeverSaved = 99999.0f;
+
+    struct Link {
+        std::int32_t m_joint = -1;
+        float m_effectiveBlend = 1.0f;
+        float m_linkBlend = 1.0f;
+        // True: the first pass makes the IK angles agree in sign with the
+        // animated rotation; false: it adds m_forceAngle.
+        bool m_signMatch = true;
+        Zizuz::Math::Vector3 m_angles = Zizuz::Math::Vector3::zero();
+        Zizuz::Math::Vector3 m_previousAngles = Zizuz::Math::Vector3::zero();
+        Zizuz::Math::Vector3 m_limitMin = Zizuz::Math::Vector3(-6.2831855f, -6.2831855f, -6.2831855f);
+        Zizuz::Math::Vector3 m_limitMax = Zizuz::Math::Vector3(6.2831855f, 6.2831855f, 6.2831855f);
+        Zizuz::Math::Vector3 m_forceAngle = Zizuz::Math::Vector3(0.7853982f, 0.0f, 0.0f);
+        Zizuz::Math::Matrix4 m_savedLocal =
+            Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(kNeverSaved, kNeverSaved, kNeverSaved));
+        // Absolute (placement x model space); link 0's translation is the
+        // goal's position before IK.
+        Zizuz::Math::Matrix4 m_worldBeforeIk = Zizuz::Math::Matrix4::identity();
+        Zizuz::Math::Matrix4 m_localBeforeIk = Zizuz::Math::Matrix4::identity();
+    };
+
+    FDaeIkJoint(Zizuz::PRendering::PMeshInstance* instance, std::uint32_t goalJoint, Zizuz::Math::Matrix4* worldMatrices);
+
+    // Links from the goal up to the joint named rootName (any case), at most
+    // 100; false with a warning and no links when the root is not met.
+    bool createRootJoint(const char* rootName, std::int32_t iterations);
+    // Names compared without regard to case.
+    Link* findLink(const char* jointName);
+    void setBlend(const char* jointName, float blend);
+    // The angles are given in degrees and turned into radians in place.
+    void setForceAngle(const char* jointName, float* degrees);
+    void setIsForceAngle(const char* jointName, bool flag);
+    void setLimitAngle(const char* jointName, float* minDegrees, float* maxDegrees);
+
+    void setEnabled(bool on, float duration);
+    bool isEnabled() const { return m_blend.current >= 0.00001f; }
+    // Snaps the fade to its end and holds for half a second: fades are
+    // instant and smoothing is off meanwhile.
+    void reset();
+
+    Link* getLink(std::uint32_t index);
+    const char* getLinkName(std::uint32_t index) const;
+    const char* getGoalName() const;
+    // Null switches the goal orientation off.
+    void setGoalOrientation(const Zizuz::Math::Matrix4* matrix);
+
+    // The pose bookkeeping around the animation: the saved local matrices
+    // go back into the pose (the default pose for links never saved), and
+    // the animated pose is saved again after the animation ran.
+    void restorePose();
+    void savePose();
+    // One frame's solve with m_timeStep.
+    void solve();
+
+    Zizuz::PArray<Link, 16> m_links;
+    Zizuz::PArray<std::uint32_t> m_followers;
+    Zizuz::PRendering::PMeshInstance* m_instance = nullptr;
+    std::uint32_t m_goalJoint = 0;
+    // The instance's model-space world palette; index -1 is the identity.
+    Zizuz::Math::Matrix4* m_worldMatrices = nullptr;
+    const float* m_targetPointer = nullptr;
+    Zizuz::Math::Vector3 m_target = Zizuz::Math::Vector3::zero();
+    Zizuz::Math::Matrix4 m_goalOrientation = Zizuz::Math::Matrix4::identity();
+    std::int32_t m_iterations = 1;
+    std::int32_t m_iterationsDone = 0;
+    float m_holdTime = 0.0f;
+    bool m_goalOrientationOn = false;
+    float m_tolerance = 0.01f;
+    float m_followRate = 0.5f;
+    float m_timeStep = 0.0f;
+    LerpedValue<float> m_blend;
+
+private:
+    const char* jointName(std::int32_t joint) const;
+    std::int32_t parentOf(std::int32_t joint) const;
+    Zizuz::Math::Matrix4 local(std::int32_t joint) const;
+    void setLocal(std::int32_t joint, const Zizuz::Math::Matrix4& matrix);
+    // world[joint] = world[parent] x local[joint].
+    void rebuildWorld(std::int32_t joint);
+    void applyGoalOrientation();
+    void smooth();
+};

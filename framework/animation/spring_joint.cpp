@@ -1,0 +1,300 @@
+// Spring joints: creation, resets, fades and the per-frame step.
+#include "framework/animation/spring_joint.h"
+
+#include <cmath>
+
+#include "engine/geometry/mesh.h"
+#include "engine/rendering/mesh_instance.h"
+#include "engine/scene/node.h"
+#include "framework/animation/dae_controller.h"
+#include "framework/animation/dae_objects.h"
+#include "framework/animation/ik_joint.h"
+#include "framework/animation/joint_globals.h"
+#include "framework/animation/matrix_helpers.h"
+#include "framework/core/math_helpers.h"
+#include "framework/core/text_helpers.h"
+
+using namespace Zizuz;
+using Zizuz::Math::Matrix3;
+using Zizuz::Math::Matrix4;
+using Zizuz::Math::Quat;
+using Zizuz::Math::Vector3;
+
+namespace {
+
+// Shorter vectors have no direction: the step leaves them alone.
+constexpr float kShortest = 1e-6f;
+constexpr float kGustSpeedDivisor = 1.2f;
+constexpr float kSlerpThreshold = 0.999f;
+
+Vector3 clampLength(const Vector3& v, float limit) {
+    const float length = Math::length(v);
+    return length > limit ? v / length * limit : v;
+}
+
+// The unit vector, or fallback when v is too short to have a direction.
+Vector3 directionOr(const Vector3& v, const Vector3& fallback) {
+    const float length = Math::length(v);
+    return length >= kShortest ? v / length : fallback;
+}
+
+// inverse3 of N(m), or the identity for a matrix that has no inverse.
+Matrix3 inverseRotation(const Matrix4& m) {
+    const Matrix3 rotation = normalizedRotation(m);
+    if (std::fabs(Math::determinant(rotation)) < 1e-6f) {
+        return Matrix3::identity();
+    }
+    return matrix3Inverse(rotation);
+}
+
+
+float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+}  // namespace
+
+FDaeSpringJoint::FDaeSpringJoint(FDaeController* controller, PRendering::PMeshInstance* instance, std::uint32_t joint,
+                                 Matrix4* worldMatrices)
+    : m_controller(controller),
+      m_rootNode(controller != nullptr ? controller->getRootNode() : nullptr),
+      m_instance(instance),
+      m_joint(joint),
+      m_worldMatrices(worldMatrices) {}
+
+const char* FDaeSpringJoint::getJointName() const { return m_instance->m_mesh->m_matrixNames[m_joint].c_str(); }
+
+void FDaeSpringJoint::initFromBindPose() {
+    const Matrix4 bind = m_instance->m_mesh->m_defaultPose[m_joint].toMatrix4();
+    const Matrix3 rotation = normalizedRotation(bind);
+    m_boneAxis = directionOr(rotation.getCol(1), Vector3::yAxis());
+    m_initialDirection = directionOr(rotation.getCol(2), Vector3::zAxis());
+    m_limitAxis = m_initialDirection;
+    m_restRotation = Math::normalize(matrix3ToQuaternion(rotation));
+    m_outputRotation = m_restRotation;
+    m_windPhase = takeSpringWindPhase();
+    m_windPhaseSpeed = randomFloatRange(3.0f, 8.0f) / (kGustSpeedDivisor * m_windFrequency);
+    m_oscillatorVelocity = 0.0f;
+    m_oscillator = 0.0f;
+}
+
+void FDaeSpringJoint::setConstraintTarget(const char* name) {
+    for (FDaeSpringJoint* other : m_controller->m_springJoints) {
+        if (FDaeObjects::sameText(other->getJointName(), name)) {
+            m_partner = other;
+            m_partnerBlend = 0.25f;
+            other->m_partner = this;
+            other->m_partnerBlend = 0.25f;
+            return;
+        }
+    }
+    frameworkLog(1, "FDaeSpringJoint::setConstraintTarget(): \"%s\" is not found.\n", name != nullptr ? name : "");
+}
+
+void FDaeSpringJoint::setAngleLimitAxis(const float* degrees) {
+    const Matrix3 bind = normalizedRotation(m_instance->m_mesh->m_defaultPose[m_joint].toMatrix4());
+    const Vector3 z = directionOr(bind.getCol(2), Vector3::zAxis());
+    Matrix3 turn;
+    eulerToMatrix3(turn, Vector3(degrees[0], degrees[1], degrees[2]) * FMath::kDegreesToRadians);
+    m_limitAxis = directionOr(turn * z, z);
+    m_currentLimitAxis = m_limitAxis;
+}
+
+void FDaeSpringJoint::reset() {
+    m_restDirection = m_initialDirection;
+    m_tip = m_initialDirection;
+    m_currentLimitAxis = m_limitAxis;
+    m_velocity = Vector3::zero();
+    m_externalForce = Vector3::zero();
+    m_ramp = 0.0f;
+}
+
+void FDaeSpringJoint::restartFromPose() {
+    const Matrix3 rotation = normalizedRotation(m_instance->m_currentPose[m_joint].toMatrix4());
+    m_outputRotation = Math::normalize(matrix3ToQuaternion(rotation));
+    m_tip = directionOr(rotation.getCol(2), m_initialDirection);
+    m_restDirection = m_initialDirection;
+    m_currentLimitAxis = m_limitAxis;
+    m_velocity = Vector3::zero();
+    m_externalForce = Vector3::zero();
+    m_ramp = 0.0f;
+}
+
+void FDaeSpringJoint::fadeIn(float seconds) {
+    if (m_fadeSpeed < 0.0f) {
+        restartFromPose();
+    }
+    m_fadeSpeed = seconds == 0.0f ? 1.0f : 1.0f / (60.0f * seconds);
+}
+
+void FDaeSpringJoint::fadeOut(float seconds) { m_fadeSpeed = seconds == 0.0f ? -1.0f : -1.0f / (60.0f * seconds); }
+
+void FDaeSpringJoint::integrate() {
+    const float keep = m_damper * m_ramp;
+    m_velocity = (m_restDirection - m_tip) * m_strength + m_velocity * keep + m_gravityDirection * (m_gravity * 0.1f) +
+                 m_externalForce;
+    const Vector3 old = m_tip;
+    m_tip = m_tip + m_velocity;
+    m_ramp = m_ramp + 0.01f < 1.0f ? m_ramp + 0.01f : 1.0f;
+
+    if (Math::length(m_tip) >= kShortest) {
+        const Vector3 u = Math::normalize(m_tip);
+        const Vector3& axis = m_currentLimitAxis;
+        const float angle = clampedAcos(Math::dot(axis, u));
+        if (angle > m_angleLimit) {
+            // A tip pointing straight away from the axis turns about any
+            // perpendicular.
+            Vector3 pivot = Math::cross(axis, u);
+            if (Math::length(pivot) < kShortest) {
+                pivot = Math::cross(axis, std::fabs(axis.getX()) < 0.9f ? Vector3::xAxis() : Vector3::yAxis());
+            }
+            const Quat back = Quat::rotation(-(angle - m_angleLimit), Math::normalize(pivot));
+            m_tip = Math::rotate(back, m_tip);
+            m_velocity = m_tip - old;
+        }
+    }
+    if (m_rotType >= 1 && m_rotType <= 3) {
+        m_tip[m_rotType - 1] = 0.0f;
+    }
+    if (m_calcType == 1) {
+        m_restDirection = m_gravityDirection;
+    }
+}
+
+void FDaeSpringJoint::update(float dt) {
+    const bool paused = dt == 0.0f;
+    m_fade = clamp01(m_fade + m_fadeSpeed);
+    const float w = m_fade * m_blend;
+    if (w == 0.0f) {
+        return;
+    }
+    PRendering::PMeshInstance& instance = *m_instance;
+    const std::int32_t parent = instance.m_mesh->m_matrixParents[m_joint];
+    const Matrix4 local = instance.m_currentPose[m_joint].toMatrix4();
+    Matrix4& world = m_worldMatrices[m_joint];
+    multiplyMatrix4(world, m_worldMatrices[parent], local);
+    const Vector3 position = world.getTranslation();
+
+    const Matrix3 intoParent = inverseRotation(m_worldMatrices[parent]);
+    const Matrix4 placement = m_rootNode != nullptr ? m_rootNode->m_localMatrix.toMatrix4() : Matrix4::identity();
+    const Matrix3 intoModel = inverseRotation(placement);
+    const float gust = std::sin(m_windPhase * FMath::kDegreesToRadians) * 0.5f + 0.5f;
+
+    Vector3 force = Vector3::zero();
+    if (!paused) {
+        const Vector3 own = clampLength((position - m_prevPosition) * (10.0f * m_forceScale), 0.03f);
+        m_prevPosition = position;
+        force = -own;
+        if (m_worldForcesOn) {
+            const Vector3 root = placement.getTranslation();
+            const Vector3 fromSource = root - windSource();
+            const float distance = Math::length(fromSource);
+            const Vector3 wind =
+                distance > 0.0f ? fromSource / distance * (0.015f * windStrength() * m_wind) : fromSource;
+            const Vector3 moved = clampLength((m_prevRootPosition - root) * m_forceScale, 0.03f);
+            m_prevRootPosition = root;
+            m_rootForce = m_rootForce + (moved - m_rootForce) * 0.25f;
+            const float velocity = (0.0f - m_oscillator) * 0.01f + m_oscillatorVelocity * 0.85f + gust;
+            m_oscillatorVelocity = velocity;
+            m_oscillator += velocity;
+            const float k = m_oscillator * 0.02f + 1.0f;
+            m_combinedForce = m_combinedForce + ((wind + m_rootForce) * k - m_combinedForce) * 0.5f;
+            force = intoModel * m_combinedForce + force;
+        }
+        m_force = force;
+    }
+    if (m_partner != nullptr) {
+        force = force + m_partner->m_force * m_partnerBlend;
+    }
+    if (!paused) {
+        m_windPhase += m_windPhaseSpeed;
+        if (m_windPhase >= 360.0f) {
+            m_windPhase = std::fmod(m_windPhase, 360.0f);
+            m_windPhaseSpeed = randomFloatRange(3.0f, 8.0f) / (kGustSpeedDivisor * m_windFrequency);
+        }
+    }
+    const Vector3 down = directionOr(intoModel * Vector3(0.0f, -1.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f));
+    Vector3 bone = m_boneAxis;
+
+    const char* name = getJointName();
+    FDaeIkJoint* chain = m_controller->findIkJoint(name);
+    if (chain != nullptr && chain->findLink(name) != nullptr) {
+        const Matrix3 animated = normalizedRotation(local);
+        m_restDirection = directionOr(animated * m_initialDirection, m_restDirection);
+        m_currentLimitAxis = directionOr(animated * m_limitAxis, m_currentLimitAxis);
+        bone = directionOr(animated * bone, bone);
+    }
+    if (!paused) {
+        m_externalForce = intoParent * force;
+        m_gravityDirection = directionOr(intoParent * down, Vector3::zero());
+        integrate();
+    }
+
+    const Quat animated = Math::normalize(matrix3ToQuaternion(normalizedRotation(local)));
+    Quat simulated = animated;
+    if (Math::length(m_tip) >= kShortest) {
+        const Vector3 n = -Math::normalize(m_tip);
+        // An up along the tip gives no frame: any other axis serves.
+        if (Math::length(Math::cross(n, bone)) < kShortest) {
+            bone = std::fabs(n.getX()) < 0.9f ? Vector3::xAxis() : Vector3::yAxis();
+        }
+        Matrix4 look;
+        makeLookAtMatrix(look, Vector3::zero(), n, bone);
+        simulated = Math::normalize(matrix3ToQuaternion(look.getUpper3x3()));
+    }
+    Quat from = animated;
+    if (w < 1.0f) {
+        const bool written = m_joint < instance.m_jointFlags.count() && instance.m_jointFlags[m_joint] != 0;
+        if (!written) {
+            quaternionSlerp(m_outputRotation, 0.1f, m_outputRotation, m_restRotation, kSlerpThreshold);
+            m_poseFade = 1.0f;
+        } else {
+            m_poseFade = m_poseFade - 1.0f / 60.0f > 0.0f ? m_poseFade - 1.0f / 60.0f : 0.0f;
+            quaternionSlerp(m_outputRotation, m_poseFade, animated, m_outputRotation, kSlerpThreshold);
+        }
+        from = m_outputRotation;
+    }
+    Quat turned;
+    quaternionSlerp(turned, w, from, simulated, kSlerpThreshold);
+    Vector3 scale;
+    columnLengths3(scale, local);
+    const Matrix4 result(quaternionToMatrix3(Math::normalize(turned)) * Matrix3::scale(scale), local.getTranslation());
+    if (!isFiniteMatrix(result)) {
+        return;
+    }
+    instance.m_currentPose[m_joint] = PMatrix4(result);
+    multiplyMatrix4(world, m_worldMatrices[parent], result);
+}
+
+FDaeSpringJoint* FDaeController::createSpringJoint(const char* jointName) {
+    std::uint32_t instance = 0;
+    std::uint32_t joint = 0;
+    if (!findJointByName(jointName, &instance, &joint)) {
+        return nullptr;
+    }
+    auto* spring = new FDaeSpringJoint(this, m_modelInstances[instance], joint, m_worldPalettes[instance] + 1);
+    if (spring != nullptr) {
+        spring->initFromBindPose();
+        spring->reset();
+    }
+    return FDaeObjects::appendOrDelete(m_springJoints, spring);
+}
+
+FDaeSpringJoint* FDaeController::findSpringJoint(const char* jointName) const {
+    for (FDaeSpringJoint* spring : m_springJoints) {
+        if (FDaeObjects::sameText(spring->getJointName(), jointName)) {
+            return spring;
+        }
+    }
+    return nullptr;
+}
+
+void FDaeController::resetSpringJoints() {
+    for (FDaeSpringJoint* spring : m_springJoints) {
+        spring->reset();
+    }
+}
+
+void FDaeController::setSpringWorldForces(bool on) {
+    for (FDaeSpringJoint* spring : m_springJoints) {
+        spring->m_worldForcesOn = on;
+    }
+}

@@ -1,0 +1,109 @@
+// The sprite drawable: one primitive mesh (normally a four-vertex quad) with
+// its texture, colours, placement, UV transform and render flags, drawn by
+// the sprite renderer on the virtual screen or, with a 3D placement, in the
+// scene; and the deferred release that keeps released meshes alive while a
+// frame in flight may still draw them.
+#pragma once
+
+#include <cstdint>
+
+#include "game/draw/draw_object.h"
+
+namespace Zizuz {
+class PCluster;
+namespace PGeometry {
+class PMesh;
+}
+namespace PRendering {
+class PMeshInstance;
+class PTexture2D;
+}  // namespace PRendering
+}  // namespace Zizuz
+
+struct TextureEntry;
+
+class CustomSprite : public DrawObject {
+public:
+    explicit CustomSprite(std::uint32_t vertexFormat);
+    ~CustomSprite() override;
+
+    void render() override;
+    void update(float) override {}
+    void close(float) override {}
+    void release() override {}
+    void postUpdate() override {}
+    // 0 made; 22 when a mesh exists (level-6 line, nothing made); 14 when
+    // the mesh cannot be made. Primitive types 1 lines, 2 triangles, 3 a
+    // strip; buffer usage 1 updatable.
+    virtual int createSprite(Zizuz::PCluster* cluster, const void* vertices, std::uint32_t vertexCount,
+                             const std::uint16_t* indices, std::uint32_t indexCount, std::uint32_t primitiveType,
+                             std::uint32_t bufferUsage);
+    // Draws with the given texture or colour in place of its own (either
+    // may be null).
+    virtual void draw(Zizuz::PRendering::PTexture2D* texture, const float* colour);
+    virtual void releaseSprite();
+
+    // Every field from the cluster on back to its default, the format stored.
+    void init(std::uint32_t vertexFormat);
+    // The four strip corners of the rectangle with their texture corners,
+    // white; null texture: the application's default sprite texture.
+    int setQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                Zizuz::PRendering::PTexture2D* texture);
+    int setQuadSize(const void* vertices, float width, float height, Zizuz::PRendering::PTexture2D* texture);
+    // Format 4101 only (a level-1 line otherwise).
+    int setMeshDataBlock(const void* vertices, std::uint32_t vertexCount, const std::uint16_t* indices,
+                         std::uint32_t indexCount);
+    int updateMeshData(const void* vertices, std::uint32_t vertexCount, const std::uint16_t* indices,
+                       std::uint32_t indexCount);
+
+    void setPosition(float x, float y, float z);
+    void setColor(float r, float g, float b, float a);
+    void setSpecular(float r, float g, float b, float a);
+    void setScale(float x, float y);
+    void setAngle(float radians);
+    void setUV(float scaleU, float scaleV, float offsetU, float offsetV);
+    bool hasMesh() const { return m_mesh != nullptr; }
+
+    Zizuz::PCluster* m_cluster = nullptr;
+    TextureEntry* m_textureEntry = nullptr;
+    Zizuz::PRendering::PTexture2D* m_texture = nullptr;
+    Zizuz::PGeometry::PMesh* m_mesh = nullptr;
+    Zizuz::PRendering::PMeshInstance* m_meshInstance = nullptr;
+    std::uint32_t m_vertexFormat = 0;
+    const float* m_camera3D = nullptr;
+    float m_colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_specular[4] = {};
+    float m_width = 0.0f;
+    float m_height = 0.0f;
+    float m_position[3] = {};
+    float m_scale[2] = {1.0f, 1.0f};
+    float m_uvScale[2] = {1.0f, 1.0f};
+    float m_uvOffset[2] = {};
+    float m_angle = 0.0f;
+    std::uint32_t m_renderFlags = 0;
+    std::uint8_t m_secondView = 0;
+};
+
+// The application's default sprite texture, or its fallback; the view
+// selector of the second view. The application installs them.
+struct SpriteApplicationHooks {
+    Zizuz::PRendering::PTexture2D* (*defaultTexture)() = nullptr;
+    std::uint32_t (*getViewSelector)() = nullptr;
+    void (*setViewSelector)(std::uint32_t) = nullptr;
+};
+void setSpriteApplicationHooks(const SpriteApplicationHooks& hooks);
+Zizuz::PRendering::PTexture2D* getApplicationSpriteTexture();
+
+// Destroys a heap sprite mesh and its instance at once.
+void destroySpriteMesh(Zizuz::PGeometry::PMesh* mesh, Zizuz::PRendering::PMeshInstance* instance);
+
+// Deferred release: while on (the default), a heap sprite's released
+// instance and mesh wait until more than four frames of the 16-bit frame
+// counter have passed.
+void setDeferSpriteRelease(bool on);
+bool getDeferSpriteRelease();
+void setSpriteFrameCounter(std::uint16_t frame);
+std::uint16_t getSpriteFrameCounter();
+// Frees the records older than 4 frames, or every record when forced.
+void purgeDeferredReleases(bool force);
+std::uint32_t getDeferredReleaseCount();

@@ -1,0 +1,116 @@
+#include "framework/animation/matrix_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/matrix4x3.h"
+
+namespace {
+
+using namespace Zizuz::Math;
+
+void expectMatrixNear(const Matrix4& a, const Matrix4& b, float tolerance = 1e-5f) {
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_NEAR(a.getElem(column, row), b.getElem(column, row), tolerance) << column << "," << row;
+        }
+    }
+}
+
+TEST(MatrixHelpers, AffineProductIgnoresTheBottomRowOfItsRightFactor) {
+    const Matrix4 a(Matrix3::rotationY(0.4f), Vector3(1.0f, 2.0f, 3.0f));
+    Matrix4 b(Matrix3::rotationX(0.7f), Vector3(-1.0f, 0.5f, 2.0f));
+    Matrix4 clean;
+    multiplyMatrix4(clean, a, b);
+    b.setCol(0, Vector4(b.getCol(0).getXYZ(), 5.0f));
+    b.setCol(3, Vector4(b.getCol(3).getXYZ(), 9.0f));
+    Matrix4 dirty;
+    multiplyMatrix4(dirty, a, b);
+    expectMatrixNear(clean, dirty);
+    expectMatrixNear(clean, a * Matrix4(Matrix3::rotationX(0.7f), Vector3(-1.0f, 0.5f, 2.0f)));
+}
+
+TEST(MatrixHelpers, EulerAnglesRoundTripIncludingTheGimbalCasesAndScale) {
+    Matrix3 m;
+    eulerToMatrix3(m, Vector3(0.3f, -0.2f, 1.1f));
+    const Vector3 back = matrix3ToEuler(m);
+    EXPECT_NEAR(back.getX(), 0.3f, 1e-5f);
+    EXPECT_NEAR(back.getY(), -0.2f, 1e-5f);
+    EXPECT_NEAR(back.getZ(), 1.1f, 1e-5f);
+    // Rz Ry Rx: x is applied first.
+    const Matrix3 expected = Matrix3::rotationZ(1.1f) * Matrix3::rotationY(-0.2f) * Matrix3::rotationX(0.3f);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(length(m.getCol(c) - expected.getCol(c)), 0.0f, 1e-5f);
+    }
+    // A scaled rotation gives the same angles; its columns are 2 long.
+    const Matrix4 scaled(m * 2.0f, Vector3::zero());
+    const Vector3 fromScaled = matrix3ToEuler(scaled.getUpper3x3());
+    EXPECT_NEAR(fromScaled.getZ(), 1.1f, 1e-5f);
+    Vector3 lengths;
+    columnLengths3(lengths, scaled);
+    EXPECT_NEAR(lengths.getX(), 2.0f, 1e-5f);
+    EXPECT_NEAR(lengths.getZ(), 2.0f, 1e-5f);
+
+    for (float y : {1.5707964f, -1.5707964f}) {
+        eulerToMatrix3(m, Vector3(0.0f, y, 0.4f));
+        const Vector3 gimbal = matrix3ToEuler(m);
+        EXPECT_FLOAT_EQ(gimbal.getX(), 0.0f);
+        EXPECT_FLOAT_EQ(gimbal.getY(), y);
+        Matrix3 again;
+        eulerToMatrix3(again, gimbal);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(length(again.getCol(c) - m.getCol(c)), 0.0f, 1e-4f);
+        }
+    }
+}
+
+TEST(MatrixHelpers, QuaternionsOfRotations) {
+    const Quat identity = matrix3ToQuaternion(Matrix3::identity());
+    EXPECT_FLOAT_EQ(identity.getW(), 1.0f);
+    EXPECT_FLOAT_EQ(identity.getX(), 0.0f);
+    const Quat half = matrix3ToQuaternion(Matrix3::rotationX(3.1415927f));
+    EXPECT_NEAR(std::fabs(half.getX()), 1.0f, 1e-5f);
+    EXPECT_NEAR(half.getW(), 0.0f, 1e-5f);
+    const Quat q = matrix3ToQuaternion(Matrix3::rotationY(0.8f));
+    const Quat r = matrix3ToQuaternion(Matrix3::rotationZ(-0.3f));
+    const Quat product = multiplyQuat(q, r);
+    const Quat expected = matrix3ToQuaternion(Matrix3::rotationY(0.8f) * Matrix3::rotationZ(-0.3f));
+    EXPECT_NEAR(std::fabs(dot(product, expected)), 1.0f, 1e-5f);
+    Quat mid;
+    quaternionSlerp(mid, 0.5f, Quat::identity(), matrix3ToQuaternion(Matrix3::rotationZ(1.0f)), 0.999f);
+    EXPECT_NEAR(matrix3ToEuler(quaternionToMatrix3(mid)).getZ(), 0.5f, 1e-5f);
+    // Nearly parallel quaternions blend without NaN.
+    quaternionSlerp(mid, 0.3f, Quat::identity(), Quat(0.0f, 0.0f, 1e-7f, 1.0f), 1.5f);
+    EXPECT_FALSE(std::isnan(mid.getW()));
+}
+
+TEST(MatrixHelpers, LookAtAndInverses) {
+    Matrix4 look;
+    makeLookAtMatrix(look, Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, -1.0f), Vector3(0.0f, 1.0f, 0.0f));
+    expectMatrixNear(look, Matrix4::identity());
+    const Matrix4 m(Matrix3::rotationZ(0.6f) * Matrix3::scale(Vector3(2.0f, 1.0f, 0.5f)), Vector3(3.0f, -1.0f, 4.0f));
+    Matrix4 inverse;
+    inverseWithUnitW(inverse, m);
+    Matrix4 product;
+    multiplyMatrix4(product, inverse, m);
+    expectMatrixNear(product, Matrix4::identity());
+}
+
+TEST(MatrixHelpers, WorldMatrixPackingIsTheOneConversion) {
+    const Matrix4 m(Matrix3::rotationX(0.5f), Vector3(1.0f, 2.0f, 3.0f));
+    const Zizuz::PMatrix4x3 packed(m);
+    // Rows (c1, c0.x), (c2, c0.y), (c3, c0.z).
+    EXPECT_FLOAT_EQ(packed.m_elements[0], m.getCol(1).getX());
+    EXPECT_FLOAT_EQ(packed.m_elements[3], m.getCol(0).getX());
+    EXPECT_FLOAT_EQ(packed.m_elements[8], 1.0f);
+    EXPECT_FLOAT_EQ(packed.m_elements[11], m.getCol(0).getZ());
+    expectMatrixNear(packed.toMatrix4(), m);
+    const Zizuz::PMatrix4x3 identity = Zizuz::PMatrix4x3::identity();
+    const float expected[12] = {0, 1, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_FLOAT_EQ(identity.m_elements[i], expected[i]) << i;
+    }
+}
+
+}  // namespace

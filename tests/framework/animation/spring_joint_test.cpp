@@ -1,0 +1,175 @@
+#include "framework/animation/spring_joint.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/rendering/mesh_instance.h"
+#include "framework/animation/dae_controller.h"
+#include "framework/animation/joint_globals.h"
+#include "framework/animation/matrix_helpers.h"
+#include "tests/engine/core/recording_sink.h"
+#include "tests/framework/animation/dae_test_support.h"
+
+namespace {
+
+using Zizuz::Math::Matrix4;
+using Zizuz::Math::Vector3;
+
+// The kit's leg: "Tail" hangs 0.5 behind the hip, its Z axis along +z.
+class SpringJoints : public ZizuzTest::DaeModelTest {
+protected:
+    void SetUp() override {
+        DaeModelTest::SetUp();
+        ASSERT_NE(buildWithLeg(), nullptr);
+        m_tail = m_model->createSpringJoint("Tail");
+        ASSERT_NE(m_tail, nullptr);
+    }
+    Matrix4 tailLocal() const { return m_tail->m_instance->m_currentPose[m_tail->m_joint].toMatrix4(); }
+    // The angle between the joint's Z axis and the limit axis.
+    float angleFromLimit() const {
+        const Vector3 z = Zizuz::Math::normalize(tailLocal().getCol(2).getXYZ());
+        return clampedAcos(Zizuz::Math::dot(z, m_tail->m_currentLimitAxis));
+    }
+    FDaeSpringJoint* m_tail = nullptr;
+};
+
+TEST_F(SpringJoints, CreationTakesTheBindPoseAndExactNames) {
+    EXPECT_EQ(m_model->createSpringJoint("tail"), nullptr);
+    EXPECT_EQ(m_model->findSpringJoint("Tail"), m_tail);
+    EXPECT_EQ(m_model->findSpringJoint("TAIL"), nullptr);
+    EXPECT_NEAR(m_tail->m_initialDirection.getZ(), 1.0f, 1e-6f);
+    EXPECT_NEAR(m_tail->m_boneAxis.getY(), 1.0f, 1e-6f);
+    EXPECT_NEAR(m_tail->m_tip.getZ(), 1.0f, 1e-6f);
+    EXPECT_EQ(m_tail->m_rootNode, m_model->getRootNode());
+    EXPECT_GE(m_tail->m_windPhaseSpeed, 3.0f / 1.2f);
+    EXPECT_LE(m_tail->m_windPhaseSpeed, 8.0f / 1.2f);
+    // Each new joint's gust starts 45 degrees further on.
+    FDaeSpringJoint* toe = m_model->createSpringJoint("Toe");
+    ASSERT_NE(toe, nullptr);
+    EXPECT_FLOAT_EQ(toe->m_windPhase, m_tail->m_windPhase + 45.0f);
+
+    toe->setConstraintTarget("Toe");
+    EXPECT_EQ(toe->m_partner, toe) << "a joint may be its own partner";
+    EXPECT_FLOAT_EQ(toe->m_partnerBlend, 0.25f);
+    m_tail->setConstraintTarget("Toe");
+    EXPECT_EQ(m_tail->m_partner, toe);
+    EXPECT_EQ(toe->m_partner, m_tail);
+    ZizuzTest::RecordingSink sink;
+    FDaeSpringJoint* before = m_tail->m_partner;
+    m_tail->setConstraintTarget("toe");
+    EXPECT_TRUE(sink.contains(1, "FDaeSpringJoint::setConstraintTarget(): \"toe\" is not found."));
+    EXPECT_EQ(m_tail->m_partner, before);
+
+    // The limit axis turned 90 degrees about x: local z becomes -y.
+    const float degrees[3] = {90.0f, 0.0f, 0.0f};
+    m_tail->setAngleLimitAxis(degrees);
+    EXPECT_NEAR(m_tail->m_limitAxis.getY(), -1.0f, 1e-5f);
+    EXPECT_NEAR(m_tail->m_currentLimitAxis.getY(), -1.0f, 1e-5f);
+}
+
+TEST_F(SpringJoints, ATimeStepOfZeroHoldsThePose) {
+    m_tail->m_gravity = 2.0f;
+    for (int step = 0; step < 30; ++step) {
+        m_model->update(1.0f / 60.0f);
+    }
+    const Matrix4 held = tailLocal();
+    const Vector3 tip = m_tail->m_tip;
+    const float phase = m_tail->m_windPhase;
+    ASSERT_GT(angleFromLimit(), 0.05f) << "gravity moved the tail";
+    for (int step = 0; step < 5; ++step) {
+        m_model->update(0.0f);
+    }
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_NEAR(tailLocal().getElem(column, row), held.getElem(column, row), 1e-6f);
+        }
+    }
+    EXPECT_FLOAT_EQ(m_tail->m_tip.getY(), tip.getY());
+    EXPECT_FLOAT_EQ(m_tail->m_windPhase, phase);
+}
+
+TEST_F(SpringJoints, ALimitOfZeroPinsTheTipToTheAxis) {
+    m_tail->m_gravity = 5.0f;
+    m_tail->m_angleLimit = 0.0f;
+    for (int step = 0; step < 20; ++step) {
+        m_model->update(1.0f / 60.0f);
+        EXPECT_LT(angleFromLimit(), 1e-3f) << step;
+    }
+    // The motion the limit took away is left as velocity.
+    EXPECT_GT(Zizuz::Math::length(m_tail->m_velocity), 0.0f);
+}
+
+TEST_F(SpringJoints, SixHundredStepsOfGravityAndWindStayWithinTheLimit) {
+    const float limit = 30.0f * 0.017453292f;
+    m_tail->m_gravity = 3.0f;
+    m_tail->m_angleLimit = limit;
+    m_tail->m_wind = 2.0f;
+    // Wind from 40 degrees, as the field map places its source.
+    const float a = 40.0f * 0.017453292f;
+    setFieldWind(Vector3(-std::sin(a), 0.0f, std::cos(a)) * 100000.0f, 3.0f);
+    float largest = 0.0f;
+    for (int step = 0; step < 600; ++step) {
+        // The model walks to and fro, which pushes the tail too.
+        const Matrix4 placement = Matrix4::translation(Vector3(std::sin(step * 0.05f) * 2.0f, 0.0f, 0.0f));
+        m_model->setRootMatrix(&placement);
+        m_model->update(1.0f / 60.0f);
+        const float angle = angleFromLimit();
+        ASSERT_LE(angle, limit + 1e-3f) << step;
+        ASSERT_TRUE(isFiniteMatrix(tailLocal())) << step;
+        largest = angle > largest ? angle : largest;
+    }
+    EXPECT_GT(largest, limit * 0.9f) << "the limit was reached";
+}
+
+TEST_F(SpringJoints, SwitchesFadesAndResets) {
+    m_tail->m_gravity = 3.0f;
+    setJointSwitches(kJointSwitchIk);
+    for (int step = 0; step < 10; ++step) {
+        m_model->update(1.0f / 60.0f);
+    }
+    EXPECT_LT(angleFromLimit(), 1e-6f) << "without the spring switch nothing moves";
+    setJointSwitches(kJointSwitchIk | kJointSwitchSprings);
+    for (int step = 0; step < 10; ++step) {
+        m_model->update(1.0f / 60.0f);
+    }
+    const float moved = angleFromLimit();
+    EXPECT_GT(moved, 0.01f);
+
+    // Faded out at once: the joint is left as it stands.
+    m_tail->fadeOut(0.0f);
+    m_model->update(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(m_tail->m_fade, 0.0f);
+    EXPECT_NEAR(angleFromLimit(), moved, 1e-6f);
+    // Fading in again restarts the tip from the current pose.
+    m_tail->fadeIn(0.5f);
+    EXPECT_FLOAT_EQ(m_tail->m_fadeSpeed, 1.0f / 30.0f);
+    EXPECT_NEAR(Zizuz::Math::dot(m_tail->m_tip, Zizuz::Math::normalize(tailLocal().getCol(2).getXYZ())), 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(m_tail->m_ramp, 0.0f);
+
+    m_model->resetSpringJoints();
+    EXPECT_NEAR(m_tail->m_tip.getZ(), 1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(Zizuz::Math::length(m_tail->m_velocity), 0.0f);
+    m_model->setSpringWorldForces(false);
+    EXPECT_FALSE(m_tail->m_worldForcesOn);
+}
+
+TEST_F(SpringJoints, DegenerateTipsNeverPutNaNIntoThePose) {
+    // A tip of no length, and one straight against a limit axis.
+    m_tail->m_tip = Vector3::zero();
+    m_model->update(1.0f / 60.0f);
+    EXPECT_TRUE(isFiniteMatrix(tailLocal()));
+    m_tail->m_angleLimit = 0.5f;
+    m_tail->m_tip = Vector3(0.0f, 0.0f, -1.0f);
+    m_tail->m_strength = 0.0f;
+    m_model->update(1.0f / 60.0f);
+    EXPECT_TRUE(isFiniteMatrix(tailLocal()));
+    EXPECT_LE(angleFromLimit(), 0.5f + 1e-3f);
+    // A tip along the bone axis leaves no up direction.
+    m_tail->m_tip = Vector3(0.0f, 1.0f, 0.0f);
+    m_tail->m_angleLimit = 3.1415927f;
+    m_model->update(1.0f / 60.0f);
+    EXPECT_TRUE(isFiniteMatrix(tailLocal()));
+}
+
+}  // namespace

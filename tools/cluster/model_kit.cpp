@@ -1,0 +1,262 @@
+// The model kit's objects.
+#include "tools/cluster/model_kit.h"
+
+#include <cmath>
+
+#include "engine/animation/animation_channel.h"
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animation_event.h"
+#include "engine/animation/animation_set.h"
+#include "engine/animation/key_data_type.h"
+#include "engine/core/cluster.h"
+#include "engine/geometry/mesh.h"
+#include "engine/geometry/shape.h"
+#include "engine/physics/physics_material.h"
+#include "engine/physics/physics_mesh.h"
+#include "engine/physics/physics_rigid_body.h"
+#include "engine/physics/physics_shapes.h"
+#include "engine/rendering/mesh_instance.h"
+#include "engine/scene/level_of_detail.h"
+#include "engine/scene/node.h"
+#include "engine/scene/occluder_geometry.h"
+#include "engine/serialization/world_matrix.h"
+#include "tools/cluster/fixture_objects.h"
+
+namespace ZizuzTools {
+
+using namespace Zizuz;
+using namespace Zizuz::PAnimation;
+using namespace Zizuz::PPhysics;
+using Zizuz::PRendering::PMeshInstance;
+using Zizuz::PScene::PNode;
+
+namespace {
+
+PNode* node(PCluster& cluster, const char* name, PNode* parent, const Math::Vector3& at) {
+    auto* made = make<PNode>(cluster);
+    if (made == nullptr) {
+        return nullptr;
+    }
+    made->setName(name);
+    made->m_localMatrix = PMatrix4(Math::Matrix4::translation(at));
+    if (parent != nullptr) {
+        parent->addChild(*made);
+    }
+    return made;
+}
+
+// The node shows the instance: both share its world matrix. The instance
+// gets bounds, as loaded models' instances have.
+bool show(PCluster& cluster, PNode* node, PMeshInstance* instance) {
+    auto* bounds = make<PRendering::PMeshInstanceBounds>(cluster);
+    if (bounds == nullptr) {
+        return false;
+    }
+    bounds->attachTo(*instance);
+    instance->m_bounds = bounds;
+    node->m_worldMatrix = instance->m_localToWorldMatrix;
+    return true;
+}
+
+template <class T>
+bool setOneShape(PPhysicsRigidBody& body, T* shape) {
+    if (shape == nullptr) {
+        return false;
+    }
+    body.m_shapes.reset();
+    body.m_shapes.m_count = 1;
+    body.m_shapes.m_u.m_single = shape;
+    return true;
+}
+
+PPhysicsRigidBody* body(PCluster& cluster, PNode* target, std::uint8_t type, PPhysicsMaterial* material) {
+    auto* made = make<PPhysicsRigidBody>(cluster);
+    if (made == nullptr) {
+        return nullptr;
+    }
+    made->m_targetNode = target;
+    made->m_rigidBodyType = type;
+    made->m_material = material;
+    made->m_mass = type == ZE_RIGIDBODYTYPE_DYNAMIC ? 2.0f : 0.0f;
+    return made;
+}
+
+PAnimationClip* elbowClip(PCluster& cluster, const char* name, float radians) {
+    auto* times = make<PAnimationChannelTimes>(cluster);
+    auto* channel = make<PAnimationChannel>(cluster);
+    auto* clip = make<PAnimationClip>(cluster);
+    if (times == nullptr || channel == nullptr || clip == nullptr || times->m_timeKeys.resize(2) != ZE_RESULT_NO_ERROR ||
+        channel->m_valueKeys.resize(8) != ZE_RESULT_NO_ERROR || channel->setTargetName("Elbow") != ZE_RESULT_NO_ERROR ||
+        clip->setName(name) != ZE_RESULT_NO_ERROR) {
+        return nullptr;
+    }
+    times->m_timeKeys[0] = 0.0f;
+    times->m_timeKeys[1] = 1.0f;
+    times->m_keyCount = 2;
+    channel->m_type = kTargetSceneNode;
+    channel->m_instanceObjectType = PNode::getStaticClassDescriptor();
+    channel->m_keyType = getKeyDataType(kKeyRotation);
+    channel->m_interp = kInterpRotation;
+    channel->m_times = times;
+    channel->m_keyCount = 2;
+    // The same rotation at both keys: the pose holds over the clip.
+    const float s = std::sin(radians * 0.5f);
+    const float c = std::cos(radians * 0.5f);
+    for (std::uint32_t key = 0; key < 2; ++key) {
+        channel->m_valueKeys[key * 4 + 0] = 0.0f;
+        channel->m_valueKeys[key * 4 + 1] = 0.0f;
+        channel->m_valueKeys[key * 4 + 2] = s;
+        channel->m_valueKeys[key * 4 + 3] = c;
+    }
+    if (clip->m_channels.pushBack(channel) != ZE_RESULT_NO_ERROR) {
+        return nullptr;
+    }
+    return clip;
+}
+
+bool buildLeg(PCluster& cluster, ModelKit& kit, PNode* root) {
+    struct Joint {
+        const char* m_name;
+        std::int32_t m_parent;
+        Math::Vector3 m_at;
+    };
+    const Joint joints[] = {{"Hip", -1, Math::Vector3(0.0f, 3.0f, 0.0f)},
+                            {"Knee", 0, Math::Vector3(0.0f, -1.0f, 0.0f)},
+                            {"Foot", 1, Math::Vector3(0.0f, -1.0f, 0.0f)},
+                            {"Toe", 2, Math::Vector3(0.0f, 0.0f, 0.5f)},
+                            {"Tail", 0, Math::Vector3(0.0f, 0.0f, -0.5f)}};
+    constexpr std::uint32_t kJoints = sizeof joints / sizeof joints[0];
+    PGeometry::PMesh* mesh = buildCubeMesh(cluster, kit.m_fixture, 1, kJoints);
+    if (mesh == nullptr) {
+        return false;
+    }
+    for (std::uint32_t index = 0; index < kJoints; ++index) {
+        if (PString::assign(mesh->m_matrixNames[index].m_buffer, joints[index].m_name) != ZE_RESULT_NO_ERROR) {
+            return false;
+        }
+        mesh->m_matrixParents[index] = joints[index].m_parent;
+        mesh->m_defaultPose[index] = PMatrix4(Math::Matrix4::translation(joints[index].m_at));
+    }
+    PNode* legNode = node(cluster, "Leg", root, Math::Vector3(0.0f, 0.0f, 0.0f));
+    kit.m_leg = buildInstance(cluster, mesh);
+    return legNode != nullptr && kit.m_leg != nullptr && show(cluster, legNode, kit.m_leg);
+}
+
+}  // namespace
+
+bool buildModelKit(PCluster& cluster, ModelKit& kit, const ModelKitOptions& options) {
+    if (!buildDrawEffect(cluster, kit.m_fixture)) {
+        return false;
+    }
+    PGeometry::PMesh* arm = options.m_skinned ? buildSkinnedMesh(cluster, kit.m_fixture) : buildCubeMesh(cluster, kit.m_fixture);
+    PGeometry::PMesh* cube = buildCubeMesh(cluster, kit.m_fixture);
+    if (arm == nullptr || cube == nullptr) {
+        return false;
+    }
+    if (options.m_skinned && (PString::assign(arm->m_matrixNames[0].m_buffer, "Shoulder") != ZE_RESULT_NO_ERROR ||
+                              PString::assign(arm->m_matrixNames[1].m_buffer, "Elbow") != ZE_RESULT_NO_ERROR)) {
+        return false;
+    }
+    PNode* root = node(cluster, "Root", nullptr, Math::Vector3(0.0f, 0.0f, 0.0f));
+    PNode* armNode = node(cluster, "Arm", root, Math::Vector3(0.0f, 0.0f, 0.0f));
+    PNode* tip = node(cluster, "ArmTip", armNode, Math::Vector3(0.0f, 2.0f, 0.0f));
+    PNode* root2 = node(cluster, "Root2", nullptr, Math::Vector3(5.0f, 0.0f, 0.0f));
+    PNode* locator = node(cluster, "Locator", root2, Math::Vector3(0.0f, 1.0f, 0.0f));
+    if (root == nullptr || armNode == nullptr || tip == nullptr || root2 == nullptr || locator == nullptr) {
+        return false;
+    }
+    if (options.m_leg && !buildLeg(cluster, kit, root)) {
+        return false;
+    }
+    kit.m_arm = buildInstance(cluster, arm);
+    if (kit.m_arm == nullptr) {
+        return false;
+    }
+    if (!show(cluster, armNode, kit.m_arm)) {
+        return false;
+    }
+
+    auto* material = make<PPhysicsMaterial>(cluster);
+    if (material == nullptr) {
+        return false;
+    }
+    material->m_staticFriction = 0.5f;
+    struct Part {
+        const char* m_name;
+        float m_x;
+        int m_type;  // -1: no body
+        bool m_meshShape;
+    };
+    const Part parts[] = {{"CAbox", 3.0f, ZE_RIGIDBODYTYPE_KINEMATIC, false}, {"CKbox", 6.0f, ZE_RIGIDBODYTYPE_DYNAMIC, false},
+                          {"CBbox", 9.0f, ZE_RIGIDBODYTYPE_STATIC, false},    {"CSbox", 12.0f, ZE_RIGIDBODYTYPE_STATIC, false},
+                          {"COwall", 15.0f, ZE_RIGIDBODYTYPE_STATIC, true},   {"CPproxy", 18.0f, -1, false}};
+    for (const Part& part : parts) {
+        PNode* partNode = node(cluster, part.m_name, root, Math::Vector3(part.m_x, 0.0f, 0.0f));
+        PMeshInstance* instance = buildInstance(cluster, cube, part.m_x, 0.0f, 0.0f);
+        if (partNode == nullptr || instance == nullptr) {
+            return false;
+        }
+        if (!show(cluster, partNode, instance)) {
+            return false;
+        }
+        if (part.m_type < 0) {
+            kit.m_proxy = instance;
+            continue;
+        }
+        PPhysicsRigidBody* made = body(cluster, partNode, static_cast<std::uint8_t>(part.m_type), material);
+        if (made == nullptr) {
+            return false;
+        }
+        if (part.m_meshShape) {
+            auto* shape = make<PPhysicsMesh>(cluster);
+            auto* geometry = make<PGeometry::PShape>(cluster);
+            if (shape == nullptr || geometry == nullptr ||
+                POccluderGeometry::buildOccluderCubeMesh(*geometry) != ZE_RESULT_NO_ERROR) {
+                return false;
+            }
+            shape->m_shape = geometry;
+            setOneShape(*made, shape);
+        } else if (!setOneShape(*made, make<PPhysicsBox>(cluster))) {
+            return false;
+        }
+        if (part.m_type == ZE_RIGIDBODYTYPE_KINEMATIC) {
+            kit.m_kinematic = made;
+        } else if (part.m_type == ZE_RIGIDBODYTYPE_DYNAMIC) {
+            made->m_inertiaTensor = Math::Vector3(1.0f, 2.0f, 3.0f);
+            made->m_linearDamping = 0.25f;
+            made->m_angularDamping = 0.75f;
+            made->m_initialLinearVelocity = Math::Vector3(0.0f, 1.0f, 0.0f);
+            kit.m_dynamic = made;
+        }
+    }
+
+    if (options.m_lod) {
+        auto* group = make<PLOD::PLODGroup>(cluster);
+        if (group == nullptr || group->resizeLevels(2) != ZE_RESULT_NO_ERROR) {
+            return false;
+        }
+        PMeshInstance* levels[2] = {kit.m_arm, kit.m_proxy};
+        for (std::uint32_t index = 0; index < 2; ++index) {
+            PLOD::PLODLevel& level = group->m_levels[index];
+            level.m_meshInstances.reset();
+            level.m_meshInstances.m_count = 1;
+            level.m_meshInstances.m_u.m_single = levels[index];
+            level.m_minimumThreshold = 10.0f * static_cast<float>(index);
+            level.m_maximumThreshold = 10.0f * static_cast<float>(index + 1);
+        }
+    }
+
+    if (options.m_animation) {
+        PAnimationClip* straight = elbowClip(cluster, "straight", 0.0f);
+        PAnimationClip* bent = elbowClip(cluster, "bent", kModelKitBentRadians);
+        kit.m_set = make<PAnimationSet>(cluster);
+        if (straight == nullptr || bent == nullptr || kit.m_set == nullptr ||
+            kit.m_set->appendAnimation(straight) != ZE_RESULT_NO_ERROR ||
+            kit.m_set->appendAnimation(bent) != ZE_RESULT_NO_ERROR || kit.m_set->compile(cluster) != ZE_RESULT_NO_ERROR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace ZizuzTools

@@ -1,0 +1,57 @@
+// The model kit: a model cluster as the model controller reads one. The
+// drawing fixture's skinned mesh on "Arm" (joints "Shoulder" and "Elbow"),
+// two parentless roots, a leaf under the arm, collision nodes of every kind
+// letter with cube meshes and bodies ("CAbox" kinematic, "CKbox" dynamic with
+// inertia and damping, "CBbox" and "CSbox" static, "COwall" with a closed
+// mesh shape, "CPproxy" without a body), a locator under the second root, a
+// level-of-detail group of two levels and an animation set of the clips
+// "straight" and "bent" (the elbow turned 90 degrees about z). With the leg
+// option a second skinned instance on "Leg" under "Root": joints "Hip" (3
+// units up), "Knee" and "Foot" (each 1 below its parent), "Toe" (0.5 ahead
+// of the foot on z) and "Tail" (0.5 behind the hip), all unturned.
+#pragma once
+
+#include <cstdint>
+
+#include "tools/cluster/draw_fixture.h"
+
+namespace Zizuz {
+class PCluster;
+namespace PAnimation {
+class PAnimationSet;
+}
+namespace PPhysics {
+class PPhysicsRigidBody;
+}
+namespace PScene {
+class PNode;
+}
+}  // namespace Zizuz
+
+namespace ZizuzTools {
+
+struct ModelKit {
+    DrawFixture m_fixture;
+    Zizuz::PRendering::PMeshInstance* m_arm = nullptr;
+    Zizuz::PRendering::PMeshInstance* m_proxy = nullptr;
+    Zizuz::PRendering::PMeshInstance* m_leg = nullptr;
+    Zizuz::PAnimation::PAnimationSet* m_set = nullptr;
+    Zizuz::PPhysics::PPhysicsRigidBody* m_kinematic = nullptr;
+    Zizuz::PPhysics::PPhysicsRigidBody* m_dynamic = nullptr;
+};
+
+struct ModelKitOptions {
+    bool m_skinned = true;
+    bool m_animation = true;
+    bool m_lod = true;
+    bool m_leg = false;
+};
+
+// False when an object cannot be made. Needs the rendering, physics and
+// animation classes registered.
+bool buildModelKit(Zizuz::PCluster& cluster, ModelKit& kit, const ModelKitOptions& options = {});
+
+// The bent pose's elbow rotation, about z.
+constexpr float kModelKitBentRadians = 1.5707964f;
+
+}  // namespace ZizuzTools

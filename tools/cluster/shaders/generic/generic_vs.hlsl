@@ -1,0 +1,59 @@
+// The generic shader's vertex stage. 2D techniques take the sprite's world
+// matrix into the 2D view space (y from -1 at the bottom to 1 at the top,
+// x from -a to a, a the virtual screen's 16:9 ratio); 3D techniques take
+// the model-view-projection of the camera. The engine's matrices act on row
+// vectors and arrive transposed, so the position multiplies from the left.
+// Defines: THREE_D, HAS_NORMAL, HAS_TEXCOORD (the colour stream is always
+// there). The constant buffer's packing is the pass's vertex table in
+// generic_shader_writer.cpp.
+cbuffer GenericVertexConstants : register(b0) {
+    float4x4 transform;      // bytes 0 to 63: model (2D) or modelviewproj (3D)
+    float4 inputUVShift;     // bytes 64 to 79
+    float4 inputUVtraspose;  // bytes 80 to 95 (x, y used)
+    float4 inputDepth;       // bytes 96 to 111 (x used)
+};
+
+static const float kScreenRatio = 16.0 / 9.0;
+
+struct VertexIn {
+    float4 position : POSITION;
+#ifdef HAS_NORMAL
+    float4 normal : NORMAL;
+#endif
+#ifdef HAS_TEXCOORD
+    float2 uv : TEXCOORD0;
+#endif
+    float4 colour : COLOR0;
+};
+
+struct VertexOut {
+    float4 position : SV_Position;
+    float2 uv : TEXCOORD0;
+    float4 colour : COLOR0;
+    float2 screen : TEXCOORD1;
+};
+
+VertexOut main(VertexIn input) {
+    VertexOut output;
+    const float4 position = float4(input.position.xyz, 1.0);
+#ifdef THREE_D
+    output.position = mul(position, transform);
+#else
+    const float4 view = mul(position, transform);
+    output.position = float4(view.x / kScreenRatio, view.y, inputDepth.x, 1.0);
+#endif
+#ifdef HAS_TEXCOORD
+    // The UV rotation turns the mesh coordinate about the texture's centre
+    // before the shift: (1, 0) leaves it as it is.
+    float2 uv = input.uv;
+    const float2 turn = inputUVtraspose.x == 0.0 && inputUVtraspose.y == 0.0 ? float2(1.0, 0.0) : inputUVtraspose.xy;
+    const float2 centred = uv - 0.5;
+    uv = float2(centred.x * turn.x - centred.y * turn.y, centred.x * turn.y + centred.y * turn.x) + 0.5;
+    output.uv = uv * inputUVShift.xy + inputUVShift.zw;
+#else
+    output.uv = float2(0.0, 0.0);
+#endif
+    output.colour = input.colour;
+    output.screen = output.position.xy / output.position.w;
+    return output;
+}
