@@ -9,6 +9,9 @@
 #include "framework/sound/sound_base.h"
 #include "game/app/kx3_app.h"
 #include "game/app/field_scene.h"
+#include "game/battle/battle_proc.h"
+#include "game/draw/custom_sprite.h"
+#include "game/title/save_transfer.h"
 #include "platform/store/store.h"
 
 namespace {
@@ -46,6 +49,11 @@ Zizuz::PResult KX3App::update() {
 Zizuz::PResult KX3App::render() {
     ProfileScope scope("_Render", kRenderColour);
     return FGameApplication::render();
+}
+
+BattleProc* KX3App::getBattleProc() const {
+    const FieldScene* field = getFieldMap();
+    return field != nullptr ? field->getBattleProc() : nullptr;
 }
 
 bool KX3App::isSkipAllowed() const {
@@ -121,6 +129,11 @@ void KX3App::updateAutoMode() {
 int KX3App::updateTick(float dt) {
     ProfileScope scope("_Update", kUpdateColour);
     updateFrameStatistics();
+    // The texture manager's asynchronous loads come with 2D drawing.
+    updateCharIcons(m_charIcons, dt);
+    // Sprite meshes let go more than four presented frames ago are freed.
+    setSpriteFrameCounter(getPresentedFrameCount());
+    purgeDeferredReleases(false);
     handleInputs(dt);
 
     FieldScene* field = getFieldMap();
@@ -136,6 +149,7 @@ int KX3App::updateTick(float dt) {
     if (seconds != m_playTimeSeconds) {
         m_playTimeSeconds = seconds;
     }
+    saveTransferCooldown(dt);
 
     // Fast-forward.
     m_subStepCount = 1;
@@ -185,38 +199,25 @@ int KX3App::updateTick(float dt) {
     if (!eventRunning) {
         m_autoModeAllowed = 0;
     }
+    updateEventSkip(dt);
     m_skipHintAlpha.update(dt);
+    if (BattleProc* battle = field != nullptr ? field->getBattleProc() : nullptr) {
+        battle->updateInterface(dt);
+    }
 
     int result = 0;
     m_subStepsDone = 0;
     for (std::uint32_t i = 0; i < m_subStepCount; ++i) {
-        m_subStepTime = dt;
-        m_speedScale.update(dt);
-        if (m_speedScale.elapsed == m_speedScale.duration) {
-            m_speedScaleRunning = 0;
+        if ((result = runSubStep(dt)) != 0) {
+            break;
         }
-        m_secondSpeedScale.update(dt);
-        if (m_secondSpeedScale.current == 1.0f) {
-            m_secondSpeedScaleRunning = 0;
+        // From the second sub-step on a finished fade of channel 0 is marked
+        // done here, so that it ends within the tick.
+        if (i > 0) {
+            (void)getFadeLevel(0, 0);
         }
-        m_physicsTimeStep = m_speedScale.current * dt * m_secondSpeedScale.current;
         if (field != nullptr) {
-            field->update(dt);
-        }
-        m_countdown = dt < m_countdown ? m_countdown - dt : 0.0f;
-        if ((result = stepPhysicsWorld(m_physicsTimeStep)) != 0) {
-            break;
-        }
-        if (m_saveDataManager != nullptr && (result = m_saveDataManager->update()) != 0) {
-            break;
-        }
-        if (m_platformServices != nullptr && (result = m_platformServices->update()) != 0) {
-            break;
-        }
-        Platform::runStoreCallbacks();
-        if (field != nullptr) {
-            field->updateUiScripts(dt);
-            field->updateHighSpeedToggle();
+            field->updateEventControl(dt);
         }
         ++m_subStepsDone;
     }
@@ -226,6 +227,40 @@ int KX3App::updateTick(float dt) {
         m_soundManager->setPlaybackRate(rate > 1.0f ? rate : 1.0f);
     }
     return result;
+}
+
+int KX3App::runSubStep(float dt) {
+    FieldScene* field = getFieldMap();
+    m_subStepTime = dt;
+    m_speedScale.update(dt);
+    if (m_speedScale.elapsed == m_speedScale.duration) {
+        m_speedScaleRunning = 0;
+    }
+    m_secondSpeedScale.update(dt);
+    if (m_secondSpeedScale.current == 1.0f) {
+        m_secondSpeedScaleRunning = 0;
+    }
+    m_physicsTimeStep = m_speedScale.current * dt * m_secondSpeedScale.current;
+    if (field != nullptr) {
+        field->update(dt);
+    }
+    m_countdown = dt < m_countdown ? m_countdown - dt : 0.0f;
+    int result = 0;
+    if ((result = stepPhysicsWorld(m_physicsTimeStep)) != 0) {
+        return result;
+    }
+    if (m_saveDataManager != nullptr && (result = m_saveDataManager->update()) != 0) {
+        return result;
+    }
+    if (m_platformServices != nullptr && (result = m_platformServices->update()) != 0) {
+        return result;
+    }
+    Platform::runStoreCallbacks();
+    if (field != nullptr) {
+        field->updateUiScripts(dt);
+        field->updateHighSpeedToggle();
+    }
+    return 0;
 }
 
 int KX3App::stepPhysicsWorld(float step) {
