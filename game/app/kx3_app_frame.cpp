@@ -40,6 +40,9 @@ private:
 }  // namespace
 
 Zizuz::PResult KX3App::update() {
+    // Sprite meshes released more than four frames ago are no longer drawn.
+    setSpriteFrameCounter(static_cast<std::uint16_t>(renderer.m_frameCounter));
+    purgeDeferredReleases(false);
     m_nowLoading.beginFrame();
     const Zizuz::PResult result = FGameApplication::update();
     m_nowLoading.endFrame(&renderer);
@@ -129,11 +132,9 @@ void KX3App::updateAutoMode() {
 int KX3App::updateTick(float dt) {
     ProfileScope scope("_Update", kUpdateColour);
     updateFrameStatistics();
-    // The texture manager's asynchronous loads come with 2D drawing.
+    // The texture manager's asynchronous loads come with 2D drawing; the
+    // sprite meshes released four frames before go in the frame's update.
     updateCharIcons(m_charIcons, dt);
-    // Sprite meshes let go more than four presented frames ago are freed.
-    setSpriteFrameCounter(getPresentedFrameCount());
-    purgeDeferredReleases(false);
     handleInputs(dt);
 
     FieldScene* field = getFieldMap();

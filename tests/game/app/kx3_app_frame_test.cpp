@@ -7,7 +7,6 @@
 #include "engine/framework/input/input_device.h"
 #include "framework/sound/sound_base.h"
 #include "game/battle/battle_proc.h"
-#include "game/draw/custom_sprite.h"
 #include "game/draw/texture_entry.h"
 #include "game/field/field_map.h"
 #include "game/objects/char_icon_cache.h"
@@ -212,10 +211,9 @@ TEST_F(GameTick, PlayTimeAddsTheBaseStepAndPhysicsTheScaledStep) {
     EXPECT_FLOAT_EQ(m_app.getCountdown(), 0.0f);
 }
 
-// The tick's own steps: icons let go after 5 s unused, the save transfer's
-// cool-down told when it ends, and sprite meshes freed once more than four
-// presented frames passed since their release (the count wraps at 65535).
-TEST_F(GameTick, TheTickStepsTheIconCacheTheSaveTransferAndDeferredSprites) {
+// The tick's own steps: icons let go after 5 s unused, and the save
+// transfer's cool-down told when it ends.
+TEST_F(GameTick, TheTickStepsTheIconCacheAndTheSaveTransfer) {
     CharIconCache& icons = m_app.getCharIcons();
     EXPECT_EQ(getCharIcon(icons, toCharIconId(7)), nullptr) << "asked for, not loaded yet";
     TextureEntry loaded;
@@ -237,24 +235,6 @@ TEST_F(GameTick, TheTickStepsTheIconCacheTheSaveTransferAndDeferredSprites) {
     ASSERT_EQ(m_app.updateTick(0.75f), 0);
     EXPECT_EQ(getSaveTransferCooldown(), 0.0f);
     EXPECT_TRUE(m_sink.contains(2, "セーブ転送が再び利用可能になった"));
-
-    // Released at frame 65534 of the counter; the tick reads the presented
-    // count (0 here, no frame was presented), 2 frames on.
-    CustomSprite sprite(4101);
-    ASSERT_EQ(sprite.setQuad(0, 0, 1, 1, 0, 0, 1, 1, nullptr), 0);
-    const std::uint32_t before = getDeferredReleaseCount();
-    setSpriteFrameCounter(65534);
-    sprite.releaseSprite();
-    ASSERT_EQ(getDeferredReleaseCount(), before + 1);
-    ASSERT_EQ(m_app.updateTick(1.0f / 60.0f), 0);
-    EXPECT_EQ(getDeferredReleaseCount(), before + 1) << "two frames old";
-    setSpriteFrameCounter(60000);
-    ASSERT_EQ(sprite.setQuad(0, 0, 1, 1, 0, 0, 1, 1, nullptr), 0);
-    sprite.releaseSprite();
-    ASSERT_EQ(getDeferredReleaseCount(), before + 2);
-    ASSERT_EQ(m_app.updateTick(1.0f / 60.0f), 0);
-    EXPECT_EQ(getDeferredReleaseCount(), before + 1) << "the one of frame 60000 is freed, 5,535 frames old";
-    purgeDeferredReleases(true);
 }
 
 // The skip menu's closing states run on during an event: resume (5, 6, back

@@ -179,3 +179,39 @@ TEST(SpriteRenderer, WorldToScreenMapsTheViewProjectionToTheVirtualScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpriteRendererVulkan, ReleasedMeshesOutliveTheFramesThatMayDrawThem) {
+    setDeferSpriteRelease(true);
+    purgeDeferredReleases(true);
+    CustomSprite sprite(kSpriteVertexFormat);
+    ASSERT_EQ(sprite.setQuad(0, 0, 100, 100, 0, 0, 1, 1, m_white), 0);
+    EXPECT_EQ(sprite.setQuad(0, 0, 100, 100, 0, 0, 1, 1, m_white), 22) << "a sprite keeps its one mesh";
+    // Released at frame 65534: the 16-bit counter wraps on the way.
+    setSpriteFrameCounter(65534);
+    sprite.releaseSprite();
+    EXPECT_FALSE(sprite.hasMesh());
+    EXPECT_EQ(getDeferredReleaseCount(), 1u);
+    const struct {
+        std::uint16_t frame;
+        std::uint32_t kept;
+    } frames[] = {{2, 1}, {3, 1}, {4, 0}};
+    for (const auto& frame : frames) {
+        setSpriteFrameCounter(frame.frame);
+        purgeDeferredReleases(false);
+        EXPECT_EQ(getDeferredReleaseCount(), frame.kept) << "frame " << frame.frame;
+    }
+    // A forced purge takes every record; a released sprite draws again.
+    ASSERT_EQ(sprite.setQuad(0, 0, 400, 200, 0, 0, 1, 1, m_white), 0);
+    sprite.releaseSprite();
+    purgeDeferredReleases(true);
+    EXPECT_EQ(getDeferredReleaseCount(), 0u);
+    ASSERT_EQ(sprite.setQuad(0, 0, 400, 200, 0, 0, 1, 1, m_white), 0);
+    sprite.setPosition(960, 540, 0);
+    const Image image = drawFrame([&] { sprite.render(); });
+    ASSERT_FALSE(image.empty());
+    expectWhiteRectangle(image, 960, 540, 1360, 740);
+}
+
+}  // namespace
