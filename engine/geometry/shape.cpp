@@ -85,10 +85,6 @@ float component(std::uint32_t kind, const std::uint8_t* bytes) {
     }
 }
 
-std::uint32_t indexSize(std::uint8_t format) {
-    return format == PShape::kIndexFormat32 ? 4 : format == PShape::kIndexFormat16 ? 2 : 0;
-}
-
 }  // namespace
 
 PShape::~PShape() {
@@ -144,15 +140,23 @@ PResult PShape::setVertices(const void* data, std::uint32_t count, std::uint8_t 
     return ZE_RESULT_NO_ERROR;
 }
 
-const std::uint16_t* PShape::getIndices16() const {
-    return m_indexFormat == kIndexFormat16 && holdsItsCounts() ? reinterpret_cast<const std::uint16_t*>(m_indices.m_els)
-                                                               : nullptr;
+// A loaded shape's counts need not match its arrays: one that claims more
+// than its bytes hold gives no data rather than a read past them.
+bool PShape::indicesFit() const {
+    const std::uint64_t size = m_indexFormat == kIndexFormat32 ? 4 : 2;
+    return std::uint64_t{m_indexCount} * size <= m_indices.count();
 }
 
-bool PShape::holdsItsCounts() const {
-    return std::uint64_t{m_vertexCount} * getDataTypeSize(m_vertexFormat) <= m_vertexData.count() &&
-           std::uint64_t{m_indexCount} * indexSize(m_indexFormat) <= m_indices.count();
+bool PShape::verticesFit() const {
+    return std::uint64_t{m_vertexCount} * getDataTypeSize(m_vertexFormat) <= m_vertexData.count();
 }
+
+const std::uint16_t* PShape::getIndices16() const {
+    return m_indexFormat == kIndexFormat16 && indicesFit() ? reinterpret_cast<const std::uint16_t*>(m_indices.m_els)
+                                                           : nullptr;
+}
+
+bool PShape::holdsItsCounts() const { return verticesFit() && indicesFit(); }
 
 PResult PShape::checkLoaded(PInstanceList* list) {
     PResult result = ZE_RESULT_NO_ERROR;
@@ -170,7 +174,7 @@ PResult PShape::checkLoaded(PInstanceList* list) {
 }
 
 const std::uint32_t* PShape::getIndices32(PArray<std::uint32_t>* scratch) const {
-    if (!holdsItsCounts()) {
+    if (!indicesFit()) {
         return nullptr;
     }
     if (m_indexFormat == kIndexFormat32) {
@@ -187,7 +191,7 @@ const std::uint32_t* PShape::getIndices32(PArray<std::uint32_t>* scratch) const 
 }
 
 const float* PShape::getVertexPositions(PArray<float>* scratch) const {
-    if (!holdsItsCounts()) {
+    if (!verticesFit()) {
         return nullptr;
     }
     if (m_vertexFormat == kVertexFormatFloat3) {

@@ -165,6 +165,28 @@ TEST(Shape, IndicesComeIn16Or32Bits) {
     EXPECT_EQ(shape.getIndices32(nullptr)[2], 65536u);
 }
 
+// A loaded shape's counts can claim more than its arrays hold.
+TEST(Shape, CountsPastTheStoredBytesGiveNoData) {
+    for (const std::uint32_t width : {16u, 32u}) {
+        PShape shape;
+        const std::uint32_t indices[] = {0, 1, width == 32 ? 70000u : 2u};
+        ASSERT_EQ(shape.setIndices(indices, 3), Zizuz::ZE_RESULT_NO_ERROR);
+        const float positions[9] = {};
+        ASSERT_EQ(shape.setVertices(positions, 3, PShape::kVertexFormatFloat3), Zizuz::ZE_RESULT_NO_ERROR);
+        shape.m_indexCount = 4;
+        shape.m_vertexCount = 4;
+        PArray<std::uint32_t> wide;
+        PArray<float> floats;
+        EXPECT_EQ(shape.getIndices16(), nullptr) << width;
+        EXPECT_EQ(shape.getIndices32(&wide), nullptr) << width;
+        EXPECT_EQ(shape.getVertexPositions(&floats), nullptr) << width;
+        shape.m_indexCount = 3;
+        shape.m_vertexCount = 3;
+        EXPECT_NE(shape.getIndices32(&wide), nullptr) << width;
+        EXPECT_NE(shape.getVertexPositions(&floats), nullptr) << width;
+    }
+}
+
 // Loaded counts and formats are outside input: a shape whose counts pass
 // its bytes (also where 32-bit products would wrap) unpacks nothing.
 TEST(Shape, CountsThatPassTheBytesHeldUnpackNothing) {
@@ -175,17 +197,18 @@ TEST(Shape, CountsThatPassTheBytesHeldUnpackNothing) {
         std::uint8_t vertexFormat;
         std::uint32_t vertexCount;
         std::uint32_t indexCount;
-        bool whole;
+        bool verticesWhole;
+        bool indicesWhole;
     };
     const Case cases[] = {
-        {"as set", PShape::kVertexFormatFloat3, 3, 3, true},
-        {"one float each for the same bytes", 0, 9, 3, true},
-        {"a vertex past the bytes", PShape::kVertexFormatFloat3, 4, 3, false},
-        {"one float each, far past", 0, 28163, 3, false},
-        {"32-bit integers past the bytes", 8, 10, 3, false},
-        {"a count whose byte size wraps in 32 bits", 0, 0x40000001u, 3, false},
-        {"an index past the bytes", PShape::kVertexFormatFloat3, 3, 4, false},
-        {"indices whose byte size wraps", PShape::kVertexFormatFloat3, 3, 0x80000001u, false},
+        {"as set", PShape::kVertexFormatFloat3, 3, 3, true, true},
+        {"one float each for the same bytes", 0, 9, 3, true, true},
+        {"a vertex past the bytes", PShape::kVertexFormatFloat3, 4, 3, false, true},
+        {"one float each, far past", 0, 28163, 3, false, true},
+        {"32-bit integers past the bytes", 8, 10, 3, false, true},
+        {"a count whose byte size wraps in 32 bits", 0, 0x40000001u, 3, false, true},
+        {"an index past the bytes", PShape::kVertexFormatFloat3, 3, 4, true, false},
+        {"indices whose byte size wraps", PShape::kVertexFormatFloat3, 3, 0x80000001u, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,12 +218,12 @@ TEST(Shape, CountsThatPassTheBytesHeldUnpackNothing) {
         shape.m_vertexFormat = c.vertexFormat;
         shape.m_vertexCount = c.vertexCount;
         shape.m_indexCount = c.indexCount;
-        EXPECT_EQ(shape.holdsItsCounts(), c.whole);
+        EXPECT_EQ(shape.holdsItsCounts(), c.verticesWhole && c.indicesWhole);
         PArray<float> positions;
         PArray<std::uint32_t> indices;
-        EXPECT_EQ(shape.getVertexPositions(&positions) != nullptr, c.whole);
-        EXPECT_EQ(shape.getIndices32(&indices) != nullptr, c.whole);
-        EXPECT_EQ(shape.getIndices16() != nullptr, c.whole);
+        EXPECT_EQ(shape.getVertexPositions(&positions) != nullptr, c.verticesWhole);
+        EXPECT_EQ(shape.getIndices32(&indices) != nullptr, c.indicesWhole);
+        EXPECT_EQ(shape.getIndices16() != nullptr, c.indicesWhole);
     }
 }
 
