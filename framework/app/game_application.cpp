@@ -199,7 +199,7 @@ Zizuz::PResult FGameApplication::initScene() {
         m_requestedSceneKind = -1;
     }
     if (m_currentScene != nullptr) {
-        const int result = m_currentScene->initialize();
+        const int result = m_currentScene->initScene();
         if (result != 0) {
             return static_cast<Zizuz::PResult>(result);
         }
@@ -216,7 +216,7 @@ Zizuz::PResult FGameApplication::exitScene() {
         }
     }
     if (m_currentScene != nullptr) {
-        m_currentScene->exit();
+        (void)m_currentScene->exitScene();
         delete m_currentScene;
         m_currentScene = nullptr;
     }

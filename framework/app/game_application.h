@@ -38,18 +38,25 @@ class FSaveDataManager;
 class FSoundBase;
 struct SaveLogoImage;
 
-// What the application makes of a scene kind: initialised on entry, exited
-// and deleted on the way out, rendered once a frame.
-class FSceneBase : public Zizuz::PMemoryBase {
+// The root of the game's scenes: what the application makes of a scene
+// kind, set up on entry, exited and deleted on the way out, stepped in every
+// sub-step and rendered once a frame. Every operation answers 0 for success;
+// the step answers the scene's result, which the constructor sets.
+class FSceneObject : public Zizuz::PMemoryBase {
 public:
-    FSceneBase() = default;
-    FSceneBase(const FSceneBase&) = delete;
-    FSceneBase& operator=(const FSceneBase&) = delete;
-    virtual ~FSceneBase() = default;
+    explicit FSceneObject(std::int32_t sceneResult = 0) : m_sceneResult(sceneResult) {}
+    FSceneObject(const FSceneObject&) = delete;
+    FSceneObject& operator=(const FSceneObject&) = delete;
+    virtual ~FSceneObject() = default;
     // 0, or the code that ends the scene entry.
-    virtual int initialize() { return 0; }
-    virtual void exit() {}
+    virtual int initScene() { return 0; }
+    virtual int exitScene() { return 0; }
+    virtual int update(float) { return getKind(); }
     virtual int render() { return 0; }
+    std::int32_t getKind() const { return m_sceneResult; }
+
+protected:
+    std::int32_t m_sceneResult;
 };
 
 namespace Platform {
@@ -93,7 +100,7 @@ class FGameApplication : public Zizuz::PFramework::PApplication {
                                             std::intptr_t lparam);
     virtual bool isActive() const { return m_active; }
     virtual Zizuz::PRendering::PTexture2D* getScreenshotTexture() { return nullptr; }
-    virtual FSceneBase* createScene(std::int32_t kind) = 0;
+    virtual FSceneObject* createScene(std::int32_t kind) = 0;
 
     // Save thumbnails from a texture: 0, 7 for the placeholder, 13.
     int captureThumbnail(Zizuz::PRendering::PTexture2D* texture, std::uint8_t** bytesOut, std::uint32_t* sizeOut,
@@ -146,7 +153,7 @@ class FGameApplication : public Zizuz::PFramework::PApplication {
     FAnimationManager* getAnimationManager() const { return m_animationManager; }
     FVideoRenderer& getVideoRenderer() { return m_videoRenderer; }
     Zizuz::PPhysics::PPhysicsWorld* getPhysicsWorld() const { return m_gamePhysicsWorld; }
-    FSceneBase* getCurrentScene() const { return m_currentScene; }
+    FSceneObject* getCurrentScene() const { return m_currentScene; }
     void requestScene(std::int32_t kind) { m_requestedSceneKind = kind; }
     std::int32_t getRequestedSceneKind() const { return m_requestedSceneKind; }
     Zizuz::PCameraPerspective& getDefaultCamera() { return m_defaultCamera; }
@@ -160,7 +167,7 @@ class FGameApplication : public Zizuz::PFramework::PApplication {
     FFrameTimer m_frameTimer;
     FAssetLoader* m_assetLoader = nullptr;
     bool m_active = true;
-    FSceneBase* m_currentScene = nullptr;
+    FSceneObject* m_currentScene = nullptr;
     std::int32_t m_requestedSceneKind = -1;
 
     // Input state.

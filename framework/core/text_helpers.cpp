@@ -51,18 +51,6 @@ std::uint32_t utf8SequenceLength(const unsigned char* text, std::uint32_t* codeP
     return length;
 }
 
-bool isWellFormedUtf8(const char* text) {
-    const auto* cursor = reinterpret_cast<const unsigned char*>(text);
-    while (*cursor != 0) {
-        std::uint32_t codePoint = 0;
-        const std::uint32_t length = utf8SequenceLength(cursor, &codePoint);
-        if (length == 0) {
-            return false;
-        }
-        cursor += length;
-    }
-    return true;
-}
 
 // Copies a NUL-terminated text, cut so that the buffer still ends with a NUL.
 // A cut never splits a UTF-8 sequence.
@@ -168,6 +156,19 @@ bool isNumberCharacter(char c) {
 }
 
 }  // namespace
+
+bool isWellFormedUtf8(const char* text) {
+    const auto* cursor = reinterpret_cast<const unsigned char*>(text);
+    while (*cursor != 0) {
+        std::uint32_t codePoint = 0;
+        const std::uint32_t length = utf8SequenceLength(cursor, &codePoint);
+        if (length == 0) {
+            return false;
+        }
+        cursor += length;
+    }
+    return true;
+}
 
 int snprintf_s(char* buffer, std::uint32_t capacity, const char* format, ...) {
     if (buffer == nullptr) {

@@ -24,6 +24,8 @@ int toLowerInPlace(char* text, std::uint32_t capacity);
 // Code-page conversions. The system code page is UTF-8 on this platform, so
 // ANSI and UTF-8 texts convert by validation and copy. 0, 3 (capacity 0),
 // 5 (null argument) or 6 (malformed text).
+// Whether the text is UTF-8 without a malformed sequence.
+bool isWellFormedUtf8(const char* text);
 int convertToUtf8(char* buffer, std::uint32_t capacity, const char* ansiText);
 int convertUtf8ToAnsi(char* buffer, std::uint32_t capacity, const char* utf8Text);
 int convertWideToAnsi(char* buffer, std::uint32_t capacity, const char16_t* wideText);

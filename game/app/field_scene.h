@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "framework/app/game_application.h"
+#include "game/app/kx3_scene.h"
 
 class BattleProc;
 class KX3App;
@@ -28,11 +28,12 @@ struct FieldCharacterState {
     std::int32_t baseId = -1;
 };
 
-class FieldScene : public FSceneBase {
+class FieldScene : public KX3Scene {
 public:
+    FieldScene(std::int32_t sceneResult, KX3App* owner) : KX3Scene(sceneResult, owner) {}
+
     // ---- What the tick drives ----
-    // The per-frame update of one sub-step.
-    virtual void update(float timeStep) = 0;
+    // update (the scene step) runs once per sub-step; then the UI scripts.
     virtual void updateUiScripts(float timeStep) = 0;
     // The per-frame step of the map's event control (its skip,
     // EventControl::updateSkip), at the end of each sub-step.
@@ -144,7 +145,7 @@ public:
     }
     std::int32_t getTimeType() const { return m_timeType; }
     // The time of day the map shows (its fades and lights come with the map).
-    void changeTimeType(std::int32_t type, std::int32_t, std::int32_t, std::int32_t) { m_timeType = type; }
+    virtual void changeTimeType(std::int32_t type, std::int32_t, std::int32_t, std::int32_t) { m_timeType = type; }
 
     // ---- Values a save keeps ----
     std::uint16_t m_previousPlayerChrId = 0;

@@ -64,7 +64,7 @@ KX3App::~KX3App() {
     }
 }
 
-FSceneBase* KX3App::createScene(std::int32_t kind) {
+FSceneObject* KX3App::createScene(std::int32_t kind) {
     if (kind != 0) {
         return nullptr;
     }

@@ -104,7 +104,7 @@ public:
     void setActive(bool active) override;
     Zizuz::PRendering::PTexture2D* getScreenshotTexture() override;
     // Kind 0 makes the field map; any other kind, or no memory, null.
-    FSceneBase* createScene(std::int32_t kind) override;
+    FSceneObject* createScene(std::int32_t kind) override;
 
     // Called by the field map's scene entry: always 0.
     int setupGameData();
@@ -459,6 +459,10 @@ public:
     // Slot 0 current, 1 next, 2 previous: the name begins with "title".
     bool isTitleMapName(std::uint32_t slot) const;
     void clearMapChangePending() { m_mapChangePending = 0; }
+    // A map change waits while waitForBgm is set and a BGM stream still
+    // changes, and for the countdown (frames, lowered once a field step).
+    std::uint8_t m_waitForBgm = 0;
+    std::uint8_t m_mapChangeCountdown = 0;
     const char* getNextMapName() const { return m_nextMapName; }
     // Lower case, at most 7 characters; a name longer than 3 first moves the
     // current name into the previous slot.

@@ -242,11 +242,12 @@ int KX3App::runSubStep(float dt) {
         m_secondSpeedScaleRunning = 0;
     }
     m_physicsTimeStep = m_speedScale.current * dt * m_secondSpeedScale.current;
-    if (field != nullptr) {
-        field->update(dt);
+    int result = 0;
+    // The scene's result ends the sub-steps.
+    if (field != nullptr && (result = field->update(dt)) != 0) {
+        return result;
     }
     m_countdown = dt < m_countdown ? m_countdown - dt : 0.0f;
-    int result = 0;
     if ((result = stepPhysicsWorld(m_physicsTimeStep)) != 0) {
         return result;
     }

@@ -1,24 +1,48 @@
-// The battle controller as far as the application drives it every tick: its
-// phase (0 while no battle runs) and the per-frame update of its interface
-// object, the battle's menus and HUD, which the battle interface installs.
+// The battle controller as the field map drives it: constructed with the
+// field, its long-lived parts made at once, a battle set up from a pending
+// encounter, stepped while active and released with the scene. The battle
+// itself comes with the battle controller.
 #pragma once
 
 #include <cstdint>
 
-// What the battle controller updates every frame as its interface.
+#include "engine/core/memory_base.h"
+
+// What the battle controller updates every frame as its interface: the
+// battle's menus and HUD, which the battle interface installs.
 class BattleInterfaceObject {
 public:
     virtual ~BattleInterfaceObject() = default;
     virtual void update(float dt) = 0;
 };
 
-class BattleProc {
+class BattleProc : public Zizuz::PMemoryBase {
 public:
-    // The battle's per-frame interface update: the interface object, when
-    // present, is updated with dt.
+    explicit BattleProc(void* fieldMap) : m_fieldMap(fieldMap) {}
+    virtual ~BattleProc() = default;
+
+    void createSubObjects() { m_subObjects = true; }
+    void release() { m_subObjects = false; m_active = false; }
+    // Starts the battle of the two pending arguments.
+    void setupBattle(std::int32_t kind, std::int32_t args);
+    // 1 while the battle runs; the end code once it has ended.
+    std::int32_t update(float dt);
+    bool isActive() const { return m_active; }
+    bool hasSubObjects() const { return m_subObjects; }
+    std::int32_t getBattleKind() const { return m_kind; }
+    void* getFieldMap() const { return m_fieldMap; }
+    // Ends a running battle with the code the next update answers.
+    void finish(std::int32_t endCode) { m_endCode = endCode; }
+    // The battle's per-frame interface update (the application's tick runs
+    // it): the interface object, when present, is updated with dt.
     void updateInterface(float dt);
 
-    // The main battle phase; 0 = no battle running.
-    std::int32_t phase = 0;
     BattleInterfaceObject* ui = nullptr;
+
+private:
+    void* m_fieldMap;
+    std::int32_t m_kind = -1;
+    std::int32_t m_endCode = 1;
+    bool m_active = false;
+    bool m_subObjects = false;
 };

@@ -3,14 +3,14 @@
 #include "game/field/field_map.h"
 
 void FieldMap::checkFlagAchievement() {
-    if (m_app == nullptr) {
+    if (app == nullptr) {
         return;
     }
     std::uint32_t set = 0;
     for (std::uint32_t flag = 5120; flag <= 6063; flag += 2) {
-        set += m_app->checkFlag(static_cast<std::uint16_t>(flag)) ? 1 : 0;
+        set += app->checkFlag(static_cast<std::uint16_t>(flag)) ? 1 : 0;
     }
     if (set > 202) {
-        m_app->unlockTrophy(6);
+        app->unlockTrophy(6);
     }
 }

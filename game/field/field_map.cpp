@@ -8,21 +8,30 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "game/field/field_script_world.h"
 #include "game/field/minimap_work.h"
 #include "game/missions/message_backlog.h"
 
-FieldMap::FieldMap(std::int32_t mode, KX3App* app) : m_app(app), m_mode(mode) {
+FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneResult, owner) {
     m_camera.m_projectionMatrix = Zizuz::Math::Matrix4::perspective(0.8f, 16.0f / 9.0f, 0.5f, 100.0f);
     m_camera.m_nearPlane = 0.5f;
     m_camera.m_farPlane = 100.0f;
     m_camera.m_viewMatrix =
         Zizuz::PMatrix4x3(Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(0.0f, 0.0f, -kCameraDistance)));
+    m_lightColour.current = Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+    m_lightColour.start = m_lightColour.current;
+    m_lightColour.target = m_lightColour.current;
+    m_environment.reset();
+    m_environment.activeColorSet.reset();
+    m_scriptWorld = createFieldScriptWorld(*this);
 }
 
 FieldMap::~FieldMap() {
-    for (std::uint32_t n = 0; n < m_characters.count(); ++n) {
-        delete m_characters[n];
-    }
+    // What an exit that never ran leaves behind; after exitScene it is all
+    // empty, so nothing is freed twice.
+    ReleaseMap();
+    (void)deleteHeapMembers();
+    releaseFieldScriptWorld(m_scriptWorld);
     delete m_minimap;
     delete m_backlog;
 }
@@ -32,7 +41,7 @@ CharWork* FieldMap::addCharacter(std::uint16_t id) {
     if (character == nullptr) {
         return nullptr;
     }
-    if (m_characters.pushBack(character) != Zizuz::ZE_RESULT_NO_ERROR) {
+    if (m_objectLists[0].pushBack(character) != Zizuz::ZE_RESULT_NO_ERROR) {
         delete character;
         return nullptr;
     }
@@ -82,10 +91,15 @@ bool FieldMap::placeCharacter(std::uint16_t id, const float position[4], const f
     return true;
 }
 
+CharWork* FieldMap::getCharacter(std::uint32_t n) const {
+    return n < m_objectLists[0].count() ? static_cast<CharWork*>(m_objectLists[0][n]) : nullptr;
+}
+
 CharWork* FieldMap::findChara(std::uint16_t id, std::uint32_t) const {
-    for (std::uint32_t n = 0; n < m_characters.count(); ++n) {
-        if (m_characters[n]->getId() == id) {
-            return m_characters[n];
+    for (std::uint32_t n = 0; n < m_objectLists[0].count(); ++n) {
+        CharWork* character = getCharacter(n);
+        if (character->getId() == id) {
+            return character;
         }
     }
     return nullptr;
@@ -131,22 +145,11 @@ MessageBacklog* FieldMap::createMessageBacklog() {
     return m_backlog;
 }
 
-int FieldMap::initialize() {
-    if (m_app == nullptr) {
-        return 0;
-    }
-    int result = m_app->setupGameData();
-    if (result != 0) {
-        return result;
-    }
-    return m_app->loadSystemEffects();
-}
-
 int FieldMap::render() {
-    if (m_app == nullptr) {
+    if (app == nullptr) {
         return 0;
     }
-    Zizuz::PRendering::PRenderer& renderer = m_app->renderer;
+    Zizuz::PRendering::PRenderer& renderer = app->renderer;
     (void)renderer.setClearColour(0.0f, 0.0f, 0.0f, 1.0f);
     renderer.setCamera(&m_camera, 0);
     Zizuz::PRendering::PSceneRenderPassType* previousPass = renderer.m_sceneRenderPass;
@@ -156,7 +159,7 @@ int FieldMap::render() {
         renderer.m_sceneRenderPass = previousPass;
         return static_cast<int>(result);
     }
-    if (Zizuz::PRendering::PMeshInstance* box = m_app->getSharedMeshInstance(); box != nullptr) {
+    if (Zizuz::PRendering::PMeshInstance* box = app->getSharedMeshInstance(); box != nullptr) {
         result = Zizuz::PRendering::renderMeshInstance(renderer, box, nullptr, nullptr,
                                                        Zizuz::PRendering::getFrameStamp(renderer));
         if (result != Zizuz::ZE_RESULT_NO_ERROR) {
@@ -168,29 +171,28 @@ int FieldMap::render() {
     return static_cast<int>(result != Zizuz::ZE_RESULT_NO_ERROR ? result : ended);
 }
 
-void FieldMap::update(float) { ++m_updates; }
-
 void FieldMap::updateUiScripts(float) { ++m_uiScriptUpdates; }
 
 
 void FieldMap::releaseCharacter(std::uint16_t id) {
-    const std::uint32_t count = m_characters.count();
+    Zizuz::PArray<void*>& characters = m_objectLists[0];
+    const std::uint32_t count = characters.count();
     for (std::uint32_t n = 0; n < count; ++n) {
-        if (m_characters[n]->getId() != id) {
+        if (getCharacter(n)->getId() != id) {
             continue;
         }
         // The shorter list is made first: without room the character stays.
-        Zizuz::PArray<CharWork*> kept;
+        Zizuz::PArray<void*> kept;
         if (count > 1 && kept.resize(count - 1) != Zizuz::ZE_RESULT_NO_ERROR) {
             return;
         }
         for (std::uint32_t k = 0, out = 0; k < count; ++k) {
             if (k != n) {
-                kept[out++] = m_characters[k];
+                kept[out++] = characters[k];
             }
         }
-        CharWork* released = m_characters[n];
-        if (m_characters.assign(kept) != Zizuz::ZE_RESULT_NO_ERROR) {
+        CharWork* released = getCharacter(n);
+        if (characters.assign(kept) != Zizuz::ZE_RESULT_NO_ERROR) {
             return;
         }
         delete released;
@@ -200,10 +202,10 @@ void FieldMap::releaseCharacter(std::uint16_t id) {
 
 void FieldMap::refreshPartyObjects() {
     ++m_partyRefreshes;
-    if (m_app == nullptr) {
+    if (app == nullptr) {
         return;
     }
-    const CharacterList& party = m_app->getPartyList();
+    const CharacterList& party = app->getPartyList();
     for (std::uint32_t n = 0; n < party.m_count && n < 32; ++n) {
         if (party.m_ids[n] != 0xFFFF && findChara(party.m_ids[n]) == nullptr) {
             (void)addCharacter(party.m_ids[n]);

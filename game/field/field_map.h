@@ -1,55 +1,205 @@
-// The field scene as the application starts and drives it: entering it sets
-// up the game data and the system effects, its frame update and UI steps run
-// in every tick's sub-steps, and its render clears the frame. Maps, their
-// characters, events, menus and battles come with the field itself; until
-// then the state the application asks about (event script, head-mounted
-// view, open menus, mode bytes) is held as plain values by the scene
-// interface the application reads (game/app/field_scene.h). Its picture
-// is the application's shared mesh instance seen by a fixed camera.
+// The field map: the game's one scene. Every map, event, battle and menu runs
+// inside it. It holds the map's records read from the map description, the
+// colour sets and lights, the field's scripts and threads, the field tables
+// and the heap members its scene set-up creates and its scene exit deletes.
+// The application reaches it through its scene interface
+// (game/app/field_scene.h), the script commands through script_world.h.
+// Until field rendering comes its picture is the application's shared mesh
+// instance seen by a fixed camera.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/array.h"
 #include "engine/rendering/camera.h"
+#include "engine/core/vector_math.h"
+#include "framework/core/lerped_value.h"
 #include "game/app/field_scene.h"
 #include "game/camp/todo_navi.h"
+#include "game/field/field_environment.h"
+#include "game/field/field_heap_members.h"
+#include "game/field/map_records.h"
 #include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
 
 class KX3App;
 class CharWork;
+class ObjectWork;
 class MessageBacklog;
+class EventTable;
+class FaceTable;
+class MarkerTable;
+class FieldScriptWorld;
 struct MinimapWork;
 
 class FieldMap : public FieldScene {
 public:
-    FieldMap(std::int32_t mode, KX3App* app);
+    static constexpr std::uint32_t kFieldThreadCount = 10;
+    static constexpr std::uint32_t kObjectListCount = 10;
+    static constexpr std::uint32_t kMayaSceneCount = 8;
+    static constexpr std::uint32_t kBreakObjectLimit = 48;
+    static constexpr std::uint32_t kEncounterSetCount = 5;
+
+    // The scene-script slots, in the order of the members.
+    enum ScriptSlot : std::uint32_t {
+        kMapScript,
+        kFaceScript,
+        kCommonScript,
+        kSystem2Script,
+        kSystem3Script,
+        kSystem4Script,
+        kBattleSystemScript,
+        kBattleWindowScript,
+        kInfinityScript,
+        kBattleCommandScript,
+        kSoundScript,
+        kSound2Script,
+        kTalkCommonScript,
+        kScriptSlotCount
+    };
+
+    FieldMap(std::int32_t sceneResult, KX3App* app);
     ~FieldMap() override;
 
-    // setupGameData, then loadSystemEffects; the first non-zero code.
-    int initialize() override;
-    void exit() override {}
+    // ---- The scene's five operations ----
+    int initScene() override;
+    int exitScene() override;
+    int update(float dt) override;
     int render() override;
-
-    // The per-frame update of one sub-step.
-    void update(float timeStep) override;
     void updateUiScripts(float timeStep) override;
+
+    // ---- Entry and leaving ----
+    // Enters the next map the application names (0, or 9 when its
+    // description cannot be loaded).
+    int initField();
+    // Leaves the map; releases it when the map changes or when forced.
+    int exitField(bool forceRelease);
+    int startPendingBattle();
+    void resetEnvironment() { m_environment.reset(); }
+    void applyMapLighting(bool withLightObject);
+    void clearCommandSlots();
+
+    // ---- Map loading, reloading and release ----
+    // 1 when read (or the map name is shorter than 3 characters), 0 when the
+    // description cannot be opened or is malformed.
+    std::uint8_t LoadMap();
+    void reloadMapSettings();
+    void ReleaseMap();
+    // Reads one description (the file, or the text when given) in the
+    // building or the reapplying mode; false when it cannot be opened or is
+    // malformed (what came before the fault stays).
+    bool readDescription(const char* path, const char* text, std::uint32_t length, bool reapplying);
+    bool addLightToGroup(std::uint16_t group, MapLight* light);
+    ObjectWork* createMapObject(const char* asset, const char* name, std::uint32_t flag, const float pos[3],
+                                const float rot[3], const float scl[3]);
+    // The time-of-day filter for a name (suffixes and the active node flags).
+    bool isAssetVisibleAtTime(const char* name) const;
+    // The active colour set follows the type (255 keeps the current one).
+    void changeTimeType(std::int32_t type, std::int32_t refreshObjects, std::int32_t reloadAssets,
+                        std::int32_t resetRenderer) override;
+
+    static void onOpsElementStart(void* fieldMap, const char* element, const char** attributes);
+    static void onOpsElementEnd(void* fieldMap, const char* element);
+    static void onNearOpsElementStart(void* entryBox, const char* element, const char** attributes);
+
+    // ---- What the map holds ----
+    FieldEnvironment& getEnvironment() { return m_environment; }
+    const FieldEnvironment& getEnvironment() const { return m_environment; }
+    const Zizuz::PArray<ObjectWork*>& getMapObjectList() const { return m_mapObjects; }
+    const Zizuz::PArray<EntryBox*>& getEntryBoxes() const { return m_entryBoxes; }
+    const Zizuz::PArray<LookPoint*>& getLookPoints() const { return m_lookPoints; }
+    const Zizuz::PArray<OcclusionBox*>& getOcclusionBoxes() const { return m_occlusionBoxes; }
+    const Zizuz::PArray<GroupBox*>& getGroupBoxes() const { return m_groupBoxes; }
+    const Zizuz::PArray<SoundObject*>& getSoundObjects() const { return m_soundObjects; }
+    const Zizuz::PArray<EffectObject*>& getEffectObjects() const { return m_effectObjects; }
+    const Zizuz::PArray<LightGroup*>& getLightGroups() const { return m_lightGroups; }
+    std::int32_t getDocumentVersion() const { return m_documentVersion; }
+    const MapLight& getMainLight() const { return m_mainLight; }
+    const MapLight* getLightPtr() const { return m_lightPtr; }
+    const LerpedValue<Zizuz::Math::Vector4>& getLightColour() const { return m_lightColour; }
+
+    KX3Script& getScript(ScriptSlot slot) { return m_scripts[slot < kScriptSlotCount ? slot : kMapScript]; }
+    ScriptScnThread& getFieldThread(std::uint32_t n) { return m_fieldThreads[n < kFieldThreadCount ? n : 0]; }
+    ScriptScnThread& getTransitionThread() { return m_transitionThread; }
+    const EventTable* getEventTable() const { return m_eventTable; }
+    const FaceTable* getFaceTable() const { return m_faceTable; }
+    const MarkerTable* getMarkerTable() const { return m_markerTable; }
+    const FieldHeapMembers& getHeapMembers() const { return m_heap; }
 
     // The fixed camera the render looks at the shared mesh instance with:
     // kCameraDistance units in front of the origin, looking at it.
     static constexpr float kCameraDistance = 3.0f;
     const Zizuz::PCamera& getCamera() const { return m_camera; }
 
-    std::int32_t getMode() const { return m_mode; }
+    std::int32_t getMode() const { return m_sceneResult; }
     std::uint32_t getUpdateCount() const { return m_updates; }
     std::uint32_t getUiScriptUpdateCount() const { return m_uiScriptUpdates; }
+
+    // ---- Field state ----
+    std::uint16_t m_eventKind = 0xFFFF;
+    std::uint16_t m_lastTreasureItem = 9999;
+    float m_campCloseTimer = 0.0f;
+    std::uint8_t m_titlePending = 0;
+    std::uint8_t m_logoPending = 0;
+    std::uint8_t m_autoSaveRequest = 0;
+    std::int32_t m_battleResult = -1;
+    std::int32_t m_pendingBattle = -1;
+    std::int32_t m_pendingBattleArgs = 0;
+    std::int32_t m_mapChangeFade = 2;
+    std::uint8_t m_returningFromBattle = 0;
+    std::uint8_t m_autoLoadEntry = 0;
+    std::uint8_t m_justEntered = 0;
+    std::uint8_t m_worldPaused = 0;
+    std::uint8_t m_scriptSetByte = 0;
+    std::uint8_t m_viewFlag = 0;
+    std::uint8_t m_cameraJumped = 0;
+    std::uint8_t m_autoSaveTriggers[2] = {};
+    // While the calendar display runs the step only advances it.
+    bool m_calendarActive = false;
+    float m_clipDistance = 0.0f;
+    float m_clipFadeNear = 0.1f;
+    float m_clipFadeFar = 0.5f;
+    float m_respawnDistance = 0.0f;
+    std::uint16_t m_talkTargetId = 0xFFFF;
+    std::uint16_t m_talkingChrId = 0xFFFF;
+    std::uint16_t m_lookPointTarget = 0xFFFF;
+    std::uint16_t m_lockedTargetId = 0xFFFF;
+    std::uint16_t m_runningEventId = 0;
+    std::int32_t m_commandSlots[4] = {-1, -1, -1, -1};
+    struct BgmPair {
+        std::uint16_t from = 0;
+        std::uint16_t to = 0;
+    };
+    BgmPair m_bgmPairs[8];
+    float m_returnPosition[3] = {};
+    float m_returnTurn[3] = {};
+    // The walk, run and dash speeds of the player controller.
+    struct MoveTuning {
+        float walk = 1.6f;
+        float run = 8.0f;
+        float dash = 12.0f;
+        float ductWalk = 2.4f;
+        float ductDash = 3.6f;
+        float horseRun = 13.0f;
+        float horseGallop = 19.0f;
+        float bikeTop = 19.0f;
+        std::uint8_t engineSound = 0;
+    };
+    MoveTuning m_moveTuning;
+    // The entry's placement of the player (until characters come, the
+    // field keeps it here).
+    float m_entryPosition[3] = {};
+    float m_entryNormal[3] = {0.0f, 1.0f, 0.0f};
+    float m_entryFacing = 0.0f;
+    float m_entryAngle = -1.0f;
+    std::int32_t m_placeId = 0;
 
     // ---- Characters ----
     // A new character of the map's list (owned by the field), or null when
     // memory is short.
     CharWork* addCharacter(std::uint16_t id);
-    std::uint32_t getCharacterCount() const override { return m_characters.count(); }
-    CharWork* getCharacter(std::uint32_t n) const { return n < m_characters.count() ? m_characters[n] : nullptr; }
+    std::uint32_t getCharacterCount() const override { return m_objectLists[0].count(); }
+    CharWork* getCharacter(std::uint32_t n) const;
     // Flags 1: the map's character list; the first character with the id.
     CharWork* findChara(std::uint16_t id, std::uint32_t flags = 1) const;
     // The player character: the character with the player id, or none.
@@ -57,24 +207,23 @@ public:
     bool getCharacterState(std::uint32_t n, FieldCharacterState& out) const override;
     bool findCharacterState(std::uint16_t id, FieldCharacterState& out) const override;
     bool placeCharacter(std::uint16_t id, const float position[4], const float rotation[4]) override;
-    // Removes the character with the id from the map's list (the first one).
     void releaseCharacter(std::uint16_t id) override;
-    // Spawns a character for each of the first 32 party members the map
-    // lacks.
     void refreshPartyObjects() override;
     std::uint32_t getPartyRefreshCount() const { return m_partyRefreshes; }
-    // Marks the character to ignore its collision with the player while it
-    // stands within their joint reach, and clears the mark otherwise.
     void checkPlayerOverlap(CharWork* character);
 
     // ---- Scripts, minimap and backlog ----
-    KX3Script& getSceneScript() { return m_sceneScript; }
-    KX3Script& getSecondScript() { return m_secondScript; }
-    std::int32_t getSceneScriptVar(std::uint32_t n) const override { return m_sceneScript.getVar(n); }
-    void setSceneScriptVar(std::uint32_t n, std::int32_t value) override { m_sceneScript.setVar(n, value); }
+    KX3Script& getSceneScript() { return m_scripts[kMapScript]; }
+    KX3Script& getSecondScript() { return m_scripts[kCommonScript]; }
+    std::int32_t getSceneScriptVar(std::uint32_t n) const override { return m_scripts[kMapScript].getVar(n); }
+    void setSceneScriptVar(std::uint32_t n, std::int32_t value) override { m_scripts[kMapScript].setVar(n, value); }
     MinimapWork* createMinimapWork();
     MessageBacklog* getMessageBacklog() const override { return m_backlog; }
     MessageBacklog* createMessageBacklog();
+    // Loads "scripts/scena/dat/<map>.dat" into the map script slot (id 2).
+    void loadMapScript();
+    // "PreInit" in the map script, then "FC_updateInfinity" in the Infinity script.
+    void runPreInit();
 
     // ---- The save's characters (field_save.cpp) ----
     void writeSavedCharacter(std::uint32_t n, std::uint8_t* record) const override;
@@ -90,22 +239,88 @@ public:
     const TodoNaviList& getTodoNavi() const { return m_todoNavi; }
     const char* getTodoNaviText(std::uint32_t index) const override { return m_todoNavi.text(index); }
 
-    // The player's position and rotation into the stored entry position.
     void storePlayerPosition() override;
 
-private:
-    // Which script a thread runs, by the kinds a restore gives it back.
-    std::int32_t ownerKindOf(const KX3Script* script, const CharWork& character) const;
+    // ---- Steps of later field parts ----
+    // Each named step the field runs calls the recorder when one is set, so
+    // that the order of the steps can be watched.
+    using StepRecorder = void (*)(void* user, const char* step);
+    void setStepRecorder(StepRecorder recorder, void* user) {
+        m_stepRecorder = recorder;
+        m_stepRecorderUser = user;
+    }
+    void noteStep(const char* step) const {
+        if (m_stepRecorder != nullptr) {
+            m_stepRecorder(m_stepRecorderUser, step);
+        }
+    }
 
-    KX3App* m_app;
-    std::int32_t m_mode;
+private:
+    friend class FieldScriptWorld;
+    struct OpsReaderState;
+
+    std::int32_t ownerKindOf(const KX3Script* script, const CharWork& character) const;
+    // Runs a hook in a script slot; a script without it does nothing.
+    void runHook(KX3Script& script, const char* name, std::uint16_t chrId = 0xFFFF);
+    void readEntryBox(const char** attributes);
+    void readMapLevelElement(const char* element, const char** attributes);
+    void reapplyAssetObject(const char** attributes);
+    void readLight(const char** attributes);
+    void placePlayerAtEntry();
+    void numberBreakObjects();
+    bool mapNameChanges() const;
+    void createHeapMembers();
+    int deleteHeapMembers();
+
+    // Heap members (init) and the camera of the stand-in picture.
+    FieldHeapMembers m_heap;
     Zizuz::PCamera m_camera;
-    std::uint32_t m_updates = 0;
-    std::uint32_t m_uiScriptUpdates = 0;
-    std::uint32_t m_partyRefreshes = 0;
-    Zizuz::PArray<CharWork*> m_characters;
-    ScriptScn m_sceneScript;
-    ScriptScn m_secondScript;
+
+    // The map's assets and lights.
+    Zizuz::PArray<void*> m_mapAssets;
+    LerpedValue<Zizuz::Math::Vector4> m_lightColour;
+    MapLight m_mainLight;
+    MapLight* m_lightPtr = nullptr;
+    MapLight m_subLight;
+    LerpedValue<float> m_fadeValue;
+    Zizuz::PArray<LightGroup*> m_lightGroups;
+
+    // Object lists 0-9: 0 the characters (CharWork pointers).
+    Zizuz::PArray<void*> m_objectLists[kObjectListCount];
+
+    // The map description's records.
+    Zizuz::PArray<void*> m_occluders;
+    Zizuz::PArray<ObjectWork*> m_mapObjects;
+    Zizuz::PArray<LookPoint*> m_lookPoints;
+    Zizuz::PArray<EntryBox*> m_entryBoxes;
+    Zizuz::PArray<EffectObject*> m_effectObjects;
+    Zizuz::PArray<SoundObject*> m_soundObjects;
+    Zizuz::PArray<OcclusionBox*> m_occlusionBoxes;
+    Zizuz::PArray<GroupBox*> m_groupBoxes;
+    ObjectWork* m_cachedMapObjects[4] = {};
+
+    FieldEnvironment m_environment;
+
+    // Scripts and their threads.
+    ScriptScnThread m_fieldThreads[kFieldThreadCount];
+    ScriptScn m_scripts[kScriptSlotCount];
+    ScriptScnThread m_transitionThread;
+    ScriptScnThread m_standaloneThreads[2];
+
+    // Map tables (init).
+    FaceTable* m_faceTable = nullptr;
+    EventTable* m_eventTable = nullptr;
+    MarkerTable* m_markerTable = nullptr;
+
+    // The reader's state during a parse.
+    std::int32_t m_documentVersion = 0;
+    std::uint8_t m_reapplying = 0;
+    std::int32_t m_colorSetOpen = 0;
+    std::int32_t m_colorSetIndex = 0;
+    std::int32_t m_assetObjectIndex = 0;
+    Zizuz::PArray<std::uint16_t> m_lightCounters;
+
+    FieldScriptWorld* m_scriptWorld = nullptr;
     MessageBacklog* m_backlog = nullptr;
     struct QuestListEntry {
         std::uint16_t questId;
@@ -114,6 +329,11 @@ private:
     QuestListEntry m_questList[kQuestListCapacity] = {};
     std::uint32_t m_questListCount = 0;
     TodoNaviList m_todoNavi;
+    std::uint32_t m_updates = 0;
+    std::uint32_t m_uiScriptUpdates = 0;
+    std::uint32_t m_partyRefreshes = 0;
+    StepRecorder m_stepRecorder = nullptr;
+    void* m_stepRecorderUser = nullptr;
 };
 
 // Installs the field map as the application's field scene (its maker).

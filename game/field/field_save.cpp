@@ -24,13 +24,13 @@ std::int32_t FieldMap::ownerKindOf(const KX3Script* script, const CharWork& char
     if (script == character.getOwnScript()) {
         return 1;
     }
-    if (script == &m_sceneScript) {
+    if (script == &m_scripts[kMapScript]) {
         return 2;
     }
-    if (m_app != nullptr && script == m_app->getSystemScript()) {
+    if (app != nullptr && script == app->getSystemScript()) {
         return 3;
     }
-    if (script == &m_secondScript) {
+    if (script == &m_scripts[kCommonScript]) {
         return 7;
     }
     return 0;
@@ -152,13 +152,13 @@ void FieldMap::restoreSavedCharacters(const std::uint8_t* image) {
                     script = c->getOwnScript();
                     break;
                 case 2:
-                    script = &m_sceneScript;
+                    script = &m_scripts[kMapScript];
                     break;
                 case 3:
-                    script = m_app != nullptr ? m_app->getSystemScript() : nullptr;
+                    script = app != nullptr ? app->getSystemScript() : nullptr;
                     break;
                 case 7:
-                    script = &m_secondScript;
+                    script = &m_scripts[kCommonScript];
                     break;
                 default:
                     break;

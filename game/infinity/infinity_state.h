@@ -43,7 +43,18 @@ public:
     std::uint8_t getScrambleRaid() const { return m_scrambleRaid; }
     void setScrambleRaid(std::uint8_t value) { m_scrambleRaid = value; }
 
+    // The map description the maze writer made for the current floor, as
+    // the map loader reads it in place of a file (not owned; null none).
+    void setGeneratedDescription(const char* text, std::uint32_t length) {
+        m_generatedText = text;
+        m_generatedLength = text != nullptr ? length : 0;
+    }
+    const char* getGeneratedDescription() const { return m_generatedText; }
+    std::uint32_t getGeneratedDescriptionLength() const { return m_generatedLength; }
+
 private:
+    const char* m_generatedText = nullptr;
+    std::uint32_t m_generatedLength = 0;
     std::uint8_t m_block[kSaveBlockSize];
     char m_floorName[kFloorNameSize];
     std::uint16_t m_teamIds[kTeamIdCapacity];

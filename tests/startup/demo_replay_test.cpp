@@ -307,6 +307,22 @@ TEST_P(DemoReplayBadInput, StartUpEndsWithTheStepsCodeAndShutdownReleasesWhatExi
     EXPECT_FALSE(sink.contains(2, "load asset: S_SHADER")) << "start-up stopped at the damaged file";
 }
 
+// Without the first map's description the field cannot enter it: the scene
+// set-up ends with entry's 9, naming the map, and no frame runs.
+TEST(DemoReplay, AMissingFirstMapEndsStartUpAtTheSceneWithNine) {
+    FrameworkTest::ScratchFolder scratch;
+    const std::string root = scratch.path().string() + "/game/";
+    writeGameRoot(root, "no-first-map");
+    ZizuzTest::RecordingSink sink;
+    const ReplayRun run = runReplay(scratch, root, sink);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.folds.empty()) << "no frame ran";
+    EXPECT_TRUE(sink.contains(1, "FieldMap::initField: the map tlogo could not be loaded"));
+    EXPECT_TRUE(inOrder(sink, {"FieldMap::LoadMap(data/ops/tlogo.ops)", "the first map tlogo could not be entered (9)",
+                               "App failed during initScene", "KX3Script::CommonRelease()",
+                               "korvane: engine stopped with exit code 1"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EachRequiredFile, DemoReplayBadInput,
     ::testing::Values(BadInput{"no-auto-icon", 9, 2, "Load SaveIcon(Auto) Failed."},

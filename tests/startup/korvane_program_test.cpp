@@ -104,6 +104,20 @@ TEST(KorvaneProgram, HiddenRunsFramesUntilTerminatedAndEndsWithZero) {
     EXPECT_NE(run.output.find(" frames run"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("korvane: 0 frames run"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("korvane: engine stopped with exit code 0"), std::string::npos) << run.output;
+    EXPECT_TRUE(inOrder(run.output, {"FieldMap::LoadMap(data/ops/tlogo.ops)", "FieldMap::initField end(tlogo,DefaultEntry)",
+                                     "FieldMap::exitScene()"}));
+}
+
+// A first map named on the command line is the map the start-up requests:
+// the field enters the demo's walkable map, reading its neighbour's
+// description for the way back.
+TEST(KorvaneProgram, HiddenEntersTheMapTheCommandLineNames) {
+    const ProgramRun run = runKorvane({"-hidden", "-map:demo01"}, 500);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(inOrder(run.output, {"FieldMap::LoadMap(data/ops/demo01.ops)", "FieldMap::loadNearMapOps(data/ops/tlogo.ops)",
+                                     "EntryName:[DefaultEntry]", "FieldMap::initField end(demo01,DefaultEntry)",
+                                     "korvane: engine stopped with exit code 0"}));
+    EXPECT_EQ(run.output.find("could not"), std::string::npos) << run.output;
 }
 
 // The demo replay in a window of the test's X server, on Mesa's software

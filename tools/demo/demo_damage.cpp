@@ -4,6 +4,7 @@
 
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_data.h"
+#include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
 
 namespace DemoTool {
@@ -24,6 +25,7 @@ bool parseDemoDamage(const std::string& name, DemoDamage* damage) {
         {"cut-system-package", DemoDamage::kSystemPackageCut},
         {"malformed-index", DemoDamage::kMalformedIndex},
         {"flipped-texture-field", DemoDamage::kFlippedTextureField},
+        {"no-first-map", DemoDamage::kMissingFirstMap},
     };
     for (const auto& [text, value] : kNames) {
         if (name == text) {
@@ -39,6 +41,13 @@ bool damageDemoData(const std::string& root, DemoDamage damage, std::string* pro
     switch (damage) {
         case DemoDamage::kNone:
             return true;
+        case DemoDamage::kMissingFirstMap: {
+            std::error_code error;
+            if (!std::filesystem::remove(root + "/" + kDemoMapFolder + kDemoFirstMap + ".ops", error)) {
+                return fail(problem, "no first map to remove");
+            }
+            return true;
+        }
         case DemoDamage::kMissingAutoIcon: {
             std::error_code error;
             if (!std::filesystem::remove(root + "/" + kDemoSystemFolder + "autoicon.bmp", error)) {

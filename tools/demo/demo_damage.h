@@ -1,7 +1,7 @@
 // Damaged forms of the demo data, one required file at a time, for the
 // failure paths of the game's start-up: a save icon removed, the system
 // images' package cut short, a package with a malformed asset index, and a
-// texture cluster with a flipped field.
+// texture cluster with a flipped field, the first map's description removed.
 #pragma once
 
 #include <string>
@@ -14,6 +14,7 @@ enum class DemoDamage {
     kSystemPackageCut,      // "cut-system-package"
     kMalformedIndex,        // "malformed-index"
     kFlippedTextureField,   // "flipped-texture-field"
+    kMissingFirstMap,       // "no-first-map": the description of "tlogo" removed
 };
 
 // False for a name that is none of the above.

@@ -4,6 +4,7 @@
 
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_box.h"
+#include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_tables.h"
@@ -84,7 +85,14 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem) {
         return false;
     }
     files.push_back({kDemoSystemScript, std::move(script)});
-    return true;
+    for (const char* path : kDemoFieldSystemScripts) {
+        Bytes empty;
+        if (!buildEmptyScript(path, empty, problem)) {
+            return false;
+        }
+        files.push_back({path, std::move(empty)});
+    }
+    return buildDemoMaps(files, problem);
 }
 
 bool writeDemoData(const std::string& root, std::string* problem) {

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         (damaged && !DemoTool::parseDemoDamage(argv[3], &damage))) {
         std::fprintf(stderr,
                      "usage: demo DIR [--damage NAME]\n  writes DIR/data: the files the game reads at start-up\n"
-                     "  NAME: no-auto-icon, cut-system-package, malformed-index, flipped-texture-field\n");
+                     "  NAME: no-auto-icon, cut-system-package, malformed-index, flipped-texture-field, no-first-map\n");
         return argc == 2 ? 0 : 2;
     }
     Korvane::linkEngineModules();

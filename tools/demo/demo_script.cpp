@@ -20,4 +20,10 @@ bool buildSystemScript(Bytes& image, std::string* problem) {
     return ScriptTool::assemble(systemScriptSource(), image, problem);
 }
 
+bool buildEmptyScript(const std::string& path, Bytes& image, std::string* problem) {
+    std::string name = path.substr(path.rfind('/') + 1);
+    name = name.substr(0, name.find('.'));
+    return ScriptTool::assemble(".script " + name + "\n", image, problem);
+}
+
 }  // namespace DemoTool

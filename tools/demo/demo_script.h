@@ -10,9 +10,20 @@ namespace DemoTool {
 
 constexpr const char* kDemoSystemFunctions[] = {"FC_EventLast", "FC_SetCookCharFlag", "FC_EventFinalize"};
 
+// The scripts the field loads into its slots at its set-up: the demo's are
+// empty (a hook a script lacks is not run).
+constexpr const char* kDemoFieldSystemScripts[] = {
+    "data/scripts/ani/dat/btlcom.dat",    "data/scripts/ani/dat/face.dat",     "data/scripts/ani/dat/common.dat",
+    "data/scripts/battle/dat/btlsys.dat", "data/scripts/battle/dat/btlwin.dat", "data/scripts/scena/dat/infsys.dat",
+    "data/scripts/scena/dat/system2.dat", "data/scripts/scena/dat/system3.dat", "data/scripts/scena/dat/system4.dat",
+    "data/scripts/scena/dat/sound.dat",   "data/scripts/scena/dat/sound2.dat",  "data/scripts/talk/dat/tk_common.dat",
+};
+
 // The assembler's source of the script.
 std::string systemScriptSource();
 // The compiled image; false with the assembler's message.
 bool buildSystemScript(Bytes& image, std::string* problem);
+// An empty script image named after its file.
+bool buildEmptyScript(const std::string& path, Bytes& image, std::string* problem);
 
 }  // namespace DemoTool

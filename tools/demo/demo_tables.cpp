@@ -53,6 +53,38 @@ Table placeTable() {
     addRow(table, "PlaceTableData",
            {{"placeId", std::int64_t{kDemoFirstPlaceId}}, {"mapName", std::string(kDemoFirstMap)},
             {"name", std::string("Title")}, {"subCaption", std::string("")}});
+    addRow(table, "PlaceTableData",
+           {{"placeId", std::int64_t{kDemoFieldPlaceId}}, {"mapName", std::string(kDemoFieldMap)},
+            {"name", std::string("Meadow")}, {"subCaption", std::string("")}});
+    return table;
+}
+
+// The field's three tables: one event group and event on the walkable map,
+// the fallback popup face and a cut-in for the leader, one minimap marker.
+Table eventTable() {
+    Table table;
+    addRow(table, "EventGroupData", {{"groupId", std::int64_t{1}}, {"name", std::string("demo")}});
+    addRow(table, "EventTableData",
+           {{"id", std::int64_t{1}}, {"function", std::string(kDemoEventFunction)}, {"map", std::string(kDemoFieldMap)},
+            {"type", std::int64_t{1}}, {"chrId", std::int64_t{0xFFFF}}, {"checkFunction", std::string("NONE")},
+            {"timeType", std::int64_t{255}}});
+    return table;
+}
+
+Table faceTable() {
+    Table table;
+    addRow(table, "PopupMsgFaceCharData", {{"charaId", std::int64_t{-1}}, {"faceName", std::string("face_default")}});
+    addRow(table, "CutinCharData",
+           {{"charaId", std::int64_t{0}}, {"red", std::int64_t{255}}, {"green", std::int64_t{200}}, {"blue", std::int64_t{64}}});
+    addRow(table, "CutinCharDetailData", {{"charaId", std::int64_t{0}}, {"kindA", std::int64_t{0}}, {"kindB", std::int64_t{1}}});
+    return table;
+}
+
+Table markerTable() {
+    Table table;
+    addRow(table, "MarkerTableData",
+           {{"markerId", std::int64_t{1}}, {"mapName", std::string(kDemoFieldMap)}, {"placement", std::int64_t{1}},
+            {"charaId", std::int64_t{-1}}, {"label", std::string("EN_to_tlogo")}, {"x", 3.0}, {"z", 3.0}});
     return table;
 }
 
@@ -102,6 +134,9 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_place", TblTool::writeTable(placeTable())});
         tables.push_back({"t_chrdata", TblTool::writeTable(characterTable())});
         tables.push_back({"t_status", TblTool::writeTable(statusTable())});
+        tables.push_back({"t_evtable", TblTool::writeTable(eventTable())});
+        tables.push_back({"t_face", TblTool::writeTable(faceTable())});
+        tables.push_back({"t_marker", TblTool::writeTable(markerTable())});
         for (const char* name : kDemoEmptyTables) {
             tables.push_back({name, TblTool::writeTable(Table())});
         }

@@ -20,6 +20,10 @@ constexpr std::uint32_t kDemoReverbParams[13] = {1000, 100, 20, 0, 500, 30, 80, 
 // The map the first start goes to and its place row.
 constexpr const char* kDemoFirstMap = "tlogo";
 constexpr std::int32_t kDemoFirstPlaceId = 1;
+// The walkable map, its place row and the event of its event table.
+constexpr const char* kDemoFieldMap = "demo01";
+constexpr std::int32_t kDemoFieldPlaceId = 2;
+constexpr const char* kDemoEventFunction = "EV_Demo";
 
 // The tables start-up opens that the demo gives no rows.
 constexpr const char* kDemoEmptyTables[] = {

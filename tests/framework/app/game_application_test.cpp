@@ -75,15 +75,18 @@ const FGameServiceMakers kTestMakers = {
     },
 };
 
-class RecordingScene : public FSceneBase {
+class RecordingScene : public FSceneObject {
 public:
     explicit RecordingScene(int initResult) : m_initResult(initResult) {}
     ~RecordingScene() override { g_steps.push_back("scene.delete"); }
-    int initialize() override {
+    int initScene() override {
         g_steps.push_back("scene.initialize");
         return m_initResult;
     }
-    void exit() override { g_steps.push_back("scene.exit"); }
+    int exitScene() override {
+        g_steps.push_back("scene.exit");
+        return 0;
+    }
     int render() override {
         g_steps.push_back("scene.render");
         return 0;
@@ -98,7 +101,7 @@ public:
         return m_tickResults.empty() ? 0 : m_tickResults[(m_tickSteps.size() - 1) % m_tickResults.size()];
     }
     int stepPhysicsWorld(float) override { return 0; }
-    FSceneBase* createScene(std::int32_t kind) override {
+    FSceneObject* createScene(std::int32_t kind) override {
         g_steps.push_back("createScene " + std::to_string(kind));
         return kind == 1 ? nullptr : new RecordingScene(kind == 7 ? 9 : 0);
     }

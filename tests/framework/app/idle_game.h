@@ -10,7 +10,7 @@ class IdleGame : public FGameApplication {
 public:
     int updateTick(float) override { return 0; }
     int stepPhysicsWorld(float) override { return 0; }
-    FSceneBase* createScene(std::int32_t) override { return nullptr; }
+    FSceneObject* createScene(std::int32_t) override { return nullptr; }
 };
 
 }  // namespace FrameworkTest

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "game/app/kx3_app.h"
+#include "platform/os/process.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/framework/core/archive_fixture.h"
 
@@ -40,6 +43,26 @@ public:
 
 private:
     FrameworkTest::ScratchFolder m_folder;
+};
+
+// A working folder holding the description of the first map the game asks
+// for ("tlogo"): the field's set-up enters it, and without it the scene
+// does not start. The previous working folder comes back at the end.
+class FirstMapFolder {
+public:
+    FirstMapFolder() {
+        EXPECT_TRUE(Platform::getCurrentDirectory(m_previous, sizeof m_previous));
+        std::filesystem::create_directories(m_folder.path() / "data/ops");
+        std::ofstream(m_folder.path() / "data/ops/tlogo.ops")
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Ops version=\"1\"/>\n";
+        EXPECT_TRUE(Platform::setCurrentDirectory(m_folder.path().c_str()));
+    }
+    ~FirstMapFolder() { Platform::setCurrentDirectory(m_previous); }
+    const FrameworkTest::ScratchFolder& folder() const { return m_folder; }
+
+private:
+    FrameworkTest::ScratchFolder m_folder;
+    char m_previous[4096] = {};
 };
 
 }  // namespace GameAppTest

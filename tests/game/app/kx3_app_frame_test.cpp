@@ -41,6 +41,7 @@ protected:
     float lastPlaybackRate() const { return m_sound.playbackRate(); }
 
     GameAppTest::UserFolder m_user;
+    GameAppTest::FirstMapFolder m_firstMap;
     ZizuzTest::RecordingSink m_sink;
     FSound m_sound;
     TestApp m_app;
@@ -276,17 +277,15 @@ TEST_F(GameTick, TheBattleInterfaceIsUpdatedEveryTick) {
         void update(float dt) override { steps.push_back(dt); }
         std::vector<float> steps;
     } ui;
-    BattleProc battle;
-    ASSERT_EQ(m_app.updateTick(0.1f), 0) << "a map without a battle controller";
-    m_field->setBattleProc(&battle);
-    EXPECT_EQ(m_app.getBattleProc(), &battle);
+    BattleProc* battle = m_app.getBattleProc();
+    ASSERT_NE(battle, nullptr) << "the field map makes its battle controller";
     ASSERT_EQ(m_app.updateTick(0.1f), 0) << "a controller without an interface";
-    battle.ui = &ui;
+    battle->ui = &ui;
     m_app.setAutoModeAllowed(true);
     m_app.setAutoMode(true);
     ASSERT_EQ(m_app.updateTick(0.25f), 0);
     EXPECT_EQ(ui.steps, std::vector<float>{0.25f}) << "once a tick, not once a sub-step";
-    m_field->setBattleProc(nullptr);
+    battle->ui = nullptr;
 }
 
 // A channel's level in both modes, and the phases it marks done.

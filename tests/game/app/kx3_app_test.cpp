@@ -91,7 +91,7 @@ TEST_F(KX3AppObject, OnlyKindZeroMakesAScene) {
     TestApp app;
     EXPECT_EQ(app.createScene(1), nullptr);
     EXPECT_EQ(app.createScene(-1), nullptr);
-    FSceneBase* scene = app.createScene(0);
+    FSceneObject* scene = app.createScene(0);
     ASSERT_NE(scene, nullptr);
     auto* field = dynamic_cast<FieldMap*>(scene);
     ASSERT_NE(field, nullptr);
@@ -108,7 +108,7 @@ TEST_F(KX3AppObject, TheFieldSceneComesFromTheInstalledMaker) {
     TestApp app;
     EXPECT_EQ(app.createScene(0), nullptr);
     setFieldSceneMaker(installed);
-    FSceneBase* scene = app.createScene(0);
+    FSceneObject* scene = app.createScene(0);
     EXPECT_NE(dynamic_cast<FieldMap*>(scene), nullptr);
     delete scene;
 }

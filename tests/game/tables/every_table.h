@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "game/field/field_map_tables.h"
 #include "game/tables/battle_table.h"
 #include "game/tables/character_tables.h"
 #include "game/tables/help_attach_tables.h"
@@ -33,7 +34,7 @@ inline const char* const kEveryTableFile[] = {
     "t_place",   "t_title",     "t_visual",     "t_dspicon",      "t_assetcache", "t_dlc",      "t_horse",
     "t_hikitugi", "t_footstep", "t_trade",      "t_shop",         "t_quest",   "t_navi",        "t_notebook",
     "t_notesynp", "t_notecard", "t_notehelp",   "t_notechar",     "t_notecook", "t_notefish",   "t_fish",
-    "t_notemons", "t_infrf",    "t_infinity",
+    "t_notemons", "t_infrf",    "t_infinity",   "t_evtable",      "t_face",    "t_marker",
 };
 
 // The number of records all tables hold together, so callers can check that
@@ -184,6 +185,17 @@ inline std::uint64_t buildEveryTable() {
         mons.resolveAlias(mons.enemies.count() != 0 ? mons.enemies[0].name.text() : "x", false);
         records += cook.recipes.count() + cook.coolVoices.count() + fish.fish.count() + spots.points.count() +
                    mons.enemies.count() + mons.aliases.count();
+    }
+    {
+        EventTable events;
+        events.findEvent(1);
+        events.findEventByName("x");
+        FaceTable faces;
+        faces.findFace(-1);
+        faces.findCutin(0);
+        MarkerTable markers;
+        records += events.groups.count() + events.events.count() + faces.popupFaces.count() + faces.cutins.count() +
+                   markers.markers.count();
     }
     {
         InfRFTable facilities;

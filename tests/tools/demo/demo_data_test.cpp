@@ -17,6 +17,9 @@
 #include "framework/core/packed_file.h"
 #include "engine/core/memory_base.h"
 #include "framework/core/file.h"
+#include "game/field/field_map.h"
+#include "game/field/field_map_tables.h"
+#include "game/objects/object_work.h"
 #include "game/script/kx3_script.h"
 #include "game/tables/character_tables.h"
 #include "game/tables/item_table.h"
@@ -29,6 +32,7 @@
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_data.h"
+#include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_tables.h"
@@ -225,6 +229,91 @@ TEST_F(DemoData, TheSystemScriptHasTheFunctionsNativeCodeCalls) {
         script.unload();
     }
     termFileSystem();
+}
+
+// Both maps read through the field's own reader; their scripts hold every
+// entry hook; the field's three tables hold the demo's rows.
+TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
+    struct Expected {
+        const char* map;
+        std::uint32_t entries;
+        std::uint32_t objects;
+        std::uint32_t colorSets;
+        std::int32_t defaultPlaceId;
+    };
+    const Expected expected[] = {{"tlogo", 2, 0, 1, DemoTool::kDemoFirstPlaceId},
+                                 {DemoTool::kDemoFieldMap, 3, 2, 2, DemoTool::kDemoFieldPlaceId}};
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.map);
+        FieldMap field(0, nullptr);
+        ASSERT_TRUE(field.readDescription(path(std::string(DemoTool::kDemoMapFolder) + e.map + ".ops").c_str(), nullptr, 0,
+                                          false));
+        EXPECT_EQ(field.getDocumentVersion(), 1);
+        ASSERT_EQ(field.getEntryBoxes().count(), e.entries);
+        EXPECT_STREQ(field.getEntryBoxes()[0]->name, "DefaultEntry");
+        EXPECT_EQ(field.getEntryBoxes()[0]->placeId, e.defaultPlaceId);
+        EXPECT_EQ(field.getMapObjectList().count(), e.objects);
+        EXPECT_EQ(field.getEnvironment().colorSets.count(), e.colorSets);
+    }
+    FieldMap field(0, nullptr);
+    ASSERT_TRUE(field.readDescription(path(std::string(DemoTool::kDemoMapFolder) + DemoTool::kDemoFieldMap + ".ops").c_str(),
+                                      nullptr, 0, false));
+    EXPECT_TRUE(field.getMapObjectList()[0]->isMainModel());
+    EXPECT_TRUE(field.getMapObjectList()[0]->isAssetRequested());
+    EXPECT_FALSE(field.getMapObjectList()[1]->isAssetRequested()) << "the night lamp waits for the night";
+    const EntryBox* start = field.getEntryBoxes()[1];
+    EXPECT_NE(start->flags & EntryBox::kFaceCameraDir, 0u);
+    EXPECT_FLOAT_EQ(start->cameraDir, 90.0f);
+    const EntryBox* back = field.getEntryBoxes()[2];
+    EXPECT_STREQ(back->next, "tlogo");
+    EXPECT_STREQ(back->entry, "EN_from_demo01");
+    ASSERT_EQ(field.getLightGroups().count(), 1u);
+    EXPECT_EQ(field.getLookPoints().count(), 1u);
+
+    ASSERT_EQ(initFileSystem(), 0);
+    for (const DemoTool::DemoMap& map : DemoTool::kDemoMaps) {
+        ScriptScn script;
+        script.reset();
+        ASSERT_NE(Script::Load(&script, path(std::string(DemoTool::kDemoMapScriptFolder) + map.name + ".dat").c_str(), 2,
+                               true),
+                  nullptr)
+            << map.name;
+        for (const DemoTool::DemoHookDigit& hook : DemoTool::kDemoHookDigits) {
+            EXPECT_NE(script.findFunction(hook.hook), nullptr) << map.name << " " << hook.hook;
+        }
+        script.unload();
+    }
+    for (const char* file : DemoTool::kDemoFieldSystemScripts) {
+        ScriptScn script;
+        script.reset();
+        EXPECT_NE(Script::Load(&script, path(file).c_str(), 8, true), nullptr) << file;
+        script.unload();
+    }
+    termFileSystem();
+
+    char previous[4096];
+    ASSERT_TRUE(Platform::getCurrentDirectory(previous, sizeof previous));
+    ASSERT_TRUE(Platform::setCurrentDirectory(m_folder.path().c_str()));
+    ASSERT_EQ(initFileSystem(), 0);
+    {
+        EventTable events;
+        ASSERT_EQ(events.events.count(), 1u);
+        EXPECT_STREQ(events.events[0].map, DemoTool::kDemoFieldMap);
+        EXPECT_NE(events.findEventByName(DemoTool::kDemoEventFunction), nullptr);
+        EXPECT_EQ(events.groups.count(), 1u);
+        FaceTable faces;
+        EXPECT_NE(faces.findFace(-1), nullptr) << "the fallback face";
+        ASSERT_NE(faces.findCutin(0), nullptr);
+        EXPECT_EQ(faces.findCutin(0)->details[0].kindB, 1);
+        MarkerTable markers;
+        ASSERT_EQ(markers.markers.count(), 1u);
+        EXPECT_STREQ(markers.markers[0].mapName, DemoTool::kDemoFieldMap);
+        PlaceTable place;
+        ASSERT_NE(place.findByMap(DemoTool::kDemoFieldMap), nullptr);
+        EXPECT_EQ(place.findByMap(DemoTool::kDemoFieldMap)->placeId, DemoTool::kDemoFieldPlaceId);
+    }
+    termFileSystem();
+    ASSERT_TRUE(Platform::setCurrentDirectory(previous));
 }
 
 // The box's triangles wind counter-clockwise seen from outside, each along

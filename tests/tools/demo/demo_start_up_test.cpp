@@ -23,6 +23,8 @@
 #include "framework/core/packed_file.h"
 #include "framework/sound/sound_base.h"
 #include "game/draw/generic_shader.h"
+#include "game/field/field_map.h"
+#include "game/field/field_map_tables.h"
 #include "game/script/kx3_script.h"
 #include "game/tables/small_tables.h"
 #include "game/tables/text_tables.h"
@@ -34,6 +36,7 @@
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_damage.h"
 #include "tools/demo/demo_data.h"
+#include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_tables.h"
@@ -188,6 +191,75 @@ TEST_F(DemoStartUp, TheGameStartsAndStopsOnTheGeneratedFolder) {
     EXPECT_EQ(app.getSystemAssetHandles().count(), 0u);
     EXPECT_EQ(app.getSystemImage(0).texture, nullptr);
     EXPECT_FALSE(getGenericShader().isInitialized());
+}
+
+// The digits the demo's map hooks append, in the order given.
+std::int32_t hookDigits(std::initializer_list<const char*> hooks) {
+    std::int32_t value = 0;
+    for (const char* hook : hooks) {
+        for (const DemoTool::DemoHookDigit& digit : DemoTool::kDemoHookDigits) {
+            if (std::strcmp(digit.hook, hook) == 0) {
+                value = value * 10 + digit.digit;
+            }
+        }
+    }
+    return value;
+}
+
+// The scene set-up enters the logo map; a requested change enters the
+// walkable map at its entry, another request re-enters it; the hooks of each
+// map ran in entry's order, and nothing on the way is an error or a warning.
+TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
+    GameAppTest::TestApp app;
+    app.getLogConsole().forwardTo(&m_sink);
+    ASSERT_EQ(app.initApplication(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
+    app.requestScene(0);
+    ASSERT_EQ(app.initScene(), Zizuz::ZE_RESULT_NO_ERROR);
+    auto* field = static_cast<FieldMap*>(app.getFieldMap());
+    ASSERT_NE(field, nullptr);
+    const std::uint8_t logoWork = DemoTool::kDemoMaps[0].hookWork;
+    const std::uint8_t fieldWork = DemoTool::kDemoMaps[1].hookWork;
+    EXPECT_STREQ(app.getCurrentMapName(), "tlogo");
+    EXPECT_EQ(app.getWork(logoWork), hookDigits({"PreInit", "Init", "Reinit", "InitFieldEnd"}));
+    EXPECT_EQ(field->getEntryBoxes().count(), 2u);
+    ASSERT_NE(field->getHeapMembers().logoScreen, nullptr);
+    ASSERT_NE(field->getEventTable(), nullptr);
+    EXPECT_EQ(field->getEventTable()->events.count(), 1u);
+
+    const auto enter = [&](const char* map, const char* entry) {
+        ASSERT_TRUE(app.requestMapChange(map, entry, 0, false, false));
+        for (int step = 0; step < 10 && app.isMapChangeRequested(); ++step) {
+            EXPECT_EQ(field->update(1.0f / 60.0f), 0);
+        }
+        EXPECT_FALSE(app.isMapChangeRequested()) << map;
+    };
+    enter(DemoTool::kDemoFieldMap, "EN_start");
+    EXPECT_STREQ(app.getCurrentMapName(), DemoTool::kDemoFieldMap);
+    EXPECT_EQ(app.getWork(fieldWork), hookDigits({"PreInit", "Init", "Reinit", "InitFieldEnd"}));
+    ASSERT_EQ(field->getEntryBoxes().count(), 3u);
+    EXPECT_EQ(field->getEntryBoxes()[2]->nextPlaceId, DemoTool::kDemoFirstPlaceId)
+        << "the neighbour's arrival place id comes from the logo map's description";
+    EXPECT_EQ(field->m_placeId, DemoTool::kDemoFieldPlaceId);
+    EXPECT_NEAR(field->m_entryFacing, 1.5f * 3.14159265f, 1e-4f) << "flag 0x4 faces the camera direction plus pi";
+
+    enter(DemoTool::kDemoFieldMap, "DefaultEntry");
+    EXPECT_EQ(app.getWork(fieldWork), hookDigits({"PreInit", "Init", "Reinit", "InitFieldEnd", "InitEnt", "InitFieldEnd"}))
+        << "re-entering the same map runs only its entry hooks";
+    EXPECT_EQ(app.getWork(logoWork), hookDigits({"PreInit", "Init", "Reinit", "InitFieldEnd"}));
+
+    std::string problems;
+    const std::vector<std::string> lines = m_sink.lines();
+    const std::vector<std::uint32_t> levels = m_sink.levels();
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const bool field = lines[n].find("FieldMap") != std::string::npos || lines[n].find("Script::load") != std::string::npos ||
+                           lines[n].find("LoadTableData") != std::string::npos;
+        if (field && levels[n] <= 1) {
+            problems += lines[n];
+        }
+    }
+    EXPECT_EQ(problems, "") << "no error or warning on the way";
+    EXPECT_EQ(app.exitScene(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
 }
 
 // Each required file removed or damaged in turn: start-up stops with the

@@ -26,6 +26,7 @@ protected:
         (void)m_app.exitScene();
     }
     UserFolder m_user;
+    FirstMapFolder m_firstMap;
     ZizuzTest::RecordingSink m_sink;
     FSound m_sound;
     TestApp m_app;

@@ -63,6 +63,7 @@ protected:
     }
 
     GameAppTest::UserFolder m_user;
+    GameAppTest::FirstMapFolder m_firstMap;
     ZizuzTest::RecordingSink m_sink;
     TestApp m_app;
     FSaveDataManager m_manager;

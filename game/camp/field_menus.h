@@ -1,0 +1,43 @@
+// The field's menus as the field map creates, sets up, steps and deletes
+// them: each knows whether it is open and counts its steps. Their screens
+// come with the camp menus and the field menu screens.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/memory_base.h"
+
+class FieldMenuBase : public Zizuz::PMemoryBase {
+public:
+    virtual ~FieldMenuBase() = default;
+    virtual int setup() { return 0; }
+    virtual int close() {
+        m_open = false;
+        return 0;
+    }
+    virtual void update(float) { ++m_updates; }
+    bool isOpen() const { return m_open; }
+    void open() { m_open = true; }
+    std::uint32_t getUpdateCount() const { return m_updates; }
+
+protected:
+    bool m_open = false;
+    std::uint32_t m_updates = 0;
+};
+
+class CampMenu : public FieldMenuBase {
+public:
+    // The active-voice kind the menu recorded (24-26), 0 none, and the three
+    // pending lists the field empties once the menu has closed.
+    std::int32_t m_activeVoiceKind = 0;
+    std::uint32_t m_pendingCounts[3] = {};
+};
+class PauseMenu : public FieldMenuBase {};
+class NoteMenu : public FieldMenuBase {};
+class HelpMenu : public FieldMenuBase {};
+class ShopMenu : public FieldMenuBase {};
+class HorseMenu : public FieldMenuBase {};
+class PartySelectMenu : public FieldMenuBase {};
+class VardanPartyMenu : public FieldMenuBase {};
+// The five extra field screens.
+class ExtraMenuSet : public FieldMenuBase {};

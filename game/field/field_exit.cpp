@@ -1,0 +1,138 @@
+// Leaving a field and the scene's exit.
+#include <cstring>
+
+#include "engine/rendering/renderer/render_thread.h"
+#include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/field/field_map.h"
+#include "game/field/field_map_tables.h"
+#include "game/field/field_script_world.h"
+#include "game/script/script_world.h"
+
+namespace {
+
+template <class T>
+void deleteMember(T*& member) {
+    delete member;
+    member = nullptr;
+}
+
+// Closes, then deletes; the close result is returned with the member kept.
+template <class T>
+int closeMember(T*& member) {
+    if (member == nullptr) {
+        return 0;
+    }
+    const int result = member->close();
+    if (result != 0) {
+        return result;
+    }
+    deleteMember(member);
+    return 0;
+}
+
+}  // namespace
+
+int FieldMap::exitField(bool forceRelease) {
+    if (app == nullptr) {
+        return 0;
+    }
+    frameworkLog(2, "exitField(\"%s\") - start: nextMap(\"%s\")\n", app->getCurrentMapName(), app->getNextMapName());
+    // Nothing the map owns is freed while the render thread may still draw
+    // it: every list kicked before has run once this returns.
+    const bool locked = app->renderMutexCreated != 0 && app->renderMutex.lock() == Zizuz::ZE_RESULT_NO_ERROR;
+    (void)Zizuz::PRendering::getRenderThread().sync();
+    if (locked) {
+        (void)app->renderMutex.unlock();
+    }
+    noteStep("flushAssetUnloads");
+    if (m_heap.titleScreen != nullptr) {
+        const int result = m_heap.titleScreen->close();
+        if (result != 0) {
+            return result;
+        }
+        deleteMember(m_heap.titleScreen);
+    }
+    deleteMember(m_heap.logoScreen);
+    m_transitionThread.finish();
+    for (ScriptScnThread& thread : m_standaloneThreads) {
+        thread.finish();
+    }
+    for (ScriptScnThread& thread : m_fieldThreads) {
+        thread.finish();
+    }
+    KX3Script::CheckFunctionWork();
+    if (forceRelease || mapNameChanges()) {
+        noteStep("stopMapEffects");
+        for (EffectObject* effect : m_effectObjects) {
+            delete effect;
+        }
+        m_effectObjects.reset();
+        if (m_heap.minimap != nullptr) {
+            m_heap.minimap->releaseMapData();
+        }
+        m_scripts[kMapScript].unload();
+        ReleaseMap();
+        m_lightPtr = nullptr;
+        m_mapAssets.reset();
+        m_objectLists[6].reset();
+        m_environment.colorSets.reset();
+        cameraMngr.releaseMapData();
+    }
+    frameworkLog(2, "exitField - end\n");
+    return 0;
+}
+
+int FieldMap::deleteHeapMembers() {
+    int result = 0;
+    if ((result = closeMember(m_heap.campMenu)) != 0 || (result = closeMember(m_heap.noteMenu)) != 0 ||
+        (result = closeMember(m_heap.pauseMenu)) != 0 || (result = closeMember(m_heap.helpMenu)) != 0 ||
+        (result = closeMember(m_heap.shopMenu)) != 0 || (result = closeMember(m_heap.horseMenu)) != 0 ||
+        (result = closeMember(m_heap.partySelectMenu)) != 0 || (result = closeMember(m_heap.vardanPartyMenu)) != 0) {
+        return result;
+    }
+    deleteMember(m_heap.mg08SelectMenu);
+    if ((result = closeMember(m_heap.extraMenuSet)) != 0) {
+        return result;
+    }
+    deleteMember(m_heap.mapJump);
+    if ((result = closeMember(m_heap.route)) != 0 || (result = closeMember(m_heap.titleScreen)) != 0 ||
+        (result = closeMember(m_heap.logoScreen)) != 0 || (result = closeMember(m_heap.saveMenu)) != 0 ||
+        (result = closeMember(m_heap.scpSaveMenu)) != 0 || (result = closeMember(m_heap.dlcLoader)) != 0) {
+        return result;
+    }
+    if (m_heap.battle != nullptr) {
+        setBattleProc(nullptr);
+        m_heap.battle->release();
+        deleteMember(m_heap.battle);
+    }
+    return 0;
+}
+
+int FieldMap::exitScene() {
+    frameworkLog(2, "FieldMap::exitScene()\n");
+    const int result = deleteHeapMembers();
+    if (result != 0) {
+        return result;
+    }
+    (void)exitField(true);
+    deleteMember(m_heap.minimap);
+    deleteMember(m_faceTable);
+    deleteMember(m_eventTable);
+    deleteMember(m_markerTable);
+    if (m_heap.fastForwardControl != nullptr) {
+        m_heap.fastForwardControl->release();
+        deleteMember(m_heap.fastForwardControl);
+    }
+    const ScriptSlot unloaded[] = {kFaceScript,    kCommonScript, kBattleSystemScript, kBattleWindowScript,
+                                   kBattleCommandScript, kInfinityScript, kSystem2Script, kSoundScript,
+                                   kTalkCommonScript};
+    for (const ScriptSlot slot : unloaded) {
+        m_scripts[slot].unload();
+    }
+    noteStep("freeInstanceBlocks");
+    if (getFieldMap() == reinterpret_cast<ScriptFieldMap*>(m_scriptWorld)) {
+        installFieldScriptWorld(nullptr);
+    }
+    return 0;
+}

@@ -1,0 +1,35 @@
+// The heap members the field map's scene set-up creates in this order and
+// its scene exit deletes; every pointer is null outside a running scene.
+#pragma once
+
+#include "game/battle/battle_proc.h"
+#include "game/camp/field_menus.h"
+#include "game/minigame/mg08_select_menu.h"
+#include "game/missions/field_windows.h"
+#include "game/title/field_screens.h"
+
+class UIScript;
+
+struct FieldHeapMembers {
+    UIMinimap* minimap = nullptr;
+    CampMenu* campMenu = nullptr;
+    PauseMenu* pauseMenu = nullptr;
+    NoteMenu* noteMenu = nullptr;
+    HelpMenu* helpMenu = nullptr;
+    ShopMenu* shopMenu = nullptr;
+    HorseMenu* horseMenu = nullptr;
+    SaveMenu* saveMenu = nullptr;
+    ScpSaveMenu* scpSaveMenu = nullptr;
+    DlcLoader* dlcLoader = nullptr;
+    BattleProc* battle = nullptr;
+    PartySelectMenu* partySelectMenu = nullptr;
+    VardanPartyMenu* vardanPartyMenu = nullptr;
+    Mg08SelectMenu* mg08SelectMenu = nullptr;
+    ExtraMenuSet* extraMenuSet = nullptr;
+    MapJump* mapJump = nullptr;
+    RouteSelect* route = nullptr;
+    FastForwardControl* fastForwardControl = nullptr;
+    // Created by field entry on "title" and "tlogo" only.
+    TitleScreen* titleScreen = nullptr;
+    LogoScreen* logoScreen = nullptr;
+};

@@ -1,0 +1,373 @@
+// The field scene's set-up (once) and field entry (every map change).
+#include <cmath>
+#include <cstring>
+
+#include "framework/core/math_helpers.h"
+#include "framework/core/text_helpers.h"
+#include "game/field/ops_values.h"
+#include "game/app/kx3_app.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/field/field_map_tables.h"
+#include "game/field/field_script_world.h"
+#include "game/field/field_state_flags.h"
+#include "game/objects/object_work.h"
+#include "game/script/script_thread.h"
+
+namespace {
+
+struct SystemScriptFile {
+    const char* path;
+    std::int32_t id;
+    FieldMap::ScriptSlot slot;
+};
+
+constexpr SystemScriptFile kSystemScripts[] = {
+    {"scripts/ani/dat/btlcom.dat", 1, FieldMap::kBattleCommandScript},
+    {"scripts/ani/dat/face.dat", -1, FieldMap::kFaceScript},
+    {"scripts/ani/dat/common.dat", 7, FieldMap::kCommonScript},
+    {"scripts/battle/dat/btlsys.dat", 4, FieldMap::kBattleSystemScript},
+    {"scripts/battle/dat/btlwin.dat", 9, FieldMap::kBattleWindowScript},
+    {"scripts/scena/dat/infsys.dat", 6, FieldMap::kInfinityScript},
+    {"scripts/scena/dat/system2.dat", 8, FieldMap::kSystem2Script},
+    {"scripts/scena/dat/system3.dat", 13, FieldMap::kSystem3Script},
+    {"scripts/scena/dat/system4.dat", 14, FieldMap::kSystem4Script},
+    {"scripts/scena/dat/sound.dat", 11, FieldMap::kSoundScript},
+    {"scripts/scena/dat/sound2.dat", 15, FieldMap::kSound2Script},
+    {"scripts/talk/dat/tk_common.dat", 12, FieldMap::kTalkCommonScript},
+};
+
+constexpr float kPi = 3.14159265f;
+
+float wrapAngle(float angle) {
+    const float twoPi = 2.0f * kPi;
+    angle = std::fmod(angle, twoPi);
+    return angle < 0.0f ? angle + twoPi : angle;
+}
+
+}  // namespace
+
+void FieldMap::runHook(KX3Script& script, const char* name, std::uint16_t chrId) {
+    // Hooks run for one resume: a hook that yields stops there.
+    if (script.hasFunction(name)) {
+        (void)runScriptFunction(&script, name, chrId);
+    }
+}
+
+void FieldMap::createHeapMembers() {
+    m_heap.minimap = new UIMinimap();
+    m_heap.campMenu = new CampMenu();
+    m_heap.pauseMenu = new PauseMenu();
+    m_heap.noteMenu = new NoteMenu();
+    m_heap.helpMenu = new HelpMenu();
+    m_heap.shopMenu = new ShopMenu();
+    m_heap.horseMenu = new HorseMenu();
+    m_heap.saveMenu = new SaveMenu();
+    m_heap.scpSaveMenu = new ScpSaveMenu();
+    m_heap.dlcLoader = new DlcLoader();
+    m_heap.battle = new BattleProc(this);
+    if (m_heap.battle != nullptr) {
+        m_heap.battle->createSubObjects();
+    }
+    setBattleProc(m_heap.battle);
+    m_heap.partySelectMenu = new PartySelectMenu();
+    m_heap.vardanPartyMenu = new VardanPartyMenu();
+    m_heap.mg08SelectMenu = new Mg08SelectMenu();
+    m_heap.extraMenuSet = new ExtraMenuSet();
+    m_heap.mapJump = new MapJump();
+    m_heap.route = new RouteSelect();
+}
+
+int FieldMap::initScene() {
+    if (app == nullptr) {
+        return 0;
+    }
+    noteStep("createInstanceBlocks");
+    int result = app->setupGameData();
+    if (result != 0) {
+        return result;
+    }
+    createHeapMembers();
+    const int setups[] = {m_heap.campMenu != nullptr ? m_heap.campMenu->setup() : 0,
+                          m_heap.pauseMenu != nullptr ? m_heap.pauseMenu->setup() : 0,
+                          m_heap.noteMenu != nullptr ? m_heap.noteMenu->setup() : 0,
+                          m_heap.helpMenu != nullptr ? m_heap.helpMenu->setup() : 0,
+                          m_heap.shopMenu != nullptr ? m_heap.shopMenu->setup() : 0,
+                          m_heap.horseMenu != nullptr ? m_heap.horseMenu->setup() : 0,
+                          m_heap.saveMenu != nullptr ? m_heap.saveMenu->setup() : 0,
+                          m_heap.partySelectMenu != nullptr ? m_heap.partySelectMenu->setup() : 0,
+                          m_heap.vardanPartyMenu != nullptr ? m_heap.vardanPartyMenu->setup() : 0,
+                          m_heap.mapJump != nullptr ? m_heap.mapJump->setup() : 0,
+                          m_heap.route != nullptr ? m_heap.route->setup() : 0};
+    for (const int code : setups) {
+        if (code != 0) {
+            return code;
+        }
+    }
+    if ((result = app->loadSystemEffects()) != 0) {
+        return result;
+    }
+    m_faceTable = new FaceTable();
+    m_eventTable = new EventTable();
+    m_markerTable = new MarkerTable();
+    m_runningEventId = 0;
+    cameraMngr.reset(1);
+    cameraMngr.setMode(2);
+    m_heap.fastForwardControl = new FastForwardControl();
+    if (m_heap.fastForwardControl != nullptr) {
+        m_heap.fastForwardControl->start();
+    }
+    for (const SystemScriptFile& file : kSystemScripts) {
+        (void)Script::Load(&m_scripts[file.slot], makeDataPath(file.path), file.id, true);
+    }
+    installFieldScriptWorld(m_scriptWorld);
+
+    app->setStateFlags(app->getStateFlags() | StateFlag::kInitGameRunning.mask);
+    if (KX3Script* system = app->getSystemScript(); system != nullptr) {
+        runHook(*system, "initGame");
+    }
+    app->setStateFlags(app->getStateFlags() & ~StateFlag::kInitGameRunning.mask);
+
+    for (BgmPair& pair : m_bgmPairs) {
+        pair = {1, 1};
+    }
+    setPlayerChr(0);
+    // Without its first map the game cannot start: the result ends start-up.
+    const int entered = initField();
+    if (entered != 0) {
+        frameworkLog(1, "FieldMap::initScene: the first map %s could not be entered (%d)\n", app->getCurrentMapName(),
+                     entered);
+    }
+    return entered;
+}
+
+bool FieldMap::mapNameChanges() const { return std::strcmp(app->getNextMapName(), app->getCurrentMapName()) != 0; }
+
+void FieldMap::loadMapScript() {
+    char relative[64];
+    (void)snprintf_s(relative, sizeof relative, "scripts/scena/dat/%s.dat", app->getCurrentMapName());
+    (void)Script::Load(&m_scripts[kMapScript], makeDataPath(relative), 2, true);
+}
+
+void FieldMap::runPreInit() {
+    runHook(m_scripts[kMapScript], "PreInit");
+    noteStep("infinityStep");
+    runHook(m_scripts[kInfinityScript], "FC_updateInfinity");
+}
+
+void FieldMap::clearCommandSlots() {
+    for (std::int32_t& slot : m_commandSlots) {
+        slot = -1;
+    }
+}
+
+void FieldMap::applyMapLighting(bool withLightObject) {
+    const MapColorSet& set = m_environment.activeColorSet;
+    m_lightColour.current = Zizuz::Math::Vector4(set.ambient[0], set.ambient[1], set.ambient[2], set.ambient[3]);
+    m_lightColour.start = m_lightColour.target = m_lightColour.current;
+    m_lightPtr = &m_mainLight;
+    m_mainLight.kind = MapLight::kDirectionalLight;
+    float d[3] = {-set.lightDirection[0], -set.lightDirection[1], -set.lightDirection[2]};
+    const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (length != 0.0f) {
+        for (float& c : d) {
+            c /= length;
+        }
+    }
+    std::memcpy(m_mainLight.direction, d, sizeof d);
+    if (withLightObject) {
+        noteStep("addMapLightToRenderer");
+    }
+}
+
+void FieldMap::numberBreakObjects() {
+    std::uint32_t n = 0;
+    for (ObjectWork* object : m_mapObjects) {
+        if ((object->getFlags() & 0x800u) == 0) {
+            continue;
+        }
+        if (n >= kBreakObjectLimit) {
+            frameworkLog(1, "ブレイクオブジェクトの限界数を超えた。%d/48\n", static_cast<int>(n + 1));
+            ++n;
+            continue;
+        }
+        for (std::int32_t k = 0; k < 3; ++k) {
+            object->m_breakIds[k] = static_cast<std::int32_t>(112 + 3 * n) + k;
+        }
+        ++n;
+    }
+}
+
+void FieldMap::placePlayerAtEntry() {
+    const char* entryName = app->getEntryName();
+    frameworkLog(2, "EntryName:[%s]\n", entryName);
+    if (std::strstr(entryName, "EN_duct") != nullptr) {
+        app->setStateFlags(app->getStateFlags() | StateFlag::kDuct.mask);
+    }
+    const EntryBox* found = nullptr;
+    for (const EntryBox* box : m_entryBoxes) {
+        if (std::strncmp(box->name, entryName, 32) == 0) {
+            found = box;
+            break;
+        }
+    }
+    if (found == nullptr && std::strcmp(entryName, "DefaultEntry") == 0 && m_entryBoxes.count() != 0) {
+        found = m_entryBoxes[0];
+    }
+    const bool infinityMap = app->isInfinityActive() && app->getCurrentMapName()[0] == 'i';
+    if (found != nullptr) {
+        // The middle of the box's +Z face, then distance along its turned +Z axis.
+        FMath::Matrix4 worldToBox;
+        for (int c = 0; c < 4; ++c) {
+            worldToBox.getCol(c) = Zizuz::Math::Vector4(found->worldToBox.m[c * 4], found->worldToBox.m[c * 4 + 1],
+                                                        found->worldToBox.m[c * 4 + 2], found->worldToBox.m[c * 4 + 3]);
+        }
+        const FMath::Matrix4 boxToWorld = Zizuz::Math::affineInverse(worldToBox);
+        const Zizuz::Math::Vector4 face = boxToWorld * Zizuz::Math::Vector4(0.0f, 0.0f, 0.5f, 1.0f);
+        FMath::Vector3 axis(0.0f, 0.0f, 1.0f);
+        rotateByEuler(axis, FMath::Vector3(found->rotation[0], found->rotation[1], found->rotation[2]));
+        float position[3] = {face.getX() + axis.getX() * found->distance, face.getY() + axis.getY() * found->distance,
+                             face.getZ() + axis.getZ() * found->distance};
+        float normal[3] = {0.0f, 1.0f, 0.0f};
+        KX3App::RayHitResult hit{};
+        const Zizuz::Math::Vector3 from(position[0], position[1] + 1.5f, position[2]);
+        const Zizuz::Math::Vector3 to(position[0], position[1] - 1000.0f, position[2]);
+        if (app->rayTest(&hit, nullptr, from, to, 6146, 0)) {
+            position[1] = hit.point[1];
+            std::memcpy(normal, hit.normal, sizeof normal);
+        }
+        std::memcpy(m_entryPosition, position, sizeof position);
+        std::memcpy(m_entryNormal, normal, sizeof normal);
+        m_entryAngle = found->cameraDir == -1.0f ? -1.0f : found->cameraDir * OpsValue::kDegreesToRadians;
+        m_entryFacing = wrapAngle((found->flags & EntryBox::kFaceCameraDir) != 0 ? m_entryAngle + kPi
+                                                                                 : found->rotation[1]);
+        m_placeId = infinityMap ? 1130000 : found->placeId;
+    } else {
+        std::memcpy(m_entryPosition, m_returnPosition, sizeof m_returnPosition);
+        m_entryFacing = m_returnTurn[1];
+        std::memset(m_returnPosition, 0, sizeof m_returnPosition);
+        std::memset(m_returnTurn, 0, sizeof m_returnTurn);
+        m_entryAngle = -1.0f;
+        if (infinityMap && m_autoLoadEntry == 0) {
+            m_placeId = 1130000;
+        }
+    }
+    if (CharWork* player = getPlayerChara(); player != nullptr) {
+        const float position[4] = {m_entryPosition[0], m_entryPosition[1], m_entryPosition[2], 1.0f};
+        const float rotation[4] = {0.0f, m_entryFacing, 0.0f, 0.0f};
+        placeCharacter(player->getId(), position, rotation);
+    }
+}
+
+int FieldMap::initField() {
+    if (app == nullptr) {
+        return 0;
+    }
+    frameworkLog(7, "FieldMap::initField start(%s,%s)--------------\n", app->getCurrentMapName(), app->getEntryName());
+    logSeparator();
+    for (const StateFlag::Bit& b : StateFlag::kClearedOnEntry) {
+        app->setStateFlags(app->getStateFlags() & ~b.mask);
+    }
+    const bool wasDuct = (app->getStateFlags() & StateFlag::kDuct.mask) != 0;
+    const bool changes = mapNameChanges();
+    m_campCloseTimer = 0.0f;
+    app->setCurrentMapName(app->getNextMapName());
+    app->setNextMapName("");
+    app->clearMapChangePending();
+    cameraMngr.clearFlags(0x80 | 0x800 | 0x4000);
+    if (changes) {
+        for (const StateFlag::Bit& b : StateFlag::kClearedOnMapChange) {
+            app->setStateFlags(app->getStateFlags() & ~b.mask);
+        }
+        m_clipDistance = -1.0f;
+        m_clipFadeNear = 0.1f;
+        m_clipFadeFar = 0.5f;
+        m_respawnDistance = 200.0f;
+        m_objectLists[6].reset();
+    }
+    m_moveTuning = MoveTuning();
+    m_moveTuning.engineSound = 100;
+    clearCommandSlots();
+    m_talkTargetId = m_talkingChrId = m_lookPointTarget = 0xFFFF;
+    if (changes) {
+        app->clearLocalFlags();
+        app->setStateFlags(app->getStateFlags() & ~StateFlag::kBit9.mask);
+        resetEnvironment();
+        loadMapScript();
+        runPreInit();
+        if (LoadMap() == 0) {
+            frameworkLog(1, "FieldMap::initField: the map %s could not be loaded\n", app->getCurrentMapName());
+            return 9;
+        }
+        applyMapLighting(true);
+    }
+    if (m_heap.minimap != nullptr) {
+        m_heap.minimap->setZoom(1.0f, 1.0f, 1.0f);
+        m_heap.minimap->setHeights(m_environment.minimapHeights[0], m_environment.minimapHeights[1]);
+    }
+    placePlayerAtEntry();
+    if (changes) {
+        noteStep("startMapEffects");
+        changeTimeType(m_environment.timeType, 1, 1, 0);
+        numberBreakObjects();
+        runHook(m_scripts[kMapScript], "Init", 0xFFFF);
+        noteStep("createMonsterBank");
+    } else if (wasDuct != ((app->getStateFlags() & StateFlag::kDuct.mask) != 0)) {
+        changeTimeType(m_environment.timeType, 1, 1, 0);
+    }
+    for (const StateFlag::Bit& b : StateFlag::kClearedAfterInit) {
+        app->setStateFlags(app->getStateFlags() & ~b.mask);
+    }
+    if (changes) {
+        if (KX3Script* system = app->getSystemScript(); system != nullptr) {
+            runHook(*system, "FC_InitSetting");
+            runHook(*system, "FC_CreatePavane");
+            runHook(*system, "FC_CreateFollower");
+        }
+        runHook(m_scripts[kMapScript], "Reinit");
+        if (KX3Script* system = app->getSystemScript(); system != nullptr) {
+            runHook(*system, "FC_ReInitEnd");
+        }
+        if (!app->isInfinityActive()) {
+            runHook(m_scripts[kSystem2Script], "SetMonsterLevel");
+        }
+        noteStep("playMapBgm");
+    } else if (m_autoLoadEntry == 0) {
+        runHook(m_scripts[kMapScript], "InitEnt");
+    }
+    if ((app->getStateFlags() & StateFlag::kDuct.mask) != 0) {
+        cameraMngr.setFlags(KX3CameraMngr::kDuctFlag);
+        m_moveTuning.walk = m_moveTuning.ductWalk;
+        if (m_heap.minimap != nullptr) {
+            m_heap.minimap->setZoom(2.0f, 1.0f, 4.0f);
+        }
+    }
+    cameraMngr.setDistanceFactor(1.5f);
+    cameraMngr.requestSnap();
+    runHook(m_scripts[kMapScript], "InitFieldEnd");
+    m_returningFromBattle = 0;
+    m_autoLoadEntry = 0;
+    m_eventKind = 0xFFFF;
+    const char* map = app->getCurrentMapName();
+    if (std::strncmp(map, "title", 5) == 0 && m_heap.titleScreen == nullptr) {
+        m_heap.titleScreen = new TitleScreen();
+        if (m_heap.titleScreen != nullptr) {
+            const int result = m_heap.titleScreen->setup();
+            if (result != 0) {
+                return result;
+            }
+            m_titlePending = 1;
+        }
+    } else if (std::strcmp(map, "tlogo") == 0 && m_heap.logoScreen == nullptr) {
+        m_heap.logoScreen = new LogoScreen();
+        m_logoPending = m_heap.logoScreen != nullptr ? 1 : 0;
+    }
+    m_autoSaveRequest = (app->getStateFlags() & StateFlag::kNoAutoSave.mask) == 0 && !m_fieldThreads[0].isRunning() &&
+                                (m_autoSaveTriggers[0] != 0 || m_autoSaveTriggers[1] != 0)
+                            ? 1
+                            : 0;
+    m_autoSaveTriggers[0] = m_autoSaveTriggers[1] = 0;
+    m_justEntered = 1;
+    frameworkLog(7, "FieldMap::initField end(%s,%s)--------------\n", map, app->getEntryName());
+    return 0;
+}

@@ -1,0 +1,90 @@
+#include "game/field/field_script_world.h"
+
+#include "game/field/field_map.h"
+#include "game/field/field_map_tables.h"
+#include "game/script/script_world.h"
+
+class FieldScriptWorld : public ScriptFieldMap, public Zizuz::PMemoryBase {
+public:
+    explicit FieldScriptWorld(FieldMap& field) : m_field(field) {}
+
+    ScriptCharacter* findChara(std::uint16_t, std::uint32_t) override { return nullptr; }
+    ScriptCharacter* getPlayerChara() override { return nullptr; }
+    std::uint32_t getCharacterCount() override { return 0; }
+    ScriptCharacter* getCharacter(std::uint32_t) override { return nullptr; }
+
+    KX3Script* getScript(std::int32_t kindId) override {
+        switch (kindId) {
+        case 1: return &m_field.getScript(FieldMap::kBattleCommandScript);
+        case 2: return &m_field.getScript(FieldMap::kMapScript);
+        case 4: return &m_field.getScript(FieldMap::kBattleSystemScript);
+        case 6: return &m_field.getScript(FieldMap::kInfinityScript);
+        case 7: return &m_field.getScript(FieldMap::kCommonScript);
+        case 8: return &m_field.getScript(FieldMap::kSystem2Script);
+        case 9: return &m_field.getScript(FieldMap::kBattleWindowScript);
+        case 11: return &m_field.getScript(FieldMap::kSoundScript);
+        case 12: return &m_field.getScript(FieldMap::kTalkCommonScript);
+        case 13: return &m_field.getScript(FieldMap::kSystem3Script);
+        case 14: return &m_field.getScript(FieldMap::kSystem4Script);
+        case 15: return &m_field.getScript(FieldMap::kSound2Script);
+        case -1: return &m_field.getScript(FieldMap::kFaceScript);
+        default: return nullptr;
+        }
+    }
+    ScriptThread* getSceneThread(std::uint32_t n) override {
+        return n < FieldMap::kFieldThreadCount ? &m_field.getFieldThread(n) : nullptr;
+    }
+
+    bool isCloneModeOn() override { return false; }
+    std::uint16_t getCloneReplacement(std::uint16_t) override { return 0xFFFF; }
+    ScriptCharacterSet* getMenuCharacterSet() override { return nullptr; }
+    ScriptCharacterSet* getAlternativeCharacterSet() override { return nullptr; }
+    ScriptCharacter* getRoleSlot(std::uint32_t) override { return nullptr; }
+    std::uint16_t getRoleId(std::uint32_t) override { return 0xFFFF; }
+    ScriptCharacter* getGroupMember(std::uint32_t, std::int32_t) override { return nullptr; }
+    ScriptCharacter* getGroupPair(std::uint32_t, std::uint32_t, std::uint32_t) override { return nullptr; }
+    bool isCharacterViewerOpen() override { return false; }
+
+    void setNameText(const char*) override {}
+    void setPairListSetting(std::int32_t) override {}
+    void resetFollowers() override {}
+    void refreshFollowers() override {}
+    void releaseRiders() override {}
+    void resetPlayer(bool) override {}
+    void setPlayerChr(std::uint16_t id) override { m_field.setPlayerChr(id); }
+    std::uint16_t getLeaderId() override { return m_field.getPlayerChrId(); }
+    void placeFormation(std::uint16_t) override {}
+    void rebuildFollowers() override {}
+    void takeLeaderAsPlayer() override {}
+
+    void eventOperation(std::uint32_t) override {}
+    bool isEventBusy(std::int32_t) override { return m_field.isEventScriptRunning(); }
+    bool isListMenuOpen() override { return false; }
+    bool isMessageWindowOpen() override { return false; }
+    bool startCurrentEvent(ScriptThread*) override { return false; }
+    std::int32_t getCurrentEventId() override { return m_field.m_runningEventId; }
+    void setCurrentEvent(std::int32_t eventId) override { m_field.m_runningEventId = static_cast<std::uint16_t>(eventId); }
+    bool hasEventRow(std::int32_t eventId, const char*) override {
+        const EventTable* table = m_field.getEventTable();
+        return table != nullptr && table->findEvent(static_cast<std::int16_t>(eventId)) != nullptr;
+    }
+    std::int32_t getEventRowValue(std::int32_t, const char*, std::uint32_t) override { return 0; }
+    bool isEventOnOtherMap(std::int32_t) override { return false; }
+    void setEventSubState(std::int32_t) override {}
+
+    ScriptCamera* getCamera() override { return nullptr; }
+
+private:
+    FieldMap& m_field;
+};
+
+FieldScriptWorld* createFieldScriptWorld(FieldMap& field) { return new FieldScriptWorld(field); }
+
+void releaseFieldScriptWorld(FieldScriptWorld* world) {
+    if (world != nullptr && getFieldMap() == world) {
+        setFieldMap(nullptr);
+    }
+    delete world;
+}
+
+void installFieldScriptWorld(FieldScriptWorld* world) { setFieldMap(world); }

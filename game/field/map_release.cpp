@@ -1,0 +1,57 @@
+// Freeing everything that belongs to the current map. Every list is left
+// empty without a buffer, so a second release frees nothing twice.
+#include "framework/core/text_helpers.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/objects/object_work.h"
+
+namespace {
+
+template <class T>
+void deleteAll(Zizuz::PArray<T*>& list) {
+    for (T* record : list) {
+        delete record;
+    }
+    list.reset();
+}
+
+}  // namespace
+
+void FieldMap::ReleaseMap() {
+    frameworkLog(2, "FieldMap::ReleaseMap()\n");
+    noteStep("releasePopupDrawables");
+    setPlayerChr(0xFFFF);
+    noteStep("clearMarkers");
+    m_objectLists[5].reset();
+    noteStep("releaseMonitors");
+    m_objectLists[1].reset();
+    m_objectLists[3].reset();
+    m_objectLists[4].reset();
+    m_objectLists[2].reset();
+    frameworkLog(2, "releaseMayaScene()\n");
+    if (m_heap.minimap != nullptr) {
+        noteStep("stopMayaScenes");
+    }
+    for (void* character : m_objectLists[0]) {
+        delete static_cast<CharWork*>(character);
+    }
+    m_objectLists[0].reset();
+    m_objectLists[9].reset();
+    deleteAll(m_mapObjects);
+    deleteAll(m_entryBoxes);
+    deleteAll(m_lookPoints);
+    deleteAll(m_occlusionBoxes);
+    deleteAll(m_groupBoxes);
+    m_occluders.reset();
+    for (ObjectWork*& cached : m_cachedMapObjects) {
+        cached = nullptr;
+    }
+    deleteAll(m_soundObjects);
+    for (LightGroup* group : m_lightGroups) {
+        deleteAll(group->lights);
+        delete group;
+    }
+    m_lightGroups.reset();
+    m_lightCounters.reset();
+    noteStep("releasePlants");
+}

@@ -1,0 +1,57 @@
+// The field windows the field map holds: the minimap's work object, the
+// animated-scene players and the map-jump object. Their drawing and their
+// screens come with the field windows themselves.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/memory_base.h"
+
+class UIMinimap : public Zizuz::PMemoryBase {
+public:
+    static constexpr std::uint32_t kMeshCount = 11;
+    virtual ~UIMinimap() = default;
+    void show() { m_visible = true; }
+    void hide() { m_visible = false; }
+    bool isVisible() const { return m_visible; }
+    void setZoom(float zoom, float low, float high) {
+        m_zoom = zoom;
+        m_limits[0] = low;
+        m_limits[1] = high;
+    }
+    void setHeights(float first, float second) {
+        m_heights[0] = first;
+        m_heights[1] = second;
+    }
+    void releaseMapData() { ++m_mapReleases; }
+    void update(float) { ++m_updates; }
+
+    float m_viewValues[4] = {45.0f, 1.3f, 1.3f, 1.0f};
+    std::int32_t m_limit = 100;
+    float m_zoom = 1.0f;
+    float m_limits[2] = {1.0f, 1.0f};
+    float m_heights[2] = {3.0f, 8.0f};
+    std::uint32_t m_mapReleases = 0;
+    std::uint32_t m_updates = 0;
+
+private:
+    bool m_visible = false;
+};
+
+// An animated-scene player; the field stops all eight when a map is released.
+class MayaScene {
+public:
+    void stop() { m_playing = false; }
+    void update(float) {}
+    bool isPlaying() const { return m_playing; }
+
+private:
+    bool m_playing = false;
+};
+
+class MapJump : public Zizuz::PMemoryBase {
+public:
+    virtual ~MapJump() = default;
+    int setup() { return 0; }
+    void update(float) {}
+};

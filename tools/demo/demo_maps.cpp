@@ -1,0 +1,93 @@
+#include "tools/demo/demo_maps.h"
+
+#include "tools/ops/ops_writer.h"
+#include "tools/script/script_assembler.h"
+
+namespace DemoTool {
+namespace {
+
+// The logo map: a camera, the daylight colours and the default entry.
+constexpr const char* kLogoSource = R"(Ops version=1
+  MapSetting
+    DefaultCamera near=0.4 far=1000.0 rot=-20.0,0.0,0.0 dist=6.0 fov=45.0
+    MapColor
+      Type type="daylight"
+      DefaultLight rotation=-45.0,30.0,0.0 ambient=0.3,0.3,0.3,1.0 color=1.0,1.0,1.0,1.0
+  Entrys
+    EntryBox name="DefaultEntry" placeid=1 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="EN_from_demo01" placeid=1 pos=0.0,0.0,4.0,0.0,0.0,0.0,1.0,1.0,1.0
+)";
+
+// The walkable map: the shared box as its ground model, day and night
+// colours, a light, a look point, its own entries and one back to the logo
+// map (whose arrival place id is read from the logo map's description).
+constexpr const char* kFieldSource = R"(Ops version=1
+  MapSetting
+    DefaultCamera near=0.4 far=800.0 rot=-25.0,180.0,0.0 dist=7.5 fov=50.0
+    Minimap height1=3.0 height2=8.0 northDir=0.0
+    MapColor
+      Type type="daylight"
+      DefaultLight rotation=-50.0,40.0,0.0 ambient=0.35,0.35,0.4,1.0 color=1.0,0.95,0.9,1.0
+    MapColor
+      Type type="night"
+      DefaultLight rotation=-60.0,200.0,0.0 ambient=0.1,0.1,0.2,1.0 color=0.4,0.4,0.6,1.0
+      NodeFlag _night=1
+  MapObjects
+    AssetObject asset="O_S00ETC99" name="map" flag=0x1 pos=0.0,-0.5,0.0 scl=8.0,1.0,8.0
+    AssetObject asset="O_S00ETC99" name="lamp_night" flag=0x1 pos=2.0,0.5,2.0
+  Lights
+    Light group=0 name="lamp" pos=2.0,1.5,2.0
+  LookPoints
+    LookPoint name="LP_sign" pos=1.0,0.0,3.0
+  Entrys
+    EntryBox name="DefaultEntry" placeid=2 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="EN_start" placeid=2 flag=0x4 cameraDir=90.0 distance=1.0 pos=0.0,0.0,-3.0,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="EN_to_tlogo" next="tlogo" entry="EN_from_demo01" pos=3.0,0.0,3.0,0.0,0.0,0.0,1.0,1.0,1.0
+)";
+
+}  // namespace
+
+std::string demoMapSource(const std::string& map) {
+    if (map == "tlogo") {
+        return kLogoSource;
+    }
+    if (map == kDemoFieldMap) {
+        return kFieldSource;
+    }
+    return {};
+}
+
+std::string demoMapScriptSource(const DemoMap& map) {
+    std::string source = ".script " + std::string(map.name) + "\n";
+    for (const DemoHookDigit& hook : kDemoHookDigits) {
+        source += ".function \"" + std::string(hook.hook) + "\" @" + hook.hook + "\n";
+    }
+    for (const DemoHookDigit& hook : kDemoHookDigits) {
+        source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
+                  std::to_string(hook.digit) + " + ]\n  return\n";
+    }
+    return source;
+}
+
+bool buildDemoMaps(std::vector<DemoFile>& files, std::string* problem) {
+    for (const DemoMap& map : kDemoMaps) {
+        OpsTool::Element root;
+        std::string error;
+        if (!OpsTool::parseSource(demoMapSource(map.name), root, &error)) {
+            if (problem != nullptr) {
+                *problem = std::string("the map ") + map.name + ": " + error;
+            }
+            return false;
+        }
+        const std::string text = OpsTool::writeDocument(root);
+        files.push_back({std::string(kDemoMapFolder) + map.name + ".ops", Bytes(text.begin(), text.end())});
+        Bytes script;
+        if (!ScriptTool::assemble(demoMapScriptSource(map), script, problem)) {
+            return false;
+        }
+        files.push_back({std::string(kDemoMapScriptFolder) + map.name + ".dat", std::move(script)});
+    }
+    return true;
+}
+
+}  // namespace DemoTool

@@ -1,0 +1,42 @@
+// The demo's maps: the logo map the first start enters ("tlogo") and a small
+// walkable map, each with its description and its map script. The scripts'
+// entry hooks append their digit to a work value of their map, so the order
+// in which entry ran them can be read back from the game's state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_tables.h"
+
+namespace DemoTool {
+
+constexpr const char* kDemoMapFolder = "data/ops/";
+constexpr const char* kDemoMapScriptFolder = "data/scripts/scena/dat/";
+
+// Each hook of a map script: work = work x 10 + digit.
+struct DemoHookDigit {
+    const char* hook;
+    std::int32_t digit;
+};
+constexpr DemoHookDigit kDemoHookDigits[] = {
+    {"PreInit", 1}, {"Init", 2}, {"Reinit", 3}, {"InitEnt", 4}, {"InitFieldEnd", 5},
+};
+
+struct DemoMap {
+    const char* name;
+    std::uint8_t hookWork;  // the work value its hooks write
+};
+constexpr DemoMap kDemoMaps[] = {{"tlogo", 250}, {kDemoFieldMap, 251}};
+
+// The description's text source (tools/ops syntax) of a demo map, or empty.
+std::string demoMapSource(const std::string& map);
+// The map script's assembler source.
+std::string demoMapScriptSource(const DemoMap& map);
+
+// The descriptions and map scripts below the game root; false with the problem.
+bool buildDemoMaps(std::vector<DemoFile>& files, std::string* problem);
+
+}  // namespace DemoTool
