@@ -89,6 +89,28 @@ TEST_F(IkChain, ATwoBoneLegReachesItsTargetAndTheToeFollows) {
     EXPECT_EQ(chain->m_iterationsDone, 0);
 }
 
+TEST_F(IkChain, AGoalOrientationTurnsTheGoalJointInModelSpace) {
+    FDaeIkJoint* chain = leg();
+    chain->m_target = Vector3(0.6f, 1.8f, 0.4f);
+    const Matrix4 wanted = Matrix4::rotationY(0.7f) * Matrix4::rotationX(0.3f);
+    chain->setGoalOrientation(&wanted);
+    EXPECT_TRUE(chain->m_goalOrientationOn);
+    m_model->update(1.0f / 30.0f);
+    std::uint32_t instance = 0;
+    std::uint32_t foot = 0;
+    ASSERT_TRUE(m_model->findJointByName("Foot", &instance, &foot));
+    const Matrix4& world = m_model->getWorldPalette(instance)[foot + 1];
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_NEAR(world.getElem(column, row), wanted.getElem(column, row), 1e-4f) << column << " " << row;
+        }
+    }
+    // The toe follows the turned foot.
+    EXPECT_NEAR(Zizuz::Math::length(joint("Toe") - joint("Foot") - wanted.getCol(2).getXYZ() * 0.5f), 0.0f, 1e-4f);
+    chain->setGoalOrientation(nullptr);
+    EXPECT_FALSE(chain->m_goalOrientationOn);
+}
+
 TEST_F(IkChain, LimitsOfZeroRemoveAnAxisFromTheBend) {
     FDaeIkJoint* chain = leg();
     for (const char* name : {"knee", "HIP"}) {

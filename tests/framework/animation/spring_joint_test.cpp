@@ -154,6 +154,35 @@ TEST_F(SpringJoints, SwitchesFadesAndResets) {
     EXPECT_FALSE(m_tail->m_worldForcesOn);
 }
 
+TEST_F(SpringJoints, PartnersShareTheirForceWithoutFeedingItBack) {
+    // The same model twice: partners in one, alone in the other.
+    FDaeController* alone = FDaeController::create(&m_source, &m_cluster, nullptr, 0, 2, 1, "alone");
+    ASSERT_NE(alone, nullptr);
+    FDaeSpringJoint* lone = alone->createSpringJoint("Tail");
+    ASSERT_NE(lone, nullptr);
+    ASSERT_NE(alone->createSpringJoint("Toe"), nullptr);
+    ASSERT_NE(m_model->createSpringJoint("Toe"), nullptr);
+    m_tail->setConstraintTarget("Toe");
+    // Each joint's gust starts at its own phase and speed: these two match,
+    // and 30 steps stay below the wrap that draws a new speed.
+    m_tail->m_windPhase = lone->m_windPhase = 0.0f;
+    m_tail->m_windPhaseSpeed = lone->m_windPhaseSpeed;
+    for (int step = 0; step < 30; ++step) {
+        const Matrix4 placement = Matrix4::translation(Vector3(step * 0.01f, 0.0f, step * 0.02f));
+        m_model->setRootMatrix(&placement);
+        alone->setRootMatrix(&placement);
+        m_model->update(1.0f / 60.0f);
+        alone->update(1.0f / 60.0f);
+        for (int axis = 0; axis < 3; ++axis) {
+            ASSERT_FLOAT_EQ(m_tail->m_force[axis], lone->m_force[axis]) << step;
+        }
+    }
+    EXPECT_GT(Zizuz::Math::length(m_tail->m_force), 0.0f);
+    EXPECT_GT(Zizuz::Math::length(m_tail->m_tip - lone->m_tip), 1e-5f) << "the partner's share moved the tip";
+    EXPECT_EQ(alone->release(), 0);
+    delete alone;
+}
+
 TEST_F(SpringJoints, DegenerateTipsNeverPutNaNIntoThePose) {
     // A tip of no length, and one straight against a limit axis.
     m_tail->m_tip = Vector3::zero();
