@@ -38,12 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    std::FILE* file = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
-    if (file == nullptr) {
-        return 0;
-    }
     Zizuz::PVideo::PVideoStreamWebM stream;
-    if (stream.open(file, "fuzz.webm")) {
+    if (stream.open(data, size, "fuzz.webm")) {
         Zizuz::PRendering::PTexture2D luma;
         Zizuz::PRendering::PTexture2D chroma;
         std::int16_t samples[4096];

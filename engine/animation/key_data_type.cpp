@@ -75,6 +75,15 @@ PAnimationKeyDataType::PAnimationKeyDataType(const char* name, std::uint32_t wid
     ++keyTypeCounter();
 }
 
+PAnimationKeyDataType::~PAnimationKeyDataType() {
+    if (m_index < kMaxKeyDataTypes && keyTypeTable()[m_index] == this) {
+        keyTypeTable()[m_index] = nullptr;
+    }
+    if (m_index + 1 == keyTypeCounter()) {
+        --keyTypeCounter();
+    }
+}
+
 PAnimationKeyDataType* getKeyDataType(std::uint32_t index) {
     builtIns();
     return index < kMaxKeyDataTypes ? keyTypeTable()[index] : nullptr;

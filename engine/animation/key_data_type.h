@@ -17,6 +17,9 @@ namespace PAnimation {
 class PAnimationKeyDataType : public PNamedSemantic<PAnimationKeyDataType> {
 public:
     PAnimationKeyDataType(const char* name, std::uint32_t width);
+    // Leaves no record behind: its index entry is cleared, and the value
+    // made last gives its index back.
+    ~PAnimationKeyDataType();
 
     // Floats in one key, 1 to 4.
     std::uint32_t m_width;

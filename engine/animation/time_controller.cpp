@@ -11,10 +11,14 @@ namespace Zizuz {
 namespace PAnimation {
 namespace {
 
-// Written only by the world update, before networks start.
-float g_globalTime = 0.0f;
+// Written only by the world update, before networks start. Steps of 1/60 s
+// added to a float would shrink after hours of play and stop counting after
+// days: the clock is kept in double and handed out as float.
+double g_globalTime = 0.0;
 
-float parentTime(const PTimeController* parent) { return parent != nullptr ? parent->getTime() : g_globalTime; }
+float globalTime() { return static_cast<float>(g_globalTime); }
+
+float parentTime(const PTimeController* parent) { return parent != nullptr ? parent->getTime() : globalTime(); }
 
 bool visitTimeChain(PTimeController* self, PTimeController* parent, PAnimationHierarchyVisitContext& context,
                     void* caller) {
@@ -62,7 +66,11 @@ PResult PTimeController::advanceGlobalTime(float dt) {
     return ZE_RESULT_NO_ERROR;
 }
 
-float PTimeController::getGlobalTime() { return g_globalTime; }
+float PTimeController::getGlobalTime() { return globalTime(); }
+
+double PTimeController::saveGlobalTime() { return g_globalTime; }
+
+void PTimeController::restoreGlobalTime(double saved) { g_globalTime = saved; }
 
 bool PTimeController::visit(PAnimationHierarchyVisitContext& context, void* parent) {
     return visitTimeChain(this, nullptr, context, parent);

@@ -19,6 +19,11 @@ class PTimeController : public PAnimationHierarchyNode {
     // 3 for a negative step, the clock unchanged.
     static PResult advanceGlobalTime(float dt);
     static float getGlobalTime();
+    // The clock as kept, and a kept value put back: for callers that must
+    // leave the process as they found it (tests, tools). The game only
+    // advances the clock.
+    static double saveGlobalTime();
+    static void restoreGlobalTime(double saved);
 };
 
 class PTimeIntervalController : public PTimeController {

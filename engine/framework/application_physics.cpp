@@ -3,7 +3,6 @@
 
 #include "engine/core/scripting/scheduler.h"
 #include "engine/physics/physics_interface.h"
-#include "engine/physics/physics_world.h"
 
 namespace Zizuz {
 namespace PFramework {
@@ -11,9 +10,8 @@ namespace PFramework {
 namespace {
 
 const PApplicationPhysicsSteps kBridgeSteps = {
-    [](PPhysics::PPhysicsWorld& world) { return PPhysics::PPhysicsInterfaceBullet::waitForSimulation(&world); },
-    [](PPhysics::PPhysicsWorld& world) { world.update(); },
-    [](PPhysics::PPhysicsWorld& world, float dt, float subStep) { return world.startSimulation(dt, subStep); },
+    &PPhysics::beginOverlappedPhysicsFrame,
+    &PPhysics::endOverlappedPhysicsFrame,
     [](PScripting::PScheduler& scheduler) { scheduler.update(); },
 };
 const PApplicationPhysicsSteps* s_steps = &kBridgeSteps;

@@ -1,5 +1,6 @@
 // How the world update reaches the physics bridge and the script scheduler:
-// the bridge's calls by default; tests install their own to see the steps.
+// the bridge's overlapped step by default; tests install their own to see the
+// steps.
 #pragma once
 
 #include "engine/core/result.h"
@@ -14,9 +15,10 @@ class PScheduler;
 namespace PFramework {
 
 struct PApplicationPhysicsSteps {
-    PResult (*waitForSimulation)(PPhysics::PPhysicsWorld& world);
-    void (*update)(PPhysics::PPhysicsWorld& world);
-    PResult (*startSimulation)(PPhysics::PPhysicsWorld& world, float dt, float subStep);
+    // Early in the update: the step in flight waited for, its results written back.
+    PResult (*beginFrame)(PPhysics::PPhysicsWorld& world);
+    // Late in the update: the next step requested for dt.
+    PResult (*endFrame)(PPhysics::PPhysicsWorld& world, float dt);
     void (*runScheduler)(PScripting::PScheduler& scheduler);
 };
 const PApplicationPhysicsSteps& getApplicationPhysicsSteps();

@@ -35,12 +35,6 @@ void forEachInstance(PWorld& world, F&& visit) {
         &visit);
 }
 
-// The sub-step of a simulation started with dt.
-float physicsSubStep(float dt) {
-    float subStep = dt > 0.033333335f ? dt * 0.25f : dt * 0.5f;
-    return subStep == 0.0f ? dt : subStep;
-}
-
 }  // namespace
 
 void testTriggers(PApplication& app) { PGameplay::updateTriggers(app.world, app.scriptScheduler); }
@@ -62,14 +56,10 @@ PResult PApplication::updateWorld(float dt) {
         // components are visited in their place in the order.
         forEachInstance<PGameplay::PAnimatorComponent>(world, [](PGameplay::PAnimatorComponent&) {});
         if (m_physicsWorld != nullptr) {
-            if (m_physicsWorld->m_simulationPending != 0) {
-                m_physicsWorld->m_simulationPending = 0;
-                const PResult waited = physics.waitForSimulation(*m_physicsWorld);
-                if (waited != ZE_RESULT_NO_ERROR) {
-                    return waited;
-                }
+            const PResult waited = physics.beginFrame(*m_physicsWorld);
+            if (waited != ZE_RESULT_NO_ERROR) {
+                return waited;
             }
-            physics.update(*m_physicsWorld);
         }
         // Events queued since the last update (animation events, contacts)
         // reach their handlers before the scripts run.
@@ -91,16 +81,9 @@ PResult PApplication::updateWorld(float dt) {
         forEachInstance<PGameplay::PTimerComponent>(world,
                                                     [dt](PGameplay::PTimerComponent& timer) { timer.update(dt); });
         if (m_physicsWorld != nullptr) {
-            const float subStep = physicsSubStep(dt);
-            const std::int32_t wasRunning = m_physicsWorld->m_simulationPending;
-            if (wasRunning != 0) {
-                m_physicsWorld->m_simulationPending = 0;
-                physics.waitForSimulation(*m_physicsWorld);
-            }
-            m_physicsWorld->m_simulationPending = 1;
-            if (physics.startSimulation(*m_physicsWorld, dt, subStep) != ZE_RESULT_NO_ERROR) {
-                m_physicsWorld->m_simulationPending = wasRunning;
-            }
+            // The step runs while the frame is rendered; a refused request
+            // leaves nothing to wait for.
+            physics.endFrame(*m_physicsWorld, dt);
         }
         forEachInstance<PGameplay::PSplineFollowerComponent>(
             world, [dt](PGameplay::PSplineFollowerComponent& follower) { follower.update(dt); });

@@ -1,11 +1,10 @@
 // The framework's command-line options.
 #include "engine/framework/framework_options.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/ascii_case.h"
 #include "engine/core/log.h"
 
 namespace Zizuz {
@@ -60,7 +59,7 @@ const ResolutionPreset* findResolutionPreset(const char* name) {
         return nullptr;
     }
     for (const ResolutionPreset& preset : kPresets) {
-        if (strcasecmp(preset.name, name) == 0) {
+        if (compareFoldingAsciiCase(preset.name, name) == 0) {
             return &preset;
         }
     }

@@ -6,6 +6,10 @@
 
 #include "engine/core/data_member_registration.h"
 #include "engine/core/data_type.h"
+#include "engine/core/instance_list.h"
+#include "engine/core/log.h"
+#include "engine/geometry/dynamic/checked_descriptor.h"
+#include "engine/scene/live_objects.h"
 
 namespace Zizuz {
 namespace PGeometry {
@@ -152,6 +156,23 @@ const std::uint16_t* PShape::getIndices16() const {
                                                            : nullptr;
 }
 
+bool PShape::holdsItsCounts() const { return verticesFit() && indicesFit(); }
+
+PResult PShape::checkLoaded(PInstanceList* list) {
+    PResult result = ZE_RESULT_NO_ERROR;
+    forEachLiveObject<PShape>(list, [&result](PShape& shape) {
+        if (result == ZE_RESULT_NO_ERROR && !shape.holdsItsCounts()) {
+            logPrintf(3,
+                      "PShape at %p refused: %u vertices of format %u and %u indices of format %u need more than "
+                      "its %u vertex and %u index bytes\n",
+                      static_cast<void*>(&shape), shape.m_vertexCount, shape.m_vertexFormat, shape.m_indexCount,
+                      shape.m_indexFormat, shape.m_vertexData.count(), shape.m_indices.count());
+            result = ZE_RESULT_CORRUPT_DATA_SOURCE;
+        }
+    });
+    return result;
+}
+
 const std::uint32_t* PShape::getIndices32(PArray<std::uint32_t>* scratch) const {
     if (!indicesFit()) {
         return nullptr;
@@ -203,7 +224,7 @@ const float* PShape::getVertexPositions(PArray<float>* scratch) const {
     return scratch->m_els;
 }
 
-ZIZUZ_DEFINE_CLASS(PShape, PClassDescriptorConcrete, PBase, "PShape")
+ZIZUZ_DEFINE_CLASS(PShape, PDynamicGeometry::PClassDescriptorChecked, PBase, "PShape")
 void PShape::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PShape, m_indices, 0);
     ZIZUZ_DATA_MEMBER(PShape, m_indexFormat, 0);

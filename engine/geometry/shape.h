@@ -10,6 +10,7 @@
 #include "engine/core/result.h"
 
 namespace Zizuz {
+class PInstanceList;
 namespace PGeometry {
 
 class PShape : public PBase {
@@ -45,6 +46,10 @@ class PShape : public PBase {
     // caller's array (missing components 0); null without an array or for
     // vertices without a data type.
     const float* getVertexPositions(PArray<float>* scratch) const;
+    // Whether both counts fit (counted in 64 bits).
+    bool holdsItsCounts() const;
+    // After load: 6 with a log line for a shape whose counts pass its bytes.
+    static PResult checkLoaded(PInstanceList* list);
     // The names the occluder and physics builders use.
     const std::uint32_t* getIndicesAsUInt32(PArray<std::uint32_t>* scratch) const { return getIndices32(scratch); }
     const float* getPositionsAsFloat3(PArray<float>* scratch) const { return getVertexPositions(scratch); }

@@ -119,6 +119,12 @@ PResult PPhysicsInterfaceBullet::initialize(PPhysicsInterfaceBullet* physics, co
 
 PResult PPhysicsInterfaceBullet::terminate(PPhysicsInterfaceBullet* physics) {
     if (physics->m_threadStarted != 0) {
+        // A step still in flight ends first, so that the stop below is seen
+        // by a pass of its own.
+        if (physics->m_stepInFlight != 0) {
+            PSyncEvent::wait(physics->m_doneSemaphore.m_handle);
+            physics->m_stepInFlight = 0;
+        }
         physics->m_worldToSimulate = nullptr;
         physics->m_stop = 1;
         physics->m_startSemaphore.release(1);
@@ -148,7 +154,12 @@ PResult PPhysicsInterfaceBullet::waitForSimulation(PPhysicsWorld*) {
     if (physics.m_simulationAvailable == 0) {
         return ZE_RESULT_NOT_INITIALIZED;
     }
+    // Without a step in flight no done signal is coming: waiting would hang.
+    if (physics.m_stepInFlight == 0) {
+        return ZE_RESULT_NO_ERROR;
+    }
     const PResult result = PSyncEvent::wait(physics.m_doneSemaphore.m_handle);
+    physics.m_stepInFlight = 0;
     physics.queueRecordedScriptCalls();
     return result;
 }
@@ -220,12 +231,9 @@ PPhysicsInterface& getPhysicsInterface() {
     return physics;
 }
 
-// The step helpers.
+// The step protocol.
 
-namespace {
-
-// Requests a step, putting the pending flag back when the request fails.
-PResult requestStep(PPhysicsWorld& world, float timeStep, float fixedTimeStep) {
+PResult requestPhysicsStep(PPhysicsWorld& world, float timeStep, float fixedTimeStep) {
     const PResult waited = world.waitForPendingStep();
     if (waited != ZE_RESULT_NO_ERROR) {
         return waited;
@@ -239,7 +247,10 @@ PResult requestStep(PPhysicsWorld& world, float timeStep, float fixedTimeStep) {
     return result;
 }
 
-}  // namespace
+float overlappedFixedTimeStep(float timeStep) {
+    const float fixedTimeStep = timeStep > 0.033333335f ? timeStep * 0.25f : timeStep * 0.5f;
+    return fixedTimeStep == 0.0f ? timeStep : fixedTimeStep;
+}
 
 PResult stepPhysicsSynchronously(PPhysicsWorld& world, float timeStep, bool pushKinematicBodies) {
     if (pushKinematicBodies) {
@@ -248,32 +259,30 @@ PResult stepPhysicsSynchronously(PPhysicsWorld& world, float timeStep, bool push
             return pushed;
         }
     }
-    PProfiling::PProfileScope* scope = PProfiling::beginProfileScope("__StepPhysics", 1, nullptr, 0, 0);
-    PResult result = ZE_RESULT_NO_ERROR;
     if (timeStep != 0.0f) {
-        requestStep(world, timeStep, timeStep);
+        // A refused request leaves nothing to wait for; the last results are
+        // written back all the same.
+        requestPhysicsStep(world, timeStep, timeStep);
     }
-    result = world.waitForPendingStep();
-    if (result == ZE_RESULT_NO_ERROR) {
-        result = world.update();
+    const PResult waited = world.waitForPendingStep();
+    if (waited != ZE_RESULT_NO_ERROR) {
+        return waited;
     }
-    if (scope != nullptr) {
-        PProfiling::endProfileScope(scope);
-    }
-    return result;
+    world.update();
+    return ZE_RESULT_NO_ERROR;
 }
 
 PResult beginOverlappedPhysicsFrame(PPhysicsWorld& world) {
     const PResult waited = world.waitForPendingStep();
-    return waited != ZE_RESULT_NO_ERROR ? waited : world.update();
+    if (waited != ZE_RESULT_NO_ERROR) {
+        return waited;
+    }
+    world.update();
+    return ZE_RESULT_NO_ERROR;
 }
 
 PResult endOverlappedPhysicsFrame(PPhysicsWorld& world, float timeStep) {
-    float fixedTimeStep = timeStep > 0.033333335f ? timeStep * 0.25f : timeStep * 0.5f;
-    if (fixedTimeStep == 0.0f) {
-        fixedTimeStep = timeStep;
-    }
-    return requestStep(world, timeStep, fixedTimeStep);
+    return requestPhysicsStep(world, timeStep, overlappedFixedTimeStep(timeStep));
 }
 
 }  // namespace PPhysics

@@ -73,9 +73,10 @@ class PPhysicsInterfaceBullet : public PPhysicsInterfaceBase {
     // started); 13 when the Bullet objects cannot be made.
     static PResult initialize(PPhysicsInterfaceBullet* physics, const PPhysicsInterfaceSettings& settings);
     static PResult terminate(PPhysicsInterfaceBullet* physics);
-    // 0 once the done semaphore was taken, 21 when the simulation is not
-    // available; afterwards the script calls recorded during the step are
-    // queued on the scheduler in order.
+    // 0 once the done semaphore was taken (at once when no step is in
+    // flight), 21 when the simulation is not available; afterwards the
+    // script calls recorded during the step are queued on the scheduler in
+    // order.
     static PResult waitForSimulation(PPhysicsWorld* world);
     static std::uint64_t simulationThread(void* userData);
 
@@ -93,6 +94,9 @@ class PPhysicsInterfaceBullet : public PPhysicsInterfaceBase {
     PSemaphore m_doneSemaphore;
     std::uint8_t m_doneSemaphoreCreated = 0;
     PPhysicsWorld* m_worldToSimulate = nullptr;
+    // 1 from a step's start until it was waited for: one step is in flight at
+    // a time, whichever world it is for.
+    std::uint8_t m_stepInFlight = 0;
     float m_timeStep = 0.0f;
     float m_fixedTimeStep = 0.0f;
     std::uint8_t m_stop = 0;
@@ -110,13 +114,19 @@ class PPhysicsInterface : public PPhysicsInterfaceBullet {
 // The one interface of the program, made on first use.
 PPhysicsInterface& getPhysicsInterface();
 
-// The application's step of a world once a frame: kinematic bodies pushed
-// when asked, one step of timeStep requested (none for 0) and waited for,
-// then the results written back.
+// The one step protocol of the applications. A step still pending for the
+// world is waited for first; the world is marked pending, and the mark is
+// put back when the request fails. The wait's or the request's result.
+PResult requestPhysicsStep(PPhysicsWorld& world, float timeStep, float fixedTimeStep);
+// Bullet's fixed sub-step of an overlapped step of timeStep.
+float overlappedFixedTimeStep(float timeStep);
+// A step of a world once a frame or sub-step: kinematic bodies pushed when
+// asked, one step of timeStep requested (none for 0) and waited for, then
+// the results written back. The push's or the wait's failure, else 0.
 PResult stepPhysicsSynchronously(PPhysicsWorld& world, float timeStep, bool pushKinematicBodies);
-// The overlapped step: early in the frame the last step is waited for and
-// written back; late in the frame the next one is requested, to run while
-// the frame is rendered.
+// The overlapped step: early in the frame the last step is waited for (its
+// failure returned) and written back; late in the frame the next one is
+// requested, to run while the frame is rendered.
 PResult beginOverlappedPhysicsFrame(PPhysicsWorld& world);
 PResult endOverlappedPhysicsFrame(PPhysicsWorld& world, float timeStep);
 

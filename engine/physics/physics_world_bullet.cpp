@@ -42,6 +42,11 @@ PPhysicsWorldBullet::PPhysicsWorldBullet() {
 
 PPhysicsWorldBullet::~PPhysicsWorldBullet() {
     waitForPendingStep();
+    // The thread must never step a freed world, whatever its pending mark says.
+    PPhysicsInterface& physics = getPhysicsInterface();
+    if (physics.m_stepInFlight != 0 && physics.m_worldToSimulate == static_cast<PPhysicsWorld*>(this)) {
+        PPhysicsInterfaceBullet::waitForSimulation(static_cast<PPhysicsWorld*>(this));
+    }
     releaseBulletWorld();
 }
 
@@ -126,10 +131,24 @@ PResult PPhysicsWorld::startSimulation(float timeStep, float fixedTimeStep) {
     if (m_broadphase == nullptr || physics.m_simulationAvailable == 0) {
         return ZE_RESULT_NOT_INITIALIZED;
     }
+    // The thread reads the world and the time step of the step in flight: a
+    // request made before that step was waited for (another world's, or one
+    // that skipped the wait) waits for it here, on that world's behalf.
+    if (physics.m_stepInFlight != 0) {
+        if (PPhysicsWorld* other = physics.m_worldToSimulate; other != nullptr && other != this) {
+            other->m_simulationPending = 0;
+        }
+        const PResult waited = PPhysicsInterfaceBullet::waitForSimulation(this);
+        if (waited != ZE_RESULT_NO_ERROR) {
+            return waited;
+        }
+    }
     physics.m_timeStep = timeStep;
     physics.m_fixedTimeStep = fixedTimeStep != 0.0f ? fixedTimeStep : timeStep;
     physics.m_worldToSimulate = this;
-    return physics.m_startSemaphore.release(1);
+    const PResult released = physics.m_startSemaphore.release(1);
+    physics.m_stepInFlight = released == ZE_RESULT_NO_ERROR ? 1 : 0;
+    return released;
 }
 
 PResult PPhysicsWorld::updateKinematicRigidBodies() {

@@ -684,6 +684,14 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, PPoint
         }
     } else {
         PType* declared = runtime != nullptr ? runtime->m_type : nullptr;
+        // A value of a type resolved by name comes only through a user
+        // fix-up: stored bytes would pass for the program's own value.
+        if (declared != nullptr && declared->asNamedSemanticDescriptor() != nullptr) {
+            logPrintf(1, "Pointer fixup of '%s::%s' of object %u gives stored bytes where a named '%s' belongs\n",
+                      classEntryName(member->m_owner), memberName(member), record.m_object,
+                      declared->m_name != nullptr ? declared->m_name : "?");
+            return ZE_RESULT_CORRUPT_DATA_SOURCE;
+        }
         PClassDescriptor* pointee = classOf(declared);
         if (declared == getPTypeType()) {
             // A pointer to a type takes only a class object the cluster stores.

@@ -39,13 +39,7 @@ std::uint16_t presentedFrames(void* context) {
 }
 
 // Waits for a physics step in flight; 0 when none was.
-int joinSimulation(Zizuz::PPhysics::PPhysicsWorld& world) {
-    if (world.m_simulationPending != 1) {
-        return 0;
-    }
-    world.m_simulationPending = 0;
-    return static_cast<int>(Zizuz::PPhysics::PPhysicsInterfaceBullet::waitForSimulation(&world));
-}
+int joinSimulation(Zizuz::PPhysics::PPhysicsWorld& world) { return static_cast<int>(world.waitForPendingStep()); }
 
 // A model controller's teardown: the render thread must be done with the
 // frames in flight that read its instances.
@@ -343,32 +337,14 @@ int FGameApplication::stepPhysics(float timeStep) {
     if (m_gamePhysicsWorld == nullptr) {
         return 0;
     }
-    const int result = static_cast<int>(m_gamePhysicsWorld->updateKinematicRigidBodies());
-    return result != 0 ? result : stepPhysicsSynchronously(timeStep);
+    return static_cast<int>(Zizuz::PPhysics::stepPhysicsSynchronously(*m_gamePhysicsWorld, timeStep, true));
 }
 
 int FGameApplication::stepPhysicsSynchronously(float timeStep) {
     if (m_gamePhysicsWorld == nullptr) {
         return 0;
     }
-    Zizuz::PPhysics::PPhysicsWorld& world = *m_gamePhysicsWorld;
-    if (timeStep != 0.0f) {
-        const std::int32_t remembered = world.m_simulationPending;
-        if (remembered == 1) {
-            world.m_simulationPending = 0;
-            Zizuz::PPhysics::PPhysicsInterfaceBullet::waitForSimulation(&world);
-        }
-        world.m_simulationPending = 1;
-        if (world.startSimulation(timeStep, timeStep) != Zizuz::ZE_RESULT_NO_ERROR) {
-            world.m_simulationPending = remembered;
-        }
-    }
-    const int result = joinSimulation(world);
-    if (result != 0) {
-        return result;
-    }
-    world.update();
-    return 0;
+    return static_cast<int>(Zizuz::PPhysics::stepPhysicsSynchronously(*m_gamePhysicsWorld, timeStep, false));
 }
 
 std::uint16_t FGameApplication::getPresentedFrameCount() const {

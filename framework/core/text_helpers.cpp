@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/ascii_case.h"
 #include "engine/core/log.h"
 #include "engine/core/memory_base.h"
 
@@ -198,15 +199,7 @@ int snprintf_s(char* buffer, std::uint32_t capacity, const char* format, ...) {
     return wanted;
 }
 
-int _stricmp(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        const auto ca = static_cast<unsigned char>(foldUpper(*a));
-        const auto cb = static_cast<unsigned char>(foldUpper(*b));
-        if (ca != cb || ca == 0) {
-            return static_cast<int>(ca) - static_cast<int>(cb);
-        }
-    }
-}
+int _stricmp(const char* a, const char* b) { return Zizuz::compareFoldingAsciiCase(a, b); }
 
 int _strupr_s(char* text, std::uint32_t capacity) { return changeCase(text, capacity, foldUpper); }
 int _strlwr_s(char* text, std::uint32_t capacity) { return changeCase(text, capacity, foldLower); }

@@ -11,6 +11,7 @@
 
 #include "game/app/kx3_scene.h"
 
+class BattleProc;
 class KX3App;
 class MessageBacklog;
 struct MinimapWork;
@@ -34,6 +35,12 @@ public:
     // ---- What the tick drives ----
     // update (the scene step) runs once per sub-step; then the UI scripts.
     virtual void updateUiScripts(float timeStep) = 0;
+    // The per-frame step of the map's event control (its skip,
+    // EventControl::updateSkip), at the end of each sub-step.
+    virtual void updateEventControl(float frameTime) { (void)frameTime; }
+    // The map's battle controller; null until the map makes it.
+    BattleProc* getBattleProc() const { return m_battleProc; }
+    void setBattleProc(BattleProc* battle) { m_battleProc = battle; }
     void updateHighSpeedToggle() {}
     void advanceHighSpeedIndicator(float step) { m_highSpeedIndicatorTime += step; }
     float getHighSpeedIndicatorTime() const { return m_highSpeedIndicatorTime; }
@@ -165,6 +172,7 @@ protected:
     MinimapWork* m_minimap = nullptr;
 
 private:
+    BattleProc* m_battleProc = nullptr;
     bool m_eventScriptRunning = false;
     bool m_vrMode = false;
     bool m_battleRunning = false;

@@ -12,6 +12,7 @@
 #include "engine/d3d11/sampler_state_d3d11.h"
 #include "engine/lighting/fxaa.h"
 #include "framework/app/game_application.h"
+#include "framework/app/save_thumbnail.h"
 #include "game/app/game_data_tables.h"
 #include "game/app/services/colour_filter.h"
 #include "game/app/post_process_targets.h"
@@ -24,8 +25,10 @@
 #include "game/draw/system_message_window.h"
 #include "game/minigame/minigame_manager.h"
 #include "game/missions/mission_table_set.h"
+#include "game/objects/char_icon_cache.h"
 #include "game/title/now_loading_renderer.h"
 
+class BattleProc;
 class CharDataTable;
 class FieldScene;
 class ItemManager;
@@ -93,6 +96,10 @@ public:
     int handleInputs(float timeStep) override;
     void parseCommandLine(char** arguments, std::uint32_t count) override;
     int updateTick(float timeStep) override;
+    // One whole sub-step of the tick at the frame time (speed scales, the
+    // field's update, physics, saves, platform services, the field's UI
+    // scripts); non-zero stops. The event control's skip repeats it.
+    int runSubStep(float frameTime);
     int stepPhysicsWorld(float timeStep) override;
     void setActive(bool active) override;
     Zizuz::PRendering::PTexture2D* getScreenshotTexture() override;
@@ -193,6 +200,21 @@ public:
     bool isSpeedScaleRunning() const { return m_speedScaleRunning != 0; }
     // The event skip's state: 0 none, else a skip is running or asked for.
     std::int32_t getEventSkipState() const { return m_eventSkipState; }
+    // The event skip's per-tick step: its dim level, menu alpha, blink phase
+    // and input cool-down advance, and the closing states of its menu run
+    // on (5 to 6 to resumed, 7 or 8 to 9 to ended). Opening the menu, the
+    // head-mounted offer and the skip of the event itself come with the
+    // field map's event table.
+    void updateEventSkip(float dt);
+    // The event's pause for the menu and its end: the event-paused flag and
+    // the game speed (the script threads, field windows and sounds come with
+    // the field map).
+    void pauseEventForSkip();
+    void resumeEventAfterSkip();
+    void finishEventSkip();
+    void setEventSkipState(std::int32_t state) { m_eventSkipState = state; }
+    bool isEventPausedForSkip() const { return m_eventPaused != 0; }
+    const LerpedValue<float>& getEventSkipDimLevel() const { return m_eventSkipDim; }
     // False on a "title" map, during a movie and with a field menu open.
     bool isSkipAllowed() const;
     void setMoviePlaying(bool playing) { m_moviePlaying = playing; }
@@ -234,6 +256,19 @@ public:
         float start[kFadeChannelCount] = {};
     };
     const FadeChannels& getFadeChannels() const { return m_fades; }
+    FadeChannels& getFadeChannels() { return m_fades; }
+    // A channel's level: mode 1 the absolute level (0 clear to 1 opaque),
+    // any other mode the phase's progress. Either marks a phase that reached
+    // its end done; 0 for a channel above 4.
+    float getFadeLevel(std::uint32_t channel, std::int32_t mode);
+
+    // The character order icons (menus and the battle order list draw them).
+    CharIconCache& getCharIcons() { return m_charIcons; }
+    // The current field map's battle controller; null without one.
+    BattleProc* getBattleProc() const;
+    // The logo stamped on save thumbnails; empty on this platform, which
+    // decodes no PNG.
+    const SaveLogoImage& getSaveLogo() const { return m_saveLogo; }
 
     // A play session's frame checks the game's frame state too.
     void addPlaySessionState(Zizuz::PFramework::PSessionState& state) override;
@@ -1183,6 +1218,14 @@ private:
     float m_countdown = 0.0f;
     LerpedValue<float> m_skipHintAlpha;
     std::int32_t m_eventSkipState = 0;
+    LerpedValue<float> m_eventSkipDim;
+    LerpedValue<float> m_eventSkipMenuAlpha;
+    float m_eventSkipBlink = 0.0f;
+    float m_eventSkipCooldown = 0.0f;
+    std::uint8_t m_eventPaused = 0;
+    std::uint8_t m_skipVariant = 0;
+    CharIconCache m_charIcons;
+    SaveLogoImage m_saveLogo;
     bool m_moviePlaying = false;
     // The framework actions checkAction treats as masked during one call
     // (at most seven at a time).

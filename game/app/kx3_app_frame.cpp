@@ -9,7 +9,9 @@
 #include "framework/sound/sound_base.h"
 #include "game/app/kx3_app.h"
 #include "game/app/field_scene.h"
+#include "game/battle/battle_proc.h"
 #include "game/draw/custom_sprite.h"
+#include "game/title/save_transfer.h"
 #include "platform/store/store.h"
 
 namespace {
@@ -50,6 +52,11 @@ Zizuz::PResult KX3App::update() {
 Zizuz::PResult KX3App::render() {
     ProfileScope scope("_Render", kRenderColour);
     return FGameApplication::render();
+}
+
+BattleProc* KX3App::getBattleProc() const {
+    const FieldScene* field = getFieldMap();
+    return field != nullptr ? field->getBattleProc() : nullptr;
 }
 
 bool KX3App::isSkipAllowed() const {
@@ -125,6 +132,9 @@ void KX3App::updateAutoMode() {
 int KX3App::updateTick(float dt) {
     ProfileScope scope("_Update", kUpdateColour);
     updateFrameStatistics();
+    // The texture manager's asynchronous loads come with 2D drawing; the
+    // sprite meshes released four frames before go in the frame's update.
+    updateCharIcons(m_charIcons, dt);
     handleInputs(dt);
 
     FieldScene* field = getFieldMap();
@@ -140,6 +150,7 @@ int KX3App::updateTick(float dt) {
     if (seconds != m_playTimeSeconds) {
         m_playTimeSeconds = seconds;
     }
+    saveTransferCooldown(dt);
 
     // Fast-forward.
     m_subStepCount = 1;
@@ -189,39 +200,25 @@ int KX3App::updateTick(float dt) {
     if (!eventRunning) {
         m_autoModeAllowed = 0;
     }
+    updateEventSkip(dt);
     m_skipHintAlpha.update(dt);
+    if (BattleProc* battle = field != nullptr ? field->getBattleProc() : nullptr) {
+        battle->updateInterface(dt);
+    }
 
     int result = 0;
     m_subStepsDone = 0;
     for (std::uint32_t i = 0; i < m_subStepCount; ++i) {
-        m_subStepTime = dt;
-        m_speedScale.update(dt);
-        if (m_speedScale.elapsed == m_speedScale.duration) {
-            m_speedScaleRunning = 0;
-        }
-        m_secondSpeedScale.update(dt);
-        if (m_secondSpeedScale.current == 1.0f) {
-            m_secondSpeedScaleRunning = 0;
-        }
-        m_physicsTimeStep = m_speedScale.current * dt * m_secondSpeedScale.current;
-        // The scene's result ends the sub-steps.
-        if (field != nullptr && (result = field->update(dt)) != 0) {
+        if ((result = runSubStep(dt)) != 0) {
             break;
         }
-        m_countdown = dt < m_countdown ? m_countdown - dt : 0.0f;
-        if ((result = stepPhysicsWorld(m_physicsTimeStep)) != 0) {
-            break;
+        // From the second sub-step on a finished fade of channel 0 is marked
+        // done here, so that it ends within the tick.
+        if (i > 0) {
+            (void)getFadeLevel(0, 0);
         }
-        if (m_saveDataManager != nullptr && (result = m_saveDataManager->update()) != 0) {
-            break;
-        }
-        if (m_platformServices != nullptr && (result = m_platformServices->update()) != 0) {
-            break;
-        }
-        Platform::runStoreCallbacks();
         if (field != nullptr) {
-            field->updateUiScripts(dt);
-            field->updateHighSpeedToggle();
+            field->updateEventControl(dt);
         }
         ++m_subStepsDone;
     }
@@ -231,6 +228,41 @@ int KX3App::updateTick(float dt) {
         m_soundManager->setPlaybackRate(rate > 1.0f ? rate : 1.0f);
     }
     return result;
+}
+
+int KX3App::runSubStep(float dt) {
+    FieldScene* field = getFieldMap();
+    m_subStepTime = dt;
+    m_speedScale.update(dt);
+    if (m_speedScale.elapsed == m_speedScale.duration) {
+        m_speedScaleRunning = 0;
+    }
+    m_secondSpeedScale.update(dt);
+    if (m_secondSpeedScale.current == 1.0f) {
+        m_secondSpeedScaleRunning = 0;
+    }
+    m_physicsTimeStep = m_speedScale.current * dt * m_secondSpeedScale.current;
+    int result = 0;
+    // The scene's result ends the sub-steps.
+    if (field != nullptr && (result = field->update(dt)) != 0) {
+        return result;
+    }
+    m_countdown = dt < m_countdown ? m_countdown - dt : 0.0f;
+    if ((result = stepPhysicsWorld(m_physicsTimeStep)) != 0) {
+        return result;
+    }
+    if (m_saveDataManager != nullptr && (result = m_saveDataManager->update()) != 0) {
+        return result;
+    }
+    if (m_platformServices != nullptr && (result = m_platformServices->update()) != 0) {
+        return result;
+    }
+    Platform::runStoreCallbacks();
+    if (field != nullptr) {
+        field->updateUiScripts(dt);
+        field->updateHighSpeedToggle();
+    }
+    return 0;
 }
 
 int KX3App::stepPhysicsWorld(float step) {

@@ -6,6 +6,7 @@
 #include "engine/rendering/mesh_instance.h"
 #include "framework/core/asset_loader.h"
 #include "framework/core/cluster_objects.h"
+#include "framework/core/file.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/generic_shader.h"
@@ -164,6 +165,14 @@ Zizuz::PResult KX3App::loadSystemAssets() {
         return result;
     }
     m_sharedMeshInstance = findAssetObject<Zizuz::PRendering::PMeshInstance>(m_assetLoader, "O_S00ETC99");
+
+    // The save logo: read through the PNG loader, which on this platform
+    // decodes no picture, so the logo stays empty and the thumbnails and
+    // save screens go without it.
+    const std::int32_t language = getLanguage();
+    (void)loadPNG(nullptr, language == 1   ? "data/system_tc/win32/savelogo.png"
+                               : language == 2 ? "data/system_ko/win32/savelogo.png"
+                                               : "data/system/win32/savelogo.png");
 
     if (!allocateSpriteTemporaryBuffers()) {
         return Zizuz::ZE_RESULT_OUT_OF_MEMORY;

@@ -2,7 +2,6 @@
 // the party to one character and brings it back, and the giant-robot party.
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
@@ -275,7 +274,7 @@ void KX3App::storeTeamFieldState(std::uint8_t* other, bool setFlag840) {
     char theirs[8];
     getText(record + TeamRecord::kMapName, 8, mine);
     getText(other + TeamRecord::kMapName, 8, theirs);
-    if (strcasecmp(mine, theirs) != 0) {
+    if (_stricmp(mine, theirs) != 0) {
         return;
     }
     const std::uint16_t otherCount = getU16(other + TeamRecord::kEntryCount);

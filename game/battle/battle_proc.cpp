@@ -15,3 +15,9 @@ std::int32_t BattleProc::update(float) {
     }
     return m_endCode;
 }
+
+void BattleProc::updateInterface(float dt) {
+    if (ui != nullptr) {
+        ui->update(dt);
+    }
+}

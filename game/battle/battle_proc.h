@@ -8,6 +8,14 @@
 
 #include "engine/core/memory_base.h"
 
+// What the battle controller updates every frame as its interface: the
+// battle's menus and HUD, which the battle interface installs.
+class BattleInterfaceObject {
+public:
+    virtual ~BattleInterfaceObject() = default;
+    virtual void update(float dt) = 0;
+};
+
 class BattleProc : public Zizuz::PMemoryBase {
 public:
     explicit BattleProc(void* fieldMap) : m_fieldMap(fieldMap) {}
@@ -25,6 +33,11 @@ public:
     void* getFieldMap() const { return m_fieldMap; }
     // Ends a running battle with the code the next update answers.
     void finish(std::int32_t endCode) { m_endCode = endCode; }
+    // The battle's per-frame interface update (the application's tick runs
+    // it): the interface object, when present, is updated with dt.
+    void updateInterface(float dt);
+
+    BattleInterfaceObject* ui = nullptr;
 
 private:
     void* m_fieldMap;

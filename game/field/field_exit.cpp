@@ -102,6 +102,7 @@ int FieldMap::deleteHeapMembers() {
         return result;
     }
     if (m_heap.battle != nullptr) {
+        setBattleProc(nullptr);
         m_heap.battle->release();
         deleteMember(m_heap.battle);
     }

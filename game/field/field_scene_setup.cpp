@@ -69,6 +69,7 @@ void FieldMap::createHeapMembers() {
     if (m_heap.battle != nullptr) {
         m_heap.battle->createSubObjects();
     }
+    setBattleProc(m_heap.battle);
     m_heap.partySelectMenu = new PartySelectMenu();
     m_heap.vardanPartyMenu = new VardanPartyMenu();
     m_heap.mg08SelectMenu = new Mg08SelectMenu();

@@ -489,10 +489,12 @@ void endPlaySessionFrame(PApplication& app) {
     }
     const FrameSum& recorded = s_session.m_sums[s_session.m_nextSum++];
     if (recorded.m_frame != frame || recorded.m_sum != sum) {
-        // The dump comes first: a game whose console ends the process at
-        // level 3 still leaves the differing frame's state behind.
+        // The dump comes first, so that the differing frame's state is left
+        // behind whatever the log does with the line. The line is a warning:
+        // the game's console ends the process at an error, and a replay that
+        // differs is an answer (exit code 2), not a fault of the program.
         dumpFrame(app, options.inputFilePath, ".replay.frame", frame);
-        logPrintf(3, "The play session differs at frame %u: recorded frame %u with %016" PRIx64 ", replayed %016" PRIx64 "\n",
+        logPrintf(1, "The play session differs at frame %u: recorded frame %u with %016" PRIx64 ", replayed %016" PRIx64 "\n",
                   frame, recorded.m_frame, recorded.m_sum, sum);
         s_session.m_exitCode = 2;
         app.quitRequested = 1;

@@ -1,45 +1,71 @@
-// The WebM byte source over a C file.
+// The WebM byte source over a platform file or bytes in memory.
 #include "engine/framework/video/mkv_reader.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace Zizuz {
 namespace PVideo {
 
-MkvReader::MkvReader(const char* path) : m_file(path != nullptr ? std::fopen(path, "rb") : nullptr) { measure(); }
+MkvReader::MkvReader(const char* path) {
+    Platform::FileHandle file = Platform::kInvalidFileHandle;
+    if (path == nullptr || Platform::openFileForReading(path, &file) != Platform::FileStatus::Ok) {
+        return;
+    }
+    std::uint64_t size = 0;
+    if (!Platform::getFileSize(file, &size)) {
+        Platform::closeFile(file);
+        return;
+    }
+    m_file = file;
+    m_size = size;
+}
 
-MkvReader::MkvReader(std::FILE* file) : m_file(file) { measure(); }
+MkvReader::MkvReader(const std::uint8_t* bytes, std::uint64_t size) : m_bytes(bytes), m_size(bytes != nullptr ? size : 0) {}
 
 MkvReader::~MkvReader() {
-    if (m_file != nullptr) {
-        std::fclose(m_file);
+    if (m_file != Platform::kInvalidFileHandle) {
+        Platform::closeFile(m_file);
     }
 }
 
-void MkvReader::measure() {
-    if (m_file == nullptr) {
-        return;
+std::uint64_t MkvReader::readAt(std::uint64_t position, std::uint8_t* buffer, std::uint64_t count) {
+    if (position >= m_size || count == 0) {
+        return 0;
     }
-    const long start = std::ftell(m_file);
-    if (start < 0 || std::fseek(m_file, 0, SEEK_END) != 0) {
-        return;
+    count = std::min(count, m_size - position);
+    if (m_bytes != nullptr) {
+        std::memcpy(buffer, m_bytes + position, count);
+        return count;
     }
-    const long end = std::ftell(m_file);
-    std::fseek(m_file, start, SEEK_SET);
-    m_position = static_cast<std::uint64_t>(start);
-    m_size = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+    if (m_file == Platform::kInvalidFileHandle ||
+        !Platform::seekFile(m_file, static_cast<std::int64_t>(position), Platform::SeekOrigin::Begin, nullptr)) {
+        return 0;
+    }
+    std::uint64_t done = 0;
+    while (done < count) {
+        const auto piece = static_cast<std::uint32_t>(std::min<std::uint64_t>(count - done, 1u << 30));
+        std::uint32_t got = 0;
+        const bool read = Platform::readFile(m_file, buffer + done, piece, &got);
+        done += got;
+        if (!read || got < piece) {
+            break;
+        }
+    }
+    return done;
 }
 
 int MkvReader::read(std::int64_t position, std::int64_t length, std::uint8_t* buffer) {
-    if (m_file == nullptr || position < 0 || length < 0 || (length > 0 && buffer == nullptr) ||
-        std::fseek(m_file, static_cast<long>(position), SEEK_SET) != 0) {
+    if (!hasFile() || position < 0 || length < 0 || (length > 0 && buffer == nullptr)) {
         return -1;
     }
-    const std::size_t got = std::fread(buffer, 1, static_cast<std::size_t>(length), m_file);
+    const std::uint64_t got = readAt(static_cast<std::uint64_t>(position), buffer, static_cast<std::uint64_t>(length));
     m_position = static_cast<std::uint64_t>(position) + got;
-    return got == static_cast<std::size_t>(length) ? 0 : -1;
+    return got == static_cast<std::uint64_t>(length) ? 0 : -1;
 }
 
 int MkvReader::length(std::int64_t* total, std::int64_t* available) {
-    if (m_file == nullptr) {
+    if (!hasFile()) {
         return -1;
     }
     if (total != nullptr) {
@@ -55,10 +81,10 @@ std::uint64_t MkvReader::remaining() const { return m_position < m_size ? m_size
 
 webm::Status MkvReader::Read(std::size_t count, std::uint8_t* buffer, std::uint64_t* countRead) {
     *countRead = 0;
-    if (m_file == nullptr) {
+    if (!hasFile()) {
         return webm::Status(webm::Status::kEndOfFile);
     }
-    const std::size_t got = std::fread(buffer, 1, count, m_file);
+    const std::uint64_t got = readAt(m_position, buffer, count);
     m_position += got;
     *countRead = got;
     if (got == count) {
@@ -70,13 +96,10 @@ webm::Status MkvReader::Read(std::size_t count, std::uint8_t* buffer, std::uint6
 webm::Status MkvReader::Skip(std::uint64_t count, std::uint64_t* countSkipped) {
     *countSkipped = 0;
     const std::uint64_t left = remaining();
-    if (m_file == nullptr || left == 0) {
+    if (!hasFile() || left == 0) {
         return webm::Status(webm::Status::kEndOfFile);
     }
     const std::uint64_t step = count < left ? count : left;
-    if (std::fseek(m_file, static_cast<long>(m_position + step), SEEK_SET) != 0) {
-        return webm::Status(webm::Status::kEndOfFile);
-    }
     m_position += step;
     *countSkipped = step;
     return webm::Status(step == count ? webm::Status::kOkCompleted : webm::Status::kOkPartial);

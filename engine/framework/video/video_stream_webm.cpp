@@ -19,7 +19,9 @@ bool PVideoStreamWebM::hasAudioDecoder() const { return m_audioDecoder != nullpt
 
 bool PVideoStreamWebM::open(const char* path) { return openReader(new MkvReader(path), path); }
 
-bool PVideoStreamWebM::open(std::FILE* file, const char* name) { return openReader(new MkvReader(file), name); }
+bool PVideoStreamWebM::open(const std::uint8_t* bytes, std::uint64_t size, const char* name) {
+    return openReader(new MkvReader(bytes, size), name);
+}
 
 bool PVideoStreamWebM::openReader(MkvReader* reader, const char* name) {
     close();

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <mutex>
 
@@ -37,8 +36,9 @@ public:
     // False (logged when the file has no picture to show) unless a VP8 or
     // VP9 track was found.
     bool open(const char* path);
-    // The same over an open file, which the stream takes over.
-    bool open(std::FILE* file, const char* name);
+    // The same over size bytes in memory, which the caller keeps while the
+    // stream is open.
+    bool open(const std::uint8_t* bytes, std::uint64_t size, const char* name);
     void close();
     // Advances the clock; decodes the next picture when it is due. False
     // without a demuxer or picture decoder.

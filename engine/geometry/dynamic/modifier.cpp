@@ -34,6 +34,15 @@ PModifier* findModifier(const char* name) {
     return PModifier::find(name);
 }
 
+bool isRegisteredModifier(const PModifier* modifier) {
+    for (PModifier* registered = PModifier::first(); registered != nullptr; registered = PModifier::next(registered)) {
+        if (registered == modifier) {
+            return true;
+        }
+    }
+    return false;
+}
+
 PResult enumerateModifiers(PArray<PModifier*>& modifiers) {
     std::uint32_t count = 0;
     for (PModifier* modifier = PModifier::first(); modifier != nullptr; modifier = PModifier::next(modifier)) {

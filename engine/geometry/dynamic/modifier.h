@@ -63,6 +63,8 @@ PResult registerModifier(PModifier* modifier);
 // Always 0; a modifier that is not registered is left alone.
 PResult unregisterModifier(PModifier* modifier);
 PModifier* findModifier(const char* name);
+// Whether the modifier is one of the registered list (compared by address).
+bool isRegisteredModifier(const PModifier* modifier);
 // The registered modifiers, the most recently registered first; 13 without memory.
 PResult enumerateModifiers(PArray<PModifier*>& modifiers);
 // The parse step of cluster loads: 19 and null for a null or unknown name.

@@ -95,7 +95,8 @@ PResult PModifierNetwork::checkLoadedNetwork(PCluster* cluster) {
     for (std::uint32_t k = 0; k < n; ++k) {
         PModifier* modifier = m_modifiers[k].m_modifier;
         const PModifierNetworkInfoPacket_ModifierInstance& instance = instances[k];
-        if (modifier == nullptr) {
+        // Only a registered modifier is read (and its m_process called).
+        if (modifier == nullptr || !isRegisteredModifier(modifier)) {
             return refuse(name, this, "modifier %u names no registered modifier", k);
         }
         if (instance.m_codeIndex >= packet.m_modifierCodeCount) {

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/core/log.h"
+#include "engine/core/memory_base.h"
 #include "engine/d3d11/structured_buffer_d3d11.h"
 #include "engine/geometry/mesh.h"
 #include "engine/geometry/mesh_segment.h"
@@ -228,7 +229,7 @@ PResult updateBonePalettes(PMeshInstance& instance, const Matrix4* palette) {
     const std::uint32_t paletteCount = getMatrixPaletteCount(instance);
     Matrix4* built = nullptr;
     if (palette == nullptr) {
-        built = static_cast<Matrix4*>(std::aligned_alloc(16, sizeof(Matrix4) * paletteCount));
+        built = static_cast<Matrix4*>(memAlignedAlloc(std::uint64_t{sizeof(Matrix4)} * paletteCount, 16));
         if (built == nullptr) {
             return ZE_RESULT_OUT_OF_MEMORY;
         }
@@ -269,7 +270,7 @@ PResult updateBonePalettes(PMeshInstance& instance, const Matrix4* palette) {
             buffer->m_currentBuffer = copy;
         }
     }
-    std::free(built);
+    PMemoryBase::operator delete(built);
     return result;
 }
 

@@ -11,8 +11,14 @@
 
 namespace {
 
-btCollisionWorld* collisionWorldOf(const Zizuz::PPhysics::PPhysicsWorld* world) {
-    return world != nullptr ? world->m_bulletWorld : nullptr;
+// The Bullet world once no step runs on it: a step in flight owns it until
+// it was waited for.
+btCollisionWorld* collisionWorldOf(Zizuz::PPhysics::PPhysicsWorld* world) {
+    if (world == nullptr) {
+        return nullptr;
+    }
+    world->waitForPendingStep();
+    return world->m_bulletWorld;
 }
 
 btVector3 toBullet(const Zizuz::Math::Vector3& v) { return btVector3(v.getX(), v.getY(), v.getZ()); }

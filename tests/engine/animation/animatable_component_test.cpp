@@ -88,6 +88,7 @@ protected:
     float hipsX() const { return m_hips->m_localMatrix.m_elements[12]; }
     float hipsY() const { return m_hips->m_localMatrix.m_elements[13]; }
 
+    GlobalClockScope m_clock;
     Zizuz::PWorld m_world;
     Zizuz::PCluster m_cluster;
     AnimationBuilder m_make{m_cluster};

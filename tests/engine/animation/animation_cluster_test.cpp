@@ -58,6 +58,8 @@ protected:
         return Zizuz::PSerialization::readCluster(stream, into);
     }
 
+    // The clips play on the process-wide clock, which goes back as it was.
+    GlobalClockScope m_clock;
     PCluster m_source;
     AnimationClusterFixture m_fixture;
     Zizuz::PWorld m_world;

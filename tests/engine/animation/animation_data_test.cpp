@@ -41,8 +41,14 @@ TEST_F(AnimationData, KeyDataTypesKeepTheirIndexesAndListNewestFirst) {
     EXPECT_STREQ(all[0]->m_name, "UserAttributeVector");
     EXPECT_STREQ(all[18]->m_name, "Rotation");
     EXPECT_EQ(registerKeyDataTypes(), Zizuz::ZE_RESULT_NAME_EXISTS) << "a second listing stops at the first";
-    PAnimationKeyDataType unnamed(nullptr, 1);
-    EXPECT_EQ(PAnimationKeyDataType::registerValue(&unnamed), Zizuz::ZE_RESULT_INSUFFICIENT_DATA);
+    {
+        PAnimationKeyDataType unnamed(nullptr, 1);
+        EXPECT_EQ(PAnimationKeyDataType::registerValue(&unnamed), Zizuz::ZE_RESULT_INSUFFICIENT_DATA);
+        EXPECT_EQ(getKeyDataType(19), &unnamed);
+    }
+    // A value that went leaves no entry to reach it through.
+    EXPECT_EQ(getKeyDataType(19), nullptr);
+    EXPECT_EQ(getKeyDataTypeCount(), 19u);
 }
 
 TEST_F(AnimationData, NewClipsAndChannelsStartEmpty) {

@@ -10,6 +10,7 @@
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animation_set.h"
 #include "engine/animation/key_data_type.h"
+#include "engine/animation/time_controller.h"
 #include "engine/core/cluster.h"
 #include "tests/engine/scene/scene_test_support.h"
 
@@ -19,6 +20,19 @@ namespace ZizuzTest {
 // module, the preprocess ring's memory and a slot element capacity.
 void ensureAnimationTestsStarted();
 constexpr std::uint32_t kTestSlotElementCapacity = 1 << 16;
+
+// Puts the process-wide animation clock back as it was when the scope began,
+// so that a test that advances it leaves later tests (and repeats) alone.
+class GlobalClockScope {
+public:
+    GlobalClockScope() : m_saved(Zizuz::PAnimation::PTimeController::saveGlobalTime()) {}
+    ~GlobalClockScope() { Zizuz::PAnimation::PTimeController::restoreGlobalTime(m_saved); }
+    GlobalClockScope(const GlobalClockScope&) = delete;
+    GlobalClockScope& operator=(const GlobalClockScope&) = delete;
+
+private:
+    double m_saved;
+};
 
 // Makes clips, channels and their times in one cluster.
 class AnimationBuilder {

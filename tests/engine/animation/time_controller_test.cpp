@@ -74,6 +74,7 @@ TEST(TimeControllers, SetScaleKeepsTheTimeOfTheMoment) {
 }
 
 TEST(TimeControllers, TheGlobalClockOnlyAdvances) {
+    ZizuzTest::GlobalClockScope clock;
     float start = PTimeController::getGlobalTime();
     EXPECT_EQ(PTimeController::advanceGlobalTime(-0.1f), Zizuz::ZE_RESULT_ARGUMENT_OUT_OF_RANGE);
     EXPECT_EQ(PTimeController::getGlobalTime(), start);
@@ -82,6 +83,30 @@ TEST(TimeControllers, TheGlobalClockOnlyAdvances) {
     EXPECT_FLOAT_EQ(PTimeController::getGlobalTime(), start + 0.25f);
     PTimeController plain;
     EXPECT_EQ(plain.getTime(), PTimeController::getGlobalTime());
+}
+
+// Frames of 1/60 s for hours of play: each still advances the clock by its
+// own length (a float sum loses a twentieth of every step after 36 hours and
+// stops after 146), and the clock handed out is the nearest float.
+TEST(TimeControllers, TheGlobalClockCountsEveryFrameOfLongPlay) {
+    ZizuzTest::GlobalClockScope clock;
+    constexpr float kFrame = 1.0f / 60.0f;
+    PTimeController::restoreGlobalTime(0.0);
+    const std::uint32_t frames = 36u * 3600u * 60u;
+    for (std::uint32_t frame = 0; frame < frames; ++frame) {
+        ASSERT_EQ(PTimeController::advanceGlobalTime(kFrame), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    const double expected = static_cast<double>(kFrame) * frames;
+    EXPECT_NEAR(PTimeController::saveGlobalTime(), expected, 1e-3);
+    EXPECT_EQ(PTimeController::getGlobalTime(), static_cast<float>(PTimeController::saveGlobalTime()));
+    for (const double hours : {36.0, 146.0}) {
+        PTimeController::restoreGlobalTime(hours * 3600.0);
+        const float before = PTimeController::getGlobalTime();
+        for (int frame = 0; frame < 600; ++frame) {
+            ASSERT_EQ(PTimeController::advanceGlobalTime(kFrame), Zizuz::ZE_RESULT_NO_ERROR);
+        }
+        EXPECT_NEAR(PTimeController::getGlobalTime() - before, 10.0f, 0.07f) << hours << " hours in";
+    }
 }
 
 }  // namespace

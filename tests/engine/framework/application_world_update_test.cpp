@@ -47,21 +47,20 @@ namespace {
 struct PhysicsCall {
     const char* what;
     float dt;
-    float subStep;
 };
 std::vector<PhysicsCall> s_calls;
+Zizuz::PResult s_beginResult = Zizuz::ZE_RESULT_NO_ERROR;
 
 const Zizuz::PFramework::PApplicationPhysicsSteps kRecordingPhysics = {
     [](Zizuz::PPhysics::PPhysicsWorld&) {
-        s_calls.push_back({"wait", 0, 0});
+        s_calls.push_back({"begin", 0});
+        return s_beginResult;
+    },
+    [](Zizuz::PPhysics::PPhysicsWorld&, float dt) {
+        s_calls.push_back({"end", dt});
         return Zizuz::ZE_RESULT_NO_ERROR;
     },
-    [](Zizuz::PPhysics::PPhysicsWorld&) { s_calls.push_back({"update", 0, 0}); },
-    [](Zizuz::PPhysics::PPhysicsWorld&, float dt, float subStep) {
-        s_calls.push_back({"start", dt, subStep});
-        return Zizuz::ZE_RESULT_NO_ERROR;
-    },
-    [](Zizuz::PScripting::PScheduler&) { s_calls.push_back({"scheduler", 0, 0}); },
+    [](Zizuz::PScripting::PScheduler&) { s_calls.push_back({"scheduler", 0}); },
 };
 
 class WorldApplication : public FrameworkTest::RecordingApplication {
@@ -83,6 +82,7 @@ protected:
     }
     void TearDown() override {
         Zizuz::PFramework::setApplicationPhysicsSteps(nullptr);
+        s_beginResult = Zizuz::ZE_RESULT_NO_ERROR;
         Zizuz::PTerrain::setTerrainSystemInitialized(false);
         m_app.world.removeCluster(&m_cluster);
         m_app.world.releaseClassEntries();
@@ -94,30 +94,33 @@ protected:
         }
         return names;
     }
+    // Updates advance the process-wide animation clock: it goes back as it was.
+    struct ClockScope {
+        double saved = Zizuz::PAnimation::PTimeController::saveGlobalTime();
+        ~ClockScope() { Zizuz::PAnimation::PTimeController::restoreGlobalTime(saved); }
+    } m_clock;
     Zizuz::PCluster m_cluster;
     Zizuz::PPhysics::PPhysicsWorld m_physics;
     WorldApplication m_app;
 };
 
-TEST_F(ApplicationWorldUpdate, PhysicsSubStepsFollowTheElapsedTime) {
+// The last step is collected early and the next one started late, with the
+// update's time; a failed collection ends the update.
+TEST_F(ApplicationWorldUpdate, PhysicsIsCollectedEarlyAndStartedLate) {
     ASSERT_EQ(m_app.updateWorld(0.05f), Zizuz::ZE_RESULT_NO_ERROR);
-    ASSERT_EQ(callNames(), (std::vector<std::string>{"update", "start"}));
+    ASSERT_EQ(callNames(), (std::vector<std::string>{"begin", "end"}));
     EXPECT_FLOAT_EQ(s_calls[1].dt, 0.05f);
-    EXPECT_FLOAT_EQ(s_calls[1].subStep, 0.0125f);
-    EXPECT_EQ(m_physics.m_simulationPending, 1);
     s_calls.clear();
-    // The second call waits for the step the first started before writing back.
-    ASSERT_EQ(m_app.updateWorld(0.02f), Zizuz::ZE_RESULT_NO_ERROR);
-    ASSERT_EQ(callNames(), (std::vector<std::string>{"wait", "update", "start"}));
-    EXPECT_FLOAT_EQ(s_calls[2].subStep, 0.01f);
-    EXPECT_EQ(m_physics.m_simulationPending, 1);
+    s_beginResult = Zizuz::ZE_RESULT_NOT_INITIALIZED;
+    EXPECT_EQ(m_app.updateWorld(0.02f), Zizuz::ZE_RESULT_NOT_INITIALIZED);
+    EXPECT_EQ(callNames(), (std::vector<std::string>{"begin"}));
 }
 
 TEST_F(ApplicationWorldUpdate, ZeroTimeSkipsTheTimedStepsButNaNDoesNot) {
     ASSERT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_TRUE(s_calls.empty());
     ASSERT_EQ(m_app.updateWorld(std::numeric_limits<float>::quiet_NaN()), Zizuz::ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(callNames(), (std::vector<std::string>{"update", "start"}));
+    EXPECT_EQ(callNames(), (std::vector<std::string>{"begin", "end"}));
 }
 
 // A timer on an entity whose connector logs the events it hears.
@@ -161,14 +164,14 @@ TEST_F(ApplicationWorldUpdate, QueuedEventsAreDeliveredEveryUpdate) {
     std::vector<std::string> heard;
     action.m_label = "queued";
     action.m_log = &heard;
-    action.m_reaction = [](void*, const Zizuz::PEvent::PEventData&) { s_calls.push_back({"event", 0, 0}); };
+    action.m_reaction = [](void*, const Zizuz::PEvent::PEventData&) { s_calls.push_back({"event", 0}); };
     ASSERT_EQ(handler.m_actions.pushBack(&action), Zizuz::ZE_RESULT_NO_ERROR);
     Zizuz::PEvent::PEventData event;
     event.setEventName("Footstep");
 
     ASSERT_EQ(Zizuz::PEvent::queueEventCopy(&handler, event), Zizuz::ZE_RESULT_NO_ERROR);
     ASSERT_EQ(m_app.updateWorld(0.1f), Zizuz::ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(callNames(), (std::vector<std::string>{"update", "event", "scheduler", "start"}));
+    EXPECT_EQ(callNames(), (std::vector<std::string>{"begin", "event", "scheduler", "end"}));
     EXPECT_EQ(heard, std::vector<std::string>{"queued:Footstep:-1"});
     EXPECT_EQ(Zizuz::PEvent::getQueuedEventCount(), 0u);
 
@@ -199,16 +202,6 @@ TEST_F(ApplicationWorldUpdate, WithoutAPhysicsWorldNothingIsStepped) {
     m_app.m_physicsWorld = nullptr;
     ASSERT_EQ(m_app.updateWorld(0.1f), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_TRUE(s_calls.empty());
-}
-
-TEST_F(ApplicationWorldUpdate, AFailedStartKeepsTheRunningMark) {
-    static const Zizuz::PFramework::PApplicationPhysicsSteps kRefusing = {
-        kRecordingPhysics.waitForSimulation, kRecordingPhysics.update,
-        [](Zizuz::PPhysics::PPhysicsWorld&, float, float) { return Zizuz::ZE_RESULT_NOT_INITIALIZED; },
-        kRecordingPhysics.runScheduler};
-    Zizuz::PFramework::setApplicationPhysicsSteps(&kRefusing);
-    ASSERT_EQ(m_app.updateWorld(0.1f), Zizuz::ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(m_physics.m_simulationPending, 0);
 }
 
 }  // namespace
@@ -332,7 +325,7 @@ TEST_F(ApplicationWorldUpdate, TheAnimationClockAdvancesByFiniteStepsAndNotBackw
     s_calls.clear();
     ASSERT_EQ(m_app.updateWorld(-0.5f), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_FLOAT_EQ(PTimeController::getGlobalTime(), start + 0.25f);
-    EXPECT_EQ(callNames(), (std::vector<std::string>{"wait", "update", "start"}));
+    EXPECT_EQ(callNames(), (std::vector<std::string>{"begin", "end"}));
 }
 
 TEST_F(ApplicationWorldUpdate, SplineFollowersTravelOnlyWhenTimePasses) {

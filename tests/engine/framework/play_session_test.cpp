@@ -8,7 +8,6 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -347,9 +346,10 @@ TEST_F(PlaySession, ARecordingReplaysHiddenAndAChangedAnswerFailsAtItsFrame) {
     EXPECT_EXIT(runSessionChild(false, changedPath), ::testing::ExitedWithCode(2),
                 "differs at frame " + std::to_string(frame) + ": recorded frame " + std::to_string(frame));
     EXPECT_FALSE(readFile(changedPath + ".replay.frame" + std::to_string(frame) + ".txt").empty());
-    // Where the level-3 line ends the process the dump is already written.
+    // Under a console that ends the process at an error, as the game's does,
+    // the replay still answers 2 after writing the dump.
     std::remove((changedPath + ".replay.frame" + std::to_string(frame) + ".txt").c_str());
-    EXPECT_EXIT(runSessionChild(false, changedPath, nullptr, true), ::testing::KilledBySignal(SIGABRT),
+    EXPECT_EXIT(runSessionChild(false, changedPath, nullptr, true), ::testing::ExitedWithCode(2),
                 "differs at frame " + std::to_string(frame));
     EXPECT_FALSE(readFile(changedPath + ".replay.frame" + std::to_string(frame) + ".txt").empty());
 

@@ -187,4 +187,44 @@ TEST(Shape, CountsPastTheStoredBytesGiveNoData) {
     }
 }
 
+// Loaded counts and formats are outside input: a shape whose counts pass
+// its bytes (also where 32-bit products would wrap) unpacks nothing.
+TEST(Shape, CountsThatPassTheBytesHeldUnpackNothing) {
+    const float corners[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const std::uint32_t triangle[3] = {0, 1, 2};
+    struct Case {
+        const char* what;
+        std::uint8_t vertexFormat;
+        std::uint32_t vertexCount;
+        std::uint32_t indexCount;
+        bool verticesWhole;
+        bool indicesWhole;
+    };
+    const Case cases[] = {
+        {"as set", PShape::kVertexFormatFloat3, 3, 3, true, true},
+        {"one float each for the same bytes", 0, 9, 3, true, true},
+        {"a vertex past the bytes", PShape::kVertexFormatFloat3, 4, 3, false, true},
+        {"one float each, far past", 0, 28163, 3, false, true},
+        {"32-bit integers past the bytes", 8, 10, 3, false, true},
+        {"a count whose byte size wraps in 32 bits", 0, 0x40000001u, 3, false, true},
+        {"an index past the bytes", PShape::kVertexFormatFloat3, 3, 4, true, false},
+        {"indices whose byte size wraps", PShape::kVertexFormatFloat3, 3, 0x80000001u, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PShape shape;
+        ASSERT_EQ(shape.setVertices(corners, 3, PShape::kVertexFormatFloat3), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(shape.setIndices(triangle, 3), Zizuz::ZE_RESULT_NO_ERROR);
+        shape.m_vertexFormat = c.vertexFormat;
+        shape.m_vertexCount = c.vertexCount;
+        shape.m_indexCount = c.indexCount;
+        EXPECT_EQ(shape.holdsItsCounts(), c.verticesWhole && c.indicesWhole);
+        PArray<float> positions;
+        PArray<std::uint32_t> indices;
+        EXPECT_EQ(shape.getVertexPositions(&positions) != nullptr, c.verticesWhole);
+        EXPECT_EQ(shape.getIndices32(&indices) != nullptr, c.indicesWhole);
+        EXPECT_EQ(shape.getIndices16() != nullptr, c.indicesWhole);
+    }
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 
 #include "engine/core/cluster.h"
 #include "engine/core/cluster_iterator.h"
+#include "engine/geometry/shape.h"
 #include "engine/physics/physics_mesh.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
@@ -151,6 +154,46 @@ TEST_F(PhysicsClusters, ABodyThatCannotBeBuiltEndsItsWorldsBringUpButStaysEnable
     EXPECT_TRUE(unbuilt->m_enabled) << "it still means to be in its world";
     EXPECT_EQ(unbuilt->m_next->m_bulletBody, nullptr) << "the rest keep their loaded links only";
     EXPECT_EQ(world->m_models->m_world, world);
+}
+
+std::vector<std::uint8_t> finding(const std::string& name) {
+    std::ifstream file(std::string(KORVANE_FUZZ_FINDINGS_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A loaded shape whose counts pass its bytes fails the load (6) with a line,
+// and the world's bring-up reads nothing past them whichever list comes
+// first: shapes made by the writer, and the two inputs the fuzz target found.
+TEST_F(PhysicsClusters, AShapeWhoseCountsPassItsBytesFailsTheLoad) {
+    Zizuz::PGeometry::PShape* geometry = first<PPhysicsMesh>(m_source)->m_shape;
+    ASSERT_NE(geometry, nullptr);
+    const struct {
+        std::uint8_t vertexFormat;
+        std::uint32_t vertexCount;
+        std::uint32_t indexCount;
+    } cases[] = {{Zizuz::PGeometry::PShape::kVertexFormatFloat3, 4, 3}, {0, 28163, 3}, {8, 100, 3},
+                 {Zizuz::PGeometry::PShape::kVertexFormatFloat3, 3, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vertexCount);
+        geometry->m_vertexFormat = c.vertexFormat;
+        geometry->m_vertexCount = c.vertexCount;
+        geometry->m_indexCount = c.indexCount;
+        ZizuzTest::RecordingSink sink;
+        std::unique_ptr<PCluster> loaded = load(ByteOrder::kLittle);
+        EXPECT_EQ(loaded->runFixups(), Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+        EXPECT_TRUE(sink.contains(3, "PShape at")) << "the refusal is told";
+    }
+    for (const char* name : {"cluster-shape-vertex-count-overflow.bin", "cluster-shape-vertex-format-overflow.bin"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> bytes = finding(name);
+        ASSERT_FALSE(bytes.empty());
+        ZizuzTest::RecordingSink sink;
+        auto loaded = std::make_unique<PCluster>();
+        Zizuz::PSerialization::PStreamReaderMemory stream(bytes.data(), bytes.size());
+        ASSERT_EQ(Zizuz::PSerialization::readCluster(stream, *loaded), Zizuz::ZE_RESULT_NO_ERROR);
+        loaded->resolveAssetReferences();
+        EXPECT_EQ(loaded->runFixups(), Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE);
+    }
 }
 
 // A stored flag byte other than 0 or 1 counts as set, in place, whether or not

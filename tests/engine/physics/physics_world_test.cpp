@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
@@ -113,6 +114,65 @@ TEST(PhysicsWorld, RequestingAStepWhileOneIsPendingWaitsForItFirst) {
     ASSERT_EQ(Zizuz::PPhysics::beginOverlappedPhysicsFrame(scene.m_world), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(scene.m_world.m_simulationPending, 0);
     EXPECT_LT(targetPosition(crate).getY(), 3.0f);
+}
+
+// The overlapped step's fixed sub-step: a quarter of steps longer than a
+// thirtieth of a second, else half; a step too small to halve stays whole.
+TEST(PhysicsWorld, OverlappedStepsTakeTheirFixedSubStepFromTheirLength) {
+    TestWorld scene;
+    scene.addBox(Vector3(0.5f, 0.5f, 0.5f), Vector3(0, 3, 0), ZE_RIGIDBODYTYPE_DYNAMIC);
+    const Zizuz::PPhysics::PPhysicsInterface& physics = Zizuz::PPhysics::getPhysicsInterface();
+    const struct {
+        float timeStep;
+        float fixedTimeStep;
+    } cases[] = {
+        {0.05f, 0.0125f},
+        {0.02f, 0.01f},
+        {0.033333335f, 0.033333335f * 0.5f},
+        {1e-45f, 1e-45f},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Zizuz::PPhysics::endOverlappedPhysicsFrame(scene.m_world, c.timeStep), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(scene.m_world.m_simulationPending, 1);
+        EXPECT_EQ(physics.m_timeStep, c.timeStep);
+        EXPECT_FLOAT_EQ(physics.m_fixedTimeStep, c.fixedTimeStep) << c.timeStep;
+        EXPECT_FLOAT_EQ(Zizuz::PPhysics::overlappedFixedTimeStep(c.timeStep), c.fixedTimeStep);
+        ASSERT_EQ(Zizuz::PPhysics::beginOverlappedPhysicsFrame(scene.m_world), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(scene.m_world.m_simulationPending, 0);
+    }
+}
+
+// One step is in flight at a time: a second world's request waits for the
+// first world's step, so each world is stepped with its own time step, and
+// the first world's later wait does not block.
+TEST(PhysicsWorld, ASecondWorldsRequestWaitsForTheStepInFlight) {
+    TestWorld first;
+    TestWorld second;
+    TestBox& firstCrate = first.addBox(Vector3(0.5f, 0.5f, 0.5f), Vector3(0, 3, 0), ZE_RIGIDBODYTYPE_DYNAMIC);
+    TestBox& secondCrate = second.addBox(Vector3(0.5f, 0.5f, 0.5f), Vector3(0, 3, 0), ZE_RIGIDBODYTYPE_DYNAMIC);
+    const Zizuz::PPhysics::PPhysicsInterface& physics = Zizuz::PPhysics::getPhysicsInterface();
+    for (int frame = 0; frame < 20; ++frame) {
+        ASSERT_EQ(Zizuz::PPhysics::endOverlappedPhysicsFrame(first.m_world, 0.05f), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(Zizuz::PPhysics::endOverlappedPhysicsFrame(second.m_world, 0.02f), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(first.m_world.m_simulationPending, 0) << "waited for on its behalf";
+        EXPECT_EQ(physics.m_worldToSimulate, &second.m_world);
+        EXPECT_EQ(physics.m_timeStep, 0.02f);
+        ASSERT_EQ(Zizuz::PPhysics::beginOverlappedPhysicsFrame(first.m_world), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(Zizuz::PPhysics::beginOverlappedPhysicsFrame(second.m_world), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    // Each fell as far as a world stepped alone with its time step.
+    for (const auto& [crate, dt] : {std::pair{&firstCrate, 0.05f}, std::pair{&secondCrate, 0.02f}}) {
+        TestWorld alone;
+        TestBox& reference = alone.addBox(Vector3(0.5f, 0.5f, 0.5f), Vector3(0, 3, 0), ZE_RIGIDBODYTYPE_DYNAMIC);
+        for (int frame = 0; frame < 20; ++frame) {
+            ASSERT_EQ(Zizuz::PPhysics::endOverlappedPhysicsFrame(alone.m_world, dt), Zizuz::ZE_RESULT_NO_ERROR);
+            ASSERT_EQ(Zizuz::PPhysics::beginOverlappedPhysicsFrame(alone.m_world), Zizuz::ZE_RESULT_NO_ERROR);
+        }
+        EXPECT_LT(targetPosition(reference).getY(), 2.5f);
+        EXPECT_EQ(targetPosition(*crate).getY(), targetPosition(reference).getY()) << dt;
+    }
+    // Waiting with nothing in flight returns at once.
+    EXPECT_EQ(PPhysicsInterfaceBullet::waitForSimulation(&first.m_world), Zizuz::ZE_RESULT_NO_ERROR);
 }
 
 // Whatever touches the Bullet world while a step may be running waits for it first.

@@ -6,7 +6,11 @@
 
 #include "engine/framework/input/input_device.h"
 #include "framework/sound/sound_base.h"
+#include "game/battle/battle_proc.h"
+#include "game/draw/texture_entry.h"
 #include "game/field/field_map.h"
+#include "game/objects/char_icon_cache.h"
+#include "game/title/save_transfer.h"
 #include "tests/game/app/kx3_app_fixture.h"
 
 namespace {
@@ -206,6 +210,119 @@ TEST_F(GameTick, PlayTimeAddsTheBaseStepAndPhysicsTheScaledStep) {
     EXPECT_FLOAT_EQ(m_app.getCountdown(), 0.2f);
     ASSERT_EQ(m_app.updateTick(0.5f), 0);
     EXPECT_FLOAT_EQ(m_app.getCountdown(), 0.0f);
+}
+
+// The tick's own steps: icons let go after 5 s unused, and the save
+// transfer's cool-down told when it ends.
+TEST_F(GameTick, TheTickStepsTheIconCacheAndTheSaveTransfer) {
+    CharIconCache& icons = m_app.getCharIcons();
+    EXPECT_EQ(getCharIcon(icons, toCharIconId(7)), nullptr) << "asked for, not loaded yet";
+    TextureEntry loaded;
+    icons.entries[0].texture = &loaded;
+    EXPECT_EQ(getCharIcon(icons, toCharIconId(7)), &loaded);
+    for (int tick = 0; tick < 4; ++tick) {
+        ASSERT_EQ(m_app.updateTick(1.25f), 0);
+    }
+    EXPECT_EQ(icons.entries[0].key, 7) << "5 s idle is not more than 5 s";
+    ASSERT_EQ(m_app.updateTick(0.25f), 0);
+    EXPECT_EQ(icons.entries[0].key, 0xFFFF);
+    EXPECT_EQ(icons.entries[0].texture, nullptr);
+    EXPECT_EQ(icons.dirty, 0);
+
+    setSaveTransferCooldown(1.0f);
+    ASSERT_EQ(m_app.updateTick(0.75f), 0);
+    EXPECT_FLOAT_EQ(getSaveTransferCooldown(), 0.25f);
+    EXPECT_FALSE(m_sink.contains(2, "セーブ転送が再び利用可能になった"));
+    ASSERT_EQ(m_app.updateTick(0.75f), 0);
+    EXPECT_EQ(getSaveTransferCooldown(), 0.0f);
+    EXPECT_TRUE(m_sink.contains(2, "セーブ転送が再び利用可能になった"));
+}
+
+// The skip menu's closing states run on during an event: resume (5, 6, back
+// to 0) and skip (7 or 8, then after the cool-down 9, then 0), the game
+// speed held at 0 while the event is paused.
+TEST_F(GameTick, TheEventSkipMenuClosesAndItsSkipEnds) {
+    for (const std::int32_t start : {5, 7, 8}) {
+        SCOPED_TRACE(start);
+        m_app.pauseEventForSkip();
+        EXPECT_TRUE(m_app.isEventPausedForSkip());
+        EXPECT_EQ(m_app.getSpeedScale().current, 0.0f);
+        m_app.setEventSkipState(start);
+        ASSERT_EQ(m_app.updateTick(0.05f), 0);
+        EXPECT_EQ(m_app.getEventSkipState(), start == 5 ? 6 : 9);
+        EXPECT_DOUBLE_EQ(m_app.getPlayTime(), 0.0) << "no play time while the menu is open";
+        // The dim level eases over 0.125 s; no input is taken meanwhile.
+        ASSERT_EQ(m_app.updateTick(0.05f), 0);
+        EXPECT_EQ(m_app.getEventSkipState(), start == 5 ? 6 : 9);
+        for (int tick = 0; tick < 20 && m_app.getEventSkipState() != 0; ++tick) {
+            ASSERT_EQ(m_app.updateTick(0.05f), 0);
+        }
+        EXPECT_EQ(m_app.getEventSkipState(), 0);
+        EXPECT_FALSE(m_app.isEventPausedForSkip());
+        EXPECT_EQ(m_app.getSpeedScale().current, 1.0f);
+        EXPECT_EQ(m_app.getEventSkipDimLevel().current, 0.0f);
+        m_app.setPlayTime(0.0);
+    }
+    // Outside an event nothing moves on.
+    m_field->setEventScriptRunning(false);
+    m_app.setEventSkipState(5);
+    ASSERT_EQ(m_app.updateTick(0.05f), 0);
+    EXPECT_EQ(m_app.getEventSkipState(), 5);
+    m_app.setEventSkipState(0);
+}
+
+// The battle's interface object is updated once a tick with the tick's time.
+TEST_F(GameTick, TheBattleInterfaceIsUpdatedEveryTick) {
+    struct Interface : BattleInterfaceObject {
+        void update(float dt) override { steps.push_back(dt); }
+        std::vector<float> steps;
+    } ui;
+    BattleProc* battle = m_app.getBattleProc();
+    ASSERT_NE(battle, nullptr) << "the field map makes its battle controller";
+    ASSERT_EQ(m_app.updateTick(0.1f), 0) << "a controller without an interface";
+    battle->ui = &ui;
+    m_app.setAutoModeAllowed(true);
+    m_app.setAutoMode(true);
+    ASSERT_EQ(m_app.updateTick(0.25f), 0);
+    EXPECT_EQ(ui.steps, std::vector<float>{0.25f}) << "once a tick, not once a sub-step";
+    battle->ui = nullptr;
+}
+
+// A channel's level in both modes, and the phases it marks done.
+TEST(FadeLevels, AbsoluteAndProgressLevelsMarkTheirPhaseDone) {
+    struct Case {
+        std::int16_t state;
+        float elapsed, duration, start, amount;
+        float absolute, progress;
+        std::int16_t done;
+    };
+    const Case cases[] = {
+        {0, 0.5f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0},     // idle
+        {1, 0.25f, 1.0f, 0.0f, 1.0f, 0.25f, 0.25f, 0},  // rising
+        {1, 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f, 1},     // risen to its end
+        {1, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 0},     // immediate, not yet advanced
+        {2, 0.25f, 1.0f, 1.0f, 1.0f, 0.75f, 0.75f, 0},  // falling
+        {2, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1},     // fallen to its end
+        {3, 0.0f, 0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1},   // held risen
+        {4, 0.0f, 0.0f, 1.0f, 0.25f, 0.75f, 1.0f, 1},   // held fallen
+    };
+    TestApp app;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " at " << c.elapsed);
+        for (const std::int32_t mode : {1, 0}) {
+            KX3App::FadeChannels& f = app.getFadeChannels();
+            f.state[3] = c.state;
+            f.elapsed[3] = c.elapsed;
+            f.duration[3] = c.duration;
+            f.start[3] = c.start;
+            f.amount[3] = c.amount;
+            f.done[3] = 0;
+            EXPECT_FLOAT_EQ(app.getFadeLevel(3, mode), mode == 1 ? c.absolute : c.progress) << "mode " << mode;
+            EXPECT_EQ(f.done[3], c.done) << "mode " << mode;
+            EXPECT_EQ(f.done[2], 0) << "other channels stay";
+        }
+    }
+    EXPECT_EQ(app.getFadeLevel(5, 1), 0.0f);
 }
 
 class GameActions : public GameTick {};

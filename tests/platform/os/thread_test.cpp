@@ -133,6 +133,39 @@ TEST(Thread, HandleClosedWhileRunningLetsTheThreadFinish) {
     Platform::closeHandle(release);
 }
 
+// A thread's end and its handle's close race each other in every order:
+// read after a wait, polled while the thread ends, or closed first. Under
+// the sanitizers each order shows whether the last reference goes while the
+// exit code is still being read.
+TEST(Thread, EndsAndClosesInEitherOrderKeepTheExitCode) {
+    for (int n = 0; n < 300; ++n) {
+        Platform::ThreadStart start;
+        start.entry = [](void* argument) -> std::uint32_t {
+            return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(argument));
+        };
+        start.argument = reinterpret_cast<void*>(static_cast<std::uintptr_t>(n + 1));
+        Platform::WaitHandle thread = Platform::createThread(start, nullptr);
+        ASSERT_NE(thread, nullptr);
+        std::uint32_t code = 0;
+        switch (n % 3) {
+        case 0:
+            ASSERT_EQ(Platform::waitForObject(thread, Platform::kWaitInfinite), Platform::WaitResult::Signalled);
+            ASSERT_TRUE(Platform::getThreadExitCode(thread, &code));
+            EXPECT_EQ(code, static_cast<std::uint32_t>(n + 1));
+            break;
+        case 1:
+            while (!Platform::getThreadExitCode(thread, &code)) {
+                Platform::yieldThread();
+            }
+            EXPECT_EQ(code, static_cast<std::uint32_t>(n + 1));
+            break;
+        default:
+            break;
+        }
+        EXPECT_TRUE(Platform::closeHandle(thread));
+    }
+}
+
 std::uint32_t useLargeStackFrame(void*) {
     // Far more than the committed size asked for below.
     volatile char frame[128 * 1024];

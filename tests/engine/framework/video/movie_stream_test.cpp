@@ -181,6 +181,34 @@ TEST_F(MovieStream, UnsupportedAndDamagedFiles) {
     }
 }
 
+// Movies open as every other data file does, through the platform's file
+// layer: separators written either way and names in another letter case;
+// and from bytes in memory. Each plays to its end with its sound.
+TEST_F(MovieStream, MoviesOpenByDataPathsAndFromMemory) {
+    std::string windowsPath = moviePath("VP8_Vorbis.WEBM");
+    for (char& c : windowsPath) {
+        c = c == '/' ? '\\' : c;
+    }
+    const std::vector<std::uint8_t> bytes = MovieTest::readFile(moviePath("vp8_vorbis.webm"));
+    ASSERT_FALSE(bytes.empty());
+    for (int source = 0; source < 2; ++source) {
+        SCOPED_TRACE(source == 0 ? windowsPath : "memory");
+        PVideoStreamWebM stream;
+        ASSERT_TRUE(source == 0 ? stream.open(windowsPath.c_str())
+                                : stream.open(bytes.data(), bytes.size(), "memory.webm"));
+        EXPECT_TRUE(stream.hasAudioDecoder());
+        PTexture2D luma;
+        PTexture2D chroma;
+        stream.readFrame(0.0f);
+        EXPECT_TRUE(stream.uploadFrame(luma, chroma));
+        EXPECT_TRUE(playToTheEnd(stream));
+    }
+    // A cut copy in memory plays what it holds and ends.
+    PVideoStreamWebM cut;
+    ASSERT_TRUE(cut.open(bytes.data(), bytes.size() / 2, "half.webm"));
+    EXPECT_TRUE(playToTheEnd(cut));
+}
+
 // Pictures of another chroma layout are refused, with one line per movie.
 TEST_F(MovieStream, PicturesThatAreNot420AreRefused) {
     PVideoStreamWebM stream;

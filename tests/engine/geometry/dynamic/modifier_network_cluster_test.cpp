@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,6 +230,27 @@ TEST_F(DeformedMeshClusters, DamagedDeformedMeshesFailTheLoad) {
         }
         EXPECT_TRUE(named) << (sink.lines().empty() ? "no line" : sink.lines().back());
     }
+}
+
+// A pointer fix-up whose flags had been changed into a plain offset once
+// gave a network's modifier, a value named in the file, the cluster's own
+// bytes, which the network check then read: the reader refuses it.
+TEST_F(DeformedMeshClusters, AModifierMadeOfStoredBytesFailsTheLoad) {
+    std::ifstream file(std::string(KORVANE_FUZZ_FINDINGS_DIR) + "/cluster-network-modifier-named-value.bin",
+                       std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty());
+    ZizuzTest::RecordingSink sink;
+    auto loaded = std::make_unique<PCluster>();
+    PSerialization::PStreamReaderMemory stream(bytes.data(), bytes.size());
+    PResult result = PSerialization::readCluster(stream, *loaded);
+    if (result == ZE_RESULT_NO_ERROR) {
+        loaded->resolveAssetReferences();
+        result = loaded->runFixups();
+    }
+    EXPECT_EQ(result, ZE_RESULT_CORRUPT_DATA_SOURCE);
+    EXPECT_TRUE(sink.contains(1, "where a named 'PModifier' belongs"))
+        << (sink.lines().empty() ? "no line" : sink.lines().back());
 }
 
 }  // namespace

@@ -244,6 +244,16 @@ TEST_F(ModifierNetworks, TheChecksAfterLoadRefuseBrokenNetworks) {
         EXPECT_EQ(network->checkLoadedNetwork(&cluster), ZE_RESULT_CORRUPT_DATA_SOURCE) << "12-byte skin weights";
     }
     {
+        // A modifier that is not one of the registered list is never read.
+        PCluster cluster;
+        PModifierNetwork* network = buildNetwork(cluster, morphThenSkin());
+        PModifier stranger("Skin", nullptr, 0, nullptr, 0, nullptr, nullptr);
+        network->m_modifiers[1].m_modifier = &stranger;
+        ZizuzTest::RecordingSink sink;
+        EXPECT_EQ(network->checkLoadedNetwork(&cluster), ZE_RESULT_CORRUPT_DATA_SOURCE) << "an unregistered modifier";
+        EXPECT_TRUE(sink.contains(3, "modifier 1 names no registered modifier"));
+    }
+    {
         PCluster cluster;
         PCluster elsewhere;
         PModifierNetwork* network = buildNetwork(cluster, morphThenSkin());

@@ -306,9 +306,9 @@ TEST_F(MeshDrawing, TheDrawsSizesCountEveryDefinitionWhateverTheFlags) {
     PShader bare;
     EXPECT_EQ(measureDrawData(kFrequencyAll, nullptr, nullptr, &bare, 0, nullptr).m_listBytes, 32u);
 
-    // Dynamic geometry of 3 stream groups: 3 stream states of 112 bytes
-    // (the Part's 104-byte block gives 320), and an index block when the
-    // segment has indices.
+    // Dynamic geometry of 3 stream groups: 3 stream states of 112 bytes as
+    // this build lays them out (blocks of 104 bytes would give 320), and an
+    // index block when the segment has indices.
     for (const std::int32_t indices : {0, -300}) {
         ZizuzTest::TestDynamicMesh geometry(24, indices);
         ASSERT_EQ(geometry.m_dynamicStreams.resize(3), ZE_RESULT_NO_ERROR);

@@ -1,6 +1,8 @@
 // Ray and contact queries of the application on a real Bullet world.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/app/services/ray_test_callback.h"
 #include "game/objects/collision_owner.h"
 #include "tests/game/app/kx3_app_fixture.h"
@@ -107,6 +109,25 @@ TEST(KX3AppCollision, ARayStartingInsideAFilteredOwnerFindsWhatLiesBehind) {
     boxes.addBox(btVector3(5, 0, 0), btVector3(0.5f, 0.5f, 0.5f));
     ASSERT_TRUE(app.rayTest(&hit, nullptr, Vector3(0, 0, 0), Vector3(10, 0, 0), 0xFFFF, 0));
     EXPECT_NEAR(hit.point[0], 4.5f, 1e-3f);
+}
+
+// A step in flight owns the Bullet world: each query waits for it first.
+TEST(KX3AppCollision, QueriesWaitForAStepInFlight) {
+    TestApp app;
+    BulletBoxes boxes(app);
+    boxes.addBox(btVector3(3, 0, 0), btVector3(0.5f, 0.5f, 0.5f));
+    Zizuz::PPhysics::PPhysicsWorld& world = *app.getPhysicsWorld();
+    const std::function<bool()> queries[] = {
+        [&] { return app.rayTest(nullptr, nullptr, Vector3(0, 0, 0), Vector3(10, 0, 0), 0xFFFF, 0); },
+        [&] { return app.sphereContactTest(nullptr, Vector3(2.2f, 0, 0), 0.5f, 0xFFFF); },
+        [&] { return app.cylinderContactTest(nullptr, Vector3(2.2f, 0, 0), 0.5f, 0.5f, 0xFFFF); },
+    };
+    for (const auto& query : queries) {
+        ASSERT_EQ(Zizuz::PPhysics::endOverlappedPhysicsFrame(world, 1.0f / 60.0f), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(world.m_simulationPending, 1);
+        EXPECT_TRUE(query());
+        EXPECT_EQ(world.m_simulationPending, 0);
+    }
 }
 
 TEST(KX3AppCollision, WithoutAWorldNothingIsHitAndTheOutputsStay) {

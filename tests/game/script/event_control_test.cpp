@@ -1,0 +1,70 @@
+// The event control's skip: a registered event thread, the frame after the
+// start, the game's sub-steps run fast until the thread ends.
+#include "game/script/event_control.h"
+
+#include "framework/app/frame_timer.h"
+#include "tests/game/script/script_fixture.h"
+
+namespace {
+
+using ScriptTest::ScriptFixture;
+
+class EventSkip : public ScriptFixture {
+protected:
+    void SetUp() override {
+        ScriptFixture::SetUp();
+        ASSERT_TRUE(loadSource(m_script, R"(
+.function Scene
+Scene:
+  wait 0
+  jump @Scene
+)"));
+        m_thread.init();
+        ASSERT_TRUE(start(m_script, m_thread, "Scene"));
+    }
+    // Each sub-step of the game counts the countdown down by the frame time.
+    float subStepsRun(float before) const { return before - m_app.getCountdown(); }
+
+    ScriptScn m_script;
+    ScriptScnThread m_thread;
+    EventControl m_control;
+};
+
+TEST_F(EventSkip, ASkipRunsSubStepsUntilTheEventThreadEnds) {
+    m_control.beginSkip();
+    EXPECT_FALSE(m_control.isBusy()) << "no registered thread";
+    m_control.setSkipThread(&m_thread, 0, 1, 0);
+    m_control.beginSkip();
+    ASSERT_TRUE(m_control.isBusy());
+    m_app.setCountdown(5000.0f);
+    m_control.updateSkip(1.0f);
+    EXPECT_EQ(subStepsRun(5000.0f), 0.0f) << "the frame of the start runs nothing";
+    m_control.updateSkip(1.0f);
+    EXPECT_EQ(subStepsRun(5000.0f), 1000.0f) << "at most 1000 sub-steps a frame";
+    EXPECT_TRUE(m_control.isBusy());
+    // The event's thread has ended: the next sub-step ends the skip.
+    m_thread.m_flags = 0;
+    m_control.updateSkip(1.0f);
+    EXPECT_EQ(subStepsRun(5000.0f), 1001.0f);
+    EXPECT_FALSE(m_control.isBusy());
+    EXPECT_EQ(m_control.getSkipThread(), nullptr);
+}
+
+TEST_F(EventSkip, AtFullSkipRateOneSubStepAFrame) {
+    m_app.setFlag(843);
+    m_control.setSkipThread(&m_thread, 0, 1, 0);
+    m_control.beginSkip();
+    ASSERT_TRUE(m_control.isBusy());
+    EXPECT_EQ(m_app.getFrameTimer().m_speed, FFrameTimer::kSkipSpeed);
+    m_app.setCountdown(100.0f);
+    m_control.updateSkip(0.5f);
+    m_control.updateSkip(0.5f);
+    EXPECT_EQ(subStepsRun(100.0f), 0.5f);
+    m_control.endSkip();
+    EXPECT_FALSE(m_app.checkFlag(843));
+    EXPECT_EQ(m_app.getFrameTimer().m_speed, 1.0f);
+    m_control.updateSkip(0.5f);
+    EXPECT_EQ(subStepsRun(100.0f), 0.5f) << "no skip, no sub-steps";
+}
+
+}  // namespace
