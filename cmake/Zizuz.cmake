@@ -5,6 +5,10 @@ add_library(zizuz_build_options INTERFACE)
 target_include_directories(zizuz_build_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(zizuz_build_options INTERFACE -Wall -Wextra -fno-omit-frame-pointer)
 target_link_libraries(zizuz_build_options INTERFACE Threads::Threads ${CMAKE_DL_LIBS})
+# Debug sections compressed: every test program links the whole engine with its
+# line tables, and uncompressed they fill a disk across a few build folders.
+target_compile_options(zizuz_build_options INTERFACE -gz)
+target_link_options(zizuz_build_options INTERFACE -Wl,--compress-debug-sections=zlib)
 
 if(ZIZUZ_SANITIZE)
   string(REPLACE "," ";" _zizuz_sanitizers "${ZIZUZ_SANITIZE}")

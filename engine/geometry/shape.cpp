@@ -136,11 +136,26 @@ PResult PShape::setVertices(const void* data, std::uint32_t count, std::uint8_t 
     return ZE_RESULT_NO_ERROR;
 }
 
+// A loaded shape's counts need not match its arrays: one that claims more
+// than its bytes hold gives no data rather than a read past them.
+bool PShape::indicesFit() const {
+    const std::uint64_t size = m_indexFormat == kIndexFormat32 ? 4 : 2;
+    return std::uint64_t{m_indexCount} * size <= m_indices.count();
+}
+
+bool PShape::verticesFit() const {
+    return std::uint64_t{m_vertexCount} * getDataTypeSize(m_vertexFormat) <= m_vertexData.count();
+}
+
 const std::uint16_t* PShape::getIndices16() const {
-    return m_indexFormat == kIndexFormat16 ? reinterpret_cast<const std::uint16_t*>(m_indices.m_els) : nullptr;
+    return m_indexFormat == kIndexFormat16 && indicesFit() ? reinterpret_cast<const std::uint16_t*>(m_indices.m_els)
+                                                           : nullptr;
 }
 
 const std::uint32_t* PShape::getIndices32(PArray<std::uint32_t>* scratch) const {
+    if (!indicesFit()) {
+        return nullptr;
+    }
     if (m_indexFormat == kIndexFormat32) {
         return reinterpret_cast<const std::uint32_t*>(m_indices.m_els);
     }
@@ -155,6 +170,9 @@ const std::uint32_t* PShape::getIndices32(PArray<std::uint32_t>* scratch) const 
 }
 
 const float* PShape::getVertexPositions(PArray<float>* scratch) const {
+    if (!verticesFit()) {
+        return nullptr;
+    }
     if (m_vertexFormat == kVertexFormatFloat3) {
         return reinterpret_cast<const float*>(m_vertexData.m_els);
     }

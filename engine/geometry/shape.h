@@ -33,7 +33,8 @@ class PShape : public PBase {
     // count values of the render data type format, copied; 1 for null data
     // with a count, 13 without memory.
     PResult setVertices(const void* data, std::uint32_t count, std::uint8_t format);
-    // The stored indices when they are 16-bit, else null.
+    // The stored indices when they are 16-bit, else null. Every getter
+    // answers null when the counts claim more than the arrays hold.
     const std::uint16_t* getIndices16() const;
     // m_indexCount 32-bit indices: the shape's own storage for 32-bit
     // indices, else widened into the caller's array. Null for another format,
@@ -47,6 +48,10 @@ class PShape : public PBase {
     // The names the occluder and physics builders use.
     const std::uint32_t* getIndicesAsUInt32(PArray<std::uint32_t>* scratch) const { return getIndices32(scratch); }
     const float* getPositionsAsFloat3(PArray<float>* scratch) const { return getVertexPositions(scratch); }
+
+    // The counts fit in the stored bytes; the getters answer null otherwise.
+    bool indicesFit() const;
+    bool verticesFit() const;
 
     std::uint32_t m_indexCount = 0;
     PArray<std::uint8_t> m_indices;

@@ -47,6 +47,9 @@ Matrix4 withRotation(const Matrix4& m, const Matrix3& rotation) {
     return Matrix4(rotation, m.getTranslation());
 }
 
+// Names may be null in a damaged model; messages print them as empty.
+const char* printable(const char* text) { return text != nullptr ? text : ""; }
+
 float clampAxis(float value, float low, float high) { return value < low ? low : (value > high ? high : value); }
 
 }  // namespace
@@ -91,8 +94,8 @@ bool FDaeIkJoint::createRootJoint(const char* rootName, std::int32_t iterations)
         }
     }
     if (!found || m_links.resize(count) != ZE_RESULT_NO_ERROR) {
-        frameworkLog(1, "Warning!: Create IK RootJoint is failed. \"%s\"  -  \"%s\".\n",
-                     jointName(static_cast<std::int32_t>(m_goalJoint)), rootName != nullptr ? rootName : "");
+        const char* goal = jointName(static_cast<std::int32_t>(m_goalJoint));
+        frameworkLog(1, "Warning!: Create IK RootJoint is failed. \"%s\"  -  \"%s\".\n", printable(goal), printable(rootName));
         m_links.reset();
         return false;
     }
@@ -140,14 +143,14 @@ void FDaeIkJoint::setBlend(const char* jointName, float blend) {
     if (Link* link = findLink(jointName)) {
         link->m_linkBlend = blend;
     } else {
-        frameworkLog(1, "Warning!: FDaeIkJoint::setBlend(): joint \"%s\" is not found.\n", jointName);
+        frameworkLog(1, "Warning!: FDaeIkJoint::setBlend(): joint \"%s\" is not found.\n", printable(jointName));
     }
 }
 
 void FDaeIkJoint::setForceAngle(const char* jointName, float* degrees) {
     Link* link = findLink(jointName);
     if (link == nullptr) {
-        frameworkLog(1, "Warning!: FDaeIkJoint::setForceAngle(): joint \"%s\" is not found.\n", jointName);
+        frameworkLog(1, "Warning!: FDaeIkJoint::setForceAngle(): joint \"%s\" is not found.\n", printable(jointName));
         return;
     }
     for (int axis = 0; axis < 3; ++axis) {
@@ -160,14 +163,14 @@ void FDaeIkJoint::setIsForceAngle(const char* jointName, bool flag) {
     if (Link* link = findLink(jointName)) {
         link->m_signMatch = flag;
     } else {
-        frameworkLog(1, "Warning!: FDaeIkJoint::setIsForceAngle(): joint \"%s\" is not found.\n", jointName);
+        frameworkLog(1, "Warning!: FDaeIkJoint::setIsForceAngle(): joint \"%s\" is not found.\n", printable(jointName));
     }
 }
 
 void FDaeIkJoint::setLimitAngle(const char* jointName, float* minDegrees, float* maxDegrees) {
     Link* link = findLink(jointName);
     if (link == nullptr) {
-        frameworkLog(1, "Warning!: FDaeIkJoint::setLimitAngle(): joint \"%s\" is not found.\n", jointName);
+        frameworkLog(1, "Warning!: FDaeIkJoint::setLimitAngle(): joint \"%s\" is not found.\n", printable(jointName));
         return;
     }
     for (int axis = 0; axis < 3; ++axis) {
@@ -414,7 +417,7 @@ FDaeIkJoint* FDaeController::createIkJoint(const char* goalName, const char* roo
     if (!findJointByName(goalName, &instance, &joint)) {
         if (warn) {
             frameworkLog(1, "Warning!: FDaeIkJoint:: Create IK Joint is failed. \"%s\" is not found.\n",
-                         goalName != nullptr ? goalName : "");
+                         printable(goalName));
         }
         return nullptr;
     }

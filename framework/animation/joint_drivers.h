@@ -13,7 +13,7 @@
 #include "framework/core/lerped_value.h"
 
 namespace Zizuz {
-class PMatrix4;
+struct PMatrix4;
 namespace PRendering {
 class PMeshInstance;
 }

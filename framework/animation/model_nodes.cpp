@@ -83,7 +83,8 @@ PNode* findNodeByName(PNode* node, const char* name) {
     // Siblings are walked in the loop and children by recursion, so a long
     // sibling list costs no stack.
     for (; node != nullptr; node = node->m_next) {
-        if (std::strcmp(node->getName().c_str(), name) == 0) {
+        const char* own = node->getName().c_str();
+        if (own != nullptr && std::strcmp(own, name) == 0) {
             return node;
         }
         if (PNode* found = findNodeByName(node->m_firstChild, name)) {

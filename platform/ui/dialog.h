@@ -78,7 +78,10 @@ public:
     void killTimer(int timerId);
     bool isActiveWindow() const;
     // The control's rectangle in screen pixels; all zero when it is unknown.
+    // Controls are at least as large as the template says, wider where their
+    // text needs it (and what stands right of them moves over).
     ScreenRect itemScreenRect(int controlId) const;
+    // The client area as laid out for the current texts.
     int clientWidth() const;
     int clientHeight() const;
     // Moves the window's top-left corner to the screen point, keeping its size.
@@ -146,6 +149,10 @@ protected:
 private:
     void buildWindow(Dialog* parent);
     void destroyWindow();
+    // Places the controls so that every text shows whole, now or before the
+    // window is next sized.
+    void relayout();
+    void scheduleRelayout();
 
     const ResourceSet& m_resources;
     int m_templateId;
@@ -160,6 +167,8 @@ private:
     int m_quiet = 0;  // programmatic changes under way: no notifications
     int m_result = -1;
     double m_unitX = 1.5, m_unitY = 1.75;  // pixels per dialog unit
+    int m_laidClientWidth = 0;              // once laid out: the width the controls need
+    unsigned m_relayoutSource = 0;
 
     friend struct DialogAccess;
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/dialog.h"
 
 #include <string>
+#include <vector>
 
 namespace Platform::Ui::Driver {
 
@@ -26,6 +27,11 @@ void requestClose(Dialog& dialog);
 
 // Draws the window into a PNG file.
 bool saveWindowImage(Dialog& dialog, const std::string& path);
+// The shown controls whose text shows cut now, as GTK reports it: a label
+// (of its own, or in a button, check box or group box) that GTK ellipsized,
+// that got less width than its one line needs or less height than its
+// wrapped lines need, or a list narrower than its longest item.
+std::vector<int> controlsWithCutText(Dialog& dialog);
 
 // A virtual pad for tests: plugging one in makes a device arrival, removing it
 // a removal. Buttons use the PadButtons bits of game_pad.h.

@@ -114,6 +114,24 @@ PAnimationClip* elbowClip(PCluster& cluster, const char* name, float radians) {
     return clip;
 }
 
+// "Step" at a quarter of the clip, an unnamed event at three quarters.
+bool addEvents(PCluster& cluster, PAnimationClip& clip) {
+    auto* info = make<PAnimationEventInfo>(cluster);
+    if (info == nullptr || PString::assign(info->m_name.m_buffer, kModelKitStepEvent) != ZE_RESULT_NO_ERROR ||
+        clip.m_events.m_events.resize(2) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    const float times[2] = {0.25f, 0.75f};
+    for (std::uint32_t index = 0; index < 2; ++index) {
+        PAnimationEvent& event = clip.m_events.m_events[index];
+        event = PAnimationEvent();
+        event.m_time = times[index];
+        event.m_id = index + 1;
+        event.m_info = index == 0 ? info : nullptr;
+    }
+    return true;
+}
+
 bool buildLeg(PCluster& cluster, ModelKit& kit, PNode* root) {
     struct Joint {
         const char* m_name;
@@ -249,6 +267,9 @@ bool buildModelKit(PCluster& cluster, ModelKit& kit, const ModelKitOptions& opti
     if (options.m_animation) {
         PAnimationClip* straight = elbowClip(cluster, "straight", 0.0f);
         PAnimationClip* bent = elbowClip(cluster, "bent", kModelKitBentRadians);
+        if (bent == nullptr || !addEvents(cluster, *bent)) {
+            return false;
+        }
         kit.m_set = make<PAnimationSet>(cluster);
         if (straight == nullptr || bent == nullptr || kit.m_set == nullptr ||
             kit.m_set->appendAnimation(straight) != ZE_RESULT_NO_ERROR ||

@@ -5,7 +5,8 @@
 // inertia and damping, "CBbox" and "CSbox" static, "COwall" with a closed
 // mesh shape, "CPproxy" without a body), a locator under the second root, a
 // level-of-detail group of two levels and an animation set of the clips
-// "straight" and "bent" (the elbow turned 90 degrees about z). With the leg
+// "straight" and "bent" (the elbow turned 90 degrees about z; its events are
+// "Step" at 0.25 s, id 1, and an unnamed one at 0.75 s, id 2). With the leg
 // option a second skinned instance on "Leg" under "Root": joints "Hip" (3
 // units up), "Knee" and "Foot" (each 1 below its parent), "Toe" (0.5 ahead
 // of the foot on z) and "Tail" (0.5 behind the hip), all unturned.
@@ -50,6 +51,8 @@ struct ModelKitOptions {
 // False when an object cannot be made. Needs the rendering, physics and
 // animation classes registered.
 bool buildModelKit(Zizuz::PCluster& cluster, ModelKit& kit, const ModelKitOptions& options = {});
+
+inline constexpr const char* kModelKitStepEvent = "Step";
 
 // The bent pose's elbow rotation, about z.
 constexpr float kModelKitBentRadians = 1.5707964f;

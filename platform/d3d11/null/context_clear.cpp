@@ -1,7 +1,8 @@
 // Clears and mip generation of the null context.
 // Implements: render-target clears converted to the view's format (sRGB views
 // encode the linear colour), depth-stencil clears of the depth and/or stencil
-// bits with the depth clamped to 0..1, unordered-access clears with bit-exact
+// bits with the depth clamped to 0..1 (each clear encodes its texel once and
+// fills at memory speed), unordered-access clears with bit-exact
 // integer values or converted floats (raw and structured buffers take the first
 // value in every 32-bit word), over exactly the mips, slices and elements the
 // view covers; mip generation by a box filter in linear space.
@@ -14,6 +15,7 @@
 
 #include "platform/d3d11/null/context.h"
 #include "platform/d3d11/null/texel_codec.h"
+#include "platform/d3d11/null/texel_fill.h"
 #include "platform/d3d11/null/view.h"
 
 namespace Platform::D3D11 {
@@ -42,31 +44,38 @@ void forEachViewPart(ViewBase& view, Visit visit) {
     }
 }
 
-// Writes one texel's bytes over every texel of the view.
-void fillView(ViewBase& view, const std::uint8_t* texel, std::size_t texelBytes) {
-    forEachViewPart(view, [&](std::uint8_t* base, const SubresourceLayout& layout, UINT firstZ, UINT zCount) {
-        for (UINT z = firstZ; z < firstZ + zCount; ++z) {
-            for (UINT row = 0; row < layout.rowCount; ++row) {
-                std::uint8_t* line = base + static_cast<std::size_t>(z) * layout.depthPitch + static_cast<std::size_t>(row) * layout.rowPitch;
-                for (std::size_t x = 0; x + texelBytes <= layout.rowPitch; x += texelBytes) {
-                    std::memcpy(line + x, texel, texelBytes);
-                }
-            }
+// Fills texelsPerRow texels at the start of every row of z slices of a
+// subresource, as one run where the rows follow each other without a gap.
+void fillRows(std::uint8_t* base, const SubresourceLayout& layout, UINT firstZ, UINT zCount, std::size_t texelsPerRow, const TexelFill& fill) {
+    const std::size_t rowBytes = texelsPerRow * fill.texelBytes();
+    if (rowBytes == layout.rowPitch && static_cast<std::size_t>(layout.depthPitch) == rowBytes * layout.rowCount) {
+        fill.fill(base + static_cast<std::size_t>(firstZ) * layout.depthPitch, texelsPerRow * layout.rowCount * zCount);
+        return;
+    }
+    for (UINT z = firstZ; z < firstZ + zCount; ++z) {
+        for (UINT row = 0; row < layout.rowCount; ++row) {
+            fill.fill(base + static_cast<std::size_t>(z) * layout.depthPitch + static_cast<std::size_t>(row) * layout.rowPitch, texelsPerRow);
         }
+    }
+}
+
+// Writes one texel over every texel of the view (rows to their whole pitch).
+void fillView(ViewBase& view, const TexelFill& fill) {
+    forEachViewPart(view, [&](std::uint8_t* base, const SubresourceLayout& layout, UINT firstZ, UINT zCount) {
+        fillRows(base, layout, firstZ, zCount, layout.rowPitch / fill.texelBytes(), fill);
     });
 }
 
 void fillBufferWords(ViewBase& view, std::uint32_t word) {
-    std::uint8_t* bytes = view.memory->data(0) + view.extent.firstByte;
-    for (std::uint64_t offset = 0; offset + 4 <= view.extent.byteCount; offset += 4) {
-        std::memcpy(bytes + offset, &word, 4);
-    }
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &word, 4);
+    TexelFill(bytes, 4).fill(view.memory->data(0) + view.extent.firstByte, view.extent.byteCount / 4);
 }
 
 void fillBufferElements(ViewBase& view, const std::uint8_t* element) {
-    std::uint8_t* bytes = view.memory->data(0) + view.extent.firstByte;
-    for (std::uint64_t offset = 0; offset + view.extent.elementBytes <= view.extent.byteCount; offset += view.extent.elementBytes) {
-        std::memcpy(bytes + offset, element, view.extent.elementBytes);
+    const std::size_t elementBytes = view.extent.elementBytes;
+    if (elementBytes != 0) {
+        TexelFill(element, elementBytes).fill(view.memory->data(0) + view.extent.firstByte, view.extent.byteCount / elementBytes);
     }
 }
 
@@ -125,7 +134,7 @@ void NullContext::ClearRenderTargetView(ID3D11RenderTargetView* view, const FLOA
         refuse(NullCommandKind::ClearRenderTargetView);
         return;
     }
-    fillView(*target, texel, target->extent.format->bytes);
+    fillView(*target, TexelFill(texel, target->extent.format->bytes));
     NullCommand& command = record(NullCommandKind::ClearRenderTargetView);
     for (int i = 0; i < 4; ++i) {
         std::memcpy(&command.args[i], &colour[i], 4);
@@ -143,15 +152,19 @@ void NullContext::ClearDepthStencilView(ID3D11DepthStencilView* view, UINT flags
     const bool writeStencil = (flags & D3D11_CLEAR_STENCIL) != 0;
     const float clamped = std::isnan(depth) ? 0.0f : std::clamp(depth, 0.0f, 1.0f);
     const FormatInfo& format = *target->extent.format;
+    // The texel encoded once: written over a texel of zeros and one of ones,
+    // the bits that differ are those the clear leaves alone.
+    std::uint8_t value[16] = {};
+    std::uint8_t keep[16];
+    std::memset(keep, 0xFF, sizeof keep);
+    writeDepthStencil(format, value, writeDepth, clamped, writeStencil, stencil);
+    writeDepthStencil(format, keep, writeDepth, clamped, writeStencil, stencil);
+    for (std::size_t i = 0; i < sizeof keep; ++i) {
+        keep[i] ^= value[i];
+    }
+    const TexelFill fill(value, format.bytes, keep);
     forEachViewPart(*target, [&](std::uint8_t* base, const SubresourceLayout& layout, UINT firstZ, UINT zCount) {
-        for (UINT z = firstZ; z < firstZ + zCount; ++z) {
-            for (UINT row = 0; row < layout.rowCount; ++row) {
-                std::uint8_t* line = base + static_cast<std::size_t>(z) * layout.depthPitch + static_cast<std::size_t>(row) * layout.rowPitch;
-                for (UINT x = 0; x < layout.width; ++x) {
-                    writeDepthStencil(format, line + static_cast<std::size_t>(x) * format.bytes, writeDepth, clamped, writeStencil, stencil);
-                }
-            }
-        }
+        fillRows(base, layout, firstZ, zCount, layout.width, fill);
     });
     NullCommand& command = record(NullCommandKind::ClearDepthStencilView);
     command.args[0] = flags;
@@ -175,7 +188,7 @@ void NullContext::ClearUnorderedAccessViewUint(ID3D11UnorderedAccessView* view, 
     } else if (target->memory->dimension == D3D11_RESOURCE_DIMENSION_BUFFER) {
         fillBufferElements(*target, texel);
     } else {
-        fillView(*target, texel, target->extent.format->bytes);
+        fillView(*target, TexelFill(texel, target->extent.format->bytes));
     }
     NullCommand& command = record(NullCommandKind::ClearUnorderedAccessViewUint);
     for (int i = 0; i < 4; ++i) {
@@ -195,7 +208,7 @@ void NullContext::ClearUnorderedAccessViewFloat(ID3D11UnorderedAccessView* view,
     if (target->memory->dimension == D3D11_RESOURCE_DIMENSION_BUFFER) {
         fillBufferElements(*target, texel);
     } else {
-        fillView(*target, texel, target->extent.format->bytes);
+        fillView(*target, TexelFill(texel, target->extent.format->bytes));
     }
     NullCommand& command = record(NullCommandKind::ClearUnorderedAccessViewFloat);
     for (int i = 0; i < 4; ++i) {

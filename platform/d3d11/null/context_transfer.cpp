@@ -30,9 +30,16 @@ std::uint8_t* regionStart(ResourceMemory& memory, UINT subresource, const Region
            static_cast<std::size_t>(span.firstRow) * layout.rowPitch + span.xBytes;
 }
 
-// Moves rows between two subresources (or from caller memory) with their own pitches.
+// Moves rows between two subresources (or from caller memory) with their own
+// pitches; rows that follow each other without a gap on both sides move at once.
 void moveRows(std::uint8_t* to, std::size_t toRowPitch, std::size_t toDepthPitch, const std::uint8_t* from, std::size_t fromRowPitch,
               std::size_t fromDepthPitch, const Span& span, UINT depth) {
+    const std::size_t slice = static_cast<std::size_t>(span.rowBytes) * span.rows;
+    const bool rowsTouch = toRowPitch == span.rowBytes && fromRowPitch == span.rowBytes;
+    if (rowsTouch && (depth == 1 || (toDepthPitch == slice && fromDepthPitch == slice))) {
+        std::memmove(to, from, slice * depth);
+        return;
+    }
     for (UINT z = 0; z < depth; ++z) {
         for (UINT row = 0; row < span.rows; ++row) {
             std::memmove(to + z * toDepthPitch + row * toRowPitch, from + z * fromDepthPitch + row * fromRowPitch, span.rowBytes);

@@ -1,12 +1,15 @@
 // Modal dialogs on GTK 3.
 // Implements: windows built from templates at their dialog-unit positions
-// (units measured from the template's font as the system measures them), group
+// (units measured from the template's font as the system measures them) as
+// the least places, each control grown to show its whole text (after every
+// change of a text, a list or a control's visibility; dialog_layout.h), group
 // boxes, labels, push and default buttons, check boxes, drop-down lists and
 // sliders; notifications only for the user's changes; Enter and Escape as
 // confirm and cancel; window timers; mouse buttons and wheel over the client
 // area; cursor confinement through a pointer grab on X11.
 // Does not: confine the cursor on Wayland, draw the system's visual styles,
-// or resize (templates are fixed-size).
+// or let the user resize the window.
+#include "platform/ui/dialog_layout.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/linux/gtk_internal.h"
 
@@ -21,6 +24,8 @@ namespace Platform::Ui {
 
 struct DialogAccess {
     static int& quiet(Dialog& dialog);
+    static void textChanged(Dialog& dialog);
+    static void relayoutNow(Dialog& dialog);
 };
 
 namespace {
@@ -200,16 +205,21 @@ gboolean onMapped(GtkWidget* window, GdkEvent*, gpointer data) {
     return FALSE;
 }
 
-GtkLabel* childLabel(GtkWidget* widget) {
-    GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget));
-    return child != nullptr && GTK_IS_LABEL(child) ? GTK_LABEL(child) : nullptr;
+gboolean onRelayout(gpointer data) {
+    DialogAccess::relayoutNow(*static_cast<Dialog*>(data));
+    return G_SOURCE_REMOVE;
 }
 
-// Labels inside buttons and check boxes are cut at the control's width
-// rather than widening it.
-void clipChildLabel(GtkWidget* widget) {
-    if (GtkLabel* label = childLabel(widget)) {
-        gtk_label_set_ellipsize(label, PANGO_ELLIPSIZE_END);
+// A template label of one line keeps to one line and grows; taller ones wrap
+// within their width.
+constexpr int kOneLineUnits = 16;
+
+// Controls whose width follows their text.
+bool growsWithText(const ControlTemplate& control) {
+    switch (control.kind) {
+    case ControlKind::Label: return control.height < kOneLineUnits;
+    case ControlKind::Slider: return false;
+    default: return true;
     }
 }
 
@@ -217,6 +227,15 @@ void clipChildLabel(GtkWidget* widget) {
 
 int& DialogAccess::quiet(Dialog& dialog) {
     return dialog.m_quiet;
+}
+
+void DialogAccess::textChanged(Dialog& dialog) {
+    dialog.scheduleRelayout();
+}
+
+void DialogAccess::relayoutNow(Dialog& dialog) {
+    dialog.m_relayoutSource = 0;
+    dialog.relayout();
 }
 
 // ComboBox -------------------------------------------------------------------
@@ -227,11 +246,13 @@ void ComboBox::resetContent() {
     ++quiet;
     gtk_combo_box_text_remove_all(GTK_COMBO_BOX_TEXT(m_widget));
     --quiet;
+    DialogAccess::textChanged(*m_owner);
 }
 
 int ComboBox::addString(const std::string& text) {
     if (m_widget == nullptr) return -1;
     gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(m_widget), text.c_str());
+    DialogAccess::textChanged(*m_owner);
     return getCount() - 1;
 }
 
@@ -333,8 +354,10 @@ void Dialog::buildWindow(Dialog* parent) {
         case ControlKind::Label: {
             widget = gtk_label_new(control.text.c_str());
             GtkLabel* label = GTK_LABEL(widget);
-            gtk_label_set_line_wrap(label, TRUE);
-            gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
+            if (!growsWithText(control)) {
+                gtk_label_set_line_wrap(label, TRUE);
+                gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
+            }
             float align = (control.style & kStyleAlignRight) != 0 ? 1.0f : (control.style & kStyleAlignCentre) != 0 ? 0.5f : 0.0f;
             gtk_label_set_xalign(label, align);
             gtk_label_set_yalign(label, 0.0f);
@@ -344,7 +367,6 @@ void Dialog::buildWindow(Dialog* parent) {
         case ControlKind::PushButton:
         case ControlKind::DefaultPushButton:
             widget = gtk_button_new_with_label(control.text.c_str());
-            clipChildLabel(widget);
             g_signal_connect(widget, "clicked", G_CALLBACK(onClicked), this);
             if (control.kind == ControlKind::DefaultPushButton) {
                 gtk_widget_set_can_default(widget, TRUE);
@@ -352,16 +374,10 @@ void Dialog::buildWindow(Dialog* parent) {
             break;
         case ControlKind::CheckBox:
             widget = gtk_check_button_new_with_label(control.text.c_str());
-            clipChildLabel(widget);
             g_signal_connect(widget, "toggled", G_CALLBACK(onToggled), this);
             break;
         case ControlKind::DropDownList: {
             widget = gtk_combo_box_text_new();
-            GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(widget));
-            for (GList* cell = cells; cell != nullptr; cell = cell->next) {
-                g_object_set(cell->data, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
-            }
-            g_list_free(cells);
             g_signal_connect(widget, "changed", G_CALLBACK(onChanged), this);
             // The template gives the opened list's height; the closed list is one line.
             height = px(12, m_unitY);
@@ -397,6 +413,10 @@ void Dialog::destroyWindow() {
         g_source_remove(timer.second);
     }
     m_timers.clear();
+    if (m_relayoutSource != 0) {
+        g_source_remove(m_relayoutSource);
+        m_relayoutSource = 0;
+    }
     onDestroy();
     if (m_confineCursor) {
         setGrab(static_cast<GtkWidget*>(m_window), false);
@@ -404,6 +424,7 @@ void Dialog::destroyWindow() {
     }
     gtk_widget_destroy(static_cast<GtkWidget*>(m_window));
     m_window = nullptr;
+    m_laidClientWidth = 0;
     m_controls.clear();
     m_colours.clear();
 }
@@ -418,6 +439,7 @@ int Dialog::doModal(Dialog* parent) {
     buildWindow(parent);
     doDataExchange();
     onInitDialog();
+    relayout();
     if (!m_ended) {
         GtkWidget* window = static_cast<GtkWidget*>(m_window);
         gtk_widget_show(window);
@@ -530,7 +552,61 @@ ScreenRect Dialog::itemScreenRect(int controlId) const {
 }
 
 int Dialog::clientWidth() const {
+    if (m_relayoutSource != 0) {
+        // Texts changed since the last layout: the width they need now.
+        const_cast<Dialog*>(this)->relayout();
+    }
+    if (m_laidClientWidth > 0) {
+        return m_laidClientWidth;
+    }
     return m_template != nullptr ? static_cast<int>(std::lround(m_template->width * m_unitX)) : 0;
+}
+
+void Dialog::scheduleRelayout() {
+    if (m_window != nullptr && m_relayoutSource == 0) {
+        // Before GTK sizes and draws the window again.
+        m_relayoutSource = g_idle_add_full(G_PRIORITY_HIGH_IDLE, onRelayout, this, nullptr);
+    }
+}
+
+void Dialog::relayout() {
+    if (m_relayoutSource != 0) {
+        g_source_remove(m_relayoutSource);
+        m_relayoutSource = 0;
+    }
+    if (m_window == nullptr) {
+        return;
+    }
+    auto px = [](int units, double scale) { return static_cast<int>(std::lround(units * scale)); };
+    std::vector<LayoutBox> boxes;
+    std::vector<GtkWidget*> widgets;
+    for (const ControlTemplate& control : m_template->controls) {
+        auto* widget = static_cast<GtkWidget*>(nativeControl(control.id));
+        if (widget == nullptr) {
+            continue;
+        }
+        LayoutBox box;
+        box.x = px(control.x, m_unitX);
+        box.y = px(control.y, m_unitY);
+        box.width = px(control.width, m_unitX);
+        // A list's template height is that of its opened list; closed it is one line.
+        box.height = control.kind == ControlKind::DropDownList ? px(12, m_unitY) : px(control.height, m_unitY);
+        box.group = control.kind == ControlKind::GroupBox;
+        box.shown = gtk_widget_get_visible(widget);
+        if (box.shown && growsWithText(control)) {
+            gtk_widget_set_size_request(widget, -1, box.height);
+            gtk_widget_get_preferred_width(widget, nullptr, &box.needed);
+        }
+        boxes.push_back(box);
+        widgets.push_back(widget);
+    }
+    m_laidClientWidth = layOutToFit(boxes, px(m_template->width, m_unitX));
+    GtkWidget* fixed = gtk_bin_get_child(GTK_BIN(m_window));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        gtk_widget_set_size_request(widgets[i], boxes[i].laidWidth, boxes[i].height);
+        gtk_fixed_move(GTK_FIXED(fixed), widgets[i], boxes[i].laidX, boxes[i].y);
+    }
+    gtk_widget_set_size_request(fixed, m_laidClientWidth, clientHeight());
 }
 
 int Dialog::clientHeight() const {
@@ -582,8 +658,8 @@ void Dialog::setItemText(int controlId, const std::string& text) {
         gtk_frame_set_label(GTK_FRAME(widget), text.c_str());
     } else if (GTK_IS_BUTTON(widget)) {
         gtk_button_set_label(GTK_BUTTON(widget), text.c_str());
-        clipChildLabel(widget);
     }
+    scheduleRelayout();
 }
 
 std::string Dialog::itemText(int controlId) const {
@@ -607,7 +683,10 @@ std::string Dialog::itemText(int controlId) const {
 }
 
 void Dialog::showItem(int controlId, bool show) {
-    if (GtkWidget* widget = static_cast<GtkWidget*>(nativeControl(controlId))) gtk_widget_set_visible(widget, show);
+    if (GtkWidget* widget = static_cast<GtkWidget*>(nativeControl(controlId))) {
+        gtk_widget_set_visible(widget, show);
+        scheduleRelayout();
+    }
 }
 
 bool Dialog::isItemVisible(int controlId) const {

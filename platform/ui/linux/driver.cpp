@@ -1,13 +1,15 @@
 // Driving dialogs for tests on GTK 3 and SDL2.
 // Implements: clicks through the controls' own signals, key and mouse events
 // put into GDK's event queue, a virtual SDL game controller, window pictures
-// drawn offscreen into PNG files, pointer warps on X11.
+// drawn offscreen into PNG files, pointer warps on X11, and the controls
+// whose text GTK shows cut.
 // Does not: move the real keyboard, or send events to other programs.
 #include "platform/ui/driver.h"
 #include "platform/ui/game_pad.h"
 #include "platform/ui/linux/gtk_internal.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 
 #ifdef GDK_WINDOWING_X11
@@ -37,6 +39,58 @@ GdkSeat* defaultSeat() {
 void putEvent(GdkEvent* event) {
     gdk_display_put_event(gdk_display_get_default(), event);
     gdk_event_free(event);
+}
+
+// The control a widget belongs to: the nearest widget up the tree with an id.
+int owningControl(GtkWidget* widget) {
+    for (; widget != nullptr; widget = gtk_widget_get_parent(widget)) {
+        if (gpointer id = g_object_get_data(G_OBJECT(widget), "platform-ui-id")) {
+            return GPOINTER_TO_INT(id);
+        }
+    }
+    return 0;
+}
+
+bool labelIsCut(GtkLabel* label) {
+    PangoLayout* layout = gtk_label_get_layout(label);
+    if (pango_layout_is_ellipsized(layout)) {
+        return true;
+    }
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(GTK_WIDGET(label), &allocation);
+    if (gtk_label_get_line_wrap(label)) {
+        int width = 0, height = 0;
+        pango_layout_get_pixel_size(layout, &width, &height);
+        return height > allocation.height;
+    }
+    int needed = 0;
+    gtk_widget_get_preferred_width(GTK_WIDGET(label), &needed, nullptr);
+    return allocation.width < needed;
+}
+
+void collectCutText(GtkWidget* widget, std::vector<int>& cut) {
+    if (!gtk_widget_is_drawable(widget)) {
+        return;
+    }
+    bool isCut = false;
+    if (GTK_IS_LABEL(widget)) {
+        isCut = labelIsCut(GTK_LABEL(widget));
+    } else if (GTK_IS_COMBO_BOX(widget)) {
+        GtkAllocation allocation;
+        gtk_widget_get_allocation(widget, &allocation);
+        int natural = 0;
+        gtk_widget_get_preferred_width(widget, nullptr, &natural);
+        isCut = allocation.width < natural;
+    }
+    const int control = owningControl(widget);
+    if (isCut && control != 0 && std::find(cut.begin(), cut.end(), control) == cut.end()) {
+        cut.push_back(control);
+    }
+    if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(
+            GTK_CONTAINER(widget), [](GtkWidget* child, gpointer data) { collectCutText(child, *static_cast<std::vector<int>*>(data)); },
+            &cut);
+    }
 }
 
 SDL_Joystick* g_virtualPad = nullptr;
@@ -252,6 +306,14 @@ ScreenPoint pointerPosition() {
     GdkDevice* pointer = gdk_seat_get_pointer(defaultSeat());
     gdk_device_get_position(pointer, nullptr, &point.x, &point.y);
     return point;
+}
+
+std::vector<int> controlsWithCutText(Dialog& dialog) {
+    std::vector<int> cut;
+    if (auto* window = static_cast<GtkWidget*>(dialog.nativeWindow())) {
+        collectCutText(window, cut);
+    }
+    return cut;
 }
 
 }  // namespace Platform::Ui::Driver

@@ -165,4 +165,26 @@ TEST(Shape, IndicesComeIn16Or32Bits) {
     EXPECT_EQ(shape.getIndices32(nullptr)[2], 65536u);
 }
 
+// A loaded shape's counts can claim more than its arrays hold.
+TEST(Shape, CountsPastTheStoredBytesGiveNoData) {
+    for (const std::uint32_t width : {16u, 32u}) {
+        PShape shape;
+        const std::uint32_t indices[] = {0, 1, width == 32 ? 70000u : 2u};
+        ASSERT_EQ(shape.setIndices(indices, 3), Zizuz::ZE_RESULT_NO_ERROR);
+        const float positions[9] = {};
+        ASSERT_EQ(shape.setVertices(positions, 3, PShape::kVertexFormatFloat3), Zizuz::ZE_RESULT_NO_ERROR);
+        shape.m_indexCount = 4;
+        shape.m_vertexCount = 4;
+        PArray<std::uint32_t> wide;
+        PArray<float> floats;
+        EXPECT_EQ(shape.getIndices16(), nullptr) << width;
+        EXPECT_EQ(shape.getIndices32(&wide), nullptr) << width;
+        EXPECT_EQ(shape.getVertexPositions(&floats), nullptr) << width;
+        shape.m_indexCount = 3;
+        shape.m_vertexCount = 3;
+        EXPECT_NE(shape.getIndices32(&wide), nullptr) << width;
+        EXPECT_NE(shape.getVertexPositions(&floats), nullptr) << width;
+    }
+}
+
 }  // namespace

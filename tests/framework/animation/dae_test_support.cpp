@@ -3,24 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/animation/utility_animation.h"
-#include "engine/core/memory_base.h"
-#include "engine/core/object_model.h"
-#include "engine/d3d11/d3d11_class_registration.h"
-#include "engine/geometry/shape.h"
-#include "engine/physics/physics_interface.h"
-#include "engine/physics/utility_physics.h"
-#include "engine/rendering/mesh_instance.h"
-#include "engine/rendering/preprocess_ring_buffer.h"
-#include "engine/rendering/utility_rendering.h"
-#include "engine/scene/level_of_detail.h"
-#include "engine/scene/occluder_geometry.h"
 #include "engine/serialization/utility_serialization.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/joint_globals.h"
 #include "framework/animation/model_nodes.h"
-#include "framework/animation/time_controller.h"
 #include "tests/engine/core/reflection_test_classes.h"
+#include "tests/framework/animation/dae_modules.h"
 #include "tests/engine/scene/scene_test_support.h"
 
 namespace ZizuzTest {
@@ -28,37 +16,11 @@ namespace ZizuzTest {
 void ensureDaeTestsStarted() {
     ensureWorkerPoolStarted();
     static const bool started = [] {
-        // Before the reflection starts, as the engine's modules register.
-        Zizuz::PPhysics::getUtilityPhysics().initialize();
+        registerModelControllerModules();
         ensureReflectionStarted();
         ensureSceneTestsStarted();
         Zizuz::PSerialization::PUtilitySerialization::getInstance().initialize();
-        if (Zizuz::PRendering::getUtilityRendering().initialize() != Zizuz::ZE_RESULT_NO_ERROR ||
-            Zizuz::PRendering::registerRenderingClasses() != Zizuz::ZE_RESULT_NO_ERROR) {
-            return false;
-        }
-        Zizuz::PClassDescriptor* classes[] = {
-            Zizuz::PGeometry::PShape::getStaticClassDescriptor(),
-            Zizuz::PLOD::PLODLevel::getStaticClassDescriptor(),
-            Zizuz::PLOD::PLODGroup::getStaticClassDescriptor(),
-            Zizuz::POccluderGeometry::POccluderGeometryInstance::getStaticClassDescriptor(),
-            Zizuz::POccluderGeometry::POccluderGeometryObject::getStaticClassDescriptor(),
-            FTimeController::getStaticClassDescriptor(),
-        };
-        Zizuz::PLOD::initializeLODSemantics();
-        Zizuz::initializeClasses(classes);
-        Zizuz::PPhysics::PPhysicsInterface& physics = Zizuz::PPhysics::getPhysicsInterface();
-        if (Zizuz::PPhysics::PPhysicsInterfaceBullet::initialize(&physics, Zizuz::PPhysics::PPhysicsInterfaceSettings{}) !=
-            Zizuz::ZE_RESULT_NO_ERROR) {
-            return false;
-        }
-        physics.m_initialized = 1;
-        alignas(16) static unsigned char ring[1 << 21];
-        if (Zizuz::getPreprocessRingBuffer().getCapacity() == 0 &&
-            Zizuz::getPreprocessRingBuffer().setStorage(ring, sizeof(ring)) != Zizuz::ZE_RESULT_NO_ERROR) {
-            return false;
-        }
-        return Zizuz::PAnimation::getUtilityAnimation().initialize() == Zizuz::ZE_RESULT_NO_ERROR;
+        return startModelControllerModules();
     }();
     ASSERT_TRUE(started);
 }

@@ -104,6 +104,10 @@ TEST_F(ModelNodes, FindingANameSearchesAChildsTreeBeforeLaterSiblings) {
     EXPECT_EQ(findNodeByName(root, "Hand"), nullptr) << "names compare exactly";
     EXPECT_EQ(findNodeByName(root, nullptr), nullptr);
     EXPECT_EQ(findNodeByName(nullptr, "hand"), nullptr);
+    // A loaded node may have no name at all: it matches nothing.
+    PNode* nameless = make<PNode>();
+    nameless->addChild(*node("wrist"));
+    EXPECT_EQ(findNodeByName(nameless, "wrist"), nameless->getFirstChild());
 }
 
 TEST_F(ModelNodes, MatricesReachEachNodesBlockFromItsParentChainOnly) {

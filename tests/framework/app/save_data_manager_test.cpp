@@ -388,7 +388,10 @@ TEST_F(SaveDataManagerTest, RepeatedDirectOperationsHandOverCleanly) {
 // and its record describes the bytes in the save file.
 TEST_F(SaveDataManagerTest, ReloadingTheSlotFileDuringSavesLeavesEverySaveWhole) {
     ASSERT_TRUE(writeDirect(5, makeSaveImage(99)));
-    for (std::uint32_t round = 0; round < 6; ++round) {
+    // A busy machine may run a whole save before the first reload: such a
+    // round still checks the save, and rounds go on until six overlapped.
+    int overlapped = 0;
+    for (std::uint32_t round = 0; round < 60 && overlapped < 6; ++round) {
         SCOPED_TRACE(round);
         const std::vector<std::uint8_t> image = makeSaveImage(100 + round);
         m_manager.setSlotDetail(saveHashText(image).c_str());
@@ -399,7 +402,7 @@ TEST_F(SaveDataManagerTest, ReloadingTheSlotFileDuringSavesLeavesEverySaveWhole)
             ++reloads;
         }
         ASSERT_FALSE(m_manager.isBusy());
-        EXPECT_GT(reloads, 0) << "the save outlived no reload";
+        overlapped += reloads > 0 ? 1 : 0;
         EXPECT_TRUE(m_manager.getResult()) << "the save landed";
         EXPECT_TRUE(readWhole(m_folder / "save005.dat") == std::string(image.begin(), image.end()))
             << "the save file holds the new image";
@@ -413,6 +416,7 @@ TEST_F(SaveDataManagerTest, ReloadingTheSlotFileDuringSavesLeavesEverySaveWhole)
         ASSERT_EQ(m_manager.reloadSlotFile(), 0);
         EXPECT_EQ(recordText(m_manager.getSlotTable(), 5, kSaveSlotDetailOffset), saveHashText(image));
     }
+    EXPECT_EQ(overlapped, 6) << "too few saves outlived a reload";
 }
 
 // A child saves the new image through the real manager and the replace seam

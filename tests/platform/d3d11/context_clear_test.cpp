@@ -97,6 +97,54 @@ TEST_F(Clears, DepthStencilClearsWriteOnlyWhatTheFlagsAsk) {
     EXPECT_EQ(readBack(depth.get(), 0), repeated({0xff, 0xff, 0xff, 0x34}, 4));
 }
 
+// Surfaces of many texels, each holding bytes of its own before the clear:
+// a depth-only clear keeps every texel's stencil, a stencil-only clear its depth.
+TEST_F(Clears, PartialDepthStencilClearsKeepEachTexelsOtherPart) {
+    struct Case {
+        DXGI_FORMAT typeless;
+        DXGI_FORMAT view;
+        UINT flags;
+        float depth;
+        // Per texel byte: what the clear writes, or -1 where the texel's own byte stays.
+        std::vector<int> written;
+    };
+    const Case cases[] = {
+        {DXGI_FORMAT_R24G8_TYPELESS, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D11_CLEAR_DEPTH, 1.0f, {0xff, 0xff, 0xff, -1}},
+        {DXGI_FORMAT_R24G8_TYPELESS, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D11_CLEAR_STENCIL, 1.0f, {-1, -1, -1, 0x5a}},
+        {DXGI_FORMAT_R32G8X24_TYPELESS, DXGI_FORMAT_D32_FLOAT_S8X24_UINT, D3D11_CLEAR_DEPTH, 0.25f, {0x00, 0x00, 0x80, 0x3e, -1, -1, -1, -1}},
+        {DXGI_FORMAT_R32G8X24_TYPELESS, DXGI_FORMAT_D32_FLOAT_S8X24_UINT, D3D11_CLEAR_STENCIL, 0.25f, {-1, -1, -1, -1, 0x5a, -1, -1, -1}},
+    };
+    constexpr UINT kWidth = 67, kHeight = 9;
+    for (std::size_t c = 0; c < sizeof cases / sizeof cases[0]; ++c) {
+        const Case& test = cases[c];
+        const std::size_t texelBytes = test.written.size();
+        std::vector<std::uint8_t> before(texelBytes * kWidth * kHeight);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            before[i] = static_cast<std::uint8_t>(i * 13 + 1);
+        }
+        const D3D11_SUBRESOURCE_DATA data{before.data(), static_cast<UINT>(texelBytes * kWidth), 0};
+        D3D11_TEXTURE2D_DESC sourceDesc = texture2D(kWidth, kHeight, test.typeless, 1, 1, D3D11_BIND_SHADER_RESOURCE);
+        Ref<ID3D11Texture2D> source;
+        ASSERT_EQ(m_device->CreateTexture2D(&sourceDesc, &data, source.put()), S_OK);
+        D3D11_TEXTURE2D_DESC desc = texture2D(kWidth, kHeight, test.typeless, 1, 1, D3D11_BIND_DEPTH_STENCIL);
+        Ref<ID3D11Texture2D> depth;
+        ASSERT_EQ(m_device->CreateTexture2D(&desc, nullptr, depth.put()), S_OK);
+        m_context->CopyResource(depth.get(), source.get());
+        D3D11_DEPTH_STENCIL_VIEW_DESC viewDesc{};
+        viewDesc.Format = test.view;
+        viewDesc.ViewDimension = D3D11_DSV_DIMENSION_TEXTURE2D;
+        Ref<ID3D11DepthStencilView> view;
+        ASSERT_EQ(m_device->CreateDepthStencilView(depth.get(), &viewDesc, view.put()), S_OK);
+        m_context->ClearDepthStencilView(view.get(), test.flags, test.depth, 0x5a);
+        std::vector<std::uint8_t> expected = before;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const int value = test.written[i % texelBytes];
+            expected[i] = value < 0 ? expected[i] : static_cast<std::uint8_t>(value);
+        }
+        EXPECT_EQ(readBack(depth.get(), 0), expected) << "case " << c;
+    }
+}
+
 TEST_F(Clears, UnorderedAccessClearsOfRawAndTypedViews) {
     D3D11_BUFFER_DESC desc = buffer(16, D3D11_USAGE_DEFAULT, D3D11_BIND_UNORDERED_ACCESS);
     desc.MiscFlags = D3D11_RESOURCE_MISC_BUFFER_ALLOW_RAW_VIEWS;

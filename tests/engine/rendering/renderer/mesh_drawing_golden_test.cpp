@@ -29,7 +29,7 @@
 #include "engine/rendering/renderer/render_instance.h"
 #include "engine/serialization/world_matrix.h"
 #include "platform/d3d11/vulkan_device.h"
-#include "tests/engine/rendering/renderer/vulkan_drawing_fixture.h"
+#include "tests/engine/rendering/renderer/cube_drawing_fixture.h"
 #include "tests/platform/d3d11/both_devices_fixture.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/png_writer.h"
@@ -44,9 +44,9 @@ using Math::Vector3;
 constexpr std::uint32_t kImageSize = 64;
 // Software rasterisers may differ in the last bits of filtering and edges.
 constexpr int kChannelTolerance = 8;
-constexpr std::uint8_t kBackground[3] = {26, 26, 26};
+constexpr const std::uint8_t (&kBackground)[3] = ZizuzTest::kDrawingBackground;
 
-using Image = std::vector<std::uint8_t>;
+using Image = ZizuzTest::DrawnImage;
 
 std::uint8_t channel(const Image& image, std::uint32_t x, std::uint32_t y, std::uint32_t c) {
     return image[(static_cast<std::size_t>(y) * kImageSize + x) * 3 + c];
@@ -103,139 +103,16 @@ void expectMatchesGolden(const std::string& name, const Image& image) {
     }
 }
 
-class MeshDrawingGolden : public ZizuzTest::VulkanDrawingFixture {
+class MeshDrawingGolden : public ZizuzTest::CubeDrawingFixture {
 protected:
     void SetUp() override {
-        ZizuzTest::VulkanDrawingFixture::SetUp();
+        ZizuzTest::CubeDrawingFixture::SetUp();
         m_camera.m_projectionMatrix = Matrix4::perspective(0.8f, 1.0f, 0.5f, 100.0f);
         m_camera.m_viewMatrix = PMatrix4x3(Matrix4::translation(Vector3(0.0f, 0.0f, -6.0f)));
         m_renderer.setCamera(&m_camera, 0);
         createFrameTexture(m_fixture.m_texture);
     }
-    void TearDown() override {
-        if (m_renderer.isInsideScene()) {
-            (void)m_renderer.endScene();
-        }
-        run();
-        {
-            PDeviceContextLockGuard lock;
-            for (PGeometry::PMesh* mesh : m_bound) {
-                for (PGeometry::PMeshSegment& segment : mesh->m_meshSegments) {
-                    (void)segment.m_vertexData[0].unbind();
-                    (void)segment.m_indexData.unbind();
-                }
-            }
-            for (PTexture2D* texture : m_textures) {
-                texture->releaseResources();
-            }
-            for (ZizuzTools::DrawFixturePrograms* programs : {&m_programs, &m_extraPrograms[0], &m_extraPrograms[1]}) {
-                programs->m_vertex.releaseResources();
-                programs->m_fragment.releaseResources();
-            }
-        }
-        // The fixture's tear-down begins no scene: it only ends one.
-        ZizuzTest::VulkanDrawingFixture::TearDown();
-    }
-
-    // The pass's programs: the plain cube's or those for one or two bones.
-    void attachPrograms(std::uint32_t bones) { ASSERT_TRUE(ZizuzTools::attachDrawPrograms(m_fixture, m_programs, bones)); }
-
-    // A light frame around a darker centre, so each face's edges show.
-    void createFrameTexture(PTexture2D* texture) {
-        std::uint8_t texels[4 * 4 * 4];
-        for (std::uint32_t y = 0; y < 4; ++y) {
-            for (std::uint32_t x = 0; x < 4; ++x) {
-                const bool frame = x == 0 || y == 0 || x == 3 || y == 3;
-                const std::uint8_t texel[4] = {255, static_cast<std::uint8_t>(frame ? 255 : 96), static_cast<std::uint8_t>(frame ? 255 : 32),
-                                               255};
-                std::memcpy(texels + (y * 4 + x) * 4, texel, 4);
-            }
-        }
-        PDeviceContextLockGuard lock;
-        ASSERT_EQ(texture->create(texels, true, false, false), ZE_RESULT_NO_ERROR);
-        m_textures.push_back(texture);
-    }
-
-    // Gives every segment of the mesh the cube's geometry on the device.
-    void bindCubeGeometry(PGeometry::PMesh* mesh) {
-        std::vector<std::uint8_t> vertices(ZizuzTools::kDrawFixtureVertexStride * ZizuzTools::kDrawFixtureCubeVertices);
-        std::vector<std::uint16_t> indices(ZizuzTools::kDrawFixtureCubeIndices);
-        ZizuzTools::writeCubeGeometry(vertices.data(), indices.data());
-        PDeviceContextLockGuard lock;
-        for (PGeometry::PMeshSegment& segment : mesh->m_meshSegments) {
-            ASSERT_EQ(segment.m_vertexData[0].bind(vertices.data()), ZE_RESULT_NO_ERROR);
-            ASSERT_EQ(segment.m_indexData.bind(reinterpret_cast<const std::uint8_t*>(indices.data())), ZE_RESULT_NO_ERROR);
-        }
-        m_bound.push_back(mesh);
-    }
-
-    // An instance of the mesh under a white ambient light, turned so three
-    // faces of a cube show.
-    PMeshInstance* placeInstance(PGeometry::PMesh* mesh, const Matrix4& placement) {
-        PMeshInstance* instance = ZizuzTools::buildInstance(m_cluster, mesh);
-        if (instance == nullptr || instance->m_segmentContext.resize(mesh->m_meshSegments.count()) != ZE_RESULT_NO_ERROR) {
-            return nullptr;
-        }
-        for (PMeshInstanceSegmentContext& context : instance->m_segmentContext) {
-            context.m_ambientColour[0] = 1.0f;
-            context.m_ambientColour[1] = 1.0f;
-            context.m_ambientColour[2] = 1.0f;
-        }
-        instance->m_localToWorldMatrix->setMatrix(placement);
-        return instance;
-    }
-
-    // One frame into a 64 x 64 colour target with its depth target, cleared
-    // to the background: the image's rows top first, red, green, blue.
-    Image drawFrame(const std::function<void()>& draw) {
-        Image image;
-        PTexture2D colour;
-        EXPECT_EQ(colour.setDimensions(kImageSize, kImageSize, findTextureFormat("RGBA8"), 0), ZE_RESULT_NO_ERROR);
-        PRenderTarget colourTarget(&colour);
-        PRenderTarget* depthTarget = createShadowTarget(&m_cluster, kImageSize);
-        EXPECT_NE(depthTarget, nullptr);
-        if (depthTarget == nullptr) {
-            return image;
-        }
-        PRenderTargetBindingRecord colourBinding;
-        PRenderTargetBindingRecord depthBinding;
-        initRenderTargetBinding(colourBinding, &colourTarget, 0);
-        initRenderTargetBinding(depthBinding, depthTarget, 0);
-        EXPECT_EQ(m_renderer.setColourTarget(&colourBinding, 0), ZE_RESULT_NO_ERROR);
-        EXPECT_EQ(m_renderer.setDepthTarget(&depthBinding), ZE_RESULT_NO_ERROR);
-        EXPECT_EQ(m_renderer.setClearColour(kBackground[0] / 255.0f, kBackground[1] / 255.0f, kBackground[2] / 255.0f, 1.0f),
-                  ZE_RESULT_NO_ERROR);
-        EXPECT_EQ(m_renderer.setClearDepth(1.0f), ZE_RESULT_NO_ERROR);
-        EXPECT_EQ(m_renderer.beginScene(kClearColourAndDepth), ZE_RESULT_NO_ERROR);
-        draw();
-        EXPECT_EQ(m_renderer.endScene(), ZE_RESULT_NO_ERROR);
-        EXPECT_EQ(m_renderer.setColourTarget(nullptr, 0), ZE_RESULT_NO_ERROR);
-        EXPECT_EQ(m_renderer.setDepthTarget(nullptr), ZE_RESULT_NO_ERROR);
-        run();
-
-        PDeviceContextLockGuard lock;
-        PTextureMapping mapping{};
-        EXPECT_EQ(colour.mapForRead(0, mapping), ZE_RESULT_NO_ERROR);
-        if (mapping.m_levelCount != 0 && mapping.m_levels[0] != nullptr) {
-            image.resize(kImageSize * kImageSize * 3);
-            for (std::uint32_t y = 0; y < kImageSize; ++y) {
-                const std::uint8_t* row = mapping.m_levels[0] + static_cast<std::size_t>(y) * mapping.m_rowPitches[0];
-                for (std::uint32_t x = 0; x < kImageSize; ++x) {
-                    std::memcpy(&image[(y * kImageSize + x) * 3], row + x * 4, 3);
-                }
-            }
-            EXPECT_EQ(colour.unmapAfterRead(0), ZE_RESULT_NO_ERROR);
-        }
-        colour.releaseResources();
-        return image;
-    }
-
-    static constexpr std::uint32_t kClearColourAndDepth = 0x1 | 0x2;
-
-    ZizuzTools::DrawFixturePrograms m_programs;
-    ZizuzTools::DrawFixturePrograms m_extraPrograms[2];
-    std::vector<PTexture2D*> m_textures;
-    std::vector<PGeometry::PMesh*> m_bound;
+    Image drawFrame(const std::function<void()>& draw) { return CubeDrawingFixture::drawFrame(kImageSize, draw); }
 };
 
 // The cube turned by 0.6 about y and 0.5 about x.

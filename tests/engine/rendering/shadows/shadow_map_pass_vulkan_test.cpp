@@ -35,6 +35,7 @@
 #include "platform/d3d11/vulkan_device.h"
 #include "tests/engine/core/reflection_test_classes.h"
 #include "tests/engine/rendering/renderer/renderer_fixture.h"
+#include "tests/engine/rendering/shadows/depth_readback.h"
 #include "tests/engine/scene/scene_test_support.h"
 #include "tests/platform/d3d11/both_devices_fixture.h"
 #include "tools/cluster/draw_fixture.h"
@@ -101,49 +102,7 @@ protected:
         run();
     }
 
-    // The 24-bit depths of the map, bottom row first as the viewport counts rows.
-    std::vector<std::uint32_t> depths(PRenderTarget* map) {
-        std::vector<std::uint32_t> result;
-        PDeviceContextLockGuard lock;
-        PRenderInterface& ri = getRenderInterfaceLocked();
-        auto* texture = static_cast<PTexture2DD3D11*>(map->m_texture);
-        ID3D11Texture2D* source = texture->m_buffers.at(0)->m_texture;
-        if (source == nullptr) {
-            ADD_FAILURE() << "the map has no device texture";
-            return result;
-        }
-        D3D11_TEXTURE2D_DESC desc{};
-        source->GetDesc(&desc);
-        desc.Usage = D3D11_USAGE_STAGING;
-        desc.BindFlags = 0;
-        desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-        desc.MiscFlags = 0;
-        ID3D11Texture2D* staging = nullptr;
-        EXPECT_EQ(ri.m_device->CreateTexture2D(&desc, nullptr, &staging), S_OK);
-        if (staging == nullptr) {
-            return result;
-        }
-        ri.m_context->CopyResource(staging, source);
-        D3D11_MAPPED_SUBRESOURCE mapped{};
-        EXPECT_EQ(ri.m_context->Map(staging, 0, D3D11_MAP_READ, 0, &mapped), S_OK);
-        if (mapped.pData != nullptr) {
-            result.resize(desc.Width * desc.Height);
-            for (std::uint32_t row = 0; row < desc.Height; ++row) {
-                // Texture rows run from the top; the viewport's from the bottom.
-                const auto* texels = static_cast<const std::uint8_t*>(mapped.pData) +
-                                     static_cast<std::size_t>(desc.Height - 1 - row) * mapped.RowPitch;
-                for (std::uint32_t column = 0; column < desc.Width; ++column) {
-                    std::uint32_t texel = 0;
-                    std::memcpy(&texel, texels + column * 4, 4);
-                    result[row * desc.Width + column] = texel & kDepthMax;
-                }
-            }
-            ri.m_context->Unmap(staging, 0);
-        }
-        staging->Release();
-        return result;
-    }
-
+    std::vector<std::uint32_t> depths(PRenderTarget* map) { return ZizuzTest::readDepthTexels(map); }
 
     std::uint64_t m_errorsBefore = 0;
     // Before the cluster, which holds the pass that points at them.

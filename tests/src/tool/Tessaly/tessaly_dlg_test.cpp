@@ -2,7 +2,9 @@
 
 #include "platform/os/diagnostics.h"
 #include "platform/ui/driver.h"
+#include "src/tool/Tessaly/game_assign_dlg.h"
 #include "src/tool/Tessaly/game_pad_dlg.h"
+#include "src/tool/Tessaly/input_dlg.h"
 #include "tests/platform/ui/modal_script.h"
 #include "tests/src/tool/Tessaly/tool_test_support.h"
 
@@ -104,6 +106,57 @@ TEST_F(TessalyDlgTest, OpensInEachLanguageWithItsTexts) {
             Driver::click(dialog, 2);
         });
         dialog.doModal();
+    }
+}
+
+// Every shown text of a dialog whole once GTK has laid it out, as GTK
+// reports it; the picture is kept in the build folder to look at.
+void expectWholeTexts(Platform::Ui::Dialog& dialog, const std::string& name) {
+    Platform::Ui::pumpEvents(50);
+    std::string cut;
+    for (int control : Driver::controlsWithCutText(dialog)) {
+        cut += " " + std::to_string(control) + " \"" + dialog.itemText(control) + "\"";
+    }
+    EXPECT_TRUE(cut.empty()) << name << " cuts the texts of" << cut;
+    if (const char* testDir = std::getenv("KORVANE_TEST_BINARY_DIR")) {
+        EXPECT_TRUE(Driver::saveWindowImage(dialog, std::string(testDir) + "/tessaly_whole_texts_" + name + ".png"));
+    }
+}
+
+// The templates' places are the least: controls grow to their texts, in
+// each language, also after the language is changed on screen.
+TEST_F(TessalyDlgTest, EveryDialogShowsEveryTextWholeInEachLanguage) {
+    CTessalyDlg dialog(m_environment);
+    ModalScript mainScript([&](Platform::Ui::Dialog*, Platform::Ui::MessageBoxView* box) {
+        ASSERT_EQ(box, nullptr);
+        for (int language : {0, 1, 2}) {
+            Driver::chooseListItem(dialog, 1008, language);
+            expectWholeTexts(dialog, "main_" + std::to_string(language));
+        }
+        Driver::click(dialog, 2);
+    });
+    dialog.doModal();
+    for (int language : {0, 1, 2}) {
+        const std::string suffix = "_" + std::to_string(language);
+        Tessaly::CGamePadDlg pad(language);
+        ModalScript padScript([&](Platform::Ui::Dialog*, Platform::Ui::MessageBoxView*) {
+            expectWholeTexts(pad, "pad" + suffix);
+            Driver::click(pad, 2);
+        });
+        pad.doModal();
+        Tessaly::CGameAssignDlg keys(language);
+        ModalScript keyScript([&](Platform::Ui::Dialog*, Platform::Ui::MessageBoxView*) {
+            expectWholeTexts(keys, "keys" + suffix);
+            Driver::click(keys, 2);
+        });
+        keys.doModal();
+        Tessaly::CInputDlg input(language, 0, {700, 500}, 1.0f);
+        ModalScript inputScript([&](Platform::Ui::Dialog*, Platform::Ui::MessageBoxView*) {
+            input.showItem(1123, true);  // the note that a key is taken
+            expectWholeTexts(input, "input" + suffix);
+            Driver::click(input, 2);
+        });
+        input.doModal();
     }
 }
 
