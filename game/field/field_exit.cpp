@@ -71,10 +71,7 @@ int FieldMap::exitField(bool forceRelease) {
     KX3Script::CheckFunctionWork();
     if (forceRelease || mapNameChanges()) {
         stopMapEffects();
-        for (EffectObject* effect : m_effectObjects) {
-            delete effect;
-        }
-        m_effectObjects.reset();
+        releaseEffectObjects();
         if (m_heap.minimap != nullptr) {
             m_heap.minimap->releaseMapData();
         }

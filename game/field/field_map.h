@@ -103,6 +103,8 @@ public:
     std::uint8_t LoadMap();
     void reloadMapSettings();
     void ReleaseMap();
+    // The map's effect objects go when the map is left (and with the field).
+    void releaseEffectObjects();
     // Reads one description (the file, or the text when given) in the
     // building or the reapplying mode; false when it cannot be opened or is
     // malformed (what came before the fault stays).

@@ -52,3 +52,5 @@ void FieldMap::ReleaseMap() {
     m_lightCounters.reset();
     releasePlants();
 }
+
+void FieldMap::releaseEffectObjects() { deleteAll(m_effectObjects); }
