@@ -1,7 +1,7 @@
 // The per-update world-matrix pass over 10,000 and 100,000 scene nodes (four
 // chains 250 deep, the rest one wide tree under a single root), on a pool of
-// one worker and on a pool of every processor. Prints the medians and the
-// speed-up at the end.
+// one worker, of eight and of every processor. Prints the medians and the
+// speed-ups at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -114,7 +114,7 @@ void BM_UpdateWorldMatrices(benchmark::State& state) {
 }
 
 BENCHMARK(BM_UpdateWorldMatrices)
-    ->ArgsProduct({{10000, 100000}, {1, 0}})
+    ->ArgsProduct({{10000, 100000}, {1, 8, 0}})
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->UseRealTime()
@@ -133,15 +133,17 @@ void printSpeedUps(const ZizuzBench::MedianReporter& reporter) {
     }
     std::printf("\nMedian pass times (%u chains %u deep, the rest one wide tree; all = %u workers):\n", kChains,
                 kChainDepth, allWorkers());
-    std::printf("    nodes |   1 worker | all workers | speed-up\n");
+    std::printf("    nodes |   1 worker |  8 workers | speed-up | all workers | speed-up\n");
     for (const auto& [nodes, byWorkers] : microseconds) {
         auto one = byWorkers.find(1);
+        auto eight = byWorkers.find(8);
         auto all = byWorkers.find(0);
-        if (one == byWorkers.end() || all == byWorkers.end() || all->second <= 0.0) {
+        if (one == byWorkers.end() || eight == byWorkers.end() || all == byWorkers.end() || eight->second <= 0.0 ||
+            all->second <= 0.0) {
             continue;
         }
-        std::printf("  %7d | %8.0f us | %8.0f us | %6.2fx\n", nodes, one->second, all->second,
-                    one->second / all->second);
+        std::printf("  %7d | %8.0f us | %8.0f us | %7.2fx | %8.0f us | %7.2fx\n", nodes, one->second, eight->second,
+                    one->second / eight->second, all->second, one->second / all->second);
     }
 }
 

@@ -117,3 +117,10 @@ cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_webm_movie webm
 mkdir -p "$fuzz_dir/corpus_webm_movie"
 cp "$fuzz_dir"/movies/*.webm "$fuzz_dir/corpus_webm_movie/"
 run_fuzz webm_movie "WebM movie"
+
+# UV animation programs, over the tool's programs with their damaged copies and the hand-written fixtures.
+cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_uv_program zizuz_fuzz_uv_program_seeds
+mkdir -p "$fuzz_dir/corpus_uv_program"
+"$fuzz_dir/fuzz/zizuz_fuzz_uv_program_seeds" "$fuzz_dir/corpus_uv_program"
+cp "$root"/tests/data/uvprog/*.uva "$fuzz_dir/corpus_uv_program/"
+run_fuzz uv_program "UV animation program"

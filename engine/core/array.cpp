@@ -27,6 +27,10 @@ void release(void* block) {
     PMemoryBase::operator delete(block);
 }
 
+std::uint64_t capacityOf(const void* block, std::uint32_t elementSize) {
+    return memUsableSize(block) / elementSize;
+}
+
 bool duplicateStrings(PString* destination, const PString* source, std::uint32_t n) {
     for (std::uint32_t index = 0; index < n; ++index) {
         if (!duplicateInto(destination[index], source[index])) {

@@ -25,6 +25,14 @@ namespace PArrayBlock {
 // A block of bytes at alignment from the engine heap, or null.
 void* allocate(std::uint64_t bytes, std::uint32_t alignment);
 void release(void* block);
+// Elements of elementSize bytes the owned block has room for.
+std::uint64_t capacityOf(const void* block, std::uint32_t elementSize);
+// The capacity an append to n elements grows a buffer to: half as much again,
+// so a run of appends copies each element a bounded number of times.
+inline std::uint32_t grownCapacity(std::uint32_t n) {
+    const std::uint64_t grown = std::uint64_t{n} + (n / 2 != 0 ? n / 2 : 1);
+    return grown < 0x7FFFFFFFu ? static_cast<std::uint32_t>(grown) : 0x7FFFFFFFu;
+}
 // Owned copies of n strings (a borrowed text is copied from its real address);
 // false when memory runs short, after freeing the copies already made.
 bool duplicateStrings(PString* destination, const PString* source, std::uint32_t n);
@@ -119,21 +127,37 @@ public:
         return ZE_RESULT_NO_ERROR;
     }
 
-    // Appends a copy of value (strings get their own copy of the text) in a
-    // new owned buffer; a buffer that is not owned is copied and left as it
-    // is. 13 when memory runs short; the array is unchanged then.
+    // Appends a copy of value (strings get their own copy of the text). An
+    // owned buffer with room takes it in place; a full one moves to a buffer
+    // half as large again. A buffer that is not owned is copied into an owned
+    // one and left as it is. 13 when memory runs short; the array is
+    // unchanged then.
     PResult pushBack(const T& value) {
-        std::uint32_t n = count();
+        const std::uint32_t n = count();
         if (n == kCountMask) {
             return ZE_RESULT_OUT_OF_MEMORY;
         }
-        T* fresh = copyBuffer(m_els, n, n + 1);
-        if (fresh == nullptr || !copyElement(fresh + n, value)) {
-            releaseBuffer(fresh, n);
+        if (isOwned() && m_els != nullptr && PArrayBlock::capacityOf(m_els, sizeof(T)) > n) {
+            if (!copyElement(m_els + n, value)) {
+                return ZE_RESULT_OUT_OF_MEMORY;
+            }
+            m_count = n + 1;
+            return ZE_RESULT_NO_ERROR;
+        }
+        const std::uint32_t capacity = PArrayBlock::grownCapacity(n);
+        T* fresh = isOwned() ? static_cast<T*>(PArrayBlock::allocate(std::uint64_t{capacity} * sizeof(T), Alignment))
+                             : copyBuffer(m_els, n, capacity);
+        if (fresh == nullptr) {
+            return ZE_RESULT_OUT_OF_MEMORY;
+        }
+        // The value may lie in the old buffer: it is copied before that goes.
+        if (!copyElement(fresh + n, value)) {
+            releaseBuffer(fresh, isOwned() ? 0 : n);
             return ZE_RESULT_OUT_OF_MEMORY;
         }
         if (isOwned()) {
-            releaseBuffer(m_els, n);
+            moveElements(fresh, m_els, n);
+            PArrayBlock::release(m_els);
         }
         m_els = fresh;
         m_count = n + 1;
@@ -227,6 +251,19 @@ private:
             return nullptr;
         }
         return fresh;
+    }
+
+    // Moves n elements into uninitialised room; what they own goes with them,
+    // so the source is left as raw bytes to free.
+    static void moveElements(T* destination, T* source, std::uint32_t n) {
+        if constexpr (kArrayOfObjects<T>) {
+            for (std::uint32_t index = 0; index < n; ++index) {
+                ::new (destination + index) T(static_cast<T&&>(source[index]));
+                source[index].~T();
+            }
+        } else if (n != 0) {
+            std::memcpy(static_cast<void*>(destination), static_cast<const void*>(source), std::uint64_t{n} * sizeof(T));
+        }
     }
 
     static bool copyElement(T* destination, const T& value) {

@@ -69,4 +69,21 @@ void* memAlignedAlloc(std::uint64_t size, std::uint64_t alignment) {
     return allocateAligned(size, alignment, extra);
 }
 
+std::uint64_t memUsableSize(const void* pointer) {
+    if (pointer == nullptr) {
+        return 0;
+    }
+    void* raw = nullptr;
+    std::memcpy(&raw, static_cast<const unsigned char*>(pointer) - kRawPointerSize, sizeof(raw));
+    // An allocated block's header is its owner's to read: no heap operation
+    // changes it while the block lives.
+    const PMemBlockHeader* header = PHeap::headerOf(raw);
+    const std::uint64_t shift =
+        static_cast<std::uint64_t>(static_cast<const unsigned char*>(pointer) - static_cast<const unsigned char*>(raw));
+    if (header->m_magic != kMemBlockMagic || header->m_size < shift) {
+        return 0;
+    }
+    return header->m_size - shift;
+}
+
 }  // namespace Zizuz

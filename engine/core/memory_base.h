@@ -24,5 +24,8 @@ public:
 // size bytes at a multiple of alignment (a power of two), or null; freed with
 // PMemoryBase::operator delete.
 void* memAlignedAlloc(std::uint64_t size, std::uint64_t alignment);
+// The bytes usable from pointer (from memAlignedAlloc or operator new) to the
+// end of its heap block: at least the size asked for; 0 for null.
+std::uint64_t memUsableSize(const void* pointer);
 
 }  // namespace Zizuz

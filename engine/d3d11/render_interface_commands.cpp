@@ -2,6 +2,7 @@
 // values, target slots, scene begin and end, and the fixed-function state
 // written into the override and requested state, and debug markers.
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 
 #include "engine/d3d11/render_interface.h"
@@ -27,11 +28,44 @@ bool sameTargetBlend(const D3D11_RENDER_TARGET_BLEND_DESC& a, const D3D11_RENDER
 
 }  // namespace
 
+// Beside the state commands that use them, so they are inlined there.
+D3D11_COMPARISON_FUNC toComparisonFunc(std::uint32_t value) {
+    static constexpr D3D11_COMPARISON_FUNC kFunctions[] = {
+        D3D11_COMPARISON_NEVER,   D3D11_COMPARISON_LESS,      D3D11_COMPARISON_LESS_EQUAL,    D3D11_COMPARISON_EQUAL,
+        D3D11_COMPARISON_GREATER, D3D11_COMPARISON_NOT_EQUAL, D3D11_COMPARISON_GREATER_EQUAL, D3D11_COMPARISON_ALWAYS,
+    };
+    return value < sizeof kFunctions / sizeof kFunctions[0] ? kFunctions[value] : D3D11_COMPARISON_ALWAYS;
+}
+
+D3D11_STENCIL_OP toStencilOp(std::uint32_t value) {
+    static constexpr D3D11_STENCIL_OP kOperations[] = {
+        D3D11_STENCIL_OP_KEEP,     D3D11_STENCIL_OP_ZERO, D3D11_STENCIL_OP_REPLACE, D3D11_STENCIL_OP_INCR_SAT,
+        D3D11_STENCIL_OP_DECR_SAT, D3D11_STENCIL_OP_INCR, D3D11_STENCIL_OP_DECR,    D3D11_STENCIL_OP_INVERT,
+    };
+    return value < sizeof kOperations / sizeof kOperations[0] ? kOperations[value] : D3D11_STENCIL_OP_KEEP;
+}
+
+D3D11_BLEND toBlendFactor(std::uint32_t value) {
+    static constexpr D3D11_BLEND kFactors[] = {
+        D3D11_BLEND_ZERO,        D3D11_BLEND_ONE,          D3D11_BLEND_SRC_COLOR,    D3D11_BLEND_INV_SRC_COLOR,
+        D3D11_BLEND_DEST_COLOR,  D3D11_BLEND_INV_DEST_COLOR, D3D11_BLEND_SRC_ALPHA,  D3D11_BLEND_INV_SRC_ALPHA,
+        D3D11_BLEND_DEST_ALPHA,  D3D11_BLEND_INV_DEST_ALPHA, D3D11_BLEND_BLEND_FACTOR, D3D11_BLEND_INV_BLEND_FACTOR,
+        D3D11_BLEND_ONE,         D3D11_BLEND_ONE,          D3D11_BLEND_SRC_ALPHA_SAT,
+    };
+    return value < sizeof kFactors / sizeof kFactors[0] ? kFactors[value] : D3D11_BLEND_ONE;
+}
+
+D3D11_BLEND_OP toBlendOp(std::uint32_t value) {
+    return value <= 4 ? static_cast<D3D11_BLEND_OP>(value + 1) : D3D11_BLEND_OP_ADD;
+}
+
 void PRenderInterface::setClearColour(const float colour[4]) {
+    // One copy of the colour first, so the slots are written without
+    // reading it again after each store.
+    float value[4];
+    std::memcpy(value, colour, sizeof value);
     for (float* slot : m_clearColours) {
-        for (int channel = 0; channel < 4; ++channel) {
-            slot[channel] = colour[channel];
-        }
+        std::memcpy(slot, value, sizeof value);
     }
 }
 
@@ -101,13 +135,17 @@ void PRenderInterface::setBlendMode(bool enable, std::uint32_t source, std::uint
 
 void PRenderInterface::setSeparateBlendMode(bool enable, std::uint32_t source, std::uint32_t destination, std::uint32_t alphaSource,
                                             std::uint32_t alphaDestination) {
+    const D3D11_BLEND sourceFactor = toBlendFactor(source);
+    const D3D11_BLEND destinationFactor = toBlendFactor(destination);
+    const D3D11_BLEND alphaSourceFactor = toBlendFactor(alphaSource);
+    const D3D11_BLEND alphaDestinationFactor = toBlendFactor(alphaDestination);
     for (PShaderPassStateD3D11* state : {&m_overrideState, &m_requestedState}) {
         D3D11_RENDER_TARGET_BLEND_DESC& target = state->m_blendDesc.RenderTarget[0];
         target.BlendEnable = enable ? TRUE : FALSE;
-        target.SrcBlend = toBlendFactor(source);
-        target.DestBlend = toBlendFactor(destination);
-        target.SrcBlendAlpha = toBlendFactor(alphaSource);
-        target.DestBlendAlpha = toBlendFactor(alphaDestination);
+        target.SrcBlend = sourceFactor;
+        target.DestBlend = destinationFactor;
+        target.SrcBlendAlpha = alphaSourceFactor;
+        target.DestBlendAlpha = alphaDestinationFactor;
     }
     bool independent = false;
     for (int target = 1; target < 8; ++target) {

@@ -120,36 +120,6 @@ D3D11_PRIMITIVE_TOPOLOGY toPrimitiveTopology(std::uint32_t kind, bool hullShader
     }
 }
 
-D3D11_COMPARISON_FUNC toComparisonFunc(std::uint32_t value) {
-    static constexpr D3D11_COMPARISON_FUNC kFunctions[] = {
-        D3D11_COMPARISON_NEVER,   D3D11_COMPARISON_LESS,      D3D11_COMPARISON_LESS_EQUAL,    D3D11_COMPARISON_EQUAL,
-        D3D11_COMPARISON_GREATER, D3D11_COMPARISON_NOT_EQUAL, D3D11_COMPARISON_GREATER_EQUAL, D3D11_COMPARISON_ALWAYS,
-    };
-    return value < sizeof kFunctions / sizeof kFunctions[0] ? kFunctions[value] : D3D11_COMPARISON_ALWAYS;
-}
-
-D3D11_STENCIL_OP toStencilOp(std::uint32_t value) {
-    static constexpr D3D11_STENCIL_OP kOperations[] = {
-        D3D11_STENCIL_OP_KEEP,     D3D11_STENCIL_OP_ZERO, D3D11_STENCIL_OP_REPLACE, D3D11_STENCIL_OP_INCR_SAT,
-        D3D11_STENCIL_OP_DECR_SAT, D3D11_STENCIL_OP_INCR, D3D11_STENCIL_OP_DECR,    D3D11_STENCIL_OP_INVERT,
-    };
-    return value < sizeof kOperations / sizeof kOperations[0] ? kOperations[value] : D3D11_STENCIL_OP_KEEP;
-}
-
-D3D11_BLEND toBlendFactor(std::uint32_t value) {
-    static constexpr D3D11_BLEND kFactors[] = {
-        D3D11_BLEND_ZERO,        D3D11_BLEND_ONE,          D3D11_BLEND_SRC_COLOR,    D3D11_BLEND_INV_SRC_COLOR,
-        D3D11_BLEND_DEST_COLOR,  D3D11_BLEND_INV_DEST_COLOR, D3D11_BLEND_SRC_ALPHA,  D3D11_BLEND_INV_SRC_ALPHA,
-        D3D11_BLEND_DEST_ALPHA,  D3D11_BLEND_INV_DEST_ALPHA, D3D11_BLEND_BLEND_FACTOR, D3D11_BLEND_INV_BLEND_FACTOR,
-        D3D11_BLEND_ONE,         D3D11_BLEND_ONE,          D3D11_BLEND_SRC_ALPHA_SAT,
-    };
-    return value < sizeof kFactors / sizeof kFactors[0] ? kFactors[value] : D3D11_BLEND_ONE;
-}
-
-D3D11_BLEND_OP toBlendOp(std::uint32_t value) {
-    return value <= 4 ? static_cast<D3D11_BLEND_OP>(value + 1) : D3D11_BLEND_OP_ADD;
-}
-
 void PRenderInterface::applyPassState(const PShaderPassStateD3D11& source, std::uint32_t mask) {
     copyMasked(m_requestedState, source, mask);
     PStateCacheEntry** link = &m_stateCache;

@@ -10,8 +10,10 @@
 #include "engine/core/cluster.h"
 #include "engine/core/data_member_registration.h"
 #include "engine/core/instance_list.h"
+#include "engine/core/log.h"
 #include "engine/core/vector_math_reflection.h"
 #include "engine/rendering/effect.h"
+#include "engine/rendering/fixed_up_descriptor.h"
 #include "engine/rendering/parameter_buffer.h"
 
 namespace Zizuz {
@@ -80,6 +82,24 @@ void PMaterial::setParameterVector4(const char* name, const Math::Vector4& value
 
 void PMaterial::setParameterMatrix4(const char* name, const Math::Matrix4& value) {
     setParameterBytes(name, &value, sizeof(value));
+}
+
+PResult PMaterial::fixupLoaded(PInstanceList* list) {
+    PResult result = ZE_RESULT_NO_ERROR;
+    for (std::uint32_t index = 0; index < list->m_count; ++index) {
+        void* basePointer = list->getInstance(index);
+        if (basePointer == nullptr) {
+            continue;
+        }
+        auto* material = static_cast<PMaterial*>(static_cast<PBase*>(basePointer));
+        const PParameterBuffer* buffer = material->m_parameterBuffer;
+        if (buffer != nullptr && buffer->m_effectVariant != nullptr && material->m_effectVariant != nullptr &&
+            buffer->m_effectVariant != material->m_effectVariant) {
+            logPrintf(1, "Material's parameter buffer belongs to another effect variant; the material is refused\n");
+            result = ZE_RESULT_CORRUPT_DATA_SOURCE;
+        }
+    }
+    return result;
 }
 
 PParameterBuffer* PEffectVariant::createParameterBuffer(PCluster* cluster) {
@@ -151,7 +171,7 @@ PMaterialSwitch& PMaterialSwitch::operator=(const PMaterialSwitch& other) {
 }
 
 // Materials own nothing: the cluster frees variant and buffer.
-ZIZUZ_DEFINE_CLASS(PMaterial, PClassDescriptorWithoutDefaultConstructor, Zizuz::PBase, "PMaterial",
+ZIZUZ_DEFINE_CLASS(PMaterial, PClassDescriptorWithoutDefaultConstructorFixedUp, Zizuz::PBase, "PMaterial",
                    &constructMaterialOverDefaults)
 void PMaterial::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PMaterial, m_effectVariant, 0);

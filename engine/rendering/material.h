@@ -13,6 +13,9 @@
 #include "engine/core/vector_math.h"
 
 namespace Zizuz {
+
+class PInstanceList;
+
 namespace PRendering {
 
 class PEffectVariant;
@@ -38,6 +41,10 @@ class PMaterial : public PBase {
     void setParameterMatrix4(const char* name, const Math::Matrix4& value);
     // The body of every setter: at most available bytes of value are copied.
     void setParameterBytes(const char* name, const void* value, std::uint32_t available);
+    // After a load: 6 (and a log line) when a material's buffer belongs to
+    // another variant, whose definitions would lay out the buffer otherwise
+    // than the material's variant reads it.
+    static PResult fixupLoaded(PInstanceList* list);
 
     PEffectVariant* m_effectVariant = nullptr;
     PParameterBuffer* m_parameterBuffer = nullptr;

@@ -15,6 +15,12 @@
 
 namespace Zizuz {
 namespace PScene {
+namespace {
+
+// Ancestors gathered at a time while a chain is walked from its root.
+constexpr std::uint32_t kChainSegment = 32;
+
+}  // namespace
 
 void multiplyAffine(const float* a, const float* b, float* out) {
     float result[16];
@@ -97,10 +103,38 @@ void PNode::removeChild(PNode& child) {
 }
 
 PMatrix4& PNode::computeWorldMatrix(PMatrix4& out) const {
-    out = m_localMatrix;
-    for (const PNode* ancestor = m_parent; ancestor != nullptr; ancestor = ancestor->m_parent) {
-        multiplyAffine(ancestor->m_localMatrix.m_elements, out.m_elements, out.m_elements);
+    // From the root down: each node's product is its parent's world matrix
+    // times its own local matrix, the very operations that give the parent
+    // its world matrix, so a pass may start from a parent it has computed
+    // and get the same bits.
+    std::uint32_t depth = 0;
+    const PNode* root = this;
+    for (; root->m_parent != nullptr; root = root->m_parent) {
+        ++depth;
     }
+    out = root->m_localMatrix;
+    // The nodes below the root, gathered a segment at a time from the top.
+    const PNode* segment[kChainSegment];
+    for (std::uint32_t done = 0; done < depth;) {
+        const std::uint32_t count = depth - done < kChainSegment ? depth - done : kChainSegment;
+        const PNode* walk = this;
+        for (std::uint32_t step = depth - done - count; step > 0; --step) {
+            walk = walk->m_parent;
+        }
+        for (std::uint32_t slot = count; slot > 0; --slot) {
+            segment[slot - 1] = walk;
+            walk = walk->m_parent;
+        }
+        for (std::uint32_t slot = 0; slot < count; ++slot) {
+            multiplyAffine(out.m_elements, segment[slot]->m_localMatrix.m_elements, out.m_elements);
+        }
+        done += count;
+    }
+    return out;
+}
+
+PMatrix4& PNode::computeWorldMatrixFromParent(const float* parentWorld, PMatrix4& out) const {
+    multiplyAffine(parentWorld, m_localMatrix.m_elements, out.m_elements);
     return out;
 }
 

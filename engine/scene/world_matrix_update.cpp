@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <new>
 
 #include "engine/core/class_descriptor.h"
@@ -12,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/core/worker_pool.h"
+#include "engine/serialization/world_matrix.h"
 
 namespace Zizuz {
 namespace PScene {
@@ -23,18 +25,86 @@ void kickPool(void* pool) {
     static_cast<PThreadPool*>(pool)->kick();
 }
 
-void updateInline(PNode* objects, std::uint32_t count, std::uint32_t stride) {
-    auto* bytes = reinterpret_cast<unsigned char*>(objects);
-    for (std::uint32_t index = 0; index < count; ++index, bytes += stride) {
-        reinterpret_cast<PNode*>(bytes)->updateWorldMatrix();
+constexpr std::uint32_t kMatrixFloats = 16;
+// Scratch a job needs to keep the world matrix of every node of its block.
+constexpr std::uint32_t kBlockScratchBytes = kNodesPerWorldMatrixJob * (kMatrixFloats * sizeof(float) + 1);
+
+// The world matrices of a block of consecutive nodes. A node whose parent
+// came earlier in the block starts from the parent's world matrix computed
+// here instead of walking its chain again; the result is the same to the
+// bit. The block's matrices are kept in the scratch when it has room, else
+// only the previous node's.
+void updateBlock(PNode* objects, std::uint32_t count, std::uint32_t stride, void* scratch, std::uint32_t scratchSize) {
+    float* worlds = nullptr;
+    std::uint8_t* computed = nullptr;
+    if (scratch != nullptr && scratchSize >= kBlockScratchBytes && count <= kNodesPerWorldMatrixJob) {
+        worlds = static_cast<float*>(scratch);
+        computed = reinterpret_cast<std::uint8_t*>(worlds + std::uint64_t{kNodesPerWorldMatrixJob} * kMatrixFloats);
+        std::memset(computed, 0, count);
+    }
+    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(objects);
+    const PNode* previous = nullptr;
+    PMatrix4 previousWorld;
+    PMatrix4 world;
+    for (std::uint32_t index = 0; index < count; ++index) {
+        PNode* node = reinterpret_cast<PNode*>(base + std::uintptr_t{index} * stride);
+        if (node->m_worldMatrix == nullptr) {
+            continue;
+        }
+        const float* parentWorld = nullptr;
+        if (const PNode* parent = node->m_parent) {
+            const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(parent) - base;
+            if (computed != nullptr) {
+                if (offset < std::uintptr_t{index} * stride && offset % stride == 0 && computed[offset / stride] != 0) {
+                    parentWorld = worlds + offset / stride * kMatrixFloats;
+                }
+            } else if (parent == previous) {
+                parentWorld = previousWorld.m_elements;
+            }
+        }
+        if (parentWorld != nullptr) {
+            node->computeWorldMatrixFromParent(parentWorld, world);
+        } else {
+            node->computeWorldMatrix(world);
+        }
+        node->m_worldMatrix->setMatrix(world);
+        if (computed != nullptr) {
+            std::memcpy(worlds + std::uint64_t{index} * kMatrixFloats, world.m_elements, sizeof(world.m_elements));
+            computed[index] = 1;
+        } else {
+            previous = node;
+            previousWorld = world;
+        }
     }
 }
 
+void updateInline(PNode* objects, std::uint32_t count, std::uint32_t stride) {
+    alignas(16) unsigned char scratch[kBlockScratchBytes];
+    updateBlock(objects, count, stride, scratch, sizeof scratch);
+}
+
+// Stands for the last job queued when the pass waits: the job itself lives
+// in a ring block that it gives back as it ends, so its batch number is
+// copied while the job is still queued and not yet started.
+class PBatchMarker final : public PThreadPoolJob {
+public:
+    void execute(void*, std::uint32_t, std::uint32_t) override {}
+};
+
 struct PPass {
+    PPass(PThreadPool* pool, PPreprocessRingBuffer& ring) : m_pool(pool), m_ring(ring) {}
+
     PThreadPool* m_pool;
     PPreprocessRingBuffer& m_ring;
-    PThreadPoolJob* m_lastJob = nullptr;
+    PBatchMarker m_lastBatch;
     std::uint32_t m_queued = 0;
+
+    // Returns when every job queued has run.
+    void finish() {
+        if (m_queued != 0) {
+            m_pool->waitForJob(&m_lastBatch);
+        }
+    }
 
     // Queues a job; true when the pool took it. A full batch is started and
     // the job queued into the next one.
@@ -60,7 +130,7 @@ struct PPass {
             } else {
                 auto* job = ::new (block->data()) PUpdateLocalMatrixJob(block, objects, taken, stride);
                 if (queue(job)) {
-                    m_lastJob = job;
+                    m_lastBatch.m_batch = job->m_batch;
                     ++m_queued;
                 } else {
                     job->execute(nullptr, 0, 0);
@@ -95,8 +165,8 @@ struct PPass {
 
 }  // namespace
 
-void PUpdateLocalMatrixJob::execute(void*, std::uint32_t, std::uint32_t) {
-    updateInline(m_objects, m_count, m_stride);
+void PUpdateLocalMatrixJob::execute(void* scratch, std::uint32_t scratchSize, std::uint32_t) {
+    updateBlock(m_objects, m_count, m_stride, scratch, scratchSize);
     releaseRingBlock();
 }
 
@@ -107,7 +177,7 @@ void updateWorldMatrices(PWorld& world) {
 void updateWorldMatrices(PWorld& world, PThreadPool& pool) {
     PClassDescriptor* nodeClass = PNode::getStaticClassDescriptor();
     PWorldClassEntry* entry = world.getClassEntry(nodeClass);
-    PPass pass{&pool, getPreprocessRingBuffer()};
+    PPass pass(&pool, getPreprocessRingBuffer());
     if (entry == nullptr) {
         return;
     }
@@ -130,17 +200,13 @@ void updateWorldMatrices(PWorld& world, PThreadPool& pool) {
             pass.processList(list);
         }
     }
-    if (pass.m_lastJob != nullptr) {
-        pass.m_pool->waitForJob(pass.m_lastJob);
-    }
+    pass.finish();
 }
 
 std::uint32_t updateWorldMatrices(PInstanceList& list, PThreadPool& pool) {
-    PPass pass{&pool, getPreprocessRingBuffer()};
+    PPass pass(&pool, getPreprocessRingBuffer());
     pass.processList(&list);
-    if (pass.m_lastJob != nullptr) {
-        pass.m_pool->waitForJob(pass.m_lastJob);
-    }
+    pass.finish();
     return pass.m_queued;
 }
 

@@ -173,6 +173,7 @@ FDaeController::~FDaeController() {
         delete watcher;
     }
     m_matrixWatchers.reset();
+    releaseUvAnimations();
     releaseDrivers();
     delete m_animationController;
 }
@@ -568,6 +569,7 @@ int FDaeController::release() {
     }
     m_occluders.reset();
     releaseNodeHandles();
+    releaseUvAnimations();
     releaseDrivers();
     for (MatrixWatcher* watcher : m_matrixWatchers) {
         delete watcher;

@@ -18,6 +18,7 @@
 // | setJointFollowRate                                          | setUniqueJointSpeed                               |
 // | applyMaterialAnimations, buildMaterialAnimationSet          | playUvAnimations, FDaeUvAnimation::create         |
 // | runUvAnimationProgram                                       | FDaeUvAnimationState::execute                     |
+// | updateUvAnimation, advanceScroll, advanceFade               | FDaeUvAnimation::run, FDaeUvAnimationState stepScroller, stepColorFade |
 // | advance, finishLoopAt, findClip, isSlotBlendingIn           | FAnimationController update, finishLoop, findClipIndex, isBlendingIn |
 // | findPoseJointMatrix                                         | findPoseMatrix                                    |
 #pragma once
@@ -55,7 +56,7 @@ namespace PRendering {
 class PEffectVariant;
 class PMeshInstance;
 class PMeshInstanceBounds;
-struct PShaderParameterDefinition;
+class PShaderParameterDefinition;
 }  // namespace PRendering
 namespace POccluderGeometry {
 class POccluderGeometryInstance;
@@ -181,6 +182,14 @@ public:
                                   std::uint32_t slotCount);
     int releaseAnimationController();
 
+    // Material and UV animation. An animation starting on the object (by
+    // its name) switches the entries whose applyani patterns match it on and
+    // the others off; each frame the active ones write their UV blocks and
+    // colours into the materials of their game material ids.
+    void playUvAnimations(const char* aniName);
+    void updateUvAnimations(float dt);
+    bool hasActiveUvAnimation() const;
+
     // Node handles.
     NodeHandle* addNodeHandle(const char* name, Zizuz::PScene::PNode* target);
     int removeNodeHandle(NodeHandle* handle);
@@ -291,6 +300,7 @@ private:
     void applyBoundsFlag(std::uint32_t bit, bool set);
     void rebuildPalettes(Zizuz::PArray<Zizuz::Math::Matrix4*>& palettes);
     void releaseDrivers();
+    void releaseUvAnimations();
 };
 
 // A box (half extents), capsule or cylinder (radius, height), plane (four

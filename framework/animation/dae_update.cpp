@@ -43,6 +43,7 @@ void FDaeController::rebuildPalettes(Zizuz::PArray<Zizuz::Math::Matrix4*>& palet
 }
 
 void FDaeController::update(float dt) {
+    updateUvAnimations(dt);
     const std::uint32_t switches = getJointSwitches();
     const bool ikOn = (switches & kJointSwitchIk) != 0;
     for (FDaeControlJoint* control : m_controlJoints) {

@@ -6,14 +6,22 @@
 #include "engine/core/class_descriptor.h"
 #include "engine/core/cluster.h"
 #include "engine/core/cluster_iterator.h"
+#include "engine/core/engine_array_storage.h"
+#include "engine/core/instance_list.h"
+#include "engine/geometry/mesh.h"
+#include "engine/rendering/material.h"
 #include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/parameter_buffer.h"
 #include "engine/scene/hierarchy_cloning.h"
 #include "engine/scene/node.h"
 #include "engine/serialization/world_matrix.h"
 #include "framework/core/math_helpers.h"
 
+using Zizuz::PGeometry::PMaterialSet;
+using Zizuz::PRendering::PMaterial;
 using Zizuz::PRendering::PMeshInstance;
 using Zizuz::PRendering::PMeshInstanceBounds;
+using Zizuz::PRendering::PParameterBuffer;
 using Zizuz::PScene::PNode;
 
 namespace {
@@ -21,6 +29,105 @@ namespace {
 template <class T>
 T* copyOf(const T* source, Zizuz::PCluster* cluster) {
     return static_cast<T*>(Zizuz::PCloning::cloneByCopy(const_cast<T*>(source), T::getStaticClassDescriptor(), cluster));
+}
+
+// Whether the object is one of the cluster's objects of exactly that class.
+bool holds(Zizuz::PCluster* cluster, const void* object, Zizuz::PClassDescriptor* descriptor) {
+    const Zizuz::PInstanceList* list = object != nullptr ? cluster->findInstanceList(object) : nullptr;
+    return list != nullptr && list->m_class == descriptor;
+}
+
+Zizuz::PBase* baseOf(PParameterBuffer* buffer) {
+    return static_cast<Zizuz::PBase*>(static_cast<Zizuz::PRendering::PParameterBufferBase*>(buffer));
+}
+
+// A buffer of the source's size with its values, bound to its variant.
+PParameterBuffer* copyParameterBuffer(Zizuz::PCluster* cluster, const PParameterBuffer& source) {
+    const std::uint32_t size = source.m_parameterBufferSize;
+    const std::uint32_t extra = size > PParameterBuffer::kFixedPartSize ? size - PParameterBuffer::kFixedPartSize : 0;
+    Zizuz::PClassDescriptor* descriptor = PParameterBuffer::getStaticClassDescriptor();
+    Zizuz::PInstanceList* list = cluster->allocateInstances(1, descriptor, extra);
+    if (list == nullptr) {
+        return nullptr;
+    }
+    auto* buffer = ::new (descriptor->objectStart(list->m_firstInstance)) PParameterBuffer();
+    if (extra != 0) {
+        std::memcpy(buffer->bytes() + PParameterBuffer::kFixedPartSize,
+                    source.bytes() + PParameterBuffer::kFixedPartSize, extra);
+    }
+    buffer->m_parameterBufferSize = size;
+    buffer->m_effectVariant = source.m_effectVariant;
+    buffer->bindDefinitions(source.m_effectVariant);
+    return buffer;
+}
+
+void deleteMaterial(Zizuz::PCluster* cluster, PMaterial* material) {
+    if (!holds(cluster, material, PMaterial::getStaticClassDescriptor())) {
+        return;
+    }
+    if (holds(cluster, material->m_parameterBuffer, PParameterBuffer::getStaticClassDescriptor())) {
+        cluster->deleteObject(baseOf(material->m_parameterBuffer));
+    }
+    cluster->deleteObject(static_cast<Zizuz::PBase*>(material));
+}
+
+// The set's materials and their buffers, then the set; only what the cluster
+// holds, so a model's own materials are never touched.
+Zizuz::PResult deleteMaterialSet(Zizuz::PCluster* cluster, PMaterialSet* set) {
+    if (!holds(cluster, set, PMaterialSet::getStaticClassDescriptor())) {
+        return Zizuz::ZE_RESULT_NO_ERROR;
+    }
+    for (std::uint32_t index = 0; index < set->getMaterialCount(); ++index) {
+        deleteMaterial(cluster, set->getMaterial(index));
+    }
+    return cluster->deleteObject(static_cast<Zizuz::PBase*>(set));
+}
+
+PMaterial* copyMaterial(Zizuz::PCluster* cluster, const PMaterial& source) {
+    PParameterBuffer* buffer = nullptr;
+    if (source.m_parameterBuffer != nullptr) {
+        buffer = copyParameterBuffer(cluster, *source.m_parameterBuffer);
+        if (buffer == nullptr) {
+            return nullptr;
+        }
+    }
+    Zizuz::PClassDescriptor* descriptor = PMaterial::getStaticClassDescriptor();
+    Zizuz::PInstanceList* list = cluster->allocateInstances(1, descriptor, 0);
+    if (list == nullptr) {
+        if (buffer != nullptr) {
+            cluster->deleteObject(baseOf(buffer));
+        }
+        return nullptr;
+    }
+    auto* material = ::new (descriptor->objectStart(list->m_firstInstance)) PMaterial(source.m_effectVariant, buffer);
+    material->m_remapFrom = source.m_remapFrom;
+    material->m_remapTo = source.m_remapTo;
+    return material;
+}
+
+// A set of copies of the source's materials: what animates a clone's
+// materials leaves the model's own alone. Null without memory.
+PMaterialSet* copyMaterialSet(Zizuz::PCluster* cluster, PMaterialSet& source) {
+    void* basePointer = cluster->create(1, PMaterialSet::getStaticClassDescriptor(), 0);
+    if (basePointer == nullptr) {
+        return nullptr;
+    }
+    auto* set = static_cast<PMaterialSet*>(static_cast<Zizuz::PBase*>(basePointer));
+    if (Zizuz::PEngineArrayStorage::copySharray(&set->m_materials, &source.m_materials, false) !=
+        Zizuz::ZE_RESULT_NO_ERROR) {
+        cluster->deleteObject(basePointer);
+        return nullptr;
+    }
+    for (std::uint32_t index = 0; index < set->getMaterialCount(); ++index) {
+        const PMaterial* material = source.getMaterial(index);
+        PMaterial* copy = material != nullptr ? copyMaterial(cluster, *material) : nullptr;
+        set->setMaterial(index, copy);
+        if (material != nullptr && copy == nullptr) {
+            deleteMaterialSet(cluster, set);
+            return nullptr;
+        }
+    }
+    return set;
 }
 
 }  // namespace
@@ -37,6 +144,22 @@ int cloneMeshInstance(Zizuz::PCluster* cluster, const PMeshInstance* source, PMe
     }
     clone->m_localToWorldMatrix = nullptr;
     clone->m_bounds = nullptr;
+    clone->m_materialSet = nullptr;
+    // The copy borrowed these arrays; the controller writes the clone's.
+    if (clone->m_currentPose.assign(source->m_currentPose) != Zizuz::ZE_RESULT_NO_ERROR ||
+        clone->m_prevGlobalMatrixStack.assign(source->m_prevGlobalMatrixStack) != Zizuz::ZE_RESULT_NO_ERROR ||
+        clone->m_gameMaterialIDs.assign(source->m_gameMaterialIDs) != Zizuz::ZE_RESULT_NO_ERROR ||
+        clone->m_skipGameMaterialIDs.assign(source->m_skipGameMaterialIDs) != Zizuz::ZE_RESULT_NO_ERROR) {
+        deleteObjectWithParts(cluster, clone);
+        return 13;
+    }
+    if (source->m_materialSet != nullptr && source->m_materialSet->getMaterialCount() != 0) {
+        clone->m_materialSet = copyMaterialSet(cluster, *source->m_materialSet);
+        if (clone->m_materialSet == nullptr) {
+            deleteObjectWithParts(cluster, clone);
+            return 13;
+        }
+    }
     if (source->m_localToWorldMatrix != nullptr) {
         clone->m_localToWorldMatrix = copyOf(source->m_localToWorldMatrix, cluster);
         if (clone->m_localToWorldMatrix == nullptr) {
@@ -111,6 +234,13 @@ Zizuz::PResult deleteObjectWithParts(Zizuz::PCluster* cluster, PMeshInstance* ob
             return result;
         }
         object->m_localToWorldMatrix = nullptr;
+    }
+    if (object->m_materialSet != nullptr) {
+        const Zizuz::PResult result = deleteMaterialSet(cluster, object->m_materialSet);
+        if (result != Zizuz::ZE_RESULT_NO_ERROR) {
+            return result;
+        }
+        object->m_materialSet = nullptr;
     }
     return cluster->deleteObject(object);
 }

@@ -18,9 +18,11 @@ class PNode;
 }
 }  // namespace Zizuz
 
-// A copy of the source in the cluster with a world matrix and bounds of its
-// own (when the source has them). 0; 9 when the instance cannot be created;
-// 13 when a part of it cannot, after deleting what was made.
+// A copy of the source in the cluster with a world matrix, bounds and
+// materials of its own (when the source has them) and its own pose and game
+// material ids, so that nothing done to the copy reaches the model. 0; 9 when
+// the instance cannot be created; 13 when a part of it cannot, after deleting
+// what was made.
 int cloneMeshInstance(Zizuz::PCluster* cluster, const Zizuz::PRendering::PMeshInstance* source,
                       Zizuz::PRendering::PMeshInstance** out);
 // Deletes the node, its descendants and every sibling after it, children
@@ -29,8 +31,8 @@ Zizuz::PResult deleteNodeTree(Zizuz::PCluster* cluster, Zizuz::PScene::PNode* no
 // Pre-order from the node through its children's trees, then its later
 // siblings'; the first exact match, or null.
 Zizuz::PScene::PNode* findNodeByName(Zizuz::PScene::PNode* node, const char* name);
-// The instance's bounds, then its world matrix, then the instance; the first
-// failure answers.
+// The instance's bounds, then its world matrix, then its own materials
+// (those the cluster holds), then the instance; the first failure answers.
 Zizuz::PResult deleteObjectWithParts(Zizuz::PCluster* cluster, Zizuz::PRendering::PMeshInstance* object);
 // Each node's world matrix (the parent's times its local one) into its
 // world-matrix object, through the children and later siblings.

@@ -1,106 +1,159 @@
-// Texture-coordinate animations of model materials: fixed offsets, flipbooks
-// of cells and programs of the animation controllers, with the scroll and
-// fade steps they advance each frame.
+// Material and UV animation entries of the model controller: texture
+// coordinates and colours of selected materials, produced each frame by a
+// scroll, a sprite-sheet pattern or a small word-coded program, with the run
+// state all three share and the scroll and fade steps that advance it.
+// Frames count 1/30 second.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/array.h"
 #include "engine/core/engine_string.h"
+#include "engine/core/memory_base.h"
 
-struct FUvAnimationDefinition {
+class FDaeController;
+class FFile;
+
+// Scroll parameters (algo "scroll"), copied into the run state on its first
+// advance.
+struct FDaeUvScroll : public Zizuz::PMemoryBase {
+    std::int32_t m_targets = 1;
+    bool m_started = false;
+    bool m_timeStop = false;
+    // u min, v min, u max, v max.
+    float m_range[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    float m_offset[2] = {0.0f, 0.0f};
+    // Offset change per frame.
+    float m_speed[2] = {0.0001f, 0.0001f};
+};
+
+// Sprite-sheet parameters (algo "pattern").
+struct FDaeUvPattern : public Zizuz::PMemoryBase {
+    std::int32_t m_targets = 1;
+    bool m_started = false;
+    bool m_timeStop = false;
+    bool m_looping = false;
+    // 1 / columns, 1 / rows.
+    float m_cellSize[2] = {1.0f, 1.0f};
+    std::int32_t m_columns = 1;
+    std::int32_t m_rows = 1;
+    // Pairs of (cell index, duration in frames).
+    Zizuz::PArray<std::int32_t> m_frames;
+    // Index of the current pair.
+    std::int32_t m_currentFrame = 0;
+};
+
+struct FDaeUvColorFade {
+    float m_value[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_from[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_to[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    std::uint32_t m_step = 1;
+    std::uint32_t m_steps = 1;
+};
+
+// The run state of one entry; it owns the entry's scroll and pattern
+// parameters. Pairs are (u, v).
+class FDaeUvAnimationState : public Zizuz::PMemoryBase {
+public:
+    // Passes one call may make, the pass that waits included.
+    static constexpr std::uint32_t kMaxPasses = 99;
+
+    FDaeUvAnimationState() { reset(); }
+    FDaeUvAnimationState(const FDaeUvAnimationState&) = delete;
+    FDaeUvAnimationState& operator=(const FDaeUvAnimationState&) = delete;
+    ~FDaeUvAnimationState();
+
+    // Back to the start; the parameter records stay, and are copied in again
+    // on the next advance, so a restarted entry scrolls from its offset.
+    void reset();
+    // Runs the program from m_pc until it waits, ends or fails: 0, or 9 after
+    // a failure (logged with both names; m_pc stays on the failing word, so
+    // it fails again next frame).
+    int execute(const std::uint32_t* words, std::uint32_t count, float dt, const char* entryName,
+                const char* rootNodeName);
+    // Wraps the position into the range, sets the outputs, then moves the
+    // scale and the position on by the frames (through a speed ramp while
+    // one runs).
+    void stepScroller(float frames);
+    // One step of a fade; the progress goes up by 2 / steps a call and stops
+    // at the end colour.
+    static void stepColorFade(FDaeUvColorFade& fade);
+
+    FDaeUvScroll* m_scroll = nullptr;
+    FDaeUvPattern* m_pattern = nullptr;
+    float m_uvOffset[2];
+    float m_uvScale[2];
+    float m_position[2];
+    float m_speed[2];
+    float m_scale[2];
+    float m_scaleSpeed[2];
+    // When non-zero the output offset is sin(position) x amplitude.
+    float m_waveAmplitude[2];
+    // u min, v min, u max, v max.
+    float m_range[4];
+    float m_rampFrom[2];
+    std::int32_t m_targets;
+    // 0: no speed ramp.
+    std::uint32_t m_rampFrames;
+    float m_rampElapsed;
+    FDaeUvColorFade m_colorA;
+    FDaeUvColorFade m_colorB;
+    FDaeUvColorFade m_colorC;
+    std::uint32_t m_pc;
+    float m_wait;
+    std::uint16_t m_counters[3];
+    bool m_timeStop;
+    // Frames the current pattern cell has been shown.
+    float m_patternElapsed;
+
+private:
+    void fail(const char* format, const char* entryName, const char* rootNodeName) const;
+};
+
+// Colour fades start from the current value; 0 frames sets the colour at once.
+void startColorFade(FDaeUvColorFade& fade, std::uint32_t frames, const float* colour);
+
+// One settings element's entry; owned by the controller's m_uvAnimations,
+// its run state at the same index of m_uvAnimationStates.
+class FDaeUvAnimation : public Zizuz::PMemoryBase {
+public:
+    // Bits of the target mask.
+    static constexpr std::int32_t kTargetTexcoord = 0x1;
+    static constexpr std::int32_t kTargetProjection = 0x2;
+    static constexpr std::int32_t kTargetMultiUv = 0x4;
+    static constexpr std::int32_t kTargetMultiUv2 = 0x8;
+    static constexpr std::int32_t kTargetDuDv = 0x10;
+    // Game material ids an entry can name, and how many.
+    static constexpr std::uint32_t kMaxMaterialId = 127;
+    static constexpr std::uint32_t kMaxMaterialIds = 8;
+
+    FDaeUvAnimation() = default;
+    FDaeUvAnimation(const FDaeUvAnimation&) = delete;
+    FDaeUvAnimation& operator=(const FDaeUvAnimation&) = delete;
+    ~FDaeUvAnimation();
+
+    // Builds an entry and its run state from (key, value) pairs ended by a
+    // null key and appends both to the controller's lists, so an entry exists
+    // even when its element is faulty; null only without memory. directory
+    // is the settings file's folder, for "source".
+    static FDaeUvAnimation* create(const char* directory, FDaeController* controller, const char* const* list);
+    // Reads "directory/fileName" into m_program; a file that cannot be opened
+    // or whose size is not 8 + 4 N leaves the program as it was. False then.
+    bool loadProgram(const char* directory, const char* fileName);
+    // One frame: 1 for a suspended entry; else the scroll, else the pattern,
+    // else the program (its answer) advances the state.
+    int run(FDaeUvAnimationState& state, const char* rootNodeName, float dt) const;
+    // Whether materials of this game material id take the entry's values.
+    bool appliesTo(std::uint32_t gameMaterialId) const {
+        return gameMaterialId < m_materialMask.count() && m_materialMask[gameMaterialId] != 0;
+    }
+
     Zizuz::PString m_name;
+    Zizuz::PString m_applyAni;
     Zizuz::PArray<std::uint32_t> m_program;
-    std::uint8_t m_disabled = 0;
-};
+    Zizuz::PArray<std::uint8_t> m_materialMask;
+    bool m_suspended = false;
 
-struct FUvFixedValues {
-    std::uint32_t m_mode = 0;
-    std::uint8_t m_applied = 0;
-    std::uint8_t m_flag = 0;
-    float m_values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    float m_uOffset = 0.0f;
-    float m_vOffset = 0.0f;
-    float m_further[2] = {0.0f, 0.0f};
+private:
+    bool readProgramWords(FFile& file, std::uint32_t words);
 };
-
-struct FUvFlipbookCell {
-    std::uint32_t m_cell = 0;
-    float m_frames = 0.0f;
-};
-
-struct FUvFlipbook {
-    std::uint32_t m_mode = 0;
-    std::uint8_t m_started = 0;
-    std::uint8_t m_flag = 0;
-    std::uint8_t m_loop = 0;
-    float m_cellWidth = 0.0f;
-    float m_cellHeight = 0.0f;
-    std::uint32_t m_columnsU = 1;
-    std::uint32_t m_columnsV = 1;
-    const FUvFlipbookCell* m_cells = nullptr;
-    std::uint32_t m_cellCount = 0;
-    std::uint32_t m_current = 0;
-};
-
-struct FUvFade {
-    float m_current[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    float m_start[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    float m_end[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    std::int32_t m_step = 0;
-    std::int32_t m_total = 0;
-    std::uint8_t m_changed = 0;
-};
-
-struct FUvScroll {
-    float m_outputU = 0.0f;
-    float m_outputV = 0.0f;
-    float m_previousScrollU = 0.0f;
-    float m_previousScrollV = 0.0f;
-    float m_phaseU = 0.0f;
-    float m_phaseV = 0.0f;
-    float m_phaseSpeedU = 0.0f;
-    float m_phaseSpeedV = 0.0f;
-    float m_scrollU = 0.0f;
-    float m_scrollV = 0.0f;
-    float m_scrollSpeedU = 0.0f;
-    float m_scrollSpeedV = 0.0f;
-    float m_amplitudeU = 0.0f;
-    float m_amplitudeV = 0.0f;
-    float m_startSpeedU = 0.0f;
-    float m_startSpeedV = 0.0f;
-    float m_phaseLowerU = 0.0f;
-    float m_phaseUpperU = 0.0f;
-    float m_phaseLowerV = 0.0f;
-    float m_phaseUpperV = 0.0f;
-    // 0: the phases run at their full speed from the start.
-    float m_rampFrames = 0.0f;
-    float m_rampElapsed = 0.0f;
-};
-
-struct FUvAnimationState {
-    FUvFixedValues* m_fixed = nullptr;
-    FUvFlipbook* m_flipbook = nullptr;
-    FUvScroll m_scroll;
-    float m_uOffset = 0.0f;
-    float m_vOffset = 0.0f;
-    float m_further[2] = {0.0f, 0.0f};
-    float m_values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    std::uint32_t m_mode = 0;
-    std::uint8_t m_flag = 0;
-    FUvFade m_fades[3];
-    float m_elapsedFrames = 0.0f;
-    std::uint8_t m_changed = 0;
-};
-
-// One frame of the animation (frame time in seconds, 30 frames a second):
-// 1 when it is disabled, the program's answer for a program animation, else 0.
-// The two values go through to the program untouched.
-int updateUvAnimation(const FUvAnimationDefinition& definition, FUvAnimationState& state, void* context,
-                      void* target, float frameTime);
-// Moves the current values one step from start to end; the counter goes up by
-// two, so a total of 10 ends on the sixth call.
-void advanceFade(FUvFade& fade);
-// Wraps the phases into their ranges, sets the output and moves the totals
-// and phases on by the frames.
-void advanceScroll(FUvScroll& scroll, float frames);

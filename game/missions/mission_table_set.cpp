@@ -7,6 +7,7 @@
 
 void MissionTableSet::reset() {
     m_changes.reset();
+    m_changesDropped = false;
     m_needsEvaluation = false;
 }
 
@@ -16,8 +17,15 @@ void MissionTableSet::reportChange(std::int32_t kind, std::uint32_t index, std::
         oldValue = static_cast<std::int16_t>(oldValue);
         newValue = static_cast<std::int16_t>(newValue);
     }
-    // A record the tracker cannot keep still asks for evaluation.
-    (void)m_changes.pushBack(Change{kind, index, oldValue, newValue});
+    // A record the tracker cannot keep (memory short, or the list full: a
+    // script that loops over works) still asks for evaluation.
+    if (m_changes.count() < kChangeCapacity) {
+        (void)m_changes.pushBack(Change{kind, index, oldValue, newValue});
+    } else if (!m_changesDropped) {
+        m_changesDropped = true;
+        frameworkLog(1, "MissionTableSet: more than %u changes since the last evaluation; later ones only mark it\n",
+                     kChangeCapacity);
+    }
     if (oldValue != newValue) {
         m_needsEvaluation = true;
     }

@@ -25,6 +25,9 @@ public:
         std::int32_t newValue;
     };
 
+    // Changes kept between two evaluations; later ones only mark the set.
+    static constexpr std::uint32_t kChangeCapacity = 4096;
+
     static constexpr std::uint32_t kConditionKinds = 46;
     static constexpr std::int32_t kConditionLimit = 65535;
 
@@ -78,6 +81,8 @@ public:
     std::uint32_t getChangeCount() const { return m_changes.count(); }
     const Change& getChange(std::uint32_t n) const { return m_changes[n]; }
     bool needsEvaluation() const { return m_needsEvaluation; }
+    // Whether changes went unrecorded since the reset (the list was full).
+    bool changesDropped() const { return m_changesDropped; }
     const char* getTableName() const { return m_tableName; }
     const std::uint8_t* getConditions() const { return m_data; }
 
@@ -95,6 +100,7 @@ private:
     ConditionWork m_conditionWorks[kConditionWorkCapacity] = {};
     std::uint32_t m_conditionWorkCount = 0;
     bool m_needsEvaluation = false;
+    bool m_changesDropped = false;
     char m_tableName[32] = {};
     std::uint8_t m_data[kSavedBytes] = {};
 };

@@ -142,6 +142,16 @@ int addFunctionWorkCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     if (work == nullptr || thread.m_codeFault) {
         return next(thread, pos);
     }
+    // Real scripts keep a handful of values; one that keeps adding is ended
+    // before the work area grows for the thread's whole life.
+    const std::uint32_t held = kind == 0 ? work->m_ints.count() : kind == 1 ? work->m_strings.count() : 0;
+    if (held + n > FunctionWork::kValueLimit) {
+        frameworkLog(1, "%s(%d): the function work of %s holds at most %u values of a kind\n",
+                     thread.scriptNameForMessages(), static_cast<int>(thread.m_line), work->m_functionName,
+                     FunctionWork::kValueLimit);
+        thread.finish();
+        return 0;
+    }
     for (std::uint32_t i = 0; i < n; ++i) {
         if (kind == 0) {
             work->m_ints.pushBack(0);

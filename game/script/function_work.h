@@ -11,6 +11,9 @@
 class ScriptThread;
 
 struct FunctionWork {
+    // Integer and string values a work holds at most, each.
+    static constexpr std::uint32_t kValueLimit = 4096;
+
     char m_scriptName[32] = {};  // empty while the slot is free
     char m_functionName[48] = {};
     std::int32_t m_returnOffset = 0;

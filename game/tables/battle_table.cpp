@@ -93,32 +93,21 @@ void BattleTable::loadFile(const char* name) {
         }
     }
     releaseBuffer();
+    indexRecords(uiRows, uiIndex, [](const BattleUIData& r) { return r.used ? static_cast<std::uint16_t>(r.id) : -1; });
+    indexRecords(tacticalRows, tacticalIndex, [](const TacticalBonus& r) { return r.used ? std::int64_t{r.id} : -1; });
+    indexRecords(atBonusRows, atBonusIndex, [](const AtBonus& r) { return r.used ? std::int64_t{r.id} : -1; });
 }
 
 const BattleUIData* BattleTable::find(std::int32_t id) const {
     const auto key = static_cast<std::int16_t>(id);
-    for (const BattleUIData& r : uiRows) {
-        if (r.used && r.id == key) {
-            return &r;
-        }
-    }
-    return nullptr;
+    return findIndexedRecord(uiRows, uiIndex, static_cast<std::uint16_t>(key),
+                             [key](const BattleUIData& r) { return r.used && r.id == key; });
 }
 
 const TacticalBonus* BattleTable::findTactical(std::uint16_t id) const {
-    for (const TacticalBonus& r : tacticalRows) {
-        if (r.used && r.id == id) {
-            return &r;
-        }
-    }
-    return nullptr;
+    return findIndexedRecord(tacticalRows, tacticalIndex, id, [id](const TacticalBonus& r) { return r.used && r.id == id; });
 }
 
 const AtBonus* BattleTable::findAtBonus(std::uint16_t id) const {
-    for (const AtBonus& r : atBonusRows) {
-        if (r.used && r.id == id) {
-            return &r;
-        }
-    }
-    return nullptr;
+    return findIndexedRecord(atBonusRows, atBonusIndex, id, [id](const AtBonus& r) { return r.used && r.id == id; });
 }

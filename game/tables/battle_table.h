@@ -48,6 +48,9 @@ public:
     Zizuz::PArray<BattleUIData> uiRows;
     Zizuz::PArray<TacticalBonus> tacticalRows;
     Zizuz::PArray<AtBonus> atBonusRows;
+    TableIdIndex uiIndex;
+    TableIdIndex tacticalIndex;
+    TableIdIndex atBonusIndex;
     Zizuz::PArray<BattleVoiceData> voiceLists[kVoiceListCount];
 
 private:

@@ -81,9 +81,13 @@ CharDataTable::CharDataTable() {
         }
     }
     releaseBuffer();
+    indexRecordsById(m_chars, m_charsIndex);
+    indexRecordsById(m_equipFlags, m_equipFlagsIndex);
 }
 
-const CharDataTable::CharData* CharDataTable::find(std::int32_t id) const { return findRecordById(m_chars, id); }
+const CharDataTable::CharData* CharDataTable::find(std::int32_t id) const {
+    return findRecordById(m_chars, m_charsIndex, id);
+}
 
 std::uint16_t CharDataTable::getOrder(std::int32_t id) const {
     const CharData* r = find(id);
@@ -113,7 +117,9 @@ const char* CharDataTable::getLongName(std::int32_t id) const {
     return r->longName.text();
 }
 
-const CharDataTable::EquipFlag* CharDataTable::findEquipFlag(std::int32_t id) const { return findRecordById(m_equipFlags, id); }
+const CharDataTable::EquipFlag* CharDataTable::findEquipFlag(std::int32_t id) const {
+    return findRecordById(m_equipFlags, m_equipFlagsIndex, id);
+}
 
 const CharDataTable::Pilot* CharDataTable::findPilot(std::int32_t pilotId) const {
     const auto key = static_cast<std::int16_t>(pilotId);
@@ -195,16 +201,14 @@ LikeLvTable::LikeLvTable() {
         }
     }
     releaseBuffer();
+    indexRecords(m_charas, m_charasIndex,
+                 [](const LikeChara& r) { return r.used ? static_cast<std::uint16_t>(r.chrId) : -1; });
 }
 
 const LikeLvTable::LikeChara* LikeLvTable::find(std::int32_t chrId) const {
     const auto key = static_cast<std::int16_t>(chrId);
-    for (const LikeChara& r : m_charas) {
-        if (r.used && r.chrId == key) {
-            return &r;
-        }
-    }
-    return nullptr;
+    return findIndexedRecord(m_charas, m_charasIndex, static_cast<std::uint16_t>(key),
+                             [key](const LikeChara& r) { return r.used && r.chrId == key; });
 }
 
 const LikeLvTable::LikeChara* LikeLvTable::getByIndex(std::uint16_t index) const {
@@ -283,6 +287,7 @@ LinkAbilityTable::LinkAbilityTable() {
         }
     }
     releaseBuffer();
+    indexRecords(m_texts, m_textsIndex, [](const AbilityText& r) { return r.used ? std::int64_t{r.abilityId} : -1; });
     for (Ability& ability : m_abilities) {
         for (const AbilityText& text : m_texts) {
             if (ability.used && text.used && text.abilityId == ability.abilityId) {
@@ -305,12 +310,8 @@ const LinkAbilityTable::Ability* LinkAbilityTable::findAbility(std::int32_t chrI
 }
 
 const LinkAbilityTable::AbilityText* LinkAbilityTable::findText(std::int32_t abilityId) const {
-    for (const AbilityText& r : m_texts) {
-        if (r.used && r.abilityId == abilityId) {
-            return &r;
-        }
-    }
-    return nullptr;
+    return findIndexedRecordWide(m_texts, m_textsIndex, abilityId,
+                                 [abilityId](const AbilityText& r) { return r.used && r.abilityId == abilityId; });
 }
 
 namespace {

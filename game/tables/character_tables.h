@@ -63,6 +63,8 @@ public:
 
     Zizuz::PArray<CharData> m_chars;
     Zizuz::PArray<EquipFlag> m_equipFlags;
+    TableIdIndex m_charsIndex;
+    TableIdIndex m_equipFlagsIndex;
     Zizuz::PArray<Pilot> m_pilots;
     Zizuz::PArray<Partner> m_partners;
     Zizuz::PArray<Voice> m_voices;
@@ -93,6 +95,7 @@ public:
     std::int32_t getLevelExp(std::uint8_t level) const;
 
     Zizuz::PArray<LikeChara> m_charas;
+    TableIdIndex m_charasIndex;
     Zizuz::PArray<LevelExp> m_levels;
 };
 
@@ -136,6 +139,7 @@ public:
 
     Zizuz::PArray<Ability> m_abilities;
     Zizuz::PArray<AbilityText> m_texts;
+    TableIdIndex m_textsIndex;
     Zizuz::PArray<KeyValue> m_levelExp;
     Zizuz::PArray<KeyValue> m_levelGetExp;
     Zizuz::PArray<KeyRate> m_rateA;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/array.h"
+#include "game/tables/table_id_index.h"
 #include "game/tables/table_string.h"
 
 struct TableKindEntry {
@@ -178,11 +179,21 @@ const T* findRecord(const Zizuz::PArray<T>& records, Match match) {
     return nullptr;
 }
 
-// The first filled record of a 16-bit id; the caller's id is cut to 16 bits.
+// Indexes the filled records of an array by their 16-bit id, once its rows are read.
 template <class T>
-const T* findRecordById(const Zizuz::PArray<T>& records, std::int32_t id) {
+void indexRecordsById(const Zizuz::PArray<T>& records, TableIdIndex& index) {
+    index.build(records, [&records](std::uint32_t i) {
+        return records[i].used ? std::int32_t{static_cast<std::uint16_t>(records[i].id)} : -1;
+    });
+}
+
+// The first filled record of a 16-bit id, through the array's index; the
+// caller's id is cut to 16 bits.
+template <class T>
+const T* findRecordById(const Zizuz::PArray<T>& records, const TableIdIndex& index, std::int32_t id) {
     const auto key = static_cast<std::uint16_t>(id);
-    return findRecord(records, [key](const T& r) { return static_cast<std::uint16_t>(r.id) == key; });
+    return findIndexedRecord(records, index, key,
+                             [key](const T& r) { return r.used && static_cast<std::uint16_t>(r.id) == key; });
 }
 
 // The next free record of a per-kind array, or null when it is full.

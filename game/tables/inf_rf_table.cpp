@@ -73,9 +73,14 @@ InfRFTable::InfRFTable() {
         }
     }
     releaseBuffer();
+    indexRecordsById(facilities, facilitiesIndex);
+    indexRecordsById(heals, healsIndex);
+    indexRecordsById(battleSets, battleSetsIndex);
 }
 
-const InfRFTable::InfRFData* InfRFTable::find(std::uint16_t id) const { return findRecordById(facilities, id); }
+const InfRFTable::InfRFData* InfRFTable::find(std::uint16_t id) const {
+    return findRecordById(facilities, facilitiesIndex, id);
+}
 
 std::uint32_t InfRFTable::getLevelCount(std::uint16_t id) const {
     const InfRFData* r = find(id);
@@ -89,8 +94,10 @@ std::uint32_t InfRFTable::getLevelCount(std::uint16_t id) const {
     return levels;
 }
 
-const InfRFTable::InfRFHealData* InfRFTable::findHeal(std::uint16_t id) const { return findRecordById(heals, id); }
+const InfRFTable::InfRFHealData* InfRFTable::findHeal(std::uint16_t id) const {
+    return findRecordById(heals, healsIndex, id);
+}
 
 const InfRFTable::InfRFBattleSetData* InfRFTable::findBattleSet(std::uint16_t id) const {
-    return findRecordById(battleSets, id);
+    return findRecordById(battleSets, battleSetsIndex, id);
 }

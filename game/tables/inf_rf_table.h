@@ -56,6 +56,9 @@ public:
     Zizuz::PArray<InfRFData> facilities;
     Zizuz::PArray<InfRFHealData> heals;
     Zizuz::PArray<InfRFBattleSetData> battleSets;
+    TableIdIndex facilitiesIndex;
+    TableIdIndex healsIndex;
+    TableIdIndex battleSetsIndex;
     std::uint16_t baseCount = 0;
     std::uint16_t itemCount = 0;
 };

@@ -40,15 +40,12 @@ LumicoreLineTable::LumicoreLineTable() {
         }
     }
     releaseBuffer();
+    indexRecords(baseRows, baseIndex, [](const LumicoreBaseData& r) { return r.used ? std::int64_t{r.chrId} : -1; });
 }
 
 const LumicoreLineTable::LumicoreBaseData* LumicoreLineTable::findBase(std::uint16_t chrId) const {
-    for (const LumicoreBaseData& r : baseRows) {
-        if (r.used && r.chrId == chrId) {
-            return &r;
-        }
-    }
-    return nullptr;
+    return findIndexedRecord(baseRows, baseIndex, chrId,
+                             [chrId](const LumicoreBaseData& r) { return r.used && r.chrId == chrId; });
 }
 
 const LumicoreLineTable::LumicoreLineData* LumicoreLineTable::findLine(std::uint16_t chrId, std::uint16_t lineNo) const {
@@ -98,15 +95,12 @@ QuartzCostTable::QuartzCostTable() {
         r.zero = 0;
     }
     releaseBuffer();
+    // Every record takes part: the lookup tests no used mark.
+    indexRecords(costRows, costIndex, [](const QuartzCostData& r) { return std::int64_t{r.itemId}; });
 }
 
 const QuartzCostTable::QuartzCostData* QuartzCostTable::find(std::uint16_t itemId) const {
-    for (const QuartzCostData& r : costRows) {
-        if (r.itemId == itemId) {
-            return &r;
-        }
-    }
-    return nullptr;
+    return findIndexedRecord(costRows, costIndex, itemId, [itemId](const QuartzCostData& r) { return r.itemId == itemId; });
 }
 
 SlotTable::SlotTable() {
@@ -203,15 +197,12 @@ SCraftLvTable::SCraftLvTable() {
         }
     }
     releaseBuffer();
+    indexRecords(boxes, boxesIndex, [](const SCraftLvBoxData& r) { return r.used ? std::int64_t{r.itemId} : -1; });
 }
 
 const SCraftLvTable::SCraftLvBoxData* SCraftLvTable::findByItem(std::uint16_t itemId) const {
-    for (const SCraftLvBoxData& r : boxes) {
-        if (r.used && r.itemId == itemId) {
-            return &r;
-        }
-    }
-    return nullptr;
+    return findIndexedRecord(boxes, boxesIndex, itemId,
+                             [itemId](const SCraftLvBoxData& r) { return r.used && r.itemId == itemId; });
 }
 
 std::uint32_t SCraftLvTable::collectOwnedBoxes(const SCraftLvBoxData** out, std::uint32_t capacity) const {

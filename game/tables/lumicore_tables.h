@@ -30,6 +30,7 @@ public:
     std::int32_t getMainElement(std::uint16_t chrId) const;
 
     Zizuz::PArray<LumicoreBaseData> baseRows;
+    TableIdIndex baseIndex;
     Zizuz::PArray<LumicoreLineData> lineRows;
 };
 
@@ -47,6 +48,7 @@ public:
     const QuartzCostData* find(std::uint16_t itemId) const;
 
     Zizuz::PArray<QuartzCostData> costRows;
+    TableIdIndex costIndex;
 };
 
 class SlotTable : public DataTableBase, public Zizuz::PMemoryBase {
@@ -93,4 +95,5 @@ public:
     std::uint16_t getUpgrade(std::uint16_t chrId, std::uint16_t boxItemId, std::uint16_t* fromOut = nullptr) const;
 
     Zizuz::PArray<SCraftLvBoxData> boxes;
+    TableIdIndex boxesIndex;
 };

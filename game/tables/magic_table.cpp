@@ -119,6 +119,8 @@ MagicTable::MagicTable() {
         }
     }
     releaseBuffer();
+    // Every record takes part: the lookup tests no used mark.
+    indexRecords(splitEffects, splitEffectsIndex, [](const SplitEffectData& r) { return std::int64_t{r.magicId}; });
 }
 
 const MagicRow* MagicTable::find(std::uint16_t id, std::uint8_t variant, std::uint16_t chrId) const {
@@ -159,12 +161,8 @@ const MagicRow* MagicTable::findInCategoryList(std::uint8_t category, std::uint1
 }
 
 const SplitEffectData* MagicTable::findSplitEffect(std::uint16_t magicId) const {
-    for (const SplitEffectData& r : splitEffects) {
-        if (r.magicId == magicId) {
-            return &r;
-        }
-    }
-    return nullptr;
+    return findIndexedRecord(splitEffects, splitEffectsIndex, magicId,
+                             [magicId](const SplitEffectData& r) { return r.magicId == magicId; });
 }
 
 std::int32_t MagicTable::getBtCalc(std::int32_t serial) const {

@@ -61,6 +61,7 @@ public:
     Zizuz::PArray<MagicRow*> categoryList34;
     Zizuz::PArray<MagicRow*> categoryList35;
     Zizuz::PArray<SplitEffectData> splitEffects;
+    TableIdIndex splitEffectsIndex;
     Zizuz::PArray<BtCalcTableData> btCalcRows;
     Zizuz::PArray<ReplaceExCraft> replaceRows;
 

@@ -226,6 +226,9 @@ MasterQuartzTable::MasterQuartzTable() {
         }
     }
     releaseBuffer();
+    indexRecords(chrLvRows, chrLvIndex, [](const MasterQuartzChrLvData& r) { return r.used ? std::int64_t{r.key} : -1; });
+    indexRecords(abilityMemos, abilityMemosIndex,
+                 [](const MasterQuartzAbilityMemoData& r) { return r.used ? std::int64_t{r.abilityId} : -1; });
 }
 
 const MasterQuartzRecord* MasterQuartzTable::find(std::uint16_t id) const {
@@ -258,21 +261,13 @@ const MasterQuartzLevel* MasterQuartzTable::getLevelData(std::uint16_t id, std::
 }
 
 const MasterQuartzChrLvData* MasterQuartzTable::findChrLv(std::int32_t key) const {
-    for (const MasterQuartzChrLvData& r : chrLvRows) {
-        if (r.used && r.key == key) {
-            return &r;
-        }
-    }
-    return nullptr;
+    return findIndexedRecordWide(chrLvRows, chrLvIndex, key,
+                                 [key](const MasterQuartzChrLvData& r) { return r.used && r.key == key; });
 }
 
 const MasterQuartzAbilityMemoData* MasterQuartzTable::findMemo(std::int32_t abilityId) const {
-    for (const MasterQuartzAbilityMemoData& r : abilityMemos) {
-        if (r.used && r.abilityId == abilityId) {
-            return &r;
-        }
-    }
-    return nullptr;
+    return findIndexedRecordWide(abilityMemos, abilityMemosIndex, abilityId,
+                                 [abilityId](const MasterQuartzAbilityMemoData& r) { return r.used && r.abilityId == abilityId; });
 }
 
 void MasterQuartzTable::buildAbilityText(std::uint16_t id, std::int32_t effect, std::uint16_t level,

@@ -66,6 +66,8 @@ public:
 
     Zizuz::PArray<MasterQuartzChrLvData> chrLvRows;
     Zizuz::PArray<MasterQuartzAbilityMemoData> abilityMemos;
+    TableIdIndex chrLvIndex;
+    TableIdIndex abilityMemosIndex;
     MasterQuartzRecord quartz[kCount];
     std::uint16_t aliases[kAliasCount] = {};
 

@@ -202,6 +202,7 @@ bool MazeMakeDataTable::load() {
         readRow(rows, next);
     }
     releaseBuffer();
+    indexRecordsById(colors, colorsIndex);
     return true;
 }
 
@@ -471,7 +472,9 @@ const InfinityHillsData* MazeMakeDataTable::findHills(const char* name) const {
     return findRecord(hills, [name](const InfinityHillsData& r) { return std::strcmp(r.name.text(), name) == 0; });
 }
 
-const InfinityColorData* MazeMakeDataTable::findColor(std::uint8_t id) const { return findRecordById(colors, id); }
+const InfinityColorData* MazeMakeDataTable::findColor(std::uint8_t id) const {
+    return findRecordById(colors, colorsIndex, id);
+}
 
 void MazeMakeDataTable::collectMonsterGroups(Zizuz::PArray<const InfinityMonsData*>& out, std::uint8_t kind,
                                              std::uint8_t floor, std::uint32_t mask) const {

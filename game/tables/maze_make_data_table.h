@@ -234,6 +234,7 @@ public:
     Zizuz::PArray<InfinityPointLightData> pointLights;
     TableString assets[kAssetGroups][kAssetSlots][kAssetIndexes];
     Zizuz::PArray<InfinityColorData> colors;
+    TableIdIndex colorsIndex;
 
 private:
     void readRow(TableRowReader& rows, std::uint32_t* next);

@@ -80,9 +80,10 @@ NoteFishTable::NoteFishTable() {
         rows.str(r.note);
     }
     releaseBuffer();
+    indexRecordsById(fish, fishIndex);
 }
 
-const NoteFishTable::FishData* NoteFishTable::find(std::uint16_t id) const { return findRecordById(fish, id); }
+const NoteFishTable::FishData* NoteFishTable::find(std::uint16_t id) const { return findRecordById(fish, fishIndex, id); }
 
 std::uint32_t NoteFishTable::countListedFish() const {
     std::uint32_t n = 0;
@@ -111,10 +112,11 @@ FishPointDataTable::FishPointDataTable() {
         rows.bytes(r.fishPresent, sizeof r.fishPresent);
     }
     releaseBuffer();
+    indexRecordsById(points, pointsIndex);
 }
 
 const FishPointDataTable::FishPointData* FishPointDataTable::find(std::uint16_t id) const {
-    return findRecordById(points, id);
+    return findRecordById(points, pointsIndex, id);
 }
 
 NoteMonsTable::NoteMonsTable() {

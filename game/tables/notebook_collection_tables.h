@@ -68,6 +68,7 @@ public:
     std::uint32_t countListedFish() const;
 
     Zizuz::PArray<FishData> fish;
+    TableIdIndex fishIndex;
 };
 
 class FishPointDataTable : public DataTableBase, public Zizuz::PMemoryBase {
@@ -90,6 +91,7 @@ public:
     const FishPointData* find(std::uint16_t id) const;
 
     Zizuz::PArray<FishPointData> points;
+    TableIdIndex pointsIndex;
 };
 
 class NoteMonsTable : public DataTableBase, public Zizuz::PMemoryBase {

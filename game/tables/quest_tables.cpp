@@ -28,6 +28,10 @@ QuestTable::QuestTable() {
         readSet(1);
     }
     releaseBuffer();
+    for (std::uint32_t set = 0; set < kSetCount; ++set) {
+        indexRecordsById(titles[set], titlesIndex[set]);
+    }
+    indexRecordsById(partResults, partResultsIndex);
 }
 
 void QuestTable::readSet(std::uint32_t set) {
@@ -120,7 +124,7 @@ void QuestTable::readSet(std::uint32_t set) {
 }
 
 const QuestTable::QuestTitleData* QuestTable::find(std::uint16_t id, std::uint32_t set) const {
-    return set < kSetCount ? findRecordById(titles[set], id) : nullptr;
+    return set < kSetCount ? findRecordById(titles[set], titlesIndex[set], id) : nullptr;
 }
 
 const QuestTable::QuestTextData* QuestTable::findText(std::uint16_t questId, std::uint8_t step, std::uint32_t set) const {
@@ -131,7 +135,7 @@ const QuestTable::QuestTextData* QuestTable::findText(std::uint16_t questId, std
 }
 
 const QuestTable::QuestPartResultData* QuestTable::findPartResult(std::uint16_t id) const {
-    return findRecordById(partResults, id);
+    return findRecordById(partResults, partResultsIndex, id);
 }
 
 const QuestTable::QuestRankData* QuestTable::findRank(std::uint16_t rank) const {
@@ -193,9 +197,12 @@ NaviTextTable::NaviTextTable() {
         }
     }
     releaseBuffer();
+    indexRecordsById(entries, entriesIndex);
 }
 
-const NaviTextTable::NaviTextData* NaviTextTable::find(std::uint16_t id) const { return findRecordById(entries, id); }
+const NaviTextTable::NaviTextData* NaviTextTable::find(std::uint16_t id) const {
+    return findRecordById(entries, entriesIndex, id);
+}
 
 const NaviTextTable::NaviTextData* NaviTextTable::getAt(std::uint16_t index) const {
     return index < entries.count() ? &entries[index] : nullptr;

@@ -90,8 +90,10 @@ public:
 
     Zizuz::PArray<ChapterData> chapters[kSetCount];
     Zizuz::PArray<QuestTitleData> titles[kSetCount];
+    TableIdIndex titlesIndex[kSetCount];
     Zizuz::PArray<QuestTextData> texts[kSetCount];
     Zizuz::PArray<QuestPartResultData> partResults;
+    TableIdIndex partResultsIndex;
     Zizuz::PArray<QuestRankData> ranks;
     Zizuz::PArray<SchoolGradeData> grades;
     std::int32_t trophyQuestCount = 0;
@@ -129,4 +131,5 @@ public:
 
     Zizuz::PArray<ChapterData> chapters;
     Zizuz::PArray<NaviTextData> entries;
+    TableIdIndex entriesIndex;
 };

@@ -45,17 +45,15 @@ TradeTable::TradeTable() {
         }
     }
     releaseBuffer();
+    indexRecordsById(trades, tradesIndex);
+    indexRecords(trades, productsIndex, [](const TradeData& r) { return r.used ? std::int64_t{r.productId} : -1; });
 }
 
-const TradeTable::TradeData* TradeTable::find(std::uint16_t id) const { return findRecordById(trades, id); }
+const TradeTable::TradeData* TradeTable::find(std::uint16_t id) const { return findRecordById(trades, tradesIndex, id); }
 
 const TradeTable::TradeData* TradeTable::findByProduct(std::uint16_t itemId) const {
-    for (const TradeData& r : trades) {
-        if (r.used && r.productId == itemId) {
-            return &r;
-        }
-    }
-    return nullptr;
+    return findIndexedRecord(trades, productsIndex, itemId,
+                             [itemId](const TradeData& r) { return r.used && r.productId == itemId; });
 }
 
 ShopTable::ShopTable() {
@@ -141,9 +139,12 @@ ShopTable::ShopTable() {
         }
     }
     releaseBuffer();
+    indexRecordsById(shops, shopsIndex);
+    indexRecordsById(conversions, conversionsIndex);
+    indexRecords(pointItems, pointItemsIndex, [](const FPointItemData& r) { return r.used ? std::int64_t{r.itemId} : -1; });
 }
 
-const ShopTitleData* ShopTable::findShop(std::uint16_t id) const { return findRecordById(shops, id); }
+const ShopTitleData* ShopTable::findShop(std::uint16_t id) const { return findRecordById(shops, shopsIndex, id); }
 
 const ShopGoodsData* ShopTable::findGoods(std::uint8_t kind) const {
     for (const ShopGoodsData& r : goods) {
@@ -154,15 +155,11 @@ const ShopGoodsData* ShopTable::findGoods(std::uint8_t kind) const {
     return nullptr;
 }
 
-const ShopConvData* ShopTable::findConv(std::uint16_t id) const { return findRecordById(conversions, id); }
+const ShopConvData* ShopTable::findConv(std::uint16_t id) const { return findRecordById(conversions, conversionsIndex, id); }
 
 const FPointItemData* ShopTable::findPointItem(std::uint16_t itemId) const {
-    for (const FPointItemData& r : pointItems) {
-        if (r.used && r.itemId == itemId) {
-            return &r;
-        }
-    }
-    return nullptr;
+    return findIndexedRecord(pointItems, pointItemsIndex, itemId,
+                             [itemId](const FPointItemData& r) { return r.used && r.itemId == itemId; });
 }
 
 const ShopItemData* ShopTable::findShopItem(std::uint16_t shopId, std::uint16_t itemId) const {

@@ -83,6 +83,8 @@ public:
     const TradeData* findByProduct(std::uint16_t itemId) const;
 
     Zizuz::PArray<TradeData> trades;
+    TableIdIndex tradesIndex;
+    TableIdIndex productsIndex;
 };
 
 class ShopTable : public DataTableBase, public Zizuz::PMemoryBase {
@@ -109,6 +111,9 @@ public:
     Zizuz::PArray<ShopGoodsData> goods;
     Zizuz::PArray<ShopTitleData> shops;
     Zizuz::PArray<ShopConvData> conversions;
+    TableIdIndex shopsIndex;
+    TableIdIndex conversionsIndex;
     Zizuz::PArray<ShopItemData> shopItems;
     Zizuz::PArray<FPointItemData> pointItems;
+    TableIdIndex pointItemsIndex;
 };

@@ -33,15 +33,12 @@ PlaceTable::PlaceTable() {
         r.frameFlag = rows.u8();
     }
     releaseBuffer();
+    indexRecords(m_records, m_index, [](const Record& r) { return r.used ? std::int64_t{r.placeId} : -1; });
 }
 
 const PlaceTable::Record* PlaceTable::find(std::int32_t placeId) const {
-    for (const Record& r : m_records) {
-        if (r.used && r.placeId == placeId) {
-            return &r;
-        }
-    }
-    return nullptr;
+    return findIndexedRecordWide(m_records, m_index, placeId,
+                                 [placeId](const Record& r) { return r.used && r.placeId == placeId; });
 }
 
 const PlaceTable::Record* PlaceTable::findByMap(const char* mapName) const {
@@ -342,9 +339,10 @@ HorseTable::HorseTable() {
         r.values[1] = rows.i32();
     }
     releaseBuffer();
+    indexRecordsById(m_records, m_index);
 }
 
-const HorseTable::Record* HorseTable::find(std::int32_t id) const { return findRecordById(m_records, id); }
+const HorseTable::Record* HorseTable::find(std::int32_t id) const { return findRecordById(m_records, m_index, id); }
 
 const HorseTable::Record* HorseTable::findBySlot(std::uint8_t slot, std::uint8_t kind) const {
     for (const Record& r : m_records) {
@@ -371,9 +369,12 @@ HikitugiDataTable::HikitugiDataTable() {
         rows.str(r.description);
     }
     releaseBuffer();
+    indexRecordsById(m_records, m_index);
 }
 
-const HikitugiDataTable::Record* HikitugiDataTable::find(std::int32_t id) const { return findRecordById(m_records, id); }
+const HikitugiDataTable::Record* HikitugiDataTable::find(std::int32_t id) const {
+    return findRecordById(m_records, m_index, id);
+}
 
 FootStepDataTable::FootStepDataTable() {
     LoadTableData("t_footstep");

@@ -41,6 +41,7 @@ public:
     bool hasAlternateFrameByMap(const char* mapName) const;
 
     Zizuz::PArray<Record> m_records;
+    TableIdIndex m_index;
 };
 
 class TitleTable : public DataTableBase, public Zizuz::PMemoryBase {
@@ -149,6 +150,7 @@ public:
     const Record* findBySlot(std::uint8_t slot, std::uint8_t kind) const;
 
     Zizuz::PArray<Record> m_records;
+    TableIdIndex m_index;
 };
 
 class HikitugiDataTable : public DataTableBase, public Zizuz::PMemoryBase {
@@ -165,6 +167,7 @@ public:
     const Record* find(std::int32_t id) const;
 
     Zizuz::PArray<Record> m_records;
+    TableIdIndex m_index;
 };
 
 class FootStepDataTable : public DataTableBase, public Zizuz::PMemoryBase {

@@ -163,16 +163,13 @@ VoiceTimingTable::VoiceTimingTable() {
         }
     }
     releaseBuffer();
+    indexRecords(m_records, m_index, [](const Record& r) { return r.used ? static_cast<std::uint16_t>(r.voiceId) : -1; });
 }
 
 const VoiceTimingTable::Record* VoiceTimingTable::find(std::int32_t voiceId) const {
     const auto key = static_cast<std::int16_t>(voiceId);
-    for (const Record& r : m_records) {
-        if (r.used && r.voiceId == key) {
-            return &r;
-        }
-    }
-    return nullptr;
+    return findIndexedRecord(m_records, m_index, static_cast<std::uint16_t>(key),
+                             [key](const Record& r) { return r.used && r.voiceId == key; });
 }
 
 bool VoiceTimingTable::isSpeaking(const Record& record, float seconds) const {

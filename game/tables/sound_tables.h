@@ -107,6 +107,7 @@ public:
     bool isSpeaking(const Record& record, float seconds) const;
 
     Zizuz::PArray<Record> m_records;
+    TableIdIndex m_index;
     std::int32_t m_interval = 200;
 };
 

@@ -204,6 +204,14 @@ void StatusTable::loadFile(const char* name) {
         }
     }
     releaseBuffer();
+    statusIndex.build(statusRows, [this](std::uint32_t i) {
+        const StatusData& r = statusRows[i];
+        return r.used && (r.flags & 1u) == 0 ? std::int32_t{r.chrId} : -1;
+    });
+    indexRecords(fieldAttackRows, fieldAttackIndex,
+                 [](const FieldAttackData& r) { return r.used ? std::int64_t{r.id} : -1; });
+    indexRecords(statusReviseRows, statusReviseIndex,
+                 [](const StatusReviseData& r) { return r.used ? std::int64_t{r.id} : -1; });
 }
 
 std::uint32_t StatusTable::parseStatusFlags(const char* text) {
@@ -231,12 +239,8 @@ std::uint32_t StatusTable::parseStatusFlags(const char* text) {
 
 const StatusData* StatusTable::find(std::int32_t chrId) const {
     const auto key = static_cast<std::uint16_t>(chrId);
-    for (const StatusData& r : statusRows) {
-        if (r.used && (r.flags & 1u) == 0 && r.chrId == key) {
-            return &r;
-        }
-    }
-    return nullptr;
+    return findIndexedRecord(statusRows, statusIndex, key,
+                             [key](const StatusData& r) { return r.used && (r.flags & 1u) == 0 && r.chrId == key; });
 }
 
 const StatusData* StatusTable::findByName(const char* name, std::int32_t* index) const {
@@ -268,12 +272,8 @@ const std::int16_t* StatusTable::findReviseParams(const char* name) const {
 
 const FieldAttackData* StatusTable::findFieldAttack(std::int32_t id) const {
     const auto key = static_cast<std::int16_t>(id);
-    for (const FieldAttackData& r : fieldAttackRows) {
-        if (r.used && static_cast<std::int16_t>(r.id) == key) {
-            return &r;
-        }
-    }
-    return nullptr;
+    return findIndexedRecord(fieldAttackRows, fieldAttackIndex, static_cast<std::uint16_t>(key),
+                             [key](const FieldAttackData& r) { return r.used && static_cast<std::int16_t>(r.id) == key; });
 }
 
 const std::uint8_t* StatusTable::getFieldAttackGroup(std::int32_t id, std::int32_t variant) const {
@@ -300,12 +300,10 @@ std::int32_t StatusTable::getFieldAttackKind(std::int32_t id) const {
 
 const std::uint16_t* StatusTable::findStatusRevise(std::int32_t id) const {
     const auto key = static_cast<std::int16_t>(id);
-    for (const StatusReviseData& r : statusReviseRows) {
-        if (r.used && static_cast<std::int16_t>(r.id) == key) {
-            return r.values;
-        }
-    }
-    return nullptr;
+    const StatusReviseData* record =
+        findIndexedRecord(statusReviseRows, statusReviseIndex, static_cast<std::uint16_t>(key),
+                          [key](const StatusReviseData& r) { return r.used && static_cast<std::int16_t>(r.id) == key; });
+    return record != nullptr ? record->values : nullptr;
 }
 
 void StatusTable::getCharRevise(const char* name, CharReviseValues& out) const {

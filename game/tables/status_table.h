@@ -7,6 +7,7 @@
 #include "engine/core/array.h"
 #include "engine/core/memory_base.h"
 #include "game/tables/data_table_base.h"
+#include "game/tables/table_id_index.h"
 
 struct StatusPairGroups {
     std::uint16_t a0 = 0;
@@ -158,6 +159,10 @@ public:
     Zizuz::PArray<StatusFactorData> factorRows;
     Zizuz::PArray<StatusLvReviseData> levelReviseRows;
     Zizuz::PArray<BurnResistData> burnResistRows;
+    // The playable records by character id, built after each file.
+    TableIdIndex statusIndex;
+    TableIdIndex fieldAttackIndex;
+    TableIdIndex statusReviseIndex;
 
 private:
     void loadFile(const char* name);

@@ -35,16 +35,16 @@ TextTable::TextTable() {
         rows.str(record.m_text);
     }
     releaseBuffer();
+    m_index.build(m_records, [this](std::uint32_t i) {
+        return m_records[i].m_used ? std::int32_t{static_cast<std::uint16_t>(m_records[i].m_id)} : -1;
+    });
 }
 
 const char* TextTable::find(std::int32_t id) const {
     const auto key = static_cast<std::int16_t>(id);
-    for (const TextTableData& record : m_records) {
-        if (record.m_used && record.m_id == key) {
-            return record.m_text.text();
-        }
-    }
-    return nullptr;
+    const TextTableData* record = findIndexedRecord(m_records, m_index, static_cast<std::uint16_t>(key),
+                                                    [key](const TextTableData& r) { return r.m_used && r.m_id == key; });
+    return record != nullptr ? record->m_text.text() : nullptr;
 }
 
 NameTable::NameTable() {
@@ -73,6 +73,9 @@ NameTable::NameTable() {
         r.m_presenceFlag = rows.i16();
     }
     releaseBuffer();
+    m_index.build(m_records, [this](std::uint32_t i) {
+        return m_records[i].m_used ? std::int32_t{static_cast<std::uint16_t>(m_records[i].m_id)} : -1;
+    });
 }
 
 const NameTableData* NameTable::find(std::int32_t id) const {
@@ -80,12 +83,8 @@ const NameTableData* NameTable::find(std::int32_t id) const {
     if (key == -1) {
         return nullptr;
     }
-    for (const NameTableData& record : m_records) {
-        if (record.m_used && record.m_id == key) {
-            return &record;
-        }
-    }
-    return nullptr;
+    return findIndexedRecord(m_records, m_index, static_cast<std::uint16_t>(key),
+                             [key](const NameTableData& r) { return r.m_used && r.m_id == key; });
 }
 
 const char* NameTable::findName(std::int32_t id) const {

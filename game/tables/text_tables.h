@@ -7,6 +7,7 @@
 #include "engine/core/array.h"
 #include "engine/core/memory_base.h"
 #include "game/tables/data_table_base.h"
+#include "game/tables/table_id_index.h"
 
 struct TextTableData {
     std::int16_t m_id = 0;
@@ -21,6 +22,7 @@ public:
     const char* find(std::int32_t id) const;
 
     Zizuz::PArray<TextTableData> m_records;
+    TableIdIndex m_index;
 };
 
 struct NameTableData {
@@ -53,6 +55,7 @@ public:
     const NameTableData* findBaseEntry(std::int32_t id) const;
 
     Zizuz::PArray<NameTableData> m_records;
+    TableIdIndex m_index;
 };
 
 // Also a KX3Interface in the game; the flag test is the application's.

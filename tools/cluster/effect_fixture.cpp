@@ -306,6 +306,9 @@ bool buildEffectCluster(PCluster& cluster, EffectFixtureDamage damage, const Eff
     if (damage == EffectFixtureDamage::kBufferSizeDisagrees) {
         first->m_parameterBuffer->m_parameterBufferSize -= 16;
     }
+    if (damage == EffectFixtureDamage::kBufferOfAnotherVariant) {
+        first->m_parameterBuffer = second->m_parameterBuffer;
+    }
     PGeometry::PMesh* mesh = buildMesh(cluster, first, second);
     return mesh != nullptr && buildInstance(cluster, mesh, 1.0f) != nullptr &&
            buildInstance(cluster, mesh, -3.0f) != nullptr;

@@ -33,6 +33,9 @@ enum class EffectFixtureDamage {
     kFewerShadersThanKeys,
     // The effect names a context switch of 64 characters.
     kLongSwitchName,
+    // The first material keeps its variant but holds the second material's
+    // buffer, which belongs to the other variant.
+    kBufferOfAnotherVariant,
 };
 
 // Words of the fixture's keys: "SKINNING_ENABLED" s, "NUM_LIGHTS" (no

@@ -8,6 +8,7 @@
 #include "engine/core/script_hooks.h"
 #include "engine/core/scripting/engine_values.h"
 #include "engine/core/scripting/lua_api.h"
+#include "engine/core/scripting/script_value_bridge.h"
 #include "engine/core/type_default.h"
 
 namespace Zizuz {
@@ -34,24 +35,38 @@ struct PResolvedMethod {
     PClassDescriptor* m_scalarClass;
     PType* m_resultType;
     const void* m_objectMetatable;
+    // Per parameter of a scalar method and for its result: the scalar kind
+    // of a plain number or boolean type, which the closure converts through
+    // the script hooks itself instead of through the type's virtual
+    // conversion (which does the same); kThroughType for result codes.
+    std::int8_t m_parameterKinds[LUA_MINSTACK];
+    std::int8_t m_resultKind;
 };
+
+constexpr std::int8_t kThroughType = -1;
+
+// The scalar kind of a plain scalar type, kThroughType for other types.
+template <class T>
+bool kindOf(PType* type, std::int8_t& kind) {
+    if (type == PTypeDefault<T>::getInstance()) {
+        kind = static_cast<std::int8_t>(PScalarTypeName<T>::kKind);
+        return true;
+    }
+    return false;
+}
+
+std::int8_t scalarKindOf(PType* type) {
+    std::int8_t kind = kThroughType;
+    (void)(kindOf<bool>(type, kind) || kindOf<char>(type, kind) || kindOf<unsigned char>(type, kind) ||
+           kindOf<short>(type, kind) || kindOf<unsigned short>(type, kind) || kindOf<int>(type, kind) ||
+           kindOf<unsigned int>(type, kind) || kindOf<long long>(type, kind) ||
+           kindOf<unsigned long long>(type, kind) || kindOf<float>(type, kind) || kindOf<double>(type, kind));
+    return kind;
+}
 
 // The types a scalar parameter or result is listed with.
 bool isScalarType(PType* type) {
-    PType* const scalars[] = {
-        PTypeDefault<bool>::getInstance(),           PTypeDefault<char>::getInstance(),
-        PTypeDefault<unsigned char>::getInstance(),  PTypeDefault<short>::getInstance(),
-        PTypeDefault<unsigned short>::getInstance(), PTypeDefault<int>::getInstance(),
-        PTypeDefault<unsigned int>::getInstance(),   PTypeDefault<long long>::getInstance(),
-        PTypeDefault<unsigned long long>::getInstance(), PTypeDefault<float>::getInstance(),
-        PTypeDefault<double>::getInstance(),         getPResultType(),
-    };
-    for (PType* scalar : scalars) {
-        if (type == scalar) {
-            return true;
-        }
-    }
-    return false;
+    return scalarKindOf(type) != kThroughType || type == getPResultType();
 }
 
 PClassDescriptor* scalarMethodClass(PCaller* caller, PType* const* types, int listed) {
@@ -98,6 +113,12 @@ void pushNewClosure(lua_State* context, PClassMethod* entry) {
                                   ? scalarMethodClass(caller, resolved->m_types, resolved->m_listed)
                                   : nullptr;
     resolved->m_resultType = caller != nullptr ? caller->getReturnType() : nullptr;
+    resolved->m_resultKind = resolved->m_resultType != nullptr ? scalarKindOf(resolved->m_resultType) : kThroughType;
+    for (int index = 0; index < LUA_MINSTACK; ++index) {
+        resolved->m_parameterKinds[index] = resolved->m_scalarClass != nullptr && index >= 1 && index < resolved->m_listed
+                                                ? scalarKindOf(resolved->m_types[index])
+                                                : kThroughType;
+    }
     lua_rawgetp(context, LUA_REGISTRYINDEX, kObjectMetatable);
     resolved->m_objectMetatable = lua_istable(context, -1) ? lua_topointer(context, -1) : nullptr;
     lua_pushcclosure(context, &callMethodFromScript, 2);
@@ -107,7 +128,9 @@ void pushNewClosure(lua_State* context, PClassMethod* entry) {
 // or of one derived from it; otherwise null, and the caller's own reading
 // decides (and reports).
 void* resolvedObject(lua_State* context, const PResolvedMethod& resolved) {
-    if (lua_type(context, 1) != LUA_TUSERDATA || lua_getmetatable(context, 1) == 0) {
+    // Only full userdata carry the engine objects' own metatable.
+    auto* block = static_cast<PZizuzObject*>(lua_touserdata(context, 1));
+    if (block == nullptr || lua_getmetatable(context, 1) == 0) {
         return nullptr;
     }
     bool engineObject = lua_topointer(context, -1) == resolved.m_objectMetatable;
@@ -115,7 +138,6 @@ void* resolvedObject(lua_State* context, const PResolvedMethod& resolved) {
     if (!engineObject) {
         return nullptr;
     }
-    auto* block = static_cast<PZizuzObject*>(lua_touserdata(context, 1));
     if (block->m_classDescriptor == nullptr || block->m_object == nullptr ||
         !PClassDescriptor::derivesFrom(block->m_classDescriptor, resolved.m_scalarClass)) {
         return nullptr;
@@ -130,7 +152,15 @@ int callScalarMethod(lua_State* context, const PResolvedMethod& resolved, void* 
     void* arguments[LUA_MINSTACK];
     for (int index = resolved.m_listed - 1; index >= 1; --index) {
         values[index] = 0;
-        resolved.m_types[index]->getValueFromScriptContext(context, &values[index]);
+        const std::int8_t kind = resolved.m_parameterKinds[index];
+        if (kind != kThroughType) {
+            // In place: what the value on top would give, without popping,
+            // since nothing below the result is returned.
+            readScriptScalar(context, index + 1, static_cast<PScriptScalarKind>(kind), &values[index]);
+        } else {
+            lua_settop(context, index + 1);
+            resolved.m_types[index]->getValueFromScriptContext(context, &values[index]);
+        }
         arguments[index - 1] = &values[index];
     }
     std::uint64_t result[2] = {};
@@ -138,7 +168,11 @@ int callScalarMethod(lua_State* context, const PResolvedMethod& resolved, void* 
     if (resolved.m_resultType == nullptr) {
         return 0;
     }
-    resolved.m_resultType->putValueToScriptContext(context, result);
+    if (resolved.m_resultKind != kThroughType) {
+        pushScriptScalar(context, static_cast<PScriptScalarKind>(resolved.m_resultKind), result);
+    } else {
+        resolved.m_resultType->putValueToScriptContext(context, result);
+    }
     return 1;
 }
 
@@ -176,7 +210,7 @@ int callMethodFromScript(lua_State* context) {
         int listed = current ? resolved->m_listed : static_cast<int>(PCaller::countTypes(caller->getArgumentTypes()));
         lua_settop(context, listed);
         if (current && resolved->m_scalarClass != nullptr && resolved->m_objectMetatable != nullptr &&
-            getScriptHooks() != nullptr) {
+            isScriptBridgeInstalled()) {
             if (void* basePointer = resolvedObject(context, *resolved)) {
                 return callScalarMethod(context, *resolved, basePointer);
             }

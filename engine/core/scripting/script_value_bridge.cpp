@@ -32,53 +32,58 @@ T loadScalar(const void* source) {
     return value;
 }
 
-void getScalar(lua_State* context, PScriptScalarKind kind, void* destination) {
-    // An empty stack reads as nil and pops nothing.
-    bool present = lua_gettop(context) > 0;
+// The value at index, or zero of the kind when present is false.
+void readScalar(lua_State* context, int index, bool present, PScriptScalarKind kind, void* destination) {
     switch (kind) {
     case PScriptScalarKind::Bool: {
-        unsigned char value = present && lua_toboolean(context, -1) != 0 ? 1 : 0;
+        unsigned char value = present && lua_toboolean(context, index) != 0 ? 1 : 0;
         std::memcpy(destination, &value, 1);
         break;
     }
     case PScriptScalarKind::Char:
-        storeInteger<signed char>(destination, present ? toScriptInteger(context, -1) : 0);
+        storeInteger<signed char>(destination, present ? toScriptInteger(context, index) : 0);
         break;
     case PScriptScalarKind::UnsignedChar:
-        storeInteger<unsigned char>(destination, present ? toScriptInteger(context, -1) : 0);
+        storeInteger<unsigned char>(destination, present ? toScriptInteger(context, index) : 0);
         break;
     case PScriptScalarKind::Short:
-        storeInteger<std::int16_t>(destination, present ? toScriptInteger(context, -1) : 0);
+        storeInteger<std::int16_t>(destination, present ? toScriptInteger(context, index) : 0);
         break;
     case PScriptScalarKind::UnsignedShort:
-        storeInteger<std::uint16_t>(destination, present ? toScriptInteger(context, -1) : 0);
+        storeInteger<std::uint16_t>(destination, present ? toScriptInteger(context, index) : 0);
         break;
     case PScriptScalarKind::Int:
-        storeInteger<std::int32_t>(destination, present ? toScriptInteger(context, -1) : 0);
+        storeInteger<std::int32_t>(destination, present ? toScriptInteger(context, index) : 0);
         break;
     case PScriptScalarKind::UnsignedInt:
-        storeInteger<std::uint32_t>(destination, present ? toScriptInteger(context, -1) : 0);
+        storeInteger<std::uint32_t>(destination, present ? toScriptInteger(context, index) : 0);
         break;
     case PScriptScalarKind::LongLong:
     case PScriptScalarKind::UnsignedLongLong:
-        storeInteger<std::int64_t>(destination, present ? toScriptInteger(context, -1) : 0);
+        storeInteger<std::int64_t>(destination, present ? toScriptInteger(context, index) : 0);
         break;
     case PScriptScalarKind::Float: {
-        float value = present ? toScriptNumber(context, -1) : 0.0f;
+        float value = present ? toScriptNumber(context, index) : 0.0f;
         std::memcpy(destination, &value, sizeof(value));
         break;
     }
     case PScriptScalarKind::Double: {
-        double value = present ? toScriptNumber(context, -1) : 0.0;
+        double value = present ? toScriptNumber(context, index) : 0.0;
         std::memcpy(destination, &value, sizeof(value));
         break;
     }
     case PScriptScalarKind::QWord: {
-        std::int64_t words[2] = {present ? toScriptInteger(context, -1) : 0, 0};
+        std::int64_t words[2] = {present ? toScriptInteger(context, index) : 0, 0};
         std::memcpy(destination, words, sizeof(words));
         break;
     }
     }
+}
+
+void getScalar(lua_State* context, PScriptScalarKind kind, void* destination) {
+    // An empty stack reads as nil and pops nothing.
+    const bool present = lua_gettop(context) > 0;
+    readScalar(context, -1, present, kind, destination);
     if (present) {
         lua_pop(context, 1);
     }
@@ -334,6 +339,18 @@ constexpr PScriptHooks kHooks = {
 
 void installScriptBridge() {
     installScriptHooks(&kHooks);
+}
+
+bool isScriptBridgeInstalled() {
+    return getScriptHooks() == &kHooks;
+}
+
+void readScriptScalar(lua_State* context, int index, PScriptScalarKind kind, void* destination) {
+    readScalar(context, index, true, kind, destination);
+}
+
+void pushScriptScalar(lua_State* context, PScriptScalarKind kind, const void* source) {
+    putScalar(context, kind, source);
 }
 
 }  // namespace PScripting

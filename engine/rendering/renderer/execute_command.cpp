@@ -192,7 +192,9 @@ void PRenderThread::executeCommand(PRenderInterface& renderInterface, PRenderCom
     // The scene and fixed-function commands meet the current pass's own
     // state: the pass keeps the fields it owns.
     const std::uint32_t opcode = command.m_opcode;
-    if (opcode == kOpcodeBeginScene || opcode == kOpcodeClear || (opcode >= kOpcodeSetBlendMode && opcode <= kOpcodeSetStencil)) {
+    const bool meetsPassState =
+        opcode == kOpcodeBeginScene || opcode == kOpcodeClear || (opcode >= kOpcodeSetBlendMode && opcode <= kOpcodeSetStencil);
+    if (meetsPassState && state.m_shaderBinding.m_currentPassState != nullptr) {
         ri.applyStateAfterCommand(state.m_shaderBinding);
     }
 }

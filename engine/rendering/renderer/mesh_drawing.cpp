@@ -38,8 +38,6 @@ constexpr std::uint32_t round16(std::uint32_t bytes) {
     return (bytes + 15) & ~15u;
 }
 
-PLogOnce g_missingMaterialWarning;
-
 std::uint32_t elementCountOf(const PGeometry::PMeshSegment& segment, const PGeometry::PIndexDataBlock* indices) {
     if (indices != nullptr) {
         return indices->m_elementCount;
@@ -55,9 +53,7 @@ const char* meshNameOf(const PMesh*) {
 }
 
 void logMissingMaterial(const PMeshInstance& instance) {
-    if (g_missingMaterialWarning.first()) {
-        logPrintf(1, "Mesh '%s' segment/material set does not have a material\n", meshNameOf(instance.m_mesh));
-    }
+    logPrintf(1, "Mesh '%s' segment/material set does not have a material\n", meshNameOf(instance.m_mesh));
 }
 
 bool isSkippedByGameMaterial(const PMeshInstance& instance, const PMaterial* material) {
@@ -201,7 +197,7 @@ PScratchPalette::PScratchPalette(std::uint32_t count, void* scratch, std::uint32
         }
     }
     if (count <= kStackPaletteEntries) {
-        m_entries = m_stack;
+        m_entries = reinterpret_cast<Math::Matrix4*>(m_stack);
         return;
     }
     m_block = getPreprocessRingBuffer().allocate(static_cast<std::uint32_t>(bytes));
@@ -293,8 +289,10 @@ PResult recordRenderInstances(PRendererBase& renderer, PEffectVariant* variant, 
             }
         }
     }
-    if (draw.m_sets[kParameterSetMaterial] != nullptr && variant != nullptr) {
-        cursor = collectResourceCounters(draw.m_sets[kParameterSetMaterial], variant->m_tweakableShaderParameterDefinitions, cursor);
+    // The snapshot's own definitions, which measureDrawData counted.
+    if (draw.m_sets[kParameterSetMaterial] != nullptr && draw.m_materialBuffer != nullptr) {
+        cursor = collectResourceCounters(draw.m_sets[kParameterSetMaterial],
+                                         draw.m_materialBuffer->m_tweakableShaderParameterDefinitions, cursor);
     }
     if (object != nullptr) {
         cursor = collectResourceCounters(object, passData->m_parameterDefinitionsForPasses, cursor);

@@ -40,7 +40,9 @@ private:
     std::uint32_t m_count;
     Math::Matrix4* m_entries = nullptr;
     PPreprocessRingBufferBlock* m_block = nullptr;
-    Math::Matrix4 m_stack[kStackPaletteEntries];
+    // Left unset: the palette is filled before it is read, and setting 128
+    // matrices up for every draw cost more than the draw's own products.
+    alignas(16) unsigned char m_stack[kStackPaletteEntries * sizeof(Math::Matrix4)];
 };
 
 const char* meshNameOf(const PGeometry::PMesh* mesh);

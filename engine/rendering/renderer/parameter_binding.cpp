@@ -699,6 +699,7 @@ PResult prepareDrawParameters(PRendererBase& renderer, PDrawParameters& result, 
     }
     if ((flags & kFrequencyMaterial) != 0 && materialBuffer != nullptr) {
         result.m_sets[kParameterSetMaterial] = snapshotParameterBuffer(renderer, *materialBuffer);
+        result.m_materialBuffer = materialBuffer;
     }
     if ((flags & kFrequencyVariant) != 0) {
         result.m_sets[kParameterSetTransforms] = buildTransformParameters(renderer, context);

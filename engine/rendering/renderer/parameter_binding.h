@@ -25,6 +25,9 @@ struct PRenderContext;
 // The blocks of one draw, in record order, and what stream resolution adds.
 struct PDrawParameters {
     void* m_sets[4] = {};
+    // The buffer the material snapshot was taken of: its definitions lay the
+    // snapshot out, as they did when the draw's sizes were measured.
+    const PParameterBuffer* m_materialBuffer = nullptr;
     // The dynamic mesh instance's per-draw data, or null.
     void* m_instanceData = nullptr;
     // Dynamic geometry: the stream-state array and the index block built

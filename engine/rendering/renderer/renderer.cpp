@@ -119,6 +119,7 @@ PResult PRenderer::flip() {
 }
 
 PResult PRendererForJobs::kick() {
+    foldStatistics();
     if (m_jobSlot == nullptr) {
         return ZE_RESULT_NO_ERROR;
     }

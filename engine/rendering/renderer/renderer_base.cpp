@@ -57,7 +57,6 @@ void openWindow(std::uint8_t* start, std::uint8_t* end, std::uint8_t*& next, std
         next = start;
     }
     limit = next + size;
-    getRenderStatistics().m_segmentCount.add(1);
 }
 
 }  // namespace
@@ -67,6 +66,7 @@ PRendererBase::PRendererBase(PRendererSettings* sceneSettings) : m_sceneSettings
 PRendererBase::~PRendererBase() = default;
 
 PResult PRendererBase::terminate() {
+    foldStatistics();
     if (m_windowSemaphore != nullptr) {
         (void)closeSyncHandle(&m_windowSemaphore->m_handle);
         m_windowSemaphore = nullptr;
@@ -111,8 +111,26 @@ void PRendererBase::advanceWindows() {
     }
     m_listFirst = nullptr;
     m_listEnd = nullptr;
+    openWindows();
+}
+
+void PRendererBase::openWindows() {
     openWindow(m_dataStart, m_dataEnd, m_dataNext, m_dataLimit, m_dataWindowSize);
     openWindow(m_commandStart, m_commandEnd, m_commandNext, m_commandLimit, m_commandWindowSize);
+    m_pendingStatistics.m_segmentCount += 2;
+}
+
+void PRendererBase::foldStatistics() {
+    PRenderStatistics& statistics = getRenderStatistics();
+    PPendingStatistics& pending = m_pendingStatistics;
+    if (pending.m_allocCount != 0) {
+        statistics.m_allocCount.add(pending.m_allocCount);
+        statistics.m_allocSize.add(pending.m_allocSize);
+    }
+    if (pending.m_segmentCount != 0) {
+        statistics.m_segmentCount.add(pending.m_segmentCount);
+    }
+    pending = PPendingStatistics{};
 }
 
 PRenderCommand* PRendererBase::allocateCommand() {
@@ -125,9 +143,8 @@ PRenderCommand* PRendererBase::allocateCommand() {
         m_listFirst = command;
     }
     m_listEnd = command + 1;
-    PRenderStatistics& statistics = getRenderStatistics();
-    statistics.m_allocCount.add(1);
-    statistics.m_allocSize.add(PRenderCommand::kSize);
+    m_pendingStatistics.m_allocCount += 1;
+    m_pendingStatistics.m_allocSize += PRenderCommand::kSize;
     return command;
 }
 
@@ -140,9 +157,8 @@ void* PRendererBase::allocateData(std::uint32_t bytes) {
     bytes = roundUp16(bytes);
     std::uint8_t* block = takeFromArea(m_dataStart, m_dataEnd, m_dataNext, bytes);
     if (block != nullptr) {
-        PRenderStatistics& statistics = getRenderStatistics();
-        statistics.m_allocCount.add(1);
-        statistics.m_allocSize.add(bytes);
+        m_pendingStatistics.m_allocCount += 1;
+        m_pendingStatistics.m_allocSize += bytes;
     }
     return block;
 }
@@ -164,7 +180,7 @@ PResult PRendererBase::makeSpace(std::uint32_t dataBytes, std::uint32_t commandC
     return ZE_RESULT_OUT_OF_MEMORY;
 }
 
-PRenderCommand* PRendererBase::beginCommand(std::uint32_t opcode, std::uint32_t dataBytes) {
+PRenderCommand* PRendererBase::beginCommandAfterSpaceTest(std::uint32_t opcode, std::uint32_t dataBytes) {
     if (makeSpace(dataBytes, 1) != ZE_RESULT_NO_ERROR) {
         return nullptr;
     }
@@ -178,6 +194,7 @@ PRenderCommand* PRendererBase::beginCommand(std::uint32_t opcode, std::uint32_t 
 PResult PRendererBase::kick() {
     static constexpr float kKickColour[3] = {0.5f, 0.5f, 0.5f};
     PProfiling::PProfileScope* scope = PProfiling::beginProfileScope("__Kick", 50, kKickColour, 99, 0);
+    foldStatistics();
     (void)getRenderThread().kickList(m_listFirst, m_listEnd, m_windowSemaphore);
     advanceWindows();
     if (scope != nullptr) {

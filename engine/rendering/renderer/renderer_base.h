@@ -5,6 +5,7 @@
 // record parts of a frame on worker threads into memory it reserved.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/memory_base.h"
@@ -68,6 +69,9 @@ public:
     // fit, so nothing lands in windows that lists in flight may still use.
     PResult makeSpace(std::uint32_t dataBytes, std::uint32_t commandCount);
     bool isInsideScene() const { return (m_flags & kFlagInsideScene) != 0; }
+    // Adds what this renderer counted since the last fold to the shared
+    // render statistics (every kick and terminate do).
+    void foldStatistics();
 
     // Frame state (frame_state.cpp). View 0 also sets the camera and view
     // matrices and drops the cached scene constants; a view above 1 is
@@ -159,7 +163,25 @@ public:
 
 protected:
     // Takes a slot after makeSpace, writing the opcode; null on failure.
-    PRenderCommand* beginCommand(std::uint32_t opcode, std::uint32_t dataBytes = 0);
+    PRenderCommand* beginCommand(std::uint32_t opcode, std::uint32_t dataBytes = 0) {
+        // Most commands carry no data and find a slot left in the current
+        // command window: that needs neither the space test nor a kick.
+        std::uint8_t* const slot = m_commandNext;
+        if (dataBytes == 0 && m_dataNext != nullptr && m_commandLimit <= m_commandEnd &&
+            m_commandLimit - slot >= static_cast<std::ptrdiff_t>(PRenderCommand::kSize)) {
+            auto* const command = reinterpret_cast<PRenderCommand*>(slot);
+            m_commandNext = slot + PRenderCommand::kSize;
+            if (m_listFirst == nullptr) {
+                m_listFirst = command;
+            }
+            m_listEnd = command + 1;
+            m_pendingStatistics.m_allocCount += 1;
+            m_pendingStatistics.m_allocSize += PRenderCommand::kSize;
+            command->m_opcode = opcode;
+            return command;
+        }
+        return beginCommandAfterSpaceTest(opcode, dataBytes);
+    }
     // One command whose operands follow each other from byte 8, each at its
     // natural alignment; 13 when no slot can be had.
     template <class... Operands>
@@ -176,6 +198,18 @@ protected:
     }
 
 private:
+    // Allocations and windows counted by this renderer alone, so recording
+    // takes no locked instruction per command; folded at the kick.
+    struct PPendingStatistics {
+        std::uint32_t m_allocCount = 0;
+        std::uint32_t m_allocSize = 0;
+        std::uint32_t m_segmentCount = 0;
+    };
+
+    void openWindows();
+    PRenderCommand* beginCommandAfterSpaceTest(std::uint32_t opcode, std::uint32_t dataBytes);
+
+    PPendingStatistics m_pendingStatistics;
     bool m_refusalLogged = false;
 };
 

@@ -44,9 +44,13 @@ struct NamedEntry : Zizuz::PArrayStringEntry {
 // An object kind: counts its constructions and destructions.
 struct Tracked {
     static inline int s_live = 0;
+    static inline int s_copies = 0;
     Tracked() : m_value(-1) { ++s_live; }
     explicit Tracked(int value) : m_value(value) { ++s_live; }
-    Tracked(const Tracked& other) : m_value(other.m_value) { ++s_live; }
+    Tracked(const Tracked& other) : m_value(other.m_value) {
+        ++s_live;
+        ++s_copies;
+    }
     ~Tracked() { --s_live; }
     int m_value;
 };
@@ -263,7 +267,16 @@ TEST_F(ArrayTest, FailedAllocationLeavesEveryKindUnchanged) {
     PArray<std::uint32_t> values;
     PArray<PString> names;
     ASSERT_EQ(values.pushBack(1), ZE_RESULT_NO_ERROR);
+    // A full buffer, so the push below needs a new one.
+    while (Zizuz::PArrayBlock::capacityOf(values.m_els, sizeof(std::uint32_t)) > values.count()) {
+        ASSERT_EQ(values.pushBack(1), ZE_RESULT_NO_ERROR);
+    }
+    const std::uint32_t filled = values.m_count;
     ASSERT_EQ(names.pushBack(PString{borrowed(kBorrowedText)}), ZE_RESULT_NO_ERROR);
+    while (Zizuz::PArrayBlock::capacityOf(names.m_els, sizeof(PString)) > names.count()) {
+        ASSERT_EQ(names.pushBack(PString{}), ZE_RESULT_NO_ERROR);
+    }
+    const std::uint32_t named = names.m_count;
     std::uint32_t* valueBuffer = values.m_els;
     PString* nameBuffer = names.m_els;
     PArray<PString> copy;
@@ -275,17 +288,18 @@ TEST_F(ArrayTest, FailedAllocationLeavesEveryKindUnchanged) {
         EXPECT_EQ(copy.assign(names), ZE_RESULT_OUT_OF_MEMORY);
     }
     EXPECT_EQ(values.m_els, valueBuffer);
-    EXPECT_EQ(values.m_count, 1u);
+    EXPECT_EQ(values.m_count, filled);
     EXPECT_EQ(names.m_els, nameBuffer);
-    EXPECT_EQ(names.m_count, 1u);
+    EXPECT_EQ(names.m_count, named);
     EXPECT_STREQ(names[0].m_buffer, "borrowed");
     EXPECT_EQ(copy.m_count, 0u);
 }
 
+// A borrowed buffer's strings are copied into the owned one a push makes.
 TEST_F(ArrayTest, StringCopiesFailingHalfwayAreUndone) {
+    PString outside[2] = {PString{borrowed(kBorrowedText)}, PString{borrowed(kBorrowedText)}};
     PArray<PString> names;
-    ASSERT_EQ(names.pushBack(PString{borrowed(kBorrowedText)}), ZE_RESULT_NO_ERROR);
-    ASSERT_EQ(names.pushBack(PString{borrowed(kBorrowedText)}), ZE_RESULT_NO_ERROR);
+    names.adopt(outside, 2 | kNotOwned);
     PString* buffer = names.m_els;
     char* first = names[0].m_buffer;
     {
@@ -299,6 +313,54 @@ TEST_F(ArrayTest, StringCopiesFailingHalfwayAreUndone) {
         EXPECT_EQ(names[0].m_buffer, first);
     }
     EXPECT_EQ(names.count(), 2u);
+}
+
+// A run of appends moves each buffer to one half as large again, so the
+// elements are moved a bounded number of times in all and strings and
+// objects are carried over, never copied.
+TEST_F(ArrayTest, AppendsGrowTheBufferGeometrically) {
+    constexpr std::uint32_t kValues = 100000;
+    PArray<std::uint32_t> values;
+    int buffers = 0;
+    const std::uint32_t* last = nullptr;
+    for (std::uint32_t n = 0; n < kValues; ++n) {
+        ASSERT_EQ(values.pushBack(n), ZE_RESULT_NO_ERROR);
+        if (values.m_els != last) {
+            ++buffers;
+            last = values.m_els;
+        }
+    }
+    EXPECT_LE(buffers, 40) << "one buffer per growth by half";
+    ASSERT_EQ(values.count(), kValues);
+    for (std::uint32_t n = 0; n < kValues; ++n) {
+        ASSERT_EQ(values[n], n);
+    }
+
+    PArray<PString> names;
+    ASSERT_EQ(names.pushBack(PString{borrowed(kBorrowedText)}), ZE_RESULT_NO_ERROR);
+    const char* firstText = names[0].m_buffer;
+    for (int n = 1; n < 3000; ++n) {
+        std::string name = "name" + std::to_string(n);
+        ASSERT_EQ(names.pushBack(PString{name.data()}), ZE_RESULT_NO_ERROR);
+    }
+    EXPECT_EQ(names[0].m_buffer, firstText) << "growth carries the strings over";
+    EXPECT_STREQ(names[2999].m_buffer, "name2999");
+    EXPECT_EQ(m_heap.liveBlocks(), 3000 + 2) << "one copy per text, one buffer each";
+    values.reset();
+    names.reset();
+
+    Tracked::s_copies = 0;
+    {
+        PArray<Tracked> objects;
+        for (int n = 0; n < 3000; ++n) {
+            ASSERT_EQ(objects.pushBack(Tracked(n)), ZE_RESULT_NO_ERROR);
+        }
+        EXPECT_EQ(Tracked::s_live, 3000);
+        EXPECT_EQ(objects[1234].m_value, 1234);
+        // One copy in, and moves that sum to at most three times the count.
+        EXPECT_LE(Tracked::s_copies, 4 * 3000) << "each object moved a bounded number of times";
+    }
+    EXPECT_EQ(Tracked::s_live, 0);
 }
 
 }  // namespace

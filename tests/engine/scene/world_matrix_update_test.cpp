@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/cluster.h"
 #include "engine/core/world.h"
+#include "engine/core/worker_pool.h"
 #include "engine/rendering/preprocess_ring_buffer.h"
 #include "engine/serialization/world_matrix.h"
 #include "tests/engine/scene/scene_test_support.h"
@@ -120,14 +122,96 @@ TEST_F(WorldMatrixUpdate, ChainsAcrossBlocksListsAndFreedSlots) {
     first[149].removeChild(first[150]);
     first[150].removeChild(first[151]);
     ASSERT_EQ(m_cluster.deleteObject(&first[150]), Zizuz::ZE_RESULT_NO_ERROR);
-    countJobsFromHere();
+    // A second pass over the same lists runs and ends as the first did.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::uint32_t index = 0; index < 230; ++index) {
+            firstWorlds[index].m_matrix.setTranslation(Vector3(0, 0, 0));
+        }
+        countJobsFromHere();
+        Zizuz::PScene::updateWorldMatrices(m_world);
+        // Blocks 0-149 and 151-229 of the first list, then the second list.
+        EXPECT_EQ(jobsRun(), 2u + 1u + 1u) << "pass " << pass;
+        EXPECT_EQ(firstWorlds[149].m_matrix.getTranslation().getX(), 150.0f) << "pass " << pass;
+        EXPECT_EQ(firstWorlds[151].m_matrix.getTranslation().getX(), 1.0f) << "a new root after the cut";
+        EXPECT_EQ(firstWorlds[229].m_matrix.getTranslation().getX(), 79.0f) << "pass " << pass;
+        EXPECT_EQ(secondWorlds[39].m_matrix.getTranslation().getX(), 119.0f) << "parents in another list";
+    }
+}
+
+// A freed node in the middle cuts its run in two, so each pass kicks one
+// batch, an odd number; the pool is stopped and started again between
+// passes, as start-up and shutdown do, and every pass still ends.
+TEST_F(WorldMatrixUpdate, AFreedNodeSplitsTheJobsOnEveryPassOfARestartedPool) {
+    RingStorage ring(64 * 1024);
+    PWorldMatrix* worlds = nullptr;
+    PNode* nodes = makeNodes(250, &worlds);
+    for (std::uint32_t index = 1; index < 250; ++index) {
+        nodes[index - 1].addChild(nodes[index]);
+    }
+    nodes[119].removeChild(nodes[120]);
+    nodes[120].removeChild(nodes[121]);
+    ASSERT_EQ(m_cluster.deleteObject(&nodes[120]), Zizuz::ZE_RESULT_NO_ERROR);
+    for (int pass = 0; pass < 20; ++pass) {
+        SCOPED_TRACE(pass);
+        for (std::uint32_t index : {119u, 121u, 249u}) {
+            worlds[index].m_matrix.setTranslation(Vector3(0, 0, 0));
+        }
+        countJobsFromHere();
+        Zizuz::PScene::updateWorldMatrices(m_world);
+        ASSERT_EQ(jobsRun(), 4u) << "0-99, 100-119, 121-220, 221-249";
+        ASSERT_EQ(worlds[119].m_matrix.getTranslation().getX(), 120.0f);
+        ASSERT_EQ(worlds[121].m_matrix.getTranslation().getX(), 1.0f) << "a root after the freed node";
+        ASSERT_EQ(worlds[249].m_matrix.getTranslation().getX(), 129.0f);
+        Zizuz::PThreadPool::getDefault()->terminate();
+        ASSERT_EQ(Zizuz::PThreadPool::getDefault()->initialize(), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+}
+
+// The pass reuses a parent's world matrix only where it computed it in the
+// same job, and gives the same bits as the walk from the root: chains in and
+// across blocks, parents after their children, siblings, nodes without a
+// world-matrix object between them, and transforms that round.
+TEST_F(WorldMatrixUpdate, ReusedParentsGiveTheBitsOfTheWalkFromTheRoot) {
+    RingStorage ring(64 * 1024);
+    PWorldMatrix* worlds = nullptr;
+    constexpr std::uint32_t kCount = 260;
+    PNode* nodes = makeNodes(kCount, &worlds);
+    for (std::uint32_t index = 0; index < kCount; ++index) {
+        const float angle = 0.1f + 0.013f * static_cast<float>(index);
+        const Matrix4 local(Zizuz::Math::Matrix3::rotationY(angle) * Zizuz::Math::Matrix3::rotationX(0.7f * angle) *
+                                Zizuz::Math::Matrix3::scale(Vector3(1.01f, 0.99f, 1.0f + angle)),
+                            Vector3(0.3f * angle, -1.7f, 2.1f / (1.0f + angle)));
+        nodes[index].setLocalMatrix(PMatrix4(local));
+    }
+    // A chain of 0-149 over the block edges, siblings 150-159 under 149, a
+    // chain 160-199 whose parents come after their children, and 200-259 in
+    // a chain through nodes 230-239 that have no world-matrix object.
+    for (std::uint32_t index = 1; index < 150; ++index) {
+        nodes[index - 1].addChild(nodes[index]);
+    }
+    for (std::uint32_t index = 150; index < 160; ++index) {
+        nodes[149].addChild(nodes[index]);
+    }
+    for (std::uint32_t index = 160; index < 199; ++index) {
+        nodes[index + 1].addChild(nodes[index]);
+    }
+    for (std::uint32_t index = 201; index < 260; ++index) {
+        nodes[index - 1].addChild(nodes[index]);
+    }
+    for (std::uint32_t index = 230; index < 240; ++index) {
+        nodes[index].setLocalToWorldMatrix(nullptr);
+    }
     Zizuz::PScene::updateWorldMatrices(m_world);
-    // Blocks 0-149 and 151-229 of the first list, then the second list.
-    EXPECT_EQ(jobsRun(), 2u + 1u + 1u);
-    EXPECT_EQ(firstWorlds[149].m_matrix.getTranslation().getX(), 150.0f);
-    EXPECT_EQ(firstWorlds[151].m_matrix.getTranslation().getX(), 1.0f) << "a new root after the cut";
-    EXPECT_EQ(firstWorlds[229].m_matrix.getTranslation().getX(), 79.0f);
-    EXPECT_EQ(secondWorlds[39].m_matrix.getTranslation().getX(), 119.0f) << "parents in another list";
+    for (std::uint32_t index = 0; index < kCount; ++index) {
+        if (nodes[index].m_worldMatrix == nullptr) {
+            continue;
+        }
+        PMatrix4 walked;
+        nodes[index].computeWorldMatrix(walked);
+        PWorldMatrix expected;
+        expected.setMatrix(walked);
+        ASSERT_EQ(std::memcmp(&worlds[index].m_matrix, &expected.m_matrix, sizeof expected.m_matrix), 0) << index;
+    }
 }
 
 TEST_F(WorldMatrixUpdate, ATooSmallRingStartsQueuedJobsAndWaits) {

@@ -3,152 +3,173 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "tests/engine/core/recording_sink.h"
 
 namespace {
 
 constexpr float kOneFrame = 1.0f / 30.0f;
 
-TEST(UvAnimation, ADisabledAnimationAnswersOneAndTouchesNothing) {
-    FUvAnimationDefinition definition;
-    definition.m_disabled = 1;
-    FUvFixedValues fixed;
-    fixed.m_uOffset = 0.5f;
-    FUvAnimationState state;
-    state.m_fixed = &fixed;
-    EXPECT_EQ(updateUvAnimation(definition, state, nullptr, nullptr, kOneFrame), 1);
-    EXPECT_EQ(fixed.m_applied, 0);
-    EXPECT_EQ(state.m_uOffset, 0.0f);
-    EXPECT_EQ(state.m_changed, 0);
+void setFrames(FDaeUvPattern& pattern, std::initializer_list<std::int32_t> pairs) {
+    for (std::int32_t value : pairs) {
+        ASSERT_EQ(pattern.m_frames.pushBack(value), Zizuz::ZE_RESULT_NO_ERROR);
+    }
 }
 
-TEST(UvAnimation, FixedValuesAreCopiedOnFirstUseOnlyAndTheScrollMoves) {
-    FUvAnimationDefinition definition;
-    FUvFixedValues fixed;
-    fixed.m_mode = 7;
-    fixed.m_flag = 3;
-    fixed.m_uOffset = 0.25f;
-    fixed.m_vOffset = 0.75f;
-    fixed.m_values[2] = 9.0f;
-    fixed.m_further[1] = 4.0f;
-    FUvAnimationState state;
-    state.m_fixed = &fixed;
-    state.m_scroll.m_scrollSpeedU = 0.5f;
+TEST(UvAnimationRun, ASuspendedEntryAnswersOneAndTouchesNothing) {
+    FDaeUvAnimation entry;
+    entry.m_suspended = true;
+    FDaeUvAnimationState state;
+    state.m_scroll = new FDaeUvScroll();
+    state.m_scroll->m_offset[0] = 0.5f;
+    EXPECT_EQ(entry.run(state, "root", kOneFrame), 1);
+    EXPECT_FALSE(state.m_scroll->m_started);
+    EXPECT_EQ(state.m_uvOffset[0], 0.0f);
+}
 
-    EXPECT_EQ(updateUvAnimation(definition, state, nullptr, nullptr, 2.0f * kOneFrame), 0);
-    EXPECT_EQ(fixed.m_applied, 1);
-    EXPECT_EQ(state.m_mode, 7u);
-    EXPECT_EQ(state.m_flag, 3);
-    EXPECT_EQ(state.m_uOffset, 0.25f);
-    EXPECT_EQ(state.m_vOffset, 0.75f);
-    EXPECT_EQ(state.m_values[2], 9.0f);
-    EXPECT_EQ(state.m_further[1], 4.0f);
-    EXPECT_EQ(state.m_changed, 1);
-    EXPECT_NEAR(state.m_scroll.m_scrollU, 1.0f, 1e-6f) << "two frames at 0.5";
+TEST(UvAnimationRun, AScrollStartsAtItsOffsetAndMovesByItsSpeedWithinItsRange) {
+    FDaeUvAnimation entry;
+    FDaeUvAnimationState state;
+    state.m_scroll = new FDaeUvScroll();
+    FDaeUvScroll& scroll = *state.m_scroll;
+    scroll.m_targets = 0x14;
+    scroll.m_timeStop = true;
+    scroll.m_offset[0] = 0.25f;
+    scroll.m_offset[1] = 0.5f;
+    scroll.m_speed[0] = 0.125f;
+    scroll.m_speed[1] = -0.25f;
+    scroll.m_range[1] = 0.25f;
+
+    EXPECT_EQ(entry.run(state, "root", 2.0f * kOneFrame), 0);
+    EXPECT_TRUE(scroll.m_started);
+    EXPECT_EQ(state.m_targets, 0x14);
+    EXPECT_TRUE(state.m_timeStop);
+    EXPECT_FLOAT_EQ(state.m_uvOffset[0], 0.25f) << "the first frame shows the offset";
+    EXPECT_FLOAT_EQ(state.m_uvOffset[1], 0.5f);
+    EXPECT_FLOAT_EQ(state.m_uvScale[0], 1.0f);
+    // Two frames on: (0.5, 0.0), v below its range's 0.25 wraps to 0.75.
+    EXPECT_EQ(entry.run(state, "root", kOneFrame), 0);
+    EXPECT_FLOAT_EQ(state.m_uvOffset[0], 0.5f);
+    EXPECT_FLOAT_EQ(state.m_uvOffset[1], 0.75f);
 
     // Changes to the record after its first use do not reach the state.
-    fixed.m_uOffset = 0.0f;
-    state.m_uOffset = 0.125f;
-    EXPECT_EQ(updateUvAnimation(definition, state, nullptr, nullptr, kOneFrame), 0);
-    EXPECT_EQ(state.m_uOffset, 0.125f);
+    scroll.m_speed[0] = 0.375f;
+    EXPECT_EQ(entry.run(state, "root", kOneFrame), 0);
+    EXPECT_EQ(entry.run(state, "root", kOneFrame), 0);
+    EXPECT_FLOAT_EQ(state.m_uvOffset[0], 0.75f);
+
+    // A reset starts the scroll again from its offset with the record's
+    // values, still moving.
+    state.reset();
+    EXPECT_EQ(entry.run(state, "root", kOneFrame), 0);
+    EXPECT_FLOAT_EQ(state.m_uvOffset[0], 0.25f);
+    EXPECT_EQ(entry.run(state, "root", kOneFrame), 0);
+    EXPECT_FLOAT_EQ(state.m_uvOffset[0], 0.625f);
 }
 
-struct FlipbookCase {
-    std::uint8_t loop;
+struct PatternCase {
+    bool looping;
     // The cell shown (u, v offsets) after each one-frame update.
     float u[5];
     float v[5];
 };
 
-class UvFlipbook : public ::testing::TestWithParam<FlipbookCase> {};
+class UvPattern : public ::testing::TestWithParam<PatternCase> {};
 
-// Cell 5 for two frames, then cell 2 for one; four columns of 0.25.
-TEST_P(UvFlipbook, ShowsEachCellForItsFramesThenLoopsOrKeepsTheLast) {
-    const FUvFlipbookCell cells[] = {{5, 2.0f}, {2, 1.0f}};
-    FUvFlipbook book;
-    book.m_mode = 2;
-    book.m_loop = GetParam().loop;
-    book.m_cellWidth = 0.25f;
-    book.m_cellHeight = 0.25f;
-    book.m_columnsU = 4;
-    book.m_columnsV = 4;
-    book.m_cells = cells;
-    book.m_cellCount = 2;
-    FUvAnimationDefinition definition;
-    FUvAnimationState state;
-    state.m_flipbook = &book;
+// Cell 5 for two frames, then cell 2 for one, on a 4 x 4 sheet.
+TEST_P(UvPattern, ShowsEachCellForItsFramesThenLoopsOrKeepsTheLast) {
+    FDaeUvAnimation entry;
+    FDaeUvAnimationState state;
+    state.m_pattern = new FDaeUvPattern();
+    FDaeUvPattern& pattern = *state.m_pattern;
+    pattern.m_targets = 2;
+    pattern.m_looping = GetParam().looping;
+    pattern.m_columns = 4;
+    pattern.m_rows = 4;
+    pattern.m_cellSize[0] = 0.25f;
+    pattern.m_cellSize[1] = 0.25f;
+    setFrames(pattern, {5, 2, 2, 1});
     for (int frame = 0; frame < 5; ++frame) {
-        EXPECT_EQ(updateUvAnimation(definition, state, nullptr, nullptr, kOneFrame), 0);
-        EXPECT_FLOAT_EQ(state.m_uOffset, GetParam().u[frame]) << "update " << frame;
-        EXPECT_FLOAT_EQ(state.m_vOffset, GetParam().v[frame]) << "update " << frame;
+        EXPECT_EQ(entry.run(state, "root", kOneFrame), 0);
+        EXPECT_FLOAT_EQ(state.m_uvOffset[0], GetParam().u[frame]) << "update " << frame;
+        EXPECT_FLOAT_EQ(state.m_uvOffset[1], GetParam().v[frame]) << "update " << frame;
+        EXPECT_FLOAT_EQ(state.m_uvScale[0], 1.0f);
     }
-    EXPECT_EQ(book.m_started, 1);
-    EXPECT_EQ(state.m_mode, 2u);
+    EXPECT_TRUE(pattern.m_started);
+    EXPECT_EQ(state.m_targets, 2);
 }
 
 // Cell 5 is column 1 of row 1 (u 0.25, v 0.75); cell 2 is column 2 of row 0 (u 0.5, v 1).
 INSTANTIATE_TEST_SUITE_P(
-    Cells, UvFlipbook,
-    ::testing::Values(FlipbookCase{0, {0.25f, 0.25f, 0.5f, 0.5f, 0.5f}, {0.75f, 0.75f, 1.0f, 1.0f, 1.0f}},
-                      FlipbookCase{1, {0.25f, 0.25f, 0.5f, 0.25f, 0.25f}, {0.75f, 0.75f, 1.0f, 0.75f, 0.75f}}));
+    Cells, UvPattern,
+    ::testing::Values(PatternCase{false, {0.25f, 0.25f, 0.5f, 0.5f, 0.5f}, {0.75f, 0.75f, 1.0f, 1.0f, 1.0f}},
+                      PatternCase{true, {0.25f, 0.25f, 0.5f, 0.25f, 0.25f}, {0.75f, 0.75f, 1.0f, 0.75f, 0.75f}}));
 
-TEST(UvAnimation, ASheetWithoutColumnsReadsAsOneColumn) {
-    const FUvFlipbookCell cells[] = {{3, 1.0f}};
-    FUvFlipbook book;
-    book.m_cellWidth = 0.5f;
-    book.m_cellHeight = 0.125f;
-    book.m_columnsU = 0;
-    book.m_columnsV = 0;
-    book.m_cells = cells;
-    book.m_cellCount = 1;
-    FUvAnimationDefinition definition;
-    FUvAnimationState state;
-    state.m_flipbook = &book;
-    EXPECT_EQ(updateUvAnimation(definition, state, nullptr, nullptr, kOneFrame), 0);
-    EXPECT_EQ(state.m_uOffset, 0.0f);
-    EXPECT_FLOAT_EQ(state.m_vOffset, 1.0f - 3.0f * 0.125f);
+TEST(UvAnimationRun, WithBothRecordsTheScrollRunsAndWithoutEitherTheProgram) {
+    FDaeUvAnimation entry;
+    FDaeUvAnimationState both;
+    both.m_scroll = new FDaeUvScroll();
+    both.m_scroll->m_offset[0] = 0.125f;
+    both.m_pattern = new FDaeUvPattern();
+    setFrames(*both.m_pattern, {3, 1});
+    EXPECT_EQ(entry.run(both, "root", kOneFrame), 0);
+    EXPECT_FLOAT_EQ(both.m_uvOffset[0], 0.125f);
+    EXPECT_FALSE(both.m_pattern->m_started);
+
+    // Op 5 (position 0.5, 0.25), op 2 (wait 4), op 0.
+    float half = 0.5f;
+    float quarter = 0.25f;
+    std::uint32_t words[6] = {5, 0, 0, 2, 4, 0};
+    std::memcpy(&words[1], &half, 4);
+    std::memcpy(&words[2], &quarter, 4);
+    ASSERT_EQ(entry.m_program.resize(6), Zizuz::ZE_RESULT_NO_ERROR);
+    std::memcpy(entry.m_program.begin(), words, sizeof words);
+    FDaeUvAnimationState program;
+    EXPECT_EQ(entry.run(program, "root", kOneFrame), 0);
+    EXPECT_FLOAT_EQ(program.m_uvOffset[0], 0.5f);
+    EXPECT_FLOAT_EQ(program.m_uvOffset[1], 0.25f);
+    EXPECT_EQ(program.m_pc, 5u);
 }
 
-TEST(UvAnimation, WithoutRecordsTheProgramAnswers) {
-    FUvAnimationDefinition definition;
-    FUvAnimationState state;
-    // An animation without a program has ended.
-    EXPECT_EQ(updateUvAnimation(definition, state, nullptr, nullptr, kOneFrame), 1);
-    EXPECT_EQ(state.m_changed, 0) << "the program moves the scroll itself";
-}
-
-TEST(UvFade, ATotalOfTenEndsOnTheSixthCall) {
-    FUvFade fade;
-    fade.m_start[0] = 1.0f;
-    fade.m_end[0] = 0.0f;
-    fade.m_start[3] = 10.0f;
-    fade.m_end[3] = 20.0f;
-    fade.m_total = 10;
+TEST(UvColorFade, TenStepsEndOnTheSixthCallAndAnOddCountStopsAtTheEndColour) {
+    FDaeUvColorFade fade;
+    const float to[4] = {0.0f, 0.5f, 1.0f, 20.0f};
+    fade.m_value[3] = 10.0f;
+    startColorFade(fade, 10, to);
     const float fractions[] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
     for (int call = 0; call < 6; ++call) {
-        fade.m_changed = 0;
-        ASSERT_NE(fade.m_total, 0) << "ended before call " << call;
-        advanceFade(fade);
-        EXPECT_EQ(fade.m_changed, 1);
-        EXPECT_FLOAT_EQ(fade.m_current[0], 1.0f - fractions[call]);
-        EXPECT_FLOAT_EQ(fade.m_current[3], 10.0f + 10.0f * fractions[call]);
+        ASSERT_NE(fade.m_steps, 0u) << "ended before call " << call;
+        FDaeUvAnimationState::stepColorFade(fade);
+        EXPECT_FLOAT_EQ(fade.m_value[0], 1.0f - fractions[call]);
+        EXPECT_FLOAT_EQ(fade.m_value[3], 10.0f + 10.0f * fractions[call]);
     }
-    EXPECT_EQ(fade.m_total, 0);
-    EXPECT_EQ(fade.m_step, 0);
-    fade.m_changed = 0;
-    fade.m_current[0] = 5.0f;
-    advanceFade(fade);
-    EXPECT_EQ(fade.m_changed, 0) << "an ended fade does nothing";
-    EXPECT_EQ(fade.m_current[0], 5.0f);
+    EXPECT_EQ(fade.m_steps, 0u);
+    fade.m_value[0] = 5.0f;
+    FDaeUvAnimationState::stepColorFade(fade);
+    EXPECT_EQ(fade.m_value[0], 5.0f) << "an ended fade does nothing";
+
+    // 0, 0.4, 0.8, then the end colour rather than 1.2 of the way.
+    FDaeUvColorFade odd;
+    const float black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    startColorFade(odd, 5, black);
+    for (int call = 0; call < 4; ++call) {
+        FDaeUvAnimationState::stepColorFade(odd);
+    }
+    EXPECT_EQ(odd.m_steps, 0u);
+    EXPECT_FLOAT_EQ(odd.m_value[0], 0.0f);
 }
 
 struct WrapCase {
-    float phase;
+    float position;
     float lower;
     float upper;
     float wrapped;
 };
 
-TEST(UvScroll, PhasesWrapIntoTheirRangesAndAnEmptyRangePins) {
+TEST(UvScroller, PositionsWrapIntoTheirRangesAndAnEmptyRangePins) {
     const WrapCase cases[] = {
         {0.5f, 0.0f, 1.0f, 0.5f},
         {2.25f, 0.0f, 1.0f, 0.25f},
@@ -159,58 +180,57 @@ TEST(UvScroll, PhasesWrapIntoTheirRangesAndAnEmptyRangePins) {
         // Bounds given the wrong way round span the same range.
         {1.5f, 1.0f, 0.0f, 1.5f},
         {NAN, 0.0f, 1.0f, 0.0f},
+        {INFINITY, 0.0f, 1.0f, 0.0f},
     };
     for (const WrapCase& c : cases) {
-        FUvScroll scroll;
-        scroll.m_phaseU = c.phase;
-        scroll.m_phaseLowerU = c.lower;
-        scroll.m_phaseUpperU = c.upper;
-        advanceScroll(scroll, 0.0f);
-        EXPECT_NEAR(scroll.m_outputU, c.wrapped, 1e-5f) << c.phase << " in " << c.lower << ".." << c.upper;
+        FDaeUvAnimationState state;
+        state.m_position[0] = c.position;
+        state.m_range[0] = c.lower;
+        state.m_range[2] = c.upper;
+        state.stepScroller(0.0f);
+        EXPECT_NEAR(state.m_uvOffset[0], c.wrapped, 1e-5f) << c.position << " in " << c.lower << ".." << c.upper;
     }
-    // Far outside a range narrower than the phase's precision: stepping by
-    // the span would never get there.
-    FUvScroll far;
-    far.m_phaseU = 1e30f;
-    far.m_phaseUpperU = 1e-3f;
-    advanceScroll(far, 0.0f);
-    EXPECT_GE(far.m_outputU, 0.0f);
-    EXPECT_LE(far.m_outputU, 1e-3f);
+    // Far outside a range narrower than the position's precision: stepping
+    // by the span would never get there.
+    FDaeUvAnimationState far;
+    far.m_position[1] = 1e30f;
+    far.m_range[3] = 1e-3f;
+    far.stepScroller(0.0f);
+    EXPECT_GE(far.m_uvOffset[1], 0.0f);
+    EXPECT_LE(far.m_uvOffset[1], 1e-3f);
 }
 
-TEST(UvScroll, TheOutputIsTheWobbleOrThePhaseAndTheTotalsMove) {
-    FUvScroll scroll;
-    scroll.m_phaseU = 0.5f;
-    scroll.m_phaseUpperU = 10.0f;
-    scroll.m_phaseV = 0.5f;
-    scroll.m_phaseUpperV = 10.0f;
-    scroll.m_amplitudeU = 2.0f;
-    scroll.m_phaseSpeedU = 0.25f;
-    scroll.m_scrollSpeedV = -1.5f;
-    scroll.m_scrollV = 1.0f;
-    advanceScroll(scroll, 2.0f);
-    EXPECT_FLOAT_EQ(scroll.m_outputU, 2.0f * std::sin(0.5f));
-    EXPECT_FLOAT_EQ(scroll.m_outputV, 0.5f);
-    EXPECT_FLOAT_EQ(scroll.m_previousScrollV, 1.0f);
-    EXPECT_FLOAT_EQ(scroll.m_scrollV, -2.0f);
-    EXPECT_FLOAT_EQ(scroll.m_phaseU, 1.0f) << "the output shows the phase before it moves";
+TEST(UvScroller, TheOutputIsTheWaveOrThePositionAndTheScaleFollowsItsSpeed) {
+    FDaeUvAnimationState state;
+    state.m_position[0] = 0.5f;
+    state.m_position[1] = 0.5f;
+    state.m_range[2] = 10.0f;
+    state.m_range[3] = 10.0f;
+    state.m_waveAmplitude[0] = 2.0f;
+    state.m_speed[0] = 0.25f;
+    state.m_scaleSpeed[1] = -1.5f;
+    state.stepScroller(2.0f);
+    EXPECT_FLOAT_EQ(state.m_uvOffset[0], 2.0f * std::sin(0.5f));
+    EXPECT_FLOAT_EQ(state.m_uvOffset[1], 0.5f);
+    EXPECT_FLOAT_EQ(state.m_uvScale[1], 1.0f) << "the scale before it moves";
+    EXPECT_FLOAT_EQ(state.m_scale[1], -2.0f);
+    EXPECT_FLOAT_EQ(state.m_position[0], 1.0f) << "the output shows the position before it moves";
 }
 
-TEST(UvScroll, ARampSpeedsThePhaseUpUntilItsFramesHavePassed) {
-    FUvScroll scroll;
-    scroll.m_phaseUpperU = 1000.0f;
-    scroll.m_phaseSpeedU = 1.0f;
-    scroll.m_startSpeedU = 0.0f;
-    scroll.m_rampFrames = 4.0f;
-    advanceScroll(scroll, 1.0f);
-    EXPECT_FLOAT_EQ(scroll.m_phaseU, 0.25f) << "a quarter through the ramp";
-    advanceScroll(scroll, 1.0f);
-    EXPECT_FLOAT_EQ(scroll.m_phaseU, 0.75f);
-    advanceScroll(scroll, 2.0f);
-    EXPECT_EQ(scroll.m_rampFrames, 0.0f) << "the ramp has ended";
-    EXPECT_FLOAT_EQ(scroll.m_phaseU, 2.75f) << "the last step runs at full speed";
-    advanceScroll(scroll, 1.0f);
-    EXPECT_FLOAT_EQ(scroll.m_phaseU, 3.75f);
+TEST(UvScroller, ARampSpeedsThePositionUpUntilItsFramesHavePassed) {
+    FDaeUvAnimationState state;
+    state.m_range[2] = 1000.0f;
+    state.m_speed[0] = 1.0f;
+    state.m_rampFrames = 4;
+    state.stepScroller(1.0f);
+    EXPECT_FLOAT_EQ(state.m_position[0], 0.25f) << "a quarter through the ramp";
+    state.stepScroller(1.0f);
+    EXPECT_FLOAT_EQ(state.m_position[0], 0.75f);
+    state.stepScroller(2.0f);
+    EXPECT_EQ(state.m_rampFrames, 0u) << "the ramp has ended";
+    EXPECT_FLOAT_EQ(state.m_position[0], 2.75f) << "the last step runs at full speed";
+    state.stepScroller(1.0f);
+    EXPECT_FLOAT_EQ(state.m_position[0], 3.75f);
 }
 
 }  // namespace

@@ -277,6 +277,38 @@ Main:
     EXPECT_STREQ(work->m_strings[2].c_str(), "last");
 }
 
+// A script that keeps adding values to its function work is ended with a
+// line once a kind would pass the bound; the values below it were kept.
+TEST_F(ControlCommandsTest, AFunctionWorkHoldsABoundedNumberOfValuesOfAKind) {
+    for (const char* kind : {"0", "1"}) {
+        SCOPED_TRACE(kind);
+        m_log.clear();
+        ScriptScn scene;
+        ASSERT_TRUE(loadSource(scene, std::string(".script grow\n.function Main\nMain:\n  add_function_work 2 255\n"
+                                                  "Again:\n  add_function_work ") +
+                                          kind + " 255\n  jump @Again\n"));
+        m_thread.init();
+        ASSERT_TRUE(start(scene, m_thread, "Main"));
+        EXPECT_FALSE(m_thread.isRunning()) << "the thread ends at the bound";
+        EXPECT_TRUE(logged(1, "the function work of Main holds at most 4096 values of a kind"));
+        EXPECT_EQ(countLogged("holds at most"), 1u);
+        EXPECT_EQ(worksInUse(), 0u) << "its work is released with the thread";
+    }
+    // Exactly at the bound is still allowed.
+    std::string upToTheBound = ".function Main\nMain:\n";
+    for (int n = 0; n < 16; ++n) {
+        upToTheBound += "  add_function_work 0 255\n";
+    }
+    upToTheBound += "  add_function_work 0 16\n  wait 1000\n";
+    ScriptScn scene;
+    ASSERT_TRUE(loadSource(scene, upToTheBound));
+    m_thread.init();
+    ASSERT_TRUE(start(scene, m_thread, "Main"));
+    ASSERT_NE(m_thread.m_work, nullptr);
+    EXPECT_EQ(m_thread.m_work->m_ints.count(), 4096u);
+    EXPECT_TRUE(m_thread.isRunning());
+}
+
 TEST_F(ControlCommandsTest, SetFuncWorkOfAnUnknownTypeStops) {
     ScriptScn scene;
     ASSERT_TRUE(loadSource(scene, ".script t\n.function Main\nMain:\n  op 13 ^7 u8:2 u8:0\n  set_int_var 0 [ 1 ]\n"));

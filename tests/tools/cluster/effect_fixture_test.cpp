@@ -215,6 +215,14 @@ TEST_F(EffectClusters, DamagedFormsLoadOrFailWithTheirCodesAndStayInsideTheirArr
         EXPECT_EQ(load(fixture(ByteOrder::kBig, EffectFixtureDamage::kBufferSizeDisagrees), cluster),
                   ZE_RESULT_CORRUPT_DATA_SOURCE);
     }
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        // Its variant would read the buffer by other definitions than the
+        // buffer was laid out and is counted by.
+        PCluster cluster;
+        EXPECT_EQ(load(fixture(order, EffectFixtureDamage::kBufferOfAnotherVariant), cluster),
+                  ZE_RESULT_CORRUPT_DATA_SOURCE);
+        EXPECT_TRUE(sink.contains(1, "Material's parameter buffer belongs to another effect variant"));
+    }
     for (EffectFixtureDamage damage : {EffectFixtureDamage::kSlotBelow32, EffectFixtureDamage::kSlotPastTheEnd}) {
         PCluster cluster;
         ASSERT_EQ(load(fixture(ByteOrder::kLittle, damage), cluster), ZE_RESULT_NO_ERROR);

@@ -108,7 +108,6 @@ TEST_F(MeshDrawingLog, ATexturedCubeReachesTheDeviceWithItsShadersResourcesConst
     (void)m_renderer.endScene();
     run();
 
-    PShaderPass& pass = m_fixture.m_variant->m_sceneRenderPasses[0].m_shaders[0].m_passes[0];
     PGeometry::PMeshSegment& segment = m_mesh->m_meshSegments[0];
     ASSERT_NE(m_programs.m_vertex.m_shader, nullptr) << "the SPIR-V vertex program was made";
     ASSERT_NE(m_programs.m_fragment.m_shader, nullptr);

@@ -166,7 +166,7 @@ TEST_F(MeshDrawing, ScenesPassesAndThePartitionDecideWhetherAnythingIsDrawn) {
     opaque->m_mask = savedMask;
 }
 
-TEST_F(MeshDrawing, AMissingMaterialStopsTheInstanceAndIsReportedOnce) {
+TEST_F(MeshDrawing, AMissingMaterialStopsTheInstanceAndIsReportedByEachDraw) {
     PGeometry::PMesh* mesh = ZizuzTools::buildCubeMesh(m_cluster, m_fixture, 3);
     ASSERT_NE(mesh, nullptr);
     mesh->m_meshSegments[1].m_materialIndex = 5;
@@ -176,8 +176,47 @@ TEST_F(MeshDrawing, AMissingMaterialStopsTheInstanceAndIsReportedOnce) {
     const std::vector<PRenderCommand*> records = recordedInstances();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(readRenderInstanceRecord(*records[0]).m_segmentIndex, 0u);
-    ASSERT_EQ(renderMeshInstance(m_renderer, instance, nullptr, nullptr, 1), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(countLines(sink, "Mesh 'Unknown' segment/material set does not have a material"), 1u);
+    ASSERT_EQ(renderMeshInstance(m_renderer, instance, nullptr, nullptr, 1), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(countLines(sink, "Mesh 'Unknown' segment/material set does not have a material"), 2u);
+}
+
+// The pending-use list of a draw is sized by the material buffer's own
+// definitions; a material whose buffer was laid out by another variant (one
+// made here, not loaded: a loaded one is refused) keeps its list in its block.
+TEST_F(MeshDrawing, TheListOfAMaterialWhoseBufferBelongsToAnotherVariantStaysInItsBlock) {
+    PEffectVariant* variant = m_fixture.m_variant;
+    // Three more texture definitions over the texture record, so that the
+    // variant's definitions would name four textures where the buffer's name none.
+    ASSERT_EQ(variant->m_tweakableShaderParameterDefinitions.resize(6), ZE_RESULT_NO_ERROR);
+    for (std::uint32_t index = 3; index < 6; ++index) {
+        variant->m_tweakableShaderParameterDefinitions[index] = variant->m_tweakableShaderParameterDefinitions[1];
+    }
+    PParameterBuffer* own = m_fixture.m_material->m_parameterBuffer;
+    own->bindDefinitions(variant);
+    PEffectVariant other(variant->m_effect);
+    other.m_tweakableParameterBufferSize = variant->m_tweakableParameterBufferSize;
+    PParameterBuffer* buffer = other.createParameterBuffer(&m_cluster);
+    ASSERT_NE(buffer, nullptr);
+    std::memcpy(buffer->bytes() + PParameterBuffer::kFixedPartSize, own->bytes() + PParameterBuffer::kFixedPartSize,
+                own->m_parameterBufferSize - PParameterBuffer::kFixedPartSize);
+    PMaterial material(variant, buffer);
+    PMaterial* materials[] = {&material};
+    PGeometry::PMesh* mesh = ZizuzTools::buildCubeMesh(m_cluster, m_fixture);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_TRUE(ZizuzTools::setMeshMaterials(*mesh, materials, 1));
+    PMeshInstance* instance = ZizuzTools::buildInstance(m_cluster, mesh);
+    ASSERT_NE(instance, nullptr);
+
+    ASSERT_EQ(renderMeshInstance(m_renderer, instance, nullptr, nullptr, 1), ZE_RESULT_NO_ERROR);
+    const std::vector<PRenderCommand*> records = recordedInstances();
+    ASSERT_EQ(records.size(), 1u);
+    const PPendingUseList* list = readRenderInstanceRecord(*records[0]).m_pendingUseList;
+    ASSERT_NE(list, nullptr);
+    PShader& passData = variant->m_sceneRenderPasses[0].m_shaders[0];
+    const std::uint32_t room = (measureDrawData(kFrequencyAll, buffer, variant, &passData, 0, nullptr).m_listBytes - 8) / 8;
+    EXPECT_LE(list->m_count, room);
+    EXPECT_EQ(list->m_count, 4u) << "the scene constants, the two streams and the indices: no texture of the buffer";
 }
 
 TEST_F(MeshDrawing, ASegmentWhoseGameMaterialIsListedIsSkipped) {

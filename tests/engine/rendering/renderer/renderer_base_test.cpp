@@ -100,6 +100,8 @@ TEST_F(SmallRenderer, SlotsTakenFillTheListAndCountTheAllocations) {
     EXPECT_EQ(m_renderer.m_listEnd, second + 1);
     EXPECT_NE(m_renderer.allocateData(20), nullptr);
     EXPECT_EQ(m_renderer.m_dataNext, m_renderer.m_dataStart + 32) << "data blocks are whole multiples of 16";
+    // The renderer counts on its own and hands its counts over when it kicks.
+    m_renderer.foldStatistics();
     EXPECT_EQ(statistics.m_allocCount.current() - count, 3u);
     EXPECT_EQ(statistics.m_allocSize.current() - size, 128u + 128u + 32u);
     EXPECT_EQ(m_renderer.allocateData(2048), nullptr) << "larger than the area";

@@ -33,6 +33,9 @@ TEST_F(RendererTest, ATenMiBBlockGivesSixteenDataAndSixteenCommandWindows) {
 
 TEST_F(RendererTest, AListEndingAtTheWindowLimitIsCompleteAndTheNextCommandKicksFirst) {
     PRenderStatistics& statistics = getRenderStatistics();
+    m_renderer.foldStatistics();
+    const std::uint32_t allocations = statistics.m_allocCount.current();
+    const std::uint32_t bytes = statistics.m_allocSize.current();
     for (int command = 0; command < 1024; ++command) {
         ASSERT_EQ(m_renderer.setDepthWrite(true), ZE_RESULT_NO_ERROR);
     }
@@ -42,6 +45,8 @@ TEST_F(RendererTest, AListEndingAtTheWindowLimitIsCompleteAndTheNextCommandKicks
     std::uint8_t* const nextWindow = m_renderer.m_commandLimit;
     ASSERT_EQ(m_renderer.setCullMode(0), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(statistics.m_kicks.current(), kicks + 1);
+    EXPECT_EQ(statistics.m_allocCount.current() - allocations, 1024u) << "the kicked list's slots arrive with its kick";
+    EXPECT_EQ(statistics.m_allocSize.current() - bytes, 1024u * 128u);
     EXPECT_EQ(reinterpret_cast<std::uint8_t*>(m_renderer.m_listFirst), nextWindow);
     EXPECT_EQ(m_renderer.m_listFirst->m_opcode, static_cast<std::uint32_t>(kOpcodeSetCullMode));
 }

@@ -110,11 +110,16 @@ TEST_F(TessalyDlgTest, OpensInEachLanguageWithItsTexts) {
 }
 
 // Every shown text of a dialog whole once GTK has laid it out, as GTK
-// reports it; the picture is kept in the build folder to look at.
+// reports it (a loaded machine may take a while to size the window again);
+// the picture is kept in the build folder to look at.
 void expectWholeTexts(Platform::Ui::Dialog& dialog, const std::string& name) {
-    Platform::Ui::pumpEvents(50);
+    std::vector<int> cutControls;
+    TestSupport::pumpUntil([&] {
+        cutControls = Driver::controlsWithCutText(dialog);
+        return cutControls.empty();
+    }, 10000);
     std::string cut;
-    for (int control : Driver::controlsWithCutText(dialog)) {
+    for (int control : cutControls) {
         cut += " " + std::to_string(control) + " \"" + dialog.itemText(control) + "\"";
     }
     EXPECT_TRUE(cut.empty()) << name << " cuts the texts of" << cut;

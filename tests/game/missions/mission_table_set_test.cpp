@@ -1,0 +1,41 @@
+#include "game/missions/mission_table_set.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/core/recording_sink.h"
+
+namespace {
+
+// The change list is bounded: past its capacity a change only marks the
+// missions for evaluation, with one line, until the next reset.
+TEST(MissionTableSet, AFullChangeListOnlyMarksTheMissions) {
+    ZizuzTest::RecordingSink sink;
+    MissionTableSet tracker;
+    for (std::uint32_t n = 0; n < MissionTableSet::kChangeCapacity; ++n) {
+        tracker.reportChange(MissionTableSet::kWorkChange, n % 7, 5, 5);
+    }
+    EXPECT_EQ(tracker.getChangeCount(), MissionTableSet::kChangeCapacity);
+    EXPECT_FALSE(tracker.changesDropped());
+    EXPECT_FALSE(tracker.needsEvaluation()) << "no value changed yet";
+    for (int n = 0; n < 3; ++n) {
+        tracker.reportChange(MissionTableSet::kFlagChange, 9, 0, 1);
+    }
+    EXPECT_EQ(tracker.getChangeCount(), MissionTableSet::kChangeCapacity);
+    EXPECT_EQ(tracker.getChange(MissionTableSet::kChangeCapacity - 1).kind, MissionTableSet::kWorkChange);
+    EXPECT_TRUE(tracker.changesDropped());
+    EXPECT_TRUE(tracker.needsEvaluation()) << "an unrecorded change still asks for evaluation";
+    std::size_t lines = 0;
+    for (const std::string& line : sink.lines()) {
+        lines += line.find("changes since the last evaluation") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 1u);
+
+    tracker.reset();
+    EXPECT_EQ(tracker.getChangeCount(), 0u);
+    EXPECT_FALSE(tracker.changesDropped());
+    tracker.reportChange(MissionTableSet::kFlagChange, 3, 1, 0);
+    ASSERT_EQ(tracker.getChangeCount(), 1u);
+    EXPECT_EQ(tracker.getChange(0).index, 3u);
+}
+
+}  // namespace

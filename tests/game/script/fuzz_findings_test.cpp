@@ -1,0 +1,74 @@
+// Inputs that once broke the script machine's fuzz target, run as the target
+// runs them: loaded as a scene script, their first two functions started on a
+// scene thread against the recording field.
+#include <filesystem>
+
+#include "game/missions/mission_table_set.h"
+#include "game/script/script_image.h"
+#include "tests/game/script/script_fixture.h"
+
+namespace {
+
+using ScriptTest::ScriptFixture;
+
+class ScriptFuzzFindings : public ScriptFixture {
+protected:
+    void SetUp() override {
+        ScriptFixture::SetUp();
+        for (std::uint16_t id : {0, 1, 2, 3}) {
+            m_field.addCharacter(id);
+        }
+        m_field.m_player = m_field.findChara(0, 1);
+        for (std::uint16_t id : {0, 1, 2}) {
+            m_app.addPartyMember(id);
+        }
+    }
+
+    // Runs the finding's first two functions for one resume each.
+    void runFinding(const char* name) {
+        const std::filesystem::path source = std::filesystem::path(KORVANE_SOURCE_DIR) / "fuzz/findings" / name;
+        const std::filesystem::path copy = m_root / "data/scripts/scena/dat/finding.dat";
+        std::filesystem::create_directories(copy.parent_path());
+        std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
+        ScriptScn script;
+        m_field.m_scripts[2] = &script;
+        m_app.setSystemScript(&script);
+        ASSERT_NE(Script::Load(&script, "data/scripts/scena/dat/finding.dat", 2, true), nullptr) << name;
+        const std::uint32_t count = ScriptImage::nameCount(script.m_image);
+        for (std::uint32_t index = 0; index < count && index < 2; ++index) {
+            ScriptScnThread thread;
+            thread.init();
+            thread.m_chrId = 1;
+            if (startScriptFunction(&script, &thread, ScriptImage::functionName(script.m_image, index), true, true,
+                                    false, true)) {
+                thread.finish();
+            }
+        }
+        for (ScriptScnThread& thread : m_field.m_sceneThreads) {
+            thread.init();
+        }
+        m_app.setSystemScript(nullptr);
+        m_field.m_scripts.erase(2);
+    }
+};
+
+// A loop over set_work_random_party reported a change per command: the
+// tracker keeps a bounded list and only marks the missions after it.
+TEST_F(ScriptFuzzFindings, ALoopOfWorkChangesKeepsTheMissionListBounded) {
+    m_app.getMissionTracker().reset();
+    runFinding("script-set-work-loop-quadratic.bin");
+    const MissionTableSet& tracker = m_app.getMissionTracker();
+    EXPECT_EQ(tracker.getChangeCount(), MissionTableSet::kChangeCapacity);
+    EXPECT_TRUE(tracker.changesDropped());
+    EXPECT_EQ(countLogged("changes since the last evaluation"), 1u);
+}
+
+// Command 12 inside an expression of a loop added 255 strings a run: the
+// thread ends at the function work's bound.
+TEST_F(ScriptFuzzFindings, AddingFunctionWorkInALoopEndsTheThreadAtTheBound) {
+    runFinding("script-function-work-growth.bin");
+    EXPECT_TRUE(logged(1, "holds at most 4096 values of a kind"));
+    EXPECT_EQ(worksInUse(), 0u);
+}
+
+}  // namespace
