@@ -35,6 +35,8 @@ KX3App::KX3App() {
         }
     }
     m_systemSaveData.setDefaultSettings();
+    m_gameSpeed.set(1.0f, 0.0f, 0);
+    m_slowMotion.set(1.0f, 0.0f, 0);
     createSaveState();
     // The mission counters live in works and are reported like any change.
     m_missionTracker.attachWorks({this,

@@ -239,6 +239,43 @@ public:
     const BarPair& getLetterboxBars() const { return m_letterbox; }
     const BarPair& getEventBand() const { return m_eventBand; }
 
+    // ---- Game speed and slow motion ----
+    // The two factors the field scales its frame time by, each with the
+    // switch that lets the camera's time follow it. With a time above 0 the
+    // factor eases from 1.0 to the value along the curve; else it is there at
+    // once. The field advances both at the start of its step.
+    void setFilterLerp(float value, bool cameraFollows, float time, std::int32_t curve);
+    void setSlowMotion(float factor, bool cameraFollows, float seconds, std::int32_t curve);
+    void advanceSpeedFactors(float dt);
+    float getGameSpeed() const { return m_gameSpeed.current; }
+    float getSlowMotionFactor() const { return m_slowMotion.current; }
+    bool cameraFollowsSpeed() const { return m_cameraFollowsSpeed != 0; }
+    bool cameraFollowsSlowMotion() const { return m_cameraFollowsSlowMotion != 0; }
+
+    // ---- Values the field's step advances ----
+    // Three eased colours: with a speed, progress += speed x 60 x time up to
+    // 1.0 (through 3t^2 - 2t^3 when smoothed); each component is start +
+    // (end - start) x progress. A colour without speed stays as it is.
+    struct EasedColour {
+        float start[4] = {};
+        float end[4] = {};
+        float current[4] = {};
+        float progress = 0.0f;
+        float speed = 0.0f;
+        std::uint8_t smooth = 0;
+    };
+    static constexpr std::uint32_t kEasedColourCount = 3;
+    EasedColour& getEasedColour(std::uint32_t n) { return m_easedColours[n < kEasedColourCount ? n : 0]; }
+    void advanceEasedColours(float scaledTime);
+    // The characters' play timers, in seconds.
+    void advanceCharacterPlayTimers(float dt);
+    float getCharacterPlayTimer(std::uint32_t n) const { return n < kCharacterCount ? m_characterPlayTimers[n] : 0.0f; }
+    // The visual list, the name visuals and the field's timers and gauges:
+    // theirs to advance once they exist.
+    void updateVisualList(float dt);
+    void updateNameVisuals(float scaledTime);
+    void updateFieldTimers(float dt, float scaledTime);
+
     // ---- Screen fades ----
     // Five channels, each member one element per channel: kind (0 black,
     // 1 cross-fade, 2 captured picture, 3 white), seconds run and of the
@@ -1153,6 +1190,13 @@ private:
     SystemSaveData m_systemSaveData;
     MissionTableSet m_missionTracker;
     BarPair m_letterbox;
+    // Both at 1.0 from the constructor.
+    LerpedValue<float> m_gameSpeed;
+    LerpedValue<float> m_slowMotion;
+    std::uint8_t m_cameraFollowsSpeed = 0;
+    std::uint8_t m_cameraFollowsSlowMotion = 0;
+    EasedColour m_easedColours[kEasedColourCount];
+    float m_characterPlayTimers[kCharacterCount] = {};
     BarPair m_eventBand;
     FadeChannels m_fades;
 

@@ -15,13 +15,22 @@ public:
         m_open = false;
         return 0;
     }
-    virtual void update(float) { ++m_updates; }
+    virtual void update(float) {
+        ++m_updates;
+        if (m_closeRequested) {
+            m_closeRequested = false;
+            m_open = false;
+        }
+    }
     bool isOpen() const { return m_open; }
     void open() { m_open = true; }
+    // The menu closes on its next update, as when the player leaves it.
+    void requestClose() { m_closeRequested = m_open; }
     std::uint32_t getUpdateCount() const { return m_updates; }
 
 protected:
     bool m_open = false;
+    bool m_closeRequested = false;
     std::uint32_t m_updates = 0;
 };
 

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine/rendering/renderer/render_thread.h"
+#include "framework/core/asset_loader.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
@@ -45,7 +46,13 @@ int FieldMap::exitField(bool forceRelease) {
     if (locked) {
         (void)app->renderMutex.unlock();
     }
-    noteStep("flushAssetUnloads");
+    // The unloads queued so far run now, and none waits while the map goes.
+    FAssetLoader* loader = app->getAssetLoader();
+    if (loader != nullptr) {
+        noteStep("flushAssetUnloads");
+        (void)loader->processUnloadRequests(true);
+        loader->m_deferUnloads = false;
+    }
     if (m_heap.titleScreen != nullptr) {
         const int result = m_heap.titleScreen->close();
         if (result != 0) {
@@ -63,11 +70,8 @@ int FieldMap::exitField(bool forceRelease) {
     }
     KX3Script::CheckFunctionWork();
     if (forceRelease || mapNameChanges()) {
-        noteStep("stopMapEffects");
-        for (EffectObject* effect : m_effectObjects) {
-            delete effect;
-        }
-        m_effectObjects.reset();
+        stopMapEffects();
+        releaseEffectObjects();
         if (m_heap.minimap != nullptr) {
             m_heap.minimap->releaseMapData();
         }
@@ -78,6 +82,9 @@ int FieldMap::exitField(bool forceRelease) {
         m_objectLists[6].reset();
         m_environment.colorSets.reset();
         cameraMngr.releaseMapData();
+    }
+    if (loader != nullptr) {
+        loader->m_deferUnloads = true;
     }
     frameworkLog(2, "exitField - end\n");
     return 0;
@@ -130,7 +137,8 @@ int FieldMap::exitScene() {
     for (const ScriptSlot slot : unloaded) {
         m_scripts[slot].unload();
     }
-    noteStep("freeInstanceBlocks");
+    freeInstanceBlocks();
+    freeLightBlocks();
     if (getFieldMap() == reinterpret_cast<ScriptFieldMap*>(m_scriptWorld)) {
         installFieldScriptWorld(nullptr);
     }

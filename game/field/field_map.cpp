@@ -30,6 +30,7 @@ FieldMap::~FieldMap() {
     // What an exit that never ran leaves behind; after exitScene it is all
     // empty, so nothing is freed twice.
     ReleaseMap();
+    releaseEffectObjects();
     (void)deleteHeapMembers();
     releaseFieldScriptWorld(m_scriptWorld);
     delete m_minimap;

@@ -16,9 +16,13 @@
 #include "framework/core/lerped_value.h"
 #include "game/app/field_scene.h"
 #include "game/camp/todo_navi.h"
+#include "game/draw/event_calendar.h"
+#include "game/draw/window_family.h"
+#include "game/field/event_control.h"
 #include "game/field/field_environment.h"
 #include "game/field/field_heap_members.h"
 #include "game/field/map_records.h"
+#include "game/field/player_control_state.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 
@@ -68,6 +72,20 @@ public:
     int render() override;
     void updateUiScripts(float timeStep) override;
 
+    // ---- The step's clocks ----
+    // dt for menus, UI and battle; scaledTime (game speed x dt x slow
+    // motion) for characters, objects and the map's timers; cameraTime (dt,
+    // times each factor whose camera switch the application has set).
+    struct FrameTimes {
+        float dt;
+        float scaledTime;
+        float cameraTime;
+    };
+    FrameTimes deriveFrameTimes(float dt) const;
+    // The renderer's wind as the step last derived it (xyz, power).
+    const float* getWindVector() const { return m_windVector; }
+    std::uint32_t getAutoSaveRequestCount() const { return m_autoSaveRequests; }
+
     // ---- Entry and leaving ----
     // Enters the next map the application names (0, or 9 when its
     // description cannot be loaded).
@@ -85,6 +103,8 @@ public:
     std::uint8_t LoadMap();
     void reloadMapSettings();
     void ReleaseMap();
+    // The map's effect objects go when the map is left (and with the field).
+    void releaseEffectObjects();
     // Reads one description (the file, or the text when given) in the
     // building or the reapplying mode; false when it cannot be opened or is
     // malformed (what came before the fault stays).
@@ -154,8 +174,6 @@ public:
     std::uint8_t m_viewFlag = 0;
     std::uint8_t m_cameraJumped = 0;
     std::uint8_t m_autoSaveTriggers[2] = {};
-    // While the calendar display runs the step only advances it.
-    bool m_calendarActive = false;
     float m_clipDistance = 0.0f;
     float m_clipFadeNear = 0.1f;
     float m_clipFadeFar = 0.5f;
@@ -193,6 +211,37 @@ public:
     float m_entryFacing = 0.0f;
     float m_entryAngle = -1.0f;
     std::int32_t m_placeId = 0;
+    // The encounter sets a battle is fought from; the first names its map.
+    struct EncounterSet {
+        char map[8] = {};
+    };
+    EncounterSet m_encounterSets[kEncounterSetCount];
+
+    // ---- Held in place with the field ----
+    static constexpr std::uint32_t kPopupWindowCount = 6;
+    static constexpr std::uint32_t kMenuCount = 4;
+    static constexpr std::uint32_t kPopupCount = 256;
+    MayaScene m_mayaScenes[kMayaSceneCount];
+    ScreenFade m_screenFade;
+    MsgWindow m_msgWindow;
+    PopupMsgWindow m_popupWindows[kPopupWindowCount];
+    ListMenu m_listMenus[kMenuCount];
+    ButtonMenu m_buttonMenus[kMenuCount];
+    Popup m_popups[kPopupCount];
+    Popup m_actionPopup;
+    Popup m_buttonPopup;
+    EventCalendar m_calendar;
+    PlayerControlState m_playerControl;
+    EventControl m_eventControl;
+    // The fog the time of day eases to.
+    struct FogTargets {
+        float nearRange = 0.0f;
+        float farRange = 1000.0f;
+        float inverseRange = 0.001f;
+        float heightFog[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        std::uint32_t colour = 0;
+    };
+    FogTargets m_fogTargets;
 
     // ---- Characters ----
     // A new character of the map's list (owned by the field), or null when
@@ -241,6 +290,66 @@ public:
 
     void storePlayerPosition() override;
 
+    // ---- Operations of the field's other parts, each in its part's file ----
+    // Each records its name with the step recorder; until its part comes it
+    // does what the field's own steps need of it and no more.
+    // Instanced map objects, plants and point-light instances (field_instancing.cpp).
+    int createInstanceBlocks();
+    int createLightBlocks();
+    void freeInstanceBlocks();
+    void freeLightBlocks();
+    bool loadPlantFile();
+    void createPlantObjects();
+    void releasePlants();
+    // Encounters and the hand-over to battle (field_encounters.cpp).
+    void createMonsterBank();
+    void updateFieldCharacters(float scaledTime);
+    void updateContacts(float scaledTime);
+    // "BattleResult" in the battle script, then the change back to the map
+    // (to "title" on end code 13).
+    void endBattle();
+    void parkFieldCharacters();
+    void disableFlaggedMonsters();
+    // Map gimmicks, traps and special monsters (field_gimmicks.cpp).
+    void updateGimmicks();
+    void updateDoors(bool entering);
+    // Time of day, fog and camera presets (field_time_of_day.cpp).
+    void refreshTimeOfDayObjects();
+    void setFogTargets(float nearRange, float farRange, const float heightFog[4], std::uint32_t colour);
+    void resetCamera();
+    // The map update step and clipping (field_map_update.cpp).
+    void updateMap(float scaledTime);
+    // Free-roam step, camera step, map time (field_roam_step.cpp).
+    void storePreviousPositions();
+    void updateFreeRoam(float scaledTime);
+    void updateMayaScenes(float scaledTime);
+    void stopMayaScenes();
+    void updateCamera(float cameraTime);
+    void updateMapTime(float scaledTime);
+    // Map background music (field_map_bgm.cpp).
+    void playMapBgm(std::int32_t mode);
+    // Minimap markers (field_minimap_markers.cpp).
+    void clearMarkers();
+    void refreshMinimapMarkers();
+    // Field screens, HUD, monitors and popup drawables (field_screens.cpp).
+    void releasePopupDrawables();
+    void releaseMonitors();
+    // Player control on foot (field_player_control.cpp).
+    void updatePlayerControl(float scaledTime);
+    // Mounting and riding (field_mounting.cpp, field_riding.cpp).
+    void mountVehicle(std::int32_t request, std::int32_t mode);
+    void dismountVehicle(std::int32_t mode);
+    void clearRideState();
+    void createVehicleCharas();
+    void updateBikeEngineSound();
+    void stopBikeEngineSound();
+    // Map effect objects and phase groups (field_map_effects.cpp).
+    void startMapEffects();
+    void stopMapEffects();
+    void clearPhaseGroups();
+    // The Infinity mode's step at entry's hooks.
+    void runInfinityStep();
+
     // ---- Steps of later field parts ----
     // Each named step the field runs calls the recorder when one is set, so
     // that the order of the steps can be watched.
@@ -270,6 +379,14 @@ private:
     void numberBreakObjects();
     bool mapNameChanges() const;
     void createHeapMembers();
+    // Whether the waiting map change may happen on this step (counts the
+    // countdown down).
+    bool mayChangeMapNow();
+    void carryOutMapChange();
+    void updateNormalMode(float dt, float scaledTime, float cameraTime);
+    void runCommonTail(float dt, float scaledTime);
+    void updateWind();
+    void requestAutoSave();
     int deleteHeapMembers();
 
     // Heap members (init) and the camera of the stand-in picture.
@@ -332,6 +449,8 @@ private:
     std::uint32_t m_updates = 0;
     std::uint32_t m_uiScriptUpdates = 0;
     std::uint32_t m_partyRefreshes = 0;
+    float m_windVector[4] = {};
+    std::uint32_t m_autoSaveRequests = 0;
     StepRecorder m_stepRecorder = nullptr;
     void* m_stepRecorderUser = nullptr;
 };

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/core/asset_loader.h"
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 #include "game/field/ops_values.h"
@@ -37,6 +38,10 @@ constexpr SystemScriptFile kSystemScripts[] = {
     {"scripts/talk/dat/tk_common.dat", 12, FieldMap::kTalkCommonScript},
 };
 
+// Reset, in this order, when the map changes.
+constexpr std::uint16_t kFlagsResetOnMapChange[] = {772, 773, 1069, 1070, 1264, 1265, 1266, 1269,
+                                                    1268, 786,  1027, 797,  1031, 775,  827,  941};
+
 constexpr float kPi = 3.14159265f;
 
 float wrapAngle(float angle) {
@@ -46,13 +51,6 @@ float wrapAngle(float angle) {
 }
 
 }  // namespace
-
-void FieldMap::runHook(KX3Script& script, const char* name, std::uint16_t chrId) {
-    // Hooks run for one resume: a hook that yields stops there.
-    if (script.hasFunction(name)) {
-        (void)runScriptFunction(&script, name, chrId);
-    }
-}
 
 void FieldMap::createHeapMembers() {
     m_heap.minimap = new UIMinimap();
@@ -82,9 +80,8 @@ int FieldMap::initScene() {
     if (app == nullptr) {
         return 0;
     }
-    noteStep("createInstanceBlocks");
-    int result = app->setupGameData();
-    if (result != 0) {
+    int result = createInstanceBlocks();
+    if (result != 0 || (result = createLightBlocks()) != 0 || (result = app->setupGameData()) != 0) {
         return result;
     }
     createHeapMembers();
@@ -104,6 +101,11 @@ int FieldMap::initScene() {
             return code;
         }
     }
+    for (ButtonMenu& menu : m_buttonMenus) {
+        if ((result = menu.setup()) != 0) {
+            return result;
+        }
+    }
     if ((result = app->loadSystemEffects()) != 0) {
         return result;
     }
@@ -111,8 +113,10 @@ int FieldMap::initScene() {
     m_eventTable = new EventTable();
     m_markerTable = new MarkerTable();
     m_runningEventId = 0;
+    m_eventControl.endSkip(app);
     cameraMngr.reset(1);
     cameraMngr.setMode(2);
+    m_playerControl.reset();
     m_heap.fastForwardControl = new FastForwardControl();
     if (m_heap.fastForwardControl != nullptr) {
         m_heap.fastForwardControl->start();
@@ -142,18 +146,6 @@ int FieldMap::initScene() {
 }
 
 bool FieldMap::mapNameChanges() const { return std::strcmp(app->getNextMapName(), app->getCurrentMapName()) != 0; }
-
-void FieldMap::loadMapScript() {
-    char relative[64];
-    (void)snprintf_s(relative, sizeof relative, "scripts/scena/dat/%s.dat", app->getCurrentMapName());
-    (void)Script::Load(&m_scripts[kMapScript], makeDataPath(relative), 2, true);
-}
-
-void FieldMap::runPreInit() {
-    runHook(m_scripts[kMapScript], "PreInit");
-    noteStep("infinityStep");
-    runHook(m_scripts[kInfinityScript], "FC_updateInfinity");
-}
 
 void FieldMap::clearCommandSlots() {
     for (std::int32_t& slot : m_commandSlots) {
@@ -241,17 +233,22 @@ void FieldMap::placePlayerAtEntry() {
         m_entryAngle = found->cameraDir == -1.0f ? -1.0f : found->cameraDir * OpsValue::kDegreesToRadians;
         m_entryFacing = wrapAngle((found->flags & EntryBox::kFaceCameraDir) != 0 ? m_entryAngle + kPi
                                                                                  : found->rotation[1]);
-        m_placeId = infinityMap ? 1130000 : found->placeId;
+        // A box without its own place takes the place table's for the map.
+        app->setPlaceId(infinityMap ? 1130000 : found->placeId);
     } else {
         std::memcpy(m_entryPosition, m_returnPosition, sizeof m_returnPosition);
         m_entryFacing = m_returnTurn[1];
         std::memset(m_returnPosition, 0, sizeof m_returnPosition);
         std::memset(m_returnTurn, 0, sizeof m_returnTurn);
         m_entryAngle = -1.0f;
-        if (infinityMap && m_autoLoadEntry == 0) {
-            m_placeId = 1130000;
+        if (m_autoLoadEntry == 0) {
+            app->setPlaceId(infinityMap ? 1130000 : 0);
+        }
+        if (infinityMap) {
+            runInfinityStep();
         }
     }
+    m_placeId = app->getPlaceId();
     if (CharWork* player = getPlayerChara(); player != nullptr) {
         const float position[4] = {m_entryPosition[0], m_entryPosition[1], m_entryPosition[2], 1.0f};
         const float rotation[4] = {0.0f, m_entryFacing, 0.0f, 0.0f};
@@ -265,16 +262,29 @@ int FieldMap::initField() {
     }
     frameworkLog(7, "FieldMap::initField start(%s,%s)--------------\n", app->getCurrentMapName(), app->getEntryName());
     logSeparator();
-    for (const StateFlag::Bit& b : StateFlag::kClearedOnEntry) {
-        app->setStateFlags(app->getStateFlags() & ~b.mask);
+    FAssetLoader* loader = app->getAssetLoader();
+    if (loader != nullptr) {
+        loader->m_deferUnloads = false;
     }
+    m_scriptSetByte = 0;
+    m_viewFlag = 0;
+    m_playerControl.m_attackRequest = 0;
+    m_playerControl.lockInput(0.0f);
+    m_playerControl.reset();
+    m_campCloseTimer = 0.0f;
+    // The duct state of the previous entry, before this entry clears it.
     const bool wasDuct = (app->getStateFlags() & StateFlag::kDuct.mask) != 0;
     const bool changes = mapNameChanges();
-    m_campCloseTimer = 0.0f;
     app->setCurrentMapName(app->getNextMapName());
     app->setNextMapName("");
     app->clearMapChangePending();
+    app->setFilterLerp(1.0f, app->cameraFollowsSpeed(), 0.0f, 0);
+    app->setSlowMotion(1.0f, app->cameraFollowsSlowMotion(), 0.0f, 0);
+    for (const StateFlag::Bit& b : StateFlag::kClearedOnEntry) {
+        app->setStateFlags(app->getStateFlags() & ~b.mask);
+    }
     cameraMngr.clearFlags(0x80 | 0x800 | 0x4000);
+    m_eventControl.clearSavedCharacterFlags();
     if (changes) {
         for (const StateFlag::Bit& b : StateFlag::kClearedOnMapChange) {
             app->setStateFlags(app->getStateFlags() & ~b.mask);
@@ -285,13 +295,27 @@ int FieldMap::initField() {
         m_respawnDistance = 200.0f;
         m_objectLists[6].reset();
     }
+    m_screenFade.reset();
     m_moveTuning = MoveTuning();
-    m_moveTuning.engineSound = 100;
+    stopBikeEngineSound();
+    m_objectLists[8].reset();
+    cameraMngr.reset(0);
+    m_msgWindow.setSpeaker("");
+    clearPhaseGroups();
     clearCommandSlots();
+    app->setWork(39, app->getWork(40));
+    if (changes) {
+        m_lightColour.set(Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f), 0.0f, m_lightColour.kind);
+        app->clearLocalFlags();
+        for (const std::uint16_t flag : kFlagsResetOnMapChange) {
+            app->resetFlag(flag);
+        }
+        app->setStateFlags(app->getStateFlags() & ~StateFlag::kBit9.mask);
+    }
     m_talkTargetId = m_talkingChrId = m_lookPointTarget = 0xFFFF;
     if (changes) {
-        app->clearLocalFlags();
-        app->setStateFlags(app->getStateFlags() & ~StateFlag::kBit9.mask);
+        const float heightFog[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        setFogTargets(0.0f, 1000.0f, heightFog, 0);
         resetEnvironment();
         loadMapScript();
         runPreInit();
@@ -302,22 +326,31 @@ int FieldMap::initField() {
         applyMapLighting(true);
     }
     if (m_heap.minimap != nullptr) {
+        if ((app->getStateFlags() & StateFlag::kHudHidden.mask) == 0 && m_runningEventId == 0) {
+            m_heap.minimap->show();
+        }
         m_heap.minimap->setZoom(1.0f, 1.0f, 1.0f);
         m_heap.minimap->setHeights(m_environment.minimapHeights[0], m_environment.minimapHeights[1]);
     }
     placePlayerAtEntry();
     if (changes) {
-        noteStep("startMapEffects");
+        startMapEffects();
         changeTimeType(m_environment.timeType, 1, 1, 0);
-        numberBreakObjects();
-        runHook(m_scripts[kMapScript], "Init", 0xFFFF);
-        noteStep("createMonsterBank");
     } else if (wasDuct != ((app->getStateFlags() & StateFlag::kDuct.mask) != 0)) {
         changeTimeType(m_environment.timeType, 1, 1, 0);
     }
+    if (changes) {
+        numberBreakObjects();
+        runHook(m_scripts[kMapScript], "Init", 0xFFFF);
+        runInfinityStep();
+        createMonsterBank();
+        refreshMinimapMarkers();
+    }
+    createVehicleCharas();
     for (const StateFlag::Bit& b : StateFlag::kClearedAfterInit) {
         app->setStateFlags(app->getStateFlags() & ~b.mask);
     }
+    disableFlaggedMonsters();
     if (changes) {
         if (KX3Script* system = app->getSystemScript(); system != nullptr) {
             runHook(*system, "FC_InitSetting");
@@ -325,16 +358,23 @@ int FieldMap::initField() {
             runHook(*system, "FC_CreateFollower");
         }
         runHook(m_scripts[kMapScript], "Reinit");
+        runInfinityStep();
         if (KX3Script* system = app->getSystemScript(); system != nullptr) {
             runHook(*system, "FC_ReInitEnd");
         }
         if (!app->isInfinityActive()) {
             runHook(m_scripts[kSystem2Script], "SetMonsterLevel");
         }
-        noteStep("playMapBgm");
+        playMapBgm(0);
     } else if (m_autoLoadEntry == 0) {
         runHook(m_scripts[kMapScript], "InitEnt");
     }
+    const char* map = app->getCurrentMapName();
+    if (getPlayerChara() == nullptr || std::strncmp(map, "title", 5) == 0) {
+        clearRideState();
+    }
+    updateDoors(true);
+    resetCamera();
     if ((app->getStateFlags() & StateFlag::kDuct.mask) != 0) {
         cameraMngr.setFlags(KX3CameraMngr::kDuctFlag);
         m_moveTuning.walk = m_moveTuning.ductWalk;
@@ -344,11 +384,18 @@ int FieldMap::initField() {
     }
     cameraMngr.setDistanceFactor(1.5f);
     cameraMngr.requestSnap();
+    for (EncounterSet& set : m_encounterSets) {
+        set = EncounterSet();
+    }
+    updateMapTime(0.0f);
+    if (loader != nullptr) {
+        loader->m_deferUnloads = true;
+    }
+    logSeparator();
     runHook(m_scripts[kMapScript], "InitFieldEnd");
     m_returningFromBattle = 0;
     m_autoLoadEntry = 0;
     m_eventKind = 0xFFFF;
-    const char* map = app->getCurrentMapName();
     if (std::strncmp(map, "title", 5) == 0 && m_heap.titleScreen == nullptr) {
         m_heap.titleScreen = new TitleScreen();
         if (m_heap.titleScreen != nullptr) {

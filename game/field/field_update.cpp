@@ -1,6 +1,7 @@
 // The field's step: one of the map-change, battle, calendar, normal and
 // transition modes, then the common tail (not on the step that carries out
 // a map change or a battle's end).
+#include <cmath>
 #include <cstring>
 
 #include "framework/core/text_helpers.h"
@@ -11,16 +12,66 @@
 namespace {
 
 constexpr std::uint16_t kTrapAreaFlags[] = {816, 817, 818, 819, 822, 823, 821, 820};
+constexpr float kDegreesToRadians = 0.017453292f;
 
 }  // namespace
+
+FieldMap::FrameTimes FieldMap::deriveFrameTimes(float dt) const {
+    FrameTimes times{dt, dt, dt};
+    if (app == nullptr) {
+        return times;
+    }
+    const float speed = app->getGameSpeed();
+    const float slow = app->getSlowMotionFactor();
+    times.scaledTime = speed * dt * slow;
+    times.cameraTime = dt;
+    if (app->cameraFollowsSpeed()) {
+        times.cameraTime *= speed;
+    }
+    if (app->cameraFollowsSlowMotion()) {
+        times.cameraTime *= slow;
+    }
+    return times;
+}
+
+bool FieldMap::mayChangeMapNow() {
+    const bool bgmSettled = app->m_waitForBgm == 0 || !app->isBgmStopping();
+    const bool countdownDone = app->m_mapChangeCountdown == 0;
+    if (app->m_mapChangeCountdown > 0) {
+        --app->m_mapChangeCountdown;
+    }
+    const bool fadeSettled = app->getFadeChannels().state[0] != 1;
+    return bgmSettled && countdownDone && fadeSettled;
+}
+
+void FieldMap::carryOutMapChange() {
+    app->m_waitForBgm = 0;
+    if (m_pendingBattle == -1) {
+        (void)exitField(false);
+        (void)initField();
+    } else if (mapNameChanges()) {
+        (void)exitField(false);
+        (void)startPendingBattle();
+    } else {
+        // The battle is fought where the field stands.
+        m_actionPopup.close();
+        if (m_heap.minimap != nullptr) {
+            m_heap.minimap->hide();
+        }
+        dismountVehicle(1);
+        (void)startPendingBattle();
+    }
+}
 
 int FieldMap::update(float dt) {
     ++m_updates;
     if (app == nullptr) {
         return m_sceneResult;
     }
-    const float scaledTime = dt;
-    const float cameraTime = dt;
+    app->advanceSpeedFactors(dt);
+    const FrameTimes times = deriveFrameTimes(dt);
+    const float scaledTime = times.scaledTime;
+    const float cameraTime = times.cameraTime;
     if (m_titlePending != 0) {
         m_titlePending = 0;
         if (m_heap.titleScreen != nullptr) {
@@ -32,122 +83,187 @@ int FieldMap::update(float dt) {
             m_heap.logoScreen->start();
         }
     }
+    app->advanceCharacterPlayTimers(dt);
     cameraMngr.takeSnapshot();
+    m_playerControl.tickInputLock(dt);
 
     BattleProc* battle = m_heap.battle;
     if (app->isMapChangeRequested()) {
-        noteStep("storePreviousPositions");
-        noteStep("updateFreeRoam");
-        noteStep("updateCamera");
-        noteStep("updateMap");
-        const bool bgmSettled = app->m_waitForBgm == 0 || !app->isBgmStopping();
-        const bool countdownDone = app->m_mapChangeCountdown == 0;
-        if (app->m_mapChangeCountdown > 0) {
-            --app->m_mapChangeCountdown;
+        storePreviousPositions();
+        updateFreeRoam(scaledTime);
+        updateMayaScenes(scaledTime);
+        updateCamera(cameraTime);
+        if (m_heap.minimap != nullptr) {
+            m_heap.minimap->update(dt);
         }
-        const bool fadeSettled = app->getFadeChannels().state[0] != 1;
-        if (bgmSettled && countdownDone && fadeSettled) {
-            app->m_waitForBgm = 0;
-            if (m_pendingBattle == -1) {
-                (void)exitField(false);
-                (void)initField();
-            } else if (mapNameChanges()) {
-                (void)exitField(false);
-                (void)startPendingBattle();
-            } else {
-                (void)startPendingBattle();
-            }
+        updateMap(scaledTime);
+        updateBikeEngineSound();
+        if (mayChangeMapNow()) {
+            carryOutMapChange();
             return m_sceneResult;
         }
     } else if (battle != nullptr && battle->isActive()) {
-        noteStep("storePreviousPositions");
+        storePreviousPositions();
         m_battleResult = battle->update(dt);
         if (m_battleResult != 1) {
-            noteStep("endBattle");
-            m_returningFromBattle = m_battleResult == 13 ? 0 : 1;
-            const char* back = m_battleResult == 13 ? "title" : app->getCurrentMapName();
-            char map[8] = {};
-            std::memcpy(map, back, std::strlen(back) < sizeof map ? std::strlen(back) : sizeof map - 1);
-            (void)app->requestMapChange(map, nullptr, m_mapChangeFade, false, false);
+            endBattle();
             return m_sceneResult;
-        }
-        noteStep("updateMap");
-    } else if (m_calendarActive) {
-        noteStep("updateCalendar");
-    } else if (m_pendingBattle == -1) {
-        if (m_heap.logoScreen != nullptr) {
-            m_heap.logoScreen->update(dt);
-        } else if (m_heap.titleScreen != nullptr) {
-            m_heap.titleScreen->update(dt);
-        }
-        for (const std::uint16_t flag : kTrapAreaFlags) {
-            app->resetFlag(flag);
-        }
-        noteStep("storePreviousPositions");
-        noteStep("updatePlayerControl");
-        FieldMenuBase* menus[] = {m_heap.noteMenu, m_heap.pauseMenu, m_heap.helpMenu, m_heap.shopMenu,
-                                  m_heap.horseMenu};
-        for (FieldMenuBase* menu : menus) {
-            if (menu != nullptr) {
-                menu->update(dt);
-            }
-        }
-        noteStep("updateFreeRoam");
-        noteStep("updateCamera");
-        noteStep("updateGimmicks");
-        noteStep("updateContacts");
-        m_campCloseTimer = m_campCloseTimer > scaledTime ? m_campCloseTimer - scaledTime : 0.0f;
-        if (CampMenu* camp = m_heap.campMenu; camp != nullptr) {
-            const bool wasOpen = camp->isOpen();
-            camp->update(dt);
-            if (!app->isMapChangeRequested() && !camp->isOpen() && wasOpen && !m_fieldThreads[0].isRunning()) {
-                if (app->checkFlag(818)) {
-                    runHook(m_scripts[kMapScript], "FC_TrapAreaMapSetting");
-                }
-                if (!m_fieldThreads[0].isRunning() && app->checkFlag(859) &&
-                    m_scripts[kMapScript].hasFunction("EV_onCampClose")) {
-                    (void)startScriptFunction(&m_scripts[kMapScript], &m_fieldThreads[0], "EV_onCampClose", true,
-                                              false, false, false);
-                }
-            }
         }
         if (m_heap.minimap != nullptr) {
             m_heap.minimap->update(dt);
         }
-        if (battle != nullptr && battle->isActive()) {
-            m_battleResult = battle->update(dt);
+        updateMap(scaledTime);
+        if (m_heap.pauseMenu != nullptr) {
+            m_heap.pauseMenu->update(dt);
         }
-        noteStep("updateMap");
+    } else if (m_calendar.isActive()) {
+        m_calendar.update(scaledTime);
+    } else if (m_pendingBattle == -1) {
+        updateNormalMode(dt, scaledTime, cameraTime);
     } else {
         m_transitionThread.update(dt);
         if (!m_transitionThread.isRunning()) {
             m_transitionThread.finish();
-            (void)app->requestMapChange(app->getCurrentMapName(), nullptr, m_mapChangeFade, false, false);
+            // The battle map of the first encounter set, or this map.
+            const char* first = m_encounterSets[0].map;
+            const char* map = std::strlen(first) >= 3 ? first : app->getCurrentMapName();
+            char next[8] = {};
+            std::memcpy(next, map, strnlen(map, sizeof next - 1));
+            (void)app->requestMapChange(next, nullptr, m_mapChangeFade, false, false);
         }
     }
-    (void)cameraTime;
+    runCommonTail(dt, scaledTime);
+    return m_sceneResult;
+}
 
-    // The common tail.
-    noteStep("updateVisualList");
-    noteStep("updateMapTime");
+void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
+    if (m_heap.logoScreen != nullptr) {
+        m_heap.logoScreen->update(dt);
+    } else if (m_heap.titleScreen != nullptr) {
+        m_heap.titleScreen->update(dt);
+    }
+    for (const std::uint16_t flag : kTrapAreaFlags) {
+        app->resetFlag(flag);
+    }
+    storePreviousPositions();
+    updatePlayerControl(scaledTime);
+    mountVehicle(0, 0);
+    if (m_heap.scpSaveMenu != nullptr && m_heap.scpSaveMenu->isOpen()) {
+        m_heap.scpSaveMenu->update(dt);
+    }
+    FieldMenuBase* menus[] = {m_heap.noteMenu, m_heap.pauseMenu, m_heap.helpMenu, m_heap.shopMenu, m_heap.horseMenu};
+    for (FieldMenuBase* menu : menus) {
+        if (menu != nullptr) {
+            menu->update(dt);
+        }
+    }
+    updateFreeRoam(scaledTime);
+    updateMayaScenes(scaledTime);
+    updateCamera(cameraTime);
+    updateFieldCharacters(scaledTime);
+    updateGimmicks();
+    updateContacts(scaledTime);
+
+    m_campCloseTimer = m_campCloseTimer > scaledTime ? m_campCloseTimer - scaledTime : 0.0f;
+    if (CampMenu* camp = m_heap.campMenu; camp != nullptr) {
+        const bool wasOpen = camp->isOpen();
+        camp->update(dt);
+        if (!app->isMapChangeRequested() && !camp->isOpen() && wasOpen && !m_fieldThreads[0].isRunning()) {
+            if (app->checkFlag(818)) {
+                runHook(m_scripts[kMapScript], "FC_TrapAreaMapSetting");
+            }
+            if (!m_fieldThreads[0].isRunning() && app->checkFlag(859) &&
+                m_scripts[kMapScript].hasFunction("EV_onCampClose")) {
+                (void)startScriptFunction(&m_scripts[kMapScript], &m_fieldThreads[0], "EV_onCampClose", true, false,
+                                          false, false);
+            }
+        }
+        if (!camp->isOpen() && m_campCloseTimer <= 0.4f) {
+            camp->m_activeVoiceKind = 0;
+            for (std::uint32_t& count : camp->m_pendingCounts) {
+                count = 0;
+            }
+        }
+    }
+    if (m_heap.minimap != nullptr) {
+        m_heap.minimap->update(dt);
+    }
+    FieldMenuBase* openOnly[] = {m_heap.partySelectMenu, m_heap.vardanPartyMenu};
+    for (FieldMenuBase* menu : openOnly) {
+        if (menu != nullptr && menu->isOpen()) {
+            menu->update(dt);
+        }
+    }
+    if (m_heap.mg08SelectMenu != nullptr && m_heap.mg08SelectMenu->isOpen()) {
+        m_heap.mg08SelectMenu->update(dt);
+    }
+    if (m_heap.extraMenuSet != nullptr) {
+        m_heap.extraMenuSet->update(dt);
+    }
+    if (m_heap.mapJump != nullptr) {
+        m_heap.mapJump->update(dt);
+    }
+    if (m_heap.route != nullptr) {
+        m_heap.route->update(dt);
+    }
+    // A battle that a step above started runs its first update now.
+    if (BattleProc* battle = m_heap.battle; battle != nullptr && battle->isActive()) {
+        m_battleResult = battle->update(dt);
+    }
+    updateMap(scaledTime);
+    updateBikeEngineSound();
+}
+
+void FieldMap::runCommonTail(float dt, float scaledTime) {
+    noteStep("commonTail");
+    app->updateVisualList(dt);
+    app->updateNameVisuals(scaledTime);
+    app->advanceEasedColours(scaledTime);
+    m_screenFade.update(dt);
+    app->updateFieldTimers(dt, scaledTime);
+    updateMapTime(scaledTime);
+    updateWind();
     if (m_autoSaveRequest != 0) {
         m_autoSaveRequest = 0;
-        noteStep("requestAutoSave");
+        const bool battleOn = m_pendingBattle != -1 || (m_heap.battle != nullptr && m_heap.battle->isActive());
+        const std::uint32_t blocking = StateFlag::kNoAutoSave.mask | StateFlag::kEventContinues.mask;
+        if ((app->getStateFlags() & blocking) == 0 && !m_fieldThreads[0].isRunning() && !battleOn) {
+            requestAutoSave();
+        }
     }
     m_justEntered = 0;
-    return m_sceneResult;
+}
+
+void FieldMap::updateWind() {
+    // +Z turned about the vertical axis by (360 - direction) degrees, at the
+    // length the renderer's wind takes; no wind while a menu covers the field.
+    const float turn = (360.0f - m_environment.windDir.current) * kDegreesToRadians;
+    m_windVector[0] = std::sin(turn) * 100000.0f;
+    m_windVector[1] = 0.0f;
+    m_windVector[2] = std::cos(turn) * 100000.0f;
+    const bool covered = (m_heap.campMenu != nullptr && m_heap.campMenu->isOpen()) ||
+                         (m_heap.shopMenu != nullptr && m_heap.shopMenu->isOpen()) ||
+                         (m_heap.horseMenu != nullptr && m_heap.horseMenu->isOpen());
+    m_windVector[3] = covered ? 0.0f : m_environment.windPower.current;
+}
+
+void FieldMap::requestAutoSave() {
+    noteStep("requestAutoSave");
+    ++m_autoSaveRequests;
 }
 
 int FieldMap::startPendingBattle() {
     app->clearMapChangePending();
+    app->setFilterLerp(1.0f, app->cameraFollowsSpeed(), 0.0f, 0);
+    app->setSlowMotion(1.0f, app->cameraFollowsSlowMotion(), 0.0f, 0);
     const CameraParam saved = cameraMngr.getParam();
     cameraMngr.reset(1);
     m_talkTargetId = m_talkingChrId = m_lookPointTarget = 0xFFFF;
     app->getFieldMap()->resetMessageWindows();
-    if (mapNameChanges()) {
+    const bool changes = mapNameChanges();
+    if (changes) {
         char encounterMap[8] = {};
-        const std::size_t length = std::strlen(app->getCurrentMapName());
-        std::memcpy(encounterMap, app->getCurrentMapName(), length < sizeof encounterMap ? length : sizeof encounterMap - 1);
+        std::memcpy(encounterMap, app->getCurrentMapName(), strnlen(app->getCurrentMapName(), sizeof encounterMap - 1));
         app->setCurrentMapName(app->getNextMapName());
         app->setNextMapName("");
         if (LoadMap() == 0) {
@@ -161,11 +277,23 @@ int FieldMap::startPendingBattle() {
             return 0;
         }
         applyMapLighting(true);
+        startMapEffects();
         changeTimeType(m_environment.timeType, 0, 1, 0);
+        resetCamera();
         loadMapScript();
         runPreInit();
         runHook(m_scripts[kMapScript], "Init");
+        runInfinityStep();
     }
+    if (!changes) {
+        m_environment.windDir.current = m_environment.windDir.map;
+        m_environment.windPower.current = m_environment.windPower.map;
+    }
+    if (m_runningEventId != 0 || changes) {
+        runHook(m_scripts[kMapScript], "Reinit");
+        runInfinityStep();
+    }
+    parkFieldCharacters();
     m_eventKind = 0xFFFF;
     m_runningEventId = 0;
     if (m_pendingBattle != -1 && m_heap.battle != nullptr) {

@@ -73,8 +73,8 @@ std::uint8_t FieldMap::LoadMap() {
     makeOpsPath(path, map);
     frameworkLog(2, "FieldMap::LoadMap(%s)\n", path);
     const bool read = readDescription(generated != nullptr ? nullptr : path, generated, generatedLength, false);
-    noteStep("loadPlantFile");
-    noteStep("createPlantObjects");
+    (void)loadPlantFile();
+    createPlantObjects();
     if (!infinity) {
         for (EntryBox* box : m_entryBoxes) {
             if (box->kind != EntryBox::kPlain || std::strlen(box->next) < 4 || box->next[0] == 'a') {
@@ -126,6 +126,6 @@ void FieldMap::changeTimeType(std::int32_t type, std::int32_t refreshObjects, st
     m_environment.selectColorSet(m_environment.timeType);
     FieldScene::changeTimeType(m_environment.timeType, refreshObjects, reloadAssets, resetRenderer);
     if (refreshObjects != 0) {
-        noteStep("refreshTimeOfDayObjects");
+        refreshTimeOfDayObjects();
     }
 }

@@ -19,19 +19,16 @@ void deleteAll(Zizuz::PArray<T*>& list) {
 
 void FieldMap::ReleaseMap() {
     frameworkLog(2, "FieldMap::ReleaseMap()\n");
-    noteStep("releasePopupDrawables");
+    releasePopupDrawables();
     setPlayerChr(0xFFFF);
-    noteStep("clearMarkers");
-    m_objectLists[5].reset();
-    noteStep("releaseMonitors");
+    clearMarkers();
+    releaseMonitors();
     m_objectLists[1].reset();
     m_objectLists[3].reset();
     m_objectLists[4].reset();
     m_objectLists[2].reset();
     frameworkLog(2, "releaseMayaScene()\n");
-    if (m_heap.minimap != nullptr) {
-        noteStep("stopMayaScenes");
-    }
+    stopMayaScenes();
     for (void* character : m_objectLists[0]) {
         delete static_cast<CharWork*>(character);
     }
@@ -53,5 +50,7 @@ void FieldMap::ReleaseMap() {
     }
     m_lightGroups.reset();
     m_lightCounters.reset();
-    noteStep("releasePlants");
+    releasePlants();
 }
+
+void FieldMap::releaseEffectObjects() { deleteAll(m_effectObjects); }

@@ -98,6 +98,9 @@ Element writerMap() {
         .attr("flag", Value::hexValue(0x5))
         .attr("cameraDir", Value::number(90.0))
         .attr("pos", Value::vector({0, 0, 0, 0, 0, 0, 2, 2, 2}));
+    // Effect objects leave with the map or with the field (a field that
+    // read one and never left its map must not leak it).
+    root.add({"EffectObject", {}, {}}).attr("name", Value::of("fx")).attr("pos", Value::vector({0, 1, 0}));
     return root;
 }
 
@@ -119,6 +122,7 @@ TEST(MapDescription, TwoReappliesKeepEveryCountAndRestoreObjectsAndLights) {
         EXPECT_EQ(field.getMapObjectList().count(), 1u);
         EXPECT_EQ(field.getLightGroups()[1]->lights.count(), 2u);
         EXPECT_EQ(field.getEntryBoxes().count(), 1u);
+        EXPECT_EQ(field.getEffectObjects().count(), 1u) << "reapplying reads nothing after the lights";
         EXPECT_EQ(field.getEnvironment().colorSets.count(), 1u);
         EXPECT_FLOAT_EQ(door->m_position[0], 1.0f);
         EXPECT_FLOAT_EQ(field.getLightGroups()[1]->lights[0]->position[0], 4.0f);

@@ -1,0 +1,287 @@
+// Field entry over a real application: the entry point on a Bullet ground
+// box, the hooks of the map and system scripts in their order, re-entering
+// the same map, and the map loader's name, neighbour and Infinity rules.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "game/field/field_state_flags.h"
+#include "game/infinity/infinity_state.h"
+#include "game/objects/object_work.h"
+#include "tests/game/app/services/physics_world_fixture.h"
+#include "tests/game/field/field_app_fixture.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Each hook writes the running counter (work 199) plus 1 into its own work
+// value 200 + n, then counts on: the works show which hooks ran (0: not) in
+// which order.
+struct Hook {
+    const char* name;
+    const char* script;  // below data/scripts/scena/dat/
+    std::uint32_t work;
+};
+constexpr Hook kHooks[] = {
+    {"initGame", "system", 200},        {"PreInit", "m0100", 201},         {"FC_updateInfinity", "infsys", 202},
+    {"Init", "m0100", 203},             {"FC_InitSetting", "system", 204}, {"FC_CreatePavane", "system", 205},
+    {"FC_CreateFollower", "system", 206}, {"Reinit", "m0100", 207},        {"FC_ReInitEnd", "system", 208},
+    {"SetMonsterLevel", "system2", 209}, {"InitFieldEnd", "m0100", 210},   {"InitEnt", "m0100", 211},
+};
+
+std::string hookScript(const std::string& script) {
+    std::string source = ".script " + script + "\n";
+    for (const Hook& hook : kHooks) {
+        if (script == hook.script) {
+            source += ".function \"" + std::string(hook.name) + "\" @" + hook.name + "\n";
+        }
+    }
+    for (const Hook& hook : kHooks) {
+        if (script == hook.script) {
+            source += std::string(hook.name) + ":\n  set_work " + std::to_string(hook.work) +
+                      " [ work:199 1 + ]\n  set_work 199 [ 1 + ]\n  return\n";
+        }
+    }
+    return source;
+}
+
+// The walkable map: boxes for every rule of the entry point.
+constexpr const char* kEntryMap = R"(Ops version=1
+  MapSetting
+  Entrys
+    EntryBox name="EN_a" distance=1.0 pos=1.0,0.0,4.0,0.0,0.0,0.0,2.0,2.0,2.0
+    EntryBox name="EN_turned" flag=0x4 cameraDir=90.0 pos=0.0,0.0,0.0,0.0,1.5707963,0.0,2.0,2.0,2.0
+    EntryBox name="EN_own" placeid=7 pos=-5.0,0.0,0.0,0.0,0.5,0.0,2.0,2.0,2.0
+    EntryBox name="EN_duct01" pos=0.0,0.0,-6.0,0.0,0.0,0.0,2.0,2.0,2.0
+)";
+
+class FieldEntry : public FieldTest::FieldOnMaps {
+protected:
+    void writeFiles() override {
+        for (const char* script : {"system", "infsys", "system2", "m0100"}) {
+            writeScript(std::string("scripts/scena/dat/") + script + ".dat", hookScript(script));
+        }
+        writeMap("m0100", kEntryMap);
+    }
+    std::int32_t hookWork(const char* name) const {
+        for (const Hook& hook : kHooks) {
+            if (std::strcmp(hook.name, name) == 0) {
+                return m_app.getWork(hook.work);
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_F(FieldEntry, EntryPointsOnABulletGroundBox) {
+    GameAppTest::BulletBoxes boxes(m_app);
+    // Ground of group 2 (one of the entry ray's groups) tilted about Z, and a
+    // box of group 8, which the ray's mask leaves out, right above EN_a's spot.
+    btCollisionObject& ground = boxes.addBox(btVector3(0, -1, 0), btVector3(50, 1, 50), 2);
+    const float tilt = 0.2f;
+    ground.setWorldTransform(btTransform(btQuaternion(btVector3(0, 0, 1), tilt), btVector3(0, -1, 0)));
+    boxes.addBox(btVector3(1, 0.9f, 6), btVector3(0.2f, 0.2f, 0.2f), 8);
+    boxes.world()->updateAabbs();
+
+    struct Case {
+        const char* entry;
+        float x, z;        // the +Z face's middle plus the distance along the turned +Z
+        float facing;
+        std::int32_t placeId;
+    };
+    const Case cases[] = {
+        // A box of scale 2 has its +Z face 1 from its middle.
+        {"EN_a", 1.0f, 6.0f, 0.0f, 0},
+        // Turned a quarter about Y: +Z points along +X; the default distance
+        // 2. Flag 0x4 faces the camera direction plus pi.
+        {"EN_turned", 3.0f, 0.0f, 1.5f * kPi, 0},
+        {"EN_own", -5.0f + std::sin(0.5f) * 3.0f, std::cos(0.5f) * 3.0f, 0.5f, 7},
+        // "DefaultEntry" that no box holds takes the first box.
+        {"DefaultEntry", 1.0f, 6.0f, 0.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        enter("m0100", c.entry);
+        EXPECT_NEAR(m_field->m_entryPosition[0], c.x, 1e-4f);
+        EXPECT_NEAR(m_field->m_entryPosition[2], c.z, 1e-4f);
+        // The ground's top plane through the tilted box: n . (p - centre) = 1.
+        const float height = (1.0f + std::sin(tilt) * c.x) / std::cos(tilt) - 1.0f;
+        EXPECT_NEAR(m_field->m_entryPosition[1], height, 1e-3f) << "the ray from 1.5 above lands on the ground";
+        EXPECT_NEAR(m_field->m_entryNormal[0], -std::sin(tilt), 1e-4f);
+        EXPECT_NEAR(m_field->m_entryNormal[1], std::cos(tilt), 1e-4f);
+        EXPECT_NEAR(m_field->m_entryFacing, c.facing, 1e-4f);
+        EXPECT_EQ(m_field->m_placeId, c.placeId);
+        EXPECT_EQ(m_app.getStateFlags() & StateFlag::kDuct.mask, 0u);
+    }
+}
+
+TEST_F(FieldEntry, AnUnknownEntryTakesTheSavedPlacementAndADuctEntryTheDuctMode) {
+    m_field->m_returnPosition[0] = 11.0f;
+    m_field->m_returnPosition[2] = -3.0f;
+    m_field->m_returnTurn[1] = 2.0f;
+    enter("m0100", "EN_nowhere");
+    EXPECT_FLOAT_EQ(m_field->m_entryPosition[0], 11.0f);
+    EXPECT_FLOAT_EQ(m_field->m_entryPosition[2], -3.0f);
+    EXPECT_FLOAT_EQ(m_field->m_entryFacing, 2.0f);
+    EXPECT_FLOAT_EQ(m_field->m_returnPosition[0], 0.0f) << "the saved placement is used once";
+    EXPECT_FLOAT_EQ(m_field->m_entryNormal[1], 1.0f) << "no ground: the normal stands up";
+
+    m_steps.clear();
+    enter("m0100", "EN_duct01");
+    EXPECT_NE(m_app.getStateFlags() & StateFlag::kDuct.mask, 0u);
+    EXPECT_FLOAT_EQ(m_field->m_moveTuning.walk, 2.4f);
+    ASSERT_NE(m_field->getHeapMembers().minimap, nullptr);
+    EXPECT_FLOAT_EQ(m_field->getHeapMembers().minimap->m_zoom, 2.0f);
+    EXPECT_FLOAT_EQ(m_field->getHeapMembers().minimap->m_limits[1], 4.0f);
+    EXPECT_TRUE(recorded("refreshTimeOfDayObjects")) << "leaving the duct state on the same map re-applies the time";
+
+    m_steps.clear();
+    enter("m0100", "EN_a");
+    EXPECT_EQ(m_app.getStateFlags() & StateFlag::kDuct.mask, 0u) << "each entry clears the duct bit first";
+    EXPECT_FLOAT_EQ(m_field->m_moveTuning.walk, 1.6f);
+    EXPECT_TRUE(recorded("refreshTimeOfDayObjects")) << "the duct state changed";
+    m_steps.clear();
+    enter("m0100", "EN_a");
+    EXPECT_FALSE(recorded("refreshTimeOfDayObjects")) << "same map, same duct state: nothing to re-apply";
+}
+
+TEST_F(FieldEntry, HooksRunInEntrysOrderAndTheSameMapRunsOnlyItsEntryHooks) {
+    EXPECT_EQ(hookWork("initGame"), 1) << "the scene's set-up runs initGame before the first map";
+    // The system hooks of the first map's entry ran after it.
+    EXPECT_GT(hookWork("FC_InitSetting"), 1);
+    m_app.setFlag(100);
+    const std::int32_t base = m_app.getWork(199);
+    enter("m0100", "EN_a");
+    const char* order[] = {"PreInit",        "FC_updateInfinity", "Init",         "FC_InitSetting",
+                           "FC_CreatePavane", "FC_CreateFollower", "Reinit",      "FC_ReInitEnd",
+                           "SetMonsterLevel", "InitFieldEnd"};
+    for (std::size_t n = 0; n < std::size(order); ++n) {
+        EXPECT_EQ(hookWork(order[n]), base + static_cast<std::int32_t>(n) + 1) << order[n];
+    }
+    EXPECT_EQ(hookWork("InitEnt"), 0) << "a new map does not run InitEnt";
+    EXPECT_FALSE(m_app.checkFlag(100)) << "a new map clears the local scenario flags";
+    // The field's own steps fall between the hooks in their order.
+    const std::vector<std::string> steps = stepsFrom("loadPlantFile");
+    const std::vector<std::string> wanted = {"loadPlantFile", "createPlantObjects", "addMapLightToRenderer",
+                                             "startMapEffects", "refreshTimeOfDayObjects", "infinityStep",
+                                             "createMonsterBank", "refreshMinimapMarkers", "createVehicleCharas",
+                                             "disableFlaggedMonsters", "infinityStep", "playMapBgm"};
+    std::size_t at = 0;
+    for (const std::string& step : steps) {
+        if (at < wanted.size() && step == wanted[at]) {
+            ++at;
+        }
+    }
+    EXPECT_EQ(at, wanted.size()) << "missing or out of order: " << (at < wanted.size() ? wanted[at] : "");
+
+    m_app.setFlag(100);
+    m_sink.clear();
+    m_steps.clear();
+    enter("m0100", "EN_a");
+    EXPECT_EQ(hookWork("InitEnt"), base + 11);
+    EXPECT_EQ(hookWork("InitFieldEnd"), base + 12);
+    EXPECT_EQ(hookWork("Init"), base + 3) << "Init does not run again";
+    EXPECT_EQ(hookWork("PreInit"), base + 1);
+    EXPECT_TRUE(m_app.checkFlag(100)) << "the same map keeps the scenario flags";
+    EXPECT_FALSE(m_sink.contains(2, "FieldMap::LoadMap")) << "and is not read again";
+    EXPECT_FALSE(recorded("startMapEffects"));
+    EXPECT_EQ(m_field->getEntryBoxes().count(), 4u) << "its records stay";
+}
+
+TEST_F(FieldEntry, BreakObjectsGetThreeIdsEachUpToFortyEight) {
+    std::string source = "Ops version=1\n  MapObjects\n";
+    for (int n = 0; n < 50; ++n) {
+        source += "    AssetObject asset=\"O_BOX\" name=\"box" + std::to_string(n) + "\" flag=" +
+                  (n % 2 == 0 ? "0x800" : "0x0") + "\n";
+    }
+    for (int n = 0; n < 50; ++n) {
+        source += "    AssetObject asset=\"O_BOX\" name=\"late" + std::to_string(n) + "\" flag=0x800\n";
+    }
+    writeMap("m0200", source);
+    enter("m0200", "DefaultEntry");
+    std::uint32_t numbered = 0;
+    for (const ObjectWork* object : m_field->getMapObjectList()) {
+        if ((object->getFlags() & 0x800u) == 0) {
+            EXPECT_EQ(object->m_breakIds[0], -1) << object->getName();
+            continue;
+        }
+        if (numbered < FieldMap::kBreakObjectLimit) {
+            for (std::int32_t k = 0; k < 3; ++k) {
+                EXPECT_EQ(object->m_breakIds[k], static_cast<std::int32_t>(112 + 3 * numbered) + k) << object->getName();
+            }
+        } else {
+            EXPECT_EQ(object->m_breakIds[0], -1) << object->getName() << " is past the limit";
+        }
+        ++numbered;
+    }
+    EXPECT_EQ(numbered, 75u);
+    EXPECT_TRUE(m_sink.contains(1, "ブレイクオブジェクトの限界数を超えた。49/48"));
+}
+
+TEST_F(FieldEntry, TheLoaderSkipsShortNamesAndOnlyLooksPlainNeighboursUp) {
+    writeMap("m0300", R"(Ops version=1
+  Entrys
+    EntryBox placeid=99 name="EN_back"
+    EntryBox name="EN_back" placeid=55
+    EntryBox name="EN_other" placeid=66
+)");
+    writeMap("m0200", R"(Ops version=1
+  Entrys
+    EntryBox name="plain" next="m0300" entry="en_BACK"
+    EntryBox name="short" next="abc" entry="EN_back"
+    EntryBox name="a-map" next="a0300" entry="EN_back"
+    EntryBox name="event" type="eb_event" next="m0300" entry="EN_back"
+    EntryBox name="missing" next="m0900" entry="EN_back"
+)");
+    m_app.setCurrentMapName("m0200");
+    m_sink.clear();
+    ASSERT_EQ(m_field->LoadMap(), 1);
+    ASSERT_EQ(m_field->getEntryBoxes().count(), 5u);
+    const std::int32_t wanted[] = {55, 0, 0, 0, 0};
+    for (std::uint32_t n = 0; n < 5; ++n) {
+        EXPECT_EQ(m_field->getEntryBoxes()[n]->nextPlaceId, wanted[n]) << m_field->getEntryBoxes()[n]->name;
+    }
+    EXPECT_TRUE(m_sink.contains(2, "FieldMap::loadNearMapOps(data/ops/m0300.ops)"));
+    EXPECT_TRUE(m_sink.contains(2, "FieldMap::loadNearMapOps(data/ops/m0900.ops)")) << "a missing neighbour is tried";
+    EXPECT_FALSE(m_sink.contains(2, "a0300"));
+    EXPECT_FALSE(m_sink.contains(2, "abc.ops"));
+    m_field->ReleaseMap();
+
+    // A two-character name loads nothing and is no failure.
+    m_app.setCurrentMapName("ab");
+    m_sink.clear();
+    EXPECT_EQ(m_field->LoadMap(), 1);
+    EXPECT_EQ(m_field->getEntryBoxes().count(), 0u);
+    EXPECT_FALSE(m_sink.contains(2, "FieldMap::LoadMap"));
+    // A name the folder has no description of fails.
+    m_app.setCurrentMapName("m0999");
+    EXPECT_EQ(m_field->LoadMap(), 0);
+}
+
+TEST_F(FieldEntry, AnInfinityMapReadsTheGeneratedTextAndNoNeighbours) {
+    ASSERT_NE(m_app.getInfinityState(), nullptr);
+    const std::string text = "<?xml version=\"1.0\"?>\n<Ops version=\"2\"><Entrys>"
+                             "<EntryBox name=\"EN_floor\" next=\"m0300\" entry=\"EN_back\"/></Entrys></Ops>";
+    m_app.getInfinityState()->setGeneratedDescription(text.data(), static_cast<std::uint32_t>(text.size()));
+    writeMap("i0001", "Ops version=1\n  Entrys\n    EntryBox name=\"from_file\"\n");
+    m_app.setFlag(29256);
+    m_app.setCurrentMapName("i0001");
+    m_sink.clear();
+    ASSERT_EQ(m_field->LoadMap(), 1);
+    ASSERT_EQ(m_field->getEntryBoxes().count(), 1u);
+    EXPECT_STREQ(m_field->getEntryBoxes()[0]->name, "EN_floor");
+    EXPECT_EQ(m_field->getDocumentVersion(), 2);
+    EXPECT_FALSE(m_sink.contains(2, "loadNearMapOps")) << "no neighbours while the mode is on";
+    m_field->ReleaseMap();
+
+    // Outside the mode the same name is a file again.
+    m_app.resetFlag(29256);
+    ASSERT_EQ(m_field->LoadMap(), 1);
+    ASSERT_EQ(m_field->getEntryBoxes().count(), 1u);
+    EXPECT_STREQ(m_field->getEntryBoxes()[0]->name, "from_file");
+    m_app.getInfinityState()->setGeneratedDescription(nullptr, 0);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// Leaving a field while the real render thread still runs a list kicked
+// before: nothing of the map is freed until that list has run.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "game/field/field_map.h"
+#include "tests/engine/rendering/renderer/renderer_fixture.h"
+#include "tests/game/app/kx3_app_fixture.h"
+
+namespace {
+
+class FieldExitOnTheRenderThread : public ZizuzTest::RendererFixture {
+protected:
+    void SetUp() override {
+        RendererFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        std::ofstream(m_folder.folder().path() / "data/ops/tlogo.ops")
+            << "<?xml version=\"1.0\"?>\n<Ops version=\"1\"><Entrys><EntryBox name=\"a\"/><EntryBox name=\"b\"/>"
+               "</Entrys></Ops>\n";
+        m_app.requestScene(0);
+        ASSERT_EQ(m_app.initScene(), Zizuz::ZE_RESULT_NO_ERROR);
+        m_field = static_cast<FieldMap*>(m_app.getFieldMap());
+        ASSERT_NE(m_field, nullptr);
+    }
+    void TearDown() override {
+        (void)m_app.exitScene();
+        RendererFixture::TearDown();
+    }
+    // On the render thread: late, it looks at what the map still holds.
+    static void lookLate(Zizuz::PRendering::PRenderCallbackArguments* arguments) {
+        auto* self = static_cast<FieldExitOnTheRenderThread*>(arguments->m_user);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        self->m_seenEntries.store(static_cast<int>(self->m_field->getEntryBoxes().count()));
+    }
+
+    GameAppTest::UserFolder m_user;
+    GameAppTest::FirstMapFolder m_folder;
+    ZizuzTest::RecordingSink m_sink;
+    GameAppTest::TestApp m_app;
+    FieldMap* m_field = nullptr;
+    std::atomic<int> m_seenEntries{-1};
+};
+
+TEST_F(FieldExitOnTheRenderThread, TheMapIsReleasedOnlyAfterEveryListKickedBeforeHasRun) {
+    ASSERT_EQ(m_field->getEntryBoxes().count(), 2u);
+    ASSERT_EQ(m_renderer.recordCallback(&FieldExitOnTheRenderThread::lookLate, this), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_renderer.kick(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_field->exitField(true), 0);
+    EXPECT_EQ(m_seenEntries.load(), 2) << "the list ran before the release";
+    EXPECT_EQ(m_field->getEntryBoxes().count(), 0u);
+}
+
+}  // namespace
