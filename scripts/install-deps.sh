@@ -31,6 +31,8 @@ packages=(
   libimgui-dev libstb-dev
   # movies: the WebM container, VP8/VP9 pictures, Vorbis and Opus sound; ffmpeg makes the test movies
   libwebm-dev libvpx-dev libvorbis-dev libogg-dev libopus-dev ffmpeg
+  # the game's bitmap fonts: FreeType rasterises these font files into .itf fonts
+  libfreetype-dev fonts-vlgothic fonts-dejavu-core
 )
 
 missing=()

@@ -153,14 +153,12 @@ Zizuz::PResult KX3App::initApplication(char** arguments, std::uint32_t count) {
 
 int KX3App::setupGameData() {
     const std::int32_t language = getLanguage();
-    if (m_fontMgr.init(makeDataPath("fonts/utf8sjis.dat"), makeDataPath("fonts/sjisutf8.dat"), 240)) {
-        const std::int32_t font = m_fontMgr.loadFont(makeDataPath(language == 1   ? "fonts_tc/font_48.itf"
-                                                                  : language == 2 ? "fonts_ko/font_48.itf"
-                                                                                  : "fonts/font_48.itf"));
-        (void)m_fontMgr.selectFont(font);
-    }
-    m_fontMgr.setShader(&getGenericShader());
-    m_fontMgr.setTexture(getSystemTexture(0));
+    (void)m_fontMgr.init(makeDataPath("fonts/sjisutf8.dat"), makeDataPath("fonts/utf8sjis.dat"), 0, 240, 0);
+    m_fontMgr.defaultFont = m_fontMgr.loadFont(makeDataPath(language == 1   ? "fonts_tc/font_48.itf"
+                                                            : language == 2 ? "fonts_ko/font_48.itf"
+                                                                            : "fonts/font_48.itf"));
+    (void)m_fontMgr.selectFont(m_fontMgr.defaultFont);
+    m_fontMgr.initRenderer();
     m_fontMgr.setFixedPitch(79, -1);
 
     std::memset(m_flags, 0, sizeof m_flags);
@@ -261,8 +259,7 @@ Zizuz::PResult KX3App::exitApplication() {
 
     m_missionTracker.reset();
     m_effectMgr.release();
-    m_fontMgr.release();
-    m_fontMgr.releaseClusterChain();
+    m_fontMgr.terminate(true);
     terminateSpriteRenderer();
     (void)FPrimitiveRenderer::terminate();
     FPrimitiveRenderer::releaseSamplerStates();

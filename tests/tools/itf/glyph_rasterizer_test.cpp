@@ -1,0 +1,61 @@
+// Fonts rasterised into .itf cells with FreeType.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tools/itf/glyph_rasterizer.h"
+
+namespace {
+
+using ItfTool::Character;
+using ItfTool::Glyph;
+
+TEST(ItfRasterizer, GlyphsFitTheCellWithTheirPenMetrics) {
+    std::vector<Glyph> glyphs;
+    std::string problem;
+    ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kSmallFontFile}, {{'A', true}, {'g', true}, {' ', true}}, 32,
+                                         glyphs, &problem))
+        << problem;
+    ASSERT_EQ(glyphs.size(), 3u);
+    for (const Glyph& glyph : glyphs) {
+        EXPECT_GE(glyph.top, 0) << glyph.code;
+        EXPECT_LE(glyph.top + glyph.height, 32) << glyph.code;
+        EXPECT_EQ(glyph.coverage.size(), std::size_t(glyph.width) * glyph.height);
+        EXPECT_EQ(glyph.flags, ItfTool::kFlagHalfWidth);
+        EXPECT_GT(glyph.bearing + glyph.advance, 0) << "the pen moves on " << glyph.code;
+    }
+    const Glyph& a = glyphs[0];
+    EXPECT_GT(a.width, 10);
+    EXPECT_GT(a.height, 15);
+    EXPECT_EQ(*std::max_element(a.coverage.begin(), a.coverage.end()), 15);
+    // The descender of g reaches below the capital's baseline.
+    EXPECT_GT(glyphs[1].top + glyphs[1].height, a.top + a.height);
+    EXPECT_EQ(glyphs[2].width, 0);
+    EXPECT_EQ(glyphs[2].coverage.size(), 0u);
+}
+
+TEST(ItfRasterizer, FirstFontHoldingACharacterWinsAndOthersAreLeftOut) {
+    const std::vector<Character> characters = {{'A', true}, {0x3042, false}, {0x10FFFD, false}};
+    std::vector<Glyph> glyphs;
+    ItfTool::RasterStats stats;
+    ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kSmallFontFile, ItfTool::kBaseFontFile}, characters, 24, glyphs,
+                                         nullptr, &stats));
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_EQ(glyphs[0].code, 'A');
+    EXPECT_EQ(glyphs[1].code, 0x3042u);
+    EXPECT_EQ(stats.perFont, (std::vector<std::uint32_t>{1, 1}));
+    EXPECT_EQ(stats.missing, 1u);
+
+    std::vector<Glyph> fromBase;
+    ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kBaseFontFile, ItfTool::kSmallFontFile}, {{'A', true}}, 24,
+                                         fromBase, nullptr, &stats));
+    EXPECT_EQ(stats.perFont, (std::vector<std::uint32_t>{1, 0}));
+    ASSERT_EQ(fromBase.size(), 1u);
+    EXPECT_NE(fromBase[0].coverage, glyphs[0].coverage) << "the two fonts draw A differently";
+
+    std::string problem;
+    EXPECT_FALSE(ItfTool::rasterizeGlyphs({"/no/such/font.ttf"}, characters, 24, glyphs, &problem));
+    EXPECT_NE(problem.find("/no/such/font.ttf"), std::string::npos);
+}
+
+}  // namespace

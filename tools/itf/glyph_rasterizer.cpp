@@ -1,0 +1,132 @@
+#include "tools/itf/glyph_rasterizer.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace ItfTool {
+namespace {
+
+bool fail(std::string* problem, const std::string& what) {
+    if (problem != nullptr) {
+        *problem = what;
+    }
+    return false;
+}
+
+struct Face {
+    FT_Face face = nullptr;
+    std::int32_t baseline = 0;
+};
+
+// The pixel size that puts the face's ascent and descent into the cell.
+bool sizeFace(Face& face, std::uint16_t cellSize) {
+    const std::int32_t units = face.face->units_per_EM > 0 ? face.face->units_per_EM : 1000;
+    std::int32_t extent = face.face->ascender - face.face->descender;
+    extent = extent > 0 ? extent : units;
+    std::int32_t pixels = cellSize * units / extent;
+    pixels = pixels < 1 ? 1 : pixels > cellSize ? cellSize : pixels;
+    if (FT_Set_Pixel_Sizes(face.face, 0, static_cast<FT_UInt>(pixels)) != 0) {
+        return false;
+    }
+    face.baseline = (face.face->ascender * pixels + units - 1) / units;
+    return true;
+}
+
+Glyph drawGlyph(const Face& face, const Character& character, std::uint16_t cellSize) {
+    const FT_GlyphSlot slot = face.face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    Glyph glyph;
+    glyph.code = character.code;
+    glyph.flags = character.halfWidth ? kFlagHalfWidth : 0;
+    const std::int32_t advance = static_cast<std::int32_t>((slot->advance.x + 32) >> 6);
+    std::int32_t top = face.baseline - slot->bitmap_top;
+    std::int32_t firstRow = 0;
+    std::int32_t rows = static_cast<std::int32_t>(bitmap.rows);
+    if (top < 0) {
+        firstRow = -top;
+        rows -= firstRow;
+        top = 0;
+    }
+    if (top + rows > cellSize) {
+        rows = cellSize - top;
+    }
+    rows = rows < 0 ? 0 : rows;
+    const auto width = static_cast<std::int32_t>(bitmap.width);
+    glyph.width = static_cast<std::int16_t>(rows > 0 ? width : 0);
+    glyph.height = static_cast<std::int16_t>(width > 0 ? rows : 0);
+    glyph.top = static_cast<std::int16_t>(glyph.height > 0 ? top : 0);
+    glyph.bearing = static_cast<std::int16_t>(glyph.width > 0 ? slot->bitmap_left : 0);
+    glyph.advance = static_cast<std::int16_t>(advance - glyph.bearing);
+    glyph.coverage.resize(std::size_t{static_cast<std::uint16_t>(glyph.width)} * static_cast<std::uint16_t>(glyph.height));
+    for (std::int32_t y = 0; y < glyph.height; ++y) {
+        const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y + firstRow) * bitmap.pitch;
+        for (std::int32_t x = 0; x < glyph.width; ++x) {
+            glyph.coverage[static_cast<std::size_t>(y) * glyph.width + x] =
+                static_cast<std::uint8_t>((row[x] * 15 + 127) / 255);
+        }
+    }
+    return glyph;
+}
+
+}  // namespace
+
+bool rasterizeGlyphs(const std::vector<std::string>& fontFiles, const std::vector<Character>& characters,
+                     std::uint16_t cellSize, std::vector<Glyph>& out, std::string* problem, RasterStats* stats) {
+    if (cellSize == 0) {
+        return fail(problem, "a cell of 0 pixels");
+    }
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        return fail(problem, "FreeType does not start");
+    }
+    std::vector<Face> faces;
+    bool ok = true;
+    for (const std::string& file : fontFiles) {
+        Face face;
+        if (FT_New_Face(library, file.c_str(), 0, &face.face) != 0) {
+            ok = fail(problem, "cannot open the font " + file);
+            break;
+        }
+        faces.push_back(face);
+        if (!sizeFace(faces.back(), cellSize)) {
+            ok = fail(problem, "cannot size the font " + file);
+            break;
+        }
+    }
+    if (stats != nullptr) {
+        *stats = RasterStats();
+        stats->perFont.assign(faces.size(), 0);
+    }
+    for (const Character& character : characters) {
+        if (!ok) {
+            break;
+        }
+        bool drawn = false;
+        for (std::size_t n = 0; n < faces.size() && !drawn; ++n) {
+            const FT_UInt index = FT_Get_Char_Index(faces[n].face, character.code);
+            if (index == 0 || FT_Load_Glyph(faces[n].face, index, FT_LOAD_RENDER) != 0) {
+                continue;
+            }
+            // Blank glyphs (spaces) come without a pixel mode of their own.
+            const FT_Bitmap& bitmap = faces[n].face->glyph->bitmap;
+            if (bitmap.width != 0 && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
+                continue;
+            }
+            out.push_back(drawGlyph(faces[n], character, cellSize));
+            drawn = true;
+            if (stats != nullptr) {
+                ++stats->perFont[n];
+            }
+        }
+        if (!drawn && stats != nullptr) {
+            ++stats->missing;
+        }
+    }
+    for (Face& face : faces) {
+        FT_Done_Face(face.face);
+    }
+    FT_Done_FreeType(library);
+    return ok;
+}
+
+}  // namespace ItfTool
