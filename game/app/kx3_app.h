@@ -23,6 +23,7 @@
 #include "game/draw/font_mgr.h"
 #include "framework/core/lerped_value.h"
 #include "game/draw/system_message_window.h"
+#include "game/draw/texture_mgr.h"
 #include "game/minigame/minigame_manager.h"
 #include "game/missions/mission_table_set.h"
 #include "game/objects/char_icon_cache.h"
@@ -141,6 +142,7 @@ public:
     Zizuz::PPostProcessing::PFXAA& getFxaa() { return m_fxaa; }
     bool isFxaaEnabled() const { return m_fxaaEnabled; }
     FontMgr& getFontMgr() { return m_fontMgr; }
+    TextureMgr& getTextureMgr() { return m_textureMgr; }
     GameDataTables& getTables() { return m_tables; }
     const GameDataTables& getTables() const { return m_tables; }
     PostProcessTargets& getPostProcessTargets() { return m_postProcessTargets; }
@@ -1171,6 +1173,7 @@ private:
     bool m_fxaaEnabled = false;
     PostProcessTargets m_postProcessTargets;
     FontMgr m_fontMgr;
+    TextureMgr m_textureMgr;
     GameDataTables m_tables;
     SaveIcon m_saveIcons[kSaveIconCount];
     KX3EffectMgr m_effectMgr;
@@ -1276,15 +1279,6 @@ private:
     std::uint32_t m_maskedActions[8] = {};
     std::uint32_t m_maskedActionCount = 0;
 };
-
-// The three shared scratch buffers that start-up allocates (512 KiB and two
-// of 0x200200 bytes); a buffer that could not be had has capacity 0.
-struct ScratchBuffer {
-    void* pointer = nullptr;
-    std::uint32_t capacity = 0;
-};
-constexpr std::uint32_t kScratchBufferCount = 3;
-const ScratchBuffer& getScratchBuffer(std::uint32_t n);
 
 // The effects the game plays by number: 72 files under the effects folder.
 struct SystemEffect {
