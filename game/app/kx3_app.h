@@ -21,6 +21,7 @@
 #include "game/app/system_save_data.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/font_mgr.h"
+#include "game/draw/instance_draw_mesh_mgr.h"
 #include "framework/core/lerped_value.h"
 #include "game/draw/system_message_window.h"
 #include "game/draw/texture_mgr.h"
@@ -143,6 +144,7 @@ public:
     bool isFxaaEnabled() const { return m_fxaaEnabled; }
     FontMgr& getFontMgr() { return m_fontMgr; }
     TextureMgr& getTextureMgr() { return m_textureMgr; }
+    InstanceDrawMeshMgr& getInstanceDrawMeshMgr() { return m_instanceDrawMeshMgr; }
     GameDataTables& getTables() { return m_tables; }
     const GameDataTables& getTables() const { return m_tables; }
     PostProcessTargets& getPostProcessTargets() { return m_postProcessTargets; }
@@ -1174,6 +1176,7 @@ private:
     PostProcessTargets m_postProcessTargets;
     FontMgr m_fontMgr;
     TextureMgr m_textureMgr;
+    InstanceDrawMeshMgr m_instanceDrawMeshMgr;
     GameDataTables m_tables;
     SaveIcon m_saveIcons[kSaveIconCount];
     KX3EffectMgr m_effectMgr;

@@ -250,6 +250,7 @@ Zizuz::PResult KX3App::exitApplication() {
     m_effectMgr.release();
     m_fontMgr.terminate(true);
     terminateSpriteRenderer();
+    m_instanceDrawMeshMgr.terminate();
     m_textureMgr.releaseAll();
     m_textureMgr.setAssetLoader(nullptr);
     (void)FPrimitiveRenderer::terminate();

@@ -320,8 +320,9 @@ TEST_F(GameStartUp, TheLanguagePicksTheIconFolderAndThePackagePattern) {
 }
 
 // The application's texture manager reads through its asset loader, the
-// tick finishes the background loads and shutdown gives every entry back.
-TEST_F(GameStartUp, TheTickFinishesTextureLoadsAndShutdownReleasesThem) {
+// tick finishes the background loads and shutdown gives every entry back;
+// the instanced batches have their buffers from start-up to shutdown.
+TEST_F(GameStartUp, TheTickFinishesTextureLoadsAndShutdownReleasesThe2DManagers) {
     writeData();
     TestApp app;
     ASSERT_EQ(app.initApplication(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
@@ -337,7 +338,14 @@ TEST_F(GameStartUp, TheTickFinishesTextureLoadsAndShutdownReleasesThem) {
     EXPECT_NE(entry->texture, nullptr);
     EXPECT_FLOAT_EQ(entry->fadeTime, 0.1f);
     ASSERT_NE(textures.loadTexture("I_WHITE", "I_SYSTEM", 0, -1), nullptr);
+    InstanceDrawMeshMgr& instances = app.getInstanceDrawMeshMgr();
+    for (std::uint32_t n = 0; n < InstanceDrawMeshMgr::kBatchCount; ++n) {
+        ASSERT_NE(instances.getBatch(n).dataBlock(), nullptr) << "start-up gives batch " << n << " its buffers";
+    }
+    instances.setEnabled(true);
     EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(instances.getBatch(0).dataBlock(), nullptr);
+    EXPECT_FALSE(instances.isEnabled());
     EXPECT_EQ(textures.getLoaded(), nullptr);
     EXPECT_EQ(textures.getAssetLoader(), nullptr);
 }
