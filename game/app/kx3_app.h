@@ -21,8 +21,10 @@
 #include "game/app/system_save_data.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/font_mgr.h"
+#include "game/draw/instance_draw_mesh_mgr.h"
 #include "framework/core/lerped_value.h"
 #include "game/draw/system_message_window.h"
+#include "game/draw/texture_mgr.h"
 #include "game/minigame/minigame_manager.h"
 #include "game/missions/mission_table_set.h"
 #include "game/objects/char_icon_cache.h"
@@ -145,6 +147,8 @@ public:
     Zizuz::PPostProcessing::PFXAA& getFxaa() { return m_fxaa; }
     bool isFxaaEnabled() const { return m_fxaaEnabled; }
     FontMgr& getFontMgr() { return m_fontMgr; }
+    TextureMgr& getTextureMgr() { return m_textureMgr; }
+    InstanceDrawMeshMgr& getInstanceDrawMeshMgr() { return m_instanceDrawMeshMgr; }
     GameDataTables& getTables() { return m_tables; }
     const GameDataTables& getTables() const { return m_tables; }
     PostProcessTargets& getPostProcessTargets() { return m_postProcessTargets; }
@@ -1199,6 +1203,8 @@ private:
     bool m_fxaaEnabled = false;
     PostProcessTargets m_postProcessTargets;
     FontMgr m_fontMgr;
+    TextureMgr m_textureMgr;
+    InstanceDrawMeshMgr m_instanceDrawMeshMgr;
     GameDataTables m_tables;
     SaveIcon m_saveIcons[kSaveIconCount];
     KX3EffectMgr m_effectMgr;
@@ -1304,15 +1310,6 @@ private:
     std::uint32_t m_maskedActions[8] = {};
     std::uint32_t m_maskedActionCount = 0;
 };
-
-// The three shared scratch buffers that start-up allocates (512 KiB and two
-// of 0x200200 bytes); a buffer that could not be had has capacity 0.
-struct ScratchBuffer {
-    void* pointer = nullptr;
-    std::uint32_t capacity = 0;
-};
-constexpr std::uint32_t kScratchBufferCount = 3;
-const ScratchBuffer& getScratchBuffer(std::uint32_t n);
 
 // The effects the game plays by number: 72 files under the effects folder.
 struct SystemEffect {
