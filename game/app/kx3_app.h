@@ -1042,6 +1042,13 @@ public:
     bool restoreSaveData(std::int32_t phase);
     // Sets character-viewer unlock bits in the system save data.
     void refreshViewerUnlocks();
+    // What -auto_load takes of the bytes it read; false, with nothing
+    // changed, for anything else. The system save: its whole block with the
+    // header of its kind and the hash of its data. The save image: a whole
+    // image of this version whose hash matches and whose map name is plain,
+    // which then becomes the next map.
+    bool takeAutoLoadedSystemSave(const std::uint8_t* bytes, std::uint32_t size);
+    bool takeAutoLoadedSaveImage(const std::uint8_t* bytes, std::uint32_t size);
     // The image itself (null when it could not be allocated).
     std::uint8_t* getSaveImage() { return m_saveImage; }
     const std::uint8_t* getSaveImage() const { return m_saveImage; }
