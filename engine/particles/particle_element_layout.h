@@ -13,6 +13,8 @@
 namespace Zizuz {
 namespace PParticle {
 
+class PParticleBudgetBlock;
+
 class PParticleElementConfig : public PBase {
     ZIZUZ_REFLECTED_CLASS();
 
@@ -32,6 +34,9 @@ class PParticleElementConfigs : public PBase {
     // (also when nothing was added). 13 at once when the array cannot grow:
     // the types appended so far stay at offset 0 and nothing is recomputed.
     PResult collectElements(const PArray<PParticleElementType*>* const* lists, std::uint32_t listCount);
+    // The same over the element lists of the emitters of the block's
+    // portions, in portion order.
+    PResult collectElements(const PParticleBudgetBlock& block);
     // 19 when the layout lacks the type.
     PResult findElementOffset(const PParticleElementType* type, std::uint32_t* offset) const;
     // The index of the type's config, -1 when absent.

@@ -119,6 +119,13 @@ public:
     virtual void generate(const PGeometryContext& /*context*/, PGeometry::PDataBlockD3D11& /*stream*/,
                           const std::int32_t* /*offsets*/, const void* /*state*/) const {}
 
+    // False for a state the kernel cannot draw with (the emitter is refused).
+    virtual bool acceptsState(const void* /*state*/) const { return true; }
+    // The bytes the kernel writes into its stream per particle.
+    virtual std::uint64_t getOutputBytesPerParticle(std::uint32_t streamStride) const {
+        return std::uint64_t{m_verticesPerParticle} * streamStride;
+    }
+
     // Position i is -1 unless slot i's element is listed by the emitter and
     // present in the layout; bit i of the result marks those found.
     std::uint32_t resolveElementOffsets(const PParticleElementConfigs& layout,
@@ -135,6 +142,8 @@ public:
     PGeometry::PRenderDataType* m_outputs[4] = {};
     std::uint8_t m_verticesPerParticle;
     std::uint8_t m_kind = kKindAttributes;
+    // Bits of the input slots the kernel cannot do without.
+    std::uint8_t m_requiredInputs = 0;
     std::uint32_t m_furtherCount;
 };
 

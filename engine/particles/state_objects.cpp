@@ -182,6 +182,14 @@ void* PStateObjects::getStateObject(std::uint32_t index) {
     return reinterpret_cast<unsigned char*>(this) + m_objectTypes[index].m_offset;
 }
 
+void* PStateObjects::getStateObjectOf(std::uint32_t index, const PClassDescriptor* expected) {
+    void* object = getStateObject(index);
+    return object != nullptr && expected != nullptr &&
+                   PClassDescriptor::derivesFrom(m_objectTypes[index].m_type, expected)
+               ? object
+               : nullptr;
+}
+
 PTypedObject PStateObjects::getObjectOfType(const PClassDescriptor* descriptor) {
     if (descriptor != nullptr) {
         for (std::uint32_t index = 0; index < getObjectCount(); ++index) {

@@ -58,6 +58,9 @@ class alignas(32) PStateObjects : public PBase {
     // Object index when its class derives from PBase and it lies inside the
     // block, else null: what the operations are handed.
     void* getStateObject(std::uint32_t index);
+    // The same, null unless the object's class is the expected class or
+    // derives from it, so that an operation never reads a smaller object.
+    void* getStateObjectOf(std::uint32_t index, const PClassDescriptor* expected);
     // The entry's object fits the bytes that follow the header.
     bool entryInBlock(std::uint32_t index) const;
 

@@ -4,10 +4,15 @@
 #include <initializer_list>
 
 #include "engine/core/object_model.h"
-#include "engine/particles/emitter_manager.h"
+#include "engine/particles/depth_sort.h"
+#include "engine/particles/emitter.h"
+#include "engine/particles/emitter_instance.h"
+#include "engine/particles/particle_budget_block.h"
 #include "engine/particles/particle_element_layout.h"
 #include "engine/particles/particle_elements.h"
+#include "engine/particles/particle_process_header.h"
 #include "engine/particles/particle_process_type.h"
+#include "engine/particles/particle_scene_hooks.h"
 #include "engine/particles/state_objects.h"
 
 namespace Zizuz {
@@ -18,11 +23,17 @@ PResult PUtilityParticle::initialize() {
         PParticleEmission::getStaticClassDescriptor(),
         PParticleUpdate::getStaticClassDescriptor(),
         PParticleGeomGen::getStaticClassDescriptor(),
+        PEmitter::getStaticClassDescriptor(),
         PEmitterInstance::getStaticClassDescriptor(),
+        PParticleBudgetBlock::getStaticClassDescriptor(),
         PStateObjectEntry::getStaticClassDescriptor(),
         PStateObjects::getStaticClassDescriptor(),
         PParticleElementConfig::getStaticClassDescriptor(),
         PParticleElementConfigs::getStaticClassDescriptor(),
+        PEmitterInstancePortion::getStaticClassDescriptor(),
+        PParticleProcessHeader::getStaticClassDescriptor(),
+        PParticleProcessUpdateOperation::getStaticClassDescriptor(),
+        PParticleProcessEmissionOperation::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
     for (PNamedSemanticDescriptor* registry :
@@ -36,10 +47,13 @@ PResult PUtilityParticle::initialize() {
     for (std::uint32_t index = 0; index < kParticleElementTypeCount; ++index) {
         PParticleElementRegistry::registerSemantic(getParticleElementTypes()[index]);
     }
+    installParticleSceneHooks();
     return ZE_RESULT_NO_ERROR;
 }
 
 PResult PUtilityParticle::terminate() {
+    releaseSortScratch();
+    removeParticleSceneHooks();
     for (std::uint32_t index = 0; index < kParticleElementTypeCount; ++index) {
         PParticleElementRegistry::unregisterSemantic(getParticleElementTypes()[index]);
     }
