@@ -792,7 +792,7 @@ public:
                       std::int32_t* outHeight);
     void measureText(const char* text, float fontSize, std::int32_t compact, float* outWidth, float* outHeight);
     // One run of a tagged text at the origin plus its offset.
-    virtual void drawTextRun(const float* placement, float originX, float originY, float runX, float runY,
+    void drawTextRun(const float* placement, float originX, float originY, float runX, float runY,
                              const char* run, const float colour[4], float alpha, float fontSize, float widthScale,
                              const float shadow[4], std::int32_t encoding);
     // Text without markup, with a one-pixel drop shadow and an outline when
@@ -803,9 +803,9 @@ public:
     std::int32_t drawPlainTextAt(float x, float y, const char* text, std::uint32_t colour, float depth, float alpha,
                                  float fontSize, float widthScale, std::uint32_t shadow, std::uint32_t outline,
                                  std::int32_t encoding);
-    std::int32_t drawPlainTextColor(float x, float y, const char* text, const float colour[4], float depth,
-                                    float alpha, float fontSize, float widthScale, const float shadow[4],
-                                    std::uint32_t outline, std::int32_t encoding);
+    virtual std::int32_t drawPlainTextColor(float x, float y, const char* text, const float colour[4], float depth,
+                                            float alpha, float fontSize, float widthScale, const float shadow[4],
+                                            std::uint32_t outline, std::int32_t encoding);
     std::int32_t drawPlainTextWithMatrix(float x, float y, const float* matrix, const char* text,
                                          std::uint32_t colour, float depth, float alpha, float fontSize,
                                          float widthScale, std::uint32_t shadow, std::uint32_t outline,
