@@ -14,6 +14,7 @@
 #include "framework/animation/dae_objects.h"
 #include "framework/animation/joint_drivers.h"
 #include "framework/core/math_helpers.h"
+#include "game/objects/clip_bound.h"
 #include "game/objects/object_world.h"
 
 using Zizuz::Math::Matrix4;
@@ -54,6 +55,8 @@ ObjectBase::ObjectBase() {
     for (LerpedValue<float>& weight : m_slotBlendWeights) {
         weight.start = weight.target = weight.current = 1.0f;
     }
+    m_colour.start = m_colour.target = m_colour.current = Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f);
+    m_fadeAlpha.start = m_fadeAlpha.target = m_fadeAlpha.current = 1.0f;
 }
 
 ObjectBase::~ObjectBase() {
@@ -122,6 +125,7 @@ void ObjectBase::release() {
     }
     releasePackages();
     removeSimpleParticles();
+    m_textureChanges.reset();
     for (AttachedLight*& light : m_attachedLights) {
         delete light;
     }
@@ -160,7 +164,15 @@ void ObjectBase::release() {
     m_frameSoundEvents.reset();
     clearHairControls();
     releaseModel();
+    // The friction material lived in the own cluster, released with the model.
+    m_frictions = nullptr;
+    clearClipBounds();
+    for (BBClipBound* bound : m_subClipBounds) {
+        delete bound;
+    }
+    m_subClipBounds.reset();
     m_modelAsset = nullptr;
+    clearShaderParameterCache();
     m_slotBaseSpeeds.reset();
     m_slotSpeedFactors.reset();
 }
@@ -232,6 +244,7 @@ void ObjectBase::update(float dt, std::int32_t) {
     } else {
         m_far = 0;
     }
+    updateColors(dt);
     updateAnimationEvents(-1);
 }
 

@@ -49,6 +49,19 @@ class FAsset;
 struct FAssetLoadRequest;
 class FDaeControlJoint;
 class FDaeIkJoint;
+class BBClipBound;
+
+namespace Zizuz::PPhysics {
+class PPhysicsMaterial;
+class PPhysicsRigidBody;
+}  // namespace Zizuz::PPhysics
+
+namespace Zizuz::PRendering {
+class PMaterial;
+class PParameterBuffer;
+class PShaderParameterDefinition;
+class PTexture2D;
+}  // namespace Zizuz::PRendering
 
 // Empty bases of the game's objects.
 class TransformBase {};
@@ -69,6 +82,18 @@ public:
     static constexpr std::uint32_t kFlagStateMark = 0x8;
     static constexpr std::uint32_t kFlagStateMarkInverse = 0x10000;
     static constexpr std::uint32_t kFlagStateMarkCopy = 0x20000;
+    // Shape kinds, rigid types and groups of the settings files' names.
+    static constexpr std::int32_t kShapeBox = 0;
+    static constexpr std::int32_t kShapeCapsule = 1;
+    static constexpr std::int32_t kShapeCylinder = 2;
+    static constexpr std::int32_t kShapeSphere = 4;
+    static constexpr std::int32_t kShapeMesh = 7;
+    static constexpr std::int32_t kShapeNone = 9;
+    static constexpr std::int32_t kRigidStatic = 0;
+    static constexpr std::int32_t kRigidDynamic = 1;
+    static constexpr std::int32_t kRigidKinematic = 2;
+    static constexpr std::int32_t kRigidKeep = 3;
+    static constexpr std::int32_t kNoGroup = 15;
 
     // A named clip range read from a settings file.
     struct AliasRow : public Zizuz::PMemoryBase {
@@ -144,6 +169,27 @@ public:
         std::uint8_t m_enabled = 1;
     };
 
+    // The outline values written to the meshes.
+    struct OutlineRecord {
+        Zizuz::Math::Vector4 m_parameters = Zizuz::Math::Vector4(0.0f, 1.0f, 0.0f, 0.0f);
+        Zizuz::Math::Vector4 m_colour = Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 0.0f);
+        std::uint8_t m_special = 0;
+    };
+
+    // Parameters B and C and the mesh fade as the draw-parameter writer takes them.
+    struct MeshParameters {
+        float m_b = 0.0f;
+        float m_c = 1e-6f;
+        float m_fade = 0.0f;
+    };
+
+    // Fade states.
+    static constexpr std::int16_t kFadeNone = 0;
+    static constexpr std::int16_t kFadingOut = 1;
+    static constexpr std::int16_t kFadedOut = 2;
+    static constexpr std::int16_t kFadingIn = 4;
+    static constexpr std::int32_t kOutlineColourKey = 1;
+
     ObjectBase();
     ObjectBase(const ObjectBase&) = delete;
     ObjectBase& operator=(const ObjectBase&) = delete;
@@ -174,6 +220,14 @@ public:
     virtual Zizuz::Math::Matrix4& getWorldMatrix(Zizuz::Math::Matrix4& out) const;
     virtual void updateVisibility();
     virtual void updateController() {}
+    virtual void setColor(const Zizuz::Math::Vector4& colour, float time, std::int32_t easing);
+    virtual void setAddColor(const Zizuz::Math::Vector3& colour, float time, std::int32_t easing);
+    virtual void setColorScale(const Zizuz::Math::Vector4& scale) { m_colourScale = scale; }
+    virtual void setColorOffset(const Zizuz::Math::Vector3& offset) { m_colourOffset = offset; }
+    virtual void getFinalColors(Zizuz::Math::Vector4& colour, Zizuz::Math::Vector4& additive) const;
+    // True when the draw parameters were written.
+    virtual bool updateColors(float dt);
+    virtual void setColorScale2(const Zizuz::Math::Vector4& scale) { m_colourScale2 = scale; }
     virtual void updateAnimationEvents(std::int32_t frame);
     virtual void setVectorA(const Zizuz::Math::Vector3& vector, float value) {
         (void)vector;
@@ -181,6 +235,13 @@ public:
     }
     virtual void setVectorB(const Zizuz::Math::Vector3& vector) { (void)vector; }
     virtual bool isReady();
+    virtual Zizuz::PPhysics::PPhysicsRigidBody* createCollision(std::int32_t shapeKind, std::int32_t rigidType,
+                                                                std::int32_t group, const float* frictions,
+                                                                const float* size, const float* offset,
+                                                                const float* scale, std::int32_t upAxis,
+                                                                std::uint8_t nodeInfo, std::uint32_t nodeInfoFlags);
+    virtual void addNodeCollision(Zizuz::PScene::PNode* node, std::uint8_t recursive, std::int32_t shapeKind,
+                                  std::int32_t rigidType, std::int32_t group);
 
     // ---- Model, placement and bounds ----
     // Creates the model controller on the own cluster from a model's cluster
@@ -299,7 +360,93 @@ public:
     // and, while attached with the hide flag, everything hidden.
     void resetMeshVisibility(std::int32_t stateColumn, std::uint8_t clearMarks);
 
+    // ---- Colours and material parameters ----
+    // 1 when a fade-out started, 2 for a fade-in, 0 when refused.
+    std::int32_t setFade(std::uint8_t fadeOut, float time, std::int32_t stateColumn, std::uint8_t flag);
+    std::int16_t getFadeState() const { return m_fadeState; }
+    std::uint8_t getFadeFlag() const { return m_fadeFlag; }
+    const LerpedValue<float>& getFadeAlpha() const { return m_fadeAlpha; }
+    const LerpedValue<Zizuz::Math::Vector4>& getColor() const { return m_colour; }
+    const Zizuz::Math::Vector4& getAppliedColor() const { return m_appliedColour; }
+    void setMeshFade(float target, float time, std::int32_t easing);
+    bool hasMeshFade() const { return m_meshFade.current != 0.0f; }
+    void setMeshParameters(float a, float b, float c) {
+        m_meshParameterA = a;
+        m_meshParameterB = b;
+        m_meshParameterC = c;
+    }
+    void setEnvironment(const Zizuz::Math::Vector4& scale, const Zizuz::Math::Vector3& offset) {
+        m_environmentScale = scale;
+        m_environmentOffset = offset;
+    }
+    void setOutline(std::uint8_t enable, std::uint8_t special, float alphaScale) {
+        m_outlineEnable = enable;
+        m_outlineSpecial = special;
+        m_outlineAlphaScale = alphaScale;
+    }
+    void setOutlineColorOverride(const Zizuz::Math::Vector4& colour) { m_outlineColourOverride = colour; }
+    const OutlineRecord& getOutlineRecord() const { return m_outline; }
+    OutlineRecord getHighlightOutline(float alpha) const;
+    static void writeDrawParameters(FDaeController* model, Zizuz::PScene::PNode* node, const OutlineRecord* outline,
+                                    const Zizuz::Math::Vector4* colour, const Zizuz::Math::Vector4* additive,
+                                    const MeshParameters* meshParameters, float parameterA, std::uint8_t flags);
+    // Draws the model and its attached children's at once, bucket by bucket.
+    void renderImmediate(const OutlineRecord* outline, const Zizuz::Math::Vector4* colour, std::uint8_t linkedOnly,
+                         std::uint8_t flags);
+    void setShaderParameterCache(std::int32_t key, const void* value);
+    std::uint32_t getShaderParameterCacheCount() const { return m_shaderCache.count(); }
+    void clearShaderParameterCache();
+    // A package named after a texture loaded; its first texture, or null.
+    Zizuz::PRendering::PTexture2D* loadTexturePackage(const char* name);
+    int setMaterialTextures(std::int32_t materialId, const char* texture1, const char* texture2, const char* texture3);
+    int changeTexture(std::int32_t materialId, const char* texture1, const char* texture2, const char* texture3,
+                      Zizuz::PArray<Zizuz::PRendering::PMaterial*>* materials);
+    static void collectMaterialsById(FDaeController* model, Zizuz::PScene::PNode* node, std::int32_t materialId,
+                                     std::uint8_t recursive, Zizuz::PArray<Zizuz::PRendering::PMaterial*>& out);
+    std::uint32_t getTextureChangeCount() const { return m_textureChanges.count(); }
+
+    // ---- Node-info records, locators, IK and spring joints ----
+    CollisionOwner* findNodeInfo(const char* nodeName) const;
+    void setNodeFlag(const char* nodeName, std::uint8_t flags);
+    void resetNodeFlag(const char* nodeName, std::uint8_t flags);
+    // An empty record owned by the object, given to the model's first body
+    // when that has none.
+    CollisionOwner* addRootNodeInfo();
+    Zizuz::PScene::PNode* addLocatorNode(const char* parentNodeName, const char* name);
+    void removeLocatorNode(const char* name);
+    FDaeIkJoint* createIk(const char* goalName, const char* rootName);
+    FDaeIkJoint* findIk(const char* goalName) const;
+    void resetSpringJoints();
+    void setSpringJointMode(std::int32_t mode);
+
     // ---- Collision ----
+    static std::int32_t parseShapeType(const char* name);
+    static std::int32_t parseRigidType(const char* name);
+    static std::int32_t parseCollisionGroup(const char* name);
+    // The group's filter bit and mask given to the body at once (15: none).
+    static void applyCollisionGroup(Zizuz::PPhysics::PPhysicsRigidBody* body, std::int32_t group);
+    // On the named node (null: the root); null when no body results.
+    Zizuz::PPhysics::PPhysicsRigidBody* createRigidBody(const char* nodeName, std::int32_t shapeKind,
+                                                        std::int32_t rigidType, std::int32_t group,
+                                                        const float* frictions, const float* size,
+                                                        const float* offset, const float* scale, std::int32_t upAxis);
+    void addSubCollision(const char* nodeName, std::int32_t shapeKind, std::int32_t rigidType, std::int32_t group,
+                         const float* size);
+    void removeCollision(const char* nodeName);
+    BBClipBound* createClipBound(std::int32_t shapeKind, const char* attachNodeName, const float* size,
+                                 const float* offset, const float* scale);
+    BBClipBound* addClipBound(std::int32_t shapeKind, const char* attachNodeName, const float* size,
+                              const float* offset, const float* scale);
+    void clearClipBounds();
+    const Zizuz::PArray<BBClipBound*>& getClipBounds() const { return m_clipBounds; }
+    const Zizuz::PArray<BBClipBound*>& getSubClipBounds() const { return m_subClipBounds; }
+    void getRootCollisionShape(BBClipBound& out) const;
+    // Against the model's bodies whose node names begin with the prefix.
+    bool rayTestCollision(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to, const char* prefix,
+                          std::uint16_t mask) const;
+    bool sphereTestCollision(float radius, const Zizuz::Math::Vector3& centre, Zizuz::Math::Vector3* contact) const;
+    bool isTouching(const ObjectBase* other) const;
+    const Zizuz::PPhysics::PPhysicsMaterial* getFrictions() const { return m_frictions; }
     // Every body of the model out of the physics world or back in; the
     // disabled byte the ray filter reads follows.
     void disableCollision();
@@ -350,15 +497,29 @@ public:
 protected:
     void releaseModel();
     void releasePackages();
+    void setNodeBodyEnabled(const char* nodeName, bool enabled);
     void applyHairControls();
     void updateSlotBlendWeights(float dt);
+
+    // One cached shader parameter: where its name sits in each material.
+    struct ShaderCacheEntry : public Zizuz::PMemoryBase {
+        ~ShaderCacheEntry();
+        std::int32_t m_key = 0;
+        char* m_name = nullptr;
+        Zizuz::PArray<Zizuz::PRendering::PParameterBuffer*> m_buffers;
+        Zizuz::PArray<const Zizuz::PRendering::PShaderParameterDefinition*> m_definitions;
+    };
+    struct TextureChange {
+        char m_names[3][26] = {};
+        std::int32_t m_materialId = 0;
+    };
 
     Zizuz::PCluster m_ownCluster;
     char m_modelName[kModelNameLength + 1] = {};
     FDaeController* m_model = nullptr;
     FAsset* m_modelAsset = nullptr;
     void* m_ownerScene = nullptr;
-    float* m_frictions = nullptr;
+    Zizuz::PPhysics::PPhysicsMaterial* m_frictions = nullptr;
     Zizuz::PArray<Zizuz::PScene::PNode*> m_hiddenNodes;
     Zizuz::PArray<CollisionOwner*> m_nodeInfos;
     Zizuz::PArray<AliasRow*> m_aliases;
@@ -393,4 +554,33 @@ protected:
     Zizuz::PArray<PendingPackage> m_pendingPackages;
     std::uint8_t m_deferPackageLoads = 0;
     Zizuz::PArray<LoadedPackage> m_loadedPackages;
+    LerpedValue<Zizuz::Math::Vector4> m_colour;
+    LerpedValue<Zizuz::Math::Vector3> m_addColour;
+    Zizuz::Math::Vector4 m_appliedColour = Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f);
+    Zizuz::Math::Vector4 m_appliedAddColour = Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector4 m_colourScale2 = Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f);
+    Zizuz::Math::Vector4 m_colourScale = Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f);
+    Zizuz::Math::Vector3 m_colourOffset = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector4 m_environmentScale = Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f);
+    Zizuz::Math::Vector3 m_environmentOffset = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    float m_meshParameterA = 1.0f;
+    float m_meshParameterB = 0.0f;
+    float m_meshParameterC = 0.0f;
+    LerpedValue<float> m_meshFade;
+    float m_appliedA = 1.0f;
+    float m_appliedB = 0.0f;
+    float m_appliedC = 0.0f;
+    LerpedValue<float> m_appliedMeshFade;
+    Zizuz::PArray<ShaderCacheEntry*> m_shaderCache;
+    Zizuz::PArray<TextureChange> m_textureChanges;
+    Zizuz::Math::Vector4 m_outlineColourOverride = Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 0.0f);
+    OutlineRecord m_outline;
+    std::uint8_t m_outlineEnable = 0;
+    std::uint8_t m_outlineSpecial = 0;
+    float m_outlineAlphaScale = 0.0f;
+    std::int16_t m_fadeState = kFadeNone;
+    std::uint8_t m_fadeFlag = 0;
+    LerpedValue<float> m_fadeAlpha;
+    Zizuz::PArray<BBClipBound*> m_clipBounds;
+    Zizuz::PArray<BBClipBound*> m_subClipBounds;
 };

@@ -27,7 +27,12 @@ public:
     int playSe(std::uint16_t id, const Zizuz::Math::Vector3* position) override;
     float getFrameTime() const override { return m_frameTime; }
     std::uint32_t getGameStateFlags() const override { return m_gameState; }
+    Zizuz::PPhysics::PPhysicsWorld* getPhysicsWorld() const override { return m_physicsWorld; }
     bool hasFieldMap() const override { return true; }
+    void getOutline(Zizuz::Math::Vector4& parameters, Zizuz::Math::Vector4& colour) const override {
+        parameters = m_outlineParameters;
+        colour = m_outlineColour;
+    }
     bool isVrMode() const override { return m_vr; }
     bool getCameraEye(Zizuz::Math::Vector3& eye) const override;
     bool isSphereVisible(const Zizuz::Math::Vector3& centre, float radius) const override;
@@ -44,6 +49,9 @@ public:
     void addOverride(const char* pattern, std::int32_t kind);
 
     std::vector<PlayedSound> m_sounds;
+    Zizuz::Math::Vector4 m_outlineParameters = Zizuz::Math::Vector4(0.2f, 0.4f, 0.6f, 0.8f);
+    Zizuz::Math::Vector4 m_outlineColour = Zizuz::Math::Vector4(0.0f, 0.0f, 1.0f, 1.0f);
+    Zizuz::PPhysics::PPhysicsWorld* m_physicsWorld = nullptr;
     float m_frameTime = 1.0f / 30.0f;
     std::uint32_t m_gameState = 0;
     bool m_vr = false;
