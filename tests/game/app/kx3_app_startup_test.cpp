@@ -197,13 +197,16 @@ TEST_F(GameStartUp, AutoLoadTakesOnlyWholeSavesWithAPlainMapName) {
         std::snprintf(name, sizeof name, "/save%03d.dat", slot);
         ASSERT_TRUE(PkgTool::writeFileBytes(folder + name, bytes)) << folder + name;
     };
-    const auto systemSave = [](bool whole) {
+    enum SystemDamage { kWhole, kSizeWord, kDataByte };
+    const auto systemSave = [](SystemDamage damage) {
         SystemSaveData data;
         data.setDefaultSettings();
         data.setSetting(0, 3);
         data.seal(5);
-        if (!whole) {
-            data.bytes[8] = 0x11;  // the size word
+        if (damage == kSizeWord) {
+            data.bytes[8] = 0x11;
+        } else if (damage == kDataByte) {
+            data.bytes[SystemSaveData::kHeaderSize + 2000] ^= 0x40;
         }
         return PkgTool::Bytes(data.bytes, data.bytes + SystemSaveData::kSize);
     };
@@ -220,28 +223,43 @@ TEST_F(GameStartUp, AutoLoadTakesOnlyWholeSavesWithAPlainMapName) {
     };
     const char* const kSystemDamaged = "-auto_load:3：システムセーブデータが古いか壊れています。";
     const char* const kGameDamaged = "-auto_load:3：セーブデータが古いか壊れています。";
+    const auto changedAfterSeal = [&](std::uint32_t offset) {
+        PkgTool::Bytes image = gameSave("t0100", 6, kSaveImageSize);
+        image[offset] ^= 0x01;
+        return image;
+    };
+    const auto cut = [&](std::uint32_t size) {
+        PkgTool::Bytes image = gameSave("t0100", 6, kSaveImageSize);
+        image[kSaveImageSize - 1] = 0x5A;
+        sealSaveImage(image.data());
+        image.resize(size);
+        return image;
+    };
     struct Case {
         const char* what;
-        bool systemWhole;
+        SystemDamage system;
         PkgTool::Bytes game;  // empty: no file
         std::int16_t slot;
         const char* nextMap;
         bool gameLine;
     };
     const Case cases[] = {
-        {"both whole", true, gameSave("t0100", 6, kSaveImageSize), 3, "t0100", false},
-        {"the game save's size word is wrong", true, gameSave("t0100", 6, kSaveImageSize - 4), -1, "", true},
-        {"no game save", false, {}, -1, "", false},
-        {"a map name filling its 8 bytes", true, gameSave("t0100abc", 8, kSaveImageSize), -1, "", true},
-        {"a path in the map name", true, gameSave("../etc", 7, kSaveImageSize), -1, "", true},
-        {"upper case", true, gameSave("T0100", 6, kSaveImageSize), -1, "", true},
-        {"a space", true, gameSave("t 100", 6, kSaveImageSize), -1, "", true},
-        {"digits and underscore", true, gameSave("m_0_9z", 7, kSaveImageSize), 3, "m_0_9z", false},
+        {"both whole", kWhole, gameSave("t0100", 6, kSaveImageSize), 3, "t0100", false},
+        {"the game save's size word is wrong", kWhole, gameSave("t0100", 6, kSaveImageSize - 4), -1, "", true},
+        {"no game save", kSizeWord, {}, -1, "", false},
+        {"a changed system save data byte", kDataByte, gameSave("t0100", 6, kSaveImageSize), 3, "t0100", false},
+        {"a game save byte changed after its seal", kWhole, changedAfterSeal(kSaveImageSize / 2), -1, "", true},
+        {"a game save cut short", kWhole, cut(kSaveImageSize - 64), -1, "", true},
+        {"a map name filling its 8 bytes", kWhole, gameSave("t0100abc", 8, kSaveImageSize), -1, "", true},
+        {"a path in the map name", kWhole, gameSave("../etc", 7, kSaveImageSize), -1, "", true},
+        {"upper case", kWhole, gameSave("T0100", 6, kSaveImageSize), -1, "", true},
+        {"a space", kWhole, gameSave("t 100", 6, kSaveImageSize), -1, "", true},
+        {"digits and underscore", kWhole, gameSave("m_0_9z", 7, kSaveImageSize), 3, "m_0_9z", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(folder + "/save003.dat");
-        writeSave(319, systemSave(c.systemWhole));
+        writeSave(319, systemSave(c.system));
         if (!c.game.empty()) {
             writeSave(3, c.game);
         }
@@ -253,9 +271,10 @@ TEST_F(GameStartUp, AutoLoadTakesOnlyWholeSavesWithAPlainMapName) {
         (void)app.initApplication(arguments, 1);
         EXPECT_EQ(app.getAutoLoadSlot(), c.slot);
         EXPECT_STREQ(app.getNextMapName(), c.nextMap);
-        EXPECT_EQ(m_sink.contains(6, kSystemDamaged), !c.systemWhole);
+        const bool systemWhole = c.system == kWhole;
+        EXPECT_EQ(m_sink.contains(6, kSystemDamaged), !systemWhole);
         EXPECT_EQ(m_sink.contains(6, kGameDamaged), c.gameLine);
-        EXPECT_EQ(app.getSystemSetting(0), c.systemWhole ? 3 : 7) << "the system save's BGM volume";
+        EXPECT_EQ(app.getSystemSetting(0), systemWhole ? 3 : 7) << "the system save's BGM volume";
         ASSERT_NE(app.getSaveImage(), nullptr);
         const bool taken = c.slot >= 0;
         EXPECT_EQ(app.getSaveImage()[kSaveImageVersionOffset], taken ? kSaveImageVersion : 0u)
