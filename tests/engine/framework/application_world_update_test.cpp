@@ -32,9 +32,11 @@
 #include "engine/scene/spline_follower_component.h"
 #include "engine/scene/timer_component.h"
 #include "engine/scene/utility_sprite.h"
-#include "engine/terrain/sprite_animation.h"
-#include "engine/terrain/sprite_collection.h"
-#include "engine/terrain/texture_atlas.h"
+#include "engine/sprite/sprite_animation.h"
+#include "engine/sprite/sprite_collection.h"
+#include "engine/sprite/texture_atlas.h"
+#include "tests/engine/sprite/sprite_test_support.h"
+#include "tools/cluster/sprite_fixture.h"
 #include "engine/terrain/terrain_pages.h"
 #include "tests/engine/framework/framework_classes.h"
 #include "tests/engine/framework/framework_test_support.h"
@@ -210,9 +212,17 @@ namespace {
 
 TEST(SpriteCollections, AddedInTheClusterAndEmptiedWhenRemoved) {
     FrameworkTest::ensureFrameworkClassesStarted();
+    SpriteTest::ensureSpritesStarted();
+    Zizuz::PCluster materials;
+    ZizuzTools::SpriteFixture fixture;
+    ASSERT_TRUE(ZizuzTools::buildSpriteEffect(materials, fixture));
     FrameworkTest::RecordingApplication app;
-    Zizuz::PSprite::PSpriteCollection* first = app.addSpriteCollection(nullptr, nullptr, 3, true);
-    Zizuz::PSprite::PSpriteCollection* second = app.addSpriteCollection(nullptr, nullptr, 2, false);
+    // A collection that cannot be set up is deleted again: nothing is added.
+    EXPECT_EQ(app.addSpriteCollection(nullptr, fixture.m_material, 3, true), nullptr);
+    EXPECT_EQ(app.addSpriteCollection(fixture.m_texture, nullptr, 3, true), nullptr);
+    EXPECT_EQ(app.spriteCollections.count(), 0u);
+    Zizuz::PSprite::PSpriteCollection* first = app.addSpriteCollection(fixture.m_texture, fixture.m_material, 3, true);
+    Zizuz::PSprite::PSpriteCollection* second = app.addSpriteCollection(fixture.m_texture, fixture.m_material, 2, false);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(app.spriteCollections.count(), 2u);
@@ -495,7 +505,10 @@ TEST_F(AttachedSprite, AttachmentsFollowTheirTargetWithOrWithoutTime) {
 
 TEST_F(AttachedSprite, SpritesStepOnTheEngineClockOnlyWhenTimePassesAndAfterTheAttachments) {
     using Zizuz::PSprite::PSpriteAttributes;
-    Zizuz::PSprite::PSpriteCollection* collection = m_app.addSpriteCollection(nullptr, nullptr, 2, false);
+    SpriteTest::ensureSpritesStarted();
+    ZizuzTools::SpriteFixture fixture;
+    ASSERT_TRUE(ZizuzTools::buildSpriteEffect(m_cluster, fixture));
+    Zizuz::PSprite::PSpriteCollection* collection = m_app.addSpriteCollection(fixture.m_texture, fixture.m_material, 2, false);
     ASSERT_NE(collection, nullptr);
     Zizuz::PRendering::PTexture2D texture;
     texture.m_width = 64;
