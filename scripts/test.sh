@@ -124,3 +124,9 @@ mkdir -p "$fuzz_dir/corpus_uv_program"
 "$fuzz_dir/fuzz/zizuz_fuzz_uv_program_seeds" "$fuzz_dir/corpus_uv_program"
 cp "$root"/tests/data/uvprog/*.uva "$fuzz_dir/corpus_uv_program/"
 run_fuzz uv_program "UV animation program"
+
+# The terrain maps, over tools/terrain's level files and values.
+cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_terrain_map zizuz_fuzz_terrain_map_seeds
+mkdir -p "$fuzz_dir/corpus_terrain_map"
+"$fuzz_dir/fuzz/zizuz_fuzz_terrain_map_seeds" "$fuzz_dir/corpus_terrain_map"
+run_fuzz terrain_map "terrain map"

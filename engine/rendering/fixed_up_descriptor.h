@@ -9,6 +9,16 @@
 namespace Zizuz {
 
 template <class T>
+class PClassDescriptorConcreteFixedUp : public PClassDescriptorConcrete<T> {
+public:
+    using PClassDescriptorConcrete<T>::PClassDescriptorConcrete;
+
+    PResult fixupInstances(PInstanceList* list, PClassDescriptor*, PClassDescriptor*) override {
+        return T::fixupLoaded(list);
+    }
+};
+
+template <class T>
 class PClassDescriptorWithoutDefaultConstructorFixedUp : public PClassDescriptorWithoutDefaultConstructor<T> {
 public:
     using PClassDescriptorWithoutDefaultConstructor<T>::PClassDescriptorWithoutDefaultConstructor;

@@ -3,13 +3,17 @@
 
 #include "engine/core/object_model.h"
 #include "engine/terrain/terrain_dynamic_mesh.h"
+#include "engine/terrain/terrain_map.h"
+#include "engine/terrain/terrain_palette.h"
 
 namespace Zizuz {
 namespace PTerrain {
 
 PResult PUtilityTerrain::initialize() {
     PClassDescriptor* classes[] = {
-        PTerrainHeightmap::getStaticClassDescriptor(),
+        PTerrainMapBase::getStaticClassDescriptor(),   PHeightmapBase::getStaticClassDescriptor(),
+        PHeightmapChunked::getStaticClassDescriptor(), PSplatmapBase::getStaticClassDescriptor(),
+        PSplatmapChunked::getStaticClassDescriptor(),  PTerrainPalette::getStaticClassDescriptor(),
         PTerrainDynamicMesh::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
