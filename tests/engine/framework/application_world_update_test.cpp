@@ -38,6 +38,7 @@
 #include "tests/engine/sprite/sprite_test_support.h"
 #include "tools/cluster/sprite_fixture.h"
 #include "engine/terrain/terrain_pages.h"
+#include "engine/terrain/utility_terrain.h"
 #include "tests/engine/framework/framework_classes.h"
 #include "tests/engine/framework/framework_test_support.h"
 #include "tests/engine/scene/scene_test_classes.h"
@@ -77,7 +78,7 @@ protected:
         FrameworkTest::ensureFrameworkClassesStarted();
         s_calls.clear();
         Zizuz::PFramework::setApplicationPhysicsSteps(&kRecordingPhysics);
-        Zizuz::PTerrain::setTerrainSystemInitialized(true);
+        ASSERT_EQ(Zizuz::PTerrain::getUtilityTerrain().initialize(), Zizuz::ZE_RESULT_NO_ERROR);
         ASSERT_EQ(m_app.world.prepareClassEntries(), Zizuz::ZE_RESULT_NO_ERROR);
         m_app.world.addCluster(&m_cluster);
         m_app.m_physicsWorld = &m_physics;
@@ -85,7 +86,7 @@ protected:
     void TearDown() override {
         Zizuz::PFramework::setApplicationPhysicsSteps(nullptr);
         s_beginResult = Zizuz::ZE_RESULT_NO_ERROR;
-        Zizuz::PTerrain::setTerrainSystemInitialized(false);
+        Zizuz::PTerrain::getUtilityTerrain().terminate();
         m_app.world.removeCluster(&m_cluster);
         m_app.world.releaseClassEntries();
     }
@@ -195,7 +196,8 @@ TEST_F(ApplicationWorldUpdate, QueuedEventsAreDeliveredEveryUpdate) {
 }
 
 TEST_F(ApplicationWorldUpdate, TerrainThatIsNotInitialisedAnswers21) {
-    Zizuz::PTerrain::setTerrainSystemInitialized(false);
+    ASSERT_EQ(Zizuz::PTerrain::getUtilityTerrain().terminate(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_FALSE(Zizuz::PTerrain::isTerrainSystemInitialized());
     EXPECT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NOT_INITIALIZED);
     EXPECT_EQ(m_app.updateWorld(0.1f), Zizuz::ZE_RESULT_NOT_INITIALIZED);
 }
