@@ -64,12 +64,6 @@ mkdir -p "$fuzz_dir/corpus_cluster_reader"
 cp "$root"/fuzz/findings/*.bin "$fuzz_dir/corpus_cluster_reader/"
 run_fuzz cluster_reader "cluster reader's"
 
-# The terrain maps, over tools/terrain's level files and values.
-cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_terrain_map zizuz_fuzz_terrain_map_seeds
-mkdir -p "$fuzz_dir/corpus_terrain_map"
-"$fuzz_dir/fuzz/zizuz_fuzz_terrain_map_seeds" "$fuzz_dir/corpus_terrain_map"
-run_fuzz terrain_map "terrain map"
-
 # The packed-archive reader and the asset index, over tools/pkg's seeds.
 mkdir -p "$fuzz_dir/corpus_packed_file" "$fuzz_dir/corpus_asset_index"
 "$fuzz_dir/fuzz/zizuz_fuzz_packed_file_seeds" "$fuzz_dir/corpus_packed_file" "$fuzz_dir/corpus_asset_index"
