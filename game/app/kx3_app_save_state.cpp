@@ -7,7 +7,7 @@
 
 void KX3App::createSaveState() {
     m_saveImage = createSaveImage();
-    m_saveAreas = new SaveAreas();
+    m_saveAreas = new SaveAreas(*this);
 }
 
 void KX3App::releaseSaveState() {
