@@ -155,7 +155,33 @@ public:
     // for an item without a row or an equipment slot.
     std::uint32_t countEquipped(std::uint16_t id, bool allCharacters) const;
     std::uint32_t getEquippedCount(std::uint16_t id) const { return countEquipped(id, false); }
+    // 0 for 9999, 9999 for an item without a row.
+    std::uint32_t countQuartzEquipped(std::uint16_t id, bool allCharacters) const;
+    // The first character 0-63 with the quartz (slot 255: any), else 0xFFFF.
+    bool findCharacterWithQuartz(std::uint16_t id, std::uint32_t slot, std::uint16_t* out) const;
+    // Slot 0-9, or 255 for a category without one (192 gives 3, 194 gives 6).
     static std::uint32_t getEquipSlotOfCategory(std::uint8_t category);
+    // As the category says, with the free one of slots 3 and 4 and the
+    // element-matching one of slots 6-8; -1 for categories below 190.
+    std::uint32_t getEquipSlotForItem(const ItemData* row, std::uint32_t character) const;
+    std::uint32_t getEquipSlotForElementItem(const ItemData* row, std::uint32_t character) const;
+    bool isEquipSlotLocked(std::uint32_t character, std::uint32_t slot) const;
+    bool checkQuartzLock(std::uint32_t character, std::uint32_t slot) const;
+    // 1 when allowed, else the first refusal's code (-1 to -8).
+    std::int32_t canEquip(std::uint32_t character, std::uint16_t id, std::uint32_t slot, bool force) const;
+    // 1 when allowed, else the first refusal's code (-1 to -11, 65535).
+    std::int32_t canSetQuartz(std::uint32_t character, std::uint16_t id, std::uint32_t slot) const;
+    bool isQuartzSlotOpenable(std::uint32_t character, std::uint32_t slot) const;
+    // The three elements of a compound kind 10-15; 0 for others.
+    static std::uint32_t getElementList(std::uint8_t element, std::uint8_t out[3]);
+    // The element's icon tag, and for a compound kind its three names.
+    void getElementMark(std::uint8_t element, char* out, std::uint32_t size) const;
+    bool hasEquippedOfKind(std::uint32_t character, std::uint8_t kind) const;
+    bool hasStyleVariantEquip(std::uint32_t character) const;
+    const ItemData* findOwnedItemRow(std::uint16_t owner, std::uint8_t category) const;
+    // The slot empties; the item goes nowhere.
+    bool clearEquipSlot(std::uint32_t character, std::uint32_t slot);
+    bool isChrFlag1024Set(std::uint32_t character) const;
 
     // The equipment's additions to a base status: none yet.
     void getEquipmentBonus(std::uint32_t id, void* statusRecord, std::uint32_t size) const;

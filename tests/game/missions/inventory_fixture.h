@@ -68,6 +68,16 @@ enum : std::uint16_t {
     kAccessoryOwn = 501,    // category 194 for character 3
     kVardanPart = 520,      // category 197, element 2
     kStyled = 600,          // category 150 with a style-1 row
+    kAmulet1 = 530,         // category 194, element bit 1
+    kAmulet2 = 531,         // category 194, element bit 2
+    kAmulet6 = 532,         // category 194, element bits 2 and 4
+    kRing = 540,            // category 192
+    kGroupA = 4010,         // quartz of line group 1, element 1
+    kGroupB = 4011,         // quartz of line group 1, element 1
+    kCompound12 = 4012,     // compound element 12 (3, 5, 1)
+    kUniqueEffectA = 4013,  // element 2 with effect 334
+    kUniqueEffectB = 4014,  // element 2 with effect 335
+    kLonely = 4015,         // element 1, rarity 2, its stack of 1
     kNoRow = 777,
     kSetRange = 10000,    // kRareGem x2, kStarGem x1 (upper 3)
     kSetUnique = 10001,   // kUniqueFlagged, kSingle
@@ -103,6 +113,16 @@ protected:
             item(kAccessoryOwn, 194, 9, {{"ownerId", N{3}}}),
             item(kVardanPart, 197, 9, {{"element", N{2}}}),
             item(kStyled, 150, 9, {{"status0", N{4}}}),
+            item(kAmulet1, 194, 9, {{"area", N{1}}}),
+            item(kAmulet2, 194, 9, {{"area", N{2}}}),
+            item(kAmulet6, 194, 9, {{"area", N{6}}}),
+            item(kRing, 192, 9),
+            item(kGroupA, 200, 9, {{"element", N{1}}, {"quartzKind", N{1}}}, "item_q"),
+            item(kGroupB, 200, 9, {{"element", N{1}}, {"quartzKind", N{1}}}, "item_q"),
+            item(kCompound12, 200, 9, {{"element", N{12}}}, "item_q"),
+            item(kUniqueEffectA, 200, 9, {{"element", N{2}}, {"effect0Type", N{334}}}, "item_q"),
+            item(kUniqueEffectB, 200, 9, {{"element", N{2}}, {"effect2Type", N{335}}}, "item_q"),
+            item(kLonely, 200, 1, {{"element", N{1}}, {"range", N{2}}}, "item_q"),
             item(kStyled, 150, 9, {{"variant", N{1}}, {"status1", N{6}}}),
         };
         for (N id = 310; id <= 318; ++id) {
