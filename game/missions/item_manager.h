@@ -14,6 +14,32 @@ class KX3App;
 struct ItemData;
 struct ItemSetData;
 
+// An effect of an item slot: its id and three values.
+struct ItemEffectEntry {
+    std::uint16_t id = 0;
+    std::int32_t value1 = 0;
+    std::int32_t value2 = 0;
+    std::int32_t value3 = 0;
+};
+
+// What equipment and quartz add to a character's status, field by field.
+struct ItemStatTotals {
+    std::int32_t hp = 0;
+    std::int32_t ep = 0;
+    std::int32_t str = 0;
+    std::int32_t def = 0;
+    std::int32_t ats = 0;
+    std::int32_t adf = 0;
+    std::int32_t stat280 = 0;
+    std::int32_t stat281 = 0;
+    std::int32_t spd = 0;
+    std::int32_t mov = 0;
+    std::int32_t extraA = 0;
+    std::int32_t extraB = 0;
+    std::int32_t effect206 = 0;
+    void add(const ItemStatTotals& other);
+};
+
 class ItemManager : public Zizuz::PMemoryBase {
 public:
     static constexpr std::uint16_t kNoItem = ItemArea::kNoItem;
@@ -183,6 +209,32 @@ public:
     bool clearEquipSlot(std::uint32_t character, std::uint32_t slot);
     bool isChrFlag1024Set(std::uint32_t character) const;
 
+    // ---- Master quartz, effects and stat totals ----
+    // The record's level; 1 for ids without a record.
+    std::uint32_t getMasterQuartzLevel(std::uint16_t id) const;
+    // The level from the record's experience and the application's curve.
+    void updateMasterQuartzLevel(std::uint16_t id);
+    // Slot 0, 1 or 255 (both): the highest level of the kind there.
+    bool getEquippedMasterQuartzLevel(std::uint32_t character, std::uint16_t kind, std::uint32_t slot,
+                                      std::uint32_t* out) const;
+    void getEffectList(const ItemData* row, Zizuz::PArray<ItemEffectEntry>& out) const;
+    bool findEquipItemEffect(std::uint16_t id, std::uint16_t effect, ItemEffectEntry* out) const;
+    bool findQuartzItemEffect(std::uint16_t id, std::uint16_t effect, ItemEffectEntry* out) const;
+    // Slot 255 searches every slot; with a counter every hit counts.
+    bool findEquipEffect(std::uint32_t character, std::uint16_t effect, std::uint32_t slot, ItemEffectEntry* out,
+                         std::uint32_t* counter = nullptr) const;
+    bool findQuartzEffect(std::uint32_t character, std::uint16_t effect, std::uint32_t slot, ItemEffectEntry* out,
+                          std::uint32_t* counter = nullptr) const;
+    bool findPartyQuartzEffect(std::uint16_t effect, bool includeFixed, ItemEffectEntry* out) const;
+    void getQuartzStats(std::uint32_t character, std::uint16_t id, ItemStatTotals& out) const;
+    // The row of the style, else of variant 0.
+    void getEquipStats(std::uint16_t id, std::uint16_t style, ItemStatTotals& out) const;
+    void sumQuartzStats(std::uint32_t character, ItemStatTotals& out) const;
+    void sumEquipmentStats(std::uint32_t character, ItemStatTotals& out) const;
+    // A tier code (999991-999993, either sign) of the six ailments becomes
+    // their battle constant.
+    std::int32_t resolveAilmentParam(std::uint32_t condition, std::int32_t parameter, std::uint32_t character) const;
+
     // The equipment's additions to a base status: none yet.
     void getEquipmentBonus(std::uint32_t id, void* statusRecord, std::uint32_t size) const;
 
@@ -190,6 +242,9 @@ public:
     bool isAvailable(std::uint32_t character) const;
 
 private:
+    bool findItemEffectOf(std::uint16_t id, std::uint8_t category, std::uint16_t effect, ItemEffectEntry* out) const;
+    bool findSlotEffect(const std::uint16_t* slots, std::uint32_t slotCount, std::uint16_t effect, std::uint32_t slot,
+                        ItemEffectEntry* out, std::uint32_t* counter) const;
     std::uint32_t apCounter() const;
     // The store a route store shares (its sharing work), else itself.
     std::uint32_t sharedStore(std::uint32_t store) const;
