@@ -13,6 +13,7 @@
 class KX3App;
 struct ItemData;
 struct ItemSetData;
+struct MagicRow;
 
 // An effect of an item slot: its id and three values.
 struct ItemEffectEntry {
@@ -100,6 +101,8 @@ public:
     // The row of the variant, else (unless noFallback) of variant 0.
     const ItemData* getItemData(std::uint16_t id, std::uint16_t variant = 0, bool noFallback = false) const;
     std::uint16_t getItemIconId(std::uint8_t category, const ItemData* row) const;
+    // By the magic's kind and element; 0 for other kinds or without a row.
+    static std::int32_t getMagicIconId(const MagicRow* row);
     // The ids an item or set stands for; false when none.
     bool expandItem(std::uint16_t id, Zizuz::PArray<std::uint16_t>& out) const;
     static bool isItemSetId(std::uint32_t id) { return id >= 10000 && id <= 10999; }
