@@ -10,6 +10,7 @@
 #include "engine/particles/particle_budget_block.h"
 #include "engine/particles/particle_element_layout.h"
 #include "engine/particles/particle_elements.h"
+#include "engine/particles/particle_job.h"
 #include "engine/particles/particle_process_header.h"
 #include "engine/particles/particle_process_type.h"
 #include "engine/particles/particle_scene_hooks.h"
@@ -48,11 +49,12 @@ PResult PUtilityParticle::initialize() {
         PParticleElementRegistry::registerSemantic(getParticleElementTypes()[index]);
     }
     installParticleSceneHooks();
-    return ZE_RESULT_NO_ERROR;
+    return createParticleJobAllocator();
 }
 
 PResult PUtilityParticle::terminate() {
     releaseSortScratch();
+    releaseParticleJobAllocator();
     removeParticleSceneHooks();
     for (std::uint32_t index = 0; index < kParticleElementTypeCount; ++index) {
         PParticleElementRegistry::unregisterSemantic(getParticleElementTypes()[index]);
