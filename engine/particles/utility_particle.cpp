@@ -11,6 +11,7 @@
 #include "engine/particles/particle_element_layout.h"
 #include "engine/particles/particle_elements.h"
 #include "engine/particles/particle_job.h"
+#include "engine/particles/particle_operation_types.h"
 #include "engine/particles/particle_process_header.h"
 #include "engine/particles/particle_process_type.h"
 #include "engine/particles/particle_scene_hooks.h"
@@ -37,6 +38,9 @@ PResult PUtilityParticle::initialize() {
         PParticleProcessEmissionOperation::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
+    std::uint32_t stateCount = 0;
+    PClassDescriptor* const* states = getParticleStateClasses(&stateCount);
+    initializeClasses(states, stateCount);
     for (PNamedSemanticDescriptor* registry :
          {getParticleElementTypeDescriptor(), getParticleEmissionTypeDescriptor(), getParticleUpdateTypeDescriptor(),
           getParticleGeomGenTypeDescriptor()}) {
@@ -48,6 +52,7 @@ PResult PUtilityParticle::initialize() {
     for (std::uint32_t index = 0; index < kParticleElementTypeCount; ++index) {
         PParticleElementRegistry::registerSemantic(getParticleElementTypes()[index]);
     }
+    registerParticleOperationTypes();
     installParticleSceneHooks();
     return createParticleJobAllocator();
 }
@@ -59,6 +64,7 @@ PResult PUtilityParticle::terminate() {
     for (std::uint32_t index = 0; index < kParticleElementTypeCount; ++index) {
         PParticleElementRegistry::unregisterSemantic(getParticleElementTypes()[index]);
     }
+    unregisterParticleOperationTypes();
     return ZE_RESULT_NO_ERROR;
 }
 
