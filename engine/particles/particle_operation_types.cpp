@@ -3,6 +3,7 @@
 
 #include "engine/particles/emit_position_velocity_lifetime.h"
 #include "engine/particles/particle_process_type.h"
+#include "engine/particles/update_motion.h"
 
 namespace Zizuz {
 namespace PParticle {
@@ -18,22 +19,42 @@ PParticleEmissionType* const* emissionTypes(std::uint32_t* count) {
     return types;
 }
 
-}  // namespace
+PParticleUpdateType* const* updateTypes(std::uint32_t* count) {
+    static PParticleUpdateType* const types[] = {
+        &getUpdateBallisticPositionVelocity(), &getUpdateOrientation2D(), &getUpdateOrientation3D(),
+        &getUpdatePlaneCollision(),           &getUpdatePointAttractorPositionVelocity(),
+    };
+    *count = sizeof(types) / sizeof(types[0]);
+    return types;
+}
 
-void registerParticleOperationTypes() {
-    std::uint32_t count = 0;
-    PParticleEmissionType* const* emissions = emissionTypes(&count);
+template <class Registry, class Type>
+void listAll(Type* const* types, std::uint32_t count, bool add) {
     for (std::uint32_t index = 0; index < count; ++index) {
-        PParticleEmissionRegistry::registerSemantic(emissions[index]);
+        if (add) {
+            Registry::registerSemantic(types[index]);
+        } else {
+            Registry::unregisterSemantic(types[index]);
+        }
     }
 }
 
-void unregisterParticleOperationTypes() {
+void listOperationTypes(bool add) {
     std::uint32_t count = 0;
     PParticleEmissionType* const* emissions = emissionTypes(&count);
-    for (std::uint32_t index = 0; index < count; ++index) {
-        PParticleEmissionRegistry::unregisterSemantic(emissions[index]);
-    }
+    listAll<PParticleEmissionRegistry>(emissions, count, add);
+    PParticleUpdateType* const* updates = updateTypes(&count);
+    listAll<PParticleUpdateRegistry>(updates, count, add);
+}
+
+}  // namespace
+
+void registerParticleOperationTypes() {
+    listOperationTypes(true);
+}
+
+void unregisterParticleOperationTypes() {
+    listOperationTypes(false);
 }
 
 PClassDescriptor* const* getParticleStateClasses(std::uint32_t* count) {
@@ -43,6 +64,11 @@ PClassDescriptor* const* getParticleStateClasses(std::uint32_t* count) {
         PEmitHemispherePositionVelocityLifetimeState::getStaticClassDescriptor(),
         PEmitLinePositionVelocityLifetimeState::getStaticClassDescriptor(),
         PEmitSpherePositionVelocityLifetimeState::getStaticClassDescriptor(),
+        PUpdateBallisticPositionVelocityState::getStaticClassDescriptor(),
+        PUpdateOrientation2DState::getStaticClassDescriptor(),
+        PUpdateOrientation3DState::getStaticClassDescriptor(),
+        PUpdatePlaneCollisionState::getStaticClassDescriptor(),
+        PUpdatePointAttractorPositionVelocityState::getStaticClassDescriptor(),
     };
     *count = sizeof(classes) / sizeof(classes[0]);
     return classes;
