@@ -2,6 +2,7 @@
 #include "engine/particles/particle_operation_types.h"
 
 #include "engine/particles/emit_position_velocity_lifetime.h"
+#include "engine/particles/geometry_generators.h"
 #include "engine/particles/particle_process_type.h"
 #include "engine/particles/update_motion.h"
 
@@ -28,6 +29,17 @@ PParticleUpdateType* const* updateTypes(std::uint32_t* count) {
     return types;
 }
 
+PParticleGeomGenType* const* geometryTypes(std::uint32_t* count) {
+    static PParticleGeomGenType* const types[] = {
+        &getGenerateCameraAlignedQuads(), &getGenerateColor(),         &getGenerateConstantNormals(),
+        &getGenerateConstantTangents(),   &getGenerateFullTexCoords(), &getGenerateInstanceTransforms(),
+        &getGenerateTexCoords(),          &getGenerateTiledTexCoordsOverLifetime(),
+        &getGenerateVelocityAlignedQuads(),
+    };
+    *count = sizeof(types) / sizeof(types[0]);
+    return types;
+}
+
 template <class Registry, class Type>
 void listAll(Type* const* types, std::uint32_t count, bool add) {
     for (std::uint32_t index = 0; index < count; ++index) {
@@ -45,6 +57,8 @@ void listOperationTypes(bool add) {
     listAll<PParticleEmissionRegistry>(emissions, count, add);
     PParticleUpdateType* const* updates = updateTypes(&count);
     listAll<PParticleUpdateRegistry>(updates, count, add);
+    PParticleGeomGenType* const* geometry = geometryTypes(&count);
+    listAll<PParticleGeomGenRegistry>(geometry, count, add);
 }
 
 }  // namespace
@@ -69,6 +83,15 @@ PClassDescriptor* const* getParticleStateClasses(std::uint32_t* count) {
         PUpdateOrientation3DState::getStaticClassDescriptor(),
         PUpdatePlaneCollisionState::getStaticClassDescriptor(),
         PUpdatePointAttractorPositionVelocityState::getStaticClassDescriptor(),
+        PGenerateCameraAlignedQuadsState::getStaticClassDescriptor(),
+        PGenerateColorState::getStaticClassDescriptor(),
+        PGenerateConstantNormalsState::getStaticClassDescriptor(),
+        PGenerateConstantTangentsState::getStaticClassDescriptor(),
+        PGenerateFullTexCoordsState::getStaticClassDescriptor(),
+        PGenerateInstanceTransformsState::getStaticClassDescriptor(),
+        PGenerateTexCoordsState::getStaticClassDescriptor(),
+        PGenerateTiledTexCoordsOverLifetimeState::getStaticClassDescriptor(),
+        PGenerateVelocityAlignedQuadsState::getStaticClassDescriptor(),
     };
     *count = sizeof(classes) / sizeof(classes[0]);
     return classes;
