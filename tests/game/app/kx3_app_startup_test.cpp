@@ -4,18 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "framework/app/save_data_manager.h"
 #include "framework/core/asset_loader.h"
+#include "framework/core/file_system.h"
 #include "framework/core/packed_file.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "platform/os/process.h"
 #include "framework/app/service_bases.h"
+#include "game/draw/custom_sprite.h"
 #include "game/draw/generic_shader.h"
 #include "game/draw/sprite_renderer.h"
+#include "game/draw/texture_mgr.h"
 #include "game/objects/simple_particles.h"
 #include "tests/game/app/kx3_app_fixture.h"
 #include "game/app/save/save_image.h"
@@ -307,14 +312,15 @@ TEST_F(GameStartUp, TheDevelopmentArchiveOnlyWithoutMapAndCharacterFolders) {
         ASSERT_EQ(app.initApplication(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
         EXPECT_EQ(findMountedPackage("bin/Win64/dev.pkg") != nullptr, c.mounted);
         EXPECT_EQ(m_sink.contains(1, "\"dev.pkg\" is mounted."), c.mounted);
-        for (std::uint32_t n = 0; n < kScratchBufferCount; ++n) {
-            EXPECT_NE(getScratchBuffer(n).pointer, nullptr);
+        const SpriteTemporaryBuffer* buffers = getSpriteTemporaryBuffers();
+        for (std::uint32_t n = 0; n < kSpriteTemporaryBufferCount; ++n) {
+            EXPECT_NE(buffers[n].buffer, nullptr);
         }
-        EXPECT_EQ(getScratchBuffer(0).capacity, 0x80000u);
-        EXPECT_EQ(getScratchBuffer(2).capacity, 0x200200u);
+        EXPECT_EQ(buffers[0].capacity, 524288u);
+        EXPECT_EQ(buffers[2].capacity, 2097664u);
         EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
         EXPECT_EQ(findMountedPackage("bin/Win64/dev.pkg"), nullptr) << "the file layer's shutdown unmounts it";
-        EXPECT_EQ(getScratchBuffer(0).pointer, nullptr);
+        EXPECT_EQ(getSpriteTemporaryBuffers()[0].buffer, nullptr);
     }
 }
 
@@ -330,6 +336,63 @@ TEST_F(GameStartUp, TheLanguagePicksTheIconFolderAndThePackagePattern) {
     EXPECT_STREQ(app.getAssetLoader()->m_packagePathFormat, "data/asset_ko/D3D11/%s.pkg");
     EXPECT_EQ(app.getSystemAssetHandles().count(), 5u);
     EXPECT_EQ(app.getWork(13), 0);
+    EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
+}
+
+// The application's texture manager reads through its asset loader, the
+// tick finishes the background loads and shutdown gives every entry back;
+// the instanced batches have their buffers from start-up to shutdown.
+TEST_F(GameStartUp, TheTickFinishesTextureLoadsAndShutdownReleasesThe2DManagers) {
+    writeData();
+    TestApp app;
+    ASSERT_EQ(app.initApplication(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
+    TextureMgr& textures = app.getTextureMgr();
+    EXPECT_EQ(textures.getAssetLoader(), app.getAssetLoader());
+    TextureEntry* entry = textures.loadTextureAsync("I_SIMPLE_PARTICLE", nullptr, 0, -1, 0.5f);
+    ASSERT_NE(entry, nullptr);
+    for (int n = 0; n < 5000 && getAsyncFileState(entry->asyncRequest) == 1; ++n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(app.updateTick(0.1f), 0);
+    ASSERT_EQ(textures.getLoaded(), entry);
+    EXPECT_NE(entry->texture, nullptr);
+    EXPECT_FLOAT_EQ(entry->fadeTime, 0.1f);
+    ASSERT_NE(textures.loadTexture("I_WHITE", "I_SYSTEM", 0, -1), nullptr);
+    InstanceDrawMeshMgr& instances = app.getInstanceDrawMeshMgr();
+    for (std::uint32_t n = 0; n < InstanceDrawMeshMgr::kBatchCount; ++n) {
+        ASSERT_NE(instances.getBatch(n).dataBlock(), nullptr) << "start-up gives batch " << n << " its buffers";
+    }
+    instances.setEnabled(true);
+    EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(instances.getBatch(0).dataBlock(), nullptr);
+    EXPECT_FALSE(instances.isEnabled());
+    EXPECT_EQ(textures.getLoaded(), nullptr);
+    EXPECT_EQ(textures.getAssetLoader(), nullptr);
+}
+
+// The frame's update frees the sprite meshes released more than four
+// presented frames before; across the 16-bit counter's wrap the age is
+// counted one short (65534 to 2 is 3), so they live a frame longer.
+TEST_F(GameStartUp, TheFrameFreesReleasedSpriteMeshesFourFramesLater) {
+    writeData();
+    TestApp app;
+    ASSERT_EQ(app.initApplication(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
+    setDeferSpriteRelease(true);
+    CustomSprite sprite(kSpriteVertexFormat);
+    ASSERT_EQ(sprite.setQuad(0, 0, 10, 10, 0, 0, 1, 1, app.getSystemTexture(0)), 0);
+    app.renderer.m_frameCounter = 65534;
+    (void)app.update();
+    sprite.releaseSprite();
+    ASSERT_EQ(getDeferredReleaseCount(), 1u);
+    const struct {
+        std::uint32_t frame;
+        std::uint32_t kept;
+    } frames[] = {{65535, 1}, {65536 + 2, 1}, {65536 + 3, 1}, {65536 + 4, 0}};
+    for (const auto& frame : frames) {
+        app.renderer.m_frameCounter = frame.frame;
+        (void)app.update();
+        EXPECT_EQ(getDeferredReleaseCount(), frame.kept) << "frame " << frame.frame;
+    }
     EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
 }
 
