@@ -10,6 +10,7 @@
 #include "engine/core/memory_base.h"
 #include "game/missions/item_area.h"
 
+class BattleProc;
 class KX3App;
 struct ItemData;
 struct ItemSetData;
@@ -238,13 +239,28 @@ public:
     // their battle constant.
     std::int32_t resolveAilmentParam(std::uint32_t condition, std::int32_t parameter, std::uint32_t character) const;
 
-    // The equipment's additions to a base status: none yet.
-    void getEquipmentBonus(std::uint32_t id, void* statusRecord, std::uint32_t size) const;
+    // The per-value maxima of the level-15 blocks of master quartz
+    // 3570-3648, or of the one given (9999: all).
+    void getMasterQuartzMaxStats(ItemStatTotals& out, std::uint16_t id) const;
+    // A master-quartz reward is due by the quests and works and the party
+    // neither holds nor carries it.
+    bool isMasterQuartzRewardMissing() const;
+
+    // ---- Costs ----
+    // The magic's cost; kind 21 costs the caster's EP (statusEp, when given).
+    static std::uint32_t getMagicCost(const std::uint16_t* statusEp, const MagicRow* row);
+    // After the quartz and equipment multipliers and the battle's.
+    std::int32_t scaleMagicCost(std::uint32_t character, std::int32_t cost) const;
+    std::int32_t scaleCostInBattle(std::uint32_t character, std::int32_t cost) const;
 
     // Whether the camp rules count the character as available.
     bool isAvailable(std::uint32_t character) const;
 
 private:
+    // The battle of the current field while it runs, else null.
+    const BattleProc* runningBattle() const;
+    // The saved quest record's state has one of the bits.
+    bool questHasState(std::uint32_t quest, std::uint8_t bits) const;
     bool findItemEffectOf(std::uint16_t id, std::uint8_t category, std::uint16_t effect, ItemEffectEntry* out) const;
     bool findSlotEffect(const std::uint16_t* slots, std::uint32_t slotCount, std::uint16_t effect, std::uint32_t slot,
                         ItemEffectEntry* out, std::uint32_t* counter) const;
