@@ -246,6 +246,43 @@ public:
     // neither holds nor carries it.
     bool isMasterQuartzRewardMissing() const;
 
+    // ---- Crafts, arts, S-crafts and brave orders ----
+    // The id added or put in place of a weaker tier; 0xFFFF when refused.
+    std::uint16_t addCraftToList(std::uint32_t character, std::uint16_t id, MagicIdList& list, bool keepLower) const;
+    void learnCraft(std::uint32_t character, std::uint16_t id, bool keepLower);
+    // Every craft the level reaches; out, when given, names those added.
+    void addCraft(std::uint32_t character, std::uint32_t level, MagicIdList* out = nullptr);
+    void learnAllCrafts(std::uint32_t character, bool keepLower);
+    // Character 0xFFFF repairs all.
+    void repairSCraft(std::uint32_t character);
+    void clearCrafts(std::uint32_t character);
+    void clearSCraft(std::uint32_t character);
+    void selectSCraft(std::uint32_t character, std::uint16_t id);
+    bool hasCraft(std::uint32_t character, std::uint16_t id) const;
+    // Character 0's lists for ids above 63.
+    const MagicIdList& getCraftList(std::uint32_t character) const;
+    const MagicIdList& getArtList(std::uint32_t character) const;
+    std::uint16_t getSCraft(std::uint32_t character) const;
+    void addArt(std::uint32_t character, std::uint16_t id);
+    void addAllArts(std::uint32_t character);
+    void clearArts(std::uint32_t character);
+    BraveOrder* addBraveOrder(std::uint32_t character, std::uint16_t id, bool force);
+    void addAllBraveOrders(std::uint32_t character, bool force);
+    // Character 0xFFFF: any character's.
+    BraveOrder* findBraveOrder(std::uint32_t character, std::uint16_t id);
+    // The character's orders of the brave-order list (sub-kind 6).
+    void getBraveOrderList(Zizuz::PArray<BraveOrder>& out, std::uint32_t character) const;
+    void removeBraveOrdersOf(std::uint32_t character);
+    void removeBraveOrder(std::uint32_t character, std::uint16_t id);
+    std::uint16_t getChrStyle(std::uint32_t character) const;
+    // Compacted (arts drop 0, crafts 0xFFFF), then by element and sort number.
+    void sortArtList(MagicIdList& list) const { sortMagicList(list, 0); }
+    void sortCraftList(MagicIdList& list) const { sortMagicList(list, 0xFFFF); }
+    void sortBraveOrders();
+    static void removeMagicId(std::uint16_t id, MagicIdList& list);
+    void removeArt(std::uint32_t character, std::uint16_t id);
+    void removeCraft(std::uint32_t character, std::uint16_t id);
+
     // ---- Costs ----
     // The magic's cost; kind 21 costs the caster's EP (statusEp, when given).
     static std::uint32_t getMagicCost(const std::uint16_t* statusEp, const MagicRow* row);
@@ -257,6 +294,11 @@ public:
     bool isAvailable(std::uint32_t character) const;
 
 private:
+    const MagicRow* findMagic(std::uint16_t id) const;
+    // The ids 2000-9999 with a row of a kind the test accepts, ascending.
+    void collectLearnable(Zizuz::PArray<std::uint16_t>& out, bool (*kindTest)(std::uint8_t)) const;
+    bool appendBraveOrder(std::uint32_t character, std::uint16_t id, bool force);
+    void sortMagicList(MagicIdList& list, std::uint16_t dropped) const;
     // The battle of the current field while it runs, else null.
     const BattleProc* runningBattle() const;
     // The saved quest record's state has one of the bits.

@@ -73,7 +73,7 @@ TEST_F(CarryOver, KindZeroCarriesWhatTheOptionByteChooses) {
         EXPECT_EQ(app.getCharacterStatus(5)->hp == 777, c.status) << "the vitals come only with the whole record";
         EXPECT_EQ(app.hasLearnedCraft(5, 105), c.crafts);
         EXPECT_EQ(areas.itemArea.sCraft[5] == 55, c.crafts) << "the S-craft that goes with the crafts";
-        EXPECT_EQ(areas.braveOrderCount == 3, c.braveOrders);
+        EXPECT_EQ(areas.itemArea.braveOrders.count() == 3, c.braveOrders);
         EXPECT_EQ(areas.itemArea.quartzSlotLevel[5][0] == 4, c.slotStates);
     }
 }
