@@ -106,9 +106,9 @@ void KX3App::getBaseStatus(std::uint32_t id, std::uint32_t level, CharacterStatu
     out->maxCp = 200;
 }
 
-std::int32_t KX3App::getSlotEpBonus(std::uint32_t) const {
-    // The equipment slots' EP comes with the inventory's bonus rules.
-    return 0;
+std::int32_t KX3App::getSlotEpBonus(std::uint32_t id) const {
+    const ItemManager* items = getItemManager();
+    return items != nullptr ? items->getSlotValueTotal(id) : 0;
 }
 
 void KX3App::getEffectiveStatus(std::uint32_t id, std::uint32_t level, CharacterStatus* out) const {

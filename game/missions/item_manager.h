@@ -283,6 +283,41 @@ public:
     void removeArt(std::uint32_t character, std::uint16_t id);
     void removeCraft(std::uint32_t character, std::uint16_t id);
 
+    // ---- Equipping and unequipping ----
+    // Slot 255: the slot of the item's category. With keep nothing moves
+    // between slot and inventory.
+    bool setEquip(std::uint32_t character, std::uint16_t id, std::uint32_t slot, bool keep);
+    bool setQuartz(std::uint32_t character, std::uint16_t id, std::uint32_t slot, bool keep);
+    bool setVardanEquip(std::uint32_t slot, std::uint16_t id);
+    void setVardanEquipRaw(std::uint32_t slot, std::uint16_t id);
+    // True when the slot is empty afterwards; out takes -1 (bad character,
+    // slot or row), -3 (no room in the inventory) or -6 (locked).
+    bool unequipItem(std::uint32_t character, std::uint32_t slot, bool force, std::int16_t* out = nullptr);
+    bool unequipQuartz(std::uint32_t character, std::uint32_t slot, bool force, bool keepSpecial);
+    bool unequipVardan(std::uint32_t slot, bool force, std::int16_t* out = nullptr);
+    // The slot empties without the quartz going anywhere; false without its row.
+    bool clearQuartzSlot(std::uint32_t character, std::uint32_t slot);
+    // The arts of the quartz carried: master quartz by the levels reached.
+    void rebuildQuartzArts(std::uint32_t character);
+    void setChrStyle(std::uint32_t character, std::uint16_t style);
+    void setSpecialItem(std::uint32_t character, std::uint16_t id);
+    std::uint16_t getQuartzSlotLevel(std::uint32_t character, std::uint32_t slot) const;
+    // Stored within 1-4.
+    void setQuartzSlotLevel(std::uint32_t character, std::uint32_t slot, std::uint16_t level);
+    // The slot's position 0-6 in its line; 7 for none.
+    std::uint32_t getSlotLineIndex(std::uint32_t character, std::uint32_t slot) const;
+    std::uint16_t getSlotValue(std::uint32_t character, std::uint32_t slot, std::uint16_t level) const;
+    // The base value and every opened level's value; wraps at 16 bits.
+    std::uint16_t getSlotValueTotal(std::uint32_t character) const;
+    // Nine entries each: the master slots, then the lines' slots in order.
+    void getQuartzSlotLayout(std::uint32_t character, std::int16_t* slots, std::int16_t* elements,
+                             std::int16_t* lineNumbers) const;
+    std::uint32_t getMasterQuartzExp(std::uint16_t id) const;
+    std::uint32_t getMasterQuartzExpToNext(std::uint16_t id) const;
+    void setMasterQuartzExp(std::uint16_t id, std::uint32_t exp, bool updateLevel);
+    // Stored within 1-15; with setExp the experience of that level.
+    void setMasterQuartzLevel(std::uint16_t id, std::uint32_t level, bool setExp);
+
     // ---- Costs ----
     // The magic's cost; kind 21 costs the caster's EP (statusEp, when given).
     static std::uint32_t getMagicCost(const std::uint16_t* statusEp, const MagicRow* row);
@@ -295,6 +330,10 @@ public:
 
 private:
     const MagicRow* findMagic(std::uint16_t id) const;
+    bool hasRoomFor(const ItemData& row) const;
+    // One of the item back into the inventory, sorted and notified.
+    void returnToInventory(std::uint16_t id);
+    void refreshMasterQuartzHolders(std::uint16_t id);
     // The ids 2000-9999 with a row of a kind the test accepts, ascending.
     void collectLearnable(Zizuz::PArray<std::uint16_t>& out, bool (*kindTest)(std::uint8_t)) const;
     bool appendBraveOrder(std::uint32_t character, std::uint16_t id, bool force);
