@@ -1201,7 +1201,6 @@ public:
 private:
     static constexpr std::uint32_t kItemIdLimit = 5000;
     static constexpr std::uint32_t kCraftCharacters = 64;
-    static constexpr std::uint32_t kCraftsPerCharacter = 64;
 
     // Frame, fast-forward and auto mode.
     void updateAutoMode();
@@ -1217,7 +1216,6 @@ private:
     std::uint16_t m_bargainSlotKinds[kBargainSlotCount] = {};
     std::uint32_t m_recipeWords[kRecipeCount] = {};
     std::uint8_t m_itemObtained[kItemIdLimit] = {};
-    std::uint16_t m_crafts[kCraftCharacters][kCraftsPerCharacter];
     std::int32_t m_itemRank = 0;
     const TradeTable* m_tradeTable = nullptr;
     const InfinityItemData* m_infinityItems = nullptr;
