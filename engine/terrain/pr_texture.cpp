@@ -766,19 +766,6 @@ std::uint64_t PPRTexture2D::getVideoMemorySize() const {
     return bytes;
 }
 
-PResult flushIntermediatePages(PRendering::PRendererBase&, PPRCommitRecord* records, std::uint32_t count, void*) {
-    // Without the flush program the pages stay where they are: marked
-    // failed, they are asked for again once a program is there.
-    static std::atomic<bool> logged{false};
-    if (!logged.exchange(true)) {
-        logPrintf(1, "No \"FlushIntermediateTexture\" program: partially-resident pages are not committed\n");
-    }
-    for (std::uint32_t index = 0; index < count; ++index) {
-        records[index].m_failed = 1;
-    }
-    return ZE_RESULT_NO_ERROR;
-}
-
 ZIZUZ_DEFINE_CLASS(PPRTexture, PClassDescriptorAbstract, PBase, "PPRTexture")
 void PPRTexture::describeClass(PClassDescriptor*) {}
 
