@@ -4,7 +4,8 @@
 //   sort, bounds) on the null device, against memcpy of the records plus
 //   std::sort by depth;
 // - readRegion of one padded page (132 x 132 heights) from a resident level,
-//   against memcpy of as many bytes.
+//   against memcpy of as many bytes, and against the same rows copied by
+//   hand out of an image as wide as the level.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -145,6 +146,20 @@ void BM_MemcpyPaddedPage(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyPaddedPage)->Unit(benchmark::kNanosecond);
 
+// The same rows copied from a 1024-texel-wide image by hand: what the
+// resident layout itself costs over one contiguous block.
+void BM_StridedPaddedPage(benchmark::State& state) {
+    std::vector<std::uint16_t> image(1024 * 1024, 5);
+    std::vector<std::uint16_t> page(kPaddedSide * kPaddedSide);
+    for (auto _ : state) {
+        for (std::uint32_t row = 0; row < kPaddedSide; ++row) {
+            std::memcpy(page.data() + row * kPaddedSide, image.data() + (254 + row) * 1024 + 382, kPaddedSide * 2);
+        }
+        benchmark::DoNotOptimize(page.data());
+    }
+}
+BENCHMARK(BM_StridedPaddedPage)->Unit(benchmark::kNanosecond);
+
 void printSummary(const ZizuzBench::MedianReporter& reporter) {
     const double unmap = reporter.nanoseconds("BM_SpriteUnmap", "");
     const double sortBaseline = reporter.nanoseconds("BM_MemcpySortSprites", "");
@@ -153,8 +168,9 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
     std::printf("\nMedians and ratios to the baselines:\n");
     std::printf("  unmap of %u sorted sprites %9.1f us, memcpy + sort %9.1f us, x%.2f\n", kSprites, unmap / 1000.0,
                 sortBaseline / 1000.0, sortBaseline > 0 ? unmap / sortBaseline : 0.0);
-    std::printf("  resident padded page %9.1f ns, memcpy %9.1f ns, x%.2f\n", page, copyBaseline,
-                copyBaseline > 0 ? page / copyBaseline : 0.0);
+    const double strided = reporter.nanoseconds("BM_StridedPaddedPage", "");
+    std::printf("  resident padded page %9.1f ns, memcpy %9.1f ns, x%.2f (the same rows by hand %9.1f ns, x%.2f)\n", page,
+                copyBaseline, copyBaseline > 0 ? page / copyBaseline : 0.0, strided, strided > 0 ? page / strided : 0.0);
 }
 
 }  // namespace
