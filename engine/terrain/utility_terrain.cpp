@@ -6,6 +6,7 @@
 #include "engine/terrain/pr_texture_request_queue.h"
 #include "engine/terrain/terrain_dynamic_mesh.h"
 #include "engine/terrain/terrain_map.h"
+#include "engine/terrain/terrain_mesh_instance.h"
 #include "engine/terrain/terrain_palette.h"
 
 namespace Zizuz {
@@ -17,7 +18,7 @@ void registerTerrainClasses() {
         PHeightmapChunked::getStaticClassDescriptor(),      PSplatmapBase::getStaticClassDescriptor(),
         PSplatmapChunked::getStaticClassDescriptor(),       PTerrainPalette::getStaticClassDescriptor(),
         PTerrainDynamicMesh::getStaticClassDescriptor(),    PInternal::PPRTexture::getStaticClassDescriptor(),
-        PInternal::PPRTexture2D::getStaticClassDescriptor(),
+        PInternal::PPRTexture2D::getStaticClassDescriptor(), PTerrainDynamicMeshInstance::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
 }
