@@ -1,4 +1,4 @@
-// Descriptor kinds of rendering classes whose loaded instances pass a fix-up
+// Descriptor kinds of classes whose loaded instances pass a fix-up
 // after a cluster load: T::fixupLoaded runs over each loaded instance list,
 // and a non-zero result fails the load.
 #pragma once
