@@ -110,6 +110,16 @@ float distanceToBox(const float point[3], const PQuadtreeNode& node) {
     return std::sqrt(sum);
 }
 
+std::uint32_t countNodesBelow(const PQuadtreeNode& node) {
+    std::uint32_t count = 0;
+    for (const PQuadtreeNode* child : node.m_children) {
+        if (child != nullptr) {
+            count += 1 + countNodesBelow(*child);
+        }
+    }
+    return count;
+}
+
 bool constructInstanceOverDefaultMesh(void* objectStart) {
     auto* mesh = static_cast<PTerrainDynamicMesh*>(
         PClassDescriptor::getDefaultInstance(PTerrainDynamicMesh::getStaticClassDescriptor()));
@@ -276,7 +286,34 @@ PResult PTerrainDynamicMeshInstance::initialize(PCluster* cluster, const PTerrai
     }
     m_writeIndex = 0;
     m_readIndex = 0;
+    logMemoryReport(settings.m_renderNodeCapacity);
     return ZE_RESULT_NO_ERROR;
+}
+
+std::uint64_t PTerrainDynamicMeshInstance::getMainMemorySize(std::uint32_t capacity) const {
+    std::uint64_t bytes = std::uint64_t{capacity} * (kViewCount + 1) * sizeof(PTerrainRenderNode);
+    bytes += std::uint64_t{countNodesBelow(m_root)} * sizeof(PQuadtreeNode) + sizeof(PQuadtreeNode);
+    for (const PInternal::PPRTexture2D* texture : {m_heightmapTexture, m_maskTexture}) {
+        bytes += texture != nullptr ? texture->getMainMemorySize() : 0;
+    }
+    return bytes;
+}
+
+std::uint64_t PTerrainDynamicMeshInstance::getVideoMemorySize() const {
+    std::uint64_t bytes = 0;
+    for (const PInternal::PPRTexture2D* texture : {m_heightmapTexture, m_maskTexture}) {
+        bytes += texture != nullptr ? texture->getVideoMemorySize() : 0;
+    }
+    return bytes;
+}
+
+void PTerrainDynamicMeshInstance::logMemoryReport(std::uint32_t capacity) const {
+    const std::uint64_t main = getMainMemorySize(capacity);
+    const std::uint64_t video = getVideoMemorySize();
+    logPrintf(2, "Terrain: allocated main memory: %u bytes (%uMB)\n", static_cast<unsigned>(main),
+              static_cast<unsigned>(main >> 20));
+    logPrintf(2, "Terrain: allocated video memory: %u bytes (%uMB)\n", static_cast<unsigned>(video),
+              static_cast<unsigned>(video >> 20));
 }
 
 PResult PTerrainDynamicMeshInstance::release() {

@@ -113,6 +113,11 @@ class PTerrainDynamicMeshInstance : public PRendering::PDynamicMeshInstance {
     const PTerrainViewContext& takeViewForDraw();
 
     static PResult fixupLoaded(PInstanceList* list);
+    // What the memory report counts: the nine render-node lists of that
+    // capacity, the quadtree and the textures' page tables; the textures'
+    // GPU bytes.
+    std::uint64_t getMainMemorySize(std::uint32_t capacity) const;
+    std::uint64_t getVideoMemorySize() const;
 
     float m_lodDistanceFactor = 1.5f;
     std::int32_t m_maxLodLevel = -1;
@@ -140,6 +145,8 @@ class PTerrainDynamicMeshInstance : public PRendering::PDynamicMeshInstance {
     std::uint32_t m_viewWaitMilliseconds = 100;
 
 private:
+    // The two level-2 lines "Terrain: allocated main memory" and "... video memory".
+    void logMemoryReport(std::uint32_t capacity) const;
     void select(PTerrainViewContext& view, PQuadtreeNode* node, const Math::Matrix4& clip);
     PInternal::PPRTexture2D* makeTexture(PCluster* cluster, const char* format, std::uint32_t pageSize,
                                          std::uint32_t padding, std::uint32_t width, std::uint32_t height,

@@ -137,7 +137,18 @@ TEST_F(TerrainInstances, InitializeRefusesMapsAndNodesThatDoNotFit) {
 
 TEST_F(TerrainInstances, InitializeMakesTheInstanceItsHeightmapTextureAndTheDrawnBounds) {
     PTerrainDynamicMeshInstance& terrain = instance();
+    ZizuzTest::RecordingSink sink;
     ASSERT_EQ(terrain.initialize(&m_cluster, buildTerrainInitSettings(1024, 1024)), ZE_RESULT_NO_ERROR);
+    // Nine lists of 256 records, the root alone, 85 page descriptors.
+    const std::uint64_t main = 256u * 9u * sizeof(PTerrainRenderNode) + sizeof(PQuadtreeNode) + 85u * 64u;
+    // 8 x 8 physical pages of 136 L16 texels and 4 x 4 upload pages.
+    const std::uint64_t video = (1088u * 1088u + 544u * 544u) * 2u;
+    EXPECT_EQ(terrain.getMainMemorySize(256), main);
+    EXPECT_EQ(sink.lines(), (std::vector<std::string>{
+                                "Terrain: allocated main memory: " + std::to_string(main) + " bytes (0MB)\n",
+                                "Terrain: allocated video memory: " + std::to_string(video) + " bytes (" +
+                                    std::to_string(video >> 20) + "MB)\n"}));
+    EXPECT_EQ(sink.levels(), (std::vector<std::uint32_t>{2, 2}));
     EXPECT_TRUE(terrain.isInitialized());
     ASSERT_NE(terrain.m_meshInstance, nullptr);
     EXPECT_NE(m_cluster.findInstanceList(terrain.m_meshInstance), nullptr);
