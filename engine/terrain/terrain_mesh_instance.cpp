@@ -1,6 +1,7 @@
 // The terrain instance: set-up over its mesh, the streaming textures of
 // its maps, the quadtree selection and the ring of view contexts.
 #include "engine/terrain/terrain_mesh_instance.h"
+#include "engine/terrain/terrain_bits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,20 +24,12 @@
 #include "engine/terrain/terrain_dynamic_mesh.h"
 #include "engine/terrain/terrain_map.h"
 #include "engine/terrain/terrain_palette.h"
+#include "engine/terrain/terrain_render_nodes.h"
 
 namespace Zizuz {
 namespace PTerrain {
 
 namespace {
-
-std::uint32_t lowestSetBit(std::uint32_t value) {
-    std::uint32_t bit = 0;
-    while (value != 0 && (value & 1u) == 0) {
-        value >>= 1;
-        ++bit;
-    }
-    return bit;
-}
 
 template <class T>
 T* makeIn(PCluster* cluster) {
@@ -366,7 +359,11 @@ void PTerrainDynamicMeshInstance::select(PTerrainViewContext& view, PQuadtreeNod
         logPrintf(1, "Too many render nodes for rendering the terrain mesh, buffer is full\n");
         return;
     }
-    view.m_renderNodes[view.m_renderNodeCount++] = {node, level, 0, distance, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    PTerrainRenderNode& record = view.m_renderNodes[view.m_renderNodeCount++];
+    record = PTerrainRenderNode();
+    record.m_node = node;
+    record.m_level = level;
+    record.m_distance = distance;
 }
 
 PResult PTerrainDynamicMeshInstance::updateForView(const PCamera& camera, const Math::Matrix4& cameraWorld) {
@@ -383,6 +380,8 @@ PResult PTerrainDynamicMeshInstance::updateForView(const PCamera& camera, const 
     view.m_depthBiasDistance = 0.0f;
     view.m_renderNodeCount = 0;
     select(view, view.m_root, clip);
+    completeTerrainRenderNodes(view, getTerrainMesh()->m_heightmap->m_pageSize);
+    stitchTerrainRenderNodes(view);
     std::sort(view.m_renderNodes.begin(), view.m_renderNodes.begin() + view.m_renderNodeCount,
               [](const PTerrainRenderNode& a, const PTerrainRenderNode& b) {
                   // By whole units: nodes closer than that keep no defined order.

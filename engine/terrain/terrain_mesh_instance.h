@@ -24,6 +24,7 @@ namespace PRendering {
 class PMaterial;
 class PMeshInstance;
 class PMeshInstanceBounds;
+class PTexture2D;
 }  // namespace PRendering
 
 namespace PTerrain {
@@ -56,14 +57,25 @@ struct PTerrainInitSettings {
 // "Unsupported heightmap size".
 PTerrainInitSettings buildTerrainInitSettings(std::uint32_t width, std::uint32_t height);
 
-// One selected node of a view.
+// A page of a streamed texture as a node reads it: physical = offset +
+// local texel x scale (placement x and y offsets, x and y scales), and the
+// physical texture's width, height and the page's level.
+struct PTerrainPage {
+    PRendering::PTexture2D* m_texture = nullptr;
+    float m_placement[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float m_description[3] = {0.0f, 0.0f, 0.0f};
+};
+
+// One selected node of a view. Adjacency: one byte per edge (smaller z,
+// larger x, smaller x, larger z from the top byte down).
 struct PTerrainRenderNode {
-    PQuadtreeNode* m_node;
-    std::uint32_t m_level;
-    std::uint32_t m_textureLevel;
-    float m_distance;
-    std::uint32_t m_adjacencyMask;
-    std::uint32_t m_mismatchMask;
+    PQuadtreeNode* m_node = nullptr;
+    std::uint32_t m_level = 0;
+    std::uint32_t m_textureLevel = 0;
+    float m_distance = 0.0f;
+    std::uint32_t m_adjacencyMask = 0xFFFFFFFFu;
+    std::uint32_t m_mismatchMask = 0xFFFFFFFFu;
+    PTerrainPage m_heightmapPage;
 };
 
 struct PTerrainViewContext {

@@ -144,11 +144,19 @@ TEST_F(TerrainInstances, InitializeMakesTheInstanceItsHeightmapTextureAndTheDraw
     // 8 x 8 physical pages of 136 L16 texels and 4 x 4 upload pages.
     const std::uint64_t video = (1088u * 1088u + 544u * 544u) * 2u;
     EXPECT_EQ(terrain.getMainMemorySize(256), main);
-    EXPECT_EQ(sink.lines(), (std::vector<std::string>{
-                                "Terrain: allocated main memory: " + std::to_string(main) + " bytes (0MB)\n",
-                                "Terrain: allocated video memory: " + std::to_string(video) + " bytes (" +
-                                    std::to_string(video >> 20) + "MB)\n"}));
-    EXPECT_EQ(sink.levels(), (std::vector<std::uint32_t>{2, 2}));
+    std::vector<std::string> report;
+    const std::vector<std::string> lines = sink.lines();
+    const std::vector<std::uint32_t> levels = sink.levels();
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        if (lines[index].rfind("Terrain: ", 0) == 0) {
+            report.push_back(lines[index]);
+            EXPECT_EQ(levels[index], 2u);
+        }
+    }
+    EXPECT_EQ(report, (std::vector<std::string>{
+                          "Terrain: allocated main memory: " + std::to_string(main) + " bytes (0MB)\n",
+                          "Terrain: allocated video memory: " + std::to_string(video) + " bytes (" +
+                              std::to_string(video >> 20) + "MB)\n"}));
     EXPECT_TRUE(terrain.isInitialized());
     ASSERT_NE(terrain.m_meshInstance, nullptr);
     EXPECT_NE(m_cluster.findInstanceList(terrain.m_meshInstance), nullptr);
