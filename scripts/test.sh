@@ -124,3 +124,13 @@ mkdir -p "$fuzz_dir/corpus_uv_program"
 "$fuzz_dir/fuzz/zizuz_fuzz_uv_program_seeds" "$fuzz_dir/corpus_uv_program"
 cp "$root"/tests/data/uvprog/*.uva "$fuzz_dir/corpus_uv_program/"
 run_fuzz uv_program "UV animation program"
+
+# Fonts, code tables and tagged texts, over tools/itf's fonts with their damaged copies and the texts.
+cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_itf_font zizuz_fuzz_code_table zizuz_fuzz_tagged_text \
+  zizuz_fuzz_text_seeds
+mkdir -p "$fuzz_dir/corpus_itf_font" "$fuzz_dir/corpus_code_table" "$fuzz_dir/corpus_tagged_text"
+"$fuzz_dir/fuzz/zizuz_fuzz_text_seeds" "$fuzz_dir/corpus_itf_font" "$fuzz_dir/corpus_code_table" \
+  "$fuzz_dir/corpus_tagged_text"
+run_fuzz itf_font ".itf font"
+run_fuzz code_table "code table"
+run_fuzz tagged_text "tagged text"
