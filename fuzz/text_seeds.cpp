@@ -3,7 +3,7 @@
 // copies; code-table inputs (the split byte, the table from the C library's
 // converters, whole and cut, and a text); tagged texts with every kind of
 // markup and payload.
-//   zizuz_fuzz_text_seeds FONT_DIR CODE_TABLE_DIR TAGGED_TEXT_DIR
+//   zizuz_fuzz_text_seeds font|code_table|tagged_text DIR
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -26,25 +26,15 @@ bool write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
 
 std::vector<std::uint8_t> bytesOf(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: zizuz_fuzz_text_seeds FONT_DIR CODE_TABLE_DIR TAGGED_TEXT_DIR\n");
-        return 2;
-    }
-    const std::string fonts = argv[1];
-    const std::string tables = argv[2];
-    const std::string tagged = argv[3];
+bool writeFonts(const std::string& dir) {
     bool ok = true;
-
     const ItfTool::Bytes small = ItfTool::writeItf(48, TextFuzz::smallFontGlyphs());
-    ok &= write(fonts + "/small_48.itf", small);
-    ok &= write(fonts + "/small_200.itf", ItfTool::writeItf(200, TextFuzz::smallFontGlyphs()));
-    ok &= write(fonts + "/small_cut.itf", ItfTool::Bytes(small.begin(), small.begin() + small.size() / 2));
+    ok &= write(dir + "/small_48.itf", small);
+    ok &= write(dir + "/small_200.itf", ItfTool::writeItf(200, TextFuzz::smallFontGlyphs()));
+    ok &= write(dir + "/small_cut.itf", ItfTool::Bytes(small.begin(), small.begin() + small.size() / 2));
     ItfTool::Bytes counted = small;
     counted[8] = 0xFF;  // more glyphs than the index holds
-    ok &= write(fonts + "/small_counted.itf", counted);
+    ok &= write(dir + "/small_counted.itf", counted);
     std::vector<ItfTool::Character> ascii;
     for (std::uint32_t c = 0x20; c <= 0x7E; ++c) {
         ascii.push_back(ItfTool::Character{c, true});
@@ -52,11 +42,16 @@ int main(int argc, char** argv) {
     std::vector<ItfTool::Glyph> rasterised;
     std::string problem;
     if (ItfTool::rasterizeGlyphs({ItfTool::kSmallFontFile}, ascii, 24, rasterised, &problem)) {
-        ok &= write(fonts + "/dejavu_24.itf", ItfTool::writeItf(24, rasterised));
+        ok &= write(dir + "/dejavu_24.itf", ItfTool::writeItf(24, rasterised));
     } else {
         std::fprintf(stderr, "no rasterised seed: %s\n", problem.c_str());
     }
 
+    return ok;
+}
+
+bool writeCodeTables(const std::string& dir) {
+    bool ok = true;
     ItfTool::Bytes table;
     if (ItfTool::sjisToUtf8Table(table, nullptr)) {
         // The split byte counts 64-byte steps: 255 of them take the first 16 KiB.
@@ -64,14 +59,19 @@ int main(int argc, char** argv) {
         whole.insert(whole.end(), table.begin(), table.begin() + std::min<std::size_t>(table.size(), 255 * 64));
         const std::string text = "\x82\xA0\x82\xA2" "abc\xB1\xDF\x81\x40\xE0\x40\xEE\xFC\x80\xA0\xFD" "\xE3\x81\x82";
         whole.insert(whole.end(), text.begin(), text.end());
-        ok &= write(tables + "/table_text.bin", whole);
+        ok &= write(dir + "/table_text.bin", whole);
         std::vector<std::uint8_t> cut = {2};
         cut.insert(cut.end(), table.begin(), table.begin() + 128);
         cut.insert(cut.end(), text.begin(), text.end());
-        ok &= write(tables + "/cut_table.bin", cut);
+        ok &= write(dir + "/cut_table.bin", cut);
     }
-    ok &= write(tables + "/no_table.bin", bytesOf(std::string(1, '\0') + "\xEF\xBB\xBF" "a\xC3\xA9\xF0\x9F\x98\x80\xF8\x88"));
+    ok &= write(dir + "/no_table.bin", bytesOf(std::string(1, '\0') + "\xEF\xBB\xBF" "a\xC3\xA9\xF0\x9F\x98\x80\xF8\x88"));
 
+    return ok;
+}
+
+bool writeTaggedTexts(const std::string& dir) {
+    bool ok = true;
     const std::string texts[] = {
         "Plain text\\nsecond line\\x",
         "#3Ccolour#10C back #12C#5c #1Zdim#0Z #-5Ssmall#4S#6Sbig#30s #100xat#10X #20y#5Y",
@@ -84,7 +84,27 @@ int main(int argc, char** argv) {
     };
     int n = 0;
     for (const std::string& text : texts) {
-        ok &= write(tagged + "/text_" + std::to_string(n++) + ".bin", bytesOf(text));
+        ok &= write(dir + "/text_" + std::to_string(n++) + ".bin", bytesOf(text));
+    }
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string kind = argc == 3 ? argv[1] : "";
+    if (kind != "font" && kind != "code_table" && kind != "tagged_text") {
+        std::fprintf(stderr, "usage: zizuz_fuzz_text_seeds font|code_table|tagged_text DIR\n");
+        return 2;
+    }
+    const std::string dir = argv[2];
+    bool ok = true;
+    if (kind == "font") {
+        ok = writeFonts(dir);
+    } else if (kind == "code_table") {
+        ok = writeCodeTables(dir);
+    } else {
+        ok = writeTaggedTexts(dir);
     }
     return ok ? 0 : 1;
 }

@@ -23,8 +23,10 @@
 #include "game/app/text_speaker.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/font_mgr.h"
+#include "game/draw/instance_draw_mesh_mgr.h"
 #include "framework/core/lerped_value.h"
 #include "game/draw/system_message_window.h"
+#include "game/draw/texture_mgr.h"
 #include "game/minigame/minigame_manager.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/mission_table_set.h"
@@ -150,6 +152,8 @@ public:
     Zizuz::PPostProcessing::PFXAA& getFxaa() { return m_fxaa; }
     bool isFxaaEnabled() const { return m_fxaaEnabled; }
     FontMgr& getFontMgr() { return m_fontMgr; }
+    TextureMgr& getTextureMgr() { return m_textureMgr; }
+    InstanceDrawMeshMgr& getInstanceDrawMeshMgr() { return m_instanceDrawMeshMgr; }
     GameDataTables& getTables() { return m_tables; }
     const GameDataTables& getTables() const { return m_tables; }
     PostProcessTargets& getPostProcessTargets() { return m_postProcessTargets; }
@@ -1132,6 +1136,13 @@ public:
     bool restoreSaveData(std::int32_t phase);
     // Sets character-viewer unlock bits in the system save data.
     void refreshViewerUnlocks();
+    // What -auto_load takes of the bytes it read; false, with nothing
+    // changed, for anything else. The system save: its whole block with the
+    // header of its kind and the hash of its data. The save image: a whole
+    // image of this version whose hash matches and whose map name is plain,
+    // which then becomes the next map.
+    bool takeAutoLoadedSystemSave(const std::uint8_t* bytes, std::uint32_t size);
+    bool takeAutoLoadedSaveImage(const std::uint8_t* bytes, std::uint32_t size);
     // The image itself (null when it could not be allocated).
     std::uint8_t* getSaveImage() { return m_saveImage; }
     const std::uint8_t* getSaveImage() const { return m_saveImage; }
@@ -1305,6 +1316,8 @@ private:
     bool m_fxaaEnabled = false;
     PostProcessTargets m_postProcessTargets;
     FontMgr m_fontMgr;
+    TextureMgr m_textureMgr;
+    InstanceDrawMeshMgr m_instanceDrawMeshMgr;
     GameDataTables m_tables;
     SaveIcon m_saveIcons[kSaveIconCount];
     KX3EffectMgr m_effectMgr;
@@ -1410,15 +1423,6 @@ private:
     std::uint32_t m_maskedActions[8] = {};
     std::uint32_t m_maskedActionCount = 0;
 };
-
-// The three shared scratch buffers that start-up allocates (512 KiB and two
-// of 0x200200 bytes); a buffer that could not be had has capacity 0.
-struct ScratchBuffer {
-    void* pointer = nullptr;
-    std::uint32_t capacity = 0;
-};
-constexpr std::uint32_t kScratchBufferCount = 3;
-const ScratchBuffer& getScratchBuffer(std::uint32_t n);
 
 // The effects the game plays by number: 72 files under the effects folder.
 struct SystemEffect {
