@@ -19,11 +19,14 @@
 #include "engine/core/scripting/scheduler.h"
 #include "engine/scene/octree_data.h"
 #include "engine/scene/quarry_component.h"
+#include "engine/scene/spawner.h"
 #include "engine/scene/spline.h"
 #include "engine/scene/trigger.h"
 #include "engine/scene/trigger_receiver_component.h"
 #include "engine/scene/utility_hierarchy.h"
 #include "engine/framework/application_physics.h"
+#include "engine/particles/emitter.h"
+#include "engine/particles/emitter_instance.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/camera_controller_component.h"
 #include "engine/scene/node.h"
@@ -117,6 +120,35 @@ TEST_F(ApplicationWorldUpdate, PhysicsIsCollectedEarlyAndStartedLate) {
     s_beginResult = Zizuz::ZE_RESULT_NOT_INITIALIZED;
     EXPECT_EQ(m_app.updateWorld(0.02f), Zizuz::ZE_RESULT_NOT_INITIALIZED);
     EXPECT_EQ(callNames(), (std::vector<std::string>{"begin"}));
+}
+
+// The particles of the application's budget blocks move on when time passes;
+// spawned emitter instances go to the first block.
+TEST_F(ApplicationWorldUpdate, ParticlesOfTheApplicationsBlocksAreSimulatedWhenTimePasses) {
+    ZizuzTest::ensureWorkerPoolStarted();
+    EXPECT_EQ(Zizuz::PGameplay::PSpawner::s_emitterBudgetBlock, &m_app.m_particleBudgetBlocks[0]);
+    auto* emitter = static_cast<Zizuz::PParticle::PEmitter*>(static_cast<Zizuz::PBase*>(
+        m_cluster.create(1, Zizuz::PParticle::PEmitter::getStaticClassDescriptor(), 0)));
+    ASSERT_NE(emitter, nullptr);
+    ASSERT_EQ(emitter->m_elements.pushBack(Zizuz::PParticle::getPositionVelocityLifetimeElement()),
+              Zizuz::ZE_RESULT_NO_ERROR);
+    emitter->m_particleSystemSize = 16;
+    emitter->m_emissionRate = 100;
+    auto* instance = static_cast<Zizuz::PParticle::PEmitterInstance*>(emitter->createInstance(&m_cluster, nullptr));
+    const float origin[3] = {0, 0, 0};
+    ASSERT_EQ(instance->attachWithMaterialAt(&m_cluster, nullptr, origin, nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    Zizuz::PParticle::PParticleBudgetBlock& block = m_app.m_particleBudgetBlocks[2];
+    ASSERT_EQ(block.addEmitterInstance(instance), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(block.layOut(&m_cluster), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_app.updateWorld(0.05f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(instance->m_published.m_population, 5u);
+    ASSERT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(block.m_currentBufferIndex, 1u) << "no time, no processing";
+    EXPECT_EQ(instance->m_published.m_population, 5u) << "the last particles are shown again";
+    ASSERT_EQ(m_app.updateWorld(std::numeric_limits<float>::quiet_NaN()), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(block.m_currentBufferIndex, 0u) << "a step that is not a number is processed";
+    EXPECT_EQ(instance->m_published.m_population, 5u) << "and emits nothing";
+    block.removeEmitterInstance(instance);
 }
 
 TEST_F(ApplicationWorldUpdate, ZeroTimeSkipsTheTimedStepsButNaNDoesNot) {

@@ -1,5 +1,11 @@
 #include "tests/engine/framework/framework_classes.h"
 
+#include "engine/geometry/dynamic_mesh.h"
+#include "engine/geometry/mesh.h"
+#include "engine/particles/utility_particle.h"
+#include "engine/rendering/dynamic_mesh_instance.h"
+#include "engine/rendering/mesh_instance.h"
+
 #include "engine/core/object_model.h"
 #include "engine/framework/application.h"
 #include "engine/framework/application_viewport.h"
@@ -43,8 +49,13 @@ void ensureFrameworkClassesStarted() {
             Zizuz::PHierarchy::POctree::getStaticClassDescriptor(),
             Zizuz::PHierarchy::POctreeWorld::getStaticClassDescriptor(),
             Zizuz::PHierarchy::POctreeChildren::getStaticClassDescriptor(),
+            Zizuz::PGeometry::PMesh::getStaticClassDescriptor(),
+            Zizuz::PGeometry::PDynamicMesh::getStaticClassDescriptor(),
+            Zizuz::PRendering::PMeshInstance::getStaticClassDescriptor(),
+            Zizuz::PRendering::PDynamicMeshInstance::getStaticClassDescriptor(),
         };
         Zizuz::initializeClasses(classes);
+        Zizuz::PParticle::getUtilityParticle().initialize();
         ZizuzTest::ensureSceneTestsStarted();
         return true;
     }();
