@@ -825,6 +825,10 @@ public:
     // does not fit a buffer leaves the output empty.
     bool expandButtonTags(char* out, std::size_t outSize, const char* source, bool twoKeysOnly,
                           std::size_t sourceSize = static_cast<std::size_t>(-1));
+    // The icons of a named button guide (ButtonIconPosition) at (x, y) plus
+    // each entry's offset, those for another device left out; the guide's
+    // entry count, 0 without the guide.
+    std::int32_t drawButtonGuide(const char* name, float x, float y, const float colour[4]);
     // The speaker operations the field installs; null puts the inert ones back.
     void setTextSpeaker(TextSpeaker* speaker) { m_textSpeaker = speaker != nullptr ? speaker : &m_noSpeaker; }
     // The outline colour of all text drawing (ARGB, 0 none).
