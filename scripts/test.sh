@@ -42,7 +42,8 @@ cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_cluster_reader zizuz_fu
   zizuz_fuzz_packed_file zizuz_fuzz_asset_index zizuz_fuzz_packed_file_seeds zizuz_fuzz_shader_bytecode \
   zizuz_fuzz_table_reader zizuz_fuzz_table_seeds zizuz_fuzz_command_file zizuz_fuzz_recorded_input \
   zizuz_fuzz_play_session zizuz_fuzz_shader_intake zizuz_fuzz_shader_intake_seeds \
-  zizuz_fuzz_model_controller zizuz_fuzz_model_controller_seeds zizuz_fuzz_ops_reader zizuz_fuzz_ops_seeds
+  zizuz_fuzz_model_controller zizuz_fuzz_model_controller_seeds zizuz_fuzz_ops_reader zizuz_fuzz_ops_seeds \
+  zizuz_fuzz_inf_reader zizuz_fuzz_inf_seeds
 
 # run_fuzz <target> <description>: ten seconds of fuzz/zizuz_fuzz_<target>
 # over corpus_<target>; a failure shows the log's end and keeps the input.
@@ -98,6 +99,12 @@ mkdir -p "$fuzz_dir/corpus_ops_reader"
 "$fuzz_dir/fuzz/zizuz_fuzz_ops_seeds" "$fuzz_dir/corpus_ops_reader"
 cp "$root"/tests/data/ops/*.ops "$fuzz_dir/corpus_ops_reader/"
 run_fuzz ops_reader "map description reader's"
+
+# The object settings reader, over tools/inf's seeds and the hand-written file.
+mkdir -p "$fuzz_dir/corpus_inf_reader"
+"$fuzz_dir/fuzz/zizuz_fuzz_inf_seeds" "$fuzz_dir/corpus_inf_reader"
+cp "$root"/tests/data/inf/*.inf "$fuzz_dir/corpus_inf_reader/"
+run_fuzz inf_reader "object settings reader's"
 
 # The command player's two readers, over the hand-written command file and recording.
 mkdir -p "$fuzz_dir/corpus_command_file" "$fuzz_dir/corpus_recorded_input"
