@@ -6,16 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/core/cluster.h"
 #include "engine/core/log.h"
-#include "engine/core/worker_pool.h"
-#include "framework/animation/dae_controller.h"
 #include "framework/animation/joint_globals.h"
-#include "framework/app/game_services.h"
 #include "game/objects/object_work.h"
-#include "game/objects/object_world.h"
-#include "tests/framework/animation/model_controller_alone.h"
-#include "tools/cluster/model_kit.h"
+#include "tools/inf/inf_check.h"
 
 namespace {
 
@@ -26,49 +20,14 @@ public:
     bool isLevelEnabled(std::uint32_t) override { return true; }
 };
 
-class FuzzWorld : public ObjectWorld {
-public:
-    Zizuz::PPhysics::PPhysicsWorld* getPhysicsWorld() const override { return m_physics; }
-    bool hasFieldMap() const override { return true; }
-    Zizuz::PPhysics::PPhysicsWorld* m_physics = nullptr;
-};
-
-struct Model {
-    Zizuz::PCluster source;
-    ZizuzTools::ModelKit kit;
-    FuzzWorld world;
-    bool ready = false;
-};
-
-Model& model() {
-    static Model* shared = [] {
-        auto* m = new Model;
-        Zizuz::PThreadPool::setWorkerCount(2);
-        if (Zizuz::PThreadPool::getDefault()->initialize() != Zizuz::ZE_RESULT_NO_ERROR || !startModelControllerAlone()) {
-            return m;
-        }
-        ZizuzTools::ModelKitOptions options;
-        options.m_objectNodes = true;
-        options.m_leg = true;
-        m->ready = ZizuzTools::buildModelKit(m->source, m->kit, options);
-        m->world.m_physics = makeFrameworkPhysicsWorld();
-        setObjectWorld(&m->world);
-        return m;
-    }();
-    return *shared;
-}
-
-constexpr std::uint32_t kBodies = FDaeController::kCollisionA | FDaeController::kCollisionK |
-                                  FDaeController::kCollisionS | FDaeController::kCollisionB;
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static DiscardingSink sink;
     static const bool started = (Zizuz::setTTYCallback(&sink), true);
     (void)started;
-    Model& m = model();
-    if (!m.ready || size > (1u << 20)) {
+    static InfTool::SettingsBench bench;
+    if (!bench.isReady() || size > (1u << 20)) {
         return 0;
     }
     // The first byte picks the map-object flags the file is read under.
@@ -76,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         ObjectWork object("kit", "fuzz", 0);
         object.setObjFlag(flags | ObjectWork::kFlagActive);
-        if (object.createModel(&m.source, "kit", nullptr, kBodies)) {
+        if (bench.setUp(object)) {
             object.setUpLoadedModel(0);
             object.readInfSettingsText(reinterpret_cast<const char*>(data), static_cast<std::uint32_t>(size),
                                        "fuzz/kit.inf", nullptr);

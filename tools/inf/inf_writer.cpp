@@ -4,6 +4,8 @@
 #include <sstream>
 #include <strings.h>
 
+#include "tools/common/text_output.h"
+
 namespace InfTool {
 namespace {
 
@@ -75,20 +77,6 @@ const ElementNames* findElement(Schema schema, const std::string& element) {
     return nullptr;
 }
 
-std::string escape(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string formatNumber(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.6g", value);
@@ -157,7 +145,7 @@ std::string writeDocument(const Document& document, const Damage& damage) {
     for (const Element& e : document.elements) {
         out += "  <" + e.name;
         for (const auto& [name, value] : e.attributes) {
-            std::string text = escape(value);
+            std::string text = ZizuzTools::xmlEscaped(value);
             if (isTextAttribute(name)) {
                 if (damage.overlongTexts > text.size()) {
                     text.append(damage.overlongTexts - text.size(), 'x');
