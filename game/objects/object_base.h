@@ -297,6 +297,8 @@ public:
     }
 
     // ---- Packages ----
+    // The DLC package path format of a selector, or null (-1) for the base folders.
+    static const char* dlcPackagePathFormat(std::int16_t selector);
     std::uint32_t loadPackage(const char* name, std::int32_t value, std::int16_t dlcSelector);
     void addPendingPackage(const char* name, std::int16_t dlcSelector);
     void addLoadedPackage(std::int32_t value, std::uint32_t hash);

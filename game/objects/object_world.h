@@ -85,5 +85,6 @@ public:
 
 // The installed world, or the neutral one; never null.
 ObjectWorld& getObjectWorld();
-// Null puts the neutral one back.
-void setObjectWorld(ObjectWorld* world);
+// Null puts the neutral one back; the world installed before (null for the
+// neutral one), for putting it back later.
+ObjectWorld* setObjectWorld(ObjectWorld* world);
