@@ -25,6 +25,8 @@ Zizuz::PPhysics::PPhysicsWorld* AppObjectWorld::getPhysicsWorld() const { return
 
 FAssetLoader* AppObjectWorld::getAssetLoader() const { return m_app.getAssetLoader(); }
 
+Zizuz::PRendering::PRendererBase* AppObjectWorld::getRenderer() const { return &m_app.renderer; }
+
 void AppObjectWorld::stopEffectsOfOwner(const void* owner) { m_app.getEffectMgr().stopEffectsOfOwner(owner); }
 
 void AppObjectWorld::stopEffect(void* playWork) { m_app.getEffectMgr().stopEffect(playWork); }

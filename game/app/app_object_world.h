@@ -20,6 +20,7 @@ public:
     Zizuz::PWorld* getClusterWorld() const override;
     Zizuz::PPhysics::PPhysicsWorld* getPhysicsWorld() const override;
     FAssetLoader* getAssetLoader() const override;
+    Zizuz::PRendering::PRendererBase* getRenderer() const override;
     void stopEffectsOfOwner(const void* owner) override;
     void stopEffect(void* playWork) override;
 

@@ -56,6 +56,8 @@ struct ModelKitOptions {
     bool m_lod = true;
     bool m_leg = false;
     bool m_objectNodes = false;
+    // The effect every mesh of the kit draws with.
+    DrawEffectOptions m_effect;
 };
 
 // False when an object cannot be made. Needs the rendering, physics and
