@@ -1,14 +1,20 @@
-// An object drawn at once on the Vulkan device (Mesa's software driver): its
-// model's meshes draw in the portrait bucket with a shader that reads the
+// An object on the Vulkan device (Mesa's software driver): drawn at once,
+// its model's meshes draw in the portrait bucket with a shader that reads the
 // colour draw parameter "nodeMaterialDiffuse", so the object's colour and
-// fade reach the pixels. The frames are written into the build folder.
+// fade reach the pixels (the frames are written into the build folder); and
+// texture packages written with tools/cluster and tools/pkg load through
+// the object world for its texture changes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "engine/core/cluster.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "framework/core/asset_loader.h"
+#include "framework/core/file_system.h"
 #include "engine/rendering/material.h"
 #include "engine/rendering/mesh_instance.h"
 #include "framework/animation/dae_controller.h"
@@ -16,9 +22,13 @@
 #include "game/objects/object_base.h"
 #include "game/objects/object_world.h"
 #include "tests/engine/rendering/renderer/cube_drawing_fixture.h"
+#include "tests/framework/core/archive_fixture.h"
 #include "tests/framework/animation/dae_test_support.h"
 #include "tests/support/png_writer.h"
+#include "tools/cluster/cluster_writer.h"
 #include "tools/cluster/model_kit.h"
+#include "tools/cluster/object_graph_writer.h"
+#include "tools/pkg/pkg_writer.h"
 
 namespace {
 
@@ -29,10 +39,29 @@ using Zizuz::PRendering::PMeshInstance;
 
 constexpr std::uint32_t kSize = 96;
 
+std::uint16_t noFrame(void*) { return 0; }
+
+// The renderer, and packages loaded for real when a loader is given.
 class DrawingWorld : public ObjectWorld {
 public:
     Zizuz::PRendering::PRendererBase* getRenderer() const override { return m_renderer; }
+    std::uint32_t loadAsset(const char* name, std::int16_t) override {
+        std::uint32_t hash = 0;
+        return m_loader != nullptr && m_loader->load(name, &hash, nullptr, m_pattern.c_str()) == 0 ? hash : 0;
+    }
+    std::uint32_t unloadAsset(const char* name, std::uint32_t hash) override {
+        m_unloaded.push_back(name != nullptr ? name : "");
+        if (m_loader != nullptr) {
+            m_loader->unload(hash, 0);
+        }
+        return hash;
+    }
+    FAssetLoader* getAssetLoader() const override { return m_loader; }
+
     Zizuz::PRendering::PRendererBase* m_renderer = nullptr;
+    FAssetLoader* m_loader = nullptr;
+    std::string m_pattern;
+    std::vector<std::string> m_unloaded;
 };
 
 class ObjectPixels : public ZizuzTest::CubeDrawingFixture {
@@ -138,6 +167,71 @@ TEST_F(ObjectPixels, TheObjectsColourAndFadeReachThePixels) {
     m_object.setMeshVisible(nullptr, 0, 1);
     expectCentre(draw("hidden"), ZizuzTest::kDrawingBackground[0], ZizuzTest::kDrawingBackground[1],
                  ZizuzTest::kDrawingBackground[2], "every mesh unlinked");
+}
+
+// A package of that name holding one 2 x 2 texture asset of the same name.
+void writeTexturePackage(const FrameworkTest::ScratchFolder& folder, const std::string& name) {
+    Zizuz::PCluster cluster;
+    auto* texture = static_cast<Zizuz::PRendering::PTexture2D*>(
+        static_cast<Zizuz::PBase*>(cluster.create(1, Zizuz::PRendering::PTexture2D::getStaticClassDescriptor(), 0)));
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->setDimensions(2, 2, Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"), 0),
+              Zizuz::ZE_RESULT_NO_ERROR);
+    ZizuzTools::ClusterWriter writer;
+    ZizuzTools::ObjectGraphWriter graph(writer);
+    graph.addCluster(cluster);
+    ASSERT_TRUE(graph.finish().empty());
+    writer.m_textureImages = {std::vector<std::uint8_t>(16, 0xFF)};
+    const PkgTool::Bytes bytes = writer.write(ZizuzTools::ByteOrder::kLittle);
+    cluster.releaseContents();
+    const std::vector<PkgTool::IndexAsset> assets = {{name, {{"data/asset/D3D11/" + name + ".tex.clu", "p_texture"}}}};
+    folder.write(name + ".pkg",
+                 PkgTool::writePackage({{name + ".tex.clu", bytes, PkgTool::Method::Lz4}, PkgTool::assetIndexEntry(assets)}));
+}
+
+// A record is kept for the first material id only: later ids are not added
+// while the list holds one, which the game's files rely on.
+TEST_F(ObjectPixels, ATextureChangeRecordIsAppendedOnlyToAnEmptyList) {
+    FrameworkTest::ScratchFolder folder;
+    writeTexturePackage(folder, "I_RED");
+    writeTexturePackage(folder, "I_BLUE");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(initFileSystem(), 0);
+    FAssetLoader loader;
+    loader.setPresentedFrameSource(noFrame, nullptr);
+    m_world.m_loader = &loader;
+    m_world.m_pattern = folder.file("%s.pkg");
+    makeObject();
+    ASSERT_FALSE(HasFatalFailure());
+
+    EXPECT_NE(m_object.loadTexturePackage("I_RED"), nullptr) << "the package's texture";
+    EXPECT_EQ(m_object.loadTexturePackage(""), nullptr);
+    EXPECT_EQ(m_object.loadTexturePackage("I_NONE"), nullptr);
+    EXPECT_EQ(m_object.setMaterialTextures(3, "I_NONE", nullptr, nullptr), 19) << "nothing loads";
+    EXPECT_EQ(m_object.getTextureChangeCount(), 0u);
+    m_object.setMaterialTextures(0, "I_RED", nullptr, nullptr);
+    EXPECT_EQ(m_object.getTextureChangeCount(), 1u);
+    m_object.setMaterialTextures(5, "I_BLUE", nullptr, nullptr);
+    EXPECT_EQ(m_object.getTextureChangeCount(), 1u) << "another id is not added";
+    EXPECT_EQ(m_object.setMaterialTextures(0, "i_red", nullptr, nullptr), 0) << "the same names, any case";
+
+    // Replacing the record's textures gives one load of the old package
+    // back and forgets it; the new one is kept.
+    m_world.m_unloaded.clear();
+    const std::uint32_t loads = m_object.getLoadedPackageCount();
+    m_object.setMaterialTextures(0, "I_BLUE", nullptr, nullptr);
+    EXPECT_EQ(m_object.getTextureChangeCount(), 1u);
+    EXPECT_EQ(m_world.m_unloaded, std::vector<std::string>{""}) << "by hash";
+    EXPECT_EQ(m_object.getLoadedPackageCount(), loads);
+    EXPECT_NE(m_object.findLoadedPackage("I_BLUE"), 0u);
+
+    m_object.release();
+    EXPECT_EQ(m_object.getTextureChangeCount(), 0u);
+    EXPECT_GE(m_world.m_unloaded.size(), 2u) << "release gives the rest back";
+    m_world.m_loader = nullptr;
+    loader.processUnloadRequests(true);
+    loader.purgeClusters(true, false);
+    termFileSystem();
 }
 
 }  // namespace
