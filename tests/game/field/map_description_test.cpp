@@ -190,6 +190,16 @@ TEST(MapDescription, HostileTextsNeitherCrashNorOverrun) {
     EXPECT_EQ(field.getLightGroups().count(), 0u);
 }
 
+TEST(MapDescription, ConvertedNamesAreCutAtACharacterBoundary) {
+    // 30 bytes and a 3-byte character do not fit 31: the character goes whole.
+    const std::string name = std::string(30, 'n') + "\xE3\x81\x82";
+    FieldMap field(0, nullptr);
+    ASSERT_TRUE(readText(field, "<Ops version=\"1\"><EntryBox name=\"" + name + "\"/><EntryBox name=\"ab\xE3\x81\x82\"/></Ops>"));
+    ASSERT_EQ(field.getEntryBoxes().count(), 2u);
+    EXPECT_EQ(std::string(field.getEntryBoxes()[0]->name), std::string(30, 'n'));
+    EXPECT_STREQ(field.getEntryBoxes()[1]->name, "ab\xE3\x81\x82") << "what fits is kept whole";
+}
+
 TEST(MapDescription, TimeSuffixesAndNodeFlags) {
     MapColorSet set;
     struct Case {
