@@ -8,10 +8,13 @@
 #include "engine/particles/emit_position_velocity_lifetime.h"
 #include "engine/particles/emitter.h"
 #include "engine/particles/emitter_instance.h"
+#include "engine/geometry/mesh.h"
 #include "engine/particles/geometry_generators.h"
+#include "engine/particles/particle_effect.h"
 #include "engine/particles/particle_budget_block.h"
 #include "engine/particles/state_objects.h"
 #include "engine/particles/update_motion.h"
+#include "engine/serialization/world_matrix.h"
 #include "tools/cluster/object_graph_writer.h"
 
 namespace ZizuzTools {
@@ -120,6 +123,26 @@ ParticleFixture buildParticleFixture(Zizuz::PCluster& cluster, ParticleFixtureDa
         fixture.m_block->layOut(&cluster) != Zizuz::ZE_RESULT_NO_ERROR) {
         return fixture;
     }
+    auto* mesh = static_cast<Zizuz::PGeometry::PMesh*>(
+        static_cast<Zizuz::PBase*>(cluster.create(1, Zizuz::PGeometry::PMesh::getStaticClassDescriptor(), 0)));
+    fixture.m_factory = static_cast<PParticleFxFactory*>(
+        static_cast<Zizuz::PBase*>(cluster.create(1, PParticleFxFactory::getStaticClassDescriptor(), 0)));
+    fixture.m_effect = static_cast<PParticleFxInstance*>(
+        static_cast<Zizuz::PBase*>(cluster.create(1, PParticleFxInstance::getStaticClassDescriptor(), 0)));
+    auto* placement = static_cast<Zizuz::PWorldMatrix*>(
+        static_cast<Zizuz::PBase*>(cluster.create(1, Zizuz::PWorldMatrix::getStaticClassDescriptor(), 0)));
+    if (mesh == nullptr || fixture.m_factory == nullptr || fixture.m_effect == nullptr || placement == nullptr ||
+        mesh->m_meshSegments.resize(1) != Zizuz::ZE_RESULT_NO_ERROR ||
+        fixture.m_factory->m_emitters.resize(2) != Zizuz::ZE_RESULT_NO_ERROR) {
+        return fixture;
+    }
+    fixture.m_factory->m_emitters[0].m_emitter = &sparks;
+    fixture.m_factory->m_emitters[0].m_mesh = mesh;
+    fixture.m_factory->m_emitters[1].m_emitter = &smoke;
+    fixture.m_factory->m_emitters[1].m_mesh = mesh;
+    placement->m_matrix.setTranslation(Zizuz::Math::Vector3(0.0f, 1.0f, 0.0f));
+    fixture.m_effect->m_factory = fixture.m_factory;
+    fixture.m_effect->m_localToWorldMatrix = placement;
     switch (damage) {
         case ParticleFixtureDamage::kStateEntryPastItsBlock:
             fixture.m_sparksInstance->m_emissionState->m_objectTypes[0].m_offset = 4096;

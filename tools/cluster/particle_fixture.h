@@ -1,7 +1,8 @@
 // The particle fixture: a live cluster of two emitters with their operation
 // lists and state blocks, an instance of each and a budget block laid out
-// over both (portions and process headers in the cluster); and damaged forms
-// of it, written as cluster files by the object-graph writer.
+// over both (portions and process headers in the cluster), an effect factory
+// of both emitters and an effect instance; and damaged forms of it, written
+// as cluster files by the object-graph writer.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,8 @@ namespace PParticle {
 class PEmitter;
 class PEmitterInstance;
 class PParticleBudgetBlock;
+class PParticleFxFactory;
+class PParticleFxInstance;
 }  // namespace PParticle
 }  // namespace Zizuz
 
@@ -42,6 +45,9 @@ struct ParticleFixture {
     Zizuz::PParticle::PEmitterInstance* m_sparksInstance = nullptr;
     Zizuz::PParticle::PEmitterInstance* m_smokeInstance = nullptr;
     Zizuz::PParticle::PParticleBudgetBlock* m_block = nullptr;
+    // An effect of both emitters over a one-segment mesh, and its instance.
+    Zizuz::PParticle::PParticleFxFactory* m_factory = nullptr;
+    Zizuz::PParticle::PParticleFxInstance* m_effect = nullptr;
     bool m_complete = false;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/particles/emit_position_velocity_lifetime.h"
 #include "engine/particles/emitter.h"
 #include "engine/particles/emitter_instance.h"
+#include "engine/particles/particle_effect.h"
 #include "engine/particles/geometry_generators.h"
 #include "engine/particles/particle_budget_block.h"
 #include "engine/particles/particle_process_header.h"
@@ -91,6 +92,9 @@ protected:
 
 TEST_F(ParticleClusters, TheFixtureLoadsInBothByteOrdersAndSimulates) {
     for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        PParticleBudgetBlock materials;
+        PParticleBudgetBlock meshes;
+        setDefaultEffectBudgetBlocks(&materials, &meshes);
         ASSERT_EQ(load(ParticleFixtureDamage::kNone, order), Zizuz::ZE_RESULT_NO_ERROR);
         PEmitter* sparks = emitterWithRate(40);
         PEmitter* smoke = emitterWithRate(20);
@@ -127,7 +131,19 @@ TEST_F(ParticleClusters, TheFixtureLoadsInBothByteOrdersAndSimulates) {
         EXPECT_EQ(first.m_processHeader->m_updateOperationCount, 2u);
         EXPECT_EQ(first.m_processHeader->updates()[1].m_type, &getUpdateOrientation2D());
         EXPECT_EQ(first.m_processHeader->updates()[1].m_offsets[0], 64u);
+
+        // The loaded effect plays into the installed blocks.
+        std::vector<PParticleFxInstance*> effects = all<PParticleFxInstance>(*m_loaded);
+        ASSERT_EQ(effects.size(), 1u);
+        effects[0]->playOnce();
+        effects[0]->advance();
+        ASSERT_NE(effects[0]->m_currentEffect, nullptr) << "made in the instance's own cluster";
+        EXPECT_EQ(effects[0]->m_currentEffect->m_entries.count(), 2u);
+        EXPECT_EQ(materials.getPortionCount(), 2u);
+        driveParticleBudgetBlocks(nullptr, &materials, 1, 0.5f);
+        EXPECT_EQ(materials.m_emitterInstancePortions[1].m_portionPopulation, 8u);
         m_loaded.reset();
+        setDefaultEffectBudgetBlocks(nullptr, nullptr);
     }
 }
 
