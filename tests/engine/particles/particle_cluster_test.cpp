@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,6 +200,25 @@ TEST_F(ParticleClusters, DamagedFilesAreRefusedOrRunWithoutReadingOutsideARecord
         EXPECT_TRUE(logged);
         EXPECT_EQ(simulate(0.5f), (std::vector<std::uint32_t>{16, 8})) << "the rest still runs";
     }
+}
+
+// A fuzzed fixture whose array fix-up made the reader look for a member in
+// a state block at an address no block can lie at.
+TEST_F(ParticleClusters, AnInputThatOnceBrokeTheTargetLoadsOrFailsCleanly) {
+    std::ifstream file(std::string(KORVANE_FUZZ_FINDINGS_DIR) + "/particle_state_objects_misaligned.bin",
+                       std::ios::binary);
+    ASSERT_TRUE(file.good());
+    m_bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    m_loaded = std::make_unique<Zizuz::PCluster>();
+    ZizuzTest::RecordingSink quiet;
+    Zizuz::PSerialization::PStreamReaderMemory stream(m_bytes.data(), m_bytes.size());
+    if (Zizuz::PSerialization::readCluster(stream, *m_loaded) == Zizuz::ZE_RESULT_NO_ERROR &&
+        m_loaded->runFixups() == Zizuz::ZE_RESULT_NO_ERROR) {
+        for (PParticleBudgetBlock* block : all<PParticleBudgetBlock>(*m_loaded)) {
+            driveParticleBudgetBlocks(nullptr, block, 1, 0.5f);
+        }
+    }
+    m_loaded.reset();
 }
 
 }  // namespace
