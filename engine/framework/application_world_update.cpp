@@ -21,7 +21,7 @@
 #include "engine/scene/trigger.h"
 #include "engine/scene/world_matrix_update.h"
 #include "engine/statemachine/animator.h"
-#include "engine/terrain/sprite_animation.h"
+#include "engine/sprite/sprite_animation.h"
 #include "engine/terrain/terrain_pages.h"
 
 namespace Zizuz {

@@ -19,8 +19,8 @@
 #include "engine/scene/spline_follower_component.h"
 #include "engine/scene/timer_component.h"
 #include "engine/scene/world_matrix_fly_controller.h"
-#include "engine/terrain/sprite_animation.h"
-#include "engine/terrain/sprite_collection.h"
+#include "engine/sprite/sprite_animation.h"
+#include "engine/sprite/sprite_collection.h"
 #include "engine/scene/camera_controller_component.h"
 #include "tests/engine/scene/scene_test_support.h"
 

@@ -1,6 +1,6 @@
 // Sprite animations: frame timing and the placement of the sprite from the
 // world matrix and the current frame.
-#include "engine/terrain/sprite_animation.h"
+#include "engine/sprite/sprite_animation.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,10 @@
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/geometry/mesh.h"
 #include "engine/serialization/world_matrix.h"
-#include "engine/terrain/sprite_collection.h"
-#include "engine/terrain/texture_atlas.h"
-#include "tests/engine/terrain/sprite_test_support.h"
+#include "engine/sprite/sprite_collection.h"
+#include "engine/sprite/texture_atlas.h"
+#include "tests/engine/sprite/sprite_test_support.h"
+#include "tools/cluster/sprite_fixture.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ class SpriteAnimations : public ::testing::Test {
 protected:
     void SetUp() override {
         SpriteTest::ensureSpritesStarted();
-        ASSERT_EQ(m_collection.initialize(&m_cluster, 2, nullptr, nullptr, &m_mesh, false), ZE_RESULT_NO_ERROR);
+        ASSERT_TRUE(ZizuzTools::buildSpriteEffect(m_cluster, m_fixture));
+        ASSERT_EQ(m_collection.initialize(&m_cluster, 2, m_fixture.m_material, m_fixture.m_texture, &m_mesh, false),
+                  ZE_RESULT_NO_ERROR);
         m_texture.m_width = 256;
         m_texture.m_height = 128;
         m_atlas.m_texture = &m_texture;
@@ -45,7 +48,7 @@ protected:
 
     PSpriteAttributes placed(const Matrix4& world) {
         m_matrix.setMatrix(world);
-        m_instance.placeSprite();
+        m_instance.applyFrame();
         m_collection.map();
         PSpriteAttributes copy = *m_collection.getSprite(m_instance.m_spriteID);
         m_collection.unmap();
@@ -53,6 +56,7 @@ protected:
     }
 
     PCluster m_cluster;
+    ZizuzTools::SpriteFixture m_fixture;
     PGeometry::PMesh m_mesh;
     PSpriteCollection m_collection;
     PRendering::PTexture2D m_texture;
@@ -133,18 +137,18 @@ TEST_F(SpriteAnimations, AFullCollectionIsTriedAgainOnTheNextPlacement) {
     for (PSpriteAnimationInfoInstance& other : others) {
         other.m_spriteCollection = &m_collection;
         other.m_spriteAnimInfo = &m_animation;
-        other.placeSprite();
+        other.applyFrame();
     }
     EXPECT_EQ(others[0].m_spriteID, 0);
     EXPECT_EQ(others[1].m_spriteID, 1);
-    m_instance.placeSprite();
+    m_instance.applyFrame();
     EXPECT_EQ(m_instance.m_spriteID, -1);
     EXPECT_FALSE(m_collection.isMapped());
     m_collection.map();
     ASSERT_EQ(m_collection.removeSprite(1), ZE_RESULT_NO_ERROR);
     m_collection.unmap();
     m_matrix.setMatrix(Matrix4::translation(Vector3(5.0f, 0.0f, 0.0f)));
-    m_instance.placeSprite();
+    m_instance.applyFrame();
     EXPECT_EQ(m_instance.m_spriteID, 1);
     m_collection.map();
     EXPECT_EQ(m_collection.getSprite(1)->m_posX, 5.0f);
@@ -154,7 +158,7 @@ TEST_F(SpriteAnimations, AFullCollectionIsTriedAgainOnTheNextPlacement) {
     PSpriteCollection blank;
     PSpriteAnimationInfoInstance loose;
     loose.m_spriteCollection = &blank;
-    loose.placeSprite();
+    loose.applyFrame();
     EXPECT_EQ(loose.m_spriteID, -1);
 }
 

@@ -1,5 +1,5 @@
 // Texture atlases and their sub-texture records.
-#include "engine/terrain/texture_atlas.h"
+#include "engine/sprite/texture_atlas.h"
 
 #include <cstring>
 

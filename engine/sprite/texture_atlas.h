@@ -33,6 +33,18 @@ class PSubTextureInfo : public PBase {
 class PTextureAtlasInfo : public PBase {
     ZIZUZ_REFLECTED_CLASS();
 
+    PTextureAtlasInfo() = default;
+    // Deep copies with their own names, as scripts read atlases by value;
+    // without memory the rectangles stay as they were.
+    PTextureAtlasInfo(const PTextureAtlasInfo& other) { *this = other; }
+    PTextureAtlasInfo& operator=(const PTextureAtlasInfo& other) {
+        if (this != &other) {
+            m_texture = other.m_texture;
+            m_subTextures.assign(other.m_subTextures);
+        }
+        return *this;
+    }
+
     // The first sub-texture of that name (the same text, or equal bytes);
     // -1 when none has it.
     std::int32_t findSubTexture(const char* name) const;

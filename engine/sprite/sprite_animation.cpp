@@ -1,5 +1,5 @@
 // Sprite animations and the placement of their sprites.
-#include "engine/terrain/sprite_animation.h"
+#include "engine/sprite/sprite_animation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "engine/core/data_member_registration.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/serialization/world_matrix.h"
-#include "engine/terrain/sprite_collection.h"
-#include "engine/terrain/texture_atlas.h"
+#include "engine/sprite/sprite_collection.h"
+#include "engine/sprite/texture_atlas.h"
 
 namespace Zizuz {
 namespace PSprite {
@@ -50,10 +50,10 @@ void PSpriteAnimationInfoInstance::update(double now) {
         m_currentFrame = (m_currentFrame + steps) % frames;
         m_lastFrameTime = now;
     }
-    placeSprite();
+    applyFrame();
 }
 
-void PSpriteAnimationInfoInstance::placeSprite() {
+void PSpriteAnimationInfoInstance::applyFrame() {
     PSpriteCollection* collection = m_spriteCollection;
     if (collection == nullptr || !collection->isInitialized()) {
         return;

@@ -52,7 +52,7 @@ class PSpriteAnimationInfoInstance : public PBase {
     void update(double now);
     // Takes a sprite when it has none and writes the current frame, the
     // world matrix's position, roll and scale into it.
-    void placeSprite();
+    void applyFrame();
 
     PWorldMatrix* m_localToWorldMatrix = nullptr;
     PSpriteCollection* m_spriteCollection = nullptr;

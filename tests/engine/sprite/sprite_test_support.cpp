@@ -1,4 +1,4 @@
-#include "tests/engine/terrain/sprite_test_support.h"
+#include "tests/engine/sprite/sprite_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,10 @@
 #include "engine/core/namespace.h"
 #include "engine/geometry/mesh_segment.h"
 #include "engine/geometry/render_data_type.h"
-#include "engine/terrain/sprite_animation.h"
-#include "engine/terrain/sprite_collection.h"
-#include "engine/terrain/texture_atlas.h"
-#include "tests/engine/terrain/sprite_test_support.h"
+#include "engine/sprite/sprite_animation.h"
+#include "engine/sprite/sprite_collection.h"
+#include "engine/sprite/texture_atlas.h"
+#include "tests/engine/sprite/sprite_test_support.h"
 
 namespace {
 
