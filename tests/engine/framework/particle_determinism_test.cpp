@@ -24,7 +24,7 @@
 #include "engine/serialization/memory_stream.h"
 #include "engine/serialization/utility_serialization.h"
 #include "engine/serialization/world_matrix.h"
-#include "engine/terrain/terrain_pages.h"
+#include "engine/terrain/utility_terrain.h"
 #include "tests/engine/core/fresh_process.h"
 #include "tests/engine/framework/framework_classes.h"
 #include "tests/engine/framework/framework_test_support.h"
@@ -127,7 +127,7 @@ std::uint64_t playAndHash(ZizuzTest::FreshProcessChecks& checks) {
     setParticleRandomSeed(1);
     const double clock = Zizuz::PAnimation::PTimeController::saveGlobalTime();
     // The world update's last step answers for the terrain.
-    Zizuz::PTerrain::setTerrainSystemInitialized(true);
+    checks.expect(Zizuz::PTerrain::getUtilityTerrain().initialize() == Zizuz::ZE_RESULT_NO_ERROR, "the terrain starts");
     FrameworkTest::RecordingApplication app;
     Zizuz::PCluster loaded;
     const std::vector<std::uint8_t> bytes = writtenEffect();
@@ -162,6 +162,7 @@ std::uint64_t playAndHash(ZizuzTest::FreshProcessChecks& checks) {
     app.world.removeCluster(&loaded);
     app.world.releaseClassEntries();
     Zizuz::PAnimation::PTimeController::restoreGlobalTime(clock);
+    Zizuz::PTerrain::getUtilityTerrain().terminate();
     return hash;
 }
 
