@@ -131,6 +131,10 @@ public:
     const SystemImage& getSystemImage(std::uint32_t slot) const;
     // The slot's texture, or the fallback's when it has none.
     Zizuz::PRendering::PTexture2D* getSystemTexture(std::uint32_t slot) const;
+    // By global index: 50 and up the system image of index - 50, else with a
+    // caller's table its entries 0-25; null otherwise. The slot, for
+    // registering an image in it.
+    SystemImage* getSystemTextureSlot(SystemImage* table, std::int32_t index);
     // The handles of the system packages, in load order.
     const Zizuz::PArray<std::uint32_t>& getSystemAssetHandles() const { return m_systemAssetHandles; }
     // 0: linear, clamped (the shared one); 1: point, wrapped (the default sampler).
@@ -734,6 +738,30 @@ public:
     // 1, 2 or 3: selects button icons and which guide entries show.
     std::int32_t getInputDeviceKind() const { return m_inputDeviceKind; }
     void setInputDeviceKind(std::int32_t kind) { m_inputDeviceKind = kind; }
+
+    // ---- Icons (kx3_app_icons.cpp) ----
+    static constexpr std::int32_t kNoButton = 26;
+    static constexpr float kIconCell = 48.0f;
+    // The engine button a game action is read from; 26 for any other action.
+    static std::int32_t getActionButton(std::int32_t action);
+    // The icon of the pad button or key bound to an input action on the
+    // current input device (689 when unbound); actions 26-28 are the
+    // composite stick and direction icons of the pads. A key with two icon
+    // forms gives the first, or with lastMatch the second.
+    std::int32_t getButtonIconForAction(std::int32_t action, bool lastMatch) const;
+    std::int32_t getButtonIcon(std::int32_t action, std::int32_t option) const {
+        return getButtonIconForAction(action, option != 0);
+    }
+    // Ids 900-919 stand for the button of a game action (910, 911, 900, 901,
+    // 903: actions 1000, 1001, 7, 8, 9; the others 0); other ids stay.
+    std::int32_t resolveIconId(std::int32_t icon) const;
+    // The drawn size of an icon: 48 high, 48, 72, 96 or 144 wide.
+    void getIconSize(std::int32_t icon, float* width, float* height) const;
+    // The icon's sheet and its cell's corners (in texture coordinates, or in
+    // pixels with pixelUnits); a width or height of 0 means one 48-pixel
+    // cell. Null for item pictures, for 65530 and without a sheet.
+    Zizuz::PRendering::PTexture2D* getIconTexture(std::int32_t icon, float* left, float* top, float* right,
+                                                  float* bottom, float width, float height, bool pixelUnits) const;
 
     // At most 7 characters, lower case.
     const char* getCurrentMapName() const { return m_currentMapName; }

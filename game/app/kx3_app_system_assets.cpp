@@ -65,6 +65,13 @@ PTexture2D* KX3App::getSystemTexture(std::uint32_t slot) const {
     return texture != nullptr ? texture : m_systemImages[kFallbackImage].texture;
 }
 
+KX3App::SystemImage* KX3App::getSystemTextureSlot(SystemImage* table, std::int32_t index) {
+    if (index >= 50 && index - 50 < static_cast<std::int32_t>(kSystemImageCount)) {
+        return &m_systemImages[index - 50];
+    }
+    return table != nullptr && index >= 0 && index <= 25 ? &table[index] : nullptr;
+}
+
 Zizuz::PResult KX3App::loadSystemPackage(const char* name) {
     if (m_assetLoader == nullptr) {
         return Zizuz::ZE_RESULT_NOT_INITIALIZED;

@@ -218,10 +218,9 @@ std::int32_t FontMgr::rasterizeRun(PTexture2D* texture, const std::int32_t* code
             auto* row = reinterpret_cast<std::uint32_t*>(base + std::size_t{static_cast<std::uint32_t>(y)} * pitch) + left;
             std::uint32_t index = static_cast<std::uint32_t>(y - top) * static_cast<std::uint32_t>(glyph.width);
             for (std::int32_t x = 0; x < columns; ++x, ++index) {
+                // Every texel of the glyph's box turns white, so that filtering at
+                // the edges of the coverage blends towards white, not black.
                 const std::uint32_t v = (glyph.bits[index >> 1] >> ((index & 1) * 4)) & 0xF;
-                if (v == 0) {
-                    continue;
-                }
                 std::uint32_t alpha = ((row[x] >> 24) + v) | (v * 16);
                 alpha = alpha > 255 ? 255 : alpha;
                 row[x] = alpha << 24 | 0xFFFFFFu;

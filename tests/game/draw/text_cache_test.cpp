@@ -52,20 +52,23 @@ protected:
         const ItfTool::Glyph* glyph;
         std::int32_t left;
     };
-    // A cleared texture with the glyphs' coverage put in at their columns, overlaps combined.
+    // A cleared texture with the glyphs' coverage put in at their columns,
+    // overlaps combined; every texel of a glyph's box is white.
     static std::vector<std::uint32_t> expected(std::uint32_t width, std::uint32_t height, const std::vector<Placed>& placed) {
         std::vector<std::uint32_t> alpha(std::size_t{width} * height, 0);
+        std::vector<bool> boxed(alpha.size(), false);
         for (const Placed& p : placed) {
             for (std::int32_t y = 0; y < p.glyph->height; ++y) {
                 for (std::int32_t x = 0; x < p.glyph->width; ++x) {
                     const std::uint32_t v = p.glyph->coverage[static_cast<std::size_t>(y * p.glyph->width + x)];
-                    std::uint32_t& a = alpha[static_cast<std::size_t>(p.glyph->top + y) * width + p.left + x];
-                    a = std::min<std::uint32_t>((a + v) | (v * 16), 255);
+                    const std::size_t at = static_cast<std::size_t>(p.glyph->top + y) * width + p.left + x;
+                    alpha[at] = std::min<std::uint32_t>((alpha[at] + v) | (v * 16), 255);
+                    boxed[at] = true;
                 }
             }
         }
-        for (std::uint32_t& a : alpha) {
-            a = a != 0 ? (a << 24 | 0xFFFFFFu) : 0;
+        for (std::size_t n = 0; n < alpha.size(); ++n) {
+            alpha[n] = boxed[n] ? (alpha[n] << 24 | 0xFFFFFFu) : 0;
         }
         return alpha;
     }
@@ -104,7 +107,11 @@ TEST_F(TextCache, ARasterisedRunEqualsTheGlyphCoverageByteForByte) {
     EXPECT_EQ(width, 95);
     EXPECT_EQ(height, 48);
     EXPECT_EQ(lead, 0);
-    EXPECT_EQ(readBack(texture(0)), expected(1024, 64, {{&glyphs[0], 2}, {&glyphs[3], 28}, {&glyphs[6], 75}}));
+    const std::vector<std::uint32_t> texels = readBack(texture(0));
+    EXPECT_EQ(texels, expected(1024, 64, {{&glyphs[0], 2}, {&glyphs[3], 28}, {&glyphs[6], 75}}));
+    // A's coverage is 0 at its column 15 of row 0: white without alpha, beside the cleared texel before it.
+    EXPECT_EQ(texels[10 * 1024 + 2 + 15], 0x00FFFFFFu);
+    EXPECT_EQ(texels[10 * 1024 + 1], 0u);
 }
 
 TEST_F(TextCache, ANegativeFirstBearingIsTheLeadAndOverlapsCombine) {
