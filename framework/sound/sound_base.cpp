@@ -212,7 +212,9 @@ void FSoundBase::stopAllAndWait() {
 }
 
 std::uint32_t FSoundBase::clockMicroseconds() {
-    const std::uint32_t ms = m_clock != nullptr ? m_clock->getMilliseconds() : Platform::getMilliseconds();
+    // Sound keeps the wall clock's pace even where the game's clock is driven
+    // by a fixed time step.
+    const std::uint32_t ms = m_clock != nullptr ? m_clock->getMilliseconds() : Platform::systemClock().getMilliseconds();
     return ms * 1000u;
 }
 

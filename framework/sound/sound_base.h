@@ -205,7 +205,9 @@ protected:
     Zizuz::PThread m_updateThread;
     bool m_threadRunning = false;
     std::atomic<bool> m_quitRequested{false};
-    bool m_spinWait = true;
+    // A busy wait would hold a core for every sound object; a sleep of one
+    // millisecond starts a command as soon.
+    bool m_spinWait = false;
     float m_timeScale = 1.0f;
     SoundCommandRing m_commandRing;
     SoundCommandRing m_execRing;
