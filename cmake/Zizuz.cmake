@@ -43,9 +43,8 @@ function(zizuz_add_test target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE zizuz_build_options ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
   # Tests read the null device's command log: they choose it unless a test
-  # asks for the Vulkan device itself. Sound goes to SDL's dummy driver,
-  # unless a test captures it with the disk driver.
+  # asks for the Vulkan device itself.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "KORVANE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR};SDL_AUDIODRIVER=dummy"
+    PROPERTIES ENVIRONMENT "KORVANE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}"
     ENVIRONMENT_MODIFICATION "KORVANE_D3D11_DEVICE=set:null")
 endfunction()

@@ -124,3 +124,13 @@ mkdir -p "$fuzz_dir/corpus_uv_program"
 "$fuzz_dir/fuzz/zizuz_fuzz_uv_program_seeds" "$fuzz_dir/corpus_uv_program"
 cp "$root"/tests/data/uvprog/*.uva "$fuzz_dir/corpus_uv_program/"
 run_fuzz uv_program "UV animation program"
+
+# The sound file readers, over tools/sound's files, their damaged copies and the hand-written fixtures.
+cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_sound_file zizuz_fuzz_sound_seeds
+mkdir -p "$fuzz_dir/corpus_sound_file"
+"$fuzz_dir/fuzz/zizuz_fuzz_sound_seeds" "$fuzz_dir/corpus_sound_file" >/dev/null
+for fixture in "$root"/tests/data/sound/*.wav; do
+  { printf '\000'; cat "$fixture"; } >"$fuzz_dir/corpus_sound_file/fixture_$(basename "$fixture")"
+done
+{ printf '\002'; cat "$root/tests/data/sound/stereo.adp"; } >"$fuzz_dir/corpus_sound_file/fixture_stereo.adp"
+run_fuzz sound_file "sound file readers'"

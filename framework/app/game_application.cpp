@@ -24,7 +24,7 @@
 #include "framework/app/service_bases.h"
 #include "framework/core/asset_loader.h"
 #include "framework/core/file_system.h"
-#include "framework/sound/sound_base.h"
+#include "framework/sound/sound.h"
 
 namespace {
 
@@ -167,6 +167,12 @@ Zizuz::PResult FGameApplication::initApplication(char** arguments, std::uint32_t
     m_soundManager = makers.makeSound();
     if (m_soundManager == nullptr) {
         return static_cast<Zizuz::PResult>(13);
+    }
+    // Under a fixed time step (command files, sessions, replays) sound runs
+    // in lock step with the frames, so that what it answers is the same on
+    // every run.
+    if (auto* sound = dynamic_cast<FSound*>(m_soundManager); sound != nullptr && fixedTimestep > 0.0f) {
+        sound->setLockStep(true);
     }
     if ((result = m_soundManager->init()) != 0) {
         return static_cast<Zizuz::PResult>(result);
@@ -319,6 +325,9 @@ Zizuz::PResult FGameApplication::update() {
         }
     }
     skipRender = m_frameTimer.m_noTick ? 1 : 0;
+    if (auto* sound = dynamic_cast<FSound*>(m_soundManager); sound != nullptr && sound->isLockStep()) {
+        sound->advanceLockStep(frameSeconds, nullptr);
+    }
     return Zizuz::ZE_RESULT_NO_ERROR;
 }
 

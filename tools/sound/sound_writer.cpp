@@ -25,12 +25,18 @@ void put32be(std::vector<std::uint8_t>& out, std::uint32_t v) {
         out.push_back(static_cast<std::uint8_t>(v >> (8 * n)));
     }
 }
-void putId(std::vector<std::uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
+void putId(std::vector<std::uint8_t>& out, const char* id) {
+    for (int n = 0; n < 4; ++n) {
+        out.push_back(static_cast<std::uint8_t>(id[n]));
+    }
+}
 
 void putChunk(std::vector<std::uint8_t>& out, const char* id, const std::vector<std::uint8_t>& body) {
     putId(out, id);
     put32(out, static_cast<std::uint32_t>(body.size()));
-    out.insert(out.end(), body.begin(), body.end());
+    for (std::uint8_t byte : body) {
+        out.push_back(byte);
+    }
 }
 
 std::vector<std::uint8_t> smplBody(const std::vector<Loop>& loops) {
@@ -125,7 +131,7 @@ std::vector<std::uint8_t> writeWav(const WavSpec& spec) {
 
 std::vector<std::uint8_t> writeAdp(std::uint32_t rate, std::uint8_t channelByte, std::uint32_t dataBytes) {
     std::vector<std::uint8_t> out;
-    out.insert(out.end(), {'A', 'D', 'P', '1'});
+    putId(out, "ADP1");
     put32be(out, 1);
     put32be(out, 0);
     put32be(out, dataBytes);

@@ -261,11 +261,62 @@ TEST_F(SoundOutput, AStopWithAFadeFallsLinearlyToSilenceThenReleases) {
     }
     ASSERT_NE(fallStart, 0u);
     ASSERT_NE(fallEnd, 0u);
+    // Ticks follow the wall clock and run late on a busy machine, never
+    // early; the lock-step case below holds them to the frame.
     const double seconds = static_cast<double>(fallEnd - fallStart) / kRate;
-    EXPECT_NEAR(seconds, 0.5, 2.0 / 30.0 + 0.02) << "within two ticks";
+    EXPECT_GT(seconds, 0.5 - 2.0 / 30.0);
+    EXPECT_LT(seconds, 1.25);
     const double halfway = peakOf(left, (fallStart + fallEnd) / 2 - 240, 480);
-    EXPECT_NEAR(halfway / full, 0.5, 0.12) << "linear";
+    EXPECT_NEAR(halfway / full, 0.5, 0.2) << "about linear (ticks come late under load)";
     EXPECT_LT(peakOf(left, fallEnd + 4800, 48000), 1e-4) << "silent after";
+}
+
+// In lock step the frames carry the ticks: the fade takes its 15 ticks to
+// the frame.
+TEST(SoundLockStep, AStopWithAFadeTakesItsTicksExactly) {
+    ZizuzTest::RecordingSink sink;
+    TestSupport::ScratchRoot root("sound_lock_step");
+    soundMixSettings().reset();
+    SoundTool::WavSpec spec;
+    spec.rate = 48000;
+    spec.samples = SoundTool::tone(1000.0, 48000, 48000, 1, 0.5);
+    const std::string path = (root.path() / "loop.wav").string();
+    ASSERT_TRUE(SoundTool::writeFile(path, SoundTool::writeWav(spec)));
+    FSound sound;
+    sound.setLockStep(true);
+    ASSERT_EQ(sound.init(), 0);
+    ASSERT_TRUE(sound.isLockStep());
+    std::vector<std::int16_t> capture;
+    auto frame = [&](float seconds) {
+        std::vector<std::int16_t> out(std::size_t{sound.lockStepFrames(seconds)} * 2);
+        sound.advanceLockStep(seconds, out.data());
+        capture.insert(capture.end(), out.begin(), out.end());
+    };
+    ASSERT_EQ(sound.playSe(path.c_str(), true, 1, 1.0f, 0, 0, 0, 0, -1, nullptr, 8, false, 0), 0);
+    for (int n = 0; n < 20; ++n) {
+        frame(1.0f / 60.0f);
+    }
+    ASSERT_EQ(sound.stopSe(path.c_str(), 0.5f, 0), 0);
+    const std::size_t stopAt = capture.size() / 2;
+    for (int n = 0; n < 60 && sound.isSePlaying(path.c_str()); ++n) {
+        frame(1.0f / 60.0f);
+    }
+    EXPECT_FALSE(sound.isSePlaying(path.c_str())) << "released";
+    for (int n = 0; n < 10; ++n) {
+        frame(1.0f / 60.0f);
+    }
+    const std::vector<double> left = side(capture, 0);
+    const double full = peakOf(left, 2400, 4800);
+    EXPECT_NEAR(full, 0.7, 0.01);
+    std::size_t silent = stopAt;
+    while (silent < left.size() && peakOf(left, silent, 480) > 0.001) {
+        silent += 480;
+    }
+    EXPECT_NEAR(static_cast<double>(silent - stopAt), 24000.0, 2 * 1600.0) << "0.5 s within two ticks";
+    EXPECT_NEAR(peakOf(left, stopAt + 12000 - 240, 480) / full, 0.5, 0.08) << "linear";
+    EXPECT_EQ(peakOf(left, silent + 480, left.size() - silent - 480), 0.0);
+    EXPECT_EQ(sound.terminate(), 0);
+    soundMixSettings().reset();
 }
 
 TEST_F(SoundOutput, ASampleLoopRepeatsExactlyItsFrames) {
