@@ -32,7 +32,8 @@ struct Scene {
     KX3App app;
     btBoxShape shape{btVector3(0.4f, 0.4f, 0.4f)};
     std::vector<std::unique_ptr<btCollisionObject>> objects;
-    std::vector<CollisionOwner> owners;
+    // Records are not copyable (they own their texts), so they live in one array.
+    std::unique_ptr<CollisionOwner[]> owners = std::make_unique<CollisionOwner[]>(kBoxCount);
     std::vector<CollisionCharacter> characters;
     std::vector<std::pair<btVector3, btVector3>> rays;
 
@@ -44,7 +45,6 @@ struct Scene {
         btDiscreteDynamicsWorld* world = app.m_gamePhysicsWorld->m_bulletWorld;
         std::mt19937 random(12345);
         std::uniform_real_distribution<float> place(-200.0f, 200.0f);
-        owners.resize(kBoxCount);
         characters.resize(kBoxCount);
         for (int n = 0; n < kBoxCount; ++n) {
             auto object = std::make_unique<btCollisionObject>();
@@ -53,7 +53,8 @@ struct Scene {
                 btTransform(btQuaternion::getIdentity(), btVector3(place(random), place(random) * 0.1f, place(random))));
             if (n % 2 == 0) {
                 characters[n] = {0, 1 + n % 3, static_cast<std::uint32_t>(n & 0x22)};
-                owners[n] = {static_cast<std::uint32_t>(n % 4 == 0 ? 1 : 0), &characters[n]};
+                owners[n].m_flags = n % 4 == 0 ? CollisionOwner::kFlagBlocksRays : 0;
+                owners[n].m_character = &characters[n];
                 attachCollisionOwner(*object, &owners[n]);
             }
             world->addCollisionObject(object.get(), 1, -1);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/log.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
@@ -47,6 +48,26 @@ inline void setUpField(KX3App& app, FieldMap& field) {
     field.createMessageBacklog();
     (void)loadWaitingScript(field.getSceneScript());
     (void)loadWaitingScript(field.getSecondScript());
+}
+
+// Drops every line: the targets run damaged data, which logs a lot.
+class DiscardingSink : public Zizuz::PTTYCallback {
+public:
+    void output(std::uint32_t, const char*) override {}
+    bool isLevelEnabled(std::uint32_t) override { return false; }
+};
+
+// The application the save targets run in, made once with its field set up
+// and the log quiet.
+inline KX3App& fuzzGame() {
+    static DiscardingSink sink;
+    static const bool quiet = (Zizuz::setTTYCallback(&sink), KX3Script::CommonInit(), true);
+    static KX3App app;
+    static FieldMap field(0, &app);
+    static const bool ready = (setUpField(app, field), true);
+    (void)quiet;
+    (void)ready;
+    return app;
 }
 
 }  // namespace SaveFuzz

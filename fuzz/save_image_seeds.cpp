@@ -1,14 +1,19 @@
 // Writes the seed corpus of the save-image fuzz target: images built by the
 // game from an empty field and from fields with a party, teams, items,
-// characters on their threads and backlog lines, whole and cut short.
-//   zizuz_fuzz_save_image_seeds DIR
+// characters on their threads and backlog lines, whole and cut short; and
+// those of the auto-load target: a flags byte, the sealed system save and the
+// image, as built, with a map name, and resealed or not after damage.
+//   zizuz_fuzz_save_image_seeds DIR [AUTO_LOAD_DIR]
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "fuzz/save_game_setup.h"
 #include "game/app/kx3_app_save_areas.h"
+#include "game/app/save/save_image.h"
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_layout.h"
+#include "game/app/system_save_data.h"
 #include "game/missions/message_backlog.h"
 
 namespace {
@@ -57,11 +62,41 @@ void fill(KX3App& app, FieldMap& field, std::uint32_t seed) {
     }
 }
 
+// One auto-load input: the flags byte, the system save and the image.
+void writeAutoLoad(const std::string& path, std::uint8_t flags, const SystemSaveData& system,
+                   const std::uint8_t* image) {
+    TblTool::Bytes bytes{flags};
+    bytes.insert(bytes.end(), system.bytes, system.bytes + SystemSaveData::kSize);
+    bytes.insert(bytes.end(), image, image + kSaveImageSize);
+    if (!TblTool::writeFileBytes(path, bytes)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    }
+}
+
+void writeAutoLoadSeeds(const std::string& dir, KX3App& app, std::uint32_t seed) {
+    const std::string name = dir + "/auto_load_" + std::to_string(seed);
+    SystemSaveData& system = app.getSystemSaveData();
+    system.setSetting(seed, static_cast<std::uint16_t>(seed + 2));
+    system.setSystemFlag(seed * 9, true);
+    app.sealSystemSaveData();
+    std::uint8_t* image = app.getSaveImage();
+    writeAutoLoad(name + ".bin", 0, system, image);
+    const char* const maps[] = {"t0100", "m_0_9z", "tlogo"};
+    std::memcpy(image + SaveImage::kMapName.offset, maps[seed % 3], std::strlen(maps[seed % 3]) + 1);
+    sealSaveImage(image);
+    writeAutoLoad(name + "_map.bin", 0, system, image);
+    // Damaged behind the headers: refused as they stand, taken when resealed.
+    image[SaveImage::kInventory.offset + 5] ^= 0x20;
+    system.bytes[SystemSaveData::kHeaderSize + SystemSaveData::kSettingsByte] ^= 0x04;
+    writeAutoLoad(name + "_damaged.bin", 0, system, image);
+    writeAutoLoad(name + "_resealed.bin", 3, system, image);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s DIR [AUTO_LOAD_DIR]\n", argv[0]);
         return 2;
     }
     const std::string dir = argv[1];
@@ -78,6 +113,9 @@ int main(int argc, char** argv) {
         writeImage(name + ".bin", app.getSaveImage(), kSaveImageSize);
         // Cut after the saved characters: the rest reads as zeros.
         writeImage(name + "_cut.bin", app.getSaveImage(), SaveImage::kInventory.offset + 64);
+        if (argc == 3) {
+            writeAutoLoadSeeds(argv[2], app, seed);
+        }
         app.m_currentScene = nullptr;
     }
     return 0;

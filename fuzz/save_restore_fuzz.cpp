@@ -6,28 +6,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/core/log.h"
 #include "fuzz/save_game_setup.h"
 #include "game/app/save/save_image_layout.h"
 
-namespace {
-
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static DiscardingSink sink;
-    static const bool quiet = (Zizuz::setTTYCallback(&sink), KX3Script::CommonInit(), true);
-    static KX3App app;
-    static FieldMap field(0, &app);
-    static const bool ready = (SaveFuzz::setUpField(app, field), true);
-    (void)quiet;
-    (void)ready;
+    KX3App& app = SaveFuzz::fuzzGame();
     std::uint8_t* image = app.getSaveImage();
     if (image == nullptr) {
         return 0;

@@ -1,9 +1,13 @@
 // Writes the seed corpus of the sound file readers' fuzz target with
 // tools/sound: WAV files with loops, odd chunks and other bit depths, Ogg
 // Opus with loop tags, ADP, RFB and RFC, and damaged copies, each behind the
-// byte that chooses its reader.
-//   zizuz_fuzz_sound_seeds DIR
+// byte that chooses its reader; with a fixture folder its hand-written
+// files as well.
+//   zizuz_fuzz_sound_seeds DIR [FIXTURES]
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,8 +26,8 @@ void seed(const std::string& folder, std::uint8_t chooser, std::vector<std::uint
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zizuz_fuzz_sound_seeds DIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: zizuz_fuzz_sound_seeds DIR [FIXTURES]\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -70,6 +74,14 @@ int main(int argc, char** argv) {
     rfb.rfc = true;
     seed(folder, 4, SoundTool::writeCodecRiff(rfb));
     seed(folder, 9, SoundTool::writeCodecRiff(rfb));
+    if (argc == 3) {
+        for (const auto& entry : std::filesystem::directory_iterator(argv[2])) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::uint8_t chooser = entry.path().extension() == ".adp" ? 2 : 0;
+            seed(folder, chooser, bytes);
+        }
+    }
     std::printf("%d seeds\n", g_written);
     return 0;
 }

@@ -33,7 +33,7 @@ run_korvane() {
   mkdir -p "$user"
   env -u SDL_VIDEODRIVER KORVANE_D3D11_DEVICE="${KORVANE_D3D11_DEVICE:-null}" KORVANE_USER_ROOT="$user" \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
-    xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$game/bin/Win64/korvane" -hidden -vsync=1 -session "$@"
+    "$root/tests/support/run-with-xvfb.sh" "-screen 0 1920x1080x24 -nolisten tcp" "$game/bin/Win64/korvane" -hidden -vsync=1 -session "$@"
 }
 
 # Recording starts from the scripts, replaying from the recordings.

@@ -1,15 +1,62 @@
 // The particle module.
 #include "engine/particles/utility_particle.h"
 
+#include <initializer_list>
+
 #include "engine/core/object_model.h"
-#include "engine/particles/emitter_manager.h"
+#include "engine/particles/depth_sort.h"
+#include "engine/particles/emitter.h"
+#include "engine/particles/emitter_instance.h"
+#include "engine/particles/particle_budget_block.h"
+#include "engine/particles/particle_element_layout.h"
+#include "engine/particles/particle_elements.h"
+#include "engine/particles/particle_process_header.h"
+#include "engine/particles/particle_process_type.h"
+#include "engine/particles/particle_scene_hooks.h"
+#include "engine/particles/state_objects.h"
 
 namespace Zizuz {
 namespace PParticle {
 
 PResult PUtilityParticle::initialize() {
-    PClassDescriptor* classes[] = {PEmitterInstance::getStaticClassDescriptor()};
+    PClassDescriptor* classes[] = {
+        PParticleEmission::getStaticClassDescriptor(),
+        PParticleUpdate::getStaticClassDescriptor(),
+        PParticleGeomGen::getStaticClassDescriptor(),
+        PEmitter::getStaticClassDescriptor(),
+        PEmitterInstance::getStaticClassDescriptor(),
+        PParticleBudgetBlock::getStaticClassDescriptor(),
+        PStateObjectEntry::getStaticClassDescriptor(),
+        PStateObjects::getStaticClassDescriptor(),
+        PParticleElementConfig::getStaticClassDescriptor(),
+        PParticleElementConfigs::getStaticClassDescriptor(),
+        PEmitterInstancePortion::getStaticClassDescriptor(),
+        PParticleProcessHeader::getStaticClassDescriptor(),
+        PParticleProcessUpdateOperation::getStaticClassDescriptor(),
+        PParticleProcessEmissionOperation::getStaticClassDescriptor(),
+    };
     initializeClasses(classes);
+    for (PNamedSemanticDescriptor* registry :
+         {getParticleElementTypeDescriptor(), getParticleEmissionTypeDescriptor(), getParticleUpdateTypeDescriptor(),
+          getParticleGeomGenTypeDescriptor()}) {
+        if (!registry->isInTypeTree()) {
+            PType::insertIntoTypeTree(registry);
+        }
+    }
+    setParticleElementDefaults();
+    for (std::uint32_t index = 0; index < kParticleElementTypeCount; ++index) {
+        PParticleElementRegistry::registerSemantic(getParticleElementTypes()[index]);
+    }
+    installParticleSceneHooks();
+    return ZE_RESULT_NO_ERROR;
+}
+
+PResult PUtilityParticle::terminate() {
+    releaseSortScratch();
+    removeParticleSceneHooks();
+    for (std::uint32_t index = 0; index < kParticleElementTypeCount; ++index) {
+        PParticleElementRegistry::unregisterSemantic(getParticleElementTypes()[index]);
+    }
     return ZE_RESULT_NO_ERROR;
 }
 

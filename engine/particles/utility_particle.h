@@ -1,5 +1,6 @@
-// The particle module: at engine start-up it completes the emitter-instance
-// class, the part of particles that scenes place and clone.
+// The particle module: at engine start-up it completes the particle classes
+// and lists the element types and operation types by name; at shutdown it
+// takes them out of their registries again.
 #pragma once
 
 #include "engine/core/utility.h"
@@ -12,6 +13,7 @@ public:
     PUtilityParticle() : PUtility("Particle") {}
 
     PResult initialize() override;
+    PResult terminate() override;
 };
 
 // The module object that the start-up table links.

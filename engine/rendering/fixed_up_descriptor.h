@@ -1,4 +1,4 @@
-// Descriptor kinds of rendering classes whose loaded instances pass a fix-up
+// Descriptor kinds of classes whose loaded instances pass a fix-up
 // after a cluster load: T::fixupLoaded runs over each loaded instance list,
 // and a non-zero result fails the load.
 #pragma once
@@ -7,6 +7,16 @@
 #include "engine/core/instance_list.h"
 
 namespace Zizuz {
+
+template <class T>
+class PClassDescriptorConcreteFixedUp : public PClassDescriptorConcrete<T> {
+public:
+    using PClassDescriptorConcrete<T>::PClassDescriptorConcrete;
+
+    PResult fixupInstances(PInstanceList* list, PClassDescriptor*, PClassDescriptor*) override {
+        return T::fixupLoaded(list);
+    }
+};
 
 template <class T>
 class PClassDescriptorWithoutDefaultConstructorFixedUp : public PClassDescriptorWithoutDefaultConstructor<T> {

@@ -7,7 +7,6 @@
 #include "engine/core/clone_history.h"
 #include "engine/core/cluster.h"
 #include "engine/core/engine_array_storage.h"
-#include "engine/particles/emitter_manager.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/scene/camera_orthographic.h"
 #include "engine/scene/camera_perspective.h"
@@ -229,9 +228,6 @@ const PCloneKindDescription kTriggerKind{&PGameplay::PTrigger::getStaticClassDes
 const PCloneKindDescription kSplineKind{&PGameplay::PSpline::getStaticClassDescriptor, &cloneSpline, nullptr, nullptr,
                                         nullptr, nullptr};
 
-const PCloneKindDescription kEmitterKind{&PParticle::PEmitterInstance::getStaticClassDescriptor, nullptr, nullptr,
-                                         nullptr, nullptr, nullptr};
-
 }  // namespace
 
 const PCloneKindDescription* getSceneCloneKind(PCloneKind kind) {
@@ -244,7 +240,6 @@ const PCloneKindDescription* getSceneCloneKind(PCloneKind kind) {
         case PCloneKind::Locator: return &kLocatorKind;
         case PCloneKind::Trigger: return &kTriggerKind;
         case PCloneKind::Spline: return &kSplineKind;
-        case PCloneKind::Emitter: return &kEmitterKind;
         default: return nullptr;
     }
 }

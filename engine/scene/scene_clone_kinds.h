@@ -7,8 +7,8 @@
 namespace Zizuz {
 namespace PCloning {
 
-// Null for the kinds whose classes are not built yet (lights, sprite
-// animations).
+// Null for the kinds that other areas install (emitter instances) or whose
+// classes are not built yet (lights, sprite animations).
 const PCloneKindDescription* getSceneCloneKind(PCloneKind kind);
 
 }  // namespace PCloning

@@ -13,7 +13,6 @@
 #include "engine/core/engine_string.h"
 #include "engine/core/log.h"
 #include "engine/core/pooled_tree.h"
-#include "engine/particles/emitter_manager.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/hierarchy_cloning.h"
 #include "engine/scene/instances_component.h"
@@ -250,9 +249,9 @@ void takeOutLightsAndEmitters(PInstanceRecord& record) {
             removeSwappingLast(*lights, light);
         }
     }
-    if (PParticle::PEmitterManager* manager = PSpawner::s_emitterManager) {
+    if (PSpawner::s_emitterBudgetBlock != nullptr && PSpawner::s_removeEmitterInstance != nullptr) {
         for (PBase* emitter : record.kind(PCloneKind::Emitter).m_clones) {
-            manager->removeEmitterInstance(static_cast<PParticle::PEmitterInstance*>(emitter));
+            PSpawner::s_removeEmitterInstance(PSpawner::s_emitterBudgetBlock, emitter);
         }
     }
 }
@@ -371,9 +370,9 @@ PEntity* PSpawner::InstantiateHierarchy(const char* cacheName, const char* templ
             s_lightList->pushBack(light);
         }
     }
-    if (s_emitterManager != nullptr) {
+    if (s_emitterBudgetBlock != nullptr && s_addEmitterInstance != nullptr) {
         for (PBase* emitter : record->kind(PCloneKind::Emitter).m_clones) {
-            s_emitterManager->addEmitterInstance(static_cast<PParticle::PEmitterInstance*>(emitter));
+            s_addEmitterInstance(s_emitterBudgetBlock, emitter);
         }
     }
     PInstanceRecord::PKindObjects& nodes = record->kind(PCloneKind::Node);

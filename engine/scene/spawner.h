@@ -24,7 +24,7 @@ struct PCloneSettings;
 }  // namespace PCloning
 
 namespace PParticle {
-class PEmitterManager;
+class PParticleBudgetBlock;
 }
 
 namespace PScripting {
@@ -53,9 +53,14 @@ public:
     static inline DeletingCallback s_onDeleting = nullptr;
     // Handed to every copied scriptable component.
     static inline PScripting::PScheduler* s_scheduler = nullptr;
-    // Receive the cloned lights and emitters while an instance lives.
+    // Receive the cloned lights and emitters while an instance lives. The
+    // emitters join the budget block through the hand-offs the particle
+    // module installs.
+    using EmitterHandOff = void (*)(PParticle::PParticleBudgetBlock* block, PBase* emitterInstance);
     static inline PArray<PBase*>* s_lightList = nullptr;
-    static inline PParticle::PEmitterManager* s_emitterManager = nullptr;
+    static inline PParticle::PParticleBudgetBlock* s_emitterBudgetBlock = nullptr;
+    static inline EmitterHandOff s_addEmitterInstance = nullptr;
+    static inline EmitterHandOff s_removeEmitterInstance = nullptr;
     static inline ComponentStateCopy s_copyComponentState = nullptr;
 
     // The template is the entity named templateName by its name component;

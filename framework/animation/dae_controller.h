@@ -217,6 +217,8 @@ public:
     FDaeSpringJoint* findSpringJoint(const char* jointName) const;
     void resetSpringJoints();
     void setSpringWorldForces(bool on);
+    // The mode word of every spring joint.
+    void setSpringJointMode(std::int32_t mode);
 
     // Unique joints, control joints, transform blends and billboards.
     FDaeUniqueJoint* createUniqueJoint(const char* jointName);

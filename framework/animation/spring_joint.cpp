@@ -293,6 +293,12 @@ void FDaeController::resetSpringJoints() {
     }
 }
 
+void FDaeController::setSpringJointMode(std::int32_t mode) {
+    for (FDaeSpringJoint* spring : m_springJoints) {
+        spring->m_mode = mode;
+    }
+}
+
 void FDaeController::setSpringWorldForces(bool on) {
     for (FDaeSpringJoint* spring : m_springJoints) {
         spring->m_worldForcesOn = on;

@@ -62,6 +62,9 @@ public:
     float m_windPhase = 0.0f;
     float m_windPhaseSpeed = 0.0f;
     bool m_worldForcesOn = true;
+    // A word the owner sets on every joint of the model; the joint keeps it
+    // for the owner's own use and never reads it.
+    std::int32_t m_mode = 0;
     float m_wind = 1.0f;
     float m_windFrequency = 1.0f;
     float m_oscillatorVelocity = 0.0f;

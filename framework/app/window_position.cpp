@@ -1,6 +1,8 @@
 #include "framework/app/window_position.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -20,6 +22,21 @@ void keyOf(FGameApplication& application, char* key, std::uint32_t capacity) {
                Zizuz::PString::textOf(application.getSettings().m_applicationName));
 }
 
+// One "%d" of the stored text: blanks, a sign and digits. A number past the
+// int range does not parse (sscanf would wrap it into a position far off any
+// screen); false leaves the value and the cursor as they were.
+bool readDecimal(const char*& cursor, std::int32_t* value) {
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(cursor, &end, 10);
+    if (end == cursor || errno == ERANGE || number < INT_MIN || number > INT_MAX) {
+        return false;
+    }
+    *value = static_cast<std::int32_t>(number);
+    cursor = end;
+    return true;
+}
+
 }  // namespace
 
 void readWindowPosition(FGameApplication& application) {
@@ -33,14 +50,9 @@ void readWindowPosition(FGameApplication& application) {
     char text[kTextCapacity] = {};
     std::memcpy(text, value.data(), value.size() < kTextCapacity - 1 ? value.size() : kTextCapacity - 1);
     Zizuz::PFramework::WindowPosition& position = Zizuz::PFramework::getWindowPosition();
-    int x = position.x;
-    int y = position.y;
-    const int parsed = std::sscanf(text, "%d %d", &x, &y);
-    if (parsed >= 1) {
-        position.x = x;
-    }
-    if (parsed >= 2) {
-        position.y = y;
+    const char* cursor = text;
+    if (readDecimal(cursor, &position.x)) {
+        (void)readDecimal(cursor, &position.y);
     }
 }
 

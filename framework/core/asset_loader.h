@@ -136,6 +136,7 @@ public:
 
     FAssetGroup* findGroup(std::uint32_t groupHash) const;
     void setLanguage(std::uint32_t language) { m_language = language; }
+    std::uint32_t language() const { return m_language; }
     void setPresentedFrameSource(FPresentedFrameSource source, void* context);
     std::uint16_t currentFrame() const;
     bool isKeepCached() const { return m_keepCached; }

@@ -41,6 +41,9 @@ public:
     // The map's battle controller; null until the map makes it.
     BattleProc* getBattleProc() const { return m_battleProc; }
     void setBattleProc(BattleProc* battle) { m_battleProc = battle; }
+    // The item the last pick-up or reward named (texts insert it as 9998).
+    std::uint16_t getLastItemId() const { return m_lastItemId; }
+    void setLastItemId(std::uint16_t item) { m_lastItemId = item; }
     void updateHighSpeedToggle() {}
     void advanceHighSpeedIndicator(float step) { m_highSpeedIndicatorTime += step; }
     float getHighSpeedIndicatorTime() const { return m_highSpeedIndicatorTime; }
@@ -173,6 +176,7 @@ protected:
 
 private:
     BattleProc* m_battleProc = nullptr;
+    std::uint16_t m_lastItemId = 9999;
     bool m_eventScriptRunning = false;
     bool m_vrMode = false;
     bool m_battleRunning = false;

@@ -5,6 +5,7 @@
 // rules and script commands read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/array.h"
@@ -19,16 +20,22 @@
 #include "game/app/services/recent_ids.h"
 #include "game/app/shader_instance_post_fx.h"
 #include "game/app/system_save_data.h"
+#include "game/app/text_speaker.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/font_mgr.h"
+#include "game/draw/instance_draw_mesh_mgr.h"
 #include "framework/core/lerped_value.h"
 #include "game/draw/system_message_window.h"
+#include "game/draw/texture_mgr.h"
 #include "game/minigame/minigame_manager.h"
+#include "game/missions/item_manager.h"
 #include "game/missions/mission_table_set.h"
 #include "game/objects/char_icon_cache.h"
 #include "game/title/now_loading_renderer.h"
 
 class BattleProc;
+class CharWork;
+class TextWindow;
 class CharDataTable;
 class FieldScene;
 class ItemManager;
@@ -145,6 +152,8 @@ public:
     Zizuz::PPostProcessing::PFXAA& getFxaa() { return m_fxaa; }
     bool isFxaaEnabled() const { return m_fxaaEnabled; }
     FontMgr& getFontMgr() { return m_fontMgr; }
+    TextureMgr& getTextureMgr() { return m_textureMgr; }
+    InstanceDrawMeshMgr& getInstanceDrawMeshMgr() { return m_instanceDrawMeshMgr; }
     GameDataTables& getTables() { return m_tables; }
     const GameDataTables& getTables() const { return m_tables; }
     PostProcessTargets& getPostProcessTargets() { return m_postProcessTargets; }
@@ -739,6 +748,95 @@ public:
     std::int32_t getInputDeviceKind() const { return m_inputDeviceKind; }
     void setInputDeviceKind(std::int32_t kind) { m_inputDeviceKind = kind; }
 
+    // ---- Text (kx3_app_text.cpp, kx3_app_tagged_text.cpp) ----
+    // Lays out, measures or draws a text with control codes and '#' tags:
+    // measureOnly reports its size, eventPass runs what belongs to the typing
+    // position (voices, faces, waits, the typing sound), otherwise it draws
+    // as far as the typing clock has revealed. Encoding 3 is UTF-8, any other
+    // Shift-JIS. textSize bounds the bytes read when the caller knows it.
+    void drawTaggedText(const float* placement, float x, float y, const char* text, float* colour, float reserved,
+                        float alpha, float fontSize, float widthScale, const float* shadowColour, float lineSpacing,
+                        std::int32_t compact, bool measureOnly, bool eventPass, float* typingTime,
+                        std::int64_t* pageStart, std::int64_t* eventPosition, CharWork* speaker, TextWindow* window,
+                        float* typingSpeed, float* outWidth, float* outHeight, void* reservedPointer,
+                        float brightness, std::int32_t encoding, std::size_t textSize = static_cast<std::size_t>(-1));
+    // The entry points: integer or float positions, ARGB words or colour
+    // vectors (copied), screen, sprite-camera or matrix placement.
+    void drawTextAt(std::int32_t x, std::int32_t y, const char* text, std::uint32_t colour, float reserved,
+                    float alpha, float fontSize, float widthScale, std::uint32_t shadow, float lineSpacing,
+                    std::int32_t compact, bool measureOnly, bool eventPass, float* typingTime,
+                    std::int64_t* pageStart, std::int64_t* eventPosition, CharWork* speaker, TextWindow* window,
+                    float* typingSpeed, float* outWidth, float* outHeight, void* reservedPointer, float brightness,
+                    std::int32_t encoding);
+    void drawText(float x, float y, const char* text, std::uint32_t colour, float reserved, float alpha,
+                  float fontSize, float widthScale, std::uint32_t shadow, float lineSpacing, std::int32_t compact,
+                  bool measureOnly, bool eventPass, float* typingTime, std::int64_t* pageStart,
+                  std::int64_t* eventPosition, CharWork* speaker, TextWindow* window, float* typingSpeed,
+                  float* outWidth, float* outHeight, void* reservedPointer, float brightness, std::int32_t encoding);
+    void drawTaggedTextAt(std::int32_t x, std::int32_t y, const char* text, const float colour[4],
+                          const float shadow[4], float alpha, float fontSize, float widthScale, float reserved,
+                          float brightness, float lineSpacing, std::int32_t compact, bool measureOnly, bool eventPass,
+                          float* typingTime, std::int64_t* pageStart, std::int64_t* eventPosition, CharWork* speaker,
+                          TextWindow* window, float* typingSpeed, float* outWidth, float* outHeight,
+                          void* reservedPointer, std::int32_t encoding);
+    void drawTextInWindow(float x, float y, const char* text, const float colour[4], const float shadow[4],
+                          float alpha, float fontSize, float widthScale, float reserved, float brightness,
+                          float lineSpacing, std::int32_t compact, bool measureOnly, bool eventPass,
+                          float* typingTime, std::int64_t* pageStart, std::int64_t* eventPosition, CharWork* speaker,
+                          TextWindow* window, float* typingSpeed, float* outWidth, float* outHeight,
+                          void* reservedPointer, std::int32_t encoding);
+    void drawTextWithMatrix(const float* matrix, const char* text, const float colour[4], const float shadow[4],
+                            float alpha, float fontSize, float widthScale, float reserved, float brightness,
+                            float lineSpacing, std::int32_t compact, bool measureOnly, bool eventPass,
+                            float* typingTime, std::int64_t* pageStart, std::int64_t* eventPosition,
+                            CharWork* speaker, TextWindow* window, float* typingSpeed, float* outWidth,
+                            float* outHeight, void* reservedPointer, std::int32_t encoding);
+    // The UTF-8 size of a tagged text; a null text is 0 x 0.
+    float getTextSize(const char* text, float fontSize, std::int32_t compact, std::int32_t* outWidth,
+                      std::int32_t* outHeight);
+    void measureText(const char* text, float fontSize, std::int32_t compact, float* outWidth, float* outHeight);
+    // One run of a tagged text at the origin plus its offset.
+    void drawTextRun(const float* placement, float originX, float originY, float runX, float runY,
+                             const char* run, const float colour[4], float alpha, float fontSize, float widthScale,
+                             const float shadow[4], std::int32_t encoding);
+    // Text without markup, with a one-pixel drop shadow and an outline when
+    // their words are not 0; the font manager's drawn width.
+    std::int32_t drawPlainText(std::int32_t x, std::int32_t y, const char* text, std::uint32_t colour, float depth,
+                               float alpha, float fontSize, float widthScale, std::uint32_t shadow,
+                               std::uint32_t outline, std::int32_t encoding);
+    std::int32_t drawPlainTextAt(float x, float y, const char* text, std::uint32_t colour, float depth, float alpha,
+                                 float fontSize, float widthScale, std::uint32_t shadow, std::uint32_t outline,
+                                 std::int32_t encoding);
+    virtual std::int32_t drawPlainTextColor(float x, float y, const char* text, const float colour[4], float depth,
+                                            float alpha, float fontSize, float widthScale, const float shadow[4],
+                                            std::uint32_t outline, std::int32_t encoding);
+    std::int32_t drawPlainTextWithMatrix(float x, float y, const float* matrix, const char* text,
+                                         std::uint32_t colour, float depth, float alpha, float fontSize,
+                                         float widthScale, std::uint32_t shadow, std::uint32_t outline,
+                                         std::int32_t encoding);
+    // An icon by id at (x, y), width x height times scale; item pictures fade
+    // in through the colour's alpha. 0 or the drawing's result.
+    virtual std::int32_t drawIcon(std::int32_t icon, float x, float y, float width, float height, float colour[4],
+                                  float scale, const float* addColour = nullptr);
+    // The new-entry badge (icon 127), 48 x scale square.
+    void drawNewMark(float x, float y, const float colour[4], float scale);
+    // Rewrites the pad-only button tags of a text as rows of key icons (and
+    // 188, 189 on every device); true when a tag was rewritten. A text that
+    // does not fit a buffer leaves the output empty.
+    bool expandButtonTags(char* out, std::size_t outSize, const char* source, bool twoKeysOnly,
+                          std::size_t sourceSize = static_cast<std::size_t>(-1));
+    // The speaker operations the field installs; null puts the inert ones back.
+    void setTextSpeaker(TextSpeaker* speaker) { m_textSpeaker = speaker != nullptr ? speaker : &m_noSpeaker; }
+    // The outline colour of all text drawing (ARGB, 0 none).
+    std::uint32_t textOutlineColor = 0;
+    // While set, item-set insertions list their members; cleared by every
+    // tagged text.
+    std::uint8_t hideItemSetNames = 0;
+    // A sound effect by its table id, and a voice for its owner (least forms:
+    // the row's sound through the sound layer); 0 when it plays, else 9.
+    std::int32_t playSe(std::uint16_t id, float volume);
+    std::int32_t playVoice(std::uint16_t voice, std::int32_t owner, float volume);
+
     // ---- Icons (kx3_app_icons.cpp) ----
     static constexpr std::int32_t kNoButton = 26;
     static constexpr float kIconCell = 48.0f;
@@ -1038,6 +1136,13 @@ public:
     bool restoreSaveData(std::int32_t phase);
     // Sets character-viewer unlock bits in the system save data.
     void refreshViewerUnlocks();
+    // What -auto_load takes of the bytes it read; false, with nothing
+    // changed, for anything else. The system save: its whole block with the
+    // header of its kind and the hash of its data. The save image: a whole
+    // image of this version whose hash matches and whose map name is plain,
+    // which then becomes the next map.
+    bool takeAutoLoadedSystemSave(const std::uint8_t* bytes, std::uint32_t size);
+    bool takeAutoLoadedSaveImage(const std::uint8_t* bytes, std::uint32_t size);
     // The image itself (null when it could not be allocated).
     std::uint8_t* getSaveImage() { return m_saveImage; }
     const std::uint8_t* getSaveImage() const { return m_saveImage; }
@@ -1154,6 +1259,18 @@ private:
     std::uint32_t m_saveImageBuilds = 0;
     std::uint8_t* m_saveImage = nullptr;
     SaveAreas* m_saveAreas = nullptr;
+    // The item table's rows as the item manager reads them.
+    class TableItemRows : public ItemRowSource {
+    public:
+        explicit TableItemRows(const GameDataTables& tables) : m_tables(tables) {}
+        const ItemData* findItemRow(std::uint16_t id, std::uint8_t variant) const override;
+
+    private:
+        const GameDataTables& m_tables;
+    };
+    TableItemRows m_itemRows{m_tables};
+    TextSpeaker m_noSpeaker;
+    TextSpeaker* m_textSpeaker = &m_noSpeaker;
     KX3Script* m_systemScript = nullptr;
     bool m_ownsSystemScript = false;
     const NameTable* m_nameTable = nullptr;
@@ -1199,6 +1316,8 @@ private:
     bool m_fxaaEnabled = false;
     PostProcessTargets m_postProcessTargets;
     FontMgr m_fontMgr;
+    TextureMgr m_textureMgr;
+    InstanceDrawMeshMgr m_instanceDrawMeshMgr;
     GameDataTables m_tables;
     SaveIcon m_saveIcons[kSaveIconCount];
     KX3EffectMgr m_effectMgr;
@@ -1304,15 +1423,6 @@ private:
     std::uint32_t m_maskedActions[8] = {};
     std::uint32_t m_maskedActionCount = 0;
 };
-
-// The three shared scratch buffers that start-up allocates (512 KiB and two
-// of 0x200200 bytes); a buffer that could not be had has capacity 0.
-struct ScratchBuffer {
-    void* pointer = nullptr;
-    std::uint32_t capacity = 0;
-};
-constexpr std::uint32_t kScratchBufferCount = 3;
-const ScratchBuffer& getScratchBuffer(std::uint32_t n);
 
 // The effects the game plays by number: 72 files under the effects folder.
 struct SystemEffect {

@@ -1,6 +1,6 @@
 // "-auto_load": the system save and one game save read at start-up through
-// the save-data manager's direct reads, each taken only when its header is
-// that of its kind.
+// the save-data manager's direct reads, each taken only when it is whole and
+// of its kind.
 #include <cstring>
 
 #include "engine/core/memory.h"
@@ -9,6 +9,7 @@
 #include "framework/app/save_data_manager.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/app/save/save_image.h"
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_layout.h"
 
@@ -43,6 +44,32 @@ bool isSafeSavedMapName(const std::uint8_t* bytes, std::uint32_t size) {
 
 }  // namespace
 
+bool KX3App::takeAutoLoadedSystemSave(const std::uint8_t* bytes, std::uint32_t size) {
+    // The hash is checked too: a damaged block would otherwise become the
+    // settings and flags every later system save keeps.
+    if (bytes == nullptr || size < SystemSaveData::kSize || !SystemSaveData::hasValidHeader(bytes) ||
+        !SystemSaveData::hasMatchingHash(bytes)) {
+        return false;
+    }
+    std::memcpy(m_systemSaveData.bytes, bytes, SystemSaveData::kSize);
+    return true;
+}
+
+bool KX3App::takeAutoLoadedSaveImage(const std::uint8_t* bytes, std::uint32_t size) {
+    // The restore trusts the image, so a damaged one (its hash) stops here as
+    // the save menu stops it.
+    if (bytes == nullptr || m_saveImage == nullptr || size < kSaveImageSize ||
+        SaveBytes::getU32(bytes + kSaveImageVersionOffset) != kSaveImageVersion ||
+        checkSaveImage(bytes, size) != SaveImageCheck::Ok ||
+        // The field map builds paths from the name: only a plain one is taken.
+        !isSafeSavedMapName(bytes + SaveImage::kMapName.offset, SaveImage::kMapName.size)) {
+        return false;
+    }
+    std::memcpy(m_saveImage, bytes, kSaveImageSize);
+    setNextMapName(reinterpret_cast<const char*>(m_saveImage + SaveImage::kMapName.offset));
+    return true;
+}
+
 void KX3App::loadAutoSave() {
     if (m_autoLoadSlot < 0 || m_saveDataManager == nullptr) {
         return;
@@ -53,27 +80,17 @@ void KX3App::loadAutoSave() {
         return;
     }
     // A short file leaves the rest as it was: zero, so no older bytes pass
-    // for a header.
+    // for a header, and the hash tells a cut save from a whole one.
     std::memset(buffer, 0, kAutoLoadBufferSize);
-    if (readSlot(*m_saveDataManager, static_cast<int>(SystemSaveData::kSlot), buffer, SystemSaveData::kSize) &&
-        SystemSaveData::hasValidHeader(buffer)) {
-        std::memcpy(m_systemSaveData.bytes, buffer, SystemSaveData::kSize);
-    } else {
+    if (!readSlot(*m_saveDataManager, static_cast<int>(SystemSaveData::kSlot), buffer, SystemSaveData::kSize) ||
+        !takeAutoLoadedSystemSave(buffer, SystemSaveData::kSize)) {
         frameworkLog(6, "-auto_load:%d：システムセーブデータが古いか壊れています。", m_autoLoadSlot);
     }
 
     std::memset(buffer, 0, kAutoLoadBufferSize);
     if (!readSlot(*m_saveDataManager, m_autoLoadSlot, buffer, static_cast<std::int32_t>(kSaveImageSize))) {
         m_autoLoadSlot = -1;
-    } else if (SaveBytes::getU32(buffer + kSaveImageVersionOffset) == kSaveImageVersion &&
-               SaveBytes::getU32(buffer + kSaveImageFormatOffset) == kSaveImageFormatTag &&
-               SaveBytes::getU32(buffer + kSaveImageSizeOffset) == kSaveImageSize &&
-               // The field map builds paths from the name: only a plain one is taken.
-               isSafeSavedMapName(buffer + SaveImage::kMapName.offset, SaveImage::kMapName.size) &&
-               m_saveImage != nullptr) {
-        std::memcpy(m_saveImage, buffer, kSaveImageSize);
-        setNextMapName(reinterpret_cast<const char*>(m_saveImage + SaveImage::kMapName.offset));
-    } else {
+    } else if (!takeAutoLoadedSaveImage(buffer, kSaveImageSize)) {
         frameworkLog(6, "-auto_load:%d：セーブデータが古いか壊れています。", m_autoLoadSlot);
         m_autoLoadSlot = -1;
     }

@@ -132,8 +132,8 @@ void KX3App::updateAutoMode() {
 int KX3App::updateTick(float dt) {
     ProfileScope scope("_Update", kUpdateColour);
     updateFrameStatistics();
-    // The texture manager's asynchronous loads come with 2D drawing; the
-    // sprite meshes released four frames before go in the frame's update.
+    // The sprite meshes released four frames before go in the frame's update.
+    m_textureMgr.updateAsync(dt);
     updateCharIcons(m_charIcons, dt);
     handleInputs(dt);
 

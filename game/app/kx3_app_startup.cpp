@@ -61,8 +61,6 @@ constexpr const char* kSaveIconFailures[KX3App::kSaveIconCount] = {
     "Load SaveIcon(Empty) Failed.\n", "Load SaveIcon(System) Failed.\n", "Load SaveIcon(Clear) Failed.\n",
     "Load SaveIcon(Auto) Failed.\n", "Load SaveIcon(Backup) Failed.\n"};
 
-ScratchBuffer s_scratchBuffers[kScratchBufferCount];
-
 const char* systemFolder(std::int32_t language) {
     return language == 1 ? "data/system_tc/win32" : language == 2 ? "data/system_ko/win32" : "data/system/win32";
 }
@@ -70,11 +68,6 @@ const char* systemFolder(std::int32_t language) {
 }  // namespace
 
 const SystemEffect& getSystemEffect(std::uint32_t n) { return kSystemEffects[n < kSystemEffectCount ? n : 0]; }
-
-const ScratchBuffer& getScratchBuffer(std::uint32_t n) {
-    static const ScratchBuffer none;
-    return n < kScratchBufferCount ? s_scratchBuffers[n] : none;
-}
 
 Zizuz::PResult KX3App::initApplication(char** arguments, std::uint32_t count) {
     SetMemTag(0x1000000);
@@ -87,14 +80,9 @@ Zizuz::PResult KX3App::initApplication(char** arguments, std::uint32_t count) {
     getVideoRenderer().setVolume(0.7f);
     (void)seedRandom();
 
-    static constexpr std::uint32_t kScratchSizes[kScratchBufferCount] = {0x80000, 0x200200, 0x200200};
-    for (std::uint32_t n = 0; n < kScratchBufferCount; ++n) {
-        ScratchBuffer& buffer = s_scratchBuffers[n];
-        if (buffer.pointer == nullptr) {
-            buffer.pointer = Zizuz::memAlignedAlloc(kScratchSizes[n], 16);
-            buffer.capacity = buffer.pointer != nullptr ? kScratchSizes[n] : 0;
-        }
-    }
+    // The mesh builders' temporary buffers; without them the system assets'
+    // start-up fails later, when the sprite renderer needs them.
+    (void)allocateSpriteTemporaryBuffers();
     if (m_commandLineFlags.debugConsole != 0) {
         m_ttyCallback.openConsole();
     }
@@ -121,6 +109,7 @@ Zizuz::PResult KX3App::initApplication(char** arguments, std::uint32_t count) {
                                                                    : language == 2 ? "data/asset_ko/D3D11/%s.pkg"
                                                                                    : "data/asset/D3D11/%s.pkg");
     }
+    m_textureMgr.setAssetLoader(m_assetLoader);
 
     const char* folder = systemFolder(language);
     for (std::uint32_t n = 0; n < kSaveIconCount; ++n) {
@@ -261,6 +250,9 @@ Zizuz::PResult KX3App::exitApplication() {
     m_effectMgr.release();
     m_fontMgr.terminate(true);
     terminateSpriteRenderer();
+    m_instanceDrawMeshMgr.terminate();
+    m_textureMgr.releaseAll();
+    m_textureMgr.setAssetLoader(nullptr);
     (void)FPrimitiveRenderer::terminate();
     FPrimitiveRenderer::releaseSamplerStates();
     getSimpleParticleManager().release();
@@ -300,12 +292,6 @@ Zizuz::PResult KX3App::exitApplication() {
             Zizuz::PMemoryBase::operator delete(icon.data);
         }
         icon = SaveIcon();
-    }
-    for (ScratchBuffer& buffer : s_scratchBuffers) {
-        if (buffer.pointer != nullptr) {
-            Zizuz::PMemoryBase::operator delete(buffer.pointer);
-        }
-        buffer = ScratchBuffer();
     }
     if (m_assetLoader != nullptr) {
         m_assetLoader->cancelAllAsyncLoads();

@@ -185,6 +185,7 @@ Zizuz::PResult KX3App::loadSystemAssets() {
         return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
     }
     initSpriteRenderer(getSystemTexture(0));
+    m_instanceDrawMeshMgr.init();
     if (ScriptMachine* machine = getScriptMachine()) {
         machine->commonInit();
     }

@@ -79,3 +79,7 @@ void SystemSaveData::seal(std::uint8_t chapter) {
 bool SystemSaveData::hasValidHeader(const std::uint8_t* block) {
     return getWord(block) == kVersion && getWord(block + 4) == kFormat && getWord(block + 8) == kSize;
 }
+
+bool SystemSaveData::hasMatchingHash(const std::uint8_t* block) {
+    return getWord(block + 12) == nameHash(block + kHeaderSize, kDataSize);
+}

@@ -40,5 +40,7 @@ struct SystemSaveData {
     void seal(std::uint8_t chapter);
     // Whether the first three header words are those of the system save.
     static bool hasValidHeader(const std::uint8_t* block);
+    // Whether the header's hash word is that of the data bytes behind it.
+    static bool hasMatchingHash(const std::uint8_t* block);
 };
 static_assert(sizeof(SystemSaveData) == SystemSaveData::kSize, "the saved block whole");

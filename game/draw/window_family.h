@@ -40,6 +40,12 @@ protected:
 class TextWindow : public Window {
 public:
     static constexpr std::uint32_t kSpeakerNameLength = 47;
+    static constexpr std::uint32_t kRubyLineCount = 32;
+    // Window flags the tagged text reads and sets.
+    static constexpr std::uint32_t kEventPassDone = 0x100;
+    static constexpr std::uint32_t kFlag200 = 0x200;
+    static constexpr std::uint32_t kNoTypingSound = 0x400;
+    static constexpr std::uint32_t kFlag40000 = 0x40000;
     void resetTyping() {}
     // The speaker-name override (cut at 47 characters); empty clears it.
     void setSpeaker(const char* name) {
@@ -47,6 +53,19 @@ public:
         m_speakerName[kSpeakerNameLength] = '\0';
     }
     const char* getSpeaker() const { return m_speakerName; }
+
+    // The typing state the tagged text shares with the window: lines that
+    // carry ruby (set when the text is measured), the face mode, the budget
+    // at which the typing sound last played, a pending typing wait and the
+    // byte offset it belongs to, the units shown when the page was complete
+    // and whether the page started a voice.
+    std::int32_t m_rubyLines[kRubyLineCount] = {};
+    std::uint8_t m_faceDrawMode = 0;
+    std::uint32_t m_typedSoundCount = 0;
+    float m_waitTime = 0.0f;
+    std::uint32_t m_waitPosition = 0;
+    std::int32_t m_typedUnits = 0;
+    std::uint8_t m_voicePresent = 0;
 
 private:
     char m_speakerName[kSpeakerNameLength + 1] = {};

@@ -516,8 +516,8 @@ void FieldMap::reapplyAssetObject(const char** attributes) {
             return;
         }
         object = m_mapObjects[index];
-        object->m_flags = flag | (object->m_flags & 0x1000u);
-        if ((object->m_flags & 0x1000u) != 0) {
+        object->assignFlags(flag | (object->getFlags() & 0x1000u));
+        if ((object->getFlags() & 0x1000u) != 0) {
             object->clearFlags(0x1);
             object->hideAllNodes();
             object->disableCollision();

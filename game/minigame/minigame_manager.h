@@ -14,6 +14,10 @@ public:
     // them: the manager is the application's member, below its game data.
     bool isRunning(bool flag826, std::int32_t work108) const;
     bool hasAnyGame() const;
+    // The id of the game that runs, -1 for none.
+    std::int32_t getRunningGameId() const { return m_current != nullptr ? m_currentId : -1; }
+
+    std::int32_t m_currentId = -1;
 
     void* m_games[kGameCount] = {};
     void* m_current = nullptr;

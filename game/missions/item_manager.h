@@ -11,6 +11,19 @@
 
 #include "engine/core/memory_base.h"
 
+struct ItemData;
+struct MagicRow;
+
+// The item rows the manager reads, installed by the application once its
+// item table exists (the table sits above the manager).
+class ItemRowSource {
+public:
+    virtual const ItemData* findItemRow(std::uint16_t id, std::uint8_t variant) const = 0;
+
+protected:
+    ~ItemRowSource() = default;
+};
+
 struct ItemEntry {
     static constexpr std::uint16_t kEmpty = 9999;
     std::uint16_t item = kEmpty;
@@ -123,6 +136,18 @@ public:
     // The equipment's additions to a base status: none yet.
     void getEquipmentBonus(std::uint32_t id, void* statusRecord, std::uint32_t size) const;
 
+    // ---- Item and magic rows ----
+    void setItemRows(const ItemRowSource* rows) { m_itemRows = rows; }
+    // The row of the id and variant; when there is none, a nonzero variant
+    // falls back to variant 0 unless noFallback. Null without rows.
+    const ItemData* getItemData(std::uint16_t id, std::uint8_t variant, bool noFallback) const;
+    static bool isItemSetId(std::uint32_t id) { return id >= 10000 && id <= 10999; }
+    // A row's own icon; the icons by category come with the inventory
+    // screens (0 until then).
+    static std::int32_t getItemIconId(std::int32_t category, const ItemData* row);
+    // By the magic's kind and element; 0 for other kinds or without a row.
+    static std::int32_t getMagicIconId(const MagicRow* row);
+
 private:
     ItemList m_lists[kItemListCount];
     std::uint16_t m_quartz[2][kCharacters][kQuartzSlots];
@@ -132,4 +157,5 @@ private:
     std::uint16_t m_vardanEquip[3];
     MasterQuartzRecord m_masterQuartz[kMasterQuartzRecords];
     std::uint8_t m_counters[kCounterBytes];
+    const ItemRowSource* m_itemRows = nullptr;
 };

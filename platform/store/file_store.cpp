@@ -43,32 +43,48 @@ void FileStoreClient::load() {
     if (file == nullptr) {
         return;
     }
+    // Lines are split on '\n' alone, byte by byte: a stray NUL or an overlong
+    // line costs that line only, never the one after it.
     char line[kNameCapacity + kDisplayNameCapacity + kDescriptionCapacity + 16];
-    while (m_count < kAchievementCapacity && std::fgets(line, sizeof line, file) != nullptr) {
-        if (std::strchr(line, '\n') == nullptr && !std::feof(file)) {
-            // An overlong line: skip the rest of it and the line itself.
-            int c;
-            while ((c = std::fgetc(file)) != EOF && c != '\n') {
+    std::size_t length = 0;
+    bool overlong = false;
+    int c;
+    do {
+        c = std::fgetc(file);
+        if (c != EOF && c != '\n') {
+            if (length + 1 < sizeof line) {
+                line[length++] = static_cast<char>(c);
+            } else {
+                overlong = true;
             }
             continue;
         }
-        Achievement entry;
-        const char* cursor = readField(line, entry.name, sizeof entry.name);
-        if (entry.name[0] == '\0' || *cursor != '\t' || (cursor[1] != '0' && cursor[1] != '1')) {
-            continue;
+        line[length] = '\0';
+        if (!overlong && m_count < kAchievementCapacity) {
+            addEntry(line);
         }
-        entry.achieved = cursor[1] == '1';
-        entry.announced = entry.achieved;
-        cursor += 2;
-        if (*cursor == '\t') {
-            cursor = readField(cursor + 1, entry.displayName, sizeof entry.displayName);
-        }
-        if (*cursor == '\t') {
-            readField(cursor + 1, entry.description, sizeof entry.description);
-        }
-        m_achievements[m_count++] = entry;
-    }
+        length = 0;
+        overlong = false;
+    } while (c != EOF);
     std::fclose(file);
+}
+
+void FileStoreClient::addEntry(const char* line) {
+    Achievement entry;
+    const char* cursor = readField(line, entry.name, sizeof entry.name);
+    if (entry.name[0] == '\0' || *cursor != '\t' || (cursor[1] != '0' && cursor[1] != '1')) {
+        return;
+    }
+    entry.achieved = cursor[1] == '1';
+    entry.announced = entry.achieved;
+    cursor += 2;
+    if (*cursor == '\t') {
+        cursor = readField(cursor + 1, entry.displayName, sizeof entry.displayName);
+    }
+    if (*cursor == '\t') {
+        readField(cursor + 1, entry.description, sizeof entry.description);
+    }
+    m_achievements[m_count++] = entry;
 }
 
 bool FileStoreClient::save() const {

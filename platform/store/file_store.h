@@ -65,6 +65,8 @@ private:
     };
 
     void load();
+    // Adds the entry one line of the file names, when it is well formed.
+    void addEntry(const char* line);
     bool save() const;
     const Achievement* find(const char* name) const;
     // False (nothing queued) when the queue is full.

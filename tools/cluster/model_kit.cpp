@@ -81,6 +81,27 @@ PPhysicsRigidBody* body(PCluster& cluster, PNode* target, std::uint8_t type, PPh
     return made;
 }
 
+void setUnitBox(PMeshInstance* instance) {
+    if (instance != nullptr && instance->m_bounds != nullptr) {
+        for (int axis = 0; axis < 3; ++axis) {
+            instance->m_bounds->m_min[axis] = -0.5f;
+            instance->m_bounds->m_size[axis] = 1.0f;
+        }
+    }
+}
+
+// A node at the point showing a cube of its own, with a unit box.
+PNode* cubeNode(PCluster& cluster, PGeometry::PMesh* cube, const char* name, PNode* parent, const Math::Vector3& at,
+                const Math::Vector3& world) {
+    PNode* made = node(cluster, name, parent, at);
+    PMeshInstance* instance = buildInstance(cluster, cube, world.getX(), world.getY(), world.getZ());
+    if (made == nullptr || instance == nullptr || !show(cluster, made, instance)) {
+        return nullptr;
+    }
+    setUnitBox(instance);
+    return made;
+}
+
 PAnimationClip* elbowClip(PCluster& cluster, const char* name, float radians) {
     auto* times = make<PAnimationChannelTimes>(cluster);
     auto* channel = make<PAnimationChannel>(cluster);
@@ -217,6 +238,9 @@ bool buildModelKit(PCluster& cluster, ModelKit& kit, const ModelKitOptions& opti
         if (!show(cluster, partNode, instance)) {
             return false;
         }
+        if (options.m_objectNodes) {
+            setUnitBox(instance);
+        }
         if (part.m_type < 0) {
             kit.m_proxy = instance;
             continue;
@@ -245,6 +269,37 @@ bool buildModelKit(PCluster& cluster, ModelKit& kit, const ModelKitOptions& opti
             made->m_angularDamping = 0.75f;
             made->m_initialLinearVelocity = Math::Vector3(0.0f, 1.0f, 0.0f);
             kit.m_dynamic = made;
+        }
+    }
+
+    if (options.m_objectNodes) {
+        PNode* bodyNode = cubeNode(cluster, cube, "Body", root, Math::Vector3(0, 0, -3), Math::Vector3(0, 0, -3));
+        if (bodyNode == nullptr ||
+            cubeNode(cluster, cube, "Body_night", bodyNode, Math::Vector3(0, 1, 0), Math::Vector3(0, 1, -3)) == nullptr ||
+            cubeNode(cluster, cube, "minimap_icon", root, Math::Vector3(0, 4, 0), Math::Vector3(0, 4, 0)) == nullptr ||
+            cubeNode(cluster, cube, "Lamp", root, Math::Vector3(0, 6, 0), Math::Vector3(0, 6, 0)) == nullptr) {
+            return false;
+        }
+        struct Ground {
+            const char* m_name;
+            const char* m_point;
+            float m_x;
+            PPhysicsRigidBody** m_out;
+        };
+        const Ground grounds[] = {{"CAwater", "CAwater_point", -3.0f, &kit.m_water},
+                                  {"CAfloor", "CAfloor_point", -6.0f, &kit.m_floor}};
+        for (const Ground& ground : grounds) {
+            const Math::Vector3 at(ground.m_x, 0.0f, 0.0f);
+            PNode* groundNode = cubeNode(cluster, cube, ground.m_name, root, at, at);
+            if (groundNode == nullptr || node(cluster, ground.m_point, groundNode, Math::Vector3(0, 1, 0)) == nullptr) {
+                return false;
+            }
+            *ground.m_out = body(cluster, groundNode, ZE_RIGIDBODYTYPE_STATIC, material);
+            auto* box = make<PPhysicsBox>(cluster);
+            if (*ground.m_out == nullptr || box == nullptr || !setOneShape(**ground.m_out, box)) {
+                return false;
+            }
+            box->m_halfExtents = Math::Vector3(0.5f, 0.5f, 0.5f);
         }
     }
 

@@ -9,7 +9,14 @@
 // "Step" at 0.25 s, id 1, and an unnamed one at 0.75 s, id 2). With the leg
 // option a second skinned instance on "Leg" under "Root": joints "Hip" (3
 // units up), "Knee" and "Foot" (each 1 below its parent), "Toe" (0.5 ahead
-// of the foot on z) and "Tail" (0.5 behind the hip), all unturned.
+// of the foot on z) and "Tail" (0.5 behind the hip), all unturned. With the
+// object option, the nodes field objects look for under "Root", each with a
+// unit cube mesh whose box is set (-0.5 to 0.5): "Body" (0, 0, -3) with the
+// child "Body_night" (0, 1, 0), "minimap_icon" (0, 4, 0), "Lamp" (0, 6, 0),
+// "CAwater" (-3, 0, 0) with a static box body and "CAfloor" (-6, 0, 0) with
+// a static box body, each of the two with a locator "CAwater_point" or
+// "CAfloor_point" one above it; the collision cubes of the kit get the same
+// boxes.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +46,8 @@ struct ModelKit {
     Zizuz::PAnimation::PAnimationSet* m_set = nullptr;
     Zizuz::PPhysics::PPhysicsRigidBody* m_kinematic = nullptr;
     Zizuz::PPhysics::PPhysicsRigidBody* m_dynamic = nullptr;
+    Zizuz::PPhysics::PPhysicsRigidBody* m_water = nullptr;
+    Zizuz::PPhysics::PPhysicsRigidBody* m_floor = nullptr;
 };
 
 struct ModelKitOptions {
@@ -46,6 +55,7 @@ struct ModelKitOptions {
     bool m_animation = true;
     bool m_lod = true;
     bool m_leg = false;
+    bool m_objectNodes = false;
 };
 
 // False when an object cannot be made. Needs the rendering, physics and

@@ -46,7 +46,7 @@ bool dumpDescription(const std::string& path, bool reapply, std::string& out) {
     }
     for (const ObjectWork* o : field.getMapObjectList()) {
         line(out, "object %s asset %s flags 0x%x pos %g %g %g", o->getName(), o->getAssetName(), o->getFlags(),
-             o->m_position[0], o->m_position[1], o->m_position[2]);
+             o->getPosition()[0], o->getPosition()[1], o->getPosition()[2]);
     }
     for (std::uint32_t g = 0; g < field.getLightGroups().count(); ++g) {
         const LightGroup* group = field.getLightGroups()[g];

@@ -28,7 +28,7 @@ bool contactTest(btCollisionWorld* world, btCollisionShape& shape, const Zizuz::
     btCollisionObject query;
     query.setCollisionShape(&shape);
     query.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBullet(centre)));
-    ContactSensorCallback callback(query, mask);
+    ContactSensorCallback callback(mask, &query);
     world->contactTest(&query, callback);
     if (callback.m_hit && point != nullptr) {
         *point = Zizuz::Math::Vector3(callback.m_point.getX(), callback.m_point.getY(), callback.m_point.getZ());

@@ -48,15 +48,3 @@ bool RayTestResultCallback::needsCollision(btBroadphaseProxy* proxy) const {
     }
     return acceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), m_flags);
 }
-
-ContactSensorCallback::ContactSensorCallback(const btCollisionObject& query, std::uint16_t mask) : m_query(query) {
-    m_collisionFilterGroup = 1;
-    m_collisionFilterMask = mask;
-}
-
-btScalar ContactSensorCallback::addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* object0, int,
-                                                int, const btCollisionObjectWrapper*, int, int) {
-    m_hit = true;
-    m_point = object0->getCollisionObject() == &m_query ? point.getPositionWorldOnA() : point.getPositionWorldOnB();
-    return 0;
-}

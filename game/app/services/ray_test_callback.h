@@ -7,6 +7,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "game/objects/contact_sensor_callback.h"
+
 class RayTestResultCallback : public btCollisionWorld::ClosestRayResultCallback {
 public:
     RayTestResultCallback(const btVector3& from, const btVector3& to, std::uint16_t mask, std::uint32_t flags);
@@ -18,17 +20,4 @@ public:
     static bool acceptsObject(const btCollisionObject* object, std::uint32_t flags);
 
     std::uint32_t m_flags;
-};
-
-class ContactSensorCallback : public btCollisionWorld::ContactResultCallback {
-public:
-    ContactSensorCallback(const btCollisionObject& query, std::uint16_t mask);
-    // Every reported contact sets the hit flag and keeps its point on the
-    // query's side, so the last one wins.
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* object0, int partId0, int index0,
-                             const btCollisionObjectWrapper* object1, int partId1, int index1) override;
-
-    const btCollisionObject& m_query;
-    bool m_hit = false;
-    btVector3 m_point{0, 0, 0};
 };

@@ -9,7 +9,9 @@
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
 #include "engine/serialization/utility_serialization.h"
-#include "engine/particles/emitter_manager.h"
+#include "engine/geometry/dynamic_mesh.h"
+#include "engine/particles/utility_particle.h"
+#include "engine/rendering/dynamic_mesh_instance.h"
 #include "engine/scene/locator.h"
 #include "engine/scene/quarry_component.h"
 #include "engine/scene/scriptable_component.h"
@@ -44,9 +46,15 @@ void ensureGameplayTestsStarted() {
             Zizuz::PAnimation::PAnimationWeightedBlenderController::getStaticClassDescriptor(),
             Zizuz::PAnimation::PAnimationNetworkInstance::getStaticClassDescriptor(),
             Zizuz::PAnimation::PAnimatableComponent::getStaticClassDescriptor(),
-            Zizuz::PParticle::PEmitterInstance::getStaticClassDescriptor(),
+            // What emitters and their instances build on, as the geometry and
+            // rendering modules complete it.
+            Zizuz::PGeometry::PDynamicMesh::getStaticClassDescriptor(),
+            Zizuz::PRendering::PDynamicMeshInstance::getStaticClassDescriptor(),
         };
         Zizuz::initializeClasses(classes);
+        // The particle module brings its classes and installs the emitter
+        // clone kind and the spawner's hand-offs.
+        Zizuz::PParticle::getUtilityParticle().initialize();
         // The animation module gives the spawner its copy of animation slots.
         Zizuz::PAnimation::getUtilityAnimation().initialize();
         ensureSceneGeometryTestsStarted();

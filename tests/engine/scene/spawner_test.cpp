@@ -11,7 +11,9 @@
 #include "engine/core/cluster.h"
 #include "engine/core/scripting/scheduler.h"
 #include "engine/core/scripting/script.h"
-#include "engine/particles/emitter_manager.h"
+#include "engine/particles/emitter.h"
+#include "engine/particles/emitter_instance.h"
+#include "engine/particles/particle_budget_block.h"
 #include "engine/scene/entity.h"
 #include "engine/scene/hierarchy_cloning.h"
 #include "engine/scene/instances_component.h"
@@ -117,7 +119,7 @@ protected:
         PSpawner::ClearCacheOfInstancesInRange();
         PSpawner::s_cluster = nullptr;
         PSpawner::s_scheduler = nullptr;
-        PSpawner::s_emitterManager = nullptr;
+        PSpawner::s_emitterBudgetBlock = nullptr;
         PSpawner::s_onInstantiated = nullptr;
         PSpawner::s_onDeleting = nullptr;
         ScriptTest::TearDown();
@@ -354,10 +356,16 @@ TEST_F(Spawner, TheRangeCacheAnswersForEveryNameAndForgetsDeletedCopies) {
 }
 
 TEST_F(Spawner, SettingsReceiveEmittersScriptsAndTheCallbacks) {
-    Zizuz::PParticle::PEmitterManager manager;
-    PSpawner::s_emitterManager = &manager;
-    auto* emitter = create<Zizuz::PParticle::PEmitterInstance>();
-    emitter->m_localToWorldMatrix = m_lid->m_worldMatrix;
+    Zizuz::PParticle::PParticleBudgetBlock block;
+    PSpawner::s_emitterBudgetBlock = &block;
+    auto* definition = create<Zizuz::PParticle::PEmitter>();
+    auto* emitter = static_cast<Zizuz::PParticle::PEmitterInstance*>(definition->createInstance(&m_cluster, nullptr));
+    ASSERT_NE(emitter, nullptr);
+    // Only the material's identity travels with the copy.
+    auto* material = reinterpret_cast<Zizuz::PRendering::PMaterial*>(&m_cluster);
+    ASSERT_EQ(emitter->attachWithMaterial(&m_cluster, material, m_lid->m_worldMatrix, nullptr),
+              Zizuz::ZE_RESULT_NO_ERROR);
+    emitter->m_inheritParentVelocity = true;
 
     std::unique_ptr<Zizuz::PScripting::PScript> script =
         makeScript("function tick(self) end\n", "crate.lua");
@@ -380,9 +388,15 @@ TEST_F(Spawner, SettingsReceiveEmittersScriptsAndTheCallbacks) {
 
     PEntity* copy = PSpawner::InstantiateHierarchy(nullptr, "crate");
     ASSERT_NE(copy, nullptr);
-    ASSERT_EQ(manager.getInstanceCount(), 1u);
-    EXPECT_NE(manager.getInstance(0), emitter);
-    EXPECT_EQ(manager.getInstance(0)->getManager(), &manager);
+    ASSERT_EQ(block.getPortionCount(), 1u);
+    Zizuz::PParticle::PEmitterInstance* spawned = block.getPortion(0)->m_emitterInstance;
+    EXPECT_NE(spawned, emitter);
+    EXPECT_EQ(spawned->m_budgetBlock, &block);
+    EXPECT_EQ(spawned->getEmitter(), definition) << "a new instance over the same emitter";
+    EXPECT_EQ(spawned->m_materialSet.getMaterial(0), material);
+    EXPECT_TRUE(spawned->m_inheritParentVelocity);
+    EXPECT_NE(spawned->getLocalToWorldMatrix(), emitter->getLocalToWorldMatrix()) << "placed on the copy's node";
+    EXPECT_NE(spawned->getLocalToWorldMatrix(), nullptr);
     auto* copiedBehaviour = componentOf<Zizuz::PGameplay::PScriptedComponent>(
         PSpawner::GetInstanceSubEntity(copy, 0)->getComponent(
             *Zizuz::PGameplay::PScriptedComponent::getStaticClassDescriptor()));
@@ -393,7 +407,7 @@ TEST_F(Spawner, SettingsReceiveEmittersScriptsAndTheCallbacks) {
     EXPECT_EQ(behaviour->getScheduler(), nullptr) << "the template is not started";
 
     PSpawner::DeleteInstanceReferences("Default", copy);
-    EXPECT_EQ(manager.getInstanceCount(), 0u);
+    EXPECT_EQ(block.getPortionCount(), 0u);
     PSpawner::DeleteInstanceMemory(copy);
     EXPECT_FALSE(scheduler.isScriptScheduled(script.get(), static_cast<PBase*>(copiedBehaviour), "tick"))
         << "a deleted component leaves the scheduler";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -50,6 +51,10 @@ TEST_F(WindowPosition, TheTextSetsWhatItReaches) {
     };
     const Case cases[] = {
         {"100 200", 100, 200}, {"100", 100, 4}, {"-20 -30", -20, -30}, {"abc", 3, 4}, {"", 3, 4}, {"7 x", 7, 4},
+        {" \n+5\t6", 5, 6},
+        // The int range whole, and no number past it: those end the text.
+        {"-2147483648 2147483647", INT32_MIN, INT32_MAX}, {"4294967396 5", 3, 4}, {"12 99999999999", 12, 4},
+        {"-2147483649 1", 3, 4},
     };
     for (const Case& c : cases) {
         const Zizuz::PFramework::WindowPosition position = read(c.text);

@@ -4,18 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "framework/app/save_data_manager.h"
 #include "framework/core/asset_loader.h"
+#include "framework/core/file_system.h"
 #include "framework/core/packed_file.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "platform/os/process.h"
 #include "framework/app/service_bases.h"
 #include "game/draw/generic_shader.h"
 #include "game/draw/sprite_renderer.h"
+#include "game/draw/texture_mgr.h"
 #include "game/objects/simple_particles.h"
 #include "tests/game/app/kx3_app_fixture.h"
 #include "game/app/save/save_image.h"
@@ -192,13 +196,16 @@ TEST_F(GameStartUp, AutoLoadTakesOnlyWholeSavesWithAPlainMapName) {
         std::snprintf(name, sizeof name, "/save%03d.dat", slot);
         ASSERT_TRUE(PkgTool::writeFileBytes(folder + name, bytes)) << folder + name;
     };
-    const auto systemSave = [](bool whole) {
+    enum SystemDamage { kWhole, kSizeWord, kDataByte };
+    const auto systemSave = [](SystemDamage damage) {
         SystemSaveData data;
         data.setDefaultSettings();
         data.setSetting(0, 3);
         data.seal(5);
-        if (!whole) {
-            data.bytes[8] = 0x11;  // the size word
+        if (damage == kSizeWord) {
+            data.bytes[8] = 0x11;
+        } else if (damage == kDataByte) {
+            data.bytes[SystemSaveData::kHeaderSize + 2000] ^= 0x40;
         }
         return PkgTool::Bytes(data.bytes, data.bytes + SystemSaveData::kSize);
     };
@@ -215,28 +222,43 @@ TEST_F(GameStartUp, AutoLoadTakesOnlyWholeSavesWithAPlainMapName) {
     };
     const char* const kSystemDamaged = "-auto_load:3：システムセーブデータが古いか壊れています。";
     const char* const kGameDamaged = "-auto_load:3：セーブデータが古いか壊れています。";
+    const auto changedAfterSeal = [&](std::uint32_t offset) {
+        PkgTool::Bytes image = gameSave("t0100", 6, kSaveImageSize);
+        image[offset] ^= 0x01;
+        return image;
+    };
+    const auto cut = [&](std::uint32_t size) {
+        PkgTool::Bytes image = gameSave("t0100", 6, kSaveImageSize);
+        image[kSaveImageSize - 1] = 0x5A;
+        sealSaveImage(image.data());
+        image.resize(size);
+        return image;
+    };
     struct Case {
         const char* what;
-        bool systemWhole;
+        SystemDamage system;
         PkgTool::Bytes game;  // empty: no file
         std::int16_t slot;
         const char* nextMap;
         bool gameLine;
     };
     const Case cases[] = {
-        {"both whole", true, gameSave("t0100", 6, kSaveImageSize), 3, "t0100", false},
-        {"the game save's size word is wrong", true, gameSave("t0100", 6, kSaveImageSize - 4), -1, "", true},
-        {"no game save", false, {}, -1, "", false},
-        {"a map name filling its 8 bytes", true, gameSave("t0100abc", 8, kSaveImageSize), -1, "", true},
-        {"a path in the map name", true, gameSave("../etc", 7, kSaveImageSize), -1, "", true},
-        {"upper case", true, gameSave("T0100", 6, kSaveImageSize), -1, "", true},
-        {"a space", true, gameSave("t 100", 6, kSaveImageSize), -1, "", true},
-        {"digits and underscore", true, gameSave("m_0_9z", 7, kSaveImageSize), 3, "m_0_9z", false},
+        {"both whole", kWhole, gameSave("t0100", 6, kSaveImageSize), 3, "t0100", false},
+        {"the game save's size word is wrong", kWhole, gameSave("t0100", 6, kSaveImageSize - 4), -1, "", true},
+        {"no game save", kSizeWord, {}, -1, "", false},
+        {"a changed system save data byte", kDataByte, gameSave("t0100", 6, kSaveImageSize), 3, "t0100", false},
+        {"a game save byte changed after its seal", kWhole, changedAfterSeal(kSaveImageSize / 2), -1, "", true},
+        {"a game save cut short", kWhole, cut(kSaveImageSize - 64), -1, "", true},
+        {"a map name filling its 8 bytes", kWhole, gameSave("t0100abc", 8, kSaveImageSize), -1, "", true},
+        {"a path in the map name", kWhole, gameSave("../etc", 7, kSaveImageSize), -1, "", true},
+        {"upper case", kWhole, gameSave("T0100", 6, kSaveImageSize), -1, "", true},
+        {"a space", kWhole, gameSave("t 100", 6, kSaveImageSize), -1, "", true},
+        {"digits and underscore", kWhole, gameSave("m_0_9z", 7, kSaveImageSize), 3, "m_0_9z", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(folder + "/save003.dat");
-        writeSave(319, systemSave(c.systemWhole));
+        writeSave(319, systemSave(c.system));
         if (!c.game.empty()) {
             writeSave(3, c.game);
         }
@@ -248,9 +270,10 @@ TEST_F(GameStartUp, AutoLoadTakesOnlyWholeSavesWithAPlainMapName) {
         (void)app.initApplication(arguments, 1);
         EXPECT_EQ(app.getAutoLoadSlot(), c.slot);
         EXPECT_STREQ(app.getNextMapName(), c.nextMap);
-        EXPECT_EQ(m_sink.contains(6, kSystemDamaged), !c.systemWhole);
+        const bool systemWhole = c.system == kWhole;
+        EXPECT_EQ(m_sink.contains(6, kSystemDamaged), !systemWhole);
         EXPECT_EQ(m_sink.contains(6, kGameDamaged), c.gameLine);
-        EXPECT_EQ(app.getSystemSetting(0), c.systemWhole ? 3 : 7) << "the system save's BGM volume";
+        EXPECT_EQ(app.getSystemSetting(0), systemWhole ? 3 : 7) << "the system save's BGM volume";
         ASSERT_NE(app.getSaveImage(), nullptr);
         const bool taken = c.slot >= 0;
         EXPECT_EQ(app.getSaveImage()[kSaveImageVersionOffset], taken ? kSaveImageVersion : 0u)
@@ -288,14 +311,15 @@ TEST_F(GameStartUp, TheDevelopmentArchiveOnlyWithoutMapAndCharacterFolders) {
         ASSERT_EQ(app.initApplication(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
         EXPECT_EQ(findMountedPackage("bin/Win64/dev.pkg") != nullptr, c.mounted);
         EXPECT_EQ(m_sink.contains(1, "\"dev.pkg\" is mounted."), c.mounted);
-        for (std::uint32_t n = 0; n < kScratchBufferCount; ++n) {
-            EXPECT_NE(getScratchBuffer(n).pointer, nullptr);
+        const SpriteTemporaryBuffer* buffers = getSpriteTemporaryBuffers();
+        for (std::uint32_t n = 0; n < kSpriteTemporaryBufferCount; ++n) {
+            EXPECT_NE(buffers[n].buffer, nullptr);
         }
-        EXPECT_EQ(getScratchBuffer(0).capacity, 0x80000u);
-        EXPECT_EQ(getScratchBuffer(2).capacity, 0x200200u);
+        EXPECT_EQ(buffers[0].capacity, 524288u);
+        EXPECT_EQ(buffers[2].capacity, 2097664u);
         EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
         EXPECT_EQ(findMountedPackage("bin/Win64/dev.pkg"), nullptr) << "the file layer's shutdown unmounts it";
-        EXPECT_EQ(getScratchBuffer(0).pointer, nullptr);
+        EXPECT_EQ(getSpriteTemporaryBuffers()[0].buffer, nullptr);
     }
 }
 
@@ -312,6 +336,37 @@ TEST_F(GameStartUp, TheLanguagePicksTheIconFolderAndThePackagePattern) {
     EXPECT_EQ(app.getSystemAssetHandles().count(), 5u);
     EXPECT_EQ(app.getWork(13), 0);
     EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
+}
+
+// The application's texture manager reads through its asset loader, the
+// tick finishes the background loads and shutdown gives every entry back;
+// the instanced batches have their buffers from start-up to shutdown.
+TEST_F(GameStartUp, TheTickFinishesTextureLoadsAndShutdownReleasesThe2DManagers) {
+    writeData();
+    TestApp app;
+    ASSERT_EQ(app.initApplication(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
+    TextureMgr& textures = app.getTextureMgr();
+    EXPECT_EQ(textures.getAssetLoader(), app.getAssetLoader());
+    TextureEntry* entry = textures.loadTextureAsync("I_SIMPLE_PARTICLE", nullptr, 0, -1, 0.5f);
+    ASSERT_NE(entry, nullptr);
+    for (int n = 0; n < 5000 && getAsyncFileState(entry->asyncRequest) == 1; ++n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(app.updateTick(0.1f), 0);
+    ASSERT_EQ(textures.getLoaded(), entry);
+    EXPECT_NE(entry->texture, nullptr);
+    EXPECT_FLOAT_EQ(entry->fadeTime, 0.1f);
+    ASSERT_NE(textures.loadTexture("I_WHITE", "I_SYSTEM", 0, -1), nullptr);
+    InstanceDrawMeshMgr& instances = app.getInstanceDrawMeshMgr();
+    for (std::uint32_t n = 0; n < InstanceDrawMeshMgr::kBatchCount; ++n) {
+        ASSERT_NE(instances.getBatch(n).dataBlock(), nullptr) << "start-up gives batch " << n << " its buffers";
+    }
+    instances.setEnabled(true);
+    EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(instances.getBatch(0).dataBlock(), nullptr);
+    EXPECT_FALSE(instances.isEnabled());
+    EXPECT_EQ(textures.getLoaded(), nullptr);
+    EXPECT_EQ(textures.getAssetLoader(), nullptr);
 }
 
 TEST_F(GameStartUp, TheSystemEffectsRegisterTheirSeventyTwoIdsOnce) {

@@ -55,7 +55,7 @@ TEST(MapDescription, HandWrittenFileWithTheSyntaxTraps) {
     const ObjectWork* map = field.getMapObjectList()[0];
     EXPECT_EQ(map->getFlags(), 0x10001u);
     EXPECT_TRUE(map->isMainModel());
-    EXPECT_FLOAT_EQ(map->m_position[2], 3.0f);
+    EXPECT_FLOAT_EQ(map->getPosition()[2], 3.0f);
 
     // The light in the colour block is still a map light; groups 0-2 exist.
     ASSERT_EQ(field.getLightGroups().count(), 3u);
@@ -111,10 +111,10 @@ TEST(MapDescription, TwoReappliesKeepEveryCountAndRestoreObjectsAndLights) {
     ASSERT_EQ(field.getLightGroups().count(), 2u) << "the light of group 300 is refused";
     ASSERT_EQ(field.getLightGroups()[1]->lights.count(), 2u);
     ObjectWork* door = field.getMapObjectList()[0];
-    EXPECT_NEAR(door->m_rotation[1], 1.5f, 1e-6f) << "object rotations are radians";
+    EXPECT_NEAR(door->getRotation()[1], 1.5f, 1e-6f) << "object rotations are radians";
 
     // Scripts move things; a reapply puts them back.
-    door->m_position[0] = 99.0f;
+    door->setPosition(Zizuz::Math::Vector3(99.0f, 0.0f, 0.0f));
     door->setFlags(0x2);
     field.getLightGroups()[1]->lights[0]->position[0] = -7.0f;
     for (int pass = 0; pass < 2; ++pass) {
@@ -124,7 +124,7 @@ TEST(MapDescription, TwoReappliesKeepEveryCountAndRestoreObjectsAndLights) {
         EXPECT_EQ(field.getEntryBoxes().count(), 1u);
         EXPECT_EQ(field.getEffectObjects().count(), 1u) << "reapplying reads nothing after the lights";
         EXPECT_EQ(field.getEnvironment().colorSets.count(), 1u);
-        EXPECT_FLOAT_EQ(door->m_position[0], 1.0f);
+        EXPECT_FLOAT_EQ(door->getPosition()[0], 1.0f);
         EXPECT_FLOAT_EQ(field.getLightGroups()[1]->lights[0]->position[0], 4.0f);
         EXPECT_EQ(door->getFlags() & 0x2u, 0u);
         EXPECT_TRUE(door->areNodesHidden()) << "bit 12 kept hides the object";
@@ -168,7 +168,7 @@ TEST(MapDescription, DamagedDocumentsKeepWhatCameBeforeTheFault) {
         if (std::string(c.what) == "lower-case exponent") {
             // Vectors end at the 'e': 1.000000e+00 reads 1, the rest is lost.
             ASSERT_EQ(field.getMapObjectList().count(), 1u);
-            EXPECT_FLOAT_EQ(field.getMapObjectList()[0]->m_position[0], 1.0f);
+            EXPECT_FLOAT_EQ(field.getMapObjectList()[0]->getPosition()[0], 1.0f);
             EXPECT_FLOAT_EQ(field.getEnvironment().minimapHeights[0], 4.5f) << "a number reads the exponent";
         }
     }

@@ -89,6 +89,37 @@ TEST_F(StoreClientTest, StatisticsComeFromTheFileOnTheFirstRunOfCallbacks) {
     EXPECT_FALSE(client.getAchievement("broken line without a tab", &achieved));
 }
 
+// A damaged line costs that line only: a NUL byte, an overlong line and a
+// last line without its line end keep the entries around them, which the
+// next store writes back.
+TEST_F(StoreClientTest, ADamagedLineLosesOnlyItselfAndTheStoreKeepsTheRest) {
+    const std::string path = m_folder / "achievements.txt";
+    std::string text = "BEFORE\t1\tA\tB\n";
+    text += std::string("NUL\t1\tin") + '\0' + "side\n";
+    text += "AFTERNUL\t1\n";
+    text += "LONG\t0\t" + std::string(600, 'x') + "\n";
+    text += "AFTERLONG\t1\tC\tD\r\n";
+    text += "LAST\t0";
+    writeWhole(path, text);
+    FileStoreClient client(path.c_str(), 480);
+    client.setLoggedOn(true);
+    ASSERT_TRUE(client.requestCurrentStats());
+    bool achieved = false;
+    for (const char* name : {"BEFORE", "AFTERNUL", "AFTERLONG"}) {
+        EXPECT_TRUE(client.getAchievement(name, &achieved)) << name;
+        EXPECT_TRUE(achieved) << name;
+    }
+    EXPECT_TRUE(client.getAchievement("NUL", &achieved)) << "the text ends at the NUL";
+    EXPECT_STREQ(client.getAchievementDisplayAttribute("NUL", "name"), "in");
+    EXPECT_FALSE(client.getAchievement("LONG", &achieved));
+    EXPECT_TRUE(client.getAchievement("LAST", &achieved));
+    EXPECT_FALSE(achieved);
+    EXPECT_STREQ(client.getAchievementDisplayAttribute("AFTERLONG", "desc"), "D") << "the CR is no part of it";
+    ASSERT_TRUE(client.storeStats());
+    EXPECT_EQ(readWhole(path),
+              "BEFORE\t1\tA\tB\nNUL\t1\tin\t\nAFTERNUL\t1\t\t\nAFTERLONG\t1\tC\tD\nLAST\t0\t\t\n");
+}
+
 TEST_F(StoreClientTest, StoringWritesTheFileAndAnnouncesNewAchievements) {
     const std::string path = m_folder / "achievements.txt";
     writeWhole(path, "SCRAFT\t1\tFinal art\t\nTBONUS\t0\tBonus\tTeam bonus\n");

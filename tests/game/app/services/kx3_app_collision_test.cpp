@@ -60,7 +60,9 @@ TEST(KX3AppCollision, TheRayFilterOverUserDataFlagsAndCharacters) {
         btCollisionObject& front = boxes.addBox(btVector3(3, 0, 0), btVector3(0.5f, 0.5f, 0.5f));
         boxes.addBox(btVector3(6, 0, 0), btVector3(0.5f, 0.5f, 0.5f));
         CollisionCharacter character{c.disabled, c.kind, c.state};
-        CollisionOwner owner{c.ownerFlags, c.hasCharacter ? &character : nullptr};
+        CollisionOwner owner;
+        owner.m_flags = c.ownerFlags;
+        owner.m_character = c.hasCharacter ? &character : nullptr;
         if (c.data == Data::EngineBody) {
             front.setUserPointer(&engineBody);
         } else if (c.data == Data::Owner) {
@@ -97,7 +99,7 @@ TEST(KX3AppCollision, ARayStartingInsideAFilteredOwnerFindsWhatLiesBehind) {
     TestApp app;
     BulletBoxes boxes(app);
     btCollisionObject& around = boxes.addMeshBox(btVector3(0, 0, 0), 1.0f);
-    CollisionOwner owner{0, nullptr};
+    CollisionOwner owner;
     attachCollisionOwner(around, &owner);
     KX3App::RayHitResult hit{};
     CollisionOwner* hitOwner = nullptr;

@@ -1,0 +1,51 @@
+// The item manager's look-ups of item and magic rows: rows by id and
+// variant through the rows the application installs, and their icons.
+#include "game/missions/item_manager.h"
+#include "game/tables/item_table.h"
+#include "game/tables/magic_table.h"
+
+const ItemData* ItemManager::getItemData(std::uint16_t id, std::uint8_t variant, bool noFallback) const {
+    if (m_itemRows == nullptr) {
+        return nullptr;
+    }
+    const ItemData* row = m_itemRows->findItemRow(id, variant);
+    if (row == nullptr && variant != 0 && !noFallback) {
+        row = m_itemRows->findItemRow(id, 0);
+    }
+    return row;
+}
+
+std::int32_t ItemManager::getItemIconId(std::int32_t, const ItemData* row) {
+    return row != nullptr ? row->action.icon : 0;
+}
+
+std::int32_t ItemManager::getMagicIconId(const MagicRow* row) {
+    if (row == nullptr) {
+        return 0;
+    }
+    const std::int32_t kind = row->action.category;
+    const std::int32_t element = row->action.element;
+    switch (kind) {
+    case 20:
+    case 21:
+        if (element >= 1 && element <= 7) {
+            return 32 + element - 1;
+        }
+        switch (element) {
+        case 10: return 336;
+        case 11: return 337;
+        case 12: return 338;
+        case 13: return 339;
+        case 14: return 47;
+        case 15: return 340;
+        default: return 0;
+        }
+    case 22:
+        return element >= 1 && element <= 7 ? 16 + element - 1 : 27;
+    case 23: return 31;
+    case 30: return 28;
+    case 31: return 26;
+    case 32: return 30;
+    default: return 0;
+    }
+}
