@@ -68,6 +68,11 @@ public:
     int prepareBgmVoice(FSoundChannelController* channel, FSoundData* data, std::uint32_t startFrame) override;
     int applyChannelReverb(std::int32_t id, const float* record, float wet, float dry) override;
     int setReverbNow(const float* record, float wet, float dry) override;
+    // In lock step the play runs at once on the caller's thread: there is no
+    // update thread to wait for.
+    int playSeAndWait(const char* name, bool loop, std::int32_t category, float volume, float fadeIn,
+                      float fadeInStart, float pan, float pitch, std::int32_t reverb, const SoundSource* source,
+                      std::uint32_t maxInstances, bool steal, float minInterval) override;
 
     // The engine, the voices and routes, the channels and both threads (none
     // in lock step); 9 when the engine or a music voice fails, 13 without

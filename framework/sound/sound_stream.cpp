@@ -293,3 +293,29 @@ void FSound::advanceLockStep(float seconds, std::int16_t* out) {
     m_lockStepFrames += static_cast<double>(seconds) * Audio::kEngineRate;
     Audio::advanceEngine(m_engine, frames, out);
 }
+
+int FSound::playSeAndWait(const char* name, bool loop, std::int32_t category, float volume, float fadeIn,
+                          float fadeInStart, float pan, float pitch, std::int32_t reverb, const SoundSource* source,
+                          std::uint32_t maxInstances, bool steal, float minInterval) {
+    if (!m_lockStep) {
+        return FSoundBase::playSeAndWait(name, loop, category, volume, fadeIn, fadeInStart, pan, pitch, reverb,
+                                         source, maxInstances, steal, minInterval);
+    }
+    m_lastPlayResult.store(-2);
+    if (playSe(name, loop, category, volume, fadeIn, fadeInStart, pan, pitch, reverb, source, maxInstances, steal,
+               minInterval) != 0) {
+        return 9;
+    }
+    // The update thread's pass without its ticks: the commands queued so far,
+    // this play among them. A preload that waits for a file read holds the
+    // play until the read is done.
+    for (int pass = 0; pass < 1000 && m_lastPlayResult.load() == -2; ++pass) {
+        m_updateMutex.lock();
+        executeCommands();
+        m_updateMutex.unlock();
+        if (m_lastPlayResult.load() == -2) {
+            Zizuz::sleep(1);
+        }
+    }
+    return m_lastPlayResult.load() == -1 || m_lastPlayResult.load() == -2 ? 9 : 0;
+}

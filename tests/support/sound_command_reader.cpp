@@ -10,7 +10,7 @@ namespace {
 // h hash, s string, b byte, i/u 32-bit integer, q 64-bit, f float, v four
 // floats, S source record.
 const char* const kLayouts[FSoundBase::kCommandCount] = {
-    "hs", "hsbiffffffiSubf", "sfu", "fi", "sff", "sffi", "hsuifffu", "fu", "ffu", "", "", "f", "uf", "uff", "ff",
+    "hs", "hsbifffffiSubf", "sfu", "fi", "sff", "sffi", "hsuifffu", "fu", "ffu", "", "", "f", "uf", "uff", "ff",
     "vvf", "qv", "ffffffffffffffff", "", "su",
 };
 
