@@ -71,21 +71,38 @@ bool nextFrame(const SourceVoice& voice, std::uint32_t frame, const VoiceBuffer*
     return false;
 }
 
-void mixVoice(Engine& engine, SourceVoice& voice, std::uint32_t frames) {
-    float* destinations[3] = {nullptr, nullptr, nullptr};
-    for (std::uint32_t n = 0; n < voice.sendCount; ++n) {
-        destinations[n] = voice.sends[n]->mix.data();
-    }
-    if (voice.sendCount == 0) {
-        destinations[kMasterSlot] = engine.master.data();
-    }
-    const double ratio = std::min(voice.ratio, voice.maxRatio);
-    const auto step = static_cast<std::uint64_t>(ratio * static_cast<double>(kOne));
-    const std::uint16_t channels = voice.channels;
-    for (std::uint32_t f = 0; f < frames && voice.queued > 0; ++f) {
-        if (!voice.bufferEntered) {
-            enterBuffer(voice, 0);
+// Past the loop end (while loops remain) or the play end: back to the loop
+// start, or on into the next buffer with what was overshot.
+void crossBoundaries(Engine& engine, SourceVoice& voice) {
+    while (voice.queued > 0) {
+        const VoiceBuffer& current = voice.queue[voice.head];
+        const std::uint64_t regionEnd =
+            std::uint64_t{voice.loopsLeft > 0 ? loopEnd(voice, current) : playEnd(voice, current)} << 32;
+        if (voice.position < regionEnd) {
+            break;
         }
+        if (voice.loopsLeft > 0) {
+            voice.position -= std::uint64_t{loopEnd(voice, current) - current.loopBegin} << 32;
+            if (voice.loopsLeft != kLoopInfinite) {
+                --voice.loopsLeft;
+            }
+            continue;
+        }
+        const std::uint64_t carry = voice.position - regionEnd;
+        popBuffer(engine, voice);
+        if (voice.queued == 0) {
+            voice.position = 0;
+            break;
+        }
+        enterBuffer(voice, carry);
+    }
+}
+
+// One frame with every boundary looked at: interpolation across a loop or
+// into the next buffer, loops, buffer ends.
+void mixFrame(Engine& engine, SourceVoice& voice, float* const* destinations, std::uint32_t f, std::uint64_t step) {
+    const std::uint16_t channels = voice.channels;
+    {
         const VoiceBuffer& buffer = voice.queue[voice.head];
         const auto frame = static_cast<std::uint32_t>(voice.position >> 32);
         const float t = static_cast<float>(voice.position & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
@@ -114,29 +131,104 @@ void mixVoice(Engine& engine, SourceVoice& voice, std::uint32_t frames) {
         }
         voice.position += step;
         voice.samplesPlayed += 1;
-        // Past the loop end (while loops remain) or the play end.
-        for (;;) {
-            const VoiceBuffer& current = voice.queue[voice.head];
-            const std::uint64_t regionEnd =
-                std::uint64_t{voice.loopsLeft > 0 ? loopEnd(voice, current) : playEnd(voice, current)} << 32;
-            if (voice.position < regionEnd) {
-                break;
-            }
-            if (voice.loopsLeft > 0) {
-                voice.position -= std::uint64_t{loopEnd(voice, current) - current.loopBegin} << 32;
-                if (voice.loopsLeft != kLoopInfinite) {
-                    --voice.loopsLeft;
-                }
-                continue;
-            }
-            const std::uint64_t carry = voice.position - regionEnd;
-            popBuffer(engine, voice);
-            if (voice.queued == 0) {
-                voice.position = 0;
-                break;
-            }
-            enterBuffer(voice, carry);
+        crossBoundaries(engine, voice);
+    }
+}
+
+// Frames that lie wholly inside the current region with their next frame:
+// the gains folded once, no boundary to look at.
+template <bool kStereo, bool kInterpolate>
+void mixRun(SourceVoice& voice, const VoiceBuffer& buffer, float* const* destinations, std::uint32_t first,
+            std::uint32_t count, std::uint64_t step) {
+    float gains[3][4];
+    for (std::uint32_t slot = 0; slot < 3; ++slot) {
+        const float* m = voice.matrix[slot];
+        const float g0 = voice.volume * voice.channelVolumes[0] * (1.0f / 32768.0f);
+        const float g1 = voice.volume * voice.channelVolumes[1] * (1.0f / 32768.0f);
+        gains[slot][0] = m[0] * g0;
+        gains[slot][1] = m[1] * g1;
+        gains[slot][2] = m[2] * g0;
+        gains[slot][3] = m[3] * g1;
+    }
+    const auto* samples = reinterpret_cast<const std::int16_t*>(buffer.data);
+    std::uint64_t position = voice.position;
+    for (std::uint32_t slot = 0; slot < 3; ++slot) {
+        float* out = destinations[slot];
+        if (out == nullptr) {
+            continue;
         }
+        const float* g = gains[slot];
+        position = voice.position;
+        for (std::uint32_t f = first; f < first + count; ++f) {
+            const auto frame = static_cast<std::size_t>(position >> 32);
+            float left = 0.0f;
+            float right = 0.0f;
+            if constexpr (kStereo) {
+                left = samples[2 * frame];
+                right = samples[2 * frame + 1];
+                if constexpr (kInterpolate) {
+                    const float t = static_cast<float>(position & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
+                    left += (samples[2 * frame + 2] - left) * t;
+                    right += (samples[2 * frame + 3] - right) * t;
+                }
+                out[2 * f] += g[0] * left + g[1] * right;
+                out[2 * f + 1] += g[2] * left + g[3] * right;
+            } else {
+                left = samples[frame];
+                if constexpr (kInterpolate) {
+                    const float t = static_cast<float>(position & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
+                    left += (samples[frame + 1] - left) * t;
+                }
+                (void)right;
+                out[2 * f] += g[0] * left;
+                out[2 * f + 1] += g[2] * left;
+            }
+            position += step;
+        }
+    }
+    voice.position = position;
+    voice.samplesPlayed += count;
+}
+
+void mixVoice(Engine& engine, SourceVoice& voice, std::uint32_t frames) {
+    float* destinations[3] = {nullptr, nullptr, nullptr};
+    for (std::uint32_t n = 0; n < voice.sendCount; ++n) {
+        destinations[n] = voice.sends[n]->mix.data();
+    }
+    if (voice.sendCount == 0) {
+        destinations[kMasterSlot] = engine.master.data();
+    }
+    const double ratio = std::min(voice.ratio, voice.maxRatio);
+    const auto step = static_cast<std::uint64_t>(ratio * static_cast<double>(kOne));
+    const std::uint16_t channels = voice.channels;
+    // Data in buffers is read as 16-bit samples; an odd address takes the
+    // frame-by-frame path, which copies bytes.
+    for (std::uint32_t f = 0; f < frames && voice.queued > 0;) {
+        if (!voice.bufferEntered) {
+            enterBuffer(voice, 0);
+        }
+        const VoiceBuffer& buffer = voice.queue[voice.head];
+        const std::uint32_t end = voice.loopsLeft > 0 ? loopEnd(voice, buffer) : playEnd(voice, buffer);
+        const bool aligned = (reinterpret_cast<std::uintptr_t>(buffer.data) & 1u) == 0;
+        // Positions below end - 1 keep the next frame inside the region.
+        const std::uint64_t limit = std::uint64_t{end - 1} << 32;
+        if (aligned && voice.position < limit && step != 0) {
+            const std::uint64_t fit = (limit - voice.position + step - 1) / step;
+            const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(fit, frames - f));
+            const bool whole = step == kOne && (voice.position & 0xFFFFFFFFu) == 0;
+            if (channels == 2) {
+                whole ? mixRun<true, false>(voice, buffer, destinations, f, count, step)
+                      : mixRun<true, true>(voice, buffer, destinations, f, count, step);
+            } else {
+                whole ? mixRun<false, false>(voice, buffer, destinations, f, count, step)
+                      : mixRun<false, true>(voice, buffer, destinations, f, count, step);
+            }
+            f += count;
+            crossBoundaries(engine, voice);
+            continue;
+        }
+        mixFrame(engine, voice, destinations, f, step);
+        ++f;
     }
 }
 

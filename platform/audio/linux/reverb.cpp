@@ -89,9 +89,15 @@ void Reverb::process(float* frames, std::uint32_t count) {
         float input = (frame[0] + frame[1]) * 0.5f * room;
         input = input - hfCut * (input - m_diffuser[1]) * 0.5f;
         m_preDelay[m_prePosition] = input;
-        const float early = m_preDelay[(m_prePosition + preSize - m_reflectionsTap) % preSize];
-        float late = m_preDelay[(m_prePosition + preSize - m_reverbTap) % preSize];
-        m_prePosition = (m_prePosition + 1) % preSize;
+        const std::uint32_t earlyAt =
+            m_prePosition >= m_reflectionsTap ? m_prePosition - m_reflectionsTap : m_prePosition + preSize - m_reflectionsTap;
+        const std::uint32_t lateAt =
+            m_prePosition >= m_reverbTap ? m_prePosition - m_reverbTap : m_prePosition + preSize - m_reverbTap;
+        const float early = m_preDelay[earlyAt];
+        float late = m_preDelay[lateAt];
+        if (++m_prePosition == preSize) {
+            m_prePosition = 0;
+        }
         // One all-pass stage spreads the input before the network.
         const float diffused = late + m_diffusion * m_diffuser[0];
         const float spread = m_diffuser[0] - m_diffusion * diffused;
@@ -113,7 +119,9 @@ void Reverb::process(float* frames, std::uint32_t count) {
         for (std::uint32_t n = 0; n < kLines; ++n) {
             Line& line = m_lines[n];
             line.samples[line.position] = late + mixed[n] * line.feedback;
-            line.position = (line.position + 1) % line.length;
+            if (++line.position == line.length) {
+                line.position = 0;
+            }
         }
         const float earlyOut = early * m_parameters.reflectionsGain;
         const float left = earlyOut + (out[0] + out[2]) * 0.5f * m_parameters.reverbGain;
