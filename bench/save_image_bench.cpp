@@ -43,12 +43,9 @@ struct Game {
         for (std::uint16_t id = 0; id < 64; ++id) {
             (void)app.addPartyMember(id);
         }
-        ItemList& inventory = app.getItemManager()->getList(0);
+        ItemList& inventory = app.getItemManager()->area().partyItems;
         for (std::uint32_t n = 0; n < kInventoryEntryMax; ++n) {
-            ItemEntry entry;
-            entry.item = static_cast<std::uint16_t>(n);
-            entry.count = 1;
-            (void)inventory.append(entry);
+            (void)inventory.pushBack({static_cast<std::uint16_t>(n), 1, 0, 0});
         }
         for (std::uint16_t flag = 0; flag < KX3App::kFlagCount; flag += 3) {
             app.setFlag(flag);

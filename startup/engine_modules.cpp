@@ -40,6 +40,7 @@
 #include "engine/serialization/utility_serialization.h"
 #include "engine/serialization/world_matrix.h"
 #include "engine/terrain/utility_terrain.h"
+#include "engine/text/utility_text.h"
 #include "startup/utility_object_model.h"
 
 namespace Korvane {
@@ -105,6 +106,7 @@ void linkEngineModules() {
         &Zizuz::PCharacter::getUtilityCharacter(),
         &Zizuz::PLOD::getUtilityLOD(),
         &Zizuz::PScene::getUtilityScene(),
+        &Zizuz::PText::getUtilityText(),
         &Zizuz::PDynamicGeometry::getUtilityDynamicGeometry(),
         &Zizuz::PTerrain::getUtilityTerrain(),
         &Zizuz::PParticle::getUtilityParticle(),

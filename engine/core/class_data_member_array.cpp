@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/class_descriptor.h"
 #include "engine/core/engine_array_storage.h"
 #include "engine/core/log.h"
 #include "engine/core/memory_base.h"
@@ -138,6 +139,21 @@ PResult PClassDataMemberZizuzArray::resize(void* basePointer, std::uint32_t coun
             }
         } else if (kept != 0) {
             std::memcpy(fresh, raw->m_els, stride * kept);
+        }
+    }
+    // Records of a class come into being with the class's defaults and the
+    // dropped ones of an owned buffer are destroyed, so what they own goes.
+    PClassDescriptor* elementClass = m_pointerElements || m_elementType == nullptr ? nullptr : m_elementType->asClassDescriptor();
+    if (elementClass != nullptr) {
+        auto* bytes = static_cast<unsigned char*>(fresh);
+        for (std::uint32_t index = kept; index < count; ++index) {
+            PClassDescriptor::constructInstanceFromDefault(elementClass, elementClass->basePointerOf(bytes + stride * index));
+        }
+        if (owned && raw->m_els != nullptr) {
+            auto* old = static_cast<unsigned char*>(raw->m_els);
+            for (std::uint32_t index = kept; index < oldCount; ++index) {
+                elementClass->destructInstance(elementClass->basePointerOf(old + stride * index));
+            }
         }
     }
     if (owned && raw->m_els != nullptr && raw->m_els != fresh) {

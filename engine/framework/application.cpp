@@ -26,6 +26,7 @@
 #include "engine/rendering/preprocess_ring_buffer.h"
 #include "engine/rendering/renderer/render_thread.h"
 #include "engine/scene/camera_controller_component.h"
+#include "engine/scene/spawner.h"
 #include "engine/serialization/file_stream.h"
 
 namespace Zizuz {
@@ -87,6 +88,7 @@ PApplication::PApplication()
     s_application = this;
     debugUtils.m_renderer = &renderer;
     PGameplay::PCameraControllerComponent::setFreeFlyInput(&freeFlyInput);
+    PGameplay::PSpawner::s_emitterBudgetBlock = &m_particleBudgetBlocks[0];
 }
 
 PApplication::~PApplication() {
@@ -96,6 +98,9 @@ PApplication::~PApplication() {
     if (s_application == this) {
         s_application = nullptr;
         PGameplay::PCameraControllerComponent::setFreeFlyInput(nullptr);
+    }
+    if (PGameplay::PSpawner::s_emitterBudgetBlock == &m_particleBudgetBlocks[0]) {
+        PGameplay::PSpawner::s_emitterBudgetBlock = nullptr;
     }
 }
 

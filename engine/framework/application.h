@@ -22,6 +22,7 @@
 #include "engine/framework/input/input_mapper.h"
 #include "engine/framework/main_window.h"
 #include "engine/framework/stereoscopic_support.h"
+#include "engine/particles/particle_budget_block.h"
 #include "engine/rendering/renderer/renderer.h"
 
 namespace Zizuz {
@@ -162,8 +163,9 @@ class PApplication : public PBase, public PWorldRendering::PStereoscopicSupport 
     PArray<PApplicationViewport*> viewports;
     PWorld world;
     std::uint8_t worldPrepared = 0;
-    // The three particle update contexts: their work counts.
-    std::uint32_t particleUpdateWork[3] = {};
+    // The three particle budget blocks the world update drives; the first
+    // takes the emitter instances of spawned hierarchies.
+    PParticle::PParticleBudgetBlock m_particleBudgetBlocks[3];
     void* rendererMemory = nullptr;
     void* preprocessMemory = nullptr;
     PInputMapper ownInputMapper;

@@ -19,7 +19,7 @@
 #include "engine/scene/input_map.h"
 #include "engine/scene/world_matrix_controller.h"
 #include "engine/scene/utility_sprite.h"
-#include "engine/terrain/sprite_collection.h"
+#include "engine/sprite/sprite_collection.h"
 
 namespace Zizuz {
 namespace PFramework {

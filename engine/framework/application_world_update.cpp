@@ -8,6 +8,7 @@
 #include "engine/core/timer.h"
 #include "engine/framework/application.h"
 #include "engine/framework/application_physics.h"
+#include "engine/particles/particle_work_queue.h"
 #include "engine/physics/physics_world.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/scene/attachable_component.h"
@@ -19,7 +20,7 @@
 #include "engine/scene/trigger.h"
 #include "engine/scene/world_matrix_update.h"
 #include "engine/statemachine/animator.h"
-#include "engine/terrain/sprite_animation.h"
+#include "engine/sprite/sprite_animation.h"
 #include "engine/terrain/terrain_pages.h"
 
 namespace Zizuz {
@@ -87,7 +88,9 @@ PResult PApplication::updateWorld(float dt) {
         }
         forEachInstance<PGameplay::PSplineFollowerComponent>(
             world, [dt](PGameplay::PSplineFollowerComponent& follower) { follower.update(dt); });
-        // Particle contexts with work: none exist until the particle system is built.
+        // Each budget block with members is simulated on the worker pool and
+        // published before the frame is drawn.
+        PParticle::driveParticleBudgetBlocks(&renderer, m_particleBudgetBlocks, 3, dt);
         // Sprite frames follow the engine clock, so frames a pause held back
         // are jumped over rather than played late.
         const double now = PTimer::GetTime();

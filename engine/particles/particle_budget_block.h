@@ -90,6 +90,17 @@ class PParticleBudgetBlock : public PBase {
     PResult allocateStorage(const PParticleElementConfigs& layout, std::uint32_t totalCapacity,
                             std::uint32_t totalDeadCapacity);
     void clearBuffers(PRendering::PRendererBase* renderer);
+    // The re-layout or storage the state bits ask for: a rebuild when
+    // members changed, storage for the summed capacities when needed.
+    PResult prepareStorage(PRendering::PRendererBase* renderer);
+    // The frame's processing: prepareStorage, the buffer switch (once the
+    // render side is done with the set about to be rewritten), every member
+    // prepared, one job per portion queued on the default pool. 13, with no
+    // job made, when the storage cannot be had.
+    PResult process(PRendering::PRendererBase* renderer, float dt);
+    // After the pool ran them: waits for the block's jobs, frees them and
+    // shows every member its new particles.
+    void publish();
 
     // Compiles the portion's header in the cluster (on the heap without one
     // or when the cluster cannot give it); 13 leaves the portion unchanged.

@@ -10,6 +10,8 @@
 #include "engine/particles/particle_budget_block.h"
 #include "engine/particles/particle_element_layout.h"
 #include "engine/particles/particle_elements.h"
+#include "engine/particles/particle_job.h"
+#include "engine/particles/particle_operation_types.h"
 #include "engine/particles/particle_process_header.h"
 #include "engine/particles/particle_process_type.h"
 #include "engine/particles/particle_scene_hooks.h"
@@ -36,6 +38,9 @@ PResult PUtilityParticle::initialize() {
         PParticleProcessEmissionOperation::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
+    std::uint32_t stateCount = 0;
+    PClassDescriptor* const* states = getParticleStateClasses(&stateCount);
+    initializeClasses(states, stateCount);
     for (PNamedSemanticDescriptor* registry :
          {getParticleElementTypeDescriptor(), getParticleEmissionTypeDescriptor(), getParticleUpdateTypeDescriptor(),
           getParticleGeomGenTypeDescriptor()}) {
@@ -47,16 +52,19 @@ PResult PUtilityParticle::initialize() {
     for (std::uint32_t index = 0; index < kParticleElementTypeCount; ++index) {
         PParticleElementRegistry::registerSemantic(getParticleElementTypes()[index]);
     }
+    registerParticleOperationTypes();
     installParticleSceneHooks();
-    return ZE_RESULT_NO_ERROR;
+    return createParticleJobAllocator();
 }
 
 PResult PUtilityParticle::terminate() {
     releaseSortScratch();
+    releaseParticleJobAllocator();
     removeParticleSceneHooks();
     for (std::uint32_t index = 0; index < kParticleElementTypeCount; ++index) {
         PParticleElementRegistry::unregisterSemantic(getParticleElementTypes()[index]);
     }
+    unregisterParticleOperationTypes();
     return ZE_RESULT_NO_ERROR;
 }
 

@@ -1,4 +1,4 @@
-// The height field that reads its heights from a terrain heightmap. For the
+// The height field that samples its heights from a terrain heightmap. For the
 // physics library's own sources only.
 #pragma once
 
@@ -7,7 +7,7 @@
 namespace Zizuz {
 
 namespace PTerrain {
-class PTerrainHeightmap;
+class PHeightmapBase;
 }
 
 namespace PPhysics {
@@ -18,9 +18,9 @@ public:
     // The heights span 0 to 255; grid point (0, 0) at height 0 lies half the
     // full grid from the shape's centre, so that the body's offset brings it
     // to the body's origin.
-    explicit PBulletHeightmapShape(const PTerrain::PTerrainHeightmap& heightmap);
+    explicit PBulletHeightmapShape(const PTerrain::PHeightmapBase& heightmap);
 
-    const PTerrain::PTerrainHeightmap& getHeightmap() const { return m_heightmap; }
+    const PTerrain::PHeightmapBase& getHeightmap() const { return m_heightmap; }
     float getCentringWidth() const { return m_width; }
     float getCentringLength() const { return m_length; }
     float getHeightAt(int x, int z) const { return getRawHeightFieldValue(x, z); }
@@ -29,7 +29,7 @@ protected:
     btScalar getRawHeightFieldValue(int x, int z) const override;
 
 private:
-    const PTerrain::PTerrainHeightmap& m_heightmap;
+    const PTerrain::PHeightmapBase& m_heightmap;
 };
 
 }  // namespace PInternal

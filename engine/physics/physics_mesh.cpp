@@ -20,6 +20,7 @@
 #include "engine/physics/bullet_objects.h"
 #include "engine/physics/physics_rigid_body.h"
 #include "engine/terrain/terrain_dynamic_mesh.h"
+#include "engine/terrain/terrain_map.h"
 #include "engine/physics/physics_class_layers.h"
 
 namespace Zizuz {
@@ -208,21 +209,24 @@ ZIZUZ_PHYSICS_LAYER(PPhysicsMesh, PClassDescriptorConcrete, PPhysicsMeshBullet)
 
 namespace PInternal {
 
-PBulletHeightmapShape::PBulletHeightmapShape(const PTerrain::PTerrainHeightmap& heightmap)
-    : btHeightfieldTerrainShape(static_cast<int>(heightmap.m_width), static_cast<int>(heightmap.m_length), nullptr,
+PBulletHeightmapShape::PBulletHeightmapShape(const PTerrain::PHeightmapBase& heightmap)
+    : btHeightfieldTerrainShape(static_cast<int>(heightmap.m_width), static_cast<int>(heightmap.m_height), nullptr,
                                 1.0f, 0.0f, 255.0f, 1, PHY_FLOAT, false),
       m_heightmap(heightmap) {
     // Centred on the full grid rather than on its last sample, with the
     // bounds and the origin that place the samples kept to match.
     m_width = static_cast<btScalar>(heightmap.m_width);
-    m_length = static_cast<btScalar>(heightmap.m_length);
+    m_length = static_cast<btScalar>(heightmap.m_height);
     m_localAabbMax.setValue(m_width, m_maxHeight, m_length);
     m_localOrigin = btScalar(0.5) * (m_localAabbMin + m_localAabbMax);
 }
 
 btScalar PBulletHeightmapShape::getRawHeightFieldValue(int x, int z) const {
-    return static_cast<btScalar>(PTerrain::getTerrainHeightSample(m_heightmap, x, z)) / 65535.0f * m_heightScale *
-           255.0f;
+    if (x < 0 || z < 0) {
+        return 0.0f;
+    }
+    const std::uint16_t height = m_heightmap.sampleHeight(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(z));
+    return static_cast<btScalar>(height) / 65535.0f * m_heightScale * 255.0f;
 }
 
 }  // namespace PInternal
@@ -239,11 +243,15 @@ PResult PPhysicsHeightmapBullet::createShape() {
         logPrintf(1, "The heightmap shape has no terrain; it is not built\n");
         return ZE_RESULT_UNKNOWN_ERROR;
     }
-    const PTerrain::PTerrainHeightmap& heightmap = m_terrain->m_heightmap;
-    if (heightmap.m_width < 2 || heightmap.m_length < 2 || heightmap.m_width > kMaximumHeightmapSide ||
-        heightmap.m_length > kMaximumHeightmapSide || !isFiniteVector(m_scale)) {
+    if (m_terrain->m_heightmap == nullptr) {
+        logPrintf(1, "The heightmap shape's terrain has no heightmap; it is not built\n");
+        return ZE_RESULT_UNKNOWN_ERROR;
+    }
+    const PTerrain::PHeightmapBase& heightmap = *m_terrain->m_heightmap;
+    if (heightmap.m_width < 2 || heightmap.m_height < 2 || heightmap.m_width > kMaximumHeightmapSide ||
+        heightmap.m_height > kMaximumHeightmapSide || !isFiniteVector(m_scale)) {
         logPrintf(1, "The heightmap shape's grid of %u x %u samples cannot make a height field; it is not built\n",
-                  heightmap.m_width, heightmap.m_length);
+                  heightmap.m_width, heightmap.m_height);
         return ZE_RESULT_UNKNOWN_ERROR;
     }
     m_heightmapShape = bulletNew<PInternal::PBulletHeightmapShape>(heightmap);
@@ -259,10 +267,10 @@ PResult PPhysicsHeightmapBullet::addToRigidBody(PPhysicsRigidBody& body) {
         return ZE_RESULT_UNKNOWN_ERROR;
     }
     m_heightmapShape->setLocalScaling(toBullet(m_scale));
-    const PTerrain::PTerrainHeightmap& heightmap = m_heightmapShape->getHeightmap();
+    const PTerrain::PHeightmapBase& heightmap = m_heightmapShape->getHeightmap();
     m_transform.setTranslation(Math::Vector3(static_cast<float>(heightmap.m_width) * 0.5f * m_scale.getX(),
                                              m_scale.getY() * 127.5f,
-                                             static_cast<float>(heightmap.m_length) * 0.5f * m_scale.getZ()));
+                                             static_cast<float>(heightmap.m_height) * 0.5f * m_scale.getZ()));
     body.m_compoundShape->addChildShape(toBulletTransform(m_transform), m_heightmapShape);
     return ZE_RESULT_NO_ERROR;
 }

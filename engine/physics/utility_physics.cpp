@@ -21,7 +21,7 @@ namespace PPhysics {
 
 PResult PUtilityPhysics::initialize() {
     PScene::getUtilityScene().initialize();
-    PTerrain::getUtilityTerrain().initialize();
+    PTerrain::registerTerrainClasses();
     PClassDescriptor* classes[] = {
         PPhysicsBoxBase::getStaticClassDescriptor(),
         PPhysicsBoxBullet::getStaticClassDescriptor(),

@@ -7,9 +7,9 @@
 #include "engine/core/object_model.h"
 #include "engine/geometry/mesh_segment.h"
 #include "engine/geometry/render_data_type.h"
-#include "engine/terrain/sprite_animation.h"
-#include "engine/terrain/sprite_collection.h"
-#include "engine/terrain/texture_atlas.h"
+#include "engine/sprite/sprite_animation.h"
+#include "engine/sprite/sprite_collection.h"
+#include "engine/sprite/texture_atlas.h"
 
 namespace Zizuz {
 namespace PSprite {

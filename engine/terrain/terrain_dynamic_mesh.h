@@ -1,34 +1,47 @@
-// Terrain meshes as far as their heightmap: a grid of 16-bit height samples,
-// read by grid point.
+// Terrain meshes as far as their description: the maps, palette and
+// material of one terrain and the size of its render node.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/core/array.h"
 #include "engine/core/base.h"
 #include "engine/core/class_registration.h"
+#include "engine/core/engine_string.h"
+#include "engine/geometry/dynamic_mesh.h"
 
 namespace Zizuz {
+namespace PRendering {
+class PMaterial;
+}
 namespace PTerrain {
 
-// width x length samples, row by row along x.
-class PTerrainHeightmap : public PBase {
-    ZIZUZ_REFLECTED_CLASS();
-
-    std::uint32_t m_width = 0;
-    std::uint32_t m_length = 0;
-    PArray<std::uint16_t> m_samples;
-};
+class PHeightmapBase;
+class PSplatmapBase;
+class PTerrainPalette;
 
 class PTerrainDynamicMesh : public PBase {
     ZIZUZ_REFLECTED_CLASS();
 
-    PTerrainHeightmap m_heightmap;
-};
+    PTerrainDynamicMesh() = default;
+    ~PTerrainDynamicMesh() { PString::release(m_dataDirectoryPath.m_buffer); }
+    PTerrainDynamicMesh(const PTerrainDynamicMesh&) = delete;
+    PTerrainDynamicMesh& operator=(const PTerrainDynamicMesh&) = delete;
 
-// The sample at grid point (x, z); 0 outside the grid or when the samples do
-// not cover it.
-std::uint16_t getTerrainHeightSample(const PTerrainHeightmap& heightmap, std::int32_t x, std::int32_t z);
+    // Script methods.
+    const PHeightmapBase* getHeightmap() const { return m_heightmap; }
+    const PSplatmapBase* getSplatmap() const { return m_splatmap; }
+
+    // Reflected and freed, not otherwise used: level files are found through
+    // the media directory.
+    PString m_dataDirectoryPath;
+    PHeightmapBase* m_heightmap = nullptr;
+    PSplatmapBase* m_splatmap = nullptr;
+    PTerrainPalette* m_palette = nullptr;
+    PRendering::PMaterial* m_defaultMaterial = nullptr;
+    PGeometry::PDynamicMesh::PDynamicSegmentDesc m_dynamicSegmentDesc;
+    // Edge of the render node in vertices, and in heightmap texels at level 0.
+    std::uint32_t m_renderNodeSize = 0;
+};
 
 }  // namespace PTerrain
 }  // namespace Zizuz

@@ -1,20 +1,19 @@
-// The terrain's hand-over of finished texture pages to the renderer, which
-// the application's world update calls once a frame.
+// The terrain module's per-frame entry, which the application's world
+// update calls once a frame: the page request queue's step.
 #pragma once
 
 #include "engine/core/result.h"
 
 namespace Zizuz {
 namespace PRendering {
-class PRenderer;
+class PRendererBase;
 }
 namespace PTerrain {
 
-// 21 while the terrain system is not initialised.
-PResult submitTerrainPages(PRendering::PRenderer& renderer);
+// 21 while the module has not started its queue; else the loaded pages are
+// committed and 0.
+PResult submitTerrainPages(PRendering::PRendererBase& renderer);
 bool isTerrainSystemInitialized();
-// The terrain system's start and stop mark it; pages come with the paging thread.
-void setTerrainSystemInitialized(bool initialized);
 
 }  // namespace PTerrain
 }  // namespace Zizuz

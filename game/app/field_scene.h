@@ -12,6 +12,7 @@
 #include "game/app/kx3_scene.h"
 
 class BattleProc;
+class UIItem_ActiveChargeGauge;
 class KX3App;
 class MessageBacklog;
 struct MinimapWork;
@@ -59,6 +60,9 @@ public:
     void setOpenMenus(std::uint32_t flags) { m_openMenus = flags; }
     bool isBattleRunning() const { return m_battleRunning; }
     void setBattleRunning(bool running) { m_battleRunning = running; }
+    // The HUD status menu's AP gauge; null until the HUD makes one.
+    UIItem_ActiveChargeGauge* getChargeGauge() const { return m_chargeGauge; }
+    void setChargeGauge(UIItem_ActiveChargeGauge* gauge) { m_chargeGauge = gauge; }
 
     // ---- Sound ----
     // The map's event control is busy: sounds and voices are not started.
@@ -199,6 +203,7 @@ private:
     bool m_eventScriptRunning = false;
     bool m_vrMode = false;
     bool m_battleRunning = false;
+    UIItem_ActiveChargeGauge* m_chargeGauge = nullptr;
     std::uint32_t m_openMenus = 0;
     float m_highSpeedIndicatorTime = 0.0f;
     std::uint16_t m_playerChrId = 0xFFFF;

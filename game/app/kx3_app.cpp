@@ -2,6 +2,7 @@
 // the program-wide pointers and the flag and work areas.
 #include "game/app/kx3_app.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/engine_string.h"
@@ -133,7 +134,9 @@ std::uint32_t KX3App::expandWorkMask(std::uint32_t mask) const {
 
 std::int32_t KX3App::getPartyItemCount(std::uint16_t item) const {
     const ItemManager* items = getItemManager();
-    return item < kItemIdLimit && items != nullptr ? items->getPartyItemCount(item) : 0;
+    return item < kItemIdLimit && items != nullptr
+               ? static_cast<std::int32_t>(std::min<std::uint32_t>(items->getPartyItemCount(item), 0x7FFFFFFF))
+               : 0;
 }
 
 void KX3App::setPartyItemCount(std::uint16_t item, std::int32_t count) {
@@ -141,14 +144,11 @@ void KX3App::setPartyItemCount(std::uint16_t item, std::int32_t count) {
     if (item >= kItemIdLimit || items == nullptr) {
         return;
     }
-    const std::int32_t held = items->getPartyItemCount(item);
+    const std::int32_t held = getPartyItemCount(item);
     if (count > held) {
-        (void)items->addPartyItem(item, count - held);
+        (void)items->addPartyItem(item, static_cast<std::uint32_t>(count - held), false, true);
     } else if (count < held) {
-        items->subPartyItem(item, held - count);
-    }
-    if (count > 0) {
-        m_itemObtained[item] = 1;
+        items->subPartyItem(item, static_cast<std::uint32_t>(held - count));
     }
 }
 
@@ -192,15 +192,14 @@ std::uint32_t KX3App::getItemList(ItemListEntry* out, std::uint32_t capacity, st
     }
     // In id order: each held entry is inserted into place, the largest ids
     // falling off when out is full.
-    const ItemList& list = items->getList(ItemManager::kPartyList);
+    const ItemList& list = items->area().partyItems;
     std::uint32_t n = 0;
-    for (std::uint32_t index = 0; index < list.count(); ++index) {
-        const ItemEntry& entry = list.at(index);
-        if (entry.item >= kItemIdLimit || entry.count <= 0) {
+    for (const ItemStack& entry : list) {
+        if (entry.itemId >= kItemIdLimit || entry.count == 0) {
             continue;
         }
         std::uint32_t at = n;
-        while (at > 0 && out[at - 1].item > entry.item) {
+        while (at > 0 && out[at - 1].item > entry.itemId) {
             --at;
         }
         if (at >= capacity) {
@@ -209,7 +208,7 @@ std::uint32_t KX3App::getItemList(ItemListEntry* out, std::uint32_t capacity, st
         for (std::uint32_t move = (n < capacity ? n : capacity - 1); move > at; --move) {
             out[move] = out[move - 1];
         }
-        out[at] = {entry.item, entry.count};
+        out[at] = {entry.itemId, static_cast<std::int32_t>(std::min<std::uint32_t>(entry.count, 0x7FFFFFFF))};
         if (n < capacity) {
             ++n;
         }

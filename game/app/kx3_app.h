@@ -1316,16 +1316,6 @@ private:
     std::uint32_t m_saveImageBuilds = 0;
     std::uint8_t* m_saveImage = nullptr;
     SaveAreas* m_saveAreas = nullptr;
-    // The item table's rows as the item manager reads them.
-    class TableItemRows : public ItemRowSource {
-    public:
-        explicit TableItemRows(const GameDataTables& tables) : m_tables(tables) {}
-        const ItemData* findItemRow(std::uint16_t id, std::uint8_t variant) const override;
-
-    private:
-        const GameDataTables& m_tables;
-    };
-    TableItemRows m_itemRows{m_tables};
     TextSpeaker m_noSpeaker;
     TextSpeaker* m_textSpeaker = &m_noSpeaker;
     KX3Script* m_systemScript = nullptr;

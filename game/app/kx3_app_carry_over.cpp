@@ -1,6 +1,7 @@
 // Carry-over into a new game: the clear-data store fills the carry-over
 // copies from the cleared game, and the carry-over kinds 0-4 move the
 // chosen parts into the new game's live data.
+#include <algorithm>
 #include <cstring>
 
 #include "framework/core/text_helpers.h"
@@ -19,12 +20,9 @@ namespace {
 
 constexpr std::uint16_t kNoItem = 9999;
 constexpr std::uint32_t kOptionByte = 190;  // saved flags 1520-1527
-constexpr std::uint32_t kStoredApOffset = 198;
-constexpr std::uint32_t kShardelCounts = 8;
-constexpr std::uint32_t kShardelCopyOffset = 32;
-constexpr std::uint32_t kMoneyCopyOffset = 164;
-constexpr std::uint32_t kMedalCopyOffset = 184;
+constexpr std::uint32_t kClearStore = 3;
 constexpr std::uint32_t kCountCap = 9999999;
+constexpr std::uint32_t kShardelCap = 99999;
 constexpr std::uint32_t kFormationBytes = 3 * 64 * 8;
 
 // The carry options, as bits.
@@ -34,10 +32,11 @@ constexpr std::uint32_t kFullStatus = 1u << 2;
 constexpr std::uint32_t kCrafts = 1u << 3;
 constexpr std::uint32_t kBraveOrders = 1u << 4;
 constexpr std::uint32_t kArts = 1u << 5;
-constexpr std::uint32_t kQuartz = 1u << 6;
+// The ten equipment slots, the quartz slot levels and the nine quartz slots.
+constexpr std::uint32_t kEquipment = 1u << 6;
 constexpr std::uint32_t kFormation = 1u << 7;
-constexpr std::uint32_t kSlotStates = 1u << 8;
-constexpr std::uint32_t kEquipment = 1u << 9;
+constexpr std::uint32_t kQuartzLevels = 1u << 8;
+constexpr std::uint32_t kQuartz = 1u << 9;
 constexpr std::uint32_t kTable = 1u << 10;
 constexpr std::uint32_t kLinks = 1u << 11;
 constexpr std::uint32_t kStyle = 1u << 12;
@@ -56,9 +55,9 @@ constexpr std::uint16_t kCarriedFlags[][2] = {
     {29426, 29438},
 };
 
-std::uint32_t addCapped(std::uint32_t held, std::uint32_t more) {
+std::uint32_t addCapped(std::uint32_t held, std::uint32_t more, std::uint32_t cap = kCountCap) {
     const std::uint64_t sum = static_cast<std::uint64_t>(held) + more;
-    return static_cast<std::uint32_t>(sum < kCountCap ? sum : kCountCap);
+    return static_cast<std::uint32_t>(sum < cap ? sum : cap);
 }
 
 void copyFromImage(std::uint8_t* out, const std::uint8_t* image, const FSaveSection& section, std::uint32_t from,
@@ -84,7 +83,7 @@ void KX3App::applyCarryOver(std::uint32_t kind) {
             options |= (byte & 0x01) != 0 ? kFullStatus | kBraveOrders | kCrafts : 0;
             options |= (byte & 0x80) != 0 ? kCrafts : 0;
             options |= (byte & 0x02) != 0 ? kLinks : 0;
-            options |= (byte & 0x04) != 0 ? kSlotStates : 0;
+            options |= (byte & 0x04) != 0 ? kQuartzLevels : 0;
             options |= (byte & 0x08) != 0 ? kTable : 0;
         } else if (kind == 1) {
             options = kVitals | kPoints;
@@ -101,7 +100,7 @@ void KX3App::applyCarryOver(std::uint32_t kind) {
 
 void KX3App::carryOptions(std::uint32_t options) {
     SaveAreas& areas = *m_saveAreas;
-    ItemManager& items = areas.itemManager;
+    ItemArea& items = areas.itemArea;
     if ((options & kVitals) != 0) {
         for (std::uint32_t id = 0; id < kCharacterCount; ++id) {
             const CharacterStatus& carried = areas.carryStatus[id];
@@ -115,9 +114,8 @@ void KX3App::carryOptions(std::uint32_t options) {
     }
     if ((options & kPoints) != 0) {
         areas.linkData.setBravePoints(areas.bravePointBytes[0]);
-        const std::uint16_t stored = getU16(items.getCounters() + kStoredApOffset);
-        const std::int64_t cap = static_cast<std::int64_t>(getWork(121)) * 100;
-        items.setAP(static_cast<std::uint16_t>(stored < cap ? stored : (cap > 0 ? cap : 0)));
+        // The AP a new game carries is the value before the three counters.
+        areas.itemManager.setAP(items.appValues[1], false);
     }
     if ((options & kFullStatus) != 0) {
         for (std::uint32_t id = 0; id < kCharacterCount; ++id) {
@@ -129,24 +127,24 @@ void KX3App::carryOptions(std::uint32_t options) {
             for (std::uint32_t n = 0; n < kCraftsPerCharacter; ++n) {
                 m_crafts[id][n] = areas.carryCraftLists[id].at(n);
             }
-            items.setCharacterValue(2, id, items.getCharacterValue(3, id));
+            items.sCraft[id] = items.sCraftSnapshot[id];
         }
         if ((options & kArts) != 0) {
             areas.artsLists[id] = areas.carryArtsLists[id];
         }
-        for (std::uint32_t slot = 0; slot < ItemManager::kQuartzSlots && (options & kQuartz) != 0; ++slot) {
-            items.setQuartz(id, slot, items.getQuartz(id, slot, true));
+        if ((options & kEquipment) != 0) {
+            std::copy(items.equipmentSnapshot[id], items.equipmentSnapshot[id] + ItemArea::kEquipSlots,
+                      items.equipment[id]);
         }
         if ((options & kStyle) != 0) {
-            items.setCharacterValue(1, id, items.getCharacterValue(4, id));
+            items.battleStyle[id] = items.battleStyleSnapshot[id];
         }
-        for (std::uint32_t slot = 0; slot < ItemManager::kEquipSlots; ++slot) {
-            if ((options & kSlotStates) != 0) {
-                items.setSlotState(id, slot, items.getSlotState(id, slot, true));
-            }
-            if ((options & kEquipment) != 0) {
-                items.setEquip(id, slot, items.getEquip(id, slot, true));
-            }
+        if ((options & kQuartzLevels) != 0) {
+            std::copy(items.quartzSlotLevelSnapshot[id], items.quartzSlotLevelSnapshot[id] + ItemArea::kQuartzSlots,
+                      items.quartzSlotLevel[id]);
+        }
+        if ((options & kQuartz) != 0) {
+            std::copy(items.quartzSnapshot[id], items.quartzSnapshot[id] + ItemArea::kQuartzSlots, items.quartz[id]);
         }
     }
     if ((options & kBraveOrders) != 0) {
@@ -157,9 +155,8 @@ void KX3App::carryOptions(std::uint32_t options) {
         std::memcpy(areas.characterBlockRest, areas.characterBlockRest + kFormationBytes, kFormationBytes);
     }
     if ((options & kTable) != 0) {
-        for (std::uint32_t n = 0; n < 80; ++n) {
-            items.getMasterQuartzRecord(n) = items.getMasterQuartzRecord(80 + n);
-        }
+        std::copy(items.masterQuartzSnapshot, items.masterQuartzSnapshot + ItemArea::kMasterQuartzCount,
+                  items.masterQuartzRecords);
     }
     if ((options & kLinks) != 0) {
         areas.linkData.setLinkByte(areas.carryLinkByte);
@@ -176,32 +173,29 @@ void KX3App::carryOptions(std::uint32_t options) {
 
 void KX3App::carryItemsAndWorks() {
     SaveAreas& areas = *m_saveAreas;
-    ItemManager& items = areas.itemManager;
+    ItemArea& items = areas.itemArea;
     const bool alternative = checkSaveImageFlag(1533);
-    const ItemList& carried = items.getList(ItemManager::kCarryPartyList);
-    for (std::uint32_t n = 0; n < carried.count(); ++n) {
-        const ItemEntry& entry = carried.at(n);
-        if (entry.item == kNoItem || entry.count <= 0) {
+    // The clear-data store keeps what the cleared game carries.
+    const ItemList& carried = items.itemStores[kClearStore];
+    for (const ItemStack& entry : carried) {
+        if (entry.itemId == kNoItem || entry.count == 0) {
             continue;
         }
-        const ItemData* row = m_tables.item != nullptr ? m_tables.item->find(entry.item) : nullptr;
+        const ItemData* row = m_tables.item != nullptr ? m_tables.item->find(entry.itemId) : nullptr;
         if (row != nullptr && row->action.category == 138 && !alternative) {
             continue;
         }
-        (void)items.addPartyItem(entry.item, entry.count);
+        (void)areas.itemManager.addPartyItem(entry.itemId, entry.count, false, true);
     }
     for (std::uint32_t work = 256; work <= 306; ++work) {
         setWork(work, getSaveImageWork(work));
     }
     if (checkSaveImageFlag(1524)) {
-        std::uint8_t* counters = items.getCounters();
-        for (std::uint32_t n = 0; n < kShardelCounts; ++n) {
-            putU32(counters + 4 * n, addCapped(getU32(counters + 4 * n), getU32(counters + kShardelCopyOffset + 4 * n)));
+        for (std::uint32_t n = 0; n < ItemArea::kShardelKinds; ++n) {
+            items.shardel[n] = addCapped(items.shardel[n], items.storedShardel[kClearStore][n], kShardelCap);
         }
-        putU32(counters + ItemManager::kMoneyOffset,
-               addCapped(getU32(counters + ItemManager::kMoneyOffset), getU32(counters + kMoneyCopyOffset)));
-        putU32(counters + ItemManager::kMedalOffset,
-               addCapped(getU32(counters + ItemManager::kMedalOffset), getU32(counters + kMedalCopyOffset)));
+        items.vuve = addCapped(items.vuve, items.storedVuve[kClearStore]);
+        items.medals = addCapped(items.medals, items.storedMedals[kClearStore]);
     }
 }
 
@@ -377,49 +371,45 @@ void KX3App::storeClearData() {
     }
     const std::uint8_t* image = m_saveImage;
     SaveAreas& areas = *m_saveAreas;
-    ItemManager& items = areas.itemManager;
-    std::uint8_t* counters = items.getCounters();
+    ItemArea& items = areas.itemArea;
     // The items the image's options carry; without an item table nothing
     // has the carry marker.
-    ItemList& carried = items.getList(ItemManager::kCarryPartyList);
-    carried.clear();
+    ItemList& carried = items.itemStores[kClearStore];
+    carried.reset();
     const ClearItems::Options options{checkSaveImageFlag(1524), checkSaveImageFlag(1525), checkSaveImageFlag(1526),
                                       checkSaveImageFlag(1533)};
     for (std::uint32_t n = 0; n < kInventoryEntryMax && m_tables.item != nullptr; ++n) {
         const std::uint8_t* entry = image + SaveImage::kInventory.offset + n * kInventoryEntrySize;
-        ItemEntry item;
+        ItemStack item;
         SaveRecords::getInventoryEntry(entry, item);
         if (item.count == 0) {
             break;
         }
-        const ItemData* row = m_tables.item->find(item.item);
-        if (item.item != kNoItem && row != nullptr && ClearItems::takes(options, item.item, row->action.category)) {
-            (void)carried.append(item);
+        const ItemData* row = m_tables.item->find(item.itemId);
+        if (item.itemId != kNoItem && row != nullptr && ClearItems::takes(options, item.itemId, row->action.category)) {
+            (void)carried.pushBack(item);
         }
     }
-    const std::uint8_t* saved = image + SaveImage::kItemCounters.offset;
-    // Money, medals and Shardel from the image into their copies.
-    putU32(counters + kMoneyCopyOffset, getU32(saved + ItemManager::kMoneyOffset));
-    putU32(counters + kMedalCopyOffset, getU32(saved + ItemManager::kMedalOffset));
-    for (std::uint32_t n = 0; n < kShardelCounts; ++n) {
-        putU32(counters + kShardelCopyOffset + 4 * n, getU32(saved + 4 * n));
-    }
-    for (std::uint32_t n = 0; n < 80; ++n) {
-        ItemManager::MasterQuartzRecord& copy = items.getMasterQuartzRecord(80 + n);
-        copy.level = getU8(image + SaveImage::kMasterQuartzRecords.offset + 16 * n);
-        copy.value = getU32(image + SaveImage::kMasterQuartzRecords.offset + 16 * n + 4);
+    // Money, medals and Shardel from the image into the clear-data store.
+    ItemArea saved;
+    SaveRecords::getItemCounters(image + SaveImage::kItemCounters.offset, saved);
+    items.storedVuve[kClearStore] = saved.vuve;
+    items.storedMedals[kClearStore] = saved.medals;
+    std::copy(saved.shardel, saved.shardel + ItemArea::kShardelKinds, items.storedShardel[kClearStore]);
+    for (std::uint32_t n = 0; n < ItemArea::kMasterQuartzCount; ++n) {
+        items.masterQuartzSnapshot[n].level = getU8(image + SaveImage::kMasterQuartzRecords.offset + 16 * n);
+        items.masterQuartzSnapshot[n].exp = getU32(image + SaveImage::kMasterQuartzRecords.offset + 16 * n + 4);
     }
     for (std::uint32_t id = 0; id < kCharacterCount; ++id) {
         SaveRecords::getStatus(image + SaveImage::kCharacterStatus.offset + 80 * id, areas.carryStatus[id]);
         SaveRecords::getBonus(image + SaveImage::kStatusBonus.offset + 20 * id, areas.carryBonus[id]);
-        items.setCharacterValue(4, id, getU16(image + SaveImage::kBattleStyles.offset + 2 * id));
-        for (std::uint32_t slot = 0; slot < ItemManager::kEquipSlots; ++slot) {
-            items.setSlotState(id, slot, getU16(image + SaveImage::kSlotStates.offset + 18 * id + 2 * slot), true);
-            items.setEquip(id, slot, items.getEquip(id, slot), true);
+        items.battleStyleSnapshot[id] = getU16(image + SaveImage::kBattleStyles.offset + 2 * id);
+        for (std::uint32_t slot = 0; slot < ItemArea::kQuartzSlots; ++slot) {
+            items.quartzSlotLevelSnapshot[id][slot] =
+                getU16(image + SaveImage::kQuartzSlotLevels.offset + 18 * id + 2 * slot);
         }
-        for (std::uint32_t slot = 0; slot < ItemManager::kQuartzSlots; ++slot) {
-            items.setQuartz(id, slot, items.getQuartz(id, slot), true);
-        }
+        std::copy(items.quartz[id], items.quartz[id] + ItemArea::kQuartzSlots, items.quartzSnapshot[id]);
+        std::copy(items.equipment[id], items.equipment[id] + ItemArea::kEquipSlots, items.equipmentSnapshot[id]);
         areas.carryCraftLists[id].clear();
         for (std::uint32_t n = 0; n < 15; ++n) {
             const std::uint16_t craft = getU16(image + SaveImage::kCraftLists.offset + 30 * id + 2 * n);
@@ -438,5 +428,5 @@ void KX3App::storeClearData() {
         SaveRecords::getBraveOrder(image + SaveImage::kBraveOrderList.offset, areas.carryBraveOrder);
     areas.carryLinkByte = getU8(image + SaveImage::kLinkByte.offset);
     areas.bravePointBytes[0] = areas.linkData.getBravePoints();
-    putU16(counters + kStoredApOffset, items.getAP());
+    items.appValues[1] = areas.itemManager.getAP();
 }

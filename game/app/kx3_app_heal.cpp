@@ -13,15 +13,6 @@ namespace {
 
 std::uint32_t drawRandom(void*) { return randomUint(); }
 
-// The item manager keeps ids 3,570-3,649 in records 0-79 (their copies
-// follow) and the alias ids 3,650-3,689 in records 160-199.
-std::uint32_t masterQuartzRecordOf(std::uint16_t item) {
-    if (MasterQuartzTable::isAliasId(item)) {
-        return 2 * MasterQuartzTable::kCount + (item - MasterQuartzTable::kFirstAlias);
-    }
-    return static_cast<std::uint32_t>(item - MasterQuartzTable::kFirstId);
-}
-
 }  // namespace
 
 std::int32_t KX3App::calcHeal(const CharacterStatus* user, CharacterStatus* target, std::int32_t kind,
@@ -58,7 +49,8 @@ std::int32_t KX3App::calcHeal(const CharacterStatus* user, CharacterStatus* targ
                 continue;
             }
             CharacterRules::HealQuartz& entry = quartz[request.quartzCount++];
-            entry.level = items->getMasterQuartzRecord(masterQuartzRecordOf(item)).level;
+            const MasterQuartzProgress* progress = items->area().findMasterQuartzRecord(item);
+            entry.level = progress != nullptr ? progress->level : 1;
             const ItemData* data = m_tables.item != nullptr ? m_tables.item->find(item) : nullptr;
             entry.name = data != nullptr ? data->action.name.c_str() : nullptr;
             const auto level = static_cast<std::uint16_t>(entry.level);

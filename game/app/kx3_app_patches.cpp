@@ -62,9 +62,8 @@ void KX3App::applyPatch110() {
             }
             ++counted;
             bool held = items->getPartyItemCount(book.itemId) > 0;
-            for (std::uint32_t list = ItemManager::kFurtherLists; !held && list < ItemManager::kItemListCount; ++list) {
-                const std::int32_t at = items->getList(list).find(book.itemId);
-                held = at >= 0 && items->getList(list).at(static_cast<std::uint32_t>(at)).count > 0;
+            for (std::uint32_t store = 0; !held && store < 3; ++store) {
+                held = items->getItemCount(book.itemId, items->area().itemStores[store]) > 0;
             }
             owned += held ? 1 : 0;
         }
@@ -199,16 +198,22 @@ void KX3App::applyPatch113() {
                     setWork(256 + j, points);
                 }
                 // An empty B or C holds nothing and has nothing equipped.
+                // 9999 from the equipped count means it has no slot: none equipped.
                 auto heldOf = [&](std::uint16_t item) -> std::int64_t {
-                    return item == kNoItem ? 0 : items->getPartyItemCount(item) + items->getEquippedCount(item);
+                    if (item == kNoItem) {
+                        return 0;
+                    }
+                    const std::uint32_t equipped = items->getEquippedCount(item);
+                    return std::int64_t{items->getPartyItemCount(item)} + (equipped == kNoItem ? 0 : equipped);
                 };
-                const std::int64_t held = items->getPartyItemCount(triple[0]) + 3 * heldOf(triple[1]) + 9 * heldOf(triple[2]);
+                const std::int64_t held =
+                    std::int64_t{items->getPartyItemCount(triple[0])} + 3 * heldOf(triple[1]) + 9 * heldOf(triple[2]);
                 if (held < points) {
-                    (void)items->addPartyItem(triple[0], static_cast<std::int32_t>(points - held));
+                    (void)items->addPartyItem(triple[0], static_cast<std::uint32_t>(points - held));
                 } else if (held > points) {
                     const std::int64_t extra = held - points;
-                    const std::int32_t ofA = items->getPartyItemCount(triple[0]);
-                    items->subPartyItem(triple[0], static_cast<std::int32_t>(extra < ofA ? extra : ofA));
+                    const std::int64_t ofA = items->getPartyItemCount(triple[0]);
+                    items->subPartyItem(triple[0], static_cast<std::uint32_t>(extra < ofA ? extra : ofA));
                 }
             }
             setFlag(1194);

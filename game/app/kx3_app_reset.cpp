@@ -61,7 +61,7 @@ void KX3App::resetGameData() {
     setFlag(770);
 
     // 3. The characters at level 1 with full pools.
-    ItemManager* items = getItemManager();
+    ItemArea* items = areas != nullptr ? &areas->itemArea : nullptr;
     if (items != nullptr) {
         items->reset();
     }
@@ -86,15 +86,15 @@ void KX3App::resetGameData() {
             areas->carryArtsLists[id].clear();
         }
         if (items != nullptr) {
-            for (std::uint32_t slot = 0; slot < ItemManager::kEquipSlots; ++slot) {
-                items->setSlotState(id, slot, 1);
-                items->setSlotState(id, slot, 1, true);
+            for (std::uint32_t slot = 0; slot < ItemArea::kQuartzSlots; ++slot) {
+                items->quartzSlotLevel[id][slot] = 1;
+                items->quartzSlotLevelSnapshot[id][slot] = 1;
             }
-            items->setCharacterValue(0, id, kNoItem);
-            items->setCharacterValue(1, id, 0);
-            items->setCharacterValue(4, id, 0);
-            items->setCharacterValue(2, id, kEmpty);
-            items->setCharacterValue(3, id, kEmpty);
+            items->specialItem[id] = kNoItem;
+            items->battleStyle[id] = 0;
+            items->battleStyleSnapshot[id] = 0;
+            items->sCraft[id] = kEmpty;
+            items->sCraftSnapshot[id] = kEmpty;
         }
     }
     setStatusMessageSuppressed(false);
@@ -106,8 +106,14 @@ void KX3App::resetGameData() {
     // 4. Item lists and master quartz; the item manager's reset emptied the
     // lists and the counters (money, medals, Shardel and their copies).
     if (items != nullptr) {
-        for (std::uint32_t n = 0; n < ItemManager::kMasterQuartzRecords; ++n) {
-            items->getMasterQuartzRecord(n) = {1, 0};
+        for (MasterQuartzProgress& record : items->masterQuartzRecords) {
+            record = {1, 0};
+        }
+        for (MasterQuartzProgress& record : items->masterQuartzSnapshot) {
+            record = {1, 0};
+        }
+        for (MasterQuartzProgress& record : items->masterQuartzRecords2) {
+            record = {1, 0};
         }
     }
     if (areas != nullptr) {

@@ -43,7 +43,12 @@ struct BraveOrderEntry {
 
 struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     static constexpr std::uint32_t kBraveOrderCapacity = 80;
-    static constexpr std::uint32_t kItemInfoCapacity = 96;
+    // The fishing notebook's 48 records inside the application tables.
+    static constexpr std::uint32_t kFishRecordsByte = 1032;
+
+    explicit SaveAreas(KX3App& app) : itemManager(app, itemArea) {}
+    SaveAreas(const SaveAreas&) = delete;
+    SaveAreas& operator=(const SaveAreas&) = delete;
 
     std::uint8_t dlcReceivedBits[1024] = {};
     CharacterList altFixedMembers;
@@ -63,8 +68,6 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     std::uint32_t braveOrderCount = 0;
     BraveOrderEntry carryBraveOrder[kBraveOrderCapacity];
     std::uint32_t carryBraveOrderCount = 0;
-    std::uint64_t itemInfo[kItemInfoCapacity] = {};
-    std::uint32_t itemInfoCount = 0;
     std::uint8_t markedItemBits[625] = {};
     std::uint8_t flagEntryTable[160] = {};
     std::uint8_t applicationTables[8752] = {};
@@ -93,6 +96,7 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     std::uint8_t block1A38E0[536] = {};
 
     RiderSeats riderSeats;
+    ItemArea itemArea;
     ItemManager itemManager;
     LinkDataMgr linkData;
     LikeLvMgr likeLv;

@@ -24,19 +24,26 @@ std::uint8_t* at(std::uint8_t* image, const FSaveSection& section, std::uint32_t
     return image + section.offset + offset;
 }
 
+// Entries brought to 0 wait for the next sort; the image skips them, since
+// a saved list ends at its first count of 0 and would lose what follows.
 void putItemList(std::uint8_t* out, const ItemList& list) {
-    for (std::uint32_t n = 0; n < kInventoryEntryMax; ++n) {
-        std::uint8_t* entry = out + n * kInventoryEntrySize;
-        if (n < list.count()) {
-            const ItemEntry& item = list.at(n);
-            putU16(entry + InventoryEntry::kItemId, item.item);
-            putU16(entry + 2, item.extra);
-            putI32(entry + InventoryEntry::kCount, item.count);
-            std::memcpy(entry + 8, item.rest, 8);
-        } else {
-            putU16(entry + InventoryEntry::kItemId, InventoryEntry::kEmptyItem);
+    std::uint32_t n = 0;
+    for (const ItemStack& item : list) {
+        if (n == kInventoryEntryMax) {
+            break;
+        }
+        if (item.count != 0) {
+            SaveRecords::putInventoryEntry(out + n++ * kInventoryEntrySize, item);
         }
     }
+    for (; n < kInventoryEntryMax; ++n) {
+        SaveRecords::putInventoryEntry(out + n * kInventoryEntrySize, ItemStack());
+    }
+}
+
+void putMasterQuartzRecord(std::uint8_t* out, const MasterQuartzProgress& record) {
+    putU8(out, record.level);
+    putU32(out + 4, record.exp);
 }
 
 void putBraveOrder(std::uint8_t* out, const BraveOrderEntry* entries, std::uint32_t count) {
@@ -84,7 +91,7 @@ void KX3App::buildSaveImage(std::int32_t) {
     }
     std::uint8_t* image = m_saveImage;
     SaveAreas& areas = *m_saveAreas;
-    ItemManager& items = areas.itemManager;
+    const ItemArea& items = areas.itemArea;
     LinkDataMgr& link = areas.linkData;
 
     std::memset(image + 4, 0, kSaveImageSize - 4);
@@ -98,7 +105,7 @@ void KX3App::buildSaveImage(std::int32_t) {
             placeName(*this, m_currentMapName, areas.placeId, inInfinityMap, areas.infinity, m_tables.place));
 
     for (std::uint32_t n = 0; n < 3; ++n) {
-        putU16(at(image, SaveImage::kVardanEquipment, 2 * n), items.getVardanEquip(n));
+        putU16(at(image, SaveImage::kVardanEquipment, 2 * n), items.vardanEquipment[n]);
     }
     putI32(at(image, SaveImage::kFieldValue), field->m_fieldValue);
     putU16(at(image, SaveImage::kPlayerCharacterId), field->getPlayerChrId());
@@ -126,20 +133,21 @@ void KX3App::buildSaveImage(std::int32_t) {
         SaveRecords::putBonus(at(image, SaveImage::kStatusBonus, 20 * id), m_statusBonus[id]);
         SaveRecords::putStatus(at(image, SaveImage::kCarryCharacterStatus, 80 * id), areas.carryStatus[id]);
         SaveRecords::putBonus(at(image, SaveImage::kCarryStatusBonus, 20 * id), areas.carryBonus[id]);
-        for (std::uint32_t slot = 0; slot < ItemManager::kQuartzSlots; ++slot) {
-            putU16(at(image, SaveImage::kQuartzTable, 20 * id + 2 * slot), items.getQuartz(id, slot));
-            putU16(at(image, SaveImage::kCarryQuartzTable, 20 * id + 2 * slot), items.getQuartz(id, slot, true));
+        for (std::uint32_t slot = 0; slot < ItemArea::kEquipSlots; ++slot) {
+            putU16(at(image, SaveImage::kEquipmentSlots, 20 * id + 2 * slot), items.equipment[id][slot]);
+            putU16(at(image, SaveImage::kEquipmentSnapshot, 20 * id + 2 * slot), items.equipmentSnapshot[id][slot]);
         }
-        for (std::uint32_t slot = 0; slot < ItemManager::kEquipSlots; ++slot) {
-            putU16(at(image, SaveImage::kSlotStates, 18 * id + 2 * slot), items.getSlotState(id, slot));
-            putU16(at(image, SaveImage::kCarrySlotStates, 18 * id + 2 * slot), items.getSlotState(id, slot, true));
-            putU16(at(image, SaveImage::kEquipment, 18 * id + 2 * slot), items.getEquip(id, slot));
-            putU16(at(image, SaveImage::kCarryEquipment, 18 * id + 2 * slot), items.getEquip(id, slot, true));
+        for (std::uint32_t slot = 0; slot < ItemArea::kQuartzSlots; ++slot) {
+            putU16(at(image, SaveImage::kQuartzSlotLevels, 18 * id + 2 * slot), items.quartzSlotLevel[id][slot]);
+            putU16(at(image, SaveImage::kQuartzSlotLevelSnapshot, 18 * id + 2 * slot),
+                   items.quartzSlotLevelSnapshot[id][slot]);
+            putU16(at(image, SaveImage::kQuartzSlots, 18 * id + 2 * slot), items.quartz[id][slot]);
+            putU16(at(image, SaveImage::kQuartzSnapshot, 18 * id + 2 * slot), items.quartzSnapshot[id][slot]);
         }
-        putU16(at(image, SaveImage::kCharacterU16Table, 2 * id), items.getCharacterValue(0, id));
-        putU16(at(image, SaveImage::kBattleStyles, 2 * id), items.getCharacterValue(1, id));
-        putU16(at(image, SaveImage::kCharacterBlock, 2 * id), items.getCharacterValue(2, id));
-        putU16(at(image, SaveImage::kCharacterBlock, 128 + 2 * id), items.getCharacterValue(3, id));
+        putU16(at(image, SaveImage::kSpecialItems, 2 * id), items.specialItem[id]);
+        putU16(at(image, SaveImage::kBattleStyles, 2 * id), items.battleStyle[id]);
+        putU16(at(image, SaveImage::kCharacterBlock, 2 * id), items.sCraft[id]);
+        putU16(at(image, SaveImage::kCharacterBlock, 128 + 2 * id), items.sCraftSnapshot[id]);
 
         std::uint16_t crafts[kCraftsPerCharacter];
         std::uint32_t craftCount = 0;
@@ -173,30 +181,35 @@ void KX3App::buildSaveImage(std::int32_t) {
     SaveRecords::putIds(at(image, SaveImage::kAltFixedMemberList), 4, areas.altFixedMembers.m_ids,
                         areas.altFixedMembers.m_count);
 
-    putItemList(at(image, SaveImage::kInventory), items.getList(0));
-    putItemList(at(image, SaveImage::kCarryInventory), items.getList(1));
+    // The carry-over list is store 3's; the three further lists stores 0-2.
+    putItemList(at(image, SaveImage::kInventory), items.partyItems);
+    putItemList(at(image, SaveImage::kCarryInventory), items.itemStores[3]);
     for (std::uint32_t n = 0; n < 3; ++n) {
         putItemList(at(image, SaveImage::kFurtherItemLists, n * kInventoryEntryMax * kInventoryEntrySize),
-                    items.getList(2 + n));
+                    items.itemStores[n]);
     }
-    for (std::uint32_t n = 0; n < 80; ++n) {
-        putU64(at(image, SaveImage::kItemInfoList, 8 * n), n < areas.itemInfoCount ? areas.itemInfo[n] : 9999);
+    for (std::uint32_t n = 0; n < ItemArea::kItemInfoCapacity; ++n) {
+        std::uint8_t* entry = at(image, SaveImage::kItemInfoList, 8 * n);
+        if (n < items.itemInfoCount) {
+            putU16(entry, items.itemInfoFlags[n].itemId);
+            putU32(entry + 4, items.itemInfoFlags[n].bits);
+        } else {
+            putU64(entry, 9999);
+        }
     }
 
     putBits(at(image, SaveImage::kItemObtainedBits), m_itemObtained, kItemIdLimit);
     std::memcpy(at(image, SaveImage::kMarkedItemBits), areas.markedItemBits, sizeof areas.markedItemBits);
     std::memcpy(at(image, SaveImage::kInfRfLevels, 1), m_infRfLevels, sizeof m_infRfLevels);
-    for (std::uint32_t n = 0; n < 160; ++n) {
-        const ItemManager::MasterQuartzRecord& record = items.getMasterQuartzRecord(n);
-        putU8(at(image, SaveImage::kMasterQuartzRecords, 16 * n), record.level);
-        putU32(at(image, SaveImage::kMasterQuartzRecords, 16 * n + 4), record.value);
+    for (std::uint32_t n = 0; n < ItemArea::kMasterQuartzCount; ++n) {
+        putMasterQuartzRecord(at(image, SaveImage::kMasterQuartzRecords, 16 * n), items.masterQuartzRecords[n]);
+        putMasterQuartzRecord(at(image, SaveImage::kMasterQuartzRecords, 16 * (ItemArea::kMasterQuartzCount + n)),
+                              items.masterQuartzSnapshot[n]);
     }
-    for (std::uint32_t n = 0; n < 40; ++n) {
-        const ItemManager::MasterQuartzRecord& record = items.getMasterQuartzRecord(160 + n);
-        putU8(at(image, SaveImage::kMasterQuartzRecords2, 16 * n), record.level);
-        putU32(at(image, SaveImage::kMasterQuartzRecords2, 16 * n + 4), record.value);
+    for (std::uint32_t n = 0; n < ItemArea::kMasterQuartzCount2; ++n) {
+        putMasterQuartzRecord(at(image, SaveImage::kMasterQuartzRecords2, 16 * n), items.masterQuartzRecords2[n]);
     }
-    std::memcpy(at(image, SaveImage::kItemCounters), items.getCounters(), ItemManager::kCounterBytes);
+    SaveRecords::putItemCounters(at(image, SaveImage::kItemCounters), items);
     std::memcpy(at(image, SaveImage::kScenarioFlags), m_flags, kFlagBytes);
     for (std::uint32_t n = 0; n < kWorkCount; ++n) {
         putI32(at(image, SaveImage::kWorks, 4 * n), m_works[n]);

@@ -5,6 +5,7 @@
 #include "game/app/kx3_app_save_areas.h"
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_layout.h"
+#include "game/missions/item_area.h"
 #include "game/missions/item_manager.h"
 
 namespace SaveRecords {
@@ -112,11 +113,65 @@ std::uint32_t getBraveOrder(const std::uint8_t* in, BraveOrderEntry* entries) {
     return count;
 }
 
-void getInventoryEntry(const std::uint8_t* at, ItemEntry& entry) {
-    entry.count = getI32(at + InventoryEntry::kCount);
-    entry.item = getU16(at + InventoryEntry::kItemId);
-    entry.extra = getU16(at + 2);
-    std::memcpy(entry.rest, at + 8, 8);
+void getInventoryEntry(const std::uint8_t* at, ItemStack& entry) {
+    entry.itemId = getU16(at + InventoryEntry::kItemId);
+    entry.count = getU32(at + InventoryEntry::kCount);
+    entry.reserved0 = getU32(at + 8);
+    entry.reserved1 = getU32(at + 12);
+}
+
+void putInventoryEntry(std::uint8_t* at, const ItemStack& entry) {
+    putU16(at + InventoryEntry::kItemId, entry.itemId);
+    putU16(at + 2, 0);
+    putU32(at + InventoryEntry::kCount, entry.count);
+    putU32(at + 8, entry.reserved0);
+    putU32(at + 12, entry.reserved1);
+}
+
+void putItemCounters(std::uint8_t* at, const ItemArea& area) {
+    using namespace ItemCounters;
+    for (std::uint32_t n = 0; n < ItemArea::kShardelKinds; ++n) {
+        putU32(at + kShardel + 4 * n, area.shardel[n]);
+    }
+    for (std::uint32_t store = 0; store < ItemArea::kStores; ++store) {
+        const std::uint32_t slot = storeSlot(store);
+        for (std::uint32_t n = 0; n < ItemArea::kShardelKinds; ++n) {
+            putU32(at + kStoredShardel + 32 * slot + 4 * n, area.storedShardel[store][n]);
+        }
+        putU32(at + kStoredVuve + 4 * slot, area.storedVuve[store]);
+        putU32(at + kStoredMedals + 4 * slot, area.storedMedals[store]);
+    }
+    putU32(at + kVuve, area.vuve);
+    putU32(at + kMedals, area.medals);
+    for (std::uint32_t n = 0; n < 2; ++n) {
+        putU16(at + kAppValues + 2 * n, area.appValues[n]);
+    }
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        putU16(at + kAp + 2 * n, area.ap[n]);
+    }
+}
+
+void getItemCounters(const std::uint8_t* at, ItemArea& area) {
+    using namespace ItemCounters;
+    for (std::uint32_t n = 0; n < ItemArea::kShardelKinds; ++n) {
+        area.shardel[n] = getU32(at + kShardel + 4 * n);
+    }
+    for (std::uint32_t store = 0; store < ItemArea::kStores; ++store) {
+        const std::uint32_t slot = storeSlot(store);
+        for (std::uint32_t n = 0; n < ItemArea::kShardelKinds; ++n) {
+            area.storedShardel[store][n] = getU32(at + kStoredShardel + 32 * slot + 4 * n);
+        }
+        area.storedVuve[store] = getU32(at + kStoredVuve + 4 * slot);
+        area.storedMedals[store] = getU32(at + kStoredMedals + 4 * slot);
+    }
+    area.vuve = getU32(at + kVuve);
+    area.medals = getU32(at + kMedals);
+    for (std::uint32_t n = 0; n < 2; ++n) {
+        area.appValues[n] = getU16(at + kAppValues + 2 * n);
+    }
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        area.ap[n] = getU16(at + kAp + 2 * n);
+    }
 }
 
 }  // namespace SaveRecords

@@ -7,7 +7,8 @@
 #include "game/app/kx3_app.h"
 
 struct BraveOrderEntry;
-struct ItemEntry;
+struct ItemArea;
+struct ItemStack;
 
 namespace SaveRecords {
 
@@ -24,7 +25,27 @@ void getBonus(const std::uint8_t* at, KX3App::StatusBonus& bonus);
 std::uint32_t getBraveOrder(const std::uint8_t* in, BraveOrderEntry* entries);
 
 // A saved 16-byte inventory entry; its count 0 ends a saved list.
-void getInventoryEntry(const std::uint8_t* at, ItemEntry& entry);
+void getInventoryEntry(const std::uint8_t* at, ItemStack& entry);
+void putInventoryEntry(std::uint8_t* at, const ItemStack& entry);
+
+// The 210 counter bytes: Shardel, the stored Shardel of store 3 then of
+// stores 0-2, money and its stored copies, medals and theirs (each in the
+// same store order), the two application values and the three AP counters.
+namespace ItemCounters {
+inline constexpr std::uint32_t kSize = 210;
+inline constexpr std::uint32_t kShardel = 0;
+inline constexpr std::uint32_t kStoredShardel = 32;
+inline constexpr std::uint32_t kVuve = 160;
+inline constexpr std::uint32_t kStoredVuve = 164;
+inline constexpr std::uint32_t kMedals = 180;
+inline constexpr std::uint32_t kStoredMedals = 184;
+inline constexpr std::uint32_t kAppValues = 200;
+inline constexpr std::uint32_t kAp = 204;
+// The place of store s among the stored copies: store 3 first.
+inline constexpr std::uint32_t storeSlot(std::uint32_t store) { return store == 3 ? 0 : store + 1; }
+}  // namespace ItemCounters
+void putItemCounters(std::uint8_t* at, const ItemArea& area);
+void getItemCounters(const std::uint8_t* at, ItemArea& area);
 
 // slots u16 entries: the first ids of the list, the rest 0xFFFF.
 void putIds(std::uint8_t* at, std::uint32_t slots, const std::uint16_t* ids, std::uint32_t count);

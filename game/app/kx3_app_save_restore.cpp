@@ -45,16 +45,23 @@ void readSkillList(FixedIdList<N>& list, const std::uint8_t* in, std::uint32_t s
 }
 
 void readItemList(ItemList& list, const std::uint8_t* in) {
-    list.clear();
+    list.reset();
     for (std::uint32_t n = 0; n < kInventoryEntryMax; ++n) {
-        const std::uint8_t* entry = in + n * kInventoryEntrySize;
-        ItemEntry item;
-        SaveRecords::getInventoryEntry(entry, item);
+        ItemStack item;
+        SaveRecords::getInventoryEntry(in + n * kInventoryEntrySize, item);
         if (item.count == 0) {
             break;
         }
-        (void)list.append(item);
+        if (list.pushBack(item) != Zizuz::ZE_RESULT_NO_ERROR) {
+            frameworkLog(1, "restoreSaveData: no memory for item list entry %u\n", n);
+            break;
+        }
     }
+}
+
+void getMasterQuartzRecord(const std::uint8_t* in, MasterQuartzProgress& record) {
+    record.level = getU8(in);
+    record.exp = getU32(in + 4);
 }
 
 void readBits(std::uint8_t* flags, const std::uint8_t* in, std::uint32_t count) {
@@ -80,7 +87,7 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
     }
 
     if (phase == 0) {
-        ItemManager& items = areas.itemManager;
+        ItemArea& items = areas.itemArea;
         m_appStateWord = getU32(at(image, SaveImage::kFieldStateFlags));
         field->setPlayerChr(getU16(at(image, SaveImage::kPlayerCharacterId)));
         field->m_previousPlayerChrId = getU16(at(image, SaveImage::kPreviousPlayerCharacterId));
@@ -88,7 +95,7 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
         getVector3(at(image, SaveImage::kPlayerPosition), field->m_storedPlayerPosition);
         getVector3(at(image, SaveImage::kPlayerRotation), field->m_storedPlayerRotation);
         for (std::uint32_t n = 0; n < 3; ++n) {
-            items.setVardanEquip(n, getU16(at(image, SaveImage::kVardanEquipment, 2 * n)));
+            items.vardanEquipment[n] = getU16(at(image, SaveImage::kVardanEquipment, 2 * n));
         }
 
         areas.braveOrderCount = SaveRecords::getBraveOrder(at(image, SaveImage::kBraveOrderList), areas.braveOrder);
@@ -104,20 +111,21 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
             SaveRecords::getBonus(at(image, SaveImage::kStatusBonus, 20 * id), m_statusBonus[id]);
             SaveRecords::getStatus(at(image, SaveImage::kCarryCharacterStatus, 80 * id), areas.carryStatus[id]);
             SaveRecords::getBonus(at(image, SaveImage::kCarryStatusBonus, 20 * id), areas.carryBonus[id]);
-            for (std::uint32_t slot = 0; slot < ItemManager::kQuartzSlots; ++slot) {
-                items.setQuartz(id, slot, getU16(at(image, SaveImage::kQuartzTable, 20 * id + 2 * slot)));
-                items.setQuartz(id, slot, getU16(at(image, SaveImage::kCarryQuartzTable, 20 * id + 2 * slot)), true);
+            for (std::uint32_t slot = 0; slot < ItemArea::kEquipSlots; ++slot) {
+                items.equipment[id][slot] = getU16(at(image, SaveImage::kEquipmentSlots, 20 * id + 2 * slot));
+                items.equipmentSnapshot[id][slot] = getU16(at(image, SaveImage::kEquipmentSnapshot, 20 * id + 2 * slot));
             }
-            for (std::uint32_t slot = 0; slot < ItemManager::kEquipSlots; ++slot) {
-                items.setSlotState(id, slot, getU16(at(image, SaveImage::kSlotStates, 18 * id + 2 * slot)));
-                items.setSlotState(id, slot, getU16(at(image, SaveImage::kCarrySlotStates, 18 * id + 2 * slot)), true);
-                items.setEquip(id, slot, getU16(at(image, SaveImage::kEquipment, 18 * id + 2 * slot)));
-                items.setEquip(id, slot, getU16(at(image, SaveImage::kCarryEquipment, 18 * id + 2 * slot)), true);
+            for (std::uint32_t slot = 0; slot < ItemArea::kQuartzSlots; ++slot) {
+                items.quartzSlotLevel[id][slot] = getU16(at(image, SaveImage::kQuartzSlotLevels, 18 * id + 2 * slot));
+                items.quartzSlotLevelSnapshot[id][slot] =
+                    getU16(at(image, SaveImage::kQuartzSlotLevelSnapshot, 18 * id + 2 * slot));
+                items.quartz[id][slot] = getU16(at(image, SaveImage::kQuartzSlots, 18 * id + 2 * slot));
+                items.quartzSnapshot[id][slot] = getU16(at(image, SaveImage::kQuartzSnapshot, 18 * id + 2 * slot));
             }
-            items.setCharacterValue(0, id, getU16(at(image, SaveImage::kCharacterU16Table, 2 * id)));
-            items.setCharacterValue(1, id, getU16(at(image, SaveImage::kBattleStyles, 2 * id)));
-            items.setCharacterValue(2, id, getU16(at(image, SaveImage::kCharacterBlock, 2 * id)));
-            items.setCharacterValue(3, id, getU16(at(image, SaveImage::kCharacterBlock, 128 + 2 * id)));
+            items.specialItem[id] = getU16(at(image, SaveImage::kSpecialItems, 2 * id));
+            items.battleStyle[id] = getU16(at(image, SaveImage::kBattleStyles, 2 * id));
+            items.sCraft[id] = getU16(at(image, SaveImage::kCharacterBlock, 2 * id));
+            items.sCraftSnapshot[id] = getU16(at(image, SaveImage::kCharacterBlock, 128 + 2 * id));
 
             std::uint32_t craft = 0;
             for (std::uint16_t& slot : m_crafts[id]) {
@@ -136,32 +144,30 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
         std::memcpy(areas.characterBlockRest, at(image, SaveImage::kCharacterBlock, 256),
                     sizeof areas.characterBlockRest);
 
-        readItemList(items.getList(0), at(image, SaveImage::kInventory));
-        readItemList(items.getList(1), at(image, SaveImage::kCarryInventory));
+        readItemList(items.partyItems, at(image, SaveImage::kInventory));
+        readItemList(items.itemStores[3], at(image, SaveImage::kCarryInventory));
         for (std::uint32_t n = 0; n < 3; ++n) {
-            readItemList(items.getList(2 + n),
+            readItemList(items.itemStores[n],
                          at(image, SaveImage::kFurtherItemLists, n * kInventoryEntryMax * kInventoryEntrySize));
         }
-        areas.itemInfoCount = 0;
-        for (std::uint32_t n = 0; n < 80; ++n) {
-            const std::uint64_t info = getU64(at(image, SaveImage::kItemInfoList, 8 * n));
-            if (info == 9999) {
+        items.itemInfoCount = 0;
+        for (std::uint32_t n = 0; n < ItemArea::kItemInfoCapacity; ++n) {
+            const std::uint8_t* entry = at(image, SaveImage::kItemInfoList, 8 * n);
+            if (getU16(entry) == 9999) {
                 break;
             }
-            areas.itemInfo[areas.itemInfoCount++] = info;
+            items.itemInfoFlags[items.itemInfoCount++] = {getU16(entry), getU32(entry + 4)};
         }
 
-        for (std::uint32_t n = 0; n < 160; ++n) {
-            ItemManager::MasterQuartzRecord& record = items.getMasterQuartzRecord(n);
-            record.level = getU8(at(image, SaveImage::kMasterQuartzRecords, 16 * n));
-            record.value = getU32(at(image, SaveImage::kMasterQuartzRecords, 16 * n + 4));
+        for (std::uint32_t n = 0; n < ItemArea::kMasterQuartzCount; ++n) {
+            getMasterQuartzRecord(at(image, SaveImage::kMasterQuartzRecords, 16 * n), items.masterQuartzRecords[n]);
+            getMasterQuartzRecord(at(image, SaveImage::kMasterQuartzRecords, 16 * (ItemArea::kMasterQuartzCount + n)),
+                                  items.masterQuartzSnapshot[n]);
         }
-        for (std::uint32_t n = 0; n < 40; ++n) {
-            ItemManager::MasterQuartzRecord& record = items.getMasterQuartzRecord(160 + n);
-            record.level = getU8(at(image, SaveImage::kMasterQuartzRecords2, 16 * n));
-            record.value = getU32(at(image, SaveImage::kMasterQuartzRecords2, 16 * n + 4));
+        for (std::uint32_t n = 0; n < ItemArea::kMasterQuartzCount2; ++n) {
+            getMasterQuartzRecord(at(image, SaveImage::kMasterQuartzRecords2, 16 * n), items.masterQuartzRecords2[n]);
         }
-        std::memcpy(items.getCounters(), at(image, SaveImage::kItemCounters), ItemManager::kCounterBytes);
+        SaveRecords::getItemCounters(at(image, SaveImage::kItemCounters), items);
         for (std::uint32_t set = 0; set < kMenuChrFlagSets; ++set) {
             for (std::uint32_t id = 0; id < kMenuCharacters; ++id) {
                 m_menuChrFlags[set][id] = getU32(at(image, SaveImage::kMenuChrFlags, 4 * (set * kMenuCharacters + id)));

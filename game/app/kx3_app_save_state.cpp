@@ -3,17 +3,11 @@
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/app/save/save_image.h"
-#include "game/tables/item_table.h"
 #include "game/tables/small_tables.h"
 
 void KX3App::createSaveState() {
     m_saveImage = createSaveImage();
-    m_saveAreas = new SaveAreas();
-    m_saveAreas->itemManager.setItemRows(&m_itemRows);
-}
-
-const ItemData* KX3App::TableItemRows::findItemRow(std::uint16_t id, std::uint8_t variant) const {
-    return m_tables.item != nullptr ? m_tables.item->find(id, variant) : nullptr;
+    m_saveAreas = new SaveAreas(*this);
 }
 
 void KX3App::releaseSaveState() {

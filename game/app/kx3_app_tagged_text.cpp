@@ -618,7 +618,7 @@ void TaggedText::itemInsertion(std::uint16_t id, bool plainTextPending) {
         const ItemData* row = items != nullptr ? items->getItemData(id, 0, false) : nullptr;
         if (row != nullptr) {
             setRun(row->action.name.text());
-            const std::int32_t icon = ItemManager::getItemIconId(row->action.category, row);
+            const std::int32_t icon = items->getItemIconId(row->action.category, row);
             float width = 0.0f;
             float height = 0.0f;
             m_app.getIconSize(icon, &width, &height);
@@ -661,7 +661,7 @@ void TaggedText::itemInsertion(std::uint16_t id, bool plainTextPending) {
         const ItemData* row = items != nullptr ? items->getItemData(set->itemIds[k], 0, false) : nullptr;
         if (row != nullptr) {
             setRun(row->action.name.text());
-            const std::int32_t icon = ItemManager::getItemIconId(row->action.category, row);
+            const std::int32_t icon = items->getItemIconId(row->action.category, row);
             float width = 0.0f;
             float height = 0.0f;
             m_app.getIconSize(icon, &width, &height);

@@ -30,6 +30,9 @@ public:
     bool isActive() const { return m_active; }
     bool hasSubObjects() const { return m_subObjects; }
     std::int32_t getBattleKind() const { return m_kind; }
+    // A giant-robot battle: the giant-robot mode's set-up marks it.
+    bool isVardanBattle() const { return m_vardanBattle; }
+    void setVardanBattle(bool on) { m_vardanBattle = on; }
     void* getFieldMap() const { return m_fieldMap; }
     // Ends a running battle with the code the next update answers.
     void finish(std::int32_t endCode) { m_endCode = endCode; }
@@ -45,4 +48,5 @@ private:
     std::int32_t m_endCode = 1;
     bool m_active = false;
     bool m_subObjects = false;
+    bool m_vardanBattle = false;
 };

@@ -11,3 +11,17 @@ void refreshRecipeConditions(MissionTableSet& missions, std::int32_t learnt, std
     missions.setCondValue(22, strange);
     frameworkLog(2, "マスターミッション判定：レシピ数：%d   逸品数：%d   珍妙：%d\n", learnt, excellent, strange);
 }
+
+void notifyMissionEvent(MissionTableSet& missions, std::uint32_t kind, std::int32_t value) {
+    missions.setCondValue(kind, value);
+}
+
+void notifyMissionEventAdd(MissionTableSet& missions, std::uint32_t kind, std::int32_t amount) {
+    missions.addCondValue(kind, amount);
+}
+
+void updateMasterQuartzMission(MissionTableSet& missions, std::int32_t highestLevel) {
+    if (highestLevel >= 0) {
+        missions.setCondValue(4, highestLevel);
+    }
+}

@@ -10,3 +10,10 @@ class MissionTableSet;
 // dishes (as the application counts them among the learnt recipes).
 void refreshRecipeConditions(MissionTableSet& missions, std::int32_t learnt, std::int32_t excellent,
                              std::int32_t strange);
+
+// The mission condition of the kind takes the value, or gains the amount.
+void notifyMissionEvent(MissionTableSet& missions, std::uint32_t kind, std::int32_t value);
+void notifyMissionEventAdd(MissionTableSet& missions, std::uint32_t kind, std::int32_t amount);
+// Mission condition 4: the highest level among the master quartz the party
+// holds or its present characters carry; nothing when there is none (-1).
+void updateMasterQuartzMission(MissionTableSet& missions, std::int32_t highestLevel);

@@ -1,161 +1,264 @@
-// The item manager's saved areas: the five item lists (the party inventory,
-// its carry-over copy and three further lists) of 16-byte entries, the
-// quartz, equipment and slot tables of the 64 characters with their
-// carry-over copies, the master-quartz records, the counters with money,
-// medals, Shardel and AP, and the Vardan equipment. Item rows, icons and the
-// equipment bonus arithmetic come with the inventory screens; the bonus is
-// zero until then.
+// The item manager: the one way the rest of the game reads and changes the
+// party's possessions. It keeps nothing of its own; every operation works on
+// the application's item area and asks the application's tables, works,
+// flags, achievements and mission tracker.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/core/array.h"
 #include "engine/core/memory_base.h"
+#include "game/missions/item_area.h"
 
+class KX3App;
 struct ItemData;
+struct ItemSetData;
 struct MagicRow;
 
-// The item rows the manager reads, installed by the application once its
-// item table exists (the table sits above the manager).
-class ItemRowSource {
-public:
-    virtual const ItemData* findItemRow(std::uint16_t id, std::uint8_t variant) const = 0;
-
-protected:
-    ~ItemRowSource() = default;
+// An effect of an item slot: its id and three values.
+struct ItemEffectEntry {
+    std::uint16_t id = 0;
+    std::int32_t value1 = 0;
+    std::int32_t value2 = 0;
+    std::int32_t value3 = 0;
 };
 
-struct ItemEntry {
-    static constexpr std::uint16_t kEmpty = 9999;
-    std::uint16_t item = kEmpty;
-    std::uint16_t extra = 0;
-    std::int32_t count = 0;
-    std::uint8_t rest[8] = {};
-};
-
-// A list of item entries in order with a fixed capacity above what a save
-// keeps, so that an overlong list shows as such instead of being cut here.
-class ItemList {
-public:
-    static constexpr std::uint32_t kCapacity = 4096;
-
-    std::uint32_t count() const { return m_count; }
-    const ItemEntry& at(std::uint32_t n) const { return m_entries[n]; }
-    ItemEntry& at(std::uint32_t n) { return m_entries[n]; }
-    // False when full.
-    bool append(const ItemEntry& entry);
-    void clear() { m_count = 0; }
-    // The entries after n move up by one.
-    void removeAt(std::uint32_t n);
-    // The index of the first entry of the item, or -1.
-    std::int32_t find(std::uint16_t item) const;
-
-private:
-    ItemEntry m_entries[kCapacity];
-    std::uint32_t m_count = 0;
+// What equipment and quartz add to a character's status, field by field.
+struct ItemStatTotals {
+    std::int32_t hp = 0;
+    std::int32_t ep = 0;
+    std::int32_t str = 0;
+    std::int32_t def = 0;
+    std::int32_t ats = 0;
+    std::int32_t adf = 0;
+    std::int32_t stat280 = 0;
+    std::int32_t stat281 = 0;
+    std::int32_t spd = 0;
+    std::int32_t mov = 0;
+    std::int32_t extraA = 0;
+    std::int32_t extraB = 0;
+    std::int32_t effect206 = 0;
+    void add(const ItemStatTotals& other);
 };
 
 class ItemManager : public Zizuz::PMemoryBase {
 public:
-    static constexpr std::uint32_t kCharacters = 64;
-    static constexpr std::uint32_t kQuartzSlots = 10;
-    static constexpr std::uint32_t kEquipSlots = 9;
-    static constexpr std::uint32_t kItemListCount = 5;
-    static constexpr std::uint32_t kPartyList = 0;
-    static constexpr std::uint32_t kCarryPartyList = 1;
-    static constexpr std::uint32_t kFurtherLists = 2;  // lists 2-4
-    static constexpr std::uint32_t kCharacterValueTables = 5;
-    static constexpr std::uint32_t kMasterQuartzRecords = 200;  // ids 3,570-3,689 and copies
-    static constexpr std::uint32_t kCounterBytes = 210;
-    static constexpr std::uint32_t kMoneyOffset = 160;
-    static constexpr std::uint32_t kMedalOffset = 180;
-    static constexpr std::uint32_t kApOffset = 200;
-    static constexpr std::uint16_t kNoItem = ItemEntry::kEmpty;
+    static constexpr std::uint16_t kNoItem = ItemArea::kNoItem;
+    static constexpr std::uint32_t kCharacters = ItemArea::kCharacters;
+    static constexpr std::uint32_t kEquipSlots = ItemArea::kEquipSlots;
+    static constexpr std::uint32_t kQuartzSlots = ItemArea::kQuartzSlots;
+    static constexpr std::uint16_t kShardelFirst = 310;
+    static constexpr std::uint16_t kShardelLast = 317;
+    static constexpr std::uint32_t kShardelCap = 99999;
+    static constexpr std::uint32_t kMoneyCap = 9999999;
 
-    struct MasterQuartzRecord {
-        std::uint8_t level = 0;
-        std::uint32_t value = 0;
-    };
-
-    ItemManager();
+    ItemManager(KX3App& app, ItemArea& area) : m_app(app), m_area(area) {}
     ItemManager(const ItemManager&) = delete;
     ItemManager& operator=(const ItemManager&) = delete;
 
-    // Every list empty, every slot 9999, every counter 0.
-    void reset();
+    ItemArea& area() { return m_area; }
+    const ItemArea& area() const { return m_area; }
 
-    ItemList& getList(std::uint32_t n) { return m_lists[n < kItemListCount ? n : 0]; }
-    const ItemList& getList(std::uint32_t n) const { return m_lists[n < kItemListCount ? n : 0]; }
+    // ---- Inventory ----
+    // The number added to the list (1 for a Shardel kind, whatever the count).
+    std::uint32_t add_item(std::uint16_t id, std::uint32_t count, ItemList& list, bool dryRun, bool notify,
+                           bool reportMissing);
+    // Sets expand to their members; out, when given, names the member that
+    // would add nothing (9999 when none), in which case nothing is added.
+    std::uint32_t addItemOrSet(std::uint16_t id, std::uint32_t count, ItemList& list, bool sort, bool notify,
+                               bool reportMissing, std::uint16_t* out = nullptr);
+    std::uint32_t addPartyItem(std::uint16_t id, std::uint32_t count, bool sort = false, bool reportMissing = true,
+                               std::uint16_t* out = nullptr);
+    void addItemsOfCategory(std::uint8_t category, std::uint32_t count, bool sort);
+    void clearPartyItems() { m_area.partyItems.reset(); }
 
-    // The party inventory.
-    std::int32_t getPartyItemCount(std::uint16_t item) const;
-    // False when the list is full or the count is not positive.
-    bool addPartyItem(std::uint16_t item, std::int32_t count);
-    // Removes at most what is held; an entry that reaches 0 leaves the list.
-    void subPartyItem(std::uint16_t item, std::int32_t count);
+    // Per-item flag words, at most 80 items.
+    void setItemInfoFlags(std::uint16_t id, std::uint32_t bits);
+    bool testItemInfoFlags(std::uint16_t id, std::uint32_t bits) const;
+    void clearItemInfoFlags() { m_area.itemInfoCount = 0; }
 
-    // Slot tables; 9999 for ids above 63 or slots out of range. copy selects
-    // the carry-over copy.
-    std::uint16_t getQuartz(std::uint32_t id, std::uint32_t slot, bool copy = false) const;
-    void setQuartz(std::uint32_t id, std::uint32_t slot, std::uint16_t item, bool copy = false);
-    std::uint16_t getEquip(std::uint32_t id, std::uint32_t slot, bool copy = false) const;
-    void setEquip(std::uint32_t id, std::uint32_t slot, std::uint16_t item, bool copy = false);
-    std::uint16_t getSlotState(std::uint32_t id, std::uint32_t slot, bool copy = false) const;
-    void setSlotState(std::uint32_t id, std::uint32_t slot, std::uint16_t state, bool copy = false);
-    // Per-character u16 tables: 0 the one at image 0x4A88, 1 battle styles,
-    // 2 the table at 0x16A04, 3 its carry-over copy and 4 the carry-over
-    // copy of the battle styles (not saved: the clear-data store fills it
-    // from the cleared game's image).
-    std::uint16_t getCharacterValue(std::uint32_t table, std::uint32_t id) const;
-    void setCharacterValue(std::uint32_t table, std::uint32_t id, std::uint16_t value);
-    std::uint16_t getVardanEquip(std::uint32_t n) const { return n < 3 ? m_vardanEquip[n] : kNoItem; }
-    void setVardanEquip(std::uint32_t n, std::uint16_t item) {
-        if (n < 3) {
-            m_vardanEquip[n] = item;
-        }
+    bool isUniqueItem(std::uint16_t id) const;
+    bool canReceiveItem(std::uint16_t id, bool ownerPresent, bool stackLimit) const;
+    // The inventory plus one of everything the characters (all, or the
+    // given one) and the giant robot have equipped.
+    void buildOwnedItemList(ItemList& out, bool sort, bool presentOnly, std::int32_t character);
+    // The follow-ups of a notified gain: collections, achievements, missions.
+    void onItemAcquired(const ItemData* row, std::uint16_t id, std::uint32_t count);
+    // Mission condition 4 from the master quartz held or carried.
+    void updateMasterQuartzMission();
+    // Mission condition 23 and achievement 9 from the fishing records.
+    void refreshFishingRecords();
+    bool hasDlcItemForAbsentCharacter(std::int32_t dlc) const;
+    std::uint32_t getItemCount303() const { return getPartyItemCount(303); }
+    static bool hasCountRange(const ItemSetData* set);
+    std::uint16_t getSpecialItem(std::uint32_t character) const {
+        return character < kCharacters ? m_area.specialItem[character] : kNoItem;
     }
+    // Whether the character counts as present in the current route.
+    bool isPresentInRoute(std::uint32_t character) const;
 
-    MasterQuartzRecord& getMasterQuartzRecord(std::uint32_t n) { return m_masterQuartz[n < kMasterQuartzRecords ? n : 0]; }
-    const MasterQuartzRecord& getMasterQuartzRecord(std::uint32_t n) const {
-        return m_masterQuartz[n < kMasterQuartzRecords ? n : 0];
+    // ---- Queries ----
+    // The row of the variant, else (unless noFallback) of variant 0.
+    const ItemData* getItemData(std::uint16_t id, std::uint16_t variant = 0, bool noFallback = false) const;
+    std::uint16_t getItemIconId(std::uint8_t category, const ItemData* row) const;
+    // By the magic's kind and element; 0 for other kinds or without a row.
+    static std::int32_t getMagicIconId(const MagicRow* row);
+    // The ids an item or set stands for; false when none.
+    bool expandItem(std::uint16_t id, Zizuz::PArray<std::uint16_t>& out) const;
+    static bool isItemSetId(std::uint32_t id) { return id >= 10000 && id <= 10999; }
+    std::uint32_t getPartyItemCount(std::uint16_t id) const { return getItemCount(id, m_area.partyItems); }
+    std::uint32_t getItemCount(std::uint16_t id, const ItemList& list) const;
+    std::uint32_t getItemCount300() const { return getPartyItemCount(300); }
+    std::uint32_t countOwnedOfKind(std::uint8_t category, std::uint8_t useKind) const;
+    std::uint16_t getVardanEquip(std::uint32_t slot) const {
+        return slot < ItemArea::kVardanSlots ? m_area.vardanEquipment[slot] : kNoItem;
     }
+    std::uint32_t getQuartzRare(std::uint16_t id) const;
+    std::uint32_t getItemKindMax(std::uint16_t id) const;
+    std::uint32_t getItemRank(std::uint16_t id) const;
+    // The character's four attribute bytes; false when none are found.
+    bool getStatusRow(std::uint32_t character, std::uint32_t variant, std::uint8_t out[4]) const;
+    std::uint16_t getReplacedMagicId(std::uint16_t key, std::uint16_t magic) const;
+    float getBtCalcPercent(std::int32_t kind) const;
+    bool isOutsideBattleMode() const;
 
-    // The counter block as saved (Shardel, money, medals, AP and the rest).
-    std::uint8_t* getCounters() { return m_counters; }
-    const std::uint8_t* getCounters() const { return m_counters; }
-    std::uint32_t getMoney() const;
-    void setMoney(std::uint32_t money);
-    std::uint16_t getAP() const;
-    void setAP(std::uint16_t ap);
+    // ---- Counters ----
+    std::uint32_t getVuve() const { return m_area.vuve; }
+    void setVuve(std::uint32_t value) { m_area.vuve = value; }
+    void addVuve(std::uint32_t amount);
+    void subVuve(std::uint32_t amount);
+    std::uint32_t getMedals() const { return m_area.medals; }
+    void addMedal(std::uint32_t amount);
+    void subMedals(std::uint32_t amount);
+    std::uint32_t getShardel(std::uint32_t kind) const {
+        return kind < ItemArea::kShardelKinds ? m_area.shardel[kind] : 0;
+    }
+    // Kind 0-7, or 255 for all eight.
+    void setShardel(std::uint32_t kind, std::uint32_t value);
+    // Kind 0-7, 254 for 0-6, 255 for all eight; others are refused.
+    void addShardel(std::int32_t kind, std::uint32_t amount);
+    void subShardel(std::uint32_t kind, std::uint32_t amount);
+    // The AP counter of the route in play (work 92).
+    std::uint16_t getAP() const { return m_area.ap[apCounter()]; }
+    std::uint16_t getMaxAP() const;
+    void setAP(std::uint32_t value, bool gauge);
+    void addAP(std::uint32_t amount, bool noGauge);
+    void addAPAllRoutes(std::uint32_t amount, bool noGauge, bool effect);
+    void subAP(std::uint32_t amount);
+    void switchItemStore(std::uint32_t store);
 
-    // Whether one of the character's quartz slots holds the item.
-    bool hasQuartz(std::uint32_t id, std::uint16_t item) const;
-    // The item in the equipment and quartz slots of the 64 characters; 9999
-    // for the empty id.
-    std::int32_t getEquippedCount(std::uint16_t item) const;
+    // ---- Sorting and removal ----
+    // Drops entries without a row and empty ones, then orders the rest by
+    // category and sort number.
+    void sortItem(ItemList& list) const;
+    std::int32_t compareItems(const ItemStack& a, const ItemStack& b) const;
+    // 0, or 13 when the new array cannot be had (the list unchanged).
+    std::int32_t resizeItemList(ItemList& list, std::uint32_t count) const;
+    void subItem(std::uint16_t id, std::uint32_t count, ItemList& list, bool sort) const;
+    void subPartyItem(std::uint16_t id, std::uint32_t count, bool sort = false) {
+        subItem(id, count, m_area.partyItems, sort);
+    }
+    void subItemsOfCategory(std::uint8_t category, std::uint32_t count, bool sort);
+    // Adds the source's entries to the target (filter 1: categories
+    // 193-195 only; any filter: rows only), then sorts the target.
+    void mergeItemList(ItemList& target, const ItemList& source, std::int32_t filter) const;
+    void mergeItemStores(std::uint32_t to, std::uint32_t from, bool reassign, std::int32_t filter);
+    void clearItemStore(std::uint32_t store);
+
+    // ---- Slots ----
+    std::uint16_t getEquip(std::uint32_t character, std::uint32_t slot) const {
+        return character < kCharacters && slot < kEquipSlots ? m_area.equipment[character][slot] : kNoItem;
+    }
+    std::uint16_t getQuartz(std::uint32_t character, std::uint32_t slot) const {
+        return character < kCharacters && slot < kQuartzSlots ? m_area.quartz[character][slot] : kNoItem;
+    }
+    bool hasEquipped(std::uint32_t character, std::uint16_t id) const { return findEquipSlotIndex(character, id) >= 0; }
+    std::int32_t findEquipSlotIndex(std::uint32_t character, std::uint16_t id) const;
+    // Slot 255 searches slots 0-8 and reports the first.
+    bool findQuartzSlot(std::uint32_t character, std::uint16_t id, std::uint32_t slot, std::uint32_t* out) const;
+    bool hasQuartz(std::uint32_t character, std::uint16_t id) const {
+        return findQuartzSlot(character, id, 255, nullptr);
+    }
+    // How many slots hold the item: the party's, and with allCharacters
+    // also every available character's (so a member may count twice); 9999
+    // for an item without a row or an equipment slot.
+    std::uint32_t countEquipped(std::uint16_t id, bool allCharacters) const;
+    std::uint32_t getEquippedCount(std::uint16_t id) const { return countEquipped(id, false); }
+    // 0 for 9999, 9999 for an item without a row.
+    std::uint32_t countQuartzEquipped(std::uint16_t id, bool allCharacters) const;
+    // The first character 0-63 with the quartz (slot 255: any), else 0xFFFF.
+    bool findCharacterWithQuartz(std::uint16_t id, std::uint32_t slot, std::uint16_t* out) const;
+    // Slot 0-9, or 255 for a category without one (192 gives 3, 194 gives 6).
+    static std::uint32_t getEquipSlotOfCategory(std::uint8_t category);
+    // As the category says, with the free one of slots 3 and 4 and the
+    // element-matching one of slots 6-8; -1 for categories below 190.
+    std::uint32_t getEquipSlotForItem(const ItemData* row, std::uint32_t character) const;
+    std::uint32_t getEquipSlotForElementItem(const ItemData* row, std::uint32_t character) const;
+    bool isEquipSlotLocked(std::uint32_t character, std::uint32_t slot) const;
+    bool checkQuartzLock(std::uint32_t character, std::uint32_t slot) const;
+    // 1 when allowed, else the first refusal's code (-1 to -8).
+    std::int32_t canEquip(std::uint32_t character, std::uint16_t id, std::uint32_t slot, bool force) const;
+    // 1 when allowed, else the first refusal's code (-1 to -11, 65535).
+    std::int32_t canSetQuartz(std::uint32_t character, std::uint16_t id, std::uint32_t slot) const;
+    bool isQuartzSlotOpenable(std::uint32_t character, std::uint32_t slot) const;
+    // The three elements of a compound kind 10-15; 0 for others.
+    static std::uint32_t getElementList(std::uint8_t element, std::uint8_t out[3]);
+    // The element's icon tag, and for a compound kind its three names.
+    void getElementMark(std::uint8_t element, char* out, std::uint32_t size) const;
+    bool hasEquippedOfKind(std::uint32_t character, std::uint8_t kind) const;
+    bool hasStyleVariantEquip(std::uint32_t character) const;
+    const ItemData* findOwnedItemRow(std::uint16_t owner, std::uint8_t category) const;
+    // The slot empties; the item goes nowhere.
+    bool clearEquipSlot(std::uint32_t character, std::uint32_t slot);
+    bool isChrFlag1024Set(std::uint32_t character) const;
+
+    // ---- Master quartz, effects and stat totals ----
+    // The record's level; 1 for ids without a record.
+    std::uint32_t getMasterQuartzLevel(std::uint16_t id) const;
+    // The level from the record's experience and the application's curve.
+    void updateMasterQuartzLevel(std::uint16_t id);
+    // Slot 0, 1 or 255 (both): the highest level of the kind there.
+    bool getEquippedMasterQuartzLevel(std::uint32_t character, std::uint16_t kind, std::uint32_t slot,
+                                      std::uint32_t* out) const;
+    void getEffectList(const ItemData* row, Zizuz::PArray<ItemEffectEntry>& out) const;
+    bool findEquipItemEffect(std::uint16_t id, std::uint16_t effect, ItemEffectEntry* out) const;
+    bool findQuartzItemEffect(std::uint16_t id, std::uint16_t effect, ItemEffectEntry* out) const;
+    // Slot 255 searches every slot; with a counter every hit counts.
+    bool findEquipEffect(std::uint32_t character, std::uint16_t effect, std::uint32_t slot, ItemEffectEntry* out,
+                         std::uint32_t* counter = nullptr) const;
+    bool findQuartzEffect(std::uint32_t character, std::uint16_t effect, std::uint32_t slot, ItemEffectEntry* out,
+                          std::uint32_t* counter = nullptr) const;
+    bool findPartyQuartzEffect(std::uint16_t effect, bool includeFixed, ItemEffectEntry* out) const;
+    void getQuartzStats(std::uint32_t character, std::uint16_t id, ItemStatTotals& out) const;
+    // The row of the style, else of variant 0.
+    void getEquipStats(std::uint16_t id, std::uint16_t style, ItemStatTotals& out) const;
+    void sumQuartzStats(std::uint32_t character, ItemStatTotals& out) const;
+    void sumEquipmentStats(std::uint32_t character, ItemStatTotals& out) const;
+    // A tier code (999991-999993, either sign) of the six ailments becomes
+    // their battle constant.
+    std::int32_t resolveAilmentParam(std::uint32_t condition, std::int32_t parameter, std::uint32_t character) const;
 
     // The equipment's additions to a base status: none yet.
     void getEquipmentBonus(std::uint32_t id, void* statusRecord, std::uint32_t size) const;
 
-    // ---- Item and magic rows ----
-    void setItemRows(const ItemRowSource* rows) { m_itemRows = rows; }
-    // The row of the id and variant; when there is none, a nonzero variant
-    // falls back to variant 0 unless noFallback. Null without rows.
-    const ItemData* getItemData(std::uint16_t id, std::uint8_t variant, bool noFallback) const;
-    static bool isItemSetId(std::uint32_t id) { return id >= 10000 && id <= 10999; }
-    // A row's own icon; the icons by category come with the inventory
-    // screens (0 until then).
-    static std::int32_t getItemIconId(std::int32_t category, const ItemData* row);
-    // By the magic's kind and element; 0 for other kinds or without a row.
-    static std::int32_t getMagicIconId(const MagicRow* row);
+    // Whether the camp rules count the character as available.
+    bool isAvailable(std::uint32_t character) const;
 
 private:
-    ItemList m_lists[kItemListCount];
-    std::uint16_t m_quartz[2][kCharacters][kQuartzSlots];
-    std::uint16_t m_equip[2][kCharacters][kEquipSlots];
-    std::uint16_t m_slotStates[2][kCharacters][kEquipSlots];
-    std::uint16_t m_characterValues[kCharacterValueTables][kCharacters];
-    std::uint16_t m_vardanEquip[3];
-    MasterQuartzRecord m_masterQuartz[kMasterQuartzRecords];
-    std::uint8_t m_counters[kCounterBytes];
-    const ItemRowSource* m_itemRows = nullptr;
+    bool findItemEffectOf(std::uint16_t id, std::uint8_t category, std::uint16_t effect, ItemEffectEntry* out) const;
+    bool findSlotEffect(const std::uint16_t* slots, std::uint32_t slotCount, std::uint16_t effect, std::uint32_t slot,
+                        ItemEffectEntry* out, std::uint32_t* counter) const;
+    std::uint32_t apCounter() const;
+    // The store a route store shares (its sharing work), else itself.
+    std::uint32_t sharedStore(std::uint32_t store) const;
+    // The live inventory and counters into a store's copies, and back.
+    void saveIntoStore(std::uint32_t store);
+    void loadFromStore(std::uint32_t store);
+    const ItemData* findRow(std::uint16_t id) const;
+    // The first entry of the id, or null.
+    static ItemStack* findEntry(ItemList& list, std::uint16_t id);
+    static const ItemStack* findEntry(const ItemList& list, std::uint16_t id);
+
+    KX3App& m_app;
+    ItemArea& m_area;
 };

@@ -1,23 +1,6 @@
-// The item manager's look-ups of item and magic rows: rows by id and
-// variant through the rows the application installs, and their icons.
+// The icon a magic is drawn with, by its kind and element.
 #include "game/missions/item_manager.h"
-#include "game/tables/item_table.h"
 #include "game/tables/magic_table.h"
-
-const ItemData* ItemManager::getItemData(std::uint16_t id, std::uint8_t variant, bool noFallback) const {
-    if (m_itemRows == nullptr) {
-        return nullptr;
-    }
-    const ItemData* row = m_itemRows->findItemRow(id, variant);
-    if (row == nullptr && variant != 0 && !noFallback) {
-        row = m_itemRows->findItemRow(id, 0);
-    }
-    return row;
-}
-
-std::int32_t ItemManager::getItemIconId(std::int32_t, const ItemData* row) {
-    return row != nullptr ? row->action.icon : 0;
-}
 
 std::int32_t ItemManager::getMagicIconId(const MagicRow* row) {
     if (row == nullptr) {

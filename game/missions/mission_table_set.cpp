@@ -112,6 +112,11 @@ std::int32_t MissionTableSet::getCondValue(std::uint32_t kind) const {
 }
 
 void MissionTableSet::setCondValue(std::uint32_t kind, std::int32_t value) {
+    if (kind == kItemGained) {
+        // Every gain asks for evaluation, also of an item gained before.
+        reportChange(kItemGained, static_cast<std::uint32_t>(value), -1, value);
+        return;
+    }
     const std::int32_t work = workOf(kind);
     if (work < 0 || m_works.set == nullptr) {
         return;

@@ -13,6 +13,8 @@ class MissionTableSet : public Zizuz::PMemoryBase {
 public:
     static constexpr std::int32_t kFlagChange = 47;
     static constexpr std::int32_t kWorkChange = 48;
+    // An item gain: the change's index is the item id.
+    static constexpr std::int32_t kItemGained = 49;
     static constexpr std::uint32_t kConditionBytes = 1600;
     // The tracker's saved state: its condition area first, then the
     // missions' states.
@@ -65,6 +67,7 @@ public:
     std::int32_t getConditionWork(std::uint16_t code) const;
     // The counter behind a condition kind, set or advanced within 0-65,535
     // through the owner's reported write; a kind without a work does nothing.
+    // Kind 49 (an item gained, the value its id) is kept as a change.
     void setCondValue(std::uint32_t kind, std::int32_t value);
     void addCondValue(std::uint32_t kind, std::int32_t amount);
     // The state byte of master mission 0-399 (its 12-byte record opens the

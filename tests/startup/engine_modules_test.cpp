@@ -37,7 +37,7 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
             names.push_back(module->getName());
         }
         checks.expect(names == std::vector<std::string>{"Hierarchy", "Event", "Game", "Inputs", "ObjectModel",
-                                                        "Statistics", "Sprite", "Particle", "Terrain", "DynamicGeometry", "Scene", "LOD",
+                                                        "Statistics", "Sprite", "Particle", "Terrain", "DynamicGeometry", "Text", "Scene", "LOD",
                                                         "Character", "OccluderGeometry", "Gameplay", "Physics",
                                                         "Geometry", "Serialization", "Rendering",
                                                         "Scripting", "Animation"},
@@ -63,7 +63,7 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
                                  "PInputAction", "PInputMap", "PTessaly", "POctreeData", "POctree",
                                  "POctreeWorld", "POctreeChildren", "PSpriteCollection", "PSpriteAttributes",
                                  "PSubTextureInfo", "PTextureAtlasInfo", "PSpriteAnimationInfo",
-                                 "PSpriteAnimationInfoInstance", "PCameraTrackerBase", "PCameraTracker",
+                                 "PSpriteAnimationInfoInstance", "PBitmapFont", "PBitmapFontCharInfo", "PCameraTrackerBase", "PCameraTracker",
                                  "PMotionWandTrackerWin32", "PMotionWandTracker"}) {
             checks.expect(registered(name), std::string(name) + " is registered");
         }

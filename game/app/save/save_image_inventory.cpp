@@ -10,10 +10,10 @@
 namespace {
 
 constexpr std::uint32_t kCharacters = 64;
-constexpr std::uint32_t kQuartzSlots = 10;
-constexpr std::uint32_t kEquipmentSlots = 9;
-static_assert(SaveImage::kQuartzTable.size == kCharacters * kQuartzSlots * 2);
-static_assert(SaveImage::kEquipment.size == kCharacters * kEquipmentSlots * 2);
+constexpr std::uint32_t kEquipmentSlotCount = 10;
+constexpr std::uint32_t kQuartzSlotCount = 9;
+static_assert(SaveImage::kEquipmentSlots.size == kCharacters * kEquipmentSlotCount * 2);
+static_assert(SaveImage::kQuartzSlots.size == kCharacters * kQuartzSlotCount * 2);
 
 std::uint8_t* inventoryEntry(std::uint8_t* image, std::uint32_t n) {
     return image + SaveImage::kInventory.offset + n * kInventoryEntrySize;
@@ -77,8 +77,8 @@ bool addToSaveImageInventory(std::uint8_t* image, std::uint16_t item) {
 }
 
 std::uint32_t unequipAllInSaveImage(std::uint8_t* image) {
-    const std::uint32_t kept = unequipTable(image, SaveImage::kQuartzTable, kQuartzSlots) +
-                               unequipTable(image, SaveImage::kEquipment, kEquipmentSlots);
+    const std::uint32_t kept = unequipTable(image, SaveImage::kEquipmentSlots, kEquipmentSlotCount) +
+                               unequipTable(image, SaveImage::kQuartzSlots, kQuartzSlotCount);
     if (kept != 0) {
         frameworkLog(1, "unequipAllInSaveImage: the inventory is full; %u slots stay equipped\n", kept);
     }

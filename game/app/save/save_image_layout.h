@@ -57,13 +57,13 @@ inline constexpr FSaveSection kCharacterStatus{0x000588, 5120};  // 64 records o
 inline constexpr FSaveSection kStatusBonus{0x001988, 1280};  // 64 records of 20 bytes
 inline constexpr FSaveSection kCarryCharacterStatus{0x001E88, 5120};
 inline constexpr FSaveSection kCarryStatusBonus{0x003288, 1280};
-inline constexpr FSaveSection kQuartzTable{0x003788, 1280};  // 10 u16 per character
-inline constexpr FSaveSection kCarryQuartzTable{0x003C88, 1280};
-inline constexpr FSaveSection kSlotStates{0x004188, 1152};  // 9 u16 per character
-inline constexpr FSaveSection kCarrySlotStates{0x004608, 1152};
-inline constexpr FSaveSection kCharacterU16Table{0x004A88, 128};
-inline constexpr FSaveSection kEquipment{0x004B08, 1152};  // 9 u16 per character
-inline constexpr FSaveSection kCarryEquipment{0x004F88, 1152};
+inline constexpr FSaveSection kEquipmentSlots{0x003788, 1280};  // 10 equipment slots per character
+inline constexpr FSaveSection kEquipmentSnapshot{0x003C88, 1280};
+inline constexpr FSaveSection kQuartzSlotLevels{0x004188, 1152};  // 9 quartz slot levels per character
+inline constexpr FSaveSection kQuartzSlotLevelSnapshot{0x004608, 1152};
+inline constexpr FSaveSection kSpecialItems{0x004A88, 128};
+inline constexpr FSaveSection kQuartzSlots{0x004B08, 1152};  // 9 quartz slots per character (0 and 1 master quartz)
+inline constexpr FSaveSection kQuartzSnapshot{0x004F88, 1152};
 inline constexpr FSaveSection kCraftLists{0x005408, 1920};  // 15 u16 per character
 inline constexpr FSaveSection kCarryCraftLists{0x005B88, 1920};
 inline constexpr FSaveSection kArtsLists{0x006308, 10240};  // 80 u16 per character
@@ -175,13 +175,13 @@ inline constexpr FSaveSection kSections[] = {
     kStatusBonus,
     kCarryCharacterStatus,
     kCarryStatusBonus,
-    kQuartzTable,
-    kCarryQuartzTable,
-    kSlotStates,
-    kCarrySlotStates,
-    kCharacterU16Table,
-    kEquipment,
-    kCarryEquipment,
+    kEquipmentSlots,
+    kEquipmentSnapshot,
+    kQuartzSlotLevels,
+    kQuartzSlotLevelSnapshot,
+    kSpecialItems,
+    kQuartzSlots,
+    kQuartzSnapshot,
     kCraftLists,
     kCarryCraftLists,
     kArtsLists,

@@ -9,12 +9,14 @@
 #include "engine/framework/vr/vr_tracker.h"
 #include "engine/rendering/material.h"
 #include "engine/rendering/parameter_buffer.h"
-#include "engine/terrain/sprite_collection.h"
+#include "engine/sprite/sprite_collection.h"
 #include "engine/scene/camera_orthographic.h"
 #include "engine/scene/world_matrix_controller.h"
 #include "tests/engine/core/scripting/script_test_context.h"
 #include "tests/engine/framework/framework_classes.h"
 #include "tests/engine/framework/framework_test_support.h"
+#include "tests/engine/sprite/sprite_test_support.h"
+#include "tools/cluster/sprite_fixture.h"
 
 namespace {
 
@@ -124,16 +126,24 @@ TEST_F(FrameworkScripts, MotionControllersTakeTheirVibrationFromScripts) {
 }
 
 TEST_F(FrameworkScripts, SpriteCollectionsAreAddedAndRemovedFromScripts) {
-    Zizuz::PRendering::PMaterial material;
-    setObject("material", &material);
-    ASSERT_EQ(run("sprites = app:addSpriteCollection(nil, material, 4, false)"), "");
+    Zizuz::PCluster materials;
+    ZizuzTools::SpriteFixture fixture;
+    SpriteTest::ensureSpritesStarted();
+    ASSERT_TRUE(ZizuzTools::buildSpriteEffect(materials, fixture));
+    setObject("material", fixture.m_material);
+    setObject("texture", fixture.m_texture);
+    // Without a texture there is nothing to draw: no collection.
+    ASSERT_EQ(run("missing = app:addSpriteCollection(nil, material, 4, false)"), "");
+    EXPECT_TRUE(boolean("missing == nil"));
+    EXPECT_EQ(m_app.spriteCollections.count(), 0u);
+    ASSERT_EQ(run("sprites = app:addSpriteCollection(texture, material, 4, false)"), "");
     ASSERT_EQ(m_app.spriteCollections.count(), 1u);
     Zizuz::PSprite::PSpriteCollection* added = m_app.spriteCollections[0];
-    EXPECT_EQ(added->m_material, &material);
-    EXPECT_EQ(added->m_textureAtlas, nullptr);
+    EXPECT_EQ(added->m_material, fixture.m_material);
+    EXPECT_EQ(added->m_textureAtlas, fixture.m_texture);
     EXPECT_EQ(added->getMaxSpriteCount(), 4u);
     EXPECT_TRUE(boolean("sprites ~= nil"));
-    ASSERT_EQ(run("others = app:addSpriteCollection(nil, material, 2, true)"), "");
+    ASSERT_EQ(run("others = app:addSpriteCollection(texture, material, 2, true)"), "");
     ASSERT_EQ(m_app.spriteCollections.count(), 2u);
     Zizuz::PSprite::PSpriteCollection* other = m_app.spriteCollections[1];
     // Sprites in use in the first collection.
@@ -157,7 +167,7 @@ TEST_F(FrameworkScripts, SpriteCollectionsAreAddedAndRemovedFromScripts) {
     ASSERT_EQ(run("app:removeSpriteCollection(others)"), "");
     EXPECT_EQ(m_app.spriteCollections.count(), 0u);
     // An object of another class where the material belongs is a script error.
-    EXPECT_NE(run("app:addSpriteCollection(nil, app, 1, false)"), "");
+    EXPECT_NE(run("app:addSpriteCollection(texture, app, 1, false)"), "");
     EXPECT_EQ(m_app.spriteCollections.count(), 0u);
 }
 

@@ -19,11 +19,14 @@
 #include "engine/core/scripting/scheduler.h"
 #include "engine/scene/octree_data.h"
 #include "engine/scene/quarry_component.h"
+#include "engine/scene/spawner.h"
 #include "engine/scene/spline.h"
 #include "engine/scene/trigger.h"
 #include "engine/scene/trigger_receiver_component.h"
 #include "engine/scene/utility_hierarchy.h"
 #include "engine/framework/application_physics.h"
+#include "engine/particles/emitter.h"
+#include "engine/particles/emitter_instance.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/camera_controller_component.h"
 #include "engine/scene/node.h"
@@ -32,10 +35,13 @@
 #include "engine/scene/spline_follower_component.h"
 #include "engine/scene/timer_component.h"
 #include "engine/scene/utility_sprite.h"
-#include "engine/terrain/sprite_animation.h"
-#include "engine/terrain/sprite_collection.h"
-#include "engine/terrain/texture_atlas.h"
+#include "engine/sprite/sprite_animation.h"
+#include "engine/sprite/sprite_collection.h"
+#include "engine/sprite/texture_atlas.h"
+#include "tests/engine/sprite/sprite_test_support.h"
+#include "tools/cluster/sprite_fixture.h"
 #include "engine/terrain/terrain_pages.h"
+#include "engine/terrain/utility_terrain.h"
 #include "tests/engine/framework/framework_classes.h"
 #include "tests/engine/framework/framework_test_support.h"
 #include "tests/engine/scene/scene_test_classes.h"
@@ -75,7 +81,7 @@ protected:
         FrameworkTest::ensureFrameworkClassesStarted();
         s_calls.clear();
         Zizuz::PFramework::setApplicationPhysicsSteps(&kRecordingPhysics);
-        Zizuz::PTerrain::setTerrainSystemInitialized(true);
+        ASSERT_EQ(Zizuz::PTerrain::getUtilityTerrain().initialize(), Zizuz::ZE_RESULT_NO_ERROR);
         ASSERT_EQ(m_app.world.prepareClassEntries(), Zizuz::ZE_RESULT_NO_ERROR);
         m_app.world.addCluster(&m_cluster);
         m_app.m_physicsWorld = &m_physics;
@@ -83,7 +89,7 @@ protected:
     void TearDown() override {
         Zizuz::PFramework::setApplicationPhysicsSteps(nullptr);
         s_beginResult = Zizuz::ZE_RESULT_NO_ERROR;
-        Zizuz::PTerrain::setTerrainSystemInitialized(false);
+        Zizuz::PTerrain::getUtilityTerrain().terminate();
         m_app.world.removeCluster(&m_cluster);
         m_app.world.releaseClassEntries();
     }
@@ -114,6 +120,35 @@ TEST_F(ApplicationWorldUpdate, PhysicsIsCollectedEarlyAndStartedLate) {
     s_beginResult = Zizuz::ZE_RESULT_NOT_INITIALIZED;
     EXPECT_EQ(m_app.updateWorld(0.02f), Zizuz::ZE_RESULT_NOT_INITIALIZED);
     EXPECT_EQ(callNames(), (std::vector<std::string>{"begin"}));
+}
+
+// The particles of the application's budget blocks move on when time passes;
+// spawned emitter instances go to the first block.
+TEST_F(ApplicationWorldUpdate, ParticlesOfTheApplicationsBlocksAreSimulatedWhenTimePasses) {
+    ZizuzTest::ensureWorkerPoolStarted();
+    EXPECT_EQ(Zizuz::PGameplay::PSpawner::s_emitterBudgetBlock, &m_app.m_particleBudgetBlocks[0]);
+    auto* emitter = static_cast<Zizuz::PParticle::PEmitter*>(static_cast<Zizuz::PBase*>(
+        m_cluster.create(1, Zizuz::PParticle::PEmitter::getStaticClassDescriptor(), 0)));
+    ASSERT_NE(emitter, nullptr);
+    ASSERT_EQ(emitter->m_elements.pushBack(Zizuz::PParticle::getPositionVelocityLifetimeElement()),
+              Zizuz::ZE_RESULT_NO_ERROR);
+    emitter->m_particleSystemSize = 16;
+    emitter->m_emissionRate = 100;
+    auto* instance = static_cast<Zizuz::PParticle::PEmitterInstance*>(emitter->createInstance(&m_cluster, nullptr));
+    const float origin[3] = {0, 0, 0};
+    ASSERT_EQ(instance->attachWithMaterialAt(&m_cluster, nullptr, origin, nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    Zizuz::PParticle::PParticleBudgetBlock& block = m_app.m_particleBudgetBlocks[2];
+    ASSERT_EQ(block.addEmitterInstance(instance), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(block.layOut(&m_cluster), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_app.updateWorld(0.05f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(instance->m_published.m_population, 5u);
+    ASSERT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(block.m_currentBufferIndex, 1u) << "no time, no processing";
+    EXPECT_EQ(instance->m_published.m_population, 5u) << "the last particles are shown again";
+    ASSERT_EQ(m_app.updateWorld(std::numeric_limits<float>::quiet_NaN()), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(block.m_currentBufferIndex, 0u) << "a step that is not a number is processed";
+    EXPECT_EQ(instance->m_published.m_population, 5u) << "and emits nothing";
+    block.removeEmitterInstance(instance);
 }
 
 TEST_F(ApplicationWorldUpdate, ZeroTimeSkipsTheTimedStepsButNaNDoesNot) {
@@ -193,7 +228,8 @@ TEST_F(ApplicationWorldUpdate, QueuedEventsAreDeliveredEveryUpdate) {
 }
 
 TEST_F(ApplicationWorldUpdate, TerrainThatIsNotInitialisedAnswers21) {
-    Zizuz::PTerrain::setTerrainSystemInitialized(false);
+    ASSERT_EQ(Zizuz::PTerrain::getUtilityTerrain().terminate(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_FALSE(Zizuz::PTerrain::isTerrainSystemInitialized());
     EXPECT_EQ(m_app.updateWorld(0.0f), Zizuz::ZE_RESULT_NOT_INITIALIZED);
     EXPECT_EQ(m_app.updateWorld(0.1f), Zizuz::ZE_RESULT_NOT_INITIALIZED);
 }
@@ -210,9 +246,17 @@ namespace {
 
 TEST(SpriteCollections, AddedInTheClusterAndEmptiedWhenRemoved) {
     FrameworkTest::ensureFrameworkClassesStarted();
+    SpriteTest::ensureSpritesStarted();
+    Zizuz::PCluster materials;
+    ZizuzTools::SpriteFixture fixture;
+    ASSERT_TRUE(ZizuzTools::buildSpriteEffect(materials, fixture));
     FrameworkTest::RecordingApplication app;
-    Zizuz::PSprite::PSpriteCollection* first = app.addSpriteCollection(nullptr, nullptr, 3, true);
-    Zizuz::PSprite::PSpriteCollection* second = app.addSpriteCollection(nullptr, nullptr, 2, false);
+    // A collection that cannot be set up is deleted again: nothing is added.
+    EXPECT_EQ(app.addSpriteCollection(nullptr, fixture.m_material, 3, true), nullptr);
+    EXPECT_EQ(app.addSpriteCollection(fixture.m_texture, nullptr, 3, true), nullptr);
+    EXPECT_EQ(app.spriteCollections.count(), 0u);
+    Zizuz::PSprite::PSpriteCollection* first = app.addSpriteCollection(fixture.m_texture, fixture.m_material, 3, true);
+    Zizuz::PSprite::PSpriteCollection* second = app.addSpriteCollection(fixture.m_texture, fixture.m_material, 2, false);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(app.spriteCollections.count(), 2u);
@@ -495,7 +539,10 @@ TEST_F(AttachedSprite, AttachmentsFollowTheirTargetWithOrWithoutTime) {
 
 TEST_F(AttachedSprite, SpritesStepOnTheEngineClockOnlyWhenTimePassesAndAfterTheAttachments) {
     using Zizuz::PSprite::PSpriteAttributes;
-    Zizuz::PSprite::PSpriteCollection* collection = m_app.addSpriteCollection(nullptr, nullptr, 2, false);
+    SpriteTest::ensureSpritesStarted();
+    ZizuzTools::SpriteFixture fixture;
+    ASSERT_TRUE(ZizuzTools::buildSpriteEffect(m_cluster, fixture));
+    Zizuz::PSprite::PSpriteCollection* collection = m_app.addSpriteCollection(fixture.m_texture, fixture.m_material, 2, false);
     ASSERT_NE(collection, nullptr);
     Zizuz::PRendering::PTexture2D texture;
     texture.m_width = 64;

@@ -1,5 +1,11 @@
 #include "tests/engine/framework/framework_classes.h"
 
+#include "engine/geometry/dynamic_mesh.h"
+#include "engine/geometry/mesh.h"
+#include "engine/particles/utility_particle.h"
+#include "engine/rendering/dynamic_mesh_instance.h"
+#include "engine/rendering/mesh_instance.h"
+
 #include "engine/core/object_model.h"
 #include "engine/framework/application.h"
 #include "engine/framework/application_viewport.h"
@@ -13,8 +19,8 @@
 #include "engine/scene/spline_follower_component.h"
 #include "engine/scene/timer_component.h"
 #include "engine/scene/world_matrix_fly_controller.h"
-#include "engine/terrain/sprite_animation.h"
-#include "engine/terrain/sprite_collection.h"
+#include "engine/sprite/sprite_animation.h"
+#include "engine/sprite/sprite_collection.h"
 #include "engine/scene/camera_controller_component.h"
 #include "tests/engine/scene/scene_test_support.h"
 
@@ -43,8 +49,13 @@ void ensureFrameworkClassesStarted() {
             Zizuz::PHierarchy::POctree::getStaticClassDescriptor(),
             Zizuz::PHierarchy::POctreeWorld::getStaticClassDescriptor(),
             Zizuz::PHierarchy::POctreeChildren::getStaticClassDescriptor(),
+            Zizuz::PGeometry::PMesh::getStaticClassDescriptor(),
+            Zizuz::PGeometry::PDynamicMesh::getStaticClassDescriptor(),
+            Zizuz::PRendering::PMeshInstance::getStaticClassDescriptor(),
+            Zizuz::PRendering::PDynamicMeshInstance::getStaticClassDescriptor(),
         };
         Zizuz::initializeClasses(classes);
+        Zizuz::PParticle::getUtilityParticle().initialize();
         ZizuzTest::ensureSceneTestsStarted();
         return true;
     }();

@@ -15,6 +15,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/serialization/world_matrix.h"
 #include "engine/terrain/terrain_dynamic_mesh.h"
+#include "engine/terrain/terrain_map.h"
 
 namespace ZizuzTest {
 
@@ -67,6 +68,7 @@ PhysicsClusterFixture buildPhysicsCluster(Zizuz::PCluster& cluster) {
     PPhysicsMesh* mesh = makeObject<PPhysicsMesh>(cluster);
     PPhysicsPlane* plane = makeObject<PPhysicsPlane>(cluster);
     auto* terrain = makeObject<Zizuz::PTerrain::PTerrainDynamicMesh>(cluster);
+    auto* heights = makeObject<Zizuz::PTerrain::PHeightmapChunked>(cluster);
     PPhysicsHeightmap* heightmap = makeHeightmap(cluster);
     PPhysicsTaperedCapsule* tapered = makeObject<PPhysicsTaperedCapsule>(cluster);
     PPhysicsTaperedCylinder* taperedCylinder = makeObject<PPhysicsTaperedCylinder>(cluster);
@@ -79,7 +81,7 @@ PhysicsClusterFixture buildPhysicsCluster(Zizuz::PCluster& cluster) {
     for (void* made : {static_cast<void*>(world), static_cast<void*>(model), static_cast<void*>(material),
                        static_cast<void*>(groundBox), static_cast<void*>(sphere), static_cast<void*>(capsule),
                        static_cast<void*>(cylinder), static_cast<void*>(geometry), static_cast<void*>(mesh),
-                       static_cast<void*>(plane), static_cast<void*>(terrain), static_cast<void*>(heightmap),
+                       static_cast<void*>(plane), static_cast<void*>(terrain), static_cast<void*>(heights), static_cast<void*>(heightmap),
                        static_cast<void*>(tapered), static_cast<void*>(taperedCylinder), static_cast<void*>(looseBox),
                        static_cast<void*>(target), static_cast<void*>(bodies[0]), static_cast<void*>(bodies[1]),
                        static_cast<void*>(bodies[2]), static_cast<void*>(bodies[3])}) {
@@ -112,14 +114,16 @@ PhysicsClusterFixture buildPhysicsCluster(Zizuz::PCluster& cluster) {
     mesh->m_shape = geometry;
     mesh->m_transform.setTranslation(Vector3(20, 0, 0));
     plane->m_equationCoefficient = Zizuz::Math::Vector4(0, 1, 0, -50);
-    terrain->m_heightmap.m_width = 4;
-    terrain->m_heightmap.m_length = 4;
-    if (terrain->m_heightmap.m_samples.resize(16) != Zizuz::ZE_RESULT_NO_ERROR) {
+    // A 4 x 4 heightmap that keeps no level in memory, so loading reads no
+    // level file and every height is 0.
+    heights->m_width = 4;
+    heights->m_height = 4;
+    heights->m_pageSize = 4;
+    heights->m_residentMipLevel = -1;
+    if (Zizuz::PString::assign(heights->m_heightmapFilename.m_buffer, "physics_fixture_heights") != Zizuz::ZE_RESULT_NO_ERROR) {
         return fixture;
     }
-    for (std::uint16_t& sample : terrain->m_heightmap.m_samples) {
-        sample = 0;
-    }
+    terrain->m_heightmap = heights;
     heightmap->m_terrain = terrain;
     heightmap->m_transform.setTranslation(Vector3(0, 0, 40));
     tapered->m_upperRadiusArray[0] = 0.5f;

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
@@ -17,9 +19,12 @@
 #include "engine/geometry/shape.h"
 #include "engine/physics/bullet_heightmap_shape.h"
 #include "engine/physics/physics_mesh.h"
+#include "engine/core/engine_startup.h"
 #include "engine/terrain/terrain_dynamic_mesh.h"
+#include "engine/terrain/terrain_map.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/physics/physics_test_support.h"
+#include "tools/terrain/level_file_writer.h"
 
 namespace {
 
@@ -164,23 +169,44 @@ TEST(PhysicsShapes, UnusableSizesAndMissingShapesAreRefusedBeforeBullet) {
     EXPECT_EQ(sink.levels()[0], 1u);
 }
 
-// A 257 x 257 heightmap of zeros with one sample at full height.
+// A terrain over a heightmap of width x length heights, one page of level
+// files written by tools/terrain into a scratch folder and kept in memory
+// whole; a heightmap under 2 x 2 is described only, with no files.
 struct Terrain {
-    Terrain(std::uint32_t width, std::uint32_t length) {
-        mesh.m_heightmap.m_width = width;
-        mesh.m_heightmap.m_length = length;
-        mesh.m_heightmap.m_samples.resize(width * length);
-        for (std::uint16_t& sample : mesh.m_heightmap.m_samples) {
-            sample = 0;
+    Terrain(std::uint32_t width, std::uint32_t length, const ZizuzTools::TerrainTexelSource& source = {}) {
+        heights.m_width = width;
+        heights.m_height = length;
+        heights.m_pageSize = width;
+        heights.m_residentMipLevel = -1;
+        mesh.m_heightmap = &heights;
+        if (width < 2 || length < 2) {
+            return;
+        }
+        folder = std::filesystem::temp_directory_path() / ("korvane_physics_heights_" + std::to_string(width));
+        std::filesystem::create_directories(folder);
+        const std::string base = (folder / "heights").string();
+        const auto zeros = [](std::uint32_t, std::uint32_t) { return 0u; };
+        std::string problem;
+        EXPECT_TRUE(ZizuzTools::writeTerrainLevels(base, {width, length, width, 0, 2}, source ? source : zeros,
+                                                   ZizuzTools::TerrainLevelDamage::kNone, &problem))
+            << problem;
+        EXPECT_EQ(Zizuz::setMediaDirectory(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(Zizuz::PString::assign(heights.m_heightmapFilename.m_buffer, base.c_str()), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(heights.setResidentMipLevel(0), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    ~Terrain() {
+        if (!folder.empty()) {
+            std::filesystem::remove_all(folder);
         }
     }
+    std::filesystem::path folder;
+    Zizuz::PTerrain::PHeightmapChunked heights;
     Zizuz::PTerrain::PTerrainDynamicMesh mesh;
 };
 
 TEST(PhysicsShapes, AHeightmapIsCentredOnItsFullGridSoItsFirstSampleLiesAtTheBodysOrigin) {
     TestWorld scene;
-    Terrain terrain(257, 257);
-    terrain.mesh.m_heightmap.m_samples[1 * 257 + 1] = 65535;
+    Terrain terrain(257, 257, [](std::uint32_t x, std::uint32_t z) { return x == 1 && z == 1 ? 65535u : 0u; });
     PPhysicsHeightmap heightmap;
     heightmap.m_terrain = &terrain.mesh;
     ShapeBody shaped(ZE_RIGIDBODYTYPE_STATIC);
@@ -198,13 +224,39 @@ TEST(PhysicsShapes, AHeightmapIsCentredOnItsFullGridSoItsFirstSampleLiesAtTheBod
     EXPECT_NEAR(result.m_contactPoint.getY(), 255.0f, 1e-2f);
 }
 
+TEST(PhysicsShapes, RaysHitTheHeightfieldAtTheSampledHeights) {
+    TestWorld scene;
+    // A ramp along x and a wave along z over 65 x 65 heights.
+    Terrain terrain(65, 65, [](std::uint32_t x, std::uint32_t z) {
+        return static_cast<std::uint32_t>(x * 900 + (z % 8) * 1500);
+    });
+    PPhysicsHeightmap heightmap;
+    heightmap.m_terrain = &terrain.mesh;
+    ShapeBody shaped(ZE_RIGIDBODYTYPE_STATIC);
+    setShapes(shaped.body, {&heightmap});
+    ASSERT_EQ(scene.m_model.addRigidBody(shaped.body), Zizuz::ZE_RESULT_NO_ERROR);
+    // Grid point (x, z) lies at the body's (x, z): the ray meets it at the
+    // sampled height, 255 units at 65535.
+    const std::uint32_t points[][2] = {{3, 5}, {20, 7}, {40, 40}, {63, 1}};
+    for (const auto& point : points) {
+        const float expected = static_cast<float>(terrain.heights.sampleHeight(point[0], point[1])) / 65535.0f * 255.0f;
+        EXPECT_GT(expected, 0.0f);
+        PRaycastResult result;
+        const Vector3 from(static_cast<float>(point[0]), 400.0f, static_cast<float>(point[1]));
+        ASSERT_TRUE(scene.m_world.castRay(from, from - Vector3(0, 500, 0), result, 15)) << point[0] << ", " << point[1];
+        EXPECT_NEAR(result.m_contactPoint.getY(), expected, 1e-2f) << point[0] << ", " << point[1];
+    }
+}
+
 TEST(PhysicsShapes, HeightmapGridsBelowTwoByTwoOrWithoutATerrainAreRefused) {
     ensurePhysicsTestsStarted();
     Terrain narrow(1, 64);
     Terrain empty(0, 0);
-    PPhysicsHeightmap heightmaps[3];
+    Zizuz::PTerrain::PTerrainDynamicMesh noHeights;
+    PPhysicsHeightmap heightmaps[4];
     heightmaps[0].m_terrain = &narrow.mesh;
     heightmaps[1].m_terrain = &empty.mesh;
+    heightmaps[3].m_terrain = &noHeights;
     for (PPhysicsHeightmap& heightmap : heightmaps) {
         RecordingSink sink;
         EXPECT_EQ(heightmap.createShape(), Zizuz::ZE_RESULT_UNKNOWN_ERROR);

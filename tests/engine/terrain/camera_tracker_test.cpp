@@ -11,7 +11,7 @@
 #include "engine/core/cluster_iterator.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
-#include "tests/engine/terrain/sprite_test_support.h"
+#include "tests/engine/sprite/sprite_test_support.h"
 #include "tools/cluster/cluster_writer.h"
 
 namespace {

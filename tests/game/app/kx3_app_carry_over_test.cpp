@@ -31,8 +31,8 @@ protected:
             m_areas->carryStatus[id].hp = 777;
             m_areas->carryBonus[id].maxHp = 15;
             (void)m_areas->carryCraftLists[id].add(static_cast<std::uint16_t>(100 + id));
-            m_areas->itemManager.setCharacterValue(3, id, 55);
-            m_areas->itemManager.setSlotState(id, 0, 4, true);
+            m_areas->itemArea.sCraftSnapshot[id] = 55;
+            m_areas->itemArea.quartzSlotLevelSnapshot[id][0] = 4;
         }
         m_areas->carryBraveOrderCount = 3;
     }
@@ -64,50 +64,79 @@ TEST_F(CarryOver, KindZeroCarriesWhatTheOptionByteChooses) {
         KX3App::SaveAreas& areas = *app.getSaveAreas();
         std::memcpy(areas.carryStatus, m_areas->carryStatus, sizeof areas.carryStatus);
         (void)areas.carryCraftLists[5].add(105);
-        areas.itemManager.setCharacterValue(3, 5, 55);
-        areas.itemManager.setSlotState(5, 0, 4, true);
+        areas.itemArea.sCraftSnapshot[5] = 55;
+        areas.itemArea.quartzSlotLevelSnapshot[5][0] = 4;
         areas.carryBraveOrderCount = 3;
         app.getSaveImage()[SaveImage::kScenarioFlags.offset + 190] = c.byte;
         app.applyCarryOver(0);
         EXPECT_EQ(app.getCharacterStatus(5)->level == 30, c.status);
         EXPECT_EQ(app.getCharacterStatus(5)->hp == 777, c.status) << "the vitals come only with the whole record";
         EXPECT_EQ(app.hasLearnedCraft(5, 105), c.crafts);
-        EXPECT_EQ(areas.itemManager.getCharacterValue(2, 5) == 55, c.crafts) << "the table that goes with the crafts";
+        EXPECT_EQ(areas.itemArea.sCraft[5] == 55, c.crafts) << "the S-craft that goes with the crafts";
         EXPECT_EQ(areas.braveOrderCount == 3, c.braveOrders);
-        EXPECT_EQ(areas.itemManager.getSlotState(5, 0) == 4, c.slotStates);
+        EXPECT_EQ(areas.itemArea.quartzSlotLevel[5][0] == 4, c.slotStates);
     }
 }
 
 TEST_F(CarryOver, KindOneCarriesVitalsAndPointsOnly) {
     m_areas->bravePointBytes[0] = 6;
-    SaveBytes::putU16(m_areas->itemManager.getCounters() + 198, 950);
+    m_areas->itemArea.appValues[1] = 950;
     m_app.setWork(121, 5);  // AP capped at 500
+    m_app.setWork(92, 4);   // route 2's counter
     m_app.applyCarryOver(1);
     EXPECT_EQ(m_app.getCharacterStatus(0)->hp, 777u);
     EXPECT_EQ(m_app.getCharacterStatus(0)->level, 1) << "not the whole record";
     EXPECT_EQ(m_areas->linkData.getBravePoints(), 6);
-    EXPECT_EQ(m_areas->itemManager.getAP(), 500);
+    EXPECT_EQ(m_areas->itemArea.ap[2], 500);
+    EXPECT_EQ(m_areas->itemArea.ap[1], 0);
     EXPECT_FALSE(m_app.hasLearnedCraft(0, 100));
 }
 
+TEST_F(CarryOver, TheCarriedApKeepsStoreTwosMedals) {
+    // The AP a cleared game carries has its own place before the three
+    // counters; it once overwrote the upper half of store 2's medals.
+    ItemArea& items = m_areas->itemArea;
+    items.storedMedals[2] = 0x12345678;
+    m_app.setWork(92, 1);
+    items.ap[0] = 321;
+    m_app.storeClearData();
+    EXPECT_EQ(items.storedMedals[2], 0x12345678u);
+    EXPECT_EQ(items.appValues[1], 321);
+
+    std::uint8_t counters[SaveRecords::ItemCounters::kSize] = {};
+    SaveRecords::putItemCounters(counters, items);
+    EXPECT_EQ(SaveBytes::getU32(counters + 196), 0x12345678u) << "store 2's medals";
+    EXPECT_EQ(SaveBytes::getU16(counters + 202), 321) << "the carried AP";
+    EXPECT_EQ(SaveBytes::getU16(counters + 204), 321) << "route 0's AP";
+    ItemArea back;
+    SaveRecords::getItemCounters(counters, back);
+    EXPECT_EQ(back.storedMedals[2], 0x12345678u);
+    EXPECT_EQ(back.ap[0], 321);
+}
+
 TEST_F(CarryOver, KindThreeAddsItemsWorksAndCappedMoney) {
+    ItemTable table;
+    ItemData row;
+    row.stackMax = 99;
+    table.itemIndex[300] = &row;
+    m_app.getTables().item = &table;
     ItemManager& items = m_areas->itemManager;
-    (void)items.getList(ItemManager::kCarryPartyList).append({300, 0, 4, {}});
-    (void)items.getList(ItemManager::kCarryPartyList).append({9999, 0, 4, {}});
+    (void)m_areas->itemArea.itemStores[3].pushBack({300, 4, 0, 0});
+    (void)m_areas->itemArea.itemStores[3].pushBack({9999, 4, 0, 0});
     (void)items.addPartyItem(300, 1);
     setImageWork(256, 12);
     setImageWork(306, -4);
     setImageWork(307, 9);
-    std::uint8_t* counters = items.getCounters();
-    SaveBytes::putU32(counters + ItemManager::kMoneyOffset, 9999000);
-    SaveBytes::putU32(counters + 164, 5000);
+    m_areas->itemArea.vuve = 9999000;
+    m_areas->itemArea.storedVuve[3] = 5000;
     setSaveImageFlag(m_image, 1524);
     m_app.applyCarryOver(3);
-    EXPECT_EQ(items.getPartyItemCount(300), 5);
+    EXPECT_EQ(items.getPartyItemCount(300), 5u);
     EXPECT_EQ(m_app.getWork(256), 12);
     EXPECT_EQ(m_app.getWork(306), -4);
     EXPECT_EQ(m_app.getWork(307), 0);
-    EXPECT_EQ(items.getMoney(), 9999999u);
+    EXPECT_EQ(items.getVuve(), 9999999u);
+    m_app.getTables().item = nullptr;
 }
 
 TEST_F(CarryOver, KindFourWithoutTheAlternativeStory) {
@@ -191,10 +220,10 @@ TEST_F(CarryOver, StoreClearDataTakesTheImagesCopiesAndTheLiveOnes) {
         SaveBytes::putI32(entry + 12, static_cast<std::int32_t>(n));
     }
     std::uint8_t* saved = m_image + SaveImage::kItemCounters.offset;
-    SaveBytes::putU32(saved + ItemManager::kMoneyOffset, 4000);
-    SaveBytes::putU32(saved + ItemManager::kMedalOffset, 3);
+    SaveBytes::putU32(saved + SaveRecords::ItemCounters::kVuve, 4000);
+    SaveBytes::putU32(saved + SaveRecords::ItemCounters::kMedals, 3);
     ItemManager& items = m_areas->itemManager;
-    SaveBytes::putU32(items.getCounters() + ItemManager::kMoneyOffset, 100);
+    items.setVuve(100);
     m_app.setWork(121, 0);
 
     m_app.storeClearData();
@@ -208,21 +237,22 @@ TEST_F(CarryOver, StoreClearDataTakesTheImagesCopiesAndTheLiveOnes) {
     // A kind-3 carry-over adds the stored money to the live money.
     setSaveImageFlag(m_image, 1524);
     m_app.applyCarryOver(3);
-    EXPECT_EQ(items.getMoney(), 4100u);
+    EXPECT_EQ(items.getVuve(), 4100u);
+    EXPECT_EQ(items.getMedals(), 3u);
 }
 
 TEST_F(CarryOver, TheClearedGamesBattleStylesComeBackWithKindTwoOnly) {
     SaveBytes::putU16(m_image + SaveImage::kBattleStyles.offset + 2 * 5, 3);
     m_app.storeClearData();
-    ItemManager& items = m_areas->itemManager;
-    items.setCharacterValue(1, 5, 1);
+    ItemArea& items = m_areas->itemArea;
+    items.battleStyle[5] = 1;
     setOptionByte(0xFF);
     m_app.applyCarryOver(0);
     m_app.applyCarryOver(1);
-    EXPECT_EQ(items.getCharacterValue(1, 5), 1) << "kinds 0 and 1 never choose the style";
+    EXPECT_EQ(items.battleStyle[5], 1) << "kinds 0 and 1 never choose the style";
     m_app.applyCarryOver(2);
-    EXPECT_EQ(items.getCharacterValue(1, 5), 3);
-    EXPECT_EQ(items.getCharacterValue(1, 6), 0);
+    EXPECT_EQ(items.battleStyle[5], 3);
+    EXPECT_EQ(items.battleStyle[6], 0);
 }
 
 TEST_F(CarryOver, StoreClearDataWithOnlyOption1524CarriesOnlyItem300) {
@@ -234,8 +264,8 @@ TEST_F(CarryOver, StoreClearDataWithOnlyOption1524CarriesOnlyItem300) {
     table.itemIndex[301] = &rows[1];
     table.itemIndex[1000] = &rows[2];
     m_app.getTables().item = &table;
-    ItemList& carried = m_areas->itemManager.getList(ItemManager::kCarryPartyList);
-    (void)carried.append({1000, 0, 2, {}});
+    ItemList& carried = m_areas->itemArea.itemStores[3];
+    (void)carried.pushBack({1000, 2, 0, 0});
     const std::uint16_t saved[] = {301, 300, 500, 9999, 1000};
     for (std::uint32_t n = 0; n < 5; ++n) {
         std::uint8_t* entry = m_image + SaveImage::kInventory.offset + kInventoryEntrySize * n;
@@ -245,8 +275,8 @@ TEST_F(CarryOver, StoreClearDataWithOnlyOption1524CarriesOnlyItem300) {
     setSaveImageFlag(m_image, 1524);
     m_app.storeClearData();
     ASSERT_EQ(carried.count(), 1u);
-    EXPECT_EQ(carried.at(0).item, 300);
-    EXPECT_EQ(carried.at(0).count, 3);
+    EXPECT_EQ(carried[0].itemId, 300);
+    EXPECT_EQ(carried[0].count, 3u);
 
     // With 1525 as well the plain items with rows come too.
     setSaveImageFlag(m_image, 1525);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "game/app/kx3_app_save_areas.h"
 #include "game/app/save/save_image_bytes.h"
@@ -10,6 +11,7 @@
 #include "game/app/save/save_image_layout.h"
 #include "game/field/field_map.h"
 #include "game/tables/notebook_collection_tables.h"
+#include "game/tables/item_table.h"
 #include "game/tables/notebook_tables.h"
 #include "tests/game/tables/table_fixture.h"
 
@@ -49,23 +51,24 @@ TEST_F(SavePatches, Patch113AddsTheMissingRewardItemsOnce) {
     m_app.setWork(256, 10);
     m_app.setWork(257, 40);  // above the cap
     m_app.setWork(258, -3);
+    useItemRows({100, 101, 102, 200, 300, 301, 302});
     (void)items().addPartyItem(101, 1);  // one B counts 3
     (void)items().addPartyItem(300, 5);
     SaveBytes::putU16(areas().secondPairTable, 77);
 
     m_app.applyPatch(113);
-    EXPECT_EQ(items().getPartyItemCount(100), 7);
+    EXPECT_EQ(items().getPartyItemCount(100), 7u);
     EXPECT_EQ(m_app.getWork(257), 10);
-    EXPECT_EQ(items().getPartyItemCount(200), 10) << "an empty B or C holds nothing";
+    EXPECT_EQ(items().getPartyItemCount(200), 10u) << "an empty B or C holds nothing";
     EXPECT_EQ(m_app.getWork(258), 0);
-    EXPECT_EQ(items().getPartyItemCount(300), 0) << "the extra A removed";
+    EXPECT_EQ(items().getPartyItemCount(300), 0u) << "the extra A removed";
     EXPECT_TRUE(m_app.checkFlag(1194));
     EXPECT_EQ(SaveBytes::getU16(areas().secondPairTable), 0xFFFF);
 
     SaveBytes::putU16(areas().secondPairTable, 77);
     items().subPartyItem(100, 7);
     m_app.applyPatch(113);
-    EXPECT_EQ(items().getPartyItemCount(100), 0) << "the points run once";
+    EXPECT_EQ(items().getPartyItemCount(100), 0u) << "the points run once";
     EXPECT_EQ(SaveBytes::getU16(areas().secondPairTable), 0xFFFF) << "the table reset runs every time";
     m_app.setFlag(1195);
     SaveBytes::putU16(areas().secondPairTable, 77);
@@ -79,15 +82,16 @@ TEST_F(SavePatches, Patch113WithoutItsFlagsOnlyMarksItselfDone) {
     m_app.setWork(256, 10);
     m_app.applyPatch(113);
     EXPECT_TRUE(m_app.checkFlag(1194));
-    EXPECT_EQ(items().getPartyItemCount(100), 0);
+    EXPECT_EQ(items().getPartyItemCount(100), 0u);
 }
 
 TEST_F(SavePatches, Patch111DropsReceiptsWhoseGoodsAreGone) {
     for (const std::uint32_t bit : {74u, 75u, 76u, 82u}) {
         m_app.setDlcReceived(bit, true);
     }
-    (void)items().addPartyItem(2963, 1);  // bit 74's item held
-    items().setQuartz(12, 4, 2917);       // bit 75's item as a quartz
+    useItemRows({2963, 2917});
+    (void)items().addPartyItem(2963, 1);      // bit 74's item held
+    items().area().quartz[12][4] = 2917;  // bit 75's item as a quartz
     m_app.setFlag(9697);                  // bit 82 is a flag's
     m_app.applyPatch(111);
     EXPECT_TRUE(m_app.isDlcReceived(74));
@@ -146,15 +150,11 @@ TEST_F(SavePatches, Patch110SetsTheNotebookProgress) {
     m_app.applyPatch(110);
     EXPECT_EQ(missions.getCondValue(24), 0) << "nothing owned leaves the condition alone";
 
+    useItemRows({700, 701, 702, 703, 704});
     (void)items().addPartyItem(700, 1);
     (void)items().addPartyItem(704, 1);
-    ItemEntry entry;
-    entry.item = 701;
-    entry.count = 3;
-    ASSERT_TRUE(items().getList(4).append(entry));
-    entry.item = 702;
-    entry.count = 0;
-    ASSERT_TRUE(items().getList(2).append(entry));
+    ASSERT_EQ(items().area().itemStores[2].pushBack({701, 3, 0, 0}), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(items().area().itemStores[0].pushBack({702, 0, 0, 0}), Zizuz::ZE_RESULT_NO_ERROR);
     m_app.applyPatch(110);
     EXPECT_EQ(missions.getCondValue(24), 2 * 100 / 4);
     EXPECT_EQ(m_app.getWork(300), 50);

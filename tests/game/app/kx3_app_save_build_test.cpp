@@ -119,12 +119,9 @@ TEST_F(SaveBuildTest, ListsLongerThanTheirArraysAreCut) {
     };
     for (const Case& c : {Case{3583, true}, Case{3584, false}, Case{3585, false}}) {
         auto game = makeGame();
-        ItemList& inventory = game->areas().itemManager.getList(0);
+        ItemList& inventory = game->areas().itemArea.partyItems;
         for (std::uint32_t n = 0; n < c.entries; ++n) {
-            ItemEntry entry;
-            entry.item = static_cast<std::uint16_t>(n);
-            entry.count = 1;
-            ASSERT_TRUE(inventory.append(entry));
+            ASSERT_EQ(inventory.pushBack({static_cast<std::uint16_t>(n), 1, 0, 0}), Zizuz::ZE_RESULT_NO_ERROR);
         }
         game->app().buildSaveImage(0);
         const std::uint8_t* last = game->image() + 0x38E84 + 3583 * 16;
@@ -138,15 +135,15 @@ TEST_F(SaveBuildTest, ListsLongerThanTheirArraysAreCut) {
     fillGame(*game, 5, 0);
     game->app().buildSaveImage(0);
     const std::uint8_t* image = game->image();
-    // 19 crafts keep 15, 89 arts keep 80, 70 brave entries keep 64, 90
-    // item-info entries keep 80; the next area starts clean.
+    // 19 crafts keep 15, 89 arts keep 80, 70 brave entries keep 64; the 80
+    // item-info entries fill their list; the next area starts clean.
     EXPECT_EQ(getU16(image + 0x5408 + 30 * 19 + 28), 114);
     EXPECT_EQ(getU16(image + 0x5408 + 30 * 14 + 28), 0xFFFF);
     EXPECT_EQ(getU16(image + 0x6308 + 160 * 10 + 158), game->areas().artsLists[10].at(79));
     EXPECT_EQ(getU16(image + 0x6308 + 160 * 11), game->areas().artsLists[11].at(0));
     EXPECT_EQ(getI32(image + 0x7F104 + 63 * 16), 63 << 16 | 7);
     EXPECT_EQ(getI32(image + 0x7F504 + 5 * 16), -1);
-    EXPECT_EQ(SaveBytes::getU64(image + 0x7EE84 + 79 * 8), 0x100000000ull + 79);
+    EXPECT_EQ(SaveBytes::getU64(image + 0x7EE84 + 79 * 8), (80ull << 32) + 79) << "id 79, bits 80";
     EXPECT_EQ(image[0x7F904], game->app().isItemObtained(0) ? 1 : 0);
 
     // A full party of 64 fills every slot.

@@ -55,9 +55,10 @@ TEST_F(SaveRestoreTest, PhaseZeroRestoresTheGameDataOfTheHandWrittenImage) {
     EXPECT_EQ(app.getTeamList(0).at(1), 3);
     EXPECT_EQ(app.getTeamList(1).m_count, 0u);
     // The inventory ends at the entry with count 0.
-    EXPECT_EQ(app.getItemManager()->getList(0).count(), 1u);
-    EXPECT_EQ(app.getPartyItemCount(100), 3);
-    EXPECT_EQ(app.getPartyItemCount(102), 0);
+    const ItemList& inventory = app.getItemManager()->area().partyItems;
+    ASSERT_EQ(inventory.count(), 1u);
+    EXPECT_EQ(inventory[0].itemId, 100);
+    EXPECT_EQ(inventory[0].count, 3u);
 
     EXPECT_TRUE(app.checkFlag(803));
     EXPECT_TRUE(app.checkFlag(791)) << "set by every restore";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "framework/app/save_data_manager.h"
 #include "game/app/save/save_image.h"
@@ -45,9 +46,18 @@ class SaveRoundTripTest : public SaveGameFixture {};
 TEST_F(SaveRoundTripTest, BuildWriteReadRestoreAndBuildAgainGiveTheSameBytes) {
     constexpr std::uint32_t kCharacters = 20;
     Image saved;
+    std::uint16_t lastEquipment = 0;
+    std::uint16_t lastQuartz = 0;
+    std::uint32_t store2Medals = 0;
+    std::uint16_t ap[3] = {};
     {
         auto game = makeGame();
         fillGame(*game, 7, kCharacters);
+        const ItemArea& items = game->areas().itemArea;
+        lastEquipment = items.equipment[63][9];
+        lastQuartz = items.quartz[63][8];
+        store2Medals = items.storedMedals[2];
+        std::copy(items.ap, items.ap + 3, ap);
         game->app().buildSaveImage(0);
         saved = game->copyImage();
     }
@@ -95,6 +105,14 @@ TEST_F(SaveRoundTripTest, BuildWriteReadRestoreAndBuildAgainGiveTheSameBytes) {
     // The loader picks the map by the saved name; the rest is the restore's.
     game->app().setCurrentMapName(reinterpret_cast<const char*>(loaded.data() + 0x414));
     ASSERT_TRUE(game->restoreAll());
+    // Equipment slot 9, the last quartz slot, store 2's medals and the
+    // three AP counters each come back to their own member.
+    const ItemArea& items = game->areas().itemArea;
+    EXPECT_EQ(items.equipment[63][9], lastEquipment);
+    EXPECT_EQ(items.quartz[63][8], lastQuartz);
+    EXPECT_EQ(items.storedMedals[2], store2Medals);
+    EXPECT_EQ(std::vector<std::uint16_t>(items.ap, items.ap + 3), std::vector<std::uint16_t>(ap, ap + 3));
+    EXPECT_EQ(items.itemStores[1].count(), 170u) << "store 1 as it was filled";
     game->app().buildSaveImage(0);
     const Image rebuilt = game->copyImage();
     EXPECT_TRUE(rebuilt == saved) << differences(rebuilt, saved);

@@ -17,6 +17,7 @@
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "platform/os/process.h"
 #include "framework/app/service_bases.h"
+#include "game/draw/custom_sprite.h"
 #include "game/draw/generic_shader.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/draw/texture_mgr.h"
@@ -367,6 +368,32 @@ TEST_F(GameStartUp, TheTickFinishesTextureLoadsAndShutdownReleasesThe2DManagers)
     EXPECT_FALSE(instances.isEnabled());
     EXPECT_EQ(textures.getLoaded(), nullptr);
     EXPECT_EQ(textures.getAssetLoader(), nullptr);
+}
+
+// The frame's update frees the sprite meshes released more than four
+// presented frames before; across the 16-bit counter's wrap the age is
+// counted one short (65534 to 2 is 3), so they live a frame longer.
+TEST_F(GameStartUp, TheFrameFreesReleasedSpriteMeshesFourFramesLater) {
+    writeData();
+    TestApp app;
+    ASSERT_EQ(app.initApplication(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
+    setDeferSpriteRelease(true);
+    CustomSprite sprite(kSpriteVertexFormat);
+    ASSERT_EQ(sprite.setQuad(0, 0, 10, 10, 0, 0, 1, 1, app.getSystemTexture(0)), 0);
+    app.renderer.m_frameCounter = 65534;
+    (void)app.update();
+    sprite.releaseSprite();
+    ASSERT_EQ(getDeferredReleaseCount(), 1u);
+    const struct {
+        std::uint32_t frame;
+        std::uint32_t kept;
+    } frames[] = {{65535, 1}, {65536 + 2, 1}, {65536 + 3, 1}, {65536 + 4, 0}};
+    for (const auto& frame : frames) {
+        app.renderer.m_frameCounter = frame.frame;
+        (void)app.update();
+        EXPECT_EQ(getDeferredReleaseCount(), frame.kept) << "frame " << frame.frame;
+    }
+    EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
 }
 
 TEST_F(GameStartUp, TheSystemEffectsRegisterTheirSeventyTwoIdsOnce) {

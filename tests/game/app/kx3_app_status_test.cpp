@@ -255,11 +255,11 @@ TEST_F(CharacterStatusRules, HealsTakeTheBonusesOfTheHealersMasterQuartz) {
     setQuartz(quartz.quartz[0], 3570, 3, {{44, 1.5f}, {55, 2.0f}});
     setQuartz(quartz.quartz[1], 3571, 3, {{55, 1.25f}, {44, 3.0f}});
     m_app.getTables().masterQuartz = &quartz;
-    ItemManager& items = *m_app.getItemManager();
-    items.setQuartz(3, 0, 3570);
-    items.setQuartz(3, 1, 3571);
-    items.getMasterQuartzRecord(0).level = 3;
-    items.getMasterQuartzRecord(1).level = 3;
+    ItemArea& items = m_app.getItemManager()->area();
+    items.quartz[3][0] = 3570;  // master quartz sit in quartz slots 0 and 1
+    items.quartz[3][1] = 3571;
+    items.findMasterQuartzRecord(3570)->level = 3;
+    items.findMasterQuartzRecord(3571)->level = 3;
     FieldMap field(0, &m_app);
     m_app.m_currentScene = &field;
     field.addCharacter(40)->setBaseId(3);

@@ -35,7 +35,7 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
     KX3App& app = game.app();
     FieldMap& field = game.field();
     KX3App::SaveAreas& areas = game.areas();
-    ItemManager& items = areas.itemManager;
+    ItemArea& items = areas.itemArea;
 
     app.setAppStateWord(v.next());
     app.setCurrentMapName("c0110");
@@ -67,19 +67,21 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
         v.fill(reinterpret_cast<std::uint8_t*>(app.getStatusBonus(id)), sizeof(KX3App::StatusBonus));
         v.fill(reinterpret_cast<std::uint8_t*>(&areas.carryStatus[id]), sizeof areas.carryStatus[id]);
         v.fill(reinterpret_cast<std::uint8_t*>(&areas.carryBonus[id]), sizeof areas.carryBonus[id]);
-        for (std::uint32_t slot = 0; slot < ItemManager::kQuartzSlots; ++slot) {
-            items.setQuartz(id, slot, static_cast<std::uint16_t>(v.next()));
-            items.setQuartz(id, slot, static_cast<std::uint16_t>(v.next()), true);
+        // Distinct values in all ten equipment slots and nine quartz slots.
+        for (std::uint32_t slot = 0; slot < ItemArea::kEquipSlots; ++slot) {
+            items.equipment[id][slot] = static_cast<std::uint16_t>(v.next());
+            items.equipmentSnapshot[id][slot] = static_cast<std::uint16_t>(v.next());
         }
-        for (std::uint32_t slot = 0; slot < ItemManager::kEquipSlots; ++slot) {
-            items.setEquip(id, slot, static_cast<std::uint16_t>(v.next()));
-            items.setEquip(id, slot, static_cast<std::uint16_t>(v.next()), true);
-            items.setSlotState(id, slot, static_cast<std::uint16_t>(v.next()));
-            items.setSlotState(id, slot, static_cast<std::uint16_t>(v.next()), true);
+        for (std::uint32_t slot = 0; slot < ItemArea::kQuartzSlots; ++slot) {
+            items.quartz[id][slot] = static_cast<std::uint16_t>(v.next());
+            items.quartzSnapshot[id][slot] = static_cast<std::uint16_t>(v.next());
+            items.quartzSlotLevel[id][slot] = static_cast<std::uint16_t>(v.next());
+            items.quartzSlotLevelSnapshot[id][slot] = static_cast<std::uint16_t>(v.next());
         }
-        for (std::uint32_t table = 0; table < 4; ++table) {
-            items.setCharacterValue(table, id, static_cast<std::uint16_t>(v.next()));
-        }
+        items.specialItem[id] = static_cast<std::uint16_t>(v.next());
+        items.battleStyle[id] = static_cast<std::uint16_t>(v.next());
+        items.sCraft[id] = static_cast<std::uint16_t>(v.next());
+        items.sCraftSnapshot[id] = static_cast<std::uint16_t>(v.next());
         for (std::uint32_t n = 0; n < id % 20; ++n) {
             app.learnCraft(id, static_cast<std::uint16_t>(100 + n));
             (void)areas.carryCraftLists[id].add(static_cast<std::uint16_t>(200 + n));
@@ -135,30 +137,56 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
         entry.first = static_cast<std::int32_t>(n << 16);
         entry.last = 9;
     }
-    for (std::uint32_t n = 0; n < 90; ++n) {
-        areas.itemInfo[areas.itemInfoCount++] = 0x100000000ull + n;
+    for (std::uint32_t n = 0; n < ItemArea::kItemInfoCapacity; ++n) {
+        items.itemInfoFlags[items.itemInfoCount++] = {static_cast<std::uint16_t>(n), 1u + n};
     }
 
-    for (std::uint32_t list = 0; list < ItemManager::kItemListCount; ++list) {
+    // The inventory and the four stores, each of its own length.
+    ItemList* lists[5] = {&items.partyItems, &items.itemStores[3], &items.itemStores[0], &items.itemStores[1],
+                          &items.itemStores[2]};
+    for (std::uint32_t list = 0; list < 5; ++list) {
         for (std::uint32_t n = 0; n < 50 + 40 * list; ++n) {
-            ItemEntry entry;
-            entry.item = static_cast<std::uint16_t>(n * 3 + list);
-            entry.extra = static_cast<std::uint16_t>(v.next());
-            entry.count = static_cast<std::int32_t>(1 + v.next() % 99);
-            v.fill(entry.rest, 8);
-            ASSERT_TRUE(items.getList(list).append(entry));
+            ItemStack entry;
+            entry.itemId = static_cast<std::uint16_t>(n * 3 + list);
+            entry.count = 1 + v.next() % 99;
+            entry.reserved0 = v.next();
+            entry.reserved1 = v.next();
+            ASSERT_EQ(lists[list]->pushBack(entry), Zizuz::ZE_RESULT_NO_ERROR);
         }
     }
     for (std::uint16_t item = 0; item < 5000; item += 13) {
-        app.setPartyItemCount(item, app.getPartyItemCount(item));
+        app.setItemObtained(item);
     }
-    for (std::uint32_t n = 0; n < ItemManager::kMasterQuartzRecords; ++n) {
-        items.getMasterQuartzRecord(n).level = v.byte();
-        items.getMasterQuartzRecord(n).value = v.next();
+    for (MasterQuartzProgress& record : items.masterQuartzRecords) {
+        record = {v.byte(), v.next()};
     }
-    v.fill(items.getCounters(), ItemManager::kCounterBytes);
-    for (std::uint32_t n = 0; n < 3; ++n) {
-        items.setVardanEquip(n, static_cast<std::uint16_t>(v.next()));
+    for (MasterQuartzProgress& record : items.masterQuartzSnapshot) {
+        record = {v.byte(), v.next()};
+    }
+    for (MasterQuartzProgress& record : items.masterQuartzRecords2) {
+        record = {v.byte(), v.next()};
+    }
+    // Every counter distinct: Shardel, money, medals and their four stored
+    // copies (store 2's medals among them), the two values and the three AP.
+    for (std::uint32_t n = 0; n < ItemArea::kShardelKinds; ++n) {
+        items.shardel[n] = v.next();
+        for (std::uint32_t store = 0; store < ItemArea::kStores; ++store) {
+            items.storedShardel[store][n] = v.next();
+        }
+    }
+    items.vuve = v.next();
+    items.medals = v.next();
+    for (std::uint32_t store = 0; store < ItemArea::kStores; ++store) {
+        items.storedVuve[store] = v.next();
+        items.storedMedals[store] = v.next();
+    }
+    items.appValues[0] = static_cast<std::uint16_t>(v.next());
+    items.appValues[1] = static_cast<std::uint16_t>(v.next());
+    for (std::uint16_t& ap : items.ap) {
+        ap = static_cast<std::uint16_t>(v.next());
+    }
+    for (std::uint16_t& slot : items.vardanEquipment) {
+        slot = static_cast<std::uint16_t>(v.next());
     }
     v.fill(areas.markedItemBits, sizeof areas.markedItemBits);
     for (std::uint32_t id = 1; id <= 255; ++id) {

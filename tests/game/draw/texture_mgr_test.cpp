@@ -13,12 +13,17 @@
 #include "engine/d3d11/texture_d3d11.h"
 #include "framework/core/asset_loader.h"
 #include "framework/core/file_system.h"
+#include "game/draw/custom_sprite.h"
+#include "game/draw/sprite_renderer.h"
 #include "tests/engine/core/recording_sink.h"
+#include "tests/game/draw/sprite_vulkan_fixture.h"
 #include "tests/game/app/system_data.h"
 #include "tests/test_folder.h"
 #include "tools/demo/demo_assets.h"
 
 namespace {
+
+using DrawTest::Image;
 
 std::uint16_t noFrame(void*) { return 0; }
 
@@ -248,6 +253,68 @@ TEST_F(TextureMgrTest, BackgroundReadsTakeTheLanguageFolderFirst) {
     finishRead(entry, 0.0f);
     ASSERT_NE(entry->texture, nullptr);
     EXPECT_EQ(entry->texture->m_width, 2u) << "the localised package's texture";
+}
+
+// A sprite that refers to a background load on the Vulkan device: nothing
+// while the texture is missing, then faded in over the entry's duration.
+class TextureMgrVulkan : public DrawTest::SpriteVulkanFixture {
+protected:
+    void SetUp() override {
+        DrawTest::SpriteVulkanFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        GameAppTest::startSystemDataReading();
+        ASSERT_EQ(initFileSystem(), 0);
+        m_loader = new FAssetLoader();
+        m_loader->setPresentedFrameSource(noFrame, nullptr);
+        m_mgr.setAssetLoader(m_loader);
+    }
+    void TearDown() override {
+        m_mgr.releaseAll();
+        if (m_loader != nullptr) {
+            m_loader->processUnloadRequests(true);
+            delete m_loader;
+            termFileSystem();
+        }
+        DrawTest::SpriteVulkanFixture::TearDown();
+    }
+
+    TestSupport::ScratchRoot m_root{"texmgr"};
+    FAssetLoader* m_loader = nullptr;
+    TextureMgr m_mgr;
+};
+
+TEST_F(TextureMgrVulkan, ASpriteFadesInItsBackgroundTexture) {
+    DemoTool::DemoPackage contents;
+    DemoTool::Picture picture(2, 2);
+    picture.fill(0xFFFF0000u);
+    contents.add("I_FADE", "I_FADE.tex.clu", "p_texture", DemoTool::textureCluster(picture), PkgTool::Method::Lz4);
+    std::filesystem::create_directories(m_root.path() / "data/asset/D3D11");
+    ASSERT_TRUE(PkgTool::writeFileBytes((m_root.path() / "data/asset/D3D11/I_FADE.pkg").string(), contents.write()));
+
+    TextureEntry* entry = m_mgr.loadTextureAsync("I_FADE", nullptr, 0, -1, 0.5f);
+    ASSERT_NE(entry, nullptr);
+    CustomSprite sprite(kSpriteVertexFormat);
+    ASSERT_EQ(sprite.setQuad(-200, -100, 200, 100, 0, 0, 1, 1, nullptr), 0);
+    sprite.setPosition(960, 540, 0);
+    sprite.m_textureEntry = entry;
+    const Image waiting = drawFrame([&] { sprite.render(); });
+    ASSERT_FALSE(waiting.empty());
+    EXPECT_TRUE(DrawTest::near(pixelAt(waiting, 960, 540), 40, 40, 40)) << "nothing before the texture is there";
+
+    for (int n = 0; n < 5000 && getAsyncFileState(entry->asyncRequest) == 1; ++n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    m_mgr.updateAsync(0.25f);
+    ASSERT_NE(entry->texture, nullptr);
+    const Image half = drawFrame([&] { sprite.render(); });
+    EXPECT_TRUE(DrawTest::near(pixelAt(half, 960, 540), 148, 20, 20, 3)) << "half way in";
+    m_mgr.updateAsync(0.5f);
+    const Image full = drawFrame([&] { sprite.render(); });
+    EXPECT_TRUE(DrawTest::near(pixelAt(full, 960, 540), 255, 0, 0, 2));
+    sprite.releaseSprite();
+    purgeDeferredReleases(true);
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ TEST_F(TableFixture, SCraftBoxes) {
 
     const SCraftLvTable::SCraftLvBoxData* owned[4];
     EXPECT_EQ(table.collectOwnedBoxes(owned, 4), 0u);
+    useItemRows({800});
     m_app.setPartyItemCount(800, 1);
     ASSERT_EQ(table.collectOwnedBoxes(owned, 4), 1u);
     EXPECT_EQ(owned[0], box);

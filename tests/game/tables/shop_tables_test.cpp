@@ -78,6 +78,7 @@ TEST_F(TableFixture, ShopItemAvailability) {
     ShopTable table;
     TradeTable trades;
     m_app.setTradeTable(&trades);
+    useItemRows({11, 12});
     auto available = [&](int index, bool trade) {
         KX3App::ItemListEntry list[16];
         const std::uint32_t n = m_app.getItemList(list, 16, 1, 0, 0xFFFF);
@@ -172,6 +173,7 @@ TEST_F(TableFixture, InfinityBargainNeverLoopsOnCheckedSlots) {
     EXPECT_EQ(table.pickInfinityBargainItem(&m_app, nullptr, nullptr), 9999);
     m_app.setItemRank(2);
     EXPECT_EQ(table.pickInfinityBargainItem(&m_app, nullptr, nullptr), 501);
+    useItemRows({501});
     m_app.setPartyItemCount(501, 1);
     EXPECT_EQ(table.pickInfinityBargainItem(&m_app, nullptr, nullptr), 9999);
 }

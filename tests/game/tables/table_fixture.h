@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/app/kx3_app.h"
+#include "game/tables/item_table.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/test_folder.h"
 #include "tools/tbl/tbl_writer.h"
@@ -27,7 +29,13 @@ protected:
         m_scratch = std::make_unique<TestSupport::ScratchRoot>("tables");
         m_root = m_scratch->path();
     }
-    void TearDown() override { m_scratch.reset(); }
+    void TearDown() override {
+        if (m_itemRows != nullptr) {
+            m_app.getTables().item = nullptr;
+            m_itemRows.reset();
+        }
+        m_scratch.reset();
+    }
 
     // Writes bytes as data/<folder>/dat/<name>.tbl.
     void writeFile(const std::string& name, const TblTool::Bytes& bytes, const std::string& folder = "text") {
@@ -51,6 +59,19 @@ protected:
         writeTable(name, table);
     }
 
+    // Plain items of the ids, 99 to a stack, as the application's item
+    // table: the inventory holds only items that have a row.
+    void useItemRows(std::initializer_list<std::int64_t> ids) {
+        std::vector<TblTool::Row> rows;
+        for (const std::int64_t id : ids) {
+            rows.push_back(TblTool::schemaRow("item", {{"id", id}, {"ownerId", std::int64_t{0xFFFF}},
+                                                       {"stackMax", std::int64_t{99}}}));
+        }
+        writeRows("t_item", rows);
+        m_itemRows = std::make_unique<ItemTable>();
+        m_app.getTables().item = m_itemRows.get();
+    }
+
     // Whether some line of the level holds text.
     bool logged(std::uint32_t level, const std::string& text) { return m_log.contains(level, text); }
 
@@ -58,6 +79,7 @@ protected:
     std::filesystem::path m_root;
     ZizuzTest::RecordingSink m_log;
     KX3App m_app;
+    std::unique_ptr<ItemTable> m_itemRows;
 };
 
 inline TblTool::Row row(const std::string& kind, const TblTool::NamedValues& values) {

@@ -31,8 +31,7 @@
 #include "platform/d3d11/vulkan_device.h"
 #include "tests/engine/rendering/renderer/cube_drawing_fixture.h"
 #include "tests/platform/d3d11/both_devices_fixture.h"
-#include "tests/support/png_reader.h"
-#include "tests/support/png_writer.h"
+#include "tests/support/golden_image.h"
 
 namespace {
 
@@ -61,46 +60,8 @@ bool isBackground(const Image& image, std::uint32_t x, std::uint32_t y) {
     return true;
 }
 
-// Compares the image with the stored one channel by channel.
 void expectMatchesGolden(const std::string& name, const Image& image) {
-    const std::string golden = std::string(ZIZUZ_TEST_DATA_DIR) + "/golden/" + name + ".png";
-    const char* update = std::getenv("KORVANE_UPDATE_GOLDEN");
-    if (update != nullptr && std::strcmp(update, "1") == 0) {
-        ASSERT_TRUE(ZizuzTest::writeRgbPng(golden, image.data(), kImageSize, kImageSize)) << golden;
-        std::printf("wrote %s\n", golden.c_str());
-        return;
-    }
-    Image expected;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    const bool read = ZizuzTest::readRgbPng(golden, expected, width, height);
-    std::uint32_t mismatches = 0;
-    std::string first;
-    if (read && width == kImageSize && height == kImageSize) {
-        for (std::size_t at = 0; at < image.size(); ++at) {
-            if (std::abs(image[at] - expected[at]) > kChannelTolerance) {
-                if (mismatches++ == 0) {
-                    const std::size_t pixel = at / 3;
-                    first = "first at (" + std::to_string(pixel % kImageSize) + ", " + std::to_string(pixel / kImageSize) +
-                            ") channel " + std::to_string(at % 3) + ": " + std::to_string(image[at]) + " against " +
-                            std::to_string(expected[at]);
-                }
-            }
-        }
-    }
-    if (read && width == kImageSize && height == kImageSize && mismatches == 0) {
-        return;
-    }
-    const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
-    const std::string actual = std::string(folder != nullptr ? folder : ".") + "/" + name + ".actual.png";
-    const bool saved = ZizuzTest::writeRgbPng(actual, image.data(), kImageSize, kImageSize);
-    if (!read || width != kImageSize || height != kImageSize) {
-        ADD_FAILURE() << golden << " is missing or not " << kImageSize << " x " << kImageSize << "; the drawn image is "
-                      << (saved ? actual : "not saved");
-    } else {
-        ADD_FAILURE() << mismatches << " channels differ from " << golden << " by more than " << kChannelTolerance << ", "
-                      << first << "; the drawn image is " << (saved ? actual : "not saved");
-    }
+    ZizuzTest::expectMatchesGolden(std::string(ZIZUZ_TEST_DATA_DIR) + "/golden", name, image, kImageSize, kChannelTolerance);
 }
 
 class MeshDrawingGolden : public ZizuzTest::CubeDrawingFixture {

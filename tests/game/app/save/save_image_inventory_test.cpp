@@ -20,11 +20,11 @@ protected:
         ASSERT_NE(m_image, nullptr);
         // Every slot empty, as the build writes them.
         for (std::uint32_t n = 0; n < 64 * 10; ++n) {
-            putU16(m_image + SaveImage::kQuartzTable.offset + 2 * n, 9999);
-            putU16(m_image + SaveImage::kCarryQuartzTable.offset + 2 * n, 9999);
+            putU16(m_image + SaveImage::kEquipmentSlots.offset + 2 * n, 9999);
+            putU16(m_image + SaveImage::kEquipmentSnapshot.offset + 2 * n, 9999);
         }
         for (std::uint32_t n = 0; n < 64 * 9; ++n) {
-            putU16(m_image + SaveImage::kEquipment.offset + 2 * n, 9999);
+            putU16(m_image + SaveImage::kQuartzSlots.offset + 2 * n, 9999);
         }
     }
     void TearDown() override { releaseSaveImage(m_image); }
@@ -35,10 +35,10 @@ protected:
         putI32(entry(n) + 4, count);
     }
     std::uint8_t* quartz(std::uint32_t character, std::uint32_t slot) {
-        return m_image + SaveImage::kQuartzTable.offset + 2 * (character * 10 + slot);
+        return m_image + SaveImage::kEquipmentSlots.offset + 2 * (character * 10 + slot);
     }
     std::uint8_t* equipment(std::uint32_t character, std::uint32_t slot) {
-        return m_image + SaveImage::kEquipment.offset + 2 * (character * 9 + slot);
+        return m_image + SaveImage::kQuartzSlots.offset + 2 * (character * 9 + slot);
     }
 
     std::uint8_t* m_image = nullptr;
@@ -51,7 +51,7 @@ TEST_F(SaveImageInventoryTest, SlotsAreCountedIntoTheListAndEmptied) {
     putU16(quartz(63, 9), 300);
     putU16(equipment(5, 8), 300);
     putU16(equipment(5, 0), 100);
-    putU16(m_image + SaveImage::kCarryQuartzTable.offset, 400);
+    putU16(m_image + SaveImage::kEquipmentSnapshot.offset, 400);
 
     EXPECT_EQ(unequipAllInSaveImage(m_image), 0u);
     EXPECT_EQ(countSaveImageInventory(m_image), 3u);
@@ -62,7 +62,7 @@ TEST_F(SaveImageInventoryTest, SlotsAreCountedIntoTheListAndEmptied) {
     for (std::uint8_t* slot : {quartz(0, 0), quartz(63, 9), equipment(5, 8), equipment(5, 0)}) {
         EXPECT_EQ(getU16(slot), 9999);
     }
-    EXPECT_EQ(getU16(m_image + SaveImage::kCarryQuartzTable.offset), 400) << "the carry-over copy is not equipment";
+    EXPECT_EQ(getU16(m_image + SaveImage::kEquipmentSnapshot.offset), 400) << "the carry-over copy is not equipment";
 }
 
 TEST_F(SaveImageInventoryTest, TheListEndsAtTheFirstEntryWithoutCount) {

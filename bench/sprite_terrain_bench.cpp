@@ -1,0 +1,165 @@
+// Sprites and terrain maps on the processor, each against a plain baseline
+// in the same run:
+// - unmap of a sorting collection of 10,000 sprites (upload copy, depth
+//   sort, bounds) on the null device, against memcpy of the records plus
+//   std::sort by depth;
+// - readRegion of one padded page (132 x 132 heights) from a resident level,
+//   against memcpy of as many bytes.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "bench/median_reporter.h"
+#include "engine/core/cluster.h"
+#include "engine/core/engine_startup.h"
+#include "engine/d3d11/d3d11_class_registration.h"
+#include "engine/d3d11/device_context_lock.h"
+#include "engine/d3d11/render_interface.h"
+#include "engine/geometry/mesh.h"
+#include "engine/rendering/utility_rendering.h"
+#include "engine/sprite/sprite_collection.h"
+#include "engine/terrain/terrain_map.h"
+#include "engine/terrain/utility_terrain.h"
+#include "tools/cluster/sprite_fixture.h"
+#include "tools/terrain/level_file_writer.h"
+
+namespace {
+
+using namespace Zizuz;
+
+constexpr std::uint32_t kSprites = 10000;
+constexpr std::uint32_t kPaddedSide = 132;
+
+bool startEngineParts() {
+    static const bool started = [] {
+        bool ok = PRendering::getUtilityRendering().initialize() == ZE_RESULT_NO_ERROR;
+        ok = ok && PRendering::registerRenderingClasses() == ZE_RESULT_NO_ERROR;
+        ok = ok && PTerrain::getUtilityTerrain().initialize() == ZE_RESULT_NO_ERROR;
+        PDeviceContextLockGuard lock;
+        return ok && PRendering::getRenderInterfaceLocked().createDeviceAndSwapChain(64, 64, 1, true, false, nullptr) ==
+                         ZE_RESULT_NO_ERROR;
+    }();
+    return started;
+}
+
+std::vector<PSprite::PSpriteAttributes> randomSprites() {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spread(-500.0f, 500.0f);
+    std::vector<PSprite::PSpriteAttributes> sprites(kSprites);
+    for (PSprite::PSpriteAttributes& sprite : sprites) {
+        sprite.m_posX = spread(random);
+        sprite.m_posY = spread(random);
+        sprite.m_depth = spread(random);
+    }
+    return sprites;
+}
+
+void BM_SpriteUnmap(benchmark::State& state) {
+    if (!startEngineParts()) {
+        state.SkipWithError("the engine parts did not start");
+        return;
+    }
+    PCluster cluster;
+    ZizuzTools::SpriteFixture fixture;
+    PGeometry::PMesh quad;
+    auto collection = std::make_unique<PSprite::PSpriteCollection>();
+    if (!ZizuzTools::buildSpriteEffect(cluster, fixture) ||
+        collection->initialize(&cluster, kSprites, fixture.m_material, fixture.m_texture, &quad, true) != ZE_RESULT_NO_ERROR) {
+        state.SkipWithError("the collection could not be made");
+        return;
+    }
+    const std::vector<PSprite::PSpriteAttributes> sprites = randomSprites();
+    collection->map();
+    for (const PSprite::PSpriteAttributes& sprite : sprites) {
+        collection->setSpriteAttributes(static_cast<std::uint32_t>(collection->addSprite()), sprite);
+    }
+    collection->unmap();
+    for (auto _ : state) {
+        collection->map();
+        benchmark::DoNotOptimize(collection->unmap());
+    }
+    collection.reset();
+}
+BENCHMARK(BM_SpriteUnmap)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpySortSprites(benchmark::State& state) {
+    const std::vector<PSprite::PSpriteAttributes> sprites = randomSprites();
+    std::vector<PSprite::PSpriteAttributes> copy(kSprites);
+    for (auto _ : state) {
+        std::memcpy(static_cast<void*>(copy.data()), sprites.data(), kSprites * sizeof(PSprite::PSpriteAttributes));
+        std::sort(copy.begin(), copy.end(),
+                  [](const PSprite::PSpriteAttributes& a, const PSprite::PSpriteAttributes& b) { return a.m_depth < b.m_depth; });
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_MemcpySortSprites)->Unit(benchmark::kMicrosecond);
+
+void BM_ResidentPaddedPage(benchmark::State& state) {
+    if (!startEngineParts()) {
+        state.SkipWithError("the engine parts did not start");
+        return;
+    }
+    const std::string folder = (std::filesystem::temp_directory_path() / ("korvane_bench_terrain_" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(folder);
+    const ZizuzTools::TerrainMapLayout layout{1024, 1024, 128, 2, 2};
+    (void)setMediaDirectory(nullptr);
+    const std::string base = folder + "/h";
+    if (!ZizuzTools::writeTerrainLevels(base, layout, [](std::uint32_t x, std::uint32_t y) { return x ^ y; })) {
+        state.SkipWithError("the level files could not be written");
+        return;
+    }
+    PTerrain::PHeightmapChunked map;
+    map.m_width = layout.m_width;
+    map.m_height = layout.m_height;
+    map.m_pageSize = layout.m_pageSize;
+    map.m_pagePadding = layout.m_pagePadding;
+    PString::assign(map.m_heightmapFilename.m_buffer, base.c_str());
+    if (map.allocatePageBuffer() != ZE_RESULT_NO_ERROR || map.setResidentMipLevel(0) != ZE_RESULT_NO_ERROR) {
+        state.SkipWithError("the heightmap could not be read");
+        return;
+    }
+    std::vector<std::uint16_t> page(kPaddedSide * kPaddedSide);
+    const PTerrain::PTerrainRegionDestination destination{page.data(), kPaddedSide * 2};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(map.readRegion(destination, 382, 254, kPaddedSide, kPaddedSide, 0));
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ResidentPaddedPage)->Unit(benchmark::kNanosecond);
+
+void BM_MemcpyPaddedPage(benchmark::State& state) {
+    std::vector<std::uint16_t> source(kPaddedSide * kPaddedSide, 3);
+    std::vector<std::uint16_t> page(kPaddedSide * kPaddedSide);
+    for (auto _ : state) {
+        std::memcpy(page.data(), source.data(), page.size() * 2);
+        benchmark::DoNotOptimize(page.data());
+    }
+}
+BENCHMARK(BM_MemcpyPaddedPage)->Unit(benchmark::kNanosecond);
+
+void printSummary(const ZizuzBench::MedianReporter& reporter) {
+    const double unmap = reporter.nanoseconds("BM_SpriteUnmap", "");
+    const double sortBaseline = reporter.nanoseconds("BM_MemcpySortSprites", "");
+    const double page = reporter.nanoseconds("BM_ResidentPaddedPage", "");
+    const double copyBaseline = reporter.nanoseconds("BM_MemcpyPaddedPage", "");
+    std::printf("\nMedians and ratios to the baselines:\n");
+    std::printf("  unmap of %u sorted sprites %9.1f us, memcpy + sort %9.1f us, x%.2f\n", kSprites, unmap / 1000.0,
+                sortBaseline / 1000.0, sortBaseline > 0 ? unmap / sortBaseline : 0.0);
+    std::printf("  resident padded page %9.1f ns, memcpy %9.1f ns, x%.2f\n", page, copyBaseline,
+                copyBaseline > 0 ? page / copyBaseline : 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("KORVANE_D3D11_DEVICE", "null", 0);
+    return ZizuzBench::runWithMedians(argc, argv, &printSummary);
+}

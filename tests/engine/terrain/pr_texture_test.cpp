@@ -1,0 +1,456 @@
+// Partially-resident textures and their request queue on the null device
+// with the render thread running: set-up, the page tree and its ring,
+// lookups, the streaming thread's loads and the per-frame commits.
+#include "engine/terrain/pr_texture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "engine/rendering/texture_format.h"
+#include "engine/terrain/pr_texture_request_queue.h"
+#include "engine/terrain/utility_terrain.h"
+#include "tests/engine/core/recording_sink.h"
+#include "tests/engine/rendering/renderer/renderer_fixture.h"
+
+namespace {
+
+using namespace Zizuz;
+using namespace Zizuz::PTerrain::PInternal;
+using PPageDesc = PPRTexture2DPageTable::PPageDesc;
+
+// What the test callbacks saw.
+struct Seen {
+    std::mutex m_lock;
+    std::vector<PPRTextureRegion> m_reads;
+    std::vector<PPRCommitRecord> m_commits;
+    bool m_failCommits = false;
+};
+
+// Fills the region with its level + 1 in every byte of the first texel row.
+void readPattern(const PPRTextureRegion& region, const PTerrain::PTerrainRegionDestination& destination, void* user) {
+    auto* seen = static_cast<Seen*>(user);
+    const std::uint32_t columns = region.m_width >> region.m_level;
+    const std::uint32_t rows = region.m_height >> region.m_level;
+    for (std::uint32_t row = 0; row < rows; ++row) {
+        std::memset(static_cast<std::uint8_t*>(destination.m_data) + std::uint64_t{row} * destination.m_rowPitch,
+                    static_cast<int>(region.m_level + 1), std::uint64_t{columns} * 4);
+    }
+    std::lock_guard<std::mutex> guard(seen->m_lock);
+    seen->m_reads.push_back(region);
+}
+
+PResult noteCommits(PRendering::PRendererBase&, PPRCommitRecord* records, std::uint32_t count, void* user) {
+    auto* seen = static_cast<Seen*>(user);
+    std::lock_guard<std::mutex> guard(seen->m_lock);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        records[index].m_failed = seen->m_failCommits ? 1 : 0;
+        seen->m_commits.push_back(records[index]);
+    }
+    return ZE_RESULT_NO_ERROR;
+}
+
+class PRTextures : public ZizuzTest::RenderingModuleFixture {
+protected:
+    void SetUp() override {
+        ZizuzTest::RenderingModuleFixture::SetUp();
+        PTerrain::registerTerrainClasses();
+    }
+    // A 1024 x 1024 "RGBA8" texture of 128-texel pages.
+    void configure(PPRTexture2D& texture, bool reads) {
+        texture.m_format = PRendering::findBuiltInTextureFormat("RGBA8");
+        texture.m_width = 1024;
+        texture.m_height = 1024;
+        texture.m_pageSize = 128;
+        texture.m_userData = &m_seen;
+        texture.m_commitCallback = &noteCommits;
+        texture.m_readCallback = reads ? &readPattern : nullptr;
+    }
+    // Polls until the condition holds, at most two seconds.
+    static bool eventually(const std::function<bool()>& condition) {
+        for (int attempt = 0; attempt < 2000; ++attempt) {
+            if (condition()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return condition();
+    }
+    static std::uint32_t entriesOf(const PPRTextureRequestQueue& queue, const PPRTexture2D* texture, std::uint32_t state) {
+        std::uint32_t found = 0;
+        for (std::uint32_t list = 0; list < 2; ++list) {
+            for (const PPRTextureRequest& entry : queue.list(list).m_entries) {
+                found += entry.m_texture == texture && entry.m_state == state ? 1 : 0;
+            }
+        }
+        return found;
+    }
+
+    Seen m_seen;
+};
+
+TEST_F(PRTextures, InitializeRefusesWhatCannotWork) {
+    struct Case {
+        const char* what;
+        std::function<void(PPRTexture2D&)> change;
+        PResult expected;
+    };
+    const Case cases[] = {
+        {"no format", [](PPRTexture2D& t) { t.m_format = nullptr; }, ZE_RESULT_INSUFFICIENT_INFORMATION},
+        {"the unknown format", [](PPRTexture2D& t) { t.m_format = PRendering::getUnknownTextureFormat(); },
+         ZE_RESULT_INSUFFICIENT_INFORMATION},
+        {"nothing fills the pages", [](PPRTexture2D& t) { t.m_readCallback = nullptr; t.m_commitCallback = &flushIntermediatePages; },
+         ZE_RESULT_INSUFFICIENT_INFORMATION},
+        {"a width of 1000", [](PPRTexture2D& t) { t.m_width = 1000; }, ZE_RESULT_INVALID_ARGUMENT},
+        {"pages of 100", [](PPRTexture2D& t) { t.m_pageSize = 100; }, ZE_RESULT_INVALID_ARGUMENT},
+        {"16 x 16 pages on 85 descriptors", [](PPRTexture2D& t) { t.m_physicalPagesAcross = t.m_physicalPagesDown = 16; },
+         ZE_RESULT_INVALID_ARGUMENT},
+        {"4 x 4 uploads on 4 x 4 pages", [](PPRTexture2D& t) { t.m_physicalPagesAcross = t.m_physicalPagesDown = 4; },
+         ZE_RESULT_INVALID_ARGUMENT},
+        {"no upload buffer", [](PPRTexture2D& t) { t.m_uploadBufferCount = 0; }, ZE_RESULT_ARGUMENT_OUT_OF_RANGE},
+    };
+    for (const Case& entry : cases) {
+        PPRTexture2D texture;
+        configure(texture, true);
+        entry.change(texture);
+        EXPECT_EQ(texture.initialize(), entry.expected) << entry.what;
+        EXPECT_FALSE(texture.m_initialized) << entry.what;
+    }
+    // 8 x 8 pages take two batches of 4 x 4; a commit of its own needs no reads.
+    PPRTexture2D texture;
+    configure(texture, false);
+    EXPECT_EQ(texture.initialize(), ZE_RESULT_NO_ERROR);
+    EXPECT_TRUE(texture.m_initialized);
+    EXPECT_EQ(texture.m_pagesPerBatch, 16u);
+    EXPECT_EQ(texture.m_uploadBuffers.count(), 0u);
+}
+
+TEST_F(PRTextures, TheTreeHandsOutItsPagesDepthFirstAndRingsThem) {
+    const std::uint32_t inUse = getPageDescriptorsInUse();
+    PPRTexture2D texture;
+    configure(texture, true);
+    ASSERT_EQ(texture.initialize(), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(texture.m_topLevel, 3u);
+    EXPECT_EQ(texture.m_pageTable.countDescriptors(), 85u);
+    EXPECT_EQ(getPageDescriptorsInUse(), inUse + 85);
+    EXPECT_EQ(texture.getMainMemorySize(), 85u * 64u);
+    // Depth first, children in index order: pages 0 to 63, then none.
+    std::vector<std::int32_t> pages;
+    std::function<void(const PPageDesc*)> visit = [&](const PPageDesc* descriptor) {
+        pages.push_back(descriptor->m_physicalPage);
+        for (const PPageDesc* child : descriptor->m_children) {
+            if (child != nullptr) {
+                visit(child);
+            }
+        }
+    };
+    visit(texture.m_pageTable.m_root);
+    ASSERT_EQ(pages.size(), 85u);
+    for (std::size_t index = 0; index < 85; ++index) {
+        EXPECT_EQ(pages[index], index < 64 ? static_cast<std::int32_t>(index) : -1) << index;
+    }
+    // The ring runs through them in that order and closes on the root.
+    const PPageDesc* walk = texture.m_pageTable.m_lruHead;
+    EXPECT_EQ(walk, texture.m_pageTable.m_root);
+    for (std::int32_t page = 0; page < 64; ++page) {
+        ASSERT_EQ(walk->m_physicalPage, page);
+        walk = walk->m_lruNext;
+    }
+    EXPECT_EQ(walk, texture.m_pageTable.m_root);
+    // Page 9 of 8 x 8 lies at column 1, row 1 of the one physical texture.
+    std::uint32_t column = 0;
+    std::uint32_t row = 0;
+    EXPECT_EQ(texture.physicalTextureOf(9, column, row), &texture.m_physicalTextures[0]);
+    EXPECT_EQ(column, 1u);
+    EXPECT_EQ(row, 1u);
+    EXPECT_EQ(texture.m_physicalTextures[0].m_width, 8u * 128u);
+    // Physical and upload textures: 1024 x 1024 and 512 x 512 texels of 4 bytes.
+    EXPECT_EQ(texture.getVideoMemorySize(), (1024u * 1024u + 512u * 512u) * 4u);
+}
+
+TEST_F(PRTextures, AFinerSampleUsesTheCoarserPageAndAsksForTheMissingOnes) {
+    PPRTexture2D texture;
+    configure(texture, false);
+    ASSERT_EQ(texture.initialize(), ZE_RESULT_NO_ERROR);
+    PPRTextureRequestQueue& queue = getPRTextureRequestQueue();
+    // Nothing resident: every level from the root down is asked for, urgently.
+    PPRPageDescription description = texture.sample(300, 700, 0);
+    EXPECT_EQ(description.m_state, PPRPageDescription::kStateMissing);
+    EXPECT_EQ(entriesOf(queue, &texture, PPRTextureRequest::kStateLoaded), 4u) << "no read callback: loaded at once";
+    std::vector<PPRTextureRequest> asked;
+    for (const PPRTextureRequest& entry : queue.list(queue.fillIndex()).m_entries) {
+        if (entry.m_texture == &texture && entry.m_state != PPRTextureRequest::kStateFree) {
+            asked.push_back(entry);
+            EXPECT_NE(entry.m_flags & PPRTextureRequest::kFlagUrgent, 0) << entry.m_level;
+            EXPECT_NE(entry.m_flags & PPRTextureRequest::kFlagNoReadCallback, 0);
+        }
+    }
+    ASSERT_EQ(asked.size(), 4u);
+    // A second lookup asks nothing more: each page's request is under way.
+    texture.sample(300, 700, 0);
+    EXPECT_EQ(entriesOf(queue, &texture, PPRTextureRequest::kStateLoaded), 4u);
+
+    // Commit the root alone (level 3).
+    PPRTextureRequest root;
+    for (const PPRTextureRequest& entry : asked) {
+        if (entry.m_level == 3) {
+            root = entry;
+        }
+    }
+    EXPECT_EQ(root.m_width, 1024u);
+    texture.release();
+    ASSERT_EQ(texture.initialize(), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(entriesOf(queue, &texture, PPRTextureRequest::kStateLoaded), 0u) << "release purged them";
+    ASSERT_EQ(texture.commitPages(m_renderer, &root, 1), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_seen.m_commits.size(), 1u);
+    EXPECT_EQ(m_seen.m_commits[0].m_pageLevel, 3u);
+    EXPECT_EQ(texture.m_pageTable.m_root->m_resident, 1);
+
+    description = texture.sample(300, 700, 0);
+    EXPECT_EQ(description.m_state, PPRPageDescription::kStateCoarser);
+    EXPECT_EQ(description.m_level, 3u);
+    EXPECT_FLOAT_EQ(description.m_xScale, 0.125f);
+    EXPECT_FLOAT_EQ(description.m_levelUsed, 3.0f);
+    EXPECT_FLOAT_EQ(description.m_physicalWidth, 1024.0f);
+    EXPECT_NE(description.m_physicalTexture, nullptr);
+    // Levels 0 to 2 are asked for, no longer urgently: the root is resident.
+    std::uint32_t waiting = 0;
+    for (const PPRTextureRequest& entry : queue.list(queue.fillIndex()).m_entries) {
+        if (entry.m_texture == &texture && entry.m_state != PPRTextureRequest::kStateFree) {
+            ++waiting;
+            EXPECT_LT(entry.m_level, 3u);
+            EXPECT_EQ(entry.m_flags & PPRTextureRequest::kFlagUrgent, 0) << entry.m_level;
+        }
+    }
+    EXPECT_EQ(waiting, 3u);
+    PPRPageDescription levels[4];
+    EXPECT_EQ(texture.sampleLevels(300, 700, 0, levels, 4), 4u) << "the root serves every level";
+    EXPECT_EQ(levels[3].m_state, PPRPageDescription::kStateFound);
+
+    ZizuzTest::RecordingSink sink;
+    EXPECT_EQ(texture.sample(1024, 0, 0).m_state, PPRPageDescription::kStateMissing);
+    EXPECT_EQ(texture.sampleLevels(0, 1024, 0, levels, 4), 0u);
+    EXPECT_EQ(sink.lines(), (std::vector<std::string>{"Sampling invalid location (1024x0) from the 2D partially-resident texture\n",
+                                                      "Sampling invalid location (0x1024) from the 2D partially-resident texture\n"}));
+    EXPECT_EQ(sink.levels(), (std::vector<std::uint32_t>{3, 3}));
+}
+
+TEST_F(PRTextures, ACommitTakesTheLeastRecentlyUsedPagesAndAFailedOneIsAskedForAgain) {
+    PPRTexture2D texture;
+    configure(texture, false);
+    ASSERT_EQ(texture.initialize(), ZE_RESULT_NO_ERROR);
+    // Page (0, 896) of level 0, in the last quadrant at every level, is the
+    // 85th descriptor visited: it has no page.
+    PPageDesc* last = texture.m_pageTable.find(0, 896, 0, 128);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->m_physicalPage, -1);
+    PPRTextureRequest request;
+    request.m_texture = &texture;
+    request.m_x = 0;
+    request.m_y = 896;
+    request.m_width = request.m_height = 128;
+    m_seen.m_failCommits = true;
+    last->m_requestLock.store(1);
+    ASSERT_EQ(texture.commitPages(m_renderer, &request, 1), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(last->m_resident, 0);
+    EXPECT_EQ(last->m_requestLock.load(), 0u) << "free to be asked for again";
+    EXPECT_EQ(last->m_physicalPage, -1);
+    // The head (the root, page 0) is the victim: it gives its page away and
+    // leaves the ring, the target joins it at the most recent end.
+    m_seen.m_failCommits = false;
+    PPageDesc* root = texture.m_pageTable.m_root;
+    ASSERT_EQ(texture.commitPages(m_renderer, &request, 1), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(last->m_physicalPage, 0);
+    EXPECT_EQ(last->m_resident, 1);
+    EXPECT_EQ(root->m_physicalPage, -1);
+    EXPECT_EQ(root->m_lruNext, nullptr);
+    EXPECT_EQ(texture.m_pageTable.m_lruHead->m_physicalPage, 1);
+    EXPECT_EQ(texture.m_pageTable.m_lruHead->m_lruPrevious, last);
+    const PPRCommitRecord& record = m_seen.m_commits.back();
+    EXPECT_EQ(record.m_physicalX, 0u);
+    EXPECT_EQ(record.m_physicalY, 0u);
+    EXPECT_EQ(record.m_pageY, 896u);
+    EXPECT_EQ(record.m_pageSize, 128u);
+}
+
+TEST_F(PRTextures, TheThreadLoadsRunsIntoTheMappedBufferAndTheStepCommitsThemTwoStepsLater) {
+    PPRTextureRequestQueue queue;
+    ASSERT_EQ(queue.start(), ZE_RESULT_NO_ERROR);
+    PPRTexture2D texture;
+    configure(texture, true);
+    texture.m_padding = 4;
+    ASSERT_EQ(texture.initialize(), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(texture.m_freeUploadBuffers.load(), 1);
+    PPRUploadBuffer* upload = texture.m_uploadBuffers[0];
+    ASSERT_NE(upload->m_mapped.load(), nullptr) << "mapped at set-up";
+    PPRTextureRequest request;
+    request.m_texture = &texture;
+    request.m_width = request.m_height = 256;
+    request.m_x = 256;
+    request.m_level = 1;
+    ASSERT_TRUE(queue.addRequest(request));
+    request.m_x = 0;
+    ASSERT_TRUE(queue.addRequest(request));
+
+    ASSERT_EQ(queue.step(m_renderer), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(queue.getCommittedInLastStep(), 0u);
+    ASSERT_TRUE(eventually([&] { return entriesOf(queue, &texture, PPRTextureRequest::kStateLoaded) == 2; }));
+    EXPECT_EQ(texture.m_freeUploadBuffers.load(), 0);
+    {
+        std::lock_guard<std::mutex> guard(m_seen.m_lock);
+        ASSERT_EQ(m_seen.m_reads.size(), 2u);
+        // Newest first; the page at x 0 loses its left border to the edge.
+        EXPECT_EQ(m_seen.m_reads[0].m_x, 0u);
+        EXPECT_EQ(m_seen.m_reads[0].m_width, 256u + 8u);
+        EXPECT_EQ(m_seen.m_reads[1].m_x, 256u - 8u);
+        EXPECT_EQ(m_seen.m_reads[1].m_width, 256u + 16u);
+    }
+    // Slot 0 starts past its cut borders; slot 1 holds its whole padded page.
+    const std::uint8_t* mapped = upload->m_mapped.load();
+    const std::uint32_t stride = texture.getStride();
+    EXPECT_EQ(mapped[upload->m_rowPitch * 4 + 4 * 4], 2) << "row 4, column 4 of slot 0";
+    EXPECT_EQ(mapped[upload->m_rowPitch * 4 + stride * 4], 2) << "slot 1, below its top border (y 0)";
+    EXPECT_EQ(mapped[upload->m_rowPitch * 4 + stride * 4 - 4], 2) << "slot 0's last column";
+
+    ASSERT_EQ(queue.step(m_renderer), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(queue.getCommittedInLastStep(), 0u) << "the thread's list is not the one being filled";
+    ASSERT_TRUE(eventually([&] { return queue.fillIndex() == 0; }));
+    ASSERT_EQ(queue.step(m_renderer), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(queue.getCommittedInLastStep(), 2u);
+    EXPECT_EQ(entriesOf(queue, &texture, PPRTextureRequest::kStateLoaded), 0u);
+    ASSERT_EQ(m_seen.m_commits.size(), 2u);
+    EXPECT_EQ(m_seen.m_commits[0].m_uploadTexture, &upload->m_texture);
+    EXPECT_EQ(m_seen.m_commits[1].m_uploadX, stride);
+
+    // Until the render thread maps the buffer again, a new page waits.
+    ASSERT_TRUE(eventually([&] { return queue.fillIndex() == 1; }));
+    request.m_x = 512;
+    ASSERT_TRUE(queue.addRequest(request));
+    run();
+    EXPECT_EQ(upload->m_mapped.load(), nullptr) << "unmapped by the commit's callback";
+    ASSERT_EQ(queue.step(m_renderer), ZE_RESULT_NO_ERROR);
+    ASSERT_TRUE(eventually([&] { return queue.fillIndex() == 0; }));
+    EXPECT_EQ(entriesOf(queue, &texture, PPRTextureRequest::kStateWaiting), 1u);
+    run();
+    EXPECT_EQ(texture.m_freeUploadBuffers.load(), 1);
+    EXPECT_NE(upload->m_mapped.load(), nullptr);
+    queue.purge(&texture);
+    texture.release();
+    EXPECT_EQ(queue.stop(), ZE_RESULT_NO_ERROR);
+}
+
+TEST_F(PRTextures, FullListsRefuseAndReleasedOrMadeOnCommitPagesLeaveTheQueue) {
+    PPRTextureRequestQueue queue;
+    PPRTexture2D made;
+    configure(made, false);
+    ASSERT_EQ(made.initialize(), ZE_RESULT_NO_ERROR);
+    PPRTextureRequest request;
+    request.m_texture = &made;
+    request.m_width = request.m_height = 128;
+    request.m_flags = PPRTextureRequest::kFlagNoReadCallback;
+    for (std::uint32_t index = 0; index < PPRTextureRequestQueue::kListCapacity; ++index) {
+        request.m_x = (index % 8) * 128;
+        request.m_y = (index / 8 % 8) * 128;
+        ASSERT_TRUE(queue.addRequest(request)) << index;
+    }
+    EXPECT_FALSE(queue.addRequest(request)) << "the 129th is refused";
+    EXPECT_EQ(queue.step(m_renderer), ZE_RESULT_NOT_INITIALIZED) << "21 before start-up";
+    // Stopped: a purge frees the entries at once.
+    queue.purge(&made);
+    EXPECT_EQ(entriesOf(queue, &made, PPRTextureRequest::kStateLoaded), 0u);
+    EXPECT_EQ(queue.list(0).m_count, 0u);
+
+    ASSERT_EQ(queue.start(), ZE_RESULT_NO_ERROR);
+    // Made on commit: loaded from the start, committed by the first step,
+    // a batch (16) of them, never read.
+    for (std::uint32_t index = 0; index < 20; ++index) {
+        request.m_x = (index % 8) * 128;
+        request.m_y = (index / 8) * 128;
+        ASSERT_TRUE(queue.addRequest(request));
+    }
+    ASSERT_EQ(queue.step(m_renderer), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(queue.getCommittedInLastStep(), 16u);
+    EXPECT_TRUE(m_seen.m_reads.empty());
+    // A released texture's queued pages go uncommitted.
+    PPRTexture2D streamed;
+    configure(streamed, true);
+    ASSERT_EQ(streamed.initialize(), ZE_RESULT_NO_ERROR);
+    request.m_texture = &streamed;
+    request.m_flags = 0;
+    ASSERT_TRUE(queue.addRequest(request));
+    queue.purge(&streamed);
+    queue.purge(&made);
+    EXPECT_EQ(entriesOf(queue, &streamed, PPRTextureRequest::kStateWaiting), 0u);
+    EXPECT_EQ(entriesOf(queue, &made, PPRTextureRequest::kStateLoaded), 0u);
+    const std::size_t commits = m_seen.m_commits.size();
+    ASSERT_EQ(queue.step(m_renderer), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(queue.step(m_renderer), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_seen.m_commits.size(), commits);
+    EXPECT_EQ(queue.stop(), ZE_RESULT_NO_ERROR);
+}
+
+TEST_F(PRTextures, ThreeTexturesStreamForFiveHundredFramesWhileOneIsReleasedAndMadeAgain) {
+    ASSERT_EQ(PTerrain::getUtilityTerrain().initialize(), ZE_RESULT_NO_ERROR);
+    PPRTextureRequestQueue& queue = getPRTextureRequestQueue();
+    PPRTexture2D textures[3];
+    for (PPRTexture2D& texture : textures) {
+        configure(texture, true);
+        texture.m_padding = 2;
+        texture.m_uploadBufferCount = 2;
+        ASSERT_EQ(texture.initialize(), ZE_RESULT_NO_ERROR);
+    }
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::uint32_t> location(0, 1023);
+    std::uniform_int_distribution<std::uint32_t> level(0, 3);
+    std::uint32_t found = 0;
+    for (int frame = 0; frame < 500; ++frame) {
+        for (PPRTexture2D& texture : textures) {
+            for (int probe = 0; probe < 6; ++probe) {
+                const PPRPageDescription description = texture.sample(location(random), location(random), level(random));
+                found += description.m_state == PPRPageDescription::kStateFound ? 1 : 0;
+            }
+        }
+        ASSERT_EQ(queue.step(m_renderer), ZE_RESULT_NO_ERROR);
+        // The render thread plays the maps and unmaps the step recorded.
+        run();
+        if (frame == 250) {
+            ASSERT_EQ(textures[1].release(), ZE_RESULT_NO_ERROR);
+            ASSERT_EQ(textures[1].initialize(), ZE_RESULT_NO_ERROR);
+        }
+    }
+    EXPECT_GT(found, 0u) << "pages became resident";
+    EXPECT_FALSE(m_seen.m_commits.empty());
+    for (PPRTexture2D& texture : textures) {
+        texture.release();
+    }
+    EXPECT_EQ(PTerrain::getUtilityTerrain().terminate(), ZE_RESULT_NO_ERROR);
+}
+
+TEST_F(PRTextures, AReleaseWithCallbacksInFlightLeavesTheUploadBufferToThem) {
+    PPRTexture2D texture;
+    configure(texture, true);
+    ASSERT_EQ(texture.initialize(), ZE_RESULT_NO_ERROR);
+    PPRUploadBuffer* upload = texture.m_uploadBuffers[0];
+    PPRTextureRequest request;
+    request.m_texture = &texture;
+    request.m_width = request.m_height = 128;
+    ASSERT_EQ(texture.loadPages(&request, 1), ZE_RESULT_NO_ERROR);
+    // Unmap and map callbacks recorded, not yet played.
+    ASSERT_EQ(texture.commitPages(m_renderer, &request, 1), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(texture.mapNextUploadBuffer(m_renderer), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(upload->m_references.load(), 3);
+    ASSERT_EQ(texture.release(), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(texture.m_uploadBuffers.count(), 0u);
+    EXPECT_EQ(texture.m_freeUploadBuffers.load(), 0);
+    // The callbacks run on a buffer that is still there, and the last frees it.
+    run();
+    EXPECT_EQ(texture.m_freeUploadBuffers.load(), 0) << "a released texture gets no buffer back";
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "tests/engine/terrain/terrain_test_support.h"
+
+#include <filesystem>
+
+#include "engine/core/engine_startup.h"
+#include "engine/d3d11/d3d11_class_registration.h"
+#include "engine/geometry/mesh_segment.h"
+#include "engine/geometry/utility_geometry.h"
+#include "engine/rendering/utility_rendering.h"
+#include "engine/serialization/utility_serialization.h"
+#include "engine/terrain/terrain_map.h"
+#include "engine/terrain/utility_terrain.h"
+#include "tests/engine/core/reflection_test_classes.h"
+#include "tools/cluster/fixture_objects.h"
+
+namespace TerrainTest {
+
+void ensureTerrainStarted() {
+    static const bool started = [] {
+        Zizuz::PRendering::getUtilityRendering().initialize();
+        Zizuz::PRendering::registerRenderingClasses();
+        Zizuz::PGeometry::registerGeometryClasses();
+        Zizuz::PGeometry::getUtilityGeometry().initialize();
+        ZizuzTest::ensureReflectionStarted();
+        Zizuz::PSerialization::PUtilitySerialization::getInstance().initialize();
+        return Zizuz::PTerrain::getUtilityTerrain().initialize() == Zizuz::ZE_RESULT_NO_ERROR;
+    }();
+    ASSERT_TRUE(started);
+}
+
+void TerrainFolder::SetUp() {
+    ensureTerrainStarted();
+    // Level files are named by absolute paths, with no media folder before them.
+    ASSERT_EQ(Zizuz::setMediaDirectory(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    m_folder = (std::filesystem::temp_directory_path() /
+                ("korvane_terrain_" + std::string(test->test_suite_name()) + "_" + test->name()))
+                   .string();
+    std::filesystem::remove_all(m_folder);
+    ASSERT_TRUE(std::filesystem::create_directories(m_folder));
+}
+
+void TerrainFolder::TearDown() {
+    m_cluster.releaseContents();
+    std::filesystem::remove_all(m_folder);
+}
+
+namespace {
+
+template <class Map>
+Map* describe(Map* map, const std::string& file, const ZizuzTools::TerrainMapLayout& layout) {
+    if (map == nullptr) {
+        return nullptr;
+    }
+    map->m_width = layout.m_width;
+    map->m_height = layout.m_height;
+    map->m_pageSize = layout.m_pageSize;
+    map->m_pagePadding = layout.m_pagePadding;
+    map->m_residentMipLevel = -1;
+    Zizuz::PString* name = nullptr;
+    if constexpr (std::is_same_v<Map, Zizuz::PTerrain::PHeightmapChunked>) {
+        name = &map->m_heightmapFilename;
+    } else {
+        name = &map->m_splatmapFilename;
+    }
+    EXPECT_EQ(Zizuz::PString::assign(name->m_buffer, file.c_str()), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(map->allocatePageBuffer(), Zizuz::ZE_RESULT_NO_ERROR);
+    return map;
+}
+
+}  // namespace
+
+Zizuz::PTerrain::PHeightmapChunked* TerrainFolder::writeHeightmap(const std::string& name,
+                                                                 const ZizuzTools::TerrainMapLayout& layout,
+                                                                 const ZizuzTools::TerrainTexelSource& source,
+                                                                 ZizuzTools::TerrainLevelDamage damage) {
+    std::string problem;
+    EXPECT_TRUE(ZizuzTools::writeTerrainLevels(path(name), layout, source, damage, &problem)) << problem;
+    return describe(ZizuzTools::make<Zizuz::PTerrain::PHeightmapChunked>(m_cluster), path(name), layout);
+}
+
+Zizuz::PTerrain::PSplatmapChunked* TerrainFolder::writeSplatmap(const std::string& name,
+                                                               const ZizuzTools::TerrainMapLayout& layout,
+                                                               const ZizuzTools::TerrainTexelSource& source) {
+    std::string problem;
+    EXPECT_TRUE(ZizuzTools::writeTerrainLevels(path(name), layout, source, ZizuzTools::TerrainLevelDamage::kNone, &problem))
+        << problem;
+    return describe(ZizuzTools::make<Zizuz::PTerrain::PSplatmapChunked>(m_cluster), path(name), layout);
+}
+
+}  // namespace TerrainTest

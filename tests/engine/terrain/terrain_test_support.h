@@ -1,0 +1,43 @@
+// What the terrain tests share: the classes started once, a scratch folder
+// per test, and maps written by tools/terrain and described in a cluster.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/cluster.h"
+#include "tools/terrain/level_file_writer.h"
+
+namespace Zizuz {
+namespace PTerrain {
+class PHeightmapChunked;
+class PSplatmapChunked;
+}  // namespace PTerrain
+}  // namespace Zizuz
+
+namespace TerrainTest {
+
+// The object model, serialization and terrain classes; once per process.
+void ensureTerrainStarted();
+
+class TerrainFolder : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string path(const std::string& name) const { return m_folder + "/" + name; }
+    // A heightmap or splat map over written level files, its page buffer
+    // allocated and nothing resident.
+    Zizuz::PTerrain::PHeightmapChunked* writeHeightmap(const std::string& name, const ZizuzTools::TerrainMapLayout& layout,
+                                                       const ZizuzTools::TerrainTexelSource& source,
+                                                       ZizuzTools::TerrainLevelDamage damage = ZizuzTools::TerrainLevelDamage::kNone);
+    Zizuz::PTerrain::PSplatmapChunked* writeSplatmap(const std::string& name, const ZizuzTools::TerrainMapLayout& layout,
+                                                     const ZizuzTools::TerrainTexelSource& source);
+
+    std::string m_folder;
+    Zizuz::PCluster m_cluster;
+};
+
+}  // namespace TerrainTest

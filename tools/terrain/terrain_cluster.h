@@ -1,0 +1,53 @@
+// The terrain's cluster: its heightmap and splat map objects (naming their
+// level files), the palette and the terrain mesh, built live and written
+// through the object-graph writer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/cluster/cluster_writer.h"
+#include "tools/terrain/level_file_writer.h"
+
+namespace Zizuz {
+class PCluster;
+namespace PTerrain {
+class PHeightmapChunked;
+class PSplatmapChunked;
+class PTerrainDynamicMesh;
+class PTerrainPalette;
+}  // namespace PTerrain
+}  // namespace Zizuz
+
+namespace ZizuzTools {
+
+struct TerrainClusterSpec {
+    // The maps' file names as stored (level files are these plus the level,
+    // under the media directory); an empty splat name leaves the splat map out.
+    std::string m_heightmapFile;
+    std::string m_splatmapFile;
+    TerrainMapLayout m_heights{0, 0, 0, 0, 2};
+    TerrainMapLayout m_splats{0, 0, 0, 0, 4};
+    std::int32_t m_heightResidentLevel = 0;
+    std::int32_t m_splatResidentLevel = -1;
+    std::uint32_t m_nearUpsampling = 512;
+    std::uint32_t m_farUpsampling = 32;
+    std::uint32_t m_renderNodeSize = 32;
+};
+
+struct TerrainClusterObjects {
+    Zizuz::PTerrain::PHeightmapChunked* m_heightmap = nullptr;
+    Zizuz::PTerrain::PSplatmapChunked* m_splatmap = nullptr;
+    Zizuz::PTerrain::PTerrainPalette* m_palette = nullptr;
+    Zizuz::PTerrain::PTerrainDynamicMesh* m_mesh = nullptr;
+};
+
+// The objects in the cluster (the terrain module started); false when one
+// cannot be made.
+bool buildTerrainCluster(Zizuz::PCluster& cluster, const TerrainClusterSpec& spec, TerrainClusterObjects* objects = nullptr);
+// The same objects as a cluster file; the graph writer's problems go to problems.
+std::vector<std::uint8_t> writeTerrainCluster(const TerrainClusterSpec& spec, ByteOrder order,
+                                              std::vector<std::string>* problems = nullptr);
+
+}  // namespace ZizuzTools
