@@ -319,6 +319,57 @@ TEST(SoundLockStep, AStopWithAFadeTakesItsTicksExactly) {
     soundMixSettings().reset();
 }
 
+TEST(SoundLockStep, TheVoiceRefusesWhatItCannotPlay) {
+    ZizuzTest::RecordingSink sink;
+    TestSupport::ScratchRoot root("sound_refusals");
+    soundMixSettings().reset();
+    auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const std::string path = (root.path() / name).string();
+        EXPECT_TRUE(SoundTool::writeFile(path, bytes));
+        return path;
+    };
+    SoundTool::WavSpec spec;
+    spec.rate = 48000;
+    spec.samples = SoundTool::tone(500.0, 48000, 1000, 1, 0.5);
+    spec.loops = {{200, 5000}};
+    const std::string pastTheData = write("past.wav", SoundTool::writeWav(spec));
+    spec.loops = {{800, 300}};
+    const std::string backwards = write("backwards.wav", SoundTool::writeWav(spec));
+    const std::string adp = write("voice.adp", SoundTool::writeAdp(22050, 1, 1600));
+    const std::string rfb = write("music.rfb", SoundTool::writeCodecRiff(SoundTool::CodecSpec{}));
+    const std::string stereo = write("fine.wav", [] {
+        SoundTool::WavSpec fine;
+        fine.channels = 2;
+        fine.rate = 48000;
+        fine.samples = SoundTool::tone(500.0, 48000, 4800, 2, 0.5);
+        return SoundTool::writeWav(fine);
+    }());
+    FSound sound;
+    sound.setLockStep(true);
+    ASSERT_EQ(sound.init(), 0);
+    auto play = [&](const std::string& path, bool loop) {
+        return sound.playSeAndWait(path.c_str(), loop, 1, 1.0f, 0, 0, 0, 0, -1, nullptr, 8, false, 0);
+    };
+    EXPECT_EQ(play(pastTheData, true), 9) << "a loop past the data";
+    EXPECT_EQ(play(backwards, true), 9) << "a loop that ends before it starts";
+    EXPECT_EQ(play(pastTheData, false), 0) << "played once, its loop does not matter";
+    sink.clear();
+    EXPECT_EQ(play(adp, false), 9);
+    EXPECT_TRUE(sink.contains(1, "FSoundWin32:no decoder for this sound:[kind:1]"));
+    EXPECT_EQ(play(rfb, false), 9);
+    EXPECT_TRUE(sink.contains(1, "[kind:2]"));
+    EXPECT_EQ(sound.playBgm(adp.c_str(), 0, 0, 1.0f, 0, 0, 0), 0);
+    sound.advanceLockStep(1.0f / 30.0f, nullptr);
+    EXPECT_EQ(sound.getBgmState(0, nullptr), 0) << "no music of a kind the voice cannot play";
+    EXPECT_EQ(sound.playBgm(stereo.c_str(), 4800, 0, 1.0f, 0, 0, 1), 0);
+    sound.advanceLockStep(1.0f / 30.0f, nullptr);
+    EXPECT_TRUE(sink.contains(1, "invalid BGM offset: offset(4800) >= loopEnd(4800)\n"));
+    EXPECT_EQ(sound.getBgmState(1, nullptr), 0);
+    EXPECT_EQ(play(stereo, false), 0) << "the voice is still good for what it can play";
+    EXPECT_EQ(sound.terminate(), 0);
+    soundMixSettings().reset();
+}
+
 TEST_F(SoundOutput, ASampleLoopRepeatsExactlyItsFrames) {
     std::vector<std::int16_t> ramp(10000);
     for (std::size_t n = 0; n < ramp.size(); ++n) {
