@@ -185,6 +185,8 @@ public:
         return index < m_bgmChannels.count() ? m_bgmChannels[index] : nullptr;
     }
     const SoundCommandRing& getCommandRing() const { return m_commandRing; }
+    // Bytes queued now, read under the ring's mutex (other threads queue).
+    std::uint32_t getQueuedBytes();
     const float* getReverbRecord() const { return m_reverbRecord; }
 
 protected:

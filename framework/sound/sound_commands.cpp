@@ -340,6 +340,16 @@ int FSoundBase::expireSe(const char* name, std::uint32_t sourceId) {
     });
 }
 
+std::uint32_t FSoundBase::getQueuedBytes() {
+    if (m_commandRing.bytes == nullptr) {
+        return 0;
+    }
+    m_cmdBufMutex.lock();
+    const std::uint32_t queued = m_commandRing.count;
+    m_cmdBufMutex.unlock();
+    return queued;
+}
+
 bool FSoundBase::isPlayCmdExists(const char* name) {
     if (m_commandRing.bytes == nullptr) {
         return false;

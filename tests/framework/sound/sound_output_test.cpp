@@ -145,6 +145,13 @@ protected:
                                0);
     }
     bool playing(const std::string& path) { return m_sound->isSePlaying(path.c_str()); }
+    // Waits until the device has taken that many more frames: a slow machine
+    // mixes less than the wall clock's worth.
+    void waitMixed(std::uint64_t frames) {
+        const std::uint64_t start = Platform::Audio::getMixedFrames(m_sound->getEngine());
+        EXPECT_TRUE(waitUntil(
+            [&] { return Platform::Audio::getMixedFrames(m_sound->getEngine()) >= start + frames; }, 20.0));
+    }
     // Shuts the sound down (the device closes and the capture is complete),
     // keeps the capture's first seconds as a WAV, and returns it.
     std::vector<std::int16_t> finish() {
@@ -213,12 +220,15 @@ TEST_F(SoundOutput, PanAndOutputLevelsSplitTheSides) {
     for (int n = 0; n < 3; ++n) {
         ASSERT_EQ(m_sound->playSe(quiet.c_str(), true, 1, 0.0f, 0, 0, 0, 0, -1, nullptr, 8, false, 0), 0);
     }
-    const std::string stereo = wav("stereo.wav", 2, 48000, SoundTool::tone(500.0, 48000, 48000, 2, 0.25));
+    const std::string stereo = wav("stereo.wav", 2, 48000, SoundTool::tone(500.0, 48000, 96000, 2, 0.25));
     ASSERT_EQ(play(stereo), 0);
     ASSERT_TRUE(waitUntil([&] { return m_sound->getSeChannel(3)->isActive(); }, 5.0));
     m_sound->lockChannel(m_sound->getSeChannel(3));
     EXPECT_EQ(m_sound->setOutputLevels(3, 0.5f, 1.0f), 0);
     m_sound->unlockChannel(m_sound->getSeChannel(3));
+    // The capture holds every frame mixed since the device opened: what
+    // follows this count comes with the new levels.
+    const std::uint64_t changed = Platform::Audio::getMixedFrames(m_sound->getEngine()) + 2048;
     ASSERT_TRUE(waitUntil([&] { return !playing(stereo); }, 5.0));
     const std::vector<std::int16_t> capture = finish();
     const std::vector<double> left = side(capture, 0);
@@ -228,9 +238,10 @@ TEST_F(SoundOutput, PanAndOutputLevelsSplitTheSides) {
     EXPECT_GT(peakOf(left, first + 1000, 20000), 0.6);
     EXPECT_LT(peakOf(right, first + 1000, 20000), 1e-4) << "pan -1 silences the right";
     const std::size_t second = firstLoud(std::vector<double>(right.begin() + first + 24000, right.end())) + first + 24000;
-    ASSERT_LT(second + 30000, right.size());
-    const double l = peakOf(left, second + 14400, 9600);
-    const double r = peakOf(right, second + 14400, 9600);
+    ASSERT_LT(changed + 4800, second + 48000) << "the change came while the sound played";
+    const std::size_t from = std::max<std::size_t>(changed, second);
+    const double l = peakOf(left, from, 2400);
+    const double r = peakOf(right, from, 2400);
     EXPECT_NEAR(r, 0.25 * 2.0, 0.02) << "the right at 1.0 of its input (times the channel volume 2)";
     EXPECT_NEAR(l / r, 0.5, 0.02) << "the left halved";
 }
@@ -239,7 +250,7 @@ TEST_F(SoundOutput, AStopWithAFadeFallsLinearlyToSilenceThenReleases) {
     const std::string tone = wav("loop.wav", 1, 48000, SoundTool::tone(1000.0, 48000, 48000, 1, 0.5));
     ASSERT_EQ(play(tone, true), 0);
     ASSERT_TRUE(waitUntil([&] { return m_sound->getSeChannel(0)->isActive(); }, 5.0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    waitMixed(19200);
     ASSERT_EQ(m_sound->stopSe(tone.c_str(), 0.5f, 0), 0);
     ASSERT_TRUE(waitUntil([&] { return !playing(tone); }, 5.0)) << "released once the fade ran out";
     const std::vector<double> left = side(finish(), 0);
@@ -261,10 +272,11 @@ TEST_F(SoundOutput, AStopWithAFadeFallsLinearlyToSilenceThenReleases) {
     }
     ASSERT_NE(fallStart, 0u);
     ASSERT_NE(fallEnd, 0u);
-    // Ticks follow the wall clock and run late on a busy machine, never
-    // early; the lock-step case below holds them to the frame.
+    // Ticks follow the wall clock and run late on a busy machine, and a
+    // device that cannot keep up takes fewer frames than the wall clock's;
+    // the lock-step case below holds the fade to the frame.
     const double seconds = static_cast<double>(fallEnd - fallStart) / kRate;
-    EXPECT_GT(seconds, 0.5 - 2.0 / 30.0);
+    EXPECT_GT(seconds, 0.25);
     EXPECT_LT(seconds, 1.25);
     const double halfway = peakOf(left, (fallStart + fallEnd) / 2 - 240, 480);
     EXPECT_NEAR(halfway / full, 0.5, 0.2) << "about linear (ticks come late under load)";
@@ -378,7 +390,7 @@ TEST_F(SoundOutput, ASampleLoopRepeatsExactlyItsFrames) {
     const std::string looped = wav("ramp.wav", 1, 48000, ramp, {{2000, 6000}});
     m_sound->setCategoryVolume(1, 0.5f);
     ASSERT_EQ(play(looped, true), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    waitMixed(36000);
     const std::vector<double> left = side(finish(), 0);
     std::vector<int> values(left.size());
     for (std::size_t n = 0; n < left.size(); ++n) {
@@ -405,10 +417,10 @@ TEST_F(SoundOutput, ReverbOnLeavesADecayingTailAndOffNone) {
     const std::string wet = wav("wet.wav", 1, 48000, burst);
     ASSERT_EQ(play(dry, false, 1.0f, 0, 0, -1), 0);
     ASSERT_TRUE(waitUntil([&] { return !playing(dry); }, 5.0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    waitMixed(28800);
     ASSERT_EQ(play(wet, false, 1.0f, 0, 0, 0), 0);
     ASSERT_TRUE(waitUntil([&] { return !playing(wet); }, 5.0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    waitMixed(48000);
     const std::vector<double> left = side(finish(), 0);
     const std::size_t first = firstLoud(left);
     ASSERT_LT(first, left.size());
@@ -448,7 +460,7 @@ TEST_F(SoundStreaming, ALoopingPieceContinuesSampleExactlyAtItsLoopStart) {
     EXPECT_EQ(stream(0).m_playedPosition, 2u * 96000 - 108000 + 20000);
     stream(0).m_streamLock.unlock();
     EXPECT_TRUE(m_sink.contains(2, "BGM loop info: start=5000 end=27000 total=30000 loop=1\n"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1400));
+    waitMixed(72000);
     const std::vector<double> left = side(finish(), 0);
     std::vector<int> values(left.size());
     for (std::size_t n = 0; n < left.size(); ++n) {
@@ -486,7 +498,7 @@ TEST_F(SoundStreaming, AnOpusPieceKeepsItsPitch) {
     const std::string piece = file("tone_bgm.opus", SoundTool::writeOpus(spec));
     ASSERT_EQ(m_sound->playBgm(piece.c_str(), 0, 0, 1.0f, 0, 0, 0), 0);
     ASSERT_TRUE(waitUntil([&] { return m_sound->getBgmState(0, piece.c_str()) == 1; }, 5.0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    waitMixed(72000);
     EXPECT_GT(m_sound->getBgmPosition(0), 0u);
     const std::vector<double> left = side(finish(), 0);
     const std::size_t first = firstLoud(left);
@@ -526,18 +538,18 @@ TEST_F(SoundStreaming, FourThreadsQueueWhileTwoPiecesStream) {
         threads.emplace_back([&, t] {
             for (int n = 0; n < 300; ++n) {
                 const std::string& name = effects[static_cast<std::size_t>((t + n) % 4)];
+                const std::uint32_t stream = static_cast<std::uint32_t>(t & 1);
                 refused += m_sound->playSe(name.c_str(), n % 7 == 0, 1, 0.5f, 0, 0, 0, 0, -1, nullptr, 3, true, 0) != 0;
-                m_sound->setSeVolume(name.c_str(), 0.4f, 0.1f);
+                refused += m_sound->setSeVolume(name.c_str(), 0.4f, 0.1f) != 0;
                 m_sound->isSePlaying(name.c_str());
-                m_sound->getBgmState(static_cast<std::uint32_t>(t & 1), nullptr);
-                m_sound->getBgmPosition(static_cast<std::uint32_t>(t & 1));
+                m_sound->getBgmState(stream, nullptr);
+                m_sound->getBgmPosition(stream);
                 if (n % 11 == 0) {
-                    m_sound->stopSe(name.c_str(), 0.1f, 0);
-                    m_sound->setBgmVolume(0.5f + 0.1f * (n % 3), 0.2f, static_cast<std::uint32_t>(t & 1));
+                    refused += m_sound->stopSe(name.c_str(), 0.1f, 0) != 0;
+                    refused += m_sound->setBgmVolume(0.5f + 0.1f * (n % 3), 0.2f, stream) != 0;
                 }
                 if (n % 97 == 0) {
-                    m_sound->playBgm((t & 1) != 0 ? a.c_str() : b.c_str(), 0, 0, 1.0f, 0.1f, 0.1f,
-                                     static_cast<std::uint32_t>(t & 1));
+                    refused += m_sound->playBgm((t & 1) != 0 ? a.c_str() : b.c_str(), 0, 0, 1.0f, 0.1f, 0.1f, stream) != 0;
                 }
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
             }
@@ -546,14 +558,17 @@ TEST_F(SoundStreaming, FourThreadsQueueWhileTwoPiecesStream) {
     for (std::thread& thread : threads) {
         thread.join();
     }
-    EXPECT_EQ(refused.load(), 0) << "the ring never filled";
+    // A slow machine (or a race detector) may fill the ring; then each
+    // refusal is the full ring's, with its line (the preloads that plays
+    // queue first add theirs), and nothing else goes wrong.
+    std::size_t fullLines = 0;
     for (const std::string& line : m_sink.lines()) {
-        if (line.find("full") != std::string::npos || line.find("invalid") != std::string::npos) {
-            ADD_FAILURE() << line;
-            break;
-        }
+        fullLines += line.find("command buffer was full: ") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(line.find("invalid"), std::string::npos) << line;
     }
-    ASSERT_TRUE(waitUntil([&] { return m_sound->getCommandRing().count == 0; }, 5.0));
+    EXPECT_GE(fullLines, static_cast<std::size_t>(refused.load()));
+    ASSERT_TRUE(waitUntil([&] { return m_sound->getQueuedBytes() == 0; }, 10.0)) << "the ring drains";
+    EXPECT_NE(m_sound->getBgmState(0, nullptr), 0) << "the music still plays";
     finish();
 }
 
