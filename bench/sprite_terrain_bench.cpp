@@ -3,8 +3,11 @@
 // - unmap of a sorting collection of 10,000 sprites (upload copy, depth
 //   sort, bounds) on the null device, against memcpy of the records plus
 //   std::sort by depth;
+// - updateForView of a 4096 x 4096 terrain whose list of 256 render nodes
+//   the camera, close above it, fills (goal: under 0.5 ms);
 // - readRegion of one padded page (132 x 132 heights) from a resident level,
-//   against memcpy of as many bytes.
+//   against memcpy of as many bytes, and against the same rows copied by
+//   hand out of an image as wide as the level.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -26,7 +30,10 @@
 #include "engine/geometry/mesh.h"
 #include "engine/rendering/utility_rendering.h"
 #include "engine/sprite/sprite_collection.h"
+#include "engine/rendering/camera.h"
+#include "engine/terrain/terrain_dynamic_mesh.h"
 #include "engine/terrain/terrain_map.h"
+#include "engine/terrain/terrain_mesh_instance.h"
 #include "engine/terrain/utility_terrain.h"
 #include "tools/cluster/sprite_fixture.h"
 #include "tools/terrain/level_file_writer.h"
@@ -42,7 +49,7 @@ bool startEngineParts() {
     static const bool started = [] {
         bool ok = PRendering::getUtilityRendering().initialize() == ZE_RESULT_NO_ERROR;
         ok = ok && PRendering::registerRenderingClasses() == ZE_RESULT_NO_ERROR;
-        ok = ok && PTerrain::getUtilityTerrain().initialize() == ZE_RESULT_NO_ERROR;
+        PTerrain::registerTerrainClasses();
         PDeviceContextLockGuard lock;
         return ok && PRendering::getRenderInterfaceLocked().createDeviceAndSwapChain(64, 64, 1, true, false, nullptr) ==
                          ZE_RESULT_NO_ERROR;
@@ -145,16 +152,73 @@ void BM_MemcpyPaddedPage(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyPaddedPage)->Unit(benchmark::kNanosecond);
 
+// The same rows copied from a 1024-texel-wide image by hand: what the
+// resident layout itself costs over one contiguous block.
+void BM_StridedPaddedPage(benchmark::State& state) {
+    std::vector<std::uint16_t> image(1024 * 1024, 5);
+    std::vector<std::uint16_t> page(kPaddedSide * kPaddedSide);
+    for (auto _ : state) {
+        for (std::uint32_t row = 0; row < kPaddedSide; ++row) {
+            std::memcpy(page.data() + row * kPaddedSide, image.data() + (254 + row) * 1024 + 382, kPaddedSide * 2);
+        }
+        benchmark::DoNotOptimize(page.data());
+    }
+}
+BENCHMARK(BM_StridedPaddedPage)->Unit(benchmark::kNanosecond);
+
+void BM_TerrainUpdateForView(benchmark::State& state) {
+    if (!startEngineParts()) {
+        state.SkipWithError("the engine parts did not start");
+        return;
+    }
+    PCluster cluster;
+    PTerrain::PHeightmapChunked heights;
+    heights.m_width = heights.m_height = 4096;
+    heights.m_pageSize = 128;
+    heights.m_pagePadding = 4;
+    heights.m_residentMipLevel = -1;
+    PGeometry::PMesh grid;
+    PTerrain::PTerrainDynamicMesh mesh;
+    mesh.m_heightmap = &heights;
+    mesh.m_mesh = &grid;
+    mesh.m_renderNodeSize = 32;
+    auto terrain = std::make_unique<PTerrain::PTerrainDynamicMeshInstance>(&mesh);
+    if (terrain->initialize(&cluster, PTerrain::buildTerrainInitSettings(4096, 4096)) != ZE_RESULT_NO_ERROR) {
+        state.SkipWithError("the terrain could not be set up");
+        return;
+    }
+    PCamera camera;
+    camera.m_projectionMatrix = Math::Matrix4::orthographic(-5000.0f, 5000.0f, -5000.0f, 5000.0f, -5000.0f, 5000.0f);
+    camera.m_viewMatrix = PMatrix4x3(Math::Matrix4::identity());
+    const Math::Matrix4 cameraWorld = Math::Matrix4::translation(Math::Vector3(2000.0f, 40.0f, 2100.0f));
+    // The tree grows a level an update: let it reach its shape first.
+    for (int update = 0; update < 16; ++update) {
+        terrain->updateForView(camera, cameraWorld);
+        terrain->takeViewForDraw();
+    }
+    std::uint32_t records = 0;
+    for (auto _ : state) {
+        terrain->updateForView(camera, cameraWorld);
+        records = terrain->takeViewForDraw().m_renderNodeCount;
+    }
+    state.counters["records"] = records;
+    terrain.reset();
+}
+BENCHMARK(BM_TerrainUpdateForView)->Unit(benchmark::kMicrosecond);
+
 void printSummary(const ZizuzBench::MedianReporter& reporter) {
     const double unmap = reporter.nanoseconds("BM_SpriteUnmap", "");
     const double sortBaseline = reporter.nanoseconds("BM_MemcpySortSprites", "");
     const double page = reporter.nanoseconds("BM_ResidentPaddedPage", "");
     const double copyBaseline = reporter.nanoseconds("BM_MemcpyPaddedPage", "");
     std::printf("\nMedians and ratios to the baselines:\n");
+    std::printf("  updateForView of a 4096 x 4096 terrain %9.1f us (goal under 500 us)\n",
+                reporter.nanoseconds("BM_TerrainUpdateForView", "") / 1000.0);
     std::printf("  unmap of %u sorted sprites %9.1f us, memcpy + sort %9.1f us, x%.2f\n", kSprites, unmap / 1000.0,
                 sortBaseline / 1000.0, sortBaseline > 0 ? unmap / sortBaseline : 0.0);
-    std::printf("  resident padded page %9.1f ns, memcpy %9.1f ns, x%.2f\n", page, copyBaseline,
-                copyBaseline > 0 ? page / copyBaseline : 0.0);
+    const double strided = reporter.nanoseconds("BM_StridedPaddedPage", "");
+    std::printf("  resident padded page %9.1f ns, memcpy %9.1f ns, x%.2f (the same rows by hand %9.1f ns, x%.2f)\n", page,
+                copyBaseline, copyBaseline > 0 ? page / copyBaseline : 0.0, strided, strided > 0 ? page / strided : 0.0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tests/engine/physics/physics_cluster_fixture.h"
 #include "tools/cluster/effect_fixture.h"
 #include "tools/cluster/object_graph_writer.h"
+#include "tools/terrain/terrain_cluster.h"
 #include "tools/cluster/rendering_fixture.h"
 #include "tests/tools/cluster/sample_clusters.h"
 
@@ -110,6 +111,20 @@ void saveEffects(const std::string& directory) {
     }
 }
 
+// A terrain's maps, palette and mesh as tools/terrain writes them; their
+// level files are not there, so a load that keeps a level in memory fails.
+void saveTerrain(const std::string& directory) {
+    ZizuzTools::TerrainClusterSpec spec;
+    spec.m_heightmapFile = "fuzz_terrain_h";
+    spec.m_splatmapFile = "fuzz_terrain_s";
+    spec.m_heights = {256, 256, 64, 2, 2};
+    spec.m_splats = {256, 256, 64, 2, 4};
+    spec.m_heightResidentLevel = -1;
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        saveBytes(directory, "terrain", order, ZizuzTools::writeTerrainCluster(spec, order));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,5 +157,6 @@ int main(int argc, char** argv) {
     saveGeometry(directory);
     saveRendering(directory);
     saveEffects(directory);
+    saveTerrain(directory);
     return 0;
 }

@@ -121,8 +121,9 @@ PResult PThreadPoolWorkStealing::initialize() {
 
     // Without its semaphores the pool could neither start a batch nor know
     // when one has finished, so a creation failure ends the start-up.
-    PThreadPoolSemaphore* const semaphores[] = {&m_doneSemaphores[0], &m_doneSemaphores[1], &m_startSemaphores[0],
-                                                &m_startSemaphores[1]};
+    PThreadPoolSemaphore* const semaphores[] = {&m_doneSemaphores[0],     &m_doneSemaphores[1],
+                                                &m_startSemaphores[0],    &m_startSemaphores[1],
+                                                &m_finishedSemaphores[0], &m_finishedSemaphores[1]};
     for (PThreadPoolSemaphore* semaphore : semaphores) {
         if (semaphore->m_semaphore.initialize(0, m_workerCount) != ZE_RESULT_NO_ERROR) {
             logPrintf(7, "PThreadPoolWorkStealing: unable to create the semaphores of %u workers\n", m_workerCount);
@@ -143,6 +144,8 @@ PResult PThreadPoolWorkStealing::initialize() {
     m_jobCountAtKick = 0;
     m_waited[0] = true;
     m_waited[1] = true;
+    m_finishWaited[0] = true;
+    m_finishWaited[1] = true;
     m_doneSignalsTaken[0] = 0;
     m_doneSignalsTaken[1] = 0;
 
@@ -178,7 +181,7 @@ void PThreadPoolWorkStealing::release() {
     releaseWorkers();
 
     for (PThreadPoolSemaphore* semaphore : {&m_doneSemaphores[0], &m_doneSemaphores[1], &m_startSemaphores[0],
-                                            &m_startSemaphores[1]}) {
+                                            &m_startSemaphores[1], &m_finishedSemaphores[0], &m_finishedSemaphores[1]}) {
         if (semaphore->m_created) {
             closeSyncHandle(&semaphore->m_semaphore.m_handle);
             semaphore->m_created = false;
@@ -210,8 +213,51 @@ PResult PThreadPoolWorkStealing::waitForBatch(std::uint32_t batch) {
         m_doneSignalsTaken[parity] += 1;
     }
     m_doneSignalsTaken[parity] = 0;
+    // Every pass is over, so the finished signal has been given: taken here
+    // when no wait for the jobs took it, the semaphore starts the parity's
+    // next batch at zero.
+    if (takeFinishSignal(parity, batch) != ZE_RESULT_NO_ERROR) {
+        return ZE_RESULT_UNKNOWN_ERROR;
+    }
     m_waited[parity] = true;
     return ZE_RESULT_NO_ERROR;
+}
+
+PResult PThreadPoolWorkStealing::waitForJobsOf(std::uint32_t batch) {
+    // The batch before it too: callers wait for their last job only, and a
+    // worker still on a job of that batch has not passed on to this one.
+    for (const std::uint32_t waited : {batch - 1, batch}) {
+        if (m_batchSequence - waited > 2) {
+            continue;
+        }
+        const std::uint32_t parity = waited & 1;
+        if (m_waited[parity]) {
+            continue;
+        }
+        if (takeFinishSignal(parity, waited) != ZE_RESULT_NO_ERROR) {
+            return ZE_RESULT_UNKNOWN_ERROR;
+        }
+    }
+    return ZE_RESULT_NO_ERROR;
+}
+
+PResult PThreadPoolWorkStealing::takeFinishSignal(std::uint32_t parity, std::uint32_t batch) {
+    if (m_finishWaited[parity]) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    if (m_finishedSemaphores[parity].wait() != ZE_RESULT_NO_ERROR) {
+        logPrintf(7, "PThreadPoolWorkStealing: waiting for the jobs of batch %u failed; it still counts as running\n",
+                  batch);
+        return ZE_RESULT_UNKNOWN_ERROR;
+    }
+    m_finishWaited[parity] = true;
+    return ZE_RESULT_NO_ERROR;
+}
+
+void PThreadPoolWorkStealing::signalFinished(std::uint32_t parity) {
+    if (!m_finishSignalled[parity].exchange(true, std::memory_order_acq_rel)) {
+        (void)m_finishedSemaphores[parity].release(1);
+    }
 }
 
 PResult PThreadPoolWorkStealing::prepareToQueue(PThreadPoolJob* job) {
@@ -265,6 +311,14 @@ void PThreadPoolWorkStealing::kick() {
     m_sequenceAtKick = m_batchSequence;
     m_jobCountAtKick = count;
     m_waited[parity] = false;
+    // Every pass over the parity's previous batch is over (queueing waited
+    // for them), so no worker reads these while they are set; the start
+    // semaphore's release publishes them.
+    m_finishWaited[parity] = false;
+    m_jobsOfBatch[parity] = count;
+    m_finishedJobs[parity].store(0, std::memory_order_relaxed);
+    m_finishedPasses[parity].store(0, std::memory_order_relaxed);
+    m_finishSignalled[parity].store(false, std::memory_order_relaxed);
     PThreadPoolJob** const jobs = jobsOf(parity);
     m_batchSequence += 1;
     m_jobCount = 0;
@@ -288,10 +342,19 @@ void PThreadPoolWorkStealing::waitForJob(PThreadPoolJob* job) {
     if (job->m_batch == m_batchSequence) {
         kick();
     }
-    waitForBatch(job->m_batch);
+    // Once its jobs have run the batch is done for the caller, whether or not
+    // every worker has been scheduled to pass over it; with profiling on, the
+    // wait also takes every pass, so the workers' scopes of the batch are
+    // closed when the caller reads the profile.
+    if (PProfiling::isProfilingEnabled()) {
+        waitForBatch(job->m_batch);
+    } else {
+        waitForJobsOf(job->m_batch);
+    }
 }
 
-void PThreadPoolWorkStealing::runSlice(PThreadPoolSlice& slice, void* scratch, std::uint32_t workerIndex) {
+void PThreadPoolWorkStealing::runSlice(PThreadPoolSlice& slice, std::uint32_t parity, void* scratch,
+                                       std::uint32_t workerIndex) {
     PThreadPoolJob** cursor = slice.m_cursor.load(std::memory_order_acquire);
     while (cursor < slice.m_end) {
         // On contention the exchange reloads the cursor and the loop retries.
@@ -304,6 +367,9 @@ void PThreadPoolWorkStealing::runSlice(PThreadPoolSlice& slice, void* scratch, s
             return;
         }
         job->execute(scratch, m_scratchSize, workerIndex);
+        if (m_finishedJobs[parity].fetch_add(1, std::memory_order_acq_rel) + 1 == m_jobsOfBatch[parity]) {
+            signalFinished(parity);
+        }
         cursor = slice.m_cursor.load(std::memory_order_acquire);
     }
 }
@@ -324,10 +390,15 @@ std::uint32_t PThreadPoolWorkStealing::workerMain(PThreadPoolWorker* worker) {
                 "WorkerThread", kWorkerScopeSampleFactor, kWorkerScopeColour,
                 kFirstWorkerScopeId + kWorkerScopeIdStep * index, 0);
             for (std::uint32_t step = 0; step < workers; ++step) {
-                runSlice(m_slices[parity][(index + step) % workers], worker->m_scratch, index);
+                runSlice(m_slices[parity][(index + step) % workers], parity, worker->m_scratch, index);
             }
             if (scope != nullptr) {
                 PProfiling::endProfileScope(scope);
+            }
+            // After every pass each job taken has run; jobs a null entry left
+            // unrun would otherwise keep the signal back for ever.
+            if (m_finishedPasses[parity].fetch_add(1, std::memory_order_acq_rel) + 1 == workers) {
+                signalFinished(parity);
             }
             (void)m_doneSemaphores[parity].release(1);
         }

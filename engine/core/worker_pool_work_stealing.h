@@ -80,13 +80,33 @@ public:
     bool m_waited[2] = {true, true};
     // Per parity, one slice per worker.
     PThreadPoolSlice* m_slices[2] = {nullptr, nullptr};
+    // Per parity: released once when every job of the kicked batch has run,
+    // by the worker that ends the last job (or its pass, where a null entry
+    // left jobs unrun), so waitForJob need not wait for every worker to be
+    // scheduled and pass over the batch: on a busy machine a worker kept off
+    // its processor would hold up every batch. The arrays are reused only
+    // after every pass (the done semaphores).
+    PThreadPoolSemaphore m_finishedSemaphores[2];
+    std::atomic<std::uint32_t> m_finishedJobs[2] = {};
+    std::atomic<std::uint32_t> m_finishedPasses[2] = {};
+    std::atomic<bool> m_finishSignalled[2] = {};
+    std::uint32_t m_jobsOfBatch[2] = {0, 0};
+    // Per parity: the finished signal of its last batch has been taken.
+    bool m_finishWaited[2] = {true, true};
 
 private:
+    // Every worker's pass over the batch (its arrays may be reused).
     PResult waitForBatch(std::uint32_t batch);
+    // Every job of the batch has run.
+    PResult waitForJobsOf(std::uint32_t batch);
+    // Takes the finished signal of the parity's last batch once.
+    PResult takeFinishSignal(std::uint32_t parity, std::uint32_t batch);
+    // Releases the finished signal of the parity, once per batch.
+    void signalFinished(std::uint32_t parity);
     PThreadPoolJob** jobsOf(std::uint32_t parity) const { return (parity & 1) == 0 ? m_jobsA : m_jobsB; }
     // The common start of both queue calls: 0 when the job may be stored.
     PResult prepareToQueue(PThreadPoolJob* job);
-    void runSlice(PThreadPoolSlice& slice, void* scratch, std::uint32_t workerIndex);
+    void runSlice(PThreadPoolSlice& slice, std::uint32_t parity, void* scratch, std::uint32_t workerIndex);
     void release();
 
     // Done signals already taken from the batch being waited for, so that a

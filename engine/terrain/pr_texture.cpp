@@ -1,6 +1,7 @@
 // Partially-resident 2D textures: the page tree and its ring, lookups,
 // loads into upload buffers and commits.
 #include "engine/terrain/pr_texture.h"
+#include "engine/terrain/terrain_bits.h"
 
 #include <algorithm>
 #include <cstring>
@@ -70,15 +71,6 @@ void returnTree(PPageDesc* descriptor) {
 
 bool isPowerOfTwo(std::uint32_t value) {
     return value != 0 && (value & (value - 1)) == 0;
-}
-
-std::uint32_t lowestSetBit(std::uint32_t value) {
-    std::uint32_t bit = 0;
-    while (value != 0 && (value & 1u) == 0) {
-        value >>= 1;
-        ++bit;
-    }
-    return bit;
 }
 
 // Child quadrant of (x, y) about the midpoint: 0 upper left, 1 upper right,
@@ -310,9 +302,9 @@ void PPRTexture2DPageTable::touch(PPageDesc* descriptor) {
     insertBeforeHead(descriptor);
 }
 
-PPRTexture2D::PPRTexture2D() : m_commitCallback(&flushIntermediatePages) {
-    m_pageTable.m_owner = this;
-}
+// No pointer to itself here: cluster objects are made by copying the class's
+// default image, which the constructor builds once.
+PPRTexture2D::PPRTexture2D() : m_commitCallback(&flushIntermediatePages) {}
 
 PPRTexture2D::~PPRTexture2D() {
     release();
@@ -351,6 +343,7 @@ PResult PPRTexture2D::initialize() {
     if (m_initialized) {
         release();
     }
+    m_pageTable.m_owner = this;
     const std::uint32_t top = lowestSetBit(std::max(m_width, m_height) / m_pageSize);
     if (const PResult built = m_pageTable.build(top, static_cast<std::uint32_t>(pages)); built != ZE_RESULT_NO_ERROR) {
         return built;
@@ -764,19 +757,6 @@ std::uint64_t PPRTexture2D::getVideoMemorySize() const {
         }
     }
     return bytes;
-}
-
-PResult flushIntermediatePages(PRendering::PRendererBase&, PPRCommitRecord* records, std::uint32_t count, void*) {
-    // Without the flush program the pages stay where they are: marked
-    // failed, they are asked for again once a program is there.
-    static std::atomic<bool> logged{false};
-    if (!logged.exchange(true)) {
-        logPrintf(1, "No \"FlushIntermediateTexture\" program: partially-resident pages are not committed\n");
-    }
-    for (std::uint32_t index = 0; index < count; ++index) {
-        records[index].m_failed = 1;
-    }
-    return ZE_RESULT_NO_ERROR;
 }
 
 ZIZUZ_DEFINE_CLASS(PPRTexture, PClassDescriptorAbstract, PBase, "PPRTexture")

@@ -29,10 +29,11 @@ namespace PInternal {
 class PPRTexture2D;
 struct PPRCommitRecord;
 
-// The page flush the textures commit with unless given another: the
-// "FlushIntermediateTexture" program's copy of each page from its upload
-// texture into its physical page. Until that program is there, every record
-// is marked failed (the pages are asked for again), with one level-1 line.
+// The page flush the textures commit with unless given another: in the
+// renderer's section "CommitPages", one render-thread copy of each padded
+// page from the upload texture's written copy into its physical page. The
+// copy holds the device textures it names, so a texture released before the
+// list is played leaves them to it.
 PResult flushIntermediatePages(PRendering::PRendererBase& renderer, PPRCommitRecord* records, std::uint32_t count, void* user);
 
 // A page to load or commit; see the request queue.

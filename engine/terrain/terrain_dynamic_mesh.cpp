@@ -1,17 +1,37 @@
 // Terrain meshes' reflection.
 #include "engine/terrain/terrain_dynamic_mesh.h"
 
+#include <new>
+
 #include "engine/core/caller.h"
 #include "engine/core/class_descriptor_kinds.h"
 #include "engine/core/data_member_registration.h"
+#include "engine/core/cluster.h"
 #include "engine/rendering/material.h"
+#include "engine/terrain/terrain_mesh_instance.h"
 #include "engine/terrain/terrain_map.h"
 #include "engine/terrain/terrain_palette.h"
 
 namespace Zizuz {
 namespace PTerrain {
 
-ZIZUZ_DEFINE_CLASS(PTerrainDynamicMesh, PClassDescriptorConcrete, PBase, "PTerrainDynamicMesh")
+PRendering::PDynamicMeshInstance* PTerrainDynamicMesh::createInstance(PCluster* cluster,
+                                                                     PRendering::PDynamicMeshInstance* existing) {
+    if (existing != nullptr) {
+        return existing;
+    }
+    if (cluster == nullptr) {
+        return nullptr;
+    }
+    PClassDescriptor* descriptor = PTerrainDynamicMeshInstance::getStaticClassDescriptor();
+    void* slot = cluster->allocateObject(descriptor, 1);
+    if (slot == nullptr) {
+        return nullptr;
+    }
+    return ::new (descriptor->objectStart(slot)) PTerrainDynamicMeshInstance(this);
+}
+
+ZIZUZ_DEFINE_CLASS(PTerrainDynamicMesh, PClassDescriptorConcrete, PGeometry::PDynamicMesh, "PTerrainDynamicMesh")
 void PTerrainDynamicMesh::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PTerrainDynamicMesh, m_dataDirectoryPath, 0);
     ZIZUZ_DATA_MEMBER(PTerrainDynamicMesh, m_heightmap, 0);

@@ -10,22 +10,38 @@
 #include "engine/geometry/dynamic_mesh.h"
 
 namespace Zizuz {
+class PCluster;
 namespace PRendering {
+class PDynamicMeshInstance;
 class PMaterial;
-}
+}  // namespace PRendering
 namespace PTerrain {
 
 class PHeightmapBase;
 class PSplatmapBase;
 class PTerrainPalette;
 
-class PTerrainDynamicMesh : public PBase {
+// A dynamic mesh whose vertices are the render node's grid placed over the
+// map at many scales; its instance prepares and draws them.
+class PTerrainDynamicMesh : public PGeometry::PDynamicMesh {
     ZIZUZ_REFLECTED_CLASS();
 
     PTerrainDynamicMesh() = default;
-    ~PTerrainDynamicMesh() { PString::release(m_dataDirectoryPath.m_buffer); }
+    ~PTerrainDynamicMesh() override { PString::release(m_dataDirectoryPath.m_buffer); }
     PTerrainDynamicMesh(const PTerrainDynamicMesh&) = delete;
     PTerrainDynamicMesh& operator=(const PTerrainDynamicMesh&) = delete;
+
+    // The given instance, else a new one made over this mesh in the cluster
+    // (null when the cluster has no room).
+    PRendering::PDynamicMeshInstance* createInstance(PCluster* cluster, PRendering::PDynamicMeshInstance* existing) override;
+    // The grid comes from the render node's data: nothing to fill.
+    void* fillSegment(std::uint32_t, void*, PGeometry::PDataBlockD3D11* const*, std::uint32_t,
+                      PGeometry::PIndexDataBlockD3D11*) override {
+        return nullptr;
+    }
+    void fillSegmentDeferred(std::uint32_t, void*, PGeometry::PDataBlockD3D11* const*, std::uint32_t,
+                             PGeometry::PIndexDataBlockD3D11*, const PGeometry::PFillCompletion&) override {}
+    void waitForFill(void*) override {}
 
     // Script methods.
     const PHeightmapBase* getHeightmap() const { return m_heightmap; }

@@ -1,5 +1,6 @@
 // Terrain maps: level-file pages, the resident level and the samplers.
 #include "engine/terrain/terrain_map.h"
+#include "engine/terrain/terrain_bits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,15 +23,6 @@ namespace {
 constexpr std::uint64_t kLargest32 = 0xFFFFFFFFull;
 constexpr std::uint32_t kMaterialCount = 32;
 constexpr float kWeightScale = 2047.0f;
-
-std::uint32_t lowestSetBit(std::uint32_t value) {
-    std::uint32_t bit = 0;
-    while (value != 0 && (value & 1u) == 0) {
-        value >>= 1;
-        ++bit;
-    }
-    return bit;
-}
 
 // A page buffer of exactly bytes bytes, 16-byte aligned.
 PResult ensurePageBuffer(std::uint8_t*& buffer, std::uint32_t& size, std::uint64_t bytes) {

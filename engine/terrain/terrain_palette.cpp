@@ -4,6 +4,7 @@
 #include "engine/core/class_descriptor_kinds.h"
 #include "engine/core/data_member_registration.h"
 #include "engine/d3d11/texture_d3d11.h"
+#include "engine/terrain/terrain_bits.h"
 #include "engine/terrain/terrain_map.h"
 
 namespace Zizuz {
@@ -22,12 +23,7 @@ PResult checkMaterialUpsampling(const PSplatmapBase& splatmap, const PHeightmapB
         splatmap.m_height != heightmap.m_height) {
         return ZE_RESULT_INVALID_ARGUMENT;
     }
-    std::uint32_t ratio = splatmap.m_pageSize / renderNodeSize;
-    std::uint32_t shift = 0;
-    while (ratio != 0 && (ratio & 1u) == 0 && shift < 31) {
-        ratio >>= 1;
-        ++shift;
-    }
+    const std::uint32_t shift = lowestSetBit(splatmap.m_pageSize / renderNodeSize);
     // A far factor that the shift empties leaves no padding enough.
     const std::uint32_t farAtPage = far >> shift;
     if (farAtPage == 0 || static_cast<float>(splatmap.m_pagePadding) <= 4.0f / static_cast<float>(farAtPage)) {

@@ -2,10 +2,12 @@
 #include "engine/terrain/utility_terrain.h"
 
 #include "engine/core/object_model.h"
+#include "engine/rendering/scene_render_pass_type.h"
 #include "engine/terrain/pr_texture.h"
 #include "engine/terrain/pr_texture_request_queue.h"
 #include "engine/terrain/terrain_dynamic_mesh.h"
 #include "engine/terrain/terrain_map.h"
+#include "engine/terrain/terrain_mesh_instance.h"
 #include "engine/terrain/terrain_palette.h"
 
 namespace Zizuz {
@@ -13,17 +15,20 @@ namespace PTerrain {
 
 void registerTerrainClasses() {
     PClassDescriptor* classes[] = {
-        PTerrainMapBase::getStaticClassDescriptor(),        PHeightmapBase::getStaticClassDescriptor(),
-        PHeightmapChunked::getStaticClassDescriptor(),      PSplatmapBase::getStaticClassDescriptor(),
-        PSplatmapChunked::getStaticClassDescriptor(),       PTerrainPalette::getStaticClassDescriptor(),
-        PTerrainDynamicMesh::getStaticClassDescriptor(),    PInternal::PPRTexture::getStaticClassDescriptor(),
-        PInternal::PPRTexture2D::getStaticClassDescriptor(),
+        PHeightmapBase::getStaticClassDescriptor(),     PHeightmapChunked::getStaticClassDescriptor(),
+        PInternal::PPRTexture::getStaticClassDescriptor(), PInternal::PPRTexture2D::getStaticClassDescriptor(),
+        PSplatmapBase::getStaticClassDescriptor(),      PSplatmapChunked::getStaticClassDescriptor(),
+        PTerrainDynamicMesh::getStaticClassDescriptor(), PTerrainDynamicMeshInstance::getStaticClassDescriptor(),
+        PTerrainMapBase::getStaticClassDescriptor(),    PTerrainPalette::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
 }
 
 PResult PUtilityTerrain::initialize() {
     registerTerrainClasses();
+    // The compute passes of the page flush and the composite pages.
+    PRendering::findOrCreateSceneRenderPassType("FlushIntermediateTexture");
+    PRendering::findOrCreateSceneRenderPassType("TerrainCompositeTextureCache");
     return PInternal::getPRTextureRequestQueue().start();
 }
 

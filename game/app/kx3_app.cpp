@@ -30,11 +30,6 @@ KX3App::KX3App() {
     for (std::uint16_t& slot : m_bargainSlots) {
         slot = kNoItem;
     }
-    for (auto& list : m_crafts) {
-        for (std::uint16_t& craft : list) {
-            craft = 0xFFFF;
-        }
-    }
     m_systemSaveData.setDefaultSettings();
     m_gameSpeed.set(1.0f, 0.0f, 0);
     m_slowMotion.set(1.0f, 0.0f, 0);
@@ -164,23 +159,17 @@ bool KX3App::hasLearnedCraft(std::uint32_t character, std::uint16_t craft) const
     if (character >= kCraftCharacters || craft == 0xFFFF) {
         return false;
     }
-    for (std::uint16_t learned : m_crafts[character]) {
-        if (learned == craft) {
-            return true;
-        }
-    }
-    return false;
+    const ItemManager* items = getItemManager();
+    return items != nullptr && items->hasCraft(character, craft);
 }
 
 void KX3App::learnCraft(std::uint32_t character, std::uint16_t craft) {
     if (character >= kCraftCharacters || craft == 0xFFFF || hasLearnedCraft(character, craft)) {
         return;
     }
-    for (std::uint16_t& slot : m_crafts[character]) {
-        if (slot == 0xFFFF) {
-            slot = craft;
-            return;
-        }
+    // Added as given: the learning rules are the item manager's.
+    if (ItemManager* items = getItemManager()) {
+        (void)items->area().crafts[character].pushBack(craft);
     }
 }
 

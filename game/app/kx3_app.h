@@ -882,6 +882,10 @@ public:
     // does not fit a buffer leaves the output empty.
     bool expandButtonTags(char* out, std::size_t outSize, const char* source, bool twoKeysOnly,
                           std::size_t sourceSize = static_cast<std::size_t>(-1));
+    // The icons of a named button guide (ButtonIconPosition) at (x, y) plus
+    // each entry's offset, those for another device left out; the guide's
+    // entry count, 0 without the guide.
+    std::int32_t drawButtonGuide(const char* name, float x, float y, const float colour[4]);
     // The speaker operations the field installs; null puts the inert ones back.
     void setTextSpeaker(TextSpeaker* speaker) { m_textSpeaker = speaker != nullptr ? speaker : &m_noSpeaker; }
     // The outline colour of all text drawing (ARGB, 0 none).
@@ -1258,7 +1262,6 @@ public:
 private:
     static constexpr std::uint32_t kItemIdLimit = 5000;
     static constexpr std::uint32_t kCraftCharacters = 64;
-    static constexpr std::uint32_t kCraftsPerCharacter = 64;
 
     // Frame, fast-forward and auto mode.
     void updateAutoMode();
@@ -1274,7 +1277,6 @@ private:
     std::uint16_t m_bargainSlotKinds[kBargainSlotCount] = {};
     std::uint32_t m_recipeWords[kRecipeCount] = {};
     std::uint8_t m_itemObtained[kItemIdLimit] = {};
-    std::uint16_t m_crafts[kCraftCharacters][kCraftsPerCharacter];
     std::int32_t m_itemRank = 0;
     const TradeTable* m_tradeTable = nullptr;
     const InfinityItemData* m_infinityItems = nullptr;

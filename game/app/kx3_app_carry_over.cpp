@@ -124,13 +124,17 @@ void KX3App::carryOptions(std::uint32_t options) {
     }
     for (std::uint32_t id = 0; id < kCharacterCount; ++id) {
         if ((options & kCrafts) != 0) {
-            for (std::uint32_t n = 0; n < kCraftsPerCharacter; ++n) {
-                m_crafts[id][n] = areas.carryCraftLists[id].at(n);
+            items.crafts[id].reset();
+            for (std::uint32_t n = 0; n < areas.carryCraftLists[id].m_count; ++n) {
+                (void)items.crafts[id].pushBack(areas.carryCraftLists[id].m_ids[n]);
             }
             items.sCraft[id] = items.sCraftSnapshot[id];
         }
         if ((options & kArts) != 0) {
-            areas.artsLists[id] = areas.carryArtsLists[id];
+            items.arts[id].reset();
+            for (std::uint32_t n = 0; n < areas.carryArtsLists[id].m_count; ++n) {
+                (void)items.arts[id].pushBack(areas.carryArtsLists[id].m_ids[n]);
+            }
         }
         if ((options & kEquipment) != 0) {
             std::copy(items.equipmentSnapshot[id], items.equipmentSnapshot[id] + ItemArea::kEquipSlots,
@@ -148,8 +152,10 @@ void KX3App::carryOptions(std::uint32_t options) {
         }
     }
     if ((options & kBraveOrders) != 0) {
-        std::memcpy(areas.braveOrder, areas.carryBraveOrder, sizeof areas.braveOrder);
-        areas.braveOrderCount = areas.carryBraveOrderCount;
+        items.braveOrders.reset();
+        for (std::uint32_t n = 0; n < areas.carryBraveOrderCount; ++n) {
+            (void)items.braveOrders.pushBack(areas.carryBraveOrder[n]);
+        }
     }
     if ((options & kFormation) != 0) {
         std::memcpy(areas.characterBlockRest, areas.characterBlockRest + kFormationBytes, kFormationBytes);
@@ -417,7 +423,10 @@ void KX3App::storeClearData() {
                 (void)areas.carryCraftLists[id].add(craft);
             }
         }
-        areas.carryArtsLists[id] = areas.artsLists[id];
+        areas.carryArtsLists[id].clear();
+        for (std::uint16_t art : items.arts[id]) {
+            (void)areas.carryArtsLists[id].add(art);
+        }
         for (std::uint32_t other = 0; other < kCharacterCount; ++other) {
             areas.carryLinkLevels[id][other] = getU8(image + SaveImage::kLinkLevels.offset + 64 * id + other);
             areas.carryLinkExp[id][other] = getU32(image + SaveImage::kLinkExp.offset + 4 * (64 * id + other));

@@ -75,14 +75,10 @@ void KX3App::resetGameData() {
         status.hp = status.maxHp;
         status.ep = status.maxEp;
         status.cp = status.maxCp;
-        for (std::uint16_t& craft : m_crafts[id]) {
-            craft = kEmpty;
-        }
         if (areas != nullptr) {
             areas->carryStatus[id] = CharacterStatus();
             areas->carryBonus[id] = StatusBonus();
             areas->carryCraftLists[id].clear();
-            areas->artsLists[id].clear();
             areas->carryArtsLists[id].clear();
         }
         if (items != nullptr) {
@@ -93,6 +89,8 @@ void KX3App::resetGameData() {
             items->specialItem[id] = kNoItem;
             items->battleStyle[id] = 0;
             items->battleStyleSnapshot[id] = 0;
+            items->crafts[id].reset();
+            items->arts[id].reset();
             items->sCraft[id] = kEmpty;
             items->sCraftSnapshot[id] = kEmpty;
         }
@@ -106,6 +104,7 @@ void KX3App::resetGameData() {
     // 4. Item lists and master quartz; the item manager's reset emptied the
     // lists and the counters (money, medals, Shardel and their copies).
     if (items != nullptr) {
+        items->braveOrders.reset();
         for (MasterQuartzProgress& record : items->masterQuartzRecords) {
             record = {1, 0};
         }
@@ -117,7 +116,6 @@ void KX3App::resetGameData() {
         }
     }
     if (areas != nullptr) {
-        areas->braveOrderCount = 0;
         areas->carryBraveOrderCount = 0;
         areas->placeId = 0;
 

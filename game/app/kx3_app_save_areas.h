@@ -35,14 +35,8 @@ struct FixedIdList {
     std::uint16_t at(std::uint32_t n) const { return n < m_count ? m_ids[n] : 0xFFFF; }
 };
 
-struct BraveOrderEntry {
-    std::int32_t first = -1;
-    std::uint8_t middle[8] = {};
-    std::int32_t last = 0;
-};
-
 struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
-    static constexpr std::uint32_t kBraveOrderCapacity = 80;
+    static constexpr std::uint32_t kBraveOrderCapacity = ItemArea::kBraveOrderCapacity;
     // The fishing notebook's 48 records inside the application tables.
     static constexpr std::uint32_t kFishRecordsByte = 1032;
 
@@ -55,7 +49,6 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     CharacterStatus carryStatus[kCharacterCount];
     StatusBonus carryBonus[kCharacterCount];
     FixedIdList<64> carryCraftLists[kCharacterCount];
-    FixedIdList<96> artsLists[kCharacterCount];
     FixedIdList<96> carryArtsLists[kCharacterCount];
     std::uint8_t carryLinkLevels[64][64] = {};
     std::uint32_t carryLinkExp[64][64] = {};
@@ -64,9 +57,7 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     // The per-character block after the item manager's two tables: the
     // formation positions with their copy and the camp menu's bytes.
     std::uint8_t characterBlockRest[5120] = {};
-    BraveOrderEntry braveOrder[kBraveOrderCapacity];
-    std::uint32_t braveOrderCount = 0;
-    BraveOrderEntry carryBraveOrder[kBraveOrderCapacity];
+    BraveOrder carryBraveOrder[kBraveOrderCapacity];
     std::uint32_t carryBraveOrderCount = 0;
     std::uint8_t markedItemBits[625] = {};
     std::uint8_t flagEntryTable[160] = {};

@@ -46,12 +46,13 @@ void putMasterQuartzRecord(std::uint8_t* out, const MasterQuartzProgress& record
     putU32(out + 4, record.exp);
 }
 
-void putBraveOrder(std::uint8_t* out, const BraveOrderEntry* entries, std::uint32_t count) {
+void putBraveOrder(std::uint8_t* out, const BraveOrder* entries, std::uint32_t count) {
     for (std::uint32_t n = 0; n < 64; ++n) {
-        const BraveOrderEntry entry = n < count ? entries[n] : BraveOrderEntry();
-        putI32(out + 16 * n, entry.first);
-        std::memcpy(out + 16 * n + 4, entry.middle, 8);
-        putI32(out + 16 * n + 12, entry.last);
+        const BraveOrder entry = n < count ? entries[n] : BraveOrder();
+        putU16(out + 16 * n, entry.magicId);
+        putU16(out + 16 * n + 2, entry.chrId);
+        putU32(out + 16 * n + 4, entry.reserved0);
+        putU64(out + 16 * n + 8, entry.reserved1);
     }
 }
 
@@ -149,24 +150,19 @@ void KX3App::buildSaveImage(std::int32_t) {
         putU16(at(image, SaveImage::kCharacterBlock, 2 * id), items.sCraft[id]);
         putU16(at(image, SaveImage::kCharacterBlock, 128 + 2 * id), items.sCraftSnapshot[id]);
 
-        std::uint16_t crafts[kCraftsPerCharacter];
-        std::uint32_t craftCount = 0;
-        for (std::uint16_t craft : m_crafts[id]) {
-            if (craft != 0xFFFF) {
-                crafts[craftCount++] = craft;
-            }
-        }
-        SaveRecords::putIds(at(image, SaveImage::kCraftLists, 30 * id), 15, crafts, craftCount);
+        // The image keeps the first 15 crafts and 80 arts of a character.
+        SaveRecords::putIds(at(image, SaveImage::kCraftLists, 30 * id), 15, items.crafts[id].begin(),
+                            items.crafts[id].count());
         SaveRecords::putIds(at(image, SaveImage::kCarryCraftLists, 30 * id), 15, areas.carryCraftLists[id].m_ids,
                             areas.carryCraftLists[id].m_count);
-        SaveRecords::putIds(at(image, SaveImage::kArtsLists, 160 * id), 80, areas.artsLists[id].m_ids,
-                            areas.artsLists[id].m_count);
+        SaveRecords::putIds(at(image, SaveImage::kArtsLists, 160 * id), 80, items.arts[id].begin(),
+                            items.arts[id].count());
         SaveRecords::putIds(at(image, SaveImage::kCarryArtsLists, 160 * id), 80, areas.carryArtsLists[id].m_ids,
                             areas.carryArtsLists[id].m_count);
     }
     std::memcpy(at(image, SaveImage::kCharacterBlock, 256), areas.characterBlockRest, sizeof areas.characterBlockRest);
 
-    putBraveOrder(at(image, SaveImage::kBraveOrderList), areas.braveOrder, areas.braveOrderCount);
+    putBraveOrder(at(image, SaveImage::kBraveOrderList), items.braveOrders.begin(), items.braveOrders.count());
     putBraveOrder(at(image, SaveImage::kCarryBraveOrderList), areas.carryBraveOrder, areas.carryBraveOrderCount);
 
     FieldCharacterState player;

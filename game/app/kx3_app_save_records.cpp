@@ -98,17 +98,18 @@ void putIds(std::uint8_t* at, std::uint32_t slots, const std::uint16_t* ids, std
     }
 }
 
-std::uint32_t getBraveOrder(const std::uint8_t* in, BraveOrderEntry* entries) {
+std::uint32_t getBraveOrder(const std::uint8_t* in, BraveOrder* entries) {
     std::uint32_t count = 0;
     for (std::uint32_t n = 0; n < 64; ++n) {
         const std::uint8_t* entry = in + 16 * n;
         if (getU16(entry + 2) == 0xFFFF) {
             continue;
         }
-        BraveOrderEntry& out = entries[count++];
-        out.first = getI32(entry);
-        std::memcpy(out.middle, entry + 4, 8);
-        out.last = getI32(entry + 12);
+        BraveOrder& out = entries[count++];
+        out.magicId = getU16(entry);
+        out.chrId = getU16(entry + 2);
+        out.reserved0 = getU32(entry + 4);
+        out.reserved1 = getU64(entry + 8);
     }
     return count;
 }

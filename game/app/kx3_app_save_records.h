@@ -6,7 +6,7 @@
 
 #include "game/app/kx3_app.h"
 
-struct BraveOrderEntry;
+struct BraveOrder;
 struct ItemArea;
 struct ItemStack;
 
@@ -22,7 +22,7 @@ void getBonus(const std::uint8_t* at, KX3App::StatusBonus& bonus);
 
 // The 64 saved brave-order entries into entries (at least 64), skipping
 // those whose second u16 is 0xFFFF; the count kept.
-std::uint32_t getBraveOrder(const std::uint8_t* in, BraveOrderEntry* entries);
+std::uint32_t getBraveOrder(const std::uint8_t* in, BraveOrder* entries);
 
 // A saved 16-byte inventory entry; its count 0 ends a saved list.
 void getInventoryEntry(const std::uint8_t* at, ItemStack& entry);

@@ -44,6 +44,16 @@ void readSkillList(FixedIdList<N>& list, const std::uint8_t* in, std::uint32_t s
     }
 }
 
+void readMagicList(MagicIdList& list, const std::uint8_t* in, std::uint32_t slots) {
+    list.reset();
+    for (std::uint32_t n = 0; n < slots; ++n) {
+        const std::uint16_t id = getU16(in + 2 * n);
+        if (id != kEmpty) {
+            (void)list.pushBack(id);
+        }
+    }
+}
+
 void readItemList(ItemList& list, const std::uint8_t* in) {
     list.reset();
     for (std::uint32_t n = 0; n < kInventoryEntryMax; ++n) {
@@ -98,7 +108,12 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
             items.vardanEquipment[n] = getU16(at(image, SaveImage::kVardanEquipment, 2 * n));
         }
 
-        areas.braveOrderCount = SaveRecords::getBraveOrder(at(image, SaveImage::kBraveOrderList), areas.braveOrder);
+        BraveOrder orders[ItemArea::kBraveOrderCapacity];
+        const std::uint32_t orderCount = SaveRecords::getBraveOrder(at(image, SaveImage::kBraveOrderList), orders);
+        items.braveOrders.reset();
+        for (std::uint32_t n = 0; n < orderCount; ++n) {
+            (void)items.braveOrders.pushBack(orders[n]);
+        }
         areas.carryBraveOrderCount = SaveRecords::getBraveOrder(at(image, SaveImage::kCarryBraveOrderList), areas.carryBraveOrder);
 
         fillList(m_party, ids, readSavedPartyIds(image, SaveImage::kPartyList, ids, kCharacters));
@@ -127,18 +142,9 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
             items.sCraft[id] = getU16(at(image, SaveImage::kCharacterBlock, 2 * id));
             items.sCraftSnapshot[id] = getU16(at(image, SaveImage::kCharacterBlock, 128 + 2 * id));
 
-            std::uint32_t craft = 0;
-            for (std::uint16_t& slot : m_crafts[id]) {
-                slot = kEmpty;
-            }
-            for (std::uint32_t n = 0; n < 15; ++n) {
-                const std::uint16_t id16 = getU16(at(image, SaveImage::kCraftLists, 30 * id + 2 * n));
-                if (id16 != kEmpty) {
-                    m_crafts[id][craft++] = id16;
-                }
-            }
+            readMagicList(items.crafts[id], at(image, SaveImage::kCraftLists, 30 * id), 15);
             readSkillList(areas.carryCraftLists[id], at(image, SaveImage::kCarryCraftLists, 30 * id), 15);
-            readSkillList(areas.artsLists[id], at(image, SaveImage::kArtsLists, 160 * id), 80);
+            readMagicList(items.arts[id], at(image, SaveImage::kArtsLists, 160 * id), 80);
             readSkillList(areas.carryArtsLists[id], at(image, SaveImage::kCarryArtsLists, 160 * id), 80);
         }
         std::memcpy(areas.characterBlockRest, at(image, SaveImage::kCharacterBlock, 256),

@@ -106,9 +106,9 @@ void KX3App::getBaseStatus(std::uint32_t id, std::uint32_t level, CharacterStatu
     out->maxCp = 200;
 }
 
-std::int32_t KX3App::getSlotEpBonus(std::uint32_t) const {
-    // The equipment slots' EP comes with the inventory's bonus rules.
-    return 0;
+std::int32_t KX3App::getSlotEpBonus(std::uint32_t id) const {
+    const ItemManager* items = getItemManager();
+    return items != nullptr ? items->getSlotValueTotal(id) : 0;
 }
 
 void KX3App::getEffectiveStatus(std::uint32_t id, std::uint32_t level, CharacterStatus* out) const {
@@ -120,30 +120,29 @@ void KX3App::getEffectiveStatus(std::uint32_t id, std::uint32_t level, Character
         return;
     }
     getBaseStatus(id, level, out);
-    // The equipment's additions; level 0 as nothing adds to it.
-    CharacterStatus bonus;
-    bonus.level = 0;
+    // What the equipment and quartz add, in the status record's places: the
+    // item rows' two percentage stats are DEX and AGL, their range and
+    // display values stats 13 and 14, and effect 206 is stat 16, which only
+    // equipment gives.
+    ItemStatTotals gear;
     if (const ItemManager* items = getItemManager()) {
-        items->getEquipmentBonus(id, &bonus, sizeof bonus);
+        items->sumEquipmentStats(id, gear);
     }
-    out->maxHp += bonus.maxHp;
-    out->maxEp = static_cast<std::uint16_t>(out->maxEp + bonus.maxEp);
-    out->maxCp = static_cast<std::uint16_t>(out->maxCp + bonus.maxCp);
-    out->str += bonus.str;
-    out->def += bonus.def;
-    out->ats += bonus.ats;
-    out->adf += bonus.adf;
-    out->dex = static_cast<std::int16_t>(out->dex + bonus.dex);
-    out->agl = static_cast<std::int16_t>(out->agl + bonus.agl);
-    out->spd = static_cast<std::int16_t>(out->spd + bonus.spd);
-    out->mov = static_cast<std::int16_t>(out->mov + bonus.mov);
-    out->stat13 = static_cast<std::int16_t>(out->stat13 + bonus.stat13);
-    out->stat14 = static_cast<std::int16_t>(out->stat14 + bonus.stat14);
-    out->stat16 = static_cast<std::int16_t>(out->stat16 + bonus.stat16);
-    out->stat17 = static_cast<std::int16_t>(out->stat17 + bonus.stat17);
-    out->stat18 = static_cast<std::int16_t>(out->stat18 + bonus.stat18);
+    const std::int64_t gearMaxHp = static_cast<std::int64_t>(out->maxHp) + gear.hp;
+    out->maxEp = static_cast<std::uint16_t>(out->maxEp + gear.ep);
+    out->str += gear.str;
+    out->def += gear.def;
+    out->ats += gear.ats;
+    out->adf += gear.adf;
+    out->dex = static_cast<std::int16_t>(out->dex + gear.stat280);
+    out->agl = static_cast<std::int16_t>(out->agl + gear.stat281);
+    out->spd = static_cast<std::int16_t>(out->spd + gear.spd);
+    out->mov = static_cast<std::int16_t>(out->mov + gear.mov);
+    out->stat13 = static_cast<std::int16_t>(out->stat13 + gear.extraA);
+    out->stat14 = static_cast<std::int16_t>(out->stat14 + gear.extraB);
+    out->stat16 = static_cast<std::int16_t>(out->stat16 + gear.effect206);
     const StatusBonus& own = m_statusBonus[id];
-    const std::int64_t maxHp = static_cast<std::int64_t>(out->maxHp) + own.maxHp;
+    const std::int64_t maxHp = gearMaxHp + own.maxHp;
     out->str += own.str;
     out->def += own.def;
     out->ats += own.ats;

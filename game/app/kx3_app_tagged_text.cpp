@@ -77,6 +77,12 @@ std::int32_t clampToInt(float value) {
     return value >= 2.0e9f ? 2000000000 : value <= -2.0e9f ? -2000000000 : static_cast<std::int32_t>(value);
 }
 
+// Layout sums saturate: tag arguments and sizes come from the text itself.
+std::int32_t sum(std::int64_t a, std::int64_t b, std::int64_t c = 0) {
+    const std::int64_t total = a + b + c;
+    return static_cast<std::int32_t>(total > 2000000000 ? 2000000000 : total < -2000000000 ? -2000000000 : total);
+}
+
 // One call's layout state and its steps.
 class TaggedText {
 public:
@@ -221,8 +227,8 @@ void TaggedText::flush() {
         drawRun();
     }
     clearRun();
-    m_cursorX += width;
-    const std::int32_t tall = height + gap(m_lineIndex);
+    m_cursorX = sum(m_cursorX, width);
+    const std::int32_t tall = sum(height, gap(m_lineIndex));
     m_tallestRun = tall > m_tallestRun ? tall : m_tallestRun;
 }
 
@@ -237,10 +243,11 @@ void TaggedText::lineBreak() {
     clearRun();
     // Drawing puts a line's ruby room above it, measuring below it.
     const std::int32_t g = drawing() ? gap(m_lineIndex + 1) : gap(m_lineIndex);
-    const std::int32_t advance = height + g + clampToInt(m_call.lineSpacing);
-    m_lineY += m_extraLineHeight > advance ? m_extraLineHeight : advance;
+    const std::int32_t advance = sum(height, g, clampToInt(m_call.lineSpacing));
+    m_lineY = sum(m_lineY, m_extraLineHeight > advance ? m_extraLineHeight : advance);
     m_extraLineHeight = 0;
-    m_widestLine = m_cursorX + width > m_widestLine ? m_cursorX + width : m_widestLine;
+    const std::int32_t lineEnd = sum(m_cursorX, width);
+    m_widestLine = lineEnd > m_widestLine ? lineEnd : m_widestLine;
     m_cursorX = 0;
     ++m_lineIndex;
 }
@@ -262,8 +269,8 @@ void TaggedText::pageBreak(bool endOfText) {
         drawRun();
     }
     if (hadRun) {
-        m_cursorX += width;
-        const std::int32_t tall = height + gap(m_lineIndex);
+        m_cursorX = sum(m_cursorX, width);
+        const std::int32_t tall = sum(height, gap(m_lineIndex));
         m_extraLineHeight = tall > m_extraLineHeight ? tall : m_extraLineHeight;
     }
     clearRun();
@@ -274,11 +281,11 @@ void TaggedText::pageBreak(bool endOfText) {
     const bool heldPage = m_call.measureOnly && next != 0 && next != 0x03 && m_call.speaker == nullptr &&
                           m_call.window != nullptr;
     if (!heldPage) {
-        m_lineY += m_extraLineHeight;
+        m_lineY = sum(m_lineY, m_extraLineHeight);
     } else {
         const std::int32_t game = m_app.getMinigameManager().getRunningGameId();
         if (game == 112 || game == 113) {
-            m_lineY += m_extraLineHeight;
+            m_lineY = sum(m_lineY, m_extraLineHeight);
         }
     }
     m_extraLineHeight = 0;
@@ -308,7 +315,7 @@ void TaggedText::revealCheck() {
             drawRun();
         }
         clearRun();
-        m_cursorX += width;
+        m_cursorX = sum(m_cursorX, width);
         m_stopped = true;
         return;
     }
@@ -359,7 +366,7 @@ void TaggedText::icon(std::int32_t n, bool scaled) {
                              m_y + static_cast<float>(m_lineY) + (m_fontSize - 48.0f * scale) / 2.0f, width, 48.0f,
                              colour, scale);
     }
-    m_cursorX += clampToInt(scale * width);
+    m_cursorX = sum(m_cursorX, clampToInt(scale * width));
 }
 
 void TaggedText::ruby(std::int32_t n, std::size_t argumentLength, std::size_t letterAt) {
@@ -369,7 +376,7 @@ void TaggedText::ruby(std::int32_t n, std::size_t argumentLength, std::size_t le
     }
     flush();
     if (m_call.measureOnly) {
-        const std::int32_t room = clampToInt(m_fontSize) + 10 + clampToInt(m_call.lineSpacing);
+        const std::int32_t room = sum(clampToInt(m_fontSize), 10, clampToInt(m_call.lineSpacing));
         m_extraLineHeight = room > m_extraLineHeight ? room : m_extraLineHeight;
         m_tallestRun = 0;
     }
@@ -415,8 +422,8 @@ void TaggedText::ruby(std::int32_t n, std::size_t argumentLength, std::size_t le
     if (drawing()) {
         const float tinted[4] = {m_call.colour[0] * m_brightness, m_call.colour[1] * m_brightness,
                                  m_call.colour[2] * m_brightness, m_call.colour[3]};
-        const float readingX = m_x + static_cast<float>(m_cursorX - baseWidth) +
-                               std::floor(static_cast<float>(baseWidth - readingWidth) / 2.0f);
+        const float readingX = m_x + static_cast<float>(sum(m_cursorX, -std::int64_t{baseWidth})) +
+                               std::floor(static_cast<float>(sum(baseWidth, -std::int64_t{readingWidth})) / 2.0f);
         (void)m_app.drawPlainTextColor(readingX, m_y + static_cast<float>(m_lineY) - 15.0f, reading, tinted, 0.0f,
                                        m_call.alpha, 21.0f, 1.0f, m_call.shadow, m_app.textOutlineColor,
                                        m_call.encoding);
@@ -535,12 +542,12 @@ void TaggedText::tag() {
     case 'x':
     case 'X':
         flush();
-        m_cursorX = letter == 'x' ? n : m_cursorX + n;
+        m_cursorX = letter == 'x' ? n : sum(m_cursorX, n);
         break;
     case 'y':
     case 'Y':
         flush();
-        m_lineY = letter == 'y' ? n : m_lineY + n;
+        m_lineY = letter == 'y' ? n : sum(m_lineY, n);
         break;
     case 'I':
     case 'i':
@@ -623,9 +630,9 @@ void TaggedText::itemInsertion(std::uint16_t id, bool plainTextPending) {
             float height = 0.0f;
             m_app.getIconSize(icon, &width, &height);
             drawItemIcon(icon, width, height, 1.0f, (m_fontSize - height) / 2.0f);
-            m_cursorX += clampToInt(width);
+            m_cursorX = sum(m_cursorX, clampToInt(width));
         } else {
-            m_cursorX += 48;
+            m_cursorX = sum(m_cursorX, 48);
         }
         flush();
         return;
@@ -651,7 +658,7 @@ void TaggedText::itemInsertion(std::uint16_t id, bool plainTextPending) {
             float height = 0.0f;
             m_app.getIconSize(set->extra, &width, &height);
             drawItemIcon(set->extra, width, height, 1.0f, (m_fontSize - height) / 2.0f);
-            m_cursorX += clampToInt(width);
+            m_cursorX = sum(m_cursorX, clampToInt(width));
             setRun(setName);
             break;
         }
@@ -667,9 +674,9 @@ void TaggedText::itemInsertion(std::uint16_t id, bool plainTextPending) {
             m_app.getIconSize(icon, &width, &height);
             const float scale = m_fontSize / 48.0f;
             drawItemIcon(icon, width, height, scale, (m_fontSize - scale * height) / 2.0f);
-            m_cursorX += clampToInt(width);
+            m_cursorX = sum(m_cursorX, clampToInt(width));
         } else {
-            m_cursorX += 48;
+            m_cursorX = sum(m_cursorX, 48);
         }
         flush();
         setColourCode(999);
@@ -712,9 +719,9 @@ void TaggedText::magicInsertion(std::uint16_t id) {
             (void)m_app.drawIcon(icon, m_x + static_cast<float>(m_cursorX), m_y + static_cast<float>(m_lineY), width,
                                  48.0f, colour, 1.0f);
         }
-        m_cursorX += clampToInt(width);
+        m_cursorX = sum(m_cursorX, clampToInt(width));
     } else {
-        m_cursorX += 48;
+        m_cursorX = sum(m_cursorX, 48);
     }
     flush();
 }

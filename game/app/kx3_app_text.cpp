@@ -9,6 +9,7 @@
 #include "game/app/kx3_app.h"
 #include "game/app/tagged_text_bytes.h"
 #include "game/draw/sprite_renderer.h"
+#include "game/tables/small_tables.h"
 #include "game/tables/sound_tables.h"
 
 namespace {
@@ -312,6 +313,32 @@ void KX3App::drawNewMark(float x, float y, const float colour[4], float scale) {
     }
     const float side = kIconCell * scale;
     (void)drawTextureRect(sheet, x, y, x + side, y + side, left, top, right, bottom, 0.0f, colour, nullptr, nullptr, 0);
+}
+
+std::int32_t KX3App::drawButtonGuide(const char* name, float x, float y, const float colour[4]) {
+    const ButtonIconPosition* guides = m_tables.buttonIconPosition;
+    const ButtonIconPosition::Group* guide = guides != nullptr ? guides->findGroup(name) : nullptr;
+    if (guide == nullptr) {
+        return 0;
+    }
+    for (std::int32_t n = 0; n < guide->count; ++n) {
+        const std::uint32_t at = guide->first + static_cast<std::uint32_t>(n);
+        if (at >= guides->m_entries.count()) {
+            break;
+        }
+        const ButtonIconPosition::Entry& entry = guides->m_entries[at];
+        if (!ButtonIconPosition::isEntryVisible(entry)) {
+            continue;
+        }
+        const std::int32_t icon = getButtonIconForAction(entry.action, false);
+        float width = 0.0f;
+        float height = 0.0f;
+        getIconSize(icon, &width, &height);
+        float copy[4] = {colour[0], colour[1], colour[2], colour[3]};
+        (void)drawIcon(icon, x + static_cast<float>(static_cast<std::uint16_t>(entry.x)),
+                       y + static_cast<float>(static_cast<std::uint16_t>(entry.y)), width, height, copy, 1.0f);
+    }
+    return guide->count;
 }
 
 bool KX3App::expandButtonTags(char* out, std::size_t outSize, const char* source, bool twoKeysOnly,

@@ -4,6 +4,45 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t) {
     m_kind = kind;
     m_endCode = 1;
     m_active = true;
+    m_effectCount = 0;
+    m_onField = 0;
+}
+
+void BattleProc::setOnField(std::uint32_t character, bool on) {
+    if (character >= 64) {
+        return;
+    }
+    const std::uint64_t bit = std::uint64_t{1} << character;
+    m_onField = on ? m_onField | bit : m_onField & ~bit;
+}
+
+bool BattleProc::setBattleEffect(std::uint32_t character, std::uint16_t effect, std::int32_t percent) {
+    for (std::uint32_t n = 0; n < m_effectCount; ++n) {
+        if (m_effects[n].character == character && m_effects[n].effect == effect) {
+            m_effects[n].percent = percent;
+            return true;
+        }
+    }
+    if (m_effectCount >= kEffectCapacity || character >= 64) {
+        return false;
+    }
+    m_effects[m_effectCount++] = {static_cast<std::uint16_t>(character), effect, percent};
+    return true;
+}
+
+bool BattleProc::getBattleEffectPercent(std::uint32_t character, std::uint16_t effect, std::int32_t* out) const {
+    if (!isOnField(character)) {
+        return false;
+    }
+    for (std::uint32_t n = 0; n < m_effectCount; ++n) {
+        if (m_effects[n].character == character && m_effects[n].effect == effect) {
+            if (out != nullptr) {
+                *out = m_effects[n].percent;
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 std::int32_t BattleProc::update(float) {

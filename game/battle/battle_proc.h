@@ -34,6 +34,19 @@ public:
     bool isVardanBattle() const { return m_vardanBattle; }
     void setVardanBattle(bool on) { m_vardanBattle = on; }
     void* getFieldMap() const { return m_fieldMap; }
+    // The characters standing on the battle field and the battle effects
+    // they carry as percentages; the battle enters them as it places its
+    // actors and clears them at set-up.
+    static constexpr std::uint32_t kEffectCapacity = 64;
+    void setOnField(std::uint32_t character, bool on);
+    bool isOnField(std::uint32_t character) const {
+        return character < 64 && (m_onField & (std::uint64_t{1} << character)) != 0;
+    }
+    // False when the list is full.
+    bool setBattleEffect(std::uint32_t character, std::uint16_t effect, std::int32_t percent);
+    // True with the percentage when a character on the field carries the
+    // effect.
+    bool getBattleEffectPercent(std::uint32_t character, std::uint16_t effect, std::int32_t* out) const;
     // Ends a running battle with the code the next update answers.
     void finish(std::int32_t endCode) { m_endCode = endCode; }
     // The battle's per-frame interface update (the application's tick runs
@@ -49,4 +62,12 @@ private:
     bool m_active = false;
     bool m_subObjects = false;
     bool m_vardanBattle = false;
+    struct CarriedEffect {
+        std::uint16_t character;
+        std::uint16_t effect;
+        std::int32_t percent;
+    };
+    CarriedEffect m_effects[kEffectCapacity] = {};
+    std::uint32_t m_effectCount = 0;
+    std::uint64_t m_onField = 0;
 };

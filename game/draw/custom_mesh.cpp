@@ -229,8 +229,9 @@ bool CreateMesh_Cylinder(PMesh** meshOut, PMeshInstance** instanceOut, CustomMes
         vertices[column * 2] = a;
         vertices[column * 2 + 1] = b;
     }
-    bool made = copyVertices(copy, vertices, count) == 0;
-    made = made && create(meshOut, instanceOut, kSpriteVertexFormat3D, vertices, count, nullptr, 0, kTriangleStrip);
+    // A copy that cannot be had is left out; the mesh is made all the same.
+    (void)copyVertices(copy, vertices, count);
+    const bool made = create(meshOut, instanceOut, kSpriteVertexFormat3D, vertices, count, nullptr, 0, kTriangleStrip);
     returnSpriteTemporaryBuffer(buffer);
     if (made) {
         setCylinderBounds(bounds, radiusA, radiusB, yA, yB);
@@ -323,8 +324,9 @@ bool CreateMesh_Pillar(PMesh** meshOut, PMeshInstance** instanceOut, std::uint32
     }
     vertices[n++] = vertices[0];
     vertices[n++] = vertices[1];
-    bool made = copyVertices(copy, vertices, count) == 0;
-    made = made && create(meshOut, instanceOut, kSpriteVertexFormat3D, vertices, count, nullptr, 0, kTriangleStrip);
+    // A copy that cannot be had is left out; the mesh is made all the same.
+    (void)copyVertices(copy, vertices, count);
+    const bool made = create(meshOut, instanceOut, kSpriteVertexFormat3D, vertices, count, nullptr, 0, kTriangleStrip);
     returnSpriteTemporaryBuffer(buffer);
     return made;
 }

@@ -186,6 +186,9 @@ std::int32_t FontMgr::loadFont(const char* path) {
     slot.glyphIndex = image + kHeaderBytes;
     slot.fullPitch = 0;
     slot.halfPitch = 0;
+    for (std::int32_t code = 0; code < 128; ++code) {
+        slot.asciiGlyphs[code] = searchGlyph(slot, code);
+    }
 
     const std::int32_t fontSize = fontSizeOf(slot);
     if (m_runCache == nullptr) {
@@ -231,6 +234,11 @@ std::int32_t FontMgr::findGlyph(std::int32_t code) const {
     if (slot == nullptr) {
         return 0;
     }
+    return glyphIn(*slot, code);
+}
+
+std::int32_t FontMgr::searchGlyph(const FontSlot& font, std::int32_t code) {
+    const FontSlot* slot = &font;
     const std::uint32_t count = glyphCountOf(*slot);
     for (std::int32_t wanted : {code, kIdeographicSpace}) {
         std::uint64_t k = 1;
@@ -351,27 +359,6 @@ const TextRunEntry* FontMgr::getRunEntry(std::int32_t n) const {
 std::uint32_t FontMgr::glyphCountOf(const FontSlot& slot) { return readU32(slot.header + 8); }
 
 std::int32_t FontMgr::fontSizeOf(const FontSlot& slot) { return readU16(slot.header + 2); }
-
-FontGlyph FontMgr::glyphOf(const FontSlot& slot, std::uint32_t n) {
-    const std::uint8_t* record = slot.image + readU32(slot.glyphIndex + std::size_t{n} * kIndexEntryBytes + 4);
-    FontGlyph glyph;
-    glyph.width = readI16(record);
-    glyph.height = readI16(record + 2);
-    glyph.top = readI16(record + 4);
-    glyph.bearing = readI16(record + 6);
-    glyph.advance = readI16(record + 8);
-    glyph.flags = readU16(record + 10);
-    glyph.bits = record + kGlyphRecordBytes;
-    return glyph;
-}
-
-std::int32_t FontMgr::fixedCell(const FontSlot& slot, const FontGlyph& glyph) {
-    std::int32_t cell = slot.fullPitch;
-    if ((glyph.flags & kGlyphHalfWidth) != 0) {
-        cell = slot.halfPitch < 0 ? slot.fullPitch / 2 : slot.halfPitch;
-    }
-    return cell > glyph.width ? cell : glyph.width;
-}
 
 std::int32_t FontMgr::sjisTableCount() {
     if (s_sjisToUtf8 == nullptr || s_sjisToUtf8Size < 4) {

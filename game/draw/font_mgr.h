@@ -5,6 +5,7 @@
 // application; each takes an instance id from a program-wide map of 255.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/cluster.h"
@@ -28,6 +29,9 @@ struct FontSlot {
     // pitch half of the full one.
     std::int32_t fullPitch = 0;
     std::int32_t halfPitch = 0;
+    // The glyph numbers of the ASCII codes, found once at loading: most of
+    // the texts the game draws are mainly ASCII.
+    std::int32_t asciiGlyphs[128] = {};
 };
 
 // One entry of the text run cache: a run of at most 31 glyphs rasterised
@@ -42,6 +46,8 @@ struct TextRunEntry {
     Zizuz::PRendering::PTexture2D* texture = nullptr;
     std::int32_t width = 0;
     std::int32_t height = 0;
+    // A hash of the glyphs, pitches and font, checked before the glyphs.
+    std::uint32_t key = 0;
 };
 
 // A glyph's record as the reader hands it out; bits points at the packed
@@ -175,6 +181,10 @@ public:
     bool rawCoords = false;
 
 private:
+    // The glyph number of a code in a loaded slot (see findGlyph); glyphIn
+    // answers ASCII from the slot's table.
+    static std::int32_t searchGlyph(const FontSlot& slot, std::int32_t code);
+    static std::int32_t glyphIn(const FontSlot& slot, std::int32_t code);
     // The run's cache entry, rasterised when missing; null without a victim.
     TextRunEntry* findRunEntry(const std::int32_t* glyphs, std::int32_t count);
     // The cell width of a glyph under the slot's fixed pitch.
@@ -187,6 +197,8 @@ private:
     std::uint32_t m_instanceId = 0;
     std::int32_t m_runCacheCount = 0;
     TextRunEntry* m_runCache = nullptr;
+    // The entries' keys side by side, for a short scan.
+    std::uint32_t* m_runKeys = nullptr;
     std::uint32_t m_useClock = 1;
     std::int32_t m_cacheTextureWidth = 0;
     std::int32_t m_cacheTextureHeight = 0;
@@ -199,6 +211,36 @@ private:
     std::uint32_t m_fillPatternCount = 0;
     const FontFillPattern* m_fillPattern = nullptr;
 };
+
+// Glyph records are read on every glyph of every run drawn: inline.
+inline FontGlyph FontMgr::glyphOf(const FontSlot& slot, std::uint32_t n) {
+    const std::uint8_t* entry = slot.glyphIndex + std::size_t{n} * 8 + 4;
+    const std::uint32_t offset = std::uint32_t{entry[0]} | std::uint32_t{entry[1]} << 8 | std::uint32_t{entry[2]} << 16 |
+                                 std::uint32_t{entry[3]} << 24;
+    const std::uint8_t* record = slot.image + offset;
+    const auto field = [record](int at) { return static_cast<std::uint16_t>(record[at] | record[at + 1] << 8); };
+    FontGlyph glyph;
+    glyph.width = static_cast<std::int16_t>(field(0));
+    glyph.height = static_cast<std::int16_t>(field(2));
+    glyph.top = static_cast<std::int16_t>(field(4));
+    glyph.bearing = static_cast<std::int16_t>(field(6));
+    glyph.advance = static_cast<std::int16_t>(field(8));
+    glyph.flags = field(10);
+    glyph.bits = record + 12;
+    return glyph;
+}
+
+inline std::int32_t FontMgr::fixedCell(const FontSlot& slot, const FontGlyph& glyph) {
+    std::int32_t cell = slot.fullPitch;
+    if ((glyph.flags & kGlyphHalfWidth) != 0) {
+        cell = slot.halfPitch < 0 ? slot.fullPitch / 2 : slot.halfPitch;
+    }
+    return cell > glyph.width ? cell : glyph.width;
+}
+
+inline std::int32_t FontMgr::glyphIn(const FontSlot& slot, std::int32_t code) {
+    return code >= 0 && code < 128 ? slot.asciiGlyphs[code] : searchGlyph(slot, code);
+}
 
 // 0 nothing printable, 1 plain ASCII, 2 Shift-JIS, 3 UTF-8.
 std::int32_t detectTextEncoding(const char* text);

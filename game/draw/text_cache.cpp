@@ -67,11 +67,17 @@ bool FontMgr::createTextCache(std::int32_t count, std::int32_t cellSize) {
     if (memory == nullptr) {
         return false;
     }
+    m_runKeys = static_cast<std::uint32_t*>(Zizuz::PMemoryBase::operator new(sizeof(std::uint32_t) * static_cast<std::size_t>(count)));
+    if (m_runKeys == nullptr) {
+        Zizuz::PMemoryBase::operator delete(memory);
+        return false;
+    }
     m_runCache = static_cast<TextRunEntry*>(memory);
     m_runCacheCount = count;
     Zizuz::PRendering::PTextureFormatBase* format = Zizuz::PRendering::findBuiltInTextureFormat("ARGB8");
     for (std::int32_t n = 0; n < count; ++n) {
         TextRunEntry* entry = ::new (static_cast<void*>(&m_runCache[n])) TextRunEntry();
+        m_runKeys[n] = entry->key;
         void* slot = m_cluster.create(1, PTexture2D::getStaticClassDescriptor(), 0);
         if (slot == nullptr) {
             continue;
@@ -100,10 +106,30 @@ void FontMgr::releaseTextCache() {
     }
     if (m_runCache != nullptr) {
         Zizuz::PMemoryBase::operator delete(m_runCache);
+        Zizuz::PMemoryBase::operator delete(m_runKeys);
     }
     m_runCache = nullptr;
+    m_runKeys = nullptr;
     m_runCacheCount = 0;
 }
+
+namespace {
+
+// FNV-1a, a word at a time, over the run's glyph numbers, the pitches and the font.
+std::uint32_t runKey(const std::int32_t* glyphs, std::int32_t count, std::int32_t fullPitch, std::int32_t halfPitch,
+                     std::int32_t font) {
+    std::uint32_t key = 2166136261u;
+    const auto mix = [&key](std::int32_t value) { key = (key ^ static_cast<std::uint32_t>(value)) * 16777619u; };
+    for (std::int32_t n = 0; n < count; ++n) {
+        mix(glyphs[n]);
+    }
+    mix(fullPitch);
+    mix(halfPitch);
+    mix(font);
+    return key;
+}
+
+}  // namespace
 
 TextRunEntry* FontMgr::findRunEntry(const std::int32_t* glyphs, std::int32_t count) {
     const FontSlot* slot = currentSlot();
@@ -113,16 +139,26 @@ TextRunEntry* FontMgr::findRunEntry(const std::int32_t* glyphs, std::int32_t cou
     if (++m_useClock == 0) {
         m_useClock = 1;
     }
-    TextRunEntry* victim = nullptr;
-    std::uint32_t oldest = 0;
+    // Most runs of a frame were drawn the frame before: the keys find them
+    // without comparing glyphs entry by entry.
+    const std::uint32_t key = runKey(glyphs, count, slot->fullPitch, slot->halfPitch, m_currentFont);
     for (std::int32_t n = 0; n < m_runCacheCount; ++n) {
+        if (m_runKeys[n] != key) {
+            continue;
+        }
         TextRunEntry& entry = m_runCache[n];
-        if (entry.font == m_currentFont && entry.fullPitch == slot->fullPitch && entry.halfPitch == slot->halfPitch &&
+        if (entry.font == m_currentFont && entry.fullPitch == slot->fullPitch &&
+            entry.halfPitch == slot->halfPitch &&
             std::memcmp(entry.glyphs, glyphs, sizeof(std::int32_t) * static_cast<std::size_t>(count)) == 0 &&
             entry.glyphs[count] == -1) {
             entry.stamp = m_useClock;
             return &entry;
         }
+    }
+    TextRunEntry* victim = nullptr;
+    std::uint32_t oldest = 0;
+    for (std::int32_t n = 0; n < m_runCacheCount; ++n) {
+        TextRunEntry& entry = m_runCache[n];
         // An entry without a texture could never be drawn.
         const std::uint32_t age = m_useClock - entry.stamp;
         if (entry.texture != nullptr && age > oldest) {
@@ -148,6 +184,8 @@ TextRunEntry* FontMgr::findRunEntry(const std::int32_t* glyphs, std::int32_t cou
     victim->fullPitch = slot->fullPitch;
     victim->halfPitch = slot->halfPitch;
     victim->font = m_currentFont;
+    victim->key = key;
+    m_runKeys[victim - m_runCache] = key;
     return victim;
 }
 

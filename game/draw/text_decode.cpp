@@ -147,7 +147,8 @@ std::int32_t decodeUtf8Char(const std::uint8_t* bytes, std::int32_t* outCode) {
 
 std::int32_t FontMgr::decodeUtf8(std::int32_t* out, const char* text, std::int32_t capacity,
                                  std::int32_t* outBytes) const {
-    if (currentSlot() == nullptr || capacity <= 0 || text == nullptr) {
+    const FontSlot* slot = currentSlot();
+    if (slot == nullptr || capacity <= 0 || text == nullptr) {
         if (capacity > 0) {
             out[0] = -1;
         }
@@ -168,7 +169,7 @@ std::int32_t FontMgr::decodeUtf8(std::int32_t* out, const char* text, std::int32
         if (length == 0) {
             break;
         }
-        out[written++] = findGlyph(code);
+        out[written++] = glyphIn(*slot, code);
         p += length;
     }
     out[written] = -1;
@@ -181,7 +182,8 @@ std::int32_t FontMgr::decodeUtf8(std::int32_t* out, const char* text, std::int32
 std::int32_t FontMgr::decodeSjis(std::int32_t* out, const char* text, std::int32_t capacity,
                                  std::int32_t* outBytes) const {
     const std::uint8_t* table = sjisTableEntries();
-    if (currentSlot() == nullptr || capacity <= 0 || text == nullptr || table == nullptr) {
+    const FontSlot* slot = currentSlot();
+    if (slot == nullptr || capacity <= 0 || text == nullptr || table == nullptr) {
         if (capacity > 0) {
             out[0] = -1;
         }
@@ -234,7 +236,7 @@ std::int32_t FontMgr::decodeSjis(std::int32_t* out, const char* text, std::int32
         if (decodeUtf8Char(utf8, &code) == 0) {
             break;
         }
-        out[written++] = findGlyph(code);
+        out[written++] = glyphIn(*slot, code);
     }
     out[written] = -1;
     if (outBytes != nullptr) {

@@ -25,6 +25,11 @@ void ItemArea::reset() {
     for (ItemList& store : itemStores) {
         store.reset();
     }
+    for (std::uint32_t chr = 0; chr < kCharacters; ++chr) {
+        crafts[chr].reset();
+        arts[chr].reset();
+    }
+    braveOrders.reset();
     fill(itemInfoFlags, ItemInfoEntry());
     itemInfoCount = 0;
     fill(shardel, 0u);

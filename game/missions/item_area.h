@@ -25,6 +25,17 @@ struct ItemInfoEntry {
     std::uint32_t bits = 0;
 };
 
+// A magic list of one character: crafts or arts, without an upper limit.
+using MagicIdList = Zizuz::PArray<std::uint16_t>;
+
+// A brave order obtained, with the zero words the save keeps after it.
+struct BraveOrder {
+    std::uint16_t magicId = 0xFFFF;
+    std::uint16_t chrId = 0xFFFF;
+    std::uint32_t reserved0 = 0;
+    std::uint64_t reserved1 = 0;
+};
+
 struct MasterQuartzProgress {
     std::uint8_t level = 0;
     std::uint32_t exp = 0;
@@ -39,6 +50,7 @@ struct ItemArea {
     static constexpr std::uint32_t kShardelKinds = 8;
     static constexpr std::uint32_t kItemInfoCapacity = 80;
     static constexpr std::uint32_t kVardanSlots = 3;
+    static constexpr std::uint32_t kBraveOrderCapacity = 64;
     static constexpr std::uint16_t kMasterQuartzFirst = 3570;
     static constexpr std::uint32_t kMasterQuartzCount = 80;
     static constexpr std::uint16_t kMasterQuartzFirst2 = 3650;
@@ -81,6 +93,9 @@ struct ItemArea {
     std::uint16_t battleStyle[kCharacters];
     // Not saved: the clear-data store fills it from the cleared game's image.
     std::uint16_t battleStyleSnapshot[kCharacters];
+    MagicIdList crafts[kCharacters];
+    MagicIdList arts[kCharacters];
+    Zizuz::PArray<BraveOrder> braveOrders;
     std::uint16_t sCraft[kCharacters];
     std::uint16_t sCraftSnapshot[kCharacters];
     MasterQuartzProgress masterQuartzRecords[kMasterQuartzCount];

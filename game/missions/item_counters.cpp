@@ -16,6 +16,7 @@ constexpr std::uint32_t kSharedStoreWork = 94;  // + route
 constexpr std::uint32_t kApRankWork = 121;
 constexpr std::uint32_t kOwnStore = 255;
 constexpr std::uint32_t kAllRoutesFlag = 1533;
+constexpr std::uint16_t kChargeSound = 4032;
 constexpr std::uint16_t kRouteUnlockFlags[3] = {29272, 29271, 29273};
 
 // Sums are taken in 64 bits: a script may pass 0xFFFFFFFF.
@@ -129,10 +130,11 @@ void ItemManager::addAPAllRoutes(std::uint32_t amount, bool noGauge, bool effect
     if (!noGauge) {
         (void)gauge->setShownValue(oldOfCurrent, false);
     }
-    // A new hundred is marked on the gauge; the particles and sound come
-    // with the field HUD that owns them.
-    (void)effect;
-    (void)newOfCurrent;
+    // A new hundred is marked with the charge sound while the gauge shows;
+    // the particles come with the field HUD's particle sets.
+    if (effect && newOfCurrent / 100 > oldOfCurrent / 100 && gauge->visible && gauge->alpha > 0.0f) {
+        (void)m_app.playSe(kChargeSound, 1.0f);
+    }
 }
 
 void ItemManager::subAP(std::uint32_t amount) {

@@ -10,6 +10,7 @@
 #include "engine/core/memory_base.h"
 #include "game/missions/item_area.h"
 
+class BattleProc;
 class KX3App;
 struct ItemData;
 struct ItemSetData;
@@ -238,13 +239,109 @@ public:
     // their battle constant.
     std::int32_t resolveAilmentParam(std::uint32_t condition, std::int32_t parameter, std::uint32_t character) const;
 
-    // The equipment's additions to a base status: none yet.
-    void getEquipmentBonus(std::uint32_t id, void* statusRecord, std::uint32_t size) const;
+    // The per-value maxima of the level-15 blocks of master quartz
+    // 3570-3648, or of the one given (9999: all).
+    void getMasterQuartzMaxStats(ItemStatTotals& out, std::uint16_t id) const;
+    // A master-quartz reward is due by the quests and works and the party
+    // neither holds nor carries it.
+    bool isMasterQuartzRewardMissing() const;
+
+    // ---- Crafts, arts, S-crafts and brave orders ----
+    // The id added or put in place of a weaker tier; 0xFFFF when refused.
+    std::uint16_t addCraftToList(std::uint32_t character, std::uint16_t id, MagicIdList& list, bool keepLower) const;
+    void learnCraft(std::uint32_t character, std::uint16_t id, bool keepLower);
+    // Every craft the level reaches; out, when given, names those added.
+    void addCraft(std::uint32_t character, std::uint32_t level, MagicIdList* out = nullptr);
+    void learnAllCrafts(std::uint32_t character, bool keepLower);
+    // Character 0xFFFF repairs all.
+    void repairSCraft(std::uint32_t character);
+    void clearCrafts(std::uint32_t character);
+    void clearSCraft(std::uint32_t character);
+    void selectSCraft(std::uint32_t character, std::uint16_t id);
+    bool hasCraft(std::uint32_t character, std::uint16_t id) const;
+    // Character 0's lists for ids above 63.
+    const MagicIdList& getCraftList(std::uint32_t character) const;
+    const MagicIdList& getArtList(std::uint32_t character) const;
+    std::uint16_t getSCraft(std::uint32_t character) const;
+    void addArt(std::uint32_t character, std::uint16_t id);
+    void addAllArts(std::uint32_t character);
+    void clearArts(std::uint32_t character);
+    BraveOrder* addBraveOrder(std::uint32_t character, std::uint16_t id, bool force);
+    void addAllBraveOrders(std::uint32_t character, bool force);
+    // Character 0xFFFF: any character's.
+    BraveOrder* findBraveOrder(std::uint32_t character, std::uint16_t id);
+    // The character's orders of the brave-order list (sub-kind 6).
+    void getBraveOrderList(Zizuz::PArray<BraveOrder>& out, std::uint32_t character) const;
+    void removeBraveOrdersOf(std::uint32_t character);
+    void removeBraveOrder(std::uint32_t character, std::uint16_t id);
+    std::uint16_t getChrStyle(std::uint32_t character) const;
+    // Compacted (arts drop 0, crafts 0xFFFF), then by element and sort number.
+    void sortArtList(MagicIdList& list) const { sortMagicList(list, 0); }
+    void sortCraftList(MagicIdList& list) const { sortMagicList(list, 0xFFFF); }
+    void sortBraveOrders();
+    static void removeMagicId(std::uint16_t id, MagicIdList& list);
+    void removeArt(std::uint32_t character, std::uint16_t id);
+    void removeCraft(std::uint32_t character, std::uint16_t id);
+
+    // ---- Equipping and unequipping ----
+    // Slot 255: the slot of the item's category. With keep nothing moves
+    // between slot and inventory.
+    bool setEquip(std::uint32_t character, std::uint16_t id, std::uint32_t slot, bool keep);
+    bool setQuartz(std::uint32_t character, std::uint16_t id, std::uint32_t slot, bool keep);
+    bool setVardanEquip(std::uint32_t slot, std::uint16_t id);
+    void setVardanEquipRaw(std::uint32_t slot, std::uint16_t id);
+    // True when the slot is empty afterwards; out takes -1 (bad character,
+    // slot or row), -3 (no room in the inventory) or -6 (locked).
+    bool unequipItem(std::uint32_t character, std::uint32_t slot, bool force, std::int16_t* out = nullptr);
+    bool unequipQuartz(std::uint32_t character, std::uint32_t slot, bool force, bool keepSpecial);
+    bool unequipVardan(std::uint32_t slot, bool force, std::int16_t* out = nullptr);
+    // The slot empties without the quartz going anywhere; false without its row.
+    bool clearQuartzSlot(std::uint32_t character, std::uint32_t slot);
+    // The arts of the quartz carried: master quartz by the levels reached.
+    void rebuildQuartzArts(std::uint32_t character);
+    void setChrStyle(std::uint32_t character, std::uint16_t style);
+    void setSpecialItem(std::uint32_t character, std::uint16_t id);
+    std::uint16_t getQuartzSlotLevel(std::uint32_t character, std::uint32_t slot) const;
+    // Stored within 1-4.
+    void setQuartzSlotLevel(std::uint32_t character, std::uint32_t slot, std::uint16_t level);
+    // The slot's position 0-6 in its line; 7 for none.
+    std::uint32_t getSlotLineIndex(std::uint32_t character, std::uint32_t slot) const;
+    std::uint16_t getSlotValue(std::uint32_t character, std::uint32_t slot, std::uint16_t level) const;
+    // The base value and every opened level's value; wraps at 16 bits.
+    std::uint16_t getSlotValueTotal(std::uint32_t character) const;
+    // Nine entries each: the master slots, then the lines' slots in order.
+    void getQuartzSlotLayout(std::uint32_t character, std::int16_t* slots, std::int16_t* elements,
+                             std::int16_t* lineNumbers) const;
+    std::uint32_t getMasterQuartzExp(std::uint16_t id) const;
+    std::uint32_t getMasterQuartzExpToNext(std::uint16_t id) const;
+    void setMasterQuartzExp(std::uint16_t id, std::uint32_t exp, bool updateLevel);
+    // Stored within 1-15; with setExp the experience of that level.
+    void setMasterQuartzLevel(std::uint16_t id, std::uint32_t level, bool setExp);
+
+    // ---- Costs ----
+    // The magic's cost; kind 21 costs the caster's EP (statusEp, when given).
+    static std::uint32_t getMagicCost(const std::uint16_t* statusEp, const MagicRow* row);
+    // After the quartz and equipment multipliers and the battle's.
+    std::int32_t scaleMagicCost(std::uint32_t character, std::int32_t cost) const;
+    std::int32_t scaleCostInBattle(std::uint32_t character, std::int32_t cost) const;
 
     // Whether the camp rules count the character as available.
     bool isAvailable(std::uint32_t character) const;
 
 private:
+    const MagicRow* findMagic(std::uint16_t id) const;
+    bool hasRoomFor(const ItemData& row) const;
+    // One of the item back into the inventory, sorted and notified.
+    void returnToInventory(std::uint16_t id);
+    void refreshMasterQuartzHolders(std::uint16_t id);
+    // The ids 2000-9999 with a row of a kind the test accepts, ascending.
+    void collectLearnable(Zizuz::PArray<std::uint16_t>& out, bool (*kindTest)(std::uint8_t)) const;
+    bool appendBraveOrder(std::uint32_t character, std::uint16_t id, bool force);
+    void sortMagicList(MagicIdList& list, std::uint16_t dropped) const;
+    // The battle of the current field while it runs, else null.
+    const BattleProc* runningBattle() const;
+    // The saved quest record's state has one of the bits.
+    bool questHasState(std::uint32_t quest, std::uint8_t bits) const;
     bool findItemEffectOf(std::uint16_t id, std::uint8_t category, std::uint16_t effect, ItemEffectEntry* out) const;
     bool findSlotEffect(const std::uint16_t* slots, std::uint32_t slotCount, std::uint16_t effect, std::uint32_t slot,
                         ItemEffectEntry* out, std::uint32_t* counter) const;

@@ -365,9 +365,3 @@ bool ItemManager::isAvailable(std::uint32_t character) const {
     facts.infinityMode = m_app.isInfinityActive();
     return isCharacterAvailable(facts, true, 0x2000000u, 0x1000000u, -1, true);
 }
-
-void ItemManager::getEquipmentBonus(std::uint32_t, void* statusRecord, std::uint32_t size) const {
-    if (statusRecord != nullptr) {
-        std::memset(statusRecord, 0, size);
-    }
-}

@@ -5,6 +5,7 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/app/kx3_app_save_areas.h"
 #include "game/battle/master_quartz_effect.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/item_row.h"
@@ -293,4 +294,63 @@ std::int32_t ItemManager::resolveAilmentParam(std::uint32_t condition, std::int3
                      condition, StatusTable::getAilmentName(condition, 0), parameter);
     }
     return parameter;
+}
+
+void ItemManager::getMasterQuartzMaxStats(ItemStatTotals& out, std::uint16_t id) const {
+    out = ItemStatTotals();
+    const MasterQuartzTable* table = m_app.getTables().masterQuartz;
+    if (table == nullptr) {
+        return;
+    }
+    const std::uint16_t first = id == kNoItem ? ItemArea::kMasterQuartzFirst : id;
+    const std::uint16_t last = id == kNoItem ? 3648 : id;
+    for (std::uint32_t quartzId = first; quartzId <= last; ++quartzId) {
+        const MasterQuartzLevel* top = table->getLevelData(static_cast<std::uint16_t>(quartzId), 15);
+        if (top == nullptr) {
+            continue;
+        }
+        // Both blocks feed the same seven fields.
+        for (std::uint32_t block = 0; block < 2; ++block) {
+            const std::uint16_t* v = top->statusValues + 7 * block;
+            std::int32_t* fields[7] = {&out.hp, &out.ep, &out.str, &out.def, &out.ats, &out.adf, &out.spd};
+            for (std::uint32_t n = 0; n < 7; ++n) {
+                *fields[n] = std::max<std::int32_t>(*fields[n], v[n]);
+            }
+        }
+    }
+}
+
+bool ItemManager::questHasState(std::uint32_t quest, std::uint8_t bits) const {
+    const KX3App::SaveAreas* areas = m_app.getSaveAreas();
+    constexpr std::uint32_t kRecordBytes = 64;
+    if (areas == nullptr || (quest + 1) * kRecordBytes > sizeof areas->questRecords) {
+        return false;
+    }
+    // Byte 2 of a quest's record holds its state bits.
+    return (areas->questRecords[quest * kRecordBytes + 2] & bits) != 0;
+}
+
+bool ItemManager::isMasterQuartzRewardMissing() const {
+    if (!m_app.checkFlag(1533) || !m_app.checkFlag(1525)) {
+        return false;
+    }
+    struct Reward {
+        std::uint16_t quartz;
+        bool due;
+    };
+    const Reward rewards[] = {{3603, questHasState(5, 2)},
+                              {3604, m_app.getWork(14) >= 3},
+                              {3605, questHasState(7, 2)},
+                              {3606, questHasState(17, 2)},
+                              {3607, m_app.getWork(14) >= 6}};
+    for (const Reward& reward : rewards) {
+        if (!reward.due || getPartyItemCount(reward.quartz) != 0) {
+            continue;
+        }
+        std::uint16_t carrier = 0xFFFF;
+        if (!findCharacterWithQuartz(reward.quartz, 255, &carrier)) {
+            return true;
+        }
+    }
+    return false;
 }

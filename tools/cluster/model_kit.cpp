@@ -181,6 +181,85 @@ bool buildLeg(PCluster& cluster, ModelKit& kit, PNode* root) {
     return legNode != nullptr && kit.m_leg != nullptr && show(cluster, legNode, kit.m_leg);
 }
 
+
+struct RigJoint {
+    const char* m_name;
+    std::int32_t m_parent;
+    float m_x, m_y, m_z;
+};
+
+const RigJoint kRig[kModelKitRigJoints] = {
+    {"Pelvis", -1, 0.0f, 3.0f, 0.0f},      {"Spine1", 0, 0.0f, 0.3f, 0.0f},       {"Spine2", 1, 0.0f, 0.3f, 0.0f},
+    {"Spine3", 2, 0.0f, 0.3f, 0.0f},       {"Spine4", 3, 0.0f, 0.3f, 0.0f},       {"Neck", 4, 0.0f, 0.3f, 0.0f},
+    {"Head", 5, 0.0f, 0.2f, 0.0f},         {"Jaw", 6, 0.0f, -0.05f, 0.1f},        {"L_Clavicle", 4, 0.15f, 0.2f, 0.0f},
+    {"L_UpperArm", 8, 0.2f, 0.0f, 0.0f},   {"L_ForeArm", 9, 0.4f, 0.0f, 0.0f},    {"L_Hand", 10, 0.4f, 0.0f, 0.0f},
+    {"L_Finger", 11, 0.1f, 0.0f, 0.0f},    {"R_Clavicle", 4, -0.15f, 0.2f, 0.0f}, {"R_UpperArm", 13, -0.2f, 0.0f, 0.0f},
+    {"R_ForeArm", 14, -0.4f, 0.0f, 0.0f},  {"R_Hand", 15, -0.4f, 0.0f, 0.0f},     {"R_Finger", 16, -0.1f, 0.0f, 0.0f},
+    {"L_Thigh", 0, 0.15f, -0.1f, 0.0f},    {"L_Shin", 18, 0.0f, -0.8f, 0.0f},     {"L_Foot", 19, 0.0f, -0.8f, 0.0f},
+    {"L_Toe", 20, 0.0f, 0.0f, 0.2f},       {"R_Thigh", 0, -0.15f, -0.1f, 0.0f},   {"R_Shin", 22, 0.0f, -0.8f, 0.0f},
+    {"R_Foot", 23, 0.0f, -0.8f, 0.0f},     {"R_Toe", 24, 0.0f, 0.0f, 0.2f},       {"Hair0", 6, 0.0f, 0.1f, -0.1f},
+    {"Hair1", 26, 0.0f, -0.1f, -0.1f},     {"Hair2", 6, 0.05f, 0.1f, -0.1f},      {"Hair3", 28, 0.0f, -0.1f, -0.1f},
+};
+
+bool buildRig(PCluster& cluster, ModelKit& kit, PNode* root) {
+    PGeometry::PMesh* mesh = buildCubeMesh(cluster, kit.m_fixture, 1, kModelKitRigJoints);
+    if (mesh == nullptr) {
+        return false;
+    }
+    for (std::uint32_t index = 0; index < kModelKitRigJoints; ++index) {
+        const RigJoint& joint = kRig[index];
+        if (PString::assign(mesh->m_matrixNames[index].m_buffer, joint.m_name) != ZE_RESULT_NO_ERROR) {
+            return false;
+        }
+        mesh->m_matrixParents[index] = joint.m_parent;
+        mesh->m_defaultPose[index] = PMatrix4(Math::Matrix4::translation(Math::Vector3(joint.m_x, joint.m_y, joint.m_z)));
+    }
+    PNode* rigNode = node(cluster, "Rig", root, Math::Vector3(0.0f, 0.0f, 0.0f));
+    kit.m_rig = buildInstance(cluster, mesh);
+    return rigNode != nullptr && kit.m_rig != nullptr && show(cluster, rigNode, kit.m_rig);
+}
+
+// "walk": one second of 31 keys, each joint swaying about x by up to 0.2
+// radians, a phase of its own per joint.
+PAnimationClip* rigClip(PCluster& cluster) {
+    constexpr std::uint32_t kKeys = 31;
+    auto* times = make<PAnimationChannelTimes>(cluster);
+    auto* clip = make<PAnimationClip>(cluster);
+    if (times == nullptr || clip == nullptr || times->m_timeKeys.resize(kKeys) != ZE_RESULT_NO_ERROR ||
+        clip->setName("walk") != ZE_RESULT_NO_ERROR) {
+        return nullptr;
+    }
+    for (std::uint32_t key = 0; key < kKeys; ++key) {
+        times->m_timeKeys[key] = static_cast<float>(key) / static_cast<float>(kKeys - 1);
+    }
+    times->m_keyCount = kKeys;
+    for (std::uint32_t index = 0; index < kModelKitRigJoints; ++index) {
+        auto* channel = make<PAnimationChannel>(cluster);
+        if (channel == nullptr || channel->m_valueKeys.resize(kKeys * 4) != ZE_RESULT_NO_ERROR ||
+            channel->setTargetName(kRig[index].m_name) != ZE_RESULT_NO_ERROR) {
+            return nullptr;
+        }
+        channel->m_type = kTargetSceneNode;
+        channel->m_instanceObjectType = PNode::getStaticClassDescriptor();
+        channel->m_keyType = getKeyDataType(kKeyRotation);
+        channel->m_interp = kInterpRotation;
+        channel->m_times = times;
+        channel->m_keyCount = kKeys;
+        for (std::uint32_t key = 0; key < kKeys; ++key) {
+            const float phase = 6.2831853f * times->m_timeKeys[key] + 0.4f * static_cast<float>(index);
+            const float half = 0.1f * std::sin(phase);
+            channel->m_valueKeys[key * 4 + 0] = std::sin(half);
+            channel->m_valueKeys[key * 4 + 1] = 0.0f;
+            channel->m_valueKeys[key * 4 + 2] = 0.0f;
+            channel->m_valueKeys[key * 4 + 3] = std::cos(half);
+        }
+        if (clip->m_channels.pushBack(channel) != ZE_RESULT_NO_ERROR) {
+            return nullptr;
+        }
+    }
+    return clip;
+}
+
 }  // namespace
 
 bool buildModelKit(PCluster& cluster, ModelKit& kit, const ModelKitOptions& options) {
@@ -205,6 +284,9 @@ bool buildModelKit(PCluster& cluster, ModelKit& kit, const ModelKitOptions& opti
         return false;
     }
     if (options.m_leg && !buildLeg(cluster, kit, root)) {
+        return false;
+    }
+    if (options.m_rig && !buildRig(cluster, kit, root)) {
         return false;
     }
     kit.m_arm = buildInstance(cluster, arm);
@@ -328,7 +410,16 @@ bool buildModelKit(PCluster& cluster, ModelKit& kit, const ModelKitOptions& opti
         kit.m_set = make<PAnimationSet>(cluster);
         if (straight == nullptr || bent == nullptr || kit.m_set == nullptr ||
             kit.m_set->appendAnimation(straight) != ZE_RESULT_NO_ERROR ||
-            kit.m_set->appendAnimation(bent) != ZE_RESULT_NO_ERROR || kit.m_set->compile(cluster) != ZE_RESULT_NO_ERROR) {
+            kit.m_set->appendAnimation(bent) != ZE_RESULT_NO_ERROR) {
+            return false;
+        }
+        if (options.m_rig) {
+            PAnimationClip* walk = rigClip(cluster);
+            if (walk == nullptr || kit.m_set->appendAnimation(walk) != ZE_RESULT_NO_ERROR) {
+                return false;
+            }
+        }
+        if (kit.m_set->compile(cluster) != ZE_RESULT_NO_ERROR) {
             return false;
         }
     }

@@ -43,6 +43,7 @@ struct ModelKit {
     Zizuz::PRendering::PMeshInstance* m_arm = nullptr;
     Zizuz::PRendering::PMeshInstance* m_proxy = nullptr;
     Zizuz::PRendering::PMeshInstance* m_leg = nullptr;
+    Zizuz::PRendering::PMeshInstance* m_rig = nullptr;
     Zizuz::PAnimation::PAnimationSet* m_set = nullptr;
     Zizuz::PPhysics::PPhysicsRigidBody* m_kinematic = nullptr;
     Zizuz::PPhysics::PPhysicsRigidBody* m_dynamic = nullptr;
@@ -56,7 +57,16 @@ struct ModelKitOptions {
     bool m_lod = true;
     bool m_leg = false;
     bool m_objectNodes = false;
+    // A 30-joint skinned figure on "Rig" under "Root" and its clip "walk"
+    // (every joint swaying about x): see kModelKitRigJoints.
+    bool m_rig = false;
 };
+
+// The rig's joints: "Pelvis" 3 units up, a spine of four, neck, head and jaw,
+// both arms from the clavicle to a finger ("L_…", "R_…"), both legs from the
+// thigh to the toe (two-bone chains "L_Foot"/"L_Thigh", "R_Foot"/"R_Thigh")
+// and four hair joints under the head ("Hair0"…"Hair3") for spring joints.
+inline constexpr std::uint32_t kModelKitRigJoints = 30;
 
 // False when an object cannot be made. Needs the rendering, physics and
 // animation classes registered.

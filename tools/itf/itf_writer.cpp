@@ -131,4 +131,22 @@ bool readItf(const Bytes& file, Font& out, std::string* problem) {
     return true;
 }
 
+Glyph patternGlyph(std::uint32_t code, std::int16_t width, std::int16_t height, std::int16_t top, std::int16_t bearing,
+                   std::int16_t advance, std::uint16_t flags, std::uint32_t seed) {
+    Glyph g;
+    g.code = code;
+    g.width = width;
+    g.height = height;
+    g.top = top;
+    g.bearing = bearing;
+    g.advance = advance;
+    g.flags = flags;
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
+            g.coverage.push_back(static_cast<std::uint8_t>((static_cast<std::uint32_t>(x + 2 * y) + seed) % 16));
+        }
+    }
+    return g;
+}
+
 }  // namespace ItfTool

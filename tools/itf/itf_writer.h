@@ -33,6 +33,10 @@ struct Glyph {
     std::vector<std::uint8_t> coverage;
 };
 
+// A glyph of made-up coverage for fixtures: value (x + 2y + seed) mod 16.
+Glyph patternGlyph(std::uint32_t code, std::int16_t width, std::int16_t height, std::int16_t top, std::int16_t bearing,
+                   std::int16_t advance, std::uint16_t flags, std::uint32_t seed);
+
 // The file of the glyphs, sorted by code point (a code given twice keeps
 // its first glyph). Coverage values above 15 are cut to 15.
 Bytes writeItf(std::uint16_t fontSize, const std::vector<Glyph>& glyphs, std::uint16_t formatWord = kFormatWord);

@@ -2,7 +2,9 @@
 
 #include "engine/core/cluster.h"
 #include "engine/terrain/terrain_dynamic_mesh.h"
+#include "engine/geometry/mesh.h"
 #include "engine/terrain/terrain_map.h"
+#include "engine/terrain/terrain_mesh_instance.h"
 #include "engine/terrain/terrain_palette.h"
 #include "tools/cluster/fixture_objects.h"
 #include "tools/cluster/object_graph_writer.h"
@@ -48,6 +50,13 @@ bool buildTerrainCluster(PCluster& cluster, const TerrainClusterSpec& spec, Terr
     made.m_mesh->m_splatmap = made.m_splatmap;
     made.m_mesh->m_palette = made.m_palette;
     made.m_mesh->m_renderNodeSize = spec.m_renderNodeSize;
+    if (spec.m_withInstance) {
+        made.m_mesh->m_mesh = make<PGeometry::PMesh>(cluster);
+        made.m_instance = static_cast<PTerrainDynamicMeshInstance*>(made.m_mesh->createInstance(&cluster, nullptr));
+        if (made.m_mesh->m_mesh == nullptr || made.m_instance == nullptr) {
+            return false;
+        }
+    }
     if (objects != nullptr) {
         *objects = made;
     }

@@ -1,6 +1,6 @@
 // The terrain's cluster: its heightmap and splat map objects (naming their
-// level files), the palette and the terrain mesh, built live and written
-// through the object-graph writer.
+// level files), the palette, the terrain mesh and, when asked, its grid mesh
+// and instance, built live and written through the object-graph writer.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@ namespace PTerrain {
 class PHeightmapChunked;
 class PSplatmapChunked;
 class PTerrainDynamicMesh;
+class PTerrainDynamicMeshInstance;
 class PTerrainPalette;
 }  // namespace PTerrain
 }  // namespace Zizuz
@@ -34,6 +35,8 @@ struct TerrainClusterSpec {
     std::uint32_t m_nearUpsampling = 512;
     std::uint32_t m_farUpsampling = 32;
     std::uint32_t m_renderNodeSize = 32;
+    // With a grid mesh and a terrain instance, which a load sets up.
+    bool m_withInstance = false;
 };
 
 struct TerrainClusterObjects {
@@ -41,6 +44,7 @@ struct TerrainClusterObjects {
     Zizuz::PTerrain::PSplatmapChunked* m_splatmap = nullptr;
     Zizuz::PTerrain::PTerrainPalette* m_palette = nullptr;
     Zizuz::PTerrain::PTerrainDynamicMesh* m_mesh = nullptr;
+    Zizuz::PTerrain::PTerrainDynamicMeshInstance* m_instance = nullptr;
 };
 
 // The objects in the cluster (the terrain module started); false when one

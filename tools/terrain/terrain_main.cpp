@@ -133,6 +133,11 @@ int checkTerrain(int argc, char** argv) {
         std::fprintf(stderr, "engine start-up failed\n");
         return 2;
     }
+    {
+        // A windowless device: a terrain instance's streaming textures are made on it.
+        Zizuz::PDeviceContextLockGuard lock;
+        Zizuz::PRendering::getRenderInterfaceLocked().createDeviceAndSwapChain(64, 64, 1, true, false, nullptr);
+    }
     int status = 0;
     {
         Zizuz::PCluster cluster;
@@ -151,6 +156,10 @@ int checkTerrain(int argc, char** argv) {
         }
     }
     Zizuz::terminateEngineUtilities();
+    {
+        Zizuz::PDeviceContextLockGuard lock;
+        Zizuz::PRendering::getRenderInterfaceLocked().releaseDevice();
+    }
     Zizuz::terminateDeviceContextLock();
     return status;
 }

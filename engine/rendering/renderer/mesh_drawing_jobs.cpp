@@ -27,6 +27,7 @@ namespace {
 
 std::atomic<PRenderJobHook> g_renderJobHook{nullptr};
 PLogOnce g_unplacedInstanceWarning;
+PLogOnce g_paletteWriteWarning;
 PLogOnce g_noRingSlotWarning;
 
 // Queued last so that waiting for it waits for every render job before it.
@@ -187,7 +188,7 @@ PResult renderPreparedMeshInstance(PRendererForJobs& renderer, const PJobBatchEn
     }
     if (!entry.m_continuation && stamp != instance.m_skinPaletteStamp) {
         instance.m_skinPaletteStamp = stamp;
-        result = updateBonePalettes(instance, palette.entries());
+        result = updateBonePalettes(instance, palette.entries(), &renderer.m_paletteStage);
         if (result != ZE_RESULT_NO_ERROR) {
             return result;
         }
@@ -225,6 +226,10 @@ void PRendererThreadPoolJob::execute(void* scratch, std::uint32_t scratchSize, s
     renderer.m_viewCount = m_viewCount;
     for (std::uint32_t index = 0; index < m_batch->m_entryCount; ++index) {
         (void)renderPreparedMeshInstance(renderer, m_batch->m_entries[index], m_batch->m_records, m_stamp, scratch, scratchSize);
+    }
+    // The palettes go in before the list can reach the render thread.
+    if (renderer.m_paletteStage.commit() != ZE_RESULT_NO_ERROR && g_paletteWriteWarning.first()) {
+        logPrintf(1, "A render job could not write the bone palettes of its skinned meshes\n");
     }
     if (m_slot != nullptr) {
         (void)renderer.kick();

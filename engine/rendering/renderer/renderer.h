@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/rendering/renderer/bone_palette_stage.h"
 #include "engine/rendering/renderer/renderer_base.h"
 
 namespace Zizuz {
@@ -58,6 +59,8 @@ public:
 
     // The address of the job's slot pointer; null outside a job.
     PRenderThreadSlot** m_jobSlot = nullptr;
+    // The bone palettes of the job's skinned meshes, written before its kick.
+    PBonePaletteStage m_paletteStage;
 };
 
 // The process-wide pair that flip calls while it waits for a frame; the

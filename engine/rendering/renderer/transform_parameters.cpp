@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/memory_base.h"
+#include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/structured_buffer_d3d11.h"
 #include "engine/geometry/mesh.h"
 #include "engine/geometry/mesh_segment.h"
@@ -16,6 +17,7 @@
 #include "engine/rendering/render_context.h"
 #include "engine/rendering/shader_definitions.h"
 #include "engine/rendering/shader_parameter_capture.h"
+#include "engine/rendering/renderer/bone_palette_stage.h"
 #include "engine/rendering/renderer/log_once.h"
 #include "engine/rendering/renderer/parameter_block.h"
 #include "engine/rendering/renderer/renderer_base.h"
@@ -25,6 +27,9 @@
 namespace Zizuz {
 namespace PRendering {
 namespace {
+
+// Bone matrices of a segment made on the stack; more go on the heap.
+constexpr std::uint32_t kLocalBoneMatrices = 64;
 
 using Math::Matrix4;
 using Math::Vector4;
@@ -201,7 +206,7 @@ void* buildTransformParameters(PRendererBase& renderer, const PRenderContext& co
     return block;
 }
 
-PResult updateBonePalettes(PMeshInstance& instance, const Matrix4* palette) {
+PResult updateBonePalettes(PMeshInstance& instance, const Matrix4* palette, PBonePaletteStage* stage) {
     PMesh* mesh = instance.m_mesh;
     if (mesh == nullptr || instance.m_currentPose.count() == 0) {
         return ZE_RESULT_NO_ERROR;
@@ -250,22 +255,41 @@ PResult updateBonePalettes(PMeshInstance& instance, const Matrix4* palette) {
         if (!isRenderThread()) {
             waitForPendingUses(buffer->getBuffer(copy)->m_useCount);
         }
-        void* data = nullptr;
-        result = buffer->map(copy, &data);
-        if (result != ZE_RESULT_NO_ERROR) {
-            break;
+        // The matrices are made before the device context is taken, and the
+        // map, the copy and the unmap hold it once: workers drawing skinned
+        // meshes side by side otherwise queue for it twice a segment.
+        const std::uint32_t bones = segment.m_skinBones.count();
+        Matrix4 local[kLocalBoneMatrices];
+        Matrix4* matrices = local;
+        if (bones > kLocalBoneMatrices) {
+            matrices = static_cast<Matrix4*>(memAlignedAlloc(std::uint64_t{sizeof(Matrix4)} * bones, 16));
+            if (matrices == nullptr) {
+                result = ZE_RESULT_OUT_OF_MEMORY;
+                break;
+            }
         }
-        auto* out = static_cast<float*>(data);
-        for (std::uint32_t bone = 0; bone < segment.m_skinBones.count(); ++bone) {
+        for (std::uint32_t bone = 0; bone < bones; ++bone) {
             const PGeometry::PSkinBoneRemap& pair = segment.m_skinBones[bone];
             const std::uint32_t entry = 1u + pair.m_hierarchyMatrixIndex;
-            Matrix4 m = Matrix4::identity();
+            matrices[bone] = Matrix4::identity();
             if (entry < paletteCount && pair.m_skeletonMatrixIndex < mesh->m_skeletonMatrices.count()) {
-                m = Math::transpose(palette[entry] * mesh->m_skeletonMatrices[pair.m_skeletonMatrixIndex].toMatrix4());
+                matrices[bone] = Math::transpose(palette[entry] * mesh->m_skeletonMatrices[pair.m_skeletonMatrixIndex].toMatrix4());
             }
-            std::memcpy(out + bone * 16, &m, sizeof m);
         }
-        result = buffer->unmap(copy);
+        if (stage != nullptr) {
+            result = stage->add(buffer, copy, matrices, bones);
+        } else {
+            PDeviceContextLockGuard lock;
+            void* data = nullptr;
+            result = buffer->map(copy, &data);
+            if (result == ZE_RESULT_NO_ERROR) {
+                std::memcpy(data, matrices, std::size_t{sizeof(Matrix4)} * bones);
+                result = buffer->unmap(copy);
+            }
+        }
+        if (matrices != local) {
+            PMemoryBase::operator delete(matrices);
+        }
         if (result == ZE_RESULT_NO_ERROR) {
             buffer->m_currentBuffer = copy;
         }

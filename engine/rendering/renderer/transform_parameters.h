@@ -19,6 +19,7 @@ class PMeshSegment;
 }
 namespace PRendering {
 
+class PBonePaletteStage;
 class PMeshInstance;
 class PRendererBase;
 struct PRenderContext;
@@ -44,8 +45,10 @@ bool checkSegmentIndices(const PMeshInstance& instance, const PGeometry::PMeshSe
 
 // Rebuilds the bone palettes of every segment with bones from palette
 // (null: computed here). 13 when the arrays cannot be had; a failing map or
-// unmap ends the update with its result.
-PResult updateBonePalettes(PMeshInstance& instance, const Math::Matrix4* palette);
+// unmap ends the update with its result. With a stage the matrices are kept
+// there for the copies they go to, which become current at once; the
+// stage's commit writes them before anything drawn with them is executed.
+PResult updateBonePalettes(PMeshInstance& instance, const Math::Matrix4* palette, PBonePaletteStage* stage = nullptr);
 // Destroys both palette arrays' buffers and frees the arrays.
 void releaseBoneConstantBuffers(PMeshInstance& instance);
 

@@ -453,4 +453,47 @@ TEST_F(PRTextures, AReleaseWithCallbacksInFlightLeavesTheUploadBufferToThem) {
     EXPECT_EQ(texture.m_freeUploadBuffers.load(), 0) << "a released texture gets no buffer back";
 }
 
+TEST_F(PRTextures, TheDefaultFlushCopiesEachPaddedPageOnceTheUploadIsUnmapped) {
+    PPRTexture2D texture;
+    configure(texture, true);
+    texture.m_commitCallback = &flushIntermediatePages;
+    texture.m_padding = 2;
+    ASSERT_EQ(texture.initialize(), ZE_RESULT_NO_ERROR);
+    PPRUploadBuffer* upload = texture.m_uploadBuffers[0];
+    PPRTextureRequest requests[2];
+    for (std::uint32_t index = 0; index < 2; ++index) {
+        requests[index].m_texture = &texture;
+        requests[index].m_x = 128 * index;
+        requests[index].m_width = requests[index].m_height = 128;
+    }
+    ASSERT_EQ(texture.loadPages(requests, 2), ZE_RESULT_NO_ERROR);
+    run();
+    commandLog().clear();
+    ASSERT_EQ(texture.commitPages(m_renderer, requests, 2), ZE_RESULT_NO_ERROR);
+    const ID3D11Texture2D* source = upload->m_texture.getTexture(0);
+    const ID3D11Texture2D* destination = texture.m_physicalTextures[0].getTexture(0);
+    // The release before the list plays leaves the device textures to it.
+    ASSERT_EQ(texture.release(), ZE_RESULT_NO_ERROR);
+    run();
+    const Platform::D3D11::NullCommandLog& log = commandLog();
+    std::vector<const Platform::D3D11::NullCommand*> copies;
+    std::size_t unmapAt = log.size();
+    for (std::size_t index = 0; index < log.size(); ++index) {
+        if (log[index].kind == Platform::D3D11::NullCommandKind::CopySubresourceRegion) {
+            copies.push_back(&log[index]);
+            EXPECT_GT(index, unmapAt) << "copied after the upload was unmapped";
+        } else if (log[index].kind == Platform::D3D11::NullCommandKind::Unmap && unmapAt == log.size()) {
+            unmapAt = index;
+        }
+    }
+    ASSERT_EQ(copies.size(), 2u);
+    // The two least recently used pages, 0 and 1, at columns 0 and 1 of
+    // 132-texel pages; the upload slots likewise.
+    EXPECT_EQ(copies[0]->objects[0], destination);
+    EXPECT_EQ(copies[0]->objects[1], source);
+    EXPECT_EQ(copies[0]->args[1], 0u);
+    EXPECT_EQ(copies[1]->args[1], 132u);
+    EXPECT_EQ(copies[1]->args[2], 0u);
+}
+
 }  // namespace

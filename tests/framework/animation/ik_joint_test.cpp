@@ -8,6 +8,7 @@
 
 #include "engine/geometry/mesh.h"
 #include "engine/rendering/mesh_instance.h"
+#include "framework/animation/animation_controller.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/joint_globals.h"
 #include "framework/animation/matrix_helpers.h"
@@ -292,6 +293,54 @@ TEST_F(IkChain, DegenerateTargetsAndJointsNeverPutNaNIntoTheWorldMatrices) {
     EXPECT_TRUE(paletteFinite());
     m_model->update(1.0f / 30.0f);
     EXPECT_TRUE(paletteFinite());
+}
+
+}  // namespace
+
+namespace {
+
+// The model kit's thirty-joint rig: its clip sways every joint, and two leg
+// chains and four hair springs run on it frame after frame.
+class RigCrowd : public IkChain {
+protected:
+    void SetUp() override { DaeModelTest::SetUp(); }
+};
+
+TEST_F(RigCrowd, TheWalkClipMovesEveryJointAndTheDriversKeepThePoseFinite) {
+    ZizuzTools::ModelKitOptions options;
+    options.m_rig = true;
+    ASSERT_NE(build(0, options), nullptr);
+    m_model->m_ikEnabled = true;
+    FAnimationController* slots = m_model->getAnimationController();
+    ASSERT_NE(slots, nullptr);
+    slots->play(slots->findClipIndex("walk"), 0.0f, 0, -1.0f, -1.0f, 0.25f, false, false, false, false, 0);
+    FDaeIkJoint* chain = m_model->createIkJoint("L_Foot", "L_Thigh", true, 10);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(chain->m_links.count(), 3u);
+    chain->m_followRate = 1.0f;
+    chain->setEnabled(true, 0.0f);
+    chain->m_target = Vector3(0.15f, 1.6f, 0.3f);
+    for (const char* hair : {"Hair0", "Hair1", "Hair2", "Hair3"}) {
+        ASSERT_NE(m_model->createSpringJoint(hair), nullptr) << hair;
+    }
+    std::uint32_t instance = 0;
+    std::uint32_t pelvis = 0;
+    ASSERT_TRUE(m_model->findJointByName("Pelvis", &instance, &pelvis));
+    const Zizuz::PRendering::PMeshInstance* rig = m_model->getModelInstance(instance);
+    ASSERT_EQ(rig->m_currentPose.count(), ZizuzTools::kModelKitRigJoints);
+    for (int frame = 0; frame < 30; ++frame) {
+        m_model->update(1.0f / 60.0f);
+    }
+    const Zizuz::PGeometry::PMesh* mesh = rig->getMesh();
+    for (std::uint32_t joint = 0; joint < ZizuzTools::kModelKitRigJoints; ++joint) {
+        const Matrix4 pose = rig->m_currentPose[joint].toMatrix4();
+        const Matrix4 bind = mesh->m_defaultPose[joint].toMatrix4();
+        EXPECT_GT(Zizuz::Math::length(pose.getCol(1).getXYZ() - bind.getCol(1).getXYZ()), 1e-4f)
+            << "joint " << joint << " did not sway";
+    }
+    EXPECT_TRUE(paletteFinite());
+    // The chain bent the leg towards the raised target.
+    EXPECT_LT(Zizuz::Math::length(joint("L_Foot") - chain->m_target), 0.3f);
 }
 
 }  // namespace

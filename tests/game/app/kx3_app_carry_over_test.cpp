@@ -73,7 +73,7 @@ TEST_F(CarryOver, KindZeroCarriesWhatTheOptionByteChooses) {
         EXPECT_EQ(app.getCharacterStatus(5)->hp == 777, c.status) << "the vitals come only with the whole record";
         EXPECT_EQ(app.hasLearnedCraft(5, 105), c.crafts);
         EXPECT_EQ(areas.itemArea.sCraft[5] == 55, c.crafts) << "the S-craft that goes with the crafts";
-        EXPECT_EQ(areas.braveOrderCount == 3, c.braveOrders);
+        EXPECT_EQ(areas.itemArea.braveOrders.count() == 3, c.braveOrders);
         EXPECT_EQ(areas.itemArea.quartzSlotLevel[5][0] == 4, c.slotStates);
     }
 }
@@ -231,8 +231,8 @@ TEST_F(CarryOver, StoreClearDataTakesTheImagesCopiesAndTheLiveOnes) {
     ASSERT_EQ(m_areas->carryCraftLists[5].m_count, 2u) << "the old copy is replaced, empty ids skipped";
     EXPECT_EQ(m_areas->carryCraftLists[5].at(1), 9);
     ASSERT_EQ(m_areas->carryBraveOrderCount, 2u);
-    EXPECT_EQ(m_areas->carryBraveOrder[0].last, 3);
-    EXPECT_EQ(m_areas->carryBraveOrder[1].last, 60);
+    EXPECT_EQ(m_areas->carryBraveOrder[0].reserved1 >> 32, 3u) << "the entry's last word";
+    EXPECT_EQ(m_areas->carryBraveOrder[1].reserved1 >> 32, 60u);
 
     // A kind-3 carry-over adds the stored money to the live money.
     setSaveImageFlag(m_image, 1524);

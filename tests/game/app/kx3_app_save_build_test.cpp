@@ -139,8 +139,8 @@ TEST_F(SaveBuildTest, ListsLongerThanTheirArraysAreCut) {
     // item-info entries fill their list; the next area starts clean.
     EXPECT_EQ(getU16(image + 0x5408 + 30 * 19 + 28), 114);
     EXPECT_EQ(getU16(image + 0x5408 + 30 * 14 + 28), 0xFFFF);
-    EXPECT_EQ(getU16(image + 0x6308 + 160 * 10 + 158), game->areas().artsLists[10].at(79));
-    EXPECT_EQ(getU16(image + 0x6308 + 160 * 11), game->areas().artsLists[11].at(0));
+    EXPECT_EQ(getU16(image + 0x6308 + 160 * 10 + 158), game->areas().itemArea.arts[10][79]);
+    EXPECT_EQ(getU16(image + 0x6308 + 160 * 11), game->areas().itemArea.arts[11][0]);
     EXPECT_EQ(getI32(image + 0x7F104 + 63 * 16), 63 << 16 | 7);
     EXPECT_EQ(getI32(image + 0x7F504 + 5 * 16), -1);
     EXPECT_EQ(SaveBytes::getU64(image + 0x7EE84 + 79 * 8), (80ull << 32) + 79) << "id 79, bits 80";

@@ -16,6 +16,7 @@
 #include "game/tables/help_attach_tables.h"
 #include "game/tables/item_table.h"
 #include "game/tables/magic_table.h"
+#include "game/tables/small_tables.h"
 #include "game/tables/text_tables.h"
 #include "tests/game/draw/font_test_files.h"
 #include "tests/test_folder.h"
@@ -463,6 +464,63 @@ TEST_F(TaggedText, PayloadsNeverRunPastTheTextsBuffer) {
                              nullptr, &position, &m_speakerCharacter, &window, nullptr, nullptr, nullptr, nullptr, 1, 3,
                              buffer.size());
         EXPECT_LE(position, static_cast<std::int64_t>(buffer.size()));
+    }
+}
+
+TEST_F(TaggedText, ButtonGuidesDrawTheEntriesOfTheirDevice) {
+    const auto entry = [](int action, int x, int y, int condition) {
+        return TblTool::schemaRow("ButtonIcon", {{"group", S("CAMP_GUIDE")},
+                                                  {"action", N{action}},
+                                                  {"x", N{x}},
+                                                  {"y", N{y}},
+                                                  {"condition", N{condition}}});
+    };
+    writeRows("t_dspicon", {entry(2, 0, 0, 0), entry(3, 100, 4, 1), entry(4, 200, 8, 2)});
+    m_app.getTables().buttonIconPosition = new ButtonIconPosition();
+    actionTable()[2] = FActionBinding{11, {44, 0, 0}};
+    actionTable()[3] = FActionBinding{12, {45, 0, 0}};
+    actionTable()[4] = FActionBinding{13, {46, 0, 0}};
+    const float colour[4] = {1, 1, 1, 1};
+    m_app.setInputDeviceKind(3);
+    EXPECT_EQ(m_app.drawButtonGuide("camp_guide", 500, 600, colour), 3);
+    ASSERT_EQ(m_app.icons.size(), 2u) << "the pad-only entry is left out";
+    EXPECT_EQ(m_app.icons[0].id, 614);
+    EXPECT_EQ(m_app.icons[0].x, 500.0f);
+    EXPECT_EQ(m_app.icons[1].id, 616);
+    EXPECT_EQ(m_app.icons[1].x, 700.0f);
+    EXPECT_EQ(m_app.icons[1].y, 608.0f);
+    m_app.icons.clear();
+    m_app.setInputDeviceKind(1);
+    EXPECT_EQ(m_app.drawButtonGuide("CAMP_GUIDE", 0, 0, colour), 3);
+    ASSERT_EQ(m_app.icons.size(), 2u) << "the keyboard-only entry is left out";
+    EXPECT_EQ(m_app.icons[0].id, 752);
+    EXPECT_EQ(m_app.icons[1].id, 750);
+    EXPECT_EQ(m_app.drawButtonGuide("none", 0, 0, colour), 0);
+}
+
+// Each pass of plain text is one font-manager draw of its single run, each
+// advancing the run cache's clock once.
+TEST_F(TaggedText, PlainTextDrawsItsShadowAndOutlinePasses) {
+    FontMgr& fonts = m_app.getFontMgr();
+    const float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const struct {
+        const float* matrix;
+        std::uint32_t shadow, outline;
+        std::int32_t encoding;
+        std::uint32_t passes;
+    } cases[] = {
+        {nullptr, 0, 0, 3, 1},
+        {nullptr, 0x80000000u, 0, 3, 2},
+        {nullptr, 0x80000000u, 0xFF102030u, 3, 6},   // shadow, four outline passes, the text
+        {matrix, 0x80000000u, 0xFF102030u, 3, 10},   // with a matrix: eight outline passes
+        {nullptr, 0x80000000u, 0xFF102030u, 0, 6},
+        {matrix, 0x80000000u, 0xFF102030u, 0, 1},    // detected encodings: no shadow or outline through a matrix
+    };
+    for (const auto& c : cases) {
+        const std::uint32_t before = fonts.getUseClock();
+        (void)m_app.drawPlainTextWithMatrix(10, 20, c.matrix, "abc", 0xFFFFFF, 0, 1, 48, 1, c.shadow, c.outline,
+                                            c.encoding);
+        EXPECT_EQ(fonts.getUseClock() - before, c.passes) << c.passes;
     }
 }
 

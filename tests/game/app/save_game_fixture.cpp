@@ -87,7 +87,7 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
             (void)areas.carryCraftLists[id].add(static_cast<std::uint16_t>(200 + n));
         }
         for (std::uint32_t n = 0; n < (id == 10 ? 89u : id % 60); ++n) {
-            (void)areas.artsLists[id].add(static_cast<std::uint16_t>(v.next() % 0xFFF0));
+            (void)items.arts[id].pushBack(static_cast<std::uint16_t>(v.next() % 0xFFF0));
             (void)areas.carryArtsLists[id].add(static_cast<std::uint16_t>(v.next() % 0xFFF0));
         }
     }
@@ -126,16 +126,20 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
         }
     }
 
+    // More orders than the image keeps: the first 64 are saved.
     for (std::uint32_t n = 0; n < 70; ++n) {
-        BraveOrderEntry& entry = areas.braveOrder[areas.braveOrderCount++];
-        entry.first = static_cast<std::int32_t>(n << 16 | 7);
-        v.fill(entry.middle, 8);
-        entry.last = static_cast<std::int32_t>(v.next());
+        BraveOrder entry;
+        entry.magicId = 7;
+        entry.chrId = static_cast<std::uint16_t>(n);
+        entry.reserved0 = v.next();
+        entry.reserved1 = std::uint64_t{v.next()} << 32 | v.next();
+        (void)items.braveOrders.pushBack(entry);
     }
     for (std::uint32_t n = 0; n < 5; ++n) {
-        BraveOrderEntry& entry = areas.carryBraveOrder[areas.carryBraveOrderCount++];
-        entry.first = static_cast<std::int32_t>(n << 16);
-        entry.last = 9;
+        BraveOrder& entry = areas.carryBraveOrder[areas.carryBraveOrderCount++];
+        entry.magicId = 0;
+        entry.chrId = static_cast<std::uint16_t>(n);
+        entry.reserved1 = std::uint64_t{9} << 32;
     }
     for (std::uint32_t n = 0; n < ItemArea::kItemInfoCapacity; ++n) {
         items.itemInfoFlags[items.itemInfoCount++] = {static_cast<std::uint16_t>(n), 1u + n};

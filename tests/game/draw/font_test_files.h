@@ -19,20 +19,7 @@ namespace FontTest {
 // A glyph with a recognisable coverage: value (x + 2y + seed) mod 16.
 inline ItfTool::Glyph glyph(std::uint32_t code, std::int16_t w, std::int16_t h, std::int16_t top, std::int16_t bearing,
                             std::int16_t advance, std::uint16_t flags = 0, std::uint32_t seed = 1) {
-    ItfTool::Glyph g;
-    g.code = code;
-    g.width = w;
-    g.height = h;
-    g.top = top;
-    g.bearing = bearing;
-    g.advance = advance;
-    g.flags = flags;
-    for (std::int32_t y = 0; y < h; ++y) {
-        for (std::int32_t x = 0; x < w; ++x) {
-            g.coverage.push_back(static_cast<std::uint8_t>((x + 2 * y + seed) % 16));
-        }
-    }
-    return g;
+    return ItfTool::patternGlyph(code, w, h, top, bearing, advance, flags, seed);
 }
 
 constexpr std::uint16_t kHalf = ItfTool::kFlagHalfWidth;

@@ -2,7 +2,11 @@
 // character's slots, and the ailment tiers.
 #include "tests/game/missions/inventory_fixture.h"
 
+#include "game/app/field_scene.h"
+#include "game/battle/battle_proc.h"
+#include "game/field/field_map.h"
 #include "game/tables/magic_table.h"
+#include "game/tables/master_quartz_table.h"
 
 namespace {
 
@@ -18,7 +22,21 @@ protected:
                    item(900, 150, 9, {{"variant", N{1}}, {"stat0", N{50}}}),
                    item(901, 192, 9, {{"effect0Type", N{88}}, {"effect0Value0", N{4}}, {"effect3Type", N{88}}}),
                    item(902, 200, 9, {{"stat1", N{5}}, {"stat9", N{20}}, {"effect0Type", N{88}}}, "item_q"),
-                   item(903, 195, 9, {{"effect4Type", N{88}}, {"effect4Value2", N{-6}}})});
+                   item(903, 195, 9, {{"effect4Type", N{88}}, {"effect4Value2", N{-6}}}),
+                   // Cost multipliers: x1.5 in a quartz's first slot, the same
+                   // in its second (not read), x1/2 and a zero divisor on
+                   // equipment, and a negative one.
+                   item(910, 200, 9, {{"effect0Type", N{214}}, {"effect0Value0", N{150}}, {"effect0Value1", N{100}}},
+                        "item_q"),
+                   item(911, 200, 9, {{"effect1Type", N{214}}, {"effect1Value0", N{150}}, {"effect1Value1", N{100}}},
+                        "item_q"),
+                   item(912, 150, 9,
+                        {{"effect2Type", N{214}}, {"effect2Value0", N{1}}, {"effect2Value1", N{2}},
+                         {"effect3Type", N{214}}, {"effect3Value0", N{9}}, {"effect3Value1", N{1}}}),
+                   item(913, 190, 9, {{"effect0Type", N{214}}, {"effect0Value0", N{5}}}),
+                   item(914, 191, 9, {{"effect0Type", N{214}}, {"effect0Value0", N{-1}}, {"effect0Value1", N{1}}}),
+                   item(920, 200, 9, {{"stat4", N{6}}, {"stat5", N{-2}}, {"stat7", N{1}}}, "item_q"),
+                   item(3603, 201, 1), item(3604, 201, 1)});
         m_statItems = std::make_unique<ItemTable>();
         m_app.getTables().item = m_statItems.get();
     }
@@ -115,6 +133,141 @@ TEST_F(StatsFixture, MasterQuartzLevelsOfRecordsAndSlots) {
     EXPECT_FALSE(items().getEquippedMasterQuartzLevel(2, 0, 255, &level)) << "no table, no kind";
     EXPECT_EQ(level, 0u);
     EXPECT_FALSE(items().getEquippedMasterQuartzLevel(2, 0, 2, &level)) << "slots 0 and 1 only";
+}
+
+// Equipment and quartz now reach the status the application computes: the
+// item rows' percentage stats go to DEX and AGL, range and display value to
+// stats 13 and 14, effect 206 to stat 16; the pools keep within the maxima.
+TEST_F(StatsFixture, EquipmentAndQuartzRaiseTheEffectiveStatus) {
+    KX3App::CharacterStatus before;
+    m_app.getEffectiveStatus(4, 1, &before);
+    area().equipment[4][0] = 900;
+    area().quartz[4][3] = 902;
+    area().quartz[4][4] = 920;
+    KX3App::CharacterStatus after;
+    m_app.getEffectiveStatus(4, 1, &after);
+    EXPECT_EQ(after.str - before.str, 10);
+    EXPECT_EQ(after.ats - before.ats, 10);
+    EXPECT_EQ(after.def - before.def, 5);
+    EXPECT_EQ(after.maxHp - before.maxHp, 300u);
+    EXPECT_EQ(after.maxEp - before.maxEp, 20);
+    EXPECT_EQ(after.dex - before.dex, 6);
+    EXPECT_EQ(after.agl, 0) << "a negative total is clamped at 0";
+    EXPECT_EQ(after.mov - before.mov, 1);
+    EXPECT_EQ(after.stat13 - before.stat13, 3) << "the weapon's range";
+    EXPECT_EQ(after.stat14 - before.stat14, 2) << "its display value";
+    EXPECT_EQ(after.stat16 - before.stat16, 7) << "effect 206";
+
+    KX3App::CharacterStatus* live = m_app.getCharacterStatus(4);
+    ASSERT_NE(live, nullptr);
+    live->hp = 250;
+    m_app.refreshCharacterStatus(4);
+    EXPECT_EQ(live->maxHp, after.maxHp);
+    EXPECT_EQ(live->hp, std::min(250u, after.maxHp));
+    area().equipment[4][0] = ItemManager::kNoItem;
+    m_app.refreshCharacterStatus(4);
+    EXPECT_LE(live->hp, live->maxHp) << "taking the weapon off lowers HP to the new maximum";
+    EXPECT_EQ(live->str, before.str);
+}
+
+TEST_F(StatsFixture, MasterQuartzMaximaOverTheLevelFifteenBlocks) {
+    MasterQuartzTable table;
+    auto fill = [&](std::uint32_t index, std::uint16_t id, std::initializer_list<std::uint16_t> values) {
+        MasterQuartzRecord& r = table.quartz[index];
+        r.id = id;
+        r.levels[14].level = 15;
+        std::uint32_t n = 0;
+        for (std::uint16_t v : values) {
+            r.levels[14].statusValues[n++] = v;
+        }
+    };
+    // HP EP STR DEF ATS ADF SPD of the main block, then of the sub block.
+    fill(0, 3570, {100, 5, 30, 0, 0, 0, 2, 0, 0, 0, 40, 0, 0, 0});
+    fill(1, 3571, {90, 9, 10, 0, 0, 7, 0, 500, 0, 0, 0, 0, 0, 1});
+    fill(2, 3649, {9999, 9999, 9999, 9999, 9999, 9999, 9999, 0, 0, 0, 0, 0, 0, 0});
+    m_app.getTables().masterQuartz = &table;
+    ItemStatTotals max;
+    items().getMasterQuartzMaxStats(max, ItemManager::kNoItem);
+    EXPECT_EQ(max.hp, 500) << "the sub block of 3571";
+    EXPECT_EQ(max.ep, 9);
+    EXPECT_EQ(max.str, 30);
+    EXPECT_EQ(max.def, 40) << "3570's sub block";
+    EXPECT_EQ(max.adf, 7);
+    EXPECT_EQ(max.spd, 2);
+    EXPECT_EQ(max.ats, 0) << "3649 lies outside 3570-3648";
+    items().getMasterQuartzMaxStats(max, 3570);
+    EXPECT_EQ(max.hp, 100);
+    EXPECT_EQ(max.def, 40);
+    items().getMasterQuartzMaxStats(max, 3649);
+    EXPECT_EQ(max.ats, 9999) << "asked for by its id";
+    m_app.getTables().masterQuartz = nullptr;
+}
+
+TEST_F(StatsFixture, AMasterQuartzRewardIsMissingWhenDueAndNowhere) {
+    m_app.setWork(14, 3);
+    EXPECT_FALSE(items().isMasterQuartzRewardMissing()) << "flags 1533 and 1525 not set";
+    m_app.setFlag(1533);
+    EXPECT_FALSE(items().isMasterQuartzRewardMissing());
+    m_app.setFlag(1525);
+    EXPECT_TRUE(items().isMasterQuartzRewardMissing()) << "work 14 at 3 makes 3604 due";
+    items().addPartyItem(3604, 1);
+    EXPECT_FALSE(items().isMasterQuartzRewardMissing()) << "held";
+    items().subPartyItem(3604, 1, true);
+    area().quartz[9][1] = 3604;
+    EXPECT_FALSE(items().isMasterQuartzRewardMissing()) << "carried";
+    // Quest 5 reported or accepted (state bit 2) makes 3603 due.
+    m_app.getSaveAreas()->questRecords[5 * 64 + 2] = 2;
+    EXPECT_TRUE(items().isMasterQuartzRewardMissing());
+    m_app.getSaveAreas()->questRecords[5 * 64 + 2] = 1;
+    EXPECT_FALSE(items().isMasterQuartzRewardMissing()) << "only known";
+}
+
+TEST_F(StatsFixture, MagicCostsAndTheirMultipliers) {
+    MagicRow art;
+    art.action.category = 20;
+    art.epCost = 40;
+    const std::uint16_t ep = 77;
+    EXPECT_EQ(ItemManager::getMagicCost(&ep, nullptr), 0u);
+    EXPECT_EQ(ItemManager::getMagicCost(&ep, &art), 40u);
+    art.action.category = 21;
+    EXPECT_EQ(ItemManager::getMagicCost(&ep, &art), 77u) << "kind 21 costs the caster's EP";
+    EXPECT_EQ(ItemManager::getMagicCost(nullptr, &art), 40u);
+
+    EXPECT_EQ(items().scaleMagicCost(5, 40), 40);
+    area().quartz[5][3] = 910;
+    area().quartz[5][4] = 911;
+    area().quartz[5][0] = 910;
+    EXPECT_EQ(items().scaleMagicCost(5, 40), 60) << "x1.5; the second slot and the master slots are not read";
+    area().equipment[5][0] = 912;
+    area().equipment[5][1] = 913;
+    EXPECT_EQ(items().scaleMagicCost(5, 40), 30) << "x1/2 from the first effect 214; divisor 0 skipped";
+    EXPECT_EQ(items().scaleMagicCost(64, 40), 40);
+
+    FieldMap field(0, &m_app);
+    m_app.m_currentScene = &field;
+    BattleProc battle(&field);
+    field.setBattleProc(&battle);
+    field.setBattleRunning(true);
+    battle.setupBattle(0, 0);
+    ASSERT_TRUE(battle.setBattleEffect(5, 326, 200));
+    EXPECT_EQ(items().scaleMagicCost(5, 40), 30) << "not on the field";
+    EXPECT_EQ(items().scaleCostInBattle(5, 40), 40);
+    battle.setOnField(5, true);
+    EXPECT_EQ(items().scaleMagicCost(5, 40), 60) << "75 x 200%";
+    EXPECT_EQ(items().scaleCostInBattle(5, 40), 80);
+    ASSERT_TRUE(battle.setBattleEffect(5, 314, 50));
+    EXPECT_EQ(items().scaleMagicCost(5, 40), 14) << "314 before 326: 75 x 50% is 37";
+    EXPECT_EQ(items().scaleCostInBattle(5, 40), 80) << "only 326 here";
+    ASSERT_TRUE(battle.setBattleEffect(5, 326, 0x2000000 | 50));
+    EXPECT_EQ(items().scaleCostInBattle(5, 40), 40) << "the keep bit";
+    field.setBattleRunning(false);
+    EXPECT_EQ(items().scaleCostInBattle(5, 40), 40) << "no battle runs";
+    EXPECT_EQ(items().scaleMagicCost(5, 40), 30);
+
+    area().equipment[5][2] = 914;
+    EXPECT_EQ(items().scaleMagicCost(5, 40), 40) << "a negative factor leaves the cost";
+    field.setBattleProc(nullptr);
+    m_app.m_currentScene = nullptr;
 }
 
 }  // namespace

@@ -17,6 +17,9 @@
 #include "engine/serialization/cluster_reader.h"
 #include "engine/terrain/terrain_dynamic_mesh.h"
 #include "engine/terrain/terrain_map.h"
+#include "engine/terrain/terrain_mesh_instance.h"
+#include "engine/d3d11/device_context_lock.h"
+#include "engine/d3d11/render_interface.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/terrain/terrain_test_support.h"
 #include "tests/support/png_writer.h"
@@ -172,6 +175,38 @@ TEST_F(TerrainWriter, HeightsComeFromAPngAndTheCommandWritesWhatItChecks) {
     ASSERT_EQ(std::system(damaged.c_str()), 0);
     const std::string refused = tool + " check " + path("cut.clu") + " > /dev/null 2>&1";
     EXPECT_NE(std::system(refused.c_str()), 0);
+}
+
+TEST_F(TerrainWriter, ATerrainWithItsInstanceIsSetUpByTheLoad) {
+    {
+        // The instance's streaming textures are made on a device.
+        PDeviceContextLockGuard lock;
+        PRendering::PRenderInterface& renderInterface = PRendering::getRenderInterfaceLocked();
+        if (!renderInterface.hasDevice()) {
+            ASSERT_EQ(renderInterface.createDeviceAndSwapChain(64, 64, 1, true, false, nullptr), ZE_RESULT_NO_ERROR);
+        }
+    }
+    TerrainClusterSpec spec;
+    spec.m_heightmapFile = "field_h";
+    spec.m_heights = {1024, 1024, 128, 4, 2};
+    spec.m_heightResidentLevel = 2;
+    spec.m_withInstance = true;
+    ASSERT_TRUE(writeTerrainLevels(path("field_h"), spec.m_heights, [](std::uint32_t x, std::uint32_t) { return x * 60; }));
+    std::vector<std::string> problems;
+    const std::vector<std::uint8_t> bytes = writeTerrainCluster(spec, ByteOrder::kLittle, &problems);
+    ASSERT_TRUE(problems.empty()) << problems[0];
+    PCluster cluster;
+    ZizuzTest::RecordingSink sink;
+    ASSERT_EQ(load(bytes, cluster), ZE_RESULT_NO_ERROR);
+    auto* instance = first<PTerrainDynamicMeshInstance>(cluster);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_TRUE(instance->isInitialized());
+    EXPECT_NE(instance->m_heightmapTexture, nullptr);
+    EXPECT_EQ(instance->getTerrainMesh(), first<PTerrainDynamicMesh>(cluster));
+    EXPECT_EQ(instance->m_root.m_width, 1024u);
+    EXPECT_TRUE(sink.contains(2, "Terrain: allocated main memory: "));
+    cluster.releaseContents();
+    ASSERT_EQ(setMediaDirectory(nullptr), ZE_RESULT_NO_ERROR);
 }
 
 }  // namespace

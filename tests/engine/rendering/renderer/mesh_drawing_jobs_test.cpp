@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "engine/core/worker_pool.h"
+#include "engine/d3d11/structured_buffer_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/geometry/mesh.h"
 #include "engine/geometry/mesh_segment.h"
@@ -148,6 +151,76 @@ TEST_F(MeshDrawingJobs, EachRecordFindsItsCountersRaisedWhenTheRenderThreadRunsI
     EXPECT_EQ(m_fixture.m_texture->m_buffers.at(0)->m_useCount, 0);
     PGeometry::PMeshSegment& segment = instances[0]->m_mesh->m_meshSegments[0];
     EXPECT_EQ(segment.m_vertexData[0].m_buffers.at(0)->m_useCount, 0);
+}
+
+std::atomic<std::uint32_t> g_palettesChecked{0};
+std::atomic<std::uint32_t> g_palettesWrong{0};
+
+// On the render thread: the palette copy the record's transform block names
+// holds the transposes of the block's own bone matrices, one per bone of the
+// record's segment.
+void checkPalette(PRenderInterface&, PRenderBindingState&, PRenderCommand& command) {
+    namespace Layout = ZizuzTools::DrawFixtureLayout;
+    const PRenderInstanceFields fields = readRenderInstanceRecord(command);
+    const auto* transforms = static_cast<const std::uint8_t*>(fields.m_parameterSets[kParameterSetTransforms]);
+    PStructuredBuffer* palette = nullptr;
+    std::uint32_t copy = 0;
+    if (transforms != nullptr) {
+        std::memcpy(&copy, transforms + Layout::kBonePalette + 4, sizeof copy);
+        std::memcpy(&palette, transforms + Layout::kBonePalette + 16, sizeof palette);
+    }
+    const std::uint32_t bones = fields.m_meshSegment != nullptr ? fields.m_meshSegment->m_skinBones.count() : 0;
+    const void* data = nullptr;
+    if (palette != nullptr && bones != 0 && palette->mapForRead(copy, &data) == ZE_RESULT_NO_ERROR) {
+        for (std::uint32_t bone = 0; bone < bones; ++bone) {
+            Math::Matrix4 written;
+            Math::Matrix4 parameter;
+            std::memcpy(static_cast<void*>(&written), static_cast<const std::uint8_t*>(data) + 64 * bone, sizeof written);
+            std::memcpy(static_cast<void*>(&parameter), transforms + Layout::kBoneMatrices + 64 * bone, sizeof parameter);
+            const Math::Matrix4 expected = Math::transpose(parameter);
+            for (int column = 0; column < 4; ++column) {
+                for (int row = 0; row < 4; ++row) {
+                    if (std::fabs(written.getElem(column, row) - expected.getElem(column, row)) > 1e-5f) {
+                        g_palettesWrong.fetch_add(1);
+                        column = row = 4;
+                    }
+                }
+            }
+        }
+        (void)palette->unmapAfterRead(copy);
+        g_palettesChecked.fetch_add(1);
+    }
+    releaseCommandReferences(command);
+}
+
+// Render jobs write the bone palettes of their skinned meshes at their end,
+// in one hold of the device context: each draw still finds its palette
+// written when the render thread runs it, frame after frame, over more than
+// one batch.
+TEST_F(MeshDrawingJobs, EachSkinnedDrawFindsItsBonePaletteWrittenWhenItRuns) {
+    PGeometry::PMesh* mesh = ZizuzTools::buildSkinnedMesh(m_cluster, m_fixture);
+    ASSERT_NE(mesh, nullptr);
+    std::vector<PMeshInstance*> instances;
+    for (std::uint32_t index = 0; index < kJobBatchInstances + 6; ++index) {
+        instances.push_back(ZizuzTools::buildInstance(m_cluster, mesh, static_cast<float>(index)));
+    }
+    g_palettesChecked = 0;
+    g_palettesWrong = 0;
+    const PRenderInstanceHook previous = getRenderInstanceHook(kOpcodeRenderInstance);
+    setRenderInstanceHook(kOpcodeRenderInstance, &checkPalette);
+    for (std::uint32_t frame = 0; frame < 3; ++frame) {
+        for (std::uint32_t index = 0; index < instances.size(); ++index) {
+            const float angle = 0.1f * static_cast<float>(frame * 100 + index);
+            instances[index]->setPoseTransform(1, PMatrix4(Math::Matrix4::rotationZ(angle) *
+                                                           Math::Matrix4::translation(Math::Vector3(0, 1, 0))));
+        }
+        ASSERT_EQ(draw(instances), ZE_RESULT_NO_ERROR);
+        run();
+        m_renderer.m_frameCounter += 1;
+    }
+    setRenderInstanceHook(kOpcodeRenderInstance, previous);
+    EXPECT_GE(g_palettesChecked.load(), 3 * instances.size()) << "every frame's skinned draws named a palette";
+    EXPECT_EQ(g_palettesWrong.load(), 0u);
 }
 
 TEST_F(MeshDrawingJobs, TheAttributePartOfThePassTestAppliesOnlyWithJobRenderers) {

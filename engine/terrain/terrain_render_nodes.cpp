@@ -1,0 +1,161 @@
+// Render-node pages, texture levels, mismatch and adjacency masks, clips.
+#include "engine/terrain/terrain_render_nodes.h"
+#include "engine/terrain/terrain_bits.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/terrain/pr_texture.h"
+#include "engine/terrain/terrain_mesh_instance.h"
+#include "engine/terrain/terrain_quadtree.h"
+
+namespace Zizuz {
+namespace PTerrain {
+
+namespace {
+
+// Path codes interleave x (even bits) and z (odd bits, 1 the lower z half):
+// the codes of the same-size neighbours, each with the byte of the mask that
+// faces it.
+struct Neighbour {
+    std::uint32_t m_code;
+    std::uint32_t m_edgeShift;
+};
+
+void neighboursOf(std::uint32_t a, Neighbour out[4]) {
+    out[0] = {(a & 0xAAAAAAAAu) | (((a | 0x2AAAAAAAu) + 1) & 0x55555555u), kEdgeLargerXShift};
+    out[1] = {(a & 0xAAAAAAAAu) | (((a & 0xD5555555u) - 1) & 0x55555555u), kEdgeSmallerXShift};
+    // z' grows toward smaller z.
+    out[2] = {(a & 0x55555555u) | (((a | 0x55555555u) + 2) & 0xAAAAAAAAu), kEdgeSmallerZShift};
+    out[3] = {(a & 0x55555555u) | (((a & 0xAAAAAAAAu) - 1) & 0xAAAAAAAAu), kEdgeLargerZShift};
+}
+
+std::uint32_t oppositeEdge(std::uint32_t shift) {
+    switch (shift) {
+        case kEdgeLargerXShift:
+            return kEdgeSmallerXShift;
+        case kEdgeSmallerXShift:
+            return kEdgeLargerXShift;
+        case kEdgeSmallerZShift:
+            return kEdgeLargerZShift;
+        default:
+            return kEdgeSmallerZShift;
+    }
+}
+
+std::uint32_t pageLevelOf(const PTerrainRenderNode& record) {
+    return static_cast<std::uint32_t>(record.m_heightmapPage.m_description[2]);
+}
+
+}  // namespace
+
+std::uint32_t terrainTextureLevel(float distance, std::uint32_t level, float mipLevelBias, float inverseMipLevelFactor,
+                                  std::uint32_t mipCount) {
+    const float scaled = std::max(distance - mipLevelBias, 0.0f) * inverseMipLevelFactor + 1.0f;
+    std::uint32_t texture = static_cast<std::uint32_t>(std::log2(scaled));
+    texture = std::min(texture, mipCount);
+    return std::max(texture, level);
+}
+
+std::uint32_t terrainMismatchMask(std::uint32_t level, std::uint32_t pageLevel, std::uint32_t maxShift) {
+    if (pageLevel < level) {
+        return 0xFFFFFFFFu;
+    }
+    const std::uint32_t shift = std::min(pageLevel - level, maxShift);
+    return shift >= 32 ? 0 : 0xFFFFFFFFu << shift;
+}
+
+void completeTerrainRenderNodes(PTerrainViewContext& view, std::uint32_t heightmapPageSize) {
+    PInternal::PPRTexture2D* heights = view.m_heightmapTexture;
+    const std::uint32_t nodeSize = view.m_renderNodeSize;
+    if (nodeSize == 0) {
+        return;
+    }
+    const std::uint32_t pageShift = lowestSetBit(heightmapPageSize / nodeSize);
+    for (std::uint32_t index = 0; index < view.m_renderNodeCount; ++index) {
+        PTerrainRenderNode& record = view.m_renderNodes[index];
+        record.m_heightmapPage = PTerrainPage();
+        if (heights == nullptr || record.m_node == nullptr) {
+            continue;
+        }
+        const std::uint32_t level = std::max(record.m_level, pageShift) - pageShift;
+        const PInternal::PPRPageDescription page = heights->sample(record.m_node->m_x, record.m_node->m_z, level);
+        if (page.m_state == PInternal::PPRPageDescription::kStateMissing || page.m_physicalTexture == nullptr) {
+            continue;
+        }
+        // Texel steps of the node's level, not the page's.
+        const float toNode = static_cast<float>(1u << (record.m_level - level));
+        record.m_heightmapPage.m_texture = page.m_physicalTexture;
+        record.m_heightmapPage.m_placement[0] = page.m_xOffset;
+        record.m_heightmapPage.m_placement[1] = page.m_yOffset;
+        record.m_heightmapPage.m_placement[2] = page.m_xScale * toNode;
+        record.m_heightmapPage.m_placement[3] = page.m_yScale * toNode;
+        record.m_heightmapPage.m_description[0] = page.m_physicalWidth;
+        record.m_heightmapPage.m_description[1] = page.m_physicalHeight;
+        record.m_heightmapPage.m_description[2] = page.m_levelUsed;
+        record.m_mismatchMask = terrainMismatchMask(record.m_level, pageLevelOf(record), view.m_maxStitchShift);
+    }
+}
+
+void stitchTerrainRenderNodes(PTerrainViewContext& view) {
+    const std::uint32_t count = view.m_renderNodeCount;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        for (std::uint32_t j = i + 1; j < count; ++j) {
+            PTerrainRenderNode* deeper = &view.m_renderNodes[j];
+            PTerrainRenderNode* other = &view.m_renderNodes[i];
+            if (deeper->m_node == nullptr || other->m_node == nullptr) {
+                continue;
+            }
+            if (other->m_node->m_depth > deeper->m_node->m_depth) {
+                std::swap(deeper, other);
+            }
+            const std::uint32_t shift = 2 * (deeper->m_node->m_depth - other->m_node->m_depth);
+            if (shift >= 32) {
+                continue;
+            }
+            Neighbour neighbours[4];
+            neighboursOf(deeper->m_node->m_path, neighbours);
+            const Neighbour* found = nullptr;
+            for (const Neighbour& neighbour : neighbours) {
+                if ((neighbour.m_code >> shift) == other->m_node->m_path) {
+                    found = &neighbour;
+                    break;
+                }
+            }
+            if (found == nullptr) {
+                continue;
+            }
+            const std::uint32_t deeperLevel = std::max(deeper->m_level, pageLevelOf(*deeper));
+            const std::uint32_t otherLevel = std::max(other->m_level, pageLevelOf(*other));
+            if (deeperLevel == otherLevel) {
+                continue;
+            }
+            // The finer of the two clears the low bits of its edge toward the other.
+            const bool deeperFiner = deeperLevel < otherLevel;
+            PTerrainRenderNode& finer = deeperFiner ? *deeper : *other;
+            const std::uint32_t finerLevel = deeperFiner ? deeperLevel : otherLevel;
+            const std::uint32_t coarserLevel = deeperFiner ? otherLevel : deeperLevel;
+            const std::uint32_t edge = deeperFiner ? found->m_edgeShift : oppositeEdge(found->m_edgeShift);
+            const std::uint32_t pageLevel = pageLevelOf(finer);
+            const std::uint32_t pageExcess = pageLevel > finer.m_level ? pageLevel - finer.m_level : 0;
+            const std::uint32_t bits = std::min(coarserLevel - finerLevel + pageExcess, view.m_maxStitchShift);
+            finer.m_adjacencyMask &= ~(((1u << bits) - 1) << edge);
+        }
+    }
+}
+
+void terrainBlockClip(const PQuadtreeNode& node, std::uint32_t level, std::uint32_t renderNodeSize, std::uint32_t width,
+                      std::uint32_t height, std::uint32_t clip[4]) {
+    const std::uint32_t margin =
+        renderNodeSize != 0 ? 1u << lowestSetBit(std::max(width, height) / renderNodeSize) : 0;
+    const std::uint32_t n = renderNodeSize;
+    clip[0] = node.m_x < margin ? std::min((margin - node.m_x) >> level, n) : 0;
+    clip[1] = node.m_z < margin ? std::min((margin - node.m_z) >> level, n) : 0;
+    const std::uint64_t right = std::uint64_t{node.m_x} + node.m_width + margin;
+    const std::uint64_t bottom = std::uint64_t{node.m_z} + node.m_height + margin;
+    clip[2] = n - (right > width ? std::min(static_cast<std::uint32_t>((right - width) >> level), n) : 0);
+    clip[3] = n - (bottom > height ? std::min(static_cast<std::uint32_t>((bottom - height) >> level), n) : 0);
+}
+
+}  // namespace PTerrain
+}  // namespace Zizuz

@@ -1,0 +1,71 @@
+// Fuzz target of the tagged text: the bytes, as an exactly sized buffer, are
+// measured (with and without a window), run through the event pass with a
+// window, a speaker and a typing clock, drawn through the font manager onto
+// the null device, and searched, copied and rewritten as button tags, in
+// both encodings; nothing past the buffer may be read.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "fuzz/text_fuzz_support.h"
+#include "game/app/kx3_app.h"
+#include "game/app/tagged_text_bytes.h"
+#include "game/draw/window_family.h"
+#include "game/field/char_work.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    TextFuzz::startRendering();
+    static const TextFuzz::Folder folder("tagged_text");
+    static KX3App* app = [] {
+        auto* made = new KX3App();
+        const ItfTool::Bytes font = ItfTool::writeItf(48, TextFuzz::smallFontGlyphs());
+        const std::string path = folder.write("font.itf", font.data(), font.size());
+        FontMgr& fonts = made->getFontMgr();
+        if (fonts.init(nullptr, nullptr, 1, 4, 0) && fonts.loadFont(path.c_str()) >= 0) {
+            (void)fonts.selectFont(0);
+        }
+        return made;
+    }();
+    static CharWork speaker(3);
+    const std::vector<char> text(data, data + size);
+    const char* bytes = text.empty() ? "" : text.data();
+    const std::size_t textSize = text.empty() ? 1 : text.size();
+
+    for (std::int32_t encoding : {3, 0}) {
+        TextWindow window;
+        float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        float width = 0.0f;
+        float height = 0.0f;
+        app->drawTaggedText(nullptr, 0, 0, bytes, colour, 0, 1, 48, 1, nullptr, 2, 0, true, false, nullptr, nullptr,
+                            nullptr, nullptr, &window, nullptr, &width, &height, nullptr, 1, encoding, textSize);
+        app->drawTaggedText(nullptr, 0, 0, bytes, colour, 0, 1, 30, 1.5f, nullptr, 0, 1, true, false, nullptr, nullptr,
+                            nullptr, &speaker, nullptr, nullptr, &width, &height, nullptr, 1, encoding, textSize);
+        std::int64_t pageStart = 0;
+        std::int64_t position = 0;
+        float typing = 0.3f;
+        float speed = 1.0f;
+        for (int pass = 0; pass < 3; ++pass) {
+            app->drawTaggedText(nullptr, 0, 0, bytes, colour, 0, 1, 48, 1, nullptr, 0, 0, false, true, &typing,
+                                &pageStart, &position, &speaker, &window, &speed, nullptr, nullptr, nullptr, 1, encoding,
+                                textSize);
+            if (position < 0 || static_cast<std::size_t>(position) > textSize) {
+                __builtin_trap();
+            }
+            app->drawTaggedText(nullptr, 100, 100, bytes, colour, 0, 1, 48, 1, nullptr, 0, 0, false, false, &typing,
+                                &pageStart, &position, &speaker, &window, &speed, nullptr, nullptr, nullptr, 1,
+                                encoding, textSize);
+            // The next page starts after the page break that stopped this one.
+            pageStart = position;
+            typing = typing < 10000.0f ? typing + 0.5f : 0.1f;
+        }
+    }
+    (void)findInTaggedText(bytes, "#176I", textSize);
+    (void)taggedTextLength(bytes, textSize);
+    char out[400];
+    (void)copyTaggedText(out, sizeof out, bytes, textSize);
+    for (std::int32_t device : {1, 3}) {
+        app->setInputDeviceKind(device);
+        (void)app->expandButtonTags(out, sizeof out, bytes, device == 3, textSize);
+    }
+    return 0;
+}
