@@ -3,6 +3,8 @@
 // exit, the fixed-step frame driver, rendering and the physics step.
 #include "framework/app/game_application.h"
 
+#include <cstdlib>
+
 #include "engine/core/engine_string.h"
 #include "engine/core/log.h"
 #include "engine/core/profiler.h"
@@ -171,11 +173,17 @@ Zizuz::PResult FGameApplication::initApplication(char** arguments, std::uint32_t
     // Under a fixed time step (command files, sessions, replays) sound runs
     // in lock step with the frames, so that what it answers is the same on
     // every run.
-    if (auto* sound = dynamic_cast<FSound*>(m_soundManager); sound != nullptr && fixedTimestep > 0.0f) {
-        sound->setLockStep(true);
+    auto* lockStepSound = dynamic_cast<FSound*>(m_soundManager);
+    if (lockStepSound != nullptr && fixedTimestep > 0.0f) {
+        lockStepSound->setLockStep(true);
     }
     if ((result = m_soundManager->init()) != 0) {
         return static_cast<Zizuz::PResult>(result);
+    }
+    // What a lock-step run plays, kept as a file when asked.
+    if (const char* capture = std::getenv("KORVANE_SOUND_CAPTURE");
+        capture != nullptr && lockStepSound != nullptr && lockStepSound->isLockStep()) {
+        lockStepSound->setLockStepCapture(capture);
     }
 
     {

@@ -35,6 +35,7 @@ int failed(std::uint32_t level, const char* call, Audio::Result result) {
 }  // namespace
 
 FSound::~FSound() {
+    finishLockStepCapture();
     for (ChannelVoices*& set : m_channelVoices) {
         delete set;
         set = nullptr;
@@ -276,6 +277,7 @@ int FSound::terminate() {
         Audio::releaseEngine(m_engine);
         m_engine = nullptr;
     }
+    finishLockStepCapture();
     return FSoundBase::terminate();
 }
 

@@ -89,6 +89,10 @@ public:
     void advanceLockStep(float seconds, std::int16_t* out);
     // The frames advanceLockStep (seconds) mixes.
     std::uint32_t lockStepFrames(float seconds) const;
+    // Lock step: every frame mixed from now on is also written to a WAV file
+    // (48 kHz stereo 16-bit), finished at terminate; false when it cannot be
+    // created.
+    bool setLockStepCapture(const char* path);
 
     // One step of a music channel's reader (the stream thread's work); 1
     // when the channel has no sound.
@@ -108,6 +112,7 @@ private:
     int createMusicVoice(std::uint32_t index);
     int submitStreamBuffer(FSoundChannelController* channel, std::uint32_t index);
     FSoundStreamParamsWin32* streamOf(FSoundChannelController* channel) const;
+    void finishLockStepCapture();
     static std::uint64_t streamThreadMain(void* self);
     static void bufferEndCallback(void* self, void* context);
 
@@ -122,4 +127,6 @@ private:
     double m_lockStepTime = 0.0;
     double m_lockStepTicked = 0.0;
     double m_lockStepFrames = 0.0;
+    std::int64_t m_capture = -1;
+    std::uint64_t m_capturedFrames = 0;
 };

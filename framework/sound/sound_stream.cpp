@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/thread.h"
 #include "framework/core/text_helpers.h"
@@ -12,6 +13,7 @@
 #include "framework/sound/sound_channel_controller.h"
 #include "framework/sound/sound_data.h"
 #include "framework/sound/sound_stream_params.h"
+#include "platform/os/file.h"
 
 namespace Audio = Platform::Audio;
 
@@ -291,7 +293,73 @@ void FSound::advanceLockStep(float seconds, std::int16_t* out) {
     }
     const std::uint32_t frames = lockStepFrames(seconds);
     m_lockStepFrames += static_cast<double>(seconds) * Audio::kEngineRate;
+    std::vector<std::int16_t> captured;
+    if (out == nullptr && m_capture >= 0) {
+        captured.resize(std::size_t{frames} * 2);
+        out = captured.data();
+    }
     Audio::advanceEngine(m_engine, frames, out);
+    if (m_capture >= 0) {
+        std::uint32_t written = 0;
+        Platform::writeFile(static_cast<Platform::FileHandle>(m_capture), out, frames * 4, &written);
+        m_capturedFrames += written / 4;
+    }
+}
+
+namespace {
+
+// A 48 kHz stereo 16-bit WAV header for that many frames.
+void captureHeader(std::uint8_t* header, std::uint64_t frames) {
+    const auto data = static_cast<std::uint32_t>(frames * 4 > 0xFFFFFFDBull ? 0xFFFFFFDBull : frames * 4);
+    auto put32 = [header](std::uint32_t at, std::uint32_t value) {
+        for (int n = 0; n < 4; ++n) {
+            header[at + n] = static_cast<std::uint8_t>(value >> (8 * n));
+        }
+    };
+    std::memcpy(header, "RIFF", 4);
+    put32(4, 36 + data);
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    put32(16, 16);
+    put32(20, 1 | (2u << 16));
+    put32(24, Audio::kEngineRate);
+    put32(28, Audio::kEngineRate * 4);
+    put32(32, 4 | (16u << 16));
+    std::memcpy(header + 36, "data", 4);
+    put32(40, data);
+}
+
+}  // namespace
+
+bool FSound::setLockStepCapture(const char* path) {
+    Platform::FileHandle handle = Platform::kInvalidFileHandle;
+    if (path == nullptr || Platform::openFileForWriting(path, &handle) != Platform::FileStatus::Ok) {
+        frameworkLog(1, "FSound: cannot write the sound capture: %s\n", path != nullptr ? path : "");
+        return false;
+    }
+    finishLockStepCapture();
+    Platform::truncateFile(handle);
+    std::uint8_t header[44];
+    captureHeader(header, 0);
+    std::uint32_t written = 0;
+    Platform::writeFile(handle, header, sizeof header, &written);
+    m_capture = handle;
+    m_capturedFrames = 0;
+    return true;
+}
+
+void FSound::finishLockStepCapture() {
+    if (m_capture < 0) {
+        return;
+    }
+    const auto handle = static_cast<Platform::FileHandle>(m_capture);
+    std::uint8_t header[44];
+    captureHeader(header, m_capturedFrames);
+    std::uint64_t position = 0;
+    std::uint32_t written = 0;
+    Platform::seekFile(handle, 0, Platform::SeekOrigin::Begin, &position);
+    Platform::writeFile(handle, header, sizeof header, &written);
+    Platform::closeFile(handle);
+    m_capture = -1;
 }
 
 int FSound::playSeAndWait(const char* name, bool loop, std::int32_t category, float volume, float fadeIn,

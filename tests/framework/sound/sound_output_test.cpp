@@ -331,6 +331,43 @@ TEST(SoundLockStep, AStopWithAFadeTakesItsTicksExactly) {
     soundMixSettings().reset();
 }
 
+TEST(SoundLockStep, TheFramesMixedCanBeKeptAsAFile) {
+    ZizuzTest::RecordingSink sink;
+    TestSupport::ScratchRoot root("sound_capture");
+    soundMixSettings().reset();
+    SoundTool::WavSpec spec;
+    spec.rate = 48000;
+    spec.samples = SoundTool::tone(1000.0, 48000, 24000, 1, 0.5);
+    const std::string tone = (root.path() / "tone.wav").string();
+    ASSERT_TRUE(SoundTool::writeFile(tone, SoundTool::writeWav(spec)));
+    const std::string capture = (root.path() / "capture.wav").string();
+    FSound sound;
+    sound.setLockStep(true);
+    ASSERT_EQ(sound.init(), 0);
+    ASSERT_TRUE(sound.setLockStepCapture(capture.c_str()));
+    EXPECT_FALSE(sound.setLockStepCapture((root.path() / "no" / "such" / "folder.wav").string().c_str()));
+    ASSERT_EQ(sound.playSe(tone.c_str(), false, 1, 1.0f, 0, 0, 0, 0, -1, nullptr, 8, false, 0), 0);
+    std::uint32_t frames = 0;
+    for (int n = 0; n < 45; ++n) {
+        frames += sound.lockStepFrames(1.0f / 60.0f);
+        sound.advanceLockStep(1.0f / 60.0f, nullptr);
+    }
+    EXPECT_EQ(frames, 36000u) << "three quarters of a second";
+    EXPECT_EQ(sound.terminate(), 0);
+    std::uint16_t channels = 0;
+    std::uint32_t rate = 0;
+    const std::vector<std::int16_t> samples = SoundTool::readWavSamples(capture, &channels, &rate);
+    EXPECT_EQ(channels, 2u);
+    EXPECT_EQ(rate, 48000u);
+    ASSERT_EQ(samples.size(), std::size_t{frames} * 2) << "every frame, in the header too";
+    const std::vector<double> left = side(samples, 0);
+    const std::size_t first = firstLoud(left);
+    ASSERT_LT(first + 19200, left.size());
+    EXPECT_NEAR(frequency(left, first + 2400, 14400), 1000.0, 1.0);
+    EXPECT_NEAR(peakOf(left, first + 2400, 14400), 0.7, 0.01);
+    soundMixSettings().reset();
+}
+
 TEST(SoundLockStep, TheVoiceRefusesWhatItCannotPlay) {
     ZizuzTest::RecordingSink sink;
     TestSupport::ScratchRoot root("sound_refusals");
