@@ -368,6 +368,29 @@ TEST(SoundLockStep, TheFramesMixedCanBeKeptAsAFile) {
     soundMixSettings().reset();
 }
 
+TEST(SoundLockStep, TheMasterVolumeActsTwice) {
+    ZizuzTest::RecordingSink sink;
+    TestSupport::ScratchRoot root("sound_master");
+    soundMixSettings().reset();
+    SoundTool::WavSpec spec;
+    spec.rate = 48000;
+    spec.samples = SoundTool::tone(1000.0, 48000, 48000, 1, 0.5);
+    const std::string tone = (root.path() / "tone.wav").string();
+    ASSERT_TRUE(SoundTool::writeFile(tone, SoundTool::writeWav(spec)));
+    FSound sound;
+    sound.setLockStep(true);
+    ASSERT_EQ(sound.init(), 0);
+    ASSERT_EQ(sound.setMasterVolume(0.5f), 0);
+    ASSERT_EQ(sound.playSe(tone.c_str(), false, 1, 1.0f, 0, 0, 0, 0, -1, nullptr, 8, false, 0), 0);
+    std::vector<std::int16_t> out(std::size_t{sound.lockStepFrames(0.25f)} * 2);
+    sound.advanceLockStep(0.25f, out.data());
+    // 0.5 of full scale, category 0.7, channel volume 2, and the master at
+    // the device and in the channel's level.
+    EXPECT_NEAR(peakOf(side(out, 0), 2400, 4800), 0.5 * 0.7 * 2.0 * 0.25, 0.005);
+    EXPECT_EQ(sound.terminate(), 0);
+    soundMixSettings().reset();
+}
+
 TEST(SoundLockStep, TheVoiceRefusesWhatItCannotPlay) {
     ZizuzTest::RecordingSink sink;
     TestSupport::ScratchRoot root("sound_refusals");
