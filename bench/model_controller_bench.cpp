@@ -23,7 +23,7 @@
 #include "framework/animation/ik_joint.h"
 #include "framework/animation/joint_globals.h"
 #include "framework/animation/spring_joint.h"
-#include "fuzz/model_controller_setup.h"
+#include "tests/framework/animation/model_controller_alone.h"
 #include "tools/cluster/model_kit.h"
 
 namespace {

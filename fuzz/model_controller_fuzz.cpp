@@ -22,7 +22,7 @@
 #include "framework/animation/joint_globals.h"
 #include "framework/animation/model_nodes.h"
 #include "framework/animation/spring_joint.h"
-#include "fuzz/model_controller_setup.h"
+#include "tests/framework/animation/model_controller_alone.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/cluster.h"
-#include "fuzz/model_controller_setup.h"
+#include "tests/framework/animation/model_controller_alone.h"
 #include "tools/cluster/model_kit.h"
 #include "tools/cluster/object_graph_writer.h"
 

@@ -366,18 +366,24 @@ void PTerrainDynamicMeshInstance::select(PTerrainViewContext& view, PQuadtreeNod
     record.m_distance = distance;
 }
 
-PResult PTerrainDynamicMeshInstance::updateForView(const PCamera& camera, const Math::Matrix4& cameraWorld) {
+PResult PTerrainDynamicMeshInstance::updateForView(const PCamera& camera, const Math::Matrix4& cameraWorld, float aspect) {
     if (!isInitialized()) {
         return ZE_RESULT_NOT_INITIALIZED;
     }
     const Math::Matrix4 world = m_worldMatrix.getMatrix().toMatrix4();
     const Math::Matrix4 clip = camera.m_projectionMatrix * camera.m_viewMatrix.toMatrix4() * world;
-    const Math::Vector3 local = (Math::inverse(world) * cameraWorld).getTranslation();
+    const Math::Matrix4 cameraInTerrain = Math::inverse(world) * cameraWorld;
+    Math::Vector3 local = cameraInTerrain.getTranslation();
+    float depthBias = 0.0f;
+    if (camera.m_projectionMatrix.getRow(3).getW() >= 0.01f) {
+        local = local + cameraInTerrain.getCol(2).getXYZ() * aspect;
+        depthBias = aspect;
+    }
     PTerrainViewContext& view = m_views[m_writeIndex];
     view.m_referencePoint[0] = local.getX();
     view.m_referencePoint[1] = local.getY();
     view.m_referencePoint[2] = local.getZ();
-    view.m_depthBiasDistance = 0.0f;
+    view.m_depthBiasDistance = depthBias;
     view.m_renderNodeCount = 0;
     select(view, view.m_root, clip);
     completeTerrainRenderNodes(view, getTerrainMesh()->m_heightmap->m_pageSize);

@@ -119,7 +119,10 @@ class PTerrainDynamicMeshInstance : public PRendering::PDynamicMeshInstance {
     // camera sees at their level of detail, nearest first. When every other
     // context waits undrawn, the wait for a draw is bounded and then the
     // oldest prepared view is dropped (one level-1 line).
-    PResult updateForView(const PCamera& camera, const Math::Matrix4& cameraWorld);
+    // An orthographic camera (projection element 4, 4 at least 0.01) moves
+    // the reference point back along its third axis by its aspect value,
+    // which also becomes the view's depth-bias distance.
+    PResult updateForView(const PCamera& camera, const Math::Matrix4& cameraWorld, float aspect = 0.0f);
     // The draw side: the oldest prepared view's list becomes the draw list
     // and the read index moves on; with no new view, the current list again.
     const PTerrainViewContext& takeViewForDraw();

@@ -50,6 +50,9 @@ KX3App::KX3App() {
 }
 
 KX3App::~KX3App() {
+    if (&::getObjectWorld() == &m_objectWorld) {
+        setObjectWorld(nullptr);
+    }
     // What a shutdown that never ran leaves behind.
     releaseSystemScript();
     releaseSaveState();

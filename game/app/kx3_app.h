@@ -14,6 +14,7 @@
 #include "engine/lighting/fxaa.h"
 #include "framework/app/game_application.h"
 #include "framework/app/save_thumbnail.h"
+#include "game/app/app_object_world.h"
 #include "game/app/game_data_tables.h"
 #include "game/app/services/colour_filter.h"
 #include "game/app/post_process_targets.h"
@@ -122,6 +123,16 @@ public:
     // The current scene as the field map, or null.
     FieldScene* getFieldMap() const;
     KX3EffectMgr& getEffectMgr() { return m_effectMgr; }
+    // What the field objects see of the application; installed at start-up.
+    AppObjectWorld& getObjectWorld() { return m_objectWorld; }
+    // The frame time of the running sub-step (the objects' fades advance by it).
+    float getFrameTime() const { return m_subStepTime; }
+    // The world the objects' clusters join while they are on stage.
+    Zizuz::PWorld* getClusterWorld() { return &world; }
+    // The global outline parameters and colour written to the objects'
+    // meshes (a script command sets them too).
+    Zizuz::Math::Vector4 m_outlineParameters = Zizuz::Math::Vector4(0.0f, 1.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector4 m_outlineColour = Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 0.0f);
     NowLoadingRenderer& getNowLoadingRenderer() { return m_nowLoading; }
 
     // ---- System images, shaders and render targets ----
@@ -893,9 +904,10 @@ public:
     // While set, item-set insertions list their members; cleared by every
     // tagged text.
     std::uint8_t hideItemSetNames = 0;
-    // A sound effect by its table id, and a voice for its owner (least forms:
-    // the row's sound through the sound layer); 0 when it plays, else 9.
-    std::int32_t playSe(std::uint16_t id, float volume);
+    // A sound effect by its table id, following the point when one is given,
+    // and a voice for its owner (least forms: the row's sound through the
+    // sound layer); 0 when it plays, else 9.
+    std::int32_t playSe(std::uint16_t id, float volume, const Zizuz::Math::Vector3* position = nullptr);
     std::int32_t playVoice(std::uint16_t voice, std::int32_t owner, float volume);
 
     // ---- Icons (kx3_app_icons.cpp) ----
@@ -1370,6 +1382,7 @@ private:
     GameDataTables m_tables;
     SaveIcon m_saveIcons[kSaveIconCount];
     KX3EffectMgr m_effectMgr;
+    AppObjectWorld m_objectWorld{*this};
     NowLoadingRenderer m_nowLoading;
     std::int16_t m_autoLoadSlot = -1;
     std::int32_t m_inputLogMode = 0;

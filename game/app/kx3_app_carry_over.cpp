@@ -317,7 +317,8 @@ void KX3App::carryIntoNewGame() {
         copyFromImage(areas.block94D80 + 48, image, SaveImage::kApplicationBlock94D80, 48, 200);
         copyFromImage(areas.namedRecords, image, SaveImage::kNamedRecords, 0, sizeof areas.namedRecords);
         for (std::uint32_t n = 0; n < 768; ++n) {
-            areas.monsInfo.setInfo(image + SaveImage::kMonsterInfo.offset + 48 * n);
+            const MonsInfo record = MonsDataInfoManager::readRecord(image + SaveImage::kMonsterInfo.offset + 48 * n);
+            areas.monsInfo.setInfo(&record);
         }
         setFlag(887);
     }

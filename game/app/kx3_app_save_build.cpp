@@ -276,10 +276,10 @@ void KX3App::buildSaveImage(std::int32_t) {
     }
 
     for (std::uint32_t n = 0; n < MonsDataInfoManager::kEntryCount; ++n) {
-        if (const std::uint8_t* entry = areas.monsInfo.findByIndex(n)) {
-            std::memcpy(at(image, SaveImage::kMonsterInfo, MonsDataInfoManager::kEntrySize * n), entry,
-                        MonsDataInfoManager::kEntrySize);
-        }
+        // Records without an enemy are written as empty ones.
+        const MonsInfo* record = areas.monsInfo.getInfoByIndex(n);
+        MonsDataInfoManager::writeRecord(record != nullptr ? *record : MonsInfo(),
+                                         at(image, SaveImage::kMonsterInfo, MonsDataInfoManager::kEntrySize * n));
     }
 
     if (const MinimapWork* minimap = field->getMinimapWork()) {

@@ -263,7 +263,9 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
         areas.likeLv.clearValues();
         areas.monsInfo.clear();
         for (std::uint32_t n = 0; n < MonsDataInfoManager::kEntryCount; ++n) {
-            areas.monsInfo.setInfo(at(image, SaveImage::kMonsterInfo, MonsDataInfoManager::kEntrySize * n));
+            const MonsInfo record =
+                MonsDataInfoManager::readRecord(at(image, SaveImage::kMonsterInfo, MonsDataInfoManager::kEntrySize * n));
+            areas.monsInfo.setInfo(&record);
         }
         std::memcpy(areas.dlcReceivedBits, at(image, SaveImage::kDlcReceivedBits), sizeof areas.dlcReceivedBits);
         m_playTime = getF64(at(image, SaveImage::kPlayTime));

@@ -72,6 +72,8 @@ const SystemEffect& getSystemEffect(std::uint32_t n) { return kSystemEffects[n <
 Zizuz::PResult KX3App::initApplication(char** arguments, std::uint32_t count) {
     SetMemTag(0x1000000);
     publishStartedApp(this);
+    // The objects' questions go to the application from now on.
+    setObjectWorld(&m_objectWorld);
     Zizuz::PResult result = FGameApplication::initApplication(arguments, count);
     if (result != Zizuz::ZE_RESULT_NO_ERROR) {
         return result;
@@ -229,6 +231,9 @@ int KX3App::loadSystemEffects() {
 
 Zizuz::PResult KX3App::exitApplication() {
     m_nowLoading.stop();
+    if (&getObjectWorld() == &::getObjectWorld()) {
+        setObjectWorld(nullptr);
+    }
     ScreenViewportStack::release();
     m_postFx.release();
     m_fxaa.release();

@@ -379,13 +379,14 @@ bool KX3App::expandButtonTags(char* out, std::size_t outSize, const char* source
     return replaced;
 }
 
-std::int32_t KX3App::playSe(std::uint16_t id, float volume) {
+std::int32_t KX3App::playSe(std::uint16_t id, float volume, const Zizuz::Math::Vector3* position) {
     const SeTableData* row = id != 0 && id != 0xFFFF && m_tables.se != nullptr ? m_tables.se->find(id) : nullptr;
     FSoundBase* sound = getSoundManager();
     if (row == nullptr || sound == nullptr || row->fileName.text()[0] == '\0') {
         return 9;
     }
-    return sound->playSe(row->fileName.text(), false, 1, volume, 0, 0, 0, 0.0f, 0, nullptr, 0, false, 0.0f) == 0 ? 0 : 9;
+    return sound->playSe(row->fileName.text(), false, 1, volume, 0, 0, 0, 0.0f, 0, position, 0, false, 0.0f) == 0 ? 0
+                                                                                                                 : 9;
 }
 
 std::int32_t KX3App::playVoice(std::uint16_t voice, std::int32_t, float volume) {

@@ -1,13 +1,16 @@
 // The field camera manager as far as the field's set-up, entry, leaving and
 // map reading drive it: its control flags, mode value, current parameter
-// set, the map's cameras and the per-frame snapshot. Following, sweeping and
-// shaking come with the camera itself.
+// set, the map's cameras, the per-frame snapshot, and the view that objects
+// and effects test against (its world transform, eye and frustum planes).
+// Following, sweeping, shaking and the view build come with the camera
+// itself; until then the field hands its own camera's view in.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/array.h"
 #include "engine/core/memory_base.h"
+#include "engine/core/vector_math.h"
 #include "game/camera_effects/camera_param.h"
 
 // One camera of the map description, owned by the manager's list.
@@ -56,6 +59,20 @@ public:
 
     std::uint32_t getResetCount() const { return m_resets; }
 
+    // ---- The view ----
+    // The world transform (its translation is the eye) and the six frustum
+    // planes of the view-projection matrix: r3 - r0, r3 + r0, r3 - r1,
+    // r3 + r1, r3 - r2, r3 + r2 of its rows, each divided by the length of
+    // its normal.
+    void setView(const Zizuz::Math::Matrix4& worldTransform, const Zizuz::Math::Matrix4& viewProjection);
+    bool hasView() const { return m_hasView; }
+    const Zizuz::Math::Matrix4& getWorldTransform() const { return m_worldTransform; }
+    Zizuz::Math::Vector3 getEye() const { return m_worldTransform.getTranslation(); }
+    const Zizuz::Math::Vector4& getFrustumPlane(std::uint32_t n) const { return m_planes[n < 6 ? n : 0]; }
+    // In front of every plane by at least -radius; everything is in view
+    // before a view was set.
+    bool isSphereVisible(const Zizuz::Math::Vector3& centre, float radius) const;
+
 private:
     CameraParam m_param;
     Zizuz::PArray<MapCamera*> m_mapCameras;
@@ -66,4 +83,7 @@ private:
     std::int32_t m_mode = 0;
     std::uint32_t m_resets = 0;
     bool m_snapRequested = false;
+    bool m_hasView = false;
+    Zizuz::Math::Matrix4 m_worldTransform = Zizuz::Math::Matrix4::identity();
+    Zizuz::Math::Vector4 m_planes[6] = {};
 };

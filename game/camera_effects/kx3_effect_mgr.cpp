@@ -68,3 +68,7 @@ void KX3EffectMgr::releaseEffectById(std::int32_t id) {
         }
     }
 }
+
+void KX3EffectMgr::stopEffectsOfOwner(const void*) {}
+
+void KX3EffectMgr::stopEffect(void*) {}

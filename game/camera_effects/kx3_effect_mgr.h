@@ -48,6 +48,11 @@ public:
     void releaseEffectById(std::int32_t id);
     std::uint32_t getEffectCount() const { return m_count; }
     const EffectData& getEffect(std::uint32_t n) const { return m_effects[n]; }
+    // Stopping the play works of an owner (a node-info record, an object)
+    // and one play work; nothing plays until playing comes, so nothing is
+    // running to stop.
+    void stopEffectsOfOwner(const void* owner);
+    void stopEffect(void* playWork);
     Zizuz::PRendering::PTexture2D* getDefaultTexture() const { return m_defaultTexture; }
     FAssetLoader* getAssetLoader() const { return m_assetLoader; }
 

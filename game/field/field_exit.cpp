@@ -142,5 +142,7 @@ int FieldMap::exitScene() {
     if (getFieldMap() == reinterpret_cast<ScriptFieldMap*>(m_scriptWorld)) {
         installFieldScriptWorld(nullptr);
     }
+    // The map's objects are gone: their questions go to the application again.
+    removeObjectWorld();
     return 0;
 }

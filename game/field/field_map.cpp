@@ -8,6 +8,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "game/field/field_object_world.h"
 #include "game/field/field_script_world.h"
 #include "game/field/minimap_work.h"
 #include "game/missions/message_backlog.h"
@@ -24,12 +25,18 @@ FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneRe
     m_environment.reset();
     m_environment.activeColorSet.reset();
     m_scriptWorld = createFieldScriptWorld(*this);
+    if (owner != nullptr) {
+        m_objectWorld = new FieldObjectWorld(*owner, *this);
+    }
+    publishCameraView();
 }
 
 FieldMap::~FieldMap() {
     // What an exit that never ran leaves behind; after exitScene it is all
     // empty, so nothing is freed twice.
     ReleaseMap();
+    removeObjectWorld();
+    delete m_objectWorld;
     releaseEffectObjects();
     (void)deleteHeapMembers();
     releaseFieldScriptWorld(m_scriptWorld);

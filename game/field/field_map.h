@@ -34,6 +34,8 @@ class EventTable;
 class FaceTable;
 class MarkerTable;
 class FieldScriptWorld;
+class FieldObjectWorld;
+class ObjectWorld;
 struct MinimapWork;
 
 class FieldMap : public FieldScene {
@@ -122,6 +124,25 @@ public:
     static void onOpsElementStart(void* fieldMap, const char* element, const char** attributes);
     static void onOpsElementEnd(void* fieldMap, const char* element);
     static void onNearOpsElementStart(void* entryBox, const char* element, const char** attributes);
+
+    // ---- What the field objects read ----
+    // The far test's reach beyond an object's radius: the map's far clip.
+    float getDrawRange() const;
+    // Map objects above the sum of the shadow's vertical and upstair reach cast none.
+    float getShadowHeightLimit() const;
+    // The wind's direction at its power, the sway of objects that sway.
+    Zizuz::Math::Vector3 getSwayVector() const;
+    // A package loaded at once (the DLC folders for a selector other than
+    // -1) and kept in the map's list; its hash, 0 when it did not load.
+    std::uint32_t loadAsset(const char* name, std::int16_t dlcSelector);
+    // By hash, or by the name's hash for 0; the hash.
+    std::uint32_t unloadAsset(const char* name, std::uint32_t hash);
+    std::uint32_t getLoadedAssetCount() const { return m_loadedAssets.count(); }
+    // Null without an application.
+    FieldObjectWorld* getObjectWorld() const { return m_objectWorld; }
+    // Until the camera's view build comes the field's own camera is the view
+    // the camera manager answers with.
+    void publishCameraView();
 
     // ---- What the map holds ----
     FieldEnvironment& getEnvironment() { return m_environment; }
@@ -367,6 +388,13 @@ public:
 
 private:
     friend class FieldScriptWorld;
+    void installObjectWorld();
+    void removeObjectWorld();
+
+    Zizuz::PArray<std::uint32_t> m_loadedAssets;
+    FieldObjectWorld* m_objectWorld = nullptr;
+    ObjectWorld* m_previousObjectWorld = nullptr;
+    bool m_objectWorldInstalled = false;
     struct OpsReaderState;
 
     std::int32_t ownerKindOf(const KX3Script* script, const CharWork& character) const;

@@ -80,6 +80,7 @@ int FieldMap::initScene() {
     if (app == nullptr) {
         return 0;
     }
+    installObjectWorld();
     int result = createInstanceBlocks();
     if (result != 0 || (result = createLightBlocks()) != 0 || (result = app->setupGameData()) != 0) {
         return result;

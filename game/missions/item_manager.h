@@ -9,11 +9,13 @@
 #include "engine/core/array.h"
 #include "engine/core/memory_base.h"
 #include "game/missions/item_area.h"
+#include "game/missions/table_text_format.h"
 
 class BattleProc;
 class KX3App;
 struct ItemData;
 struct ItemSetData;
+struct MagicData;
 struct MagicRow;
 
 // An effect of an item slot: its id and three values.
@@ -318,6 +320,29 @@ public:
     // Stored within 1-15; with setExp the experience of that level.
     void setMasterQuartzLevel(std::uint16_t id, std::uint32_t level, bool setExp);
 
+    // ---- Effect text ----
+    // The record's effects (or, with artEffects, its magic's art effects)
+    // as text; filter 1 keeps only effects 100-107 and 118-121, 2 the rest.
+    // False, with out empty, when no line was produced.
+    bool buildEffectText(const MagicData* record, ComposedText& out, bool artEffects, std::int32_t filter) const;
+    // A MAGADD effect's value as its tier code 999991-999993.
+    std::int32_t getMagAddTier(std::uint16_t id, std::int32_t value) const;
+    // A tier code of a MAGADD effect turned into its battle constant.
+    std::int32_t resolveMagAdd(const char* name, std::uint16_t id, std::int32_t value) const;
+    void getArtEffectList(std::uint16_t magicId, Zizuz::PArray<ItemEffectEntry>& out) const;
+
+    // ---- Help texts ----
+    // Out replaced; untouched when the item is not found.
+    void getItemHelpStr(std::uint16_t id, std::uint16_t variant, ComposedText* out) const;
+    // The magic in the battle style of the character (0xFFFF: none).
+    void getMagicHelpStr(std::uint16_t id, ComposedText* out, bool embedded, std::uint32_t character) const;
+    void getMagicHelpStr(const MagicData* record, std::uint8_t useKind, ComposedText* out, bool embedded) const;
+    // The stats of the order (-1 ends it) that are not 0, equal neighbours
+    // of a group merged.
+    bool buildStatusText(ComposedText& out, const ItemData& item, const std::int8_t* order) const;
+    // The target words of the magic; the comparison group that refines them.
+    std::int32_t getTargetText(const MagicData& record, ComposedText& out) const;
+
     // ---- Costs ----
     // The magic's cost; kind 21 costs the caster's EP (statusEp, when given).
     static std::uint32_t getMagicCost(const std::uint16_t* statusEp, const MagicRow* row);
@@ -330,6 +355,13 @@ public:
 
 private:
     const MagicRow* findMagic(std::uint16_t id) const;
+    // The battle rules' area class of a record (4 without one) and its value.
+    std::int32_t getAreaClass(const MagicData* record, std::int32_t* value) const;
+    std::int32_t getHighestPartyLevel() const;
+    // The text table's text, "" when missing.
+    const char* tableText(std::int32_t number) const;
+    // The comparison help text of the group for the value, or null.
+    const char* compHelpText(std::uint16_t group, std::int32_t value) const;
     bool hasRoomFor(const ItemData& row) const;
     // One of the item back into the inventory, sorted and notified.
     void returnToInventory(std::uint16_t id);

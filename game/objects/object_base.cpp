@@ -14,6 +14,7 @@
 #include "framework/animation/dae_objects.h"
 #include "framework/animation/joint_drivers.h"
 #include "framework/core/math_helpers.h"
+#include "game/objects/bounded_text.h"
 #include "game/objects/clip_bound.h"
 #include "game/objects/object_world.h"
 
@@ -24,15 +25,6 @@ using Zizuz::PScene::PNode;
 namespace {
 
 constexpr float kBoundsStart = 9999999.0f;
-
-void copyBounded(char* out, std::uint32_t length, const char* text) {
-    if (text == nullptr) {
-        out[0] = '\0';
-        return;
-    }
-    std::strncpy(out, text, length);
-    out[length] = '\0';
-}
 
 using Zizuz::Math::maxPerElem;
 using Zizuz::Math::minPerElem;
@@ -64,7 +56,7 @@ ObjectBase::~ObjectBase() {
     m_ownCluster.releaseContents();
 }
 
-void ObjectBase::setModelName(const char* name) { copyBounded(m_modelName, kModelNameLength, name); }
+void ObjectBase::setModelName(const char* name) { ObjectText::copyBounded(m_modelName, kModelNameLength, name); }
 
 bool ObjectBase::createModel(Zizuz::PCluster* source, const char* modelName, FAsset* asset, std::uint32_t flags) {
     if (m_model != nullptr || source == nullptr) {

@@ -275,7 +275,30 @@ public:
     void removeSimpleParticles();
     float getLargestScale() const;
 
+    // ---- Settings file ----
+    // Called after the built-in reader with every element; the framework's
+    // XML reader takes no answer from its handlers.
+    using SettingsReader = void (*)(ObjectBase& object, const char* element, const char** attributes);
+    static constexpr std::uint32_t kInfPathCapacity = 64;
+    // The ".inf" beside the model asset; false when the object has no asset,
+    // the asset gives no path or the file cannot be opened.
+    bool loadInfSettings(SettingsReader extra);
+    // The settings at a path (its folder serves the material animations);
+    // false when the path is too long or cannot be opened.
+    bool readInfSettings(const char* path, SettingsReader extra);
+    void readInfSettingsText(const char* text, std::uint32_t length, const char* path, SettingsReader extra);
+    // "folder/base.inf" from the asset's first entry ("D3D11" and the next
+    // character taken out, cut at the first of two dots); false when the
+    // entry has no such path or the result does not fit.
+    static bool findInfPath(const FAsset* asset, char* path, std::uint32_t capacity);
+    std::uint32_t getAttachedLightCount() const { return m_attachedLights.count(); }
+    const AttachedLight* getAttachedLight(std::uint32_t n) const {
+        return n < m_attachedLights.count() ? m_attachedLights[n] : nullptr;
+    }
+
     // ---- Packages ----
+    // The DLC package path format of a selector, or null (-1) for the base folders.
+    static const char* dlcPackagePathFormat(std::int16_t selector);
     std::uint32_t loadPackage(const char* name, std::int32_t value, std::int16_t dlcSelector);
     void addPendingPackage(const char* name, std::int16_t dlcSelector);
     void addLoadedPackage(std::int32_t value, std::uint32_t hash);
@@ -331,6 +354,9 @@ public:
     // The clip name is copied (null: none); false when memory is short.
     bool addFrameSoundEvent(std::int16_t soundId, std::int32_t frame, const char* clipName);
     std::uint32_t getFrameSoundEventCount() const { return m_frameSoundEvents.count(); }
+    const FrameSoundEvent* getFrameSoundEvent(std::uint32_t n) const {
+        return n < m_frameSoundEvents.count() ? &m_frameSoundEvents[n] : nullptr;
+    }
     std::int32_t getLastEventFrame() const { return m_lastEventFrame; }
     void setInitialAlias(std::int32_t alias) { m_initialAlias = alias; }
     std::int32_t getInitialAlias() const { return m_initialAlias; }
@@ -495,6 +521,8 @@ public:
     Zizuz::Math::Vector3 m_treasureMarkerOffset = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
 
 protected:
+    friend class ObjectSettingsReader;
+
     void releaseModel();
     void releasePackages();
     void setNodeBodyEnabled(const char* nodeName, bool enabled);

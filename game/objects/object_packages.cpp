@@ -8,15 +8,9 @@
 #include "game/objects/object_base.h"
 #include "game/objects/object_world.h"
 
-namespace {
-
-// The DLC package path of the selector's language folder, or null for the
-// base folders.
-const char* dlcAssetPathFormat(std::int16_t selector) {
+const char* ObjectBase::dlcPackagePathFormat(std::int16_t selector) {
     return selector == -1 ? nullptr : "data/dlc/asset/D3D11/%s.pkg";
 }
-
-}  // namespace
 
 std::uint32_t ObjectBase::loadPackage(const char* name, std::int32_t value, std::int16_t dlcSelector) {
     if (name == nullptr) {
@@ -91,7 +85,7 @@ bool ObjectBase::isReady() {
     }
     for (PendingPackage& record : m_pendingPackages) {
         if (record.m_done == 0 && record.m_request == nullptr) {
-            record.m_request = loader->loadAsync(record.m_name, dlcAssetPathFormat(record.m_dlcSelector), false);
+            record.m_request = loader->loadAsync(record.m_name, dlcPackagePathFormat(record.m_dlcSelector), false);
         }
     }
     bool all = true;

@@ -37,4 +37,8 @@ void ObjectWorld::stopEffect(void*) {}
 
 ObjectWorld& getObjectWorld() { return g_world != nullptr ? *g_world : g_neutralWorld; }
 
-void setObjectWorld(ObjectWorld* world) { g_world = world; }
+ObjectWorld* setObjectWorld(ObjectWorld* world) {
+    ObjectWorld* previous = g_world;
+    g_world = world;
+    return previous;
+}

@@ -21,6 +21,9 @@ class PWorld;
 namespace PPhysics {
 class PPhysicsWorld;
 }
+namespace PRendering {
+class PRendererBase;
+}
 }  // namespace Zizuz
 
 // One row of the field map's time-of-day visibility table: a name pattern
@@ -58,6 +61,8 @@ public:
     virtual Zizuz::PWorld* getClusterWorld() const { return nullptr; }
     virtual Zizuz::PPhysics::PPhysicsWorld* getPhysicsWorld() const { return nullptr; }
     virtual FAssetLoader* getAssetLoader() const { return nullptr; }
+    // The renderer objects draw on at once (UI models), or null.
+    virtual Zizuz::PRendering::PRendererBase* getRenderer() const { return nullptr; }
 
     // ---- The current field map (neutral answers without one) ----
     virtual bool hasFieldMap() const { return false; }
@@ -85,5 +90,6 @@ public:
 
 // The installed world, or the neutral one; never null.
 ObjectWorld& getObjectWorld();
-// Null puts the neutral one back.
-void setObjectWorld(ObjectWorld* world);
+// Null puts the neutral one back; the world installed before (null for the
+// neutral one), for putting it back later.
+ObjectWorld* setObjectWorld(ObjectWorld* world);

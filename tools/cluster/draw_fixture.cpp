@@ -35,6 +35,8 @@ extern const unsigned char kDrawCubeVertexShaderCode[];
 extern const std::uint32_t kDrawCubeVertexShaderCodeStoredLength;
 extern const unsigned char kDrawCubePixelShaderCode[];
 extern const std::uint32_t kDrawCubePixelShaderCodeStoredLength;
+extern const unsigned char kDrawNodeColourPixelShaderCode[];
+extern const std::uint32_t kDrawNodeColourPixelShaderCodeStoredLength;
 extern const unsigned char kDrawOneBoneVertexShaderCode[];
 extern const std::uint32_t kDrawOneBoneVertexShaderCodeStoredLength;
 extern const unsigned char kDrawTwoBoneVertexShaderCode[];
@@ -65,7 +67,7 @@ constexpr std::uint8_t kFloat4 = kDataFloat4;
 constexpr std::uint8_t kMatrix4x4 = kDataMatrix4x4;
 constexpr std::uint32_t kTriangleList = 2;
 
-bool fillVariant(PEffectVariant& variant) {
+bool fillVariant(PEffectVariant& variant, const DrawEffectOptions& options) {
     if (variant.m_tweakableShaderParameterDefinitions.resize(3) != ZE_RESULT_NO_ERROR ||
         variant.m_untweakableShaderParameterDefinitions.resize(4) != ZE_RESULT_NO_ERROR ||
         variant.m_sceneRenderPasses.resize(1) != ZE_RESULT_NO_ERROR) {
@@ -86,7 +88,7 @@ bool fillVariant(PEffectVariant& variant) {
     variant.m_tweakableParameterBufferSize = kMaterialBytes;
     variant.m_untweakableParameterBufferSize = kTransformBytes;
     PSceneRenderPass& pass = variant.m_sceneRenderPasses[0];
-    pass.m_passType = findOrCreateSceneRenderPassType("Opaque");
+    pass.m_passType = findOrCreateSceneRenderPassType(options.m_passName);
     pass.m_flags = 0;
     if (pass.m_passType == nullptr || pass.m_shaders.resize(1) != ZE_RESULT_NO_ERROR ||
         pass.m_variantsFoldingTable.resize(1) != ZE_RESULT_NO_ERROR) {
@@ -98,7 +100,9 @@ bool fillVariant(PEffectVariant& variant) {
     shader.m_parameterBufferSize = kObjectBytes;
     if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR || shader.m_parameterDefinitionsForPasses.resize(1) != ZE_RESULT_NO_ERROR ||
         shader.m_streamDefinitionsForPasses.resize(2) != ZE_RESULT_NO_ERROR ||
-        !defineParameter(shader.m_parameterDefinitionsForPasses[0], "globalAmbientColor", 192, kFloat4, kObjectAmbient, 16) ||
+        !(options.m_nodeColour
+              ? defineParameter(shader.m_parameterDefinitionsForPasses[0], "nodeMaterialDiffuse", 239, kFloat4, kObjectAmbient, 16)
+              : defineParameter(shader.m_parameterDefinitionsForPasses[0], "globalAmbientColor", 192, kFloat4, kObjectAmbient, 16)) ||
         !defineStream(shader.m_streamDefinitionsForPasses[0], "POSITION", &PGeometry::g_renderDataTypeVertex, kObjectPosition) ||
         !defineStream(shader.m_streamDefinitionsForPasses[1], "TEXCOORD0", &PGeometry::g_renderDataTypeST, kObjectTexCoord)) {
         return false;
@@ -194,7 +198,9 @@ bool fillDrawPass(const DrawFixture& fixture, PShaderVertexProgram& vertex, PSha
     const LevelEntry fragmentResources[] = {{kParameterLevelMaterial, kMaterialTexture, 0, 0, 0},
                                             {kParameterLevelMaterial, kMaterialSampler, 0, 0, 0}};
     if (!setProgramCode(vertex, vertexCode, vertexLength, 64 + (vertexEntries - 1) * 64 * kDrawFixtureBoneSlots) ||
-        !setProgramCode(fragment, kDrawCubePixelShaderCode, kDrawCubePixelShaderCodeStoredLength, 32) ||
+        !(fixture.m_nodeColour
+              ? setProgramCode(fragment, kDrawNodeColourPixelShaderCode, kDrawNodeColourPixelShaderCodeStoredLength, 32)
+              : setProgramCode(fragment, kDrawCubePixelShaderCode, kDrawCubePixelShaderCodeStoredLength, 32)) ||
         !addProgramInput(vertex.m_inputLayout, "POSITION", DXGI_FORMAT_R32G32B32_FLOAT, 0) ||
         !addProgramInput(vertex.m_inputLayout, "TEXCOORD", DXGI_FORMAT_R32G32_FLOAT, 1) ||
         !fillTable(pass.m_vertexParameterLocation, vertexConstants, vertexEntries) ||
@@ -217,6 +223,15 @@ bool fillDrawPass(const DrawFixture& fixture, PShaderVertexProgram& vertex, PSha
     state.m_rasterDesc.CullMode = D3D11_CULL_BACK;
     state.m_blendDesc.RenderTarget[0].RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
     state.m_importantState = kPassStateDepth | kPassStateDepthWrite | kPassStateCull | kPassStateColourWrite;
+    if (fixture.m_nodeColour) {
+        D3D11_RENDER_TARGET_BLEND_DESC& target = state.m_blendDesc.RenderTarget[0];
+        target.BlendEnable = TRUE;
+        target.SrcBlend = D3D11_BLEND_SRC_ALPHA;
+        target.DestBlend = D3D11_BLEND_INV_SRC_ALPHA;
+        target.SrcBlendAlpha = D3D11_BLEND_ONE;
+        target.DestBlendAlpha = D3D11_BLEND_INV_SRC_ALPHA;
+        state.m_importantState |= kPassStateBlend;
+    }
     return true;
 }
 
@@ -232,7 +247,8 @@ bool attachClusterDrawPrograms(PCluster& cluster, const DrawFixture& fixture, bo
     return vertex != nullptr && fragment != nullptr && fillDrawPass(fixture, *vertex, *fragment, 0, unlit);
 }
 
-bool buildDrawEffect(PCluster& cluster, DrawFixture& fixture) {
+bool buildDrawEffect(PCluster& cluster, DrawFixture& fixture, const DrawEffectOptions& options) {
+    fixture.m_nodeColour = options.m_nodeColour;
     auto* effect = make<PEffect>(cluster);
     auto* texture = make<PTexture2D>(cluster);
     PClassDescriptor* variantClass = PEffectVariant::getStaticClassDescriptor();
@@ -245,7 +261,7 @@ bool buildDrawEffect(PCluster& cluster, DrawFixture& fixture) {
     }
     auto* variant = ::new (objectAt<unsigned char>(variantClass, variants->m_firstInstance)) PEffectVariant(effect);
     effect->m_effectVariants[0] = variant;
-    if (!fillVariant(*variant) || texture->setDimensions(4, 4, findBuiltInTextureFormat("RGBA8"), 0) != ZE_RESULT_NO_ERROR) {
+    if (!fillVariant(*variant, options) || texture->setDimensions(4, 4, findBuiltInTextureFormat("RGBA8"), 0) != ZE_RESULT_NO_ERROR) {
         return false;
     }
     PMaterial* material = variant->createMaterial(&cluster);

@@ -54,11 +54,21 @@ struct DrawFixture {
     Zizuz::PRendering::PEffectVariant* m_variant = nullptr;
     Zizuz::PRendering::PMaterial* m_material = nullptr;
     Zizuz::PRendering::PTexture2D* m_texture = nullptr;
+    bool m_nodeColour = false;
+};
+
+struct DrawEffectOptions {
+    // The bucket the effect's one pass draws in.
+    const char* m_passName = "Opaque";
+    // The object block's colour is "nodeMaterialDiffuse", the instance's
+    // colour draw parameter, instead of the ambient colour, and the pass
+    // blends by its alpha.
+    bool m_nodeColour = false;
 };
 
 // The effect, its variant and a material with its texture (4 x 4 "RGBA8");
 // false when an object cannot be made. Needs the rendering module.
-bool buildDrawEffect(Zizuz::PCluster& cluster, DrawFixture& fixture);
+bool buildDrawEffect(Zizuz::PCluster& cluster, DrawFixture& fixture, const DrawEffectOptions& options = {});
 
 // A mesh of segments cube segments over the fixture's material, with
 // matrices pose matrices (a chain, each the child of the one before) and no
@@ -94,8 +104,10 @@ struct DrawFixturePrograms {
 // at byte 0, transposed on upload; streams POSITION and TEXCOORD0 from the
 // object block's records, input slots 0 and 1. Fragment: level 1's colour
 // at byte 0, level 3's ambient colour at byte 16, level 1's texture at t0
-// and sampler at s0. The pass owns its depth test and writes (less or
-// equal), its culling (back faces) and its colour writes (all channels).
+// and sampler at s0 (with the node colour the colour draw parameter at byte
+// 16). The pass owns its depth test and writes (less or equal), its culling
+// (back faces) and its colour writes (all channels); with the node colour
+// also its blending (source alpha over the target).
 // With bones 1 or 2 the vertex program also takes the bone matrices at
 // byte 64 and moves each position by that many of the segment's bones (two
 // blend by height); it expects the instance at the origin. False for more

@@ -263,7 +263,7 @@ PAnimationClip* rigClip(PCluster& cluster) {
 }  // namespace
 
 bool buildModelKit(PCluster& cluster, ModelKit& kit, const ModelKitOptions& options) {
-    if (!buildDrawEffect(cluster, kit.m_fixture)) {
+    if (!buildDrawEffect(cluster, kit.m_fixture, options.m_effect)) {
         return false;
     }
     PGeometry::PMesh* arm = options.m_skinned ? buildSkinnedMesh(cluster, kit.m_fixture) : buildCubeMesh(cluster, kit.m_fixture);

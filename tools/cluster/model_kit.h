@@ -60,6 +60,8 @@ struct ModelKitOptions {
     // A 30-joint skinned figure on "Rig" under "Root" and its clip "walk"
     // (every joint swaying about x): see kModelKitRigJoints.
     bool m_rig = false;
+    // The effect every mesh of the kit draws with.
+    DrawEffectOptions m_effect;
 };
 
 // The rig's joints: "Pelvis" 3 units up, a spine of four, neck, head and jaw,

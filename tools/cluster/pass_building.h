@@ -28,6 +28,7 @@ constexpr std::uint32_t kParameterLevelMaterial = 1;
 constexpr std::uint32_t kParameterLevelTransforms = 2;
 constexpr std::uint32_t kParameterLevelObject = 3;
 // The parts of a pass's state it owns (m_importantState).
+constexpr std::uint32_t kPassStateBlend = 0x1;
 constexpr std::uint32_t kPassStateDepth = 0x4;
 constexpr std::uint32_t kPassStateDepthWrite = 0x8;
 constexpr std::uint32_t kPassStateCull = 0x10;

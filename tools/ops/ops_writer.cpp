@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "tools/common/text_output.h"
+
 namespace OpsTool {
 namespace {
 
@@ -12,23 +14,9 @@ std::string formatNumber(double v, const Damage& damage) {
     return buffer;
 }
 
-std::string escape(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string formatValue(const Value& value, const Damage& damage) {
     switch (value.kind) {
-    case Value::Kind::Text: return escape(value.text);
+    case Value::Kind::Text: return ZizuzTools::xmlEscaped(value.text);
     case Value::Kind::Number: return formatNumber(value.numbers.empty() ? 0.0 : value.numbers[0], damage);
     case Value::Kind::Integer: return std::to_string(static_cast<std::int64_t>(value.numbers.empty() ? 0 : value.numbers[0]));
     case Value::Kind::Hex: {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "framework/core/name_hash.h"
+#include "tools/common/text_output.h"
 
 namespace PkgTool {
 namespace {
@@ -34,18 +35,6 @@ std::uint32_t getU32(const Bytes& in, std::size_t at) {
 constexpr std::uint32_t kMinMatch = 3;
 constexpr std::uint32_t kMaxDistance = 254;
 constexpr std::uint32_t kMaxLength = 255;
-
-void xmlEscaped(std::string& out, const std::string& text) {
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-}
 
 }  // namespace
 
@@ -184,15 +173,15 @@ std::string writeAssetIndex(const std::vector<IndexAsset>& assets) {
     std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<fassets>\n";
     for (const IndexAsset& asset : assets) {
         out += "  <asset symbol=\"";
-        xmlEscaped(out, asset.symbol);
+        out += ZizuzTools::xmlEscaped(asset.symbol);
         out += "\">\n";
         for (const IndexCluster& cluster : asset.clusters) {
             out += "    <cluster path=\"";
-            xmlEscaped(out, cluster.path);
+            out += ZizuzTools::xmlEscaped(cluster.path);
             out += "\"";
             if (!cluster.type.empty()) {
                 out += " type=\"";
-                xmlEscaped(out, cluster.type);
+                out += ZizuzTools::xmlEscaped(cluster.type);
                 out += "\"";
             }
             out += "/>\n";

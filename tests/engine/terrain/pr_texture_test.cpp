@@ -82,9 +82,15 @@ protected:
         }
         return condition();
     }
-    static std::uint32_t entriesOf(const PPRTextureRequestQueue& queue, const PPRTexture2D* texture, std::uint32_t state) {
+    // The entries of both lists, or of one: with the thread running, only a
+    // list it does not hold may be read.
+    static std::uint32_t entriesOf(const PPRTextureRequestQueue& queue, const PPRTexture2D* texture, std::uint32_t state,
+                                   int only = -1) {
         std::uint32_t found = 0;
         for (std::uint32_t list = 0; list < 2; ++list) {
+            if (only >= 0 && list != static_cast<std::uint32_t>(only)) {
+                continue;
+            }
             for (const PPRTextureRequest& entry : queue.list(list).m_entries) {
                 found += entry.m_texture == texture && entry.m_state == state ? 1 : 0;
             }
@@ -300,8 +306,8 @@ TEST_F(PRTextures, TheThreadLoadsRunsIntoTheMappedBufferAndTheStepCommitsThemTwo
 
     ASSERT_EQ(queue.step(m_renderer), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(queue.getCommittedInLastStep(), 0u);
-    ASSERT_TRUE(eventually([&] { return entriesOf(queue, &texture, PPRTextureRequest::kStateLoaded) == 2; }));
-    EXPECT_EQ(texture.m_freeUploadBuffers.load(), 0);
+    // The load takes the texture's one free buffer.
+    ASSERT_TRUE(eventually([&] { return texture.m_freeUploadBuffers.load() == 0; }));
     {
         std::lock_guard<std::mutex> guard(m_seen.m_lock);
         ASSERT_EQ(m_seen.m_reads.size(), 2u);
@@ -320,10 +326,11 @@ TEST_F(PRTextures, TheThreadLoadsRunsIntoTheMappedBufferAndTheStepCommitsThemTwo
 
     ASSERT_EQ(queue.step(m_renderer), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(queue.getCommittedInLastStep(), 0u) << "the thread's list is not the one being filled";
+    // Handed back: the thread has moved on to the other list.
     ASSERT_TRUE(eventually([&] { return queue.fillIndex() == 0; }));
+    EXPECT_EQ(entriesOf(queue, &texture, PPRTextureRequest::kStateLoaded, 0), 2u);
     ASSERT_EQ(queue.step(m_renderer), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(queue.getCommittedInLastStep(), 2u);
-    EXPECT_EQ(entriesOf(queue, &texture, PPRTextureRequest::kStateLoaded), 0u);
     ASSERT_EQ(m_seen.m_commits.size(), 2u);
     EXPECT_EQ(m_seen.m_commits[0].m_uploadTexture, &upload->m_texture);
     EXPECT_EQ(m_seen.m_commits[1].m_uploadX, stride);
@@ -336,7 +343,10 @@ TEST_F(PRTextures, TheThreadLoadsRunsIntoTheMappedBufferAndTheStepCommitsThemTwo
     EXPECT_EQ(upload->m_mapped.load(), nullptr) << "unmapped by the commit's callback";
     ASSERT_EQ(queue.step(m_renderer), ZE_RESULT_NO_ERROR);
     ASSERT_TRUE(eventually([&] { return queue.fillIndex() == 0; }));
-    EXPECT_EQ(entriesOf(queue, &texture, PPRTextureRequest::kStateWaiting), 1u);
+    // One more hand-over, and the list the thread passed over is back.
+    ASSERT_EQ(queue.step(m_renderer), ZE_RESULT_NO_ERROR);
+    ASSERT_TRUE(eventually([&] { return queue.fillIndex() == 1; }));
+    EXPECT_EQ(entriesOf(queue, &texture, PPRTextureRequest::kStateWaiting, 1), 1u);
     run();
     EXPECT_EQ(texture.m_freeUploadBuffers.load(), 1);
     EXPECT_NE(upload->m_mapped.load(), nullptr);
@@ -386,13 +396,14 @@ TEST_F(PRTextures, FullListsRefuseAndReleasedOrMadeOnCommitPagesLeaveTheQueue) {
     ASSERT_TRUE(queue.addRequest(request));
     queue.purge(&streamed);
     queue.purge(&made);
-    EXPECT_EQ(entriesOf(queue, &streamed, PPRTextureRequest::kStateWaiting), 0u);
-    EXPECT_EQ(entriesOf(queue, &made, PPRTextureRequest::kStateLoaded), 0u);
     const std::size_t commits = m_seen.m_commits.size();
     ASSERT_EQ(queue.step(m_renderer), ZE_RESULT_NO_ERROR);
     ASSERT_EQ(queue.step(m_renderer), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(m_seen.m_commits.size(), commits);
+    // Joined, the thread holds neither list.
     EXPECT_EQ(queue.stop(), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(entriesOf(queue, &streamed, PPRTextureRequest::kStateWaiting), 0u);
+    EXPECT_EQ(entriesOf(queue, &made, PPRTextureRequest::kStateLoaded), 0u);
 }
 
 TEST_F(PRTextures, ThreeTexturesStreamForFiveHundredFramesWhileOneIsReleasedAndMadeAgain) {

@@ -256,4 +256,21 @@ TEST_F(TerrainInstances, PreparedViewsThatAreNeverDrawnDoNotHoldTheMainThread) {
     EXPECT_EQ(terrain.m_readIndex, terrain.m_writeIndex) << "the read index stays at the write index";
 }
 
+TEST_F(TerrainInstances, AnOrthographicViewStandsBackByItsAspectValue) {
+    PTerrainDynamicMeshInstance& terrain = instance();
+    ASSERT_EQ(terrain.initialize(&m_cluster, buildTerrainInitSettings(1024, 1024)), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(terrain.updateForView(m_camera, m_cameraWorld, 50.0f), ZE_RESULT_NO_ERROR);
+    const PTerrainViewContext& view = terrain.takeViewForDraw();
+    EXPECT_FLOAT_EQ(view.m_referencePoint[0], 512.0f);
+    EXPECT_FLOAT_EQ(view.m_referencePoint[1], 600.0f);
+    EXPECT_FLOAT_EQ(view.m_referencePoint[2], 562.0f);
+    EXPECT_FLOAT_EQ(view.m_depthBiasDistance, 50.0f);
+    // A perspective one keeps its own place and no bias.
+    m_camera.m_projectionMatrix = Math::Matrix4::perspective(0.8f, 1.0f, 0.5f, 5000.0f);
+    ASSERT_EQ(terrain.updateForView(m_camera, m_cameraWorld, 50.0f), ZE_RESULT_NO_ERROR);
+    const PTerrainViewContext& perspective = terrain.takeViewForDraw();
+    EXPECT_FLOAT_EQ(perspective.m_referencePoint[2], 512.0f);
+    EXPECT_FLOAT_EQ(perspective.m_depthBiasDistance, 0.0f);
+}
+
 }  // namespace

@@ -16,7 +16,12 @@
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/rendering/utility_rendering.h"
 #include "engine/text/utility_text.h"
+#include "engine/core/cluster_iterator.h"
+#include "engine/serialization/cluster_reader.h"
+#include "engine/serialization/memory_stream.h"
+#include "engine/serialization/utility_serialization.h"
 #include "tests/engine/core/scripting/script_test_context.h"
+#include "tools/cluster/object_graph_writer.h"
 
 namespace {
 
@@ -30,6 +35,7 @@ protected:
             PRendering::getUtilityRendering().initialize();
             PRendering::registerRenderingClasses();
             ZizuzTest::ensureScriptTestsStarted();
+            PSerialization::PUtilitySerialization::getInstance().initialize();
             return getUtilityText().initialize() == ZE_RESULT_NO_ERROR;
         }();
         ASSERT_TRUE(started);
@@ -162,6 +168,38 @@ TEST_F(BitmapFonts, ScriptsReadAFontAndMayNotWriteIt) {
     EXPECT_TRUE(font->m_isSDF);
     EXPECT_NE(font->m_bitmapFontTexture, nullptr);
     EXPECT_EQ(font->m_characterInfo.count(), 2u);
+}
+
+TEST_F(BitmapFonts, AFontComesBackFromAClusterFileWithItsRecordsForScriptsToRead) {
+    PCluster written;
+    PBitmapFont* font = makeFont(written);
+    ASSERT_NE(font, nullptr);
+    font->m_fontSize = 18;
+    font->m_baselineOffset = 3.5f;
+    ASSERT_EQ(font->m_characterInfo.resize(1), ZE_RESULT_NO_ERROR);
+    font->m_characterInfo[0].m_characterCode = 0x3042;
+    font->m_characterInfo[0].m_uv[1] = 0.25f;
+    ASSERT_EQ(font->m_kerningInfo.pushBack(7), ZE_RESULT_NO_ERROR);
+    // The texture is the class's default one, which no file holds: it is
+    // left out of the graph and comes back null.
+    font->m_bitmapFontTexture = nullptr;
+    std::vector<std::string> problems;
+    const std::vector<std::uint8_t> bytes = ZizuzTools::writeObjectGraph(written, ZizuzTools::ByteOrder::kLittle, &problems);
+    ASSERT_TRUE(problems.empty()) << problems[0];
+    PCluster read;
+    PSerialization::PStreamReaderMemory stream(bytes.data(), bytes.size());
+    ASSERT_EQ(PSerialization::readCluster(stream, read), ZE_RESULT_NO_ERROR);
+    PClusterObjectIterator iterator;
+    PCluster::beginObjectsOfType(iterator, &read, PBitmapFont::getStaticClassDescriptor());
+    ASSERT_FALSE(iterator.atEnd());
+    auto* loaded = static_cast<PBitmapFont*>(PBitmapFont::getStaticClassDescriptor()->objectStart(iterator.object()));
+    setObject("font", loaded);
+    EXPECT_EQ(number("font.m_fontSize"), 18);
+    EXPECT_EQ(number("font.m_baselineOffset"), 3.5);
+    EXPECT_EQ(number("font.m_characterInfo[1].m_characterCode"), 0x3042);
+    EXPECT_EQ(number("font.m_characterInfo[1].m_uv[2]"), 0.25);
+    EXPECT_EQ(number("font.m_kerningInfo[1]"), 7);
+    EXPECT_NE(run("font.m_characterInfo[1].m_width = 2").find("is read only"), std::string::npos);
 }
 
 }  // namespace

@@ -231,15 +231,16 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
     for (std::uint32_t n = 0; n < 64; ++n) {
         areas.likeLv.setValue(n, n < 32 ? static_cast<std::int32_t>(v.next()) : 0);
     }
-    std::uint8_t entry[MonsDataInfoManager::kEntrySize];
     for (std::uint32_t n = 0; n < MonsDataInfoManager::kEntryCount; ++n) {
-        v.fill(entry, sizeof entry);
-        entry[0] = n % 3 == 0 ? 0 : static_cast<std::uint8_t>('A' + n % 26);
-        entry[MonsDataInfoManager::kAnalysisOffset - 1] = 0;
-        if (entry[0] == 0) {
-            std::memset(entry, 0, sizeof entry);
+        if (n % 3 == 0) {
+            continue;
         }
-        areas.monsInfo.setInfo(entry);
+        MonsInfo record;
+        std::snprintf(record.name, sizeof record.name, "%c enemy %u", static_cast<char>('A' + n % 26), n);
+        record.defeatCount = v.byte();
+        record.analyzeBits = static_cast<std::uint8_t>(v.byte() & 127);
+        record.level = static_cast<std::uint16_t>(v.next());
+        areas.monsInfo.setInfo(&record);
     }
     for (std::uint32_t team = 0; team < TeamSlotTable::kTeams; ++team) {
         for (std::uint32_t slot = 0; slot < TeamSlotTable::kSlots; ++slot) {

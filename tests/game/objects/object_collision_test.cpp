@@ -18,29 +18,11 @@
 
 namespace {
 
-using ObjectTest::ObjectFixture;
 using Zizuz::Math::Vector3;
 using Zizuz::PPhysics::PPhysicsRigidBody;
 
-class ObjectCollisionTest : public ObjectFixture {
+class ObjectCollisionTest : public ObjectTest::PhysicsObjectFixture {
 protected:
-    void SetUp() override {
-        ObjectFixture::SetUp();
-        Zizuz::PPhysics::PPhysicsInterface& physics = Zizuz::PPhysics::getPhysicsInterface();
-        if (physics.m_initialized == 0) {
-            const Zizuz::PResult result = Zizuz::PPhysics::PPhysicsInterfaceBullet::initialize(
-                &physics, Zizuz::PPhysics::PPhysicsInterfaceSettings{});
-            physics.m_initialized = result == Zizuz::ZE_RESULT_NO_ERROR ? 1 : 0;
-        }
-        m_world.m_physicsWorld = makeFrameworkPhysicsWorld();
-        ASSERT_NE(m_world.m_physicsWorld, nullptr);
-    }
-    void TearDown() override {
-        m_objects.clear();
-        deleteFrameworkPhysicsWorld(m_world.m_physicsWorld);
-        m_world.m_physicsWorld = nullptr;
-        ObjectFixture::TearDown();
-    }
     // An object with only a root, placed, with one box body on the root.
     ObjectBase* boxAt(const Vector3& at, std::int32_t group, std::uint32_t nodeInfoFlags, std::int32_t rigid = 0) {
         ObjectBase* object = makeBareObject();

@@ -1,9 +1,16 @@
 // The object tests' start-up and world.
 #include "tests/game/objects/object_test_support.h"
 
-#include <cstring>
+#include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/engine_string.h"
+#include "engine/physics/physics_interface.h"
 #include "framework/animation/joint_globals.h"
+#include "framework/app/game_services.h"
 #include "framework/core/asset_loader.h"
 #include "tests/framework/animation/dae_test_support.h"
 
@@ -86,6 +93,44 @@ void ObjectFixture::TearDown() {
 ObjectBase* ObjectFixture::makeBareObject() {
     m_objects.push_back(std::make_unique<ObjectBase>());
     return m_objects.back().get();
+}
+
+SettingsFolder::SettingsFolder() : m_folder("inf_" + std::to_string(::getpid())) {
+    std::filesystem::create_directories(m_folder);
+    m_entry = new FClusterContainer;
+    Zizuz::PString::assign(m_entry->m_path, (m_folder + "/D3D11/kit.model.cluster").c_str());
+    m_asset.m_clusters.pushBack(m_entry);
+}
+
+SettingsFolder::~SettingsFolder() {
+    m_asset.m_clusters.reset();
+    delete m_entry;
+    std::filesystem::remove_all(m_folder);
+}
+
+std::string SettingsFolder::write(const InfTool::Document& document, const InfTool::Damage& damage, const char* name) {
+    const std::string path = m_folder + "/" + name;
+    std::ofstream(path, std::ios::binary) << InfTool::writeDocument(document, damage);
+    return path;
+}
+
+void PhysicsObjectFixture::SetUp() {
+    ObjectFixture::SetUp();
+    Zizuz::PPhysics::PPhysicsInterface& physics = Zizuz::PPhysics::getPhysicsInterface();
+    if (physics.m_initialized == 0) {
+        const Zizuz::PResult result =
+            Zizuz::PPhysics::PPhysicsInterfaceBullet::initialize(&physics, Zizuz::PPhysics::PPhysicsInterfaceSettings{});
+        physics.m_initialized = result == Zizuz::ZE_RESULT_NO_ERROR ? 1 : 0;
+    }
+    m_world.m_physicsWorld = makeFrameworkPhysicsWorld();
+    ASSERT_NE(m_world.m_physicsWorld, nullptr);
+}
+
+void PhysicsObjectFixture::TearDown() {
+    m_objects.clear();
+    deleteFrameworkPhysicsWorld(m_world.m_physicsWorld);
+    m_world.m_physicsWorld = nullptr;
+    ObjectFixture::TearDown();
 }
 
 }  // namespace ObjectTest

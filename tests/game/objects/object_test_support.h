@@ -6,14 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/cluster.h"
+#include "framework/core/asset_loader.h"
 #include "game/objects/object_base.h"
 #include "game/objects/object_world.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tools/cluster/model_kit.h"
+#include "tools/inf/inf_writer.h"
 
 namespace ObjectTest {
 
@@ -44,6 +48,12 @@ public:
     std::uint32_t unloadAsset(const char* name, std::uint32_t hash) override;
     void removeSimpleParticles(const ObjectBase* owner) override { m_particleRemovals.push_back(owner); }
     void stopEffectsOfOwner(const void* owner) override { m_stoppedOwners.push_back(owner); }
+    void stopEffect(void* playWork) override { m_stoppedEffects.push_back(playWork); }
+    bool checkFlag(std::uint32_t flag) const override {
+        return std::find(m_flags.begin(), m_flags.end(), flag) != m_flags.end();
+    }
+    Zizuz::Math::Vector3 getSwayVector() const override { return m_sway; }
+    float getShadowHeightLimit() const override { return m_shadowHeightLimit; }
 
     void addRow(const char* name, std::initializer_list<std::uint8_t> columns);
     void addOverride(const char* pattern, std::int32_t kind);
@@ -66,6 +76,11 @@ public:
     std::vector<std::uint32_t> m_unloadedHashes;
     std::vector<const ObjectBase*> m_particleRemovals;
     std::vector<const void*> m_stoppedOwners;
+    std::vector<void*> m_stoppedEffects;
+    // Scenario flags that are set.
+    std::vector<std::uint32_t> m_flags;
+    Zizuz::Math::Vector3 m_sway = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    float m_shadowHeightLimit = 0.0f;
     // Packages that load; others give 0.
     std::vector<std::string> m_knownPackages;
 };
@@ -94,6 +109,33 @@ protected:
     TestObjectWorld m_world;
     ZizuzTest::RecordingSink m_log;
     std::vector<std::unique_ptr<ObjectBase>> m_objects;
+};
+
+// A folder of the test process's own (tests run side by side), removed at
+// the end, with the settings files written into it and a model asset whose
+// first entry sits there, so that its settings file is the folder's "kit.inf".
+class SettingsFolder {
+public:
+    SettingsFolder();
+    ~SettingsFolder();
+    SettingsFolder(const SettingsFolder&) = delete;
+    SettingsFolder& operator=(const SettingsFolder&) = delete;
+    std::string write(const InfTool::Document& document, const InfTool::Damage& damage = {},
+                      const char* name = "kit.inf");
+    FAsset* asset() { return &m_asset; }
+    const std::string& name() const { return m_folder; }
+
+private:
+    std::string m_folder;
+    FAsset m_asset;
+    FClusterContainer* m_entry = nullptr;
+};
+
+// The same on a real Bullet world that every model's bodies join.
+class PhysicsObjectFixture : public ObjectFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
 };
 
 }  // namespace ObjectTest

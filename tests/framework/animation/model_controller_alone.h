@@ -1,4 +1,5 @@
-// The start-up the model controller's fuzz target and its seed writer share:
+// The start-up of a model controller outside the tests (the fuzz targets,
+// their seed writers and the settings checker):
 // the engine modules a controller runs on, cluster reading and the scene
 // classes, without the test framework.
 #pragma once

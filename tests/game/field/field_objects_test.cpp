@@ -1,0 +1,97 @@
+// What the field objects are answered while a field runs: the field's object
+// world is installed with its scene, answers from the field's camera, its
+// settings and the application, and is taken out again when the scene ends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "game/field/field_object_world.h"
+#include "game/objects/object_work.h"
+#include "tests/game/field/field_app_fixture.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+
+class FieldObjects : public FieldTest::FieldOnMaps {};
+
+TEST_F(FieldObjects, TheFieldsWorldAnswersWhileItsSceneRuns) {
+    ObjectWorld& world = getObjectWorld();
+    ASSERT_EQ(&world, m_field->getObjectWorld());
+    EXPECT_TRUE(world.hasFieldMap());
+
+    // The field's own camera, three units back on +z looking down -z.
+    Vector3 eye(0, 0, 0);
+    ASSERT_TRUE(world.getCameraEye(eye));
+    EXPECT_NEAR(eye.getZ(), FieldMap::kCameraDistance, 1e-5f);
+    EXPECT_TRUE(world.isSphereVisible(Vector3(0, 0, 0), 0.1f));
+    EXPECT_FALSE(world.isSphereVisible(Vector3(0, 0, 10), 0.1f)) << "behind the camera";
+
+    // The time-of-day table in its order, ended by an empty name.
+    const ObjectVisibilityRow* night = world.getVisibilityRow(6);
+    ASSERT_NE(night, nullptr);
+    EXPECT_STREQ(night->m_name, "_night");
+    EXPECT_EQ(night->m_columns[6], 1);
+    EXPECT_EQ(night->m_columns[0], 0);
+    EXPECT_STREQ(world.getVisibilityRow(15)->m_name, "_late");
+    EXPECT_EQ(world.getVisibilityRow(16), nullptr);
+
+    // The active colour set's node flags are the overrides.
+    m_field->getEnvironment().activeColorSet.nodeFlags.reset();
+    NodeFlagEntry flag{};
+    std::strcpy(flag.name, "_lamp");
+    flag.value = 1;
+    ASSERT_EQ(m_field->getEnvironment().activeColorSet.nodeFlags.pushBack(flag), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(world.getVisibilityOverrideCount(), 1u);
+    EXPECT_STREQ(world.getVisibilityOverride(0)->m_pattern, "_lamp");
+    EXPECT_EQ(world.getVisibilityOverride(0)->m_kind, ObjectVisibilityOverride::kShow);
+    EXPECT_EQ(world.getVisibilityOverride(1), nullptr);
+
+    // Reach, shadow limit and sway from the map's settings.
+    FieldEnvironment& environment = m_field->getEnvironment();
+    environment.workingFarClip = 250.0f;
+    environment.shadowVertical.current = 2.0f;
+    environment.shadowUpstair.current = 3.5f;
+    environment.windDir.current = 90.0f;
+    environment.windPower.current = 2.0f;
+    ASSERT_EQ(m_field->update(1.0f / 60.0f), 0);
+    EXPECT_EQ(world.getDrawRange(), 250.0f);
+    EXPECT_EQ(world.getShadowHeightLimit(), 5.5f);
+    const Vector3 sway = world.getSwayVector();
+    EXPECT_NEAR(Zizuz::Math::length(sway), 2.0f, 1e-4f) << "the wind's direction at its power";
+    EXPECT_NEAR(sway.getY(), 0.0f, 1e-6f);
+
+    // The application's answers: scenario flags, the outline values.
+    m_app.setFlag(123);
+    EXPECT_TRUE(world.checkFlag(123));
+    EXPECT_FALSE(world.checkFlag(KX3App::kFlagCount)) << "past the flags";
+    m_app.m_outlineColour = Zizuz::Math::Vector4(1, 0, 0, 1);
+    Zizuz::Math::Vector4 parameters;
+    Zizuz::Math::Vector4 colour;
+    world.getOutline(parameters, colour);
+    EXPECT_EQ(colour.getX(), 1.0f);
+    EXPECT_EQ(world.playSe(0, nullptr), 9) << "id 0 plays nothing";
+    EXPECT_EQ(world.loadAsset("NO_SUCH_PACKAGE", -1), 0u);
+    EXPECT_EQ(m_field->getLoadedAssetCount(), 0u);
+
+    // A map object asks through it.
+    ObjectWork jar("kit", "jar", ObjectWork::kFlagBreakable);
+    ObjectBreakRecord broken;
+    broken.m_state = ObjectBreakRecord::kStateBroken;
+    jar.setBreakRecord(&broken);
+    jar.setBreakParams("jar", 0, 0, 0, 124, 0, 0);
+    EXPECT_TRUE(jar.isBroken(1));
+    m_app.setFlag(124);
+    EXPECT_FALSE(jar.isBroken(1)) << "the application's scenario flag";
+    jar.setSwayFactor(1.0f);
+    Zizuz::Math::Matrix4 matrix;
+    EXPECT_NEAR(Zizuz::Math::length(jar.getWorldMatrix(matrix).getTranslation()), 2.0f, 1e-4f);
+
+    ASSERT_EQ(m_app.exitScene(), Zizuz::ZE_RESULT_NO_ERROR);
+    m_field = nullptr;
+    EXPECT_NE(&getObjectWorld(), static_cast<ObjectWorld*>(nullptr));
+    EXPECT_FALSE(getObjectWorld().hasFieldMap()) << "the field's world left with its scene";
+}
+
+}  // namespace
