@@ -904,9 +904,9 @@ public:
     // While set, item-set insertions list their members; cleared by every
     // tagged text.
     std::uint8_t hideItemSetNames = 0;
-    // A sound effect by its table id, following the point when one is given,
-    // and a voice for its owner (least forms: the row's sound through the
-    // sound layer); 0 when it plays, else 9.
+    // A sound effect by its table id, placed at the point when one is given,
+    // and a voice for its owner: the full operations above with their other
+    // parameters 0; 0 when queued, else 9.
     std::int32_t playSe(std::uint16_t id, float volume, const Zizuz::Math::Vector3* position = nullptr);
     std::int32_t playVoice(std::uint16_t voice, std::int32_t owner, float volume);
 
