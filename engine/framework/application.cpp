@@ -23,6 +23,7 @@
 #include "engine/framework/session/play_session.h"
 #include "engine/framework/vr/hmd_device.h"
 #include "engine/framework/vr/vr_tracker.h"
+#include "engine/particles/particle_effect.h"
 #include "engine/rendering/preprocess_ring_buffer.h"
 #include "engine/rendering/renderer/render_thread.h"
 #include "engine/scene/camera_controller_component.h"
@@ -89,6 +90,8 @@ PApplication::PApplication()
     debugUtils.m_renderer = &renderer;
     PGameplay::PCameraControllerComponent::setFreeFlyInput(&freeFlyInput);
     PGameplay::PSpawner::s_emitterBudgetBlock = &m_particleBudgetBlocks[0];
+    // Effect factories put their emitter instances in the other two.
+    PParticle::setDefaultEffectBudgetBlocks(&m_particleBudgetBlocks[1], &m_particleBudgetBlocks[2]);
 }
 
 PApplication::~PApplication() {
@@ -101,6 +104,7 @@ PApplication::~PApplication() {
     }
     if (PGameplay::PSpawner::s_emitterBudgetBlock == &m_particleBudgetBlocks[0]) {
         PGameplay::PSpawner::s_emitterBudgetBlock = nullptr;
+        PParticle::setDefaultEffectBudgetBlocks(nullptr, nullptr);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/timer.h"
 #include "engine/framework/application.h"
 #include "engine/framework/application_physics.h"
+#include "engine/particles/particle_effect.h"
 #include "engine/particles/particle_work_queue.h"
 #include "engine/physics/physics_world.h"
 #include "engine/rendering/mesh_instance.h"
@@ -88,8 +89,12 @@ PResult PApplication::updateWorld(float dt) {
         }
         forEachInstance<PGameplay::PSplineFollowerComponent>(
             world, [dt](PGameplay::PSplineFollowerComponent& follower) { follower.update(dt); });
-        // Each budget block with members is simulated on the worker pool and
-        // published before the frame is drawn.
+        // Effects start and end first, then each budget block with members
+        // is simulated on the worker pool and published before the frame is
+        // drawn.
+        forEachInstance<PParticle::PParticleFxInstance>(world, [](PParticle::PParticleFxInstance& effect) {
+            effect.advance();
+        });
         PParticle::driveParticleBudgetBlocks(&renderer, m_particleBudgetBlocks, 3, dt);
         // Sprite frames follow the engine clock, so frames a pause held back
         // are jumped over rather than played late.

@@ -72,8 +72,16 @@ PEmitter::~PEmitter() {
     m_updates.reset();
     m_emissions.reset();
     m_elements.reset();
-    if (m_segments.m_els == &m_segment) {
-        m_segments.adopt(nullptr, 0);
+}
+
+void PEmitter::useOwnSegment() {
+    // The dynamic mesh draws its segment list: a copy of the one segment.
+    if (m_segments.count() == 0 && (m_segment.m_streamCount != 0 || m_segment.m_elementCount != 0) &&
+        m_segments.resize(1) == ZE_RESULT_NO_ERROR) {
+        m_segments[0].m_startStreamIndex = m_segment.m_startStreamIndex;
+        m_segments[0].m_streamCount = m_segment.m_streamCount;
+        m_segments[0].m_elementCount = m_segment.m_elementCount;
+        m_segments[0].m_indexCount = m_segment.m_indexCount;
     }
 }
 
@@ -91,9 +99,7 @@ PRendering::PDynamicMeshInstance* PEmitter::createInstance(PCluster* cluster,
     if (existing != nullptr) {
         return existing;
     }
-    if (m_segments.count() == 0 && (m_segment.m_streamCount != 0 || m_segment.m_elementCount != 0)) {
-        m_segments.adopt(&m_segment, 1 | PArray<PDynamicSegmentDesc>::kNotOwned);
-    }
+    useOwnSegment();
     if (cluster == nullptr) {
         return new PEmitterInstance(this);
     }
@@ -233,10 +239,7 @@ void PEmitter::fillSegmentDeferred(std::uint32_t segment, void* userData, PGeome
 
 PResult PEmitter::fixupLoaded(PInstanceList* list) {
     forEachLiveObject<PEmitter>(list, [](PEmitter& emitter) {
-        if (emitter.m_segments.count() == 0 &&
-            (emitter.m_segment.m_streamCount != 0 || emitter.m_segment.m_elementCount != 0)) {
-            emitter.m_segments.adopt(&emitter.m_segment, 1 | PArray<PDynamicSegmentDesc>::kNotOwned);
-        }
+        emitter.useOwnSegment();
         logUnregistered(emitter.m_emissions, "emission");
         logUnregistered(emitter.m_updates, "update");
         logUnregistered(emitter.m_geomGens, "geometry");

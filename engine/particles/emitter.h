@@ -66,6 +66,8 @@ class PEmitter : public PGeometry::PDynamicMesh {
     // Installs the given blocks as the emitter's own (freed with it).
     void adoptStates(PStateObjects* emission, PStateObjects* update, PStateObjects* geomGen);
 
+    // Without a segment list the dynamic mesh draws m_segment.
+    void useOwnSegment();
     // Loaded emitters draw through their own segment and are checked.
     static PResult fixupLoaded(PInstanceList* list);
 

@@ -95,19 +95,31 @@ unsigned char* writeSix(unsigned char* out, std::uint32_t stride, const float (&
     return out;
 }
 
-template <bool kSize, bool kOrientation>
-void cameraQuads(const PGeometryContext& context, unsigned char* out, std::uint32_t stride,
+// kPacked: positions back to back, a stride the compiler knows.
+template <bool kSize, bool kOrientation, bool kPacked>
+void cameraQuads(const PGeometryContext& context, unsigned char* destination, std::uint32_t stride,
                  const std::int32_t* offsets, float size) {
     const Camera camera(context);
     const V3 a0 = (camera.left + camera.up) * size;
     const V3 b0 = (camera.up - camera.left) * size;
     const V3 n = camera.normal;
-    eachParticle(context, [&](const unsigned char* record, std::uint32_t) {
-        const V3 c = load3(record + offsets[0]);
+    // Written through float pointers held in locals, so that the stores are
+    // not taken to change the loop's own state.
+    float* out = reinterpret_cast<float*>(destination);
+    const std::uint32_t step = kPacked ? 3 : stride / 4;
+    const std::uint32_t* order = context.m_drawOrder;
+    const unsigned char* records = context.m_particles;
+    const std::uint64_t recordStride = context.m_stride;
+    const std::int32_t position = offsets[0];
+    const std::int32_t sizeAt = offsets[1];
+    const std::int32_t angleAt = offsets[2];
+    for (std::uint32_t particle = 0; particle < context.m_count; ++particle) {
+        const unsigned char* record = records + (order != nullptr ? order[particle] : particle) * recordStride;
+        const V3 c = load3(record + position);
         V3 a = a0;
         V3 b = b0;
         if constexpr (kOrientation) {
-            const float angle = load1(record + offsets[2]);
+            const float angle = load1(record + angleAt);
             const float cosine = std::cos(angle);
             const float sine = std::sin(angle);
             auto rotate = [&](V3 v) { return v * cosine + cross(n, v) * sine + n * ((1.0f - cosine) * dot(n, v)); };
@@ -115,12 +127,29 @@ void cameraQuads(const PGeometryContext& context, unsigned char* out, std::uint3
             b = rotate(b0);
         }
         if constexpr (kSize) {
-            const float scale = load1(record + offsets[1]);
+            const float scale = load1(record + sizeAt);
             a = a * scale;
             b = b * scale;
         }
-        out = writeQuad(out, stride, c, a, b);
-    });
+        // The corner order: top-left, top-right, bottom-right, top-left,
+        // bottom-right, bottom-left.
+        const V3 topLeft = c + a;
+        const V3 bottomRight = c - a;
+        const V3 topRight = c + b;
+        const V3 bottomLeft = c - b;
+        auto put = [&out, step](const V3& v) {
+            out[0] = v.x;
+            out[1] = v.y;
+            out[2] = v.z;
+            out += step;
+        };
+        put(topLeft);
+        put(topRight);
+        put(bottomRight);
+        put(topLeft);
+        put(bottomRight);
+        put(bottomLeft);
+    }
 }
 
 void generateCameraAlignedQuads(const PGeometryContext& context, PGeometry::PDataBlockD3D11& stream,
@@ -129,14 +158,17 @@ void generateCameraAlignedQuads(const PGeometryContext& context, PGeometry::PDat
     auto* out = static_cast<unsigned char*>(stream.m_cpuData);
     const bool sized = offsets[1] >= 0;
     const bool turned = offsets[2] >= 0;
+    const std::uint32_t stride = stream.m_stride;
     if (sized && turned) {
-        cameraQuads<true, true>(context, out, stream.m_stride, offsets, size);
+        cameraQuads<true, true, false>(context, out, stride, offsets, size);
     } else if (sized) {
-        cameraQuads<true, false>(context, out, stream.m_stride, offsets, size);
+        cameraQuads<true, false, false>(context, out, stride, offsets, size);
     } else if (turned) {
-        cameraQuads<false, true>(context, out, stream.m_stride, offsets, size);
+        cameraQuads<false, true, false>(context, out, stride, offsets, size);
+    } else if (stride == 12) {
+        cameraQuads<false, false, true>(context, out, stride, offsets, size);
     } else {
-        cameraQuads<false, false>(context, out, stream.m_stride, offsets, size);
+        cameraQuads<false, false, false>(context, out, stride, offsets, size);
     }
 }
 

@@ -12,6 +12,11 @@ namespace PParticle {
 namespace {
 
 void visitOperations(void* basePointer, PIChildClassVisitor* visitor) {
+    // A reader's look-up may ask at any address: only a header where one can
+    // lie is read.
+    if (reinterpret_cast<std::uintptr_t>(basePointer) % alignof(PParticleProcessHeader) != 0) {
+        return;
+    }
     auto* header = static_cast<PParticleProcessHeader*>(basePointer);
     if (header->m_updateOperationCount != 0) {
         visitor->visit(header->updates(), header->m_updateOperationCount,

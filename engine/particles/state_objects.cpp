@@ -26,6 +26,11 @@ std::uint64_t roundUp(std::uint64_t value, std::uint64_t alignment) {
 // the bytes behind the header are left out, so a damaged block is never
 // read or converted past its end.
 void visitStateObjects(void* basePointer, PIChildClassVisitor* visitor) {
+    // A reader's look-up may ask at any address: only a block where one can
+    // lie is read.
+    if (reinterpret_cast<std::uintptr_t>(basePointer) % alignof(PStateObjects) != 0) {
+        return;
+    }
     auto* block = static_cast<PStateObjects*>(basePointer);
     if (block->m_objectTypes.m_els == nullptr) {
         return;

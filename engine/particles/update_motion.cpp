@@ -36,6 +36,12 @@ void store(unsigned char* at, const float (&in)[N]) {
     std::memcpy(at, in, sizeof(in));
 }
 
+// Records are 16-byte aligned and their elements at multiples of 16, so an
+// element is read and written in place as floats.
+float* element(PParticleProcessBlock& block, std::uint32_t index, std::uint32_t offset) {
+    return reinterpret_cast<float*>(block.record(index) + offset);
+}
+
 struct Bounds {
     float m_min[3] = {100000.0f, 100000.0f, 100000.0f};
     float m_max[3] = {-100000.0f, -100000.0f, -100000.0f};
@@ -57,9 +63,7 @@ void ballistic(PParticleProcessBlock& block, const PUpdateBallisticPositionVeloc
     const float g[3] = {state.m_gravity.getX(), state.m_gravity.getY(), state.m_gravity.getZ()};
     Bounds bounds;
     for (std::uint32_t index = 0; index < block.m_particleCount; ++index) {
-        unsigned char* at = block.record(index) + offset;
-        float p[12];
-        load(at, p);
+        float* p = element(block, index, offset);
         if (p[8] > 0.0f) {
             for (int axis = 0; axis < 3; ++axis) {
                 p[axis] += dt * p[4 + axis];
@@ -67,7 +71,6 @@ void ballistic(PParticleProcessBlock& block, const PUpdateBallisticPositionVeloc
                 p[4 + axis] = v - k * v;
             }
             p[8] -= dt;
-            store(at, p);
         }
         bounds.add(p);
     }
@@ -109,9 +112,7 @@ void collide(PParticleProcessBlock& block, const PUpdatePlaneCollisionState& sta
     const float w = state.m_plane.getW();
     const float bounce = state.m_coefficientOfRestitution + 1.0f;
     for (std::uint32_t index = 0; index < block.m_particleCount; ++index) {
-        unsigned char* at = block.record(index) + offset;
-        float p[12];
-        load(at, p);
+        float* p = element(block, index, offset);
         if (!(p[8] > 0.0f)) {
             continue;
         }
@@ -124,7 +125,6 @@ void collide(PParticleProcessBlock& block, const PUpdatePlaneCollisionState& sta
             if (state.m_deathOnCollision != 0) {
                 p[8] = 0.0f;
             }
-            store(at, p);
         }
     }
 }
@@ -132,11 +132,8 @@ void collide(PParticleProcessBlock& block, const PUpdatePlaneCollisionState& sta
 void spin2D(PParticleProcessBlock& block, std::uint32_t offset) {
     const float dt = block.m_timeStep;
     for (std::uint32_t index = 0; index < block.m_particleCount; ++index) {
-        unsigned char* at = block.record(index) + offset;
-        float o[2];
-        load(at, o);
+        float* o = element(block, index, offset);
         o[0] = wrapParticleAngle(o[0] + dt * o[1]);
-        store(at, o);
     }
 }
 

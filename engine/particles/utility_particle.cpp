@@ -8,6 +8,7 @@
 #include "engine/particles/emitter.h"
 #include "engine/particles/emitter_instance.h"
 #include "engine/particles/particle_budget_block.h"
+#include "engine/particles/particle_effect.h"
 #include "engine/particles/particle_element_layout.h"
 #include "engine/particles/particle_elements.h"
 #include "engine/particles/particle_job.h"
@@ -33,6 +34,13 @@ PResult PUtilityParticle::initialize() {
         PParticleElementConfig::getStaticClassDescriptor(),
         PParticleElementConfigs::getStaticClassDescriptor(),
         PEmitterInstancePortion::getStaticClassDescriptor(),
+        PParticleFx::getStaticClassDescriptor(),
+        PParticleFxKey::getStaticClassDescriptor(),
+        PParticleFxEmitter::getStaticClassDescriptor(),
+        PParticleFxEmitterInstance::getStaticClassDescriptor(),
+        PParticleFxFactory::getStaticClassDescriptor(),
+        PParticleFxAnimationNetworkInstance::getStaticClassDescriptor(),
+        PParticleFxInstance::getStaticClassDescriptor(),
         PParticleProcessHeader::getStaticClassDescriptor(),
         PParticleProcessUpdateOperation::getStaticClassDescriptor(),
         PParticleProcessEmissionOperation::getStaticClassDescriptor(),

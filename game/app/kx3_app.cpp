@@ -176,15 +176,18 @@ void KX3App::learnCraft(std::uint32_t character, std::uint16_t craft) {
     }
 }
 
-std::uint32_t KX3App::getItemList(ItemListEntry* out, std::uint32_t capacity, std::int32_t, std::int32_t,
-                                  std::uint32_t) const {
-    const ItemManager* items = getItemManager();
-    if (items == nullptr) {
+std::uint32_t KX3App::getItemList(ItemListEntry* out, std::uint32_t capacity, std::int32_t, std::int32_t sort,
+                                  std::uint32_t filter) const {
+    ItemManager* items = getItemManager();
+    if (items == nullptr || out == nullptr || capacity == 0) {
         return 0;
     }
+    // What the party owns: the inventory and one of everything the
+    // characters (all, or the one the filter names) have equipped.
+    ItemList list;
+    items->buildOwnedItemList(list, sort != 0, false, filter == 0xFFFF ? -1 : static_cast<std::int32_t>(filter));
     // In id order: each held entry is inserted into place, the largest ids
     // falling off when out is full.
-    const ItemList& list = items->area().partyItems;
     std::uint32_t n = 0;
     for (const ItemStack& entry : list) {
         if (entry.itemId >= kItemIdLimit || entry.count == 0) {

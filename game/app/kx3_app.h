@@ -970,7 +970,8 @@ public:
 
     // The inventory as a list of {item id, count} entries (kind, sort and
     // filter choose among the item manager's views; this form lists the
-    // party inventory in id order). The number of entries written.
+    // owned items, inventory and equipment, in id order). The number of
+    // entries written.
     struct ItemListEntry {
         std::uint16_t item;
         std::int32_t count;

@@ -6,8 +6,10 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/missions/item_manager.h"
+#include "game/missions/item_row.h"
 #include "game/missions/table_text_format.h"
 #include "game/tables/help_attach_tables.h"
+#include "game/tables/item_table.h"
 #include "game/tables/magic_table.h"
 #include "game/tables/text_tables.h"
 
@@ -435,4 +437,29 @@ bool ItemManager::buildEffectText(const MagicData* record, ComposedText& out, bo
         out.clear();
     }
     return lines > 0;
+}
+
+bool ItemManager::buildTriggerEffectText(PieceText& out, const ItemData* item, std::int32_t mode) const {
+    PieceText text;
+    if (item != nullptr && mode == 1) {
+        std::int32_t number = 0;
+        const std::int32_t kind = ItemRow::category(*item) == 215 ? getAreaClass(&item->action, &number) : -1;
+        const ItemHelpTable* help = m_app.getTables().itemHelp;
+        const HelpRow* trigger =
+            (kind == 0 || kind == 1) && help != nullptr ? help->getData(static_cast<std::uint16_t>(number), false)
+                                                        : nullptr;
+        if (ItemRow::category(*item) != 215) {
+            text.append(" ");
+        } else if (trigger != nullptr && trigger->mode == 5) {
+            const BoundedText<32> name(trigger->text.text());
+            text.appendf(tableText(kind == 0 ? 299 : 300), name.c_str());
+        }
+    }
+    ComposedText effects;
+    if (item != nullptr && buildEffectText(&item->action, effects, false, 0)) {
+        text.append(effects.c_str());
+    }
+    out.clear();
+    out.append(text.c_str());
+    return true;
 }

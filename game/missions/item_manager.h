@@ -330,6 +330,9 @@ public:
     // A tier code of a MAGADD effect turned into its battle constant.
     std::int32_t resolveMagAdd(const char* name, std::uint16_t id, std::int32_t value) const;
     void getArtEffectList(std::uint16_t magicId, Zizuz::PArray<ItemEffectEntry>& out) const;
+    // The item's effect text (at most 511 characters); mode 1 puts the
+    // trigger line of a category-215 item, or a blank, in front.
+    bool buildTriggerEffectText(PieceText& out, const ItemData* item, std::int32_t mode) const;
 
     // ---- Help texts ----
     // Out replaced; untouched when the item is not found.

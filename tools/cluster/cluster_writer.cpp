@@ -302,7 +302,9 @@ void FieldImage::setBytes(std::uint32_t offset, const void* data, std::uint32_t 
     if (offset + size > m_bytes.size()) {
         m_bytes.resize(offset + size, 0);
     }
-    std::memcpy(m_bytes.data() + offset, data, size);
+    if (size != 0) {
+        std::memcpy(m_bytes.data() + offset, data, size);
+    }
 }
 
 std::vector<std::uint8_t> FieldImage::bytes(ByteOrder order) const {

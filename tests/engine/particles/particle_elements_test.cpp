@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/particles/particle_element_layout.h"
+#include "engine/particles/particle_job.h"
+#include "engine/particles/particle_process_type.h"
 #include "engine/particles/utility_particle.h"
 #include "tests/engine/core/heap_exhaustion.h"
 #include "tests/engine/particles/particle_test_support.h"
@@ -105,9 +107,25 @@ TEST_F(ParticleElements, TheModuleTakesTheTypesOutAtShutdownAndListsThemAgainAtS
     ASSERT_EQ(module.terminate(), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(PParticleElementRegistry::findSemantic("PositionVelocityLifetime"), nullptr);
     EXPECT_TRUE(registeredNames().empty());
+    EXPECT_EQ(PParticleEmissionRegistry::findSemantic("EmitBoxPositionVelocityLifetime"), nullptr);
+    EXPECT_EQ(PParticleUpdateRegistry::findSemantic("UpdatePlaneCollision"), nullptr);
+    EXPECT_EQ(PParticleGeomGenRegistry::findSemantic("GenerateColor"), nullptr);
+    EXPECT_EQ(getParticleJobAllocator(), nullptr);
     ASSERT_EQ(module.initialize(), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(PParticleElementRegistry::findSemantic("PositionVelocityLifetime"), getPositionVelocityLifetimeElement());
     EXPECT_EQ(registeredNames().size(), 7u);
+    ASSERT_NE(getParticleJobAllocator(), nullptr);
+    EXPECT_EQ(getParticleJobAllocator()->m_elementSize % 8, 0u);
+    EXPECT_STREQ(getParticleJobAllocator()->m_name, "PPBBThreadPoolJob");
+    Zizuz::PArray<PParticleEmissionType*> emissions;
+    Zizuz::PArray<PParticleUpdateType*> updates;
+    Zizuz::PArray<PParticleGeomGenType*> geometry;
+    ASSERT_EQ(PParticleEmissionRegistry::getAllSemantics(emissions), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(PParticleUpdateRegistry::getAllSemantics(updates), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(PParticleGeomGenRegistry::getAllSemantics(geometry), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(emissions.count(), 5u) << "the position emitters; the others come with their kernels";
+    EXPECT_EQ(updates.count(), 5u);
+    EXPECT_EQ(geometry.count(), 9u);
 }
 
 TEST_F(ParticleElements, LayoutsAppendNewTypesInFirstSeenOrderAndNeverMoveEarlierOnes) {

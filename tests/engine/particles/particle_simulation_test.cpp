@@ -10,11 +10,15 @@
 #include <limits>
 #include <mutex>
 #include <set>
+#include <thread>
+#include <atomic>
+#include <chrono>
 #include <vector>
 
 #include "engine/particles/particle_budget_block.h"
 #include "engine/particles/particle_process_header.h"
 #include "engine/particles/particle_work_queue.h"
+#include "engine/rendering/pending_use.h"
 #include "tests/engine/core/heap_exhaustion.h"
 #include "tests/engine/particles/particle_test_support.h"
 #include "tests/engine/scene/scene_test_support.h"
@@ -284,6 +288,27 @@ TEST_F(ParticleSimulation, EachJobTakesTheSeedWhichGrowsBy101PerJobOverBlocksAnd
     std::sort(seeds.begin(), seeds.end());
     EXPECT_EQ(seeds, (std::vector<std::uint32_t>{1, 102, 203, 304, 405, 506}));
     EXPECT_EQ(getParticleRandomSeed(), 607u);
+}
+
+TEST_F(ParticleSimulation, TheBufferSetADrawStillReadsIsNotRewrittenUntilTheDrawIsDone) {
+    PParticleBudgetBlock block;
+    PEmitterInstance* instance = join(block);
+    ASSERT_EQ(block.layOut(&m_cluster), Zizuz::ZE_RESULT_NO_ERROR);
+    frame(block, 0.05f);
+    Zizuz::PRendering::raisePendingUse(&instance->m_pendingUseCount);
+    std::atomic<bool> drawn{false};
+    std::thread renderThread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        drawn.store(true);
+        Zizuz::PRendering::lowerPendingUse(&instance->m_pendingUseCount);
+    });
+    const std::uint32_t before = block.m_currentBufferIndex;
+    PParticleWorkQueue queue;
+    queue.submitBlock(nullptr, &block, 0.05f);
+    EXPECT_TRUE(drawn.load()) << "the switch waited for the draw";
+    EXPECT_NE(block.m_currentBufferIndex, before);
+    queue.drain();
+    renderThread.join();
 }
 
 TEST_F(ParticleSimulation, BlocksWithoutMembersAreNotProcessed) {

@@ -1,5 +1,6 @@
-// Leaving a field while the real render thread still runs a list kicked
-// before: nothing of the map is freed until that list has run.
+// Leaving a field: a leave to the same map keeps it, a change of map or a
+// forced leave releases it, and while the real render thread still runs a
+// list kicked before nothing of the map is freed until that list has run.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -55,6 +56,21 @@ TEST_F(FieldExitOnTheRenderThread, TheMapIsReleasedOnlyAfterEveryListKickedBefor
     EXPECT_EQ(m_field->exitField(true), 0);
     EXPECT_EQ(m_seenEntries.load(), 2) << "the list ran before the release";
     EXPECT_EQ(m_field->getEntryBoxes().count(), 0u);
+}
+
+TEST_F(FieldExitOnTheRenderThread, ALeaveToTheSameMapKeepsItAndAChangeOfMapReleasesIt) {
+    const std::string current = m_app.getCurrentMapName();
+    ASSERT_EQ(m_field->getEntryBoxes().count(), 2u);
+    m_app.setNextMapName(current.c_str());
+    EXPECT_EQ(m_field->exitField(false), 0);
+    EXPECT_EQ(m_field->getEntryBoxes().count(), 2u) << "the same map stays";
+    EXPECT_EQ(m_field->exitField(false), 0);
+    EXPECT_EQ(m_field->getEntryBoxes().count(), 2u);
+
+    m_app.setNextMapName("demo01");
+    EXPECT_EQ(m_field->exitField(false), 0);
+    EXPECT_EQ(m_field->getEntryBoxes().count(), 0u) << "another map releases this one";
+    EXPECT_EQ(m_field->exitField(false), 0) << "a second release finds nothing";
 }
 
 }  // namespace

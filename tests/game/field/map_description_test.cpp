@@ -190,6 +190,16 @@ TEST(MapDescription, HostileTextsNeitherCrashNorOverrun) {
     EXPECT_EQ(field.getLightGroups().count(), 0u);
 }
 
+TEST(MapDescription, ConvertedNamesAreCutAtACharacterBoundary) {
+    // 30 bytes and a 3-byte character do not fit 31: the character goes whole.
+    const std::string name = std::string(30, 'n') + "\xE3\x81\x82";
+    FieldMap field(0, nullptr);
+    ASSERT_TRUE(readText(field, "<Ops version=\"1\"><EntryBox name=\"" + name + "\"/><EntryBox name=\"ab\xE3\x81\x82\"/></Ops>"));
+    ASSERT_EQ(field.getEntryBoxes().count(), 2u);
+    EXPECT_EQ(std::string(field.getEntryBoxes()[0]->name), std::string(30, 'n'));
+    EXPECT_STREQ(field.getEntryBoxes()[1]->name, "ab\xE3\x81\x82") << "what fits is kept whole";
+}
+
 TEST(MapDescription, TimeSuffixesAndNodeFlags) {
     MapColorSet set;
     struct Case {
@@ -212,6 +222,45 @@ TEST(MapDescription, TimeSuffixesAndNodeFlags) {
     EXPECT_STREQ(getTimeTypeName(0), "daylight");
     EXPECT_EQ(getTimeTypeName(14), nullptr);
     EXPECT_STREQ(getTimeSuffixEntry(99).suffix, "_daylight");
+}
+
+TEST(MapDescription, TheTimeTypePicksItsSetThePresetsOrTheFirstSet) {
+    Element root = OpsTool::skeleton(1);
+    for (const auto& [word, fogNear] : {std::pair{"night", 5.0}, std::pair{"Rain", 9.0}}) {
+        Element& color = root.children[0].add({"MapColor", {}, {}});
+        color.add({"Type", {}, {}}).attr("type", Value::of(word));
+        color.add({"Fog", {}, {}}).attr("near", Value::number(fogNear)).attr("far", Value::number(80.0));
+    }
+    FieldMap field(0, nullptr);
+    ASSERT_TRUE(readText(field, OpsTool::writeDocument(root)));
+    ASSERT_EQ(field.getEnvironment().colorSets.count(), 2u);
+    MapColorSet defaults;
+    defaults.reset();
+    struct Case {
+        std::int32_t type;
+        std::int32_t keptType;  // the field's time type afterwards
+        float fogNear;
+        float ambient;
+    };
+    // 102-104 are the presets (their ambient 0.55, 0.55, 0.25), a type no set
+    // holds takes the first set, 255 keeps what is in force.
+    const Case cases[] = {{7, 7, 9.0f, defaults.ambient[0]},     {0, 0, 5.0f, defaults.ambient[0]},
+                          {104, 104, defaults.fogNear, 0.25f},   {255, 104, defaults.fogNear, 0.25f},
+                          {103, 103, defaults.fogNear, 0.55f},   {6, 6, 5.0f, defaults.ambient[0]}};
+    for (const Case& c : cases) {
+        field.changeTimeType(c.type, 0, 0, 0);
+        const FieldEnvironment& env = field.getEnvironment();
+        EXPECT_EQ(env.timeType, c.keptType) << c.type;
+        EXPECT_FLOAT_EQ(env.activeColorSet.fogNear, c.fogNear) << c.type;
+        EXPECT_FLOAT_EQ(env.activeColorSet.ambient[0], c.ambient) << c.type;
+    }
+    EXPECT_FLOAT_EQ(field.getEnvironment().presets[1].filterColor[3], 0.001f);
+
+    // Without any set the active one goes back to the defaults.
+    FieldMap bare(0, nullptr);
+    bare.getEnvironment().activeColorSet.fogNear = 123.0f;
+    bare.changeTimeType(6, 0, 0, 0);
+    EXPECT_FLOAT_EQ(bare.getEnvironment().activeColorSet.fogNear, defaults.fogNear);
 }
 
 TEST(MapDescription, ReleaseTwiceFreesNothingTwice) {

@@ -157,6 +157,22 @@ TEST_F(EffectTextFixture, MagAddTiersAndTheirConstants) {
               1u);
 }
 
+TEST_F(EffectTextFixture, TriggerEffectTextsLeadWithABlankInModeOne) {
+    ItemData weapon;
+    weapon.action = record({{10, 5, 3, 0}});
+    PieceText out("old");
+    EXPECT_TRUE(items().buildTriggerEffectText(out, &weapon, 1));
+    EXPECT_STREQ(out.c_str(), " A5B3");
+    EXPECT_TRUE(items().buildTriggerEffectText(out, &weapon, 0));
+    EXPECT_STREQ(out.c_str(), "A5B3");
+    weapon.action.effects[0].values[0] = 0;
+    for (std::uint32_t n = 0; n < 40; ++n) {
+        weapon.action.effects[n % 5].type = 61;  // 2000 characters each
+    }
+    EXPECT_TRUE(items().buildTriggerEffectText(out, &weapon, 0));
+    EXPECT_EQ(out.size(), 511u) << "the whole text is cut at 511";
+}
+
 TEST(TableTextFormat, OnlyTypedArgumentsAreSubstituted) {
     ComposedText out;
     out.appendf("%s has %d%% and %x %n %5d %s %d", "it", std::int64_t{7});

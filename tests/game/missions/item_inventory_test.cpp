@@ -289,3 +289,25 @@ TEST_F(InventoryFixture, DlcItemsForAbsentCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace InventoryTest;
+
+// The application's item list is the owned list: what is equipped counts.
+TEST_F(InventoryFixture, TheApplicationsItemListCountsWhatIsEquipped) {
+    (void)items().addPartyItem(kWeaponA, 2);
+    (void)items().addPartyItem(kPotion, 5);
+    area().equipment[3][0] = kWeaponA;
+    area().equipment[4][0] = kWeaponB;
+    KX3App::ItemListEntry list[8];
+    const std::uint32_t n = m_app.getItemList(list, 8, 1, 0, 0xFFFF);
+    EXPECT_EQ(KX3App::getItemCount(kWeaponA, list, n), 3);
+    EXPECT_EQ(KX3App::getItemCount(kWeaponB, list, n), 1);
+    EXPECT_EQ(KX3App::getItemCount(kPotion, list, n), 5);
+    const std::uint32_t only3 = m_app.getItemList(list, 8, 1, 0, 3);
+    EXPECT_EQ(KX3App::getItemCount(kWeaponB, list, only3), 0) << "character 3's equipment only";
+    EXPECT_EQ(m_app.getItemList(list, 1, 1, 0, 0xFFFF), 1u) << "bounded by the room given";
+}
+
+}  // namespace
