@@ -33,6 +33,8 @@ packages=(
   libwebm-dev libvpx-dev libvorbis-dev libogg-dev libopus-dev ffmpeg
   # the game's bitmap fonts: FreeType rasterises these font files into .itf fonts
   libfreetype-dev fonts-vlgothic fonts-dejavu-core
+  # the sound layer: Ogg Opus music, effects and voices (pkg-config "opusfile")
+  libopusfile-dev
 )
 
 missing=()

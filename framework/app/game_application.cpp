@@ -3,6 +3,8 @@
 // exit, the fixed-step frame driver, rendering and the physics step.
 #include "framework/app/game_application.h"
 
+#include <cstdlib>
+
 #include "engine/core/engine_string.h"
 #include "engine/core/log.h"
 #include "engine/core/profiler.h"
@@ -24,7 +26,7 @@
 #include "framework/app/service_bases.h"
 #include "framework/core/asset_loader.h"
 #include "framework/core/file_system.h"
-#include "framework/sound/sound_base.h"
+#include "framework/sound/sound.h"
 
 namespace {
 
@@ -168,8 +170,20 @@ Zizuz::PResult FGameApplication::initApplication(char** arguments, std::uint32_t
     if (m_soundManager == nullptr) {
         return static_cast<Zizuz::PResult>(13);
     }
+    // Under a fixed time step (command files, sessions, replays) sound runs
+    // in lock step with the frames, so that what it answers is the same on
+    // every run.
+    auto* lockStepSound = dynamic_cast<FSound*>(m_soundManager);
+    if (lockStepSound != nullptr && fixedTimestep > 0.0f) {
+        lockStepSound->setLockStep(true);
+    }
     if ((result = m_soundManager->init()) != 0) {
         return static_cast<Zizuz::PResult>(result);
+    }
+    // What a lock-step run plays, kept as a file when asked.
+    if (const char* capture = std::getenv("KORVANE_SOUND_CAPTURE");
+        capture != nullptr && lockStepSound != nullptr && lockStepSound->isLockStep()) {
+        lockStepSound->setLockStepCapture(capture);
     }
 
     {
@@ -319,6 +333,9 @@ Zizuz::PResult FGameApplication::update() {
         }
     }
     skipRender = m_frameTimer.m_noTick ? 1 : 0;
+    if (auto* sound = dynamic_cast<FSound*>(m_soundManager); sound != nullptr && sound->isLockStep()) {
+        sound->advanceLockStep(frameSeconds, nullptr);
+    }
     return Zizuz::ZE_RESULT_NO_ERROR;
 }
 

@@ -10,7 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "framework/animation/animation_manager.h"
 #include "framework/app/service_bases.h"
-#include "framework/sound/sound_base.h"
+#include "framework/sound/sound.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "engine/rendering/renderer/renderer.h"
 #include "engine/rendering/texture_format.h"
 #include "framework/core/text_helpers.h"
-#include "platform/os/clock.h"
 
 using Zizuz::PRendering::PRenderTarget;
 using Zizuz::PRendering::PTexture2D;
@@ -147,17 +146,6 @@ std::int32_t setTextureMipMode(PTexture2D* texture, std::int32_t mode) {
         (void)texture->updateMipCount();
     }
     return 0;
-}
-
-void spinWait(std::uint32_t milliseconds) {
-    if (milliseconds == 0) {
-        __builtin_ia32_pause();
-        return;
-    }
-    const std::uint32_t start = Platform::getMilliseconds();
-    while (Platform::getMilliseconds() - start < milliseconds) {
-        __builtin_ia32_pause();
-    }
 }
 
 std::uint32_t parseFloatList(float* out, std::uint32_t count, const char* text) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/core/result.h"
+#include "framework/core/spin_wait.h"
 
 namespace Zizuz {
 class PCluster;
@@ -68,9 +69,6 @@ Zizuz::PRendering::PMeshInstance* createFullScreenTriangle(Zizuz::PCluster& clus
 Zizuz::PRendering::PMeshInstance* createFullScreenQuad(Zizuz::PCluster& cluster, Zizuz::PRendering::PMaterial* material,
                                                        bool flip, Zizuz::PGeometry::PRenderDataType* positionSemantic,
                                                        std::uint8_t positionIndex);
-
-// Busy-waits until the millisecond clock advanced by the count (0: one pause).
-void spinWait(std::uint32_t milliseconds);
 
 // Zeroes count values, then stores the floats of the text's tokens
 // (delimited by ", \t;\"", at most 30 characters each) until count are

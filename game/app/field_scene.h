@@ -29,6 +29,8 @@ struct FieldCharacterState {
     std::int32_t baseId = -1;
 };
 
+struct SoundSource;
+
 class FieldScene : public KX3Scene {
 public:
     FieldScene(std::int32_t sceneResult, KX3App* owner) : KX3Scene(sceneResult, owner) {}
@@ -61,6 +63,23 @@ public:
     // The HUD status menu's AP gauge; null until the HUD makes one.
     UIItem_ActiveChargeGauge* getChargeGauge() const { return m_chargeGauge; }
     void setChargeGauge(UIItem_ActiveChargeGauge* gauge) { m_chargeGauge = gauge; }
+
+    // ---- Sound ----
+    // The map's event control is busy: sounds and voices are not started.
+    virtual bool isEventControlBusy() const { return false; }
+    // The placement of a sound at the named field object (false: none such).
+    virtual bool fillSoundPlacement(const char* objectName, SoundSource& placement) {
+        (void)objectName;
+        (void)placement;
+        return false;
+    }
+    // A looping sound attached to the character, stopped when it goes away.
+    virtual void addCharacterLoopSound(std::int32_t character, std::uint16_t seId) {
+        (void)character;
+        (void)seId;
+    }
+    // The character's mouth animation back to rest.
+    virtual void resetCharacterMouth(std::int32_t character) { (void)character; }
 
     // ---- Characters ----
     virtual std::uint32_t getCharacterCount() const = 0;

@@ -32,6 +32,7 @@
 #include "game/missions/item_manager.h"
 #include "game/missions/mission_table_set.h"
 #include "game/objects/char_icon_cache.h"
+#include "game/tables/sound_tables.h"
 #include "game/title/now_loading_renderer.h"
 
 class BattleProc;
@@ -419,6 +420,62 @@ public:
     // The last random voice id the voice operations chose.
     std::int32_t getLastRandomVoiceId() const { return m_lastRandomVoiceId; }
     void setLastRandomVoiceId(std::int32_t id) { m_lastRandomVoiceId = id; }
+
+    // ---- Sound, BGM and voices (ids of the sound tables) ----
+    static constexpr std::uint32_t kVoiceChannels = 64;
+    struct VoiceChannel {
+        std::uint16_t voiceId = 0;
+        std::int32_t owner = -1;
+        float time = 0.0f;
+        const VoiceTimingTable::Record* timing = nullptr;
+    };
+    // 0 when queued, already playing or for id 0; 9 when refused.
+    int playBgm(std::int32_t id, float volumeScale, float fadeIn, std::int32_t start, std::int32_t stream, bool force,
+                float fadeOut);
+    int stopBgm(float fade, std::int32_t stream, std::uint8_t stopByte);
+    int fadeBgmVolume(float volume, float time, std::int32_t stream);
+    bool isBgmPlaying(std::int32_t stream) const;
+    bool isBgmFadingOut(std::int32_t stream) const;
+    // The field map stores stream 0's piece and position when a battle
+    // starts; the next playBgm of that piece resumes there.
+    void setBgmResume(std::uint16_t id, std::int32_t position) {
+        m_bgmResumeId = id;
+        m_bgmResumePosition = position;
+    }
+    // p1 fade-in time, p3 pan, p4 pitch in semitones (the row's default when
+    // exactly 0); mode - 1 is the reverb mode; position (four floats) places
+    // the sound within radius; objectName places it at a field object; a
+    // character owns a looping placed sound. 9 for ids 0, 0xFFFF, unknown ids.
+    int playSe(std::int32_t id, float volumeScale, float p1, float p3, float p4, std::uint8_t mode,
+               const float* position, float radius, const char* objectName, std::int32_t character, bool wait);
+    int playSoundEntry(const SeTableData& row, float volumeScale, float p1, float p2, float p3, float p4,
+                       std::uint8_t mode, const float* position, float radius, const char* objectName,
+                       std::int32_t character, bool wait);
+    int stopSe(std::int32_t id, float fade, std::uint16_t filter);
+    bool isSePlaying(std::int32_t id) const;
+    int preloadSe(std::int32_t id);
+    int setSeVolume(std::int32_t id, float volume, float time);
+    int setSePitch(std::int32_t id, float semitones, float time, std::uint8_t curve);
+    // A voice of the owner (-1: nobody's) stops the owner's voice first and
+    // ties the new one to a voice channel for its lip timing.
+    int playVoice(std::int32_t id, std::int32_t owner, float volumeScale, float p1, float p3, float p4,
+                  std::uint8_t mode, const float* position, float radius, const char* objectName,
+                  std::int32_t character, bool wait);
+    void playRandomVoice(std::int32_t owner, std::int32_t first, std::int32_t second, std::int32_t third,
+                         std::int32_t fourth);
+    int stopVoice(std::int32_t id, float fade);
+    // Owner -1 nothing; another negative owner every channel.
+    void stopCharacterVoice(std::int32_t owner, float fade);
+    bool isVoicePlaying(std::int32_t id);
+    // 0 silent, 1 speaking (mouth open), 2 mouth closed while the voice sounds.
+    std::int32_t getCharacterVoiceState(std::int32_t owner, bool useLipTiming);
+    int preloadVoice(std::int32_t id);
+    int setVoiceVolume(std::int32_t id, float volume, float time);
+    int setVoicePitch(std::int32_t id, float semitones, float time, std::uint8_t curve);
+    void advanceVoiceTimes();
+    void setReverbPreset(std::int32_t id, float a, float b);
+    const VoiceChannel& getVoiceChannel(std::uint32_t index) const { return m_voiceChannels[index]; }
+    void clearVoiceChannels();
 
     // ---- Field, HUD and colour filter ----
     // False with flag 801 or without a field map; during an event script
@@ -847,9 +904,9 @@ public:
     // While set, item-set insertions list their members; cleared by every
     // tagged text.
     std::uint8_t hideItemSetNames = 0;
-    // A sound effect by its table id, following the point when one is given,
-    // and a voice for its owner (least forms: the row's sound through the
-    // sound layer); 0 when it plays, else 9.
+    // A sound effect by its table id, placed at the point when one is given,
+    // and a voice for its owner: the full operations above with their other
+    // parameters 0; 0 when queued, else 9.
     std::int32_t playSe(std::uint16_t id, float volume, const Zizuz::Math::Vector3* position = nullptr);
     std::int32_t playVoice(std::uint16_t voice, std::int32_t owner, float volume);
 
@@ -1373,6 +1430,12 @@ private:
     // while it stops them.
     std::int32_t m_currentBgmIds[2] = {-1, -1};
     std::uint8_t m_bgmStopping = 0;
+    std::uint16_t m_bgmResumeId = 0;
+    std::int32_t m_bgmResumePosition = 0;
+    VoiceChannel m_voiceChannels[kVoiceChannels];
+    // A voice row found by id, or null after the undefined-voice line.
+    const SeTableData* findVoiceRow(std::int32_t id) const;
+    const SeTableData* findSeRow(std::int32_t id) const;
     std::uint8_t m_hudHiddenForNow = 0;
     float m_movieVolume = 0.0f;
     ColourFilter m_colourFilter;

@@ -225,7 +225,7 @@ int KX3App::updateTick(float dt) {
 
     if (m_soundManager != nullptr) {
         float rate = m_speedScale.current * m_frameTimer.getSpeedFactor() * static_cast<float>(m_subStepCount);
-        m_soundManager->setPlaybackRate(rate > 1.0f ? rate : 1.0f);
+        m_soundManager->setTimeScale(rate > 1.0f ? rate : 1.0f);
     }
     return result;
 }

@@ -380,23 +380,15 @@ bool KX3App::expandButtonTags(char* out, std::size_t outSize, const char* source
 }
 
 std::int32_t KX3App::playSe(std::uint16_t id, float volume, const Zizuz::Math::Vector3* position) {
-    const SeTableData* row = id != 0 && id != 0xFFFF && m_tables.se != nullptr ? m_tables.se->find(id) : nullptr;
-    FSoundBase* sound = getSoundManager();
-    if (row == nullptr || sound == nullptr || row->fileName.text()[0] == '\0') {
-        return 9;
-    }
-    return sound->playSe(row->fileName.text(), false, 1, volume, 0, 0, 0, 0.0f, 0, position, 0, false, 0.0f) == 0 ? 0
-                                                                                                                 : 9;
+    const float point[4] = {position != nullptr ? position->getX() : 0.0f, position != nullptr ? position->getY() : 0.0f,
+                            position != nullptr ? position->getZ() : 0.0f, 1.0f};
+    return playSe(static_cast<std::int32_t>(id), volume, 0.0f, 0.0f, 0.0f, 0, position != nullptr ? point : nullptr,
+                  0.0f, nullptr, -1, false) == 0
+               ? 0
+               : 9;
 }
 
-std::int32_t KX3App::playVoice(std::uint16_t voice, std::int32_t, float volume) {
-    if (voice == 0) {
-        return 0;
-    }
-    const SeTableData* row = m_tables.voice != nullptr ? m_tables.voice->find(voice) : nullptr;
-    FSoundBase* sound = getSoundManager();
-    if (row == nullptr || sound == nullptr || row->fileName.text()[0] == '\0') {
-        return 9;
-    }
-    return sound->playSe(row->fileName.text(), false, 2, volume, 0, 0, 0, 0.0f, 0, nullptr, 0, false, 0.0f) == 0 ? 0 : 9;
+std::int32_t KX3App::playVoice(std::uint16_t voice, std::int32_t owner, float volume) {
+    return playVoice(static_cast<std::int32_t>(voice), owner, volume, 0.0f, 0.0f, 0.0f, 0, nullptr, 0.0f, nullptr, -1,
+                     false);
 }

@@ -72,6 +72,7 @@ public:
     int exitScene() override;
     int update(float dt) override;
     int render() override;
+    bool isEventControlBusy() const override { return m_eventControl.isBusy(); }
     void updateUiScripts(float timeStep) override;
 
     // ---- The step's clocks ----

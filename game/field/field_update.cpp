@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/core/text_helpers.h"
+#include "framework/sound/sound_base.h"
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
@@ -34,8 +35,27 @@ FieldMap::FrameTimes FieldMap::deriveFrameTimes(float dt) const {
     return times;
 }
 
+namespace {
+
+// A stream changes while a new piece waits for it or its piece fades out to
+// stop; without a sound layer the application's stop byte tells.
+bool isBgmChanging(KX3App& app) {
+    FSoundBase* sound = app.getSoundManager();
+    if (sound == nullptr) {
+        return app.isBgmStopping();
+    }
+    for (std::uint32_t stream = 0; stream < 2; ++stream) {
+        if (sound->isBgmPending(stream) || sound->getBgmState(stream, nullptr) == 2) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool FieldMap::mayChangeMapNow() {
-    const bool bgmSettled = app->m_waitForBgm == 0 || !app->isBgmStopping();
+    const bool bgmSettled = app->m_waitForBgm == 0 || !isBgmChanging(*app);
     const bool countdownDone = app->m_mapChangeCountdown == 0;
     if (app->m_mapChangeCountdown > 0) {
         --app->m_mapChangeCountdown;

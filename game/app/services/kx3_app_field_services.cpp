@@ -84,13 +84,7 @@ int KX3App::applySystemSettings() {
 }
 
 bool KX3App::playSystemSe(std::uint16_t id) {
-    const SeTable* table = m_tables.se;
-    const SeTableData* row = table != nullptr ? table->find(id) : nullptr;
-    FSoundBase* sound = getSoundManager();
-    if (row == nullptr || sound == nullptr || row->fileName.text()[0] == '\0') {
-        return false;
-    }
-    return sound->playSe(row->fileName.text(), false, 0, 1.0f, 0, 0, 0, 0.0f, 0, nullptr, 0, false, 0.0f) == 0;
+    return playSe(id, 1.0f, 0.0f, 0.0f, 0.0f, 0, nullptr, 0.0f, nullptr, -1, false) == 0;
 }
 
 void KX3App::setColourFilter(std::int32_t imageKind, std::int32_t blendKind, float r, float g, float b,

@@ -1,38 +1,20 @@
-// Looping buffers on SDL2's audio: the device's callback copies the ring
-// from the play cursor, wrapping, and signals the notifications it passes.
-// Implements: 16-bit signed PCM of any rate and channel count (SDL converts
-// to the device's own), one device per buffer.
-// Does not: mix several buffers, or report the device's latency.
-#include <SDL.h>
-
-#include <atomic>
+// Looping buffers as sources of the process's audio engine: the mix reads
+// the ring from the play cursor, wrapping, at the ring's own rate, and
+// signals the notifications it passes.
+// Implements: 16-bit signed PCM of any rate (read at the nearest frame) and
+// of one or two channels.
+// Does not: report the device's latency.
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <new>
-#include <vector>
 
-#include "platform/audio/audio.h"
+#include "platform/audio/linux/engine.h"
 
 namespace Platform::Audio {
 
-struct LoopingBuffer {
-    SDL_AudioDeviceID device = 0;
-    std::vector<std::uint8_t> ring;
-    std::atomic<std::uint32_t> playCursor{0};
-    std::atomic<bool> playing{false};
-    bool locked = false;
-
-    std::uint32_t positions[kMaxNotifications] = {};
-    std::uint32_t positionCount = 0;
-
-    std::mutex lock;
-    std::condition_variable notified;
-    std::uint32_t signalled = 0;
-};
-
 namespace {
+
+constexpr std::uint64_t kOne = std::uint64_t{1} << 32;
 
 // Whether the play cursor passed position going from before to after
 // (after is the new cursor, the range may wrap).
@@ -42,72 +24,73 @@ bool passes(std::uint32_t before, std::uint32_t after, std::uint32_t position, s
     return moved != 0 && distance < moved;
 }
 
-void feed(void* user, Uint8* stream, int length) {
-    auto* buffer = static_cast<LoopingBuffer*>(user);
-    const auto size = static_cast<std::uint32_t>(buffer->ring.size());
-    if (!buffer->playing.load(std::memory_order_acquire) || size == 0) {
-        std::memset(stream, 0, static_cast<std::size_t>(length));
+}  // namespace
+
+void mixLoopingBuffer(LoopingBuffer& buffer, float* mix, std::uint32_t frames) {
+    const auto size = static_cast<std::uint32_t>(buffer.ring.size());
+    if (!buffer.playing.load(std::memory_order_acquire) || size == 0) {
         return;
     }
-    const std::uint32_t before = buffer->playCursor.load(std::memory_order_acquire);
-    std::uint32_t cursor = before;
-    std::uint32_t remaining = static_cast<std::uint32_t>(length);
-    Uint8* out = stream;
-    while (remaining > 0) {
-        const std::uint32_t run = remaining < size - cursor ? remaining : size - cursor;
-        std::memcpy(out, buffer->ring.data() + cursor, run);
-        out += run;
-        remaining -= run;
-        cursor = (cursor + run) % size;
+    const std::uint32_t channels = buffer.format.channels;
+    const std::uint32_t frameBytes = channels * 2;
+    const std::uint32_t ringFrames = size / frameBytes;
+    const std::uint32_t before = buffer.playCursor.load(std::memory_order_acquire);
+    std::uint64_t position = (std::uint64_t{before / frameBytes} << 32) + buffer.fraction;
+    std::uint64_t travelled = 0;
+    for (std::uint32_t f = 0; f < frames; ++f) {
+        const auto frame = static_cast<std::uint32_t>(position >> 32) % ringFrames;
+        const std::uint8_t* bytes = buffer.ring.data() + std::size_t{frame} * frameBytes;
+        std::int16_t left = 0;
+        std::int16_t right = 0;
+        std::memcpy(&left, bytes, 2);
+        std::memcpy(&right, bytes + (channels > 1 ? 2 : 0), 2);
+        mix[2 * f] += static_cast<float>(left) * (1.0f / 32768.0f);
+        mix[2 * f + 1] += static_cast<float>(right) * (1.0f / 32768.0f);
+        position += buffer.step;
+        travelled += buffer.step;
+        if ((position >> 32) >= ringFrames) {
+            position -= std::uint64_t{ringFrames} << 32;
+        }
     }
-    buffer->playCursor.store(cursor, std::memory_order_release);
+    buffer.fraction = position & 0xFFFFFFFFu;
+    const std::uint32_t cursor = static_cast<std::uint32_t>(position >> 32) * frameBytes;
+    buffer.playCursor.store(cursor, std::memory_order_release);
+    const std::uint64_t movedBytes = (travelled >> 32) * frameBytes;
     std::uint32_t signals = 0;
-    for (std::uint32_t i = 0; i < buffer->positionCount; ++i) {
+    for (std::uint32_t i = 0; i < buffer.positionCount; ++i) {
         // A pass over the whole ring passes every position.
-        if (static_cast<std::uint32_t>(length) >= size || passes(before, cursor, buffer->positions[i], size)) {
+        if (movedBytes >= size || passes(before, cursor, buffer.positions[i], size)) {
             signals |= 1u << i;
         }
     }
     if (signals != 0) {
-        std::lock_guard<std::mutex> guard(buffer->lock);
-        buffer->signalled |= signals;
-        buffer->notified.notify_all();
+        std::lock_guard<std::mutex> guard(buffer.lock);
+        buffer.signalled |= signals;
+        buffer.notified.notify_all();
     }
 }
 
-}  // namespace
-
 LoopingBuffer* createLoopingBuffer(const BufferFormat& format, std::uint32_t bytes) {
     const std::uint32_t frameBytes = std::uint32_t{format.channels} * 2u;
-    if (format.bitsPerSample != 16 || format.channels == 0 || format.sampleRate == 0 || bytes == 0 ||
-        bytes % frameBytes != 0) {
+    if (format.bitsPerSample != 16 || format.channels == 0 || format.channels > 2 || format.sampleRate == 0 ||
+        bytes == 0 || bytes % frameBytes != 0) {
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Engine* engine = acquireEngine(EngineMode::Device);
+    if (engine == nullptr) {
         return nullptr;
     }
     auto* buffer = new (std::nothrow) LoopingBuffer;
     if (buffer == nullptr) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        releaseEngine(engine);
         return nullptr;
     }
+    buffer->engine = engine;
+    buffer->format = format;
     buffer->ring.assign(bytes, 0);
-    SDL_AudioSpec wanted{};
-    wanted.freq = static_cast<int>(format.sampleRate);
-    wanted.format = AUDIO_S16LSB;
-    wanted.channels = static_cast<Uint8>(format.channels);
-    // About 21 ms at 48 kHz: a small share of the ring per call.
-    wanted.samples = 1024;
-    wanted.callback = &feed;
-    wanted.userdata = buffer;
-    SDL_AudioSpec obtained{};
-    buffer->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (buffer->device == 0) {
-        delete buffer;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
-    SDL_PauseAudioDevice(buffer->device, 0);
+    buffer->step = static_cast<std::uint64_t>(static_cast<double>(format.sampleRate) / kEngineRate * kOne);
+    std::lock_guard<std::mutex> guard(engine->mixer);
+    engine->rings.push_back(buffer);
     return buffer;
 }
 
@@ -115,9 +98,13 @@ void releaseLoopingBuffer(LoopingBuffer* buffer) {
     if (buffer == nullptr) {
         return;
     }
-    SDL_CloseAudioDevice(buffer->device);
+    Engine* engine = buffer->engine;
+    {
+        std::lock_guard<std::mutex> guard(engine->mixer);
+        std::erase(engine->rings, buffer);
+    }
     delete buffer;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    releaseEngine(engine);
     // Buffers live on threads of their own, which SDL did not start: what SDL
     // keeps per thread goes with the buffer.
     SDL_TLSCleanup();
@@ -136,12 +123,11 @@ bool setNotificationPositions(LoopingBuffer* buffer, const std::uint32_t* positi
             return false;
         }
     }
-    SDL_LockAudioDevice(buffer->device);
+    std::lock_guard<std::mutex> guard(buffer->engine->mixer);
     for (std::uint32_t i = 0; i < count; ++i) {
         buffer->positions[i] = positions[i];
     }
     buffer->positionCount = count;
-    SDL_UnlockAudioDevice(buffer->device);
     return true;
 }
 

@@ -176,9 +176,25 @@ TEST_F(BitmapFonts, AFontComesBackFromAClusterFileWithItsRecordsForScriptsToRead
     ASSERT_NE(font, nullptr);
     font->m_fontSize = 18;
     font->m_baselineOffset = 3.5f;
-    ASSERT_EQ(font->m_characterInfo.resize(1), ZE_RESULT_NO_ERROR);
-    font->m_characterInfo[0].m_characterCode = 0x3042;
-    font->m_characterInfo[0].m_uv[1] = 0.25f;
+    // A plain resize leaves records of plain data as the heap gave them, so
+    // every member is set: each one must come back, the ones after the
+    // fixed-size arrays included.
+    ASSERT_EQ(font->m_characterInfo.resize(2), ZE_RESULT_NO_ERROR);
+    for (std::int32_t index = 0; index < 2; ++index) {
+        PBitmapFontCharInfo& record = font->m_characterInfo[static_cast<std::uint32_t>(index)];
+        record.m_characterCode = 0x3042 + index;
+        record.m_kernPairs = index;
+        record.m_kernOffset = 0;
+        record.m_uv[0] = 0.5f * static_cast<float>(index);
+        record.m_uv[1] = 0.25f;
+        record.m_width = 11.0f + static_cast<float>(index);
+        record.m_height = 13.0f;
+        record.m_offset[0] = 1.0f;
+        record.m_offset[1] = -2.0f;
+        record.m_advance[0] = 12.5f;
+        record.m_advance[1] = static_cast<float>(index);
+        record.m_rotated = index == 1;
+    }
     ASSERT_EQ(font->m_kerningInfo.pushBack(7), ZE_RESULT_NO_ERROR);
     // The texture is the class's default one, which no file holds: it is
     // left out of the graph and comes back null.
@@ -196,8 +212,20 @@ TEST_F(BitmapFonts, AFontComesBackFromAClusterFileWithItsRecordsForScriptsToRead
     setObject("font", loaded);
     EXPECT_EQ(number("font.m_fontSize"), 18);
     EXPECT_EQ(number("font.m_baselineOffset"), 3.5);
+    EXPECT_EQ(number("#font.m_characterInfo"), 2);
     EXPECT_EQ(number("font.m_characterInfo[1].m_characterCode"), 0x3042);
     EXPECT_EQ(number("font.m_characterInfo[1].m_uv[2]"), 0.25);
+    EXPECT_FALSE(boolean("font.m_characterInfo[1].m_rotated"));
+    EXPECT_EQ(number("font.m_characterInfo[2].m_characterCode"), 0x3043);
+    EXPECT_EQ(number("font.m_characterInfo[2].m_kernPairs"), 1);
+    EXPECT_EQ(number("font.m_characterInfo[2].m_uv[1]"), 0.5);
+    EXPECT_EQ(number("font.m_characterInfo[2].m_width"), 12);
+    EXPECT_EQ(number("font.m_characterInfo[2].m_height"), 13);
+    EXPECT_EQ(number("font.m_characterInfo[2].m_offset[1]"), 1);
+    EXPECT_EQ(number("font.m_characterInfo[2].m_offset[2]"), -2);
+    EXPECT_EQ(number("font.m_characterInfo[2].m_advance[1]"), 12.5);
+    EXPECT_EQ(number("font.m_characterInfo[2].m_advance[2]"), 1);
+    EXPECT_TRUE(boolean("font.m_characterInfo[2].m_rotated"));
     EXPECT_EQ(number("font.m_kerningInfo[1]"), 7);
     EXPECT_NE(run("font.m_characterInfo[1].m_width = 2").find("is read only"), std::string::npos);
 }

@@ -16,7 +16,7 @@
 #include "framework/app/service_bases.h"
 #include "framework/core/asset_loader.h"
 #include "framework/core/file_system.h"
-#include "framework/sound/sound_base.h"
+#include "framework/sound/sound.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/framework/core/archive_fixture.h"
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -56,13 +55,6 @@ TEST(RenderUtilities, FloatListsStopAtTheCountOrTheTextsEnd) {
             EXPECT_EQ(out[i], 9.0f) << "values past the count stay";
         }
     }
-}
-
-TEST(RenderUtilities, ASpinWaitLastsAtLeastItsMilliseconds) {
-    spinWait(0);
-    const auto start = std::chrono::steady_clock::now();
-    spinWait(20);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(19));
 }
 
 class RenderUtilityTargets : public ::testing::Test {

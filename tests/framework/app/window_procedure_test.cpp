@@ -18,6 +18,7 @@
 #include "framework/app/game_application.h"
 #include "framework/app/settings_files.h"
 #include "framework/sound/sound_base.h"
+#include "tests/support/sound_command_reader.h"
 #include "platform/window/linux/sdl_event_hook.h"
 #include "platform/window/window.h"
 #include "tests/framework/app/idle_game.h"
@@ -34,6 +35,7 @@ protected:
         m_context.displaySettings = &m_game.displaySettings;
         ASSERT_EQ(Zizuz::PFramework::createMainWindow(&m_context, ""), Zizuz::ZE_RESULT_NO_ERROR);
         m_window = Zizuz::PFramework::getMainWindow();
+        ASSERT_EQ(m_sound.init(), 0);
         m_game.m_soundManager = &m_sound;
         Platform::setScreenSaverEnabled(true);
         m_game.setupWindow();
@@ -84,12 +86,8 @@ protected:
         return rect;
     }
     float lastMasterVolume() {
-        for (std::uint32_t n = m_sound.recordCount(); n > 0; --n) {
-            if (m_sound.record(n - 1).m_operation == FSoundBase::Operation::SetMasterVolume) {
-                return m_sound.record(n - 1).m_values[0];
-            }
-        }
-        return -1.0f;
+        const auto volumes = queuedSoundCommands(m_sound, FSoundBase::kSetMasterVolume);
+        return volumes.empty() ? -1.0f : static_cast<float>(volumes.back().values.at(0));
     }
 
     FrameworkTest::IdleGame m_game;

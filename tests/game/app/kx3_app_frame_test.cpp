@@ -38,12 +38,12 @@ protected:
         (void)m_app.exitScene();
     }
     void hold(std::uint32_t action, bool held) { m_app.setActionHoldFrames(action, held ? 5 : 0); }
-    float lastPlaybackRate() const { return m_sound.playbackRate(); }
+    float lastPlaybackRate() const { return m_sound.getTimeScale(); }
 
     GameAppTest::UserFolder m_user;
     GameAppTest::FirstMapFolder m_firstMap;
     ZizuzTest::RecordingSink m_sink;
-    FSound m_sound;
+    FSoundBase m_sound;
     TestApp m_app;
     FieldMap* m_field = nullptr;
 };

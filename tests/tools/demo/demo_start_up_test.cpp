@@ -21,7 +21,9 @@
 #include "engine/d3d11/shader_program_d3d11.h"
 #include "framework/app/service_bases.h"
 #include "framework/core/packed_file.h"
+#include "engine/core/thread.h"
 #include "framework/sound/sound_base.h"
+#include "game/tables/sound_tables.h"
 #include "game/draw/generic_shader.h"
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
@@ -165,9 +167,13 @@ TEST_F(DemoStartUp, TheGameStartsAndStopsOnTheGeneratedFolder) {
     ASSERT_NE(tables.place, nullptr);
     EXPECT_NE(tables.place->findByMap(DemoTool::kDemoFirstMap), nullptr);
     ASSERT_NE(app.getSoundManager(), nullptr);
+    // The sound thread carries the queued preset out within a few passes.
+    const ReverbPresetTableData* preset = tables.reverbPreset != nullptr ? tables.reverbPreset->find(0) : nullptr;
+    ASSERT_NE(preset, nullptr);
     bool reverbApplied = false;
-    for (std::uint32_t n = 0; n < app.getSoundManager()->recordCount(); ++n) {
-        reverbApplied = reverbApplied || app.getSoundManager()->record(n).m_operation == FSoundBase::Operation::SetReverb;
+    for (int wait = 0; wait < 2000 && !reverbApplied; ++wait) {
+        reverbApplied = std::memcmp(app.getSoundManager()->getReverbRecord(), preset->params, sizeof preset->params) == 0;
+        Zizuz::sleep(1);
     }
     EXPECT_TRUE(reverbApplied) << "the usable reverb preset is applied";
     ASSERT_NE(app.getSystemScript(), nullptr);

@@ -1,4 +1,5 @@
-// An application with its field map entered and a recording sound manager.
+// An application with its field map entered and a sound object whose update
+// thread never starts: what the game asks of it stays in its command ring.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ protected:
     UserFolder m_user;
     FirstMapFolder m_firstMap;
     ZizuzTest::RecordingSink m_sink;
-    FSound m_sound;
+    FSoundBase m_sound;
     TestApp m_app;
     FieldMap* m_field = nullptr;
 };

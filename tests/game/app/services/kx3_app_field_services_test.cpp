@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/tables/sound_tables.h"
+#include "tests/support/sound_command_reader.h"
 #include "tests/game/app/services/field_app_fixture.h"
 #include "tests/game/tables/table_fixture.h"
 
@@ -109,9 +110,13 @@ TEST_F(KX3AppFieldServices, SystemSettingsReachTheHudTheSoundAndTheCamera) {
     EXPECT_EQ(m_app.applySystemSettings(), 0);
     EXPECT_TRUE(m_app.isHudOff());
     EXPECT_EQ(settings.getSetting(19), 1) << "rewritten as 0 or 1";
-    EXPECT_NEAR(m_sound.categoryVolume(0), 0.7f, 1e-6f);
-    EXPECT_NEAR(m_sound.categoryVolume(1), 0.4f, 1e-6f);
-    EXPECT_NEAR(m_sound.categoryVolume(2), 1.0f, 1e-6f);
+    const auto volumes = queuedSoundCommands(m_sound, FSoundBase::kSetCategoryVolume);
+    ASSERT_EQ(volumes.size(), 3u);
+    for (std::uint32_t category = 0; category < 3; ++category) {
+        ASSERT_EQ(volumes[category].values.size(), 2u);
+        EXPECT_EQ(volumes[category].values[0], category);
+        EXPECT_NEAR(volumes[category].values[1], (category == 0 ? 0.7 : (category == 1 ? 0.4 : 1.0)), 1e-6);
+    }
     EXPECT_NEAR(m_app.getMovieVolume(), 0.7f, 1e-6f);
     EXPECT_EQ(settings.getSetting(28), 0) << "word 27 is 0";
     EXPECT_EQ(m_field->getCameraRefreshes(), cameras + 1);
@@ -131,30 +136,32 @@ TEST_F(KX3AppFieldServices, SystemSettingsReachTheHudTheSoundAndTheCamera) {
 }
 
 TEST_F(KX3AppFieldServices, AMapChangeStopsTheBgmAndThePlayerOnce) {
-    const std::uint32_t records = m_sound.recordCount();
+    const std::size_t records = queuedSoundCommands(m_sound).size();
     const std::uint32_t stops = m_field->getPlayerControlStops();
     const std::uint32_t notices = m_field->getMapChangeNotices();
     EXPECT_TRUE(m_app.requestMapChange("r0300", "Gate", 0, false, true));
     EXPECT_TRUE(m_app.isBgmStopping());
     EXPECT_EQ(m_app.getCurrentBgmId(0), -1);
-    ASSERT_EQ(m_sound.recordCount(), records + 2);
+    const auto commands = queuedSoundCommands(m_sound);
+    ASSERT_EQ(commands.size(), records + 2);
     for (std::uint32_t n = 0; n < 2; ++n) {
-        const FSoundBase::Record& stop = m_sound.record(records + n);
-        EXPECT_EQ(stop.m_operation, FSoundBase::Operation::StopBgm);
-        EXPECT_EQ(stop.m_stream, static_cast<std::int32_t>(n));
-        EXPECT_FLOAT_EQ(stop.m_values[0], 1.5f);
+        const QueuedSoundCommand& stop = commands[records + n];
+        EXPECT_EQ(stop.code, FSoundBase::kStopBgm);
+        ASSERT_EQ(stop.values.size(), 2u);
+        EXPECT_FLOAT_EQ(static_cast<float>(stop.values[0]), 1.5f);
+        EXPECT_EQ(stop.values[1], n) << "the stream";
     }
     EXPECT_EQ(m_field->getPlayerControlStops(), stops + 1);
     EXPECT_EQ(m_field->getMapChangeNotices(), notices + 1);
 
     EXPECT_TRUE(m_app.requestMapChange("t9999", nullptr, 0, false, true));
-    EXPECT_EQ(m_sound.recordCount(), records + 2) << "a second request changes nothing";
+    EXPECT_EQ(queuedSoundCommands(m_sound).size(), records + 2) << "a second request changes nothing";
     EXPECT_EQ(m_field->getMapChangeNotices(), notices + 1);
 
     m_app.clearMapChangePending();
     m_field->setEventScriptRunning(true);
     EXPECT_TRUE(m_app.requestMapChange("t9999", nullptr, 0, false, false));
-    EXPECT_EQ(m_sound.recordCount(), records + 2) << "BGM kept";
+    EXPECT_EQ(queuedSoundCommands(m_sound).size(), records + 2) << "BGM kept";
     EXPECT_EQ(m_field->getPlayerControlStops(), stops + 1) << "an event script keeps the player's control";
     EXPECT_EQ(m_field->getMapChangeNotices(), notices + 2);
 }

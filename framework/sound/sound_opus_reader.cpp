@@ -1,0 +1,142 @@
+// The Ogg Opus reader: whole files decoded into the pool, streaming files
+// kept open with their loop taken from the comment tags.
+#include <opusfile.h>
+
+#include <cstring>
+
+#include "framework/core/text_helpers.h"
+#include "framework/sound/sound_bank.h"
+#include "framework/sound/sound_data.h"
+#include "framework/sound/sound_readers.h"
+
+namespace {
+
+constexpr std::uint32_t kOpusRate = 48000;
+
+// "key" followed by one or more decimal digits and nothing else; false also
+// for a value that does not fit 32 bits.
+bool matchTag(const char* comment, const char* key, std::uint32_t* value) {
+    const std::size_t keyLength = std::strlen(key);
+    if (std::strncmp(comment, key, keyLength) != 0 || comment[keyLength] == '\0') {
+        return false;
+    }
+    std::uint64_t number = 0;
+    for (const char* c = comment + keyLength; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') {
+            return false;
+        }
+        number = number * 10 + static_cast<std::uint64_t>(*c - '0');
+        if (number > 0xFFFFFFFFull) {
+            return false;
+        }
+    }
+    *value = static_cast<std::uint32_t>(number);
+    return true;
+}
+
+// Channels, rate and block align from the stream's head; false without one
+// or for more channels than a voice plays.
+bool takeHead(OggOpusFile* file, FSoundData* record) {
+    const OpusHead* head = op_head(file, -1);
+    if (head == nullptr || head->channel_count < 1 || head->channel_count > 2) {
+        return false;
+    }
+    record->m_channels = static_cast<std::uint16_t>(head->channel_count);
+    record->m_sampleRate = kOpusRate;
+    record->m_blockAlign = static_cast<std::uint16_t>(record->m_channels * 2);
+    record->m_bitsPerSample = 16;
+    return true;
+}
+
+}  // namespace
+
+std::int64_t measureOPUS(FSoundData* record, const char* name) {
+    OggOpusFile* file = op_open_file(name, nullptr);
+    if (file == nullptr) {
+        return -1;
+    }
+    std::int64_t result = -1;
+    const ogg_int64_t total = op_pcm_total(file, -1);
+    if (takeHead(file, record) && total >= 0) {
+        result = (static_cast<std::int64_t>(total) + FSoundData::kOpusPacketFrames) * record->m_blockAlign;
+    }
+    op_free(file);
+    return result;
+}
+
+int loadOPUS(FSoundData* record, const char* name, bool streaming) {
+    OggOpusFile* file = op_open_file(name, nullptr);
+    if (file == nullptr) {
+        return 9;
+    }
+    const ogg_int64_t raw = op_raw_total(file, -1);
+    const ogg_int64_t total = op_pcm_total(file, -1);
+    record->m_size = raw > 0 ? static_cast<std::uint32_t>(raw) : 0;
+    const std::uint64_t dataSize = total >= 0 ? static_cast<std::uint64_t>(total) * 4 : 0;
+    if (!takeHead(file, record) || total < 0 || dataSize > 0x7FFFFFFFull) {
+        op_free(file);
+        return 9;
+    }
+    record->m_dataSize = static_cast<std::uint32_t>(static_cast<std::uint64_t>(total) * record->m_blockAlign);
+    record->m_kind = FSoundData::kPcm;
+    record->m_totalFrames = record->m_dataSize / record->m_blockAlign;
+    record->m_duration = static_cast<float>(record->m_totalFrames) / static_cast<float>(kOpusRate);
+    if (streaming) {
+        record->m_opusStream = file;
+        record->m_loopStart = 0;
+        record->m_loopEnd = 0;
+        bool loopEndTagged = false;
+        if (const OpusTags* tags = op_tags(file, -1)) {
+            for (int n = 0; n < tags->comments; ++n) {
+                const char* comment = tags->user_comments[n];
+                if (comment == nullptr) {
+                    continue;
+                }
+                std::uint32_t value = 0;
+                if (matchTag(comment, "loopstart=", &value)) {
+                    record->m_loopStart = value;
+                } else if (matchTag(comment, "loopend=", &value)) {
+                    record->m_loopEnd = value;
+                    loopEndTagged = true;
+                }
+            }
+        }
+        if (!loopEndTagged) {
+            record->m_loopEnd = record->m_totalFrames;
+        }
+        return 0;
+    }
+    if (record->m_data != nullptr) {
+        frameworkLog(3, "loadOPUS:allocation error\n");
+    }
+    const std::uint32_t blockBytes = record->m_dataSize + FSoundData::kOpusPacketFrames * record->m_blockAlign;
+    auto* block = static_cast<std::uint8_t*>(soundPoolAlloc(blockBytes, 16));
+    if (block == nullptr) {
+        op_free(file);
+        return 9;
+    }
+    soundPoolFree(record->m_data);
+    record->m_data = block;
+    record->m_size = blockBytes;
+    std::uint32_t decoded = 0;
+    while (decoded < blockBytes) {
+        const int frames = op_read(file, reinterpret_cast<opus_int16*>(block + decoded),
+                                   static_cast<int>((blockBytes - decoded) / 2), nullptr);
+        if (frames <= 0) {
+            break;
+        }
+        decoded += static_cast<std::uint32_t>(frames) * record->m_blockAlign;
+    }
+    if (decoded < blockBytes) {
+        // A short decode would otherwise leave an earlier sound's bytes here.
+        std::memset(block + decoded, 0, blockBytes - decoded);
+    }
+    if (decoded != record->m_dataSize) {
+        frameworkLog(1, "FSoundWin32::invalid read size [%d][%d]\n", static_cast<int>(decoded),
+                     static_cast<int>(record->m_dataSize));
+    }
+    op_free(file);
+    record->m_loopStart = 0;
+    record->m_loopEnd = record->m_totalFrames;
+    return 0;
+}

@@ -1,0 +1,81 @@
+// Fuzz target of the sound file readers: the first byte chooses the reader
+// (WAV, Ogg Opus, ADP, RFB, RFC) and which load comes first, the rest is the
+// file. It is loaded through the bank both whole and streaming, and each
+// record it gives is read at a few positions. Nothing may crash, hang, read
+// outside a record or leave anything in the pool.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "framework/sound/sound_bank.h"
+#include "framework/sound/sound_data.h"
+
+namespace {
+
+// Formats every line (so the messages' arguments are exercised) and drops it.
+class DiscardingSink : public Zizuz::PTTYCallback {
+public:
+    void output(std::uint32_t, const char*) override {}
+    bool isLevelEnabled(std::uint32_t) override { return true; }
+};
+
+constexpr const char* kExtensions[] = {".wav", ".opus", ".adp", ".rfb", ".rfc"};
+
+std::string pathFor(const char* extension) {
+    return (std::filesystem::temp_directory_path() /
+            ("sound_fuzz_" + std::to_string(::getpid()) + extension))
+        .string();
+}
+
+void readAround(FSoundData& data) {
+    static std::vector<std::uint8_t> out(96000 + 23040);
+    const std::int64_t size = data.getDataSize();
+    const std::int64_t positions[] = {0, 4, size / 2, size - 4, size, -1, -static_cast<std::int64_t>(data.m_dataOffset)};
+    for (std::int64_t position : positions) {
+        const std::uint32_t got = data.read(out.data(), position, 4096, 96000);
+        if (got > 96000) {
+            std::abort();
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static DiscardingSink sink;
+    static const bool started = (Zizuz::setTTYCallback(&sink), true);
+    (void)started;
+    if (size < 1 || size > 2u << 20) {
+        return 0;
+    }
+    const char* extension = kExtensions[data[0] % 5];
+    const bool streamingFirst = ((data[0] / 5) & 1) != 0;
+    const std::string path = pathFor(extension);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+    FSoundBank bank;
+    if (bank.init(8u << 20) != 0) {
+        return 0;
+    }
+    const std::uint32_t free = bank.getPool().getLargestFree(16);
+    for (bool streaming : {streamingFirst, !streamingFirst}) {
+        if (bank.loadSoundData(path.c_str(), streaming) == 0) {
+            if (FSoundData* loaded = bank.findSound(path.c_str())) {
+                readAround(*loaded);
+                bank.unloadSoundData(loaded);
+            }
+        }
+        if (bank.firstSound() != nullptr || bank.getResidentBytes() != 0 || bank.getPool().getLargestFree(16) != free) {
+            std::abort();
+        }
+    }
+    std::filesystem::remove(path);
+    return 0;
+}
