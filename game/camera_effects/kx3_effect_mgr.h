@@ -10,6 +10,7 @@
 #include "engine/core/memory_base.h"
 
 class FAssetLoader;
+class KX3EffectData;
 
 namespace Zizuz {
 namespace PRendering {
@@ -56,7 +57,31 @@ public:
     Zizuz::PRendering::PTexture2D* getDefaultTexture() const { return m_defaultTexture; }
     FAssetLoader* getAssetLoader() const { return m_assetLoader; }
 
+    // Reads one effect file through a shared temporary buffer; with
+    // loadTextures its textures are registered in the texture table.
+    bool loadEffectData(KX3EffectData& data, const char* path, bool loadTextures);
+
+    // Effect textures by name with use counts.
+    static constexpr std::uint32_t kTextureCapacity = 256;
+    struct TextureEntry {
+        char name[16] = {};
+        Zizuz::PRendering::PTexture2D* texture = nullptr;
+        std::uint32_t useCount = 0;
+    };
+    // The images the game provides at run time, in any case.
+    static bool isSpecialTextureName(const char* name);
+    // The entry's index, or -1 for a special name or a full table; a texture
+    // that cannot be loaded gives the free entry's index, which stays free.
+    std::int32_t loadTexture(const char* name, const char* effectPath);
+    // Drops one use; the last unloads the texture's asset.
+    void releaseTexture(const char* name);
+    const TextureEntry& getTextureEntry(std::uint32_t index) const { return m_textures[index]; }
+    std::int32_t findTextureIndex(const char* name) const;
+    void setLoadStarted(bool started) { m_loadStarted = started; }
+
 private:
+    TextureEntry m_textures[kTextureCapacity];
+    bool m_loadStarted = false;
     EffectData m_effects[kEffectDataCapacity];
     std::uint32_t m_count = 0;
     bool m_created = false;

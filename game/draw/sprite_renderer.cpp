@@ -18,6 +18,7 @@
 #include "game/draw/custom_mesh.h"
 #include "game/draw/custom_sprite.h"
 #include "game/draw/generic_shader.h"
+#include "platform/os/critical_section.h"
 
 using Zizuz::Math::Matrix4;
 using Zizuz::Math::Vector4;
@@ -345,15 +346,25 @@ bool allocateSpriteTemporaryBuffers() {
 
 SpriteTemporaryBuffer* getSpriteTemporaryBuffers() { return state().buffers; }
 
+// The effect loading thread borrows buffers too.
+Platform::CriticalSection& temporaryBufferLock() {
+    static Platform::CriticalSection lock;
+    return lock;
+}
+
 std::uint8_t* borrowSpriteTemporaryBuffer(std::uint32_t size) {
+    temporaryBufferLock().enter();
     for (SpriteTemporaryBuffer& buffer : state().buffers) {
         if (buffer.capacity > size && buffer.buffer != nullptr && buffer.inUse == 0) {
             buffer.inUse = 1;
             buffer.sizeInUse = size;
+            temporaryBufferLock().leave();
+            // Once marked, the buffer is the borrower's alone.
             std::memset(buffer.buffer, 0, buffer.capacity);
             return buffer.buffer;
         }
     }
+    temporaryBufferLock().leave();
     return nullptr;
 }
 
@@ -361,8 +372,10 @@ void returnSpriteTemporaryBuffer(std::uint8_t* memory) {
     for (SpriteTemporaryBuffer& buffer : state().buffers) {
         if (memory != nullptr && buffer.buffer == memory) {
             std::memset(buffer.buffer, 0, buffer.capacity);
+            temporaryBufferLock().enter();
             buffer.inUse = 0;
             buffer.sizeInUse = 0;
+            temporaryBufferLock().leave();
         }
     }
 }
