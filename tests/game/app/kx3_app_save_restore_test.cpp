@@ -22,6 +22,9 @@ protected:
         auto game = makeGame();
         CharWork* five = game->field().addCharacter(5);
         CharWork* six = game->field().addCharacter(6);
+        // Collision radii as a created character has them (none before creation).
+        five->setCollisionRadius(0.5f);
+        six->setCollisionRadius(0.5f);
         six->setPosition(Zizuz::Math::Vector3(1.8f, 0.0f, -2.0f));
         six->setCharFlagsWord(0x4444);
         five->setActionState(1);
