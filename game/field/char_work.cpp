@@ -61,6 +61,12 @@ void CharWork::release() {
     }
     m_modelName[0] = '\0';
     m_centerLocator = m_headLocator = m_neckLocator = m_emotionNode = m_headBone = nullptr;
+    // The entries name chains of the model that goes with the base release.
+    for (CharFootIk* entry : m_footIk) {
+        delete entry;
+    }
+    m_footIk.reset();
+    m_standPoints.reset();
     ObjectBase::release();
 }
 
@@ -105,6 +111,7 @@ bool CharWork::create(const char* modelName, const char* displayName, const Vect
     if (wantAnimationController && m_model->getAnimationController() == nullptr) {
         (void)m_model->createAnimationController(nullptr, m_blendChannels, m_slotCount);
     }
+    (void)loadInfSettings(&characterInfHandler);
     findNodes();
     m_model->update(0.0f);
     m_aiCountdown = 0.0f;

@@ -16,7 +16,35 @@
 #include "game/objects/object_base.h"
 #include "game/script/script_thread.h"
 
+class FDaeIkJoint;
 class KX3Script;
+
+namespace Zizuz {
+class PWorldMatrix;
+}
+
+// A foot or leg IK entry of the model settings: the chain whose goal joint
+// it names and how the foot step drives it.
+struct CharFootIk : public Zizuz::PMemoryBase {
+    static constexpr std::int32_t kNone = 0;
+    static constexpr std::int32_t kLeg = 1;
+    static constexpr std::int32_t kFoot = 2;
+    static constexpr std::int32_t kHairFix = 3;
+    static constexpr std::int32_t kSkirtFix = 4;
+    static constexpr std::int32_t kDefault = 5;
+    FDaeIkJoint* m_chain = nullptr;
+    Zizuz::Math::Vector3 m_forceAngle = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 m_offset = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    std::int32_t m_type = kNone;
+    std::uint8_t m_enabled = 1;
+    const Zizuz::PWorldMatrix* m_attach = nullptr;
+    CharFootIk* m_parent = nullptr;
+    Zizuz::Math::Matrix4 m_matrix = Zizuz::Math::Matrix4::identity();
+};
+
+// The character's element handler of the model settings file: the head
+// joint and look limits, the label offset, the stand type and the foot IK.
+void characterInfHandler(ObjectBase& object, const char* element, const char** attributes);
 
 class CharWork : public ObjectBase {
 public:
@@ -206,6 +234,12 @@ public:
     // Look limits in radians: pitch up, yaw right, pitch down, yaw left.
     float m_lookLimits[4] = {-0.6981317f, -0.8726646f, 0.3490658f, 0.8726646f};
     std::int32_t m_headType = 1;
+    Zizuz::Math::Vector3 m_nameOffset = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    std::uint8_t m_standType = 0;
+    Zizuz::PArray<float> m_standPoints;
+    // Owned, in creation order.
+    Zizuz::PArray<CharFootIk*> m_footIk;
+    CharFootIk* findFootIk(const char* goalName) const;
     LerpedValue<float> m_lookDamping;
     LerpedValue<Zizuz::Math::Vector3> m_turnLerp;
     std::uint8_t m_grounded = 1;
