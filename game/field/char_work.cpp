@@ -28,6 +28,7 @@ CharWork::CharWork(std::uint16_t id) : m_chrId(id) {
     m_prevPosition = m_position;
     m_prevRotation = m_rotation;
     m_lookDamping.start = m_lookDamping.target = m_lookDamping.current = 0.5f;
+    m_movePath.reset(this, 8);
 }
 
 CharWork::~CharWork() { CharWork::release(); }

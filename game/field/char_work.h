@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "game/field/move_path.h"
 #include "game/objects/object_base.h"
 #include "game/script/script_thread.h"
 
@@ -177,6 +178,100 @@ public:
     KX3Script* getOwnScript() const { return m_ownScript; }
     void setOwnScript(KX3Script* script);
 
+    // ---- Ani scripts (threads 0-3) ----
+    bool loadAniScript(const char* name, bool autoCompile, bool gatherOnly);
+    // Runs the function up to its first yield on a thread of its own, which
+    // is then dropped; false when neither script has it.
+    bool callAniFunction(const char* name, std::int32_t callArgument);
+    bool play_ani(std::int32_t threadIndex, const char* name, bool runNow, bool restartIfSame, bool reportMissing,
+                  float blendTime, float speed, float startTime, std::int32_t callArgument);
+    // Thread 0 with the usual arguments.
+    bool playAni(const char* name, bool restartIfSame = false, float blendTime = -1.0f);
+    bool hasAniFunction(const char* name) const;
+    bool isScriptThreadRunning(std::int32_t threadIndex) const;
+    bool isAniFunctionRunning(std::int32_t threadIndex, const char* name) const;
+    ScriptScnThread* getScriptThread(std::int32_t threadIndex);
+    void stopScriptThread(std::int32_t threadIndex);
+    // Index 4: all four.
+    void pauseScriptThread(std::int32_t threadIndex);
+    void resumeScriptThread(std::int32_t threadIndex);
+    void updateScriptThreads(float dt);
+    void updateScriptThreadsUnlessResting(float dt);
+    KX3Script* getAniScript() const { return m_ownScript; }
+    const std::uint8_t* getFieldMonsterData() const { return m_fieldMonsterData; }
+    const std::uint8_t* getFieldFollowData() const { return m_fieldFollowData; }
+    char m_rememberedAniName[48] = {};
+    std::uint8_t m_gatherAssetsOnly = 0;
+
+    // ---- Scripted moves and turning ----
+    static constexpr std::uint32_t kMoveKeepFacing = 0x1;
+    static constexpr std::uint32_t kMoveBlocked = 0x2;
+    static constexpr std::uint32_t kMoveStopWhenBlocked = 0x4;
+    static constexpr std::uint32_t kMovePath = 0x8;
+    static constexpr std::uint32_t kMoveNoWaitAfterCurve = 0x10;
+    static constexpr std::uint32_t kMoveJump = 0x20;
+    static constexpr std::uint32_t kMoveNoWait = 0x80;
+    static constexpr std::uint32_t kMoveArc = 0x100;
+    static constexpr std::uint32_t kMoveFaceBackwards = 0x400;
+    static constexpr std::uint32_t kMoveFinalTurn = 0x1000;
+    static constexpr std::uint32_t kMovePathRotation = 0x2000;
+    static constexpr std::uint32_t kMoveNoBlend = 0x4000;
+    static constexpr std::uint32_t kMoveIgnoreHeight = 0x8000;
+
+    void moveTo(const Zizuz::Math::Vector3& target, float speed, std::int32_t kind, std::uint32_t flags,
+                float jumpHeight, float finalYawDegrees, std::uint8_t arrivalTurnMode, float arrivalTurnSpeed);
+    void updateMove(float dt);
+    void updateTurnOnly(float dt);
+    void stepMove(float dt);
+    void stopMove();
+    void pauseMove();
+    void resumeMove();
+    void resumeMoveCommand();
+    bool isMoving() const { return m_actionState >= kActionMoving && m_actionState <= kActionRunning; }
+    bool isMovePaused() const { return m_actionState >= 23 && m_actionState <= 25; }
+    void turnTo(const Zizuz::Math::Vector3& rotation, float speed, float acceleration);
+    void turnToPoint(const Zizuz::Math::Vector3& point, float speed, float acceleration);
+    void turnAtConstantRate(const Zizuz::Math::Vector3& rotation, float speed);
+    void stopTurn();
+    bool updateTurn(const Zizuz::Math::Vector3& target, float epsilon, float speed, float dt, bool applyToRotation);
+    bool stepTurnToward(const Zizuz::Math::Vector3& point, float epsilon, float speed, float dt, bool applyToRotation,
+                        bool slowWhenFar);
+    bool isTurnNeeded() const;
+    float getTurnRemainingDegrees() const;
+    bool isFacingAway(const Zizuz::Math::Vector3& point) const;
+    Zizuz::Math::Vector3 getForwardVector() const;
+    float moveEaseFactor(float dt);
+    float arrivalSlowdown(float remaining);
+    // The script's easing command.
+    void setMoveEasing(float moveEase, float turnEase, float slowdownDistance, float slowdownFloor);
+    void resetMoveEasing();
+    MovePath& getMovePath() { return m_movePath; }
+    // Whether the character may stand there (the contact test over the
+    // mask); the character in the way, when it is one, in other.
+    bool canStandAt(const Zizuz::Math::Vector3& position, std::uint16_t mask, CharWork** other) const;
+    // Keeps the character on the ground after a step (a snap onto the
+    // ground ray's height, 1.5 above to 1000 below).
+    void updateGravity(float dt, bool force);
+
+    std::uint32_t m_moveFlags = 0;
+    Zizuz::Math::Vector3 m_moveTarget = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    std::int16_t m_moveKind = 0;
+    std::uint16_t m_arrivalTurnMode = 0;
+    float m_arrivalTurnSpeed = 0.0f;
+    Zizuz::Math::Vector3 m_jumpVelocity = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    float m_jumpMinVelocity = 0.0f;
+    float m_jumpGravityScale = 0.0f;
+    float m_moveEaseElapsed = 1.0f;
+    float m_moveEaseTime = 0.0f;
+    float m_turnEaseElapsed = 1.0f;
+    float m_turnEaseTime = 0.0f;
+    float m_slowdownDistance = 0.0f;
+    float m_slowdownFloor = 0.1f;
+    std::uint8_t m_slowdownActive = 0;
+    float m_turnRate = 0.0f;
+    float m_turnAcceleration = 0.0f;
+    std::uint16_t m_turnTargetId = kNoId;
+
     void changeAction(std::int32_t action, std::int32_t flag);
     std::int32_t getActionState() const { return m_actionState; }
     void setActionState(std::int32_t state) { m_actionState = state; }
@@ -209,7 +304,6 @@ public:
     std::uint8_t m_characterRole = kRoleOrdinary;
     std::int32_t m_unread999 = 999;
     std::uint8_t m_offsetIsLocal = 0;
-    std::uint32_t m_moveFlags = 0;
     std::uint16_t m_baseChrId = kNoId;
     std::uint16_t m_iconChrId = kNoId;
     std::uint16_t m_readyPartnerId = kNoId;
@@ -295,6 +389,9 @@ protected:
     Zizuz::PArray<SpawnedChar>* m_spawnedChars = nullptr;
     ScriptScnThread m_threads[kThreadCount];
     KX3Script* m_ownScript = nullptr;
+    const std::uint8_t* m_fieldMonsterData = nullptr;
+    const std::uint8_t* m_fieldFollowData = nullptr;
+    MovePath m_movePath;
     // The partner walk of isReady guards against a chain that comes back.
     std::uint8_t m_readyVisiting = 0;
 };

@@ -15,6 +15,12 @@ bool CharWorld::rayTest(const Zizuz::Math::Vector3&, const Zizuz::Math::Vector3&
 }
 void CharWorld::unloadModelAsset(const char*) {}
 std::int32_t CharWorld::getMountType(std::uint16_t) const { return -1; }
+bool CharWorld::allowsCharaMoves() const { return true; }
+bool CharWorld::testContact(const CharWork&, const Zizuz::Math::Vector3&, std::uint16_t, CharWork**) { return false; }
+void CharWorld::touchMonster(CharWork&, CharWork&) {}
+bool CharWorld::isEventRunning() const { return false; }
+KX3Script* CharWorld::getCommonAniScript() { return nullptr; }
+std::int32_t CharWorld::getFieldMode() const { return 0; }
 bool CharWorld::isSoundPlaying(std::uint16_t) const { return false; }
 void CharWorld::moveSound(std::uint16_t, const Zizuz::Math::Vector3&) {}
 void CharWorld::releaseSound(std::uint16_t, std::uint16_t) {}

@@ -12,6 +12,7 @@
 #include "engine/core/vector_math.h"
 
 class CharWork;
+class KX3Script;
 struct CollisionOwner;
 
 // What a ground ray reports.
@@ -26,6 +27,8 @@ public:
     // The character groups' masks over the map's collision groups.
     static constexpr std::uint16_t kGroundMask = 6146;
     static constexpr std::uint16_t kWallMask = 1672;
+    static constexpr std::uint16_t kContactMask = 1677;
+    static constexpr std::uint16_t kContactMaskOverlapping = 1673;
 
     virtual ~CharWorld() = default;
 
@@ -41,6 +44,23 @@ public:
     virtual void unloadModelAsset(const char* name);
     // The mount row's type byte of a character id (t_horse); -1 without one.
     virtual std::int32_t getMountType(std::uint16_t chrId) const;
+
+    // ---- Moves ----
+    // False while the field refuses character moves.
+    virtual bool allowsCharaMoves() const;
+    // Whether the character standing at the point touches something over
+    // the mask; the character touched, when it is one, in other.
+    virtual bool testContact(const CharWork& character, const Zizuz::Math::Vector3& position, std::uint16_t mask,
+                             CharWork** other);
+    // The player side ran into another character (a field monster's encounter).
+    virtual void touchMonster(CharWork& player, CharWork& other);
+    virtual bool isEventRunning() const;
+
+    // ---- Scripts ----
+    // The field's common animation script, or null.
+    virtual KX3Script* getCommonAniScript();
+    // The field map's mode (10 and 11 keep no remembered ani name).
+    virtual std::int32_t getFieldMode() const;
 
     // ---- Sounds that follow a character ----
     virtual bool isSoundPlaying(std::uint16_t soundId) const;

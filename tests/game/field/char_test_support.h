@@ -45,6 +45,19 @@ public:
         return found != m_mounts.end() ? found->second : -1;
     }
     void releaseSound(std::uint16_t soundId, std::uint16_t chrId) override { m_released.push_back({soundId, chrId}); }
+    bool allowsCharaMoves() const override { return m_movesAllowed; }
+    // Everything beyond a z is in the way (the blocker, when one is set).
+    bool testContact(const CharWork&, const Vector3& position, std::uint16_t, CharWork** other) override {
+        if (position.getZ() <= m_blockBeyondZ) {
+            return false;
+        }
+        if (other != nullptr) {
+            *other = m_blocker;
+        }
+        return true;
+    }
+    void touchMonster(CharWork&, CharWork&) override { ++m_touches; }
+    KX3Script* getCommonAniScript() override { return m_commonScript; }
 
     Zizuz::PCluster* m_source;
     bool m_bindWorks = true;
@@ -53,6 +66,11 @@ public:
     std::map<std::uint16_t, CharWork*> m_characters;
     std::map<std::uint16_t, std::int32_t> m_mounts;
     std::vector<std::pair<std::uint16_t, std::uint16_t>> m_released;
+    bool m_movesAllowed = true;
+    float m_blockBeyondZ = 1e9f;
+    CharWork* m_blocker = nullptr;
+    int m_touches = 0;
+    KX3Script* m_commonScript = nullptr;
 };
 
 class CharWorkTest : public ObjectTest::ObjectFixture {
