@@ -1,0 +1,163 @@
+// A character's ani script on the real script machine: images assembled by
+// tools/script into a scratch game root, loaded, and their functions started
+// on the character's threads or called at once, with the field's common
+// script as the fallback.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/script/function_work.h"
+#include "game/script/kx3_script.h"
+#include "tests/game/field/char_test_support.h"
+#include "tests/test_folder.h"
+#include "tools/script/script_assembler.h"
+#include "tools/tbl/tbl_writer.h"
+
+namespace {
+
+const char* const kAniSource = R"(
+.script chr_ani
+.function PreInit
+.function Init
+.function AniWait
+.function AniWalk
+.function Yielding
+PreInit:
+  set_int_var 0 [ 11 ]
+  end
+Init:
+  set_int_var 1 [ 22 ]
+  end
+AniWait:
+  set_int_var 2 [ 1 ]
+  wait 1000
+  end
+AniWalk:
+  set_int_var 3 [ 1 ]
+  wait 1000
+  end
+Yielding:
+  set_int_var 4 [ 1 ]
+  wait 1
+  set_int_var 5 [ 1 ]
+  end
+)";
+
+const char* const kCommonSource = R"(
+.script common
+.function AniCommon
+AniCommon:
+  wait 1000
+  end
+)";
+
+class CharScriptTest : public CharTest::CharWorkTest {
+protected:
+    void SetUp() override {
+        CharWorkTest::SetUp();
+        m_scratch = std::make_unique<TestSupport::ScratchRoot>("char_scripts");
+        KX3Script::CommonInit();
+        write("data/scripts/ani/dat/chr_ani.dat", kAniSource);
+        write("data/scripts/ani/dat/common.dat", kCommonSource);
+    }
+    void TearDown() override {
+        m_characters.clear();
+        m_common.reset();
+        Script::resetFunctionWorks();
+        m_scratch.reset();
+        CharWorkTest::TearDown();
+    }
+    void write(const std::string& path, const std::string& source) {
+        ScriptTool::Bytes bytes;
+        std::string error;
+        ASSERT_TRUE(ScriptTool::assemble(source, bytes, &error)) << error;
+        const std::filesystem::path full = m_scratch->path() / path;
+        std::filesystem::create_directories(full.parent_path());
+        ASSERT_TRUE(TblTool::writeFileBytes(full.string(), bytes));
+    }
+    void loadCommon() {
+        m_common = std::make_unique<KX3Script>();
+        ASSERT_NE(Script::Load(m_common.get(), "data/scripts/ani/dat/common.dat", 1, true), nullptr);
+        m_charWorld->m_commonScript = m_common.get();
+    }
+
+    std::unique_ptr<TestSupport::ScratchRoot> m_scratch;
+    std::unique_ptr<KX3Script> m_common;
+};
+
+TEST_F(CharScriptTest, LoadingRunsTheSetUpFunctions) {
+    CharWork* character = makeCharacter(8);
+    ASSERT_NE(character, nullptr);
+    ASSERT_TRUE(character->loadAniScript("chr_ani", false, false));
+    KX3Script* script = character->getAniScript();
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->getVar(0), 11) << "PreInit";
+    EXPECT_EQ(script->getVar(1), 22) << "Init";
+    EXPECT_EQ(character->getThread(0).m_chrId, 8);
+
+    // A name under five characters loads nothing and keeps the old image.
+    EXPECT_FALSE(character->loadAniScript("abcd", false, false));
+    EXPECT_TRUE(character->hasAniFunction("AniWalk"));
+    EXPECT_FALSE(character->loadAniScript("missing_ani", false, false));
+}
+
+TEST_F(CharScriptTest, PlayAniStartsRestartsAndFallsBack) {
+    CharWork* character = makeCharacter(8);
+    ASSERT_NE(character, nullptr);
+    ASSERT_TRUE(character->loadAniScript("chr_ani", false, false));
+    KX3Script* script = character->getAniScript();
+    ASSERT_TRUE(character->play_ani(0, "AniWait", true, false, true, -1.0f, -1.0f, 0.5f, 3));
+    EXPECT_TRUE(character->isAniFunctionRunning(0, "AniWait"));
+    EXPECT_EQ(script->getVar(2), 1);
+    const ScriptScnThread& thread = character->getThread(0);
+    EXPECT_EQ(thread.m_speed, 0.0f) << "a negative speed stores 0";
+    EXPECT_EQ(thread.m_callArgument, 3);
+    EXPECT_FLOAT_EQ(thread.m_startTime, 0.5f);
+
+    script->setVar(2, 0);
+    EXPECT_TRUE(character->play_ani(0, "AniWait", true, false, true, -1.0f, 1.0f, 0.0f, 0));
+    EXPECT_EQ(script->getVar(2), 0) << "the same function is not restarted";
+    EXPECT_TRUE(character->play_ani(0, "AniWait", true, true, true, -1.0f, 1.0f, 0.0f, 0));
+    EXPECT_EQ(script->getVar(2), 1) << "unless asked";
+
+    EXPECT_FALSE(character->play_ani(4, "AniWait", true, true, true, -1.0f, 1.0f, 0.0f, 0)) << "thread 4";
+    EXPECT_FALSE(character->play_ani(1, "AniCommon", true, true, true, -1.0f, 1.0f, 0.0f, 0));
+    EXPECT_TRUE(m_log.contains(1, "play_ani(8:Estelle, AniCommon): function is not found. (chr_ani)\n"));
+    loadCommon();
+    EXPECT_TRUE(character->play_ani(1, "AniCommon", true, true, true, -1.0f, 1.0f, 0.0f, 0)) << "the common script";
+    EXPECT_TRUE(character->isScriptThreadRunning(1));
+    EXPECT_FALSE(character->hasAniFunction("AniCommon")) << "the common script is not the character's";
+}
+
+TEST_F(CharScriptTest, CallAniFunctionRunsToTheFirstYieldAndDropsItsThread) {
+    CharWork* character = makeCharacter(8);
+    ASSERT_NE(character, nullptr);
+    ASSERT_TRUE(character->loadAniScript("chr_ani", false, false));
+    KX3Script* script = character->getAniScript();
+    EXPECT_TRUE(character->callAniFunction("Yielding", 0));
+    EXPECT_EQ(script->getVar(4), 1);
+    character->updateScriptThreads(1.0f);
+    EXPECT_EQ(script->getVar(5), 0) << "what was left after the yield is dropped";
+    EXPECT_FALSE(character->isScriptThreadRunning(-1));
+    EXPECT_FALSE(character->callAniFunction("NoSuchFunction", 0));
+}
+
+TEST_F(CharScriptTest, MovesPlayTheirAnimationsAndRememberTheLast) {
+    CharWork* character = makeCharacter(8);
+    ASSERT_NE(character, nullptr);
+    ASSERT_TRUE(character->loadAniScript("chr_ani", false, false));
+    character->setFlags(CharWork::kFlagNoGroundSnap | CharWork::kFlagRememberAni, false);
+    character->moveTo(Zizuz::Math::Vector3(0, 0, 20), 1.0f, 1, 0, 0, -1, 0, 0);
+    EXPECT_TRUE(character->isAniFunctionRunning(0, "AniWalk"));
+    EXPECT_STREQ(character->m_rememberedAniName, "AniWalk");
+    character->pauseMove();
+    EXPECT_EQ(character->getActionState(), 24);
+    EXPECT_TRUE(character->isAniFunctionRunning(0, "AniWait"));
+    character->resumeMoveCommand();
+    EXPECT_EQ(character->getActionState(), 21);
+    EXPECT_TRUE(character->isAniFunctionRunning(0, "AniWalk"));
+}
+
+}  // namespace
