@@ -494,21 +494,3 @@ void CharWork::resumeMoveCommand() {
     resumeScriptThread(2);
     resumeScriptThread(3);
 }
-
-void CharWork::updateGravity(float dt, bool force) {
-    (void)dt;
-    (void)force;
-    if (hasFlags(kFlagNoGroundSnap)) {
-        return;
-    }
-    CharGroundHit hit;
-    if (getCharWorld().rayTest(m_position + Vector3(0.0f, 1.5f, 0.0f), m_position - Vector3(0.0f, 1000.0f, 0.0f),
-                               CharWorld::kGroundMask, hit)) {
-        Vector3 at = m_position;
-        at.setY(hit.m_point.getY());
-        setPosition(at);
-        m_groundNormal = hit.m_normal;
-        m_groundObject = hit.m_record;
-        m_grounded = 1;
-    }
-}

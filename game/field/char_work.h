@@ -249,9 +249,27 @@ public:
     // Whether the character may stand there (the contact test over the
     // mask); the character in the way, when it is one, in other.
     bool canStandAt(const Zizuz::Math::Vector3& position, std::uint16_t mask, CharWork** other) const;
-    // Keeps the character on the ground after a step (a snap onto the
-    // ground ray's height, 1.5 above to 1000 below).
-    void updateGravity(float dt, bool force);
+    // ---- Gravity, ground contact and pushes ----
+    // One ground step: falling by 0.5 x 9.8 x t^2, landing within 0.4,
+    // put onto the ground in a scripted move or with snap.
+    void updateGravity(float dt, bool snap);
+    void snapToGround() { updateGravity(0.0f, true); }
+    void setGroundContact(std::uint8_t mode, float front, float back);
+    void resetStepSmoothing();
+    // True when the way is free (the cylinder swept through the world).
+    bool probeMove(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to, Zizuz::Math::Vector3* hitNormal);
+    // To `to`, or along the wall in the way; characters run into are touched
+    // and, when pushable, pushed.
+    void slideMove(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to);
+    void decayCarry(float dt);
+    void pushStep(float dt);
+    void slideDownSlope(float dt);
+    bool isFalling() const { return m_fallTime > 0.0f; }
+    float m_fallTime2 = 0.0f;
+    float m_groundHeight = 0.0f;
+    float m_slopeSamples[3] = {};
+    std::uint32_t m_slopeIndex = 0;
+    std::uint32_t m_slopeCount = 0;
 
     std::uint32_t m_moveFlags = 0;
     Zizuz::Math::Vector3 m_moveTarget = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);

@@ -3,8 +3,9 @@
 // model asset; the sound layer keeps the sounds that follow it; the
 // character tables give its mount row. The characters sit below the field
 // map, so the map (or a battle, a menu, a test) installs an implementation;
-// until then the neutral one answers (nothing binds, nothing is found, no
-// ray hits, no sound plays).
+// until then the neutral one answers: nothing binds, nothing is found, no
+// sound plays, and rays and contact tests run on the objects' physics world
+// (none without one).
 #pragma once
 
 #include <cstdint>

@@ -33,6 +33,9 @@ public:
     }
     bool rayTest(const Vector3& from, const Vector3& to, std::uint16_t mask, CharGroundHit& hit) override {
         m_lastMask = mask;
+        if (m_real) {
+            return CharWorld::rayTest(from, to, mask, hit);
+        }
         if (from.getY() < m_floor || to.getY() > m_floor) {
             return false;
         }
@@ -47,7 +50,11 @@ public:
     void releaseSound(std::uint16_t soundId, std::uint16_t chrId) override { m_released.push_back({soundId, chrId}); }
     bool allowsCharaMoves() const override { return m_movesAllowed; }
     // Everything beyond a z is in the way (the blocker, when one is set).
-    bool testContact(const CharWork&, const Vector3& position, std::uint16_t, CharWork** other) override {
+    bool testContact(const CharWork& character, const Vector3& position, std::uint16_t mask,
+                     CharWork** other) override {
+        if (m_real) {
+            return CharWorld::testContact(character, position, mask, other);
+        }
         if (position.getZ() <= m_blockBeyondZ) {
             return false;
         }
@@ -66,6 +73,8 @@ public:
     std::map<std::uint16_t, CharWork*> m_characters;
     std::map<std::uint16_t, std::int32_t> m_mounts;
     std::vector<std::pair<std::uint16_t, std::uint16_t>> m_released;
+    // Rays and contacts on the objects' physics world instead of the set floor.
+    bool m_real = false;
     bool m_movesAllowed = true;
     float m_blockBeyondZ = 1e9f;
     CharWork* m_blocker = nullptr;
