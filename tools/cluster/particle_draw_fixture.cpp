@@ -23,6 +23,8 @@ extern const unsigned char kParticleVertexShaderCode[];
 extern const std::uint32_t kParticleVertexShaderCodeStoredLength;
 extern const unsigned char kParticlePixelShaderCode[];
 extern const std::uint32_t kParticlePixelShaderCodeStoredLength;
+extern const unsigned char kParticleMeshVertexShaderCode[];
+extern const std::uint32_t kParticleMeshVertexShaderCodeStoredLength;
 }  // namespace PRendering
 }  // namespace Zizuz
 
@@ -34,28 +36,38 @@ using namespace Zizuz;
 using namespace Zizuz::PRendering;
 using namespace ParticleDrawFixtureLayout;
 
-constexpr std::uint32_t kStreamCount = 2;
-
 struct StreamEntry {
     const char* name;
     PGeometry::PRenderDataType* meaning;
     const char* semantic;
+    std::uint32_t semanticIndex;
     DXGI_FORMAT format;
 };
 
-const StreamEntry* streamEntries() {
-    static const StreamEntry entries[kStreamCount] = {
-        {"POSITION", &PGeometry::g_renderDataTypeVertex, "POSITION", DXGI_FORMAT_R32G32B32_FLOAT},
-        {"COLOR", &PGeometry::g_renderDataTypeColor, "COLOR", DXGI_FORMAT_R32G32B32A32_FLOAT},
+struct StreamTable {
+    const StreamEntry* entries;
+    std::uint32_t count;
+};
+
+StreamTable streamsOf(ParticleDrawKind kind) {
+    static const StreamEntry quads[] = {
+        {"POSITION", &PGeometry::g_renderDataTypeVertex, "POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT},
+        {"COLOR", &PGeometry::g_renderDataTypeColor, "COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT},
     };
-    return entries;
+    static const StreamEntry meshes[] = {
+        {"POSITION", &PGeometry::g_renderDataTypeVertex, "POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT},
+        {"TEXCOORD1", &PGeometry::g_renderDataTypeInstanceTransform0, "TEXCOORD", 1, DXGI_FORMAT_R32G32B32A32_FLOAT},
+        {"TEXCOORD2", &PGeometry::g_renderDataTypeInstanceTransform1, "TEXCOORD", 2, DXGI_FORMAT_R32G32B32A32_FLOAT},
+        {"TEXCOORD3", &PGeometry::g_renderDataTypeInstanceTransform2, "TEXCOORD", 3, DXGI_FORMAT_R32G32B32A32_FLOAT},
+    };
+    return kind == ParticleDrawKind::kQuads ? StreamTable{quads, 2} : StreamTable{meshes, 4};
 }
 
 std::uint16_t streamOffset(std::uint32_t index) {
     return static_cast<std::uint16_t>(kObjectStreams + index * kObjectStreamBytes);
 }
 
-bool fillVariant(PEffectVariant& variant) {
+bool fillVariant(PEffectVariant& variant, ParticleDrawKind kind) {
     if (variant.m_untweakableShaderParameterDefinitions.resize(1) != ZE_RESULT_NO_ERROR ||
         variant.m_sceneRenderPasses.resize(1) != ZE_RESULT_NO_ERROR ||
         !defineParameter(variant.m_untweakableShaderParameterDefinitions[0], "modelviewproj", 132, kDataMatrix4x4,
@@ -75,12 +87,13 @@ bool fillVariant(PEffectVariant& variant) {
     PShader& shader = pass.m_shaders[0];
     shader.m_parameterBufferFrequenciesRequired = kFrequencyAll;
     shader.m_parameterBufferSize = kObjectBytes;
+    const StreamTable streams = streamsOf(kind);
     if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR ||
-        shader.m_streamDefinitionsForPasses.resize(kStreamCount) != ZE_RESULT_NO_ERROR) {
+        shader.m_streamDefinitionsForPasses.resize(streams.count) != ZE_RESULT_NO_ERROR) {
         return false;
     }
-    for (std::uint32_t index = 0; index < kStreamCount; ++index) {
-        const StreamEntry& entry = streamEntries()[index];
+    for (std::uint32_t index = 0; index < streams.count; ++index) {
+        const StreamEntry& entry = streams.entries[index];
         if (!defineStream(shader.m_streamDefinitionsForPasses[index], entry.name, entry.meaning, streamOffset(index))) {
             return false;
         }
@@ -91,7 +104,7 @@ bool fillVariant(PEffectVariant& variant) {
 
 }  // namespace
 
-bool buildParticleDrawEffect(PCluster& cluster, ParticleDrawFixture& fixture) {
+bool buildParticleDrawEffect(PCluster& cluster, ParticleDrawFixture& fixture, ParticleDrawKind kind) {
     auto* effect = make<PEffect>(cluster);
     PClassDescriptor* variantClass = PEffectVariant::getStaticClassDescriptor();
     PInstanceList* variants = cluster.allocateInstances(1, variantClass, 0);
@@ -103,13 +116,14 @@ bool buildParticleDrawEffect(PCluster& cluster, ParticleDrawFixture& fixture) {
     }
     auto* variant = ::new (objectAt<unsigned char>(variantClass, variants->m_firstInstance)) PEffectVariant(effect);
     effect->m_effectVariants[0] = variant;
-    if (!fillVariant(*variant)) {
+    if (!fillVariant(*variant, kind)) {
         return false;
     }
     PMaterial* material = variant->createMaterial(&cluster);
     if (material == nullptr) {
         return false;
     }
+    fixture.m_kind = kind;
     fixture.m_variant = variant;
     fixture.m_material = material;
     return true;
@@ -121,19 +135,23 @@ bool attachParticleDrawPrograms(const ParticleDrawFixture& fixture, ParticleDraw
     }
     PShaderPass& pass = fixture.m_variant->m_sceneRenderPasses[0].m_shaders[0].m_passes[0];
     const LevelEntry vertexConstants[] = {{kParameterLevelTransforms, kModelViewProjection, 0, 64, kDataMatrix4x4}};
-    if (!setProgramCode(programs.m_vertex, kParticleVertexShaderCode, kParticleVertexShaderCodeStoredLength, 64) ||
+    const bool quads = fixture.m_kind == ParticleDrawKind::kQuads;
+    const StreamTable streams = streamsOf(fixture.m_kind);
+    if (!setProgramCode(programs.m_vertex, quads ? kParticleVertexShaderCode : kParticleMeshVertexShaderCode,
+                        quads ? kParticleVertexShaderCodeStoredLength : kParticleMeshVertexShaderCodeStoredLength, 64) ||
         !setProgramCode(programs.m_fragment, kParticlePixelShaderCode, kParticlePixelShaderCodeStoredLength, 0) ||
         !fillTable(pass.m_vertexParameterLocation, vertexConstants, 1) ||
-        pass.m_streamLocations.resize(kStreamCount) != ZE_RESULT_NO_ERROR) {
+        pass.m_streamLocations.resize(streams.count) != ZE_RESULT_NO_ERROR) {
         return false;
     }
-    for (std::uint32_t index = 0; index < kStreamCount; ++index) {
-        const StreamEntry& entry = streamEntries()[index];
+    for (std::uint32_t index = 0; index < streams.count; ++index) {
+        const StreamEntry& entry = streams.entries[index];
         if (!addProgramInput(programs.m_vertex.m_inputLayout, entry.semantic, entry.format, index)) {
             return false;
         }
         PStreamInputDescD3D11& input = programs.m_vertex.m_inputLayout.m_streams[index];
-        input.m_semanticIndex = 0;
+        input.m_semanticIndex = entry.semanticIndex;
+        // A per-instance meaning makes the element step once a particle.
         input.m_renderType = entry.meaning;
         pass.m_streamLocations[index] = {};
         pass.m_streamLocations[index].m_offset = streamOffset(index);

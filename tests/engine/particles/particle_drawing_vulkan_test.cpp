@@ -26,6 +26,7 @@
 #include "engine/particles/particle_work_queue.h"
 #include "engine/particles/state_objects.h"
 #include "engine/rendering/renderer/mesh_drawing.h"
+#include "engine/rendering/renderer/render_instance_record.h"
 #include "tests/engine/particles/particle_test_support.h"
 #include "tests/engine/scene/scene_test_support.h"
 #include "tests/engine/rendering/renderer/cube_drawing_fixture.h"
@@ -114,8 +115,10 @@ protected:
         run();
         {
             PDeviceContextLockGuard lock;
-            m_programs.m_vertex.releaseResources();
-            m_programs.m_fragment.releaseResources();
+            for (ZizuzTools::ParticleDrawPrograms* programs : {&m_programs, &m_meshPrograms}) {
+                programs->m_vertex.releaseResources();
+                programs->m_fragment.releaseResources();
+            }
         }
         ZizuzTest::CubeDrawingFixture::TearDown();
     }
@@ -149,6 +152,42 @@ protected:
         }
         const float origin[3] = {0.0f, 0.0f, 0.0f};
         EXPECT_EQ(instance->attachWithMaterialAt(&m_cluster, m_effect.m_material, origin, nullptr), ZE_RESULT_NO_ERROR);
+        return firstFrame(instance);
+    }
+
+    // An emitter drawing the mesh once a particle, placed by the instance
+    // transforms its geometry operation writes into one stream of three rows.
+    PEmitterInstance* emitterDrawingMesh(PGeometry::PMesh* mesh) {
+        PEmitter* emitter = ZizuzTest::makeEmitter(
+            m_cluster, {getPositionVelocityLifetimeElement(), getOrientation3DElement(), getSizeElement()}, 8);
+        if (emitter == nullptr) {
+            return nullptr;
+        }
+        ZizuzTest::setEmissions(m_cluster, *emitter, {&m_placer});
+        ZizuzTest::setGeomGens(m_cluster, *emitter, {&getGenerateInstanceTransforms()});
+        emitter->m_vertsOutPerIn = 1;
+        emitter->m_segment.m_elementCount = 8;
+        emitter->m_segment.m_streamCount = 3;
+        emitter->m_mesh = m_mesh;
+        EXPECT_EQ(PGeometry::resizeVertexStreams(emitter->m_dynamicStreams, 3), ZE_RESULT_NO_ERROR);
+        PGeometry::PRenderDataType* const rows[3] = {&PGeometry::g_renderDataTypeInstanceTransform0,
+                                                     &PGeometry::g_renderDataTypeInstanceTransform1,
+                                                     &PGeometry::g_renderDataTypeInstanceTransform2};
+        for (std::uint32_t row = 0; row < 3; ++row) {
+            emitter->m_dynamicStreams[row].m_offset = row * 16;
+            emitter->m_dynamicStreams[row].m_renderDataType = rows[row];
+            emitter->m_dynamicStreams[row].m_type = ZizuzTools::kDataFloat4;
+        }
+        auto* instance = static_cast<PEmitterInstance*>(emitter->createInstance(&m_cluster, nullptr));
+        if (instance == nullptr) {
+            return nullptr;
+        }
+        const float origin[3] = {0.0f, 0.0f, 0.0f};
+        EXPECT_EQ(instance->attachWithMeshAt(&m_cluster, mesh, origin, nullptr), ZE_RESULT_NO_ERROR);
+        return firstFrame(instance);
+    }
+
+    PEmitterInstance* firstFrame(PEmitterInstance* instance) {
         // One frame of 0.05 s at this rate starts the whole table.
         instance->m_emissionRate = static_cast<std::uint32_t>(m_placer.m_table.size() * 20);
         EXPECT_EQ(m_block.addEmitterInstance(instance), ZE_RESULT_NO_ERROR);
@@ -193,6 +232,7 @@ protected:
 
     ZizuzTools::ParticleDrawFixture m_effect;
     ZizuzTools::ParticleDrawPrograms m_programs;
+    ZizuzTools::ParticleDrawPrograms m_meshPrograms;
     PGeometry::PMesh* m_mesh = nullptr;
     Placer m_placer;
     Painter m_painter{m_placer};
@@ -241,6 +281,38 @@ TEST_F(ParticleDrawing, VelocityAlignedQuadsStretchAlongTheirMotion) {
     EXPECT_EQ(at(image, pixelX(x), pixelY(0.7f)), background()) << "narrow across it";
     EXPECT_EQ(at(image, pixelX(x), pixelY(-0.7f)), background());
     EXPECT_EQ(at(image, pixelX(x + 1.5f), pixelY(0.0f)), background());
+}
+
+TEST_F(ParticleDrawing, AMeshEmitterDrawsItsMeshOncePerParticle) {
+    ZizuzTools::ParticleDrawFixture meshEffect;
+    ASSERT_TRUE(ZizuzTools::buildParticleDrawEffect(m_cluster, meshEffect, ZizuzTools::ParticleDrawKind::kMeshes));
+    ASSERT_TRUE(ZizuzTools::attachParticleDrawPrograms(meshEffect, m_meshPrograms));
+    // The drawing fixture's cube of edge 2, in the mesh effect's orange.
+    PGeometry::PMesh* cube = ZizuzTools::buildCubeMesh(m_cluster, m_fixture);
+    ASSERT_NE(cube, nullptr);
+    PMaterial* const materials[] = {meshEffect.m_material};
+    ASSERT_TRUE(ZizuzTools::setMeshMaterials(*cube, materials, 1));
+    bindCubeGeometry(cube);
+    m_placer.m_table = {{{-1.8f, 0.0f, -1.0f}, {0, 0, 0}, {}}, {{1.8f, 0.0f, -1.0f}, {0, 0, 0}, {}}};
+    PEmitterInstance* instance = emitterDrawingMesh(cube);
+    ASSERT_NE(instance, nullptr);
+    std::uint32_t drawnInstances = 0;
+    const ZizuzTest::DrawnImage image = drawFrame(kImageSize, [&] {
+        EXPECT_EQ(renderMeshInstance(m_renderer, &instance->m_meshInstance, nullptr, nullptr, 1), ZE_RESULT_NO_ERROR);
+        for (PRenderCommand* command : recordedInstances()) {
+            drawnInstances = readRenderInstanceRecord(*command).m_instanceCount;
+        }
+    });
+    ASSERT_EQ(image.size(), kImageSize * kImageSize * 3);
+    const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
+    ZizuzTest::writeRgbPng(std::string(folder != nullptr ? folder : ".") + "/particles_meshes.png", image.data(),
+                           kImageSize, kImageSize);
+    EXPECT_GE(drawnInstances, 1u) << "an instanced draw";
+    // Each cube's front face (z = 0, edge 2) around its particle's x.
+    EXPECT_TRUE(near(at(image, pixelX(-1.8f), pixelY(0.0f)), 255, 128, 0)) << "the left particle's cube";
+    EXPECT_TRUE(near(at(image, pixelX(1.8f), pixelY(0.0f)), 255, 128, 0)) << "the right particle's cube";
+    EXPECT_EQ(at(image, pixelX(0.0f), pixelY(0.0f)), background()) << "nothing between them";
+    EXPECT_EQ(at(image, pixelX(-1.8f), pixelY(1.6f)), background()) << "nothing above them";
 }
 
 // Two half-transparent particles overlapping in the middle: the red one
