@@ -62,6 +62,8 @@ void CharWork::release() {
     }
     m_modelName[0] = '\0';
     m_centerLocator = m_headLocator = m_neckLocator = m_emotionNode = m_headBone = nullptr;
+    m_headJoint = nullptr;
+    m_lookTarget = nullptr;
     // The entries name chains of the model that goes with the base release.
     for (CharFootIk* entry : m_footIk) {
         delete entry;
@@ -113,7 +115,7 @@ bool CharWork::create(const char* modelName, const char* displayName, const Vect
         (void)m_model->createAnimationController(nullptr, m_blendChannels, m_slotCount);
     }
     (void)loadInfSettings(&characterInfHandler);
-    findNodes();
+    findCharNodes();
     m_model->update(0.0f);
     m_aiCountdown = 0.0f;
     if (bareObject) {
@@ -130,14 +132,16 @@ bool CharWork::create(const char* modelName, const char* displayName, const Vect
     return true;
 }
 
-void CharWork::findNodes() {
+void CharWork::findCharNodes() {
     m_centerLocator = findNode("NODE_CENTER");
     m_headLocator = findNode("NODE_HEAD");
     m_neckLocator = findNode("NODE_NECK");
     m_emotionNode = findNode("NODE_EMOTION");
     m_headBone = nullptr;
+    m_headJoint = nullptr;
     for (const char* bone : {"Head", "head", "HHead"}) {
         if ((m_headBone = findNode(bone)) != nullptr) {
+            m_headJoint = m_model != nullptr ? m_model->createControlJoint(bone, false) : nullptr;
             break;
         }
     }
@@ -355,14 +359,29 @@ CharWork* CharWork::charFromHit(const CollisionOwner* record) {
     return static_cast<CharWork*>(static_cast<ObjectBase*>(record->m_character));
 }
 
-namespace {
-
-// False without a published world matrix.
-bool nodeWorldPosition(const Zizuz::PScene::PNode* node, Vector3& out) {
-    if (node == nullptr || node->getLocalToWorldMatrix() == nullptr) {
+bool CharWork::nodeWorldMatrix(const Zizuz::PScene::PNode* node, Zizuz::Math::Matrix4& out) {
+    if (node == nullptr) {
         return false;
     }
-    out = node->getLocalToWorldMatrix()->getMatrix().getColumn0();
+    if (node->getLocalToWorldMatrix() != nullptr) {
+        out = node->getLocalToWorldMatrix()->getMatrix().toMatrix4();
+        return true;
+    }
+    out = node->getLocalMatrix().toMatrix4();
+    for (const Zizuz::PScene::PNode* parent = node->m_parent; parent != nullptr; parent = parent->m_parent) {
+        out = parent->getLocalMatrix().toMatrix4() * out;
+    }
+    return true;
+}
+
+namespace {
+
+bool nodeWorldPosition(const Zizuz::PScene::PNode* node, Vector3& out) {
+    Zizuz::Math::Matrix4 world;
+    if (!CharWork::nodeWorldMatrix(node, world)) {
+        return false;
+    }
+    out = world.getTranslation();
     return true;
 }
 

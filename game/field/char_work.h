@@ -17,6 +17,7 @@
 #include "game/objects/object_base.h"
 #include "game/script/script_thread.h"
 
+class FDaeControlJoint;
 class FDaeIkJoint;
 class KX3Script;
 
@@ -170,6 +171,11 @@ public:
     Zizuz::Math::Vector3 getHeadPosition() const;
     Zizuz::PScene::PNode* getCenterNode() const { return m_centerLocator; }
     Zizuz::PScene::PNode* getHeadNode() const { return m_headLocator; }
+    // The locators and the head bone, looked up after every model bind.
+    void findCharNodes();
+    // A node's world transform: its published matrix, else the product of
+    // the local matrices up to the model's root (which holds the placement).
+    static bool nodeWorldMatrix(const Zizuz::PScene::PNode* node, Zizuz::Math::Matrix4& out);
 
     // ---- Script threads and the own script ----
     ScriptScnThread& getThread(std::uint32_t n) { return m_threads[n < kThreadCount ? n : 0]; }
@@ -249,6 +255,55 @@ public:
     // Whether the character may stand there (the contact test over the
     // mask); the character in the way, when it is one, in other.
     bool canStandAt(const Zizuz::Math::Vector3& position, std::uint16_t mask, CharWork** other) const;
+    // ---- Head look and foot IK ----
+    static constexpr std::uint16_t kLookObject = 0;
+    static constexpr std::uint16_t kLookCamera = 1;
+    static constexpr std::uint16_t kLookAhead = 2;
+    static constexpr float kNoLookPoint = 999999.0f;
+    void setLookAtObject(ObjectBase* object, float speed, bool snap);
+    void lookAtPosition(const Zizuz::Math::Vector3& point, float speed, bool snap);
+    void setLookAtCamera(float speed, bool snap);
+    void setLookAhead(float speed, bool snap);
+    void lookAtDirection(const Zizuz::Math::Vector4& direction, float time);
+    void resetLook(float speed);
+    void freezeLookOrigin() {
+        m_lookOriginFrozen = 1;
+        m_lookOrigin = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+        m_lookOriginTaken = 0;
+    }
+    bool isLookingAtCamera() const { return m_lookMode == kLookCamera; }
+    void updateHeadLook(float dt);
+    // The smoothed direction toward the look target in the head's frame
+    // (zero without a target or a head locator).
+    Zizuz::Math::Vector3 computeLookTargetDirection(float dt);
+    Zizuz::Math::Vector3 getEyeOrigin();
+    // Leg and foot chains onto the ground, hair chains with the head.
+    void updateIkChains();
+    void resetIkChains(std::int32_t type);
+    void enableIkChains(std::int32_t type, const char* jointName, bool enable, float blendTime);
+    std::uint16_t m_lookMode = kLookObject;
+    ObjectBase* m_lookTarget = nullptr;
+    Zizuz::Math::Vector3 m_lookPoint = Zizuz::Math::Vector3(kNoLookPoint, kNoLookPoint, kNoLookPoint);
+    Zizuz::Math::Vector4 m_lookDirStart = Zizuz::Math::Vector4(0.0f, 0.0f, 1.0f, 0.0f);
+    Zizuz::Math::Vector4 m_lookDir = Zizuz::Math::Vector4(0.0f, 0.0f, 1.0f, 0.0f);
+    float m_lookBlendTime = 0.0f;
+    float m_lookBlendElapsed = 0.0f;
+    float m_lookSpeed = 1.0f;
+    std::uint8_t m_lookSnap = 0;
+    float m_lookAccel = 0.0f;
+    std::uint16_t m_lookWrap = 0;
+    Zizuz::Math::Vector3 m_lookTargetPrev = Zizuz::Math::Vector3(0.0f, 0.0f, 1.0f);
+    Zizuz::Math::Vector3 m_lookTargetDir = Zizuz::Math::Vector3(0.0f, 0.0f, 1.0f);
+    Zizuz::Math::Vector3 m_lookTargetRaw = Zizuz::Math::Vector3(0.0f, 0.0f, 1.0f);
+    std::uint8_t m_lookOriginFrozen = 0;
+    std::uint8_t m_lookOriginTaken = 0;
+    Zizuz::Math::Vector3 m_lookOrigin = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 m_headAngles = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 m_headAnglesPrev = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 m_eyeAngles = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    // Battles switch the ground IK off.
+    std::uint8_t m_groundIk = 1;
+
     // ---- Gravity, ground contact and pushes ----
     // One ground step: falling by 0.5 x 9.8 x t^2, landing within 0.4,
     // put onto the ground in a scripted move or with snap.
@@ -386,11 +441,7 @@ protected:
     void attachmentStep(float dt);
     void modelStep(float dt);
     void drawStep(float dt);
-    // Look and foot-IK steps grow with the look code; the reset is what
-    // placement needs of it.
-    void lookStep(float dt) { (void)dt; }
-    void resetLook(std::int32_t mode) { (void)mode; }
-    void findNodes();
+    void lookStep(float dt) { updateHeadLook(dt); }
     // Children bound to this character that inherit its flags get the call.
     void propagateFlags(std::uint32_t bits, bool set);
 
@@ -403,6 +454,7 @@ protected:
     Zizuz::PScene::PNode* m_neckLocator = nullptr;
     Zizuz::PScene::PNode* m_emotionNode = nullptr;
     Zizuz::PScene::PNode* m_headBone = nullptr;
+    FDaeControlJoint* m_headJoint = nullptr;
     Zizuz::PArray<std::uint16_t> m_soundIds;
     Zizuz::PArray<SpawnedChar>* m_spawnedChars = nullptr;
     ScriptScnThread m_threads[kThreadCount];
