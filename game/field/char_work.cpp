@@ -440,8 +440,6 @@ void CharWork::releaseFollowingSounds() {
     }
 }
 
-void CharWork::changeAction(std::int32_t action, std::int32_t) { m_actionState = action; }
-
 void CharWork::setOwnScript(KX3Script* script) {
     if (script != m_ownScript) {
         delete m_ownScript;

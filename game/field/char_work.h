@@ -345,7 +345,39 @@ public:
     float m_turnAcceleration = 0.0f;
     std::uint16_t m_turnTargetId = kNoId;
 
-    void changeAction(std::int32_t action, std::int32_t flag);
+    // ---- Field monster and follower behaviour ----
+    struct MonsterData {
+        std::int32_t m_kind = 0;
+        std::uint16_t m_noticeDistance = 2;
+        std::uint16_t m_noticeAngle = 0;
+        float m_walkSpeed = 0.0f;
+        float m_runSpeed = 0.0f;
+        float m_turnSpeed = 0.0f;
+        float m_movingTurnSpeed = 0.0f;
+    };
+    // The ani script's "FieldMonsterData" record; false without one whole
+    // inside the image.
+    bool readMonsterData(MonsterData& out) const;
+    void changeAction(std::int32_t action, std::int32_t force);
+    // The notice test: the player when noticed (the action changed), else null.
+    CharWork* noticeCheck(CharWork* player, bool lineOfSight);
+    // 0 moving, 1 arrived, 2 blocked twice.
+    std::int32_t chaseStep(const Zizuz::Math::Vector3& goal, float turnSpeed, float radius, float dt, bool slowWhenFar,
+                           bool backwards);
+    void followerUpdate(CharWork* player, float dt);
+    void resetToHome();
+    Zizuz::Math::Vector3 pointAround(float distance, float angle) const;
+    std::uint16_t m_actionId = 0;
+    std::uint16_t m_pendingActionId = 0;
+    std::uint16_t m_actionStep = 0;
+    std::uint16_t m_blockCount = 0;
+    float m_actionTimer = 0.0f;
+    float m_swoonTime = 0.0f;
+    std::uint16_t m_followTargetId = kNoId;
+    std::uint8_t m_actionDone = 0;
+    float m_idleTimer = -1.0f;
+    // The character data record's flag word.
+    std::uint32_t m_charDataFlags = 0;
     std::int32_t getActionState() const { return m_actionState; }
     void setActionState(std::int32_t state) { m_actionState = state; }
 
@@ -389,6 +421,7 @@ public:
     CharWork* m_subCharacter = nullptr;
     Zizuz::Math::Vector3 m_homePosition = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 m_spawnPosition = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 m_spawnRotation = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 m_facing = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 m_facingTarget = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 m_finalRotation = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);

@@ -33,6 +33,11 @@ bool CharWorld::testContact(const CharWork& character, const Zizuz::Math::Vector
 }
 void CharWorld::touchMonster(CharWork&, CharWork&) {}
 bool CharWorld::isEventRunning() const { return false; }
+bool CharWorld::lineOfSight(const CharWork& from, const CharWork& to) {
+    const Zizuz::Math::Vector3 up(0.0f, 1.0f, 0.0f);
+    CharGroundHit hit;
+    return !rayTest(from.getPosition() + up, to.getPosition() + up, kWallMask, hit);
+}
 KX3Script* CharWorld::getCommonAniScript() { return nullptr; }
 std::int32_t CharWorld::getFieldMode() const { return 0; }
 bool CharWorld::isSoundPlaying(std::uint16_t) const { return false; }

@@ -56,6 +56,9 @@ public:
     // The player side ran into another character (a field monster's encounter).
     virtual void touchMonster(CharWork& player, CharWork& other);
     virtual bool isEventRunning() const;
+    // The field's line of sight between two characters (no wall ray hit
+    // between their points one above the feet).
+    virtual bool lineOfSight(const CharWork& from, const CharWork& to);
 
     // ---- Scripts ----
     // The field's common animation script, or null.

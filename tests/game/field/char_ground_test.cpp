@@ -195,4 +195,28 @@ TEST_F(CharGroundTest, AStepUpIsHiddenByADecayingOffset) {
     EXPECT_NEAR(m.getTranslation().getY(), 0.3f, 1e-4f);
 }
 
+TEST_F(CharGroundTest, AChaseBlockedFiveTimesTakesADetour) {
+    addFloor();
+    addBox(Vector3(0, 1.0f, 2.0f), Vector3(3.0f, 1.0f, 0.25f), kWallGroup);
+    CharWork* monster = makeCharacter(300, 1.8f, 0.4f);
+    ASSERT_NE(monster, nullptr);
+    monster->m_moveSpeed = 3.0f;
+    const Vector3 goal(0, 0, 6);
+    int blocked = 0;
+    for (int n = 0; n < 40 && blocked < 5; ++n) {
+        const std::uint16_t before = monster->m_blockCount;
+        (void)monster->chaseStep(goal, 8.0f, 0.5f, 0.1f, false, false);
+        if (monster->m_blockCount != before || monster->m_moveGoal.getX() != -99999.0f) {
+            ++blocked;
+            if (blocked < 5) {
+                EXPECT_EQ(monster->m_moveGoal.getX(), -99999.0f) << "no detour after " << blocked << " blocks";
+            }
+        }
+    }
+    ASSERT_EQ(blocked, 5);
+    EXPECT_NE(monster->m_moveGoal.getX(), -99999.0f) << "the fifth block sets a detour point";
+    EXPECT_EQ(monster->m_blockCount, 0);
+    EXPECT_LT(monster->getPosition().getZ(), 2.0f - 0.25f) << "never through the wall";
+}
+
 }  // namespace

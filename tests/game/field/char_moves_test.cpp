@@ -284,4 +284,28 @@ TEST_F(CharMoveTest, AFinalTurnTurnsToTheFinalYaw) {
     EXPECT_NEAR(character->m_facingTarget.getY(), 10.0f * 0.017453292f, 1e-6f);
 }
 
+TEST_F(CharMoveTest, AFollowerTooNearBacksOffTo094) {
+    CharWork* follower = makeCharacter(5);
+    CharWork* player = makeCharacter(0);
+    ASSERT_TRUE(follower && player);
+    m_charWorld->m_floor = 0.0f;
+    follower->m_characterRole = 3;
+    player->setPosition(Vector3(0, 0, 0.5f));
+    follower->changeAction(1, 1);
+    follower->m_followTargetId = 0;
+    follower->followerUpdate(player, 1.0f / 30.0f);
+    EXPECT_EQ(follower->m_actionStep, 2) << "nearer than 0.9: backing off";
+    int frames = 0;
+    while (follower->m_actionStep == 2 && frames < 200) {
+        follower->followerUpdate(player, 1.0f / 30.0f);
+        ++frames;
+    }
+    const Vector3 d = follower->getPosition() - player->getPosition();
+    const float distance = std::sqrt(d.getX() * d.getX() + d.getZ() * d.getZ());
+    EXPECT_GE(distance, 0.94f);
+    EXPECT_LT(distance, 0.94f + 1.0f / 30.0f + 1e-4f) << "stops as soon as it is 0.94 away";
+    EXPECT_LT(follower->getPosition().getZ(), 0.0f) << "backwards, away from the player";
+    EXPECT_NEAR(follower->m_facing.getY(), 0.0f, 0.05f) << "still facing the player";
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // script as the fallback.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@ const char* const kAniSource = R"(
 .function AniWait
 .function AniWalk
 .function Yielding
+.function FieldMonsterData
 PreInit:
   set_int_var 0 [ 11 ]
   end
@@ -43,6 +45,8 @@ Yielding:
   wait 1
   set_int_var 5 [ 1 ]
   end
+FieldMonsterData:
+  .bytes 00 00 00 00 08 00 5A 00 00 00 00 40 00 00 80 40 00 00 00 41 00 00 80 40
 )";
 
 const char* const kCommonSource = R"(
@@ -158,6 +162,64 @@ TEST_F(CharScriptTest, MovesPlayTheirAnimationsAndRememberTheLast) {
     character->resumeMoveCommand();
     EXPECT_EQ(character->getActionState(), 21);
     EXPECT_TRUE(character->isAniFunctionRunning(0, "AniWalk"));
+}
+
+TEST_F(CharScriptTest, AMonsterNoticesThePlayerInsideItsCone) {
+    CharWork* monster = makeCharacter(300);
+    CharWork* player = makeCharacter(0);
+    ASSERT_TRUE(monster && player);
+    ASSERT_TRUE(monster->loadAniScript("chr_ani", false, false));
+    CharWork::MonsterData data;
+    ASSERT_TRUE(monster->readMonsterData(data));
+    EXPECT_EQ(data.m_noticeDistance, 8);
+    EXPECT_EQ(data.m_noticeAngle, 90);
+    EXPECT_FLOAT_EQ(data.m_runSpeed, 4.0f);
+    monster->m_characterRole = CharWork::kRoleMonster;
+    m_charWorld->m_floor = -1e6f;  // nothing on the sight line either
+    struct Case {
+        float degrees;
+        float distance;
+        bool noticed;
+    };
+    const Case cases[] = {{30.0f, 5.0f, true}, {50.0f, 5.0f, false}, {-30.0f, 5.0f, true}, {0.0f, 8.5f, false}};
+    for (const Case& c : cases) {
+        monster->changeAction(1, 1);
+        monster->m_followTargetId = CharWork::kNoId;
+        const float a = c.degrees * 0.017453292f;
+        player->setPosition(Zizuz::Math::Vector3(std::sin(a) * c.distance, 0, std::cos(a) * c.distance));
+        CharWork* seen = monster->noticeCheck(player, true);
+        EXPECT_EQ(seen != nullptr, c.noticed) << c.degrees << " at " << c.distance;
+        if (c.noticed) {
+            EXPECT_EQ(monster->m_actionId, 5) << "the first notice alerts";
+            EXPECT_EQ(monster->m_followTargetId, 0);
+        }
+    }
+    // A known target is chased; an outclassing level is not checked here.
+    monster->changeAction(1, 1);
+    monster->m_followTargetId = 0;
+    player->setPosition(Zizuz::Math::Vector3(0, 0, 3));
+    EXPECT_NE(monster->noticeCheck(player, true), nullptr);
+    EXPECT_EQ(monster->m_actionId, 3);
+    monster->changeAction(6, 1);
+    EXPECT_EQ(monster->noticeCheck(player, true), nullptr) << "a swooning monster notices nothing";
+}
+
+TEST_F(CharScriptTest, WithoutMonsterDataOnlyTheNarrowDefaultsNotice) {
+    loadCommon();
+    CharWork* monster = makeCharacter(300);
+    CharWork* player = makeCharacter(0);
+    ASSERT_TRUE(monster && player);
+    ASSERT_TRUE(monster->loadAniScript("common", false, false));
+    CharWork::MonsterData data;
+    EXPECT_FALSE(monster->readMonsterData(data));
+    monster->m_characterRole = CharWork::kRoleMonster;
+    m_charWorld->m_floor = -1e6f;
+    monster->changeAction(1, 1);
+    player->setPosition(Zizuz::Math::Vector3(0, 0, 1));
+    EXPECT_EQ(monster->noticeCheck(player, true), nullptr) << "a cone of 0 sees nothing";
+    monster->m_actionDone = 1;
+    EXPECT_NE(monster->noticeCheck(player, true), nullptr) << "after its own action ended, distance and cone pass";
+    EXPECT_EQ(monster->m_actionDone, 0);
 }
 
 }  // namespace
