@@ -289,6 +289,12 @@ TEST(DeathChains, ADependantSpawnsWhereThePredecessorsParticlesDiedTheFrameBefor
         for (int axis = 0; axis < 3; ++axis) {
             EXPECT_FLOAT_EQ(ember[axis], spark[axis] + 0.05f * spark[4 + axis]);
         }
+        // Frame after frame a spark dies while the dependant's job reads the
+        // deaths before (run under the thread sanitizer too).
+        for (int frame = 0; frame < 40; ++frame) {
+            driveParticleBudgetBlocks(nullptr, &block, 1, 0.05f);
+        }
+        EXPECT_EQ(dependant->m_published.m_population, 8u) << "one ember a frame until the portion is full";
         block.removeEmitterInstance(dependant);
         block.removeEmitterInstance(predecessor);
     }
