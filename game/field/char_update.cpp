@@ -69,6 +69,7 @@ void CharWork::attachmentStep(float dt) {
         m_subCharacter->ObjectBase::update(dt, -1);
         m_subCharacter->lookStep(dt);
     }
+    updateFace(dt);
 }
 
 void CharWork::modelStep(float dt) {

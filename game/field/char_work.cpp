@@ -29,6 +29,7 @@ CharWork::CharWork(std::uint16_t id) : m_chrId(id) {
     m_prevRotation = m_rotation;
     m_lookDamping.start = m_lookDamping.target = m_lookDamping.current = 0.5f;
     m_movePath.reset(this, 8);
+    resetFace();
 }
 
 CharWork::~CharWork() { CharWork::release(); }
@@ -290,6 +291,7 @@ void CharWork::activate(bool show) {
         m_stateBits &= ~kFlagIntangible;
         enableCollision();
     }
+    resetFace();
     resumeAnimation();
     resetSpringJoints();
     setMeshVisible("", 1, 1);

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "game/field/char_face.h"
 #include "game/field/move_path.h"
 #include "game/objects/object_base.h"
 #include "game/script/script_thread.h"
@@ -303,6 +304,17 @@ public:
     Zizuz::Math::Vector3 m_eyeAngles = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     // Battles switch the ground IK off.
     std::uint8_t m_groundIk = 1;
+
+    // ---- Face animation and talking ----
+    static constexpr std::uint32_t kFacePartCount = 5;
+    void resetFace();
+    // A pattern on part 0-4 (others do nothing).
+    void face_chr_anime(std::uint32_t part, const char* pattern, float interval, std::uint16_t loopCount);
+    void setTalking(bool on);
+    void updateFace(float dt);
+    FacePart m_faceParts[kFacePartCount];
+    float m_faceShown[kFacePartCount] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+    char m_facePatternNames[kFacePartCount][16] = {};
 
     // ---- Gravity, ground contact and pushes ----
     // One ground step: falling by 0.5 x 9.8 x t^2, landing within 0.4,

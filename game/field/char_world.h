@@ -63,6 +63,10 @@ public:
     // ---- Scripts ----
     // The field's common animation script, or null.
     virtual KX3Script* getCommonAniScript();
+    // The field's face script ("scripts/ani/dat/face.dat"), or null.
+    virtual KX3Script* getFaceScript();
+    // The character's voice: 0 none, 1 sounding, 2 playing but silent.
+    virtual std::int32_t getCharacterVoiceState(std::uint16_t chrId);
     // The field map's mode (10 and 11 keep no remembered ani name).
     virtual std::int32_t getFieldMode() const;
 

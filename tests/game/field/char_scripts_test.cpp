@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/script/function_work.h"
 #include "game/script/kx3_script.h"
@@ -26,6 +27,7 @@ const char* const kAniSource = R"(
 .function AniWalk
 .function Yielding
 .function FieldMonsterData
+.function FC_autoM0
 PreInit:
   set_int_var 0 [ 11 ]
   end
@@ -47,6 +49,8 @@ Yielding:
   end
 FieldMonsterData:
   .bytes 00 00 00 00 08 00 5A 00 00 00 00 40 00 00 80 40 00 00 00 41 00 00 80 40
+FC_autoM0:
+  .bytes 31 32 33 34 23 30 78 00
 )";
 
 const char* const kCommonSource = R"(
@@ -220,6 +224,67 @@ TEST_F(CharScriptTest, WithoutMonsterDataOnlyTheNarrowDefaultsNotice) {
     monster->m_actionDone = 1;
     EXPECT_NE(monster->noticeCheck(player, true), nullptr) << "after its own action ended, distance and cone pass";
     EXPECT_EQ(monster->m_actionDone, 0);
+}
+
+TEST_F(CharScriptTest, AFacePatternStepsLoopsAndHoldsItsLastPose) {
+    CharWork* character = makeCharacter(8);
+    ASSERT_NE(character, nullptr);
+    character->face_chr_anime(2, "0123#10x", 0.1f, 1);
+    std::vector<float> poses;
+    for (int frame = 0; frame < 80; ++frame) {
+        const float pose = character->m_faceParts[2].step(0.1001f);
+        if (pose >= 0.0f) {
+            poses.push_back(pose);
+        }
+    }
+    ASSERT_EQ(poses.size(), 40u) << "0 1 2 3, ten times in all";
+    for (std::size_t n = 0; n < poses.size(); ++n) {
+        EXPECT_EQ(poses[n], static_cast<float>(n % 4)) << n;
+    }
+    EXPECT_EQ(character->m_faceParts[2].value, 3.0f) << "then holds 3";
+    EXPECT_LT(character->m_faceParts[2].elapsed, 0.0f);
+
+    character->face_chr_anime(0, "#50s0A", 0.1f, 1);
+    FacePart& eyes = character->m_faceParts[0];
+    EXPECT_EQ(eyes.step(0.1f), 0.0f) << "a setting does not end the step";
+    EXPECT_FLOAT_EQ(eyes.speed, 0.5f);
+    EXPECT_EQ(eyes.step(0.1f), -1.0f) << "half speed: one step every 0.2 s";
+    EXPECT_EQ(eyes.step(0.1f), 10.0f) << "capital letters are poses 10 and up";
+    character->face_chr_anime(1, std::string(300, '1').c_str(), 0.1f, 1);
+    EXPECT_STREQ(character->m_faceParts[1].pattern, "") << "a pattern too long is cleared";
+}
+
+TEST_F(CharScriptTest, TheMouthTalksWhileTheVoiceSoundsAndHoldsWhileItIsSilent) {
+    CharWork* character = makeCharacter(8);
+    ASSERT_NE(character, nullptr);
+    ASSERT_TRUE(character->loadAniScript("chr_ani", false, false));
+    character->face_chr_anime(2, "0[autoM0]", 0.1f, 1);
+    character->updateFace(0.1f);
+    FacePart& mouth = character->m_faceParts[2];
+    ASSERT_NE(mouth.fcBlock, nullptr) << "the bracket found FC_autoM0";
+    EXPECT_STREQ(mouth.fcBlock, "1234#0x");
+
+    m_charWorld->m_voice = 1;
+    std::vector<float> sounding;
+    for (int n = 0; n < 6; ++n) {
+        character->updateFace(0.1001f);
+        sounding.push_back(mouth.value);
+    }
+    EXPECT_EQ(character->m_talking, 1);
+    EXPECT_NE(mouth.modeFlags & FacePart::kTalkMode, 0);
+    EXPECT_NE(sounding.front(), sounding.back()) << "the talk pattern runs";
+
+    m_charWorld->m_voice = 2;
+    character->updateFace(0.1001f);
+    const float held = mouth.value;
+    for (int n = 0; n < 5; ++n) {
+        character->updateFace(0.1001f);
+        EXPECT_EQ(mouth.value, held) << "silent: the mouth holds";
+    }
+    m_charWorld->m_voice = 0;
+    character->updateFace(0.1001f);
+    EXPECT_EQ(character->m_talking, 0);
+    EXPECT_EQ(mouth.modeFlags, 0);
 }
 
 }  // namespace

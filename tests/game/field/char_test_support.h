@@ -65,6 +65,7 @@ public:
     }
     void touchMonster(CharWork&, CharWork&) override { ++m_touches; }
     KX3Script* getCommonAniScript() override { return m_commonScript; }
+    std::int32_t getCharacterVoiceState(std::uint16_t) override { return m_voice; }
 
     Zizuz::PCluster* m_source;
     bool m_bindWorks = true;
@@ -80,6 +81,8 @@ public:
     CharWork* m_blocker = nullptr;
     int m_touches = 0;
     KX3Script* m_commonScript = nullptr;
+    // The fake voice: 0 none, 1 sounding, 2 silent.
+    std::int32_t m_voice = 0;
 };
 
 class CharWorkTest : public ObjectTest::ObjectFixture {
