@@ -53,6 +53,9 @@ void CharWork::logicStep(float dt) {
     m_leanAngle += std::min(dt * 20.0f, 1.0f) * (m_leanTarget - m_leanAngle);
     lookStep(dt);
     updateIkChains();
+    if (isBike()) {
+        spinWheels(dt);
+    }
     CharWorld& world = getCharWorld();
     for (std::uint32_t n = 0; n < m_soundIds.count();) {
         if (world.isSoundPlaying(m_soundIds[n])) {

@@ -305,6 +305,17 @@ public:
     // Battles switch the ground IK off.
     std::uint8_t m_groundIk = 1;
 
+    // ---- Mounts ----
+    bool isHorse() const { return isHorseId(m_chrId); }
+    static bool isHorseId(std::uint16_t chrId);
+    bool isBike() const;
+    bool isTiltingBike() const;
+    static bool mountAllows(std::uint16_t chrId, bool flag);
+    // The wheel nodes "tire_01" (front), "tire_02" and "tire_03" turn with the speed.
+    void spinWheels(float dt);
+    float m_frontWheelAngle = 0.0f;
+    float m_rearWheelAngle = 0.0f;
+
     // ---- Face animation and talking ----
     static constexpr std::uint32_t kFacePartCount = 5;
     void resetFace();

@@ -41,6 +41,8 @@ bool CharWorld::lineOfSight(const CharWork& from, const CharWork& to) {
 KX3Script* CharWorld::getCommonAniScript() { return nullptr; }
 std::int32_t CharWorld::getFieldMode() const { return 0; }
 KX3Script* CharWorld::getFaceScript() { return nullptr; }
+bool CharWorld::isPlayerVehicle(const CharWork&) const { return false; }
+float CharWorld::getPlayerSpeed() const { return 0.0f; }
 std::int32_t CharWorld::getCharacterVoiceState(std::uint16_t) { return 0; }
 bool CharWorld::isSoundPlaying(std::uint16_t) const { return false; }
 void CharWorld::moveSound(std::uint16_t, const Zizuz::Math::Vector3&) {}

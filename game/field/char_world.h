@@ -70,6 +70,10 @@ public:
     // The field map's mode (10 and 11 keep no remembered ani name).
     virtual std::int32_t getFieldMode() const;
 
+    // The field's player vehicle and the player's speed.
+    virtual bool isPlayerVehicle(const CharWork& character) const;
+    virtual float getPlayerSpeed() const;
+
     // ---- Sounds that follow a character ----
     virtual bool isSoundPlaying(std::uint16_t soundId) const;
     virtual void moveSound(std::uint16_t soundId, const Zizuz::Math::Vector3& position);

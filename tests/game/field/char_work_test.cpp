@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/field/char_work.h"
+#include "engine/scene/node.h"
 #include "game/field/char_world.h"
 #include "tests/game/field/char_test_support.h"
 
@@ -236,6 +237,41 @@ TEST_F(CharWorkTest, ACollisionRecordNamesItsCharacter) {
     ObjectBase* object = makeBareObject();
     record.m_character = object;
     EXPECT_EQ(CharWork::charFromHit(&record), nullptr) << "not a character";
+}
+
+TEST_F(CharWorkTest, MountRowsDecideHorsesBikesAndWhatTheyAllow) {
+    m_charWorld->m_mounts[10] = 0;
+    m_charWorld->m_mounts[11] = 1;
+    m_charWorld->m_mounts[12] = 2;
+    struct Case {
+        std::uint16_t id;
+        bool horse;
+        bool allowsWithFlag;
+        bool allowsWithout;
+    };
+    const Case cases[] = {{9, false, false, false}, {10, true, false, false}, {11, false, false, true}, {12, false, true, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CharWork::isHorseId(c.id), c.horse) << c.id;
+        EXPECT_EQ(CharWork::mountAllows(c.id, true), c.allowsWithFlag) << c.id;
+        EXPECT_EQ(CharWork::mountAllows(c.id, false), c.allowsWithout) << c.id;
+    }
+}
+
+TEST_F(CharWorkTest, ABikesWheelsTurnWithItsSpeed) {
+    CharWork* bike = makeCharacter(12);
+    ASSERT_NE(bike, nullptr);
+    m_charWorld->m_mounts[12] = 1;
+    Zizuz::PScene::PNode* front = bike->addLocatorNode("Root", "tire_01");
+    Zizuz::PScene::PNode* rear = bike->addLocatorNode("Root", "tire_02");
+    ASSERT_TRUE(front && rear);
+    bike->m_moveSpeed = 2.0f;
+    bike->spinWheels(0.5f);
+    // 2 x 120 degrees a unit x 0.5 s = 120 degrees about X.
+    const float angle = 120.0f * 0.017453292f;
+    const Matrix4 local = front->getLocalMatrix().toMatrix4();
+    EXPECT_NEAR(local.getCol(1).getY(), std::cos(angle), 1e-5f);
+    EXPECT_NEAR(local.getCol(1).getZ(), std::sin(angle), 1e-5f);
+    EXPECT_NEAR(rear->getLocalMatrix().toMatrix4().getCol(2).getY(), -std::sin(angle), 1e-5f);
 }
 
 }  // namespace
