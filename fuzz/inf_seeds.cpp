@@ -36,6 +36,10 @@ ik_param goalName=Foot jointName=Knee angleLimitMin=-10,-10,-10 angleLimitMax=10
 material_anim_set name=flow applyani=idle
 sound id=3 frame=12 clip=idle
 sound frame=4
+chr_head_type type=HEAD_JOINT_Z maxAngleUp=30 maxAngleDown=-10 maxAngleRight=-50 maxAngleLeft=50 nameOffset="0 1.5e0 0" comment=x
+chr_stand_type type=STAND_TYPE_3 point1=0.5 point2=-0.5
+foot_ik type=LEG name=Foot offset="0 0.1 0" forceAngle="45 0 0" attachTarget=Body parentIk=Foot
+foot_ik type=DEFAULT name=Knee
 )";
 
 void write(const std::string& path, const std::string& text) {

@@ -320,9 +320,19 @@ const char* nextToken(char* buffer, std::uint32_t capacity, const char* text, co
     return *text == '\0' ? nullptr : text;
 }
 
-void parseFloats(float* values, std::uint32_t count, const char* text) {
+namespace {
+
+// The settings reader's numbers end in 'f'; the number-list reader's take an
+// exponent in either case.
+bool isListNumberCharacter(char c) {
+    return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 'E' || c == 'e';
+}
+
+// Up to count numbers, spaces and tabs skipped before each, one separator
+// character after each; the number of values read.
+std::uint32_t readNumbers(float* values, std::uint32_t count, const char* text, bool (*isNumber)(char)) {
     if (values == nullptr || text == nullptr) {
-        return;
+        return 0;
     }
     for (std::uint32_t index = 0; index < count; ++index) {
         while (*text == ' ' || *text == '\t') {
@@ -331,7 +341,7 @@ void parseFloats(float* values, std::uint32_t count, const char* text) {
         char kept[32];
         std::uint32_t keptLength = 0;
         std::uint32_t examined = 0;
-        while (examined < 1000 && isNumberCharacter(*text)) {
+        while (examined < 1000 && isNumber(*text)) {
             if (keptLength < 31) {
                 kept[keptLength++] = *text;
             }
@@ -341,10 +351,21 @@ void parseFloats(float* values, std::uint32_t count, const char* text) {
         kept[keptLength] = '\0';
         values[index] = static_cast<float>(std::atof(kept));
         if (*text == '\0') {
-            return;
+            return index + 1;
         }
         ++text;
     }
+    return count;
+}
+
+}  // namespace
+
+void parseFloats(float* values, std::uint32_t count, const char* text) {
+    (void)readNumbers(values, count, text, &isNumberCharacter);
+}
+
+std::uint32_t readNumberList(float* values, std::uint32_t count, const char* text) {
+    return readNumbers(values, count, text, &isListNumberCharacter);
 }
 
 void parseVector2(Zizuz::Math::Vector2& out, const char* text) {

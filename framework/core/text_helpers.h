@@ -42,6 +42,9 @@ const char* nextToken(char* buffer, std::uint32_t capacity, const char* text, co
 // Up to count floats from text such as "1.5f, 2, -3E2"; values past the end
 // of the text are left unchanged.
 void parseFloats(float* values, std::uint32_t count, const char* text);
+// The number-list reader: the same walk, numbers made of "+-.", digits, 'E'
+// and 'e'; the count of values read.
+std::uint32_t readNumberList(float* values, std::uint32_t count, const char* text);
 void parseVector2(Zizuz::Math::Vector2& out, const char* text);
 void parseVector3(Zizuz::Math::Vector3& out, const char* text);
 void parseVector4(Zizuz::Math::Vector4& out, const char* text);

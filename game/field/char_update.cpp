@@ -52,6 +52,10 @@ void CharWork::logicStep(float dt) {
     }
     m_leanAngle += std::min(dt * 20.0f, 1.0f) * (m_leanTarget - m_leanAngle);
     lookStep(dt);
+    updateIkChains();
+    if (isBike()) {
+        spinWheels(dt);
+    }
     CharWorld& world = getCharWorld();
     for (std::uint32_t n = 0; n < m_soundIds.count();) {
         if (world.isSoundPlaying(m_soundIds[n])) {
@@ -68,6 +72,7 @@ void CharWork::attachmentStep(float dt) {
         m_subCharacter->ObjectBase::update(dt, -1);
         m_subCharacter->lookStep(dt);
     }
+    updateFace(dt);
 }
 
 void CharWork::modelStep(float dt) {

@@ -28,6 +28,8 @@ CharWork::CharWork(std::uint16_t id) : m_chrId(id) {
     m_prevPosition = m_position;
     m_prevRotation = m_rotation;
     m_lookDamping.start = m_lookDamping.target = m_lookDamping.current = 0.5f;
+    m_movePath.reset(this, 8);
+    resetFace();
 }
 
 CharWork::~CharWork() { CharWork::release(); }
@@ -61,6 +63,14 @@ void CharWork::release() {
     }
     m_modelName[0] = '\0';
     m_centerLocator = m_headLocator = m_neckLocator = m_emotionNode = m_headBone = nullptr;
+    m_headJoint = nullptr;
+    m_lookTarget = nullptr;
+    // The entries name chains of the model that goes with the base release.
+    for (CharFootIk* entry : m_footIk) {
+        delete entry;
+    }
+    m_footIk.reset();
+    m_standPoints.reset();
     ObjectBase::release();
 }
 
@@ -105,7 +115,8 @@ bool CharWork::create(const char* modelName, const char* displayName, const Vect
     if (wantAnimationController && m_model->getAnimationController() == nullptr) {
         (void)m_model->createAnimationController(nullptr, m_blendChannels, m_slotCount);
     }
-    findNodes();
+    (void)loadInfSettings(&characterInfHandler);
+    findCharNodes();
     m_model->update(0.0f);
     m_aiCountdown = 0.0f;
     if (bareObject) {
@@ -122,14 +133,16 @@ bool CharWork::create(const char* modelName, const char* displayName, const Vect
     return true;
 }
 
-void CharWork::findNodes() {
+void CharWork::findCharNodes() {
     m_centerLocator = findNode("NODE_CENTER");
     m_headLocator = findNode("NODE_HEAD");
     m_neckLocator = findNode("NODE_NECK");
     m_emotionNode = findNode("NODE_EMOTION");
     m_headBone = nullptr;
+    m_headJoint = nullptr;
     for (const char* bone : {"Head", "head", "HHead"}) {
         if ((m_headBone = findNode(bone)) != nullptr) {
+            m_headJoint = m_model != nullptr ? m_model->createControlJoint(bone, false) : nullptr;
             break;
         }
     }
@@ -278,6 +291,7 @@ void CharWork::activate(bool show) {
         m_stateBits &= ~kFlagIntangible;
         enableCollision();
     }
+    resetFace();
     resumeAnimation();
     resetSpringJoints();
     setMeshVisible("", 1, 1);
@@ -347,14 +361,29 @@ CharWork* CharWork::charFromHit(const CollisionOwner* record) {
     return static_cast<CharWork*>(static_cast<ObjectBase*>(record->m_character));
 }
 
-namespace {
-
-// False without a published world matrix.
-bool nodeWorldPosition(const Zizuz::PScene::PNode* node, Vector3& out) {
-    if (node == nullptr || node->getLocalToWorldMatrix() == nullptr) {
+bool CharWork::nodeWorldMatrix(const Zizuz::PScene::PNode* node, Zizuz::Math::Matrix4& out) {
+    if (node == nullptr) {
         return false;
     }
-    out = node->getLocalToWorldMatrix()->getMatrix().getColumn0();
+    if (node->getLocalToWorldMatrix() != nullptr) {
+        out = node->getLocalToWorldMatrix()->getMatrix().toMatrix4();
+        return true;
+    }
+    out = node->getLocalMatrix().toMatrix4();
+    for (const Zizuz::PScene::PNode* parent = node->m_parent; parent != nullptr; parent = parent->m_parent) {
+        out = parent->getLocalMatrix().toMatrix4() * out;
+    }
+    return true;
+}
+
+namespace {
+
+bool nodeWorldPosition(const Zizuz::PScene::PNode* node, Vector3& out) {
+    Zizuz::Math::Matrix4 world;
+    if (!CharWork::nodeWorldMatrix(node, world)) {
+        return false;
+    }
+    out = world.getTranslation();
     return true;
 }
 
@@ -412,8 +441,6 @@ void CharWork::releaseFollowingSounds() {
         getCharWorld().releaseSound(id, m_chrId);
     }
 }
-
-void CharWork::changeAction(std::int32_t action, std::int32_t) { m_actionState = action; }
 
 void CharWork::setOwnScript(KX3Script* script) {
     if (script != m_ownScript) {

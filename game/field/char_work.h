@@ -13,10 +13,41 @@
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "game/field/char_face.h"
+#include "game/field/move_path.h"
 #include "game/objects/object_base.h"
 #include "game/script/script_thread.h"
 
+class FDaeControlJoint;
+class FDaeIkJoint;
 class KX3Script;
+
+namespace Zizuz {
+class PWorldMatrix;
+}
+
+// A foot or leg IK entry of the model settings: the chain whose goal joint
+// it names and how the foot step drives it.
+struct CharFootIk : public Zizuz::PMemoryBase {
+    static constexpr std::int32_t kNone = 0;
+    static constexpr std::int32_t kLeg = 1;
+    static constexpr std::int32_t kFoot = 2;
+    static constexpr std::int32_t kHairFix = 3;
+    static constexpr std::int32_t kSkirtFix = 4;
+    static constexpr std::int32_t kDefault = 5;
+    FDaeIkJoint* m_chain = nullptr;
+    Zizuz::Math::Vector3 m_forceAngle = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 m_offset = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    std::int32_t m_type = kNone;
+    std::uint8_t m_enabled = 1;
+    const Zizuz::PWorldMatrix* m_attach = nullptr;
+    CharFootIk* m_parent = nullptr;
+    Zizuz::Math::Matrix4 m_matrix = Zizuz::Math::Matrix4::identity();
+};
+
+// The character's element handler of the model settings file: the head
+// joint and look limits, the label offset, the stand type and the foot IK.
+void characterInfHandler(ObjectBase& object, const char* element, const char** attributes);
 
 class CharWork : public ObjectBase {
 public:
@@ -141,6 +172,11 @@ public:
     Zizuz::Math::Vector3 getHeadPosition() const;
     Zizuz::PScene::PNode* getCenterNode() const { return m_centerLocator; }
     Zizuz::PScene::PNode* getHeadNode() const { return m_headLocator; }
+    // The locators and the head bone, looked up after every model bind.
+    void findCharNodes();
+    // A node's world transform: its published matrix, else the product of
+    // the local matrices up to the model's root (which holds the placement).
+    static bool nodeWorldMatrix(const Zizuz::PScene::PNode* node, Zizuz::Math::Matrix4& out);
 
     // ---- Script threads and the own script ----
     ScriptScnThread& getThread(std::uint32_t n) { return m_threads[n < kThreadCount ? n : 0]; }
@@ -149,7 +185,222 @@ public:
     KX3Script* getOwnScript() const { return m_ownScript; }
     void setOwnScript(KX3Script* script);
 
-    void changeAction(std::int32_t action, std::int32_t flag);
+    // ---- Ani scripts (threads 0-3) ----
+    bool loadAniScript(const char* name, bool autoCompile, bool gatherOnly);
+    // Runs the function up to its first yield on a thread of its own, which
+    // is then dropped; false when neither script has it.
+    bool callAniFunction(const char* name, std::int32_t callArgument);
+    bool play_ani(std::int32_t threadIndex, const char* name, bool runNow, bool restartIfSame, bool reportMissing,
+                  float blendTime, float speed, float startTime, std::int32_t callArgument);
+    // Thread 0 with the usual arguments.
+    bool playAni(const char* name, bool restartIfSame = false, float blendTime = -1.0f);
+    bool hasAniFunction(const char* name) const;
+    bool isScriptThreadRunning(std::int32_t threadIndex) const;
+    bool isAniFunctionRunning(std::int32_t threadIndex, const char* name) const;
+    ScriptScnThread* getScriptThread(std::int32_t threadIndex);
+    void stopScriptThread(std::int32_t threadIndex);
+    // Index 4: all four.
+    void pauseScriptThread(std::int32_t threadIndex);
+    void resumeScriptThread(std::int32_t threadIndex);
+    void updateScriptThreads(float dt);
+    void updateScriptThreadsUnlessResting(float dt);
+    KX3Script* getAniScript() const { return m_ownScript; }
+    const std::uint8_t* getFieldMonsterData() const { return m_fieldMonsterData; }
+    const std::uint8_t* getFieldFollowData() const { return m_fieldFollowData; }
+    char m_rememberedAniName[48] = {};
+    std::uint8_t m_gatherAssetsOnly = 0;
+
+    // ---- Scripted moves and turning ----
+    static constexpr std::uint32_t kMoveKeepFacing = 0x1;
+    static constexpr std::uint32_t kMoveBlocked = 0x2;
+    static constexpr std::uint32_t kMoveStopWhenBlocked = 0x4;
+    static constexpr std::uint32_t kMovePath = 0x8;
+    static constexpr std::uint32_t kMoveNoWaitAfterCurve = 0x10;
+    static constexpr std::uint32_t kMoveJump = 0x20;
+    static constexpr std::uint32_t kMoveNoWait = 0x80;
+    static constexpr std::uint32_t kMoveArc = 0x100;
+    static constexpr std::uint32_t kMoveFaceBackwards = 0x400;
+    static constexpr std::uint32_t kMoveFinalTurn = 0x1000;
+    static constexpr std::uint32_t kMovePathRotation = 0x2000;
+    static constexpr std::uint32_t kMoveNoBlend = 0x4000;
+    static constexpr std::uint32_t kMoveIgnoreHeight = 0x8000;
+
+    void moveTo(const Zizuz::Math::Vector3& target, float speed, std::int32_t kind, std::uint32_t flags,
+                float jumpHeight, float finalYawDegrees, std::uint8_t arrivalTurnMode, float arrivalTurnSpeed);
+    void updateMove(float dt);
+    void updateTurnOnly(float dt);
+    void stepMove(float dt);
+    void stopMove();
+    void pauseMove();
+    void resumeMove();
+    void resumeMoveCommand();
+    bool isMoving() const { return m_actionState >= kActionMoving && m_actionState <= kActionRunning; }
+    bool isMovePaused() const { return m_actionState >= 23 && m_actionState <= 25; }
+    void turnTo(const Zizuz::Math::Vector3& rotation, float speed, float acceleration);
+    void turnToPoint(const Zizuz::Math::Vector3& point, float speed, float acceleration);
+    void turnAtConstantRate(const Zizuz::Math::Vector3& rotation, float speed);
+    void stopTurn();
+    bool updateTurn(const Zizuz::Math::Vector3& target, float epsilon, float speed, float dt, bool applyToRotation);
+    bool stepTurnToward(const Zizuz::Math::Vector3& point, float epsilon, float speed, float dt, bool applyToRotation,
+                        bool slowWhenFar);
+    bool isTurnNeeded() const;
+    float getTurnRemainingDegrees() const;
+    bool isFacingAway(const Zizuz::Math::Vector3& point) const;
+    Zizuz::Math::Vector3 getForwardVector() const;
+    float moveEaseFactor(float dt);
+    float arrivalSlowdown(float remaining);
+    // The script's easing command.
+    void setMoveEasing(float moveEase, float turnEase, float slowdownDistance, float slowdownFloor);
+    void resetMoveEasing();
+    MovePath& getMovePath() { return m_movePath; }
+    // Whether the character may stand there (the contact test over the
+    // mask); the character in the way, when it is one, in other.
+    bool canStandAt(const Zizuz::Math::Vector3& position, std::uint16_t mask, CharWork** other) const;
+    // ---- Head look and foot IK ----
+    static constexpr std::uint16_t kLookObject = 0;
+    static constexpr std::uint16_t kLookCamera = 1;
+    static constexpr std::uint16_t kLookAhead = 2;
+    static constexpr float kNoLookPoint = 999999.0f;
+    void setLookAtObject(ObjectBase* object, float speed, bool snap);
+    void lookAtPosition(const Zizuz::Math::Vector3& point, float speed, bool snap);
+    void setLookAtCamera(float speed, bool snap);
+    void setLookAhead(float speed, bool snap);
+    void lookAtDirection(const Zizuz::Math::Vector4& direction, float time);
+    void resetLook(float speed);
+    void freezeLookOrigin() {
+        m_lookOriginFrozen = 1;
+        m_lookOrigin = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+        m_lookOriginTaken = 0;
+    }
+    bool isLookingAtCamera() const { return m_lookMode == kLookCamera; }
+    void updateHeadLook(float dt);
+    // The smoothed direction toward the look target in the head's frame
+    // (zero without a target or a head locator).
+    Zizuz::Math::Vector3 computeLookTargetDirection(float dt);
+    Zizuz::Math::Vector3 getEyeOrigin();
+    // Leg and foot chains onto the ground, hair chains with the head.
+    void updateIkChains();
+    void resetIkChains(std::int32_t type);
+    void enableIkChains(std::int32_t type, const char* jointName, bool enable, float blendTime);
+    std::uint16_t m_lookMode = kLookObject;
+    ObjectBase* m_lookTarget = nullptr;
+    Zizuz::Math::Vector3 m_lookPoint = Zizuz::Math::Vector3(kNoLookPoint, kNoLookPoint, kNoLookPoint);
+    Zizuz::Math::Vector4 m_lookDirStart = Zizuz::Math::Vector4(0.0f, 0.0f, 1.0f, 0.0f);
+    Zizuz::Math::Vector4 m_lookDir = Zizuz::Math::Vector4(0.0f, 0.0f, 1.0f, 0.0f);
+    float m_lookBlendTime = 0.0f;
+    float m_lookBlendElapsed = 0.0f;
+    float m_lookSpeed = 1.0f;
+    std::uint8_t m_lookSnap = 0;
+    float m_lookAccel = 0.0f;
+    std::uint16_t m_lookWrap = 0;
+    Zizuz::Math::Vector3 m_lookTargetPrev = Zizuz::Math::Vector3(0.0f, 0.0f, 1.0f);
+    Zizuz::Math::Vector3 m_lookTargetDir = Zizuz::Math::Vector3(0.0f, 0.0f, 1.0f);
+    Zizuz::Math::Vector3 m_lookTargetRaw = Zizuz::Math::Vector3(0.0f, 0.0f, 1.0f);
+    std::uint8_t m_lookOriginFrozen = 0;
+    std::uint8_t m_lookOriginTaken = 0;
+    Zizuz::Math::Vector3 m_lookOrigin = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 m_headAngles = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 m_headAnglesPrev = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 m_eyeAngles = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    // Battles switch the ground IK off.
+    std::uint8_t m_groundIk = 1;
+
+    // ---- Mounts ----
+    bool isHorse() const { return isHorseId(m_chrId); }
+    static bool isHorseId(std::uint16_t chrId);
+    bool isBike() const;
+    bool isTiltingBike() const;
+    static bool mountAllows(std::uint16_t chrId, bool flag);
+    // The wheel nodes "tire_01" (front), "tire_02" and "tire_03" turn with the speed.
+    void spinWheels(float dt);
+    float m_frontWheelAngle = 0.0f;
+    float m_rearWheelAngle = 0.0f;
+
+    // ---- Face animation and talking ----
+    static constexpr std::uint32_t kFacePartCount = 5;
+    void resetFace();
+    // A pattern on part 0-4 (others do nothing).
+    void face_chr_anime(std::uint32_t part, const char* pattern, float interval, std::uint16_t loopCount);
+    void setTalking(bool on);
+    void updateFace(float dt);
+    FacePart m_faceParts[kFacePartCount];
+    float m_faceShown[kFacePartCount] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+    char m_facePatternNames[kFacePartCount][16] = {};
+
+    // ---- Gravity, ground contact and pushes ----
+    // One ground step: falling by 0.5 x 9.8 x t^2, landing within 0.4,
+    // put onto the ground in a scripted move or with snap.
+    void updateGravity(float dt, bool snap);
+    void snapToGround() { updateGravity(0.0f, true); }
+    void setGroundContact(std::uint8_t mode, float front, float back);
+    void resetStepSmoothing();
+    // True when the way is free (the cylinder swept through the world).
+    bool probeMove(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to, Zizuz::Math::Vector3* hitNormal);
+    // To `to`, or along the wall in the way; characters run into are touched
+    // and, when pushable, pushed.
+    void slideMove(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to);
+    void decayCarry(float dt);
+    void pushStep(float dt);
+    void slideDownSlope(float dt);
+    bool isFalling() const { return m_fallTime > 0.0f; }
+    float m_fallTime2 = 0.0f;
+    float m_groundHeight = 0.0f;
+    float m_slopeSamples[3] = {};
+    std::uint32_t m_slopeIndex = 0;
+    std::uint32_t m_slopeCount = 0;
+
+    std::uint32_t m_moveFlags = 0;
+    Zizuz::Math::Vector3 m_moveTarget = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    std::int16_t m_moveKind = 0;
+    std::uint16_t m_arrivalTurnMode = 0;
+    float m_arrivalTurnSpeed = 0.0f;
+    Zizuz::Math::Vector3 m_jumpVelocity = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    float m_jumpMinVelocity = 0.0f;
+    float m_jumpGravityScale = 0.0f;
+    float m_moveEaseElapsed = 1.0f;
+    float m_moveEaseTime = 0.0f;
+    float m_turnEaseElapsed = 1.0f;
+    float m_turnEaseTime = 0.0f;
+    float m_slowdownDistance = 0.0f;
+    float m_slowdownFloor = 0.1f;
+    std::uint8_t m_slowdownActive = 0;
+    float m_turnRate = 0.0f;
+    float m_turnAcceleration = 0.0f;
+    std::uint16_t m_turnTargetId = kNoId;
+
+    // ---- Field monster and follower behaviour ----
+    struct MonsterData {
+        std::int32_t m_kind = 0;
+        std::uint16_t m_noticeDistance = 2;
+        std::uint16_t m_noticeAngle = 0;
+        float m_walkSpeed = 0.0f;
+        float m_runSpeed = 0.0f;
+        float m_turnSpeed = 0.0f;
+        float m_movingTurnSpeed = 0.0f;
+    };
+    // The ani script's "FieldMonsterData" record; false without one whole
+    // inside the image.
+    bool readMonsterData(MonsterData& out) const;
+    void changeAction(std::int32_t action, std::int32_t force);
+    // The notice test: the player when noticed (the action changed), else null.
+    CharWork* noticeCheck(CharWork* player, bool lineOfSight);
+    // 0 moving, 1 arrived, 2 blocked twice.
+    std::int32_t chaseStep(const Zizuz::Math::Vector3& goal, float turnSpeed, float radius, float dt, bool slowWhenFar,
+                           bool backwards);
+    void followerUpdate(CharWork* player, float dt);
+    void resetToHome();
+    Zizuz::Math::Vector3 pointAround(float distance, float angle) const;
+    std::uint16_t m_actionId = 0;
+    std::uint16_t m_pendingActionId = 0;
+    std::uint16_t m_actionStep = 0;
+    std::uint16_t m_blockCount = 0;
+    float m_actionTimer = 0.0f;
+    float m_swoonTime = 0.0f;
+    std::uint16_t m_followTargetId = kNoId;
+    std::uint8_t m_actionDone = 0;
+    float m_idleTimer = -1.0f;
+    // The character data record's flag word.
+    std::uint32_t m_charDataFlags = 0;
     std::int32_t getActionState() const { return m_actionState; }
     void setActionState(std::int32_t state) { m_actionState = state; }
 
@@ -181,7 +432,6 @@ public:
     std::uint8_t m_characterRole = kRoleOrdinary;
     std::int32_t m_unread999 = 999;
     std::uint8_t m_offsetIsLocal = 0;
-    std::uint32_t m_moveFlags = 0;
     std::uint16_t m_baseChrId = kNoId;
     std::uint16_t m_iconChrId = kNoId;
     std::uint16_t m_readyPartnerId = kNoId;
@@ -194,6 +444,7 @@ public:
     CharWork* m_subCharacter = nullptr;
     Zizuz::Math::Vector3 m_homePosition = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 m_spawnPosition = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 m_spawnRotation = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 m_facing = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 m_facingTarget = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 m_finalRotation = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
@@ -206,6 +457,12 @@ public:
     // Look limits in radians: pitch up, yaw right, pitch down, yaw left.
     float m_lookLimits[4] = {-0.6981317f, -0.8726646f, 0.3490658f, 0.8726646f};
     std::int32_t m_headType = 1;
+    Zizuz::Math::Vector3 m_nameOffset = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    std::uint8_t m_standType = 0;
+    Zizuz::PArray<float> m_standPoints;
+    // Owned, in creation order.
+    Zizuz::PArray<CharFootIk*> m_footIk;
+    CharFootIk* findFootIk(const char* goalName) const;
     LerpedValue<float> m_lookDamping;
     LerpedValue<Zizuz::Math::Vector3> m_turnLerp;
     std::uint8_t m_grounded = 1;
@@ -240,11 +497,7 @@ protected:
     void attachmentStep(float dt);
     void modelStep(float dt);
     void drawStep(float dt);
-    // Look and foot-IK steps grow with the look code; the reset is what
-    // placement needs of it.
-    void lookStep(float dt) { (void)dt; }
-    void resetLook(std::int32_t mode) { (void)mode; }
-    void findNodes();
+    void lookStep(float dt) { updateHeadLook(dt); }
     // Children bound to this character that inherit its flags get the call.
     void propagateFlags(std::uint32_t bits, bool set);
 
@@ -257,10 +510,14 @@ protected:
     Zizuz::PScene::PNode* m_neckLocator = nullptr;
     Zizuz::PScene::PNode* m_emotionNode = nullptr;
     Zizuz::PScene::PNode* m_headBone = nullptr;
+    FDaeControlJoint* m_headJoint = nullptr;
     Zizuz::PArray<std::uint16_t> m_soundIds;
     Zizuz::PArray<SpawnedChar>* m_spawnedChars = nullptr;
     ScriptScnThread m_threads[kThreadCount];
     KX3Script* m_ownScript = nullptr;
+    const std::uint8_t* m_fieldMonsterData = nullptr;
+    const std::uint8_t* m_fieldFollowData = nullptr;
+    MovePath m_movePath;
     // The partner walk of isReady guards against a chain that comes back.
     std::uint8_t m_readyVisiting = 0;
 };

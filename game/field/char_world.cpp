@@ -1,6 +1,9 @@
 // The neutral character world and the installed one.
 #include "game/field/char_world.h"
 
+#include "game/field/char_physics.h"
+#include "game/field/char_work.h"
+
 namespace {
 
 CharWorld g_neutralWorld;
@@ -10,11 +13,37 @@ CharWorld* g_installedWorld = nullptr;
 
 bool CharWorld::bindDaeToObject(CharWork&, const char*, std::int32_t, std::uint16_t) { return false; }
 CharWork* CharWorld::findChara(std::uint16_t, std::uint32_t) { return nullptr; }
-bool CharWorld::rayTest(const Zizuz::Math::Vector3&, const Zizuz::Math::Vector3&, std::uint16_t, CharGroundHit&) {
-    return false;
+bool CharWorld::rayTest(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to, std::uint16_t mask,
+                        CharGroundHit& hit) {
+    return CharPhysics::rayTest(from, to, mask, hit);
 }
 void CharWorld::unloadModelAsset(const char*) {}
 std::int32_t CharWorld::getMountType(std::uint16_t) const { return -1; }
+bool CharWorld::allowsCharaMoves() const { return true; }
+bool CharWorld::testContact(const CharWork& character, const Zizuz::Math::Vector3& position, std::uint16_t mask,
+                            CharWork** other) {
+    CharContact contact;
+    if (!CharPhysics::contactTest(character, position, character.getPosition(), mask, false, &contact)) {
+        return false;
+    }
+    if (other != nullptr) {
+        *other = contact.m_other;
+    }
+    return true;
+}
+void CharWorld::touchMonster(CharWork&, CharWork&) {}
+bool CharWorld::isEventRunning() const { return false; }
+bool CharWorld::lineOfSight(const CharWork& from, const CharWork& to) {
+    const Zizuz::Math::Vector3 up(0.0f, 1.0f, 0.0f);
+    CharGroundHit hit;
+    return !rayTest(from.getPosition() + up, to.getPosition() + up, kWallMask, hit);
+}
+KX3Script* CharWorld::getCommonAniScript() { return nullptr; }
+std::int32_t CharWorld::getFieldMode() const { return 0; }
+KX3Script* CharWorld::getFaceScript() { return nullptr; }
+bool CharWorld::isPlayerVehicle(const CharWork&) const { return false; }
+float CharWorld::getPlayerSpeed() const { return 0.0f; }
+std::int32_t CharWorld::getCharacterVoiceState(std::uint16_t) { return 0; }
 bool CharWorld::isSoundPlaying(std::uint16_t) const { return false; }
 void CharWorld::moveSound(std::uint16_t, const Zizuz::Math::Vector3&) {}
 void CharWorld::releaseSound(std::uint16_t, std::uint16_t) {}

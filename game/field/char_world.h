@@ -3,8 +3,9 @@
 // model asset; the sound layer keeps the sounds that follow it; the
 // character tables give its mount row. The characters sit below the field
 // map, so the map (or a battle, a menu, a test) installs an implementation;
-// until then the neutral one answers (nothing binds, nothing is found, no
-// ray hits, no sound plays).
+// until then the neutral one answers: nothing binds, nothing is found, no
+// sound plays, and rays and contact tests run on the objects' physics world
+// (none without one).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "engine/core/vector_math.h"
 
 class CharWork;
+class KX3Script;
 struct CollisionOwner;
 
 // What a ground ray reports.
@@ -26,6 +28,8 @@ public:
     // The character groups' masks over the map's collision groups.
     static constexpr std::uint16_t kGroundMask = 6146;
     static constexpr std::uint16_t kWallMask = 1672;
+    static constexpr std::uint16_t kContactMask = 1677;
+    static constexpr std::uint16_t kContactMaskOverlapping = 1673;
 
     virtual ~CharWorld() = default;
 
@@ -41,6 +45,34 @@ public:
     virtual void unloadModelAsset(const char* name);
     // The mount row's type byte of a character id (t_horse); -1 without one.
     virtual std::int32_t getMountType(std::uint16_t chrId) const;
+
+    // ---- Moves ----
+    // False while the field refuses character moves.
+    virtual bool allowsCharaMoves() const;
+    // Whether the character standing at the point touches something over
+    // the mask; the character touched, when it is one, in other.
+    virtual bool testContact(const CharWork& character, const Zizuz::Math::Vector3& position, std::uint16_t mask,
+                             CharWork** other);
+    // The player side ran into another character (a field monster's encounter).
+    virtual void touchMonster(CharWork& player, CharWork& other);
+    virtual bool isEventRunning() const;
+    // The field's line of sight between two characters (no wall ray hit
+    // between their points one above the feet).
+    virtual bool lineOfSight(const CharWork& from, const CharWork& to);
+
+    // ---- Scripts ----
+    // The field's common animation script, or null.
+    virtual KX3Script* getCommonAniScript();
+    // The field's face script ("scripts/ani/dat/face.dat"), or null.
+    virtual KX3Script* getFaceScript();
+    // The character's voice: 0 none, 1 sounding, 2 playing but silent.
+    virtual std::int32_t getCharacterVoiceState(std::uint16_t chrId);
+    // The field map's mode (10 and 11 keep no remembered ani name).
+    virtual std::int32_t getFieldMode() const;
+
+    // The field's player vehicle and the player's speed.
+    virtual bool isPlayerVehicle(const CharWork& character) const;
+    virtual float getPlayerSpeed() const;
 
     // ---- Sounds that follow a character ----
     virtual bool isSoundPlaying(std::uint16_t soundId) const;

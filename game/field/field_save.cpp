@@ -132,7 +132,7 @@ void FieldMap::restoreSavedCharacters(const std::uint8_t* image) {
             c->m_value912 = getU64(record + SavedCharacter::kValue912);
             c->m_value920 = getU32(record + SavedCharacter::kValue920);
         }
-        if (c->getActionState() == 1) {
+        if (c->m_actionId == 1) {
             c->changeAction(100, 0);
         }
         if (keepsLive) {

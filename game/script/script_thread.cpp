@@ -211,6 +211,7 @@ void ScriptScnThread::init() {
     m_endHookSelector = 0;
     m_endHookIndex = 0;
     m_speed = 1.0f;
+    resetCallParameters();
     ScriptThread::init();
 }
 
@@ -221,6 +222,14 @@ void ScriptScnThread::clearMoveState() {
     m_moveState3 = 0;
     m_moveState4 = 0;
     m_speed = 1.0f;
+    resetCallParameters();
+}
+
+void ScriptScnThread::resetCallParameters() {
+    m_callArgument = 0;
+    m_blendTime = -1.0f;
+    m_defaultBlendTime = 0.2f;
+    m_startTime = 0.0f;
 }
 
 void ScriptScnThread::finish() {

@@ -142,6 +142,7 @@ public:
     void finish() override;
     std::uint16_t getChrId() const override { return m_chrId; }
     void reportMissingFunction(const char* name) override;
+    void resetCallParameters();
 
     // The script of an end-hook selector: 11 the thread's own, 15 the common
     // animation script, 16 its character's animation script; else null.
@@ -152,6 +153,11 @@ public:
     std::uint16_t m_endHookSelector = 0;
     std::uint16_t m_endHookIndex = 0;
     float m_speed = 1.0f;
+    // The call parameters an animation start fills and the clip commands read.
+    std::int32_t m_callArgument = 0;
+    float m_blendTime = -1.0f;
+    float m_defaultBlendTime = 0.2f;
+    float m_startTime = 0.0f;
     std::uint32_t m_moveState[2] = {};
     std::uint64_t m_moveState64[2] = {};
     std::uint32_t m_moveState3 = 0;

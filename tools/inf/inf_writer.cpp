@@ -45,6 +45,10 @@ const std::vector<ElementNames>& settingsNames() {
         // The material-animation builder takes the whole element.
         {"material_anim_set", {}},
         {"sound", {"id", "frame", "clip"}},
+        // The character's elements.
+        {"chr_head_type", {"type", "maxAngleUp", "maxAngleDown", "maxAngleRight", "maxAngleLeft", "nameOffset", "comment"}},
+        {"chr_stand_type", {"type", "point1", "point2"}},
+        {"foot_ik", {"type", "name", "offset", "forceAngle", "attachTarget", "parentIk"}},
     };
     return names;
 }
@@ -115,7 +119,8 @@ bool isKnownAttribute(Schema schema, const std::string& element, const std::stri
 
 bool isTextAttribute(const std::string& attribute) {
     static const char* const kTexts[] = {"name",     "animName", "clip",     "attachPoint", "node",
-                                         "goalName", "jointName", "rootName", "mapcamera",   "springJointConstraint"};
+                                         "goalName", "jointName", "rootName", "mapcamera",   "springJointConstraint",
+                                         "attachTarget", "parentIk"};
     for (const char* text : kTexts) {
         if (same(attribute, text)) {
             return true;

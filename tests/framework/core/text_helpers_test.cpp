@@ -131,6 +131,23 @@ TEST(NextToken, WalksDelimitedText) {
     EXPECT_STREQ(at, "cdef");
 }
 
+// The number-list reader takes a lower-case exponent, which the settings
+// reader's number ends before.
+TEST(NumberReaders, TheNumberListTakesEitherExponent) {
+    float values[3] = {9.0f, 9.0f, 9.0f};
+    EXPECT_EQ(readNumberList(values, 3, "1e2, 2.5E-1,\t-3"), 3u);
+    EXPECT_FLOAT_EQ(values[0], 100.0f);
+    EXPECT_FLOAT_EQ(values[1], 0.25f);
+    EXPECT_FLOAT_EQ(values[2], -3.0f);
+    float base[1] = {9.0f};
+    parseFloats(base, 1, "1e2");
+    EXPECT_FLOAT_EQ(base[0], 1.0f);
+    float two[3] = {0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(readNumberList(two, 3, "0.5 1.5"), 2u) << "the text ends after two";
+    EXPECT_FLOAT_EQ(two[1], 1.5f);
+    EXPECT_FLOAT_EQ(two[2], 0.0f);
+}
+
 TEST(NumberReaders, FloatsAndHex) {
     float values[3] = {9.0f, 9.0f, 9.0f};
     parseFloats(values, 3, "1.5f, 2, -3E2");

@@ -27,7 +27,7 @@ protected:
         six->setCollisionRadius(0.5f);
         six->setPosition(Zizuz::Math::Vector3(1.8f, 0.0f, -2.0f));
         six->setCharFlagsWord(0x4444);
-        five->setActionState(1);
+        five->changeAction(1, 1);
         game->field().createMessageBacklog();
         game->field().createMinimapWork();
         game->setImage(m_fixture);
@@ -84,7 +84,7 @@ TEST_F(SaveRestoreTest, PhaseTwoPlacesTheSavedCharactersAndResumesLongNamedFunct
     EXPECT_EQ(five->getPosition()[0], 1.5f);
     EXPECT_EQ(five->getPosition()[2], -2.0f);
     EXPECT_EQ(five->getCharFlags(), 0x21u);
-    EXPECT_EQ(five->getActionState(), 100) << "action 1 becomes 100";
+    EXPECT_EQ(five->m_actionId, 100) << "action 1 becomes 100";
     const ScriptScnThread& resumed = five->getThread(0);
     EXPECT_TRUE(resumed.isRunning());
     EXPECT_STREQ(resumed.m_functionName, "FC_Wait");

@@ -10,78 +10,16 @@
 #include <vector>
 
 #include "game/field/char_work.h"
+#include "engine/scene/node.h"
 #include "game/field/char_world.h"
-#include "tests/game/objects/object_test_support.h"
+#include "tests/game/field/char_test_support.h"
 
 namespace {
 
 using Zizuz::Math::Matrix4;
 using Zizuz::Math::Vector3;
 
-// Binds the kit as every character's model; finds the characters it was
-// given; answers ground rays with a floor at a set height.
-class TestCharWorld : public CharWorld {
-public:
-    explicit TestCharWorld(Zizuz::PCluster* source) : m_source(source) {}
-    bool bindDaeToObject(CharWork& character, const char* modelName, std::int32_t, std::uint16_t) override {
-        return m_bindWorks && character.createModel(m_source, modelName, nullptr, 0);
-    }
-    CharWork* findChara(std::uint16_t id, std::uint32_t) override {
-        auto found = m_characters.find(id);
-        return found != m_characters.end() ? found->second : nullptr;
-    }
-    bool rayTest(const Vector3& from, const Vector3& to, std::uint16_t mask, CharGroundHit& hit) override {
-        m_lastMask = mask;
-        if (from.getY() < m_floor || to.getY() > m_floor) {
-            return false;
-        }
-        hit.m_point = Vector3(from.getX(), m_floor, from.getZ());
-        hit.m_normal = Vector3(0.0f, 1.0f, 0.0f);
-        return true;
-    }
-    std::int32_t getMountType(std::uint16_t chrId) const override {
-        auto found = m_mounts.find(chrId);
-        return found != m_mounts.end() ? found->second : -1;
-    }
-    void releaseSound(std::uint16_t soundId, std::uint16_t chrId) override { m_released.push_back({soundId, chrId}); }
-
-    Zizuz::PCluster* m_source;
-    bool m_bindWorks = true;
-    float m_floor = -2.0f;
-    std::uint16_t m_lastMask = 0;
-    std::map<std::uint16_t, CharWork*> m_characters;
-    std::map<std::uint16_t, std::int32_t> m_mounts;
-    std::vector<std::pair<std::uint16_t, std::uint16_t>> m_released;
-};
-
-class CharWorkTest : public ObjectTest::ObjectFixture {
-protected:
-    void SetUp() override {
-        ObjectFixture::SetUp();
-        m_charWorld = std::make_unique<TestCharWorld>(&m_source);
-        setCharWorld(m_charWorld.get());
-    }
-    void TearDown() override {
-        m_characters.clear();
-        setCharWorld(nullptr);
-        ObjectFixture::TearDown();
-    }
-    // A character of the kit, registered by id.
-    CharWork* makeCharacter(std::uint16_t id, float height = 1.8f, float radius = 0.4f, bool bare = true) {
-        auto character = std::make_unique<CharWork>(id);
-        if (!character->create("kit", "Estelle", Vector3(0, 0, 0), Vector3(0, 0, 0), Vector3(1, 1, 1), height, radius,
-                               0, false, 1, 2, bare, id)) {
-            return nullptr;
-        }
-        CharWork* raw = character.get();
-        m_charWorld->m_characters[id] = raw;
-        m_characters.push_back(std::move(character));
-        return raw;
-    }
-
-    std::unique_ptr<TestCharWorld> m_charWorld;
-    std::vector<std::unique_ptr<CharWork>> m_characters;
-};
+using CharTest::CharWorkTest;
 
 TEST_F(CharWorkTest, ConstructionGivesTheCharacterDefaults) {
     CharWork character(7);
@@ -299,6 +237,41 @@ TEST_F(CharWorkTest, ACollisionRecordNamesItsCharacter) {
     ObjectBase* object = makeBareObject();
     record.m_character = object;
     EXPECT_EQ(CharWork::charFromHit(&record), nullptr) << "not a character";
+}
+
+TEST_F(CharWorkTest, MountRowsDecideHorsesBikesAndWhatTheyAllow) {
+    m_charWorld->m_mounts[10] = 0;
+    m_charWorld->m_mounts[11] = 1;
+    m_charWorld->m_mounts[12] = 2;
+    struct Case {
+        std::uint16_t id;
+        bool horse;
+        bool allowsWithFlag;
+        bool allowsWithout;
+    };
+    const Case cases[] = {{9, false, false, false}, {10, true, false, false}, {11, false, false, true}, {12, false, true, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CharWork::isHorseId(c.id), c.horse) << c.id;
+        EXPECT_EQ(CharWork::mountAllows(c.id, true), c.allowsWithFlag) << c.id;
+        EXPECT_EQ(CharWork::mountAllows(c.id, false), c.allowsWithout) << c.id;
+    }
+}
+
+TEST_F(CharWorkTest, ABikesWheelsTurnWithItsSpeed) {
+    CharWork* bike = makeCharacter(12);
+    ASSERT_NE(bike, nullptr);
+    m_charWorld->m_mounts[12] = 1;
+    Zizuz::PScene::PNode* front = bike->addLocatorNode("Root", "tire_01");
+    Zizuz::PScene::PNode* rear = bike->addLocatorNode("Root", "tire_02");
+    ASSERT_TRUE(front && rear);
+    bike->m_moveSpeed = 2.0f;
+    bike->spinWheels(0.5f);
+    // 2 x 120 degrees a unit x 0.5 s = 120 degrees about X.
+    const float angle = 120.0f * 0.017453292f;
+    const Matrix4 local = front->getLocalMatrix().toMatrix4();
+    EXPECT_NEAR(local.getCol(1).getY(), std::cos(angle), 1e-5f);
+    EXPECT_NEAR(local.getCol(1).getZ(), std::sin(angle), 1e-5f);
+    EXPECT_NEAR(rear->getLocalMatrix().toMatrix4().getCol(2).getY(), -std::sin(angle), 1e-5f);
 }
 
 }  // namespace

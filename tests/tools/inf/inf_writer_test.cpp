@@ -79,6 +79,10 @@ TEST(InfWriter, TheNamesTheReadersKnow) {
     EXPECT_TRUE(InfTool::isKnownAttribute(Schema::Settings, "material_anim_set", "anything"));
     EXPECT_FALSE(InfTool::isKnownAttribute(Schema::Settings, "sound", "volume"));
     EXPECT_FALSE(InfTool::isKnownElement(Schema::Settings, "particle"));
+    EXPECT_TRUE(InfTool::isKnownAttribute(Schema::Settings, "FOOT_IK", "parentIk"));
+    EXPECT_TRUE(InfTool::isKnownAttribute(Schema::Settings, "chr_head_type", "maxAngleLeft"));
+    EXPECT_FALSE(InfTool::isKnownAttribute(Schema::Settings, "chr_stand_type", "point3"));
+    EXPECT_TRUE(InfTool::isTextAttribute("attachTarget"));
     EXPECT_TRUE(InfTool::isKnownAttribute(Schema::Particles, "alpha", "out"));
     EXPECT_EQ(InfTool::findUnknownName(Schema::Settings, sample()), "");
     Document typo = sample();

@@ -1,0 +1,222 @@
+// Gravity, ground contact, pushes and wall slides of a character in a real
+// Bullet world: static boxes for the floor (ordinary or slippery) and a
+// wall, the character's rays, contact tests and sweeps run against them.
+#include <gtest/gtest.h>
+
+#include <btBulletCollisionCommon.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/physics_interface.h"
+#include "engine/physics/physics_world.h"
+#include "framework/app/game_services.h"
+#include "game/objects/collision_owner.h"
+#include "tests/game/field/char_test_support.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+
+constexpr int kGroundGroup = 1 << 11;
+constexpr int kWallGroup = 1 << 9;
+
+class CharGroundTest : public CharTest::CharWorkTest {
+protected:
+    void SetUp() override {
+        CharWorkTest::SetUp();
+        Zizuz::PPhysics::PPhysicsInterface& physics = Zizuz::PPhysics::getPhysicsInterface();
+        if (physics.m_initialized == 0) {
+            const Zizuz::PResult result = Zizuz::PPhysics::PPhysicsInterfaceBullet::initialize(
+                &physics, Zizuz::PPhysics::PPhysicsInterfaceSettings{});
+            physics.m_initialized = result == Zizuz::ZE_RESULT_NO_ERROR ? 1 : 0;
+        }
+        m_world.m_physicsWorld = makeFrameworkPhysicsWorld();
+        ASSERT_NE(m_world.m_physicsWorld, nullptr);
+        m_charWorld->m_real = true;
+    }
+    void TearDown() override {
+        m_characters.clear();
+        btDiscreteDynamicsWorld* bullet = m_world.m_physicsWorld->m_bulletWorld;
+        for (auto& object : m_bodies) {
+            bullet->removeCollisionObject(object.get());
+        }
+        m_bodies.clear();
+        m_shapes.clear();
+        deleteFrameworkPhysicsWorld(m_world.m_physicsWorld);
+        m_world.m_physicsWorld = nullptr;
+        CharWorkTest::TearDown();
+    }
+    // A static box of the half extents centred at the point.
+    btCollisionObject* addBox(const Vector3& centre, const Vector3& half, int group, CollisionOwner* record = nullptr) {
+        m_shapes.push_back(std::make_unique<btBoxShape>(btVector3(half.getX(), half.getY(), half.getZ())));
+        m_bodies.push_back(std::make_unique<btCollisionObject>());
+        btCollisionObject* object = m_bodies.back().get();
+        object->setCollisionShape(m_shapes.back().get());
+        object->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(centre.getX(), centre.getY(), centre.getZ())));
+        if (record != nullptr) {
+            attachCollisionOwner(*object, record);
+        }
+        m_world.m_physicsWorld->m_bulletWorld->addCollisionObject(object, group, 0xFFFF);
+        return object;
+    }
+    // A floor whose top is at height 0.
+    void addFloor(CollisionOwner* record = nullptr) {
+        addBox(Vector3(0, -0.5f, 0), Vector3(50, 0.5f, 50), kGroundGroup, record);
+    }
+
+    std::vector<std::unique_ptr<btCollisionShape>> m_shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> m_bodies;
+};
+
+TEST_F(CharGroundTest, AFallDropsHalfGTSquaredAFrameAndLandsWithinReach) {
+    addFloor();
+    CharWork* character = makeCharacter(1);
+    ASSERT_NE(character, nullptr);
+    character->setPosition(Vector3(0, 10, 0));
+    const float dt = 0.1f;
+    float t = 0.0f;
+    int frames = 0;
+    while (character->getPosition().getY() > 0.0f && frames < 100) {
+        const float before = character->getPosition().getY();
+        character->updateGravity(dt, false);
+        t += dt;
+        const float after = character->getPosition().getY();
+        if (after > 0.0f) {
+            EXPECT_NEAR(before - after, 0.5f * 9.8f * t * t, 1e-3f) << "frame " << frames;
+            EXPECT_TRUE(character->isFalling());
+        } else {
+            EXPECT_LT(before - 0.5f * 9.8f * t * t, 0.4f) << "lands once the lowered point is within 0.4";
+        }
+        ++frames;
+    }
+    EXPECT_EQ(character->getPosition().getY(), 0.0f);
+    EXPECT_FALSE(character->isFalling());
+    EXPECT_EQ(character->m_grounded, 1);
+    EXPECT_NEAR(character->m_groundNormal.getY(), 1.0f, 1e-5f);
+}
+
+TEST_F(CharGroundTest, NoGroundHangsAndAScriptedMoveStaysOnTheGround) {
+    CharWork* character = makeCharacter(1);
+    ASSERT_NE(character, nullptr);
+    character->setPosition(Vector3(0, 3, 0));
+    character->updateGravity(0.1f, false);
+    EXPECT_EQ(character->getPosition().getY(), 3.0f) << "nothing below: no fall";
+    EXPECT_FALSE(character->isFalling());
+
+    addFloor();
+    character->setPosition(Vector3(0, 0.9f, 0));
+    character->moveTo(Vector3(0, 0.9f, 5), 2.0f, 0, 0, 0, -1, 0, 0);
+    character->updateMove(0.1f);
+    EXPECT_NEAR(character->getPosition().getY(), 0.0f, 1e-4f) << "put onto the ground every step";
+    EXPECT_GT(character->getPosition().getZ(), 0.0f);
+}
+
+TEST_F(CharGroundTest, PushesStopByFrictionSoonerOnOrdinaryGround) {
+    CollisionOwner slippery;
+    slippery.m_flags = CollisionOwner::kFlagSlip;
+    struct Case {
+        CollisionOwner* record;
+        int frames;
+    };
+    const Case cases[] = {{nullptr, 8}, {&slippery, 16}};  // 0.4 s and 0.8 s at 0.05 s a frame
+    std::uint16_t id = 1;
+    float x = -20.0f;
+    addFloor();
+    for (const Case& c : cases) {
+        if (c.record != nullptr) {
+            // A slippery patch over the floor.
+            addBox(Vector3(x, 0.0f, 0), Vector3(4, 0.5f, 4), kGroundGroup, c.record);
+        }
+        CharWork* character = makeCharacter(id++);
+        ASSERT_NE(character, nullptr);
+        character->setPosition(Vector3(x, c.record != nullptr ? 0.5f : 0.0f, 0));
+        character->updateGravity(0.0f, true);
+        EXPECT_EQ(character->m_groundObject, c.record);
+        character->setVectorA(Vector3(8, 0, 0), 1.0f);
+        int frames = 0;
+        while (Zizuz::Math::length(character->m_pushVelocity) > 0.0f && frames < 100) {
+            character->pushStep(0.05f);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_GT(character->getPosition().getX(), x + 1.0f) << "the push moved it";
+        x += 20.0f;
+    }
+}
+
+TEST_F(CharGroundTest, AMoveIntoAWallSlidesAlongIt) {
+    addFloor();
+    addBox(Vector3(2.5f, 1.0f, 0), Vector3(0.5f, 1.0f, 20), kWallGroup);
+    CharWork* character = makeCharacter(1, 1.8f, 0.4f);
+    ASSERT_NE(character, nullptr);
+    character->setPosition(Vector3(0, 0, 0));
+    EXPECT_FALSE(character->probeMove(Vector3(0, 0, 0), Vector3(3, 0, 0), nullptr));
+    EXPECT_TRUE(character->probeMove(Vector3(0, 0, 0), Vector3(0, 0, 3), nullptr));
+    character->slideMove(Vector3(0, 0, 0), Vector3(3, 0, 3));
+    const Vector3& p = character->getPosition();
+    EXPECT_LT(p.getX(), 2.0f - 0.4f + 0.06f) << "not into the wall";
+    EXPECT_GT(p.getX(), 1.0f);
+    EXPECT_GT(p.getZ(), 0.5f) << "along it";
+    EXPECT_EQ(p.getY(), 0.0f);
+
+    // The contact test of the body blocks a step into the wall, not one along the floor.
+    CharWork* other = nullptr;
+    character->setPosition(Vector3(1.5f, 0, 0));
+    EXPECT_FALSE(character->canStandAt(Vector3(1.8f, 0, 0), CharWorld::kContactMask, &other));
+    EXPECT_TRUE(character->canStandAt(Vector3(1.5f, 0, 1), CharWorld::kContactMask, &other));
+    character->setFlags(CharWork::kFlagIntangible, false);
+    EXPECT_TRUE(character->probeMove(Vector3(0, 0, 0), Vector3(3, 0, 0), nullptr)) << "intangible passes";
+}
+
+TEST_F(CharGroundTest, AStepUpIsHiddenByADecayingOffset) {
+    addFloor();
+    addBox(Vector3(5, 0.15f, 0), Vector3(2, 0.15f, 2), kGroundGroup);  // a 0.3 step
+    CharWork* character = makeCharacter(1);
+    ASSERT_NE(character, nullptr);
+    character->setPosition(Vector3(2.5f, 0, 0));
+    character->updateGravity(0.0f, true);
+    character->updateGravity(1.0f / 60.0f, false);
+    character->setPosition(Vector3(3.1f, 0, 0));
+    character->updateGravity(1.0f / 60.0f, false);
+    EXPECT_NEAR(character->getPosition().getY(), 0.3f, 1e-4f);
+    const float first = character->m_stepOffset.getY();
+    EXPECT_GT(first, 0.0f);
+    EXPECT_LT(first, 0.3f + 1e-4f);
+    for (int n = 0; n < 120; ++n) {
+        character->updateGravity(1.0f / 60.0f, false);
+    }
+    EXPECT_EQ(character->m_stepOffset.getY(), 0.0f) << "decayed away";
+    Zizuz::Math::Matrix4 m;
+    character->getWorldMatrix(m);
+    EXPECT_NEAR(m.getTranslation().getY(), 0.3f, 1e-4f);
+}
+
+TEST_F(CharGroundTest, AChaseBlockedFiveTimesTakesADetour) {
+    addFloor();
+    addBox(Vector3(0, 1.0f, 2.0f), Vector3(3.0f, 1.0f, 0.25f), kWallGroup);
+    CharWork* monster = makeCharacter(300, 1.8f, 0.4f);
+    ASSERT_NE(monster, nullptr);
+    monster->m_moveSpeed = 3.0f;
+    const Vector3 goal(0, 0, 6);
+    int blocked = 0;
+    for (int n = 0; n < 40 && blocked < 5; ++n) {
+        const std::uint16_t before = monster->m_blockCount;
+        (void)monster->chaseStep(goal, 8.0f, 0.5f, 0.1f, false, false);
+        if (monster->m_blockCount != before || monster->m_moveGoal.getX() != -99999.0f) {
+            ++blocked;
+            if (blocked < 5) {
+                EXPECT_EQ(monster->m_moveGoal.getX(), -99999.0f) << "no detour after " << blocked << " blocks";
+            }
+        }
+    }
+    ASSERT_EQ(blocked, 5);
+    EXPECT_NE(monster->m_moveGoal.getX(), -99999.0f) << "the fifth block sets a detour point";
+    EXPECT_EQ(monster->m_blockCount, 0);
+    EXPECT_LT(monster->getPosition().getZ(), 2.0f - 0.25f) << "never through the wall";
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+// A character's ani script on the real script machine: images assembled by
+// tools/script into a scratch game root, loaded, and their functions started
+// on the character's threads or called at once, with the field's common
+// script as the fallback.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/script/function_work.h"
+#include "game/script/kx3_script.h"
+#include "tests/game/field/char_test_support.h"
+#include "tests/test_folder.h"
+#include "tools/script/script_assembler.h"
+#include "tools/tbl/tbl_writer.h"
+
+namespace {
+
+const char* const kAniSource = R"(
+.script chr_ani
+.function PreInit
+.function Init
+.function AniWait
+.function AniWalk
+.function Yielding
+.function FieldMonsterData
+.function FC_autoM0
+PreInit:
+  set_int_var 0 [ 11 ]
+  end
+Init:
+  set_int_var 1 [ 22 ]
+  end
+AniWait:
+  set_int_var 2 [ 1 ]
+  wait 1000
+  end
+AniWalk:
+  set_int_var 3 [ 1 ]
+  wait 1000
+  end
+Yielding:
+  set_int_var 4 [ 1 ]
+  wait 1
+  set_int_var 5 [ 1 ]
+  end
+FieldMonsterData:
+  .bytes 00 00 00 00 08 00 5A 00 00 00 00 40 00 00 80 40 00 00 00 41 00 00 80 40
+FC_autoM0:
+  .bytes 31 32 33 34 23 30 78 00
+)";
+
+const char* const kCommonSource = R"(
+.script common
+.function AniCommon
+AniCommon:
+  wait 1000
+  end
+)";
+
+class CharScriptTest : public CharTest::CharWorkTest {
+protected:
+    void SetUp() override {
+        CharWorkTest::SetUp();
+        m_scratch = std::make_unique<TestSupport::ScratchRoot>("char_scripts");
+        KX3Script::CommonInit();
+        write("data/scripts/ani/dat/chr_ani.dat", kAniSource);
+        write("data/scripts/ani/dat/common.dat", kCommonSource);
+    }
+    void TearDown() override {
+        m_characters.clear();
+        m_common.reset();
+        Script::resetFunctionWorks();
+        m_scratch.reset();
+        CharWorkTest::TearDown();
+    }
+    void write(const std::string& path, const std::string& source) {
+        ScriptTool::Bytes bytes;
+        std::string error;
+        ASSERT_TRUE(ScriptTool::assemble(source, bytes, &error)) << error;
+        const std::filesystem::path full = m_scratch->path() / path;
+        std::filesystem::create_directories(full.parent_path());
+        ASSERT_TRUE(TblTool::writeFileBytes(full.string(), bytes));
+    }
+    void loadCommon() {
+        m_common = std::make_unique<KX3Script>();
+        ASSERT_NE(Script::Load(m_common.get(), "data/scripts/ani/dat/common.dat", 1, true), nullptr);
+        m_charWorld->m_commonScript = m_common.get();
+    }
+
+    std::unique_ptr<TestSupport::ScratchRoot> m_scratch;
+    std::unique_ptr<KX3Script> m_common;
+};
+
+TEST_F(CharScriptTest, LoadingRunsTheSetUpFunctions) {
+    CharWork* character = makeCharacter(8);
+    ASSERT_NE(character, nullptr);
+    ASSERT_TRUE(character->loadAniScript("chr_ani", false, false));
+    KX3Script* script = character->getAniScript();
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->getVar(0), 11) << "PreInit";
+    EXPECT_EQ(script->getVar(1), 22) << "Init";
+    EXPECT_EQ(character->getThread(0).m_chrId, 8);
+
+    // A name under five characters loads nothing and keeps the old image.
+    EXPECT_FALSE(character->loadAniScript("abcd", false, false));
+    EXPECT_TRUE(character->hasAniFunction("AniWalk"));
+    EXPECT_FALSE(character->loadAniScript("missing_ani", false, false));
+}
+
+TEST_F(CharScriptTest, PlayAniStartsRestartsAndFallsBack) {
+    CharWork* character = makeCharacter(8);
+    ASSERT_NE(character, nullptr);
+    ASSERT_TRUE(character->loadAniScript("chr_ani", false, false));
+    KX3Script* script = character->getAniScript();
+    ASSERT_TRUE(character->play_ani(0, "AniWait", true, false, true, -1.0f, -1.0f, 0.5f, 3));
+    EXPECT_TRUE(character->isAniFunctionRunning(0, "AniWait"));
+    EXPECT_EQ(script->getVar(2), 1);
+    const ScriptScnThread& thread = character->getThread(0);
+    EXPECT_EQ(thread.m_speed, 0.0f) << "a negative speed stores 0";
+    EXPECT_EQ(thread.m_callArgument, 3);
+    EXPECT_FLOAT_EQ(thread.m_startTime, 0.5f);
+
+    script->setVar(2, 0);
+    EXPECT_TRUE(character->play_ani(0, "AniWait", true, false, true, -1.0f, 1.0f, 0.0f, 0));
+    EXPECT_EQ(script->getVar(2), 0) << "the same function is not restarted";
+    EXPECT_TRUE(character->play_ani(0, "AniWait", true, true, true, -1.0f, 1.0f, 0.0f, 0));
+    EXPECT_EQ(script->getVar(2), 1) << "unless asked";
+
+    EXPECT_FALSE(character->play_ani(4, "AniWait", true, true, true, -1.0f, 1.0f, 0.0f, 0)) << "thread 4";
+    EXPECT_FALSE(character->play_ani(1, "AniCommon", true, true, true, -1.0f, 1.0f, 0.0f, 0));
+    EXPECT_TRUE(m_log.contains(1, "play_ani(8:Estelle, AniCommon): function is not found. (chr_ani)\n"));
+    loadCommon();
+    EXPECT_TRUE(character->play_ani(1, "AniCommon", true, true, true, -1.0f, 1.0f, 0.0f, 0)) << "the common script";
+    EXPECT_TRUE(character->isScriptThreadRunning(1));
+    EXPECT_FALSE(character->hasAniFunction("AniCommon")) << "the common script is not the character's";
+}
+
+TEST_F(CharScriptTest, CallAniFunctionRunsToTheFirstYieldAndDropsItsThread) {
+    CharWork* character = makeCharacter(8);
+    ASSERT_NE(character, nullptr);
+    ASSERT_TRUE(character->loadAniScript("chr_ani", false, false));
+    KX3Script* script = character->getAniScript();
+    EXPECT_TRUE(character->callAniFunction("Yielding", 0));
+    EXPECT_EQ(script->getVar(4), 1);
+    character->updateScriptThreads(1.0f);
+    EXPECT_EQ(script->getVar(5), 0) << "what was left after the yield is dropped";
+    EXPECT_FALSE(character->isScriptThreadRunning(-1));
+    EXPECT_FALSE(character->callAniFunction("NoSuchFunction", 0));
+}
+
+TEST_F(CharScriptTest, MovesPlayTheirAnimationsAndRememberTheLast) {
+    CharWork* character = makeCharacter(8);
+    ASSERT_NE(character, nullptr);
+    ASSERT_TRUE(character->loadAniScript("chr_ani", false, false));
+    character->setFlags(CharWork::kFlagNoGroundSnap | CharWork::kFlagRememberAni, false);
+    character->moveTo(Zizuz::Math::Vector3(0, 0, 20), 1.0f, 1, 0, 0, -1, 0, 0);
+    EXPECT_TRUE(character->isAniFunctionRunning(0, "AniWalk"));
+    EXPECT_STREQ(character->m_rememberedAniName, "AniWalk");
+    character->pauseMove();
+    EXPECT_EQ(character->getActionState(), 24);
+    EXPECT_TRUE(character->isAniFunctionRunning(0, "AniWait"));
+    character->resumeMoveCommand();
+    EXPECT_EQ(character->getActionState(), 21);
+    EXPECT_TRUE(character->isAniFunctionRunning(0, "AniWalk"));
+}
+
+TEST_F(CharScriptTest, AMonsterNoticesThePlayerInsideItsCone) {
+    CharWork* monster = makeCharacter(300);
+    CharWork* player = makeCharacter(0);
+    ASSERT_TRUE(monster && player);
+    ASSERT_TRUE(monster->loadAniScript("chr_ani", false, false));
+    CharWork::MonsterData data;
+    ASSERT_TRUE(monster->readMonsterData(data));
+    EXPECT_EQ(data.m_noticeDistance, 8);
+    EXPECT_EQ(data.m_noticeAngle, 90);
+    EXPECT_FLOAT_EQ(data.m_runSpeed, 4.0f);
+    monster->m_characterRole = CharWork::kRoleMonster;
+    m_charWorld->m_floor = -1e6f;  // nothing on the sight line either
+    struct Case {
+        float degrees;
+        float distance;
+        bool noticed;
+    };
+    const Case cases[] = {{30.0f, 5.0f, true}, {50.0f, 5.0f, false}, {-30.0f, 5.0f, true}, {0.0f, 8.5f, false}};
+    for (const Case& c : cases) {
+        monster->changeAction(1, 1);
+        monster->m_followTargetId = CharWork::kNoId;
+        const float a = c.degrees * 0.017453292f;
+        player->setPosition(Zizuz::Math::Vector3(std::sin(a) * c.distance, 0, std::cos(a) * c.distance));
+        CharWork* seen = monster->noticeCheck(player, true);
+        EXPECT_EQ(seen != nullptr, c.noticed) << c.degrees << " at " << c.distance;
+        if (c.noticed) {
+            EXPECT_EQ(monster->m_actionId, 5) << "the first notice alerts";
+            EXPECT_EQ(monster->m_followTargetId, 0);
+        }
+    }
+    // A known target is chased; an outclassing level is not checked here.
+    monster->changeAction(1, 1);
+    monster->m_followTargetId = 0;
+    player->setPosition(Zizuz::Math::Vector3(0, 0, 3));
+    EXPECT_NE(monster->noticeCheck(player, true), nullptr);
+    EXPECT_EQ(monster->m_actionId, 3);
+    monster->changeAction(6, 1);
+    EXPECT_EQ(monster->noticeCheck(player, true), nullptr) << "a swooning monster notices nothing";
+}
+
+TEST_F(CharScriptTest, WithoutMonsterDataOnlyTheNarrowDefaultsNotice) {
+    loadCommon();
+    CharWork* monster = makeCharacter(300);
+    CharWork* player = makeCharacter(0);
+    ASSERT_TRUE(monster && player);
+    ASSERT_TRUE(monster->loadAniScript("common", false, false));
+    CharWork::MonsterData data;
+    EXPECT_FALSE(monster->readMonsterData(data));
+    monster->m_characterRole = CharWork::kRoleMonster;
+    m_charWorld->m_floor = -1e6f;
+    monster->changeAction(1, 1);
+    player->setPosition(Zizuz::Math::Vector3(0, 0, 1));
+    EXPECT_EQ(monster->noticeCheck(player, true), nullptr) << "a cone of 0 sees nothing";
+    monster->m_actionDone = 1;
+    EXPECT_NE(monster->noticeCheck(player, true), nullptr) << "after its own action ended, distance and cone pass";
+    EXPECT_EQ(monster->m_actionDone, 0);
+}
+
+TEST_F(CharScriptTest, AFacePatternStepsLoopsAndHoldsItsLastPose) {
+    CharWork* character = makeCharacter(8);
+    ASSERT_NE(character, nullptr);
+    character->face_chr_anime(2, "0123#10x", 0.1f, 1);
+    std::vector<float> poses;
+    for (int frame = 0; frame < 80; ++frame) {
+        const float pose = character->m_faceParts[2].step(0.1001f);
+        if (pose >= 0.0f) {
+            poses.push_back(pose);
+        }
+    }
+    ASSERT_EQ(poses.size(), 40u) << "0 1 2 3, ten times in all";
+    for (std::size_t n = 0; n < poses.size(); ++n) {
+        EXPECT_EQ(poses[n], static_cast<float>(n % 4)) << n;
+    }
+    EXPECT_EQ(character->m_faceParts[2].value, 3.0f) << "then holds 3";
+    EXPECT_LT(character->m_faceParts[2].elapsed, 0.0f);
+
+    character->face_chr_anime(0, "#50s0A", 0.1f, 1);
+    FacePart& eyes = character->m_faceParts[0];
+    EXPECT_EQ(eyes.step(0.1f), 0.0f) << "a setting does not end the step";
+    EXPECT_FLOAT_EQ(eyes.speed, 0.5f);
+    EXPECT_EQ(eyes.step(0.1f), -1.0f) << "half speed: one step every 0.2 s";
+    EXPECT_EQ(eyes.step(0.1f), 10.0f) << "capital letters are poses 10 and up";
+    character->face_chr_anime(1, std::string(300, '1').c_str(), 0.1f, 1);
+    EXPECT_STREQ(character->m_faceParts[1].pattern, "") << "a pattern too long is cleared";
+}
+
+TEST_F(CharScriptTest, TheMouthTalksWhileTheVoiceSoundsAndHoldsWhileItIsSilent) {
+    CharWork* character = makeCharacter(8);
+    ASSERT_NE(character, nullptr);
+    ASSERT_TRUE(character->loadAniScript("chr_ani", false, false));
+    character->face_chr_anime(2, "0[autoM0]", 0.1f, 1);
+    character->updateFace(0.1f);
+    FacePart& mouth = character->m_faceParts[2];
+    ASSERT_NE(mouth.fcBlock, nullptr) << "the bracket found FC_autoM0";
+    EXPECT_STREQ(mouth.fcBlock, "1234#0x");
+
+    m_charWorld->m_voice = 1;
+    std::vector<float> sounding;
+    for (int n = 0; n < 6; ++n) {
+        character->updateFace(0.1001f);
+        sounding.push_back(mouth.value);
+    }
+    EXPECT_EQ(character->m_talking, 1);
+    EXPECT_NE(mouth.modeFlags & FacePart::kTalkMode, 0);
+    EXPECT_NE(sounding.front(), sounding.back()) << "the talk pattern runs";
+
+    m_charWorld->m_voice = 2;
+    character->updateFace(0.1001f);
+    const float held = mouth.value;
+    for (int n = 0; n < 5; ++n) {
+        character->updateFace(0.1001f);
+        EXPECT_EQ(mouth.value, held) << "silent: the mouth holds";
+    }
+    m_charWorld->m_voice = 0;
+    character->updateFace(0.1001f);
+    EXPECT_EQ(character->m_talking, 0);
+    EXPECT_EQ(mouth.modeFlags, 0);
+}
+
+}  // namespace

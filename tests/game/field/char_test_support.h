@@ -1,0 +1,123 @@
+// The character tests' world and fixture: the model kit (with its object
+// nodes and leg joints) bound as every character's model, the characters
+// found by id, a floor that ground rays meet at a set height, mount rows and
+// the sounds let go.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "game/field/char_work.h"
+#include "game/field/char_world.h"
+#include "tests/game/objects/object_test_support.h"
+
+namespace CharTest {
+
+using Zizuz::Math::Vector3;
+
+// Binds the kit as every character's model; finds the characters it was
+// given; answers ground rays with a floor at a set height.
+class TestCharWorld : public CharWorld {
+public:
+    explicit TestCharWorld(Zizuz::PCluster* source) : m_source(source) {}
+    bool bindDaeToObject(CharWork& character, const char* modelName, std::int32_t, std::uint16_t) override {
+        return m_bindWorks && character.createModel(m_source, modelName, nullptr, 0);
+    }
+    CharWork* findChara(std::uint16_t id, std::uint32_t) override {
+        auto found = m_characters.find(id);
+        return found != m_characters.end() ? found->second : nullptr;
+    }
+    bool rayTest(const Vector3& from, const Vector3& to, std::uint16_t mask, CharGroundHit& hit) override {
+        m_lastMask = mask;
+        if (m_real) {
+            return CharWorld::rayTest(from, to, mask, hit);
+        }
+        if (from.getY() < m_floor || to.getY() > m_floor) {
+            return false;
+        }
+        hit.m_point = Vector3(from.getX(), m_floor, from.getZ());
+        hit.m_normal = Vector3(0.0f, 1.0f, 0.0f);
+        return true;
+    }
+    std::int32_t getMountType(std::uint16_t chrId) const override {
+        auto found = m_mounts.find(chrId);
+        return found != m_mounts.end() ? found->second : -1;
+    }
+    void releaseSound(std::uint16_t soundId, std::uint16_t chrId) override { m_released.push_back({soundId, chrId}); }
+    bool allowsCharaMoves() const override { return m_movesAllowed; }
+    // Everything beyond a z is in the way (the blocker, when one is set).
+    bool testContact(const CharWork& character, const Vector3& position, std::uint16_t mask,
+                     CharWork** other) override {
+        if (m_real) {
+            return CharWorld::testContact(character, position, mask, other);
+        }
+        if (position.getZ() <= m_blockBeyondZ) {
+            return false;
+        }
+        if (other != nullptr) {
+            *other = m_blocker;
+        }
+        return true;
+    }
+    void touchMonster(CharWork&, CharWork&) override { ++m_touches; }
+    KX3Script* getCommonAniScript() override { return m_commonScript; }
+    std::int32_t getCharacterVoiceState(std::uint16_t) override { return m_voice; }
+
+    Zizuz::PCluster* m_source;
+    bool m_bindWorks = true;
+    float m_floor = -2.0f;
+    std::uint16_t m_lastMask = 0;
+    std::map<std::uint16_t, CharWork*> m_characters;
+    std::map<std::uint16_t, std::int32_t> m_mounts;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> m_released;
+    // Rays and contacts on the objects' physics world instead of the set floor.
+    bool m_real = false;
+    bool m_movesAllowed = true;
+    float m_blockBeyondZ = 1e9f;
+    CharWork* m_blocker = nullptr;
+    int m_touches = 0;
+    KX3Script* m_commonScript = nullptr;
+    // The fake voice: 0 none, 1 sounding, 2 silent.
+    std::int32_t m_voice = 0;
+};
+
+class CharWorkTest : public ObjectTest::ObjectFixture {
+protected:
+    void SetUp() override {
+        ObjectFixture::SetUp();
+        // The kit again, with the leg joints the foot IK reads.
+        m_source.releaseContents();
+        ZizuzTools::ModelKitOptions options;
+        options.m_objectNodes = true;
+        options.m_leg = true;
+        ASSERT_TRUE(ZizuzTools::buildModelKit(m_source, m_kit, options));
+        m_charWorld = std::make_unique<TestCharWorld>(&m_source);
+        setCharWorld(m_charWorld.get());
+    }
+    void TearDown() override {
+        m_characters.clear();
+        setCharWorld(nullptr);
+        ObjectFixture::TearDown();
+    }
+    // A character of the kit, registered by id.
+    CharWork* makeCharacter(std::uint16_t id, float height = 1.8f, float radius = 0.4f, bool bare = true) {
+        auto character = std::make_unique<CharWork>(id);
+        if (!character->create("kit", "Estelle", Vector3(0, 0, 0), Vector3(0, 0, 0), Vector3(1, 1, 1), height, radius,
+                               0, false, 1, 2, bare, id)) {
+            return nullptr;
+        }
+        CharWork* raw = character.get();
+        m_charWorld->m_characters[id] = raw;
+        m_characters.push_back(std::move(character));
+        return raw;
+    }
+
+    std::unique_ptr<TestCharWorld> m_charWorld;
+    std::vector<std::unique_ptr<CharWork>> m_characters;
+};
+
+}  // namespace CharTest
