@@ -80,6 +80,7 @@ public:
     // Ends the thread and closes its event and mutexes.
     void stop();
     bool isRunning() const { return m_threadStarted; }
+    Platform::WaitHandle getThreadHandle() const { return m_thread.m_handle; }
 
     void append(EffectLoadRequest* request);
     // Unlinks the request (level 6 when it is not complete); the owner keeps it.
