@@ -252,6 +252,8 @@ Zizuz::PResult KX3App::exitApplication() {
     getSimpleParticleRenderer().release();
 
     m_missionTracker.reset();
+    releaseMapEffectSlots(kMapEffectSlotCount);
+    releaseSystemEffectSlots();
     m_effectMgr.destroy();
     m_fontMgr.terminate(true);
     terminateSpriteRenderer();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/camera_effects/effect_data.h"
+#include "framework/core/text_helpers.h"
 #include "game/draw/generic_shader.h"
 
 namespace {
@@ -64,6 +65,13 @@ const EffectTextureLayer& firstLayer(const EffectNode& node, const EffectTexture
 }
 
 std::int32_t spriteViewIndex(const EffectTextureLayer& layer) { return layer.viewSelector == 1 ? 1 : 0; }
+
+void reportUnsupported(const KX3EffectData* effect, const EffectNode& node, std::uint16_t firstMode,
+                       const EffectTechniqueChoice& choice) {
+    frameworkLog(1, "%s (%.16s)(id:%d): マルチテクスチャ合成方法の組み合わせが対応していません。(%d,%d,%d)\n",
+                 effect != nullptr ? effect->name : "", node.name, static_cast<int>(node.id), firstMode,
+                 static_cast<int>(choice.second), static_cast<int>(choice.third));
+}
 
 std::int32_t techniqueNumber(const char* name) {
     for (std::uint32_t n = 0; n < kGenericTechniqueCount; ++n) {

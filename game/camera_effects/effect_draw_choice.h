@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class EffectNode;
+class KX3EffectData;
 struct EffectTextureLayer;
 
 // Blend factors and operations in the renderer's numbering.
@@ -45,6 +46,10 @@ std::int32_t spriteViewIndex(const EffectTextureLayer& layer);
 // The technique of a render-kind-5 node; thirdSlotTexture tells whether the
 // node work holds a texture for its third layer.
 EffectTechniqueChoice multiTexture(const EffectNode& node, bool thirdSlotTexture);
+// The level-1 line of a combination without a technique; the node draw
+// logs it at every draw of such a node.
+void reportUnsupported(const KX3EffectData* effect, const EffectNode& node, std::uint16_t firstMode,
+                       const EffectTechniqueChoice& choice);
 // The generic shader's number of a technique name, -1 when not listed.
 std::int32_t techniqueNumber(const char* name);
 

@@ -91,6 +91,7 @@ Zizuz::PResult KX3EffectMgr::create(Zizuz::PRendering::PTexture2D* defaultTextur
         destroy();
         return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
     }
+    createInstanceBatches(kInstanceBatchElements);
     m_drawEnabled = 1;
     m_objectList = nullptr;
     if (m_mutex.create("KX3EffectMgr") != Zizuz::ZE_RESULT_NO_ERROR) {
@@ -124,6 +125,12 @@ void KX3EffectMgr::destroy() {
 }
 
 void KX3EffectMgr::destroyPools() {
+    for (EffectInstanceBatch& batch : m_batches) {
+        batch.segment.m_vertexData.reset();
+        batch.memberCount = 0;
+    }
+    m_batchesUsed = 0;
+    m_batchedInstances = 0;
     for (EffectDrawList& list : m_drawLists) {
         list.items.reset();
         list.used = 0;
@@ -200,9 +207,28 @@ void KX3EffectMgr::endDrawList() {
     (void)renderer->setAlphaTest(true, 7, 0.0f);
 }
 
-void KX3EffectMgr::setEffectCamera(Zizuz::PRendering::PCamera* camera, bool culling) {
+void KX3EffectMgr::setEffectCamera(Zizuz::PCamera* camera, bool culling) {
     m_effectCamera = camera;
     m_culling = culling ? 1 : 0;
+}
+
+void KX3EffectMgr::updateBillboardMatrix() {
+    if (m_effectCamera == nullptr) {
+        return;
+    }
+    const Zizuz::Math::Matrix4 view = m_effectCamera->m_viewMatrix.toMatrix4();
+    // Billboards face the camera: the view's rotation undone.
+    const Zizuz::Math::Matrix4 rotation(view.getUpper3x3(), Zizuz::Math::Vector3::zero());
+    Zizuz::Math::Matrix4 billboard;
+    inverseWithUnitW(billboard, rotation);
+    // No translation, and a last row of (0, 0, 0, 1).
+    m_billboard = Zizuz::Math::Matrix4(Zizuz::Math::Vector4(billboard.getCol(0).getXYZ(), 0.0f),
+                                       Zizuz::Math::Vector4(billboard.getCol(1).getXYZ(), 0.0f),
+                                       Zizuz::Math::Vector4(billboard.getCol(2).getXYZ(), 0.0f),
+                                       Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f));
+    if (m_effectCamera->getLocalToWorldMatrix() != nullptr) {
+        m_cameraPosition = m_effectCamera->getWorldMatrix().getTranslation();
+    }
 }
 
 Zizuz::Math::Vector3 KX3EffectMgr::pixelToScreen(float x, float y) {

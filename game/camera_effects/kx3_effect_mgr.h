@@ -15,6 +15,7 @@
 #include "game/camera_effects/effect_data.h"
 #include "game/camera_effects/effect_async_load.h"
 #include "game/camera_effects/effect_draw_list.h"
+#include "game/camera_effects/effect_instance_batch.h"
 #include "game/camera_effects/effect_node_work.h"
 #include "game/camera_effects/effect_play_work.h"
 
@@ -24,11 +25,11 @@ struct EffectMeshEntry;
 struct EffectModelEntry;
 
 namespace Zizuz {
+class PCamera;
 namespace PGeometry {
 class PMesh;
 }
 namespace PRendering {
-class PCamera;
 class PMeshInstance;
 class PTexture2D;
 }  // namespace PRendering
@@ -143,6 +144,8 @@ public:
         return n < kModelEntryCount ? m_modelEntries[n] : nullptr;
     }
     EffectModelEntry* findModelEntry(const char* modelName) const;
+    void createInstanceBatches(std::uint32_t elements);
+    EffectInstanceBatch& getInstanceBatch(std::uint32_t n) { return m_batches[n]; }
     // The objects in use by node instances, in the order they were taken.
     KX3EffectObject* getObjectList() const { return m_objectList; }
     void listObject(KX3EffectObject* object);
@@ -182,8 +185,8 @@ public:
     void setDrawEnabled(bool enabled) { m_drawEnabled = enabled ? 1 : 0; }
     bool isDrawEnabled() const { return m_drawEnabled != 0; }
     bool isGlowPass() const { return m_glowPass != 0; }
-    void setEffectCamera(Zizuz::PRendering::PCamera* camera, bool culling);
-    Zizuz::PRendering::PCamera* getEffectCamera() const { return m_effectCamera; }
+    void setEffectCamera(Zizuz::PCamera* camera, bool culling);
+    Zizuz::PCamera* getEffectCamera() const { return m_effectCamera; }
     bool isCulling() const { return m_culling != 0; }
     void updateBillboardMatrix();
     const Zizuz::Math::Matrix4& getBillboardMatrix() const { return m_billboard; }
@@ -217,6 +220,10 @@ private:
     EffectPlayWork m_playWorks[kPlayWorkCount];
     EffectNodeWork m_nodeWorks[kNodeWorkCount];
     FAssetLoader* m_assetLoader = nullptr;
+    // Batches used and the instances in them this frame.
+    std::uint32_t m_batchesUsed = 0;
+    std::uint32_t m_batchedInstances = 0;
+    EffectInstanceBatch m_batches[kInstanceBatchCount];
     std::uint8_t m_drawEnabled = 1;
     bool m_loadStarted = false;
     EffectDrawList m_drawLists[kEffectDrawListCount];
@@ -230,7 +237,7 @@ private:
     Zizuz::PRendering::PMeshInstance* m_cylinderInstance = nullptr;
     Zizuz::PRendering::PTexture2D* m_defaultTexture = nullptr;
     EffectTextureLayer m_defaultLayer = {};
-    Zizuz::PRendering::PCamera* m_effectCamera = nullptr;
+    Zizuz::PCamera* m_effectCamera = nullptr;
     std::uint8_t m_culling = 0;
     std::uint8_t m_glowPass = 0;
     std::uint8_t m_groundCollision = 0;

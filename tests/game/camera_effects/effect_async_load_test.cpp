@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -218,6 +219,89 @@ TEST_F(EffectAsyncTest, ReleasingAQueuedRequestsEffectUnlinksTheRequest) {
     m_manager->releaseEffectFile(slot, true);
     EXPECT_EQ(m_manager->getLoadThread().getHead(), nullptr);
     EXPECT_EQ(loadedCount(), 0u);
+}
+
+TEST_F(EffectAsyncTest, TexturesAreSharedAndTheTwoHundredAndFiftySeventhIsRefused) {
+    for (std::uint32_t n = 0; n <= KX3EffectMgr::kTextureCapacity; ++n) {
+        writeTexture("I_T" + std::to_string(n));
+    }
+    for (std::uint32_t n = 0; n < KX3EffectMgr::kTextureCapacity; ++n) {
+        ASSERT_EQ(m_manager->loadTexture(("I_T" + std::to_string(n)).c_str(), "many.eff"), static_cast<std::int32_t>(n));
+    }
+    EXPECT_EQ(m_manager->loadTexture("I_T256", "many.eff"), -1);
+    EXPECT_TRUE(m_sink.contains(1, "KX3EffectMgr::loadTexture( I_T256 ) エフェクト用テクスチャ管理数不足.\n"));
+    EXPECT_EQ(m_manager->loadTexture("I_T5", "other.eff"), 5) << "a second user of a registered texture";
+    EXPECT_EQ(m_manager->getTextureEntry(5).useCount, 2u);
+    m_manager->releaseTexture("I_T5");
+    EXPECT_STREQ(m_manager->getTextureEntry(5).name, "I_T5");
+    m_manager->releaseTexture("I_T5");
+    EXPECT_STREQ(m_manager->getTextureEntry(5).name, "") << "freed by its last user";
+    EXPECT_EQ(m_manager->loadTexture("I_T256", "many.eff"), 5) << "the freed entry is taken";
+    EXPECT_EQ(m_manager->loadTexture("stealth", "many.eff"), -1);
+    m_sink.clear();
+    m_manager->releaseTexture("Capture");
+    EXPECT_TRUE(m_sink.lines().empty()) << "special names are never released";
+    m_manager->releaseTexture("I_NONE");
+    EXPECT_TRUE(m_sink.contains(2, "KX3EffectMgr::releaseTexture( I_NONE ) : 破棄するテクスチャが見つかりません\n"));
+    for (std::uint32_t n = 0; n <= KX3EffectMgr::kTextureCapacity; ++n) {
+        if (n != 5) {
+            m_manager->releaseTexture(("I_T" + std::to_string(n)).c_str());
+        }
+    }
+    EXPECT_EQ(usedTextures(), 0u);
+}
+
+TEST_F(EffectAsyncTest, NodeInstancesBindTheirLayersTextures) {
+    writeTexture("I_PLAIN");
+    ASSERT_GE(m_manager->loadTexture("I_PLAIN", "t.eff"), 0);
+    Zizuz::PRendering::PTexture2D* plain = m_manager->findTexture("I_PLAIN");
+    ASSERT_NE(plain, nullptr);
+    auto fake = [](std::uintptr_t n) { return reinterpret_cast<Zizuz::PRendering::PTexture2D*>(n); };
+    EffectRuntimeImage capture{fake(0x100), 0};
+    EffectRuntimeImage screen{fake(0x200), 0};
+    EffectRuntimeImage stealth{fake(0x300), 1};
+    m_manager->setRuntimeImage(KX3EffectMgr::kCaptureImage, &capture);
+    m_manager->setRuntimeImage(KX3EffectMgr::kScreenCopyImage, &screen);
+    m_manager->setRuntimeImage(KX3EffectMgr::kStealthImage, &stealth);
+    auto layer = [](const char* name) {
+        EffectTextureLayer l = {};
+        std::strncpy(l.name, name, sizeof l.name);
+        return l;
+    };
+    EffectNode node;
+    for (const char* name : {"capture", "RENDERDAE", "I_PLAIN", "Screen", "I_PLAIN"}) {
+        ASSERT_EQ(node.textureLayers.pushBack(layer(name)), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    EffectNodeWork& work = m_manager->getNodeWork(0);
+    work.reset();
+    work.node = &node;
+    work.resolveTextures(*m_manager);
+    EXPECT_EQ(work.overrideTextures[0], capture.texture);
+    EXPECT_EQ(work.overrideTextures[1], nullptr) << "RENDERDAE is never registered";
+    EXPECT_EQ(work.overrideTextures[2], plain);
+    EXPECT_EQ(work.overrideTextures[3], screen.texture);
+    EXPECT_TRUE(work.needsScreenCopy);
+    EXPECT_FALSE(work.needsStealthImage);
+    // Render kind 2 takes the stealth image for every layer; not usable, so
+    // none is bound, but the node waits for it.
+    node.renderKind = 2;
+    work.reset();
+    work.node = &node;
+    work.resolveTextures(*m_manager);
+    for (Zizuz::PRendering::PTexture2D* texture : work.overrideTextures) {
+        EXPECT_EQ(texture, nullptr);
+    }
+    EXPECT_TRUE(work.needsStealthImage);
+    EXPECT_FALSE(work.needsScreenCopy);
+    // Without the images nothing is marked.
+    node.renderKind = 9;
+    m_manager->setRuntimeImage(KX3EffectMgr::kScreenCopyImage, nullptr);
+    work.reset();
+    work.node = &node;
+    work.resolveTextures(*m_manager);
+    EXPECT_FALSE(work.needsScreenCopy);
+    work.reset();
+    m_manager->releaseTexture("I_PLAIN");
 }
 
 // Loads, releases and requests at random while the thread reads: nothing is

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/matrix4x3.h"
+#include "engine/geometry/render_data_type.h"
+#include "engine/rendering/camera.h"
 #include "engine/rendering/renderer/render_command.h"
 #include "engine/rendering/renderer/renderer_base.h"
 #include "framework/app/primitive_renderer.h"
@@ -81,6 +84,8 @@ TEST_F(EffectManagerTest, CreateFillsEveryPool) {
 
     m_manager->destroy();
     EXPECT_FALSE(m_manager->getLoadThread().isRunning());
+    KX3EffectData* slot = nullptr;
+    EXPECT_EQ(m_manager->requestLoad(&slot, "x.eff"), nullptr) << "no thread to read it";
     EXPECT_EQ(m_manager->getSharedCylinder(), nullptr);
     EXPECT_EQ(m_manager->getDrawList(0).capacity(), 0u);
 }
@@ -127,6 +132,51 @@ TEST_F(EffectManagerTest, AnEmptyOrDisabledListRecordsNothing) {
     EXPECT_FALSE(m_manager->isGlowPass());
     afterMap.used = 0;
     FPrimitiveRenderer::setRenderer(nullptr);
+}
+
+TEST_F(EffectManagerTest, TheBillboardUndoesTheEffectCamerasViewRotation) {
+    m_manager->updateBillboardMatrix();
+    EXPECT_EQ(m_manager->getBillboardMatrix().getCol(0).getX(), 1.0f) << "no camera, nothing";
+    Zizuz::PCamera camera;
+    const Zizuz::Math::Matrix4 view(Zizuz::Math::Matrix3::rotationY(0.5f), Zizuz::Math::Vector3(4.0f, 5.0f, 6.0f));
+    camera.m_viewMatrix = Zizuz::PMatrix4x3(view);
+    m_manager->setEffectCamera(&camera, true);
+    EXPECT_EQ(m_manager->getEffectCamera(), &camera);
+    EXPECT_TRUE(m_manager->isCulling());
+    m_manager->updateBillboardMatrix();
+    const Zizuz::Math::Matrix4& billboard = m_manager->getBillboardMatrix();
+    const Zizuz::Math::Matrix4 expected = Zizuz::Math::Matrix4::rotationY(-0.5f);
+    for (std::uint32_t c = 0; c < 4; ++c) {
+        for (std::uint32_t r = 0; r < 4; ++r) {
+            EXPECT_NEAR(billboard.getCol(static_cast<int>(c))[static_cast<int>(r)], expected.getCol(static_cast<int>(c))[static_cast<int>(r)], 1e-6f) << c << "," << r;
+        }
+    }
+    m_manager->setEffectCamera(nullptr, false);
+    EXPECT_FALSE(m_manager->isCulling());
+}
+
+TEST_F(EffectManagerTest, InstanceBatchesHoldOneBlockOfFourStreamsInThreeCopies) {
+    for (std::uint32_t n : {0u, 99u}) {
+        EffectInstanceBatch& batch = m_manager->getInstanceBatch(n);
+        ASSERT_EQ(batch.segment.m_vertexData.count(), 1u);
+        Zizuz::PGeometry::PDataBlockD3D11& block = *batch.dataBlock();
+        EXPECT_EQ(block.m_stride, 64u);
+        EXPECT_EQ(block.m_elementCount, 512u);
+        EXPECT_EQ(block.m_dataSize, 512u * 64u);
+        EXPECT_EQ(block.m_buffers.count(), 3u);
+        ASSERT_EQ(block.m_streams.count(), 4u);
+        const char* names[] = {"InstanceTransform0", "InstanceTransform1", "InstanceTransform2", "InstanceColor"};
+        for (std::uint32_t s = 0; s < 4; ++s) {
+            EXPECT_EQ(block.m_streams[s].m_offset, s * 16);
+            ASSERT_NE(block.m_streams[s].m_renderDataType, nullptr);
+            EXPECT_EQ(block.m_streams[s].m_renderDataType, Zizuz::PGeometry::findRenderDataType(names[s])) << names[s];
+        }
+        EXPECT_EQ(batch.members.count(), 512u);
+    }
+    // Set up again for another size: the same block, resized.
+    m_manager->createInstanceBatches(16);
+    EXPECT_EQ(m_manager->getInstanceBatch(5).dataBlock()->m_dataSize, 16u * 64u);
+    EXPECT_EQ(m_manager->getInstanceBatch(5).dataBlock()->m_buffers.count(), 3u);
 }
 
 TEST(EffectManagerTables, PixelsMapIntoTheTwoDimensionalEffectSpace) {
@@ -307,6 +357,20 @@ TEST(EffectDrawChoices, MultiTextureTechniques) {
         }
     }
     EXPECT_EQ(EffectDrawChoice::techniqueNumber("NoSuchTechnique"), -1);
+
+    ZizuzTest::RecordingSink sink;
+    KX3EffectData effect;
+    std::strcpy(effect.name, "fx.eff");
+    EffectNode node;
+    std::strcpy(node.name, "ring");
+    node.id = 12;
+    ASSERT_EQ(node.textureLayers.pushBack(layerOf("BASE", 2)), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(node.textureLayers.pushBack(layerOf("SECOND", 6)), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(node.textureLayers.pushBack(layerOf("THIRD", 1)), Zizuz::ZE_RESULT_NO_ERROR);
+    const EffectTechniqueChoice choice = EffectDrawChoice::multiTexture(node, true);
+    ASSERT_FALSE(choice.supported);
+    EffectDrawChoice::reportUnsupported(&effect, node, 2, choice);
+    EXPECT_TRUE(sink.contains(1, "fx.eff (ring)(id:12): マルチテクスチャ合成方法の組み合わせが対応していません。(2,6,1)\n"));
 }
 
 }  // namespace
