@@ -138,6 +138,8 @@ public:
 
     // ---- Meshes and models ----
     void registerMeshes(KX3EffectData& effect);
+    // Gives back the effect's mesh entries and models (its last release).
+    void releaseMeshesAndModels(KX3EffectData& effect);
     void acquireModels(KX3EffectData& effect);
     EffectMeshEntry* getMeshEntry(std::uint32_t n) const { return n < kMeshEntryCount ? m_meshEntries[n] : nullptr; }
     EffectModelEntry* getModelEntry(std::uint32_t n) const {
@@ -208,8 +210,6 @@ private:
     std::int32_t freeLoadedSlot() const;
     void installEffect(KX3EffectData** slot, KX3EffectData* effect, std::int32_t tableSlot, const char* effectName);
     void loadSubEffects(KX3EffectData& effect);
-    void freeEffect(KX3EffectData* effect);
-    void releaseMeshesAndModels(KX3EffectData& effect);
     bool isBeingLoaded(const char* effectName) const;
     void destroyPools();
 
