@@ -120,6 +120,25 @@ public:
     // The 72 system effects registered by id with the effect manager.
     int loadSystemEffects();
 
+    // ---- Effect slots: system ids 0 to 31, map ids 64 to 183 ----
+    // A character's slots (ids 32 to 63) come with the characters: with a
+    // character, or for those ids, nothing loads and the answer is 0. A map
+    // slot already holding the name (in any case) answers 1; otherwise the
+    // effect loads into the slot with its resources and the answer is
+    // whether it loaded.
+    static constexpr std::uint32_t kSystemEffectSlotCount = 32;
+    static constexpr std::uint32_t kMapEffectSlotCount = 120;
+    static constexpr std::int32_t kMapEffectSlotBase = 64;
+    int loadEffectSlot(CharWork* character, std::int32_t id, const char* name, std::int32_t option,
+                       const void* owner);
+    void releaseEffectSlot(CharWork* character, std::int32_t id);
+    // One map slot (0 to 119), or every one for 120 and above.
+    void releaseMapEffectSlots(std::uint32_t index);
+    // The system slots, then every effect registered by id.
+    void releaseSystemEffectSlots();
+    // The effect of a system or map slot id, or null.
+    KX3EffectData* getEffectSlot(std::int32_t id) const;
+
     // The current scene as the field map, or null.
     FieldScene* getFieldMap() const;
     KX3EffectMgr& getEffectMgr() { return m_effectMgr; }
@@ -1383,6 +1402,8 @@ private:
     GameDataTables m_tables;
     SaveIcon m_saveIcons[kSaveIconCount];
     KX3EffectMgr m_effectMgr;
+    KX3EffectData* m_systemEffectSlots[kSystemEffectSlotCount] = {};
+    KX3EffectData* m_mapEffectSlots[kMapEffectSlotCount] = {};
     AppObjectWorld m_objectWorld{*this};
     NowLoadingRenderer m_nowLoading;
     std::int16_t m_autoLoadSlot = -1;

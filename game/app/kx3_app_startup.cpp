@@ -156,7 +156,7 @@ int KX3App::setupGameData() {
     std::memset(m_works, 0, sizeof m_works);
 
     m_effectMgr.setLanguage(language);
-    m_effectMgr.create(getSystemTexture(0));
+    (void)m_effectMgr.create(getSystemTexture(0));
     m_effectMgr.setAssetLoader(m_assetLoader);
 
     m_tables.create();
@@ -222,7 +222,7 @@ int KX3App::loadSystemEffects() {
     frameworkLog(2, ">> loadSystemEffects ----- start\n");
     for (const SystemEffect& effect : kSystemEffects) {
         if (std::strlen(effect.name) > 3) {
-            (void)m_effectMgr.loadEffectFileWidtId(effect.id, effect.name, 1, 0);
+            (void)m_effectMgr.loadEffectFileWidtId(static_cast<std::uint32_t>(effect.id), effect.name);
         }
     }
     frameworkLog(2, "<< loadSystemEffects ----- end\n");
@@ -252,7 +252,9 @@ Zizuz::PResult KX3App::exitApplication() {
     getSimpleParticleRenderer().release();
 
     m_missionTracker.reset();
-    m_effectMgr.release();
+    releaseMapEffectSlots(kMapEffectSlotCount);
+    releaseSystemEffectSlots();
+    m_effectMgr.destroy();
     m_fontMgr.terminate(true);
     terminateSpriteRenderer();
     m_instanceDrawMeshMgr.terminate();

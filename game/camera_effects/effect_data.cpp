@@ -69,3 +69,12 @@ std::int32_t KX3EffectData::findNodeIndexById(std::uint32_t nodeId) const {
     }
     return -1;
 }
+
+std::int32_t KX3EffectData::findNodeIndexByPointer(const EffectNode* node) const {
+    for (std::uint32_t n = 0; n < nodes.count(); ++n) {
+        if (node != nullptr && nodes[n] == node) {
+            return static_cast<std::int32_t>(n);
+        }
+    }
+    return -1;
+}

@@ -188,6 +188,8 @@ public:
     // The first node of that name (byte for byte) or id; -1 when none.
     std::int32_t findNodeIndexByName(const char* nodeName) const;
     std::int32_t findNodeIndexById(std::uint32_t nodeId) const;
+    // The node's place in the node table; -1 when it is not this effect's.
+    std::int32_t findNodeIndexByPointer(const EffectNode* node) const;
     // Deletes every node and empties the node array.
     void destroyNodes();
 

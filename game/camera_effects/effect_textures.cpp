@@ -33,6 +33,11 @@ std::int32_t KX3EffectMgr::findTextureIndex(const char* name) const {
     return -1;
 }
 
+Zizuz::PRendering::PTexture2D* KX3EffectMgr::findTexture(const char* name) const {
+    const std::int32_t index = findTextureIndex(name);
+    return index >= 0 ? m_textures[index].texture : nullptr;
+}
+
 std::int32_t KX3EffectMgr::loadTexture(const char* name, const char* effectPath) {
     if (name == nullptr || isSpecialTextureName(name)) {
         return -1;

@@ -2,73 +2,318 @@
 
 #include <cstring>
 
-#include "framework/core/file.h"
+#include "framework/animation/matrix_helpers.h"
+#include "framework/app/primitive_renderer.h"
 #include "framework/core/text_helpers.h"
+#include "engine/rendering/camera.h"
+#include "engine/rendering/renderer/renderer_base.h"
+#include "engine/rendering/scene_render_pass_type.h"
+#include "game/camera_effects/effect_mesh_entry.h"
+#include "game/camera_effects/kx3_effect_object.h"
+#include "game/draw/custom_sprite.h"
+#include "game/draw/sprite_renderer.h"
 
-void KX3EffectMgr::create(Zizuz::PRendering::PTexture2D* defaultTexture) {
-    m_defaultTexture = defaultTexture;
+const EffectDrawListInfo kEffectDrawLists[kEffectDrawListCount] = {
+    {"normal", 1600}, {"back", 400},     {"front1", 200}, {"front2", 300},    {"glow", 400},
+    {"mapalpha", 1600}, {"stealth", 400}, {"front3", 200}, {"prechr", 1600},  {"blur", 200},
+    {"after map", 10}, {"soft", 1600},    {"decal", 300},  {"sys_blur", 200}, {"rendernow", 1600},
+};
+
+namespace {
+
+constexpr std::uint32_t kFillSolid = 2;
+
+EffectTextureLayer defaultTextureLayer() {
+    EffectTextureLayer layer = {};
+    layer.uvRect[2] = 1.0f;
+    layer.uvRect[3] = 1.0f;
+    layer.mode = 2;
+    return layer;
+}
+
+}  // namespace
+
+KX3EffectMgr::KX3EffectMgr() : m_defaultLayer(defaultTextureLayer()) {}
+
+KX3EffectMgr::~KX3EffectMgr() {
+    // The application's loader may be gone by now; what it loaded goes with it.
+    m_assetLoader = nullptr;
+    destroy();
+    m_ids.reset();
+}
+
+void KX3EffectMgr::setRuntimeImage(RuntimeImageKind kind, const EffectRuntimeImage* image) {
+    if (kind < kRuntimeImageCount) {
+        m_images[kind] = image;
+    }
+}
+
+const EffectRuntimeImage* KX3EffectMgr::getRuntimeImage(RuntimeImageKind kind) const {
+    return kind < kRuntimeImageCount ? m_images[kind] : nullptr;
+}
+
+Zizuz::PResult KX3EffectMgr::create(Zizuz::PRendering::PTexture2D* defaultTexture) {
+    if (m_created) {
+        destroy();
+    }
+    m_groundCollision = 1;
+    (void)m_loadThread.start(*this);
+    (void)CustomMesh::CreateMesh_Cylinder2(&m_cylinderMesh, &m_cylinderInstance, nullptr, false, 64, 4, 0.0f, 1.0f,
+                                           0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.1f, false, 1);
+    m_defaultLayer = defaultTextureLayer();
+    if (defaultTexture != nullptr) {
+        m_defaultTexture = defaultTexture;
+    }
+    std::memset(m_loaded, 0, sizeof m_loaded);
+    for (EffectPlayWork& work : m_playWorks) {
+        work.reset();
+    }
+    for (EffectNodeWork& work : m_nodeWorks) {
+        work.reset();
+    }
+    for (TextureEntry& entry : m_textures) {
+        entry = TextureEntry();
+    }
+    createDrawLists();
+    bool entriesMade = true;
+    for (EffectMeshEntry*& entry : m_meshEntries) {
+        entry = new EffectMeshEntry();
+        entriesMade = entriesMade && entry != nullptr;
+    }
+    for (EffectModelEntry*& entry : m_modelEntries) {
+        entry = new EffectModelEntry();
+        entriesMade = entriesMade && entry != nullptr;
+    }
     m_created = true;
+    if (!entriesMade) {
+        // Registration and the model lookup need every entry.
+        frameworkLog(1, "KX3EffectMgr::create: the mesh and model entries could not be allocated\n");
+        destroy();
+        return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+    }
+    createInstanceBatches(kInstanceBatchElements);
+    m_drawEnabled = 1;
+    m_objectList = nullptr;
+    if (m_mutex.create("KX3EffectMgr") != Zizuz::ZE_RESULT_NO_ERROR) {
+        frameworkLog(2, "KX3EffectMgr::create mutex is failed\n");
+    }
+    return Zizuz::ZE_RESULT_NO_ERROR;
 }
 
-void KX3EffectMgr::release() {
-    m_count = 0;
+void KX3EffectMgr::destroy() {
+    m_loadThread.stop();
+    if (m_mutex.m_handle != nullptr) {
+        (void)m_mutex.destroy();
+    }
+    destroySpriteMesh(m_cylinderMesh, m_cylinderInstance);
+    m_cylinderMesh = nullptr;
+    m_cylinderInstance = nullptr;
+    for (KX3EffectData*& effect : m_loaded) {
+        if (effect != nullptr) {
+            releaseEffectData(*effect);
+            delete effect;
+            effect = nullptr;
+        }
+    }
+    for (EffectIdEntry& row : m_ids) {
+        row.data = nullptr;
+    }
+    m_ids.reset();
+    destroyPools();
+    m_objectList = nullptr;
     m_created = false;
-    m_defaultTexture = nullptr;
 }
 
-void KX3EffectMgr::setRootFolder(const char* folder) {
-    snprintf_s(m_rootFolder, sizeof m_rootFolder, "%s", folder != nullptr ? folder : "");
+void KX3EffectMgr::destroyPools() {
+    for (EffectInstanceBatch& batch : m_batches) {
+        batch.segment.m_vertexData.reset();
+        batch.memberCount = 0;
+    }
+    m_batchesUsed = 0;
+    m_batchedInstances = 0;
+    for (EffectDrawList& list : m_drawLists) {
+        list.items.reset();
+        list.used = 0;
+    }
+    for (EffectMeshEntry*& entry : m_meshEntries) {
+        delete entry;
+        entry = nullptr;
+    }
+    for (EffectModelEntry*& entry : m_modelEntries) {
+        delete entry;
+        entry = nullptr;
+    }
+    for (EffectNodeWork& work : m_nodeWorks) {
+        work.reset();
+    }
+    for (EffectPlayWork& work : m_playWorks) {
+        work.reset();
+    }
 }
 
-bool KX3EffectMgr::loadEffectFileWidtId(std::int32_t id, const char* name, std::int32_t, std::int32_t) {
-    if (id == 0) {
-        frameworkLog(1, "KX3EffectMgr::loadEffectFileWidtId: id 0 cannot be registered (%s)\n", name);
-        return false;
+void KX3EffectMgr::createDrawLists() {
+    for (std::uint32_t n = 0; n < kEffectDrawListCount; ++n) {
+        EffectDrawList& list = m_drawLists[n];
+        list.index = static_cast<std::int32_t>(n);
+        snprintf_s(list.name, sizeof list.name, "%.15s", kEffectDrawLists[n].name);
+        list.items.reset();
+        if (list.items.resize(kEffectDrawLists[n].capacity) == Zizuz::ZE_RESULT_NO_ERROR) {
+            for (EffectNodeWork*& item : list.items) {
+                item = nullptr;
+            }
+        }
     }
-    if (findEffectById(id) != nullptr) {
-        frameworkLog(1, "KX3EffectMgr::loadEffectFileWidtId: id %d is already registered (%s)\n", static_cast<int>(id),
-                     name);
-        return false;
+    for (const EffectDrawList& list : m_drawLists) {
+        if (list.capacity() == 0) {
+            frameworkLog(6, "EffectMgr:: Draw list count is zero\n");
+        }
     }
-    if (m_count >= kEffectDataCapacity) {
-        frameworkLog(1, "KX3EffectMgr::loadEffectFileWidtId: no free effect slot for %s\n", name);
-        return false;
-    }
-    const char* folder = m_language == 1 ? "effects_tc" : m_language == 2 ? "effects_ko" : "effects";
-    EffectData& data = m_effects[m_count];
-    snprintf_s(data.path, sizeof data.path, "%s%s/%s", m_rootFolder, folder, name != nullptr ? name : "");
-    FFile file;
-    if (name == nullptr || !file.open(data.path, 0)) {
-        frameworkLog(1, "KX3EffectMgr::loadEffectFileWidtId: cannot open %s\n", data.path);
-        data = EffectData();
-        return false;
-    }
-    data.fileSize = file.m_size;
-    file.close();
-    data.id = id;
-    ++m_count;
-    return true;
 }
 
-const KX3EffectMgr::EffectData* KX3EffectMgr::findEffectById(std::int32_t id) const {
-    for (std::uint32_t n = 0; n < m_count; ++n) {
-        if (m_effects[n].id == id) {
-            return &m_effects[n];
+void KX3EffectMgr::drawList(std::uint32_t index) {
+    if (index >= kEffectDrawListCount || m_drawEnabled == 0 || m_drawLists[index].used == 0) {
+        return;
+    }
+    beginDrawList(index);
+    // The node draw of each entry comes with the playing effects; the list
+    // brackets them with its render states.
+    endDrawList();
+}
+
+void KX3EffectMgr::beginDrawList(std::uint32_t index) {
+    m_glowPass = index == 4 ? 1 : 0;
+    setSpriteAlphaThreshold(0.004f);
+    Zizuz::PRendering::PRendererBase* renderer = FPrimitiveRenderer::getRenderer();
+    if (renderer == nullptr) {
+        return;
+    }
+    renderer->m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType("Transparent");
+    (void)renderer->setPolygonMode(kFillSolid);
+    (void)renderer->setAlphaTest(true, 6, 0.01f);
+}
+
+void KX3EffectMgr::endDrawList() {
+    m_glowPass = 0;
+    setSpriteAlphaThreshold(0.0f);
+    setSpriteSampler(0);
+    Zizuz::PRendering::PRendererBase* renderer = FPrimitiveRenderer::getRenderer();
+    if (renderer == nullptr) {
+        return;
+    }
+    (void)renderer->setPolygonMode(kFillSolid);
+    (void)renderer->setCullMode(1);
+    (void)renderer->setBlendOperation(0, 0);
+    (void)renderer->setBlendMode(true, 6, 7);
+    (void)renderer->setAlphaTest(true, 7, 0.0f);
+}
+
+void KX3EffectMgr::setEffectCamera(Zizuz::PCamera* camera, bool culling) {
+    m_effectCamera = camera;
+    m_culling = culling ? 1 : 0;
+}
+
+void KX3EffectMgr::updateBillboardMatrix() {
+    if (m_effectCamera == nullptr) {
+        return;
+    }
+    const Zizuz::Math::Matrix4 view = m_effectCamera->m_viewMatrix.toMatrix4();
+    // Billboards face the camera: the view's rotation undone.
+    const Zizuz::Math::Matrix4 rotation(view.getUpper3x3(), Zizuz::Math::Vector3::zero());
+    Zizuz::Math::Matrix4 billboard;
+    inverseWithUnitW(billboard, rotation);
+    // No translation, and a last row of (0, 0, 0, 1).
+    m_billboard = Zizuz::Math::Matrix4(Zizuz::Math::Vector4(billboard.getCol(0).getXYZ(), 0.0f),
+                                       Zizuz::Math::Vector4(billboard.getCol(1).getXYZ(), 0.0f),
+                                       Zizuz::Math::Vector4(billboard.getCol(2).getXYZ(), 0.0f),
+                                       Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f));
+    if (m_effectCamera->getLocalToWorldMatrix() != nullptr) {
+        m_cameraPosition = m_effectCamera->getWorldMatrix().getTranslation();
+    }
+}
+
+Zizuz::Math::Vector3 KX3EffectMgr::pixelToScreen(float x, float y) {
+    return Zizuz::Math::Vector3((2.0f * x / 1920.0f - 1.0f) * 1.7777778f, -(2.0f * y / 1080.0f - 1.0f), 0.0f);
+}
+
+EffectPlayWork* KX3EffectMgr::allocPlayWork() {
+    for (EffectPlayWork& work : m_playWorks) {
+        if (!work.isBusy() && (work.state & EffectPlayWork::kStateFinished) == 0) {
+            work.reset();
+            return &work;
         }
     }
     return nullptr;
 }
 
-void KX3EffectMgr::releaseEffectById(std::int32_t id) {
-    for (std::uint32_t n = 0; n < m_count; ++n) {
-        if (m_effects[n].id == id) {
-            m_effects[n] = m_effects[m_count - 1];
-            m_effects[--m_count] = EffectData();
-            return;
+EffectPlayWork* KX3EffectMgr::findEffectByNodeTag(std::uint16_t tag) {
+    for (EffectPlayWork& work : m_playWorks) {
+        if (!work.isBusy()) {
+            continue;
+        }
+        for (const EffectNodeWork* node = work.nodes; node != nullptr; node = node->next) {
+            if (node->node == nullptr) {
+                continue;
+            }
+            const std::uint16_t own = node->node->extentBlock != nullptr ? node->node->extentBlock->tag : 0;
+            if (own == tag) {
+                return &work;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void KX3EffectMgr::stopEffectsOf(const KX3EffectData* effect) {
+    for (EffectPlayWork& work : m_playWorks) {
+        if (work.effect == effect && work.state != 0) {
+            for (EffectNodeWork* node = work.nodes; node != nullptr; node = node->next) {
+                node->detachModel(*this);
+            }
+            work.reset();
         }
     }
 }
 
 void KX3EffectMgr::stopEffectsOfOwner(const void*) {}
 
-void KX3EffectMgr::stopEffect(void*) {}
+void KX3EffectMgr::stopEffect(void* playWork) {
+    for (EffectPlayWork& work : m_playWorks) {
+        if (&work == playWork) {
+            for (EffectNodeWork* node = work.nodes; node != nullptr; node = node->next) {
+                node->detachModel(*this);
+            }
+            work.reset();
+        }
+    }
+}
+
+void EffectPlayWork::reset() {
+    effect = nullptr;
+    state = 0;
+    nodes = nullptr;
+    std::memset(children, 0, sizeof children);
+}
+
+bool EffectPlayWork::isBusy() const {
+    if (effect != nullptr && (state & kStatePlaying) != 0) {
+        return true;
+    }
+    for (const EffectPlayWork* child : children) {
+        if (child != nullptr && child->isBusy()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+EffectNodeWork* EffectPlayWork::findNodeByIndex(std::int32_t index) const {
+    if (effect == nullptr) {
+        return nullptr;
+    }
+    for (EffectNodeWork* node = nodes; node != nullptr; node = node->next) {
+        if (node->node != nullptr && effect->findNodeIndexByPointer(node->node) == index) {
+            return node;
+        }
+    }
+    return nullptr;
+}

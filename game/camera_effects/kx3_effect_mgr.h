@@ -1,73 +1,129 @@
-// The effect manager as start-up and the system effects list use it: its
-// creation with the default texture and the asset loader, and effect files
-// registered by id (an id-registered effect is what the game plays by
-// number). Playing, the play works and the loading thread come with the
-// camera and effects subsystem.
+// The game's effect manager: every effect resource in fixed pools (loaded
+// effect files shared by reference count, effects registered under ids,
+// textures, procedural meshes, model objects, play and node works, draw
+// lists) and the loading thread "EffectLoading" that reads effect files for
+// asynchronous requests. Held by value in the application object.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/core/array.h"
 #include "engine/core/memory_base.h"
+#include "engine/core/result.h"
+#include "engine/core/system_mutex.h"
+#include "engine/core/vector_math.h"
+#include "game/camera_effects/effect_data.h"
+#include "game/camera_effects/effect_async_load.h"
+#include "game/camera_effects/effect_draw_list.h"
+#include "game/camera_effects/effect_instance_batch.h"
+#include "game/camera_effects/effect_node_work.h"
+#include "game/camera_effects/effect_play_work.h"
 
 class FAssetLoader;
-class KX3EffectData;
+class KX3EffectObject;
+struct EffectMeshEntry;
+struct EffectModelEntry;
 
 namespace Zizuz {
-namespace PRendering {
-class PTexture2D;
+class PCamera;
+namespace PGeometry {
+class PMesh;
 }
+namespace PRendering {
+class PMeshInstance;
+class PTexture2D;
+}  // namespace PRendering
 }  // namespace Zizuz
+
+// An image the game makes at run time ("CAPTURE", "SCREEN", "STEALTH"):
+// effect layers bind its texture while it is usable.
+struct EffectRuntimeImage {
+    Zizuz::PRendering::PTexture2D* texture = nullptr;
+    std::uint8_t notUsable = 0;
+};
 
 class KX3EffectMgr : public Zizuz::PMemoryBase {
 public:
-    static constexpr std::uint32_t kEffectDataCapacity = 100;
-
-    struct EffectData {
-        std::int32_t id = 0;
-        std::uint32_t fileSize = 0;
-        char path[260] = {};
-    };
-
-    KX3EffectMgr() = default;
-    KX3EffectMgr(const KX3EffectMgr&) = delete;
-    KX3EffectMgr& operator=(const KX3EffectMgr&) = delete;
-
-    void create(Zizuz::PRendering::PTexture2D* defaultTexture);
-    void setAssetLoader(FAssetLoader* loader) { m_assetLoader = loader; }
-    // Frees every effect's data; the manager can be created again.
-    void release();
-    bool isCreated() const { return m_created; }
-    // "%seffects/%s" ("effects_tc", "effects_ko" for languages 1 and 2).
-    void setLanguage(std::int32_t language) { m_language = language; }
-    void setRootFolder(const char* folder);
-
-    // Opens the effect file and registers it under the id. Id 0, an id
-    // already registered, a file that cannot be opened and a full table are
-    // refused with a log line; true when registered.
-    bool loadEffectFileWidtId(std::int32_t id, const char* name, std::int32_t option, std::int32_t flags);
-    const EffectData* findEffectById(std::int32_t id) const;
-    void releaseEffectById(std::int32_t id);
-    std::uint32_t getEffectCount() const { return m_count; }
-    const EffectData& getEffect(std::uint32_t n) const { return m_effects[n]; }
-    // Stopping the play works of an owner (a node-info record, an object)
-    // and one play work; nothing plays until playing comes, so nothing is
-    // running to stop.
-    void stopEffectsOfOwner(const void* owner);
-    void stopEffect(void* playWork);
-    Zizuz::PRendering::PTexture2D* getDefaultTexture() const { return m_defaultTexture; }
-    FAssetLoader* getAssetLoader() const { return m_assetLoader; }
-
-    // Reads one effect file through a shared temporary buffer; with
-    // loadTextures its textures are registered in the texture table.
-    bool loadEffectData(KX3EffectData& data, const char* path, bool loadTextures);
-
-    // Effect textures by name with use counts.
+    static constexpr std::uint32_t kMeshEntryCount = 360;
+    static constexpr std::uint32_t kModelEntryCount = 128;
     static constexpr std::uint32_t kTextureCapacity = 256;
+    static constexpr std::uint32_t kLoadedFileCount = 320;
+    static constexpr std::uint32_t kPlayWorkCount = 320;
+    static constexpr std::uint32_t kNodeWorkCount = 2000;
+    static constexpr std::uint32_t kInstanceBatchCount = 100;
+    static constexpr std::uint32_t kInstanceBatchElements = 512;
+    static constexpr std::uint32_t kEffectNameLength = 31;
+    static constexpr std::uint32_t kMessageSize = 1024;
+
     struct TextureEntry {
         char name[16] = {};
         Zizuz::PRendering::PTexture2D* texture = nullptr;
         std::uint32_t useCount = 0;
     };
+
+    // One effect registered under an id; the row holds its own reference.
+    struct EffectIdEntry {
+        std::uint32_t id = 0;
+        char name[32] = {};
+        std::uint8_t reserved[4] = {};
+        KX3EffectData* data = nullptr;
+    };
+
+    enum RuntimeImageKind : std::uint32_t { kCaptureImage, kScreenCopyImage, kStealthImage, kRuntimeImageCount };
+
+    KX3EffectMgr();
+    ~KX3EffectMgr();
+    KX3EffectMgr(const KX3EffectMgr&) = delete;
+    KX3EffectMgr& operator=(const KX3EffectMgr&) = delete;
+
+    // ---- Creation and teardown ----
+    // Starts the loading thread and allocates the pools; 13 when a mesh or
+    // model entry cannot be had (nothing is kept then). A null texture keeps
+    // the previous default texture.
+    Zizuz::PResult create(Zizuz::PRendering::PTexture2D* defaultTexture);
+    // Stops the thread first, then frees every loaded effect whatever its
+    // count (no play work is stopped) and every pool buffer.
+    void destroy();
+    bool isCreated() const { return m_created; }
+    void setAssetLoader(FAssetLoader* loader) { m_assetLoader = loader; }
+    FAssetLoader* getAssetLoader() const { return m_assetLoader; }
+    // "%seffects/%s" ("effects_tc", "effects_ko" for languages 1 and 2).
+    void setLanguage(std::int32_t language) { m_language = language; }
+    void setRootFolder(const char* folder);
+    Zizuz::PRendering::PTexture2D* getDefaultTexture() const { return m_defaultTexture; }
+    const EffectTextureLayer& getDefaultTextureLayer() const { return m_defaultLayer; }
+    Zizuz::PRendering::PMeshInstance* getSharedCylinder() const { return m_cylinderInstance; }
+    void setRuntimeImage(RuntimeImageKind kind, const EffectRuntimeImage* image);
+    const EffectRuntimeImage* getRuntimeImage(RuntimeImageKind kind) const;
+
+    // ---- Loading and release ----
+    // The slot receives the effect and the owner one reference; an effect
+    // already in the slot is released first. With loadResources its
+    // textures and models are loaded too.
+    bool loadEffectFile(KX3EffectData** slot, const char* name, bool loadResources);
+    bool loadEffectFileWidtId(std::uint32_t id, const char* name);
+    KX3EffectData* findEffectById(std::uint32_t id) const;
+    // Drops one reference; the last frees the effect's sub-effects, meshes,
+    // models and textures (stopping its play works first when asked).
+    void releaseEffectFile(KX3EffectData* effect, bool stopPlaying);
+    // Id 0 releases every row.
+    void releaseEffectById(std::uint32_t id);
+    // The effect's own release: its textures and nodes; the count becomes 0.
+    void releaseEffectData(KX3EffectData& effect);
+    // Reads one effect file through a shared temporary buffer; with
+    // loadTextures its textures are registered in the texture table.
+    bool loadEffectData(KX3EffectData& data, const char* path, bool loadTextures);
+    // The name the effect is known by: the file-name part of the path.
+    static const char* effectNameOf(const char* path);
+    // The path of an effect name under the language's folder.
+    void makeEffectPath(char* path, std::uint32_t capacity, const char* name) const;
+    KX3EffectData* getLoadedEffect(std::uint32_t n) const { return n < kLoadedFileCount ? m_loaded[n] : nullptr; }
+    KX3EffectData* findLoadedEffect(const char* effectName) const;
+    std::uint32_t getIdCount() const { return m_ids.count(); }
+    const EffectIdEntry& getIdEntry(std::uint32_t n) const { return m_ids[n]; }
+    bool isLoadStarted() const { return m_loadStarted; }
+
+    // ---- Textures ----
     // The images the game provides at run time, in any case.
     static bool isSpecialTextureName(const char* name);
     // The entry's index, or -1 for a special name or a full table; a texture
@@ -77,16 +133,125 @@ public:
     void releaseTexture(const char* name);
     const TextureEntry& getTextureEntry(std::uint32_t index) const { return m_textures[index]; }
     std::int32_t findTextureIndex(const char* name) const;
+    Zizuz::PRendering::PTexture2D* findTexture(const char* name) const;
     void setLoadStarted(bool started) { m_loadStarted = started; }
 
+    // ---- Meshes and models ----
+    void registerMeshes(KX3EffectData& effect);
+    // Gives back the effect's mesh entries and models (its last release).
+    void releaseMeshesAndModels(KX3EffectData& effect);
+    void acquireModels(KX3EffectData& effect);
+    EffectMeshEntry* getMeshEntry(std::uint32_t n) const { return n < kMeshEntryCount ? m_meshEntries[n] : nullptr; }
+    EffectModelEntry* getModelEntry(std::uint32_t n) const {
+        return n < kModelEntryCount ? m_modelEntries[n] : nullptr;
+    }
+    EffectModelEntry* findModelEntry(const char* modelName) const;
+    void createInstanceBatches(std::uint32_t elements);
+    EffectInstanceBatch& getInstanceBatch(std::uint32_t n) { return m_batches[n]; }
+    // The objects in use by node instances, in the order they were taken.
+    KX3EffectObject* getObjectList() const { return m_objectList; }
+    void listObject(KX3EffectObject* object);
+    void unlistObject(KX3EffectObject* object);
+
+    // ---- Asynchronous loading ----
+    // Null when a request for the slot or the name is queued, or when the
+    // loading thread is not running. The caller owns the request.
+    EffectLoadRequest* requestLoad(KX3EffectData** slot, const char* name);
+    // Unlinks the request from the thread's list; the owner deletes it.
+    void destroyRequest(EffectLoadRequest* request);
+    // One request step, in turn, each frame (the manager update calls it).
+    void updateLoadRequests();
+    EffectASyncLoadThread& getLoadThread() { return m_loadThread; }
+    // The body of "EffectLoading".
+    static std::uint64_t loadingThreadMain(void* thread);
+
+    // ---- Play works (their playing comes with the play operations) ----
+    EffectPlayWork* allocPlayWork();
+    EffectPlayWork& getPlayWork(std::uint32_t n) { return m_playWorks[n]; }
+    EffectNodeWork& getNodeWork(std::uint32_t n) { return m_nodeWorks[n]; }
+    EffectPlayWork* findEffectByNodeTag(std::uint16_t tag);
+    // Stops every play work of the effect at once.
+    void stopEffectsOf(const KX3EffectData* effect);
+    // Stopping the play works of an owner (a node-info record, an object)
+    // and one play work.
+    void stopEffectsOfOwner(const void* owner);
+    void stopEffect(void* playWork);
+
+    // ---- Draw lists and the effect camera ----
+    void createDrawLists();
+    const EffectDrawList& getDrawList(std::uint32_t index) const { return m_drawLists[index]; }
+    EffectDrawList& getDrawList(std::uint32_t index) { return m_drawLists[index]; }
+    void drawList(std::uint32_t index);
+    void beginDrawList(std::uint32_t index);
+    void endDrawList();
+    void setDrawEnabled(bool enabled) { m_drawEnabled = enabled ? 1 : 0; }
+    bool isDrawEnabled() const { return m_drawEnabled != 0; }
+    bool isGlowPass() const { return m_glowPass != 0; }
+    void setEffectCamera(Zizuz::PCamera* camera, bool culling);
+    Zizuz::PCamera* getEffectCamera() const { return m_effectCamera; }
+    bool isCulling() const { return m_culling != 0; }
+    void updateBillboardMatrix();
+    const Zizuz::Math::Matrix4& getBillboardMatrix() const { return m_billboard; }
+    const Zizuz::Math::Vector3& getCameraPosition() const { return m_cameraPosition; }
+    bool isGroundCollisionEnabled() const { return m_groundCollision != 0; }
+    void setGroundCollisionEnabled(bool enabled) { m_groundCollision = enabled ? 1 : 0; }
+
+    // A point of the 1920 x 1080 frame in the 2D effect space.
+    static Zizuz::Math::Vector3 pixelToScreen(float x, float y);
+    // The name of a system effect id for messages, or null.
+    static const char* getEffectIdName(std::uint32_t id);
+
 private:
+    friend class EffectASyncLoadThread;
+    friend class EffectLoadRequest;
+
+    bool loadEffectFileChained(KX3EffectData** slot, const char* name, bool loadResources);
+    // Puts a read effect into a free table slot and the owner's slot.
+    std::int32_t freeLoadedSlot() const;
+    void installEffect(KX3EffectData** slot, KX3EffectData* effect, std::int32_t tableSlot, const char* effectName);
+    void loadSubEffects(KX3EffectData& effect);
+    bool isBeingLoaded(const char* effectName) const;
+    void destroyPools();
+
+    EffectMeshEntry* m_meshEntries[kMeshEntryCount] = {};
+    EffectModelEntry* m_modelEntries[kModelEntryCount] = {};
     TextureEntry m_textures[kTextureCapacity];
+    KX3EffectData* m_loaded[kLoadedFileCount] = {};
+    EffectPlayWork m_playWorks[kPlayWorkCount];
+    EffectNodeWork m_nodeWorks[kNodeWorkCount];
+    FAssetLoader* m_assetLoader = nullptr;
+    // Batches used and the instances in them this frame.
+    std::uint32_t m_batchesUsed = 0;
+    std::uint32_t m_batchedInstances = 0;
+    EffectInstanceBatch m_batches[kInstanceBatchCount];
+    std::uint8_t m_drawEnabled = 1;
     bool m_loadStarted = false;
-    EffectData m_effects[kEffectDataCapacity];
-    std::uint32_t m_count = 0;
+    EffectDrawList m_drawLists[kEffectDrawListCount];
+    KX3EffectObject* m_objectList = nullptr;
+    Zizuz::PArray<EffectIdEntry> m_ids;
+    Zizuz::PSystemMutex m_mutex;
+    EffectASyncLoadThread m_loadThread;
+
+    // The render globals the effect code shares.
+    Zizuz::PGeometry::PMesh* m_cylinderMesh = nullptr;
+    Zizuz::PRendering::PMeshInstance* m_cylinderInstance = nullptr;
+    Zizuz::PRendering::PTexture2D* m_defaultTexture = nullptr;
+    EffectTextureLayer m_defaultLayer = {};
+    Zizuz::PCamera* m_effectCamera = nullptr;
+    std::uint8_t m_culling = 0;
+    std::uint8_t m_glowPass = 0;
+    std::uint8_t m_groundCollision = 0;
+    Zizuz::Math::Vector3 m_cameraPosition = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Matrix4 m_billboard = Zizuz::Math::Matrix4::identity();
+    const EffectRuntimeImage* m_images[kRuntimeImageCount] = {};
+
+    // The chain of effects whose files are being loaded, outermost first:
+    // a sub-effect naming one of them would hold itself.
+    static constexpr std::uint32_t kLoadChainDepth = 16;
+    const char* m_loadChain[kLoadChainDepth] = {};
+    std::uint32_t m_loadChainDepth = 0;
+
     bool m_created = false;
     std::int32_t m_language = 0;
     char m_rootFolder[260] = "data/";
-    Zizuz::PRendering::PTexture2D* m_defaultTexture = nullptr;
-    FAssetLoader* m_assetLoader = nullptr;
 };

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
@@ -28,6 +30,7 @@
 #include "game/app/save/save_image.h"
 #include "tests/game/app/system_data.h"
 #include "tools/demo/demo_pictures.h"
+#include "tools/eff/eff_writer.h"
 #include "tools/pkg/pkg_writer.h"
 
 namespace {
@@ -406,73 +409,78 @@ TEST_F(GameStartUp, TheFrameFreesReleasedSpriteMeshesFourFramesLater) {
 
 TEST_F(GameStartUp, TheSystemEffectsRegisterTheirSeventyTwoIdsOnce) {
     ASSERT_TRUE(Platform::setCurrentDirectory(m_root.c_str()));
-    writeFile("data/effects/battle/damage.eff", "eff");
+    ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+    const std::vector<std::uint8_t> sprite = EffTool::writeEffect(EffTool::spriteEffect("I_WHITE"), {});
+    const std::string spriteText(sprite.begin(), sprite.end());
+    writeFile("data/effects/battle/damage.eff", spriteText);
     TestApp app;
-    app.getEffectMgr().create(nullptr);
+    ASSERT_EQ(app.getEffectMgr().create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(app.loadSystemEffects(), 0);
-    EXPECT_EQ(app.getEffectMgr().getEffectCount(), 1u) << "only the file that exists";
+    EXPECT_EQ(app.getEffectMgr().getIdCount(), 1u) << "only the file that exists";
     EXPECT_NE(app.getEffectMgr().findEffectById(1018), nullptr);
     EXPECT_TRUE(m_sink.contains(2, ">> loadSystemEffects ----- start"));
     EXPECT_TRUE(m_sink.contains(2, "<< loadSystemEffects ----- end"));
-    EXPECT_TRUE(m_sink.contains(1, "cannot open data/effects/battle/damage02.eff"));
+    EXPECT_TRUE(m_sink.contains(1, "存在しないエフェクトファイルを読み込もうとしました: data/effects/battle/damage02.eff"));
 
     std::set<std::int32_t> ids;
     for (std::uint32_t n = 0; n < kSystemEffectCount; ++n) {
-        writeFile(std::string("data/effects/") + getSystemEffect(n).name, "eff");
+        writeFile(std::string("data/effects/") + getSystemEffect(n).name, spriteText);
         ids.insert(getSystemEffect(n).id);
     }
     EXPECT_EQ(ids.size(), kSystemEffectCount) << "unique ids";
     EXPECT_EQ(ids.count(0), 0u);
     EXPECT_EQ(app.loadSystemEffects(), 0);
-    ASSERT_EQ(app.getEffectMgr().getEffectCount(), kSystemEffectCount);
+    ASSERT_EQ(app.getEffectMgr().getIdCount(), kSystemEffectCount);
     for (std::int32_t id : ids) {
-        EXPECT_NE(app.getEffectMgr().findEffectById(id), nullptr) << id;
+        EXPECT_NE(app.getEffectMgr().findEffectById(static_cast<std::uint32_t>(id)), nullptr) << id;
     }
     // Ids not in file order.
-    const std::pair<std::int32_t, const char*> placed[] = {{1028, "data/effects/battle/die01.eff"},
-                                                           {1041, "data/effects/system/mk_jumpdwn.eff"},
-                                                           {1088, "data/effects/system/crystalmark.eff"},
-                                                           {2092, "data/effects/battle_sys/vrage_bp00.eff"},
-                                                           {1085, "data/effects/system/route_loop.eff"}};
-    for (const auto& [id, path] : placed) {
+    const std::pair<std::uint32_t, const char*> placed[] = {{1028, "die01.eff"},
+                                                            {1041, "mk_jumpdwn.eff"},
+                                                            {1088, "crystalmark.eff"},
+                                                            {2092, "vrage_bp00.eff"},
+                                                            {1085, "route_loop.eff"}};
+    for (const auto& [id, name] : placed) {
         ASSERT_NE(app.getEffectMgr().findEffectById(id), nullptr);
-        EXPECT_STREQ(app.getEffectMgr().findEffectById(id)->path, path);
+        EXPECT_STREQ(app.getEffectMgr().findEffectById(id)->name, name);
     }
     m_sink.clear();
     EXPECT_EQ(app.loadSystemEffects(), 0);
-    EXPECT_EQ(app.getEffectMgr().getEffectCount(), kSystemEffectCount) << "a second call registers nothing new";
-    EXPECT_TRUE(m_sink.contains(1, "id 1018 is already registered"));
+    EXPECT_EQ(app.getEffectMgr().getIdCount(), kSystemEffectCount) << "a second call registers nothing new";
+    EXPECT_TRUE(m_sink.contains(1, "(id=1018) エフェクトＩＤが damage.eff とかぶっています"));
+    app.getEffectMgr().destroy();
+    terminateSpriteRenderer();
 }
 
-TEST(EffectManager, RefusesIdZeroTakenIdsAndFilesItCannotOpen) {
+TEST(EffectManager, RefusesIdZeroTakenIdsAndFilesItCannotRead) {
     GameAppTest::UserFolder user;
     ZizuzTest::RecordingSink sink;
+    ASSERT_TRUE(allocateSpriteTemporaryBuffers());
     const std::string root = user.folder().path().string() + "/";
     std::filesystem::create_directories(root + "effects_tc/system");
-    PkgTool::writeFileBytes(root + "effects_tc/system/a.eff", PkgTool::Bytes{1, 2, 3});
-    KX3EffectMgr manager;
-    manager.create(nullptr);
-    manager.setRootFolder(root.c_str());
-    manager.setLanguage(1);
-    EXPECT_TRUE(manager.loadEffectFileWidtId(1002, "system/a.eff", 1, 0));
-    ASSERT_NE(manager.findEffectById(1002), nullptr);
-    EXPECT_EQ(manager.findEffectById(1002)->fileSize, 3u);
-    EXPECT_FALSE(manager.loadEffectFileWidtId(0, "system/a.eff", 1, 0));
-    EXPECT_TRUE(sink.contains(1, "id 0 cannot be registered"));
-    EXPECT_FALSE(manager.loadEffectFileWidtId(1002, "system/a.eff", 1, 0));
-    EXPECT_FALSE(manager.loadEffectFileWidtId(1003, "system/missing.eff", 1, 0));
-    EXPECT_TRUE(sink.contains(1, "cannot open " + root + "effects_tc/system/missing.eff"));
-    EXPECT_EQ(manager.getEffectCount(), 1u);
-    manager.releaseEffectById(1002);
-    EXPECT_EQ(manager.findEffectById(1002), nullptr);
-    EXPECT_TRUE(manager.loadEffectFileWidtId(1002, "system/a.eff", 1, 0)) << "free again";
-    for (std::int32_t id = 2000; id < 2000 + static_cast<std::int32_t>(KX3EffectMgr::kEffectDataCapacity) - 1; ++id) {
-        ASSERT_TRUE(manager.loadEffectFileWidtId(id, "system/a.eff", 1, 0)) << id;
-    }
-    EXPECT_FALSE(manager.loadEffectFileWidtId(5000, "system/a.eff", 1, 0)) << "the table is full";
-    manager.release();
-    EXPECT_EQ(manager.getEffectCount(), 0u);
-    EXPECT_FALSE(manager.isCreated());
+    ASSERT_TRUE(EffTool::saveFile(root + "effects_tc/system/a.eff", EffTool::writeEffect(EffTool::sampleEffect(), {})));
+    PkgTool::writeFileBytes(root + "effects_tc/system/bad.eff", PkgTool::Bytes{1, 2, 3});
+    auto manager = std::make_unique<KX3EffectMgr>();
+    ASSERT_EQ(manager->create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    manager->setRootFolder(root.c_str());
+    manager->setLanguage(1);
+    EXPECT_TRUE(manager->loadEffectFileWidtId(1002, "system/a.eff"));
+    ASSERT_NE(manager->findEffectById(1002), nullptr);
+    EXPECT_EQ(manager->findEffectById(1002)->nodes.count(), 3u);
+    EXPECT_FALSE(manager->loadEffectFileWidtId(0, "system/a.eff"));
+    EXPECT_TRUE(sink.contains(1, "(id=0) 0は使えません。"));
+    EXPECT_FALSE(manager->loadEffectFileWidtId(1002, "system/a.eff"));
+    EXPECT_FALSE(manager->loadEffectFileWidtId(1003, "system/missing.eff"));
+    EXPECT_TRUE(sink.contains(1, "存在しないエフェクトファイルを読み込もうとしました: " + root + "effects/system/missing.eff"));
+    EXPECT_FALSE(manager->loadEffectFileWidtId(1004, "system/bad.eff"));
+    EXPECT_EQ(manager->getIdCount(), 1u);
+    manager->releaseEffectById(1002);
+    EXPECT_EQ(manager->findEffectById(1002), nullptr);
+    EXPECT_TRUE(manager->loadEffectFileWidtId(1002, "system/a.eff")) << "free again";
+    manager->destroy();
+    EXPECT_EQ(manager->getIdCount(), 0u);
+    EXPECT_FALSE(manager->isCreated());
+    terminateSpriteRenderer();
 }
 
 }  // namespace

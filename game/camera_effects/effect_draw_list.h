@@ -1,0 +1,27 @@
+// The per-frame lists of node instances to draw, one for each render stage.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/array.h"
+
+class EffectNodeWork;
+
+constexpr std::uint32_t kEffectDrawListCount = 15;
+
+struct EffectDrawList {
+    // The list's place, -1 before the lists are created.
+    std::int32_t index = -1;
+    char name[16] = "---";
+    std::uint32_t used = 0;
+    // The fixed capacity is the array's count.
+    Zizuz::PArray<EffectNodeWork*> items;
+
+    std::uint32_t capacity() const { return items.count(); }
+};
+
+struct EffectDrawListInfo {
+    const char* name;
+    std::uint32_t capacity;
+};
+extern const EffectDrawListInfo kEffectDrawLists[kEffectDrawListCount];

@@ -1,0 +1,71 @@
+// The application's system and map effect slots over a created effect
+// manager and effect files written by tools/eff.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "game/draw/sprite_renderer.h"
+#include "tests/engine/core/recording_sink.h"
+#include "tests/game/app/kx3_app_fixture.h"
+#include "tests/test_folder.h"
+#include "tools/eff/eff_writer.h"
+
+namespace {
+
+TEST(EffectSlots, SystemAndMapSlotsHoldOneReferenceEach) {
+    TestSupport::ScratchRoot root("effect_slots");
+    ZizuzTest::RecordingSink sink;
+    ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+    std::filesystem::create_directories("data/effects/map");
+    ASSERT_TRUE(EffTool::saveFile("data/effects/map/glow.eff", EffTool::writeEffect(EffTool::spriteEffect("I_A"), {})));
+    auto app = std::make_unique<GameAppTest::TestApp>();
+    KX3EffectMgr& effects = app->getEffectMgr();
+    ASSERT_EQ(effects.create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+
+    const std::int32_t refused[] = {32, 40, 63, 184, -1};
+    for (std::int32_t id : refused) {
+        EXPECT_EQ(app->loadEffectSlot(nullptr, id, "map/glow.eff", 0, nullptr), 0) << id;
+        EXPECT_EQ(app->getEffectSlot(id), nullptr) << id;
+    }
+    EXPECT_EQ(effects.getLoadedEffect(0), nullptr) << "nothing loaded for those ids";
+
+    ASSERT_EQ(app->loadEffectSlot(nullptr, 3, "map/glow.eff", 0, nullptr), 1);
+    KX3EffectData* effect = app->getEffectSlot(3);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->refCount, 1u);
+    // A system slot loads again: its own reference is given back first.
+    ASSERT_EQ(app->loadEffectSlot(nullptr, 3, "map/glow.eff", 0, nullptr), 1);
+    EXPECT_EQ(app->getEffectSlot(3)->refCount, 1u);
+    effect = app->getEffectSlot(3);
+
+    ASSERT_EQ(app->loadEffectSlot(nullptr, 70, "map/glow.eff", 0, nullptr), 1);
+    EXPECT_EQ(app->getEffectSlot(70), effect);
+    EXPECT_EQ(effect->refCount, 2u);
+    sink.clear();
+    EXPECT_EQ(app->loadEffectSlot(nullptr, 70, "other/GLOW.EFF", 0, nullptr), 1) << "the same name in any case";
+    EXPECT_EQ(effect->refCount, 2u);
+    EXPECT_FALSE(sink.contains(2, "loadEffectData"));
+    EXPECT_EQ(app->loadEffectSlot(nullptr, 71, "map/none.eff", 0, nullptr), 0);
+    EXPECT_EQ(app->getEffectSlot(71), nullptr);
+
+    app->releaseEffectSlot(nullptr, 70);
+    EXPECT_EQ(app->getEffectSlot(70), nullptr);
+    EXPECT_EQ(effect->refCount, 1u);
+    app->releaseEffectSlot(nullptr, 70);
+    ASSERT_EQ(app->loadEffectSlot(nullptr, 183, "map/glow.eff", 0, nullptr), 1);
+    app->releaseMapEffectSlots(KX3App::kMapEffectSlotCount);
+    EXPECT_EQ(app->getEffectSlot(183), nullptr);
+    ASSERT_TRUE(effects.loadEffectFileWidtId(9, "map/glow.eff"));
+    app->releaseSystemEffectSlots();
+    EXPECT_EQ(app->getEffectSlot(3), nullptr);
+    EXPECT_EQ(effects.findEffectById(9), nullptr) << "the ids go with the system slots";
+    for (std::uint32_t n = 0; n < KX3EffectMgr::kLoadedFileCount; ++n) {
+        EXPECT_EQ(effects.getLoadedEffect(n), nullptr);
+    }
+    effects.destroy();
+    app.reset();
+    terminateSpriteRenderer();
+}
+
+}  // namespace
