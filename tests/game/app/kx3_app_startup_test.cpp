@@ -118,7 +118,7 @@ TEST_F(GameStartUp, LoadsTheSystemPackagesImagesAndShadersInOrder) {
     EXPECT_EQ(app.getSamplerState(1).m_magFilter, 0);
     EXPECT_EQ(app.getSamplerState(1).m_wrapT, 1);
     EXPECT_TRUE(getGenericShader().isInitialized());
-    EXPECT_TRUE(getSimpleParticleRenderer().isInitialized());
+    EXPECT_TRUE(ParticleInstancing::isSharedInitialized());
     EXPECT_TRUE(app.getPostFx().isInitialized());
     EXPECT_TRUE(app.getFxaa().isInitialized());
     EXPECT_EQ(app.getFxaa().getWidth(), 1920u) << "the scene colour's size";
