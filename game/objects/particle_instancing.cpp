@@ -180,6 +180,8 @@ PRendering::PMeshInstance* ParticleInstancing::getSharedMeshInstance() { return 
 
 PRendering::PSamplerState* ParticleInstancing::getSharedSamplerState() { return &shared().sampler; }
 
+PRendering::PMaterial* ParticleInstancing::getSharedMaterial() { return shared().material; }
+
 // ---- The instance ----
 
 ParticleInstancing::~ParticleInstancing() { ParticleInstancing::clear(); }

@@ -90,6 +90,7 @@ public:
     static bool isSharedInitialized();
     static Zizuz::PRendering::PMeshInstance* getSharedMeshInstance();
     static Zizuz::PRendering::PSamplerState* getSharedSamplerState();
+    static Zizuz::PRendering::PMaterial* getSharedMaterial();
 
     // ---- The instance ----
     // Stores them and (re)creates the instance data block.
