@@ -21,6 +21,7 @@
 #include "game/draw/generic_shader.h"
 #include "game/objects/game_context_switches.h"
 #include "game/objects/object_world.h"
+#include "game/objects/position_texture_mesh.h"
 
 namespace {
 
@@ -29,18 +30,12 @@ using Zizuz::Math::Vector3;
 namespace PRendering = Zizuz::PRendering;
 namespace PGeometry = Zizuz::PGeometry;
 
-constexpr std::uint32_t kTriangleStrip = 3;
-constexpr std::uint32_t kQuadStride = 20;
-constexpr std::uint32_t kQuadVertices = 4;
-constexpr std::uint8_t kTwoFloats = 1;
-constexpr std::uint8_t kThreeFloats = 2;
 constexpr std::uint8_t kFourFloats = 3;
 constexpr float kDegreesToRadians = 0.017453292f;
 // (x, y, z, u, v): a strip of two triangles.
-constexpr float kQuad[kQuadVertices][5] = {
+constexpr float kQuad[4][5] = {
     {-0.5f, -0.5f, 0.0f, 0.0f, 0.0f}, {0.5f, -0.5f, 0.0f, 1.0f, 0.0f},
     {-0.5f, 0.5f, 0.0f, 0.0f, 1.0f},  {0.5f, 0.5f, 0.0f, 1.0f, 1.0f}};
-constexpr std::uint16_t kQuadIndices[kQuadVertices] = {0, 1, 2, 3};
 
 // Renderer state codes of the draw.
 constexpr std::uint32_t kCompareGreaterEqual = 6;
@@ -68,40 +63,6 @@ Shared& shared() {
     return state;
 }
 
-bool buildQuad(PGeometry::PMesh& mesh) {
-    if (mesh.m_meshSegments.count() != 1 && mesh.m_meshSegments.resize(1) != Zizuz::ZE_RESULT_NO_ERROR) {
-        return false;
-    }
-    PGeometry::PMeshSegment& segment = mesh.m_meshSegments[0];
-    segment.m_primitiveType = kTriangleStrip;
-    if (segment.m_vertexData.count() != 1) {
-        segment.m_vertexData.reset();
-        if (segment.m_vertexData.resize(1) != Zizuz::ZE_RESULT_NO_ERROR) {
-            return false;
-        }
-    }
-    PGeometry::PDataBlockD3D11& vertices = segment.m_vertexData[0];
-    if (vertices.initialize(kQuadStride, kQuadVertices, 2, nullptr) != Zizuz::ZE_RESULT_NO_ERROR) {
-        return false;
-    }
-    PGeometry::recordBlockSize(vertices, kQuadStride * kQuadVertices);
-    vertices.m_streams[0].m_offset = 0;
-    vertices.m_streams[0].m_type = kThreeFloats;
-    vertices.m_streams[0].m_renderDataType = &PGeometry::g_renderDataTypeVertex;
-    vertices.m_streams[1].m_offset = 12;
-    vertices.m_streams[1].m_type = kTwoFloats;
-    vertices.m_streams[1].m_renderDataType = &PGeometry::g_renderDataTypeST;
-    PGeometry::PIndexDataBlockD3D11& indices = segment.m_indexData;
-    indices.m_minimumIndex = 0;
-    indices.m_maximumIndex = kQuadVertices - 1;
-    indices.m_elementCount = kQuadVertices;
-    indices.m_type = PGeometry::PIndexDataBlockBase::kIndex16;
-    PGeometry::recordBlockSize(indices, kQuadVertices * sizeof(std::uint16_t));
-    PGeometry::writeNextCopy(indices, kQuadIndices, sizeof kQuadIndices);
-    PGeometry::writeNextCopy(vertices, kQuad, sizeof kQuad);
-    return true;
-}
-
 }  // namespace
 
 // ---- Shared state ----
@@ -123,7 +84,7 @@ PResult ParticleInstancing::initializeShared(PRendering::PRendererBase* renderer
     terminateShared();
     s.renderer = renderer;
     s.effect = effect;
-    if (!buildQuad(s.quad)) {
+    if (!buildPositionTextureMesh(s.quad, kQuad, 4)) {
         terminateShared();
         return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
     }

@@ -10,6 +10,7 @@
 
 #include "engine/d3d11/texture_d3d11.h"
 #include "framework/core/math_helpers.h"
+#include "game/objects/object_base.h"
 #include "game/objects/object_world.h"
 #include "game/objects/simple_particles.h"
 #include "tests/engine/core/recording_sink.h"
@@ -25,7 +26,11 @@ public:
         eye = m_eye;
         return true;
     }
+    SimpleParticleManager* getSimpleParticleManager(std::uint32_t which) const override {
+        return which < 2 ? m_managers[which] : nullptr;
+    }
     Vector3 m_eye{0.0f, 0.0f, 10.0f};
+    SimpleParticleManager* m_managers[2] = {};
 };
 
 class SimpleParticles : public ::testing::Test {
@@ -224,6 +229,24 @@ TEST_F(SimpleParticles, EmittersBurstPauseAndEndAsAsked) {
     EXPECT_FLOAT_EQ(emitter->m_position.getX(), 5.0f);
     ASSERT_EQ(m_manager.getElementCount(), 1u);
     EXPECT_FLOAT_EQ(m_manager.getFirstElement()->m_position.getX(), 5.0f);
+
+    // An object's release takes its emitters off both of the world's managers.
+    {
+        SimpleParticleManager screen;
+        m_world.m_managers[0] = &m_manager;
+        m_world.m_managers[1] = &screen;
+        ObjectBase object;
+        SimpleParticleEmitter* kept = m_manager.emit(request("long"));
+        m_manager.emit(request("long"))->m_owner = &object;
+        screen.emit(request("long"))->m_owner = &object;
+        object.release();
+        EXPECT_EQ(screen.getEmitterCount(), 0u);
+        ASSERT_EQ(m_manager.getEmitterCount(), 2u);
+        EXPECT_EQ(m_manager.getFirstEmitter()->m_next, kept);
+        m_manager.removeEmitter(kept);
+        m_world.m_managers[0] = nullptr;
+        m_world.m_managers[1] = nullptr;
+    }
 
     // Removal by owner takes only that owner's emitters.
     int ownerA = 0;
