@@ -391,6 +391,16 @@ TEST_F(SimpleParticles, TheFillWritesExactRecordsUpToTheCapacity) {
     EXPECT_NEAR(s.m_transform1[1], 3.0f * scale, 1e-6f);
     EXPECT_EQ(s.m_transform1[3], 0.0f);
 
+    // Without the simple-particle effect nothing can be drawn: 7.
+    {
+        ZizuzTest::RecordingSink log;
+        EXPECT_EQ(ParticleInstancing::initializeShared(nullptr, static_cast<Zizuz::PRendering::PEffectVariant*>(nullptr)),
+                  Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
+        EXPECT_EQ(ParticleInstancing::initializeShared(nullptr, static_cast<const FAssetLoader*>(nullptr)),
+                  Zizuz::ZE_RESULT_INSUFFICIENT_INFORMATION);
+        EXPECT_FALSE(ParticleInstancing::isSharedInitialized());
+    }
+
     // Drawing switched off: the count is 0, the particles live on.
     m_manager.setDrawingEnabled(false);
     m_manager.fillInstances();
