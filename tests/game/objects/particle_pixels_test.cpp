@@ -174,4 +174,31 @@ TEST_F(ParticlePixels, AlphaAdditiveAndScreenParticlesLandOnTheirPixels) {
     EXPECT_TRUE(instanceCounts.empty());
 }
 
+// A camera turned by 45 degrees about the vertical: a world particle still
+// faces it (turned the other way it would be seen edge-on), and a y_only
+// one stands upright facing it too.
+TEST_F(ParticlePixels, WorldParticlesFaceATurnedCamera) {
+    const Matrix4 view = Matrix4::rotationY(0.7853982f);
+    m_camera.m_viewMatrix = Zizuz::PMatrix4x3(view);
+    m_renderer.setCamera(&m_camera, 0);
+    ASSERT_EQ(m_world.setup(m_texture, 1000, false), Zizuz::ZE_RESULT_NO_ERROR);
+    // The world point that the view puts 5 in front of the camera, 16 up.
+    const Zizuz::Math::Vector4 ahead = Zizuz::Math::inverse(view) * Zizuz::Math::Vector4(0.0f, 16.0f, -5.0f, 1.0f);
+    emitAt(m_world, "blue_screen", ahead.getX(), ahead.getY(), ahead.getZ());
+    m_world.update(0.0f);
+    m_world.fillInstances();
+    ASSERT_EQ(m_world.getInstanceCount(), 1u);
+    const ZizuzTest::DrawnImage image = drawFrame(kSize, [&] { m_world.draw(true); });
+    ASSERT_EQ(image.size(), kSize * kSize * 3);
+    const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
+    EXPECT_TRUE(ZizuzTest::writeRgbPng(std::string(folder != nullptr ? folder : ".") + "/simple_particles_turned.png",
+                                       image.data(), kSize, kSize));
+    const int bg = ZizuzTest::kDrawingBackground[0];
+    // 54 units wide around the centre column, from y = 16: its full blue at
+    // the centre and 20 units to the side.
+    expectPixel(image, 32, 16, 0, 0, 255, "facing the camera");
+    expectPixel(image, 12, 16, 0, 0, 255, "its full width");
+    expectPixel(image, 32, 62, bg, bg, bg, "below the quad");
+}
+
 }  // namespace
