@@ -1,7 +1,7 @@
-// Writes the seed corpus of the settings reader's fuzz target with
-// tools/inf: a file with every element the reader knows, in plain and
-// damaged forms.
-//   zizuz_fuzz_inf_seeds DIR
+// Writes the seed corpus of the settings reader's fuzz target (or, with
+// --particles, of the simple-particle definitions' target) with tools/inf:
+// a file with every element the reader knows, in plain and damaged forms.
+//   zizuz_fuzz_inf_seeds DIR [--particles]
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -42,6 +42,30 @@ foot_ik type=LEG name=Foot offset="0 0.1 0" forceAngle="45 0 0" attachTarget=Bod
 foot_ik type=DEFAULT name=Knee
 )";
 
+// The simple-particle definition file's every element and keyword.
+constexpr const char* kEveryParticleElement = R"(root simple_particle
+tex blend=add
+particle id=getitem_main loop=1 attach=1 kill=0 y_only=1 z_bias=0.25
+tex xy=0,64 wh=32,32 blend=ADD
+time min=0.5 max=1.5
+pos type=sphere radius=2
+vec type=cone radius=0.3 dir=0,-1,0
+spd p0=0.2 p1=0 interp=ease-in
+force gravity=0.5 wind=1
+scl p0=1,2 p1=3,4 interp=ease rand=0.5
+rot p0=0 p1=360 interp=ease-out rand=15
+rgb p0=1,0.5,0 p1=0,0.5,1 interp=linear
+alpha val=0.8 in=0.2 out=0.8 interp=ease
+particle id=getitem_sub kill=1
+pos type=cylinder radius=1 top=2 bottom=-1
+vec type=sphere
+time min=1 max=1
+particle id=lifeless loop=1
+particle id=getitem_sub
+tex blend=alpha xy=1e3,2 wh=-4,4
+alpha in=1.5 out=-1
+)";
+
 void write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
@@ -49,34 +73,37 @@ void write(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+    const bool particles = argc == 3 && std::string(argv[2]) == "--particles";
+    if (argc != 2 && !particles) {
+        std::fprintf(stderr, "usage: %s DIR [--particles]\n", argv[0]);
         return 2;
     }
     const std::string dir = argv[1];
+    const InfTool::Schema schema = particles ? InfTool::Schema::Particles : InfTool::Schema::Settings;
+    const char* extension = particles ? ".xml" : ".inf";
     InfTool::Document document;
     std::string error;
-    if (!InfTool::parseSource(kEveryElement, document, &error)) {
+    if (!InfTool::parseSource(particles ? kEveryParticleElement : kEveryElement, document, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    const std::string unknown = InfTool::findUnknownName(InfTool::Schema::Settings, document);
+    const std::string unknown = InfTool::findUnknownName(schema, document);
     if (!unknown.empty()) {
         std::fprintf(stderr, "unknown name %s\n", unknown.c_str());
         return 1;
     }
-    write(dir + "/every_element.inf", InfTool::writeDocument(document));
+    write(dir + "/every_element" + extension, InfTool::writeDocument(document));
     InfTool::Damage cut;
-    cut.cutAt = 700;
-    write(dir + "/cut.inf", InfTool::writeDocument(document, cut));
+    cut.cutAt = particles ? 400 : 700;
+    write(dir + "/cut" + extension, InfTool::writeDocument(document, cut));
     InfTool::Damage bytes;
     bytes.badUtf8 = true;
-    write(dir + "/bad_utf8.inf", InfTool::writeDocument(document, bytes));
+    write(dir + "/bad_utf8" + extension, InfTool::writeDocument(document, bytes));
     InfTool::Damage overlong;
     overlong.overlongTexts = 200;
-    write(dir + "/overlong.inf", InfTool::writeDocument(document, overlong));
+    write(dir + "/overlong" + extension, InfTool::writeDocument(document, overlong));
     InfTool::Damage open;
     open.unclosed = true;
-    write(dir + "/unclosed.inf", InfTool::writeDocument(document, open));
+    write(dir + "/unclosed" + extension, InfTool::writeDocument(document, open));
     return 0;
 }

@@ -1,9 +1,10 @@
 // The program's plain context switches: one word each, whose value the
-// owning code sets.
+// owning code sets; the game's own switches have classes of their own.
 #include "startup/context_switches.h"
 
 #include "engine/rendering/context_switch.h"
 #include "engine/rendering/context_switches.h"
+#include "game/objects/game_context_switches.h"
 
 namespace Korvane {
 namespace {
@@ -12,15 +13,6 @@ using Zizuz::PRendering::PContextSwitch;
 
 PContextSwitch* plainSwitches(std::uint32_t* count) {
     static PContextSwitch switches[] = {
-        {"MSAA_DEPTH", 1, false},
-        {"IGNORE_SHADOW", 1, false},
-        {"CS_PARTICLE_DITHER_ENABLE", 1, false},
-        {"CS_PARTICLE_RIM_FADE", 1, false},
-        {"CS_PARTICLE_UV_SCREEN", 1, false},
-        {"SP_SPRITE", 1, false},
-        {"SHOW_LIGHT_VOL", 1, false},
-        {"USE_MRT", 1, false},
-        {"USER_CLIP_PLANE", 1, false},
         {"VELOCITY_ENABLED", 1, true},
         {"ZIZUZ_ENHANCED", 1, true},
         {"MIP_DEBUGGING", 1, false},
@@ -46,6 +38,10 @@ PContextSwitch* plainSwitches(std::uint32_t* count) {
 
 void registerContextSwitches() {
     Zizuz::PRendering::registerEngineContextSwitches();
+    // The game's nine are listed by their global instances already.
+    for (std::uint32_t n = 0; n < kGameContextSwitchCount; ++n) {
+        (void)getGameContextSwitch(n);
+    }
     std::uint32_t count = 0;
     plainSwitches(&count);
 }

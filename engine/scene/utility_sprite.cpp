@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object_model.h"
+#include "engine/geometry/block_copies.h"
 #include "engine/geometry/mesh_segment.h"
 #include "engine/geometry/render_data_type.h"
 #include "engine/sprite/sprite_animation.h"
@@ -23,39 +24,6 @@ constexpr std::uint8_t kTwoFloats = 1;
 // Top-left, bottom-left, top-right, bottom-right: a strip of two triangles.
 constexpr float kVertices[kVertexCount][2] = {{-0.5f, 0.5f}, {-0.5f, -0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
 constexpr std::uint16_t kIndices[kVertexCount] = {0, 1, 2, 3};
-
-// A block whose size changes drops its old buffers before it records the new one.
-template <class Block>
-void recordSize(Block& block, std::uint32_t bytes) {
-    if (block.m_dataSize != bytes) {
-        if (block.isBound()) {
-            block.unbind();
-        }
-        block.m_dataSize = bytes;
-    }
-}
-
-// Writes the bytes into the block's next copy; only a successful unmap
-// makes that copy current.
-template <class Block>
-void writeNextCopy(Block& block, const void* bytes, std::uint32_t size) {
-    PGeometry::PMappedRegion region;
-    if (block.mapNextBuffer(region) != ZE_RESULT_NO_ERROR) {
-        return;
-    }
-    if (region.m_data == nullptr) {
-        // Without a device there is nothing to write into.
-        block.m_mapState = 0;
-        return;
-    }
-    std::memcpy(region.m_data, bytes, size < region.m_size ? size : region.m_size);
-    const std::uint32_t copies = block.m_buffers.count();
-    const std::uint32_t copy = copies != 0 ? (block.m_currentBuffer + 1) % copies : 0;
-    if (block.unmap(copy) == ZE_RESULT_NO_ERROR) {
-        block.m_currentBuffer = copy;
-    }
-    block.m_mapState = 0;
-}
 
 }  // namespace
 
@@ -95,7 +63,7 @@ PGeometry::PMesh* PUtilitySprite::getSpriteQuadMesh() {
         logPrintf(3, "Sprite quad: no memory for its vertex stream\n");
         return &mesh;
     }
-    recordSize(vertices, kVertexStride * kVertexCount);
+    PGeometry::recordBlockSize(vertices, kVertexStride * kVertexCount);
     PGeometry::PVertexStream& stream = vertices.m_streams[0];
     stream.m_offset = 0;
     stream.m_type = kTwoFloats;
@@ -106,10 +74,10 @@ PGeometry::PMesh* PUtilitySprite::getSpriteQuadMesh() {
     indices.m_maximumIndex = kVertexCount - 1;
     indices.m_elementCount = kVertexCount;
     indices.m_type = PGeometry::PIndexDataBlockBase::kIndex16;
-    recordSize(indices, kVertexCount * sizeof(std::uint16_t));
+    PGeometry::recordBlockSize(indices, kVertexCount * sizeof(std::uint16_t));
 
-    writeNextCopy(indices, kIndices, sizeof(kIndices));
-    writeNextCopy(vertices, kVertices, sizeof(kVertices));
+    PGeometry::writeNextCopy(indices, kIndices, sizeof(kIndices));
+    PGeometry::writeNextCopy(vertices, kVertices, sizeof(kVertices));
     return &mesh;
 }
 

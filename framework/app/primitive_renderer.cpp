@@ -224,7 +224,13 @@ std::int32_t addSamplerParameter(const char* name) {
     return parameter == nullptr ? 9 : state().samplers.append(parameter, "sampler parameter");
 }
 
+std::int32_t addEmptyTechnique() { return state().techniques.append(nullptr, "technique"); }
+std::int32_t addEmptyShaderParameter() { return state().parameters.append(nullptr, "parameter"); }
+std::int32_t addEmptyTextureParameter() { return state().textures.append(nullptr, "texture parameter"); }
+
 std::uint32_t getTechniqueCount() { return state().techniques.count; }
+std::uint32_t getShaderParameterCount() { return state().parameters.count; }
+std::uint32_t getTextureParameterCount() { return state().textures.count; }
 PSceneRenderPass* getTechnique(std::int32_t index) { return state().techniques.at(index); }
 
 void setTechnique(std::int32_t index) { state().technique = index; }

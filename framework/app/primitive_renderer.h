@@ -52,7 +52,15 @@ std::int32_t AddShaderParameter(const char* name);
 // The same for the texture and sampler lists; 9 for a missing parameter.
 std::int32_t addTextureParameter(const char* name);
 std::int32_t addSamplerParameter(const char* name);
+// An empty entry appended for a name the shader lacks, so that the names
+// after it keep their numbers: drawing with an empty technique draws
+// nothing, an empty parameter is never written. The index, -1 when full.
+std::int32_t addEmptyTechnique();
+std::int32_t addEmptyShaderParameter();
+std::int32_t addEmptyTextureParameter();
 std::uint32_t getTechniqueCount();
+std::uint32_t getShaderParameterCount();
+std::uint32_t getTextureParameterCount();
 Zizuz::PRendering::PSceneRenderPass* getTechnique(std::int32_t index);
 
 void setTechnique(std::int32_t index);

@@ -41,6 +41,33 @@ public:
         return false;
     }
 
+    // Unlinks every element that test picks and hands it to dispose, in list
+    // order, in one pass; dispose may delete it.
+    template <class Test, class Dispose>
+    void removeIf(Test test, Dispose dispose) {
+        T* previous = nullptr;
+        T* current = m_head;
+        while (current != nullptr) {
+            T* next = current->m_next;
+            if (!test(current)) {
+                previous = current;
+                current = next;
+                continue;
+            }
+            if (previous == nullptr) {
+                m_head = next;
+            } else {
+                previous->m_next = next;
+            }
+            if (m_tail == current) {
+                m_tail = previous;
+            }
+            current->m_next = nullptr;
+            dispose(current);
+            current = next;
+        }
+    }
+
     // Unlinks and returns the first element (null when empty).
     T* popFront() {
         T* element = m_head;

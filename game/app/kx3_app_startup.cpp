@@ -249,7 +249,7 @@ Zizuz::PResult KX3App::exitApplication() {
     }
     m_sharedMeshInstance = nullptr;
     getGenericShader().release();
-    getSimpleParticleRenderer().release();
+    ParticleInstancing::terminateShared();
 
     m_missionTracker.reset();
     releaseMapEffectSlots(kMapEffectSlotCount);
@@ -262,7 +262,7 @@ Zizuz::PResult KX3App::exitApplication() {
     m_textureMgr.setAssetLoader(nullptr);
     (void)FPrimitiveRenderer::terminate();
     FPrimitiveRenderer::releaseSamplerStates();
-    getSimpleParticleManager().release();
+    SimpleParticleManager::freeDefinitions();
     if (ScriptMachine* machine = getScriptMachine()) {
         machine->commonRelease();
     }

@@ -131,7 +131,8 @@ Zizuz::PResult KX3App::loadSystemAssets() {
         return result;
     }
     FPrimitiveRenderer::setRenderer(&renderer);
-    (void)getSimpleParticleRenderer().initialize(m_assetLoader, &renderer);
+    (void)ParticleInstancing::initializeShared(&renderer, m_assetLoader);
+    ParticleInstancing::setScreenSize(1920.0f, 1080.0f);
     if ((result = m_postFx.initialize(&m_systemCluster, m_assetLoader)) != Zizuz::ZE_RESULT_NO_ERROR) {
         return result;
     }
@@ -152,7 +153,7 @@ Zizuz::PResult KX3App::loadSystemAssets() {
         return result;
     }
     registerSystemImage(24, kSystemImageNames[24]);
-    (void)getSimpleParticleManager().loadSettings("data");
+    (void)SimpleParticleManager::loadDefinitions("data");
 
     const PostProcessTargets& targets = m_postProcessTargets;
     const auto* sceneTexture =

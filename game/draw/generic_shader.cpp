@@ -132,16 +132,27 @@ Zizuz::PResult initializeGame(Zizuz::PRendering::PEffectVariant* shader) {
     if (result != Zizuz::ZE_RESULT_NO_ERROR) {
         return result;
     }
-    // Missing names are logged by the lists; the drawing then addresses
-    // shifted numbers, so the shader data must hold every name.
+    // Missing names are logged by the lists and keep their numbers as empty
+    // entries: the drawing's numbers stay right, and what it asks of a
+    // missing technique or parameter is skipped.
     for (const char* name : kGenericTechniques) {
-        (void)addTechnique(name);
+        if (addTechnique(name) < 0 && getTechniqueCount() < kListCapacity) {
+            (void)addEmptyTechnique();
+        }
     }
     for (const char* name : kGenericParameters) {
+        const std::uint32_t before = getShaderParameterCount();
         (void)AddShaderParameter(name);
+        if (getShaderParameterCount() == before && before < kListCapacity) {
+            (void)addEmptyShaderParameter();
+        }
     }
     for (const char* name : kGenericTextureSlots) {
+        const std::uint32_t before = getTextureParameterCount();
         (void)addTextureParameter(name);
+        if (getTextureParameterCount() == before && before < kListCapacity) {
+            (void)addEmptyTextureParameter();
+        }
     }
     GameSamplers& samplers = gameSamplers();
     // Linear then point filtering, both clamped.

@@ -176,6 +176,7 @@ int FieldMap::render() {
             frameworkLog(6, "FieldMap::render: the shared mesh instance was not drawn (%d)\n", static_cast<int>(result));
         }
     }
+    drawSimpleParticles();
     const Zizuz::PResult ended = renderer.endScene();
     renderer.m_sceneRenderPass = previousPass;
     return static_cast<int>(result != Zizuz::ZE_RESULT_NO_ERROR ? result : ended);

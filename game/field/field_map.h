@@ -23,6 +23,7 @@
 #include "game/field/field_heap_members.h"
 #include "game/field/map_records.h"
 #include "game/field/player_control_state.h"
+#include "game/objects/simple_particles.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 
@@ -108,6 +109,15 @@ public:
     void ReleaseMap();
     // The map's effect objects go when the map is left (and with the field).
     void releaseEffectObjects();
+
+    // ---- Simple particles: 0 in field space, 1 in screen pixels ----
+    SimpleParticleManager& getSimpleParticles(std::uint32_t which) {
+        return which == 0 ? m_worldParticles : m_screenParticles;
+    }
+    // Both managers on the application's particle texture, 1000 each.
+    void setUpSimpleParticles();
+    // This frame's instance data of both, then their draws.
+    void drawSimpleParticles();
     // Reads one description (the file, or the text when given) in the
     // building or the reapplying mode; false when it cannot be opened or is
     // malformed (what came before the fault stays).
@@ -390,6 +400,9 @@ private:
     friend class FieldScriptWorld;
     void installObjectWorld();
     void removeObjectWorld();
+
+    SimpleParticleManager m_worldParticles;
+    SimpleParticleManager m_screenParticles;
 
     Zizuz::PArray<std::uint32_t> m_loadedAssets;
     FieldObjectWorld* m_objectWorld = nullptr;

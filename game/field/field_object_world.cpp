@@ -17,6 +17,10 @@ FieldObjectWorld::FieldObjectWorld(KX3App& app, FieldMap& field) : AppObjectWorl
 
 bool FieldObjectWorld::isVrMode() const { return m_field.isVrMode(); }
 
+SimpleParticleManager* FieldObjectWorld::getSimpleParticleManager(std::uint32_t which) const {
+    return which < 2 ? &m_field.getSimpleParticles(which) : nullptr;
+}
+
 bool FieldObjectWorld::getCameraEye(Zizuz::Math::Vector3& eye) const {
     const KX3CameraMngr& camera = m_field.getCameraMngr();
     if (!camera.hasView()) {

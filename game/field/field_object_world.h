@@ -26,6 +26,7 @@ public:
     const ObjectVisibilityOverride* getVisibilityOverride(std::uint32_t n) const override;
     std::uint32_t loadAsset(const char* name, std::int16_t dlcSelector) override;
     std::uint32_t unloadAsset(const char* name, std::uint32_t hash) override;
+    SimpleParticleManager* getSimpleParticleManager(std::uint32_t which) const override;
 
 private:
     static constexpr std::uint32_t kSuffixRows = 16;

@@ -86,6 +86,7 @@ int FieldMap::initScene() {
         return result;
     }
     createHeapMembers();
+    setUpSimpleParticles();
     const int setups[] = {m_heap.campMenu != nullptr ? m_heap.campMenu->setup() : 0,
                           m_heap.pauseMenu != nullptr ? m_heap.pauseMenu->setup() : 0,
                           m_heap.noteMenu != nullptr ? m_heap.noteMenu->setup() : 0,

@@ -51,6 +51,8 @@ void FieldMap::ReleaseMap() {
     m_lightGroups.reset();
     m_lightCounters.reset();
     releasePlants();
+    m_worldParticles.clear();
+    m_screenParticles.clear();
 }
 
 void FieldMap::releaseEffectObjects() { deleteAll(m_effectObjects); }

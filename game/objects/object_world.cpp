@@ -1,6 +1,8 @@
 // The neutral object world and the installed one.
 #include "game/objects/object_world.h"
 
+#include "game/objects/simple_particles.h"
+
 namespace {
 
 ObjectWorld g_neutralWorld;
@@ -29,7 +31,15 @@ std::uint32_t ObjectWorld::loadAsset(const char*, std::int16_t) { return 0; }
 
 std::uint32_t ObjectWorld::unloadAsset(const char*, std::uint32_t hash) { return hash; }
 
-void ObjectWorld::removeSimpleParticles(const ObjectBase*) {}
+SimpleParticleManager* ObjectWorld::getSimpleParticleManager(std::uint32_t) const { return nullptr; }
+
+void ObjectWorld::removeSimpleParticles(const ObjectBase* owner) {
+    for (std::uint32_t which = 0; which < 2; ++which) {
+        if (SimpleParticleManager* manager = getSimpleParticleManager(which)) {
+            manager->removeEmittersOfOwner(owner);
+        }
+    }
+}
 
 void ObjectWorld::stopEffectsOfOwner(const void*) {}
 

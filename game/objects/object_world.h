@@ -14,6 +14,7 @@
 
 class FAssetLoader;
 class ObjectBase;
+class SimpleParticleManager;
 
 namespace Zizuz {
 class PCluster;
@@ -81,6 +82,9 @@ public:
     // The package's hash, 0 when it was not loaded.
     virtual std::uint32_t loadAsset(const char* name, std::int16_t dlcSelector);
     virtual std::uint32_t unloadAsset(const char* name, std::uint32_t hash);
+    // The field's simple-particle managers: 0 world, 1 screen; null without them.
+    virtual SimpleParticleManager* getSimpleParticleManager(std::uint32_t which) const;
+    // Removes the owner's emitters from both managers.
     virtual void removeSimpleParticles(const ObjectBase* owner);
 
     // ---- The effect manager ----

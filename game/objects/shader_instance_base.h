@@ -1,6 +1,5 @@
 // A shader instance as the game's post effects hold one: the effect it was
-// built from and the cluster that owns its materials. Parameter writes and
-// texture bindings come with the field objects subsystem.
+// built from and the cluster that owns its materials.
 #pragma once
 
 #include "engine/core/result.h"
@@ -14,6 +13,8 @@ class PEffectVariant;
 
 class ShaderInstanceBase {
 public:
+    ShaderInstanceBase() = default;
+    virtual ~ShaderInstanceBase() = default;
     // 1 for no effect (the instance stays unbuilt).
     Zizuz::PResult initialize(Zizuz::PCluster* cluster, Zizuz::PRendering::PEffectVariant* effect);
     void release();

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "engine/core/engine_string.h"
+#include "engine/d3d11/shader_pass_d3d11.h"
 #include "engine/d3d11/stream_input_layout_d3d11.h"
+#include "engine/rendering/shader.h"
 #include "engine/rendering/shader_parameter_capture.h"
 
 namespace ZizuzTools {
@@ -65,6 +67,38 @@ bool addProgramInput(PStreamInputLayoutD3D11& layout, const char* semantic, DXGI
     element.m_d3dFormat = format;
     element.m_inputSlot = slot;
     return PString::assign(element.m_string.m_buffer, semantic) == ZE_RESULT_NO_ERROR;
+}
+
+bool defineStreams(PShader& shader, const ProgramStream* streams, std::uint32_t count, std::uint16_t first) {
+    if (shader.m_streamDefinitionsForPasses.resize(count) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    for (std::uint32_t n = 0; n < count; ++n) {
+        if (!defineStream(shader.m_streamDefinitionsForPasses[n], streams[n].m_name, streams[n].m_meaning,
+                          streamRecordOffset(first, n))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool addStreamInputs(PShaderVertexProgram& program, PShaderPass& pass, const ProgramStream* streams, std::uint32_t count,
+                     std::uint16_t first) {
+    if (pass.m_streamLocations.resize(count) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    for (std::uint32_t n = 0; n < count; ++n) {
+        if (program.m_inputLayout.m_streams.count() <= n &&
+            !addProgramInput(program.m_inputLayout, streams[n].m_semantic, streams[n].m_format, n)) {
+            return false;
+        }
+        PStreamInputDescD3D11& input = program.m_inputLayout.m_streams[n];
+        input.m_semanticIndex = streams[n].m_semanticIndex;
+        input.m_renderType = streams[n].m_meaning;
+        pass.m_streamLocations[n] = {};
+        pass.m_streamLocations[n].m_offset = streamRecordOffset(first, n);
+    }
+    return true;
 }
 
 }  // namespace ZizuzTools

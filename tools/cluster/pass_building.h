@@ -13,6 +13,9 @@ namespace Zizuz {
 namespace PGeometry {
 class PRenderDataType;
 }
+namespace PRendering {
+class PShader;
+}
 }  // namespace Zizuz
 
 namespace ZizuzTools {
@@ -53,6 +56,26 @@ bool fillTable(Zizuz::PRendering::PShaderPassParameterLocationTypesConstantBuffe
 // Copies embedded code (its stored length counts two bytes past it).
 bool setProgramCode(Zizuz::PRendering::PShaderProgramD3D11& program, const unsigned char* code, std::uint32_t storedLength,
                     std::uint32_t constantBytes);
+// A program input whose data comes from a stream of one meaning: its name in
+// the pass data, the meaning, and the program's semantic and format.
+struct ProgramStream {
+    const char* m_name;
+    Zizuz::PGeometry::PRenderDataType* m_meaning;
+    const char* m_semantic;
+    std::uint32_t m_semanticIndex;
+    DXGI_FORMAT m_format;
+};
+// The object block's stream records: stream n at first + n * 24 bytes.
+constexpr std::uint16_t streamRecordOffset(std::uint16_t first, std::uint32_t n) {
+    return static_cast<std::uint16_t>(first + n * 24);
+}
+// The shader's stream definitions for the streams in order.
+bool defineStreams(Zizuz::PRendering::PShader& shader, const ProgramStream* streams, std::uint32_t count,
+                   std::uint16_t first);
+// The program's inputs (slot n for stream n; per-instance meanings step once
+// per instance) and the pass's stream locations for them.
+bool addStreamInputs(Zizuz::PRendering::PShaderVertexProgram& program, Zizuz::PRendering::PShaderPass& pass,
+                     const ProgramStream* streams, std::uint32_t count, std::uint16_t first);
 bool addProgramInput(Zizuz::PRendering::PStreamInputLayoutD3D11& layout, const char* semantic, DXGI_FORMAT format,
                      std::uint32_t slot);
 

@@ -39,28 +39,13 @@ using namespace SpriteFixtureLayout;
 
 constexpr std::uint32_t kStreamCount = 5;
 
-struct StreamEntry {
-    const char* name;
-    PGeometry::PRenderDataType* meaning;
-    const char* semantic;
-    std::uint32_t semanticIndex;
-    DXGI_FORMAT format;
+const ProgramStream kStreams[kStreamCount] = {
+    {"POSITION", &PGeometry::g_renderDataTypeVertex, "POSITION", 0, DXGI_FORMAT_R32G32_FLOAT},
+    {"TEXCOORD1", &PGeometry::g_renderDataTypeInstanceTransform0, "TEXCOORD", 1, DXGI_FORMAT_R32G32B32A32_FLOAT},
+    {"TEXCOORD2", &PGeometry::g_renderDataTypeInstanceTransform1, "TEXCOORD", 2, DXGI_FORMAT_R32G32B32A32_FLOAT},
+    {"TEXCOORD3", &PGeometry::g_renderDataTypeInstanceTransform2, "TEXCOORD", 3, DXGI_FORMAT_R32G32B32A32_FLOAT},
+    {"TEXCOORD4", &PGeometry::g_renderDataTypeInstanceColor, "TEXCOORD", 4, DXGI_FORMAT_R32G32B32A32_FLOAT},
 };
-
-const StreamEntry* streamEntries() {
-    static const StreamEntry entries[kStreamCount] = {
-        {"POSITION", &PGeometry::g_renderDataTypeVertex, "POSITION", 0, DXGI_FORMAT_R32G32_FLOAT},
-        {"TEXCOORD1", &PGeometry::g_renderDataTypeInstanceTransform0, "TEXCOORD", 1, DXGI_FORMAT_R32G32B32A32_FLOAT},
-        {"TEXCOORD2", &PGeometry::g_renderDataTypeInstanceTransform1, "TEXCOORD", 2, DXGI_FORMAT_R32G32B32A32_FLOAT},
-        {"TEXCOORD3", &PGeometry::g_renderDataTypeInstanceTransform2, "TEXCOORD", 3, DXGI_FORMAT_R32G32B32A32_FLOAT},
-        {"TEXCOORD4", &PGeometry::g_renderDataTypeInstanceColor, "TEXCOORD", 4, DXGI_FORMAT_R32G32B32A32_FLOAT},
-    };
-    return entries;
-}
-
-std::uint16_t streamOffset(std::uint32_t index) {
-    return static_cast<std::uint16_t>(kObjectStreams + index * kObjectStreamBytes);
-}
 
 bool fillVariant(PEffectVariant& variant) {
     if (variant.m_tweakableShaderParameterDefinitions.resize(2) != ZE_RESULT_NO_ERROR ||
@@ -88,15 +73,8 @@ bool fillVariant(PEffectVariant& variant) {
     PShader& shader = pass.m_shaders[0];
     shader.m_parameterBufferFrequenciesRequired = kFrequencyAll;
     shader.m_parameterBufferSize = kObjectBytes;
-    if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR ||
-        shader.m_streamDefinitionsForPasses.resize(kStreamCount) != ZE_RESULT_NO_ERROR) {
+    if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR || !defineStreams(shader, kStreams, kStreamCount, kObjectStreams)) {
         return false;
-    }
-    for (std::uint32_t index = 0; index < kStreamCount; ++index) {
-        const StreamEntry& entry = streamEntries()[index];
-        if (!defineStream(shader.m_streamDefinitionsForPasses[index], entry.name, entry.meaning, streamOffset(index))) {
-            return false;
-        }
     }
     variant.m_largestShaderPassCount = 1;
     return true;
@@ -143,20 +121,8 @@ bool attachSpritePrograms(const SpriteFixture& fixture, SpriteFixturePrograms& p
         !setProgramCode(programs.m_fragment, kSpritePixelShaderCode, kSpritePixelShaderCodeStoredLength, 0) ||
         !fillTable(pass.m_vertexParameterLocation, vertexConstants, 1) ||
         !fillTable(pass.m_fragmentTexParameterLocation, fragmentResources, 2) ||
-        pass.m_streamLocations.resize(kStreamCount) != ZE_RESULT_NO_ERROR) {
+        !addStreamInputs(programs.m_vertex, pass, kStreams, kStreamCount, kObjectStreams)) {
         return false;
-    }
-    for (std::uint32_t index = 0; index < kStreamCount; ++index) {
-        const StreamEntry& entry = streamEntries()[index];
-        if (!addProgramInput(programs.m_vertex.m_inputLayout, entry.semantic, entry.format, index)) {
-            return false;
-        }
-        PStreamInputDescD3D11& input = programs.m_vertex.m_inputLayout.m_streams[index];
-        input.m_semanticIndex = entry.semanticIndex;
-        // The per-instance meaning makes the element step once per sprite.
-        input.m_renderType = entry.meaning;
-        pass.m_streamLocations[index] = {};
-        pass.m_streamLocations[index].m_offset = streamOffset(index);
     }
     pass.m_vertexProgram = &programs.m_vertex;
     pass.m_fragmentProgram = &programs.m_fragment;

@@ -36,5 +36,8 @@ private:
 // False when the model cannot be made or the file cannot be opened (out then
 // says why).
 bool checkSettings(const std::string& path, std::string& out);
+// The simple-particle definition reader over the file: every definition as
+// applied, then the reader's log lines; false when it cannot be opened.
+bool checkParticles(const std::string& path, std::string& out);
 
 }  // namespace InfTool

@@ -1,5 +1,5 @@
 // inf write SRC OUT [--particles] [--cut N] [--bad-utf8] [--overlong N] [--unclosed]
-// inf check FILE
+// inf check FILE [--particles]
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,7 +14,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: inf write SRC OUT [--particles] [--cut N] [--bad-utf8] [--overlong N] [--unclosed]\n"
-                 "       inf check FILE\n");
+                 "       inf check FILE [--particles]\n");
     return 2;
 }
 
@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
         out << InfTool::writeDocument(document, damage);
         return out ? 0 : 1;
     }
-    if (argc == 3 && std::strcmp(argv[1], "check") == 0) {
+    if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "--particles") == 0)) && std::strcmp(argv[1], "check") == 0) {
         std::string text;
-        const bool read = InfTool::checkSettings(argv[2], text);
+        const bool read = argc == 4 ? InfTool::checkParticles(argv[2], text) : InfTool::checkSettings(argv[2], text);
         std::fputs(text.c_str(), stdout);
         return read ? 0 : 1;
     }

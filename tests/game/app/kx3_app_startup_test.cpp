@@ -123,7 +123,7 @@ TEST_F(GameStartUp, LoadsTheSystemPackagesImagesAndShadersInOrder) {
     EXPECT_EQ(app.getSamplerState(1).m_magFilter, 0);
     EXPECT_EQ(app.getSamplerState(1).m_wrapT, 1);
     EXPECT_TRUE(getGenericShader().isInitialized());
-    EXPECT_TRUE(getSimpleParticleRenderer().isInitialized());
+    EXPECT_TRUE(ParticleInstancing::isSharedInitialized());
     EXPECT_TRUE(app.getPostFx().isInitialized());
     ASSERT_NE(app.getFxaa().getLuminanceTarget(), nullptr);
     EXPECT_STREQ(app.getFxaa().getLuminanceTarget()->m_name, "FXAA: RGBL");

@@ -59,3 +59,39 @@ TEST_F(InfCheck, AFileThatCannotBeOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+// The particle reader over a written definition file: applied values in
+// order, and the lines the reader logged (an element before the first
+// particle, a looping definition without a life).
+TEST_F(InfCheck, ParticlesListEveryDefinitionAndTheReadersLines) {
+    InfTool::Document document;
+    document.root = "simple_particle";
+    document.add("alpha").attr("val", 0.5);
+    document.add("particle").attr("id", "getitem_main").attr("loop", 1).attr("attach", 1);
+    document.add("tex").attr("xy", {0.0, 64.0}).attr("wh", {32.0, 32.0}).attr("blend", "ADD");
+    document.add("spd").attr("p0", 0.2).attr("p1", 0.0).attr("interp", "ease-in");
+    document.add("particle").attr("id", "getitem_sub");
+    document.add("time").attr("min", 0.5).attr("max", 1.5);
+    ASSERT_EQ(InfTool::findUnknownName(InfTool::Schema::Particles, document), "");
+    std::ofstream(m_path, std::ios::binary) << InfTool::writeDocument(document);
+    std::string out;
+    ASSERT_TRUE(InfTool::checkParticles(m_path, out));
+    EXPECT_NE(out.find("particle \"getitem_main\" flags 0x3 z_bias 0\n  tex xy 0 64 wh 32 32 blend add\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("  spd 0.2 0 ease-in"), std::string::npos) << out;
+    EXPECT_NE(out.find("particle \"getitem_sub\" flags 0x0"), std::string::npos) << out;
+    EXPECT_NE(out.find("  time 0.5 1.5\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  alpha 1 in 0 out 1 linear"), std::string::npos) << "the orphan applied to nothing";
+    EXPECT_NE(out.find("log 1: SimpleParticleManager: \"alpha\" before the first particle is ignored"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("log 1: SimpleParticleManager: looping particle \"getitem_main\" has no life"), std::string::npos)
+        << out;
+    out.clear();
+    EXPECT_FALSE(InfTool::checkParticles("no_such_dir/none.xml", out));
+    EXPECT_NE(out.find("cannot be opened"), std::string::npos);
+}
+
+}  // namespace
