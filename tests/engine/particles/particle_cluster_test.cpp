@@ -291,23 +291,41 @@ TEST_F(ParticleClusters, StatesNoKernelCanRunWithAreLoggedAndLeftOut) {
     EXPECT_EQ(block.m_emitterInstancePortions[3].m_processHeader->updates()[3].m_type, nullptr);
 }
 
-// A fuzzed fixture whose array fix-up made the reader look for a member in
-// a state block at an address no block can lie at.
-TEST_F(ParticleClusters, AnInputThatOnceBrokeTheTargetLoadsOrFailsCleanly) {
-    std::ifstream file(std::string(KORVANE_FUZZ_FINDINGS_DIR) + "/particle_state_objects_misaligned.bin",
-                       std::ios::binary);
+// Fuzzed fixtures: one whose array fix-up made the reader look for a member
+// in a state block at an address no block can lie at, one that once had a
+// job copy records of a layout without bytes.
+class FuzzFindings : public ParticleClusters, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FuzzFindings, AnInputThatOnceBrokeTheTargetLoadsOrFailsCleanly) {
+    std::ifstream file(std::string(KORVANE_FUZZ_FINDINGS_DIR) + "/" + GetParam(), std::ios::binary);
     ASSERT_TRUE(file.good());
     m_bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     m_loaded = std::make_unique<Zizuz::PCluster>();
     ZizuzTest::RecordingSink quiet;
     Zizuz::PSerialization::PStreamReaderMemory stream(m_bytes.data(), m_bytes.size());
+    // As the fuzz target plays it: the effects into blocks of its own too.
+    PParticleBudgetBlock effectBlocks[2];
+    setDefaultEffectBudgetBlocks(&effectBlocks[0], &effectBlocks[1]);
     if (Zizuz::PSerialization::readCluster(stream, *m_loaded) == Zizuz::ZE_RESULT_NO_ERROR &&
         m_loaded->runFixups() == Zizuz::ZE_RESULT_NO_ERROR) {
-        for (PParticleBudgetBlock* block : all<PParticleBudgetBlock>(*m_loaded)) {
-            driveParticleBudgetBlocks(nullptr, block, 1, 0.5f);
+        for (PParticleFxInstance* effect : all<PParticleFxInstance>(*m_loaded)) {
+            effect->playLooping();
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            for (PParticleFxInstance* effect : all<PParticleFxInstance>(*m_loaded)) {
+                effect->advance();
+            }
+            for (PParticleBudgetBlock* block : all<PParticleBudgetBlock>(*m_loaded)) {
+                driveParticleBudgetBlocks(nullptr, block, 1, 0.5f);
+            }
+            driveParticleBudgetBlocks(nullptr, effectBlocks, 2, 0.5f);
         }
     }
     m_loaded.reset();
+    setDefaultEffectBudgetBlocks(nullptr, nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, FuzzFindings,
+                         ::testing::Values("particle_state_objects_misaligned.bin", "particle_layout_without_bytes.bin"));
 
 }  // namespace
