@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "tests/engine/particles/particle_test_support.h"
 #include "tests/engine/scene/scene_test_support.h"
 #include "tools/cluster/cluster_dump.h"
+#include "tools/cluster/object_graph_writer.h"
 #include "tools/cluster/particle_fixture.h"
 
 namespace {
@@ -222,6 +224,31 @@ TEST_F(ParticleClusters, ABlockClaimingMorePayloadThanTheFileCarriesIsHeldToIt) 
     }
 }
 
+// A file's flag byte that is neither 0 nor 1 is read as true.
+TEST_F(ParticleClusters, FlagsReadFromAFileAreTrueOrFalse) {
+    std::vector<std::uint8_t> bytes;
+    {
+        Zizuz::PCluster cluster;
+        ZizuzTools::ParticleFixture fixture = ZizuzTools::buildParticleFixture(cluster);
+        ASSERT_TRUE(fixture.m_complete);
+        const unsigned char odd = 101;
+        std::memcpy(&fixture.m_sparksInstance->m_inheritParentVelocity, &odd, 1);
+        std::memcpy(&fixture.m_smoke->m_sortParticles, &odd, 1);
+        bytes = ZizuzTools::writeObjectGraph(cluster, ByteOrder::kLittle);
+    }
+    m_loaded = std::make_unique<Zizuz::PCluster>();
+    Zizuz::PSerialization::PStreamReaderMemory stream(bytes.data(), bytes.size());
+    ASSERT_EQ(Zizuz::PSerialization::readCluster(stream, *m_loaded), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_loaded->runFixups(), Zizuz::ZE_RESULT_NO_ERROR);
+    PEmitterInstance* sparks = all<PParticleBudgetBlock>(*m_loaded)[0]->m_emitterInstancePortions[0].m_emitterInstance;
+    unsigned char stored = 0;
+    std::memcpy(&stored, &sparks->m_inheritParentVelocity, 1);
+    EXPECT_EQ(stored, 1u);
+    std::memcpy(&stored, &emitterWithRate(20)->m_sortParticles, 1);
+    EXPECT_EQ(stored, 1u);
+    EXPECT_EQ(simulate(0.5f).size(), 2u);
+}
+
 // Sparks die into embers and embers into ash, over every attribute emitter
 // and curve update, written and read in both byte orders.
 TEST_F(ParticleClusters, TheDeathChainLoadsAndEachLinkSpawnsFromTheOneBefore) {
@@ -293,7 +320,7 @@ TEST_F(ParticleClusters, StatesNoKernelCanRunWithAreLoggedAndLeftOut) {
 
 // Fuzzed fixtures: one whose array fix-up made the reader look for a member
 // in a state block at an address no block can lie at, one that once had a
-// job copy records of a layout without bytes.
+// job copy records of a layout without bytes, one whose flag byte was 101.
 class FuzzFindings : public ParticleClusters, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FuzzFindings, AnInputThatOnceBrokeTheTargetLoadsOrFailsCleanly) {
@@ -326,6 +353,7 @@ TEST_P(FuzzFindings, AnInputThatOnceBrokeTheTargetLoadsOrFailsCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FuzzFindings,
-                         ::testing::Values("particle_state_objects_misaligned.bin", "particle_layout_without_bytes.bin"));
+                         ::testing::Values("particle_state_objects_misaligned.bin", "particle_layout_without_bytes.bin",
+                                           "particle_flag_byte.bin"));
 
 }  // namespace
