@@ -368,6 +368,11 @@ PResult convertHeaderPayloads(PClusterLoadState& state) {
                     break;
                 }
                 std::uint32_t storedClassSize = typeClass->m_record.m_size;
+                // Elements of no bytes, stored or at run time, have nothing
+                // to convert, however many a damaged record counts.
+                if (storedClassSize == 0 && childClass->m_size == 0) {
+                    continue;
+                }
                 auto* temporary = static_cast<unsigned char*>(memAlignedAlloc(std::max(storedClassSize, 1u), 16));
                 if (temporary == nullptr) {
                     result = ZE_RESULT_OUT_OF_MEMORY;
