@@ -368,9 +368,10 @@ PResult convertHeaderPayloads(PClusterLoadState& state) {
                     break;
                 }
                 std::uint32_t storedClassSize = typeClass->m_record.m_size;
-                // Elements of no bytes, stored or at run time, have nothing
-                // to convert, however many a damaged record counts.
-                if (storedClassSize == 0 && childClass->m_size == 0) {
+                // Elements of no bytes hold nothing to convert, and they pass
+                // every range check for any count: a damaged count of them
+                // would be walked element by element for minutes.
+                if (childClass->m_size == 0) {
                     continue;
                 }
                 auto* temporary = static_cast<unsigned char*>(memAlignedAlloc(std::max(storedClassSize, 1u), 16));

@@ -321,7 +321,7 @@ TEST_F(ParticleClusters, StatesNoKernelCanRunWithAreLoggedAndLeftOut) {
 // Fuzzed fixtures: one whose array fix-up made the reader look for a member
 // in a state block at an address no block can lie at, one that once had a
 // job copy records of a layout without bytes, one whose flag byte was 101,
-// one whose state block listed billions of children of no bytes, one with a
+// one whose header children of no bytes were counted in the millions, one with a
 // pointer fix-up at an address no pointer lies at.
 class FuzzFindings : public ParticleClusters, public ::testing::WithParamInterface<const char*> {};
 
@@ -356,7 +356,7 @@ TEST_P(FuzzFindings, AnInputThatOnceBrokeTheTargetLoadsOrFailsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FuzzFindings,
                          ::testing::Values("particle_state_objects_misaligned.bin", "particle_layout_without_bytes.bin",
-                                           "particle_flag_byte.bin", "particle_children_of_no_bytes.bin",
+                                           "particle_flag_byte.bin", "particle_header_children_of_no_size.bin",
                                            "particle_pointer_slot_misaligned.bin"));
 
 }  // namespace
