@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     }
     ZizuzFuzz::startParticles();
     int written = 0;
-    for (int damage = 0; damage <= static_cast<int>(ZizuzTools::ParticleFixtureDamage::kUnregisteredOperation); ++damage) {
+    for (int damage = 0; damage <= static_cast<int>(ZizuzTools::kLastParticleFixtureForm); ++damage) {
         for (ZizuzTools::ByteOrder order : {ZizuzTools::ByteOrder::kLittle, ZizuzTools::ByteOrder::kBig}) {
             const std::vector<std::uint8_t> bytes =
                 ZizuzTools::writeParticleFixture(order, static_cast<ZizuzTools::ParticleFixtureDamage>(damage));

@@ -61,6 +61,10 @@ public:
     virtual PResult fixupInstances(PInstanceList* list, PClassDescriptor* importClass, PClassDescriptor* referenceClass);
     // Presents the nested objects of a header class's payload.
     virtual void visitChildClasses(void* basePointer, PIChildClassVisitor* visitor);
+    // Tells a header object read from a file how many payload bytes lie
+    // behind it, before anything visits its payload: what it says of its
+    // payload must not reach past them. Nothing for other classes.
+    virtual void limitPayload(void* /*basePointer*/, std::uint64_t /*payloadBytes*/) {}
 
     // Registration and structure.
     static void registerInNamespace(PClassDescriptor* descriptor);

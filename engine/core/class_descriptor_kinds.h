@@ -23,6 +23,8 @@ using PDescribeClass = void (*)(PClassDescriptor* descriptor);
 using PPlaceholderConstructor = bool (*)(void* objectStart);
 // Presents the nested objects of a header instance's payload to a visitor.
 using PPayloadVisitor = void (*)(void* basePointer, PIChildClassVisitor* visitor);
+// Holds a header instance's own account of its payload to the bytes read.
+using PPayloadLimit = void (*)(void* basePointer, std::uint64_t payloadBytes);
 
 // The generated class initialization: type tree, members, namespace.
 void initializeGeneratedClass(PClassDescriptor* descriptor, PDescribeClass describe);
@@ -143,9 +145,15 @@ public:
             m_payload(basePointer, visitor);
         }
     }
+    void limitPayload(void* basePointer, std::uint64_t payloadBytes) override {
+        if (m_limit != nullptr) {
+            m_limit(basePointer, payloadBytes);
+        }
+    }
     void getValueFromScriptContext(lua_State*, void*) override {}
 
     PInternal::PPayloadVisitor m_payload;
+    PInternal::PPayloadLimit m_limit = nullptr;
 };
 
 template <class T>
@@ -166,9 +174,11 @@ public:
                                                     std::int32_t offsetFromParent,
                                                     PInternal::PDescribeClass describe,
                                                     PInternal::PPayloadVisitor payload,
-                                                    PInternal::PPlaceholderConstructor placeholder = nullptr)
+                                                    PInternal::PPlaceholderConstructor placeholder = nullptr,
+                                                    PInternal::PPayloadLimit limit = nullptr)
         : PClassDescriptorHeaderBase<T>(name, parent, offsetFromParent, describe, payload), m_placeholder(placeholder) {
         this->m_classFlags |= PClassDescriptor::kFlagNoDefaultConstructor;
+        this->m_limit = limit;
     }
 
     bool constructInstance(void* objectStart) override {

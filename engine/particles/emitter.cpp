@@ -271,6 +271,7 @@ PResult PEmitter::fixupLoaded(PInstanceList* list) {
         logUnregistered(emitter.m_emissions, "emission");
         logUnregistered(emitter.m_updates, "update");
         logUnregistered(emitter.m_geomGens, "geometry");
+        normaliseLoadedFlag(emitter.m_sortParticles);
         emitter.checkGeometry();
         (void)emitter.checkStates(emitter.m_emissionState, emitter.m_updateState);
     });

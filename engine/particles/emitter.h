@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/array.h"
 #include "engine/core/class_registration.h"
@@ -25,6 +26,14 @@ class PMaterial;
 namespace PParticle {
 
 struct PGeometryContext;
+
+// A flag read from a file holds whatever byte the file had: anything but 0
+// becomes true, so the flag is never read as a value a bool cannot hold.
+inline void normaliseLoadedFlag(bool& flag) {
+    unsigned char byte = 0;
+    std::memcpy(&byte, &flag, 1);
+    flag = byte != 0;
+}
 
 class PEmitter : public PGeometry::PDynamicMesh {
     ZIZUZ_REFLECTED_CLASS();

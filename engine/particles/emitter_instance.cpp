@@ -17,8 +17,10 @@
 #include "engine/particles/geometry_context.h"
 #include "engine/particles/particle_budget_block.h"
 #include "engine/particles/state_objects.h"
+#include "engine/rendering/fixed_up_descriptor.h"
 #include "engine/rendering/pending_use.h"
 #include "engine/rendering/render_context.h"
+#include "engine/scene/live_objects.h"
 #include "engine/serialization/world_matrix.h"
 
 namespace Zizuz {
@@ -54,7 +56,7 @@ T* createInCluster(PCluster* cluster) {
 
 }  // namespace
 
-ZIZUZ_DEFINE_CLASS(PEmitterInstance, PClassDescriptorWithoutDefaultConstructor, PRendering::PDynamicMeshInstance,
+ZIZUZ_DEFINE_CLASS(PEmitterInstance, PClassDescriptorWithoutDefaultConstructorFixedUp, PRendering::PDynamicMeshInstance,
                    "PEmitterInstance", &placeholder)
 void PEmitterInstance::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PEmitterInstance, m_emissionRate, 0);
@@ -233,6 +235,13 @@ PResult PEmitterInstance::attachWithMeshAt(PCluster* cluster, PGeometry::PMesh* 
     }
     finishMeshMode(*this, mesh);
     return setupStates(cluster, templateInstance);
+}
+
+PResult PEmitterInstance::fixupLoaded(PInstanceList* list) {
+    forEachLiveObject<PEmitterInstance>(list, [](PEmitterInstance& instance) {
+        normaliseLoadedFlag(instance.m_inheritParentVelocity);
+    });
+    return ZE_RESULT_NO_ERROR;
 }
 
 PResult PEmitterInstance::setupStates(PCluster* cluster, PEmitterInstance* templateInstance) {

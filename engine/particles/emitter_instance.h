@@ -14,6 +14,7 @@
 namespace Zizuz {
 
 class PCluster;
+class PInstanceList;
 class PWorldMatrix;
 
 namespace PParticle {
@@ -76,6 +77,8 @@ class PEmitterInstance : public PRendering::PDynamicMeshInstance {
 
     PEmitter* getEmitter() const;
     PWorldMatrix* getLocalToWorldMatrix() const { return m_meshInstance.m_localToWorldMatrix; }
+    // Loaded instances hold their flags as true or false.
+    static PResult fixupLoaded(PInstanceList* list);
     // Polls the render side's use of the instance, 1 ms at a time.
     void waitUntilIdle() const;
     void clearPublished() { m_published = PPublishedParticles{}; }

@@ -66,7 +66,9 @@ PResult PParticleBudgetBlock::process(PRendering::PRendererBase* renderer, float
     PFixedBlockAllocator* jobs = getParticleJobAllocator();
     PThreadPool* pool = PThreadPool::getDefault();
     for (PEmitterInstancePortion& portion : m_emitterInstancePortions) {
-        if (portion.m_processHeader == nullptr || portion.m_emitterInstance == nullptr ||
+        // A layout without bytes has no records to simulate.
+        if (portion.m_processHeader == nullptr || portion.m_emitterInstance == nullptr || stride == 0 ||
+            m_buffers[current].m_particleData.m_els == nullptr ||
             std::uint64_t{portion.m_portionStart} + portion.m_portionSize > m_totalCapacity) {
             continue;
         }

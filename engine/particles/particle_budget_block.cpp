@@ -71,11 +71,30 @@ void clearSet(PParticleBufferSet& set) {
     }
 }
 
-// The operation's type, or null (the job skips it) when the instance's
-// state for it is one the kernel cannot run with.
+// Every element the operation declares is in the layout: a missing one
+// would have it read or write another element, or past the record.
+bool elementsPresent(const PParticleEmissionType& type, const PParticleElementConfigs& layout) {
+    std::uint32_t offset = 0;
+    return type.resolveElementOffset(layout, &offset);
+}
+
+bool elementsPresent(const PParticleUpdateType& type, const PParticleElementConfigs& layout) {
+    std::uint32_t offsets[4] = {};
+    const std::uint32_t found = type.resolveElementOffsets(layout, offsets);
+    for (std::uint32_t slot = 0; slot < 4; ++slot) {
+        if (type.m_elements[slot] != nullptr && (found & (1u << slot)) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The operation's type, or null (the job skips it) when the layout lacks
+// one of its elements or the instance's state for it is one the kernel
+// cannot run with.
 template <class Type>
-Type* acceptedType(Type* type, PStateObjects* states, std::uint32_t index) {
-    if (type == nullptr) {
+Type* acceptedType(Type* type, PStateObjects* states, std::uint32_t index, const PParticleElementConfigs& layout) {
+    if (type == nullptr || !elementsPresent(*type, layout)) {
         return nullptr;
     }
     const void* state = states != nullptr ? states->getStateObjectOf(index, type->getStateDescriptor()) : nullptr;
@@ -350,7 +369,7 @@ PResult PParticleBudgetBlock::buildProcessHeader(PEmitterInstancePortion& portio
     header->m_offsetToParticleState = offsetByte(stateOffset);
     for (std::uint32_t index = 0; index < updates; ++index) {
         PParticleProcessUpdateOperation& record = header->updates()[index];
-        record.m_type = acceptedType(emitter->m_updates[index].m_type, updateStates, index);
+        record.m_type = acceptedType(emitter->m_updates[index].m_type, updateStates, index, layout);
         record.m_stateOffset = updateStates != nullptr && index < updateStates->getObjectCount()
                                    ? updateStates->m_objectTypes[index].m_offset
                                    : 0;
@@ -364,7 +383,7 @@ PResult PParticleBudgetBlock::buildProcessHeader(PEmitterInstancePortion& portio
     }
     for (std::uint32_t index = 0; index < emissions; ++index) {
         PParticleProcessEmissionOperation& record = header->emissions()[index];
-        record.m_type = acceptedType(emitter->m_emissions[index].m_type, emissionStates, index);
+        record.m_type = acceptedType(emitter->m_emissions[index].m_type, emissionStates, index, layout);
         record.m_stateOffset = emissionStates != nullptr && index < emissionStates->getObjectCount()
                                    ? emissionStates->m_objectTypes[index].m_offset
                                    : 0;

@@ -3,6 +3,7 @@
 
 #include "engine/core/cluster.h"
 #include "engine/geometry/mesh.h"
+#include "engine/particles/emit_death.h"
 #include "engine/particles/emitter.h"
 #include "engine/particles/emitter_instance.h"
 #include "engine/particles/particle_budget_block.h"
@@ -19,11 +20,52 @@ PClassDescriptor* emitterInstanceClass() {
     return PEmitterInstance::getStaticClassDescriptor();
 }
 
+// The death states of instance whose predecessor answers to from name to.
+template <class Repoint>
+void repointDeathStates(PEmitterInstance& instance, Repoint repoint) {
+    PEmitter* emitter = instance.getEmitter();
+    if (emitter == nullptr || instance.m_emissionState == nullptr) {
+        return;
+    }
+    for (std::uint32_t index = 0; index < emitter->m_emissions.count(); ++index) {
+        const PParticleEmissionType* type = emitter->m_emissions[index].m_type;
+        if (type == nullptr || type->m_death == 0) {
+            continue;
+        }
+        PEmitterInstance** predecessor =
+            deathPredecessorOf(type, instance.m_emissionState->getStateObjectOf(index, type->getStateDescriptor()));
+        if (predecessor != nullptr && *predecessor != nullptr) {
+            repoint(*predecessor);
+        }
+    }
+}
+
+// The copied death states still name the template's instances: a clone
+// spawns from the clone of its predecessor, whichever of the two was
+// cloned first.
+void linkClonedDeathPredecessors(PCloning::PInstanceRecord& record, PEmitterInstance* original,
+                                 PEmitterInstance* clone) {
+    repointDeathStates(*clone, [&](PEmitterInstance*& predecessor) {
+        if (predecessor == original) {
+            predecessor = clone;
+        } else if (PBase* cloned = record.findClone(PCloneKind::Emitter, predecessor)) {
+            predecessor = static_cast<PEmitterInstance*>(cloned);
+        }
+    });
+    for (PBase* earlier : record.kind(PCloneKind::Emitter).m_clones) {
+        repointDeathStates(*static_cast<PEmitterInstance*>(earlier), [&](PEmitterInstance*& predecessor) {
+            if (predecessor == original) {
+                predecessor = clone;
+            }
+        });
+    }
+}
+
 // A new instance over the source's emitter that draws as the source does:
 // one mesh per particle when the emitter makes instance data, else with the
 // source's first material. Null when that cannot be set up.
 PBase* cloneEmitterInstance(PBase* source, PClassDescriptor*, PCluster*, PCluster* target,
-                            PCloning::PInstanceRecord&, PCloning::PCloneHistoryBase&) {
+                            PCloning::PInstanceRecord& record, PCloning::PCloneHistoryBase&) {
     auto* original = static_cast<PEmitterInstance*>(source);
     PEmitter* emitter = original->getEmitter();
     if (emitter == nullptr || target == nullptr) {
@@ -51,6 +93,7 @@ PBase* cloneEmitterInstance(PBase* source, PClassDescriptor*, PCluster*, PCluste
     const std::uint32_t follow = PRendering::PMeshInstance::kFlagIgnoreWorldMatrix;
     clone->m_meshInstance.m_flags = (clone->m_meshInstance.m_flags & ~follow) | (original->m_meshInstance.m_flags & follow);
     clone->m_inheritParentVelocity = original->m_inheritParentVelocity;
+    linkClonedDeathPredecessors(record, original, clone);
     return clone;
 }
 

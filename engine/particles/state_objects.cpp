@@ -43,6 +43,14 @@ void visitStateObjects(void* basePointer, PIChildClassVisitor* visitor) {
     }
 }
 
+// A file's block may claim more payload than it carries.
+void limitStateObjects(void* basePointer, std::uint64_t payloadBytes) {
+    auto* block = static_cast<PStateObjects*>(basePointer);
+    if (block->m_additionalSize > payloadBytes) {
+        block->m_additionalSize = static_cast<std::uint32_t>(payloadBytes);
+    }
+}
+
 bool placeholder(void* objectStart) {
     ::new (objectStart) PStateObjects();
     return true;
@@ -57,7 +65,7 @@ void PStateObjectEntry::describeClass(PClassDescriptor* descriptor) {
 }
 
 ZIZUZ_DEFINE_CLASS(PStateObjects, PClassDescriptorHeaderWithoutDefaultConstructor, PBase, "PStateObjects",
-                   &visitStateObjects, &placeholder)
+                   &visitStateObjects, &placeholder, &limitStateObjects)
 void PStateObjects::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PStateObjects, m_additionalSize, 0);
     ZIZUZ_DATA_MEMBER(PStateObjects, m_objectTypes, 0);

@@ -809,6 +809,10 @@ PResult applyPointerRecord(PClusterLoadState& state, PLookupCache& cache, PPoint
             }
         }
     }
+    // A member found at an address no pointer can lie at is damaged data.
+    if (reinterpret_cast<std::uintptr_t>(slot) % alignof(void*) != 0) {
+        return ZE_RESULT_CORRUPT_DATA_SOURCE;
+    }
     if (deferred != nullptr) {
         // A stored import index outside the import list is damaged data; a
         // cluster without imports leaves the slot as it was.

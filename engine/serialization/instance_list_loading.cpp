@@ -211,9 +211,19 @@ PResult readInstanceObjects(PClusterLoadState& state) {
         if (result != ZE_RESULT_NO_ERROR) {
             break;
         }
-        if (descriptor->hasFlag(PClassDescriptor::kFlagHeader) && header.m_objectsSize > entry->m_record.m_size) {
-            std::memcpy(list->m_data + entry->m_record.m_size, scratch + entry->m_record.m_size,
-                        header.m_objectsSize - entry->m_record.m_size);
+        if (descriptor->hasFlag(PClassDescriptor::kFlagHeader)) {
+            const std::uint64_t payload =
+                header.m_objectsSize > entry->m_record.m_size ? header.m_objectsSize - entry->m_record.m_size : 0;
+            if (payload != 0) {
+                std::memcpy(list->m_data + entry->m_record.m_size, scratch + entry->m_record.m_size, payload);
+            }
+            // Before its payload is converted or searched, the object's own
+            // account of it is held to the storage behind it.
+            const std::uint64_t storage = objectBytesOf(state, index);
+            if (list->m_firstInstance != nullptr) {
+                descriptor->limitPayload(list->m_firstInstance,
+                                         storage > descriptor->m_size ? storage - descriptor->m_size : 0);
+            }
         }
         if (descriptor->m_extraSizePerInstance != 0) {
             std::uint64_t end = reinterpret_cast<std::uintptr_t>(list->m_data) + objectBytesOf(state, index);

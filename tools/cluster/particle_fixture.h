@@ -34,7 +34,18 @@ enum class ParticleFixtureDamage {
     // The second emitter's update list names a type that is not registered
     // when the file is read.
     kUnregisteredOperation,
+    // The first emitter instance's emission state block claims a megabyte
+    // more payload than the file carries behind it.
+    kPayloadPastItsStorage,
+    // Not damaged: embers thrown where sparks die and ash where embers die,
+    // with every attribute emitter and curve update between them.
+    kDeathChain,
+    // The death chain with states no kernel can run with: a tile grid
+    // without columns and an envelope choosing the tenth factor.
+    kDeathChainWithBadStates,
 };
+// The last form, for loops over all of them.
+constexpr ParticleFixtureDamage kLastParticleFixtureForm = ParticleFixtureDamage::kDeathChainWithBadStates;
 
 struct ParticleFixture {
     // Sparks: box emission, ballistic and 2D orientation updates, camera
@@ -44,6 +55,11 @@ struct ParticleFixture {
     Zizuz::PParticle::PEmitter* m_smoke = nullptr;
     Zizuz::PParticle::PEmitterInstance* m_sparksInstance = nullptr;
     Zizuz::PParticle::PEmitterInstance* m_smokeInstance = nullptr;
+    // The death chain's emitters and instances, in the block after the two.
+    Zizuz::PParticle::PEmitter* m_embers = nullptr;
+    Zizuz::PParticle::PEmitter* m_ash = nullptr;
+    Zizuz::PParticle::PEmitterInstance* m_embersInstance = nullptr;
+    Zizuz::PParticle::PEmitterInstance* m_ashInstance = nullptr;
     Zizuz::PParticle::PParticleBudgetBlock* m_block = nullptr;
     // An effect of both emitters over a one-segment mesh, and its instance.
     Zizuz::PParticle::PParticleFxFactory* m_factory = nullptr;

@@ -175,7 +175,8 @@ TEST(AttributeEmitters, TilesComeFromTheHashAndAGridWithoutColumnsIsRefused) {
     // Set up with such a state, the emitter says so and its job leaves the
     // operation out.
     Zizuz::PCluster cluster;
-    PEmitter* emitter = ZizuzTest::makeEmitter(cluster, {getPositionVelocityLifetimeElement(), getTexCoordsElement()}, 4);
+    PEmitter* emitter = ZizuzTest::makeEmitter(
+        cluster, {getPositionVelocityLifetimeElement(), getSizeElement(), getTexCoordsElement()}, 4);
     ZizuzTest::setEmissions(cluster, *emitter, {&getEmitSize(), &getEmitTexCoordTile()});
     static_cast<PEmitTexCoordTileState*>(emitter->m_emissionState->getStateObject(1))->m_tilesV = 0;
     ZizuzTest::RecordingSink sink;

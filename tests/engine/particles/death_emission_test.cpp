@@ -21,6 +21,9 @@
 #include "engine/particles/particle_random.h"
 #include "engine/particles/particle_work_queue.h"
 #include "engine/particles/update_motion.h"
+#include "engine/scene/hierarchy_cloning.h"
+#include "engine/scene/node.h"
+#include "engine/serialization/world_matrix.h"
 #include "tests/engine/particles/particle_test_support.h"
 #include "tests/engine/scene/scene_test_support.h"
 
@@ -331,6 +334,52 @@ TEST(DeathChains, AnEffectPointsItsDeathStatesAtItsOwnEntries) {
     EXPECT_EQ(static_cast<PEmitDeathSphereState*>(embers->m_emissionState->getStateObject(0))->m_predecessor, original)
         << "the template is left alone";
     cluster.releaseContents();
+}
+
+// Embers made before and after the sparks they die from, on one node: the
+// cloned hierarchy's embers spawn from its own sparks.
+TEST(DeathChains, AClonedHierarchysDeathStatesNameItsOwnPredecessors) {
+    ZizuzTest::ensureParticleTestsStarted();
+    Zizuz::PCluster cluster;
+    auto* node = static_cast<Zizuz::PScene::PNode*>(
+        static_cast<Zizuz::PBase*>(cluster.create(1, Zizuz::PScene::PNode::getStaticClassDescriptor(), 0)));
+    auto* worldMatrix = static_cast<Zizuz::PWorldMatrix*>(
+        static_cast<Zizuz::PBase*>(cluster.create(1, Zizuz::PWorldMatrix::getStaticClassDescriptor(), 0)));
+    ASSERT_NE(node, nullptr);
+    node->setLocalToWorldMatrix(worldMatrix);
+    auto* material = reinterpret_cast<Zizuz::PRendering::PMaterial*>(&cluster);
+    PEmitter* sparks = ZizuzTest::makeEmitter(cluster, {getPositionVelocityLifetimeElement()}, 8);
+    ZizuzTest::setEmissions(cluster, *sparks, {&getEmitConePositionVelocityLifetime()});
+    PEmitter* embers = ZizuzTest::makeEmitter(cluster, {getPositionVelocityLifetimeElement()}, 8);
+    ZizuzTest::setEmissions(cluster, *embers, {&getEmitDeathCone()});
+    auto place = [&](PEmitter& emitter) {
+        auto* instance = static_cast<PEmitterInstance*>(emitter.createInstance(&cluster, nullptr));
+        EXPECT_EQ(instance->attachWithMaterial(&cluster, material, worldMatrix, nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+        return instance;
+    };
+    PEmitterInstance* before = place(*embers);
+    PEmitterInstance* spark = place(*sparks);
+    PEmitterInstance* after = place(*embers);
+    for (PEmitterInstance* ember : {before, after}) {
+        static_cast<PEmitDeathConeState*>(ember->m_emissionState->getStateObject(0))->m_predecessor = spark;
+    }
+
+    Zizuz::PCloning::PInstanceRecord record;
+    ASSERT_EQ(Zizuz::PCloning::cloneNodeHierarchy(nullptr, node, &cluster, &cluster, record, nullptr),
+              Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(Zizuz::PCloning::cloneAttachedObjects(record, nullptr, &cluster, &cluster, nullptr),
+              Zizuz::ZE_RESULT_NO_ERROR);
+    using Zizuz::PCloning::PCloneKind;
+    auto* sparkClone = static_cast<PEmitterInstance*>(record.findClone(PCloneKind::Emitter, spark));
+    ASSERT_NE(sparkClone, nullptr);
+    for (PEmitterInstance* ember : {before, after}) {
+        auto* clone = static_cast<PEmitterInstance*>(record.findClone(PCloneKind::Emitter, ember));
+        ASSERT_NE(clone, nullptr);
+        EXPECT_EQ(static_cast<PEmitDeathConeState*>(clone->m_emissionState->getStateObject(0))->m_predecessor,
+                  sparkClone);
+        EXPECT_EQ(static_cast<PEmitDeathConeState*>(ember->m_emissionState->getStateObject(0))->m_predecessor, spark)
+            << "the template keeps its own";
+    }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // outside a record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -13,6 +15,8 @@
 
 #include "engine/core/cluster.h"
 #include "engine/core/cluster_iterator.h"
+#include "engine/particles/emit_attributes.h"
+#include "engine/particles/emit_death.h"
 #include "engine/particles/emit_position_velocity_lifetime.h"
 #include "engine/particles/emitter.h"
 #include "engine/particles/emitter_instance.h"
@@ -22,12 +26,14 @@
 #include "engine/particles/particle_process_header.h"
 #include "engine/particles/particle_work_queue.h"
 #include "engine/particles/update_motion.h"
+#include "engine/particles/update_spline.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/particles/particle_test_support.h"
 #include "tests/engine/scene/scene_test_support.h"
 #include "tools/cluster/cluster_dump.h"
+#include "tools/cluster/object_graph_writer.h"
 #include "tools/cluster/particle_fixture.h"
 
 namespace {
@@ -202,26 +208,155 @@ TEST_F(ParticleClusters, DamagedFilesAreRefusedOrRunWithoutReadingOutsideARecord
     }
 }
 
-// Fuzzed fixtures that once broke the target: an array fix-up that made the
-// reader look for a member in a state block at an address no block can lie
-// at, and header children of a class of no bytes counted in the millions.
-TEST_F(ParticleClusters, InputsThatOnceBrokeTheTargetLoadOrFailCleanly) {
-    for (const char* name : {"particle_state_objects_misaligned.bin", "particle_header_children_of_no_size.bin"}) {
-        SCOPED_TRACE(name);
-        std::ifstream file(std::string(KORVANE_FUZZ_FINDINGS_DIR) + "/" + name, std::ios::binary);
-        ASSERT_TRUE(file.good());
-        m_bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        m_loaded = std::make_unique<Zizuz::PCluster>();
+TEST_F(ParticleClusters, ABlockClaimingMorePayloadThanTheFileCarriesIsHeldToIt) {
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
         ZizuzTest::RecordingSink quiet;
-        Zizuz::PSerialization::PStreamReaderMemory stream(m_bytes.data(), m_bytes.size());
-        if (Zizuz::PSerialization::readCluster(stream, *m_loaded) == Zizuz::ZE_RESULT_NO_ERROR &&
-            m_loaded->runFixups() == Zizuz::ZE_RESULT_NO_ERROR) {
+        const Zizuz::PResult result = load(ParticleFixtureDamage::kPayloadPastItsStorage, order);
+        if (result != Zizuz::ZE_RESULT_NO_ERROR) {
+            continue;
+        }
+        PEmitterInstance* instance = all<PParticleBudgetBlock>(*m_loaded)[0]->m_emitterInstancePortions[0].m_emitterInstance;
+        PStateObjects* states = instance->m_emissionState;
+        ASSERT_NE(states, nullptr);
+        EXPECT_LT(states->m_additionalSize, 4096u) << "held to the storage the file filled";
+        EXPECT_NE(states->getStateObject(0), nullptr) << "the entry inside it stays";
+        EXPECT_EQ(simulate(0.5f)[0], 16u);
+    }
+}
+
+// A file's flag byte that is neither 0 nor 1 is read as true.
+TEST_F(ParticleClusters, FlagsReadFromAFileAreTrueOrFalse) {
+    std::vector<std::uint8_t> bytes;
+    {
+        Zizuz::PCluster cluster;
+        ZizuzTools::ParticleFixture fixture = ZizuzTools::buildParticleFixture(cluster);
+        ASSERT_TRUE(fixture.m_complete);
+        const unsigned char odd = 101;
+        std::memcpy(&fixture.m_sparksInstance->m_inheritParentVelocity, &odd, 1);
+        std::memcpy(&fixture.m_smoke->m_sortParticles, &odd, 1);
+        bytes = ZizuzTools::writeObjectGraph(cluster, ByteOrder::kLittle);
+    }
+    m_loaded = std::make_unique<Zizuz::PCluster>();
+    Zizuz::PSerialization::PStreamReaderMemory stream(bytes.data(), bytes.size());
+    ASSERT_EQ(Zizuz::PSerialization::readCluster(stream, *m_loaded), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_loaded->runFixups(), Zizuz::ZE_RESULT_NO_ERROR);
+    PEmitterInstance* sparks = all<PParticleBudgetBlock>(*m_loaded)[0]->m_emitterInstancePortions[0].m_emitterInstance;
+    unsigned char stored = 0;
+    std::memcpy(&stored, &sparks->m_inheritParentVelocity, 1);
+    EXPECT_EQ(stored, 1u);
+    std::memcpy(&stored, &emitterWithRate(20)->m_sortParticles, 1);
+    EXPECT_EQ(stored, 1u);
+    EXPECT_EQ(simulate(0.5f).size(), 2u);
+}
+
+// Sparks die into embers and embers into ash, over every attribute emitter
+// and curve update, written and read in both byte orders.
+TEST_F(ParticleClusters, TheDeathChainLoadsAndEachLinkSpawnsFromTheOneBefore) {
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        PParticleBudgetBlock materials;
+        PParticleBudgetBlock meshes;
+        setDefaultEffectBudgetBlocks(&materials, &meshes);
+        ASSERT_EQ(load(ParticleFixtureDamage::kDeathChain, order), Zizuz::ZE_RESULT_NO_ERROR);
+        PParticleBudgetBlock& block = *all<PParticleBudgetBlock>(*m_loaded)[0];
+        ASSERT_EQ(block.getPortionCount(), 4u);
+        PEmitterInstance* sparks = block.m_emitterInstancePortions[0].m_emitterInstance;
+        PEmitterInstance* embers = block.m_emitterInstancePortions[2].m_emitterInstance;
+        auto* cone = static_cast<PEmitDeathConeState*>(embers->m_emissionState->getStateObject(0));
+        ASSERT_NE(cone, nullptr);
+        EXPECT_EQ(cone->m_predecessor, sparks) << "the reference comes back";
+        EXPECT_EQ(cone->m_emissionMultiplier, 3u);
+        auto* curve = static_cast<PUpdateColorFromSplineEnvelopeState*>(embers->m_updateState->getStateObject(1));
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(curve->m_curveMethod, kCurveLinear);
+        EXPECT_EQ(curve->m_colorB3.getZ(), 1.0f);
+        // Frames of one sub-step: a step keeps the deaths of its last one.
+        std::uint32_t most[4] = {};
+        for (int frame = 0; frame < 200; ++frame) {
+            const std::vector<std::uint32_t> populations = simulate(0.05f);
+            ASSERT_EQ(populations.size(), 4u);
+            for (std::size_t index = 0; index < 4; ++index) {
+                most[index] = std::max(most[index], populations[index]);
+            }
+        }
+        EXPECT_GT(most[2], 0u) << "embers where sparks died";
+        EXPECT_GT(most[3], 0u) << "ash where embers died";
+
+        // The played effect's embers spawn from its own sparks.
+        std::vector<PParticleFxInstance*> effects = all<PParticleFxInstance>(*m_loaded);
+        ASSERT_EQ(effects.size(), 1u);
+        effects[0]->playOnce();
+        effects[0]->advance();
+        ASSERT_NE(effects[0]->m_currentEffect, nullptr);
+        Zizuz::PArray<PParticleFxEmitterInstance, 8>& entries = effects[0]->m_currentEffect->m_entries;
+        ASSERT_EQ(entries.count(), 4u);
+        auto* played = static_cast<PEmitDeathConeState*>(entries[2].m_emitterInstance->m_emissionState->getStateObject(0));
+        EXPECT_EQ(played->m_predecessor, entries[0].m_emitterInstance);
+        m_loaded.reset();
+        setDefaultEffectBudgetBlocks(nullptr, nullptr);
+    }
+}
+
+TEST_F(ParticleClusters, StatesNoKernelCanRunWithAreLoggedAndLeftOut) {
+    ZizuzTest::RecordingSink sink;
+    ASSERT_EQ(load(ParticleFixtureDamage::kDeathChainWithBadStates), Zizuz::ZE_RESULT_NO_ERROR);
+    std::vector<std::string> refused;
+    for (std::size_t index = 0; index < sink.lines().size(); ++index) {
+        if (sink.lines()[index].find("has a state it cannot run with") != std::string::npos) {
+            EXPECT_EQ(sink.levels()[index], 3u);
+            refused.push_back(sink.lines()[index]);
+        }
+    }
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_NE(refused[0].find("'EmitTexCoordTile'"), std::string::npos);
+    EXPECT_NE(refused[1].find("'UpdateSizeFromSplineEnvelope'"), std::string::npos);
+    for (int frame = 0; frame < 10; ++frame) {
+        EXPECT_EQ(simulate(0.5f).size(), 4u);
+    }
+    PParticleBudgetBlock& block = *all<PParticleBudgetBlock>(*m_loaded)[0];
+    EXPECT_EQ(block.m_emitterInstancePortions[2].m_processHeader->emissions()[5].m_type, nullptr);
+    EXPECT_EQ(block.m_emitterInstancePortions[2].m_processHeader->emissions()[4].m_type, &getEmitEnvelopeInterpolators());
+    EXPECT_EQ(block.m_emitterInstancePortions[3].m_processHeader->updates()[3].m_type, nullptr);
+}
+
+// Fuzzed fixtures: one whose array fix-up made the reader look for a member
+// in a state block at an address no block can lie at, one that once had a
+// job copy records of a layout without bytes, one whose flag byte was 101,
+// one whose header children of no bytes were counted in the millions, one with a
+// pointer fix-up at an address no pointer lies at.
+class FuzzFindings : public ParticleClusters, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FuzzFindings, AnInputThatOnceBrokeTheTargetLoadsOrFailsCleanly) {
+    std::ifstream file(std::string(KORVANE_FUZZ_FINDINGS_DIR) + "/" + GetParam(), std::ios::binary);
+    ASSERT_TRUE(file.good());
+    m_bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    m_loaded = std::make_unique<Zizuz::PCluster>();
+    ZizuzTest::RecordingSink quiet;
+    Zizuz::PSerialization::PStreamReaderMemory stream(m_bytes.data(), m_bytes.size());
+    // As the fuzz target plays it: the effects into blocks of its own too.
+    PParticleBudgetBlock effectBlocks[2];
+    setDefaultEffectBudgetBlocks(&effectBlocks[0], &effectBlocks[1]);
+    if (Zizuz::PSerialization::readCluster(stream, *m_loaded) == Zizuz::ZE_RESULT_NO_ERROR &&
+        m_loaded->runFixups() == Zizuz::ZE_RESULT_NO_ERROR) {
+        for (PParticleFxInstance* effect : all<PParticleFxInstance>(*m_loaded)) {
+            effect->playLooping();
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            for (PParticleFxInstance* effect : all<PParticleFxInstance>(*m_loaded)) {
+                effect->advance();
+            }
             for (PParticleBudgetBlock* block : all<PParticleBudgetBlock>(*m_loaded)) {
                 driveParticleBudgetBlocks(nullptr, block, 1, 0.5f);
             }
+            driveParticleBudgetBlocks(nullptr, effectBlocks, 2, 0.5f);
         }
-        m_loaded.reset();
     }
+    m_loaded.reset();
+    setDefaultEffectBudgetBlocks(nullptr, nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, FuzzFindings,
+                         ::testing::Values("particle_state_objects_misaligned.bin", "particle_layout_without_bytes.bin",
+                                           "particle_flag_byte.bin", "particle_header_children_of_no_size.bin",
+                                           "particle_pointer_slot_misaligned.bin"));
 
 }  // namespace

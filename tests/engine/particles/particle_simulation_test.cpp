@@ -15,6 +15,7 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/particles/emit_death.h"
 #include "engine/particles/particle_budget_block.h"
 #include "engine/particles/particle_process_header.h"
 #include "engine/particles/particle_work_queue.h"
@@ -252,6 +253,27 @@ TEST_F(ParticleSimulation, DeadParticlesAreReplacedFromTheEndAndCopiedWhileTheDe
         m_killer.m_kill.clear();
         block.removeEmitterInstance(instance);
     }
+}
+
+// An emitter listing no elements lays out records of no bytes: its
+// portion has nothing to simulate and no job copies records of nothing.
+TEST_F(ParticleSimulation, ALayoutWithoutBytesRunsNoJob) {
+    PEmitter* bare = ZizuzTest::makeEmitter(m_cluster, {}, 8);
+    ZizuzTest::setEmissions(m_cluster, *bare, {&getEmitDeath()});
+    PParticleBudgetBlock block;
+    PEmitterInstance* instance = ZizuzTest::makeInstance(m_cluster, *bare);
+    ASSERT_EQ(block.addEmitterInstance(instance), Zizuz::ZE_RESULT_NO_ERROR);
+    instance->m_emissionRate = 100;
+    ASSERT_EQ(block.layOut(&m_cluster), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(block.m_particleElements.m_stride, 0u);
+    for (int step = 0; step < 3; ++step) {
+        frame(block, 0.05f);
+    }
+    EXPECT_EQ(instance->m_published.m_population, 0u);
+    EXPECT_EQ(block.m_emitterInstancePortions[0].m_portionPopulation, 0u);
+    EXPECT_EQ(block.m_emitterInstancePortions[0].m_processHeader->emissions()[0].m_type, nullptr)
+        << "its element is missing from the layout";
+    block.removeEmitterInstance(instance);
 }
 
 TEST_F(ParticleSimulation, AFullDeadAreaKeepsRemovingButCopiesOnlyWhatFits) {

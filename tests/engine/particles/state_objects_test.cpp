@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/child_class_visitor.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -126,6 +128,32 @@ TEST_F(StateObjects, IndexesPastTheTableGiveNothing) {
     EXPECT_EQ(block->getObjectAsBase(1), nullptr);
     EXPECT_EQ(block->getStateObject(1), nullptr);
     EXPECT_NE(block->getObjectAsBase(0), nullptr);
+}
+
+// The reader tells a loaded block how much payload lies behind it; what
+// the block says of its size is held to that before anything visits it.
+TEST_F(StateObjects, ABlockIsHeldToThePayloadItWasReadWith) {
+    OwnedBlock block = make({sixteen(), four(), twenty()});
+    ASSERT_NE(block, nullptr);
+    PClassDescriptor* descriptor = PStateObjects::getStaticClassDescriptor();
+    descriptor->limitPayload(block.get(), 1024);
+    EXPECT_EQ(block->m_additionalSize, 64u) << "never grown";
+    block->m_additionalSize = 0x7FFFFFF0u;
+    descriptor->limitPayload(block.get(), 16);
+    EXPECT_EQ(block->m_additionalSize, 16u);
+    EXPECT_NE(block->getObjectAsBase(0), nullptr);
+    EXPECT_EQ(block->getObjectAsBase(1), nullptr) << "at 48, past the 16 bytes read";
+    EXPECT_EQ(block->getObjectAsBase(2), nullptr);
+    struct Counter : Zizuz::PIChildClassVisitor {
+        Counter() : PIChildClassVisitor(nullptr) {}
+        void visit(void*, std::uint32_t count, Zizuz::PType*, std::uint32_t) override { m_seen += count; }
+        std::uint32_t m_seen = 0;
+    } counter;
+    descriptor->visitChildClasses(block.get(), &counter);
+    EXPECT_EQ(counter.m_seen, 1u) << "only the object inside is visited";
+    descriptor->limitPayload(block.get(), 0);
+    EXPECT_EQ(block->getObjectAsBase(0), nullptr);
+    block->m_additionalSize = 64;
 }
 
 TEST_F(StateObjects, LookUpByClassFindsTheFirstObjectOfTheClassOrADerivedOne) {
