@@ -16,7 +16,8 @@
 
 #define POST_PROGRAMS(X)                                                                                              \
     X(kPostFullScreenVertex) X(kPostFullScreenVertexInverted) X(kPostRgblPixel) X(kPostFxaaPixel) X(kPostFxaaGreenPixel) \
-    X(kPostGammaPixel) X(kPostHdrRemapPixel)
+    X(kPostGammaPixel) X(kPostHdrRemapPixel) X(kPostGlowBrightPixel) X(kPostGlowBlurXPixel) X(kPostGlowBlurYPixel)          \
+    X(kPostGlowCombinePixel) X(kPostCelPixel) X(kPostDepthTintPixel)
 
 namespace Zizuz {
 namespace PRendering {
@@ -228,6 +229,35 @@ PostEffectDescription hdrRemappingEffectDescription() {
             {texture("ColorBuffer"), value("RemapScale", kDataFloat4, 16), value("RemapBias", kDataFloat4, 16),
              sampler("PointClampSampler"), sampler("LinearClampSampler")},
             {fullScreen("RenderHDRRemap", PROGRAM(kPostHdrRemapPixel))}};
+}
+
+PostEffectDescription glowEffectDescription() {
+    return {"glow.fx",
+            {texture("GlowBuffer"), texture("ColorBuffer"), value("GaussianOutputScale", kDataFloat4, 16),
+             value("GaussianBlurBufferSize", kDataFloat2, 8), value("UvScaleBias", kDataFloat4, 16),
+             value("LuminanceThreshold", kDataFloat, 4), value("LuminanceScale", kDataFloat, 4), sampler("PointClampSampler"),
+             sampler("LinearClampSampler")},
+            {fullScreen("GenerateGlowBuffer", PROGRAM(kPostGlowBrightPixel)),
+             fullScreen("RenderGaussianBlurX", PROGRAM(kPostGlowBlurXPixel)),
+             fullScreen("RenderGaussianBlurY", PROGRAM(kPostGlowBlurYPixel)),
+             fullScreen("RenderGaussianBlurYComposite", PROGRAM(kPostGlowBlurYPixel)),
+             fullScreen("RenderGaussianBlurYCompositeCombine", PROGRAM(kPostGlowCombinePixel))}};
+}
+
+PostEffectDescription celShadingEffectDescription() {
+    return {"cel.fx",
+            {texture("ColorBuffer"), value("LineThickness", kDataFloat, 4), value("Threshold", kDataFloat, 4),
+             value("Gamma", kDataFloat, 4), value("CelColor", kDataFloat4, 16), value("EdgeColor", kDataFloat4, 16),
+             value("InvProjXY", kDataFloat4, 16), sampler("PointClampSampler"), sampler("LinearClampSampler")},
+            {fullScreen("Cel", PROGRAM(kPostCelPixel)), fullScreen("CelInverted", PROGRAM(kPostCelPixel), true)}};
+}
+
+PostEffectDescription depthTintEffectDescription() {
+    return {"depth_tint.fx",
+            {texture("ColorBuffer"), texture("DepthBuffer"), value("TintColor", kDataFloat4, 16), sampler("PointClampSampler"),
+             sampler("LinearClampSampler")},
+            {fullScreen("MaterialPostEffect", PROGRAM(kPostDepthTintPixel)),
+             fullScreen("MaterialPostEffectInverted", PROGRAM(kPostDepthTintPixel), true)}};
 }
 
 PEffectVariant* buildPostEffect(PCluster& cluster, const PostEffectDescription& description) {

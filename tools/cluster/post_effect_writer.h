@@ -61,6 +61,10 @@ struct PostEffectDescription {
 PostEffectDescription fxaaEffectDescription();
 PostEffectDescription gammaCorrectionEffectDescription();
 PostEffectDescription hdrRemappingEffectDescription();
+PostEffectDescription glowEffectDescription();
+PostEffectDescription celShadingEffectDescription();
+// A material post effect whose program reads the depth buffer.
+PostEffectDescription depthTintEffectDescription();
 
 // The effect in the cluster (the rendering module started); its variant, or
 // null when an object cannot be made.

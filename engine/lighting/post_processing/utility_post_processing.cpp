@@ -3,8 +3,11 @@
 
 #include "engine/core/cluster.h"
 #include "engine/core/object_model.h"
+#include "engine/lighting/post_processing/cel_shading.h"
 #include "engine/lighting/post_processing/colour_remapping.h"
 #include "engine/lighting/post_processing/fxaa.h"
+#include "engine/lighting/post_processing/glow.h"
+#include "engine/lighting/post_processing/material_post_effect.h"
 #include "engine/lighting/post_processing/mlaa.h"
 #include "engine/lighting/post_processing/post_effect_manager.h"
 
@@ -17,14 +20,23 @@ PResult PUtilityPostProcessing::initialize() {
     PClassDescriptor* classes[] = {
         PPostEffectBase::getStaticClassDescriptor(),
         PFXAABase::getStaticClassDescriptor(),
+        PGlowBase::getStaticClassDescriptor(),
         PMLAABase::getStaticClassDescriptor(),
+        PCelShadingBase::getStaticClassDescriptor(),
         PPostEffectManager::getStaticClassDescriptor(),
+        PGlowGPUBase::getStaticClassDescriptor(),
         PGammaCorrection::getStaticClassDescriptor(),
         PHDRRemapping::getStaticClassDescriptor(),
         PFXAAD3D11::getStaticClassDescriptor(),
+        PGlowD3D11::getStaticClassDescriptor(),
         PMLAAD3D11::getStaticClassDescriptor(),
+        PCelShadingD3D11::getStaticClassDescriptor(),
         PFXAA::getStaticClassDescriptor(),
+        PGlow::getStaticClassDescriptor(),
         PMLAA::getStaticClassDescriptor(),
+        PCelShading::getStaticClassDescriptor(),
+        PLowResParticles::getStaticClassDescriptor(),
+        PMaterialPostEffect::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
     return ZE_RESULT_NO_ERROR;
