@@ -17,7 +17,7 @@
 #define POST_PROGRAMS(X)                                                                                              \
     X(kPostFullScreenVertex) X(kPostFullScreenVertexInverted) X(kPostRgblPixel) X(kPostFxaaPixel) X(kPostFxaaGreenPixel) \
     X(kPostGammaPixel) X(kPostHdrRemapPixel) X(kPostGlowBrightPixel) X(kPostGlowBlurXPixel) X(kPostGlowBlurYPixel)          \
-    X(kPostGlowCombinePixel) X(kPostCelPixel) X(kPostDepthTintPixel)
+    X(kPostGlowCombinePixel) X(kPostCelPixel) X(kPostDepthTintPixel) X(kPostMotionBlurPixel)
 
 namespace Zizuz {
 namespace PRendering {
@@ -258,6 +258,17 @@ PostEffectDescription depthTintEffectDescription() {
              sampler("LinearClampSampler")},
             {fullScreen("MaterialPostEffect", PROGRAM(kPostDepthTintPixel)),
              fullScreen("MaterialPostEffectInverted", PROGRAM(kPostDepthTintPixel), true)}};
+}
+
+PostEffectDescription motionBlurEffectDescription() {
+    return {"motion_blur.fx",
+            {texture("ColorBuffer"), texture("DepthBuffer"), texture("VelocityBuffer"), value("GaussianBlurWeights", kDataFloat4, 16),
+             value("GaussianBlurOffsets", kDataFloat4, 16), value("VelocityScale", kDataFloat, 4),
+             value("ViewToPreviousViewProjection", kDataMatrix4x4, 64),
+             value("ObjectViewToPreviousViewProjection", kDataMatrix4x4, 64), sampler("PointClampSampler"),
+             sampler("LinearClampSampler")},
+            {fullScreen("RenderCameraMotionBlur", PROGRAM(kPostMotionBlurPixel)),
+             fullScreen("RenderCameraMotionBlurInverted", PROGRAM(kPostMotionBlurPixel), true)}};
 }
 
 PEffectVariant* buildPostEffect(PCluster& cluster, const PostEffectDescription& description) {

@@ -65,6 +65,7 @@ PostEffectDescription glowEffectDescription();
 PostEffectDescription celShadingEffectDescription();
 // A material post effect whose program reads the depth buffer.
 PostEffectDescription depthTintEffectDescription();
+PostEffectDescription motionBlurEffectDescription();
 
 // The effect in the cluster (the rendering module started); its variant, or
 // null when an object cannot be made.

@@ -9,6 +9,7 @@
 #include "engine/lighting/post_processing/glow.h"
 #include "engine/lighting/post_processing/material_post_effect.h"
 #include "engine/lighting/post_processing/mlaa.h"
+#include "engine/lighting/post_processing/motion_blur.h"
 #include "engine/lighting/post_processing/post_effect_manager.h"
 
 namespace Zizuz {
@@ -22,6 +23,7 @@ PResult PUtilityPostProcessing::initialize() {
         PFXAABase::getStaticClassDescriptor(),
         PGlowBase::getStaticClassDescriptor(),
         PMLAABase::getStaticClassDescriptor(),
+        PMotionBlurBase::getStaticClassDescriptor(),
         PCelShadingBase::getStaticClassDescriptor(),
         PPostEffectManager::getStaticClassDescriptor(),
         PGlowGPUBase::getStaticClassDescriptor(),
@@ -30,10 +32,12 @@ PResult PUtilityPostProcessing::initialize() {
         PFXAAD3D11::getStaticClassDescriptor(),
         PGlowD3D11::getStaticClassDescriptor(),
         PMLAAD3D11::getStaticClassDescriptor(),
+        PMotionBlurD3D11::getStaticClassDescriptor(),
         PCelShadingD3D11::getStaticClassDescriptor(),
         PFXAA::getStaticClassDescriptor(),
         PGlow::getStaticClassDescriptor(),
         PMLAA::getStaticClassDescriptor(),
+        PMotionBlur::getStaticClassDescriptor(),
         PCelShading::getStaticClassDescriptor(),
         PLowResParticles::getStaticClassDescriptor(),
         PMaterialPostEffect::getStaticClassDescriptor(),
