@@ -17,7 +17,8 @@
 #define POST_PROGRAMS(X)                                                                                              \
     X(kPostFullScreenVertex) X(kPostFullScreenVertexInverted) X(kPostRgblPixel) X(kPostFxaaPixel) X(kPostFxaaGreenPixel) \
     X(kPostGammaPixel) X(kPostHdrRemapPixel) X(kPostGlowBrightPixel) X(kPostGlowBlurXPixel) X(kPostGlowBlurYPixel)          \
-    X(kPostGlowCombinePixel) X(kPostCelPixel) X(kPostDepthTintPixel) X(kPostMotionBlurPixel)
+    X(kPostGlowCombinePixel) X(kPostCelPixel) X(kPostDepthTintPixel) X(kPostMotionBlurPixel)  \
+    X(kPostDofHorizontalPixel) X(kPostDofVerticalPixel) X(kPostDofCompositePixel)
 
 namespace Zizuz {
 namespace PRendering {
@@ -169,7 +170,9 @@ bool fillFullScreenPass(PCluster& cluster, ProgramCache& cache, PShader& shader,
     pass.m_state.m_rasterDesc.CullMode = D3D11_CULL_NONE;
     pass.m_state.m_depthDesc.DepthEnable = FALSE;
     pass.m_state.m_depthDesc.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO;
-    pass.m_state.m_blendDesc.RenderTarget[0].RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
+    for (D3D11_RENDER_TARGET_BLEND_DESC& target : pass.m_state.m_blendDesc.RenderTarget) {
+        target.RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
+    }
     pass.m_state.m_importantState = kPassStateCull | kPassStateDepth | kPassStateDepthWrite | kPassStateColourWrite;
     return true;
 }
@@ -269,6 +272,17 @@ PostEffectDescription motionBlurEffectDescription() {
              sampler("LinearClampSampler")},
             {fullScreen("RenderCameraMotionBlur", PROGRAM(kPostMotionBlurPixel)),
              fullScreen("RenderCameraMotionBlurInverted", PROGRAM(kPostMotionBlurPixel), true)}};
+}
+
+PostEffectDescription depthOfFieldEffectDescription() {
+    return {"depth_of_field.fx",
+            {texture("ColorInput"), texture("DepthBuffer"), texture("NearProcessed"), texture("DoFCompositeNearInput"),
+             texture("DoFCompositeBlurInput"), texture("DoFCompositeColorInput"), value("FocusPlaneDistance", kDataFloat, 4),
+             value("FocusRange", kDataFloat, 4), value("FocusBlurRange", kDataFloat, 4), sampler("PointClampSampler"),
+             sampler("LinearClampSampler")},
+            {fullScreen("RenderDoFHorizontal", PROGRAM(kPostDofHorizontalPixel)),
+             fullScreen("RenderDoFVertical", PROGRAM(kPostDofVerticalPixel)),
+             fullScreen("RenderDoFComposite", PROGRAM(kPostDofCompositePixel))}};
 }
 
 PEffectVariant* buildPostEffect(PCluster& cluster, const PostEffectDescription& description) {

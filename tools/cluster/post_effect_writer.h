@@ -66,6 +66,7 @@ PostEffectDescription celShadingEffectDescription();
 // A material post effect whose program reads the depth buffer.
 PostEffectDescription depthTintEffectDescription();
 PostEffectDescription motionBlurEffectDescription();
+PostEffectDescription depthOfFieldEffectDescription();
 
 // The effect in the cluster (the rendering module started); its variant, or
 // null when an object cannot be made.

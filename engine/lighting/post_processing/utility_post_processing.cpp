@@ -5,6 +5,7 @@
 #include "engine/core/object_model.h"
 #include "engine/lighting/post_processing/cel_shading.h"
 #include "engine/lighting/post_processing/colour_remapping.h"
+#include "engine/lighting/post_processing/depth_of_field.h"
 #include "engine/lighting/post_processing/fxaa.h"
 #include "engine/lighting/post_processing/glow.h"
 #include "engine/lighting/post_processing/material_post_effect.h"
@@ -20,6 +21,7 @@ PResult PUtilityPostProcessing::initialize() {
     // layers, then the concrete classes.
     PClassDescriptor* classes[] = {
         PPostEffectBase::getStaticClassDescriptor(),
+        PDepthOfFieldBase::getStaticClassDescriptor(),
         PFXAABase::getStaticClassDescriptor(),
         PGlowBase::getStaticClassDescriptor(),
         PMLAABase::getStaticClassDescriptor(),
@@ -29,11 +31,13 @@ PResult PUtilityPostProcessing::initialize() {
         PGlowGPUBase::getStaticClassDescriptor(),
         PGammaCorrection::getStaticClassDescriptor(),
         PHDRRemapping::getStaticClassDescriptor(),
+        PDepthOfFieldD3D11::getStaticClassDescriptor(),
         PFXAAD3D11::getStaticClassDescriptor(),
         PGlowD3D11::getStaticClassDescriptor(),
         PMLAAD3D11::getStaticClassDescriptor(),
         PMotionBlurD3D11::getStaticClassDescriptor(),
         PCelShadingD3D11::getStaticClassDescriptor(),
+        PDepthOfField::getStaticClassDescriptor(),
         PFXAA::getStaticClassDescriptor(),
         PGlow::getStaticClassDescriptor(),
         PMLAA::getStaticClassDescriptor(),
