@@ -18,7 +18,9 @@
     X(kPostFullScreenVertex) X(kPostFullScreenVertexInverted) X(kPostRgblPixel) X(kPostFxaaPixel) X(kPostFxaaGreenPixel) \
     X(kPostGammaPixel) X(kPostHdrRemapPixel) X(kPostGlowBrightPixel) X(kPostGlowBlurXPixel) X(kPostGlowBlurYPixel)          \
     X(kPostGlowCombinePixel) X(kPostCelPixel) X(kPostDepthTintPixel) X(kPostMotionBlurPixel)  \
-    X(kPostDofHorizontalPixel) X(kPostDofVerticalPixel) X(kPostDofCompositePixel)
+    X(kPostDofHorizontalPixel) X(kPostDofVerticalPixel) X(kPostDofCompositePixel) X(kPostLinearDepthCompute)         \
+    X(kPostSaoPixel) X(kPostSaoNormalsPixel) X(kPostSaoBlurPixel) X(kPostSsaoApplyPixel) X(kPostSsaoOnlyPixel)      \
+    X(kPostSsaoCopyPixel)
 
 namespace Zizuz {
 namespace PRendering {
@@ -42,6 +44,10 @@ constexpr PostEffectProgram kNoProgram{};
 
 PostEffectTechnique fullScreen(const char* name, PostEffectProgram pixel, bool inverted = false) {
     return {name, inverted ? PROGRAM(kPostFullScreenVertexInverted) : PROGRAM(kPostFullScreenVertex), pixel, kNoProgram};
+}
+
+PostEffectTechnique compute(const char* name, PostEffectProgram program) {
+    return {name, kNoProgram, kNoProgram, program};
 }
 
 PostEffectParameter texture(const char* name) {
@@ -283,6 +289,19 @@ PostEffectDescription depthOfFieldEffectDescription() {
             {fullScreen("RenderDoFHorizontal", PROGRAM(kPostDofHorizontalPixel)),
              fullScreen("RenderDoFVertical", PROGRAM(kPostDofVerticalPixel)),
              fullScreen("RenderDoFComposite", PROGRAM(kPostDofCompositePixel))}};
+}
+
+PostEffectDescription ambientOcclusionEffectDescription() {
+    return {"ssao.fx",
+            {texture("ColorBuffer"), texture("DepthBuffer"), texture("NormalBuffer"), texture("SSAOBuffer"),
+             value("InvProjXY", kDataFloat4, 16), value("depthBias", kDataFloat, 4), value("uRadius", kDataFloat, 4),
+             texture("BlurBuffer"), value("blurAxis", kDataFloat4, 16), value("edgeSharpness", kDataFloat, 4),
+             texture("LinearDepthBuffer"), {"RWLinearDepthBuffer", kPostParameterReadWriteTexture, kShaderDataTypeNone, 24},
+             sampler("PointClampSampler"), sampler("LinearClampSampler")},
+            {compute("GenerateLinearDepthCS", PROGRAM(kPostLinearDepthCompute)), fullScreen("SAO", PROGRAM(kPostSaoPixel)),
+             fullScreen("SAOWithNormalBuffer", PROGRAM(kPostSaoNormalsPixel)), fullScreen("SAOBlur", PROGRAM(kPostSaoBlurPixel)),
+             fullScreen("ApplySSAO", PROGRAM(kPostSsaoApplyPixel)), fullScreen("OnlySSAO", PROGRAM(kPostSsaoOnlyPixel)),
+             fullScreen("CopyColorBuffer", PROGRAM(kPostSsaoCopyPixel))}};
 }
 
 PEffectVariant* buildPostEffect(PCluster& cluster, const PostEffectDescription& description) {

@@ -67,6 +67,7 @@ PostEffectDescription celShadingEffectDescription();
 PostEffectDescription depthTintEffectDescription();
 PostEffectDescription motionBlurEffectDescription();
 PostEffectDescription depthOfFieldEffectDescription();
+PostEffectDescription ambientOcclusionEffectDescription();
 
 // The effect in the cluster (the rendering module started); its variant, or
 // null when an object cannot be made.

@@ -3,6 +3,7 @@
 
 #include "engine/core/cluster.h"
 #include "engine/core/object_model.h"
+#include "engine/lighting/post_processing/ambient_occlusion.h"
 #include "engine/lighting/post_processing/cel_shading.h"
 #include "engine/lighting/post_processing/colour_remapping.h"
 #include "engine/lighting/post_processing/depth_of_field.h"
@@ -26,6 +27,7 @@ PResult PUtilityPostProcessing::initialize() {
         PGlowBase::getStaticClassDescriptor(),
         PMLAABase::getStaticClassDescriptor(),
         PMotionBlurBase::getStaticClassDescriptor(),
+        PScreenSpaceAmbientOcclusionBase::getStaticClassDescriptor(),
         PCelShadingBase::getStaticClassDescriptor(),
         PPostEffectManager::getStaticClassDescriptor(),
         PGlowGPUBase::getStaticClassDescriptor(),
@@ -36,12 +38,14 @@ PResult PUtilityPostProcessing::initialize() {
         PGlowD3D11::getStaticClassDescriptor(),
         PMLAAD3D11::getStaticClassDescriptor(),
         PMotionBlurD3D11::getStaticClassDescriptor(),
+        PScreenSpaceAmbientOcclusionD3D11::getStaticClassDescriptor(),
         PCelShadingD3D11::getStaticClassDescriptor(),
         PDepthOfField::getStaticClassDescriptor(),
         PFXAA::getStaticClassDescriptor(),
         PGlow::getStaticClassDescriptor(),
         PMLAA::getStaticClassDescriptor(),
         PMotionBlur::getStaticClassDescriptor(),
+        PScreenSpaceAmbientOcclusion::getStaticClassDescriptor(),
         PCelShading::getStaticClassDescriptor(),
         PLowResParticles::getStaticClassDescriptor(),
         PMaterialPostEffect::getStaticClassDescriptor(),
