@@ -20,7 +20,7 @@
     X(kPostGlowCombinePixel) X(kPostCelPixel) X(kPostDepthTintPixel) X(kPostMotionBlurPixel)  \
     X(kPostDofHorizontalPixel) X(kPostDofVerticalPixel) X(kPostDofCompositePixel) X(kPostLinearDepthCompute)         \
     X(kPostSaoPixel) X(kPostSaoNormalsPixel) X(kPostSaoBlurPixel) X(kPostSsaoApplyPixel) X(kPostSsaoOnlyPixel)      \
-    X(kPostSsaoCopyPixel)
+    X(kPostSsaoCopyPixel) X(kPostSsrPrePassPixel) X(kPostSsrDepthPixel) X(kPostSsrMarchPixel) X(kPostSsrCompositePixel)
 
 namespace Zizuz {
 namespace PRendering {
@@ -302,6 +302,17 @@ PostEffectDescription ambientOcclusionEffectDescription() {
              fullScreen("SAOWithNormalBuffer", PROGRAM(kPostSaoNormalsPixel)), fullScreen("SAOBlur", PROGRAM(kPostSaoBlurPixel)),
              fullScreen("ApplySSAO", PROGRAM(kPostSsaoApplyPixel)), fullScreen("OnlySSAO", PROGRAM(kPostSsaoOnlyPixel)),
              fullScreen("CopyColorBuffer", PROGRAM(kPostSsaoCopyPixel))}};
+}
+
+PostEffectDescription screenSpaceReflectionEffectDescription() {
+    return {"ssr.fx",
+            {texture("ColorBuffer"), texture("DepthBuffer"), texture("DownsampledDepthBuffer"), texture("NormalDepthBuffer"),
+             texture("ResultBuffer"), value("MarchStepFactor", kDataFloat, 4), value("ProjectionScale", kDataFloat4, 16),
+             sampler("PointClampSampler"), sampler("LinearClampSampler")},
+            {fullScreen("ScreenSpaceReflectionPrePass", PROGRAM(kPostSsrPrePassPixel)),
+             fullScreen("DownsampleScreenSpaceReflectionDepth", PROGRAM(kPostSsrDepthPixel)),
+             fullScreen("RenderScreenSpaceReflection", PROGRAM(kPostSsrMarchPixel)),
+             fullScreen("CompositeScreenSpaceReflection", PROGRAM(kPostSsrCompositePixel))}};
 }
 
 PEffectVariant* buildPostEffect(PCluster& cluster, const PostEffectDescription& description) {

@@ -68,6 +68,8 @@ PostEffectDescription depthTintEffectDescription();
 PostEffectDescription motionBlurEffectDescription();
 PostEffectDescription depthOfFieldEffectDescription();
 PostEffectDescription ambientOcclusionEffectDescription();
+// The camera's P00 and P11 come as ProjectionScale from the effect material.
+PostEffectDescription screenSpaceReflectionEffectDescription();
 
 // The effect in the cluster (the rendering module started); its variant, or
 // null when an object cannot be made.

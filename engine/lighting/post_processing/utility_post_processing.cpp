@@ -13,6 +13,7 @@
 #include "engine/lighting/post_processing/mlaa.h"
 #include "engine/lighting/post_processing/motion_blur.h"
 #include "engine/lighting/post_processing/post_effect_manager.h"
+#include "engine/lighting/post_processing/screen_space_reflection.h"
 
 namespace Zizuz {
 namespace PPostProcessing {
@@ -28,6 +29,7 @@ PResult PUtilityPostProcessing::initialize() {
         PMLAABase::getStaticClassDescriptor(),
         PMotionBlurBase::getStaticClassDescriptor(),
         PScreenSpaceAmbientOcclusionBase::getStaticClassDescriptor(),
+        PScreenSpaceReflectionBase::getStaticClassDescriptor(),
         PCelShadingBase::getStaticClassDescriptor(),
         PPostEffectManager::getStaticClassDescriptor(),
         PGlowGPUBase::getStaticClassDescriptor(),
@@ -39,6 +41,7 @@ PResult PUtilityPostProcessing::initialize() {
         PMLAAD3D11::getStaticClassDescriptor(),
         PMotionBlurD3D11::getStaticClassDescriptor(),
         PScreenSpaceAmbientOcclusionD3D11::getStaticClassDescriptor(),
+        PScreenSpaceReflectionD3D11::getStaticClassDescriptor(),
         PCelShadingD3D11::getStaticClassDescriptor(),
         PDepthOfField::getStaticClassDescriptor(),
         PFXAA::getStaticClassDescriptor(),
@@ -46,6 +49,7 @@ PResult PUtilityPostProcessing::initialize() {
         PMLAA::getStaticClassDescriptor(),
         PMotionBlur::getStaticClassDescriptor(),
         PScreenSpaceAmbientOcclusion::getStaticClassDescriptor(),
+        PScreenSpaceReflection::getStaticClassDescriptor(),
         PCelShading::getStaticClassDescriptor(),
         PLowResParticles::getStaticClassDescriptor(),
         PMaterialPostEffect::getStaticClassDescriptor(),
