@@ -6,6 +6,7 @@
 #include "engine/core/cluster.h"
 #include "engine/core/instance_list.h"
 #include "engine/geometry/render_data_type.h"
+#include "engine/lighting/post_processing/post_effect_base.h"
 #include "engine/rendering/effect.h"
 #include "engine/rendering/scene_render_pass.h"
 #include "engine/rendering/scene_render_pass_type.h"
@@ -353,6 +354,29 @@ PEffectVariant* buildPostEffect(PCluster& cluster, const PostEffectDescription& 
     }
     variant->m_largestShaderPassCount = 1;
     return variant;
+}
+
+std::vector<std::uint8_t> writePostEffectInstancesCluster(ByteOrder order, const PostEffectDescription& description,
+                                                          PClassDescriptor* const* classes, std::uint32_t count,
+                                                          std::vector<std::string>* problems) {
+    return writeBuiltCluster(
+        order,
+        [&](PCluster& cluster) {
+            PEffectVariant* variant = buildPostEffect(cluster, description);
+            PMaterial* material = variant != nullptr ? variant->createMaterial(&cluster) : nullptr;
+            if (material == nullptr) {
+                return false;
+            }
+            for (std::uint32_t index = 0; index < count; ++index) {
+                void* base = cluster.create(1, classes[index], 0);
+                if (base == nullptr) {
+                    return false;
+                }
+                static_cast<PPostProcessing::PPostEffectBase*>(static_cast<PBase*>(base))->m_effectMaterial = material;
+            }
+            return true;
+        },
+        "post effects'", problems);
 }
 
 std::vector<std::uint8_t> writePostEffectCluster(ByteOrder order, const PostEffectDescription& description,

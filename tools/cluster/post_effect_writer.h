@@ -14,6 +14,7 @@
 #include "tools/cluster/cluster_writer.h"
 
 namespace Zizuz {
+class PClassDescriptor;
 class PCluster;
 namespace PRendering {
 class PEffectVariant;
@@ -74,6 +75,12 @@ PostEffectDescription screenSpaceReflectionEffectDescription();
 // The effect in the cluster (the rendering module started); its variant, or
 // null when an object cannot be made.
 Zizuz::PRendering::PEffectVariant* buildPostEffect(Zizuz::PCluster& cluster, const PostEffectDescription& description);
+
+// The effect with one material and one default instance of each post-effect
+// class given, each drawing with that material, as a cluster file.
+std::vector<std::uint8_t> writePostEffectInstancesCluster(ByteOrder order, const PostEffectDescription& description,
+                                                          Zizuz::PClassDescriptor* const* classes, std::uint32_t count,
+                                                          std::vector<std::string>* problems = nullptr);
 
 // The effect as a cluster file; problems of the graph writer go to problems.
 std::vector<std::uint8_t> writePostEffectCluster(ByteOrder order, const PostEffectDescription& description,
