@@ -6,6 +6,7 @@
 #include "engine/core/cluster.h"
 #include "engine/core/instance_list.h"
 #include "engine/geometry/render_data_type.h"
+#include "engine/lighting/post_processing/post_effect_base.h"
 #include "engine/rendering/effect.h"
 #include "engine/rendering/scene_render_pass.h"
 #include "engine/rendering/scene_render_pass_type.h"
@@ -16,7 +17,11 @@
 
 #define POST_PROGRAMS(X)                                                                                              \
     X(kPostFullScreenVertex) X(kPostFullScreenVertexInverted) X(kPostRgblPixel) X(kPostFxaaPixel) X(kPostFxaaGreenPixel) \
-    X(kPostGammaPixel) X(kPostHdrRemapPixel)
+    X(kPostGammaPixel) X(kPostHdrRemapPixel) X(kPostGlowBrightPixel) X(kPostGlowBlurXPixel) X(kPostGlowBlurYPixel)          \
+    X(kPostGlowCombinePixel) X(kPostCelPixel) X(kPostDepthTintPixel) X(kPostMotionBlurPixel)  \
+    X(kPostDofHorizontalPixel) X(kPostDofVerticalPixel) X(kPostDofCompositePixel) X(kPostLinearDepthCompute)         \
+    X(kPostSaoPixel) X(kPostSaoNormalsPixel) X(kPostSaoBlurPixel) X(kPostSsaoApplyPixel) X(kPostSsaoOnlyPixel)      \
+    X(kPostSsaoCopyPixel) X(kPostSsrPrePassPixel) X(kPostSsrDepthPixel) X(kPostSsrMarchPixel) X(kPostSsrCompositePixel)
 
 namespace Zizuz {
 namespace PRendering {
@@ -40,6 +45,10 @@ constexpr PostEffectProgram kNoProgram{};
 
 PostEffectTechnique fullScreen(const char* name, PostEffectProgram pixel, bool inverted = false) {
     return {name, inverted ? PROGRAM(kPostFullScreenVertexInverted) : PROGRAM(kPostFullScreenVertex), pixel, kNoProgram};
+}
+
+PostEffectTechnique compute(const char* name, PostEffectProgram program) {
+    return {name, kNoProgram, kNoProgram, program};
 }
 
 PostEffectParameter texture(const char* name) {
@@ -168,7 +177,9 @@ bool fillFullScreenPass(PCluster& cluster, ProgramCache& cache, PShader& shader,
     pass.m_state.m_rasterDesc.CullMode = D3D11_CULL_NONE;
     pass.m_state.m_depthDesc.DepthEnable = FALSE;
     pass.m_state.m_depthDesc.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO;
-    pass.m_state.m_blendDesc.RenderTarget[0].RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
+    for (D3D11_RENDER_TARGET_BLEND_DESC& target : pass.m_state.m_blendDesc.RenderTarget) {
+        target.RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
+    }
     pass.m_state.m_importantState = kPassStateCull | kPassStateDepth | kPassStateDepthWrite | kPassStateColourWrite;
     return true;
 }
@@ -230,6 +241,81 @@ PostEffectDescription hdrRemappingEffectDescription() {
             {fullScreen("RenderHDRRemap", PROGRAM(kPostHdrRemapPixel))}};
 }
 
+PostEffectDescription glowEffectDescription() {
+    return {"glow.fx",
+            {texture("GlowBuffer"), texture("ColorBuffer"), value("GaussianOutputScale", kDataFloat4, 16),
+             value("GaussianBlurBufferSize", kDataFloat2, 8), value("UvScaleBias", kDataFloat4, 16),
+             value("LuminanceThreshold", kDataFloat, 4), value("LuminanceScale", kDataFloat, 4), sampler("PointClampSampler"),
+             sampler("LinearClampSampler")},
+            {fullScreen("GenerateGlowBuffer", PROGRAM(kPostGlowBrightPixel)),
+             fullScreen("RenderGaussianBlurX", PROGRAM(kPostGlowBlurXPixel)),
+             fullScreen("RenderGaussianBlurY", PROGRAM(kPostGlowBlurYPixel)),
+             fullScreen("RenderGaussianBlurYComposite", PROGRAM(kPostGlowBlurYPixel)),
+             fullScreen("RenderGaussianBlurYCompositeCombine", PROGRAM(kPostGlowCombinePixel))}};
+}
+
+PostEffectDescription celShadingEffectDescription() {
+    return {"cel.fx",
+            {texture("ColorBuffer"), value("LineThickness", kDataFloat, 4), value("Threshold", kDataFloat, 4),
+             value("Gamma", kDataFloat, 4), value("CelColor", kDataFloat4, 16), value("EdgeColor", kDataFloat4, 16),
+             value("InvProjXY", kDataFloat4, 16), sampler("PointClampSampler"), sampler("LinearClampSampler")},
+            {fullScreen("Cel", PROGRAM(kPostCelPixel)), fullScreen("CelInverted", PROGRAM(kPostCelPixel), true)}};
+}
+
+PostEffectDescription depthTintEffectDescription() {
+    return {"depth_tint.fx",
+            {texture("ColorBuffer"), texture("DepthBuffer"), value("TintColor", kDataFloat4, 16), sampler("PointClampSampler"),
+             sampler("LinearClampSampler")},
+            {fullScreen("MaterialPostEffect", PROGRAM(kPostDepthTintPixel)),
+             fullScreen("MaterialPostEffectInverted", PROGRAM(kPostDepthTintPixel), true)}};
+}
+
+PostEffectDescription motionBlurEffectDescription() {
+    return {"motion_blur.fx",
+            {texture("ColorBuffer"), texture("DepthBuffer"), texture("VelocityBuffer"), value("GaussianBlurWeights", kDataFloat4, 16),
+             value("GaussianBlurOffsets", kDataFloat4, 16), value("VelocityScale", kDataFloat, 4),
+             value("ViewToPreviousViewProjection", kDataMatrix4x4, 64),
+             value("ObjectViewToPreviousViewProjection", kDataMatrix4x4, 64), sampler("PointClampSampler"),
+             sampler("LinearClampSampler")},
+            {fullScreen("RenderCameraMotionBlur", PROGRAM(kPostMotionBlurPixel)),
+             fullScreen("RenderCameraMotionBlurInverted", PROGRAM(kPostMotionBlurPixel), true)}};
+}
+
+PostEffectDescription depthOfFieldEffectDescription() {
+    return {"depth_of_field.fx",
+            {texture("ColorInput"), texture("DepthBuffer"), texture("NearProcessed"), texture("DoFCompositeNearInput"),
+             texture("DoFCompositeBlurInput"), texture("DoFCompositeColorInput"), value("FocusPlaneDistance", kDataFloat, 4),
+             value("FocusRange", kDataFloat, 4), value("FocusBlurRange", kDataFloat, 4), sampler("PointClampSampler"),
+             sampler("LinearClampSampler")},
+            {fullScreen("RenderDoFHorizontal", PROGRAM(kPostDofHorizontalPixel)),
+             fullScreen("RenderDoFVertical", PROGRAM(kPostDofVerticalPixel)),
+             fullScreen("RenderDoFComposite", PROGRAM(kPostDofCompositePixel))}};
+}
+
+PostEffectDescription ambientOcclusionEffectDescription() {
+    return {"ssao.fx",
+            {texture("ColorBuffer"), texture("DepthBuffer"), texture("NormalBuffer"), texture("SSAOBuffer"),
+             value("InvProjXY", kDataFloat4, 16), value("depthBias", kDataFloat, 4), value("uRadius", kDataFloat, 4),
+             texture("BlurBuffer"), value("blurAxis", kDataFloat4, 16), value("edgeSharpness", kDataFloat, 4),
+             texture("LinearDepthBuffer"), {"RWLinearDepthBuffer", kPostParameterReadWriteTexture, kShaderDataTypeNone, 24},
+             sampler("PointClampSampler"), sampler("LinearClampSampler")},
+            {compute("GenerateLinearDepthCS", PROGRAM(kPostLinearDepthCompute)), fullScreen("SAO", PROGRAM(kPostSaoPixel)),
+             fullScreen("SAOWithNormalBuffer", PROGRAM(kPostSaoNormalsPixel)), fullScreen("SAOBlur", PROGRAM(kPostSaoBlurPixel)),
+             fullScreen("ApplySSAO", PROGRAM(kPostSsaoApplyPixel)), fullScreen("OnlySSAO", PROGRAM(kPostSsaoOnlyPixel)),
+             fullScreen("CopyColorBuffer", PROGRAM(kPostSsaoCopyPixel))}};
+}
+
+PostEffectDescription screenSpaceReflectionEffectDescription() {
+    return {"ssr.fx",
+            {texture("ColorBuffer"), texture("DepthBuffer"), texture("DownsampledDepthBuffer"), texture("NormalDepthBuffer"),
+             texture("ResultBuffer"), value("MarchStepFactor", kDataFloat, 4), value("ProjectionScale", kDataFloat4, 16),
+             sampler("PointClampSampler"), sampler("LinearClampSampler")},
+            {fullScreen("ScreenSpaceReflectionPrePass", PROGRAM(kPostSsrPrePassPixel)),
+             fullScreen("DownsampleScreenSpaceReflectionDepth", PROGRAM(kPostSsrDepthPixel)),
+             fullScreen("RenderScreenSpaceReflection", PROGRAM(kPostSsrMarchPixel)),
+             fullScreen("CompositeScreenSpaceReflection", PROGRAM(kPostSsrCompositePixel))}};
+}
+
 PEffectVariant* buildPostEffect(PCluster& cluster, const PostEffectDescription& description) {
     auto* effect = make<PEffect>(cluster);
     PClassDescriptor* variantClass = PEffectVariant::getStaticClassDescriptor();
@@ -268,6 +354,29 @@ PEffectVariant* buildPostEffect(PCluster& cluster, const PostEffectDescription& 
     }
     variant->m_largestShaderPassCount = 1;
     return variant;
+}
+
+std::vector<std::uint8_t> writePostEffectInstancesCluster(ByteOrder order, const PostEffectDescription& description,
+                                                          PClassDescriptor* const* classes, std::uint32_t count,
+                                                          std::vector<std::string>* problems) {
+    return writeBuiltCluster(
+        order,
+        [&](PCluster& cluster) {
+            PEffectVariant* variant = buildPostEffect(cluster, description);
+            PMaterial* material = variant != nullptr ? variant->createMaterial(&cluster) : nullptr;
+            if (material == nullptr) {
+                return false;
+            }
+            for (std::uint32_t index = 0; index < count; ++index) {
+                void* base = cluster.create(1, classes[index], 0);
+                if (base == nullptr) {
+                    return false;
+                }
+                static_cast<PPostProcessing::PPostEffectBase*>(static_cast<PBase*>(base))->m_effectMaterial = material;
+            }
+            return true;
+        },
+        "post effects'", problems);
 }
 
 std::vector<std::uint8_t> writePostEffectCluster(ByteOrder order, const PostEffectDescription& description,

@@ -14,6 +14,7 @@
 #include "tools/cluster/cluster_writer.h"
 
 namespace Zizuz {
+class PClassDescriptor;
 class PCluster;
 namespace PRendering {
 class PEffectVariant;
@@ -61,10 +62,25 @@ struct PostEffectDescription {
 PostEffectDescription fxaaEffectDescription();
 PostEffectDescription gammaCorrectionEffectDescription();
 PostEffectDescription hdrRemappingEffectDescription();
+PostEffectDescription glowEffectDescription();
+PostEffectDescription celShadingEffectDescription();
+// A material post effect whose program reads the depth buffer.
+PostEffectDescription depthTintEffectDescription();
+PostEffectDescription motionBlurEffectDescription();
+PostEffectDescription depthOfFieldEffectDescription();
+PostEffectDescription ambientOcclusionEffectDescription();
+// The camera's P00 and P11 come as ProjectionScale from the effect material.
+PostEffectDescription screenSpaceReflectionEffectDescription();
 
 // The effect in the cluster (the rendering module started); its variant, or
 // null when an object cannot be made.
 Zizuz::PRendering::PEffectVariant* buildPostEffect(Zizuz::PCluster& cluster, const PostEffectDescription& description);
+
+// The effect with one material and one default instance of each post-effect
+// class given, each drawing with that material, as a cluster file.
+std::vector<std::uint8_t> writePostEffectInstancesCluster(ByteOrder order, const PostEffectDescription& description,
+                                                          Zizuz::PClassDescriptor* const* classes, std::uint32_t count,
+                                                          std::vector<std::string>* problems = nullptr);
 
 // The effect as a cluster file; problems of the graph writer go to problems.
 std::vector<std::uint8_t> writePostEffectCluster(ByteOrder order, const PostEffectDescription& description,

@@ -34,11 +34,14 @@ namespace {
 constexpr std::uint32_t kPrimitiveTriangleList = 2;
 constexpr std::uint8_t kStreamFloat2 = 1;
 constexpr std::uint8_t kStreamFloat3 = 2;
-// The sampler codes: point, linear with linear mips, clamp.
+// The sampler codes: point, linear, clamp. Linear minification takes the
+// nearest mip: the back end makes every linear-mip sampler anisotropic,
+// which smears a picture drawn at its own size, and post-effect targets
+// have a single level anyway.
 constexpr std::uint8_t kFilterPoint = 0;
 constexpr std::uint8_t kFilterPointMipPoint = 2;
 constexpr std::uint8_t kFilterLinear = 1;
-constexpr std::uint8_t kFilterLinearMipLinear = 5;
+constexpr std::uint8_t kFilterLinearMipPoint = 3;
 constexpr std::uint8_t kWrapClamp = 2;
 
 // A triangle that covers the screen; ST (0, 0) at clip (-1, -1).
@@ -463,7 +466,7 @@ PResult createSharedResources() {
         }
     }
     if (!resources.m_linearClamp.isCreated()) {
-        configureSampler(resources.m_linearClamp, kFilterLinearMipLinear, kFilterLinear);
+        configureSampler(resources.m_linearClamp, kFilterLinearMipPoint, kFilterLinear);
         if ((result = resources.m_linearClamp.createResource()) != ZE_RESULT_NO_ERROR) {
             return result;
         }

@@ -3,10 +3,17 @@
 
 #include "engine/core/cluster.h"
 #include "engine/core/object_model.h"
+#include "engine/lighting/post_processing/ambient_occlusion.h"
+#include "engine/lighting/post_processing/cel_shading.h"
 #include "engine/lighting/post_processing/colour_remapping.h"
+#include "engine/lighting/post_processing/depth_of_field.h"
 #include "engine/lighting/post_processing/fxaa.h"
+#include "engine/lighting/post_processing/glow.h"
+#include "engine/lighting/post_processing/material_post_effect.h"
 #include "engine/lighting/post_processing/mlaa.h"
+#include "engine/lighting/post_processing/motion_blur.h"
 #include "engine/lighting/post_processing/post_effect_manager.h"
+#include "engine/lighting/post_processing/screen_space_reflection.h"
 
 namespace Zizuz {
 namespace PPostProcessing {
@@ -16,15 +23,36 @@ PResult PUtilityPostProcessing::initialize() {
     // layers, then the concrete classes.
     PClassDescriptor* classes[] = {
         PPostEffectBase::getStaticClassDescriptor(),
+        PDepthOfFieldBase::getStaticClassDescriptor(),
         PFXAABase::getStaticClassDescriptor(),
+        PGlowBase::getStaticClassDescriptor(),
         PMLAABase::getStaticClassDescriptor(),
+        PMotionBlurBase::getStaticClassDescriptor(),
+        PScreenSpaceAmbientOcclusionBase::getStaticClassDescriptor(),
+        PScreenSpaceReflectionBase::getStaticClassDescriptor(),
+        PCelShadingBase::getStaticClassDescriptor(),
         PPostEffectManager::getStaticClassDescriptor(),
+        PGlowGPUBase::getStaticClassDescriptor(),
         PGammaCorrection::getStaticClassDescriptor(),
         PHDRRemapping::getStaticClassDescriptor(),
+        PDepthOfFieldD3D11::getStaticClassDescriptor(),
         PFXAAD3D11::getStaticClassDescriptor(),
+        PGlowD3D11::getStaticClassDescriptor(),
         PMLAAD3D11::getStaticClassDescriptor(),
+        PMotionBlurD3D11::getStaticClassDescriptor(),
+        PScreenSpaceAmbientOcclusionD3D11::getStaticClassDescriptor(),
+        PScreenSpaceReflectionD3D11::getStaticClassDescriptor(),
+        PCelShadingD3D11::getStaticClassDescriptor(),
+        PDepthOfField::getStaticClassDescriptor(),
         PFXAA::getStaticClassDescriptor(),
+        PGlow::getStaticClassDescriptor(),
         PMLAA::getStaticClassDescriptor(),
+        PMotionBlur::getStaticClassDescriptor(),
+        PScreenSpaceAmbientOcclusion::getStaticClassDescriptor(),
+        PScreenSpaceReflection::getStaticClassDescriptor(),
+        PCelShading::getStaticClassDescriptor(),
+        PLowResParticles::getStaticClassDescriptor(),
+        PMaterialPostEffect::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
     return ZE_RESULT_NO_ERROR;

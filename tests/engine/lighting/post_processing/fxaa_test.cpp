@@ -27,6 +27,8 @@ protected:
     }
     // The luma target lives in a cluster the fixture releases.
     void TearDown() override {
+        // What was recorded holds the targets until it has run.
+        run();
         m_fxaa.releaseLuminanceTarget();
         ZizuzTest::PostEffectFixture::TearDown();
     }

@@ -33,6 +33,8 @@ protected:
         ASSERT_NE(m_output, nullptr);
     }
     void TearDown() override {
+        // What was recorded holds the targets until it has run.
+        run();
         m_fxaa.releaseLuminanceTarget();
         ZizuzTest::VulkanPostEffectFixture::TearDown();
     }

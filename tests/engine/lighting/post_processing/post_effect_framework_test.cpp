@@ -10,6 +10,7 @@
 #include "engine/geometry/mesh.h"
 #include "engine/geometry/mesh_segment.h"
 #include "engine/lighting/post_processing/fxaa.h"
+#include "engine/lighting/post_processing/light_volume_meshes.h"
 #include "engine/lighting/post_processing/mlaa.h"
 #include "engine/lighting/post_processing/post_effect_base.h"
 #include "engine/lighting/post_processing/post_effect_manager.h"
@@ -293,6 +294,41 @@ TEST_F(PostEffectFramework, MlaaOnlyRecordsItsSizeAndDrawsNothing) {
     EXPECT_EQ(mlaa.getWidth(), 20u);
     EXPECT_EQ(mlaa.getHeight(), 10u);
     EXPECT_TRUE(recordedDraws().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Zizuz;
+using namespace Zizuz::PPostProcessing;
+using namespace Zizuz::PRendering;
+
+class LightVolumes : public ZizuzTest::PostEffectFixture {};
+
+TEST_F(LightVolumes, ConeAndSphereHaveTheirVertexAndIndexCounts) {
+    PMeshInstance* cone = createConeMesh(&m_cluster, 16);
+    ASSERT_NE(cone, nullptr);
+    ASSERT_EQ(cone->m_mesh->m_meshSegments.count(), 1u);
+    const PGeometry::PMeshSegment& coneSegment = cone->m_mesh->m_meshSegments[0];
+    EXPECT_EQ(coneSegment.m_vertexData[0].m_elementCount, 18u);
+    EXPECT_EQ(coneSegment.m_indexData.m_elementCount, 96u);
+    EXPECT_EQ(coneSegment.m_vertexData.count(), 2u);
+    EXPECT_EQ(coneSegment.m_vertexData[1].m_elementCount, 0u);
+    PMeshInstance* sphere = createSphereMesh(&m_cluster, 16);
+    ASSERT_NE(sphere, nullptr);
+    const PGeometry::PMeshSegment& sphereSegment = sphere->m_mesh->m_meshSegments[0];
+    EXPECT_EQ(sphereSegment.m_vertexData[0].m_elementCount, 289u);
+    EXPECT_EQ(sphereSegment.m_indexData.m_elementCount, 1536u);
+    EXPECT_EQ(sphereSegment.m_indexData.m_maximumIndex, 288u);
+}
+
+TEST_F(LightVolumes, SegmentCountsWithoutAValidMeshGiveNone) {
+    EXPECT_EQ(createConeMesh(&m_cluster, 0), nullptr) << "no angle step";
+    EXPECT_EQ(createConeMesh(&m_cluster, 65535), nullptr) << "vertex 65536 would not fit 16 bits";
+    EXPECT_EQ(createSphereMesh(&m_cluster, 0), nullptr);
+    EXPECT_EQ(createSphereMesh(&m_cluster, 256), nullptr) << "257 squared vertices";
+    EXPECT_EQ(createConeMesh(nullptr, 16), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+// Recording post effects on the null device against as many bare
+// full-screen draws of the same triangle and material, each frame kicked and
+// waited for: a glow render (13 passes) against 13 draws, an ambient
+// occlusion frame (a dispatch and 4 passes) against 4 draws. Goal: a ratio
+// below 1.3.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/median_reporter.h"
+#include "engine/core/cluster.h"
+#include "engine/core/engine_array_storage.h"
+#include "engine/d3d11/device_context_lock.h"
+#include "engine/d3d11/render_interface.h"
+#include "engine/geometry/mesh.h"
+#include "engine/lighting/post_processing/ambient_occlusion.h"
+#include "engine/lighting/post_processing/glow.h"
+#include "engine/lighting/post_processing/utility_post_processing.h"
+#include "engine/rendering/camera.h"
+#include "engine/rendering/effect.h"
+#include "engine/rendering/renderer/render_thread.h"
+#include "engine/rendering/renderer/renderer.h"
+#include "engine/rendering/texture_format.h"
+#include "engine/rendering/utility_rendering.h"
+#include "tools/cluster/post_effect_writer.h"
+
+namespace {
+
+using namespace Zizuz;
+using namespace Zizuz::PPostProcessing;
+using namespace Zizuz::PRendering;
+
+constexpr std::uint32_t kDataBytes = 8u << 20;
+constexpr std::uint32_t kCommandBytes = 2u << 20;
+constexpr std::uint32_t kSize = 256;
+
+// The render thread over a null swap chain with the post-processing module
+// and its shared resources.
+class PostEffectSetup {
+public:
+    PostEffectSetup() {
+        m_ok = getUtilityRendering().initialize() == ZE_RESULT_NO_ERROR &&
+               getUtilityPostProcessing().initialize() == ZE_RESULT_NO_ERROR;
+        (void)initRenderThreadGlobals();
+        {
+            PDeviceContextLockGuard lock;
+            getRenderInterfaceLocked().releaseDevice();
+            m_ok = m_ok && getRenderInterfaceLocked().createDeviceAndSwapChain(kSize, kSize, 1, true, false,
+                                                                              reinterpret_cast<HWND>(&m_window)) == ZE_RESULT_NO_ERROR;
+        }
+        m_ok = m_ok && createSharedResources() == ZE_RESULT_NO_ERROR && getRenderThread().start() == ZE_RESULT_NO_ERROR;
+        m_memory = std::aligned_alloc(16, kDataBytes + kCommandBytes);
+        m_ok = m_ok && m_renderer.initialize(m_memory, kDataBytes, kCommandBytes) == ZE_RESULT_NO_ERROR;
+        m_camera.m_projectionMatrix = Math::Matrix4::perspective(0.8f, 1.0f, 0.5f, 100.0f);
+        m_renderer.setCamera(&m_camera, 0);
+        m_colour = createRenderTarget(&m_cluster, kSize, kSize, findTextureFormat("RGBA8"), 0, 0, nullptr);
+        m_depth = createRenderTarget(&m_cluster, kSize, kSize, findTextureFormat("R32F"), 0, 0, nullptr);
+        m_output = createRenderTarget(&m_cluster, kSize, kSize, findTextureFormat("RGBA8"), 0, 0, nullptr);
+        m_ok = m_ok && m_colour != nullptr && m_depth != nullptr && m_output != nullptr;
+    }
+    ~PostEffectSetup() {
+        getRenderThread().stop();
+        (void)m_renderer.terminate();
+        releaseSharedResources();
+        for (PRenderTarget* target : {m_colour, m_depth, m_output}) {
+            releaseRenderTarget(target);
+        }
+        m_cluster.releaseContents();
+        std::free(m_memory);
+    }
+    void frameEnd() {
+        (void)m_renderer.kick();
+        (void)getRenderThread().sync();
+    }
+    // count bare full-screen passes with the material.
+    void bareDraws(PMaterial* material, const char* technique, std::uint32_t count) {
+        PGeometry::PMaterialSet set;
+        PMaterial* materials[] = {material};
+        (void)PEngineArrayStorage::adoptSharray(&set.m_materials, materials, 1, false);
+        for (std::uint32_t pass = 0; pass < count; ++pass) {
+            PFullScreenPass draw;
+            draw.m_output = m_output;
+            draw.m_technique = technique;
+            draw.m_materials = &set;
+            (void)renderFullScreenPass(m_renderer, draw);
+        }
+        PEngineArrayStorage::releaseSharray(&set.m_materials, false);
+    }
+
+    bool m_ok = false;
+    int m_window = 0;
+    void* m_memory = nullptr;
+    PRenderer m_renderer;
+    PCamera m_camera;
+    PCluster m_cluster;
+    PRenderTarget* m_colour = nullptr;
+    PRenderTarget* m_depth = nullptr;
+    PRenderTarget* m_output = nullptr;
+};
+
+PostEffectSetup& setup() {
+    static PostEffectSetup instance;
+    return instance;
+}
+
+void BM_GlowRender(benchmark::State& state) {
+    PostEffectSetup& s = setup();
+    PEffectVariant* variant = s.m_ok ? ZizuzTools::buildPostEffect(s.m_cluster, ZizuzTools::glowEffectDescription()) : nullptr;
+    if (variant == nullptr) {
+        state.SkipWithError("the set-up failed");
+        return;
+    }
+    PGlow glow;
+    glow.m_effectMaterial = variant->createMaterial(&s.m_cluster);
+    PPostEffectInputs inputs;
+    inputs.m_colour = s.m_colour;
+    for (auto _ : state) {
+        (void)glow.render(s.m_renderer, inputs, s.m_output);
+        s.frameEnd();
+    }
+}
+
+void BM_BareGlowDraws(benchmark::State& state) {
+    PostEffectSetup& s = setup();
+    PEffectVariant* variant = s.m_ok ? ZizuzTools::buildPostEffect(s.m_cluster, ZizuzTools::glowEffectDescription()) : nullptr;
+    if (variant == nullptr) {
+        state.SkipWithError("the set-up failed");
+        return;
+    }
+    PMaterial* material = variant->createMaterial(&s.m_cluster);
+    for (auto _ : state) {
+        s.bareDraws(material, "RenderGaussianBlurX", 13);
+        s.frameEnd();
+    }
+}
+
+void BM_AmbientOcclusionFrame(benchmark::State& state) {
+    PostEffectSetup& s = setup();
+    PEffectVariant* variant =
+        s.m_ok ? ZizuzTools::buildPostEffect(s.m_cluster, ZizuzTools::ambientOcclusionEffectDescription()) : nullptr;
+    if (variant == nullptr) {
+        state.SkipWithError("the set-up failed");
+        return;
+    }
+    PScreenSpaceAmbientOcclusion ssao;
+    ssao.m_effectMaterial = variant->createMaterial(&s.m_cluster);
+    PPostEffectInputs inputs;
+    inputs.m_colour = s.m_colour;
+    inputs.m_depth = s.m_depth;
+    for (auto _ : state) {
+        (void)ssao.render(s.m_renderer, inputs, s.m_output);
+        s.frameEnd();
+    }
+}
+
+void BM_BareOcclusionDraws(benchmark::State& state) {
+    PostEffectSetup& s = setup();
+    PEffectVariant* variant =
+        s.m_ok ? ZizuzTools::buildPostEffect(s.m_cluster, ZizuzTools::ambientOcclusionEffectDescription()) : nullptr;
+    if (variant == nullptr) {
+        state.SkipWithError("the set-up failed");
+        return;
+    }
+    PMaterial* material = variant->createMaterial(&s.m_cluster);
+    for (auto _ : state) {
+        s.bareDraws(material, "SAO", 4);
+        s.frameEnd();
+    }
+}
+
+BENCHMARK(BM_GlowRender)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_BareGlowDraws)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_AmbientOcclusionFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_BareOcclusionDraws)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+void printSummary(const ZizuzBench::MedianReporter& reporter) {
+    const double glow = reporter.nanoseconds("BM_GlowRender", "");
+    const double bareGlow = reporter.nanoseconds("BM_BareGlowDraws", "");
+    const double occlusion = reporter.nanoseconds("BM_AmbientOcclusionFrame", "");
+    const double bareOcclusion = reporter.nanoseconds("BM_BareOcclusionDraws", "");
+    std::printf("glow render %.1f us against 13 bare draws %.1f us: x%.2f (goal below 1.3)\n", glow / 1000.0, bareGlow / 1000.0,
+                bareGlow > 0 ? glow / bareGlow : 0.0);
+    std::printf("occlusion frame %.1f us against 4 bare draws %.1f us: x%.2f (goal below 1.3)\n", occlusion / 1000.0,
+                bareOcclusion / 1000.0, bareOcclusion > 0 ? occlusion / bareOcclusion : 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The null device: recording and execution without a GPU.
+    setenv("KORVANE_D3D11_DEVICE", "null", 0);
+    return ZizuzBench::runWithMedians(argc, argv, &printSummary);
+}
