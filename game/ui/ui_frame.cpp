@@ -256,6 +256,10 @@ UIItem_LineV* UIItem_LineV::setData(UIItem* parentItem, float width, float heigh
     return item;
 }
 
+void UIItem_LineV::setHeight(float height, float duration, std::int32_t curve) {
+    sizeTo(size.current.getX(), height, duration, curve);
+}
+
 void UIItem_LineV::render() {
     if (lineTexture == nullptr || isUIParentHidden(this) || (flags & kHidden) != 0) {
         return;

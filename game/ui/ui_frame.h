@@ -67,6 +67,7 @@ public:
     // The class's factory.
     static UIItem_LineV* setData(UIItem* parent, float width, float height, float imageU, float imageV,
                                  std::int16_t cap, std::int16_t centre, Zizuz::PRendering::PTexture2D* texture);
+    void setHeight(float height, float duration, std::int32_t curve);
     void render() override;
 
     float imageU = 0.0f, imageV = 0.0f;

@@ -71,6 +71,13 @@ private:
 class UIItem_VScrollbar : public UIItem {
 public:
     static UIItem_VScrollbar* create(UIItem* parent);
+    void setPosition(float firstRow) { firstVisible = firstRow; }
+    void setLength(float length) { trackHeight = length; }
+    // Drawn only while the total exceeds what is visible.
+    void setRange(float visible, float total) {
+        visibleCount = visible;
+        totalCount = total;
+    }
     // Its eased values never advance.
     bool update(float dt) override;
     void render() override;

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "framework/core/math_helpers.h"
+#include "game/draw/draw_math.h"
 #include "game/ui/ui_item3_info.h"
 #include "game/ui/ui_services.h"
 
@@ -171,6 +172,31 @@ void UIItem::setHolder3D(UIItem3Info* holder) {
     }
     holder3D = holder;
     worldMatrix = holder != nullptr ? holder->getWorldMatrix() : worldMatrixStorage;
+}
+
+void UIItem::moveToEffectPoint(float screenX, float screenY, float duration, std::int32_t curve) {
+    const Vector3 point((2.0f * screenX / 1920.0f - 1.0f) * 16.0f / 9.0f, -(2.0f * screenY / 1080.0f - 1.0f), 0.0f);
+    position.set(point, duration, curve);
+}
+
+void UIItem::placeFacingCamera(float distance, float yOffset) {
+    UIServices::CameraView view;
+    if (!UIServices::getCameraView(&view)) {
+        return;
+    }
+    if (distance < 0.0f) {
+        const float fov = view.fov != 0.0f ? view.fov : 30.0f * kDegreesToRadians;
+        distance = 1.0f / std::tan(fov / 2.0f);
+    }
+    // The camera looks down its negative third axis.
+    const float* back = &view.axes[6];
+    const Vector3 at(view.eye[0] - back[0] * distance, view.eye[1] - back[1] * distance + yOffset,
+                     view.eye[2] - back[2] * distance);
+    moveTo3D(at, 0.0f, 0);
+    float euler[3];
+    DrawMath::matrixToEuler(euler, &view.axes[0], &view.axes[3], &view.axes[6]);
+    rotateTo3D(Vector3(euler[0] / kDegreesToRadians, euler[1] / kDegreesToRadians, euler[2] / kDegreesToRadians), 0.0f,
+               0);
 }
 
 // ---- World state ----

@@ -140,6 +140,13 @@ public:
     // draws with its matrix.
     void setHolder3D(UIItem3Info* holder);
 
+    // Moves to the screen point converted to effect space, as moveTo does.
+    void moveToEffectPoint(float screenX, float screenY, float duration, std::int32_t curve);
+    // Puts the widget distance units in front of the field camera (negative:
+    // where a 2-unit item fills the view height), raised by yOffset, facing
+    // the camera.
+    void placeFacingCamera(float distance, float yOffset);
+
     static bool isAnimating(const UIItem* item);
 
     // The program-wide creation counter.

@@ -52,7 +52,7 @@ UIItem_Num* UIItem_Num::create(UIItem* parentItem, float u, float v, float cellW
     return item;
 }
 
-void UIItem_Num::setValue(std::int32_t number) {
+void UIItem_Num::setNumber(std::int32_t number) {
     value = number;
     setText("%d", number);
 }

@@ -25,7 +25,7 @@ public:
     // or the dimming reference changed. Nothing without a sprite texture;
     // without a free temporary buffer the old mesh and text stay.
     void setText(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    void setValue(std::int32_t number);
+    void setNumber(std::int32_t number);
     void render() override;
 
     char shownText[kTextCapacity] = {};

@@ -326,6 +326,37 @@ void UIItem_Sprite2::render() {
 
 // ---- UIItem_CornerSprite ----
 
+void UIItem_CornerSprite::setCornerColors(const float* topLeft, const float* topRight, const float* bottomLeft,
+                                          const float* bottomRight) {
+    const float* corners[4] = {topLeft, topRight, bottomLeft, bottomRight};
+    for (int n = 0; n < 4; ++n) {
+        std::memcpy(cornerColors[n], corners[n], sizeof(cornerColors[n]));
+    }
+    if (sprite == nullptr || !sprite->hasMesh()) {
+        return;
+    }
+    const float xs[2] = {cursorRect[0], cursorRect[2]};
+    const float ys[2] = {cursorRect[1], cursorRect[3]};
+    const float us[2] = {texRect[0], texRect[2]};
+    const float vs[2] = {texRect[1], texRect[3]};
+    // Corner n: column n & 1, row n >> 1; triangles (TL, BL, BR), (TL, BR, TR).
+    const int order[6] = {0, 2, 3, 0, 3, 1};
+    float vertices[6 * 9];
+    for (int k = 0; k < 6; ++k) {
+        const int corner = order[k];
+        const int column = corner & 1;
+        const int row = corner >> 1;
+        float* out = &vertices[k * 9];
+        out[0] = xs[column];
+        out[1] = ys[row];
+        out[2] = 0.0f;
+        out[3] = us[column];
+        out[4] = vs[row];
+        std::memcpy(out + 5, cornerColors[corner], 4 * sizeof(float));
+    }
+    (void)UIDraw::mesh(sprite, vertices, 6, nullptr, 0, 2);
+}
+
 UIItem_CornerSprite* UIItem_CornerSprite::create(UIItem* parentItem, std::int32_t x1, std::int32_t y1,
                                                  std::int32_t x2, std::int32_t y2, std::int32_t u1, std::int32_t v1,
                                                  std::int32_t u2, std::int32_t v2, std::int16_t x, std::int16_t y,

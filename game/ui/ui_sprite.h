@@ -92,5 +92,11 @@ public:
                                        std::int32_t v2, std::int16_t x, std::int16_t y,
                                        Zizuz::PRendering::PTexture2D* texture, float alpha);
 
+    // The two triangles of the widget's rectangle, each vertex in its
+    // corner's colour: top-left, top-right, bottom-left, bottom-right RGBA.
+    void setCornerColors(const float* topLeft, const float* topRight, const float* bottomLeft,
+                         const float* bottomRight);
+
     float texRect[4] = {};
+    float cornerColors[4][4] = {};
 };

@@ -114,7 +114,7 @@ TEST_F(UINumTest, RightAlignedNumbersEndOnTheirPosition) {
     for (const auto& c : cases) {
         m_recorder.calls.clear();
         auto num = make(sheet.get(), c.align);
-        num->setValue(1234);
+        num->setNumber(1234);
         EXPECT_EQ(num->value, 1234);
         const auto g = glyphs();
         ASSERT_EQ(g.size(), 4u);
@@ -149,8 +149,8 @@ TEST_F(UINumTest, TheTextIsRebuiltOnlyWhenItChangesAndHoldsFifteenCharacters) {
     auto sheet = UITest::sizedTexture(1024, 64);
     auto num = make(sheet.get(), 0);
     m_recorder.calls.clear();
-    num->setValue(77);
-    num->setValue(77);
+    num->setNumber(77);
+    num->setNumber(77);
     EXPECT_EQ(m_recorder.ofKind(Call::kMesh).size(), 1u);
     num->setText("%s", "1234567890123456");
     EXPECT_STREQ(num->shownText, "123456789012345");
@@ -164,7 +164,7 @@ TEST_F(UINumTest, TheTextIsRebuiltOnlyWhenItChangesAndHoldsFifteenCharacters) {
 TEST_F(UINumTest, ANarrowStripKeepsItsUpperDigitsOnASecondRow) {
     auto sheet = UITest::sizedTexture(200, 112);
     auto num = make(sheet.get(), 0);
-    num->setValue(7);
+    num->setNumber(7);
     const auto g = glyphs();
     ASSERT_EQ(g.size(), 1u);
     EXPECT_FLOAT_EQ(g[0].u, 80.0f / 200.0f) << "third cell";
@@ -174,24 +174,24 @@ TEST_F(UINumTest, ANarrowStripKeepsItsUpperDigitsOnASecondRow) {
 TEST_F(UINumTest, WithoutATextureOrAFreeBufferTheOldTextStays) {
     auto sheet = UITest::sizedTexture(1024, 64);
     auto bare = make(nullptr, 0);
-    bare->setValue(5);
+    bare->setNumber(5);
     EXPECT_STREQ(bare->shownText, "");
     EXPECT_TRUE(m_recorder.ofKind(Call::kMesh).empty());
 
     auto num = make(sheet.get(), 0);
-    num->setValue(5);
+    num->setNumber(5);
     std::vector<std::uint8_t*> held;
     while (std::uint8_t* buffer = borrowSpriteTemporaryBuffer(16)) {
         held.push_back(buffer);
     }
     m_recorder.calls.clear();
-    num->setValue(6);
+    num->setNumber(6);
     EXPECT_STREQ(num->shownText, "5");
     EXPECT_TRUE(m_recorder.ofKind(Call::kMesh).empty());
     for (std::uint8_t* buffer : held) {
         returnSpriteTemporaryBuffer(buffer);
     }
-    num->setValue(6);
+    num->setNumber(6);
     EXPECT_STREQ(num->shownText, "6");
 }
 

@@ -59,7 +59,7 @@ TEST_F(UIWidgetsVulkan, AWidgetTreeMatchesItsGoldenImage) {
     std::unique_ptr<UIItem_Num> narrow(
         UIItem_Num::create(root.get(), 0, 0, 16, 24, 16, 2, 1840, 560, narrowDigits, 1.0f));
     narrow->numScale = 3.0f;
-    narrow->setValue(98765);
+    narrow->setNumber(98765);
     const float gaugeBackground[4] = {0, 0, 64, 16};
     const float gaugeFill[4] = {0, 16, 64, 32};
     std::unique_ptr<UIItem> gaugeScale(UIItem::createNode(root.get(), 80.0f, 560.0f, 1.0f));
