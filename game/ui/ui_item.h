@@ -86,6 +86,7 @@ public:
     virtual Vector3 getPosition() const { return position.current; }
     virtual Vector3 getRotation2() const { return rotation.current; }
     virtual Vector3 getOffset() const { return offset.current; }
+    Vector4 getAddColor() const { return addColor.current; }
     virtual Vector3 getVector2() const { return extra.current; }
     virtual void* getObject3D() { return nullptr; }
     virtual int setName(const char* text);
