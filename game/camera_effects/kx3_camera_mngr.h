@@ -72,12 +72,6 @@ public:
     // In front of every plane by at least -radius; everything is in view
     // before a view was set.
     bool isSphereVisible(const Zizuz::Math::Vector3& centre, float radius) const;
-    // The camera 2D drawing projects world points through: 16 floats of the
-    // view-projection (a point multiplied from the left), taken from the last
-    // view set or set apart from it (and restored) by who draws with another
-    // camera; null before either.
-    void setDrawCamera(const float* viewProjection);
-    const float* getDrawCamera() const { return m_hasDrawCamera ? m_drawCamera : nullptr; }
 
 private:
     CameraParam m_param;
@@ -91,7 +85,5 @@ private:
     bool m_snapRequested = false;
     bool m_hasView = false;
     Zizuz::Math::Matrix4 m_worldTransform = Zizuz::Math::Matrix4::identity();
-    float m_drawCamera[16] = {};
-    bool m_hasDrawCamera = false;
     Zizuz::Math::Vector4 m_planes[6] = {};
 };

@@ -3,7 +3,6 @@
 #include "game/camera_effects/kx3_camera_mngr.h"
 
 #include <cmath>
-#include <cstring>
 
 using Zizuz::Math::Matrix4;
 using Zizuz::Math::Vector3;
@@ -22,20 +21,6 @@ void KX3CameraMngr::setView(const Matrix4& worldTransform, const Matrix4& viewPr
         m_planes[n] = length > 0.0f ? planes[n] / length : Vector4(0.0f, 0.0f, 0.0f, 0.0f);
     }
     m_hasView = true;
-    float columns[16];
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) {
-            columns[c * 4 + r] = viewProjection.getCol(c)[r];
-        }
-    }
-    setDrawCamera(columns);
-}
-
-void KX3CameraMngr::setDrawCamera(const float* viewProjection) {
-    m_hasDrawCamera = viewProjection != nullptr;
-    if (viewProjection != nullptr) {
-        std::memcpy(m_drawCamera, viewProjection, sizeof(m_drawCamera));
-    }
 }
 
 bool KX3CameraMngr::isSphereVisible(const Vector3& centre, float radius) const {

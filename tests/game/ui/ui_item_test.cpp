@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "game/ui/ui_item3_info.h"
+#include "game/ui/ui_services.h"
 #include "tests/game/ui/ui_test_support.h"
 
 namespace {
@@ -204,6 +205,38 @@ TEST_F(UIItemTest, WorldMatricesComeFromTheHolderOrTheOwnStorage) {
     bare.addFlags(UIItem::kQuiet3D);
     (void)bare.update(0.016f);
     EXPECT_FALSE(m_log.contains(2, "setWorldMatrix()"));
+}
+
+TEST_F(UIItemTest, ATrackedPointPlacesTheWidgetOnTheScreen) {
+    UIItem item;
+    Vector3 point(0.5f, 0.5f, 0.0f);
+    item.setTrackTarget(&point);
+    (void)item.update(0.016f);
+    EXPECT_EQ(item.screenOffset[0], 0.0f) << "no camera installed: nothing projects";
+    UIServices::CameraView view;
+    UIServices::setCameraView(&view);
+    item.moveTo(10.0f, 0.0f, 0.0f, 0);
+    (void)item.update(0.016f);
+    EXPECT_FLOAT_EQ(item.getWorldPosition(false, true).getX(), 1450.0f);
+    EXPECT_FLOAT_EQ(item.getWorldPosition(false, true).getY(), 270.0f);
+    EXPECT_EQ(item.inFront, 1);
+
+    // Above the screen, clamped so the cursor top sits on the edge.
+    point = Vector3(0.0f, 1.5f, 0.0f);
+    item.setCursorRect(0.0f, 20.0f, 0.0f, 40.0f);
+    item.addFlags(UIItem::kTrackClampTop);
+    (void)item.update(0.016f);
+    EXPECT_FLOAT_EQ(item.screenOffset[1], -20.0f);
+
+    view.viewProjection[15] = -1.0f;
+    UIServices::setCameraView(&view);
+    (void)item.update(0.016f);
+    EXPECT_EQ(item.inFront, 0) << "behind the camera";
+    item.addFlags(UIItem::kNoTracking);
+    item.inFront = 1;
+    (void)item.update(0.016f);
+    EXPECT_EQ(item.inFront, 1) << "0x100 turns tracking off";
+    UIServices::setCameraView(nullptr);
 }
 
 TEST_F(UIItemTest, AnAnchorNodeTakesItsPlaceAndAlphaAtOnce) {

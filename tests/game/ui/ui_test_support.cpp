@@ -5,6 +5,7 @@
 #include "game/app/kx3_app.h"
 #include "game/draw/custom_sprite.h"
 #include "game/draw/sprite_renderer.h"
+#include "game/ui/ui_services.h"
 #include "tests/game/app/system_data.h"
 
 namespace UITest {
@@ -81,6 +82,7 @@ void WidgetTest::SetUp() {
 
 void WidgetTest::TearDown() {
     UIDraw::setRecorder(nullptr);
+    UIServices::setCameraView(nullptr);
     m_app.reset();
     purgeDeferredReleases(true);
     terminateSpriteRenderer();
