@@ -133,6 +133,28 @@ void spriteDraw(CustomSprite* s, Zizuz::PRendering::PTexture2D* tex, const float
     s->draw(tex, colour);
 }
 
+int mesh3D(Zizuz::PRendering::PMeshInstance* instance, Zizuz::PRendering::PTexture2D* tex, float su, float sv,
+           float ou, float ov, const float* colour, const float* specular, const float* matrix,
+           std::int32_t technique) {
+    if (s_recorder != nullptr) {
+        Call call;
+        call.kind = Call::kMesh3D;
+        call.texture = tex;
+        call.u0 = su;
+        call.v0 = sv;
+        call.u1 = ou;
+        call.v1 = ov;
+        copy4(call.colour, colour, kOne);
+        copy4(call.specular, specular, kZero);
+        if (matrix != nullptr) {
+            std::memcpy(call.matrix, matrix, sizeof(call.matrix));
+        }
+        call.technique = technique;
+        s_recorder->calls.push_back(std::move(call));
+    }
+    return drawSpriteMesh3D(instance, tex, su, sv, ou, ov, colour, specular, matrix, technique);
+}
+
 int mesh(CustomSprite* s, const float* vertices, std::uint32_t vertexCount, const std::uint16_t* indices,
          std::uint32_t indexCount, std::uint32_t primitiveType) {
     if (s_recorder != nullptr) {

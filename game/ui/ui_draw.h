@@ -10,13 +10,14 @@
 class CustomSprite;
 
 namespace Zizuz::PRendering {
+class PMeshInstance;
 class PTexture2D;
 }
 
 namespace UIDraw {
 
 struct Call {
-    enum Kind : std::uint8_t { kTexture, kTextureRect, kSprite, kSpriteDraw, kMesh };
+    enum Kind : std::uint8_t { kTexture, kTextureRect, kSprite, kSpriteDraw, kMesh, kMesh3D };
     Kind kind = kTexture;
     Zizuz::PRendering::PTexture2D* texture = nullptr;
     // Quads: the pivot (drawTexture) and the rectangle about it, or the
@@ -36,6 +37,9 @@ struct Call {
     float scale[2] = {1.0f, 1.0f};
     std::vector<float> vertices;
     std::uint32_t indexCount = 0;
+    // 3D meshes: the world matrix (row vectors) and the technique.
+    float matrix[16] = {};
+    std::int32_t technique = 0;
 };
 
 struct Recorder {
@@ -60,6 +64,10 @@ int textureRect(Zizuz::PRendering::PTexture2D* texture, float x0, float y0, floa
 // CustomSprite::render, and CustomSprite::draw with its overrides.
 void sprite(CustomSprite* sprite);
 void spriteDraw(CustomSprite* sprite, Zizuz::PRendering::PTexture2D* texture, const float* colour);
+// drawSpriteMesh3D of a mesh instance.
+int mesh3D(Zizuz::PRendering::PMeshInstance* instance, Zizuz::PRendering::PTexture2D* texture, float su, float sv,
+           float ou, float ov, const float* colour, const float* specular, const float* matrix,
+           std::int32_t technique);
 // Creates the sprite's mesh the first time, replaces its data later; the
 // sprite's result code.
 int mesh(CustomSprite* sprite, const float* vertices, std::uint32_t vertexCount, const std::uint16_t* indices,
