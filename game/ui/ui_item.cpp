@@ -210,11 +210,14 @@ Vector2 UIItem::getWorldPosition(bool withOffset, bool inherit) const {
             p = parent->getWorldPosition((flags & kInheritOffset) != 0, true);
         }
         if ((flags & kInheritScale) != 0) {
-            x *= parent->getWorldScale().getX();
-            y *= parent->getWorldScale().getY();
+            // Asked once: each ask walks the parent chain again.
+            const Vector2 s = parent->getWorldScale();
+            x *= s.getX();
+            y *= s.getY();
         }
-        if ((flags & kInheritRotation) != 0) {
-            const float theta = -parent->getWorldRotation() * kDegreesToRadians;
+        const float degrees = (flags & kInheritRotation) != 0 ? parent->getWorldRotation() : 0.0f;
+        if (degrees != 0.0f) {
+            const float theta = -degrees * kDegreesToRadians;
             const float c = std::cos(theta);
             const float s = std::sin(theta);
             const float rx = x * c - y * s;
@@ -279,8 +282,9 @@ Vector2 UIItem::getWorldScale() const {
     float sx = scale.current.getX();
     float sy = scale.current.getY();
     if (parent != nullptr && (flags & kInheritScale) != 0) {
-        sx *= parent->getWorldScale().getX();
-        sy *= parent->getWorldScale().getY();
+        const Vector2 s = parent->getWorldScale();
+        sx *= s.getX();
+        sy *= s.getY();
     }
     return Vector2(sx, sy);
 }
