@@ -12,6 +12,8 @@
 #include "game/ui/ui_frame.h"
 #include "game/ui/ui_gauge.h"
 #include "game/ui/ui_num.h"
+#include "game/ui/ui_tabs.h"
+#include "game/ui/ui_wave.h"
 #include "tests/game/draw/sprite_vulkan_fixture.h"
 #include "tools/demo/demo_widget_pictures.h"
 
@@ -107,6 +109,79 @@ TEST_F(UIWidgetsVulkan, AWidgetTreeMatchesItsGoldenImage) {
     EXPECT_TRUE(near(pixelAt(image, 1540 + 100, 820), 0xFF, 0x80, 0x00)) << "3 o'clock";
     EXPECT_FALSE(near(pixelAt(image, 1540 - 80, 820 - 80), 0xFF, 0x80, 0x00)) << "10 o'clock is empty";
     expectMatchesGolden("ui_widget_tree", image);
+}
+
+TEST_F(UIWidgetsVulkan, BarsTabsAndAScrollBarMatchTheirGoldenImage) {
+    PTexture2D* frameSheet = upload(DemoTool::framePicture());
+    PTexture2D* gaugeSheet = upload(DemoTool::gaugePicture());
+    // The scroll bar's pieces where the window sheet keeps them: the track
+    // in blue, the thumb in yellow, each piece framed.
+    DemoTool::Picture scrollSheet(256, 512);
+    scrollSheet.fill(0xFF000000u);
+    for (std::uint32_t y = 384; y < 480; ++y) {
+        for (std::uint32_t x = 96; x < 144; ++x) {
+            const bool edge = x == 96 || x == 119 || x == 120 || x == 143 || y == 384 || y == 479;
+            scrollSheet.set(x, y, edge ? 0xFF000000u : (x < 120 ? 0xFF3050A0u : 0xFFE0D040u));
+        }
+    }
+    PTexture2D* scrollTexture = upload(scrollSheet);
+
+    std::unique_ptr<UIItem_Line> line(UIItem_Line::create(nullptr, 600, 32, 0, 0, 16, 16, 16, frameSheet));
+    line->texelHeight = 16.0f;
+    line->moveTo(80.0f, 80.0f, 0.0f, 0);
+    std::unique_ptr<UIItem_LineV> column(UIItem_LineV::setData(nullptr, 48, 400, 0, 0, 16, 16, frameSheet));
+    column->moveTo(80.0f, 160.0f, 0.0f, 0);
+    UIItem_LineMulti segments;
+    segments.lineTexture = gaugeSheet;
+    segments.texelHeight = 16.0f;
+    segments.sizeTo(0.0f, 48.0f, 0.0f, 0);
+    segments.moveTo(240.0f, 200.0f, 0.0f, 0);
+    segments.addSegment(0, 8, 96);
+    segments.addSegment(24, 16, 192);
+    segments.addSegment(56, 8, 96);
+    std::unique_ptr<UIItem_VScrollbar> scroll(UIItem_VScrollbar::create(nullptr));
+    scroll->barTexture = scrollTexture;
+    scroll->moveTo(1800.0f, 100.0f, 0.0f, 0);
+    scroll->setRange(5.0f, 20.0f);
+    scroll->setLength(480.0f);
+    scroll->setPosition(5.0f);
+    std::unique_ptr<UIItem_WaveSprite> wave(
+        UIItem_WaveSprite::create(nullptr, -40, -40, 40, 40, 0, 0, 48, 48, 1400, 300, frameSheet, 1.0f));
+    wave->setWave(0.0f, 40.0f, 1.0f, true, 3);
+
+    UIItem screen;
+    screen.sizeTo(1920.0f, 1080.0f, 0.0f, 0);
+    screen.moveTo(0.0f, 900.0f, 0.0f, 0);
+    UI_TabMgr tabs;
+    tabs.init(&screen);
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_TRUE(tabs.addTab(0, 0, 96, 48, 0, 0, 48, 48, frameSheet, 0, 0, n));
+    }
+    tabs.layoutTabs(4, 0.0f, 0.0f);
+    tabs.cursorTexture = gaugeSheet;
+    tabs.cursorWidth = 64.0f;
+    tabs.cursorHeight = 16.0f;
+    tabs.cursorSrcX = 0.0f;
+    tabs.cursorSrcY = 16.0f;
+    tabs.setCurrent(1);
+
+    UIItem* tree[] = {line.get(), column.get(), &segments, scroll.get(), wave.get(), &screen, &tabs};
+    for (UIItem* item : tree) {
+        (void)item->update(0.25f);
+    }
+    const Image image = drawFrame([&] {
+        for (UIItem* item : tree) {
+            item->render();
+        }
+    });
+    ASSERT_FALSE(image.empty());
+    EXPECT_TRUE(near(pixelAt(image, 88, 88), 0xE0, 0xB0, 0x40)) << "the line's left cap";
+    EXPECT_TRUE(near(pixelAt(image, 400, 96), 0x40, 0x80, 0xE0)) << "its middle stretched";
+    EXPECT_TRUE(near(pixelAt(image, 88, 360), 0x40, 0x80, 0xE0)) << "the column's edge stretched";
+    EXPECT_TRUE(near(pixelAt(image, 1812, 140), 0x30, 0x50, 0xA0)) << "the track";
+    EXPECT_TRUE(near(pixelAt(image, 1812, 100 + 120 + 60), 0xE0, 0xD0, 0x40)) << "the thumb a quarter down";
+    EXPECT_TRUE(near(pixelAt(image, 1400, 286), 0x20, 0x30, 0x60)) << "the wave 14 up a quarter into its swing";
+    expectMatchesGolden("ui_widget_bars_tabs", image);
 }
 
 }  // namespace
