@@ -42,11 +42,3 @@ void setChrFlags(CharWork* character, std::uint32_t bits) {
         character->m_flags |= bits;
     }
 }
-
-void CharWork::deactivate(bool invisible) {
-    m_active = false;
-    if (invisible) {
-        m_shown = false;
-        m_ignorePlayerCollision = true;
-    }
-}

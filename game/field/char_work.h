@@ -46,16 +46,6 @@ public:
     std::int32_t getBaseId() const { return m_baseId; }
     void setBaseId(std::int32_t id) { m_baseId = id; }
 
-    // Puts the character to rest: inactive (no scripts or animation run),
-    // and with invisible also hidden with its collision off.
-    void deactivate(bool invisible);
-    bool isActive() const { return m_active; }
-    bool isShown() const { return m_shown; }
-    void activate() {
-        m_active = true;
-        m_shown = true;
-    }
-
     float getCollisionRadius() const { return m_collisionRadius * m_scale[0]; }
     void setCollisionRadius(float radius) { m_collisionRadius = radius; }
     bool ignoresPlayerCollision() const { return m_ignorePlayerCollision; }
@@ -88,8 +78,6 @@ private:
     float m_scale[4] = {1.0f, 1.0f, 1.0f, 0.0f};
     std::int32_t m_actionState = 0;
     float m_collisionRadius = 0.5f;
-    bool m_active = true;
-    bool m_shown = true;
     std::int32_t m_baseId = -1;
     bool m_ignorePlayerCollision = false;
     ScriptScnThread m_threads[kThreadCount];
