@@ -1,0 +1,32 @@
+// The field object a 3D widget of the interface shows: its model's package
+// handle, its name, the animation controller made for the model and the
+// asset's scene node. Loading is the widget's; the object keeps what it
+// got, shows itself and gives the package back when released.
+#pragma once
+
+#include <cstdint>
+
+#include "game/objects/object_base.h"
+
+namespace Zizuz::PScene {
+class PNode;
+}
+
+class ObjectUI : public ObjectBase {
+public:
+    static constexpr std::uint32_t kNameLength = 25;
+
+    ObjectUI() = default;
+    ~ObjectUI() override;
+
+    // Visible, at the origin, unturned and unscaled.
+    void setUp();
+    void setShown(bool shown) { m_visible = shown ? 1 : 0; }
+    // Unloads the package (when a handle is held) and the controller.
+    void release() override;
+
+    std::uint32_t assetHandle = 0;
+    char uiName[kNameLength + 1] = {};
+    FDaeController* controller = nullptr;
+    Zizuz::PScene::PNode* assetNode = nullptr;
+};

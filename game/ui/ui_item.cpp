@@ -1,0 +1,442 @@
+// The widget base: construction and texts, the easing setters, the world
+// state composed up the parent chain, and the per-frame update.
+#include "game/ui/ui_item.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "engine/core/log.h"
+#include "framework/core/math_helpers.h"
+#include "game/draw/draw_math.h"
+#include "game/ui/ui_item3_info.h"
+#include "game/ui/ui_services.h"
+
+using Zizuz::Math::Vector2;
+using Zizuz::Math::Vector3;
+using Zizuz::Math::Vector4;
+
+namespace {
+
+constexpr float kDegreesToRadians = 0.017453292f;
+
+std::int32_t s_serialCounter = 0;
+
+// Texts follow the owned-string rule: bit 0 of the pointer marks a text the
+// widget does not own.
+bool isBorrowed(const char* text) { return (reinterpret_cast<std::uintptr_t>(text) & 1u) != 0; }
+
+const char* clearBorrowBit(const char* text) {
+    return reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(text) & ~std::uintptr_t{1});
+}
+
+void freeText(char*& text) {
+    if (text != nullptr && !isBorrowed(text)) {
+        std::free(text);
+    }
+    text = nullptr;
+}
+
+// 0, or 13 with the old text kept when the copy cannot be made.
+int assignText(char*& member, const char* text) {
+    if (text == nullptr) {
+        freeText(member);
+        return 0;
+    }
+    const std::size_t length = std::strlen(text);
+    char* copy = static_cast<char*>(std::malloc(length + 1));
+    if (copy == nullptr) {
+        return UIItem::kOutOfMemory;
+    }
+    std::memcpy(copy, text, length + 1);
+    freeText(member);
+    member = copy;
+    return 0;
+}
+
+const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+template <typename T>
+bool isEaseRunning(const LerpedValue<T>& value) {
+    return value.elapsed != value.duration;
+}
+
+}  // namespace
+
+UIItem3Info::UIItem3Info() { std::memcpy(worldMatrix, kIdentity, sizeof(worldMatrix)); }
+
+void UIItem3Info::setWorldMatrix(const float* matrix) { std::memcpy(worldMatrix, matrix, sizeof(worldMatrix)); }
+
+UIItem::UIItem() : serialId(s_serialCounter++) {
+    (void)assignText(name, "");
+    (void)assignText(tag, "");
+    scale.set(Vector3(1.0f, 1.0f, 1.0f), 0.0f, 0);
+    color.set(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
+}
+
+UIItem::~UIItem() {
+    delete holder3D;
+    holder3D = nullptr;
+    std::free(worldMatrixStorage);
+    worldMatrixStorage = nullptr;
+    freeText(tag);
+    freeText(name);
+}
+
+std::int32_t UIItem::getSerialCounter() { return s_serialCounter; }
+
+UIItem* UIItem::createNode(UIItem* parent, float x, float y, float alpha) {
+    UIItem* item = new UIItem;
+    if (item == nullptr) {
+        return nullptr;
+    }
+    item->parent = parent;
+    item->moveTo(x, y, 0.0f, 0);
+    item->fadeTo(alpha, 0.0f, 0);
+    return item;
+}
+
+const char* UIItem::getName() const { return name != nullptr ? clearBorrowBit(name) : nullptr; }
+const char* UIItem::getTag() const { return tag != nullptr ? clearBorrowBit(tag) : nullptr; }
+int UIItem::setName(const char* text) { return assignText(name, text); }
+int UIItem::setTag(const char* text) { return assignText(tag, text); }
+
+void UIItem::moveTo(float x, float y, float duration, std::int32_t curve) {
+    position.set(Vector3(x, y, 0.0f), duration, curve);
+}
+void UIItem::moveTo3D(const Vector3& value, float duration, std::int32_t curve) { position.set(value, duration, curve); }
+void UIItem::rotateTo3D(const Vector3& value, float duration, std::int32_t curve) {
+    rotation.set(value, duration, curve);
+}
+void UIItem::rotateTo(float degrees, float duration, std::int32_t curve) {
+    rotation.set(Vector3(0.0f, 0.0f, degrees), duration, curve);
+}
+void UIItem::scaleTo(float sx, float sy, float duration, std::int32_t curve) {
+    scale.set(Vector3(sx, sy, 0.0f), duration, curve);
+}
+void UIItem::scaleTo3D(const Vector3& value, float duration, std::int32_t curve) { scale.set(value, duration, curve); }
+void UIItem::setVector2(const Vector3& value, float duration, std::int32_t curve) { extra.set(value, duration, curve); }
+void UIItem::colorTo4(const Vector4& value, float duration, std::int32_t curve) { color.set(value, duration, curve); }
+void UIItem::colorTo(float r, float g, float b, float a, float duration, std::int32_t curve) {
+    color.set(Vector4(r, g, b, a), duration, curve);
+}
+void UIItem::addColorTo4(const Vector4& value, float duration, std::int32_t curve) {
+    addColor.set(value, duration, curve);
+}
+void UIItem::addColorTo(float r, float g, float b, float a, float duration, std::int32_t curve) {
+    addColor.set(Vector4(r, g, b, a), duration, curve);
+}
+void UIItem::fadeTo(float alpha, float duration, std::int32_t curve) {
+    const Vector4& c = color.current;
+    color.set(Vector4(c.getX(), c.getY(), c.getZ(), alpha), duration, curve);
+}
+void UIItem::sizeTo(float width, float height, float duration, std::int32_t curve) {
+    size.set(Vector2(width, height), duration, curve);
+}
+void UIItem::offsetTo3D(const Vector3& value, float duration, std::int32_t curve) { offset.set(value, duration, curve); }
+void UIItem::offsetTo(float x, float y, float duration, std::int32_t curve) {
+    offsetTo3D(Vector3(x, y, 0.0f), duration, curve);
+}
+
+void UIItem::setCursorRect(float left, float top, float third, float bottom) {
+    cursorRect[0] = left;
+    cursorRect[1] = top;
+    cursorRect[2] = third;
+    cursorRect[3] = bottom;
+}
+
+const float* UIItem::getWorldMatrix() const {
+    return holder3D != nullptr ? holder3D->getWorldMatrix() : kIdentity;
+}
+
+void UIItem::setWorldMatrix(const float* matrix) {
+    if (matrix == nullptr) {
+        worldMatrix = nullptr;
+        return;
+    }
+    if (worldMatrixStorage == nullptr) {
+        worldMatrixStorage = static_cast<float*>(std::aligned_alloc(16, 16 * sizeof(float)));
+        if (worldMatrixStorage == nullptr) {
+            Zizuz::logPrintf(1, "UIItem(%s)::setWorldMatrix(): out of memory\n", getName());
+            return;
+        }
+    }
+    std::memcpy(worldMatrixStorage, matrix, 16 * sizeof(float));
+    worldMatrix = worldMatrixStorage;
+}
+
+void UIItem::setHolder3D(UIItem3Info* holder) {
+    if (holder3D != holder) {
+        delete holder3D;
+    }
+    holder3D = holder;
+    worldMatrix = holder != nullptr ? holder->getWorldMatrix() : worldMatrixStorage;
+}
+
+void UIItem::moveToEffectPoint(float screenX, float screenY, float duration, std::int32_t curve) {
+    const Vector3 point((2.0f * screenX / 1920.0f - 1.0f) * 16.0f / 9.0f, -(2.0f * screenY / 1080.0f - 1.0f), 0.0f);
+    position.set(point, duration, curve);
+}
+
+void UIItem::placeFacingCamera(float distance, float yOffset) {
+    UIServices::CameraView view;
+    if (!UIServices::getCameraView(&view)) {
+        return;
+    }
+    if (distance < 0.0f) {
+        const float fov = view.fov != 0.0f ? view.fov : 30.0f * kDegreesToRadians;
+        distance = 1.0f / std::tan(fov / 2.0f);
+    }
+    // The camera looks down its negative third axis.
+    const float* back = &view.axes[6];
+    const Vector3 at(view.eye[0] - back[0] * distance, view.eye[1] - back[1] * distance + yOffset,
+                     view.eye[2] - back[2] * distance);
+    moveTo3D(at, 0.0f, 0);
+    float euler[3];
+    DrawMath::matrixToEuler(euler, &view.axes[0], &view.axes[3], &view.axes[6]);
+    rotateTo3D(Vector3(euler[0] / kDegreesToRadians, euler[1] / kDegreesToRadians, euler[2] / kDegreesToRadians), 0.0f,
+               0);
+}
+
+// ---- World state ----
+
+Vector2 UIItem::getWorldPosition(bool withOffset, bool inherit) const {
+    float x = position.current.getX();
+    float y = position.current.getY();
+    Vector2 p(0.0f, 0.0f);
+    if (inherit && parent != nullptr) {
+        if ((flags & kInheritPosition) != 0) {
+            p = parent->getWorldPosition((flags & kInheritOffset) != 0, true);
+        }
+        if ((flags & kInheritScale) != 0) {
+            // Asked once: each ask walks the parent chain again.
+            const Vector2 s = parent->getWorldScale();
+            x *= s.getX();
+            y *= s.getY();
+        }
+        const float degrees = (flags & kInheritRotation) != 0 ? parent->getWorldRotation() : 0.0f;
+        if (degrees != 0.0f) {
+            const float theta = -degrees * kDegreesToRadians;
+            const float c = std::cos(theta);
+            const float s = std::sin(theta);
+            const float rx = x * c - y * s;
+            y = x * s + y * c;
+            x = rx;
+        }
+    }
+    Vector2 result(x + screenOffset[0] + p.getX(), y + screenOffset[1] + p.getY());
+    if (withOffset) {
+        result = result + Vector2(offset.current.getX(), offset.current.getY());
+    }
+    return result;
+}
+
+Vector2 UIItem::getTargetWorldPosition(bool withOffset, bool inherit) const {
+    Vector2 p(0.0f, 0.0f);
+    if (inherit && parent != nullptr) {
+        p = parent->getTargetWorldPosition(withOffset, true);
+    }
+    Vector2 result(position.target.getX() + screenOffset[0] + p.getX(),
+                   position.target.getY() + screenOffset[1] + p.getY());
+    if (withOffset) {
+        result = result + Vector2(offset.current.getX(), offset.current.getY());
+    }
+    return result;
+}
+
+Vector3 UIItem::getWorldPosition3D(bool withOffset, bool inherit) const {
+    (void)withOffset;
+    Vector3 result = position.current;
+    if (inherit && parent != nullptr && (flags & kInheritPosition) != 0) {
+        result += parent->getWorldPosition3D((flags & kInheritOffset) != 0, true);
+    }
+    return result;
+}
+
+Vector2 UIItem::getLocalPosition(bool withOffset) const {
+    Vector2 result(position.current.getX() + screenOffset[0], position.current.getY() + screenOffset[1]);
+    if (withOffset) {
+        result = result + Vector2(offset.current.getX(), offset.current.getY());
+    }
+    return result;
+}
+
+Vector2 UIItem::getWorldShake() const {
+    Vector2 result(shakeOffset[0], shakeOffset[1]);
+    if (parent != nullptr) {
+        result = result + parent->getWorldShake();
+    }
+    return result;
+}
+
+float UIItem::getWorldRotation() const {
+    float degrees = rotation.current.getZ();
+    if (parent != nullptr && (flags & kInheritRotation) != 0) {
+        degrees += parent->getWorldRotation();
+    }
+    return degrees;
+}
+
+Vector2 UIItem::getWorldScale() const {
+    float sx = scale.current.getX();
+    float sy = scale.current.getY();
+    if (parent != nullptr && (flags & kInheritScale) != 0) {
+        const Vector2 s = parent->getWorldScale();
+        sx *= s.getX();
+        sy *= s.getY();
+    }
+    return Vector2(sx, sy);
+}
+
+float UIItem::getWorldAlpha(bool inherit) const {
+    const float own = color.current.getW();
+    if (parent != nullptr && inherit && (flags & kInheritAlpha) != 0) {
+        return own * parent->getWorldAlpha(true);
+    }
+    return own;
+}
+
+float UIItem::getWorldTargetAlpha(bool inherit) const {
+    const float own = color.target.getW();
+    if (parent != nullptr && inherit && (flags & kInheritAlpha) != 0) {
+        return own * parent->getWorldTargetAlpha(true);
+    }
+    return own;
+}
+
+Vector4 UIItem::getColorMultiplier() const {
+    Vector4 m(colorMultiplier[0], colorMultiplier[1], colorMultiplier[2], colorMultiplier[3]);
+    if (parent != nullptr && (flags & kInheritColour) != 0) {
+        const Vector4 p = parent->getColorMultiplier();
+        m = Vector4(m.getX() * p.getX(), m.getY() * p.getY(), m.getZ() * p.getZ(), m.getW());
+    }
+    return m;
+}
+
+Vector4 UIItem::getWorldColor(bool inherit) const {
+    Vector4 c = color.current;
+    c.setW(getWorldAlpha(true));
+    if (!inherit) {
+        return c;
+    }
+    if (parent != nullptr) {
+        if ((flags & kInheritWorldColour) != 0) {
+            const Vector4 p = parent->getWorldColor(true);
+            c = Vector4(c.getX() * p.getX(), c.getY() * p.getY(), c.getZ() * p.getZ(), c.getW());
+        } else if ((flags & kInheritColour) != 0) {
+            const Vector4 p = parent->getWorldColor(false);
+            c = Vector4(c.getX() * p.getX(), c.getY() * p.getY(), c.getZ() * p.getZ(), c.getW());
+        }
+    }
+    const Vector4 m = getColorMultiplier();
+    return Vector4(c.getX() * m.getX(), c.getY() * m.getY(), c.getZ() * m.getZ(), c.getW());
+}
+
+Vector4 UIItem::getWorldAddColor() const {
+    if (parent != nullptr && (flags & kParentAddColour) != 0) {
+        return parent->getWorldAddColor();
+    }
+    return addColor.current;
+}
+
+Vector2 UIItem::getCursorPosition() const {
+    const Vector2 t = getTargetWorldPosition(true, true);
+    return Vector2(t.getX() + cursorRect[0], t.getY() + cursorRect[1] + (cursorRect[3] - cursorRect[1]) * 0.5f);
+}
+
+bool isUIItemHidden(const UIItem* item) {
+    for (const UIItem* at = item; at != nullptr; at = at->parent) {
+        if ((at->getFlags() & UIItem::kHidden) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UIItem::isAnimating(const UIItem* item) {
+    if (isUIItemHidden(item) || (item->flags & kNeverAnimating) != 0) {
+        return false;
+    }
+    return isEaseRunning(item->position) || isEaseRunning(item->rotation) || isEaseRunning(item->scale) ||
+           isEaseRunning(item->color) || isEaseRunning(item->addColor) || isEaseRunning(item->size) ||
+           isEaseRunning(item->offset);
+}
+
+// ---- Per-frame update ----
+
+bool UIItem::update(float dt) {
+    if (parent != nullptr && isUIItemHidden(parent)) {
+        return false;
+    }
+    if ((getFlags() & kHidden) != 0) {
+        return false;
+    }
+    if (delay > dt) {
+        delay -= dt;
+        if (delay != 0.0f) {
+            return true;
+        }
+    } else {
+        delay = 0.0f;
+    }
+    (void)position.update(dt);
+    (void)offset.update(dt);
+    (void)rotation.update(dt);
+    (void)scale.update(dt);
+    (void)color.update(dt);
+    (void)addColor.update(dt);
+    (void)size.update(dt);
+    if (shakeTime == 0.0f) {
+        shakeOffset[0] = 0.0f;
+        shakeOffset[1] = 0.0f;
+    } else {
+        shakeTime = shakeTime - dt > 0.0f ? shakeTime - dt : 0.0f;
+        for (int axis = 0; axis < 2; ++axis) {
+            if (shakeAmplitude[axis] != 0.0f) {
+                shakeOffset[axis] = randomFloatRange(-shakeAmplitude[axis], shakeAmplitude[axis]);
+            }
+        }
+    }
+    checkAutoHide();
+    trackTarget();
+    if (holder3D != nullptr) {
+        holder3D->update(dt);
+        if ((flags & kQuiet3D) == 0 && worldMatrix == nullptr) {
+            Zizuz::logPrintf(2, "UIItem(%s)::update(): 2D用のUIItemを3Dで扱う場合は、setWorldMatrix()を併用して下さい。 \n",
+                             getName() != nullptr ? getName() : "");
+        }
+    }
+    return true;
+}
+
+void UIItem::checkAutoHide() {
+    const std::uint32_t f = getFlags();
+    if ((f & kAutoHide) == 0) {
+        return;
+    }
+    if (position.elapsed == position.duration && rotation.elapsed == rotation.duration &&
+        scale.elapsed == scale.duration && color.elapsed == color.duration && size.elapsed == size.duration) {
+        setFlags((f & ~kAutoHide) | kHidden);
+        onAutoHidden();
+    }
+}
+
+void UIItem::trackTarget() {
+    if ((getFlags() & kNoTracking) != 0 || trackPoint == nullptr) {
+        return;
+    }
+    const float point[3] = {trackPoint->getX() + trackOffset.getX(), trackPoint->getY() + trackOffset.getY(),
+                            trackPoint->getZ() + trackOffset.getZ()};
+    float screen[2] = {};
+    float depthValue = 0.0f;
+    if (!UIServices::projectToScreen(point, screen, &depthValue)) {
+        return;
+    }
+    inFront = depthValue >= 0.0f ? 1 : 0;
+    if ((getFlags() & kTrackClampTop) != 0 && screen[1] + cursorRect[1] < 0.0f) {
+        screen[1] = -cursorRect[1];
+    }
+    screenOffset[0] = screen[0];
+    screenOffset[1] = screen[1];
+}

@@ -1,0 +1,194 @@
+// The widget base class: a node with a parent pointer and eight eased
+// properties, composed with its parent's by its flags each time it is asked
+// (world position, rotation, scale, alpha, colours), with start delay, shake,
+// tracking of a 3D point and auto-hide in its per-frame update.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/list_element.h"
+#include "engine/core/memory_base.h"
+#include "engine/core/vector_math.h"
+#include "framework/core/lerped_value.h"
+#include "game/objects/object_base.h"
+
+class CustomSprite;
+class UIItem3Info;
+
+// The pointer as the hit test reads it: a position on the virtual screen.
+struct UIPointerState {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+class UIItem : public KX3Interface, public Zizuz::PSimpleListElement<UIItem>, public Zizuz::PMemoryBase {
+public:
+    using Vector2 = Zizuz::Math::Vector2;
+    using Vector3 = Zizuz::Math::Vector3;
+    using Vector4 = Zizuz::Math::Vector4;
+
+    static constexpr std::uint32_t kGuard = 0x89ABCDEFu;
+    static constexpr std::uint32_t kInitialFlags = 0x57000u;
+
+    // Flag bits of the base.
+    static constexpr std::uint32_t kHidden = 0x1;
+    static constexpr std::uint32_t kUpdateWhileHidden = 0x4;
+    static constexpr std::uint32_t kAutoHide = 0x8;
+    static constexpr std::uint32_t kTrackClampTop = 0x20;
+    static constexpr std::uint32_t kNoTracking = 0x100;
+    static constexpr std::uint32_t kNeverAnimating = 0x800;
+    static constexpr std::uint32_t kInheritScale = 0x1000;
+    static constexpr std::uint32_t kInheritPosition = 0x2000;
+    static constexpr std::uint32_t kInheritRotation = 0x4000;
+    static constexpr std::uint32_t kInheritOffset = 0x8000;
+    static constexpr std::uint32_t kInheritAlpha = 0x10000;
+    static constexpr std::uint32_t kInheritColour = 0x40000;
+    static constexpr std::uint32_t kParentAddColour = 0x80000;
+    static constexpr std::uint32_t kQuiet3D = 0x400000;
+    static constexpr std::uint32_t kInheritWorldColour = 0x800000;
+
+    // Framework result codes of the text setters.
+    static constexpr int kOutOfMemory = 13;
+
+    UIItem();
+    virtual ~UIItem();
+    UIItem(const UIItem&) = delete;
+    UIItem& operator=(const UIItem&) = delete;
+
+    // A bare anchor that groups children.
+    static UIItem* createNode(UIItem* parent, float x, float y, float alpha);
+
+    virtual const char* getName() const;
+    virtual const char* getTag() const;
+    virtual std::uint32_t getFlags() const { return flags; }
+    virtual float getDelay() const { return delay; }
+    virtual Vector3* getTrackTarget() { return trackPoint; }
+    virtual Vector3* getTrackOffset() { return &trackOffset; }
+    virtual float* getScreenOffset() { return screenOffset; }
+    virtual Vector4 getParam0() const { return Vector4::zero(); }
+    virtual Vector4 getParam1() const { return Vector4::zero(); }
+    virtual CustomSprite* getSprite() { return nullptr; }
+    virtual Vector2 getWorldPosition(bool withOffset, bool inherit) const;
+    virtual Vector2 getTargetWorldPosition(bool withOffset, bool inherit) const;
+    virtual Vector3 getWorldPosition3D(bool withOffset, bool inherit) const;
+    virtual Vector2 getWorldShake() const;
+    virtual float getWorldRotation() const;
+    virtual Vector3 getRotation() const { return rotation.current; }
+    virtual Vector2 getWorldScale() const;
+    virtual Vector4 getWorldColor(bool inherit) const;
+    virtual Vector4 getColorMultiplier() const;
+    virtual float getWorldAlpha(bool inherit) const;
+    virtual float getWorldTargetAlpha(bool inherit) const;
+    virtual Vector2 getLocalPosition(bool withOffset) const;
+    virtual Vector2 getCursorPosition() const;
+    virtual Vector4 getWorldAddColor() const;
+    virtual Vector2 getSize() const { return size.current; }
+    virtual Vector3 getPosition() const { return position.current; }
+    virtual Vector3 getRotation2() const { return rotation.current; }
+    virtual Vector3 getOffset() const { return offset.current; }
+    Vector4 getAddColor() const { return addColor.current; }
+    virtual Vector3 getVector2() const { return extra.current; }
+    virtual void* getObject3D() { return nullptr; }
+    virtual int setName(const char* text);
+    virtual int setTag(const char* text);
+    virtual void setFlags(std::uint32_t value) { flags = value; }
+    virtual void addFlags(std::uint32_t bits) { flags |= bits; }
+    virtual void clearFlags(std::uint32_t bits) { flags &= ~bits; }
+    virtual void setDelay(float seconds) { delay = seconds; }
+    virtual void setDepth(float value) { depth = value; }
+    virtual void setTrackTarget(Vector3* point) { trackPoint = point; }
+    virtual void setTrackOffset(const Vector3& value) { trackOffset = value; }
+    virtual void setScreenOffset(float x, float y) {
+        screenOffset[0] = x;
+        screenOffset[1] = y;
+    }
+    virtual void moveTo(float x, float y, float duration, std::int32_t curve);
+    virtual void moveTo3D(const Vector3& value, float duration, std::int32_t curve);
+    virtual void rotateTo3D(const Vector3& value, float duration, std::int32_t curve);
+    virtual void rotateTo(float degrees, float duration, std::int32_t curve);
+    virtual void scaleTo(float sx, float sy, float duration, std::int32_t curve);
+    virtual void scaleTo3D(const Vector3& value, float duration, std::int32_t curve);
+    virtual void setVector2(const Vector3& value, float duration, std::int32_t curve);
+    virtual void colorTo4(const Vector4& value, float duration, std::int32_t curve);
+    virtual void colorTo(float r, float g, float b, float a, float duration, std::int32_t curve);
+    virtual void addColorTo4(const Vector4& value, float duration, std::int32_t curve);
+    virtual void addColorTo(float r, float g, float b, float a, float duration, std::int32_t curve);
+    virtual void fadeTo(float alpha, float duration, std::int32_t curve);
+    virtual void sizeTo(float width, float height, float duration, std::int32_t curve);
+    virtual void offsetTo3D(const Vector3& value, float duration, std::int32_t curve);
+    virtual void offsetTo(float x, float y, float duration, std::int32_t curve);
+    virtual void setCursorRect(float left, float top, float third, float bottom);
+    virtual void hide() { flags |= kHidden; }
+    virtual void show() { flags &= ~(kHidden | kAutoHide); }
+    virtual void trackTarget();
+    virtual bool update(float dt);
+    virtual void checkAutoHide();
+    virtual void onAutoHidden() {}
+    virtual void render3D() {}
+    virtual void renderTo(void* target) { (void)target; }
+    virtual void render() {}
+    virtual bool queryFlag() const { return false; }
+    virtual bool hitTest(const UIPointerState& pointer) const {
+        (void)pointer;
+        return false;
+    }
+    virtual const float* getWorldMatrix() const;
+
+    // Copies a 4 x 4 matrix into the widget's own storage (made on first
+    // use) and draws with it from then on.
+    void setWorldMatrix(const float* matrix);
+    // Takes the 3D placement record over (deleting any earlier one) and
+    // draws with its matrix.
+    void setHolder3D(UIItem3Info* holder);
+
+    // Moves to the screen point converted to effect space, as moveTo does.
+    void moveToEffectPoint(float screenX, float screenY, float duration, std::int32_t curve);
+    // Puts the widget distance units in front of the field camera (negative:
+    // where a 2-unit item fills the view height), raised by yOffset, facing
+    // the camera.
+    void placeFacingCamera(float distance, float yOffset);
+
+    static bool isAnimating(const UIItem* item);
+
+    // The program-wide creation counter.
+    static std::int32_t getSerialCounter();
+
+    std::int32_t serialId;
+    std::uint32_t guard = kGuard;
+    char* name = nullptr;
+    char* tag = nullptr;
+    std::uint32_t flags = kInitialFlags;
+    float delay = 0.0f;
+    float depth = 0.0f;
+    LerpedValue<Vector3> position;
+    LerpedValue<Vector3> rotation;
+    LerpedValue<Vector3> scale;
+    LerpedValue<Vector4> color;
+    LerpedValue<Vector4> addColor;
+    LerpedValue<Vector2> size;
+    LerpedValue<Vector3> offset;
+    LerpedValue<Vector3> extra;
+    float shakeTime = 0.0f;
+    float shakeAmplitude[2] = {};
+    float shakeOffset[2] = {};
+    Vector3* trackPoint = nullptr;
+    Vector3 trackOffset = Vector3(0.0f, 0.0f, 0.0f);
+    float screenOffset[2] = {};
+    float cursorRect[4] = {};
+    float colorMultiplier[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    std::int16_t drawPriority = 0;
+    UIItem* parent = nullptr;
+    UIItem3Info* holder3D = nullptr;
+    std::uint8_t modelShown = 0;
+    std::uint8_t inFront = 1;
+    // Kept for derived classes; no base operation reads them.
+    std::uint8_t spareByte = 0;
+    std::int32_t spareValue = -2;
+    float* worldMatrixStorage = nullptr;
+    const float* worldMatrix = nullptr;
+};
+
+// True when the item or any ancestor carries the hidden bit.
+bool isUIItemHidden(const UIItem* item);
+// True when the item has a parent and the parent chain is hidden.
+inline bool isUIParentHidden(const UIItem* item) { return item->parent != nullptr && isUIItemHidden(item->parent); }

@@ -1,0 +1,252 @@
+// The widget base: what a new widget reports, the world state composed up
+// the parent chain, the start delay, shake, auto-hide and the tree queries.
+#include "game/ui/ui_item.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "game/ui/ui_item3_info.h"
+#include "game/ui/ui_services.h"
+#include "tests/game/ui/ui_test_support.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+using Zizuz::Math::Vector4;
+
+class UIItemTest : public UITest::WidgetTest {};
+
+TEST_F(UIItemTest, ANewWidgetIsVisibleInheritsAndCountsSerials) {
+    UIItem a;
+    UIItem b;
+    EXPECT_EQ(a.getFlags(), 0x57000u);
+    EXPECT_EQ(a.guard, 0x89ABCDEFu);
+    EXPECT_EQ(b.serialId, a.serialId + 1);
+    EXPECT_EQ(UIItem::getSerialCounter(), b.serialId + 1);
+    EXPECT_EQ(a.getWorldAlpha(true), 1.0f);
+    EXPECT_EQ(a.getWorldScale().getX(), 1.0f);
+    EXPECT_EQ(a.getWorldScale().getY(), 1.0f);
+    EXPECT_EQ(a.getWorldPosition(true, true).getX(), 0.0f);
+    EXPECT_STREQ(a.getName(), "");
+    EXPECT_STREQ(a.getTag(), "");
+    EXPECT_EQ(a.spareValue, -2);
+    EXPECT_EQ(a.setTag(nullptr), 0);
+    EXPECT_EQ(a.getTag(), nullptr) << "a null text stores none";
+    EXPECT_EQ(a.setName("cursor"), 0);
+    EXPECT_STREQ(a.getName(), "cursor");
+}
+
+TEST_F(UIItemTest, MovingAtOnceSetsZeroDepthAndNoAnimation) {
+    UIItem item;
+    item.moveTo3D(Vector3(1.0f, 2.0f, 3.0f), 0.0f, 0);
+    item.moveTo(40.0f, 50.0f, 0.0f, 0);
+    EXPECT_EQ(item.getPosition().getZ(), 0.0f);
+    EXPECT_EQ(item.getWorldPosition(false, true).getX(), 40.0f);
+    EXPECT_FALSE(UIItem::isAnimating(&item));
+    item.moveTo(80.0f, 50.0f, 1.0f, 0);
+    EXPECT_TRUE(UIItem::isAnimating(&item));
+    item.addFlags(UIItem::kNeverAnimating);
+    EXPECT_FALSE(UIItem::isAnimating(&item)) << "0x800 never animates";
+}
+
+TEST_F(UIItemTest, AChildComposesItsParentsScaleRotationAndPlace) {
+    UIItem parent;
+    parent.moveTo(100.0f, 100.0f, 0.0f, 0);
+    parent.rotateTo(90.0f, 0.0f, 0);
+    parent.scaleTo(2.0f, 2.0f, 0.0f, 0);
+    UIItem child;
+    child.parent = &parent;
+    child.moveTo(10.0f, 0.0f, 0.0f, 0);
+    const auto p = child.getWorldPosition(true, true);
+    EXPECT_NEAR(p.getX(), 100.0f, 1e-4f);
+    EXPECT_NEAR(p.getY(), 80.0f, 1e-4f);
+    EXPECT_EQ(child.getWorldRotation(), 90.0f);
+    EXPECT_EQ(child.getWorldScale().getX(), 2.0f);
+    const auto own = child.getWorldPosition(true, false);
+    EXPECT_EQ(own.getX(), 10.0f) << "without inheriting";
+
+    // The parent's animated offset moves the child only with 0x8000.
+    parent.rotateTo(0.0f, 0.0f, 0);
+    parent.scaleTo(1.0f, 1.0f, 0.0f, 0);
+    parent.offsetTo(5.0f, 7.0f, 0.0f, 0);
+    EXPECT_EQ(child.getWorldPosition(false, true).getX(), 110.0f);
+    child.addFlags(UIItem::kInheritOffset);
+    EXPECT_EQ(child.getWorldPosition(false, true).getX(), 115.0f);
+    EXPECT_EQ(child.getWorldPosition(false, true).getY(), 107.0f);
+}
+
+TEST_F(UIItemTest, ColoursAndAlphaFollowTheFlags) {
+    UIItem parent;
+    parent.colorTo(0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0);
+    parent.addColorTo(0.1f, 0.2f, 0.3f, 0.4f, 0.0f, 0);
+    UIItem child;
+    child.parent = &parent;
+    child.colorTo(1.0f, 0.5f, 1.0f, 0.8f, 0.0f, 0);
+    child.addColorTo(0.9f, 0.9f, 0.9f, 0.9f, 0.0f, 0);
+    Vector4 c = child.getWorldColor(true);
+    EXPECT_FLOAT_EQ(c.getX(), 0.5f);
+    EXPECT_FLOAT_EQ(c.getY(), 0.25f);
+    EXPECT_FLOAT_EQ(c.getW(), 0.4f);
+    EXPECT_FLOAT_EQ(child.getWorldColor(false).getX(), 1.0f);
+    EXPECT_FLOAT_EQ(child.getWorldAddColor().getX(), 0.9f);
+    child.addFlags(UIItem::kParentAddColour);
+    const Vector4 add = child.getWorldAddColor();
+    EXPECT_FLOAT_EQ(add.getX(), 0.1f);
+    EXPECT_FLOAT_EQ(add.getW(), 0.4f) << "the parent's, whole";
+    child.clearFlags(UIItem::kInheritAlpha);
+    EXPECT_FLOAT_EQ(child.getWorldAlpha(true), 0.8f);
+}
+
+TEST_F(UIItemTest, TheCursorPointsWhereTheMoveEnds) {
+    UIItem item;
+    item.setCursorRect(10.0f, 20.0f, 0.0f, 60.0f);
+    item.moveTo(100.0f, 200.0f, 1.0f, 0);
+    (void)item.update(0.25f);
+    const auto cursor = item.getCursorPosition();
+    EXPECT_EQ(cursor.getX(), 110.0f);
+    EXPECT_EQ(cursor.getY(), 240.0f);
+}
+
+TEST_F(UIItemTest, TheStartDelayHoldsEverythingUntilItRunsOut) {
+    const struct {
+        float delay, dt, left;
+        bool moved;
+    } cases[] = {{0.5f, 0.5f, 0.0f, true}, {0.6f, 0.5f, 0.1f, false}, {0.0f, 0.5f, 0.0f, true}};
+    for (const auto& c : cases) {
+        UIItem item;
+        item.moveTo(100.0f, 0.0f, 1.0f, 0);
+        item.setDelay(c.delay);
+        EXPECT_TRUE(item.update(c.dt));
+        EXPECT_NEAR(item.getDelay(), c.left, 1e-6f) << c.delay;
+        EXPECT_EQ(item.getPosition().getX() > 0.0f, c.moved) << c.delay;
+    }
+}
+
+TEST_F(UIItemTest, AHiddenParentFreezesItsSubtree) {
+    UIItem parent;
+    UIItem child;
+    child.parent = &parent;
+    child.setDelay(1.0f);
+    parent.hide();
+    EXPECT_FALSE(child.update(0.5f));
+    EXPECT_EQ(child.getDelay(), 1.0f) << "the delay does not run";
+    EXPECT_TRUE(isUIItemHidden(&child));
+    EXPECT_FALSE(UIItem::isAnimating(&child));
+    parent.show();
+    EXPECT_TRUE(child.update(0.5f));
+}
+
+TEST_F(UIItemTest, ShakeMovesOnlyAxesWithAmplitudeAndEndsAFrameLater) {
+    UIItem item;
+    item.shakeTime = 0.1f;
+    item.shakeAmplitude[0] = 4.0f;
+    bool movedX = false;
+    (void)item.update(0.05f);
+    movedX = movedX || item.shakeOffset[0] != 0.0f;
+    EXPECT_LT(std::fabs(item.shakeOffset[0]), 4.0f + 1e-6f);
+    EXPECT_EQ(item.shakeOffset[1], 0.0f);
+    (void)item.update(0.05f);
+    movedX = movedX || item.shakeOffset[0] != 0.0f;
+    EXPECT_EQ(item.shakeTime, 0.0f);
+    EXPECT_TRUE(movedX);
+    EXPECT_EQ(item.getWorldShake().getY(), 0.0f);
+    (void)item.update(0.05f);
+    EXPECT_EQ(item.shakeOffset[0], 0.0f) << "back at rest a frame after";
+    EXPECT_EQ(item.shakeOffset[1], 0.0f);
+}
+
+class HideCounter : public UIItem {
+public:
+    void onAutoHidden() override { ++hidden; }
+    int hidden = 0;
+};
+
+TEST_F(UIItemTest, AutoHideWaitsForTheAnimationsAndShowCancelsIt) {
+    HideCounter item;
+    item.fadeTo(0.0f, 0.2f, 0);
+    item.addFlags(UIItem::kAutoHide);
+    EXPECT_TRUE(item.update(0.1f));
+    EXPECT_EQ(item.getFlags() & UIItem::kHidden, 0u);
+    EXPECT_TRUE(item.update(0.1f));
+    EXPECT_NE(item.getFlags() & UIItem::kHidden, 0u);
+    EXPECT_EQ(item.getFlags() & UIItem::kAutoHide, 0u);
+    EXPECT_EQ(item.hidden, 1);
+    item.show();
+    EXPECT_TRUE(item.update(0.1f));
+    EXPECT_EQ(item.getFlags() & UIItem::kHidden, 0u) << "no second auto-hide";
+}
+
+TEST_F(UIItemTest, WorldMatricesComeFromTheHolderOrTheOwnStorage) {
+    UIItem item;
+    const float* identity = item.getWorldMatrix();
+    ASSERT_NE(identity, nullptr);
+    for (int n = 0; n < 16; ++n) {
+        EXPECT_EQ(identity[n], n % 5 == 0 ? 1.0f : 0.0f);
+    }
+    EXPECT_EQ(item.worldMatrix, nullptr) << "draws in 2D";
+    float matrix[16] = {};
+    matrix[12] = 7.0f;
+    item.setWorldMatrix(matrix);
+    ASSERT_NE(item.worldMatrix, nullptr);
+    EXPECT_NE(item.worldMatrix, matrix) << "a copy";
+    EXPECT_EQ(item.worldMatrix[12], 7.0f);
+
+    // A holder without a matrix to draw with is reported every frame.
+    UIItem bare;
+    bare.holder3D = new UIItem3Info;
+    m_log.clear();
+    (void)bare.update(0.016f);
+    EXPECT_TRUE(m_log.contains(2, "setWorldMatrix()"));
+    EXPECT_EQ(bare.getWorldMatrix(), bare.holder3D->getWorldMatrix());
+    m_log.clear();
+    bare.addFlags(UIItem::kQuiet3D);
+    (void)bare.update(0.016f);
+    EXPECT_FALSE(m_log.contains(2, "setWorldMatrix()"));
+}
+
+TEST_F(UIItemTest, ATrackedPointPlacesTheWidgetOnTheScreen) {
+    UIItem item;
+    Vector3 point(0.5f, 0.5f, 0.0f);
+    item.setTrackTarget(&point);
+    (void)item.update(0.016f);
+    EXPECT_EQ(item.screenOffset[0], 0.0f) << "no camera installed: nothing projects";
+    UIServices::CameraView view;
+    UIServices::setCameraView(&view);
+    item.moveTo(10.0f, 0.0f, 0.0f, 0);
+    (void)item.update(0.016f);
+    EXPECT_FLOAT_EQ(item.getWorldPosition(false, true).getX(), 1450.0f);
+    EXPECT_FLOAT_EQ(item.getWorldPosition(false, true).getY(), 270.0f);
+    EXPECT_EQ(item.inFront, 1);
+
+    // Above the screen, clamped so the cursor top sits on the edge.
+    point = Vector3(0.0f, 1.5f, 0.0f);
+    item.setCursorRect(0.0f, 20.0f, 0.0f, 40.0f);
+    item.addFlags(UIItem::kTrackClampTop);
+    (void)item.update(0.016f);
+    EXPECT_FLOAT_EQ(item.screenOffset[1], -20.0f);
+
+    view.viewProjection[15] = -1.0f;
+    UIServices::setCameraView(&view);
+    (void)item.update(0.016f);
+    EXPECT_EQ(item.inFront, 0) << "behind the camera";
+    item.addFlags(UIItem::kNoTracking);
+    item.inFront = 1;
+    (void)item.update(0.016f);
+    EXPECT_EQ(item.inFront, 1) << "0x100 turns tracking off";
+    UIServices::setCameraView(nullptr);
+}
+
+TEST_F(UIItemTest, AnAnchorNodeTakesItsPlaceAndAlphaAtOnce) {
+    UIItem parent;
+    std::unique_ptr<UIItem> node(UIItem::createNode(&parent, 12.0f, 34.0f, 0.5f));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->parent, &parent);
+    EXPECT_EQ(node->getPosition().getY(), 34.0f);
+    EXPECT_EQ(node->getWorldAlpha(false), 0.5f);
+    EXPECT_FALSE(UIItem::isAnimating(node.get()));
+}
+
+}  // namespace
