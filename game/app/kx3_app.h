@@ -899,6 +899,12 @@ public:
     std::int32_t drawButtonGuide(const char* name, float x, float y, const float colour[4]);
     // The speaker operations the field installs; null puts the inert ones back.
     void setTextSpeaker(TextSpeaker* speaker) { m_textSpeaker = speaker != nullptr ? speaker : &m_noSpeaker; }
+    TextSpeaker& getTextSpeaker() { return *m_textSpeaker; }
+    // The windows' text mode byte (copied in before each pass of the drawer),
+    // the script's message wait (page-wait markers show) and hidden windows.
+    std::uint8_t textMode = 0;
+    std::uint8_t messageWaiting = 0;
+    std::uint8_t windowsHidden = 0;
     // The outline colour of all text drawing (ARGB, 0 none).
     std::uint32_t textOutlineColor = 0;
     // While set, item-set insertions list their members; cleared by every

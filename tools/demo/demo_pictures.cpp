@@ -55,7 +55,39 @@ Picture ditherMatrix() {
     return picture;
 }
 
+struct WindowImageLook {
+    const char* name;
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint32_t fill;
+    std::uint32_t border;
+};
+
+constexpr WindowImageLook kWindowImages[] = {
+    {"I_WINDOW1", 1024, 512, 0xD0283460u, 0xFFE0E8FFu}, {"I_WINDOW2", 256, 256, 0xD0403020u, 0xFFF0D8B0u},
+    {"I_WINDOW3", 2048, 1024, 0xE0F4F0E4u, 0xFF605040u}, {"I_WINDOW4", 256, 256, 0xD0204030u, 0xFFB0F0C8u},
+    {"I_WINDOW5", 256, 256, 0xD0302040u, 0xFFD8B0F0u},  {"I_WINDOW6", 256, 256, 0xD0402828u, 0xFFF0B8B8u},
+    {"I_WINDOW7", 256, 256, 0xD0283840u, 0xFFB8E0F0u},  {"I_WINDOW8", 256, 256, 0xD0383820u, 0xFFF0F0B0u},
+};
+
 }  // namespace
+
+Picture windowImagePicture(const std::string& name) {
+    for (const WindowImageLook& look : kWindowImages) {
+        if (name != look.name) {
+            continue;
+        }
+        Picture picture(look.width, look.height);
+        for (std::uint32_t y = 0; y < look.height; ++y) {
+            for (std::uint32_t x = 0; x < look.width; ++x) {
+                const bool edge = x % 48 == 0 || x % 48 == 47 || y % 48 == 0 || y % 48 == 47;
+                picture.set(x, y, edge ? look.border : look.fill);
+            }
+        }
+        return picture;
+    }
+    return Picture(0, 0);
+}
 
 Picture saveIconPicture(std::uint32_t n) {
     Picture picture(kSaveIconWidth, kSaveIconHeight);
