@@ -8,16 +8,10 @@
 #include <cstring>
 
 #include "framework/core/lerped_value.h"
+#include "game/draw/windows/list_menu.h"
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/draw/windows/text_window.h"
 #include "game/draw/windows/window.h"
-
-class ListMenu : public Window {
-public:
-    // The saved cursor: row and scroll top, (-1, -1) none.
-    std::int16_t m_savedRow = -1;
-    std::int16_t m_savedTop = -1;
-};
 
 class ButtonMenu : public ListMenu {
 public:

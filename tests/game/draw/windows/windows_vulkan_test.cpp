@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/app/kx3_app.h"
+#include "game/draw/windows/list_menu.h"
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/draw/windows/text_window.h"
 #include "game/draw/windows/window_images.h"
@@ -99,6 +100,20 @@ protected:
         return count;
     }
 
+    // The mean of red, green and blue over a band.
+    float brightness(const Image& image, float x0, float y0, float x1, float y1) const {
+        float sum = 0.0f;
+        std::uint32_t count = 0;
+        for (float y = y0; y < y1; y += 4.0f) {
+            for (float x = x0; x < x1; x += 4.0f) {
+                const std::uint8_t* p = pixelAt(image, x, y);
+                sum += (p[0] + p[1] + p[2]) / 3.0f;
+                ++count;
+            }
+        }
+        return count != 0 ? sum / static_cast<float>(count) : 0.0f;
+    }
+
     FontTest::Files m_files;
     KX3App m_app;
     ShownSpeaker m_speaker;
@@ -175,6 +190,84 @@ TEST_F(WindowsVulkan, AMissingWindowImageDrawsTheFrameWithTheFallback) {
     }
     EXPECT_GT(magenta, 1000u) << "the checker of I_FAILCHECK fills the frame";
     window.release();
+}
+
+TEST_F(WindowsVulkan, AListMenuShowsItsCursorBarAndScrollBar) {
+    ListMenu menu;
+    ASSERT_TRUE(menu.create(nullptr));
+    for (const char* text : {"Items", "Skills", "Equipment", "Status", "Options", "Quit"}) {
+        menu.addItem(text, 0, 0, 0);
+    }
+    menu.getEntries()[3].flags = ListMenuEntry::kDimmed;
+    menu.visibleRows = 4;
+    menu.openAt(700, 300, false);
+    menu.update(0.25f);
+    menu.cursorRow = 1;
+    menu.scrollTop = 1;
+    menu.prevScrollTop = 1;
+    ASSERT_EQ(menu.m_colour[3], 1.0f);
+    const float x = menu.m_position[0];
+    const float y = menu.m_position[1];
+    const float row = static_cast<float>(menu.rowHeight);
+    ASSERT_GT(row, 30.0f);
+    const Image image = drawWindows({&menu});
+    ASSERT_FALSE(image.empty());
+    expectMatchesGolden("window_list_menu", image);
+    // The scroll bar right of the frame: track and a thumb a third down.
+    const std::uint8_t* track = pixelAt(image, x + menu.m_width + 12.0f, y + menu.m_height - 60.0f);
+    EXPECT_FALSE(near(track, 40, 40, 40, 4)) << "the track is drawn";
+    EXPECT_TRUE(near(pixelAt(image, x + menu.m_width + 40.0f, y + 60.0f), 40, 40, 40, 2)) << "and only 24 wide";
+    // Text on the rows shown: "Skills" is the first row now, "Quit" hidden.
+    const float rowsTop = y + menu.marginTop;
+    EXPECT_GT(textPixels(image, x + menu.marginLeft, rowsTop, x + menu.marginLeft + 120.0f, rowsTop + row), 5u);
+    EXPECT_EQ(textPixels(image, x, y + menu.m_height + 4.0f, x + menu.m_width, y + menu.m_height + row), 0u);
+    // The dimmed row has no full-white text.
+    const float dimTop = rowsTop + 2.0f * row;
+    EXPECT_EQ(textPixels(image, x + menu.marginLeft, dimTop + 4.0f, x + menu.marginLeft + 120.0f, dimTop + row - 4.0f),
+              0u);
+    // The cursor bar lights the second row, left of its text (it starts a
+    // quarter of the side margins in).
+    const float barLeft = x + 24.0f;
+    const float barRight = x + menu.marginLeft - 2.0f;
+    EXPECT_GT(brightness(image, barLeft, rowsTop + 1.3f * row, barRight, rowsTop + 1.7f * row),
+              brightness(image, barLeft, rowsTop + 2.3f * row, barRight, rowsTop + 2.7f * row) + 10.0f)
+        << "the bar brightens its row";
+    menu.release();
+}
+
+TEST_F(WindowsVulkan, AYesNoQuestion) {
+    m_app.showYesNo("Overwrite the save?", false, 3, false, "Yes", "No", -1);
+    updateDrawList(m_app.windowLists[0], 0.25f);
+    ListMenu& menu = m_app.choiceMenu;
+    TextWindow& message = m_app.messageWindow;
+    ASSERT_EQ(menu.m_colour[3], 1.0f);
+    ASSERT_EQ(message.m_colour[3], 1.0f);
+    const Image image = drawFrame([&] {
+        m_app.getFontMgr().beginFrame();
+        renderDrawList(m_app.windowLists[0]);
+        m_app.getFontMgr().endFrame();
+    });
+    ASSERT_FALSE(image.empty());
+    const float messageTop = message.m_position[1] + message.marginTop;
+    EXPECT_GT(textPixels(image, message.m_position[0] + message.marginLeft, messageTop,
+                         message.m_position[0] + message.m_width - message.marginRight, messageTop + 48.0f),
+              20u);
+    const float menuTop = menu.m_position[1] + menu.marginTop;
+    const float row = static_cast<float>(menu.rowHeight);
+    EXPECT_GT(textPixels(image, menu.m_position[0] + menu.marginLeft, menuTop, menu.m_position[0] + menu.m_width,
+                         menuTop + row),
+              3u)
+        << "Yes";
+    EXPECT_GT(textPixels(image, menu.m_position[0] + menu.marginLeft, menuTop + row,
+                         menu.m_position[0] + menu.m_width, menuTop + 2.0f * row),
+              3u)
+        << "No";
+    EXPECT_TRUE(near(pixelAt(image, 960.0f, message.m_position[1] + message.m_height + 10.0f), 40, 40, 40, 2))
+        << "the 20-pixel gap between the two";
+    EXPECT_TRUE(near(pixelAt(image, menu.m_position[0] + menu.m_width + 12.0f, menuTop + 10.0f), 40, 40, 40, 2))
+        << "two rows of two: no scroll bar";
+    expectMatchesGolden("window_yes_no", image);
+    m_app.closeSystemDialog(true);
 }
 
 }  // namespace
