@@ -60,7 +60,10 @@ protected:
         const std::filesystem::path path = m_firstMap.folder().path() / "data/text/dat/t_text.tbl";
         std::filesystem::create_directories(path.parent_path());
         ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(table)));
-        m_app.getTables().text = new TextTable();
+        // The scene's start made the table from the empty folder: made again.
+        TextTable*& text = m_app.getTables().text;
+        delete text;
+        text = new TextTable();
         ASSERT_STREQ(getSystemText(814), "Saving");
     }
     // The player answers the open question: the menu's fade ends, then down
