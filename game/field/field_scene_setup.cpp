@@ -301,7 +301,7 @@ int FieldMap::initField() {
     stopBikeEngineSound();
     m_objectLists[8].reset();
     cameraMngr.reset(0);
-    m_msgWindow.setSpeakerName("");
+    m_msgWindow.setSpeaker("");
     clearPhaseGroups();
     clearCommandSlots();
     app->setWork(39, app->getWork(40));

@@ -62,6 +62,7 @@ public:
     void setSpeaker(CharWork* character);
     // A name without a speaker (cut at 47 bytes); empty clears it.
     void setSpeakerName(const char* name);
+    void setSpeaker(const char* name) { setSpeakerName(name); }
     const char* getSpeaker() const { return name; }
     void openPopup(float fadeTime);
     void layoutText();
