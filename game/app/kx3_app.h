@@ -27,6 +27,7 @@
 #include "game/draw/instance_draw_mesh_mgr.h"
 #include "framework/core/lerped_value.h"
 #include "game/draw/windows/list_menu.h"
+#include "game/draw/windows/movie_player.h"
 #include "game/draw/windows/text_window.h"
 #include "game/draw/texture_mgr.h"
 #include "game/minigame/minigame_manager.h"
@@ -550,6 +551,8 @@ public:
     // The system dialogs and every opened list menu enter the first list.
     DrawList windowLists[3] = {};
     SystemMessagePager systemMessagePager;
+    // The full-screen movies the scripts and the title start.
+    MoviePlayer moviePlayer;
 
     // ---- Capture backdrop, skip hint and field-start resets ----
     // Scene-capture request bits: 1 capture the field view, 2 capture it with
