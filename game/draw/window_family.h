@@ -8,15 +8,11 @@
 #include <cstring>
 
 #include "framework/core/lerped_value.h"
+#include "game/draw/windows/button_menu.h"
 #include "game/draw/windows/list_menu.h"
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/draw/windows/text_window.h"
 #include "game/draw/windows/window.h"
-
-class ButtonMenu : public ListMenu {
-public:
-    int setup() { return 0; }
-};
 
 // A character popup (a mark above a character or none).
 class Popup {

@@ -8,6 +8,7 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/draw/draw_math.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/draw/three_slice.h"
 #include "game/draw/windows/window_images.h"
@@ -26,8 +27,6 @@ char* copyText(const char* text) {
     }
     return copy;
 }
-
-float cosineLerp(float t, float a, float b) { return a + (b - a) * (1.0f - std::cos(3.1415927f * t)) / 2.0f; }
 
 }  // namespace
 
@@ -534,7 +533,7 @@ void ListMenu::drawText() {
     const float windowAlpha = m_colour[3];
     app->getFontMgr().setFixedPitch(79, 56);
     const float row = static_cast<float>(rowHeight);
-    const float offset = std::trunc(cosineLerp(scrollProgress, row * prevScrollTop, row * scrollTop));
+    const float offset = std::trunc(DrawMath::lerpCosine(scrollProgress, row * prevScrollTop, row * scrollTop));
     if (m_title != nullptr) {
         app->drawText(ox, oy, m_title, textColor, 0.0f, windowAlpha, size, 1.0f, shadowColor, 0.0f, 0, false, false,
                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1.0f, 3);

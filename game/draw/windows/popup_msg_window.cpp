@@ -6,6 +6,7 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/draw/draw_math.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/draw/windows/window_images.h"
 
@@ -14,8 +15,6 @@ namespace {
 constexpr std::uint32_t kNameColour = 0xFFFFF9B5u;
 constexpr std::uint32_t kColumns = 7;
 constexpr std::uint32_t kRows = 6;
-
-float cosineLerp(float t, float a, float b) { return a + (b - a) * (1.0f - std::cos(3.1415927f * t)) / 2.0f; }
 
 void bubbleIndices(std::uint16_t out[PopupMsgWindow::kBubbleIndices]) {
     std::uint32_t n = 0;
@@ -340,9 +339,9 @@ void PopupMsgWindow::update(float dt) {
     calcPos(false, false);
     if (moving) {
         const float t = motionDuration != 0.0f ? std::min(1.0f, 1.0f - motionTimer / motionDuration) : 1.0f;
-        m_width = cosineLerp(t, startW, targetW);
+        m_width = DrawMath::lerpCosine(t, startW, targetW);
         m_height = targetH;
-        float x = std::trunc(cosineLerp(t, startX, targetX));
+        float x = std::trunc(DrawMath::lerpCosine(t, startX, targetX));
         m_position[1] = targetY;
         if (faceShown == kFaceRight) {
             // The right edge stays put while the width grows.

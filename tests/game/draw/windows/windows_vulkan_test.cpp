@@ -4,11 +4,13 @@
 // tagged-text drawer, judged by their pixels and golden images.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "game/app/kx3_app.h"
+#include "game/draw/windows/button_menu.h"
 #include "game/draw/windows/list_menu.h"
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/draw/windows/text_window.h"
@@ -268,6 +270,43 @@ TEST_F(WindowsVulkan, AYesNoQuestion) {
         << "two rows of two: no scroll bar";
     expectMatchesGolden("window_yes_no", image);
     m_app.closeSystemDialog(true);
+}
+
+TEST_F(WindowsVulkan, AButtonMenuGlowsOnItsCurrentChoice) {
+    ButtonMenu menu;
+    menu.createCursor();
+    ASSERT_TRUE(menu.create(nullptr));
+    menu.addItem("Open the gate", 0, 0, 0);
+    menu.addItem("Wait for dawn", 1, ListMenuEntry::kDimmed, 0);
+    menu.addItem("Turn back", 2, 0, 0);
+    menu.openAt(-1, -1, false);
+    menu.update(0.25f);
+    menu.pulseTime = 0.5f;
+    menu.update(0.5f);
+    ASSERT_NEAR(menu.highlight, 0.6f, 1e-5f);
+    ASSERT_EQ(menu.m_colour[3], 1.0f);
+    const Image image = drawWindows({&menu});
+    ASSERT_FALSE(image.empty());
+    expectMatchesGolden("window_button_menu", image);
+    // Row y is 405 + 90 n; each button 768 wide from x 576.
+    const float glowing = brightness(image, 600.0f, 415.0f, 700.0f, 475.0f);
+    const float plain = brightness(image, 600.0f, 595.0f, 700.0f, 655.0f);
+    EXPECT_GT(glowing, plain + 40.0f) << "the current button glows";
+    EXPECT_TRUE(near(pixelAt(image, 560.0f, 500.0f), 40, 40, 40, 2)) << "nothing left of the column";
+    EXPECT_GT(textPixels(image, 576.0f, 420.0f, 1344.0f, 480.0f), 5u) << "white text on the first";
+    EXPECT_EQ(textPixels(image, 576.0f, 510.0f, 1344.0f, 570.0f), 0u) << "the dimmed text is grey";
+    bool grey = false;
+    for (float x = 700.0f; x < 1200.0f && !grey; x += 2.0f) {
+        for (float y = 520.0f; y < 560.0f; y += 2.0f) {
+            const std::uint8_t* p = pixelAt(image, x, y);
+            if (p[0] > 100 && p[0] < 140 && std::abs(p[0] - p[1]) < 8 && std::abs(p[1] - p[2]) < 8) {
+                grey = true;
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(grey);
+    menu.release();
 }
 
 }  // namespace
