@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/app/kx3_app.h"
@@ -229,6 +230,50 @@ TEST_F(TextWindowTest, TheNamePlateFitsTheName) {
     EXPECT_EQ(plate.barU, 0.0f);
     plate.layout(nullptr, 0.0f, 0.0f, "Aster", 5);
     EXPECT_EQ(plate.barV, 976.0f) << "other kinds keep the origin";
+}
+
+// The outlines the drawer is handed while windows draw their text.
+class OutlineApp : public KX3App {
+public:
+    std::int32_t drawPlainTextColor(float, float, const char* text, const float[4], float, float, float, float,
+                                    const float*, std::uint32_t outline, std::int32_t) override {
+        outlines.push_back({text, outline});
+        return 0;
+    }
+    std::vector<std::pair<std::string, std::uint32_t>> outlines;
+};
+
+TEST(TextWindowOutline, StyleThirteenAndFlag806DrawTheTextOutlinedInBlack) {
+    FontTest::Files files;
+    OutlineApp app;
+    FontMgr& fonts = app.getFontMgr();
+    ASSERT_TRUE(fonts.init(files.sjisTable().c_str(), nullptr, 1, 4, 0));
+    ASSERT_EQ(fonts.loadFont(files.font("outline_48.itf", 48, windowGlyphs()).c_str()), 0);
+    (void)fonts.selectFont(0);
+    app.textOutlineColor = 0xff123456u;
+    struct Case {
+        std::uint8_t style;
+        bool flag806;
+        std::uint32_t outline;
+    };
+    for (const Case& c : {Case{0, false, 0xff123456u}, Case{13, false, 0xff000000u}, Case{0, true, 0xff000000u}}) {
+        SCOPED_TRACE(static_cast<int>(c.style));
+        if (c.flag806) {
+            app.setFlag(806);
+        }
+        TextWindow window;
+        window.setText("ok");
+        (void)window.open(0.0f);
+        window.update(0.0f);
+        window.style = c.style;
+        app.outlines.clear();
+        window.render();
+        ASSERT_FALSE(app.outlines.empty());
+        EXPECT_EQ(app.outlines[0].first, "ok");
+        EXPECT_EQ(app.outlines[0].second, c.outline);
+        EXPECT_EQ(app.textOutlineColor, 0xff123456u) << "the application's outline comes back";
+    }
+    fonts.terminate(true);
 }
 
 }  // namespace
