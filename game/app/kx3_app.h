@@ -546,10 +546,11 @@ public:
         std::uint32_t step = 0;
     };
     std::int16_t dialogKind = kDialogMessage;
+    // The system dialogs and every opened list menu enter the first list
+    // (declared first: the windows leave it as they go).
+    DrawList windowLists[3] = {};
     TextWindow messageWindow;
     ListMenu choiceMenu;
-    // The system dialogs and every opened list menu enter the first list.
-    DrawList windowLists[3] = {};
     SystemMessagePager systemMessagePager;
     // The full-screen movies the scripts and the title start.
     MoviePlayer moviePlayer;
