@@ -63,17 +63,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             typing = typing < 10000.0f ? typing + 0.5f : 0.1f;
         }
     }
-    const std::string terminated(bytes, textSize);
+    // As a script hands its texts over: terminated, in a buffer that goes
+    // on past the text (a cut control code reads zeros there).
+    const std::string terminated = std::string(bytes, textSize) + std::string(8, '\0');
     PopupTextOptions options;
     scanTextOptions(terminated.c_str(), options);
     for (bool copy : {true, false}) {
         TextWindow typed;
         typed.setTextRef(terminated.c_str(), copy);
+        const std::size_t reach = copy ? TextWindow::kTextCapacity : terminated.size();
         typed.calcSize();
         typed.resetTyping();
         for (int frame = 0; frame < 4; ++frame) {
             typed.update(frame == 2 ? 1000.0f : 0.3f);
-            if (typed.pageEnd < 0 || static_cast<std::size_t>(typed.pageEnd) > textSize) {
+            if (typed.pageEnd < 0 || static_cast<std::size_t>(typed.pageEnd) > reach) {
                 __builtin_trap();
             }
             if (typed.progress == TextWindow::kPageShown) {

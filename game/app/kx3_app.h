@@ -889,7 +889,8 @@ public:
                           float lineSpacing, std::int32_t compact, bool measureOnly, bool eventPass,
                           float* typingTime, std::int64_t* pageStart, std::int64_t* eventPosition, CharWork* speaker,
                           TextWindow* window, float* typingSpeed, float* outWidth, float* outHeight,
-                          void* reservedPointer, std::int32_t encoding);
+                          void* reservedPointer, std::int32_t encoding,
+                          std::size_t textSize = static_cast<std::size_t>(-1));
     void drawTextWithMatrix(const float* matrix, const char* text, const float colour[4], const float shadow[4],
                             float alpha, float fontSize, float widthScale, float reserved, float brightness,
                             float lineSpacing, std::int32_t compact, bool measureOnly, bool eventPass,

@@ -12,18 +12,16 @@ namespace {
 
 constexpr float kShadow[4] = {0.2f, 0.1f, 0.0f, 1.0f};
 
-// A bounded copy that always ends in a zero.
+// A bounded copy that always ends in a zero; the rest of the buffer is
+// cleared, so a control code cut short at the end reads zeros, not an older
+// text.
 void copyBounded(char* out, std::size_t capacity, const char* in) {
-    if (in == nullptr) {
-        out[0] = '\0';
-        return;
-    }
     std::size_t n = 0;
-    while (n + 1 < capacity && in[n] != '\0') {
+    while (in != nullptr && n + 1 < capacity && in[n] != '\0') {
         out[n] = in[n];
         ++n;
     }
-    out[n] = '\0';
+    std::memset(out + n, 0, capacity - n);
 }
 
 TextSpeaker* speakerOps() {
@@ -137,7 +135,7 @@ void TextWindow::runEventPass() {
     float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     app->drawTextInWindow(0.0f, 0.0f, getShownText(), colour, kShadow, 1.0f, textSize, 1.0f, 0.0f, 1.0f, 0.0f, 0,
                           false, true, &progress, &pageStart, &pageEnd, speaker, this, &speed, nullptr, nullptr,
-                          nullptr, 3);
+                          nullptr, 3, shownTextSize());
 }
 
 void TextWindow::update(float dt) {
@@ -191,7 +189,7 @@ void TextWindow::drawText() {
     app->textMode = textMode;
     app->drawTextInWindow(x, y, getShownText(), colour, kShadow, m_colour[3], textSize, 1.0f, 0.0f, 1.0f, 0.0f, 0,
                           false, false, &progress, &pageStart, &pageEnd, speaker, this, &speed, nullptr, nullptr,
-                          nullptr, encoding);
+                          nullptr, encoding, shownTextSize());
     if (showWaitMarker != 0 && (progress == kWholeText || progress == kPageShown)) {
         Window::drawWaitCursor();
     }
@@ -213,7 +211,7 @@ void TextWindow::layoutText() {
         float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
         app->drawTextInWindow(0.0f, 0.0f, getShownText(), colour, kShadow, 1.0f, textSize, textScale, 0.0f, 1.0f,
                               0.0f, 0, true, false, nullptr, &pageStart, nullptr, speaker, this, &speed, &width,
-                              &height, nullptr, encoding);
+                              &height, nullptr, encoding, shownTextSize());
     }
     m_width = width + marginLeft + marginRight;
     m_height = height + marginTop + marginBottom;
@@ -305,7 +303,7 @@ void TextWindow::reset() {
     Window::reset();
     textSize = 42.0f;
     setOrigin(30.0f, 30.0f, 30.0f, 30.0f);
-    text[0] = '\0';
+    std::memset(text, 0, sizeof text);
     textRef = nullptr;
     shownUnits = 0;
     voiceSync = 0;

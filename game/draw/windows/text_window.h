@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 
 #include "game/draw/windows/window.h"
@@ -70,6 +71,9 @@ public:
     bool isAutoAdvanceDue() const;
     // The text the window shows: the outside one when set, else its own.
     const char* getShownText() const { return textRef != nullptr ? textRef : text; }
+    // The bytes the drawer may read: the own buffer whole; an outside text is
+    // bounded by its owner (a script's text buffer).
+    std::size_t shownTextSize() const { return textRef != nullptr ? static_cast<std::size_t>(-1) : kTextCapacity; }
 
     char text[kTextCapacity] = {};
     const char* textRef = nullptr;
