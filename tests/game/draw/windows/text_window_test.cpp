@@ -74,6 +74,29 @@ TEST_F(TextWindowTest, TheOwnTextKeeps1599BytesAndCutsLongerOnes) {
     EXPECT_STREQ(window.text, "12 items");
 }
 
+TEST_F(TextWindowTest, AControlCodeCutAtTheEndReadsZerosNotTheLastText) {
+    TextWindow window;
+    DrawList list = nullptr;
+    ASSERT_TRUE(window.create(&list));
+    window.setText(std::string(1599, '#').c_str());
+    // Code 17 wants four payload bytes; the new text ends after one.
+    window.setText("ab\x11x");
+    for (std::size_t n = 5; n < TextWindow::kTextCapacity; ++n) {
+        ASSERT_EQ(window.text[n], '\0') << n;
+    }
+    const std::string cut = std::string(1598, 'a') + "\x11";
+    window.setText(cut.c_str());
+    (void)window.Window::open(0.0f);
+    window.resetTyping();
+    for (int n = 0; n < 4; ++n) {
+        window.update(n == 2 ? 1000.0f : 0.5f);
+        EXPECT_LE(window.pageEnd, static_cast<std::int64_t>(TextWindow::kTextCapacity)) << "inside the buffer";
+    }
+    window.calcSize();
+    EXPECT_GT(window.m_width, 384.0f);
+    window.release();
+}
+
 TEST_F(TextWindowTest, SettingTextStopsTheTypingAndTheFlagChoosesTheTextMode) {
     TextWindow window;
     window.progress = 5.0f;
