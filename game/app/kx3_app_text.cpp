@@ -145,7 +145,8 @@ void KX3App::drawTextInWindow(float x, float y, const char* text, const float co
                               float lineSpacing, std::int32_t compact, bool measureOnly, bool eventPass,
                               float* typingTime, std::int64_t* pageStart, std::int64_t* eventPosition,
                               CharWork* speaker, TextWindow* window, float* typingSpeed, float* outWidth,
-                              float* outHeight, void* reservedPointer, std::int32_t encoding) {
+                              float* outHeight, void* reservedPointer, std::int32_t encoding,
+                              std::size_t textSize) {
     float copy[4] = {colour[0], colour[1], colour[2], colour[3]};
     const float* camera = getSpriteCamera();
     CameraSpace space(m_fontMgr, camera);
@@ -155,7 +156,7 @@ void KX3App::drawTextInWindow(float x, float y, const char* text, const float co
     }
     drawTaggedText(camera != nullptr ? placement : nullptr, x, y, text, copy, reserved, alpha, fontSize, widthScale,
                    shadow, lineSpacing, compact, measureOnly, eventPass, typingTime, pageStart, eventPosition, speaker,
-                   window, typingSpeed, outWidth, outHeight, reservedPointer, brightness, encoding);
+                   window, typingSpeed, outWidth, outHeight, reservedPointer, brightness, encoding, textSize);
 }
 
 void KX3App::drawTextWithMatrix(const float* matrix, const char* text, const float colour[4], const float shadow[4],

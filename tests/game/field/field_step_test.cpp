@@ -164,6 +164,24 @@ TEST_F(FieldStep, TheCalendarRunsAloneButTheTailStillEasesTheColours) {
     EXPECT_FLOAT_EQ(smooth.current[0], 1.0f);
 }
 
+TEST_F(FieldStep, TheTailRunsTheSystemDialogsSoAQuestionIsAnswered) {
+    m_app.showYesNo("Save now?", false, 3, false, "Yes", "No", -1);
+    for (int n = 0; n < 20; ++n) {
+        (void)stepOnce();
+    }
+    EXPECT_EQ(m_app.messageWindow.m_colour[3], 1.0f) << "faded in by the field's steps";
+    EXPECT_EQ(m_app.getChoiceResult(false), -1);
+    // Confirm: logical pad action 2 with the default assignment.
+    m_app.setActionHoldFrames(2, 1);
+    (void)stepOnce();
+    m_app.setActionHoldFrames(2, 0);
+    EXPECT_EQ(m_app.getChoiceResult(false), 1);
+    for (int n = 0; n < 20; ++n) {
+        (void)stepOnce();
+    }
+    EXPECT_EQ(m_app.windowLists[0], nullptr) << "both released after their fade";
+}
+
 TEST_F(FieldStep, ThreeClocksFollowTheGameSpeedAndTheSlowMotion) {
     struct Case {
         bool cameraFollowsSpeed, cameraFollowsSlow;
