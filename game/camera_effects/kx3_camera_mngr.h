@@ -139,6 +139,7 @@ public:
     const CameraParam& getParam() const { return m_params[kLiveSlot]; }
     CameraParam& getSlot(std::uint32_t n) { return m_params[n < kSlotCount ? n : kLiveSlot]; }
     CameraParam& getFollowParam() { return m_params[kFollowSlot]; }
+    const CameraParam& getFollowParam() const { return m_params[kFollowSlot]; }
     const CameraParam& getOutput() const { return m_output; }
 
     // ---- Queries ----
@@ -149,6 +150,8 @@ public:
     Zizuz::Math::Vector3 getTargetAngles() const;
     float distanceForHeight(float height, float fov) const;
     bool isNearView() const { return m_zoomBlend.current < 0.1f; }
+    std::uint16_t getAngleLoopFlags() const { return m_angleLoopFlags; }
+    void clearAngleLoopFlags(std::uint16_t bits) { m_angleLoopFlags = static_cast<std::uint16_t>(m_angleLoopFlags & ~bits); }
     Zizuz::Math::Vector3 getLiveEye() const { return vec(live().eye); }
     Zizuz::Math::Vector3 getLiveTarget() const { return vec(live().target); }
     Zizuz::Math::Vector3 getFollowTarget() const { return m_followTarget; }
@@ -193,6 +196,11 @@ public:
     void shake(const Zizuz::Math::Vector4& amplitude, float stepInterval, float hold, float fadeIn, float fadeOut,
                std::uint32_t kind, std::uint32_t channel);
     const ShakeChannel& getShakeChannel(std::uint32_t n) const { return m_shakes[n < 3 ? n : 0]; }
+    void stopShake(std::uint32_t channel) {
+        if (channel < 3) {
+            m_shakes[channel].stop();
+        }
+    }
     Zizuz::Math::Vector4 computeWalkSway(float dt);
     void startBlend(float duration, std::int32_t kind);
     void applyBlend(float dt);

@@ -89,7 +89,6 @@ int FieldMap::update(float dt) {
         return m_sceneResult;
     }
     app->advanceSpeedFactors(dt);
-    publishCameraView();
     const FrameTimes times = deriveFrameTimes(dt);
     const float scaledTime = times.scaledTime;
     const float cameraTime = times.cameraTime;

@@ -1,0 +1,66 @@
+// The field's frames through the camera manager: the camera step follows the
+// player character and the render's camera is the manager.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/field/char_work.h"
+#include "game/script/script_world.h"
+#include "game/script/support_routines.h"
+#include "tests/game/field/field_app_fixture.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+
+class FieldCamera : public FieldTest::FieldOnMaps {};
+
+TEST_F(FieldCamera, TheCameraStepFollowsThePlayer) {
+    const KX3CameraMngr& camera = m_field->getCameraMngr();
+    EXPECT_EQ(&m_field->getCamera(), static_cast<const Zizuz::PCamera*>(&camera)) << "frames are seen through it";
+
+    CharWork* player = m_field->addCharacter(m_field->getPlayerChrId());
+    ASSERT_NE(player, nullptr);
+    const float position[4] = {2.0f, 0.0f, 5.0f, 0.0f};
+    player->setPosition(position);
+    m_field->getEnvironment().defaultCamera.offset[1] = 1.2f;
+    m_field->resetCamera();
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
+    }
+    ASSERT_TRUE(recorded("updateCamera"));
+    EXPECT_FLOAT_EQ(camera.getFollowTarget().getX(), 2.0f);
+    EXPECT_FLOAT_EQ(camera.getFollowTarget().getY(), 1.2f) << "player position plus the follow offset";
+    EXPECT_FLOAT_EQ(camera.getFollowTarget().getZ(), 5.0f);
+    EXPECT_GE(camera.getLiveEye().getY(), 0.70000005f - 1e-5f) << "never below the player's focus";
+    EXPECT_TRUE(camera.isSphereVisible(Vector3(2.0f, 1.2f, 5.0f), 0.1f));
+    EXPECT_FALSE(camera.isSphereVisible(camera.getEye() + camera.getViewDirection() * 5.0f, 0.1f));
+}
+
+// The script commands reach the manager through the field's script world
+// (whose characters are not there yet: the reset turns to yaw 0).
+TEST_F(FieldCamera, TheScriptCameraResetDrivesTheManager) {
+    ScriptFieldMap* scripts = getFieldMap();
+    ASSERT_NE(scripts, nullptr);
+    ASSERT_NE(scripts->getCamera(), nullptr);
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    CameraParam& base = camera.getFollowParam();
+    base.angle[0] = 0.4f;
+    base.distance = 7.0f;
+    base.fov = 0.9f;
+    base.offset[1] = 1.25f;
+    camera.setAngles(Zizuz::Math::Vector3(0.1f, 2.0f, 0.0f), 0.0f, 0, 0);
+    camera.clearFlags(KX3CameraMngr::kSnap);
+
+    resetFieldCamera(0, 500);
+    EXPECT_TRUE(camera.isBlending()) << "half a second back to the base view";
+    EXPECT_TRUE(camera.isSnapRequested());
+    EXPECT_FLOAT_EQ(camera.getParam().pitch(), 0.4f);
+    EXPECT_FLOAT_EQ(camera.getParam().yaw(), 0.0f);
+    EXPECT_FLOAT_EQ(camera.getParam().fov, 0.9f);
+    EXPECT_FLOAT_EQ(camera.getParam().distance, 7.0f);
+    EXPECT_FLOAT_EQ(camera.getParam().offset[1], 1.25f);
+    EXPECT_FLOAT_EQ(camera.getDistanceFactor(), 1.5f);
+}
+
+}  // namespace
