@@ -40,6 +40,9 @@ FieldMap::~FieldMap() {
     releaseEffectObjects();
     (void)deleteHeapMembers();
     releaseFieldScriptWorld(m_scriptWorld);
+    // The map's named cameras belong to the field's manager; copies of the
+    // manager share them, so they go here rather than with each copy.
+    cameraMngr.clearNamedEntries();
     cameraMngr.setWorld(nullptr);
     delete m_cameraWorld;
     delete m_minimap;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
 
 #include "game/field/char_work.h"
 #include "game/script/script_world.h"
@@ -61,6 +63,21 @@ TEST_F(FieldCamera, TheScriptCameraResetDrivesTheManager) {
     EXPECT_FLOAT_EQ(camera.getParam().distance, 7.0f);
     EXPECT_FLOAT_EQ(camera.getParam().offset[1], 1.25f);
     EXPECT_FLOAT_EQ(camera.getDistanceFactor(), 1.5f);
+}
+
+// The map's named cameras go with the field even when it never left its map
+// (the leak checker of the sanitizer build watches this one).
+TEST(FieldCameraRecords, AFieldMapFreesItsNamedCamerasWhenDestroyed) {
+    auto field = std::make_unique<FieldMap>(0, nullptr);
+    auto* gate = new MapCamera();
+    std::snprintf(gate->name, sizeof gate->name, "%s", "Gate");
+    ASSERT_TRUE(field->getCameraMngr().addMapCamera(gate));
+    {
+        const KX3CameraMngr copy(field->getCameraMngr());
+        EXPECT_EQ(copy.findNamedEntry("gate"), gate) << "a copy shares the records";
+    }
+    EXPECT_EQ(field->getCameraMngr().findNamedEntry("GATE"), gate) << "and leaves them to the field";
+    field.reset();
 }
 
 }  // namespace
