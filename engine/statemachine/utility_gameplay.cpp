@@ -18,6 +18,7 @@
 #include "engine/scene/trigger_receiver_component.h"
 #include "engine/scene/trigger_type.h"
 #include "engine/statemachine/animator.h"
+#include "engine/statemachine/state_machine.h"
 
 namespace Zizuz {
 namespace PGameplay {
@@ -47,6 +48,12 @@ PResult PUtilityGameplay::initialize() {
         PScriptedComponent::getStaticClassDescriptor(),
         PCameraControllerComponent::getStaticClassDescriptor(),
         PAttachableComponent::getStaticClassDescriptor(),
+        PStateMachine::PStateMachineBase::getStaticClassDescriptor(),
+        PStateMachine::PStateMachineStateBase::getStaticClassDescriptor(),
+        PStateMachine::PStateMachineTransition::getStaticClassDescriptor(),
+        PStateMachine::PStateMachineCondition::getStaticClassDescriptor(),
+        PStateMachine::PTransitionCondition::getStaticClassDescriptor(),
+        PStateMachine::PStateMachineInstanceData::getStaticClassDescriptor(),
         PAnimator::getStaticClassDescriptor(),
         PAnimatorComponent::getStaticClassDescriptor(),
         PAnimatorEventData::getStaticClassDescriptor(),
