@@ -17,6 +17,7 @@
 #include "engine/scene/trigger_event_data.h"
 #include "engine/scene/trigger_receiver_component.h"
 #include "engine/scene/trigger_type.h"
+#include "engine/statemachine/animation_state_machine.h"
 #include "engine/statemachine/animator.h"
 #include "engine/statemachine/state_machine.h"
 
@@ -54,6 +55,15 @@ PResult PUtilityGameplay::initialize() {
         PStateMachine::PStateMachineCondition::getStaticClassDescriptor(),
         PStateMachine::PTransitionCondition::getStaticClassDescriptor(),
         PStateMachine::PStateMachineInstanceData::getStaticClassDescriptor(),
+        PAnimationStateMachine::PAnimStateMachine::getStaticClassDescriptor(),
+        PAnimationStateMachine::PAnimationStateMachineStateBase::getStaticClassDescriptor(),
+        PAnimationStateMachine::PAnimationStateMachineStateClip::getStaticClassDescriptor(),
+        PAnimationStateMachine::PAnimationStateMachineStateBlend::getStaticClassDescriptor(),
+        PAnimationStateMachine::PAnimationStateMachineStateEmpty::getStaticClassDescriptor(),
+        PAnimationStateMachine::PAnimationStateMachineBlendTree::getStaticClassDescriptor(),
+        PAnimationStateMachine::PAnimationStateMachineBlendableBase::getStaticClassDescriptor(),
+        PAnimationStateMachine::PAnimationStateMachineBlendableClip::getStaticClassDescriptor(),
+        PAnimationStateMachine::PAnimationStateMachineBlendableBlendTree::getStaticClassDescriptor(),
         PAnimator::getStaticClassDescriptor(),
         PAnimatorComponent::getStaticClassDescriptor(),
         PAnimatorEventData::getStaticClassDescriptor(),

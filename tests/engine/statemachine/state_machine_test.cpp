@@ -7,19 +7,15 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/cluster.h"
-#include "engine/statemachine/binders/bindable_variable.h"
-#include "engine/statemachine/binders/member_binder.h"
-#include "engine/statemachine/binders/value_getter.h"
-#include "tests/engine/statemachine/binders/binder_test_classes.h"
+#include "tests/engine/statemachine/bound_variables.h"
 
 namespace {
 
 using namespace Zizuz::PStateMachine;
-using ZizuzTest::PBinderTestReceiver;
 
 std::vector<std::string> g_calls;
 
@@ -42,25 +38,9 @@ public:
     void setCurrentState(PStateMachineStateBase*) override {}
 };
 
-// Two bound variables: 0 a float, 1 a bool, both members of one receiver.
 class StateMachine : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ZizuzTest::ensureBinderTestsStarted();
-        g_calls.clear();
-        bind(m_floatBinder, m_floatGetter, m_floatVariable, "m_total");
-        bind(m_boolBinder, m_boolGetter, m_boolVariable, "m_flag");
-        ASSERT_EQ(m_variables.pushBack(&m_floatVariable), Zizuz::ZE_RESULT_NO_ERROR);
-        ASSERT_EQ(m_variables.pushBack(&m_boolVariable), Zizuz::ZE_RESULT_NO_ERROR);
-    }
-    void bind(Zizuz::PMemberBinder& binder, Zizuz::PValueGetter& getter, Zizuz::PBindableVariable& variable,
-              const char* member) {
-        binder.m_target = Zizuz::PTypedObject(&m_receiver, PBinderTestReceiver::getStaticClassDescriptor());
-        Zizuz::PString::assign(binder.m_member.m_buffer, member);
-        ASSERT_EQ(binder.bindMember(m_cluster), Zizuz::ZE_RESULT_NO_ERROR);
-        getter.m_memberBinder = &binder;
-        variable.m_binder = &getter;
-    }
+    void SetUp() override { g_calls.clear(); }
     PStateMachineTransition& link(TestState& from, TestState& to, float duration) {
         m_transitions.push_back(std::make_unique<PStateMachineTransition>());
         PStateMachineTransition& t = *m_transitions.back();
@@ -79,19 +59,11 @@ protected:
     }
     PStateMachineBlendResult step(PStateMachineStateBase& state, float dt) {
         PStateMachineBlendResult result;
-        state.updateTransitions(&m_variables, result, dt);
+        state.updateTransitions(m_variables.list(), result, dt);
         return result;
     }
 
-    Zizuz::PCluster m_cluster;
-    PBinderTestReceiver m_receiver;
-    Zizuz::PMemberBinder m_floatBinder;
-    Zizuz::PMemberBinder m_boolBinder;
-    Zizuz::PValueGetter m_floatGetter;
-    Zizuz::PValueGetter m_boolGetter;
-    Zizuz::PBindableVariable m_floatVariable;
-    Zizuz::PBindableVariable m_boolVariable;
-    PVariableList m_variables;
+    StateMachineTest::BoundVariables m_variables;
     std::vector<std::unique_ptr<PStateMachineTransition>> m_transitions;
 };
 
@@ -99,7 +71,7 @@ TEST_F(StateMachine, ACrossFadeRunsInQuarterStepsAndExitsTheSourceAtTheEnd) {
     TestState a("a");
     TestState b("b");
     addCondition(link(a, b, 1.0f), 0, PStateMachineCondition::GreaterThan, 0.5f);
-    m_receiver.m_total = 1.0f;
+    m_variables.setFloat(1.0f);
     PStateMachineBlendResult r = step(a, 0.25f);
     EXPECT_EQ(r.m_currentState, &a);
     EXPECT_EQ(r.m_nextState, &b);
@@ -108,7 +80,7 @@ TEST_F(StateMachine, ACrossFadeRunsInQuarterStepsAndExitsTheSourceAtTheEnd) {
     EXPECT_EQ(g_calls, std::vector<std::string>({"enter b"})) << "the target enters when the fade starts";
     EXPECT_EQ(a.m_activeTransition, a.m_transitions[0]);
 
-    m_receiver.m_total = 0.0f;  // a running fade is never interrupted
+    m_variables.setFloat(0.0f);  // a running fade is never interrupted
     const float weights[3][2] = {{0.75f, 0.25f}, {0.5f, 0.5f}, {0.25f, 0.75f}};
     for (const auto& w : weights) {
         r = step(a, 0.25f);
@@ -131,7 +103,7 @@ TEST_F(StateMachine, ADurationOfZeroSwitchesAtOnceExitBeforeEnter) {
     TestState a("a");
     TestState b("b");
     addCondition(link(a, b, 0.0f), 1, PStateMachineCondition::Equal, 1.0f);
-    m_receiver.m_flag = true;
+    m_variables.setBool(true);
     const PStateMachineBlendResult r = step(a, 0.1f);
     EXPECT_EQ(r.m_currentState, &b);
     EXPECT_EQ(r.m_nextState, &a);
@@ -176,7 +148,7 @@ TEST_F(StateMachine, ConditionsAreAlternativesAndANoVariableIndexStopsTheEvaluat
     };
     // Index 0 holds (1.0 > 0.5); 7 cannot be read and is skipped; -1 stops.
     const Case cases[] = {{-1, 0, false}, {0, -1, true}, {7, 0, true}, {7, 7, false}};
-    m_receiver.m_total = 1.0f;
+    m_variables.setFloat(1.0f);
     for (const Case& c : cases) {
         TestState a("a");
         TestState b("b");
@@ -208,8 +180,8 @@ TEST_F(StateMachine, ConditionCodesOverBoolsFloatsAndNaN) {
         {0, 2.0f, 3, 0.0f, false},
     };
     for (const Case& c : cases) {
-        m_receiver.m_total = c.index == 0 ? c.value : 0.0f;
-        m_receiver.m_flag = c.index == 1 && c.value != 0.0f;
+        m_variables.setFloat(c.index == 0 ? c.value : 0.0f);
+        m_variables.setBool(c.index == 1 && c.value != 0.0f);
         TestState a("a");
         TestState b("b");
         addCondition(link(a, b, 0.0f), c.index, c.type, c.compare);
@@ -223,7 +195,7 @@ TEST_F(StateMachine, TheFirstTransitionThatFiresWins) {
     TestState c("c");
     addCondition(link(a, b, 0.0f), 0, PStateMachineCondition::GreaterThan, 0.0f);
     addCondition(link(a, c, 0.0f), 0, PStateMachineCondition::GreaterThan, 0.0f);
-    m_receiver.m_total = 1.0f;
+    m_variables.setFloat(1.0f);
     EXPECT_EQ(step(a, 0.1f).m_currentState, &b);
 }
 
