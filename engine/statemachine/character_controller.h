@@ -11,10 +11,9 @@
 #include "engine/core/class_registration.h"
 #include "engine/core/vector_math.h"
 #include "engine/scene/scripted_component.h"
+#include "engine/serialization/world_matrix.h"
 
 namespace Zizuz {
-
-class PWorldMatrix;
 
 namespace PAnimation {
 class PAnimationClip;
@@ -27,35 +26,61 @@ class PNode;
 
 namespace PCharacter {
 
-// The frame a character moves in: a rotation about the up axis and three axes.
+// A kinematic controller: it moves and turns its target (a node, else a world
+// matrix) directly by the steps scripts give it, and records the last step
+// of each kind.
 class PCharacterController : public PBase {
     ZIZUZ_REFLECTED_CLASS();
 
+    PCharacterController() = default;
+
+    // The target's world transform; the identity without a target.
+    Math::Matrix4 getTargetTransform() const;
+    void setTargetTransform(const Math::Matrix4& transform);
+    // Along the target's own (unnormalised) axes.
+    void setRight(float distance);
+    void setUp(float distance);
+    void setForward(float distance);
+    // Turns about the target's own up axis, from its current facing; the
+    // rebuilt transform is rigid, so any scale goes.
+    void setRotate(float angle);
+    void reset();
+    void resetToPoint(const Math::Point3& point);
+    void resetToTransform(const PMatrix4& transform);
+    bool hasTarget() const { return m_targetNode != nullptr || m_targetWorldMatrix != nullptr; }
+
+    PWorldMatrix m_resetTransform;
     PWorldMatrix* m_targetWorldMatrix = nullptr;
     PScene::PNode* m_targetNode = nullptr;
     float m_rotate = 0.0f;
-    Math::Vector3 m_right = Math::Vector3::xAxis();
-    Math::Vector3 m_forward = Math::Vector3::zAxis();
-    Math::Vector3 m_up = Math::Vector3::yAxis();
+    float m_right = 0.0f;
+    float m_forward = 0.0f;
+    float m_up = 0.0f;
 };
 
 class PCharacterControllerComponent : public PGameplay::PScriptedComponent {
     ZIZUZ_REFLECTED_CLASS();
 
-    PCharacterControllerComponent() { m_componentType = getStaticClassDescriptor(); }
+    PCharacterControllerComponent() : PScriptedComponent(getStaticClassDescriptor()) {}
 
-    // The controller's frame; without a controller setting does nothing and
-    // reading gives zero.
-    void setRotate(float rotate);
-    float getRotate() const;
-    void setRight(const Math::Vector3& right);
-    Math::Vector3 getRight() const;
-    void setForward(const Math::Vector3& forward);
-    Math::Vector3 getForward() const;
-    void setUp(const Math::Vector3& up);
-    Math::Vector3 getUp() const;
+    // Starts the script, binds the controller to the entity's world matrix
+    // (capturing it as the reset transform) and starts the script once more.
+    PResult bindScript(PScripting::PScheduler* scheduler, PScripting::PScript* script, lua_State* context) override;
 
-    PCharacterController* m_controller = nullptr;
+    // Script methods, forwarded to the controller.
+    void setRotate(float angle) { m_controller.setRotate(angle); }
+    float getRotate() const { return m_controller.m_rotate; }
+    void setRight(float distance) { m_controller.setRight(distance); }
+    float getRight() const { return m_controller.m_right; }
+    void setForward(float distance) { m_controller.setForward(distance); }
+    float getForward() const { return m_controller.m_forward; }
+    void setUp(float distance) { m_controller.setUp(distance); }
+    float getUp() const { return m_controller.m_up; }
+    void reset() { m_controller.reset(); }
+    void resetToPoint(const Math::Point3& point) { m_controller.resetToPoint(point); }
+    void resetToTransform(const PMatrix4& transform) { m_controller.resetToTransform(transform); }
+
+    PCharacterController m_controller;
 };
 
 class PCharacterMotionGait : public PBase {
