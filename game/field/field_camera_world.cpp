@@ -1,7 +1,5 @@
 #include "game/field/field_camera_world.h"
 
-#include <cmath>
-
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
@@ -9,26 +7,11 @@
 
 namespace {
 
-Zizuz::Math::Vector3 positionOf(const CharWork& character) {
-    const float* p = character.getPosition();
-    return Zizuz::Math::Vector3(p[0], p[1], p[2]);
-}
+// The move clips the walking sway follows, as slot 0 of the player plays them.
+constexpr const char* kMoveClips[] = {"WALK", "RUN", "DASH", "BTL_MOVE", "BTL_DASH"};
+constexpr const char* kHeadLookNodes[] = {"Head", "head", "HHead"};
 
 }  // namespace
-
-void FieldCameraWorld::beginStep(float dt) {
-    const CharWork* player = m_field.getPlayerChara();
-    if (player == nullptr) {
-        m_hadPlayer = false;
-        m_speed = 0.0f;
-        return;
-    }
-    const Zizuz::Math::Vector3 now = positionOf(*player);
-    m_previousPosition = m_hadPlayer ? m_lastPosition : now;
-    m_lastPosition = now;
-    m_hadPlayer = true;
-    m_speed = dt > 0.0f ? Zizuz::Math::length(now - m_previousPosition) / dt : 0.0f;
-}
 
 Zizuz::PPhysics::PPhysicsWorld* FieldCameraWorld::getPhysicsWorld() const { return m_app.getPhysicsWorld(); }
 
@@ -50,11 +33,27 @@ bool FieldCameraWorld::getPlayer(CameraPlayer& out) const {
         return false;
     }
     out = CameraPlayer();
-    out.position = positionOf(*player);
-    out.previousPosition = m_hadPlayer ? m_previousPosition : out.position;
-    out.speed = m_speed;
-    out.rotationY = player->getRotation()[1];
-    out.heading = player->getRotation()[1];
+    out.position = player->getPosition();
+    out.previousPosition = player->m_prevPosition;
+    out.speed = player->m_moveSpeed;
+    out.rotationY = player->getRotation().getY();
+    out.heading = player->m_facing.getY();
+    out.height = player->getHeight();
+    out.hasHeadNode = player->getHeadNode() != nullptr;
+    out.headHeight = out.hasHeadNode ? player->getHeadPosition().getY() : 0.0f;
+    // Riding, the head of the character found by the player id with riders.
+    out.riderHasHeadNode = out.hasHeadNode;
+    out.riderHeadHeight = out.headHeight;
+    for (const char* name : kHeadLookNodes) {
+        out.hasHeadLookNode = out.hasHeadLookNode || player->findNode(name) != nullptr;
+    }
+    for (const char* clip : kMoveClips) {
+        if (player->isClipNameOnSlot(clip, 0)) {
+            out.slot0ClipName = clip;
+            out.slot0ClipDuration = player->getDurationOfCurrentClip(0);
+            break;
+        }
+    }
     return true;
 }
 

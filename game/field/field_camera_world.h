@@ -1,8 +1,7 @@
 // What the field's camera manager reads, answered from the field map and the
 // application: the physics world and its filtered rays, the player character,
 // the state flags, system settings and actions, the map's slope flag, speeds
-// and time scale. Until field characters carry a movement speed, the player's
-// speed is measured from its movement between camera steps.
+// and time scale.
 #pragma once
 
 #include "game/camera_effects/camera_world.h"
@@ -13,9 +12,6 @@ class KX3App;
 class FieldCameraWorld : public CameraWorld {
 public:
     FieldCameraWorld(KX3App& app, FieldMap& field) : m_app(app), m_field(field) {}
-
-    // Moves the player's previous position on; once per camera step.
-    void beginStep(float dt);
 
     Zizuz::PPhysics::PPhysicsWorld* getPhysicsWorld() const override;
     bool rayTest(Zizuz::Math::Vector3& hit, std::uint32_t& nodeFlags, const Zizuz::Math::Vector3& from,
@@ -37,8 +33,4 @@ public:
 private:
     KX3App& m_app;
     FieldMap& m_field;
-    Zizuz::Math::Vector3 m_previousPosition = Zizuz::Math::Vector3::zero();
-    Zizuz::Math::Vector3 m_lastPosition = Zizuz::Math::Vector3::zero();
-    float m_speed = 0.0f;
-    bool m_hadPlayer = false;
 };

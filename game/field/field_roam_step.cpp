@@ -4,7 +4,6 @@
 
 #include "game/app/kx3_app.h"
 #include "game/camp/field_menus.h"
-#include "game/field/field_camera_world.h"
 
 void FieldMap::storePreviousPositions() { noteStep("storePreviousPositions"); }
 
@@ -30,9 +29,6 @@ void FieldMap::updateCamera(float cameraTime) {
 }
 
 void FieldMap::stepCamera(float cameraTime) {
-    if (m_cameraWorld != nullptr) {
-        m_cameraWorld->beginStep(cameraTime);
-    }
     const FieldMenuBase* menus[] = {m_heap.campMenu,        m_heap.pauseMenu, m_heap.noteMenu,
                                     m_heap.helpMenu,        m_heap.shopMenu,  m_heap.horseMenu,
                                     m_heap.partySelectMenu, m_heap.extraMenuSet};

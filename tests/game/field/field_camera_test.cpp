@@ -23,8 +23,7 @@ TEST_F(FieldCamera, TheCameraStepFollowsThePlayer) {
 
     CharWork* player = m_field->addCharacter(m_field->getPlayerChrId());
     ASSERT_NE(player, nullptr);
-    const float position[4] = {2.0f, 0.0f, 5.0f, 0.0f};
-    player->setPosition(position);
+    player->setPosition(Vector3(2.0f, 0.0f, 5.0f));
     m_field->getEnvironment().defaultCamera.offset[1] = 1.2f;
     m_field->resetCamera();
     for (int n = 0; n < 3; ++n) {
