@@ -57,6 +57,15 @@ bool FieldCameraWorld::getPlayer(CameraPlayer& out) const {
     return true;
 }
 
+bool FieldCameraWorld::holdsCharacter(const ObjectBase* object) const {
+    for (std::uint32_t n = 0; object != nullptr && n < m_field.getCharacterCount(); ++n) {
+        if (static_cast<const ObjectBase*>(m_field.getCharacter(n)) == object) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::uint32_t FieldCameraWorld::getFieldStateFlags() const { return m_app.getStateFlags(); }
 
 std::uint16_t FieldCameraWorld::getSystemSetting(std::uint32_t index) const { return m_app.getSystemSetting(index); }

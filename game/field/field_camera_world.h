@@ -17,6 +17,7 @@ public:
     bool rayTest(Zizuz::Math::Vector3& hit, std::uint32_t& nodeFlags, const Zizuz::Math::Vector3& from,
                  const Zizuz::Math::Vector3& to, std::uint16_t mask) const override;
     bool getPlayer(CameraPlayer& out) const override;
+    bool holdsCharacter(const ObjectBase* object) const override;
     std::uint32_t getFieldStateFlags() const override;
     std::uint16_t getSystemSetting(std::uint32_t index) const override;
     void setSystemSetting(std::uint32_t index, std::uint16_t value) override;

@@ -64,6 +64,30 @@ TEST_F(FieldCamera, TheScriptCameraResetDrivesTheManager) {
     EXPECT_FLOAT_EQ(camera.getDistanceFactor(), 1.5f);
 }
 
+// A key-frame target relative to a field character follows it while the
+// field holds it and falls back to world coordinates once it has gone.
+TEST_F(FieldCamera, KeyFramesFollowAnAnchorTheFieldHolds) {
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    CharWork* anchor = m_field->addCharacter(321);
+    ASSERT_NE(anchor, nullptr);
+    anchor->setPosition(Vector3(10.0f, 0.0f, 0.0f));
+    anchor->setRotation(Vector3(0.0f, 1.5707964f, 0.0f));
+    camera.beginKeyRecording();
+    camera.setTarget(Vector3(0.0f, 1.0f, 2.0f), 0.0f, 0, 0);
+    camera.prepareKeyAnimation();
+    camera.startKeyAnimation(anchor, nullptr);
+    camera.advanceAnimations(0.0f);
+    EXPECT_NEAR(camera.getLiveTarget().getX(), 12.0f, 1e-4f) << "turned a quarter about y, then placed";
+    EXPECT_NEAR(camera.getLiveTarget().getY(), 1.0f, 1e-4f);
+    EXPECT_NEAR(camera.getLiveTarget().getZ(), 0.0f, 1e-4f);
+
+    m_field->releaseCharacter(321);
+    camera.startKeyAnimation(anchor, nullptr);
+    camera.advanceAnimations(0.0f);
+    EXPECT_NEAR(camera.getLiveTarget().getX(), 0.0f, 1e-4f) << "gone: world coordinates";
+    EXPECT_NEAR(camera.getLiveTarget().getZ(), 2.0f, 1e-4f);
+}
+
 // The map's named cameras go with the field even when it never left its map
 // (the leak checker of the sanitizer build watches this one).
 TEST(FieldCameraRecords, AFieldMapFreesItsNamedCamerasWhenDestroyed) {
