@@ -63,6 +63,10 @@ PAnimStateMachine::~PAnimStateMachine() { delete m_instanceData; }
 
 PAnimationWeightedBlenderController* PAnimStateMachine::createController(PAnimationSet* animationSet,
                                                                          PTimeController* timeController) {
+    if (m_busy) {
+        logPrintf(1, "PAnimationStateMachine: a machine nested in one of its own states is left out\n");
+        return nullptr;
+    }
     if (m_instanceData == nullptr) {
         m_instanceData = new (std::nothrow) PAnimationStateMachineInstanceData();
         if (m_instanceData == nullptr) {
@@ -70,6 +74,7 @@ PAnimationWeightedBlenderController* PAnimStateMachine::createController(PAnimat
         }
     }
     (void)dropOpenTransitions();
+    m_busy = true;
     PAnimationWeightedBlenderController& blender = m_instanceData->m_blender;
     (void)blender.setChildCount(0);
     blender.m_animationSet = animationSet;
@@ -89,6 +94,7 @@ PAnimationWeightedBlenderController* PAnimStateMachine::createController(PAnimat
         (void)blender.setWeight(i, state == m_instanceData->m_currentState ? 1.0f : 0.0f);
     }
     m_instanceData->m_currentState = m_defaultState != nullptr ? m_defaultState : (n > 0 ? m_states[0] : nullptr);
+    m_busy = false;
     return &blender;
 }
 
@@ -97,9 +103,10 @@ PResult PAnimStateMachine::update(const PVariableList* variables, float deltaTim
         return ZE_RESULT_NOT_INITIALIZED;
     }
     PStateMachineStateBase* old = m_instanceData->m_currentState;
-    if (old == nullptr) {
+    if (old == nullptr || m_busy) {
         return ZE_RESULT_NO_ERROR;
     }
+    m_busy = true;
     PStateMachineBlendResult result;
     old->updateTransitions(variables, result, deltaTime);
     PStateMachineStateBase* now = result.m_currentState != nullptr ? result.m_currentState : old;
@@ -107,6 +114,7 @@ PResult PAnimStateMachine::update(const PVariableList* variables, float deltaTim
     (void)now->advance(variables, deltaTime);
     setStateWeight(m_instanceData->m_blender, now, result.m_currentWeight);
     setStateWeight(m_instanceData->m_blender, result.m_nextState, result.m_nextWeight);
+    m_busy = false;
     if (old != now && m_stateEventHandler != nullptr) {
         m_stateEventHandler->stateExited(old);
         m_stateEventHandler->stateEntered(now);
@@ -190,9 +198,14 @@ void PAnimationStateMachineStateClip::setSpeed(float speed) {
 
 void PAnimationStateMachineStateEmpty::enter(float deltaTime) {
     PStateMachineStateBase::enter(deltaTime);
+    if (m_entering) {
+        return;
+    }
+    m_entering = true;
     if (PStateMachineStateBase* nested = m_stateMachine.getCurrentState(); nested != nullptr) {
         nested->enter(deltaTime);
     }
+    m_entering = false;
 }
 
 // ---- Blend trees ----
@@ -242,6 +255,10 @@ PResult PAnimationStateMachineBlenderBase::updateWeights(const PVariableList* va
     if (variables == nullptr || m_valueIndex >= variables->count()) {
         return ZE_RESULT_ARGUMENT_OUT_OF_RANGE;
     }
+    // A tree among its own children is weighted once per update.
+    if (m_updating) {
+        return ZE_RESULT_NO_ERROR;
+    }
     // A variable without a getter or without a value leaves the weights.
     PBindableVariable* variable = (*variables)[m_valueIndex];
     PBinderValueWrapper* wrapper =
@@ -252,6 +269,7 @@ PResult PAnimationStateMachineBlenderBase::updateWeights(const PVariableList* va
     }
     const float v = *static_cast<const float*>(address);
     const float a = v < 0.0f ? -v : v;
+    m_updating = true;
     for (PAnimationStateMachineBlendableBase* child : m_blendables) {
         if (child == nullptr) {
             continue;
@@ -272,6 +290,7 @@ PResult PAnimationStateMachineBlenderBase::updateWeights(const PVariableList* va
         }
         (void)child->advance(variables, deltaTime);
     }
+    m_updating = false;
     return ZE_RESULT_NO_ERROR;
 }
 

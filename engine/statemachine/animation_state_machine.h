@@ -60,6 +60,9 @@ class PAnimStateMachine : public PStateMachine::PStateMachineBase {
     float m_blendWeight = 1.0f;
     PAnimationStateMachineInstanceData* m_instanceData = nullptr;
     PAnimationStateMachineStateEventHandler* m_stateEventHandler = nullptr;
+    // Set while the machine builds or updates: a machine nested in one of its
+    // own states is refused instead of recursing for ever.
+    bool m_busy = false;
 };
 
 class PAnimationStateMachineStateBase : public PStateMachine::PStateMachineStateBase {
@@ -130,6 +133,7 @@ public:
     std::uint32_t m_valueIndex = 0;
     PAnimation::PAnimationWeightedBlenderController* m_blender = nullptr;
     bool m_building = false;
+    bool m_updating = false;
 };
 
 class PAnimationStateMachineBlendTree : public PBase, public PAnimationStateMachineBlenderBase {
@@ -207,6 +211,7 @@ class PAnimationStateMachineStateEmpty : public PAnimationStateMachineStateBase 
     }
 
     PAnimStateMachine m_stateMachine;
+    bool m_entering = false;
 };
 
 }  // namespace PAnimationStateMachine

@@ -180,6 +180,29 @@ TEST_F(AnimationStateMachine, ABlendTreeThatContainsItselfIsRefused) {
     EXPECT_NE(leaf.m_blender, nullptr);
     EXPECT_EQ(inner.m_blender->getChild(1), nullptr) << "the cycle gets no source";
     EXPECT_EQ(tree.createController(&m_set, &m_clock), blender) << "and can be built again";
+    m_variables.setFloat(0.5f);
+    EXPECT_EQ(tree.updateWeights(m_variables.list(), 0.1f), Zizuz::ZE_RESULT_NO_ERROR) << "weighted once, no recursion";
+}
+
+// Data whose nested machine lists its own state would recurse for ever in
+// the build, the update and the entry.
+TEST_F(AnimationStateMachine, AMachineNestedInItsOwnStateIsRefused) {
+    PAnimStateMachine outer;
+    PAnimationStateMachineStateEmpty loop;
+    PAnimationStateMachineStateClip& other = addClipState(outer, "other");
+    ASSERT_EQ(outer.m_states.pushBack(&loop), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(loop.m_stateMachine.m_states.pushBack(&loop), Zizuz::ZE_RESULT_NO_ERROR);
+    outer.m_defaultState = &loop;
+    link(loop, other, 0.0f, 5.0f);
+    ASSERT_NE(outer.createController(&m_set, &m_clock), nullptr);
+    EXPECT_EQ(loop.m_stateMachine.getBlender()->getChild(0), nullptr) << "the inner build of itself is left out";
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(outer.update(m_variables.list(), 0.1f), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    loop.enter(0.1f);
+    m_variables.setFloat(6.0f);
+    EXPECT_EQ(outer.update(m_variables.list(), 0.1f), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(outer.getCurrentState(), &other);
 }
 
 TEST_F(AnimationStateMachine, LeavingANestedMachineStateResetsTheNestedMachine) {
