@@ -13,6 +13,7 @@
 #include "engine/geometry/dynamic/utility_dynamic_geometry.h"
 #include "engine/geometry/mesh_segment.h"
 #include "engine/geometry/utility_geometry.h"
+#include "engine/lighting/post_processing/utility_post_processing.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/utility_rendering.h"
 #include "engine/scene/camera_orthographic.h"
@@ -105,6 +106,7 @@ void linkEngineModules() {
         &Zizuz::POccluderGeometry::getUtilityOccluderGeometry(),
         &Zizuz::PCharacter::getUtilityCharacter(),
         &Zizuz::PLOD::getUtilityLOD(),
+        &Zizuz::PPostProcessing::getUtilityPostProcessing(),
         &Zizuz::PScene::getUtilityScene(),
         &Zizuz::PText::getUtilityText(),
         &Zizuz::PDynamicGeometry::getUtilityDynamicGeometry(),

@@ -208,7 +208,7 @@ void PBoundState::reset() {
     m_inputLayout = nullptr;
     m_vertexBufferSlotCount = 0;
     m_computeUavsReset = 0;
-    m_forceStateApply = 0;
+    m_forceStateApply = 1;
     for (PShaderStageBindings& table : m_bindings) {
         auto setters = std::make_tuple(table.m_setViews, table.m_setSamplers, table.m_setConstantBuffers);
         table = PShaderStageBindings();

@@ -94,8 +94,11 @@ public:
     std::uint32_t m_vertexBufferSlotCount = 0;
     // Set once the compute unordered-access slots were cleared this scene.
     std::uint8_t m_computeUavsReset = 0;
-    // The next state application sends its objects even when unchanged.
-    std::uint8_t m_forceStateApply = 0;
+    // The next state application sends its objects even when unchanged. A
+    // fresh context holds the device's defaults, not the last applied state
+    // (which culls no faces), so the first application after a reset sends
+    // everything.
+    std::uint8_t m_forceStateApply = 1;
     PDrawStatistics m_statistics;
 
 private:

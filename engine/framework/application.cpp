@@ -23,6 +23,7 @@
 #include "engine/framework/session/play_session.h"
 #include "engine/framework/vr/hmd_device.h"
 #include "engine/framework/vr/vr_tracker.h"
+#include "engine/lighting/post_processing/post_processing_resources.h"
 #include "engine/particles/particle_effect.h"
 #include "engine/rendering/preprocess_ring_buffer.h"
 #include "engine/rendering/renderer/render_thread.h"
@@ -227,6 +228,11 @@ PResult PApplication::initialize(char** arguments, std::uint32_t count) {
     renderInterface.m_initialised = 1;
     if (displaySettings.gpuTimerCount != 0 && renderInterface.m_gpuTimers == nullptr &&
         (result = renderInterface.createGpuTimers(displaySettings.gpuTimerCount)) != ZE_RESULT_NO_ERROR) {
+        unlockDeviceContext();
+        return result;
+    }
+    // The post effects' full-screen triangle and shared samplers.
+    if ((result = PPostProcessing::createSharedResources()) != ZE_RESULT_NO_ERROR) {
         unlockDeviceContext();
         return result;
     }

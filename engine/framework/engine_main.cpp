@@ -15,6 +15,7 @@
 #include "engine/framework/framework_options.h"
 #include "engine/framework/session/play_session.h"
 #include "engine/framework/vr/hmd_device.h"
+#include "engine/lighting/post_processing/post_processing_resources.h"
 #include "engine/rendering/renderer/render_thread.h"
 #include "engine/rendering/renderer/renderer.h"
 #include "platform/os/process.h"
@@ -129,6 +130,7 @@ PResult shutdownEngine(WindowContext*) {
     PVr::setActiveVrDevice(nullptr);
     terminateEngineUtilities();
     lockDeviceContext();
+    PPostProcessing::releaseSharedResources();
     PRendering::getRenderInterfaceLocked().releaseDevice();
     unlockDeviceContext();
     terminateDeviceContextLock();

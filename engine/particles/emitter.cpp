@@ -127,6 +127,34 @@ void* PEmitter::geomGenState(std::uint32_t index) const {
     return m_geomGenState->getStateObjectOf(index, m_geomGens[index].m_type->getStateDescriptor());
 }
 
+namespace {
+
+template <class Entry>
+bool checkList(const PArray<Entry>& list, PStateObjects* states, const char* kind) {
+    bool accepted = true;
+    for (std::uint32_t index = 0; index < list.count(); ++index) {
+        const auto* type = list[index].m_type;
+        if (type == nullptr) {
+            continue;
+        }
+        const void* state = states != nullptr ? states->getStateObjectOf(index, type->getStateDescriptor()) : nullptr;
+        if (!type->acceptsState(state)) {
+            logPrintf(3, "Emitter %s '%s' has a state it cannot run with; the operation is left out\n", kind,
+                      type->m_name);
+            accepted = false;
+        }
+    }
+    return accepted;
+}
+
+}  // namespace
+
+bool PEmitter::checkStates(PStateObjects* emission, PStateObjects* update) const {
+    const bool emissions = checkList(m_emissions, emission, "emission");
+    const bool updates = checkList(m_updates, update, "update");
+    return emissions && updates;
+}
+
 bool PEmitter::checkGeometry() {
     m_geometryRefused = false;
     for (std::uint32_t index = 0; index < m_geomGens.count(); ++index) {
@@ -244,6 +272,7 @@ PResult PEmitter::fixupLoaded(PInstanceList* list) {
         logUnregistered(emitter.m_updates, "update");
         logUnregistered(emitter.m_geomGens, "geometry");
         emitter.checkGeometry();
+        (void)emitter.checkStates(emitter.m_emissionState, emitter.m_updateState);
     });
     return ZE_RESULT_NO_ERROR;
 }

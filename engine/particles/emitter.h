@@ -60,6 +60,11 @@ class PEmitter : public PGeometry::PDynamicMesh {
     // input element or has a state it cannot draw with; such an emitter
     // draws nothing.
     bool checkGeometry();
+    // False, with a log line for each, when an emission or update state of
+    // the blocks is one its kernel cannot run with (a tile grid without
+    // columns, an envelope factor past the fourth); the simulation leaves
+    // such operations out.
+    bool checkStates(PStateObjects* emission, PStateObjects* update) const;
     // The state object of geometry operation index, or null.
     void* geomGenState(std::uint32_t index) const;
 

@@ -245,6 +245,10 @@ PResult PEmitterInstance::setupStates(PCluster* cluster, PEmitterInstance* templ
     m_meshInstanceBounds = m_meshInstance.m_bounds;
     m_emissionRate = templateInstance != nullptr ? templateInstance->m_emissionRate
                                                  : (emitter != nullptr ? emitter->m_emissionRate : 200);
+    if (result == ZE_RESULT_NO_ERROR && emitter != nullptr) {
+        // Refused states are logged here and left out of the compiled list.
+        (void)emitter->checkStates(m_emissionState, m_updateState);
+    }
     if (result == ZE_RESULT_NO_ERROR && emitter != nullptr && !emitter->checkGeometry()) {
         result = ZE_RESULT_INVALID_ARGUMENT;
     }

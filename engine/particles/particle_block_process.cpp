@@ -34,6 +34,7 @@ PResult PParticleBudgetBlock::prepareStorage(PRendering::PRendererBase* renderer
             return result;
         }
         clearBuffers(renderer);
+        forgetDeaths();
         m_state &= ~kStateStorageNeeded;
     }
     return ZE_RESULT_NO_ERROR;
@@ -53,6 +54,8 @@ PResult PParticleBudgetBlock::process(PRendering::PRendererBase* renderer, float
     }
     m_currentBufferIndex = 1 - (m_currentBufferIndex & 1);
     for (PEmitterInstancePortion& portion : m_emitterInstancePortions) {
+        // A portion that gets no job loses nothing this frame.
+        portion.m_deadPopulation = 0;
         if (portion.m_emitterInstance != nullptr) {
             portion.m_emitterInstance->prepareFrame(dt);
         }
@@ -73,6 +76,9 @@ PResult PParticleBudgetBlock::process(PRendering::PRendererBase* renderer, float
         }
         auto* job = ::new (memory) PPBBThreadPoolJob();
         const std::uint64_t at = std::uint64_t{portion.m_portionStart} * stride;
+        // Dead records go to the set being written, apart from the one
+        // death emitters read this frame.
+        const PArray<unsigned char, 16>& dead = m_buffers[current].m_deadData;
         PParticleProcessBlock& block = job->m_block;
         block.m_particleElements = &m_particleElements;
         block.m_stride = stride;
@@ -81,9 +87,8 @@ PResult PParticleBudgetBlock::process(PRendering::PRendererBase* renderer, float
         block.m_particleCapacity = portion.m_portionSize;
         block.m_particleCount = portion.m_portionPopulation <= portion.m_portionSize ? portion.m_portionPopulation
                                                                                     : portion.m_portionSize;
-        block.m_deadRecords = m_buffers[0].m_deadData.count() != 0
-                                  ? m_buffers[0].m_deadData.m_els + std::uint64_t{portion.m_deadPortionStart} * stride
-                                  : nullptr;
+        block.m_deadRecords =
+            dead.count() != 0 ? dead.m_els + std::uint64_t{portion.m_deadPortionStart} * stride : nullptr;
         block.m_deadCapacity = portion.m_deadPortionSize;
         block.m_deadRecordCount = 0;
         block.m_timeStep = dt;
@@ -103,10 +108,8 @@ PResult PParticleBudgetBlock::process(PRendering::PRendererBase* renderer, float
     return ZE_RESULT_NO_ERROR;
 }
 
-void PParticleBudgetBlock::publish() {
-    m_state &= ~kStateUpdateInFlight;
+void PParticleBudgetBlock::waitForJobs() {
     PThreadPool* pool = PThreadPool::getDefault();
-    const std::uint32_t stride = m_particleElements.m_stride;
     for (PEmitterInstancePortion& portion : m_emitterInstancePortions) {
         if (PPBBThreadPoolJob* job = portion.m_job) {
             portion.m_job = nullptr;
@@ -114,6 +117,16 @@ void PParticleBudgetBlock::publish() {
             job->~PPBBThreadPoolJob();
             getParticleJobAllocator()->free(job);
         }
+    }
+}
+
+void PParticleBudgetBlock::publish() {
+    m_state &= ~kStateUpdateInFlight;
+    waitForJobs();
+    const std::uint32_t stride = m_particleElements.m_stride;
+    for (PEmitterInstancePortion& portion : m_emitterInstancePortions) {
+        portion.m_publishedDeadSet = m_currentBufferIndex & 1;
+        portion.m_publishedDeadPopulation = portion.m_deadPopulation;
         PEmitterInstance* instance = portion.m_emitterInstance;
         if (instance == nullptr) {
             continue;

@@ -71,6 +71,17 @@ void clearSet(PParticleBufferSet& set) {
     }
 }
 
+// The operation's type, or null (the job skips it) when the instance's
+// state for it is one the kernel cannot run with.
+template <class Type>
+Type* acceptedType(Type* type, PStateObjects* states, std::uint32_t index) {
+    if (type == nullptr) {
+        return nullptr;
+    }
+    const void* state = states != nullptr ? states->getStateObjectOf(index, type->getStateDescriptor()) : nullptr;
+    return type->acceptsState(state) ? type : nullptr;
+}
+
 std::uint8_t offsetByte(std::uint32_t offset) {
     return static_cast<std::uint8_t>(offset <= 255 ? offset : 0);
 }
@@ -112,7 +123,9 @@ PEmitterInstancePortion::PEmitterInstancePortion(const PEmitterInstancePortion& 
       m_portionPopulation(other.m_portionPopulation),
       m_deadPortionStart(other.m_deadPortionStart),
       m_deadPortionSize(other.m_deadPortionSize),
-      m_deadPopulation(other.m_deadPopulation) {}
+      m_deadPopulation(other.m_deadPopulation),
+      m_publishedDeadSet(other.m_publishedDeadSet),
+      m_publishedDeadPopulation(other.m_publishedDeadPopulation) {}
 
 PEmitterInstancePortion& PEmitterInstancePortion::operator=(const PEmitterInstancePortion& other) {
     if (&other != this) {
@@ -136,6 +149,8 @@ void PEmitterInstancePortion::swap(PEmitterInstancePortion& other) {
     std::swap(m_deadPortionStart, other.m_deadPortionStart);
     std::swap(m_deadPortionSize, other.m_deadPortionSize);
     std::swap(m_deadPopulation, other.m_deadPopulation);
+    std::swap(m_publishedDeadSet, other.m_publishedDeadSet);
+    std::swap(m_publishedDeadPopulation, other.m_publishedDeadPopulation);
     std::swap(m_processHeader, other.m_processHeader);
     std::swap(m_ownsProcessHeader, other.m_ownsProcessHeader);
     std::swap(m_job, other.m_job);
@@ -255,7 +270,16 @@ void PParticleBudgetBlock::placePortions(bool resetPopulations) {
         if (resetPopulations) {
             portion.m_portionPopulation = 0;
             portion.m_deadPopulation = 0;
+            portion.m_publishedDeadPopulation = 0;
         }
+    }
+}
+
+void PParticleBudgetBlock::forgetDeaths() {
+    for (PEmitterInstancePortion& portion : m_emitterInstancePortions) {
+        portion.m_deadPopulation = 0;
+        portion.m_publishedDeadPopulation = 0;
+        portion.m_publishedDeadSet = 0;
     }
 }
 
@@ -326,7 +350,7 @@ PResult PParticleBudgetBlock::buildProcessHeader(PEmitterInstancePortion& portio
     header->m_offsetToParticleState = offsetByte(stateOffset);
     for (std::uint32_t index = 0; index < updates; ++index) {
         PParticleProcessUpdateOperation& record = header->updates()[index];
-        record.m_type = emitter->m_updates[index].m_type;
+        record.m_type = acceptedType(emitter->m_updates[index].m_type, updateStates, index);
         record.m_stateOffset = updateStates != nullptr && index < updateStates->getObjectCount()
                                    ? updateStates->m_objectTypes[index].m_offset
                                    : 0;
@@ -340,7 +364,7 @@ PResult PParticleBudgetBlock::buildProcessHeader(PEmitterInstancePortion& portio
     }
     for (std::uint32_t index = 0; index < emissions; ++index) {
         PParticleProcessEmissionOperation& record = header->emissions()[index];
-        record.m_type = emitter->m_emissions[index].m_type;
+        record.m_type = acceptedType(emitter->m_emissions[index].m_type, emissionStates, index);
         record.m_stateOffset = emissionStates != nullptr && index < emissionStates->getObjectCount()
                                    ? emissionStates->m_objectTypes[index].m_offset
                                    : 0;
@@ -457,6 +481,7 @@ PResult PParticleBudgetBlock::rebuild(PRendering::PRendererBase* renderer) {
         start += size;
     }
     placePortions(false);
+    forgetDeaths();
     swapSets(fresh[0], m_buffers[0]);
     swapSets(fresh[1], m_buffers[1]);
     std::swap(layout.m_configs.m_count, m_particleElements.m_configs.m_count);
@@ -507,6 +532,8 @@ PResult PParticleBudgetBlock::fixupLoaded(PInstanceList* list) {
             // The storage is made anew: nothing lives in it yet.
             portion.m_portionPopulation = 0;
             portion.m_deadPopulation = 0;
+            portion.m_publishedDeadPopulation = 0;
+            portion.m_publishedDeadSet = 0;
             portion.m_portionStart = PEmitterInstancePortion::kUnplaced;
             portion.m_deadPortionStart = PEmitterInstancePortion::kUnplaced;
             portion.m_portionSize = capacityOf(portion);

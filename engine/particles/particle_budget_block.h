@@ -48,6 +48,12 @@ class PEmitterInstancePortion : public PBase {
     std::uint32_t m_deadPortionStart = kUnplaced;
     std::uint32_t m_deadPortionSize = 0;
     std::uint32_t m_deadPopulation = 0;
+    // What death emitters read: the buffer set holding the dead records of
+    // the last published step and their number. Set only when a block is
+    // published, after all jobs of the batch finished, so a dependant reads
+    // the deaths of the frame before whichever job runs first.
+    std::uint32_t m_publishedDeadSet = 0;
+    std::uint32_t m_publishedDeadPopulation = 0;
     PParticleProcessHeader* m_processHeader = nullptr;
     bool m_ownsProcessHeader = false;
     PPBBThreadPoolJob* m_job = nullptr;
@@ -98,8 +104,10 @@ class PParticleBudgetBlock : public PBase {
     // prepared, one job per portion queued on the default pool. 13, with no
     // job made, when the storage cannot be had.
     PResult process(PRendering::PRendererBase* renderer, float dt);
+    // Waits for the block's jobs of this frame and frees them.
+    void waitForJobs();
     // After the pool ran them: waits for the block's jobs, frees them and
-    // shows every member its new particles.
+    // shows every member its new particles and deaths.
     void publish();
 
     // Compiles the portion's header in the cluster (on the heap without one
@@ -138,6 +146,8 @@ class PParticleBudgetBlock : public PBase {
 private:
     // Places every portion from the running sums of the sizes.
     void placePortions(bool resetPopulations);
+    // Storage made anew holds no dead records.
+    void forgetDeaths();
 };
 
 }  // namespace PParticle

@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/vector_math_reflection.h"
 #include "engine/geometry/mesh.h"
+#include "engine/particles/emit_death.h"
 #include "engine/particles/emitter.h"
 #include "engine/particles/emitter_instance.h"
 #include "engine/particles/particle_budget_block.h"
@@ -342,6 +343,34 @@ PResult PParticleFx::buildEmitterInstances(PCluster* cluster, PArray<PParticleFx
     return ZE_RESULT_NO_ERROR;
 }
 
+void PParticleFx::linkDeathPredecessors() {
+    for (PParticleFxEmitterInstance& entry : m_entries) {
+        PEmitterInstance* instance = entry.m_emitterInstance;
+        PEmitter* emitter = instance != nullptr ? instance->getEmitter() : nullptr;
+        if (emitter == nullptr || instance->m_emissionState == nullptr) {
+            continue;
+        }
+        for (std::uint32_t index = 0; index < emitter->m_emissions.count(); ++index) {
+            const PParticleEmissionType* type = emitter->m_emissions[index].m_type;
+            if (type == nullptr || type->m_death == 0) {
+                continue;
+            }
+            void* state = instance->m_emissionState->getStateObjectOf(index, type->getStateDescriptor());
+            PEmitterInstance** predecessor = deathPredecessorOf(type, state);
+            if (predecessor == nullptr || *predecessor == nullptr) {
+                continue;
+            }
+            const PEmitter* source = (*predecessor)->getEmitter();
+            for (PParticleFxEmitterInstance& other : m_entries) {
+                if (other.m_emitterInstance != nullptr && other.m_emitterInstance->getEmitter() == source) {
+                    *predecessor = other.m_emitterInstance;
+                    break;
+                }
+            }
+        }
+    }
+}
+
 ZIZUZ_DEFINE_CLASS(PParticleFxFactory, PClassDescriptorConcreteFixedUp, PBase, "PParticleFxFactory")
 void PParticleFxFactory::describeClass(PClassDescriptor* descriptor) {
     PClassOf<PArray<PParticleFxEmitter, 8>>::get("PArray<class Zizuz::PParticle::PParticleFxEmitter, 8>");
@@ -376,6 +405,7 @@ PParticleFx* PParticleFxFactory::createEffect(PCluster* cluster, const float pos
         return nullptr;
     }
     (void)effect->buildEmitterInstances(cluster, m_emitters, position);
+    effect->linkDeathPredecessors();
     for (PParticleFxEmitterInstance& entry : effect->m_entries) {
         PEmitterInstance* instance = entry.m_emitterInstance;
         if (instance == nullptr) {

@@ -125,6 +125,10 @@ class PParticleFx : public PBase {
     // other than one segment, 13 without memory, or the first failing attach
     // or binding; what was built stays.
     PResult buildEmitterInstances(PCluster* cluster, PArray<PParticleFxEmitter, 8>& emitters, const float position[3]);
+    // A death operation of an entry whose predecessor is an instance over
+    // another entry's emitter spawns from that entry's instance instead:
+    // the copied states still name the template's.
+    void linkDeathPredecessors();
     // Deletes everything the entries hold.
     void reset();
 

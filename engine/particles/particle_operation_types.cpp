@@ -1,10 +1,13 @@
 // The registered operation types.
 #include "engine/particles/particle_operation_types.h"
 
+#include "engine/particles/emit_attributes.h"
+#include "engine/particles/emit_death.h"
 #include "engine/particles/emit_position_velocity_lifetime.h"
 #include "engine/particles/geometry_generators.h"
 #include "engine/particles/particle_process_type.h"
 #include "engine/particles/update_motion.h"
+#include "engine/particles/update_spline.h"
 
 namespace Zizuz {
 namespace PParticle {
@@ -14,7 +17,12 @@ PParticleEmissionType* const* emissionTypes(std::uint32_t* count) {
     static PParticleEmissionType* const types[] = {
         &getEmitBoxPositionVelocityLifetime(),    &getEmitConePositionVelocityLifetime(),
         &getEmitHemispherePositionVelocityLifetime(), &getEmitLinePositionVelocityLifetime(),
-        &getEmitSpherePositionVelocityLifetime(),
+        &getEmitSpherePositionVelocityLifetime(),     &getEmitDeath(),
+        &getEmitDeathCone(),                          &getEmitDeathSphere(),
+        &getEmitDeathHemisphere(),                    &getEmitColor(),
+        &getEmitSize(),                               &getEmitOrientation2D(),
+        &getEmitOrientation3D(),                      &getEmitTexCoordTile(),
+        &getEmitEnvelopeInterpolators(),
     };
     *count = sizeof(types) / sizeof(types[0]);
     return types;
@@ -24,6 +32,10 @@ PParticleUpdateType* const* updateTypes(std::uint32_t* count) {
     static PParticleUpdateType* const types[] = {
         &getUpdateBallisticPositionVelocity(), &getUpdateOrientation2D(), &getUpdateOrientation3D(),
         &getUpdatePlaneCollision(),           &getUpdatePointAttractorPositionVelocity(),
+        &getUpdateSizeFromSpline(),           &getUpdateSizeFromSplineEnvelope(),
+        &getUpdateColorFromSpline(),          &getUpdateColorFromSplineEnvelope(),
+        &getUpdateOrientation2DFromSpline(),  &getUpdateOrientation2DFromSplineEnvelope(),
+        &getUpdateAngularVelocity2DFromSpline(), &getUpdateAngularVelocity2DFromSplineEnvelope(),
     };
     *count = sizeof(types) / sizeof(types[0]);
     return types;
@@ -78,11 +90,29 @@ PClassDescriptor* const* getParticleStateClasses(std::uint32_t* count) {
         PEmitHemispherePositionVelocityLifetimeState::getStaticClassDescriptor(),
         PEmitLinePositionVelocityLifetimeState::getStaticClassDescriptor(),
         PEmitSpherePositionVelocityLifetimeState::getStaticClassDescriptor(),
+        PEmitDeathState::getStaticClassDescriptor(),
+        PEmitDeathConeState::getStaticClassDescriptor(),
+        PEmitDeathSphereState::getStaticClassDescriptor(),
+        PEmitDeathHemisphereState::getStaticClassDescriptor(),
+        PEmitColorState::getStaticClassDescriptor(),
+        PEmitSizeState::getStaticClassDescriptor(),
+        PEmitOrientation2DState::getStaticClassDescriptor(),
+        PEmitOrientation3DState::getStaticClassDescriptor(),
+        PEmitTexCoordTileState::getStaticClassDescriptor(),
+        PEmitEnvelopeInterpolatorsState::getStaticClassDescriptor(),
         PUpdateBallisticPositionVelocityState::getStaticClassDescriptor(),
         PUpdateOrientation2DState::getStaticClassDescriptor(),
         PUpdateOrientation3DState::getStaticClassDescriptor(),
         PUpdatePlaneCollisionState::getStaticClassDescriptor(),
         PUpdatePointAttractorPositionVelocityState::getStaticClassDescriptor(),
+        PUpdateSizeFromSplineState::getStaticClassDescriptor(),
+        PUpdateSizeFromSplineEnvelopeState::getStaticClassDescriptor(),
+        PUpdateColorFromSplineState::getStaticClassDescriptor(),
+        PUpdateColorFromSplineEnvelopeState::getStaticClassDescriptor(),
+        PUpdateOrientation2DFromSplineState::getStaticClassDescriptor(),
+        PUpdateOrientation2DFromSplineEnvelopeState::getStaticClassDescriptor(),
+        PUpdateAngularVelocity2DFromSplineState::getStaticClassDescriptor(),
+        PUpdateAngularVelocity2DFromSplineEnvelopeState::getStaticClassDescriptor(),
         PGenerateCameraAlignedQuadsState::getStaticClassDescriptor(),
         PGenerateColorState::getStaticClassDescriptor(),
         PGenerateConstantNormalsState::getStaticClassDescriptor(),

@@ -53,6 +53,9 @@ public:
     // The class of the operation's state objects.
     virtual PClassDescriptor* getStateDescriptor() const { return getPBaseClassDescriptor(); }
     virtual void prepareState(void* /*state*/) const {}
+    // False for a state the kernel cannot run with (a division by zero or a
+    // read past an element); the emitter is refused at set-up.
+    virtual bool acceptsState(const void* /*state*/) const { return true; }
 };
 
 class PParticleEmissionType : public PParticleProcessType<PParticleEmissionType> {
@@ -119,8 +122,6 @@ public:
     virtual void generate(const PGeometryContext& /*context*/, PGeometry::PDataBlockD3D11& /*stream*/,
                           const std::int32_t* /*offsets*/, const void* /*state*/) const {}
 
-    // False for a state the kernel cannot draw with (the emitter is refused).
-    virtual bool acceptsState(const void* /*state*/) const { return true; }
     // The bytes the kernel writes into its stream per particle.
     virtual std::uint64_t getOutputBytesPerParticle(std::uint32_t streamStride) const {
         return std::uint64_t{m_verticesPerParticle} * streamStride;

@@ -25,6 +25,11 @@ PResult PParticleWorkQueue::submitBlock(PRendering::PRendererBase* renderer, PPa
 }
 
 void PParticleWorkQueue::flush() {
+    // Every job of the batch ends before any block publishes: a death
+    // emitter in one block may read the deaths another block publishes.
+    for (std::uint32_t index = 0; index < m_inFlightCount; ++index) {
+        m_ring[(m_inFlightStart + index) % kCapacity]->waitForJobs();
+    }
     for (std::uint32_t index = 0; index < m_inFlightCount; ++index) {
         m_ring[(m_inFlightStart + index) % kCapacity]->publish();
     }

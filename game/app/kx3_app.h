@@ -11,7 +11,7 @@
 #include "engine/core/array.h"
 #include "engine/core/vector_math.h"
 #include "engine/d3d11/sampler_state_d3d11.h"
-#include "engine/lighting/fxaa.h"
+#include "engine/lighting/post_processing/fxaa.h"
 #include "framework/app/game_application.h"
 #include "framework/app/save_thumbnail.h"
 #include "game/app/app_object_world.h"

@@ -236,7 +236,7 @@ Zizuz::PResult KX3App::exitApplication() {
     }
     ScreenViewportStack::release();
     m_postFx.release();
-    m_fxaa.release();
+    m_fxaa.releaseLuminanceTarget();
     releaseSystemScript();
 
     m_ditherTexture = nullptr;

@@ -157,14 +157,14 @@ Zizuz::PResult KX3App::loadSystemAssets() {
     const PostProcessTargets& targets = m_postProcessTargets;
     const auto* sceneTexture =
         targets.sceneColour != nullptr ? static_cast<const PTexture2D*>(targets.sceneColour->m_texture) : nullptr;
-    if ((result = m_fxaa.initialize(&m_systemCluster, sceneTexture != nullptr ? sceneTexture->m_width : 1920,
-                                    sceneTexture != nullptr ? sceneTexture->m_height : 1080)) !=
+    if ((result = m_fxaa.createLuminanceTarget(&m_systemCluster, sceneTexture != nullptr ? sceneTexture->m_width : 1920,
+                                               sceneTexture != nullptr ? sceneTexture->m_height : 1080)) !=
         Zizuz::ZE_RESULT_NO_ERROR) {
         return result;
     }
     Zizuz::PRendering::PEffectVariant* fxaaEffect = nullptr;
     if ((result = findShaderEffect(m_assetLoader, "FXAA_SHADER", "PFXAA", &fxaaEffect)) != Zizuz::ZE_RESULT_NO_ERROR ||
-        (result = m_fxaa.initialize(fxaaEffect)) != Zizuz::ZE_RESULT_NO_ERROR) {
+        (result = m_fxaa.setEffect(&m_systemCluster, fxaaEffect)) != Zizuz::ZE_RESULT_NO_ERROR) {
         return result;
     }
 

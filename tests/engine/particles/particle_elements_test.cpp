@@ -123,8 +123,8 @@ TEST_F(ParticleElements, TheModuleTakesTheTypesOutAtShutdownAndListsThemAgainAtS
     ASSERT_EQ(PParticleEmissionRegistry::getAllSemantics(emissions), Zizuz::ZE_RESULT_NO_ERROR);
     ASSERT_EQ(PParticleUpdateRegistry::getAllSemantics(updates), Zizuz::ZE_RESULT_NO_ERROR);
     ASSERT_EQ(PParticleGeomGenRegistry::getAllSemantics(geometry), Zizuz::ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(emissions.count(), 5u) << "the position emitters; the others come with their kernels";
-    EXPECT_EQ(updates.count(), 5u);
+    EXPECT_EQ(emissions.count(), 15u) << "position, death and attribute emitters";
+    EXPECT_EQ(updates.count(), 13u) << "motion and curve updates";
     EXPECT_EQ(geometry.count(), 9u);
 }
 

@@ -241,9 +241,11 @@ TEST_F(ParticleSimulation, DeadParticlesAreReplacedFromTheEndAndCopiedWhileTheDe
         EXPECT_EQ(numbers(*instance), row.m_live);
         const PEmitterInstancePortion& portion = block.m_emitterInstancePortions[0];
         std::vector<int> dead;
+        EXPECT_EQ(portion.m_publishedDeadPopulation, portion.m_deadPopulation);
+        EXPECT_EQ(portion.m_publishedDeadSet, block.m_currentBufferIndex) << "the set the step wrote";
         for (std::uint32_t index = 0; index < portion.m_deadPopulation; ++index) {
             float x;
-            std::memcpy(&x, block.m_buffers[0].m_deadData.m_els + index * 48, 4);
+            std::memcpy(&x, block.m_buffers[portion.m_publishedDeadSet].m_deadData.m_els + index * 48, 4);
             dead.push_back(static_cast<int>(x));
         }
         EXPECT_EQ(dead, row.m_dead);

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/d3d11/render_target_d3d11.h"
+#include "engine/d3d11/texture_d3d11.h"
 #include "framework/app/save_data_manager.h"
 #include "framework/core/asset_loader.h"
 #include "framework/core/file_system.h"
@@ -120,8 +122,14 @@ TEST_F(GameStartUp, LoadsTheSystemPackagesImagesAndShadersInOrder) {
     EXPECT_TRUE(getGenericShader().isInitialized());
     EXPECT_TRUE(getSimpleParticleRenderer().isInitialized());
     EXPECT_TRUE(app.getPostFx().isInitialized());
-    EXPECT_TRUE(app.getFxaa().isInitialized());
-    EXPECT_EQ(app.getFxaa().getWidth(), 1920u) << "the scene colour's size";
+    ASSERT_NE(app.getFxaa().getLuminanceTarget(), nullptr);
+    EXPECT_STREQ(app.getFxaa().getLuminanceTarget()->m_name, "FXAA: RGBL");
+    const auto* luma = static_cast<const Zizuz::PRendering::PTexture2D*>(app.getFxaa().getLuminanceTarget()->m_texture);
+    const auto* scene = static_cast<const Zizuz::PRendering::PTexture2D*>(app.getPostProcessTargets().sceneColour->m_texture);
+    EXPECT_EQ(luma->m_width, scene->m_width) << "the scene colour's size";
+    EXPECT_EQ(luma->m_height, scene->m_height);
+    EXPECT_EQ(luma->m_format, Zizuz::PPostProcessing::getBackBufferFormat());
+    EXPECT_NE(app.getFxaa().getMaterial(), nullptr) << "the material of FXAA_SHADER's effect";
     EXPECT_NE(app.getSharedMeshInstance(), nullptr);
     EXPECT_EQ(app.getVideoRenderer().getVolume(), 0.7f);
     EXPECT_NE(app.getVideoRenderer().m_material, nullptr) << "the movie renderer took VIDEO_SHADER";

@@ -16,6 +16,7 @@
 #include "engine/rendering/material.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/scene_render_pass.h"
+#include "engine/rendering/scene_render_pass_type.h"
 #include "engine/rendering/shader.h"
 #include "engine/d3d11/shader_pass_d3d11.h"
 #include "engine/d3d11/shader_program_d3d11.h"
@@ -125,7 +126,12 @@ TEST_F(DemoStartUp, TheGameStartsAndStopsOnTheGeneratedFolder) {
     EXPECT_EQ(app.m_ditherTexture, app.getSystemImage(33).texture) << "the demo's own dither pattern";
     EXPECT_TRUE(getGenericShader().isInitialized());
     EXPECT_TRUE(app.getPostFx().isInitialized());
-    EXPECT_TRUE(app.getFxaa().isInitialized());
+    // FXAA drew its material from the demo's FXAA_SHADER, with its techniques.
+    ASSERT_NE(app.getFxaa().getMaterial(), nullptr);
+    ASSERT_NE(app.getFxaa().getLuminanceTarget(), nullptr);
+    EXPECT_NE(app.getFxaa().getMaterial()->m_effectVariant->findSceneRenderPass(
+                  Zizuz::PRendering::findOrCreateSceneRenderPassType("RenderFXAA")),
+              nullptr);
     ASSERT_NE(app.getSharedMeshInstance(), nullptr);
     const Zizuz::PGeometry::PMesh* box = app.getSharedMeshInstance()->getMesh();
     ASSERT_NE(box, nullptr);
