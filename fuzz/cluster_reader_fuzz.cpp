@@ -12,7 +12,8 @@
 // rendering module with its formats, light types and caster types and the
 // engine's pass types numbered, so that loaded variants get their pass
 // lookups; loaded effects, variants, materials and mesh instances are then
-// asked what a draw asks of them. A windowless null device takes the
+// asked what a draw asks of them. Loaded animation state machines get their
+// controllers and ten updates. A windowless null device takes the
 // cluster's GPU data: blocks, textures, samplers, pass states, input layouts
 // and programs are made on it.
 #include <cstddef>
@@ -46,6 +47,8 @@
 #include "engine/serialization/asset_reference.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
+#include "engine/statemachine/animation_state_machine.h"
+#include "engine/statemachine/utility_gameplay.h"
 #include "tests/engine/animation/animation_cluster_fixture.h"
 #include "tests/engine/geometry/geometry_cluster_fixture.h"
 #include "tests/engine/serialization/asset_test_support.h"
@@ -165,6 +168,28 @@ void runDeformedMeshes(Zizuz::PCluster& cluster) {
     }
 }
 
+// Each loaded machine builds its controllers under one clock and runs ten
+// updates without variables.
+void runStateMachines(Zizuz::PCluster& cluster) {
+    using Zizuz::PAnimationStateMachine::PAnimStateMachine;
+    Zizuz::PAnimation::PTimeController clock;
+    Zizuz::PStateMachine::PVariableList variables;
+    Zizuz::PClassDescriptor* machineClass = PAnimStateMachine::getStaticClassDescriptor();
+    for (Zizuz::PInstanceList* list = cluster.m_instanceLists.first(); list != nullptr;
+         list = cluster.m_instanceLists.next(list)) {
+        if (list->m_live != 0 && Zizuz::PClassDescriptor::derivesFrom(list->m_class, machineClass)) {
+            Zizuz::forEachLiveObject<PAnimStateMachine>(list, [&](PAnimStateMachine& machine) {
+                if (machine.createController(nullptr, &clock) == nullptr) {
+                    return;
+                }
+                for (int step = 0; step < 10; ++step) {
+                    (void)machine.update(&variables, 0.1f);
+                }
+            });
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -172,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool started = [] {
         Zizuz::setTTYCallback(&sink);
         Zizuz::PPhysics::getUtilityPhysics().initialize();
+        Zizuz::PGameplay::getUtilityGameplay().initialize();
         // Loaded animation data goes through its own checks and fix-ups.
         ZizuzTest::startAnimationForClusters();
         // Loaded meshes, networks and their packets go through the checks after load.
@@ -205,6 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             runScenePasses(*cluster);
             runDeformedMeshes(*cluster);
             runRenderingPasses(*cluster);
+            runStateMachines(*cluster);
         }
     }
     delete cluster;

@@ -6,6 +6,7 @@
 
 #include "engine/core/cluster.h"
 #include "engine/physics/utility_physics.h"
+#include "engine/statemachine/utility_gameplay.h"
 #include "tests/engine/animation/animation_cluster_fixture.h"
 #include "tests/engine/geometry/geometry_cluster_fixture.h"
 #include "tests/engine/physics/physics_cluster_fixture.h"
@@ -14,6 +15,7 @@
 #include "tools/terrain/terrain_cluster.h"
 #include "tools/cluster/rendering_fixture.h"
 #include "tests/tools/cluster/sample_clusters.h"
+#include "tests/engine/statemachine/state_machine_cluster_fixture.h"
 
 namespace {
 
@@ -125,6 +127,19 @@ void saveTerrain(const std::string& directory) {
     }
 }
 
+// Animation state machines with their states, transitions, blend trees, a
+// nested machine and an animator.
+void saveStateMachines(const std::string& directory) {
+    Zizuz::PCluster cluster;
+    if (!StateMachineTest::buildStateMachineCluster(cluster)) {
+        std::fprintf(stderr, "the state machines could not be built\n");
+        return;
+    }
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        saveBytes(directory, "state_machines", order, ZizuzTools::writeObjectGraph(cluster, order));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +149,7 @@ int main(int argc, char** argv) {
     }
     std::string directory = argv[1];
     Zizuz::PPhysics::getUtilityPhysics().initialize();
+    Zizuz::PGameplay::getUtilityGameplay().initialize();
     ZizuzTest::startAnimationForClusters();
     save(directory, "sample", ZizuzTest::makeSampleCluster());
     save(directory, "pointers", ZizuzTest::makeLargeCluster(4));
@@ -158,5 +174,6 @@ int main(int argc, char** argv) {
     saveRendering(directory);
     saveEffects(directory);
     saveTerrain(directory);
+    saveStateMachines(directory);
     return 0;
 }

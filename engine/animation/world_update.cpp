@@ -10,6 +10,8 @@ namespace Zizuz {
 namespace PAnimation {
 namespace {
 
+PWorldNetworkVisitor g_characterNetworks = nullptr;
+
 struct PUpdateVisit {
     PAnimationNetworkBatch* m_batch;
     PResult m_result;
@@ -35,6 +37,8 @@ void addInstance(void* basePointer, PClassDescriptor*, void* user) {
 
 }  // namespace
 
+void setCharacterNetworkVisitor(PWorldNetworkVisitor visitor) { g_characterNetworks = visitor; }
+
 PResult updateAnimationWorld(PWorld& world, float elapsedSeconds) {
     PResult result = PTimeController::advanceGlobalTime(elapsedSeconds);
     if (result != ZE_RESULT_NO_ERROR || elapsedSeconds == 0.0f) {
@@ -43,6 +47,9 @@ PResult updateAnimationWorld(PWorld& world, float elapsedSeconds) {
     PAnimationNetworkBatch batch(kWorldUpdateBatchCapacity);
     PUpdateVisit visit{&batch, ZE_RESULT_NO_ERROR};
     world.visitInstancesOfClass(PAnimatableComponent::getStaticClassDescriptor(), &addComponent, &visit);
+    if (g_characterNetworks != nullptr) {
+        g_characterNetworks(world, batch);
+    }
     world.visitInstancesOfClass(PAnimationNetworkInstance::getStaticClassDescriptor(), &addInstance, &visit);
     batch.finish();
     return visit.m_result;

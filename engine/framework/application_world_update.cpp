@@ -54,9 +54,10 @@ PResult PApplication::updateWorld(float dt) {
         return animated;
     }
     if (timePassed) {
-        // The animators' state machines belong to the animator system; the
-        // components are visited in their place in the order.
-        forEachInstance<PGameplay::PAnimatorComponent>(world, [](PGameplay::PAnimatorComponent&) {});
+        // The animators step their state machines and evaluate their own
+        // networks; a component that cannot run is passed over.
+        forEachInstance<PGameplay::PAnimatorComponent>(
+            world, [dt](PGameplay::PAnimatorComponent& animator) { (void)animator.update(dt); });
         if (m_physicsWorld != nullptr) {
             const PResult waited = physics.beginFrame(*m_physicsWorld);
             if (waited != ZE_RESULT_NO_ERROR) {

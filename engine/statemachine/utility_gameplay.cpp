@@ -17,7 +17,9 @@
 #include "engine/scene/trigger_event_data.h"
 #include "engine/scene/trigger_receiver_component.h"
 #include "engine/scene/trigger_type.h"
+#include "engine/statemachine/animation_state_machine.h"
 #include "engine/statemachine/animator.h"
+#include "engine/statemachine/state_machine.h"
 
 namespace Zizuz {
 namespace PGameplay {
@@ -47,6 +49,21 @@ PResult PUtilityGameplay::initialize() {
         PScriptedComponent::getStaticClassDescriptor(),
         PCameraControllerComponent::getStaticClassDescriptor(),
         PAttachableComponent::getStaticClassDescriptor(),
+        PStateMachine::PStateMachineBase::getStaticClassDescriptor(),
+        PStateMachine::PStateMachineStateBase::getStaticClassDescriptor(),
+        PStateMachine::PStateMachineTransition::getStaticClassDescriptor(),
+        PStateMachine::PStateMachineCondition::getStaticClassDescriptor(),
+        PStateMachine::PTransitionCondition::getStaticClassDescriptor(),
+        PStateMachine::PStateMachineInstanceData::getStaticClassDescriptor(),
+        PAnimationStateMachine::PAnimStateMachine::getStaticClassDescriptor(),
+        PAnimationStateMachine::PAnimationStateMachineStateBase::getStaticClassDescriptor(),
+        PAnimationStateMachine::PAnimationStateMachineStateClip::getStaticClassDescriptor(),
+        PAnimationStateMachine::PAnimationStateMachineStateBlend::getStaticClassDescriptor(),
+        PAnimationStateMachine::PAnimationStateMachineStateEmpty::getStaticClassDescriptor(),
+        PAnimationStateMachine::PAnimationStateMachineBlendTree::getStaticClassDescriptor(),
+        PAnimationStateMachine::PAnimationStateMachineBlendableBase::getStaticClassDescriptor(),
+        PAnimationStateMachine::PAnimationStateMachineBlendableClip::getStaticClassDescriptor(),
+        PAnimationStateMachine::PAnimationStateMachineBlendableBlendTree::getStaticClassDescriptor(),
         PAnimator::getStaticClassDescriptor(),
         PAnimatorComponent::getStaticClassDescriptor(),
         PAnimatorEventData::getStaticClassDescriptor(),

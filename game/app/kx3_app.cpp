@@ -76,6 +76,11 @@ FSceneObject* KX3App::createScene(std::int32_t kind) {
 
 FieldScene* KX3App::getFieldMap() const { return static_cast<FieldScene*>(getCurrentScene()); }
 
+KX3CameraMngr* KX3App::getCameraMngr() const {
+    FieldScene* field = getFieldMap();
+    return field != nullptr ? &field->getCameraMngr() : nullptr;
+}
+
 void KX3App::setActive(bool active) {
     FGameApplication::setActive(active);
     if (active) {

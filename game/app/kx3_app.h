@@ -42,6 +42,7 @@ class CharWork;
 class TextWindow;
 class CharDataTable;
 class FieldScene;
+class KX3CameraMngr;
 class ItemManager;
 class LinkDataMgr;
 class LikeLvMgr;
@@ -143,6 +144,8 @@ public:
 
     // The current scene as the field map, or null.
     FieldScene* getFieldMap() const;
+    // The current field map's camera manager, or null without a field.
+    KX3CameraMngr* getCameraMngr() const;
     KX3EffectMgr& getEffectMgr() { return m_effectMgr; }
     // What the field objects see of the application; installed at start-up.
     AppObjectWorld& getObjectWorld() { return m_objectWorld; }

@@ -81,7 +81,7 @@ int FieldMap::exitField(bool forceRelease) {
         m_mapAssets.reset();
         m_objectLists[6].reset();
         m_environment.colorSets.reset();
-        cameraMngr.releaseMapData();
+        cameraMngr.clearNamedEntries();
     }
     if (loader != nullptr) {
         loader->m_deferUnloads = true;

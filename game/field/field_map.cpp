@@ -8,17 +8,13 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "game/field/field_camera_world.h"
 #include "game/field/field_object_world.h"
 #include "game/field/field_script_world.h"
 #include "game/field/minimap_work.h"
 #include "game/missions/message_backlog.h"
 
 FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneResult, owner) {
-    m_camera.m_projectionMatrix = Zizuz::Math::Matrix4::perspective(0.8f, 16.0f / 9.0f, 0.5f, 100.0f);
-    m_camera.m_nearPlane = 0.5f;
-    m_camera.m_farPlane = 100.0f;
-    m_camera.m_viewMatrix =
-        Zizuz::PMatrix4x3(Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(0.0f, 0.0f, -kCameraDistance)));
     m_lightColour.current = Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f);
     m_lightColour.start = m_lightColour.current;
     m_lightColour.target = m_lightColour.current;
@@ -27,8 +23,12 @@ FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneRe
     m_scriptWorld = createFieldScriptWorld(*this);
     if (owner != nullptr) {
         m_objectWorld = new FieldObjectWorld(*owner, *this);
+        m_cameraWorld = new FieldCameraWorld(*owner, *this);
     }
-    publishCameraView();
+    cameraMngr.setWorld(m_cameraWorld);
+    cameraMngr.m_aspect = 16.0f / 9.0f;
+    cameraMngr.initialize();
+    cameraMngr.updateViewMatrix(false, false);
 }
 
 FieldMap::~FieldMap() {
@@ -40,6 +40,11 @@ FieldMap::~FieldMap() {
     releaseEffectObjects();
     (void)deleteHeapMembers();
     releaseFieldScriptWorld(m_scriptWorld);
+    // The map's named cameras belong to the field's manager; copies of the
+    // manager share them, so they go here rather than with each copy.
+    cameraMngr.clearNamedEntries();
+    cameraMngr.setWorld(nullptr);
+    delete m_cameraWorld;
     delete m_minimap;
     delete m_backlog;
 }
@@ -161,7 +166,7 @@ int FieldMap::render() {
     }
     Zizuz::PRendering::PRenderer& renderer = app->renderer;
     (void)renderer.setClearColour(0.0f, 0.0f, 0.0f, 1.0f);
-    renderer.setCamera(&m_camera, 0);
+    renderer.setCamera(&cameraMngr, 0);
     Zizuz::PRendering::PSceneRenderPassType* previousPass = renderer.m_sceneRenderPass;
     renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType("Opaque");
     Zizuz::PResult result = renderer.beginScene(3);

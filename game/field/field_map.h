@@ -35,6 +35,7 @@ class EventTable;
 class FaceTable;
 class MarkerTable;
 class FieldScriptWorld;
+class FieldCameraWorld;
 class FieldObjectWorld;
 class ObjectWorld;
 struct MinimapWork;
@@ -150,9 +151,9 @@ public:
     std::uint32_t getLoadedAssetCount() const { return m_loadedAssets.count(); }
     // Null without an application.
     FieldObjectWorld* getObjectWorld() const { return m_objectWorld; }
-    // Until the camera's view build comes the field's own camera is the view
-    // the camera manager answers with.
-    void publishCameraView();
+    // The camera manager's step of the frame: the follow chain, or only the
+    // view while a field menu holds the screen.
+    void stepCamera(float cameraTime);
 
     // ---- What the map holds ----
     FieldEnvironment& getEnvironment() { return m_environment; }
@@ -178,10 +179,8 @@ public:
     const MarkerTable* getMarkerTable() const { return m_markerTable; }
     const FieldHeapMembers& getHeapMembers() const { return m_heap; }
 
-    // The fixed camera the render looks at the shared mesh instance with:
-    // kCameraDistance units in front of the origin, looking at it.
-    static constexpr float kCameraDistance = 3.0f;
-    const Zizuz::PCamera& getCamera() const { return m_camera; }
+    // The camera every field frame is seen through.
+    const Zizuz::PCamera& getCamera() const { return cameraMngr; }
 
     std::int32_t getMode() const { return m_sceneResult; }
     std::uint32_t getUpdateCount() const { return m_updates; }
@@ -431,9 +430,9 @@ private:
     void requestAutoSave();
     int deleteHeapMembers();
 
-    // Heap members (init) and the camera of the stand-in picture.
+    // Heap members (init) and what the camera manager reads of the field.
     FieldHeapMembers m_heap;
-    Zizuz::PCamera m_camera;
+    FieldCameraWorld* m_cameraWorld = nullptr;
 
     // The map's assets and lights.
     Zizuz::PArray<void*> m_mapAssets;

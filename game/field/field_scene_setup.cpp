@@ -116,8 +116,8 @@ int FieldMap::initScene() {
     m_markerTable = new MarkerTable();
     m_runningEventId = 0;
     m_eventControl.endSkip(app);
-    cameraMngr.reset(1);
-    cameraMngr.setMode(2);
+    cameraMngr.initialize();
+    cameraMngr.setFieldMode(2);
     m_playerControl.reset();
     m_heap.fastForwardControl = new FastForwardControl();
     if (m_heap.fastForwardControl != nullptr) {
@@ -301,7 +301,7 @@ int FieldMap::initField() {
     m_moveTuning = MoveTuning();
     stopBikeEngineSound();
     m_objectLists[8].reset();
-    cameraMngr.reset(0);
+    cameraMngr.reset();
     m_msgWindow.setSpeaker("");
     clearPhaseGroups();
     clearCommandSlots();

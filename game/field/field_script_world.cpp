@@ -2,6 +2,7 @@
 
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
+#include "game/field/field_script_camera.h"
 #include "game/script/script_world.h"
 
 class FieldScriptWorld : public ScriptFieldMap, public Zizuz::PMemoryBase {
@@ -72,10 +73,11 @@ public:
     bool isEventOnOtherMap(std::int32_t) override { return false; }
     void setEventSubState(std::int32_t) override {}
 
-    ScriptCamera* getCamera() override { return nullptr; }
+    ScriptCamera* getCamera() override { return &m_camera; }
 
 private:
     FieldMap& m_field;
+    FieldScriptCamera m_camera{m_field.getCameraMngr()};
 };
 
 FieldScriptWorld* createFieldScriptWorld(FieldMap& field) { return new FieldScriptWorld(field); }

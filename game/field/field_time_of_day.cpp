@@ -16,4 +16,15 @@ void FieldMap::setFogTargets(float nearRange, float farRange, const float height
     m_fogTargets.colour = colour;
 }
 
-void FieldMap::resetCamera() { noteStep("resetCamera"); }
+// The map description's default camera becomes the follow and the live
+// parameters, with its clip distances; the next frame snaps to it.
+void FieldMap::resetCamera() {
+    noteStep("resetCamera");
+    const CameraParam& preset = m_environment.defaultCamera;
+    cameraMngr.getFollowParam().copy(preset);
+    cameraMngr.getParam().copy(preset);
+    cameraMngr.setNearClip(preset.nearClip);
+    cameraMngr.setFarClip(preset.farClip);
+    cameraMngr.reset();
+    cameraMngr.requestSnap();
+}

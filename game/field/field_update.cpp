@@ -89,7 +89,6 @@ int FieldMap::update(float dt) {
         return m_sceneResult;
     }
     app->advanceSpeedFactors(dt);
-    publishCameraView();
     const FrameTimes times = deriveFrameTimes(dt);
     const float scaledTime = times.scaledTime;
     const float cameraTime = times.cameraTime;
@@ -105,7 +104,7 @@ int FieldMap::update(float dt) {
         }
     }
     app->advanceCharacterPlayTimers(dt);
-    cameraMngr.takeSnapshot();
+    cameraMngr.beginFrame();
     m_playerControl.tickInputLock(dt);
 
     BattleProc* battle = m_heap.battle;
@@ -282,7 +281,7 @@ int FieldMap::startPendingBattle() {
     app->setFilterLerp(1.0f, app->cameraFollowsSpeed(), 0.0f, 0);
     app->setSlowMotion(1.0f, app->cameraFollowsSlowMotion(), 0.0f, 0);
     const CameraParam saved = cameraMngr.getParam();
-    cameraMngr.reset(1);
+    cameraMngr.reset();
     m_talkTargetId = m_talkingChrId = m_lookPointTarget = 0xFFFF;
     app->getFieldMap()->resetMessageWindows();
     const bool changes = mapNameChanges();

@@ -55,10 +55,6 @@ std::uint32_t FieldMap::unloadAsset(const char* name, std::uint32_t hash) {
     return h;
 }
 
-void FieldMap::publishCameraView() {
-    const Zizuz::Math::Matrix4 view = m_camera.m_viewMatrix.toMatrix4();
-    cameraMngr.setView(Zizuz::Math::inverse(view), m_camera.m_projectionMatrix * view);
-}
 
 void FieldMap::installObjectWorld() {
     if (m_objectWorld == nullptr || m_objectWorldInstalled) {

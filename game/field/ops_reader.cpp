@@ -263,8 +263,8 @@ void FieldMap::readMapLevelElement(const char* element, const char** attributes)
                 camera->paramsSmall.fov = OpsValue::number(value) * OpsValue::kDegreesToRadians;
             }
         });
-        camera->paramsAlt.updateEye();
-        camera->paramsSmall.updateEye();
+        camera->paramsAlt.calcEye();
+        camera->paramsSmall.calcEye();
         (void)cameraMngr.addMapCamera(camera);
         return;
     }

@@ -6,10 +6,11 @@
 namespace DemoTool {
 namespace {
 
-// The logo map: a camera, the daylight colours and the default entry.
+// The logo map: a camera facing the shared box three units away, the
+// daylight colours and the default entry.
 constexpr const char* kLogoSource = R"(Ops version=1
   MapSetting
-    DefaultCamera near=0.4 far=1000.0 rot=-20.0,0.0,0.0 dist=6.0 fov=45.0
+    DefaultCamera near=0.4 far=1000.0 rot=0.0,0.0,0.0 dist=3.0 fov=45.8
     MapColor
       Type type="daylight"
       DefaultLight rotation=-45.0,30.0,0.0 ambient=0.3,0.3,0.3,1.0 color=1.0,1.0,1.0,1.0

@@ -21,12 +21,15 @@ TEST_F(FieldObjects, TheFieldsWorldAnswersWhileItsSceneRuns) {
     ASSERT_EQ(&world, m_field->getObjectWorld());
     EXPECT_TRUE(world.hasFieldMap());
 
-    // The field's own camera, three units back on +z looking down -z.
+    // The camera manager's view: its eye, its target in view, and a point
+    // behind the eye out of it.
+    const KX3CameraMngr& camera = m_field->getCameraMngr();
     Vector3 eye(0, 0, 0);
     ASSERT_TRUE(world.getCameraEye(eye));
-    EXPECT_NEAR(eye.getZ(), FieldMap::kCameraDistance, 1e-5f);
-    EXPECT_TRUE(world.isSphereVisible(Vector3(0, 0, 0), 0.1f));
-    EXPECT_FALSE(world.isSphereVisible(Vector3(0, 0, 10), 0.1f)) << "behind the camera";
+    EXPECT_NEAR(eye.getZ(), camera.getEye().getZ(), 1e-5f);
+    EXPECT_GT(Zizuz::Math::length(eye - camera.getLiveTarget()), 1.0f);
+    EXPECT_TRUE(world.isSphereVisible(camera.getLiveTarget(), 0.1f));
+    EXPECT_FALSE(world.isSphereVisible(eye + camera.getViewDirection() * 5.0f, 0.1f)) << "behind the camera";
 
     // The time-of-day table in its order, ended by an empty name.
     const ObjectVisibilityRow* night = world.getVisibilityRow(6);

@@ -31,6 +31,7 @@ void PBinderTestReceiver::describeClass(Zizuz::PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PBinderTestReceiver, m_lastShape, 0);
     ZIZUZ_DATA_MEMBER(PBinderTestReceiver, m_offset, 0);
     ZIZUZ_DATA_MEMBER(PBinderTestReceiver, m_label, 0);
+    ZIZUZ_DATA_MEMBER(PBinderTestReceiver, m_flag, 0);
     ZIZUZ_SCRIPT_METHOD(descriptor, "addScaled", &PBinderTestReceiver::addScaled);
     ZIZUZ_SCRIPT_METHOD(descriptor, "reset", &PBinderTestReceiver::reset);
     ZIZUZ_SCRIPT_METHOD(descriptor, "check", &PBinderTestReceiver::check);

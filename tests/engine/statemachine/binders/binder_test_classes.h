@@ -63,6 +63,7 @@ class PBinderTestReceiver : public Zizuz::PBase {
     PTestShape* m_lastShape = nullptr;
     Zizuz::Math::Vector3 m_offset{1.0f, 2.0f, 3.0f};
     char m_label[8] = {};
+    bool m_flag = false;
 };
 
 // Registers "kind" itself, hiding the receiver's entry of that name.

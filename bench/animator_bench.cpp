@@ -1,0 +1,103 @@
+// 100 animator components stepped as the world update steps them (each runs
+// its two-state machine and evaluates its own network) against one evaluation
+// batch of the same 100 networks.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "bench/median_reporter.h"
+#include "engine/animation/animation_set.h"
+#include "engine/animation/network_instance.h"
+#include "engine/core/log.h"
+#include "engine/statemachine/animator.h"
+
+namespace {
+
+using namespace Zizuz::PAnimationStateMachine;
+
+constexpr int kComponentCount = 100;
+
+class QuietSink : public Zizuz::PTTYCallback {
+public:
+    void output(std::uint32_t, const char*) override {}
+};
+
+// One animator with its own machine of two clip states.
+struct Animated {
+    Animated(Zizuz::PAnimation::PAnimationSet& set) {
+        for (auto* state : {&m_a, &m_b}) {
+            (void)m_machine.m_states.pushBack(state);
+        }
+        m_machine.m_defaultState = &m_a;
+        m_animator.m_animationSet = &set;
+        (void)m_animator.m_stateMachines.pushBack(&m_machine);
+        m_component.m_animator = &m_animator;
+        (void)m_component.bind(nullptr);
+    }
+    PAnimStateMachine m_machine;
+    PAnimationStateMachineStateClip m_a;
+    PAnimationStateMachineStateClip m_b;
+    Zizuz::PGameplay::PAnimator m_animator;
+    Zizuz::PGameplay::PAnimatorComponent m_component;
+};
+
+struct Scene {
+    Zizuz::PAnimation::PAnimationSet set;
+    std::vector<std::unique_ptr<Animated>> animated;
+    Scene() {
+        for (int n = 0; n < kComponentCount; ++n) {
+            animated.push_back(std::make_unique<Animated>(set));
+        }
+    }
+};
+
+Scene& scene() {
+    static Scene s_scene;
+    return s_scene;
+}
+
+void BM_AnimatorComponents(benchmark::State& state) {
+    Scene& s = scene();
+    for (auto _ : state) {
+        for (auto& a : s.animated) {
+            benchmark::DoNotOptimize(a->m_component.update(1.0f / 60.0f));
+        }
+    }
+}
+
+void BM_OneEvaluationBatch(benchmark::State& state) {
+    Scene& s = scene();
+    for (auto _ : state) {
+        Zizuz::PAnimation::PAnimationNetworkBatch batch(16);
+        for (auto& a : s.animated) {
+            benchmark::DoNotOptimize(batch.add(&a->m_component.m_networkInstance));
+        }
+        batch.finish();
+    }
+}
+
+BENCHMARK(BM_AnimatorComponents)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_OneEvaluationBatch)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime();
+
+void printRatio(const ZizuzBench::MedianReporter& reporter) {
+    const double components = reporter.nanoseconds("BM_AnimatorComponents", "");
+    const double batch = reporter.nanoseconds("BM_OneEvaluationBatch", "");
+    if (components <= 0.0 || batch <= 0.0) {
+        return;
+    }
+    std::printf("\nmedians: 100 animator components %.0f ns, one batch of their networks %.0f ns; the components "
+                "take %.2fx the batch (goal below 1.5)\n",
+                components, batch, components / batch);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    static QuietSink sink;
+    Zizuz::setTTYCallback(&sink);
+    return ZizuzBench::runWithMedians(argc, argv, &printRatio,
+                                      "Measured: 100 PAnimatorComponent updates (machine step and own network "
+                                      "evaluation) against one evaluation batch of the same networks.\n\n");
+}

@@ -1,0 +1,37 @@
+// What the field's camera manager reads, answered from the field map and the
+// application: the physics world and its filtered rays, the player character,
+// the state flags, system settings and actions, the map's slope flag, speeds
+// and time scale.
+#pragma once
+
+#include "game/camera_effects/camera_world.h"
+
+class FieldMap;
+class KX3App;
+
+class FieldCameraWorld : public CameraWorld {
+public:
+    FieldCameraWorld(KX3App& app, FieldMap& field) : m_app(app), m_field(field) {}
+
+    Zizuz::PPhysics::PPhysicsWorld* getPhysicsWorld() const override;
+    bool rayTest(Zizuz::Math::Vector3& hit, std::uint32_t& nodeFlags, const Zizuz::Math::Vector3& from,
+                 const Zizuz::Math::Vector3& to, std::uint16_t mask) const override;
+    bool getPlayer(CameraPlayer& out) const override;
+    bool holdsCharacter(const ObjectBase* object) const override;
+    std::uint32_t getFieldStateFlags() const override;
+    std::uint16_t getSystemSetting(std::uint32_t index) const override;
+    void setSystemSetting(std::uint32_t index, std::uint16_t value) override;
+    bool checkAction(std::int32_t action) const override;
+    void playSe(std::uint16_t id) override;
+    bool isSlopeMap() const override;
+    float getWalkSpeed() const override;
+    float getRunSpeed() const override;
+    float getDashSpeed() const override;
+    float scaleTime(float dt) const override;
+    bool isBattleRunning() const override;
+    bool isEventScriptRunning() const override;
+
+private:
+    KX3App& m_app;
+    FieldMap& m_field;
+};

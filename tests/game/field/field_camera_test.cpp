@@ -1,0 +1,106 @@
+// The field's frames through the camera manager: the camera step follows the
+// player character and the render's camera is the manager.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "game/field/char_work.h"
+#include "game/script/script_world.h"
+#include "game/script/support_routines.h"
+#include "tests/game/field/field_app_fixture.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+
+class FieldCamera : public FieldTest::FieldOnMaps {};
+
+TEST_F(FieldCamera, TheCameraStepFollowsThePlayer) {
+    const KX3CameraMngr& camera = m_field->getCameraMngr();
+    EXPECT_EQ(&m_field->getCamera(), static_cast<const Zizuz::PCamera*>(&camera)) << "frames are seen through it";
+
+    CharWork* player = m_field->addCharacter(m_field->getPlayerChrId());
+    ASSERT_NE(player, nullptr);
+    player->setPosition(Vector3(2.0f, 0.0f, 5.0f));
+    m_field->getEnvironment().defaultCamera.offset[1] = 1.2f;
+    m_field->resetCamera();
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
+    }
+    ASSERT_TRUE(recorded("updateCamera"));
+    EXPECT_FLOAT_EQ(camera.getFollowTarget().getX(), 2.0f);
+    EXPECT_FLOAT_EQ(camera.getFollowTarget().getY(), 1.2f) << "player position plus the follow offset";
+    EXPECT_FLOAT_EQ(camera.getFollowTarget().getZ(), 5.0f);
+    EXPECT_GE(camera.getLiveEye().getY(), 0.70000005f - 1e-5f) << "never below the player's focus";
+    EXPECT_TRUE(camera.isSphereVisible(Vector3(2.0f, 1.2f, 5.0f), 0.1f));
+    EXPECT_FALSE(camera.isSphereVisible(camera.getEye() + camera.getViewDirection() * 5.0f, 0.1f));
+}
+
+// The script commands reach the manager through the field's script world
+// (whose characters are not there yet: the reset turns to yaw 0).
+TEST_F(FieldCamera, TheScriptCameraResetDrivesTheManager) {
+    ScriptFieldMap* scripts = getFieldMap();
+    ASSERT_NE(scripts, nullptr);
+    ASSERT_NE(scripts->getCamera(), nullptr);
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    CameraParam& base = camera.getFollowParam();
+    base.angle[0] = 0.4f;
+    base.distance = 7.0f;
+    base.fov = 0.9f;
+    base.offset[1] = 1.25f;
+    camera.setAngles(Zizuz::Math::Vector3(0.1f, 2.0f, 0.0f), 0.0f, 0, 0);
+    camera.clearFlags(KX3CameraMngr::kSnap);
+
+    resetFieldCamera(0, 500);
+    EXPECT_TRUE(camera.isBlending()) << "half a second back to the base view";
+    EXPECT_TRUE(camera.isSnapRequested());
+    EXPECT_FLOAT_EQ(camera.getParam().pitch(), 0.4f);
+    EXPECT_FLOAT_EQ(camera.getParam().yaw(), 0.0f);
+    EXPECT_FLOAT_EQ(camera.getParam().fov, 0.9f);
+    EXPECT_FLOAT_EQ(camera.getParam().distance, 7.0f);
+    EXPECT_FLOAT_EQ(camera.getParam().offset[1], 1.25f);
+    EXPECT_FLOAT_EQ(camera.getDistanceFactor(), 1.5f);
+}
+
+// A key-frame target relative to a field character follows it while the
+// field holds it and falls back to world coordinates once it has gone.
+TEST_F(FieldCamera, KeyFramesFollowAnAnchorTheFieldHolds) {
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    CharWork* anchor = m_field->addCharacter(321);
+    ASSERT_NE(anchor, nullptr);
+    anchor->setPosition(Vector3(10.0f, 0.0f, 0.0f));
+    anchor->setRotation(Vector3(0.0f, 1.5707964f, 0.0f));
+    camera.beginKeyRecording();
+    camera.setTarget(Vector3(0.0f, 1.0f, 2.0f), 0.0f, 0, 0);
+    camera.prepareKeyAnimation();
+    camera.startKeyAnimation(anchor, nullptr);
+    camera.advanceAnimations(0.0f);
+    EXPECT_NEAR(camera.getLiveTarget().getX(), 12.0f, 1e-4f) << "turned a quarter about y, then placed";
+    EXPECT_NEAR(camera.getLiveTarget().getY(), 1.0f, 1e-4f);
+    EXPECT_NEAR(camera.getLiveTarget().getZ(), 0.0f, 1e-4f);
+
+    m_field->releaseCharacter(321);
+    camera.startKeyAnimation(anchor, nullptr);
+    camera.advanceAnimations(0.0f);
+    EXPECT_NEAR(camera.getLiveTarget().getX(), 0.0f, 1e-4f) << "gone: world coordinates";
+    EXPECT_NEAR(camera.getLiveTarget().getZ(), 2.0f, 1e-4f);
+}
+
+// The map's named cameras go with the field even when it never left its map
+// (the leak checker of the sanitizer build watches this one).
+TEST(FieldCameraRecords, AFieldMapFreesItsNamedCamerasWhenDestroyed) {
+    auto field = std::make_unique<FieldMap>(0, nullptr);
+    auto* gate = new MapCamera();
+    std::snprintf(gate->name, sizeof gate->name, "%s", "Gate");
+    ASSERT_TRUE(field->getCameraMngr().addMapCamera(gate));
+    {
+        const KX3CameraMngr copy(field->getCameraMngr());
+        EXPECT_EQ(copy.findNamedEntry("gate"), gate) << "a copy shares the records";
+    }
+    EXPECT_EQ(field->getCameraMngr().findNamedEntry("GATE"), gate) << "and leaves them to the field";
+    field.reset();
+}
+
+}  // namespace
