@@ -2,15 +2,19 @@
 // measured (with and without a window), run through the event pass with a
 // window, a speaker and a typing clock, drawn through the font manager onto
 // the null device, and searched, copied and rewritten as button tags, in
-// both encodings; nothing past the buffer may be read.
+// both encodings; nothing past the buffer may be read. As a terminated
+// text they are scanned for a bubble's options and typed, sized and paged
+// by a text window of their own (copied, so cut at 1599 bytes, and borrowed).
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "fuzz/text_fuzz_support.h"
 #include "game/app/kx3_app.h"
 #include "game/app/tagged_text_bytes.h"
 #include "game/draw/window_family.h"
+#include "game/draw/windows/popup_msg_window.h"
 #include "game/field/char_work.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,6 +61,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // The next page starts after the page break that stopped this one.
             pageStart = position;
             typing = typing < 10000.0f ? typing + 0.5f : 0.1f;
+        }
+    }
+    const std::string terminated(bytes, textSize);
+    PopupTextOptions options;
+    scanTextOptions(terminated.c_str(), options);
+    for (bool copy : {true, false}) {
+        TextWindow typed;
+        typed.setTextRef(terminated.c_str(), copy);
+        typed.calcSize();
+        typed.resetTyping();
+        for (int frame = 0; frame < 4; ++frame) {
+            typed.update(frame == 2 ? 1000.0f : 0.3f);
+            if (typed.pageEnd < 0 || static_cast<std::size_t>(typed.pageEnd) > textSize) {
+                __builtin_trap();
+            }
+            if (typed.progress == TextWindow::kPageShown) {
+                typed.pageStart = typed.pageEnd;
+                typed.resetTyping();
+            }
         }
     }
     (void)findInTaggedText(bytes, "#176I", textSize);

@@ -26,7 +26,9 @@
 #include "game/draw/font_mgr.h"
 #include "game/draw/instance_draw_mesh_mgr.h"
 #include "framework/core/lerped_value.h"
-#include "game/draw/system_message_window.h"
+#include "game/draw/windows/list_menu.h"
+#include "game/draw/windows/movie_player.h"
+#include "game/draw/windows/text_window.h"
 #include "game/draw/texture_mgr.h"
 #include "game/minigame/minigame_manager.h"
 #include "game/missions/item_manager.h"
@@ -509,14 +511,48 @@ public:
     // sin(play time x value), for blinking and pulsing.
     float appTimeSin(float x) const;
 
-    // ---- The system message window and its choice menu ----
-    SystemMessageWindow& getSystemMessageWindow() { return m_systemMessage; }
-    void showSystemMessage(std::int32_t text) { m_systemMessage.showMessage(text); }
-    bool isSystemMessageOpen() const { return m_systemMessage.isOpen(); }
-    void closeSystemMessage() { m_systemMessage.close(); }
-    void showYesNo(std::int32_t text, std::int32_t defaultEntry) { m_systemMessage.showYesNo(text, defaultEntry); }
-    // -1 while no answer, -2 cancelled, else the chosen entry.
-    std::int32_t getChoiceResult() const { return m_systemMessage.getChoiceResult(); }
+    // ---- The system message window and its choice menu (game/draw/windows/system_dialogs.cpp) ----
+    // What the last opened system dialog was.
+    static constexpr std::int16_t kDialogQuestion = 0;
+    static constexpr std::int16_t kDialogMessage = 1;
+    // A plain message in the middle of the screen that waits for the player; 1.
+    std::int32_t showSystemMessage(const char* text, std::int32_t encoding = 3, bool showWaitMarker = false);
+    // Texts first to last of the text table, each for `step` calls of
+    // nextSystemMessagePage, then from the first again; 1.
+    std::int32_t showPagedSystemMessage(std::int32_t firstText, std::int32_t lastText, std::uint32_t step);
+    void nextSystemMessagePage();
+    // x or y -2 keeps the window's, -1 centres.
+    void setSystemMessageText(const char* text, std::int32_t x, std::int32_t y);
+    // Null yes and no texts take texts 32 and 33; y below 0 centres the pair.
+    void showYesNo(const char* text, bool cancellable, std::int32_t encoding, bool quietYes, const char* yesText,
+                   const char* noText, std::int32_t y);
+    // Without entries only the message window opens.
+    void showChoices(const char* text, bool cancellable, const ListMenuEntry* entries, std::uint32_t entryCount,
+                     bool silent, ListMenu::Callback cursorCallback, std::int32_t x, std::int32_t y);
+    void closeSystemDialog(bool immediately);
+    void closeSystemMessage();
+    void hideSystemDialog();
+    // -1 while the question is open; -2 cancelled (with allowCancel); else
+    // the chosen value (yes 1, no 0), 0 once the menu is released.
+    std::int32_t getChoiceResult(bool allowCancel) const;
+    bool isChoiceOpen() const;
+    bool isSystemMessageOpen(bool visibleOnly) const;
+    void releaseWindowLists();
+    static int closeSystemDialogCallback(ListMenu* menu, std::int64_t index, std::int64_t value);
+    struct SystemMessagePager {
+        std::int32_t firstText = 0;
+        std::uint32_t index = 0;
+        std::int32_t pageCount = 0;
+        std::uint32_t step = 0;
+    };
+    std::int16_t dialogKind = kDialogMessage;
+    TextWindow messageWindow;
+    ListMenu choiceMenu;
+    // The system dialogs and every opened list menu enter the first list.
+    DrawList windowLists[3] = {};
+    SystemMessagePager systemMessagePager;
+    // The full-screen movies the scripts and the title start.
+    MoviePlayer moviePlayer;
 
     // ---- Capture backdrop, skip hint and field-start resets ----
     // Scene-capture request bits: 1 capture the field view, 2 capture it with
@@ -899,6 +935,12 @@ public:
     std::int32_t drawButtonGuide(const char* name, float x, float y, const float colour[4]);
     // The speaker operations the field installs; null puts the inert ones back.
     void setTextSpeaker(TextSpeaker* speaker) { m_textSpeaker = speaker != nullptr ? speaker : &m_noSpeaker; }
+    TextSpeaker& getTextSpeaker() { return *m_textSpeaker; }
+    // The windows' text mode byte (copied in before each pass of the drawer),
+    // the script's message wait (page-wait markers show) and hidden windows.
+    std::uint8_t textMode = 0;
+    std::uint8_t messageWaiting = 0;
+    std::uint8_t windowsHidden = 0;
     // The outline colour of all text drawing (ARGB, 0 none).
     std::uint32_t textOutlineColor = 0;
     // While set, item-set insertions list their members; cleared by every
@@ -1440,7 +1482,6 @@ private:
     float m_movieVolume = 0.0f;
     ColourFilter m_colourFilter;
     MinigameManager m_minigameManager;
-    SystemMessageWindow m_systemMessage;
     std::int32_t m_captureRequest = 0;
     LerpedValue<float> m_captureBackdrop;
     DepthOfFieldParameters m_depthOfField;

@@ -21,4 +21,22 @@ public:
     virtual void setAutoFace(CharWork&, std::uint8_t, char) {}
     // Face texts for the parts E, e, M, B, H in that order; empty parts stay.
     virtual void setFaceAnime(CharWork&, const char* const[kFaceParts]) {}
+
+    // What the talk windows read and set on their speaker: the display name
+    // (the second name when it has one), the three-digit text colour code
+    // (-1: none, the window's colour stays), the talking mark a window
+    // clears when it lets go of its speaker, the face mark of a bubble with
+    // a face, and the screen point over its head raised by `raise` units
+    // (the point's w: not positive behind the camera).
+    virtual const char* getDisplayName(const CharWork&) const { return ""; }
+    virtual std::int32_t getColourCode(const CharWork&) const { return -1; }
+    virtual void clearTalkingMark(CharWork&) {}
+    virtual void setFaceMark(CharWork&, bool) {}
+    virtual float projectHead(const CharWork&, float raise, float out[2]) const {
+        (void)raise;
+        out[0] = out[1] = 0.0f;
+        return 0.0f;
+    }
+    // A stand-in object rather than a real character (no bubble of its own).
+    virtual bool isStandIn(const CharWork&) const { return false; }
 };

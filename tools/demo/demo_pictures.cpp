@@ -55,7 +55,59 @@ Picture ditherMatrix() {
     return picture;
 }
 
+struct WindowImageLook {
+    const char* name;
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint32_t fill;
+    std::uint32_t border;
+};
+
+constexpr WindowImageLook kWindowImages[] = {
+    {"I_WINDOW1", 1024, 512, 0xD0283460u, 0xFF7080B8u}, {"I_WINDOW2", 256, 256, 0xD0403020u, 0xFFA08860u},
+    {"I_WINDOW3", 2048, 1024, 0xE0C8C0B0u, 0xFF605040u}, {"I_WINDOW4", 256, 256, 0xD0204030u, 0xFF60A078u},
+    {"I_WINDOW5", 256, 256, 0xD0302040u, 0xFF9070A8u},  {"I_WINDOW6", 256, 256, 0xD0402828u, 0xFFA87070u},
+    {"I_WINDOW7", 256, 256, 0xD0283840u, 0xFF7098A8u},  {"I_WINDOW8", 256, 256, 0xD0383820u, 0xFFA0A068u},
+};
+
+// Pieces of "I_WINDOW1" in their own colour: the cursor bar, the scroll
+// bar's track and thumb and the name plate.
+struct WindowImageAccent {
+    std::uint32_t left, top, right, bottom;
+    std::uint32_t fill;
+};
+constexpr WindowImageAccent kWindow1Accents[] = {
+    {0, 288, 144, 336, 0xE06878C8u},
+    {96, 384, 120, 480, 0xFF404C78u},
+    {120, 384, 144, 480, 0xFFA0B0E0u},
+    {624, 48, 768, 96, 0xF0485898u},
+};
+
 }  // namespace
+
+Picture windowImagePicture(const std::string& name) {
+    for (const WindowImageLook& look : kWindowImages) {
+        if (name != look.name) {
+            continue;
+        }
+        Picture picture(look.width, look.height);
+        for (std::uint32_t y = 0; y < look.height; ++y) {
+            for (std::uint32_t x = 0; x < look.width; ++x) {
+                const bool edge = x % 48 == 0 || x % 48 == 47 || y % 48 == 0 || y % 48 == 47;
+                std::uint32_t fill = look.fill;
+                for (const WindowImageAccent& accent : kWindow1Accents) {
+                    if (name == "I_WINDOW1" && x >= accent.left && x < accent.right && y >= accent.top &&
+                        y < accent.bottom) {
+                        fill = accent.fill;
+                    }
+                }
+                picture.set(x, y, edge ? look.border : fill);
+            }
+        }
+        return picture;
+    }
+    return Picture(0, 0);
+}
 
 Picture saveIconPicture(std::uint32_t n) {
     Picture picture(kSaveIconWidth, kSaveIconHeight);

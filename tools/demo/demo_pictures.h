@@ -21,6 +21,14 @@ Picture saveLogoPicture();
 // picture for a name the demo does not draw.
 Picture systemImagePicture(const std::string& name);
 
+// The window images "I_WINDOW1" to "I_WINDOW8": flat colours cut into a grid
+// of 48-texel cells, each with a 1-texel border darker than any text, so
+// every frame cell, bar and bubble piece the windows take from them is told
+// apart by its edges; the cursor bar, scroll bar and name plate of
+// "I_WINDOW1" have colours of their own. An empty picture for other names. "I_WINDOW1" is 1024 x 512, "I_WINDOW3"
+// 2048 x 1024, the others 256 x 256.
+Picture windowImagePicture(const std::string& name);
+
 // The box's texture: a checker of two colours in 4 x 4 cells.
 constexpr std::uint32_t kBoxTextureSize = 16;
 constexpr std::uint32_t kBoxColourA = 0xFFE08020u;

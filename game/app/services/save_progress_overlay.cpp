@@ -18,6 +18,8 @@ constexpr std::int32_t kCycleLastText = 817;
 constexpr std::uint32_t kCycleSteps = 8;
 constexpr std::int32_t kSystemRetryText = 862;
 constexpr std::int32_t kBackupRetryText = 861;
+// The choice dialog while its question is still open.
+constexpr std::int32_t kNoAnswer = -1;
 
 }  // namespace
 
@@ -65,12 +67,16 @@ bool SaveProgressOverlay::beginWrite(std::int32_t slot) {
     return m_manager->writeSlotFile(slot, m_imageCopy, static_cast<std::int32_t>(kSaveImageSize)) == 0;
 }
 
+void SaveProgressOverlay::askRetry(bool system) {
+    m_app.showYesNo(getSystemText(system ? kSystemRetryText : kBackupRetryText), false, 3, false, nullptr, nullptr, -1);
+}
+
 void SaveProgressOverlay::enterRunning() {
     m_state = kRunning;
     m_displayTime = kDisplayTime;
     m_targetAlpha = 1.0f;
     if (m_slot == kSystemSlot) {
-        m_app.getSystemMessageWindow().showCycling(kCycleFirstText, kCycleLastText, kCycleSteps);
+        (void)m_app.showPagedSystemMessage(kCycleFirstText, kCycleLastText, kCycleSteps);
     }
 }
 
@@ -87,7 +93,6 @@ bool SaveProgressOverlay::start(std::int32_t slot) {
 }
 
 void SaveProgressOverlay::runStateSteps(float step) {
-    SystemMessageWindow& window = m_app.getSystemMessageWindow();
     const bool system = m_slot == kSystemSlot;
     switch (m_state) {
         case kIdle:
@@ -95,7 +100,7 @@ void SaveProgressOverlay::runStateSteps(float step) {
             break;
         case kRunning:
             if (system) {
-                window.advance();
+                m_app.nextSystemMessagePage();
             }
             m_displayTime = std::fmax(0.0f, m_displayTime - step);
             if (m_manager == nullptr || m_manager->isBusy()) {
@@ -107,11 +112,11 @@ void SaveProgressOverlay::runStateSteps(float step) {
                 break;
             }
             if (system) {
-                window.close();
+                m_app.closeSystemMessage();
             }
             m_displayTime = 0.0f;
             if (system || isBackupSlot(m_slot)) {
-                window.showYesNo(system ? kSystemRetryText : kBackupRetryText, 0);
+                askRetry(system);
                 m_state = kAsking;
             } else {
                 m_state = kClosing;
@@ -119,12 +124,12 @@ void SaveProgressOverlay::runStateSteps(float step) {
             break;
         case kClosing:
             if (system) {
-                window.advance();
+                m_app.nextSystemMessagePage();
             }
             m_displayTime = std::fmax(0.0f, m_displayTime - step);
             if (m_displayTime <= 0.0f) {
                 if (system) {
-                    window.close();
+                    m_app.closeSystemMessage();
                 }
                 m_state = kIdle;
                 m_targetAlpha = 0.0f;
@@ -132,17 +137,16 @@ void SaveProgressOverlay::runStateSteps(float step) {
             }
             break;
         case kAsking: {
-            const std::int32_t answer = window.getChoiceResult();
-            if (answer == SystemMessageWindow::kNoAnswer) {
+            const std::int32_t answer = m_app.getChoiceResult(false);
+            if (answer == kNoAnswer) {
                 break;
             }
-            window.closeQuestion();
             if (answer == 1) {
                 if (beginWrite(m_slot)) {
                     enterRunning();
                 } else {
                     // Asked again: the manager took nothing.
-                    window.showYesNo(system ? kSystemRetryText : kBackupRetryText, 0);
+                    askRetry(system);
                 }
             } else {
                 m_state = kClosing;
@@ -161,14 +165,14 @@ void SaveProgressOverlay::update(float step) {
 }
 
 void SaveProgressOverlay::waitUntilIdle() {
-    SystemMessageWindow& window = m_app.getSystemMessageWindow();
     while (m_state != kIdle) {
         // No time passes here and no input comes: a remaining display time
         // counts as used up and an open question as declined.
         if (m_state == kClosing) {
             m_displayTime = 0.0f;
-        } else if (m_state == kAsking && window.getChoiceResult() == SystemMessageWindow::kNoAnswer) {
-            window.answer(0);
+        } else if (m_state == kAsking && m_app.getChoiceResult(false) == kNoAnswer) {
+            // Released at once, the question answers 0.
+            m_app.closeSystemDialog(true);
         }
         runStateSteps(0.0f);
         if (m_state != kIdle) {

@@ -59,6 +59,8 @@ private:
     // The state steps of an update, with the clock advanced by step.
     void runStateSteps(float step);
     void enterRunning();
+    // The retry question of a failed system or backup save.
+    void askRetry(bool system);
 
     KX3App& m_app;
     FSaveDataManagerBase* m_manager = nullptr;

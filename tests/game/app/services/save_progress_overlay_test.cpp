@@ -15,10 +15,12 @@
 #include "framework/app/save_data_manager.h"
 #include "framework/app/settings_files.h"
 #include "game/app/save/save_image_layout.h"
-#include "game/draw/system_message_window.h"
+#include "game/draw/windows/list_menu.h"
+#include "game/tables/text_tables.h"
 #include "game/field/field_map.h"
 #include "platform/os/thread.h"
 #include "tests/game/app/kx3_app_fixture.h"
+#include "tools/tbl/tbl_writer.h"
 
 namespace {
 
@@ -36,10 +38,48 @@ protected:
         ASSERT_FALSE(m_folder.empty());
         ASSERT_EQ(m_manager.initialize(), 0);
         ASSERT_TRUE(m_overlay.bindSaveManager(&m_manager));
+        writeTexts();
     }
     void TearDown() override {
         finishWrite();
+        m_app.releaseWindowLists();
         (void)m_app.exitScene();
+        m_app.getTables().destroy();
+    }
+    // The texts the overlay shows: its four save messages, its two
+    // questions and the answers.
+    void writeTexts() {
+        TblTool::Table table;
+        const std::pair<std::int64_t, const char*> texts[] = {{32, "Yes"},        {33, "No"},
+                                                              {814, "Saving"},    {815, "Saving."},
+                                                              {816, "Saving.."},  {817, "Saving..."},
+                                                              {861, "Retry backup?"}, {862, "Retry system?"}};
+        for (const auto& [id, text] : texts) {
+            table.rows.push_back(TblTool::schemaRow("TextTableData", {{"id", id}, {"text", std::string(text)}}));
+        }
+        const std::filesystem::path path = m_firstMap.folder().path() / "data/text/dat/t_text.tbl";
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(table)));
+        // The scene's start made the table from the empty folder: made again.
+        TextTable*& text = m_app.getTables().text;
+        delete text;
+        text = new TextTable();
+        ASSERT_STREQ(getSystemText(814), "Saving");
+    }
+    // The player answers the open question: the menu's fade ends, then down
+    // for no and confirm, each press one frame of the window list.
+    void answer(bool yes) {
+        // Confirm is logical pad action 2 with the default assignment.
+        updateDrawList(m_app.windowLists[0], 0.25f);
+        if (!yes) {
+            press(14);
+        }
+        press(2);
+    }
+    void press(std::uint32_t action) {
+        m_app.setActionHoldFrames(action, 1);
+        updateDrawList(m_app.windowLists[0], 1.0f / 60.0f);
+        m_app.setActionHoldFrames(action, 0);
     }
     void finishWrite() {
         while (m_manager.isBusy()) {
@@ -103,11 +143,10 @@ TEST_F(SaveOverlay, AnAutoSaveShowsItsWholeTimeThenCoolsDown) {
     EXPECT_TRUE(m_overlay.isCoolingDown());
     m_overlay.update(0.25f);
     EXPECT_FALSE(m_overlay.isCoolingDown());
-    EXPECT_EQ(m_app.getSystemMessageWindow().getQuestionCount(), 0u);
+    EXPECT_EQ(m_app.choiceMenu.getCount(), 0) << "no question was asked";
 }
 
 TEST_F(SaveOverlay, FailedSavesAskTheirQuestionAndRetryOnYes) {
-    SystemMessageWindow& window = m_app.getSystemMessageWindow();
     breakFolder();
     ASSERT_TRUE(m_overlay.start(250)) << "the manager takes the write; the file fails";
     finishWrite();
@@ -115,7 +154,7 @@ TEST_F(SaveOverlay, FailedSavesAskTheirQuestionAndRetryOnYes) {
     EXPECT_FALSE(m_overlay.hasSucceeded());
     EXPECT_EQ(m_overlay.getState(), SaveProgressOverlay::kClosing) << "an auto-save closes silently";
     EXPECT_FLOAT_EQ(m_overlay.getDisplayTime(), 0.0f);
-    EXPECT_EQ(window.getQuestionCount(), 0u);
+    EXPECT_FALSE(m_app.isChoiceOpen());
     m_overlay.update(0.0f);
     ASSERT_FALSE(m_overlay.isActive());
 
@@ -128,18 +167,20 @@ TEST_F(SaveOverlay, FailedSavesAskTheirQuestionAndRetryOnYes) {
         if (c.slot == 319) {
             // The write may end at any update, so the cycling is checked on
             // the window below.
-            EXPECT_EQ(window.getShownText(), 814);
+            EXPECT_STREQ(m_app.messageWindow.text, "Saving");
+            EXPECT_TRUE(m_app.isSystemMessageOpen(false));
         }
         finishWrite();
         m_overlay.update(0.1f);
         ASSERT_EQ(m_overlay.getState(), SaveProgressOverlay::kAsking) << c.slot;
-        EXPECT_EQ(window.getQuestionText(), c.text);
-        EXPECT_FALSE(window.isOpen()) << "the message window closed";
+        EXPECT_STREQ(m_app.messageWindow.text, getSystemText(c.text));
+        EXPECT_TRUE(m_app.isChoiceOpen()) << "the question replaced the message";
+        EXPECT_FALSE(m_app.isSystemMessageOpen(false));
         m_overlay.update(0.1f);
         EXPECT_EQ(m_overlay.getState(), SaveProgressOverlay::kAsking) << "waits for the answer";
 
         mendFolder();
-        window.answer(1);
+        answer(true);
         m_overlay.update(0.1f);
         ASSERT_EQ(m_overlay.getState(), SaveProgressOverlay::kRunning) << "yes writes again";
         EXPECT_FLOAT_EQ(m_overlay.getDisplayTime(), 2.5f);
@@ -156,7 +197,7 @@ TEST_F(SaveOverlay, FailedSavesAskTheirQuestionAndRetryOnYes) {
     finishWrite();
     m_overlay.update(0.1f);
     ASSERT_EQ(m_overlay.getState(), SaveProgressOverlay::kAsking);
-    window.answer(0);
+    answer(false);
     m_overlay.update(0.1f);
     EXPECT_EQ(m_overlay.getState(), SaveProgressOverlay::kClosing) << "no gives up";
     mendFolder();
@@ -174,7 +215,8 @@ TEST_F(SaveOverlay, WaitingEndsADisplayTimeAndAnOpenQuestion) {
     m_overlay.waitUntilIdle();
     EXPECT_FALSE(m_overlay.isActive()) << "the question counts as declined";
     EXPECT_FALSE(m_overlay.hasSucceeded());
-    EXPECT_EQ(m_app.getSystemMessageWindow().getQuestionCount(), 1u);
+    EXPECT_FALSE(m_app.isChoiceOpen()) << "the question went with the wait";
+    EXPECT_EQ(m_app.choiceMenu.getCount(), 0);
     mendFolder();
 }
 
@@ -193,27 +235,27 @@ TEST_F(SaveOverlay, TheSpinTheFadeAndTheFramePhase) {
     EXPECT_TRUE(m_overlay.isDrawn());
 }
 
-// The system save's message: 814-817, each for 8 advances, then 814 again;
-// closing stops it.
-TEST(SaveOverlayMessage, EachTextLastsEightAdvancesAndTheLastWrapsToTheFirst) {
-    SystemMessageWindow window;
-    window.showCycling(814, 817, 8);
-    std::vector<std::int32_t> shown;
-    for (int n = 0; n < 40; ++n) {
-        if (n % 8 == 0) {
-            shown.push_back(window.getShownText());
+// The system save's message: 814-817, each for 8 pages, then 814 again;
+// closing ends it.
+TEST_F(SaveOverlay, EachTextLastsEightPagesAndTheLastWrapsToTheFirst) {
+    EXPECT_EQ(m_app.showPagedSystemMessage(814, 817, 8), 1);
+    EXPECT_STREQ(m_app.messageWindow.text, "Saving");
+    EXPECT_TRUE(m_app.isSystemMessageOpen(false));
+    std::vector<std::string> shown;
+    for (int n = 1; n <= 40; ++n) {
+        m_app.nextSystemMessagePage();
+        if (n % 8 == 1) {
+            shown.push_back(m_app.messageWindow.text);
         }
-        window.advance();
     }
-    EXPECT_EQ(shown, (std::vector<std::int32_t>{814, 815, 816, 817, 814}));
-    window.close();
-    window.advance();
-    EXPECT_EQ(window.getShownText(), -1);
-    window.showMessage(900);
-    for (int n = 0; n < 20; ++n) {
-        window.advance();
-    }
-    EXPECT_EQ(window.getShownText(), 900) << "a plain message does not cycle";
+    EXPECT_EQ(shown, (std::vector<std::string>{"Saving", "Saving.", "Saving..", "Saving...", "Saving"}));
+    EXPECT_EQ(m_app.messageWindow.progress, TextWindow::kWholeText);
+    m_app.closeSystemMessage();
+    EXPECT_FALSE(m_app.isSystemMessageOpen(false));
+    EXPECT_TRUE(m_app.isSystemMessageOpen(true)) << "visible while it fades";
+    updateDrawList(m_app.windowLists[0], 0.2f);
+    EXPECT_FALSE(m_app.isSystemMessageOpen(true));
+    EXPECT_EQ(m_app.windowLists[0], nullptr) << "released from the list";
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+// The base of the older 2D window family: a sprite whose one mesh is a
+// nine-slice frame cut from a system window image, with an open/close alpha
+// fade, the flags word the whole family shares, content margins, a frame
+// style, a hold timer, a 3D placement and a placement for the headset view.
+// Talk and message windows, the name plate, speech bubbles and list menus
+// derive from it; the owner of its draw list updates and renders it.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/core/lerped_value.h"
+#include "game/draw/custom_sprite.h"
+
+// One vertex of the 2D sprite format (4101): position, texture point, colour.
+struct WindowVertex {
+    float x, y, z;
+    float u, v;
+    float r, g, b, a;
+};
+
+class Window : public CustomSprite {
+public:
+    // Flags word bits.
+    static constexpr std::uint32_t kVisible = 0x1;
+    static constexpr std::uint32_t kOpening = 0x2;
+    static constexpr std::uint32_t kClosing = 0x4;
+    static constexpr std::uint32_t kOpen = 0x8;
+    static constexpr std::uint32_t kActive = 0x10;
+    static constexpr std::uint32_t kReleaseWhenClosed = 0x20;
+    static constexpr std::uint32_t kFollowSpeaker = 0x40;
+    static constexpr std::uint32_t kMotionPending = 0x80;
+    static constexpr std::uint32_t kNoWaitMarker = 0x200;
+    static constexpr std::uint32_t kFixedTextSize = 0x4000;
+    static constexpr std::uint32_t kFrozen = 0x10000;
+    static constexpr std::uint32_t kTalkWindow = 0x20000;
+    static constexpr std::uint32_t kPopup = 0x40000;
+    static constexpr std::uint32_t kClearedByOpen = 0x80000;
+    static constexpr std::uint32_t kVrPlacement = 0x100000;
+    static constexpr std::uint32_t kVrOverlay = 0x200000;
+
+    static constexpr std::uint32_t kFrameVertices = 16;
+    static constexpr std::uint32_t kFrameIndices = 54;
+    static constexpr float kFadeTime = 0.2f;
+
+    Window();
+    ~Window() override;
+
+    void render() override;
+    void update(float dt) override;
+    // Starts the closing fade (the argument is not used: the fade is 0.2 s).
+    void close(float) override;
+    void release() override;
+
+    virtual void reset();
+    virtual bool create(DrawList* list);
+    virtual void drawBack();
+    virtual void drawBackAlt();
+    virtual void drawText() {}
+    virtual void drawWaitCursor();
+    virtual int open(float fadeTime);
+    // Left, right, top, bottom.
+    virtual void getFrameCorner(std::int16_t out[4]) const;
+    virtual void buildFrame();
+    virtual void buildFrameAlt();
+    virtual void centerOnScreen(bool horizontal, bool vertical);
+    virtual void setMatrix(const float matrix[16]);
+    virtual void setMatrixValues(const float values[16]);
+    virtual void setPosition3D(const float position[3]);
+    virtual void setRotation3D(const float angles[3]);
+    virtual void setScale3D(const float scale[3]);
+
+    void setOrigin(float left, float top, float right, float bottom);
+    void setActive(bool on);
+    void setVrPlacement(float offsetX, float offsetY, float distance, float scale);
+    void resetTextScale() { textScale = 1.0f; }
+
+    bool isOpen() const { return (m_flags & kOpen) != 0; }
+    bool isShown() const { return (m_flags & (kOpening | kClosing | kOpen)) != 0; }
+    bool isReady() const;
+    // The frame vertices buildFrame and buildFrameAlt hand to the mesh.
+    void computeFrame(WindowVertex out[kFrameVertices]) const;
+    void computeFrameAlt(WindowVertex out[kFrameVertices]) const;
+
+    std::uint32_t m_flags = 0;
+    float* placement = nullptr;
+    float* baseMatrix = nullptr;
+    float* workMatrix = nullptr;
+    float vrOffsetX = 0.0f;
+    float vrOffsetY = 0.0f;
+    float vrDistance = 0.0f;
+    float vrScale = 1.0f;
+    LerpedValue<float> alpha;
+    float textSize = 42.0f;
+    float textScale = 1.0f;
+    float holdTime = 0.0f;
+    float marginLeft = 0.0f;
+    float marginTop = 0.0f;
+    float marginRight = 0.0f;
+    float marginBottom = 0.0f;
+    std::uint8_t style = 0;
+    std::uint8_t subState = 0;
+    std::int32_t layoutScratch[32] = {};
+
+protected:
+    // Advances the fade; true when the window released itself.
+    bool updateFade(float dt);
+    void freeMatrices();
+    // The 3D placement matrices, made as identity on first use.
+    void ensureMatrices();
+    void composePlacement();
+    float m_position3D[3] = {};
+    float m_rotation3D[3] = {};
+    float m_scale3D[3] = {1.0f, 1.0f, 1.0f};
+};

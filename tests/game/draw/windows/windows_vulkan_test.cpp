@@ -1,0 +1,273 @@
+// What a player sees of the windows on the Vulkan device (Mesa's software
+// driver): the application's window images made by tools/demo, a font
+// rasterised by tools/itf from a system font, the real sprite renderer and
+// tagged-text drawer, judged by their pixels and golden images.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/app/kx3_app.h"
+#include "game/draw/windows/list_menu.h"
+#include "game/draw/windows/popup_msg_window.h"
+#include "game/draw/windows/text_window.h"
+#include "game/draw/windows/window_images.h"
+#include "game/field/char_work.h"
+#include "tests/game/draw/font_test_files.h"
+#include "tests/game/draw/sprite_vulkan_fixture.h"
+#include "tools/demo/demo_pictures.h"
+#include "tools/itf/glyph_rasterizer.h"
+
+namespace {
+
+using DrawTest::Image;
+using DrawTest::near;
+
+class ShownSpeaker : public TextSpeaker {
+public:
+    const char* getDisplayName(const CharWork&) const override { return "Mira"; }
+    float projectHead(const CharWork&, float, float out[2]) const override {
+        out[0] = 700.0f;
+        out[1] = 700.0f;
+        return 1.0f;
+    }
+};
+
+class WindowsVulkan : public DrawTest::SpriteVulkanFixture {
+protected:
+    void SetUp() override {
+        SpriteVulkanFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        std::vector<ItfTool::Character> characters;
+        for (std::uint32_t c = 0x20; c <= 0x7E; ++c) {
+            characters.push_back({c, true});
+        }
+        characters.push_back({0x3000u, false});
+        std::vector<ItfTool::Glyph> glyphs;
+        std::string problem;
+        ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kBaseFontFile}, characters, 48, glyphs, &problem)) << problem;
+        FontMgr& fonts = m_app.getFontMgr();
+        ASSERT_TRUE(fonts.init(m_files.sjisTable().c_str(), nullptr, 1, 8, 0));
+        ASSERT_EQ(fonts.loadFont(m_files.font("windows_48.itf", 48, glyphs).c_str()), 0);
+        (void)fonts.selectFont(0);
+        fonts.initRenderer();
+        fonts.setFixedPitch(79, -1);
+        m_app.setTextSpeaker(&m_speaker);
+        install(WindowImages::kFailCheck, DemoTool::systemImagePicture("I_FAILCHECK"));
+        install(WindowImages::kWindow1, DemoTool::windowImagePicture("I_WINDOW1"));
+        install(WindowImages::kWindow3, DemoTool::windowImagePicture("I_WINDOW3"));
+    }
+    void TearDown() override {
+        run();
+        m_app.setTextSpeaker(nullptr);
+        m_app.getFontMgr().terminate(true);
+        SpriteVulkanFixture::TearDown();
+    }
+    void install(std::uint32_t slot, const DemoTool::Picture& picture) {
+        std::vector<std::uint32_t> texels(std::size_t{picture.width} * picture.height);
+        for (std::size_t n = 0; n < texels.size(); ++n) {
+            const std::uint8_t* p = picture.rgba.data() + n * 4;
+            texels[n] = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+        }
+        *m_app.getSystemTextureSlot(nullptr, 50 + static_cast<std::int32_t>(slot)) = {
+            makeTexture(picture.width, picture.height, texels), static_cast<float>(picture.width),
+            static_cast<float>(picture.height)};
+    }
+    void uninstall(std::uint32_t slot) {
+        *m_app.getSystemTextureSlot(nullptr, 50 + static_cast<std::int32_t>(slot)) = KX3App::SystemImage();
+    }
+    Image drawWindows(std::initializer_list<Window*> windows) {
+        return drawFrame([&] {
+            m_app.getFontMgr().beginFrame();
+            for (Window* window : windows) {
+                window->render();
+            }
+            m_app.getFontMgr().endFrame();
+        });
+    }
+    // Text pixels: bright and nearly white, unlike the frame's fill.
+    std::uint32_t textPixels(const Image& image, float x0, float y0, float x1, float y1) const {
+        std::uint32_t count = 0;
+        for (float y = y0; y < y1; y += 4.0f) {
+            for (float x = x0; x < x1; x += 4.0f) {
+                const std::uint8_t* p = pixelAt(image, x, y);
+                count += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    // The mean of red, green and blue over a band.
+    float brightness(const Image& image, float x0, float y0, float x1, float y1) const {
+        float sum = 0.0f;
+        std::uint32_t count = 0;
+        for (float y = y0; y < y1; y += 4.0f) {
+            for (float x = x0; x < x1; x += 4.0f) {
+                const std::uint8_t* p = pixelAt(image, x, y);
+                sum += (p[0] + p[1] + p[2]) / 3.0f;
+                ++count;
+            }
+        }
+        return count != 0 ? sum / static_cast<float>(count) : 0.0f;
+    }
+
+    FontTest::Files m_files;
+    KX3App m_app;
+    ShownSpeaker m_speaker;
+    DrawList m_list = nullptr;
+};
+
+TEST_F(WindowsVulkan, ABubbleWithANamePlateTypesItsText) {
+    CharWork character(3);
+    PopupMsgWindow popup;
+    ASSERT_TRUE(popup.create(&m_list));
+    popup.setSpeaker(&character);
+    popup.setText("The bridge opens at dawn.");
+    popup.calcSize();
+    popup.calcPos(true, false);
+    popup.style = 0;
+    popup.openPopup(0.0f);
+    popup.update(0.0f);
+    ASSERT_EQ(popup.m_colour[3], 1.0f);
+    // 0.2 s of typing at speed 1: the first twelve letters.
+    popup.progress = 0.2f;
+    const float x = popup.m_position[0];
+    const float y = popup.m_position[1];
+    const float w = popup.m_width;
+    const float h = popup.m_height;
+    ASSERT_GT(w, 500.0f);
+    const Image image = drawWindows({&popup});
+    ASSERT_FALSE(image.empty());
+    // The frame's fill inside, the dark screen outside.
+    const std::uint8_t* inside = pixelAt(image, x + w - 80.0f, y + h - 30.0f);
+    EXPECT_TRUE(near(inside, 0x34, 0x3E, 0x64, 24)) << int(inside[0]) << "," << int(inside[1]) << "," << int(inside[2]);
+    EXPECT_TRUE(near(pixelAt(image, x - 20.0f, y + h / 2.0f), 40, 40, 40, 2));
+    // The typed letters at the start of the line, nothing typed past them.
+    const float textTop = y + popup.marginTop;
+    EXPECT_GT(textPixels(image, x + popup.marginLeft, textTop, x + popup.marginLeft + 200.0f, textTop + 48.0f), 10u);
+    EXPECT_EQ(textPixels(image, x + popup.marginLeft + 330.0f, textTop, x + w - popup.marginRight, textTop + 48.0f),
+              0u);
+    // The name plate above the text, with the name in its pale yellow.
+    bool yellow = false;
+    for (float px = x + popup.marginLeft + 36.0f; px < x + popup.marginLeft + 140.0f && !yellow; px += 2.0f) {
+        for (float py = y + popup.marginTop - 45.0f; py < y + popup.marginTop; py += 2.0f) {
+            const std::uint8_t* p = pixelAt(image, px, py);
+            if (p[0] > 200 && p[1] > 200 && p[2] < 200 && p[2] > 120) {
+                yellow = true;
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(yellow) << "the speaker's name on its plate";
+    expectMatchesGolden("window_bubble_typing", image);
+    popup.release();
+}
+
+TEST_F(WindowsVulkan, AMissingWindowImageDrawsTheFrameWithTheFallback) {
+    uninstall(WindowImages::kWindow1);
+    MsgWindow window;
+    ASSERT_TRUE(window.create(&m_list));
+    window.setText("");
+    window.m_width = 600.0f;
+    window.m_height = 300.0f;
+    window.setPosition(660.0f, 390.0f, 0.0f);
+    window.buildFrame();
+    WindowVertex v[Window::kFrameVertices];
+    window.computeFrame(v);
+    EXPECT_EQ(v[15].u, 144.0f / 8.0f) << "UVs for the fallback's own size";
+    (void)window.Window::open(0.0f);
+    window.update(0.0f);
+    const Image image = drawWindows({&window});
+    ASSERT_FALSE(image.empty());
+    std::uint32_t magenta = 0;
+    for (float py = 400.0f; py < 680.0f; py += 4.0f) {
+        for (float px = 670.0f; px < 1250.0f; px += 4.0f) {
+            magenta += near(pixelAt(image, px, py), 255, 0, 255, 40) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(magenta, 1000u) << "the checker of I_FAILCHECK fills the frame";
+    window.release();
+}
+
+TEST_F(WindowsVulkan, AListMenuShowsItsCursorBarAndScrollBar) {
+    ListMenu menu;
+    ASSERT_TRUE(menu.create(nullptr));
+    for (const char* text : {"Items", "Skills", "Equipment", "Status", "Options", "Quit"}) {
+        menu.addItem(text, 0, 0, 0);
+    }
+    menu.getEntries()[3].flags = ListMenuEntry::kDimmed;
+    menu.visibleRows = 4;
+    menu.openAt(700, 300, false);
+    menu.update(0.25f);
+    menu.cursorRow = 1;
+    menu.scrollTop = 1;
+    menu.prevScrollTop = 1;
+    ASSERT_EQ(menu.m_colour[3], 1.0f);
+    const float x = menu.m_position[0];
+    const float y = menu.m_position[1];
+    const float row = static_cast<float>(menu.rowHeight);
+    ASSERT_GT(row, 30.0f);
+    const Image image = drawWindows({&menu});
+    ASSERT_FALSE(image.empty());
+    expectMatchesGolden("window_list_menu", image);
+    // The scroll bar right of the frame: track and a thumb a third down.
+    const std::uint8_t* track = pixelAt(image, x + menu.m_width + 12.0f, y + menu.m_height - 60.0f);
+    EXPECT_FALSE(near(track, 40, 40, 40, 4)) << "the track is drawn";
+    EXPECT_TRUE(near(pixelAt(image, x + menu.m_width + 40.0f, y + 60.0f), 40, 40, 40, 2)) << "and only 24 wide";
+    // Text on the rows shown: "Skills" is the first row now, "Quit" hidden.
+    const float rowsTop = y + menu.marginTop;
+    EXPECT_GT(textPixels(image, x + menu.marginLeft, rowsTop, x + menu.marginLeft + 120.0f, rowsTop + row), 5u);
+    EXPECT_EQ(textPixels(image, x, y + menu.m_height + 4.0f, x + menu.m_width, y + menu.m_height + row), 0u);
+    // The dimmed row has no full-white text.
+    const float dimTop = rowsTop + 2.0f * row;
+    EXPECT_EQ(textPixels(image, x + menu.marginLeft, dimTop + 4.0f, x + menu.marginLeft + 120.0f, dimTop + row - 4.0f),
+              0u);
+    // The cursor bar lights the second row, left of its text (it starts a
+    // quarter of the side margins in).
+    const float barLeft = x + 24.0f;
+    const float barRight = x + menu.marginLeft - 2.0f;
+    EXPECT_GT(brightness(image, barLeft, rowsTop + 1.3f * row, barRight, rowsTop + 1.7f * row),
+              brightness(image, barLeft, rowsTop + 2.3f * row, barRight, rowsTop + 2.7f * row) + 10.0f)
+        << "the bar brightens its row";
+    menu.release();
+}
+
+TEST_F(WindowsVulkan, AYesNoQuestion) {
+    m_app.showYesNo("Overwrite the save?", false, 3, false, "Yes", "No", -1);
+    updateDrawList(m_app.windowLists[0], 0.25f);
+    ListMenu& menu = m_app.choiceMenu;
+    TextWindow& message = m_app.messageWindow;
+    ASSERT_EQ(menu.m_colour[3], 1.0f);
+    ASSERT_EQ(message.m_colour[3], 1.0f);
+    const Image image = drawFrame([&] {
+        m_app.getFontMgr().beginFrame();
+        renderDrawList(m_app.windowLists[0]);
+        m_app.getFontMgr().endFrame();
+    });
+    ASSERT_FALSE(image.empty());
+    const float messageTop = message.m_position[1] + message.marginTop;
+    EXPECT_GT(textPixels(image, message.m_position[0] + message.marginLeft, messageTop,
+                         message.m_position[0] + message.m_width - message.marginRight, messageTop + 48.0f),
+              20u);
+    const float menuTop = menu.m_position[1] + menu.marginTop;
+    const float row = static_cast<float>(menu.rowHeight);
+    EXPECT_GT(textPixels(image, menu.m_position[0] + menu.marginLeft, menuTop, menu.m_position[0] + menu.m_width,
+                         menuTop + row),
+              3u)
+        << "Yes";
+    EXPECT_GT(textPixels(image, menu.m_position[0] + menu.marginLeft, menuTop + row,
+                         menu.m_position[0] + menu.m_width, menuTop + 2.0f * row),
+              3u)
+        << "No";
+    EXPECT_TRUE(near(pixelAt(image, 960.0f, message.m_position[1] + message.m_height + 10.0f), 40, 40, 40, 2))
+        << "the 20-pixel gap between the two";
+    EXPECT_TRUE(near(pixelAt(image, menu.m_position[0] + menu.m_width + 12.0f, menuTop + 10.0f), 40, 40, 40, 2))
+        << "two rows of two: no scroll bar";
+    expectMatchesGolden("window_yes_no", image);
+    m_app.closeSystemDialog(true);
+}
+
+}  // namespace
