@@ -28,9 +28,8 @@ struct Game {
         app.m_currentScene = &field;
         for (std::uint16_t id = 0; id < kSavedCharacterMax; ++id) {
             CharWork* c = field.addCharacter(id);
-            const float position[4] = {1.0f * id, 0.0f, 2.0f, 0.0f};
-            c->setPosition(position);
-            c->m_flags = id;
+            c->setPosition(Zizuz::Math::Vector3(1.0f * id, 0.0f, 2.0f));
+            c->setCharFlagsWord(id);
         }
         field.setPlayerChr(3);
         field.createMinimapWork();

@@ -46,9 +46,8 @@ void fill(KX3App& app, FieldMap& field, std::uint32_t seed) {
     (void)link->setLinkValue(2, 300);
     for (std::uint32_t n = 0; n < field.getCharacterCount(); ++n) {
         CharWork* c = field.getCharacter(n);
-        const float position[4] = {1.0f * n, 0.0f, 2.0f * seed, 0.0f};
-        c->setPosition(position);
-        c->m_flags = n == 4 ? 0x10000 : 0x21;
+        c->setPosition(Zizuz::Math::Vector3(1.0f * n, 0.0f, 2.0f * seed));
+        c->setCharFlagsWord(n == 4 ? 0x10000 : 0x21);
         if (n % 2 == 0) {
             (void)startScriptFunction(&field.getSceneScript(), &c->getThread(n % 4), "FC_Wait", true, true, false, true);
         }

@@ -42,9 +42,12 @@ void sortParticlesByDepth(PGeometryContext& context) {
     }
     const float* left = context.crossLeftCamera;
     const float* up = context.crossUpCamera;
-    const float dx = left[1] * up[2] - left[2] * up[1];
-    const float dy = left[2] * up[0] - left[0] * up[2];
-    const float dz = left[0] * up[1] - left[1] * up[0];
+    // Our cameras look along their -z, so left x up points away from the
+    // viewer: up x left points back at it, and ascending keys along it draw
+    // the farthest particles first, as blending needs.
+    const float dx = up[1] * left[2] - up[2] * left[1];
+    const float dy = up[2] * left[0] - up[0] * left[2];
+    const float dz = up[0] * left[1] - up[1] * left[0];
     auto* pairs = reinterpret_cast<PSortPair*>(g_scratch.m_els);
     for (std::uint32_t index = 0; index < count; ++index) {
         float position[3];

@@ -358,6 +358,12 @@ PResult convertHeaderPayloads(PClusterLoadState& state) {
                     break;
                 }
                 std::uint32_t storedClassSize = typeClass->m_record.m_size;
+                // Elements of no bytes hold nothing to convert, and they pass
+                // every range check for any count: a damaged count of them
+                // would be walked element by element for minutes.
+                if (childClass->m_size == 0) {
+                    continue;
+                }
                 auto* temporary = static_cast<unsigned char*>(memAlignedAlloc(std::max(storedClassSize, 1u), 16));
                 if (temporary == nullptr) {
                     result = ZE_RESULT_OUT_OF_MEMORY;

@@ -1,26 +1,417 @@
+// The character's construction, creation from a model, release, flags,
+// activation, placement and ids.
 #include "game/field/char_work.h"
 
 #include <cstring>
+#include <initializer_list>
 
+#include "engine/core/log.h"
+#include "engine/scene/node.h"
+#include "engine/serialization/world_matrix.h"
+#include "framework/animation/animation_controller.h"
+#include "framework/core/text_helpers.h"
+#include "game/field/char_lists.h"
+#include "game/field/char_world.h"
+#include "game/objects/bounded_text.h"
+#include "game/objects/collision_owner.h"
 #include "game/script/kx3_script.h"
 
-CharWork::CharWork(std::uint16_t id) : m_id(id) {
+using Zizuz::Math::Vector3;
+
+CharWork::CharWork(std::uint16_t id) : m_chrId(id) {
+    m_kind = kKindCharacter;
+    m_objectFlags = 3;
+    m_option2 = 1;
     for (ScriptScnThread& thread : m_threads) {
         thread.m_chrId = id;
     }
+    m_prevPosition = m_position;
+    m_prevRotation = m_rotation;
+    m_lookDamping.start = m_lookDamping.target = m_lookDamping.current = 0.5f;
 }
 
-CharWork::~CharWork() { delete m_ownScript; }
+CharWork::~CharWork() { CharWork::release(); }
 
-void CharWork::setPosition(const float value[4]) { std::memcpy(m_position, value, sizeof m_position); }
-
-void CharWork::setRotation(const float value[4]) {
-    std::memcpy(m_rotation, value, sizeof m_rotation);
-    std::memcpy(m_rotationA, value, sizeof m_rotationA);
-    std::memcpy(m_rotationC, value, sizeof m_rotationC);
+void CharWork::release() {
+    releaseFollowingSounds();
+    m_soundIds.reset();
+    delete m_subCharacter;
+    m_subCharacter = nullptr;
+    // The children are let go from a copy: detaching edits the list.
+    Zizuz::PArray<ObjectBase*> children;
+    for (Attachment* attachment : m_attachments) {
+        (void)children.pushBack(attachment->m_child);
+    }
+    for (ObjectBase* child : children) {
+        detachObject(child, this);
+    }
+    if (m_parent != nullptr) {
+        detachObject(this, m_parent);
+    }
+    delete m_spawnedChars;
+    m_spawnedChars = nullptr;
+    for (ScriptScnThread& thread : m_threads) {
+        thread.releaseFunctionWork(true);
+        thread.clear();
+    }
+    delete m_ownScript;
+    m_ownScript = nullptr;
+    if (std::strlen(m_modelName) > 1) {
+        getCharWorld().unloadModelAsset(m_modelName);
+    }
+    m_modelName[0] = '\0';
+    m_centerLocator = m_headLocator = m_neckLocator = m_emotionNode = m_headBone = nullptr;
+    ObjectBase::release();
 }
 
-void CharWork::setScale(const float value[4]) { std::memcpy(m_scale, value, sizeof m_scale); }
+bool CharWork::create(const char* modelName, const char* displayName, const Vector3& position, const Vector3& rotation,
+                      const Vector3& scale, float height, float radius, std::int32_t collisionGroup,
+                      bool wantAnimationController, std::uint32_t layersPerSlot, std::uint32_t animationSlotCount,
+                      bool bareObject, std::uint16_t modelChrId) {
+    char name[26];
+    ObjectText::copyBounded(name, 25, modelName);
+    setPosition(position);
+    setRotation(rotation);
+    setScale(scale);
+    setDisplayName(displayName);
+    m_altDisplayName[0] = '\0';
+    m_baseRadius = radius;
+    m_baseHeight = height;
+    m_height = height * scale.getY();
+    m_radius = radius * scale.getX();
+    m_blendChannels = layersPerSlot;
+    m_slotCount = animationSlotCount;
+    if (animationSlotCount != 0 && !setSlotSpeedCount(animationSlotCount)) {
+        return false;
+    }
+    m_modelChrId = modelChrId;
+    m_lookDamping.set(0.5f, 0.0f, 0);
+    if (!getCharWorld().bindDaeToObject(*this, name, -32769, modelChrId) || m_model == nullptr) {
+        return false;
+    }
+    if (m_modelName[0] == '\0') {
+        setModelName(name);
+    }
+    computeBounds();
+    if (radius < 0.0f) {
+        m_baseRadius = m_bounds.m_radius * 0.5f;
+        m_radius = m_baseRadius * m_scale.getX();
+    }
+    if (height < 0.0f) {
+        m_baseHeight = m_bounds.m_radius;
+        m_height = m_baseHeight * m_scale.getY();
+    }
+    updateModelMatrix(0);
+    if (wantAnimationController && m_model->getAnimationController() == nullptr) {
+        (void)m_model->createAnimationController(nullptr, m_blendChannels, m_slotCount);
+    }
+    findNodes();
+    m_model->update(0.0f);
+    m_aiCountdown = 0.0f;
+    if (bareObject) {
+        return true;
+    }
+    if (m_baseRadius > 0.0f && m_baseHeight > 0.0f) {
+        const float size[3] = {m_baseRadius, m_baseHeight, m_baseRadius};
+        const float offset[3] = {0.0f, m_baseHeight * 0.5f, 0.0f};
+        (void)createRigidBody(nullptr, kShapeCylinder, kRigidKinematic, collisionGroup, nullptr, size, offset, nullptr,
+                              1);
+    }
+    m_model->resetIkJoints();
+    updateModelMatrix(0);
+    return true;
+}
+
+void CharWork::findNodes() {
+    m_centerLocator = findNode("NODE_CENTER");
+    m_headLocator = findNode("NODE_HEAD");
+    m_neckLocator = findNode("NODE_NECK");
+    m_emotionNode = findNode("NODE_EMOTION");
+    m_headBone = nullptr;
+    for (const char* bone : {"Head", "head", "HHead"}) {
+        if ((m_headBone = findNode(bone)) != nullptr) {
+            break;
+        }
+    }
+}
+
+void CharWork::setRotation(const Vector3& rotation) {
+    ObjectBase::setRotation(rotation);
+    m_facing = rotation;
+    m_facingTarget = rotation;
+    m_constantRateTurn = 0;
+    m_turnLerp.set(rotation, 0.0f, 0);
+}
+
+void CharWork::setRotationAndTurn(const Vector3& rotation, bool alsoTurn) {
+    ObjectBase::setRotation(rotation);
+    if (alsoTurn) {
+        m_facing = rotation;
+        m_facingTarget = rotation;
+    }
+}
+
+void CharWork::setScale(const Vector3& scale) {
+    m_height = m_baseHeight * scale.getY();
+    m_radius = m_baseRadius * scale.getX();
+    ObjectBase::setScale(scale);
+}
+
+void CharWork::setCollisionRadius(float radius) {
+    m_baseRadius = radius;
+    m_radius = radius * m_scale.getX();
+}
+
+void CharWork::setLean(float angle, bool immediate) {
+    m_leanTarget = angle;
+    if (immediate) {
+        m_leanAngle = angle;
+    }
+}
+
+void CharWork::setDisplayName(const char* name) { ObjectText::copyBounded(m_displayName, kDisplayNameLength, name); }
+
+void CharWork::setAltDisplayName(const char* name) {
+    ObjectText::copyBounded(m_altDisplayName, kDisplayNameLength, name);
+}
+
+const char* CharWork::getName() const { return m_altDisplayName[0] != '\0' ? m_altDisplayName : m_displayName; }
+
+void CharWork::setVectorA(const Vector3& vector, float factor) { m_pushVelocity = vector * factor; }
+
+void CharWork::propagateFlags(std::uint32_t bits, bool set) {
+    for (Attachment* attachment : m_attachments) {
+        ObjectBase* child = attachment->m_child;
+        if (child == nullptr || (child->getAttachMode() & 1) == 0 || child->getObjectKind() != kKindCharacter) {
+            continue;
+        }
+        auto* character = static_cast<CharWork*>(child);
+        if (set) {
+            character->setFlags(isChrId3400Range(character->m_chrId) ? bits & ~kFlagForceFootprints : bits, true);
+        } else {
+            character->clearFlags(bits, true);
+        }
+    }
+}
+
+void CharWork::setFlags(std::uint32_t bits, bool propagate) {
+    m_stateBits |= bits;
+    if (propagate && (bits & kInheritedFlags) != 0) {
+        propagateFlags(bits, true);
+    }
+}
+
+void CharWork::clearFlags(std::uint32_t bits, bool propagate) {
+    m_stateBits &= ~bits;
+    if (propagate && (bits & kInheritedFlags) != 0) {
+        propagateFlags(bits, false);
+    }
+}
+
+void CharWork::setMeshVisible(const char* nodeName, std::uint8_t show, std::uint8_t recursive) {
+    if (m_model == nullptr) {
+        return;
+    }
+    ObjectBase::setMeshVisible(nodeName, show, recursive);
+    const bool named = nodeName != nullptr && nodeName[0] != '\0';
+    for (Attachment* attachment : m_attachments) {
+        ObjectBase* child = attachment->m_child;
+        if (child == nullptr) {
+            continue;
+        }
+        if (named) {
+            const Zizuz::PScene::PNode* at = attachment->m_handle != nullptr ? attachment->m_handle->m_target : nullptr;
+            if (at == nullptr || _stricmp(at->getName().c_str(), nodeName) != 0) {
+                continue;
+            }
+            child->m_attachHide = show == 0 ? 1 : 0;
+        } else if (child->m_attachHide != 0) {
+            continue;
+        }
+        child->setMeshVisible("", show, 1);
+    }
+    if (named && std::strlen(nodeName) > 1 && m_subCharacter != nullptr) {
+        m_subCharacter->setMeshVisible(nodeName, show, recursive);
+    }
+}
+
+void CharWork::setColor(const Zizuz::Math::Vector4& colour, float time, std::int32_t easing) {
+    ObjectBase::setColor(colour, time, easing);
+    for (Attachment* attachment : m_attachments) {
+        if (attachment->m_child != nullptr) {
+            attachment->m_child->setColor(colour, time, easing);
+        }
+    }
+}
+
+void CharWork::setAddColor(const Vector3& colour, float time, std::int32_t easing) {
+    ObjectBase::setAddColor(colour, time, easing);
+    for (Attachment* attachment : m_attachments) {
+        if (attachment->m_child != nullptr) {
+            attachment->m_child->setAddColor(colour, time, easing);
+        }
+    }
+}
+
+bool CharWork::isReady() {
+    bool ready = ObjectBase::isReady();
+    if (m_subCharacter != nullptr && !m_subCharacter->isReady()) {
+        ready = false;
+    }
+    if (m_readyPartnerId == kNoId || m_readyPartnerId == m_chrId || m_readyVisiting != 0) {
+        // A partner chain that comes back here counts this character alone.
+        return ready;
+    }
+    CharWork* partner = getCharWorld().findChara(m_readyPartnerId, 1);
+    if (partner != nullptr && partner != this) {
+        m_readyVisiting = 1;
+        const bool partnerReady = partner->isReady();
+        m_readyVisiting = 0;
+        ready = ready && partnerReady;
+    }
+    return ready;
+}
+
+void CharWork::activate(bool show) {
+    clearFlags(kFlagInactive, true);
+    if (show) {
+        m_stateBits &= ~kFlagIntangible;
+        enableCollision();
+    }
+    resumeAnimation();
+    resetSpringJoints();
+    setMeshVisible("", 1, 1);
+    m_fadeAlpha.set(1.0f, 0.0f, 0);
+    m_footprintPending = 0;
+    for (std::uint32_t slot = 0; slot < kSlotCount; ++slot) {
+        setSlotBlendWeight(slot, 1.0f, 0.0f, 0);
+    }
+}
+
+void CharWork::deactivate(bool hide) {
+    setFlags(kFlagInactive, true);
+    if (hide) {
+        setFlags(kFlagIntangible, true);
+        disableCollision();
+    }
+    setMeshVisible("", 0, 1);
+    for (ScriptScnThread& thread : m_threads) {
+        thread.releaseFunctionWork(true);
+        thread.clear();
+    }
+    stopAnimation(0.0f, 0);
+    releaseFollowingSounds();
+    pauseAnimation();
+    m_footprintPending = 0;
+    setVectorA(Vector3(0.0f, 0.0f, 0.0f), 0.0f);
+    m_carryVelocity = Vector3(0.0f, 0.0f, 0.0f);
+}
+
+void CharWork::deactivateAndHide(bool hide) {
+    deactivate(hide);
+    setFlags(kFlagHidden, false);
+}
+
+void CharWork::activateAndShow() {
+    activate(true);
+    clearFlags(kFlagHidden, true);
+}
+
+void CharWork::place(const Vector3& position, bool snap) {
+    Vector3 at = position;
+    if (snap && (m_stateBits & kFlagNoGroundSnap) == 0) {
+        CharGroundHit hit;
+        const Vector3 from(at.getX(), at.getY() + 1.5f, at.getZ());
+        const Vector3 to(at.getX(), at.getY() - 1000.0f, at.getZ());
+        if (getCharWorld().rayTest(from, to, CharWorld::kGroundMask, hit)) {
+            at.setY(hit.m_point.getY());
+            m_groundNormal = hit.m_normal;
+            m_groundObject = hit.m_record;
+        }
+    }
+    setPosition(at);
+    m_prevPosition = at;
+    resetSpringJoints();
+    m_fallVelocity = Vector3(0.0f, 0.0f, 0.0f);
+    m_fallTime = 0.0f;
+    resetLook(0);
+    if (m_model != nullptr) {
+        m_model->resetIkJoints();
+    }
+}
+
+CharWork* CharWork::charFromHit(const CollisionOwner* record) {
+    if (record == nullptr || record->m_character == nullptr || record->m_character->m_kind != kKindCharacter) {
+        return nullptr;
+    }
+    return static_cast<CharWork*>(static_cast<ObjectBase*>(record->m_character));
+}
+
+namespace {
+
+// False without a published world matrix.
+bool nodeWorldPosition(const Zizuz::PScene::PNode* node, Vector3& out) {
+    if (node == nullptr || node->getLocalToWorldMatrix() == nullptr) {
+        return false;
+    }
+    out = node->getLocalToWorldMatrix()->getMatrix().getColumn0();
+    return true;
+}
+
+}  // namespace
+
+Vector3 CharWork::getCenterPosition() const {
+    Vector3 at;
+    return nodeWorldPosition(m_centerLocator, at) ? at : m_position + Vector3(0.0f, m_height * 0.5f, 0.0f);
+}
+
+Vector3 CharWork::getHeadPosition() const {
+    Vector3 at;
+    return nodeWorldPosition(m_headLocator, at) ? at : m_position + Vector3(0.0f, m_height, 0.0f);
+}
+
+std::uint16_t CharWork::getSpawnedChar(std::uint16_t key) const {
+    if (m_spawnedChars != nullptr) {
+        for (const SpawnedChar& entry : *m_spawnedChars) {
+            if (entry.m_key == key) {
+                return entry.m_chrId;
+            }
+        }
+    }
+    return kNoId;
+}
+
+void CharWork::removeSpawnedChar(std::uint16_t key) {
+    if (m_spawnedChars == nullptr) {
+        return;
+    }
+    for (std::uint32_t n = 0; n < m_spawnedChars->count(); ++n) {
+        if ((*m_spawnedChars)[n].m_key == key) {
+            removeSwapLastValue(*m_spawnedChars, n);
+            break;
+        }
+    }
+    if (m_spawnedChars->count() == 0) {
+        delete m_spawnedChars;
+        m_spawnedChars = nullptr;
+    }
+}
+
+bool CharWork::addSpawnedChar(std::uint16_t chrId, std::uint16_t key) {
+    if (m_spawnedChars == nullptr && (m_spawnedChars = new Zizuz::PArray<SpawnedChar>) == nullptr) {
+        return false;
+    }
+    SpawnedChar entry;
+    entry.m_chrId = chrId;
+    entry.m_key = key;
+    return m_spawnedChars->pushBack(entry) == Zizuz::ZE_RESULT_NO_ERROR;
+}
+
+void CharWork::releaseFollowingSounds() {
+    for (std::uint16_t id : m_soundIds) {
+        getCharWorld().releaseSound(id, m_chrId);
+    }
+}
 
 void CharWork::changeAction(std::int32_t action, std::int32_t) { m_actionState = action; }
 
@@ -33,12 +424,12 @@ void CharWork::setOwnScript(KX3Script* script) {
 
 void resetChrFlags(CharWork* character, std::uint32_t bits) {
     if (character != nullptr) {
-        character->m_flags &= ~bits;
+        character->clearFlags(bits, true);
     }
 }
 
 void setChrFlags(CharWork* character, std::uint32_t bits) {
     if (character != nullptr) {
-        character->m_flags |= bits;
+        character->setFlags(bits, true);
     }
 }

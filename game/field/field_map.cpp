@@ -69,10 +69,12 @@ bool copyState(const CharWork* character, FieldCharacterState& out) {
         return false;
     }
     out.id = character->getId();
-    std::memcpy(out.position, character->getPosition(), sizeof out.position);
-    std::memcpy(out.rotation, character->getRotation(), sizeof out.rotation);
-    out.flags = character->m_flags;
-    out.flags2 = character->m_flags2;
+    for (int k = 0; k < 3; ++k) {
+        out.position[k] = character->getPosition()[k];
+        out.rotation[k] = character->getRotation()[k];
+    }
+    out.flags = character->getCharFlags();
+    out.flags2 = character->m_charFlags2;
     out.baseId = character->getBaseId();
     return true;
 }
@@ -94,8 +96,8 @@ bool FieldMap::placeCharacter(std::uint16_t id, const float position[4], const f
     if (character == nullptr) {
         return false;
     }
-    character->setPosition(position);
-    character->setRotation(rotation);
+    character->setPosition(Zizuz::Math::Vector3(position[0], position[1], position[2]));
+    character->setRotation(Zizuz::Math::Vector3(rotation[0], rotation[1], rotation[2]));
     return true;
 }
 
@@ -122,8 +124,8 @@ void FieldMap::checkPlayerOverlap(CharWork* character) {
         character->setIgnorePlayerCollision(false);
         return;
     }
-    const float* a = character->getPosition();
-    const float* b = player->getPosition();
+    const Zizuz::Math::Vector3& a = character->getPosition();
+    const Zizuz::Math::Vector3& b = player->getPosition();
     const float dx = a[0] - b[0];
     const float dz = a[2] - b[2];
     const float distance = std::sqrt(dx * dx + dz * dz);
@@ -226,6 +228,6 @@ void FieldMap::storePlayerPosition() {
     if (player == nullptr) {
         return;
     }
-    std::memcpy(m_storedPlayerPosition, player->getPosition(), sizeof m_storedPlayerPosition);
-    std::memcpy(m_storedPlayerRotation, player->getRotation(), sizeof m_storedPlayerRotation);
+    std::memcpy(m_storedPlayerPosition, player->getPosition().m_elements, sizeof m_storedPlayerPosition);
+    std::memcpy(m_storedPlayerRotation, player->getRotation().m_elements, sizeof m_storedPlayerRotation);
 }

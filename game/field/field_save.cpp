@@ -42,14 +42,14 @@ void FieldMap::writeSavedCharacter(std::uint32_t n, std::uint8_t* record) const 
         return;
     }
     const CharWork& c = *character;
-    putFloat3(record + SavedCharacter::kPosition, c.getPosition());
+    putFloat3(record + SavedCharacter::kPosition, c.getPosition().m_elements);
     putVector3(record + SavedCharacter::kPosition2, c.m_position2);
     putVector3(record + SavedCharacter::kPosition3, c.m_position3);
     putVector3(record + SavedCharacter::kPosition4, c.m_position4);
-    putFloat3(record + SavedCharacter::kRotation, c.getRotation());
-    putFloat3(record + SavedCharacter::kScale, c.getScale());
-    putU32(record + SavedCharacter::kFlags, c.m_flags);
-    putU32(record + SavedCharacter::kFlags2, c.m_flags2);
+    putFloat3(record + SavedCharacter::kRotation, c.getRotation().m_elements);
+    putFloat3(record + SavedCharacter::kScale, c.getScale().m_elements);
+    putU32(record + SavedCharacter::kFlags, c.getCharFlags());
+    putU32(record + SavedCharacter::kFlags2, c.m_charFlags2);
     putU32(record + SavedCharacter::kValue104, c.m_value104);
     putU16(record + SavedCharacter::kCharacterId, c.getId());
     for (std::uint32_t k = 0; k < 3; ++k) {
@@ -60,9 +60,9 @@ void FieldMap::writeSavedCharacter(std::uint32_t n, std::uint8_t* record) const 
     }
     putVector3(record + SavedCharacter::kVector140, c.m_vector140);
     putU32(record + SavedCharacter::kValue156, c.m_value156);
-    putVector3(record + SavedCharacter::kRotationA, c.m_rotationA);
+    putFloat3(record + SavedCharacter::kRotationA, c.m_facing.m_elements);
     putVector3(record + SavedCharacter::kRotationB, c.m_rotationB);
-    putVector3(record + SavedCharacter::kRotationC, c.m_rotationC);
+    putFloat3(record + SavedCharacter::kRotationC, c.m_facingTarget.m_elements);
     for (std::uint32_t t = 0; t < CharWork::kThreadCount; ++t) {
         const ScriptScnThread& thread = c.getThread(t);
         std::uint8_t* out = record + SavedCharacter::kThreads + t * kSavedScriptThreadSize;
@@ -94,16 +94,16 @@ void FieldMap::restoreSavedCharacters(const std::uint8_t* image) {
         if (!keepsLive) {
             float vector[4];
             getFloat4(record + SavedCharacter::kPosition, vector);
-            c->setPosition(vector);
+            c->setPosition(Zizuz::Math::Vector3(vector[0], vector[1], vector[2]));
             getVector3(record + SavedCharacter::kPosition2, c->m_position2);
             getVector3(record + SavedCharacter::kPosition3, c->m_position3);
             getVector3(record + SavedCharacter::kPosition4, c->m_position4);
             getFloat4(record + SavedCharacter::kRotation, vector);
-            c->setRotation(vector);
+            c->setRotation(Zizuz::Math::Vector3(vector[0], vector[1], vector[2]));
             getFloat4(record + SavedCharacter::kScale, vector);
-            c->setScale(vector);
-            c->m_flags = flags & 0xEFFDFFFFu;
-            c->m_flags2 = getU32(record + SavedCharacter::kFlags2);
+            c->setScale(Zizuz::Math::Vector3(vector[0], vector[1], vector[2]));
+            c->setCharFlagsWord(flags & 0xEFFDFFFFu);
+            c->m_charFlags2 = getU32(record + SavedCharacter::kFlags2);
             c->m_value104 = getU32(record + SavedCharacter::kValue104);
             for (std::uint32_t n = 0; n < 3; ++n) {
                 c->m_u16Values[n] = getU16(record + SavedCharacter::kU16Values + 2 * n);
@@ -113,9 +113,11 @@ void FieldMap::restoreSavedCharacters(const std::uint8_t* image) {
             }
             getVector3(record + SavedCharacter::kVector140, c->m_vector140);
             c->m_value156 = getU32(record + SavedCharacter::kValue156);
-            getVector3(record + SavedCharacter::kRotationA, c->m_rotationA);
+            getFloat4(record + SavedCharacter::kRotationA, vector);
+            c->m_facing = Zizuz::Math::Vector3(vector[0], vector[1], vector[2]);
             getVector3(record + SavedCharacter::kRotationB, c->m_rotationB);
-            getVector3(record + SavedCharacter::kRotationC, c->m_rotationC);
+            getFloat4(record + SavedCharacter::kRotationC, vector);
+            c->m_facingTarget = Zizuz::Math::Vector3(vector[0], vector[1], vector[2]);
             if (KX3Script* own = c->getOwnScript()) {
                 for (std::uint32_t n = 0; n < KX3Script::kVarCount; ++n) {
                     own->setVar(n, getI32(record + SavedCharacter::kScriptVars + 4 * n));
@@ -137,7 +139,7 @@ void FieldMap::restoreSavedCharacters(const std::uint8_t* image) {
             checkPlayerOverlap(c);
             continue;
         }
-        const std::uint32_t word = c->m_flags;
+        const std::uint32_t word = c->getCharFlags();
         resetChrFlags(c, ~word);
         setChrFlags(c, word);
         for (std::uint32_t t = 0; t < CharWork::kThreadCount; ++t) {

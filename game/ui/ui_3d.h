@@ -1,7 +1,8 @@
 // 3D content in the widget tree: the model widget, whose field object is
 // drawn into an off-screen target that the widget composites full screen at
-// its place. Its model pass (render3D) comes with the 3D items of the
-// interface.
+// its place, and the character widget, which shows a field character's
+// target through a child sprite that fades in over its left edge. Their
+// model passes (render3D) come with the 3D items of the interface.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include "game/objects/object_ui.h"
 #include "game/ui/ui_item.h"
 
+class CharWork;
+class UIItem_Sprite;
 
 namespace Zizuz::PRendering {
 class PTexture2D;
@@ -40,4 +43,24 @@ public:
     LerpedValue<Vector3> modelRotation;
     LerpedValue<float> modelScale;
     LerpedValue<float> imageAlpha;
+};
+
+class UIItem_3DChar : public UIItem {
+public:
+    static constexpr float kFadeWidth = 75.0f;
+
+    UIItem_3DChar() = default;
+    ~UIItem_3DChar() override;
+
+    void setChara(CharWork* chara, bool refreshPose);
+    // The child sprite covering the screen, flipped, fading in over its left
+    // 75 units; false when it cannot be made.
+    bool createImageSprite();
+    void render() override;
+
+    UIItem_Sprite* imageSprite = nullptr;
+    std::uint8_t ready = 0;
+    CharWork* character = nullptr;
+    UIRenderTargetEntry* drawEntry = nullptr;
+    std::uint8_t entrySlot = 0;
 };

@@ -177,9 +177,9 @@ void UIItem_Sprite::render3DQuad() {
             matrix[8 + n] = view.axes[6 + n];
         }
     }
-    (void)drawSpriteMesh3D(sprite->m_meshInstance, sprite->m_texture, sprite->m_uvScale[0], -sprite->m_uvScale[1],
-                           sprite->m_uvOffset[0], 1.0f - sprite->m_uvOffset[1], sprite->m_colour, sprite->m_specular,
-                           matrix, kTechniqueSprite3D);
+    (void)UIDraw::mesh3D(sprite->m_meshInstance, sprite->m_texture, sprite->m_uvScale[0], -sprite->m_uvScale[1],
+                         sprite->m_uvOffset[0], 1.0f - sprite->m_uvOffset[1], sprite->m_colour, sprite->m_specular,
+                         matrix, kTechniqueSprite3D);
 }
 
 // ---- UIItem_Sprite2 ----

@@ -35,7 +35,8 @@ protected:
         m_context.m_layout = &m_layout;
         m_context.m_stride = m_layout.m_stride;
         m_context.m_count = static_cast<std::uint32_t>(depths.size());
-        // Left +x and up +y: the key is the z of the position.
+        // Left +x and up +y: a camera looking along +z, whose key is the
+        // position's -z, so the largest z is the farthest and comes first.
         m_context.crossLeftCamera[0] = 1.0f;
         m_context.crossUpCamera[1] = 1.0f;
     }
@@ -50,19 +51,19 @@ protected:
     PGeometryContext m_context;
 };
 
-TEST_F(DepthSort, RecordsAreListedByAscendingKeyAndStayWhereTheyAre) {
+TEST_F(DepthSort, RecordsAreListedFarthestFirstAndStayWhereTheyAre) {
     build({getColorElement(), getPositionVelocityLifetimeElement()}, {3.0f, -2.0f, 7.5f, 0.0f});
     const std::vector<float> before = m_records;
     sortParticlesByDepth(m_context);
     ASSERT_NE(m_context.m_drawOrder, nullptr);
-    EXPECT_EQ(order(), (std::vector<std::uint32_t>{1, 3, 0, 2}));
+    EXPECT_EQ(order(), (std::vector<std::uint32_t>{2, 0, 3, 1}));
     EXPECT_EQ(m_records, before) << "the storage order is never changed";
 }
 
 TEST_F(DepthSort, ALayoutWithoutPositionsTakesEachRecordsFirstThreeFloats) {
     build({getColorElement()}, {0.5f, 0.25f, 1.0f});
     sortParticlesByDepth(m_context);
-    EXPECT_EQ(order(), (std::vector<std::uint32_t>{1, 0, 2}));
+    EXPECT_EQ(order(), (std::vector<std::uint32_t>{2, 0, 1}));
 }
 
 TEST_F(DepthSort, KeysThatAreNotNumbersGoLastInsteadOfBreakingTheSort) {

@@ -258,16 +258,17 @@ TEST_F(EmitterFills, NoParticlesRunNoKernelAndLeaveEveryStreamEmpty) {
 
 TEST_F(EmitterFills, ParticlesAreWrittenInStorageOrderOrByDepthWhenAsked) {
     m_context.m_count = 3;
-    m_records[0 * 12 + 2] = -1.0f;  // z: the key is the negated z here, so this one is farthest
-    m_records[1 * 12 + 2] = 5.0f;
-    m_records[2 * 12 + 2] = 2.0f;
+    // z, seen by a camera looking along -z: the second is the farthest.
+    m_records[0 * 12 + 2] = 2.0f;
+    m_records[1 * 12 + 2] = -1.0f;
+    m_records[2 * 12 + 2] = 5.0f;
     EXPECT_EQ(fill(), 18u);
     EXPECT_EQ(m_marker.m_calls, 1);
     EXPECT_EQ((std::vector<float>{vertexX(0), vertexX(6), vertexX(12)}), (std::vector<float>{10, 11, 12}));
     m_emitter->m_sortParticles = true;
     EXPECT_EQ(fill(), 18u);
-    EXPECT_EQ((std::vector<float>{vertexX(0), vertexX(6), vertexX(12)}), (std::vector<float>{11, 12, 10}))
-        << "ascending (left x up) . position = -z";
+    EXPECT_EQ((std::vector<float>{vertexX(0), vertexX(6), vertexX(12)}), (std::vector<float>{11, 10, 12}))
+        << "farthest first: ascending (up x left) . position = z";
     EXPECT_EQ(m_context.m_drawOrder, nullptr) << "the list goes after the kernels";
 }
 

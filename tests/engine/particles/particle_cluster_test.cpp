@@ -202,23 +202,26 @@ TEST_F(ParticleClusters, DamagedFilesAreRefusedOrRunWithoutReadingOutsideARecord
     }
 }
 
-// A fuzzed fixture whose array fix-up made the reader look for a member in
-// a state block at an address no block can lie at.
-TEST_F(ParticleClusters, AnInputThatOnceBrokeTheTargetLoadsOrFailsCleanly) {
-    std::ifstream file(std::string(KORVANE_FUZZ_FINDINGS_DIR) + "/particle_state_objects_misaligned.bin",
-                       std::ios::binary);
-    ASSERT_TRUE(file.good());
-    m_bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    m_loaded = std::make_unique<Zizuz::PCluster>();
-    ZizuzTest::RecordingSink quiet;
-    Zizuz::PSerialization::PStreamReaderMemory stream(m_bytes.data(), m_bytes.size());
-    if (Zizuz::PSerialization::readCluster(stream, *m_loaded) == Zizuz::ZE_RESULT_NO_ERROR &&
-        m_loaded->runFixups() == Zizuz::ZE_RESULT_NO_ERROR) {
-        for (PParticleBudgetBlock* block : all<PParticleBudgetBlock>(*m_loaded)) {
-            driveParticleBudgetBlocks(nullptr, block, 1, 0.5f);
+// Fuzzed fixtures that once broke the target: an array fix-up that made the
+// reader look for a member in a state block at an address no block can lie
+// at, and header children of a class of no bytes counted in the millions.
+TEST_F(ParticleClusters, InputsThatOnceBrokeTheTargetLoadOrFailCleanly) {
+    for (const char* name : {"particle_state_objects_misaligned.bin", "particle_header_children_of_no_size.bin"}) {
+        SCOPED_TRACE(name);
+        std::ifstream file(std::string(KORVANE_FUZZ_FINDINGS_DIR) + "/" + name, std::ios::binary);
+        ASSERT_TRUE(file.good());
+        m_bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        m_loaded = std::make_unique<Zizuz::PCluster>();
+        ZizuzTest::RecordingSink quiet;
+        Zizuz::PSerialization::PStreamReaderMemory stream(m_bytes.data(), m_bytes.size());
+        if (Zizuz::PSerialization::readCluster(stream, *m_loaded) == Zizuz::ZE_RESULT_NO_ERROR &&
+            m_loaded->runFixups() == Zizuz::ZE_RESULT_NO_ERROR) {
+            for (PParticleBudgetBlock* block : all<PParticleBudgetBlock>(*m_loaded)) {
+                driveParticleBudgetBlocks(nullptr, block, 1, 0.5f);
+            }
         }
+        m_loaded.reset();
     }
-    m_loaded.reset();
 }
 
 }  // namespace

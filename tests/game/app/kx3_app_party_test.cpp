@@ -297,7 +297,7 @@ TEST_F(PartyChanges, TheTeamFieldStateFillsTheRecordAndMergesIntoAnother) {
     for (std::uint16_t id = 0; id < 150; ++id) {
         CharWork* character = m_field->addCharacter(id < 4 ? static_cast<std::uint16_t>(id + 100) : id);
         ASSERT_NE(character, nullptr);
-        character->m_flags = id;
+        character->setCharFlagsWord(id);
     }
     m_field->setPlayerChr(4);
     m_app.setFlag(3);

@@ -66,7 +66,7 @@ TEST_F(SaveBuildTest, FieldValuesAndCharactersLandAtTheirOffsets) {
     const std::uint8_t* record = image + 0x18244 + 932;
     EXPECT_EQ(getU16(record + 108), 1);
     EXPECT_EQ(SaveBytes::getF32(record + 0), 1.5f);
-    EXPECT_EQ(getU32(record + 96), c->m_flags);
+    EXPECT_EQ(getU32(record + 96), c->getCharFlags());
     EXPECT_EQ(getU32(record + 920), c->m_value920);
     EXPECT_EQ(getI32(record + 592 + 4 * 5), 25) << "the own script's variables";
     // Thread 0 of character 0 runs the scene script, thread 2 the second one.

@@ -22,9 +22,11 @@ protected:
         auto game = makeGame();
         CharWork* five = game->field().addCharacter(5);
         CharWork* six = game->field().addCharacter(6);
-        const float near[4] = {1.8f, 0.0f, -2.0f, 0.0f};
-        six->setPosition(near);
-        six->m_flags = 0x4444;
+        // Collision radii as a created character has them (none before creation).
+        five->setCollisionRadius(0.5f);
+        six->setCollisionRadius(0.5f);
+        six->setPosition(Zizuz::Math::Vector3(1.8f, 0.0f, -2.0f));
+        six->setCharFlagsWord(0x4444);
         five->setActionState(1);
         game->field().createMessageBacklog();
         game->field().createMinimapWork();
@@ -81,7 +83,7 @@ TEST_F(SaveRestoreTest, PhaseTwoPlacesTheSavedCharactersAndResumesLongNamedFunct
     CharWork* five = game->field().findChara(5);
     EXPECT_EQ(five->getPosition()[0], 1.5f);
     EXPECT_EQ(five->getPosition()[2], -2.0f);
-    EXPECT_EQ(five->m_flags, 0x21u);
+    EXPECT_EQ(five->getCharFlags(), 0x21u);
     EXPECT_EQ(five->getActionState(), 100) << "action 1 becomes 100";
     const ScriptScnThread& resumed = five->getThread(0);
     EXPECT_TRUE(resumed.isRunning());
@@ -94,7 +96,7 @@ TEST_F(SaveRestoreTest, PhaseTwoPlacesTheSavedCharactersAndResumesLongNamedFunct
     // Flag 0x10000: the live state stays, only the overlap check runs.
     CharWork* six = game->field().findChara(6);
     EXPECT_EQ(six->getPosition()[0], 1.8f);
-    EXPECT_EQ(six->m_flags, 0x4444u);
+    EXPECT_EQ(six->getCharFlags(), 0x4444u);
     EXPECT_TRUE(six->ignoresPlayerCollision());
     EXPECT_TRUE(logged(2, "プレイヤーと当たっているNPC。一旦当たり無視。"));
 }

@@ -293,12 +293,9 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
     for (std::uint32_t k = 0; k < characters; ++k) {
         CharWork* c = field.addCharacter(static_cast<std::uint16_t>(k < 64 ? k : 1000 + k));
         ASSERT_NE(c, nullptr);
-        const float position[4] = {1.5f * k, 2.0f, -3.25f * k, 0.0f};
-        const float rotation[4] = {0.0f, 0.1f * k, 0.0f, 0.0f};
-        const float scale[4] = {1.0f, 1.0f + 0.01f * k, 1.0f, 0.0f};
-        c->setPosition(position);
-        c->setRotation(rotation);
-        c->setScale(scale);
+        c->setPosition(Zizuz::Math::Vector3(1.5f * k, 2.0f, -3.25f * k));
+        c->setRotation(Zizuz::Math::Vector3(0.0f, 0.1f * k, 0.0f));
+        c->setScale(Zizuz::Math::Vector3(1.0f, 1.0f + 0.01f * k, 1.0f));
         for (std::uint32_t n = 0; n < 3; ++n) {
             c->m_position2[n] = v.next();
             c->m_position3[n] = v.next();
@@ -308,8 +305,8 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
             c->m_u16Values[n] = static_cast<std::uint16_t>(v.next());
             v.fill(c->m_values864[n], 16);
         }
-        c->m_flags = v.next() & 0xEFFCFFFFu;  // a restore clears 0x10000000 and 0x20000
-        c->m_flags2 = v.next();
+        c->setCharFlagsWord(v.next() & 0xEFFCFFFFu);  // a restore clears 0x10000000 and 0x20000
+        c->m_charFlags2 = v.next();
         c->m_value104 = v.next();
         for (std::uint32_t& value : c->m_values116) {
             value = v.next();

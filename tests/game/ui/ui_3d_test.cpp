@@ -1,11 +1,14 @@
-// The model widget: a missing model and the target composited full screen
-// at the widget.
+// The model and character widgets: a missing model, the target composited
+// full screen at the widget, and a character put to rest with its widget.
 #include "game/ui/ui_3d.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "game/draw/custom_sprite.h"
+#include "game/field/char_work.h"
+#include "game/ui/ui_sprite.h"
 #include "tests/game/ui/ui_test_support.h"
 
 namespace {
@@ -56,6 +59,42 @@ TEST_F(UI3DTest, TheTargetCoversTheScreenFromTheWidget) {
     item.render();
     EXPECT_TRUE(m_recorder.calls.empty());
     m_target->m_created = 0;
+}
+
+TEST_F(UI3DTest, TheCharacterImageFadesInAndTheCharacterRestsWithTheWidget) {
+    CharWork chara(7);
+    {
+        UIItem_3DChar item;
+        ASSERT_TRUE(item.createImageSprite());
+        const auto meshes = m_recorder.ofKind(Call::kMesh);
+        ASSERT_EQ(meshes.size(), 1u);
+        const std::vector<float>& v = meshes[0].vertices;
+        ASSERT_EQ(v.size(), 12u * 9u);
+        EXPECT_EQ(v[8], 0.0f) << "transparent at x 0";
+        EXPECT_EQ(v[2 * 9], 75.0f);
+        EXPECT_EQ(v[2 * 9 + 8], 1.0f);
+        EXPECT_FLOAT_EQ(v[2 * 9 + 3], 0.0390625f);
+        EXPECT_EQ(v[4], 1.0f) << "v is 1 at the top";
+        item.setChara(&chara, false);
+        EXPECT_EQ(item.ready, 1);
+        m_entry.texture = m_target.get();
+        m_target->m_created = 1;
+        item.drawEntry = &m_entry;
+        ASSERT_TRUE(item.update(0.016f));
+        ASSERT_TRUE(item.imageSprite->update(0.016f));
+        m_recorder.calls.clear();
+        item.render();
+        EXPECT_EQ(m_recorder.ofKind(Call::kSprite).size(), 1u);
+        item.setChara(nullptr, false);
+        EXPECT_EQ(item.ready, 0);
+        m_recorder.calls.clear();
+        item.render();
+        EXPECT_TRUE(m_recorder.calls.empty());
+        item.setChara(&chara, false);
+        m_target->m_created = 0;
+    }
+    EXPECT_TRUE(chara.hasFlags(CharWork::kFlagInactive));
+    EXPECT_TRUE(chara.hasFlags(CharWork::kFlagIntangible)) << "put to rest invisibly";
 }
 
 }  // namespace

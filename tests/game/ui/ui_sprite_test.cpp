@@ -11,6 +11,7 @@
 #include "game/draw/custom_sprite.h"
 #include "game/draw/texture_entry.h"
 #include "game/ui/ui_script.h"
+#include "game/ui/ui_services.h"
 #include "tests/game/ui/ui_test_support.h"
 
 namespace {
@@ -166,6 +167,54 @@ TEST_F(UISpriteTest, AMaskIsDrawnAsTheSecondTexture) {
     m_log.clear();
     item->setImage(0, nullptr, true);
     EXPECT_TRUE(m_log.contains(1, "UIItem_Sprite2::setImage[0] Texture not find"));
+}
+
+}  // namespace
+
+namespace {
+
+class UISprite3DTest : public UITest::WidgetTest {};
+
+TEST_F(UISprite3DTest, AConstantSizeQuadGrowsWithItsDistance) {
+    std::unique_ptr<UIItem_Sprite> item(
+        UIItem_Sprite::create(nullptr, -1, -1, 1, 1, 0, 0, 16, 16, 0, 0, nullptr, 1.0f));
+    item->addFlags(UIItem::kNoTracking | UIItem_Sprite::kConstantScreenSize);
+    item->moveTo3D(Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
+    UIServices::CameraView view;
+    view.fov = 1.0471976f;  // 60 degrees: sin(30) is 0.5
+    const float distances[] = {10.0f, 40.0f};
+    float scales[2] = {};
+    for (int n = 0; n < 2; ++n) {
+        view.eye[2] = distances[n];
+        UIServices::setCameraView(&view);
+        ASSERT_TRUE(item->update(0.016f));
+        m_recorder.calls.clear();
+        item->render();
+        const auto draws = m_recorder.ofKind(UIDraw::Call::kMesh3D);
+        ASSERT_EQ(draws.size(), 1u);
+        scales[n] = draws[0].matrix[0];
+        EXPECT_EQ(draws[0].matrix[5], -scales[n]) << "y flipped into the scene";
+        EXPECT_EQ(draws[0].technique, 4);
+    }
+    EXPECT_FLOAT_EQ(scales[0], 5.0f) << "sin(fov / 2) x distance";
+    EXPECT_FLOAT_EQ(scales[1] / scales[0], 4.0f) << "four times as far, four times as large: the same on screen";
+    EXPECT_TRUE(m_recorder.ofKind(UIDraw::Call::kSprite).empty()) << "not drawn in 2D";
+}
+
+TEST_F(UISprite3DTest, ADepthMovesTheQuadTowardsTheCamera) {
+    std::unique_ptr<UIItem_Sprite> item(
+        UIItem_Sprite::create(nullptr, -1, -1, 1, 1, 0, 0, 16, 16, 0, 0, nullptr, 1.0f));
+    item->addFlags(UIItem::kNoTracking);
+    item->setDepth(2.0f);
+    UIServices::CameraView view;
+    view.eye[2] = 10.0f;
+    UIServices::setCameraView(&view);
+    ASSERT_TRUE(item->update(0.016f));
+    item->render();
+    const auto draws = m_recorder.ofKind(UIDraw::Call::kMesh3D);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_FLOAT_EQ(draws[0].matrix[14], 2.0f);
+    EXPECT_EQ(draws[0].matrix[0], 1.0f);
 }
 
 }  // namespace

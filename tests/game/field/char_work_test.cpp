@@ -1,0 +1,304 @@
+// The character actor on the model kit and the real model controller: its
+// sizes, creation from a model, flag propagation to attached children,
+// placement, readiness with partners, the phased update and the world matrix.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/field/char_work.h"
+#include "game/field/char_world.h"
+#include "tests/game/objects/object_test_support.h"
+
+namespace {
+
+using Zizuz::Math::Matrix4;
+using Zizuz::Math::Vector3;
+
+// Binds the kit as every character's model; finds the characters it was
+// given; answers ground rays with a floor at a set height.
+class TestCharWorld : public CharWorld {
+public:
+    explicit TestCharWorld(Zizuz::PCluster* source) : m_source(source) {}
+    bool bindDaeToObject(CharWork& character, const char* modelName, std::int32_t, std::uint16_t) override {
+        return m_bindWorks && character.createModel(m_source, modelName, nullptr, 0);
+    }
+    CharWork* findChara(std::uint16_t id, std::uint32_t) override {
+        auto found = m_characters.find(id);
+        return found != m_characters.end() ? found->second : nullptr;
+    }
+    bool rayTest(const Vector3& from, const Vector3& to, std::uint16_t mask, CharGroundHit& hit) override {
+        m_lastMask = mask;
+        if (from.getY() < m_floor || to.getY() > m_floor) {
+            return false;
+        }
+        hit.m_point = Vector3(from.getX(), m_floor, from.getZ());
+        hit.m_normal = Vector3(0.0f, 1.0f, 0.0f);
+        return true;
+    }
+    std::int32_t getMountType(std::uint16_t chrId) const override {
+        auto found = m_mounts.find(chrId);
+        return found != m_mounts.end() ? found->second : -1;
+    }
+    void releaseSound(std::uint16_t soundId, std::uint16_t chrId) override { m_released.push_back({soundId, chrId}); }
+
+    Zizuz::PCluster* m_source;
+    bool m_bindWorks = true;
+    float m_floor = -2.0f;
+    std::uint16_t m_lastMask = 0;
+    std::map<std::uint16_t, CharWork*> m_characters;
+    std::map<std::uint16_t, std::int32_t> m_mounts;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> m_released;
+};
+
+class CharWorkTest : public ObjectTest::ObjectFixture {
+protected:
+    void SetUp() override {
+        ObjectFixture::SetUp();
+        m_charWorld = std::make_unique<TestCharWorld>(&m_source);
+        setCharWorld(m_charWorld.get());
+    }
+    void TearDown() override {
+        m_characters.clear();
+        setCharWorld(nullptr);
+        ObjectFixture::TearDown();
+    }
+    // A character of the kit, registered by id.
+    CharWork* makeCharacter(std::uint16_t id, float height = 1.8f, float radius = 0.4f, bool bare = true) {
+        auto character = std::make_unique<CharWork>(id);
+        if (!character->create("kit", "Estelle", Vector3(0, 0, 0), Vector3(0, 0, 0), Vector3(1, 1, 1), height, radius,
+                               0, false, 1, 2, bare, id)) {
+            return nullptr;
+        }
+        CharWork* raw = character.get();
+        m_charWorld->m_characters[id] = raw;
+        m_characters.push_back(std::move(character));
+        return raw;
+    }
+
+    std::unique_ptr<TestCharWorld> m_charWorld;
+    std::vector<std::unique_ptr<CharWork>> m_characters;
+};
+
+TEST_F(CharWorkTest, ConstructionGivesTheCharacterDefaults) {
+    CharWork character(7);
+    EXPECT_EQ(character.getObjectKind(), 1);
+    EXPECT_EQ(character.getObjectFlags(), 3u);
+    EXPECT_EQ(character.getOption2(), 1);
+    EXPECT_EQ(character.getCharFlags(), 0u);
+    EXPECT_EQ(character.getEffectiveChrId(), 7);
+    EXPECT_EQ(character.getIconChrId(), 7);
+    EXPECT_FLOAT_EQ(character.m_lookLimits[0], -0.6981317f);
+    EXPECT_FLOAT_EQ(character.m_lookLimits[3], 0.8726646f);
+    EXPECT_FLOAT_EQ(character.m_moveGoal.getX(), -99999.0f);
+    EXPECT_FLOAT_EQ(character.m_lookDamping.current, 0.5f);
+    EXPECT_STREQ(character.getName(), "") << "never null";
+}
+
+TEST_F(CharWorkTest, ScaleDrivesHeightAndRadius) {
+    CharWork* character = makeCharacter(1, 1.8f, 0.4f);
+    ASSERT_NE(character, nullptr);
+    character->setScale(Vector3(2, 3, 4));
+    EXPECT_FLOAT_EQ(character->getHeight(), 5.4f);
+    EXPECT_FLOAT_EQ(character->getRadius(), 0.8f);
+    EXPECT_FLOAT_EQ(character->getBaseHeight(), 1.8f);
+    EXPECT_FLOAT_EQ(character->getScale().getZ(), 4.0f);
+}
+
+TEST_F(CharWorkTest, NegativeSizesComeFromTheModelBounds) {
+    CharWork* character = makeCharacter(1, -1.0f, -1.0f);
+    ASSERT_NE(character, nullptr);
+    const float bound = character->getBounds().m_radius;
+    ASSERT_GT(bound, 0.0f);
+    EXPECT_FLOAT_EQ(character->getBaseHeight(), bound);
+    EXPECT_FLOAT_EQ(character->getBaseRadius(), bound * 0.5f);
+    character->setScale(Vector3(2, 2, 2));
+    EXPECT_FLOAT_EQ(character->getHeight(), bound * 2.0f);
+}
+
+TEST_F(CharWorkTest, CreateFailsWhenTheModelCannotBeBound) {
+    m_charWorld->m_bindWorks = false;
+    CharWork character(3);
+    EXPECT_FALSE(character.create("kit", "x", Vector3(0, 0, 0), Vector3(0, 0, 0), Vector3(1, 1, 1), 1, 1, 0, false, 1,
+                                  1, true, 3));
+    EXPECT_EQ(character.getModel(), nullptr);
+    character.release();
+}
+
+TEST_F(CharWorkTest, DisplayNamesAreBoundedAndTheAlternativeWins) {
+    CharWork character(1);
+    character.setDisplayName(std::string(80, 'a').c_str());
+    EXPECT_EQ(std::strlen(character.getName()), 47u);
+    character.setAltDisplayName("Joshua");
+    EXPECT_STREQ(character.getName(), "Joshua");
+}
+
+TEST_F(CharWorkTest, OnlyInactiveAndHiddenReachChildrenThatInheritFlags) {
+    CharWork* parent = makeCharacter(1);
+    CharWork* special = makeCharacter(3400);
+    CharWork* plain = makeCharacter(100);
+    CharWork* loose = makeCharacter(101);
+    ASSERT_TRUE(parent && special && plain && loose);
+    special->attachToParent(parent, "", "Body", 1);
+    plain->attachToParent(parent, "", "Body", 1);
+    loose->attachToParent(parent, "", "Body", 0);
+    ASSERT_EQ(parent->getAttachmentCount(), 3u);
+
+    parent->setFlags(0x20001, true);
+    EXPECT_EQ(parent->getCharFlags(), 0x20001u);
+    EXPECT_EQ(special->getCharFlags(), 0x1u) << "3400-3409 do not take 0x20000";
+    EXPECT_EQ(plain->getCharFlags(), 0x20001u);
+    EXPECT_EQ(loose->getCharFlags(), 0u) << "a child that does not inherit";
+
+    parent->setFlags(0x20, true);
+    EXPECT_EQ(plain->getCharFlags() & 0x20, 0u) << "0x20 is not passed on";
+    parent->setFlags(0x40, false);
+    EXPECT_EQ(plain->getCharFlags() & 0x40, 0u) << "no propagation asked";
+
+    parent->clearFlags(0x20001, true);
+    EXPECT_EQ(special->getCharFlags(), 0u);
+    EXPECT_EQ(plain->getCharFlags() & 0x20001u, 0u) << "clearing passes every bit, with no id filter";
+}
+
+TEST_F(CharWorkTest, PlacementSnapsToTheGroundUnlessToldNotTo) {
+    CharWork* character = makeCharacter(1);
+    ASSERT_NE(character, nullptr);
+    character->place(Vector3(1, 0, 2), true);
+    EXPECT_FLOAT_EQ(character->getPosition().getY(), -2.0f);
+    EXPECT_EQ(m_charWorld->m_lastMask, 6146);
+    EXPECT_FLOAT_EQ(character->m_prevPosition.getY(), -2.0f);
+
+    character->setFlags(CharWork::kFlagNoGroundSnap, false);
+    character->place(Vector3(1, 0.75f, 2), true);
+    EXPECT_EQ(character->getPosition().getY(), 0.75f);
+
+    character->clearFlags(CharWork::kFlagNoGroundSnap, false);
+    character->place(Vector3(3, 0.25f, 2), false);
+    EXPECT_EQ(character->getPosition().getY(), 0.25f) << "no snap asked";
+    m_charWorld->m_floor = 5.0f;
+    character->place(Vector3(3, 0.25f, 2), true);
+    EXPECT_EQ(character->getPosition().getY(), 0.25f) << "no ground below: the height stays";
+}
+
+TEST_F(CharWorkTest, ReadinessFollowsPartnersWithoutLooping) {
+    CharWork* a = makeCharacter(1);
+    CharWork* b = makeCharacter(2);
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->isReady());
+    a->m_readyPartnerId = 2;
+    b->m_readyPartnerId = 1;
+    EXPECT_TRUE(a->isReady()) << "two characters naming each other";
+    a->m_readyPartnerId = 1;
+    EXPECT_TRUE(a->isReady()) << "a self id names none";
+    a->m_readyPartnerId = 55;
+    EXPECT_TRUE(a->isReady()) << "a missing partner: the own result";
+
+    a->m_readyPartnerId = 2;
+    b->m_readyPartnerId = CharWork::kNoId;
+    b->addPendingPackage("pending", -1);  // no loader: never done
+    EXPECT_FALSE(b->isReady());
+    EXPECT_FALSE(a->isReady()) << "a partner still loading";
+}
+
+TEST_F(CharWorkTest, AnInactiveCharacterSkipsItsModelStepUnlessAsked) {
+    CharWork* character = makeCharacter(1);
+    ASSERT_NE(character, nullptr);
+    character->update(1.0f / 30.0f, 7);
+    EXPECT_EQ(character->m_controllerUpdated, 1);
+
+    character->deactivate(true);
+    EXPECT_EQ(character->getCharFlags() & 0x21u, 0x21u);
+    character->setLean(1.0f, false);
+    character->update(1.0f / 30.0f, 0);
+    EXPECT_FLOAT_EQ(character->m_leanAngle, 0.0f) << "no logic step while inactive";
+    character->setPosition(Vector3(9, 0, 0));
+    character->update(1.0f / 30.0f, 1);
+    EXPECT_EQ(character->m_controllerUpdated, 0);
+    EXPECT_FLOAT_EQ(character->getRootMatrix()->m_elements[12], 0.0f) << "no model step while inactive";
+
+    character->m_updateWhenInactive = 1;
+    character->lateUpdate(1.0f / 30.0f);
+    EXPECT_FLOAT_EQ(character->getRootMatrix()->m_elements[12], 9.0f) << "the model step runs when asked";
+    EXPECT_EQ(character->m_controllerUpdated, 0) << "but the controller switches stay";
+
+    character->activate(true);
+    EXPECT_EQ(character->getCharFlags() & 0x21u, 0u);
+    character->update(0.01f, 0);
+    EXPECT_NEAR(character->m_leanAngle, 0.2f, 1e-6f) << "eases by 20 x dt of the difference";
+}
+
+TEST_F(CharWorkTest, WorldMatrixAppliesOffsetsLeanAndTheBikeForm) {
+    CharWork* character = makeCharacter(1);
+    ASSERT_NE(character, nullptr);
+    character->setPosition(Vector3(1, 2, 3));
+    character->m_stepOffset = Vector3(0, 0.5f, 0);
+    character->m_positionOffset.set(Vector3(0, 0, 1), 0.0f, 0);
+    Matrix4 m;
+    character->getWorldMatrix(m);
+    EXPECT_NEAR(m.getTranslation().getY(), 1.5f, 1e-6f);
+    EXPECT_NEAR(m.getTranslation().getZ(), 4.0f, 1e-6f);
+
+    // Turned a quarter: a local offset along +Z goes along +X.
+    character->setRotation(Vector3(0, 1.5707964f, 0));
+    character->m_offsetIsLocal = 1;
+    character->getWorldMatrix(m);
+    EXPECT_NEAR(m.getTranslation().getX(), 2.0f, 1e-5f);
+    EXPECT_NEAR(m.getTranslation().getZ(), 3.0f, 1e-5f);
+
+    character->setRotation(Vector3(0, 0, 0));
+    character->setLean(1.5707964f, true);
+    character->getWorldMatrix(m);
+    EXPECT_NEAR(m.getCol(0).getY(), 1.0f, 1e-5f) << "X turned towards Y";
+    EXPECT_NEAR(m.getCol(1).getX(), -1.0f, 1e-5f);
+
+    m_charWorld->m_mounts[1] = 2;
+    character->getWorldMatrix(m);
+    EXPECT_NEAR(m.getTranslation().getX(), 0.5f, 1e-5f) << "a bike: half a width aside, no offsets";
+    EXPECT_NEAR(m.getTranslation().getY(), 2.0f, 1e-5f);
+    EXPECT_NEAR(m.getTranslation().getZ(), 3.0f, 1e-5f);
+    EXPECT_NEAR(m.getCol(0).getX(), 1.0f, 1e-5f) << "no lean";
+    m_charWorld->m_mounts[1] = 1;
+    character->getWorldMatrix(m);
+    EXPECT_NEAR(m.getCol(0).getY(), 1.0f, 1e-5f) << "a type-1 mount leans";
+}
+
+TEST_F(CharWorkTest, SpawnedCharactersAndFollowingSounds) {
+    CharWork* character = makeCharacter(9);
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(character->getSpawnedChar(1), CharWork::kNoId);
+    ASSERT_TRUE(character->addSpawnedChar(500, 1));
+    ASSERT_TRUE(character->addSpawnedChar(501, 2));
+    EXPECT_EQ(character->getSpawnedChar(2), 501);
+    character->removeSpawnedChar(1);
+    EXPECT_EQ(character->getSpawnedChar(2), 501) << "the last pair moved into the gap";
+    character->removeSpawnedChar(2);
+    EXPECT_EQ(character->getSpawnedCharCount(), 0u);
+
+    ASSERT_TRUE(character->addFollowingSound(40));
+    character->deactivate(false);
+    ASSERT_EQ(m_charWorld->m_released.size(), 1u);
+    EXPECT_EQ(m_charWorld->m_released[0].first, 40);
+    EXPECT_EQ(m_charWorld->m_released[0].second, 9);
+    character->update(0.1f, 7);
+    character->activate(true);
+    character->update(0.1f, 0);
+    EXPECT_EQ(character->getFollowingSoundCount(), 0u) << "a sound that stopped leaves the list";
+}
+
+TEST_F(CharWorkTest, ACollisionRecordNamesItsCharacter) {
+    CharWork* character = makeCharacter(4);
+    ASSERT_NE(character, nullptr);
+    CollisionOwner record;
+    EXPECT_EQ(CharWork::charFromHit(nullptr), nullptr);
+    EXPECT_EQ(CharWork::charFromHit(&record), nullptr);
+    record.m_character = character;
+    EXPECT_EQ(CharWork::charFromHit(&record), character);
+    ObjectBase* object = makeBareObject();
+    record.m_character = object;
+    EXPECT_EQ(CharWork::charFromHit(&record), nullptr) << "not a character";
+}
+
+}  // namespace

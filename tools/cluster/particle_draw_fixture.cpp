@@ -1,0 +1,179 @@
+// The particle drawing fixture's objects.
+#include "tools/cluster/particle_draw_fixture.h"
+
+#include <new>
+
+#include "engine/core/cluster.h"
+#include "engine/core/instance_list.h"
+#include "engine/d3d11/shader_pass_d3d11.h"
+#include "engine/geometry/render_data_type.h"
+#include "engine/rendering/effect.h"
+#include "engine/rendering/material.h"
+#include "engine/rendering/scene_render_pass.h"
+#include "engine/rendering/scene_render_pass_type.h"
+#include "engine/rendering/shader.h"
+#include "tools/cluster/fixture_objects.h"
+#include "tools/cluster/pass_building.h"
+
+namespace Zizuz {
+namespace PRendering {
+// The embedded SPIR-V of shaders/particle_{vs,ps}.hlsl; each stored length
+// counts two bytes past the code.
+extern const unsigned char kParticleVertexShaderCode[];
+extern const std::uint32_t kParticleVertexShaderCodeStoredLength;
+extern const unsigned char kParticlePixelShaderCode[];
+extern const std::uint32_t kParticlePixelShaderCodeStoredLength;
+extern const unsigned char kParticleMeshVertexShaderCode[];
+extern const std::uint32_t kParticleMeshVertexShaderCodeStoredLength;
+}  // namespace PRendering
+}  // namespace Zizuz
+
+namespace ZizuzTools {
+
+namespace {
+
+using namespace Zizuz;
+using namespace Zizuz::PRendering;
+using namespace ParticleDrawFixtureLayout;
+
+struct StreamEntry {
+    const char* name;
+    PGeometry::PRenderDataType* meaning;
+    const char* semantic;
+    std::uint32_t semanticIndex;
+    DXGI_FORMAT format;
+};
+
+struct StreamTable {
+    const StreamEntry* entries;
+    std::uint32_t count;
+};
+
+StreamTable streamsOf(ParticleDrawKind kind) {
+    static const StreamEntry quads[] = {
+        {"POSITION", &PGeometry::g_renderDataTypeVertex, "POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT},
+        {"COLOR", &PGeometry::g_renderDataTypeColor, "COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT},
+    };
+    static const StreamEntry meshes[] = {
+        {"POSITION", &PGeometry::g_renderDataTypeVertex, "POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT},
+        {"TEXCOORD1", &PGeometry::g_renderDataTypeInstanceTransform0, "TEXCOORD", 1, DXGI_FORMAT_R32G32B32A32_FLOAT},
+        {"TEXCOORD2", &PGeometry::g_renderDataTypeInstanceTransform1, "TEXCOORD", 2, DXGI_FORMAT_R32G32B32A32_FLOAT},
+        {"TEXCOORD3", &PGeometry::g_renderDataTypeInstanceTransform2, "TEXCOORD", 3, DXGI_FORMAT_R32G32B32A32_FLOAT},
+    };
+    return kind == ParticleDrawKind::kQuads ? StreamTable{quads, 2} : StreamTable{meshes, 4};
+}
+
+std::uint16_t streamOffset(std::uint32_t index) {
+    return static_cast<std::uint16_t>(kObjectStreams + index * kObjectStreamBytes);
+}
+
+bool fillVariant(PEffectVariant& variant, ParticleDrawKind kind) {
+    if (variant.m_untweakableShaderParameterDefinitions.resize(1) != ZE_RESULT_NO_ERROR ||
+        variant.m_sceneRenderPasses.resize(1) != ZE_RESULT_NO_ERROR ||
+        !defineParameter(variant.m_untweakableShaderParameterDefinitions[0], "modelviewproj", 132, kDataMatrix4x4,
+                         kModelViewProjection, 64)) {
+        return false;
+    }
+    variant.m_tweakableParameterBufferSize = 0;
+    variant.m_untweakableParameterBufferSize = kTransformBytes;
+    PSceneRenderPass& pass = variant.m_sceneRenderPasses[0];
+    pass.m_passType = findOrCreateSceneRenderPassType("Opaque");
+    pass.m_flags = 0;
+    if (pass.m_passType == nullptr || pass.m_shaders.resize(1) != ZE_RESULT_NO_ERROR ||
+        pass.m_variantsFoldingTable.resize(1) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    pass.m_variantsFoldingTable[0] = {};
+    PShader& shader = pass.m_shaders[0];
+    shader.m_parameterBufferFrequenciesRequired = kFrequencyAll;
+    shader.m_parameterBufferSize = kObjectBytes;
+    const StreamTable streams = streamsOf(kind);
+    if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR ||
+        shader.m_streamDefinitionsForPasses.resize(streams.count) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    for (std::uint32_t index = 0; index < streams.count; ++index) {
+        const StreamEntry& entry = streams.entries[index];
+        if (!defineStream(shader.m_streamDefinitionsForPasses[index], entry.name, entry.meaning, streamOffset(index))) {
+            return false;
+        }
+    }
+    variant.m_largestShaderPassCount = 1;
+    return true;
+}
+
+}  // namespace
+
+bool buildParticleDrawEffect(PCluster& cluster, ParticleDrawFixture& fixture, ParticleDrawKind kind) {
+    auto* effect = make<PEffect>(cluster);
+    PClassDescriptor* variantClass = PEffectVariant::getStaticClassDescriptor();
+    PInstanceList* variants = cluster.allocateInstances(1, variantClass, 0);
+    if (effect == nullptr || variants == nullptr || effect->m_effectVariants.resize(1) != ZE_RESULT_NO_ERROR ||
+        effect->m_contextVariantSwitches.resize(1) != ZE_RESULT_NO_ERROR ||
+        effect->m_contextVariantSwitches[0].setWords(nullptr, 0) != ZE_RESULT_NO_ERROR ||
+        PString::assign(effect->m_effectFile.m_buffer, "particle_fixture.fx") != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    auto* variant = ::new (objectAt<unsigned char>(variantClass, variants->m_firstInstance)) PEffectVariant(effect);
+    effect->m_effectVariants[0] = variant;
+    if (!fillVariant(*variant, kind)) {
+        return false;
+    }
+    PMaterial* material = variant->createMaterial(&cluster);
+    if (material == nullptr) {
+        return false;
+    }
+    fixture.m_kind = kind;
+    fixture.m_variant = variant;
+    fixture.m_material = material;
+    return true;
+}
+
+bool attachParticleDrawPrograms(const ParticleDrawFixture& fixture, ParticleDrawPrograms& programs) {
+    if (fixture.m_variant == nullptr) {
+        return false;
+    }
+    PShaderPass& pass = fixture.m_variant->m_sceneRenderPasses[0].m_shaders[0].m_passes[0];
+    const LevelEntry vertexConstants[] = {{kParameterLevelTransforms, kModelViewProjection, 0, 64, kDataMatrix4x4}};
+    const bool quads = fixture.m_kind == ParticleDrawKind::kQuads;
+    const StreamTable streams = streamsOf(fixture.m_kind);
+    if (!setProgramCode(programs.m_vertex, quads ? kParticleVertexShaderCode : kParticleMeshVertexShaderCode,
+                        quads ? kParticleVertexShaderCodeStoredLength : kParticleMeshVertexShaderCodeStoredLength, 64) ||
+        !setProgramCode(programs.m_fragment, kParticlePixelShaderCode, kParticlePixelShaderCodeStoredLength, 0) ||
+        !fillTable(pass.m_vertexParameterLocation, vertexConstants, 1) ||
+        pass.m_streamLocations.resize(streams.count) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    for (std::uint32_t index = 0; index < streams.count; ++index) {
+        const StreamEntry& entry = streams.entries[index];
+        if (!addProgramInput(programs.m_vertex.m_inputLayout, entry.semantic, entry.format, index)) {
+            return false;
+        }
+        PStreamInputDescD3D11& input = programs.m_vertex.m_inputLayout.m_streams[index];
+        input.m_semanticIndex = entry.semanticIndex;
+        // A per-instance meaning makes the element step once a particle.
+        input.m_renderType = entry.meaning;
+        pass.m_streamLocations[index] = {};
+        pass.m_streamLocations[index].m_offset = streamOffset(index);
+    }
+    pass.m_vertexProgram = &programs.m_vertex;
+    pass.m_fragmentProgram = &programs.m_fragment;
+    PShaderPassStateD3D11& state = pass.m_state;
+    state.m_depthDesc.DepthEnable = FALSE;
+    state.m_depthDesc.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO;
+    state.m_rasterDesc.CullMode = D3D11_CULL_NONE;
+    D3D11_RENDER_TARGET_BLEND_DESC& blend = state.m_blendDesc.RenderTarget[0];
+    blend.BlendEnable = TRUE;
+    blend.SrcBlend = D3D11_BLEND_SRC_ALPHA;
+    blend.DestBlend = D3D11_BLEND_INV_SRC_ALPHA;
+    blend.BlendOp = D3D11_BLEND_OP_ADD;
+    blend.SrcBlendAlpha = D3D11_BLEND_ONE;
+    blend.DestBlendAlpha = D3D11_BLEND_ZERO;
+    blend.BlendOpAlpha = D3D11_BLEND_OP_ADD;
+    blend.RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
+    state.m_importantState =
+        kPassStateBlend | kPassStateDepth | kPassStateDepthWrite | kPassStateCull | kPassStateColourWrite;
+    return true;
+}
+
+}  // namespace ZizuzTools
