@@ -1,0 +1,77 @@
+// The list widget: a scrolling list menu of item-like rows (an icon, a name
+// and a right-hand column chosen by a display mode) inside a widget tree,
+// moving, fading and tinting with its parent, with tabs above it.
+#pragma once
+
+#include <cstdint>
+
+#include "game/draw/windows/list_menu.h"
+#include "game/ui/ui_tabs.h"
+
+class UI_ListMenu : public ListMenu {
+public:
+    // Entry values at or above this show an empty row.
+    static constexpr std::int64_t kLastItemId = 9998;
+
+    UI_ListMenu() = default;
+    ~UI_ListMenu() override;
+
+    bool create(DrawList* list) override;
+    void openList(std::int32_t x, std::int32_t y, std::int16_t flags, bool layout, std::int16_t rows,
+                  bool withFrame);
+    // Ignored while a scroll runs; a move that changes the top starts the
+    // smooth scroll.
+    void cursorUp() override;
+    void cursorDown() override;
+    void pageUp() override;
+    void pageDown() override;
+    void drawBack() override;
+    void drawText() override;
+    void update(float dt) override;
+
+    // The share of a row's alpha at its top P: rows fade in above the first
+    // visible row and out below the last.
+    static float rowOpacity(float top, float rowHeight, std::int32_t rows);
+    // The price column's colour: tinted red when the price is more than the
+    // money.
+    static void priceColour(std::uint32_t price, std::uint32_t money, float alpha, float out[4]);
+
+    Zizuz::PRendering::PTexture2D* frameTexture = nullptr;
+    void* frameImage = nullptr;
+    std::int16_t layout[6] = {};
+    std::uint16_t displayMode = 0;
+    std::int16_t dataKind = 0;
+    std::uint16_t quantity = 1;
+    Zizuz::PRendering::PTexture2D* gaugeTexture = nullptr;
+    std::int16_t character = -1;
+    std::int16_t orderCharacter = -1;
+    std::uint8_t newMarks = 0;
+    UI_TabMgr tabs;
+
+private:
+    template <typename Move>
+    void moveCursor(Move move);
+    void drawRow(const ListMenuEntry& entry, float x, float y, float alpha, float size);
+};
+
+class UIItem_List : public UIItem {
+public:
+    UIItem_List() = default;
+    ~UIItem_List() override;
+
+    static UIItem_List* create(UIItem* parent, float contentWidth, float contentHeight, std::int16_t layout1,
+                               std::int16_t layout2, std::int16_t layout3, std::int16_t layout4, std::int16_t layout5,
+                               std::int16_t layout6, float x, float y, Zizuz::PRendering::PTexture2D* frameTexture,
+                               void* frameImage, float alpha);
+    // The row held to the visible rows and the top to 0 .. count - rows.
+    void setCursor(std::int16_t row, std::int16_t top);
+    Vector2 getCursorPosition() const override;
+    const ListMenuEntry* getSelectedEntry() const { return menu.getEntry(menu.getCursorIndex()); }
+    bool update(float dt) override;
+    void render() override;
+
+    UI_ListMenu menu;
+    std::int32_t spareIndex = -1;
+    std::int32_t spareValue = 0;
+    float spareScale = 1.0f;
+};
