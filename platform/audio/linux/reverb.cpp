@@ -84,50 +84,81 @@ void Reverb::process(float* frames, std::uint32_t count) {
     const float room = m_parameters.roomGain;
     // Bright input for the high-frequency room gain below 1.
     const float hfCut = 1.0f - clampTo(m_parameters.roomHfGain, 0.0f, 1.0f);
+    const float reflectionsGain = m_parameters.reflectionsGain;
+    const float reverbGain = m_parameters.reverbGain;
+    const float diffusion = m_diffusion;
+    const std::uint32_t reflectionsTap = m_reflectionsTap;
+    const std::uint32_t reverbTap = m_reverbTap;
+    // The state lives in locals for the period: the frames' stores could
+    // otherwise be taken to change it, and every frame would reload it.
+    float* const preDelay = m_preDelay.data();
+    std::uint32_t prePosition = m_prePosition;
+    float diffuser0 = m_diffuser[0];
+    float diffuser1 = m_diffuser[1];
+    float* samples[kLines];
+    std::uint32_t lengths[kLines];
+    std::uint32_t positions[kLines];
+    float feedback[kLines];
+    float damping[kLines];
+    float low[kLines];
+    for (std::uint32_t n = 0; n < kLines; ++n) {
+        samples[n] = m_lines[n].samples.data();
+        lengths[n] = m_lines[n].length;
+        positions[n] = m_lines[n].position;
+        feedback[n] = m_lines[n].feedback;
+        damping[n] = m_lines[n].damping;
+        low[n] = m_lines[n].low;
+    }
     for (std::uint32_t f = 0; f < count; ++f) {
         float* frame = frames + 2 * f;
         float input = (frame[0] + frame[1]) * 0.5f * room;
-        input = input - hfCut * (input - m_diffuser[1]) * 0.5f;
-        m_preDelay[m_prePosition] = input;
+        input = input - hfCut * (input - diffuser1) * 0.5f;
+        preDelay[prePosition] = input;
         const std::uint32_t earlyAt =
-            m_prePosition >= m_reflectionsTap ? m_prePosition - m_reflectionsTap : m_prePosition + preSize - m_reflectionsTap;
-        const std::uint32_t lateAt =
-            m_prePosition >= m_reverbTap ? m_prePosition - m_reverbTap : m_prePosition + preSize - m_reverbTap;
-        const float early = m_preDelay[earlyAt];
-        float late = m_preDelay[lateAt];
-        if (++m_prePosition == preSize) {
-            m_prePosition = 0;
+            prePosition >= reflectionsTap ? prePosition - reflectionsTap : prePosition + preSize - reflectionsTap;
+        const std::uint32_t lateAt = prePosition >= reverbTap ? prePosition - reverbTap : prePosition + preSize - reverbTap;
+        const float early = preDelay[earlyAt];
+        float late = preDelay[lateAt];
+        if (++prePosition == preSize) {
+            prePosition = 0;
         }
         // One all-pass stage spreads the input before the network.
-        const float diffused = late + m_diffusion * m_diffuser[0];
-        const float spread = m_diffuser[0] - m_diffusion * diffused;
-        m_diffuser[0] = diffused;
-        m_diffuser[1] = input;
+        const float diffused = late + diffusion * diffuser0;
+        const float spread = diffuser0 - diffusion * diffused;
+        diffuser0 = diffused;
+        diffuser1 = input;
         late = spread;
 
         float out[kLines];
+#pragma GCC unroll 4
         for (std::uint32_t n = 0; n < kLines; ++n) {
-            Line& line = m_lines[n];
-            const float delayed = line.samples[line.position];
-            line.low = delayed + line.damping * (line.low - delayed);
-            out[n] = line.low;
+            const float delayed = samples[n][positions[n]];
+            low[n] = delayed + damping[n] * (low[n] - delayed);
+            out[n] = low[n];
         }
         // A Hadamard mix keeps the network's energy while it exchanges it.
         const float mixed[kLines] = {
             0.5f * (out[0] + out[1] + out[2] + out[3]), 0.5f * (out[0] - out[1] + out[2] - out[3]),
             0.5f * (out[0] + out[1] - out[2] - out[3]), 0.5f * (out[0] - out[1] - out[2] + out[3])};
+#pragma GCC unroll 4
         for (std::uint32_t n = 0; n < kLines; ++n) {
-            Line& line = m_lines[n];
-            line.samples[line.position] = late + mixed[n] * line.feedback;
-            if (++line.position == line.length) {
-                line.position = 0;
+            samples[n][positions[n]] = late + mixed[n] * feedback[n];
+            if (++positions[n] == lengths[n]) {
+                positions[n] = 0;
             }
         }
-        const float earlyOut = early * m_parameters.reflectionsGain;
-        const float left = earlyOut + (out[0] + out[2]) * 0.5f * m_parameters.reverbGain;
-        const float right = earlyOut + (out[1] + out[3]) * 0.5f * m_parameters.reverbGain;
+        const float earlyOut = early * reflectionsGain;
+        const float left = earlyOut + (out[0] + out[2]) * 0.5f * reverbGain;
+        const float right = earlyOut + (out[1] + out[3]) * 0.5f * reverbGain;
         frame[0] = frame[0] * (1.0f - wet) + left * wet;
         frame[1] = frame[1] * (1.0f - wet) + right * wet;
+    }
+    m_prePosition = prePosition;
+    m_diffuser[0] = diffuser0;
+    m_diffuser[1] = diffuser1;
+    for (std::uint32_t n = 0; n < kLines; ++n) {
+        m_lines[n].position = positions[n];
+        m_lines[n].low = low[n];
     }
 }
 
