@@ -36,35 +36,23 @@ using namespace Zizuz;
 using namespace Zizuz::PRendering;
 using namespace ParticleDrawFixtureLayout;
 
-struct StreamEntry {
-    const char* name;
-    PGeometry::PRenderDataType* meaning;
-    const char* semantic;
-    std::uint32_t semanticIndex;
-    DXGI_FORMAT format;
-};
-
 struct StreamTable {
-    const StreamEntry* entries;
+    const ProgramStream* entries;
     std::uint32_t count;
 };
 
 StreamTable streamsOf(ParticleDrawKind kind) {
-    static const StreamEntry quads[] = {
+    static const ProgramStream quads[] = {
         {"POSITION", &PGeometry::g_renderDataTypeVertex, "POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT},
         {"COLOR", &PGeometry::g_renderDataTypeColor, "COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT},
     };
-    static const StreamEntry meshes[] = {
+    static const ProgramStream meshes[] = {
         {"POSITION", &PGeometry::g_renderDataTypeVertex, "POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT},
         {"TEXCOORD1", &PGeometry::g_renderDataTypeInstanceTransform0, "TEXCOORD", 1, DXGI_FORMAT_R32G32B32A32_FLOAT},
         {"TEXCOORD2", &PGeometry::g_renderDataTypeInstanceTransform1, "TEXCOORD", 2, DXGI_FORMAT_R32G32B32A32_FLOAT},
         {"TEXCOORD3", &PGeometry::g_renderDataTypeInstanceTransform2, "TEXCOORD", 3, DXGI_FORMAT_R32G32B32A32_FLOAT},
     };
     return kind == ParticleDrawKind::kQuads ? StreamTable{quads, 2} : StreamTable{meshes, 4};
-}
-
-std::uint16_t streamOffset(std::uint32_t index) {
-    return static_cast<std::uint16_t>(kObjectStreams + index * kObjectStreamBytes);
 }
 
 bool fillVariant(PEffectVariant& variant, ParticleDrawKind kind) {
@@ -89,14 +77,8 @@ bool fillVariant(PEffectVariant& variant, ParticleDrawKind kind) {
     shader.m_parameterBufferSize = kObjectBytes;
     const StreamTable streams = streamsOf(kind);
     if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR ||
-        shader.m_streamDefinitionsForPasses.resize(streams.count) != ZE_RESULT_NO_ERROR) {
+        !defineStreams(shader, streams.entries, streams.count, kObjectStreams)) {
         return false;
-    }
-    for (std::uint32_t index = 0; index < streams.count; ++index) {
-        const StreamEntry& entry = streams.entries[index];
-        if (!defineStream(shader.m_streamDefinitionsForPasses[index], entry.name, entry.meaning, streamOffset(index))) {
-            return false;
-        }
     }
     variant.m_largestShaderPassCount = 1;
     return true;
@@ -141,20 +123,8 @@ bool attachParticleDrawPrograms(const ParticleDrawFixture& fixture, ParticleDraw
                         quads ? kParticleVertexShaderCodeStoredLength : kParticleMeshVertexShaderCodeStoredLength, 64) ||
         !setProgramCode(programs.m_fragment, kParticlePixelShaderCode, kParticlePixelShaderCodeStoredLength, 0) ||
         !fillTable(pass.m_vertexParameterLocation, vertexConstants, 1) ||
-        pass.m_streamLocations.resize(streams.count) != ZE_RESULT_NO_ERROR) {
+        !addStreamInputs(programs.m_vertex, pass, streams.entries, streams.count, kObjectStreams)) {
         return false;
-    }
-    for (std::uint32_t index = 0; index < streams.count; ++index) {
-        const StreamEntry& entry = streams.entries[index];
-        if (!addProgramInput(programs.m_vertex.m_inputLayout, entry.semantic, entry.format, index)) {
-            return false;
-        }
-        PStreamInputDescD3D11& input = programs.m_vertex.m_inputLayout.m_streams[index];
-        input.m_semanticIndex = entry.semanticIndex;
-        // A per-instance meaning makes the element step once a particle.
-        input.m_renderType = entry.meaning;
-        pass.m_streamLocations[index] = {};
-        pass.m_streamLocations[index].m_offset = streamOffset(index);
     }
     pass.m_vertexProgram = &programs.m_vertex;
     pass.m_fragmentProgram = &programs.m_fragment;
