@@ -20,7 +20,9 @@
 #include "game/draw/window_family.h"
 #include "game/field/event_control.h"
 #include "game/field/field_environment.h"
+#include "game/field/field_character_records.h"
 #include "game/field/field_heap_members.h"
+#include "game/field/instance_groups.h"
 #include "game/field/map_records.h"
 #include "game/field/player_control_state.h"
 #include "game/objects/simple_particles.h"
@@ -29,6 +31,7 @@
 
 class KX3App;
 class CharWork;
+class ObjectBase;
 class ObjectWork;
 class MessageBacklog;
 class EventTable;
@@ -329,7 +332,8 @@ public:
     int createLightBlocks();
     void freeInstanceBlocks();
     void freeLightBlocks();
-    bool loadPlantFile();
+    // 0, 9 (cut or counts past the end), 10 (no file) or 13 (out of memory).
+    std::int32_t loadPlantFile();
     void createPlantObjects();
     void releasePlants();
     // Encounters and the hand-over to battle (field_encounters.cpp).
@@ -380,6 +384,73 @@ public:
     void clearPhaseGroups();
     // The Infinity mode's step at entry's hooks.
     void runInfinityStep();
+
+    // ---- Field contents: characters, instanced objects, plants, lights ----
+    // Field characters (field_characters.cpp). The one factory of field
+    // characters: null without a model name or when the model cannot be loaded.
+    CharWork* createChara(const char* modelName, const char* settingName, std::uint16_t id,
+                          const Zizuz::Math::Vector3& position, const Zizuz::Math::Vector3& rotation,
+                          const Zizuz::Math::Vector3& scale, float radius, float height, std::int32_t option1,
+                          std::int32_t option2, std::int32_t option3, std::int32_t option4, bool addToList,
+                          std::int32_t furtherOption, bool noFaceModel);
+    CharWork* createSubCharacter(std::uint16_t modelId, std::int32_t newId, float radius, float height,
+                                 std::uint8_t kind, std::uint8_t standType, std::int32_t scriptOption);
+    CharWork* attachSubCharacter(std::uint16_t ownerId, std::uint16_t modelId, std::int32_t linkSlot, float radius,
+                                 float height, std::uint8_t kind);
+    // The lowest free companion id (recorded), or 0xFFFF when 3400-3408 are taken.
+    std::uint16_t takeAnyChrId();
+    // The face child: a character of the same id on the display name's "fc" model.
+    CharWork* createFaceModel(CharWork& character);
+    void releaseAnyChrId(std::uint16_t id);
+    CharWork* createRider(std::int32_t seat, std::uint16_t modelId, float radius, float height, std::uint8_t kind,
+                          std::uint8_t standType, std::uint32_t options);
+    void assignRider(std::int32_t seat, CharWork* character, std::uint32_t flag, float radius);
+    void makeFollower(CharWork* character, std::uint32_t flag, float radius);
+    void parkCharacter(CharWork* character);
+    void settleRiders(bool changeAction);
+    bool checkDuplicateIds() const;
+    void resetStageRecord(StageCharacterRecord& record) const;
+    std::uint32_t setStageFlags(StageCharacterRecord& record, std::uint32_t count, const std::uint16_t* flags) const;
+    // The stage whose flag is the highest set one, or -1.
+    std::int32_t findCurrentStage() const;
+    CharWork* spawnStageCharacter(std::uint16_t id, std::int32_t mode, const std::uint8_t* stageValues);
+    // Appends a made object to the map-object list; deletes it when there is no room.
+    bool appendMapObject(ObjectWork* object);
+    ObjectWork* createCollisionObject(const char* name, const char* shape, const char* rigid, const char* group,
+                                      float sizeX, float sizeY, float sizeZ);
+    // A name part whose map assets are not shown (31 characters).
+    bool addAssetExclusion(const char* text);
+    void setPlayer(CharWork* character) { m_characters.player = character; }
+    void setSavedLeaderId(std::uint16_t id) { m_characters.savedLeaderId = id; }
+    FieldCharacterRecords& getCharacterRecords() { return m_characters; }
+    // Instanced map objects (field_instancing.cpp).
+    void clearInstanceGroups();
+    bool addInstanceObject(ObjectBase* object);
+    void collectInstanceMeshes();
+    void fillInstanceGroups(const Zizuz::PCamera* camera, bool useOccluders, std::int32_t passKind);
+    void drawInstanceGroups(std::uint8_t background);
+    static void shadowInstanceCallback(void* fieldMap, const Zizuz::PCamera* shadowCamera);
+    // Plants (field_plants.cpp).
+    void drawPlants(bool skipFlagged);
+    // The record's instance stream from its object's model and transforms
+    // (which are then freed); false without an object with a model.
+    bool preparePlantStream(std::uint32_t index);
+    std::uint32_t countDrawnPlants(bool skipFlagged) const;
+    // The distance fade a plant's meshes are drawn with: start, 1 / range,
+    // end + 1 (fixed at 10001 in the no-fade mode).
+    Zizuz::Math::Vector4 plantDistanceFade(const PlantRecord& record) const;
+    void showPlants(const char* name, bool show);
+    void setPlantsColorScale(const Zizuz::Math::Vector4& colour);
+    void setPlantsOption(std::uint8_t option);
+    void updatePlants(float dt);
+    void applyTimeToPlants(std::int32_t timeType);
+    // Point lights (field_point_lights.cpp).
+    void collectPointLights(const Zizuz::PCamera* camera);
+    void drawPointLights();
+    FieldInstancing& getInstancing() { return m_instancing; }
+    const FieldInstancing& getInstancing() const { return m_instancing; }
+    FieldCharacterRecords m_characters;
+    FieldInstancing m_instancing;
 
     // ---- Steps of later field parts ----
     // Each named step the field runs calls the recorder when one is set, so

@@ -510,6 +510,9 @@ void FieldMap::reapplyAssetObject(const char** attributes) {
     ObjectWork* object = nullptr;
     if (m_reapplying == 0) {
         object = createMapObject(asset, name, flag, pos, rot, scl);
+        if (object != nullptr && !appendMapObject(object)) {
+            object = nullptr;
+        }
     } else {
         const auto index = static_cast<std::uint32_t>(m_assetObjectIndex++);
         if (index >= m_mapObjects.count()) {
@@ -546,16 +549,22 @@ ObjectWork* FieldMap::createMapObject(const char* asset, const char* name, std::
     object->rebuildModelMatrix();
     if ((flag & 0x1u) != 0 && isAssetVisibleAtTime(object->getName())) {
         object->requestAsset();
+    } else {
+        frameworkLog(2, "マップオブジェクトアセット読み込まない %s\n", object->getName());
     }
+    return object;
+}
+
+bool FieldMap::appendMapObject(ObjectWork* object) {
     if (m_mapObjects.pushBack(object) != Zizuz::ZE_RESULT_NO_ERROR) {
         frameworkLog(1, "FieldMap: no room for the map object %s\n", object->getName());
         delete object;
-        return nullptr;
+        return false;
     }
     for (ObjectWork*& cached : m_cachedMapObjects) {
         cached = nullptr;
     }
-    return object;
+    return true;
 }
 
 void FieldMap::readLight(const char** attributes) {
