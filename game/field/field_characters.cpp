@@ -421,3 +421,16 @@ bool FieldMap::addAssetExclusion(const char* part) {
     ObjectText::copyBounded(entry.text, sizeof entry.text - 1, part);
     return m_characters.exclusions.pushBack(entry) == Zizuz::ZE_RESULT_NO_ERROR;
 }
+
+void FieldMap::releaseFieldContents() {
+    for (void* record : m_objectLists[1]) {
+        delete static_cast<TreasureRecord*>(record);
+    }
+    m_objectLists[1].reset();
+    m_characters.anyChrIds.reset();
+    for (CharWork*& rider : m_characters.riders) {
+        rider = nullptr;
+    }
+    m_characters.playerMount = nullptr;
+    m_characters.player = nullptr;
+}

@@ -22,9 +22,11 @@
 #include "game/field/field_environment.h"
 #include "game/field/field_character_records.h"
 #include "game/field/field_heap_members.h"
+#include "game/field/field_rewards.h"
 #include "game/field/instance_groups.h"
 #include "game/field/map_records.h"
 #include "game/field/player_control_state.h"
+#include "game/field/treasure_record.h"
 #include "game/objects/simple_particles.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
@@ -423,6 +425,36 @@ public:
     void setPlayer(CharWork* character) { m_characters.player = character; }
     void setSavedLeaderId(std::uint16_t id) { m_characters.savedLeaderId = id; }
     FieldCharacterRecords& getCharacterRecords() { return m_characters; }
+    // Look points, break objects and treasure boxes (field_look_points.cpp).
+    ObjectWork* findMapObjectNamed(const char* name) const;
+    // New, or the record of the character (overwritten) or of the name (its flags only).
+    LookPoint* addLookPoint(const char* name, std::uint16_t kind, const char* objName, std::uint16_t chrId,
+                            const float position[3], const float markPos[3], float radius, std::uint16_t flags);
+    std::uint32_t addObjectLookPoint(const char* objectName, const char* lookPointName);
+    // Appends a made record; deletes it when there is no room.
+    bool appendLookPoint(LookPoint* record);
+    void setTreasureBox(const char* objectName, const char* boxName, std::uint16_t flagNumber, std::int32_t value);
+    TreasureRecord* getTreasureRecord(std::uint32_t n) const;
+    std::uint32_t getTreasureCount() const { return m_objectLists[1].count(); }
+    void fadeLookPointObject();
+    void warpToLookPoint(float blendTime);
+    // (pitch, yaw, 0) in radians; both points are put onto the ground.
+    Zizuz::Math::Vector3 getSlopeAngles(Zizuz::Math::Vector3& a, Zizuz::Math::Vector3& b) const;
+    // Breakable objects, treasure boxes and rewards (field_break_objects.cpp).
+    BreakHit hitBreakObject(ObjectWork* object, std::uint16_t damage, const Zizuz::Math::Vector3& hitPoint);
+    void restoreBreakObjects();
+    // 1 when the box was handled.
+    std::int32_t openTreasureAtLookPoint(bool skipAnimation);
+    void updateTreasureSearch();
+    // The items of a monster's two drops given to the party; the number given.
+    std::uint32_t giveRewardItems(const FieldMonsterReward& reward);
+    // The treasure records and the character records go with the map.
+    void releaseFieldContents();
+    // Field play's pieces, effects and line test (field_break_pieces.cpp).
+    void spawnBreakPieces(ObjectWork* object, const char* lookPointName);
+    void playBreakEffect(ObjectWork* object);
+    void addBreakPiece(const Zizuz::Math::Vector3& position, std::int32_t kind, float size);
+    bool isLineClear(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to, std::uint16_t mask);
     // Instanced map objects (field_instancing.cpp).
     void clearInstanceGroups();
     bool addInstanceObject(ObjectBase* object);
@@ -569,3 +601,8 @@ private:
 
 // Installs the field map as the application's field scene (its maker).
 void installFieldMap();
+
+// Makes a map object breakable, with its look point unless it hides a treasure box (kind 9998).
+void set_breakobject(FieldMap* field, const char* objectName, const char* lookPointName, std::uint16_t hits,
+                     std::int16_t value, std::int32_t breakKind, std::uint16_t flagA, std::uint16_t flagB,
+                     std::uint8_t flagsByte);
