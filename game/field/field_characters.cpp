@@ -427,6 +427,10 @@ void FieldMap::releaseFieldContents() {
         delete static_cast<TreasureRecord*>(record);
     }
     m_objectLists[1].reset();
+    for (void* trigger : m_objectLists[4]) {
+        delete static_cast<ProximityTrigger*>(trigger);
+    }
+    m_objectLists[4].reset();
     m_characters.anyChrIds.reset();
     for (CharWork*& rider : m_characters.riders) {
         rider = nullptr;

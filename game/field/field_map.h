@@ -26,6 +26,7 @@
 #include "game/field/instance_groups.h"
 #include "game/field/map_records.h"
 #include "game/field/player_control_state.h"
+#include "game/field/proximity_trigger.h"
 #include "game/field/treasure_record.h"
 #include "game/objects/simple_particles.h"
 #include "game/script/kx3_script.h"
@@ -450,6 +451,24 @@ public:
     std::uint32_t giveRewardItems(const FieldMonsterReward& reward);
     // The treasure records and the character records go with the map.
     void releaseFieldContents();
+    // Gimmicks, traps and special monsters (field_gimmicks.cpp).
+    // The trap flags of the one-shot trap boxes holding the position; the number matched.
+    std::uint32_t applyTrapAreas(const Zizuz::Math::Vector3& position);
+    void updateMinimapPlayer();
+    bool monsterInRange(const CharWork& monster, const CharWork& player, float reach);
+    void announceSpecialMonsters(const CharWork& player);
+    // True when a party member's line of the kind played.
+    bool playActiveVoice(std::int32_t kind);
+    // A trigger made by a script (owned by the field from then on); false
+    // (trigger deleted) when the list cannot grow.
+    bool addProximityTrigger(ProximityTrigger* trigger);
+    // Achievement 6 at 203 of the even flags 5120-6062.
+    void checkCollectionAchievement();
+    Zizuz::Math::Vector3 m_minimapPlayer = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    // Rare, golden and strong monsters near the player.
+    std::uint8_t m_specialLatches[3] = {};
+    std::int32_t m_nearestEntryBox = -1;
+    std::uint8_t m_exitRequested = 0;
     // Field play's pieces, effects and line test (field_break_pieces.cpp).
     void spawnBreakPieces(ObjectWork* object, const char* lookPointName);
     void playBreakEffect(ObjectWork* object);

@@ -25,7 +25,6 @@ void FieldMap::ReleaseMap() {
     releaseMonitors();
     releaseFieldContents();
     m_objectLists[3].reset();
-    m_objectLists[4].reset();
     m_objectLists[2].reset();
     frameworkLog(2, "releaseMayaScene()\n");
     stopMayaScenes();
