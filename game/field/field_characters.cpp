@@ -437,4 +437,5 @@ void FieldMap::releaseFieldContents() {
     }
     m_characters.playerMount = nullptr;
     m_characters.player = nullptr;
+    m_lastPlayer = nullptr;
 }

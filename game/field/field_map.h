@@ -469,6 +469,12 @@ public:
     std::uint8_t m_specialLatches[3] = {};
     std::int32_t m_nearestEntryBox = -1;
     std::uint8_t m_exitRequested = 0;
+    // Leader change (field_leader_change.cpp): kind 0 re-applies the leader,
+    // 1 is the player's switch, 4 also moves the riders to the vehicle;
+    // true when the leader id changed.
+    bool changeLeader(std::int32_t kind, std::uint16_t chrId);
+    float m_leaderSwitchDelay = 0.0f;
+    CharWork* m_lastPlayer = nullptr;
     // Field play's pieces, effects and line test (field_break_pieces.cpp).
     void spawnBreakPieces(ObjectWork* object, const char* lookPointName);
     void playBreakEffect(ObjectWork* object);
