@@ -241,7 +241,8 @@ void FieldMap::updateGimmicks() {
                     box->contains(Vector3(exit->position[0], exit->position[1], exit->position[2])) ? 1 : 0;
             }
         }
-        refreshMinimapMarkers();
+        // The minimap takes the box's area when its map data comes.
+        noteStep("minimapArea");
         break;
     }
     announceSpecialMonsters(*player);

@@ -25,6 +25,7 @@
 #include "game/field/field_rewards.h"
 #include "game/field/instance_groups.h"
 #include "game/field/map_records.h"
+#include "game/field/minimap_marker.h"
 #include "game/field/player_control_state.h"
 #include "game/field/proximity_trigger.h"
 #include "game/field/treasure_record.h"
@@ -367,6 +368,16 @@ public:
     // Map background music (field_map_bgm.cpp).
     void playMapBgm(std::int32_t mode);
     // Minimap markers (field_minimap_markers.cpp).
+    MinimapMarker* addMinimapMarker(std::int32_t placement, std::uint16_t markerId, std::uint16_t iconKind,
+                                    std::uint16_t showFlag, std::uint16_t hideFlag1, std::uint16_t hideFlag2,
+                                    std::uint16_t charaId, const Zizuz::Math::Vector3& point, const char* name);
+    void addMarkersFromTable();
+    MinimapMarker* findMarker(std::uint16_t charaId, std::uint16_t iconKind) const;
+    MinimapMarker* findLookPointMarker(const LookPoint* look) const;
+    void collectCharaMarkerIcons(std::uint16_t charaId, Zizuz::PArray<std::uint16_t>& out) const;
+    void removeMarkers(std::int32_t placement, std::uint16_t charaId);
+    MinimapMarker* getMarker(std::uint32_t n) const;
+    std::uint32_t getMarkerCount() const { return m_objectLists[5].count(); }
     void clearMarkers();
     void refreshMinimapMarkers();
     // Field screens, HUD, monitors and popup drawables (field_screens.cpp).
