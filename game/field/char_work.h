@@ -486,6 +486,8 @@ public:
     std::uint8_t m_stageValue = 0;
     std::uint8_t m_stageValueSet = 0;
     char m_talkScriptName[64] = {};
+    // Set by construction and put back after battles with the face.
+    float m_faceRestValue = 0.4f;
 
     // ---- Values a save keeps whose users have not settled them ----
     std::uint32_t m_position2[3] = {};

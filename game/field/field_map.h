@@ -26,6 +26,7 @@
 #include "game/field/instance_groups.h"
 #include "game/field/map_records.h"
 #include "game/field/minimap_marker.h"
+#include "game/field/phase_group.h"
 #include "game/field/player_control_state.h"
 #include "game/field/proximity_trigger.h"
 #include "game/field/treasure_record.h"
@@ -394,8 +395,19 @@ public:
     void stopBikeEngineSound();
     // Map effect objects and phase groups (field_map_effects.cpp).
     void startMapEffects();
-    void stopMapEffects();
+    // Those named (all for null), without case; keepFlagged spares flag bit 1.
+    void stopMapEffects(const char* name = nullptr, bool keepFlagged = false);
+    static bool effectObjectStops(const EffectObject& object, const char* name, bool keepFlagged);
+    PhaseGroup* findPhaseGroup(const char* name) const;
+    bool addPhaseMember(const char* name, ObjectBase* object, float a, float b);
+    void removePhaseMember(const char* name, const ObjectBase* object);
+    // False without the group, for an object that is not a member, or for a null object.
+    bool nextPhase(const char* name, const ObjectBase* object, float& out);
+    std::uint32_t getPhaseGroupCount() const { return m_phaseGroups.groups.count(); }
     void clearPhaseGroups();
+    void hideChara(CharWork* character);
+    void resetCharaFaces();
+    PhaseGroupList m_phaseGroups;
     // The Infinity mode's step at entry's hooks.
     void runInfinityStep();
 

@@ -3,6 +3,7 @@
 // fills, point lights by time of day, and plants from the placement file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -317,6 +318,51 @@ TEST_F(FieldContents, CollisionObjectsJoinTheMapObjects) {
     EXPECT_EQ(m_field->getMapObjectList().count(), 1u);
     EXPECT_EQ(box->getFlags() & 0x3u, 0x3u);
     m_field->ReleaseMap();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldContents, PhaseGroupsKeepOneMembershipClampTheirStepsAndWrap) {
+    ObjectWork* a = kitObject();
+    ObjectWork* b = kitObject();
+    ASSERT_TRUE(m_field->addPhaseMember("sway", a, 0.8f, 0.2f));
+    ASSERT_TRUE(m_field->addPhaseMember("sway", a, 0.0f, 1.0f));
+    PhaseGroup* group = m_field->findPhaseGroup("sway");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->members.count(), 1u) << "the same object twice keeps one membership";
+    EXPECT_EQ(group->minimum, 0.2f);
+    EXPECT_EQ(group->maximum, 0.8f);
+    ASSERT_TRUE(m_field->addPhaseMember("flag", b, 0.5f, 3.0f));
+    EXPECT_EQ(m_field->findPhaseGroup("flag")->maximum, 1.0f) << "clamped to 1";
+    EXPECT_FALSE(m_field->addPhaseMember("", a, 0.0f, 1.0f));
+    ASSERT_TRUE(m_field->addPhaseMember("half", a, 0.5f, 0.5f));
+    float phase = -1.0f;
+    ASSERT_TRUE(m_field->nextPhase("half", a, phase));
+    EXPECT_EQ(phase, 0.5f);
+    ASSERT_TRUE(m_field->nextPhase("half", a, phase));
+    EXPECT_EQ(phase, 0.0f);
+    EXPECT_FALSE(m_field->nextPhase("half", b, phase)) << "not a member";
+    EXPECT_FALSE(m_field->nextPhase("none", a, phase));
+    EXPECT_FALSE(m_field->nextPhase("half", nullptr, phase));
+    m_field->removePhaseMember("sway", a);
+    EXPECT_EQ(m_field->findPhaseGroup("sway")->members.count(), 0u);
+    EXPECT_EQ(m_field->getPhaseGroupCount(), 3u);
+    m_field->clearPhaseGroups();
+    EXPECT_EQ(m_field->getPhaseGroupCount(), 0u);
+}
+
+TEST_F(FieldContents, StoppingMapEffectsWithKeepFlaggedSparesFlagBitOne) {
+    EffectObject sun;
+    std::strcpy(sun.name, "Sun");
+    EffectObject kept;
+    std::strcpy(kept.name, "torch");
+    kept.flags = 0x2;
+    EXPECT_TRUE(FieldMap::effectObjectStops(sun, "sun", true)) << "names match without case";
+    EXPECT_FALSE(FieldMap::effectObjectStops(kept, nullptr, true));
+    EXPECT_TRUE(FieldMap::effectObjectStops(kept, nullptr, false));
+    EXPECT_FALSE(FieldMap::effectObjectStops(sun, "moon", false));
 }
 
 }  // namespace
