@@ -349,6 +349,11 @@ void FieldMap::fillInstanceGroups(const Zizuz::PCamera* camera, bool useOccluder
         }
         (void)query.waitAndCount();
     }
+    submitFillJobs(passKind);
+}
+
+void FieldMap::submitFillJobs(std::int32_t passKind) {
+    FieldInstancing& in = m_instancing;
     Zizuz::PThreadPool* pool = Zizuz::PThreadPool::getDefault();
     Zizuz::PPreprocessRingBuffer& ring = Zizuz::getPreprocessRingBuffer();
     BatchMarker last;

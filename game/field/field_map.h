@@ -508,6 +508,8 @@ public:
     bool addInstanceObject(ObjectBase* object);
     void collectInstanceMeshes();
     void fillInstanceGroups(const Zizuz::PCamera* camera, bool useOccluders, std::int32_t passKind);
+    // The fill jobs of every group in use, after the cull; returns when the last has run.
+    void submitFillJobs(std::int32_t passKind);
     void drawInstanceGroups(std::uint8_t background);
     static void shadowInstanceCallback(void* fieldMap, const Zizuz::PCamera* shadowCamera);
     // Plants (field_plants.cpp).
