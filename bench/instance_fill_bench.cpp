@@ -20,7 +20,7 @@
 #include "engine/rendering/visibility/check_visible_bounds_job.h"
 #include "framework/animation/dae_controller.h"
 #include "game/field/field_map.h"
-#include "game/objects/object_base.h"
+#include "game/objects/object_work.h"
 #include "tests/framework/animation/model_controller_alone.h"
 #include "tools/cluster/model_kit.h"
 
@@ -65,7 +65,7 @@ struct Scenery {
             std::exit(1);
         }
         for (std::uint32_t n = 0; n < kGroups * kPerGroup; ++n) {
-            auto object = std::make_unique<ObjectBase>();
+            auto object = std::make_unique<ObjectWork>();
             if (!object->createModel(&m_source, "kit", nullptr, 0)) {
                 std::fprintf(stderr, "object %u has no model\n", n);
                 std::exit(1);
@@ -95,7 +95,7 @@ struct Scenery {
     Zizuz::PCluster m_source;
     ZizuzTools::ModelKit m_kit;
     std::unique_ptr<FieldMap> m_field;
-    std::vector<std::unique_ptr<ObjectBase>> m_objects;
+    std::vector<std::unique_ptr<ObjectWork>> m_objects;
     std::vector<InstanceElement> m_plain;
 };
 

@@ -18,7 +18,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
-#include "game/objects/object_base.h"
+#include "game/objects/object_work.h"
 
 using Zizuz::Math::Matrix4;
 using Zizuz::PGeometry::PDataBlockD3D11;
@@ -244,12 +244,12 @@ bool addToGroup(FieldInstancing& instancing, ObjectBase* object, std::int32_t va
 
 }  // namespace
 
-bool FieldMap::addInstanceObject(ObjectBase* object) {
+bool FieldMap::addInstanceObject(ObjectWork* object) {
     if (object == nullptr || object->getModel() == nullptr) {
         return false;
     }
     const std::uint8_t background =
-        object->m_role == ObjectBase::kRoleMapObject && (object->getObjectFlags() & 0x4000u) != 0 ? 1 : 0;
+        object->m_role == ObjectBase::kRoleMapObject && (object->getFlags() & ObjectWork::kFlagAlwaysVisible) != 0 ? 1 : 0;
     const FDaeController* model = object->getModel();
     const std::int32_t variant = model->m_currentLod;
     const bool added = addToGroup(m_instancing, object, variant, background);
@@ -335,13 +335,14 @@ void FillInstanceObjDataBlockJob::run() {
     releaseRingBlock();
 }
 
-void FieldMap::fillInstanceGroups(const Zizuz::PCamera* camera, bool useOccluders, std::int32_t passKind) {
+void FieldMap::fillInstanceGroups(const Zizuz::PCamera& camera, bool useOccluders, std::uint32_t passKind) {
     FieldInstancing& in = m_instancing;
+    const auto kind = static_cast<std::int32_t>(passKind);
     const Zizuz::PArray<PMeshInstanceBounds*>& list =
-        passKind == kInstancePassShadow ? in.shadowMeshes
-                                        : (passKind == kInstancePassReflection ? in.reflectionMeshes : in.instanceMeshes);
+        kind == kInstancePassShadow ? in.shadowMeshes
+                                    : (kind == kInstancePassReflection ? in.reflectionMeshes : in.instanceMeshes);
     {
-        Zizuz::PRendering::PVisibilityQuery query(camera);
+        Zizuz::PRendering::PVisibilityQuery query(&camera);
         // The map's occluder lists carry no occluder instances for the query yet.
         (void)useOccluders;
         if (list.count() != 0 && query.reserve(list.count()) == Zizuz::ZE_RESULT_NO_ERROR) {
@@ -349,7 +350,7 @@ void FieldMap::fillInstanceGroups(const Zizuz::PCamera* camera, bool useOccluder
         }
         (void)query.waitAndCount();
     }
-    submitFillJobs(passKind);
+    submitFillJobs(kind);
 }
 
 void FieldMap::submitFillJobs(std::int32_t passKind) {
@@ -389,10 +390,11 @@ void FieldMap::submitFillJobs(std::int32_t passKind) {
     }
 }
 
-void FieldMap::drawInstanceGroups(std::uint8_t background) {
+int FieldMap::drawInstanceGroups(std::uint32_t background) {
     if (app == nullptr) {
-        return;
+        return 0;
     }
+    Zizuz::PResult failed = Zizuz::ZE_RESULT_NO_ERROR;
     Zizuz::PRendering::PRenderer& renderer = app->renderer;
     for (InstanceGroup& group : m_instancing.groups) {
         if (group.count == 0 || group.background != background || group.visibleCount == 0) {
@@ -407,10 +409,12 @@ void FieldMap::drawInstanceGroups(std::uint8_t background) {
             if (mesh == nullptr || (mesh->m_flags & kSkippedMesh) != 0) {
                 continue;
             }
-            (void)Zizuz::PRendering::renderMeshInstance(renderer, mesh, nullptr, segment,
-                                                        Zizuz::PRendering::getFrameStamp(renderer));
+            const Zizuz::PResult drawn = Zizuz::PRendering::renderMeshInstance(
+                renderer, mesh, nullptr, segment, Zizuz::PRendering::getFrameStamp(renderer));
+            failed = failed != Zizuz::ZE_RESULT_NO_ERROR ? failed : drawn;
         }
     }
+    return static_cast<int>(failed);
 }
 
 void FieldMap::shadowInstanceCallback(void* fieldMap, const Zizuz::PCamera* shadowCamera) {
@@ -419,8 +423,8 @@ void FieldMap::shadowInstanceCallback(void* fieldMap, const Zizuz::PCamera* shad
         return;
     }
     if (shadowCamera != nullptr) {
-        field->fillInstanceGroups(shadowCamera, false, kInstancePassShadow);
+        field->fillInstanceGroups(*shadowCamera, false, kInstancePassShadow);
     } else {
-        field->drawInstanceGroups(0);
+        (void)field->drawInstanceGroups(0);
     }
 }

@@ -505,15 +505,15 @@ public:
     bool isLineClear(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to, std::uint16_t mask);
     // Instanced map objects (field_instancing.cpp).
     void clearInstanceGroups();
-    bool addInstanceObject(ObjectBase* object);
+    bool addInstanceObject(ObjectWork* object);
     void collectInstanceMeshes();
-    void fillInstanceGroups(const Zizuz::PCamera* camera, bool useOccluders, std::int32_t passKind);
+    void fillInstanceGroups(const Zizuz::PCamera& camera, bool useOccluders, std::uint32_t passKind);
     // The fill jobs of every group in use, after the cull; returns when the last has run.
     void submitFillJobs(std::int32_t passKind);
-    void drawInstanceGroups(std::uint8_t background);
+    int drawInstanceGroups(std::uint32_t background);
     static void shadowInstanceCallback(void* fieldMap, const Zizuz::PCamera* shadowCamera);
     // Plants (field_plants.cpp).
-    void drawPlants(bool skipFlagged);
+    int drawPlants(std::uint32_t skipFlagged);
     // The record's instance stream from its object's model and transforms
     // (which are then freed); false without an object with a model.
     bool preparePlantStream(std::uint32_t index);
@@ -527,8 +527,9 @@ public:
     void updatePlants(float dt);
     void applyTimeToPlants(std::int32_t timeType);
     // Point lights (field_point_lights.cpp).
-    void collectPointLights(const Zizuz::PCamera* camera);
-    void drawPointLights();
+    // Culled against the field's camera when the light volume is set.
+    void collectPointLights();
+    int drawPointLights();
     FieldInstancing& getInstancing() { return m_instancing; }
     const FieldInstancing& getInstancing() const { return m_instancing; }
     FieldCharacterRecords m_characters;

@@ -172,13 +172,14 @@ Zizuz::Math::Vector4 FieldMap::plantDistanceFade(const PlantRecord& record) cons
     return Zizuz::Math::Vector4(start, range != 0.0f ? 1.0f / range : 0.0f, end + 1.0f, 0.0f);
 }
 
-void FieldMap::drawPlants(bool skipFlagged) {
+int FieldMap::drawPlants(std::uint32_t skipFlagged) {
     if (app == nullptr) {
-        return;
+        return 0;
     }
     Zizuz::PRendering::PRenderer& renderer = app->renderer;
+    Zizuz::PResult failed = Zizuz::ZE_RESULT_NO_ERROR;
     for (PlantRecord& record : m_instancing.plants) {
-        if (!plantDrawn(record, skipFlagged)) {
+        if (!plantDrawn(record, skipFlagged != 0)) {
             continue;
         }
         const FDaeController* model = record.object->getModel();
@@ -189,10 +190,12 @@ void FieldMap::drawPlants(bool skipFlagged) {
             if (mesh == nullptr || (mesh->m_flags & kSkippedMesh) != 0) {
                 continue;
             }
-            (void)Zizuz::PRendering::renderMeshInstance(renderer, mesh, nullptr, record.stream,
-                                                        Zizuz::PRendering::getFrameStamp(renderer));
+            const Zizuz::PResult drawn = Zizuz::PRendering::renderMeshInstance(
+                renderer, mesh, nullptr, record.stream, Zizuz::PRendering::getFrameStamp(renderer));
+            failed = failed != Zizuz::ZE_RESULT_NO_ERROR ? failed : drawn;
         }
     }
+    return static_cast<int>(failed);
 }
 
 void FieldMap::showPlants(const char* name, bool show) {

@@ -84,8 +84,9 @@ void addAttachedLights(FieldInstancing& in, const ObjectBase& object, std::uint1
 
 }  // namespace
 
-void FieldMap::collectPointLights(const Zizuz::PCamera* camera) {
+void FieldMap::collectPointLights() {
     FieldInstancing& in = m_instancing;
+    const Zizuz::PCamera* camera = &getCamera();
     if (!in.lightsCleared) {
         for (PointLightEntry& entry : in.lights) {
             entry = PointLightEntry();
@@ -186,12 +187,12 @@ void FieldMap::collectPointLights(const Zizuz::PCamera* camera) {
     in.lightCount = written;
 }
 
-void FieldMap::drawPointLights() {
+int FieldMap::drawPointLights() {
     FieldInstancing& in = m_instancing;
     if (app == nullptr || in.lightCount == 0 || in.lightVolume == nullptr) {
-        return;
+        return 0;
     }
     Zizuz::PRendering::PRenderer& renderer = app->renderer;
-    (void)Zizuz::PRendering::renderMeshInstance(renderer, in.lightVolume, nullptr, in.lightSlots[in.lightRingSlot],
-                                                Zizuz::PRendering::getFrameStamp(renderer));
+    return static_cast<int>(Zizuz::PRendering::renderMeshInstance(
+        renderer, in.lightVolume, nullptr, in.lightSlots[in.lightRingSlot], Zizuz::PRendering::getFrameStamp(renderer)));
 }

@@ -76,7 +76,7 @@ TEST_F(FieldContents, RepeatedObjectsFillGroupsOfAHundredAndCrossFadesTakeTwo) {
     ObjectWork* plain = kitObject();
     ObjectWork* background = kitObject();
     background->m_role = ObjectBase::kRoleMapObject;
-    background->setObjectFlags(0x4000);
+    background->setFlags(0x4000);
     ASSERT_TRUE(m_field->addInstanceObject(plain));
     ASSERT_TRUE(m_field->addInstanceObject(background));
     EXPECT_EQ(in.groups[0].background, 0);
@@ -113,7 +113,7 @@ TEST_F(FieldContents, AFillWhoseBlockCannotBeMappedGivesItsRingBlockBackAndDraws
     Zizuz::PCameraProjection camera;
     for (int frame = 0; frame < 200; ++frame) {
         for (std::int32_t pass : {kInstancePassMain, kInstancePassShadow, kInstancePassReflection}) {
-            m_field->fillInstanceGroups(&camera, true, pass);
+            m_field->fillInstanceGroups(camera, true, static_cast<std::uint32_t>(pass));
         }
     }
     for (const InstanceGroup& group : m_field->getInstancing().groups) {
@@ -161,13 +161,13 @@ TEST_F(FieldContents, LightsShowOnlyUnderTheTimeTypesTheirBitsNameAndStopAtThree
     }
     ASSERT_EQ(m_field->createLightBlocks(), 0);
     m_field->getEnvironment().timeType = 0;
-    m_field->collectPointLights(nullptr);
+    m_field->collectPointLights();
     const FieldInstancing& in = m_field->getInstancing();
     EXPECT_EQ(in.lightEntryCount, 300u);
     EXPECT_EQ(in.lights[299].position.getX(), 299.0f) << "the first 300 in group order";
     for (std::int32_t type : {7, 8, 9, 6}) {
         m_field->getEnvironment().timeType = type;
-        m_field->collectPointLights(nullptr);
+        m_field->collectPointLights();
         EXPECT_EQ(in.lightEntryCount, 0u) << "a daylight light at type " << type;
     }
     m_field->freeLightBlocks();

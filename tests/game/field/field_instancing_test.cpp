@@ -165,7 +165,7 @@ TEST_F(InstanceFills, EveryPassOfAFrameMatchesThePlainLoopInItsOwnSlot) {
     std::vector<std::vector<InstanceElement>> wanted[3];
     for (int frame = 0; frame < 2; ++frame) {
         for (int p = 0; p < 3; ++p) {
-            m_field->fillInstanceGroups(&camera, false, passes[p]);
+            m_field->fillInstanceGroups(camera, false, static_cast<std::uint32_t>(passes[p]));
             wanted[p].clear();
             for (const InstanceGroup* group : used) {
                 wanted[p].push_back(expected(*group, passes[p]));
