@@ -488,6 +488,10 @@ public:
     char m_talkScriptName[64] = {};
     // Set by construction and put back after battles with the face.
     float m_faceRestValue = 0.4f;
+    // What the field's talk target reads.
+    std::uint8_t m_talkable = 1;
+    float m_talkReachExtra = 0.0f;
+    std::uint8_t m_fieldPopupType = 0;
 
     // ---- Values a save keeps whose users have not settled them ----
     std::uint32_t m_position2[3] = {};

@@ -498,11 +498,21 @@ public:
     bool changeLeader(std::int32_t kind, std::uint16_t chrId);
     float m_leaderSwitchDelay = 0.0f;
     CharWork* m_lastPlayer = nullptr;
+    // Interaction targets and action popups (field_interaction.cpp).
+    void updateInteractionTargets();
+    std::int32_t findLookPointTarget(const CharWork& player, float* distanceSqr) const;
+    CharWork* findTalkCandidate(const CharWork& player, float* distanceSqr) const;
+    bool hasTalkedTo(std::uint16_t chrId) const;
+    void closeLookPointObject();
+    const InteractionState& getInteraction() const { return m_interaction; }
+    InteractionState m_interaction;
     // Field play's pieces, effects and line test (field_break_pieces.cpp).
     void spawnBreakPieces(ObjectWork* object, const char* lookPointName);
     void playBreakEffect(ObjectWork* object);
     void addBreakPiece(const Zizuz::Math::Vector3& position, std::int32_t kind, float size);
     bool isLineClear(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to, std::uint16_t mask);
+    void openActionPopup(std::uint16_t target, std::int32_t kind, std::int32_t buttonKind, std::int32_t priority,
+                         float scale, bool inWorld);
     // Instanced map objects (field_instancing.cpp).
     void clearInstanceGroups();
     bool addInstanceObject(ObjectWork* object);
