@@ -65,9 +65,10 @@ public:
         return true;
     }
     void zeros(std::size_t count) { m_code.insert(m_code.end(), count, 0); }
+    // False, so that a chain of steps stops at the first problem.
     bool fail(const std::string& message) {
         m_problem = message;
-        return true;
+        return false;
     }
 
 private:
