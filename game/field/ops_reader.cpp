@@ -561,6 +561,7 @@ bool FieldMap::appendMapObject(ObjectWork* object) {
         delete object;
         return false;
     }
+    forgetCollectedMapObjects();
     for (ObjectWork*& cached : m_cachedMapObjects) {
         cached = nullptr;
     }
