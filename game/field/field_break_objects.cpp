@@ -24,6 +24,8 @@ constexpr std::uint16_t kDefaultInvalidSe = 13171;
 constexpr std::int32_t kBreakEffect = 1001;
 constexpr std::int32_t kInvalidHitEffect = 1027;
 constexpr std::int32_t kHitEffect = 1018;
+// The item id of an empty treasure box.
+constexpr std::int32_t kEmptyBox = 9999;
 
 bool flagSet(const KX3App* app, std::uint16_t flag) { return app != nullptr && flag != 0 && app->checkFlag(flag); }
 
@@ -143,7 +145,7 @@ void FieldMap::restoreBreakObjects() {
             continue;
         }
         for (std::uint32_t n = 0; n < m_objectLists[1].count(); ++n) {
-            TreasureRecord* record = getTreasureRecord(n);
+            TreasureBoxRecord* record = getTreasureRecord(n);
             if (record->object == nullptr) {
                 continue;
             }
@@ -165,9 +167,9 @@ std::int32_t FieldMap::openTreasureAtLookPoint(bool skipAnimation) {
         return 0;
     }
     LookPoint* look = m_lookPoints[m_lookPointTarget];
-    TreasureRecord* record = nullptr;
+    TreasureBoxRecord* record = nullptr;
     for (std::uint32_t n = 0; n < m_objectLists[1].count() && record == nullptr; ++n) {
-        TreasureRecord* candidate = getTreasureRecord(n);
+        TreasureBoxRecord* candidate = getTreasureRecord(n);
         if (candidate->object != nullptr && candidate->object->getName() != nullptr &&
             strcasecmp(candidate->object->getName(), look->objName) == 0) {
             record = candidate;
@@ -180,9 +182,9 @@ std::int32_t FieldMap::openTreasureAtLookPoint(bool skipAnimation) {
     if (!skipAnimation) {
         playClip(box, "open");
     }
-    const std::int32_t item = record->item;
+    const std::int32_t item = record->itemId;
     m_lastTreasureItem = static_cast<std::uint16_t>(item);
-    if (item == TreasureRecord::kEmpty) {
+    if (item == kEmptyBox) {
         setFlag(app, box.m_openedFlag);
         look->flags &= static_cast<std::uint16_t>(~0x1u);
         return 1;
@@ -211,7 +213,7 @@ void FieldMap::updateTreasureSearch() {
     const float radius = duct ? 4.0f : 8.0f;
     std::uint16_t counter = 512;
     for (std::uint32_t n = 0; n < m_objectLists[1].count(); ++n) {
-        const TreasureRecord* record = getTreasureRecord(n);
+        const TreasureBoxRecord* record = getTreasureRecord(n);
         ObjectWork* box = record->object;
         if (box == nullptr) {
             continue;

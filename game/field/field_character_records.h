@@ -36,9 +36,6 @@ struct FieldCharacterRecords {
     static constexpr std::uint32_t kRiderSeats = 3;
     // The companion ids in use (3400-3408).
     Zizuz::PArray<std::uint16_t> anyChrIds;
-    CharWork* riders[kRiderSeats] = {};
-    CharWork* playerMount = nullptr;
-    CharWork* player = nullptr;
     std::uint16_t savedLeaderId = 0xFFFF;
     StageCharacterRecord stage;
     Zizuz::PArray<AssetExclusion> exclusions;

@@ -221,7 +221,7 @@ CharWork* FieldMap::attachSubCharacter(std::uint16_t ownerId, std::uint16_t mode
         (void)owner->addSpawnedChar(sub->getId(), static_cast<std::uint16_t>(linkSlot));
     }
     if (kind == kKindMount) {
-        m_characters.playerMount = sub;
+        m_playerMount = sub;
     }
     return sub;
 }
@@ -252,7 +252,7 @@ CharWork* FieldMap::createRider(std::int32_t seat, std::uint16_t modelId, float 
     if (rider == nullptr) {
         return nullptr;
     }
-    m_characters.riders[seat] = rider;
+    m_riders[seat] = rider;
     rider->m_ridingSeat = static_cast<std::int8_t>(seat);
     rider->activate(true);
     const FollowerSeat place = followerSeatValues(seat, options);
@@ -271,7 +271,7 @@ void FieldMap::assignRider(std::int32_t seat, CharWork* character, std::uint32_t
     character->m_followAngle = place.angle;
     character->m_followDistance = place.distance;
     character->m_ridingSeat = static_cast<std::int8_t>(seat);
-    m_characters.riders[seat] = character;
+    m_riders[seat] = character;
 }
 
 void FieldMap::parkCharacter(CharWork* character) {
@@ -290,8 +290,8 @@ void FieldMap::parkCharacter(CharWork* character) {
 }
 
 void FieldMap::settleRiders(bool changeAction) {
-    CharWork* seated[4] = {m_characters.playerMount, m_characters.riders[0], m_characters.riders[1],
-                           m_characters.riders[2]};
+    CharWork* seated[4] = {m_playerMount, m_riders[0], m_riders[1],
+                           m_riders[2]};
     for (CharWork* character : seated) {
         if (character == nullptr || character->m_characterRole == kKindMount ||
             character->hasFlags(CharWork::kFlagInactive | CharWork::kFlagHidden)) {
@@ -424,18 +424,18 @@ bool FieldMap::addAssetExclusion(const char* part) {
 
 void FieldMap::releaseFieldContents() {
     for (void* record : m_objectLists[1]) {
-        delete static_cast<TreasureRecord*>(record);
+        delete static_cast<TreasureBoxRecord*>(record);
     }
     m_objectLists[1].reset();
     for (void* trigger : m_objectLists[4]) {
-        delete static_cast<ProximityTrigger*>(trigger);
+        delete static_cast<ProximityTriggerRecord*>(trigger);
     }
     m_objectLists[4].reset();
     m_characters.anyChrIds.reset();
-    for (CharWork*& rider : m_characters.riders) {
+    for (CharWork*& rider : m_riders) {
         rider = nullptr;
     }
-    m_characters.playerMount = nullptr;
-    m_characters.player = nullptr;
+    m_playerMount = nullptr;
+    m_player = nullptr;
     m_lastPlayer = nullptr;
 }

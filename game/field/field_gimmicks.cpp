@@ -247,7 +247,7 @@ void FieldMap::updateGimmicks() {
     }
     announceSpecialMonsters(*player);
     for (std::uint32_t n = 0; n < m_objectLists[4].count(); ++n) {
-        const auto* trigger = static_cast<const ProximityTrigger*>(m_objectLists[4][n]);
+        const auto* trigger = static_cast<const ProximityTriggerRecord*>(m_objectLists[4][n]);
         const ObjectBase* carrier = trigger->character;
         if (trigger->character != nullptr) {
             if (trigger->character->hasFlags(CharWork::kFlagInactive | CharWork::kFlagHidden)) {
@@ -261,8 +261,8 @@ void FieldMap::updateGimmicks() {
             carrier = trigger->mapObject;
         }
         if (carrier == nullptr || trigger->radius == 0.0f ||
-            (trigger->blockFlag1 != 0 && app->checkFlag(static_cast<std::uint16_t>(trigger->blockFlag1))) ||
-            (trigger->blockFlag2 != 0 && app->checkFlag(static_cast<std::uint16_t>(trigger->blockFlag2)))) {
+            (trigger->flag != 0 && app->checkFlag(trigger->flag)) ||
+            (trigger->flag2 != 0 && app->checkFlag(trigger->flag2))) {
             continue;
         }
         if (xzDistanceSqr(carrier->getPosition(), feet) >= trigger->radius * trigger->radius ||
@@ -392,7 +392,7 @@ void FieldMap::updateDoors(bool entering) {
     }
 }
 
-bool FieldMap::addProximityTrigger(ProximityTrigger* trigger) {
+bool FieldMap::addProximityTrigger(ProximityTriggerRecord* trigger) {
     if (trigger == nullptr) {
         return false;
     }

@@ -149,8 +149,8 @@ void FieldMap::openActionPopup(std::uint16_t target, std::int32_t kind, std::int
         m_actionPopup.open(target, kind);
         ++m_interaction.actionOpens;
     }
-    const CharWork* leader = m_characters.playerMount != nullptr && m_playerControl.m_ridingState != 0
-                                 ? m_characters.playerMount
+    const CharWork* leader = m_playerMount != nullptr && m_playerControl.m_ridingState != 0
+                                 ? m_playerMount
                                  : getPlayerChara();
     m_buttonPopup.open(leader != nullptr ? leader->getId() : Popup::kNoTarget, buttonKind);
     m_interaction.actionKind = kind;

@@ -36,7 +36,7 @@ bool FieldMap::changeLeader(std::int32_t kind, std::uint16_t chrId) {
         }
         setPlayerChr(chrId);
     }
-    CharWork* mount = m_characters.playerMount;
+    CharWork* mount = m_playerMount;
     if (mount != nullptr && mount->m_characterRole == 5) {
         mount->changeAction(103, 0);
     }
@@ -48,7 +48,7 @@ bool FieldMap::changeLeader(std::int32_t kind, std::uint16_t chrId) {
         mountVehicle(1, 0);
         return false;
     }
-    CharWork* previous = m_characters.player != nullptr ? m_characters.player : findChara(old);
+    CharWork* previous = m_player != nullptr ? m_player : findChara(old);
     Vector3 position(m_returnPosition[0], m_returnPosition[1], m_returnPosition[2]);
     Vector3 rotation(m_returnTurn[0], m_returnTurn[1], m_returnTurn[2]);
     const char* motion = nullptr;
@@ -60,7 +60,7 @@ bool FieldMap::changeLeader(std::int32_t kind, std::uint16_t chrId) {
         parkCharacter(previous);
         previous->m_charFlags2 &= ~kPlayerFlag;
     }
-    CharWork* player = m_characters.player;
+    CharWork* player = m_player;
     if (app == nullptr || (app->getStateFlags() & kKeepPlayer) == 0) {
         player = getPlayerChrId() != 0xFFFF ? findChara(getPlayerChrId()) : nullptr;
     }
@@ -68,7 +68,7 @@ bool FieldMap::changeLeader(std::int32_t kind, std::uint16_t chrId) {
         setPlayerChr(app->getPartyList().m_ids[0]);
         player = findChara(getPlayerChrId());
     }
-    m_characters.player = player;
+    m_player = player;
     m_playerControl.m_motion = PlayerMotion::Wait;
     bool switched = false;
     if (player != nullptr) {

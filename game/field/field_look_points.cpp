@@ -28,18 +28,6 @@ void copy3(float out[3], const float in[3]) { std::memcpy(out, in, 3 * sizeof(fl
 
 }  // namespace
 
-ObjectWork* FieldMap::findMapObjectNamed(const char* name) const {
-    if (name == nullptr) {
-        return nullptr;
-    }
-    for (ObjectWork* object : m_mapObjects) {
-        if (object->getName() != nullptr && std::strcmp(object->getName(), name) == 0) {
-            return object;
-        }
-    }
-    return nullptr;
-}
-
 LookPoint* FieldMap::addLookPoint(const char* name, std::uint16_t kind, const char* objName, std::uint16_t chrId,
                                   const float position[3], const float markPos[3], float radius, std::uint16_t flags) {
     float place[3];
@@ -111,7 +99,7 @@ LookPoint* FieldMap::addLookPoint(const char* name, std::uint16_t kind, const ch
 }
 
 std::uint32_t FieldMap::addObjectLookPoint(const char* objectName, const char* lookPointName) {
-    ObjectWork* object = findMapObjectNamed(objectName);
+    ObjectWork* object = findMapObject(objectName);
     if (object == nullptr) {
         return 0;
     }
@@ -129,7 +117,7 @@ void set_breakobject(FieldMap* field, const char* objectName, const char* lookPo
     if (field == nullptr) {
         return;
     }
-    ObjectWork* object = field->findMapObjectNamed(objectName);
+    ObjectWork* object = field->findMapObject(objectName);
     if (object == nullptr) {
         frameworkLog(1, "set_breakobject()::%s はありません。\n", objectName != nullptr ? objectName : "");
         return;
@@ -183,7 +171,7 @@ bool FieldMap::appendLookPoint(LookPoint* record) {
 
 void FieldMap::setTreasureBox(const char* objectName, const char* boxName, std::uint16_t flagNumber,
                               std::int32_t value) {
-    ObjectWork* object = findMapObjectNamed(objectName);
+    ObjectWork* object = findMapObject(objectName);
     if (object == nullptr) {
         return;
     }
@@ -198,12 +186,12 @@ void FieldMap::setTreasureBox(const char* objectName, const char* boxName, std::
             object->m_foundFlag = static_cast<std::uint16_t>(flagNumber + 1);
         }
     }
-    auto* record = new TreasureRecord();
+    auto* record = new TreasureBoxRecord();
     if (record == nullptr) {
         return;
     }
     ObjectText::copyBounded(record->name, 15, boxName);
-    record->item = value;
+    record->itemId = value;
     record->object = object;
     if (m_objectLists[1].pushBack(record) != Zizuz::ZE_RESULT_NO_ERROR) {
         delete record;
@@ -223,15 +211,15 @@ void FieldMap::setTreasureBox(const char* objectName, const char* boxName, std::
     playBreakEffect(object);
 }
 
-TreasureRecord* FieldMap::getTreasureRecord(std::uint32_t n) const {
-    return n < m_objectLists[1].count() ? static_cast<TreasureRecord*>(m_objectLists[1][n]) : nullptr;
+TreasureBoxRecord* FieldMap::getTreasureRecord(std::uint32_t n) const {
+    return n < m_objectLists[1].count() ? static_cast<TreasureBoxRecord*>(m_objectLists[1][n]) : nullptr;
 }
 
 void FieldMap::fadeLookPointObject() {
     if (m_lookPointTarget >= m_lookPoints.count()) {
         return;
     }
-    ObjectWork* object = findMapObjectNamed(m_lookPoints[m_lookPointTarget]->objName);
+    ObjectWork* object = findMapObject(m_lookPoints[m_lookPointTarget]->objName);
     if (object == nullptr) {
         return;
     }

@@ -30,8 +30,6 @@
 #include "game/field/minimap_marker.h"
 #include "game/field/phase_group.h"
 #include "game/field/player_control_state.h"
-#include "game/field/proximity_trigger.h"
-#include "game/field/treasure_record.h"
 #include "game/objects/simple_particles.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
@@ -544,11 +542,10 @@ public:
                                       float sizeX, float sizeY, float sizeZ);
     // A name part whose map assets are not shown (31 characters).
     bool addAssetExclusion(const char* text);
-    void setPlayer(CharWork* character) { m_characters.player = character; }
+    void setPlayer(CharWork* character) { m_player = character; }
     void setSavedLeaderId(std::uint16_t id) { m_characters.savedLeaderId = id; }
     FieldCharacterRecords& getCharacterRecords() { return m_characters; }
     // Look points, break objects and treasure boxes (field_look_points.cpp).
-    ObjectWork* findMapObjectNamed(const char* name) const;
     // New, or the record of the character (overwritten) or of the name (its flags only).
     LookPoint* addLookPoint(const char* name, std::uint16_t kind, const char* objName, std::uint16_t chrId,
                             const float position[3], const float markPos[3], float radius, std::uint16_t flags);
@@ -556,7 +553,7 @@ public:
     // Appends a made record; deletes it when there is no room.
     bool appendLookPoint(LookPoint* record);
     void setTreasureBox(const char* objectName, const char* boxName, std::uint16_t flagNumber, std::int32_t value);
-    TreasureRecord* getTreasureRecord(std::uint32_t n) const;
+    TreasureBoxRecord* getTreasureRecord(std::uint32_t n) const;
     std::uint32_t getTreasureCount() const { return m_objectLists[1].count(); }
     void fadeLookPointObject();
     void warpToLookPoint(float blendTime);
@@ -582,7 +579,7 @@ public:
     bool playActiveVoice(std::int32_t kind);
     // A trigger made by a script (owned by the field from then on); false
     // (trigger deleted) when the list cannot grow.
-    bool addProximityTrigger(ProximityTrigger* trigger);
+    bool addProximityTrigger(ProximityTriggerRecord* trigger);
     // Achievement 6 at 203 of the even flags 5120-6062.
     void checkCollectionAchievement();
     Zizuz::Math::Vector3 m_minimapPlayer = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);

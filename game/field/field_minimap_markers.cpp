@@ -87,12 +87,7 @@ MinimapMarker* FieldMap::addMinimapMarker(std::int32_t placement, std::uint16_t 
             marker->position = point;
             break;
         case MinimapMarker::kAtEntryBox: {
-            const EntryBox* box = nullptr;
-            for (const EntryBox* b : m_entryBoxes) {
-                if (box == nullptr && name != nullptr && std::strcmp(b->name, name) == 0) {
-                    box = b;
-                }
-            }
+            const EntryBox* box = name != nullptr ? findEntryBox(name) : nullptr;
             if (box == nullptr) {
                 delete marker;
                 return nullptr;
@@ -106,12 +101,7 @@ MinimapMarker* FieldMap::addMinimapMarker(std::int32_t placement, std::uint16_t 
             break;
         }
         case MinimapMarker::kAtLookPoint: {
-            const LookPoint* look = nullptr;
-            for (const LookPoint* l : m_lookPoints) {
-                if (look == nullptr && name != nullptr && std::strcmp(l->name, name) == 0) {
-                    look = l;
-                }
-            }
+            const LookPoint* look = name != nullptr ? findLookPoint(name) : nullptr;
             if (look == nullptr) {
                 delete marker;
                 return nullptr;

@@ -129,10 +129,10 @@ TEST_F(FieldGimmicks, ATriggerFiresEveryFrameUntilABlockFlagIsSet) {
     CharWork* guide = m_field->addCharacter(20);
     ASSERT_NE(guide, nullptr);
     guide->setPosition(Vector3(-10.0f, 0.0f, 0.0f));
-    auto* trigger = new ProximityTrigger();
+    auto* trigger = new ProximityTriggerRecord();
     trigger->radius = 3.0f;
     trigger->height = 1.0f;
-    trigger->blockFlag1 = 650;
+    trigger->flag = 650;
     trigger->character = guide;
     std::strcpy(trigger->function, "FC_near");
     ASSERT_TRUE(m_field->addProximityTrigger(trigger));
