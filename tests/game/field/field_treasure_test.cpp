@@ -224,3 +224,32 @@ TEST_F(FieldTreasure, RewardCountsAreExactUnderASetRandomCounter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FieldTreasure, TheStageCharacterTakesTheHighestSetStage) {
+    StageCharacterRecord& stage = m_field->getCharacterRecords().stage;
+    m_field->resetStageRecord(stage);
+    EXPECT_EQ(stage.scale, 1.0f);
+    EXPECT_EQ(stage.radius, 1.6f);
+    EXPECT_EQ(stage.height, 0.1f);
+    const std::uint16_t flags[2] = {100, 200};
+    EXPECT_EQ(m_field->setStageFlags(stage, 2, flags), 2u);
+    EXPECT_EQ(m_field->findCurrentStage(), -1) << "neither flag set";
+    const std::uint8_t values[2] = {7, 9};
+    EXPECT_EQ(m_field->spawnStageCharacter(50, 0, values), nullptr);
+    m_app.setFlag(100);
+    EXPECT_EQ(m_field->findCurrentStage(), 0) << "only flag 100: the first stage";
+    m_app.setFlag(200);
+    EXPECT_EQ(m_field->findCurrentStage(), 1);
+    CharWork* existing = m_field->addCharacter(50);
+    ASSERT_NE(existing, nullptr);
+    const std::uint8_t zero[2] = {7, 0};
+    EXPECT_EQ(m_field->spawnStageCharacter(50, 0, zero), nullptr) << "a stage value of 0 sets nothing";
+    EXPECT_EQ(existing->m_stageValueSet, 0);
+    EXPECT_EQ(m_field->spawnStageCharacter(50, 2, values), existing);
+    EXPECT_EQ(existing->m_stageValue, 9);
+    EXPECT_EQ(existing->m_stageValueSet, 1);
+}
+
+}  // namespace
