@@ -366,3 +366,33 @@ TEST_F(FieldContents, StoppingMapEffectsWithKeepFlaggedSparesFlagBitOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FieldContents, ThePlayersOwnLightComesFirstWithItsFactor) {
+    CharWork* player = m_field->addCharacter(1);
+    ASSERT_NE(player, nullptr);
+    m_field->setPlayerChr(1);
+    player->setPosition(Vector3(2.0f, 0.0f, 3.0f));
+    MapColorSet& colours = m_field->getEnvironment().activeColorSet;
+    colours.playerLightRadius = 4.0f;
+    colours.playerLightColor[0] = 1.0f;
+    colours.playerLightColor[1] = 0.5f;
+    colours.playerLightColor[2] = 0.25f;
+    m_field->getInstancing().playerLightFactor = 0.5f;
+    m_field->getEnvironment().timeType = 0;
+    ASSERT_EQ(m_field->createLightBlocks(), 0);
+    m_field->collectPointLights();
+    const FieldInstancing& in = m_field->getInstancing();
+    ASSERT_EQ(in.lightEntryCount, 1u);
+    EXPECT_EQ(in.lights[0].radius, 4.0f);
+    EXPECT_EQ(in.lights[0].colour[1], 0.25f);
+    EXPECT_EQ(in.lights[0].position.getX(), player->getCenterPosition().getX());
+    m_field->getInstancing().playerLightFactor = 0.0f;
+    m_field->collectPointLights();
+    EXPECT_EQ(in.lightEntryCount, 0u) << "no own light while its factor is 0";
+    m_field->freeLightBlocks();
+    m_field->ReleaseMap();
+}
+
+}  // namespace
