@@ -56,6 +56,9 @@ void CharWork::release() {
     }
     delete m_spawnedChars;
     m_spawnedChars = nullptr;
+    closePopup(kAnyPopup, true);
+    stopAllEffects();
+    releaseEffectFiles(false);
     for (ScriptScnThread& thread : m_threads) {
         thread.releaseFunctionWork(true);
         thread.clear();

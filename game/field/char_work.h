@@ -19,10 +19,13 @@
 #include "game/objects/object_base.h"
 #include "game/script/script_thread.h"
 
+class EffectPlayWork;
 class FAsset;
 class FDaeControlJoint;
 class FDaeIkJoint;
+class KX3EffectData;
 class KX3Script;
+class Popup;
 
 namespace Zizuz {
 class PWorldMatrix;
@@ -376,6 +379,41 @@ public:
     std::uint8_t m_motionBound = 0;
     std::uint8_t m_faceRefresh = 1;
 
+    // ---- Effects and the balloon ----
+    static constexpr std::int32_t kEffectSlotCount = 26;
+    static constexpr std::int32_t kEffectFileCount = 32;
+    // Slot 25 takes the field's light colour.
+    static constexpr std::int32_t kLitEffectSlot = 25;
+    static constexpr std::uint8_t kAnyPopup = 255;
+    static constexpr std::uint8_t kSwoonPopup = 18;
+    // Null outside 0-25.
+    EffectPlayWork* getEffectSlot(std::int32_t index) const;
+    // The place of an effect slot's handle, for storing; null outside 0-25.
+    EffectPlayWork** getEffectSlotPlace(std::int32_t index);
+    // 0-31 and 32-63 name the same 32 references; null outside 0-63.
+    KX3EffectData** getEffectFileSlot(std::int32_t index);
+    void stopAllEffects();
+    void stopEffectsOfFile(const KX3EffectData* file, bool immediate);
+    void stopActionFx2();
+    // All 32, or only 16-31.
+    void releaseEffectFiles(bool upperOnly);
+    void openPopup(std::uint8_t kind, const Zizuz::Math::Vector3& offset, float height, float scale,
+                   std::uint16_t flags);
+    // Kind 255: whatever it shows.
+    void closePopup(std::uint8_t kind, bool immediate);
+    Popup* getPopup() const { return m_popup; }
+    Zizuz::Math::Vector3 getEmotionPosition() const;
+    Zizuz::Math::Vector3 getPopupAnchor(std::uint8_t kind) const;
+    float getSwoonBalloonScale() const;
+    void emitFootprintNow(std::uint16_t kind);
+    void resetFootsteps();
+    EffectPlayWork* m_actionFx = nullptr;
+    EffectPlayWork* m_actionFx2 = nullptr;
+    // The footstep block: timer, variant 0-3, last frame (99999 none).
+    float m_footstepTimer = 0.0f;
+    std::uint8_t m_footstepVariant = 0;
+    std::int32_t m_lastFootstepFrame = 99999;
+
     // ---- Gravity, ground contact and pushes ----
     // One ground step: falling by 0.5 x 9.8 x t^2, landing within 0.4,
     // put onto the ground in a scripted move or with snap.
@@ -589,6 +627,9 @@ protected:
     void releaseAnimationSet();
     Zizuz::PAnimation::PAnimationSet* m_animationSet = nullptr;
     BoundClip* m_boundClips = nullptr;
+    EffectPlayWork* m_effectSlots[kEffectSlotCount] = {};
+    KX3EffectData* m_attachedEffects[kEffectFileCount] = {};
+    Popup* m_popup = nullptr;
     Zizuz::PArray<AnimeClipTableEntry> m_clipTable;
     const std::uint8_t* m_scriptClipTable = nullptr;
 

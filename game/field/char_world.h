@@ -13,7 +13,10 @@
 #include "engine/core/vector_math.h"
 
 class CharWork;
+class EffectPlayWork;
+class KX3EffectData;
 class KX3Script;
+class Popup;
 struct CollisionOwner;
 
 // What a ground ray reports.
@@ -76,6 +79,20 @@ public:
     // The field's player vehicle and the player's speed.
     virtual bool isPlayerVehicle(const CharWork& character) const;
     virtual float getPlayerSpeed() const;
+
+    // ---- Effects and the balloon ----
+    // Stops a play work at once, or lets it end (a hidden one stops at once).
+    virtual void stopEffect(EffectPlayWork& work, bool immediate);
+    // Every effect the manager plays for the character, of one file or any.
+    virtual void stopEffectsOfOwner(const CharWork& character, const KX3EffectData* file, bool immediate);
+    virtual void releaseEffectFile(KX3EffectData* file);
+    // A free popup of the field's pool, or null; and its draw list (0, 1 or 3).
+    virtual Popup* getPopupWork();
+    virtual void addPopupToDrawList(Popup& popup, std::uint32_t list);
+    // The field's footprint manager places a footprint and plays its step
+    // sound (variant 0-3, foot 0-2).
+    virtual void emitFootprint(CharWork& character, std::int32_t variant, std::int32_t foot, std::int32_t kind,
+                               std::int32_t runFlag, std::int32_t secondFlag);
 
     // ---- Sounds that follow a character ----
     virtual bool isSoundPlaying(std::uint16_t soundId) const;
