@@ -17,6 +17,7 @@
 #include "game/field/char_face.h"
 #include "game/field/move_path.h"
 #include "game/objects/object_base.h"
+#include "game/script/script_world.h"
 #include "game/script/script_thread.h"
 
 class EffectPlayWork;
@@ -57,7 +58,8 @@ struct CharFootIk : public Zizuz::PMemoryBase {
 // joint and look limits, the label offset, the stand type and the foot IK.
 void characterInfHandler(ObjectBase& object, const char* element, const char** attributes);
 
-class CharWork : public ObjectBase {
+// As ScriptCharacter, the scene script commands reach it.
+class CharWork : public ObjectBase, public ScriptCharacter {
 public:
     static constexpr std::uint32_t kThreadCount = 4;
     static constexpr std::uint16_t kNoId = 0xFFFF;
@@ -149,11 +151,11 @@ public:
     std::uint32_t m_charFlags2 = 0;
 
     // ---- Ids and names ----
-    std::uint16_t getId() const { return m_chrId; }
+    std::uint16_t getId() const override { return m_chrId; }
     std::uint16_t getModelChrId() const { return m_modelChrId; }
     std::uint16_t getEffectiveChrId() const { return m_baseChrId != kNoId ? m_baseChrId : m_chrId; }
     std::uint16_t getIconChrId() const { return m_iconChrId != kNoId ? m_iconChrId : m_chrId; }
-    void setDisplayName(const char* name);
+    void setDisplayName(const char* name) override;
     void setAltDisplayName(const char* name);
     static bool isChrId3400Range(std::uint16_t id) { return id >= 3400 && id <= 3409; }
     static bool isChrId3020Range(std::uint16_t id) { return id >= 3020 && id <= 3023; }
@@ -378,6 +380,47 @@ public:
     std::uint8_t m_bindMotionAsset = 1;
     std::uint8_t m_motionBound = 0;
     std::uint8_t m_faceRefresh = 1;
+
+    // ---- As the scene script sees it ----
+    std::uint32_t getFlags() const override { return m_stateBits; }
+    // 0 the height, 1 the radius.
+    float getSize(std::uint32_t which) const override;
+    void setSize(std::uint32_t which, float value) override;
+    // 0 the model id, 1 the base id.
+    std::uint16_t getValue16(std::uint32_t which) const override;
+    void getPosition(float out[3]) const override;
+    using ObjectBase::getPosition;
+    // The role byte (2 a field monster).
+    std::uint8_t getKind() const override { return m_characterRole; }
+    void setKind(std::uint8_t kind) override { m_characterRole = kind; }
+    // 0 the look direction, 1 the move target.
+    void getStateVector(std::uint32_t which, float out[4]) const override;
+    float getRotationY() const override { return m_rotation.getY(); }
+    std::uint16_t getAppearanceId() const override { return getIconChrId(); }
+    const char* getModelName() const override { return ObjectBase::getModelName(); }
+    // 3020-3023 name the characters this one spawned under those keys.
+    std::uint16_t mapRelativeId(std::uint16_t id) const override;
+    std::uint16_t getPartnerId() const override;
+    ScriptCharacter* getCarriedObject() const override { return m_carriedObject; }
+    KX3Script* getAnimationScript() override { return m_ownScript; }
+    ScriptThread* getAnimationThread(std::uint32_t n) override;
+    void setPositionAxis(std::uint32_t axis, float value) override;
+    void setContactMargin(float margin) override { m_contactMargin = margin; }
+    void setRotation(float x, float y, float z) override;
+    void clearPairs() override { m_pairs.reset(); }
+    // The low half pairs with the high half.
+    void addPair(std::uint32_t pair) override { (void)m_pairs.pushBack(pair); }
+    void startFreeHeadLook() override { setLookAhead(0.0f, false); }
+    void lookAtNothing() override { setLookAtObject(nullptr, 0.0f, false); }
+    void activate() override { activate(false); }
+    void showAllMeshes() override { setMeshVisible("", 1, 1); }
+    void enableCollision() override { ObjectBase::enableCollision(); }
+    void resetLook() override { resetLook(m_lookSpeed); }
+    void clearFlags(std::uint32_t bits) override { clearFlags(bits, true); }
+    void clearFlags2(std::uint32_t bits) override { m_charFlags2 &= ~bits; }
+    CharWork* m_carriedObject = nullptr;
+    float m_contactMargin = 0.4f;
+    Zizuz::PArray<std::uint32_t> m_pairs;
 
     // ---- Effects and the balloon ----
     static constexpr std::int32_t kEffectSlotCount = 26;
