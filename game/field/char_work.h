@@ -449,6 +449,8 @@ public:
     Zizuz::Math::Vector3 getPopupAnchor(std::uint8_t kind) const;
     float getSwoonBalloonScale() const;
     void emitFootprintNow(std::uint16_t kind);
+    // One frame of the footsteps read off the body animation's frame.
+    void updateFootsteps(float dt);
     void resetFootsteps();
     EffectPlayWork* m_actionFx = nullptr;
     EffectPlayWork* m_actionFx2 = nullptr;

@@ -75,6 +75,11 @@ void CharWorld::releaseEffectFile(KX3EffectData* file) {
 Popup* CharWorld::getPopupWork() { return nullptr; }
 void CharWorld::addPopupToDrawList(Popup&, std::uint32_t) {}
 void CharWorld::emitFootprint(CharWork&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+bool CharWorld::isBattleRunning() const { return false; }
+bool CharWorld::isFootstepPlayer(const CharWork&) const { return false; }
+bool CharWorld::getCameraTargetHeight(float&) const { return false; }
+bool CharWorld::cyclesFootstepVariants() const { return false; }
+void CharWorld::countPlayerStep() {}
 bool CharWorld::isSoundPlaying(std::uint16_t) const { return false; }
 void CharWorld::moveSound(std::uint16_t, const Zizuz::Math::Vector3&) {}
 void CharWorld::releaseSound(std::uint16_t, std::uint16_t) {}

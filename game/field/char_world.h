@@ -94,6 +94,16 @@ public:
     virtual void emitFootprint(CharWork& character, std::int32_t variant, std::int32_t foot, std::int32_t kind,
                                std::int32_t runFlag, std::int32_t secondFlag);
 
+    // ---- Footsteps ----
+    virtual bool isBattleRunning() const;
+    // The field's controlled character while the player's footsteps are on.
+    virtual bool isFootstepPlayer(const CharWork& character) const;
+    // The camera target's height; false without a camera.
+    virtual bool getCameraTargetHeight(float& height) const;
+    // Variants in turn rather than at random; the player's step counter.
+    virtual bool cyclesFootstepVariants() const;
+    virtual void countPlayerStep();
+
     // ---- Sounds that follow a character ----
     virtual bool isSoundPlaying(std::uint16_t soundId) const;
     virtual void moveSound(std::uint16_t soundId, const Zizuz::Math::Vector3& position);

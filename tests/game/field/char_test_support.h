@@ -91,7 +91,12 @@ public:
         m_footprints.push_back({variant, foot, kind, runFlag, secondFlag});
     }
 
+    bool isFootstepPlayer(const CharWork& character) const override { return &character == m_footstepPlayer; }
+    void countPlayerStep() override { ++m_playerSteps; }
+
     Zizuz::PCluster* m_source;
+    const CharWork* m_footstepPlayer = nullptr;
+    int m_playerSteps = 0;
     std::vector<std::pair<EffectPlayWork*, bool>> m_stopped;
     std::vector<std::pair<const KX3EffectData*, bool>> m_ownerStops;
     std::vector<KX3EffectData*> m_releasedFiles;
