@@ -3,6 +3,7 @@
 // its balloon taken from the field's pool.
 #include <gtest/gtest.h>
 
+#include "engine/scene/node.h"
 #include "game/camera_effects/effect_data.h"
 #include "tests/game/field/char_test_support.h"
 
@@ -142,8 +143,18 @@ TEST_F(CharEffectTest, TheBalloonStandsOverTheHeadAndScalesWithTheRadius) {
     const Vector3 anchor = character->getPopupAnchor(5);
     EXPECT_FLOAT_EQ(anchor.getY(), 3.8f) << "no emotion or head node: over the height";
     EXPECT_FLOAT_EQ(anchor.getX(), 1.0f);
+    // A head locator, then an emotion node above it.
+    for (const auto& [name, height] : {std::make_pair("NODE_HEAD", 1.6f), std::make_pair("NODE_EMOTION", 2.1f)}) {
+        Zizuz::PScene::PNode* node = character->addLocatorNode("Root", name);
+        ASSERT_NE(node, nullptr);
+        node->setLocalMatrix(Zizuz::PMatrix4(Zizuz::Math::Matrix4::translation(Vector3(0, height, 0))));
+        character->findCharNodes();
+        character->update(1.0f / 60.0f, 7);
+        EXPECT_NEAR(character->getEmotionPosition().getY(), 2.0f + height, 1e-4f) << name;
+        EXPECT_NEAR(character->getEmotionPosition().getZ(), 3.0f, 1e-4f) << name;
+    }
     m_charWorld->m_mounts[8] = 0;
-    EXPECT_FLOAT_EQ(character->getEmotionPosition().getY(), 3.8f);
+    EXPECT_FLOAT_EQ(character->getEmotionPosition().getY(), 3.8f) << "a mount's balloon stands over its height";
     EXPECT_FLOAT_EQ(character->getSwoonBalloonScale(), 2.0f);
     character->setCollisionRadius(4.0f);
     EXPECT_FLOAT_EQ(character->getSwoonBalloonScale(), 6.0f);
