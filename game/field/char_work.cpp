@@ -65,6 +65,7 @@ void CharWork::release() {
     }
     delete m_ownScript;
     m_ownScript = nullptr;
+    releaseTalkScript();
     if (std::strlen(m_modelName) > 1) {
         getCharWorld().unloadModelAsset(m_modelName);
     }

@@ -217,6 +217,24 @@ public:
     void updateScriptThreads(float dt);
     void updateScriptThreadsUnlessResting(float dt);
     KX3Script* getAniScript() const { return m_ownScript; }
+    // The function the thread runs, or "" (no image, no function).
+    const char* getCurrentAniFunctionName(std::int32_t threadIndex) const;
+    void updateScriptThread(std::int32_t threadIndex, float dt);
+    bool callAniCvInit(bool gatherOnly);
+    bool callAniFieldAttackLoad(std::int32_t callArgument, bool gatherOnly);
+    bool callAniFieldAttackRelease();
+    // "%s_setting" of the character's name-table row on thread 2.
+    void runSettingFunction(KX3Script* script, bool runNow);
+
+    // ---- Talk script ----
+    void loadTalkScript(const char* name);
+    void releaseTalkScript();
+    void setTalkFunctionName(const char* name);
+    void selectCardGameTalkFunction(bool enable);
+    bool hasCardGameTalkFunction() const;
+    KX3Script* getTalkScript() const { return m_talkScript; }
+    const char* getTalkFunctionName() const { return m_talkFunctionName; }
+    const char* getCardGameTalkFunctionName() const { return m_cardGameTalkFunctionName; }
     const std::uint8_t* getFieldMonsterData() const { return m_fieldMonsterData; }
     const std::uint8_t* getFieldFollowData() const { return m_fieldFollowData; }
     char m_rememberedAniName[48] = {};
@@ -559,6 +577,8 @@ public:
     char m_displayName[48] = {};
     char m_altDisplayName[48] = {};
     char m_talkFunctionName[32] = {};
+    char m_cardGameTalkFunctionName[32] = {};
+    KX3Script* m_talkScript = nullptr;
     std::uint16_t m_chrId;
     std::uint16_t m_modelChrId = kNoId;
     std::uint8_t m_characterRole = kRoleOrdinary;

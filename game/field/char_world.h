@@ -66,6 +66,8 @@ public:
     // ---- Scripts ----
     // The field's common animation script, or null.
     virtual KX3Script* getCommonAniScript();
+    // The map's scene script (the talk functions' fallback), or null.
+    virtual KX3Script* getSceneScript();
     // The field's face script ("scripts/ani/dat/face.dat"), or null.
     virtual KX3Script* getFaceScript();
     // The face clip of the character's face-table row ("PopupMsgFaceCharData",

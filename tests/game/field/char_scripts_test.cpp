@@ -53,6 +53,16 @@ FC_autoM0:
   .bytes 31 32 33 34 23 30 78 00
 )";
 
+const char* const kTalkSource = R"(
+.script tk_abcd
+.function TK_Abcd
+.function TK_Abcd_CardGame
+TK_Abcd:
+  end
+TK_Abcd_CardGame:
+  end
+)";
+
 const char* const kCommonSource = R"(
 .script common
 .function AniCommon
@@ -69,6 +79,7 @@ protected:
         KX3Script::CommonInit();
         write("data/scripts/ani/dat/chr_ani.dat", kAniSource);
         write("data/scripts/ani/dat/common.dat", kCommonSource);
+        write("data/scripts/talk/dat/tk_abcd.dat", kTalkSource);
     }
     void TearDown() override {
         m_characters.clear();
@@ -285,6 +296,47 @@ TEST_F(CharScriptTest, TheMouthTalksWhileTheVoiceSoundsAndHoldsWhileItIsSilent) 
     character->updateFace(0.1001f);
     EXPECT_EQ(character->m_talking, 0);
     EXPECT_EQ(mouth.modeFlags, 0);
+}
+
+TEST_F(CharScriptTest, TheTalkScriptAndItsCardGameFunction) {
+    CharWork* character = makeCharacter(8);
+    ASSERT_NE(character, nullptr);
+    character->loadTalkScript("abc");
+    EXPECT_EQ(character->getTalkScript(), nullptr) << "three characters load nothing";
+    character->loadTalkScript("tk_abcd");
+    KX3Script* talk = character->getTalkScript();
+    ASSERT_NE(talk, nullptr);
+    EXPECT_TRUE(talk->hasFunction("TK_Abcd"));
+    character->loadTalkScript("tk_other");
+    EXPECT_EQ(character->getTalkScript(), talk) << "the first talk script stays";
+
+    character->setTalkFunctionName("TK_Abcd");
+    character->selectCardGameTalkFunction(true);
+    EXPECT_STREQ(character->getCardGameTalkFunctionName(), "TK_Abcd_CardGame");
+    EXPECT_TRUE(character->hasCardGameTalkFunction());
+    character->m_characterRole = 3;
+    character->selectCardGameTalkFunction(true);
+    EXPECT_STREQ(character->getCardGameTalkFunctionName(), "") << "role 3 never has one";
+    EXPECT_FALSE(character->hasCardGameTalkFunction());
+
+    character->releaseTalkScript();
+    EXPECT_EQ(character->getTalkScript(), nullptr);
+    character->loadTalkScript("tk_missing");
+    ASSERT_NE(character->getTalkScript(), nullptr) << "a missing file leaves an empty script";
+    EXPECT_EQ(character->getTalkScript()->m_image, nullptr);
+}
+
+TEST_F(CharScriptTest, TheNameOfTheRunningFunctionAndTheFixedCalls) {
+    CharWork* character = makeCharacter(8);
+    ASSERT_NE(character, nullptr);
+    ASSERT_TRUE(character->loadAniScript("chr_ani", false, false));
+    EXPECT_STREQ(character->getCurrentAniFunctionName(0), "");
+    EXPECT_STREQ(character->getCurrentAniFunctionName(4), "");
+    ASSERT_TRUE(character->play_ani(0, "AniWait", true, false, true, -1.0f, 1.0f, 0.0f, 0));
+    EXPECT_STREQ(character->getCurrentAniFunctionName(0), "AniWait");
+    EXPECT_FALSE(character->callAniCvInit(true)) << "the script has no AniCvInit";
+    EXPECT_EQ(character->m_gatherAssetsOnly, 0);
+    EXPECT_FALSE(character->callAniFieldAttackRelease());
 }
 
 }  // namespace
