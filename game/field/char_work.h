@@ -226,6 +226,17 @@ public:
     // "%s_setting" of the character's name-table row on thread 2.
     void runSettingFunction(KX3Script* script, bool runNow);
 
+    // ---- Skin change ----
+    // The model replaced and the script set-up run again; false (nothing
+    // done) for the current model or one neither loaded nor present, and
+    // false after a bind that failed (the rest skipped).
+    bool changeSkin(const char* modelName, bool stopThreads);
+    bool swapModel(const char* modelName, bool stopThreads);
+    void rebindModelParts();
+    bool prepareNewModel();
+    void finishSkinChange(bool gatherOnly);
+    std::uint8_t m_hadOwnCollision = 0;
+
     // ---- Talk script ----
     void loadTalkScript(const char* name);
     void releaseTalkScript();

@@ -42,6 +42,7 @@ const char* const kAniSource = R"(
 .function _AniWalk
 .function _AniRun
 .function _AniLoop
+.function AniReset
 AnimeClipTable:
   .anime_clip 1 "CHR_T_MOT" "WALK"
   .anime_clip 2 "CHR_T_MOT" "RUN"
@@ -61,6 +62,9 @@ _AniLoop:
   .clip_use 1 0 "AniLoop"
   .clip_use 10 0 "WALK"
   .clip_use_end
+AniReset:
+  set_int_var 6 [ var:6 1 + ]
+  end
 )";
 
 // The table is the image's last block and has no closing entry.
@@ -490,6 +494,41 @@ TEST_F(CharClipTest, FixedFootstepFramesOfTheirModelFamily) {
     character->getModel()->update(7.0f / 30.0f);
     character->updateFootsteps(0.0f);
     EXPECT_EQ(m_charWorld->m_footprints.size(), 2u);
+}
+
+TEST_F(CharClipTest, TheSkinChangeLetsTheOldModelGoAndRunsTheSetUpAgain) {
+    CharWork* character = makeScriptedCharacter(8);
+    ASSERT_NE(character, nullptr);
+    character->add_chr_animeclip("", "RUN", nullptr, 0, 0, 0);
+    ASSERT_NE(character->findBoundClip("RUN"), nullptr);
+    EXPECT_FALSE(character->changeSkin("KIT", true)) << "the model it wears";
+    EXPECT_FALSE(character->changeSkin("KIT_B", true)) << "no such package";
+    EXPECT_EQ(character->getAniScript()->getVar(6), 0);
+    EXPECT_NE(character->findBoundClip("RUN"), nullptr);
+
+    writeFile("data/asset/D3D11/KIT_B.pkg", {0});
+    ASSERT_TRUE(character->changeSkin("KIT_B", true));
+    EXPECT_STREQ(character->getModelName(), "KIT_B");
+    EXPECT_EQ(character->getAniScript()->getVar(6), 1) << "AniReset ran";
+    EXPECT_EQ(character->findBoundClip("RUN"), nullptr);
+    ASSERT_NE(character->getAnimationSet(), nullptr);
+    EXPECT_EQ(character->getAnimationSet()->getClipCount(), 0u);
+    character->add_chr_animeclip("", "WALK", nullptr, 0, 0, 0);
+    EXPECT_NEAR(elbowTurn(*character, "WALK"), kWalkTurn, 1e-4f) << "the new model plays";
+    m_loader->processUnloadRequests(true);
+    EXPECT_EQ(m_loader->findAsset("CHR_T_CLIP_RUN"), nullptr) << "the old clips gave their references back";
+
+    // A model that cannot be bound ends the change there.
+    writeFile("data/asset/D3D11/KIT_C.pkg", {0});
+    m_charWorld->m_bindWorks = false;
+    m_log.clear();
+    EXPECT_FALSE(character->changeSkin("KIT_C", true));
+    EXPECT_TRUE(logged("changeSkin: KIT_C cannot be bound to Estelle (chrId:8)"));
+    EXPECT_EQ(character->getAniScript()->getVar(6), 1) << "no set-up runs for a character without a model";
+    EXPECT_EQ(character->getModel(), nullptr);
+    character->update(1.0f / 30.0f, 7);
+    character->add_chr_animeclip("", "WALK", nullptr, 0, 0, 0);
+    EXPECT_EQ(character->getBoundClipCount(), 0u);
 }
 
 }  // namespace
