@@ -66,6 +66,7 @@ void CharWork::changeAction(std::int32_t action, std::int32_t force) {
     m_pendingActionId = 0;
     m_actionState = kActionIdle;
     m_moveGoal = Vector3(kNoGoal, kNoGoal, kNoGoal);
+    closePopup(kAnyPopup, force != 0);
     // The last action's effect ends with it.
     if (m_actionFx != nullptr) {
         getCharWorld().stopEffect(*m_actionFx, true);

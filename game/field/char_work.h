@@ -549,6 +549,13 @@ public:
     std::int32_t chaseStep(const Zizuz::Math::Vector3& goal, float turnSpeed, float radius, float dt, bool slowWhenFar,
                            bool backwards);
     void followerUpdate(CharWork* player, float dt);
+    // The field monster's frame by its action.
+    void monsterUpdate(CharWork* player, float dt);
+    // Up to four random points around home until one has no wall before
+    // it; else the current position.
+    Zizuz::Math::Vector3 pickWanderGoal();
+    void chooseAfterNotice();
+    Zizuz::Math::Vector3 m_wanderGoal = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     void resetToHome();
     Zizuz::Math::Vector3 pointAround(float distance, float angle) const;
     std::uint16_t m_actionId = 0;

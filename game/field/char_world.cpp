@@ -35,6 +35,8 @@ bool CharWorld::testContact(const CharWork& character, const Zizuz::Math::Vector
 }
 void CharWorld::touchMonster(CharWork&, CharWork&) {}
 bool CharWorld::isEventRunning() const { return false; }
+std::uint32_t CharWorld::getFieldPauseFlags() const { return 0; }
+bool CharWorld::hasPendingRequest() const { return false; }
 bool CharWorld::lineOfSight(const CharWork& from, const CharWork& to) {
     const Zizuz::Math::Vector3 up(0.0f, 1.0f, 0.0f);
     CharGroundHit hit;

@@ -59,6 +59,10 @@ public:
     // The player side ran into another character (a field monster's encounter).
     virtual void touchMonster(CharWork& player, CharWork& other);
     virtual bool isEventRunning() const;
+    // The application's field-pause word (0x10 while the camp menu is open).
+    virtual std::uint32_t getFieldPauseFlags() const;
+    // The field map's pending request is set (monsters wait).
+    virtual bool hasPendingRequest() const;
     // The field's line of sight between two characters (no wall ray hit
     // between their points one above the feet).
     virtual bool lineOfSight(const CharWork& from, const CharWork& to);

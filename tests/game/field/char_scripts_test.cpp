@@ -19,6 +19,8 @@
 
 namespace {
 
+using Zizuz::Math::Vector3;
+
 const char* const kAniSource = R"(
 .script chr_ani
 .function PreInit
@@ -337,6 +339,94 @@ TEST_F(CharScriptTest, TheNameOfTheRunningFunctionAndTheFixedCalls) {
     EXPECT_FALSE(character->callAniCvInit(true)) << "the script has no AniCvInit";
     EXPECT_EQ(character->m_gatherAssetsOnly, 0);
     EXPECT_FALSE(character->callAniFieldAttackRelease());
+}
+
+TEST_F(CharScriptTest, AMonsterDecidesWaitsWandersAndSwoons) {
+    CharWork* monster = makeCharacter(20);
+    ASSERT_NE(monster, nullptr);
+    ASSERT_TRUE(monster->loadAniScript("chr_ani", false, false));
+    monster->m_characterRole = CharWork::kRoleMonster;
+    const float dt = 1.0f / 30.0f;
+    // Deciding ends in a wait or a wander; a wait ends in deciding again.
+    monster->monsterUpdate(nullptr, dt);
+    ASSERT_TRUE(monster->m_actionId == 1 || monster->m_actionId == 2) << monster->m_actionId;
+    monster->changeAction(1, 1);
+    monster->m_actionTimer = 0.05f;
+    monster->monsterUpdate(nullptr, dt);
+    EXPECT_TRUE(monster->isAniFunctionRunning(0, "AniWait"));
+    EXPECT_EQ(monster->m_moveSpeed, 0.0f);
+    monster->monsterUpdate(nullptr, dt);
+    EXPECT_EQ(monster->m_actionId, 0) << "the wait ran out";
+
+    // Walls all round: after four tries the wander goal is where it stands.
+    m_charWorld->m_floor = 0.5f;
+    monster->setPosition(Vector3(1.0f, 0.0f, 2.0f));
+    monster->changeAction(2, 1);
+    monster->monsterUpdate(nullptr, dt);
+    EXPECT_EQ(monster->m_wanderGoal.getX(), 1.0f);
+    EXPECT_EQ(monster->m_wanderGoal.getZ(), 2.0f);
+    EXPECT_TRUE(monster->isAniFunctionRunning(0, "AniWalk"));
+    monster->monsterUpdate(nullptr, dt);
+    EXPECT_EQ(monster->m_actionId, 0) << "a goal it stands on is reached at once";
+    EXPECT_EQ(monster->m_pendingActionId, 1);
+    EXPECT_FALSE(std::isnan(monster->getPosition().getX()));
+    m_charWorld->m_floor = -2.0f;
+    const Vector3 goal = monster->pickWanderGoal();
+    EXPECT_LE(Zizuz::Math::length(goal - Vector3(0, 0, 0)), monster->m_wanderRadius) << "around home";
+
+    // A swoon shows its balloon for its time, then decides again.
+    monster->m_swoonTime = 0.1f;
+    monster->m_pendingActionId = 0;
+    monster->changeAction(6, 1);
+    EXPECT_EQ(monster->m_actionId, 6);
+    monster->monsterUpdate(nullptr, dt);
+    ASSERT_NE(monster->getPopup(), nullptr);
+    EXPECT_EQ(monster->getPopup()->getKind(), CharWork::kSwoonPopup);
+    EXPECT_FLOAT_EQ(monster->getPopup()->getScale(), 2.0f);
+    for (int frame = 0; frame < 5; ++frame) {
+        monster->monsterUpdate(nullptr, dt);
+    }
+    EXPECT_NE(monster->m_actionId, 6);
+
+    // Damage waits for the knock-back to end.
+    monster->changeAction(7, 1);
+    monster->m_pushVelocity = Vector3(1.0f, 0.0f, 0.0f);
+    for (int frame = 0; frame < 6; ++frame) {
+        monster->monsterUpdate(nullptr, dt);
+    }
+    EXPECT_EQ(monster->m_actionId, 7);
+    monster->m_pushVelocity = Vector3(0.0f, 0.0f, 0.0f);
+    monster->monsterUpdate(nullptr, dt);
+    EXPECT_EQ(monster->m_actionId, 0);
+    EXPECT_EQ(monster->m_actionDone, 1);
+
+    // A paused field or a suspended monster does nothing.
+    monster->changeAction(1, 1);
+    monster->m_charFlags2 = 0x2;
+    monster->m_actionTimer = -1.0f;
+    monster->monsterUpdate(nullptr, dt);
+    EXPECT_EQ(monster->m_actionId, 1);
+}
+
+TEST_F(CharScriptTest, AMonsterKeepsAwayUntilThePlayerIsFar) {
+    CharWork* monster = makeCharacter(20);
+    CharWork* player = makeCharacter(0);
+    ASSERT_NE(monster, nullptr);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(monster->loadAniScript("chr_ani", false, false));
+    monster->m_characterRole = CharWork::kRoleMonster;
+    player->setPosition(Vector3(0.0f, 0.0f, -3.0f));
+    monster->changeAction(9, 1);
+    monster->m_followTargetId = 0;
+    monster->monsterUpdate(player, 1.0f / 30.0f);
+    EXPECT_EQ(monster->m_actionId, 9);
+    EXPECT_NEAR(monster->m_moveTarget.getZ(), 5.0f, 1e-4f) << "five units away from the player";
+    ASSERT_NE(monster->getPopup(), nullptr);
+    EXPECT_EQ(monster->getPopup()->getKind(), 16);
+    player->setPosition(Vector3(0.0f, 0.0f, -20.0f));
+    monster->monsterUpdate(player, 1.0f / 30.0f);
+    EXPECT_EQ(monster->m_actionId, 1);
+    EXPECT_EQ(monster->m_pendingActionId, 10) << "then home";
 }
 
 }  // namespace
