@@ -2,9 +2,10 @@
 // character of the model kit loads (its set-up functions run and its default
 // clips are bound, from the kit's motion package on disk when the image's
 // clip table names it); then the clips of each of its functions are gathered
-// and bound in turn (groups 0 to 8), its monster record is read and tried on
-// a second character, its five face parts run 200 frames of the image's
-// "FC_" patterns, and the character is released. Nothing may read past the
+// and bound in turn (groups 0 to 8), its monster record is read, tried on a
+// second character and drives the monster's actions, its five face parts
+// run 200 frames of the image's "FC_" patterns, and the character is
+// released. Nothing may read past the
 // image or keep a package reference once both characters are gone.
 #include <unistd.h>
 
@@ -128,6 +129,13 @@ void runCharacter() {
     CharWork::MonsterData monster;
     (void)character.readMonsterData(monster);
     (void)character.noticeCheck(&player, false);
+    character.m_characterRole = CharWork::kRoleMonster;
+    for (std::uint16_t action : {0, 2, 3, 5, 9, 10, 11}) {
+        character.changeAction(action, 1);
+        for (int frame = 0; frame < 4; ++frame) {
+            character.monsterUpdate(&player, 1.0f / 30.0f);
+        }
+    }
     for (int frame = 0; frame < 200; ++frame) {
         character.updateFace(1.0f / 30.0f);
     }

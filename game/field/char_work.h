@@ -549,6 +549,20 @@ public:
     std::int32_t chaseStep(const Zizuz::Math::Vector3& goal, float turnSpeed, float radius, float dt, bool slowWhenFar,
                            bool backwards);
     void followerUpdate(CharWork* player, float dt);
+    // A leader's four formation slots and the places around them (on the
+    // ground unless the leader has none or floats).
+    struct Formation {
+        Zizuz::Math::Vector3 m_slots[4];
+        float m_distance = 0.0f;
+        float m_angleDegrees = 0.0f;
+        ObjectBase* m_leader = nullptr;
+    };
+    void setFormation(ObjectBase* leader, float x, float y, float z, float width, float depth, float distance,
+                      float angleDegrees);
+    Zizuz::Math::Vector3 formationPoint(std::int32_t code, float turnDegrees) const;
+    Zizuz::Math::Vector3 formationCentre(std::int32_t code) const;
+    Zizuz::Math::Vector3 formationPlace(std::int32_t code, float turnDegrees, bool centre) const;
+    Formation m_formation;
     // The field monster's frame by its action.
     void monsterUpdate(CharWork* player, float dt);
     // Up to four random points around home until one has no wall before
