@@ -563,6 +563,21 @@ public:
     Zizuz::Math::Vector3 formationCentre(std::int32_t code) const;
     Zizuz::Math::Vector3 formationPlace(std::int32_t code, float turnDegrees, bool centre) const;
     Formation m_formation;
+    // The ani script's "FieldFollowData" record; the defaults without one.
+    struct FollowData {
+        float m_keepDistance = 1.0f;
+        float m_angleDegrees = 0.0f;
+        float m_startDistance = 2.0f;
+        float m_slowDistance = 2.0f;
+        float m_snapDistance = 8.0f;
+    };
+    bool readFollowData(FollowData& out) const;
+    // The record of that size lies whole inside the ani script's image.
+    bool isRecordInImage(const std::uint8_t* record, std::uint32_t size) const;
+    // The field attacker's frame (role 5) and its step toward its slot.
+    void attackerUpdate(CharWork* player, float dt);
+    void formationFollowStep(CharWork& target, float dt);
+    bool isOutsideCone(const Zizuz::Math::Vector3& point, float coneDegrees) const;
     // The field monster's frame by its action.
     void monsterUpdate(CharWork* player, float dt);
     // Up to four random points around home until one has no wall before

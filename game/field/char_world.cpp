@@ -49,6 +49,7 @@ KX3Script* CharWorld::getSceneScript() { return nullptr; }
 const char* CharWorld::getFaceClipName(std::uint16_t) { return nullptr; }
 bool CharWorld::isPlayerVehicle(const CharWork&) const { return false; }
 float CharWorld::getPlayerSpeed() const { return 0.0f; }
+float CharWorld::getRunThreshold() const { return 3.0f; }
 std::int32_t CharWorld::getCharacterVoiceState(std::uint16_t) { return 0; }
 void CharWorld::stopEffect(EffectPlayWork& work, bool immediate) {
     if (!immediate && (work.state & EffectPlayWork::kStateHidden) == 0) {

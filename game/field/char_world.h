@@ -85,6 +85,8 @@ public:
     // The field's player vehicle and the player's speed.
     virtual bool isPlayerVehicle(const CharWork& character) const;
     virtual float getPlayerSpeed() const;
+    // Followers run above this speed and walk below it.
+    virtual float getRunThreshold() const;
 
     // ---- Effects and the balloon ----
     // Stops a play work at once, or lets it end (a hidden one stops at once).

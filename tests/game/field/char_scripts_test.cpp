@@ -30,6 +30,7 @@ const char* const kAniSource = R"(
 .function Yielding
 .function FieldMonsterData
 .function FC_autoM0
+.function FieldFollowData
 PreInit:
   set_int_var 0 [ 11 ]
   end
@@ -53,6 +54,8 @@ FieldMonsterData:
   .bytes 00 00 00 00 08 00 5A 00 00 00 00 40 00 00 80 40 00 00 00 41 00 00 80 40
 FC_autoM0:
   .bytes 31 32 33 34 23 30 78 00
+FieldFollowData:
+  .follow_data 1.5 0 2 2 8
 )";
 
 const char* const kTalkSource = R"(
@@ -427,6 +430,49 @@ TEST_F(CharScriptTest, AMonsterKeepsAwayUntilThePlayerIsFar) {
     monster->monsterUpdate(player, 1.0f / 30.0f);
     EXPECT_EQ(monster->m_actionId, 1);
     EXPECT_EQ(monster->m_pendingActionId, 10) << "then home";
+}
+
+TEST_F(CharScriptTest, AFieldAttackerFollowsItsSlotTurnsToItsTargetAndEnds) {
+    CharWork* attacker = makeCharacter(30);
+    CharWork* player = makeCharacter(0);
+    ASSERT_NE(attacker, nullptr);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(attacker->loadAniScript("chr_ani", false, false));
+    CharWork::FollowData follow;
+    ASSERT_TRUE(attacker->readFollowData(follow));
+    EXPECT_FLOAT_EQ(follow.m_keepDistance, 1.5f);
+    EXPECT_FLOAT_EQ(follow.m_snapDistance, 8.0f);
+    attacker->m_characterRole = 5;
+    player->setFlags(0x10, false);
+    const float dt = 1.0f / 30.0f;
+
+    // Following: toward the slot 1.5 ahead of the player's facing.
+    player->setPosition(Vector3(0.0f, 0.0f, 4.0f));
+    attacker->changeAction(3, 1);
+    attacker->m_followTargetId = 0;
+    attacker->attackerUpdate(player, dt);
+    attacker->attackerUpdate(player, dt);
+    EXPECT_GT(attacker->m_moveSpeed, 0.0f);
+    EXPECT_GT(attacker->getPosition().getZ(), 0.0f) << "it moved toward the slot";
+    EXPECT_EQ(attacker->m_actionId, 3);
+
+    // Waiting (the player too near to be noticed): the player behind it
+    // starts a turn; three seconds end the attack.
+    attacker->setPosition(Vector3(0.0f, 0.0f, 0.0f));
+    player->setPosition(Vector3(0.0f, 0.0f, -1.0f));
+    attacker->changeAction(1, 1);
+    attacker->attackerUpdate(player, dt);
+    EXPECT_EQ(attacker->m_actionStep, 1) << "outside the 60 degree cone";
+    for (int frame = 0; frame < 100; ++frame) {
+        attacker->attackerUpdate(player, dt);
+    }
+    EXPECT_EQ(attacker->m_actionId, 103);
+
+    // A player out of the attack ends it at once.
+    attacker->changeAction(1, 1);
+    player->clearFlags(0x10, false);
+    attacker->attackerUpdate(player, dt);
+    EXPECT_EQ(attacker->m_actionId, 103);
 }
 
 }  // namespace
