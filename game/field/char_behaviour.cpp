@@ -223,6 +223,13 @@ void CharWork::followerUpdate(CharWork* player, float dt) {
     if (m_actionId == 5) {
         changeAction(3, 0);
     }
+    if (m_actionId == 3) {
+        (void)noticeCheck(player, false);
+        if (CharWork* target = m_followTargetId != kNoId ? getCharWorld().findChara(m_followTargetId, 1) : nullptr) {
+            escortFollowStep(*target, dt);
+        }
+        return;
+    }
     if (m_actionId != 1) {
         return;
     }

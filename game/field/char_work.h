@@ -577,6 +577,7 @@ public:
     // The field attacker's frame (role 5) and its step toward its slot.
     void attackerUpdate(CharWork* player, float dt);
     void formationFollowStep(CharWork& target, float dt);
+    void escortFollowStep(CharWork& target, float dt);
     bool isOutsideCone(const Zizuz::Math::Vector3& point, float coneDegrees) const;
     // The field monster's frame by its action.
     void monsterUpdate(CharWork* player, float dt);

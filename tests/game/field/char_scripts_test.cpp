@@ -475,4 +475,31 @@ TEST_F(CharScriptTest, AFieldAttackerFollowsItsSlotTurnsToItsTargetAndEnds) {
     EXPECT_EQ(attacker->m_actionId, 103);
 }
 
+TEST_F(CharScriptTest, AnEscortCatchesUpWithItsSlotOrJumpsThere) {
+    CharWork* escort = makeCharacter(31);
+    CharWork* player = makeCharacter(0);
+    ASSERT_NE(escort, nullptr);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(escort->loadAniScript("chr_ani", false, false));
+    escort->m_characterRole = 3;
+    const float dt = 1.0f / 30.0f;
+    player->setPosition(Vector3(0.0f, 0.0f, 5.0f));
+    escort->changeAction(3, 1);
+    escort->m_followTargetId = 0;
+    escort->followerUpdate(player, dt);
+    EXPECT_EQ(escort->m_actionStep, 1) << "farther than the start distance";
+    escort->followerUpdate(player, dt);
+    EXPECT_GT(escort->getPosition().getZ(), 0.0f);
+    EXPECT_GE(escort->m_moveSpeed, 2.0f) << "at least its walk speed";
+
+    // Beyond the snap distance of 8 it is put on its slot, 1.5 ahead of the player.
+    player->setPosition(Vector3(0.0f, 0.0f, 30.0f));
+    escort->followerUpdate(player, dt);
+    EXPECT_NEAR(escort->getPosition().getZ(), 31.5f, 1e-4f);
+    EXPECT_EQ(escort->m_moveSpeed, 0.0f);
+    escort->followerUpdate(player, dt);
+    escort->followerUpdate(player, dt);
+    EXPECT_EQ(escort->m_actionId, 1) << "arrived: back to waiting";
+}
+
 }  // namespace
