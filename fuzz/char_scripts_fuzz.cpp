@@ -136,6 +136,21 @@ void runCharacter() {
             character.monsterUpdate(&player, 1.0f / 30.0f);
         }
     }
+    // The same record as an escort's and an attacker's.
+    character.m_followTargetId = player.getId();
+    for (std::uint8_t role : {3, 5}) {
+        character.m_characterRole = role;
+        for (std::uint16_t action : {1, 3, 5}) {
+            character.changeAction(action, 1);
+            for (int frame = 0; frame < 4; ++frame) {
+                if (role == 3) {
+                    character.followerUpdate(&player, 1.0f / 30.0f);
+                } else {
+                    character.attackerUpdate(&player, 1.0f / 30.0f);
+                }
+            }
+        }
+    }
     for (int frame = 0; frame < 200; ++frame) {
         character.updateFace(1.0f / 30.0f);
     }
