@@ -134,6 +134,7 @@ public:
     // malformed (what came before the fault stays).
     bool readDescription(const char* path, const char* text, std::uint32_t length, bool reapplying);
     bool addLightToGroup(std::uint16_t group, MapLight* light);
+    // A map object appended to the map-object list (null without room).
     ObjectWork* createMapObject(const char* asset, const char* name, std::uint32_t flag, const float pos[3],
                                 const float rot[3], const float scl[3]);
     // The time-of-day filter for a name (suffixes and the active node flags).
@@ -538,6 +539,10 @@ public:
     CharWork* spawnStageCharacter(std::uint16_t id, std::int32_t mode, const std::uint8_t* stageValues);
     // Appends a made object to the map-object list; deletes it when there is no room.
     bool appendMapObject(ObjectWork* object);
+    // A map object as createMapObject makes it, kept out of the map-object
+    // list (the plants' objects).
+    ObjectWork* makeMapObject(const char* asset, const char* name, std::uint32_t flag, const float pos[3],
+                              const float rot[3], const float scl[3]);
     ObjectWork* createCollisionObject(const char* name, const char* shape, const char* rigid, const char* group,
                                       float sizeX, float sizeY, float sizeZ);
     // A name part whose map assets are not shown (31 characters).

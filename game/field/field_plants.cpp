@@ -119,7 +119,7 @@ void FieldMap::createPlantObjects() {
         }
         char name[32];
         (void)snprintf_s(name, sizeof name, "_plt_obj%u", n);
-        record.object = createMapObject(record.header.asset, name, 0x2005, zero, zero, one);
+        record.object = makeMapObject(record.header.asset, name, 0x2005, zero, zero, one);
         (void)preparePlantStream(n);
     }
 }

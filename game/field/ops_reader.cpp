@@ -510,9 +510,6 @@ void FieldMap::reapplyAssetObject(const char** attributes) {
     ObjectWork* object = nullptr;
     if (m_reapplying == 0) {
         object = createMapObject(asset, name, flag, pos, rot, scl);
-        if (object != nullptr && !appendMapObject(object)) {
-            object = nullptr;
-        }
     } else {
         const auto index = static_cast<std::uint32_t>(m_assetObjectIndex++);
         if (index >= m_mapObjects.count()) {
@@ -541,6 +538,12 @@ void FieldMap::reapplyAssetObject(const char** attributes) {
 
 ObjectWork* FieldMap::createMapObject(const char* asset, const char* name, std::uint32_t flag, const float pos[3],
                                       const float rot[3], const float scl[3]) {
+    ObjectWork* object = makeMapObject(asset, name, flag, pos, rot, scl);
+    return object != nullptr && appendMapObject(object) ? object : nullptr;
+}
+
+ObjectWork* FieldMap::makeMapObject(const char* asset, const char* name, std::uint32_t flag, const float pos[3],
+                                    const float rot[3], const float scl[3]) {
     auto* object = new ObjectWork(asset, name, flag);
     if (object == nullptr) {
         return nullptr;

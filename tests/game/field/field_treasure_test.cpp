@@ -23,8 +23,7 @@ protected:
         const float pos[3] = {at.getX(), at.getY(), at.getZ()};
         const float rot[3] = {0.0f, 0.0f, 0.0f};
         const float scl[3] = {1.0f, 1.0f, 1.0f};
-        ObjectWork* made = m_field->createMapObject("O_box", name, 0, pos, rot, scl);
-        return made != nullptr && m_field->appendMapObject(made) ? made : nullptr;
+        return m_field->createMapObject("O_box", name, 0, pos, rot, scl);
     }
     bool logged(std::uint32_t level, const std::string& line) { return m_sink.contains(level, line); }
     // The look point of the index, made current.
