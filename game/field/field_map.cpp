@@ -21,6 +21,8 @@ FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneRe
     m_environment.reset();
     m_environment.activeColorSet.reset();
     m_scriptWorld = createFieldScriptWorld(*this);
+    m_playerControl.m_field = this;
+    m_playerControl.m_stick.m_input = owner;
     if (owner != nullptr) {
         m_objectWorld = new FieldObjectWorld(*owner, *this);
         m_cameraWorld = new FieldCameraWorld(*owner, *this);

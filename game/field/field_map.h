@@ -231,6 +231,10 @@ public:
         float walk = 1.6f;
         float run = 8.0f;
         float dash = 12.0f;
+        float walkRate = 1.0f;
+        float runRate = 1.2f;
+        float dashRate = 1.5f;
+        float runThreshold = 0.7f;
         float ductWalk = 2.4f;
         float ductDash = 3.6f;
         float horseRun = 13.0f;
@@ -465,6 +469,32 @@ public:
     void releaseMonitors();
     // Player control on foot (field_player_control.cpp).
     void updatePlayerControl(float scaledTime);
+    // The player, or the vehicle while riding.
+    CharWork* getControlledChara() const;
+    bool readDashInput(bool useGameAction, bool allowToggle);
+    void clearDashToggle() { m_dashToggle = 0; }
+    // Back to standing (or walking) with the control state reset.
+    void stopPlayerMotion(bool walk);
+    void stopPlayerControl() override {
+        FieldScene::stopPlayerControl();
+        stopPlayerMotion(false);
+    }
+    void savePlayerPlacement();
+    void restorePlayerPlacement(std::int32_t mode);
+    // The step toward `to`, slid along what is in the way; pushable
+    // characters run into are pushed.
+    Zizuz::Math::Vector3 slidePlayerStep(CharWork& c, const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to,
+                                         const Zizuz::Math::Vector3& direction, float stepLength, float dt);
+    // The system setting: the dash input toggles instead of being held.
+    std::uint8_t m_dashToggleSetting = 0;
+    std::uint8_t m_dashToggle = 0;
+    std::uint8_t m_skipPlayerFrame = 0;
+    float m_leaderSwitchDelay = 0.0f;
+    float m_menuCloseDelay = 0.0f;
+    Zizuz::Math::Vector3 m_savedPlacement[2] = {Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f),
+                                                Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f)};
+    // The monsters of the starting battle; the first slot the last one struck.
+    std::uint16_t m_battleParticipants[3] = {0xFFFF, 0xFFFF, 0xFFFF};
     // Mounting and riding (field_mounting.cpp, field_riding.cpp).
     void mountVehicle(std::int32_t request, std::int32_t mode);
     void dismountVehicle(std::int32_t mode);
@@ -497,6 +527,8 @@ private:
     friend class FieldScriptWorld;
     void installObjectWorld();
     void removeObjectWorld();
+    // The menu the player's input opens this frame; true when one opened.
+    bool openMenuFromInput();
 
     SimpleParticleManager m_worldParticles;
     SimpleParticleManager m_screenParticles;
