@@ -450,8 +450,17 @@ public:
     void refreshTimeOfDayObjects();
     void setFogTargets(float nearRange, float farRange, const float heightFog[4], std::uint32_t colour);
     void resetCamera();
-    // The map update step and clipping (field_map_update.cpp).
+    // The map update step and clipping (field_map_update.cpp, field_clipping.cpp).
     void updateMap(float scaledTime);
+    static constexpr std::uint32_t kClipListSize = 4096;
+    void updateClipping();
+    // A screen that covers the field is open: the world stands still.
+    bool isFieldScreenOpen() const;
+    // Handed to the objects with their clipping decisions.
+    std::int32_t m_clipFadeSetting = 0;
+    // The characters in their update order (free ones first); reused.
+    void rebuildCharacterOrder();
+    Zizuz::PArray<CharWork*> m_characterOrder;
     // Free-roam step, camera step, map time (field_roam_step.cpp).
     void storePreviousPositions();
     void updateFreeRoam(float scaledTime);

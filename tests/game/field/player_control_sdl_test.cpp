@@ -131,8 +131,8 @@ protected:
         SDL_JoystickSetVirtualAxis(m_stick, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x * 32767.0f));
         SDL_JoystickSetVirtualAxis(m_stick, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(-y * 32767.0f));
     }
-    // One frame: input, then the field's step; the character's own threads,
-    // turn and fall stand for the field characters' step.
+    // One frame: input, then the field's step (which moves, turns and drops
+    // the characters); the animation threads stand for the characters' own.
     void frame() {
         Platform::WindowMessage message;
         while (Platform::peekMessage(message, true)) {
@@ -144,9 +144,8 @@ protected:
         ASSERT_EQ(m_app.KX3App::handleInputs(kDt), 0);
         ASSERT_EQ(m_field->update(kDt), 0);
         m_player->updateScriptThreads(kDt);
-        m_player->updateTurnOnly(kDt);
+        // Without a model the character's step leaves the rotation to its owner.
         m_player->setRotationAndTurn(m_player->m_facing, false);
-        m_player->updateGravity(kDt, false);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -200,8 +199,8 @@ TEST_F(PlayerOnFoot, HoldWalkRunDashAndRelease) {
     frame();
     EXPECT_FLOAT_EQ(m_player->m_moveSpeed, 0.0f);
     const Vector3 stopped = m_player->getPosition();
-    frame();
-    EXPECT_FLOAT_EQ(horizontal(m_player->getPosition(), stopped), 0.0f);
+    frames(30);
+    EXPECT_LT(horizontal(m_player->getPosition(), stopped), 0.5f) << "only the stop's skid";
     EXPECT_GE(starts("AniWait"), 1);
 
     // Half tilt walks at 1.6.
