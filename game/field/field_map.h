@@ -296,7 +296,15 @@ public:
     bool findCharacterState(std::uint16_t id, FieldCharacterState& out) const override;
     bool placeCharacter(std::uint16_t id, const float position[4], const float rotation[4]) override;
     void releaseCharacter(std::uint16_t id) override;
+    // Unlinks the character from every list and pointer of the field and,
+    // when it is one of the map's characters, deletes it.
+    void releaseCharacter(CharWork* character);
+    // The party's characters match the party list (32 ids at most).
+    std::int32_t syncPartyCharacters(bool loadAttacks);
     void refreshPartyObjects() override;
+    static void resetStageRecord(StageCharRecord& record);
+    // At most the record's 50 flags are copied; the number copied.
+    static std::uint32_t setStageFlags(StageCharRecord& record, std::uint32_t count, const std::uint16_t* flags);
     std::uint32_t getPartyRefreshCount() const { return m_partyRefreshes; }
     void checkPlayerOverlap(CharWork* character);
 
