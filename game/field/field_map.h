@@ -220,8 +220,8 @@ public:
     std::uint16_t m_runningEventId = 0;
     std::int32_t m_commandSlots[4] = {-1, -1, -1, -1};
     struct BgmPair {
-        std::uint16_t from = 0;
-        std::uint16_t to = 0;
+        std::uint16_t from = 1;
+        std::uint16_t to = 1;
     };
     BgmPair m_bgmPairs[8];
     float m_returnPosition[3] = {};
@@ -476,8 +476,24 @@ public:
     void stopMayaScenes();
     void updateCamera(float cameraTime);
     void updateMapTime(float scaledTime);
-    // Map background music (field_map_bgm.cpp).
-    void playMapBgm(std::int32_t mode);
+    // Map background music (field_map_bgm.cpp): 1 defers to the next
+    // setting, 0 none, 2 a stop with a second's fade.
+    void playMapBgm(std::int32_t force);
+    void replayMapBgm() { playMapBgm(0); }
+    std::uint16_t chooseMapBgm() const;
+    // {1, 1} frees all eight pairs; a ninth pair is ignored.
+    void setBgmReplacement(std::uint16_t from, std::uint16_t to);
+    void setMapBgm(std::uint16_t id) { m_mapBgmId = id; }
+    void setMapBgmParams(std::uint16_t defaultId, float volume, float fadeIn, float fadeOut, std::uint16_t stream);
+    // What each field entry sets before the map's script may change it.
+    void resetMapBgmSettings();
+    std::uint16_t m_mapBgmId = 1;
+    std::uint16_t m_mapBgmStream = 0;
+    std::uint16_t m_mapBgmDefault = 1;
+    std::uint16_t m_lastBgmStream = 0;
+    float m_mapBgmFadeIn = 0.5f;
+    float m_mapBgmFadeOut = 1.0f;
+    float m_mapBgmVolume = 1.0f;
     // Minimap markers (field_minimap_markers.cpp).
     void clearMarkers();
     void refreshMinimapMarkers();

@@ -134,9 +134,8 @@ int FieldMap::initScene() {
     }
     app->setStateFlags(app->getStateFlags() & ~StateFlag::kInitGameRunning.mask);
 
-    for (BgmPair& pair : m_bgmPairs) {
-        pair = {1, 1};
-    }
+    setBgmReplacement(1, 1);
+    m_mapBgmId = 1;
     setPlayerChr(0);
     // Without its first map the game cannot start: the result ends start-up.
     const int entered = initField();
@@ -261,6 +260,7 @@ int FieldMap::initField() {
     }
     m_scriptSetByte = 0;
     m_viewFlag = 0;
+    resetMapBgmSettings();
     m_playerControl.m_attackRequest = 0;
     m_playerControl.lockInput(0.0f);
     m_playerControl.reset();
