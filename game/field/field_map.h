@@ -272,15 +272,6 @@ public:
     EventCalendar m_calendar;
     PlayerControlState m_playerControl;
     EventControl m_eventControl;
-    // The fog the time of day eases to.
-    struct FogTargets {
-        float nearRange = 0.0f;
-        float farRange = 1000.0f;
-        float inverseRange = 0.001f;
-        float heightFog[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-        std::uint32_t colour = 0;
-    };
-    FogTargets m_fogTargets;
 
     // ---- Characters ----
     // A new character of the map's list (owned by the field), or null when
@@ -456,8 +447,31 @@ public:
     void updateDoors(bool entering);
     // Time of day, fog and camera presets (field_time_of_day.cpp).
     void refreshTimeOfDayObjects();
-    void setFogTargets(float nearRange, float farRange, const float heightFog[4], std::uint32_t colour);
-    void resetCamera();
+    // Time 0 jumps at once; with the fog disabled all three become 0.
+    void setFogTargets(const float range[2], const float heightFog[4], const float colour[3], float time);
+    void setMapObjectColor(const Zizuz::Math::Vector4& colour, float time, std::int32_t easing);
+    void applyMapColorScale(const Zizuz::Math::Vector4& colour);
+    void setSunVisible(bool visible);
+    bool isSunVisible() const { return m_sunVisible != 0; }
+    static CameraParam getDuctCameraPreset();
+    static CameraParam getRidingCameraPreset(bool bike);
+    // The given parameters, else the duct's preset, else the map's camera.
+    void resetCamera(const CameraParam* parameters = nullptr);
+    void applyRidingCamera();
+    // False when an equal point is listed; a z of 1000 marks the point.
+    bool addUniquePoint(float x, float y, float z);
+    const Zizuz::PArray<Zizuz::Math::Vector4>& getUniquePoints() const { return m_uniquePoints; }
+    static void setLightDirection(MapLight& light, float direction[3]);
+    LerpedValue<Zizuz::Math::Vector3> m_fogRange;
+    LerpedValue<Zizuz::Math::Vector4> m_heightFog;
+    LerpedValue<Zizuz::Math::Vector3> m_fogColour;
+    LerpedValue<Zizuz::Math::Vector4> m_mapObjectColour;
+    std::uint8_t m_fogDisabled = 0;
+    float m_fogRate = 0.0f;
+    std::uint8_t m_noOwnLight = 0;
+    float m_ownLightIntensity[3] = {1.0f, 1.0f, 1.0f};
+    std::uint8_t m_sunVisible = 0;
+    Zizuz::PArray<Zizuz::Math::Vector4> m_uniquePoints;
     // The map update step and clipping (field_map_update.cpp, field_clipping.cpp).
     void updateMap(float scaledTime);
     static constexpr std::uint32_t kClipListSize = 4096;

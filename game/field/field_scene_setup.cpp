@@ -307,8 +307,10 @@ int FieldMap::initField() {
     }
     m_talkTargetId = m_talkingChrId = m_lookPointTarget = 0xFFFF;
     if (changes) {
+        const float range[2] = {0.0f, 1000.0f};
         const float heightFog[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-        setFogTargets(0.0f, 1000.0f, heightFog, 0);
+        const float colour[3] = {};
+        setFogTargets(range, heightFog, colour, 0.0f);
         resetEnvironment();
         loadMapScript();
         runPreInit();
