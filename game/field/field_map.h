@@ -488,8 +488,14 @@ public:
     void updateFreeRoam(float scaledTime);
     void updateMayaScenes(float scaledTime);
     void stopMayaScenes();
-    void updateCamera(float cameraTime);
+    // 1 after a step, 0 with no time or while a screen holds the camera;
+    // a move of the eye or target by more than a unit marks a camera jump.
+    float updateCamera(float cameraTime);
     void updateMapTime(float scaledTime);
+    // Seconds the map has run, and the time the renderer takes (wrapped).
+    double getMapTime() const { return m_mapTime; }
+    float getRendererTime() const;
+    double m_mapTime = 0.0;
     // Map background music (field_map_bgm.cpp): 1 defers to the next
     // setting, 0 none, 2 a stop with a second's fade.
     void playMapBgm(std::int32_t force);

@@ -131,8 +131,8 @@ protected:
         SDL_JoystickSetVirtualAxis(m_stick, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x * 32767.0f));
         SDL_JoystickSetVirtualAxis(m_stick, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(-y * 32767.0f));
     }
-    // One frame: input, then the field's step (which moves, turns and drops
-    // the characters); the animation threads stand for the characters' own.
+    // One frame: input, then the field's step (which runs the animation
+    // threads and moves, turns and drops the characters).
     void frame() {
         Platform::WindowMessage message;
         while (Platform::peekMessage(message, true)) {
@@ -143,7 +143,6 @@ protected:
         m_app.inputMapper->latchChanges();
         ASSERT_EQ(m_app.KX3App::handleInputs(kDt), 0);
         ASSERT_EQ(m_field->update(kDt), 0);
-        m_player->updateScriptThreads(kDt);
         // Without a model the character's step leaves the rotation to its owner.
         m_player->setRotationAndTurn(m_player->m_facing, false);
     }
