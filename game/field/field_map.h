@@ -538,6 +538,16 @@ public:
     // characters run into are pushed.
     Zizuz::Math::Vector3 slidePlayerStep(CharWork& c, const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to,
                                          const Zizuz::Math::Vector3& direction, float stepLength, float dt);
+    // Look-point actions and climbing (field_look_point_actions.cpp): the
+    // functions start on the event thread and run from its next update.
+    bool startEventFunction(KX3Script* script, const char* name);
+    bool startLookPointFunction(const LookPoint& point, const char* shared, bool ownFirst);
+    // The action input (1000, or 1001 as the second action) on a look point.
+    bool runLookPointAction(const LookPoint& point, bool secondAction);
+    // 2 or 3 climbs up or down; 5 ends the climb.
+    void setClimbState(std::int32_t kind);
+    void updateClimb(float dt);
+    std::uint8_t m_climbLookPoint = 255;
     // The system setting: the dash input toggles instead of being held.
     std::uint8_t m_dashToggleSetting = 0;
     std::uint8_t m_dashToggle = 0;

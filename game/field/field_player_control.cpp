@@ -128,7 +128,8 @@ void FieldMap::updatePlayerControl(float dt) {
     const bool fadeIdle = fades.state[0] == 0;
     const bool eventRunning = m_fieldThreads[0].isRunning();
     if (m_playerControl.m_climbState != 0) {
-        return;  // the climb steps itself
+        updateClimb(dt);
+        return;
     }
     if (eventRunning) {
         return;
@@ -144,6 +145,12 @@ void FieldMap::updatePlayerControl(float dt) {
         return;
     }
     m_leaderSwitchDelay -= dt;
+    if (const LookPoint* point = getLookPoint(m_lookPointTarget); point != nullptr && m_buttonPopup.isOpen()) {
+        const bool second = app->checkAction(1001, 1);
+        if ((second || app->checkAction(1000, 1)) && runLookPointAction(*point, second)) {
+            return;
+        }
+    }
     if (m_playerControl.m_ridingState == 0) {
         m_playerControl.updateOnFoot(dt);
     }

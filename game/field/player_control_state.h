@@ -86,6 +86,7 @@ public:
     std::uint8_t m_ridingState = 0;
     std::uint8_t m_vehicleKind = 0;
     std::uint8_t m_climbState = 0;
+    std::uint8_t m_dropRequest = 0;
     // This step asked for the idle motion, or turns on the spot.
     std::uint8_t m_idleRequested = 0;
     std::uint8_t m_turningOnSpot = 0;

@@ -52,6 +52,11 @@ protected:
     void writeFiles() override {
         writeMap("m0100", kFlatMap);
         writeScript("scripts/ani/dat/chr0001.dat", motionScript());
+        // The climb's shared functions count their starts in works 190 and 191.
+        writeScript("scripts/scena/dat/system.dat",
+                    ".script system\n.function \"AniClimbUp\" @up\n.function \"LP_climbup_End\" @end\n"
+                    "up:\n  set_work 190 [ work:190 1 + ]\n  return\n"
+                    "end:\n  set_work 191 [ work:191 1 + ]\n  return\n");
     }
     void SetUp() override {
         FieldOnMaps::SetUp();
@@ -289,6 +294,34 @@ TEST_F(PlayerOnFoot, ADropFallsThenLands) {
     }
     EXPECT_EQ(starts("AniLand"), 1);
     EXPECT_NEAR(m_player->getPosition().getY(), 0.0f, 1e-3f);
+}
+
+TEST_F(PlayerOnFoot, ClimbingEndsAtALedge) {
+    // Only a ledge whose top is 1.5 high, from 0.6 ahead of the character on.
+    m_boxes->clear();
+    m_boxes->addBox(btVector3(0, 0.75f, 2.1f), btVector3(2, 0.75f, 1.5f), 2);
+    m_boxes->world()->updateAabbs();
+    m_player->setRotation(Vector3(0, 0, 0));
+    m_player->setPosition(Vector3(0, -3.0f, 0));
+    m_player->setFlags(CharWork::kFlagNoGroundSnap, false);  // held on the ladder
+    m_field->setClimbState(2);
+    EXPECT_EQ(m_player->getActionState(), 104);
+    frames(3);
+    key(SDL_SCANCODE_W, true);
+    for (int i = 0; i < 10 && m_app.getWork(190) == 0; ++i) {
+        frame();
+    }
+    EXPECT_GE(m_app.getWork(190), 1) << "the top is out of reach: the climb goes on";
+    EXPECT_EQ(m_field->m_playerControl.m_climbState, 2);
+    // The climb motion brought the character up: the ray finds the top.
+    m_player->setPosition(Vector3(0, 0, 0));
+    for (int i = 0; i < 10 && m_app.getWork(191) == 0; ++i) {
+        frame();
+    }
+    EXPECT_EQ(m_app.getWork(191), 1);
+    EXPECT_EQ(m_field->m_playerControl.m_climbState, 4);
+    key(SDL_SCANCODE_W, false);
+    frame();
 }
 
 }  // namespace
