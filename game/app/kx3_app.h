@@ -562,6 +562,9 @@ public:
     bool isChoiceOpen() const;
     bool isSystemMessageOpen(bool visibleOnly) const;
     void releaseWindowLists();
+    // The three window lists drawn in order: the field's 2D pass calls it
+    // inside the frame's text bracket (FontMgr::beginFrame / endFrame).
+    void renderWindowLists();
     static int closeSystemDialogCallback(ListMenu* menu, std::int64_t index, std::int64_t value);
     struct SystemMessagePager {
         std::int32_t firstText = 0;
