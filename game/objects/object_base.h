@@ -438,6 +438,9 @@ public:
     int setMaterialTextures(std::int32_t materialId, const char* texture1, const char* texture2, const char* texture3);
     int changeTexture(std::int32_t materialId, const char* texture1, const char* texture2, const char* texture3,
                       Zizuz::PArray<Zizuz::PRendering::PMaterial*>* materials);
+    // The texture itself (a render target's) as the diffuse map of the
+    // materials with the id: 0 done, 19 when none has the id.
+    int changeTexture(std::int32_t materialId, Zizuz::PRendering::PTexture2D* texture);
     static void collectMaterialsById(FDaeController* model, Zizuz::PScene::PNode* node, std::int32_t materialId,
                                      std::uint8_t recursive, Zizuz::PArray<Zizuz::PRendering::PMaterial*>& out);
     std::uint32_t getTextureChangeCount() const { return m_textureChanges.count(); }
