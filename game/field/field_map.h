@@ -384,6 +384,11 @@ public:
     bool sweepSphere(SweepResult* out, float radius, const float from[3], const float to[3], std::uint16_t mask,
                      std::uint32_t filter) const;
     void updatePlayerPush();
+    // The player within the object's reach distance and angle (degrees); a
+    // test at 0 is skipped, so an object without either is always in reach.
+    bool isInObjectReach(const ObjectWork* object) const;
+    // "data/ops/<map>.ops"; the characters written, -1 when cut.
+    static int getOpsPath(char* buffer, const char* mapName, std::uint32_t size);
 
     // The controlled character, its mount, the riders of seats 0-2 and the
     // vehicle's rider slots (slot 0 the driver) with the vehicle's id.
