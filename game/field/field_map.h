@@ -557,7 +557,6 @@ public:
     std::uint8_t m_dashToggleSetting = 0;
     std::uint8_t m_dashToggle = 0;
     std::uint8_t m_skipPlayerFrame = 0;
-    float m_leaderSwitchDelay = 0.0f;
     float m_menuCloseDelay = 0.0f;
     Zizuz::Math::Vector3 m_savedPlacement[2] = {Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f),
                                                 Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f)};
