@@ -41,6 +41,12 @@ PPostEffectBase::PPostEffectBase() {
 }
 
 PPostEffectBase::~PPostEffectBase() {
+    // The full-screen material is one the effect made for itself, unless it
+    // draws with the user's material.
+    PMaterial* own = m_materialSet.getMaterial(0);
+    if (own != m_effectMaterial) {
+        releaseOwnMaterial(getPostProcessingCluster(), &own);
+    }
     PEngineArrayStorage::releaseSharray(&m_materialSet.m_materials, false);
 }
 
@@ -127,6 +133,12 @@ PResult PPostEffectBase::buildOwnMaterial(PCluster* cluster, PEffectVariant* eff
     if (effect == nullptr) {
         return ZE_RESULT_NULL_POINTER_ARGUMENT;
     }
+    // The one made before goes: it may hold definitions of a variant whose
+    // cluster is released before the post-processing cluster.
+    if (*material != nullptr && *material == m_materialSet.getMaterial(0)) {
+        setFullScreenMaterial(nullptr);
+    }
+    releaseOwnMaterial(cluster, material);
     PMaterial* made = effect->createMaterial(cluster);
     if (made == nullptr) {
         return ZE_RESULT_OUT_OF_MEMORY;

@@ -85,8 +85,8 @@ protected:
     void setFullScreenMaterial(PRendering::PMaterial* material) { (void)m_materialSet.setMaterial(0, material); }
     // The effect's own material from effect in the cluster, with the values
     // of m_effectMaterial when its buffer has as many parameters; it becomes
-    // element 0 of the set. 13 when none is made (the previous one stays in
-    // its cluster either way).
+    // element 0 of the set. The one made before in *material is deleted
+    // first. 13 when none is made.
     PResult buildOwnMaterial(PCluster* cluster, PRendering::PEffectVariant* effect, PRendering::PMaterial** material);
 };
 
