@@ -15,7 +15,9 @@
 // asked what a draw asks of them. Loaded animation state machines get their
 // controllers and ten updates. A windowless null device takes the
 // cluster's GPU data: blocks, textures, samplers, pass states, input layouts
-// and programs are made on it.
+// and programs are made on it. Post effects go through their after-load
+// step there (targets and their own materials in the post-processing
+// cluster, which is emptied after each input).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -33,6 +35,8 @@
 #include "engine/geometry/dynamic/builtin_modifiers.h"
 #include "engine/geometry/dynamic/modifier_network_dynamic_mesh.h"
 #include "engine/geometry/mesh.h"
+#include "engine/lighting/post_processing/post_processing_resources.h"
+#include "engine/lighting/post_processing/utility_post_processing.h"
 #include "engine/physics/physics_interface.h"
 #include "engine/physics/utility_physics.h"
 #include "engine/rendering/effect.h"
@@ -218,9 +222,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)Zizuz::PRendering::getRenderInterfaceLocked().createDeviceAndSwapChain(64, 64, 1, true, false, nullptr);
         }
         Zizuz::PGeometry::installClusterGPUDataLoader();
+        const bool postEffects = Zizuz::PPostProcessing::getUtilityPostProcessing().initialize() == Zizuz::ZE_RESULT_NO_ERROR &&
+                                 Zizuz::PPostProcessing::createSharedResources() == Zizuz::ZE_RESULT_NO_ERROR;
         Zizuz::PAssetReference::initializeRegistryLock();
         Zizuz::PThreadPool::setWorkerCount(2);
-        return Zizuz::PThreadPool::getDefault()->initialize() == Zizuz::ZE_RESULT_NO_ERROR &&
+        return postEffects && Zizuz::PThreadPool::getDefault()->initialize() == Zizuz::ZE_RESULT_NO_ERROR &&
                Zizuz::PHierarchy::getUtilityHierarchy().initialize() == Zizuz::ZE_RESULT_NO_ERROR;
     }();
     auto* cluster = new Zizuz::PCluster();
@@ -235,5 +241,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     delete cluster;
+    Zizuz::PPostProcessing::getPostProcessingCluster()->releaseContents();
     return 0;
 }

@@ -5,6 +5,18 @@
 #include <vector>
 
 #include "engine/core/cluster.h"
+#include "engine/lighting/post_processing/ambient_occlusion.h"
+#include "engine/lighting/post_processing/atmospherics.h"
+#include "engine/lighting/post_processing/cel_shading.h"
+#include "engine/lighting/post_processing/colour_remapping.h"
+#include "engine/lighting/post_processing/depth_of_field.h"
+#include "engine/lighting/post_processing/fxaa.h"
+#include "engine/lighting/post_processing/glow.h"
+#include "engine/lighting/post_processing/material_post_effect.h"
+#include "engine/lighting/post_processing/mlaa.h"
+#include "engine/lighting/post_processing/motion_blur.h"
+#include "engine/lighting/post_processing/screen_space_reflection.h"
+#include "engine/lighting/post_processing/utility_post_processing.h"
 #include "engine/physics/utility_physics.h"
 #include "engine/statemachine/utility_gameplay.h"
 #include "tests/engine/animation/animation_cluster_fixture.h"
@@ -12,6 +24,7 @@
 #include "tests/engine/physics/physics_cluster_fixture.h"
 #include "tools/cluster/effect_fixture.h"
 #include "tools/cluster/object_graph_writer.h"
+#include "tools/cluster/post_effect_writer.h"
 #include "tools/terrain/terrain_cluster.h"
 #include "tools/cluster/rendering_fixture.h"
 #include "tests/tools/cluster/sample_clusters.h"
@@ -140,6 +153,52 @@ void saveStateMachines(const std::string& directory) {
     }
 }
 
+// Each post-effect family's effect with one instance of each of its
+// classes, and every class over one effect that is not theirs.
+void savePostEffects(const std::string& directory) {
+    using namespace Zizuz::PPostProcessing;
+    ZizuzTools::startRenderingForClusters();
+    getUtilityPostProcessing().initialize();
+    const struct {
+        const char* m_name;
+        ZizuzTools::PostEffectDescription (*m_description)();
+        std::vector<Zizuz::PClassDescriptor*> m_classes;
+    } families[] = {
+        {"post_fxaa", ZizuzTools::fxaaEffectDescription,
+         {PFXAA::getStaticClassDescriptor(), PMLAA::getStaticClassDescriptor()}},
+        {"post_gamma", ZizuzTools::gammaCorrectionEffectDescription, {PGammaCorrection::getStaticClassDescriptor()}},
+        {"post_hdr", ZizuzTools::hdrRemappingEffectDescription, {PHDRRemapping::getStaticClassDescriptor()}},
+        {"post_glow", ZizuzTools::glowEffectDescription, {PGlow::getStaticClassDescriptor()}},
+        {"post_cel", ZizuzTools::celShadingEffectDescription, {PCelShading::getStaticClassDescriptor()}},
+        {"post_material", ZizuzTools::depthTintEffectDescription,
+         {PMaterialPostEffect::getStaticClassDescriptor(), PLowResParticles::getStaticClassDescriptor()}},
+        {"post_motion_blur", ZizuzTools::motionBlurEffectDescription, {PMotionBlur::getStaticClassDescriptor()}},
+        {"post_depth_of_field", ZizuzTools::depthOfFieldEffectDescription, {PDepthOfField::getStaticClassDescriptor()}},
+        {"post_ssao", ZizuzTools::ambientOcclusionEffectDescription,
+         {PScreenSpaceAmbientOcclusion::getStaticClassDescriptor()}},
+        {"post_ssr", ZizuzTools::screenSpaceReflectionEffectDescription, {PScreenSpaceReflection::getStaticClassDescriptor()}},
+        {"post_atmospherics", ZizuzTools::atmosphericsEffectDescription, {PAtmospherics::getStaticClassDescriptor()}},
+        {"post_all_over_glow", ZizuzTools::glowEffectDescription,
+         {PFXAA::getStaticClassDescriptor(), PGammaCorrection::getStaticClassDescriptor(),
+          PHDRRemapping::getStaticClassDescriptor(), PCelShading::getStaticClassDescriptor(),
+          PMotionBlur::getStaticClassDescriptor(), PDepthOfField::getStaticClassDescriptor(),
+          PScreenSpaceAmbientOcclusion::getStaticClassDescriptor(), PScreenSpaceReflection::getStaticClassDescriptor(),
+          PAtmospherics::getStaticClassDescriptor()}},
+    };
+    for (const auto& family : families) {
+        for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+            std::vector<std::string> problems;
+            std::vector<std::uint8_t> bytes = ZizuzTools::writePostEffectInstancesCluster(
+                order, family.m_description(), family.m_classes.data(), static_cast<std::uint32_t>(family.m_classes.size()),
+                &problems);
+            if (!problems.empty()) {
+                std::fprintf(stderr, "the %s cluster: %s\n", family.m_name, problems.front().c_str());
+            }
+            saveBytes(directory, family.m_name, order, bytes);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,5 +234,6 @@ int main(int argc, char** argv) {
     saveEffects(directory);
     saveTerrain(directory);
     saveStateMachines(directory);
+    savePostEffects(directory);
     return 0;
 }
