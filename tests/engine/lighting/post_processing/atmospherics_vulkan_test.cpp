@@ -31,6 +31,14 @@ protected:
         ASSERT_NE(m_variant, nullptr);
         m_atmospherics = new PAtmospherics();
         m_atmospherics->m_effectMaterial = m_variant->createMaterial(&m_cluster);
+        // Smaller inscatter tables than the defaults (a quarter per axis,
+        // as the resolutions tell the programs) keep the software driver's
+        // precompute short.
+        m_atmospherics->m_inscatterWidth = 64;
+        m_atmospherics->m_inscatterHeight = 32;
+        m_atmospherics->m_inscatterDepth = 8;
+        const float resolutions[4] = {8.0f, 32.0f, 8.0f, 8.0f};
+        std::memcpy(m_atmospherics->m_resolutions, resolutions, sizeof resolutions);
         // The sun behind the viewer, 30 degrees up.
         m_atmospherics->m_sunDir = Math::Vector3(0.0f, 0.5f, -0.8660254f);
     }
