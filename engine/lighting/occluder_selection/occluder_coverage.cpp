@@ -77,11 +77,20 @@ Math::Vector3 getCameraWorldPosition(const PCamera& camera) {
 }
 
 bool isBoxInFrustum(const Math::Vector3& minimum, const Math::Vector3& maximum, const Math::Matrix4& localToClip) {
+    // Corner k is the minimum corner's image plus the images of the box's
+    // edges along the axes of k's bits.
+    const Math::Vector4 base = localToClip * Math::Point3(minimum);
+    const Math::Vector4 edges[3] = {localToClip.getCol(0) * (maximum.getX() - minimum.getX()),
+                                    localToClip.getCol(1) * (maximum.getY() - minimum.getY()),
+                                    localToClip.getCol(2) * (maximum.getZ() - minimum.getZ())};
     std::uint32_t mask = 0x3F;
-    for (int corner = 0; corner < 8; ++corner) {
-        const Math::Point3 point((corner & 1) != 0 ? maximum.getX() : minimum.getX(), (corner & 2) != 0 ? maximum.getY() : minimum.getY(),
-                                 (corner & 4) != 0 ? maximum.getZ() : minimum.getZ());
-        const Math::Vector4 clip = localToClip * point;
+    for (int corner = 0; corner < 8 && mask != 0; ++corner) {
+        Math::Vector4 clip = base;
+        for (int axis = 0; axis < 3; ++axis) {
+            if ((corner & (1 << axis)) != 0) {
+                clip = clip + edges[axis];
+            }
+        }
         const float w = clip.getW();
         const std::uint32_t outside = (clip.getX() > w ? 0x1u : 0u) | (clip.getY() > w ? 0x2u : 0u) | (clip.getZ() > w ? 0x4u : 0u) |
                                       (clip.getX() < -w ? 0x8u : 0u) | (clip.getY() < -w ? 0x10u : 0u) |
@@ -120,7 +129,12 @@ bool intersectRayWithBox(const Math::Matrix4& inverse, const Math::Vector3& mini
 
 float computeBoxScreenCoverage(const Math::Vector3& minimum, const Math::Vector3& maximum, const PCamera& camera,
                                const Math::Matrix4& world, const Math::Matrix4& inverse) {
-    const Math::Vector3 eye = transformPoint(inverse, getCameraWorldPosition(camera));
+    return computeBoxScreenCoverageFrom(minimum, maximum, transformPoint(inverse, getCameraWorldPosition(camera)),
+                                        camera.m_viewProjectionMatrix * world);
+}
+
+float computeBoxScreenCoverageFrom(const Math::Vector3& minimum, const Math::Vector3& maximum, const Math::Vector3& eye,
+                                   const Math::Matrix4& toClip) {
     const std::uint32_t outcode = (eye.getX() < minimum.getX() ? 0x1u : 0u) | (eye.getX() > maximum.getX() ? 0x2u : 0u) |
                                   (eye.getY() < minimum.getY() ? 0x4u : 0u) | (eye.getY() > maximum.getY() ? 0x8u : 0u) |
                                   (eye.getZ() < minimum.getZ() ? 0x10u : 0u) | (eye.getZ() > maximum.getZ() ? 0x20u : 0u);
@@ -128,18 +142,24 @@ float computeBoxScreenCoverage(const Math::Vector3& minimum, const Math::Vector3
     if (silhouette.m_count == 0) {
         return 1.0f;
     }
-    const Math::Matrix4 toClip = camera.m_viewProjectionMatrix * world;
     PClipVertex first[kClipCapacity];
     PClipVertex second[kClipCapacity];
     float minX = kLargest;
     float minY = kLargest;
     float maxX = -kLargest;
     float maxY = -kLargest;
+    const Math::Vector4 base = toClip * Math::Point3(minimum);
+    const Math::Vector4 edges[3] = {toClip.getCol(0) * (maximum.getX() - minimum.getX()),
+                                    toClip.getCol(1) * (maximum.getY() - minimum.getY()),
+                                    toClip.getCol(2) * (maximum.getZ() - minimum.getZ())};
     for (std::uint32_t index = 0; index < silhouette.m_count; ++index) {
         const std::uint8_t code = silhouette.m_corners[index];
-        const Math::Point3 corner((code & 1) != 0 ? maximum.getX() : minimum.getX(), (code & 2) != 0 ? maximum.getY() : minimum.getY(),
-                                  (code & 4) != 0 ? maximum.getZ() : minimum.getZ());
-        const Math::Vector4 clip = toClip * corner;
+        Math::Vector4 clip = base;
+        for (int axis = 0; axis < 3; ++axis) {
+            if ((code & (1 << axis)) != 0) {
+                clip = clip + edges[axis];
+            }
+        }
         const float r = 1.0f / clip.getW();
         // Behind the eye, or so far that the estimate means nothing.
         if (r < 0.00001f) {

@@ -36,6 +36,10 @@ bool intersectRayWithBox(const Math::Matrix4& inverse, const Math::Vector3& mini
 // a NaN estimate counts as 0.
 float computeBoxScreenCoverage(const Math::Vector3& minimum, const Math::Vector3& maximum, const PCamera& camera,
                                const Math::Matrix4& world, const Math::Matrix4& inverse);
+// The same from the eye in the box's space and the box's local-to-clip
+// matrix, which a caller that has them passes instead of making them again.
+float computeBoxScreenCoverageFrom(const Math::Vector3& minimum, const Math::Vector3& maximum, const Math::Vector3& eye,
+                                   const Math::Matrix4& toClip);
 // The camera's world position: its transform's translation, the origin
 // without one.
 Math::Vector3 getCameraWorldPosition(const PCamera& camera);

@@ -96,7 +96,8 @@ PResult gatherOccluderCandidates(PArray<POccluderCandidate>& candidates, const v
         const Math::Vector3& maximum = shape->m_maxBounds;
         const Math::Matrix4 world = worldOf(*instance);
         const Math::Matrix4 inverse = instance->m_localToWorldMatrix != nullptr ? Math::affineInverse(world) : Math::Matrix4::identity();
-        if (isInside((inverse * Math::Point3(eye)).getXYZ(), minimum, maximum)) {
+        const Math::Vector3 localEye = (inverse * Math::Point3(eye)).getXYZ();
+        if (isInside(localEye, minimum, maximum)) {
             continue;
         }
         const Math::Matrix4 localToClip =
@@ -110,7 +111,7 @@ PResult gatherOccluderCandidates(PArray<POccluderCandidate>& candidates, const v
             tNear > 0.0f && tFar < length) {
             continue;
         }
-        candidates[appended++] = {instance, computeBoxScreenCoverage(minimum, maximum, camera, world, inverse)};
+        candidates[appended++] = {instance, computeBoxScreenCoverageFrom(minimum, maximum, localEye, localToClip)};
     }
     setCount(candidates, appended);
     return ZE_RESULT_NO_ERROR;
