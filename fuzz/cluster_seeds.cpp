@@ -1,10 +1,14 @@
 // Writes the seed corpus of the cluster reader's fuzz target: writer-made
 // clusters of the test classes in both byte orders, covering every section.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/core/cluster.h"
+#include "engine/scene/occluder_geometry.h"
+#include "engine/scene/utility_occluder_geometry.h"
+#include "engine/serialization/world_matrix.h"
 #include "engine/lighting/post_processing/ambient_occlusion.h"
 #include "engine/lighting/post_processing/atmospherics.h"
 #include "engine/lighting/post_processing/cel_shading.h"
@@ -199,6 +203,38 @@ void savePostEffects(const std::string& directory) {
     }
 }
 
+// Occluder shapes placed in the world: a wall in front of the origin, a
+// box behind it and one beside it, as a live object graph.
+void saveOccluders(const std::string& directory) {
+    using namespace Zizuz;
+    (void)POccluderGeometry::getUtilityOccluderGeometry().initialize();
+    PCluster cluster;
+    POccluderGeometry::POccluderGeometryObject* cube = nullptr;
+    if (POccluderGeometry::createOccluderCube(cluster, cube) != ZE_RESULT_NO_ERROR) {
+        std::fprintf(stderr, "the occluder cube could not be made\n");
+        return;
+    }
+    const Math::Vector3 places[3][2] = {{Math::Vector3(0, 0, -10), Math::Vector3(12, 12, 1)},
+                                        {Math::Vector3(0, 0, -30), Math::Vector3(2, 2, 2)},
+                                        {Math::Vector3(-20, 0, -40), Math::Vector3(2, 2, 2)}};
+    for (const auto& place : places) {
+        auto* matrix = static_cast<PWorldMatrix*>(static_cast<PBase*>(cluster.create(1, PWorldMatrix::getStaticClassDescriptor(), 0)));
+        PClassDescriptor* instanceClass = POccluderGeometry::POccluderGeometryInstance::getStaticClassDescriptor();
+        PInstanceList* list = cluster.allocateInstances(1, instanceClass, 0);
+        if (matrix == nullptr || list == nullptr) {
+            return;
+        }
+        auto* instance = ::new (instanceClass->objectStart(list->m_firstInstance)) POccluderGeometry::POccluderGeometryInstance(cube);
+        matrix->setMatrix(Math::Matrix4::translation(place[0]) * Math::Matrix4::scale(place[1]));
+        instance->m_localToWorldMatrix = matrix;
+    }
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        saveBytes(directory, "occluders", order, ZizuzTools::writeObjectGraph(cluster, order));
+    }
+    cluster.releaseContents();
+    (void)POccluderGeometry::getUtilityOccluderGeometry().terminate();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -235,5 +271,6 @@ int main(int argc, char** argv) {
     saveTerrain(directory);
     saveStateMachines(directory);
     savePostEffects(directory);
+    saveOccluders(directory);
     return 0;
 }
