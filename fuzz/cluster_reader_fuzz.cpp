@@ -37,6 +37,7 @@
 #include "engine/geometry/dynamic/builtin_modifiers.h"
 #include "engine/geometry/dynamic/modifier_network_dynamic_mesh.h"
 #include "engine/geometry/mesh.h"
+#include "engine/lighting/lightmaps/utility_lightmaps.h"
 #include "engine/lighting/occluder_selection/occluder_selection.h"
 #include "engine/lighting/post_processing/post_processing_resources.h"
 #include "engine/lighting/post_processing/utility_post_processing.h"
@@ -265,6 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // goes before the classes do at exit.
         const bool occluders = Zizuz::POccluderGeometry::getUtilityOccluderGeometry().initialize() == Zizuz::ZE_RESULT_NO_ERROR;
         std::atexit([] { (void)Zizuz::POccluderGeometry::getUtilityOccluderGeometry().terminate(); });
+        (void)Zizuz::PLightmaps::getUtilityLightmaps().initialize();
         const bool postEffects = Zizuz::PPostProcessing::getUtilityPostProcessing().initialize() == Zizuz::ZE_RESULT_NO_ERROR &&
                                  Zizuz::PPostProcessing::createSharedResources() == Zizuz::ZE_RESULT_NO_ERROR;
         Zizuz::PAssetReference::initializeRegistryLock();

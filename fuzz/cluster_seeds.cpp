@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/cluster.h"
+#include "engine/lighting/lightmaps/lightmap_settings.h"
+#include "engine/lighting/lightmaps/utility_lightmaps.h"
 #include "engine/scene/occluder_geometry.h"
 #include "engine/scene/utility_occluder_geometry.h"
 #include "engine/serialization/world_matrix.h"
@@ -235,6 +237,25 @@ void saveOccluders(const std::string& directory) {
     (void)POccluderGeometry::getUtilityOccluderGeometry().terminate();
 }
 
+// Lightmap settings with a segment of each resolution calculator.
+void saveLightmaps(const std::string& directory) {
+    using namespace Zizuz;
+    (void)PLightmaps::getUtilityLightmaps().initialize();
+    PCluster cluster;
+    auto* settings = static_cast<PLightmaps::PLightmapSettings*>(
+        static_cast<PBase*>(cluster.create(1, PLightmaps::PLightmapSettings::getStaticClassDescriptor(), 0)));
+    if (settings == nullptr || settings->m_segments.resize(2) != ZE_RESULT_NO_ERROR) {
+        std::fprintf(stderr, "the lightmap settings could not be made\n");
+        return;
+    }
+    settings->m_segments[0].m_lightmapResolutionCalculator = PLightmaps::getFixedResolution();
+    settings->m_segments[0].m_width = 64;
+    settings->m_segments[1].m_texelsPerUnit = 4.0f;
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        saveBytes(directory, "lightmaps", order, ZizuzTools::writeObjectGraph(cluster, order));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -272,5 +293,6 @@ int main(int argc, char** argv) {
     saveStateMachines(directory);
     savePostEffects(directory);
     saveOccluders(directory);
+    saveLightmaps(directory);
     return 0;
 }
