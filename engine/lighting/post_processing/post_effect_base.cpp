@@ -85,13 +85,17 @@ bool PPostEffectBase::isActiveForPass(const PSceneRenderPassType* passType, bool
 }
 
 PResult PPostEffectBase::render(PRenderer&, const PPostEffectInputs& inputs, PRenderTarget*) {
-    if (!m_initialized) {
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        getInputSize(inputs.m_colour, &width, &height);
-        return initialize(width, height);
+    return initializeFromColour(inputs);
+}
+
+PResult PPostEffectBase::initializeFromColour(const PPostEffectInputs& inputs) {
+    if (m_initialized) {
+        return ZE_RESULT_NO_ERROR;
     }
-    return ZE_RESULT_NO_ERROR;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    getInputSize(inputs.m_colour, &width, &height);
+    return initialize(width, height);
 }
 
 PEffectVariant* PPostEffectBase::getEffect() const {
@@ -103,14 +107,8 @@ bool PPostEffectBase::materialChanged() const {
 }
 
 PResult PPostEffectBase::renderPreamble(const PPostEffectInputs& inputs, PTexture2D** colour) {
-    if (!m_initialized) {
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        getInputSize(inputs.m_colour, &width, &height);
-        PResult result = initialize(width, height);
-        if (result != ZE_RESULT_NO_ERROR) {
-            return result;
-        }
+    if (PResult result = initializeFromColour(inputs); result != ZE_RESULT_NO_ERROR) {
+        return result;
     }
     PTexture2D* texture = getTargetTexture(inputs.m_colour);
     if (texture == nullptr) {

@@ -77,6 +77,9 @@ class PPostEffectBase : public PBase, public PMemoryBase {
     std::uint32_t m_height = 0;
 
 protected:
+    // initialize with the colour input's size (0 x 0 without one) unless
+    // the effect is initialised; its result.
+    PResult initializeFromColour(const PPostEffectInputs& inputs);
     // The first steps of every drawing effect's render: initialise from the
     // colour input, 5 without a 2D colour texture, rebuild the materials
     // when m_effectMaterial or its buffer changed, 21 without a material or
