@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/cluster.h"
+#include "engine/geometry/shape.h"
 #include "engine/lighting/occluder_debug_lines.h"
 #include "engine/lighting/occluder_selection/occluder_coverage.h"
 #include "engine/lighting/occluder_selection/occluder_selection.h"
@@ -299,6 +300,69 @@ TEST_F(OccluderSelection, AtMostFourOccludersAreChosenAndAHiddenOneIsPassedOver)
     EXPECT_TRUE(isBoxOccluded(set, unitMinimum, unitExtent, hiddenPlacement));
     EXPECT_FALSE(isBoxOccluded(set, Vector3(-0.5f, -0.5f, -0.5f), unitExtent, Matrix4::translation(Vector3(0, 0, -5))))
         << "in front of the wall";
+}
+
+// A prism of twelve sides seen from above at an angle shows more than twelve
+// silhouette edges, so its builder writes all three groups: four of them
+// fill the set's twelve groups exactly.
+TEST_F(OccluderSelection, FourOccludersOfThreeGroupsFillTheSetExactly) {
+    constexpr int kSides = 12;
+    std::vector<float> positions;
+    for (int ring = 0; ring < 2; ++ring) {
+        for (int side = 0; side < kSides; ++side) {
+            const float angle = 2.0f * 3.14159265f * static_cast<float>(side) / kSides;
+            positions.insert(positions.end(), {std::cos(angle), ring == 0 ? 1.0f : -1.0f, std::sin(angle)});
+        }
+    }
+    std::vector<std::uint32_t> indices;
+    auto triangle = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        // Wound so that the normal points away from the centre.
+        const Vector3 pa(positions[3 * a], positions[3 * a + 1], positions[3 * a + 2]);
+        const Vector3 pb(positions[3 * b], positions[3 * b + 1], positions[3 * b + 2]);
+        const Vector3 pc(positions[3 * c], positions[3 * c + 1], positions[3 * c + 2]);
+        if (Math::dot(Math::cross(pb - pa, pc - pa), pa + pb + pc) < 0.0f) {
+            std::swap(b, c);
+        }
+        indices.insert(indices.end(), {a, b, c});
+    };
+    for (std::uint32_t side = 0; side < kSides; ++side) {
+        const std::uint32_t next = (side + 1) % kSides;
+        triangle(side, next, kSides + side);
+        triangle(next, kSides + next, kSides + side);
+        if (side >= 1 && side + 1 < kSides) {
+            triangle(0, side, side + 1);
+            triangle(kSides, kSides + side, kSides + side + 1);
+        }
+    }
+    PGeometry::PShape mesh;
+    ASSERT_EQ(mesh.setIndices(indices.data(), static_cast<std::uint32_t>(indices.size())), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(mesh.setVertices(positions.data(), 2 * kSides, PGeometry::PShape::kVertexFormatFloat3), ZE_RESULT_NO_ERROR);
+    POccluderGeometryObject* prism = POccluderGeometry::createOccluderGeometry(m_cluster, mesh, 1e-5f);
+    ASSERT_NE(prism, nullptr);
+    for (int index = 0; index < 4; ++index) {
+        m_matrices.emplace_back(new PWorldMatrix());
+        m_matrices.back()->setMatrix(Matrix4::translation(Vector3(-9.0f + 6.0f * index, -4.0f, -14.0f)) *
+                                     Matrix4::scale(Vector3(2, 1, 2)));
+        m_instances.emplace_back(prism);
+        m_instances.back().m_localToWorldMatrix = m_matrices.back().get();
+    }
+    const std::vector<POccluderCandidate> found = gather();
+    ASSERT_EQ(found.size(), 4u);
+    POccluderSet set;
+    std::memset(&set, 0x5a, sizeof set);
+    selectOccluders(set, found.data(), 4, m_camera);
+    std::uint32_t groups = 0;
+    for (std::uint32_t slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(set.m_counts[slot], 3u) << slot;
+        groups += set.m_counts[slot];
+    }
+    EXPECT_EQ(groups, POccluderSet::kMaxPlaneGroups);
+    // Every group was written: none keeps the fill pattern.
+    for (const POccluderPlaneGroup& group : set.m_planeGroups) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &group.m_d[3], sizeof bits);
+        EXPECT_NE(bits, 0x5a5a5a5au);
+    }
 }
 
 TEST_F(OccluderSelection, DamagedCandidatesDoNoHarm) {
