@@ -37,7 +37,7 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
             names.push_back(module->getName());
         }
         checks.expect(names == std::vector<std::string>{"Hierarchy", "Event", "Game", "Inputs", "ObjectModel",
-                                                        "Statistics", "Sprite", "Lightmaps", "Particle", "Terrain", "DynamicGeometry", "Text", "Scene", "PostProcessing", "LOD",
+                                                        "Statistics", "Sprite", "Particle", "Terrain", "DynamicGeometry", "Text", "Scene", "PostProcessing", "LOD",
                                                         "Character", "OccluderGeometry", "Gameplay", "Physics",
                                                         "Geometry", "Serialization", "Rendering",
                                                         "Scripting", "Animation"},
@@ -64,14 +64,13 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
                                  "POctreeWorld", "POctreeChildren", "PSpriteCollection", "PSpriteAttributes",
                                  "PSubTextureInfo", "PTextureAtlasInfo", "PSpriteAnimationInfo",
                                  "PSpriteAnimationInfoInstance", "PBitmapFont", "PBitmapFontCharInfo", "PCameraTrackerBase", "PCameraTracker",
-                                 "PMotionWandTrackerWin32", "PMotionWandTracker", "PLightmapSegment", "PLightmapSettings"}) {
+                                 "PMotionWandTrackerWin32", "PMotionWandTracker"}) {
             checks.expect(registered(name), std::string(name) + " is registered");
         }
         for (const char* type : {"PTimer", "Vector2", "Vector3", "Vector4", "Quat", "Point3", "Matrix3", "Matrix4",
                                  "PMatrix4", "PMatrix4x3", "PInputAxisSemantic", "PInputChannelSemantic",
                                  "PInputJoypadButtonSemantic", "PInputKeySemantic", "PInputMouseButtonSemantic",
-                                 "PInputTypeSemantic", "PInputMotionControllerButtonSemantic", "PRenderDataType", "PModifier",
-                                 "PLightmapResolutionCalculator"}) {
+                                 "PInputTypeSemantic", "PInputMotionControllerButtonSemantic", "PRenderDataType", "PModifier"}) {
             checks.expect(Zizuz::PType::findType(type) != nullptr, std::string(type) + " is in the type tree");
         }
         Zizuz::PFixedBlockAllocator* children = Zizuz::PHierarchy::getOctreeChildrenPool();
