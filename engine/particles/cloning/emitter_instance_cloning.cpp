@@ -95,7 +95,7 @@ PResult cloneEmitterInstance(PObjectCloneEntry& entry, PEmitterInstance* source,
     if (result != ZE_RESULT_NO_ERROR) {
         // An instance without geometry cannot go into a budget block.
         logPrintf(1, "Cloning: an emitter instance cannot be set up to draw (%d)\n", static_cast<int>(result));
-        deleteClusterObject(target, clone);
+        deleteEmitterInstanceClone(clone, source, target);
         entry.m_clone = nullptr;
         return result;
     }
@@ -109,6 +109,43 @@ PResult cloneEmitterInstance(PObjectCloneEntry& entry, PEmitterInstance* source,
     entry.m_cloneWorldMatrix = worldMatrix;
     entry.m_sourceWorldMatrix = sourceWorldMatrix;
     return ZE_RESULT_NO_ERROR;
+}
+
+void deleteEmitterInstanceClone(PEmitterInstance* clone, PEmitterInstance* source, PCluster* cluster) {
+    if (clone == nullptr) {
+        return;
+    }
+    PParticle::PEmitter* emitter = clone->getEmitter();
+    PRendering::PMeshInstanceBounds* bounds = clone->m_meshInstanceBounds;
+    PParticle::PStateObjects* made[2] = {nullptr, nullptr};
+    PParticle::PStateObjects* states[2] = {clone->m_emissionState, clone->m_updateState};
+    for (std::uint32_t index = 0; index < 2; ++index) {
+        PParticle::PStateObjects* state = states[index];
+        const bool shared = state == nullptr || (emitter != nullptr && (state == emitter->m_emissionState ||
+                                                                        state == emitter->m_updateState)) ||
+                            (source != nullptr && (state == source->m_emissionState || state == source->m_updateState));
+        const bool owned = index == 0 ? clone->m_ownsEmissionState : clone->m_ownsUpdateState;
+        if (!shared && !owned && cluster->findInstanceList(state) != nullptr) {
+            made[index] = state;
+        }
+    }
+    deleteClusterObject(cluster, clone);
+    if (bounds != nullptr && cluster->findInstanceList(bounds) != nullptr) {
+        deleteClusterObject(cluster, bounds);
+    }
+    for (PParticle::PStateObjects* state : made) {
+        if (state == nullptr) {
+            continue;
+        }
+        // The entry table is a list of its own, after the block's.
+        PParticle::PStateObjectEntry* entries = state->m_objectTypes.begin();
+        const std::uint32_t count = state->m_objectTypes.count();
+        state->m_objectTypes.adopt(nullptr, 0);
+        for (std::uint32_t index = 0; index < count; ++index) {
+            deleteClusterObject(cluster, &entries[index]);
+        }
+        cluster->deleteObject(state);
+    }
 }
 
 void relinkDeathPredecessors(PHierarchyCloneData& record, std::uint32_t index) {

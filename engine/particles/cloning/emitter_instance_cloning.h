@@ -27,6 +27,11 @@ PParticle::PEmitterInstance* newEmitterInstanceLike(PParticle::PEmitterInstance*
 // and the entry keeps none.
 PResult cloneEmitterInstance(PObjectCloneEntry& entry, PParticle::PEmitterInstance* source, PCluster* target,
                              PCloneHistoryBase& history);
+// Deletes a clone of cloneEmitterInstance with the bounds and the state
+// blocks made for it in the cluster (those of its emitter and of source are
+// left alone).
+void deleteEmitterInstanceClone(PParticle::PEmitterInstance* clone, PParticle::PEmitterInstance* source,
+                                PCluster* cluster);
 // The death states of the clone at index spawn from the clones of their
 // predecessors, and earlier clones' states that named its source now name it:
 // copied states would otherwise read the template's particles.

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/pooled_tree.h"
 #include "engine/geometry/mesh.h"
+#include "engine/particles/cloning/emitter_instance_cloning.h"
 #include "engine/particles/cloning/hierarchy_cloning.h"
 #include "engine/particles/cloning/material_cloning.h"
 #include "engine/particles/cloning/mesh_instance_cloning.h"
@@ -351,7 +352,12 @@ void deleteHierarchyClones(PHierarchyCloneData& record, PCluster* cluster) {
         }
     }
     deletePlainClones<PSprite::PSpriteAnimationInfoInstance>(record.m_spriteAnimationEntries, cluster);
-    deletePlainClones<PParticle::PEmitterInstance>(record.m_emitterInstanceEntries, cluster);
+    for (std::uint32_t index = record.m_emitterInstanceEntries.count(); index > 0; --index) {
+        PObjectCloneEntry& entry = record.m_emitterInstanceEntries[index - 1];
+        deleteEmitterInstanceClone(objectAt<PParticle::PEmitterInstance>(entry.m_clone),
+                                   record.m_emitterInstances[index - 1], cluster);
+        entry.m_clone = nullptr;
+    }
     deletePlainClones<POccluderGeometryInstance>(record.m_occluderInstanceEntries, cluster);
     for (std::uint32_t index = record.m_cloneNodes.count(); index > 0; --index) {
         PScene::PNode* node = record.m_cloneNodes[index - 1];

@@ -278,6 +278,9 @@ void cloneRigidBody(PMeshInstanceCloneEntry& entry, PCloneContext* context, PClu
     }
     body->setTargetNode(nullptr, nullptr);
     body->m_targetWorldMatrix = entry.m_cloneWorldMatrix;
+    // The simulation starts the body where its world matrix places it, not
+    // at the origin of a body never placed.
+    body->updateInitialTransformation();
     const std::uint32_t shapes = original->m_shapes.count();
     if (resizePointerSharray(&body->m_shapes, shapes) == ZE_RESULT_NO_ERROR) {
         for (std::uint32_t index = 0; index < shapes; ++index) {
@@ -301,8 +304,9 @@ void cloneRigidBody(PMeshInstanceCloneEntry& entry, PCloneContext* context, PClu
         body->setLinearDamping(original->m_linearDamping);
         body->setAngularDamping(original->m_angularDamping);
     }
-    if (model->addRigidBody(*body) != ZE_RESULT_NO_ERROR) {
-        logPrintf(1, "Cloning: a rigid body clone cannot join its model's world\n");
+    const PResult joined = model->addRigidBody(*body);
+    if (joined != ZE_RESULT_NO_ERROR) {
+        logPrintf(1, "Cloning: a rigid body clone cannot join its model's world (%d)\n", static_cast<int>(joined));
     }
     setRigidBodyType(*body, original->m_rigidBodyType);
     entry.m_rigidBody = body;
@@ -311,6 +315,9 @@ void cloneRigidBody(PMeshInstanceCloneEntry& entry, PCloneContext* context, PClu
 void deleteRigidBody(PPhysicsRigidBody* body, PCluster* cluster) {
     PPhysicsModel* model = body->m_model;
     PPhysics::PPhysicsMaterial* material = body->m_material;
+    // Out of the world while the body still knows its model's world.
+    body->unlinkFromKinematicList();
+    body->releaseBulletBody();
     if (model != nullptr) {
         model->removeRigidBody(*body);
     }

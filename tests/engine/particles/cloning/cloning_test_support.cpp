@@ -6,6 +6,7 @@
 #include "engine/particles/cloning/instance_cloning.h"
 #include "tests/engine/physics/physics_test_support.h"
 #include "tests/engine/scene/gameplay_test_support.h"
+#include "tools/cluster/rendering_fixture.h"
 
 namespace ZizuzTest {
 
@@ -13,6 +14,8 @@ void ensureCloningTestsStarted() {
     static const bool started = [] {
         ensurePhysicsTestsStarted();
         ensureGameplayTestsStarted();
+        // Named types the written fixtures refer to.
+        ZizuzTools::startRenderingForClusters();
         return Zizuz::PCloning::getUtilityCloning().initialize() == Zizuz::ZE_RESULT_NO_ERROR;
     }();
     ASSERT_TRUE(started);
