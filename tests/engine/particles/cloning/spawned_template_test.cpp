@@ -129,12 +129,17 @@ TEST_F(SpawnedTemplate, TwoInstancesFallRunAndGoWithoutATrace) {
     Zizuz::PCloning::PClusterCloneContext context(&cluster);
     context.m_addPhysicsModels = true;
     context.m_physicsWorld = &world;
-    Zizuz::PParticle::PParticleBudgetBlock block;
+    // Lives past the test body: the tear-down may still take instances out of it.
+    static Zizuz::PParticle::PParticleBudgetBlock block;
     PSpawner::s_cluster = &cluster;
     PSpawner::s_context = &context;
     PSpawner::s_emitterBudgetBlock = &block;
     PSpawner::RegisterMaterialForInstantiation(plain);
     PSpawner::RegisterMaterialForInstantiation(plain);
+    // A loaded collection gets its storage when first sized.
+    std::vector<Zizuz::PSprite::PSpriteCollection*> collections = all<Zizuz::PSprite::PSpriteCollection>(cluster);
+    ASSERT_EQ(collections.size(), 1u);
+    ASSERT_EQ(collections[0]->resize(2, true), ZE_RESULT_NO_ERROR);
 
     // The second instance starts where the template's body was moved to.
     PEntity* first = PSpawner::InstantiateHierarchy("crates", ZizuzTools::kTemplateName);
@@ -218,7 +223,19 @@ TEST_F(SpawnedTemplate, TwoInstancesFallRunAndGoWithoutATrace) {
     }
     EXPECT_GT(population, 0u);
 
+    // A clone sprite animation that took a sprite gives it back when its instance goes.
+    auto* sprite = Zizuz::PCloning::objectAt<Zizuz::PSprite::PSpriteAnimationInfoInstance>(
+        PSpawner::findRecord(first)->m_spriteAnimationEntries[0].m_clone);
+    Zizuz::PSprite::PSpriteCollection* collection = sprite->m_spriteCollection;
+    ASSERT_EQ(collection, collections[0]) << "shared with the template";
+    collection->map();
+    sprite->m_spriteID = collection->addSprite();
+    ASSERT_GE(sprite->m_spriteID, 0);
+    collection->unmap();
+    EXPECT_EQ(collection->getCurrentSpriteCount(), 1u);
+
     PSpawner::DeleteInstance("crates", first);
+    EXPECT_EQ(collection->getCurrentSpriteCount(), 0u) << "the sprite left its collection";
     PSpawner::DeleteInstance("crates", second);
     EXPECT_EQ(block.getPortionCount(), 0u);
     EXPECT_EQ(liveObjects(cluster), templateObjects) << "everything the instances made is gone";
@@ -235,6 +252,8 @@ TEST_F(SpawnedTemplate, DamagedTemplatesInstantiateWhatTheyCan) {
         PCluster& cluster = *m_loaded;
         const std::uint32_t templateObjects = liveObjects(cluster);
         PSpawner::s_cluster = &cluster;
+        Zizuz::PParticle::PParticleBudgetBlock block;
+        PSpawner::s_emitterBudgetBlock = &block;
         PEntity* root = PSpawner::InstantiateHierarchy(nullptr, ZizuzTools::kTemplateName);
         ASSERT_NE(root, nullptr);
         PHierarchyCloneData* record = PSpawner::findRecord(root);
@@ -250,10 +269,13 @@ TEST_F(SpawnedTemplate, DamagedTemplatesInstantiateWhatTheyCan) {
                 made += entry.m_clone != nullptr ? 1 : 0;
             }
             EXPECT_EQ(made, 1u) << "the mesh emitter of two segments gets no clone";
+            EXPECT_EQ(block.getPortionCount(), 1u) << "an entry without a clone is not handed on";
         }
         PSpawner::DeleteInstance(nullptr, root);
         EXPECT_EQ(liveObjects(cluster), templateObjects) << static_cast<int>(damage);
+        EXPECT_EQ(block.getPortionCount(), 0u);
         PSpawner::s_cluster = nullptr;
+        PSpawner::s_emitterBudgetBlock = nullptr;
         m_loaded->releaseContents();
         m_loaded.reset();
     }
