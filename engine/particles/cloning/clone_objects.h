@@ -3,6 +3,7 @@
 // between it and the object, and key clone histories by it.
 #pragma once
 
+#include <cstring>
 #include <type_traits>
 
 #include "engine/core/base.h"
@@ -38,6 +39,13 @@ T* findCloneOf(PCloneHistoryBase& history, T* source) {
 template <class T>
 void recordCloneOf(PCloneHistoryBase& history, T* source, T* clone, const PClassDescriptor* cloneClass) {
     history.recordClone(basePointer(source), basePointer(clone), cloneClass);
+}
+
+// A flag as true or false whatever byte a loaded object holds in it.
+inline bool flagOf(const bool& flag) {
+    unsigned char byte = 0;
+    std::memcpy(&byte, &flag, 1);
+    return byte != 0;
 }
 
 // Deletes a cluster object given by its own pointer.

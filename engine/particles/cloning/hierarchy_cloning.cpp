@@ -39,9 +39,29 @@ using PScene::PNode;
 
 constexpr std::uint32_t kSharedListSlots = 1024;
 
-PWorldMatrix* newSharedWorldMatrix(PCluster* target) {
-    return objectAt<PWorldMatrix>(target->allocateObject(PWorldMatrix::getStaticClassDescriptor(), kSharedListSlots));
-}
+// Objects from the shared 1024-slot lists of a class: the list found (or
+// made) for the first one serves the next ones while it has room, so the
+// cluster's lists are searched once per run of objects, not per object.
+class PSharedSlots {
+public:
+    PSharedSlots(PCluster* cluster, PClassDescriptor* descriptor) : m_cluster(cluster), m_class(descriptor) {}
+
+    void* take() {
+        if (m_list != nullptr) {
+            if (void* object = m_list->allocateSlot()) {
+                return object;
+            }
+        }
+        void* object = m_cluster->allocateObject(m_class, kSharedListSlots);
+        m_list = object != nullptr ? m_cluster->findInstanceList(object) : nullptr;
+        return object;
+    }
+
+private:
+    PCluster* m_cluster;
+    PClassDescriptor* m_class;
+    PInstanceList* m_list = nullptr;
+};
 
 std::int32_t indexOf(PArray<PWorldMatrix*>& worldMatrices, const PWorldMatrix* worldMatrix) {
     if (worldMatrix == nullptr) {
@@ -66,8 +86,8 @@ std::uint32_t countNodes(PNode* root) {
 // Gathering of one kind: each object of the class whose key world matrix is
 // a source node's takes that node's clone world matrix, made on first use.
 template <class Source, class Entry, class Key, class MakeEntry>
-PResult gatherKind(PCluster* source, PCluster* target, PClassDescriptor* kindClass, PArray<Source*>& sources,
-                   PArray<Entry>& entries, PArray<PWorldMatrix*>& sourceWorldMatrices,
+PResult gatherKind(PCluster* source, PSharedSlots& worldMatrixSlots, PClassDescriptor* kindClass,
+                   PArray<Source*>& sources, PArray<Entry>& entries, PArray<PWorldMatrix*>& sourceWorldMatrices,
                    PArray<PWorldMatrix*>& cloneWorldMatrices, Key keyOf, MakeEntry makeEntry) {
     PClusterObjectIterator iterator;
     for (PCluster::beginObjectsOfType(iterator, source, kindClass); !iterator.atEnd(); iterator.advance()) {
@@ -78,14 +98,14 @@ PResult gatherKind(PCluster* source, PCluster* target, PClassDescriptor* kindCla
         }
         PWorldMatrix*& cloneWorldMatrix = cloneWorldMatrices[static_cast<std::uint32_t>(at)];
         if (cloneWorldMatrix == nullptr) {
-            cloneWorldMatrix = newSharedWorldMatrix(target);
+            cloneWorldMatrix = objectAt<PWorldMatrix>(worldMatrixSlots.take());
             if (cloneWorldMatrix == nullptr) {
                 continue;
             }
         }
         Entry entry;
         entry.m_cloneWorldMatrix = cloneWorldMatrix;
-        if (!makeEntry(entry, target)) {
+        if (!makeEntry(entry)) {
             continue;
         }
         if (sources.pushBack(object) != ZE_RESULT_NO_ERROR) {
@@ -99,7 +119,7 @@ PResult gatherKind(PCluster* source, PCluster* target, PClassDescriptor* kindCla
     return ZE_RESULT_NO_ERROR;
 }
 
-bool plainEntry(PObjectCloneEntry&, PCluster*) {
+bool plainEntry(PObjectCloneEntry&) {
     return true;
 }
 
@@ -238,8 +258,8 @@ void placeSpriteAnimation(PSprite::PSpriteAnimationInfoInstance& clone, PSprite:
     }
     clone.m_spriteAnimInfo = source.m_spriteAnimInfo;
     clone.m_interval = source.m_interval;
-    clone.m_flipX = source.m_flipX;
-    clone.m_flipY = source.m_flipY;
+    clone.m_flipX = flagOf(source.m_flipX);
+    clone.m_flipY = flagOf(source.m_flipY);
 }
 
 // The attach point's source becomes the clone of the mesh instance it
@@ -354,8 +374,9 @@ PResult cloneNodeHierarchy(PCloneContext*, PNode* sourceRoot, PCluster* target, 
 
     // Pre-order; each clone goes after its parent clone's last copied child.
     std::uint32_t made = 0;
+    PSharedSlots nodeSlots(target, nodeClass);
     for (PNode* node = sourceRoot; node != nullptr && made < count; node = nextInSubtree(node, sourceRoot)) {
-        auto* clone = objectAt<PNode>(target->allocateObject(nodeClass, kSharedListSlots));
+        auto* clone = objectAt<PNode>(nodeSlots.take());
         if (clone == nullptr) {
             for (std::uint32_t index = made; index > 0; --index) {
                 deleteClusterObject(target, cloneNodes[index - 1]);
@@ -401,10 +422,11 @@ PResult cloneNodeHierarchy(PCloneContext*, PNode* sourceRoot, PCluster* target, 
         return gathered;
     }
 
+    PSharedSlots worldMatrixSlots(target, PWorldMatrix::getStaticClassDescriptor());
     for (std::uint32_t index = 0; index < count; ++index) {
         PWorldMatrix* worldMatrix = cloneWorldMatrices[index];
         if (worldMatrix == nullptr) {
-            worldMatrix = newSharedWorldMatrix(target);
+            worldMatrix = objectAt<PWorldMatrix>(worldMatrixSlots.take());
         }
         cloneNodes[index]->m_worldMatrix = worldMatrix;
         // A node without a world matrix would place nothing that follows it.
@@ -417,23 +439,24 @@ PResult cloneNodeHierarchy(PCloneContext*, PNode* sourceRoot, PCluster* target, 
 
 PResult gatherAttachedObjects(PHierarchyCloneData& record, PCluster* source, PCluster* target,
                               PArray<PWorldMatrix*>& sourceWorldMatrices, PArray<PWorldMatrix*>& cloneWorldMatrices) {
+    PSharedSlots worldMatrixSlots(target, PWorldMatrix::getStaticClassDescriptor());
+    PSharedSlots boundsSlots(target, PMeshInstanceBounds::getStaticClassDescriptor());
     auto run = [&](auto& sources, auto& entries, PClassDescriptor* kindClass, auto keyOf, auto makeEntry) {
-        return gatherKind(source, target, kindClass, sources, entries, sourceWorldMatrices, cloneWorldMatrices, keyOf,
-                          makeEntry);
+        return gatherKind(source, worldMatrixSlots, kindClass, sources, entries, sourceWorldMatrices,
+                          cloneWorldMatrices, keyOf, makeEntry);
     };
     PResult result = run(
         record.m_lodGroups, record.m_lodGroupEntries, PLOD::PLODGroup::getStaticClassDescriptor(),
         [](PLOD::PLODGroup* group) { return lodGroupWorldMatrix(group); },
-        [](PLODGroupCloneEntry&, PCluster*) { return true; });
+        [](PLODGroupCloneEntry&) { return true; });
     if (result == ZE_RESULT_NO_ERROR) {
         result = run(
             record.m_meshInstances, record.m_meshInstanceEntries, PMeshInstance::getStaticClassDescriptor(),
             [](PMeshInstance* instance) {
                 return instance->m_lodLevel == nullptr ? instance->m_localToWorldMatrix : nullptr;
             },
-            [](PMeshInstanceCloneEntry& entry, PCluster* cluster) {
-                entry.m_bounds = objectAt<PMeshInstanceBounds>(
-                    cluster->allocateObject(PMeshInstanceBounds::getStaticClassDescriptor(), kSharedListSlots));
+            [&boundsSlots](PMeshInstanceCloneEntry& entry) {
+                entry.m_bounds = objectAt<PMeshInstanceBounds>(boundsSlots.take());
                 return true;
             });
     }
@@ -506,7 +529,7 @@ PResult cloneSpline(PObjectCloneEntry& entry, PGameplay::PSpline* source, PGamep
         if (clone->m_eulers.assign(source->m_eulers) != ZE_RESULT_NO_ERROR) {
             logPrintf(1, "Cloning: no memory for the frames of a spline clone\n");
         }
-        clone->m_isLoop = source->m_isLoop;
+        clone->m_isLoop = flagOf(source->m_isLoop);
         clone->m_tension = source->m_tension;
         clone->m_sampleSpacing = source->m_sampleSpacing;
         if (clone->m_controlPoints.count() > 1 && clone->buildSampleTable() != ZE_RESULT_NO_ERROR) {

@@ -454,9 +454,11 @@ PResult cloneMeshInstance(PCloneContext* context, PMeshInstance* source, PCluste
         }
 
         PGeometry::PMaterialSet* set = nullptr;
+        // A mesh's own default materials are shared like the mesh.
+        const bool meshDefaults = mesh != nullptr && source->m_materialSet == &mesh->m_defaultMaterials;
         if (source->m_materialSet != nullptr) {
             set = source->m_materialSet;
-            if (asked.ask(PTypedObject(set, PGeometry::PMaterialSet::getStaticClassDescriptor()))) {
+            if (!meshDefaults && asked.ask(PTypedObject(set, PGeometry::PMaterialSet::getStaticClassDescriptor()))) {
                 PClonePredicate copy = asked;
                 PGeometry::PMaterialSet* cloned = nullptr;
                 if (cloneMaterialSet(context, set, target, cloned, &used, copy) == ZE_RESULT_NO_ERROR) {

@@ -196,10 +196,7 @@ TEST_F(MeshInstanceCloning, BoundsComeFromTheSourceOrFromAnotherInstanceOfTheMes
         EXPECT_EQ(bounds->m_worldMatrix, entry.m_clone->m_localToWorldMatrix);
         EXPECT_EQ(bounds->m_size[1], c.expectedSizeY) << (c.source == bounded) << c.withContext;
         EXPECT_EQ(entry.m_clone->m_mesh, &mesh) << "the mesh is shared";
-        // The mesh's own set is no registered asset: the clone takes a copy.
-        ASSERT_NE(entry.m_clone->m_materialSet, nullptr);
-        EXPECT_NE(entry.m_clone->m_materialSet, &mesh.m_defaultMaterials);
-        EXPECT_EQ(entry.m_clone->m_materialSet->m_materials.count(), mesh.m_defaultMaterials.m_materials.count());
+        EXPECT_EQ(entry.m_clone->m_materialSet, &mesh.m_defaultMaterials) << "the mesh's own materials are shared";
         EXPECT_EQ(entry.m_sourceWorldMatrix, m_node->m_worldMatrix);
         EXPECT_NE(entry.m_cloneWorldMatrix, m_node->m_worldMatrix);
         EXPECT_EQ(entry.m_cloneWorldMatrix->getMatrix().getTranslation().getY(), 1.0f);
@@ -426,8 +423,7 @@ TEST_F(MeshInstanceCloning, ALevelOfDetailGroupIsClonedOnOneWorldMatrixWithAShar
 
     const std::uint32_t before = liveObjects(m_target);
     Zizuz::PCloning::deleteLODGroupClone(entry, group, &m_target);
-    EXPECT_EQ(liveObjects(m_target), before - 13)
-        << "the group, its three levels, their instances, bounds and copied material sets";
+    EXPECT_EQ(liveObjects(m_target), before - 10) << "the group, its three levels, their instances and bounds";
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // collides on its own, on the real Bullet world.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +32,7 @@
 #include "engine/scene/name_component.h"
 #include "engine/scene/node.h"
 #include "engine/scene/spawner.h"
+#include "engine/scene/spline.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
 #include "engine/serialization/world_matrix.h"
@@ -276,6 +280,38 @@ TEST_F(SpawnedTemplate, DamagedTemplatesInstantiateWhatTheyCan) {
         EXPECT_EQ(block.getPortionCount(), 0u);
         PSpawner::s_cluster = nullptr;
         PSpawner::s_emitterBudgetBlock = nullptr;
+        m_loaded->releaseContents();
+        m_loaded.reset();
+    }
+}
+
+// Kept by the template cluster fuzz target: a collection loaded without its
+// reverse index map, grown for a cloned sprite animation; a spline whose
+// loop flag holds the byte 105.
+TEST_F(SpawnedTemplate, FuzzFindingsInstantiateAndGo) {
+    for (const char* finding : {"template_loaded_sprite_maps.bin", "template_spline_loop_byte.bin"}) {
+        std::ifstream file(std::string(KORVANE_FUZZ_FINDINGS_DIR) + "/" + finding, std::ios::binary);
+        ASSERT_TRUE(file.good()) << finding;
+        m_bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        m_loaded = std::make_unique<PCluster>();
+        Zizuz::PSerialization::PStreamReaderMemory stream(m_bytes.data(), m_bytes.size());
+        ASSERT_EQ(Zizuz::PSerialization::readCluster(stream, *m_loaded), ZE_RESULT_NO_ERROR) << finding;
+        ASSERT_EQ(m_loaded->runFixups(), ZE_RESULT_NO_ERROR) << finding;
+        for (Zizuz::PGameplay::PSpline* spline : all<Zizuz::PGameplay::PSpline>(*m_loaded)) {
+            unsigned char loop = 0;
+            std::memcpy(&loop, &spline->m_isLoop, 1);
+            EXPECT_LE(loop, 1u) << finding;
+        }
+        const std::uint32_t templateObjects = liveObjects(*m_loaded);
+        PSpawner::s_cluster = m_loaded.get();
+        PEntity* first = PSpawner::InstantiateHierarchy(nullptr, ZizuzTools::kTemplateName);
+        PEntity* second = PSpawner::InstantiateHierarchy(nullptr, ZizuzTools::kTemplateName);
+        ASSERT_NE(first, nullptr) << finding;
+        ASSERT_NE(second, nullptr) << finding;
+        PSpawner::DeleteInstance(nullptr, second);
+        PSpawner::DeleteInstance(nullptr, first);
+        EXPECT_EQ(liveObjects(*m_loaded), templateObjects) << finding;
+        PSpawner::s_cluster = nullptr;
         m_loaded->releaseContents();
         m_loaded.reset();
     }
