@@ -7,7 +7,11 @@
 #include "engine/core/clone_history.h"
 #include "engine/core/cluster.h"
 #include "engine/core/engine_array_storage.h"
+#include "engine/geometry/dynamic/modifier_network.h"
+#include "engine/geometry/dynamic/modifier_network_dynamic_mesh.h"
+#include "engine/geometry/dynamic/modifier_network_instance.h"
 #include "engine/geometry/mesh.h"
+#include "engine/rendering/dynamic_mesh_instance.h"
 #include "engine/particles/cloning/clone_context.h"
 #include "engine/particles/cloning/clone_objects.h"
 #include "engine/particles/cloning/hierarchy_cloning.h"
@@ -229,6 +233,42 @@ TEST_F(MeshInstanceCloning, StreamBindingsAreCopiedPerSegment) {
     EXPECT_EQ(copy->m_index, 2u);
     EXPECT_EQ(copy->m_inputSet, 1u);
     source->m_segmentContext[1].m_streamBindings.reset();
+}
+
+// A dynamic mesh instance whose network instance holds user data gets a copy
+// for the clone, listed with what it holds; one without keeps the source's.
+TEST_F(MeshInstanceCloning, ADynamicMeshInstanceWithUserDataIsCopiedForTheClone) {
+    using namespace Zizuz::PDynamicGeometry;
+    auto* network = createObjects<PModifierNetwork>(m_source);
+    ASSERT_EQ(network->m_modifiers.resize(1), ZE_RESULT_NO_ERROR);
+    auto* networkInstance = createObjects<PModifierNetworkInstance>(m_source);
+    networkInstance->m_modifierNetwork = network;
+    auto* weights = createObjects<PMorphModifierWeightsUserDataObject>(m_source);
+    ASSERT_EQ(networkInstance->m_modifierUserData.pushBack(weights), ZE_RESULT_NO_ERROR);
+    auto* dynamicMesh = createObjects<PModifierNetworkDynamicMesh>(m_source);
+    auto* original = static_cast<Zizuz::PRendering::PModifierNetworkDynamicMeshInstance*>(
+        dynamicMesh->createInstance(&m_source, nullptr));
+    ASSERT_EQ(original->m_modifierNetworkInstances.pushBack(networkInstance), ZE_RESULT_NO_ERROR);
+    PMeshInstance* source = meshInstance();
+    source->m_dynamicMeshInstance = original;
+
+    PMeshInstanceCloneEntry entry;
+    ASSERT_EQ(Zizuz::PCloning::cloneMeshInstance(nullptr, source, &m_target, nullptr, entry, nullptr, nullptr),
+              ZE_RESULT_NO_ERROR);
+    Zizuz::PRendering::PDynamicMeshInstance* made = entry.m_clone->m_dynamicMeshInstance;
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, original);
+    ASSERT_EQ(entry.m_dynamicInstances.count(), 1u);
+    EXPECT_EQ(entry.m_dynamicInstances[0], made);
+    ASSERT_GE(entry.m_subObjects.count(), 1u);
+    EXPECT_EQ(entry.m_subObjects[0].m_object, Zizuz::PCloning::basePointer(made));
+
+    networkInstance->m_modifierUserData[0] = nullptr;
+    PMeshInstanceCloneEntry shared;
+    ASSERT_EQ(Zizuz::PCloning::cloneMeshInstance(nullptr, source, &m_target, nullptr, shared, nullptr, nullptr),
+              ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(shared.m_clone->m_dynamicMeshInstance, original) << "nothing of its own to copy";
+    EXPECT_EQ(shared.m_dynamicInstances.count(), 0u);
 }
 
 // A body of each type with shapes of every kind and one of no kind: only a

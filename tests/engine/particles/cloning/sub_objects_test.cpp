@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "engine/core/cluster.h"
+#include "engine/geometry/dynamic/modifier_network.h"
+#include "engine/geometry/dynamic/modifier_network_dynamic_mesh.h"
+#include "engine/geometry/dynamic/modifier_network_instance.h"
+#include "engine/rendering/dynamic_mesh_instance.h"
 #include "engine/particles/cloning/clone_objects.h"
 #include "engine/particles/emitter_instance.h"
 #include "engine/physics/physics_rigid_body.h"
@@ -157,6 +161,41 @@ TEST_F(SubObjects, DescribingAHierarchyNamesEachObjectAsItsOwnClone) {
     ASSERT_EQ(record.m_lightEntries.count(), 1u);
     EXPECT_EQ(record.m_lightEntries[0].m_clone, basePointer(m_light));
     EXPECT_EQ(record.m_meshInstances.count(), 0u);
+}
+
+// A network of three modifiers whose instance holds user data for two: those
+// two are listed after the dynamic mesh instance and the network instance.
+TEST_F(SubObjects, ADynamicMeshInstanceBringsItsNetworkInstancesAndTheirUserData) {
+    using namespace Zizuz::PDynamicGeometry;
+    auto* network = createObjects<PModifierNetwork>(m_cluster);
+    ASSERT_EQ(network->m_modifiers.resize(3), ZE_RESULT_NO_ERROR);
+    auto* networkInstance = createObjects<PModifierNetworkInstance>(m_cluster);
+    networkInstance->m_modifierNetwork = network;
+    auto* weights = createObjects<PMorphModifierWeightsUserDataObject>(m_cluster, 2);
+    ASSERT_EQ(networkInstance->m_modifierUserData.resize(2), ZE_RESULT_NO_ERROR);
+    networkInstance->m_modifierUserData[0] = &weights[0];
+    networkInstance->m_modifierUserData[1] = &weights[1];
+    auto* dynamicMesh = createObjects<PModifierNetworkDynamicMesh>(m_cluster);
+    auto* dynamicInstance = static_cast<Zizuz::PRendering::PModifierNetworkDynamicMeshInstance*>(
+        dynamicMesh->createInstance(&m_cluster, nullptr));
+    ASSERT_NE(dynamicInstance, nullptr);
+    ASSERT_EQ(dynamicInstance->m_modifierNetworkInstances.pushBack(networkInstance), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(dynamicInstance->m_modifierNetworkInstances.pushBack(nullptr), ZE_RESULT_NO_ERROR);
+    m_mesh->m_dynamicMeshInstance = dynamicInstance;
+
+    PInstancesComponent component;
+    Zizuz::PArray<PWorldMatrix*> worldMatrices;
+    ASSERT_EQ(Zizuz::PCloning::collectSubObjects(component, &m_cluster, m_mesh,
+                                                 PMeshInstance::getStaticClassDescriptor(), worldMatrices),
+              ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(listed(component), (std::vector<PBase*>{m_mesh, basePointer(dynamicInstance), networkInstance,
+                                                      &weights[0], &weights[1]}));
+    EXPECT_EQ(component.m_instances[1].m_classDescriptor,
+              Zizuz::PRendering::PModifierNetworkDynamicMeshInstance::getStaticClassDescriptor())
+        << "the class of the list that holds it";
+    EXPECT_EQ(component.m_instances[3].m_classDescriptor,
+              PMorphModifierWeightsUserDataObject::getStaticClassDescriptor());
+    m_mesh->m_dynamicMeshInstance = nullptr;
 }
 
 }  // namespace
