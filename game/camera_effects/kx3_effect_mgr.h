@@ -18,9 +18,12 @@
 #include "game/camera_effects/effect_instance_batch.h"
 #include "game/camera_effects/effect_node_work.h"
 #include "game/camera_effects/effect_play_work.h"
+#include "game/camera_effects/effect_trail_work.h"
+#include "game/camera_effects/effect_world.h"
 
 class FAssetLoader;
 class KX3EffectObject;
+class ObjectBase;
 struct EffectMeshEntry;
 struct EffectModelEntry;
 
@@ -54,6 +57,11 @@ public:
     static constexpr std::uint32_t kInstanceBatchElements = 512;
     static constexpr std::uint32_t kEffectNameLength = 31;
     static constexpr std::uint32_t kMessageSize = 1024;
+    static constexpr std::uint32_t kTrailWorkCount = 256;
+    static constexpr std::uint32_t kLightningWorkCount = 12;
+    static constexpr std::uint32_t kLightSlotCount = 160;
+
+    using GroundQuery = bool (*)(KX3EffectMgr& manager, EffectGroundProbe& probe);
 
     struct TextureEntry {
         char name[16] = {};
@@ -165,17 +173,107 @@ public:
     // The body of "EffectLoading".
     static std::uint64_t loadingThreadMain(void* thread);
 
-    // ---- Play works (their playing comes with the play operations) ----
+    // ---- The world around the effects ----
+    // Null puts the neutral world back; the manager does not own it.
+    void setWorld(EffectWorld* world) { m_world = world; }
+    EffectWorld& getWorld() const { return m_world != nullptr ? *m_world : neutralEffectWorld(); }
+    void setPaused(bool paused) { m_paused = paused ? 1 : 0; }
+    bool isPaused() const { return m_paused != 0; }
+    bool isUpdating() const { return m_updating != 0; }
+    // The culling distance of every node; 0 or less for none.
+    void setDistanceLimit(float limit) { m_distanceLimit = limit; }
+    float getDistanceLimit() const { return m_distanceLimit; }
+    // The view depth of a point for fog; 0 without an effect camera.
+    float viewDepth(const Zizuz::Math::Vector3& point) const;
+
+    // ---- Hooks copied into every play work at play time ----
+    void setQueryHook(EffectQueryHook hook) { m_queryHook = hook; }
+    void setMoveHook(EffectMoveHook hook) { m_moveHook = hook; }
+    void setColorHook(EffectColorHook hook) { m_colorHook = hook; }
+    void setGroundQuery(GroundQuery query) { m_groundQuery = query; }
+    EffectQueryHook getQueryHook() const { return m_queryHook; }
+    // The installed ground query on the probe; false without one or on a miss.
+    bool queryGroundAt(EffectGroundProbe& probe) { return m_groundQuery != nullptr && m_groundQuery(*this, probe); }
+    static bool queryTarget(std::int32_t kind, EffectPlayWork* work, EffectNodeWork* node, const EffectKey* record,
+                            std::int32_t index, void* out);
+    static void homingMove(EffectNodeWork* node, float* dt, void* reserved);
+    static bool queryGround(KX3EffectMgr& manager, EffectGroundProbe& probe);
+
+    // ---- Playing (effect_play.cpp) ----
+    EffectPlayWork* playEffect(EffectPlayWork** handle, ObjectBase* actor, const Zizuz::Math::Vector3* position,
+                               const Zizuz::Math::Matrix4* rotation, const Zizuz::Math::Vector3* scale,
+                               KX3EffectData* effect, std::int32_t nodeIndex, EffectEndCallback endCallback,
+                               ObjectBase* parent, const Zizuz::Math::Matrix4* parentMatrix, std::uint32_t flags,
+                               std::int32_t key, float groundHeight);
+    EffectPlayWork* playEffectById(std::uint32_t id, ObjectBase* actor, const Zizuz::Math::Vector3* position,
+                                   const Zizuz::Math::Matrix4* rotation, const Zizuz::Math::Vector3* scale,
+                                   EffectEndCallback endCallback, ObjectBase* parent,
+                                   const Zizuz::Math::Matrix4* parentMatrix, std::uint32_t flags, float groundHeight);
+    EffectPlayWork* playEffect2DById(std::uint32_t id, float x, float y, float angle, float scale, std::uint32_t flags);
+    EffectPlayWork* playEffect2DMatrixById(std::uint32_t id, const float pixel[2], const float angles[3],
+                                           const float scale[3], std::uint32_t flags, std::int32_t nodeIndex);
+    EffectPlayWork* playEffect2D(EffectPlayWork** handle, float x, float y, float angle, float scale,
+                                 KX3EffectData* effect, std::uint32_t flags, std::int32_t key);
+    EffectPlayWork* playEffect2DMatrix(EffectPlayWork** handle, const float pixel[2], const float angles[3],
+                                       const float scale[3], KX3EffectData* effect, std::uint32_t flags,
+                                       std::int32_t key, std::int32_t nodeIndex);
+    // A sub-effect of the work's effect started in a free child slot.
+    void spawnChild(EffectPlayWork& work, std::int32_t subEffect, const Zizuz::Math::Vector3& at,
+                    const Zizuz::Math::Matrix4* placement, ObjectBase* target, std::uint32_t flags);
+
+    // ---- Play works (effect_play.cpp) ----
+    // The frame: load requests, the effect camera's billboard, every work,
+    // and the camera shake the nodes asked for.
+    void update(float dt);
     EffectPlayWork* allocPlayWork();
+    EffectNodeWork* allocNodeWork();
     EffectPlayWork& getPlayWork(std::uint32_t n) { return m_playWorks[n]; }
     EffectNodeWork& getNodeWork(std::uint32_t n) { return m_nodeWorks[n]; }
     EffectPlayWork* findEffectByNodeTag(std::uint16_t tag);
-    // Stops every play work of the effect at once.
+    EffectPlayWork* findEffectByKey(std::int32_t key);
+    // Stops every play work of the effect at once (its last release).
     void stopEffectsOf(const KX3EffectData* effect);
-    // Stopping the play works of an owner (a node-info record, an object)
-    // and one play work.
     void stopEffectsOfOwner(const void* owner);
+    // At once; what the field objects call.
     void stopEffect(void* playWork);
+    void stopEffect(EffectPlayWork* work, bool immediate);
+    void stopEffectHandle(const EffectHandle* handle, bool immediate);
+    void finishEffect(EffectPlayWork* work);
+    void finishEffectHandle(const EffectHandle* handle);
+    void stopEffectsOfData(const KX3EffectData* effect, bool immediate);
+    void finishEffectsOfData(const KX3EffectData* effect);
+    void stopEffectById(std::uint32_t id, bool immediate);
+    void stopEffectsOfCharacter(const ObjectBase* character, const KX3EffectData* effect, bool immediate);
+    void stopAllEffects(bool force);
+    void setEffectsVisible(bool visible, const KX3EffectData* effect, const ObjectBase* character);
+    void hideEffectsExceptCharacter(bool excluded, const ObjectBase* character);
+    void freezeEffects(bool freeze);
+    void resetPlayWorks();
+    bool isEffectPlaying(const KX3EffectData* effect, const ObjectBase* character, bool ignoreEnding) const;
+    bool isEffectIdPlaying(std::uint32_t id, const ObjectBase* character, bool ignoreEnding) const;
+
+    // ---- Per-frame requests of the nodes ----
+    void requestScreenCopy() { m_screenCopyRequested = 1; }
+    void requestStealthImage() { m_stealthRequested = 1; }
+    bool isScreenCopyRequested() const { return m_screenCopyRequested != 0; }
+    bool isStealthImageRequested() const { return m_stealthRequested != 0; }
+    // The largest amplitude and the longest duration of the frame.
+    void requestCameraShake(const Zizuz::Math::Vector4& amplitude, float duration);
+    const Zizuz::Math::Vector4& getShakeAmplitude() const { return m_shakeAmplitude; }
+    float getShakeDuration() const { return m_shakeDuration; }
+
+    // ---- Trails, lightning and lights ----
+    EffectTrailWork* allocTrailWork();
+    EffectTrailWork* getTrailWork(std::uint32_t n) const { return m_trails != nullptr && n < kTrailWorkCount ? &m_trails[n] : nullptr; }
+    EffectLightningWork* allocLightningWork();
+    void releaseLightningWork(EffectLightningWork* work);
+    EffectLightningWork& getLightningWork(std::uint32_t n) { return m_lightning[n < kLightningWorkCount ? n : 0]; }
+    EffectLightSlot* allocLightSlot(EffectNodeWork* node);
+    void releaseLightSlot(EffectLightSlot* slot);
+    const EffectLightSlot& getLightSlot(std::uint32_t n) const { return m_lights[n < kLightSlotCount ? n : 0]; }
+    // A used slot's light: colour times the work's final alpha (black while
+    // the work is inactive or excluded), radius in w; false for a free slot.
+    bool getLight(std::uint32_t n, Zizuz::Math::Vector4& colour, Zizuz::Math::Vector3& position) const;
 
     // ---- Draw lists and the effect camera ----
     void createDrawLists();
@@ -219,6 +317,21 @@ private:
     KX3EffectData* m_loaded[kLoadedFileCount] = {};
     EffectPlayWork m_playWorks[kPlayWorkCount];
     EffectNodeWork m_nodeWorks[kNodeWorkCount];
+    EffectTrailWork* m_trails = nullptr;
+    EffectLightningWork m_lightning[kLightningWorkCount];
+    EffectLightSlot m_lights[kLightSlotCount];
+    EffectWorld* m_world = nullptr;
+    EffectQueryHook m_queryHook = nullptr;
+    EffectMoveHook m_moveHook = nullptr;
+    EffectColorHook m_colorHook = nullptr;
+    GroundQuery m_groundQuery = nullptr;
+    std::uint8_t m_paused = 0;
+    std::uint8_t m_updating = 0;
+    std::uint8_t m_screenCopyRequested = 0;
+    std::uint8_t m_stealthRequested = 0;
+    float m_distanceLimit = 0.0f;
+    Zizuz::Math::Vector4 m_shakeAmplitude = Zizuz::Math::Vector4::zero();
+    float m_shakeDuration = 0.0f;
     FAssetLoader* m_assetLoader = nullptr;
     // Batches used and the instances in them this frame.
     std::uint32_t m_batchesUsed = 0;
