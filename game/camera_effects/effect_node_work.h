@@ -110,6 +110,15 @@ public:
     bool isScreenSpace() const;
     void disableWorkNodeHook();
 
+    // ---- Drawing (effect_draw.cpp) ----
+    void draw();
+    // The generic shader's technique of the node and the parameters it takes.
+    std::int32_t techniqueOf(struct SpritePendingParameters& pending) const;
+    // The smaller of the manager's and the work's culling distances, 0 for none.
+    float distanceLimit() const;
+    // The batch this instance started this frame, or null.
+    struct EffectInstanceBatch* batch = nullptr;
+
     // ---- Key tracks (effect_node_keys.cpp) ----
     void evaluateTrack(float& trackTime, float dt, EffectTrackState& track, const EffectKey* keys, std::uint32_t count);
     Zizuz::Math::Vector4 keyValue(const EffectKey& key, const Zizuz::Math::Vector4& previousValue);

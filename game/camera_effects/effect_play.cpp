@@ -227,7 +227,9 @@ EffectTrailWork* KX3EffectMgr::allocTrailWork() {
 EffectLightningWork* KX3EffectMgr::allocLightningWork() {
     for (EffectLightningWork& work : m_lightning) {
         if (work.inUse == 0) {
+            const EffectStripMesh kept = work.mesh;
             work = EffectLightningWork();
+            work.mesh = kept;
             work.inUse = 1;
             return &work;
         }

@@ -110,6 +110,14 @@ public:
     void releaseDeadNodes();
     bool isParentShown() const;
 
+    // ---- Drawing (effect_draw.cpp) ----
+    // Its visible nodes into the manager's lists (list null), or into the
+    // given list: nodes whose draw list equals the key, every node for 15.
+    void collectNodes(struct EffectDrawList* list, std::uint32_t key);
+    // Draws the work at once through "rendernow"; only for works that play
+    // with kImmediateOnly.
+    void drawImmediate(std::uint32_t key);
+
     // ---- Node instances ----
     EffectNodeWork* createNode(std::int32_t nodeIndex, const Zizuz::Math::Vector3* at,
                                const Zizuz::Math::Matrix4* spawnRotation, EffectNodeWork* parentNode,

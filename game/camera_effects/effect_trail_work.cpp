@@ -21,6 +21,7 @@ constexpr float kPi = 3.1415927f;
 void putVertex(EffectStripVertex& out, const Vector3& p, const Vector4& colour, float u, float v) {
     for (int c = 0; c < 3; ++c) {
         out.position[c] = p[c];
+        out.normal[c] = c == 1 ? 1.0f : 0.0f;
     }
     for (int c = 0; c < 4; ++c) {
         out.colour[c] = colour[c];

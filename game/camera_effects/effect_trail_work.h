@@ -11,11 +11,33 @@
 
 class EffectNodeWork;
 
-// One vertex of a trail ribbon or a bolt: position, colour and UV.
+namespace Zizuz {
+namespace PGeometry {
+class PMesh;
+}
+namespace PRendering {
+class PMeshInstance;
+}
+}  // namespace Zizuz
+
+// One vertex of a trail ribbon or a bolt in the primitive layout 0x1007:
+// position, normal, UV and colour.
 struct EffectStripVertex {
     float position[3];
-    float colour[4];
+    float normal[3];
     float uv[2];
+    float colour[4];
+};
+static_assert(sizeof(EffectStripVertex) == 48);
+
+// A strip's mesh, made when it is first drawn and kept with its work.
+struct EffectStripMesh {
+    Zizuz::PGeometry::PMesh* mesh = nullptr;
+    Zizuz::PRendering::PMeshInstance* instance = nullptr;
+    // Made and refilled by the node draw; false when the mesh cannot be had.
+    bool draw(const EffectStripVertex* vertices, std::uint32_t vertexCount, std::uint32_t capacity,
+              const std::uint16_t* indices, std::uint32_t indexCount);
+    void destroy();
 };
 
 class EffectTrailWork : public Zizuz::PMemoryBase {
@@ -73,6 +95,7 @@ public:
     std::uint32_t vertexCount = 0;
     std::uint32_t builtSegments = 0;
     std::uint32_t builtRows = 0;
+    EffectStripMesh meshes[kLevelCount];
 };
 
 class EffectLightningWork : public Zizuz::PMemoryBase {
@@ -91,6 +114,7 @@ public:
     float timer = 0.0f;
     std::uint32_t pointCount = 0;
     EffectStripVertex vertices[kVertexCount] = {};
+    EffectStripMesh mesh;
 };
 
 struct EffectLightSlot {

@@ -100,7 +100,8 @@ Zizuz::PResult KX3EffectMgr::create(Zizuz::PRendering::PTexture2D* defaultTextur
         m_trails[n].release();
     }
     for (EffectLightningWork& work : m_lightning) {
-        work = EffectLightningWork();
+        work.inUse = 0;
+        work.ready = 0;
     }
     for (EffectLightSlot& slot : m_lights) {
         slot = EffectLightSlot();
@@ -136,6 +137,14 @@ void KX3EffectMgr::destroy() {
     }
     m_ids.reset();
     destroyPools();
+    for (std::uint32_t n = 0; m_trails != nullptr && n < kTrailWorkCount; ++n) {
+        for (EffectStripMesh& mesh : m_trails[n].meshes) {
+            mesh.destroy();
+        }
+    }
+    for (EffectLightningWork& work : m_lightning) {
+        work.mesh.destroy();
+    }
     delete[] m_trails;
     m_trails = nullptr;
     m_objectList = nullptr;
@@ -193,8 +202,7 @@ void KX3EffectMgr::drawList(std::uint32_t index) {
         return;
     }
     beginDrawList(index);
-    // The node draw of each entry comes with the playing effects; the list
-    // brackets them with its render states.
+    drawListItems(m_drawLists[index]);
     endDrawList();
 }
 
@@ -211,6 +219,8 @@ void KX3EffectMgr::beginDrawList(std::uint32_t index) {
 }
 
 void KX3EffectMgr::endDrawList() {
+    resetDrawSwitches();
+    m_spriteViewIndex = 0;
     m_glowPass = 0;
     setSpriteAlphaThreshold(0.0f);
     setSpriteSampler(0);

@@ -279,7 +279,41 @@ public:
     void createDrawLists();
     const EffectDrawList& getDrawList(std::uint32_t index) const { return m_drawLists[index]; }
     EffectDrawList& getDrawList(std::uint32_t index) { return m_drawLists[index]; }
+    // ---- Collection and drawing (effect_draw.cpp) ----
+    void collectDrawLists();
+    // Into a batch of the same node and distance limit, else the list.
+    void collectNode(EffectNodeWork& node, std::uint32_t listIndex, bool batchable);
+    void buildInstanceBatches();
+    std::uint32_t getBatchOverflow() const { return m_batchOverflow; }
+    void drawListItems(EffectDrawList& list);
     void drawList(std::uint32_t index);
+    void setDistanceFade(Zizuz::PRendering::PMeshInstance* instance, float limit);
+    void resetDrawSwitches();
+    bool isDitherOn() const { return m_dither != 0; }
+    // What the node draw asked of the shader for the instance it drew last.
+    struct DrawSwitches {
+        std::uint8_t screenUv = 0;
+        std::uint8_t rimFade = 0;
+    };
+    const DrawSwitches& getDrawSwitches() const { return m_switches; }
+    void setDrawSwitches(const DrawSwitches& switches) { m_switches = switches; }
+    // A trail's ribbon or a bolt, whose vertices are in world space.
+    void drawStrip(EffectNodeWork& node, const float colour[4]);
+    // Where the draw lists measure distances from: the camera manager's eye,
+    // else the effect camera's position.
+    Zizuz::Math::Vector3 getEyePosition() const;
+    void drawCharacterNode(EffectNodeWork& node, KX3EffectObject& model, const Zizuz::Math::Vector4& colour,
+                           const Zizuz::Math::Vector4& addColour, std::uint8_t renderKind);
+    // The images the field renderer produced this frame.
+    void setScreenCopyReady(bool ready) { m_screenCopyReady = ready ? 1 : 0; }
+    void setStealthImageReady(bool ready) { m_stealthReady = ready ? 1 : 0; }
+    bool isScreenCopyReady() const { return m_screenCopyReady != 0; }
+    bool isStealthImageReady() const { return m_stealthReady != 0; }
+    // Batching on (the default) or off: off draws every instance alone.
+    void setBatchingEnabled(bool enabled) { m_batching = enabled ? 1 : 0; }
+    // The sprite view the node draw chose (1 when layer 0's view selector
+    // is 1); the end of a list sets it back to 0.
+    std::int32_t getSpriteViewIndex() const { return m_spriteViewIndex; }
     void beginDrawList(std::uint32_t index);
     void endDrawList();
     void setDrawEnabled(bool enabled) { m_drawEnabled = enabled ? 1 : 0; }
@@ -301,6 +335,7 @@ public:
 
 private:
     friend class EffectASyncLoadThread;
+    friend class EffectNodeWork;
     friend class EffectLoadRequest;
 
     bool loadEffectFileChained(KX3EffectData** slot, const char* name, bool loadResources);
@@ -325,6 +360,13 @@ private:
     EffectMoveHook m_moveHook = nullptr;
     EffectColorHook m_colorHook = nullptr;
     GroundQuery m_groundQuery = nullptr;
+    std::uint32_t m_batchOverflow = 0;
+    std::uint8_t m_dither = 0;
+    DrawSwitches m_switches;
+    std::uint8_t m_screenCopyReady = 0;
+    std::uint8_t m_stealthReady = 0;
+    std::uint8_t m_batching = 1;
+    std::int32_t m_spriteViewIndex = 0;
     std::uint8_t m_paused = 0;
     std::uint8_t m_updating = 0;
     std::uint8_t m_screenCopyRequested = 0;
