@@ -2,6 +2,7 @@
 // from its tracks, motion, attachment and billboarding, the ground snap, the
 // colour with tint and fog, the texture scroll, culling and the cull sphere.
 #include <cmath>
+#include <cstring>
 
 #include "framework/animation/matrix_helpers.h"
 #include "framework/core/math_helpers.h"
@@ -27,18 +28,33 @@ namespace {
 constexpr float kPi = 3.1415927f;
 
 Matrix4 eulerMatrix(const Vector3& r) {
+    // Most nodes never turn: no sines for them.
+    if (r.getX() == 0.0f && r.getY() == 0.0f && r.getZ() == 0.0f) {
+        return Matrix4::identity();
+    }
     Matrix4 m;
     (void)eulerToMatrix4(m, r.getX(), r.getY(), r.getZ());
     return m;
 }
 
+bool isIdentity(const Matrix4& m) {
+    static const Matrix4 kIdentity = Matrix4::identity();
+    return std::memcmp(&m, &kIdentity, sizeof m) == 0;
+}
+
 Matrix4 affine(const Matrix4& a, const Matrix4& b) {
+    // Most placements leave the matrix as it is.
+    if (isIdentity(a)) {
+        return b;
+    }
     Matrix4 out;
     (void)multiplyAffine(a, out, b);
     return out;
 }
 
-Matrix4 rotationOnly(const Matrix4& m) { return Matrix4(normalizedRotation(m), Vector3::zero()); }
+Matrix4 rotationOnly(const Matrix4& m) {
+    return isIdentity(m) ? m : Matrix4(normalizedRotation(m), Vector3::zero());
+}
 
 // A rotation whose third axis is the direction.
 Matrix4 facing(const Vector3& forward) {
