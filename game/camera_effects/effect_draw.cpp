@@ -118,7 +118,7 @@ void KX3EffectMgr::collectDrawLists() {
     for (EffectDrawList& list : m_drawLists) {
         list.used = 0;
     }
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         if (work.isBusy() && work.excluded == 0 && work.holdBack == 0 &&
             (work.playFlags & EffectPlayWork::kImmediateOnly) == 0) {
             work.collectNodes(nullptr, kAnyList);

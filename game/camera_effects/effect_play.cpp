@@ -156,12 +156,12 @@ void KX3EffectMgr::update(float dt) {
     m_shakeDuration = 0.0f;
     if (m_effectCamera != nullptr) {
         updateBillboardMatrix();
-        for (EffectPlayWork& work : m_playWorks) {
+        for (EffectPlayWork& work : playWorks()) {
             if ((work.state & EffectPlayWork::kStateFinished) != 0) {
                 work.reset();
             }
         }
-        for (EffectPlayWork& work : m_playWorks) {
+        for (EffectPlayWork& work : playWorks()) {
             if ((work.playFlags & EffectPlayWork::kOwnerUpdates) == 0) {
                 work.update(dt);
             }
@@ -194,7 +194,7 @@ float KX3EffectMgr::viewDepth(const Vector3& point) const {
 // ---- Pools ----
 
 EffectPlayWork* KX3EffectMgr::allocPlayWork() {
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         if (!work.isBusy() && (work.state & EffectPlayWork::kStateFinished) == 0) {
             work.reset();
             work.manager = this;
@@ -205,7 +205,7 @@ EffectPlayWork* KX3EffectMgr::allocPlayWork() {
 }
 
 EffectNodeWork* KX3EffectMgr::allocNodeWork() {
-    for (EffectNodeWork& node : m_nodeWorks) {
+    for (EffectNodeWork& node : nodeWorks()) {
         if (node.state == 0 && node.work == nullptr) {
             node.reset();
             return &node;
@@ -277,7 +277,7 @@ bool KX3EffectMgr::getLight(std::uint32_t n, Vector4& colour, Vector3& position)
 // ---- Finders ----
 
 EffectPlayWork* KX3EffectMgr::findEffectByNodeTag(std::uint16_t tag) {
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         if (!work.isBusy()) {
             continue;
         }
@@ -295,7 +295,7 @@ EffectPlayWork* KX3EffectMgr::findEffectByNodeTag(std::uint16_t tag) {
 }
 
 EffectPlayWork* KX3EffectMgr::findEffectByKey(std::int32_t key) {
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         if (work.isBusy() && work.key == key) {
             return &work;
         }
@@ -308,7 +308,7 @@ bool KX3EffectMgr::isEffectPlaying(const KX3EffectData* effect, const ObjectBase
     if (effect == nullptr) {
         return false;
     }
-    for (const EffectPlayWork& work : m_playWorks) {
+    for (const EffectPlayWork& work : playWorks()) {
         if (work.effect == effect && (character == nullptr || work.parent == character) &&
             work.isPlaying(ignoreEnding)) {
             return true;
@@ -324,7 +324,7 @@ bool KX3EffectMgr::isEffectIdPlaying(std::uint32_t id, const ObjectBase* charact
 // ---- Stopping and the rest ----
 
 void KX3EffectMgr::stopEffect(void* playWork) {
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         if (&work == playWork) {
             work.stop(true);
         }
@@ -358,7 +358,7 @@ void KX3EffectMgr::finishEffectHandle(const EffectHandle* handle) {
 void KX3EffectMgr::stopEffectsOf(const KX3EffectData* effect) {
     stopEffectsOfData(effect, true);
     // The effect is about to be freed: a finished work must not keep it.
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         if (effect != nullptr && work.effect == effect && (work.state & EffectPlayWork::kStateFinished) != 0) {
             work.effect = nullptr;
         }
@@ -369,7 +369,7 @@ void KX3EffectMgr::stopEffectsOfData(const KX3EffectData* effect, bool immediate
     if (effect == nullptr) {
         return;
     }
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         if (work.effect == effect) {
             work.stop(immediate);
         }
@@ -380,7 +380,7 @@ void KX3EffectMgr::finishEffectsOfData(const KX3EffectData* effect) {
     if (effect == nullptr) {
         return;
     }
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         if (work.effect == effect) {
             work.finish();
         }
@@ -398,7 +398,7 @@ void KX3EffectMgr::stopEffectById(std::uint32_t id, bool immediate) {
 
 void KX3EffectMgr::stopEffectsOfCharacter(const ObjectBase* character, const KX3EffectData* effect,
                                           bool immediate) {
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         if (work.parent == character && work.state != 0 && (effect == nullptr || work.effect == effect)) {
             if (immediate) {
                 work.stop(true);
@@ -413,7 +413,7 @@ void KX3EffectMgr::stopEffectsOfOwner(const void* owner) {
     if (owner == nullptr) {
         return;
     }
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         if (work.owner == owner) {
             work.stop(true);
         }
@@ -425,7 +425,7 @@ void KX3EffectMgr::stopAllEffects(bool force) {
     if (m_updating != 0) {
         return;
     }
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         if ((work.state & EffectPlayWork::kStateFinished) == 0 &&
             (force || (work.playFlags & EffectPlayWork::kSurvivesStopAll) == 0)) {
             work.stop(true);
@@ -434,7 +434,7 @@ void KX3EffectMgr::stopAllEffects(bool force) {
 }
 
 void KX3EffectMgr::setEffectsVisible(bool visible, const KX3EffectData* effect, const ObjectBase* character) {
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         if ((effect == nullptr || work.effect == effect) && (character == nullptr || work.parent == character)) {
             work.setVisible(visible);
         }
@@ -442,7 +442,7 @@ void KX3EffectMgr::setEffectsVisible(bool visible, const KX3EffectData* effect, 
 }
 
 void KX3EffectMgr::hideEffectsExceptCharacter(bool excluded, const ObjectBase* character) {
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         if (character == nullptr || work.parent != character) {
             work.excluded = excluded ? 1 : 0;
         }
@@ -450,7 +450,7 @@ void KX3EffectMgr::hideEffectsExceptCharacter(bool excluded, const ObjectBase* c
 }
 
 void KX3EffectMgr::freezeEffects(bool freeze) {
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         if (!work.isBusy()) {
             continue;
         }
@@ -463,10 +463,10 @@ void KX3EffectMgr::freezeEffects(bool freeze) {
 }
 
 void KX3EffectMgr::resetPlayWorks() {
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         work.update(0.0f);
     }
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         if ((work.state & EffectPlayWork::kStateFinished) != 0) {
             work.reset();
         }

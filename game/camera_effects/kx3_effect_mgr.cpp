@@ -33,13 +33,22 @@ EffectTextureLayer defaultTextureLayer() {
 
 }  // namespace
 
-KX3EffectMgr::KX3EffectMgr() : m_defaultLayer(defaultTextureLayer()) {}
+KX3EffectMgr::KX3EffectMgr()
+    : m_playWorks(new EffectPlayWork[kPlayWorkCount]),
+      m_nodeWorks(new EffectNodeWork[kNodeWorkCount]),
+      m_defaultLayer(defaultTextureLayer()) {
+    if (m_playWorks == nullptr || m_nodeWorks == nullptr) {
+        frameworkLog(1, "KX3EffectMgr: the play and node works could not be allocated\n");
+    }
+}
 
 KX3EffectMgr::~KX3EffectMgr() {
     // The application's loader may be gone by now; what it loaded goes with it.
     m_assetLoader = nullptr;
     destroy();
     m_ids.reset();
+    delete[] m_nodeWorks;
+    delete[] m_playWorks;
 }
 
 void KX3EffectMgr::setRuntimeImage(RuntimeImageKind kind, const EffectRuntimeImage* image) {
@@ -65,10 +74,10 @@ Zizuz::PResult KX3EffectMgr::create(Zizuz::PRendering::PTexture2D* defaultTextur
         m_defaultTexture = defaultTexture;
     }
     std::memset(m_loaded, 0, sizeof m_loaded);
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         work.reset();
     }
-    for (EffectNodeWork& work : m_nodeWorks) {
+    for (EffectNodeWork& work : nodeWorks()) {
         work.reset();
     }
     for (TextureEntry& entry : m_textures) {
@@ -170,10 +179,10 @@ void KX3EffectMgr::destroyPools() {
         delete entry;
         entry = nullptr;
     }
-    for (EffectNodeWork& work : m_nodeWorks) {
+    for (EffectNodeWork& work : nodeWorks()) {
         work.reset();
     }
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         work.reset();
     }
 }

@@ -229,6 +229,16 @@ public:
     EffectNodeWork* allocNodeWork();
     EffectPlayWork& getPlayWork(std::uint32_t n) { return m_playWorks[n]; }
     EffectNodeWork& getNodeWork(std::uint32_t n) { return m_nodeWorks[n]; }
+    // The pools in pool order; empty when they could not be had.
+    template <class T>
+    struct Pool {
+        T* first;
+        std::uint32_t count;
+        T* begin() const { return first; }
+        T* end() const { return first + count; }
+    };
+    Pool<EffectPlayWork> playWorks() const { return {m_playWorks, m_playWorks != nullptr ? kPlayWorkCount : 0u}; }
+    Pool<EffectNodeWork> nodeWorks() const { return {m_nodeWorks, m_nodeWorks != nullptr ? kNodeWorkCount : 0u}; }
     EffectPlayWork* findEffectByNodeTag(std::uint16_t tag);
     EffectPlayWork* findEffectByKey(std::int32_t key);
     // Stops every play work of the effect at once (its last release).
@@ -350,8 +360,10 @@ private:
     EffectModelEntry* m_modelEntries[kModelEntryCount] = {};
     TextureEntry m_textures[kTextureCapacity];
     KX3EffectData* m_loaded[kLoadedFileCount] = {};
-    EffectPlayWork m_playWorks[kPlayWorkCount];
-    EffectNodeWork m_nodeWorks[kNodeWorkCount];
+    // On the heap (megabytes; the application holding the manager may live
+    // on a stack), made with the manager and freed with it.
+    EffectPlayWork* m_playWorks = nullptr;
+    EffectNodeWork* m_nodeWorks = nullptr;
     EffectTrailWork* m_trails = nullptr;
     EffectLightningWork m_lightning[kLightningWorkCount];
     EffectLightSlot m_lights[kLightSlotCount];
