@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/rendering/renderer/renderer_base.h"
+#include "framework/app/primitive_renderer.h"
 #include "game/camera_effects/effect_world.h"
 #include "tests/game/camera_effects/effect_play_support.h"
 
@@ -294,6 +296,155 @@ TEST_F(EffectNodeTest, PivotLayoutAndCameraOffset) {
     node.cameraOffset = 2.0f;
     frames(1);
     EXPECT_NEAR(work->nodes->worldMatrix.getTranslation().getZ(), -8.0f, 0.05f);
+}
+
+}  // namespace
+
+#include <btBulletCollisionCommon.h>
+
+namespace {
+
+using namespace EffectPlayTest;
+
+// The ground of a real Bullet collision world: rays straight down.
+class BulletGround : public RecordingWorld {
+public:
+    BulletGround()
+        : m_dispatcher(&m_configuration), m_world(&m_dispatcher, &m_broadphase, &m_configuration),
+          m_shape(btVector3(5.0f, 1.0f, 5.0f)) {}
+    ~BulletGround() override { m_world.removeCollisionObject(&m_box); }
+    void addTiltedBox(float degrees) {
+        m_box.setCollisionShape(&m_shape);
+        m_box.setWorldTransform(
+            btTransform(btQuaternion(btVector3(1, 0, 0), degrees * 0.017453292f), btVector3(0.0f, -1.0f, 0.0f)));
+        m_world.addCollisionObject(&m_box);
+        m_world.updateAabbs();
+    }
+    bool hasFieldMap() const override { return true; }
+    bool getGroundHeight(const Vector3& from, float to, float& height, Vector3& normal) const override {
+        const btVector3 a(from.getX(), from.getY(), from.getZ()), b(from.getX(), to, from.getZ());
+        btCollisionWorld::ClosestRayResultCallback hit(a, b);
+        m_world.rayTest(a, b, hit);
+        if (!hit.hasHit()) {
+            return false;
+        }
+        height = hit.m_hitPointWorld.y();
+        normal = Vector3(hit.m_hitNormalWorld.x(), hit.m_hitNormalWorld.y(), hit.m_hitNormalWorld.z());
+        return true;
+    }
+
+private:
+    btDefaultCollisionConfiguration m_configuration;
+    btCollisionDispatcher m_dispatcher;
+    btDbvtBroadphase m_broadphase;
+    mutable btCollisionWorld m_world;
+    btBoxShape m_shape;
+    btCollisionObject m_box;
+};
+
+class EffectGroundSnapTest : public Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        m_ground.addTiltedBox(30.0f);
+        m_manager->setWorld(&m_ground);
+    }
+    BulletGround m_ground;
+};
+
+TEST_F(EffectGroundSnapTest, SnapsAndAlignsWithinTheTiltLimit) {
+    const struct {
+        std::uint8_t limit;
+        float degrees;
+    } cases[] = {{0, 22.0f}, {40, 30.0f}, {10, 10.0f}, {0xFF, 30.0f}};
+    const float surface = -1.0f + 1.0f / std::cos(30.0f * 0.017453292f);
+    for (const auto& c : cases) {
+        KX3EffectData effect;
+        EffectNode& decal = addNode(effect, "decal", 0, 0.0f);
+        decal.groundBlock = new EffectRawBlock<8>();
+        decal.groundBlock->bytes[0] = 0x1 | 0x4 | 0x8;
+        decal.groundBlock->bytes[1] = c.limit;
+        const Vector3 at(0.0f, 2.0f, 0.0f);
+        EffectPlayWork* work = m_manager->playEffect(nullptr, nullptr, &at, nullptr, nullptr, &effect, 0, nullptr,
+                                                     nullptr, nullptr, 0, 0, 0.0f);
+        frames(2);
+        const EffectNodeWork& node = *work->nodes;
+        EXPECT_NEAR(node.worldPosition.getY(), surface, 1e-3f) << int(c.limit);
+        const Vector3 up = node.localMatrix.getCol(1).getXYZ();
+        const float tilt = std::acos(up.getY() / Zizuz::Math::length(up)) * 57.29578f;
+        EXPECT_NEAR(tilt, c.degrees, 0.5f) << int(c.limit);
+        work->stop(true);
+        m_manager->update(0.0f);
+    }
+    // With ground collision off the snap leaves the height alone.
+    m_manager->setGroundCollisionEnabled(false);
+    KX3EffectData effect;
+    EffectNode& decal = addNode(effect, "decal", 0, 0.0f);
+    decal.groundBlock = new EffectRawBlock<8>();
+    decal.groundBlock->bytes[0] = 0x1 | 0x8;
+    const Vector3 at(0.0f, 2.0f, 0.0f);
+    EffectPlayWork* work = m_manager->playEffect(nullptr, nullptr, &at, nullptr, nullptr, &effect, 0, nullptr,
+                                                 nullptr, nullptr, 0, 0, 0.0f);
+    frames(1);
+    EXPECT_NEAR(work->nodes->worldPosition.getY(), 2.0f, 1e-5f);
+    work->stop(true);
+    m_manager->update(0.0f);
+}
+
+}  // namespace
+
+#include "game/camera_effects/kx3_camera_mngr.h"
+
+namespace {
+
+using namespace EffectPlayTest;
+
+class EffectCameraTest : public Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        m_cameraMngr.initialize();
+        m_world.camera = &m_cameraMngr;
+    }
+    KX3CameraMngr m_cameraMngr;
+};
+
+TEST_F(EffectCameraTest, ShakeTracksShakeTheCameraOnChannelTwo) {
+    EffectNode& node = addNode(m_effect, "quake", 0, 0.5f);
+    addKeys(node, EffectNodeWork::kTrackShake, {makeKey(0.0f, Vector4(0.2f, 0.4f, 0.0f, 0.0f))});
+    EffectNode& other = addNode(m_effect, "rumble", 0, 0.5f);
+    addKeys(other, EffectNodeWork::kTrackShake, {makeKey(0.0f, Vector4(0.3f, 0.1f, 0.0f, 0.0f))});
+    EXPECT_TRUE(m_cameraMngr.getShakeChannel(2).isIdle());
+    play(0, nullptr, nullptr, 0);
+    play(0, nullptr, nullptr, 1);
+    m_manager->update(1.0f / 30.0f);
+    EXPECT_NEAR(m_manager->getShakeAmplitude().getX(), 0.3f, 1e-6f) << "the largest of each component";
+    EXPECT_NEAR(m_manager->getShakeAmplitude().getY(), 0.4f, 1e-6f);
+    EXPECT_NEAR(m_manager->getShakeDuration(), 0.1f, 1e-6f);
+    EXPECT_FALSE(m_cameraMngr.getShakeChannel(2).isIdle());
+    EXPECT_TRUE(m_cameraMngr.getShakeChannel(0).isIdle());
+}
+
+TEST_F(EffectCameraTest, ScreenSpaceWorksAreNotDrawnInVr) {
+    class VrWorld : public RecordingWorld {
+    public:
+        bool isVrMode() const override { return true; }
+    } vr;
+    addNode(m_effect, "hud", 0, 0.0f);
+    std::vector<std::uint8_t> data(1 << 16), commands(1 << 16);
+    Zizuz::PRendering::PRendererBase renderer;
+    ASSERT_EQ(renderer.setBuffers(data.data(), commands.data(), 1 << 16, 1 << 16, 16), Zizuz::ZE_RESULT_NO_ERROR);
+    FPrimitiveRenderer::setRenderer(&renderer);
+    EffectPlayWork* screen = play(EffectPlayWork::kScreenSpace);
+    EffectPlayWork* world = play();
+    const std::uint8_t* mark = renderer.m_commandNext;
+    m_manager->setWorld(&vr);
+    screen->nodes->draw();
+    EXPECT_EQ(renderer.m_commandNext, mark) << "nothing recorded";
+    world->nodes->draw();
+    EXPECT_NE(renderer.m_commandNext, mark);
+    m_manager->setWorld(&m_world);
+    FPrimitiveRenderer::setRenderer(nullptr);
 }
 
 }  // namespace
