@@ -423,6 +423,23 @@ void EffectNodeWork::draw() {
     }
     const float colourValues[4] = {colour.getX(), colour.getY(), colour.getZ(), colour.getW()};
     const float addValues[4] = {addColour.getX(), addColour.getY(), addColour.getZ(), addColour.getW()};
+    // Screen-space nodes draw through the screen camera, then the main one
+    // comes back.
+    const EffectWorld& world = manager.getWorld();
+    Zizuz::PCamera* screenCamera = isScreenSpace() ? world.getScreenCamera() : nullptr;
+    if (screenCamera != nullptr) {
+        renderer->setCamera(screenCamera, 0);
+    }
+    drawShape(manager, texture, technique, colour, addColour, colourValues, addValues, matrix);
+    if (screenCamera != nullptr && world.getMainCamera() != nullptr) {
+        renderer->setCamera(world.getMainCamera(), 0);
+    }
+}
+
+void EffectNodeWork::drawShape(KX3EffectMgr& manager, Zizuz::PRendering::PTexture2D* texture, std::int32_t technique,
+                               const Vector4& colour, const Vector4& addColour, const float* colourValues,
+                               const float* addValues, const float* matrix) {
+    const EffectNode& own = *node;
     if (own.nodeType == 9) {
         if (model != nullptr) {
             (void)applyModelTextures();

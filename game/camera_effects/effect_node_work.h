@@ -112,6 +112,10 @@ public:
 
     // ---- Drawing (effect_draw.cpp) ----
     void draw();
+    // The draw of its model, strip or mesh once the states are set.
+    void drawShape(KX3EffectMgr& manager, Zizuz::PRendering::PTexture2D* texture, std::int32_t technique,
+                   const Zizuz::Math::Vector4& colour, const Zizuz::Math::Vector4& addColour, const float* colourValues,
+                   const float* addValues, const float* matrix);
     // The generic shader's technique of the node and the parameters it takes.
     std::int32_t techniqueOf(struct SpritePendingParameters& pending) const;
     // The smaller of the manager's and the work's culling distances, 0 for none.

@@ -13,6 +13,10 @@
 class KX3CameraMngr;
 class ObjectBase;
 
+namespace Zizuz {
+class PCamera;
+}
+
 // The field's fog as the node colour reads it.
 struct EffectFog {
     float start = 0.0f;
@@ -57,6 +61,11 @@ public:
     virtual KX3CameraMngr* getCameraMngr() const { return nullptr; }
     // The camera manager's 2D view for screen-space nodes.
     virtual Zizuz::Math::Matrix4 getScreenMatrix() const { return Zizuz::Math::Matrix4::identity(); }
+    // The cameras the node draw switches view slot 0 between for
+    // screen-space nodes (the main one is the VR camera in VR mode); null
+    // leaves the view as it is.
+    virtual Zizuz::PCamera* getScreenCamera() const { return nullptr; }
+    virtual Zizuz::PCamera* getMainCamera() const { return nullptr; }
     virtual EffectFog getFog() const { return EffectFog(); }
     virtual EffectSun getSun() const { return EffectSun(); }
     // The ground under (x, z) between the heights from and to; false on a miss.

@@ -1,12 +1,16 @@
 // Node instances on the null device: the key table, the refusals, life and
 // loops, sounds and vibration, the jump and bounce, fog, culling, texture
-// scroll and the placement helpers (pivot, layout, camera offset).
+// scroll, the placement helpers (pivot, layout, camera offset), the ground
+// snap on a Bullet box, camera shakes and VR.
+#include <btBulletCollisionCommon.h>
+
 #include <cmath>
 #include <vector>
 
 #include "engine/rendering/renderer/renderer_base.h"
 #include "framework/app/primitive_renderer.h"
 #include "game/camera_effects/effect_world.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
 #include "tests/game/camera_effects/effect_play_support.h"
 
 namespace {
@@ -300,7 +304,6 @@ TEST_F(EffectNodeTest, PivotLayoutAndCameraOffset) {
 
 }  // namespace
 
-#include <btBulletCollisionCommon.h>
 
 namespace {
 
@@ -393,7 +396,6 @@ TEST_F(EffectGroundSnapTest, SnapsAndAlignsWithinTheTiltLimit) {
 
 }  // namespace
 
-#include "game/camera_effects/kx3_camera_mngr.h"
 
 namespace {
 
@@ -443,6 +445,39 @@ TEST_F(EffectCameraTest, ScreenSpaceWorksAreNotDrawnInVr) {
     EXPECT_EQ(renderer.m_commandNext, mark) << "nothing recorded";
     world->nodes->draw();
     EXPECT_NE(renderer.m_commandNext, mark);
+    m_manager->setWorld(&m_world);
+    FPrimitiveRenderer::setRenderer(nullptr);
+}
+
+TEST_F(EffectCameraTest, ScreenSpaceNodesDrawThroughTheScreenCamera) {
+    class ScreenWorld : public RecordingWorld {
+    public:
+        Zizuz::PCamera* getScreenCamera() const override {
+            ++asked;
+            return screen;
+        }
+        Zizuz::PCamera* getMainCamera() const override { return main; }
+        Zizuz::PCamera* screen = nullptr;
+        Zizuz::PCamera* main = nullptr;
+        mutable int asked = 0;
+    } cameras;
+    Zizuz::PCamera screen, main;
+    cameras.screen = &screen;
+    cameras.main = &main;
+    addNode(m_effect, "hud", 0, 0.0f);
+    std::vector<std::uint8_t> data(1 << 16), commands(1 << 16);
+    Zizuz::PRendering::PRendererBase renderer;
+    ASSERT_EQ(renderer.setBuffers(data.data(), commands.data(), 1 << 16, 1 << 16, 16), Zizuz::ZE_RESULT_NO_ERROR);
+    FPrimitiveRenderer::setRenderer(&renderer);
+    m_manager->setWorld(&cameras);
+    EffectPlayWork* world = play();
+    EffectPlayWork* screenWork = play(EffectPlayWork::kScreenSpace);
+    renderer.setCamera(&main, 0);
+    world->nodes->draw();
+    EXPECT_EQ(cameras.asked, 0) << "a world node keeps the view";
+    screenWork->nodes->draw();
+    EXPECT_EQ(cameras.asked, 1);
+    EXPECT_EQ(renderer.m_cameras[0], &main) << "the main camera is back after the draw";
     m_manager->setWorld(&m_world);
     FPrimitiveRenderer::setRenderer(nullptr);
 }
