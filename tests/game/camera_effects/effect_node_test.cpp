@@ -181,6 +181,23 @@ TEST_F(EffectNodeTest, BounceRestsAtTheGround) {
     EXPECT_NEAR(instance->worldPosition.getY(), 0.0f, 1e-6f);
 }
 
+TEST_F(EffectNodeTest, TheFirstDirectionComesFromAScratchStep) {
+    EffectNode& streak = addNode(m_effect, "streak", 20, 0.0f);
+    streak.instanceFlags = 0x400;
+    streak.trailBlock = new EffectTrailBlock();
+    streak.motionBlock = new EffectRawBlock<96>();
+    const float speed = 3.0f;
+    std::memcpy(streak.motionBlock->bytes, &speed, 4);
+    EffectPlayWork* work = play();
+    ASSERT_NE(work->nodes, nullptr);
+    const EffectNodeWork& node = *work->nodes;
+    EXPECT_GT(node.moveDirection.getX(), 0.0f) << "one step ahead along the velocity";
+    EXPECT_NEAR(node.moveDirection.getY(), 0.0f, 1e-6f);
+    ASSERT_NE(node.trail, nullptr);
+    EXPECT_EQ(node.trail->count, 1) << "the scratch step sampled nothing into the instance's trail";
+    EXPECT_NEAR(node.worldPosition.getX(), 0.0f, 1e-6f) << "the instance itself has not moved";
+}
+
 TEST_F(EffectNodeTest, FogFormula) {
     EffectFog fog;
     fog.start = 10.0f;

@@ -140,6 +140,20 @@ TEST_F(EffectPlayWorkTest, StopWithAndWithoutImmediate) {
     EXPECT_EQ(work->state, 0u);
 }
 
+// An owner that frees the memory holding its slot stops its work first;
+// nothing writes into the freed slot afterwards (AddressSanitizer watches).
+TEST_F(EffectPlayWorkTest, AHeapHeldSlotIsLetGoWhenTheWorkStops) {
+    auto* slot = new EffectPlayWork*(nullptr);
+    EffectPlayWork* work = play(0, slot);
+    ASSERT_EQ(*slot, work);
+    work->stop(true);
+    EXPECT_EQ(*slot, nullptr);
+    EXPECT_EQ(work->handleSlot, nullptr);
+    delete slot;
+    frames(3);
+    EXPECT_EQ(work->state, 0u);
+}
+
 TEST_F(EffectPlayWorkTest, FadeOutEndsTheWork) {
     m_effect.nodes[0]->life = 0.0f;
     EffectPlayWork* slot = nullptr;
