@@ -201,6 +201,57 @@ public:
     // Detaches every target from its texture and forgets it; 0.
     Zizuz::PResult releasePostProcessTargets();
 
+    // ---- Post-process composition (kx3_app_composition.cpp) ----
+    // Each pass draws the post-process shader's full-screen mesh with a
+    // technique chosen by name into its output (null: the back buffer),
+    // restores the viewport and returns the first failing renderer result.
+    using RenderTarget = Zizuz::PRendering::PRenderTarget;
+    using TextureBase = Zizuz::PRendering::PTextureCommonBase;
+    Zizuz::PResult copyBuffer(RenderTarget* output, TextureBase* source, std::uint32_t flags);
+    Zizuz::PResult downsampleDepth(RenderTarget* depth);
+    Zizuz::PResult resolveMsaaDepth(RenderTarget* depth);
+    // Steps 0: the glow mode.
+    Zizuz::PResult gaussianBlur(RenderTarget* output, TextureBase* source, std::int32_t steps, float renderScale,
+                                float uFraction, float vFraction, std::uint32_t flags);
+    // Fade flags bit 0 the colour fade, bit 1 the cross-fade; group flags bit 0
+    // the second pass group, bit 28 a scene drawn at the render scale.
+    Zizuz::PResult composeScene(RenderTarget* output, std::uint32_t fadeFlags, std::uint32_t groupFlags);
+    Zizuz::PResult gammaCorrect(RenderTarget* output, TextureBase* source);
+    // While fade channel 0 is active: its colour and level for the
+    // composition, and bit 0 (colour fade) or 1 (cross-fade) in the flags.
+    bool fadeToComposite(std::uint32_t& flags);
+    Zizuz::PResult clearTarget(RenderTarget* target, float red, float green, float blue, float alpha);
+    // What the field hands the composition each frame: its map flag word and
+    // its no-depth-of-field byte.
+    void setCompositionInputs(std::uint32_t mapFlags, bool noDepthOfField) {
+        m_compositionMapFlags = mapFlags;
+        m_noDepthOfField = noDepthOfField;
+    }
+    void setGodrayIntensity(float intensity) { m_godrayIntensity = intensity; }
+    const float* getCompositionFade() const { return m_compositionFade; }
+    // 1 the engine's FXAA, 0 a plain copy (with anti-aliasing value 2).
+    std::int32_t m_antiAliasMethod = 1;
+    std::uint8_t m_glowSwitch = 1;
+    float m_sceneScale = 1.0f;
+    float m_gammaLevel = 2.2f;
+    float m_gammaTarget = 2.2f;
+    float m_blurCopyOffsetScale = 1.0f;
+    float m_blurCopyCentreWeight = 0.2f;
+
+private:
+    Zizuz::PResult drawPostFxPass(RenderTarget* colour, RenderTarget* depth, std::uint32_t group, const char* technique,
+                                  std::uint32_t beginFlags);
+    Zizuz::PResult renderDepthPass(RenderTarget* depth, const char* technique, bool multisampledSlot);
+    void setPostFxValue(std::uint32_t slot, std::uint32_t group, float x, float y, float z, float w);
+    void setPostFxTexture(std::uint32_t slot, std::uint32_t group, TextureBase* texture, std::uint32_t sampler);
+    float m_compositionFade[4] = {};
+    std::uint32_t m_compositionMapFlags = 0;
+    bool m_noDepthOfField = false;
+    float m_godrayIntensity = 0.0f;
+    bool m_godrayLogged = false;
+
+public:
+
     // ---- Save icons ----
     static constexpr std::uint32_t kSaveIconCount = 5;
     struct SaveIcon {

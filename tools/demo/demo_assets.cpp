@@ -9,6 +9,7 @@
 #include "tools/cluster/generic_shader_writer.h"
 #include "tools/cluster/object_graph_writer.h"
 #include "tools/cluster/post_effect_writer.h"
+#include "tools/demo/demo_postfx.h"
 #include "tools/cluster/rendering_fixture.h"
 
 namespace DemoTool {
@@ -59,6 +60,9 @@ const ZizuzTools::EffectFixtureTechnique& videoScreenTechnique() {
 Bytes effectCluster(const std::string& effect) {
     if (effect == "FXAA_SHADER") {
         return ZizuzTools::writePostEffectCluster(ZizuzTools::ByteOrder::kLittle, ZizuzTools::fxaaEffectDescription());
+    }
+    if (effect == "POSTFX_SHADER") {
+        return ZizuzTools::writePostEffectCluster(ZizuzTools::ByteOrder::kLittle, postFxEffectDescription());
     }
     if (effect == "GENERIC_SHADER") {
         return ZizuzTools::writeGenericShaderCluster(ZizuzTools::ByteOrder::kLittle, kGenericTechniques,

@@ -1,0 +1,406 @@
+// The post-process composition: copies, depth passes, the separable blur,
+// the final composition and gamma correction, each one full-screen draw of
+// the post-process shader's mesh with a technique chosen by name.
+#include "game/app/kx3_app_composition.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/profiler.h"
+#include "engine/d3d11/render_target_d3d11.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "engine/rendering/material_selector.h"
+#include "engine/rendering/renderer/mesh_drawing.h"
+#include "engine/rendering/scene_render_pass_type.h"
+#include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
+
+using Zizuz::PRendering::PRenderTarget;
+using Zizuz::PRendering::PTextureCommonBase;
+
+namespace {
+
+constexpr std::uint32_t kScaledSource = 0x10000000;
+// Value slot n of the composition is parameter 10 + n; texture slot n is parameter n.
+constexpr std::uint32_t kValueSlot = 10;
+constexpr float kProfileColour[3] = {0.6f, 0.3f, 0.9f};
+
+struct CopyTechnique {
+    std::uint32_t flag;
+    const char* name;
+};
+constexpr CopyTechnique kCopyTechniques[] = {
+    {0x2, "CopyBuffer_FillAlphaOne"},    {0x8, "CopyBuffer_ExtractHighPass"}, {0x4, "CopyBuffer_ShowAlpha"},
+    {0x10, "CopyBuffer_SSAO_Generate"},  {0x20, "CopyBuffer_SSAO_Correct"},  {0x40, "CopyBuffer_SSAO_Blend"},
+    {0x80, "CopyBuffer_SSAO_Debug"},     {0x400, "CopyBuffer_DecodeVelocity"}, {0x1000, "CopyBuffer_FXAA"},
+    {0x2000, "CopyBuffer_SMAA_1ST"},     {0x4000, "CopyBuffer_SMAA_2ND"},     {0x8000, "CopyBuffer_SMAA_3RD"},
+};
+
+bool sizeOf(const PRenderTarget* target, std::uint32_t& width, std::uint32_t& height) {
+    return target != nullptr && Zizuz::PRendering::getRenderTargetDrawableSize(*target, &width, &height);
+}
+
+bool sizeOf(const PTextureCommonBase* texture, std::uint32_t& width, std::uint32_t& height) {
+    // Every texture of the chain is two-dimensional.
+    const auto* plane = static_cast<const Zizuz::PRendering::PTexture2DBase*>(texture);
+    if (plane == nullptr) {
+        return false;
+    }
+    width = plane->m_width;
+    height = plane->m_height;
+    return true;
+}
+
+PTextureCommonBase* textureOf(PRenderTarget* target) { return target != nullptr ? target->m_texture : nullptr; }
+
+// A GPU scope that closes itself.
+class GpuScope {
+public:
+    explicit GpuScope(const char* name)
+        : m_scope(Zizuz::PProfiling::beginProfileScope(name, 1, kProfileColour, Zizuz::PProfiling::kFirstGpuScopeId, 0)) {}
+    ~GpuScope() {
+        if (m_scope != nullptr) {
+            Zizuz::PProfiling::endProfileScope(m_scope);
+        }
+    }
+    GpuScope(const GpuScope&) = delete;
+    GpuScope& operator=(const GpuScope&) = delete;
+
+private:
+    Zizuz::PProfiling::PProfileScope* m_scope;
+};
+
+}  // namespace
+
+const char* copyBufferTechnique(std::uint32_t flags) {
+    for (const CopyTechnique& technique : kCopyTechniques) {
+        if ((flags & technique.flag) != 0) {
+            return technique.name;
+        }
+    }
+    return "CopyBuffer";
+}
+
+const char* composeSceneTechnique(const ComposeVariants& v, char (&buffer)[32]) {
+    if (v.filter && v.whirl) {
+        return v.filterDepth ? "ComposeScene_WhirlPinchD" : "ComposeScene_WhirlPinch";
+    }
+    if (v.filter && v.warp) {
+        if (v.filterDepth) {
+            return v.colourMatrix ? "ComposeScene_UVWarpDM" : "ComposeScene_UVWarpD";
+        }
+        return v.colourMatrix ? "ComposeScene_UVWarpM" : "ComposeScene_UVWarp";
+    }
+    if (v.filter && v.motion) {
+        return "ComposeScene_MotionBlur";
+    }
+    if (v.whirl || v.warp || v.motion) {
+        return "ComposeScene_S_____";
+    }
+    std::snprintf(buffer, sizeof buffer, "ComposeScene_S%c%c%c%c%c", v.glow ? 'G' : '_',
+                  v.filterDepth ? 'd' : (v.filter ? 'C' : '_'), v.depthOfField ? 'z' : '_', v.colourMatrix ? 'M' : '_',
+                  v.crossFade ? 'i' : '_');
+    return buffer;
+}
+
+Zizuz::PResult KX3App::drawPostFxPass(PRenderTarget* colour, PRenderTarget* depth, std::uint32_t group,
+                                      const char* technique, std::uint32_t beginFlags) {
+    Zizuz::PRendering::PRenderer& r = renderer;
+    const std::int32_t saved[4] = {r.m_viewport[0], r.m_viewport[1], r.m_viewport[2], r.m_viewport[3]};
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (!sizeOf(colour != nullptr ? colour : depth, width, height)) {
+        width = static_cast<std::uint32_t>(getSettings().m_width);
+        height = static_cast<std::uint32_t>(getSettings().m_height);
+    }
+    Zizuz::PRendering::PRenderTargetBindingRecord binding;
+    Zizuz::PRendering::initRenderTargetBinding(binding, colour, 0);
+    Zizuz::PRendering::PRenderTargetBindingRecord depthBinding;
+    Zizuz::PRendering::initRenderTargetBinding(depthBinding, depth, 0);
+    Zizuz::PResult result = r.setColourTarget(colour != nullptr ? &binding : nullptr, 0);
+    if (result == Zizuz::ZE_RESULT_NO_ERROR) {
+        result = r.setDepthTarget(depth != nullptr ? &depthBinding : nullptr);
+    }
+    Zizuz::PRendering::PSceneRenderPassType* previous = r.m_sceneRenderPass;
+    if (result == Zizuz::ZE_RESULT_NO_ERROR &&
+        (result = r.setViewport(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height))) ==
+            Zizuz::ZE_RESULT_NO_ERROR &&
+        (result = r.setScissor(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height))) ==
+            Zizuz::ZE_RESULT_NO_ERROR &&
+        (result = r.beginScene(beginFlags)) == Zizuz::ZE_RESULT_NO_ERROR) {
+        (void)r.setBlendMode(false, 6, 7);
+        (void)r.setDepthTest(depth != nullptr, 7);
+        (void)r.setDepthWrite(depth != nullptr);
+        (void)r.setCullMode(0);
+        r.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType(technique);
+        const ShaderInstancePostFX::Variant& variant = m_postFx.getVariant(group);
+        if (variant.m_meshInstance != nullptr) {
+            Zizuz::PRendering::PMaterialSelectorMaterialSet selector(
+                const_cast<Zizuz::PGeometry::PMaterialSet*>(&variant.m_materials));
+            result = Zizuz::PRendering::renderMeshInstance(r, variant.m_meshInstance, &selector, nullptr,
+                                                           Zizuz::PRendering::getFrameStamp(r));
+        }
+        r.m_sceneRenderPass = previous;
+        const Zizuz::PResult ended = r.endScene();
+        if (result == Zizuz::ZE_RESULT_NO_ERROR) {
+            result = ended;
+        }
+    }
+    (void)r.setColourTarget(nullptr, 0);
+    (void)r.setDepthTarget(nullptr);
+    (void)r.setViewport(saved[0], saved[1], saved[2], saved[3]);
+    (void)r.setScissor(saved[0], saved[1], saved[2], saved[3]);
+    return result;
+}
+
+void KX3App::setPostFxValue(std::uint32_t slot, std::uint32_t group, float x, float y, float z, float w) {
+    const float value[4] = {x, y, z, w};
+    m_postFx.setParameter(kValueSlot + slot, m_postFx.getMeshInstance(group), value);
+}
+
+void KX3App::setPostFxTexture(std::uint32_t slot, std::uint32_t group, PTextureCommonBase* texture,
+                              std::uint32_t sampler) {
+    if (texture != nullptr) {
+        (void)m_postFx.bindTexture(slot, m_postFx.getMeshInstance(group), texture, sampler);
+    }
+}
+
+Zizuz::PResult KX3App::copyBuffer(PRenderTarget* output, PTextureCommonBase* source, std::uint32_t flags) {
+    const std::uint32_t group = flags & 1;
+    std::uint32_t sourceWidth = 1;
+    std::uint32_t sourceHeight = 1;
+    (void)sizeOf(source, sourceWidth, sourceHeight);
+    std::uint32_t outWidth = 0;
+    std::uint32_t outHeight = 0;
+    if (!sizeOf(output, outWidth, outHeight)) {
+        outWidth = getSettings().m_width;
+        outHeight = getSettings().m_height;
+    }
+    const float scale = getPostProcessTargets().renderScale;
+    std::uint32_t sampler = sourceWidth == outWidth && sourceHeight == outHeight ? 1 : 0;
+    if ((flags & kScaledSource) != 0) {
+        sampler = scale < 1.0f ? 0 : 1;
+    }
+    const float g = (flags & kScaledSource) != 0 ? scale : 1.0f;
+    setPostFxTexture(0, group, source, sampler);
+    setPostFxValue(0, group, 1.0f / static_cast<float>(std::max(sourceWidth, 1u)),
+                   1.0f / static_cast<float>(std::max(sourceHeight, 1u)),
+                   static_cast<float>(sourceWidth) / static_cast<float>(std::max(sourceHeight, 1u)), 0.0f);
+    setPostFxValue(11, group, g, g, 0.0f, 1.0f - g);
+    const std::uint32_t begin = (flags & (0x2000 | 0x4000)) != 0 ? 1 : 0;
+    return drawPostFxPass(output, nullptr, group, copyBufferTechnique(flags), begin);
+}
+
+Zizuz::PResult KX3App::renderDepthPass(PRenderTarget* depth, const char* technique, bool multisampledSlot) {
+    const PostProcessTargets& t = getPostProcessTargets();
+    constexpr std::uint32_t group = 1;
+    setPostFxTexture(0, group, textureOf(t.sceneColour), 1);
+    setPostFxTexture(multisampledSlot ? 9 : 1, group, textureOf(t.sceneDepth), 1);
+    const float g = t.renderScale;
+    setPostFxValue(11, group, g, g, 0.0f, 1.0f - g);
+    return drawPostFxPass(nullptr, depth, group, technique, 2);
+}
+
+Zizuz::PResult KX3App::downsampleDepth(PRenderTarget* depth) {
+    const PRenderTarget* scene = getPostProcessTargets().sceneDepth;
+    const std::uint8_t samples = scene != nullptr ? scene->m_msaaType : 0;
+    return renderDepthPass(depth, "DownsampleDepthBuffer", samples == 2 || samples == 4 || samples == 8);
+}
+
+Zizuz::PResult KX3App::resolveMsaaDepth(PRenderTarget* depth) {
+    return renderDepthPass(depth, "ResolveMSAADepthBuffer", true);
+}
+
+Zizuz::PResult KX3App::gaussianBlur(PRenderTarget* output, PTextureCommonBase* source, std::int32_t steps,
+                                    float renderScale, float uFraction, float vFraction, std::uint32_t flags) {
+    constexpr std::uint32_t group = 2;
+    const PostProcessTargets& t = getPostProcessTargets();
+    PRenderTarget* squareA = t.blurSquares[0];
+    PRenderTarget* squareB = t.blurSquares[1];
+    PRenderTarget* squareC = t.blurSquares[2];
+    if (squareA == nullptr || squareB == nullptr || squareC == nullptr) {
+        return Zizuz::ZE_RESULT_NO_ERROR;
+    }
+    const bool glowMode = steps == 0;
+    const bool noAlpha = (flags & 1) != 0;
+    std::uint32_t squareWidth = 1024;
+    std::uint32_t squareHeight = 1024;
+    (void)sizeOf(squareA, squareWidth, squareHeight);
+    std::uint32_t sourceWidth = 1;
+    std::uint32_t sourceHeight = 1;
+    (void)sizeOf(source, sourceWidth, sourceHeight);
+    const float u = uFraction;
+    const float v = vFraction;
+    Zizuz::PResult result = Zizuz::ZE_RESULT_NO_ERROR;
+    if (u < 1.0f || v < 1.0f) {
+        const float fill = noAlpha ? 1.0f : 0.0f;
+        for (PRenderTarget* square : {squareA, squareB, squareC}) {
+            if ((result = clearTarget(square, fill, fill, fill, fill)) != Zizuz::ZE_RESULT_NO_ERROR) {
+                return result;
+            }
+        }
+    }
+    // First pass: from the source into square A.
+    setPostFxTexture(0, group, source, 0);
+    setPostFxValue(11, group, renderScale, renderScale, 0.0f, 0.0f);
+    setPostFxValue(12, group, static_cast<float>(sourceWidth), static_cast<float>(sourceHeight), 1.0f, 2.0f);
+    const char* first = noAlpha ? "GaussianBlurXWithoutAlpha" : "GaussianBlurX";
+    if (glowMode) {
+        first = "GaussianBlurXMergeGodray";
+        setPostFxTexture(2, group, textureOf(t.godRay), 0);
+        setPostFxTexture(3, group, textureOf(t.sceneAuxiliary[2]), 0);
+        setPostFxTexture(1, group, textureOf(t.sceneDepth), 1);
+    }
+    if ((result = drawPostFxPass(squareA, nullptr, group, first, 0)) != Zizuz::ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    const std::int32_t iterations = glowMode ? 7 : std::clamp(steps, 1, 8) - 1;
+    setPostFxValue(11, group, u, v, 0.0f, 1.0f - v);
+    setPostFxValue(12, group, static_cast<float>(squareWidth), static_cast<float>(squareHeight), 1.0f, 2.0f);
+    for (std::int32_t n = 0; n < iterations; ++n) {
+        setPostFxTexture(0, group, textureOf(squareA), 0);
+        if ((result = drawPostFxPass(squareB, nullptr, group, noAlpha ? "GaussianBlurYWithoutAlpha" : "GaussianBlurY", 0)) !=
+            Zizuz::ZE_RESULT_NO_ERROR) {
+            return result;
+        }
+        setPostFxTexture(0, group, textureOf(squareB), 0);
+        if ((result = drawPostFxPass(squareA, nullptr, group, noAlpha ? "GaussianBlurXWithoutAlpha" : "GaussianBlurX", 0)) !=
+            Zizuz::ZE_RESULT_NO_ERROR) {
+            return result;
+        }
+        if (glowMode && n == 0) {
+            setPostFxTexture(0, 0, textureOf(squareA), 1);
+            setPostFxValue(11, 0, 1.0f, 1.0f, 0.0f, 0.0f);
+            if ((result = drawPostFxPass(squareC, nullptr, 0, "CopyBuffer", 0)) != Zizuz::ZE_RESULT_NO_ERROR) {
+                return result;
+            }
+        }
+    }
+    setPostFxTexture(0, group, textureOf(squareA), 0);
+    const char* last = noAlpha ? "GaussianBlurYWithoutAlpha" : "GaussianBlurY";
+    if (glowMode) {
+        last = "GaussianBlurYCombine";
+        setPostFxTexture(2, group, textureOf(squareC), 0);
+        setPostFxValue(19, group, u, v, 0.0f, 1.0f - v);
+    }
+    if ((result = drawPostFxPass(squareB, nullptr, group, last, 0)) != Zizuz::ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    std::uint32_t outWidth = 1;
+    std::uint32_t outHeight = 1;
+    (void)sizeOf(output, outWidth, outHeight);
+    const float k = m_blurCopyOffsetScale * ((u < 1.0f || v < 1.0f) ? 2.0f : 1.0f);
+    const float c = m_blurCopyCentreWeight;
+    setPostFxTexture(0, group, textureOf(squareB), 0);
+    setPostFxValue(11, group, u, -v, 0.0f, 1.0f - v);
+    setPostFxValue(12, group, k * u / static_cast<float>(outWidth), k * v / static_cast<float>(outHeight), c,
+                   (1.0f - c) * 0.25f);
+    return drawPostFxPass(output, nullptr, group, noAlpha ? "GaussianBlurCopy2XWithoutAlpha" : "GaussianBlurCopy2X", 0);
+}
+
+Zizuz::PResult KX3App::clearTarget(PRenderTarget* target, float r, float g, float b, float a) {
+    Zizuz::PRendering::PRenderTargetBindingRecord binding;
+    Zizuz::PRendering::initRenderTargetBinding(binding, target, 0);
+    Zizuz::PResult result = renderer.setColourTarget(&binding, 0);
+    if (result == Zizuz::ZE_RESULT_NO_ERROR && (result = renderer.setClearColour(r, g, b, a)) == Zizuz::ZE_RESULT_NO_ERROR &&
+        (result = renderer.beginScene(1)) == Zizuz::ZE_RESULT_NO_ERROR) {
+        result = renderer.endScene();
+    }
+    (void)renderer.setColourTarget(nullptr, 0);
+    return result;
+}
+
+bool KX3App::fadeToComposite(std::uint32_t& flags) {
+    const FadeChannels& fades = getFadeChannels();
+    if (fades.state[0] == 0) {
+        return false;
+    }
+    const float level = getFadeLevel(0, 1);
+    const bool crossFade = fades.kind[0] == 1 || fades.kind[0] == 2;
+    const float white = fades.kind[0] == 3 ? 1.0f : 0.0f;
+    m_compositionFade[0] = white;
+    m_compositionFade[1] = white;
+    m_compositionFade[2] = white;
+    m_compositionFade[3] = level;
+    flags |= crossFade ? 2u : 1u;
+    return true;
+}
+
+Zizuz::PResult KX3App::composeScene(PRenderTarget* output, std::uint32_t fadeFlags, std::uint32_t groupFlags) {
+    const PostProcessTargets& t = getPostProcessTargets();
+    const std::uint32_t group = groupFlags & 1;
+    Zizuz::PResult result = Zizuz::ZE_RESULT_NO_ERROR;
+    const std::uint32_t mapFlags = m_compositionMapFlags;
+    const DepthOfFieldParameters& dof = m_depthOfField;
+    ComposeVariants variants;
+    variants.depthOfField = ((((mapFlags & 0x20) != 0) && dof.suppress == 0) || dof.overrideSwitch != 0) &&
+                            !m_noDepthOfField && t.depthOfField != nullptr;
+    if (variants.depthOfField) {
+        GpuScope scope("_DOF");
+        const std::int32_t steps = std::clamp(dof.overrideSwitch != 0 ? dof.blurSteps : 1, 1, 8);
+        std::uint32_t width = 960;
+        std::uint32_t height = 540;
+        (void)sizeOf(t.depthOfField, width, height);
+        const float f = std::min(1.0f, static_cast<float>(width) / 1024.0f);
+        if ((result = gaussianBlur(t.depthOfField, textureOf(t.sceneColour), steps, t.renderScale, f,
+                                   f * 1080.0f / 1920.0f, 0)) != Zizuz::ZE_RESULT_NO_ERROR) {
+            return result;
+        }
+    }
+    {
+        GpuScope scope("_Godray");
+        if (m_godrayIntensity > 0.0f && !m_godrayLogged) {
+            // God rays come later: the target is cleared as when they are off.
+            frameworkLog(1, "KX3App::composeScene: god rays are not drawn yet\n");
+            m_godrayLogged = true;
+        }
+        if (t.godRay != nullptr && (result = clearTarget(t.godRay, 0.0f, 0.0f, 0.0f, 0.0f)) != Zizuz::ZE_RESULT_NO_ERROR) {
+            return result;
+        }
+    }
+    variants.glow = m_glowSwitch != 0 && m_glow.strength > 0.0f && t.glow != nullptr;
+    if (variants.glow) {
+        GpuScope scope("_Glow");
+        std::uint32_t width = 960;
+        std::uint32_t height = 540;
+        (void)sizeOf(t.glow, width, height);
+        const float u = 0.25f * std::min(1.0f, static_cast<float>(width) / 1024.0f);
+        if ((result = gaussianBlur(t.glow, textureOf(t.glow), 0, 1.0f, u, u * 1080.0f / 1920.0f * 2.0f, 0)) !=
+            Zizuz::ZE_RESULT_NO_ERROR) {
+            return result;
+        }
+    }
+    variants.crossFade = (fadeFlags & 3) == 2;
+    const float s = (groupFlags & kScaledSource) != 0 ? t.renderScale : 1.0f;
+    setPostFxTexture(0, group, textureOf(t.sceneColour), 1);
+    setPostFxTexture(1, group, textureOf(t.resolvedDepth != nullptr ? t.resolvedDepth : t.sceneDepth), 1);
+    setPostFxValue(1, group, m_sceneScale, 1.0f, 1.0f, 0.0f);
+    setPostFxValue(11, group, s, s, 0.0f, 1.0f - s);
+    if (variants.glow) {
+        setPostFxTexture(2, group, textureOf(t.glow), 0);
+        setPostFxValue(2, group, 0.0f, 0.0f, 0.0f, m_glow.strength * m_glow.scale);
+    }
+    if (variants.depthOfField) {
+        setPostFxTexture(3, group, textureOf(t.depthOfField), 0);
+    }
+    if (variants.crossFade) {
+        setPostFxValue(10, group, m_compositionFade[0], m_compositionFade[1], m_compositionFade[2], m_compositionFade[3]);
+        setPostFxTexture(5, group, textureOf(t.capture[0]), 0);
+    }
+    char buffer[32];
+    const char* technique = composeSceneTechnique(variants, buffer);
+    GpuScope scope("_ComposeScene");
+    return drawPostFxPass(output, nullptr, group, technique, 0);
+}
+
+Zizuz::PResult KX3App::gammaCorrect(PRenderTarget* output, PTextureCommonBase* source) {
+    constexpr std::uint32_t group = 1;
+    const float brightness = static_cast<float>(getSystemSetting(24));
+    const float level = 1.0f;
+    const float divisor = m_gammaLevel + (brightness - 50.0f) / 50.0f * m_gammaLevel * 0.5f;
+    const float ratio = divisor != 0.0f ? m_gammaTarget / divisor : 1.0f;
+    setPostFxTexture(0, group, source, 1);
+    setPostFxValue(11, group, 1.0f, 1.0f, 0.0f, 0.0f);
+    setPostFxValue(6, group, ratio, level, level, 1.0f);
+    return drawPostFxPass(output, nullptr, group, "GammaCorrection", 0);
+}

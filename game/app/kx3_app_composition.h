@@ -1,0 +1,24 @@
+// What the post-process composition reads besides the application's
+// parameter members: the technique names it chooses, and the values the
+// field frame hands it.
+#pragma once
+
+#include <cstdint>
+
+// The copy technique of a copy pass's flags (the first flag that matches).
+const char* copyBufferTechnique(std::uint32_t flags);
+
+// The variants of the final composition.
+struct ComposeVariants {
+    bool glow = false;
+    bool filter = false;
+    bool filterDepth = false;
+    bool depthOfField = false;
+    bool colourMatrix = false;
+    bool crossFade = false;
+    bool whirl = false;
+    bool warp = false;
+    bool motion = false;
+};
+// "ComposeScene_" and six positions, or a staging technique (filter on).
+const char* composeSceneTechnique(const ComposeVariants& variants, char (&buffer)[32]);

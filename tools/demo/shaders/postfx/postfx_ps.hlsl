@@ -1,0 +1,56 @@
+// The copy, composition, blur and gamma techniques of the post-process
+// effect, one build per technique (the define names it).
+#include "postfx_common.hlsli"
+
+static const float kBlurWeights[3] = {0.4026, 0.2442, 0.0545};
+
+// Five taps along the step, weights summing to one.
+float4 blur(float2 uv, float2 step) {
+    float4 sum = ColorBuffer.Sample(LinearClampSamplerState, uv) * kBlurWeights[0];
+    for (int n = 1; n < 3; ++n) {
+        sum += ColorBuffer.Sample(LinearClampSamplerState, uv + step * n) * kBlurWeights[n];
+        sum += ColorBuffer.Sample(LinearClampSamplerState, uv - step * n) * kBlurWeights[n];
+    }
+    return sum;
+}
+
+float4 main(PixelIn input) : SV_Target {
+    const float2 uv = scaledUv(input.uv);
+#if defined(GAMMA)
+    const float4 colour = ColorBuffer.Sample(PointClampSamplerState, input.uv);
+    return float4(pow(max(colour.rgb, 0.0), 1.0 / max(GammaParameters.x, 0.0001)) * GammaParameters.y, colour.a);
+#elif defined(COMPOSE)
+    float4 colour = ColorBuffer.Sample(PointClampSamplerState, uv);
+#if defined(WITH_GLOW)
+    colour.rgb += GlareBuffer.Sample(LinearClampSamplerState, uv).rgb * GlowIntensity.w;
+#endif
+    return float4(colour.rgb, 1.0);
+#elif defined(BLUR_X) || defined(BLUR_Y)
+    const float2 texel = 1.0 / max(GaussianBlurParams.xy, 1.0);
+#if defined(BLUR_X)
+    float4 colour = blur(uv, float2(texel.x, 0.0));
+#else
+    float4 colour = blur(uv, float2(0.0, texel.y));
+#endif
+#if defined(MERGE)
+    colour += GlareBuffer.Sample(LinearClampSamplerState, uv);
+#endif
+    return colour;
+#elif defined(BLUR_COPY)
+    const float2 offset = GaussianBlurParams.xy;
+    float4 colour = ColorBuffer.Sample(LinearClampSamplerState, uv) * GaussianBlurParams.z;
+    colour += ColorBuffer.Sample(LinearClampSamplerState, uv + float2(offset.x, offset.y)) * GaussianBlurParams.w;
+    colour += ColorBuffer.Sample(LinearClampSamplerState, uv + float2(-offset.x, offset.y)) * GaussianBlurParams.w;
+    colour += ColorBuffer.Sample(LinearClampSamplerState, uv + float2(offset.x, -offset.y)) * GaussianBlurParams.w;
+    colour += ColorBuffer.Sample(LinearClampSamplerState, uv + float2(-offset.x, -offset.y)) * GaussianBlurParams.w;
+    return colour;
+#else
+    float4 colour = ColorBuffer.Sample(PointClampSamplerState, uv);
+#if defined(FILL_ALPHA_ONE)
+    colour.a = 1.0;
+#elif defined(EXTRACT_HIGH_PASS)
+    colour = float4(max(colour.rgb - 0.7, 0.0) / 0.3, 1.0);
+#endif
+    return colour;
+#endif
+}
