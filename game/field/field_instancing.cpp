@@ -26,3 +26,33 @@ bool FieldMap::loadPlantFile() {
 void FieldMap::createPlantObjects() { noteStep("createPlantObjects"); }
 
 void FieldMap::releasePlants() { noteStep("releasePlants"); }
+
+// The frame's part of the instance groups: until instanced drawing comes no
+// group takes an object, so every map object is gathered as a model and the
+// groups, plants and point lights draw nothing.
+void FieldMap::clearInstanceGroups() { noteStep("clearInstanceGroups"); }
+
+bool FieldMap::addInstanceObject(ObjectWork*) { return false; }
+
+void FieldMap::collectInstanceMeshes() { noteStep("collectInstanceMeshes"); }
+
+void FieldMap::fillInstanceGroups(const Zizuz::PCamera&, bool, std::uint32_t passKind) {
+    noteStep(passKind == 0 ? "fillInstanceGroups" : (passKind == 1 ? "fillInstanceGroups:shadow" : "fillInstanceGroups:reflection"));
+}
+
+int FieldMap::drawInstanceGroups(std::uint32_t background) {
+    noteStep(background != 0 ? "drawInstanceGroups:background" : "drawInstanceGroups");
+    return 0;
+}
+
+int FieldMap::drawPlants(std::uint32_t) {
+    noteStep("drawPlants");
+    return 0;
+}
+
+void FieldMap::collectPointLights() { noteStep("collectPointLights"); }
+
+int FieldMap::drawPointLights() {
+    noteStep("drawPointLights");
+    return 0;
+}

@@ -12,6 +12,8 @@
 
 #include "engine/core/array.h"
 #include "engine/rendering/camera.h"
+#include "engine/rendering/render_target_base.h"
+#include "engine/scene/camera_perspective.h"
 #include "engine/core/vector_math.h"
 #include "framework/core/lerped_value.h"
 #include "game/app/field_scene.h"
@@ -21,6 +23,7 @@
 #include "game/field/event_control.h"
 #include "game/field/field_environment.h"
 #include "game/field/field_heap_members.h"
+#include "game/field/field_render_state.h"
 #include "game/field/map_records.h"
 #include "game/field/player_control_state.h"
 #include "game/objects/simple_particles.h"
@@ -381,6 +384,50 @@ public:
     // The Infinity mode's step at entry's hooks.
     void runInfinityStep();
 
+    // ---- Field frame rendering (field_render*.cpp) ----
+    using RenderTarget = Zizuz::PRendering::PRenderTarget;
+    // The flat frame: the scene, the 2D layers, gamma to the back buffer.
+    int renderFlatFrame();
+    // Renders the field into the target; capture and snapshot renders set
+    // their flags. The renderer's failure code, 0 on success.
+    int recordFlatScene(RenderTarget* target, bool capture, bool snapshot, bool noFade);
+    // Sources: 1 background map objects, 2 other map objects, 4 characters
+    // with their attachments.
+    void gatherMeshes(FieldRenderState::MeshList* meshList, Zizuz::PArray<void*>* occluderOut, std::uint32_t sources);
+    // Keeps each entry with all bits of required (when not 0) or none of
+    // excluded (when not 0); the end of the out list.
+    static Zizuz::PRendering::PMeshInstance** selectByFlags(const FieldRenderState::MeshList& in,
+                                                            FieldRenderState::MeshList& out, std::uint32_t required,
+                                                            std::uint32_t excluded);
+    static Zizuz::PCameraPerspective& perspectiveCopy(Zizuz::PCameraPerspective& out,
+                                                     const Zizuz::PCameraPerspective& camera);
+    FieldVisibleList cull(const Zizuz::PCamera& camera, const FieldRenderState::MeshList& list,
+                          FieldRenderState::MeshList& fallback);
+    // Eye -1: the flat frame's pass; 0 fills the VR cache, 1 draws from it.
+    int renderBackground(RenderTarget* colour, RenderTarget* depth, const FieldRenderState::MeshList& list,
+                         Zizuz::PCameraPerspective& camera, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                         std::int32_t eye);
+    // The camera the VR device derives for the eye; the camera itself without a device.
+    Zizuz::PCamera& getEyeCamera(Zizuz::PCamera& camera, std::uint32_t eye);
+    FieldRenderState& getRenderState() { return m_render; }
+    // The passes around the main scene (field_render_passes.cpp).
+    int renderShadowPass();
+    int clearShadowMap();
+    void updateSceneLightDirection();
+    int renderReflectionPass();
+    int clearReflectionTarget();
+    // The field's 2D layers into the bound target (field_render_layers.cpp).
+    void drawLayers2D();
+    // The instance groups' part of the frame (field_instancing.cpp).
+    void clearInstanceGroups();
+    bool addInstanceObject(ObjectWork* object);
+    void collectInstanceMeshes();
+    void fillInstanceGroups(const Zizuz::PCamera& camera, bool useOccluders, std::uint32_t passKind);
+    int drawInstanceGroups(std::uint32_t background);
+    int drawPlants(std::uint32_t skipFlagged);
+    void collectPointLights();
+    int drawPointLights();
+
     // ---- Steps of later field parts ----
     // Each named step the field runs calls the recorder when one is set, so
     // that the order of the steps can be watched.
@@ -494,6 +541,12 @@ private:
     std::uint32_t m_autoSaveRequests = 0;
     StepRecorder m_stepRecorder = nullptr;
     void* m_stepRecorderUser = nullptr;
+
+    // The field frame's own state and its helpers.
+    FieldRenderState m_render;
+    int drawVisible(const FieldVisibleList& visible, const char* pass, bool reverse);
+    int bindSceneTargets(RenderTarget* colour, bool allThree, RenderTarget* depth);
+    void unbindSceneTargets(bool allThree);
 };
 
 // Installs the field map as the application's field scene (its maker).

@@ -1,0 +1,104 @@
+// The field frame recorded on the null device over a real application: the
+// flat scene recorder's passes in order with their scopes, the conditions
+// that add, drop or move passes, and the frames that draw no scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/rendering/visibility/check_visible_bounds_job.h"
+#include "game/app/kx3_app.h"
+#include "tests/game/field/field_app_fixture.h"
+
+namespace {
+
+constexpr std::uint32_t kDataBytes = 8u << 20;
+constexpr std::uint32_t kCommandBytes = 2u << 20;
+
+class FieldRender : public FieldTest::FieldOnMaps {
+protected:
+    void writeFiles() override { writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n"); }
+    void SetUp() override {
+        FieldOnMaps::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        m_memory = std::aligned_alloc(64, kDataBytes + kCommandBytes);
+        ASSERT_EQ(m_app.renderer.initialize(m_memory, kDataBytes, kCommandBytes), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(m_app.createPostProcessTargets(), Zizuz::ZE_RESULT_NO_ERROR);
+        enter("m0100", "EN_a");
+        m_steps.clear();
+    }
+    void TearDown() override {
+        (void)m_app.releasePostProcessTargets();
+        (void)m_app.renderer.terminate();
+        FieldOnMaps::TearDown();
+        std::free(m_memory);
+    }
+    // The frame's recorded steps that are scopes or passes (names starting
+    // with an underscore), in order.
+    std::vector<std::string> scopesOfFrame() {
+        m_steps.clear();
+        EXPECT_EQ(m_field->render(), 0);
+        std::vector<std::string> out;
+        for (const std::string& step : m_steps) {
+            if (!step.empty() && step[0] == '_') {
+                out.push_back(step);
+            }
+        }
+        return out;
+    }
+    static std::ptrdiff_t indexOf(const std::vector<std::string>& steps, const std::string& step, std::size_t from = 0) {
+        const auto at = std::find(steps.begin() + static_cast<std::ptrdiff_t>(std::min(from, steps.size())), steps.end(), step);
+        return at == steps.end() ? -1 : at - steps.begin();
+    }
+    void* m_memory = nullptr;
+};
+
+TEST_F(FieldRender, TheFlatFrameRecordsItsScopesInOrder) {
+    const std::vector<std::string> expected = {
+        "__GatherMesh", "__Culling_Instance", "__BG", "_BG", "__Culling", "__UpdateLight", "__Particle",
+        "_Particle_BackScr", "__Map", "_Map", "__Map_AlphaTest", "_Map_AlphaTest", "__InstancePlants", "_InstancePlants",
+        "__Particle", "_Particle_PrevChr", "_CaptureForRefraction", "_Water", "__Chr", "_Chr", "__Chr_AlphaTest",
+        "_Chr_AlphaTest", "_CopyColorBuffer", "_DynamicLights", "__Particle", "_Particle_Before", "__Alpha", "_Alpha",
+        "_CaptureForRefraction2", "__Add", "_Add", "__Particle", "_Particle", "__Alpha_Delay", "_Alpha_Delay",
+        "_LensFlare", "__Particle", "_Particle_Soft", "__Particle", "_Particle_Blur", "__UI", "_UI", "_GammaCorrect"};
+    const std::vector<std::string> steps = scopesOfFrame();
+    EXPECT_EQ(steps, expected) << ::testing::PrintToString(std::vector<std::string>(steps.begin() + std::min<std::size_t>(30, steps.size()), steps.end()));
+}
+
+TEST_F(FieldRender, WaterAndCharactersMoveAroundTheRefractionCaptureWithTheMapFlags) {
+    m_field->getEnvironment().mapFlags |= MapFlag::kWaterPreDraw | MapFlag::kUnderWaterDrawChr;
+    const std::vector<std::string> steps = scopesOfFrame();
+    const std::ptrdiff_t capture = indexOf(steps, "_CaptureForRefraction");
+    ASSERT_GE(capture, 0);
+    EXPECT_GE(indexOf(steps, "_Water"), 0);
+    EXPECT_LT(indexOf(steps, "_Water"), capture) << "water before the capture";
+    EXPECT_EQ(indexOf(steps, "_Water", static_cast<std::size_t>(capture)), -1) << "and not after it";
+    EXPECT_LT(indexOf(steps, "__Chr"), capture) << "characters in the capture";
+    EXPECT_EQ(indexOf(steps, "__Chr", static_cast<std::size_t>(capture)), -1);
+}
+
+TEST_F(FieldRender, NoSceneUnderAFullScreenMenuOrAMovie) {
+    for (const std::uint32_t menus : {0x1u, 0x2u, 0x8u, 0x1000000u}) {
+        m_field->setOpenMenus(menus);
+        const std::vector<std::string> steps = scopesOfFrame();
+        EXPECT_EQ(indexOf(steps, "__GatherMesh"), -1) << std::hex << menus;
+        EXPECT_GE(indexOf(steps, "__UI"), 0) << "the 2D layers still draw";
+    }
+    m_field->setOpenMenus(0x4);
+    EXPECT_GE(indexOf(scopesOfFrame(), "__GatherMesh"), 0) << "a menu outside the mask keeps the scene";
+    m_field->setOpenMenus(0);
+    m_app.setMoviePlaying(true);
+    EXPECT_TRUE(scopesOfFrame().empty()) << "a movie covers everything";
+    m_app.setMoviePlaying(false);
+}
+
+TEST_F(FieldRender, TheMainCullsLeaveTheExclusionMaskClear) {
+    (void)scopesOfFrame();
+    EXPECT_EQ(Zizuz::PRendering::getVisibilitySettings().m_exclusionMask, 0u);
+}
+
+}  // namespace
