@@ -4,8 +4,7 @@
 // and the heap members its scene set-up creates and its scene exit deletes.
 // The application reaches it through its scene interface
 // (game/app/field_scene.h), the script commands through script_world.h.
-// Until field rendering comes its picture is the application's shared mesh
-// instance seen by a fixed camera.
+// Its frame is recorded by the scene recorder of field_render.cpp.
 #pragma once
 
 #include <cstdint>
