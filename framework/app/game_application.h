@@ -157,6 +157,10 @@ class FGameApplication : public Zizuz::PFramework::PApplication {
     void requestScene(std::int32_t kind) { m_requestedSceneKind = kind; }
     std::int32_t getRequestedSceneKind() const { return m_requestedSceneKind; }
     Zizuz::PCameraPerspective& getDefaultCamera() { return m_defaultCamera; }
+    // The button-layout setting; 1 is the alternate confirm/cancel layout,
+    // which pictures with a "_X" variant follow.
+    bool isAlternateButtonLayout() const { return m_buttonLayout == 1; }
+    void setButtonLayout(std::int32_t layout) { m_buttonLayout = layout; }
     FTTYCallback& getLogConsole() { return m_ttyCallback; }
 
     FTTYCallback m_ttyCallback;
@@ -169,6 +173,7 @@ class FGameApplication : public Zizuz::PFramework::PApplication {
     bool m_active = true;
     FSceneObject* m_currentScene = nullptr;
     std::int32_t m_requestedSceneKind = -1;
+    std::int32_t m_buttonLayout = 0;
 
     // Input state.
     std::uint32_t m_holdCounters[kActionCount] = {};

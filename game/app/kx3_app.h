@@ -28,6 +28,8 @@
 #include "framework/core/lerped_value.h"
 #include "game/draw/windows/list_menu.h"
 #include "game/draw/windows/movie_player.h"
+#include "game/draw/windows/name_visual.h"
+#include "game/draw/windows/portrait_set.h"
 #include "game/draw/windows/text_window.h"
 #include "game/draw/texture_mgr.h"
 #include "game/minigame/minigame_manager.h"
@@ -642,6 +644,9 @@ public:
     SystemMessagePager systemMessagePager;
     // The full-screen movies the scripts and the title start.
     MoviePlayer moviePlayer;
+    // The scripts' screen pictures and the title card of names.
+    PortraitSet portraits;
+    NameVisual nameVisual;
 
     // ---- Capture backdrop, skip hint and field-start resets ----
     // Scene-capture request bits: 1 capture the field view, 2 capture it with

@@ -160,6 +160,8 @@ int KX3App::setupGameData() {
     m_effectMgr.setAssetLoader(m_assetLoader);
 
     m_tables.create();
+    portraits.init();
+    nameVisual.init();
     setTradeTable(m_tables.trade);
     setNameTable(m_tables.name);
 
@@ -238,6 +240,8 @@ Zizuz::PResult KX3App::exitApplication() {
     m_postFx.release();
     m_fxaa.releaseLuminanceTarget();
     releaseSystemScript();
+    portraits.close(-1);
+    nameVisual.release();
 
     m_ditherTexture = nullptr;
     m_defaultSampler = nullptr;

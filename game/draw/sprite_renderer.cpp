@@ -790,6 +790,12 @@ int primeSpriteParameters() {
     return 0;
 }
 
+void setSpriteBlendMode(std::uint32_t source, std::uint32_t destination) {
+    if (Zizuz::PRendering::PRendererBase* target = renderer()) {
+        (void)target->setBlendMode(true, source, destination);
+    }
+}
+
 void clearPass(std::uint32_t flags) {
     Zizuz::PRendering::PRendererBase* target = renderer();
     if (target == nullptr) {

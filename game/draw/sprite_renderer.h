@@ -161,6 +161,9 @@ std::int32_t getSpriteSampler();
 // Indexes at or beyond the count give sampler 0.
 Zizuz::PRendering::PSamplerState* getSampler(std::int32_t index);
 
+// The blend factors of the renderer the sprites draw through: (6, 1) adds,
+// (6, 7) blends by alpha.
+void setSpriteBlendMode(std::uint32_t source, std::uint32_t destination);
 void setSpriteAlphaThreshold(float threshold);
 void setSpriteDepth(float depth);
 float getSpriteDepth();
