@@ -415,8 +415,13 @@ public:
     void updateSceneLightDirection();
     int renderReflectionPass();
     int clearReflectionTarget();
-    // The field's 2D layers into the bound target (field_render_layers.cpp).
-    void drawLayers2D();
+    // The field's 2D layers into the main target, the back buffer without
+    // one (field_render_layers.cpp); the renderer's failure code.
+    int drawLayers2D(RenderTarget* main);
+    void drawPopupWindowLayer();
+    void drawUiScriptLayer();
+    // The screen particles draw once a frame, where the first caller asks.
+    void drawParticles2Once();
     // The instance groups' part of the frame (field_instancing.cpp).
     void clearInstanceGroups();
     bool addInstanceObject(ObjectWork* object);

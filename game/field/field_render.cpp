@@ -130,7 +130,6 @@ Zizuz::PCamera& FieldMap::getEyeCamera(Zizuz::PCamera& camera, std::uint32_t) { 
 
 int FieldMap::renderFlatFrame() {
     KX3App& application = *app;
-    Zizuz::PRendering::PRenderer& renderer = application.renderer;
     // A movie shown full screen covers everything.
     if (application.isMoviePlaying()) {
         return 0;
@@ -150,15 +149,9 @@ int FieldMap::renderFlatFrame() {
     }
     FieldRenderScopes scopes(*this);
     scopes.open("__UI", "_UI");
-    Zizuz::PRendering::PRenderTargetBindingRecord binding;
-    if (main != nullptr) {
-        const Zizuz::PResult bound = renderer.setColourTarget(&Zizuz::PRendering::initRenderTargetBinding(binding, main, 0), 0);
-        if (bound != Zizuz::ZE_RESULT_NO_ERROR) {
-            return static_cast<int>(bound);
-        }
+    if (const int layers = drawLayers2D(main); layers != 0) {
+        return layers;
     }
-    drawLayers2D();
-    (void)renderer.setColourTarget(nullptr, 0);
     scopes.close(2);
     if (main != nullptr) {
         scopes.open(nullptr, "_GammaCorrect");

@@ -63,6 +63,10 @@ struct FieldRenderState {
     std::uint8_t shadowSwitch = 1;
     // The VR view mode byte.
     std::uint8_t vrViewMode = 0;
+    // Set by the first draw of the screen particles in a frame.
+    std::uint8_t particles2Drawn = 0;
+    // The minimap shows its full-screen map (its mode 2).
+    std::uint8_t minimapFullScreen = 0;
     // The field's no-depth-of-field byte.
     std::uint8_t noDepthOfField = 0;
 };

@@ -64,9 +64,10 @@ TEST_F(FieldRender, TheFlatFrameRecordsItsScopesInOrder) {
         "__Particle", "_Particle_PrevChr", "_CaptureForRefraction", "_Water", "__Chr", "_Chr", "__Chr_AlphaTest",
         "_Chr_AlphaTest", "_CopyColorBuffer", "_DynamicLights", "__Particle", "_Particle_Before", "__Alpha", "_Alpha",
         "_CaptureForRefraction2", "__Add", "_Add", "__Particle", "_Particle", "__Alpha_Delay", "_Alpha_Delay",
-        "_LensFlare", "__Particle", "_Particle_Soft", "__Particle", "_Particle_Blur", "__UI", "_UI", "_GammaCorrect"};
+        "_LensFlare", "__Particle", "_Particle_Soft", "__Particle", "_Particle_Blur", "__UI", "_UI", "___Minimap",
+        "___UIScript", "___UIScript", "_GammaCorrect"};
     const std::vector<std::string> steps = scopesOfFrame();
-    EXPECT_EQ(steps, expected) << ::testing::PrintToString(std::vector<std::string>(steps.begin() + std::min<std::size_t>(30, steps.size()), steps.end()));
+    EXPECT_EQ(steps, expected);
 }
 
 TEST_F(FieldRender, WaterAndCharactersMoveAroundTheRefractionCaptureWithTheMapFlags) {
@@ -99,6 +100,94 @@ TEST_F(FieldRender, NoSceneUnderAFullScreenMenuOrAMovie) {
 TEST_F(FieldRender, TheMainCullsLeaveTheExclusionMaskClear) {
     (void)scopesOfFrame();
     EXPECT_EQ(Zizuz::PRendering::getVisibilitySettings().m_exclusionMask, 0u);
+}
+
+// All recorded steps of one frame.
+TEST_F(FieldRender, TheTwoDLayersFollowTheSceneInTheirStackingOrder) {
+    m_steps.clear();
+    ASSERT_EQ(m_field->render(), 0);
+    const std::vector<std::string> layers = {"__UI", "_UI", "popupWindows", "battleHudWindows", "___Minimap",
+                                             "preUiRenders", "popups:3", "nameTag", "effectGroup:2", "minimapHud",
+                                             "drawEntries:2", "popups:0", "battleHud:1", "windowFamily:2",
+                                             "___UIScript", "minimapOverlay", "captureOverlay", "fade:4", "screens",
+                                             "miniGameDraw", "particles2", "fade:0", "windowFamily:0", "effectGroup:7",
+                                             "___UIScript", "uiScriptChain0:0", "menuScreens", "promptBar", "fade:1",
+                                             "drawEntries:1", "fade:3", "calendar", "screenFade", "effectGroup:3",
+                                             "cornerHints", "backlog", "fade:2", "_GammaCorrect"};
+    const std::vector<std::string> tail = stepsFrom("__UI");
+    EXPECT_EQ(tail, layers);
+}
+
+TEST_F(FieldRender, TheFullScreenMinimapHidesTheEntriesPopupsAndUiScriptsOfItsStep) {
+    m_field->getRenderState().minimapFullScreen = 1;
+    m_steps.clear();
+    ASSERT_EQ(m_field->render(), 0);
+    EXPECT_FALSE(recorded("drawEntries:2"));
+    EXPECT_FALSE(recorded("popups:0"));
+    EXPECT_FALSE(recorded("minimapOverlay"));
+    EXPECT_TRUE(recorded("popups:3")) << "the other layers stay";
+    m_field->getRenderState().minimapFullScreen = 0;
+}
+
+TEST_F(FieldRender, AnEarlyDrawOfTheScreenParticlesKeepsThemFromDrawingAgain) {
+    m_field->getRenderState().particles2Drawn = 0;
+    m_field->drawParticles2Once();
+    m_field->drawParticles2Once();
+    EXPECT_EQ(std::count(m_steps.begin(), m_steps.end(), std::string("particles2")), 1);
+}
+
+TEST_F(FieldRender, AMapWithoutReflectionClearsTheReflectionTargetOnceAfterOneWithIt) {
+    m_field->getEnvironment().mapFlags |= MapFlag::kReflection;
+    (void)scopesOfFrame();
+    EXPECT_TRUE(recorded("reflectionPass"));
+    m_field->getEnvironment().mapFlags &= ~MapFlag::kReflection;
+    (void)scopesOfFrame();
+    EXPECT_TRUE(recorded("clearReflectionTarget"));
+    (void)scopesOfFrame();
+    EXPECT_FALSE(recorded("clearReflectionTarget")) << "then never again";
+}
+
+TEST_F(FieldRender, TurningTheGlowSettingOffClearsTheGlowSourceOnce) {
+    m_app.m_sceneSettings[1] = 1;
+    (void)scopesOfFrame();
+    EXPECT_EQ(m_field->getRenderState().glowSourceValid, 1);
+    m_app.m_sceneSettings[1] = 0;
+    (void)scopesOfFrame();
+    EXPECT_EQ(m_field->getRenderState().glowSourceValid, 0);
+    m_app.m_sceneSettings[1] = 0;
+    (void)scopesOfFrame();
+    EXPECT_EQ(m_field->getRenderState().glowSourceValid, 0);
+    EXPECT_EQ(m_app.m_sceneSettings[1], 0) << "the saved settings byte is restored";
+}
+
+TEST_F(FieldRender, ASingleSampleDepthSkipsBothResolvesAndDecalsWaitForABattleOrARequest) {
+    std::vector<std::string> steps = scopesOfFrame();
+    EXPECT_EQ(indexOf(steps, "_ResolveMSAADepthBuffer"), -1);
+    EXPECT_EQ(indexOf(steps, "_DownsampleForDecal"), -1);
+    m_app.m_decalRequest = 1;
+    steps = scopesOfFrame();
+    const std::ptrdiff_t decal = indexOf(steps, "_DownsampleForDecal");
+    ASSERT_GE(decal, 0);
+    EXPECT_EQ(steps[static_cast<std::size_t>(decal) + 1], "_DecalForBattle");
+    EXPECT_EQ(steps[static_cast<std::size_t>(decal) + 2], "__Particle");
+    EXPECT_EQ(steps[static_cast<std::size_t>(decal) + 3], "_Particle_Decal");
+    m_app.m_decalRequest = 0;
+}
+
+TEST_F(FieldRender, ACaptureRenderDrawsNoDecalsAndNeverHandsOverTheFade) {
+    m_app.m_decalRequest = 1;
+    m_app.getFadeChannels().state[0] = 1;
+    m_steps.clear();
+    ASSERT_EQ(m_field->recordFlatScene(m_app.getPostProcessTargets().capture[0], true, false, false), 0);
+    EXPECT_FALSE(recorded("_DownsampleForDecal"));
+    EXPECT_EQ(m_app.getCompositionFade()[3], 0.0f) << "no fade handed to the composite";
+    m_steps.clear();
+    ASSERT_EQ(m_field->recordFlatScene(m_app.getPostProcessTargets().capture[0], true, true, false), 0);
+    EXPECT_FALSE(recorded("_DownsampleForDecal"));
+    EXPECT_FALSE(recorded("_LensFlare")) << "a snapshot leaves the lens flare out";
+    EXPECT_FALSE(recorded("popups:1"));
+    m_app.getFadeChannels().state[0] = 0;
+    m_app.m_decalRequest = 0;
 }
 
 }  // namespace
