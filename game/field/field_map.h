@@ -406,8 +406,25 @@ public:
     int renderBackground(RenderTarget* colour, RenderTarget* depth, const FieldRenderState::MeshList& list,
                          Zizuz::PCameraPerspective& camera, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                          std::int32_t eye);
-    // The camera the VR device derives for the eye; the camera itself without a device.
-    Zizuz::PCamera& getEyeCamera(Zizuz::PCamera& camera, std::uint32_t eye);
+    // ---- VR view mode (field_render_vr.cpp) ----
+    // The camera the VR device derives from the camera for the eye (-1 the
+    // device's current eye); the field camera without a device.
+    Zizuz::PCamera& getEyeCamera(Zizuz::PCamera& camera, std::int32_t eye);
+    // The camera itself, or the field camera for null.
+    Zizuz::PCamera& getCamera(Zizuz::PCamera* camera) { return camera != nullptr ? *camera : cameraMngr; }
+    std::uint8_t isVrMode() const { return m_render.vrViewMode; }
+    std::uint8_t isVrAllowed() const { return m_render.vrAllowed; }
+    void setVrAllowed(std::uint8_t value) { m_render.vrAllowed = value; }
+    void setVrFadeLimit(float value) { m_render.vrFadeLimit = value; }
+    // A device exists and its requested display mode differs from its current one.
+    bool isVrSwitchPending() const;
+    // On: true when a switch to the VR view was requested of the device.
+    bool setVrMode(bool on);
+    void updateVrFade(float dt);
+    // One eye's frame: its scene, its 2D layers, gamma and the hand-over.
+    int renderEyeFrame(std::int32_t eye);
+    int recordVrScene(std::int32_t eye, RenderTarget* target, bool capture, bool snapshot);
+    int drawEyeLayers2D(RenderTarget* main, std::int32_t eye);
     FieldRenderState& getRenderState() { return m_render; }
     // The passes around the main scene (field_render_passes.cpp).
     int renderShadowPass();
@@ -549,6 +566,9 @@ private:
     // The field frame's own state and its helpers.
     FieldRenderState m_render;
     int drawVisible(const FieldVisibleList& visible, const char* pass, bool reverse);
+    int recordScene(std::int32_t eye, RenderTarget* target, bool capture, bool snapshot, bool noFade);
+    // The first 500 of eye 0's visible list, kept for eye 1.
+    static void storeVrCache(const FieldVisibleList& visible, Zizuz::PRendering::PMeshInstance** cache, std::uint32_t& count);
     int bindSceneTargets(RenderTarget* colour, bool allThree, RenderTarget* depth);
     void unbindSceneTargets(bool allThree);
 };

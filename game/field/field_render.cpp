@@ -12,14 +12,14 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
+#include "engine/framework/vr/hmd_device.h"
 #include "game/field/field_map.h"
+#include "game/field/field_render_scopes.h"
 
 using Zizuz::PRendering::PRenderTarget;
 
 namespace {
 
-constexpr float kCpuColour[3] = {0.2f, 0.8f, 0.4f};
-constexpr float kGpuColour[3] = {0.8f, 0.4f, 0.2f};
 // The menus that cover the whole screen: no scene is drawn under them.
 constexpr std::int32_t kFullScreenMenus = 0x1714AAB;
 constexpr std::uint32_t kMainCullExclusion = 0x40080000;
@@ -40,65 +40,15 @@ void setExclusionMask(std::uint32_t mask) { Zizuz::PRendering::getVisibilitySett
 
 }  // namespace
 
-// The open profile scopes of a recorder, closed in reverse order; a failed
-// renderer call closes them all on its way out.
-class FieldRenderScopes {
-public:
-    explicit FieldRenderScopes(const FieldMap& field) : m_field(field) {}
-    ~FieldRenderScopes() { closeAll(); }
-    FieldRenderScopes(const FieldRenderScopes&) = delete;
-    FieldRenderScopes& operator=(const FieldRenderScopes&) = delete;
-
-    // Either name may be null.
-    void open(const char* cpu, const char* gpu) {
-        if (cpu != nullptr) {
-            push(cpu, 0, kCpuColour);
-        }
-        if (gpu != nullptr) {
-            push(gpu, Zizuz::PProfiling::kFirstGpuScopeId, kGpuColour);
-        }
-    }
-    void close() {
-        if (m_depth != 0) {
-            pop();
-        }
-    }
-    void close(std::uint32_t n) {
-        while (n-- != 0) {
-            close();
-        }
-    }
-    void closeAll() {
-        while (m_depth != 0) {
-            pop();
-        }
-    }
-
-private:
-    void push(const char* name, std::uint32_t id, const float* colour) {
-        m_field.noteStep(name);
-        if (m_depth < kDepth) {
-            m_scopes[m_depth++] = Zizuz::PProfiling::beginProfileScope(name, 1, colour, id, 0);
-        }
-    }
-    void pop() {
-        --m_depth;
-        if (m_scopes[m_depth] != nullptr) {
-            Zizuz::PProfiling::endProfileScope(m_scopes[m_depth]);
-        }
-        m_scopes[m_depth] = nullptr;
-    }
-    static constexpr std::uint32_t kDepth = 8;
-    const FieldMap& m_field;
-    Zizuz::PProfiling::PProfileScope* m_scopes[kDepth] = {};
-    std::uint32_t m_depth = 0;
-};
-
 int FieldMap::render() {
     if (app == nullptr) {
         return 0;
     }
-    return renderFlatFrame();
+    if (m_render.vrViewMode == 0) {
+        return renderFlatFrame();
+    }
+    (void)renderEyeFrame(0);
+    return renderEyeFrame(1);
 }
 
 int FieldMap::bindSceneTargets(RenderTarget* colour, bool allThree, RenderTarget* depth) {
@@ -126,7 +76,6 @@ void FieldMap::unbindSceneTargets(bool allThree) {
     (void)renderer.setDepthTarget(nullptr);
 }
 
-Zizuz::PCamera& FieldMap::getEyeCamera(Zizuz::PCamera& camera, std::uint32_t) { return camera; }
 
 int FieldMap::renderFlatFrame() {
     KX3App& application = *app;
@@ -165,7 +114,22 @@ int FieldMap::renderFlatFrame() {
 }
 
 int FieldMap::recordFlatScene(RenderTarget* target, bool capture, bool snapshot, bool noFade) {
+    return recordScene(-1, target, capture, snapshot, noFade);
+}
+
+int FieldMap::recordVrScene(std::int32_t eye, RenderTarget* target, bool capture, bool snapshot) {
+    if (eye < 0) {
+        const Zizuz::PVr::PHmdDevice* device = Zizuz::PVr::PHmdDevice::getInstance();
+        eye = device != nullptr ? static_cast<std::int32_t>(device->getCurrentEye() & 1u) : 0;
+    }
+    return recordScene(eye, target, capture, snapshot, false);
+}
+
+// Eye -1 is the flat recorder; eye 0 and 1 the VR recorder, which gathers,
+// shadows and culls for eye 0 and draws eye 1 from eye 0's caches.
+int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, bool snapshot, bool noFade) {
     KX3App& application = *app;
+    const bool vr = eye >= 0;
     Zizuz::PRendering::PRenderer& renderer = application.renderer;
     const PostProcessTargets& t = application.getPostProcessTargets();
     const std::uint32_t mapFlags = m_environment.mapFlags;
@@ -190,7 +154,14 @@ int FieldMap::recordFlatScene(RenderTarget* target, bool capture, bool snapshot,
     (void)renderer.setCullMode(1);
     const std::uint8_t savedSettings[2] = {application.m_sceneSettings[1], application.m_sceneSettings[2]};
     Zizuz::PCameraPerspective& camera = cameraMngr;
-    renderer.setCamera(&camera, 0);
+    if (vr) {
+        cameraMngr.setNearPlane(0.05f);
+    }
+    // The camera every pass draws with: the eye's in VR.
+    const auto setPassCamera = [&]() {
+        renderer.setCamera(vr ? &getEyeCamera(camera, eye) : &camera, 0);
+    };
+    setPassCamera();
 
     // Ends the recorder with a failed call's code: scopes closed, lists freed.
     const auto fail = [&](int code) {
@@ -244,9 +215,9 @@ int FieldMap::recordFlatScene(RenderTarget* target, bool capture, bool snapshot,
         noteStep(kGroups[group % 15]);
     };
     const bool battle = application.getBattleProc() != nullptr && application.getBattleProc()->isActive();
-    const auto characters = [&]() -> int {
+    const auto characters = [&](const FieldVisibleList& list) -> int {
         scopes.open("__Chr", "_Chr");
-        int code = drawVisible(visible, "OpaqueChr", false);
+        int code = drawVisible(list, "OpaqueChr", false);
         if (code == 0) {
             code = drawInstanceGroups(0);
         }
@@ -255,7 +226,7 @@ int FieldMap::recordFlatScene(RenderTarget* target, bool capture, bool snapshot,
             return code;
         }
         scopes.open("__Chr_AlphaTest", "_Chr_AlphaTest");
-        code = drawVisible(visible, "OpaqueChrAlphaTest", false);
+        code = drawVisible(list, "OpaqueChrAlphaTest", false);
         if (code == 0) {
             code = drawInstanceGroups(0);
         }
@@ -270,30 +241,39 @@ int FieldMap::recordFlatScene(RenderTarget* target, bool capture, bool snapshot,
     };
     int code = 0;
 
-    scopes.open("__GatherMesh", nullptr);
-    clearInstanceGroups();
-    gatherMeshes(&m_render.meshList, &m_occluders, 14);
-    gatherMeshes(&m_render.backgroundList, nullptr, 1);
-    collectInstanceMeshes();
-    scopes.close();
-    (void)selectByFlags(m_render.meshList, m_render.shadowCasters, 0, 0x10000);
-    (void)selectByFlags(m_render.meshList, m_render.reflectionCasters, 0, 0x20000);
-
-    // 1: shadows.
-    if (m_render.shadowCasters.count() != 0 && m_render.shadowSwitch != 0) {
-        scopes.open("__Shadow", "_Shadow");
-        code = renderShadowPass();
-        scopes.close(2);
-    } else {
-        code = clearShadowMap();
-    }
-    if (code != 0) {
-        return fail(code);
+    FieldRenderState::MeshList& meshList = vr ? m_render.vrMeshList : m_render.meshList;
+    FieldRenderState::MeshList& backgroundList = vr ? m_render.vrBackgroundList : m_render.backgroundList;
+    if (eye != 1) {
+        if (vr) {
+            (void)m_occluders.reset();
+        }
+        scopes.open("__GatherMesh", nullptr);
+        clearInstanceGroups();
+        gatherMeshes(&meshList, &m_occluders, 14);
+        gatherMeshes(&backgroundList, nullptr, 1);
+        collectInstanceMeshes();
+        scopes.close();
+        (void)selectByFlags(meshList, m_render.shadowCasters, 0, 0x10000);
+        if (!vr) {
+            (void)selectByFlags(meshList, m_render.reflectionCasters, 0, 0x20000);
+        }
+        // 1: shadows.
+        if (m_render.shadowCasters.count() != 0 && m_render.shadowSwitch != 0) {
+            scopes.open("__Shadow", "_Shadow");
+            code = renderShadowPass();
+            scopes.close(2);
+        } else {
+            code = clearShadowMap();
+        }
+        if (code != 0) {
+            return fail(code);
+        }
     }
     // 2: the scene light direction.
     updateSceneLightDirection();
-    // 3: reflection.
-    if ((mapFlags & MapFlag::kReflection) != 0) {
+    // 3: reflection (none in VR).
+    if (vr) {
+    } else if ((mapFlags & MapFlag::kReflection) != 0) {
         scopes.open("__Reflection", "_Reflection");
         code = renderReflectionPass();
         scopes.close(2);
@@ -308,33 +288,53 @@ int FieldMap::recordFlatScene(RenderTarget* target, bool capture, bool snapshot,
         }
     }
     // 4: the instance groups' cull.
-    scopes.open("__Culling_Instance", nullptr);
-    setExclusionMask(kMainCullExclusion);
-    {
-        Zizuz::PCameraPerspective far;
-        fillInstanceGroups(perspectiveCopy(far, camera), true, 0);
+    if (eye <= 0) {
+        scopes.open("__Culling_Instance", nullptr);
+        setExclusionMask(kMainCullExclusion);
+        {
+            Zizuz::PCameraPerspective far;
+            fillInstanceGroups(perspectiveCopy(far, camera), true, 0);
+        }
+        setExclusionMask(0);
+        scopes.close();
     }
-    setExclusionMask(0);
-    scopes.close();
     // 5: the background.
     scopes.open("__BG", "_BG");
-    code = renderBackground(t.sceneAuxiliary[0], t.sceneDepth, m_render.backgroundList, camera, rect[0], rect[1], rect[2],
-                            rect[3], -1);
+    code = renderBackground(t.sceneAuxiliary[0], t.sceneDepth, backgroundList, camera, rect[0], rect[1], rect[2], rect[3],
+                            eye);
     scopes.close(2);
     if (code != 0) {
         return fail(code);
     }
-    // 6: the main cull.
-    scopes.open("__Culling", nullptr);
-    setExclusionMask(kMainCullExclusion);
-    visible = cull(camera, m_render.meshList, m_render.visibleFallback);
-    setExclusionMask(0);
-    scopes.close();
+    setPassCamera();
+    // 6: the main cull; eye 1 draws eye 0's list.
+    if (eye <= 0) {
+        scopes.open("__Culling", nullptr);
+        setExclusionMask(kMainCullExclusion);
+        visible = cull(vr ? static_cast<Zizuz::PCamera&>(getEyeCamera(camera, 0)) : camera, meshList, m_render.visibleFallback);
+        setExclusionMask(0);
+        scopes.close();
+        if (eye == 0) {
+            storeVrCache(visible, m_render.vrVisibleCache, m_render.vrVisibleCount);
+        }
+    }
+    FieldVisibleList cached;
+    if (eye == 1) {
+        cached.begin = m_render.vrVisibleCache;
+        cached.count = m_render.vrVisibleCount;
+        cached.end = cached.begin + cached.count;
+    }
+    FieldVisibleList& drawn = eye == 1 ? cached : visible;
     // 7, 8.
     scopes.open("__UpdateLight", nullptr);
     collectPointLights();
     scopes.close();
-    noteStep("buildEffectDrawLists");
+    if (eye != 1) {
+        noteStep("buildEffectDrawLists");
+    }
+    if (eye == 0 && t.viewColour[1] != nullptr && (code = static_cast<int>(application.clearTarget(t.viewColour[1], 0.0f, 0.0f, 0.0f, 0.0f))) != 0) {
+        return fail(code);
+    }
     // 9: the opaque scene over the three scene targets, depth cleared to 1.
     (void)renderer.setClearDepth(1.0f);
     (void)renderer.setClearStencil(0);
@@ -348,14 +348,23 @@ int FieldMap::recordFlatScene(RenderTarget* target, bool capture, bool snapshot,
     scopes.close(2);
     colourWrites(true);
     setSwitch("USE_MRT", true);
+    // In VR the characters come first, without shadows.
+    if (vr) {
+        setSwitch("IGNORE_SHADOW", true);
+        code = characters(drawn);
+        setSwitch("IGNORE_SHADOW", false);
+        if (code != 0) {
+            return fail(code);
+        }
+    }
     // 11, 12.
     scopes.open("__Map", "_Map");
-    if ((code = drawVisible(visible, "Opaque", false)) != 0 || (code = drawInstanceGroups(0)) != 0) {
+    if ((code = drawVisible(drawn, "Opaque", false)) != 0 || (code = drawInstanceGroups(0)) != 0) {
         return fail(code);
     }
     scopes.close(2);
     scopes.open("__Map_AlphaTest", "_Map_AlphaTest");
-    if ((code = drawVisible(visible, "OpaqueAlphaTest", false)) != 0 || (code = drawInstanceGroups(0)) != 0) {
+    if ((code = drawVisible(drawn, "OpaqueAlphaTest", false)) != 0 || (code = drawInstanceGroups(0)) != 0) {
         return fail(code);
     }
     scopes.close(2);
@@ -373,16 +382,20 @@ int FieldMap::recordFlatScene(RenderTarget* target, bool capture, bool snapshot,
     // 14.
     if ((mapFlags & MapFlag::kWaterPreDraw) != 0) {
         scopes.open(nullptr, "_Water");
-        if ((code = drawVisible(visible, "OpaqueReflection", false)) != 0) {
+        if ((code = drawVisible(drawn, "OpaqueReflection", false)) != 0) {
             return fail(code);
         }
         scopes.close();
     }
     // 15.
     colourWrites(false);
-    effectGroup(10);
+    if (!vr) {
+        effectGroup(10);
+    }
     setSwitch("USE_MRT", false);
-    noteStep("miniGameDraw3D");
+    if (!vr) {
+        noteStep("miniGameDraw3D");
+    }
     // 16: decals.
     if ((battle || application.m_decalRequest != 0) && !capture && !snapshot) {
         scopes.open(nullptr, "_DownsampleForDecal");
@@ -416,51 +429,55 @@ int FieldMap::recordFlatScene(RenderTarget* target, bool capture, bool snapshot,
     colourWrites(false);
     effectGroup(8);
     colourWrites(true);
-    setSwitch("USE_MRT", true);
-    scopes.close(2);
-    // 18.
-    if ((mapFlags & MapFlag::kUnderWaterDrawChr) != 0 && (code = characters()) != 0) {
-        return fail(code);
-    }
-    // 19.
-    setSwitch("USE_MRT", false);
-    (void)renderer.setCullMode(1);
-    (void)renderer.setDepthTest(true, 3);
-    (void)renderer.setDepthWrite(false);
-    colourWrites(false);
-    (void)renderer.setBlendMode(true, 6, 7);
-    noteStep("characterOverlays");
-    colourWrites(true);
-    (void)renderer.setBlendMode(false, 6, 7);
-    (void)renderer.setDepthWrite(true);
-    if (battle && !capture && !snapshot) {
-        noteStep("battleSceneOverlay");
-    }
-    // 20.
-    scopes.open(nullptr, "_CaptureForRefraction");
-    if ((code = end()) != 0 || (code = copyInto(t.viewColour[1], t.sceneAuxiliary[0], kScaledSource | 1)) != 0) {
-        return fail(code);
-    }
-    m_render.refractionCaptureValid = 1;
-    if ((code = beginSceneTargets(0)) != 0) {
-        return fail(code);
-    }
-    scopes.close();
-    // 21, 22.
-    if ((mapFlags & MapFlag::kWaterPreDraw) == 0) {
-        scopes.open(nullptr, "_Water");
+    if (!vr) {
         setSwitch("USE_MRT", true);
-        if ((code = drawVisible(visible, "OpaqueReflection", false)) != 0) {
+    }
+    scopes.close(2);
+    if (!vr) {
+        // 18.
+        if ((mapFlags & MapFlag::kUnderWaterDrawChr) != 0 && (code = characters(drawn)) != 0) {
+            return fail(code);
+        }
+        // 19.
+        setSwitch("USE_MRT", false);
+        (void)renderer.setCullMode(1);
+        (void)renderer.setDepthTest(true, 3);
+        (void)renderer.setDepthWrite(false);
+        colourWrites(false);
+        (void)renderer.setBlendMode(true, 6, 7);
+        noteStep("characterOverlays");
+        colourWrites(true);
+        (void)renderer.setBlendMode(false, 6, 7);
+        (void)renderer.setDepthWrite(true);
+        if (battle && !capture && !snapshot) {
+            noteStep("battleSceneOverlay");
+        }
+        // 20.
+        scopes.open(nullptr, "_CaptureForRefraction");
+        if ((code = end()) != 0 || (code = copyInto(t.viewColour[1], t.sceneAuxiliary[0], kScaledSource | 1)) != 0) {
+            return fail(code);
+        }
+        m_render.refractionCaptureValid = 1;
+        if ((code = beginSceneTargets(0)) != 0) {
             return fail(code);
         }
         scopes.close();
-    }
-    if ((mapFlags & MapFlag::kUnderWaterDrawChr) == 0) {
-        setSwitch("USE_MRT", true);
-        if ((code = characters()) != 0) {
-            return fail(code);
+        // 21, 22.
+        if ((mapFlags & MapFlag::kWaterPreDraw) == 0) {
+            scopes.open(nullptr, "_Water");
+            setSwitch("USE_MRT", true);
+            if ((code = drawVisible(drawn, "OpaqueReflection", false)) != 0) {
+                return fail(code);
+            }
+            scopes.close();
         }
-        setSwitch("USE_MRT", false);
+        if ((mapFlags & MapFlag::kUnderWaterDrawChr) == 0) {
+            setSwitch("USE_MRT", true);
+            if ((code = characters(drawn)) != 0) {
+                return fail(code);
+            }
+            setSwitch("USE_MRT", false);
+        }
     }
     setSwitch("USE_MRT", false);
     // 23.
@@ -484,7 +501,7 @@ int FieldMap::recordFlatScene(RenderTarget* target, bool capture, bool snapshot,
     if ((code = end()) != 0) {
         return fail(code);
     }
-    if (application.m_sceneSettings[0] != 0) {
+    if (!vr && application.m_sceneSettings[0] != 0) {
         noteStep("renderAmbientOcclusion");
         code = copyInto(t.sceneColour, t.sceneAuxiliary[0], 0x40 | 1);
     } else {
@@ -495,29 +512,32 @@ int FieldMap::recordFlatScene(RenderTarget* target, bool capture, bool snapshot,
     }
     scopes.close();
     // 25.
-    scopes.open(nullptr, "_DynamicLights");
-    if ((code = beginSceneColour(true)) != 0) {
-        return fail(code);
+    if (!vr) {
+        scopes.open(nullptr, "_DynamicLights");
+        if ((code = beginSceneColour(true)) != 0) {
+            return fail(code);
+        }
+        renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType("TransparentNoDepthMask");
+        setSwitch("SHOW_LIGHT_VOL", false);
+        if ((code = drawPointLights()) != 0 || (code = end()) != 0) {
+            return fail(code);
+        }
+        scopes.close();
     }
-    renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType("TransparentNoDepthMask");
-    setSwitch("SHOW_LIGHT_VOL", false);
-    if ((code = drawPointLights()) != 0 || (code = end()) != 0) {
-        return fail(code);
-    }
-    scopes.close();
     // 26: glow source.
     if ((code = beginSceneColour(true)) != 0) {
         return fail(code);
     }
     effectGroup(4);
+    std::uint8_t& glowValid = vr ? m_render.vrGlowSourceValid : m_render.glowSourceValid;
     if (application.m_sceneSettings[1] != 0) {
-        m_render.glowSourceValid = 1;
+        glowValid = 1;
         if ((code = end()) != 0 || (code = copyInto(t.glow, t.sceneColour, kScaledSource | 0x8)) != 0 ||
             (code = beginSceneColour(true)) != 0) {
             return fail(code);
         }
-    } else if (m_render.glowSourceValid != 0) {
-        m_render.glowSourceValid = 0;
+    } else if (glowValid != 0) {
+        glowValid = 0;
         if ((code = end()) != 0 ||
             (code = t.glow != nullptr ? static_cast<int>(application.clearTarget(t.glow, 0.0f, 0.0f, 0.0f, 0.0f)) : 0) != 0 ||
             (code = beginSceneColour(true)) != 0) {
@@ -530,33 +550,38 @@ int FieldMap::recordFlatScene(RenderTarget* target, bool capture, bool snapshot,
     scopes.close(2);
     scopes.open("__Alpha", "_Alpha");
     renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType("Transparent");
-    if ((code = drawInstanceGroups(0)) != 0 || (code = drawVisible(visible, "Transparent", true)) != 0) {
+    if ((code = drawInstanceGroups(0)) != 0 || (code = drawVisible(drawn, "Transparent", true)) != 0) {
         return fail(code);
     }
     scopes.close(2);
     // 29.
-    scopes.open(nullptr, "_CaptureForRefraction2");
-    if ((code = end()) != 0 || (code = copyInto(t.viewColour[1], t.sceneColour, kScaledSource | 1)) != 0 ||
-        (code = beginSceneColour(true)) != 0) {
-        return fail(code);
+    if (!vr) {
+        scopes.open(nullptr, "_CaptureForRefraction2");
+        if ((code = end()) != 0 || (code = copyInto(t.viewColour[1], t.sceneColour, kScaledSource | 1)) != 0 ||
+            (code = beginSceneColour(true)) != 0) {
+            return fail(code);
+        }
+        scopes.close();
     }
-    scopes.close();
     // 30, 31.
-    if (visible.count != 0) {
+    if (drawn.count != 0) {
         scopes.open("__Alpha_Force", "_Alpha_Force");
-        if ((code = drawVisible(visible, "ForceTransparentDepth", false)) != 0 ||
-            (code = drawVisible(visible, "ForceTransparent", false)) != 0) {
+        if ((code = drawVisible(drawn, "ForceTransparentDepth", false)) != 0 ||
+            (code = drawVisible(drawn, "ForceTransparent", false)) != 0) {
             return fail(code);
         }
         scopes.close(2);
     }
     scopes.open("__Add", "_Add");
     renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType("TransparentNoDepthMask");
-    if ((code = drawInstanceGroups(0)) != 0 || (code = drawVisible(visible, "TransparentNoDepthMask", true)) != 0) {
+    if ((code = drawInstanceGroups(0)) != 0 || (code = drawVisible(drawn, "TransparentNoDepthMask", true)) != 0) {
         return fail(code);
     }
     scopes.close(2);
     // 32.
+    if (vr) {
+        setPassCamera();
+    }
     scopes.open("__Particle", "_Particle");
     effectGroup(0);
     m_worldParticles.fillInstances();
@@ -565,13 +590,13 @@ int FieldMap::recordFlatScene(RenderTarget* target, bool capture, bool snapshot,
     // 33.
     scopes.open("__Alpha_Delay", "_Alpha_Delay");
     renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType("TransparentDelay");
-    if ((code = drawInstanceGroups(0)) != 0 || (code = drawVisible(visible, "TransparentDelay", true)) != 0) {
+    if ((code = drawInstanceGroups(0)) != 0 || (code = drawVisible(drawn, "TransparentDelay", true)) != 0) {
         return fail(code);
     }
     visible.release();
     scopes.close(2);
     // 34.
-    if (application.m_stealthRequest != 0) {
+    if (!vr && application.m_stealthRequest != 0) {
         scopes.open("__Particle", "_Particle_Stealth");
         m_render.stealthCaptureValid = 1;
         if ((code = end()) != 0 || (code = copyInto(t.capture[1], t.sceneColour, kScaledSource | 0x2)) != 0 ||
@@ -590,7 +615,9 @@ int FieldMap::recordFlatScene(RenderTarget* target, bool capture, bool snapshot,
         }
     }
     // 36.
-    noteStep("afterimageOverlay:0");
+    if (!vr) {
+        noteStep("afterimageOverlay:0");
+    }
     if (!snapshot) {
         noteStep("popups:1");
     }
@@ -604,7 +631,7 @@ int FieldMap::recordFlatScene(RenderTarget* target, bool capture, bool snapshot,
         scopes.close();
     }
     // 38.
-    if (application.m_afterimageState != 0) {
+    if (!vr && application.m_afterimageState != 0) {
         application.m_afterimageState = 2;
         m_render.afterimageCaptureValid = 1;
         if ((code = end()) != 0 || (code = copyInto(t.blurSource[0], t.sceneColour, kScaledSource | 0x2)) != 0) {
@@ -618,19 +645,24 @@ int FieldMap::recordFlatScene(RenderTarget* target, bool capture, bool snapshot,
         return fail(code);
     }
     renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType("Transparent");
+    if (vr) {
+        setPassCamera();
+    }
     scopes.open("__Particle", "_Particle_Soft");
     effectGroup(11);
     scopes.close(2);
     scopes.open("__Particle", "_Particle_Blur");
     effectGroup(13);
     effectGroup(9);
-    noteStep("afterimageOverlay:1");
+    if (!vr) {
+        noteStep("afterimageOverlay:1");
+    }
     scopes.close(2);
     // 40.
     if ((code = end()) != 0 || (code = beginSceneColour(true)) != 0) {
         return fail(code);
     }
-    if (battle && !capture && !snapshot) {
+    if (!vr && battle && !capture && !snapshot) {
         noteStep("battleFinalOverlay");
     }
     if ((code = end()) != 0) {
@@ -646,18 +678,25 @@ int FieldMap::recordFlatScene(RenderTarget* target, bool capture, bool snapshot,
         fadeFlags &= ~3u;
     }
     application.setCompositionInputs(mapFlags, m_render.noDepthOfField != 0);
-    if (application.getSettings().m_antiAliasing == 2 && t.antiAlias != nullptr) {
+    // Method 1 the engine's FXAA, method 0 a plain copy into the target.
+    const auto antiAlias = [&](RenderTarget* source) {
+        scopes.open(nullptr, "_AntiAlias");
+        const int done = application.m_antiAliasMethod == 1 && application.isFxaaEnabled()
+                             ? static_cast<int>(application.getFxaa().renderFXAA(renderer, target, source, true))
+                             : copyInto(target, source, copyBit);
+        scopes.close();
+        return done;
+    };
+    if (vr) {
+        // No composition in VR: the scene colour itself is the eye's picture.
+        if ((code = antiAlias(t.sceneColour)) != 0) {
+            return fail(code);
+        }
+    } else if (application.getSettings().m_antiAliasing == 2 && t.antiAlias != nullptr) {
         if ((code = static_cast<int>(application.composeScene(t.antiAlias, fadeFlags, copyBit | kScaledSource))) != 0) {
             return fail(code);
         }
-        scopes.open(nullptr, "_AntiAlias");
-        if (application.m_antiAliasMethod == 1 && application.isFxaaEnabled()) {
-            code = static_cast<int>(application.getFxaa().renderFXAA(renderer, target, t.antiAlias, true));
-        } else {
-            code = copyInto(target, t.antiAlias, copyBit);
-        }
-        scopes.close();
-        if (code != 0) {
+        if ((code = antiAlias(t.antiAlias)) != 0) {
             return fail(code);
         }
     } else if ((code = static_cast<int>(application.composeScene(target, fadeFlags, copyBit | kScaledSource))) != 0) {

@@ -244,7 +244,7 @@ int FieldMap::renderBackground(Zizuz::PRendering::PRenderTarget* colour, Zizuz::
     perspectiveCopy(far, camera);
     Zizuz::PCamera* drawCamera = &far;
     if (eye >= 0) {
-        drawCamera = &getEyeCamera(far, static_cast<std::uint32_t>(eye));
+        drawCamera = &getEyeCamera(far, eye);
     }
     renderer.setCamera(drawCamera, 0);
     FieldVisibleList visible;
@@ -257,14 +257,7 @@ int FieldMap::renderBackground(Zizuz::PRendering::PRenderTarget* colour, Zizuz::
         visible = cull(*drawCamera, list, m_render.backgroundVisibleFallback);
         cached = visible;
         if (eye == 0) {
-            if (visible.count > FieldRenderState::kVrCacheSize) {
-                frameworkLog(1, "totalVisible over than GatherMeshCache::MaxInstanceCount\n");
-            }
-            m_render.vrBackgroundCount = visible.count < FieldRenderState::kVrCacheSize ? visible.count
-                                                                                        : FieldRenderState::kVrCacheSize;
-            for (std::uint32_t n = 0; n < m_render.vrBackgroundCount; ++n) {
-                m_render.vrBackgroundCache[n] = visible.begin[n];
-            }
+            storeVrCache(visible, m_render.vrBackgroundCache, m_render.vrBackgroundCount);
         }
     }
     const PostProcessTargets& t = app->getPostProcessTargets();

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "framework/core/lerped_value.h"
 
 namespace Zizuz {
 struct PPreprocessRingBufferBlock;
@@ -61,8 +62,12 @@ struct FieldRenderState {
     std::uint8_t hideScene = 0;
     // The shadow pass switch of the field.
     std::uint8_t shadowSwitch = 1;
-    // The VR view mode byte.
+    // VR view mode: the mode byte, whether the application may switch into
+    // it, the comfort fade's distance limit and its darkness.
     std::uint8_t vrViewMode = 0;
+    std::uint8_t vrAllowed = 0;
+    float vrFadeLimit = 1.0f;
+    LerpedValue<float> vrFade;
     // Set by the first draw of the screen particles in a frame.
     std::uint8_t particles2Drawn = 0;
     // The minimap shows its full-screen map (its mode 2).

@@ -190,4 +190,57 @@ TEST_F(FieldRender, ACaptureRenderDrawsNoDecalsAndNeverHandsOverTheFade) {
     m_app.m_decalRequest = 0;
 }
 
+TEST_F(FieldRender, InVrEachEyeDrawsItsFrameAndEyeOneReusesEyeZerosGatherAndCulls) {
+    EXPECT_FALSE(m_field->setVrMode(true)) << "no device to switch";
+    EXPECT_EQ(m_field->isVrMode(), 1);
+    m_steps.clear();
+    ASSERT_EQ(m_field->render(), 0);
+    const std::vector<std::string> eye0 = stepsFrom();
+    const std::ptrdiff_t handOver = indexOf(eye0, "resolveEyeTarget");
+    ASSERT_GE(handOver, 0);
+    EXPECT_GE(indexOf(eye0, "resolveEyeTarget", static_cast<std::size_t>(handOver) + 1), 0) << "two hand-overs";
+    const std::vector<std::string> first(eye0.begin(), eye0.begin() + handOver);
+    const std::vector<std::string> second(eye0.begin() + handOver + 1, eye0.end());
+    for (const char* step : {"__GatherMesh", "__Culling_Instance", "__Culling"}) {
+        EXPECT_GE(indexOf(first, step), 0) << step;
+        EXPECT_EQ(indexOf(second, step), -1) << step << " only for eye 0";
+    }
+    for (const std::vector<std::string>* eye : {&first, &second}) {
+        EXPECT_EQ(indexOf(*eye, "_CaptureForRefraction"), -1);
+        EXPECT_EQ(indexOf(*eye, "_DynamicLights"), -1);
+        EXPECT_EQ(indexOf(*eye, "__Shadow"), -1);
+        EXPECT_LT(indexOf(*eye, "__Chr"), indexOf(*eye, "__Map")) << "characters first";
+        EXPECT_GE(indexOf(*eye, "_AntiAlias"), 0) << "the scene colour copied to the target";
+        EXPECT_EQ(indexOf(*eye, "effectGroup:2"), -1) << "no effect group 2 in the eye's layers";
+    }
+    EXPECT_FALSE(m_field->setVrMode(false));
+    EXPECT_EQ(m_field->isVrMode(), 0);
+    EXPECT_EQ(m_field->isVrAllowed(), 0);
+}
+
+TEST_F(FieldRender, WithoutADeviceEveryEyeCameraIsTheFieldCamera) {
+    Zizuz::PCameraPerspective other;
+    Zizuz::PCamera& field = m_field->getCameraMngr();
+    EXPECT_EQ(&m_field->getEyeCamera(other, 0), &field);
+    EXPECT_EQ(&m_field->getEyeCamera(other, 1), &field);
+    EXPECT_EQ(&m_field->getCamera(nullptr), &field);
+    EXPECT_EQ(&m_field->getCamera(&other), &other);
+    EXPECT_FALSE(m_field->isVrSwitchPending());
+}
+
+TEST_F(FieldRender, TheComfortFadeMovesOnceToDarkWhileOverItsLimit) {
+    m_field->setVrMode(true);
+    m_field->setVrFadeLimit(-1.0f);
+    m_field->updateVrFade(0.05f);
+    const LerpedValue<float>& fade = m_field->getRenderState().vrFade;
+    EXPECT_EQ(fade.target, 1.0f);
+    EXPECT_NEAR(fade.current, 0.5f, 1e-4f);
+    m_field->updateVrFade(0.025f);
+    EXPECT_GT(fade.current, 0.5f) << "not restarted while over the limit";
+    m_field->setVrFadeLimit(1.0f);
+    m_field->updateVrFade(0.1f);
+    EXPECT_EQ(fade.target, 0.0f);
+    m_field->setVrMode(false);
+}
+
 }  // namespace
