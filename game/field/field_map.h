@@ -425,6 +425,12 @@ public:
     int renderEyeFrame(std::int32_t eye);
     int recordVrScene(std::int32_t eye, RenderTarget* target, bool capture, bool snapshot);
     int drawEyeLayers2D(RenderTarget* main, std::int32_t eye);
+    // ---- Snapshots (field_render_snapshot.cpp) ----
+    // The whole field into the target from a camera at lookAt + distance
+    // along the angles (pitch, yaw, roll in radians); the field camera is as
+    // before afterwards. 0, or the recorder's failure code.
+    int renderSnapshot(RenderTarget* colour, const float lookAt[3], const float angles[3], float distance, float fov,
+                       float nearClip, float farClip);
     FieldRenderState& getRenderState() { return m_render; }
     // The passes around the main scene (field_render_passes.cpp).
     int renderShadowPass();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,27 @@ TEST_F(FieldRender, TheComfortFadeMovesOnceToDarkWhileOverItsLimit) {
     m_field->updateVrFade(0.1f);
     EXPECT_EQ(fade.target, 0.0f);
     m_field->setVrMode(false);
+}
+
+TEST_F(FieldRender, ASnapshotDrawsTheFieldFromItsOwnCameraAndLeavesTheFieldCameraAsItWas) {
+    Zizuz::PCameraPerspective& camera = m_field->getCameraMngr();
+    camera.m_viewMatrix = Zizuz::PMatrix4x3(Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(1.0f, 2.0f, 3.0f)));
+    camera.m_FOV = 0.9f;
+    camera.m_nearPlane = 0.3f;
+    const Zizuz::PCameraPerspective before = camera;
+    const float lookAt[3] = {0.0f, 1.0f, 0.0f};
+    const float angles[3] = {0.3f, 1.0f, 0.0f};
+    m_steps.clear();
+    ASSERT_EQ(m_field->renderSnapshot(m_app.getPostProcessTargets().capture[0], lookAt, angles, 4.0f, 0.6f, 0.1f, 50.0f), 0);
+    EXPECT_TRUE(recorded("__GatherMesh")) << "the scene was drawn";
+    EXPECT_FALSE(recorded("_LensFlare"));
+    EXPECT_EQ(std::memcmp(&camera.m_viewMatrix, &before.m_viewMatrix, sizeof before.m_viewMatrix), 0);
+    EXPECT_EQ(std::memcmp(&camera.m_projectionMatrix, &before.m_projectionMatrix, sizeof before.m_projectionMatrix), 0);
+    EXPECT_EQ(camera.m_FOV, 0.9f);
+    EXPECT_EQ(camera.m_nearPlane, 0.3f);
+    m_steps.clear();
+    EXPECT_EQ(m_field->renderSnapshot(nullptr, lookAt, angles, 4.0f, 0.6f, 0.1f, 50.0f), 0);
+    EXPECT_TRUE(m_steps.empty()) << "nothing without a target";
 }
 
 }  // namespace
