@@ -55,8 +55,9 @@ public:
     void setEventScriptRunning(bool running) { m_eventScriptRunning = running; }
     bool isVrMode() const { return m_vrMode; }
     void setVrMode(bool on) { m_vrMode = on; }
-    // Flag bits of the open field menus (-1 asks for any).
-    bool isMenuOpen(std::int32_t flags) const { return (m_openMenus & static_cast<std::uint32_t>(flags)) != 0; }
+    // Flag bits of the open field menus (-1 asks for any); the field map
+    // tests its own screens as well.
+    virtual bool isMenuOpen(std::int32_t flags) const { return (m_openMenus & static_cast<std::uint32_t>(flags)) != 0; }
     void setOpenMenus(std::uint32_t flags) { m_openMenus = flags; }
     bool isBattleRunning() const { return m_battleRunning; }
     void setBattleRunning(bool running) { m_battleRunning = running; }

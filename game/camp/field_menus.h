@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
+#include "engine/core/array.h"
 #include "engine/core/memory_base.h"
+
+class CharWork;
 
 class FieldMenuBase : public Zizuz::PMemoryBase {
 public:
@@ -40,11 +43,20 @@ public:
     // pending lists the field empties once the menu has closed.
     std::int32_t m_activeVoiceKind = 0;
     std::uint32_t m_pendingCounts[3] = {};
+    // The characters the menu shows (owned by the menu's screens).
+    Zizuz::PArray<CharWork*> m_figures;
 };
 class PauseMenu : public FieldMenuBase {};
-class NoteMenu : public FieldMenuBase {};
+class NoteMenu : public FieldMenuBase {
+public:
+    // The page shown; page 10 leaves the field running.
+    std::int32_t m_page = 0;
+};
 class HelpMenu : public FieldMenuBase {};
-class ShopMenu : public FieldMenuBase {};
+class ShopMenu : public FieldMenuBase {
+public:
+    Zizuz::PArray<CharWork*> m_figures;
+};
 class HorseMenu : public FieldMenuBase {};
 class PartySelectMenu : public FieldMenuBase {};
 class VardanPartyMenu : public FieldMenuBase {};

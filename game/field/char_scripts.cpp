@@ -31,11 +31,16 @@ bool CharWork::loadAniScript(const char* name, bool autoCompile, bool gatherOnly
     }
     (void)autoCompile;
     if (Script::Load(m_ownScript, path, 1, true) == nullptr) {
+        // The failed load took the old image with it.
+        m_fieldMonsterData = m_fieldFollowData = m_scriptClipTable = nullptr;
         return false;
     }
     m_fieldMonsterData = m_ownScript->findFunction("FieldMonsterData");
     m_fieldFollowData = m_ownScript->findFunction("FieldFollowData");
+    m_scriptClipTable = m_ownScript->findFunction("AnimeClipTable");
     (void)callAniFunction("PreInit", 0);
+    bindDefaultClips("");
+    bindSubCharacterClips();
     (void)callAniFunction("Init", 0);
     m_gatherAssetsOnly = 0;
     return true;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "engine/animation/animation_set.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/serialization/world_matrix.h"
@@ -39,6 +40,9 @@ void CharWork::release() {
     m_soundIds.reset();
     delete m_subCharacter;
     m_subCharacter = nullptr;
+    unbindAllClips();
+    remove_chr_animeclip("", "", kAllClipGroups, 0);
+    releaseAnimationSet();
     // The children are let go from a copy: detaching edits the list.
     Zizuz::PArray<ObjectBase*> children;
     for (Attachment* attachment : m_attachments) {
@@ -102,6 +106,9 @@ bool CharWork::create(const char* modelName, const char* displayName, const Vect
     if (m_modelName[0] == '\0') {
         setModelName(name);
     }
+    if (!createAnimationSet()) {
+        return false;
+    }
     computeBounds();
     if (radius < 0.0f) {
         m_baseRadius = m_bounds.m_radius * 0.5f;
@@ -131,6 +138,26 @@ bool CharWork::create(const char* modelName, const char* displayName, const Vect
     m_model->resetIkJoints();
     updateModelMatrix(0);
     return true;
+}
+
+bool CharWork::createAnimationSet() {
+    releaseAnimationSet();
+    m_animationSet = static_cast<Zizuz::PAnimation::PAnimationSet*>(
+        m_ownCluster.create(1, Zizuz::PAnimation::PAnimationSet::getStaticClassDescriptor(), 0));
+    return m_animationSet != nullptr;
+}
+
+void CharWork::releaseAnimationSet() {
+    if (m_animationSet == nullptr) {
+        return;
+    }
+    // A controller still playing the set goes first.
+    if (m_model != nullptr && m_model->getAnimationController() != nullptr &&
+        m_model->getAnimationController()->getAnimationSet() == m_animationSet) {
+        (void)m_model->releaseAnimationController();
+    }
+    (void)m_ownCluster.deleteObject(m_animationSet);
+    m_animationSet = nullptr;
 }
 
 void CharWork::findCharNodes() {

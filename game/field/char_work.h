@@ -13,18 +13,23 @@
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "game/field/char_clips.h"
 #include "game/field/char_face.h"
 #include "game/field/move_path.h"
 #include "game/objects/object_base.h"
 #include "game/script/script_thread.h"
 
+class FAsset;
 class FDaeControlJoint;
 class FDaeIkJoint;
 class KX3Script;
 
 namespace Zizuz {
 class PWorldMatrix;
+namespace PAnimation {
+class PAnimationSet;
 }
+}  // namespace Zizuz
 
 // A foot or leg IK entry of the model settings: the chain whose goal joint
 // it names and how the foot step drives it.
@@ -111,6 +116,8 @@ public:
     void setVectorA(const Zizuz::Math::Vector3& vector, float factor) override;
     void setVectorB(const Zizuz::Math::Vector3& vector) override { m_frameDisplacement = vector; }
     bool isReady() override;
+    void replayAnimations() override;
+    void collectAnimationNames(Zizuz::PArray<char*>& names) override;
 
     // ---- Creation and life ----
     // Makes the object a character of a model: negative sizes come from the
@@ -327,6 +334,48 @@ public:
     float m_faceShown[kFacePartCount] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
     char m_facePatternNames[kFacePartCount][16] = {};
 
+    // ---- Animation clips ----
+    // Group 8 with no names unbinds everything.
+    static constexpr std::int32_t kAllClipGroups = 8;
+    struct ClipNameText {
+        char m_text[32] = {};
+    };
+    struct ClipSymbolText {
+        char m_text[64] = {};
+    };
+    // By category (mask non-zero), by the clips of ani functions, one clip
+    // by name, or a whole package; nothing without a model controller.
+    void add_chr_animeclip(const char* assetName, const char* clipName, const char* const* functionNames,
+                           std::uint32_t functionCount, std::int32_t group, std::uint32_t categoryMask);
+    void add_chr_animeclip_by_category(std::uint32_t categoryMask, std::int32_t group);
+    void add_chr_animeclip_by_anifunc(const char* const* functionNames, std::uint32_t functionCount,
+                                      std::int32_t group);
+    void add_animeclip_table(std::uint32_t category, const char* assetName, const char* clipName);
+    void clear_added_animeclip_table() { m_clipTable.reset(); }
+    // By category, group (0-7), clip name, package, or everything (group 8).
+    void remove_chr_animeclip(const char* assetName, const char* clipName, std::int32_t group,
+                              std::uint32_t categoryMask);
+    void unbindAllClips();
+    void bindDefaultClips(const char* extraAsset);
+    void bindSubCharacterClips();
+    // The script's table first, then the added one; names ignore case.
+    bool findClipTableEntry(const char* clipName, AnimeClipTableEntry& out) const;
+    BoundClip* findBoundClip(const char* clipName) const;
+    std::uint32_t getBoundClipCount() const;
+    const Zizuz::PArray<AnimeClipTableEntry>& getAddedClipTable() const { return m_clipTable; }
+    void collectClipTableEntries(std::uint32_t categoryMask, Zizuz::PArray<AnimeClipTableEntry>& out) const;
+    // The clips the function's clip-use block (and the blocks it calls) plays.
+    void gatherAnimeClipInAniFunc(const char* functionName, Zizuz::PArray<ClipNameText>& out);
+    void setBodySlotsFrameRate(std::uint32_t rate);
+    void setAnimationSlotSpeed(float speed, std::int32_t slot);
+    Zizuz::PAnimation::PAnimationSet* getAnimationSet() const { return m_animationSet; }
+    char m_motionAssetName[26] = {};
+    char m_motionAssetOverride[26] = {};
+    std::uint8_t m_bindCategory1 = 1;
+    std::uint8_t m_bindMotionAsset = 1;
+    std::uint8_t m_motionBound = 0;
+    std::uint8_t m_faceRefresh = 1;
+
     // ---- Gravity, ground contact and pushes ----
     // One ground step: falling by 0.5 x 9.8 x t^2, landing within 0.4,
     // put onto the ground in a scripted move or with snap.
@@ -518,6 +567,31 @@ protected:
     const std::uint8_t* m_fieldMonsterData = nullptr;
     const std::uint8_t* m_fieldFollowData = nullptr;
     MovePath m_movePath;
+    // ---- Clip binding steps ----
+    bool readScriptClipEntry(std::uint32_t index, AnimeClipTableEntry& out) const;
+    void gatherClipUses(const char* functionName, Zizuz::PArray<ClipNameText>& out, ClipNameText* visited,
+                        std::uint32_t depth);
+    // "PREFIX_CLIP_CLIP" from the package name up to its last "_"; false,
+    // with a line, when the package has no "_", a prefix over 32 characters
+    // or the symbol does not fit its 64 bytes.
+    bool formClipSymbol(const char* assetName, const char* clipName, char* symbol) const;
+    bool canBindClips(const char* assetName) const;
+    void bindEntries(const Zizuz::PArray<AnimeClipTableEntry>& entries, std::int32_t group, bool byFunction);
+    void bindLoadedClip(FAsset* asset, const char* packageName, const char* clipName, std::int32_t group,
+                        bool byFunction);
+    void bindClipByName(const char* assetName, const char* clipName, std::int32_t group);
+    void bindWholePackage(const char* assetName, std::int32_t group);
+    void finishBinding(std::uint32_t clipCountBefore, bool recompile);
+    void releaseBoundClip(BoundClip* node, std::uint32_t references);
+    static void dropAssetReference(std::uint32_t groupHash, std::uint32_t assetHash);
+    bool findMotionPackage(char* out, std::uint32_t capacity) const;
+    bool createAnimationSet();
+    void releaseAnimationSet();
+    Zizuz::PAnimation::PAnimationSet* m_animationSet = nullptr;
+    BoundClip* m_boundClips = nullptr;
+    Zizuz::PArray<AnimeClipTableEntry> m_clipTable;
+    const std::uint8_t* m_scriptClipTable = nullptr;
+
     // The partner walk of isReady guards against a chain that comes back.
     std::uint8_t m_readyVisiting = 0;
 };

@@ -41,6 +41,7 @@ bool CharWorld::lineOfSight(const CharWork& from, const CharWork& to) {
 KX3Script* CharWorld::getCommonAniScript() { return nullptr; }
 std::int32_t CharWorld::getFieldMode() const { return 0; }
 KX3Script* CharWorld::getFaceScript() { return nullptr; }
+const char* CharWorld::getFaceClipName(std::uint16_t) { return nullptr; }
 bool CharWorld::isPlayerVehicle(const CharWork&) const { return false; }
 float CharWorld::getPlayerSpeed() const { return 0.0f; }
 std::int32_t CharWorld::getCharacterVoiceState(std::uint16_t) { return 0; }

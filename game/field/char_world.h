@@ -65,6 +65,9 @@ public:
     virtual KX3Script* getCommonAniScript();
     // The field's face script ("scripts/ani/dat/face.dat"), or null.
     virtual KX3Script* getFaceScript();
+    // The face clip of the character's face-table row ("PopupMsgFaceCharData",
+    // else the row of id -1), or null.
+    virtual const char* getFaceClipName(std::uint16_t chrId);
     // The character's voice: 0 none, 1 sounding, 2 playing but silent.
     virtual std::int32_t getCharacterVoiceState(std::uint16_t chrId);
     // The field map's mode (10 and 11 keep no remembered ani name).

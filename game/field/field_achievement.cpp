@@ -6,11 +6,7 @@ void FieldMap::checkFlagAchievement() {
     if (app == nullptr) {
         return;
     }
-    std::uint32_t set = 0;
-    for (std::uint32_t flag = 5120; flag <= 6063; flag += 2) {
-        set += app->checkFlag(static_cast<std::uint16_t>(flag)) ? 1 : 0;
-    }
-    if (set > 202) {
+    if (countFlagsInRange() > getFlagRangeTotal() - 1) {
         app->unlockTrophy(6);
     }
 }

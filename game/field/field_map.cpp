@@ -110,16 +110,6 @@ CharWork* FieldMap::getCharacter(std::uint32_t n) const {
     return n < m_objectLists[0].count() ? static_cast<CharWork*>(m_objectLists[0][n]) : nullptr;
 }
 
-CharWork* FieldMap::findChara(std::uint16_t id, std::uint32_t) const {
-    for (std::uint32_t n = 0; n < m_objectLists[0].count(); ++n) {
-        CharWork* character = getCharacter(n);
-        if (character->getId() == id) {
-            return character;
-        }
-    }
-    return nullptr;
-}
-
 void FieldMap::checkPlayerOverlap(CharWork* character) {
     const CharWork* player = getPlayerChara();
     if (character == nullptr) {

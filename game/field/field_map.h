@@ -22,7 +22,9 @@
 #include "game/field/event_control.h"
 #include "game/field/field_environment.h"
 #include "game/field/field_heap_members.h"
+#include "game/field/field_list_records.h"
 #include "game/field/field_render_state.h"
+#include "game/field/hit_shape.h"
 #include "game/field/map_records.h"
 #include "game/field/player_control_state.h"
 #include "game/objects/simple_particles.h"
@@ -41,6 +43,8 @@ class FieldCameraWorld;
 class FieldObjectWorld;
 class ObjectWorld;
 struct MinimapWork;
+struct CollisionOwner;
+class FAsset;
 
 class FieldMap : public FieldScene {
 public:
@@ -285,7 +289,7 @@ public:
     // Flags 1: the map's character list; the first character with the id.
     CharWork* findChara(std::uint16_t id, std::uint32_t flags = 1) const;
     // The player character: the character with the player id, or none.
-    CharWork* getPlayerChara() const { return findChara(getPlayerChrId()); }
+    CharWork* getPlayerChara() const { return m_player != nullptr ? m_player : findChara(getPlayerChrId()); }
     bool getCharacterState(std::uint32_t n, FieldCharacterState& out) const override;
     bool findCharacterState(std::uint16_t id, FieldCharacterState& out) const override;
     bool placeCharacter(std::uint16_t id, const float position[4], const float rotation[4]) override;
@@ -293,6 +297,100 @@ public:
     void refreshPartyObjects() override;
     std::uint32_t getPartyRefreshCount() const { return m_partyRefreshes; }
     void checkPlayerOverlap(CharWork* character);
+
+    // ---- Field queries (field_queries.cpp, field_state_queries.cpp,
+    // field_battle_sets.cpp): null, false or 0xFFFF when nothing matches ----
+    // findChara's flags: the map's list, an open camp or shop menu's
+    // figures (never falling back), aliased characters by their second id.
+    static constexpr std::uint32_t kFindOnMap = 0x1;
+    static constexpr std::uint32_t kFindInMenu = 0x2;
+    static constexpr std::uint32_t kFindAlias = 0x4;
+    CharWork* hasChara(const CharWork* character) const;
+    const Zizuz::PArray<void*>& getCharaList() const { return m_objectLists[0]; }
+    // The driver while riding when asked for the vehicle, else the leader.
+    std::uint16_t getPlayerChrId(bool askVehicle) const;
+    using FieldScene::getPlayerChrId;
+    std::uint16_t getAltLeaderChrId() const { return m_altLeaderId; }
+    // 0xFFF8 asks whether any seat is taken.
+    bool isRider(std::uint16_t id) const;
+    // Direction 1 the previous front member, else the next; the leader when none.
+    std::uint16_t getNextLeaderChrId(std::int32_t direction) const;
+    // 0 neutral, 1 player advantage, 4 enemy advantage, 2 and 3 for kind-6 monsters.
+    std::int32_t getEncounterKind(std::int32_t mode, const CharWork* monster, bool delayedStrike) const;
+    std::int32_t checkPopupPlacement(const CharWork* chara) const;
+    WantedMonsterRecord* findWantedMonster(const CharWork* monster) const;
+    ProximityTriggerRecord* findProximityTrigger(const CharWork* character) const;
+    ObjectWork* findMapObject(const char* name) const;
+    // The map objects whose names match the wildcard pattern, a copy the
+    // out array takes over; the last pattern's result is kept.
+    Zizuz::PArray<ObjectWork*>& collectMapObjects(Zizuz::PArray<ObjectWork*>& out, const char* pattern);
+    // Map objects were released or added: the next collect searches again.
+    void forgetCollectedMapObjects();
+    bool isTreasureObject(const void* object) const;
+    FAsset* findAsset(const char* name) const;
+    EntryBox* getEntryBox(std::uint32_t index) const;
+    // 32 bytes with case; "DefaultEntry" falls back to the first box.
+    EntryBox* findEntryBox(const char* name, std::uint32_t* indexOut = nullptr) const;
+    LookPoint* getLookPoint(std::uint16_t index) const;
+    LookPoint* findLookPoint(const char* name) const;
+    LookPoint* findLookPointByChr(std::uint16_t id) const;
+    EffectObject* findEffectObject(const char* name) const;
+    RoutePoint* findNearestRoutePoint(float x, float z) const;
+    void clearEntryBoxFlags(const char* name, std::uint16_t bits);
+    // 0xFFFF for id -1 or no look points, the count when none has the id.
+    std::uint32_t removeLookPointByChr(std::uint16_t id);
+    // The battle set (the map script's function body of the id) and the
+    // monster set of a battle set; each record lies whole inside the image.
+    const std::uint8_t* getBattleSet(std::int32_t id, const std::uint8_t** end = nullptr) const;
+    const std::uint8_t* findMonsterSet(std::int32_t battleSetId, std::int32_t monsterSetId,
+                                       const std::uint8_t** levelEntry) const;
+    // The window bound to the character; for 0xFFFF a free one (logged when none).
+    PopupMsgWindow* getPopupWindow(std::uint16_t id);
+    bool isEventThreadRunning() const { return m_fieldThreads[0].isRunning(); }
+    const char* getEventFunctionName() const;
+    std::int32_t getEventScriptKind() const;
+    bool isTransitionRunning() const { return m_transitionThread.isRunning(); }
+    bool isEventSlotUsed(std::uint32_t index) const;
+    EventSlot* getEventSlot(std::uint32_t index) { return &m_eventSlots[index]; }
+    bool testGameFlag28() const;
+    // The screens the flags select (bits as the menus are numbered).
+    bool isMenuOpen(std::int32_t flags) const override;
+    bool isWorldPaused() const;
+    bool isCinemaEventRunning() const;
+    bool isFreeField() const;
+    bool isExtraScreenBusy() const;
+    bool isCharaViewerDone() const { return true; }
+    float getMinimapNorthAngle() const { return m_minimapNorthAngle; }
+    float scaleFrameTime(float time) const;
+    float scaleTime(float time, bool useSpeed) const;
+    // Set flags among the even flags 5120-6062, of the notebook's 203.
+    std::uint32_t countFlagsInRange() const;
+    static std::uint32_t getFlagRangeTotal() { return 203; }
+    std::uint32_t countFlagsInRange2() const;
+
+    // ---- Geometry (field_hit_shapes.cpp, field_geometry.cpp) ----
+    static bool hitShapesOverlap(const HitShape& a, const HitShape& b);
+    // The ray from the position raised by upper down to the position raised
+    // by lower; the hit's height into the position's y.
+    bool getGroundHeight(float position[3], float normal[3], CollisionOwner** hitObject, float upper, float lower) const;
+    struct SweepResult {
+        float position[3];
+        float normal[3];
+        float point[3];
+        float fraction;
+        CollisionOwner* owner;
+    };
+    bool sweepSphere(SweepResult* out, float radius, const float from[3], const float to[3], std::uint16_t mask,
+                     std::uint32_t filter) const;
+    void updatePlayerPush();
+
+    // The controlled character, its mount, the riders of seats 0-2 and the
+    // vehicle's rider slots (slot 0 the driver) with the vehicle's id.
+    CharWork* m_player = nullptr;
+    CharWork* m_playerMount = nullptr;
+    CharWork* m_riders[3] = {};
+    std::uint16_t m_riderSlots[4] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    std::uint16_t m_vehicleId = 0xFFFF;
 
     // ---- Scripts, minimap and backlog ----
     KX3Script& getSceneScript() { return m_scripts[kMapScript]; }
@@ -568,6 +666,13 @@ private:
     std::uint32_t m_autoSaveRequests = 0;
     StepRecorder m_stepRecorder = nullptr;
     void* m_stepRecorderUser = nullptr;
+
+    // What the queries read and the riding, followers and release keep.
+    std::uint16_t m_altLeaderId = 0xFFFF;
+    float m_minimapNorthAngle = 0.0f;
+    EventSlot m_eventSlots[2];
+    char m_collectPattern[32] = {};
+    Zizuz::PArray<ObjectWork*> m_collectedObjects;
 
     // The field frame's own state and its helpers.
     FieldRenderState m_render;

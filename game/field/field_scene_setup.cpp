@@ -198,16 +198,7 @@ void FieldMap::placePlayerAtEntry() {
     if (std::strstr(entryName, "EN_duct") != nullptr) {
         app->setStateFlags(app->getStateFlags() | StateFlag::kDuct.mask);
     }
-    const EntryBox* found = nullptr;
-    for (const EntryBox* box : m_entryBoxes) {
-        if (std::strncmp(box->name, entryName, 32) == 0) {
-            found = box;
-            break;
-        }
-    }
-    if (found == nullptr && std::strcmp(entryName, "DefaultEntry") == 0 && m_entryBoxes.count() != 0) {
-        found = m_entryBoxes[0];
-    }
+    const EntryBox* found = findEntryBox(entryName);
     const bool infinityMap = app->isInfinityActive() && app->getCurrentMapName()[0] == 'i';
     if (found != nullptr) {
         // The middle of the box's +Z face, then distance along its turned +Z axis.

@@ -34,7 +34,13 @@ void FieldMap::ReleaseMap() {
     }
     m_objectLists[0].reset();
     m_objectLists[9].reset();
+    m_player = nullptr;
+    m_playerMount = nullptr;
+    for (CharWork*& rider : m_riders) {
+        rider = nullptr;
+    }
     deleteAll(m_mapObjects);
+    forgetCollectedMapObjects();
     deleteAll(m_entryBoxes);
     deleteAll(m_lookPoints);
     deleteAll(m_occlusionBoxes);

@@ -552,6 +552,7 @@ ObjectWork* FieldMap::createMapObject(const char* asset, const char* name, std::
         delete object;
         return nullptr;
     }
+    forgetCollectedMapObjects();
     for (ObjectWork*& cached : m_cachedMapObjects) {
         cached = nullptr;
     }

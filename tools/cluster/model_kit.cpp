@@ -262,6 +262,10 @@ PAnimationClip* rigClip(PCluster& cluster) {
 
 }  // namespace
 
+bool buildModelKitElbowClip(PCluster& cluster, const char* name, float radians) {
+    return elbowClip(cluster, name, radians) != nullptr;
+}
+
 bool buildModelKit(PCluster& cluster, ModelKit& kit, const ModelKitOptions& options) {
     if (!buildDrawEffect(cluster, kit.m_fixture, options.m_effect)) {
         return false;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game/tables/table_cipher.h"
+#include "tools/script/script_data_blocks.h"
 #include "tools/script/script_schema.h"
 #include "tools/script/script_tokens.h"
 
@@ -663,6 +664,10 @@ bool Assembler::directive(const std::vector<Token>& tokens) {
     if (name == ".encipher") {
         m_encipher = true;
         return true;
+    }
+    std::string problem;
+    if (dataBlockDirective(tokens, m_code, problem)) {
+        return problem.empty() || fail(problem);
     }
     return fail("unknown directive " + name);
 }

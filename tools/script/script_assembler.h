@@ -8,6 +8,7 @@
 //   COMMAND [^LINE] OPERANDS     a command by name with its schema's operands (LINE: the line word)
 //   op N [^LINE] KIND:VALUE ...  any opcode with explicitly typed operands ("op!" for no line word)
 //   .bytes HH HH ...             raw code bytes
+//   .anime_clip, .monster_data ... the ani script's data blocks (script_data_blocks.h)
 // Damage and layout directives: .header_size, .name_offset,
 // .function_table_offset, .function_table_size, .name_table_offset,
 // .name_count N; .name_entry I N; .function_entry I N; .reserved HEX16;

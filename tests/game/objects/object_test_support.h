@@ -32,6 +32,7 @@ public:
     float getFrameTime() const override { return m_frameTime; }
     std::uint32_t getGameStateFlags() const override { return m_gameState; }
     Zizuz::PPhysics::PPhysicsWorld* getPhysicsWorld() const override { return m_physicsWorld; }
+    FAssetLoader* getAssetLoader() const override { return m_assetLoader; }
     bool hasFieldMap() const override { return true; }
     void getOutline(Zizuz::Math::Vector4& parameters, Zizuz::Math::Vector4& colour) const override {
         parameters = m_outlineParameters;
@@ -62,6 +63,7 @@ public:
     Zizuz::Math::Vector4 m_outlineParameters = Zizuz::Math::Vector4(0.2f, 0.4f, 0.6f, 0.8f);
     Zizuz::Math::Vector4 m_outlineColour = Zizuz::Math::Vector4(0.0f, 0.0f, 1.0f, 1.0f);
     Zizuz::PPhysics::PPhysicsWorld* m_physicsWorld = nullptr;
+    FAssetLoader* m_assetLoader = nullptr;
     float m_frameTime = 1.0f / 30.0f;
     std::uint32_t m_gameState = 0;
     bool m_vr = false;

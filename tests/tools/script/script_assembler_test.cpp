@@ -113,6 +113,39 @@ TEST(ScriptAssembler, RefusesWhatTheMachineCannotRead) {
     EXPECT_NE(assembleError("x:\nx:\n").find("twice"), std::string::npos);
 }
 
+// The ani script's data blocks, byte for byte after the 32-byte header and
+// the one-entry tables (a 4-byte offset, a 2-byte name offset) of ".script s"
+// and ".function D".
+TEST(ScriptAssembler, DataBlocksOfAnAniScript) {
+    const std::size_t code = 32 + 2 + 4 + 2 + 2;
+    const Bytes table = assembleOk(".script s\n.function D\nD:\n  .anime_clip 0x11 \"CHR_A_MOT\" \"WALK\"\n  .anime_clip_end\n");
+    ASSERT_EQ(table.size(), code + 2 * 68);
+    EXPECT_EQ(Bytes(table.begin() + code, table.begin() + code + 6), (Bytes{0x11, 0, 0, 0, 'C', 'H'}));
+    EXPECT_EQ(table[code + 4 + 9], 0) << "the package name ends with its NUL";
+    EXPECT_EQ(table[code + 36], 'W');
+    EXPECT_EQ(Bytes(table.begin() + code + 68, table.end()), Bytes(68, 0)) << "the closing entry is all zero";
+
+    const Bytes monster = assembleOk(".script s\n.function D\nD:\n  .monster_data 2 8 90 1.5 4.0f 6 3\n");
+    ASSERT_EQ(monster.size(), code + 24);
+    EXPECT_EQ(Bytes(monster.begin() + code, monster.begin() + code + 12),
+              (Bytes{2, 0, 0, 0, 8, 0, 90, 0, 0x00, 0x00, 0xC0, 0x3F}));
+    const Bytes follow = assembleOk(".script s\n.function D\nD:\n  .follow_data 1 0 2 2 8\n");
+    ASSERT_EQ(follow.size(), code + 20);
+    EXPECT_EQ(Bytes(follow.begin() + code + 16, follow.end()), (Bytes{0x00, 0x00, 0x00, 0x41}));
+
+    const Bytes uses =
+        assembleOk(".script s\n.function D\nD:\n  .clip_use 9 0xfffe \"RUN\"\n  .clip_use_end\n  .face_text \"0123#10x\"\n");
+    ASSERT_EQ(uses.size(), code + 80 + 9);
+    EXPECT_EQ(Bytes(uses.begin() + code, uses.begin() + code + 11), (Bytes{9, 0, 0xFE, 0xFF, 0, 0, 0, 0, 'R', 'U', 'N'}));
+    EXPECT_EQ(Bytes(uses.begin() + code + 40, uses.begin() + code + 80), Bytes(40, 0));
+    EXPECT_EQ(std::string(uses.begin() + code + 80, uses.end()), std::string("0123#10x") + '\0');
+
+    EXPECT_NE(assembleError(".anime_clip 1 \"" + std::string(32, 'x') + "\" \"W\"\n").find("31"), std::string::npos);
+    EXPECT_NE(assembleError(".anime_clip 1 \"A\"\n").find("3 operands"), std::string::npos);
+    EXPECT_NE(assembleError(".monster_data 1 2 3 x 5 6 7\n").find("float"), std::string::npos);
+    EXPECT_NE(assembleError(".clip_use 9 0 WALK\n").find("quoted"), std::string::npos);
+}
+
 TEST(ScriptAssembler, CommandLineAsmAndDis) {
     const std::filesystem::path folder = TestSupport::testFolder("script_tool");
     std::filesystem::create_directories(folder);

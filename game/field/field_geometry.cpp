@@ -1,0 +1,148 @@
+// The field's geometric queries: the ground under a point, a sphere swept
+// through the field's collision, and the push that keeps the player out of
+// other characters.
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+#include <cmath>
+
+#include "engine/physics/physics_world.h"
+#include "game/app/kx3_app.h"
+#include "game/app/services/ray_test_callback.h"
+#include "game/field/char_physics.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/objects/collision_owner.h"
+
+using Zizuz::Math::Vector3;
+
+namespace {
+
+constexpr std::uint16_t kGroundMask = 6146;
+constexpr float kSweepMargin = 0.05f;
+constexpr float kPushSpeed = 2.6f;
+
+// The closest hit of a swept sphere in group 1 over the mask, the field's
+// owner filter applied to each body.
+class KX3fieldCheckSweepConvexResultCallback : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    KX3fieldCheckSweepConvexResultCallback(const btVector3& from, const btVector3& to, std::uint16_t mask,
+                                           std::uint32_t filter)
+        : btCollisionWorld::ClosestConvexResultCallback(from, to), m_filter(filter) {
+        m_collisionFilterGroup = 1;
+        m_collisionFilterMask = mask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0 ||
+            (m_collisionFilterGroup & proxy->m_collisionFilterMask) == 0) {
+            return false;
+        }
+        return RayTestResultCallback::acceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                                    m_filter);
+    }
+
+private:
+    std::uint32_t m_filter;
+};
+
+}  // namespace
+
+bool FieldMap::getGroundHeight(float position[3], float normal[3], CollisionOwner** hitObject, float upper,
+                               float lower) const {
+    if (app == nullptr || position == nullptr) {
+        return false;
+    }
+    const Vector3 from(position[0], position[1] + upper, position[2]);
+    const Vector3 to(position[0], position[1] + lower, position[2]);
+    KX3App::RayHitResult hit{};
+    CollisionOwner* owner = nullptr;
+    if (!app->rayTest(&hit, &owner, from, to, kGroundMask, 0)) {
+        return false;
+    }
+    position[1] = hit.point[1];
+    if (normal != nullptr) {
+        for (int axis = 0; axis < 3; ++axis) {
+            normal[axis] = hit.normal[axis];
+        }
+    }
+    if (hitObject != nullptr) {
+        *hitObject = owner;
+    }
+    return true;
+}
+
+bool FieldMap::sweepSphere(SweepResult* out, float radius, const float from[3], const float to[3], std::uint16_t mask,
+                           std::uint32_t filter) const {
+    Zizuz::PPhysics::PPhysicsWorld* physics = app != nullptr ? app->getPhysicsWorld() : nullptr;
+    if (physics == nullptr || radius <= 0.0f) {
+        return false;
+    }
+    physics->waitForPendingStep();
+    btCollisionWorld* world = physics->m_bulletWorld;
+    const btVector3 a(from[0], from[1], from[2]);
+    const btVector3 b(to[0], to[1], to[2]);
+    if (world == nullptr || (b - a).length2() <= 0) {
+        return false;
+    }
+    btSphereShape sphere(radius);
+    sphere.setMargin(kSweepMargin);
+    KX3fieldCheckSweepConvexResultCallback callback(a, b, mask, filter);
+    world->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), a),
+                           btTransform(btQuaternion::getIdentity(), b), callback);
+    const float fraction = callback.m_closestHitFraction;
+    if (!callback.hasHit() || fraction >= 1.0f) {
+        return false;
+    }
+    if (out != nullptr) {
+        const btVector3 at = a + (b - a) * fraction;
+        for (int axis = 0; axis < 3; ++axis) {
+            out->position[axis] = at[axis];
+            out->normal[axis] = callback.m_hitNormalWorld[axis];
+            out->point[axis] = callback.m_hitPointWorld[axis];
+        }
+        out->fraction = fraction;
+        out->owner = callback.m_hitCollisionObject != nullptr ? findCollisionOwner(*callback.m_hitCollisionObject)
+                                                                : nullptr;
+    }
+    return true;
+}
+
+void FieldMap::updatePlayerPush() {
+    CharWork* player = getPlayerChara();
+    if (player == nullptr || m_fieldThreads[0].isRunning() || player->hasFlags(0x21)) {
+        return;
+    }
+    Vector3 sum(0.0f, 0.0f, 0.0f);
+    std::uint32_t contributions = 0;
+    const Vector3& at = player->getPosition();
+    for (void* slot : m_objectLists[0]) {
+        const auto* other = static_cast<const CharWork*>(slot);
+        if (other == nullptr || other == player || other->hasFlags(0x200021)) {
+            continue;
+        }
+        Vector3 away = at - other->getPosition();
+        away.setY(0.0f);
+        const float distance = Zizuz::Math::length(away);
+        if (distance <= 0.0f || distance >= player->getCollisionRadius() + other->getCollisionRadius()) {
+            continue;
+        }
+        sum += away * (kPushSpeed / distance);
+        ++contributions;
+    }
+    // What the player stands against pushes it back along the contact's normal.
+    CharContact contact;
+    const Vector3 probe = at + Vector3(0.0f, 0.5f, 0.0f);
+    if (CharPhysics::contactTest(*player, probe, at, CharWorld::kWallMask, true, &contact)) {
+        Vector3 normal = contact.m_normal;
+        normal.setY(0.0f);
+        const float length = Zizuz::Math::length(normal);
+        if (length > 0.0f) {
+            sum += normal * (kPushSpeed / length);
+            ++contributions;
+        }
+    }
+    if (contributions != 0) {
+        player->m_pushVelocity = sum / static_cast<float>(contributions);
+    }
+}

@@ -1,0 +1,49 @@
+// The records of the field map's object lists 1, 3, 4 and 8: treasure
+// boxes, wanted monsters, proximity triggers and the route points a ride is
+// sent back to. Each list owns its records; the queries find them by the
+// object or character they carry.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/array.h"
+#include "engine/core/memory_base.h"
+
+class CharWork;
+class ObjectWork;
+
+struct TreasureBoxRecord : Zizuz::PMemoryBase {
+    char name[16] = {};
+    std::int32_t itemId = 0;
+    ObjectWork* object = nullptr;
+};
+
+// Written by set_wanted_monster; the monster is the last member.
+struct WantedMonsterRecord : Zizuz::PMemoryBase {
+    std::uint16_t monsterId = 0xFFFF;
+    std::uint16_t flag = 0;
+    CharWork* monster = nullptr;
+};
+
+// Filled by the proximity-trigger command; the character carries it.
+struct ProximityTriggerRecord : Zizuz::PMemoryBase {
+    float radius = 0.0f;
+    std::uint16_t flag = 0;
+    char function[32] = {};
+    CharWork* character = nullptr;
+};
+
+struct RoutePoint : Zizuz::PMemoryBase {
+    float x = 0.0f;
+    float z = 0.0f;
+    // The yaw a ride put back here takes.
+    float yaw = 0.0f;
+    std::uint32_t flags = 0;
+};
+
+// One of the two event slots: the event it holds (0xFFFF none) and the
+// values the event left with it; cleared at the end of every field entry.
+struct EventSlot {
+    std::uint16_t id = 0xFFFF;
+    Zizuz::PArray<std::uint32_t> values;
+};

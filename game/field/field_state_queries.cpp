@@ -1,0 +1,141 @@
+// The field's state queries: events, menus and screens, pauses and the
+// flag counts of the notebook.
+#include "game/app/kx3_app.h"
+#include "game/field/field_map.h"
+#include "game/field/field_state_flags.h"
+#include "game/script/script_image.h"
+
+const char* FieldMap::getEventFunctionName() const {
+    static const char kNone[] = "";
+    const ScriptScnThread& thread = m_fieldThreads[0];
+    const std::uint8_t* image = thread.m_script != nullptr ? thread.m_script->m_image : nullptr;
+    if (image == nullptr || thread.m_functionIndex < 0 ||
+        static_cast<std::uint32_t>(thread.m_functionIndex) >= ScriptImage::nameCount(image)) {
+        return kNone;
+    }
+    const char* name = ScriptImage::functionName(image, static_cast<std::uint32_t>(thread.m_functionIndex));
+    return name != nullptr ? name : kNone;
+}
+
+std::int32_t FieldMap::getEventScriptKind() const {
+    const ScriptScnThread& thread = m_fieldThreads[0];
+    return thread.m_script != nullptr ? thread.m_script->m_kindId : -1;
+}
+
+bool FieldMap::isEventSlotUsed(std::uint32_t index) const {
+    if (index == 2) {
+        return m_eventSlots[0].id != 0xFFFF || m_eventSlots[1].id != 0xFFFF;
+    }
+    return m_eventSlots[index].id != 0xFFFF;
+}
+
+bool FieldMap::testGameFlag28() const {
+    return app != nullptr && (app->getStateFlags() & StateFlag::kDuct.mask) != 0;
+}
+
+bool FieldMap::isMenuOpen(std::int32_t selection) const {
+    const auto flags = static_cast<std::uint32_t>(selection);
+    const auto open = [](const FieldMenuBase* menu) { return menu != nullptr && menu->isOpen(); };
+    if ((flags & 0x1) != 0 && open(m_heap.campMenu)) {
+        return true;
+    }
+    if ((flags & 0x2) != 0 && open(m_heap.shopMenu)) {
+        return true;
+    }
+    if ((flags & 0x100000) != 0 && open(m_heap.horseMenu)) {
+        return true;
+    }
+    if ((flags & 0x4) != 0 && open(m_heap.pauseMenu)) {
+        return true;
+    }
+    if ((flags & 0x8) != 0 && open(m_heap.noteMenu) && m_heap.noteMenu->m_page != 10) {
+        return true;
+    }
+    if ((flags & 0x10) != 0 && open(m_heap.helpMenu)) {
+        return true;
+    }
+    if ((flags & 0x1000000) != 0 && m_heap.route != nullptr && m_heap.route->isOpen()) {
+        return true;
+    }
+    if ((flags & 0x600) != 0 && open(m_heap.partySelectMenu)) {
+        return true;
+    }
+    if ((flags & 0x1000) != 0) {
+        for (const ListMenu& menu : m_listMenus) {
+            if (menu.isOpen()) {
+                return true;
+            }
+        }
+    }
+    if ((flags & 0x2000) != 0) {
+        for (const ButtonMenu& menu : m_buttonMenus) {
+            if (menu.isOpen()) {
+                return true;
+            }
+        }
+    }
+    if ((flags & 0x10000) != 0 && m_heap.mg08SelectMenu != nullptr && m_heap.mg08SelectMenu->isOpen()) {
+        return true;
+    }
+    if ((flags & 0x200000) != 0 && open(m_heap.extraMenuSet)) {
+        return true;
+    }
+    if ((flags & 0x400000) != 0 && open(m_heap.vardanPartyMenu)) {
+        return true;
+    }
+    // The screens the field holds no object of yet (the map jump's modes, the
+    // minimap's full map, the backlog, the quest and link windows) are
+    // reported open through the scene's own bits.
+    return FieldScene::isMenuOpen(selection);
+}
+
+bool FieldMap::isWorldPaused() const {
+    return m_worldPaused != 0 || (app != nullptr && app->getGameSpeed() == 0.0f);
+}
+
+bool FieldMap::isCinemaEventRunning() const {
+    return m_fieldThreads[0].isRunning() && m_eventKind == 0 && app != nullptr &&
+           app->getLetterboxBars().target > 0.0f;
+}
+
+bool FieldMap::isFreeField() const {
+    const bool battleRunning = m_heap.battle != nullptr && m_heap.battle->isActive();
+    return !battleRunning && m_pendingBattle == -1 && !isCinemaEventRunning() && !testGameFlag28() && m_viewFlag == 0;
+}
+
+bool FieldMap::isExtraScreenBusy() const {
+    return m_heap.extraMenuSet != nullptr && m_heap.extraMenuSet->isOpen();
+}
+
+float FieldMap::scaleFrameTime(float time) const {
+    return app != nullptr ? time * app->getGameSpeed() * app->getSlowMotionFactor() : time;
+}
+
+float FieldMap::scaleTime(float time, bool useSpeed) const {
+    if (app == nullptr) {
+        return time;
+    }
+    if (useSpeed && app->cameraFollowsSpeed()) {
+        time *= app->getGameSpeed();
+    }
+    if (app->cameraFollowsSlowMotion()) {
+        time *= app->getSlowMotionFactor();
+    }
+    return time;
+}
+
+std::uint32_t FieldMap::countFlagsInRange() const {
+    std::uint32_t count = 0;
+    for (std::uint32_t flag = 5120; app != nullptr && flag <= 6062; flag += 2) {
+        count += app->checkFlag(static_cast<std::uint16_t>(flag)) ? 1 : 0;
+    }
+    return count;
+}
+
+std::uint32_t FieldMap::countFlagsInRange2() const {
+    std::uint32_t count = 0;
+    for (std::uint32_t flag = 6064; app != nullptr && flag <= 6081; ++flag) {
+        count += app->checkFlag(static_cast<std::uint16_t>(flag)) ? 1 : 0;
+    }
+    return count;
+}
