@@ -510,13 +510,13 @@ public:
     Zizuz::PCamera& getEyeCamera(Zizuz::PCamera& camera, std::int32_t eye);
     // The camera itself, or the field camera for null.
     Zizuz::PCamera& getCamera(Zizuz::PCamera* camera) { return camera != nullptr ? *camera : cameraMngr; }
-    std::uint8_t isVrMode() const { return m_render.vrViewMode; }
     std::uint8_t isVrAllowed() const { return m_render.vrAllowed; }
     void setVrAllowed(std::uint8_t value) { m_render.vrAllowed = value; }
     void setVrFadeLimit(float value) { m_render.vrFadeLimit = value; }
     // A device exists and its requested display mode differs from its current one.
     bool isVrSwitchPending() const;
-    // On: true when a switch to the VR view was requested of the device.
+    // Switches the view mode (the scene's VR byte); on: true when a switch
+    // to the VR view was requested of the device.
     bool setVrMode(bool on);
     void updateVrFade(float dt);
     // One eye's frame: its scene, its 2D layers, gamma and the hand-over.

@@ -44,7 +44,7 @@ int FieldMap::render() {
     if (app == nullptr) {
         return 0;
     }
-    if (m_render.vrViewMode == 0) {
+    if (!isVrMode()) {
         return renderFlatFrame();
     }
     (void)renderEyeFrame(0);

@@ -62,9 +62,9 @@ struct FieldRenderState {
     std::uint8_t hideScene = 0;
     // The shadow pass switch of the field.
     std::uint8_t shadowSwitch = 1;
-    // VR view mode: the mode byte, whether the application may switch into
-    // it, the comfort fade's distance limit and its darkness.
-    std::uint8_t vrViewMode = 0;
+    // VR view mode (the scene's VR byte is the mode): whether the
+    // application may switch into it, the comfort fade's distance limit and
+    // its darkness.
     std::uint8_t vrAllowed = 0;
     float vrFadeLimit = 1.0f;
     LerpedValue<float> vrFade;

@@ -39,7 +39,7 @@ bool FieldMap::setVrMode(bool on) {
     PHmdDevice* device = PHmdDevice::getInstance();
     if (on) {
         const bool requested = device != nullptr && device->getCurrentMode() != 0 && PHmdDevice::requestEnterVrMode();
-        m_render.vrViewMode = 1;
+        FieldScene::setVrMode(true);
         if (m_eventKind == 0) {
             m_render.vrAllowed = 1;
         }
@@ -50,7 +50,7 @@ bool FieldMap::setVrMode(bool on) {
     }
     noteStep("effectDrawCamera:vr");
     m_render.vrAllowed = 0;
-    m_render.vrViewMode = 0;
+    FieldScene::setVrMode(false);
     return false;
 }
 
@@ -58,13 +58,13 @@ void FieldMap::updateVrFade(float dt) {
     // The distance from the field camera's eye to the device's eye for the
     // current eye; 0 without a device.
     float distance = 0.0f;
-    if (const PHmdDevice* device = PHmdDevice::getInstance(); device != nullptr && m_render.vrViewMode != 0) {
+    if (const PHmdDevice* device = PHmdDevice::getInstance(); device != nullptr && isVrMode()) {
         const Zizuz::Math::Vector3 eyeAt =
             device->m_eyeWorldMatrices[device->getCurrentEye() & 1u].getMatrix().getTranslation();
         distance = Zizuz::Math::length(eyeAt - cameraMngr.getEye());
     }
     LerpedValue<float>& fade = m_render.vrFade;
-    const bool over = m_render.vrViewMode != 0 && distance > m_render.vrFadeLimit;
+    const bool over = isVrMode() && distance > m_render.vrFadeLimit;
     if (over) {
         if (fade.target < 1.0f) {
             fade.set(1.0f, kVrFadeTime, 0);
@@ -160,7 +160,7 @@ int FieldMap::drawEyeLayers2D(RenderTarget* main, std::int32_t eye) {
     drawUiScriptLayer();
     noteStep("screenFade");
     noteStep("cornerHints");
-    if (m_render.vrViewMode != 0 && m_render.vrFade.current > 0.0f) {
+    if (isVrMode() && m_render.vrFade.current > 0.0f) {
         noteStep("comfortFade");
     }
     noteStep("fade:2");

@@ -193,7 +193,8 @@ TEST_F(FieldRender, ACaptureRenderDrawsNoDecalsAndNeverHandsOverTheFade) {
 
 TEST_F(FieldRender, InVrEachEyeDrawsItsFrameAndEyeOneReusesEyeZerosGatherAndCulls) {
     EXPECT_FALSE(m_field->setVrMode(true)) << "no device to switch";
-    EXPECT_EQ(m_field->isVrMode(), 1);
+    EXPECT_TRUE(m_field->isVrMode());
+    EXPECT_TRUE(static_cast<FieldScene*>(m_field)->isVrMode()) << "the windows read the scene's byte";
     m_steps.clear();
     ASSERT_EQ(m_field->render(), 0);
     const std::vector<std::string> eye0 = stepsFrom();
@@ -215,7 +216,7 @@ TEST_F(FieldRender, InVrEachEyeDrawsItsFrameAndEyeOneReusesEyeZerosGatherAndCull
         EXPECT_EQ(indexOf(*eye, "effectGroup:2"), -1) << "no effect group 2 in the eye's layers";
     }
     EXPECT_FALSE(m_field->setVrMode(false));
-    EXPECT_EQ(m_field->isVrMode(), 0);
+    EXPECT_FALSE(m_field->isVrMode());
     EXPECT_EQ(m_field->isVrAllowed(), 0);
 }
 
