@@ -1,6 +1,6 @@
-// 100 animator components stepped as the world update steps them (each runs
-// its two-state machine and evaluates its own network) against one evaluation
-// batch of the same 100 networks.
+// 100 animator components stepped as the world update steps them (every
+// two-state machine steps, then the networks go into one batch) against one
+// evaluation batch of the same 100 networks.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -62,8 +62,13 @@ void BM_AnimatorComponents(benchmark::State& state) {
     Scene& s = scene();
     for (auto _ : state) {
         for (auto& a : s.animated) {
-            benchmark::DoNotOptimize(a->m_component.update(1.0f / 60.0f));
+            benchmark::DoNotOptimize(a->m_component.stepMachines(1.0f / 60.0f));
         }
+        Zizuz::PAnimation::PAnimationNetworkBatch batch(16);
+        for (auto& a : s.animated) {
+            benchmark::DoNotOptimize(a->m_component.submitNetwork(batch));
+        }
+        batch.finish();
     }
 }
 
@@ -98,6 +103,6 @@ int main(int argc, char** argv) {
     static QuietSink sink;
     Zizuz::setTTYCallback(&sink);
     return ZizuzBench::runWithMedians(argc, argv, &printRatio,
-                                      "Measured: 100 PAnimatorComponent updates (machine step and own network "
-                                      "evaluation) against one evaluation batch of the same networks.\n\n");
+                                      "Measured: 100 PAnimatorComponent updates (machine steps, then their "
+                                      "networks in one batch) against one evaluation batch of the same networks.\n\n");
 }

@@ -4,6 +4,7 @@
 // terrain, in a fixed order.
 #include <cmath>
 
+#include "engine/animation/network_instance.h"
 #include "engine/animation/world_update.h"
 #include "engine/core/timer.h"
 #include "engine/framework/application.h"
@@ -54,10 +55,17 @@ PResult PApplication::updateWorld(float dt) {
         return animated;
     }
     if (timePassed) {
-        // The animators step their state machines and evaluate their own
-        // networks; a component that cannot run is passed over.
+        // The animators step their state machines, then their networks are
+        // evaluated in one batch on the worker pool; a component that cannot
+        // run is passed over.
         forEachInstance<PGameplay::PAnimatorComponent>(
-            world, [dt](PGameplay::PAnimatorComponent& animator) { (void)animator.update(dt); });
+            world, [dt](PGameplay::PAnimatorComponent& animator) { (void)animator.stepMachines(dt); });
+        {
+            PAnimation::PAnimationNetworkBatch batch(16);
+            forEachInstance<PGameplay::PAnimatorComponent>(
+                world, [&batch](PGameplay::PAnimatorComponent& animator) { (void)animator.submitNetwork(batch); });
+            batch.finish();
+        }
         if (m_physicsWorld != nullptr) {
             const PResult waited = physics.beginFrame(*m_physicsWorld);
             if (waited != ZE_RESULT_NO_ERROR) {

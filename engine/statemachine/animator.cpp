@@ -52,6 +52,17 @@ PAnimatorComponent::~PAnimatorComponent() {
 }
 
 PResult PAnimatorComponent::update(float deltaTime) {
+    const PResult stepped = stepMachines(deltaTime);
+    if (stepped != ZE_RESULT_NO_ERROR) {
+        return stepped;
+    }
+    PAnimation::PAnimationNetworkBatch batch(16);
+    const PResult submitted = batch.add(&m_networkInstance);
+    batch.finish();
+    return submitted;
+}
+
+PResult PAnimatorComponent::stepMachines(float deltaTime) {
     if (m_animator == nullptr || m_animator->m_animationSet == nullptr) {
         return ZE_RESULT_NOT_INITIALIZED;
     }
@@ -61,10 +72,14 @@ PResult PAnimatorComponent::update(float deltaTime) {
             (void)machine->update(&m_variables, deltaTime);
         }
     }
-    PAnimation::PAnimationNetworkBatch batch(16);
-    const PResult submitted = batch.add(&m_networkInstance);
-    batch.finish();
-    return submitted;
+    return ZE_RESULT_NO_ERROR;
+}
+
+PResult PAnimatorComponent::submitNetwork(PAnimation::PAnimationNetworkBatch& batch) {
+    if (m_animator == nullptr || m_animator->m_animationSet == nullptr) {
+        return ZE_RESULT_NOT_INITIALIZED;
+    }
+    return batch.add(&m_networkInstance);
 }
 
 void PAnimatorComponent::addEventTypes(PEvent::PEventHandlerList* list, PCluster* cluster) {

@@ -63,6 +63,11 @@ class PAnimatorComponent : public PComponent {
     // Steps the running machines in order, then evaluates the network: 21
     // without an animator or animation set, else the submission's result.
     PResult update(float deltaTime);
+    // The two halves of update, for a caller that evaluates many components'
+    // networks in one batch: every machine steps before any network job
+    // starts, since animators may share their machines.
+    PResult stepMachines(float deltaTime);
+    PResult submitNetwork(PAnimation::PAnimationNetworkBatch& batch);
     // "StateEntered" and "StateExited" into the list; nothing for a null argument.
     void addEventTypes(PEvent::PEventHandlerList* list, PCluster* cluster);
     // Binds the animator's machines: they become the running list in their
