@@ -678,6 +678,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
         fadeFlags &= ~3u;
     }
     application.setCompositionInputs(mapFlags, m_render.noDepthOfField != 0);
+    application.setGodrayIntensity(m_environment.activeColorSet.godrayIntensity);
     // Method 1 the engine's FXAA, method 0 a plain copy into the target.
     const auto antiAlias = [&](RenderTarget* source) {
         scopes.open(nullptr, "_AntiAlias");

@@ -266,4 +266,17 @@ TEST_F(FieldRender, ASnapshotDrawsTheFieldFromItsOwnCameraAndLeavesTheFieldCamer
     EXPECT_TRUE(m_steps.empty()) << "nothing without a target";
 }
 
+TEST_F(FieldRender, AMapWithGodRaysClearsTheirTargetAsWhenOffAndSaysSoOnce) {
+    m_field->getEnvironment().activeColorSet.godrayIntensity = 0.8f;
+    m_sink.clear();
+    (void)scopesOfFrame();
+    (void)scopesOfFrame();
+    std::size_t said = 0;
+    for (const std::string& line : m_sink.lines()) {
+        said += line.find("god rays are not drawn yet") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(said, 1u);
+    m_field->getEnvironment().activeColorSet.godrayIntensity = 0.0f;
+}
+
 }  // namespace
