@@ -543,6 +543,15 @@ public:
     void drawUiScriptLayer();
     // The screen particles draw once a frame, where the first caller asks.
     void drawParticles2Once();
+    // The prompt bar and the corner hints (field_render_prompts.cpp); each
+    // drawn text goes to the recorder too when one is set.
+    void drawPromptBar();
+    void drawCornerHints();
+    using PromptRecorder = void (*)(void* user, const char* text, float x, float y, float alpha);
+    void setPromptRecorder(PromptRecorder recorder, void* user) {
+        m_promptRecorder = recorder;
+        m_promptRecorderUser = user;
+    }
     // The instance groups' part of the frame (field_instancing.cpp).
     void clearInstanceGroups();
     bool addInstanceObject(ObjectWork* object);
@@ -677,6 +686,10 @@ private:
     // The field frame's own state and its helpers.
     FieldRenderState m_render;
     int drawVisible(const FieldVisibleList& visible, const char* pass, bool reverse);
+    // One text of the prompt bar or the hints; its width.
+    float drawPromptText(const char* text, float x, float y, float size, float alpha);
+    PromptRecorder m_promptRecorder = nullptr;
+    void* m_promptRecorderUser = nullptr;
     int recordScene(std::int32_t eye, RenderTarget* target, bool capture, bool snapshot, bool noFade);
     // The first 500 of eye 0's visible list, kept for eye 1.
     static void storeVrCache(const FieldVisibleList& visible, Zizuz::PRendering::PMeshInstance** cache, std::uint32_t& count);

@@ -42,7 +42,7 @@ void FieldMap::drawUiScriptLayer() {
         noteStep("battleUi:0");
     }
     noteStep("menuScreens");
-    noteStep("promptBar");
+    drawPromptBar();
     noteStep("fade:1");
     if (battle) {
         noteStep("battleUi:1");
@@ -124,7 +124,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     drawUiScriptLayer();
     noteStep("screenFade");
     noteStep("effectGroup:3");
-    noteStep("cornerHints");
+    drawCornerHints();
     noteStep("backlog");
     noteStep("fade:2");
     // 22.

@@ -68,6 +68,9 @@ struct FieldRenderState {
     std::uint8_t vrAllowed = 0;
     float vrFadeLimit = 1.0f;
     LerpedValue<float> vrFade;
+    // The application's two prompt sources: while either is set the prompt
+    // bar shows during events too.
+    std::uint8_t promptSources[2] = {};
     // Set by the first draw of the screen particles in a frame.
     std::uint8_t particles2Drawn = 0;
     // The minimap shows its full-screen map (its mode 2).

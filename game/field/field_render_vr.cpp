@@ -159,7 +159,7 @@ int FieldMap::drawEyeLayers2D(RenderTarget* main, std::int32_t eye) {
     renderer.setCamera(&getEyeCamera(cameraMngr, eye), 0);
     drawUiScriptLayer();
     noteStep("screenFade");
-    noteStep("cornerHints");
+    drawCornerHints();
     if (isVrMode() && m_render.vrFade.current > 0.0f) {
         noteStep("comfortFade");
     }

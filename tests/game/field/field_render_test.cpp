@@ -11,6 +11,7 @@
 
 #include "engine/rendering/visibility/check_visible_bounds_job.h"
 #include "game/app/kx3_app.h"
+#include "game/field/map_records.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace {
@@ -20,7 +21,25 @@ constexpr std::uint32_t kCommandBytes = 2u << 20;
 
 class FieldRender : public FieldTest::FieldOnMaps {
 protected:
-    void writeFiles() override { writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n"); }
+    void writeFiles() override {
+        writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n  LookPoints\n    LookPoint name=\"LP_a\" pos=1.0,0.0,3.0\n");
+    }
+    struct PromptText {
+        float x;
+        float y;
+    };
+    static void recordPrompt(void* user, const char*, float x, float y, float) {
+        static_cast<FieldRender*>(user)->m_prompts.push_back({x, y});
+    }
+    std::vector<PromptText> promptsOfLayers() {
+        m_prompts.clear();
+        m_field->setPromptRecorder(&FieldRender::recordPrompt, this);
+        m_field->drawPromptBar();
+        m_field->drawCornerHints();
+        m_field->setPromptRecorder(nullptr, nullptr);
+        return m_prompts;
+    }
+    std::vector<PromptText> m_prompts;
     void SetUp() override {
         FieldOnMaps::SetUp();
         if (HasFatalFailure()) {
@@ -277,6 +296,54 @@ TEST_F(FieldRender, AMapWithGodRaysClearsTheirTargetAsWhenOffAndSaysSoOnce) {
     }
     EXPECT_EQ(said, 1u);
     m_field->getEnvironment().activeColorSet.godrayIntensity = 0.0f;
+}
+
+TEST_F(FieldRender, ALookPointsPromptTextsFollowEachOtherWithTheirGaps) {
+    ASSERT_EQ(m_field->getLookPoints().count(), 1u);
+    LookPoint* point = m_field->getLookPoints()[0];
+    m_field->m_lookPointTarget = 0;
+    m_app.setEventSkipState(1);
+    // No fonts here: every text measures 0 wide, so the places are the gaps.
+    const struct {
+        std::uint16_t type;
+        std::vector<float> xs;
+    } cases[] = {{3, {104.0f, 116.0f}}, {0, {104.0f}}, {8, {120.0f}}, {18, {104.0f}}, {5, {}}};
+    for (const auto& c : cases) {
+        point->type = c.type;
+        const std::vector<PromptText> texts = promptsOfLayers();
+        ASSERT_EQ(texts.size(), c.xs.size()) << "type " << c.type;
+        for (std::size_t n = 0; n < texts.size(); ++n) {
+            EXPECT_EQ(texts[n].x, c.xs[n]) << "type " << c.type;
+            EXPECT_EQ(texts[n].y, 984.0f);
+        }
+    }
+    point->type = 3;
+    m_app.getFadeChannels().state[0] = 1;
+    EXPECT_TRUE(promptsOfLayers().empty()) << "nothing while fade channel 0 fades";
+    m_app.getFadeChannels().state[0] = 0;
+    m_field->setOpenMenus(0x40);
+    EXPECT_TRUE(promptsOfLayers().empty()) << "nothing under a field menu";
+    m_field->setOpenMenus(0);
+    m_field->m_lookPointTarget = 0xFFFF;
+}
+
+TEST_F(FieldRender, TheCornerHintsFollowTheEventSkipState) {
+    m_field->m_lookPointTarget = 0xFFFF;
+    m_app.setEventSkipState(3);
+    std::vector<PromptText> texts = promptsOfLayers();
+    ASSERT_EQ(texts.size(), 2u) << "the skip text and the corner text";
+    EXPECT_EQ(texts[0].x, 944.0f);
+    EXPECT_EQ(texts[0].y, 508.0f);
+    EXPECT_EQ(texts[1].x, 1840.0f) << "right-aligned at 1840";
+    EXPECT_EQ(texts[1].y, 1048.0f);
+    m_app.setEventSkipState(0);
+    EXPECT_TRUE(promptsOfLayers().empty()) << "state 0 without the state flag";
+    m_app.setStateFlags(m_app.getStateFlags() | 0x40000u);
+    EXPECT_EQ(promptsOfLayers().size(), 1u);
+    m_app.setStateFlags(m_app.getStateFlags() & ~0x40000u);
+    m_app.setEventSkipState(2);
+    EXPECT_TRUE(promptsOfLayers().empty()) << "other states show nothing";
+    m_app.setEventSkipState(0);
 }
 
 }  // namespace
