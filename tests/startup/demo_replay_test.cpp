@@ -250,10 +250,9 @@ TEST(DemoReplay, EveryFrameMatchesTheStoredStateAndThePictureIsTheFieldFrame) {
                                {picture.width - 3, picture.height - 3}}) {
         EXPECT_TRUE(near(picture.at(x, y), clear)) << "corner " << x << "," << y;
     }
-    // The picture is the field's frame: the logo map's background, composed
-    // and gamma-corrected into the back buffer. Its map object is drawn once
-    // map objects bind their models; until then the middle shows the
-    // background's clear colour as well.
+    // The picture is the field's frame: the logo map's background (the map
+    // holds nothing to draw), composed and gamma-corrected into the back
+    // buffer, so the middle shows the background's clear colour as well.
     EXPECT_TRUE(near(picture.at(picture.width / 2, picture.height / 2), clear)) << "the middle";
 }
 

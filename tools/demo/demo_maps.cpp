@@ -6,7 +6,7 @@
 namespace DemoTool {
 namespace {
 
-// The logo map: a camera facing the shared box (a map object) three units away, the
+// The logo map: a camera facing the shared box three units away, the
 // daylight colours and the default entry.
 constexpr const char* kLogoSource = R"(Ops version=1
   MapSetting
@@ -14,8 +14,6 @@ constexpr const char* kLogoSource = R"(Ops version=1
     MapColor
       Type type="daylight"
       DefaultLight rotation=-45.0,30.0,0.0 ambient=0.3,0.3,0.3,1.0 color=1.0,1.0,1.0,1.0
-  MapObjects
-    AssetObject asset="O_S00ETC99" name="logo" flag=0x1 pos=0.0,0.0,0.0
   Entrys
     EntryBox name="DefaultEntry" placeid=1 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="EN_from_demo01" placeid=1 pos=0.0,0.0,4.0,0.0,0.0,0.0,1.0,1.0,1.0
