@@ -34,13 +34,17 @@ bool hasGoal(const Vector3& goal) {
 
 }  // namespace
 
-bool CharWork::readMonsterData(MonsterData& out) const {
-    if (m_fieldMonsterData == nullptr || m_ownScript == nullptr || m_ownScript->m_image == nullptr) {
+bool CharWork::isRecordInImage(const std::uint8_t* record, std::uint32_t size) const {
+    if (record == nullptr || m_ownScript == nullptr || m_ownScript->m_image == nullptr) {
         return false;
     }
     const std::uint8_t* begin = m_ownScript->m_image;
     const std::uint8_t* end = begin + m_ownScript->m_imageSize;
-    if (m_fieldMonsterData < begin || end - m_fieldMonsterData < 24) {
+    return record >= begin && record <= end && static_cast<std::size_t>(end - record) >= size;
+}
+
+bool CharWork::readMonsterData(MonsterData& out) const {
+    if (!isRecordInImage(m_fieldMonsterData, 24)) {
         return false;
     }
     const std::uint8_t* p = m_fieldMonsterData;
@@ -66,6 +70,12 @@ void CharWork::changeAction(std::int32_t action, std::int32_t force) {
     m_pendingActionId = 0;
     m_actionState = kActionIdle;
     m_moveGoal = Vector3(kNoGoal, kNoGoal, kNoGoal);
+    closePopup(kAnyPopup, force != 0);
+    // The last action's effect ends with it.
+    if (m_actionFx != nullptr) {
+        getCharWorld().stopEffect(*m_actionFx, true);
+        m_actionFx = nullptr;
+    }
 }
 
 CharWork* CharWork::noticeCheck(CharWork* player, bool lineOfSight) {
@@ -108,7 +118,9 @@ CharWork* CharWork::noticeCheck(CharWork* player, bool lineOfSight) {
     const float rise = std::fabs(p.getY() - m_position.getY());
     const float flat = horizontalDistance(m_position, p);
     if (m_characterRole == 3 || m_characterRole == 5) {
-        if (rise > 10.0f) {
+        FollowData follow;
+        (void)readFollowData(follow);
+        if (rise > 10.0f || flat < follow.m_keepDistance) {
             return finish();
         }
     } else if (rise > 1.5f) {
@@ -210,6 +222,13 @@ void CharWork::followerUpdate(CharWork* player, float dt) {
     }
     if (m_actionId == 5) {
         changeAction(3, 0);
+    }
+    if (m_actionId == 3) {
+        (void)noticeCheck(player, false);
+        if (CharWork* target = m_followTargetId != kNoId ? getCharWorld().findChara(m_followTargetId, 1) : nullptr) {
+            escortFollowStep(*target, dt);
+        }
+        return;
     }
     if (m_actionId != 1) {
         return;

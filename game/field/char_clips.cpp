@@ -43,6 +43,22 @@ void copyNameField(char* out, const std::uint8_t* field) {
 
 bool sameText(const char* a, const char* b) { return _stricmp(a, b) == 0; }
 
+// The asset of the symbol in that package's own group (another package may
+// hold an asset of the same name), or null when the package lacks it.
+FAsset* findPackageAsset(const FAssetLoader& loader, const char* packageName, const char* symbol) {
+    const FAssetGroup* group = loader.findGroup(nameHashText(packageName));
+    if (group == nullptr) {
+        return nullptr;
+    }
+    const std::uint32_t hash = hashAssetName(symbol, true);
+    for (FAsset* asset : group->m_assets) {
+        if (asset != nullptr && asset->m_assetHash == hash && asset->m_loadCount > 0) {
+            return asset;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // ---- Tables ----
@@ -332,10 +348,18 @@ void CharWork::bindEntries(const Zizuz::PArray<AnimeClipTableEntry>& entries, st
         usable[n] = formClipSymbol(entries[n].m_assetName, entries[n].m_clipName, symbols[n].m_text) ? 1 : 0;
     }
     // A run of entries of one package is one load.
+    // Each entry's package as it was loaded: the name its run began with.
+    Zizuz::PArray<std::uint32_t> loadedAs;
+    if (loadedAs.resize(count) != Zizuz::ZE_RESULT_NO_ERROR) {
+        return;
+    }
     for (std::uint32_t first = 0; first < count;) {
         std::uint32_t last = first + 1;
         while (last < count && sameText(entries[last].m_assetName, entries[first].m_assetName)) {
             ++last;
+        }
+        for (std::uint32_t n = first; n < last; ++n) {
+            loadedAs[n] = first;
         }
         Zizuz::PArray<const char*> run;
         for (std::uint32_t n = first; n < last; ++n) {
@@ -360,14 +384,14 @@ void CharWork::bindEntries(const Zizuz::PArray<AnimeClipTableEntry>& entries, st
             continue;
         }
         const AnimeClipTableEntry& entry = entries[n];
-        FAsset* asset = loader->isLoaded(entry.m_assetName, symbols[n].m_text) ? loader->findAsset(symbols[n].m_text)
-                                                                                 : nullptr;
+        const char* package = entries[loadedAs[n]].m_assetName;
+        FAsset* asset = findPackageAsset(*loader, package, symbols[n].m_text);
         if (asset == nullptr) {
             frameworkLog(1, "指定されたアニメクリップは読込めませんでした: %s   (chrId:%d)(%s)\n", entry.m_assetName, m_chrId,
                          getName());
             continue;
         }
-        bindLoadedClip(asset, entry.m_assetName, entry.m_clipName, group, byFunction);
+        bindLoadedClip(asset, package, entry.m_clipName, group, byFunction);
     }
 }
 
@@ -463,7 +487,7 @@ void CharWork::bindClipByName(const char* assetName, const char* clipName, std::
     (void)symbols.pushBack(symbol);
     FAsset* asset = nullptr;
     if (loader != nullptr && loader->load(entry.m_assetName, nullptr, &symbols, nullptr) == 0) {
-        asset = loader->isLoaded(entry.m_assetName, symbol) ? loader->findAsset(symbol) : nullptr;
+        asset = findPackageAsset(*loader, entry.m_assetName, symbol);
         if (asset == nullptr) {
             frameworkLog(1, "アセット内に指定のアニメクリップが存在しません: %s (in %s) (chrId:%d)(%s)\n", symbol,
                          entry.m_assetName, m_chrId, getName());

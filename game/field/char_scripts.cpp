@@ -19,7 +19,8 @@ bool CharWork::loadAniScript(const char* name, bool autoCompile, bool gatherOnly
         thread.init();
         thread.m_chrId = m_chrId;
     }
-    if (m_ownScript == nullptr && (m_ownScript = new KX3Script()) == nullptr) {
+    // A scene script: its functions reach the scene commands.
+    if (m_ownScript == nullptr && (m_ownScript = new ScriptScn()) == nullptr) {
         return false;
     }
     if (name == nullptr || std::strlen(name) < 5) {

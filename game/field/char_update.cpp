@@ -65,6 +65,7 @@ void CharWork::logicStep(float dt) {
             removeSwapLastValue(m_soundIds, n);
         }
     }
+    updateFootsteps(dt);
 }
 
 void CharWork::attachmentStep(float dt) {

@@ -56,12 +56,16 @@ void CharWork::release() {
     }
     delete m_spawnedChars;
     m_spawnedChars = nullptr;
+    closePopup(kAnyPopup, true);
+    stopAllEffects();
+    releaseEffectFiles(false);
     for (ScriptScnThread& thread : m_threads) {
         thread.releaseFunctionWork(true);
         thread.clear();
     }
     delete m_ownScript;
     m_ownScript = nullptr;
+    releaseTalkScript();
     if (std::strlen(m_modelName) > 1) {
         getCharWorld().unloadModelAsset(m_modelName);
     }

@@ -17,12 +17,16 @@
 #include "game/field/char_face.h"
 #include "game/field/move_path.h"
 #include "game/objects/object_base.h"
+#include "game/script/script_world.h"
 #include "game/script/script_thread.h"
 
+class EffectPlayWork;
 class FAsset;
 class FDaeControlJoint;
 class FDaeIkJoint;
+class KX3EffectData;
 class KX3Script;
+class Popup;
 
 namespace Zizuz {
 class PWorldMatrix;
@@ -54,7 +58,8 @@ struct CharFootIk : public Zizuz::PMemoryBase {
 // joint and look limits, the label offset, the stand type and the foot IK.
 void characterInfHandler(ObjectBase& object, const char* element, const char** attributes);
 
-class CharWork : public ObjectBase {
+// As ScriptCharacter, the scene script commands reach it.
+class CharWork : public ObjectBase, public ScriptCharacter {
 public:
     static constexpr std::uint32_t kThreadCount = 4;
     static constexpr std::uint16_t kNoId = 0xFFFF;
@@ -146,11 +151,11 @@ public:
     std::uint32_t m_charFlags2 = 0;
 
     // ---- Ids and names ----
-    std::uint16_t getId() const { return m_chrId; }
+    std::uint16_t getId() const override { return m_chrId; }
     std::uint16_t getModelChrId() const { return m_modelChrId; }
     std::uint16_t getEffectiveChrId() const { return m_baseChrId != kNoId ? m_baseChrId : m_chrId; }
     std::uint16_t getIconChrId() const { return m_iconChrId != kNoId ? m_iconChrId : m_chrId; }
-    void setDisplayName(const char* name);
+    void setDisplayName(const char* name) override;
     void setAltDisplayName(const char* name);
     static bool isChrId3400Range(std::uint16_t id) { return id >= 3400 && id <= 3409; }
     static bool isChrId3020Range(std::uint16_t id) { return id >= 3020 && id <= 3023; }
@@ -212,6 +217,35 @@ public:
     void updateScriptThreads(float dt);
     void updateScriptThreadsUnlessResting(float dt);
     KX3Script* getAniScript() const { return m_ownScript; }
+    // The function the thread runs, or "" (no image, no function).
+    const char* getCurrentAniFunctionName(std::int32_t threadIndex) const;
+    void updateScriptThread(std::int32_t threadIndex, float dt);
+    bool callAniCvInit(bool gatherOnly);
+    bool callAniFieldAttackLoad(std::int32_t callArgument, bool gatherOnly);
+    bool callAniFieldAttackRelease();
+    // "%s_setting" of the character's name-table row on thread 2.
+    void runSettingFunction(KX3Script* script, bool runNow);
+
+    // ---- Skin change ----
+    // The model replaced and the script set-up run again; false (nothing
+    // done) for the current model or one neither loaded nor present, and
+    // false after a bind that failed (the rest skipped).
+    bool changeSkin(const char* modelName, bool stopThreads);
+    bool swapModel(const char* modelName, bool stopThreads);
+    void rebindModelParts();
+    bool prepareNewModel();
+    void finishSkinChange(bool gatherOnly);
+    std::uint8_t m_hadOwnCollision = 0;
+
+    // ---- Talk script ----
+    void loadTalkScript(const char* name);
+    void releaseTalkScript();
+    void setTalkFunctionName(const char* name);
+    void selectCardGameTalkFunction(bool enable);
+    bool hasCardGameTalkFunction() const;
+    KX3Script* getTalkScript() const { return m_talkScript; }
+    const char* getTalkFunctionName() const { return m_talkFunctionName; }
+    const char* getCardGameTalkFunctionName() const { return m_cardGameTalkFunctionName; }
     const std::uint8_t* getFieldMonsterData() const { return m_fieldMonsterData; }
     const std::uint8_t* getFieldFollowData() const { return m_fieldFollowData; }
     char m_rememberedAniName[48] = {};
@@ -376,6 +410,84 @@ public:
     std::uint8_t m_motionBound = 0;
     std::uint8_t m_faceRefresh = 1;
 
+    // ---- As the scene script sees it ----
+    std::uint32_t getFlags() const override { return m_stateBits; }
+    // 0 the height, 1 the radius.
+    float getSize(std::uint32_t which) const override;
+    void setSize(std::uint32_t which, float value) override;
+    // 0 the model id, 1 the base id.
+    std::uint16_t getValue16(std::uint32_t which) const override;
+    void getPosition(float out[3]) const override;
+    using ObjectBase::getPosition;
+    // The role byte (2 a field monster).
+    std::uint8_t getKind() const override { return m_characterRole; }
+    void setKind(std::uint8_t kind) override { m_characterRole = kind; }
+    // 0 the look direction, 1 the move target.
+    void getStateVector(std::uint32_t which, float out[4]) const override;
+    float getRotationY() const override { return m_rotation.getY(); }
+    std::uint16_t getAppearanceId() const override { return getIconChrId(); }
+    const char* getModelName() const override { return ObjectBase::getModelName(); }
+    // 3020-3023 name the characters this one spawned under those keys.
+    std::uint16_t mapRelativeId(std::uint16_t id) const override;
+    std::uint16_t getPartnerId() const override;
+    ScriptCharacter* getCarriedObject() const override { return m_carriedObject; }
+    KX3Script* getAnimationScript() override { return m_ownScript; }
+    ScriptThread* getAnimationThread(std::uint32_t n) override;
+    void setPositionAxis(std::uint32_t axis, float value) override;
+    void setContactMargin(float margin) override { m_contactMargin = margin; }
+    void setRotation(float x, float y, float z) override;
+    void clearPairs() override { m_pairs.reset(); }
+    // The low half pairs with the high half.
+    void addPair(std::uint32_t pair) override { (void)m_pairs.pushBack(pair); }
+    void startFreeHeadLook() override { setLookAhead(0.0f, false); }
+    void lookAtNothing() override { setLookAtObject(nullptr, 0.0f, false); }
+    void activate() override { activate(false); }
+    void showAllMeshes() override { setMeshVisible("", 1, 1); }
+    void enableCollision() override { ObjectBase::enableCollision(); }
+    void resetLook() override { resetLook(m_lookSpeed); }
+    void clearFlags(std::uint32_t bits) override { clearFlags(bits, true); }
+    void clearFlags2(std::uint32_t bits) override { m_charFlags2 &= ~bits; }
+    CharWork* m_carriedObject = nullptr;
+    float m_contactMargin = 0.4f;
+    Zizuz::PArray<std::uint32_t> m_pairs;
+
+    // ---- Effects and the balloon ----
+    static constexpr std::int32_t kEffectSlotCount = 26;
+    static constexpr std::int32_t kEffectFileCount = 32;
+    // Slot 25 takes the field's light colour.
+    static constexpr std::int32_t kLitEffectSlot = 25;
+    static constexpr std::uint8_t kAnyPopup = 255;
+    static constexpr std::uint8_t kSwoonPopup = 18;
+    // Null outside 0-25.
+    EffectPlayWork* getEffectSlot(std::int32_t index) const;
+    // The place of an effect slot's handle, for storing; null outside 0-25.
+    EffectPlayWork** getEffectSlotPlace(std::int32_t index);
+    // 0-31 and 32-63 name the same 32 references; null outside 0-63.
+    KX3EffectData** getEffectFileSlot(std::int32_t index);
+    void stopAllEffects();
+    void stopEffectsOfFile(const KX3EffectData* file, bool immediate);
+    void stopActionFx2();
+    // All 32, or only 16-31.
+    void releaseEffectFiles(bool upperOnly);
+    void openPopup(std::uint8_t kind, const Zizuz::Math::Vector3& offset, float height, float scale,
+                   std::uint16_t flags);
+    // Kind 255: whatever it shows.
+    void closePopup(std::uint8_t kind, bool immediate);
+    Popup* getPopup() const { return m_popup; }
+    Zizuz::Math::Vector3 getEmotionPosition() const;
+    Zizuz::Math::Vector3 getPopupAnchor(std::uint8_t kind) const;
+    float getSwoonBalloonScale() const;
+    void emitFootprintNow(std::uint16_t kind);
+    // One frame of the footsteps read off the body animation's frame.
+    void updateFootsteps(float dt);
+    void resetFootsteps();
+    EffectPlayWork* m_actionFx = nullptr;
+    EffectPlayWork* m_actionFx2 = nullptr;
+    // The footstep block: timer, variant 0-3, last frame (99999 none).
+    float m_footstepTimer = 0.0f;
+    std::uint8_t m_footstepVariant = 0;
+    std::int32_t m_lastFootstepFrame = 99999;
+
     // ---- Gravity, ground contact and pushes ----
     // One ground step: falling by 0.5 x 9.8 x t^2, landing within 0.4,
     // put onto the ground in a scripted move or with snap.
@@ -437,6 +549,43 @@ public:
     std::int32_t chaseStep(const Zizuz::Math::Vector3& goal, float turnSpeed, float radius, float dt, bool slowWhenFar,
                            bool backwards);
     void followerUpdate(CharWork* player, float dt);
+    // A leader's four formation slots and the places around them (on the
+    // ground unless the leader has none or floats).
+    struct Formation {
+        Zizuz::Math::Vector3 m_slots[4];
+        float m_distance = 0.0f;
+        float m_angleDegrees = 0.0f;
+        ObjectBase* m_leader = nullptr;
+    };
+    void setFormation(ObjectBase* leader, float x, float y, float z, float width, float depth, float distance,
+                      float angleDegrees);
+    Zizuz::Math::Vector3 formationPoint(std::int32_t code, float turnDegrees) const;
+    Zizuz::Math::Vector3 formationCentre(std::int32_t code) const;
+    Zizuz::Math::Vector3 formationPlace(std::int32_t code, float turnDegrees, bool centre) const;
+    Formation m_formation;
+    // The ani script's "FieldFollowData" record; the defaults without one.
+    struct FollowData {
+        float m_keepDistance = 1.0f;
+        float m_angleDegrees = 0.0f;
+        float m_startDistance = 2.0f;
+        float m_slowDistance = 2.0f;
+        float m_snapDistance = 8.0f;
+    };
+    bool readFollowData(FollowData& out) const;
+    // The record of that size lies whole inside the ani script's image.
+    bool isRecordInImage(const std::uint8_t* record, std::uint32_t size) const;
+    // The field attacker's frame (role 5) and its step toward its slot.
+    void attackerUpdate(CharWork* player, float dt);
+    void formationFollowStep(CharWork& target, float dt);
+    void escortFollowStep(CharWork& target, float dt);
+    bool isOutsideCone(const Zizuz::Math::Vector3& point, float coneDegrees) const;
+    // The field monster's frame by its action.
+    void monsterUpdate(CharWork* player, float dt);
+    // Up to four random points around home until one has no wall before
+    // it; else the current position.
+    Zizuz::Math::Vector3 pickWanderGoal();
+    void chooseAfterNotice();
+    Zizuz::Math::Vector3 m_wanderGoal = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     void resetToHome();
     Zizuz::Math::Vector3 pointAround(float distance, float angle) const;
     std::uint16_t m_actionId = 0;
@@ -476,6 +625,8 @@ public:
     char m_displayName[48] = {};
     char m_altDisplayName[48] = {};
     char m_talkFunctionName[32] = {};
+    char m_cardGameTalkFunctionName[32] = {};
+    KX3Script* m_talkScript = nullptr;
     std::uint16_t m_chrId;
     std::uint16_t m_modelChrId = kNoId;
     std::uint8_t m_characterRole = kRoleOrdinary;
@@ -589,6 +740,9 @@ protected:
     void releaseAnimationSet();
     Zizuz::PAnimation::PAnimationSet* m_animationSet = nullptr;
     BoundClip* m_boundClips = nullptr;
+    EffectPlayWork* m_effectSlots[kEffectSlotCount] = {};
+    KX3EffectData* m_attachedEffects[kEffectFileCount] = {};
+    Popup* m_popup = nullptr;
     Zizuz::PArray<AnimeClipTableEntry> m_clipTable;
     const std::uint8_t* m_scriptClipTable = nullptr;
 

@@ -1,6 +1,8 @@
 // The neutral character world and the installed one.
 #include "game/field/char_world.h"
 
+#include "game/app/kx3_app.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_physics.h"
 #include "game/field/char_work.h"
 
@@ -33,6 +35,8 @@ bool CharWorld::testContact(const CharWork& character, const Zizuz::Math::Vector
 }
 void CharWorld::touchMonster(CharWork&, CharWork&) {}
 bool CharWorld::isEventRunning() const { return false; }
+std::uint32_t CharWorld::getFieldPauseFlags() const { return 0; }
+bool CharWorld::hasPendingRequest() const { return false; }
 bool CharWorld::lineOfSight(const CharWork& from, const CharWork& to) {
     const Zizuz::Math::Vector3 up(0.0f, 1.0f, 0.0f);
     CharGroundHit hit;
@@ -41,10 +45,45 @@ bool CharWorld::lineOfSight(const CharWork& from, const CharWork& to) {
 KX3Script* CharWorld::getCommonAniScript() { return nullptr; }
 std::int32_t CharWorld::getFieldMode() const { return 0; }
 KX3Script* CharWorld::getFaceScript() { return nullptr; }
+KX3Script* CharWorld::getSceneScript() { return nullptr; }
 const char* CharWorld::getFaceClipName(std::uint16_t) { return nullptr; }
 bool CharWorld::isPlayerVehicle(const CharWork&) const { return false; }
 float CharWorld::getPlayerSpeed() const { return 0.0f; }
+float CharWorld::getRunThreshold() const { return 3.0f; }
 std::int32_t CharWorld::getCharacterVoiceState(std::uint16_t) { return 0; }
+void CharWorld::stopEffect(EffectPlayWork& work, bool immediate) {
+    if (!immediate && (work.state & EffectPlayWork::kStateHidden) == 0) {
+        // A visible effect ends with its particles dying out.
+        work.state |= EffectPlayWork::kStateEnding;
+        for (EffectPlayWork* child : work.children) {
+            if (child != nullptr) {
+                stopEffect(*child, false);
+            }
+        }
+        return;
+    }
+    if (KX3EffectMgr* effects = getEffectMgr()) {
+        effects->stopEffect(&work);
+    }
+}
+void CharWorld::stopEffectsOfOwner(const CharWork& character, const KX3EffectData*, bool) {
+    if (KX3EffectMgr* effects = getEffectMgr()) {
+        effects->stopEffectsOfOwner(&character);
+    }
+}
+void CharWorld::releaseEffectFile(KX3EffectData* file) {
+    if (KX3EffectMgr* effects = getEffectMgr()) {
+        effects->releaseEffectFile(file, false);
+    }
+}
+Popup* CharWorld::getPopupWork() { return nullptr; }
+void CharWorld::addPopupToDrawList(Popup&, std::uint32_t) {}
+void CharWorld::emitFootprint(CharWork&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+bool CharWorld::isBattleRunning() const { return false; }
+bool CharWorld::isFootstepPlayer(const CharWork&) const { return false; }
+bool CharWorld::getCameraTargetHeight(float&) const { return false; }
+bool CharWorld::cyclesFootstepVariants() const { return false; }
+void CharWorld::countPlayerStep() {}
 bool CharWorld::isSoundPlaying(std::uint16_t) const { return false; }
 void CharWorld::moveSound(std::uint16_t, const Zizuz::Math::Vector3&) {}
 void CharWorld::releaseSound(std::uint16_t, std::uint16_t) {}

@@ -13,7 +13,10 @@
 #include "engine/core/vector_math.h"
 
 class CharWork;
+class EffectPlayWork;
+class KX3EffectData;
 class KX3Script;
+class Popup;
 struct CollisionOwner;
 
 // What a ground ray reports.
@@ -56,6 +59,10 @@ public:
     // The player side ran into another character (a field monster's encounter).
     virtual void touchMonster(CharWork& player, CharWork& other);
     virtual bool isEventRunning() const;
+    // The application's field-pause word (0x10 while the camp menu is open).
+    virtual std::uint32_t getFieldPauseFlags() const;
+    // The field map's pending request is set (monsters wait).
+    virtual bool hasPendingRequest() const;
     // The field's line of sight between two characters (no wall ray hit
     // between their points one above the feet).
     virtual bool lineOfSight(const CharWork& from, const CharWork& to);
@@ -63,6 +70,8 @@ public:
     // ---- Scripts ----
     // The field's common animation script, or null.
     virtual KX3Script* getCommonAniScript();
+    // The map's scene script (the talk functions' fallback), or null.
+    virtual KX3Script* getSceneScript();
     // The field's face script ("scripts/ani/dat/face.dat"), or null.
     virtual KX3Script* getFaceScript();
     // The face clip of the character's face-table row ("PopupMsgFaceCharData",
@@ -76,6 +85,32 @@ public:
     // The field's player vehicle and the player's speed.
     virtual bool isPlayerVehicle(const CharWork& character) const;
     virtual float getPlayerSpeed() const;
+    // Followers run above this speed and walk below it.
+    virtual float getRunThreshold() const;
+
+    // ---- Effects and the balloon ----
+    // Stops a play work at once, or lets it end (a hidden one stops at once).
+    virtual void stopEffect(EffectPlayWork& work, bool immediate);
+    // Every effect the manager plays for the character, of one file or any.
+    virtual void stopEffectsOfOwner(const CharWork& character, const KX3EffectData* file, bool immediate);
+    virtual void releaseEffectFile(KX3EffectData* file);
+    // A free popup of the field's pool, or null; and its draw list (0, 1 or 3).
+    virtual Popup* getPopupWork();
+    virtual void addPopupToDrawList(Popup& popup, std::uint32_t list);
+    // The field's footprint manager places a footprint and plays its step
+    // sound (variant 0-3, foot 0-2).
+    virtual void emitFootprint(CharWork& character, std::int32_t variant, std::int32_t foot, std::int32_t kind,
+                               std::int32_t runFlag, std::int32_t secondFlag);
+
+    // ---- Footsteps ----
+    virtual bool isBattleRunning() const;
+    // The field's controlled character while the player's footsteps are on.
+    virtual bool isFootstepPlayer(const CharWork& character) const;
+    // The camera target's height; false without a camera.
+    virtual bool getCameraTargetHeight(float& height) const;
+    // Variants in turn rather than at random; the player's step counter.
+    virtual bool cyclesFootstepVariants() const;
+    virtual void countPlayerStep();
 
     // ---- Sounds that follow a character ----
     virtual bool isSoundPlaying(std::uint16_t soundId) const;

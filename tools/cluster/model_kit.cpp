@@ -102,7 +102,7 @@ PNode* cubeNode(PCluster& cluster, PGeometry::PMesh* cube, const char* name, PNo
     return made;
 }
 
-PAnimationClip* elbowClip(PCluster& cluster, const char* name, float radians) {
+PAnimationClip* elbowClip(PCluster& cluster, const char* name, float radians, float seconds = 1.0f) {
     auto* times = make<PAnimationChannelTimes>(cluster);
     auto* channel = make<PAnimationChannel>(cluster);
     auto* clip = make<PAnimationClip>(cluster);
@@ -112,7 +112,7 @@ PAnimationClip* elbowClip(PCluster& cluster, const char* name, float radians) {
         return nullptr;
     }
     times->m_timeKeys[0] = 0.0f;
-    times->m_timeKeys[1] = 1.0f;
+    times->m_timeKeys[1] = seconds;
     times->m_keyCount = 2;
     channel->m_type = kTargetSceneNode;
     channel->m_instanceObjectType = PNode::getStaticClassDescriptor();
@@ -262,8 +262,8 @@ PAnimationClip* rigClip(PCluster& cluster) {
 
 }  // namespace
 
-bool buildModelKitElbowClip(PCluster& cluster, const char* name, float radians) {
-    return elbowClip(cluster, name, radians) != nullptr;
+bool buildModelKitElbowClip(PCluster& cluster, const char* name, float radians, float seconds) {
+    return elbowClip(cluster, name, radians, seconds) != nullptr;
 }
 
 bool buildModelKit(PCluster& cluster, ModelKit& kit, const ModelKitOptions& options) {

@@ -76,9 +76,9 @@ bool buildModelKit(Zizuz::PCluster& cluster, ModelKit& kit, const ModelKitOption
 
 inline constexpr const char* kModelKitStepEvent = "Step";
 
-// A cluster of one clip of the kit's elbow held at a turn about z over one
-// second (the clip of a motion package's asset); false when it cannot be made.
-bool buildModelKitElbowClip(Zizuz::PCluster& cluster, const char* name, float radians);
+// A cluster of one clip of the kit's elbow held at a turn about z over its
+// seconds (the clip of a motion package's asset); false when it cannot be made.
+bool buildModelKitElbowClip(Zizuz::PCluster& cluster, const char* name, float radians, float seconds = 1.0f);
 
 // The bent pose's elbow rotation, about z.
 constexpr float kModelKitBentRadians = 1.5707964f;

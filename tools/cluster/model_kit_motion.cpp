@@ -14,7 +14,7 @@ PkgTool::Bytes writeModelKitMotionPackage(const std::string& packageName, const 
     std::vector<PkgTool::IndexAsset> assets;
     for (const MotionClip& clip : clips) {
         Zizuz::PCluster cluster;
-        if (!buildModelKitElbowClip(cluster, clip.m_name.c_str(), clip.m_radians)) {
+        if (!buildModelKitElbowClip(cluster, clip.m_name.c_str(), clip.m_radians, clip.m_seconds)) {
             if (problems != nullptr) {
                 problems->push_back("the clip " + clip.m_name + " cannot be made");
             }

@@ -15,6 +15,7 @@ struct MotionClip {
     std::string m_name;
     // The elbow's turn about z the clip holds.
     float m_radians = 0.0f;
+    float m_seconds = 1.0f;
 };
 
 // The package file; problems of the cluster writing are appended (none

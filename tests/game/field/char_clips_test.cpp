@@ -31,6 +31,8 @@
 
 namespace {
 
+using Zizuz::Math::Vector3;
+
 constexpr float kWalkTurn = 0.5f;
 constexpr float kRunTurn = 1.5707964f;
 
@@ -40,6 +42,7 @@ const char* const kAniSource = R"(
 .function _AniWalk
 .function _AniRun
 .function _AniLoop
+.function AniReset
 AnimeClipTable:
   .anime_clip 1 "CHR_T_MOT" "WALK"
   .anime_clip 2 "CHR_T_MOT" "RUN"
@@ -59,6 +62,9 @@ _AniLoop:
   .clip_use 1 0 "AniLoop"
   .clip_use 10 0 "WALK"
   .clip_use_end
+AniReset:
+  set_int_var 6 [ var:6 1 + ]
+  end
 )";
 
 // The table is the image's last block and has no closing entry.
@@ -82,6 +88,8 @@ protected:
         writeScript("data/scripts/ani/dat/chr_open.dat", kOpenTableSource);
         writePackage("CHR_T_MOT", {{"WALK", kWalkTurn}, {"RUN", kRunTurn}});
         writePackage("CHR_U_MOT", {{"WALK", 0.25f}, {"JUMP", 1.0f}});
+        // Clips long enough for the fixed footstep frames.
+        writePackage("CHR_W_MOT", {{"WALK", 0.1f, 6.0f}, {"SWIM", 0.1f, 6.0f}});
         // A package whose one asset is not named as a clip.
         Zizuz::PCluster body;
         ASSERT_TRUE(ZizuzTools::buildModelKitElbowClip(body, "pose", 0.0f));
@@ -339,6 +347,20 @@ TEST_F(CharClipTest, UnbindingByGroupCategoryPackageAndEverything) {
     EXPECT_EQ(m_loader->findAsset("CHR_T_CLIP_WALK"), nullptr) << "a node gives back as many references as it had";
 }
 
+TEST_F(CharClipTest, ARunOfOnePackageSpelledTwoWaysIsBoundFromItsOneLoad) {
+    CharWork* character = makeScriptedCharacter(8);
+    ASSERT_NE(character, nullptr);
+    character->add_animeclip_table(32, "CHR_T_MOT", "WALK");
+    character->add_animeclip_table(32, "chr_t_mot", "RUN");
+    character->add_chr_animeclip("", "", nullptr, 0, 0, 32);
+    EXPECT_EQ(refCount(*character, "WALK"), 1);
+    EXPECT_EQ(refCount(*character, "RUN"), 1) << "found in the package the run loaded";
+    character->remove_chr_animeclip("", "", CharWork::kAllClipGroups, 0);
+    m_loader->processUnloadRequests(true);
+    EXPECT_FALSE(m_loader->isLoaded("CHR_T_MOT", nullptr)) << "no reference is left behind";
+    EXPECT_EQ(m_loader->findAsset("CHR_T_CLIP_RUN"), nullptr);
+}
+
 TEST_F(CharClipTest, TwoCharactersShareAPackageAndOneLetsGo) {
     CharWork* first = makeScriptedCharacter(8);
     CharWork* second = makeScriptedCharacter(9);
@@ -423,6 +445,90 @@ TEST_F(CharClipTest, ClipUseBlocksAndTablesAreReadWithinTheirImage) {
     EXPECT_TRUE(open->findClipTableEntry("RUN", entry));
     EXPECT_FALSE(open->findClipTableEntry("WALK", entry));
     EXPECT_TRUE(logged("AnimeClipTable of chr_open runs past the end of its image (entry 1)"));
+}
+
+TEST_F(CharClipTest, FixedFootstepFramesOfTheirModelFamily) {
+    auto character = std::make_unique<CharWork>(8);
+    ASSERT_TRUE(character->create("C_CHR956_KIT", "Estelle", Vector3(0, 0, 0), Vector3(0, 0, 0), Vector3(1, 1, 1), 1.8f,
+                                  0.4f, 0, false, 1, 2, true, 8));
+    m_charWorld->m_footstepPlayer = character.get();
+    character->add_chr_animeclip("CHR_W_MOT", "", nullptr, 0, 0, 0);
+    ASSERT_TRUE(character->playAnimation("WALK", 0.0f, 1, 1, -1, -1, -1, 0, 0, 0, 1.0f, 0, 0, 0));
+    character->getModel()->update(140.2f / 30.0f);
+    character->updateFootsteps(1.0f / 30.0f);
+    ASSERT_EQ(m_charWorld->m_footprints.size(), 1u);
+    EXPECT_EQ(m_charWorld->m_footprints[0][1], 1) << "the left foot";
+    EXPECT_EQ(m_charWorld->m_footprints[0][2], 255);
+    EXPECT_FLOAT_EQ(character->m_footstepTimer, 0.05f);
+    EXPECT_EQ(character->m_lastFootstepFrame, 140);
+    EXPECT_EQ(m_charWorld->m_playerSteps, 1);
+    character->m_footstepTimer = 0.0f;
+    character->updateFootsteps(0.0f);
+    EXPECT_EQ(m_charWorld->m_footprints.size(), 1u) << "the same frame steps once";
+
+    // Outside the windows, and on a clip the family has none for.
+    character->getModel()->update(5.0f / 30.0f);
+    character->m_footstepTimer = 0.0f;
+    character->updateFootsteps(0.0f);
+    EXPECT_EQ(m_charWorld->m_footprints.size(), 1u);
+    EXPECT_EQ(character->m_lastFootstepFrame, 145);
+    ASSERT_TRUE(character->playAnimation("SWIM", 0.0f, 1, 1, -1, -1, -1, 0, 0, 0, 1.0f, 0, 0, 0));
+    character->getModel()->update(140.2f / 30.0f);
+    character->m_footstepTimer = 0.0f;
+    character->updateFootsteps(0.0f);
+    EXPECT_EQ(m_charWorld->m_footprints.size(), 1u);
+
+    // Hidden characters and other characters that stand still make none.
+    m_charWorld->m_footstepPlayer = nullptr;
+    ASSERT_TRUE(character->playAnimation("WALK", 0.0f, 1, 1, -1, -1, -1, 0, 0, 0, 1.0f, 0, 0, 0));
+    character->getModel()->update(160.2f / 30.0f);
+    character->m_footstepTimer = 0.0f;
+    character->updateFootsteps(0.0f);
+    EXPECT_EQ(m_charWorld->m_footprints.size(), 1u) << "not the player and not moved";
+    character->setPosition(Vector3(0.5f, 0.0f, 0.0f));
+    character->updateFootsteps(0.0f);
+    ASSERT_EQ(m_charWorld->m_footprints.size(), 2u);
+    EXPECT_EQ(m_charWorld->m_footprints[1][1], 0) << "only the player's steps have a foot";
+    character->setFlags(CharWork::kFlagHidden, false);
+    character->m_footstepTimer = 0.0f;
+    character->getModel()->update(7.0f / 30.0f);
+    character->updateFootsteps(0.0f);
+    EXPECT_EQ(m_charWorld->m_footprints.size(), 2u);
+}
+
+TEST_F(CharClipTest, TheSkinChangeLetsTheOldModelGoAndRunsTheSetUpAgain) {
+    CharWork* character = makeScriptedCharacter(8);
+    ASSERT_NE(character, nullptr);
+    character->add_chr_animeclip("", "RUN", nullptr, 0, 0, 0);
+    ASSERT_NE(character->findBoundClip("RUN"), nullptr);
+    EXPECT_FALSE(character->changeSkin("KIT", true)) << "the model it wears";
+    EXPECT_FALSE(character->changeSkin("KIT_B", true)) << "no such package";
+    EXPECT_EQ(character->getAniScript()->getVar(6), 0);
+    EXPECT_NE(character->findBoundClip("RUN"), nullptr);
+
+    writeFile("data/asset/D3D11/KIT_B.pkg", {0});
+    ASSERT_TRUE(character->changeSkin("KIT_B", true));
+    EXPECT_STREQ(character->getModelName(), "KIT_B");
+    EXPECT_EQ(character->getAniScript()->getVar(6), 1) << "AniReset ran";
+    EXPECT_EQ(character->findBoundClip("RUN"), nullptr);
+    ASSERT_NE(character->getAnimationSet(), nullptr);
+    EXPECT_EQ(character->getAnimationSet()->getClipCount(), 0u);
+    character->add_chr_animeclip("", "WALK", nullptr, 0, 0, 0);
+    EXPECT_NEAR(elbowTurn(*character, "WALK"), kWalkTurn, 1e-4f) << "the new model plays";
+    m_loader->processUnloadRequests(true);
+    EXPECT_EQ(m_loader->findAsset("CHR_T_CLIP_RUN"), nullptr) << "the old clips gave their references back";
+
+    // A model that cannot be bound ends the change there.
+    writeFile("data/asset/D3D11/KIT_C.pkg", {0});
+    m_charWorld->m_bindWorks = false;
+    m_log.clear();
+    EXPECT_FALSE(character->changeSkin("KIT_C", true));
+    EXPECT_TRUE(logged("changeSkin: KIT_C cannot be bound to Estelle (chrId:8)"));
+    EXPECT_EQ(character->getAniScript()->getVar(6), 1) << "no set-up runs for a character without a model";
+    EXPECT_EQ(character->getModel(), nullptr);
+    character->update(1.0f / 30.0f, 7);
+    character->add_chr_animeclip("", "WALK", nullptr, 0, 0, 0);
+    EXPECT_EQ(character->getBoundClipCount(), 0u);
 }
 
 }  // namespace

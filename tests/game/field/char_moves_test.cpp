@@ -309,3 +309,51 @@ TEST_F(CharMoveTest, AFollowerTooNearBacksOffTo094) {
 }
 
 }  // namespace
+
+namespace {
+
+using Zizuz::Math::Vector3;
+
+class CharFormationTest : public CharTest::CharWorkTest {};
+
+void expectNear(const Vector3& got, const Vector3& want) {
+    EXPECT_NEAR(got.getX(), want.getX(), 1e-4f);
+    EXPECT_NEAR(got.getY(), want.getY(), 1e-4f);
+    EXPECT_NEAR(got.getZ(), want.getZ(), 1e-4f);
+}
+
+TEST_F(CharFormationTest, SlotsAroundTheLeaderAndThePlacesSwungAboutTheirCentre) {
+    CharWork* keeper = makeCharacter(1);
+    ASSERT_NE(keeper, nullptr);
+    keeper->setFormation(nullptr, 0.0f, 0.5f, 0.0f, 2.0f, 4.0f, 1.0f, 0.0f);
+    expectNear(keeper->m_formation.m_slots[2], Vector3(2.0f, 0.5f, 4.0f));
+    {
+        SCOPED_TRACE("no turn: the slot itself");
+        expectNear(keeper->formationPoint(2, 0.0f), Vector3(2.0f, 0.5f, 0.0f));
+    }
+    expectNear(keeper->formationCentre(2), Vector3(1.0f, 0.5f, 0.0f));
+    expectNear(keeper->formationPoint(2, 90.0f), Vector3(1.0f, 0.5f, -1.0f));
+    {
+        SCOPED_TRACE("code 1: slot 0 at -270 degrees");
+        expectNear(keeper->formationCentre(1), Vector3(0.0f, 0.5f, 1.0f));
+    }
+    {
+        SCOPED_TRACE("other codes take the origin");
+        expectNear(keeper->formationCentre(9), Vector3(-1.0f, 0.0f, 0.0f));
+    }
+    keeper->setFormation(nullptr, 0.0f, 0.0f, 0.0f, 2.0f, 4.0f, 1.0f, 90.0f);
+    {
+        SCOPED_TRACE("turned with the formation");
+        expectNear(keeper->m_formation.m_slots[1], Vector3(0.0f, 0.0f, -2.0f));
+    }
+
+    // A leader on the ground puts the places on it; one that floats does not.
+    CharWork* leader = makeCharacter(2);
+    ASSERT_NE(leader, nullptr);
+    keeper->setFormation(leader, 0.0f, 0.5f, 0.0f, 2.0f, 4.0f, 1.0f, 0.0f);
+    EXPECT_FLOAT_EQ(keeper->formationPoint(3, 0.0f).getY(), -2.0f);
+    leader->setFlags(CharWork::kFlagNoGroundSnap, false);
+    EXPECT_FLOAT_EQ(keeper->formationPoint(3, 0.0f).getY(), 0.5f);
+}
+
+}  // namespace

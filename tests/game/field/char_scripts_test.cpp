@@ -19,6 +19,8 @@
 
 namespace {
 
+using Zizuz::Math::Vector3;
+
 const char* const kAniSource = R"(
 .script chr_ani
 .function PreInit
@@ -28,6 +30,7 @@ const char* const kAniSource = R"(
 .function Yielding
 .function FieldMonsterData
 .function FC_autoM0
+.function FieldFollowData
 PreInit:
   set_int_var 0 [ 11 ]
   end
@@ -51,6 +54,18 @@ FieldMonsterData:
   .bytes 00 00 00 00 08 00 5A 00 00 00 00 40 00 00 80 40 00 00 00 41 00 00 80 40
 FC_autoM0:
   .bytes 31 32 33 34 23 30 78 00
+FieldFollowData:
+  .follow_data 1.5 0 2 2 8
+)";
+
+const char* const kTalkSource = R"(
+.script tk_abcd
+.function TK_Abcd
+.function TK_Abcd_CardGame
+TK_Abcd:
+  end
+TK_Abcd_CardGame:
+  end
 )";
 
 const char* const kCommonSource = R"(
@@ -69,6 +84,7 @@ protected:
         KX3Script::CommonInit();
         write("data/scripts/ani/dat/chr_ani.dat", kAniSource);
         write("data/scripts/ani/dat/common.dat", kCommonSource);
+        write("data/scripts/talk/dat/tk_abcd.dat", kTalkSource);
     }
     void TearDown() override {
         m_characters.clear();
@@ -285,6 +301,205 @@ TEST_F(CharScriptTest, TheMouthTalksWhileTheVoiceSoundsAndHoldsWhileItIsSilent) 
     character->updateFace(0.1001f);
     EXPECT_EQ(character->m_talking, 0);
     EXPECT_EQ(mouth.modeFlags, 0);
+}
+
+TEST_F(CharScriptTest, TheTalkScriptAndItsCardGameFunction) {
+    CharWork* character = makeCharacter(8);
+    ASSERT_NE(character, nullptr);
+    character->loadTalkScript("abc");
+    EXPECT_EQ(character->getTalkScript(), nullptr) << "three characters load nothing";
+    character->loadTalkScript("tk_abcd");
+    KX3Script* talk = character->getTalkScript();
+    ASSERT_NE(talk, nullptr);
+    EXPECT_TRUE(talk->hasFunction("TK_Abcd"));
+    character->loadTalkScript("tk_other");
+    EXPECT_EQ(character->getTalkScript(), talk) << "the first talk script stays";
+
+    character->setTalkFunctionName("TK_Abcd");
+    character->selectCardGameTalkFunction(true);
+    EXPECT_STREQ(character->getCardGameTalkFunctionName(), "TK_Abcd_CardGame");
+    EXPECT_TRUE(character->hasCardGameTalkFunction());
+    character->m_characterRole = 3;
+    character->selectCardGameTalkFunction(true);
+    EXPECT_STREQ(character->getCardGameTalkFunctionName(), "") << "role 3 never has one";
+    EXPECT_FALSE(character->hasCardGameTalkFunction());
+
+    character->releaseTalkScript();
+    EXPECT_EQ(character->getTalkScript(), nullptr);
+    character->loadTalkScript("tk_missing");
+    ASSERT_NE(character->getTalkScript(), nullptr) << "a missing file leaves an empty script";
+    EXPECT_EQ(character->getTalkScript()->m_image, nullptr);
+}
+
+TEST_F(CharScriptTest, TheNameOfTheRunningFunctionAndTheFixedCalls) {
+    CharWork* character = makeCharacter(8);
+    ASSERT_NE(character, nullptr);
+    ASSERT_TRUE(character->loadAniScript("chr_ani", false, false));
+    EXPECT_STREQ(character->getCurrentAniFunctionName(0), "");
+    EXPECT_STREQ(character->getCurrentAniFunctionName(4), "");
+    ASSERT_TRUE(character->play_ani(0, "AniWait", true, false, true, -1.0f, 1.0f, 0.0f, 0));
+    EXPECT_STREQ(character->getCurrentAniFunctionName(0), "AniWait");
+    EXPECT_FALSE(character->callAniCvInit(true)) << "the script has no AniCvInit";
+    EXPECT_EQ(character->m_gatherAssetsOnly, 0);
+    EXPECT_FALSE(character->callAniFieldAttackRelease());
+}
+
+TEST_F(CharScriptTest, AMonsterDecidesWaitsWandersAndSwoons) {
+    CharWork* monster = makeCharacter(20);
+    ASSERT_NE(monster, nullptr);
+    ASSERT_TRUE(monster->loadAniScript("chr_ani", false, false));
+    monster->m_characterRole = CharWork::kRoleMonster;
+    const float dt = 1.0f / 30.0f;
+    // Deciding ends in a wait or a wander; a wait ends in deciding again.
+    monster->monsterUpdate(nullptr, dt);
+    ASSERT_TRUE(monster->m_actionId == 1 || monster->m_actionId == 2) << monster->m_actionId;
+    monster->changeAction(1, 1);
+    monster->m_actionTimer = 0.05f;
+    monster->monsterUpdate(nullptr, dt);
+    EXPECT_TRUE(monster->isAniFunctionRunning(0, "AniWait"));
+    EXPECT_EQ(monster->m_moveSpeed, 0.0f);
+    monster->monsterUpdate(nullptr, dt);
+    EXPECT_EQ(monster->m_actionId, 0) << "the wait ran out";
+
+    // Walls all round: after four tries the wander goal is where it stands.
+    m_charWorld->m_floor = 0.5f;
+    monster->setPosition(Vector3(1.0f, 0.0f, 2.0f));
+    monster->changeAction(2, 1);
+    monster->monsterUpdate(nullptr, dt);
+    EXPECT_EQ(monster->m_wanderGoal.getX(), 1.0f);
+    EXPECT_EQ(monster->m_wanderGoal.getZ(), 2.0f);
+    EXPECT_TRUE(monster->isAniFunctionRunning(0, "AniWalk"));
+    monster->monsterUpdate(nullptr, dt);
+    EXPECT_EQ(monster->m_actionId, 0) << "a goal it stands on is reached at once";
+    EXPECT_EQ(monster->m_pendingActionId, 1);
+    EXPECT_FALSE(std::isnan(monster->getPosition().getX()));
+    m_charWorld->m_floor = -2.0f;
+    const Vector3 goal = monster->pickWanderGoal();
+    EXPECT_LE(Zizuz::Math::length(goal - Vector3(0, 0, 0)), monster->m_wanderRadius) << "around home";
+
+    // A swoon shows its balloon for its time, then decides again.
+    monster->m_swoonTime = 0.1f;
+    monster->m_pendingActionId = 0;
+    monster->changeAction(6, 1);
+    EXPECT_EQ(monster->m_actionId, 6);
+    monster->monsterUpdate(nullptr, dt);
+    ASSERT_NE(monster->getPopup(), nullptr);
+    EXPECT_EQ(monster->getPopup()->getKind(), CharWork::kSwoonPopup);
+    EXPECT_FLOAT_EQ(monster->getPopup()->getScale(), 2.0f);
+    for (int frame = 0; frame < 5; ++frame) {
+        monster->monsterUpdate(nullptr, dt);
+    }
+    EXPECT_NE(monster->m_actionId, 6);
+
+    // Damage waits for the knock-back to end.
+    monster->changeAction(7, 1);
+    monster->m_pushVelocity = Vector3(1.0f, 0.0f, 0.0f);
+    for (int frame = 0; frame < 6; ++frame) {
+        monster->monsterUpdate(nullptr, dt);
+    }
+    EXPECT_EQ(monster->m_actionId, 7);
+    monster->m_pushVelocity = Vector3(0.0f, 0.0f, 0.0f);
+    monster->monsterUpdate(nullptr, dt);
+    EXPECT_EQ(monster->m_actionId, 0);
+    EXPECT_EQ(monster->m_actionDone, 1);
+
+    // A paused field or a suspended monster does nothing.
+    monster->changeAction(1, 1);
+    monster->m_charFlags2 = 0x2;
+    monster->m_actionTimer = -1.0f;
+    monster->monsterUpdate(nullptr, dt);
+    EXPECT_EQ(monster->m_actionId, 1);
+}
+
+TEST_F(CharScriptTest, AMonsterKeepsAwayUntilThePlayerIsFar) {
+    CharWork* monster = makeCharacter(20);
+    CharWork* player = makeCharacter(0);
+    ASSERT_NE(monster, nullptr);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(monster->loadAniScript("chr_ani", false, false));
+    monster->m_characterRole = CharWork::kRoleMonster;
+    player->setPosition(Vector3(0.0f, 0.0f, -3.0f));
+    monster->changeAction(9, 1);
+    monster->m_followTargetId = 0;
+    monster->monsterUpdate(player, 1.0f / 30.0f);
+    EXPECT_EQ(monster->m_actionId, 9);
+    EXPECT_NEAR(monster->m_moveTarget.getZ(), 5.0f, 1e-4f) << "five units away from the player";
+    ASSERT_NE(monster->getPopup(), nullptr);
+    EXPECT_EQ(monster->getPopup()->getKind(), 16);
+    player->setPosition(Vector3(0.0f, 0.0f, -20.0f));
+    monster->monsterUpdate(player, 1.0f / 30.0f);
+    EXPECT_EQ(monster->m_actionId, 1);
+    EXPECT_EQ(monster->m_pendingActionId, 10) << "then home";
+}
+
+TEST_F(CharScriptTest, AFieldAttackerFollowsItsSlotTurnsToItsTargetAndEnds) {
+    CharWork* attacker = makeCharacter(30);
+    CharWork* player = makeCharacter(0);
+    ASSERT_NE(attacker, nullptr);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(attacker->loadAniScript("chr_ani", false, false));
+    CharWork::FollowData follow;
+    ASSERT_TRUE(attacker->readFollowData(follow));
+    EXPECT_FLOAT_EQ(follow.m_keepDistance, 1.5f);
+    EXPECT_FLOAT_EQ(follow.m_snapDistance, 8.0f);
+    attacker->m_characterRole = 5;
+    player->setFlags(0x10, false);
+    const float dt = 1.0f / 30.0f;
+
+    // Following: toward the slot 1.5 ahead of the player's facing.
+    player->setPosition(Vector3(0.0f, 0.0f, 4.0f));
+    attacker->changeAction(3, 1);
+    attacker->m_followTargetId = 0;
+    attacker->attackerUpdate(player, dt);
+    attacker->attackerUpdate(player, dt);
+    EXPECT_GT(attacker->m_moveSpeed, 0.0f);
+    EXPECT_GT(attacker->getPosition().getZ(), 0.0f) << "it moved toward the slot";
+    EXPECT_EQ(attacker->m_actionId, 3);
+
+    // Waiting (the player too near to be noticed): the player behind it
+    // starts a turn; three seconds end the attack.
+    attacker->setPosition(Vector3(0.0f, 0.0f, 0.0f));
+    player->setPosition(Vector3(0.0f, 0.0f, -1.0f));
+    attacker->changeAction(1, 1);
+    attacker->attackerUpdate(player, dt);
+    EXPECT_EQ(attacker->m_actionStep, 1) << "outside the 60 degree cone";
+    for (int frame = 0; frame < 100; ++frame) {
+        attacker->attackerUpdate(player, dt);
+    }
+    EXPECT_EQ(attacker->m_actionId, 103);
+
+    // A player out of the attack ends it at once.
+    attacker->changeAction(1, 1);
+    player->clearFlags(0x10, false);
+    attacker->attackerUpdate(player, dt);
+    EXPECT_EQ(attacker->m_actionId, 103);
+}
+
+TEST_F(CharScriptTest, AnEscortCatchesUpWithItsSlotOrJumpsThere) {
+    CharWork* escort = makeCharacter(31);
+    CharWork* player = makeCharacter(0);
+    ASSERT_NE(escort, nullptr);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(escort->loadAniScript("chr_ani", false, false));
+    escort->m_characterRole = 3;
+    const float dt = 1.0f / 30.0f;
+    player->setPosition(Vector3(0.0f, 0.0f, 5.0f));
+    escort->changeAction(3, 1);
+    escort->m_followTargetId = 0;
+    escort->followerUpdate(player, dt);
+    EXPECT_EQ(escort->m_actionStep, 1) << "farther than the start distance";
+    escort->followerUpdate(player, dt);
+    EXPECT_GT(escort->getPosition().getZ(), 0.0f);
+    EXPECT_GE(escort->m_moveSpeed, 2.0f) << "at least its walk speed";
+
+    // Beyond the snap distance of 8 it is put on its slot, 1.5 ahead of the player.
+    player->setPosition(Vector3(0.0f, 0.0f, 30.0f));
+    escort->followerUpdate(player, dt);
+    EXPECT_NEAR(escort->getPosition().getZ(), 31.5f, 1e-4f);
+    EXPECT_EQ(escort->m_moveSpeed, 0.0f);
+    escort->followerUpdate(player, dt);
+    escort->followerUpdate(player, dt);
+    EXPECT_EQ(escort->m_actionId, 1) << "arrived: back to waiting";
 }
 
 }  // namespace

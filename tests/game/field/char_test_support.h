@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/camera_effects/effect_play_work.h"
+#include "game/draw/window_family.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
 #include "tests/game/objects/object_test_support.h"
@@ -67,7 +69,40 @@ public:
     KX3Script* getCommonAniScript() override { return m_commonScript; }
     std::int32_t getCharacterVoiceState(std::uint16_t) override { return m_voice; }
 
+    // The effect manager's side, recorded: the works stopped (and whether at
+    // once), the owners' stops by file and the files let go.
+    void stopEffect(EffectPlayWork& work, bool immediate) override { m_stopped.push_back({&work, immediate}); }
+    void stopEffectsOfOwner(const CharWork&, const KX3EffectData* file, bool immediate) override {
+        m_ownerStops.push_back({file, immediate});
+    }
+    void releaseEffectFile(KX3EffectData* file) override { m_releasedFiles.push_back(file); }
+    // A pool of a few popups and the draw list each was added to.
+    Popup* getPopupWork() override {
+        for (Popup& popup : m_popups) {
+            if (!popup.isShown()) {
+                return &popup;
+            }
+        }
+        return nullptr;
+    }
+    void addPopupToDrawList(Popup& popup, std::uint32_t list) override { m_drawLists.push_back({&popup, list}); }
+    void emitFootprint(CharWork&, std::int32_t variant, std::int32_t foot, std::int32_t kind, std::int32_t runFlag,
+                       std::int32_t secondFlag) override {
+        m_footprints.push_back({variant, foot, kind, runFlag, secondFlag});
+    }
+
+    bool isFootstepPlayer(const CharWork& character) const override { return &character == m_footstepPlayer; }
+    void countPlayerStep() override { ++m_playerSteps; }
+
     Zizuz::PCluster* m_source;
+    const CharWork* m_footstepPlayer = nullptr;
+    int m_playerSteps = 0;
+    std::vector<std::pair<EffectPlayWork*, bool>> m_stopped;
+    std::vector<std::pair<const KX3EffectData*, bool>> m_ownerStops;
+    std::vector<KX3EffectData*> m_releasedFiles;
+    Popup m_popups[2];
+    std::vector<std::pair<Popup*, std::uint32_t>> m_drawLists;
+    std::vector<std::vector<std::int32_t>> m_footprints;
     bool m_bindWorks = true;
     float m_floor = -2.0f;
     std::uint16_t m_lastMask = 0;
