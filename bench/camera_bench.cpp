@@ -105,33 +105,38 @@ void BM_CameraFrameWithoutQueries(benchmark::State& state) {
     s.world.m_physics = physics;
 }
 
-// The frame's queries alone: three closest-hit rays down and three sphere
-// sweeps with Bullet's own callbacks.
+// The frame's queries alone, as the frame makes them (its endpoints, radii
+// and masks, taken from a traced frame of this scene): three closest-hit
+// rays down and three sphere sweeps with Bullet's own callbacks.
 void BM_BareBulletQueries(benchmark::State& state) {
     Scene& s = scene();
     btDiscreteDynamicsWorld* bullet = s.world.m_physics->m_bulletWorld;
-    const btVector3 rayPoints[3] = {btVector3(0, 1, 0), btVector3(0, 2.5f, 1.4f), btVector3(0, 2.5f, 4.8f)};
-    const btVector3 sweeps[3][2] = {{btVector3(0, 1, -0.1f), btVector3(0.4f, 1, -0.1f)},
-                                    {btVector3(0.4f, 1.03f, 0.0f), btVector3(0.4f, 2.5f, 4.7f)},
-                                    {btVector3(0.4f, 1.2f, -0.1f), btVector3(0.4f, 2.0f, 1.7f)}};
+    const btVector3 rays[3][2] = {{btVector3(0, 1, 0), btVector3(0, -10, 0)},
+                                  {btVector3(0, 1.29552f, 0.955337f), btVector3(0, -9.70448f, 0.955337f)},
+                                  {btVector3(0, 2.4776f, 4.77668f), btVector3(0, -8.5224f, 4.77668f)}};
+    struct Sweep {
+        float radius;
+        btVector3 from, to;
+    };
+    const Sweep sweeps[3] = {{0.32f, btVector3(0, 0, -0.1f), btVector3(0.4f, 0, -0.1f)},
+                             {0.3f, btVector3(0.4f, 0.029552f, -0.00446635f), btVector3(0.4f, 1.4776f, 4.67668f)},
+                             {0.3f, btVector3(0.4f, 0, -0.224634f), btVector3(0.4f, 0.556805f, 1.7f)}};
     for (auto _ : state) {
         int hits = 0;
-        for (const btVector3& p : rayPoints) {
-            const btVector3 from = p + btVector3(0, 1, 0);
-            const btVector3 to = p - btVector3(0, 10, 0);
-            btCollisionWorld::ClosestRayResultCallback callback(from, to);
+        for (const auto& ray : rays) {
+            btCollisionWorld::ClosestRayResultCallback callback(ray[0], ray[1]);
             callback.m_collisionFilterGroup = 1;
             callback.m_collisionFilterMask = KX3CameraMngr::kGroundRayMask;
-            bullet->rayTest(from, to, callback);
+            bullet->rayTest(ray[0], ray[1], callback);
             hits += callback.hasHit() ? 1 : 0;
         }
-        for (const auto& sweep : sweeps) {
-            btSphereShape sphere(0.3f);
-            btCollisionWorld::ClosestConvexResultCallback callback(sweep[0], sweep[1]);
+        for (const Sweep& sweep : sweeps) {
+            btSphereShape sphere(sweep.radius);
+            btCollisionWorld::ClosestConvexResultCallback callback(sweep.from, sweep.to);
             callback.m_collisionFilterGroup = 1;
             callback.m_collisionFilterMask = KX3CameraMngr::kSweepMask;
-            bullet->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), sweep[0]),
-                                    btTransform(btQuaternion::getIdentity(), sweep[1]), callback, 0.0f);
+            bullet->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), sweep.from),
+                                    btTransform(btQuaternion::getIdentity(), sweep.to), callback, 0.0f);
             hits += callback.hasHit() ? 1 : 0;
         }
         benchmark::DoNotOptimize(hits);

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "engine/core/memory_base.h"
+
 namespace ZizuzBench {
 
 void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
@@ -28,10 +30,16 @@ int runWithMedians(int argc, char** argv, const std::function<void(const MedianR
         return 1;
     }
     std::fputs(introduction.c_str(), stdout);
+    // The engine heap gives its arena back when its last block is freed and
+    // takes fresh pages on the next allocation. A running program always
+    // holds blocks, so one is held here too: otherwise a measured step that
+    // frees all it took would pay for fresh pages every time.
+    void* anchor = Zizuz::PMemoryBase::operator new(16);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     summarize(reporter);
     benchmark::Shutdown();
+    Zizuz::PMemoryBase::operator delete(anchor);
     return 0;
 }
 

@@ -254,14 +254,21 @@ void PClassDescriptor::setComponentClass(PClassDescriptor* componentClass, std::
 }
 
 void PClassDescriptor::applyComponentClassField(PClassDescriptor* descriptor) {
-    if (g_componentClass == nullptr || descriptor->m_defaultBuffer == nullptr ||
-        !derivesFrom(descriptor, g_componentClass) ||
+    applyComponentClassField(descriptor, descriptor->m_defaultBuffer, 1);
+}
+
+void PClassDescriptor::applyComponentClassField(PClassDescriptor* descriptor, void* firstObject,
+                                                std::uint32_t count) {
+    if (g_componentClass == nullptr || firstObject == nullptr || !derivesFrom(descriptor, g_componentClass) ||
         descriptor->m_size < g_componentClassFieldOffset + sizeof(PClassDescriptor*)) {
         return;
     }
-    unsigned char* field = static_cast<unsigned char*>(descriptor->basePointerOf(descriptor->m_defaultBuffer)) -
-                           g_componentClass->m_offsetToBase + g_componentClassFieldOffset;
-    std::memcpy(field, &descriptor, sizeof(descriptor));
+    auto* object = static_cast<unsigned char*>(firstObject);
+    for (std::uint32_t i = 0; i < count; ++i, object += descriptor->m_size) {
+        unsigned char* field = static_cast<unsigned char*>(descriptor->basePointerOf(object)) -
+                               g_componentClass->m_offsetToBase + g_componentClassFieldOffset;
+        std::memcpy(field, &descriptor, sizeof(descriptor));
+    }
 }
 
 PResult PClassDescriptor::getClassReferenceName(PType* referenced, const char** name, std::uint32_t* length) {

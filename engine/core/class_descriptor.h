@@ -112,6 +112,10 @@ public:
     // Writes the class into the component class field of its default instance
     // when it derives from the component class.
     static void applyComponentClassField(PClassDescriptor* descriptor);
+    // The same for count instances laid out m_size apart, whose field a
+    // loaded file may have set to another class: a component is always of
+    // its own class.
+    static void applyComponentClassField(PClassDescriptor* descriptor, void* firstObject, std::uint32_t count);
 
     // The descriptor of PClassDescriptor itself ("PClassDescriptor").
     static PClassDescriptor* getStaticClassDescriptor();

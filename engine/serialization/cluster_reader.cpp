@@ -217,6 +217,9 @@ PResult loadData(PClusterLoadState& state) {
         if (list->m_class == dynamicClass && (result = checkLoadedClassSizes(list)) != ZE_RESULT_NO_ERROR) {
             return result;
         }
+        // Code finds components by the class they name: a stored one that
+        // named another would be read as that class.
+        PClassDescriptor::applyComponentClassField(list->m_class, list->m_data, list->m_count);
         if (list->m_class == dynamicClass || (referenceClass != nullptr && list->m_class == referenceClass)) {
             result = list->m_class->fixupInstances(list, importClass, referenceClass);
             if (result != ZE_RESULT_NO_ERROR) {

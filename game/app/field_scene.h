@@ -132,7 +132,8 @@ public:
     // The save menu of the field: whether it exists and is active.
     bool m_saveMenuExists = false;
     bool m_saveMenuActive = false;
-    void stopPlayerControl() { ++m_playerControlStops; }
+    // The player back to standing with its control state reset.
+    virtual void stopPlayerControl() { ++m_playerControlStops; }
     std::uint32_t getPlayerControlStops() const { return m_playerControlStops; }
     // Updates the field windows once and closes the system dialogs.
     void onMapChangeRequested() { ++m_mapChangeNotices; }

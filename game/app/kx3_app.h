@@ -628,6 +628,9 @@ public:
     bool isChoiceOpen() const;
     bool isSystemMessageOpen(bool visibleOnly) const;
     void releaseWindowLists();
+    // The three window lists drawn in order: the field's 2D pass calls it
+    // inside the frame's text bracket (FontMgr::beginFrame / endFrame).
+    void renderWindowLists();
     static int closeSystemDialogCallback(ListMenu* menu, std::int64_t index, std::int64_t value);
     struct SystemMessagePager {
         std::int32_t firstText = 0;
@@ -647,6 +650,44 @@ public:
     // The scripts' screen pictures and the title card of names.
     PortraitSet portraits;
     NameVisual nameVisual;
+
+    // ---- Character render slots (the monitors' pictures) ----
+    // Twelve slots keyed by character id (-1 free), each with the render
+    // target the character is drawn into; the targets are handed over by
+    // whoever makes them.
+    static constexpr std::uint32_t kCharacterRenderSlots = 12;
+    struct CharacterRenderSlot {
+        std::int32_t id = -1;
+        Zizuz::PRendering::PRenderTarget* target = nullptr;
+    };
+    // The slot holding the id, else the first free one claimed; -1 none.
+    std::int32_t acquireCharacterRenderSlot(std::int32_t id) {
+        const std::int32_t held = findCharacterRenderSlot(id);
+        if (held >= 0 || id < 0) {
+            return held;
+        }
+        for (std::uint32_t n = 0; n < kCharacterRenderSlots; ++n) {
+            if (m_characterRenderSlots[n].id == -1) {
+                m_characterRenderSlots[n].id = id;
+                return static_cast<std::int32_t>(n);
+            }
+        }
+        return -1;
+    }
+    std::int32_t findCharacterRenderSlot(std::int32_t id) const {
+        for (std::uint32_t n = 0; n < kCharacterRenderSlots && id >= 0; ++n) {
+            if (m_characterRenderSlots[n].id == id) {
+                return static_cast<std::int32_t>(n);
+            }
+        }
+        return -1;
+    }
+    void releaseCharacterRenderSlot(std::int32_t id) {
+        if (const std::int32_t n = findCharacterRenderSlot(id); n >= 0) {
+            m_characterRenderSlots[n].id = -1;
+        }
+    }
+    CharacterRenderSlot& getCharacterRenderSlot(std::uint32_t n) { return m_characterRenderSlots[n % kCharacterRenderSlots]; }
 
     // ---- Capture backdrop, skip hint and field-start resets ----
     // Scene-capture request bits: 1 capture the field view, 2 capture it with
@@ -1514,6 +1555,7 @@ private:
     Zizuz::PPostProcessing::PFXAA m_fxaa;
     bool m_fxaaEnabled = false;
     PostProcessTargets m_postProcessTargets;
+    CharacterRenderSlot m_characterRenderSlots[kCharacterRenderSlots];
     FontMgr m_fontMgr;
     TextureMgr m_textureMgr;
     InstanceDrawMeshMgr m_instanceDrawMeshMgr;

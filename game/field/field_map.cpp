@@ -21,6 +21,8 @@ FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneRe
     m_environment.reset();
     m_environment.activeColorSet.reset();
     m_scriptWorld = createFieldScriptWorld(*this);
+    m_playerControl.m_field = this;
+    m_playerControl.m_stick.m_input = owner;
     if (owner != nullptr) {
         m_objectWorld = new FieldObjectWorld(*owner, *this);
         m_cameraWorld = new FieldCameraWorld(*owner, *this);
@@ -154,44 +156,7 @@ MessageBacklog* FieldMap::createMessageBacklog() {
 void FieldMap::updateUiScripts(float) { ++m_uiScriptUpdates; }
 
 
-void FieldMap::releaseCharacter(std::uint16_t id) {
-    Zizuz::PArray<void*>& characters = m_objectLists[0];
-    const std::uint32_t count = characters.count();
-    for (std::uint32_t n = 0; n < count; ++n) {
-        if (getCharacter(n)->getId() != id) {
-            continue;
-        }
-        // The shorter list is made first: without room the character stays.
-        Zizuz::PArray<void*> kept;
-        if (count > 1 && kept.resize(count - 1) != Zizuz::ZE_RESULT_NO_ERROR) {
-            return;
-        }
-        for (std::uint32_t k = 0, out = 0; k < count; ++k) {
-            if (k != n) {
-                kept[out++] = characters[k];
-            }
-        }
-        CharWork* released = getCharacter(n);
-        if (characters.assign(kept) != Zizuz::ZE_RESULT_NO_ERROR) {
-            return;
-        }
-        delete released;
-        return;
-    }
-}
-
-void FieldMap::refreshPartyObjects() {
-    ++m_partyRefreshes;
-    if (app == nullptr) {
-        return;
-    }
-    const CharacterList& party = app->getPartyList();
-    for (std::uint32_t n = 0; n < party.m_count && n < 32; ++n) {
-        if (party.m_ids[n] != 0xFFFF && findChara(party.m_ids[n]) == nullptr) {
-            (void)addCharacter(party.m_ids[n]);
-        }
-    }
-}
+void FieldMap::refreshPartyObjects() { (void)syncPartyCharacters(false); }
 
 void FieldMap::storePlayerPosition() {
     const CharWork* player = getPlayerChara();

@@ -222,8 +222,8 @@ public:
     std::uint16_t m_runningEventId = 0;
     std::int32_t m_commandSlots[4] = {-1, -1, -1, -1};
     struct BgmPair {
-        std::uint16_t from = 0;
-        std::uint16_t to = 0;
+        std::uint16_t from = 1;
+        std::uint16_t to = 1;
     };
     BgmPair m_bgmPairs[8];
     float m_returnPosition[3] = {};
@@ -233,6 +233,10 @@ public:
         float walk = 1.6f;
         float run = 8.0f;
         float dash = 12.0f;
+        float walkRate = 1.0f;
+        float runRate = 1.2f;
+        float dashRate = 1.5f;
+        float runThreshold = 0.7f;
         float ductWalk = 2.4f;
         float ductDash = 3.6f;
         float horseRun = 13.0f;
@@ -270,15 +274,6 @@ public:
     EventCalendar m_calendar;
     PlayerControlState m_playerControl;
     EventControl m_eventControl;
-    // The fog the time of day eases to.
-    struct FogTargets {
-        float nearRange = 0.0f;
-        float farRange = 1000.0f;
-        float inverseRange = 0.001f;
-        float heightFog[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-        std::uint32_t colour = 0;
-    };
-    FogTargets m_fogTargets;
 
     // ---- Characters ----
     // A new character of the map's list (owned by the field), or null when
@@ -294,7 +289,15 @@ public:
     bool findCharacterState(std::uint16_t id, FieldCharacterState& out) const override;
     bool placeCharacter(std::uint16_t id, const float position[4], const float rotation[4]) override;
     void releaseCharacter(std::uint16_t id) override;
+    // Unlinks the character from every list and pointer of the field and,
+    // when it is one of the map's characters, deletes it.
+    void releaseCharacter(CharWork* character);
+    // The party's characters match the party list (32 ids at most).
+    std::int32_t syncPartyCharacters(bool loadAttacks);
     void refreshPartyObjects() override;
+    static void resetStageRecord(StageCharRecord& record);
+    // At most the record's 50 flags are copied; the number copied.
+    static std::uint32_t setStageFlags(StageCharRecord& record, std::uint32_t count, const std::uint16_t* flags);
     std::uint32_t getPartyRefreshCount() const { return m_partyRefreshes; }
     void checkPlayerOverlap(CharWork* character);
 
@@ -446,19 +449,73 @@ public:
     void updateDoors(bool entering);
     // Time of day, fog and camera presets (field_time_of_day.cpp).
     void refreshTimeOfDayObjects();
-    void setFogTargets(float nearRange, float farRange, const float heightFog[4], std::uint32_t colour);
-    void resetCamera();
-    // The map update step and clipping (field_map_update.cpp).
+    // Time 0 jumps at once; with the fog disabled all three become 0.
+    void setFogTargets(const float range[2], const float heightFog[4], const float colour[3], float time);
+    void setMapObjectColor(const Zizuz::Math::Vector4& colour, float time, std::int32_t easing);
+    void applyMapColorScale(const Zizuz::Math::Vector4& colour);
+    void setSunVisible(bool visible);
+    bool isSunVisible() const { return m_sunVisible != 0; }
+    static CameraParam getDuctCameraPreset();
+    static CameraParam getRidingCameraPreset(bool bike);
+    // The given parameters, else the duct's preset, else the map's camera.
+    void resetCamera(const CameraParam* parameters = nullptr);
+    void applyRidingCamera();
+    // False when an equal point is listed; a z of 1000 marks the point.
+    bool addUniquePoint(float x, float y, float z);
+    const Zizuz::PArray<Zizuz::Math::Vector4>& getUniquePoints() const { return m_uniquePoints; }
+    static void setLightDirection(MapLight& light, float direction[3]);
+    LerpedValue<Zizuz::Math::Vector3> m_fogRange;
+    LerpedValue<Zizuz::Math::Vector4> m_heightFog;
+    LerpedValue<Zizuz::Math::Vector3> m_fogColour;
+    LerpedValue<Zizuz::Math::Vector4> m_mapObjectColour;
+    std::uint8_t m_fogDisabled = 0;
+    float m_fogRate = 0.0f;
+    std::uint8_t m_noOwnLight = 0;
+    float m_ownLightIntensity[3] = {1.0f, 1.0f, 1.0f};
+    std::uint8_t m_sunVisible = 0;
+    Zizuz::PArray<Zizuz::Math::Vector4> m_uniquePoints;
+    // The map update step and clipping (field_map_update.cpp, field_clipping.cpp).
     void updateMap(float scaledTime);
+    static constexpr std::uint32_t kClipListSize = 4096;
+    void updateClipping();
+    // A screen that covers the field is open: the world stands still.
+    bool isFieldScreenOpen() const;
+    // Handed to the objects with their clipping decisions.
+    std::int32_t m_clipFadeSetting = 0;
+    // The characters in their update order (free ones first); reused.
+    void rebuildCharacterOrder();
+    Zizuz::PArray<CharWork*> m_characterOrder;
     // Free-roam step, camera step, map time (field_roam_step.cpp).
     void storePreviousPositions();
     void updateFreeRoam(float scaledTime);
     void updateMayaScenes(float scaledTime);
     void stopMayaScenes();
-    void updateCamera(float cameraTime);
+    // 1 after a step, 0 with no time or while a screen holds the camera;
+    // a move of the eye or target by more than a unit marks a camera jump.
+    float updateCamera(float cameraTime);
     void updateMapTime(float scaledTime);
-    // Map background music (field_map_bgm.cpp).
-    void playMapBgm(std::int32_t mode);
+    // Seconds the map has run, and the time the renderer takes (wrapped).
+    double getMapTime() const { return m_mapTime; }
+    float getRendererTime() const;
+    double m_mapTime = 0.0;
+    // Map background music (field_map_bgm.cpp): 1 defers to the next
+    // setting, 0 none, 2 a stop with a second's fade.
+    void playMapBgm(std::int32_t force);
+    void replayMapBgm() { playMapBgm(0); }
+    std::uint16_t chooseMapBgm() const;
+    // {1, 1} frees all eight pairs; a ninth pair is ignored.
+    void setBgmReplacement(std::uint16_t from, std::uint16_t to);
+    void setMapBgm(std::uint16_t id) { m_mapBgmId = id; }
+    void setMapBgmParams(std::uint16_t defaultId, float volume, float fadeIn, float fadeOut, std::uint16_t stream);
+    // What each field entry sets before the map's script may change it.
+    void resetMapBgmSettings();
+    std::uint16_t m_mapBgmId = 1;
+    std::uint16_t m_mapBgmStream = 0;
+    std::uint16_t m_mapBgmDefault = 1;
+    std::uint16_t m_lastBgmStream = 0;
+    float m_mapBgmFadeIn = 0.5f;
+    float m_mapBgmFadeOut = 1.0f;
+    float m_mapBgmVolume = 1.0f;
     // Minimap markers (field_minimap_markers.cpp).
     void clearMarkers();
     void refreshMinimapMarkers();
@@ -467,6 +524,42 @@ public:
     void releaseMonitors();
     // Player control on foot (field_player_control.cpp).
     void updatePlayerControl(float scaledTime);
+    // The player, or the vehicle while riding.
+    CharWork* getControlledChara() const;
+    bool readDashInput(bool useGameAction, bool allowToggle);
+    void clearDashToggle() { m_dashToggle = 0; }
+    // Back to standing (or walking) with the control state reset.
+    void stopPlayerMotion(bool walk);
+    void stopPlayerControl() override {
+        FieldScene::stopPlayerControl();
+        stopPlayerMotion(false);
+    }
+    void savePlayerPlacement();
+    void restorePlayerPlacement(std::int32_t mode);
+    // The step toward `to`, slid along what is in the way; pushable
+    // characters run into are pushed.
+    Zizuz::Math::Vector3 slidePlayerStep(CharWork& c, const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to,
+                                         const Zizuz::Math::Vector3& direction, float stepLength, float dt);
+    // Look-point actions and climbing (field_look_point_actions.cpp): the
+    // functions start on the event thread and run from its next update.
+    bool startEventFunction(KX3Script* script, const char* name);
+    bool startLookPointFunction(const LookPoint& point, const char* shared, bool ownFirst);
+    // The action input (1000, or 1001 as the second action) on a look point.
+    bool runLookPointAction(const LookPoint& point, bool secondAction);
+    // 2 or 3 climbs up or down; 5 ends the climb.
+    void setClimbState(std::int32_t kind);
+    void updateClimb(float dt);
+    std::uint8_t m_climbLookPoint = 255;
+    // The system setting: the dash input toggles instead of being held.
+    std::uint8_t m_dashToggleSetting = 0;
+    std::uint8_t m_dashToggle = 0;
+    std::uint8_t m_skipPlayerFrame = 0;
+    float m_leaderSwitchDelay = 0.0f;
+    float m_menuCloseDelay = 0.0f;
+    Zizuz::Math::Vector3 m_savedPlacement[2] = {Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f),
+                                                Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f)};
+    // The monsters of the starting battle; the first slot the last one struck.
+    std::uint16_t m_battleParticipants[3] = {0xFFFF, 0xFFFF, 0xFFFF};
     // Mounting and riding (field_mounting.cpp, field_riding.cpp).
     void mountVehicle(std::int32_t request, std::int32_t mode);
     void dismountVehicle(std::int32_t mode);
@@ -580,6 +673,8 @@ private:
     friend class FieldScriptWorld;
     void installObjectWorld();
     void removeObjectWorld();
+    // The menu the player's input opens this frame; true when one opened.
+    bool openMenuFromInput();
 
     SimpleParticleManager m_worldParticles;
     SimpleParticleManager m_screenParticles;

@@ -1,5 +1,86 @@
-// The map update step ("__UpdateMap"): map objects and characters update and
-// are clipped and faded by distance and clip groups.
+// The map update step ("__UpdateMap"): clipping, the eased light and fade
+// values, every map object and every character (pushes, moves, slopes and
+// gravity in a fixed order), and the minimap's north angle. Nothing moves
+// while a screen covers the field.
+#include "game/app/kx3_app.h"
+#include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/field/field_state_flags.h"
+#include "game/objects/object_work.h"
 
-void FieldMap::updateMap(float) { noteStep("updateMap"); }
+namespace {
+
+constexpr std::uint32_t kNoGravitySnap = 0x200;
+constexpr std::uint32_t kGravityFlag = 0x400;
+
+}  // namespace
+
+void FieldMap::updateMap(float dt) {
+    noteStep("updateMap");
+    if (isFieldScreenOpen()) {
+        return;
+    }
+    if (app == nullptr || (app->getStateFlags() & StateFlag::kNoClipping.mask) == 0) {
+        updateClipping();
+    }
+    if (m_lightColour.isRunning()) {
+        (void)m_lightColour.update(dt);
+    }
+    const float fadeTarget = isFreeField() ? 1.0f : 0.0f;
+    if (m_fadeValue.target != fadeTarget) {
+        m_fadeValue.set(fadeTarget, 0.3f, 0);
+    }
+    (void)m_fadeValue.update(dt);
+
+    for (ObjectWork* object : m_mapObjects) {
+        object->update(dt, -1);
+    }
+    rebuildCharacterOrder();
+    const bool battle = m_heap.battle != nullptr && m_heap.battle->isActive();
+    const CharWork* player = getPlayerChara();
+    if (!battle) {
+        updatePlayerPush();
+        for (CharWork* c : m_characterOrder) {
+            if (c->hasFlags(CharWork::kFlagInactive)) {
+                continue;
+            }
+            c->decayCarry(dt);
+            c->pushStep(dt);
+            c->updateMove(dt);
+            if (!c->hasFlags(kNoGravitySnap) && (c->m_charFlags2 & 0x20) == 0) {
+                c->slideDownSlope(dt);
+                if (c == player || c->m_groundSnapRequest != 0 || c->hasFlags(kGravityFlag)) {
+                    c->updateGravity(dt, false);
+                }
+            }
+            c->m_groundSnapRequest = 0;
+        }
+    } else {
+        for (CharWork* c : m_characterOrder) {
+            c->updateGravity(dt, false);
+        }
+    }
+    for (CharWork* c : m_characterOrder) {
+        c->update(dt, -1);
+    }
+    // The area's own north, else the map's.
+    m_minimapNorthAngle = m_environment.minimapNorthDir >= 0.0f ? m_environment.minimapNorthDir : 0.0f;
+}
+
+void FieldMap::rebuildCharacterOrder() {
+    const std::uint32_t count = m_objectLists[0].count();
+    if (m_characterOrder.count() != count && m_characterOrder.resize(count) != Zizuz::ZE_RESULT_NO_ERROR) {
+        (void)m_characterOrder.reset();
+        return;
+    }
+    std::uint32_t out = 0;
+    // Free characters first, then those attached to another object.
+    for (int attached = 0; attached < 2; ++attached) {
+        for (void* slot : m_objectLists[0]) {
+            auto* c = static_cast<CharWork*>(slot);
+            if ((c->getParent() != nullptr) == (attached != 0)) {
+                m_characterOrder[out++] = c;
+            }
+        }
+    }
+}

@@ -1,4 +1,448 @@
-// Player control on foot: the player's input step of the field's frame.
-#include "game/field/field_map.h"
+// Player control on foot: the player's input step of the field's frame and
+// the on-foot movement with its motions.
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
-void FieldMap::updatePlayerControl(float) { noteStep("updatePlayerControl"); }
+#include "framework/core/math_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/field/char_physics.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/field/field_state_flags.h"
+
+using Zizuz::Math::Vector3;
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kDegrees = kPi / 180.0f;
+constexpr std::int32_t kFreeControl = 100;
+constexpr std::int32_t kFieldAttack = 102;
+constexpr std::int32_t kAttackEnd = 103;
+constexpr std::int32_t kTrapDamage = 106;
+constexpr std::uint16_t kMoveMask = 1673;
+constexpr float kMinorTurn = 65.0f * kDegrees;
+
+float wrapPi(float a) {
+    while (a > kPi) {
+        a -= 2.0f * kPi;
+    }
+    while (a < -kPi) {
+        a += 2.0f * kPi;
+    }
+    return a;
+}
+
+bool stateFlag(const KX3App* app, std::uint32_t bit) {
+    return app != nullptr && (app->getStateFlags() & (1u << bit)) != 0;
+}
+
+bool anyAniRunning(const CharWork& c, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (c.isAniFunctionRunning(0, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PlayerControlState::isControlledMoving() const {
+    const CharWork* c = m_field != nullptr ? m_field->getControlledChara() : nullptr;
+    return c != nullptr && c->m_moveSpeed > 0.0f;
+}
+
+CharWork* FieldMap::getControlledChara() const {
+    if (m_playerControl.m_ridingState != 0 && m_vehicleId != 0xFFFF) {
+        return findChara(m_vehicleId);
+    }
+    return getPlayerChara();
+}
+
+bool FieldMap::readDashInput(bool useGameAction, bool allowToggle) {
+    if (app == nullptr) {
+        return false;
+    }
+    const bool climbing = m_playerControl.m_climbState != 0;
+    if ((stateFlag(app, 1) && !climbing) || stateFlag(app, 24)) {
+        return false;
+    }
+    if (m_dashToggleSetting != 0 && allowToggle) {
+        if (!climbing && !m_playerControl.isControlledMoving()) {
+            return false;
+        }
+        if ((useGameAction && app->checkAction(2, 1)) || app->isPadAction(5, 1, false)) {
+            m_dashToggle = m_dashToggle != 0 ? 0 : 1;
+        }
+        return m_dashToggle != 0;
+    }
+    return (useGameAction && app->checkAction(2, 0)) || app->isPadAction(5, 0, false);
+}
+
+void FieldMap::stopPlayerMotion(bool walk) {
+    PlayerControlState& control = m_playerControl;
+    if (CharWork* c = getControlledChara(); c != nullptr && control.m_motion != PlayerMotion::Wait) {
+        (void)c->play_ani(0, walk ? "AniWalk" : "AniWait", true, false, false, -1.0f, m_moveTuning.walkRate, 0.0f, 0);
+        c->m_moveSpeed = 0.0f;
+        c->m_pushVelocity = Vector3(0.0f, 0.0f, 0.0f);
+        c->setActionState(kFreeControl);
+    }
+    control.reset();
+    control.m_motion = PlayerMotion::None;
+}
+
+void FieldMap::savePlayerPlacement() {
+    if (const CharWork* c = getControlledChara(); c != nullptr) {
+        m_savedPlacement[0] = c->getPosition();
+        m_savedPlacement[1] = c->getRotation();
+    }
+}
+
+void FieldMap::restorePlayerPlacement(std::int32_t mode) {
+    if (CharWork* c = getControlledChara(); c != nullptr) {
+        c->place(m_savedPlacement[0], mode != 0);
+        c->setRotation(m_savedPlacement[1]);
+    }
+}
+
+void FieldMap::updatePlayerControl(float dt) {
+    noteStep("updatePlayerControl");
+    m_battleParticipants[0] = 0xFFFF;
+    if (app == nullptr || stateFlag(app, 1)) {
+        return;
+    }
+    CharWork* c = getControlledChara();
+    if (c == nullptr || (m_heap.battle != nullptr && m_heap.battle->isActive())) {
+        return;
+    }
+    if (m_skipPlayerFrame != 0) {
+        m_skipPlayerFrame = 0;
+        return;
+    }
+    const KX3App::FadeChannels& fades = app->getFadeChannels();
+    if (fades.state[0] == 1) {
+        return;
+    }
+    const bool fadeIdle = fades.state[0] == 0;
+    const bool eventRunning = m_fieldThreads[0].isRunning();
+    if (m_playerControl.m_climbState != 0) {
+        updateClimb(dt);
+        return;
+    }
+    if (eventRunning) {
+        return;
+    }
+    if (fadeIdle && openMenuFromInput()) {
+        return;
+    }
+    m_playerControl.m_runMarker = 0;
+    if (m_playerControl.m_ridingState != 0) {
+        if (app->checkAction(1001, 1) && m_menuCloseDelay <= 0.0f) {
+            dismountVehicle(0);
+        }
+        return;
+    }
+    m_leaderSwitchDelay -= dt;
+    if (const LookPoint* point = getLookPoint(m_lookPointTarget); point != nullptr && m_buttonPopup.isOpen()) {
+        const bool second = app->checkAction(1001, 1);
+        if ((second || app->checkAction(1000, 1)) && runLookPointAction(*point, second)) {
+            return;
+        }
+    }
+    if (m_playerControl.m_ridingState == 0) {
+        m_playerControl.updateOnFoot(dt);
+    }
+}
+
+bool FieldMap::openMenuFromInput() {
+    FieldMenuBase* menu = nullptr;
+    if (app->isPadAction(3, 1, false)) {
+        menu = m_heap.campMenu;
+    } else if (app->checkAction(6, 1)) {
+        menu = m_heap.noteMenu;
+    } else if (app->isPadAction(9, 1, false)) {
+        menu = m_heap.pauseMenu;
+    }
+    if (menu == nullptr || (app->getStateFlags() & StateFlag::kMenusBarred.mask) != 0) {
+        return false;
+    }
+    menu->open();
+    stopPlayerMotion(false);
+    return true;
+}
+
+void PlayerControlState::updateOnFoot(float dt) {
+    FieldMap& field = *m_field;
+    KX3App* app = field.getApp();
+    CharWork* c = field.getControlledChara();
+    if (c == nullptr || app == nullptr) {
+        return;
+    }
+    const FieldMap::MoveTuning& tuning = field.m_moveTuning;
+    const bool duct = stateFlag(app, 28);
+    const PlayerMotion motionAtStart = m_motion;
+    const float startSpeed = c->m_moveSpeed;
+    m_idleRequested = 0;
+    m_turningOnSpot = 0;
+
+    // 1. A field attack request is taken by the field attacks' own step.
+    m_attackRequest = 0;
+
+    // 2. Input.
+    bool enabled = m_controlEnabled != 0 && m_inputLock <= 0.0f;
+    if (enabled) {
+        m_stick.update(dt);
+    } else {
+        m_stick.clear();
+    }
+    const float level = m_stick.m_level;
+
+    // 3-5. The action states.
+    bool dash = false;
+    if (c->getActionState() == kTrapDamage) {
+        if (enabled) {
+            c->setActionState(kFreeControl);
+            m_motion = PlayerMotion::None;
+            m_attackRequest = 0;
+        }
+    } else if (c->getActionState() == kFreeControl) {
+        m_attackRequest = 0;
+        if ((c->m_charFlags2 & 0x40) != 0) {
+            m_waitTime = m_nextIdleTime = 0.0f;
+        } else {
+            if (m_waitTime >= 3.0f && c->hasFlags(0x10) && c->getActionState() != kAttackEnd) {
+                m_comboWindow = 0;
+                m_controlEnabled = 0;
+                (void)c->playAni("AniFieldAttackEnd");
+                c->setActionState(kAttackEnd);
+                enabled = false;
+            }
+            if (!c->isFalling() && !app->checkFlag(772) && !field.isEventThreadRunning()) {
+                if (m_nextIdleTime == 0.0f) {
+                    m_nextIdleTime = randomFloatRange(15.0f, 30.0f);
+                } else if (m_nextIdleTime < m_waitTime) {
+                    m_waitTime = 0.0f;
+                    m_nextIdleTime = randomFloatRange(15.0f, 30.0f);
+                    m_idleRequested = 1;
+                }
+            }
+        }
+        bool walkInput = false;
+        if (enabled) {
+            if (duct) {
+                dash = app->isPadAction(5, 0, false);
+            } else {
+                dash = field.readDashInput(true, true);
+            }
+            walkInput = !dash && app->checkAction(3, 0);
+        }
+        if (c->getActionState() == kFreeControl) {
+            float target = 0.0f;
+            if (level == 0.0f) {
+                target = 0.0f;
+            } else if (duct) {
+                target = dash ? tuning.ductDash : tuning.ductWalk;
+            } else if (dash) {
+                target = tuning.dash;
+            } else if (walkInput) {
+                target = tuning.walk;
+            } else {
+                target = level < tuning.runThreshold ? tuning.walk : tuning.run;
+            }
+            if (stateFlag(app, 27)) {
+                c->m_moveSpeed = std::min(c->m_moveSpeed, tuning.walk);
+            }
+            float speed = c->m_moveSpeed;
+            float yaw = c->getRotation().getY();
+            if (level > 0.0f) {
+                const KX3CameraMngr& camera = field.getCameraMngr();
+                const Vector3 look = camera.getLiveTarget() - camera.getEye();
+                const float targetYaw =
+                    wrapPi(angleOfVector2(m_stick.m_direction[0], m_stick.m_direction[1]) -
+                           angleOfVector2(look.getX(), look.getZ()));
+                const float turn = std::fabs(wrapPi(targetYaw - yaw));
+                if (turn < kMinorTurn || level > 0.4f) {
+                    c->turnTo(Vector3(0.0f, targetYaw, 0.0f), 15.0f, 0.0f);
+                    c->setRotation(Vector3(0.0f, targetYaw, 0.0f));
+                    yaw = targetYaw;
+                    if (turn >= kMinorTurn) {
+                        dash = false;
+                    }
+                    speed += dt * (dash ? 20.0f : 11.5f);
+                } else {
+                    c->turnTo(Vector3(0.0f, targetYaw, 0.0f), 6.0f, 0.0f);
+                    lockInput(0.15f);
+                    if (std::fabs(c->getTurnRemainingDegrees()) > 1.0f) {
+                        (void)c->play_ani(0, "AniTurn", true, false, false, 0.2f, 1.0f, 0.0f, 0);
+                    }
+                    m_turningOnSpot = 1;
+                    dash = false;
+                    speed = 0.0f;
+                }
+            }
+            speed = std::max(0.0f, std::min(speed, target));
+            const Vector3 direction(std::sin(yaw), 0.0f, std::cos(yaw));
+            const float stepLength = speed * dt;
+            const Vector3 from = c->getPosition();
+            Vector3 to = from + direction * stepLength;
+            if (stepLength > 0.0f) {
+                to = field.slidePlayerStep(*c, from, to, direction, stepLength, dt);
+                const float moved = Zizuz::Math::length(to - from);
+                if (moved + 1e-6f < stepLength) {
+                    speed = std::max(tuning.walk, std::min(std::min(speed, tuning.run), moved / dt));
+                }
+            }
+            c->setPosition(to);
+            c->m_moveSpeed = speed;
+        }
+    } else if (!c->isScriptThreadRunning(0) || (m_controlEnabled != 0 && level > 0.0f)) {
+        c->setActionState(kFreeControl);
+        m_motion = PlayerMotion::None;
+        m_attackRequest = 0;
+    }
+
+    // 6-7. The motion.
+    PlayerMotion next = motionAtStart;
+    const float drop = m_lastGround[1] - c->getPosition().getY();
+    if (enabled && c->getActionState() != kFieldAttack) {
+        if (m_motion == motionAtStart) {
+            if (!c->isFalling()) {
+                if (m_motion == PlayerMotion::Fall) {
+                    next = PlayerMotion::Land;
+                    if (drop > 1.0f) {
+                        lockInput(0.25f);
+                    }
+                } else if (m_idleRequested != 0) {
+                    next = PlayerMotion::Idle;
+                } else if (m_turningOnSpot != 0) {
+                    next = PlayerMotion::Turn;
+                } else if (c->m_moveSpeed > tuning.run) {
+                    next = PlayerMotion::Dash;
+                } else if (c->m_moveSpeed > tuning.walk) {
+                    next = PlayerMotion::Run;
+                } else if (c->m_moveSpeed > 0.0f) {
+                    next = PlayerMotion::Walk;
+                } else if (!anyAniRunning(*c, {"AniIdle", "AniTurn", "AniFall", "AniLand", "AniFieldAttackEnd"})) {
+                    next = PlayerMotion::Wait;
+                }
+            } else if (drop > 1.0f) {
+                next = PlayerMotion::Fall;
+            }
+        }
+        if (m_motion != motionAtStart) {
+            startMotion(*c, motionAtStart, startSpeed, dash);
+        } else if (next != m_motion) {
+            startMotion(*c, next, startSpeed, dash);
+        }
+    }
+    m_motionCooldown = std::max(0.0f, m_motionCooldown - dt);
+
+    // 8. Flags and bookkeeping.
+    m_dashing = m_motion == PlayerMotion::Dash ? 1 : 0;
+    if (c->m_moveSpeed <= 0.0f) {
+        field.clearDashToggle();
+    }
+    m_runStartCooldown = std::max(0.0f, m_runStartCooldown - dt);
+    if (!c->isFalling()) {
+        const Vector3& p = c->getPosition();
+        m_lastGround[0] = p.getX();
+        m_lastGround[1] = p.getY();
+        m_lastGround[2] = p.getZ();
+        m_lastGround[3] = 1.0f;
+    }
+    m_waitTime = c->isAniFunctionRunning(0, "AniWait") ? m_waitTime + dt : 0.0f;
+}
+
+void PlayerControlState::startMotion(CharWork& c, PlayerMotion motion, float startSpeed, bool dash) {
+    const FieldMap::MoveTuning& tuning = m_field->m_moveTuning;
+    m_controllerMarker = 0;
+    const auto play = [&c](const char* name, float blend, float rate) {
+        (void)c.play_ani(0, name, true, false, false, blend, rate, 0.0f, 0);
+    };
+    switch (motion) {
+        case PlayerMotion::Wait:
+            c.m_pushVelocity = c.getForwardVector() * (startSpeed * 0.5f);
+            if (m_motionCooldown <= 0.0f) {
+                play("AniWait", 0.25f, 1.0f);
+            }
+            m_motion = PlayerMotion::Wait;
+            m_motionCooldown = 0.0f;
+            break;
+        case PlayerMotion::Walk:
+            if (m_motionCooldown <= 0.0f) {
+                play("AniWalk", -1.0f, tuning.walkRate);
+                m_motion = PlayerMotion::Walk;
+                m_motionCooldown = 0.1f;
+            }
+            break;
+        case PlayerMotion::Run:
+            if (m_motionCooldown <= 0.0f && m_runStartCooldown <= 0.0f) {
+                play(dash ? "AniDash" : "AniRun", -1.0f, tuning.runRate);
+                m_motionCooldown = 0.1f;
+                if (!dash) {
+                    m_motion = PlayerMotion::Run;
+                }
+                m_runMarker = 1;
+            }
+            break;
+        case PlayerMotion::Dash:
+            play("AniDash", -1.0f, tuning.dashRate);
+            m_motion = PlayerMotion::Dash;
+            m_motionCooldown = 0.0f;
+            m_runMarker = 1;
+            break;
+        case PlayerMotion::Idle:
+        case PlayerMotion::Fall:
+        case PlayerMotion::Land:
+            play(motion == PlayerMotion::Idle ? "AniIdle" : motion == PlayerMotion::Fall ? "AniFall" : "AniLand", -1.0f,
+                 1.0f);
+            m_motion = motion;
+            m_motionCooldown = 0.0f;
+            break;
+        case PlayerMotion::Turn:
+            m_motion = PlayerMotion::Turn;
+            break;
+        default:
+            break;
+    }
+    m_controllerMarker = 1;
+}
+
+Vector3 FieldMap::slidePlayerStep(CharWork& c, const Vector3& from, const Vector3& to, const Vector3& direction,
+                                  float stepLength, float dt) {
+    CharSweepHit hit;
+    if (!CharPhysics::sweepCylinder(c, from, to, kMoveMask, &hit)) {
+        return to;
+    }
+    Vector3 towards = hit.m_contact - from;
+    towards.setY(0.0f);
+    const float reach = Zizuz::Math::length(towards);
+    if (reach <= 0.0f) {
+        return hit.m_position;
+    }
+    towards = towards / reach;
+    const float s = std::clamp(1.0f - Zizuz::Math::dot(direction, towards), 0.0f, 1.0f);
+    // The wall's direction on the side of the step.
+    Vector3 along(-towards.getZ(), 0.0f, towards.getX());
+    if (Zizuz::Math::dot(along, direction) < 0.0f) {
+        along = -along;
+    }
+    if (CharWork* other = hit.m_other; other != nullptr && (other->m_charFlags2 & 0x20) != 0 && dt > 0.0f) {
+        Vector3 away = other->getPosition() - from;
+        away.setY(0.0f);
+        const float length = Zizuz::Math::length(away);
+        if (length > 0.0f) {
+            away = away / length;
+            const float strength = std::min(0.8f * stepLength, other->m_characterRole == 3 ? 0.02f : 1e9f);
+            other->m_pushVelocity = away * (strength * std::fabs(Zizuz::Math::dot(away, direction)) / dt);
+        }
+    }
+    const Vector3 slid = hit.m_position + along * (0.8f * stepLength * s) - towards * 0.01f;
+    CharSweepHit second;
+    if (CharPhysics::sweepCylinder(c, from, slid, kMoveMask, &second)) {
+        return second.m_position;
+    }
+    return slid;
+}

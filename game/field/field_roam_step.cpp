@@ -1,13 +1,60 @@
 // The free-roam step, the characters' per-frame bookkeeping, the animated
 // scenes, the field camera and the map time.
-#include "game/field/field_map.h"
+#include <cmath>
 
 #include "game/app/kx3_app.h"
 #include "game/camp/field_menus.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
 
-void FieldMap::storePreviousPositions() { noteStep("storePreviousPositions"); }
+namespace {
 
-void FieldMap::updateFreeRoam(float) { noteStep("updateFreeRoam"); }
+// The screens that stop the free-roam step and those that stop the camera.
+constexpr std::int32_t kFreeRoamScreens = 0x1 | 0x2 | 0x100000 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40 | 0x80 | 0x1000000 |
+                                          0x200 | 0x800 | 0x4000 | 0x8000 | 0x10000 | 0x20000 | 0x40000 | 0x200000 |
+                                          0x400000;
+constexpr std::int32_t kCameraScreens =
+    0x1 | 0x2 | 0x100000 | 0x4 | 0x8 | 0x20 | 0x80 | 0x1000000 | 0x200 | 0x800 | 0x200000 | 0x400000 | 0x20000000;
+// The renderer's time wraps at a whole hour, so a float keeps its precision.
+constexpr double kRendererTimePeriod = 3600.0;
+
+}  // namespace
+
+void FieldMap::storePreviousPositions() {
+    noteStep("storePreviousPositions");
+    for (void* slot : m_objectLists[0]) {
+        auto* c = static_cast<CharWork*>(slot);
+        c->m_prevPosition = c->getPosition();
+        c->m_prevRotation = c->getRotation();
+    }
+}
+
+void FieldMap::updateFreeRoam(float dt) {
+    noteStep("updateFreeRoam");
+    if (isMenuOpen(kFreeRoamScreens)) {
+        return;
+    }
+    for (ScriptScnThread& thread : m_fieldThreads) {
+        thread.update(dt);
+    }
+    // A thread may have opened a screen.
+    if (isMenuOpen(kFreeRoamScreens)) {
+        return;
+    }
+    // A copy, as the scripts may create and release characters; a character
+    // released while still ahead in the copy is skipped.
+    Zizuz::PArray<void*> copy;
+    if (copy.assign(m_objectLists[0]) == Zizuz::ZE_RESULT_NO_ERROR) {
+        for (void* slot : copy) {
+            auto* c = static_cast<CharWork*>(slot);
+            if (hasChara(c) != nullptr) {
+                c->updateScriptThreadsUnlessResting(dt);
+            }
+        }
+    }
+    m_transitionThread.update(dt);
+    m_standaloneThreads[1].update(dt);
+}
 
 void FieldMap::updateMayaScenes(float scaledTime) {
     noteStep("updateMayaScenes");
@@ -23,9 +70,24 @@ void FieldMap::stopMayaScenes() {
     }
 }
 
-void FieldMap::updateCamera(float cameraTime) {
+float FieldMap::updateCamera(float cameraTime) {
     noteStep("updateCamera");
+    const Zizuz::Math::Vector3 eye = cameraMngr.getEye();
+    const Zizuz::Math::Vector3 target = cameraMngr.getLiveTarget();
+    if (isMenuOpen(kCameraScreens)) {
+        cameraMngr.updateViewMatrix(true, true);
+        return 0.0f;
+    }
     stepCamera(cameraTime);
+    if (cameraTime == 0.0f) {
+        return 0.0f;
+    }
+    const Zizuz::Math::Vector3 eyeMove = cameraMngr.getEye() - eye;
+    const Zizuz::Math::Vector3 targetMove = cameraMngr.getLiveTarget() - target;
+    if (Zizuz::Math::dot(eyeMove, eyeMove) > 1.0f || Zizuz::Math::dot(targetMove, targetMove) > 1.0f) {
+        m_cameraJumped = 1;
+    }
+    return 1.0f;
 }
 
 void FieldMap::stepCamera(float cameraTime) {
@@ -46,4 +108,12 @@ void FieldMap::stepCamera(float cameraTime) {
     cameraMngr.stepFrame(cameraTime, aspect);
 }
 
-void FieldMap::updateMapTime(float) { noteStep("updateMapTime"); }
+void FieldMap::updateMapTime(float scaledTime) {
+    noteStep("updateMapTime");
+    // A double keeps growing where a float would stop after some 145 hours.
+    m_mapTime += static_cast<double>(scaledTime);
+}
+
+float FieldMap::getRendererTime() const {
+    return static_cast<float>(std::fmod(m_mapTime, kRendererTimePeriod));
+}

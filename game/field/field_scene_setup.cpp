@@ -134,9 +134,8 @@ int FieldMap::initScene() {
     }
     app->setStateFlags(app->getStateFlags() & ~StateFlag::kInitGameRunning.mask);
 
-    for (BgmPair& pair : m_bgmPairs) {
-        pair = {1, 1};
-    }
+    setBgmReplacement(1, 1);
+    m_mapBgmId = 1;
     setPlayerChr(0);
     // Without its first map the game cannot start: the result ends start-up.
     const int entered = initField();
@@ -261,6 +260,7 @@ int FieldMap::initField() {
     }
     m_scriptSetByte = 0;
     m_viewFlag = 0;
+    resetMapBgmSettings();
     m_playerControl.m_attackRequest = 0;
     m_playerControl.lockInput(0.0f);
     m_playerControl.reset();
@@ -307,8 +307,10 @@ int FieldMap::initField() {
     }
     m_talkTargetId = m_talkingChrId = m_lookPointTarget = 0xFFFF;
     if (changes) {
+        const float range[2] = {0.0f, 1000.0f};
         const float heightFog[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-        setFogTargets(0.0f, 1000.0f, heightFog, 0);
+        const float colour[3] = {};
+        setFogTargets(range, heightFog, colour, 0.0f);
         resetEnvironment();
         loadMapScript();
         runPreInit();

@@ -118,14 +118,3 @@ bool FieldMap::isAssetVisibleAtTime(const char* name) const {
     return isNameShownAtTime(name, m_environment.timeType, m_environment.activeColorSet);
 }
 
-void FieldMap::changeTimeType(std::int32_t type, std::int32_t refreshObjects, std::int32_t reloadAssets,
-                              std::int32_t resetRenderer) {
-    if (type != 255) {
-        m_environment.timeType = type;
-    }
-    m_environment.selectColorSet(m_environment.timeType);
-    FieldScene::changeTimeType(m_environment.timeType, refreshObjects, reloadAssets, resetRenderer);
-    if (refreshObjects != 0) {
-        refreshTimeOfDayObjects();
-    }
-}

@@ -1,14 +1,48 @@
-// The field map's record of the player's control: stick filter values,
-// motion state and cooldowns, the attack request, control enabled, the
-// input lock, the riding and climbing state. The on-foot step, the motion
-// table and the stick filter come with player control; here the record and
-// the operations the field's entry and step call.
+// The field map's record of the player's control: the filtered left stick,
+// the motion state and its cooldowns, the attack request, control enabled,
+// the input lock, the riding and climbing state. The on-foot step moves the
+// controlled character with the stick and starts its motions.
 #pragma once
 
 #include <cstdint>
 
+class CharWork;
+class FGameApplication;
+class FieldMap;
+
 enum class PlayerMotion : std::int32_t {
     None = -1, Wait = 0, Walk = 1, Run = 2, Dash = 3, Idle = 4, Turn = 5, Attack = 6, Fall = 8, Land = 9, TrapDamage = 10,
+};
+
+// atan(y / x), plus pi when x < 0; with |x| at most 2^-23 pi/2 with the
+// sign of y (0 counting as positive).
+float angleOfVector2(float x, float y);
+
+// The left stick as the player control reads it: a dead zone per axis, a
+// short smoothing after release, speed levels with hysteresis and a hold
+// time before any level counts.
+class PlayerControllerStick {
+public:
+    static constexpr float kDeadZone = 0.15f;
+    static constexpr float kRunLevel = 0.7f;
+    static constexpr float kWalkLevel = 0.25f;
+    static constexpr float kMinimumHold = 0.1f;
+
+    virtual ~PlayerControllerStick() = default;
+    // Reads the application's left stick, then filters it.
+    virtual void update(float dt);
+    void filter(float x, float y, float dt);
+    void clear();
+    // Per axis: 0 inside the dead zone, the rest rescaled to 0-1.
+    static float deadZone(float v);
+
+    FGameApplication* m_input = nullptr;
+    float m_holdTime = 0.0f;
+    float m_previousLevel = 0.0f;
+    float m_releaseBlend = 0.0f;
+    float m_level = 0.0f;
+    float m_direction[2] = {};
+    float m_smoothed[2] = {};
 };
 
 class PlayerControlState {
@@ -21,9 +55,13 @@ public:
     void lockInput(float time, bool force = false);
     // Lowers the input lock by dt, not below 0.
     void tickInputLock(float dt);
+    // The controlled character exists and moves.
+    bool isControlledMoving() const;
+    // On-foot movement and motions of the controlled character.
+    void updateOnFoot(float dt);
 
-    float m_stick[2] = {};
-    float m_stickStrength = 0.0f;
+    FieldMap* m_field = nullptr;
+    PlayerControllerStick m_stick;
     float m_motionCooldown = 0.0f;
     float m_runStartCooldown = 0.0f;
     PlayerMotion m_motion = PlayerMotion::None;
@@ -36,9 +74,27 @@ public:
     std::uint8_t m_comboWindow = 0;
     std::uint8_t m_controlEnabled = 1;
     float m_inputLock = 0.0f;
+    // Riding values.
+    std::uint8_t m_gait = 0;
+    float m_distanceRidden = 0.0f;
+    float m_throttle = 0.0f;
+    float m_dashVoiceTimer = 0.0f;
+    float m_engineRev = 0.0f;
     float m_lean = 0.0f;
+    std::int32_t m_bikeMotionRow = -1;
     float m_lastGround[4] = {};
     std::uint8_t m_ridingState = 0;
     std::uint8_t m_vehicleKind = 0;
     std::uint8_t m_climbState = 0;
+    std::uint8_t m_dropRequest = 0;
+    // This step asked for the idle motion, or turns on the spot.
+    std::uint8_t m_idleRequested = 0;
+    std::uint8_t m_turningOnSpot = 0;
+    // Set when Run or Dash starts (cleared every player step); 0 while this
+    // step starts a motion, 1 otherwise.
+    std::uint8_t m_runMarker = 0;
+    std::uint8_t m_controllerMarker = 1;
+
+private:
+    void startMotion(CharWork& c, PlayerMotion motion, float startSpeed, bool dash);
 };

@@ -392,6 +392,17 @@ public:
     // ---- Colours and material parameters ----
     // 1 when a fade-out started, 2 for a fade-in, 0 when refused.
     std::int32_t setFade(std::uint8_t fadeOut, float time, std::int32_t stateColumn, std::uint8_t flag);
+    // The field's clipping decision of the step: 0 not decided, 1 visible,
+    // 2 clipped, with the fade time handed over with it.
+    std::uint8_t m_clipState = 0;
+    float m_clipFade = 0.0f;
+    // A character's own far clip distance (negative: the map's).
+    float m_clipDistance = -1.0f;
+    // Starts the fade out (hide) or in; without fading at once. 1 when it
+    // started hiding, 2 showing, 0 when nothing changed.
+    std::int32_t applyClipDecision(bool hide, float fade, std::int32_t clipFadeSetting, bool mayFade) {
+        return setFade(hide ? 1 : 0, mayFade ? fade : 0.0f, clipFadeSetting, 0);
+    }
     std::int16_t getFadeState() const { return m_fadeState; }
     std::uint8_t getFadeFlag() const { return m_fadeFlag; }
     const LerpedValue<float>& getFadeAlpha() const { return m_fadeAlpha; }
@@ -430,6 +441,9 @@ public:
     int setMaterialTextures(std::int32_t materialId, const char* texture1, const char* texture2, const char* texture3);
     int changeTexture(std::int32_t materialId, const char* texture1, const char* texture2, const char* texture3,
                       Zizuz::PArray<Zizuz::PRendering::PMaterial*>* materials);
+    // The texture itself (a render target's) as the diffuse map of the
+    // materials with the id: 0 done, 19 when none has the id.
+    int changeTexture(std::int32_t materialId, Zizuz::PRendering::PTexture2D* texture);
     static void collectMaterialsById(FDaeController* model, Zizuz::PScene::PNode* node, std::int32_t materialId,
                                      std::uint8_t recursive, Zizuz::PArray<Zizuz::PRendering::PMaterial*>& out);
     std::uint32_t getTextureChangeCount() const { return m_textureChanges.count(); }

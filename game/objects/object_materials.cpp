@@ -149,6 +149,28 @@ void ObjectBase::collectMaterialsById(FDaeController* model, PNode* node, std::i
     }
 }
 
+int ObjectBase::changeTexture(std::int32_t materialId, Zizuz::PRendering::PTexture2D* texture) {
+    if (materialId == 0 || texture == nullptr) {
+        return 1;
+    }
+    if (m_model == nullptr) {
+        return 0;
+    }
+    Zizuz::PArray<PMaterial*> found;
+    collectMaterialsById(m_model, m_model->getRootNode(), materialId, 1, found);
+    if (found.count() == 0) {
+        return 19;
+    }
+    int result = 0;
+    for (PMaterial* material : found) {
+        result = setTextureByName(material->m_parameterBuffer, "DiffuseMapSampler", texture, nullptr, 0);
+        if (result != 0) {
+            break;
+        }
+    }
+    return result;
+}
+
 int ObjectBase::changeTexture(std::int32_t materialId, const char* texture1, const char* texture2,
                               const char* texture3, Zizuz::PArray<PMaterial*>* materials) {
     if (materialId == 0) {

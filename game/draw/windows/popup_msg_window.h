@@ -60,6 +60,10 @@ public:
     std::int32_t tailDirection = 7;
     std::uint8_t bubbleStyle = 10;
     std::uint8_t tailShown = 1;
+    // A screen point the bubble points at instead of its speaker's head (a
+    // monitor's screen, a render slot's centre), while set by its owner.
+    bool anchorFixed = false;
+    float fixedAnchor[2] = {};
     WindowVertex vertices[kBubbleVertices] = {};
 
 private:

@@ -70,7 +70,12 @@ void PopupMsgWindow::calcPos(bool force, bool keep) {
     }
     float x = 0.0f;
     float y = 0.0f;
-    if (character != nullptr) {
+    if (anchorFixed) {
+        textAnchor[0] = fixedAnchor[0];
+        textAnchor[1] = fixedAnchor[1];
+        x = block.x != WindowPlacementBlock::kNone ? static_cast<float>(block.x) : fixedAnchor[0] - m_width / 2.0f;
+        y = block.y != WindowPlacementBlock::kNone ? static_cast<float>(block.y) : fixedAnchor[1] - m_height;
+    } else if (character != nullptr) {
         float anchor[2];
         const bool low = bubbleKind == 3 || bubbleKind == 4 || bubbleKind == 7 || bubbleKind == 8;
         const float w = ops.projectHead(*character, low ? -0.3f : 0.15f, anchor);

@@ -97,6 +97,8 @@ void Portrait::releaseSprite() {
     CustomSprite::releaseSprite();
 }
 
+PortraitSet::PortraitSet() : portraits(new Portrait[kCount]) {}
+
 void PortraitSet::init() {
     for (std::uint32_t n = 0; n < kCount; ++n) {
         portraits[n].releaseSprite();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "game/draw/anime_sprite.h"
 
@@ -41,6 +42,12 @@ public:
     static constexpr std::int32_t kSetFlags = 9;
     static constexpr std::int32_t kSetFlags2 = 10;
 
+    // The portraits live on the heap: the application that holds the set is
+    // already large, and tests keep it on the stack.
+    PortraitSet();
+    PortraitSet(const PortraitSet&) = delete;
+    PortraitSet& operator=(const PortraitSet&) = delete;
+
     void init();
     // The rectangle on screen is (left, top)-(right, bottom) around (x, y),
     // the image rectangle in texels; false for a key of 48 or more or an
@@ -63,7 +70,7 @@ public:
     Portrait* find(std::int32_t key) const;
     Portrait* getOrder(std::uint32_t place) const { return place < kCount ? order[place] : nullptr; }
 
-    Portrait portraits[kCount];
+    std::unique_ptr<Portrait[]> portraits;
     // The open portraits, newest first; null past the last.
     Portrait* order[kCount] = {};
 

@@ -176,6 +176,12 @@ void KX3App::releaseWindowLists() {
     }
 }
 
+void KX3App::renderWindowLists() {
+    for (DrawList& list : windowLists) {
+        renderDrawList(list);
+    }
+}
+
 int KX3App::closeSystemDialogCallback(ListMenu* menu, std::int64_t, std::int64_t) {
     KX3App* app = getApp();
     if (menu != nullptr && app != nullptr) {

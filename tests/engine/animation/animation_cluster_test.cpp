@@ -15,6 +15,8 @@
 #include "engine/animation/world_update.h"
 #include "engine/core/cluster_iterator.h"
 #include "engine/core/world.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/instances_component.h"
 #include "engine/scene/node.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
@@ -171,6 +173,35 @@ TEST_F(AnimationClusters, DamagedBindingsAndSlotsAreRefused) {
         ASSERT_EQ(read(bytes, loaded), Zizuz::ZE_RESULT_NO_ERROR) << c.what;
         EXPECT_EQ(loaded.runFixups(), Zizuz::ZE_RESULT_CORRUPT_DATA_SOURCE) << c.what;
         EXPECT_FALSE(sink.lines().empty()) << c.what;
+    }
+}
+
+// A component's stored type is never taken from the file: one that claimed
+// to be the entity's instances component was once read as one, past its own
+// bytes, when the load bound the animatable component to its entity.
+TEST_F(AnimationClusters, AComponentStoredWithAnotherComponentsTypeLoadsAsItsOwnClass) {
+    Zizuz::PEntity* entity = m_fixture.m_component->getEntity();
+    ASSERT_NE(entity, nullptr);
+    Zizuz::PComponent* instances = nullptr;
+    for (Zizuz::PComponent* c = entity->m_firstComponent; c != nullptr; c = c->m_next) {
+        if (c->m_componentType == Zizuz::PInstancesComponent::getStaticClassDescriptor()) {
+            instances = c;
+        }
+    }
+    ASSERT_NE(instances, nullptr);
+    ASSERT_EQ(entity->removeComponent(*instances), Zizuz::ZE_RESULT_NO_ERROR);
+    m_fixture.m_component->m_componentType = Zizuz::PInstancesComponent::getStaticClassDescriptor();
+    auto loaded = std::make_unique<PCluster>();
+    ASSERT_EQ(read(write(ByteOrder::kLittle), *loaded), Zizuz::ZE_RESULT_NO_ERROR);
+    m_fixture.m_component->m_componentType = PAnimatableComponent::getStaticClassDescriptor();
+    ASSERT_EQ(loaded->runFixups(), Zizuz::ZE_RESULT_NO_ERROR);
+    auto* component = first<PAnimatableComponent>(*loaded);
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->m_componentType, PAnimatableComponent::getStaticClassDescriptor());
+    ASSERT_NE(component->getEntity(), nullptr);
+    for (Zizuz::PComponent* c = component->getEntity()->m_firstComponent; c != nullptr; c = c->m_next) {
+        EXPECT_NE(c->m_componentType, Zizuz::PInstancesComponent::getStaticClassDescriptor())
+            << "no component of the loaded entity passes for its instances";
     }
 }
 

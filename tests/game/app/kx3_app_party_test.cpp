@@ -12,8 +12,12 @@
 #include "game/battle/link_data_mgr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/app/game_data_tables.h"
+#include "game/tables/text_tables.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/game/app/kx3_app_fixture.h"
+#include "tests/test_folder.h"
+#include "tools/tbl/tbl_writer.h"
 
 namespace {
 
@@ -24,8 +28,19 @@ protected:
     void TearDown() override {
         m_app.m_currentScene = nullptr;
         m_field.reset();
+        m_app.getTables().destroy();
     }
+    // The field spawns party characters of the name table's rows: one for
+    // every party id.
     void makeField() {
+        TblTool::Table names;
+        for (std::int64_t id = 0; id < 64; ++id) {
+            names.rows.push_back(TblTool::schemaRow("NameTableData", {{"id", id}, {"model", std::string("chr")}}));
+        }
+        const std::filesystem::path path = m_scratch.path() / "data" / "text" / "dat" / "t_name.tbl";
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(names)));
+        m_app.getTables().name = new NameTable();
         m_field = std::make_unique<FieldMap>(0, &m_app);
         m_app.m_currentScene = m_field.get();
     }
@@ -35,6 +50,7 @@ protected:
         }
     }
     GameAppTest::UserFolder m_user;
+    TestSupport::ScratchRoot m_scratch{"party"};
     ZizuzTest::RecordingSink m_sink;
     KX3App m_app;
     std::unique_ptr<FieldMap> m_field;

@@ -247,7 +247,7 @@ TEST_F(WindowsVulkan, AYesNoQuestion) {
     ASSERT_EQ(message.m_colour[3], 1.0f);
     const Image image = drawFrame([&] {
         m_app.getFontMgr().beginFrame();
-        renderDrawList(m_app.windowLists[0]);
+        m_app.renderWindowLists();
         m_app.getFontMgr().endFrame();
     });
     ASSERT_FALSE(image.empty());

@@ -1,0 +1,141 @@
+// Characters leaving the field: one release that unlinks a character from
+// every list and pointer of the field map before deleting it, the party
+// characters kept in step with the party list, and the stage-character
+// record's setters.
+#include <cstring>
+
+#include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/field/char_lists.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/app/game_data_tables.h"
+#include "game/tables/text_tables.h"
+
+void FieldMap::releaseCharacter(std::uint16_t id) { releaseCharacter(findChara(id)); }
+
+void FieldMap::releaseCharacter(CharWork* character) {
+    if (character == nullptr) {
+        return;
+    }
+    // A companion id goes back (the last id takes its place).
+    Zizuz::PArray<void*>& companions = m_objectLists[9];
+    for (std::uint32_t n = 0; n < companions.count(); ++n) {
+        if (static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(companions[n])) == character->getId()) {
+            removeSwapLastValue(companions, n);
+            break;
+        }
+    }
+    Zizuz::PArray<void*>& characters = m_objectLists[0];
+    std::uint32_t at = characters.count();
+    for (std::uint32_t n = 0; n < characters.count(); ++n) {
+        auto* other = static_cast<CharWork*>(characters[n]);
+        if (other == character) {
+            at = n;
+        } else if (other != nullptr && other->m_lookTarget == character) {
+            other->resetLook(0.0f);
+        }
+    }
+    if (at == characters.count()) {
+        return;  // not ours: unlinked, never deleted
+    }
+    // The last entry moves into the place and the buffer stays with the new
+    // count, so the moved entry is held once (a shrink that fails cannot
+    // leave it listed twice).
+    removeSwapLastValue(characters, at);
+    frameworkLog(2, "releaseCharacter( %d %s %s )\n", static_cast<int>(character->getId()), character->m_displayName,
+                 character->getModelName());
+    const std::uint16_t id = character->getId();
+    if (m_actionPopup.isOpen() && m_actionPopup.getTarget() == id) {
+        m_actionPopup.close();
+    }
+    if (m_buttonPopup.isOpen() && m_buttonPopup.getTarget() == id) {
+        m_buttonPopup.close();
+    }
+    for (Popup& popup : m_popups) {
+        if (popup.isOpen() && popup.getTarget() == id) {
+            popup.close();
+        }
+    }
+    if (m_player == character) {
+        m_player = nullptr;
+    }
+    if (m_playerMount == character) {
+        m_playerMount = nullptr;
+    }
+    for (CharWork*& rider : m_riders) {
+        if (rider == character) {
+            rider = nullptr;
+        }
+    }
+    for (PopupMsgWindow& window : m_popupWindows) {
+        if (window.speaker == character) {
+            window.speaker = nullptr;
+        }
+    }
+    character->release();
+    delete character;
+}
+
+std::int32_t FieldMap::syncPartyCharacters(bool loadAttacks) {
+    (void)loadAttacks;
+    ++m_partyRefreshes;
+    if (app == nullptr) {
+        return 0;
+    }
+    const CharacterList party = app->getPartyList();
+    const NameTable* names = app->getTables().name != nullptr ? app->getTables().name : app->getNameTable();
+    std::uint16_t create[32];
+    std::uint32_t creating = 0;
+    for (std::uint32_t n = 0; n < party.m_count && n < 32; ++n) {
+        const std::uint16_t id = party.m_ids[n];
+        CharWork* existing = id != 0xFFFF ? findChara(id) : nullptr;
+        if (existing != nullptr && existing->m_characterRole == CharWork::kRolePlayerSide) {
+            const NameTableData* row = names != nullptr ? names->find(id) : nullptr;
+            const KX3Script* script = existing->getAniScript();
+            if (script == nullptr || row == nullptr || _stricmp(script->m_name, row->m_animationScript.c_str()) == 0) {
+                continue;  // the right character stands already
+            }
+        }
+        if (existing != nullptr) {
+            releaseCharacter(existing);
+        }
+        create[creating++] = id;
+    }
+    const bool leaderOnly = app->checkFlag(777);
+    for (std::uint32_t n = 0; n < creating; ++n) {
+        const std::uint16_t id = create[n];
+        const NameTableData* row = names != nullptr && id != 0xFFFF ? names->find(id) : nullptr;
+        if (row == nullptr || (leaderOnly && id != getPlayerChrId(false))) {
+            continue;
+        }
+        CharWork* c = addCharacter(id);
+        if (c == nullptr) {
+            continue;
+        }
+        (void)c->loadAniScript(row->m_animationScript.c_str(), false, false);
+        c->m_characterRole = CharWork::kRolePlayerSide;
+        // Parked until the entry or the follower hooks place it.
+        c->setPosition(Zizuz::Math::Vector3(0.0f, 1000.0f, 0.0f));
+        c->setFlags(CharWork::kFlagInactive, false);
+    }
+    return 0;
+}
+
+void FieldMap::resetStageRecord(StageCharRecord& record) {
+    record.count = 0;
+    std::memset(record.flags, 0, sizeof record.flags);
+    record.scale = 1.0f;
+    record.radius = 1.6f;
+    record.height = 0.1f;
+}
+
+std::uint32_t FieldMap::setStageFlags(StageCharRecord& record, std::uint32_t count, const std::uint16_t* flags) {
+    // A script's count beyond the record's room is cut to it.
+    const std::uint32_t copied = count < StageCharRecord::kFlagCapacity ? count : StageCharRecord::kFlagCapacity;
+    record.count = static_cast<std::uint8_t>(copied);
+    if (flags != nullptr && copied != 0) {
+        std::memcpy(record.flags, flags, copied * sizeof record.flags[0]);
+    }
+    return flags != nullptr ? copied : 0;
+}

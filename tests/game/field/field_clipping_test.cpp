@@ -1,0 +1,130 @@
+// Clipping over a real field: characters hidden by distance, by the duct
+// mode and by the camera standing in them, each with its fade; the list's
+// capacity and the screens that stop the map step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "game/field/char_work.h"
+#include "game/field/field_state_flags.h"
+#include "tests/game/field/field_app_fixture.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+
+constexpr const char* kMap = R"(Ops version=1
+  MapSetting
+)";
+
+class FieldClipping : public FieldTest::FieldOnMaps {
+protected:
+    void writeFiles() override { writeMap("m0100", kMap); }
+    void SetUp() override {
+        FieldOnMaps::SetUp();
+        enter("m0100", "DefaultEntry");
+        m_field->m_clipDistance = -1.0f;
+        m_eye = m_field->getCameraMngr().getEye();
+        m_view = m_field->getCameraMngr().getViewDirection();
+        m_view = m_view / Zizuz::Math::length(m_view);
+    }
+    // A character the distance ahead of the camera.
+    CharWork* ahead(std::uint16_t id, float distance) {
+        CharWork* c = m_field->addCharacter(id);
+        c->setCollisionRadius(0.4f);
+        place(c, distance);
+        return c;
+    }
+    void place(CharWork* c, float distance) { c->setPosition(m_eye + m_view * distance); }
+    Vector3 m_eye{0, 0, 0};
+    Vector3 m_view{0, 0, 1};
+};
+
+TEST_F(FieldClipping, DistanceDuctAndTheCameraInside) {
+    struct Case {
+        const char* what;
+        float distance;
+        std::uint32_t stateFlags;
+        bool player;
+        bool jumped;
+        std::uint8_t state;
+        float fade;
+    };
+    const Case cases[] = {
+        {"beyond 100 units", 101.0f, 0, false, false, 2, 0.5f},
+        {"within 100 units", 99.0f, 0, false, false, 1, 0.1f},
+        {"bit 21: nothing by distance", 150.0f, StateFlag::kNoDistanceClip.mask, false, false, 1, 0.1f},
+        {"the camera inside it", 0.1f, 0, false, false, 2, 0.1f},
+        {"the player in a duct, at once", 10.0f, StateFlag::kDuct.mask, true, false, 2, 0.0f},
+        {"the camera jumped: no fade", 101.0f, 0, false, true, 2, 0.0f},
+    };
+    std::uint16_t id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CharWork* character = ahead(id++, c.distance);
+        m_field->m_player = c.player ? character : nullptr;
+        m_app.setStateFlags(c.stateFlags);
+        m_field->m_cameraJumped = c.jumped ? 1 : 0;
+        m_field->updateClipping();
+        EXPECT_EQ(character->m_clipState, c.state);
+        EXPECT_FLOAT_EQ(character->m_clipFade, c.fade);
+        EXPECT_EQ(m_field->m_cameraJumped, 0) << "cleared by the step";
+        m_field->releaseCharacter(character->getId());
+    }
+    m_field->m_player = nullptr;
+    m_app.setStateFlags(0);
+}
+
+TEST_F(FieldClipping, AHiddenCharacterFadesOutThenBackIn) {
+    CharWork* c = ahead(20, 120.0f);
+    m_field->updateClipping();
+    EXPECT_EQ(c->getFadeState(), ObjectBase::kFadingOut);
+    EXPECT_FLOAT_EQ(c->getFadeAlpha().duration, 0.5f);
+    place(c, 50.0f);
+    m_field->updateClipping();
+    EXPECT_EQ(c->m_clipState, 1);
+    EXPECT_EQ(c->getFadeState(), ObjectBase::kFadingIn);
+    EXPECT_FLOAT_EQ(c->getFadeAlpha().duration, 0.1f);
+    // Its own distance overrides the map's.
+    c->m_clipDistance = 30.0f;
+    m_field->updateClipping();
+    EXPECT_EQ(c->m_clipState, 2);
+}
+
+TEST_F(FieldClipping, TheListHolds4095AndLogsTheRest) {
+    // 4,100 characters, all far away: the first 4,095 are handed their
+    // decision, the last five are logged and left as they were.
+    for (std::uint16_t id = 0; id < 4100; ++id) {
+        ahead(static_cast<std::uint16_t>(1000 + id), 200.0f);
+    }
+    m_sink.clear();
+    m_field->updateClipping();
+    std::uint32_t logged = 0;
+    for (const auto& line : m_sink.lines()) {
+        logged += line.find("クリッピング配列が足りません。") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(logged, 5u);
+    EXPECT_TRUE(m_sink.contains(6, "クリッピング配列が足りません。4095/4096"));
+    EXPECT_TRUE(m_sink.contains(6, "クリッピング配列が足りません。4099/4096"));
+    EXPECT_EQ(m_field->getCharacter(4094)->getFadeState(), ObjectBase::kFadingOut);
+    for (std::uint32_t n = 4095; n < 4100; ++n) {
+        EXPECT_EQ(m_field->getCharacter(n)->getFadeState(), ObjectBase::kFadeNone) << n;
+    }
+}
+
+TEST_F(FieldClipping, AnOpenCampMenuStopsTheMapStep) {
+    CharWork* c = ahead(30, 120.0f);
+    c->m_pushVelocity = Vector3(1, 0, 0);
+    const Vector3 before = c->getPosition();
+    m_field->getHeapMembers().campMenu->open();
+    m_field->updateMap(0.1f);
+    EXPECT_EQ(c->m_clipState, 0) << "no clipping";
+    EXPECT_FLOAT_EQ(c->getPosition().getX(), before.getX()) << "no character moves";
+    (void)m_field->getHeapMembers().campMenu->close();
+    m_field->updateMap(0.1f);
+    EXPECT_EQ(c->m_clipState, 2);
+}
+
+}  // namespace

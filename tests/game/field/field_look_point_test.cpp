@@ -1,0 +1,113 @@
+// Look-point actions over a real field: each kind starts its own function
+// or the system script's shared one on the event thread without running it,
+// and ducts take "In" and "Out" by the duct mode.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "game/field/field_state_flags.h"
+#include "tests/game/field/field_app_fixture.h"
+
+namespace {
+
+struct Shared {
+    const char* name;
+    std::uint32_t work;
+};
+constexpr Shared kShared[] = {{"LP_climbup", 200},  {"LP_climbdown", 201}, {"LP_tbox", 202},
+                              {"LP_ductin", 203},   {"LP_ductout", 204},   {"LP_jumpdown", 205}};
+constexpr Shared kOwn[] = {{"lp_ladder", 210}, {"lp_special", 211}, {"lp_talk", 212}};
+
+std::string recordingScript(const char* script, const Shared* functions, std::size_t count) {
+    std::string source = std::string(".script ") + script + "\n";
+    for (std::size_t n = 0; n < count; ++n) {
+        source += ".function \"" + std::string(functions[n].name) + "\" @f" + std::to_string(n) + "\n";
+    }
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::string w = std::to_string(functions[n].work);
+        source += "f" + std::to_string(n) + ":\n  set_work " + w + " [ work:" + w + " 1 + ]\n  return\n";
+    }
+    return source;
+}
+
+constexpr const char* kMap = R"(Ops version=1
+  MapSetting
+)";
+
+class FieldLookPoints : public FieldTest::FieldOnMaps {
+protected:
+    void writeFiles() override {
+        writeMap("m0100", kMap);
+        writeScript("scripts/scena/dat/system.dat", recordingScript("system", kShared, std::size(kShared)));
+        writeScript("scripts/scena/dat/m0100.dat", recordingScript("m0100", kOwn, std::size(kOwn)));
+    }
+    static LookPoint point(const char* name, std::uint16_t type) {
+        LookPoint p;
+        std::strncpy(p.name, name, sizeof p.name);
+        p.type = type;
+        return p;
+    }
+    std::int32_t works(std::uint32_t work) const { return m_app.getWork(work); }
+    // The function the event thread holds, then one update runs it.
+    void expectStarted(const char* function, std::uint32_t work) {
+        EXPECT_TRUE(m_field->getFieldThread(0).isCurrentFunction(function)) << function;
+        EXPECT_EQ(works(work), 0) << function << " waits for the thread's update";
+        m_field->getFieldThread(0).update(1.0f / 60.0f);
+        EXPECT_EQ(works(work), 1) << function;
+        m_app.setWork(work, 0);
+    }
+};
+
+TEST_F(FieldLookPoints, EachKindStartsItsFunction) {
+    enter("m0100", "DefaultEntry");
+    struct Case {
+        const char* what;
+        const char* name;
+        std::uint16_t type;
+        bool second;
+        const char* function;
+        std::uint32_t work;
+    };
+    const Case cases[] = {
+        {"a ladder with its own function", "lp_ladder", 2, false, "lp_ladder", 210},
+        {"a ladder without one", "lp_up", 2, false, "LP_climbup", 200},
+        {"climbing down", "lp_down", 3, false, "LP_climbdown", 201},
+        {"climbing down, second action", "lp_down", 3, true, "LP_jumpdown", 205},
+        {"a box of one character", "b", 4, false, "LP_tbox", 202},
+        {"a box named after its function", "lp_special", 4, false, "lp_special", 211},
+        {"kind 6 from the map's script", "lp_special", 6, false, "lp_special", 211},
+        {"a jump down", "lp_edge", 18, false, "LP_jumpdown", 205},
+        {"kind 19 climbs down", "lp_down2", 19, false, "LP_climbdown", 201},
+        {"another kind runs its own", "lp_talk", 9, false, "lp_talk", 212},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LookPoint p = point(c.name, c.type);
+        ASSERT_TRUE(m_field->runLookPointAction(p, c.second));
+        expectStarted(c.function, c.work);
+    }
+    // Kinds 19 and 20 set flag 797, 2 and 3 clear it.
+    (void)m_field->runLookPointAction(point("lp_up2", 20), false);
+    EXPECT_TRUE(m_app.checkFlag(797));
+    (void)m_field->runLookPointAction(point("lp_up", 2), false);
+    EXPECT_FALSE(m_app.checkFlag(797));
+    EXPECT_FALSE(m_field->runLookPointAction(point("lp_nothing", 2), true)) << "kind 2 has no second action";
+}
+
+TEST_F(FieldLookPoints, DuctsTakeInAndOutByTheDuctMode) {
+    enter("m0100", "DefaultEntry");
+    m_app.setStateFlags(m_app.getStateFlags() & ~StateFlag::kDuct.mask);
+    EXPECT_FALSE(m_field->runLookPointAction(point("duct_Out", 13), false)) << "out of a duct: no way out";
+    ASSERT_TRUE(m_field->runLookPointAction(point("duct_In_Ent", 13), false));
+    expectStarted("LP_ductin", 203);
+    EXPECT_FALSE(m_app.checkFlag(790)) << "an entrance clears 790";
+    m_app.setStateFlags(m_app.getStateFlags() | StateFlag::kDuct.mask);
+    EXPECT_FALSE(m_field->runLookPointAction(point("duct_In", 13), false)) << "in a duct \"In\" does nothing";
+    ASSERT_TRUE(m_field->runLookPointAction(point("duct_out", 13), false));
+    expectStarted("LP_ductout", 204);
+    EXPECT_TRUE(m_app.checkFlag(790));
+    m_app.setStateFlags(m_app.getStateFlags() & ~StateFlag::kDuct.mask);
+}
+
+}  // namespace

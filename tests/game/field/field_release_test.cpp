@@ -1,0 +1,145 @@
+// Characters leaving the field: what a release unlinks, a character that is
+// not the field's, the party sync's limits and the stage record's flags.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/tables/text_tables.h"
+#include "tests/game/tables/table_fixture.h"
+
+namespace {
+
+using N = std::int64_t;
+using S = std::string;
+using TableTest::row;
+
+class FieldRelease : public TableTest::TableFixture {
+protected:
+    void SetUp() override {
+        TableFixture::SetUp();
+        m_app.m_currentScene = &m_field;
+    }
+    void TearDown() override {
+        m_app.m_currentScene = nullptr;
+        m_app.getTables().destroy();
+        TableFixture::TearDown();
+    }
+    // A character of the party side with an animation script of the name.
+    CharWork* partyCharacter(std::uint16_t id, const char* script) {
+        CharWork* c = m_field.addCharacter(id);
+        c->m_characterRole = CharWork::kRolePlayerSide;
+        auto* own = new KX3Script();
+        std::strncpy(own->m_name, script, sizeof own->m_name - 1);
+        c->setOwnScript(own);
+        return c;
+    }
+    FieldMap m_field{0, &m_app};
+};
+
+TEST_F(FieldRelease, AReleaseUnlinksEveryPointer) {
+    CharWork* gone = m_field.addCharacter(7);
+    CharWork* watcher = m_field.addCharacter(8);
+    CharWork* rider = m_field.addCharacter(9);
+    watcher->m_lookTarget = gone;
+    m_field.m_player = gone;
+    m_field.m_playerMount = gone;
+    m_field.m_riders[1] = gone;
+    m_field.m_riders[2] = rider;
+    m_field.m_popupWindows[0].speaker = gone;
+    m_field.m_actionPopup.open(7, 26);
+    m_field.m_popups[3].open(7, 1);
+    m_field.releaseCharacter(gone);
+    EXPECT_EQ(m_field.getCharacterCount(), 2u);
+    EXPECT_EQ(m_field.findChara(7), nullptr);
+    EXPECT_EQ(watcher->m_lookTarget, nullptr) << "its watcher looks ahead again";
+    EXPECT_EQ(m_field.m_player, nullptr);
+    EXPECT_EQ(m_field.m_playerMount, nullptr);
+    EXPECT_EQ(m_field.m_riders[1], nullptr);
+    EXPECT_EQ(m_field.m_riders[2], rider) << "other seats stay";
+    EXPECT_EQ(m_field.m_popupWindows[0].speaker, nullptr);
+    EXPECT_FALSE(m_field.m_actionPopup.isOpen());
+    EXPECT_FALSE(m_field.m_popups[3].isOpen());
+    // The last character took the freed place; each is listed once.
+    EXPECT_EQ(m_field.getCharacter(0), rider);
+    EXPECT_EQ(m_field.getCharacter(1), watcher);
+    m_field.releaseCharacter(nullptr);
+    EXPECT_EQ(m_field.getCharacterCount(), 2u);
+}
+
+TEST_F(FieldRelease, ACharacterNotOnTheMapIsOnlyUnlinked) {
+    CharWork outside(40);
+    CharWork* watcher = m_field.addCharacter(8);
+    watcher->m_lookTarget = &outside;
+    m_field.releaseCharacter(&outside);  // a delete here would be a fault of the sanitizer build
+    EXPECT_EQ(watcher->m_lookTarget, nullptr);
+    EXPECT_EQ(m_field.getCharacterCount(), 1u);
+    m_field.releaseCharacter(watcher->getId());
+    EXPECT_EQ(m_field.getCharacterCount(), 0u);
+}
+
+TEST_F(FieldRelease, ThePartySyncMatchesThePartyList) {
+    std::vector<TblTool::Row> names;
+    for (int id = 0; id < 40; ++id) {
+        names.push_back(row("NameTableData", {{"id", N{id}}, {"name", S("member")}, {"animationScript", S("chr_new")}}));
+    }
+    writeRows("t_name", names);
+    m_app.getTables().name = new NameTable();
+    for (std::uint16_t id = 0; id < 40; ++id) {
+        ASSERT_TRUE(m_app.addPartyMember(id));
+    }
+    m_field.setPlayerChr(0);
+    ASSERT_EQ(m_app.getPartyList().m_count, 40u);
+    // Id 1 stands with the row's script and stays; id 2's script differs, so
+    // it is made again; id 3 is not of the party side and is made again.
+    CharWork* kept = partyCharacter(1, "CHR_NEW");
+    CharWork* stale = partyCharacter(2, "chr_old");
+    CharWork* plain = m_field.addCharacter(3);
+    (void)stale;
+    (void)plain;
+    EXPECT_EQ(m_field.syncPartyCharacters(false), 0);
+    EXPECT_EQ(m_field.findChara(1), kept);
+    EXPECT_EQ(m_field.getCharacterCount(), 32u) << "no more than 32 party ids";
+    EXPECT_EQ(m_field.findChara(32), nullptr);
+    for (std::uint16_t id : {0, 2, 3, 31}) {
+        const CharWork* c = m_field.findChara(id);
+        ASSERT_NE(c, nullptr) << id;
+        EXPECT_EQ(c->m_characterRole, CharWork::kRolePlayerSide) << id;
+        EXPECT_TRUE(c->hasFlags(CharWork::kFlagInactive)) << "parked";
+    }
+
+    // With flag 777 only the leader is made.
+    for (std::uint32_t n = m_field.getCharacterCount(); n > 0; --n) {
+        m_field.releaseCharacter(m_field.getCharacter(n - 1));
+    }
+    m_app.setFlag(777);
+    (void)m_field.syncPartyCharacters(false);
+    EXPECT_EQ(m_field.getCharacterCount(), 1u);
+    EXPECT_NE(m_field.findChara(0), nullptr);
+}
+
+TEST_F(FieldRelease, StageFlagsAreCutToTheRecordsRoom) {
+    StageCharRecord record;
+    std::uint16_t flags[60];
+    for (std::uint16_t n = 0; n < 60; ++n) {
+        flags[n] = static_cast<std::uint16_t>(100 + n);
+    }
+    EXPECT_EQ(FieldMap::setStageFlags(record, 60, flags), 50u);
+    EXPECT_EQ(record.count, 50);
+    EXPECT_EQ(record.flags[49], 149);
+    EXPECT_FLOAT_EQ(record.scale, 1.0f) << "what follows the flags is untouched";
+    EXPECT_EQ(FieldMap::setStageFlags(record, 0, flags), 0u);
+    EXPECT_EQ(record.flags[0], 100) << "count 0 copies nothing";
+    record.scale = 3.0f;
+    FieldMap::resetStageRecord(record);
+    EXPECT_EQ(record.count, 0);
+    EXPECT_EQ(record.flags[10], 0);
+    EXPECT_FLOAT_EQ(record.scale, 1.0f);
+    EXPECT_FLOAT_EQ(record.radius, 1.6f);
+    EXPECT_FLOAT_EQ(record.height, 0.1f);
+}
+
+}  // namespace
