@@ -38,7 +38,9 @@ float randomFloatRange(float a, float b) { return static_cast<float>(draw()) * (
 
 std::uint32_t randomIntRange(std::uint32_t a, std::uint32_t b) {
     const std::uint32_t h = draw();
-    if (b == a) {
+    // A range whose end is not above its start (a drop maximum below its
+    // minimum) answers its start instead of wrapping to a huge count.
+    if (b <= a) {
         return a;
     }
     return a + h % (b - a);

@@ -676,6 +676,23 @@ public:
     std::uint8_t m_footprintPending = 0;
     std::uint8_t m_isFaceCharacter = 0;
 
+    // ---- Set by the field map's character factory and seats ----
+    std::uint8_t m_rowMarker = 0;
+    // The step-up height and its two neighbouring values.
+    float m_stepUpHeight[3] = {};
+    std::int8_t m_ridingSeat = -1;
+    float m_followAngle = 0.0f;
+    float m_followDistance = 0.0f;
+    std::uint8_t m_stageValue = 0;
+    std::uint8_t m_stageValueSet = 0;
+    char m_talkScriptName[64] = {};
+    // Set by construction and put back after battles with the face.
+    float m_faceRestValue = 0.4f;
+    // What the field's talk target reads.
+    std::uint8_t m_talkable = 1;
+    float m_talkReachExtra = 0.0f;
+    std::uint8_t m_fieldPopupType = 0;
+
     // ---- Values a save keeps whose users have not settled them ----
     std::uint32_t m_position2[3] = {};
     std::uint32_t m_position3[3] = {};

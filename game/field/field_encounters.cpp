@@ -10,7 +10,11 @@ void FieldMap::createMonsterBank() { noteStep("createMonsterBank"); }
 
 void FieldMap::updateFieldCharacters(float) { noteStep("updateFieldCharacters"); }
 
-void FieldMap::updateContacts(float) { noteStep("updateContacts"); }
+void FieldMap::updateContacts(float) {
+    noteStep("updateContacts");
+    // After the encounter steps: what the action input would act on.
+    updateInteractionTargets();
+}
 
 void FieldMap::endBattle() {
     noteStep("endBattle");

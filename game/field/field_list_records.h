@@ -25,12 +25,20 @@ struct WantedMonsterRecord : Zizuz::PMemoryBase {
     CharWork* monster = nullptr;
 };
 
-// Filled by the proximity-trigger command; the character carries it.
+// Filled by the proximity-trigger command; the character or the map object
+// carries it. Its system-script function runs every frame while the player
+// is within reach and both block flags (flag and flag2) are clear.
 struct ProximityTriggerRecord : Zizuz::PMemoryBase {
     float radius = 0.0f;
     std::uint16_t flag = 0;
     char function[32] = {};
     CharWork* character = nullptr;
+    // Where the trigger was made, the largest height difference, the second
+    // block flag and the map object that carries it instead of a character.
+    float position[3] = {};
+    float height = 0.0f;
+    std::uint16_t flag2 = 0;
+    ObjectWork* mapObject = nullptr;
 };
 
 struct RoutePoint : Zizuz::PMemoryBase {

@@ -21,11 +21,16 @@
 #include "game/draw/window_family.h"
 #include "game/field/event_control.h"
 #include "game/field/field_environment.h"
+#include "game/field/field_character_records.h"
 #include "game/field/field_heap_members.h"
 #include "game/field/field_list_records.h"
 #include "game/field/field_render_state.h"
+#include "game/field/field_rewards.h"
 #include "game/field/hit_shape.h"
+#include "game/field/instance_groups.h"
 #include "game/field/map_records.h"
+#include "game/field/minimap_marker.h"
+#include "game/field/phase_group.h"
 #include "game/field/player_control_state.h"
 #include "game/objects/simple_particles.h"
 #include "game/script/kx3_script.h"
@@ -33,6 +38,7 @@
 
 class KX3App;
 class CharWork;
+class ObjectBase;
 class ObjectWork;
 class MessageBacklog;
 class EventTable;
@@ -130,6 +136,7 @@ public:
     // malformed (what came before the fault stays).
     bool readDescription(const char* path, const char* text, std::uint32_t length, bool reapplying);
     bool addLightToGroup(std::uint16_t group, MapLight* light);
+    // A map object appended to the map-object list (null without room).
     ObjectWork* createMapObject(const char* asset, const char* name, std::uint32_t flag, const float pos[3],
                                 const float rot[3], const float scl[3]);
     // The time-of-day filter for a name (suffixes and the active node flags).
@@ -432,7 +439,8 @@ public:
     int createLightBlocks();
     void freeInstanceBlocks();
     void freeLightBlocks();
-    bool loadPlantFile();
+    // 0, 9 (cut or counts past the end), 10 (no file) or 13 (out of memory).
+    std::int32_t loadPlantFile();
     void createPlantObjects();
     void releasePlants();
     // Encounters and the hand-over to battle (field_encounters.cpp).
@@ -517,6 +525,16 @@ public:
     float m_mapBgmFadeOut = 1.0f;
     float m_mapBgmVolume = 1.0f;
     // Minimap markers (field_minimap_markers.cpp).
+    MinimapMarker* addMinimapMarker(std::int32_t placement, std::uint16_t markerId, std::uint16_t iconKind,
+                                    std::uint16_t showFlag, std::uint16_t hideFlag1, std::uint16_t hideFlag2,
+                                    std::uint16_t charaId, const Zizuz::Math::Vector3& point, const char* name);
+    void addMarkersFromTable();
+    MinimapMarker* findMarker(std::uint16_t charaId, std::uint16_t iconKind) const;
+    MinimapMarker* findLookPointMarker(const LookPoint* look) const;
+    void collectCharaMarkerIcons(std::uint16_t charaId, Zizuz::PArray<std::uint16_t>& out) const;
+    void removeMarkers(std::int32_t placement, std::uint16_t charaId);
+    MinimapMarker* getMarker(std::uint32_t n) const;
+    std::uint32_t getMarkerCount() const { return m_objectLists[5].count(); }
     void clearMarkers();
     void refreshMinimapMarkers();
     // Field screens, HUD, monitors and popup drawables (field_screens.cpp).
@@ -569,8 +587,19 @@ public:
     void stopBikeEngineSound();
     // Map effect objects and phase groups (field_map_effects.cpp).
     void startMapEffects();
-    void stopMapEffects();
+    // Those named (all for null), without case; keepFlagged spares flag bit 1.
+    void stopMapEffects(const char* name = nullptr, bool keepFlagged = false);
+    static bool effectObjectStops(const EffectObject& object, const char* name, bool keepFlagged);
+    PhaseGroup* findPhaseGroup(const char* name) const;
+    bool addPhaseMember(const char* name, ObjectBase* object, float a, float b);
+    void removePhaseMember(const char* name, const ObjectBase* object);
+    // False without the group, for an object that is not a member, or for a null object.
+    bool nextPhase(const char* name, const ObjectBase* object, float& out);
+    std::uint32_t getPhaseGroupCount() const { return m_phaseGroups.groups.count(); }
     void clearPhaseGroups();
+    void hideChara(CharWork* character);
+    void resetCharaFaces();
+    PhaseGroupList m_phaseGroups;
     // The Infinity mode's step at entry's hooks.
     void runInfinityStep();
 
@@ -645,15 +674,143 @@ public:
         m_promptRecorder = recorder;
         m_promptRecorderUser = user;
     }
-    // The instance groups' part of the frame (field_instancing.cpp).
+
+    // ---- Field contents: characters, instanced objects, plants, lights ----
+    // Field characters (field_characters.cpp). The one factory of field
+    // characters: null without a model name or when the model cannot be loaded.
+    CharWork* createChara(const char* modelName, const char* settingName, std::uint16_t id,
+                          const Zizuz::Math::Vector3& position, const Zizuz::Math::Vector3& rotation,
+                          const Zizuz::Math::Vector3& scale, float radius, float height, std::int32_t option1,
+                          std::int32_t option2, std::int32_t option3, std::int32_t option4, bool addToList,
+                          std::int32_t furtherOption, bool noFaceModel);
+    CharWork* createSubCharacter(std::uint16_t modelId, std::int32_t newId, float radius, float height,
+                                 std::uint8_t kind, std::uint8_t standType, std::int32_t scriptOption);
+    CharWork* attachSubCharacter(std::uint16_t ownerId, std::uint16_t modelId, std::int32_t linkSlot, float radius,
+                                 float height, std::uint8_t kind);
+    // The lowest free companion id (recorded), or 0xFFFF when 3400-3408 are taken.
+    std::uint16_t takeAnyChrId();
+    // The face child: a character of the same id on the display name's "fc" model.
+    CharWork* createFaceModel(CharWork& character);
+    void releaseAnyChrId(std::uint16_t id);
+    CharWork* createRider(std::int32_t seat, std::uint16_t modelId, float radius, float height, std::uint8_t kind,
+                          std::uint8_t standType, std::uint32_t options);
+    void assignRider(std::int32_t seat, CharWork* character, std::uint32_t flag, float radius);
+    void makeFollower(CharWork* character, std::uint32_t flag, float radius);
+    void parkCharacter(CharWork* character);
+    void settleRiders(bool changeAction);
+    bool checkDuplicateIds() const;
+    void resetStageRecord(StageCharacterRecord& record) const;
+    std::uint32_t setStageFlags(StageCharacterRecord& record, std::uint32_t count, const std::uint16_t* flags) const;
+    // The stage whose flag is the highest set one, or -1.
+    std::int32_t findCurrentStage() const;
+    CharWork* spawnStageCharacter(std::uint16_t id, std::int32_t mode, const std::uint8_t* stageValues);
+    // Appends a made object to the map-object list; deletes it when there is no room.
+    bool appendMapObject(ObjectWork* object);
+    // A map object as createMapObject makes it, kept out of the map-object
+    // list (the plants' objects).
+    ObjectWork* makeMapObject(const char* asset, const char* name, std::uint32_t flag, const float pos[3],
+                              const float rot[3], const float scl[3]);
+    ObjectWork* createCollisionObject(const char* name, const char* shape, const char* rigid, const char* group,
+                                      float sizeX, float sizeY, float sizeZ);
+    // A name part whose map assets are not shown (31 characters).
+    bool addAssetExclusion(const char* text);
+    void setPlayer(CharWork* character) { m_player = character; }
+    void setSavedLeaderId(std::uint16_t id) { m_characters.savedLeaderId = id; }
+    FieldCharacterRecords& getCharacterRecords() { return m_characters; }
+    // Look points, break objects and treasure boxes (field_look_points.cpp).
+    // New, or the record of the character (overwritten) or of the name (its flags only).
+    LookPoint* addLookPoint(const char* name, std::uint16_t kind, const char* objName, std::uint16_t chrId,
+                            const float position[3], const float markPos[3], float radius, std::uint16_t flags);
+    std::uint32_t addObjectLookPoint(const char* objectName, const char* lookPointName);
+    // Appends a made record; deletes it when there is no room.
+    bool appendLookPoint(LookPoint* record);
+    void setTreasureBox(const char* objectName, const char* boxName, std::uint16_t flagNumber, std::int32_t value);
+    TreasureBoxRecord* getTreasureRecord(std::uint32_t n) const;
+    std::uint32_t getTreasureCount() const { return m_objectLists[1].count(); }
+    void fadeLookPointObject();
+    void warpToLookPoint(float blendTime);
+    // (pitch, yaw, 0) in radians; both points are put onto the ground.
+    Zizuz::Math::Vector3 getSlopeAngles(Zizuz::Math::Vector3& a, Zizuz::Math::Vector3& b) const;
+    // Breakable objects, treasure boxes and rewards (field_break_objects.cpp).
+    BreakHit hitBreakObject(ObjectWork* object, std::uint16_t damage, const Zizuz::Math::Vector3& hitPoint);
+    void restoreBreakObjects();
+    // 1 when the box was handled.
+    std::int32_t openTreasureAtLookPoint(bool skipAnimation);
+    void updateTreasureSearch();
+    // The items of a monster's two drops given to the party; the number given.
+    std::uint32_t giveRewardItems(const FieldMonsterReward& reward);
+    // The treasure records and the character records go with the map.
+    void releaseFieldContents();
+    // Gimmicks, traps and special monsters (field_gimmicks.cpp).
+    // The trap flags of the one-shot trap boxes holding the position; the number matched.
+    std::uint32_t applyTrapAreas(const Zizuz::Math::Vector3& position);
+    void updateMinimapPlayer();
+    bool monsterInRange(const CharWork& monster, const CharWork& player, float reach);
+    void announceSpecialMonsters(const CharWork& player);
+    // True when a party member's line of the kind played.
+    bool playActiveVoice(std::int32_t kind);
+    // A trigger made by a script (owned by the field from then on); false
+    // (trigger deleted) when the list cannot grow.
+    bool addProximityTrigger(ProximityTriggerRecord* trigger);
+    // Achievement 6 at 203 of the even flags 5120-6062.
+    void checkCollectionAchievement();
+    Zizuz::Math::Vector3 m_minimapPlayer = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    // Rare, golden and strong monsters near the player.
+    std::uint8_t m_specialLatches[3] = {};
+    std::int32_t m_nearestEntryBox = -1;
+    std::uint8_t m_exitRequested = 0;
+    // Leader change (field_leader_change.cpp): kind 0 re-applies the leader,
+    // 1 is the player's switch, 4 also moves the riders to the vehicle;
+    // true when the leader id changed.
+    bool changeLeader(std::int32_t kind, std::uint16_t chrId);
+    float m_leaderSwitchDelay = 0.0f;
+    CharWork* m_lastPlayer = nullptr;
+    // Interaction targets and action popups (field_interaction.cpp).
+    void updateInteractionTargets();
+    std::int32_t findLookPointTarget(const CharWork& player, float* distanceSqr) const;
+    CharWork* findTalkCandidate(const CharWork& player, float* distanceSqr) const;
+    bool hasTalkedTo(std::uint16_t chrId) const;
+    void closeLookPointObject();
+    const InteractionState& getInteraction() const { return m_interaction; }
+    InteractionState m_interaction;
+    // Field play's pieces, effects and line test (field_break_pieces.cpp).
+    void spawnBreakPieces(ObjectWork* object, const char* lookPointName);
+    void playBreakEffect(ObjectWork* object);
+    void addBreakPiece(const Zizuz::Math::Vector3& position, std::int32_t kind, float size);
+    bool isLineClear(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to, std::uint16_t mask);
+    void openActionPopup(std::uint16_t target, std::int32_t kind, std::int32_t buttonKind, std::int32_t priority,
+                         float scale, bool inWorld);
+    // Instanced map objects (field_instancing.cpp).
     void clearInstanceGroups();
     bool addInstanceObject(ObjectWork* object);
     void collectInstanceMeshes();
     void fillInstanceGroups(const Zizuz::PCamera& camera, bool useOccluders, std::uint32_t passKind);
+    // The fill jobs of every group in use, after the cull; returns when the last has run.
+    void submitFillJobs(std::int32_t passKind);
     int drawInstanceGroups(std::uint32_t background);
+    static void shadowInstanceCallback(void* fieldMap, const Zizuz::PCamera* shadowCamera);
+    // Plants (field_plants.cpp).
     int drawPlants(std::uint32_t skipFlagged);
+    // The record's instance stream from its object's model and transforms
+    // (which are then freed); false without an object with a model.
+    bool preparePlantStream(std::uint32_t index);
+    std::uint32_t countDrawnPlants(bool skipFlagged) const;
+    // The distance fade a plant's meshes are drawn with: start, 1 / range,
+    // end + 1 (fixed at 10001 in the no-fade mode).
+    Zizuz::Math::Vector4 plantDistanceFade(const PlantRecord& record) const;
+    void showPlants(const char* name, bool show);
+    void setPlantsColorScale(const Zizuz::Math::Vector4& colour);
+    void setPlantsOption(std::uint8_t option);
+    void updatePlants(float dt);
+    void applyTimeToPlants(std::int32_t timeType);
+    // Point lights (field_point_lights.cpp).
+    // Culled against the field's camera when the light volume is set.
     void collectPointLights();
     int drawPointLights();
+    FieldInstancing& getInstancing() { return m_instancing; }
+    const FieldInstancing& getInstancing() const { return m_instancing; }
+    FieldCharacterRecords m_characters;
+    FieldInstancing m_instancing;
 
     // ---- Steps of later field parts ----
     // Each named step the field runs calls the recorder when one is set, so
@@ -794,3 +951,8 @@ private:
 
 // Installs the field map as the application's field scene (its maker).
 void installFieldMap();
+
+// Makes a map object breakable, with its look point unless it hides a treasure box (kind 9998).
+void set_breakobject(FieldMap* field, const char* objectName, const char* lookPointName, std::uint16_t hits,
+                     std::int16_t value, std::int32_t breakKind, std::uint16_t flagA, std::uint16_t flagB,
+                     std::uint8_t flagsByte);

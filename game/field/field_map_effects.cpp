@@ -1,8 +1,151 @@
-// Map effect objects and phase groups.
+// Map effect objects, phase groups and small field services.
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <strings.h>
+
+#include "framework/core/math_helpers.h"
+#include "game/field/char_work.h"
 #include "game/field/field_map.h"
+
+namespace {
+
+float clampUnit(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+}  // namespace
+
+bool PhaseGroup::hasMember(const ObjectBase* object) const {
+    for (const ObjectBase* member : members) {
+        if (member == nullptr || member == object) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FieldMap::effectObjectStops(const EffectObject& object, const char* name, bool keepFlagged) {
+    if (name != nullptr && strcasecmp(object.name, name) != 0) {
+        return false;
+    }
+    return !(keepFlagged && (object.flags & 0x2u) != 0);
+}
 
 void FieldMap::startMapEffects() { noteStep("startMapEffects"); }
 
-void FieldMap::stopMapEffects() { noteStep("stopMapEffects"); }
+void FieldMap::stopMapEffects(const char* name, bool keepFlagged) {
+    noteStep("stopMapEffects");
+    for (EffectObject* object : m_effectObjects) {
+        if (effectObjectStops(*object, name, keepFlagged)) {
+            // The play work goes with the effect layer's stop; the record forgets it.
+            object->effect = nullptr;
+        }
+    }
+}
 
-void FieldMap::clearPhaseGroups() { noteStep("clearPhaseGroups"); }
+PhaseGroup* FieldMap::findPhaseGroup(const char* name) const {
+    if (name == nullptr || name[0] == '\0') {
+        return nullptr;
+    }
+    for (PhaseGroup* group : m_phaseGroups.groups) {
+        if (std::strcmp(group->name, name) == 0) {
+            return group;
+        }
+    }
+    return nullptr;
+}
+
+bool FieldMap::addPhaseMember(const char* name, ObjectBase* object, float a, float b) {
+    if (name == nullptr || name[0] == '\0') {
+        return false;
+    }
+    if (PhaseGroup* group = findPhaseGroup(name); group != nullptr) {
+        for (const ObjectBase* member : group->members) {
+            if (member == object) {
+                return true;
+            }
+        }
+        return group->members.pushBack(object) == Zizuz::ZE_RESULT_NO_ERROR;
+    }
+    auto* group = new PhaseGroup();
+    if (group == nullptr) {
+        return false;
+    }
+    const std::size_t length = std::strlen(name);
+    group->name = new (std::nothrow) char[length + 1];
+    if (group->name == nullptr || group->members.pushBack(object) != Zizuz::ZE_RESULT_NO_ERROR) {
+        delete group;
+        return false;
+    }
+    std::memcpy(group->name, name, length + 1);
+    float low = clampUnit(a);
+    float high = clampUnit(b);
+    if (low > high) {
+        const float t = low;
+        low = high;
+        high = t;
+    }
+    group->minimum = low;
+    group->maximum = high;
+    if (m_phaseGroups.groups.pushBack(group) != Zizuz::ZE_RESULT_NO_ERROR) {
+        delete group;
+        return false;
+    }
+    return true;
+}
+
+void FieldMap::removePhaseMember(const char* name, const ObjectBase* object) {
+    PhaseGroup* group = findPhaseGroup(name);
+    if (group == nullptr) {
+        return;
+    }
+    Zizuz::PArray<ObjectBase*>& members = group->members;
+    std::uint32_t kept = 0;
+    for (std::uint32_t n = 0; n < members.count(); ++n) {
+        if (members[n] != object) {
+            members[kept++] = members[n];
+        }
+    }
+    if (kept == 0) {
+        members.reset();
+    } else {
+        members.adopt(members.begin(), kept);
+    }
+}
+
+bool FieldMap::nextPhase(const char* name, const ObjectBase* object, float& out) {
+    if (object == nullptr) {
+        return false;
+    }
+    PhaseGroup* group = findPhaseGroup(name);
+    if (group == nullptr || !group->hasMember(object)) {
+        return false;
+    }
+    const float step = group->maximum > group->minimum ? randomFloatRange(group->minimum, group->maximum)
+                                                       : group->minimum;
+    float phase = step + group->phase;
+    phase -= std::floor(phase);
+    group->phase = phase;
+    out = phase;
+    return true;
+}
+
+void FieldMap::clearPhaseGroups() {
+    noteStep("clearPhaseGroups");
+    m_phaseGroups.clear();
+}
+
+void FieldMap::hideChara(CharWork* character) {
+    if (character == nullptr) {
+        return;
+    }
+    character->deactivate(false);
+    character->setFlags(CharWork::kFlagHidden, true);
+}
+
+void FieldMap::resetCharaFaces() {
+    for (std::uint32_t n = 0; n < getCharacterCount(); ++n) {
+        CharWork* character = getCharacter(n);
+        character->resetFace();
+        character->m_faceRestValue = 0.4f;
+    }
+}

@@ -115,6 +115,13 @@ bool FieldMap::addLightToGroup(std::uint16_t group, MapLight* light) {
 }
 
 bool FieldMap::isAssetVisibleAtTime(const char* name) const {
+    if (name != nullptr) {
+        for (const AssetExclusion& exclusion : m_characters.exclusions) {
+            if (exclusion.text[0] != '\0' && std::strstr(name, exclusion.text) != nullptr) {
+                return false;
+            }
+        }
+    }
     return isNameShownAtTime(name, m_environment.timeType, m_environment.activeColorSet);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "engine/core/vector_math.h"
 #include "engine/core/memory_base.h"
 
 class KX3EffectObject;
@@ -37,6 +38,9 @@ struct EntryBox : Zizuz::PMemoryBase {
     float scale[3] = {2.0f, 2.0f, 2.0f};
     float markPos[3] = {};
     std::uint8_t onMinimap = 1;
+
+    // Strictly inside: a point on a face is outside.
+    bool contains(const Zizuz::Math::Vector3& point) const;
 };
 
 struct OcclusionBox : Zizuz::PMemoryBase {

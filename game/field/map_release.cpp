@@ -23,9 +23,8 @@ void FieldMap::ReleaseMap() {
     setPlayerChr(0xFFFF);
     clearMarkers();
     releaseMonitors();
-    m_objectLists[1].reset();
+    releaseFieldContents();
     m_objectLists[3].reset();
-    m_objectLists[4].reset();
     m_objectLists[2].reset();
     frameworkLog(2, "releaseMayaScene()\n");
     stopMayaScenes();

@@ -538,6 +538,12 @@ void FieldMap::reapplyAssetObject(const char** attributes) {
 
 ObjectWork* FieldMap::createMapObject(const char* asset, const char* name, std::uint32_t flag, const float pos[3],
                                       const float rot[3], const float scl[3]) {
+    ObjectWork* object = makeMapObject(asset, name, flag, pos, rot, scl);
+    return object != nullptr && appendMapObject(object) ? object : nullptr;
+}
+
+ObjectWork* FieldMap::makeMapObject(const char* asset, const char* name, std::uint32_t flag, const float pos[3],
+                                    const float rot[3], const float scl[3]) {
     auto* object = new ObjectWork(asset, name, flag);
     if (object == nullptr) {
         return nullptr;
@@ -546,17 +552,23 @@ ObjectWork* FieldMap::createMapObject(const char* asset, const char* name, std::
     object->rebuildModelMatrix();
     if ((flag & 0x1u) != 0 && isAssetVisibleAtTime(object->getName())) {
         object->requestAsset();
+    } else {
+        frameworkLog(2, "マップオブジェクトアセット読み込まない %s\n", object->getName());
     }
+    return object;
+}
+
+bool FieldMap::appendMapObject(ObjectWork* object) {
     if (m_mapObjects.pushBack(object) != Zizuz::ZE_RESULT_NO_ERROR) {
         frameworkLog(1, "FieldMap: no room for the map object %s\n", object->getName());
         delete object;
-        return nullptr;
+        return false;
     }
     forgetCollectedMapObjects();
     for (ObjectWork*& cached : m_cachedMapObjects) {
         cached = nullptr;
     }
-    return object;
+    return true;
 }
 
 void FieldMap::readLight(const char** attributes) {

@@ -24,6 +24,9 @@ public:
         m_heights[1] = second;
     }
     void releaseMapData() { ++m_mapReleases; }
+    // The drawing priority of a marker's icon kind: until the minimap's icon
+    // records come, the icon kind itself ranks it.
+    static std::int32_t iconPriority(std::uint16_t iconKind) { return iconKind; }
     void update(float) { ++m_updates; }
 
     float m_viewValues[4] = {45.0f, 1.3f, 1.3f, 1.0f};

@@ -142,6 +142,38 @@ public:
     // Three consecutive break ids of a breakable object (-1 none).
     std::int32_t m_breakIds[3] = {-1, -1, -1};
 
+    // ---- What the field map keeps of a breakable object or treasure box ----
+    struct FieldBreak {
+        // 0 when broken; 1000 or more never goes down.
+        std::uint16_t hits = 0;
+        std::uint16_t startHits = 0;
+        // 5 no default hit sound nor break effect, 6 no break effect and not
+        // marked broken, 7 no debris.
+        std::int16_t breakValue = 0;
+        std::uint16_t invalidSe = 0;
+        std::uint16_t hitSe = 0;
+        std::uint16_t dropRate = 0;
+        float hitCooldown = 0.0f;
+        // 128 runs the look point's function on a break, 9998 hides a
+        // treasure box, 9999 drops nothing.
+        std::int32_t breakKind = 0;
+        std::uint16_t brokenFlag = 0;
+        std::uint16_t dropFlag = 0;
+        std::uint16_t pickedFlag = 0;
+        std::uint8_t flagsByte = 0;
+        float hitFlash = 0.0f;
+        std::uint32_t dropCount = 0;
+        std::uint8_t dropsShown = 0;
+        // The field's treasure record of the box inside (break kind 9998).
+        void* hiddenTreasure = nullptr;
+    };
+    FieldBreak m_fieldBreak;
+    // The object's own look point (the field map's record), or null.
+    void* m_lookPoint = nullptr;
+    // A treasure box's opened flag (even) and found flag (the next one).
+    std::uint16_t m_openedFlag = 0;
+    std::uint16_t m_foundFlag = 0;
+
 private:
     void mainUpdate(float dt);
     void breakUpdate(float dt);

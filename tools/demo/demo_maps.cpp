@@ -1,6 +1,7 @@
 #include "tools/demo/demo_maps.h"
 
 #include "tools/ops/ops_writer.h"
+#include "tools/plt/plt_writer.h"
 #include "tools/script/script_assembler.h"
 
 namespace DemoTool {
@@ -20,8 +21,10 @@ constexpr const char* kLogoSource = R"(Ops version=1
 )";
 
 // The walkable map: the shared box as its ground model, day and night
-// colours, a light, a look point, its own entries and one back to the logo
-// map (whose arrival place id is read from the logo map's description).
+// colours, a light, a treasure box, a breakable crate and a door (each the
+// shared box) with their look points, a poison trap, its own entries and one
+// back to the logo map (whose arrival place id is read from the logo map's
+// description).
 constexpr const char* kFieldSource = R"(Ops version=1
   MapSetting
     DefaultCamera near=0.4 far=800.0 rot=-25.0,180.0,0.0 dist=7.5 fov=50.0
@@ -36,14 +39,29 @@ constexpr const char* kFieldSource = R"(Ops version=1
   MapObjects
     AssetObject asset="O_S00ETC99" name="map" flag=0x1 pos=0.0,-0.5,0.0 scl=8.0,1.0,8.0
     AssetObject asset="O_S00ETC99" name="lamp_night" flag=0x1 pos=2.0,0.5,2.0
+    AssetObject asset="O_S00ETC99" name="tbox01" flag=0x1 pos=-2.0,0.25,2.0 scl=0.6,0.5,0.4
+    AssetObject asset="O_S00ETC99" name="crate01" flag=0x3 pos=-2.0,0.25,-2.0 scl=0.5,0.5,0.5
+    AssetObject asset="O_S00ETC99" name="door01" flag=0x13 pos=0.0,1.0,-3.9 scl=1.2,2.0,0.1
   Lights
     Light group=0 name="lamp" pos=2.0,1.5,2.0
   LookPoints
     LookPoint name="LP_sign" pos=1.0,0.0,3.0
+    LookPoint name="TB_demo" objname="tbox01" type=4 flag=0x9 pos=-2.0,0.0,2.0
+    LookPoint name="LP_crate" objname="crate01" type=6 flag=0x10 pos=-2.0,0.0,-2.0
   Entrys
     EntryBox name="DefaultEntry" placeid=2 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="EN_start" placeid=2 flag=0x4 cameraDir=90.0 distance=1.0 pos=0.0,0.0,-3.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="EN_to_tlogo" next="tlogo" entry="EN_from_demo01" pos=3.0,0.0,3.0,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="TRAP_Poison01" type="EB_ONESHOT" flag=0x1 pos=-3.0,0.0,0.0,0.0,0.0,0.0,1.5,2.0,1.5
+)";
+
+// The walkable map's plants: a row of shrubs and one tuft (the shared box).
+constexpr const char* kFieldPlants = R"(plant shrubs O_S00ETC99 0 20 60
+t 0.3 0 0 3.5  0 0.3 0 0.15  0 0 0.3 -1  0 0 0 1
+t 0.3 0 0 3.5  0 0.3 0 0.15  0 0 0.3 0  0 0 0 1
+t 0.3 0 0 3.5  0 0.3 0 0.15  0 0 0.3 1  0 0 0 1
+plant tuft O_S00ETC99 0x10000 5 30
+t 0.2 0 0 -3.5  0 0.2 0 0.1  0 0 0.2 3.5  0 0 0 1
 )";
 
 }  // namespace
@@ -88,6 +106,12 @@ bool buildDemoMaps(std::vector<DemoFile>& files, std::string* problem) {
         }
         files.push_back({std::string(kDemoMapScriptFolder) + map.name + ".dat", std::move(script)});
     }
+    std::vector<PltTool::Plant> plants;
+    if (!PltTool::parseSource(kFieldPlants, plants, problem)) {
+        return false;
+    }
+    const std::string plantFile = PltTool::writeFile(plants);
+    files.push_back({std::string(kDemoPlantFolder) + kDemoFieldMap + ".plt", Bytes(plantFile.begin(), plantFile.end())});
     return true;
 }
 

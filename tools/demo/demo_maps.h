@@ -15,6 +15,7 @@ namespace DemoTool {
 
 constexpr const char* kDemoMapFolder = "data/ops/";
 constexpr const char* kDemoMapScriptFolder = "data/scripts/scena/dat/";
+constexpr const char* kDemoPlantFolder = "data/plt/";
 
 // Each hook of a map script: work = work x 10 + digit.
 struct DemoHookDigit {

@@ -22,6 +22,8 @@ TEST(Random, CounterHashAndRanges) {
     EXPECT_NE(randomUint(), first);
     EXPECT_EQ(randomIntRange(5, 5), 5u);
     EXPECT_EQ(getRandomCounter(), 3u) << "an empty range still draws";
+    EXPECT_EQ(randomIntRange(7, 3), 7u) << "an end below the start answers the start, not a wrapped count";
+    EXPECT_EQ(getRandomCounter(), 4u);
     for (int index = 0; index < 200; ++index) {
         const std::uint32_t value = randomIntRange(10, 20);
         EXPECT_GE(value, 10u);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include "framework/core/file.h"
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
+#include "game/field/plant_file.h"
 #include "game/objects/object_work.h"
 #include "game/script/kx3_script.h"
 #include "game/tables/character_tables.h"
@@ -242,7 +244,7 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
         std::int32_t defaultPlaceId;
     };
     const Expected expected[] = {{"tlogo", 2, 0, 1, DemoTool::kDemoFirstPlaceId},
-                                 {DemoTool::kDemoFieldMap, 3, 2, 2, DemoTool::kDemoFieldPlaceId}};
+                                 {DemoTool::kDemoFieldMap, 4, 5, 2, DemoTool::kDemoFieldPlaceId}};
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.map);
         FieldMap field(0, nullptr);
@@ -268,7 +270,22 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     EXPECT_STREQ(back->next, "tlogo");
     EXPECT_STREQ(back->entry, "EN_from_demo01");
     ASSERT_EQ(field.getLightGroups().count(), 1u);
-    EXPECT_EQ(field.getLookPoints().count(), 1u);
+    ASSERT_EQ(field.getLookPoints().count(), 3u);
+    EXPECT_EQ(field.getLookPoints()[1]->type, 4) << "the treasure box's";
+    EXPECT_EQ(field.getLookPoints()[2]->type, 6) << "the crate's";
+    EXPECT_EQ(field.getMapObjectList()[4]->getFlags() & 0x11u, 0x11u) << "the door";
+    EXPECT_STREQ(field.getEntryBoxes()[3]->name, "TRAP_Poison01");
+    EXPECT_EQ(field.getEntryBoxes()[3]->kind, EntryBox::kOneShot);
+    {
+        std::ifstream in(path(std::string(DemoTool::kDemoPlantFolder) + DemoTool::kDemoFieldMap + ".plt"), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Zizuz::PArray<PlantRecord> plants;
+        ASSERT_EQ(PlantFile::readImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), plants), 0);
+        ASSERT_EQ(plants.count(), 2u);
+        EXPECT_EQ(plants[0].header.transformCount, 3u);
+        EXPECT_EQ(plants[1].header.flags, 0x10000u);
+        PlantFile::freeTransforms(plants);
+    }
 
     ASSERT_EQ(initFileSystem(), 0);
     for (const DemoTool::DemoMap& map : DemoTool::kDemoMaps) {

@@ -248,7 +248,7 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
     enter(DemoTool::kDemoFieldMap, "EN_start");
     EXPECT_STREQ(app.getCurrentMapName(), DemoTool::kDemoFieldMap);
     EXPECT_EQ(app.getWork(fieldWork), hookDigits({"PreInit", "Init", "Reinit", "InitFieldEnd"}));
-    ASSERT_EQ(field->getEntryBoxes().count(), 3u);
+    ASSERT_EQ(field->getEntryBoxes().count(), 4u) << "the trap is the fourth";
     EXPECT_EQ(field->getEntryBoxes()[2]->nextPlaceId, DemoTool::kDemoFirstPlaceId)
         << "the neighbour's arrival place id comes from the logo map's description";
     EXPECT_EQ(field->m_placeId, DemoTool::kDemoFieldPlaceId);

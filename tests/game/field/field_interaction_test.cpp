@@ -1,0 +1,139 @@
+// Interaction targets on a running field: strict reach, a character's own
+// look point, no reopening, the scale in ducts, popup types and the tables.
+#include <gtest/gtest.h>
+
+#include "game/field/char_work.h"
+#include "tests/game/field/field_app_fixture.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+
+class FieldInteraction : public FieldTest::FieldOnMaps {
+protected:
+    void SetUp() override {
+        FieldOnMaps::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        const KX3CameraMngr& camera = m_field->getCameraMngr();
+        Vector3 ahead = camera.getViewDirection();
+        ahead.setY(0.0f);
+        ahead = Zizuz::Math::normalize(ahead);
+        m_base = camera.getEye() + ahead * 6.0f;
+        m_base.setY(0.0f);
+        m_player = m_field->addCharacter(1);
+        ASSERT_NE(m_player, nullptr);
+        m_field->setPlayerChr(1);
+        m_player->setPosition(m_base);
+        m_player->setCollisionRadius(0.4f);
+    }
+    void TearDown() override {
+        m_field->ReleaseMap();
+        FieldOnMaps::TearDown();
+    }
+    LookPoint* look(const char* name, float dx, std::uint16_t type, std::uint16_t chrId = 0xFFFF) {
+        const float at[3] = {m_base[0] + dx, 0.0f, m_base[2]};
+        const float mark[3] = {0.0f, 1.0f, 0.0f};
+        LookPoint* made = m_field->addLookPoint(name, type, name, chrId, at, mark, 1.5f, 0x1);
+        if (made != nullptr) {
+            made->position[0] = at[0];
+        }
+        return made;
+    }
+    CharWork* talker(std::uint16_t id, float dx) {
+        CharWork* c = m_field->addCharacter(id);
+        if (c != nullptr) {
+            c->setPosition(m_base + Vector3(dx, 0.0f, 0.0f));
+            c->setCollisionRadius(0.4f);
+        }
+        return c;
+    }
+    Vector3 m_base = Vector3(0.0f, 0.0f, 0.0f);
+    CharWork* m_player = nullptr;
+};
+
+TEST_F(FieldInteraction, ALookPointAtExactlyItsReachIsNotTheTarget) {
+    look("edge", 1.5f, 2);
+    m_field->updateInteractionTargets();
+    EXPECT_EQ(m_field->m_lookPointTarget, 0xFFFF);
+    EXPECT_FALSE(m_field->m_actionPopup.isOpen());
+    m_player->setPosition(m_base + Vector3(0.01f, 0.0f, 0.0f));
+    m_field->updateInteractionTargets();
+    EXPECT_EQ(m_field->m_lookPointTarget, 0);
+    EXPECT_EQ(m_field->getInteraction().actionKind, 27);
+    EXPECT_EQ(m_field->getInteraction().priority, 128);
+    EXPECT_TRUE(m_field->m_buttonPopup.isOpen());
+}
+
+TEST_F(FieldInteraction, TheCharactersOwnLookPointWinsOverTheCharacter) {
+    ASSERT_NE(talker(40, 0.6f), nullptr);
+    look("LP_40", 1.4f, 11, 40);
+    m_field->updateInteractionTargets();
+    EXPECT_EQ(m_field->m_lookPointTarget, 0) << "the look point is farther but belongs to the character";
+    EXPECT_EQ(m_field->m_talkTargetId, 0xFFFF);
+}
+
+TEST_F(FieldInteraction, AKeptTalkTargetIsNotOpenedAgain) {
+    ASSERT_NE(talker(41, 0.6f), nullptr);
+    m_field->updateInteractionTargets();
+    EXPECT_EQ(m_field->m_talkTargetId, 41);
+    EXPECT_EQ(m_field->getInteraction().actionKind, 23);
+    const std::uint32_t opens = m_field->getInteraction().actionOpens;
+    m_field->updateInteractionTargets();
+    m_field->updateInteractionTargets();
+    EXPECT_EQ(m_field->getInteraction().actionOpens, opens) << "no reopening while both popups show";
+    m_field->getCharacter(1)->setPosition(m_base + Vector3(9.0f, 0.0f, 0.0f));
+    m_field->updateInteractionTargets();
+    EXPECT_EQ(m_field->m_talkTargetId, 0xFFFF);
+    EXPECT_FALSE(m_field->m_actionPopup.isOpen()) << "no target closes both";
+    EXPECT_FALSE(m_field->m_buttonPopup.isOpen());
+}
+
+TEST_F(FieldInteraction, InDuctsAnUnboundPopupIsHalfAsLarge) {
+    look("vent", 0.5f, 3);
+    m_app.setStateFlags(m_app.getStateFlags() | (1u << 28));
+    m_field->updateInteractionTargets();
+    EXPECT_EQ(m_field->getInteraction().scale, 0.5f);
+    EXPECT_EQ(m_field->getInteraction().inWorld, 1);
+}
+
+TEST_F(FieldInteraction, PopupTypeThirtyOneHidesOnlyALookPointsActionPopup) {
+    CharWork* shy = talker(42, 0.6f);
+    ASSERT_NE(shy, nullptr);
+    shy->m_fieldPopupType = 31;
+    m_field->updateInteractionTargets();
+    EXPECT_EQ(m_field->m_talkTargetId, 42);
+    EXPECT_EQ(m_field->getInteraction().actionKind, 23) << "31 is not in the talk list";
+    EXPECT_TRUE(m_field->m_actionPopup.isOpen());
+    look("LP_42", 0.7f, 5, 42);
+    m_field->updateInteractionTargets();
+    EXPECT_EQ(m_field->m_lookPointTarget, 0);
+    EXPECT_EQ(m_field->getInteraction().actionKind, 255);
+    EXPECT_FALSE(m_field->m_actionPopup.isOpen());
+    EXPECT_TRUE(m_field->m_buttonPopup.isOpen()) << "the button popup still opens";
+    m_field->m_playerControl.m_controlEnabled = 0;
+    m_field->updateInteractionTargets();
+    EXPECT_EQ(m_field->getInteraction().disabled, 1);
+}
+
+TEST(InteractionTables, KindsAndPrioritiesByTypeWithTheOtherRows) {
+    struct Case {
+        std::uint16_t type;
+        std::int32_t action;
+        std::int32_t button;
+        std::int32_t priority;
+    } const cases[] = {{2, 27, 27, 128}, {7, 32, 32, 256}, {18, 33, 25, 128}, {21, 37, 25, 256},
+                       {16, 25, 25, 0},  {26, 25, 25, 0},  {999, 25, 25, 0},  {0, 25, 25, 256}};
+    for (const Case& c : cases) {
+        const InteractionKinds kinds = lookPointKinds(c.type, true);
+        EXPECT_EQ(kinds.action, c.action) << c.type;
+        EXPECT_EQ(kinds.button, c.button) << c.type;
+        EXPECT_EQ(lookPointPriority(c.type, 0x1), c.priority) << c.type;
+    }
+    EXPECT_EQ(lookPointPriority(16, 0x8), 128) << "flag bit 3 forces 128";
+    EXPECT_EQ(lookPointKinds(5, false).action, 34);
+    EXPECT_EQ(lookPointKinds(11, false).action, 35);
+}
+
+}  // namespace
