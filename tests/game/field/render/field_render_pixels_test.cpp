@@ -109,11 +109,7 @@ protected:
         const float scl[3] = {scale, scale, scale};
         ObjectWork* object = m_field->createMapObject("kit", name, 0, pos, rot, scl);
         EXPECT_NE(object, nullptr);
-        if (object == nullptr || !m_field->appendMapObject(object)) {
-            ADD_FAILURE() << "no room for " << name;
-            return nullptr;
-        }
-        if (!object->createModel(&m_source, "kit", nullptr, 0)) {
+        if (object == nullptr || !object->createModel(&m_source, "kit", nullptr, 0)) {
             ADD_FAILURE() << "no model for " << name;
             return nullptr;
         }
