@@ -4,6 +4,7 @@
 // distances alone.
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/median_reporter.h"
@@ -11,6 +12,7 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
+#include "tools/ops/ops_writer.h"
 
 namespace {
 
@@ -37,15 +39,20 @@ std::unique_ptr<FieldMap> makeField() {
         c->setCollisionRadius(0.4f);
         c->setPosition(spot(i));
     }
-    const float rot[3] = {}, scl[3] = {1, 1, 1};
+    // The map objects as a description brings them, in groups of eight.
+    OpsTool::Element root = OpsTool::skeleton(1);
+    OpsTool::Element& objects = root.add({"MapObjects", {}, {}});
     for (int i = 0; i < kObjects; ++i) {
         const Zizuz::Math::Vector3 p = spot(i + kCharacters);
-        const float pos[3] = {p.getX(), p.getY(), p.getZ()};
-        ObjectWork* object = field->createMapObject("m_box", "box", 0x81, pos, rot, scl);
-        if (object != nullptr) {
-            object->m_clipGroup = i % 8;
-        }
+        objects.add({"AssetObject", {}, {}})
+            .attr("asset", OpsTool::Value::of("m_box"))
+            .attr("name", OpsTool::Value::of("box" + std::to_string(i)))
+            .attr("flag", OpsTool::Value::hexValue(0x81u))
+            .attr("clipGroup", OpsTool::Value::integer(i % 8))
+            .attr("pos", OpsTool::Value::vector({p.getX(), p.getY(), p.getZ()}));
     }
+    const std::string text = OpsTool::writeDocument(root);
+    (void)field->readDescription(nullptr, text.data(), static_cast<std::uint32_t>(text.size()), false);
     field->m_clipDistance = -1.0f;
     return field;
 }

@@ -15,9 +15,13 @@
 // asked what a draw asks of them. Loaded animation state machines get their
 // controllers and ten updates. A windowless null device takes the
 // cluster's GPU data: blocks, textures, samplers, pass states, input layouts
-// and programs are made on it.
+// and programs are made on it. Loaded occluder instances go through one
+// gathering and one selection for a camera at the origin. Post effects go through their after-load
+// step there (targets and their own materials in the post-processing
+// cluster, which is emptied after each input).
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/animation/world_update.h"
@@ -33,14 +37,21 @@
 #include "engine/geometry/dynamic/builtin_modifiers.h"
 #include "engine/geometry/dynamic/modifier_network_dynamic_mesh.h"
 #include "engine/geometry/mesh.h"
+#include "engine/lighting/lightmaps/utility_lightmaps.h"
+#include "engine/lighting/occluder_selection/occluder_selection.h"
+#include "engine/lighting/post_processing/post_processing_resources.h"
+#include "engine/lighting/post_processing/utility_post_processing.h"
 #include "engine/physics/physics_interface.h"
 #include "engine/physics/utility_physics.h"
+#include "engine/rendering/camera.h"
 #include "engine/rendering/effect.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/rendering/render_context.h"
 #include "engine/rendering/scene_render_pass_type.h"
 #include "engine/scene/live_objects.h"
+#include "engine/scene/occluder_geometry.h"
+#include "engine/scene/utility_occluder_geometry.h"
 #include "engine/scene/octree_world.h"
 #include "engine/scene/utility_hierarchy.h"
 #include "engine/scene/world_matrix_update.h"
@@ -84,6 +95,39 @@ void runScenePasses(Zizuz::PCluster& cluster) {
                 octrees.mergeTrees();
             });
         }
+    }
+}
+
+// One frame's occluder gathering and selection over each list of loaded
+// occluder instances.
+void runOccluderSelection(Zizuz::PCluster& cluster) {
+    using Zizuz::POccluderGeometry::POccluderGeometryInstance;
+    Zizuz::PCamera camera;
+    camera.m_projectionMatrix = Zizuz::Math::Matrix4::perspective(1.2f, 1.0f, 0.5f, 500.0f);
+    camera.m_viewProjectionMatrix = camera.m_projectionMatrix;
+    const Zizuz::PRendering::POccluderExclusionSegment segment{Zizuz::Math::Vector3(0, 0, 0), Zizuz::Math::Vector3(0, 0, -50)};
+    for (Zizuz::PInstanceList* list = cluster.m_instanceLists.first(); list != nullptr;
+         list = cluster.m_instanceLists.next(list)) {
+        if (list->m_live == 0 || !Zizuz::PClassDescriptor::derivesFrom(list->m_class, POccluderGeometryInstance::getStaticClassDescriptor())) {
+            continue;
+        }
+        std::vector<POccluderGeometryInstance*> instances;
+        Zizuz::forEachLiveObject<POccluderGeometryInstance>(list, [&](POccluderGeometryInstance& instance) {
+            // Loaded occluders whose shape was never written are not gathered.
+            if ((instance.m_occluder == nullptr || cluster.findInstanceList(instance.m_occluder) != nullptr) &&
+                (instance.m_localToWorldMatrix == nullptr || cluster.findInstanceList(instance.m_localToWorldMatrix) != nullptr)) {
+                instances.push_back(&instance);
+            }
+        });
+        std::vector<Zizuz::PRendering::POccluderCandidate> candidates;
+        for (POccluderGeometryInstance* instance : instances) {
+            Zizuz::PArray<Zizuz::PRendering::POccluderCandidate> found;
+            (void)Zizuz::PRendering::gatherOccluderCandidates(found, instance, 1, sizeof(POccluderGeometryInstance), camera, &segment);
+            candidates.insert(candidates.end(), found.begin(), found.end());
+        }
+        Zizuz::PRendering::sortOccluderCandidates(candidates.data(), static_cast<std::uint32_t>(candidates.size()));
+        Zizuz::PRendering::POccluderSet set{};
+        Zizuz::PRendering::selectOccluders(set, candidates.data(), static_cast<std::uint32_t>(candidates.size()), camera);
     }
 }
 
@@ -218,9 +262,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)Zizuz::PRendering::getRenderInterfaceLocked().createDeviceAndSwapChain(64, 64, 1, true, false, nullptr);
         }
         Zizuz::PGeometry::installClusterGPUDataLoader();
+        // Occluder shapes and instances read by name; the module's cluster
+        // goes before the classes do at exit.
+        const bool occluders = Zizuz::POccluderGeometry::getUtilityOccluderGeometry().initialize() == Zizuz::ZE_RESULT_NO_ERROR;
+        std::atexit([] { (void)Zizuz::POccluderGeometry::getUtilityOccluderGeometry().terminate(); });
+        (void)Zizuz::PLightmaps::getUtilityLightmaps().initialize();
+        const bool postEffects = Zizuz::PPostProcessing::getUtilityPostProcessing().initialize() == Zizuz::ZE_RESULT_NO_ERROR &&
+                                 Zizuz::PPostProcessing::createSharedResources() == Zizuz::ZE_RESULT_NO_ERROR;
         Zizuz::PAssetReference::initializeRegistryLock();
         Zizuz::PThreadPool::setWorkerCount(2);
-        return Zizuz::PThreadPool::getDefault()->initialize() == Zizuz::ZE_RESULT_NO_ERROR &&
+        return occluders && postEffects && Zizuz::PThreadPool::getDefault()->initialize() == Zizuz::ZE_RESULT_NO_ERROR &&
                Zizuz::PHierarchy::getUtilityHierarchy().initialize() == Zizuz::ZE_RESULT_NO_ERROR;
     }();
     auto* cluster = new Zizuz::PCluster();
@@ -231,9 +282,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             runScenePasses(*cluster);
             runDeformedMeshes(*cluster);
             runRenderingPasses(*cluster);
+            runOccluderSelection(*cluster);
             runStateMachines(*cluster);
         }
     }
     delete cluster;
+    Zizuz::PPostProcessing::getPostProcessingCluster()->releaseContents();
     return 0;
 }

@@ -1,10 +1,28 @@
 // Writes the seed corpus of the cluster reader's fuzz target: writer-made
 // clusters of the test classes in both byte orders, covering every section.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/core/cluster.h"
+#include "engine/lighting/lightmaps/lightmap_settings.h"
+#include "engine/lighting/lightmaps/utility_lightmaps.h"
+#include "engine/scene/occluder_geometry.h"
+#include "engine/scene/utility_occluder_geometry.h"
+#include "engine/serialization/world_matrix.h"
+#include "engine/lighting/post_processing/ambient_occlusion.h"
+#include "engine/lighting/post_processing/atmospherics.h"
+#include "engine/lighting/post_processing/cel_shading.h"
+#include "engine/lighting/post_processing/colour_remapping.h"
+#include "engine/lighting/post_processing/depth_of_field.h"
+#include "engine/lighting/post_processing/fxaa.h"
+#include "engine/lighting/post_processing/glow.h"
+#include "engine/lighting/post_processing/material_post_effect.h"
+#include "engine/lighting/post_processing/mlaa.h"
+#include "engine/lighting/post_processing/motion_blur.h"
+#include "engine/lighting/post_processing/screen_space_reflection.h"
+#include "engine/lighting/post_processing/utility_post_processing.h"
 #include "engine/physics/utility_physics.h"
 #include "engine/statemachine/utility_gameplay.h"
 #include "tests/engine/animation/animation_cluster_fixture.h"
@@ -12,6 +30,7 @@
 #include "tests/engine/physics/physics_cluster_fixture.h"
 #include "tools/cluster/effect_fixture.h"
 #include "tools/cluster/object_graph_writer.h"
+#include "tools/cluster/post_effect_writer.h"
 #include "tools/terrain/terrain_cluster.h"
 #include "tools/cluster/rendering_fixture.h"
 #include "tests/tools/cluster/sample_clusters.h"
@@ -140,6 +159,103 @@ void saveStateMachines(const std::string& directory) {
     }
 }
 
+// Each post-effect family's effect with one instance of each of its
+// classes, and every class over one effect that is not theirs.
+void savePostEffects(const std::string& directory) {
+    using namespace Zizuz::PPostProcessing;
+    ZizuzTools::startRenderingForClusters();
+    getUtilityPostProcessing().initialize();
+    const struct {
+        const char* m_name;
+        ZizuzTools::PostEffectDescription (*m_description)();
+        std::vector<Zizuz::PClassDescriptor*> m_classes;
+    } families[] = {
+        {"post_fxaa", ZizuzTools::fxaaEffectDescription,
+         {PFXAA::getStaticClassDescriptor(), PMLAA::getStaticClassDescriptor()}},
+        {"post_gamma", ZizuzTools::gammaCorrectionEffectDescription, {PGammaCorrection::getStaticClassDescriptor()}},
+        {"post_hdr", ZizuzTools::hdrRemappingEffectDescription, {PHDRRemapping::getStaticClassDescriptor()}},
+        {"post_glow", ZizuzTools::glowEffectDescription, {PGlow::getStaticClassDescriptor()}},
+        {"post_cel", ZizuzTools::celShadingEffectDescription, {PCelShading::getStaticClassDescriptor()}},
+        {"post_material", ZizuzTools::depthTintEffectDescription,
+         {PMaterialPostEffect::getStaticClassDescriptor(), PLowResParticles::getStaticClassDescriptor()}},
+        {"post_motion_blur", ZizuzTools::motionBlurEffectDescription, {PMotionBlur::getStaticClassDescriptor()}},
+        {"post_depth_of_field", ZizuzTools::depthOfFieldEffectDescription, {PDepthOfField::getStaticClassDescriptor()}},
+        {"post_ssao", ZizuzTools::ambientOcclusionEffectDescription,
+         {PScreenSpaceAmbientOcclusion::getStaticClassDescriptor()}},
+        {"post_ssr", ZizuzTools::screenSpaceReflectionEffectDescription, {PScreenSpaceReflection::getStaticClassDescriptor()}},
+        {"post_atmospherics", ZizuzTools::atmosphericsEffectDescription, {PAtmospherics::getStaticClassDescriptor()}},
+        {"post_all_over_glow", ZizuzTools::glowEffectDescription,
+         {PFXAA::getStaticClassDescriptor(), PGammaCorrection::getStaticClassDescriptor(),
+          PHDRRemapping::getStaticClassDescriptor(), PCelShading::getStaticClassDescriptor(),
+          PMotionBlur::getStaticClassDescriptor(), PDepthOfField::getStaticClassDescriptor(),
+          PScreenSpaceAmbientOcclusion::getStaticClassDescriptor(), PScreenSpaceReflection::getStaticClassDescriptor(),
+          PAtmospherics::getStaticClassDescriptor()}},
+    };
+    for (const auto& family : families) {
+        for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+            std::vector<std::string> problems;
+            std::vector<std::uint8_t> bytes = ZizuzTools::writePostEffectInstancesCluster(
+                order, family.m_description(), family.m_classes.data(), static_cast<std::uint32_t>(family.m_classes.size()),
+                &problems);
+            if (!problems.empty()) {
+                std::fprintf(stderr, "the %s cluster: %s\n", family.m_name, problems.front().c_str());
+            }
+            saveBytes(directory, family.m_name, order, bytes);
+        }
+    }
+}
+
+// Occluder shapes placed in the world: a wall in front of the origin, a
+// box behind it and one beside it, as a live object graph.
+void saveOccluders(const std::string& directory) {
+    using namespace Zizuz;
+    (void)POccluderGeometry::getUtilityOccluderGeometry().initialize();
+    PCluster cluster;
+    POccluderGeometry::POccluderGeometryObject* cube = nullptr;
+    if (POccluderGeometry::createOccluderCube(cluster, cube) != ZE_RESULT_NO_ERROR) {
+        std::fprintf(stderr, "the occluder cube could not be made\n");
+        return;
+    }
+    const Math::Vector3 places[3][2] = {{Math::Vector3(0, 0, -10), Math::Vector3(12, 12, 1)},
+                                        {Math::Vector3(0, 0, -30), Math::Vector3(2, 2, 2)},
+                                        {Math::Vector3(-20, 0, -40), Math::Vector3(2, 2, 2)}};
+    for (const auto& place : places) {
+        auto* matrix = static_cast<PWorldMatrix*>(static_cast<PBase*>(cluster.create(1, PWorldMatrix::getStaticClassDescriptor(), 0)));
+        PClassDescriptor* instanceClass = POccluderGeometry::POccluderGeometryInstance::getStaticClassDescriptor();
+        PInstanceList* list = cluster.allocateInstances(1, instanceClass, 0);
+        if (matrix == nullptr || list == nullptr) {
+            return;
+        }
+        auto* instance = ::new (instanceClass->objectStart(list->m_firstInstance)) POccluderGeometry::POccluderGeometryInstance(cube);
+        matrix->setMatrix(Math::Matrix4::translation(place[0]) * Math::Matrix4::scale(place[1]));
+        instance->m_localToWorldMatrix = matrix;
+    }
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        saveBytes(directory, "occluders", order, ZizuzTools::writeObjectGraph(cluster, order));
+    }
+    cluster.releaseContents();
+    (void)POccluderGeometry::getUtilityOccluderGeometry().terminate();
+}
+
+// Lightmap settings with a segment of each resolution calculator.
+void saveLightmaps(const std::string& directory) {
+    using namespace Zizuz;
+    (void)PLightmaps::getUtilityLightmaps().initialize();
+    PCluster cluster;
+    auto* settings = static_cast<PLightmaps::PLightmapSettings*>(
+        static_cast<PBase*>(cluster.create(1, PLightmaps::PLightmapSettings::getStaticClassDescriptor(), 0)));
+    if (settings == nullptr || settings->m_segments.resize(2) != ZE_RESULT_NO_ERROR) {
+        std::fprintf(stderr, "the lightmap settings could not be made\n");
+        return;
+    }
+    settings->m_segments[0].m_lightmapResolutionCalculator = PLightmaps::getFixedResolution();
+    settings->m_segments[0].m_width = 64;
+    settings->m_segments[1].m_texelsPerUnit = 4.0f;
+    for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        saveBytes(directory, "lightmaps", order, ZizuzTools::writeObjectGraph(cluster, order));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,5 +291,8 @@ int main(int argc, char** argv) {
     saveEffects(directory);
     saveTerrain(directory);
     saveStateMachines(directory);
+    savePostEffects(directory);
+    saveOccluders(directory);
+    saveLightmaps(directory);
     return 0;
 }

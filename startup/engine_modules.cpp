@@ -23,6 +23,7 @@
 #include "engine/scene/entity.h"
 #include "engine/scene/instances_component.h"
 #include "engine/scene/name_component.h"
+#include "engine/particles/cloning/instance_cloning.h"
 #include "engine/particles/utility_particle.h"
 #include "engine/physics/utility_physics.h"
 #include "engine/statemachine/utility_character.h"
@@ -112,6 +113,7 @@ void linkEngineModules() {
         &Zizuz::PDynamicGeometry::getUtilityDynamicGeometry(),
         &Zizuz::PTerrain::getUtilityTerrain(),
         &Zizuz::PParticle::getUtilityParticle(),
+        &Zizuz::PCloning::getUtilityCloning(),
         &Zizuz::PSprite::getUtilitySprite(),
         &Zizuz::PStatistics::getUtilityStatistics(),
         &Zizuz::getUtilityObjectModel(),

@@ -1,6 +1,5 @@
 // What the particle module installs in the scene, which sits below it: the
-// clone kind of emitter instances, and the hand-off of spawned emitter
-// instances to the spawner's budget block.
+// hand-off of spawned emitter instances to the spawner's budget block.
 #pragma once
 
 namespace Zizuz {

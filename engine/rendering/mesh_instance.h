@@ -186,7 +186,7 @@ class PMeshInstance : public PBase {
     // which must outlive this instance's use of them. 1 for a null source,
     // 21 when either has no mesh or the two meshes' parents differ over
     // this mesh's matrices, 17 when source has fewer pose matrices.
-    PResult sharePose(PMeshInstance* source);
+    PResult sharePoseWith(PMeshInstance* source);
     // Frees the previous matrices, the pose, the per-pose values, the
     // segment contexts and the bone palettes, leaving each empty.
     void releasePoseArrays();

@@ -91,7 +91,7 @@ PResult PMeshInstance::updateBoundsFromPose() {
     return ZE_RESULT_NO_ERROR;
 }
 
-PResult PMeshInstance::sharePose(PMeshInstance* source) {
+PResult PMeshInstance::sharePoseWith(PMeshInstance* source) {
     if (source == nullptr) {
         return ZE_RESULT_NULL_POINTER_ARGUMENT;
     }

@@ -11,7 +11,6 @@
 
 namespace Zizuz {
 
-class PCluster;
 
 class PInstancesComponent : public PComponent {
     ZIZUZ_REFLECTED_CLASS();
@@ -32,12 +31,6 @@ class PInstancesComponent : public PComponent {
     PTypedObject getInstanceOfType(const PClassDescriptor* type) const;
     // True when an element holds the object.
     bool holdsInstance(const PBase* object) const;
-
-    // Adds the object and the objects that depend on it, each at most once,
-    // by the object's class: a node with the objects placed at it, each by its
-    // kind's rule; anything else alone. The first failure of an addition.
-    static PResult addDependentInstances(PInstancesComponent& component, PCluster* cluster, PBase* object,
-                                         PClassDescriptor* objectClass);
 
     PArray<PTypedObject> m_instances;
 };

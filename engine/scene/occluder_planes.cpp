@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/vector_math.h"
-#include "engine/lighting/debug_line_collector.h"
+#include "engine/lighting/occluder_debug_lines.h"
 #include "engine/rendering/camera.h"
 #include "engine/scene/occluder_geometry.h"
 #include "engine/serialization/world_matrix.h"
@@ -60,7 +60,7 @@ POccluderPlaneBlock* buildOcclusionPlanes(const POccluderGeometryInstance& insta
     const std::uint8_t* edgePlanes = shape->getEdgePlanes();
     const std::uint8_t* edgeVertices = shape->getEdgeVertices();
     const Math::Point3* vertices = shape->getVertices();
-    PRendering::PDebugLineCollector& debugLines = PRendering::getDebugLineCollector();
+    PRendering::POccluderDebugLineBuffer& debugLines = PRendering::getOccluderDebugLineBuffer();
     for (std::uint32_t edge = 0; edge < shape->m_edgeCount && planeCount < kMaxSilhouettePlanes; ++edge) {
         const std::uint8_t first = edgePlanes[2 * edge];
         const std::uint8_t second = edgePlanes[2 * edge + 1];
@@ -78,7 +78,7 @@ POccluderPlaneBlock* buildOcclusionPlanes(const POccluderGeometryInstance& insta
         const Math::Vector3 normal = Math::normalize(Math::cross(p1 - eye, p2 - eye));
         planes[planeCount++] = {normal, Math::dot(normal, eye)};
         if (planeCount != kMaxSilhouettePlanes) {
-            debugLines.addLineWithNormal(a, b, normal);
+            PRendering::appendOccluderDebugEdge(debugLines, a, b, normal);
         }
     }
     if (planeCount == 0) {

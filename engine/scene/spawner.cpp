@@ -13,8 +13,8 @@
 #include "engine/core/engine_string.h"
 #include "engine/core/log.h"
 #include "engine/core/pooled_tree.h"
+#include "engine/rendering/material.h"
 #include "engine/scene/entity.h"
-#include "engine/scene/hierarchy_cloning.h"
 #include "engine/scene/instances_component.h"
 #include "engine/scene/name_component.h"
 #include "engine/scene/node.h"
@@ -25,8 +25,12 @@ namespace Zizuz {
 namespace PGameplay {
 namespace {
 
-using PCloning::PCloneKind;
-using PCloning::PInstanceRecord;
+using PCloning::PHierarchyCloneData;
+using PHandedOut = PInstanceCloning::PHandedOut;
+
+const PInstanceCloning& cloning() {
+    return *PSpawner::s_instanceCloning;
+}
 
 constexpr std::uint32_t kMapNodesPerChunk = 8;
 
@@ -50,14 +54,25 @@ struct PCacheEntry : PRedBlackTreeNode {
 };
 
 struct PRecordEntry : PRedBlackTreeNode {
-    PRecordEntry(PEntity* root, PInstanceRecord* record) : m_key(root), m_record(record) {}
+    PRecordEntry(PEntity* root, PHierarchyCloneData* record) : m_key(root), m_record(record) {}
     PEntity* m_key;
-    PInstanceRecord* m_record;
+    PHierarchyCloneData* m_record;
+};
+
+struct PMaterialLess {
+    bool operator()(const PRendering::PMaterial* a, const PRendering::PMaterial* b) const {
+        return std::less<const PRendering::PMaterial*>()(a, b);
+    }
+};
+struct PMaterialEntry : PRedBlackTreeNode {
+    explicit PMaterialEntry(PRendering::PMaterial* material) : m_key(material) {}
+    PRendering::PMaterial* m_key;
 };
 
 struct PSpawnerState {
     PPooledTree<PCacheEntry, PTextLess> m_caches{"PMapPair", kMapNodesPerChunk};
     PPooledTree<PRecordEntry, PAddressLess> m_records{"PMapPair", kMapNodesPerChunk};
+    PPooledTree<PMaterialEntry, PMaterialLess> m_materials{"PMapPair", kMapNodesPerChunk};
     PArray<PEntity*> m_rangeCache;
     bool m_rangeCacheActive = false;
 };
@@ -173,7 +188,7 @@ bool attachCopy(PEntity* entity, PComponent& copy, PComponent& source) {
     return PSpawner::s_copyComponentState != nullptr && PSpawner::s_copyComponentState(copy, source);
 }
 
-PEntity* instantiateEntity(PEntity* source, PScene::PNode* clonedNode, PInstanceRecord& record) {
+PEntity* instantiateEntity(PEntity* source, PScene::PNode* clonedNode, PHierarchyCloneData& record) {
     PCluster* cluster = PSpawner::s_cluster;
     PClassDescriptor* entityClass = PEntity::getStaticClassDescriptor();
     auto* entity = static_cast<PEntity*>(static_cast<PBase*>(cluster->create(1, entityClass, 0)));
@@ -181,10 +196,11 @@ PEntity* instantiateEntity(PEntity* source, PScene::PNode* clonedNode, PInstance
         logPrintf(1, "PSpawner: no memory for an entity of the instance\n");
         return nullptr;
     }
-    if (record.m_sourceEntities.pushBack(source) != ZE_RESULT_NO_ERROR ||
-        record.m_newEntities.pushBack(entity) != ZE_RESULT_NO_ERROR) {
-        if (record.m_sourceEntities.count() > record.m_newEntities.count()) {
-            record.m_sourceEntities.m_count -= 1;
+    PArray<PEntity*>& sources = cloning().m_sourceEntities(&record);
+    PArray<PEntity*>& clones = cloning().m_cloneEntities(&record);
+    if (sources.pushBack(source) != ZE_RESULT_NO_ERROR || clones.pushBack(entity) != ZE_RESULT_NO_ERROR) {
+        if (sources.count() > clones.count()) {
+            sources.m_count -= 1;
         }
         cluster->deleteObject(entity);
         logPrintf(1, "PSpawner: no memory to record an entity of the instance\n");
@@ -198,10 +214,10 @@ PEntity* instantiateEntity(PEntity* source, PScene::PNode* clonedNode, PInstance
         if (copy != nullptr) {
             entity->addComponent(*copy);
             for (const PTypedObject& instance : instances->m_instances) {
-                PBase* clone = record.findCloneOfAnyKind(instance.m_object);
+                PBase* clone = cloning().m_findClone(&record, instance.m_object);
                 copy->addInstance(PTypedObject(clone, instance.m_classDescriptor));
                 if (clone != nullptr) {
-                    PInstancesComponent::addDependentInstances(*copy, cluster, clone, instance.m_classDescriptor);
+                    cloning().m_addSubObjects(*copy, cluster, clone, instance.m_classDescriptor);
                 }
             }
         }
@@ -243,45 +259,54 @@ PEntity* instantiateEntity(PEntity* source, PScene::PNode* clonedNode, PInstance
     return entity;
 }
 
-void takeOutLightsAndEmitters(PInstanceRecord& record) {
+void takeOutLightsAndEmitters(PHierarchyCloneData& record) {
     if (PArray<PBase*>* lights = PSpawner::s_lightList) {
-        for (PBase* light : record.kind(PCloneKind::Light).m_clones) {
-            removeSwappingLast(*lights, light);
+        for (std::uint32_t index = 0; index < cloning().m_handedOutCount(&record, PHandedOut::kLights); ++index) {
+            if (PBase* light = cloning().m_handedOut(&record, PHandedOut::kLights, index)) {
+                removeSwappingLast(*lights, light);
+            }
         }
     }
     if (PSpawner::s_emitterBudgetBlock != nullptr && PSpawner::s_removeEmitterInstance != nullptr) {
-        for (PBase* emitter : record.kind(PCloneKind::Emitter).m_clones) {
-            PSpawner::s_removeEmitterInstance(PSpawner::s_emitterBudgetBlock, emitter);
+        for (std::uint32_t index = 0; index < cloning().m_handedOutCount(&record, PHandedOut::kEmitterInstances);
+             ++index) {
+            if (PBase* emitter = cloning().m_handedOut(&record, PHandedOut::kEmitterInstances, index)) {
+                PSpawner::s_removeEmitterInstance(PSpawner::s_emitterBudgetBlock, emitter);
+            }
         }
     }
 }
 
-void deleteRecordObjects(PInstanceRecord* record) {
+void handOutLightsAndEmitters(PHierarchyCloneData& record) {
+    if (PSpawner::s_lightList != nullptr) {
+        for (std::uint32_t index = 0; index < cloning().m_handedOutCount(&record, PHandedOut::kLights); ++index) {
+            PBase* light = cloning().m_handedOut(&record, PHandedOut::kLights, index);
+            if (light != nullptr && PSpawner::s_lightList->pushBack(light) != ZE_RESULT_NO_ERROR) {
+                logPrintf(1, "PSpawner: no room to list a light of the instance\n");
+            }
+        }
+    }
+    if (PSpawner::s_emitterBudgetBlock != nullptr && PSpawner::s_addEmitterInstance != nullptr) {
+        for (std::uint32_t index = 0; index < cloning().m_handedOutCount(&record, PHandedOut::kEmitterInstances);
+             ++index) {
+            if (PBase* emitter = cloning().m_handedOut(&record, PHandedOut::kEmitterInstances, index)) {
+                PSpawner::s_addEmitterInstance(PSpawner::s_emitterBudgetBlock, emitter);
+            }
+        }
+    }
+}
+
+void deleteRecordObjects(PHierarchyCloneData* record) {
     if (PSpawner::s_onDeleting != nullptr) {
         PSpawner::s_onDeleting(record);
     }
     takeOutLightsAndEmitters(*record);
     PCluster* cluster = PSpawner::s_cluster;
     if (cluster != nullptr) {
-        for (std::uint32_t kind = 1; kind < PCloning::kCloneKindCount; ++kind) {
-            for (PBase* clone : record->m_kinds[kind].m_clones) {
-                PCloning::deleteClone(static_cast<PCloneKind>(kind), clone, cluster);
-            }
-        }
-        PArray<PBase*>& nodes = record->kind(PCloneKind::Node).m_clones;
-        for (std::uint32_t index = nodes.count(); index > 0; --index) {
-            auto* node = static_cast<PScene::PNode*>(nodes[index - 1]);
-            PWorldMatrix* worldMatrix = node->m_worldMatrix;
-            cluster->deleteObject(node);
-            if (worldMatrix != nullptr) {
-                cluster->deleteObject(worldMatrix);
-            }
-        }
-        for (std::uint32_t index = record->m_materials.count(); index > 0; --index) {
-            cluster->deleteObject(record->m_materials[index - 1]);
-        }
-        for (std::uint32_t index = record->m_newEntities.count(); index > 0; --index) {
-            PEntity* entity = record->m_newEntities[index - 1];
+        cloning().m_deleteClones(record, cluster);
+        PArray<PEntity*>& entities = cloning().m_cloneEntities(record);
+        for (std::uint32_t index = entities.count(); index > 0; --index) {
+            PEntity* entity = entities[index - 1];
             while (PComponent* component = entity->m_firstComponent) {
                 entity->removeComponent(*component);
                 cluster->deleteObject(static_cast<PBase*>(component));
@@ -289,7 +314,7 @@ void deleteRecordObjects(PInstanceRecord* record) {
             cluster->deleteObject(entity);
         }
     }
-    delete record;
+    cloning().m_destroy(record);
 }
 
 // Deletes the root's record and forgets it, the range cache included.
@@ -299,7 +324,7 @@ void deleteInstanceMemory(PEntity* root) {
     if (entry == nullptr) {
         return;
     }
-    PInstanceRecord* record = entry->m_record;
+    PHierarchyCloneData* record = entry->m_record;
     spawner.m_records.erase(entry);
     // A deleted root would otherwise stay fetchable through the range cache
     // or a cache name it is still filed under.
@@ -341,13 +366,13 @@ void dropCacheEntry(PCacheEntry* entry) {
 
 }  // namespace
 
-PInstanceRecord* PSpawner::findRecord(PEntity* root) {
+PHierarchyCloneData* PSpawner::findRecord(PEntity* root) {
     PRecordEntry* entry = root != nullptr ? state().m_records.find(root) : nullptr;
     return entry != nullptr ? entry->m_record : nullptr;
 }
 
 PEntity* PSpawner::InstantiateHierarchy(const char* cacheName, const char* templateName) {
-    if (s_cluster == nullptr || templateName == nullptr) {
+    if (s_cluster == nullptr || s_instanceCloning == nullptr || templateName == nullptr) {
         return nullptr;
     }
     PEntity* templateEntity = nullptr;
@@ -355,39 +380,25 @@ PEntity* PSpawner::InstantiateHierarchy(const char* cacheName, const char* templ
     if (!findTemplate(templateName, templateEntity, templateNode)) {
         return nullptr;
     }
-    auto* record = new PInstanceRecord();
+    PHierarchyCloneData* record = cloning().m_instantiate(s_context, templateNode, s_cluster);
     if (record == nullptr) {
         return nullptr;
     }
-    if (PCloning::cloneNodeHierarchy(s_cloneSettings, templateNode, s_cluster, s_cluster, *record, nullptr) !=
-        ZE_RESULT_NO_ERROR) {
-        delete record;
-        return nullptr;
-    }
-    PCloning::cloneAttachedObjects(*record, s_cloneSettings, s_cluster, s_cluster, nullptr);
-    if (s_lightList != nullptr) {
-        for (PBase* light : record->kind(PCloneKind::Light).m_clones) {
-            s_lightList->pushBack(light);
-        }
-    }
-    if (s_emitterBudgetBlock != nullptr && s_addEmitterInstance != nullptr) {
-        for (PBase* emitter : record->kind(PCloneKind::Emitter).m_clones) {
-            s_addEmitterInstance(s_emitterBudgetBlock, emitter);
-        }
-    }
-    PInstanceRecord::PKindObjects& nodes = record->kind(PCloneKind::Node);
-    PEntity* root = instantiateEntity(templateEntity, static_cast<PScene::PNode*>(nodes.m_clones[0]), *record);
+    PEntity* root = instantiateEntity(templateEntity, cloning().m_cloneNode(record, 0), *record);
     if (root == nullptr) {
         deleteRecordObjects(record);
         return nullptr;
     }
     PClassDescriptor* nodeClass = PScene::PNode::getStaticClassDescriptor();
-    for (std::uint32_t index = 0; index < nodes.m_sources.count(); ++index) {
-        PEntity* follower = PEntity::FindEntityForObject(PTypedObject(nodes.m_sources[index], nodeClass));
-        if (follower != nullptr && !record->m_sourceEntities.contains(follower)) {
-            instantiateEntity(follower, static_cast<PScene::PNode*>(nodes.m_clones[index]), *record);
+    for (std::uint32_t index = 0; index < cloning().m_nodeCount(record); ++index) {
+        PEntity* follower =
+            PEntity::FindEntityForObject(PTypedObject(cloning().m_sourceNode(record, index), nodeClass));
+        if (follower != nullptr && !cloning().m_sourceEntities(record).contains(follower)) {
+            instantiateEntity(follower, cloning().m_cloneNode(record, index), *record);
         }
     }
+    handOutLightsAndEmitters(*record);
+    cloning().m_instantiateMaterials(record, s_cluster, &PSpawner::isRegisteredForInstantiation);
     if (state().m_records.insert(root, record) == nullptr) {
         // An instance no registry holds could never be deleted.
         logPrintf(1, "PSpawner: no room to file an instance of '%s'\n", templateName);
@@ -404,18 +415,18 @@ PEntity* PSpawner::InstantiateHierarchy(const char* cacheName, const char* templ
 }
 
 bool PSpawner::ResetTransformsAndComponents(PEntity* root) {
-    PInstanceRecord* record = findRecord(root);
+    PHierarchyCloneData* record = findRecord(root);
     if (record == nullptr) {
         return false;
     }
-    PInstanceRecord::PKindObjects& nodes = record->kind(PCloneKind::Node);
-    for (std::uint32_t index = 0; index < nodes.m_sources.count(); ++index) {
-        static_cast<PScene::PNode*>(nodes.m_clones[index])->m_localMatrix =
-            static_cast<PScene::PNode*>(nodes.m_sources[index])->m_localMatrix;
+    for (std::uint32_t index = 0; index < cloning().m_nodeCount(record); ++index) {
+        cloning().m_cloneNode(record, index)->m_localMatrix = cloning().m_sourceNode(record, index)->m_localMatrix;
     }
-    for (std::uint32_t index = 0; index < record->m_newEntities.count(); ++index) {
-        PEntity* source = record->m_sourceEntities[index];
-        PEntity* entity = record->m_newEntities[index];
+    PArray<PEntity*>& sources = cloning().m_sourceEntities(record);
+    PArray<PEntity*>& clones = cloning().m_cloneEntities(record);
+    for (std::uint32_t index = 0; index < clones.count() && index < sources.count(); ++index) {
+        PEntity* source = sources[index];
+        PEntity* entity = clones[index];
         for (PComponent* component = source->m_firstComponent; component != nullptr;
              component = component->m_next) {
             if (!isCopiedByData(*component)) {
@@ -476,31 +487,30 @@ PEntity* PSpawner::GetInstance(const char* cacheName, std::uint32_t index) {
 }
 
 std::uint32_t PSpawner::GetInstanceSubEntitiesCount(PEntity* root) {
-    PInstanceRecord* record = findRecord(root);
-    return record != nullptr && record->m_newEntities.count() > 0 ? record->m_newEntities.count() - 1 : 0;
+    PHierarchyCloneData* record = findRecord(root);
+    const std::uint32_t count = record != nullptr ? cloning().m_cloneEntities(record).count() : 0;
+    return count > 0 ? count - 1 : 0;
 }
 
 PEntity* PSpawner::GetInstanceSubEntity(PEntity* root, std::uint32_t index) {
-    PInstanceRecord* record = findRecord(root);
+    PHierarchyCloneData* record = findRecord(root);
     if (record == nullptr || index >= GetInstanceSubEntitiesCount(root)) {
         return nullptr;
     }
-    return record->m_newEntities[index + 1];
+    return cloning().m_cloneEntities(record)[index + 1];
 }
 
 std::uint32_t PSpawner::GetInstanceSubObjectsCount(PEntity* root, PClassDescriptor* descriptor) {
-    PInstanceRecord* record = findRecord(root);
-    PCloneKind kind = PCloning::findCloneKindOfClass(descriptor);
-    return record != nullptr && kind != PCloneKind::Count ? record->kind(kind).m_clones.count() : 0;
+    PHierarchyCloneData* record = findRecord(root);
+    return record != nullptr && descriptor != nullptr ? cloning().m_subObjectCount(record, descriptor) : 0;
 }
 
 PTypedObject PSpawner::GetInstanceSubObject(PEntity* root, PClassDescriptor* descriptor, std::uint32_t index) {
-    PInstanceRecord* record = findRecord(root);
-    PCloneKind kind = PCloning::findCloneKindOfClass(descriptor);
-    if (record == nullptr || kind == PCloneKind::Count || index >= record->kind(kind).m_clones.count()) {
+    PHierarchyCloneData* record = findRecord(root);
+    if (record == nullptr || descriptor == nullptr) {
         return PTypedObject(nullptr, getPBaseClassDescriptor());
     }
-    return PTypedObject(record->kind(kind).m_clones[index], descriptor);
+    return cloning().m_subObject(record, descriptor, index);
 }
 
 void PSpawner::DeleteInstanceReferences(const char* cacheName, PEntity* root) {
@@ -508,7 +518,7 @@ void PSpawner::DeleteInstanceReferences(const char* cacheName, PEntity* root) {
     if (root == nullptr || entry == nullptr) {
         return;
     }
-    if (PInstanceRecord* record = findRecord(root)) {
+    if (PHierarchyCloneData* record = findRecord(root)) {
         takeOutLightsAndEmitters(*record);
     }
     removeSwappingLast(entry->m_roots, root);
@@ -537,11 +547,29 @@ void PSpawner::Clear() {
     // Records no longer filed under a name are forgotten, their objects left
     // in the cluster.
     for (PRecordEntry* entry = spawner.m_records.first(); entry != nullptr; entry = spawner.m_records.next(entry)) {
-        delete entry->m_record;
+        if (s_instanceCloning != nullptr) {
+            cloning().m_destroy(entry->m_record);
+        }
         entry->m_record = nullptr;
     }
     spawner.m_caches.clear();
     spawner.m_records.clear();
+}
+
+void PSpawner::RegisterMaterialForInstantiation(PRendering::PMaterial* material) {
+    PSpawnerState& spawner = state();
+    if (material != nullptr && spawner.m_materials.find(material) == nullptr &&
+        spawner.m_materials.insert(material) == nullptr) {
+        logPrintf(1, "PSpawner: no room to register a material for instantiation\n");
+    }
+}
+
+void PSpawner::UnregisterAllMaterials() {
+    state().m_materials.clear();
+}
+
+bool PSpawner::isRegisteredForInstantiation(PRendering::PMaterial* material) {
+    return material != nullptr && state().m_materials.find(material) != nullptr;
 }
 
 PClassDescriptor* PSpawner::getStaticClassDescriptor() {
@@ -563,6 +591,9 @@ PClassDescriptor* PSpawner::getStaticClassDescriptor() {
             ZIZUZ_SCRIPT_FUNCTION(descriptor, "DeleteInstance", &PSpawner::DeleteInstance);
             ZIZUZ_SCRIPT_FUNCTION(descriptor, "DeleteAllInstances", &PSpawner::DeleteAllInstances);
             ZIZUZ_SCRIPT_FUNCTION(descriptor, "Clear", &PSpawner::Clear);
+            ZIZUZ_SCRIPT_FUNCTION(descriptor, "RegisterMaterialForInstantiation",
+                                  &PSpawner::RegisterMaterialForInstantiation);
+            ZIZUZ_SCRIPT_FUNCTION(descriptor, "UnregisterAllMaterials", &PSpawner::UnregisterAllMaterials);
         });
     return &registration.m_descriptor;
 }

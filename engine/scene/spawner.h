@@ -17,11 +17,20 @@ class PClassDescriptor;
 class PCluster;
 class PComponent;
 class PEntity;
+class PInstancesComponent;
 
 namespace PCloning {
-class PInstanceRecord;
-struct PCloneSettings;
+class PCloneContext;
+class PHierarchyCloneData;
 }  // namespace PCloning
+
+namespace PRendering {
+class PMaterial;
+}
+
+namespace PScene {
+class PNode;
+}
 
 namespace PParticle {
 class PParticleBudgetBlock;
@@ -33,22 +42,61 @@ class PScheduler;
 
 namespace PGameplay {
 
+// What the hierarchy cloning, which sits above the scene, installs for the
+// spawner: the record of one instance is its own.
+struct PInstanceCloning {
+    enum PHandedOut : std::uint32_t { kLights, kEmitterInstances };
+    using IsRegistered = bool (*)(PRendering::PMaterial* material);
+
+    // A record of the hierarchy under root cloned within the cluster; null
+    // when the node tree could not be copied.
+    PCloning::PHierarchyCloneData* (*m_instantiate)(PCloning::PCloneContext* context, PScene::PNode* root,
+                                                    PCluster* cluster);
+    // Copies the registered materials of the clone mesh instances, one copy
+    // per material per instance.
+    void (*m_instantiateMaterials)(PCloning::PHierarchyCloneData* record, PCluster* cluster,
+                                   IsRegistered isRegistered);
+    // Deletes the record's clones and materials; the entities stay.
+    void (*m_deleteClones)(PCloning::PHierarchyCloneData* record, PCluster* cluster);
+    void (*m_destroy)(PCloning::PHierarchyCloneData* record);
+    std::uint32_t (*m_nodeCount)(PCloning::PHierarchyCloneData* record);
+    PScene::PNode* (*m_sourceNode)(PCloning::PHierarchyCloneData* record, std::uint32_t index);
+    PScene::PNode* (*m_cloneNode)(PCloning::PHierarchyCloneData* record, std::uint32_t index);
+    PArray<PEntity*>& (*m_sourceEntities)(PCloning::PHierarchyCloneData* record);
+    PArray<PEntity*>& (*m_cloneEntities)(PCloning::PHierarchyCloneData* record);
+    // The clone of a source object, or null.
+    PBase* (*m_findClone)(PCloning::PHierarchyCloneData* record, const PBase* source);
+    // The handed-out clones of a kind; null for an entry without a clone.
+    std::uint32_t (*m_handedOutCount)(PCloning::PHierarchyCloneData* record, PHandedOut kind);
+    PBase* (*m_handedOut)(PCloning::PHierarchyCloneData* record, PHandedOut kind, std::uint32_t index);
+    // The clones of the kind the class belongs to.
+    std::uint32_t (*m_subObjectCount)(PCloning::PHierarchyCloneData* record, PClassDescriptor* descriptor);
+    PTypedObject (*m_subObject)(PCloning::PHierarchyCloneData* record, PClassDescriptor* descriptor,
+                                std::uint32_t index);
+    // Adds the object and what hangs on it to the component.
+    PResult (*m_addSubObjects)(PInstancesComponent& component, PCluster* cluster, PBase* object,
+                               PClassDescriptor* objectClass);
+};
+
 class PSpawner {
 public:
     // The reflected class "PSpawner": no data, no instances, the script functions.
     static PClassDescriptor* getStaticClassDescriptor();
 
-    using InstantiatedCallback = void (*)(const char* cacheName, PCloning::PInstanceRecord* record);
-    using DeletingCallback = void (*)(PCloning::PInstanceRecord* record);
+    using InstantiatedCallback = void (*)(const char* cacheName, PCloning::PHierarchyCloneData* record);
+    using DeletingCallback = void (*)(PCloning::PHierarchyCloneData* record);
     // Copies what a spawned component's reflected data does not carry from
     // the component it copies; true when it took state. The animation module
     // installs the one of animatable components (their slots).
     using ComponentStateCopy = bool (*)(PComponent& copy, PComponent& source);
 
     // Settings; all unset at start. The application assigns what it uses.
-    // Without a cluster nothing is instantiated.
+    // Without a cluster, or before the cloning is installed, nothing is
+    // instantiated.
     static inline PCluster* s_cluster = nullptr;
-    static inline PCloning::PCloneSettings* s_cloneSettings = nullptr;
+    static inline const PInstanceCloning* s_instanceCloning = nullptr;
+    // Lent to the mesh-instance clones; may be absent.
+    static inline PCloning::PCloneContext* s_context = nullptr;
     static inline InstantiatedCallback s_onInstantiated = nullptr;
     static inline DeletingCallback s_onDeleting = nullptr;
     // Handed to every copied scriptable component.
@@ -93,9 +141,14 @@ public:
     static void DeleteAllInstances(const char* cacheName);
     // Deletes every instance filed under a cache name and releases the registries.
     static void Clear();
+    // Materials copied for every instance that uses them; a second
+    // registration changes nothing.
+    static void RegisterMaterialForInstantiation(PRendering::PMaterial* material);
+    static void UnregisterAllMaterials();
+    static bool isRegisteredForInstantiation(PRendering::PMaterial* material);
 
     // The record of a spawned root entity, or null.
-    static PCloning::PInstanceRecord* findRecord(PEntity* root);
+    static PCloning::PHierarchyCloneData* findRecord(PEntity* root);
 };
 
 }  // namespace PGameplay

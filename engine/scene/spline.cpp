@@ -91,6 +91,10 @@ public:
 
     PResult fixupInstances(PInstanceList* list, PClassDescriptor*, PClassDescriptor*) override {
         forEachLiveObject<PSpline>(list, [](PSpline& spline) {
+            // The file's byte for the loop flag may be any: it is read as true or false.
+            unsigned char loop = 0;
+            std::memcpy(&loop, &spline.m_isLoop, 1);
+            spline.m_isLoop = loop != 0;
             if (spline.buildSampleTable() != ZE_RESULT_NO_ERROR) {
                 logPrintf(1, "Out of memory building the sample table of a spline; it answers its start point\n");
             }

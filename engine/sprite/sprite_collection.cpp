@@ -152,7 +152,8 @@ PResult PSpriteCollection::resize(std::uint32_t capacity, bool reset) {
     PArray<std::uint32_t> indexMap;
     PArray<std::uint32_t> reverseIndexMap;
     PArray<PSpriteAttributes> storage;
-    const bool newIndexMap = m_indexMap.count() != capacity;
+    // A loaded collection brings its index map but not the reverse one.
+    const bool newIndexMap = m_indexMap.count() != capacity || m_reverseIndexMap.count() != capacity;
     const bool newStorage = m_spriteStorage.count() != capacity;
     if ((newIndexMap && (indexMap.resize(capacity) != ZE_RESULT_NO_ERROR ||
                          reverseIndexMap.resize(capacity) != ZE_RESULT_NO_ERROR)) ||
@@ -163,7 +164,7 @@ PResult PSpriteCollection::resize(std::uint32_t capacity, bool reset) {
         const std::uint32_t kept = std::min(capacity, m_indexMap.count());
         for (std::uint32_t index = 0; index < kept; ++index) {
             indexMap[index] = m_indexMap[index];
-            reverseIndexMap[index] = m_reverseIndexMap[index];
+            reverseIndexMap[index] = index < m_reverseIndexMap.count() ? m_reverseIndexMap[index] : kFreeRecord;
         }
         takeOver(m_indexMap, indexMap);
         takeOver(m_reverseIndexMap, reverseIndexMap);

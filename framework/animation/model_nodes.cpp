@@ -12,7 +12,7 @@
 #include "engine/rendering/material.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/parameter_buffer.h"
-#include "engine/scene/hierarchy_cloning.h"
+#include "engine/particles/cloning/hierarchy_cloning.h"
 #include "engine/scene/node.h"
 #include "engine/serialization/world_matrix.h"
 #include "framework/core/math_helpers.h"

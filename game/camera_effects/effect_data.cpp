@@ -8,6 +8,14 @@ std::int32_t EffectKey::spawnValue() const {
     return value;
 }
 
+float EffectKey::floatAt(std::uint32_t offset) const {
+    float value = 0.0f;
+    if (offset + sizeof value <= sizeof bytes) {
+        std::memcpy(&value, bytes + offset, sizeof value);
+    }
+    return value;
+}
+
 void EffectKey::setSpawnValue(std::int32_t value) { std::memcpy(bytes + 8, &value, sizeof value); }
 
 namespace {

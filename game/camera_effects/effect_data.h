@@ -15,11 +15,41 @@ struct EffectMeshEntry;
 // records of the same size, whose byte 1 is the index of what to spawn and
 // whose 32-bit value at 8 is the node id.
 struct EffectKey {
+    // Key flags.
+    static constexpr std::uint16_t kRelative = 0x1;
+    static constexpr std::uint16_t kUniform = 0x2;
+    static constexpr std::uint16_t kRandom = 0x4;
+    static constexpr std::uint16_t kLoopMark = 0x10;
+    static constexpr std::uint16_t kLoopBack = 0x20;
+
     std::uint8_t bytes[48];
 
     std::int8_t spawnIndex() const { return static_cast<std::int8_t>(bytes[1]); }
     std::int32_t spawnValue() const;
     void setSpawnValue(std::int32_t value);
+
+    // As a track key: value, random bound, time, flags, target source and
+    // the curve of the segment it starts.
+    float valueAt(std::uint32_t component) const { return floatAt(component * 4); }
+    float boundAt(std::uint32_t component) const { return floatAt(16 + component * 4); }
+    float time() const { return floatAt(32); }
+    std::uint16_t flags() const { return static_cast<std::uint16_t>(bytes[36] | bytes[37] << 8); }
+    std::uint16_t targetSource() const { return static_cast<std::uint16_t>(bytes[38] | bytes[39] << 8); }
+    std::uint8_t curve() const { return bytes[40]; }
+
+    // As a spawn record: what (0 node, 1 sub-effect), fires, instances per
+    // fire, trigger, placement, the node name, start, interval and its random.
+    std::uint8_t spawnWhat() const { return bytes[0]; }
+    std::uint8_t spawnFires() const { return bytes[2]; }
+    std::uint8_t spawnPerFire() const { return bytes[3]; }
+    std::uint8_t spawnTrigger() const { return bytes[4]; }
+    std::uint8_t spawnPlacement() const { return bytes[5]; }
+    const char* spawnNodeName() const { return reinterpret_cast<const char*>(bytes + 16); }
+    float spawnStart() const { return floatAt(32); }
+    float spawnInterval() const { return floatAt(36); }
+    float spawnIntervalRandom() const { return floatAt(40); }
+
+    float floatAt(std::uint32_t offset) const;
 };
 static_assert(sizeof(EffectKey) == 48);
 
@@ -89,6 +119,15 @@ static_assert(sizeof(EffectSoundBlock) == 52);
 template <std::uint32_t Size>
 struct EffectRawBlock : Zizuz::PMemoryBase {
     std::uint8_t bytes[Size] = {};
+
+    // The float at a byte offset; 0 past the block.
+    float floatAt(std::uint32_t offset) const {
+        float value = 0.0f;
+        if (offset + sizeof value <= Size) {
+            __builtin_memcpy(&value, bytes + offset, sizeof value);
+        }
+        return value;
+    }
 };
 
 class EffectNode : public Zizuz::PMemoryBase {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "engine/core/vector_math.h"
 
 class EffectNodeWork;
 
@@ -18,6 +19,9 @@ struct EffectDrawList {
     Zizuz::PArray<EffectNodeWork*> items;
 
     std::uint32_t capacity() const { return items.count(); }
+    // Lower priorities first, equal non-zero priorities in collection order,
+    // priority 0 from far to near (from the eye); nothing when full.
+    void insertSorted(EffectNodeWork* node, const Zizuz::Math::Vector3& eye);
 };
 
 struct EffectDrawListInfo {

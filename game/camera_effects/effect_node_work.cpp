@@ -32,18 +32,7 @@ void refreshNodes(Zizuz::PScene::PNode* node) {
 
 }  // namespace
 
-void EffectNodeWork::reset() {
-    node = nullptr;
-    effect = nullptr;
-    work = nullptr;
-    next = nullptr;
-    worldMatrix = Zizuz::Math::Matrix4::identity();
-    model = nullptr;
-    std::memset(overrideTextures, 0, sizeof overrideTextures);
-    needsScreenCopy = 0;
-    needsStealthImage = 0;
-    modelTexturesTried = 0;
-}
+void EffectNodeWork::reset() { *this = EffectNodeWork(); }
 
 void EffectNodeWork::setOverrideTexture(std::uint32_t slot, Zizuz::PRendering::PTexture2D* texture) {
     if (slot < kOverrideTextureCount) {

@@ -33,13 +33,22 @@ EffectTextureLayer defaultTextureLayer() {
 
 }  // namespace
 
-KX3EffectMgr::KX3EffectMgr() : m_defaultLayer(defaultTextureLayer()) {}
+KX3EffectMgr::KX3EffectMgr()
+    : m_playWorks(new EffectPlayWork[kPlayWorkCount]),
+      m_nodeWorks(new EffectNodeWork[kNodeWorkCount]),
+      m_defaultLayer(defaultTextureLayer()) {
+    if (m_playWorks == nullptr || m_nodeWorks == nullptr) {
+        frameworkLog(1, "KX3EffectMgr: the play and node works could not be allocated\n");
+    }
+}
 
 KX3EffectMgr::~KX3EffectMgr() {
     // The application's loader may be gone by now; what it loaded goes with it.
     m_assetLoader = nullptr;
     destroy();
     m_ids.reset();
+    delete[] m_nodeWorks;
+    delete[] m_playWorks;
 }
 
 void KX3EffectMgr::setRuntimeImage(RuntimeImageKind kind, const EffectRuntimeImage* image) {
@@ -65,10 +74,10 @@ Zizuz::PResult KX3EffectMgr::create(Zizuz::PRendering::PTexture2D* defaultTextur
         m_defaultTexture = defaultTexture;
     }
     std::memset(m_loaded, 0, sizeof m_loaded);
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         work.reset();
     }
-    for (EffectNodeWork& work : m_nodeWorks) {
+    for (EffectNodeWork& work : nodeWorks()) {
         work.reset();
     }
     for (TextureEntry& entry : m_textures) {
@@ -92,6 +101,23 @@ Zizuz::PResult KX3EffectMgr::create(Zizuz::PRendering::PTexture2D* defaultTextur
         return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
     }
     createInstanceBatches(kInstanceBatchElements);
+    if (m_trails == nullptr) {
+        m_trails = new EffectTrailWork[kTrailWorkCount];
+    }
+    for (std::uint32_t n = 0; m_trails != nullptr && n < kTrailWorkCount; ++n) {
+        m_trails[n].reset();
+        m_trails[n].release();
+    }
+    for (EffectLightningWork& work : m_lightning) {
+        work.inUse = 0;
+        work.ready = 0;
+    }
+    for (EffectLightSlot& slot : m_lights) {
+        slot = EffectLightSlot();
+    }
+    m_queryHook = &KX3EffectMgr::queryTarget;
+    m_moveHook = &KX3EffectMgr::homingMove;
+    m_groundQuery = &KX3EffectMgr::queryGround;
     m_drawEnabled = 1;
     m_objectList = nullptr;
     if (m_mutex.create("KX3EffectMgr") != Zizuz::ZE_RESULT_NO_ERROR) {
@@ -120,6 +146,16 @@ void KX3EffectMgr::destroy() {
     }
     m_ids.reset();
     destroyPools();
+    for (std::uint32_t n = 0; m_trails != nullptr && n < kTrailWorkCount; ++n) {
+        for (EffectStripMesh& mesh : m_trails[n].meshes) {
+            mesh.destroy();
+        }
+    }
+    for (EffectLightningWork& work : m_lightning) {
+        work.mesh.destroy();
+    }
+    delete[] m_trails;
+    m_trails = nullptr;
     m_objectList = nullptr;
     m_created = false;
 }
@@ -143,10 +179,10 @@ void KX3EffectMgr::destroyPools() {
         delete entry;
         entry = nullptr;
     }
-    for (EffectNodeWork& work : m_nodeWorks) {
+    for (EffectNodeWork& work : nodeWorks()) {
         work.reset();
     }
-    for (EffectPlayWork& work : m_playWorks) {
+    for (EffectPlayWork& work : playWorks()) {
         work.reset();
     }
 }
@@ -175,8 +211,7 @@ void KX3EffectMgr::drawList(std::uint32_t index) {
         return;
     }
     beginDrawList(index);
-    // The node draw of each entry comes with the playing effects; the list
-    // brackets them with its render states.
+    drawListItems(m_drawLists[index]);
     endDrawList();
 }
 
@@ -193,6 +228,8 @@ void KX3EffectMgr::beginDrawList(std::uint32_t index) {
 }
 
 void KX3EffectMgr::endDrawList() {
+    resetDrawSwitches();
+    m_spriteViewIndex = 0;
     m_glowPass = 0;
     setSpriteAlphaThreshold(0.0f);
     setSpriteSampler(0);
@@ -233,87 +270,4 @@ void KX3EffectMgr::updateBillboardMatrix() {
 
 Zizuz::Math::Vector3 KX3EffectMgr::pixelToScreen(float x, float y) {
     return Zizuz::Math::Vector3((2.0f * x / 1920.0f - 1.0f) * 1.7777778f, -(2.0f * y / 1080.0f - 1.0f), 0.0f);
-}
-
-EffectPlayWork* KX3EffectMgr::allocPlayWork() {
-    for (EffectPlayWork& work : m_playWorks) {
-        if (!work.isBusy() && (work.state & EffectPlayWork::kStateFinished) == 0) {
-            work.reset();
-            return &work;
-        }
-    }
-    return nullptr;
-}
-
-EffectPlayWork* KX3EffectMgr::findEffectByNodeTag(std::uint16_t tag) {
-    for (EffectPlayWork& work : m_playWorks) {
-        if (!work.isBusy()) {
-            continue;
-        }
-        for (const EffectNodeWork* node = work.nodes; node != nullptr; node = node->next) {
-            if (node->node == nullptr) {
-                continue;
-            }
-            const std::uint16_t own = node->node->extentBlock != nullptr ? node->node->extentBlock->tag : 0;
-            if (own == tag) {
-                return &work;
-            }
-        }
-    }
-    return nullptr;
-}
-
-void KX3EffectMgr::stopEffectsOf(const KX3EffectData* effect) {
-    for (EffectPlayWork& work : m_playWorks) {
-        if (work.effect == effect && work.state != 0) {
-            for (EffectNodeWork* node = work.nodes; node != nullptr; node = node->next) {
-                node->detachModel(*this);
-            }
-            work.reset();
-        }
-    }
-}
-
-void KX3EffectMgr::stopEffectsOfOwner(const void*) {}
-
-void KX3EffectMgr::stopEffect(void* playWork) {
-    for (EffectPlayWork& work : m_playWorks) {
-        if (&work == playWork) {
-            for (EffectNodeWork* node = work.nodes; node != nullptr; node = node->next) {
-                node->detachModel(*this);
-            }
-            work.reset();
-        }
-    }
-}
-
-void EffectPlayWork::reset() {
-    effect = nullptr;
-    state = 0;
-    nodes = nullptr;
-    std::memset(children, 0, sizeof children);
-}
-
-bool EffectPlayWork::isBusy() const {
-    if (effect != nullptr && (state & kStatePlaying) != 0) {
-        return true;
-    }
-    for (const EffectPlayWork* child : children) {
-        if (child != nullptr && child->isBusy()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-EffectNodeWork* EffectPlayWork::findNodeByIndex(std::int32_t index) const {
-    if (effect == nullptr) {
-        return nullptr;
-    }
-    for (EffectNodeWork* node = nodes; node != nullptr; node = node->next) {
-        if (node->node != nullptr && effect->findNodeIndexByPointer(node->node) == index) {
-            return node;
-        }
-    }
-    return nullptr;
 }

@@ -18,9 +18,12 @@
 #include "game/camera_effects/effect_instance_batch.h"
 #include "game/camera_effects/effect_node_work.h"
 #include "game/camera_effects/effect_play_work.h"
+#include "game/camera_effects/effect_trail_work.h"
+#include "game/camera_effects/effect_world.h"
 
 class FAssetLoader;
 class KX3EffectObject;
+class ObjectBase;
 struct EffectMeshEntry;
 struct EffectModelEntry;
 
@@ -54,6 +57,11 @@ public:
     static constexpr std::uint32_t kInstanceBatchElements = 512;
     static constexpr std::uint32_t kEffectNameLength = 31;
     static constexpr std::uint32_t kMessageSize = 1024;
+    static constexpr std::uint32_t kTrailWorkCount = 256;
+    static constexpr std::uint32_t kLightningWorkCount = 12;
+    static constexpr std::uint32_t kLightSlotCount = 160;
+
+    using GroundQuery = bool (*)(KX3EffectMgr& manager, EffectGroundProbe& probe);
 
     struct TextureEntry {
         char name[16] = {};
@@ -165,23 +173,157 @@ public:
     // The body of "EffectLoading".
     static std::uint64_t loadingThreadMain(void* thread);
 
-    // ---- Play works (their playing comes with the play operations) ----
+    // ---- The world around the effects ----
+    // Null puts the neutral world back; the manager does not own it.
+    void setWorld(EffectWorld* world) { m_world = world; }
+    EffectWorld& getWorld() const { return m_world != nullptr ? *m_world : neutralEffectWorld(); }
+    void setPaused(bool paused) { m_paused = paused ? 1 : 0; }
+    bool isPaused() const { return m_paused != 0; }
+    bool isUpdating() const { return m_updating != 0; }
+    // The culling distance of every node; 0 or less for none.
+    void setDistanceLimit(float limit) { m_distanceLimit = limit; }
+    float getDistanceLimit() const { return m_distanceLimit; }
+    // The view depth of a point for fog; 0 without an effect camera.
+    float viewDepth(const Zizuz::Math::Vector3& point) const;
+
+    // ---- Hooks copied into every play work at play time ----
+    void setQueryHook(EffectQueryHook hook) { m_queryHook = hook; }
+    void setMoveHook(EffectMoveHook hook) { m_moveHook = hook; }
+    void setColorHook(EffectColorHook hook) { m_colorHook = hook; }
+    void setGroundQuery(GroundQuery query) { m_groundQuery = query; }
+    EffectQueryHook getQueryHook() const { return m_queryHook; }
+    // The installed ground query on the probe; false without one or on a miss.
+    bool queryGroundAt(EffectGroundProbe& probe) { return m_groundQuery != nullptr && m_groundQuery(*this, probe); }
+    static bool queryTarget(std::int32_t kind, EffectPlayWork* work, EffectNodeWork* node, const EffectKey* record,
+                            std::int32_t index, void* out);
+    static void homingMove(EffectNodeWork* node, float* dt, void* reserved);
+    static bool queryGround(KX3EffectMgr& manager, EffectGroundProbe& probe);
+
+    // ---- Playing (effect_play.cpp) ----
+    EffectPlayWork* playEffect(EffectPlayWork** handle, ObjectBase* actor, const Zizuz::Math::Vector3* position,
+                               const Zizuz::Math::Matrix4* rotation, const Zizuz::Math::Vector3* scale,
+                               KX3EffectData* effect, std::int32_t nodeIndex, EffectEndCallback endCallback,
+                               ObjectBase* parent, const Zizuz::Math::Matrix4* parentMatrix, std::uint32_t flags,
+                               std::int32_t key, float groundHeight);
+    EffectPlayWork* playEffectById(std::uint32_t id, ObjectBase* actor, const Zizuz::Math::Vector3* position,
+                                   const Zizuz::Math::Matrix4* rotation, const Zizuz::Math::Vector3* scale,
+                                   EffectEndCallback endCallback, ObjectBase* parent,
+                                   const Zizuz::Math::Matrix4* parentMatrix, std::uint32_t flags, float groundHeight);
+    EffectPlayWork* playEffect2DById(std::uint32_t id, float x, float y, float angle, float scale, std::uint32_t flags);
+    EffectPlayWork* playEffect2DMatrixById(std::uint32_t id, const float pixel[2], const float angles[3],
+                                           const float scale[3], std::uint32_t flags, std::int32_t nodeIndex);
+    EffectPlayWork* playEffect2D(EffectPlayWork** handle, float x, float y, float angle, float scale,
+                                 KX3EffectData* effect, std::uint32_t flags, std::int32_t key);
+    EffectPlayWork* playEffect2DMatrix(EffectPlayWork** handle, const float pixel[2], const float angles[3],
+                                       const float scale[3], KX3EffectData* effect, std::uint32_t flags,
+                                       std::int32_t key, std::int32_t nodeIndex);
+    // A sub-effect of the work's effect started in a free child slot.
+    void spawnChild(EffectPlayWork& work, std::int32_t subEffect, const Zizuz::Math::Vector3& at,
+                    const Zizuz::Math::Matrix4* placement, ObjectBase* target, std::uint32_t flags);
+
+    // ---- Play works (effect_play.cpp) ----
+    // The frame: load requests, the effect camera's billboard, every work,
+    // and the camera shake the nodes asked for.
+    void update(float dt);
     EffectPlayWork* allocPlayWork();
+    EffectNodeWork* allocNodeWork();
     EffectPlayWork& getPlayWork(std::uint32_t n) { return m_playWorks[n]; }
     EffectNodeWork& getNodeWork(std::uint32_t n) { return m_nodeWorks[n]; }
+    // The pools in pool order; empty when they could not be had.
+    template <class T>
+    struct Pool {
+        T* first;
+        std::uint32_t count;
+        T* begin() const { return first; }
+        T* end() const { return first + count; }
+    };
+    Pool<EffectPlayWork> playWorks() const { return {m_playWorks, m_playWorks != nullptr ? kPlayWorkCount : 0u}; }
+    Pool<EffectNodeWork> nodeWorks() const { return {m_nodeWorks, m_nodeWorks != nullptr ? kNodeWorkCount : 0u}; }
     EffectPlayWork* findEffectByNodeTag(std::uint16_t tag);
-    // Stops every play work of the effect at once.
+    EffectPlayWork* findEffectByKey(std::int32_t key);
+    // Stops every play work of the effect at once (its last release).
     void stopEffectsOf(const KX3EffectData* effect);
-    // Stopping the play works of an owner (a node-info record, an object)
-    // and one play work.
     void stopEffectsOfOwner(const void* owner);
+    // At once; what the field objects call.
     void stopEffect(void* playWork);
+    void stopEffect(EffectPlayWork* work, bool immediate);
+    void stopEffectHandle(const EffectHandle* handle, bool immediate);
+    void finishEffect(EffectPlayWork* work);
+    void finishEffectHandle(const EffectHandle* handle);
+    void stopEffectsOfData(const KX3EffectData* effect, bool immediate);
+    void finishEffectsOfData(const KX3EffectData* effect);
+    void stopEffectById(std::uint32_t id, bool immediate);
+    void stopEffectsOfCharacter(const ObjectBase* character, const KX3EffectData* effect, bool immediate);
+    void stopAllEffects(bool force);
+    void setEffectsVisible(bool visible, const KX3EffectData* effect, const ObjectBase* character);
+    void hideEffectsExceptCharacter(bool excluded, const ObjectBase* character);
+    void freezeEffects(bool freeze);
+    void resetPlayWorks();
+    bool isEffectPlaying(const KX3EffectData* effect, const ObjectBase* character, bool ignoreEnding) const;
+    bool isEffectIdPlaying(std::uint32_t id, const ObjectBase* character, bool ignoreEnding) const;
+
+    // ---- Per-frame requests of the nodes ----
+    void requestScreenCopy() { m_screenCopyRequested = 1; }
+    void requestStealthImage() { m_stealthRequested = 1; }
+    bool isScreenCopyRequested() const { return m_screenCopyRequested != 0; }
+    bool isStealthImageRequested() const { return m_stealthRequested != 0; }
+    // The largest amplitude and the longest duration of the frame.
+    void requestCameraShake(const Zizuz::Math::Vector4& amplitude, float duration);
+    const Zizuz::Math::Vector4& getShakeAmplitude() const { return m_shakeAmplitude; }
+    float getShakeDuration() const { return m_shakeDuration; }
+
+    // ---- Trails, lightning and lights ----
+    EffectTrailWork* allocTrailWork();
+    EffectTrailWork* getTrailWork(std::uint32_t n) const { return m_trails != nullptr && n < kTrailWorkCount ? &m_trails[n] : nullptr; }
+    EffectLightningWork* allocLightningWork();
+    void releaseLightningWork(EffectLightningWork* work);
+    EffectLightningWork& getLightningWork(std::uint32_t n) { return m_lightning[n < kLightningWorkCount ? n : 0]; }
+    EffectLightSlot* allocLightSlot(EffectNodeWork* node);
+    void releaseLightSlot(EffectLightSlot* slot);
+    const EffectLightSlot& getLightSlot(std::uint32_t n) const { return m_lights[n < kLightSlotCount ? n : 0]; }
+    // A used slot's light: colour times the work's final alpha (black while
+    // the work is inactive or excluded), radius in w; false for a free slot.
+    bool getLight(std::uint32_t n, Zizuz::Math::Vector4& colour, Zizuz::Math::Vector3& position) const;
 
     // ---- Draw lists and the effect camera ----
     void createDrawLists();
     const EffectDrawList& getDrawList(std::uint32_t index) const { return m_drawLists[index]; }
     EffectDrawList& getDrawList(std::uint32_t index) { return m_drawLists[index]; }
+    // ---- Collection and drawing (effect_draw.cpp) ----
+    void collectDrawLists();
+    // Into a batch of the same node and distance limit, else the list.
+    void collectNode(EffectNodeWork& node, std::uint32_t listIndex, bool batchable);
+    void buildInstanceBatches();
+    std::uint32_t getBatchOverflow() const { return m_batchOverflow; }
+    void drawListItems(EffectDrawList& list);
     void drawList(std::uint32_t index);
+    void setDistanceFade(Zizuz::PRendering::PMeshInstance* instance, float limit);
+    void resetDrawSwitches();
+    bool isDitherOn() const { return m_dither != 0; }
+    // What the node draw asked of the shader for the instance it drew last.
+    struct DrawSwitches {
+        std::uint8_t screenUv = 0;
+        std::uint8_t rimFade = 0;
+    };
+    const DrawSwitches& getDrawSwitches() const { return m_switches; }
+    void setDrawSwitches(const DrawSwitches& switches) { m_switches = switches; }
+    // A trail's ribbon or a bolt, whose vertices are in world space.
+    void drawStrip(EffectNodeWork& node, const float colour[4]);
+    // Where the draw lists measure distances from: the camera manager's eye,
+    // else the effect camera's position.
+    Zizuz::Math::Vector3 getEyePosition() const;
+    void drawCharacterNode(EffectNodeWork& node, KX3EffectObject& model, const Zizuz::Math::Vector4& colour,
+                           const Zizuz::Math::Vector4& addColour, std::uint8_t renderKind);
+    // The images the field renderer produced this frame.
+    void setScreenCopyReady(bool ready) { m_screenCopyReady = ready ? 1 : 0; }
+    void setStealthImageReady(bool ready) { m_stealthReady = ready ? 1 : 0; }
+    bool isScreenCopyReady() const { return m_screenCopyReady != 0; }
+    bool isStealthImageReady() const { return m_stealthReady != 0; }
+    // Batching on (the default) or off: off draws every instance alone.
+    void setBatchingEnabled(bool enabled) { m_batching = enabled ? 1 : 0; }
+    // The sprite view the node draw chose (1 when layer 0's view selector
+    // is 1); the end of a list sets it back to 0.
+    std::int32_t getSpriteViewIndex() const { return m_spriteViewIndex; }
     void beginDrawList(std::uint32_t index);
     void endDrawList();
     void setDrawEnabled(bool enabled) { m_drawEnabled = enabled ? 1 : 0; }
@@ -203,6 +345,7 @@ public:
 
 private:
     friend class EffectASyncLoadThread;
+    friend class EffectNodeWork;
     friend class EffectLoadRequest;
 
     bool loadEffectFileChained(KX3EffectData** slot, const char* name, bool loadResources);
@@ -217,8 +360,32 @@ private:
     EffectModelEntry* m_modelEntries[kModelEntryCount] = {};
     TextureEntry m_textures[kTextureCapacity];
     KX3EffectData* m_loaded[kLoadedFileCount] = {};
-    EffectPlayWork m_playWorks[kPlayWorkCount];
-    EffectNodeWork m_nodeWorks[kNodeWorkCount];
+    // On the heap (megabytes; the application holding the manager may live
+    // on a stack), made with the manager and freed with it.
+    EffectPlayWork* m_playWorks = nullptr;
+    EffectNodeWork* m_nodeWorks = nullptr;
+    EffectTrailWork* m_trails = nullptr;
+    EffectLightningWork m_lightning[kLightningWorkCount];
+    EffectLightSlot m_lights[kLightSlotCount];
+    EffectWorld* m_world = nullptr;
+    EffectQueryHook m_queryHook = nullptr;
+    EffectMoveHook m_moveHook = nullptr;
+    EffectColorHook m_colorHook = nullptr;
+    GroundQuery m_groundQuery = nullptr;
+    std::uint32_t m_batchOverflow = 0;
+    std::uint8_t m_dither = 0;
+    DrawSwitches m_switches;
+    std::uint8_t m_screenCopyReady = 0;
+    std::uint8_t m_stealthReady = 0;
+    std::uint8_t m_batching = 1;
+    std::int32_t m_spriteViewIndex = 0;
+    std::uint8_t m_paused = 0;
+    std::uint8_t m_updating = 0;
+    std::uint8_t m_screenCopyRequested = 0;
+    std::uint8_t m_stealthRequested = 0;
+    float m_distanceLimit = 0.0f;
+    Zizuz::Math::Vector4 m_shakeAmplitude = Zizuz::Math::Vector4::zero();
+    float m_shakeDuration = 0.0f;
     FAssetLoader* m_assetLoader = nullptr;
     // Batches used and the instances in them this frame.
     std::uint32_t m_batchesUsed = 0;

@@ -7,6 +7,7 @@
 #include "framework/core/math_helpers.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
+#include "game/objects/collision_owner.h"
 #include "game/objects/object_world.h"
 
 using Zizuz::Math::Vector3;
@@ -149,10 +150,18 @@ void CharWork::monsterUpdate(CharWork* player, float dt) {
         }
         break;
     case 3:
-    case 4:
+    case 4: {
         if (player == nullptr) {
             changeAction(1, 0);
             break;
+        }
+        // A wall that loses the target makes the chase run out five times as fast.
+        float timeRate = 1.0f;
+        CharGroundHit sight;
+        const Vector3 up(0.0f, 1.0f, 0.0f);
+        if (world.rayTest(m_position + up, player->getPosition() + up, CharWorld::kWallMask, sight) &&
+            sight.m_record != nullptr && (sight.m_record->m_flags & CollisionOwner::kFlagMonsterLostTarget) != 0) {
+            timeRate = 5.0f;
         }
         if (m_actionStep == 0) {
             if (m_actionId == 4) {
@@ -181,14 +190,23 @@ void CharWork::monsterUpdate(CharWork* player, float dt) {
             }
             m_moveSpeed = speed;
             const std::int32_t result = chaseStep(player->getPosition(), movingTurn, 0.5f, dt, false, false);
-            m_actionTimer -= dt;
+            m_actionTimer -= dt * timeRate;
             if (m_actionTimer < 0.0f || result == 1) {
-                changeAction(1, 0);
+                if ((m_charFlags2 & kFlags2Aggressive) != 0) {
+                    // The aggressive kind chases again, waits or goes home by chance.
+                    m_actionDone = 1;
+                    changeAction(1, 0);
+                    const std::uint32_t draw = randomIntRange(0, 4);
+                    m_pendingActionId = draw < 2 ? 3 : draw == 2 ? 1 : 10;
+                } else {
+                    changeAction(1, 0);
+                    m_pendingActionId = 10;
+                }
                 m_actionTimer = 2.0f;
-                m_pendingActionId = 10;
             }
         }
         break;
+    }
     case 5:
         if (m_actionStep == 0) {
             m_actionTimer = 0.0f;

@@ -579,6 +579,8 @@ public:
     void formationFollowStep(CharWork& target, float dt);
     void escortFollowStep(CharWork& target, float dt);
     bool isOutsideCone(const Zizuz::Math::Vector3& point, float coneDegrees) const;
+    // The follower's idle animation waits anew.
+    void resetIdleTimer() { m_idleTimer = -1.0f; }
     // The field monster's frame by its action.
     void monsterUpdate(CharWork* player, float dt);
     // Up to four random points around home until one has no wall before

@@ -8,12 +8,14 @@
 #include <cmath>
 
 #include "engine/physics/physics_world.h"
+#include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/services/ray_test_callback.h"
 #include "game/field/char_physics.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/objects/collision_owner.h"
+#include "game/objects/object_work.h"
 
 using Zizuz::Math::Vector3;
 
@@ -145,4 +147,30 @@ void FieldMap::updatePlayerPush() {
     if (contributions != 0) {
         player->m_pushVelocity = sum / static_cast<float>(contributions);
     }
+}
+
+bool FieldMap::isInObjectReach(const ObjectWork* object) const {
+    const CharWork* player = getPlayerChara();
+    if (player == nullptr || object == nullptr) {
+        return false;
+    }
+    Vector3 toPlayer = player->getPosition() - object->getPosition();
+    toPlayer.setY(0.0f);
+    const float distance = Zizuz::Math::length(toPlayer);
+    if (object->m_checkDistance > 0.0f && distance > object->m_checkDistance) {
+        return false;
+    }
+    if (object->m_checkAngle > 0.0f && distance > 0.0f) {
+        const float yaw = object->getRotation().getY();
+        const float facing = (std::sin(yaw) * toPlayer.getX() + std::cos(yaw) * toPlayer.getZ()) / distance;
+        const float angle = std::acos(std::fmax(-1.0f, std::fmin(1.0f, facing))) * 57.29578f;
+        if (angle > object->m_checkAngle) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int FieldMap::getOpsPath(char* buffer, const char* mapName, std::uint32_t size) {
+    return snprintf_s(buffer, size, "%s/ops/%s.ops", "data", mapName != nullptr ? mapName : "");
 }

@@ -393,6 +393,11 @@ public:
     bool sweepSphere(SweepResult* out, float radius, const float from[3], const float to[3], std::uint16_t mask,
                      std::uint32_t filter) const;
     void updatePlayerPush();
+    // The player within the object's reach distance and angle (degrees); a
+    // test at 0 is skipped, so an object without either is always in reach.
+    bool isInObjectReach(const ObjectWork* object) const;
+    // "data/ops/<map>.ops"; the characters written, -1 when cut.
+    static int getOpsPath(char* buffer, const char* mapName, std::uint32_t size);
 
     // The controlled character, its mount, the riders of seats 0-2 and the
     // vehicle's rider slots (slot 0 the driver) with the vehicle's id.
@@ -572,7 +577,6 @@ public:
     std::uint8_t m_dashToggleSetting = 0;
     std::uint8_t m_dashToggle = 0;
     std::uint8_t m_skipPlayerFrame = 0;
-    float m_leaderSwitchDelay = 0.0f;
     float m_menuCloseDelay = 0.0f;
     Zizuz::Math::Vector3 m_savedPlacement[2] = {Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f),
                                                 Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f)};

@@ -144,7 +144,6 @@ void FieldMap::updatePlayerControl(float dt) {
         }
         return;
     }
-    m_leaderSwitchDelay -= dt;
     if (const LookPoint* point = getLookPoint(m_lookPointTarget); point != nullptr && m_buttonPopup.isOpen()) {
         const bool second = app->checkAction(1001, 1);
         if ((second || app->checkAction(1000, 1)) && runLookPointAction(*point, second)) {

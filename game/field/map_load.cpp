@@ -12,7 +12,7 @@
 
 namespace {
 
-void makeOpsPath(char (&path)[256], const char* map) { (void)snprintf_s(path, sizeof path, "%s/ops/%s.ops", "data", map); }
+void makeOpsPath(char (&path)[256], const char* map) { (void)FieldMap::getOpsPath(path, map, sizeof path); }
 
 // A file or a text through the reader; false when it cannot be opened or the
 // document is malformed (the reader's line names the fault).

@@ -1,7 +1,9 @@
 // The post effects' shader effects, their passes and programs.
 #include "tools/cluster/post_effect_writer.h"
 
+#include <cstring>
 #include <new>
+#include <utility>
 
 #include "engine/core/cluster.h"
 #include "engine/core/instance_list.h"
@@ -21,7 +23,12 @@
     X(kPostGlowCombinePixel) X(kPostCelPixel) X(kPostDepthTintPixel) X(kPostMotionBlurPixel)  \
     X(kPostDofHorizontalPixel) X(kPostDofVerticalPixel) X(kPostDofCompositePixel) X(kPostLinearDepthCompute)         \
     X(kPostSaoPixel) X(kPostSaoNormalsPixel) X(kPostSaoBlurPixel) X(kPostSsaoApplyPixel) X(kPostSsaoOnlyPixel)      \
-    X(kPostSsaoCopyPixel) X(kPostSsrPrePassPixel) X(kPostSsrDepthPixel) X(kPostSsrMarchPixel) X(kPostSsrCompositePixel)
+    X(kPostSsaoCopyPixel) X(kPostSsrPrePassPixel) X(kPostSsrDepthPixel) X(kPostSsrMarchPixel) X(kPostSsrCompositePixel)  \
+    X(kPostAtmosphereResetCompute) X(kPostAtmosphereTransmittanceCompute) X(kPostAtmosphereSingleIrradianceCompute)   \
+    X(kPostAtmosphereSingleScatteringCompute) X(kPostAtmosphereInitialiseCompute) X(kPostAtmosphereRadianceCompute)   \
+    X(kPostAtmosphereMultipleIrradianceCompute) X(kPostAtmosphereMultipleScatteringCompute)                          \
+    X(kPostAtmosphereCopyIrradianceCompute) X(kPostAtmosphereCopyInscatterCompute) X(kPostAtmosphereAddIrradianceCompute) \
+    X(kPostAtmosphereAddInscatterCompute) X(kPostAtmospherePixel) X(kPostAtmosphereTexturesPixel)
 
 namespace Zizuz {
 namespace PRendering {
@@ -43,12 +50,14 @@ using namespace Zizuz::PRendering;
 
 constexpr PostEffectProgram kNoProgram{};
 
-PostEffectTechnique fullScreen(const char* name, PostEffectProgram pixel, bool inverted = false) {
-    return {name, inverted ? PROGRAM(kPostFullScreenVertexInverted) : PROGRAM(kPostFullScreenVertex), pixel, kNoProgram};
+PostEffectTechnique fullScreen(const char* name, PostEffectProgram pixel, bool inverted = false,
+                               std::vector<const char*> resources = {}) {
+    return {name, inverted ? PROGRAM(kPostFullScreenVertexInverted) : PROGRAM(kPostFullScreenVertex), pixel, kNoProgram,
+            std::move(resources)};
 }
 
-PostEffectTechnique compute(const char* name, PostEffectProgram program) {
-    return {name, kNoProgram, kNoProgram, program};
+PostEffectTechnique compute(const char* name, PostEffectProgram program, std::vector<const char*> resources = {}) {
+    return {name, kNoProgram, kNoProgram, program, std::move(resources)};
 }
 
 PostEffectParameter texture(const char* name) {
@@ -134,8 +143,36 @@ struct ProgramCache {
     }
 };
 
+// The resource places a technique's program sees: the effect's whole
+// table, or only the named parameters numbered by kind in that order.
+std::vector<LevelEntry> techniqueResources(const PostEffectDescription& description, const PostEffectTechnique& technique,
+                                           const Layout& layout) {
+    if (technique.m_resources.empty()) {
+        return layout.m_resources;
+    }
+    std::vector<LevelEntry> entries;
+    std::uint32_t textures = 0;
+    std::uint32_t samplers = 0;
+    std::uint32_t unordered = 0;
+    for (const char* name : technique.m_resources) {
+        for (std::size_t index = 0; index < description.m_parameters.size(); ++index) {
+            const PostEffectParameter& parameter = description.m_parameters[index];
+            if (std::strcmp(parameter.m_name, name) != 0) {
+                continue;
+            }
+            std::uint32_t* counter = parameter.m_type == kPostParameterSampler ? &samplers
+                                     : parameter.m_type == kPostParameterReadWriteTexture ||
+                                             parameter.m_type == kPostParameterReadWriteVolume
+                                         ? &unordered
+                                         : &textures;
+            entries.push_back({kParameterLevelMaterial, layout.m_offsets[index], (*counter)++, 0, 0});
+        }
+    }
+    return entries;
+}
+
 bool fillFullScreenPass(PCluster& cluster, ProgramCache& cache, PShader& shader, const PostEffectTechnique& technique,
-                        const Layout& layout) {
+                        const Layout& layout, const std::vector<LevelEntry>& resources) {
     shader.m_parameterBufferSize = (kStreamRecords + kStreamRecordBytes * 2 + 15u) & ~15u;
     if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR || shader.m_streamDefinitionsForPasses.resize(2) != ZE_RESULT_NO_ERROR) {
         return false;
@@ -169,7 +206,7 @@ bool fillFullScreenPass(PCluster& cluster, ProgramCache& cache, PShader& shader,
     pass.m_vertexProgram = vertex;
     pass.m_fragmentProgram = pixel;
     if (!fillTable(pass.m_fragmentParameterLocation, layout.m_constants.data(), static_cast<std::uint32_t>(layout.m_constants.size())) ||
-        !fillTable(pass.m_fragmentTexParameterLocation, layout.m_resources.data(), static_cast<std::uint32_t>(layout.m_resources.size()))) {
+        !fillTable(pass.m_fragmentTexParameterLocation, resources.data(), static_cast<std::uint32_t>(resources.size()))) {
         return false;
     }
     // Full-screen passes neither test nor write depth, draw both faces and
@@ -185,7 +222,7 @@ bool fillFullScreenPass(PCluster& cluster, ProgramCache& cache, PShader& shader,
 }
 
 bool fillComputePass(PCluster& cluster, ProgramCache& cache, PShader& shader, const PostEffectTechnique& technique,
-                     const Layout& layout) {
+                     const Layout& layout, const std::vector<LevelEntry>& resources) {
     shader.m_parameterBufferSize = 16;
     if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR) {
         return false;
@@ -197,11 +234,11 @@ bool fillComputePass(PCluster& cluster, ProgramCache& cache, PShader& shader, co
     }
     pass.m_computeProgram = compute;
     return fillTable(pass.m_computeParameterLocation, layout.m_constants.data(), static_cast<std::uint32_t>(layout.m_constants.size())) &&
-           fillTable(pass.m_computeTexParameterLocation, layout.m_resources.data(), static_cast<std::uint32_t>(layout.m_resources.size()));
+           fillTable(pass.m_computeTexParameterLocation, resources.data(), static_cast<std::uint32_t>(resources.size()));
 }
 
-bool fillPass(PCluster& cluster, ProgramCache& cache, PSceneRenderPass& scenePass, const PostEffectTechnique& technique,
-              const Layout& layout) {
+bool fillPass(PCluster& cluster, ProgramCache& cache, PSceneRenderPass& scenePass, const PostEffectDescription& description,
+              const PostEffectTechnique& technique, const Layout& layout) {
     scenePass.m_passType = findOrCreateSceneRenderPassType(technique.m_name);
     scenePass.m_flags = 0;
     if (scenePass.m_passType == nullptr || scenePass.m_shaders.resize(1) != ZE_RESULT_NO_ERROR ||
@@ -211,8 +248,9 @@ bool fillPass(PCluster& cluster, ProgramCache& cache, PSceneRenderPass& scenePas
     scenePass.m_variantsFoldingTable[0] = {};
     PShader& shader = scenePass.m_shaders[0];
     shader.m_parameterBufferFrequenciesRequired = kFrequencyAll;
-    return technique.m_compute.m_code != nullptr ? fillComputePass(cluster, cache, shader, technique, layout)
-                                                 : fillFullScreenPass(cluster, cache, shader, technique, layout);
+    const std::vector<LevelEntry> resources = techniqueResources(description, technique, layout);
+    return technique.m_compute.m_code != nullptr ? fillComputePass(cluster, cache, shader, technique, layout, resources)
+                                                 : fillFullScreenPass(cluster, cache, shader, technique, layout, resources);
 }
 
 }  // namespace
@@ -316,6 +354,54 @@ PostEffectDescription screenSpaceReflectionEffectDescription() {
              fullScreen("CompositeScreenSpaceReflection", PROGRAM(kPostSsrCompositePixel))}};
 }
 
+PostEffectDescription atmosphericsEffectDescription() {
+    auto readWrite = [](const char* name) {
+        return PostEffectParameter{name, kPostParameterReadWriteTexture, kShaderDataTypeNone, 24};
+    };
+    auto readWriteVolume = [](const char* name) {
+        return PostEffectParameter{name, kPostParameterReadWriteVolume, kShaderDataTypeNone, 24};
+    };
+    auto volume = [](const char* name) {
+        return PostEffectParameter{name, kPostParameterVolumeTexture, kShaderDataTypeNone, 24};
+    };
+    const std::vector<const char*> final = {"ColorBuffer", "DepthBuffer", "TransmittanceBuffer", "IrradianceBuffer",
+                                            "InscatterBuffer", "LinearClampSampler", "PointClampSampler"};
+    return {"atmospherics.fx",
+            {texture("ColorBuffer"), texture("DepthBuffer"), readWrite("RWTransmittanceBuffer"), readWrite("RWIrradianceBuffer"),
+             readWriteVolume("RWInscatterBuffer"), texture("TransmittanceBuffer"), texture("IrradianceBuffer"),
+             volume("InscatterBuffer"), texture("DeltaIrradiance"), readWrite("RWDeltaIrradiance"), volume("DeltaRadiance"),
+             readWriteVolume("RWDeltaRadiance"), volume("DeltaSR"), readWriteVolume("RWDeltaSR"), volume("DeltaSM"),
+             readWriteVolume("RWDeltaSM"), texture("IrradianceCopy"), readWrite("RWIrradianceCopy"), volume("InscatterCopy"),
+             readWriteVolume("RWInscatterCopy"), value("InnerRadius", kDataFloat, 4), value("InnerRadiusSq", kDataFloat, 4),
+             value("OuterRadius", kDataFloat, 4), value("OuterRadiusSq", kDataFloat, 4), value("Asymmetry", kDataFloat, 4),
+             value("BetaR", kDataFloat4, 16), value("BetaM", kDataFloat4, 16), value("Resolutions", kDataFloat4, 16),
+             value("InverseHR", kDataFloat, 4), value("InverseHM", kDataFloat, 4), value("SunIntensity", kDataFloat, 4),
+             value("SunDir", kDataFloat4, 16), value("FogParams", kDataFloat4, 16), value("NumSamples", kDataFloat, 4),
+             value("FirstOrder", kDataFloat, 4), sampler("PointClampSampler"), sampler("LinearClampSampler")},
+            {compute("ResetTextures", PROGRAM(kPostAtmosphereResetCompute),
+                     {"RWIrradianceCopy", "RWInscatterCopy", "RWIrradianceBuffer", "RWInscatterBuffer"}),
+             compute("PrecomputeTransmittance", PROGRAM(kPostAtmosphereTransmittanceCompute), {"RWTransmittanceBuffer"}),
+             compute("PrecomputeSingleIrradiance", PROGRAM(kPostAtmosphereSingleIrradianceCompute),
+                     {"RWDeltaIrradiance", "TransmittanceBuffer", "LinearClampSampler"}),
+             compute("PrecomputeSingleScattering", PROGRAM(kPostAtmosphereSingleScatteringCompute),
+                     {"RWDeltaSR", "RWDeltaSM", "TransmittanceBuffer", "LinearClampSampler"}),
+             compute("InitialiseInscattering", PROGRAM(kPostAtmosphereInitialiseCompute), {"RWInscatterBuffer", "DeltaSR", "DeltaSM"}),
+             compute("PrecomputeRadiance", PROGRAM(kPostAtmosphereRadianceCompute),
+                     {"RWDeltaRadiance", "TransmittanceBuffer", "DeltaIrradiance", "DeltaSR", "DeltaSM", "LinearClampSampler"}),
+             compute("PrecomputeMultipleIrradiance", PROGRAM(kPostAtmosphereMultipleIrradianceCompute),
+                     {"RWDeltaIrradiance", "DeltaSR", "DeltaSM", "LinearClampSampler"}),
+             compute("PrecomputeMultipleScattering", PROGRAM(kPostAtmosphereMultipleScatteringCompute),
+                     {"RWDeltaSR", "TransmittanceBuffer", "DeltaRadiance", "LinearClampSampler"}),
+             compute("CopyIrradiance", PROGRAM(kPostAtmosphereCopyIrradianceCompute), {"RWIrradianceCopy", "IrradianceBuffer"}),
+             compute("CopyInscatter", PROGRAM(kPostAtmosphereCopyInscatterCompute), {"RWInscatterCopy", "InscatterBuffer"}),
+             compute("AddToIrradiance", PROGRAM(kPostAtmosphereAddIrradianceCompute),
+                     {"RWIrradianceBuffer", "IrradianceCopy", "DeltaIrradiance"}),
+             compute("AddToInscatter", PROGRAM(kPostAtmosphereAddInscatterCompute), {"RWInscatterBuffer", "InscatterCopy", "DeltaSR"}),
+             fullScreen("RenderAtmosphere", PROGRAM(kPostAtmospherePixel), false, final),
+             fullScreen("RenderAtmosphereInverted", PROGRAM(kPostAtmospherePixel), true, final),
+             fullScreen("RenderTextures", PROGRAM(kPostAtmosphereTexturesPixel), false, final)}};
+}
+
 PEffectVariant* buildPostEffect(PCluster& cluster, const PostEffectDescription& description) {
     auto* effect = make<PEffect>(cluster);
     PClassDescriptor* variantClass = PEffectVariant::getStaticClassDescriptor();
@@ -348,7 +434,7 @@ PEffectVariant* buildPostEffect(PCluster& cluster, const PostEffectDescription& 
     }
     ProgramCache cache;
     for (std::uint32_t index = 0; index < techniques; ++index) {
-        if (!fillPass(cluster, cache, variant->m_sceneRenderPasses[index], description.m_techniques[index], layout)) {
+        if (!fillPass(cluster, cache, variant->m_sceneRenderPasses[index], description, description.m_techniques[index], layout)) {
             return nullptr;
         }
     }

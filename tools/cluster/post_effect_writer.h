@@ -45,11 +45,15 @@ struct PostEffectProgram {
 };
 
 // A full-screen technique (vertex and pixel program) or a compute one.
+// With resources named, its program sees only those textures, read-write
+// textures and samplers, numbered by kind in the order named; else every
+// one of the effect's.
 struct PostEffectTechnique {
     const char* m_name;
     PostEffectProgram m_vertex;
     PostEffectProgram m_pixel;
     PostEffectProgram m_compute;
+    std::vector<const char*> m_resources;
 };
 
 struct PostEffectDescription {
@@ -71,6 +75,9 @@ PostEffectDescription depthOfFieldEffectDescription();
 PostEffectDescription ambientOcclusionEffectDescription();
 // The camera's P00 and P11 come as ProjectionScale from the effect material.
 PostEffectDescription screenSpaceReflectionEffectDescription();
+// The twelve scattering stages, the sky seen from the ground and the tables
+// drawn for debugging.
+PostEffectDescription atmosphericsEffectDescription();
 
 // The effect in the cluster (the rendering module started); its variant, or
 // null when an object cannot be made.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tools/eff/eff_dump.h"
+#include "tools/eff/eff_presets.h"
 #include "tools/eff/eff_writer.h"
 
 namespace {
@@ -14,6 +15,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: eff write [--version V] [--damage KIND] [--at N] OUT\n"
                  "       eff sprite TEXTURE OUT\n"
+                 "       eff preset NAME OUT   (sprite, trail, lightning, spawn, homing)\n"
                  "       eff seeds FOLDER\n"
                  "       eff dump FILE\n"
                  "KIND: cut (at N), T, S, N, key, L, C, m, k, name, pad (to N)\n");
@@ -72,6 +74,11 @@ int seeds(const std::string& folder) {
         ok &= EffTool::saveFile(folder + "/damaged_" + name + ".eff", EffTool::writeEffect(sample, options));
     }
     ok &= EffTool::saveFile(folder + "/sprite.eff", EffTool::writeEffect(EffTool::spriteEffect("I_SPARK"), {}));
+    for (const std::string& name : EffTool::presetNames()) {
+        EffTool::EffectModel preset;
+        ok &= EffTool::presetEffect(name, preset) &&
+              EffTool::saveFile(folder + "/preset_" + name + ".eff", EffTool::writeEffect(preset, {}));
+    }
     if (!ok) {
         std::fprintf(stderr, "eff: cannot write into %s\n", folder.c_str());
     }
@@ -90,6 +97,17 @@ int main(int argc, char** argv) {
     }
     if (command == "sprite" && argc == 4) {
         if (!EffTool::saveFile(argv[3], EffTool::writeEffect(EffTool::spriteEffect(argv[2]), {}))) {
+            std::fprintf(stderr, "eff: cannot write %s\n", argv[3]);
+            return 1;
+        }
+        return 0;
+    }
+    if (command == "preset" && argc == 4) {
+        EffTool::EffectModel effect;
+        if (!EffTool::presetEffect(argv[2], effect)) {
+            return usage();
+        }
+        if (!EffTool::saveFile(argv[3], EffTool::writeEffect(effect, {}))) {
             std::fprintf(stderr, "eff: cannot write %s\n", argv[3]);
             return 1;
         }

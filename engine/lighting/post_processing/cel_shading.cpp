@@ -42,6 +42,8 @@ PResult PCelShading::updateMaterials() {
     if (PEffectVariant* effect = getEffect()) {
         // Every value the pass uses is written at each render: nothing of
         // the effect material's buffer is carried over.
+        setFullScreenMaterial(nullptr);
+        releaseOwnMaterial(getPostProcessingCluster(), &m_celMaterial);
         PMaterial* material = effect->createMaterial(getPostProcessingCluster());
         if (material == nullptr) {
             return ZE_RESULT_OUT_OF_MEMORY;

@@ -134,14 +134,8 @@ PResult PDepthOfField::setLayerTexture(const PShaderParameterDefinition* paramet
 }
 
 PResult PDepthOfField::render(PRenderer& renderer, const PPostEffectInputs& inputs, PRenderTarget* output) {
-    if (!m_initialized) {
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        getInputSize(inputs.m_colour, &width, &height);
-        PResult result = initialize(width, height);
-        if (result != ZE_RESULT_NO_ERROR) {
-            return result;
-        }
+    if (PResult result = initializeFromColour(inputs); result != ZE_RESULT_NO_ERROR) {
+        return result;
     }
     if (inputs.m_colour == nullptr || inputs.m_depth == nullptr) {
         return ZE_RESULT_INVALID_ARGUMENT;

@@ -41,6 +41,12 @@ PPostEffectBase::PPostEffectBase() {
 }
 
 PPostEffectBase::~PPostEffectBase() {
+    // The full-screen material is one the effect made for itself, unless it
+    // draws with the user's material.
+    PMaterial* own = m_materialSet.getMaterial(0);
+    if (own != m_effectMaterial) {
+        releaseOwnMaterial(getPostProcessingCluster(), &own);
+    }
     PEngineArrayStorage::releaseSharray(&m_materialSet.m_materials, false);
 }
 
@@ -79,13 +85,17 @@ bool PPostEffectBase::isActiveForPass(const PSceneRenderPassType* passType, bool
 }
 
 PResult PPostEffectBase::render(PRenderer&, const PPostEffectInputs& inputs, PRenderTarget*) {
-    if (!m_initialized) {
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        getInputSize(inputs.m_colour, &width, &height);
-        return initialize(width, height);
+    return initializeFromColour(inputs);
+}
+
+PResult PPostEffectBase::initializeFromColour(const PPostEffectInputs& inputs) {
+    if (m_initialized) {
+        return ZE_RESULT_NO_ERROR;
     }
-    return ZE_RESULT_NO_ERROR;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    getInputSize(inputs.m_colour, &width, &height);
+    return initialize(width, height);
 }
 
 PEffectVariant* PPostEffectBase::getEffect() const {
@@ -97,14 +107,8 @@ bool PPostEffectBase::materialChanged() const {
 }
 
 PResult PPostEffectBase::renderPreamble(const PPostEffectInputs& inputs, PTexture2D** colour) {
-    if (!m_initialized) {
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        getInputSize(inputs.m_colour, &width, &height);
-        PResult result = initialize(width, height);
-        if (result != ZE_RESULT_NO_ERROR) {
-            return result;
-        }
+    if (PResult result = initializeFromColour(inputs); result != ZE_RESULT_NO_ERROR) {
+        return result;
     }
     PTexture2D* texture = getTargetTexture(inputs.m_colour);
     if (texture == nullptr) {
@@ -127,6 +131,12 @@ PResult PPostEffectBase::buildOwnMaterial(PCluster* cluster, PEffectVariant* eff
     if (effect == nullptr) {
         return ZE_RESULT_NULL_POINTER_ARGUMENT;
     }
+    // The one made before goes: it may hold definitions of a variant whose
+    // cluster is released before the post-processing cluster.
+    if (*material != nullptr && *material == m_materialSet.getMaterial(0)) {
+        setFullScreenMaterial(nullptr);
+    }
+    releaseOwnMaterial(cluster, material);
     PMaterial* made = effect->createMaterial(cluster);
     if (made == nullptr) {
         return ZE_RESULT_OUT_OF_MEMORY;

@@ -77,6 +77,9 @@ class PPostEffectBase : public PBase, public PMemoryBase {
     std::uint32_t m_height = 0;
 
 protected:
+    // initialize with the colour input's size (0 x 0 without one) unless
+    // the effect is initialised; its result.
+    PResult initializeFromColour(const PPostEffectInputs& inputs);
     // The first steps of every drawing effect's render: initialise from the
     // colour input, 5 without a 2D colour texture, rebuild the materials
     // when m_effectMaterial or its buffer changed, 21 without a material or
@@ -85,8 +88,8 @@ protected:
     void setFullScreenMaterial(PRendering::PMaterial* material) { (void)m_materialSet.setMaterial(0, material); }
     // The effect's own material from effect in the cluster, with the values
     // of m_effectMaterial when its buffer has as many parameters; it becomes
-    // element 0 of the set. 13 when none is made (the previous one stays in
-    // its cluster either way).
+    // element 0 of the set. The one made before in *material is deleted
+    // first. 13 when none is made.
     PResult buildOwnMaterial(PCluster* cluster, PRendering::PEffectVariant* effect, PRendering::PMaterial** material);
 };
 

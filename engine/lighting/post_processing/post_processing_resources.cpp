@@ -341,16 +341,37 @@ PResult recreateMaterial(PMaterial** slot, PCluster* cluster, PEffectVariant* ef
     if (slot == nullptr || cluster == nullptr || effect == nullptr) {
         return ZE_RESULT_NULL_POINTER_ARGUMENT;
     }
-    if (*slot != nullptr) {
-        (void)cluster->deleteObject(basePointerOf(*slot));
-        *slot = nullptr;
-    }
+    releaseOwnMaterial(cluster, slot);
     *slot = effect->createMaterial(cluster);
     if (*slot == nullptr) {
         return ZE_RESULT_OUT_OF_MEMORY;
     }
     copyMaterialValues(*slot, source);
     return ZE_RESULT_NO_ERROR;
+}
+
+void releaseOwnMaterial(PCluster* cluster, PMaterial** slot) {
+    if (cluster == nullptr || slot == nullptr || *slot == nullptr) {
+        return;
+    }
+    PMaterial* material = *slot;
+    *slot = nullptr;
+    // A cluster released before its user took the material with it.
+    const PInstanceList* list = cluster->findInstanceList(basePointerOf(material));
+    if (list == nullptr || list->m_class != PMaterial::getStaticClassDescriptor()) {
+        return;
+    }
+    PParameterBuffer* buffer = material->m_parameterBuffer;
+    const PInstanceList* bufferList =
+        buffer != nullptr ? cluster->findInstanceList(basePointerOf(static_cast<PParameterBufferBase*>(buffer))) : nullptr;
+    if (bufferList != nullptr && bufferList->m_class == PParameterBuffer::getStaticClassDescriptor()) {
+        // The definitions are the lending variant's, which may have gone
+        // with its cluster already: the deletion must not walk them.
+        buffer->bindDefinitions(nullptr);
+        material->m_parameterBuffer = nullptr;
+        (void)cluster->deleteObject(basePointerOf(static_cast<PParameterBufferBase*>(buffer)));
+    }
+    (void)cluster->deleteObject(basePointerOf(material));
 }
 
 bool isTextureParameterType(std::uint32_t type) {
@@ -424,14 +445,7 @@ PResult setSharedSamplers(PMaterial* material) {
                                getPointClampSampler());
 }
 
-PResult createSharedResources() {
-    PSharedResources& resources = shared();
-    PDeviceContextLockGuard lock;
-    if (resources.m_instance != nullptr) {
-        resources.m_instance->~PMeshInstance();
-        resources.m_instance = nullptr;
-    }
-    PGeometry::PMesh& mesh = resources.m_mesh;
+PResult buildFullScreenTriangle(PGeometry::PMesh& mesh) {
     if (mesh.m_meshSegments.count() != 1) {
         mesh.clear();
         if (mesh.m_meshSegments.resize(1) != ZE_RESULT_NO_ERROR) {
@@ -449,6 +463,29 @@ PResult createSharedResources() {
     if (result == ZE_RESULT_NO_ERROR) {
         result = fillBlock(segment.m_vertexData[1], &PGeometry::g_renderDataTypeST, kStreamFloat2, 8, kTriangleST);
     }
+    return result;
+}
+
+void releaseFullScreenTriangle(PGeometry::PMesh& mesh) {
+    for (PGeometry::PMeshSegment& segment : mesh.m_meshSegments) {
+        for (PGeometry::PDataBlockD3D11& block : segment.m_vertexData) {
+            if (block.isBound()) {
+                (void)block.unbind();
+            }
+        }
+    }
+    mesh.clear();
+}
+
+PResult createSharedResources() {
+    PSharedResources& resources = shared();
+    PDeviceContextLockGuard lock;
+    if (resources.m_instance != nullptr) {
+        resources.m_instance->~PMeshInstance();
+        resources.m_instance = nullptr;
+    }
+    PGeometry::PMesh& mesh = resources.m_mesh;
+    PResult result = buildFullScreenTriangle(mesh);
     if (result != ZE_RESULT_NO_ERROR) {
         return result;
     }
@@ -481,14 +518,7 @@ void releaseSharedResources() {
         resources.m_instance->~PMeshInstance();
         resources.m_instance = nullptr;
     }
-    for (PGeometry::PMeshSegment& segment : resources.m_mesh.m_meshSegments) {
-        for (PGeometry::PDataBlockD3D11& block : segment.m_vertexData) {
-            if (block.isBound()) {
-                (void)block.unbind();
-            }
-        }
-    }
-    resources.m_mesh.clear();
+    releaseFullScreenTriangle(resources.m_mesh);
     for (PSamplerState* sampler : {&resources.m_pointClamp, &resources.m_linearClamp}) {
         if (sampler->isCreated()) {
             (void)sampler->releaseResource();

@@ -11,6 +11,9 @@
 
 namespace Zizuz {
 class PCluster;
+namespace PGeometry {
+class PMesh;
+}
 namespace PRendering {
 class PEffectVariant;
 class PMaterial;
@@ -68,6 +71,11 @@ bool materialStateChanged(const PMaterialState& state, const PRendering::PMateri
 // long as the new one, source's values copied. 13 when none is made.
 PResult recreateMaterial(PRendering::PMaterial** slot, PCluster* cluster, PRendering::PEffectVariant* effect,
                          const PRendering::PMaterial* source);
+// Deletes a material an effect made for itself, with its parameter buffer,
+// from the cluster it was made in, and clears the slot; the variant it was
+// made from is not read (its cluster may be gone). Nothing is touched when
+// the cluster no longer holds the material.
+void releaseOwnMaterial(PCluster* cluster, PRendering::PMaterial** slot);
 // Copies source's values over target's when both buffers have the same
 // length and are not one buffer.
 void copyMaterialValues(PRendering::PMaterial* target, const PRendering::PMaterial* source);
@@ -85,6 +93,13 @@ PResult setSamplerParameter(PRendering::PMaterial* material, const PRendering::P
 // "PointClampSampler" and "LinearClampSampler" where it has them.
 PResult setSharedSamplers(PRendering::PMaterial* material);
 bool isTextureParameterType(std::uint32_t type);
+
+// One triangle-list segment of the full-screen triangle (ST (0, 0) at clip
+// (-1, -1)) in two vertex blocks of the segment's own: "Vertex" and "ST".
+// Callers hold the device-context lock.
+PResult buildFullScreenTriangle(PGeometry::PMesh& mesh);
+// Unbinds the blocks and clears the mesh's arrays (lock held).
+void releaseFullScreenTriangle(PGeometry::PMesh& mesh);
 
 // The full-screen triangle and the two shared samplers. A second call keeps
 // the samplers and rebuilds the triangle.

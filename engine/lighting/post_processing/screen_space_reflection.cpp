@@ -112,14 +112,8 @@ PResult PScreenSpaceReflection::updateMaterials() {
 }
 
 PResult PScreenSpaceReflection::render(PRenderer& renderer, const PPostEffectInputs& inputs, PRenderTarget* output) {
-    if (!m_initialized) {
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        getInputSize(inputs.m_colour, &width, &height);
-        PResult result = initialize(width, height);
-        if (result != ZE_RESULT_NO_ERROR) {
-            return result;
-        }
+    if (PResult result = initializeFromColour(inputs); result != ZE_RESULT_NO_ERROR) {
+        return result;
     }
     PTexture2D* colour = getTargetTexture(inputs.m_colour);
     PTexture2D* depth = getTargetTexture(inputs.m_depth);

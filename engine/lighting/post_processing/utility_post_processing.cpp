@@ -4,6 +4,7 @@
 #include "engine/core/cluster.h"
 #include "engine/core/object_model.h"
 #include "engine/lighting/post_processing/ambient_occlusion.h"
+#include "engine/lighting/post_processing/atmospherics.h"
 #include "engine/lighting/post_processing/cel_shading.h"
 #include "engine/lighting/post_processing/colour_remapping.h"
 #include "engine/lighting/post_processing/depth_of_field.h"
@@ -31,6 +32,7 @@ PResult PUtilityPostProcessing::initialize() {
         PScreenSpaceAmbientOcclusionBase::getStaticClassDescriptor(),
         PScreenSpaceReflectionBase::getStaticClassDescriptor(),
         PCelShadingBase::getStaticClassDescriptor(),
+        PAtmosphericsBase::getStaticClassDescriptor(),
         PPostEffectManager::getStaticClassDescriptor(),
         PGlowGPUBase::getStaticClassDescriptor(),
         PGammaCorrection::getStaticClassDescriptor(),
@@ -43,6 +45,7 @@ PResult PUtilityPostProcessing::initialize() {
         PScreenSpaceAmbientOcclusionD3D11::getStaticClassDescriptor(),
         PScreenSpaceReflectionD3D11::getStaticClassDescriptor(),
         PCelShadingD3D11::getStaticClassDescriptor(),
+        PAtmosphericsD3D11::getStaticClassDescriptor(),
         PDepthOfField::getStaticClassDescriptor(),
         PFXAA::getStaticClassDescriptor(),
         PGlow::getStaticClassDescriptor(),
@@ -51,6 +54,7 @@ PResult PUtilityPostProcessing::initialize() {
         PScreenSpaceAmbientOcclusion::getStaticClassDescriptor(),
         PScreenSpaceReflection::getStaticClassDescriptor(),
         PCelShading::getStaticClassDescriptor(),
+        PAtmospherics::getStaticClassDescriptor(),
         PLowResParticles::getStaticClassDescriptor(),
         PMaterialPostEffect::getStaticClassDescriptor(),
     };

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "engine/core/fixed_block_allocator.h"
-#include "engine/lighting/occluder_support.h"
+#include "engine/lighting/occluder_selection/occluder_set.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/scene/level_of_detail.h"
 #include "engine/serialization/world_matrix.h"
@@ -125,18 +125,9 @@ void PCheckVisibleBoundsJob::run() {
             !PLOD::isSelectedForView(*instance, static_cast<std::uint32_t>(m_levelOfDetailSlot))) {
             continue;
         }
-        bool occluded = false;
-        if (m_occluders != nullptr) {
-            const Math::Vector3 minimum(bounds.m_min[0], bounds.m_min[1], bounds.m_min[2]);
-            const Math::Vector3 extent(bounds.m_size[0], bounds.m_size[1], bounds.m_size[2]);
-            const std::uint32_t count =
-                m_occluders->m_count < PPBR::POccluderSet::kMaxOccluders ? m_occluders->m_count
-                                                                          : PPBR::POccluderSet::kMaxOccluders;
-            for (std::uint32_t occluder = 0; occluder < count && !occluded; ++occluder) {
-                occluded = m_occluders->m_volumes[occluder].containsBox(minimum, extent, world);
-            }
-        }
-        if (occluded) {
+        if (m_occluders != nullptr &&
+            isBoxOccluded(*m_occluders, Math::Vector3(bounds.m_min[0], bounds.m_min[1], bounds.m_min[2]),
+                          Math::Vector3(bounds.m_size[0], bounds.m_size[1], bounds.m_size[2]), world)) {
             continue;
         }
         bounds.m_visibilityFlags |= kVisibilityVisible;

@@ -11,11 +11,9 @@ namespace Zizuz {
 
 class PFixedBlockAllocator;
 
-namespace PPBR {
-struct POccluderSet;
-}
-
 namespace PRendering {
+
+struct POccluderSet;
 
 class PMeshInstance;
 class PMeshInstanceBounds;
@@ -57,7 +55,7 @@ struct PCheckVisibleBoundsJobCommon {
     Math::Vector4 m_sortPlane = Math::Vector4::zero();
     Math::Matrix4 m_viewProjection = Math::Matrix4::identity();
     std::int32_t m_levelOfDetailSlot = -1;
-    const PPBR::POccluderSet* m_occluders = nullptr;
+    const POccluderSet* m_occluders = nullptr;
 };
 
 template <class T>

@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/memory_base.h"
 #include "engine/core/worker_pool.h"
-#include "engine/lighting/occluder_support.h"
+#include "engine/lighting/occluder_selection/occluder_selection.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/preprocess_ring_buffer.h"
@@ -124,7 +124,7 @@ void PVisibleBoundsCollector::initialize(const PCamera* view, std::int32_t sign)
     m_extraItem = nullptr;
 }
 
-void PVisibleBoundsCollector::setOccluderSet(const PPBR::POccluderSet* set) {
+void PVisibleBoundsCollector::setOccluderSet(const POccluderSet* set) {
     releaseOwnOccluders();
     m_occluderSet = set;
 }
@@ -138,9 +138,14 @@ PResult PVisibleBoundsCollector::addOccluderCandidates(const void* candidates, s
     if (block == nullptr) {
         return ZE_RESULT_OUT_OF_MEMORY;
     }
-    auto* scored = reinterpret_cast<PPBR::POccluderCandidate*>(static_cast<unsigned char*>(block->data()) + kEntrySize);
+    auto* room = reinterpret_cast<POccluderCandidate*>(static_cast<unsigned char*>(block->data()) + kEntrySize);
     appendBlock(m_firstCandidateBlock, m_lastCandidateBlock, block);
-    linkOf(block).m_count = PPBR::scoreOccluderCandidates(*m_view, candidates, count, stride, scored);
+    // The block's storage is borrowed: the array never frees it.
+    PArray<POccluderCandidate> gathered;
+    gathered.adopt(room, count | PArray<POccluderCandidate>::kNotOwned);
+    (void)gatherOccluderCandidates(gathered, candidates, count, stride, *m_view, m_exclusionSegment);
+    linkOf(block).m_count = gathered.m_els == room ? gathered.count() : 0;
+    gathered.adopt(nullptr, 0);
     return ZE_RESULT_NO_ERROR;
 }
 
@@ -156,22 +161,22 @@ PResult PVisibleBoundsCollector::buildOccluders() {
     if (merged == nullptr) {
         return ZE_RESULT_OUT_OF_MEMORY;
     }
-    auto* all = static_cast<PPBR::POccluderCandidate*>(merged->data());
+    auto* all = static_cast<POccluderCandidate*>(merged->data());
     std::uint32_t filled = 0;
     for (PPreprocessRingBufferBlock* block = m_firstCandidateBlock; block != nullptr; block = linkOf(block).m_next) {
         std::memcpy(all + filled, static_cast<unsigned char*>(block->data()) + kEntrySize,
                     std::uint64_t{linkOf(block).m_count} * kEntrySize);
         filled += linkOf(block).m_count;
     }
-    PPBR::sortOccluderCandidates(all, total);
+    sortOccluderCandidates(all, total);
     releaseOwnOccluders();
-    void* room = memAlignedAlloc(sizeof(PPBR::POccluderSet), alignof(PPBR::POccluderSet));
+    void* room = memAlignedAlloc(sizeof(POccluderSet), alignof(POccluderSet));
     if (room == nullptr) {
         merged->release();
         return ZE_RESULT_OUT_OF_MEMORY;
     }
-    m_ownOccluderSet = ::new (room) PPBR::POccluderSet();
-    PPBR::buildOccluderVolumes(*m_view, all, total, *m_ownOccluderSet);
+    m_ownOccluderSet = ::new (room) POccluderSet();
+    selectOccluders(*m_ownOccluderSet, all, total, *m_view);
     m_occluderSet = m_ownOccluderSet;
     merged->release();
     return ZE_RESULT_NO_ERROR;

@@ -14,11 +14,10 @@ class PCamera;
 class PThreadPool;
 struct PPreprocessRingBufferBlock;
 
-namespace PPBR {
-struct POccluderSet;
-}
-
 namespace PRendering {
+
+struct POccluderExclusionSegment;
+struct POccluderSet;
 
 // [first, end); both null when nothing is visible.
 struct PVisibleRange {
@@ -37,11 +36,15 @@ public:
     // Starts a view: keys are the distance along the view direction, or
     // its negation with a negative sign.
     void initialize(const PCamera* view, std::int32_t sign);
-    // Has occluder support score up to count occluder instances, stride
-    // bytes apart, for the view.
+    // Gathers the candidates among count occluder instances, stride bytes
+    // apart, for the view into a ring-buffer block of the candidate list.
     PResult addOccluderCandidates(const void* candidates, std::uint32_t count, std::uint32_t stride);
-    // At most four occluder volumes from the best candidates.
+    // All candidates sorted by coverage, largest first, and at most four
+    // occluders chosen from them into a set of the collector's.
     PResult buildOccluders();
+    // Occluders this segment passes through are not candidates; borrowed,
+    // null for none.
+    void setOccluderExclusionSegment(const POccluderExclusionSegment* segment) { m_exclusionSegment = segment; }
     // Jobs of at most 100 bounds, stride bytes apart, on the worker pool.
     // 13 when no output room or job can be had (nothing of this call queued).
     PResult addBounds(const PMeshInstanceBounds* first, std::uint32_t count, std::uint32_t stride);
@@ -58,8 +61,8 @@ public:
 
     void setLevelOfDetailSlot(std::int32_t slot) { m_levelOfDetailSlot = slot; }
     // Borrowed; the collector frees only the set it built itself.
-    void setOccluderSet(const PPBR::POccluderSet* set);
-    const PPBR::POccluderSet* getOccluderSet() const { return m_occluderSet; }
+    void setOccluderSet(const POccluderSet* set);
+    const POccluderSet* getOccluderSet() const { return m_occluderSet; }
     void setExtraItem(PMeshInstance* item) { m_extraItem = item; }
     // The pool jobs go to; the default pool unless set.
     void setThreadPool(PThreadPool* pool) { m_pool = pool; }
@@ -81,13 +84,14 @@ private:
     PPreprocessRingBufferBlock* m_lastCandidateBlock = nullptr;
     PPreprocessRingBufferBlock* m_firstOutputBlock = nullptr;
     PPreprocessRingBufferBlock* m_lastOutputBlock = nullptr;
-    const PPBR::POccluderSet* m_occluderSet = nullptr;
-    PPBR::POccluderSet* m_ownOccluderSet = nullptr;
+    const POccluderSet* m_occluderSet = nullptr;
+    POccluderSet* m_ownOccluderSet = nullptr;
     std::int32_t m_levelOfDetailSlot = -1;
     PVisibleEntry* m_currentOutput = nullptr;
     std::uint32_t m_freeOutputEntries = 0;
     PMeshInstance* m_extraItem = nullptr;
     PThreadPool* m_pool = nullptr;
+    const POccluderExclusionSegment* m_exclusionSegment = nullptr;
 };
 
 }  // namespace PRendering

@@ -21,7 +21,7 @@
 #include "engine/particles/particle_random.h"
 #include "engine/particles/particle_work_queue.h"
 #include "engine/particles/update_motion.h"
-#include "engine/scene/hierarchy_cloning.h"
+#include "engine/particles/cloning/hierarchy_cloning.h"
 #include "engine/scene/node.h"
 #include "engine/serialization/world_matrix.h"
 #include "tests/engine/particles/particle_test_support.h"
@@ -364,16 +364,20 @@ TEST(DeathChains, AClonedHierarchysDeathStatesNameItsOwnPredecessors) {
         static_cast<PEmitDeathConeState*>(ember->m_emissionState->getStateObject(0))->m_predecessor = spark;
     }
 
-    Zizuz::PCloning::PInstanceRecord record;
-    ASSERT_EQ(Zizuz::PCloning::cloneNodeHierarchy(nullptr, node, &cluster, &cluster, record, nullptr),
+    Zizuz::PCloning::PHierarchyCloneData record;
+    ASSERT_EQ(Zizuz::PCloning::cloneNodeHierarchy(nullptr, node, &cluster, &cluster, record, nullptr, nullptr),
               Zizuz::ZE_RESULT_NO_ERROR);
-    ASSERT_EQ(Zizuz::PCloning::cloneAttachedObjects(record, nullptr, &cluster, &cluster, nullptr),
+    ASSERT_EQ(Zizuz::PCloning::cloneAttachedObjects(record, nullptr, &cluster, &cluster, nullptr, nullptr),
               Zizuz::ZE_RESULT_NO_ERROR);
-    using Zizuz::PCloning::PCloneKind;
-    auto* sparkClone = static_cast<PEmitterInstance*>(record.findClone(PCloneKind::Emitter, spark));
+    auto cloneOf = [&](PEmitterInstance* source) {
+        Zizuz::PCloning::PObjectCloneEntry* entry =
+            Zizuz::PCloning::findEntry(record.m_emitterInstances, record.m_emitterInstanceEntries, source);
+        return entry != nullptr ? static_cast<PEmitterInstance*>(entry->m_clone) : nullptr;
+    };
+    PEmitterInstance* sparkClone = cloneOf(spark);
     ASSERT_NE(sparkClone, nullptr);
     for (PEmitterInstance* ember : {before, after}) {
-        auto* clone = static_cast<PEmitterInstance*>(record.findClone(PCloneKind::Emitter, ember));
+        PEmitterInstance* clone = cloneOf(ember);
         ASSERT_NE(clone, nullptr);
         EXPECT_EQ(static_cast<PEmitDeathConeState*>(clone->m_emissionState->getStateObject(0))->m_predecessor,
                   sparkClone);

@@ -138,7 +138,7 @@ TEST_F(MeshInstancePose, ASharedPoseIsTheSourcesWithoutOwningIt) {
     PMeshInstance source(&larger);
     {
         PMeshInstance instance(&m_mesh);
-        ASSERT_EQ(instance.sharePose(&source), ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(instance.sharePoseWith(&source), ZE_RESULT_NO_ERROR);
         EXPECT_EQ(instance.m_currentPose.m_els, source.m_currentPose.m_els);
         EXPECT_EQ(instance.m_poseMatrixValues.m_els, source.m_poseMatrixValues.m_els);
         EXPECT_FALSE(instance.m_currentPose.isOwned());
@@ -155,7 +155,7 @@ TEST_F(MeshInstancePose, ASharedPoseIsTheSourcesWithoutOwningIt) {
         ASSERT_EQ(instance.setMesh(&m_mesh), ZE_RESULT_NO_ERROR);
         EXPECT_TRUE(instance.m_currentPose.isOwned());
         EXPECT_NE(instance.m_currentPose.m_els, source.m_currentPose.m_els);
-        ASSERT_EQ(instance.sharePose(&source), ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(instance.sharePoseWith(&source), ZE_RESULT_NO_ERROR);
     }
     // The sharer is gone; the source's arrays are intact.
     EXPECT_EQ(source.m_currentPose.count(), 4u);
@@ -195,7 +195,7 @@ TEST_F(MeshInstancePose, SharingIsRefusedWhenThePosesDoNotMatch) {
     for (const auto& c : cases) {
         PMeshInstance instance(&m_mesh);
         PMatrix4* own = instance.m_currentPose.m_els;
-        EXPECT_EQ(instance.sharePose(c.source), c.expected) << c.what;
+        EXPECT_EQ(instance.sharePoseWith(c.source), c.expected) << c.what;
         if (c.expected != ZE_RESULT_NO_ERROR) {
             EXPECT_EQ(instance.m_currentPose.m_els, own) << c.what << ": the own pose stays";
             EXPECT_TRUE(instance.m_currentPose.isOwned()) << c.what;
@@ -203,10 +203,10 @@ TEST_F(MeshInstancePose, SharingIsRefusedWhenThePosesDoNotMatch) {
     }
 
     PMeshInstance self(&m_mesh);
-    EXPECT_EQ(self.sharePose(&self), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(self.sharePoseWith(&self), ZE_RESULT_NO_ERROR);
     EXPECT_TRUE(self.m_currentPose.isOwned()) << "sharing with itself keeps the pose owned";
     EXPECT_EQ(self.m_currentPose.count(), 3u);
-    EXPECT_EQ(unbound.sharePose(&matching), ZE_RESULT_NOT_INITIALIZED) << "no mesh of its own";
+    EXPECT_EQ(unbound.sharePoseWith(&matching), ZE_RESULT_NOT_INITIALIZED) << "no mesh of its own";
 }
 
 TEST_F(MeshInstancePose, ReleasingThePoseArraysFreesEverythingTheyHeld) {
@@ -241,7 +241,7 @@ TEST_F(MeshInstancePose, ReleasingThePoseArraysFreesEverythingTheyHeld) {
 TEST_F(MeshInstancePose, ReleasingASharedPoseLeavesTheSourcesArrays) {
     PMeshInstance source(&m_mesh);
     PMeshInstance instance(&m_mesh);
-    ASSERT_EQ(instance.sharePose(&source), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(instance.sharePoseWith(&source), ZE_RESULT_NO_ERROR);
     instance.releasePoseArrays();
     EXPECT_EQ(instance.m_currentPose.m_els, nullptr);
     ASSERT_EQ(source.m_currentPose.count(), 3u);

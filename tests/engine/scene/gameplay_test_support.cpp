@@ -10,6 +10,7 @@
 #include "engine/serialization/memory_stream.h"
 #include "engine/serialization/utility_serialization.h"
 #include "engine/geometry/dynamic_mesh.h"
+#include "engine/particles/cloning/instance_cloning.h"
 #include "engine/particles/utility_particle.h"
 #include "engine/rendering/dynamic_mesh_instance.h"
 #include "engine/scene/locator.h"
@@ -52,9 +53,11 @@ void ensureGameplayTestsStarted() {
             Zizuz::PRendering::PDynamicMeshInstance::getStaticClassDescriptor(),
         };
         Zizuz::initializeClasses(classes);
-        // The particle module brings its classes and installs the emitter
-        // clone kind and the spawner's hand-offs.
+        // The particle module brings its classes and installs the spawner's
+        // hand-offs of emitters.
         Zizuz::PParticle::getUtilityParticle().initialize();
+        // The spawner instantiates through the cloning its module installs.
+        Zizuz::PCloning::getUtilityCloning().initialize();
         // The animation module gives the spawner its copy of animation slots.
         Zizuz::PAnimation::getUtilityAnimation().initialize();
         ensureSceneGeometryTestsStarted();

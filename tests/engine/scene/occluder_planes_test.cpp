@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/cluster.h"
-#include "engine/lighting/debug_line_collector.h"
+#include "engine/lighting/occluder_debug_lines.h"
 #include "engine/rendering/camera.h"
 #include "engine/scene/occluder_geometry.h"
 #include "engine/serialization/world_matrix.h"
@@ -45,7 +45,7 @@ protected:
             block = POccluderPlaneBlock{{7, 7, 7, 7}, {7, 7, 7, 7}, {7, 7, 7, 7}, {7, 7, 7, 7}};
         }
     }
-    void TearDown() override { Zizuz::PRendering::getDebugLineCollector().attachBuffer(nullptr, 0); }
+    void TearDown() override { Zizuz::PRendering::getOccluderDebugLineBuffer().attach(nullptr, 0); }
 
     void placeEye(const Vector3& position) { m_eye.setMatrix(Matrix4::translation(position)); }
 
@@ -124,8 +124,8 @@ TEST_F(OcclusionPlanes, AtMostTwelveSilhouettePlanesAreBuilt) {
     ASSERT_TRUE(prismMesh(16).fill(mesh));
     POccluderGeometryObject* prism = Zizuz::POccluderGeometry::createOccluderGeometry(m_cluster, mesh, 1e-5f);
     ASSERT_NE(prism, nullptr);
-    std::vector<Zizuz::PRendering::PDebugLineCollector::Vertex> lines(100);
-    Zizuz::PRendering::getDebugLineCollector().attachBuffer(lines.data(), 100);
+    std::vector<Zizuz::PRendering::POccluderDebugLineBuffer::Point> lines(100);
+    Zizuz::PRendering::getOccluderDebugLineBuffer().attach(lines.data(), 100);
 
     POccluderGeometryInstance instance(prism);
     const Vector3 eye(0.0f, 6.0f, 0.0f);
@@ -137,7 +137,7 @@ TEST_F(OcclusionPlanes, AtMostTwelveSilhouettePlanesAreBuilt) {
         EXPECT_NEAR(Zizuz::Math::length(plane.m_normal), 1.0f, 1e-5f) << slot;
         EXPECT_NEAR(Zizuz::Math::dot(plane.m_normal, eye), plane.m_distance, 1e-4f) << slot;
     }
-    EXPECT_EQ(Zizuz::PRendering::getDebugLineCollector().getVertexCount(), 11u * 4) << "every plane but the twelfth";
+    EXPECT_EQ(Zizuz::PRendering::getOccluderDebugLineBuffer().getPointCount(), 11u * 4) << "every plane but the twelfth";
     const Plane first = planeAt(m_blocks, 0);
     EXPECT_EQ(lines[0].getW(), 1.0f);
     const Vector3 middle = lines[2].getXYZ();

@@ -15,7 +15,7 @@
 #include "engine/particles/emitter_instance.h"
 #include "engine/particles/particle_budget_block.h"
 #include "engine/scene/entity.h"
-#include "engine/scene/hierarchy_cloning.h"
+#include "engine/particles/cloning/hierarchy_clone_data.h"
 #include "engine/scene/instances_component.h"
 #include "engine/scene/locator.h"
 #include "engine/scene/name_component.h"
@@ -205,10 +205,13 @@ TEST_F(Spawner, CopiesTheHierarchyItsObjectsAndItsEntities) {
         componentOf<PInstancesComponent>(copy->getComponent(*PInstancesComponent::getStaticClassDescriptor()));
     ASSERT_NE(instances, nullptr);
     EXPECT_NE(instances, m_instances);
-    // The cloned root node, then what sits at it: the trigger.
-    ASSERT_EQ(instances->getInstanceCount(), 2u);
-    EXPECT_EQ(instances->getInstance(1).m_classDescriptor, PTrigger::getStaticClassDescriptor());
-    EXPECT_NE(instances->getInstance(1).m_object, m_door);
+    // The cloned root node, then what hangs on the nodes of its subtree:
+    // the lid's locator, then the root's trigger.
+    ASSERT_EQ(instances->getInstanceCount(), 3u);
+    EXPECT_EQ(instances->getInstance(1).m_classDescriptor, PLocator::getStaticClassDescriptor());
+    EXPECT_NE(instances->getInstance(1).m_object, m_marker);
+    EXPECT_EQ(instances->getInstance(2).m_classDescriptor, PTrigger::getStaticClassDescriptor());
+    EXPECT_NE(instances->getInstance(2).m_object, m_door);
 
     EXPECT_NE(componentOf<PTestComponent>(copy->getComponent(*PTestComponent::getStaticClassDescriptor())), nullptr);
     auto* animatable =
@@ -379,11 +382,11 @@ TEST_F(Spawner, SettingsReceiveEmittersScriptsAndTheCallbacks) {
 
     static std::vector<std::string> s_calls;
     s_calls.clear();
-    PSpawner::s_onInstantiated = [](const char* cacheName, Zizuz::PCloning::PInstanceRecord* record) {
-        s_calls.push_back(std::string("made ") + cacheName + " " + std::to_string(record->m_newEntities.count()));
+    PSpawner::s_onInstantiated = [](const char* cacheName, Zizuz::PCloning::PHierarchyCloneData* record) {
+        s_calls.push_back(std::string("made ") + cacheName + " " + std::to_string(record->m_cloneEntities.count()));
     };
-    PSpawner::s_onDeleting = [](Zizuz::PCloning::PInstanceRecord* record) {
-        s_calls.push_back("deleting " + std::to_string(record->m_newEntities.count()));
+    PSpawner::s_onDeleting = [](Zizuz::PCloning::PHierarchyCloneData* record) {
+        s_calls.push_back("deleting " + std::to_string(record->m_cloneEntities.count()));
     };
 
     PEntity* copy = PSpawner::InstantiateHierarchy(nullptr, "crate");

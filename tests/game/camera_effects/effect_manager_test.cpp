@@ -253,8 +253,10 @@ TEST_F(EffectManagerTest, PlayWorksAreTakenWhenNeitherBusyNorFinished) {
     parent.children[3] = nullptr;
     EXPECT_EQ(m_manager->allocPlayWork(), &parent);
 
+    // Stopped at once; the effect that is about to go is forgotten.
     m_manager->stopEffectsOf(&effect);
-    EXPECT_EQ(m_manager->getPlayWork(0).state, 0u);
+    EXPECT_EQ(m_manager->getPlayWork(0).state, EffectPlayWork::kStateFinished);
+    EXPECT_EQ(m_manager->getPlayWork(7).state, EffectPlayWork::kStateFinished);
     EXPECT_EQ(m_manager->getPlayWork(7).effect, nullptr);
     a.reset();
     b.reset();

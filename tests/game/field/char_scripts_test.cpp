@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/objects/collision_owner.h"
 #include "game/script/function_work.h"
 #include "game/script/kx3_script.h"
 #include "tests/game/field/char_test_support.h"
@@ -500,6 +501,35 @@ TEST_F(CharScriptTest, AnEscortCatchesUpWithItsSlotOrJumpsThere) {
     escort->followerUpdate(player, dt);
     escort->followerUpdate(player, dt);
     EXPECT_EQ(escort->m_actionId, 1) << "arrived: back to waiting";
+}
+
+TEST_F(CharScriptTest, AChaseRunsOutFiveTimesAsFastBehindAWallThatLosesTheTarget) {
+    CharWork* monster = makeCharacter(20);
+    CharWork* player = makeCharacter(0);
+    ASSERT_NE(monster, nullptr);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(monster->loadAniScript("chr_ani", false, false));
+    monster->m_characterRole = CharWork::kRoleMonster;
+    monster->m_leashRadius = 0.0f;
+    player->setPosition(Vector3(0.0f, 0.0f, 10.0f));
+    const float dt = 1.0f / 30.0f;
+    for (const bool losesTarget : {false, true}) {
+        SCOPED_TRACE(losesTarget ? "behind the wall" : "in the open");
+        CollisionOwner wall;
+        wall.m_flags = losesTarget ? CollisionOwner::kFlagMonsterLostTarget : 0;
+        m_charWorld->m_floorRecord = &wall;
+        // Rays one above the feet meet the wall's plane.
+        m_charWorld->m_floor = 1.0f;
+        monster->setPosition(Vector3(0.0f, 0.0f, 0.0f));
+        monster->m_pendingActionId = 0;
+        monster->changeAction(3, 1);
+        monster->monsterUpdate(player, dt);
+        monster->monsterUpdate(player, dt);
+        EXPECT_FLOAT_EQ(monster->m_actionTimer, 5.0f);
+        monster->monsterUpdate(player, dt);
+        EXPECT_NEAR(monster->m_actionTimer, 5.0f - (losesTarget ? 5.0f : 1.0f) * dt, 1e-5f);
+        m_charWorld->m_floorRecord = nullptr;
+    }
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ public:
         }
         hit.m_point = Vector3(from.getX(), m_floor, from.getZ());
         hit.m_normal = Vector3(0.0f, 1.0f, 0.0f);
+        hit.m_record = m_floorRecord;
         return true;
     }
     std::int32_t getMountType(std::uint16_t chrId) const override {
@@ -105,6 +106,8 @@ public:
     std::vector<std::vector<std::int32_t>> m_footprints;
     bool m_bindWorks = true;
     float m_floor = -2.0f;
+    // The record the floor's hits name, or none.
+    CollisionOwner* m_floorRecord = nullptr;
     std::uint16_t m_lastMask = 0;
     std::map<std::uint16_t, CharWork*> m_characters;
     std::map<std::uint16_t, std::int32_t> m_mounts;

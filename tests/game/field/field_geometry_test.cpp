@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/objects/object_work.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
 
@@ -98,6 +100,45 @@ TEST_F(FieldGeometry, GroundHeightAndSphereSweepOnBullet) {
     EXPECT_NEAR(hit.normal[0], -1.0f, 1e-3f);
     EXPECT_NEAR(hit.fraction, 0.4f, 0.01f);
     EXPECT_FALSE(m_field->sweepSphere(&hit, 0.5f, from, to, 16, 0)) << "the wall's group is not in the mask";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldGeometry, ObjectReachAndTheDescriptionPath) {
+    CharWork* player = m_field->addCharacter(1);
+    m_field->m_player = player;
+    ObjectWork object("m_box", "box", 0);
+    object.setPosition(Zizuz::Math::Vector3(0, 0, 0));
+    object.setRotation(Zizuz::Math::Vector3(0, 0, 0));  // facing +Z
+    struct Case {
+        const char* what;
+        float distance, angle;
+        float x, z;
+        bool inReach;
+    };
+    const Case cases[] = {
+        {"no tests at all", 0.0f, 0.0f, 50.0f, -50.0f, true},
+        {"within the distance", 2.0f, 0.0f, 0.0f, 1.5f, true},
+        {"beyond the distance", 2.0f, 0.0f, 0.0f, 2.5f, false},
+        {"in front within the angle", 0.0f, 30.0f, 0.3f, 1.0f, true},
+        {"off to the side", 0.0f, 30.0f, 1.0f, 0.3f, false},
+        {"behind", 0.0f, 90.0f, 0.0f, -1.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        object.m_checkDistance = c.distance;
+        object.m_checkAngle = c.angle;
+        player->setPosition(Zizuz::Math::Vector3(c.x, 0.0f, c.z));
+        EXPECT_EQ(m_field->isInObjectReach(&object), c.inReach);
+    }
+    m_field->m_player = nullptr;
+    m_field->releaseCharacter(player);
+    EXPECT_FALSE(m_field->isInObjectReach(&object)) << "no player";
+    char path[32];
+    EXPECT_GT(FieldMap::getOpsPath(path, "c0100", sizeof path), 0);
+    EXPECT_STREQ(path, "data/ops/c0100.ops");
 }
 
 }  // namespace

@@ -297,14 +297,24 @@ TEST_F(FieldQueries, MonsterSetsOfAssembledBattleSets) {
 
 TEST_F(FieldQueries, CollectedObjectsFollowTheMapsObjects) {
     enter("m0100", "EN_first");
-    const float pos[3] = {}, rot[3] = {}, scl[3] = {1, 1, 1};
-    ASSERT_NE(m_field->createMapObject("box_a", "box_a", 0, pos, rot, scl), nullptr);
+    // Objects added as a description adds them.
+    const auto addObject = [this](const char* name) {
+        OpsTool::Element root;
+        std::string error;
+        ASSERT_TRUE(OpsTool::parseSource(std::string("Ops version=1\n  MapObjects\n    AssetObject asset=\"O_BOX\" "
+                                                     "name=\"") + name + "\" flag=0x0\n",
+                                         root, &error))
+            << error;
+        const std::string text = OpsTool::writeDocument(root);
+        ASSERT_TRUE(m_field->readDescription(nullptr, text.data(), static_cast<std::uint32_t>(text.size()), false));
+    };
+    addObject("box_a");
     Zizuz::PArray<ObjectWork*> out;
     EXPECT_EQ(m_field->collectMapObjects(out, "box_*").count(), 1u);
-    ObjectWork* second = m_field->createMapObject("box_b", "box_b", 0, pos, rot, scl);
-    ASSERT_NE(second, nullptr);
+    addObject("box_b");
     EXPECT_EQ(m_field->collectMapObjects(out, "box_*").count(), 2u) << "an added object is seen";
-    EXPECT_EQ(m_field->findMapObject("BOX_B"), second) << "names compare without case";
+    ASSERT_NE(m_field->findMapObject("BOX_B"), nullptr) << "names compare without case";
+    EXPECT_STREQ(m_field->findMapObject("BOX_B")->getName(), "box_b");
     enter("m0200", "DefaultEntry");
     EXPECT_EQ(m_field->collectMapObjects(out, "box_*").count(), 0u) << "released objects are forgotten";
 }

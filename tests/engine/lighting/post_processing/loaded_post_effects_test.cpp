@@ -8,6 +8,7 @@
 
 #include "engine/core/cluster_iterator.h"
 #include "engine/lighting/post_processing/ambient_occlusion.h"
+#include "engine/lighting/post_processing/atmospherics.h"
 #include "engine/lighting/post_processing/cel_shading.h"
 #include "engine/lighting/post_processing/colour_remapping.h"
 #include "engine/lighting/post_processing/depth_of_field.h"
@@ -17,6 +18,7 @@
 #include "engine/lighting/post_processing/mlaa.h"
 #include "engine/lighting/post_processing/motion_blur.h"
 #include "engine/lighting/post_processing/screen_space_reflection.h"
+#include "engine/rendering/material.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
 #include "tests/engine/lighting/post_processing/post_effect_fixture.h"
@@ -87,6 +89,53 @@ TEST_F(LoadedPostEffects, TheAfterLoadStepInitialisesAndBuildsMaterials) {
         EXPECT_FALSE(effect->isInitialized()) << "set up by the first render";
         EXPECT_NE(effect->m_effectMaterial, nullptr);
     }
+}
+
+// Loaded effects make their own materials in the post-processing cluster
+// from the loaded variant. Releasing the loaded cluster first takes those
+// materials with the effects, so the post-processing cluster keeps nothing
+// that names the released variant's definitions (the sanitizer build would
+// report the release below reading freed memory).
+TEST_F(LoadedPostEffects, ReleasingTheLendingClusterFirstLeavesNoMaterialBehind) {
+    ZizuzTest::ensureClusterReading();
+    PClassDescriptor* classes[] = {PGlow::getStaticClassDescriptor(), PFXAA::getStaticClassDescriptor(),
+                                   PScreenSpaceAmbientOcclusion::getStaticClassDescriptor(),
+                                   PDepthOfField::getStaticClassDescriptor(), PMotionBlur::getStaticClassDescriptor(),
+                                   PAtmospherics::getStaticClassDescriptor(), PCelShading::getStaticClassDescriptor()};
+    const std::vector<std::uint8_t> bytes = ZizuzTools::writePostEffectInstancesCluster(
+        ZizuzTools::ByteOrder::kLittle, ZizuzTools::glowEffectDescription(), classes, 7, nullptr);
+    auto countMaterials = [] {
+        std::uint32_t count = 0;
+        PClusterObjectIterator iterator;
+        for (PCluster::beginObjectsOfType(iterator, getPostProcessingCluster(), PMaterial::getStaticClassDescriptor());
+             iterator.m_remaining > 0; iterator.advance()) {
+            ++count;
+        }
+        return count;
+    };
+    const std::uint32_t before = countMaterials();
+    for (int round = 0; round < 2; ++round) {
+        PCluster* loaded = new PCluster();
+        PSerialization::PStreamReaderMemory stream(bytes.data(), bytes.size());
+        ASSERT_EQ(PSerialization::readCluster(stream, *loaded), ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(loaded->runFixups(), ZE_RESULT_NO_ERROR);
+        PGlow* glow = nullptr;
+        {
+            PClusterObjectIterator iterator;
+            PCluster::beginObjectsOfType(iterator, loaded, PGlow::getStaticClassDescriptor());
+            ASSERT_GT(iterator.m_remaining, 0u);
+            glow = static_cast<PGlow*>(static_cast<PBase*>(iterator.object()));
+        }
+        // A second build replaces the first own material instead of adding one.
+        const std::uint32_t loadedCount = countMaterials();
+        EXPECT_GT(loadedCount, before);
+        ASSERT_EQ(glow->updateMaterials(), ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(countMaterials(), loadedCount);
+        run();
+        delete loaded;
+        EXPECT_EQ(countMaterials(), before) << "round " << round;
+    }
+    getPostProcessingCluster()->releaseContents();
 }
 
 }  // namespace

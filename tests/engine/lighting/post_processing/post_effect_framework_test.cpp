@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/cluster_iterator.h"
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/geometry/mesh.h"
 #include "engine/geometry/mesh_segment.h"
@@ -253,9 +254,25 @@ TEST_F(PostEffectFramework, RecreatingAMaterialCarriesTheSourceValuesButNotItsVa
     std::memcpy(&value, slot->m_parameterBuffer->bytes() + findMaterialParameter(variant, "RecipGammaValue")->m_bufferLoc.m_offset,
                 sizeof value);
     EXPECT_EQ(value, 0.25f);
-    PMaterial* previous = slot;
+    // The old material and its buffer go (a new one may take their place
+    // in memory); the new one holds the effect's defaults.
+    auto countOf = [this](PClassDescriptor* descriptor) {
+        std::uint32_t count = 0;
+        PClusterObjectIterator iterator;
+        for (PCluster::beginObjectsOfType(iterator, &m_cluster, descriptor); iterator.m_remaining > 0; iterator.advance()) {
+            ++count;
+        }
+        return count;
+    };
+    const std::uint32_t materials = countOf(PMaterial::getStaticClassDescriptor());
+    const std::uint32_t buffers = countOf(PParameterBuffer::getStaticClassDescriptor());
     ASSERT_EQ(recreateMaterial(&slot, &m_cluster, variant, nullptr), ZE_RESULT_NO_ERROR);
-    EXPECT_NE(slot, previous);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(countOf(PMaterial::getStaticClassDescriptor()), materials);
+    EXPECT_EQ(countOf(PParameterBuffer::getStaticClassDescriptor()), buffers);
+    std::memcpy(&value, slot->m_parameterBuffer->bytes() + findMaterialParameter(variant, "RecipGammaValue")->m_bufferLoc.m_offset,
+                sizeof value);
+    EXPECT_EQ(value, 0.0f);
     PMaterialState state;
     captureMaterialState(state, slot);
     EXPECT_FALSE(materialStateChanged(state, slot));

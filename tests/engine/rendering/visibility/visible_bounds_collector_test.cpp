@@ -13,7 +13,8 @@
 #include "engine/core/cluster.h"
 #include "engine/core/memory_base.h"
 #include "engine/core/worker_pool.h"
-#include "engine/lighting/occluder_support.h"
+#include "engine/lighting/occluder_selection/occluder_set.h"
+#include "engine/scene/occluder_geometry.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/preprocess_ring_buffer.h"
@@ -374,12 +375,17 @@ TEST_F(Visibility, ABoxInsideAnOccluderVolumeIsSkipped) {
     place(bounds[0], instances[0], matrices[0], Vector3(0.0f, 0.0f, -20.0f));
     place(bounds[1], instances[1], matrices[1], Vector3(2.6f, 0.0f, -20.0f));
     place(bounds[2], instances[2], matrices[2], Vector3(-8.0f, 0.0f, -20.0f));
-    // The slab -3 <= x <= 3, z <= -10: the second box pokes out of it.
-    PPBR::POccluderSet set;
-    set.m_count = 1;
-    ASSERT_TRUE(set.m_volumes[0].addPlane(Vector3(1.0f, 0.0f, 0.0f), -3.0f));
-    ASSERT_TRUE(set.m_volumes[0].addPlane(Vector3(-1.0f, 0.0f, 0.0f), -3.0f));
-    ASSERT_TRUE(set.m_volumes[0].addPlane(Vector3(0.0f, 0.0f, -1.0f), 10.0f));
+    // One group: the slab -3 <= x <= 3, z <= -10 (the second box pokes out
+    // of it); the cap planes of zeros pass every point.
+    PRendering::POccluderSet set{};
+    set.m_counts[0] = 1;
+    const float planes[4][4] = {{1.0f, 0.0f, 0.0f, -3.0f}, {-1.0f, 0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, -1.0f, 10.0f}, {}};
+    for (int plane = 0; plane < 4; ++plane) {
+        set.m_planeGroups[0].m_x[plane] = planes[plane][0];
+        set.m_planeGroups[0].m_y[plane] = planes[plane][1];
+        set.m_planeGroups[0].m_z[plane] = planes[plane][2];
+        set.m_planeGroups[0].m_d[plane] = planes[plane][3];
+    }
     PVisibleBoundsCollector collector;
     collector.initialize(&m_camera, 1);
     collector.setOccluderSet(&set);
@@ -388,16 +394,48 @@ TEST_F(Visibility, ABoxInsideAnOccluderVolumeIsSkipped) {
     EXPECT_EQ(std::count(visible.begin(), visible.end(), &instances[0]), 0);
     EXPECT_EQ(std::count(visible.begin(), visible.end(), &instances[1]), 1);
     EXPECT_EQ(std::count(visible.begin(), visible.end(), &instances[2]), 1);
+}
 
-    // Until occluder selection exists no candidate is scored, and building
-    // leaves the view without occluders.
+// The collector gathers a wall occluder for its view and chooses it: a box
+// behind the wall is dropped, one beside it and one in front of it stay.
+TEST_F(Visibility, ABoxBehindAChosenWallIsDroppedAndOneBesideItKept) {
+    PCluster cluster;
+    POccluderGeometry::POccluderGeometryObject* cube = nullptr;
+    ASSERT_EQ(POccluderGeometry::createOccluderCube(cluster, cube), ZE_RESULT_NO_ERROR);
+    PWorldMatrix wallMatrix;
+    wallMatrix.setMatrix(Matrix4::translation(Vector3(0.0f, 0.0f, -10.0f)) * Matrix4::scale(Vector3(12.0f, 12.0f, 1.0f)));
+    POccluderGeometry::POccluderGeometryInstance wall(cube);
+    wall.m_localToWorldMatrix = &wallMatrix;
+
+    PMeshInstanceBounds bounds[3];
+    PMeshInstance instances[3];
+    PWorldMatrix matrices[3];
+    place(bounds[0], instances[0], matrices[0], Vector3(0.0f, 0.0f, -20.0f));
+    place(bounds[1], instances[1], matrices[1], Vector3(-9.0f, 0.0f, -12.0f));
+    place(bounds[2], instances[2], matrices[2], Vector3(0.0f, 0.0f, -5.0f));
+    PVisibleBoundsCollector collector;
     collector.initialize(&m_camera, 1);
-    int objects[3] = {};
-    EXPECT_EQ(collector.addOccluderCandidates(objects, 3, sizeof(int)), ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(collector.buildOccluders(), ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(collector.getOccluderSet(), nullptr);
+    ASSERT_EQ(collector.addOccluderCandidates(&wall, 1, sizeof wall), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(collector.buildOccluders(), ZE_RESULT_NO_ERROR);
+    ASSERT_NE(collector.getOccluderSet(), nullptr);
+    EXPECT_GT(collector.getOccluderSet()->m_counts[0], 0u);
+    EXPECT_EQ(collector.getOccluderSet()->m_counts[1], 0u);
     ASSERT_EQ(collector.addBounds(bounds, 3, sizeof(PMeshInstanceBounds)), ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(collect(collector).size(), 3u);
+    const std::vector<PMeshInstance*> visible = collect(collector);
+    EXPECT_EQ(std::count(visible.begin(), visible.end(), &instances[0]), 0) << "behind the wall";
+    EXPECT_EQ(std::count(visible.begin(), visible.end(), &instances[1]), 1) << "beside it";
+    EXPECT_EQ(std::count(visible.begin(), visible.end(), &instances[2]), 1) << "in front of it";
+
+    // Seen from inside the wall nothing is chosen and every box is drawn.
+    setCamera(Matrix4::translation(Vector3(0.0f, 0.0f, -10.0f)));
+    PWorldMatrix eye;
+    eye.setMatrix(Matrix4::translation(Vector3(0.0f, 0.0f, -10.0f)));
+    m_camera.m_localToWorldMatrix = &eye;
+    collector.initialize(&m_camera, 1);
+    ASSERT_EQ(collector.addOccluderCandidates(&wall, 1, sizeof wall), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(collector.buildOccluders(), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(collector.getOccluderSet(), nullptr);
+    m_camera.m_localToWorldMatrix = nullptr;
 }
 
 TEST_F(Visibility, ALevelOfDetailSlotListsOnlyTheSelectedLevel) {
