@@ -767,6 +767,7 @@ public:
     // 1 is the player's switch, 4 also moves the riders to the vehicle;
     // true when the leader id changed.
     bool changeLeader(std::int32_t kind, std::uint16_t chrId);
+    float m_leaderSwitchDelay = 0.0f;
     CharWork* m_lastPlayer = nullptr;
     // Interaction targets and action popups (field_interaction.cpp).
     void updateInteractionTargets();
