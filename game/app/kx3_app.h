@@ -237,6 +237,21 @@ public:
     float m_gammaTarget = 2.2f;
     float m_blurCopyOffsetScale = 1.0f;
     float m_blurCopyCentreWeight = 0.2f;
+    // What the field frame reads and sets of the application: the settings
+    // bytes (ambient occlusion, glow, high resolution), the scene as drawn
+    // this frame, the requests and states of decals, stealth and afterimage,
+    // and the no-field-scene byte of field entry.
+    std::uint8_t m_sceneSettings[3] = {0, 1, 0};
+    std::uint32_t m_renderSize[2] = {1920, 1080};
+    std::uint8_t m_decalRequest = 0;
+    std::uint8_t m_stealthRequest = 0;
+    std::int32_t m_afterimageState = 0;
+    std::uint8_t m_noFieldScene = 0;
+    // Added to slot 1's clear alpha of the background pass; the field's
+    // per-frame work sets it.
+    float m_sceneClearBias = 0.00001f;
+    float getSceneClearBias() const { return m_sceneClearBias; }
+    bool isMoviePlaying() const { return m_moviePlaying; }
 
 private:
     Zizuz::PResult drawPostFxPass(RenderTarget* colour, RenderTarget* depth, std::uint32_t group, const char* technique,

@@ -152,32 +152,6 @@ MessageBacklog* FieldMap::createMessageBacklog() {
     return m_backlog;
 }
 
-int FieldMap::render() {
-    if (app == nullptr) {
-        return 0;
-    }
-    Zizuz::PRendering::PRenderer& renderer = app->renderer;
-    (void)renderer.setClearColour(0.0f, 0.0f, 0.0f, 1.0f);
-    renderer.setCamera(&cameraMngr, 0);
-    Zizuz::PRendering::PSceneRenderPassType* previousPass = renderer.m_sceneRenderPass;
-    renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType("Opaque");
-    Zizuz::PResult result = renderer.beginScene(3);
-    if (result != Zizuz::ZE_RESULT_NO_ERROR) {
-        renderer.m_sceneRenderPass = previousPass;
-        return static_cast<int>(result);
-    }
-    if (Zizuz::PRendering::PMeshInstance* box = app->getSharedMeshInstance(); box != nullptr) {
-        result = Zizuz::PRendering::renderMeshInstance(renderer, box, nullptr, nullptr,
-                                                       Zizuz::PRendering::getFrameStamp(renderer));
-        if (result != Zizuz::ZE_RESULT_NO_ERROR) {
-            frameworkLog(6, "FieldMap::render: the shared mesh instance was not drawn (%d)\n", static_cast<int>(result));
-        }
-    }
-    drawSimpleParticles();
-    const Zizuz::PResult ended = renderer.endScene();
-    renderer.m_sceneRenderPass = previousPass;
-    return static_cast<int>(result != Zizuz::ZE_RESULT_NO_ERROR ? result : ended);
-}
 
 void FieldMap::updateUiScripts(float) { ++m_uiScriptUpdates; }
 

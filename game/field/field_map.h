@@ -4,14 +4,15 @@
 // and the heap members its scene set-up creates and its scene exit deletes.
 // The application reaches it through its scene interface
 // (game/app/field_scene.h), the script commands through script_world.h.
-// Until field rendering comes its picture is the application's shared mesh
-// instance seen by a fixed camera.
+// Its frame is recorded by the scene recorder of field_render.cpp.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/array.h"
 #include "engine/rendering/camera.h"
+#include "engine/rendering/render_target_base.h"
+#include "engine/scene/camera_perspective.h"
 #include "engine/core/vector_math.h"
 #include "framework/core/lerped_value.h"
 #include "game/app/field_scene.h"
@@ -23,6 +24,7 @@
 #include "game/field/field_character_records.h"
 #include "game/field/field_heap_members.h"
 #include "game/field/field_list_records.h"
+#include "game/field/field_render_state.h"
 #include "game/field/field_rewards.h"
 #include "game/field/hit_shape.h"
 #include "game/field/instance_groups.h"
@@ -605,6 +607,78 @@ public:
     // The Infinity mode's step at entry's hooks.
     void runInfinityStep();
 
+    // ---- Field frame rendering (field_render*.cpp) ----
+    using RenderTarget = Zizuz::PRendering::PRenderTarget;
+    // The flat frame: the scene, the 2D layers, gamma to the back buffer.
+    int renderFlatFrame();
+    // Renders the field into the target; capture and snapshot renders set
+    // their flags. The renderer's failure code, 0 on success.
+    int recordFlatScene(RenderTarget* target, bool capture, bool snapshot, bool noFade);
+    // Sources: 1 background map objects, 2 other map objects, 4 characters
+    // with their attachments.
+    void gatherMeshes(FieldRenderState::MeshList* meshList, Zizuz::PArray<void*>* occluderOut, std::uint32_t sources);
+    // Keeps each entry with all bits of required (when not 0) or none of
+    // excluded (when not 0); the end of the out list.
+    static Zizuz::PRendering::PMeshInstance** selectByFlags(const FieldRenderState::MeshList& in,
+                                                            FieldRenderState::MeshList& out, std::uint32_t required,
+                                                            std::uint32_t excluded);
+    static Zizuz::PCameraPerspective& perspectiveCopy(Zizuz::PCameraPerspective& out,
+                                                     const Zizuz::PCameraPerspective& camera);
+    FieldVisibleList cull(const Zizuz::PCamera& camera, const FieldRenderState::MeshList& list,
+                          FieldRenderState::MeshList& fallback);
+    // Eye -1: the flat frame's pass; 0 fills the VR cache, 1 draws from it.
+    int renderBackground(RenderTarget* colour, RenderTarget* depth, const FieldRenderState::MeshList& list,
+                         Zizuz::PCameraPerspective& camera, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                         std::int32_t eye);
+    // ---- VR view mode (field_render_vr.cpp) ----
+    // The camera the VR device derives from the camera for the eye (-1 the
+    // device's current eye); the field camera without a device.
+    Zizuz::PCamera& getEyeCamera(Zizuz::PCamera& camera, std::int32_t eye);
+    // The camera itself, or the field camera for null.
+    Zizuz::PCamera& getCamera(Zizuz::PCamera* camera) { return camera != nullptr ? *camera : cameraMngr; }
+    std::uint8_t isVrAllowed() const { return m_render.vrAllowed; }
+    void setVrAllowed(std::uint8_t value) { m_render.vrAllowed = value; }
+    void setVrFadeLimit(float value) { m_render.vrFadeLimit = value; }
+    // A device exists and its requested display mode differs from its current one.
+    bool isVrSwitchPending() const;
+    // Switches the view mode (the scene's VR byte); on: true when a switch
+    // to the VR view was requested of the device.
+    bool setVrMode(bool on);
+    void updateVrFade(float dt);
+    // One eye's frame: its scene, its 2D layers, gamma and the hand-over.
+    int renderEyeFrame(std::int32_t eye);
+    int recordVrScene(std::int32_t eye, RenderTarget* target, bool capture, bool snapshot);
+    int drawEyeLayers2D(RenderTarget* main, std::int32_t eye);
+    // ---- Snapshots (field_render_snapshot.cpp) ----
+    // The whole field into the target from a camera at lookAt + distance
+    // along the angles (pitch, yaw, roll in radians); the field camera is as
+    // before afterwards. 0, or the recorder's failure code.
+    int renderSnapshot(RenderTarget* colour, const float lookAt[3], const float angles[3], float distance, float fov,
+                       float nearClip, float farClip);
+    FieldRenderState& getRenderState() { return m_render; }
+    // The passes around the main scene (field_render_passes.cpp).
+    int renderShadowPass();
+    int clearShadowMap();
+    void updateSceneLightDirection();
+    int renderReflectionPass();
+    int clearReflectionTarget();
+    // The field's 2D layers into the main target, the back buffer without
+    // one (field_render_layers.cpp); the renderer's failure code.
+    int drawLayers2D(RenderTarget* main);
+    void drawPopupWindowLayer();
+    void drawUiScriptLayer();
+    // The screen particles draw once a frame, where the first caller asks.
+    void drawParticles2Once();
+    // The prompt bar and the corner hints (field_render_prompts.cpp); each
+    // drawn text goes to the recorder too when one is set.
+    void drawPromptBar();
+    void drawCornerHints();
+    using PromptRecorder = void (*)(void* user, const char* text, float x, float y, float alpha);
+    void setPromptRecorder(PromptRecorder recorder, void* user) {
+        m_promptRecorder = recorder;
+        m_promptRecorderUser = user;
+    }
+
     // ---- Field contents: characters, instanced objects, plants, lights ----
     // Field characters (field_characters.cpp). The one factory of field
     // characters: null without a model name or when the model cannot be loaded.
@@ -693,6 +767,7 @@ public:
     // 1 is the player's switch, 4 also moves the riders to the vehicle;
     // true when the leader id changed.
     bool changeLeader(std::int32_t kind, std::uint16_t chrId);
+    // Seconds before the player may switch leaders again.
     float m_leaderSwitchDelay = 0.0f;
     CharWork* m_lastPlayer = nullptr;
     // Interaction targets and action popups (field_interaction.cpp).
@@ -864,6 +939,19 @@ private:
     EventSlot m_eventSlots[2];
     char m_collectPattern[32] = {};
     Zizuz::PArray<ObjectWork*> m_collectedObjects;
+
+    // The field frame's own state and its helpers.
+    FieldRenderState m_render;
+    int drawVisible(const FieldVisibleList& visible, const char* pass, bool reverse);
+    // One text of the prompt bar or the hints; its width.
+    float drawPromptText(const char* text, float x, float y, float size, float alpha);
+    PromptRecorder m_promptRecorder = nullptr;
+    void* m_promptRecorderUser = nullptr;
+    int recordScene(std::int32_t eye, RenderTarget* target, bool capture, bool snapshot, bool noFade);
+    // The first 500 of eye 0's visible list, kept for eye 1.
+    static void storeVrCache(const FieldVisibleList& visible, Zizuz::PRendering::PMeshInstance** cache, std::uint32_t& count);
+    int bindSceneTargets(RenderTarget* colour, bool allThree, RenderTarget* depth);
+    void unbindSceneTargets(bool allThree);
 };
 
 // Installs the field map as the application's field scene (its maker).

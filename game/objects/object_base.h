@@ -377,6 +377,9 @@ public:
     std::uint8_t getAttachMode() const { return m_attachMode; }
     FDaeController::NodeHandle* getAttachBinding() const { return m_attachBinding; }
     std::uint32_t getAttachmentCount() const { return m_attachments.count(); }
+    ObjectBase* getAttachedChild(std::uint32_t n) const {
+        return n < m_attachments.count() && m_attachments[n] != nullptr ? m_attachments[n]->m_child : nullptr;
+    }
 
     // ---- Mesh visibility ----
     void keepNodeHidden(const char* nodeName, std::uint8_t releaseNode);

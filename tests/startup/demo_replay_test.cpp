@@ -3,9 +3,8 @@
 // tests/data/demo/replay.txt with a fresh per-user folder and a fixed
 // millisecond clock. Every frame's state record, folded with the name hash,
 // must equal the stored one (a difference names the first frame); the
-// rendered picture is the whole back buffer with the clear colour at its
-// corners and the box's texture in the middle; start-up and shutdown run in
-// order.
+// rendered picture is the whole back buffer, the field's frame of the logo
+// map; start-up and shutdown run in order.
 // With KORVANE_DEMO_CHECKSUMS set the run writes the checksums there instead
 // (scripts/record-demo-checksums.sh).
 #include <gtest/gtest.h>
@@ -31,7 +30,6 @@
 #include "startup/korvane_program.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/framework/core/archive_fixture.h"
-#include "tools/demo/demo_pictures.h"
 
 namespace {
 
@@ -193,7 +191,7 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
     return run;
 }
 
-TEST(DemoReplay, EveryFrameMatchesTheStoredStateAndThePictureShowsTheBoxOnTheClearColour) {
+TEST(DemoReplay, EveryFrameMatchesTheStoredStateAndThePictureIsTheFieldFrame) {
     FrameworkTest::ScratchFolder scratch;
     const std::string root = scratch.path().string() + "/game/";
     writeGameRoot(root);
@@ -252,29 +250,10 @@ TEST(DemoReplay, EveryFrameMatchesTheStoredStateAndThePictureShowsTheBoxOnTheCle
                                {picture.width - 3, picture.height - 3}}) {
         EXPECT_TRUE(near(picture.at(x, y), clear)) << "corner " << x << "," << y;
     }
-    // The box fills the middle: a quarter of its front face's checker cell
-    // away from the centre, one diagonal's pixels show one of the texture's
-    // colours and the other diagonal's the other (which one depends on how
-    // the face's texture coordinates run).
-    const auto rgb = [](std::uint32_t colour) {
-        return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
-                                           static_cast<std::uint8_t>(colour)};
-    };
-    const std::uint32_t cx = picture.width / 2;
-    const std::uint32_t cy = picture.height / 2;
-    constexpr std::uint32_t kStep = 20;
-    const std::array<std::uint8_t, 3> a = rgb(DemoTool::kBoxColourA);
-    const std::array<std::uint8_t, 3> b = rgb(DemoTool::kBoxColourB);
-    const std::array<std::uint8_t, 3> diagonal[2] = {picture.at(cx - kStep, cy - kStep), picture.at(cx + kStep, cy + kStep)};
-    const std::array<std::uint8_t, 3> antiDiagonal[2] = {picture.at(cx + kStep, cy - kStep), picture.at(cx - kStep, cy + kStep)};
-    const auto all = [&](const std::array<std::uint8_t, 3> (&pixels)[2], const std::array<std::uint8_t, 3>& colour) {
-        return near(pixels[0], colour) && near(pixels[1], colour);
-    };
-    const bool checkered = (all(diagonal, a) && all(antiDiagonal, b)) || (all(diagonal, b) && all(antiDiagonal, a));
-    EXPECT_TRUE(checkered) << "centre pixels " << int{diagonal[0][0]} << "," << int{diagonal[0][1]} << "," << int{diagonal[0][2]}
-                           << " / " << int{diagonal[1][0]} << "," << int{diagonal[1][1]} << "," << int{diagonal[1][2]} << " against "
-                           << int{antiDiagonal[0][0]} << "," << int{antiDiagonal[0][1]} << "," << int{antiDiagonal[0][2]} << " / "
-                           << int{antiDiagonal[1][0]} << "," << int{antiDiagonal[1][1]} << "," << int{antiDiagonal[1][2]};
+    // The picture is the field's frame: the logo map's background (the map
+    // holds nothing to draw), composed and gamma-corrected into the back
+    // buffer, so the middle shows the background's clear colour as well.
+    EXPECT_TRUE(near(picture.at(picture.width / 2, picture.height / 2), clear)) << "the middle";
 }
 
 // Each required file removed or damaged in turn: start-up ends with the

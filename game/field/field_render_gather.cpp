@@ -1,0 +1,325 @@
+// Scene gathering, culling and the background pass: what the frame can
+// draw, collected from the map objects, the characters with their
+// attachments and the application's further objects; the visible list of a
+// camera through the engine's visibility jobs; the map's background drawn
+// first with a far clip of 20000.
+#include <cstdio>
+#include <cstring>
+
+#include "engine/d3d11/render_target_d3d11.h"
+#include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/preprocess_ring_buffer.h"
+#include "engine/rendering/renderer/mesh_drawing.h"
+#include "engine/rendering/scene_render_pass_type.h"
+#include "engine/rendering/visibility/check_visible_bounds_job.h"
+#include "engine/rendering/visibility/visible_bounds_collector.h"
+#include "framework/animation/dae_controller.h"
+#include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/objects/object_work.h"
+
+using Zizuz::PRendering::PMeshInstance;
+
+void FieldVisibleList::release() {
+    if (block != nullptr) {
+        block->release();
+        block = nullptr;
+    }
+    begin = end = nullptr;
+    count = 0;
+}
+
+namespace {
+
+// The models of one gather, in the order they were offered.
+struct GatheredModels {
+    FDaeController** models = nullptr;
+    std::uint32_t count = 0;
+    void add(FDaeController* model) {
+        if (model == nullptr) {
+            return;
+        }
+        if (count >= FieldRenderState::kGatherModelLimit) {
+            frameworkLog(1, "too much dae\n");
+            return;
+        }
+        models[count++] = model;
+    }
+};
+
+bool drawable(const PMeshInstance* instance) { return instance != nullptr && instance->m_mesh != nullptr; }
+
+}  // namespace
+
+void FieldMap::gatherMeshes(FieldRenderState::MeshList* meshList, Zizuz::PArray<void*>* occluderOut,
+                            std::uint32_t sources) {
+    // Scratch for the model pointers from the frame's ring; the heap only
+    // when the ring has no memory.
+    constexpr std::uint32_t kScratchBytes = FieldRenderState::kGatherModelLimit * 8;
+    Zizuz::PPreprocessRingBufferBlock* block = Zizuz::getPreprocessRingBuffer().allocate(kScratchBytes);
+    Zizuz::PArray<FDaeController*> heapModels;
+    GatheredModels gathered;
+    if (block != nullptr) {
+        gathered.models = static_cast<FDaeController**>(block->data());
+    } else if (heapModels.resize(FieldRenderState::kGatherModelLimit) == Zizuz::ZE_RESULT_NO_ERROR) {
+        gathered.models = heapModels.begin();
+    } else {
+        return;
+    }
+    FDaeController* occluderModels[FieldRenderState::kOccluderListLimit];
+    std::uint32_t occluderLists = 0;
+
+    if ((sources & 3) != 0) {
+        for (ObjectWork* object : m_mapObjects) {
+            if (object == nullptr || !object->isVisible() || object->getModel() == nullptr) {
+                continue;
+            }
+            const std::uint32_t flags = object->getFlags();
+            const std::uint32_t source = (flags & 0x4000) != 0 ? 1 : 2;
+            if ((sources & source) == 0) {
+                continue;
+            }
+            FDaeController* model = object->getModel();
+            if (occluderOut != nullptr && (flags & 0x20000) == 0 && model->getOccluderCount() != 0) {
+                if (occluderLists < FieldRenderState::kOccluderListLimit) {
+                    occluderModels[occluderLists++] = model;
+                } else {
+                    char message[1024];
+                    std::snprintf(message, sizeof message, "too much occluder.\n");
+                    frameworkLog(1, "%s", message);
+                }
+            }
+            if ((flags & 0x2000) != 0 && addInstanceObject(object)) {
+                continue;
+            }
+            gathered.add(model);
+        }
+    }
+    if ((sources & 4) != 0) {
+        for (void* entry : m_objectLists[0]) {
+            auto* character = static_cast<CharWork*>(entry);
+            if (character == nullptr || !character->isVisible()) {
+                continue;
+            }
+            gathered.add(character->getModel());
+            for (std::uint32_t n = 0; n < character->getAttachmentCount(); ++n) {
+                const ObjectBase* child = character->getAttachedChild(n);
+                if (child != nullptr) {
+                    gathered.add(child->getModel());
+                }
+            }
+        }
+    }
+    if (meshList != nullptr) {
+        std::uint32_t total = 0;
+        for (std::uint32_t m = 0; m < gathered.count; ++m) {
+            for (PMeshInstance* instance : gathered.models[m]->getInstanceList(-2)) {
+                total += drawable(instance) ? 1 : 0;
+            }
+        }
+        if (meshList->resize(total) == Zizuz::ZE_RESULT_NO_ERROR) {
+            std::uint32_t at = 0;
+            for (std::uint32_t m = 0; m < gathered.count; ++m) {
+                for (PMeshInstance* instance : gathered.models[m]->getInstanceList(-2)) {
+                    if (drawable(instance)) {
+                        (*meshList)[at++] = instance;
+                    }
+                }
+            }
+        }
+    }
+    if (occluderOut != nullptr && occluderLists != 0) {
+        std::uint32_t total = 0;
+        for (std::uint32_t n = 0; n < occluderLists; ++n) {
+            total += occluderModels[n]->getOccluderCount();
+        }
+        if (occluderOut->resize(total) == Zizuz::ZE_RESULT_NO_ERROR) {
+            std::uint32_t at = 0;
+            for (std::uint32_t n = 0; n < occluderLists; ++n) {
+                for (std::uint32_t k = 0; k < occluderModels[n]->getOccluderCount(); ++k) {
+                    (*occluderOut)[at++] = occluderModels[n]->getOccluder(k);
+                }
+            }
+        }
+    }
+    if (block != nullptr) {
+        block->release();
+    }
+}
+
+PMeshInstance** FieldMap::selectByFlags(const FieldRenderState::MeshList& in, FieldRenderState::MeshList& out,
+                                        std::uint32_t required, std::uint32_t excluded) {
+    std::uint32_t kept = 0;
+    if (out.resize(in.count()) != Zizuz::ZE_RESULT_NO_ERROR) {
+        return out.begin();
+    }
+    for (PMeshInstance* instance : in) {
+        const std::uint32_t flags = instance->m_flags;
+        const bool keep = (required != 0 && (flags & required) == required) || (excluded != 0 && (flags & excluded) == 0);
+        if (keep) {
+            out[kept++] = instance;
+        }
+    }
+    (void)out.resize(kept);
+    return out.begin() + kept;
+}
+
+Zizuz::PCameraPerspective& FieldMap::perspectiveCopy(Zizuz::PCameraPerspective& out,
+                                                     const Zizuz::PCameraPerspective& camera) {
+    out = camera;
+    out.setFarPlane(FieldRenderState::kBackgroundFarClip);
+    out.updateFromTransform();
+    return out;
+}
+
+FieldVisibleList FieldMap::cull(const Zizuz::PCamera& camera, const FieldRenderState::MeshList& list,
+                                FieldRenderState::MeshList& fallback) {
+    FieldVisibleList visible;
+    Zizuz::PRendering::PVisibleBoundsCollector collector;
+    collector.initialize(&camera, 1);
+    Zizuz::PArray<Zizuz::PRendering::PMeshInstanceBounds*> bounds;
+    std::uint32_t unbounded = 0;
+    for (PMeshInstance* instance : list) {
+        if (instance->getBounds() != nullptr) {
+            (void)bounds.pushBack(instance->getBounds());
+        } else {
+            ++unbounded;
+        }
+    }
+    if (bounds.count() != 0) {
+        (void)collector.addMeshInstances(bounds.begin(), bounds.count());
+    }
+    const std::uint32_t jobs = collector.waitForJobs();
+    const std::uint32_t total = jobs + unbounded;
+    if (total == 0) {
+        return visible;
+    }
+    PMeshInstance** out = nullptr;
+    visible.block = Zizuz::getPreprocessRingBuffer().allocate(total * 8);
+    if (visible.block != nullptr) {
+        out = static_cast<PMeshInstance**>(visible.block->data());
+    } else if (fallback.resize(total) == Zizuz::ZE_RESULT_NO_ERROR) {
+        out = fallback.begin();
+    } else {
+        return visible;
+    }
+    const Zizuz::PRendering::PVisibleRange range = collector.collectVisible(out, jobs);
+    std::uint32_t count = range.m_first != nullptr ? static_cast<std::uint32_t>(range.m_end - range.m_first) : 0;
+    if (range.m_first != nullptr && range.m_first != out) {
+        std::memmove(out, range.m_first, count * sizeof(PMeshInstance*));
+    }
+    // What carries no bounds cannot be tested and is kept.
+    for (PMeshInstance* instance : list) {
+        if (instance->getBounds() == nullptr) {
+            out[count++] = instance;
+        }
+    }
+    visible.begin = out;
+    visible.end = out + count;
+    visible.count = count;
+    return visible;
+}
+
+int FieldMap::drawVisible(const FieldVisibleList& visible, const char* pass, bool reverse) {
+    if (app == nullptr || visible.count == 0) {
+        return 0;
+    }
+    Zizuz::PRendering::PRenderer& renderer = app->renderer;
+    renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType(pass);
+    noteStep(pass);
+    Zizuz::PResult result = reverse
+                                ? Zizuz::PRendering::renderMeshInstances(renderer, visible.begin, visible.end, nullptr, nullptr)
+                                : Zizuz::PRendering::renderMeshInstancesInOrder(renderer, visible.begin, visible.end, nullptr,
+                                                                                nullptr);
+    return static_cast<int>(result);
+}
+
+int FieldMap::renderBackground(Zizuz::PRendering::PRenderTarget* colour, Zizuz::PRendering::PRenderTarget* depth,
+                               const FieldRenderState::MeshList& list, Zizuz::PCameraPerspective& camera, std::int32_t x,
+                               std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t eye) {
+    Zizuz::PRendering::PRenderer& renderer = app->renderer;
+    Zizuz::PCameraPerspective far;
+    perspectiveCopy(far, camera);
+    Zizuz::PCamera* drawCamera = &far;
+    if (eye >= 0) {
+        drawCamera = &getEyeCamera(far, eye);
+    }
+    renderer.setCamera(drawCamera, 0);
+    FieldVisibleList visible;
+    FieldVisibleList cached;
+    if (eye > 0) {
+        cached.begin = m_render.vrBackgroundCache;
+        cached.count = m_render.vrBackgroundCount;
+        cached.end = cached.begin + cached.count;
+    } else {
+        visible = cull(*drawCamera, list, m_render.backgroundVisibleFallback);
+        cached = visible;
+        if (eye == 0) {
+            storeVrCache(visible, m_render.vrBackgroundCache, m_render.vrBackgroundCount);
+        }
+    }
+    const PostProcessTargets& t = app->getPostProcessTargets();
+    const bool sceneTargets = colour != nullptr && colour == t.sceneAuxiliary[0];
+    int result = bindSceneTargets(colour, sceneTargets, depth);
+    const float* c = m_render.clearColour;
+    if (result == 0) {
+        (void)renderer.setClearColour(c[0], c[1], c[2], c[3]);
+        (void)renderer.setClearDepth(1.0f);
+        (void)renderer.setClearStencil(0);
+        if (sceneTargets) {
+            (void)renderer.setClearColourForTarget(0.0f, 1.0f, 0.0f, 0.4666667f + app->getSceneClearBias(), 1);
+            // 1.0 packed over red, green and blue in 8-bit steps.
+            const float v = 1.0f;
+            const float red = static_cast<float>(static_cast<int>(256.0f * v)) / 256.0f;
+            const float f1 = 256.0f * v - static_cast<float>(static_cast<int>(256.0f * v));
+            const float green = static_cast<float>(static_cast<int>(256.0f * f1)) / 256.0f;
+            const float f2 = 256.0f * f1 - static_cast<float>(static_cast<int>(256.0f * f1));
+            (void)renderer.setClearColourForTarget(red, green, f2, 0.0f, 2);
+        }
+        result = static_cast<int>(renderer.beginScene(3));
+    }
+    if (result == 0) {
+        (void)renderer.setViewport(x, y, width, height);
+        (void)renderer.setScissor(x, y, width, height);
+        (void)renderer.setCullMode(1);
+        if (cached.count != 0) {
+            Zizuz::PRendering::PContextSwitch* mrt = Zizuz::PRendering::findOrCreateContextSwitch("USE_MRT");
+            const bool setMrt = sceneTargets && mrt != nullptr;
+            if (setMrt) {
+                mrt->setValue(true);
+            }
+            const struct {
+                const char* pass;
+                bool reverse;
+            } passes[] = {{"Opaque", false}, {"OpaqueAlphaTest", false}, {"Transparent", true},
+                          {"TransparentNoDepthMask", true}};
+            for (const auto& pass : passes) {
+                if (setMrt && std::strcmp(pass.pass, "Transparent") == 0) {
+                    mrt->setValue(false);
+                }
+                if (pass.reverse) {
+                    renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType(pass.pass);
+                    if ((result = drawInstanceGroups(1)) != 0 || (result = drawVisible(cached, pass.pass, true)) != 0) {
+                        break;
+                    }
+                } else if ((result = drawVisible(cached, pass.pass, false)) != 0 ||
+                           (result = drawInstanceGroups(1)) != 0) {
+                    break;
+                }
+            }
+            if (setMrt) {
+                mrt->setValue(false);
+            }
+        }
+        const Zizuz::PResult ended = renderer.endScene();
+        if (result == 0) {
+            result = static_cast<int>(ended);
+        }
+    }
+    visible.release();
+    unbindSceneTargets(sceneTargets);
+    renderer.setCamera(&camera, 0);
+    return result;
+}

@@ -1,0 +1,137 @@
+// The field's 2D layers over the composed scene, in their stacking order:
+// later layers cover earlier ones. The field draws its own windows, popups
+// and screen particles; the layers of subsystems the field does not hold
+// yet are named steps in their places.
+#include "engine/d3d11/render_target_d3d11.h"
+#include "engine/rendering/scene_render_pass_type.h"
+#include "game/app/kx3_app.h"
+#include "game/battle/battle_proc.h"
+#include "game/field/field_map.h"
+
+namespace {
+
+constexpr std::uint32_t kBlendSourceAlpha = 6;
+constexpr std::uint32_t kBlendInverseSourceAlpha = 7;
+
+}  // namespace
+
+void FieldMap::drawPopupWindowLayer() {
+    noteStep("popupWindows");
+    for (PopupMsgWindow& window : m_popupWindows) {
+        if (window.isShown()) {
+            window.render();
+        }
+    }
+    noteStep("battleHudWindows");
+}
+
+void FieldMap::drawParticles2Once() {
+    if (m_render.particles2Drawn != 0) {
+        return;
+    }
+    m_render.particles2Drawn = 1;
+    noteStep("particles2");
+    m_screenParticles.draw(true);
+}
+
+void FieldMap::drawUiScriptLayer() {
+    noteStep("___UIScript");
+    noteStep("uiScriptChain0:0");
+    const bool battle = app->getBattleProc() != nullptr && app->getBattleProc()->isActive();
+    if (battle) {
+        noteStep("battleUi:0");
+    }
+    noteStep("menuScreens");
+    drawPromptBar();
+    noteStep("fade:1");
+    if (battle) {
+        noteStep("battleUi:1");
+    }
+    noteStep("drawEntries:1");
+    noteStep("fade:3");
+    (void)app->renderer.setBlendMode(true, kBlendSourceAlpha, kBlendInverseSourceAlpha);
+    noteStep("calendar");
+}
+
+int FieldMap::drawLayers2D(RenderTarget* main) {
+    Zizuz::PRendering::PRenderer& renderer = app->renderer;
+    const bool battle = app->getBattleProc() != nullptr && app->getBattleProc()->isActive();
+    // 1-3: what renders before the main target is bound.
+    drawPopupWindowLayer();
+    if (!battle && !isMenuOpen(0x1)) {
+        noteStep("___Minimap");
+    }
+    noteStep("preUiRenders");
+    m_render.particles2Drawn = 0;
+    m_screenParticles.fillInstances();
+    // 4: the main target over the back buffer's depth.
+    renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType("Transparent");
+    Zizuz::PRendering::PRenderTargetBindingRecord binding;
+    Zizuz::PResult result = main != nullptr
+                                ? renderer.setColourTarget(&Zizuz::PRendering::initRenderTargetBinding(binding, main, 0), 0)
+                                : renderer.setColourTarget(nullptr, 0);
+    if (result == Zizuz::ZE_RESULT_NO_ERROR) {
+        result = renderer.beginScene(0);
+    }
+    if (result != Zizuz::ZE_RESULT_NO_ERROR) {
+        return static_cast<int>(result);
+    }
+    // 5-7.
+    noteStep("popups:3");
+    noteStep("nameTag");
+    noteStep("effectGroup:2");
+    (void)renderer.setCullMode(1);
+    (void)renderer.setDepthTest(false, 7);
+    (void)renderer.setBlendMode(true, kBlendSourceAlpha, kBlendInverseSourceAlpha);
+    (void)renderer.setAlphaTest(true, 7, 0.0f);
+    // 8, 9.
+    if (!battle) {
+        noteStep("minimapHud");
+    }
+    if (!m_render.minimapFullScreen) {
+        noteStep("drawEntries:2");
+        noteStep("popups:0");
+        noteStep("battleHud:1");
+        noteStep("windowFamily:2");
+        noteStep("___UIScript");
+        noteStep("minimapOverlay");
+    }
+    // 10-13.
+    noteStep("captureOverlay");
+    noteStep("fade:4");
+    noteStep("screens");
+    noteStep("miniGameDraw");
+    drawParticles2Once();
+    // 14, 15: the field's message window and menus are the first
+    // window-family manager's layer 0.
+    noteStep("fade:0");
+    noteStep("windowFamily:0");
+    if (m_msgWindow.isShown()) {
+        m_msgWindow.render();
+    }
+    for (ListMenu& menu : m_listMenus) {
+        if (menu.isShown()) {
+            menu.render();
+        }
+    }
+    for (ButtonMenu& menu : m_buttonMenus) {
+        if (menu.isShown()) {
+            menu.render();
+        }
+    }
+    // 16-21.
+    noteStep("effectGroup:7");
+    drawUiScriptLayer();
+    noteStep("screenFade");
+    noteStep("effectGroup:3");
+    drawCornerHints();
+    noteStep("backlog");
+    noteStep("fade:2");
+    // 22.
+    const Zizuz::PResult ended = renderer.endScene();
+    (void)renderer.setAlphaTest(false, 7, 0.0f);
+    (void)renderer.setBlendMode(false, kBlendSourceAlpha, kBlendInverseSourceAlpha);
+    (void)renderer.setDepthTest(true, 3);
+    (void)renderer.setColourTarget(nullptr, 0);
+    return static_cast<int>(ended);
+}

@@ -1,0 +1,115 @@
+// The field's own 2D texts: the prompt bar along the bottom of the screen
+// and the corner hints of an event skip, texts of the text table drawn
+// through the application's text drawing.
+#include "game/app/kx3_app.h"
+#include "game/battle/battle_proc.h"
+#include "game/field/field_map.h"
+#include "game/field/map_records.h"
+#include "game/draw/sprite_renderer.h"
+
+namespace {
+
+constexpr float kPromptY = 984.0f;
+constexpr float kPromptSize = 36.0f;
+constexpr float kPromptLeft = 104.0f;
+constexpr float kHintSize = 24.0f;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kBlackShadow = 0xFF000000u;
+
+// A look point's texts: the first (then a gap of 12), the second, and the
+// extra offset the second takes; 0 for none.
+struct LookPointPrompt {
+    std::int32_t first;
+    std::int32_t second;
+    float offset;
+};
+
+LookPointPrompt lookPointPrompt(std::uint16_t type) {
+    switch (type) {
+        case 0: case 10: case 21: case 22: case 23: case 24: case 25:
+            return {11, 0, 0.0f};
+        case 2: case 20:
+            return {7, 0, 0.0f};
+        case 3:
+            return {8, 9, 0.0f};
+        case 4:
+            return {12, 0, 0.0f};
+        case 6:
+            return {13, 0, 0.0f};
+        case 8:
+            return {0, 14, 16.0f};
+        case 18:
+            return {0, 10, 0.0f};
+        case 19:
+            return {8, 0, 0.0f};
+        default:
+            return {0, 0, 0.0f};
+    }
+}
+
+}  // namespace
+
+float FieldMap::drawPromptText(const char* text, float x, float y, float size, float alpha) {
+    float width = 0.0f;
+    float height = 0.0f;
+    app->measureText(text, size, 0, &width, &height);
+    app->drawText(x, y, text, kWhite, 0.0f, alpha, size, 1.0f, kBlackShadow, 0.0f, 0, false, false, nullptr, nullptr,
+                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1.0f, 3);
+    if (m_promptRecorder != nullptr) {
+        m_promptRecorder(m_promptRecorderUser, text, x, y, alpha);
+    }
+    return width;
+}
+
+void FieldMap::drawPromptBar() {
+    noteStep("promptBar");
+    const bool battle = app->getBattleProc() != nullptr && app->getBattleProc()->isActive();
+    if (isMenuOpen(-1) || battle || app->getFadeChannels().state[0] != 0) {
+        return;
+    }
+    if (m_eventControl.isBusy() && m_render.promptSources[0] == 0 && m_render.promptSources[1] == 0) {
+        return;
+    }
+    const LookPoint* point = getLookPoint(m_lookPointTarget);
+    if (point == nullptr) {
+        return;
+    }
+    const LookPointPrompt prompt = lookPointPrompt(point->type);
+    float x = kPromptLeft;
+    if (prompt.first != 0) {
+        x += drawPromptText(getSystemText(prompt.first), x, kPromptY, kPromptSize, 1.0f) + 12.0f;
+    }
+    if (prompt.second != 0) {
+        (void)drawPromptText(getSystemText(prompt.second), x + prompt.offset, kPromptY, kPromptSize, 1.0f);
+    }
+}
+
+void FieldMap::drawCornerHints() {
+    noteStep("cornerHints");
+    std::int32_t corner = 0;
+    switch (app->getEventSkipState()) {
+        case 3: {
+            const float black[4] = {0.0f, 0.0f, 0.0f, 0.5f};
+            (void)fillRect(app->getSystemTexture(0), 0.0f, 0.0f, 1920.0f, 1080.0f, black);
+            const char* skipping = getSystemText(26);
+            float width = 0.0f;
+            float height = 0.0f;
+            app->measureText(skipping, kHintSize, 0, &width, &height);
+            (void)drawPromptText(skipping, (1888.0f - width) * 0.5f, 508.0f, kHintSize, 1.0f);
+            corner = 25;
+            break;
+        }
+        case 0:
+            corner = (app->getStateFlags() & 0x40000u) != 0 ? 27 : 0;
+            break;
+        default:
+            break;
+    }
+    if (corner != 0) {
+        const char* text = getSystemText(corner);
+        float width = 0.0f;
+        float height = 0.0f;
+        app->measureText(text, kHintSize, 0, &width, &height);
+        (void)drawPromptText(text, 1840.0f - width, 1048.0f, kHintSize, 1.0f);
+    }
+}

@@ -1,0 +1,349 @@
+// The field frame recorded on the null device over a real application: the
+// flat scene recorder's passes in order with their scopes, the conditions
+// that add, drop or move passes, and the frames that draw no scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/rendering/visibility/check_visible_bounds_job.h"
+#include "game/app/kx3_app.h"
+#include "game/field/map_records.h"
+#include "tests/game/field/field_app_fixture.h"
+
+namespace {
+
+constexpr std::uint32_t kDataBytes = 8u << 20;
+constexpr std::uint32_t kCommandBytes = 2u << 20;
+
+class FieldRender : public FieldTest::FieldOnMaps {
+protected:
+    void writeFiles() override {
+        writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n  LookPoints\n    LookPoint name=\"LP_a\" pos=1.0,0.0,3.0\n");
+    }
+    struct PromptText {
+        float x;
+        float y;
+    };
+    static void recordPrompt(void* user, const char*, float x, float y, float) {
+        static_cast<FieldRender*>(user)->m_prompts.push_back({x, y});
+    }
+    std::vector<PromptText> promptsOfLayers() {
+        m_prompts.clear();
+        m_field->setPromptRecorder(&FieldRender::recordPrompt, this);
+        m_field->drawPromptBar();
+        m_field->drawCornerHints();
+        m_field->setPromptRecorder(nullptr, nullptr);
+        return m_prompts;
+    }
+    std::vector<PromptText> m_prompts;
+    void SetUp() override {
+        FieldOnMaps::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        m_memory = std::aligned_alloc(64, kDataBytes + kCommandBytes);
+        ASSERT_EQ(m_app.renderer.initialize(m_memory, kDataBytes, kCommandBytes), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(m_app.createPostProcessTargets(), Zizuz::ZE_RESULT_NO_ERROR);
+        enter("m0100", "EN_a");
+        m_steps.clear();
+    }
+    void TearDown() override {
+        (void)m_app.releasePostProcessTargets();
+        (void)m_app.renderer.terminate();
+        FieldOnMaps::TearDown();
+        std::free(m_memory);
+    }
+    // The frame's recorded steps that are scopes or passes (names starting
+    // with an underscore), in order.
+    std::vector<std::string> scopesOfFrame() {
+        m_steps.clear();
+        EXPECT_EQ(m_field->render(), 0);
+        std::vector<std::string> out;
+        for (const std::string& step : m_steps) {
+            if (!step.empty() && step[0] == '_') {
+                out.push_back(step);
+            }
+        }
+        return out;
+    }
+    static std::ptrdiff_t indexOf(const std::vector<std::string>& steps, const std::string& step, std::size_t from = 0) {
+        const auto at = std::find(steps.begin() + static_cast<std::ptrdiff_t>(std::min(from, steps.size())), steps.end(), step);
+        return at == steps.end() ? -1 : at - steps.begin();
+    }
+    void* m_memory = nullptr;
+};
+
+TEST_F(FieldRender, TheFlatFrameRecordsItsScopesInOrder) {
+    const std::vector<std::string> expected = {
+        "__GatherMesh", "__Culling_Instance", "__BG", "_BG", "__Culling", "__UpdateLight", "__Particle",
+        "_Particle_BackScr", "__Map", "_Map", "__Map_AlphaTest", "_Map_AlphaTest", "__InstancePlants", "_InstancePlants",
+        "__Particle", "_Particle_PrevChr", "_CaptureForRefraction", "_Water", "__Chr", "_Chr", "__Chr_AlphaTest",
+        "_Chr_AlphaTest", "_CopyColorBuffer", "_DynamicLights", "__Particle", "_Particle_Before", "__Alpha", "_Alpha",
+        "_CaptureForRefraction2", "__Add", "_Add", "__Particle", "_Particle", "__Alpha_Delay", "_Alpha_Delay",
+        "_LensFlare", "__Particle", "_Particle_Soft", "__Particle", "_Particle_Blur", "__UI", "_UI", "___Minimap",
+        "___UIScript", "___UIScript", "_GammaCorrect"};
+    const std::vector<std::string> steps = scopesOfFrame();
+    EXPECT_EQ(steps, expected);
+}
+
+TEST_F(FieldRender, WaterAndCharactersMoveAroundTheRefractionCaptureWithTheMapFlags) {
+    m_field->getEnvironment().mapFlags |= MapFlag::kWaterPreDraw | MapFlag::kUnderWaterDrawChr;
+    const std::vector<std::string> steps = scopesOfFrame();
+    const std::ptrdiff_t capture = indexOf(steps, "_CaptureForRefraction");
+    ASSERT_GE(capture, 0);
+    EXPECT_GE(indexOf(steps, "_Water"), 0);
+    EXPECT_LT(indexOf(steps, "_Water"), capture) << "water before the capture";
+    EXPECT_EQ(indexOf(steps, "_Water", static_cast<std::size_t>(capture)), -1) << "and not after it";
+    EXPECT_LT(indexOf(steps, "__Chr"), capture) << "characters in the capture";
+    EXPECT_EQ(indexOf(steps, "__Chr", static_cast<std::size_t>(capture)), -1);
+}
+
+TEST_F(FieldRender, NoSceneUnderAFullScreenMenuOrAMovie) {
+    for (const std::uint32_t menus : {0x1u, 0x2u, 0x8u, 0x1000000u}) {
+        m_field->setOpenMenus(menus);
+        const std::vector<std::string> steps = scopesOfFrame();
+        EXPECT_EQ(indexOf(steps, "__GatherMesh"), -1) << std::hex << menus;
+        EXPECT_GE(indexOf(steps, "__UI"), 0) << "the 2D layers still draw";
+    }
+    m_field->setOpenMenus(0x4);
+    EXPECT_GE(indexOf(scopesOfFrame(), "__GatherMesh"), 0) << "a menu outside the mask keeps the scene";
+    m_field->setOpenMenus(0);
+    m_app.setMoviePlaying(true);
+    EXPECT_TRUE(scopesOfFrame().empty()) << "a movie covers everything";
+    m_app.setMoviePlaying(false);
+}
+
+TEST_F(FieldRender, TheMainCullsLeaveTheExclusionMaskClear) {
+    (void)scopesOfFrame();
+    EXPECT_EQ(Zizuz::PRendering::getVisibilitySettings().m_exclusionMask, 0u);
+}
+
+// All recorded steps of one frame.
+TEST_F(FieldRender, TheTwoDLayersFollowTheSceneInTheirStackingOrder) {
+    m_steps.clear();
+    ASSERT_EQ(m_field->render(), 0);
+    const std::vector<std::string> layers = {"__UI", "_UI", "popupWindows", "battleHudWindows", "___Minimap",
+                                             "preUiRenders", "popups:3", "nameTag", "effectGroup:2", "minimapHud",
+                                             "drawEntries:2", "popups:0", "battleHud:1", "windowFamily:2",
+                                             "___UIScript", "minimapOverlay", "captureOverlay", "fade:4", "screens",
+                                             "miniGameDraw", "particles2", "fade:0", "windowFamily:0", "effectGroup:7",
+                                             "___UIScript", "uiScriptChain0:0", "menuScreens", "promptBar", "fade:1",
+                                             "drawEntries:1", "fade:3", "calendar", "screenFade", "effectGroup:3",
+                                             "cornerHints", "backlog", "fade:2", "_GammaCorrect"};
+    const std::vector<std::string> tail = stepsFrom("__UI");
+    EXPECT_EQ(tail, layers);
+}
+
+TEST_F(FieldRender, TheFullScreenMinimapHidesTheEntriesPopupsAndUiScriptsOfItsStep) {
+    m_field->getRenderState().minimapFullScreen = 1;
+    m_steps.clear();
+    ASSERT_EQ(m_field->render(), 0);
+    EXPECT_FALSE(recorded("drawEntries:2"));
+    EXPECT_FALSE(recorded("popups:0"));
+    EXPECT_FALSE(recorded("minimapOverlay"));
+    EXPECT_TRUE(recorded("popups:3")) << "the other layers stay";
+    m_field->getRenderState().minimapFullScreen = 0;
+}
+
+TEST_F(FieldRender, AnEarlyDrawOfTheScreenParticlesKeepsThemFromDrawingAgain) {
+    m_field->getRenderState().particles2Drawn = 0;
+    m_field->drawParticles2Once();
+    m_field->drawParticles2Once();
+    EXPECT_EQ(std::count(m_steps.begin(), m_steps.end(), std::string("particles2")), 1);
+}
+
+TEST_F(FieldRender, AMapWithoutReflectionClearsTheReflectionTargetOnceAfterOneWithIt) {
+    m_field->getEnvironment().mapFlags |= MapFlag::kReflection;
+    (void)scopesOfFrame();
+    EXPECT_TRUE(recorded("reflectionPass"));
+    m_field->getEnvironment().mapFlags &= ~MapFlag::kReflection;
+    (void)scopesOfFrame();
+    EXPECT_TRUE(recorded("clearReflectionTarget"));
+    (void)scopesOfFrame();
+    EXPECT_FALSE(recorded("clearReflectionTarget")) << "then never again";
+}
+
+TEST_F(FieldRender, TurningTheGlowSettingOffClearsTheGlowSourceOnce) {
+    m_app.m_sceneSettings[1] = 1;
+    (void)scopesOfFrame();
+    EXPECT_EQ(m_field->getRenderState().glowSourceValid, 1);
+    m_app.m_sceneSettings[1] = 0;
+    (void)scopesOfFrame();
+    EXPECT_EQ(m_field->getRenderState().glowSourceValid, 0);
+    m_app.m_sceneSettings[1] = 0;
+    (void)scopesOfFrame();
+    EXPECT_EQ(m_field->getRenderState().glowSourceValid, 0);
+    EXPECT_EQ(m_app.m_sceneSettings[1], 0) << "the saved settings byte is restored";
+}
+
+TEST_F(FieldRender, ASingleSampleDepthSkipsBothResolvesAndDecalsWaitForABattleOrARequest) {
+    std::vector<std::string> steps = scopesOfFrame();
+    EXPECT_EQ(indexOf(steps, "_ResolveMSAADepthBuffer"), -1);
+    EXPECT_EQ(indexOf(steps, "_DownsampleForDecal"), -1);
+    m_app.m_decalRequest = 1;
+    steps = scopesOfFrame();
+    const std::ptrdiff_t decal = indexOf(steps, "_DownsampleForDecal");
+    ASSERT_GE(decal, 0);
+    EXPECT_EQ(steps[static_cast<std::size_t>(decal) + 1], "_DecalForBattle");
+    EXPECT_EQ(steps[static_cast<std::size_t>(decal) + 2], "__Particle");
+    EXPECT_EQ(steps[static_cast<std::size_t>(decal) + 3], "_Particle_Decal");
+    m_app.m_decalRequest = 0;
+}
+
+TEST_F(FieldRender, ACaptureRenderDrawsNoDecalsAndNeverHandsOverTheFade) {
+    m_app.m_decalRequest = 1;
+    m_app.getFadeChannels().state[0] = 1;
+    m_steps.clear();
+    ASSERT_EQ(m_field->recordFlatScene(m_app.getPostProcessTargets().capture[0], true, false, false), 0);
+    EXPECT_FALSE(recorded("_DownsampleForDecal"));
+    EXPECT_EQ(m_app.getCompositionFade()[3], 0.0f) << "no fade handed to the composite";
+    m_steps.clear();
+    ASSERT_EQ(m_field->recordFlatScene(m_app.getPostProcessTargets().capture[0], true, true, false), 0);
+    EXPECT_FALSE(recorded("_DownsampleForDecal"));
+    EXPECT_FALSE(recorded("_LensFlare")) << "a snapshot leaves the lens flare out";
+    EXPECT_FALSE(recorded("popups:1"));
+    m_app.getFadeChannels().state[0] = 0;
+    m_app.m_decalRequest = 0;
+}
+
+TEST_F(FieldRender, InVrEachEyeDrawsItsFrameAndEyeOneReusesEyeZerosGatherAndCulls) {
+    EXPECT_FALSE(m_field->setVrMode(true)) << "no device to switch";
+    EXPECT_TRUE(m_field->isVrMode());
+    EXPECT_TRUE(static_cast<FieldScene*>(m_field)->isVrMode()) << "the windows read the scene's byte";
+    m_steps.clear();
+    ASSERT_EQ(m_field->render(), 0);
+    const std::vector<std::string> eye0 = stepsFrom();
+    const std::ptrdiff_t handOver = indexOf(eye0, "resolveEyeTarget");
+    ASSERT_GE(handOver, 0);
+    EXPECT_GE(indexOf(eye0, "resolveEyeTarget", static_cast<std::size_t>(handOver) + 1), 0) << "two hand-overs";
+    const std::vector<std::string> first(eye0.begin(), eye0.begin() + handOver);
+    const std::vector<std::string> second(eye0.begin() + handOver + 1, eye0.end());
+    for (const char* step : {"__GatherMesh", "__Culling_Instance", "__Culling"}) {
+        EXPECT_GE(indexOf(first, step), 0) << step;
+        EXPECT_EQ(indexOf(second, step), -1) << step << " only for eye 0";
+    }
+    for (const std::vector<std::string>* eye : {&first, &second}) {
+        EXPECT_EQ(indexOf(*eye, "_CaptureForRefraction"), -1);
+        EXPECT_EQ(indexOf(*eye, "_DynamicLights"), -1);
+        EXPECT_EQ(indexOf(*eye, "__Shadow"), -1);
+        EXPECT_LT(indexOf(*eye, "__Chr"), indexOf(*eye, "__Map")) << "characters first";
+        EXPECT_GE(indexOf(*eye, "_AntiAlias"), 0) << "the scene colour copied to the target";
+        EXPECT_EQ(indexOf(*eye, "effectGroup:2"), -1) << "no effect group 2 in the eye's layers";
+    }
+    EXPECT_FALSE(m_field->setVrMode(false));
+    EXPECT_FALSE(m_field->isVrMode());
+    EXPECT_EQ(m_field->isVrAllowed(), 0);
+}
+
+TEST_F(FieldRender, WithoutADeviceEveryEyeCameraIsTheFieldCamera) {
+    Zizuz::PCameraPerspective other;
+    Zizuz::PCamera& field = m_field->getCameraMngr();
+    EXPECT_EQ(&m_field->getEyeCamera(other, 0), &field);
+    EXPECT_EQ(&m_field->getEyeCamera(other, 1), &field);
+    EXPECT_EQ(&m_field->getCamera(nullptr), &field);
+    EXPECT_EQ(&m_field->getCamera(&other), &other);
+    EXPECT_FALSE(m_field->isVrSwitchPending());
+}
+
+TEST_F(FieldRender, TheComfortFadeMovesOnceToDarkWhileOverItsLimit) {
+    m_field->setVrMode(true);
+    m_field->setVrFadeLimit(-1.0f);
+    m_field->updateVrFade(0.05f);
+    const LerpedValue<float>& fade = m_field->getRenderState().vrFade;
+    EXPECT_EQ(fade.target, 1.0f);
+    EXPECT_NEAR(fade.current, 0.5f, 1e-4f);
+    m_field->updateVrFade(0.025f);
+    EXPECT_GT(fade.current, 0.5f) << "not restarted while over the limit";
+    m_field->setVrFadeLimit(1.0f);
+    m_field->updateVrFade(0.1f);
+    EXPECT_EQ(fade.target, 0.0f);
+    m_field->setVrMode(false);
+}
+
+TEST_F(FieldRender, ASnapshotDrawsTheFieldFromItsOwnCameraAndLeavesTheFieldCameraAsItWas) {
+    Zizuz::PCameraPerspective& camera = m_field->getCameraMngr();
+    camera.m_viewMatrix = Zizuz::PMatrix4x3(Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(1.0f, 2.0f, 3.0f)));
+    camera.m_FOV = 0.9f;
+    camera.m_nearPlane = 0.3f;
+    const Zizuz::PCameraPerspective before = camera;
+    const float lookAt[3] = {0.0f, 1.0f, 0.0f};
+    const float angles[3] = {0.3f, 1.0f, 0.0f};
+    m_steps.clear();
+    ASSERT_EQ(m_field->renderSnapshot(m_app.getPostProcessTargets().capture[0], lookAt, angles, 4.0f, 0.6f, 0.1f, 50.0f), 0);
+    EXPECT_TRUE(recorded("__GatherMesh")) << "the scene was drawn";
+    EXPECT_FALSE(recorded("_LensFlare"));
+    EXPECT_EQ(std::memcmp(&camera.m_viewMatrix, &before.m_viewMatrix, sizeof before.m_viewMatrix), 0);
+    EXPECT_EQ(std::memcmp(&camera.m_projectionMatrix, &before.m_projectionMatrix, sizeof before.m_projectionMatrix), 0);
+    EXPECT_EQ(camera.m_FOV, 0.9f);
+    EXPECT_EQ(camera.m_nearPlane, 0.3f);
+    m_steps.clear();
+    EXPECT_EQ(m_field->renderSnapshot(nullptr, lookAt, angles, 4.0f, 0.6f, 0.1f, 50.0f), 0);
+    EXPECT_TRUE(m_steps.empty()) << "nothing without a target";
+}
+
+TEST_F(FieldRender, AMapWithGodRaysClearsTheirTargetAsWhenOffAndSaysSoOnce) {
+    m_field->getEnvironment().activeColorSet.godrayIntensity = 0.8f;
+    m_sink.clear();
+    (void)scopesOfFrame();
+    (void)scopesOfFrame();
+    std::size_t said = 0;
+    for (const std::string& line : m_sink.lines()) {
+        said += line.find("god rays are not drawn yet") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(said, 1u);
+    m_field->getEnvironment().activeColorSet.godrayIntensity = 0.0f;
+}
+
+TEST_F(FieldRender, ALookPointsPromptTextsFollowEachOtherWithTheirGaps) {
+    ASSERT_EQ(m_field->getLookPoints().count(), 1u);
+    LookPoint* point = m_field->getLookPoints()[0];
+    m_field->m_lookPointTarget = 0;
+    m_app.setEventSkipState(1);
+    // No fonts here: every text measures 0 wide, so the places are the gaps.
+    const struct {
+        std::uint16_t type;
+        std::vector<float> xs;
+    } cases[] = {{3, {104.0f, 116.0f}}, {0, {104.0f}}, {8, {120.0f}}, {18, {104.0f}}, {5, {}}};
+    for (const auto& c : cases) {
+        point->type = c.type;
+        const std::vector<PromptText> texts = promptsOfLayers();
+        ASSERT_EQ(texts.size(), c.xs.size()) << "type " << c.type;
+        for (std::size_t n = 0; n < texts.size(); ++n) {
+            EXPECT_EQ(texts[n].x, c.xs[n]) << "type " << c.type;
+            EXPECT_EQ(texts[n].y, 984.0f);
+        }
+    }
+    point->type = 3;
+    m_app.getFadeChannels().state[0] = 1;
+    EXPECT_TRUE(promptsOfLayers().empty()) << "nothing while fade channel 0 fades";
+    m_app.getFadeChannels().state[0] = 0;
+    m_field->setOpenMenus(0x40);
+    EXPECT_TRUE(promptsOfLayers().empty()) << "nothing under a field menu";
+    m_field->setOpenMenus(0);
+    m_field->m_lookPointTarget = 0xFFFF;
+}
+
+TEST_F(FieldRender, TheCornerHintsFollowTheEventSkipState) {
+    m_field->m_lookPointTarget = 0xFFFF;
+    m_app.setEventSkipState(3);
+    std::vector<PromptText> texts = promptsOfLayers();
+    ASSERT_EQ(texts.size(), 2u) << "the skip text and the corner text";
+    EXPECT_EQ(texts[0].x, 944.0f);
+    EXPECT_EQ(texts[0].y, 508.0f);
+    EXPECT_EQ(texts[1].x, 1840.0f) << "right-aligned at 1840";
+    EXPECT_EQ(texts[1].y, 1048.0f);
+    m_app.setEventSkipState(0);
+    EXPECT_TRUE(promptsOfLayers().empty()) << "state 0 without the state flag";
+    m_app.setStateFlags(m_app.getStateFlags() | 0x40000u);
+    EXPECT_EQ(promptsOfLayers().size(), 1u);
+    m_app.setStateFlags(m_app.getStateFlags() & ~0x40000u);
+    m_app.setEventSkipState(2);
+    EXPECT_TRUE(promptsOfLayers().empty()) << "other states show nothing";
+    m_app.setEventSkipState(0);
+}
+
+}  // namespace
