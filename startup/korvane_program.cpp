@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/framework/application.h"
 #include "engine/framework/engine_main.h"
+#include "game/draw/screens/button_menu_arrow.h"
+#include "game/draw/screens/event_calendar_screen.h"
 #include "game/field/field_map.h"
 #include "game/script/kx3_script_machine.h"
 #include "platform/store/store.h"
@@ -22,6 +24,8 @@ int runKorvane(int argc, const char* const* argv) {
     // drives of them.
     installFieldMap();
     installScriptMachine();
+    installButtonMenuArrow();
+    installEventCalendarScreen();
     // The store client runs before the application, which asks it for the
     // user's statistics at start-up and shuts it down at exit.
     Platform::startStoreClient();

@@ -2,6 +2,34 @@
 
 #include <cstring>
 
+namespace {
+
+EventCalendarMaker s_maker = nullptr;
+
+}  // namespace
+
+void setEventCalendarMaker(EventCalendarMaker maker) { s_maker = maker; }
+
+EventCalendar::~EventCalendar() { delete m_sequence; }
+
+void EventCalendar::close() {
+    delete m_sequence;
+    m_sequence = nullptr;
+    m_active = 0;
+}
+
+void EventCalendar::render() {
+    if (m_active != 0 && m_sequence != nullptr) {
+        m_sequence->render();
+    }
+}
+
+void EventCalendar::render3D() {
+    if (m_active != 0 && m_sequence != nullptr) {
+        m_sequence->render3D();
+    }
+}
+
 EventCalendar::EventCalendar() {
     for (std::uint32_t n = 0; n < 3; ++n) {
         m_values[n].set(0.0f, 0.0f, 0);
@@ -45,6 +73,12 @@ void EventCalendar::update(float time) {
     for (LerpedValue<float>& value : m_values) {
         (void)value.update(time);
     }
+    if (m_sequence != nullptr) {
+        m_sequence->update(time);
+        if (!m_sequence->isActive()) {
+            close();
+        }
+    }
 }
 
 std::int32_t calendarAddDays(const std::uint16_t monthDays[12], std::int32_t month, std::int32_t day,
@@ -77,6 +111,10 @@ std::int32_t calendarAddDays(const std::uint16_t monthDays[12], std::int32_t mon
 void EventCalendar::open(std::int32_t startMonth, std::int32_t startDay, std::int32_t startWeekday,
                          std::int32_t startCaption, std::int32_t endMonth, std::int32_t endDay,
                          std::int32_t endCaption, std::int32_t year, std::int32_t style) {
+    delete m_sequence;
+    m_sequence = s_maker != nullptr ? s_maker(startMonth, startDay, startWeekday, startCaption, endMonth, endDay,
+                                              endCaption, year, style)
+                                    : nullptr;
     m_active = 1;
     m_state = 0;
     m_style = static_cast<std::uint8_t>(style != 0 ? 1 : 0);

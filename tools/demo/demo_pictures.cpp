@@ -70,14 +70,15 @@ constexpr WindowImageLook kWindowImages[] = {
     {"I_WINDOW7", 256, 256, 0xD0283840u, 0xFF7098A8u},  {"I_WINDOW8", 256, 256, 0xD0383820u, 0xFFA0A068u},
 };
 
-// Pieces of "I_WINDOW1" in their own colour: the cursor bar, the scroll
-// bar's track and thumb and the name plate.
+// Pieces of "I_WINDOW1" in their own colour: the cursor bar, the button
+// menus' arrow, the scroll bar's track and thumb and the name plate.
 struct WindowImageAccent {
     std::uint32_t left, top, right, bottom;
     std::uint32_t fill;
 };
 constexpr WindowImageAccent kWindow1Accents[] = {
     {0, 288, 144, 336, 0xE06878C8u},
+    {0, 384, 96, 448, 0xFFE8C050u},
     {96, 384, 120, 480, 0xFF404C78u},
     {120, 384, 144, 480, 0xFFA0B0E0u},
     {624, 48, 768, 96, 0xF0485898u},

@@ -10,10 +10,27 @@
 #include "game/draw/sprite_renderer.h"
 #include "game/draw/windows/window_images.h"
 
+namespace {
+
+ButtonMenuArrowMaker s_arrowMaker = nullptr;
+
+}  // namespace
+
+void setButtonMenuArrowMaker(ButtonMenuArrowMaker maker) { s_arrowMaker = maker; }
+
 void ButtonMenu::createCursor() {
+    if (cursorSprite == nullptr && s_arrowMaker != nullptr) {
+        cursorSprite = s_arrowMaker();
+    }
     pulseTime = 0.0f;
-    arrowX.set(0.0f, 0.0f, 0);
-    arrowY.set(0.0f, 0.0f, 0);
+}
+
+ButtonMenu::~ButtonMenu() { delete cursorSprite; }
+
+void ButtonMenu::releaseSprite() {
+    delete cursorSprite;
+    cursorSprite = nullptr;
+    CustomSprite::releaseSprite();
 }
 
 bool ButtonMenu::create(DrawList* list) {
@@ -65,8 +82,9 @@ void ButtonMenu::moveCursor(float duration) {
     const bool placed = placement != nullptr;
     const float x = marginLeft - 72.0f + (placed ? 0.0f : m_position[0]);
     const float y = marginTop + static_cast<float>(cursorRow) * pitch - 10.0f + (placed ? 0.0f : m_position[1]);
-    arrowX.set(x, duration, 2);
-    arrowY.set(y, duration, 2);
+    if (cursorSprite != nullptr) {
+        cursorSprite->moveTo(x, y, duration, 2);
+    }
 }
 
 void ButtonMenu::setMatrixValues(const float values[16]) {
@@ -89,8 +107,9 @@ void ButtonMenu::update(float dt) {
     if (cursorRow != row) {
         moveCursor(kCursorSlide);
     }
-    (void)arrowX.update(dt);
-    (void)arrowY.update(dt);
+    if (cursorSprite != nullptr) {
+        cursorSprite->update(dt);
+    }
 }
 
 void ButtonMenu::render() {
@@ -110,6 +129,9 @@ void ButtonMenu::render() {
         setSpriteCamera(placement);
         drawScrollBar();
         drawText();
+        if ((m_flags & kNoArrow) == 0 && cursorSprite != nullptr) {
+            cursorSprite->render();
+        }
     }
     if (overlay) {
         setSpriteTechniqueOverride(63);

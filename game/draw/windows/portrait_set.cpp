@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/rendering/texture_base.h"
+#include "engine/d3d11/texture_d3d11.h"
 #include "framework/app/game_application.h"
 #include "framework/core/asset_loader.h"
 #include "framework/core/cluster_objects.h"

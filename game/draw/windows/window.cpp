@@ -126,7 +126,9 @@ void Window::close(float) {
 }
 
 void Window::release() {
-    releaseSprite();
+    // The window's own mesh; what a derived window keeps in the release
+    // slot (a button menu's arrow) outlives a release.
+    CustomSprite::releaseSprite();
     removeFromList();
     m_flags = 0;
     freeMatrices();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "game/draw/screens/button_menu_arrow.h"
 #include "game/draw/windows/button_menu.h"
 #include "tests/game/draw/windows/window_test_app.h"
 
@@ -15,6 +17,32 @@ using WindowTest::kDown;
 
 class ButtonMenuTest : public WindowTest::WindowApp {
 protected:
+    void SetUp() override {
+        WindowApp::SetUp();
+        installButtonMenuArrow();
+    }
+    void TearDown() override {
+        m_menu.releaseSprite();
+        setButtonMenuArrowMaker(nullptr);
+        WindowApp::TearDown();
+    }
+    // The arrow's top-left corner now and where it is bound.
+    std::pair<float, float> arrowAt() const {
+        float x = -1.0f;
+        float y = -1.0f;
+        if (m_menu.cursorSprite != nullptr) {
+            m_menu.cursorSprite->getPosition(x, y);
+        }
+        return {x, y};
+    }
+    std::pair<float, float> arrowTarget() const {
+        float x = -1.0f;
+        float y = -1.0f;
+        if (m_menu.cursorSprite != nullptr) {
+            m_menu.cursorSprite->getTarget(x, y);
+        }
+        return {x, y};
+    }
     void openChoices(std::initializer_list<const char*> texts) {
         m_menu.createCursor();
         ASSERT_TRUE(m_menu.create(nullptr));
@@ -33,9 +61,17 @@ TEST_F(ButtonMenuTest, ThreeChoicesStandInACentredColumnWithTheArrowOnTheFirst) 
     EXPECT_EQ(m_menu.m_position[1], 405.0f);
     EXPECT_EQ(m_menu.rowHeight, 90) << "rows at 405, 495 and 585";
     EXPECT_EQ(m_menu.style, 100) << "no frame";
-    EXPECT_EQ(m_menu.arrowX.current, 528.0f);
-    EXPECT_EQ(m_menu.arrowY.current, 419.0f);
-    EXPECT_EQ(m_menu.arrowY.duration, 0.0f) << "placed at once on opening";
+    ASSERT_NE(m_menu.cursorSprite, nullptr);
+    EXPECT_EQ(arrowAt(), std::make_pair(528.0f, 419.0f)) << "placed at once on opening";
+    // A second set-up keeps the one arrow; a release of the window keeps it
+    // too, the release slot deletes it.
+    ButtonMenuArrow* arrow = m_menu.cursorSprite;
+    m_menu.createCursor();
+    EXPECT_EQ(m_menu.cursorSprite, arrow);
+    m_menu.release();
+    EXPECT_EQ(m_menu.cursorSprite, arrow);
+    m_menu.releaseSprite();
+    EXPECT_EQ(m_menu.cursorSprite, nullptr);
 }
 
 TEST_F(ButtonMenuTest, LongTextsAreNarrowedToFitTheirButton) {
@@ -61,11 +97,11 @@ TEST_F(ButtonMenuTest, TheArrowSlidesToTheNewRowAndTheGlowPulses) {
     press(kDown, 0.03f);
     EXPECT_EQ(m_menu.cursorRow, 1);
     EXPECT_EQ(takeSounds(), (std::vector<int>{35005}));
-    EXPECT_GT(m_menu.arrowY.current, 419.0f);
-    EXPECT_LT(m_menu.arrowY.current, 509.0f) << "on its way";
+    EXPECT_EQ(arrowTarget(), std::make_pair(528.0f, 509.0f));
+    EXPECT_GT(arrowAt().second, 419.0f);
+    EXPECT_LT(arrowAt().second, 509.0f) << "on its way";
     frame(0.05f);
-    EXPECT_EQ(m_menu.arrowY.current, 509.0f) << "there after 0.075 s";
-    EXPECT_EQ(m_menu.arrowX.current, 528.0f);
+    EXPECT_EQ(arrowAt(), std::make_pair(528.0f, 509.0f)) << "there after 0.075 s";
     // The glow rises from 0.4 to 0.6 over a second and falls back.
     m_menu.pulseTime = 0.0f;
     m_menu.update(0.5f);

@@ -10,17 +10,13 @@
 #include <vector>
 
 #include "framework/core/asset_loader.h"
-#include "framework/core/file_system.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/windows/name_visual.h"
 #include "game/draw/windows/portrait_set.h"
 #include "game/tables/small_tables.h"
 #include "game/tables/text_tables.h"
 #include "tests/engine/core/recording_sink.h"
-#include "tests/game/app/system_data.h"
-#include "tests/game/draw/sprite_vulkan_fixture.h"
-#include "tests/test_folder.h"
-#include "tools/demo/demo_assets.h"
+#include "tests/game/draw/package_vulkan_fixture.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
@@ -28,21 +24,16 @@ namespace {
 using DrawTest::Image;
 using DrawTest::near;
 
-std::uint16_t noFrame(void*) { return 0; }
-
 constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
-class PicturesVulkan : public DrawTest::SpriteVulkanFixture {
+class PicturesVulkan : public DrawTest::PackageVulkanFixture {
 protected:
+    PicturesVulkan() : PackageVulkanFixture("pictures") {}
     void SetUp() override {
-        DrawTest::SpriteVulkanFixture::SetUp();
+        PackageVulkanFixture::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        GameAppTest::startSystemDataReading();
-        ASSERT_EQ(initFileSystem(), 0);
-        m_loader = new FAssetLoader();
-        m_loader->setPresentedFrameSource(noFrame, nullptr);
         writePicture("I_RED", 0xFFFF0000u);
         writePicture("I_BLUE", 0xFF0000FFu);
         writePicture("I_BLUE_X", 0xFF00FF00u);
@@ -62,29 +53,15 @@ protected:
         m_app.portraits.init();
         m_app.nameVisual.init();
     }
-    void TearDown() override {
-        if (m_loader != nullptr) {
-            m_app.portraits.close(-1);
-            m_app.nameVisual.release();
-            m_app.getTables().destroy();
-            m_loader->processUnloadRequests(true);
-            delete m_loader;
-            termFileSystem();
-        }
-        DrawTest::SpriteVulkanFixture::TearDown();
-    }
-
-    void writePackage(const std::string& name, const DemoTool::Picture& picture) {
-        DemoTool::DemoPackage contents;
-        contents.add(name, name + ".tex.clu", "p_texture", DemoTool::textureCluster(picture), PkgTool::Method::Lz4);
-        const std::filesystem::path path = m_root.path() / "data/asset/D3D11" / (name + ".pkg");
-        std::filesystem::create_directories(path.parent_path());
-        ASSERT_TRUE(PkgTool::writeFileBytes(path.string(), contents.write()));
+    void releaseLoaded() override {
+        m_app.portraits.close(-1);
+        m_app.nameVisual.release();
+        m_app.getTables().destroy();
     }
     void writePicture(const std::string& name, std::uint32_t colour) {
         DemoTool::Picture picture(64, 64);
         picture.fill(colour);
-        writePackage(name, picture);
+        writeTexturePackage(name, picture);
     }
     // A card image whose pieces have colours of their own: the name rows
     // white, the sub-line yellow, the wings green, the band blue.
@@ -101,7 +78,7 @@ protected:
                 }
             }
         }
-        writePackage(name, picture);
+        writeTexturePackage(name, picture);
     }
     void writeRows(const std::string& name, const std::vector<TblTool::Row>& rows) {
         TblTool::Table table;
@@ -129,8 +106,6 @@ protected:
         return drawFrame([&] { m_app.portraits.render(group); });
     }
 
-    TestSupport::ScratchRoot m_root{"pictures"};
-    FAssetLoader* m_loader = nullptr;
     KX3App m_app;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/app/kx3_app.h"
+#include "game/draw/screens/button_menu_arrow.h"
 #include "game/draw/windows/button_menu.h"
 #include "game/draw/windows/list_menu.h"
 #include "game/draw/windows/popup_msg_window.h"
@@ -273,8 +274,11 @@ TEST_F(WindowsVulkan, AYesNoQuestion) {
 }
 
 TEST_F(WindowsVulkan, AButtonMenuGlowsOnItsCurrentChoice) {
+    installButtonMenuArrow();
     ButtonMenu menu;
     menu.createCursor();
+    setButtonMenuArrowMaker(nullptr);
+    ASSERT_NE(menu.cursorSprite, nullptr);
     ASSERT_TRUE(menu.create(nullptr));
     menu.addItem("Open the gate", 0, 0, 0);
     menu.addItem("Wait for dawn", 1, ListMenuEntry::kDimmed, 0);
@@ -306,7 +310,11 @@ TEST_F(WindowsVulkan, AButtonMenuGlowsOnItsCurrentChoice) {
         }
     }
     EXPECT_TRUE(grey);
+    // The arrow left of the first button, swinging over its left end.
+    EXPECT_TRUE(near(pixelAt(image, 556.0f, 451.0f), 0xE8, 0xC0, 0x50, 12)) << "the arrow";
+    EXPECT_TRUE(near(pixelAt(image, 556.0f, 541.0f), 40, 40, 40, 2)) << "none on the second row";
     menu.release();
+    menu.releaseSprite();
 }
 
 }  // namespace
