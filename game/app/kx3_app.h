@@ -22,6 +22,7 @@
 #include "game/app/shader_instance_post_fx.h"
 #include "game/app/system_save_data.h"
 #include "game/app/text_speaker.h"
+#include "game/battle/battle_char_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/font_mgr.h"
 #include "game/draw/instance_draw_mesh_mgr.h"
@@ -891,6 +892,17 @@ public:
     void copyCharacterStatus(CharacterStatus* out, std::uint32_t id) const;
     StatusBonus* getStatusBonus(std::uint32_t id);
     void copyStatusBonus(StatusBonus* out, std::uint32_t id) const;
+    // ---- The battle's reads of the status records (BattleCharWork::reloadStatus),
+    // installed when the application is made ----
+    class BattleStatusReader final : public BattleStatusSource {
+    public:
+        explicit BattleStatusReader(KX3App& app) : m_app(app) {}
+        bool readCharacterStatus(std::uint32_t character, void* out, std::size_t size) const override;
+
+    private:
+        KX3App& m_app;
+    };
+    BattleStatusReader m_battleStatusReader{*this};
     // The Infinity mode's RF levels of ids 1-255; 15 for any other id.
     std::uint8_t getInfRfLevel(std::uint32_t id) const;
     void setInfRfLevel(std::uint32_t id, std::uint8_t level);

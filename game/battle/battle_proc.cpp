@@ -6,6 +6,7 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t) {
     m_active = true;
     m_effectCount = 0;
     m_onField = 0;
+    m_battleCharCount = 0;
 }
 
 void BattleProc::setOnField(std::uint32_t character, bool on) {
@@ -59,4 +60,29 @@ void BattleProc::updateInterface(float dt) {
     if (ui != nullptr) {
         ui->update(dt);
     }
+}
+
+BattleCharWork* BattleProc::createBattleChar(std::uint16_t character) {
+    if (character == BattleCharWork::kNoCharacter) {
+        return nullptr;
+    }
+    if (BattleCharWork* work = findBattleChar(character)) {
+        return work;
+    }
+    if (m_battleCharCount >= kBattleCharCapacity) {
+        return nullptr;
+    }
+    BattleCharWork& work = m_battleChars[m_battleCharCount++];
+    work = BattleCharWork{};
+    work.attach(character);
+    return &work;
+}
+
+BattleCharWork* BattleProc::findBattleChar(std::uint16_t character) {
+    for (std::uint32_t n = 0; n < m_battleCharCount; ++n) {
+        if (m_battleChars[n].getCharacterId() == character) {
+            return &m_battleChars[n];
+        }
+    }
+    return nullptr;
 }

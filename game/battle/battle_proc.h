@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/memory_base.h"
+#include "game/battle/battle_char_work.h"
 
 // What the battle controller updates every frame as its interface: the
 // battle's menus and HUD, which the battle interface installs.
@@ -55,6 +56,14 @@ public:
 
     BattleInterfaceObject* ui = nullptr;
 
+    // ---- The battle character works of the actors placed (set-up clears them) ----
+    static constexpr std::uint32_t kBattleCharCapacity = 64;
+    // The character's work, made with its status when it has none; null
+    // when every work is taken.
+    BattleCharWork* createBattleChar(std::uint16_t character);
+    // The work of the character, or null for characters not in the battle.
+    BattleCharWork* findBattleChar(std::uint16_t character);
+
 private:
     void* m_fieldMap;
     std::int32_t m_kind = -1;
@@ -70,4 +79,6 @@ private:
     CarriedEffect m_effects[kEffectCapacity] = {};
     std::uint32_t m_effectCount = 0;
     std::uint64_t m_onField = 0;
+    BattleCharWork m_battleChars[kBattleCharCapacity];
+    std::uint32_t m_battleCharCount = 0;
 };

@@ -2,6 +2,8 @@
 // character's slots, and the ailment tiers.
 #include "tests/game/missions/inventory_fixture.h"
 
+#include <cstring>
+
 #include "game/app/field_scene.h"
 #include "game/battle/battle_proc.h"
 #include "game/field/field_map.h"
@@ -81,6 +83,67 @@ TEST_F(StatsFixture, TotalsOfTheSlots) {
     items().sumQuartzStats(4, totals);
     EXPECT_EQ(totals.str, 0);
     EXPECT_EQ(totals.def, 5);
+}
+
+// A style change reaches a fighting character's live status only while a
+// battle runs on the map and the map lists the character.
+TEST_F(StatsFixture, StyleChangeReloadsTheFightingCharacter) {
+    area().equipment[4][0] = 900;
+    FieldMap field(0, &m_app);
+    m_app.m_currentScene = &field;
+    BattleProc battle(&field);
+    field.setBattleProc(&battle);
+    battle.setupBattle(0, 0);
+    field.setBattleRunning(true);
+    BattleCharWork* work = battle.createBattleChar(4);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(battle.findBattleChar(4), work);
+    EXPECT_EQ(battle.findBattleChar(5), nullptr);
+    const auto liveStr = [&] {
+        KX3App::CharacterStatus live;
+        std::memcpy(&live, work->getStatusBlock(), sizeof live);
+        return live.str;
+    };
+    m_app.refreshCharacterStatus(4);
+    work->reloadStatus();
+    const std::int32_t styleZeroStr = liveStr();
+    const std::uint32_t revision = work->getStatusWindowRevision();
+
+    items().setChrStyle(4, 1);
+    EXPECT_EQ(work->getStatusWindowRevision(), revision) << "the map does not list character 4";
+    EXPECT_EQ(liveStr(), styleZeroStr);
+    EXPECT_EQ(m_app.getCharacterStatus(4)->str, styleZeroStr + 40) << "the game data took the style-1 weapon";
+
+    ASSERT_NE(field.addCharacter(4), nullptr);
+    items().setChrStyle(4, 0);
+    items().setChrStyle(4, 1);
+    EXPECT_EQ(work->getStatusWindowRevision(), revision + 2);
+    EXPECT_EQ(liveStr(), styleZeroStr + 40);
+    EXPECT_EQ(std::memcmp(work->getStatusBlock(), m_app.getCharacterStatus(4), BattleCharWork::kStatusBlockSize), 0)
+        << "the whole record";
+
+    struct Case {
+        const char* what;
+        bool running;
+        bool active;
+    };
+    for (const Case& c : {Case{"no battle runs", false, true}, Case{"the battle has ended", true, false}}) {
+        field.setBattleRunning(c.running);
+        if (!c.active) {
+            battle.finish(0);
+            (void)battle.update(0.0f);
+        }
+        const std::uint32_t before = work->getStatusWindowRevision();
+        items().setChrStyle(4, 0);
+        EXPECT_EQ(work->getStatusWindowRevision(), before) << c.what;
+        EXPECT_EQ(liveStr(), styleZeroStr + 40) << c.what;
+    }
+    battle.setupBattle(0, 0);
+    EXPECT_EQ(battle.findBattleChar(4), nullptr) << "set-up clears the works";
+    items().setChrStyle(64, 1);
+    EXPECT_EQ(area().battleStyle[4], 0);
+    field.setBattleProc(nullptr);
+    m_app.m_currentScene = nullptr;
 }
 
 TEST_F(StatsFixture, EffectSearches) {

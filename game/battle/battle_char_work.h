@@ -1,0 +1,46 @@
+// A battle actor's work as the rest of the game reaches it: the character it
+// stands for and its live status block, which the battle and its status
+// window read. The battle sits below the application, so the status records
+// of the game data come through the reader the application installs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The application's status records as the battle reads them; the
+// application installs its reader when it is made.
+class BattleStatusSource {
+public:
+    virtual ~BattleStatusSource() = default;
+    // Copies the character's status record (size bytes) into out; false
+    // when the game data holds none for it.
+    virtual bool readCharacterStatus(std::uint32_t character, void* out, std::size_t size) const = 0;
+};
+
+void setBattleStatusSource(const BattleStatusSource* source);
+const BattleStatusSource* getBattleStatusSource();
+
+class BattleCharWork {
+public:
+    // The game data's 80-byte status record.
+    static constexpr std::size_t kStatusBlockSize = 80;
+    static constexpr std::uint16_t kNoCharacter = 0xFFFF;
+
+    // The work stands for the character from now on, its status read anew.
+    void attach(std::uint16_t character);
+    std::uint16_t getCharacterId() const { return m_character; }
+
+    // Re-reads the character's status from the game data into the live
+    // block and has the status window show it; without a reader or a
+    // record the block stays as it was.
+    void reloadStatus();
+    const std::uint8_t* getStatusBlock() const { return m_status; }
+    // Raised each time the block is re-read: the status window redraws
+    // when it changes.
+    std::uint32_t getStatusWindowRevision() const { return m_statusWindowRevision; }
+
+private:
+    std::uint16_t m_character = kNoCharacter;
+    alignas(8) std::uint8_t m_status[kStatusBlockSize] = {};
+    std::uint32_t m_statusWindowRevision = 0;
+};
