@@ -513,6 +513,18 @@ public:
     // The last random voice id the voice operations chose.
     std::int32_t getLastRandomVoiceId() const { return m_lastRandomVoiceId; }
     void setLastRandomVoiceId(std::int32_t id) { m_lastRandomVoiceId = id; }
+    // ---- What the field's object services ask of the application (pick-up
+    // flights, footsteps, communication events) ----
+    // The party's active-voice line of a kind. Until the party's voice lines
+    // come, each request is kept: the last kind and how many came.
+    void triggerActiveVoice(std::int32_t kind) {
+        m_lastActiveVoiceKind = kind;
+        ++m_activeVoiceRequests;
+    }
+    std::int32_t getLastActiveVoiceKind() const { return m_lastActiveVoiceKind; }
+    std::uint32_t getActiveVoiceRequestCount() const { return m_activeVoiceRequests; }
+    std::int32_t m_lastActiveVoiceKind = -1;
+    std::uint32_t m_activeVoiceRequests = 0;
 
     // ---- Sound, BGM and voices (ids of the sound tables) ----
     static constexpr std::uint32_t kVoiceChannels = 64;

@@ -16,6 +16,8 @@
 #include "engine/core/vector_math.h"
 #include "framework/core/lerped_value.h"
 #include "game/app/field_scene.h"
+#include "framework/core/intrusive_list.h"
+#include "game/camp/active_notice_log.h"
 #include "game/camp/todo_navi.h"
 #include "game/draw/event_calendar.h"
 #include "game/draw/window_family.h"
@@ -31,6 +33,7 @@
 #include "game/field/map_records.h"
 #include "game/field/minimap_marker.h"
 #include "game/field/phase_group.h"
+#include "game/field/pickup_flight.h"
 #include "game/field/player_control_state.h"
 #include "game/objects/simple_particles.h"
 #include "game/script/kx3_script.h"
@@ -816,6 +819,26 @@ public:
     const FieldInstancing& getInstancing() const { return m_instancing; }
     FieldCharacterRecords m_characters;
     FieldInstancing m_instancing;
+
+    // ---- Field object services (field_object_services.cpp): the pick-up
+    // flights and their burst, the HUD's notice log ----
+    // Kind 0: "getitem_main", "getitem_sub" and "getitem_sub2" into the world
+    // manager, owned by the character and following its named node (its
+    // position plus the offset without the node); other kinds nothing.
+    void emitPickupBurst(std::int32_t kind, CharWork* character, const char* nodeName,
+                         const Zizuz::Math::Vector3& offset);
+    // A new flight at the end of the list for the caller to start; null when
+    // memory is short.
+    PickupFlight* addPickupFlight();
+    // Every flight one step; those that arrived are deleted.
+    void updatePickupFlights(float dt);
+    // The flights go before the particle managers clear: their emitters read
+    // the flights' positions.
+    void deletePickupFlights();
+    const FList::TailList<PickupFlight>& getPickupFlights() const { return m_pickupFlights; }
+    UIItem_ActiveNoticeLog& getNoticeLog() { return m_noticeLog; }
+    FList::TailList<PickupFlight> m_pickupFlights;
+    UIItem_ActiveNoticeLog m_noticeLog;
 
     // ---- Steps of later field parts ----
     // Each named step the field runs calls the recorder when one is set, so

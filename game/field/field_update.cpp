@@ -245,6 +245,7 @@ void FieldMap::runCommonTail(float dt, float scaledTime) {
     app->updateFieldTimers(dt, scaledTime);
     updateMapTime(scaledTime);
     updateWind();
+    updatePickupFlights(scaledTime);
     m_worldParticles.update(scaledTime);
     m_screenParticles.update(dt);
     if (m_autoSaveRequest != 0) {

@@ -56,6 +56,7 @@ void FieldMap::ReleaseMap() {
     m_lightGroups.reset();
     m_lightCounters.reset();
     releasePlants();
+    deletePickupFlights();
     m_worldParticles.clear();
     m_screenParticles.clear();
 }
