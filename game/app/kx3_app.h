@@ -38,6 +38,7 @@
 #include "game/objects/char_icon_cache.h"
 #include "game/tables/sound_tables.h"
 #include "game/title/now_loading_renderer.h"
+#include "game/title/quest_mgr.h"
 
 class BattleProc;
 class CharWork;
@@ -906,6 +907,19 @@ public:
     // The chapter (work 3) and the header with its hash.
     void sealSystemSaveData();
     MissionTableSet& getMissionTracker() { return m_missionTracker; }
+    // Side quests: the manager over the save image's quest records, made and
+    // released with the save state.
+    QuestMgr& getQuestManager() { return m_questMgr; }
+    void createQuestServices();
+    void releaseQuestServices();
+    QuestMgr m_questMgr;
+    QuestServices* m_questServices = nullptr;
+    // What the field commands ask of a battle: keep the party's brave points
+    // at its end, restore the kept ones at its set-up (both cleared when it
+    // ends), and the kept value.
+    std::uint8_t m_keepBravePointsRequest = 0;
+    std::uint8_t m_restoreBravePointsRequest = 0;
+    std::int32_t m_keptBravePoints = 0;
     // setWork under the start-up's older name.
     void setWorkReported(std::uint32_t n, std::int32_t value) { setWork(n, value); }
 
