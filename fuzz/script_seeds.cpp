@@ -90,6 +90,20 @@ Main:
   quest_report_screen 4
   end
 )"},
+    {"status", R"(
+.function Main
+Main:
+  chr_status 0 0xFFFF 47 0
+  chr_status 0 3 100 500
+  chr_status 1 0xFFFE 10
+  vardan_equip 2 1 0
+  set_horidasi_item 3 46 9999 1232
+  set_chr_lumicore_item 3 100
+  guest_member 3 5
+  cook_note 2 5 0
+  team_roster 1 3 4
+  end
+)"},
 };
 
 }  // namespace

@@ -89,6 +89,13 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"set_endhook_function", 174, true, "str u16", {}, ""},
         {"save_battle_bp", 203, true, "u8", {}, ""},
         {"restore_battle_bp", 204, true, "u8", {}, ""},
+        {"chr_status", 72, true, "mode", {{0, "u16 u16 u16"}}, "u16 u16"},
+        {"set_horidasi_item", 131, true, "i16 u16 u16 u16", {}, ""},
+        {"cook_note", 151, true, "u8 u16 u32", {}, ""},
+        {"set_chr_lumicore_item", 163, true, "u16 u16", {}, ""},
+        {"guest_member", 183, true, "u8 u16", {}, ""},
+        {"vardan_equip", 184, true, "u8 typed typed", {}, ""},
+        {"team_roster", 229, true, "mode", {{0, "u8"}, {1, "u8 u8"}}, ""},
     };
     return schemas;
 }

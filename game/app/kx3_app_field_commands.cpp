@@ -1,8 +1,12 @@
-// The quest manager's view of the game data: work values, flags, money and
-// items, the mission tracker and the achievements of the application.
+// What the field commands keep in the application: the quest manager's view
+// of the game data (work values, flags, money and items, the mission tracker
+// and the achievements), the guest battle members and the cooking notebook.
+#include <utility>
+
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/missions/item_manager.h"
+#include "game/tables/character_tables.h"
 
 namespace {
 
@@ -47,4 +51,37 @@ void KX3App::releaseQuestServices() {
     m_questMgr.attach(nullptr, nullptr);
     delete static_cast<AppQuestServices*>(m_questServices);
     m_questServices = nullptr;
+}
+
+bool KX3App::addGuestMember(std::uint16_t id) {
+    const CharDataTable* characters = m_tables.charData;
+    const CharDataTable::CharData* row = characters != nullptr ? characters->find(id) : nullptr;
+    if (row == nullptr || m_guestMembers.contains(id) || m_altParty.contains(id) || !m_guestMembers.add(id)) {
+        return false;
+    }
+    // The new id moves forward past every guest that sorts after it.
+    for (std::uint32_t n = m_guestMembers.m_count - 1; n > 0; --n) {
+        const CharDataTable::CharData* before = characters->find(m_guestMembers.m_ids[n - 1]);
+        if (before == nullptr || before->order <= row->order) {
+            break;
+        }
+        std::swap(m_guestMembers.m_ids[n - 1], m_guestMembers.m_ids[n]);
+    }
+    return true;
+}
+
+void KX3App::clearCookNote(std::uint32_t entry) {
+    for (std::uint32_t n = 0; n < kRecipeCount; ++n) {
+        if (entry == 0xFFFF || entry == n) {
+            m_recipeWords[n] = 0;
+        }
+    }
+}
+
+std::uint32_t KX3App::getCookNoteState(std::uint32_t entry) const {
+    const std::uint32_t word = getRecipeWord(entry);
+    if ((word & 0x7000) == 0) {
+        return 0;
+    }
+    return (word & 0x300) == 0x300 ? 2 : 1;
 }
