@@ -60,6 +60,50 @@ Main:
   set_int_var 0 [ chr:0xF0A8:8 ]
   end
 )"},
+    // The field commands.
+    {"flag_work", R"(
+.function Main
+.function Hook
+Main:
+  flag_range 0 10 12
+  flag_range 2 37880 65535
+  set_work_10_11 -1
+  help_flag 0 3
+  set_endhook_function "Hook" 11
+  set_default_blend_time 0.5
+  save_battle_bp 0
+  restore_battle_bp 0
+  end
+Hook:
+  end
+)"},
+    {"quests", R"(
+.function Main
+Main:
+  set_quest 5 1 3 0
+  set_quest 9998 4 4 0
+  set_quest 0 11 var:1 2 0
+  set_quest 4000 8 7
+  quest_manager_screen 0 1 1 2 3 9999 9999 9999 9999
+  quest_manager_screen 1
+  quest_report_screen 0 1 2 3 -4
+  quest_report_screen 4
+  end
+)"},
+    {"status", R"(
+.function Main
+Main:
+  chr_status 0 0xFFFF 47 0
+  chr_status 0 3 100 500
+  chr_status 1 0xFFFE 10
+  vardan_equip 2 1 0
+  set_horidasi_item 3 46 9999 1232
+  set_chr_lumicore_item 3 100
+  guest_member 3 5
+  cook_note 2 5 0
+  team_roster 1 3 4
+  end
+)"},
 };
 
 }  // namespace

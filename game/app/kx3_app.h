@@ -39,6 +39,7 @@
 #include "game/objects/char_icon_cache.h"
 #include "game/tables/sound_tables.h"
 #include "game/title/now_loading_renderer.h"
+#include "game/title/quest_mgr.h"
 
 class BattleProc;
 class CharWork;
@@ -930,6 +931,37 @@ public:
     // The chapter (work 3) and the header with its hash.
     void sealSystemSaveData();
     MissionTableSet& getMissionTracker() { return m_missionTracker; }
+    // Side quests: the manager over the save image's quest records, made and
+    // released with the save state.
+    QuestMgr& getQuestManager() { return m_questMgr; }
+    void createQuestServices();
+    void releaseQuestServices();
+    QuestMgr m_questMgr;
+    QuestServices* m_questServices = nullptr;
+    // What the field commands ask of a battle: keep the party's brave points
+    // at its end, restore the kept ones at its set-up (both cleared when it
+    // ends), and the kept value.
+    std::uint8_t m_keepBravePointsRequest = 0;
+    std::uint8_t m_restoreBravePointsRequest = 0;
+    std::int32_t m_keptBravePoints = 0;
+    // The guest battle members, kept in the character table's order: added
+    // when the table has the id and neither the guests nor the alternative
+    // party hold it.
+    bool addGuestMember(std::uint16_t id);
+    void clearGuestMembers() { m_guestMembers.clear(); }
+    const CharacterList& getGuestMembers() const { return m_guestMembers; }
+    CharacterList m_guestMembers;
+    // Set while a status command changes all 64 characters at once.
+    std::uint8_t m_bulkStatusChange = 0;
+    // The cooking notebook's 48 entries (0xFFFF: every recipe, or all 48):
+    // bits ORed in (the cooking records then updated), cleared, and the
+    // state 0 (none of 0x7000), 2 (also both of 0x300) or 1.
+    void setCookNote(std::uint32_t entry, std::uint32_t bits) { setRecipeState(entry, bits, true); }
+    void clearCookNote(std::uint32_t entry);
+    std::uint32_t getCookNoteState(std::uint32_t entry) const;
+    // A bargain slot's item, the flag number that filled it and its source
+    // (0 a shop, 1 the Infinity mode's stock).
+    void fillBargainSlot(std::uint32_t slot, std::uint16_t item, std::uint16_t flag, std::uint16_t source);
     // setWork under the start-up's older name.
     void setWorkReported(std::uint32_t n, std::int32_t value) { setWork(n, value); }
 

@@ -13,6 +13,14 @@ constexpr std::uint32_t kInfinitySlotFirst = 6;
 
 }  // namespace
 
+void KX3App::fillBargainSlot(std::uint32_t slot, std::uint16_t item, std::uint16_t flag, std::uint16_t source) {
+    if (slot < kBargainSlotCount) {
+        m_bargainSlots[slot] = item;
+        m_bargainSlotFlags[slot] = flag;
+        m_bargainSlotKinds[slot] = source;
+    }
+}
+
 void KX3App::rollMarketStock() {
     for (std::uint32_t slot = 0; slot < 16; ++slot) {
         if (slot < 3 || slot >= kInfinitySlotFirst) {
@@ -23,9 +31,7 @@ void KX3App::rollMarketStock() {
     }
     const ShopTable* shop = m_tables.shop;
     const auto fill = [this](std::uint32_t slot, std::uint16_t item, std::uint32_t flag, std::uint16_t kind) {
-        m_bargainSlots[slot] = item;
-        m_bargainSlotFlags[slot] = static_cast<std::uint16_t>(flag);
-        m_bargainSlotKinds[slot] = kind;
+        fillBargainSlot(slot, item, static_cast<std::uint16_t>(flag), kind);
         resetFlag(static_cast<std::uint16_t>(flag));
     };
     if (shop != nullptr && shop->findShop(kMarketShopRow) != nullptr) {

@@ -170,6 +170,7 @@ void KX3App::resetGameData() {
         areas->riderSeats.resetForNewGame();
     }
     m_missionTracker.reset();
+    m_questMgr.reset(m_tables.quest);
     m_playTime = 0.0;
     for (CharacterList& team : m_teams) {
         team.clear();

@@ -8,9 +8,11 @@
 void KX3App::createSaveState() {
     m_saveImage = createSaveImage();
     m_saveAreas = new SaveAreas(*this);
+    createQuestServices();
 }
 
 void KX3App::releaseSaveState() {
+    releaseQuestServices();
     releaseSaveImage(m_saveImage);
     m_saveImage = nullptr;
     delete m_saveAreas;

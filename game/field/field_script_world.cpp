@@ -75,9 +75,13 @@ public:
 
     ScriptCamera* getCamera() override { return &m_camera; }
 
+    // The field commands.
+    void setLastQuestRewardItem(std::uint16_t item) override { m_lastQuestRewardItem = item; }
+
 private:
     FieldMap& m_field;
     FieldScriptCamera m_camera{m_field.getCameraMngr()};
+    std::uint16_t m_lastQuestRewardItem = 9999;
 };
 
 FieldScriptWorld* createFieldScriptWorld(FieldMap& field) { return new FieldScriptWorld(field); }

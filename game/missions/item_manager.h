@@ -55,7 +55,11 @@ public:
     static constexpr std::uint32_t kShardelCap = 99999;
     static constexpr std::uint32_t kMoneyCap = 9999999;
 
-    ItemManager(KX3App& app, ItemArea& area) : m_app(app), m_area(area) {}
+    ItemManager(KX3App& app, ItemArea& area) : m_app(app), m_area(area) {
+        for (std::uint16_t& id : m_lumicoreOverrides) {
+            id = kNoItem;
+        }
+    }
     ItemManager(const ItemManager&) = delete;
     ItemManager& operator=(const ItemManager&) = delete;
 
@@ -356,6 +360,18 @@ public:
     // Whether the camp rules count the character as available.
     bool isAvailable(std::uint32_t character) const;
 
+    // ---- Lumicore overrides ----
+    // The item the Lumicore menu takes for a character instead of the one
+    // the character table gives (9999: none).
+    std::uint16_t getLumicoreOverride(std::uint32_t character) const {
+        return character < kCharacters ? m_lumicoreOverrides[character] : kNoItem;
+    }
+    void setLumicoreOverride(std::uint32_t character, std::uint16_t id) {
+        if (character < kCharacters) {
+            m_lumicoreOverrides[character] = id;
+        }
+    }
+
 private:
     const MagicRow* findMagic(std::uint16_t id) const;
     // The battle rules' area class of a record (4 without one) and its value.
@@ -393,4 +409,5 @@ private:
 
     KX3App& m_app;
     ItemArea& m_area;
+    std::uint16_t m_lumicoreOverrides[kCharacters];
 };

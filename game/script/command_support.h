@@ -6,6 +6,7 @@
 
 #include "game/script/command_table.h"
 #include "game/script/kx3_script.h"
+#include "game/script/script_image.h"
 #include "game/script/script_thread.h"
 
 namespace ScriptCommands {
@@ -20,6 +21,11 @@ inline int next(ScriptThread& thread, std::uint32_t pos) {
 inline int yieldAt(ScriptThread& thread, std::uint32_t pos) {
     thread.m_codeOffset = pos;
     return 0;
+}
+
+// The running script's own name as its image holds it ("" without one).
+inline const char* imageScriptName(const ScriptThread& thread) {
+    return thread.m_image != nullptr ? ScriptImage::scriptName(thread.m_image) : "";
 }
 
 inline std::int32_t typedInt(KX3Script& script, ScriptThread& thread, std::uint32_t& pos) {
@@ -58,5 +64,8 @@ void readArguments(KX3Script& script, ScriptThread& thread, std::uint32_t& pos, 
 void registerControlCommands(ScriptCommand* base, ScriptCommand* scene);
 void registerBaseCommands(ScriptCommand* base, ScriptCommand* scene);
 void registerGameDataCommands(ScriptCommand* scene);
+// The field commands: flags and work values, quests and status.
+void registerFlagWorkCommands(ScriptCommand* scene);
+void registerQuestStatusCommands(ScriptCommand* scene);
 
 }  // namespace ScriptCommands

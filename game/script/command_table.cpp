@@ -36,6 +36,9 @@ void fillScriptCommandTables() {
     ScriptCommands::registerControlCommands(g_base, g_scene);
     ScriptCommands::registerBaseCommands(g_base, g_scene);
     ScriptCommands::registerGameDataCommands(g_scene);
+    // The field commands.
+    ScriptCommands::registerFlagWorkCommands(g_scene);
+    ScriptCommands::registerQuestStatusCommands(g_scene);
     g_filled = true;
 }
 

@@ -15,10 +15,6 @@ namespace ScriptCommands {
 
 namespace {
 
-const char* imageScriptName(const ScriptThread& thread) {
-    return thread.m_image != nullptr ? ScriptImage::scriptName(thread.m_image) : "";
-}
-
 // Frame time in units of 1/denominator seconds, kept within 32 bits.
 std::uint32_t frameUnits(float frameTime, float scale) {
     const float units = frameTime * scale;

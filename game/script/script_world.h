@@ -157,6 +157,10 @@ public:
     virtual void setEventSubState(std::int32_t value) = 0;
 
     virtual ScriptCamera* getCamera() = 0;
+
+    // The field commands.
+    // The item the last quest reward handed out.
+    virtual void setLastQuestRewardItem(std::uint16_t item) = 0;
 };
 
 // The field map's event control: the command watch and its lists.

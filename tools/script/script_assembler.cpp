@@ -552,7 +552,14 @@ bool Assembler::command(const std::vector<Token>& tokens, std::size_t& i, std::s
         return true;
     }
     std::vector<std::string> kinds = operandKinds(schema->operands);
-    if (schema->operands == "mode") {
+    if (!kinds.empty() && kinds.back() == "mode") {
+        // Operands before the mode byte, then the mode's own.
+        kinds.pop_back();
+        for (const std::string& kind : kinds) {
+            if (!operand(kind, tokens, i, end)) {
+                return false;
+            }
+        }
         std::int64_t mode = 0;
         if (i >= end || !number(tokens[i], mode)) {
             return fail(schema->name + " takes a mode");

@@ -307,7 +307,15 @@ std::optional<std::string> Disassembler::command(std::size_t& pos) {
         p += 4;
     }
     std::vector<std::string> kinds = operandKinds(schema->operands);
-    if (schema->operands == "mode") {
+    if (!kinds.empty() && kinds.back() == "mode") {
+        kinds.pop_back();
+        for (const std::string& kind : kinds) {
+            auto text = operand(kind, p);
+            if (!text) {
+                return std::nullopt;
+            }
+            out += " " + *text;
+        }
         if (!have(p, 1)) {
             return std::nullopt;
         }

@@ -75,6 +75,27 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"set_app_mode", 212, true, "mode", {{0, "u8"}}, ""},
         {"random_chr_pick", 213, true, "mode", {{1, "u16"}}, ""},
         {"apply_patch", 230, true, "i16", {}, ""},
+        // The field commands: flags and work values, quests and status.
+        {"flag_range", 113, true, "u8 u16 u16", {}, ""},
+        {"set_quest", 114, true, "u16 mode",
+         {{1, "u16 u8"}, {2, "u16 u8"}, {3, "u8 u8"}, {4, "u8 u8"}, {6, "u16"}, {8, "typed"}, {10, "typed"},
+          {11, "typed u8 u8"}},
+         ""},
+        {"quest_manager_screen", 124, true, "mode", {{0, "u8 u16*7"}}, ""},
+        {"set_default_blend_time", 128, true, "f32", {}, ""},
+        {"set_work_10_11", 136, true, "i16", {}, ""},
+        {"help_flag", 153, true, "u16 u16", {}, ""},
+        {"quest_report_screen", 156, true, "mode", {{0, "u8 u16 u16 i32"}, {2, "u16"}}, ""},
+        {"set_endhook_function", 174, true, "str u16", {}, ""},
+        {"save_battle_bp", 203, true, "u8", {}, ""},
+        {"restore_battle_bp", 204, true, "u8", {}, ""},
+        {"chr_status", 72, true, "mode", {{0, "u16 u16 u16"}}, "u16 u16"},
+        {"set_horidasi_item", 131, true, "i16 u16 u16 u16", {}, ""},
+        {"cook_note", 151, true, "u8 u16 u32", {}, ""},
+        {"set_chr_lumicore_item", 163, true, "u16 u16", {}, ""},
+        {"guest_member", 183, true, "u8 u16", {}, ""},
+        {"vardan_equip", 184, true, "u8 typed typed", {}, ""},
+        {"team_roster", 229, true, "mode", {{0, "u8"}, {1, "u8 u8"}}, ""},
     };
     return schemas;
 }

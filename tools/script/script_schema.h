@@ -5,7 +5,8 @@
 // payloads), expr (integer expression), sexpr (string expression), typed
 // (typed operand), typedlist (count byte and typed operands), label (code
 // offset), cases (switch records), and K*N for N operands of kind K. A
-// schema "mode" reads a mode byte and continues with that mode's schema.
+// schema ending in "mode" reads the operands before it, then a mode byte, and
+// continues with that mode's schema.
 #pragma once
 
 #include <cstdint>

@@ -217,6 +217,8 @@ public:
     bool isEventOnOtherMap(std::int32_t) override { return m_eventOnOtherMap; }
     void setEventSubState(std::int32_t value) override { m_eventSubState = value; }
     ScriptCamera* getCamera() override { return &m_camera; }
+    // The field commands.
+    void setLastQuestRewardItem(std::uint16_t item) override { m_lastQuestRewardItem = item; }
 
     std::vector<std::unique_ptr<FakeCharacter>> m_characters;
     ScriptCharacter* m_player = nullptr;
@@ -240,6 +242,8 @@ public:
     std::int32_t m_eventSubState = 0;
     FakeCamera m_camera;
     std::vector<std::string> m_calls;
+    // The field commands.
+    std::uint16_t m_lastQuestRewardItem = 0xFFFF;
 };
 
 class FakeEventControl : public ScriptEventControl {

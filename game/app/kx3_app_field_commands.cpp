@@ -1,0 +1,87 @@
+// What the field commands keep in the application: the quest manager's view
+// of the game data (work values, flags, money and items, the mission tracker
+// and the achievements), the guest battle members and the cooking notebook.
+#include <utility>
+
+#include "game/app/kx3_app.h"
+#include "game/app/kx3_app_save_areas.h"
+#include "game/missions/item_manager.h"
+#include "game/tables/character_tables.h"
+
+namespace {
+
+class AppQuestServices : public QuestServices, public Zizuz::PMemoryBase {
+public:
+    explicit AppQuestServices(KX3App& app) : m_app(app) {}
+
+    std::int32_t getWork(std::uint32_t n) const override { return m_app.getWork(n); }
+    void setWork(std::uint32_t n, std::int32_t value) override { m_app.setWork(n, value); }
+    bool checkFlag(std::uint16_t flag) const override { return m_app.checkFlag(flag); }
+    void addVuve(std::uint32_t amount) override {
+        if (ItemManager* items = m_app.getItemManager()) {
+            items->addVuve(amount);
+        }
+    }
+    void addPartyItem(std::uint16_t item) override {
+        if (ItemManager* items = m_app.getItemManager()) {
+            items->addPartyItem(item, 1, true, true);
+        }
+    }
+    void setMissionCondition(std::uint32_t kind, std::int32_t value) override {
+        m_app.getMissionTracker().setCondValue(kind, value);
+    }
+    void unlockTrophy(std::uint32_t n) override { m_app.unlockTrophy(n); }
+    // The mission list and its points come with the mission screens; until
+    // then no completed mission waits for a report.
+    std::uint32_t listReportableMissionPoints(std::uint32_t*, std::uint32_t) override { return 0; }
+
+private:
+    KX3App& m_app;
+};
+
+}  // namespace
+
+void KX3App::createQuestServices() {
+    m_questServices = new AppQuestServices(*this);
+    m_questMgr.attach(m_questServices, m_saveAreas != nullptr ? m_saveAreas->questRecords : nullptr);
+}
+
+void KX3App::releaseQuestServices() {
+    m_questMgr.release();
+    m_questMgr.attach(nullptr, nullptr);
+    delete static_cast<AppQuestServices*>(m_questServices);
+    m_questServices = nullptr;
+}
+
+bool KX3App::addGuestMember(std::uint16_t id) {
+    const CharDataTable* characters = m_tables.charData;
+    const CharDataTable::CharData* row = characters != nullptr ? characters->find(id) : nullptr;
+    if (row == nullptr || m_guestMembers.contains(id) || m_altParty.contains(id) || !m_guestMembers.add(id)) {
+        return false;
+    }
+    // The new id moves forward past every guest that sorts after it.
+    for (std::uint32_t n = m_guestMembers.m_count - 1; n > 0; --n) {
+        const CharDataTable::CharData* before = characters->find(m_guestMembers.m_ids[n - 1]);
+        if (before == nullptr || before->order <= row->order) {
+            break;
+        }
+        std::swap(m_guestMembers.m_ids[n - 1], m_guestMembers.m_ids[n]);
+    }
+    return true;
+}
+
+void KX3App::clearCookNote(std::uint32_t entry) {
+    for (std::uint32_t n = 0; n < kRecipeCount; ++n) {
+        if (entry == 0xFFFF || entry == n) {
+            m_recipeWords[n] = 0;
+        }
+    }
+}
+
+std::uint32_t KX3App::getCookNoteState(std::uint32_t entry) const {
+    const std::uint32_t word = getRecipeWord(entry);
+    if ((word & 0x7000) == 0) {
+        return 0;
+    }
+    return (word & 0x300) == 0x300 ? 2 : 1;
+}

@@ -1,0 +1,155 @@
+// Side quests 0-256: one 64-byte progress record per quest, the changes scene
+// scripts make to them, the rewards, the quest rank and point levels kept in
+// work values, and the board and report screens that belong to the manager.
+// Records 0-255 are the save image's quest section, so they are saved and
+// restored with the game; record 256 is the manager's own.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/memory_base.h"
+
+class QuestTable;
+
+// What the quest manager asks of the game data; the application answers.
+class QuestServices {
+public:
+    virtual ~QuestServices() = default;
+    virtual std::int32_t getWork(std::uint32_t n) const = 0;
+    virtual void setWork(std::uint32_t n, std::int32_t value) = 0;
+    virtual bool checkFlag(std::uint16_t flag) const = 0;
+    virtual void addVuve(std::uint32_t amount) = 0;
+    // One item into the party inventory, sorted, reporting a missing item.
+    virtual void addPartyItem(std::uint16_t item) = 0;
+    virtual void setMissionCondition(std::uint32_t kind, std::int32_t value) = 0;
+    virtual void unlockTrophy(std::uint32_t n) = 0;
+    // The points of the completed missions not yet reported, in list order;
+    // the number written (at most capacity).
+    virtual std::uint32_t listReportableMissionPoints(std::uint32_t* points, std::uint32_t capacity) = 0;
+};
+
+// The notice board's screen; its drawing and input come with the board.
+class QuestBoard {
+public:
+    static constexpr std::uint32_t kListSize = 7;
+    static constexpr std::uint16_t kEmpty = 9999;
+
+    // Variant and seven quest numbers (9999: an empty place; a number without
+    // a quest row is logged and left out).
+    void open(const QuestTable* table, std::uint8_t variant, const std::uint16_t* quests);
+    void update(float frameTime);
+    void close() { m_state = 0; }
+    bool isActive() const { return m_state != 0; }
+    std::uint16_t getState() const { return m_state; }
+    std::uint8_t getVariant() const { return m_variant; }
+    std::uint32_t getQuestCount() const { return m_count; }
+    std::uint16_t getQuest(std::uint32_t n) const { return n < m_count ? m_quests[n] : kEmpty; }
+
+private:
+    std::uint16_t m_state = 0;
+    std::uint8_t m_variant = 0;
+    std::uint16_t m_quests[kListSize] = {};
+    std::uint32_t m_count = 0;
+};
+
+// The quest report screen; its drawing, voices and animation come with it.
+class QuestReport {
+public:
+    void open(std::uint8_t mode, std::uint16_t speaker, std::int32_t chapter, std::int32_t endVoice);
+    void update(float frameTime);
+    void close() { m_state = 0; }
+    bool isActive() const { return m_state != 0; }
+    std::uint16_t getSpeaker() const { return m_speaker; }
+    std::int32_t getChapter() const { return m_chapter; }
+    // The points the report counts and the chapter's three thresholds.
+    void setPoints(std::uint32_t points, const std::uint32_t thresholds[3]);
+    // 3 from the third threshold on, 2 from the second, 1 from the first.
+    std::uint32_t getGrade() const;
+
+private:
+    std::uint16_t m_state = 0;
+    std::uint8_t m_mode = 0;
+    std::uint16_t m_speaker = 0;
+    std::int32_t m_chapter = -1;
+    std::int32_t m_endVoice = 0;
+    std::uint32_t m_points = 0;
+    std::uint32_t m_thresholds[3] = {};
+};
+
+class QuestMgr {
+public:
+    static constexpr std::uint32_t kQuestCount = 257;
+    static constexpr std::uint32_t kSavedQuests = 256;
+    static constexpr std::uint32_t kRecordBytes = 64;
+    static constexpr std::uint32_t kSteps = 32;
+    static constexpr std::uint8_t kNoStep = 255;
+    static constexpr std::uint8_t kKnown = 1;
+    static constexpr std::uint8_t kAccepted = 2;
+    static constexpr std::uint8_t kReported = 4;
+    static constexpr std::uint8_t kMissed = 8;
+    static constexpr std::uint32_t kRankWork = 14;
+    static constexpr std::uint32_t kRankPointsWork = 15;
+    static constexpr std::uint32_t kReportWork = 16;
+    static constexpr std::uint32_t kQuestPointsWork = 18;
+    static constexpr std::uint32_t kPointLevelWork = 19;
+    static constexpr std::uint32_t kAcceptedWork = 20;
+    static constexpr std::uint32_t kAchievementCondition = 36;
+    static constexpr std::uint32_t kQuestAchievement = 4;
+
+    QuestMgr() = default;
+    QuestMgr(const QuestMgr&) = delete;
+    QuestMgr& operator=(const QuestMgr&) = delete;
+
+    // The game data behind the manager and the save image's 256 records.
+    void attach(QuestServices* services, std::uint8_t* savedRecords);
+    // Stores the table and clears records 0-255.
+    void reset(const QuestTable* table);
+    void release();
+    const QuestTable* getTable() const { return m_table; }
+    QuestBoard& getBoard() { return m_board; }
+    QuestReport& getReport() { return m_report; }
+
+    // The quest's record; null (with a log line) above 256.
+    std::uint8_t* getQuestSave(std::uint32_t quest);
+    void setState(std::uint32_t quest, std::uint8_t bits);
+    void clearState(std::uint32_t quest, std::uint8_t bits);
+    std::uint8_t getState(std::uint32_t quest);
+    void markMissed(std::uint32_t quest);
+    bool isStarted(std::uint32_t quest);
+    bool isTaken(std::uint32_t quest);
+    bool testState(std::uint32_t quest, std::uint8_t bits);
+    void addStep(std::uint32_t quest, std::uint32_t step);
+    void removeStep(std::uint32_t quest, std::uint32_t step);
+    bool hasStep(std::uint32_t quest, std::uint32_t step);
+    std::uint32_t getStepCount(std::uint32_t quest);
+    std::uint8_t getStepAt(std::uint32_t quest, std::uint32_t index);
+    void addBonusPoints(std::uint32_t quest, std::uint32_t n);
+    std::uint16_t getBonusPoints(std::uint32_t quest);
+    std::int32_t giveVuveReward(std::uint32_t quest);
+    std::uint16_t giveItemReward(std::uint32_t quest);
+    bool hasOpenQuest(std::int32_t chapter);
+    std::uint32_t countAcceptedQuests();
+    void addQuestPoints(std::int32_t n);
+    void setQuestPoints(std::int32_t n);
+    void setPointLevel(std::int32_t level);
+    void addPointLevels(std::int32_t n);
+    std::int32_t getRankLimit() const;
+    const char* getRankName(std::uint32_t rank) const;
+    bool canRankUp(bool recompute);
+
+private:
+    bool computeRankUp();
+    void checkAchievement();
+    std::int32_t work(std::uint32_t n) const;
+    void setWorkValue(std::uint32_t n, std::int32_t value);
+
+    QuestServices* m_services = nullptr;
+    std::uint8_t* m_saved = nullptr;
+    const QuestTable* m_table = nullptr;
+    QuestBoard m_board;
+    QuestReport m_report;
+    // Record 256 and, until a save image is attached, records 0-255 too.
+    std::uint8_t m_own[kQuestCount * kRecordBytes] = {};
+    bool m_rankUpCache = false;
+    std::uint16_t m_rankUpCalls = 0;
+};
