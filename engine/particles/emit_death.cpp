@@ -7,6 +7,7 @@
 
 #include "engine/core/data_member_registration.h"
 #include "engine/core/vector_math_reflection.h"
+#include "engine/particles/emission_record.h"
 #include "engine/particles/emitter_instance.h"
 #include "engine/particles/particle_budget_block.h"
 #include "engine/particles/particle_process_block.h"
@@ -20,18 +21,6 @@ void vec3(const Math::Vector3& v, float out[3]) {
     out[0] = v.getX();
     out[1] = v.getY();
     out[2] = v.getZ();
-}
-
-// The new particle's PositionVelocityLifetime element, written whole.
-void writeChild(PParticleProcessBlock& particles, std::uint32_t index, std::uint32_t offset, const float position[3],
-                const float velocity[3], float lifetime) {
-    unsigned char* bytes = particles.record(particles.m_particleCount + index) + offset;
-    float record[12];
-    std::memcpy(record, bytes, sizeof(record));
-    std::memcpy(record, position, 3 * sizeof(float));
-    std::memcpy(record + 4, velocity, 3 * sizeof(float));
-    writeLifetime(record + 8, lifetime);
-    std::memcpy(bytes, record, sizeof(record));
 }
 
 // Dead record index of the source: its position and velocity.
@@ -53,7 +42,7 @@ std::uint32_t emitInheriting(PParticleProcessBlock& particles, std::uint32_t cou
         float position[3];
         float velocity[3];
         readDead(source, index, position, velocity);
-        writeChild(particles, index, offset, position, velocity, randomAround(s, state.m_lifetime, state.m_lifetimeVariance));
+        writePositionVelocityLifetime(particles, index, offset, position, velocity, randomAround(s, state.m_lifetime, state.m_lifetimeVariance));
         ++s;
     }
     seed = s;
@@ -73,13 +62,7 @@ std::uint32_t emitThrown(PParticleProcessBlock& particles, std::uint32_t count, 
     if constexpr (!std::is_same_v<State, PEmitDeathConeState>) {
         float direction[3];
         vec3(state.m_emitterDirection, direction);
-        const float squared = direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2];
-        if (squared > 0.0f) {
-            const float scale = 1.0f / std::sqrt(squared);
-            for (float& component : direction) {
-                component *= scale;
-            }
-        }
+        normaliseOrZero(direction);
         cone = buildConeFrame(direction, state.m_emitterDirectionVariance);
     }
     std::uint32_t s = seed;
@@ -105,11 +88,7 @@ std::uint32_t emitThrown(PParticleProcessBlock& particles, std::uint32_t count, 
                 for (int axis = 0; axis < 3; ++axis) {
                     u[axis] = randomAround(s + 2 + static_cast<std::uint32_t>(axis), d[axis], v[axis]);
                 }
-                const float squared = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
-                const float scale = squared > 0.0f ? 1.0f / std::sqrt(squared) : 0.0f;
-                for (float& component : u) {
-                    component *= scale;
-                }
+                normaliseOrZero(u);
                 next = s + 5;
             } else {
                 if constexpr (std::is_same_v<State, PEmitDeathHemisphereState>) {
@@ -122,22 +101,19 @@ std::uint32_t emitThrown(PParticleProcessBlock& particles, std::uint32_t count, 
                 capDirection(cone, s + 3, s + 2, u);
                 next = s + 4;
                 float b[3];
-                unitBallPoint(next, b);
+                [[maybe_unused]] float pole[3] = {0.0f, 0.0f, 0.0f};
+                const float* towards = nullptr;
                 if constexpr (std::is_same_v<State, PEmitDeathHemisphereState>) {
-                    float pole[3];
                     vec3(state.m_emitterPole, pole);
-                    if (b[0] * pole[0] + b[1] * pole[1] + b[2] * pole[2] < 0.0f) {
-                        b[0] = -b[0];
-                        b[1] = -b[1];
-                        b[2] = -b[2];
-                    }
+                    towards = pole;
                 }
+                ballPointTowards(next, towards, b);
                 for (int axis = 0; axis < 3; ++axis) {
                     position[axis] += state.m_emitterRadius * b[axis];
                 }
             }
             const float velocity[3] = {u[0] * speed, u[1] * speed, u[2] * speed};
-            writeChild(particles, written, offset, position, velocity, lifetime);
+            writePositionVelocityLifetime(particles, written, offset, position, velocity, lifetime);
             ++written;
             s = next;
         }

@@ -7,6 +7,7 @@
 
 #include "engine/core/data_member_registration.h"
 #include "engine/core/vector_math_reflection.h"
+#include "engine/particles/emission_record.h"
 #include "engine/particles/particle_process_block.h"
 #include "engine/particles/particle_random.h"
 
@@ -65,17 +66,9 @@ Vec jitter(Vec d, std::uint32_t s, float variance) {
 
 void writeParticle(PParticleProcessBlock& particles, std::uint32_t index, std::uint32_t offset, Vec position,
                    Vec velocity, float lifetime) {
-    auto* bytes = particles.record(particles.m_particleCount + index) + offset;
-    float record[12];
-    std::memcpy(record, bytes, sizeof(record));
-    record[0] = position.x;
-    record[1] = position.y;
-    record[2] = position.z;
-    record[4] = velocity.x;
-    record[5] = velocity.y;
-    record[6] = velocity.z;
-    writeLifetime(record + 8, lifetime);
-    std::memcpy(bytes, record, sizeof(record));
+    const float p[3] = {position.x, position.y, position.z};
+    const float v[3] = {velocity.x, velocity.y, velocity.z};
+    writePositionVelocityLifetime(particles, index, offset, p, v, lifetime);
 }
 
 void setVector(Math::Vector3& member, const void* value) {
@@ -170,14 +163,17 @@ std::uint32_t PEmitPositionVelocityLifetime<State>::emit(PParticleProcessBlock& 
             direction = {cap[0], cap[1], cap[2]};
             next = s + 4;
             float ball[3];
-            unitBallPoint(next, ball);
-            Vec b{ball[0], ball[1], ball[2]};
+            [[maybe_unused]] float pole[3] = {0.0f, 0.0f, 0.0f};
+            const float* towards = nullptr;
             if constexpr (std::is_same_v<State, PEmitHemispherePositionVelocityLifetimeState>) {
-                if (dot(b, vec(parameters.m_emitterPole)) < 0.0f) {
-                    b = b * -1.0f;
-                }
+                const Vec p = vec(parameters.m_emitterPole);
+                pole[0] = p.x;
+                pole[1] = p.y;
+                pole[2] = p.z;
+                towards = pole;
             }
-            position = centre + b * parameters.m_emitterRadius;
+            ballPointTowards(next, towards, ball);
+            position = centre + Vec{ball[0], ball[1], ball[2]} * parameters.m_emitterRadius;
         }
         writeParticle(particles, index, elementOffset, position, direction * speed + frame.v, lifetime);
         s = next;

@@ -2,10 +2,9 @@
 // inf check FILE [--particles]
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tools/common/command_line.h"
 #include "tools/inf/inf_check.h"
 #include "tools/inf/inf_writer.h"
 
@@ -22,16 +21,13 @@ int usage() {
 
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "write") == 0) {
-        std::ifstream in(argv[2]);
-        if (!in) {
-            std::fprintf(stderr, "inf: cannot read %s\n", argv[2]);
+        std::string text;
+        if (!ZizuzTools::readSourceText("inf", argv[2], text)) {
             return 1;
         }
-        std::stringstream text;
-        text << in.rdbuf();
         InfTool::Document document;
         std::string error;
-        if (!InfTool::parseSource(text.str(), document, &error)) {
+        if (!InfTool::parseSource(text, document, &error)) {
             std::fprintf(stderr, "inf: %s: %s\n", argv[2], error.c_str());
             return 1;
         }
@@ -42,11 +38,19 @@ int main(int argc, char** argv) {
             if (option == "--particles") {
                 schema = InfTool::Schema::Particles;
             } else if (option == "--cut" && n + 1 < argc) {
-                damage.cutAt = std::stoll(argv[++n]);
+                long long cut = 0;
+                if (!ZizuzTools::parseNumber(argv[++n], cut)) {
+                    return usage();
+                }
+                damage.cutAt = cut;
             } else if (option == "--bad-utf8") {
                 damage.badUtf8 = true;
             } else if (option == "--overlong" && n + 1 < argc) {
-                damage.overlongTexts = static_cast<std::uint32_t>(std::stoul(argv[++n]));
+                long long count = 0;
+                if (!ZizuzTools::parseNumber(argv[++n], count) || count < 0 || count > 0xFFFFFFFFll) {
+                    return usage();
+                }
+                damage.overlongTexts = static_cast<std::uint32_t>(count);
             } else if (option == "--unclosed") {
                 damage.unclosed = true;
             } else {
@@ -58,9 +62,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "inf: %s: the reader knows no %s\n", argv[2], unknown.c_str());
             return 1;
         }
-        std::ofstream out(argv[3], std::ios::binary);
-        out << InfTool::writeDocument(document, damage);
-        return out ? 0 : 1;
+        return ZizuzTools::writeOutputFile(argv[3], InfTool::writeDocument(document, damage));
     }
     if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "--particles") == 0)) && std::strcmp(argv[1], "check") == 0) {
         std::string text;

@@ -2,11 +2,9 @@
 // ops dump FILE [--reapply]
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 
+#include "tools/common/command_line.h"
 #include "tools/ops/ops_dump.h"
 #include "tools/ops/ops_writer.h"
 
@@ -23,16 +21,13 @@ int usage() {
 
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "write") == 0) {
-        std::ifstream in(argv[2]);
-        if (!in) {
-            std::fprintf(stderr, "ops: cannot read %s\n", argv[2]);
+        std::string text;
+        if (!ZizuzTools::readSourceText("ops", argv[2], text)) {
             return 1;
         }
-        std::stringstream text;
-        text << in.rdbuf();
         OpsTool::Element root;
         std::string error;
-        if (!OpsTool::parseSource(text.str(), root, &error)) {
+        if (!OpsTool::parseSource(text, root, &error)) {
             std::fprintf(stderr, "ops: %s: %s\n", argv[2], error.c_str());
             return 1;
         }
@@ -40,7 +35,11 @@ int main(int argc, char** argv) {
         for (int n = 4; n < argc; ++n) {
             const std::string option = argv[n];
             if (option == "--cut" && n + 1 < argc) {
-                damage.cutAt = std::stoll(argv[++n]);
+                long long cut = 0;
+                if (!ZizuzTools::parseNumber(argv[++n], cut)) {
+                    return usage();
+                }
+                damage.cutAt = cut;
             } else if (option == "--unclosed") {
                 damage.unclosed = true;
             } else if (option == "--no-version") {
@@ -53,9 +52,7 @@ int main(int argc, char** argv) {
                 return usage();
             }
         }
-        std::ofstream out(argv[3], std::ios::binary);
-        out << OpsTool::writeDocument(root, damage);
-        return out ? 0 : 1;
+        return ZizuzTools::writeOutputFile(argv[3], OpsTool::writeDocument(root, damage));
     }
     if (argc >= 3 && std::strcmp(argv[1], "dump") == 0) {
         const bool reapply = argc >= 4 && std::strcmp(argv[3], "--reapply") == 0;

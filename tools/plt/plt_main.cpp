@@ -2,10 +2,9 @@
 // plt dump FILE
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tools/common/command_line.h"
 #include "tools/plt/plt_dump.h"
 #include "tools/plt/plt_writer.h"
 
@@ -22,16 +21,13 @@ int usage() {
 
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "write") == 0) {
-        std::ifstream in(argv[2]);
-        if (!in) {
-            std::fprintf(stderr, "plt: cannot read %s\n", argv[2]);
+        std::string text;
+        if (!ZizuzTools::readSourceText("plt", argv[2], text)) {
             return 1;
         }
-        std::stringstream text;
-        text << in.rdbuf();
         std::vector<PltTool::Plant> plants;
         std::string error;
-        if (!PltTool::parseSource(text.str(), plants, &error)) {
+        if (!PltTool::parseSource(text, plants, &error)) {
             std::fprintf(stderr, "plt: %s: %s\n", argv[2], error.c_str());
             return 1;
         }
@@ -39,7 +35,11 @@ int main(int argc, char** argv) {
         for (int n = 4; n < argc; ++n) {
             const std::string option = argv[n];
             if (option == "--cut" && n + 1 < argc) {
-                damage.cutAt = std::stoll(argv[++n]);
+                long long cut = 0;
+                if (!ZizuzTools::parseNumber(argv[++n], cut)) {
+                    return usage();
+                }
+                damage.cutAt = cut;
             } else if (option == "--count-past-records") {
                 damage.countPastRecords = true;
             } else if (option == "--transforms-past-end") {
@@ -48,9 +48,7 @@ int main(int argc, char** argv) {
                 return usage();
             }
         }
-        std::ofstream out(argv[3], std::ios::binary);
-        out << PltTool::writeFile(plants, damage);
-        return out ? 0 : 1;
+        return ZizuzTools::writeOutputFile(argv[3], PltTool::writeFile(plants, damage));
     }
     if (argc >= 3 && std::strcmp(argv[1], "dump") == 0) {
         std::string text;

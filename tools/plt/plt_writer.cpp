@@ -1,6 +1,8 @@
 // The plant placement file's writer.
 #include "tools/plt/plt_writer.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -33,6 +35,21 @@ bool fail(std::string* error, int line, const std::string& what) {
     return false;
 }
 
+// Decimal or 0x hex, the whole word, within 32 bits.
+bool parseFlags(const std::string& word, std::uint32_t& flags) {
+    if (word.empty() || word[0] == '-' || word[0] == '+') {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(word.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull) {
+        return false;
+    }
+    flags = static_cast<std::uint32_t>(value);
+    return true;
+}
+
 }  // namespace
 
 bool parseSource(const std::string& text, std::vector<Plant>& out, std::string* error) {
@@ -56,7 +73,9 @@ bool parseSource(const std::string& text, std::vector<Plant>& out, std::string* 
             if (!(words >> plant.name >> plant.asset >> flags >> plant.fadeStart >> plant.fadeEnd)) {
                 return fail(error, number, "plant NAME ASSET FLAGS FADE_START FADE_END");
             }
-            plant.flags = static_cast<std::uint32_t>(std::stoul(flags, nullptr, 0));
+            if (!parseFlags(flags, plant.flags)) {
+                return fail(error, number, "FLAGS must be a 32-bit number");
+            }
             out.push_back(plant);
         } else if (word == "t") {
             if (out.empty()) {

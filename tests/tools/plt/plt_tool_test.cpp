@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include <sys/wait.h>
+
 #include "game/field/plant_file.h"
 #include "tools/plt/plt_dump.h"
 #include "tools/plt/plt_writer.h"
@@ -113,6 +115,10 @@ TEST(PltWriter, SourceFaultsNameTheirLine) {
     EXPECT_EQ(error, "line 1: a transform before any plant");
     EXPECT_FALSE(PltTool::parseSource("plant a b 0 1 2\nt 1 2\n", plants, &error));
     EXPECT_EQ(error, "line 2: a transform takes 16 numbers");
+    for (const char* flags : {"many", "0x1zz", "-1", "0x100000000"}) {
+        EXPECT_FALSE(PltTool::parseSource(std::string("plant a b ") + flags + " 1 2\n", plants, &error)) << flags;
+        EXPECT_EQ(error, "line 1: FLAGS must be a 32-bit number") << flags;
+    }
 }
 
 TEST(PltCommand, WritesAndDumpsAFile) {
@@ -130,6 +136,11 @@ TEST(PltCommand, WritesAndDumpsAFile) {
     ASSERT_EQ(std::system((tool + " write " + (folder / "src.txt").string() + " " + cut + " --cut 100").c_str()), 0);
     EXPECT_EQ(fileBytes(cut).size(), 100u);
     EXPECT_NE(std::system((tool + " dump " + cut + " >/dev/null").c_str()), 0) << "a refused file fails the dump";
+    for (const char* number : {"ten", "12x", ""}) {
+        const std::string command =
+            tool + " write " + (folder / "src.txt").string() + " " + cut + " --cut '" + number + "' 2>/dev/null";
+        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2) << "a mistyped cut gives the usage: " << number;
+    }
     std::filesystem::remove_all(folder);
 }
 
