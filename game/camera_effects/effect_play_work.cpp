@@ -38,6 +38,16 @@ void EffectPlayWork::reset() {
     *this = EffectPlayWork();
 }
 
+void EffectPlayWork::updateHit() {
+    if (hit.callback == nullptr || (hit.flags & EffectHitData::kEnabled) == 0 || (state & kStateEnding) != 0) {
+        return;
+    }
+    hit.previous = hit.placed != 0 ? hit.current : position;
+    hit.current = position;
+    hit.placed = 1;
+    (void)hit.callback(this, hit.owner, hit.value);
+}
+
 bool EffectPlayWork::isBusy() const {
     if (effect != nullptr && (state & kStatePlaying) != 0) {
         return true;
@@ -133,6 +143,7 @@ void EffectPlayWork::update(float dt) {
         }
     }
     releaseDeadNodes();
+    updateHit();
     if (nodes != nullptr || fadeTime != fadeDuration) {
         return;
     }

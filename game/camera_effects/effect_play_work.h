@@ -11,6 +11,7 @@
 #include "engine/core/memory_base.h"
 #include "engine/core/vector_math.h"
 #include "framework/core/lerped_value.h"
+#include "game/camera_effects/effect_hit_data.h"
 
 class EffectNodeWork;
 class KX3EffectData;
@@ -192,6 +193,10 @@ public:
     // unless the top bit of the count is set.
     std::uint32_t targetCount = 0;
     ObjectBase** targets = nullptr;
+    // The hit sphere and the owner's per-frame hit callback.
+    EffectHitData hit;
+    // The sphere follows the work; the callback runs while the hit is enabled.
+    void updateHit();
 
 private:
     // Copies only within the class: the reset and the scratch record.

@@ -201,6 +201,10 @@ void CharWork::setScale(const Vector3& scale) {
     ObjectBase::setScale(scale);
 }
 
+void CharWork::knockBack(const Zizuz::Math::Vector3& direction, float strength) {
+    m_pushVelocity = direction * strength;
+}
+
 void CharWork::setCollisionRadius(float radius) {
     m_baseRadius = radius;
     m_radius = radius * m_scale.getX();

@@ -15,6 +15,8 @@
 #include "engine/core/array.h"
 #include "game/field/char_clips.h"
 #include "game/field/char_face.h"
+#include "game/field/field_rewards.h"
+#include "game/field/hit_shape.h"
 #include "game/field/move_path.h"
 #include "game/objects/object_base.h"
 #include "game/script/script_world.h"
@@ -599,6 +601,33 @@ public:
     std::uint16_t m_followTargetId = kNoId;
     std::uint8_t m_actionDone = 0;
     float m_idleTimer = -1.0f;
+    // ---- Field attacks: what a hit reads and leaves on the character ----
+    struct FieldCombat {
+        // The monster's level, knock-back factor and four attribute values.
+        std::uint16_t level = 1;
+        float knockBackFactor = 1.0f;
+        std::uint8_t attributes[4] = {};
+        // Seconds before the next hit counts, and of the stun the last hit gave.
+        float hitDelay = 0.0f;
+        float stunTime = 0.0f;
+        std::uint16_t reaction = 0;
+        // Beaten by a field attack (instant defeat).
+        std::uint8_t defeated = 0;
+        // Rewards when beaten on the field: two item drops and 8 Shardel amounts.
+        FieldMonsterReward reward;
+        std::uint32_t shardel[8] = {};
+        // Flag 0x100 of the data: the body is not tested, only its sub-spheres.
+        std::uint8_t noBodyTest = 0;
+        // Sub-shapes around the position (only spheres are tested).
+        static constexpr std::uint32_t kSubShapeCount = 4;
+        HitShape subShapes[kSubShapeCount];
+        std::uint8_t subShapeCount = 0;
+        // A test that says the character cannot be hit now (null: it can).
+        bool (*notHittable)(const CharWork& character) = nullptr;
+    };
+    FieldCombat m_combat;
+    // A velocity away along the direction with the strength.
+    void knockBack(const Zizuz::Math::Vector3& direction, float strength);
     // The character data record's flag word.
     std::uint32_t m_charDataFlags = 0;
     std::int32_t getActionState() const { return m_actionState; }

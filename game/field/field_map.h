@@ -54,6 +54,9 @@ class ObjectWorld;
 struct MinimapWork;
 struct CollisionOwner;
 class FAsset;
+class EffectPlayWork;
+class ScriptCharacter;
+struct FieldAttackData;
 
 class FieldMap : public FieldScene {
 public:
@@ -585,6 +588,52 @@ public:
                                                 Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f)};
     // The monsters of the starting battle; the first slot the last one struck.
     std::uint16_t m_battleParticipants[3] = {0xFFFF, 0xFFFF, 0xFFFF};
+    // Field attacks and effect hit checks (field_attacks.cpp, field_effect_hits.cpp).
+    // The monster whose battle starts once the timer has run out (id -1 none).
+    struct DelayedStrike {
+        std::uint16_t id = 0xFFFF;
+        float timer = 0.0f;
+    };
+    DelayedStrike m_delayedStrike;
+    // The monster or breakable object picked when the attack started.
+    ObjectBase* m_attackTarget = nullptr;
+    // A ray between the two (at their positions lifted 0.5 unless points are
+    // given), both ignored; true when nothing is hit. Accepting flagged also
+    // passes objects with collision flag 8 and without 0x200.
+    bool isLineClear(ObjectBase* a, ObjectBase* b, std::uint16_t mask, const Zizuz::Math::Vector3* pointA,
+                     const Zizuz::Math::Vector3* pointB, bool acceptFlagged);
+    // True when a ray between the points hits nothing; the hit point into out.
+    bool isSegmentClear(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to, std::uint16_t mask,
+                        Zizuz::Math::Vector3* hitOut);
+    // The camera's side offset: at least 0.4 while attacking, then its default.
+    void raiseCameraSideOffset();
+    void restoreCameraSideOffset();
+    // The scripted partner (3020-3023 through the script's characters) strikes
+    // beside the player; false without that character.
+    bool startPartnerAssault(ScriptCharacter* script, std::uint16_t id);
+    struct EffectHitResult {
+        // 2 a character, 3 a map object, 1 the world.
+        std::int32_t kind = 0;
+        ObjectBase* object = nullptr;
+        Zizuz::Math::Vector3 point = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    };
+    bool effectHitCharacters(EffectPlayWork* effect, ObjectBase* attacker, std::uint64_t value, EffectHitResult& out);
+    bool effectHitMapObjects(EffectPlayWork* effect, ObjectBase* attacker, std::uint64_t value, EffectHitResult& out);
+    bool effectHitWorld(EffectPlayWork* effect, ObjectBase* attacker, std::uint64_t value, EffectHitResult& out);
+    // One frame of an effect's hit sphere against monsters, objects, the
+    // player (traps) and walls.
+    void applyEffectHit(EffectPlayWork* effect, ObjectBase* owner, std::uint64_t value);
+    // A normal or assault hit of the player on a monster.
+    void applyAttackHit(EffectPlayWork* effect, CharWork* player, CharWork* monster, const FieldAttackData* data,
+                        const std::uint8_t* weapon);
+    static Zizuz::Math::Vector3 getMapObjectCenter(const ObjectWork& object);
+    // Kinds bit 0 the Shardel, bit 1 the item drops.
+    void giveFieldAttackRewards(CharWork* attacker, CharWork* monster, std::uint32_t kinds);
+    // The characters' and objects' hit delays run down.
+    void updateHitDelays(float dt);
+    // The field attacks' part of the player step: the action input's request
+    // starts or chains an attack.
+    void updateFieldAttackInput();
     // Mounting and riding (field_mounting.cpp, field_riding.cpp).
     void mountVehicle(std::int32_t request, std::int32_t mode);
     void dismountVehicle(std::int32_t mode);

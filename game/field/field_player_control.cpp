@@ -110,6 +110,7 @@ void FieldMap::restorePlayerPlacement(std::int32_t mode) {
 void FieldMap::updatePlayerControl(float dt) {
     noteStep("updatePlayerControl");
     m_battleParticipants[0] = 0xFFFF;
+    updateHitDelays(dt);
     if (app == nullptr || stateFlag(app, 1)) {
         return;
     }
@@ -186,8 +187,8 @@ void PlayerControlState::updateOnFoot(float dt) {
     m_idleRequested = 0;
     m_turningOnSpot = 0;
 
-    // 1. A field attack request is taken by the field attacks' own step.
-    m_attackRequest = 0;
+    // 1. The attack request.
+    field.updateFieldAttackInput();
 
     // 2. Input.
     bool enabled = m_controlEnabled != 0 && m_inputLock <= 0.0f;
@@ -211,11 +212,7 @@ void PlayerControlState::updateOnFoot(float dt) {
         if ((c->m_charFlags2 & 0x40) != 0) {
             m_waitTime = m_nextIdleTime = 0.0f;
         } else {
-            if (m_waitTime >= 3.0f && c->hasFlags(0x10) && c->getActionState() != kAttackEnd) {
-                m_comboWindow = 0;
-                m_controlEnabled = 0;
-                (void)c->playAni("AniFieldAttackEnd");
-                c->setActionState(kAttackEnd);
+            if (m_waitTime >= 3.0f && !endAttackStance()) {
                 enabled = false;
             }
             if (!c->isFalling() && !app->checkFlag(772) && !field.isEventThreadRunning()) {

@@ -6,9 +6,12 @@
 
 #include <cstdint>
 
+#include "engine/core/vector_math.h"
+
 class CharWork;
 class FGameApplication;
 class FieldMap;
+class ObjectBase;
 
 enum class PlayerMotion : std::int32_t {
     None = -1, Wait = 0, Walk = 1, Run = 2, Dash = 3, Idle = 4, Turn = 5, Attack = 6, Fall = 8, Land = 9, TrapDamage = 10,
@@ -59,6 +62,16 @@ public:
     bool isControlledMoving() const;
     // On-foot movement and motions of the controlled character.
     void updateOnFoot(float dt);
+
+    // Field attacks (field_attacks.cpp): starts or chains the attack the
+    // request asks; the attack target.
+    ObjectBase* startFieldAttack();
+    // Squared horizontal distance minus the squared radius when the target is
+    // within reach (height, 35 degrees, reach), else 0.
+    static float testAttackReach(const Zizuz::Math::Vector3& facing, const Zizuz::Math::Vector3& attacker,
+                                 const Zizuz::Math::Vector3& target, float radius, float reach);
+    // False when it ended the attack stance, true when there was none.
+    bool endAttackStance();
 
     FieldMap* m_field = nullptr;
     PlayerControllerStick m_stick;
