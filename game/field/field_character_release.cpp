@@ -122,20 +122,3 @@ std::int32_t FieldMap::syncPartyCharacters(bool loadAttacks) {
     return 0;
 }
 
-void FieldMap::resetStageRecord(StageCharRecord& record) {
-    record.count = 0;
-    std::memset(record.flags, 0, sizeof record.flags);
-    record.scale = 1.0f;
-    record.radius = 1.6f;
-    record.height = 0.1f;
-}
-
-std::uint32_t FieldMap::setStageFlags(StageCharRecord& record, std::uint32_t count, const std::uint16_t* flags) {
-    // A script's count beyond the record's room is cut to it.
-    const std::uint32_t copied = count < StageCharRecord::kFlagCapacity ? count : StageCharRecord::kFlagCapacity;
-    record.count = static_cast<std::uint8_t>(copied);
-    if (flags != nullptr && copied != 0) {
-        std::memcpy(record.flags, flags, copied * sizeof record.flags[0]);
-    }
-    return flags != nullptr ? copied : 0;
-}

@@ -55,14 +55,3 @@ struct EventSlot {
     std::uint16_t id = 0xFFFF;
     Zizuz::PArray<std::uint32_t> values;
 };
-
-// The stage-character record a scene command fills: its stage flags and its
-// scale, collision radius and height.
-struct StageCharRecord {
-    static constexpr std::uint32_t kFlagCapacity = 50;
-    std::uint8_t count = 0;
-    std::uint16_t flags[kFlagCapacity] = {};
-    float scale = 1.0f;
-    float radius = 1.6f;
-    float height = 0.1f;
-};

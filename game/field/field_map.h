@@ -308,9 +308,6 @@ public:
     // The party's characters match the party list (32 ids at most).
     std::int32_t syncPartyCharacters(bool loadAttacks);
     void refreshPartyObjects() override;
-    static void resetStageRecord(StageCharRecord& record);
-    // At most the record's 50 flags are copied; the number copied.
-    static std::uint32_t setStageFlags(StageCharRecord& record, std::uint32_t count, const std::uint16_t* flags);
     std::uint32_t getPartyRefreshCount() const { return m_partyRefreshes; }
     void checkPlayerOverlap(CharWork* character);
 

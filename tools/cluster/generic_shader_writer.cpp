@@ -7,6 +7,8 @@
 #include "engine/core/cluster.h"
 #include "engine/core/instance_list.h"
 #include "engine/geometry/render_data_type.h"
+#include "engine/rendering/context_switch.h"
+#include "engine/rendering/context_switches.h"
 #include "engine/rendering/effect.h"
 #include "engine/rendering/scene_render_pass.h"
 #include "engine/rendering/scene_render_pass_type.h"
@@ -23,6 +25,7 @@
 
 #define GENERIC_PROGRAMS(X)                                                                                               \
     X(kGenericVertex2DColour) X(kGenericVertex2D) X(kGenericVertex3DColour) X(kGenericVertex3D) X(kGenericVertex3DNormal) \
+    X(kGenericVertex3DColourInstanced) X(kGenericVertex3DInstanced) X(kGenericVertex3DNormalInstanced)                   \
     X(kGenericPixelColour) X(kGenericPixelTexture) X(kGenericPixelMonotone) X(kGenericPixelMulti2D)                       \
     X(kGenericPixelZoomBlur)
 
@@ -187,37 +190,77 @@ struct ProgramCache {
     }
 };
 
-PShaderVertexProgram* vertexProgram(PCluster& cluster, ProgramCache& cache, const TechniqueKind& kind) {
-    const unsigned char* code = !kind.m_threeD ? (kind.m_texture ? kGenericVertex2D : kGenericVertex2DColour)
-                                : kind.m_normal ? kGenericVertex3DNormal
-                                : kind.m_texture ? kGenericVertex3D
-                                                 : kGenericVertex3DColour;
-    const std::uint32_t length = code == kGenericVertex2D          ? kGenericVertex2DStoredLength
-                                 : code == kGenericVertex2DColour  ? kGenericVertex2DColourStoredLength
-                                 : code == kGenericVertex3DNormal  ? kGenericVertex3DNormalStoredLength
-                                 : code == kGenericVertex3D        ? kGenericVertex3DStoredLength
-                                                                   : kGenericVertex3DColourStoredLength;
-    if (auto* found = cache.find<PShaderVertexProgram>(code)) {
+// The vertex program's code by kind; instanced ones exist for 3D only.
+struct VertexCode {
+    const unsigned char* m_code;
+    std::uint32_t m_length;
+};
+
+VertexCode vertexCodeOf(const TechniqueKind& kind, bool instanced) {
+    if (!kind.m_threeD) {
+        return kind.m_texture ? VertexCode{kGenericVertex2D, kGenericVertex2DStoredLength}
+                              : VertexCode{kGenericVertex2DColour, kGenericVertex2DColourStoredLength};
+    }
+    if (kind.m_normal) {
+        return instanced ? VertexCode{kGenericVertex3DNormalInstanced, kGenericVertex3DNormalInstancedStoredLength}
+                         : VertexCode{kGenericVertex3DNormal, kGenericVertex3DNormalStoredLength};
+    }
+    if (kind.m_texture) {
+        return instanced ? VertexCode{kGenericVertex3DInstanced, kGenericVertex3DInstancedStoredLength}
+                         : VertexCode{kGenericVertex3D, kGenericVertex3DStoredLength};
+    }
+    return instanced ? VertexCode{kGenericVertex3DColourInstanced, kGenericVertex3DColourInstancedStoredLength}
+                     : VertexCode{kGenericVertex3DColour, kGenericVertex3DColourStoredLength};
+}
+
+// The streams a pass reads in input-slot order: position, normal, texture
+// coordinate, colour, then an instance's three matrix columns and packed
+// colour.
+std::uint32_t streamsOf(const TechniqueKind& kind, bool instanced, ProgramStream* out) {
+    std::uint32_t count = 0;
+    out[count++] = {"POSITION", &PGeometry::g_renderDataTypeVertex, "POSITION", 0, DXGI_FORMAT_R32G32B32A32_FLOAT};
+    if (kind.m_normal) {
+        out[count++] = {"NORMAL", &PGeometry::g_renderDataTypeNormal, "NORMAL", 0, DXGI_FORMAT_R32G32B32A32_FLOAT};
+    }
+    if (kind.m_texture) {
+        out[count++] = {"TEXCOORD0", &PGeometry::g_renderDataTypeST, "TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT};
+    }
+    out[count++] = {"COLOR0", &PGeometry::g_renderDataTypeColor, "COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT};
+    if (instanced) {
+        out[count++] = {"TEXCOORD1", &PGeometry::g_renderDataTypeInstanceTransform0, "TEXCOORD", 1,
+                        DXGI_FORMAT_R32G32B32A32_FLOAT};
+        out[count++] = {"TEXCOORD2", &PGeometry::g_renderDataTypeInstanceTransform1, "TEXCOORD", 2,
+                        DXGI_FORMAT_R32G32B32A32_FLOAT};
+        out[count++] = {"TEXCOORD3", &PGeometry::g_renderDataTypeInstanceTransform2, "TEXCOORD", 3,
+                        DXGI_FORMAT_R32G32B32A32_FLOAT};
+        out[count++] = {"TEXCOORD4", &PGeometry::g_renderDataTypeInstanceColor, "TEXCOORD", 4,
+                        DXGI_FORMAT_R32G32B32A32_FLOAT};
+    }
+    return count;
+}
+constexpr std::uint32_t kMostStreams = 8;
+
+PShaderVertexProgram* vertexProgram(PCluster& cluster, ProgramCache& cache, const TechniqueKind& kind, bool instanced) {
+    const VertexCode code = vertexCodeOf(kind, instanced);
+    if (auto* found = cache.find<PShaderVertexProgram>(code.m_code)) {
         return found;
     }
     auto* program = makeProgram<PShaderVertexProgram>(cluster);
-    if (program == nullptr || !setProgramCode(*program, code, length, 112)) {
+    if (program == nullptr || !setProgramCode(*program, code.m_code, code.m_length, 112)) {
         return nullptr;
     }
-    // Input slots in stream order: position, normal, texture coordinate, colour.
-    std::uint32_t slot = 0;
-    bool made = addProgramInput(program->m_inputLayout, "POSITION", DXGI_FORMAT_R32G32B32A32_FLOAT, slot++);
-    if (kind.m_normal) {
-        made = made && addProgramInput(program->m_inputLayout, "NORMAL", DXGI_FORMAT_R32G32B32A32_FLOAT, slot++);
+    ProgramStream streams[kMostStreams];
+    const std::uint32_t count = streamsOf(kind, instanced, streams);
+    for (std::uint32_t slot = 0; slot < count; ++slot) {
+        if (!addProgramInput(program->m_inputLayout, streams[slot].m_semantic, streams[slot].m_format, slot)) {
+            return nullptr;
+        }
+        PStreamInputDescD3D11& input = program->m_inputLayout.m_streams[slot];
+        input.m_semanticIndex = streams[slot].m_semanticIndex;
+        // Per-instance inputs step once an instance.
+        input.m_renderType = instanced ? streams[slot].m_meaning : nullptr;
     }
-    if (kind.m_texture) {
-        made = made && addProgramInput(program->m_inputLayout, "TEXCOORD", DXGI_FORMAT_R32G32_FLOAT, slot++);
-    }
-    made = made && addProgramInput(program->m_inputLayout, "COLOR", DXGI_FORMAT_R32G32B32A32_FLOAT, slot++);
-    if (!made) {
-        return nullptr;
-    }
-    cache.m_entries.push_back({code, program});
+    cache.m_entries.push_back({code.m_code, program});
     return program;
 }
 
@@ -233,31 +276,12 @@ PShaderFragmentProgram* fragmentProgram(PCluster& cluster, ProgramCache& cache, 
     return program;
 }
 
-bool fillPass(PCluster& cluster, ProgramCache& cache, PSceneRenderPass& scenePass, const char* name) {
-    const TechniqueKind kind = kindOf(name);
-    scenePass.m_passType = findOrCreateSceneRenderPassType(name);
-    scenePass.m_flags = 0;
-    if (scenePass.m_passType == nullptr || scenePass.m_shaders.resize(1) != ZE_RESULT_NO_ERROR ||
-        scenePass.m_variantsFoldingTable.resize(1) != ZE_RESULT_NO_ERROR) {
-        return false;
-    }
-    scenePass.m_variantsFoldingTable[0] = {};
-    PShader& shader = scenePass.m_shaders[0];
+// One shader of a technique's pass: without instances, or (3D only) with
+// the instance streams the batches hand over.
+bool fillShader(PCluster& cluster, ProgramCache& cache, PShader& shader, const TechniqueKind& kind, bool instanced) {
     shader.m_parameterBufferFrequenciesRequired = kFrequencyAll;
-    struct Stream {
-        const char* m_name;
-        PGeometry::PRenderDataType* m_type;
-    };
-    Stream streams[4];
-    std::uint32_t streamCount = 0;
-    streams[streamCount++] = {"POSITION", &PGeometry::g_renderDataTypeVertex};
-    if (kind.m_normal) {
-        streams[streamCount++] = {"NORMAL", &PGeometry::g_renderDataTypeNormal};
-    }
-    if (kind.m_texture) {
-        streams[streamCount++] = {"TEXCOORD0", &PGeometry::g_renderDataTypeST};
-    }
-    streams[streamCount++] = {"COLOR0", &PGeometry::g_renderDataTypeColor};
+    ProgramStream streams[kMostStreams];
+    const std::uint32_t streamCount = streamsOf(kind, instanced, streams);
     shader.m_parameterBufferSize = kStreamRecords + kStreamRecordBytes * streamCount;
     shader.m_parameterBufferSize = (shader.m_parameterBufferSize + 15u) & ~15u;
     if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR || shader.m_streamDefinitionsForPasses.resize(streamCount) != ZE_RESULT_NO_ERROR) {
@@ -269,13 +293,14 @@ bool fillPass(PCluster& cluster, ProgramCache& cache, PSceneRenderPass& scenePas
     }
     for (std::uint32_t index = 0; index < streamCount; ++index) {
         const auto offset = static_cast<std::uint16_t>(kStreamRecords + kStreamRecordBytes * index);
-        if (!defineStream(shader.m_streamDefinitionsForPasses[index], streams[index].m_name, streams[index].m_type, offset)) {
+        if (!defineStream(shader.m_streamDefinitionsForPasses[index], streams[index].m_name, streams[index].m_meaning,
+                          offset)) {
             return false;
         }
         pass.m_streamLocations[index] = {};
         pass.m_streamLocations[index].m_offset = offset;
     }
-    pass.m_vertexProgram = vertexProgram(cluster, cache, kind);
+    pass.m_vertexProgram = vertexProgram(cluster, cache, kind, instanced);
     pass.m_fragmentProgram = fragmentProgram(cluster, cache, kind);
     if (pass.m_vertexProgram == nullptr || pass.m_fragmentProgram == nullptr) {
         return false;
@@ -318,6 +343,23 @@ bool fillPass(PCluster& cluster, ProgramCache& cache, PSceneRenderPass& scenePas
     return true;
 }
 
+// The pass of a technique: its shader by the effect's instancing key, 0
+// without instances and 1 with them (2D techniques draw the mesh once
+// either way).
+bool fillPass(PCluster& cluster, ProgramCache& cache, PSceneRenderPass& scenePass, const char* name) {
+    const TechniqueKind kind = kindOf(name);
+    scenePass.m_passType = findOrCreateSceneRenderPassType(name);
+    scenePass.m_flags = 0;
+    if (scenePass.m_passType == nullptr || scenePass.m_shaders.resize(2) != ZE_RESULT_NO_ERROR ||
+        scenePass.m_variantsFoldingTable.resize(2) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    scenePass.m_variantsFoldingTable[0] = {};
+    scenePass.m_variantsFoldingTable[1] = {};
+    return fillShader(cluster, cache, scenePass.m_shaders[0], kind, false) &&
+           fillShader(cluster, cache, scenePass.m_shaders[1], kind, kind.m_threeD);
+}
+
 bool fillMaterialLayout(PEffectVariant& variant) {
     const std::uint32_t count = sizeof kMaterialParameters / sizeof kMaterialParameters[0];
     if (variant.m_tweakableShaderParameterDefinitions.resize(count) != ZE_RESULT_NO_ERROR ||
@@ -344,9 +386,18 @@ PEffectVariant* buildGenericShaderEffect(PCluster& cluster, const char* const* t
     auto* effect = make<PEffect>(cluster);
     PClassDescriptor* variantClass = PEffectVariant::getStaticClassDescriptor();
     PInstanceList* variants = cluster.allocateInstances(1, variantClass, 0);
+    // One switch, instancing: key 0 draws a mesh once, key 1 its instances.
+    // The engine's own switch must be listed first, or the name would make a
+    // plain switch that always asks for instances.
+    registerEngineContextSwitches();
+    const std::uint32_t withoutInstances = 0;
+    const std::uint32_t withInstances = 1;
     if (effect == nullptr || variants == nullptr || effect->m_effectVariants.resize(1) != ZE_RESULT_NO_ERROR ||
-        effect->m_contextVariantSwitches.resize(1) != ZE_RESULT_NO_ERROR ||
-        effect->m_contextVariantSwitches[0].setWords(nullptr, 0) != ZE_RESULT_NO_ERROR ||
+        effect->m_contextSwitches.resize(1) != ZE_RESULT_NO_ERROR ||
+        (effect->m_contextSwitches[0] = findOrCreateContextSwitch("INSTANCING_ENABLED")) == nullptr ||
+        effect->m_contextVariantSwitches.resize(2) != ZE_RESULT_NO_ERROR ||
+        effect->m_contextVariantSwitches[0].setWords(&withoutInstances, 1) != ZE_RESULT_NO_ERROR ||
+        effect->m_contextVariantSwitches[1].setWords(&withInstances, 1) != ZE_RESULT_NO_ERROR ||
         PString::assign(effect->m_effectFile.m_buffer, "generic.fx") != ZE_RESULT_NO_ERROR) {
         return nullptr;
     }

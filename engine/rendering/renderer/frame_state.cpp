@@ -260,7 +260,11 @@ PResult findMaterialPassData(PRendererBase& renderer, PMeshInstance* instance, P
         return ZE_RESULT_INSUFFICIENT_INFORMATION;
     }
     std::uint32_t index = kNoContextVariant;
-    if (segmentContext != nullptr && segmentContext->m_cachedEffectVariant == variant && segmentContext->m_cachedPassIndex >= 0) {
+    // The cached index is the one without instances: a draw of instances
+    // asks the switches again.
+    const bool instanced = context != nullptr && context->m_instanceSegment != nullptr;
+    if (!instanced && segmentContext != nullptr && segmentContext->m_cachedEffectVariant == variant &&
+        segmentContext->m_cachedPassIndex >= 0) {
         index = static_cast<std::uint32_t>(segmentContext->m_cachedPassIndex);
     } else {
         PRendererSettings* settings = renderer.m_sceneSettings;

@@ -85,7 +85,7 @@ bool findSegmentPassData(PRendererBase& renderer, PMeshInstance& instance, std::
                              segmentContext, &entry, passData) != ZE_RESULT_NO_ERROR) {
         return false;
     }
-    if (segmentContext != nullptr && entry->m_shaders.count() != 0) {
+    if (segmentContext != nullptr && entry->m_shaders.count() != 0 && context.m_instanceSegment == nullptr) {
         segmentContext->m_cachedEffectVariant = variant;
         segmentContext->m_cachedPassIndex = static_cast<std::int32_t>(*passData - &entry->m_shaders[0]);
     }

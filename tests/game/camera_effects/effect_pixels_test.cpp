@@ -173,6 +173,63 @@ TEST_F(EffectPixels, TheNearerSpriteIsOnTop) {
     EXPECT_TRUE(background(image, 0, 0));
 }
 
+TEST_F(EffectPixels, BatchedSpritesDrawAsTheyDoOneByOne) {
+    // Two batchable sprite nodes, small, in red and green.
+    const float colours[2][3] = {{1, 0, 0}, {0, 1, 0}};
+    const char* names[2] = {"red", "green"};
+    for (int n = 0; n < 2; ++n) {
+        EffectNode& node = sprite(names[n]);
+        node.nodeFlags |= 0x20;
+        addKeys(node, EffectNodeWork::kTrackColour,
+                {makeKey(0.0f, Vector4(colours[n][0], colours[n][1], colours[n][2], 1))});
+        addKeys(node, EffectNodeWork::kTrackScale, {makeKey(0.0f, Vector4(0.05f, 0.05f, 0.05f, 0))});
+    }
+    // 300 plays on a 20 x 15 grid in the view, the colours alternating.
+    std::uint32_t played = 0;
+    for (int row = 0; row < 15; ++row) {
+        for (int column = 0; column < 20; ++column) {
+            const Vector3 at(-1.3f + 0.136f * static_cast<float>(column), -1.0f + 0.136f * static_cast<float>(row), 0.0f);
+            const std::uint32_t node = static_cast<std::uint32_t>((row + column) % 2);
+            played += m_manager->playEffect(nullptr, nullptr, &at, nullptr, nullptr, &m_effect, node, nullptr, nullptr,
+                                            nullptr, 0, 0, 0.0f) != nullptr
+                          ? 1
+                          : 0;
+        }
+    }
+    ASSERT_EQ(played, 300u);
+    m_manager->update(0.0f);
+    const DrawTest::Image batched = frame("sprites_batched");
+    ASSERT_EQ(batched.size(), kSize * kSize * 3);
+    std::uint32_t batchedMembers = 0;
+    std::uint32_t batchesBuilt = 0;
+    for (std::uint32_t n = 0; n < KX3EffectMgr::kInstanceBatchCount; ++n) {
+        const EffectInstanceBatch& batch = m_manager->getInstanceBatch(n);
+        batchedMembers += static_cast<std::uint32_t>(batch.memberCount);
+        batchesBuilt += batch.built != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(batchedMembers, 300u) << "every sprite went into a batch";
+    EXPECT_EQ(batchesBuilt, 2u) << "one batch a node";
+
+    m_manager->setBatchingEnabled(false);
+    const DrawTest::Image single = frame("sprites_one_by_one");
+    ASSERT_EQ(single.size(), batched.size());
+    std::uint32_t red = 0;
+    std::uint32_t green = 0;
+    std::uint32_t differing = 0;
+    for (std::size_t pixel = 0; pixel < single.size() / 3; ++pixel) {
+        const std::uint8_t* a = &batched[pixel * 3];
+        const std::uint8_t* b = &single[pixel * 3];
+        if (!DrawTest::near(a, b[0], b[1], b[2], 8)) {
+            ++differing;
+        }
+        red += DrawTest::near(b, 255, 0, 0, 40) ? 1 : 0;
+        green += DrawTest::near(b, 0, 255, 0, 40) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u) << "batching changes no pixel by more than 8";
+    EXPECT_GT(red, 100u) << "the red sprites show";
+    EXPECT_GT(green, 100u) << "the green sprites show";
+}
+
 TEST_F(EffectPixels, ATrailCoversThePathItSwept) {
     EffectNode& node = sprite("trail", 20);
     node.nodeFlags = 0x1;

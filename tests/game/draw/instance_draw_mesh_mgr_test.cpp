@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "engine/geometry/data_block.h"
@@ -179,6 +180,50 @@ TEST_F(InstanceDrawMeshMgrVulkan, BatchesUploadIntoTheirBuffersAndDrawOncePerFra
     EXPECT_TRUE(near(pixelAt(nothing, 960, 540), 40, 40, 40));
     const Image forced = drawFrame([&] { mgr->flush(true); });
     EXPECT_TRUE(near(pixelAt(forced, 960, 540), 255, 0, 0));
+    mgr->terminate();
+    destroySpriteMesh(mesh, quad);
+}
+
+TEST_F(InstanceDrawMeshMgrVulkan, EachInstanceOfABatchDrawsAtItsOwnPlaceInItsOwnColour) {
+    Zizuz::PGeometry::PMesh* mesh = nullptr;
+    Zizuz::PRendering::PMeshInstance* quad = nullptr;
+    ASSERT_TRUE(CustomMesh::CreateMesh_Rect(&mesh, &quad, -0.4f, -0.4f, 0.4f, 0.4f, 0, 0, 1, 1));
+    auto mgr = enabledManager();
+    // Three small quads left, middle and right; the right one also adds a
+    // specular. The frame's camera shows four units across half the width.
+    const float places[3] = {-2.0f, 0.0f, 2.0f};
+    const float colours[3][4] = {{1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.5f, 1.0f}};
+    for (int n = 0; n < 3; ++n) {
+        InstanceDrawRecord many = record(quad, 1.0f, places[n]);
+        std::memcpy(many.colour, colours[n], sizeof many.colour);
+        if (n == 2) {
+            many.specular[0] = 0.5f;
+        }
+        many.texture = m_white;
+        ASSERT_TRUE(mgr->add(many, nullptr));
+    }
+    mgr->upload();
+    ASSERT_EQ(mgr->getUploadedCount(), 1u);
+    const Image image = drawFrame([&] { mgr->flush(false); });
+    ASSERT_FALSE(image.empty());
+    expectMatchesGolden("instanced_sprite_batch", image);
+    // Two units left and right are 480 and 1440 on the virtual screen.
+    EXPECT_TRUE(near(pixelAt(image, 480, 540), 255, 0, 0)) << "the first instance, red";
+    EXPECT_TRUE(near(pixelAt(image, 960, 540), 0, 255, 0)) << "the second instance, green";
+    EXPECT_TRUE(near(pixelAt(image, 1440, 540), 128, 0, 128, 10)) << "the third: half blue plus its red specular";
+    EXPECT_TRUE(near(pixelAt(image, 720, 540), 40, 40, 40)) << "nothing between them";
+
+    // The same mesh drawn on its own afterwards takes the shader without
+    // instances again: one white quad in the middle.
+    mgr->reset();
+    InstanceDrawRecord single = record(quad);
+    single.texture = m_white;
+    ASSERT_TRUE(mgr->add(single, nullptr));
+    mgr->upload();
+    const Image alone = drawFrame([&] { mgr->flush(false); });
+    ASSERT_FALSE(alone.empty());
+    EXPECT_TRUE(near(pixelAt(alone, 960, 540), 255, 255, 255));
+    EXPECT_TRUE(near(pixelAt(alone, 480, 540), 40, 40, 40));
     mgr->terminate();
     destroySpriteMesh(mesh, quad);
 }

@@ -122,19 +122,19 @@ TEST_F(FieldRelease, ThePartySyncMatchesThePartyList) {
 }
 
 TEST_F(FieldRelease, StageFlagsAreCutToTheRecordsRoom) {
-    StageCharRecord record;
+    StageCharacterRecord record;
     std::uint16_t flags[60];
     for (std::uint16_t n = 0; n < 60; ++n) {
         flags[n] = static_cast<std::uint16_t>(100 + n);
     }
-    EXPECT_EQ(FieldMap::setStageFlags(record, 60, flags), 50u);
+    EXPECT_EQ(m_field.setStageFlags(record, 60, flags), 50u);
     EXPECT_EQ(record.count, 50);
     EXPECT_EQ(record.flags[49], 149);
     EXPECT_FLOAT_EQ(record.scale, 1.0f) << "what follows the flags is untouched";
-    EXPECT_EQ(FieldMap::setStageFlags(record, 0, flags), 0u);
+    EXPECT_EQ(m_field.setStageFlags(record, 0, flags), 0u);
     EXPECT_EQ(record.flags[0], 100) << "count 0 copies nothing";
     record.scale = 3.0f;
-    FieldMap::resetStageRecord(record);
+    m_field.resetStageRecord(record);
     EXPECT_EQ(record.count, 0);
     EXPECT_EQ(record.flags[10], 0);
     EXPECT_FLOAT_EQ(record.scale, 1.0f);

@@ -1,5 +1,6 @@
 // The generic shader's pixel stage: the texture (in the engine's bottom-up
-// V) times the vertex colour and inputColor, plus inputSpecular. Defines
+// V) times the vertex colour and inputColor, plus inputSpecular and the
+// instance's specular. Defines
 // choose the technique's extras:
 //   NO_TEXTURE   colour only;
 //   MONOTONE     the texel toned by inputMonotoneMul and inputMonotoneAdd:
@@ -45,6 +46,7 @@ struct PixelIn {
     float2 uv : TEXCOORD0;
     float4 colour : COLOR0;
     float2 screen : TEXCOORD1;
+    float4 specular : TEXCOORD2;
 };
 
 // The engine's V runs up from the bottom of the image.
@@ -118,7 +120,7 @@ float4 main(PixelIn input) : SV_Target0 {
                                                       imageCoordinates(input.uv * inputUVShift2.xy + inputUVShift2.zw)), alpha);
 #endif
     float4 colour = float4(rgb, alpha) * input.colour * inputColor;
-    colour.rgb += inputSpecular.rgb;
+    colour.rgb += inputSpecular.rgb + input.specular.rgb;
     if (colour.a <= inputAlphaThreshold.x && inputAlphaThreshold.x > 0.0) {
         discard;
     }

@@ -4,7 +4,10 @@
 // the model-view-projection of the camera. The engine's matrices act on row
 // vectors and arrive transposed, so the position multiplies from the left.
 // Defines: THREE_D, HAS_NORMAL, HAS_TEXCOORD (the colour stream is always
-// there). The constant buffer's packing is the pass's vertex table in
+// there), INSTANCED (3D only: each instance brings the first three columns
+// of its world matrix and its packed colour, whose whole part is the colour
+// in units of 1/100000 and whose fraction is a tenth of the specular; the
+// transform is then the camera's view-projection alone). The constant buffer's packing is the pass's vertex table in
 // generic_shader_writer.cpp.
 cbuffer GenericVertexConstants : register(b0) {
     float4x4 transform;      // bytes 0 to 63: model (2D) or modelviewproj (3D)
@@ -24,6 +27,12 @@ struct VertexIn {
     float2 uv : TEXCOORD0;
 #endif
     float4 colour : COLOR0;
+#ifdef INSTANCED
+    float4 world0 : TEXCOORD1;
+    float4 world1 : TEXCOORD2;
+    float4 world2 : TEXCOORD3;
+    float4 packedColour : TEXCOORD4;
+#endif
 };
 
 struct VertexOut {
@@ -31,11 +40,16 @@ struct VertexOut {
     float2 uv : TEXCOORD0;
     float4 colour : COLOR0;
     float2 screen : TEXCOORD1;
+    // Added after the texture: the instance's specular (zero without one).
+    float4 specular : TEXCOORD2;
 };
 
 VertexOut main(VertexIn input) {
     VertexOut output;
-    const float4 position = float4(input.position.xyz, 1.0);
+    float4 position = float4(input.position.xyz, 1.0);
+#ifdef INSTANCED
+    position = float4(dot(position, input.world0), dot(position, input.world1), dot(position, input.world2), 1.0);
+#endif
 #ifdef THREE_D
     output.position = mul(position, transform);
 #else
@@ -54,6 +68,12 @@ VertexOut main(VertexIn input) {
     output.uv = float2(0.0, 0.0);
 #endif
     output.colour = input.colour;
+    output.specular = float4(0.0, 0.0, 0.0, 0.0);
+#ifdef INSTANCED
+    const float4 whole = floor(input.packedColour);
+    output.colour *= whole / 100000.0;
+    output.specular = (input.packedColour - whole) * 10.0;
+#endif
     output.screen = output.position.xy / output.position.w;
     return output;
 }
