@@ -413,6 +413,9 @@ public:
     };
     const FadeChannels& getFadeChannels() const { return m_fades; }
     FadeChannels& getFadeChannels() { return m_fades; }
+    // Starts a channel's fade from the level (1 opaque) down to clear over
+    // the seconds: state 2 until the drawing's fade step ends it.
+    void fadeIn(std::int32_t kind, std::uint32_t channel, float seconds, float from);
     // A channel's level: mode 1 the absolute level (0 clear to 1 opaque),
     // any other mode the phase's progress. Either marks a phase that reached
     // its end done; 0 for a channel above 4.
@@ -991,6 +994,8 @@ public:
     // The first-talk flag of the character's t_name row, set or cleared.
     void set_talkchr_flag(std::uint32_t id);
     void reset_talkchr_flag(std::uint32_t id);
+    // Every first-talk flag (6656-8703) cleared, each change reported.
+    void clearTalkFlags();
     // -1 without a first-talk flag, else whether it is set.
     std::int32_t checkTalkChrFlag(std::uint32_t id) const;
     // Notebook book entries 0-255: bits ORed in.

@@ -4,6 +4,7 @@
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
 #include "game/field/field_script_camera.h"
+#include "game/objects/object_work.h"
 #include "game/script/script_world.h"
 
 class FieldScriptWorld : public ScriptFieldMap, public Zizuz::PMemoryBase {
@@ -84,6 +85,26 @@ public:
 
     // The event commands.
     void addWantedMonster(ScriptCharacter* character, const WantedMonster& wanted) override;
+    EventControl* getSkipControl() override { return &m_field.m_eventControl; }
+    float getLookPointAngle() override {
+        const LookPoint* look = m_field.getLookPoint(m_field.m_lookPointTarget);
+        return look != nullptr ? look->rotY : 0.0f;
+    }
+    void getCameraVectors(float eye[3], float target[3], float view[3]) override {
+        const KX3CameraMngr& camera = m_field.getCameraMngr();
+        const Zizuz::Math::Vector3 values[3] = {camera.getEye(), camera.getLiveTarget(), camera.getViewDirection()};
+        float* outs[3] = {eye, target, view};
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            outs[n][0] = values[n].getX();
+            outs[n][1] = values[n].getY();
+            outs[n][2] = values[n].getZ();
+        }
+    }
+    bool isMapObjectClipRunning(const char* name, bool* exists) override {
+        ObjectWork* object = m_field.findMapObject(name);
+        *exists = object != nullptr;
+        return object != nullptr && !object->isAnimationFinished(0.0f, 0);
+    }
 
 private:
     FieldMap& m_field;

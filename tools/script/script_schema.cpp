@@ -112,6 +112,21 @@ const std::vector<CommandSchema>& commandSchemas() {
           {25, "u8"}, {26, "typed u16"}, {27, "u16"}, {28, "i32"}, {29, "u16"}},
          ""},
         {"set_wanted_monster", 130, true, "u16 f32 f32 u16 f32 f32 f32 f32 u16", {}, ""},
+        {"event_skip", 222, true, "mode", {{1, "u8 f32"}, {3, "u8 u8 u8"}}, ""},
+        {"talk_chr", 201, true, "mode", {{0, "u16"}, {1, "u16"}, {3, "u16 u16"}, {10, "u16 str"}}, ""},
+        {"keep_chr_flags", 187, true, "u16", {}, ""},
+        {"stop_chr_thread", 31, true, "u16 u8", {}, ""},
+        {"wait_chr_thread", 96, true, "u16 u8 str", {}, ""},
+        {"wait_thread", 77, true, "u16 u8", {}, ""},
+        {"wait_chr_anime", 45, true, "u16 f32 u8", {}, ""},
+        {"wait_object_anime", 228, true, "typed", {}, ""},
+        {"chr_move", 65, true, "u16 mode", {{4, "f32 f32 f32 f32 u8"}}, ""},
+        {"wait_chr_turn", 63, true, "u16 f32", {}, ""},
+        {"wait_all_turn", 193, true, "", {}, ""},
+        {"turn_chr", 61, true, "u16 f32 f32 u8", {}, ""},
+        {"turn_chr_to_chr", 191, true, "u16 u16 f32 u8 f32", {}, ""},
+        {"turn_chr_to", 62, true, "u16 key16 f32 u8 tail", {{0xFE12, "u8"}, {0xFE13, "f32"}}, ""},
+        {"turn_chr_to_point", 110, true, "u16 f32 f32 f32 f32 u8", {}, ""},
     };
     return schemas;
 }
