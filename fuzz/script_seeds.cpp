@@ -163,6 +163,28 @@ Main:
   wait_all_turn
   end
 )"},
+    {"map_settings", R"(
+.function Main
+Main:
+  set_map_param 1 -1.0
+  set_map_param 2000 1 2.5 1
+  set_map_param 2001
+  set_map_param 3000 1.0 2.0 -1.0 -500
+  set_map_param 4000 0xFFFE 0.5 250 2
+  set_map_param 4001 "*" 0.5 250 2
+  set_map_param 4002 0xFFFE
+  set_map_param 10000 1 2 3 -1 0 0 0.5 -1
+  set_map_param 65535
+  vr_camera 0 1
+  vr_camera 4 0xFFFE 10 20 1 2 3 4
+  vr_camera 6 0 1 0
+  screen_effect_b 1 2 3 4 65535 9
+  screen_effect_a 1e30 2 3 1 0
+  map_object_collision 30 "wall" "BOX" "STATIC" "WALL" 1 2 3
+  map_object_collision 0 0xFFFE "hand" "NONE" "X" "Y" -1 -1 -1
+  set_highspeed_lock 0 2
+  end
+)"},
 };
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "game/tables/sound_tables.h"
 #include "game/title/now_loading_renderer.h"
 #include "game/title/quest_mgr.h"
+#include "game/app/timed_vector.h"
 
 class BattleProc;
 class CharWork;
@@ -413,6 +414,9 @@ public:
     };
     const FadeChannels& getFadeChannels() const { return m_fades; }
     FadeChannels& getFadeChannels() { return m_fades; }
+    // The two screen post-effect vectors: A is applied while its first three
+    // values differ from (0, 0, 1), B while its first is not 0.
+    TimedVector& getScreenEffect(std::uint32_t which) { return which == 0 ? m_screenEffectA : m_screenEffectB; }
     // Starts a channel's fade from the level (1 opaque) down to clear over
     // the seconds: state 2 until the drawing's fade step ends it.
     void fadeIn(std::int32_t kind, std::uint32_t channel, float seconds, float from);
@@ -1761,6 +1765,13 @@ private:
     std::uint32_t m_maskedActionCount = 0;
     std::uint8_t m_tempFlags[kTempFlagCount / 8] = {};
     std::uint8_t m_teamValueCounts[kTeamCount] = {};
+    TimedVector m_screenEffectA = screenEffectRest(0.0f);
+    TimedVector m_screenEffectB = screenEffectRest(1.0f);
+    static TimedVector screenEffectRest(float last) {
+        TimedVector vector;
+        vector.reset(0.0f, 0.0f, 1.0f, last);
+        return vector;
+    }
     std::uint8_t m_teamValues[kTeamCount][8] = {};
 };
 

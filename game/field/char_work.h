@@ -468,6 +468,16 @@ public:
     void setTalkScript(const char* text) override;
     // The flag word a conversation puts back when it ends.
     std::uint32_t m_talkRestoreFlags = 0;
+    void addSubCollision(const char* name, const char* shape, const char* motion, const char* group,
+                         const float size[3]) override {
+        ObjectBase::addSubCollision(name, parseShapeType(shape), parseRigidType(motion), parseCollisionGroup(group),
+                                    size);
+    }
+    void removeSubCollision(const char* name) override { removeCollision(name); }
+    void setSeeThrough(float value, float seconds, std::int32_t curve) override { setStealth(value, seconds, curve); }
+    bool isSeeThrough() override { return isStealthed(); }
+    void setMapParamByte(bool on) override { m_mapParamByte = on ? 1 : 0; }
+    std::uint8_t m_mapParamByte = 0;
     CharWork* m_carriedObject = nullptr;
     float m_contactMargin = 0.4f;
     Zizuz::PArray<std::uint32_t> m_pairs;

@@ -43,6 +43,7 @@ void fillScriptCommandTables() {
     ScriptCommands::registerFlagWaitCommands(g_base, g_scene);
     ScriptCommands::registerTeamLinkCommands(g_scene);
     ScriptCommands::registerEventTalkCommands(g_scene);
+    ScriptCommands::registerMapSettingCommands(g_scene);
     g_filled = true;
 }
 

@@ -25,24 +25,19 @@ ScriptCharacter* resolve(KX3Script& script, ScriptThread& thread, std::uint16_t 
 // The command runs again next frame from its opcode.
 int waitHere(ScriptThread&) { return 0; }
 
-float wrapAngle(float angle) {
-    while (angle > kPi) {
-        angle -= 2.0f * kPi;
+// Script angles can be anything: fmod keeps a huge or broken one from
+// looping (a non-finite angle counts as 0).
+float intoFullTurn(float angle) {
+    if (!std::isfinite(angle)) {
+        return 0.0f;
     }
-    while (angle < -kPi) {
-        angle += 2.0f * kPi;
-    }
-    return angle;
+    angle = std::fmod(angle, 2.0f * kPi);
+    return angle < 0.0f ? angle + 2.0f * kPi : angle;
 }
 
-float intoFullTurn(float angle) {
-    while (angle < 0.0f) {
-        angle += 2.0f * kPi;
-    }
-    while (angle > 2.0f * kPi) {
-        angle -= 2.0f * kPi;
-    }
-    return angle;
+float wrapAngle(float angle) {
+    angle = intoFullTurn(angle);
+    return angle > kPi ? angle - 2.0f * kPi : angle;
 }
 
 int eventSkipCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {

@@ -97,6 +97,24 @@ public:
     // "function:script", a function alone, "null" for no talk, or empty for
     // the name row's "TK_"/"tk_" pair.
     virtual void setTalkScript(const char*) {}
+    // Map settings: a collision body on one of its nodes (kinds by name),
+    // the see-through value, and the byte that set_map_param mode 3 sets.
+    virtual void addSubCollision(const char*, const char*, const char*, const char*, const float[3]) {}
+    virtual void removeSubCollision(const char*) {}
+    virtual void setSeeThrough(float, float, std::int32_t) {}
+    virtual bool isSeeThrough() { return false; }
+    virtual void setMapParamByte(bool) {}
+};
+
+// set_map_param's operands as read: the field applies them by its mode.
+struct MapParam {
+    std::uint16_t mode = 0;
+    float values[8] = {};
+    std::uint8_t bytes[2] = {};
+    std::int16_t time = 0;
+    std::uint32_t bits = 0;
+    char name[192] = {};
+    ScriptCharacter* character = nullptr;
 };
 
 // What set_wanted_monster registers besides the monster: its contact
@@ -230,6 +248,22 @@ public:
         *exists = false;
         return false;
     }
+    // The map settings of set_map_param; the value of the query modes.
+    virtual std::int32_t applyMapParam(const MapParam&) { return 0; }
+    virtual bool createCollisionObject(const char*, const char*, const char*, const char*, const float[3]) {
+        return false;
+    }
+    virtual void setFastForwardMode(std::int32_t) {}
+    virtual bool isModelWidgetBusy() { return false; }
+    // VR view mode and the first-person camera.
+    virtual bool setVrMode(bool) { return false; }
+    virtual bool isVrSwitchPending() { return false; }
+    virtual bool isVrMode() { return false; }
+    virtual void setVrFadeLimit(float) {}
+    // Angles in degrees: yaw, pitch and the four limits c, d, e, f.
+    virtual void setFirstPersonView(ScriptCharacter*, const float[6]) {}
+    virtual void clearFirstPersonView() {}
+    virtual void resetCameraBy(const float[3]) {}
 };
 
 // The field map's event control: the command watch and its lists.

@@ -127,6 +127,19 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"turn_chr_to_chr", 191, true, "u16 u16 f32 u8 f32", {}, ""},
         {"turn_chr_to", 62, true, "u16 key16 f32 u8 tail", {{0xFE12, "u8"}, {0xFE13, "f32"}}, ""},
         {"turn_chr_to_point", 110, true, "u16 f32 f32 f32 f32 u8", {}, ""},
+        {"set_map_param", 152, true, "mode16",
+         {{1, "f32"}, {2, "f32"}, {3, "u16 u8"}, {6, "f32"}, {7, "f32"}, {1000, "f32 u8"}, {1001, "f32 u8"},
+          {2000, "u8 f32 u8"}, {3000, "f32 f32 f32 i16"}, {4000, "u16 f32 i16 u8"}, {4001, "str f32 i16 u8"},
+          {4002, "u16"}, {5000, "f32"}, {5001, "f32"}, {5002, "f32"}, {6000, "u32"}, {6001, "u32"}, {7000, "u8"},
+          {7001, "u8"}, {8000, "str u8"}, {9000, "f32"}, {10000, "f32*8"}},
+         ""},
+        {"vr_camera", 217, true, "mode", {{0, "u8"}, {3, "f32"}, {4, "u16 f32*6"}, {6, "f32*3"}}, ""},
+        {"screen_effect_b", 179, true, "f32 f32 f32 f32 u16 u16", {}, ""},
+        {"screen_effect_a", 161, true, "f32 f32 f32 u16 u16", {}, ""},
+        {"wait_model_widget", 143, true, "", {}, ""},
+        {"map_object_collision", 208, true, "mode", {{30, "str str str str f32 f32 f32"}},
+         "u16 str str str str f32 f32 f32"},
+        {"set_highspeed_lock", 221, true, "mode", {{0, "u8"}}, ""},
     };
     return schemas;
 }

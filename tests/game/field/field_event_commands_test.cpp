@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/field/char_work.h"
+#include "game/objects/object_work.h"
 #include "game/script/script_thread.h"
 #include "game/script/timed_sounds.h"
 #include "tests/game/field/field_app_fixture.h"
@@ -37,7 +38,15 @@ protected:
                     ".function \"TurnNow\" @now\n.function \"TurnSlow\" @slow\n.function \"WaitSing\" @sing\n"
                     "now:\n  turn_chr 5 90.0 0.0 0\n  return\n"
                     "slow:\n  turn_chr 5 180.0 0.5 0\n  wait_chr_turn 5 1.0\n  set_work 201 [ 1 ]\n  return\n"
-                    "sing:\n  wait_chr_thread 5 1 \"\"\n  set_work 202 [ 1 ]\n  return\n");
+                    "sing:\n  wait_chr_thread 5 1 \"\"\n  set_work 202 [ 1 ]\n  return\n"
+                    ".function \"Shadows\" @shadows\n.function \"Crates\" @crates\n"
+                    "shadows:\n  set_map_param 1 5.0\n  set_map_param 2000 1 2.5 0\n  return\n"
+                    "crates:\n  map_object_collision 30 \"crate01\" \"BOX\" \"STATIC\" \"WALL\" 1 1 1\n"
+                    "  set_map_param 4001 \"crate*\" 0.5 250 1\n  set_map_param 4001 \"barrel*\" 0.5 0 0\n  return\n");
+        writeScript("scripts/scena/dat/m0200.dat",
+                    ".script m0200\n.function \"Crates\" @crates\n"
+                    "crates:\n  map_object_collision 30 \"crate02\" \"BOX\" \"STATIC\" \"WALL\" 1 1 1\n"
+                    "  set_map_param 4001 \"crate*\" 0.75 0 0\n  return\n");
     }
     void SetUp() override {
         FieldOnMaps::SetUp();
@@ -128,6 +137,53 @@ TEST_F(FieldEventCommands, TheFieldAdvancesTimedSoundsAndEndsThemWithTheirOwners
     // Leaving the map deletes them all.
     enter("m0200", "DefaultEntry");
     EXPECT_EQ(listed(), 0u);
+}
+
+TEST_F(FieldEventCommands, MapSettingsChangeTheEnvironmentAndRestoreTheMapsOwn) {
+    FieldEnvironment& env = m_field->getEnvironment();
+    env.shadowHorizontal.set(30.0f);
+    env.reflectionHeight.set(1.0f);
+    env.mapFlags = 0;
+    m_field->getScriptMapSettings().savedReflection = false;
+    m_field->getScriptMapSettings().savedReflectionHeight = 7.0f;
+    ASSERT_TRUE(run("Shadows"));
+    EXPECT_EQ(env.shadowHorizontal.current, 5.0f);
+    EXPECT_EQ(env.shadowHorizontal.map, 30.0f);
+    EXPECT_NE(env.mapFlags & MapFlag::kReflection, 0u);
+    EXPECT_EQ(env.reflectionHeight.current, 2.5f);
+    EXPECT_EQ(m_field->getScriptMapSettings().savedReflectionHeight, 7.0f) << "save 0 keeps the saved state";
+
+    MapParam restore;
+    restore.mode = 1;
+    restore.values[0] = -1.0f;
+    m_field->applyScriptMapParam(restore);
+    EXPECT_EQ(env.shadowHorizontal.current, 30.0f) << "a negative value puts the map's own back";
+    restore.mode = 2001;
+    m_field->applyScriptMapParam(restore);
+    EXPECT_EQ(env.mapFlags & MapFlag::kReflection, 0u);
+    EXPECT_EQ(env.reflectionHeight.current, 7.0f);
+}
+
+TEST_F(FieldEventCommands, ObjectStealthFindsTheObjectsOfTheMapNowEntered) {
+    ASSERT_TRUE(run("Crates"));
+    ObjectWork* first = m_field->findMapObject("crate01");
+    ASSERT_NE(first, nullptr) << "a collision-only object joins the map objects";
+    EXPECT_FLOAT_EQ(first->getStealthTarget(), 0.5f);
+    EXPECT_FLOAT_EQ(first->m_stealthSeconds, 0.25f);
+    EXPECT_EQ(m_sink.lines().size() > 0, true);
+    std::size_t notFound = 0;
+    for (const std::string& line : m_sink.lines()) {
+        notFound += line == "set_obj_stealth : \"barrel*\" is not found\n" ? 1 : 0;
+    }
+    EXPECT_EQ(notFound, 1u) << "one line for the pattern that matches nothing";
+
+    // The same pattern on the next map reaches its own objects, not the freed ones.
+    enter("m0200", "DefaultEntry");
+    ASSERT_TRUE(runScriptFunction(&m_field->getScript(FieldMap::kMapScript), "Crates", 0xFFFF));
+    ObjectWork* second = m_field->findMapObject("crate02");
+    ASSERT_NE(second, nullptr);
+    EXPECT_FLOAT_EQ(second->getStealthTarget(), 0.75f);
+    EXPECT_EQ(m_field->findMapObject("crate01"), nullptr);
 }
 
 TEST_F(FieldEventCommands, TurnsAndWaitsOnARealCharacter) {
