@@ -1765,13 +1765,8 @@ private:
     std::uint32_t m_maskedActionCount = 0;
     std::uint8_t m_tempFlags[kTempFlagCount / 8] = {};
     std::uint8_t m_teamValueCounts[kTeamCount] = {};
-    TimedVector m_screenEffectA = screenEffectRest(0.0f);
-    TimedVector m_screenEffectB = screenEffectRest(1.0f);
-    static TimedVector screenEffectRest(float last) {
-        TimedVector vector;
-        vector.reset(0.0f, 0.0f, 1.0f, last);
-        return vector;
-    }
+    TimedVector m_screenEffectA{0.0f, 0.0f, 1.0f, 0.0f};
+    TimedVector m_screenEffectB{0.0f, 0.0f, 1.0f, 1.0f};
     std::uint8_t m_teamValues[kTeamCount][8] = {};
 };
 

@@ -5,6 +5,9 @@
 #include <cstdint>
 
 struct TimedVector {
+    TimedVector() = default;
+    TimedVector(float a, float b, float c, float d) { reset(a, b, c, d); }
+
     float from[4] = {};
     float to[4] = {};
     float current[4] = {};

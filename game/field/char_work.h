@@ -468,6 +468,7 @@ public:
     void setTalkScript(const char* text) override;
     // The flag word a conversation puts back when it ends.
     std::uint32_t m_talkRestoreFlags = 0;
+    using ObjectBase::addSubCollision;
     void addSubCollision(const char* name, const char* shape, const char* motion, const char* group,
                          const float size[3]) override {
         ObjectBase::addSubCollision(name, parseShapeType(shape), parseRigidType(motion), parseCollisionGroup(group),
