@@ -332,6 +332,7 @@ public:
     std::int32_t getEncounterKind(std::int32_t mode, const CharWork* monster, bool delayedStrike) const;
     std::int32_t checkPopupPlacement(const CharWork* chara) const;
     WantedMonsterRecord* findWantedMonster(const CharWork* monster) const;
+    std::uint32_t getWantedMonsterCount() const { return m_objectLists[3].count(); }
     ProximityTriggerRecord* findProximityTrigger(const CharWork* character) const;
     ObjectWork* findMapObject(const char* name) const;
     // The map objects whose names match the wildcard pattern, a copy the

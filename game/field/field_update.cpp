@@ -9,6 +9,7 @@
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
+#include "game/script/timed_sounds.h"
 
 namespace {
 
@@ -245,6 +246,7 @@ void FieldMap::runCommonTail(float dt, float scaledTime) {
     app->updateFieldTimers(dt, scaledTime);
     updateMapTime(scaledTime);
     updateWind();
+    updateTimedSounds(dt);
     updatePickupFlights(scaledTime);
     m_worldParticles.update(scaledTime);
     m_screenParticles.update(dt);
