@@ -204,6 +204,10 @@ public:
     std::int32_t getMode() const { return m_sceneResult; }
     std::uint32_t getUpdateCount() const { return m_updates; }
     std::uint32_t getUiScriptUpdateCount() const { return m_uiScriptUpdates; }
+    // The field's two chains of UI scripts, stepped in this order by the UI
+    // step (each script links the next of its chain); null when empty.
+    UIScript* m_uiScriptChain0 = nullptr;
+    UIScript* m_uiScriptChain = nullptr;
 
     // ---- Field state ----
     std::uint16_t m_eventKind = 0xFFFF;

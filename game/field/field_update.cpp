@@ -241,8 +241,6 @@ void FieldMap::runCommonTail(float dt, float scaledTime) {
     app->updateNameVisuals(scaledTime);
     app->advanceEasedColours(scaledTime);
     m_screenFade.update(dt);
-    // The system dialogs and the opened list menus: their fades and input.
-    updateDrawList(app->windowLists[0], dt);
     app->updateFieldTimers(dt, scaledTime);
     updateMapTime(scaledTime);
     updateWind();
