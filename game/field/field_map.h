@@ -716,6 +716,12 @@ public:
     void updateSceneLightDirection();
     int renderReflectionPass();
     int clearReflectionTarget();
+    // The effect manager's part of the frame (field_render_effects.cpp): the
+    // field camera as its draw camera, its draw lists collected once a frame
+    // and drawn one group at a time at the frame's places.
+    void setEffectDrawCamera();
+    void buildEffectDrawLists();
+    void drawEffectGroup(std::uint32_t group);
     // The field's 2D layers into the main target, the back buffer without
     // one (field_render_layers.cpp); the renderer's failure code.
     int drawLayers2D(RenderTarget* main);
