@@ -28,6 +28,7 @@
 #include "game/field/field_list_records.h"
 #include "game/field/field_render_state.h"
 #include "game/field/field_rewards.h"
+#include "game/field/footstep_table.h"
 #include "game/field/hit_shape.h"
 #include "game/field/instance_groups.h"
 #include "game/field/map_records.h"
@@ -896,6 +897,16 @@ public:
     UIItem_ActiveNoticeLog& getNoticeLog() { return m_noticeLog; }
     FList::TailList<PickupFlight> m_pickupFlights;
     UIItem_ActiveNoticeLog m_noticeLog;
+    // The character's step detection lands here: a step by position, 255
+    // for the ground under the character, runFlag mutes heavy steps and
+    // secondFlag ignores the speed.
+    void emitFootprint(CharWork& character, std::int32_t variant, std::int32_t foot, std::int32_t kind,
+                       std::int32_t runFlag, std::int32_t secondFlag);
+    FootstepTable& getFootsteps() { return m_footsteps; }
+    FootstepTable m_footsteps{*this};
+    // Below this speed the heavy model takes slow steps (normal characters
+    // take theirs below the run speed).
+    float m_heavyStepThreshold = 13.0f;
 
     // ---- Steps of later field parts ----
     // Each named step the field runs calls the recorder when one is set, so

@@ -301,6 +301,7 @@ int FieldMap::startPendingBattle() {
             cameraMngr.getParam() = saved;
             return 0;
         }
+        m_footsteps.loadForMap();
         applyMapLighting(true);
         startMapEffects();
         changeTimeType(m_environment.timeType, 0, 1, 0);
