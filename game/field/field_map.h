@@ -198,6 +198,10 @@ public:
     const FaceTable* getFaceTable() const { return m_faceTable; }
     const MarkerTable* getMarkerTable() const { return m_markerTable; }
     const FieldHeapMembers& getHeapMembers() const { return m_heap; }
+    // The title's objects (game/title/screens) reach one another through the field.
+    FieldHeapMembers& getHeapMembers() { return m_heap; }
+    void updateHighSpeedToggle() override;
+    void advanceHighSpeedIndicator(float step) override;
 
     // The camera every field frame is seen through.
     const Zizuz::PCamera& getCamera() const { return cameraMngr; }

@@ -100,8 +100,8 @@ int FieldMap::update(float dt) {
         }
     } else if (m_logoPending != 0) {
         m_logoPending = 0;
-        if (m_heap.logoScreen != nullptr) {
-            m_heap.logoScreen->start();
+        if (m_heap.startupSequence != nullptr) {
+            m_heap.startupSequence->start();
         }
     }
     app->advanceCharacterPlayTimers(dt);
@@ -158,8 +158,8 @@ int FieldMap::update(float dt) {
 }
 
 void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
-    if (m_heap.logoScreen != nullptr) {
-        m_heap.logoScreen->update(dt);
+    if (m_heap.startupSequence != nullptr) {
+        m_heap.startupSequence->update(dt);
     } else if (m_heap.titleScreen != nullptr) {
         m_heap.titleScreen->update(dt);
     }
