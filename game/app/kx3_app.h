@@ -338,6 +338,11 @@ public:
     // False on a "title" map, during a movie and with a field menu open.
     bool isSkipAllowed() const;
     void setMoviePlaying(bool playing) { m_moviePlaying = playing; }
+    // The battle-speed setting (0-2: two, three or four times in battle) and
+    // the battle's automatic-speed factor (1 to 3, ramped by the battle), as
+    // the high-speed switch reads them.
+    std::uint8_t m_battleSpeedSetting = 0;
+    std::uint8_t m_battleAutoSpeed = 1;
 
     // ---- Game actions and vibration ----
     // Test mode 0 held, 1 newly pressed (consumes it), 2 pressed or repeating.

@@ -19,6 +19,7 @@ void deleteAll(Zizuz::PArray<T*>& list) {
 
 void FieldMap::ReleaseMap() {
     frameworkLog(2, "FieldMap::ReleaseMap()\n");
+    m_footsteps.releaseForMap();
     releasePopupDrawables();
     setPlayerChr(0xFFFF);
     clearMarkers();
