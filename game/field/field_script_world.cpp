@@ -95,8 +95,8 @@ public:
         return m_field.createCollisionObject(name, shape, motion, group, size[0], size[1], size[2]) != nullptr;
     }
     void setFastForwardMode(std::int32_t mode) override {
-        if (FastForwardControl* control = m_field.m_heap.fastForwardControl; control != nullptr) {
-            control->m_mode = mode;
+        if (FieldHighSpeedBase* control = m_field.m_heap.highSpeedMode; control != nullptr) {
+            control->setLock(mode);
         }
     }
     bool setVrMode(bool on) override { return m_field.setVrMode(on); }
