@@ -140,6 +140,51 @@ Main:
   set_wanted_monster 0xFFFE 3.0 1.0 2 10.0 0.0 -4.0 90.0 7
   end
 )"},
+    {"event_talk", R"(
+.function Main
+Main:
+  event_skip 3 1 1 0
+  event_skip 0
+  event_skip 1 1 0.5
+  talk_chr 3 65530 65535
+  talk_chr 10 0xFFFE "TK_a:tk_a"
+  stop_chr_thread 0xFFFF 200
+  stop_chr_thread 0xFFF8 9
+  wait_chr_thread 0xFFFE 200 "AniWalk"
+  wait_thread 0xFFFF 99
+  wait_chr_anime 0xFFFE 0.1 200
+  wait_object_anime "door01"
+  chr_move 0xFFFE 4 1.0 2.0 3.0 0.5 1
+  chr_move 0xFFFE 0
+  turn_chr_to 0xFFFE 0xFE12 0.5 0 0
+  turn_chr_to 0xFFFE 0xFE13 0.5 0 -30.0
+  turn_chr_to 0xFFFE 0xFFFE 0.5 0x18
+  turn_chr_to_chr 0xFFFE 5 0.5 0 10.0
+  wait_all_turn
+  end
+)"},
+    {"map_settings", R"(
+.function Main
+Main:
+  set_map_param 1 -1.0
+  set_map_param 2000 1 2.5 1
+  set_map_param 2001
+  set_map_param 3000 1.0 2.0 -1.0 -500
+  set_map_param 4000 0xFFFE 0.5 250 2
+  set_map_param 4001 "*" 0.5 250 2
+  set_map_param 4002 0xFFFE
+  set_map_param 10000 1 2 3 -1 0 0 0.5 -1
+  set_map_param 65535
+  vr_camera 0 1
+  vr_camera 4 0xFFFE 10 20 1 2 3 4
+  vr_camera 6 0 1 0
+  screen_effect_b 1 2 3 4 65535 9
+  screen_effect_a 1e30 2 3 1 0
+  map_object_collision 30 "wall" "BOX" "STATIC" "WALL" 1 2 3
+  map_object_collision 0 0xFFFE "hand" "NONE" "X" "Y" -1 -1 -1
+  set_highspeed_lock 0 2
+  end
+)"},
 };
 
 }  // namespace

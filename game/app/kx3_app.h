@@ -40,6 +40,7 @@
 #include "game/tables/sound_tables.h"
 #include "game/title/now_loading_renderer.h"
 #include "game/title/quest_mgr.h"
+#include "game/app/timed_vector.h"
 
 class BattleProc;
 class CharWork;
@@ -418,6 +419,12 @@ public:
     };
     const FadeChannels& getFadeChannels() const { return m_fades; }
     FadeChannels& getFadeChannels() { return m_fades; }
+    // The two screen post-effect vectors: A is applied while its first three
+    // values differ from (0, 0, 1), B while its first is not 0.
+    TimedVector& getScreenEffect(std::uint32_t which) { return which == 0 ? m_screenEffectA : m_screenEffectB; }
+    // Starts a channel's fade from the level (1 opaque) down to clear over
+    // the seconds: state 2 until the drawing's fade step ends it.
+    void fadeIn(std::int32_t kind, std::uint32_t channel, float seconds, float from);
     // A channel's level: mode 1 the absolute level (0 clear to 1 opaque),
     // any other mode the phase's progress. Either marks a phase that reached
     // its end done; 0 for a channel above 4.
@@ -996,6 +1003,8 @@ public:
     // The first-talk flag of the character's t_name row, set or cleared.
     void set_talkchr_flag(std::uint32_t id);
     void reset_talkchr_flag(std::uint32_t id);
+    // Every first-talk flag (6656-8703) cleared, each change reported.
+    void clearTalkFlags();
     // -1 without a first-talk flag, else whether it is set.
     std::int32_t checkTalkChrFlag(std::uint32_t id) const;
     // Notebook book entries 0-255: bits ORed in.
@@ -1761,6 +1770,8 @@ private:
     std::uint32_t m_maskedActionCount = 0;
     std::uint8_t m_tempFlags[kTempFlagCount / 8] = {};
     std::uint8_t m_teamValueCounts[kTeamCount] = {};
+    TimedVector m_screenEffectA{0.0f, 0.0f, 1.0f, 0.0f};
+    TimedVector m_screenEffectB{0.0f, 0.0f, 1.0f, 1.0f};
     std::uint8_t m_teamValues[kTeamCount][8] = {};
 };
 

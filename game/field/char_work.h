@@ -452,6 +452,35 @@ public:
     void clearFlags(std::uint32_t bits) override { clearFlags(bits, true); }
     void clearFlags2(std::uint32_t bits) override { m_charFlags2 &= ~bits; }
     void setSecondFlags(std::uint32_t bits) override { m_stateBits |= bits; }
+    // What the event commands wait on and turn (char_script_events.cpp).
+    void stopThread(std::int32_t index) override { stopScriptThread(index); }
+    bool isThreadRunning(std::int32_t index) override { return isScriptThreadRunning(index); }
+    bool isFunctionRunning(std::int32_t index, const char* name) override { return isAniFunctionRunning(index, name); }
+    bool isOneShotDone(float time, std::uint32_t slot) override { return isAnimationFinished(time, slot); }
+    bool isMoveRunning() override { return isMoving(); }
+    void endMove() override { stopMove(); }
+    void holdMove() override { pauseMove(); }
+    void continueMove() override { resumeMove(); }
+    bool isTurning(float degrees) override;
+    void setTurnTargetId(std::uint16_t id) override { m_turnTargetId = id; }
+    void getFacing(float out[2]) const override;
+    void getRotationAngles(float out[3]) const override;
+    void turn(const float rotation[3], float time, std::uint32_t flags) override;
+    void keepTalkFlags() override { m_talkRestoreFlags = m_stateBits; }
+    void setTalkScript(const char* text) override;
+    // The flag word a conversation puts back when it ends.
+    std::uint32_t m_talkRestoreFlags = 0;
+    using ObjectBase::addSubCollision;
+    void addSubCollision(const char* name, const char* shape, const char* motion, const char* group,
+                         const float size[3]) override {
+        ObjectBase::addSubCollision(name, parseShapeType(shape), parseRigidType(motion), parseCollisionGroup(group),
+                                    size);
+    }
+    void removeSubCollision(const char* name) override { removeCollision(name); }
+    void setSeeThrough(float value, float seconds, std::int32_t curve) override { setStealth(value, seconds, curve); }
+    bool isSeeThrough() override { return isStealthed(); }
+    void setMapParamByte(bool on) override { m_mapParamByte = on ? 1 : 0; }
+    std::uint8_t m_mapParamByte = 0;
     CharWork* m_carriedObject = nullptr;
     float m_contactMargin = 0.4f;
     Zizuz::PArray<std::uint32_t> m_pairs;

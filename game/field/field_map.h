@@ -26,6 +26,7 @@
 #include "game/field/field_character_records.h"
 #include "game/field/field_heap_members.h"
 #include "game/field/field_list_records.h"
+#include "game/field/field_script_map_params.h"
 #include "game/field/field_render_state.h"
 #include "game/field/field_rewards.h"
 #include "game/field/footstep_table.h"
@@ -57,6 +58,7 @@ struct CollisionOwner;
 class FAsset;
 class EffectPlayWork;
 class ScriptCharacter;
+struct MapParam;
 struct FieldAttackData;
 
 class FieldMap : public FieldScene {
@@ -342,6 +344,9 @@ public:
     std::int32_t checkPopupPlacement(const CharWork* chara) const;
     WantedMonsterRecord* findWantedMonster(const CharWork* monster) const;
     std::uint32_t getWantedMonsterCount() const { return m_objectLists[3].count(); }
+    // The map settings of the scene command set_map_param (its operands as read).
+    void applyScriptMapParam(const MapParam& param);
+    ScriptMapSettings& getScriptMapSettings() { return m_scriptMapSettings; }
     ProximityTriggerRecord* findProximityTrigger(const CharWork* character) const;
     ObjectWork* findMapObject(const char* name) const;
     // The map objects whose names match the wildcard pattern, a copy the
@@ -991,6 +996,7 @@ private:
     ObjectWork* m_cachedMapObjects[4] = {};
 
     FieldEnvironment m_environment;
+    ScriptMapSettings m_scriptMapSettings;
 
     // Scripts and their threads.
     ScriptScnThread m_fieldThreads[kFieldThreadCount];

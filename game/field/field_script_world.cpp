@@ -4,6 +4,7 @@
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
 #include "game/field/field_script_camera.h"
+#include "game/objects/object_work.h"
 #include "game/script/script_world.h"
 
 class FieldScriptWorld : public ScriptFieldMap, public Zizuz::PMemoryBase {
@@ -84,6 +85,53 @@ public:
 
     // The event commands.
     void addWantedMonster(ScriptCharacter* character, const WantedMonster& wanted) override;
+    EventControl* getSkipControl() override { return &m_field.m_eventControl; }
+    std::int32_t applyMapParam(const MapParam& param) override {
+        m_field.applyScriptMapParam(param);
+        return 0;
+    }
+    bool createCollisionObject(const char* name, const char* shape, const char* motion, const char* group,
+                               const float size[3]) override {
+        return m_field.createCollisionObject(name, shape, motion, group, size[0], size[1], size[2]) != nullptr;
+    }
+    void setFastForwardMode(std::int32_t mode) override {
+        if (FieldHighSpeedBase* control = m_field.m_heap.highSpeedMode; control != nullptr) {
+            control->setLock(mode);
+        }
+    }
+    bool setVrMode(bool on) override { return m_field.setVrMode(on); }
+    bool isVrSwitchPending() override { return m_field.isVrSwitchPending(); }
+    bool isVrMode() override { return m_field.isVrMode(); }
+    void setVrFadeLimit(float value) override { m_field.setVrFadeLimit(value); }
+    void setFirstPersonView(ScriptCharacter* character, const float degrees[6]) override;
+    void clearFirstPersonView() override { m_field.getCameraMngr().clearFlags(kFirstPersonFlag); }
+    void resetCameraBy(const float offset[3]) override {
+        KX3CameraMngr& camera = m_field.getCameraMngr();
+        camera.reset();
+        const Zizuz::Math::Vector3 target = camera.getLiveTarget() - camera.getEye() +
+                                            Zizuz::Math::Vector3(offset[0], offset[1], offset[2]);
+        camera.setTarget(target, 0.0f, 0, 0);
+    }
+    static constexpr std::uint32_t kFirstPersonFlag = 0x20;
+    float getLookPointAngle() override {
+        const LookPoint* look = m_field.getLookPoint(m_field.m_lookPointTarget);
+        return look != nullptr ? look->rotY : 0.0f;
+    }
+    void getCameraVectors(float eye[3], float target[3], float view[3]) override {
+        const KX3CameraMngr& camera = m_field.getCameraMngr();
+        const Zizuz::Math::Vector3 values[3] = {camera.getEye(), camera.getLiveTarget(), camera.getViewDirection()};
+        float* outs[3] = {eye, target, view};
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            outs[n][0] = values[n].getX();
+            outs[n][1] = values[n].getY();
+            outs[n][2] = values[n].getZ();
+        }
+    }
+    bool isMapObjectClipRunning(const char* name, bool* exists) override {
+        ObjectWork* object = m_field.findMapObject(name);
+        *exists = object != nullptr;
+        return object != nullptr && !object->isAnimationFinished(0.0f, 0);
+    }
 
 private:
     FieldMap& m_field;
@@ -114,6 +162,31 @@ void FieldScriptWorld::addWantedMonster(ScriptCharacter* character, const Wanted
     record->d = wanted.d;
     if (m_field.m_objectLists[3].pushBack(record) != Zizuz::ZE_RESULT_NO_ERROR) {
         delete record;
+    }
+}
+
+void FieldScriptWorld::setFirstPersonView(ScriptCharacter* character, const float degrees[6]) {
+    auto* chara = dynamic_cast<CharWork*>(character);
+    if (chara == nullptr) {
+        return;
+    }
+    constexpr float kRadians = 0.017453292f;
+    chara->update(0.0f, -1);
+    const Zizuz::Math::Vector3 look = chara->getPosition() + Zizuz::Math::Vector3(0.0f, chara->getHeight(), 0.0f);
+    const Zizuz::Math::Vector3 facing = chara->getForwardVector();
+    const float yaw = degrees[0] * kRadians;
+    const float pitch = m_field.isVrMode() ? 0.0f : degrees[1] * kRadians;
+    KX3CameraMngr& camera = m_field.getCameraMngr();
+    camera.reset();
+    camera.setDistance(0.005f, 0.0f, 0, 0);
+    camera.setTarget(look + facing * 0.1f + facing * 0.005f, 0.0f, 0, 0);
+    camera.setAnglesDirect(pitch, yaw, 0.0f);
+    camera.setFlags(kFirstPersonFlag);
+    float* record = m_field.getScriptMapSettings().firstPerson;
+    const float values[7] = {0.005f, yaw, pitch, degrees[4] * kRadians, degrees[5] * kRadians, degrees[2] * kRadians,
+                             degrees[3] * kRadians};
+    for (std::uint32_t n = 0; n < 7; ++n) {
+        record[n] = values[n];
     }
 }
 

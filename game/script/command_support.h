@@ -72,6 +72,8 @@ void registerQuestStatusCommands(ScriptCommand* scene);
 // The event commands: variables, flags, branches and waits.
 void registerFlagWaitCommands(ScriptCommand* base, ScriptCommand* scene);
 void registerTeamLinkCommands(ScriptCommand* scene);
+void registerEventTalkCommands(ScriptCommand* scene);
+void registerMapSettingCommands(ScriptCommand* scene);
 // A character's status changed by kind (the chr_status command's kinds).
 void changeCharaStatus(KX3App& app, std::uint32_t id, std::uint32_t kind, std::uint32_t value);
 

@@ -42,6 +42,8 @@ void fillScriptCommandTables() {
     // The event commands.
     ScriptCommands::registerFlagWaitCommands(g_base, g_scene);
     ScriptCommands::registerTeamLinkCommands(g_scene);
+    ScriptCommands::registerEventTalkCommands(g_scene);
+    ScriptCommands::registerMapSettingCommands(g_scene);
     g_filled = true;
 }
 

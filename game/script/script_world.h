@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class EventControl;
 class KX3Script;
 class ScriptThread;
 
@@ -63,6 +64,57 @@ public:
     // Bits set in the character's flag word that the encounter step reads
     // (0x40000000 a wanted monster).
     virtual void setSecondFlags(std::uint32_t) {}
+    // Animation threads 0-3 (4 or more: all of them), the one-shot clips,
+    // the scripted move and the turns that the event commands wait on.
+    virtual void stopThread(std::int32_t) {}
+    virtual bool isThreadRunning(std::int32_t) { return false; }
+    virtual bool isFunctionRunning(std::int32_t, const char*) { return false; }
+    // True when the one-shot clip of the slot has at most time left.
+    virtual bool isOneShotDone(float, std::uint32_t) { return true; }
+    virtual bool isMoveRunning() { return false; }
+    virtual void endMove() {}
+    virtual void holdMove() {}
+    virtual void continueMove() {}
+    // While more than min(degrees, 179) remain or a turn target is set.
+    virtual bool isTurning(float) { return false; }
+    virtual void setTurnTargetId(std::uint16_t) {}
+    // The horizontal facing (x, z of a unit vector) and the rotation in radians.
+    virtual void getFacing(float out[2]) const {
+        out[0] = 0.0f;
+        out[1] = 1.0f;
+    }
+    virtual void getRotationAngles(float out[3]) const {
+        out[0] = 0.0f;
+        out[1] = getRotationY();
+        out[2] = 0.0f;
+    }
+    // A turn to the rotation (radians) over time seconds: at once for 0;
+    // flag 0x2 a plain timed turn; without flag 0x1 a turn of more than a
+    // degree plays "AniTurn".
+    virtual void turn(const float rotation[3], float, std::uint32_t) { setRotation(rotation[0], rotation[1], rotation[2]); }
+    // The talk-restore word := the first flag word.
+    virtual void keepTalkFlags() {}
+    // "function:script", a function alone, "null" for no talk, or empty for
+    // the name row's "TK_"/"tk_" pair.
+    virtual void setTalkScript(const char*) {}
+    // Map settings: a collision body on one of its nodes (kinds by name),
+    // the see-through value, and the byte that set_map_param mode 3 sets.
+    virtual void addSubCollision(const char*, const char*, const char*, const char*, const float[3]) {}
+    virtual void removeSubCollision(const char*) {}
+    virtual void setSeeThrough(float, float, std::int32_t) {}
+    virtual bool isSeeThrough() { return false; }
+    virtual void setMapParamByte(bool) {}
+};
+
+// set_map_param's operands as read: the field applies them by its mode.
+struct MapParam {
+    std::uint16_t mode = 0;
+    float values[8] = {};
+    std::uint8_t bytes[2] = {};
+    std::int16_t time = 0;
+    std::uint32_t bits = 0;
+    char name[192] = {};
+    ScriptCharacter* character = nullptr;
 };
 
 // What set_wanted_monster registers besides the monster: its contact
@@ -181,6 +233,37 @@ public:
     // The event commands.
     // Appends the monster to the wanted-monster list unless it is there.
     virtual void addWantedMonster(ScriptCharacter*, const WantedMonster&) {}
+    // The event skip, the field's look point angle (degrees) and the
+    // camera's eye, target and view direction.
+    virtual EventControl* getSkipControl() { return nullptr; }
+    virtual float getLookPointAngle() { return 0.0f; }
+    virtual void getCameraVectors(float eye[3], float target[3], float view[3]) {
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            eye[n] = target[n] = view[n] = 0.0f;
+        }
+        view[2] = 1.0f;
+    }
+    // A map object by name, for the clip wait: false without one.
+    virtual bool isMapObjectClipRunning(const char*, bool* exists) {
+        *exists = false;
+        return false;
+    }
+    // The map settings of set_map_param; the value of the query modes.
+    virtual std::int32_t applyMapParam(const MapParam&) { return 0; }
+    virtual bool createCollisionObject(const char*, const char*, const char*, const char*, const float[3]) {
+        return false;
+    }
+    virtual void setFastForwardMode(std::int32_t) {}
+    virtual bool isModelWidgetBusy() { return false; }
+    // VR view mode and the first-person camera.
+    virtual bool setVrMode(bool) { return false; }
+    virtual bool isVrSwitchPending() { return false; }
+    virtual bool isVrMode() { return false; }
+    virtual void setVrFadeLimit(float) {}
+    // Angles in degrees: yaw, pitch and the four limits c, d, e, f.
+    virtual void setFirstPersonView(ScriptCharacter*, const float[6]) {}
+    virtual void clearFirstPersonView() {}
+    virtual void resetCameraBy(const float[3]) {}
 };
 
 // The field map's event control: the command watch and its lists.

@@ -552,20 +552,37 @@ bool Assembler::command(const std::vector<Token>& tokens, std::size_t& i, std::s
         return true;
     }
     std::vector<std::string> kinds = operandKinds(schema->operands);
-    if (!kinds.empty() && kinds.back() == "mode") {
-        // Operands before the mode byte, then the mode's own.
+    if (!kinds.empty() && (kinds.back() == "mode" || kinds.back() == "mode16" || kinds.back() == "tail")) {
+        // Operands before the mode (a byte, 16 bits, or none: a "key16"
+        // operand among them chooses the tail), then the mode's own.
+        const std::string last = kinds.back();
         kinds.pop_back();
+        std::int64_t mode = 0;
         for (const std::string& kind : kinds) {
+            if (kind == "key16") {
+                if (i >= end || !number(tokens[i], mode)) {
+                    return fail(schema->name + " takes a 16-bit key");
+                }
+                if (!operand("u16", tokens, i, end)) {
+                    return false;
+                }
+                continue;
+            }
             if (!operand(kind, tokens, i, end)) {
                 return false;
             }
         }
-        std::int64_t mode = 0;
-        if (i >= end || !number(tokens[i], mode)) {
-            return fail(schema->name + " takes a mode");
+        if (last != "tail") {
+            if (i >= end || !number(tokens[i], mode)) {
+                return fail(schema->name + " takes a mode");
+            }
+            ++i;
+            if (last == "mode16") {
+                u16(static_cast<std::uint32_t>(mode));
+            } else {
+                u8(static_cast<std::uint32_t>(mode));
+            }
         }
-        ++i;
-        u8(static_cast<std::uint32_t>(mode));
         kinds = operandKinds(modeSchema(*schema, static_cast<int>(mode)));
     }
     for (const std::string& kind : kinds) {
