@@ -104,6 +104,27 @@ Main:
   team_roster 1 3 4
   end
 )"},
+    {"characters", R"(
+.function Main
+Main:
+  set_chr_pos 0xFFFE 1.0 2.0 3.0 90.0
+  set_chr_pos_expr 5 1.5f var:1 2 45.0f
+  set_chr_rot 5 0.0 90.0 0.0
+  set_chr_color 0xFFF8 1.0 0.5 0.5 1.0 500 2
+  set_chr_add_color 5 0.1 0.2 0.3 100 1
+  chr_flags 10 0xFFF8 4
+  chr_flags 2 5 0
+  set_chr_offset 5 3 0.0 0.0 0.0 200 1
+  set_chr_move_ease 5 0.5 0.0 1.0 2.0
+  set_node_matrix 5 "head" 0.0 0.1 0.0 0.0 90.0 0.0 1.0 1.0 1.0 -1 2 1
+  set_chr_anime_speed 5 0.5 0xFFFFFFFF
+  set_chr_stand_type 5 1 0.5 0.0
+  chr_look 3 5 0 1.0 2.0 3
+  set_chr_name_color 1 12 3 4 5
+  set_chara_value 5 3 [ 250 + ]
+  release_chr 0xFFFF
+  end
+)"},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/field/field_script_world.h"
 
+#include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
 #include "game/field/field_script_camera.h"
@@ -9,10 +10,10 @@ class FieldScriptWorld : public ScriptFieldMap, public Zizuz::PMemoryBase {
 public:
     explicit FieldScriptWorld(FieldMap& field) : m_field(field) {}
 
-    ScriptCharacter* findChara(std::uint16_t, std::uint32_t) override { return nullptr; }
-    ScriptCharacter* getPlayerChara() override { return nullptr; }
-    std::uint32_t getCharacterCount() override { return 0; }
-    ScriptCharacter* getCharacter(std::uint32_t) override { return nullptr; }
+    ScriptCharacter* findChara(std::uint16_t id, std::uint32_t flags) override { return m_field.findChara(id, flags); }
+    ScriptCharacter* getPlayerChara() override { return m_field.getPlayerChara(); }
+    std::uint32_t getCharacterCount() override { return m_field.getCharacterCount(); }
+    ScriptCharacter* getCharacter(std::uint32_t n) override { return m_field.getCharacter(n); }
 
     KX3Script* getScript(std::int32_t kindId) override {
         switch (kindId) {
@@ -77,6 +78,7 @@ public:
 
     // The field commands.
     void setLastQuestRewardItem(std::uint16_t item) override { m_lastQuestRewardItem = item; }
+    void releaseCharacter(std::uint16_t id) override { m_field.releaseCharacter(m_field.findChara(id, 1)); }
 
 private:
     FieldMap& m_field;

@@ -9,6 +9,8 @@
 #include "game/script/script_image.h"
 #include "game/script/script_thread.h"
 
+class KX3App;
+
 namespace ScriptCommands {
 
 // Stores the offset of the next command and lets the thread go on.
@@ -60,6 +62,9 @@ inline const char* stringExpression(KX3Script& script, ScriptThread& thread, std
 void readArguments(KX3Script& script, ScriptThread& thread, std::uint32_t& pos, std::uint32_t count,
                    ScriptArgument* slots);
 
+// A battle is running: the application's battle controller is active.
+bool battleRunning(const KX3App& app);
+
 // The entries each command group fills.
 void registerControlCommands(ScriptCommand* base, ScriptCommand* scene);
 void registerBaseCommands(ScriptCommand* base, ScriptCommand* scene);
@@ -67,5 +72,6 @@ void registerGameDataCommands(ScriptCommand* scene);
 // The field commands: flags and work values, quests and status.
 void registerFlagWorkCommands(ScriptCommand* scene);
 void registerQuestStatusCommands(ScriptCommand* scene);
+void registerCharacterCommands(ScriptCommand* scene);
 
 }  // namespace ScriptCommands

@@ -39,6 +39,7 @@ void fillScriptCommandTables() {
     // The field commands.
     ScriptCommands::registerFlagWorkCommands(g_scene);
     ScriptCommands::registerQuestStatusCommands(g_scene);
+    ScriptCommands::registerCharacterCommands(g_scene);
     g_filled = true;
 }
 

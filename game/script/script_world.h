@@ -58,6 +58,47 @@ public:
     virtual void resetLook() = 0;
     virtual void clearFlags(std::uint32_t bits) = 0;
     virtual void clearFlags2(std::uint32_t bits) = 0;
+
+    // The character commands.
+    // The flag setting's side effects, then the bits ORed in (0x1 and 0x40
+    // reach attached children).
+    virtual void hideAllMeshes() = 0;
+    virtual void disableCollision() = 0;
+    virtual void deactivate() = 0;
+    virtual void setFlags(std::uint32_t bits) = 0;
+    virtual std::uint32_t getFlags2() const = 0;
+    virtual void setFlags2(std::uint32_t bits) = 0;  // ORs
+    // Turned to the heading, put at the position (dropped onto the ground
+    // when snapping), the model matrix refreshed (nodes too unless flag
+    // 0x20), one update with time 0 and the spring joints reset.
+    virtual void placeForScript(const float position[3], float headingRadians, bool snap) = 0;
+    virtual void refreshModelMatrix() = 0;
+    // The characters attached to this one, each with its attachment kind
+    // (1: a mount or rider).
+    virtual std::uint32_t getAttachedCharaCount() const = 0;
+    virtual ScriptCharacter* getAttachedChara(std::uint32_t n, std::uint8_t* kind) const = 0;
+    virtual ScriptCharacter* getPartnerObject() const = 0;
+    // The second name when it is not empty, else the first.
+    virtual const char* getDisplayName() const = 0;
+    virtual void setColorOver(const float rgba[4], float seconds, std::int32_t curve) = 0;
+    virtual void setAddColorOver(const float rgb[3], float seconds, std::int32_t curve) = 0;
+    // The model display offset eased to the value; mode -1 keeps the mode
+    // (1: in the character's own rotated frame).
+    virtual void easeDisplayOffset(const float to[3], float seconds, std::int32_t curve, std::int32_t mode) = 0;
+    virtual void setMoveEasing(float moveEase, float turnEase, float slowdownDistance, float damping) = 0;
+    // False when the model has no such node.
+    virtual bool startNodeTransform(const char* node, const float position[3], const float rotationRadians[3],
+                                    const float scale[3], float seconds, std::int32_t curve) = 0;
+    // Channel -1: every channel; -1 and 0 also reach the attached objects.
+    virtual void setAnimeChannelSpeed(float factor, std::int32_t channel) = 0;
+    virtual void setStandSettings(std::uint8_t type, float point1, float point2) = 0;
+    // Look settings while a scenario flag is set (0: always); false when
+    // the character holds its sixteen.
+    virtual bool addLookAtChara(std::uint16_t flag, std::uint16_t target) = 0;
+    virtual bool addLookSetting(std::uint16_t flag, float p, float q, std::int32_t k) = 0;
+    // Three decimal digits, hundreds first.
+    virtual std::uint16_t getNameColorCode() const = 0;
+    virtual void setNameColorCode(std::uint16_t code) = 0;
 };
 
 // A character set of a menu or the field's alternative set.
@@ -67,6 +108,8 @@ public:
     virtual ScriptCharacter* find(std::uint16_t id) = 0;
     // The partner id of the acting character within the set (0xFFFF: none).
     virtual std::uint16_t partnerOf(std::uint16_t actingId) = 0;
+    // The character commands: the display lets the figure go (0xFFFF: all).
+    virtual void releaseChara(std::uint16_t id) = 0;
 };
 
 // The field camera as the camera reset routine drives it.
@@ -161,6 +204,8 @@ public:
     // The field commands.
     // The item the last quest reward handed out.
     virtual void setLastQuestRewardItem(std::uint16_t item) = 0;
+    // The map character released and unlinked from the field.
+    virtual void releaseCharacter(std::uint16_t id) = 0;
 };
 
 // The field map's event control: the command watch and its lists.

@@ -96,6 +96,22 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"guest_member", 183, true, "u8 u16", {}, ""},
         {"vardan_equip", 184, true, "u8 typed typed", {}, ""},
         {"team_roster", 229, true, "mode", {{0, "u8"}, {1, "u8 u8"}}, ""},
+        // The character commands.
+        {"chr_flags", 53, true, "u8 u16 u32", {}, ""},
+        {"set_chr_pos", 55, true, "u16 f32 f32 f32 f32", {}, ""},
+        {"set_chr_color", 75, true, "u16 f32 f32 f32 f32 u16 u8", {}, ""},
+        {"set_chr_add_color", 76, true, "u16 f32 f32 f32 u16 u8", {}, ""},
+        {"set_chara_value", 91, true, "u16 u8 expr", {}, ""},
+        {"set_node_matrix", 93, true, "u16 str f32*9 i16 u8 u8", {}, ""},
+        {"set_chr_anime_speed", 108, true, "u16 f32 u32", {}, ""},
+        {"release_chr", 119, true, "u16", {}, ""},
+        {"set_chr_move_ease", 141, true, "u16 f32 f32 f32 f32", {}, ""},
+        {"set_chr_rot", 166, true, "u16 f32 f32 f32", {}, ""},
+        {"set_chr_name_color", 178, true, "mode", {{0, "u8 u16"}, {1, "u8 u8 u8 u16"}}, ""},
+        {"set_chr_offset", 181, true, "u16 u8 f32 f32 f32 u16 u16", {}, ""},
+        {"set_chr_stand_type", 190, true, "u16 u8 f32 f32", {}, ""},
+        {"chr_look", 200, true, "mode", {{2, "u16 i32 u16"}, {3, "u16 i32 f32 f32 i32"}}, "u16 i32"},
+        {"set_chr_pos_expr", 214, true, "u16 typed typed typed typed", {}, ""},
     };
     return schemas;
 }
