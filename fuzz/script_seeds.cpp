@@ -125,6 +125,16 @@ Main:
   release_chr 0xFFFF
   end
 )"},
+    {"portraits", R"(
+.function Main
+Main:
+  portrait_create 2 -50 -30 50 30 600 400 0 0 1 1 1.0 0.0 0.0 1.0 0 0 "" ""
+  portrait_anime 255 3 0 1.0 1.0 1.0 0.0 100.0
+  portrait_anime 2 4 0 0.0 0.0 0.0 0.0 0.0
+  portrait_wait 255 255
+  portrait_release 255
+  end
+)"},
 };
 
 }  // namespace

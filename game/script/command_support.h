@@ -73,5 +73,6 @@ void registerGameDataCommands(ScriptCommand* scene);
 void registerFlagWorkCommands(ScriptCommand* scene);
 void registerQuestStatusCommands(ScriptCommand* scene);
 void registerCharacterCommands(ScriptCommand* scene);
+void registerPortraitCommands(ScriptCommand* scene);
 
 }  // namespace ScriptCommands

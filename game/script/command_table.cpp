@@ -40,6 +40,7 @@ void fillScriptCommandTables() {
     ScriptCommands::registerFlagWorkCommands(g_scene);
     ScriptCommands::registerQuestStatusCommands(g_scene);
     ScriptCommands::registerCharacterCommands(g_scene);
+    ScriptCommands::registerPortraitCommands(g_scene);
     g_filled = true;
 }
 

@@ -112,6 +112,11 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"set_chr_stand_type", 190, true, "u16 u8 f32 f32", {}, ""},
         {"chr_look", 200, true, "mode", {{2, "u16 i32 u16"}, {3, "u16 i32 f32 f32 i32"}}, "u16 i32"},
         {"set_chr_pos_expr", 214, true, "u16 typed typed typed typed", {}, ""},
+        // The portrait commands.
+        {"portrait_create", 85, true, "u8 i16*6 u16*4 f32*4 u8 u8 str str", {}, ""},
+        {"portrait_anime", 86, true, "u8 u8 u8 f32*5", {}, ""},
+        {"portrait_wait", 87, true, "u8 u8", {}, ""},
+        {"portrait_release", 88, true, "u8", {}, ""},
     };
     return schemas;
 }
