@@ -135,6 +135,23 @@ Main:
   portrait_release 255
   end
 )"},
+    {"field_screen", R"(
+.function Main
+Main:
+  set_map_color 0 1.0 0.5 0.5 1.0 500 2
+  set_map_color 1 1.0 1.0 1.0 0.5 0 0
+  entry_box_flags 0 "DefaultEntry" 4
+  set_lookpoint_flag 2 "LP" 0.5
+  set_lookpoint_flag 9 "LP"
+  set_clock 7 30
+  set_place "current" 0
+  set_place "m0100" 12
+  player_control 2 0.5
+  set_slow_motion 0.5 1.0 2 1
+  screen_filter 0 1.0 0.0 0.0 0.5 500 1 1 0
+  screen_filter 1
+  end
+)"},
 };
 
 }  // namespace

@@ -962,6 +962,9 @@ public:
     // A bargain slot's item, the flag number that filled it and its source
     // (0 a shop, 1 the Infinity mode's stock).
     void fillBargainSlot(std::uint32_t slot, std::uint16_t item, std::uint16_t flag, std::uint16_t source);
+    // While set, the script's look-point flag command changes nothing; the
+    // field's entry sets it.
+    std::uint8_t m_lookPointFreeze = 0;
     // setWork under the start-up's older name.
     void setWorkReported(std::uint32_t n, std::int32_t value) { setWork(n, value); }
 

@@ -34,6 +34,7 @@
 #include "game/field/minimap_marker.h"
 #include "game/field/phase_group.h"
 #include "game/field/pickup_flight.h"
+#include "game/field/place_overrides.h"
 #include "game/field/player_control_state.h"
 #include "game/objects/simple_particles.h"
 #include "game/script/kx3_script.h"
@@ -286,6 +287,8 @@ public:
     Popup m_buttonPopup;
     EventCalendar m_calendar;
     PlayerControlState m_playerControl;
+    // Place ids the scripts give maps instead of the place table's.
+    PlaceOverrides m_placeOverrides;
     EventControl m_eventControl;
 
     // ---- Characters ----

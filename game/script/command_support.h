@@ -74,5 +74,6 @@ void registerFlagWorkCommands(ScriptCommand* scene);
 void registerQuestStatusCommands(ScriptCommand* scene);
 void registerCharacterCommands(ScriptCommand* scene);
 void registerPortraitCommands(ScriptCommand* scene);
+void registerFieldScreenCommands(ScriptCommand* scene);
 
 }  // namespace ScriptCommands

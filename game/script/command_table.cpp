@@ -41,6 +41,7 @@ void fillScriptCommandTables() {
     ScriptCommands::registerQuestStatusCommands(g_scene);
     ScriptCommands::registerCharacterCommands(g_scene);
     ScriptCommands::registerPortraitCommands(g_scene);
+    ScriptCommands::registerFieldScreenCommands(g_scene);
     g_filled = true;
 }
 

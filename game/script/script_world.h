@@ -206,6 +206,26 @@ public:
     virtual void setLastQuestRewardItem(std::uint16_t item) = 0;
     // The map character released and unlinked from the field.
     virtual void releaseCharacter(std::uint16_t id) = 0;
+    // The map objects: their colours over time, the colour factor that
+    // scales them all, and a clip on slot 0 of each whose name begins with
+    // the prefix.
+    virtual void setMapObjectsColor(const float rgba[4], float seconds, std::int32_t curve) = 0;
+    virtual void setMapObjectColorFactor(const float rgba[4], float seconds, std::int32_t curve) = 0;
+    virtual void playMapObjectClip(const char* namePrefix, const char* clip) = 0;
+    // Flag bits ORed in or cleared; "DefaultEntry" names the first box
+    // when none has that name. False when no box has the name.
+    virtual bool changeEntryBoxFlags(const char* name, std::uint16_t bits, bool set) = 0;
+    // Op 0 ORs the bits in, 1 clears them, 2 sets the camera alignment, 3
+    // the radius; false when no look point has the name.
+    virtual bool changeLookPoint(const char* name, std::uint8_t op, std::uint16_t bits, float value) = 0;
+    // A map's place id instead of its table's; 0 removes the override.
+    virtual void setPlaceOverride(const char* mapName, std::uint32_t placeId) = 0;
+    // The player control: enabled, the auxiliary byte, the input lock (the
+    // longer of it and the current one) and the attack combo index.
+    virtual void setPlayerControlEnabled(bool on) = 0;
+    virtual void setPlayerControlAux(bool on) = 0;
+    virtual void lockPlayerInput(float seconds) = 0;
+    virtual void setAttackComboIndex(std::uint8_t index) = 0;
 };
 
 // The field map's event control: the command watch and its lists.

@@ -117,6 +117,16 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"portrait_anime", 86, true, "u8 u8 u8 f32*5", {}, ""},
         {"portrait_wait", 87, true, "u8 u8", {}, ""},
         {"portrait_release", 88, true, "u8", {}, ""},
+        // The field, screen and menu commands.
+        {"entry_box_flags", 71, true, "u8 str u16", {}, ""},
+        {"set_map_color", 74, true, "u8 f32 f32 f32 f32 i32 u8", {}, ""},
+        {"set_slow_motion", 78, true, "f32 f32 u8 u8", {}, ""},
+        {"set_lookpoint_flag", 101, true, "mode", {{0, "str u16"}, {1, "str u16"}, {2, "str f32"}, {3, "str f32"}},
+         "str"},
+        {"set_place", 144, true, "str u32", {}, ""},
+        {"set_clock", 170, true, "u8 u8", {}, ""},
+        {"player_control", 173, true, "mode", {{0, "u8"}, {1, "u8"}, {2, "f32"}, {3, "u8"}}, ""},
+        {"screen_filter", 211, true, "mode", {{0, "f32 f32 f32 f32 u16 u8 u8 u8"}}, ""},
     };
     return schemas;
 }

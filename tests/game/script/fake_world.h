@@ -320,6 +320,37 @@ public:
     // The field commands.
     void setLastQuestRewardItem(std::uint16_t item) override { m_lastQuestRewardItem = item; }
     void releaseCharacter(std::uint16_t id) override { m_released.push_back(id); }
+    void setMapObjectsColor(const float rgba[4], float seconds, std::int32_t curve) override {
+        m_calls.push_back("objectsColor " + FakeCamera::num(rgba[0]) + " " + FakeCamera::num(seconds) + " " +
+                          std::to_string(curve));
+    }
+    void setMapObjectColorFactor(const float rgba[4], float seconds, std::int32_t curve) override {
+        m_calls.push_back("colorFactor " + FakeCamera::num(rgba[3]) + " " + FakeCamera::num(seconds) + " " +
+                          std::to_string(curve));
+    }
+    void playMapObjectClip(const char* namePrefix, const char* clip) override {
+        m_calls.push_back(std::string("clip ") + namePrefix + " " + clip);
+    }
+    bool changeEntryBoxFlags(const char* name, std::uint16_t bits, bool set) override {
+        auto found = m_boxFlags.find(name);
+        if (found == m_boxFlags.end()) {
+            return false;
+        }
+        found->second = set ? found->second | bits : found->second & ~bits;
+        return true;
+    }
+    bool changeLookPoint(const char* name, std::uint8_t op, std::uint16_t bits, float value) override {
+        m_calls.push_back(std::string("look ") + name + " " + std::to_string(op) + " " + std::to_string(bits) + " " +
+                          FakeCamera::num(value));
+        return m_lookPoints.count(name) != 0;
+    }
+    void setPlaceOverride(const char* mapName, std::uint32_t placeId) override {
+        m_calls.push_back(std::string("place ") + mapName + " " + std::to_string(placeId));
+    }
+    void setPlayerControlEnabled(bool on) override { m_calls.push_back(on ? "control 1" : "control 0"); }
+    void setPlayerControlAux(bool on) override { m_calls.push_back(on ? "aux 1" : "aux 0"); }
+    void lockPlayerInput(float seconds) override { m_calls.push_back("lock " + FakeCamera::num(seconds)); }
+    void setAttackComboIndex(std::uint8_t index) override { m_calls.push_back("combo " + std::to_string(index)); }
 
     std::vector<std::unique_ptr<FakeCharacter>> m_characters;
     ScriptCharacter* m_player = nullptr;
@@ -346,6 +377,8 @@ public:
     // The field commands.
     std::uint16_t m_lastQuestRewardItem = 0xFFFF;
     std::vector<std::uint16_t> m_released;
+    std::map<std::string, std::uint16_t> m_boxFlags;
+    std::map<std::string, int> m_lookPoints;
 };
 
 class FakeEventControl : public ScriptEventControl {
