@@ -150,6 +150,15 @@ Main:
   set_slow_motion 0.5 1.0 2 1
   screen_filter 0 1.0 0.0 0.0 0.5 500 1 1 0
   screen_filter 1
+  route_select 0 1
+  route_select 1
+  mash_window 1
+  mash_window 0 5
+  mash_window 4
+  script_save 0 2
+  script_save 210 5
+  script_save 211
+  hold_menu_capture 0
   end
 )"},
 };

@@ -55,6 +55,7 @@ class InfinityState;
 class TradeTable;
 class NameTable;
 class KX3Script;
+class SaveProgressOverlay;
 struct CollisionOwner;
 struct InfinityItemData;
 
@@ -965,6 +966,14 @@ public:
     // While set, the script's look-point flag command changes nothing; the
     // field's entry sets it.
     std::uint8_t m_lookPointFreeze = 0;
+    // The overlay of the script saves, made on first use over the game
+    // application's save-data manager and stepped with each frame.
+    SaveProgressOverlay* getSaveOverlay();
+    SaveProgressOverlay* m_saveOverlay = nullptr;
+    // The field view captured as the menus' background; while held, opening
+    // the camp menu does not capture again.
+    void captureMenuBackground() { requestSceneCapture(kCaptureFieldView); }
+    std::uint8_t m_menuCaptureHeld = 0;
     // setWork under the start-up's older name.
     void setWorkReported(std::uint32_t n, std::int32_t value) { setWork(n, value); }
 

@@ -277,7 +277,7 @@ public:
     void pauseMove();
     void resumeMove();
     void resumeMoveCommand();
-    bool isMoving() const { return m_actionState >= kActionMoving && m_actionState <= kActionRunning; }
+    bool isMoving() const override { return m_actionState >= kActionMoving && m_actionState <= kActionRunning; }
     bool isMovePaused() const { return m_actionState >= 23 && m_actionState <= 25; }
     void turnTo(const Zizuz::Math::Vector3& rotation, float speed, float acceleration);
     void turnToPoint(const Zizuz::Math::Vector3& point, float speed, float acceleration);

@@ -4,6 +4,7 @@
 
 #include "game/battle/battle_proc.h"
 #include "game/camp/field_menus.h"
+#include "game/camp/renda_window.h"
 #include "game/minigame/mg08_select_menu.h"
 #include "game/missions/field_windows.h"
 #include "game/title/field_screens.h"
@@ -29,6 +30,8 @@ struct FieldHeapMembers {
     MapJump* mapJump = nullptr;
     RouteSelect* route = nullptr;
     FastForwardControl* fastForwardControl = nullptr;
+    // The button-mashing window the scripts open and close.
+    UIItem_RendaWindow* mashWindow = nullptr;
     // Created by field entry on "title" and "tlogo" only.
     TitleScreen* titleScreen = nullptr;
     LogoScreen* logoScreen = nullptr;

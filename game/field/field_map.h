@@ -289,6 +289,10 @@ public:
     PlayerControlState m_playerControl;
     // Place ids the scripts give maps instead of the place table's.
     PlaceOverrides m_placeOverrides;
+    // The button-mashing window in its slot (field_mash_window.cpp): made
+    // unless there is one, and deleted.
+    UIItem_RendaWindow* openMashWindow();
+    void closeMashWindow();
     EventControl m_eventControl;
 
     // ---- Characters ----

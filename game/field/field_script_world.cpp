@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/objects/object_work.h"
 #include "game/field/field_map.h"
@@ -127,6 +128,30 @@ public:
     void setPlayerControlAux(bool on) override { m_field.m_playerControl.m_auxControl = on ? 1 : 0; }
     void lockPlayerInput(float seconds) override { m_field.m_playerControl.lockInput(seconds, false); }
     void setAttackComboIndex(std::uint8_t index) override { m_field.m_playerControl.m_comboIndex = index; }
+    void openRouteSelect(bool flag) override {
+        RouteSelect* route = m_field.getHeapMembers().route;
+        // Scenario flag 931 keeps the routes closed.
+        const KX3App* game = getApp();
+        if (route != nullptr && (game == nullptr || !game->checkFlag(931))) {
+            route->open(flag);
+        }
+    }
+    bool isRouteSelectActive() override {
+        const RouteSelect* route = m_field.getHeapMembers().route;
+        return route != nullptr && route->isActive();
+    }
+    void openScriptSaveMenu(std::int32_t mode) override {
+        if (ScpSaveMenu* menu = m_field.getHeapMembers().scpSaveMenu) {
+            menu->open(mode);
+        }
+    }
+    bool isScriptSaveMenuOpen() override {
+        const ScpSaveMenu* menu = m_field.getHeapMembers().scpSaveMenu;
+        return menu != nullptr && menu->isOpen();
+    }
+    UIItem_RendaWindow* openMashWindow() override { return m_field.openMashWindow(); }
+    UIItem_RendaWindow* getMashWindow() override { return m_field.getHeapMembers().mashWindow; }
+    void closeMashWindow() override { m_field.closeMashWindow(); }
 
 private:
     FieldMap& m_field;

@@ -1,6 +1,7 @@
 // Scene commands on the map, the screen and the menus: the map objects'
 // colours and clock hands, entry-box and look-point flags, place ids,
-// player control, slow motion and the screen filter. Operands are read in
+// player control, slow motion, the screen filter, the route screen, the
+// button-mashing window, script saves and the menu background capture. Operands are read in
 // full before anything acts; a missing box, look point or field changes
 // nothing.
 #include <cstdio>
@@ -9,6 +10,8 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/app/services/save_progress_overlay.h"
+#include "game/camp/renda_window.h"
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
 
@@ -172,6 +175,164 @@ int screenFilterCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     return next(thread, pos);
 }
 
+int routeSelectCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
+    std::uint32_t pos = thread.readLineWord();
+    const auto op = thread.readCode<std::uint8_t>(pos);
+    const std::uint8_t mode = op == 0 ? thread.readCode<std::uint8_t>(pos) : 0;
+    ScriptFieldMap* field = getFieldMap();
+    if (thread.m_codeFault || field == nullptr) {
+        return next(thread, pos);
+    }
+    if (op == 0) {
+        field->openRouteSelect(mode != 0);
+    } else if (op == 1 && field->isRouteSelectActive()) {
+        return 0;
+    }
+    return next(thread, pos);
+}
+
+// Waits for the window's finished mark, then hands its count to work 61.
+int takeMashCount(ScriptThread& thread, std::uint32_t pos, UIItem_RendaWindow& window, KX3App& app) {
+    if (window.m_finished == 0) {
+        return 0;
+    }
+    app.setWork(61, static_cast<std::int16_t>(window.m_count));
+    window.m_finished = 0;
+    return next(thread, pos);
+}
+
+int mashWindowCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
+    std::uint32_t pos = thread.readLineWord();
+    const auto op = thread.readCode<std::uint8_t>(pos);
+    const std::uint16_t id = op == 0 ? thread.readCode<std::uint16_t>(pos) : 0xFFFF;
+    ScriptFieldMap* field = getFieldMap();
+    KX3App* app = getApp();
+    if (thread.m_codeFault || field == nullptr || app == nullptr) {
+        return next(thread, pos);
+    }
+    constexpr float kFadeTime = 0.25f;
+    UIItem_RendaWindow* window = field->getMashWindow();
+    switch (op) {
+        case 0: {
+            if (window == nullptr) {
+                break;
+            }
+            ScriptCharacter* character = id == 0xFFFF ? nullptr : script.resolveChara(id, &thread, 0);
+            if (character == nullptr || (character->isMoving() && app->getWork(249) != 1)) {
+                return takeMashCount(thread, pos, *window, *app);
+            }
+            app->setWork(61, -1);
+            break;
+        }
+        case 1:
+            // The waiting mark tells the opening frame from the frames that
+            // wait for the fade in.
+            if ((thread.m_flags & ScriptThread::kWaiting) == 0) {
+                window = field->openMashWindow();
+                if (window == nullptr) {
+                    break;
+                }
+                thread.m_flags |= ScriptThread::kWaiting;
+                window->setAlpha(0.0f);
+                window->fadeTo(1.0f, kFadeTime);
+                return 0;
+            }
+            if (window != nullptr && window->isAnimating()) {
+                return 0;
+            }
+            thread.m_flags &= ~ScriptThread::kWaiting;
+            break;
+        case 2:
+            if (window != nullptr) {
+                window->m_input = 0;
+                window->setAlpha(1.0f);
+                window->fadeTo(0.0f, kFadeTime);
+            }
+            break;
+        case 3:
+            if (window != nullptr) {
+                window->m_input = 1;
+            }
+            break;
+        case 4:
+            if (window != nullptr && window->isAnimating()) {
+                return 0;
+            }
+            field->closeMashWindow();
+            break;
+        default: break;
+    }
+    return next(thread, pos);
+}
+
+int scriptSaveCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
+    std::uint32_t pos = thread.readLineWord();
+    const auto op = thread.readCode<std::uint8_t>(pos);
+    std::uint32_t value = 0;
+    if (op == 0) {
+        value = thread.readCode<std::uint8_t>(pos);
+    } else if (op == 210) {
+        value = thread.readCode<std::uint16_t>(pos);
+    }
+    KX3App* app = getApp();
+    ScriptFieldMap* field = getFieldMap();
+    if (thread.m_codeFault || app == nullptr) {
+        return next(thread, pos);
+    }
+    SaveProgressOverlay* overlay = op >= 200 ? app->getSaveOverlay() : nullptr;
+    if (op >= 200 && overlay == nullptr) {
+        return next(thread, pos);
+    }
+    switch (op) {
+        case 0:
+            app->setStateFlags(app->getStateFlags() | 0x20000);
+            if (app->m_menuCaptureHeld == 0) {
+                app->captureMenuBackground();
+            }
+            if (field != nullptr) {
+                field->openScriptSaveMenu(static_cast<std::int32_t>(value));
+            }
+            break;
+        case 1:
+            if (field != nullptr && field->isScriptSaveMenuOpen()) {
+                return 0;
+            }
+            break;
+        case 200: (void)overlay->start(SaveProgressOverlay::kAutoSaveSlot); break;
+        case 210:
+            if (value < 30) {
+                (void)overlay->start(SaveProgressOverlay::kFirstBackupSlot + static_cast<std::int32_t>(value));
+            }
+            break;
+        case 220: (void)overlay->start(SaveProgressOverlay::kSystemSlot); break;
+        case 201:
+        case 211:
+        case 221:
+            if (overlay->isActive()) {
+                return 0;
+            }
+            break;
+        default: break;
+    }
+    return next(thread, pos);
+}
+
+int holdMenuCaptureCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
+    std::uint32_t pos = thread.readLineWord();
+    const auto op = thread.readCode<std::uint8_t>(pos);
+    KX3App* app = getApp();
+    if (thread.m_codeFault || app == nullptr) {
+        return next(thread, pos);
+    }
+    if (op == 0) {
+        app->captureMenuBackground();
+        app->m_menuCaptureHeld = 1;
+    } else if (op == 1) {
+        app->m_menuCaptureHeld = 0;
+    }
+    return next(thread, pos);
+}
+
 }  // namespace
 
 void registerFieldScreenCommands(ScriptCommand* scene) {
@@ -183,6 +344,10 @@ void registerFieldScreenCommands(ScriptCommand* scene) {
     scene[170] = setClockCommand;
     scene[173] = playerControlCommand;
     scene[211] = screenFilterCommand;
+    scene[147] = scriptSaveCommand;
+    scene[155] = mashWindowCommand;
+    scene[175] = holdMenuCaptureCommand;
+    scene[218] = routeSelectCommand;
 }
 
 }  // namespace ScriptCommands

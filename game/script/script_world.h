@@ -10,6 +10,7 @@
 
 class KX3Script;
 class ScriptThread;
+class UIItem_RendaWindow;
 
 // A field character (or map object) as the script commands see it.
 class ScriptCharacter {
@@ -99,6 +100,8 @@ public:
     // Three decimal digits, hundreds first.
     virtual std::uint16_t getNameColorCode() const = 0;
     virtual void setNameColorCode(std::uint16_t code) = 0;
+    // On a scripted move.
+    virtual bool isMoving() const = 0;
 };
 
 // A character set of a menu or the field's alternative set.
@@ -226,6 +229,17 @@ public:
     virtual void setPlayerControlAux(bool on) = 0;
     virtual void lockPlayerInput(float seconds) = 0;
     virtual void setAttackComboIndex(std::uint8_t index) = 0;
+    // The story-route screen (it refuses in its own states) and whether it
+    // shows; the script save menu in a mode and whether it is open.
+    virtual void openRouteSelect(bool flag) = 0;
+    virtual bool isRouteSelectActive() = 0;
+    virtual void openScriptSaveMenu(std::int32_t mode) = 0;
+    virtual bool isScriptSaveMenuOpen() = 0;
+    // The button-mashing window in the field's slot: made (null when it
+    // cannot be), the one there, and closed.
+    virtual UIItem_RendaWindow* openMashWindow() = 0;
+    virtual UIItem_RendaWindow* getMashWindow() = 0;
+    virtual void closeMashWindow() = 0;
 };
 
 // The field map's event control: the command watch and its lists.

@@ -28,8 +28,33 @@ protected:
 class TitleScreen : public FieldScreenBase {};
 class LogoScreen : public FieldScreenBase {};
 class SaveMenu : public FieldScreenBase {};
-class ScpSaveMenu : public FieldScreenBase {};
-class RouteSelect : public FieldScreenBase {};
+// The save menu a script opens in one of its modes; its screen closes it.
+class ScpSaveMenu : public FieldScreenBase {
+public:
+    void open(std::int32_t mode) {
+        m_mode = mode;
+        m_open = true;
+    }
+    void finish() { m_open = false; }
+    std::int32_t getMode() const { return m_mode; }
+
+private:
+    std::int32_t m_mode = 0;
+};
+// The story-route selection; its screen closes it.
+class RouteSelect : public FieldScreenBase {
+public:
+    void open(bool flag) {
+        m_flag = flag;
+        m_open = true;
+    }
+    void finish() { m_open = false; }
+    bool isActive() const { return m_open; }
+    bool getFlag() const { return m_flag; }
+
+private:
+    bool m_flag = false;
+};
 class DlcLoader : public FieldScreenBase {};
 
 // The fast-forward control: loads the indicator icon "I_HIGHSPEED" and keeps

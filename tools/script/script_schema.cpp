@@ -127,6 +127,10 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"set_clock", 170, true, "u8 u8", {}, ""},
         {"player_control", 173, true, "mode", {{0, "u8"}, {1, "u8"}, {2, "f32"}, {3, "u8"}}, ""},
         {"screen_filter", 211, true, "mode", {{0, "f32 f32 f32 f32 u16 u8 u8 u8"}}, ""},
+        {"script_save", 147, true, "mode", {{0, "u8"}, {210, "u16"}}, ""},
+        {"mash_window", 155, true, "mode", {{0, "u16"}}, ""},
+        {"hold_menu_capture", 175, true, "u8", {}, ""},
+        {"route_select", 218, true, "mode", {{0, "u8"}}, ""},
     };
     return schemas;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/camp/renda_window.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 #include "game/script/script_world.h"
@@ -144,6 +145,7 @@ public:
     }
     std::uint16_t getNameColorCode() const override { return m_nameColor; }
     void setNameColorCode(std::uint16_t code) override { m_nameColor = code; }
+    bool isMoving() const override { return m_moving; }
 
     std::uint16_t m_id;
     std::uint16_t m_secondId = 0xFFFF;
@@ -185,6 +187,7 @@ public:
     std::vector<float> m_standPoints;
     std::vector<std::string> m_looks;
     std::uint16_t m_nameColor = 999;
+    bool m_moving = false;
 };
 
 class FakeCharacterSet : public ScriptCharacterSet {
@@ -351,6 +354,27 @@ public:
     void setPlayerControlAux(bool on) override { m_calls.push_back(on ? "aux 1" : "aux 0"); }
     void lockPlayerInput(float seconds) override { m_calls.push_back("lock " + FakeCamera::num(seconds)); }
     void setAttackComboIndex(std::uint8_t index) override { m_calls.push_back("combo " + std::to_string(index)); }
+    void openRouteSelect(bool flag) override {
+        m_calls.push_back(flag ? "route 1" : "route 0");
+        m_routeActive = true;
+    }
+    bool isRouteSelectActive() override { return m_routeActive; }
+    void openScriptSaveMenu(std::int32_t mode) override {
+        m_calls.push_back("save menu " + std::to_string(mode));
+        m_saveMenuOpen = true;
+    }
+    bool isScriptSaveMenuOpen() override { return m_saveMenuOpen; }
+    UIItem_RendaWindow* openMashWindow() override {
+        if (m_mashAllowed && m_mash == nullptr) {
+            m_mash = std::make_unique<UIItem_RendaWindow>();
+        }
+        return m_mash.get();
+    }
+    UIItem_RendaWindow* getMashWindow() override { return m_mash.get(); }
+    void closeMashWindow() override {
+        m_calls.push_back("close mash");
+        m_mash.reset();
+    }
 
     std::vector<std::unique_ptr<FakeCharacter>> m_characters;
     ScriptCharacter* m_player = nullptr;
@@ -379,6 +403,10 @@ public:
     std::vector<std::uint16_t> m_released;
     std::map<std::string, std::uint16_t> m_boxFlags;
     std::map<std::string, int> m_lookPoints;
+    bool m_routeActive = false;
+    bool m_saveMenuOpen = false;
+    bool m_mashAllowed = true;
+    std::unique_ptr<UIItem_RendaWindow> m_mash;
 };
 
 class FakeEventControl : public ScriptEventControl {

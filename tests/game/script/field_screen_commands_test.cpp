@@ -2,6 +2,7 @@
 // the recording field and the application: operand reading, map colours,
 // clock hands, box and look-point flags, places, player control, slow
 // motion and the screen filter.
+#include "game/app/services/save_progress_overlay.h"
 #include "tests/game/script/script_fixture.h"
 
 namespace {
@@ -32,7 +33,9 @@ TEST_F(FieldScreenCommandsTest, EveryCommandConsumesItsOperands) {
         "set_lookpoint_flag 200 \"LP\"", "set_clock 7 30", "set_place \"current\" 0", "set_place \"m0100\" 12",
         "player_control 0 1", "player_control 1 0", "player_control 2 0.5", "player_control 3 2",
         "player_control 4", "set_slow_motion 0.5 1.0 2 1", "screen_filter 0 1.0 0.0 0.0 0.5 500 1 1 0",
-        "screen_filter 1", "screen_filter 2",
+        "screen_filter 1", "screen_filter 2", "route_select 0 1", "route_select 2", "mash_window 0 5",
+        "mash_window 2", "mash_window 3", "mash_window 9", "script_save 200", "script_save 210 30",
+        "script_save 211", "script_save 230", "hold_menu_capture 0", "hold_menu_capture 1", "hold_menu_capture 5",
     };
     m_field.m_lookPoints["LP"] = 1;
     for (bool freeze : {false, true}) {
@@ -129,6 +132,102 @@ TEST_F(FieldScreenCommandsTest, ScreenFilterSetsEasesAndResets) {
     EXPECT_EQ(filter.imageKind(), 0);
     EXPECT_EQ(filter.blendKind(), 0);
     EXPECT_FLOAT_EQ(filter.current()[1], 0.3f);
+}
+
+TEST_F(FieldScreenCommandsTest, RouteScreenAndScriptSaveMenuWaitUntilClosed) {
+    run("  route_select 0 2\n  route_select 1\n  set_int_var 63 [ 1 ]");
+    EXPECT_EQ(calls(), (std::vector<std::string>{"route 1"}));
+    EXPECT_TRUE(m_thread.isRunning());
+    m_field.m_routeActive = false;
+    m_thread.update(0.0f);
+    EXPECT_EQ(m_script.getVar(63), 1);
+
+    run("  script_save 0 3\n  script_save 1\n  set_int_var 63 [ 2 ]");
+    EXPECT_EQ(calls().back(), "save menu 3");
+    EXPECT_NE(m_app.getStateFlags() & 0x20000u, 0u);
+    EXPECT_NE(m_app.getSceneCaptureRequest() & KX3App::kCaptureFieldView, 0) << "the menu background is captured";
+    EXPECT_TRUE(m_thread.isRunning());
+    m_field.m_saveMenuOpen = false;
+    m_thread.update(0.0f);
+    EXPECT_EQ(m_script.getVar(63), 2);
+}
+
+TEST_F(FieldScreenCommandsTest, AHeldCaptureIsNotTakenAgain) {
+    ASSERT_EQ(m_app.getSceneCaptureRequest(), 0);
+    m_app.m_menuCaptureHeld = 1;
+    run("  script_save 0 1");
+    EXPECT_EQ(m_app.getSceneCaptureRequest(), 0) << "held: the save menu does not capture again";
+    run("  hold_menu_capture 1");
+    EXPECT_EQ(m_app.m_menuCaptureHeld, 0);
+    EXPECT_EQ(m_app.getSceneCaptureRequest(), 0);
+    run("  hold_menu_capture 0");
+    EXPECT_EQ(m_app.m_menuCaptureHeld, 1);
+    EXPECT_NE(m_app.getSceneCaptureRequest() & KX3App::kCaptureFieldView, 0);
+}
+
+TEST_F(FieldScreenCommandsTest, MashWindowOpensFadesCountsAndCloses) {
+    ScriptTest::FakeCharacter& walker = m_field.addCharacter(5);
+    // Without a window the count command goes on at once.
+    run("  mash_window 0 0xFFFF\n  set_int_var 63 [ 1 ]");
+    EXPECT_EQ(m_script.getVar(63), 1);
+
+    // The opening waits for the quarter-second fade in.
+    run("  mash_window 1\n  mash_window 3\n  mash_window 0 0xFFFF\n  set_int_var 63 [ 3 ]");
+    ASSERT_NE(m_field.m_mash, nullptr);
+    EXPECT_TRUE(m_thread.isRunning());
+    EXPECT_NE(m_thread.m_flags & ScriptThread::kWaiting, 0u);
+    m_field.m_mash->update(0.125f);
+    m_thread.update(0.0f);
+    EXPECT_EQ(m_field.m_mash->m_input, 0) << "still fading in";
+    m_field.m_mash->update(0.125f);
+    m_thread.update(0.0f);
+    EXPECT_EQ(m_thread.m_flags & ScriptThread::kWaiting, 0u);
+    EXPECT_EQ(m_field.m_mash->m_input, 1);
+    EXPECT_FLOAT_EQ(m_field.m_mash->getAlpha(), 1.0f);
+    // The count waits for the finished mark.
+    m_thread.update(0.0f);
+    EXPECT_TRUE(m_thread.isRunning());
+    m_field.m_mash->m_count = 42.7f;
+    m_field.m_mash->m_finished = 1;
+    m_thread.update(0.0f);
+    EXPECT_EQ(m_script.getVar(63), 3);
+    EXPECT_EQ(m_app.getWork(61), 42);
+    EXPECT_EQ(m_field.m_mash->m_finished, 0);
+
+    // A character whose move has ended gives -1 at once; a moving one waits.
+    run("  mash_window 0 5");
+    EXPECT_EQ(m_app.getWork(61), -1);
+    walker.m_moving = true;
+    run("  mash_window 0 5\n  set_int_var 63 [ 4 ]");
+    EXPECT_TRUE(m_thread.isRunning());
+    m_app.setWork(249, 1);
+    m_thread.update(0.0f);
+    EXPECT_EQ(m_script.getVar(63), 4) << "work 249 lets a moving character pass";
+    EXPECT_EQ(m_app.getWork(61), -1);
+
+    // The fade out, then the close once it has ended.
+    run("  mash_window 2\n  mash_window 4\n  set_int_var 63 [ 5 ]");
+    EXPECT_EQ(m_field.m_mash->m_input, 0);
+    EXPECT_TRUE(m_thread.isRunning());
+    m_field.m_mash->update(0.25f);
+    m_thread.update(0.0f);
+    EXPECT_EQ(m_script.getVar(63), 5);
+    EXPECT_EQ(m_field.m_mash, nullptr);
+    EXPECT_EQ(calls().back(), "close mash");
+
+    // A window that cannot be made lets the opening go on.
+    m_field.m_mashAllowed = false;
+    run("  mash_window 1\n  set_int_var 63 [ 6 ]");
+    EXPECT_EQ(m_script.getVar(63), 6);
+}
+
+TEST_F(FieldScreenCommandsTest, ScriptSavesTakeTheirSlotsAndRefuseWithoutAManager) {
+    // Without a save-data manager no save starts and the waits pass.
+    run("  script_save 200\n  script_save 201\n  script_save 210 5\n  script_save 211\n  script_save 220\n"
+        "  script_save 221\n  set_int_var 63 [ 1 ]");
+    EXPECT_EQ(m_script.getVar(63), 1);
+    ASSERT_NE(m_app.m_saveOverlay, nullptr);
+    EXPECT_FALSE(m_app.m_saveOverlay->isActive());
 }
 
 }  // namespace
