@@ -131,6 +131,11 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"mash_window", 155, true, "mode", {{0, "u16"}}, ""},
         {"hold_menu_capture", 175, true, "u8", {}, ""},
         {"route_select", 218, true, "mode", {{0, "u8"}}, ""},
+        // The popup and face commands a bubble chain is made of.
+        {"popup", 36, true, "u16 u32 text", {}, ""},
+        {"popup_close", 99, true, "u16 u8", {}, ""},
+        {"set_chr_face", 60, true, "mode", {{1, "u16 str str"}, {3, "u16 str*5"}, {4, "u16 str"}, {5, "u16 str*5"}},
+         "u16"},
     };
     return schemas;
 }
