@@ -134,6 +134,7 @@ const std::vector<CommandSchema>& commandSchemas() {
         // The popup and face commands a bubble chain is made of.
         {"popup", 36, true, "u16 u32 text", {}, ""},
         {"popup_close", 99, true, "u16 u8", {}, ""},
+        {"message_wait", 38, true, "", {}, ""},
         {"set_chr_face", 60, true, "mode", {{1, "u16 str str"}, {3, "u16 str*5"}, {4, "u16 str"}, {5, "u16 str*5"}},
          "u16"},
     };

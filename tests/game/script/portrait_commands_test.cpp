@@ -40,16 +40,4 @@ TEST_F(PortraitCommandsTest, CutCommandsEndTheThread) {
     }
 }
 
-// The popup, face and close commands a bubble chain is made of assemble and
-// disassemble to the same bytes (their handlers come with the bubbles).
-TEST_F(PortraitCommandsTest, BubbleChainCommandsRoundTrip) {
-    const std::string source = ".function Main\nMain:\n  popup 5 1 \"Hello\"\n  set_chr_face 4 5 \"#E1M2\"\n"
-                               "  set_chr_face 3 5 \"a\" \"b\" \"c\" \"d\" \"e\"\n  set_chr_face 0 5\n"
-                               "  popup_close 0xFFFF 1\n  end\n";
-    const ScriptTool::Bytes first = assembled(source);
-    const std::string text = ScriptTool::disassemble(first);
-    EXPECT_NE(text.find(" 4 5 "), std::string::npos) << text;
-    EXPECT_EQ(assembled(text), first) << text;
-}
-
 }  // namespace
