@@ -1,6 +1,8 @@
 // What the scene script's character commands do to a field character:
 // script placement, timed colours, the display offset, node transforms,
 // channel speeds, stand settings and the look settings.
+#include <cstdio>
+
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/joint_drivers.h"
 #include "framework/core/text_helpers.h"
@@ -119,4 +121,16 @@ bool CharWork::addLookSetting(std::uint16_t flag, float p, float q, std::int32_t
     setting.m_q = q;
     setting.m_k = k;
     return true;
+}
+
+void setChrStatusName(CharWork* character, const char* name) {
+    if (character != nullptr) {
+        std::snprintf(character->m_statusName, sizeof character->m_statusName, "%s", name != nullptr ? name : "");
+    }
+}
+
+void setChrEasedScalar(CharWork* character, float target, float seconds, std::int32_t curve) {
+    if (character != nullptr) {
+        character->m_easedScalar.set(target, seconds, curve);
+    }
 }

@@ -487,6 +487,15 @@ public:
     LookSetting m_lookSettings[kLookSettingCount];
     std::uint32_t m_lookSettingCount = 0;
     std::uint16_t m_nameColorCode = 999;
+    // The name the character's status row is looked up by (15 characters),
+    // and the eased scalar parameter the scripts set (0.5 at first).
+    char m_statusName[16] = {};
+    LerpedValue<float> m_easedScalar = initialEasedScalar();
+    static LerpedValue<float> initialEasedScalar() {
+        LerpedValue<float> value;
+        value.set(0.5f, 0.0f, 0);
+        return value;
+    }
     CharWork* m_carriedObject = nullptr;
     float m_contactMargin = 0.4f;
     Zizuz::PArray<std::uint32_t> m_pairs;
@@ -836,3 +845,8 @@ protected:
     std::uint8_t m_readyVisiting = 0;
 };
 
+// The character's status-table name (at most 15 characters; null: empty).
+void setChrStatusName(CharWork* character, const char* name);
+// The eased scalar toward the target over the seconds along the curve; at
+// once with 0. A null character is ignored.
+void setChrEasedScalar(CharWork* character, float target, float seconds, std::int32_t curve);
