@@ -61,6 +61,8 @@ struct CharFootIk : public Zizuz::PMemoryBase {
 void characterInfHandler(ObjectBase& object, const char* element, const char** attributes);
 
 // As ScriptCharacter, the scene script commands reach it.
+class WaterSplashState;
+
 class CharWork : public ObjectBase, public ScriptCharacter {
 public:
     static constexpr std::uint32_t kThreadCount = 4;
@@ -496,6 +498,7 @@ public:
         value.set(0.5f, 0.0f, 0);
         return value;
     }
+    void setSecondFlags(std::uint32_t bits) override { m_stateBits |= bits; }
     CharWork* m_carriedObject = nullptr;
     float m_contactMargin = 0.4f;
     Zizuz::PArray<std::uint32_t> m_pairs;
@@ -752,6 +755,8 @@ public:
     std::uint8_t m_overlapping = 0;
     std::uint8_t m_groundSnapRequest = 0;
     std::uint8_t m_footprintPending = 0;
+    // The map's water splash test (maps with water only); owned.
+    WaterSplashState* m_waterState = nullptr;
     std::uint8_t m_isFaceCharacter = 0;
 
     // ---- Set by the field map's character factory and seats ----

@@ -19,9 +19,9 @@ struct FieldHeapMembers {
     HelpMenu* helpMenu = nullptr;
     ShopMenu* shopMenu = nullptr;
     HorseMenu* horseMenu = nullptr;
-    SaveMenu* saveMenu = nullptr;
+    FieldScreenBase* saveMenu = nullptr;
     ScpSaveMenu* scpSaveMenu = nullptr;
-    DlcLoader* dlcLoader = nullptr;
+    FieldScreenBase* dlcCheckDialog = nullptr;
     BattleProc* battle = nullptr;
     PartySelectMenu* partySelectMenu = nullptr;
     VardanPartyMenu* vardanPartyMenu = nullptr;
@@ -32,7 +32,8 @@ struct FieldHeapMembers {
     FastForwardControl* fastForwardControl = nullptr;
     // The button-mashing window the scripts open and close.
     UIItem_RendaWindow* mashWindow = nullptr;
+    FieldHighSpeedBase* highSpeedMode = nullptr;
     // Created by field entry on "title" and "tlogo" only.
-    TitleScreen* titleScreen = nullptr;
-    LogoScreen* logoScreen = nullptr;
+    FieldScreenBase* titleScreen = nullptr;
+    FieldScreenBase* startupSequence = nullptr;
 };

@@ -153,11 +153,40 @@ public:
     UIItem_RendaWindow* getMashWindow() override { return m_field.getHeapMembers().mashWindow; }
     void closeMashWindow() override { m_field.closeMashWindow(); }
 
+    // The event commands.
+    void addWantedMonster(ScriptCharacter* character, const WantedMonster& wanted) override;
+
 private:
     FieldMap& m_field;
     FieldScriptCamera m_camera{m_field.getCameraMngr()};
     std::uint16_t m_lastQuestRewardItem = 9999;
 };
+
+void FieldScriptWorld::addWantedMonster(ScriptCharacter* character, const WantedMonster& wanted) {
+    auto* monster = dynamic_cast<CharWork*>(character);
+    if (monster == nullptr || m_field.findWantedMonster(monster) != nullptr) {
+        return;
+    }
+    auto* record = new WantedMonsterRecord();
+    if (record == nullptr) {
+        return;
+    }
+    record->monsterId = monster->getId();
+    record->monster = monster;
+    record->copied[0] = monster->getValue16(0);
+    record->copied[1] = monster->getValue16(1);
+    for (std::uint32_t axis = 0; axis < 3; ++axis) {
+        record->point[axis] = wanted.point[axis];
+    }
+    record->heading = wanted.heading;
+    record->radius = wanted.a;
+    record->b = wanted.b;
+    record->c = wanted.c;
+    record->d = wanted.d;
+    if (m_field.m_objectLists[3].pushBack(record) != Zizuz::ZE_RESULT_NO_ERROR) {
+        delete record;
+    }
+}
 
 FieldScriptWorld* createFieldScriptWorld(FieldMap& field) { return new FieldScriptWorld(field); }
 

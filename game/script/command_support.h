@@ -75,5 +75,10 @@ void registerQuestStatusCommands(ScriptCommand* scene);
 void registerCharacterCommands(ScriptCommand* scene);
 void registerPortraitCommands(ScriptCommand* scene);
 void registerFieldScreenCommands(ScriptCommand* scene);
+// The event commands: variables, flags, branches and waits.
+void registerFlagWaitCommands(ScriptCommand* base, ScriptCommand* scene);
+void registerTeamLinkCommands(ScriptCommand* scene);
+// A character's status changed by kind (the chr_status command's kinds).
+void changeCharaStatus(KX3App& app, std::uint32_t id, std::uint32_t kind, std::uint32_t value);
 
 }  // namespace ScriptCommands

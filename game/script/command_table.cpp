@@ -42,6 +42,9 @@ void fillScriptCommandTables() {
     ScriptCommands::registerCharacterCommands(g_scene);
     ScriptCommands::registerPortraitCommands(g_scene);
     ScriptCommands::registerFieldScreenCommands(g_scene);
+    // The event commands.
+    ScriptCommands::registerFlagWaitCommands(g_base, g_scene);
+    ScriptCommands::registerTeamLinkCommands(g_scene);
     g_filled = true;
 }
 
