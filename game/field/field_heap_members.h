@@ -29,7 +29,6 @@ struct FieldHeapMembers {
     ExtraMenuSet* extraMenuSet = nullptr;
     MapJump* mapJump = nullptr;
     RouteSelect* route = nullptr;
-    FastForwardControl* fastForwardControl = nullptr;
     // The button-mashing window the scripts open and close.
     UIItem_RendaWindow* mashWindow = nullptr;
     FieldHighSpeedBase* highSpeedMode = nullptr;

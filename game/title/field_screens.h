@@ -33,9 +33,6 @@ protected:
     std::uint32_t m_updates = 0;
 };
 
-class TitleScreen : public FieldScreenBase {};
-class LogoScreen : public FieldScreenBase {};
-class SaveMenu : public FieldScreenBase {};
 // The save menu a script opens in one of its modes; its screen closes it.
 class ScpSaveMenu : public FieldScreenBase {
 public:
@@ -63,7 +60,6 @@ public:
 private:
     bool m_flag = false;
 };
-class DlcLoader : public FieldScreenBase {};
 
 // The high-speed switch as the field and the application's frame drive it:
 // update once per sub-step, advance once per frame, render in the 2D pass.
