@@ -56,6 +56,7 @@ class InfinityState;
 class TradeTable;
 class NameTable;
 class KX3Script;
+class SaveProgressOverlay;
 struct CollisionOwner;
 struct InfinityItemData;
 
@@ -974,6 +975,17 @@ public:
     // A bargain slot's item, the flag number that filled it and its source
     // (0 a shop, 1 the Infinity mode's stock).
     void fillBargainSlot(std::uint32_t slot, std::uint16_t item, std::uint16_t flag, std::uint16_t source);
+    // While set, the script's look-point flag command changes nothing; the
+    // field's entry sets it.
+    std::uint8_t m_lookPointFreeze = 0;
+    // The overlay of the script saves, made on first use over the game
+    // application's save-data manager and stepped with each frame.
+    SaveProgressOverlay* getSaveOverlay();
+    SaveProgressOverlay* m_saveOverlay = nullptr;
+    // The field view captured as the menus' background; while held, opening
+    // the camp menu does not capture again.
+    void captureMenuBackground() { requestSceneCapture(kCaptureFieldView); }
+    std::uint8_t m_menuCaptureHeld = 0;
     // setWork under the start-up's older name.
     void setWorkReported(std::uint32_t n, std::int32_t value) { setWork(n, value); }
 

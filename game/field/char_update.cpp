@@ -86,6 +86,7 @@ void CharWork::modelStep(float dt) {
         return;
     }
     m_positionOffset.update(dt);
+    m_easedScalar.update(dt);
     ObjectBase::update(dt, -1);
     updateController();
 }

@@ -105,6 +105,7 @@ int FieldMap::deleteHeapMembers() {
         return result;
     }
     deleteMember(m_heap.mapJump);
+    closeMashWindow();
     if ((result = closeMember(m_heap.route)) != 0 || (result = closeMember(m_heap.titleScreen)) != 0 ||
         (result = closeMember(m_heap.startupSequence)) != 0 || (result = closeMember(m_heap.saveMenu)) != 0 ||
         (result = closeMember(m_heap.scpSaveMenu)) != 0 || (result = closeMember(m_heap.dlcCheckDialog)) != 0) {

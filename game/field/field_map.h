@@ -36,6 +36,7 @@
 #include "game/field/minimap_marker.h"
 #include "game/field/phase_group.h"
 #include "game/field/pickup_flight.h"
+#include "game/field/place_overrides.h"
 #include "game/field/player_control_state.h"
 #include "game/objects/simple_particles.h"
 #include "game/script/kx3_script.h"
@@ -297,6 +298,12 @@ public:
     Popup m_buttonPopup;
     EventCalendar m_calendar;
     PlayerControlState m_playerControl;
+    // Place ids the scripts give maps instead of the place table's.
+    PlaceOverrides m_placeOverrides;
+    // The button-mashing window in its slot (field_mash_window.cpp): made
+    // unless there is one, and deleted.
+    UIItem_RendaWindow* openMashWindow();
+    void closeMashWindow();
     EventControl m_eventControl;
 
     // ---- Characters ----

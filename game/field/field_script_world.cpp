@@ -1,6 +1,10 @@
 #include "game/field/field_script_world.h"
 
+#include <cstring>
+
+#include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "game/objects/object_work.h"
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
 #include "game/field/field_script_camera.h"
@@ -13,11 +17,8 @@ public:
 
     ScriptCharacter* findChara(std::uint16_t id, std::uint32_t flags) override { return m_field.findChara(id, flags); }
     ScriptCharacter* getPlayerChara() override { return m_field.getPlayerChara(); }
-    std::uint32_t getCharacterCount() override { return m_field.m_objectLists[0].count(); }
-    ScriptCharacter* getCharacter(std::uint32_t index) override {
-        Zizuz::PArray<void*>& characters = m_field.m_objectLists[0];
-        return index < characters.count() ? static_cast<CharWork*>(characters[index]) : nullptr;
-    }
+    std::uint32_t getCharacterCount() override { return m_field.getCharacterCount(); }
+    ScriptCharacter* getCharacter(std::uint32_t n) override { return m_field.getCharacter(n); }
 
     KX3Script* getScript(std::int32_t kindId) override {
         switch (kindId) {
@@ -82,6 +83,76 @@ public:
 
     // The field commands.
     void setLastQuestRewardItem(std::uint16_t item) override { m_lastQuestRewardItem = item; }
+    void releaseCharacter(std::uint16_t id) override { m_field.releaseCharacter(m_field.findChara(id, 1)); }
+    void setMapObjectsColor(const float rgba[4], float seconds, std::int32_t curve) override {
+        for (ObjectWork* object : m_field.getMapObjectList()) {
+            object->setColor(Zizuz::Math::Vector4(rgba[0], rgba[1], rgba[2], rgba[3]), seconds, curve);
+        }
+    }
+    void setMapObjectColorFactor(const float rgba[4], float seconds, std::int32_t curve) override {
+        m_field.setMapObjectColor(Zizuz::Math::Vector4(rgba[0], rgba[1], rgba[2], rgba[3]), seconds, curve);
+    }
+    void playMapObjectClip(const char* namePrefix, const char* clip) override {
+        const std::size_t length = std::strlen(namePrefix);
+        for (ObjectWork* object : m_field.getMapObjectList()) {
+            if (std::strncmp(object->getName(), namePrefix, length) == 0) {
+                (void)object->playAnimation(clip, 0.0f, 0, 1, -1.0f, -1.0f, -1.0f, 0, 0, 0, 1.0f, 0, 0, 0);
+            }
+        }
+    }
+    bool changeEntryBoxFlags(const char* name, std::uint16_t bits, bool set) override {
+        EntryBox* box = m_field.findEntryBox(name);
+        if (box == nullptr) {
+            return false;
+        }
+        box->flags = set ? box->flags | bits : box->flags & ~static_cast<std::uint32_t>(bits);
+        return true;
+    }
+    bool changeLookPoint(const char* name, std::uint8_t op, std::uint16_t bits, float value) override {
+        LookPoint* look = m_field.findLookPoint(name);
+        if (look == nullptr) {
+            return false;
+        }
+        switch (op) {
+            case 0: look->flags = static_cast<std::uint16_t>(look->flags | bits); break;
+            case 1: look->flags = static_cast<std::uint16_t>(look->flags & ~bits); break;
+            case 2: look->cameraAlignment = value; break;
+            case 3: look->radius = value; break;
+            default: break;
+        }
+        return true;
+    }
+    void setPlaceOverride(const char* mapName, std::uint32_t placeId) override {
+        m_field.m_placeOverrides.set(mapName, placeId);
+    }
+    void setPlayerControlEnabled(bool on) override { m_field.m_playerControl.m_controlEnabled = on ? 1 : 0; }
+    void setPlayerControlAux(bool on) override { m_field.m_playerControl.m_auxControl = on ? 1 : 0; }
+    void lockPlayerInput(float seconds) override { m_field.m_playerControl.lockInput(seconds, false); }
+    void setAttackComboIndex(std::uint8_t index) override { m_field.m_playerControl.m_comboIndex = index; }
+    void openRouteSelect(bool flag) override {
+        RouteSelect* route = m_field.getHeapMembers().route;
+        // Scenario flag 931 keeps the routes closed.
+        const KX3App* game = getApp();
+        if (route != nullptr && (game == nullptr || !game->checkFlag(931))) {
+            route->open(flag);
+        }
+    }
+    bool isRouteSelectActive() override {
+        const RouteSelect* route = m_field.getHeapMembers().route;
+        return route != nullptr && route->isActive();
+    }
+    void openScriptSaveMenu(std::int32_t mode) override {
+        if (ScpSaveMenu* menu = m_field.getHeapMembers().scpSaveMenu) {
+            menu->open(mode);
+        }
+    }
+    bool isScriptSaveMenuOpen() override {
+        const ScpSaveMenu* menu = m_field.getHeapMembers().scpSaveMenu;
+        return menu != nullptr && menu->isOpen();
+    }
+    UIItem_RendaWindow* openMashWindow() override { return m_field.openMashWindow(); }
+    UIItem_RendaWindow* getMashWindow() override { return m_field.getHeapMembers().mashWindow; }
+    void closeMashWindow() override { m_field.closeMashWindow(); }
 
     // The event commands.
     void addWantedMonster(ScriptCharacter* character, const WantedMonster& wanted) override;

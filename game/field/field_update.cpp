@@ -172,6 +172,9 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     if (m_heap.scpSaveMenu != nullptr && m_heap.scpSaveMenu->isOpen()) {
         m_heap.scpSaveMenu->update(dt);
     }
+    if (m_heap.mashWindow != nullptr) {
+        m_heap.mashWindow->update(dt);
+    }
     FieldMenuBase* menus[] = {m_heap.noteMenu, m_heap.pauseMenu, m_heap.helpMenu, m_heap.shopMenu, m_heap.horseMenu};
     for (FieldMenuBase* menu : menus) {
         if (menu != nullptr) {

@@ -11,6 +11,7 @@
 class EventControl;
 class KX3Script;
 class ScriptThread;
+class UIItem_RendaWindow;
 
 // A field character (or map object) as the script commands see it.
 class ScriptCharacter {
@@ -60,6 +61,48 @@ public:
     virtual void clearFlags(std::uint32_t bits) = 0;
     virtual void clearFlags2(std::uint32_t bits) = 0;
 
+    // The character commands.
+    // The flag setting's side effects, then the bits ORed in (0x1 and 0x40
+    // reach attached children).
+    virtual void hideAllMeshes() = 0;
+    virtual void disableCollision() = 0;
+    virtual void deactivate() = 0;
+    virtual void setFlags(std::uint32_t bits) = 0;
+    virtual std::uint32_t getFlags2() const = 0;
+    virtual void setFlags2(std::uint32_t bits) = 0;  // ORs
+    // Turned to the heading, put at the position (dropped onto the ground
+    // when snapping), the model matrix refreshed (nodes too unless flag
+    // 0x20), one update with time 0 and the spring joints reset.
+    virtual void placeForScript(const float position[3], float headingRadians, bool snap) = 0;
+    virtual void refreshModelMatrix() = 0;
+    // The characters attached to this one, each with its attachment kind
+    // (1: a mount or rider).
+    virtual std::uint32_t getAttachedCharaCount() const = 0;
+    virtual ScriptCharacter* getAttachedChara(std::uint32_t n, std::uint8_t* kind) const = 0;
+    virtual ScriptCharacter* getPartnerObject() const = 0;
+    // The second name when it is not empty, else the first.
+    virtual const char* getDisplayName() const = 0;
+    virtual void setColorOver(const float rgba[4], float seconds, std::int32_t curve) = 0;
+    virtual void setAddColorOver(const float rgb[3], float seconds, std::int32_t curve) = 0;
+    // The model display offset eased to the value; mode -1 keeps the mode
+    // (1: in the character's own rotated frame).
+    virtual void easeDisplayOffset(const float to[3], float seconds, std::int32_t curve, std::int32_t mode) = 0;
+    virtual void setMoveEasing(float moveEase, float turnEase, float slowdownDistance, float damping) = 0;
+    // False when the model has no such node.
+    virtual bool startNodeTransform(const char* node, const float position[3], const float rotationRadians[3],
+                                    const float scale[3], float seconds, std::int32_t curve) = 0;
+    // Channel -1: every channel; -1 and 0 also reach the attached objects.
+    virtual void setAnimeChannelSpeed(float factor, std::int32_t channel) = 0;
+    virtual void setStandSettings(std::uint8_t type, float point1, float point2) = 0;
+    // Look settings while a scenario flag is set (0: always); false when
+    // the character holds its sixteen.
+    virtual bool addLookAtChara(std::uint16_t flag, std::uint16_t target) = 0;
+    virtual bool addLookSetting(std::uint16_t flag, float p, float q, std::int32_t k) = 0;
+    // Three decimal digits, hundreds first.
+    virtual std::uint16_t getNameColorCode() const = 0;
+    virtual void setNameColorCode(std::uint16_t code) = 0;
+    // On a scripted move.
+    virtual bool isMoving() const = 0;
     // The event commands.
     // Bits set in the character's flag word that the encounter step reads
     // (0x40000000 a wanted monster).
@@ -135,6 +178,8 @@ public:
     virtual ScriptCharacter* find(std::uint16_t id) = 0;
     // The partner id of the acting character within the set (0xFFFF: none).
     virtual std::uint16_t partnerOf(std::uint16_t actingId) = 0;
+    // The character commands: the display lets the figure go (0xFFFF: all).
+    virtual void releaseChara(std::uint16_t id) = 0;
 };
 
 // The field camera as the camera reset routine drives it.
@@ -229,6 +274,39 @@ public:
     // The field commands.
     // The item the last quest reward handed out.
     virtual void setLastQuestRewardItem(std::uint16_t item) = 0;
+    // The map character released and unlinked from the field.
+    virtual void releaseCharacter(std::uint16_t id) = 0;
+    // The map objects: their colours over time, the colour factor that
+    // scales them all, and a clip on slot 0 of each whose name begins with
+    // the prefix.
+    virtual void setMapObjectsColor(const float rgba[4], float seconds, std::int32_t curve) = 0;
+    virtual void setMapObjectColorFactor(const float rgba[4], float seconds, std::int32_t curve) = 0;
+    virtual void playMapObjectClip(const char* namePrefix, const char* clip) = 0;
+    // Flag bits ORed in or cleared; "DefaultEntry" names the first box
+    // when none has that name. False when no box has the name.
+    virtual bool changeEntryBoxFlags(const char* name, std::uint16_t bits, bool set) = 0;
+    // Op 0 ORs the bits in, 1 clears them, 2 sets the camera alignment, 3
+    // the radius; false when no look point has the name.
+    virtual bool changeLookPoint(const char* name, std::uint8_t op, std::uint16_t bits, float value) = 0;
+    // A map's place id instead of its table's; 0 removes the override.
+    virtual void setPlaceOverride(const char* mapName, std::uint32_t placeId) = 0;
+    // The player control: enabled, the auxiliary byte, the input lock (the
+    // longer of it and the current one) and the attack combo index.
+    virtual void setPlayerControlEnabled(bool on) = 0;
+    virtual void setPlayerControlAux(bool on) = 0;
+    virtual void lockPlayerInput(float seconds) = 0;
+    virtual void setAttackComboIndex(std::uint8_t index) = 0;
+    // The story-route screen (it refuses in its own states) and whether it
+    // shows; the script save menu in a mode and whether it is open.
+    virtual void openRouteSelect(bool flag) = 0;
+    virtual bool isRouteSelectActive() = 0;
+    virtual void openScriptSaveMenu(std::int32_t mode) = 0;
+    virtual bool isScriptSaveMenuOpen() = 0;
+    // The button-mashing window in the field's slot: made (null when it
+    // cannot be), the one there, and closed.
+    virtual UIItem_RendaWindow* openMashWindow() = 0;
+    virtual UIItem_RendaWindow* getMashWindow() = 0;
+    virtual void closeMashWindow() = 0;
 
     // The event commands.
     // Appends the monster to the wanted-monster list unless it is there.
