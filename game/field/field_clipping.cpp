@@ -36,6 +36,48 @@ struct ClipCamera {
     float nearDistance(const Vector3& p) const { return Zizuz::Math::dot(p - eye, view) - nearPlane; }
 };
 
+struct ClippedGroup {
+    std::int32_t group;
+    float fade;
+};
+
+// The clip groups hidden this step; group 0 is none.
+struct ClippedGroups {
+    static constexpr std::uint32_t kCapacity = 64;
+    ClippedGroup entries[kCapacity];
+    std::uint32_t count = 0;
+    const ClippedGroup* find(std::int32_t group) const {
+        if (group == 0) {
+            return nullptr;
+        }
+        for (std::uint32_t n = 0; n < count; ++n) {
+            if (entries[n].group == group) {
+                return &entries[n];
+            }
+        }
+        return nullptr;
+    }
+    // False when the table is full.
+    bool add(std::int32_t group, float fade) {
+        if (count == kCapacity) {
+            return false;
+        }
+        entries[count++] = ClippedGroup{group, fade};
+        return true;
+    }
+};
+
+// Every other member of the object's group not hidden yet is hidden with the
+// same fade.
+void clipGroupNow(const Zizuz::PArray<ObjectWork*>& objects, const ObjectWork* object, float fade) {
+    for (ObjectWork* sibling : objects) {
+        if (sibling != object && sibling->m_clipGroup == object->m_clipGroup && sibling->m_clipState != 2) {
+            sibling->m_clipState = 2;
+            sibling->m_clipFade = fade;
+        }
+    }
+}
+
 }  // namespace
 
 bool FieldMap::isFieldScreenOpen() const {
@@ -120,9 +162,19 @@ void FieldMap::updateClipping() {
         c->m_clipState = clipped ? 2 : 1;
     }
 
+    // The groups clipped so far with their fade: a later member takes its
+    // group's decision, the earlier ones are caught up after the loop (one
+    // pass over the objects instead of one per clipped group). Past the
+    // table's size a group's members are searched at once.
+    ClippedGroups groups;
     for (ObjectWork* object : m_mapObjects) {
         if ((object->m_stateBits & kObjectShown) == 0 || object->m_clipState != 0 ||
             object->getModel() == nullptr) {
+            continue;
+        }
+        if (const ClippedGroup* group = groups.find(object->m_clipGroup); group != nullptr) {
+            object->m_clipState = 2;
+            object->m_clipFade = group->fade;
             continue;
         }
         const ObjectBase::Bounds& bounds = object->getBounds();
@@ -144,12 +196,16 @@ void FieldMap::updateClipping() {
         const float fade = noFade ? 0.0f : 0.1f;
         object->m_clipFade = fade;
         object->m_clipState = clipped ? 2 : 1;
-        if (clipped && object->m_clipGroup != 0) {
-            for (ObjectWork* sibling : m_mapObjects) {
-                if (sibling != object && sibling->m_clipGroup == object->m_clipGroup && sibling->m_clipState != 2) {
-                    sibling->m_clipState = 2;
-                    sibling->m_clipFade = fade;
-                }
+        if (clipped && object->m_clipGroup != 0 && !groups.add(object->m_clipGroup, fade)) {
+            clipGroupNow(m_mapObjects, object, fade);
+        }
+    }
+    if (groups.count != 0) {
+        for (ObjectWork* object : m_mapObjects) {
+            const ClippedGroup* group = groups.find(object->m_clipGroup);
+            if (group != nullptr && object->m_clipState != 2) {
+                object->m_clipState = 2;
+                object->m_clipFade = group->fade;
             }
         }
     }
