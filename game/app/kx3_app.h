@@ -785,8 +785,6 @@ public:
     void setNextMapName(const char* name);
     const char* getPreviousMapName() const { return m_previousMapName; }
     const char* getEntryName() const { return m_entryName; }
-    std::uint32_t getAppStateWord() const { return m_appStateWord; }
-    void setAppStateWord(std::uint32_t word) { m_appStateWord = word; }
 
     // ---- Game data areas ----
     std::int32_t getDifficulty() const { return getWork(13); }
@@ -1271,7 +1269,8 @@ public:
     const char* getInstallRoot();
     void setInstallRoot(const char* root);
 
-    // The status (state flag) word that expressions and commands test.
+    // The state flag word: the bits the commands, the expressions and the
+    // field test and set, the game-state kind 12, the saved field state.
     std::uint32_t getStateFlags() const { return m_stateFlags; }
     void setStateFlags(std::uint32_t flags) { m_stateFlags = flags; }
     void toggleFlag(std::uint16_t flag);
@@ -1682,7 +1681,6 @@ private:
     char m_entryName[32] = {};
     std::uint8_t m_mapChangePending = 0;
     std::uint8_t m_fastForwardDisplay = 0;
-    std::uint32_t m_appStateWord = 0;
     std::uint16_t m_levelCap = kDefaultLevelCap;
     CharacterStatus m_characterStatus[kCharacterCount];
     StatusBonus m_statusBonus[kCharacterCount];

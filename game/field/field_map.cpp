@@ -18,6 +18,8 @@ FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneRe
     m_lightColour.current = Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f);
     m_lightColour.start = m_lightColour.current;
     m_lightColour.target = m_lightColour.current;
+    // Map objects start at their own colours: the first ease starts from white.
+    m_mapObjectColour.set(Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
     m_environment.reset();
     m_environment.activeColorSet.reset();
     m_scriptWorld = createFieldScriptWorld(*this);

@@ -424,6 +424,48 @@ public:
     // "data/ops/<map>.ops"; the characters written, -1 when cut.
     static int getOpsPath(char* buffer, const char* mapName, std::uint32_t size);
 
+    // ---- Small field operations (field_small_operations.cpp) ----
+    // The message window starts closing; the popup windows and the list and
+    // button menus are released at once when asked, else start closing, and
+    // the application's system dialog closes the same way.
+    void closeFieldWindows(bool atOnce);
+    void hideMinimap();
+    // A sound object's shape: a point (its first position), a line through
+    // all its positions, or a box at its first position turned about Y with
+    // its scale as half extents; with its volume and range.
+    struct SoundShape {
+        static constexpr std::int32_t kPoint = 0;
+        static constexpr std::int32_t kLine = 1;
+        static constexpr std::int32_t kBox = 2;
+        std::int32_t kind = kPoint;
+        Zizuz::Math::Vector3 point = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+        const SoundPoint* linePoints = nullptr;
+        std::uint32_t linePointCount = 0;
+        float boxYaw = 0.0f;
+        Zizuz::Math::Vector3 boxHalfExtents = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+        float volume = 1.0f;
+        float range = 0.0f;
+    };
+    // The first sound object of the name (any case); false when there is
+    // none, it has no position or its type is none of the three.
+    bool getSoundShape(SoundShape& out, const char* name) const;
+
+    // ---- Free places around a character (field_free_spots.cpp) ----
+    // Six places at distance around `around`, from the start angle (radians)
+    // on in 60 degree steps, (0, 0, distance) turned by the angle, in the
+    // frame of `around` when asked: the first that no wall blocks from
+    // `around` (at heights 2 and 0.3), where `who` fits and that has ground.
+    // With turn `who` takes the yaw of `around`, with place it goes there;
+    // either way it then drops onto the ground from 2.5 above. False when
+    // none of the six is free.
+    bool findFreeSpotAround(CharWork* around, CharWork* who, float distance, float startAngle, bool place, bool turn,
+                            bool aroundFrame);
+    // With a player: the character around the player at its follow angle
+    // (degrees) and distance, looking at the player.
+    void placeFollower(CharWork* character, float angleDegrees, float distance);
+    // With a player: the three seats' riders fade in around the player.
+    void placeRidersAroundPlayer();
+
     // The controlled character, its mount, the riders of seats 0-2 and the
     // vehicle's rider slots (slot 0 the driver) with the vehicle's id.
     CharWork* m_player = nullptr;

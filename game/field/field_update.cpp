@@ -249,8 +249,6 @@ void FieldMap::runCommonTail(float dt, float scaledTime) {
     updateWind();
     updateTimedSounds(dt);
     updatePickupFlights(scaledTime);
-    m_worldParticles.update(scaledTime);
-    m_screenParticles.update(dt);
     if (m_autoSaveRequest != 0) {
         m_autoSaveRequest = 0;
         const bool battleOn = m_pendingBattle != -1 || (m_heap.battle != nullptr && m_heap.battle->isActive());

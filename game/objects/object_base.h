@@ -398,6 +398,9 @@ public:
     float m_clipFade = 0.0f;
     // A character's own far clip distance (negative: the map's).
     float m_clipDistance = -1.0f;
+    // Map objects of one non-zero group are clipped together; beside the
+    // state, as the step reads both of every object.
+    std::int32_t m_clipGroup = 0;
     // Starts the fade out (hide) or in; without fading at once. 1 when it
     // started hiding, 2 showing, 0 when nothing changed.
     std::int32_t applyClipDecision(bool hide, float fade, std::int32_t clipFadeSetting, bool mayFade) {
