@@ -5,6 +5,9 @@
 // frame (its final pass, the tables kept) against 1 draw. Goal: a ratio
 // below 1.3. A precomputing atmospherics frame (19 dispatches and the pass)
 // is shown beside them.
+// With KORVANE_D3D11_DEVICE=vulkan (VK_DRIVER_FILES naming the software
+// driver's ICD, LP_NUM_THREADS=4) the same frames are drawn and waited for on
+// the device; the empty frame is then each effect's "off" time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -219,6 +222,19 @@ void BM_BareAtmosphereDraw(benchmark::State& state) {
     }
 }
 
+// A frame that draws nothing: kicked and waited for.
+void BM_EmptyFrame(benchmark::State& state) {
+    PostEffectSetup& s = setup();
+    if (!s.m_ok) {
+        state.SkipWithError("the set-up failed");
+        return;
+    }
+    for (auto _ : state) {
+        s.frameEnd();
+    }
+}
+
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_GlowRender)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_BareGlowDraws)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_AmbientOcclusionFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
@@ -241,6 +257,7 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
     std::printf("atmospherics frame %.1f us against 1 bare draw %.1f us: x%.2f (goal below 1.3); precomputing frame %.1f us\n",
                 atmosphere / 1000.0, bareAtmosphere / 1000.0, bareAtmosphere > 0 ? atmosphere / bareAtmosphere : 0.0,
                 reporter.nanoseconds("BM_AtmosphericsPrecomputeFrame", "") / 1000.0);
+    std::printf("a frame without effects %.1f us\n", reporter.nanoseconds("BM_EmptyFrame", "") / 1000.0);
 }
 
 }  // namespace
