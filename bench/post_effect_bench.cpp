@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "bench/median_reporter.h"
 #include "engine/core/cluster.h"
@@ -105,9 +106,16 @@ public:
     PRenderTarget* m_output = nullptr;
 };
 
-PostEffectSetup& setup() {
-    static PostEffectSetup instance;
+std::unique_ptr<PostEffectSetup>& setupHolder() {
+    static std::unique_ptr<PostEffectSetup> instance;
     return instance;
+}
+
+PostEffectSetup& setup() {
+    if (!setupHolder()) {
+        setupHolder() = std::make_unique<PostEffectSetup>();
+    }
+    return *setupHolder();
 }
 
 void BM_GlowRender(benchmark::State& state) {
@@ -265,5 +273,13 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
 int main(int argc, char** argv) {
     // The null device: recording and execution without a GPU.
     setenv("KORVANE_D3D11_DEVICE", "null", 0);
-    return ZizuzBench::runWithMedians(argc, argv, &printSummary);
+    const int result = ZizuzBench::runWithMedians(argc, argv, &printSummary);
+    // The device goes before the exit handlers: a software driver's compiler
+    // threads must not outlive the libraries' static data.
+    setupHolder().reset();
+    {
+        PDeviceContextLockGuard lock;
+        getRenderInterfaceLocked().releaseDevice();
+    }
+    return result;
 }
