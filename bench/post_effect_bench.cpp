@@ -2,7 +2,8 @@
 // full-screen draws of the same triangle and material, each frame kicked and
 // waited for: a glow render (13 passes) against 13 draws, an ambient
 // occlusion frame (a dispatch and 4 passes) against 4 draws, an atmospherics
-// frame (its final pass, the tables kept) against 1 draw. Goal: a ratio
+// frame (its final pass, the tables kept) against 1 draw, each frame's work
+// waited for on the device as well. Goal: a ratio
 // below 1.3. A precomputing atmospherics frame (19 dispatches and the pass)
 // is shown beside them.
 // With KORVANE_D3D11_DEVICE=vulkan (VK_DRIVER_FILES naming the software
@@ -56,6 +57,12 @@ public:
             m_ok = m_ok && getRenderInterfaceLocked().createDeviceAndSwapChain(kSize, kSize, 1, true, false,
                                                                               reinterpret_cast<HWND>(&m_window)) == ZE_RESULT_NO_ERROR;
         }
+        {
+            PDeviceContextLockGuard lock;
+            const D3D11_QUERY_DESC event{D3D11_QUERY_EVENT, 0};
+            ID3D11Device* device = getRenderInterfaceLocked().m_device;
+            m_ok = m_ok && device != nullptr && SUCCEEDED(device->CreateQuery(&event, &m_done));
+        }
         m_ok = m_ok && createSharedResources() == ZE_RESULT_NO_ERROR && getRenderThread().start() == ZE_RESULT_NO_ERROR;
         m_memory = std::aligned_alloc(16, kDataBytes + kCommandBytes);
         m_ok = m_ok && m_renderer.initialize(m_memory, kDataBytes, kCommandBytes) == ZE_RESULT_NO_ERROR;
@@ -75,10 +82,25 @@ public:
         }
         m_cluster.releaseContents();
         std::free(m_memory);
+        if (m_done != nullptr) {
+            PDeviceContextLockGuard lock;
+            m_done->Release();
+        }
     }
+    // The render thread's work, then the device's: an event query is done
+    // once the device has run everything recorded before it.
     void frameEnd() {
         (void)m_renderer.kick();
         (void)getRenderThread().sync();
+        PDeviceContextLockGuard lock;
+        ID3D11DeviceContext* context = getRenderInterfaceLocked().m_context;
+        if (m_done == nullptr || context == nullptr) {
+            return;
+        }
+        context->End(m_done);
+        BOOL done = FALSE;
+        while (context->GetData(m_done, &done, sizeof done, 0) == S_FALSE) {
+        }
     }
     // count bare full-screen passes with the material.
     void bareDraws(PMaterial* material, const char* technique, std::uint32_t count) {
@@ -97,6 +119,7 @@ public:
 
     bool m_ok = false;
     int m_window = 0;
+    ID3D11Query* m_done = nullptr;
     void* m_memory = nullptr;
     PRenderer m_renderer;
     PCamera m_camera;
