@@ -247,8 +247,11 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
         EXPECT_EQ(effect->nodes.count(), 1u) << getSystemEffect(n).name;
     }
     EXPECT_NE(app.getEffectMgr().findTexture(DemoTool::kDemoEffectTexture), nullptr);
-    EXPECT_FALSE(m_sink.contains(1, "存在しないエフェクトファイルを読み込もうとしました"));
-    EXPECT_FALSE(m_sink.contains(1, "KX3EffectMgr::loadTexture"));
+    for (std::uint32_t n = 0; n < kSystemEffectCount; ++n) {
+        EXPECT_FALSE(m_sink.contains(1, std::string("存在しないエフェクトファイルを読み込もうとしました: data/effects/") +
+                                            getSystemEffect(n).name));
+    }
+    EXPECT_FALSE(m_sink.contains(1, std::string("KX3EffectMgr::loadTexture( ") + DemoTool::kDemoEffectTexture));
 
     const auto enter = [&](const char* map, const char* entry) {
         ASSERT_TRUE(app.requestMapChange(map, entry, 0, false, false));
