@@ -4,6 +4,7 @@
 
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_box.h"
+#include "tools/demo/demo_effects.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
@@ -92,6 +93,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem) {
         }
         files.push_back({path, std::move(empty)});
     }
+    addSystemEffects(files);
     return buildDemoMaps(files, problem);
 }
 
