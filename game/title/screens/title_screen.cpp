@@ -65,7 +65,12 @@ TitleScreen::TitleScreen(FieldMap* field) : m_field(field) {}
 
 TitleScreen::~TitleScreen() { releaseUI(); }
 
-KX3App* TitleScreen::app() const { return m_field != nullptr ? m_field->getApp() : nullptr; }
+// Without a field (a screen drawn on its own) the running application.
+KX3App* TitleScreen::app() const { return m_field != nullptr ? m_field->getApp() : getApp(); }
+
+SaveMenu* TitleScreen::saveMenu() const {
+    return m_field != nullptr ? dynamic_cast<SaveMenu*>(m_field->getHeapMembers().saveMenu) : nullptr;
+}
 
 int TitleScreen::init() {
     build();
@@ -133,9 +138,8 @@ void TitleScreen::start() {
     }
     // 6: the cursor starts on the load entry when any game save exists.
     mainCursor = 0;
-    FieldHeapMembers* heap = m_field != nullptr ? &m_field->getHeapMembers() : nullptr;
-    if (auto* saveMenu = heap != nullptr ? dynamic_cast<SaveMenu*>(heap->saveMenu) : nullptr) {
-        (void)saveMenu->reloadSlotTable();
+    if (SaveMenu* menu = saveMenu()) {
+        (void)menu->reloadSlotTable();
     }
     if (FSaveDataManager* manager = owner->getSaveDataManager(); manager != nullptr && manager->getSlotTable()) {
         const std::uint8_t* table = manager->getSlotTable();
@@ -228,12 +232,12 @@ void TitleScreen::update(float dt) {
     }
     updatePicture(dt);
     // 5, 6.
-    FieldHeapMembers& heap = m_field->getHeapMembers();
-    if (auto* saveMenu = dynamic_cast<SaveMenu*>(heap.saveMenu); saveMenu != nullptr && saveMenu->isActive()) {
-        saveMenu->update(dt);
+    if (SaveMenu* menu = saveMenu(); menu != nullptr && menu->isActive()) {
+        menu->update(dt);
         return;
     }
-    if (auto* dlc = dynamic_cast<DlcCheckDialog*>(heap.dlcCheckDialog); dlc != nullptr && dlc->getState() != 0) {
+    auto* dlc = m_field != nullptr ? dynamic_cast<DlcCheckDialog*>(m_field->getHeapMembers().dlcCheckDialog) : nullptr;
+    if (dlc != nullptr && dlc->getState() != 0) {
         dlc->update(dt);
         return;
     }
@@ -366,13 +370,12 @@ void TitleScreen::decideMainEntry() {
             highlightEntry(difficultyEntries, kDifficultyEntries, difficultyCursor);
             moveCursorTo(difficultyEntries[difficultyCursor], kEntryCursorX, kEntryCursorY, 0.075f, 2);
             break;
-        case 1: {
-            FieldHeapMembers& heap = m_field->getHeapMembers();
-            if (auto* saveMenu = dynamic_cast<SaveMenu*>(heap.saveMenu)) {
-                (void)saveMenu->open(SaveMenu::kLoadAnyGame, &loadFinished, this);
+        case 1:
+            // A menu that refuses to open leaves the title idle.
+            if (SaveMenu* menu = saveMenu()) {
+                (void)menu->open(SaveMenu::kLoadAnyGame, &loadFinished, this);
             }
             break;
-        }
         case 2:
             subState = kSpecial;
             dialogStep = 0;
@@ -586,7 +589,9 @@ void TitleScreen::runPendingAction() {
             break;
         }
         case kContinue: {
-            m_field->m_restoreFromSave = 1;
+            if (m_field != nullptr) {
+                m_field->m_restoreFromSave = 1;
+            }
             char map[SaveImage::kMapName.size + 1] = {};
             if (const std::uint8_t* image = owner.getSaveImage()) {
                 std::memcpy(map, image + SaveImage::kMapName.offset, SaveImage::kMapName.size);

@@ -11,6 +11,7 @@
 
 class FieldMap;
 class KX3App;
+class SaveMenu;
 struct TextureEntry;
 class UIItem;
 class UIItem_List;
@@ -177,6 +178,7 @@ public:
 
 private:
     KX3App* app() const;
+    SaveMenu* saveMenu() const;
     void startTitle();
     void resetTitleState();
     void updateAlwaysOn(float dt);
