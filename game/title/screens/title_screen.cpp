@@ -22,6 +22,7 @@
 #include "game/title/screens/startup_sequence.h"
 #include "game/title/screens/title_item.h"
 #include "game/ui/ui_list.h"
+#include "game/ui/ui_option_mgr.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
 #include "game/ui/ui_wave.h"
@@ -524,6 +525,10 @@ void TitleScreen::setMenuState(std::int32_t kind) {
             highlightEntry(mainEntries, kMainEntries, mainCursor);
             break;
         case kOptions:
+            if (optionMgr != nullptr) {
+                optionMgr->returnToFirst();
+                optionMgr->resetValues(1);
+            }
             if (optionsLayer != nullptr) {
                 optionsLayer->show();
                 optionsLayer->moveTo(240.0f, 0.0f, 0.0f, 0);
@@ -543,6 +548,7 @@ void TitleScreen::setMenuState(std::int32_t kind) {
                     help->fadeTo(1.0f, 0.25f, 3);
                 }
             }
+            moveCursorTo(optionMgr, -93.0f, -38.0f, 0.075f, 2);
             break;
         default:
             break;
@@ -550,14 +556,72 @@ void TitleScreen::setMenuState(std::int32_t kind) {
 }
 
 void TitleScreen::updateOptions() {
-    // The option pages come with the options screen; back closes them.
     KX3App& owner = *app();
-    if (owner.isChoiceOpen()) {
+    if (owner.isChoiceOpen() || optionMgr == nullptr) {
+        return;
+    }
+    // The reset questions' answers.
+    if (optionDialog != 0) {
+        const std::int32_t answer = owner.getChoiceResult(true);
+        if (answer == -1) {
+            return;
+        }
+        if (answer == 1) {
+            if (optionDialog == 2) {
+                optionMgr->resetPageDefaults();
+            } else {
+                optionMgr->resetKeyAssignment();
+            }
+        }
+        optionMgr->resetValues(1);
+        optionDialog = 0;
         return;
     }
     if (owner.checkAction(kCancel, 1)) {
         (void)owner.playSe(kSeCancel, 1.0f);
-        setMenuState(kMainMenu);
+        const std::int32_t result = optionMgr->back();
+        if (result == 1) {
+            setMenuState(kMainMenu);
+        } else if (result == 2) {
+            moveCursorTo(optionMgr, -93.0f, -34.0f, 0.075f, 2);
+        }
+        return;
+    }
+    if (owner.checkAction(kDecide, 1)) {
+        if (optionMgr->decide() != 0) {
+            moveCursorTo(optionMgr, -93.0f, -38.0f, 0.075f, 2);
+        }
+        return;
+    }
+    if (owner.isPadAction(9, 1, false)) {
+        const std::int32_t kind = optionMgr->getPageKind();
+        if (kind == 1 && optionMgr->getKeyConfigItem() != nullptr) {
+            owner.showYesNo(getSystemText(711), true, 3, false, nullptr, nullptr, -1);
+            optionDialog = 1;
+        } else if (kind != 1 && kind != 2) {
+            owner.showYesNo(getSystemText(optionMgr->alternate ? 713 : 712), true, 3, false, nullptr, nullptr, -1);
+            optionDialog = 2;
+        }
+        return;
+    }
+    bool moved = true;
+    if (owner.isPadAction(15, 2, true)) {
+        optionMgr->left();
+    } else if (owner.isPadAction(13, 2, true)) {
+        optionMgr->right();
+    } else if (owner.isPadAction(12, 2, true)) {
+        optionMgr->up();
+    } else if (owner.isPadAction(14, 2, true)) {
+        optionMgr->down();
+    } else if (optionMgr->getPageKind() != 1 && owner.isPadAction(4, 1, false)) {
+        moved = optionMgr->previousTab() != 0;
+    } else if (optionMgr->getPageKind() != 1 && owner.isPadAction(5, 1, false)) {
+        moved = optionMgr->nextTab() != 0;
+    } else {
+        moved = false;
+    }
+    if (moved) {
+        moveCursorTo(optionMgr, -93.0f, -38.0f, 0.075f, 2);
     }
 }
 

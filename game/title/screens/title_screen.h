@@ -15,6 +15,7 @@ class SaveMenu;
 struct TextureEntry;
 class UIItem;
 class UIItem_List;
+class UIItem_OptionMgr;
 class UIItem_Sprite;
 class UIItem_Sprite2;
 class UIItem_Text;
@@ -167,6 +168,7 @@ public:
     UIItem_TitleItem* specialEntries[kSpecialEntries] = {};
     UIItem_Sprite* dimOverlay = nullptr;
     UIItem* optionsLayer = nullptr;
+    UIItem_OptionMgr* optionMgr = nullptr;
     UIItem_Text* optionHelp1 = nullptr;
     UIItem_Text* optionHelp2 = nullptr;
     UIItem* carryOverPanel = nullptr;

@@ -10,6 +10,7 @@
 #include "game/title/screens/title_item.h"
 #include "game/title/screens/title_screen.h"
 #include "game/ui/ui_list.h"
+#include "game/ui/ui_option_mgr.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
 #include "game/ui/ui_wave.h"
@@ -132,6 +133,7 @@ void TitleScreen::build() {
     }
     optionsLayer = UIItem::createNode(nullptr, 0, 0, 1.0f);
     optionsLayer->hide();
+    optionMgr = UIItem_OptionMgr::create(optionsLayer, 400, 220);
     optionHelp1 = UIItem_Text::create(nullptr, "---", 36.0f, true, false, 100, 910, 1.0f);
     optionHelp2 = UIItem_Text::create(nullptr, "---", 32.0f, true, false, 100, 830, 1.0f);
     for (UIItem* help : {static_cast<UIItem*>(optionHelp1), static_cast<UIItem*>(optionHelp2)}) {
@@ -160,7 +162,7 @@ void TitleScreen::build() {
     }
     UIItem* const rest[] = {sideArt,      headerArt,   background,  clouds1,       clouds2,       artOverlay,
                             pressStartText, pressStartGlow, topBand, bottomBand,   menuBand,      dimOverlay,
-                            optionsLayer, optionHelp1, optionHelp2, carryOverPanel, carryOverList, helpBand,
+                            optionsLayer, optionHelp1, optionHelp2, optionMgr, carryOverPanel, carryOverList, helpBand,
                             helpText,     cursor,      cover};
     for (UIItem* item : rest) {
         addItem(item);
@@ -185,6 +187,7 @@ void TitleScreen::releaseUI() {
         items[n] = nullptr;
     }
     itemCount = 0;
+    optionMgr = nullptr;
     root = pressStartLayer = mainListItem = difficultyListItem = specialListItem = optionsLayer = carryOverPanel =
         nullptr;
     background = artOverlay = pressStartText = pressStartGlow = topBand = bottomBand = menuBand = cover = sideArt =
@@ -213,6 +216,14 @@ void TitleScreen::render() {
 }
 
 void TitleScreen::updateItems(float dt) {
+    if (state == kOptions && optionMgr != nullptr) {
+        if (optionHelp1 != nullptr) {
+            optionHelp1->setText(getSystemText(optionMgr->getHelpTextNumber()), 0.0f);
+        }
+        if (optionHelp2 != nullptr) {
+            optionHelp2->setText(getSystemText(230), 0.0f);
+        }
+    }
     for (std::uint32_t n = 0; n < itemCount; ++n) {
         (void)items[n]->update(dt);
     }

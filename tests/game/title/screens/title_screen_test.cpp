@@ -9,6 +9,8 @@
 
 #include "game/app/kx3_app.h"
 #include "game/title/screens/title_item.h"
+#include "game/ui/ui_option_mgr.h"
+#include "game/ui/ui_text.h"
 #include "game/ui/ui_wave.h"
 #include "tests/game/title/screens/title_demo_fixture.h"
 #include "tools/demo/demo_script.h"
@@ -244,6 +246,52 @@ TEST_F(TitleFlow, ANewGameSetsTheDifficultyOfItsEntryAndRunsStartGame) {
         EXPECT_EQ(m_app->getWork(DemoTool::kDemoStartGameWork), runs + 1) << "startGame ran";
         EXPECT_EQ(m_app->getPlayTime(), 0.0) << "a plain new game starts at play time 0";
     }
+}
+
+TEST_F(TitleFlow, TheOptionsChangeASettingResetThePageAndCloseBackToTheMenu) {
+    enterTitle();
+    openMenu();
+    TitleScreen& t = *title();
+    for (int n = 0; n < 4; ++n) {
+        press(kDownPad);
+    }
+    press(kDecidePad);
+    ASSERT_EQ(t.state, TitleScreen::kOptions);
+    UIItem_OptionMgr& options = *t.optionMgr;
+    EXPECT_EQ(options.tab, 0);
+    EXPECT_EQ(options.entry, 0);
+    wait(0.5f);
+    EXPECT_FALSE(isUIItemHidden(t.optionHelp1)) << "the help lines are shown";
+    EXPECT_STREQ(t.optionHelp2->getText(), getSystemText(230));
+    // Down then right: the second setting one step up, written to the settings.
+    const std::uint16_t before = m_app->getSystemSetting(1);
+    press(kDownPad);
+    EXPECT_EQ(options.entry, 1);
+    m_app->setActionHoldFrames(13, 1);
+    step();
+    m_app->setActionHoldFrames(13, 0);
+    step();
+    const std::uint16_t raised = before < UIItem_OptionMgr::kMaxValue ? before + 1 : before;
+    EXPECT_EQ(m_app->getSystemSetting(1), raised);
+    wait(0.2f);
+    const UIItem::Vector2 at = options.getCursorPosition();
+    EXPECT_NEAR(t.cursor->position.current.getX(), at.getX() - 93.0f, 0.01f) << "the cursor follows";
+    EXPECT_NEAR(t.cursor->position.current.getY(), at.getY() - 38.0f, 0.01f);
+    // Pad 9 asks to reset the page; yes puts the defaults back.
+    press(9);
+    EXPECT_EQ(t.optionDialog, 2);
+    wait(0.5f);
+    press(kDecidePad);
+    wait(0.2f);
+    EXPECT_EQ(t.optionDialog, 0);
+    SystemSaveData defaults;
+    defaults.setDefaultSettings();
+    EXPECT_EQ(m_app->getSystemSetting(1), defaults.getSetting(1));
+    // Back closes the options: the menu again, the layer hiding itself.
+    press(kCancelPad);
+    EXPECT_EQ(t.state, TitleScreen::kMainMenu);
+    wait(0.6f);
+    EXPECT_TRUE(isUIItemHidden(t.optionsLayer));
 }
 
 }  // namespace
