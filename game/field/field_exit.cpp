@@ -9,6 +9,7 @@
 #include "game/field/field_map_tables.h"
 #include "game/field/field_script_world.h"
 #include "game/script/script_world.h"
+#include "game/script/timed_sounds.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ int FieldMap::exitField(bool forceRelease) {
     if (forceRelease || mapNameChanges()) {
         stopMapEffects();
         releaseEffectObjects();
+        clearTimedSounds();
         if (m_heap.minimap != nullptr) {
             m_heap.minimap->releaseMapData();
         }

@@ -79,7 +79,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     // 5-7.
     noteStep("popups:3");
     noteStep("nameTag");
-    noteStep("effectGroup:2");
+    drawEffectGroup(2);
     (void)renderer.setCullMode(1);
     (void)renderer.setDepthTest(false, 7);
     (void)renderer.setBlendMode(true, kBlendSourceAlpha, kBlendInverseSourceAlpha);
@@ -126,10 +126,10 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
         m_heap.highSpeedMode->render();
     }
     // 16-21.
-    noteStep("effectGroup:7");
+    drawEffectGroup(7);
     drawUiScriptLayer();
     noteStep("screenFade");
-    noteStep("effectGroup:3");
+    drawEffectGroup(3);
     drawCornerHints();
     noteStep("backlog");
     noteStep("fade:2");

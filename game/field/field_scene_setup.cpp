@@ -318,6 +318,7 @@ int FieldMap::initField() {
             frameworkLog(1, "FieldMap::initField: the map %s could not be loaded\n", app->getCurrentMapName());
             return 9;
         }
+        m_footsteps.loadForMap();
         applyMapLighting(true);
     }
     if (m_heap.minimap != nullptr) {
