@@ -223,6 +223,8 @@ public:
     float m_campCloseTimer = 0.0f;
     std::uint8_t m_titlePending = 0;
     std::uint8_t m_logoPending = 0;
+    // Set by the title before a continue: the next map entry restores the save.
+    std::uint8_t m_restoreFromSave = 0;
     std::uint8_t m_autoSaveRequest = 0;
     std::int32_t m_battleResult = -1;
     std::int32_t m_pendingBattle = -1;

@@ -9,6 +9,7 @@
 // With KORVANE_DEMO_CHECKSUMS set the run writes the checksums there instead
 // (scripts/record-demo-checksums.sh).
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "startup/korvane_program.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/framework/core/archive_fixture.h"
+#include "tests/support/png_writer.h"
 
 namespace {
 
@@ -268,10 +270,26 @@ TEST(DemoReplay, EveryFrameMatchesTheStoredStateAndThePictureIsTheFieldFrame) {
                                {picture.width - 3, picture.height - 3}}) {
         EXPECT_TRUE(near(picture.at(x, y), clear)) << "corner " << x << "," << y;
     }
-    // The picture is the field's frame: the logo map's background (the map
-    // holds nothing to draw), composed and gamma-corrected into the back
-    // buffer, so the middle shows the background's clear colour as well.
-    EXPECT_TRUE(near(picture.at(picture.width / 2, picture.height / 2), clear)) << "the middle";
+    // The picture is the field's frame on the title map: start was pressed
+    // on the press-start layer, so the main menu stands over the title
+    // picture (green in the demo), entry 0 showing its selected row
+    // (orange), composed and gamma-corrected into the back buffer.
+    std::vector<std::uint8_t> rgb;
+    for (std::uint32_t y = 0; y < picture.height; ++y) {
+        for (std::uint32_t x = 0; x < picture.width; ++x) {
+            const std::array<std::uint8_t, 3> pixel = picture.at(x, y);
+            rgb.insert(rgb.end(), pixel.begin(), pixel.end());
+        }
+    }
+    const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
+    EXPECT_TRUE(ZizuzTest::writeRgbPng(std::string(folder != nullptr ? folder : ".") + "/title_main_menu_replay.png",
+                                       rgb.data(), picture.width, picture.height));
+    const auto middle = picture.at(1500, 400);
+    EXPECT_TRUE(middle[1] > middle[0] + 16 && middle[1] > middle[2] + 16)
+        << "the title picture: " << int{middle[0]} << "," << int{middle[1]} << "," << int{middle[2]};
+    const auto selected = picture.at(500, 590);
+    EXPECT_TRUE(selected[0] > 200 && selected[0] > selected[1] + 40 && selected[1] > selected[2] + 40)
+        << "entry 0's selected row: " << int{selected[0]} << "," << int{selected[1]} << "," << int{selected[2]};
 }
 
 // Each required file removed or damaged in turn: start-up ends with the
