@@ -243,9 +243,13 @@ void FieldMap::runCommonTail(float dt, float scaledTime) {
     // The system dialogs and the opened list menus: their fades and input.
     updateDrawList(app->windowLists[0], dt);
     app->updateFieldTimers(dt, scaledTime);
+    app->updateScreenFades(dt);
     updateMapTime(scaledTime);
     updateWind();
     updatePickupFlights(scaledTime);
+    if (m_commuEvent != nullptr) {
+        m_commuEvent->update(dt);
+    }
     m_worldParticles.update(scaledTime);
     m_screenParticles.update(dt);
     if (m_autoSaveRequest != 0) {
