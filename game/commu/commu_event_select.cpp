@@ -26,7 +26,8 @@ constexpr float kDecide = 0.2f;
 
 float lerp(float t, float a, float b) { return a + (b - a) * t; }
 
-// The sprite's rectangle over new texels of its texture (in pixels).
+// The sprite's rectangle over new texels of its texture (in pixels): its
+// four corners rewritten in the quad's own order, the mesh kept.
 void setTexels(UIItem_Sprite& item, float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2) {
     if (item.sprite == nullptr) {
         return;
@@ -34,10 +35,13 @@ void setTexels(UIItem_Sprite& item, float x1, float y1, float x2, float y2, floa
     PTexture2D* texture = item.sprite->m_texture;
     const float w = UIDraw::textureWidth(texture);
     const float h = UIDraw::textureHeight(texture);
-    if (w <= 0.0f || h <= 0.0f) {
-        return;
-    }
-    (void)item.sprite->setQuad(x1, y1, x2, y2, u1 / w, v1 / h, u2 / w, v2 / h, texture);
+    const float a = u1 / w;
+    const float b = u2 / w;
+    const float c = v1 / h;
+    const float d = v2 / h;
+    const float corners[4 * 9] = {x1, y2, 0, a, d, 1, 1, 1, 1, x2, y2, 0, b, d, 1, 1, 1, 1,
+                                  x1, y1, 0, a, c, 1, 1, 1, 1, x2, y1, 0, b, c, 1, 1, 1, 1};
+    (void)UIDraw::mesh(item.sprite, corners, 4, nullptr, 0, 3);
 }
 
 }  // namespace
