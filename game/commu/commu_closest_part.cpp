@@ -302,7 +302,13 @@ std::int32_t ClosestPart::pick(Vector3* hit, float* markerOffset) const {
     const bool vr = CommuSupport::isVr();
     const Vector3 raise(0.0f, vr ? kVrRaise : 0.0f, 0.0f);
     const Vector3 eye = camera.eye;
-    const Vector3 view = length(camera.back) > 0.0f ? -normalize(camera.back) : Vector3(0.0f, 0.0f, -1.0f);
+    const float backLength = length(camera.back);
+    // A camera that is not finite looks at nothing (no NaN reaches the marker).
+    if (!std::isfinite(backLength) || backLength <= 0.0f || !std::isfinite(eye.getX()) || !std::isfinite(eye.getY()) ||
+        !std::isfinite(eye.getZ())) {
+        return kPickNothing;
+    }
+    const Vector3 view = -(camera.back / backLength);
     Vector3 point(0.0f, 0.0f, 0.0f);
     const auto test = [&](const Vector3& centre, const Vector3& lo, const Vector3& hi) {
         if (!rayBox(eye, view, centre + raise, lo, hi, &point)) {

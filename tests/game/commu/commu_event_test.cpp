@@ -257,6 +257,10 @@ TEST_F(CommuEvents, TheGazeFindsPropHeadAndBodyInThatOrder) {
             EXPECT_EQ(offset, c.offset);
         }
     }
+    // A camera that is not finite finds nothing.
+    camera().setView(Matrix4::translation(Vector3(std::nanf(""), 1.55f, 2.0f)), Matrix4::identity());
+    Vector3 hit(0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(part().pick(&hit, nullptr), ClosestPart::kPickNothing);
     part().setProp(nullptr);
     m_field->setVrMode(false);
 }
