@@ -451,6 +451,7 @@ public:
     void resetLook() override { resetLook(m_lookSpeed); }
     void clearFlags(std::uint32_t bits) override { clearFlags(bits, true); }
     void clearFlags2(std::uint32_t bits) override { m_charFlags2 &= ~bits; }
+    void setSecondFlags(std::uint32_t bits) override { m_stateBits |= bits; }
     CharWork* m_carriedObject = nullptr;
     float m_contactMargin = 0.4f;
     Zizuz::PArray<std::uint32_t> m_pairs;

@@ -199,6 +199,10 @@ public:
     const FaceTable* getFaceTable() const { return m_faceTable; }
     const MarkerTable* getMarkerTable() const { return m_markerTable; }
     const FieldHeapMembers& getHeapMembers() const { return m_heap; }
+    // The title's objects (game/title/screens) reach one another through the field.
+    FieldHeapMembers& getHeapMembers() { return m_heap; }
+    void updateHighSpeedToggle() override;
+    void advanceHighSpeedIndicator(float step) override;
 
     // The camera every field frame is seen through.
     const Zizuz::PCamera& getCamera() const { return cameraMngr; }
@@ -206,6 +210,10 @@ public:
     std::int32_t getMode() const { return m_sceneResult; }
     std::uint32_t getUpdateCount() const { return m_updates; }
     std::uint32_t getUiScriptUpdateCount() const { return m_uiScriptUpdates; }
+    // The field's two chains of UI scripts, stepped in this order by the UI
+    // step (each script links the next of its chain); null when empty.
+    UIScript* m_uiScriptChain0 = nullptr;
+    UIScript* m_uiScriptChain = nullptr;
 
     // ---- Field state ----
     std::uint16_t m_eventKind = 0xFFFF;
@@ -334,6 +342,7 @@ public:
     std::int32_t getEncounterKind(std::int32_t mode, const CharWork* monster, bool delayedStrike) const;
     std::int32_t checkPopupPlacement(const CharWork* chara) const;
     WantedMonsterRecord* findWantedMonster(const CharWork* monster) const;
+    std::uint32_t getWantedMonsterCount() const { return m_objectLists[3].count(); }
     ProximityTriggerRecord* findProximityTrigger(const CharWork* character) const;
     ObjectWork* findMapObject(const char* name) const;
     // The map objects whose names match the wildcard pattern, a copy the
@@ -713,6 +722,12 @@ public:
     void updateSceneLightDirection();
     int renderReflectionPass();
     int clearReflectionTarget();
+    // The effect manager's part of the frame (field_render_effects.cpp): the
+    // field camera as its draw camera, its draw lists collected once a frame
+    // and drawn one group at a time at the frame's places.
+    void setEffectDrawCamera();
+    void buildEffectDrawLists();
+    void drawEffectGroup(std::uint32_t group);
     // The field's 2D layers into the main target, the back buffer without
     // one (field_render_layers.cpp); the renderer's failure code.
     int drawLayers2D(RenderTarget* main);

@@ -25,6 +25,9 @@ void FieldMap::ReleaseMap() {
     clearMarkers();
     releaseMonitors();
     releaseFieldContents();
+    for (void* record : m_objectLists[3]) {
+        delete static_cast<WantedMonsterRecord*>(record);
+    }
     m_objectLists[3].reset();
     m_objectLists[2].reset();
     frameworkLog(2, "releaseMayaScene()\n");
