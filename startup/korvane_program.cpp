@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/framework/application.h"
 #include "engine/framework/engine_main.h"
+#include "game/commu/commu_event_manager.h"
 #include "game/draw/screens/button_menu_arrow.h"
 #include "game/draw/screens/event_calendar_screen.h"
 #include "game/field/field_map.h"
@@ -30,6 +31,7 @@ int runKorvane(int argc, const char* const* argv) {
     installEventCalendarScreen();
     installFieldUiScriptStep();
     installTitleObjects();
+    installCommuEventManager();
     // The store client runs before the application, which asks it for the
     // user's statistics at start-up and shuts it down at exit.
     Platform::startStoreClient();

@@ -539,6 +539,41 @@ public:
     std::uint32_t getActiveVoiceRequestCount() const { return m_activeVoiceRequests; }
     std::int32_t m_lastActiveVoiceKind = -1;
     std::uint32_t m_activeVoiceRequests = 0;
+    // A parameter handed to a playing sound effect (value 0 silences the
+    // communication event's waiting loop). Until the sound layer takes
+    // parameters, the last one given is kept with a count.
+    struct SeParam {
+        std::int32_t id = -1;
+        std::int32_t option = 0;
+        float value = 0.0f;
+    };
+    void changeSeParam(std::int32_t id, std::int32_t option, float value) {
+        m_lastSeParam = SeParam{id, option, value};
+        ++m_seParamCount;
+    }
+    const SeParam& getLastSeParam() const { return m_lastSeParam; }
+    std::uint32_t getSeParamCount() const { return m_seParamCount; }
+    SeParam m_lastSeParam;
+    std::uint32_t m_seParamCount = 0;
+    // The hint text overlay: kept on or off with its fade time until the
+    // application draws it.
+    void setHintOverlay(bool on, float fadeTime) {
+        m_hintOverlayOn = on ? 1 : 0;
+        m_hintOverlayFade = fadeTime;
+    }
+    bool isHintOverlayOn() const { return m_hintOverlayOn != 0; }
+    std::uint8_t m_hintOverlayOn = 0;
+    float m_hintOverlayFade = 0.0f;
+    // The VR view-mode switch's state; it switches in states 2 to 4.
+    bool isViewModeSwitching() const { return m_viewModeSwitchState >= 2 && m_viewModeSwitchState <= 4; }
+    std::int32_t m_viewModeSwitchState = 0;
+    // Fade channels 0-4: a rising phase towards opaque, a falling one towards
+    // clear, and whether a channel is in a state (255: any channel).
+    void fadeOut(std::uint32_t channel, std::int32_t kind, float duration, float amount);
+    void fadeIn(std::uint32_t channel, std::int32_t kind, float duration, float amount);
+    bool isFadeState(std::uint32_t channel, std::int32_t state) const;
+    // The channels' advance of a frame (the field map's update calls it).
+    void updateScreenFades(float fadeStep);
 
     // ---- Sound, BGM and voices (ids of the sound tables) ----
     static constexpr std::uint32_t kVoiceChannels = 64;

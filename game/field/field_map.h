@@ -30,6 +30,7 @@
 #include "game/field/field_render_state.h"
 #include "game/field/field_rewards.h"
 #include "game/field/footstep_table.h"
+#include "game/field/commu_event_scene.h"
 #include "game/field/hit_shape.h"
 #include "game/field/instance_groups.h"
 #include "game/field/map_records.h"
@@ -967,6 +968,14 @@ public:
     // Below this speed the heavy model takes slow steps (normal characters
     // take theirs below the run speed).
     float m_heavyStepThreshold = 13.0f;
+    // The communication-event scene: made (or the one there is reused) and
+    // built by the script's create command, stepped and drawn each frame,
+    // released and deleted by the release command and at map end. Null
+    // without an installed maker.
+    CommuEventScene* startCommuEvent();
+    void endCommuEvent();
+    CommuEventScene* getCommuEvent() const { return m_commuEvent; }
+    CommuEventScene* m_commuEvent = nullptr;
 
     // ---- Steps of later field parts ----
     // Each named step the field runs calls the recorder when one is set, so

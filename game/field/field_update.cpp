@@ -245,10 +245,14 @@ void FieldMap::runCommonTail(float dt, float scaledTime) {
     app->advanceEasedColours(scaledTime);
     m_screenFade.update(dt);
     app->updateFieldTimers(dt, scaledTime);
+    app->updateScreenFades(dt);
     updateMapTime(scaledTime);
     updateWind();
     updateTimedSounds(dt);
     updatePickupFlights(scaledTime);
+    if (m_commuEvent != nullptr) {
+        m_commuEvent->update(dt);
+    }
     if (m_autoSaveRequest != 0) {
         m_autoSaveRequest = 0;
         const bool battleOn = m_pendingBattle != -1 || (m_heap.battle != nullptr && m_heap.battle->isActive());

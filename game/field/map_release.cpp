@@ -61,6 +61,7 @@ void FieldMap::ReleaseMap() {
     m_lightCounters.reset();
     releasePlants();
     deletePickupFlights();
+    endCommuEvent();
     m_worldParticles.clear();
     m_screenParticles.clear();
 }
