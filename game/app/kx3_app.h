@@ -253,6 +253,12 @@ public:
     // per-frame work sets it.
     float m_sceneClearBias = 0.00001f;
     float getSceneClearBias() const { return m_sceneClearBias; }
+    // The plane the materials reflect and clip by (a normal with w 0 and a
+    // point of it) and the distance inside which characters fade out near
+    // the camera.
+    float m_planeNormal[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+    float m_planePoint[3] = {0.0f, 0.0f, 0.0f};
+    float m_charaNearFade = 3.0f;
     bool isMoviePlaying() const { return m_moviePlaying; }
 
 private:

@@ -33,6 +33,7 @@
 #include "game/field/map_records.h"
 #include "game/field/minimap_marker.h"
 #include "game/field/phase_group.h"
+#include "game/field/reflection_plane.h"
 #include "game/field/pickup_flight.h"
 #include "game/field/player_control_state.h"
 #include "game/objects/simple_particles.h"
@@ -906,8 +907,11 @@ public:
         }
     }
 
+    ReflectionPlane& getReflectionPlane() { return m_reflectionPlane; }
+
 private:
     friend class FieldScriptWorld;
+    friend class ReflectionPlane;
     void installObjectWorld();
     void removeObjectWorld();
     // The menu the player's input opens this frame; true when one opened.
@@ -1017,6 +1021,7 @@ private:
 
     // The field frame's own state and its helpers.
     FieldRenderState m_render;
+    ReflectionPlane m_reflectionPlane{app, this};
     int drawVisible(const FieldVisibleList& visible, const char* pass, bool reverse);
     // One text of the prompt bar or the hints; its width.
     float drawPromptText(const char* text, float x, float y, float size, float alpha);

@@ -48,10 +48,27 @@ void FieldMap::updateSceneLightDirection() {
 
 int FieldMap::renderReflectionPass() {
     noteStep("reflectionPass");
-    return 0;
+    // The water plane of the map, refreshed while the map reflects.
+    m_reflectionPlane.normal[0] = 0.0f;
+    m_reflectionPlane.normal[1] = 1.0f;
+    m_reflectionPlane.normal[2] = 0.0f;
+    m_reflectionPlane.height = m_environment.reflectionHeight.current;
+    m_reflectionPlane.publish();
+    const CameraParam& angles = cameraMngr.getParam();
+    const int code = m_reflectionPlane.render(m_render.reflectionCasters, m_render.backgroundList, cameraMngr,
+                                              angles.pitch(), angles.roll());
+    // The pair's texture shows also when nothing was drawn: it keeps its
+    // earlier picture.
+    const RenderTarget* colour = m_reflectionPlane.getColourTarget(m_reflectionPlane.targetIndex);
+    if (Zizuz::PRendering::PRendererSettings* settings = app->renderer.m_sceneSettings;
+        settings != nullptr && colour != nullptr) {
+        settings->m_reflectionTexture = static_cast<Zizuz::PRendering::PTexture2D*>(colour->m_texture);
+    }
+    return code;
 }
 
 int FieldMap::clearReflectionTarget() {
     noteStep("clearReflectionTarget");
-    return 0;
+    RenderTarget* colour = m_reflectionPlane.getColourTarget(m_reflectionPlane.targetIndex);
+    return colour != nullptr ? static_cast<int>(app->clearTarget(colour, 0.0f, 0.0f, 0.0f, 0.0f)) : 0;
 }

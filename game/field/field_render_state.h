@@ -62,6 +62,9 @@ struct FieldRenderState {
     std::uint8_t hideScene = 0;
     // The shadow pass switch of the field.
     std::uint8_t shadowSwitch = 1;
+    // Scene-script render options: 0x2 no reflection pass, 0x4 no characters
+    // in the reflection.
+    std::uint32_t renderOptions = 0;
     // VR view mode (the scene's VR byte is the mode): whether the
     // application may switch into it, the comfort fade's distance limit and
     // its darkness.
