@@ -17,6 +17,7 @@
 #include "framework/core/lerped_value.h"
 #include "game/app/field_scene.h"
 #include "framework/core/intrusive_list.h"
+#include "game/camp/active_menu.h"
 #include "game/camp/active_notice_log.h"
 #include "game/camp/todo_navi.h"
 #include "game/draw/event_calendar.h"
@@ -908,6 +909,49 @@ public:
     }
 
     ReflectionPlane& getReflectionPlane() { return m_reflectionPlane; }
+
+    // ---- Field screens, HUD and effect handles (field_screens.cpp) ----
+    // Openers answer true when the screen opened; a refusal of the camp,
+    // note and pause menus plays the refusal sound.
+    bool openCampMenu(std::int32_t page, std::int32_t option);
+    bool openNoteMenu(std::int32_t option);
+    bool openPauseMenu();
+    bool openRouteMenu();
+    // Fades the HUD's parts in (bit 0x20 the charge gauge); nothing while
+    // the HUD is kept hidden.
+    void showFieldHud(float time, std::uint32_t parts);
+    void showMinimap();
+    void enterDuctMode();
+    void pauseWorld(bool cameraFollows);
+    void resumeWorld();
+    // Every window and popup of the field, before a map change.
+    void closeAllWindows();
+    void stopCharaMarks();
+    void stopCharaActFx();
+    void setMapObjectsAnimationHold(bool hold);
+    // The ride effect (system effect 1029) at the place, turned by the angle
+    // about the vertical; none while it plays.
+    void startRideEffect(const Zizuz::Math::Vector3& position, float angle);
+    void stopRideEffect();
+    void stopEffectA();
+    void stopEffectB();
+    void stopEffectC();
+    void stopEngageMarker();
+    void stopSpotlight();
+    // Stops every kept effect and lets go of its handle (the field's memory
+    // holds the handles).
+    void releaseEffectHandles();
+    UIItem_ActiveMenu& getActionMenu() { return m_actionMenu; }
+    // Playing effects the field keeps; each effect clears its handle when
+    // it ends.
+    EffectPlayWork* m_spotlightEffect = nullptr;
+    EffectPlayWork* m_rideEffect = nullptr;
+    EffectPlayWork* m_effectHandleA = nullptr;
+    EffectPlayWork* m_effectHandleB = nullptr;
+    EffectPlayWork* m_effectHandleC = nullptr;
+    EffectPlayWork* m_engageMarker = nullptr;
+    EffectPlayWork* m_followPointEffect = nullptr;
+    UIItem_ActiveMenu m_actionMenu;
 
 private:
     friend class FieldScriptWorld;

@@ -29,7 +29,11 @@ class TitleScreen : public FieldScreenBase {};
 class LogoScreen : public FieldScreenBase {};
 class SaveMenu : public FieldScreenBase {};
 class ScpSaveMenu : public FieldScreenBase {};
-class RouteSelect : public FieldScreenBase {};
+class RouteSelect : public FieldScreenBase {
+public:
+    // Shows the route selection; its screen comes with the title subsystem.
+    void openSelection(std::int32_t, std::int32_t) { m_open = true; }
+};
 class DlcLoader : public FieldScreenBase {};
 
 // The fast-forward control: loads the indicator icon "I_HIGHSPEED" and keeps
