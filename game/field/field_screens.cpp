@@ -34,6 +34,15 @@ void stopHandle(EffectPlayWork*& handle, bool immediate) {
     work->stop(immediate);
 }
 
+// A screen about to open: the spotlight goes and the application's screen
+// effect ends over 0.2 s.
+void leaveForScreen(FieldMap& field) {
+    field.stopSpotlight();
+    field.noteStep("endScreenEffect");
+}
+
+bool canOpen(const FieldMenuBase* menu) { return menu != nullptr && !menu->isOpen(); }
+
 }  // namespace
 
 void FieldMap::releasePopupDrawables() { noteStep("releasePopupDrawables"); }
@@ -51,10 +60,9 @@ bool FieldMap::openCampMenu(std::int32_t page, std::int32_t option) {
         noteStep("refused");
         return false;
     }
-    stopSpotlight();
-    noteStep("endScreenEffect");
+    leaveForScreen(*this);
     CampMenu* menu = m_heap.campMenu;
-    if (menu == nullptr || menu->isOpen()) {
+    if (!canOpen(menu)) {
         return false;
     }
     menu->m_page = page;
@@ -67,10 +75,9 @@ bool FieldMap::openNoteMenu(std::int32_t option) {
     if (app == nullptr || (app->getStateFlags() & StateFlag::kMenusBarred.mask) != 0) {
         return false;
     }
-    stopSpotlight();
-    noteStep("endScreenEffect");
+    leaveForScreen(*this);
     NoteMenu* menu = m_heap.noteMenu;
-    if (menu == nullptr || menu->isOpen()) {
+    if (!canOpen(menu)) {
         return false;
     }
     menu->m_page = 0;
@@ -83,7 +90,7 @@ bool FieldMap::openNoteMenu(std::int32_t option) {
 
 bool FieldMap::openPauseMenu() {
     PauseMenu* menu = m_heap.pauseMenu;
-    if (menu == nullptr || menu->isOpen()) {
+    if (!canOpen(menu)) {
         return false;
     }
     menu->open();
@@ -95,8 +102,7 @@ bool FieldMap::openPauseMenu() {
 }
 
 bool FieldMap::openRouteMenu() {
-    stopSpotlight();
-    noteStep("endScreenEffect");
+    leaveForScreen(*this);
     RouteSelect* route = m_heap.route;
     if (route == nullptr || route->isOpen()) {
         return false;
