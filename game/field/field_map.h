@@ -710,6 +710,9 @@ public:
     // The passes around the main scene (field_render_passes.cpp).
     int renderShadowPass();
     int clearShadowMap();
+    // The first group box with bits 0 and 1 holding the camera's target
+    // strictly inside; none under the camera's no-box flag.
+    const GroupBox* findShadowBox() const;
     void updateSceneLightDirection();
     int renderReflectionPass();
     int clearReflectionTarget();

@@ -168,6 +168,7 @@ void FieldMap::applyMapLighting(bool withLightObject) {
         }
     }
     std::memcpy(m_mainLight.direction, d, sizeof d);
+    m_render.shadowValues[2] = 0.5f;
     if (withLightObject) {
         noteStep("addMapLightToRenderer");
     }

@@ -13,6 +13,7 @@
 #include "engine/rendering/effect.h"
 #include "engine/rendering/material.h"
 #include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/visibility/check_visible_bounds_job.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/joint_globals.h"
 #include "game/app/kx3_app.h"
@@ -240,6 +241,24 @@ TEST_F(FieldRenderPixels, FromInsideABoxItsFacesAreCulled) {
     const ZizuzTest::DrawnImage image = renderField("inside");
     ASSERT_EQ(image.size(), kWidth * kHeight * 3);
     EXPECT_TRUE(near(pixel(image, kWidth / 2, kHeight / 2), kBlack, 2.0f)) << "the inner faces are back faces";
+}
+
+TEST_F(FieldRenderPixels, TheBoxesAreCastIntoTheApplicationsShadowMap) {
+    addBox("caster", Vector3(0.0f, 0.0f, 0.0f), 1.0f, kRed);
+    ASSERT_FALSE(HasFatalFailure());
+    m_field->getEnvironment().shadowHorizontal.set(40.0f);
+    const ZizuzTest::DrawnImage image = renderField("shadow_caster");
+    ASSERT_EQ(image.size(), kWidth * kHeight * 3);
+    const ShadowMapObject& shadow = m_app.getShadowMap();
+    ASSERT_EQ(shadow.caster.m_splits.count(), 1u);
+    EXPECT_EQ(shadow.caster.m_splits[0].m_shadowMap, m_app.getPostProcessTargets().shadowMap)
+        << "the split draws into the application's map";
+    EXPECT_EQ(shadow.range, 40.0f);
+    EXPECT_EQ(shadow.quarterRange, 10.0f);
+    EXPECT_FLOAT_EQ(shadow.constants[0], 2.0f / 8192.0f);
+    EXPECT_FLOAT_EQ(shadow.constants[2], 0.7f);
+    EXPECT_FLOAT_EQ(shadow.constants[5], 0.2f);
+    EXPECT_EQ(Zizuz::PRendering::getVisibilitySettings().m_exclusionMask, 0u);
 }
 
 }  // namespace

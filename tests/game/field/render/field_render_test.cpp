@@ -516,4 +516,48 @@ TEST_F(FieldReflection, AMirrorObjectReflectsIntoItsPairOnlyWhileItFacesTheEye) 
     (void)plane.setMirrorObject("", nullptr, nullptr);
 }
 
+// The shadow pass's box: the first group box marked with bits 0 and 1 that
+// holds the camera's target strictly inside.
+class FieldShadowBox : public FieldRender {
+protected:
+    void writeFiles() override {
+        writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n  Groups\n"
+                          "    GroupBox name=\"GB_one_bit\" flag=1 pos=0,0,0,0,0,0,10,10,10\n"
+                          "    GroupBox name=\"GB_near\" flag=3 pos=0,0,0,0,0,0,4,4,4\n"
+                          "    GroupBox name=\"GB_far\" flag=7 pos=100,0,0,0,0,0,4,4,4\n");
+    }
+};
+
+TEST_F(FieldShadowBox, TheBoxHoldingTheCameraTargetIsChosen) {
+    ASSERT_EQ(m_field->getGroupBoxes().count(), 3u);
+    const struct {
+        float x;
+        const char* box;
+    } cases[] = {{0.0f, "GB_near"}, {1.9f, "GB_near"}, {2.0f, nullptr}, {50.0f, nullptr}, {100.5f, "GB_far"}};
+    float* target = m_field->getCameraMngr().getParam().target;
+    for (const auto& c : cases) {
+        target[0] = c.x;
+        target[1] = 0.0f;
+        target[2] = 0.0f;
+        const GroupBox* box = m_field->findShadowBox();
+        if (c.box == nullptr) {
+            EXPECT_EQ(box, nullptr) << c.x;
+        } else {
+            ASSERT_NE(box, nullptr) << c.x;
+            EXPECT_STREQ(box->name, c.box) << c.x;
+        }
+    }
+    target[0] = 0.0f;
+    m_field->getCameraMngr().setFlags(0x400);
+    EXPECT_EQ(m_field->findShadowBox(), nullptr) << "the camera keeps the shadow out of the boxes";
+    m_field->getCameraMngr().clearFlags(0x400);
+}
+
+TEST_F(FieldShadowBox, WithoutCastersTheShadowMapIsOnlyCleared) {
+    (void)scopesOfFrame();
+    EXPECT_TRUE(recorded("clearShadowMap"));
+    EXPECT_FALSE(recorded("shadowPass"));
+    EXPECT_EQ(Zizuz::PRendering::getVisibilitySettings().m_regionMatrix, nullptr);
+}
+
 }  // namespace
