@@ -260,6 +260,8 @@ public:
     float m_planeNormal[4] = {0.0f, 1.0f, 0.0f, 0.0f};
     float m_planePoint[3] = {0.0f, 0.0f, 0.0f};
     float m_charaNearFade = 3.0f;
+    // The light direction the characters are lit from (portraits turn it).
+    float m_charaLightDirection[3] = {0.0f, -1.0f, 0.0f};
     ShadowMapObject& getShadowMap() { return m_shadowMap; }
     ShadowMapObject m_shadowMap;
     bool isMoviePlaying() const { return m_moviePlaying; }

@@ -945,6 +945,32 @@ public:
     // holds the handles).
     void releaseEffectHandles();
     UIItem_ActiveMenu& getActionMenu() { return m_actionMenu; }
+
+    // ---- Character portraits (field_render_portrait.cpp) ----
+    // The character alone into the targets from a
+    // camera at lookAt + distance along the angles (pitch, yaw, roll in
+    // radians): 0, 1 without a colour target, else the renderer's failure.
+    int renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mirrorLight, CharWork* character,
+                       const float lookAt[3], const float angles[3], float distance, float fov, float nearClip,
+                       float farClip, std::uint32_t drawFlags, std::uint32_t drawOption, float sizeFactor);
+    using PortraitHook = void (*)(void* user);
+    void setPortraitPreHook(PortraitHook hook, void* user) {
+        m_portraitPreHook = hook;
+        m_portraitPreHookUser = user;
+    }
+    void setPortraitPostHook(PortraitHook hook, void* user) {
+        m_portraitPostHook = hook;
+        m_portraitPostHookUser = user;
+    }
+    const Zizuz::PCameraPerspective& getPortraitCamera() const { return m_portraitCamera; }
+    // Degrees; the first with draw flag 0x4, else the second.
+    float m_portraitLights[2][3] = {{-45.0f, 30.0f, 0.0f}, {-45.0f, 30.0f, 0.0f}};
+    PortraitHook m_portraitPreHook = nullptr;
+    void* m_portraitPreHookUser = nullptr;
+    PortraitHook m_portraitPostHook = nullptr;
+    void* m_portraitPostHookUser = nullptr;
+    Zizuz::PCameraPerspective m_portraitCamera;
+    Zizuz::PWorldMatrix m_portraitPlacement;
     // Playing effects the field keeps; each effect clears its handle when
     // it ends.
     EffectPlayWork* m_spotlightEffect = nullptr;

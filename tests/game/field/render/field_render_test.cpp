@@ -13,6 +13,7 @@
 #include "game/app/kx3_app.h"
 #include "framework/app/primitive_renderer.h"
 #include "game/draw/sprite_renderer.h"
+#include "game/field/char_work.h"
 #include "game/field/field_view_basis.h"
 #include "game/field/map_records.h"
 #include "game/objects/object_work.h"
@@ -421,6 +422,44 @@ TEST_F(FieldRender, AnEffectDrawsInTheFrameAtItsListsGroupOnly) {
     effects.stopAllEffects(true);
     effects.destroy();
     FPrimitiveRenderer::setRenderer(nullptr);
+}
+
+TEST_F(FieldRender, APortraitDrawsItsCharacterAloneAndPutsTheFieldBack) {
+    const float lookAt[3] = {0.0f, 1.0f, 0.0f};
+    const float angles[3] = {0.2f, 0.5f, 0.0f};
+    const float before[3] = {m_app.m_charaLightDirection[0], m_app.m_charaLightDirection[1],
+                             m_app.m_charaLightDirection[2]};
+    EXPECT_EQ(m_field->renderPortrait(nullptr, nullptr, false, nullptr, lookAt, angles, 3.0f, 0.5f, 0.1f, 20.0f, 0, 0,
+                                      1.0f),
+              1);
+    EXPECT_EQ(std::memcmp(before, m_app.m_charaLightDirection, sizeof before), 0) << "nothing changed";
+
+    CharWork* character = m_field->addCharacter(7);
+    ASSERT_NE(character, nullptr);
+    setChrFlags(character, 0x40);
+    std::vector<std::string> calls;
+    m_field->setPortraitPreHook([](void* user) { static_cast<std::vector<std::string>*>(user)->push_back("pre"); },
+                                &calls);
+    m_field->setPortraitPostHook([](void* user) { static_cast<std::vector<std::string>*>(user)->push_back("post"); },
+                                 &calls);
+    MapColorSet& set = m_field->getEnvironment().activeColorSet;
+    set.lightDirection[0] = 0.0f;
+    set.lightDirection[1] = 0.0f;
+    set.lightDirection[2] = -2.0f;
+    set.chrLightRotation[0] = set.chrLightRotation[1] = set.chrLightRotation[2] = 0.0f;
+    const PostProcessTargets& t = m_app.getPostProcessTargets();
+    ASSERT_EQ(m_field->renderPortrait(t.viewColour[2], t.viewDepth[1], true, character, lookAt, angles, 3.0f, 0.5f, 0.1f,
+                                      20.0f, 0x4, 0, 1.0f),
+              0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"pre", "post"}));
+    EXPECT_NE(character->getFlags() & 0x40u, 0u) << "hidden again after its portrait";
+    const Zizuz::Math::Vector3 eye = m_field->getPortraitCamera().getWorldMatrix().getCol(3).getXYZ();
+    EXPECT_NEAR(Zizuz::Math::length(eye - Zizuz::Math::Vector3(0.0f, 1.0f, 0.0f)), 3.0f, 1e-4f) << "distance from lookAt";
+    EXPECT_EQ(m_app.renderer.m_cameras[0], &m_field->getCameraMngr()) << "the field camera again";
+    EXPECT_EQ(m_app.getEffectMgr().getEffectCamera(), &m_field->getCameraMngr());
+    EXPECT_FLOAT_EQ(m_app.m_charaLightDirection[2], -1.0f) << "the colour set's light, normalised";
+    m_field->setPortraitPreHook(nullptr, nullptr);
+    m_field->setPortraitPostHook(nullptr, nullptr);
 }
 
 // The reflection pass: the camera mirrored about the water plane or a
