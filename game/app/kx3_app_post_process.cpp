@@ -211,5 +211,6 @@ Zizuz::PResult KX3App::releasePostProcessTargets() {
     detach(t.largeDepth);
     detach(t.thumbnail);
     detach(t.shadowMap);
+    m_shadowMap.releaseDeviceResources();
     return Zizuz::ZE_RESULT_NO_ERROR;
 }

@@ -37,3 +37,10 @@ void ShadowMapObject::setRange(float value) {
         split.m_farPlane = value;
     }
 }
+
+void ShadowMapObject::releaseDeviceResources() {
+    for (Zizuz::PRendering::PShadowCaster::PShadowSplit& split : caster.m_splits) {
+        split.m_shadowMap = nullptr;
+    }
+    (void)caster.m_shadowSampler.releaseResource();
+}

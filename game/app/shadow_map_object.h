@@ -20,6 +20,9 @@ struct ShadowMapObject {
     void setLightDirection(const Zizuz::Math::Vector3& direction);
     // The range the shadow camera covers; the quarter range follows.
     void setRange(float value);
+    // With the render targets: the splits forget their map and the caster's
+    // sampler goes while the device still runs.
+    void releaseDeviceResources();
 
     Zizuz::PRendering::PLight light;
     Zizuz::PWorldMatrix lightMatrix;
