@@ -57,7 +57,6 @@ bool FieldMap::openCampMenu(std::int32_t page, std::int32_t option) {
         if (app != nullptr) {
             (void)app->playSe(kRefusalSound, 1.0f);
         }
-        noteStep("refused");
         return false;
     }
     leaveForScreen(*this);
