@@ -39,6 +39,13 @@ public:
     // reads during a battle; null while the battle keeps none.
     const std::int32_t* getApSource() const { return m_apSource; }
     void setApSource(const std::int32_t* source) { m_apSource = source; }
+    // What the high-speed switch asks: whether the battle's current phase
+    // allows high speed, and whether its automatic mode is on. The battle's
+    // phases set them.
+    bool allowsHighSpeed() const { return m_highSpeedAllowed; }
+    void setHighSpeedAllowed(bool on) { m_highSpeedAllowed = on; }
+    bool isToggleModeOn() const { return m_toggleMode; }
+    void setToggleMode(bool on) { m_toggleMode = on; }
     // The characters standing on the battle field and the battle effects
     // they carry as percentages; the battle enters them as it places its
     // actors and clears them at set-up.
@@ -76,6 +83,8 @@ private:
     bool m_active = false;
     bool m_subObjects = false;
     bool m_vardanBattle = false;
+    bool m_highSpeedAllowed = true;
+    bool m_toggleMode = false;
     struct CarriedEffect {
         std::uint16_t character;
         std::uint16_t effect;

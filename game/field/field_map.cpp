@@ -158,8 +158,6 @@ MessageBacklog* FieldMap::createMessageBacklog() {
 }
 
 
-void FieldMap::updateUiScripts(float) { ++m_uiScriptUpdates; }
-
 
 void FieldMap::refreshPartyObjects() { (void)syncPartyCharacters(false); }
 

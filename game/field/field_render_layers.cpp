@@ -100,6 +100,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     noteStep("captureOverlay");
     noteStep("fade:4");
     noteStep("screens");
+    if (m_heap.titleScreen != nullptr) {
+        m_heap.titleScreen->render();
+    }
     noteStep("miniGameDraw");
     drawParticles2Once();
     // 14, 15: the field's message window and menus are the first
@@ -118,6 +121,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
         if (menu.isShown()) {
             menu.render();
         }
+    }
+    if (m_heap.highSpeedMode != nullptr) {
+        m_heap.highSpeedMode->render();
     }
     // 16-21.
     drawEffectGroup(7);

@@ -248,3 +248,16 @@ void FieldMap::releaseEffectHandles() {
         stopHandle(*handle, true);
     }
 }
+
+void FieldMap::updateHighSpeedToggle() {
+    if (m_heap.highSpeedMode != nullptr) {
+        m_heap.highSpeedMode->update();
+    }
+}
+
+void FieldMap::advanceHighSpeedIndicator(float step) {
+    FieldScene::advanceHighSpeedIndicator(step);
+    if (m_heap.highSpeedMode != nullptr) {
+        m_heap.highSpeedMode->advance(step);
+    }
+}

@@ -21,11 +21,15 @@ void FieldMap::ReleaseMap() {
     // The mirror is a map object: it goes with them.
     m_reflectionPlane.mirrorObject = nullptr;
     frameworkLog(2, "FieldMap::ReleaseMap()\n");
+    m_footsteps.releaseForMap();
     releasePopupDrawables();
     setPlayerChr(0xFFFF);
     clearMarkers();
     releaseMonitors();
     releaseFieldContents();
+    for (void* record : m_objectLists[3]) {
+        delete static_cast<WantedMonsterRecord*>(record);
+    }
     m_objectLists[3].reset();
     m_objectLists[2].reset();
     frameworkLog(2, "releaseMayaScene()\n");
