@@ -18,6 +18,7 @@
 #include "game/app/game_data_tables.h"
 #include "game/app/services/colour_filter.h"
 #include "game/app/post_process_targets.h"
+#include "game/app/shadow_map_object.h"
 #include "game/app/services/recent_ids.h"
 #include "game/app/shader_instance_post_fx.h"
 #include "game/app/system_save_data.h"
@@ -255,6 +256,16 @@ public:
     // per-frame work sets it.
     float m_sceneClearBias = 0.00001f;
     float getSceneClearBias() const { return m_sceneClearBias; }
+    // The plane the materials reflect and clip by (a normal with w 0 and a
+    // point of it) and the distance inside which characters fade out near
+    // the camera.
+    float m_planeNormal[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+    float m_planePoint[3] = {0.0f, 0.0f, 0.0f};
+    float m_charaNearFade = 3.0f;
+    // The light direction the characters are lit from (portraits turn it).
+    float m_charaLightDirection[3] = {0.0f, -1.0f, 0.0f};
+    ShadowMapObject& getShadowMap() { return m_shadowMap; }
+    ShadowMapObject m_shadowMap;
     bool isMoviePlaying() const { return m_moviePlaying; }
 
 private:

@@ -35,6 +35,10 @@ public:
     bool isVardanBattle() const { return m_vardanBattle; }
     void setVardanBattle(bool on) { m_vardanBattle = on; }
     void* getFieldMap() const { return m_fieldMap; }
+    // The party's AP as the battle keeps it, which the field's charge gauge
+    // reads during a battle; null while the battle keeps none.
+    const std::int32_t* getApSource() const { return m_apSource; }
+    void setApSource(const std::int32_t* source) { m_apSource = source; }
     // What the high-speed switch asks: whether the battle's current phase
     // allows high speed, and whether its automatic mode is on. The battle's
     // phases set them.
@@ -73,6 +77,7 @@ public:
 
 private:
     void* m_fieldMap;
+    const std::int32_t* m_apSource = nullptr;
     std::int32_t m_kind = -1;
     std::int32_t m_endCode = 1;
     bool m_active = false;

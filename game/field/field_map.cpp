@@ -47,6 +47,7 @@ FieldMap::~FieldMap() {
     // The map's named cameras belong to the field's manager; copies of the
     // manager share them, so they go here rather than with each copy.
     cameraMngr.clearNamedEntries();
+    releaseEffectHandles();
     // Effects must not keep drawing against a camera that is gone.
     if (app != nullptr && app->getEffectMgr().getEffectCamera() == &cameraMngr) {
         app->getEffectMgr().setEffectCamera(nullptr, false);

@@ -17,6 +17,7 @@
 #include "framework/core/lerped_value.h"
 #include "game/app/field_scene.h"
 #include "framework/core/intrusive_list.h"
+#include "game/camp/active_menu.h"
 #include "game/camp/active_notice_log.h"
 #include "game/camp/todo_navi.h"
 #include "game/draw/event_calendar.h"
@@ -36,6 +37,7 @@
 #include "game/field/map_records.h"
 #include "game/field/minimap_marker.h"
 #include "game/field/phase_group.h"
+#include "game/field/reflection_plane.h"
 #include "game/field/pickup_flight.h"
 #include "game/field/place_overrides.h"
 #include "game/field/player_control_state.h"
@@ -775,6 +777,9 @@ public:
     // The passes around the main scene (field_render_passes.cpp).
     int renderShadowPass();
     int clearShadowMap();
+    // The first group box with bits 0 and 1 holding the camera's target
+    // strictly inside; none under the camera's no-box flag.
+    const GroupBox* findShadowBox() const;
     void updateSceneLightDirection();
     int renderReflectionPass();
     int clearReflectionTarget();
@@ -991,8 +996,80 @@ public:
         }
     }
 
+    ReflectionPlane& getReflectionPlane() { return m_reflectionPlane; }
+
+    // ---- Field screens, HUD and effect handles (field_screens.cpp) ----
+    // Openers answer true when the screen opened; a refusal of the camp,
+    // note and pause menus plays the refusal sound.
+    bool openCampMenu(std::int32_t page, std::int32_t option);
+    bool openNoteMenu(std::int32_t option);
+    bool openPauseMenu();
+    bool openRouteMenu();
+    // Fades the HUD's parts in (bit 0x20 the charge gauge); nothing while
+    // the HUD is kept hidden.
+    void showFieldHud(float time, std::uint32_t parts);
+    void showMinimap();
+    void enterDuctMode();
+    void pauseWorld(bool cameraFollows);
+    void resumeWorld();
+    // Every window and popup of the field, before a map change.
+    void closeAllWindows();
+    void stopCharaMarks();
+    void stopCharaActFx();
+    void setMapObjectsAnimationHold(bool hold);
+    // The ride effect (system effect 1029) at the place, turned by the angle
+    // about the vertical; none while it plays.
+    void startRideEffect(const Zizuz::Math::Vector3& position, float angle);
+    void stopRideEffect();
+    void stopEffectA();
+    void stopEffectB();
+    void stopEffectC();
+    void stopEngageMarker();
+    void stopSpotlight();
+    // Stops every kept effect and lets go of its handle (the field's memory
+    // holds the handles).
+    void releaseEffectHandles();
+    UIItem_ActiveMenu& getActionMenu() { return m_actionMenu; }
+
+    // ---- Character portraits (field_render_portrait.cpp) ----
+    // The character alone into the targets from a
+    // camera at lookAt + distance along the angles (pitch, yaw, roll in
+    // radians): 0, 1 without a colour target, else the renderer's failure.
+    int renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mirrorLight, CharWork* character,
+                       const float lookAt[3], const float angles[3], float distance, float fov, float nearClip,
+                       float farClip, std::uint32_t drawFlags, std::uint32_t drawOption, float sizeFactor);
+    using PortraitHook = void (*)(void* user);
+    void setPortraitPreHook(PortraitHook hook, void* user) {
+        m_portraitPreHook = hook;
+        m_portraitPreHookUser = user;
+    }
+    void setPortraitPostHook(PortraitHook hook, void* user) {
+        m_portraitPostHook = hook;
+        m_portraitPostHookUser = user;
+    }
+    const Zizuz::PCameraPerspective& getPortraitCamera() const { return m_portraitCamera; }
+    // Degrees; the first with draw flag 0x4, else the second.
+    float m_portraitLights[2][3] = {{-45.0f, 30.0f, 0.0f}, {-45.0f, 30.0f, 0.0f}};
+    PortraitHook m_portraitPreHook = nullptr;
+    void* m_portraitPreHookUser = nullptr;
+    PortraitHook m_portraitPostHook = nullptr;
+    void* m_portraitPostHookUser = nullptr;
+    Zizuz::PCameraPerspective m_portraitCamera;
+    Zizuz::PWorldMatrix m_portraitPlacement;
+    // Playing effects the field keeps; each effect clears its handle when
+    // it ends.
+    EffectPlayWork* m_spotlightEffect = nullptr;
+    EffectPlayWork* m_rideEffect = nullptr;
+    EffectPlayWork* m_effectHandleA = nullptr;
+    EffectPlayWork* m_effectHandleB = nullptr;
+    EffectPlayWork* m_effectHandleC = nullptr;
+    EffectPlayWork* m_engageMarker = nullptr;
+    EffectPlayWork* m_followPointEffect = nullptr;
+    UIItem_ActiveMenu m_actionMenu;
+
 private:
     friend class FieldScriptWorld;
+    friend class ReflectionPlane;
     void installObjectWorld();
     void removeObjectWorld();
     // The menu the player's input opens this frame; true when one opened.
@@ -1103,6 +1180,7 @@ private:
 
     // The field frame's own state and its helpers.
     FieldRenderState m_render;
+    ReflectionPlane m_reflectionPlane{app, this};
     int drawVisible(const FieldVisibleList& visible, const char* pass, bool reverse);
     // One text of the prompt bar or the hints; its width.
     float drawPromptText(const char* text, float x, float y, float size, float alpha);

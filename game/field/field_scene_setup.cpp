@@ -168,6 +168,7 @@ void FieldMap::applyMapLighting(bool withLightObject) {
         }
     }
     std::memcpy(m_mainLight.direction, d, sizeof d);
+    m_render.shadowValues[2] = 0.5f;
     if (withLightObject) {
         noteStep("addMapLightToRenderer");
     }
@@ -306,6 +307,9 @@ int FieldMap::initField() {
         app->setStateFlags(app->getStateFlags() & ~StateFlag::kBit9.mask);
     }
     m_talkTargetId = m_talkingChrId = m_lookPointTarget = 0xFFFF;
+    // The water plane reflects until a script names a mirror; shadows are on.
+    (void)m_reflectionPlane.setMirrorObject("", nullptr, nullptr);
+    m_render.shadowSwitch = 1;
     if (changes) {
         const float range[2] = {0.0f, 1000.0f};
         const float heightFog[4] = {0.0f, 0.0f, 1.0f, 1.0f};

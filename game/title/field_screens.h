@@ -53,6 +53,8 @@ public:
         m_flag = flag;
         m_open = true;
     }
+    // Shows the route selection from the field's menus.
+    void openSelection(std::int32_t, std::int32_t) { m_open = true; }
     void finish() { m_open = false; }
     bool isActive() const { return m_open; }
     bool getFlag() const { return m_flag; }
