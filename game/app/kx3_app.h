@@ -1433,6 +1433,32 @@ public:
     bool m_eventMode = false;
     std::uint8_t m_noSkip = 0;
     std::uint8_t m_eventSkipRequest = 0;
+    // The event table's bytes: an event from the table has started (its
+    // assets are recorded), the new game's first event waits, and the
+    // running event's body is done (m_eventSkipRequest starts only its end).
+    std::uint8_t m_eventStarted = 0;
+    std::uint8_t m_eventPending = 0;
+    std::uint8_t m_eventFinished = 0;
+    // The 256 temporary flags (the temp_flag command, the event table's
+    // system flag); numbers of 256 and above are ignored and test false.
+    static constexpr std::uint32_t kTempFlagCount = 256;
+    void setTempFlag(std::uint32_t n) {
+        if (n < kTempFlagCount) {
+            m_tempFlags[n >> 3] = static_cast<std::uint8_t>(m_tempFlags[n >> 3] | (1u << (n & 7)));
+        }
+    }
+    void resetTempFlag(std::uint32_t n) {
+        if (n < kTempFlagCount) {
+            m_tempFlags[n >> 3] = static_cast<std::uint8_t>(m_tempFlags[n >> 3] & ~(1u << (n & 7)));
+        }
+    }
+    bool checkTempFlag(std::uint32_t n) const { return n < kTempFlagCount && (m_tempFlags[n >> 3] >> (n & 7) & 1) != 0; }
+    void clearTempFlags() {
+        for (std::uint8_t& byte : m_tempFlags) {
+            byte = 0;
+        }
+    }
+    std::uint8_t m_tempFlags[kTempFlagCount / 8] = {};
 
     // The game data operations of the save and patch work: the save image is
     // built from the live state, game data is initialised by kind (0-2),

@@ -26,6 +26,7 @@
 #include "game/field/field_character_records.h"
 #include "game/field/field_heap_members.h"
 #include "game/field/field_list_records.h"
+#include "game/field/field_map_tables.h"
 #include "game/field/field_render_state.h"
 #include "game/field/field_rewards.h"
 #include "game/field/hit_shape.h"
@@ -422,6 +423,40 @@ public:
     void loadMapScript();
     // "PreInit" in the map script, then "FC_updateInfinity" in the Infinity script.
     void runPreInit();
+    // The dedicated threads' starters (restart, reset-move): "btlcom.dat"
+    // on its thread for the character, "btlsys.dat" on the transition
+    // thread, "btlwin.dat" on its thread, "infsys.dat" on the last field
+    // thread; false when the function cannot be started.
+    bool startBattleCommandFunction(const char* name, std::uint16_t chrId, bool runNow);
+    bool startBattleSystemFunction(const char* name);
+    bool startBattleWindowFunction(const char* name);
+    bool startInfinityFunction(const char* name);
+    // The character's event function (its own script, else the map's) on
+    // the event thread; a running instance of it continues.
+    void startCharaEvent(CharWork* character, const char* name);
+    void finishBattleCommandThread() { m_standaloneThreads[1].finish(); }
+    void finishTransitionThread() { m_transitionThread.finish(); }
+    void finishBattleWindowThread() { m_standaloneThreads[0].finish(); }
+
+    // ---- Event table execution (field_event_table.cpp) ----
+    // Modes 0 select, 1 apply and execute, 2 end the event, 3 set its end
+    // flag; true only when mode 2 started an "_END" function. Nothing while
+    // a battle is pending.
+    bool runEventTable(std::int32_t mode, std::uint16_t eventId);
+    // Id 0 moves on to the running event's next event.
+    void selectEvent(ScriptThread* thread, std::uint16_t eventId);
+    // True when the event's map must be loaded first (it starts on arrival).
+    bool startSelectedEvent(ScriptThread* thread);
+    void setEventEndFlag(std::uint16_t eventId);
+    void setEventLastFlag(std::uint16_t eventId);
+    // 255 for type 255, the current type when unchanged, else 0.
+    std::int32_t changeTimeOfDay(std::int32_t type, bool switchSkyObjects);
+    bool isEventChainOnMap(std::uint16_t eventId) const;
+    void setEntryBoxFlags(const char* name, std::uint32_t bits);
+    const char* getRunningEventFunction() const { return m_runningEventFunction; }
+    std::uint16_t m_runningEventCopy = 0;
+    std::uint16_t m_eventSelectValue = 0;
+    char m_runningEventFunction[64] = {};
 
     // ---- The save's characters (field_save.cpp) ----
     void writeSavedCharacter(std::uint32_t n, std::uint8_t* record) const override;
@@ -919,6 +954,13 @@ private:
     std::int32_t ownerKindOf(const KX3Script* script, const CharWork& character) const;
     // Runs a hook in a script slot; a script without it does nothing.
     void runHook(KX3Script& script, const char* name, std::uint16_t chrId = 0xFFFF);
+    // The event table's rows: 1 switched on, -1 off, 0 left alone.
+    std::int32_t testEventRow(const EventTable::Event& row);
+    void switchEventRowOn(const EventTable::Event& row, std::int32_t mode, bool& eventActed);
+    void switchEventRowOff(const EventTable::Event& row);
+    void takeRunningEvent(const EventTable::Event& row);
+    // The row's function on the event thread, at once, as the map's event.
+    void startTableEvent(const EventTable::Event& row);
     void readEntryBox(const char** attributes);
     void readMapLevelElement(const char* element, const char** attributes);
     void reapplyAssetObject(const char** attributes);
