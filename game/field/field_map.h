@@ -268,7 +268,12 @@ public:
     std::int32_t m_placeId = 0;
     // The encounter sets a battle is fought from; the first names its map.
     struct EncounterSet {
-        char map[8] = {};
+        // The battle set's header as it was copied (its bytes 42-43 zero).
+        std::uint8_t header[92] = {};
+        char map[17] = {};
+        // The monsters drawn for the battle, in slot order.
+        char monsters[8][16] = {};
+        std::uint8_t monsterCount = 0;
     };
     EncounterSet m_encounterSets[kEncounterSetCount];
 
@@ -490,11 +495,32 @@ public:
     void createMonsterBank();
     void updateFieldCharacters(float scaledTime);
     void updateContacts(float scaledTime);
-    // "BattleResult" in the battle script, then the change back to the map
-    // (to "title" on end code 13).
+    // "BattleResult" in the battle script, then the change back to the
+    // return map (to the title map on end code 13).
     void endBattle();
     void parkFieldCharacters();
     void disableFlaggedMonsters();
+    // Fills encounter set index from the battle set's monster set; the
+    // battle id, or 0xFFFF (index 5 or more, no such set).
+    std::uint16_t setBattle(std::uint32_t index, std::int32_t battleSetId, std::int32_t monsterSetId);
+    void clearEncounterSets();
+    // The player and a monster touched (either order): the monster is the
+    // struck one unless the field's collision stands between them.
+    bool registerStrike(CharWork* a, CharWork* b);
+    void updateMonsterLinks(std::uint16_t monsterId);
+    bool startFieldBattle(std::int32_t kind, CharWork* monster);
+    void prepareBattle(std::int32_t battleSetId, std::int32_t monsterSetId, std::int32_t kind, std::uint16_t monsterId,
+                       std::int32_t battleValue, bool strong, std::int32_t last);
+    // The first free bank monster of the id, or of the name (more than 3 characters, any case).
+    CharWork* findBankMonster(std::uint16_t id, const char* name) const;
+    std::uint16_t m_linkedMonsters[3] = {0xFFFF, 0xFFFF, 0xFFFF};
+    std::uint16_t m_engagedMonster = 0xFFFF;
+    std::uint8_t m_multiSetBattle = 0;
+    std::int32_t m_pendingBattleKind = 0;
+    Zizuz::Math::Vector3 m_approachDirection = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 m_enemyPlacement = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    float m_enemyFacing = 0.0f;
+    char m_returnMapName[8] = {};
     // Map gimmicks, traps and special monsters (field_gimmicks.cpp).
     void updateGimmicks();
     void updateDoors(bool entering);

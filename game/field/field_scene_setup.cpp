@@ -379,9 +379,8 @@ int FieldMap::initField() {
     }
     cameraMngr.setDistanceFactor(1.5f);
     cameraMngr.requestSnap();
-    for (EncounterSet& set : m_encounterSets) {
-        set = EncounterSet();
-    }
+    clearEncounterSets();
+    m_delayedStrike = DelayedStrike();
     updateMapTime(0.0f);
     if (loader != nullptr) {
         loader->m_deferUnloads = true;
