@@ -341,7 +341,7 @@ void FieldMap::prepareBattle(std::int32_t battleSetId, std::int32_t monsterSetId
                              std::uint16_t monsterId, std::int32_t battleValue, bool strong, std::int32_t last) {
     (void)monsterId;
     (void)battleValue;
-    m_eventControl.endSkip(app);
+    m_eventControl.endSkip();
     const std::uint16_t battleId = setBattle(0, battleSetId, monsterSetId);
     CharWork* player = getPlayerChara();
     if (battleId == kNoId) {

@@ -21,7 +21,8 @@
 #include "game/camp/todo_navi.h"
 #include "game/draw/event_calendar.h"
 #include "game/draw/window_family.h"
-#include "game/field/event_control.h"
+#include "game/field/field_event_host.h"
+#include "game/script/event_control.h"
 #include "game/field/field_environment.h"
 #include "game/field/field_character_records.h"
 #include "game/field/field_heap_members.h"
@@ -293,6 +294,9 @@ public:
     EventCalendar m_calendar;
     PlayerControlState m_playerControl;
     EventControl m_eventControl;
+    FieldEventHost m_eventHost{*this};
+    // The event control's skip, once a sub-step.
+    void updateEventControl(float frameTime) override { m_eventControl.updateSkip(frameTime); }
 
     // ---- Characters ----
     // A new character of the map's list (owned by the field), or null when

@@ -115,7 +115,7 @@ int FieldMap::initScene() {
     m_eventTable = new EventTable();
     m_markerTable = new MarkerTable();
     m_runningEventId = 0;
-    m_eventControl.endSkip(app);
+    m_eventControl.endSkip();
     cameraMngr.initialize();
     cameraMngr.setFieldMode(2);
     m_playerControl.reset();
@@ -127,6 +127,7 @@ int FieldMap::initScene() {
         (void)Script::Load(&m_scripts[file.slot], makeDataPath(file.path), file.id, true);
     }
     installFieldScriptWorld(m_scriptWorld);
+    setEventControl(&m_eventControl);
 
     app->setStateFlags(app->getStateFlags() | StateFlag::kInitGameRunning.mask);
     if (KX3Script* system = app->getSystemScript(); system != nullptr) {

@@ -1,0 +1,31 @@
+// What the event control asks of the field map: its characters, their flag
+// words, clips and talk scripts, the effect slots and the field's parts of
+// an event's finalization.
+#pragma once
+
+#include "game/script/event_control.h"
+
+class FieldMap;
+
+class FieldEventHost : public EventControlHost {
+public:
+    explicit FieldEventHost(FieldMap& field) : m_field(field) {}
+
+    ScriptCharacter* findCharacter(std::uint16_t id) override;
+    std::uint32_t getCharacterCount() override;
+    ScriptCharacter* getCharacter(std::uint32_t n) override;
+    std::uint32_t getCharacterFlags(ScriptCharacter* character, std::uint32_t word) override;
+    void applyCharacterFlags(ScriptCharacter* character, std::uint32_t first, std::uint32_t second) override;
+    void releaseCharacterClips(ScriptCharacter* character, const char* assetName, const char* clipName) override;
+    void releaseClipGroup(ScriptCharacter* character, std::uint8_t group) override;
+    void releaseEffectSlot(void* owner, std::uint32_t slot) override;
+    void finalizeBeforeAssets(bool keepCharacters, bool skipping) override;
+    void finalizeAfterAssets(bool keepCharacters) override;
+    ScriptThread* getEventThread() override;
+    std::uint16_t getEventExemptTag(std::int32_t eventId) override;
+    void setTalk(ScriptCharacter* character, const char* functionName, const char* scriptName) override;
+    const char* getNameRow(ScriptCharacter* character) override;
+
+private:
+    FieldMap& m_field;
+};
