@@ -21,6 +21,11 @@ public:
     void releaseEffectSlot(void* owner, std::uint32_t slot) override;
     void finalizeBeforeAssets(bool keepCharacters, bool skipping) override;
     void finalizeAfterAssets(bool keepCharacters) override;
+    void frameConversation(ScriptCharacter* const* participants, std::uint32_t count, ScriptCharacter* subject,
+                           float distance, float height, float angleDeg) override;
+    void frameTwoShot(std::int32_t cameraKind, const float pointA[3], const float pointB[3],
+                      const float pointC[3]) override;
+    void turnCharacter(ScriptCharacter* character, const float rotation[3], float time, std::uint32_t flags) override;
     ScriptThread* getEventThread() override;
     std::uint16_t getEventExemptTag(std::int32_t eventId) override;
     void setTalk(ScriptCharacter* character, const char* functionName, const char* scriptName) override;

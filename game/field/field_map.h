@@ -295,6 +295,8 @@ public:
     PlayerControlState m_playerControl;
     EventControl m_eventControl;
     FieldEventHost m_eventHost{*this};
+    // The side of the partner the conversation camera took (1 or 2).
+    std::uint8_t m_conversationSide = 0;
     // The event control's skip, once a sub-step.
     void updateEventControl(float frameTime) override { m_eventControl.updateSkip(frameTime); }
 

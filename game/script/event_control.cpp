@@ -385,3 +385,25 @@ void EventControl::setTalkScript(ScriptCharacter* character, const char* text, c
 std::uint16_t EventControl::getEventExemptTag(std::int32_t eventId) {
     return m_host != nullptr ? m_host->getEventExemptTag(eventId) : 0;
 }
+
+void EventControl::frameConversation(ScriptCharacter* subject, float distance, float height, float angleDeg) {
+    if (m_participants.count() == 0 || m_host == nullptr || subject == nullptr) {
+        return;
+    }
+    m_host->frameConversation(&m_participants[0], m_participants.count(), subject, distance, height, angleDeg);
+}
+
+void EventControl::frameTwoShot(std::int32_t cameraKind, const float pointA[3], const float pointB[3],
+                                const float pointC[3]) {
+    if (cameraKind == 12 || cameraKind == 13 || m_host == nullptr) {
+        return;
+    }
+    m_host->frameTwoShot(cameraKind, pointA, pointB, pointC);
+}
+
+void EventControl::turnCharacter(ScriptCharacter* character, const float rotation[3], float time,
+                                 std::uint32_t flags) {
+    if (character != nullptr && m_host != nullptr) {
+        m_host->turnCharacter(character, rotation, time, flags);
+    }
+}

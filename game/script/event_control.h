@@ -40,6 +40,14 @@ public:
     virtual void finalizeAfterAssets(bool keepCharacters) = 0;
     // The event thread (the first field thread), null without one.
     virtual ScriptThread* getEventThread() = 0;
+    // The event camera on the field (the participants in their order): a
+    // conversation framed around the subject, a two-shot, a timed turn.
+    virtual void frameConversation(ScriptCharacter* const* participants, std::uint32_t count, ScriptCharacter* subject,
+                                   float distance, float height, float angleDeg) = 0;
+    virtual void frameTwoShot(std::int32_t cameraKind, const float pointA[3], const float pointB[3],
+                              const float pointC[3]) = 0;
+    virtual void turnCharacter(ScriptCharacter* character, const float rotation[3], float time,
+                               std::uint32_t flags) = 0;
     // The event row's exempt tag (0 without the row).
     virtual std::uint16_t getEventExemptTag(std::int32_t eventId) = 0;
     // The character's talk script: released, then "data/scripts/talk/dat/<script>.dat"
@@ -126,6 +134,14 @@ public:
     void clearIdCandidates();
     void pickRandomId();
     std::int32_t getPickedId() const { return m_pickedId; }
+
+    // ---- The event camera and turns ----
+    // Nothing without participants; a negative angle is chosen automatically.
+    void frameConversation(ScriptCharacter* subject, float distance, float height, float angleDeg);
+    // Camera kinds 12 and 13 do nothing.
+    void frameTwoShot(std::int32_t cameraKind, const float pointA[3], const float pointB[3], const float pointC[3]);
+    // Time 0 turns at once; a timed turn of more than a degree plays "AniTurn" unless flag 0x1.
+    void turnCharacter(ScriptCharacter* character, const float rotation[3], float time, std::uint32_t flags);
 
     // ---- Other ----
     // "function:script", "function", "null" (none), or the name row's

@@ -6,11 +6,14 @@
 
 #include <string>
 
+#include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/char_work.h"
+#include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace {
 
+using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
 
 constexpr const char* kSystem = R"(.script system
@@ -33,6 +36,8 @@ protected:
         writeScript("scripts/scena/dat/system.dat", kSystem);
         writeScript("scripts/scena/dat/m0100.dat", kMapScript);
         writeMap("m0100", "Ops version=1\n  MapSetting\n");
+        writeScript("scripts/ani/dat/chr_turner.dat", ".script chr_turner\n.function \"AniTurn\" @Turn\n"
+                                                      "Turn:\n  wait 1000\n  return\n");
     }
     void SetUp() override {
         FieldOnMaps::SetUp();
@@ -188,6 +193,78 @@ TEST_F(EventControlOnMap, FinalizingKeepsTheCharactersOnlyWhenAsked) {
     const std::int32_t finals = m_app.getWork(250);
     control().finalizeEvent(false);
     EXPECT_EQ(m_app.getWork(250), finals);
+}
+
+TEST_F(EventControlOnMap, AConversationTakesTheFirstClearYawBesideAWall) {
+    GameAppTest::BulletBoxes boxes(m_app);
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    m_a->setPosition(Vector3(0, 0, 0));
+    m_a->setSize(0, 1.6f);
+    m_b->setPosition(Vector3(0.5f, 0, 2));
+    m_b->setSize(0, 1.6f);
+    const Vector3 before = camera.getTargetAngles();
+    control().frameConversation(m_b, 10.0f, 0.0f, -1.0f);
+    EXPECT_EQ(camera.getTargetAngles().getY(), before.getY()) << "no participants: the camera stays";
+
+    control().addParticipant(m_a);
+    camera.setFlags(KX3CameraMngr::kNoWallSweep);
+    control().frameConversation(m_b, 10.0f, 0.0f, -1.0f);
+    const Vector3 angles = camera.getTargetAngles();
+    const Vector3 target = camera.getTargetTarget();
+    EXPECT_NEAR(camera.getTargetDistance(), 10.0f, 1e-5f);
+    // Walls where the eye of that yaw and of yaw + 0.1 would stand.
+    for (const float turn : {0.0f, 0.1f}) {
+        const Vector3 eye = KX3CameraMngr::calcEyePosition(target, 10.0f, angles.getY() + turn, angles.getX());
+        boxes.addBox(btVector3(eye.getX(), eye.getY(), eye.getZ()), btVector3(0.15f, 0.15f, 0.15f), 2);
+    }
+    boxes.world()->updateAabbs();
+    control().frameConversation(m_b, 10.0f, 0.0f, -1.0f);
+    EXPECT_NEAR(camera.getTargetAngles().getY(), angles.getY(), 1e-5f) << "the fixed camera sweeps nothing";
+    camera.clearFlags(KX3CameraMngr::kNoWallSweep);
+    control().frameConversation(m_b, 10.0f, 0.0f, -1.0f);
+    EXPECT_NEAR(camera.getTargetAngles().getY(), angles.getY() - 0.1f, 1e-5f) << "+0.1 is walled too: -0.1";
+    EXPECT_NEAR(camera.getParam().fov, 0.6038839f, 1e-6f);
+
+    // An explicit angle: its yaw in radians, swept the same way.
+    control().frameConversation(m_b, 10.0f, 0.0f, 90.0f);
+    EXPECT_NEAR(camera.getTargetAngles().getY(), 1.5707963f, 1e-5f);
+
+    // Two-shots of kinds 12 and 13 leave the camera.
+    const Vector3 eye = camera.getLiveEye();
+    const float a[3] = {0, 0, 0};
+    const float b[3] = {2, 0, 0};
+    const float c[3] = {0, 0, 3};
+    for (const std::int32_t kind : {12, 13}) {
+        control().frameTwoShot(kind, a, b, c);
+        EXPECT_EQ(camera.getLiveEye().getX(), eye.getX()) << kind;
+    }
+}
+
+TEST_F(EventControlOnMap, OnlyATimedTurnOfMoreThanADegreePlaysTheTurn) {
+    ASSERT_TRUE(m_a->loadAniScript("chr_turner", false, false));
+    struct Case {
+        float yaw;
+        float time;
+        std::uint32_t flags;
+        bool turns;
+    };
+    const Case cases[] = {
+        {1.5f, 0.0f, 0, false},           // at once
+        {0.5f * 0.017453292f, 0.5f, 0, false},  // half a degree
+        {1.5f, 0.5f, 0x1, false},         // asked not to
+        {1.5f, 0.5f, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yaw);
+        m_a->stopScriptThread(4);
+        m_a->setRotation(Vector3(0, 0, 0));
+        const float to[3] = {0.0f, c.yaw, 0.0f};
+        control().turnCharacter(m_a, to, c.time, c.flags);
+        EXPECT_EQ(m_a->isAniFunctionRunning(0, "AniTurn"), c.turns);
+        if (c.time == 0.0f) {
+            EXPECT_FLOAT_EQ(m_a->getRotation().getY(), c.yaw);
+        }
+    }
 }
 
 }  // namespace
