@@ -13,6 +13,7 @@
 #include "game/battle/battle_proc.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/infinity/infinity.h"
 #include "game/objects/collision_owner.h"
 #include "game/script/script_text.h"
 #include "game/tables/small_tables.h"
@@ -323,6 +324,12 @@ bool FieldMap::startFieldBattle(std::int32_t kind, CharWork* monster) {
         m_approachDirection = length > 0.0f ? d / length : Vector3(0.0f, 0.0f, 0.0f);
         m_enemyPlacement = monster->getPosition();
         m_enemyFacing = monster->getRotation().getY();
+        if (app->isInfinityActive()) {
+            float placement[3] = {m_enemyPlacement.getX(), m_enemyPlacement.getY(), m_enemyPlacement.getZ()};
+            if (Infinity::adjustBattlePlacement(placement, &m_enemyFacing)) {
+                m_enemyPlacement = Vector3(placement[0], placement[1], placement[2]);
+            }
+        }
         for (const std::uint16_t flag : kTrapAreaFlags) {
             app->resetFlag(flag);
         }
@@ -460,7 +467,10 @@ void FieldMap::endBattle() {
     char map[8] = {};
     if (m_battleResult != 13) {
         m_returningFromBattle = 1;
-        std::memcpy(map, m_returnMapName, strnlen(m_returnMapName, sizeof map - 1));
+        // An Infinity floor names the floor to go back to.
+        const char* floor = app->isInfinityActive() ? Infinity::getReturnMapName() : nullptr;
+        const char* back = floor != nullptr ? floor : m_returnMapName;
+        std::memcpy(map, back, strnlen(back, sizeof map - 1));
         (void)app->requestMapChange(map, "", m_mapChangeFade, false, false);
     } else {
         m_returningFromBattle = 0;

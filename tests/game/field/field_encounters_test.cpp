@@ -298,6 +298,23 @@ TEST_F(Encounters, OneEncounterFromTheTouchToTheBattlesEndAndBack) {
     EXPECT_STREQ(m_app.getNextMapName(), "m0100");
 }
 
+TEST_F(Encounters, AFieldAttacksStrikeStartsTheBattleWhenItsTimerRunsOut) {
+    player();
+    monster(600, Vector3(0, 0, 4), {{3, 1}});
+    m_field->m_delayedStrike.id = 600;
+    m_field->m_delayedStrike.timer = 0.13333334f;
+    int frames = 0;
+    while (m_field->m_pendingBattle == -1 && frames < 20) {
+        m_field->updateContacts(1.0f / 60.0f);
+        ++frames;
+    }
+    EXPECT_GE(frames, 9) << "eight frames of the timer, then the battle";
+    EXPECT_LE(frames, 10);
+    EXPECT_EQ(m_field->m_pendingBattle, 77);
+    EXPECT_EQ(m_field->m_delayedStrike.id, 0xFFFF);
+    EXPECT_EQ(m_field->m_battleParticipants[0], 600);
+}
+
 TEST_F(Encounters, EndCodeThirteenGoesToTheTitleMapWithoutTheResultHook) {
     BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
