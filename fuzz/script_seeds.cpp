@@ -104,6 +104,42 @@ Main:
   team_roster 1 3 4
   end
 )"},
+    // The event commands.
+    {"flags_waits", R"(
+.function Main
+Main:
+  set_field_param 12 [ 0 ]
+  set_field_param 5 [ 3 ]
+  temp_flag 0 300
+  temp_flag 2 7
+  temp_flag 4 0
+  script_menu_mark 0 1
+  break_object_drop 1 120 -3
+  break_object_drop 2
+  break_object_drop 0
+  wait_button 200 0xFFFFFFFF
+  end
+)"},
+    {"teams_links", R"(
+.function Main
+Main:
+  team 0 255
+  team 2 99 5
+  team 4 3 "m0100" 1.0 2.0 3.0 90.0
+  team 14 20 9 1 2 3 4 5 6 7 8
+  team 15 3 1 2 3 255 255 255 70 255
+  team 13 3 0xFFFE
+  link 1 0xFFFF
+  link 2 1 0xFFFF 200
+  link 6 1 2 65535 1
+  link 10 64 65 5
+  link 26 0 5
+  link 26 var:1 0xFD00
+  link 21 0xFFFF
+  link 9
+  set_wanted_monster 0xFFFE 3.0 1.0 2 10.0 0.0 -4.0 90.0 7
+  end
+)"},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/draw/screens/event_calendar_screen.h"
 #include "game/field/field_map.h"
 #include "game/script/kx3_script_machine.h"
+#include "game/ui/ui_script.h"
 #include "platform/store/store.h"
 #include "startup/context_switches.h"
 #include "startup/engine_modules.h"
@@ -26,6 +27,7 @@ int runKorvane(int argc, const char* const* argv) {
     installScriptMachine();
     installButtonMenuArrow();
     installEventCalendarScreen();
+    installFieldUiScriptStep();
     // The store client runs before the application, which asks it for the
     // user's statistics at start-up and shuts it down at exit.
     Platform::startStoreClient();

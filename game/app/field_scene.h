@@ -47,8 +47,10 @@ public:
     // The item the last pick-up or reward named (texts insert it as 9998).
     std::uint16_t getLastItemId() const { return m_lastItemId; }
     void setLastItemId(std::uint16_t item) { m_lastItemId = item; }
-    void updateHighSpeedToggle() {}
-    void advanceHighSpeedIndicator(float step) { m_highSpeedIndicatorTime += step; }
+    // The high-speed switch: read once per sub-step, its indicator advanced
+    // once per frame (the field's switch object overrides both).
+    virtual void updateHighSpeedToggle() {}
+    virtual void advanceHighSpeedIndicator(float step) { m_highSpeedIndicatorTime += step; }
     float getHighSpeedIndicatorTime() const { return m_highSpeedIndicatorTime; }
 
     bool isEventScriptRunning() const { return m_eventScriptRunning; }

@@ -337,6 +337,11 @@ public:
     // False on a "title" map, during a movie and with a field menu open.
     bool isSkipAllowed() const;
     void setMoviePlaying(bool playing) { m_moviePlaying = playing; }
+    // The battle-speed setting (0-2: two, three or four times in battle) and
+    // the battle's automatic-speed factor (1 to 3, ramped by the battle), as
+    // the high-speed switch reads them.
+    std::uint8_t m_battleSpeedSetting = 0;
+    std::uint8_t m_battleAutoSpeed = 1;
 
     // ---- Game actions and vibration ----
     // Test mode 0 held, 1 newly pressed (consumes it), 2 pressed or repeating.
@@ -1381,6 +1386,24 @@ public:
     void storeTeamFieldState(std::uint8_t* other, bool setFlag840);
     std::uint8_t* getTeamRecord(std::uint32_t team);
     std::uint16_t getTeamLeader(std::uint32_t team);
+    // The team operations of the scene scripts (teams above 14 change nothing).
+    // Team -1 empties all 15; an emptied team's leader becomes -1.
+    void clearTeams(std::int32_t team);
+    // Every one of the 15 lists that holds a member (team 7 counts here).
+    std::uint32_t countTeams() const;
+    void copyTeamMembers(std::uint32_t target, std::uint32_t source);
+    // A leader that leaves hands the lead to the first member left (or -1).
+    void removeTeamLeader(std::uint32_t team, std::uint16_t id);
+    // The team's list becomes the ids of the eight bytes below 64, in order.
+    void setTeamMembers(std::uint32_t team, const std::uint8_t ids[8]);
+    // Eight values and a count the team screens read.
+    void setTeamValues(std::uint32_t team, std::uint8_t count, const std::uint8_t values[8]);
+    std::uint8_t getTeamValueCount(std::uint32_t team) const { return team < kTeamCount ? m_teamValueCounts[team] : 0; }
+    const std::uint8_t* getTeamValues(std::uint32_t team) const {
+        return team < kTeamCount ? m_teamValues[team] : nullptr;
+    }
+    // The player's team state into its record (no second record).
+    void saveTeamState(bool setFlag840) { storeTeamFieldState(nullptr, setFlag840); }
 
     // ---- One-person mode ----
     void startOnePersonMode(bool save);
@@ -1439,26 +1462,6 @@ public:
     std::uint8_t m_eventStarted = 0;
     std::uint8_t m_eventPending = 0;
     std::uint8_t m_eventFinished = 0;
-    // The 256 temporary flags (the temp_flag command, the event table's
-    // system flag); numbers of 256 and above are ignored and test false.
-    static constexpr std::uint32_t kTempFlagCount = 256;
-    void setTempFlag(std::uint32_t n) {
-        if (n < kTempFlagCount) {
-            m_tempFlags[n >> 3] = static_cast<std::uint8_t>(m_tempFlags[n >> 3] | (1u << (n & 7)));
-        }
-    }
-    void resetTempFlag(std::uint32_t n) {
-        if (n < kTempFlagCount) {
-            m_tempFlags[n >> 3] = static_cast<std::uint8_t>(m_tempFlags[n >> 3] & ~(1u << (n & 7)));
-        }
-    }
-    bool checkTempFlag(std::uint32_t n) const { return n < kTempFlagCount && (m_tempFlags[n >> 3] >> (n & 7) & 1) != 0; }
-    void clearTempFlags() {
-        for (std::uint8_t& byte : m_tempFlags) {
-            byte = 0;
-        }
-    }
-    std::uint8_t m_tempFlags[kTempFlagCount / 8] = {};
 
     // The game data operations of the save and patch work: the save image is
     // built from the live state, game data is initialised by kind (0-2),
@@ -1531,6 +1534,15 @@ public:
     void releaseSystemScript();
     const NameTable* getNameTable() const { return m_nameTable; }
     void setNameTable(const NameTable* table) { m_nameTable = table; }
+
+    // ---- Temporary flags ----
+    // 256 flags that live only in this run (not the scenario flags);
+    // numbers of 256 and above are ignored and test clear.
+    static constexpr std::uint32_t kTempFlagCount = 256;
+    void setTempFlag(std::uint32_t n);
+    void resetTempFlag(std::uint32_t n);
+    bool checkTempFlag(std::uint32_t n) const;
+    void clearTempFlags();
 
 private:
     static constexpr std::uint32_t kItemIdLimit = 5000;
@@ -1753,6 +1765,9 @@ private:
     // (at most seven at a time).
     std::uint32_t m_maskedActions[8] = {};
     std::uint32_t m_maskedActionCount = 0;
+    std::uint8_t m_tempFlags[kTempFlagCount / 8] = {};
+    std::uint8_t m_teamValueCounts[kTeamCount] = {};
+    std::uint8_t m_teamValues[kTeamCount][8] = {};
 };
 
 // The effects the game plays by number: 72 files under the effects folder.

@@ -45,6 +45,13 @@ public:
     bool isVardanBattle() const { return m_vardanBattle; }
     void setVardanBattle(bool on) { m_vardanBattle = on; }
     void* getFieldMap() const { return m_fieldMap; }
+    // What the high-speed switch asks: whether the battle's current phase
+    // allows high speed, and whether its automatic mode is on. The battle's
+    // phases set them.
+    bool allowsHighSpeed() const { return m_highSpeedAllowed; }
+    void setHighSpeedAllowed(bool on) { m_highSpeedAllowed = on; }
+    bool isToggleModeOn() const { return m_toggleMode; }
+    void setToggleMode(bool on) { m_toggleMode = on; }
     // The characters standing on the battle field and the battle effects
     // they carry as percentages; the battle enters them as it places its
     // actors and clears them at set-up.
@@ -83,6 +90,8 @@ private:
     bool m_active = false;
     bool m_subObjects = false;
     bool m_vardanBattle = false;
+    bool m_highSpeedAllowed = true;
+    bool m_toggleMode = false;
     struct CarriedEffect {
         std::uint16_t character;
         std::uint16_t effect;

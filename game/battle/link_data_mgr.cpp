@@ -28,6 +28,9 @@ void LinkDataMgr::reset(bool keepSecondTables) {
     std::memset(m_levels, 0, sizeof m_levels);
     std::memset(m_secondLevels, 0, sizeof m_secondLevels);
     std::memset(m_exp, 0, sizeof m_exp);
+    std::memset(m_changed, 0, sizeof m_changed);
+    std::memset(m_marks, 0, sizeof m_marks);
+    std::memset(m_pendingExp, 0xFF, sizeof m_pendingExp);  // -1: none
 }
 
 void LinkDataMgr::setTeamIndex(int team) {

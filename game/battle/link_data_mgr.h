@@ -96,6 +96,54 @@ public:
     // Snapshot partners -1 and slots 255.
     void clearLinkSnapshot();
 
+    // ---- What the story scripts change besides the links ----
+    static constexpr std::uint32_t kCampPages = 7;
+    static constexpr std::uint32_t kCampPageSlots = 11;
+    // Results of addCampLinkPage.
+    static constexpr int kPageAdded = 0;
+    static constexpr int kPageInvalid = 1;  // pages are numbered 1-7
+    static constexpr int kPageFull = 2;
+    static constexpr int kPageHolds = 3;    // the character is on a page already
+    int addCampLinkPage(std::int32_t page, std::uint16_t id);
+    // The character leaves every page; the pages close up.
+    void removeFromCampLinkPages(std::uint16_t id);
+    // Pages 1-7; others are ignored.
+    void selectCampLinkPage(std::int32_t page);
+    std::int32_t getCampLinkPage() const { return m_campPage; }
+    // The page's ids in order (0xFFFF past its count).
+    std::uint16_t getCampLinkPageId(std::int32_t page, std::uint32_t slot) const;
+    std::uint32_t getCampLinkPageCount(std::int32_t page) const;
+
+    // The level cap of the links: the link byte, 1-7.
+    std::uint8_t getLinkLevelCap() const { return m_linkByte; }
+    void setLinkLevelCap(int value) { setLinkByte(value); }
+
+    // A pair whose level or experience a script raised is marked changed,
+    // for the link screens to announce; a pair can also be marked plainly.
+    bool isPairChanged(std::uint32_t a, std::uint32_t b) const;
+    void setPairChanged(std::uint32_t a, std::uint32_t b, bool changed);
+    bool isPairMarked(std::uint32_t a, std::uint32_t b) const;
+    void markPair(std::uint32_t a, std::uint32_t b);
+    // Experience waiting to be added; -1 none.
+    std::int32_t getPendingExp(std::uint32_t a, std::uint32_t b) const;
+    void setPendingExp(std::uint32_t a, std::uint32_t b, std::int32_t exp);
+    // Levels of every pair recomputed from its experience: level n + 1 from
+    // thresholds[n] on (thresholds of levels 2-7, ascending).
+    void recomputeLevels(const std::int32_t thresholds[6]);
+    static std::uint8_t levelForExp(std::uint32_t exp, const std::int32_t thresholds[6]);
+
+    // The link-experience window for a character: its screen is drawn by
+    // the link screens; without one it is never busy.
+    void openExpWindow(std::uint16_t id) { m_windowId = id; }
+    std::uint16_t getExpWindowId() const { return m_windowId; }
+    bool isExpWindowBusy() const { return m_windowBusy != 0; }
+    void setExpWindowBusy(bool busy) { m_windowBusy = busy ? 1 : 0; }
+    std::int32_t getScriptValue() const { return m_scriptValue; }
+    void setScriptValue(std::int32_t value) { m_scriptValue = value; }
+    // The brave-order setting the battle set-up reads with the brave points.
+    std::uint8_t getBraveOrder() const { return m_braveOrder; }
+    void setBraveOrder(std::uint8_t order) { m_braveOrder = order; }
+
 private:
     struct LinkTable {
         std::uint16_t partners[kCharacters];
@@ -117,4 +165,14 @@ private:
     std::uint16_t m_values[kValueRows][kValueColumns];
     std::uint8_t m_linkByte = 1;
     std::uint8_t m_bravePoints = 0;
+    std::uint16_t m_campPages[kCampPages][kCampPageSlots] = {};
+    std::uint8_t m_campPageCounts[kCampPages] = {};
+    std::int32_t m_campPage = 1;
+    std::uint8_t m_changed[kCharacters][kCharacters] = {};
+    std::uint8_t m_marks[kCharacters][kCharacters] = {};
+    std::int32_t m_pendingExp[kCharacters][kCharacters];
+    std::uint16_t m_windowId = kNoPartner;
+    std::uint8_t m_windowBusy = 0;
+    std::int32_t m_scriptValue = 0;
+    std::uint8_t m_braveOrder = 0;
 };

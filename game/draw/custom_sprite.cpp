@@ -255,8 +255,9 @@ void CustomSprite::draw(PTexture2D* texture, const float* colour) {
         return;
     }
     const float a = getSpriteScreenAspect();
-    const float s = std::sin(m_angle);
-    const float c = std::cos(m_angle);
+    float c;
+    float s;
+    m_angleTurn.of(m_angle, c, s);
     const float world[16] = {a * m_scale[0] * c / 960.0f,
                              a * m_scale[0] * s / 960.0f,
                              0.0f,

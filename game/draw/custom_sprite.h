@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "framework/core/sin_cos_memo.h"
 #include "game/draw/draw_object.h"
 
 namespace Zizuz {
@@ -82,6 +83,10 @@ public:
     float m_angle = 0.0f;
     std::uint32_t m_renderFlags = 0;
     std::uint8_t m_secondView = 0;
+
+private:
+    // The screen draw turns by m_angle every frame.
+    SinCosMemo m_angleTurn;
 };
 
 // The application's default sprite texture, or its fallback; the view

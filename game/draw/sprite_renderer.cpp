@@ -468,7 +468,8 @@ Zizuz::PWorldMatrix* getSpriteSharedWorldMatrix() { return &state().sharedWorldM
 void resetSpriteParameters() {
     SpriteRendererState& s = state();
     SpritePendingParameters& p = s.pending;
-    const SpritePendingParameters fresh;
+    // Every refused or finished draw resets: the defaults are made once.
+    static const SpritePendingParameters fresh;
     std::memcpy(p.shaderParam, fresh.shaderParam, sizeof p.shaderParam);
     std::memcpy(p.screenOffset, fresh.screenOffset, sizeof p.screenOffset);
     std::memcpy(p.nearFadeClip, fresh.nearFadeClip, sizeof p.nearFadeClip);

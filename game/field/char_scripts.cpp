@@ -11,6 +11,7 @@
 #include "game/field/char_world.h"
 #include "game/objects/bounded_text.h"
 #include "game/script/kx3_script.h"
+#include "game/script/timed_sounds.h"
 
 bool CharWork::loadAniScript(const char* name, bool autoCompile, bool gatherOnly) {
     m_gatherAssetsOnly = gatherOnly ? 1 : 0;
@@ -78,6 +79,8 @@ bool CharWork::play_ani(std::int32_t threadIndex, const char* name, bool runNow,
         name != nullptr) {
         ScriptScnThread& thread = m_threads[threadIndex];
         thread.runEndHook();
+        // The sounds the old function scheduled on this thread end with it.
+        removeTimedSoundsOfCharacter(static_cast<ScriptCharacter*>(this), threadIndex);
         thread.clearMoveState();
         thread.m_chrId = m_chrId;
         thread.m_blendTime = blendTime;

@@ -7,6 +7,7 @@
 #include "framework/core/math_helpers.h"
 #include "game/field/char_lists.h"
 #include "game/field/char_work.h"
+#include "game/field/footstep_table.h"
 #include "game/field/char_world.h"
 #include "game/objects/object_world.h"
 
@@ -67,6 +68,9 @@ void CharWork::logicStep(float dt) {
         }
     }
     updateFootsteps(dt);
+    if (m_waterState != nullptr) {
+        m_waterState->update(dt);
+    }
 }
 
 void CharWork::attachmentStep(float dt) {

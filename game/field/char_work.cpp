@@ -1,6 +1,7 @@
 // The character's construction, creation from a model, release, flags,
 // activation, placement and ids.
 #include "game/field/char_work.h"
+#include "game/field/footstep_table.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -36,6 +37,9 @@ CharWork::CharWork(std::uint16_t id) : m_chrId(id) {
 CharWork::~CharWork() { CharWork::release(); }
 
 void CharWork::release() {
+    // Its splash may still play: the state unhooks its handle slot first.
+    delete m_waterState;
+    m_waterState = nullptr;
     releaseFollowingSounds();
     m_soundIds.reset();
     delete m_subCharacter;

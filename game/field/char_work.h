@@ -61,6 +61,8 @@ struct CharFootIk : public Zizuz::PMemoryBase {
 void characterInfHandler(ObjectBase& object, const char* element, const char** attributes);
 
 // As ScriptCharacter, the scene script commands reach it.
+class WaterSplashState;
+
 class CharWork : public ObjectBase, public ScriptCharacter {
 public:
     static constexpr std::uint32_t kThreadCount = 4;
@@ -449,6 +451,7 @@ public:
     void resetLook() override { resetLook(m_lookSpeed); }
     void clearFlags(std::uint32_t bits) override { clearFlags(bits, true); }
     void clearFlags2(std::uint32_t bits) override { m_charFlags2 &= ~bits; }
+    void setSecondFlags(std::uint32_t bits) override { m_stateBits |= bits; }
     CharWork* m_carriedObject = nullptr;
     float m_contactMargin = 0.4f;
     Zizuz::PArray<std::uint32_t> m_pairs;
@@ -722,6 +725,8 @@ public:
     std::uint8_t m_overlapping = 0;
     std::uint8_t m_groundSnapRequest = 0;
     std::uint8_t m_footprintPending = 0;
+    // The map's water splash test (maps with water only); owned.
+    WaterSplashState* m_waterState = nullptr;
     std::uint8_t m_isFaceCharacter = 0;
 
     // ---- Set by the field map's character factory and seats ----

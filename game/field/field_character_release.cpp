@@ -11,6 +11,7 @@
 #include "game/field/field_map.h"
 #include "game/app/game_data_tables.h"
 #include "game/tables/text_tables.h"
+#include "game/script/timed_sounds.h"
 
 void FieldMap::releaseCharacter(std::uint16_t id) { releaseCharacter(findChara(id)); }
 
@@ -43,6 +44,17 @@ void FieldMap::releaseCharacter(CharWork* character) {
     // count, so the moved entry is held once (a shrink that fails cannot
     // leave it listed twice).
     removeSwapLastValue(characters, at);
+    // No timed sound or wanted-monster record may keep a pointer to the
+    // character it deletes (the encounter step reads those every frame).
+    releaseTimedSoundCharacter(character);
+    Zizuz::PArray<void*>& wanted = m_objectLists[3];
+    for (std::uint32_t n = wanted.count(); n-- > 0;) {
+        auto* record = static_cast<WantedMonsterRecord*>(wanted[n]);
+        if (record != nullptr && record->monster == character) {
+            removeSwapLastValue(wanted, n);
+            delete record;
+        }
+    }
     frameworkLog(2, "releaseCharacter( %d %s %s )\n", static_cast<int>(character->getId()), character->m_displayName,
                  character->getModelName());
     const std::uint16_t id = character->getId();

@@ -9,6 +9,7 @@
 #include "game/field/field_map_tables.h"
 #include "game/field/field_script_world.h"
 #include "game/script/script_world.h"
+#include "game/script/timed_sounds.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ int FieldMap::exitField(bool forceRelease) {
         }
         deleteMember(m_heap.titleScreen);
     }
-    deleteMember(m_heap.logoScreen);
+    deleteMember(m_heap.startupSequence);
     m_transitionThread.finish();
     for (ScriptScnThread& thread : m_standaloneThreads) {
         thread.finish();
@@ -72,6 +73,7 @@ int FieldMap::exitField(bool forceRelease) {
     if (forceRelease || mapNameChanges()) {
         stopMapEffects();
         releaseEffectObjects();
+        clearTimedSounds();
         if (m_heap.minimap != nullptr) {
             m_heap.minimap->releaseMapData();
         }
@@ -104,8 +106,8 @@ int FieldMap::deleteHeapMembers() {
     }
     deleteMember(m_heap.mapJump);
     if ((result = closeMember(m_heap.route)) != 0 || (result = closeMember(m_heap.titleScreen)) != 0 ||
-        (result = closeMember(m_heap.logoScreen)) != 0 || (result = closeMember(m_heap.saveMenu)) != 0 ||
-        (result = closeMember(m_heap.scpSaveMenu)) != 0 || (result = closeMember(m_heap.dlcLoader)) != 0) {
+        (result = closeMember(m_heap.startupSequence)) != 0 || (result = closeMember(m_heap.saveMenu)) != 0 ||
+        (result = closeMember(m_heap.scpSaveMenu)) != 0 || (result = closeMember(m_heap.dlcCheckDialog)) != 0) {
         return result;
     }
     if (m_heap.battle != nullptr) {
@@ -127,9 +129,9 @@ int FieldMap::exitScene() {
     deleteMember(m_faceTable);
     deleteMember(m_eventTable);
     deleteMember(m_markerTable);
-    if (m_heap.fastForwardControl != nullptr) {
-        m_heap.fastForwardControl->release();
-        deleteMember(m_heap.fastForwardControl);
+    if (m_heap.highSpeedMode != nullptr) {
+        m_heap.highSpeedMode->unloadIcon();
+        deleteMember(m_heap.highSpeedMode);
     }
     const ScriptSlot unloaded[] = {kFaceScript,    kCommonScript, kBattleSystemScript, kBattleWindowScript,
                                    kBattleCommandScript, kInfinityScript, kSystem2Script, kSoundScript,

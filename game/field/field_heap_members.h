@@ -18,9 +18,9 @@ struct FieldHeapMembers {
     HelpMenu* helpMenu = nullptr;
     ShopMenu* shopMenu = nullptr;
     HorseMenu* horseMenu = nullptr;
-    SaveMenu* saveMenu = nullptr;
+    FieldScreenBase* saveMenu = nullptr;
     ScpSaveMenu* scpSaveMenu = nullptr;
-    DlcLoader* dlcLoader = nullptr;
+    FieldScreenBase* dlcCheckDialog = nullptr;
     BattleProc* battle = nullptr;
     PartySelectMenu* partySelectMenu = nullptr;
     VardanPartyMenu* vardanPartyMenu = nullptr;
@@ -28,8 +28,8 @@ struct FieldHeapMembers {
     ExtraMenuSet* extraMenuSet = nullptr;
     MapJump* mapJump = nullptr;
     RouteSelect* route = nullptr;
-    FastForwardControl* fastForwardControl = nullptr;
+    FieldHighSpeedBase* highSpeedMode = nullptr;
     // Created by field entry on "title" and "tlogo" only.
-    TitleScreen* titleScreen = nullptr;
-    LogoScreen* logoScreen = nullptr;
+    FieldScreenBase* titleScreen = nullptr;
+    FieldScreenBase* startupSequence = nullptr;
 };

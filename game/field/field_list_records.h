@@ -23,6 +23,17 @@ struct WantedMonsterRecord : Zizuz::PMemoryBase {
     std::uint16_t monsterId = 0xFFFF;
     std::uint16_t flag = 0;
     CharWork* monster = nullptr;
+    // The character's two values as it was registered, the player's point
+    // and heading (radians) there, the contact radius (a) and the other
+    // values of the command, and the encounter code (0 until it fights).
+    std::uint16_t copied[2] = {};
+    float point[3] = {};
+    float heading = 0.0f;
+    float radius = 0.0f;
+    float b = 0.0f;
+    std::uint16_t c = 0;
+    std::uint16_t d = 0;
+    std::int32_t encounterCode = 0;
 };
 
 // Filled by the proximity-trigger command; the character or the map object

@@ -49,6 +49,10 @@ FieldMap::~FieldMap() {
     // The map's named cameras belong to the field's manager; copies of the
     // manager share them, so they go here rather than with each copy.
     cameraMngr.clearNamedEntries();
+    // Effects must not keep drawing against a camera that is gone.
+    if (app != nullptr && app->getEffectMgr().getEffectCamera() == &cameraMngr) {
+        app->getEffectMgr().setEffectCamera(nullptr, false);
+    }
     cameraMngr.setWorld(nullptr);
     delete m_cameraWorld;
     delete m_minimap;
@@ -156,8 +160,6 @@ MessageBacklog* FieldMap::createMessageBacklog() {
     return m_backlog;
 }
 
-
-void FieldMap::updateUiScripts(float) { ++m_uiScriptUpdates; }
 
 
 void FieldMap::refreshPartyObjects() { (void)syncPartyCharacters(false); }

@@ -30,6 +30,7 @@
 #include "game/field/field_map_tables.h"
 #include "game/field/field_render_state.h"
 #include "game/field/field_rewards.h"
+#include "game/field/footstep_table.h"
 #include "game/field/hit_shape.h"
 #include "game/field/instance_groups.h"
 #include "game/field/map_records.h"
@@ -199,6 +200,10 @@ public:
     const FaceTable* getFaceTable() const { return m_faceTable; }
     const MarkerTable* getMarkerTable() const { return m_markerTable; }
     const FieldHeapMembers& getHeapMembers() const { return m_heap; }
+    // The title's objects (game/title/screens) reach one another through the field.
+    FieldHeapMembers& getHeapMembers() { return m_heap; }
+    void updateHighSpeedToggle() override;
+    void advanceHighSpeedIndicator(float step) override;
 
     // The camera every field frame is seen through.
     const Zizuz::PCamera& getCamera() const { return cameraMngr; }
@@ -206,6 +211,10 @@ public:
     std::int32_t getMode() const { return m_sceneResult; }
     std::uint32_t getUpdateCount() const { return m_updates; }
     std::uint32_t getUiScriptUpdateCount() const { return m_uiScriptUpdates; }
+    // The field's two chains of UI scripts, stepped in this order by the UI
+    // step (each script links the next of its chain); null when empty.
+    UIScript* m_uiScriptChain0 = nullptr;
+    UIScript* m_uiScriptChain = nullptr;
 
     // ---- Field state ----
     std::uint16_t m_eventKind = 0xFFFF;
@@ -344,6 +353,7 @@ public:
     std::int32_t getEncounterKind(std::int32_t mode, const CharWork* monster, bool delayedStrike) const;
     std::int32_t checkPopupPlacement(const CharWork* chara) const;
     WantedMonsterRecord* findWantedMonster(const CharWork* monster) const;
+    std::uint32_t getWantedMonsterCount() const { return m_objectLists[3].count(); }
     ProximityTriggerRecord* findProximityTrigger(const CharWork* character) const;
     ObjectWork* findMapObject(const char* name) const;
     // The map objects whose names match the wildcard pattern, a copy the
@@ -778,6 +788,12 @@ public:
     void updateSceneLightDirection();
     int renderReflectionPass();
     int clearReflectionTarget();
+    // The effect manager's part of the frame (field_render_effects.cpp): the
+    // field camera as its draw camera, its draw lists collected once a frame
+    // and drawn one group at a time at the frame's places.
+    void setEffectDrawCamera();
+    void buildEffectDrawLists();
+    void drawEffectGroup(std::uint32_t group);
     // The field's 2D layers into the main target, the back buffer without
     // one (field_render_layers.cpp); the renderer's failure code.
     int drawLayers2D(RenderTarget* main);
@@ -952,6 +968,16 @@ public:
     UIItem_ActiveNoticeLog& getNoticeLog() { return m_noticeLog; }
     FList::TailList<PickupFlight> m_pickupFlights;
     UIItem_ActiveNoticeLog m_noticeLog;
+    // The character's step detection lands here: a step by position, 255
+    // for the ground under the character, runFlag mutes heavy steps and
+    // secondFlag ignores the speed.
+    void emitFootprint(CharWork& character, std::int32_t variant, std::int32_t foot, std::int32_t kind,
+                       std::int32_t runFlag, std::int32_t secondFlag);
+    FootstepTable& getFootsteps() { return m_footsteps; }
+    FootstepTable m_footsteps{*this};
+    // Below this speed the heavy model takes slow steps (normal characters
+    // take theirs below the run speed).
+    float m_heavyStepThreshold = 13.0f;
 
     // ---- Steps of later field parts ----
     // Each named step the field runs calls the recorder when one is set, so

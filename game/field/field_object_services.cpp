@@ -54,3 +54,8 @@ void FieldMap::deletePickupFlights() {
         delete flight;
     }
 }
+
+void FieldMap::emitFootprint(CharWork& character, std::int32_t variant, std::int32_t foot, std::int32_t kind,
+                             std::int32_t runFlag, std::int32_t secondFlag) {
+    (void)m_footsteps.playStep(&character, variant, foot, kind, runFlag != 0, secondFlag != 0, true);
+}

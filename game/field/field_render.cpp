@@ -84,6 +84,7 @@ int FieldMap::renderFlatFrame() {
         return 0;
     }
     PRenderTarget* main = application.getPostProcessTargets().frame;
+    setEffectDrawCamera();
     application.m_renderSize[0] = 1920;
     application.m_renderSize[1] = 1080;
     const bool sceneDrawn = !isMenuOpen(kFullScreenMenus) && application.getCaptureBackdrop().current < 1.0f &&
@@ -94,7 +95,7 @@ int FieldMap::renderFlatFrame() {
     if (sceneDrawn) {
         result = recordFlatScene(main, false, false, false);
     } else {
-        noteStep("buildEffectDrawLists");
+        buildEffectDrawLists();
     }
     FieldRenderScopes scopes(*this);
     scopes.open("__UI", "_UI");
@@ -207,13 +208,11 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
         return begin(t.sceneColour, false, withDepth ? t.sceneDepth : nullptr, 0);
     };
     const auto colourWrites = [&](bool alpha) { (void)renderer.setColourWriteMask(true, true, true, alpha); };
-    const auto effectGroup = [&](std::uint32_t group) {
-        static const char* const kGroups[15] = {"effectGroup:0",  "effectGroup:1",  "effectGroup:2", "effectGroup:3",
-                                                "effectGroup:4",  "effectGroup:5",  "effectGroup:6", "effectGroup:7",
-                                                "effectGroup:8",  "effectGroup:9",  "effectGroup:10", "effectGroup:11",
-                                                "effectGroup:12", "effectGroup:13", "effectGroup:14"};
-        noteStep(kGroups[group % 15]);
-    };
+    const auto effectGroup = [&](std::uint32_t group) { drawEffectGroup(group); };
+    KX3EffectMgr& effects = application.getEffectMgr();
+    // The captures effects read are made again this frame.
+    effects.setScreenCopyReady(false);
+    effects.setStealthImageReady(false);
     const bool battle = application.getBattleProc() != nullptr && application.getBattleProc()->isActive();
     const auto characters = [&](const FieldVisibleList& list) -> int {
         scopes.open("__Chr", "_Chr");
@@ -330,7 +329,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
     collectPointLights();
     scopes.close();
     if (eye != 1) {
-        noteStep("buildEffectDrawLists");
+        buildEffectDrawLists();
     }
     if (eye == 0 && t.viewColour[1] != nullptr && (code = static_cast<int>(application.clearTarget(t.viewColour[1], 0.0f, 0.0f, 0.0f, 0.0f))) != 0) {
         return fail(code);
@@ -458,6 +457,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
             return fail(code);
         }
         m_render.refractionCaptureValid = 1;
+        effects.setScreenCopyReady(t.viewColour[1] != nullptr);
         if ((code = beginSceneTargets(0)) != 0) {
             return fail(code);
         }
@@ -596,9 +596,10 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
     visible.release();
     scopes.close(2);
     // 34.
-    if (!vr && application.m_stealthRequest != 0) {
+    if (!vr && (application.m_stealthRequest != 0 || effects.isStealthImageRequested())) {
         scopes.open("__Particle", "_Particle_Stealth");
         m_render.stealthCaptureValid = 1;
+        effects.setStealthImageReady(t.capture[1] != nullptr);
         if ((code = end()) != 0 || (code = copyInto(t.capture[1], t.sceneColour, kScaledSource | 0x2)) != 0 ||
             (code = beginSceneColour(true)) != 0) {
             return fail(code);

@@ -79,7 +79,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     // 5-7.
     noteStep("popups:3");
     noteStep("nameTag");
-    noteStep("effectGroup:2");
+    drawEffectGroup(2);
     (void)renderer.setCullMode(1);
     (void)renderer.setDepthTest(false, 7);
     (void)renderer.setBlendMode(true, kBlendSourceAlpha, kBlendInverseSourceAlpha);
@@ -100,6 +100,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     noteStep("captureOverlay");
     noteStep("fade:4");
     noteStep("screens");
+    if (m_heap.titleScreen != nullptr) {
+        m_heap.titleScreen->render();
+    }
     noteStep("miniGameDraw");
     drawParticles2Once();
     // 14, 15: the field's message window and menus are the first
@@ -119,11 +122,14 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
             menu.render();
         }
     }
+    if (m_heap.highSpeedMode != nullptr) {
+        m_heap.highSpeedMode->render();
+    }
     // 16-21.
-    noteStep("effectGroup:7");
+    drawEffectGroup(7);
     drawUiScriptLayer();
     noteStep("screenFade");
-    noteStep("effectGroup:3");
+    drawEffectGroup(3);
     drawCornerHints();
     noteStep("backlog");
     noteStep("fade:2");

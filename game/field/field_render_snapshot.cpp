@@ -60,6 +60,7 @@ int FieldMap::renderSnapshot(RenderTarget* colour, const float lookAt[3], const 
     cameraMngr.m_projectionMatrix = projection;
     cameraMngr.m_viewProjectionMatrix = projection * view;
     noteStep("effectCameraRefresh");
+    setEffectDrawCamera();
     const int result = recordFlatScene(colour, true, true, false);
     Zizuz::PRendering::PRenderThread& thread = Zizuz::PRendering::getRenderThread();
     if (thread.isRunning() && app->renderer.kick() == Zizuz::ZE_RESULT_NO_ERROR) {
@@ -67,5 +68,6 @@ int FieldMap::renderSnapshot(RenderTarget* colour, const float lookAt[3], const 
     }
     static_cast<Zizuz::PCameraPerspective&>(cameraMngr) = kept;
     noteStep("effectCameraRefresh");
+    setEffectDrawCamera();
     return result;
 }

@@ -49,6 +49,7 @@ bool FieldMap::setVrMode(bool on) {
         (void)PHmdDevice::requestExitVrMode();
     }
     noteStep("effectDrawCamera:vr");
+    setEffectDrawCamera();
     m_render.vrAllowed = 0;
     FieldScene::setVrMode(false);
     return false;
@@ -100,6 +101,7 @@ int FieldMap::renderEyeFrame(std::int32_t eye) {
                             application.m_noFieldScene == 0 && m_render.hideScene == 0 && fades.state[0] != 3 &&
                             fades.state[4] != 3;
     noteStep("effectDrawCamera:vr");
+    setEffectDrawCamera();
     int result = 0;
     if (sceneDrawn) {
         result = recordVrScene(eye, main, false, false);
@@ -122,6 +124,7 @@ int FieldMap::renderEyeFrame(std::int32_t eye) {
     noteStep("resolveEyeTarget");
     const Zizuz::PResult handed = application.renderer.resolveEyeTarget();
     noteStep("effectDrawCamera:vr");
+    setEffectDrawCamera();
     return result != 0 ? result : static_cast<int>(handed);
 }
 
@@ -155,7 +158,7 @@ int FieldMap::drawEyeLayers2D(RenderTarget* main, std::int32_t eye) {
     renderer.setCamera(&getEyeCamera(cameraMngr, eye), 0);
     noteStep("charaViewer");
     noteStep("fade:0");
-    noteStep("effectGroup:7");
+    drawEffectGroup(7);
     renderer.setCamera(&getEyeCamera(cameraMngr, eye), 0);
     drawUiScriptLayer();
     noteStep("screenFade");

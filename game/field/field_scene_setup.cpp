@@ -60,9 +60,9 @@ void FieldMap::createHeapMembers() {
     m_heap.helpMenu = new HelpMenu();
     m_heap.shopMenu = new ShopMenu();
     m_heap.horseMenu = new HorseMenu();
-    m_heap.saveMenu = new SaveMenu();
+    m_heap.saveMenu = makeFieldScreen(&TitleObjectMakers::saveMenu, this);
     m_heap.scpSaveMenu = new ScpSaveMenu();
-    m_heap.dlcLoader = new DlcLoader();
+    m_heap.dlcCheckDialog = makeFieldScreen(&TitleObjectMakers::dlcCheckDialog, this);
     m_heap.battle = new BattleProc(this);
     if (m_heap.battle != nullptr) {
         m_heap.battle->createSubObjects();
@@ -119,9 +119,9 @@ int FieldMap::initScene() {
     cameraMngr.initialize();
     cameraMngr.setFieldMode(2);
     m_playerControl.reset();
-    m_heap.fastForwardControl = new FastForwardControl();
-    if (m_heap.fastForwardControl != nullptr) {
-        m_heap.fastForwardControl->start();
+    m_heap.highSpeedMode = makeHighSpeedMode(this);
+    if (m_heap.highSpeedMode != nullptr) {
+        m_heap.highSpeedMode->loadIcon();
     }
     for (const SystemScriptFile& file : kSystemScripts) {
         (void)Script::Load(&m_scripts[file.slot], makeDataPath(file.path), file.id, true);
@@ -319,6 +319,7 @@ int FieldMap::initField() {
             frameworkLog(1, "FieldMap::initField: the map %s could not be loaded\n", app->getCurrentMapName());
             return 9;
         }
+        m_footsteps.loadForMap();
         applyMapLighting(true);
     }
     if (m_heap.minimap != nullptr) {
@@ -392,7 +393,7 @@ int FieldMap::initField() {
     m_autoLoadEntry = 0;
     m_eventKind = 0xFFFF;
     if (std::strncmp(map, "title", 5) == 0 && m_heap.titleScreen == nullptr) {
-        m_heap.titleScreen = new TitleScreen();
+        m_heap.titleScreen = makeFieldScreen(&TitleObjectMakers::titleScreen, this);
         if (m_heap.titleScreen != nullptr) {
             const int result = m_heap.titleScreen->setup();
             if (result != 0) {
@@ -400,9 +401,9 @@ int FieldMap::initField() {
             }
             m_titlePending = 1;
         }
-    } else if (std::strcmp(map, "tlogo") == 0 && m_heap.logoScreen == nullptr) {
-        m_heap.logoScreen = new LogoScreen();
-        m_logoPending = m_heap.logoScreen != nullptr ? 1 : 0;
+    } else if (std::strcmp(map, "tlogo") == 0 && m_heap.startupSequence == nullptr) {
+        m_heap.startupSequence = makeFieldScreen(&TitleObjectMakers::startupSequence, this);
+        m_logoPending = m_heap.startupSequence != nullptr ? 1 : 0;
     }
     m_autoSaveRequest = (app->getStateFlags() & StateFlag::kNoAutoSave.mask) == 0 && !m_fieldThreads[0].isRunning() &&
                                 (m_autoSaveTriggers[0] != 0 || m_autoSaveTriggers[1] != 0)

@@ -5,3 +5,16 @@
 void FieldMap::releasePopupDrawables() { noteStep("releasePopupDrawables"); }
 
 void FieldMap::releaseMonitors() { noteStep("releaseMonitors"); }
+
+void FieldMap::updateHighSpeedToggle() {
+    if (m_heap.highSpeedMode != nullptr) {
+        m_heap.highSpeedMode->update();
+    }
+}
+
+void FieldMap::advanceHighSpeedIndicator(float step) {
+    FieldScene::advanceHighSpeedIndicator(step);
+    if (m_heap.highSpeedMode != nullptr) {
+        m_heap.highSpeedMode->advance(step);
+    }
+}

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/app/kx3_app.h"
-
+#include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
 #include "game/field/field_script_camera.h"
@@ -13,10 +13,13 @@ class FieldScriptWorld : public ScriptFieldMap, public Zizuz::PMemoryBase {
 public:
     explicit FieldScriptWorld(FieldMap& field) : m_field(field) {}
 
-    ScriptCharacter* findChara(std::uint16_t, std::uint32_t) override { return nullptr; }
-    ScriptCharacter* getPlayerChara() override { return nullptr; }
-    std::uint32_t getCharacterCount() override { return 0; }
-    ScriptCharacter* getCharacter(std::uint32_t) override { return nullptr; }
+    ScriptCharacter* findChara(std::uint16_t id, std::uint32_t flags) override { return m_field.findChara(id, flags); }
+    ScriptCharacter* getPlayerChara() override { return m_field.getPlayerChara(); }
+    std::uint32_t getCharacterCount() override { return m_field.m_objectLists[0].count(); }
+    ScriptCharacter* getCharacter(std::uint32_t index) override {
+        Zizuz::PArray<void*>& characters = m_field.m_objectLists[0];
+        return index < characters.count() ? static_cast<CharWork*>(characters[index]) : nullptr;
+    }
 
     KX3Script* getScript(std::int32_t kindId) override {
         switch (kindId) {
@@ -94,11 +97,40 @@ public:
     // The field commands.
     void setLastQuestRewardItem(std::uint16_t item) override { m_lastQuestRewardItem = item; }
 
+    // The event commands.
+    void addWantedMonster(ScriptCharacter* character, const WantedMonster& wanted) override;
+
 private:
     FieldMap& m_field;
     FieldScriptCamera m_camera{m_field.getCameraMngr()};
     std::uint16_t m_lastQuestRewardItem = 9999;
 };
+
+void FieldScriptWorld::addWantedMonster(ScriptCharacter* character, const WantedMonster& wanted) {
+    auto* monster = dynamic_cast<CharWork*>(character);
+    if (monster == nullptr || m_field.findWantedMonster(monster) != nullptr) {
+        return;
+    }
+    auto* record = new WantedMonsterRecord();
+    if (record == nullptr) {
+        return;
+    }
+    record->monsterId = monster->getId();
+    record->monster = monster;
+    record->copied[0] = monster->getValue16(0);
+    record->copied[1] = monster->getValue16(1);
+    for (std::uint32_t axis = 0; axis < 3; ++axis) {
+        record->point[axis] = wanted.point[axis];
+    }
+    record->heading = wanted.heading;
+    record->radius = wanted.a;
+    record->b = wanted.b;
+    record->c = wanted.c;
+    record->d = wanted.d;
+    if (m_field.m_objectLists[3].pushBack(record) != Zizuz::ZE_RESULT_NO_ERROR) {
+        delete record;
+    }
+}
 
 FieldScriptWorld* createFieldScriptWorld(FieldMap& field) { return new FieldScriptWorld(field); }
 

@@ -9,6 +9,7 @@
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
+#include "game/script/timed_sounds.h"
 
 namespace {
 
@@ -99,8 +100,8 @@ int FieldMap::update(float dt) {
         }
     } else if (m_logoPending != 0) {
         m_logoPending = 0;
-        if (m_heap.logoScreen != nullptr) {
-            m_heap.logoScreen->start();
+        if (m_heap.startupSequence != nullptr) {
+            m_heap.startupSequence->start();
         }
     }
     app->advanceCharacterPlayTimers(dt);
@@ -157,8 +158,8 @@ int FieldMap::update(float dt) {
 }
 
 void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
-    if (m_heap.logoScreen != nullptr) {
-        m_heap.logoScreen->update(dt);
+    if (m_heap.startupSequence != nullptr) {
+        m_heap.startupSequence->update(dt);
     } else if (m_heap.titleScreen != nullptr) {
         m_heap.titleScreen->update(dt);
     }
@@ -240,11 +241,10 @@ void FieldMap::runCommonTail(float dt, float scaledTime) {
     app->updateNameVisuals(scaledTime);
     app->advanceEasedColours(scaledTime);
     m_screenFade.update(dt);
-    // The system dialogs and the opened list menus: their fades and input.
-    updateDrawList(app->windowLists[0], dt);
     app->updateFieldTimers(dt, scaledTime);
     updateMapTime(scaledTime);
     updateWind();
+    updateTimedSounds(dt);
     updatePickupFlights(scaledTime);
     m_worldParticles.update(scaledTime);
     m_screenParticles.update(dt);
@@ -301,6 +301,7 @@ int FieldMap::startPendingBattle() {
             cameraMngr.getParam() = saved;
             return 0;
         }
+        m_footsteps.loadForMap();
         applyMapLighting(true);
         startMapEffects();
         changeTimeType(m_environment.timeType, 0, 1, 0);

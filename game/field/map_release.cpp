@@ -19,11 +19,15 @@ void deleteAll(Zizuz::PArray<T*>& list) {
 
 void FieldMap::ReleaseMap() {
     frameworkLog(2, "FieldMap::ReleaseMap()\n");
+    m_footsteps.releaseForMap();
     releasePopupDrawables();
     setPlayerChr(0xFFFF);
     clearMarkers();
     releaseMonitors();
     releaseFieldContents();
+    for (void* record : m_objectLists[3]) {
+        delete static_cast<WantedMonsterRecord*>(record);
+    }
     m_objectLists[3].reset();
     m_objectLists[2].reset();
     frameworkLog(2, "releaseMayaScene()\n");

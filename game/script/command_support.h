@@ -9,6 +9,8 @@
 #include "game/script/script_image.h"
 #include "game/script/script_thread.h"
 
+class KX3App;
+
 namespace ScriptCommands {
 
 // Stores the offset of the next command and lets the thread go on.
@@ -67,5 +69,10 @@ void registerGameDataCommands(ScriptCommand* scene);
 // The field commands: flags and work values, quests and status.
 void registerFlagWorkCommands(ScriptCommand* scene);
 void registerQuestStatusCommands(ScriptCommand* scene);
+// The event commands: variables, flags, branches and waits.
+void registerFlagWaitCommands(ScriptCommand* base, ScriptCommand* scene);
+void registerTeamLinkCommands(ScriptCommand* scene);
+// A character's status changed by kind (the chr_status command's kinds).
+void changeCharaStatus(KX3App& app, std::uint32_t id, std::uint32_t kind, std::uint32_t value);
 
 }  // namespace ScriptCommands

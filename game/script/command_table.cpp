@@ -39,6 +39,9 @@ void fillScriptCommandTables() {
     // The field commands.
     ScriptCommands::registerFlagWorkCommands(g_scene);
     ScriptCommands::registerQuestStatusCommands(g_scene);
+    // The event commands.
+    ScriptCommands::registerFlagWaitCommands(g_base, g_scene);
+    ScriptCommands::registerTeamLinkCommands(g_scene);
     g_filled = true;
 }
 

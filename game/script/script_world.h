@@ -58,6 +58,22 @@ public:
     virtual void resetLook() = 0;
     virtual void clearFlags(std::uint32_t bits) = 0;
     virtual void clearFlags2(std::uint32_t bits) = 0;
+
+    // The event commands.
+    // Bits set in the character's flag word that the encounter step reads
+    // (0x40000000 a wanted monster).
+    virtual void setSecondFlags(std::uint32_t) {}
+};
+
+// What set_wanted_monster registers besides the monster: its contact
+// radius (a), three further values, the player's point and heading there.
+struct WantedMonster {
+    float a = 0.0f;
+    float b = 0.0f;
+    std::uint16_t c = 0;
+    std::uint16_t d = 0;
+    float point[3] = {};
+    float heading = 0.0f;  // radians
 };
 
 // A character set of a menu or the field's alternative set.
@@ -161,6 +177,10 @@ public:
     // The field commands.
     // The item the last quest reward handed out.
     virtual void setLastQuestRewardItem(std::uint16_t item) = 0;
+
+    // The event commands.
+    // Appends the monster to the wanted-monster list unless it is there.
+    virtual void addWantedMonster(ScriptCharacter*, const WantedMonster&) {}
 };
 
 // The field map's event control: the command watch and its lists.

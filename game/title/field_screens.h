@@ -1,12 +1,18 @@
-// The title-side objects the field map creates: the title and logo screens
-// of the maps "title" and "tlogo", the save menus, the route screen, the DLC
-// loader and the fast-forward control. Their screens come with the title
-// subsystem; here they are set up, started, stepped and closed.
+// The title-side objects the field map owns: the title screen of maps whose
+// name begins with "title", the start-up sequence of "tlogo", the save menu,
+// the DLC check dialog and the high-speed switch, with the save menus of
+// scripts and the route screen. The field map creates them with its scene,
+// steps and draws them and closes them at exit; the objects themselves sit
+// above the field and the widgets (game/title/screens), which install their
+// makers at start-up. Without makers the field gets plain objects that do
+// nothing.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/memory_base.h"
+
+class FieldScene;
 
 class FieldScreenBase : public Zizuz::PMemoryBase {
 public:
@@ -15,6 +21,8 @@ public:
     virtual int close() { return 0; }
     virtual void start() { m_started = true; }
     virtual void update(float) { ++m_updates; }
+    // The object's part of the field's 2D pass.
+    virtual void render() {}
     bool isStarted() const { return m_started; }
     bool isOpen() const { return m_open; }
     std::uint32_t getUpdateCount() const { return m_updates; }
@@ -25,29 +33,34 @@ protected:
     std::uint32_t m_updates = 0;
 };
 
-class TitleScreen : public FieldScreenBase {};
-class LogoScreen : public FieldScreenBase {};
-class SaveMenu : public FieldScreenBase {};
 class ScpSaveMenu : public FieldScreenBase {};
 class RouteSelect : public FieldScreenBase {};
-class DlcLoader : public FieldScreenBase {};
 
-// The fast-forward control: loads the indicator icon "I_HIGHSPEED" and keeps
-// the toggle's mode value, the indicator value and its angle.
-class FastForwardControl : public FieldScreenBase {
+// The high-speed switch as the field and the application's frame drive it:
+// update once per sub-step, advance once per frame, render in the 2D pass.
+class FieldHighSpeedBase : public Zizuz::PMemoryBase {
 public:
-    static constexpr const char* kIconName = "I_HIGHSPEED";
-    void start() override {
-        FieldScreenBase::start();
-        m_iconLoaded = true;
-    }
-    void release() { m_iconLoaded = false; }
-    bool isIconLoaded() const { return m_iconLoaded; }
-
-    std::int32_t m_mode = 0;
-    float m_indicator = 0.0f;
-    float m_angle = 0.0f;
-
-private:
-    bool m_iconLoaded = false;
+    virtual ~FieldHighSpeedBase() = default;
+    virtual void loadIcon() {}
+    virtual void unloadIcon() {}
+    virtual void update() {}
+    virtual void advance(float dt) { (void)dt; }
+    virtual void render() {}
+    virtual bool isActive() const { return false; }
+    virtual void setLock(std::int32_t value) { (void)value; }
 };
+
+using FieldScreenMaker = FieldScreenBase* (*)(FieldScene* field);
+using FieldHighSpeedMaker = FieldHighSpeedBase* (*)(FieldScene* field);
+struct TitleObjectMakers {
+    FieldScreenMaker titleScreen = nullptr;
+    FieldScreenMaker startupSequence = nullptr;
+    FieldScreenMaker saveMenu = nullptr;
+    FieldScreenMaker dlcCheckDialog = nullptr;
+    FieldHighSpeedMaker highSpeedMode = nullptr;
+};
+// Null removes them.
+void setTitleObjectMakers(const TitleObjectMakers* makers);
+// What the installed maker makes, or a plain object.
+FieldScreenBase* makeFieldScreen(FieldScreenMaker TitleObjectMakers::*which, FieldScene* field);
+FieldHighSpeedBase* makeHighSpeedMode(FieldScene* field);

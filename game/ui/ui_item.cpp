@@ -217,9 +217,9 @@ Vector2 UIItem::getWorldPosition(bool withOffset, bool inherit) const {
         }
         const float degrees = (flags & kInheritRotation) != 0 ? parent->getWorldRotation() : 0.0f;
         if (degrees != 0.0f) {
-            const float theta = -degrees * kDegreesToRadians;
-            const float c = std::cos(theta);
-            const float s = std::sin(theta);
+            float c;
+            float s;
+            parentRotation.of(-degrees * kDegreesToRadians, c, s);
             const float rx = x * c - y * s;
             y = x * s + y * c;
             x = rx;

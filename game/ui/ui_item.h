@@ -10,6 +10,7 @@
 #include "engine/core/memory_base.h"
 #include "engine/core/vector_math.h"
 #include "framework/core/lerped_value.h"
+#include "framework/core/sin_cos_memo.h"
 #include "game/objects/object_base.h"
 
 class CustomSprite;
@@ -186,6 +187,10 @@ public:
     std::int32_t spareValue = -2;
     float* worldMatrixStorage = nullptr;
     const float* worldMatrix = nullptr;
+
+private:
+    // The parent's world rotation as the position query last turned by it.
+    mutable SinCosMemo parentRotation;
 };
 
 // True when the item or any ancestor carries the hidden bit.

@@ -10,6 +10,7 @@
 #include "engine/d3d11/texture_d3d11.h"
 #include "framework/core/asset_loader.h"
 #include "framework/core/cluster_objects.h"
+#include "game/field/field_ui_script_chain.h"
 #include "game/ui/ui_item.h"
 
 using Zizuz::PRendering::PTexture2D;
@@ -172,3 +173,15 @@ void UIScript::releaseImage(std::int32_t slot) {
     images[slot] = nullptr;
     imageHandles[slot] = 0;
 }
+
+namespace {
+
+void stepUiScriptChain(UIScript* first, float dt) {
+    for (UIScript* script = first; script != nullptr; script = script->m_next) {
+        script->update(dt);
+    }
+}
+
+}  // namespace
+
+void installFieldUiScriptStep() { setUiScriptChainStep(&stepUiScriptChain); }

@@ -63,3 +63,6 @@ public:
     std::uint16_t spareShort = 0;
     char name[kNameLength + 1] = {};
 };
+
+// Makes the field step its chains of UI scripts through UIScript::update.
+void installFieldUiScriptStep();

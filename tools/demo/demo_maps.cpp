@@ -67,7 +67,8 @@ t 0.2 0 0 -3.5  0 0.2 0 0.1  0 0 0.2 3.5  0 0 0 1
 }  // namespace
 
 std::string demoMapSource(const std::string& map) {
-    if (map == "tlogo") {
+    // The title map stands on the logo map's camera and entries.
+    if (map == "tlogo" || map == kDemoTitleMap) {
         return kLogoSource;
     }
     if (map == kDemoFieldMap) {
@@ -81,9 +82,20 @@ std::string demoMapScriptSource(const DemoMap& map) {
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += ".function \"" + std::string(hook.hook) + "\" @" + hook.hook + "\n";
     }
+    if (map.titleWork != 0) {
+        for (const DemoHookDigit& hook : kDemoTitleHookDigits) {
+            source += ".function \"" + std::string(hook.hook) + "\" @" + hook.hook + "\n";
+        }
+    }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
                   std::to_string(hook.digit) + " + ]\n  return\n";
+    }
+    if (map.titleWork != 0) {
+        for (const DemoHookDigit& hook : kDemoTitleHookDigits) {
+            source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.titleWork) + " [ 10 * " +
+                      std::to_string(hook.digit) + " + ]\n  return\n";
+        }
     }
     return source;
 }

@@ -26,11 +26,19 @@ constexpr DemoHookDigit kDemoHookDigits[] = {
     {"PreInit", 1}, {"Init", 2}, {"Reinit", 3}, {"InitEnt", 4}, {"InitFieldEnd", 5},
 };
 
+// The title's hooks (run by the start-up sequence and the title screen)
+// append theirs to a work value of their own.
+constexpr DemoHookDigit kDemoTitleHookDigits[] = {
+    {"TITLE_START", 1}, {"TITLE_MENUSTART", 2}, {"TITLE_OPENMENU", 3}, {"TITLE_CLOSEMENU", 4}, {"TITLE_END", 5},
+};
+constexpr const char* kDemoTitleMap = "title00";
+
 struct DemoMap {
     const char* name;
-    std::uint8_t hookWork;  // the work value its hooks write
+    std::uint8_t hookWork;   // the work value its hooks write
+    std::uint8_t titleWork;  // the work value its title hooks write (0 none)
 };
-constexpr DemoMap kDemoMaps[] = {{"tlogo", 250}, {kDemoFieldMap, 251}};
+constexpr DemoMap kDemoMaps[] = {{"tlogo", 250, 252}, {kDemoFieldMap, 251, 0}, {kDemoTitleMap, 253, 254}};
 
 // The description's text source (tools/ops syntax) of a demo map, or empty.
 std::string demoMapSource(const std::string& map);

@@ -96,6 +96,22 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"guest_member", 183, true, "u8 u16", {}, ""},
         {"vardan_equip", 184, true, "u8 typed typed", {}, ""},
         {"team_roster", 229, true, "mode", {{0, "u8"}, {1, "u8 u8"}}, ""},
+        // The event commands.
+        {"script_menu_mark", 133, true, "u8 u8", {}, ""},
+        {"break_object_drop", 199, true, "mode", {{1, "u16 i32"}}, ""},
+        {"wait_button", 223, true, "u8 u32", {}, ""},
+        {"team", 196, true, "mode",
+         {{0, "u8"}, {1, "u8"}, {2, "typed u16"}, {3, "u16"}, {4, "u8 typed f32*4"}, {5, "u8 u8"}, {6, "typed u8"},
+          {8, "u8"}, {9, "typed"}, {10, "u8"}, {11, "u8 u8"}, {12, "u8 u16"}, {13, "u8 u16"}, {14, "u8 u8 u8*8"},
+          {15, "u8 u8*8"}, {16, "typed u16"}},
+         ""},
+        {"link", 105, true, "mode",
+         {{0, "u16 u16 u8 u8 u8"}, {1, "u16"}, {2, "u16 u16 u16"}, {3, "u16 u16 u16"}, {4, "u16"},
+          {5, "u16 u16 u16"}, {6, "u16 u16 u16 i32"}, {7, "u16"}, {10, "u16 u16 u8"}, {11, "u16"}, {12, "u16 u16"},
+          {13, "u16 u16"}, {18, "u16 u16"}, {20, "u8 u8"}, {21, "u16"}, {23, "u16"}, {24, "u16 u16 u16 u8 u8 u8"},
+          {25, "u8"}, {26, "typed u16"}, {27, "u16"}, {28, "i32"}, {29, "u16"}},
+         ""},
+        {"set_wanted_monster", 130, true, "u16 f32 f32 u16 f32 f32 f32 f32 u16", {}, ""},
     };
     return schemas;
 }

@@ -1,11 +1,17 @@
 // The field's smaller steps: the camera step's jump mark and its stop for
-// screens, the map time past where a float would stop, and the characters'
-// previous placement.
+// screens, the map time past where a float would stop, the characters'
+// previous placement, and the UI step (UI scripts, effects on the scaled
+// time, quest screens, popups).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "engine/rendering/camera.h"
+#include "game/camera_effects/effect_data.h"
 #include "game/field/char_work.h"
+#include "game/ui/ui_item.h"
+#include "game/ui/ui_script.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace {
@@ -19,6 +25,20 @@ constexpr const char* kMap = R"(Ops version=1
 class FieldRoamStep : public FieldTest::FieldOnMaps {
 protected:
     void writeFiles() override { writeMap("m0100", kMap); }
+};
+
+// Writes its letter into the shared trace when updated.
+class UpdateProbe : public UIItem {
+public:
+    UpdateProbe(std::string* trace, char letter) : m_trace(trace), m_letter(letter) {}
+    bool update(float) override {
+        *m_trace += m_letter;
+        return true;
+    }
+
+private:
+    std::string* m_trace;
+    char m_letter;
 };
 
 TEST_F(FieldRoamStep, TheCameraStepMarksAJump) {
@@ -74,6 +94,72 @@ TEST_F(FieldRoamStep, ThePreviousPlacementIsTakenFirst) {
     m_field->storePreviousPositions();
     EXPECT_FLOAT_EQ(c->m_prevPosition.getZ(), 3.0f);
     EXPECT_FLOAT_EQ(c->m_prevRotation.getY(), 0.5f);
+}
+
+TEST_F(FieldRoamStep, TheUiStepRunsBothScriptChainsInOrder) {
+    installFieldUiScriptStep();
+    std::string trace;
+    UIScript first(1, "first"), second(1, "second"), third(1, "third");
+    ASSERT_TRUE(first.setItem(0, new UpdateProbe(&trace, 'a'), -1, -1));
+    ASSERT_TRUE(second.setItem(0, new UpdateProbe(&trace, 'b'), -1, -1));
+    ASSERT_TRUE(third.setItem(0, new UpdateProbe(&trace, 'c'), -1, -1));
+    // The field's own chain after the first one, each in link order.
+    first.m_next = &second;
+    m_field->m_uiScriptChain0 = &third;
+    m_field->m_uiScriptChain = &first;
+    m_field->updateUiScripts(1.0f / 60.0f);
+    EXPECT_EQ(trace, "cab");
+    const std::vector<std::string> scopes = stepsFrom("__UpdateUIScript");
+    ASSERT_GE(scopes.size(), 2u);
+    EXPECT_EQ(scopes[1], "__UpdateParticle");
+    m_field->m_uiScriptChain0 = m_field->m_uiScriptChain = nullptr;
+    first.m_next = nullptr;
+}
+
+TEST_F(FieldRoamStep, TheUiStepRunsTheEffectsOnTheScaledTimeAndClosesScreensAndPopups) {
+    // An effect that lives long enough to be watched.
+    KX3EffectData effect;
+    auto* node = new EffectNode();
+    node->life = 100.0f;
+    node->nodeFlags = 1;
+    ASSERT_EQ(effect.nodes.pushBack(node), Zizuz::ZE_RESULT_NO_ERROR);
+    Zizuz::PCamera camera;
+    KX3EffectMgr& effects = m_app.getEffectMgr();
+    effects.setEffectCamera(&camera, true);
+    EffectPlayWork* work = effects.playEffect(nullptr, nullptr, nullptr, nullptr, nullptr, &effect, 0, nullptr,
+                                              nullptr, nullptr, 0, 0, 0.0f);
+    ASSERT_NE(work, nullptr);
+    m_app.setFilterLerp(0.5f, false, 0.0f, 0);
+    m_app.setSlowMotion(0.25f, false, 0.0f, 0);
+    m_field->updateUiScripts(0.2f);
+    EXPECT_FLOAT_EQ(work->timeStep, 0.2f * 0.5f * 0.25f) << "dt x game speed x slow motion";
+    EXPECT_FLOAT_EQ(work->elapsed, 0.025f);
+    m_app.setFilterLerp(1.0f, false, 0.0f, 0);
+    m_app.setSlowMotion(1.0f, false, 0.0f, 0);
+    m_field->updateUiScripts(0.2f);
+    EXPECT_FLOAT_EQ(work->elapsed, 0.225f);
+    effects.stopAllEffects(true);
+    effects.update(0.0f);
+    effects.setEffectCamera(nullptr, false);
+
+    // The quest screens opened by scripts end in the step (their waits go on).
+    QuestMgr& quests = m_app.getQuestManager();
+    quests.getReport().open(0, 1, 2, 0);
+    const std::uint16_t none[QuestBoard::kListSize] = {9999, 9999, 9999, 9999, 9999, 9999, 9999};
+    quests.getBoard().open(quests.getTable(), 0, none);
+    ASSERT_TRUE(quests.getReport().isActive());
+    m_field->updateUiScripts(1.0f / 60.0f);
+    EXPECT_FALSE(quests.getReport().isActive());
+    EXPECT_FALSE(quests.getBoard().isActive());
+
+    // A popup's closing fade runs on the UI step's time.
+    Popup& popup = m_field->m_popups[17];
+    popup.setup(this, nullptr, Vector3(0.0f, 0.0f, 0.0f), 1.0f, 3, 1.0f, false, 0);
+    popup.closeWithFade(0.5f);
+    m_field->updateUiScripts(0.3f);
+    EXPECT_TRUE(popup.isShown());
+    m_field->updateUiScripts(0.3f);
+    EXPECT_FALSE(popup.isShown()) << "closed once its 0.5 s fade ran out";
 }
 
 }  // namespace

@@ -165,20 +165,27 @@ TEST_F(FieldStep, TheCalendarRunsAloneButTheTailStillEasesTheColours) {
     EXPECT_FLOAT_EQ(smooth.current[0], 1.0f);
 }
 
-TEST_F(FieldStep, TheTailRunsTheSystemDialogsSoAQuestionIsAnswered) {
+TEST_F(FieldStep, TheUiStepRunsTheSystemDialogsSoAQuestionIsAnswered) {
+    // The application's sub-step: the field's step, then its UI step.
+    const auto stepOnce = [this] {
+        EXPECT_EQ(m_field->update(kStep), 0);
+        m_field->updateUiScripts(kStep);
+    };
     m_app.showYesNo("Save now?", false, 3, false, "Yes", "No", -1);
+    (void)m_field->update(kStep);
+    EXPECT_EQ(m_app.messageWindow.m_colour[3], 0.0f) << "the field's own step leaves the windows alone";
     for (int n = 0; n < 20; ++n) {
-        (void)stepOnce();
+        stepOnce();
     }
     EXPECT_EQ(m_app.messageWindow.m_colour[3], 1.0f) << "faded in by the field's steps";
     EXPECT_EQ(m_app.getChoiceResult(false), -1);
     // Confirm: logical pad action 2 with the default assignment.
     m_app.setActionHoldFrames(2, 1);
-    (void)stepOnce();
+    stepOnce();
     m_app.setActionHoldFrames(2, 0);
     EXPECT_EQ(m_app.getChoiceResult(false), 1);
     for (int n = 0; n < 20; ++n) {
-        (void)stepOnce();
+        stepOnce();
     }
     EXPECT_EQ(m_app.windowLists[0], nullptr) << "both released after their fade";
 }

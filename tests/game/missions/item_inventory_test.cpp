@@ -226,6 +226,7 @@ TEST_F(InventoryFixture, QuartzGainsCountTheOwnedSet) {
     (void)items().addPartyItem(4154, 1);
     EXPECT_EQ(m_app.getWork(310), 7);
     EXPECT_TRUE(m_app.isTrophyReported(14));
+    EXPECT_TRUE(m_store.storedAsAchieved(14)) << "the store client takes it";
     m_app.setFlag(826);
     (void)items().addPartyItem(4155, 1);
     EXPECT_EQ(m_app.getWork(310), 7) << "flag 826 stops the report";
@@ -237,6 +238,34 @@ TEST_F(InventoryFixture, AMasterQuartzGainUpdatesTheLevelMission) {
     area().findMasterQuartzRecord(kMaster)->level = 6;
     (void)items().addPartyItem(kMaster, 1);
     EXPECT_EQ(m_app.getWork(311), 6);
+}
+
+// Achievement 13 wants more than 54 kinds of master quartz owned; 3640 is
+// not one of them and a stack of 0 is not held.
+TEST_F(InventoryFixture, FiftyFiveMasterQuartzKindsReachTheStore) {
+    std::uint16_t id = 3571;
+    const auto hold = [&](std::uint32_t kinds) {
+        for (std::uint32_t n = 0; n < kinds; ++id) {
+            if (id != 3640) {
+                ASSERT_EQ(area().partyItems.pushBack({id, 1, 0, 0}), Zizuz::ZE_RESULT_NO_ERROR);
+                ++n;
+            }
+        }
+    };
+    hold(53);
+    ASSERT_EQ(area().partyItems.pushBack({3640, 1, 0, 0}), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(area().partyItems.pushBack({id++, 0, 0, 0}), Zizuz::ZE_RESULT_NO_ERROR);
+    (void)items().addPartyItem(kMaster, 1);
+    EXPECT_FALSE(m_app.isTrophyReported(13)) << "54 kinds";
+    EXPECT_FALSE(m_store.storedAsAchieved(13));
+    hold(1);
+    // The master quartz is one to a stack: spent, it can be gained again.
+    for (ItemStack& entry : area().partyItems) {
+        entry.count = entry.itemId == kMaster ? 0 : entry.count;
+    }
+    EXPECT_EQ(items().addPartyItem(kMaster, 1), 1u);
+    EXPECT_TRUE(m_app.isTrophyReported(13)) << "55 kinds";
+    EXPECT_TRUE(m_store.storedAsAchieved(13));
 }
 
 TEST_F(InventoryFixture, FishRecordsCountWhatWasCaught) {

@@ -9,7 +9,7 @@ class CommandDispatchTest : public ScriptFixture {};
 
 TEST_F(CommandDispatchTest, SceneThreadCallingABaseScriptUsesTheBaseTable) {
     // Opcode 25 is the base table's nop (one byte) and the scene table's
-    // temp_flag (not available yet): the same bytes run differently.
+    // temp_flag (a line word, an op and a flag): each table reads its own.
     KX3Script base;
     ASSERT_TRUE(loadSource(base, R"(
 .function Helper
@@ -28,7 +28,7 @@ Main:
   set_int_var 5 [ 55 ]
   end
 Scene25:
-  nop_25
+  temp_flag 0 9
   set_int_var 6 [ 66 ]
   end
 )"));
@@ -40,9 +40,9 @@ Scene25:
     EXPECT_FALSE(thread.isRunning());
 
     ASSERT_TRUE(start(scene, thread, "Scene25"));
-    EXPECT_EQ(scene.getVar(6), 0);
+    EXPECT_EQ(scene.getVar(6), 66);
+    EXPECT_TRUE(m_app.checkTempFlag(9)) << "the scene table's 25";
     EXPECT_FALSE(thread.isRunning());
-    EXPECT_TRUE(logged(1, "command 25 is not available"));
     EXPECT_EQ(baseCommandTable().count, 29u);
     EXPECT_EQ(sceneCommandTable().count, 231u);
 }

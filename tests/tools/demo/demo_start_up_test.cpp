@@ -234,7 +234,7 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
     EXPECT_STREQ(app.getCurrentMapName(), "tlogo");
     EXPECT_EQ(app.getWork(logoWork), hookDigits({"PreInit", "Init", "Reinit", "InitFieldEnd"}));
     EXPECT_EQ(field->getEntryBoxes().count(), 2u);
-    ASSERT_NE(field->getHeapMembers().logoScreen, nullptr);
+    ASSERT_NE(field->getHeapMembers().startupSequence, nullptr);
     ASSERT_NE(field->getEventTable(), nullptr);
     EXPECT_EQ(field->getEventTable()->events.count(), 1u);
 

@@ -11,7 +11,10 @@
 
 #include "engine/rendering/visibility/check_visible_bounds_job.h"
 #include "game/app/kx3_app.h"
+#include "framework/app/primitive_renderer.h"
+#include "game/draw/sprite_renderer.h"
 #include "game/field/map_records.h"
+#include "tests/game/camera_effects/effect_play_support.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace {
@@ -344,6 +347,76 @@ TEST_F(FieldRender, TheCornerHintsFollowTheEventSkipState) {
     m_app.setEventSkipState(2);
     EXPECT_TRUE(promptsOfLayers().empty()) << "other states show nothing";
     m_app.setEventSkipState(0);
+}
+
+// The commands recorded after each step of a frame, by step.
+struct StepCommands {
+    std::vector<std::string> steps;
+    std::vector<const std::uint8_t*> marks;
+    const std::uint8_t* const* next = nullptr;
+    static void record(void* user, const char* step) {
+        auto* self = static_cast<StepCommands*>(user);
+        self->steps.push_back(step);
+        self->marks.push_back(*self->next);
+    }
+    // Bytes of commands between the step and the one after it.
+    std::ptrdiff_t after(const std::string& step, const std::uint8_t* end) const {
+        std::ptrdiff_t bytes = 0;
+        for (std::size_t n = 0; n < steps.size(); ++n) {
+            if (steps[n] == step) {
+                bytes += (n + 1 < marks.size() ? marks[n + 1] : end) - marks[n];
+            }
+        }
+        return bytes;
+    }
+};
+
+TEST_F(FieldRender, AnEffectDrawsInTheFrameAtItsListsGroupOnly) {
+    ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+    // As the system assets set it: effects draw through the application's renderer.
+    FPrimitiveRenderer::setRenderer(&m_app.renderer);
+    KX3EffectMgr& effects = m_app.getEffectMgr();
+    ASSERT_EQ(effects.create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    KX3EffectData effect;
+    std::strcpy(effect.name, "field_groups");
+    EffectNode& node = EffectPlayTest::addNode(effect, "n", 0, 0.0f);
+    const Zizuz::Math::Vector3 at(0.0f, 1.0f, 0.0f);
+    ASSERT_NE(effects.playEffect(nullptr, nullptr, &at, nullptr, nullptr, &effect, 0, nullptr, nullptr, nullptr, 0, 0, 0.0f),
+              nullptr);
+    // Groups the flat frame draws whatever the map and the settings.
+    const std::uint32_t groups[] = {1, 8, 10, 4, 5, 0, 11, 13, 9, 2, 7, 3};
+    // The bytes each group's step is followed by in one frame.
+    const auto frame = [&]() {
+        StepCommands commands;
+        commands.next = &m_app.renderer.m_commandNext;
+        m_field->setStepRecorder(&StepCommands::record, &commands);
+        EXPECT_EQ(m_field->render(), 0);
+        m_field->setStepRecorder(&FieldOnMaps::record, this);
+        std::vector<std::ptrdiff_t> bytes;
+        for (const std::uint32_t group : groups) {
+            bytes.push_back(commands.after("effectGroup:" + std::to_string(group), m_app.renderer.m_commandNext));
+        }
+        (void)m_app.renderer.kick();
+        return bytes;
+    };
+    // List 20 is drawn nowhere: the frame's own commands after each step.
+    node.drawList = 20;
+    const std::vector<std::ptrdiff_t> none = frame();
+    EXPECT_EQ(effects.getEffectCamera(), &m_field->getCameraMngr()) << "the field camera draws the effects";
+    for (std::size_t n = 0; n < std::size(groups); ++n) {
+        node.drawList = static_cast<std::uint8_t>(groups[n]);
+        const std::vector<std::ptrdiff_t> drawn = frame();
+        for (std::size_t g = 0; g < std::size(groups); ++g) {
+            if (g == n) {
+                EXPECT_GT(drawn[g], none[g]) << "list " << groups[n] << " draws in its group";
+            } else {
+                EXPECT_EQ(drawn[g], none[g]) << "list " << groups[n] << " drew in group " << groups[g];
+            }
+        }
+    }
+    effects.stopAllEffects(true);
+    effects.destroy();
+    FPrimitiveRenderer::setRenderer(nullptr);
 }
 
 }  // namespace

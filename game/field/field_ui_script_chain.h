@@ -1,0 +1,11 @@
+// How the field steps its chains of UI scripts. The widget library sits
+// above the field, so it installs the step over one chain at start-up; until
+// it does, the chains are left as they are.
+#pragma once
+
+class UIScript;
+
+// Updates the chain's scripts from the first on, each with dt.
+using UiScriptChainStep = void (*)(UIScript* first, float dt);
+void setUiScriptChainStep(UiScriptChainStep step);
+UiScriptChainStep getUiScriptChainStep();

@@ -1,0 +1,50 @@
+// The field's UI step, once per application sub-step after the field's own:
+// the UI scripts (the mini-games bring their own UI step with them), the
+// effect manager on the field's scaled time, the application's screen
+// drawables, the quest screens and the character popups.
+#include "game/app/kx3_app.h"
+#include "game/field/field_map.h"
+#include "game/field/field_render_scopes.h"
+#include "game/field/field_ui_script_chain.h"
+
+namespace {
+
+UiScriptChainStep g_uiScriptChainStep = nullptr;
+
+}  // namespace
+
+void setUiScriptChainStep(UiScriptChainStep step) { g_uiScriptChainStep = step; }
+
+UiScriptChainStep getUiScriptChainStep() { return g_uiScriptChainStep; }
+
+void FieldMap::updateUiScripts(float dt) {
+    ++m_uiScriptUpdates;
+    if (app == nullptr) {
+        return;
+    }
+    FieldRenderScopes scopes(*this);
+    scopes.open("__UpdateUIScript", nullptr);
+    if (g_uiScriptChainStep != nullptr) {
+        g_uiScriptChainStep(m_uiScriptChain0, dt);
+        g_uiScriptChainStep(m_uiScriptChain, dt);
+    }
+    scopes.close();
+
+    scopes.open("__UpdateParticle", nullptr);
+    app->getEffectMgr().update(dt * app->getGameSpeed() * app->getSlowMotionFactor());
+    scopes.close();
+
+    for (DrawList& list : app->windowLists) {
+        updateDrawList(list, dt);
+    }
+    QuestMgr& quests = app->getQuestManager();
+    if (quests.getBoard().isActive()) {
+        quests.getBoard().update(dt);
+    }
+    if (quests.getReport().isActive()) {
+        quests.getReport().update(dt);
+    }
+    for (Popup& popup : m_popups) {
+        popup.update(dt);
+    }
+}

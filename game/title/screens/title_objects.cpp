@@ -1,0 +1,27 @@
+// The makers of the title's objects, installed into the field.
+#include "game/field/field_map.h"
+#include "game/title/screens/dlc_check_dialog.h"
+#include "game/title/screens/high_speed_mode.h"
+#include "game/title/screens/save_menu.h"
+#include "game/title/screens/startup_sequence.h"
+#include "game/title/screens/title_objects.h"
+
+namespace {
+
+FieldMap* asFieldMap(FieldScene* field) { return static_cast<FieldMap*>(field); }
+
+FieldScreenBase* makeStartupSequence(FieldScene* field) { return new StartupSequence(asFieldMap(field)); }
+FieldScreenBase* makeSaveMenu(FieldScene* field) { return new SaveMenu(asFieldMap(field)); }
+FieldScreenBase* makeDlcCheckDialog(FieldScene*) { return new DlcCheckDialog(); }
+FieldHighSpeedBase* makeHighSpeed(FieldScene* field) { return new HighSpeedMode(asFieldMap(field)); }
+
+}  // namespace
+
+void installTitleObjects() {
+    TitleObjectMakers makers;
+    makers.startupSequence = &makeStartupSequence;
+    makers.saveMenu = &makeSaveMenu;
+    makers.dlcCheckDialog = &makeDlcCheckDialog;
+    makers.highSpeedMode = &makeHighSpeed;
+    setTitleObjectMakers(&makers);
+}

@@ -1,0 +1,126 @@
+// The event commands on a real field: wanted monsters registered by the map
+// script on field characters, and the timed sounds the field advances,
+// that follow its characters and that end with them and with the map.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/field/char_work.h"
+#include "game/script/script_thread.h"
+#include "game/script/timed_sounds.h"
+#include "tests/game/field/field_app_fixture.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+constexpr const char* kFlatMap = R"(Ops version=1
+  MapSetting
+)";
+
+class FieldEventCommands : public FieldTest::FieldOnMaps {
+protected:
+    void writeFiles() override {
+        writeMap("m0100", kFlatMap);
+        writeMap("m0200", kFlatMap);
+        writeScript("scripts/ani/dat/chr0005.dat", ".script chr0005\n.function \"AniSing\" @sing\nsing:\n  wait 1000\n  return\n");
+        writeScript("scripts/scena/dat/m0100.dat",
+                    ".script m0100\n.function \"Wanted\" @wanted\n.function \"Missing\" @missing\n"
+                    "wanted:\n"
+                    "  set_wanted_monster 7 3.0 1.0 2 10.0 0.0 -4.0 90.0 5\n"
+                    "  set_wanted_monster 7 4.0 1.0 2 11.0 0.0 -4.0 90.0 5\n"
+                    "  return\n"
+                    "missing:\n  set_wanted_monster 8 3.0 1.0 2 10.0 0.0 -4.0 90.0 5\n  return\n");
+    }
+    void SetUp() override {
+        FieldOnMaps::SetUp();
+        clearTimedSounds();
+        enter("m0100", "DefaultEntry");
+    }
+    void TearDown() override {
+        clearTimedSounds();
+        FieldOnMaps::TearDown();
+    }
+    bool run(const char* function) {
+        return runScriptFunction(&m_field->getScript(FieldMap::kMapScript), function, 0xFFFF);
+    }
+    static std::size_t listed() {
+        std::size_t n = 0;
+        for (TimedSound* record = getTimedSounds(); record != nullptr; record = record->next) {
+            ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(FieldEventCommands, AWantedMonsterIsRegisteredOnceAndLeavesWithItsCharacter) {
+    CharWork* monster = m_field->addCharacter(7);
+    ASSERT_NE(monster, nullptr);
+    ASSERT_TRUE(run("Wanted"));
+    EXPECT_EQ(m_field->getWantedMonsterCount(), 1u) << "twice for one character keeps one record";
+    const WantedMonsterRecord* record = m_field->findWantedMonster(monster);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->monsterId, 7);
+    EXPECT_FLOAT_EQ(record->radius, 3.0f) << "the first registration stands";
+    EXPECT_FLOAT_EQ(record->point[0], 10.0f);
+    EXPECT_NEAR(record->heading, 1.5707963f, 1e-5);
+    EXPECT_EQ(record->d, 5);
+    EXPECT_NE(monster->getCharFlags() & 0x40000000u, 0u);
+
+    // The encounter step reads the list every frame: a released monster
+    // must leave no record pointing at it.
+    m_field->releaseCharacter(static_cast<std::uint16_t>(7));
+    EXPECT_EQ(m_field->getWantedMonsterCount(), 0u);
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_EQ(m_field->update(kDt), 0);
+    }
+
+    ASSERT_TRUE(run("Missing"));
+    EXPECT_EQ(m_field->getWantedMonsterCount(), 0u);
+    EXPECT_TRUE(m_sink.contains(1, "set_wanted_monster( キャラID 8 ) キャラがいません\n"));
+}
+
+TEST_F(FieldEventCommands, TheFieldAdvancesTimedSoundsAndEndsThemWithTheirOwners) {
+    CharWork* walker = m_field->addCharacter(3);
+    CharWork* owner = m_field->addCharacter(4);
+    ASSERT_NE(walker, nullptr);
+    ASSERT_NE(owner, nullptr);
+    ScriptCharacter* followed = walker;
+    ScriptCharacter* owning = owner;
+    TimedSound* sound = addTimedSound(1.0f, 0.1f, 0.0f, 0.0f, 5.0f, -1, 0, owning, 10, 1.0f, 0.0f, 0.0f, 0.0f, 0,
+                                      nullptr, 0.0f, nullptr, followed);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_EQ(m_field->update(kDt), 0);
+    EXPECT_NEAR(sound->delay, 5.0f - kDt, 1e-5) << "the field's step advances the list";
+
+    // The followed character goes first: the record stays without it and
+    // the next steps touch nothing freed (AddressSanitizer watches).
+    m_field->releaseCharacter(static_cast<std::uint16_t>(3));
+    ASSERT_EQ(listed(), 1u);
+    EXPECT_EQ(getTimedSounds()->followed, nullptr);
+    sound->delay = 0.0f;
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_EQ(m_field->update(kDt), 0);
+    }
+    m_field->releaseCharacter(static_cast<std::uint16_t>(4));
+    EXPECT_EQ(listed(), 0u) << "the owner's records end with it";
+
+    // An animation function restarted on a thread ends that thread's sounds.
+    CharWork* singer = m_field->addCharacter(5);
+    ASSERT_NE(singer, nullptr);
+    ASSERT_TRUE(singer->loadAniScript("chr0005", false, false));
+    ScriptCharacter* singing = singer;
+    addTimedSound(1.0f, 0.1f, 0.0f, 0.0f, 0.0f, -1, 1, singing, 10, 1.0f, 0.0f, 0.0f, 0.0f, 0, nullptr, 0.0f,
+                  nullptr, nullptr);
+    addTimedSound(1.0f, 0.1f, 0.0f, 0.0f, 0.0f, -1, 0, singing, 10, 1.0f, 0.0f, 0.0f, 0.0f, 0, nullptr, 0.0f,
+                  nullptr, nullptr);
+    ASSERT_TRUE(singer->play_ani(1, "AniSing", true, true, true, -1.0f, 1.0f, 0.0f, 0));
+    ASSERT_EQ(listed(), 1u);
+    EXPECT_EQ(getTimedSounds()->slot, 0);
+
+    // Leaving the map deletes them all.
+    enter("m0200", "DefaultEntry");
+    EXPECT_EQ(listed(), 0u);
+}
+
+}  // namespace

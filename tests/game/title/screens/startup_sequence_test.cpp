@@ -1,0 +1,103 @@
+// The boot map's start-up sequence on the demo data: its states from the
+// logo movie through the system-data read and the DLC check to the title
+// map, the skip setting, and the system data it reads (whole, damaged or
+// missing), each ending on "title00".
+#include "game/title/screens/startup_sequence.h"
+
+#include <vector>
+
+#include "engine/core/thread.h"
+#include "framework/app/save_data_manager.h"
+#include "game/app/kx3_app.h"
+#include "tests/game/title/screens/title_demo_fixture.h"
+
+namespace {
+
+class StartupOnDemo : public TitleTest::TitleOnDemo {
+protected:
+    StartupSequence* sequence() {
+        return dynamic_cast<StartupSequence*>(field().getHeapMembers().startupSequence);
+    }
+    // The states seen after each frame until the sequence is gone (each once);
+    // a frame takes a millisecond at least, as the save-data worker reads.
+    std::vector<std::int32_t> runSequence() {
+        std::vector<std::int32_t> states;
+        for (int frame = 0; frame < 2000 && sequence() != nullptr && (!sequence()->isStarted() || sequence()->getState() != 0); ++frame) {
+            step();
+            Zizuz::sleep(1);
+            if (sequence() != nullptr && (states.empty() || states.back() != sequence()->getState())) {
+                states.push_back(sequence()->getState());
+            }
+        }
+        return states;
+    }
+    void beforeStart() override {
+        m_app->getSettings().m_skipLogos = m_skipLogos;
+        if (m_systemSave == SystemSave::kNone) {
+            return;
+        }
+        // System flag 40 stands for what the system data carries.
+        m_app->getSystemSaveData().setSystemFlag(40, true);
+        m_app->sealSystemSaveData();
+        SystemSaveData saved = m_app->getSystemSaveData();
+        if (m_systemSave == SystemSave::kDamaged) {
+            saved.bytes[SystemSaveData::kHeaderSize + 100] ^= 0x5A;
+        }
+        FSaveDataManager* manager = m_app->getSaveDataManager();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_EQ(manager->writeSlotFile(SystemSaveData::kSlot, saved.bytes, SystemSaveData::kSize), 0);
+        while (manager->isBusy()) {
+            Zizuz::sleep(1);
+        }
+        ASSERT_TRUE(manager->getResult());
+        m_app->getSystemSaveData().setSystemFlag(40, false);
+    }
+
+    enum class SystemSave { kNone, kWhole, kDamaged };
+    bool m_skipLogos = false;
+    SystemSave m_systemSave = SystemSave::kNone;
+};
+
+TEST_F(StartupOnDemo, TheLogoTheSystemDataAndTheDlcCheckLeadToTheTitleMap) {
+    startApplication();
+    ASSERT_NE(sequence(), nullptr);
+    EXPECT_EQ(m_app->getStateFlags() & StartupSequence::kTitleRunningFlag, 0u);
+    const std::vector<std::int32_t> states = runSequence();
+    EXPECT_EQ(states, (std::vector<std::int32_t>{2, 3, 4, 7, 8, 0}));
+    EXPECT_TRUE(m_sink.contains(2, "playMovie(kx3_logo)"));
+    EXPECT_TRUE(m_sink.contains(1, "kx3_logo.avi")) << "the missing movie is logged and the sequence goes on";
+    EXPECT_EQ(titleHooks("tlogo"), hookDigits({"TITLE_START"}));
+    EXPECT_NE(m_app->getStateFlags() & StartupSequence::kTitleRunningFlag, 0u);
+
+    ASSERT_TRUE(stepUntilMap("title00"));
+    EXPECT_STREQ(m_app->getEntryName(), "DefaultEntry");
+    EXPECT_EQ(field().getHeapMembers().startupSequence, nullptr) << "leaving the boot map deletes the sequence";
+}
+
+TEST_F(StartupOnDemo, SkippingTheLogoGoesStraightToTheSystemDataRead) {
+    m_skipLogos = true;
+    startApplication();
+    EXPECT_EQ(runSequence(), (std::vector<std::int32_t>{3, 4, 7, 8, 0}));
+    EXPECT_FALSE(m_sink.contains(2, "playMovie(kx3_logo)")) << "no movie is requested";
+    EXPECT_TRUE(stepUntilMap("title00"));
+}
+
+TEST_F(StartupOnDemo, TheSystemDataIsTakenOnlyWhenWhole) {
+    const struct {
+        SystemSave save;
+        bool flagAfter;
+    } cases[] = {{SystemSave::kWhole, true}, {SystemSave::kDamaged, false}, {SystemSave::kNone, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.save));
+        TearDown();
+        SetUp();
+        m_skipLogos = true;
+        m_systemSave = c.save;
+        startApplication();
+        runSequence();
+        EXPECT_EQ(m_app->checkSystemFlag(40), c.flagAfter);
+        EXPECT_TRUE(stepUntilMap("title00")) << "a failed read closes the menu quietly and the sequence goes on";
+    }
+}
+
+}  // namespace

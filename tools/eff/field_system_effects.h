@@ -1,0 +1,21 @@
+// The field's system effects as tests and demo data need them: the step
+// effects, the two footprint trails (a running base node 0 with the left
+// and right prints as nodes 1 and 2), the water splash with its "+Program"
+// node and the communication events' two markers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/eff/eff_writer.h"
+
+namespace EffTool {
+
+// The path under the effects folder ("system/foot01.eff", ...) of each.
+const std::vector<std::string>& fieldSystemEffectPaths();
+// False for a path not in the list.
+bool fieldSystemEffect(const std::string& path, EffectModel& out);
+// Every effect written below the effects folder (e.g. "data/effects").
+bool writeFieldSystemEffects(const std::string& effectsFolder);
+
+}  // namespace EffTool
