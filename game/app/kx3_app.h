@@ -1522,6 +1522,12 @@ public:
     bool m_eventMode = false;
     std::uint8_t m_noSkip = 0;
     std::uint8_t m_eventSkipRequest = 0;
+    // The event table's bytes: an event from the table has started (its
+    // assets are recorded), the new game's first event waits, and the
+    // running event's body is done (m_eventSkipRequest starts only its end).
+    std::uint8_t m_eventStarted = 0;
+    std::uint8_t m_eventPending = 0;
+    std::uint8_t m_eventFinished = 0;
 
     // The game data operations of the save and patch work: the save image is
     // built from the live state, game data is initialised by kind (0-2),

@@ -709,6 +709,23 @@ public:
     void knockBack(const Zizuz::Math::Vector3& direction, float strength);
     // The character data record's flag word.
     std::uint32_t m_charDataFlags = 0;
+    bool isRareMonster() const { return (m_charDataFlags & 0x20000000u) != 0; }
+    bool isGoldenMonster() const { return (m_charDataFlags & 0x40000000u) != 0; }
+    bool isStrongMonster() const { return (m_charDataFlags & (0x80000u | 0x1000u)) != 0; }
+    // ---- Encounters: a monster's battles (battle set, monster set), its
+    // battle value, the bank monster's name and use, the player's grace ----
+    struct BattleEntry {
+        std::uint16_t battleSet = 0xFFFF;
+        std::uint16_t monsterSet = 0;
+    };
+    static constexpr std::uint32_t kBattleEntryCapacity = 8;
+    BattleEntry m_battleEntries[kBattleEntryCapacity];
+    std::uint8_t m_battleEntryCount = 0;
+    std::int32_t m_battleValue = 0;
+    char m_bankName[16] = {};
+    std::uint8_t m_bankInUse = 0;
+    // Seconds before a touch starts a battle again (counted down by the character).
+    float m_graceTimer = 0.0f;
     std::int32_t getActionState() const { return m_actionState; }
     void setActionState(std::int32_t state) { m_actionState = state; }
 

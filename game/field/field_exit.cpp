@@ -144,6 +144,9 @@ int FieldMap::exitScene() {
     freeLightBlocks();
     if (getFieldMap() == reinterpret_cast<ScriptFieldMap*>(m_scriptWorld)) {
         installFieldScriptWorld(nullptr);
+        if (getEventControl() == &m_eventControl) {
+            setEventControl(nullptr);
+        }
     }
     // The map's objects are gone: their questions go to the application again.
     removeObjectWorld();

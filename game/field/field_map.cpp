@@ -23,6 +23,7 @@ FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneRe
     m_environment.reset();
     m_environment.activeColorSet.reset();
     m_scriptWorld = createFieldScriptWorld(*this);
+    m_eventControl.setHost(&m_eventHost);
     m_playerControl.m_field = this;
     m_playerControl.m_stick.m_input = owner;
     if (owner != nullptr) {
@@ -44,6 +45,9 @@ FieldMap::~FieldMap() {
     releaseEffectObjects();
     (void)deleteHeapMembers();
     releaseFieldScriptWorld(m_scriptWorld);
+    if (getEventControl() == &m_eventControl) {
+        setEventControl(nullptr);
+    }
     // The map's named cameras belong to the field's manager; copies of the
     // manager share them, so they go here rather than with each copy.
     cameraMngr.clearNamedEntries();

@@ -22,7 +22,9 @@
 #include "game/camp/todo_navi.h"
 #include "game/draw/event_calendar.h"
 #include "game/draw/window_family.h"
-#include "game/field/event_control.h"
+#include "game/field/field_event_host.h"
+#include "game/field/field_map_tables.h"
+#include "game/script/event_control.h"
 #include "game/field/field_environment.h"
 #include "game/field/field_character_records.h"
 #include "game/field/field_heap_members.h"
@@ -284,7 +286,12 @@ public:
     std::int32_t m_placeId = 0;
     // The encounter sets a battle is fought from; the first names its map.
     struct EncounterSet {
-        char map[8] = {};
+        // The battle set's header as it was copied (its bytes 42-43 zero).
+        std::uint8_t header[92] = {};
+        char map[17] = {};
+        // The monsters drawn for the battle, in slot order.
+        char monsters[8][16] = {};
+        std::uint8_t monsterCount = 0;
     };
     EncounterSet m_encounterSets[kEncounterSetCount];
 
@@ -310,6 +317,11 @@ public:
     UIItem_RendaWindow* openMashWindow();
     void closeMashWindow();
     EventControl m_eventControl;
+    FieldEventHost m_eventHost{*this};
+    // The side of the partner the conversation camera took (1 or 2).
+    std::uint8_t m_conversationSide = 0;
+    // The event control's skip, once a sub-step.
+    void updateEventControl(float frameTime) override { m_eventControl.updateSkip(frameTime); }
 
     // ---- Characters ----
     // A new character of the map's list (owned by the field), or null when
@@ -491,6 +503,40 @@ public:
     void loadMapScript();
     // "PreInit" in the map script, then "FC_updateInfinity" in the Infinity script.
     void runPreInit();
+    // The dedicated threads' starters (restart, reset-move): "btlcom.dat"
+    // on its thread for the character, "btlsys.dat" on the transition
+    // thread, "btlwin.dat" on its thread, "infsys.dat" on the last field
+    // thread; false when the function cannot be started.
+    bool startBattleCommandFunction(const char* name, std::uint16_t chrId, bool runNow);
+    bool startBattleSystemFunction(const char* name);
+    bool startBattleWindowFunction(const char* name);
+    bool startInfinityFunction(const char* name);
+    // The character's event function (its own script, else the map's) on
+    // the event thread; a running instance of it continues.
+    void startCharaEvent(CharWork* character, const char* name);
+    void finishBattleCommandThread() { m_standaloneThreads[1].finish(); }
+    void finishTransitionThread() { m_transitionThread.finish(); }
+    void finishBattleWindowThread() { m_standaloneThreads[0].finish(); }
+
+    // ---- Event table execution (field_event_table.cpp) ----
+    // Modes 0 select, 1 apply and execute, 2 end the event, 3 set its end
+    // flag; true only when mode 2 started an "_END" function. Nothing while
+    // a battle is pending.
+    bool runEventTable(std::int32_t mode, std::uint16_t eventId);
+    // Id 0 moves on to the running event's next event.
+    void selectEvent(ScriptThread* thread, std::uint16_t eventId);
+    // True when the event's map must be loaded first (it starts on arrival).
+    bool startSelectedEvent(ScriptThread* thread);
+    void setEventEndFlag(std::uint16_t eventId);
+    void setEventLastFlag(std::uint16_t eventId);
+    // 255 for type 255, the current type when unchanged, else 0.
+    std::int32_t changeTimeOfDay(std::int32_t type, bool switchSkyObjects);
+    bool isEventChainOnMap(std::uint16_t eventId) const;
+    void setEntryBoxFlags(const char* name, std::uint32_t bits);
+    const char* getRunningEventFunction() const { return m_runningEventFunction; }
+    std::uint16_t m_runningEventCopy = 0;
+    std::uint16_t m_eventSelectValue = 0;
+    char m_runningEventFunction[64] = {};
 
     // ---- The save's characters (field_save.cpp) ----
     void writeSavedCharacter(std::uint32_t n, std::uint8_t* record) const override;
@@ -524,11 +570,32 @@ public:
     void createMonsterBank();
     void updateFieldCharacters(float scaledTime);
     void updateContacts(float scaledTime);
-    // "BattleResult" in the battle script, then the change back to the map
-    // (to "title" on end code 13).
+    // "BattleResult" in the battle script, then the change back to the
+    // return map (to the title map on end code 13).
     void endBattle();
     void parkFieldCharacters();
     void disableFlaggedMonsters();
+    // Fills encounter set index from the battle set's monster set; the
+    // battle id, or 0xFFFF (index 5 or more, no such set).
+    std::uint16_t setBattle(std::uint32_t index, std::int32_t battleSetId, std::int32_t monsterSetId);
+    void clearEncounterSets();
+    // The player and a monster touched (either order): the monster is the
+    // struck one unless the field's collision stands between them.
+    bool registerStrike(CharWork* a, CharWork* b);
+    void updateMonsterLinks(std::uint16_t monsterId);
+    bool startFieldBattle(std::int32_t kind, CharWork* monster);
+    void prepareBattle(std::int32_t battleSetId, std::int32_t monsterSetId, std::int32_t kind, std::uint16_t monsterId,
+                       std::int32_t battleValue, bool strong, std::int32_t last);
+    // The first free bank monster of the id, or of the name (more than 3 characters, any case).
+    CharWork* findBankMonster(std::uint16_t id, const char* name) const;
+    std::uint16_t m_linkedMonsters[3] = {0xFFFF, 0xFFFF, 0xFFFF};
+    std::uint16_t m_engagedMonster = 0xFFFF;
+    std::uint8_t m_multiSetBattle = 0;
+    std::int32_t m_pendingBattleKind = 0;
+    Zizuz::Math::Vector3 m_approachDirection = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 m_enemyPlacement = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    float m_enemyFacing = 0.0f;
+    char m_returnMapName[8] = {};
     // Map gimmicks, traps and special monsters (field_gimmicks.cpp).
     void updateGimmicks();
     void updateDoors(bool entering);
@@ -1087,6 +1154,13 @@ private:
     std::int32_t ownerKindOf(const KX3Script* script, const CharWork& character) const;
     // Runs a hook in a script slot; a script without it does nothing.
     void runHook(KX3Script& script, const char* name, std::uint16_t chrId = 0xFFFF);
+    // The event table's rows: 1 switched on, -1 off, 0 left alone.
+    std::int32_t testEventRow(const EventTable::Event& row);
+    void switchEventRowOn(const EventTable::Event& row, std::int32_t mode, bool& eventActed);
+    void switchEventRowOff(const EventTable::Event& row);
+    void takeRunningEvent(const EventTable::Event& row);
+    // The row's function on the event thread, at once, as the map's event.
+    void startTableEvent(const EventTable::Event& row);
     void readEntryBox(const char** attributes);
     void readMapLevelElement(const char* element, const char** attributes);
     void reapplyAssetObject(const char** attributes);

@@ -115,7 +115,7 @@ int FieldMap::initScene() {
     m_eventTable = new EventTable();
     m_markerTable = new MarkerTable();
     m_runningEventId = 0;
-    m_eventControl.endSkip(app);
+    m_eventControl.endSkip();
     cameraMngr.initialize();
     cameraMngr.setFieldMode(2);
     m_playerControl.reset();
@@ -127,6 +127,7 @@ int FieldMap::initScene() {
         (void)Script::Load(&m_scripts[file.slot], makeDataPath(file.path), file.id, true);
     }
     installFieldScriptWorld(m_scriptWorld);
+    setEventControl(&m_eventControl);
 
     app->setStateFlags(app->getStateFlags() | StateFlag::kInitGameRunning.mask);
     if (KX3Script* system = app->getSystemScript(); system != nullptr) {
@@ -384,9 +385,8 @@ int FieldMap::initField() {
     }
     cameraMngr.setDistanceFactor(1.5f);
     cameraMngr.requestSnap();
-    for (EncounterSet& set : m_encounterSets) {
-        set = EncounterSet();
-    }
+    clearEncounterSets();
+    m_delayedStrike = DelayedStrike();
     updateMapTime(0.0f);
     if (loader != nullptr) {
         loader->m_deferUnloads = true;

@@ -64,19 +64,31 @@ public:
     void rebuildFollowers() override {}
     void takeLeaderAsPlayer() override {}
 
-    void eventOperation(std::uint32_t) override {}
+    void eventOperation(std::uint32_t kind) override { (void)m_field.runEventTable(static_cast<std::int32_t>(kind), m_field.m_runningEventId); }
     bool isEventBusy(std::int32_t) override { return m_field.isEventScriptRunning(); }
     bool isListMenuOpen() override { return false; }
     bool isMessageWindowOpen() override { return false; }
-    bool startCurrentEvent(ScriptThread*) override { return false; }
+    // The event started on the thread; false without one, or when the
+    // field goes to the event's map first.
+    bool startCurrentEvent(ScriptThread* thread) override {
+        const EventTable* table = m_field.getEventTable();
+        if (table == nullptr || table->findEvent(static_cast<std::int16_t>(m_field.m_runningEventId)) == nullptr) {
+            return false;
+        }
+        return !m_field.startSelectedEvent(thread);
+    }
     std::int32_t getCurrentEventId() override { return m_field.m_runningEventId; }
-    void setCurrentEvent(std::int32_t eventId) override { m_field.m_runningEventId = static_cast<std::uint16_t>(eventId); }
+    void setCurrentEvent(std::int32_t eventId) override { m_field.selectEvent(nullptr, static_cast<std::uint16_t>(eventId)); }
     bool hasEventRow(std::int32_t eventId, const char*) override {
         const EventTable* table = m_field.getEventTable();
         return table != nullptr && table->findEvent(static_cast<std::int16_t>(eventId)) != nullptr;
     }
     std::int32_t getEventRowValue(std::int32_t, const char*, std::uint32_t) override { return 0; }
-    bool isEventOnOtherMap(std::int32_t) override { return false; }
+    bool isEventOnOtherMap(std::int32_t eventId) override {
+        const EventTable* table = m_field.getEventTable();
+        const EventTable::Event* row = table != nullptr ? table->findEvent(static_cast<std::int16_t>(eventId)) : nullptr;
+        return row != nullptr && m_field.getApp() != nullptr && std::strcmp(row->map, m_field.getApp()->getCurrentMapName()) != 0;
+    }
     void setEventSubState(std::int32_t) override {}
 
     ScriptCamera* getCamera() override { return &m_camera; }

@@ -328,7 +328,7 @@ int FieldMap::startPendingBattle() {
     m_eventKind = 0xFFFF;
     m_runningEventId = 0;
     if (m_pendingBattle != -1 && m_heap.battle != nullptr) {
-        m_heap.battle->setupBattle(m_pendingBattle, m_pendingBattleArgs);
+        m_heap.battle->setupBattle(m_pendingBattleKind, m_pendingBattleArgs);
         m_pendingBattle = -1;
         m_pendingBattleArgs = 0;
     }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game/tables/table_cipher.h"
+#include "tools/script/script_battle_sets.h"
 #include "tools/script/script_data_blocks.h"
 #include "tools/script/script_schema.h"
 #include "tools/script/script_tokens.h"
@@ -690,6 +691,32 @@ bool Assembler::directive(const std::vector<Token>& tokens) {
         return true;
     }
     std::string problem;
+    if (name == ".battleset") {
+        // The battle set is the body of the function of its index.
+        if (!arg(1, value) || value < 0 || value > 0xFFFF) {
+            return fail(".battleset takes a function index of 0 to 65535");
+        }
+        const std::size_t index = static_cast<std::size_t>(value);
+        while (m_functions.size() <= index) {
+            FunctionEntry filler;
+            filler.name = "_battleset" + std::to_string(m_functions.size());
+            m_functions.push_back(filler);
+        }
+        const std::string label = "__battleset" + std::to_string(index);
+        if (m_labels.count(label) != 0) {
+            return fail("battle set " + std::to_string(index) + " defined twice");
+        }
+        const std::size_t at = m_code.size();
+        if (!battleSetDirective(tokens, m_code, problem) || !problem.empty()) {
+            return fail(problem);
+        }
+        m_labels.emplace(label, at);
+        m_functions[index].label = label;
+        return true;
+    }
+    if (battleSetDirective(tokens, m_code, problem)) {
+        return problem.empty() || fail(problem);
+    }
     if (dataBlockDirective(tokens, m_code, problem)) {
         return problem.empty() || fail(problem);
     }
