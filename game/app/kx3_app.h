@@ -434,9 +434,6 @@ public:
     // The two screen post-effect vectors: A is applied while its first three
     // values differ from (0, 0, 1), B while its first is not 0.
     TimedVector& getScreenEffect(std::uint32_t which) { return which == 0 ? m_screenEffectA : m_screenEffectB; }
-    // Starts a channel's fade from the level (1 opaque) down to clear over
-    // the seconds: state 2 until the drawing's fade step ends it.
-    void fadeIn(std::int32_t kind, std::uint32_t channel, float seconds, float from);
     // A channel's level: mode 1 the absolute level (0 clear to 1 opaque),
     // any other mode the phase's progress. Either marks a phase that reached
     // its end done; 0 for a channel above 4.

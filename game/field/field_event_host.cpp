@@ -6,6 +6,7 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
+#include "game/script/support_routines.h"
 #include "game/tables/text_tables.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/script/support_routines.h"
 #include "game/field/field_view_basis.h"
 
 using Zizuz::Math::Matrix4;

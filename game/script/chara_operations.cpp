@@ -31,25 +31,3 @@ void setChrPos(ScriptCharacter* character, const float position[3], float headin
     }
 }
 
-void setTimedVector4(TimedVector& record, float a, float b, float c, float d, float durationMs, std::int32_t curve) {
-    record.curve = curve;
-    const float target[4] = {a, b, c, d};
-    if (durationMs != 0.0f) {
-        for (int i = 0; i < 4; ++i) {
-            record.from[i] = record.current[i];
-            record.to[i] = target[i];
-        }
-        record.step = (1000.0f / durationMs) * 0.016666668f;
-        record.progress = 0.0f;
-    } else {
-        for (int i = 0; i < 4; ++i) {
-            record.current[i] = record.from[i] = record.to[i] = target[i];
-        }
-        record.step = 0.0f;
-        record.progress = 1.0f;
-    }
-}
-
-void setTimedVector3(TimedVector& record, float a, float b, float c, float durationMs, std::int32_t curve) {
-    setTimedVector4(record, a, b, c, 0.0f, durationMs, curve);
-}

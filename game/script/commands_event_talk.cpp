@@ -69,7 +69,7 @@ int eventSkipCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             KX3App* app = getApp();
             if (control->isBusy() && control->isSkipFaded() && app != nullptr &&
                 app->getFadeChannels().state[0] != 2) {
-                app->fadeIn(2, 0, fadeTime, 1.0f);
+                app->fadeIn(0, 2, fadeTime, 1.0f);
             }
             control->endSkip();
             break;

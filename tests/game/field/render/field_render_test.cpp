@@ -20,6 +20,7 @@
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/rendering/scene_settings.h"
 #include "tests/game/camera_effects/effect_play_support.h"
+#include "game/script/support_routines.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace {
