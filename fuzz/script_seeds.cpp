@@ -159,6 +159,8 @@ Main:
   script_save 210 5
   script_save 211
   hold_menu_capture 0
+  end
+)"},
     // The event commands.
     {"flags_waits", R"(
 .function Main
