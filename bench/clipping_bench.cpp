@@ -53,6 +53,10 @@ std::unique_ptr<FieldMap> makeField() {
     }
     const std::string text = OpsTool::writeDocument(root);
     (void)field->readDescription(nullptr, text.data(), static_cast<std::uint32_t>(text.size()), false);
+    // Without a model a map object is left out of the decision: give each one.
+    for (ObjectWork* object : field->getMapObjectList()) {
+        (void)object->createEmptyModel(object->getName());
+    }
     field->m_clipDistance = -1.0f;
     return field;
 }

@@ -2,13 +2,18 @@
 // full-screen draws of the same triangle and material, each frame kicked and
 // waited for: a glow render (13 passes) against 13 draws, an ambient
 // occlusion frame (a dispatch and 4 passes) against 4 draws, an atmospherics
-// frame (its final pass, the tables kept) against 1 draw. Goal: a ratio
+// frame (its final pass, the tables kept) against 1 draw, each frame's work
+// waited for on the device as well. Goal: a ratio
 // below 1.3. A precomputing atmospherics frame (19 dispatches and the pass)
 // is shown beside them.
+// With KORVANE_D3D11_DEVICE=vulkan (VK_DRIVER_FILES naming the software
+// driver's ICD, LP_NUM_THREADS=4) the same frames are drawn and waited for on
+// the device; the empty frame is then each effect's "off" time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "bench/median_reporter.h"
 #include "engine/core/cluster.h"
@@ -52,6 +57,12 @@ public:
             m_ok = m_ok && getRenderInterfaceLocked().createDeviceAndSwapChain(kSize, kSize, 1, true, false,
                                                                               reinterpret_cast<HWND>(&m_window)) == ZE_RESULT_NO_ERROR;
         }
+        {
+            PDeviceContextLockGuard lock;
+            const D3D11_QUERY_DESC event{D3D11_QUERY_EVENT, 0};
+            ID3D11Device* device = getRenderInterfaceLocked().m_device;
+            m_ok = m_ok && device != nullptr && SUCCEEDED(device->CreateQuery(&event, &m_done));
+        }
         m_ok = m_ok && createSharedResources() == ZE_RESULT_NO_ERROR && getRenderThread().start() == ZE_RESULT_NO_ERROR;
         m_memory = std::aligned_alloc(16, kDataBytes + kCommandBytes);
         m_ok = m_ok && m_renderer.initialize(m_memory, kDataBytes, kCommandBytes) == ZE_RESULT_NO_ERROR;
@@ -71,10 +82,25 @@ public:
         }
         m_cluster.releaseContents();
         std::free(m_memory);
+        if (m_done != nullptr) {
+            PDeviceContextLockGuard lock;
+            m_done->Release();
+        }
     }
+    // The render thread's work, then the device's: an event query is done
+    // once the device has run everything recorded before it.
     void frameEnd() {
         (void)m_renderer.kick();
         (void)getRenderThread().sync();
+        PDeviceContextLockGuard lock;
+        ID3D11DeviceContext* context = getRenderInterfaceLocked().m_context;
+        if (m_done == nullptr || context == nullptr) {
+            return;
+        }
+        context->End(m_done);
+        BOOL done = FALSE;
+        while (context->GetData(m_done, &done, sizeof done, 0) == S_FALSE) {
+        }
     }
     // count bare full-screen passes with the material.
     void bareDraws(PMaterial* material, const char* technique, std::uint32_t count) {
@@ -93,6 +119,7 @@ public:
 
     bool m_ok = false;
     int m_window = 0;
+    ID3D11Query* m_done = nullptr;
     void* m_memory = nullptr;
     PRenderer m_renderer;
     PCamera m_camera;
@@ -102,9 +129,16 @@ public:
     PRenderTarget* m_output = nullptr;
 };
 
-PostEffectSetup& setup() {
-    static PostEffectSetup instance;
+std::unique_ptr<PostEffectSetup>& setupHolder() {
+    static std::unique_ptr<PostEffectSetup> instance;
     return instance;
+}
+
+PostEffectSetup& setup() {
+    if (!setupHolder()) {
+        setupHolder() = std::make_unique<PostEffectSetup>();
+    }
+    return *setupHolder();
 }
 
 void BM_GlowRender(benchmark::State& state) {
@@ -219,6 +253,19 @@ void BM_BareAtmosphereDraw(benchmark::State& state) {
     }
 }
 
+// A frame that draws nothing: kicked and waited for.
+void BM_EmptyFrame(benchmark::State& state) {
+    PostEffectSetup& s = setup();
+    if (!s.m_ok) {
+        state.SkipWithError("the set-up failed");
+        return;
+    }
+    for (auto _ : state) {
+        s.frameEnd();
+    }
+}
+
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_GlowRender)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_BareGlowDraws)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_AmbientOcclusionFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
@@ -241,6 +288,7 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
     std::printf("atmospherics frame %.1f us against 1 bare draw %.1f us: x%.2f (goal below 1.3); precomputing frame %.1f us\n",
                 atmosphere / 1000.0, bareAtmosphere / 1000.0, bareAtmosphere > 0 ? atmosphere / bareAtmosphere : 0.0,
                 reporter.nanoseconds("BM_AtmosphericsPrecomputeFrame", "") / 1000.0);
+    std::printf("a frame without effects %.1f us\n", reporter.nanoseconds("BM_EmptyFrame", "") / 1000.0);
 }
 
 }  // namespace
@@ -248,5 +296,13 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
 int main(int argc, char** argv) {
     // The null device: recording and execution without a GPU.
     setenv("KORVANE_D3D11_DEVICE", "null", 0);
-    return ZizuzBench::runWithMedians(argc, argv, &printSummary);
+    const int result = ZizuzBench::runWithMedians(argc, argv, &printSummary);
+    // The device goes before the exit handlers: a software driver's compiler
+    // threads must not outlive the libraries' static data.
+    setupHolder().reset();
+    {
+        PDeviceContextLockGuard lock;
+        getRenderInterfaceLocked().releaseDevice();
+    }
+    return result;
 }

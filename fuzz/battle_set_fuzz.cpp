@@ -1,6 +1,8 @@
 // Fuzz target of the battle sets: the input is a compiled map script loaded
 // into a field's map script; every function index is fetched as a battle set
-// and searched for its monster sets. Nothing may be read past the image.
+// and searched for its monster sets, encounter sets are drawn from them and
+// field monsters with battles on them make a monster bank. Nothing may be
+// read past the image.
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/script/script_image.h"
 #include "tools/tbl/tbl_writer.h"
@@ -50,6 +53,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)field.findMonsterSet(id, set, &level);
         }
     }
+    for (std::uint32_t index = 0; index <= entries && index < 64; ++index) {
+        const std::int32_t id = static_cast<std::int32_t>(index);
+        for (const std::int32_t set : {0, 1, 3}) {
+            (void)field.setBattle(index % (FieldMap::kEncounterSetCount + 1), id, set);
+        }
+    }
+    // Monsters naming the first battle sets, for the bank.
+    static const bool monstersPlaced = [] {
+        for (std::uint16_t n = 0; n < 6; ++n) {
+            if (CharWork* monster = field.addCharacter(static_cast<std::uint16_t>(700 + n))) {
+                monster->m_characterRole = CharWork::kRoleMonster;
+                monster->m_battleEntries[0] = {static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(n % 3)};
+                monster->m_battleEntryCount = 1;
+            }
+        }
+        return true;
+    }();
+    (void)monstersPlaced;
+    field.createMonsterBank();
+    field.clearEncounterSets();
     script.unload();
     return 0;
 }

@@ -67,5 +67,15 @@ int main(int argc, char** argv) {
         TblTool::writeFileBytes(dir + "/battle_sets_cut" + std::to_string(keep) + ".dat",
                                 ScriptTool::Bytes(bytes.begin(), bytes.begin() + static_cast<long>(keep)));
     }
+    // Named monsters at chosen indices, as the directives write them.
+    const std::string named = ".script m0200\n.battleset 2 \"b0100\" 77 0\n"
+                              ".monster_set 1 \"mons_aaa\" 100 \"mons_aaa\" 50 \"\" 30 \"mons_bbb\" 0\n"
+                              ".monster_level 1 \"mons_aaa\" 9\n.battleset_end\n"
+                              ".battleset 4 \"\" 78 0x800000\n.monster_set 0 \"mons_ccc\" 100\n";
+    if (!ScriptTool::assemble(named, bytes, &error)) {
+        std::fprintf(stderr, "named battle sets: %s\n", error.c_str());
+        return 1;
+    }
+    TblTool::writeFileBytes(dir + "/battle_sets_named.dat", bytes);
     return 0;
 }

@@ -104,6 +104,63 @@ Main:
   team_roster 1 3 4
   end
 )"},
+    {"characters", R"(
+.function Main
+Main:
+  set_chr_pos 0xFFFE 1.0 2.0 3.0 90.0
+  set_chr_pos_expr 5 1.5f var:1 2 45.0f
+  set_chr_rot 5 0.0 90.0 0.0
+  set_chr_color 0xFFF8 1.0 0.5 0.5 1.0 500 2
+  set_chr_add_color 5 0.1 0.2 0.3 100 1
+  chr_flags 10 0xFFF8 4
+  chr_flags 2 5 0
+  set_chr_offset 5 3 0.0 0.0 0.0 200 1
+  set_chr_move_ease 5 0.5 0.0 1.0 2.0
+  set_node_matrix 5 "head" 0.0 0.1 0.0 0.0 90.0 0.0 1.0 1.0 1.0 -1 2 1
+  set_chr_anime_speed 5 0.5 0xFFFFFFFF
+  set_chr_stand_type 5 1 0.5 0.0
+  chr_look 3 5 0 1.0 2.0 3
+  set_chr_name_color 1 12 3 4 5
+  set_chara_value 5 3 [ 250 + ]
+  release_chr 0xFFFF
+  end
+)"},
+    {"portraits", R"(
+.function Main
+Main:
+  portrait_create 2 -50 -30 50 30 600 400 0 0 1 1 1.0 0.0 0.0 1.0 0 0 "" ""
+  portrait_anime 255 3 0 1.0 1.0 1.0 0.0 100.0
+  portrait_anime 2 4 0 0.0 0.0 0.0 0.0 0.0
+  portrait_wait 255 255
+  portrait_release 255
+  end
+)"},
+    {"field_screen", R"(
+.function Main
+Main:
+  set_map_color 0 1.0 0.5 0.5 1.0 500 2
+  set_map_color 1 1.0 1.0 1.0 0.5 0 0
+  entry_box_flags 0 "DefaultEntry" 4
+  set_lookpoint_flag 2 "LP" 0.5
+  set_lookpoint_flag 9 "LP"
+  set_clock 7 30
+  set_place "current" 0
+  set_place "m0100" 12
+  player_control 2 0.5
+  set_slow_motion 0.5 1.0 2 1
+  screen_filter 0 1.0 0.0 0.0 0.5 500 1 1 0
+  screen_filter 1
+  route_select 0 1
+  route_select 1
+  mash_window 1
+  mash_window 0 5
+  mash_window 4
+  script_save 0 2
+  script_save 210 5
+  script_save 211
+  hold_menu_capture 0
+  end
+)"},
     // The event commands.
     {"flags_waits", R"(
 .function Main
@@ -138,6 +195,51 @@ Main:
   link 21 0xFFFF
   link 9
   set_wanted_monster 0xFFFE 3.0 1.0 2 10.0 0.0 -4.0 90.0 7
+  end
+)"},
+    {"event_talk", R"(
+.function Main
+Main:
+  event_skip 3 1 1 0
+  event_skip 0
+  event_skip 1 1 0.5
+  talk_chr 3 65530 65535
+  talk_chr 10 0xFFFE "TK_a:tk_a"
+  stop_chr_thread 0xFFFF 200
+  stop_chr_thread 0xFFF8 9
+  wait_chr_thread 0xFFFE 200 "AniWalk"
+  wait_thread 0xFFFF 99
+  wait_chr_anime 0xFFFE 0.1 200
+  wait_object_anime "door01"
+  chr_move 0xFFFE 4 1.0 2.0 3.0 0.5 1
+  chr_move 0xFFFE 0
+  turn_chr_to 0xFFFE 0xFE12 0.5 0 0
+  turn_chr_to 0xFFFE 0xFE13 0.5 0 -30.0
+  turn_chr_to 0xFFFE 0xFFFE 0.5 0x18
+  turn_chr_to_chr 0xFFFE 5 0.5 0 10.0
+  wait_all_turn
+  end
+)"},
+    {"map_settings", R"(
+.function Main
+Main:
+  set_map_param 1 -1.0
+  set_map_param 2000 1 2.5 1
+  set_map_param 2001
+  set_map_param 3000 1.0 2.0 -1.0 -500
+  set_map_param 4000 0xFFFE 0.5 250 2
+  set_map_param 4001 "*" 0.5 250 2
+  set_map_param 4002 0xFFFE
+  set_map_param 10000 1 2 3 -1 0 0 0.5 -1
+  set_map_param 65535
+  vr_camera 0 1
+  vr_camera 4 0xFFFE 10 20 1 2 3 4
+  vr_camera 6 0 1 0
+  screen_effect_b 1 2 3 4 65535 9
+  screen_effect_a 1e30 2 3 1 0
+  map_object_collision 30 "wall" "BOX" "STATIC" "WALL" 1 2 3
+  map_object_collision 0 0xFFFE "hand" "NONE" "X" "Y" -1 -1 -1
+  set_highspeed_lock 0 2
   end
 )"},
 };

@@ -4,10 +4,12 @@
 #include "engine/core/log.h"
 #include "engine/framework/application.h"
 #include "engine/framework/engine_main.h"
+#include "game/commu/commu_event_manager.h"
 #include "game/draw/screens/button_menu_arrow.h"
 #include "game/draw/screens/event_calendar_screen.h"
 #include "game/field/field_map.h"
 #include "game/script/kx3_script_machine.h"
+#include "game/title/screens/title_objects.h"
 #include "game/ui/ui_script.h"
 #include "platform/store/store.h"
 #include "startup/context_switches.h"
@@ -28,6 +30,8 @@ int runKorvane(int argc, const char* const* argv) {
     installButtonMenuArrow();
     installEventCalendarScreen();
     installFieldUiScriptStep();
+    installTitleObjects();
+    installCommuEventManager();
     // The store client runs before the application, which asks it for the
     // user's statistics at start-up and shuts it down at exit.
     Platform::startStoreClient();

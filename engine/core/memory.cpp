@@ -1,6 +1,7 @@
 // The process-wide engine heap and its entry points.
 #include "engine/core/memory.h"
 
+#include "engine/core/allocation_failure.h"
 #include "engine/core/heap_system.h"
 
 namespace Zizuz {
@@ -35,8 +36,21 @@ PHeapStatistics getHeapStatistics() {
 
 }  // namespace Zizuz
 
+namespace {
+thread_local std::uint32_t t_allocationsBeforeFailure = 0;
+}  // namespace
+
 void* AllocMem(std::uint64_t size) {
+    if (t_allocationsBeforeFailure != 0 && --t_allocationsBeforeFailure == 0) {
+        return nullptr;
+    }
     return Zizuz::processHeap().allocate(size);
+}
+
+std::uint32_t FailNthAllocationOnThisThread(std::uint32_t n) {
+    const std::uint32_t left = t_allocationsBeforeFailure;
+    t_allocationsBeforeFailure = n;
+    return left;
 }
 
 void FreeMem(void* data) {

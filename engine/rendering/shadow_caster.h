@@ -14,11 +14,14 @@
 #include "engine/rendering/indexed_semantic.h"
 
 namespace Zizuz {
+class PCamera;
 class PCluster;
 namespace PRendering {
 
 class PLight;
 class PLightType;
+class PMeshInstanceBounds;
+class PRenderer;
 class PRenderTarget;
 
 class PShadowCasterType : public PIndexedSemantic<PShadowCasterType> {
@@ -94,9 +97,19 @@ class PShadowCaster {
 // cannot be made or the target already has views or no texture.
 PRenderTarget* createShadowTarget(PCluster* cluster, std::uint32_t size);
 
-// Plain records with no operations; all fields start at zero.
+// Plain records; all fields start at zero. The two operations a game's
+// shadow map runs each frame sit on the base (engine/rendering/shadows).
 class PShadowRenderer {
     ZIZUZ_REFLECTED_CLASS();
+
+    // Fits the caster's shadow cameras to its light and the view camera and
+    // hands its splits the map; the split fitting's result.
+    static PResult fitShadowCameras(PShadowCaster& caster, const PCamera& view, PRenderTarget* map);
+    // Draws the casters into the caster's maps (the shadow-map pass), the
+    // callback called with each shadow camera and without one per pass.
+    static PResult renderCasters(PShadowCaster& caster, const PArray<PMeshInstanceBounds*>& casters,
+                                 PRenderer& renderer, const PCamera& view, void (*callback)(void* user, PCamera* camera),
+                                 void* user);
 
     void* m_reserved = nullptr;
 };

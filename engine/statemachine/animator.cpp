@@ -76,7 +76,9 @@ PResult PAnimatorComponent::stepMachines(float deltaTime) {
 }
 
 PResult PAnimatorComponent::submitNetwork(PAnimation::PAnimationNetworkBatch& batch) {
-    if (m_animator == nullptr || m_animator->m_animationSet == nullptr) {
+    // The network's own set says it was bound (to the animator's set), and
+    // the job reads the same lines: no walk back to the animator per frame.
+    if (m_networkInstance.getBoundSet() == nullptr) {
         return ZE_RESULT_NOT_INITIALIZED;
     }
     return batch.add(&m_networkInstance);

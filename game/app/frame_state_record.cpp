@@ -66,7 +66,7 @@ void writeFrameState(const KX3App& app, FrameStateWriter& w) {
     w.addBytes("currentMap", app.getCurrentMapName(), 8);
     w.addBytes("nextMap", app.getNextMapName(), 8);
     w.addBytes("previousMap", app.getPreviousMapName(), 8);
-    w.addU32("appStateWord", app.getAppStateWord());
+    w.addU32("appStateWord", app.getStateFlags());
     w.addU32("scenarioFlags", nameHash(app.getScenarioFlagBytes(), KX3App::kFlagBytes));
     w.addU32("works", nameHash(app.getWorkWords(), KX3App::kWorkCount * 4));
     const Zizuz::PArray<std::uint32_t>& groups = app.getSystemAssetHandles();

@@ -141,6 +141,7 @@ void GameDataTables::create() {
 
 void GameDataTables::destroy() {
     forEachTable(*this, [](auto*& pointer) { drop(pointer); });
+    drop(hikitugi);
 }
 
 unsigned GameDataTables::count() const {

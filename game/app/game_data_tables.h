@@ -44,6 +44,7 @@ class SlotTable;
 class StatusTable;
 class TextTable;
 class TitleTable;
+class HikitugiDataTable;
 class TradeTable;
 class VisualImageTable;
 class VoiceTimingTable;
@@ -105,4 +106,7 @@ struct GameDataTables {
     AssetCacheTable* assetCache = nullptr;
     ReplaceVoiceTable* replaceVoice = nullptr;
     ButtonIconPosition* buttonIconPosition = nullptr;
+    // The carry-over table of the title screen, which makes and deletes it
+    // (destroy drops it as well).
+    HikitugiDataTable* hikitugi = nullptr;
 };

@@ -1,6 +1,7 @@
 // The application object: construction, the scene it makes, activation,
 // the program-wide pointers and the flag and work areas.
 #include "game/app/kx3_app.h"
+#include "game/app/services/save_progress_overlay.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,6 +58,8 @@ KX3App::~KX3App() {
     // What a shutdown that never ran leaves behind.
     releaseSystemScript();
     releaseSaveState();
+    delete m_saveOverlay;
+    m_saveOverlay = nullptr;
     m_tables.destroy();
     if (g_app == this) {
         g_app = nullptr;

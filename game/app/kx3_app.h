@@ -18,6 +18,7 @@
 #include "game/app/game_data_tables.h"
 #include "game/app/services/colour_filter.h"
 #include "game/app/post_process_targets.h"
+#include "game/app/shadow_map_object.h"
 #include "game/app/services/recent_ids.h"
 #include "game/app/shader_instance_post_fx.h"
 #include "game/app/system_save_data.h"
@@ -40,6 +41,7 @@
 #include "game/tables/sound_tables.h"
 #include "game/title/now_loading_renderer.h"
 #include "game/title/quest_mgr.h"
+#include "game/app/timed_vector.h"
 
 class BattleProc;
 class CharWork;
@@ -55,6 +57,7 @@ class InfinityState;
 class TradeTable;
 class NameTable;
 class KX3Script;
+class SaveProgressOverlay;
 struct CollisionOwner;
 struct InfinityItemData;
 
@@ -253,6 +256,16 @@ public:
     // per-frame work sets it.
     float m_sceneClearBias = 0.00001f;
     float getSceneClearBias() const { return m_sceneClearBias; }
+    // The plane the materials reflect and clip by (a normal with w 0 and a
+    // point of it) and the distance inside which characters fade out near
+    // the camera.
+    float m_planeNormal[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+    float m_planePoint[3] = {0.0f, 0.0f, 0.0f};
+    float m_charaNearFade = 3.0f;
+    // The light direction the characters are lit from (portraits turn it).
+    float m_charaLightDirection[3] = {0.0f, -1.0f, 0.0f};
+    ShadowMapObject& getShadowMap() { return m_shadowMap; }
+    ShadowMapObject m_shadowMap;
     bool isMoviePlaying() const { return m_moviePlaying; }
 
 private:
@@ -418,6 +431,9 @@ public:
     };
     const FadeChannels& getFadeChannels() const { return m_fades; }
     FadeChannels& getFadeChannels() { return m_fades; }
+    // The two screen post-effect vectors: A is applied while its first three
+    // values differ from (0, 0, 1), B while its first is not 0.
+    TimedVector& getScreenEffect(std::uint32_t which) { return which == 0 ? m_screenEffectA : m_screenEffectB; }
     // A channel's level: mode 1 the absolute level (0 clear to 1 opaque),
     // any other mode the phase's progress. Either marks a phase that reached
     // its end done; 0 for a channel above 4.
@@ -531,6 +547,41 @@ public:
     std::uint32_t getActiveVoiceRequestCount() const { return m_activeVoiceRequests; }
     std::int32_t m_lastActiveVoiceKind = -1;
     std::uint32_t m_activeVoiceRequests = 0;
+    // A parameter handed to a playing sound effect (value 0 silences the
+    // communication event's waiting loop). Until the sound layer takes
+    // parameters, the last one given is kept with a count.
+    struct SeParam {
+        std::int32_t id = -1;
+        std::int32_t option = 0;
+        float value = 0.0f;
+    };
+    void changeSeParam(std::int32_t id, std::int32_t option, float value) {
+        m_lastSeParam = SeParam{id, option, value};
+        ++m_seParamCount;
+    }
+    const SeParam& getLastSeParam() const { return m_lastSeParam; }
+    std::uint32_t getSeParamCount() const { return m_seParamCount; }
+    SeParam m_lastSeParam;
+    std::uint32_t m_seParamCount = 0;
+    // The hint text overlay: kept on or off with its fade time until the
+    // application draws it.
+    void setHintOverlay(bool on, float fadeTime) {
+        m_hintOverlayOn = on ? 1 : 0;
+        m_hintOverlayFade = fadeTime;
+    }
+    bool isHintOverlayOn() const { return m_hintOverlayOn != 0; }
+    std::uint8_t m_hintOverlayOn = 0;
+    float m_hintOverlayFade = 0.0f;
+    // The VR view-mode switch's state; it switches in states 2 to 4.
+    bool isViewModeSwitching() const { return m_viewModeSwitchState >= 2 && m_viewModeSwitchState <= 4; }
+    std::int32_t m_viewModeSwitchState = 0;
+    // Fade channels 0-4: a rising phase towards opaque, a falling one towards
+    // clear, and whether a channel is in a state (255: any channel).
+    void fadeOut(std::uint32_t channel, std::int32_t kind, float duration, float amount);
+    void fadeIn(std::uint32_t channel, std::int32_t kind, float duration, float amount);
+    bool isFadeState(std::uint32_t channel, std::int32_t state) const;
+    // The channels' advance of a frame (the field map's update calls it).
+    void updateScreenFades(float fadeStep);
 
     // ---- Sound, BGM and voices (ids of the sound tables) ----
     static constexpr std::uint32_t kVoiceChannels = 64;
@@ -777,8 +828,6 @@ public:
     void setNextMapName(const char* name);
     const char* getPreviousMapName() const { return m_previousMapName; }
     const char* getEntryName() const { return m_entryName; }
-    std::uint32_t getAppStateWord() const { return m_appStateWord; }
-    void setAppStateWord(std::uint32_t word) { m_appStateWord = word; }
 
     // ---- Game data areas ----
     std::int32_t getDifficulty() const { return getWork(13); }
@@ -967,6 +1016,17 @@ public:
     // A bargain slot's item, the flag number that filled it and its source
     // (0 a shop, 1 the Infinity mode's stock).
     void fillBargainSlot(std::uint32_t slot, std::uint16_t item, std::uint16_t flag, std::uint16_t source);
+    // While set, the script's look-point flag command changes nothing; the
+    // field's entry sets it.
+    std::uint8_t m_lookPointFreeze = 0;
+    // The overlay of the script saves, made on first use over the game
+    // application's save-data manager and stepped with each frame.
+    SaveProgressOverlay* getSaveOverlay();
+    SaveProgressOverlay* m_saveOverlay = nullptr;
+    // The field view captured as the menus' background; while held, opening
+    // the camp menu does not capture again.
+    void captureMenuBackground() { requestSceneCapture(kCaptureFieldView); }
+    std::uint8_t m_menuCaptureHeld = 0;
     // setWork under the start-up's older name.
     void setWorkReported(std::uint32_t n, std::int32_t value) { setWork(n, value); }
 
@@ -996,6 +1056,8 @@ public:
     // The first-talk flag of the character's t_name row, set or cleared.
     void set_talkchr_flag(std::uint32_t id);
     void reset_talkchr_flag(std::uint32_t id);
+    // Every first-talk flag (6656-8703) cleared, each change reported.
+    void clearTalkFlags();
     // -1 without a first-talk flag, else whether it is set.
     std::int32_t checkTalkChrFlag(std::uint32_t id) const;
     // Notebook book entries 0-255: bits ORed in.
@@ -1250,7 +1312,8 @@ public:
     const char* getInstallRoot();
     void setInstallRoot(const char* root);
 
-    // The status (state flag) word that expressions and commands test.
+    // The state flag word: the bits the commands, the expressions and the
+    // field test and set, the game-state kind 12, the saved field state.
     std::uint32_t getStateFlags() const { return m_stateFlags; }
     void setStateFlags(std::uint32_t flags) { m_stateFlags = flags; }
     void toggleFlag(std::uint16_t flag);
@@ -1456,6 +1519,12 @@ public:
     bool m_eventMode = false;
     std::uint8_t m_noSkip = 0;
     std::uint8_t m_eventSkipRequest = 0;
+    // The event table's bytes: an event from the table has started (its
+    // assets are recorded), the new game's first event waits, and the
+    // running event's body is done (m_eventSkipRequest starts only its end).
+    std::uint8_t m_eventStarted = 0;
+    std::uint8_t m_eventPending = 0;
+    std::uint8_t m_eventFinished = 0;
 
     // The game data operations of the save and patch work: the save image is
     // built from the live state, game data is initialised by kind (0-2),
@@ -1661,7 +1730,6 @@ private:
     char m_entryName[32] = {};
     std::uint8_t m_mapChangePending = 0;
     std::uint8_t m_fastForwardDisplay = 0;
-    std::uint32_t m_appStateWord = 0;
     std::uint16_t m_levelCap = kDefaultLevelCap;
     CharacterStatus m_characterStatus[kCharacterCount];
     StatusBonus m_statusBonus[kCharacterCount];
@@ -1761,6 +1829,8 @@ private:
     std::uint32_t m_maskedActionCount = 0;
     std::uint8_t m_tempFlags[kTempFlagCount / 8] = {};
     std::uint8_t m_teamValueCounts[kTeamCount] = {};
+    TimedVector m_screenEffectA{0.0f, 0.0f, 1.0f, 0.0f};
+    TimedVector m_screenEffectB{0.0f, 0.0f, 1.0f, 1.0f};
     std::uint8_t m_teamValues[kTeamCount][8] = {};
 };
 

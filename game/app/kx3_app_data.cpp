@@ -91,7 +91,7 @@ bool KX3App::requestMapChange(const char* map, const char* entry, std::int32_t, 
     if (m_mapChangePending != 0) {
         return true;
     }
-    m_appStateWord |= 0x4;
+    m_stateFlags |= 0x4;
     m_carriedHold = m_fastForwardHold;
     m_autoModeRestore = m_autoMode;
     m_autoModeRestoreTime = 2.5f;

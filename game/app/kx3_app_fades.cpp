@@ -1,6 +1,8 @@
 // The level of a screen fade channel.
 #include "game/app/kx3_app.h"
 
+#include <cmath>
+
 float KX3App::getFadeLevel(std::uint32_t channel, std::int32_t mode) {
     if (channel >= kFadeChannelCount) {
         return 0.0f;
@@ -52,5 +54,97 @@ float KX3App::getFadeLevel(std::uint32_t channel, std::int32_t mode) {
         return 1.0f;
     default:
         return 0.0f;
+    }
+}
+
+void KX3App::fadeOut(std::uint32_t channel, std::int32_t kind, float duration, float amount) {
+    if (channel >= kFadeChannelCount) {
+        return;
+    }
+    FadeChannels& f = m_fades;
+    const float start = getFadeLevel(channel, 1);
+    f.start[channel] = start;
+    f.elapsed[channel] = 0.0f;
+    f.duration[channel] = std::isfinite(duration) && duration > 0.0f ? duration : 0.0f;
+    f.done[channel] = 0;
+    f.state[channel] = 1;
+    f.kind[channel] = kind;
+    f.amount[channel] = std::isfinite(amount) ? (start + amount > 1.0f ? 1.0f - start : amount) : 0.0f;
+    if (f.duration[channel] == 0.0f) {
+        f.done[channel] = 1;
+        f.state[channel] = 3;
+    }
+}
+
+void KX3App::fadeIn(std::uint32_t channel, std::int32_t kind, float duration, float amount) {
+    if (channel >= kFadeChannelCount) {
+        return;
+    }
+    FadeChannels& f = m_fades;
+    const float start = getFadeLevel(channel, 1);
+    const bool idle = f.state[channel] == 0;
+    f.start[channel] = start;
+    f.elapsed[channel] = 0.0f;
+    f.duration[channel] = std::isfinite(duration) && duration > 0.0f ? duration : 0.0f;
+    f.done[channel] = 0;
+    if (kind != 4) {
+        f.kind[channel] = kind;
+    } else if (idle) {
+        f.kind[channel] = 1;
+    }
+    f.state[channel] = 2;
+    // A fade never goes below clear.
+    f.amount[channel] = std::isfinite(amount) && amount <= start ? amount : start;
+    if (f.duration[channel] == 0.0f) {
+        f.done[channel] = 1;
+        f.state[channel] = 4;
+        if (f.amount[channel] == start) {
+            f.elapsed[channel] = 0.0f;
+            f.duration[channel] = 0.0f;
+            f.state[channel] = 0;
+        }
+    }
+}
+
+bool KX3App::isFadeState(std::uint32_t channel, std::int32_t state) const {
+    if (channel == 255) {
+        for (std::uint32_t n = 0; n < kFadeChannelCount; ++n) {
+            if (m_fades.state[n] == state) {
+                return true;
+            }
+        }
+        return false;
+    }
+    return channel < kFadeChannelCount && m_fades.state[channel] == state;
+}
+
+void KX3App::updateScreenFades(float fadeStep) {
+    if (!std::isfinite(fadeStep)) {
+        return;
+    }
+    FadeChannels& f = m_fades;
+    for (std::uint32_t n = 0; n < kFadeChannelCount; ++n) {
+        if (f.state[n] == 0) {
+            continue;
+        }
+        f.elapsed[n] += fadeStep;
+        if (f.elapsed[n] < f.duration[n]) {
+            continue;
+        }
+        f.elapsed[n] = f.duration[n];
+        // Taking the level marks a phase at its end done, as its drawing does.
+        (void)getFadeLevel(n, 1);
+        if (f.done[n] == 0) {
+            continue;
+        }
+        if (f.state[n] == 2 && getFadeLevel(n, 1) == 0.0f) {
+            f.elapsed[n] = 0.0f;
+            f.duration[n] = 0.0f;
+            f.state[n] = 0;
+        } else if (f.state[n] == 2) {
+            f.state[n] = 4;
+        } else if (f.state[n] == 1) {
+            f.state[n] = 3;
+        }
     }
 }

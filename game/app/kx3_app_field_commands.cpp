@@ -5,6 +5,8 @@
 
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
+#include "game/app/services/save_progress_overlay.h"
+#include "framework/app/save_data_manager.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/character_tables.h"
 
@@ -84,4 +86,14 @@ std::uint32_t KX3App::getCookNoteState(std::uint32_t entry) const {
         return 0;
     }
     return (word & 0x300) == 0x300 ? 2 : 1;
+}
+
+SaveProgressOverlay* KX3App::getSaveOverlay() {
+    if (m_saveOverlay == nullptr) {
+        m_saveOverlay = new SaveProgressOverlay(*this);
+        if (m_saveOverlay != nullptr && getSaveDataManager() != nullptr) {
+            (void)m_saveOverlay->bindSaveManager(getSaveDataManager());
+        }
+    }
+    return m_saveOverlay;
 }

@@ -60,4 +60,7 @@ void KX3App::updateVisualList(float) {}
 
 void KX3App::updateNameVisuals(float) {}
 
-void KX3App::updateFieldTimers(float, float) {}
+void KX3App::updateFieldTimers(float dt, float) {
+    m_screenEffectA.advance(dt);
+    m_screenEffectB.advance(dt);
+}

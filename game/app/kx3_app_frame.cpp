@@ -8,6 +8,7 @@
 #include "framework/app/service_bases.h"
 #include "framework/sound/sound_base.h"
 #include "game/app/kx3_app.h"
+#include "game/app/services/save_progress_overlay.h"
 #include "game/app/field_scene.h"
 #include "game/battle/battle_proc.h"
 #include "game/draw/custom_sprite.h"
@@ -202,6 +203,9 @@ int KX3App::updateTick(float dt) {
     }
     updateEventSkip(dt);
     m_skipHintAlpha.update(dt);
+    if (m_saveOverlay != nullptr) {
+        m_saveOverlay->update(dt);
+    }
     if (BattleProc* battle = field != nullptr ? field->getBattleProc() : nullptr) {
         battle->updateInterface(dt);
     }

@@ -71,7 +71,7 @@ bool KX3App::addPartyMember(std::uint16_t id) {
 bool KX3App::joinPartyMember(std::uint16_t id) {
     const bool joined = addPartyMember(id);
     FieldScene* field = getFieldMap();
-    if (field != nullptr && (m_appStateWord & 0x1000) == 0) {
+    if (field != nullptr && (m_stateFlags & 0x1000) == 0) {
         field->refreshPartyObjects();
     }
     return joined;
@@ -152,7 +152,7 @@ void KX3App::removePartyMember(std::uint16_t id) {
 
 void KX3App::clearParty(bool keepObjects) {
     FieldScene* field = getFieldMap();
-    if (!keepObjects && (m_appStateWord & 0x1000) == 0 && field != nullptr) {
+    if (!keepObjects && (m_stateFlags & 0x1000) == 0 && field != nullptr) {
         for (std::uint32_t n = 0; n < m_party.m_count; ++n) {
             field->releaseCharacter(m_party.m_ids[n]);
         }

@@ -26,6 +26,7 @@ namespace {
 
 constexpr std::uint32_t kWidth = 1920;
 constexpr std::uint32_t kHeight = 1080;
+constexpr std::uint32_t kShadowMapSize = 2048;
 
 struct TargetMaker {
     Zizuz::PCluster& cluster;
@@ -156,6 +157,9 @@ Zizuz::PResult KX3App::createPostProcessTargets() {
     if (!maker.make(t.largeDepth, 1024, 1024, true, 4) || !maker.make(t.thumbnail, 512, 256, false, 1)) {
         return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
     }
+    if (!maker.make(t.shadowMap, kShadowMapSize, kShadowMapSize, true, 1)) {
+        return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
+    }
     return Zizuz::ZE_RESULT_NO_ERROR;
 }
 
@@ -206,5 +210,7 @@ Zizuz::PResult KX3App::releasePostProcessTargets() {
     detach(t.large);
     detach(t.largeDepth);
     detach(t.thumbnail);
+    detach(t.shadowMap);
+    m_shadowMap.releaseDeviceResources();
     return Zizuz::ZE_RESULT_NO_ERROR;
 }

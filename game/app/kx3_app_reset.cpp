@@ -54,7 +54,7 @@ void KX3App::resetGameData() {
     m_onePersonByte = 0;
 
     // 2. Flags and works from nothing, then the two every game starts with.
-    m_appStateWord = 0;
+    m_stateFlags = 0;
     std::memset(m_flags, 0, sizeof m_flags);
     std::memset(m_works, 0, sizeof m_works);
     setFlag(791);

@@ -98,7 +98,7 @@ void KX3App::buildSaveImage(std::int32_t) {
     std::memset(image + 4, 0, kSaveImageSize - 4);
     writeSaveImageHeader(image);
 
-    putU32(at(image, SaveImage::kFieldStateFlags), m_appStateWord);
+    putU32(at(image, SaveImage::kFieldStateFlags), m_stateFlags);
     std::memcpy(at(image, SaveImage::kDlcReceivedBits), areas.dlcReceivedBits, SaveImage::kDlcReceivedBits.size);
     putText(at(image, SaveImage::kMapName), SaveImage::kMapName.size, m_currentMapName);
     const bool inInfinityMap = InfinityState::isInInfinityMap(isInfinityActive(), m_currentMapName);

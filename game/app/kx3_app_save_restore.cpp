@@ -98,7 +98,7 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
 
     if (phase == 0) {
         ItemArea& items = areas.itemArea;
-        m_appStateWord = getU32(at(image, SaveImage::kFieldStateFlags));
+        m_stateFlags = getU32(at(image, SaveImage::kFieldStateFlags));
         field->setPlayerChr(getU16(at(image, SaveImage::kPlayerCharacterId)));
         field->m_previousPlayerChrId = getU16(at(image, SaveImage::kPreviousPlayerCharacterId));
         field->m_furtherChrId = getU16(at(image, SaveImage::kFurtherCharacterId));

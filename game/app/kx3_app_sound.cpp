@@ -129,12 +129,12 @@ int KX3App::playSoundEntry(const SeTableData& row, float volumeScale, float p1, 
     if (field != nullptr && field->isEventControlBusy()) {
         return 9;
     }
-    if ((m_appStateWord & kSilentFlag) != 0) {
+    if ((m_stateFlags & kSilentFlag) != 0) {
         return 9;
     }
     const std::uint32_t flags = static_cast<std::uint16_t>(row.flags);
     const bool loop = (flags & 1u) != 0;
-    if (mode == 0 && (flags & 2u) != 0 && (m_appStateWord & kDefaultPlacementFlag) == 0) {
+    if (mode == 0 && (flags & 2u) != 0 && (m_stateFlags & kDefaultPlacementFlag) == 0) {
         mode = 1;
     }
     SoundSource placement;

@@ -369,7 +369,7 @@ void KX3App::endOnePersonMode(bool restore) {
         }
         if (field != nullptr) {
             field->setPlayerChr(static_cast<std::uint16_t>(field->m_onePersonPlayer));
-            if ((m_appStateWord & 0x1000) == 0) {
+            if ((m_stateFlags & 0x1000) == 0) {
                 (void)field->placeCharacter(field->getPlayerChrId(), position, rotation);
             }
         }

@@ -47,6 +47,8 @@ struct PostProcessTargets {
     Target* large[13] = {};
     Target* largeDepth = nullptr;
     Target* thumbnail = nullptr;
+    // The depth target of the application's shadow map.
+    Target* shadowMap = nullptr;
 };
 
 // Samples per pixel of the scene targets for the anti-aliasing setting:

@@ -1,8 +1,12 @@
 #include "game/battle/battle_proc.h"
 
+#include "framework/core/text_helpers.h"
+
 void BattleProc::setupBattle(std::int32_t kind, std::int32_t) {
+    frameworkLog(7, "BattleProc::setupBattle(encount=%d)\n", static_cast<int>(kind));
     m_kind = kind;
-    m_endCode = 1;
+    m_endCode = m_plannedEndCode;
+    m_resultValue = 1;
     m_active = true;
     m_effectCount = 0;
     m_onField = 0;
@@ -85,4 +89,10 @@ BattleCharWork* BattleProc::findBattleChar(std::uint16_t character) {
         }
     }
     return nullptr;
+}
+
+void BattleProc::finishBattle() {
+    m_active = false;
+    m_onField = 0;
+    m_effectCount = 0;
 }

@@ -24,10 +24,20 @@ public:
 
     void createSubObjects() { m_subObjects = true; }
     void release() { m_subObjects = false; m_active = false; }
-    // Starts the battle of the two pending arguments.
+    // Starts the battle of the encounter kind and the pending flags word.
     void setupBattle(std::int32_t kind, std::int32_t args);
-    // 1 while the battle runs; the end code once it has ended.
+    // Until the battle itself comes, a battle ends at its first update with
+    // the planned end code (2, a victory, unless one is planned); a planned
+    // 1 keeps it running until finish.
     std::int32_t update(float dt);
+    void planEndCode(std::int32_t endCode) { m_plannedEndCode = endCode; }
+    // The result value the battle's scripts leave (1 from set-up): another
+    // value replaces the end code once "BattleResult" has run.
+    std::int32_t getResultValue() const { return m_resultValue; }
+    void setResultValue(std::int32_t value) { m_resultValue = value; }
+    // The battle's end on the field: its state released (the field then
+    // runs the battle system script's "BattleRelease").
+    void finishBattle();
     bool isActive() const { return m_active; }
     bool hasSubObjects() const { return m_subObjects; }
     std::int32_t getBattleKind() const { return m_kind; }
@@ -35,6 +45,10 @@ public:
     bool isVardanBattle() const { return m_vardanBattle; }
     void setVardanBattle(bool on) { m_vardanBattle = on; }
     void* getFieldMap() const { return m_fieldMap; }
+    // The party's AP as the battle keeps it, which the field's charge gauge
+    // reads during a battle; null while the battle keeps none.
+    const std::int32_t* getApSource() const { return m_apSource; }
+    void setApSource(const std::int32_t* source) { m_apSource = source; }
     // What the high-speed switch asks: whether the battle's current phase
     // allows high speed, and whether its automatic mode is on. The battle's
     // phases set them.
@@ -73,8 +87,11 @@ public:
 
 private:
     void* m_fieldMap;
+    const std::int32_t* m_apSource = nullptr;
     std::int32_t m_kind = -1;
     std::int32_t m_endCode = 1;
+    std::int32_t m_plannedEndCode = 2;
+    std::int32_t m_resultValue = 1;
     bool m_active = false;
     bool m_subObjects = false;
     bool m_vardanBattle = false;

@@ -18,7 +18,12 @@ public:
         }
     }
     void clearValues();
+    // The likeability window; its drawing comes with the battle interface.
+    bool isWindowOpen() const { return m_windowOpen; }
+    void openWindow() { m_windowOpen = true; }
+    void closeWindow() { m_windowOpen = false; }
 
 private:
     std::int32_t m_values[kValueCount] = {};
+    bool m_windowOpen = false;
 };

@@ -18,6 +18,7 @@
 #include "game/camera_effects/kx3_effect_object.h"
 #include "game/draw/generic_shader.h"
 #include "game/draw/sprite_renderer.h"
+#include "game/objects/game_context_switches.h"
 
 using Zizuz::Math::Matrix4;
 using Zizuz::Math::Vector3;
@@ -262,8 +263,22 @@ void KX3EffectMgr::drawListItems(EffectDrawList& list) {
 }
 
 void KX3EffectMgr::resetDrawSwitches() {
-    m_dither = 0;
-    m_switches = DrawSwitches();
+    g_contextSwitchParticleDither.setValue(false);
+    setDrawSwitches(DrawSwitches());
+}
+
+bool KX3EffectMgr::isDitherOn() const { return g_contextSwitchParticleDither.getValue(); }
+
+KX3EffectMgr::DrawSwitches KX3EffectMgr::getDrawSwitches() const {
+    DrawSwitches switches;
+    switches.screenUv = g_contextSwitchParticleUVScreen.getValue() ? 1 : 0;
+    switches.rimFade = g_contextSwitchParticleRimFade.getValue() ? 1 : 0;
+    return switches;
+}
+
+void KX3EffectMgr::setDrawSwitches(const DrawSwitches& switches) {
+    g_contextSwitchParticleUVScreen.setValue(switches.screenUv != 0);
+    g_contextSwitchParticleRimFade.setValue(switches.rimFade != 0);
 }
 
 void KX3EffectMgr::setDistanceFade(Zizuz::PRendering::PMeshInstance* instance, float limit) {
@@ -271,7 +286,7 @@ void KX3EffectMgr::setDistanceFade(Zizuz::PRendering::PMeshInstance* instance, f
         return;
     }
     if (limit > 0.0f) {
-        m_dither = 1;
+        g_contextSwitchParticleDither.setValue(true);
         instance->m_ditherParameters = Vector4(limit - 2.5f, 1.0f / 2.5f, limit, 0.0f);
     } else {
         instance->m_ditherParameters = Vector4(0.0f, 0.0f, 10000.0f, 0.0f);

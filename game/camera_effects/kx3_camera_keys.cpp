@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 #include "engine/scene/node.h"
 #include "framework/animation/matrix_helpers.h"
 #include "framework/core/math_helpers.h"
@@ -175,7 +176,7 @@ void KX3CameraMngr::prepareKeyAnimation() {
         }
         // Natural spline with unit spacing: c(0) = c(n-1) = 0 and
         // c(k-1) + 4 c(k) + c(k+1) = 3 (v(k-1) - 2 v(k) + v(k+1)).
-        float* scratch = new (std::nothrow) float[n * 2];
+        float* scratch = static_cast<float*>(AllocMem(std::uint64_t{n} * 2 * sizeof(float)));
         if (scratch == nullptr) {
             Zizuz::logPrintf(1, "KX3CameraMngr: no memory for the spline of key track %u\n", t);
             continue;
@@ -200,7 +201,7 @@ void KX3CameraMngr::prepareKeyAnimation() {
         }
         keys[n - 1].splineB = keys[n - 1].splineD = 0.0f;
         keys[n - 1].splineC = c[n - 1];
-        delete[] scratch;
+        FreeMem(scratch);
     }
 }
 

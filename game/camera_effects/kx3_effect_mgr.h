@@ -299,14 +299,15 @@ public:
     void drawList(std::uint32_t index);
     void setDistanceFade(Zizuz::PRendering::PMeshInstance* instance, float limit);
     void resetDrawSwitches();
-    bool isDitherOn() const { return m_dither != 0; }
-    // What the node draw asked of the shader for the instance it drew last.
+    // The game's particle shader switches as the node draw left them: the
+    // shader variants of the following draws follow their values.
+    bool isDitherOn() const;
     struct DrawSwitches {
         std::uint8_t screenUv = 0;
         std::uint8_t rimFade = 0;
     };
-    const DrawSwitches& getDrawSwitches() const { return m_switches; }
-    void setDrawSwitches(const DrawSwitches& switches) { m_switches = switches; }
+    DrawSwitches getDrawSwitches() const;
+    void setDrawSwitches(const DrawSwitches& switches);
     // A trail's ribbon or a bolt, whose vertices are in world space.
     void drawStrip(EffectNodeWork& node, const float colour[4]);
     // Where the draw lists measure distances from: the camera manager's eye,
@@ -373,8 +374,6 @@ private:
     EffectColorHook m_colorHook = nullptr;
     GroundQuery m_groundQuery = nullptr;
     std::uint32_t m_batchOverflow = 0;
-    std::uint8_t m_dither = 0;
-    DrawSwitches m_switches;
     std::uint8_t m_screenCopyReady = 0;
     std::uint8_t m_stealthReady = 0;
     std::uint8_t m_batching = 1;

@@ -25,6 +25,18 @@ public:
     float alpha = 1.0f;
     float x = 0.0f;
     float y = 0.0f;
+    // Fading in over the time; the value comes from the source when one is
+    // set (a battle's AP), else from the party.
+    void fadeIn(float time) {
+        visible = true;
+        fadeTime = time;
+    }
+    void setPosition(float px, float py) {
+        x = px;
+        y = py;
+    }
+    float fadeTime = 0.0f;
+    const std::int32_t* source = nullptr;
 
 private:
     std::int32_t m_shown = 0;

@@ -39,6 +39,9 @@ protected:
 
 class CampMenu : public FieldMenuBase {
 public:
+    // The page and option the menu was opened on.
+    std::int32_t m_page = 0;
+    std::int32_t m_option = 0;
     // The active-voice kind the menu recorded (24-26), 0 none, and the three
     // pending lists the field empties once the menu has closed.
     std::int32_t m_activeVoiceKind = 0;
@@ -51,6 +54,7 @@ class NoteMenu : public FieldMenuBase {
 public:
     // The page shown; page 10 leaves the field running.
     std::int32_t m_page = 0;
+    std::int32_t m_option = 0;
 };
 class HelpMenu : public FieldMenuBase {};
 class ShopMenu : public FieldMenuBase {

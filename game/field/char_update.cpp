@@ -18,6 +18,7 @@ using Zizuz::Math::Vector4;
 void CharWork::update(float dt, std::int32_t phase) {
     switch (phase) {
         case 0:
+            m_graceTimer = m_graceTimer > dt ? m_graceTimer - dt : 0.0f;
             logicStep(dt);
             attachmentStep(dt);
             break;
@@ -86,6 +87,7 @@ void CharWork::modelStep(float dt) {
         return;
     }
     m_positionOffset.update(dt);
+    m_easedScalar.update(dt);
     ObjectBase::update(dt, -1);
     updateController();
 }

@@ -487,15 +487,3 @@ void CharWork::setOwnScript(KX3Script* script) {
         m_ownScript = script;
     }
 }
-
-void resetChrFlags(CharWork* character, std::uint32_t bits) {
-    if (character != nullptr) {
-        character->clearFlags(bits, true);
-    }
-}
-
-void setChrFlags(CharWork* character, std::uint32_t bits) {
-    if (character != nullptr) {
-        character->setFlags(bits, true);
-    }
-}

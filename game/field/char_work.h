@@ -279,7 +279,7 @@ public:
     void pauseMove();
     void resumeMove();
     void resumeMoveCommand();
-    bool isMoving() const { return m_actionState >= kActionMoving && m_actionState <= kActionRunning; }
+    bool isMoving() const override { return m_actionState >= kActionMoving && m_actionState <= kActionRunning; }
     bool isMovePaused() const { return m_actionState >= 23 && m_actionState <= 25; }
     void turnTo(const Zizuz::Math::Vector3& rotation, float speed, float acceleration);
     void turnToPoint(const Zizuz::Math::Vector3& point, float speed, float acceleration);
@@ -295,7 +295,7 @@ public:
     float moveEaseFactor(float dt);
     float arrivalSlowdown(float remaining);
     // The script's easing command.
-    void setMoveEasing(float moveEase, float turnEase, float slowdownDistance, float slowdownFloor);
+    void setMoveEasing(float moveEase, float turnEase, float slowdownDistance, float slowdownFloor) override;
     void resetMoveEasing();
     MovePath& getMovePath() { return m_movePath; }
     // Whether the character may stand there (the contact test over the
@@ -451,7 +451,83 @@ public:
     void resetLook() override { resetLook(m_lookSpeed); }
     void clearFlags(std::uint32_t bits) override { clearFlags(bits, true); }
     void clearFlags2(std::uint32_t bits) override { m_charFlags2 &= ~bits; }
+    // The character commands (char_script_commands.cpp).
+    void hideAllMeshes() override { setMeshVisible("", 0, 1); }
+    void disableCollision() override { ObjectBase::disableCollision(); }
+    void deactivate() override { deactivate(false); }
+    void setFlags(std::uint32_t bits) override { setFlags(bits, true); }
+    std::uint32_t getFlags2() const override { return m_charFlags2; }
+    void setFlags2(std::uint32_t bits) override { m_charFlags2 |= bits; }
+    void placeForScript(const float position[3], float headingRadians, bool snap) override;
+    void refreshModelMatrix() override { updateModelMatrix(hasFlags(kFlagIntangible) ? 0 : 1); }
+    std::uint32_t getAttachedCharaCount() const override { return getAttachmentCount(); }
+    ScriptCharacter* getAttachedChara(std::uint32_t n, std::uint8_t* kind) const override;
+    ScriptCharacter* getPartnerObject() const override { return m_subCharacter; }
+    const char* getDisplayName() const override { return getName(); }
+    void setColorOver(const float rgba[4], float seconds, std::int32_t curve) override;
+    void setAddColorOver(const float rgb[3], float seconds, std::int32_t curve) override;
+    void easeDisplayOffset(const float to[3], float seconds, std::int32_t curve, std::int32_t mode) override;
+    bool startNodeTransform(const char* node, const float position[3], const float rotationRadians[3],
+                            const float scale[3], float seconds, std::int32_t curve) override;
+    void setAnimeChannelSpeed(float factor, std::int32_t channel) override;
+    void setStandSettings(std::uint8_t type, float point1, float point2) override;
+    bool addLookAtChara(std::uint16_t flag, std::uint16_t target) override;
+    bool addLookSetting(std::uint16_t flag, float p, float q, std::int32_t k) override;
+    std::uint16_t getNameColorCode() const override { return m_nameColorCode; }
+    void setNameColorCode(std::uint16_t code) override { m_nameColorCode = code; }
+    // Looks the scripts add, each while its scenario flag is set (0: always):
+    // kind 0 at a character, kind 1 the look of (p, q, k).
+    static constexpr std::uint32_t kLookSettingCount = 16;
+    struct LookSetting {
+        std::uint8_t m_kind = 0;
+        std::uint16_t m_flag = 0;
+        std::uint16_t m_target = kNoId;
+        float m_p = 0.0f;
+        float m_q = 0.0f;
+        std::int32_t m_k = 0;
+    };
+    LookSetting m_lookSettings[kLookSettingCount];
+    std::uint32_t m_lookSettingCount = 0;
+    std::uint16_t m_nameColorCode = 999;
+    // The name the character's status row is looked up by (15 characters),
+    // and the eased scalar parameter the scripts set (0.5 at first).
+    char m_statusName[16] = {};
+    LerpedValue<float> m_easedScalar = initialEasedScalar();
+    static LerpedValue<float> initialEasedScalar() {
+        LerpedValue<float> value;
+        value.set(0.5f, 0.0f, 0);
+        return value;
+    }
     void setSecondFlags(std::uint32_t bits) override { m_stateBits |= bits; }
+    // What the event commands wait on and turn (char_script_events.cpp).
+    void stopThread(std::int32_t index) override { stopScriptThread(index); }
+    bool isThreadRunning(std::int32_t index) override { return isScriptThreadRunning(index); }
+    bool isFunctionRunning(std::int32_t index, const char* name) override { return isAniFunctionRunning(index, name); }
+    bool isOneShotDone(float time, std::uint32_t slot) override { return isAnimationFinished(time, slot); }
+    bool isMoveRunning() override { return isMoving(); }
+    void endMove() override { stopMove(); }
+    void holdMove() override { pauseMove(); }
+    void continueMove() override { resumeMove(); }
+    bool isTurning(float degrees) override;
+    void setTurnTargetId(std::uint16_t id) override { m_turnTargetId = id; }
+    void getFacing(float out[2]) const override;
+    void getRotationAngles(float out[3]) const override;
+    void turn(const float rotation[3], float time, std::uint32_t flags) override;
+    void keepTalkFlags() override { m_talkRestoreFlags = m_stateBits; }
+    void setTalkScript(const char* text) override;
+    // The flag word a conversation puts back when it ends.
+    std::uint32_t m_talkRestoreFlags = 0;
+    using ObjectBase::addSubCollision;
+    void addSubCollision(const char* name, const char* shape, const char* motion, const char* group,
+                         const float size[3]) override {
+        ObjectBase::addSubCollision(name, parseShapeType(shape), parseRigidType(motion), parseCollisionGroup(group),
+                                    size);
+    }
+    void removeSubCollision(const char* name) override { removeCollision(name); }
+    void setSeeThrough(float value, float seconds, std::int32_t curve) override { setStealth(value, seconds, curve); }
+    bool isSeeThrough() override { return isStealthed(); }
+    void setMapParamByte(bool on) override { m_mapParamByte = on ? 1 : 0; }
+    std::uint8_t m_mapParamByte = 0;
     CharWork* m_carriedObject = nullptr;
     float m_contactMargin = 0.4f;
     Zizuz::PArray<std::uint32_t> m_pairs;
@@ -633,6 +709,23 @@ public:
     void knockBack(const Zizuz::Math::Vector3& direction, float strength);
     // The character data record's flag word.
     std::uint32_t m_charDataFlags = 0;
+    bool isRareMonster() const { return (m_charDataFlags & 0x20000000u) != 0; }
+    bool isGoldenMonster() const { return (m_charDataFlags & 0x40000000u) != 0; }
+    bool isStrongMonster() const { return (m_charDataFlags & (0x80000u | 0x1000u)) != 0; }
+    // ---- Encounters: a monster's battles (battle set, monster set), its
+    // battle value, the bank monster's name and use, the player's grace ----
+    struct BattleEntry {
+        std::uint16_t battleSet = 0xFFFF;
+        std::uint16_t monsterSet = 0;
+    };
+    static constexpr std::uint32_t kBattleEntryCapacity = 8;
+    BattleEntry m_battleEntries[kBattleEntryCapacity];
+    std::uint8_t m_battleEntryCount = 0;
+    std::int32_t m_battleValue = 0;
+    char m_bankName[16] = {};
+    std::uint8_t m_bankInUse = 0;
+    // Seconds before a touch starts a battle again (counted down by the character).
+    float m_graceTimer = 0.0f;
     std::int32_t getActionState() const { return m_actionState; }
     void setActionState(std::int32_t state) { m_actionState = state; }
 
@@ -803,6 +896,8 @@ protected:
     std::uint8_t m_readyVisiting = 0;
 };
 
-// Character flag bits through the script flag commands (propagating).
-void resetChrFlags(CharWork* character, std::uint32_t bits);
-void setChrFlags(CharWork* character, std::uint32_t bits);
+// The character's status-table name (at most 15 characters; null: empty).
+void setChrStatusName(CharWork* character, const char* name);
+// The eased scalar toward the target over the seconds along the curve; at
+// once with 0. A null character is ignored.
+void setChrEasedScalar(CharWork* character, float target, float seconds, std::int32_t curve);

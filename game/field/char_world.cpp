@@ -5,6 +5,7 @@
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_physics.h"
 #include "game/field/char_work.h"
+#include "game/field/field_map.h"
 
 namespace {
 
@@ -33,7 +34,13 @@ bool CharWorld::testContact(const CharWork& character, const Zizuz::Math::Vector
     }
     return true;
 }
-void CharWorld::touchMonster(CharWork&, CharWork&) {}
+void CharWorld::touchMonster(CharWork& player, CharWork& other) {
+    // The field map records the struck monster; its contact step starts the battle.
+    KX3App* app = getApp();
+    if (auto* field = app != nullptr ? dynamic_cast<FieldMap*>(app->getFieldMap()) : nullptr; field != nullptr) {
+        (void)field->registerStrike(&player, &other);
+    }
+}
 bool CharWorld::isEventRunning() const { return false; }
 std::uint32_t CharWorld::getFieldPauseFlags() const { return 0; }
 bool CharWorld::hasPendingRequest() const { return false; }

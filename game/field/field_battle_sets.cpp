@@ -6,6 +6,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
+#include "game/infinity/infinity.h"
 #include "game/script/script_image.h"
 
 namespace {
@@ -40,8 +41,16 @@ const std::uint8_t* FieldMap::getBattleSet(std::int32_t id, const std::uint8_t**
         return nullptr;
     }
     if (isGeneratorMap(app)) {
-        frameworkLog(1, "FieldMap::getBattleSet: no generated battle set %d\n", static_cast<int>(id));
-        return nullptr;
+        // The generator answers for its floors; its sets carry their
+        // monster sets apart (Infinity::getMonsterSet), so only the header
+        // is read here.
+        const std::uint8_t* generated = Infinity::getBattleSet(id);
+        if (generated == nullptr) {
+            frameworkLog(1, "FieldMap::getBattleSet: no generated battle set %d\n", static_cast<int>(id));
+        } else if (end != nullptr) {
+            *end = generated + kHeaderSize;
+        }
+        return generated;
     }
     const KX3Script& script = m_scripts[kMapScript];
     if (script.m_image == nullptr || script.m_imageSize < ScriptImage::kHeaderSize) {
@@ -62,6 +71,9 @@ const std::uint8_t* FieldMap::getBattleSet(std::int32_t id, const std::uint8_t**
 
 const std::uint8_t* FieldMap::findMonsterSet(std::int32_t battleSetId, std::int32_t monsterSetId,
                                              const std::uint8_t** levelEntry) const {
+    if (isGeneratorMap(app)) {
+        return Infinity::getMonsterSet(battleSetId, monsterSetId);
+    }
     const std::uint8_t* end = nullptr;
     const std::uint8_t* set = getBattleSet(battleSetId, &end);
     if (set == nullptr) {

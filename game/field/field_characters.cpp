@@ -8,6 +8,7 @@
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/script/support_routines.h"
 #include "game/objects/bounded_text.h"
 #include "game/objects/object_work.h"
 #include "game/tables/text_tables.h"

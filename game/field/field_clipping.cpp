@@ -36,6 +36,62 @@ struct ClipCamera {
     float nearDistance(const Vector3& p) const { return Zizuz::Math::dot(p - eye, view) - nearPlane; }
 };
 
+// The clip groups hidden this step with their fade, in a small open hash
+// table on the stack; group 0 is none. Full at three quarters.
+struct ClippedGroups {
+    static constexpr std::uint32_t kSlots = 1024;
+    std::int32_t groups[kSlots] = {};
+    float fades[kSlots];
+    std::uint32_t count = 0;
+
+    static std::uint32_t slotOf(std::int32_t group) {
+        return (static_cast<std::uint32_t>(group) * 2654435761u) >> 22;
+    }
+    // The group's fade, or null when it is not clipped.
+    const float* find(std::int32_t group) const {
+        if (group == 0 || count == 0) {
+            return nullptr;
+        }
+        for (std::uint32_t slot = slotOf(group);; slot = (slot + 1) & (kSlots - 1)) {
+            if (groups[slot] == group) {
+                return &fades[slot];
+            }
+            if (groups[slot] == 0) {
+                return nullptr;
+            }
+        }
+    }
+    // False when the table is full.
+    bool add(std::int32_t group, float fade) {
+        if (count >= kSlots / 4 * 3) {
+            return false;
+        }
+        std::uint32_t slot = slotOf(group);
+        while (groups[slot] != 0 && groups[slot] != group) {
+            slot = (slot + 1) & (kSlots - 1);
+        }
+        if (groups[slot] == 0) {
+            groups[slot] = group;
+            fades[slot] = fade;
+            ++count;
+        }
+        return true;
+    }
+};
+static_assert((ClippedGroups::kSlots & (ClippedGroups::kSlots - 1)) == 0 && ClippedGroups::kSlots == 1u << 10,
+              "the hash keeps the top ten bits");
+
+// Every other member of the object's group not hidden yet is hidden with the
+// same fade.
+void clipGroupNow(const Zizuz::PArray<ObjectWork*>& objects, const ObjectWork* object, float fade) {
+    for (ObjectWork* sibling : objects) {
+        if (sibling != object && sibling->m_clipGroup == object->m_clipGroup && sibling->m_clipState != 2) {
+            sibling->m_clipState = 2;
+            sibling->m_clipFade = fade;
+        }
+    }
+}
+
 }  // namespace
 
 bool FieldMap::isFieldScreenOpen() const {
@@ -61,12 +117,6 @@ void FieldMap::updateClipping() {
         mapLimit = m_clipDistance * m_clipDistance;
     }
     const CharWork* player = getPlayerChara();
-
-    // Map objects are decided with their groups, so all start undecided;
-    // a character decides only itself.
-    for (ObjectWork* object : m_mapObjects) {
-        object->m_clipState = 0;
-    }
 
     for (void* slot : m_objectLists[0]) {
         auto* c = static_cast<CharWork*>(slot);
@@ -120,9 +170,20 @@ void FieldMap::updateClipping() {
         c->m_clipState = clipped ? 2 : 1;
     }
 
+    // A map object is decided at its turn; one of a group already clipped
+    // takes the group's decision, and the members decided before the group
+    // was clipped are caught up as they are handed theirs below. Only when
+    // the table of clipped groups is full are a group's members searched.
+    ClippedGroups groups;
+    bool groupsOverflowed = false;
     for (ObjectWork* object : m_mapObjects) {
-        if ((object->m_stateBits & kObjectShown) == 0 || object->m_clipState != 0 ||
-            object->getModel() == nullptr) {
+        object->m_clipState = 0;
+        if ((object->m_stateBits & kObjectShown) == 0 || object->getModel() == nullptr) {
+            continue;
+        }
+        if (const float* groupFade = groups.find(object->m_clipGroup); groupFade != nullptr) {
+            object->m_clipState = 2;
+            object->m_clipFade = *groupFade;
             continue;
         }
         const ObjectBase::Bounds& bounds = object->getBounds();
@@ -144,15 +205,26 @@ void FieldMap::updateClipping() {
         const float fade = noFade ? 0.0f : 0.1f;
         object->m_clipFade = fade;
         object->m_clipState = clipped ? 2 : 1;
-        if (clipped && object->m_clipGroup != 0) {
-            for (ObjectWork* sibling : m_mapObjects) {
-                if (sibling != object && sibling->m_clipGroup == object->m_clipGroup && sibling->m_clipState != 2) {
-                    sibling->m_clipState = 2;
-                    sibling->m_clipFade = fade;
-                }
+        if (clipped && object->m_clipGroup != 0 && !groups.add(object->m_clipGroup, fade)) {
+            groupsOverflowed = true;
+        }
+    }
+    if (groupsOverflowed) {
+        for (ObjectWork* object : m_mapObjects) {
+            if (object->m_clipState == 2 && object->m_clipGroup != 0 && groups.find(object->m_clipGroup) == nullptr) {
+                clipGroupNow(m_mapObjects, object, object->m_clipFade);
             }
         }
     }
+    // Hidden with its clipped group, whether decided before it or not at all.
+    const auto catchUp = [&groups](ObjectBase* object) {
+        if (object->m_clipState != 2) {
+            if (const float* groupFade = groups.find(object->m_clipGroup); groupFade != nullptr) {
+                object->m_clipState = 2;
+                object->m_clipFade = *groupFade;
+            }
+        }
+    };
 
     // One list of at most 4095 entries, always ending with a null.
     ObjectBase* list[kClipListSize];
@@ -170,11 +242,15 @@ void FieldMap::updateClipping() {
         append(static_cast<CharWork*>(slot), index++);
     }
     for (ObjectWork* object : m_mapObjects) {
+        if (index > kClipListSize - 2) {
+            catchUp(object);
+        }
         append(object, index++);
     }
     list[count] = nullptr;
     for (std::uint32_t n = 0; n < count && list[n] != nullptr; ++n) {
         ObjectBase* object = list[n];
+        catchUp(object);
         if (object->m_clipState == 0) {
             continue;
         }

@@ -105,6 +105,7 @@ int FieldMap::deleteHeapMembers() {
         return result;
     }
     deleteMember(m_heap.mapJump);
+    closeMashWindow();
     if ((result = closeMember(m_heap.route)) != 0 || (result = closeMember(m_heap.titleScreen)) != 0 ||
         (result = closeMember(m_heap.startupSequence)) != 0 || (result = closeMember(m_heap.saveMenu)) != 0 ||
         (result = closeMember(m_heap.scpSaveMenu)) != 0 || (result = closeMember(m_heap.dlcCheckDialog)) != 0) {
@@ -143,6 +144,9 @@ int FieldMap::exitScene() {
     freeLightBlocks();
     if (getFieldMap() == reinterpret_cast<ScriptFieldMap*>(m_scriptWorld)) {
         installFieldScriptWorld(nullptr);
+        if (getEventControl() == &m_eventControl) {
+            setEventControl(nullptr);
+        }
     }
     // The map's objects are gone: their questions go to the application again.
     removeObjectWorld();

@@ -4,6 +4,7 @@
 
 #include "game/battle/battle_proc.h"
 #include "game/camp/field_menus.h"
+#include "game/camp/renda_window.h"
 #include "game/minigame/mg08_select_menu.h"
 #include "game/missions/field_windows.h"
 #include "game/title/field_screens.h"
@@ -28,6 +29,8 @@ struct FieldHeapMembers {
     ExtraMenuSet* extraMenuSet = nullptr;
     MapJump* mapJump = nullptr;
     RouteSelect* route = nullptr;
+    // The button-mashing window the scripts open and close.
+    UIItem_RendaWindow* mashWindow = nullptr;
     FieldHighSpeedBase* highSpeedMode = nullptr;
     // Created by field entry on "title" and "tlogo" only.
     FieldScreenBase* titleScreen = nullptr;

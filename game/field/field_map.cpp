@@ -18,9 +18,12 @@ FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneRe
     m_lightColour.current = Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f);
     m_lightColour.start = m_lightColour.current;
     m_lightColour.target = m_lightColour.current;
+    // Map objects start at their own colours: the first ease starts from white.
+    m_mapObjectColour.set(Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
     m_environment.reset();
     m_environment.activeColorSet.reset();
     m_scriptWorld = createFieldScriptWorld(*this);
+    m_eventControl.setHost(&m_eventHost);
     m_playerControl.m_field = this;
     m_playerControl.m_stick.m_input = owner;
     if (owner != nullptr) {
@@ -42,9 +45,13 @@ FieldMap::~FieldMap() {
     releaseEffectObjects();
     (void)deleteHeapMembers();
     releaseFieldScriptWorld(m_scriptWorld);
+    if (getEventControl() == &m_eventControl) {
+        setEventControl(nullptr);
+    }
     // The map's named cameras belong to the field's manager; copies of the
     // manager share them, so they go here rather than with each copy.
     cameraMngr.clearNamedEntries();
+    releaseEffectHandles();
     // Effects must not keep drawing against a camera that is gone.
     if (app != nullptr && app->getEffectMgr().getEffectCamera() == &cameraMngr) {
         app->getEffectMgr().setEffectCamera(nullptr, false);

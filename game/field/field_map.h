@@ -17,24 +17,31 @@
 #include "framework/core/lerped_value.h"
 #include "game/app/field_scene.h"
 #include "framework/core/intrusive_list.h"
+#include "game/camp/active_menu.h"
 #include "game/camp/active_notice_log.h"
 #include "game/camp/todo_navi.h"
 #include "game/draw/event_calendar.h"
 #include "game/draw/window_family.h"
-#include "game/field/event_control.h"
+#include "game/field/field_event_host.h"
+#include "game/field/field_map_tables.h"
+#include "game/script/event_control.h"
 #include "game/field/field_environment.h"
 #include "game/field/field_character_records.h"
 #include "game/field/field_heap_members.h"
 #include "game/field/field_list_records.h"
+#include "game/field/field_script_map_params.h"
 #include "game/field/field_render_state.h"
 #include "game/field/field_rewards.h"
 #include "game/field/footstep_table.h"
+#include "game/field/commu_event_scene.h"
 #include "game/field/hit_shape.h"
 #include "game/field/instance_groups.h"
 #include "game/field/map_records.h"
 #include "game/field/minimap_marker.h"
 #include "game/field/phase_group.h"
+#include "game/field/reflection_plane.h"
 #include "game/field/pickup_flight.h"
+#include "game/field/place_overrides.h"
 #include "game/field/player_control_state.h"
 #include "game/objects/simple_particles.h"
 #include "game/script/kx3_script.h"
@@ -57,6 +64,7 @@ struct CollisionOwner;
 class FAsset;
 class EffectPlayWork;
 class ScriptCharacter;
+struct MapParam;
 struct FieldAttackData;
 
 class FieldMap : public FieldScene {
@@ -220,6 +228,8 @@ public:
     float m_campCloseTimer = 0.0f;
     std::uint8_t m_titlePending = 0;
     std::uint8_t m_logoPending = 0;
+    // Set by the title before a continue: the next map entry restores the save.
+    std::uint8_t m_restoreFromSave = 0;
     std::uint8_t m_autoSaveRequest = 0;
     std::int32_t m_battleResult = -1;
     std::int32_t m_pendingBattle = -1;
@@ -276,7 +286,12 @@ public:
     std::int32_t m_placeId = 0;
     // The encounter sets a battle is fought from; the first names its map.
     struct EncounterSet {
-        char map[8] = {};
+        // The battle set's header as it was copied (its bytes 42-43 zero).
+        std::uint8_t header[92] = {};
+        char map[17] = {};
+        // The monsters drawn for the battle, in slot order.
+        char monsters[8][16] = {};
+        std::uint8_t monsterCount = 0;
     };
     EncounterSet m_encounterSets[kEncounterSetCount];
 
@@ -295,7 +310,18 @@ public:
     Popup m_buttonPopup;
     EventCalendar m_calendar;
     PlayerControlState m_playerControl;
+    // Place ids the scripts give maps instead of the place table's.
+    PlaceOverrides m_placeOverrides;
+    // The button-mashing window in its slot (field_mash_window.cpp): made
+    // unless there is one, and deleted.
+    UIItem_RendaWindow* openMashWindow();
+    void closeMashWindow();
     EventControl m_eventControl;
+    FieldEventHost m_eventHost{*this};
+    // The side of the partner the conversation camera took (1 or 2).
+    std::uint8_t m_conversationSide = 0;
+    // The event control's skip, once a sub-step.
+    void updateEventControl(float frameTime) override { m_eventControl.updateSkip(frameTime); }
 
     // ---- Characters ----
     // A new character of the map's list (owned by the field), or null when
@@ -342,6 +368,9 @@ public:
     std::int32_t checkPopupPlacement(const CharWork* chara) const;
     WantedMonsterRecord* findWantedMonster(const CharWork* monster) const;
     std::uint32_t getWantedMonsterCount() const { return m_objectLists[3].count(); }
+    // The map settings of the scene command set_map_param (its operands as read).
+    void applyScriptMapParam(const MapParam& param);
+    ScriptMapSettings& getScriptMapSettings() { return m_scriptMapSettings; }
     ProximityTriggerRecord* findProximityTrigger(const CharWork* character) const;
     ObjectWork* findMapObject(const char* name) const;
     // The map objects whose names match the wildcard pattern, a copy the
@@ -412,6 +441,48 @@ public:
     // "data/ops/<map>.ops"; the characters written, -1 when cut.
     static int getOpsPath(char* buffer, const char* mapName, std::uint32_t size);
 
+    // ---- Small field operations (field_small_operations.cpp) ----
+    // The message window starts closing; the popup windows and the list and
+    // button menus are released at once when asked, else start closing, and
+    // the application's system dialog closes the same way.
+    void closeFieldWindows(bool atOnce);
+    void hideMinimap();
+    // A sound object's shape: a point (its first position), a line through
+    // all its positions, or a box at its first position turned about Y with
+    // its scale as half extents; with its volume and range.
+    struct SoundShape {
+        static constexpr std::int32_t kPoint = 0;
+        static constexpr std::int32_t kLine = 1;
+        static constexpr std::int32_t kBox = 2;
+        std::int32_t kind = kPoint;
+        Zizuz::Math::Vector3 point = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+        const SoundPoint* linePoints = nullptr;
+        std::uint32_t linePointCount = 0;
+        float boxYaw = 0.0f;
+        Zizuz::Math::Vector3 boxHalfExtents = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+        float volume = 1.0f;
+        float range = 0.0f;
+    };
+    // The first sound object of the name (any case); false when there is
+    // none, it has no position or its type is none of the three.
+    bool getSoundShape(SoundShape& out, const char* name) const;
+
+    // ---- Free places around a character (field_free_spots.cpp) ----
+    // Six places at distance around `around`, from the start angle (radians)
+    // on in 60 degree steps, (0, 0, distance) turned by the angle, in the
+    // frame of `around` when asked: the first that no wall blocks from
+    // `around` (at heights 2 and 0.3), where `who` fits and that has ground.
+    // With turn `who` takes the yaw of `around`, with place it goes there;
+    // either way it then drops onto the ground from 2.5 above. False when
+    // none of the six is free.
+    bool findFreeSpotAround(CharWork* around, CharWork* who, float distance, float startAngle, bool place, bool turn,
+                            bool aroundFrame);
+    // With a player: the character around the player at its follow angle
+    // (degrees) and distance, looking at the player.
+    void placeFollower(CharWork* character, float angleDegrees, float distance);
+    // With a player: the three seats' riders fade in around the player.
+    void placeRidersAroundPlayer();
+
     // The controlled character, its mount, the riders of seats 0-2 and the
     // vehicle's rider slots (slot 0 the driver) with the vehicle's id.
     CharWork* m_player = nullptr;
@@ -432,6 +503,40 @@ public:
     void loadMapScript();
     // "PreInit" in the map script, then "FC_updateInfinity" in the Infinity script.
     void runPreInit();
+    // The dedicated threads' starters (restart, reset-move): "btlcom.dat"
+    // on its thread for the character, "btlsys.dat" on the transition
+    // thread, "btlwin.dat" on its thread, "infsys.dat" on the last field
+    // thread; false when the function cannot be started.
+    bool startBattleCommandFunction(const char* name, std::uint16_t chrId, bool runNow);
+    bool startBattleSystemFunction(const char* name);
+    bool startBattleWindowFunction(const char* name);
+    bool startInfinityFunction(const char* name);
+    // The character's event function (its own script, else the map's) on
+    // the event thread; a running instance of it continues.
+    void startCharaEvent(CharWork* character, const char* name);
+    void finishBattleCommandThread() { m_standaloneThreads[1].finish(); }
+    void finishTransitionThread() { m_transitionThread.finish(); }
+    void finishBattleWindowThread() { m_standaloneThreads[0].finish(); }
+
+    // ---- Event table execution (field_event_table.cpp) ----
+    // Modes 0 select, 1 apply and execute, 2 end the event, 3 set its end
+    // flag; true only when mode 2 started an "_END" function. Nothing while
+    // a battle is pending.
+    bool runEventTable(std::int32_t mode, std::uint16_t eventId);
+    // Id 0 moves on to the running event's next event.
+    void selectEvent(ScriptThread* thread, std::uint16_t eventId);
+    // True when the event's map must be loaded first (it starts on arrival).
+    bool startSelectedEvent(ScriptThread* thread);
+    void setEventEndFlag(std::uint16_t eventId);
+    void setEventLastFlag(std::uint16_t eventId);
+    // 255 for type 255, the current type when unchanged, else 0.
+    std::int32_t changeTimeOfDay(std::int32_t type, bool switchSkyObjects);
+    bool isEventChainOnMap(std::uint16_t eventId) const;
+    void setEntryBoxFlags(const char* name, std::uint32_t bits);
+    const char* getRunningEventFunction() const { return m_runningEventFunction; }
+    std::uint16_t m_runningEventCopy = 0;
+    std::uint16_t m_eventSelectValue = 0;
+    char m_runningEventFunction[64] = {};
 
     // ---- The save's characters (field_save.cpp) ----
     void writeSavedCharacter(std::uint32_t n, std::uint8_t* record) const override;
@@ -465,11 +570,32 @@ public:
     void createMonsterBank();
     void updateFieldCharacters(float scaledTime);
     void updateContacts(float scaledTime);
-    // "BattleResult" in the battle script, then the change back to the map
-    // (to "title" on end code 13).
+    // "BattleResult" in the battle script, then the change back to the
+    // return map (to the title map on end code 13).
     void endBattle();
     void parkFieldCharacters();
     void disableFlaggedMonsters();
+    // Fills encounter set index from the battle set's monster set; the
+    // battle id, or 0xFFFF (index 5 or more, no such set).
+    std::uint16_t setBattle(std::uint32_t index, std::int32_t battleSetId, std::int32_t monsterSetId);
+    void clearEncounterSets();
+    // The player and a monster touched (either order): the monster is the
+    // struck one unless the field's collision stands between them.
+    bool registerStrike(CharWork* a, CharWork* b);
+    void updateMonsterLinks(std::uint16_t monsterId);
+    bool startFieldBattle(std::int32_t kind, CharWork* monster);
+    void prepareBattle(std::int32_t battleSetId, std::int32_t monsterSetId, std::int32_t kind, std::uint16_t monsterId,
+                       std::int32_t battleValue, bool strong, std::int32_t last);
+    // The first free bank monster of the id, or of the name (more than 3 characters, any case).
+    CharWork* findBankMonster(std::uint16_t id, const char* name) const;
+    std::uint16_t m_linkedMonsters[3] = {0xFFFF, 0xFFFF, 0xFFFF};
+    std::uint16_t m_engagedMonster = 0xFFFF;
+    std::uint8_t m_multiSetBattle = 0;
+    std::int32_t m_pendingBattleKind = 0;
+    Zizuz::Math::Vector3 m_approachDirection = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 m_enemyPlacement = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    float m_enemyFacing = 0.0f;
+    char m_returnMapName[8] = {};
     // Map gimmicks, traps and special monsters (field_gimmicks.cpp).
     void updateGimmicks();
     void updateDoors(bool entering);
@@ -718,6 +844,9 @@ public:
     // The passes around the main scene (field_render_passes.cpp).
     int renderShadowPass();
     int clearShadowMap();
+    // The first group box with bits 0 and 1 holding the camera's target
+    // strictly inside; none under the camera's no-box flag.
+    const GroupBox* findShadowBox() const;
     void updateSceneLightDirection();
     int renderReflectionPass();
     int clearReflectionTarget();
@@ -911,6 +1040,14 @@ public:
     // Below this speed the heavy model takes slow steps (normal characters
     // take theirs below the run speed).
     float m_heavyStepThreshold = 13.0f;
+    // The communication-event scene: made (or the one there is reused) and
+    // built by the script's create command, stepped and drawn each frame,
+    // released and deleted by the release command and at map end. Null
+    // without an installed maker.
+    CommuEventScene* startCommuEvent();
+    void endCommuEvent();
+    CommuEventScene* getCommuEvent() const { return m_commuEvent; }
+    CommuEventScene* m_commuEvent = nullptr;
 
     // ---- Steps of later field parts ----
     // Each named step the field runs calls the recorder when one is set, so
@@ -926,8 +1063,80 @@ public:
         }
     }
 
+    ReflectionPlane& getReflectionPlane() { return m_reflectionPlane; }
+
+    // ---- Field screens, HUD and effect handles (field_screens.cpp) ----
+    // Openers answer true when the screen opened; a refusal of the camp,
+    // note and pause menus plays the refusal sound.
+    bool openCampMenu(std::int32_t page, std::int32_t option);
+    bool openNoteMenu(std::int32_t option);
+    bool openPauseMenu();
+    bool openRouteMenu();
+    // Fades the HUD's parts in (bit 0x20 the charge gauge); nothing while
+    // the HUD is kept hidden.
+    void showFieldHud(float time, std::uint32_t parts);
+    void showMinimap();
+    void enterDuctMode();
+    void pauseWorld(bool cameraFollows);
+    void resumeWorld();
+    // Every window and popup of the field, before a map change.
+    void closeAllWindows();
+    void stopCharaMarks();
+    void stopCharaActFx();
+    void setMapObjectsAnimationHold(bool hold);
+    // The ride effect (system effect 1029) at the place, turned by the angle
+    // about the vertical; none while it plays.
+    void startRideEffect(const Zizuz::Math::Vector3& position, float angle);
+    void stopRideEffect();
+    void stopEffectA();
+    void stopEffectB();
+    void stopEffectC();
+    void stopEngageMarker();
+    void stopSpotlight();
+    // Stops every kept effect and lets go of its handle (the field's memory
+    // holds the handles).
+    void releaseEffectHandles();
+    UIItem_ActiveMenu& getActionMenu() { return m_actionMenu; }
+
+    // ---- Character portraits (field_render_portrait.cpp) ----
+    // The character alone into the targets from a
+    // camera at lookAt + distance along the angles (pitch, yaw, roll in
+    // radians): 0, 1 without a colour target, else the renderer's failure.
+    int renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mirrorLight, CharWork* character,
+                       const float lookAt[3], const float angles[3], float distance, float fov, float nearClip,
+                       float farClip, std::uint32_t drawFlags, std::uint32_t drawOption, float sizeFactor);
+    using PortraitHook = void (*)(void* user);
+    void setPortraitPreHook(PortraitHook hook, void* user) {
+        m_portraitPreHook = hook;
+        m_portraitPreHookUser = user;
+    }
+    void setPortraitPostHook(PortraitHook hook, void* user) {
+        m_portraitPostHook = hook;
+        m_portraitPostHookUser = user;
+    }
+    const Zizuz::PCameraPerspective& getPortraitCamera() const { return m_portraitCamera; }
+    // Degrees; the first with draw flag 0x4, else the second.
+    float m_portraitLights[2][3] = {{-45.0f, 30.0f, 0.0f}, {-45.0f, 30.0f, 0.0f}};
+    PortraitHook m_portraitPreHook = nullptr;
+    void* m_portraitPreHookUser = nullptr;
+    PortraitHook m_portraitPostHook = nullptr;
+    void* m_portraitPostHookUser = nullptr;
+    Zizuz::PCameraPerspective m_portraitCamera;
+    Zizuz::PWorldMatrix m_portraitPlacement;
+    // Playing effects the field keeps; each effect clears its handle when
+    // it ends.
+    EffectPlayWork* m_spotlightEffect = nullptr;
+    EffectPlayWork* m_rideEffect = nullptr;
+    EffectPlayWork* m_effectHandleA = nullptr;
+    EffectPlayWork* m_effectHandleB = nullptr;
+    EffectPlayWork* m_effectHandleC = nullptr;
+    EffectPlayWork* m_engageMarker = nullptr;
+    EffectPlayWork* m_followPointEffect = nullptr;
+    UIItem_ActiveMenu m_actionMenu;
+
 private:
     friend class FieldScriptWorld;
+    friend class ReflectionPlane;
     void installObjectWorld();
     void removeObjectWorld();
     // The menu the player's input opens this frame; true when one opened.
@@ -945,6 +1154,13 @@ private:
     std::int32_t ownerKindOf(const KX3Script* script, const CharWork& character) const;
     // Runs a hook in a script slot; a script without it does nothing.
     void runHook(KX3Script& script, const char* name, std::uint16_t chrId = 0xFFFF);
+    // The event table's rows: 1 switched on, -1 off, 0 left alone.
+    std::int32_t testEventRow(const EventTable::Event& row);
+    void switchEventRowOn(const EventTable::Event& row, std::int32_t mode, bool& eventActed);
+    void switchEventRowOff(const EventTable::Event& row);
+    void takeRunningEvent(const EventTable::Event& row);
+    // The row's function on the event thread, at once, as the map's event.
+    void startTableEvent(const EventTable::Event& row);
     void readEntryBox(const char** attributes);
     void readMapLevelElement(const char* element, const char** attributes);
     void reapplyAssetObject(const char** attributes);
@@ -991,6 +1207,7 @@ private:
     ObjectWork* m_cachedMapObjects[4] = {};
 
     FieldEnvironment m_environment;
+    ScriptMapSettings m_scriptMapSettings;
 
     // Scripts and their threads.
     ScriptScnThread m_fieldThreads[kFieldThreadCount];
@@ -1037,6 +1254,7 @@ private:
 
     // The field frame's own state and its helpers.
     FieldRenderState m_render;
+    ReflectionPlane m_reflectionPlane{app, this};
     int drawVisible(const FieldVisibleList& visible, const char* pass, bool reverse);
     // One text of the prompt bar or the hints; its width.
     float drawPromptText(const char* text, float x, float y, float size, float alpha);

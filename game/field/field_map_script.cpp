@@ -1,7 +1,12 @@
 // The map's scene script and the hooks the field runs by name.
+#include <cstring>
+
 #include "framework/core/text_helpers.h"
+#include "framework/sound/sound_base.h"
 #include "game/app/kx3_app.h"
+#include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/infinity/infinity_state.h"
 
 void FieldMap::runHook(KX3Script& script, const char* name, std::uint16_t chrId) {
     // Hooks run for one resume: a hook that yields stops there.
@@ -11,9 +16,58 @@ void FieldMap::runHook(KX3Script& script, const char* name, std::uint16_t chrId)
 }
 
 void FieldMap::loadMapScript() {
-    char relative[64];
-    (void)snprintf_s(relative, sizeof relative, "scripts/scena/dat/%s.dat", app->getCurrentMapName());
-    (void)Script::Load(&m_scripts[kMapScript], makeDataPath(relative), 2, true);
+    const char* map = app->getCurrentMapName();
+    // Infinity floors have no scene script file.
+    if (InfinityState::isInInfinityMap(app->isInfinityActive(), map)) {
+        return;
+    }
+    if (std::strlen(map) > 4) {
+        char relative[64];
+        (void)snprintf_s(relative, sizeof relative, "scripts/scena/dat/%s.dat", map);
+        char path[80];
+        (void)snprintf_s(path, sizeof path, "%s", makeDataPath(relative));
+        if (app->isCompileOn()) {
+            ScriptScn::autoComplie(path, ".scn", "scn_compile.bat");
+        }
+        if (Script::Load(&m_scripts[kMapScript], path, 2, true)) {
+            return;
+        }
+    }
+    // A map without a script of its own runs without map hooks or music.
+    if (FSoundBase* sound = app->getSoundManager(); sound != nullptr) {
+        (void)sound->stopBgm(0.5f, 0);
+    }
+}
+
+bool FieldMap::startBattleCommandFunction(const char* name, std::uint16_t chrId, bool runNow) {
+    ScriptScnThread& thread = m_standaloneThreads[1];
+    thread.m_chrId = chrId;
+    return startScriptFunction(&m_scripts[kBattleCommandScript], &thread, name, runNow, true, true, true);
+}
+
+bool FieldMap::startBattleSystemFunction(const char* name) {
+    return startScriptFunction(&m_scripts[kBattleSystemScript], &m_transitionThread, name, false, true, true, true);
+}
+
+bool FieldMap::startBattleWindowFunction(const char* name) {
+    return startScriptFunction(&m_scripts[kBattleWindowScript], &m_standaloneThreads[0], name, false, true, true,
+                               true);
+}
+
+bool FieldMap::startInfinityFunction(const char* name) {
+    return startScriptFunction(&m_scripts[kInfinityScript], &m_fieldThreads[kFieldThreadCount - 1], name, false, true,
+                               true, true);
+}
+
+void FieldMap::startCharaEvent(CharWork* character, const char* name) {
+    if (character == nullptr) {
+        return;
+    }
+    KX3Script* script = character->getAniScript() != nullptr ? character->getAniScript() : &m_scripts[kMapScript];
+    // Restart 0: talking again to a character whose event runs lets it go on.
+    if (startScriptFunction(script, &m_fieldThreads[0], name, false, false, true, true)) {
+        m_fieldThreads[0].m_chrId = character->getId();
+    }
 }
 
 void FieldMap::runPreInit() {

@@ -1,10 +1,11 @@
-// The map update step ("__UpdateMap"): clipping, the eased light and fade
-// values, every map object and every character (pushes, moves, slopes and
-// gravity in a fixed order), and the minimap's north angle. Nothing moves
-// while a screen covers the field.
+// The map update step ("__UpdateMap"): clipping, the eased map colour, light
+// and fade values, every map object and plant, every character (pushes,
+// moves, slopes and gravity in a fixed order), the two particle managers and
+// the minimap's north angle. Nothing moves while a screen covers the field.
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/field/field_render_scopes.h"
 #include "game/field/field_state_flags.h"
 #include "game/objects/object_work.h"
 
@@ -17,11 +18,16 @@ constexpr std::uint32_t kGravityFlag = 0x400;
 
 void FieldMap::updateMap(float dt) {
     noteStep("updateMap");
+    FieldRenderScopes scopes(*this);
+    scopes.open("__UpdateMap", nullptr);
     if (isFieldScreenOpen()) {
         return;
     }
     if (app == nullptr || (app->getStateFlags() & StateFlag::kNoClipping.mask) == 0) {
         updateClipping();
+    }
+    if (m_mapObjectColour.isRunning()) {
+        applyMapColorScale(m_mapObjectColour.update(dt));
     }
     if (m_lightColour.isRunning()) {
         (void)m_lightColour.update(dt);
@@ -35,10 +41,12 @@ void FieldMap::updateMap(float dt) {
     for (ObjectWork* object : m_mapObjects) {
         object->update(dt, -1);
     }
+    updatePlants(dt);
     rebuildCharacterOrder();
     const bool battle = m_heap.battle != nullptr && m_heap.battle->isActive();
     const CharWork* player = getPlayerChara();
     if (!battle) {
+        scopes.open("___Chr_Hit", nullptr);
         updatePlayerPush();
         for (CharWork* c : m_characterOrder) {
             if (c->hasFlags(CharWork::kFlagInactive)) {
@@ -55,6 +63,7 @@ void FieldMap::updateMap(float dt) {
             }
             c->m_groundSnapRequest = 0;
         }
+        scopes.close();
     } else {
         for (CharWork* c : m_characterOrder) {
             c->updateGravity(dt, false);
@@ -63,6 +72,8 @@ void FieldMap::updateMap(float dt) {
     for (CharWork* c : m_characterOrder) {
         c->update(dt, -1);
     }
+    m_worldParticles.update(dt);
+    m_screenParticles.update(dt);
     // The area's own north, else the map's.
     m_minimapNorthAngle = m_environment.minimapNorthDir >= 0.0f ? m_environment.minimapNorthDir : 0.0f;
 }

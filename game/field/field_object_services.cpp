@@ -59,3 +59,28 @@ void FieldMap::emitFootprint(CharWork& character, std::int32_t variant, std::int
                              std::int32_t runFlag, std::int32_t secondFlag) {
     (void)m_footsteps.playStep(&character, variant, foot, kind, runFlag != 0, secondFlag != 0, true);
 }
+
+namespace {
+CommuEventMaker g_commuEventMaker = nullptr;
+}  // namespace
+
+void setCommuEventMaker(CommuEventMaker maker) { g_commuEventMaker = maker; }
+CommuEventMaker getCommuEventMaker() { return g_commuEventMaker; }
+
+CommuEventScene* FieldMap::startCommuEvent() {
+    if (m_commuEvent == nullptr && g_commuEventMaker != nullptr) {
+        m_commuEvent = g_commuEventMaker();
+    }
+    if (m_commuEvent != nullptr) {
+        m_commuEvent->create();
+    }
+    return m_commuEvent;
+}
+
+void FieldMap::endCommuEvent() {
+    if (m_commuEvent != nullptr) {
+        m_commuEvent->release();
+        delete m_commuEvent;
+        m_commuEvent = nullptr;
+    }
+}

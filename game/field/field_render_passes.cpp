@@ -2,23 +2,118 @@
 // pass or its clear, the scene light direction with the texture slots the
 // materials read, and the reflection target's upkeep.
 #include <cmath>
+#include <cstring>
 
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
+#include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/scene_settings.h"
+#include "engine/rendering/shadow_caster.h"
+#include "engine/rendering/visibility/check_visible_bounds_job.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
 
+namespace {
+
+constexpr std::uint32_t kShadowExclusion = 0x10000;
+// The camera manager's flag that keeps the shadow out of the group boxes.
+constexpr std::uint32_t kNoShadowBox = 0x400;
+
+}  // namespace
+
+const GroupBox* FieldMap::findShadowBox() const {
+    if ((cameraMngr.getFlags() & kNoShadowBox) != 0) {
+        return nullptr;
+    }
+    const float* t = cameraMngr.getParam().target;
+    for (const GroupBox* box : m_groupBoxes) {
+        if (box == nullptr || (box->flags & 0x3) != 0x3) {
+            continue;
+        }
+        const float* m = box->worldToBox.m;
+        bool inside = true;
+        for (std::uint32_t row = 0; row < 3 && inside; ++row) {
+            const float local = m[row] * t[0] + m[4 + row] * t[1] + m[8 + row] * t[2] + m[12 + row];
+            inside = local > -0.5f && local < 0.5f;
+        }
+        if (inside) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
 int FieldMap::renderShadowPass() {
-    // The application keeps no shadow-map object yet: nothing to draw into.
     noteStep("shadowPass");
-    return 0;
+    ShadowMapObject& shadow = app->getShadowMap();
+    RenderTarget* map = app->getPostProcessTargets().shadowMap;
+    if (map == nullptr || !shadow.bind()) {
+        return clearShadowMap();
+    }
+    Zizuz::PRendering::PVisibilitySettings& visibility = Zizuz::PRendering::getVisibilitySettings();
+    Zizuz::Math::Matrix4 region;
+    if (const GroupBox* box = findShadowBox()) {
+        std::memcpy(static_cast<void*>(&region), box->worldToBox.m, sizeof box->worldToBox.m);
+        visibility.m_regionMatrix = &region;
+    }
+    visibility.m_exclusionMask = kShadowExclusion;
+    const Zizuz::PCamera& view = cameraMngr;
+    const MapLight* light = m_lightPtr != nullptr ? m_lightPtr : &m_mainLight;
+    shadow.setLightDirection(Zizuz::Math::Vector3(light->direction[0], light->direction[1], light->direction[2]));
+    shadow.setRange(m_environment.shadowHorizontal.current);
+    int code = static_cast<int>(Zizuz::PRendering::PShadowRenderer::fitShadowCameras(shadow.caster, view, map));
+    if (code == 0) {
+        // What the materials read: the texel steps of the map at the
+        // resolution factor, the fixed values and the lighting's.
+        const float a = m_render.shadowValues[0];
+        const float b = m_render.shadowValues[1];
+        const float s = shadow.resolutionFactor * m_environment.shadowResolution;
+        const float constants[ShadowMapObject::kConstantCount] = {a * s / 8192.0f, a * s / 4096.0f, 0.7f, 0.0f, b,
+                                                                  (1.0f - b) * 0.25f, m_render.shadowValues[2]};
+        std::memcpy(shadow.constants, constants, sizeof constants);
+        FieldRenderState::MeshList& casters = m_render.shadowCasters;
+        Zizuz::PArray<Zizuz::PRendering::PMeshInstanceBounds*>& bounds = m_render.shadowBounds;
+        std::uint32_t count = 0;
+        if (bounds.resize(casters.count()) == Zizuz::ZE_RESULT_NO_ERROR) {
+            for (Zizuz::PRendering::PMeshInstance* instance : casters) {
+                if (instance->getBounds() != nullptr) {
+                    bounds[count++] = instance->getBounds();
+                }
+            }
+            (void)bounds.resize(count);
+        }
+        const auto instances = [](void* user, Zizuz::PCamera* camera) { shadowInstanceCallback(user, camera); };
+        code = static_cast<int>(Zizuz::PRendering::PShadowRenderer::renderCasters(shadow.caster, bounds, app->renderer,
+                                                                                 view, instances, this));
+    }
+    visibility.m_regionMatrix = nullptr;
+    visibility.m_exclusionMask = 0;
+    return code;
 }
 
 int FieldMap::clearShadowMap() {
     noteStep("clearShadowMap");
-    return 0;
+    RenderTarget* map = app->getPostProcessTargets().shadowMap;
+    if (map == nullptr) {
+        return 0;
+    }
+    Zizuz::PRendering::PRenderer& renderer = app->renderer;
+    Zizuz::PRendering::PRenderTargetBindingRecord binding;
+    Zizuz::PResult result = renderer.setColourTarget(nullptr, 0);
+    if (result == Zizuz::ZE_RESULT_NO_ERROR) {
+        result = renderer.setDepthTarget(&Zizuz::PRendering::initRenderTargetBinding(binding, map, 0));
+    }
+    if (result == Zizuz::ZE_RESULT_NO_ERROR) {
+        (void)renderer.setClearDepth(1.0f);
+        (void)renderer.setClearStencil(0);
+        result = renderer.beginScene(2);
+        if (result == Zizuz::ZE_RESULT_NO_ERROR) {
+            result = renderer.endScene();
+        }
+    }
+    (void)renderer.setDepthTarget(nullptr);
+    return static_cast<int>(result);
 }
 
 void FieldMap::updateSceneLightDirection() {
@@ -48,10 +143,27 @@ void FieldMap::updateSceneLightDirection() {
 
 int FieldMap::renderReflectionPass() {
     noteStep("reflectionPass");
-    return 0;
+    // The water plane of the map, refreshed while the map reflects.
+    m_reflectionPlane.normal[0] = 0.0f;
+    m_reflectionPlane.normal[1] = 1.0f;
+    m_reflectionPlane.normal[2] = 0.0f;
+    m_reflectionPlane.height = m_environment.reflectionHeight.current;
+    m_reflectionPlane.publish();
+    const CameraParam& angles = cameraMngr.getParam();
+    const int code = m_reflectionPlane.render(m_render.reflectionCasters, m_render.backgroundList, cameraMngr,
+                                              angles.pitch(), angles.roll());
+    // The pair's texture shows also when nothing was drawn: it keeps its
+    // earlier picture.
+    const RenderTarget* colour = m_reflectionPlane.getColourTarget(m_reflectionPlane.targetIndex);
+    if (Zizuz::PRendering::PRendererSettings* settings = app->renderer.m_sceneSettings;
+        settings != nullptr && colour != nullptr) {
+        settings->m_reflectionTexture = static_cast<Zizuz::PRendering::PTexture2D*>(colour->m_texture);
+    }
+    return code;
 }
 
 int FieldMap::clearReflectionTarget() {
     noteStep("clearReflectionTarget");
-    return 0;
+    RenderTarget* colour = m_reflectionPlane.getColourTarget(m_reflectionPlane.targetIndex);
+    return colour != nullptr ? static_cast<int>(app->clearTarget(colour, 0.0f, 0.0f, 0.0f, 0.0f)) : 0;
 }

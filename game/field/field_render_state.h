@@ -13,6 +13,7 @@ namespace Zizuz {
 struct PPreprocessRingBufferBlock;
 namespace PRendering {
 class PMeshInstance;
+class PMeshInstanceBounds;
 }
 }  // namespace Zizuz
 
@@ -62,6 +63,14 @@ struct FieldRenderState {
     std::uint8_t hideScene = 0;
     // The shadow pass switch of the field.
     std::uint8_t shadowSwitch = 1;
+    // The shadow pass: the casters' bounds as the pass takes them, and the
+    // field's shadow values (two fixed, one set by the map lighting) the
+    // shadow constants are made of.
+    Zizuz::PArray<Zizuz::PRendering::PMeshInstanceBounds*> shadowBounds;
+    float shadowValues[3] = {2.0f, 0.2f, 0.0f};
+    // Scene-script render options: 0x2 no reflection pass, 0x4 no characters
+    // in the reflection.
+    std::uint32_t renderOptions = 0;
     // VR view mode (the scene's VR byte is the mode): whether the
     // application may switch into it, the comfort fade's distance limit and
     // its darkness.

@@ -12,6 +12,7 @@
 #include "game/app/save/save_image_lists.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/script/support_routines.h"
 
 using namespace SaveBytes;
 

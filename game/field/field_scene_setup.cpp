@@ -115,7 +115,7 @@ int FieldMap::initScene() {
     m_eventTable = new EventTable();
     m_markerTable = new MarkerTable();
     m_runningEventId = 0;
-    m_eventControl.endSkip(app);
+    m_eventControl.endSkip();
     cameraMngr.initialize();
     cameraMngr.setFieldMode(2);
     m_playerControl.reset();
@@ -127,6 +127,7 @@ int FieldMap::initScene() {
         (void)Script::Load(&m_scripts[file.slot], makeDataPath(file.path), file.id, true);
     }
     installFieldScriptWorld(m_scriptWorld);
+    setEventControl(&m_eventControl);
 
     app->setStateFlags(app->getStateFlags() | StateFlag::kInitGameRunning.mask);
     if (KX3Script* system = app->getSystemScript(); system != nullptr) {
@@ -168,6 +169,7 @@ void FieldMap::applyMapLighting(bool withLightObject) {
         }
     }
     std::memcpy(m_mainLight.direction, d, sizeof d);
+    m_render.shadowValues[2] = 0.5f;
     if (withLightObject) {
         noteStep("addMapLightToRenderer");
     }
@@ -306,6 +308,9 @@ int FieldMap::initField() {
         app->setStateFlags(app->getStateFlags() & ~StateFlag::kBit9.mask);
     }
     m_talkTargetId = m_talkingChrId = m_lookPointTarget = 0xFFFF;
+    // The water plane reflects until a script names a mirror; shadows are on.
+    (void)m_reflectionPlane.setMirrorObject("", nullptr, nullptr);
+    m_render.shadowSwitch = 1;
     if (changes) {
         const float range[2] = {0.0f, 1000.0f};
         const float heightFog[4] = {0.0f, 0.0f, 1.0f, 1.0f};
@@ -380,9 +385,8 @@ int FieldMap::initField() {
     }
     cameraMngr.setDistanceFactor(1.5f);
     cameraMngr.requestSnap();
-    for (EncounterSet& set : m_encounterSets) {
-        set = EncounterSet();
-    }
+    clearEncounterSets();
+    m_delayedStrike = DelayedStrike();
     updateMapTime(0.0f);
     if (loader != nullptr) {
         loader->m_deferUnloads = true;

@@ -95,8 +95,9 @@ void FieldMap::setMapObjectColor(const Vector4& colour, float time, std::int32_t
 
 void FieldMap::applyMapColorScale(const Vector4& colour) {
     for (ObjectWork* object : m_mapObjects) {
-        object->setColor(colour, 0.0f, 0);
+        object->setColorScale(colour);
     }
+    setPlantsColorScale(colour);
 }
 
 void FieldMap::setSunVisible(bool visible) { m_sunVisible = visible ? 1 : 0; }

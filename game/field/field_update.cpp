@@ -172,6 +172,9 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     if (m_heap.scpSaveMenu != nullptr && m_heap.scpSaveMenu->isOpen()) {
         m_heap.scpSaveMenu->update(dt);
     }
+    if (m_heap.mashWindow != nullptr) {
+        m_heap.mashWindow->update(dt);
+    }
     FieldMenuBase* menus[] = {m_heap.noteMenu, m_heap.pauseMenu, m_heap.helpMenu, m_heap.shopMenu, m_heap.horseMenu};
     for (FieldMenuBase* menu : menus) {
         if (menu != nullptr) {
@@ -242,12 +245,14 @@ void FieldMap::runCommonTail(float dt, float scaledTime) {
     app->advanceEasedColours(scaledTime);
     m_screenFade.update(dt);
     app->updateFieldTimers(dt, scaledTime);
+    app->updateScreenFades(dt);
     updateMapTime(scaledTime);
     updateWind();
     updateTimedSounds(dt);
     updatePickupFlights(scaledTime);
-    m_worldParticles.update(scaledTime);
-    m_screenParticles.update(dt);
+    if (m_commuEvent != nullptr) {
+        m_commuEvent->update(dt);
+    }
     if (m_autoSaveRequest != 0) {
         m_autoSaveRequest = 0;
         const bool battleOn = m_pendingBattle != -1 || (m_heap.battle != nullptr && m_heap.battle->isActive());
@@ -323,7 +328,7 @@ int FieldMap::startPendingBattle() {
     m_eventKind = 0xFFFF;
     m_runningEventId = 0;
     if (m_pendingBattle != -1 && m_heap.battle != nullptr) {
-        m_heap.battle->setupBattle(m_pendingBattle, m_pendingBattleArgs);
+        m_heap.battle->setupBattle(m_pendingBattleKind, m_pendingBattleArgs);
         m_pendingBattle = -1;
         m_pendingBattleArgs = 0;
     }

@@ -372,7 +372,11 @@ std::int32_t FootstepTable::playStep(CharWork* character, std::int32_t step, std
         sound = entry.sounds[variation];
         effect = entry.effects[speed < m_field.m_moveTuning.run ? 1 : 0];
     }
-    if (effect != nullptr || isPrintKind(kind)) {
+    const Vector3 at = character->getPosition();
+    const bool placed = std::isfinite(at.getX()) && std::isfinite(at.getY()) && std::isfinite(at.getZ()) &&
+                        std::isfinite(character->getRotation().getY());
+    // A character whose place is not finite only sounds its step.
+    if (placed && (effect != nullptr || isPrintKind(kind))) {
         Vector3 point = stepPoint(*character, bike, heavyModel, foot);
         const Vector3 euler = character->getRotation();
         const Matrix4 rotation = rotationOf(euler);

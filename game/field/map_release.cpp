@@ -18,6 +18,8 @@ void deleteAll(Zizuz::PArray<T*>& list) {
 }  // namespace
 
 void FieldMap::ReleaseMap() {
+    // The mirror is a map object: it goes with them.
+    m_reflectionPlane.mirrorObject = nullptr;
     frameworkLog(2, "FieldMap::ReleaseMap()\n");
     m_footsteps.releaseForMap();
     releasePopupDrawables();
@@ -61,6 +63,7 @@ void FieldMap::ReleaseMap() {
     m_lightCounters.reset();
     releasePlants();
     deletePickupFlights();
+    endCommuEvent();
     m_worldParticles.clear();
     m_screenParticles.clear();
 }

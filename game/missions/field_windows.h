@@ -12,6 +12,13 @@ public:
     static constexpr std::uint32_t kMeshCount = 11;
     virtual ~UIMinimap() = default;
     void show() { m_visible = true; }
+    // Shows the minimap with its fade-in.
+    void startFadeIn() {
+        m_visible = true;
+        ++m_fadeIns;
+    }
+    float m_scale = 1.0f;
+    std::uint32_t m_fadeIns = 0;
     void hide() { m_visible = false; }
     bool isVisible() const { return m_visible; }
     void setZoom(float zoom, float low, float high) {

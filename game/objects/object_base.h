@@ -398,6 +398,9 @@ public:
     float m_clipFade = 0.0f;
     // A character's own far clip distance (negative: the map's).
     float m_clipDistance = -1.0f;
+    // Map objects of one non-zero group are clipped together; beside the
+    // state, as the step reads both of every object.
+    std::int32_t m_clipGroup = 0;
     // Starts the fade out (hide) or in; without fading at once. 1 when it
     // started hiding, 2 showing, 0 when nothing changed.
     std::int32_t applyClipDecision(bool hide, float fade, std::int32_t clipFadeSetting, bool mayFade) {
@@ -481,6 +484,19 @@ public:
     BBClipBound* addClipBound(std::int32_t shapeKind, const char* attachNodeName, const float* size,
                               const float* offset, const float* scale);
     void clearClipBounds();
+
+    // The see-through value the scripts ease (the drawing fades the object
+    // by it): its target, the seconds and curve of the change.
+    void setStealth(float value, float seconds, std::int32_t curve) {
+        m_stealthTarget = value;
+        m_stealthSeconds = seconds;
+        m_stealthCurve = curve;
+    }
+    bool isStealthed() const { return m_stealthTarget != 0.0f; }
+    float getStealthTarget() const { return m_stealthTarget; }
+    float m_stealthTarget = 0.0f;
+    float m_stealthSeconds = 0.0f;
+    std::int32_t m_stealthCurve = 0;
     const Zizuz::PArray<BBClipBound*>& getClipBounds() const { return m_clipBounds; }
     const Zizuz::PArray<BBClipBound*>& getSubClipBounds() const { return m_subClipBounds; }
     void getRootCollisionShape(BBClipBound& out) const;

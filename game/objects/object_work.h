@@ -133,8 +133,7 @@ public:
     std::int16_t m_breakValues[5] = {};
     std::int16_t m_breakRecordIndex = 9999;
 
-    // Set by the map description.
-    std::int32_t m_clipGroup = 0;
+    // Set by the map description (the clip group is the base's).
     float m_clipFarDistance = -1.0f;
     float m_skyboxFactor = 0.0f;
     float m_materialDiffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};

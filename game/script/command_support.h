@@ -62,6 +62,9 @@ inline const char* stringExpression(KX3Script& script, ScriptThread& thread, std
 void readArguments(KX3Script& script, ScriptThread& thread, std::uint32_t& pos, std::uint32_t count,
                    ScriptArgument* slots);
 
+// A battle is running: the application's battle controller is active.
+bool battleRunning(const KX3App& app);
+
 // The entries each command group fills.
 void registerControlCommands(ScriptCommand* base, ScriptCommand* scene);
 void registerBaseCommands(ScriptCommand* base, ScriptCommand* scene);
@@ -69,9 +72,14 @@ void registerGameDataCommands(ScriptCommand* scene);
 // The field commands: flags and work values, quests and status.
 void registerFlagWorkCommands(ScriptCommand* scene);
 void registerQuestStatusCommands(ScriptCommand* scene);
+void registerCharacterCommands(ScriptCommand* scene);
+void registerPortraitCommands(ScriptCommand* scene);
+void registerFieldScreenCommands(ScriptCommand* scene);
 // The event commands: variables, flags, branches and waits.
 void registerFlagWaitCommands(ScriptCommand* base, ScriptCommand* scene);
 void registerTeamLinkCommands(ScriptCommand* scene);
+void registerEventTalkCommands(ScriptCommand* scene);
+void registerMapSettingCommands(ScriptCommand* scene);
 // A character's status changed by kind (the chr_status command's kinds).
 void changeCharaStatus(KX3App& app, std::uint32_t id, std::uint32_t kind, std::uint32_t value);
 

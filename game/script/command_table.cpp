@@ -39,9 +39,14 @@ void fillScriptCommandTables() {
     // The field commands.
     ScriptCommands::registerFlagWorkCommands(g_scene);
     ScriptCommands::registerQuestStatusCommands(g_scene);
+    ScriptCommands::registerCharacterCommands(g_scene);
+    ScriptCommands::registerPortraitCommands(g_scene);
+    ScriptCommands::registerFieldScreenCommands(g_scene);
     // The event commands.
     ScriptCommands::registerFlagWaitCommands(g_base, g_scene);
     ScriptCommands::registerTeamLinkCommands(g_scene);
+    ScriptCommands::registerEventTalkCommands(g_scene);
+    ScriptCommands::registerMapSettingCommands(g_scene);
     g_filled = true;
 }
 

@@ -184,11 +184,6 @@ constexpr std::uint32_t kCharacters = 64;
 constexpr std::uint32_t kMaxBonus = 99999;
 constexpr std::uint32_t kMaxSmallBonus = 9999;
 
-bool battleRunning(const KX3App& app) {
-    const BattleProc* battle = app.getBattleProc();
-    return battle != nullptr && battle->isActive();
-}
-
 void refillHp(KX3App::CharacterStatus& status) { status.hp = status.maxHp; }
 
 void reviveIfDown(KX3App::CharacterStatus& status) {
@@ -498,6 +493,11 @@ int teamRosterCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
 }
 
 }  // namespace
+
+bool battleRunning(const KX3App& app) {
+    const BattleProc* battle = app.getBattleProc();
+    return battle != nullptr && battle->isActive();
+}
 
 void registerQuestStatusCommands(ScriptCommand* scene) {
     scene[72] = chrStatusCommand;

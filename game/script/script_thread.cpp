@@ -131,12 +131,17 @@ bool ScriptThread::startFunction(const char* name, bool restart, bool spare, boo
         clear();
         return false;
     }
+    // A running instance that simply continues keeps its work record (and
+    // its values): a fresh one on every call would use up the pool.
+    const bool continues = !restart && m_functionIndex == index && m_functionScript == m_script;
     if (!startFunctionByIndex(index, name, restart, spare, resetMove)) {
         clear();
         return false;
     }
     copyBounded(m_functionName, sizeof m_functionName, found);
-    Script::getFunctionWork(this, m_scriptName, m_functionName, 0);
+    if (!continues) {
+        Script::getFunctionWork(this, m_scriptName, m_functionName, 0);
+    }
     return true;
 }
 

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 
+class EventControl;
 class KX3Script;
 class ScriptThread;
+class UIItem_RendaWindow;
 
 // A field character (or map object) as the script commands see it.
 class ScriptCharacter {
@@ -59,10 +61,103 @@ public:
     virtual void clearFlags(std::uint32_t bits) = 0;
     virtual void clearFlags2(std::uint32_t bits) = 0;
 
+    // The character commands.
+    // The flag setting's side effects, then the bits ORed in (0x1 and 0x40
+    // reach attached children).
+    virtual void hideAllMeshes() = 0;
+    virtual void disableCollision() = 0;
+    virtual void deactivate() = 0;
+    virtual void setFlags(std::uint32_t bits) = 0;
+    virtual std::uint32_t getFlags2() const = 0;
+    virtual void setFlags2(std::uint32_t bits) = 0;  // ORs
+    // Turned to the heading, put at the position (dropped onto the ground
+    // when snapping), the model matrix refreshed (nodes too unless flag
+    // 0x20), one update with time 0 and the spring joints reset.
+    virtual void placeForScript(const float position[3], float headingRadians, bool snap) = 0;
+    virtual void refreshModelMatrix() = 0;
+    // The characters attached to this one, each with its attachment kind
+    // (1: a mount or rider).
+    virtual std::uint32_t getAttachedCharaCount() const = 0;
+    virtual ScriptCharacter* getAttachedChara(std::uint32_t n, std::uint8_t* kind) const = 0;
+    virtual ScriptCharacter* getPartnerObject() const = 0;
+    // The second name when it is not empty, else the first.
+    virtual const char* getDisplayName() const = 0;
+    virtual void setColorOver(const float rgba[4], float seconds, std::int32_t curve) = 0;
+    virtual void setAddColorOver(const float rgb[3], float seconds, std::int32_t curve) = 0;
+    // The model display offset eased to the value; mode -1 keeps the mode
+    // (1: in the character's own rotated frame).
+    virtual void easeDisplayOffset(const float to[3], float seconds, std::int32_t curve, std::int32_t mode) = 0;
+    virtual void setMoveEasing(float moveEase, float turnEase, float slowdownDistance, float damping) = 0;
+    // False when the model has no such node.
+    virtual bool startNodeTransform(const char* node, const float position[3], const float rotationRadians[3],
+                                    const float scale[3], float seconds, std::int32_t curve) = 0;
+    // Channel -1: every channel; -1 and 0 also reach the attached objects.
+    virtual void setAnimeChannelSpeed(float factor, std::int32_t channel) = 0;
+    virtual void setStandSettings(std::uint8_t type, float point1, float point2) = 0;
+    // Look settings while a scenario flag is set (0: always); false when
+    // the character holds its sixteen.
+    virtual bool addLookAtChara(std::uint16_t flag, std::uint16_t target) = 0;
+    virtual bool addLookSetting(std::uint16_t flag, float p, float q, std::int32_t k) = 0;
+    // Three decimal digits, hundreds first.
+    virtual std::uint16_t getNameColorCode() const = 0;
+    virtual void setNameColorCode(std::uint16_t code) = 0;
+    // On a scripted move.
+    virtual bool isMoving() const = 0;
     // The event commands.
     // Bits set in the character's flag word that the encounter step reads
     // (0x40000000 a wanted monster).
     virtual void setSecondFlags(std::uint32_t) {}
+    // Animation threads 0-3 (4 or more: all of them), the one-shot clips,
+    // the scripted move and the turns that the event commands wait on.
+    virtual void stopThread(std::int32_t) {}
+    virtual bool isThreadRunning(std::int32_t) { return false; }
+    virtual bool isFunctionRunning(std::int32_t, const char*) { return false; }
+    // True when the one-shot clip of the slot has at most time left.
+    virtual bool isOneShotDone(float, std::uint32_t) { return true; }
+    virtual bool isMoveRunning() { return false; }
+    virtual void endMove() {}
+    virtual void holdMove() {}
+    virtual void continueMove() {}
+    // While more than min(degrees, 179) remain or a turn target is set.
+    virtual bool isTurning(float) { return false; }
+    virtual void setTurnTargetId(std::uint16_t) {}
+    // The horizontal facing (x, z of a unit vector) and the rotation in radians.
+    virtual void getFacing(float out[2]) const {
+        out[0] = 0.0f;
+        out[1] = 1.0f;
+    }
+    virtual void getRotationAngles(float out[3]) const {
+        out[0] = 0.0f;
+        out[1] = getRotationY();
+        out[2] = 0.0f;
+    }
+    // A turn to the rotation (radians) over time seconds: at once for 0;
+    // flag 0x2 a plain timed turn; without flag 0x1 a turn of more than a
+    // degree plays "AniTurn".
+    virtual void turn(const float rotation[3], float, std::uint32_t) { setRotation(rotation[0], rotation[1], rotation[2]); }
+    // The talk-restore word := the first flag word.
+    virtual void keepTalkFlags() {}
+    // "function:script", a function alone, "null" for no talk, or empty for
+    // the name row's "TK_"/"tk_" pair.
+    virtual void setTalkScript(const char*) {}
+    // Map settings: a collision body on one of its nodes (kinds by name),
+    // the see-through value, and the byte that set_map_param mode 3 sets.
+    virtual void addSubCollision(const char*, const char*, const char*, const char*, const float[3]) {}
+    virtual void removeSubCollision(const char*) {}
+    virtual void setSeeThrough(float, float, std::int32_t) {}
+    virtual bool isSeeThrough() { return false; }
+    virtual void setMapParamByte(bool) {}
+};
+
+// set_map_param's operands as read: the field applies them by its mode.
+struct MapParam {
+    std::uint16_t mode = 0;
+    float values[8] = {};
+    std::uint8_t bytes[2] = {};
+    std::int16_t time = 0;
+    std::uint32_t bits = 0;
+    char name[192] = {};
+    ScriptCharacter* character = nullptr;
 };
 
 // What set_wanted_monster registers besides the monster: its contact
@@ -83,6 +178,8 @@ public:
     virtual ScriptCharacter* find(std::uint16_t id) = 0;
     // The partner id of the acting character within the set (0xFFFF: none).
     virtual std::uint16_t partnerOf(std::uint16_t actingId) = 0;
+    // The character commands: the display lets the figure go (0xFFFF: all).
+    virtual void releaseChara(std::uint16_t id) = 0;
 };
 
 // The field camera as the camera reset routine drives it.
@@ -177,10 +274,74 @@ public:
     // The field commands.
     // The item the last quest reward handed out.
     virtual void setLastQuestRewardItem(std::uint16_t item) = 0;
+    // The map character released and unlinked from the field.
+    virtual void releaseCharacter(std::uint16_t id) = 0;
+    // The map objects: their colours over time, the colour factor that
+    // scales them all, and a clip on slot 0 of each whose name begins with
+    // the prefix.
+    virtual void setMapObjectsColor(const float rgba[4], float seconds, std::int32_t curve) = 0;
+    virtual void setMapObjectColorFactor(const float rgba[4], float seconds, std::int32_t curve) = 0;
+    virtual void playMapObjectClip(const char* namePrefix, const char* clip) = 0;
+    // Flag bits ORed in or cleared; "DefaultEntry" names the first box
+    // when none has that name. False when no box has the name.
+    virtual bool changeEntryBoxFlags(const char* name, std::uint16_t bits, bool set) = 0;
+    // Op 0 ORs the bits in, 1 clears them, 2 sets the camera alignment, 3
+    // the radius; false when no look point has the name.
+    virtual bool changeLookPoint(const char* name, std::uint8_t op, std::uint16_t bits, float value) = 0;
+    // A map's place id instead of its table's; 0 removes the override.
+    virtual void setPlaceOverride(const char* mapName, std::uint32_t placeId) = 0;
+    // The player control: enabled, the auxiliary byte, the input lock (the
+    // longer of it and the current one) and the attack combo index.
+    virtual void setPlayerControlEnabled(bool on) = 0;
+    virtual void setPlayerControlAux(bool on) = 0;
+    virtual void lockPlayerInput(float seconds) = 0;
+    virtual void setAttackComboIndex(std::uint8_t index) = 0;
+    // The story-route screen (it refuses in its own states) and whether it
+    // shows; the script save menu in a mode and whether it is open.
+    virtual void openRouteSelect(bool flag) = 0;
+    virtual bool isRouteSelectActive() = 0;
+    virtual void openScriptSaveMenu(std::int32_t mode) = 0;
+    virtual bool isScriptSaveMenuOpen() = 0;
+    // The button-mashing window in the field's slot: made (null when it
+    // cannot be), the one there, and closed.
+    virtual UIItem_RendaWindow* openMashWindow() = 0;
+    virtual UIItem_RendaWindow* getMashWindow() = 0;
+    virtual void closeMashWindow() = 0;
 
     // The event commands.
     // Appends the monster to the wanted-monster list unless it is there.
     virtual void addWantedMonster(ScriptCharacter*, const WantedMonster&) {}
+    // The event skip, the field's look point angle (degrees) and the
+    // camera's eye, target and view direction.
+    virtual EventControl* getSkipControl() { return nullptr; }
+    virtual float getLookPointAngle() { return 0.0f; }
+    virtual void getCameraVectors(float eye[3], float target[3], float view[3]) {
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            eye[n] = target[n] = view[n] = 0.0f;
+        }
+        view[2] = 1.0f;
+    }
+    // A map object by name, for the clip wait: false without one.
+    virtual bool isMapObjectClipRunning(const char*, bool* exists) {
+        *exists = false;
+        return false;
+    }
+    // The map settings of set_map_param; the value of the query modes.
+    virtual std::int32_t applyMapParam(const MapParam&) { return 0; }
+    virtual bool createCollisionObject(const char*, const char*, const char*, const char*, const float[3]) {
+        return false;
+    }
+    virtual void setFastForwardMode(std::int32_t) {}
+    virtual bool isModelWidgetBusy() { return false; }
+    // VR view mode and the first-person camera.
+    virtual bool setVrMode(bool) { return false; }
+    virtual bool isVrSwitchPending() { return false; }
+    virtual bool isVrMode() { return false; }
+    virtual void setVrFadeLimit(float) {}
+    // Angles in degrees: yaw, pitch and the four limits c, d, e, f.
+    virtual void setFirstPersonView(ScriptCharacter*, const float[6]) {}
+    virtual void clearFirstPersonView() {}
+    virtual void resetCameraBy(const float[3]) {}
 };
 
 // The field map's event control: the command watch and its lists.

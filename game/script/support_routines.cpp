@@ -29,6 +29,28 @@ void clearChrFlags2(ScriptCharacter* character, std::uint32_t bits) {
     }
 }
 
+void setChrFlags(ScriptCharacter* character, std::uint32_t bits) {
+    if (character == nullptr) {
+        return;
+    }
+    if ((bits & 0x40) != 0) {
+        character->hideAllMeshes();
+    }
+    if ((bits & 0x20) != 0) {
+        character->disableCollision();
+    }
+    if ((bits & 0x1) != 0) {
+        character->deactivate();
+    }
+    character->setFlags(bits);
+}
+
+void setChrSubFlags(ScriptCharacter* character, std::uint32_t bits) {
+    if (character != nullptr) {
+        character->setFlags2(bits);
+    }
+}
+
 void resetFieldCamera(std::uint32_t flags, std::uint16_t timeMs) {
     ScriptFieldMap* field = getFieldMap();
     ScriptCamera* camera = field != nullptr ? field->getCamera() : nullptr;

@@ -13,6 +13,11 @@ class ScriptCharacter;
 // Undoes the side effects of the flag setting, then clears the bits.
 void resetChrFlags(ScriptCharacter* character, std::uint32_t bits);
 void clearChrFlags2(ScriptCharacter* character, std::uint32_t bits);
+// 0x40 hides every mesh, 0x20 takes the collision away, 0x1 deactivates;
+// then the bits are ORed in. A null character is ignored.
+void setChrFlags(ScriptCharacter* character, std::uint32_t bits);
+// ORs the bits into the second flag word.
+void setChrSubFlags(ScriptCharacter* character, std::uint32_t bits);
 
 // The field camera back to its base view behind the player. Flags: bit 0
 // keeps the current angles, bit 1 keeps the follow delay, bit 2 turns to the

@@ -33,8 +33,35 @@ protected:
     std::uint32_t m_updates = 0;
 };
 
-class ScpSaveMenu : public FieldScreenBase {};
-class RouteSelect : public FieldScreenBase {};
+// The save menu a script opens in one of its modes; its screen closes it.
+class ScpSaveMenu : public FieldScreenBase {
+public:
+    void open(std::int32_t mode) {
+        m_mode = mode;
+        m_open = true;
+    }
+    void finish() { m_open = false; }
+    std::int32_t getMode() const { return m_mode; }
+
+private:
+    std::int32_t m_mode = 0;
+};
+// The story-route selection; its screen closes it.
+class RouteSelect : public FieldScreenBase {
+public:
+    void open(bool flag) {
+        m_flag = flag;
+        m_open = true;
+    }
+    // Shows the route selection from the field's menus.
+    void openSelection(std::int32_t, std::int32_t) { m_open = true; }
+    void finish() { m_open = false; }
+    bool isActive() const { return m_open; }
+    bool getFlag() const { return m_flag; }
+
+private:
+    bool m_flag = false;
+};
 
 // The high-speed switch as the field and the application's frame drive it:
 // update once per sub-step, advance once per frame, render in the 2D pass.

@@ -1,7 +1,8 @@
 // Checks of maps, updates, copies and resolves, the same on both devices:
 // map types against usage and CPU access, boxes inside the subresource and on
 // block edges for block-compressed formats, whole-subresource copies for
-// multisampled and depth textures, copies within one format group.
+// multisampled and depth textures, copies within one format group or between
+// a block-compressed format and an uncompressed one of the block's size.
 #include "platform/d3d11/transfer_checks.h"
 
 namespace Platform::D3D11 {
@@ -34,6 +35,29 @@ bool sameShape(const ResourceShape& a, const ResourceShape& b) {
 }
 
 bool wholeSubresourceOnly(const ResourceShape& shape) { return shape.sampleCount > 1 || (shape.bindFlags & D3D11_BIND_DEPTH_STENCIL) != 0; }
+
+// A block-compressed format and an uncompressed one whose texel is as wide
+// as the block (a 128-bit format against BC2, BC3, BC5, BC6H, BC7; 64-bit
+// against BC1, BC4): a region copy moves one texel per block.
+bool blockSizeCompatible(const FormatInfo& a, const FormatInfo& b) {
+    return a.blockCompressed != b.blockCompressed && a.bytes == b.bytes;
+}
+
+// Where the source region lands: the same texel extent, or scaled by the
+// block side between a block-compressed and an uncompressed format. A block
+// may not stick out of a level smaller than a block: Vulkan has no copy for it.
+Region landingOf(const ResourceShape& to, const ResourceShape& from, const Region& source, UINT x, UINT y, UINT z) {
+    UINT width = source.right - source.left;
+    UINT height = source.bottom - source.top;
+    if (!to.isBuffer() && to.format->blockCompressed && !from.format->blockCompressed) {
+        width *= 4;
+        height *= 4;
+    } else if (!to.isBuffer() && !to.format->blockCompressed && from.format->blockCompressed) {
+        width = (width + 3) / 4;
+        height = (height + 3) / 4;
+    }
+    return {x, y, z, x + width, y + height, z + (source.back - source.front)};
+}
 
 Region regionOf(const D3D11_BOX* box, const SubresourceLayout& layout) {
     return box != nullptr ? Region{box->left, box->top, box->front, box->right, box->bottom, box->back} : wholeOf(layout);
@@ -95,14 +119,14 @@ bool checkCopyRegion(const ResourceShape& to, UINT toSubresource, UINT x, UINT y
     bool valid = to.dimension == from.dimension && to.usage != D3D11_USAGE_IMMUTABLE && toSubresource < to.subresourceCount() &&
                  fromSubresource < from.subresourceCount() && !to.anyMapped() && !from.anyMapped() &&
                  !(&to == &from && toSubresource == fromSubresource) && to.sampleCount == from.sampleCount &&
-                 (to.isBuffer() || formatsCompatible(*to.format, *from.format));
+                 (to.isBuffer() || formatsCompatible(*to.format, *from.format) || blockSizeCompatible(*to.format, *from.format));
     if (!valid) {
         return false;
     }
     const SubresourceLayout& toLayout = to.subresources[toSubresource];
     const SubresourceLayout& fromLayout = from.subresources[fromSubresource];
     source = regionOf(box, fromLayout);
-    target = {x, y, z, x + (source.right - source.left), y + (source.bottom - source.top), z + (source.back - source.front)};
+    target = landingOf(to, from, source, x, y, z);
     if (wholeSubresourceOnly(to) || wholeSubresourceOnly(from)) {
         valid = box == nullptr && x == 0 && y == 0 && z == 0 && toLayout.width == fromLayout.width && toLayout.height == fromLayout.height;
     }

@@ -48,7 +48,13 @@ try_batch() {
       local files
       files="$(git -C "$train" diff --name-only --diff-filter=U | tr '\n' ' ')"
       git -C "$train" merge --abort >/dev/null 2>&1
-      result "$b" "conflict: merging main (and the branches before it: ${merged[*]:-none}) stopped in: $files; merge main into $b and land again"
+      if [ ${#merged[@]} -gt 0 ] && git -C "$main_checkout" merge-tree --write-tree main "${shas[$b]}" >/dev/null 2>&1; then
+        # It merges with main alone: the clash is with a branch of this batch,
+        # so it waits for the next batch, on the main that batch leaves.
+        log "$b: clashes with ${merged[*]} in $files; stays queued for the next batch"
+      else
+        result "$b" "conflict: merging main stopped in: $files; merge main into $b and land again"
+      fi
     fi
   done
   [ ${#merged[@]} -gt 0 ] || return 0

@@ -4,10 +4,12 @@
 // millisecond clock. Every frame's state record, folded with the name hash,
 // must equal the stored one (a difference names the first frame); the
 // rendered picture is the whole back buffer, the field's frame of the logo
-// map; start-up and shutdown run in order.
+// map anti-aliased by FXAA as the settings file asks; start-up and shutdown
+// run in order.
 // With KORVANE_DEMO_CHECKSUMS set the run writes the checksums there instead
 // (scripts/record-demo-checksums.sh).
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 
 #include <algorithm>
@@ -27,9 +29,11 @@
 #include "game/app/kx3_app.h"
 #include "platform/d3d11/vulkan_device.h"
 #include "platform/os/clock.h"
+#include "src/tool/Tessaly/setting_file.h"
 #include "startup/korvane_program.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/framework/core/archive_fixture.h"
+#include "tests/support/png_writer.h"
 
 namespace {
 
@@ -150,7 +154,20 @@ struct ReplayRun {
     int exitCode = -1;
     std::vector<FrameFold> folds;
     bool overflowed = false;
+    bool fxaa = false;
 };
+
+// The settings tool's file with the game's defaults but for the
+// anti-aliasing: choice 2, the engine's FXAA over the composed frame.
+void writeFxaaSettings(const std::string& user) {
+    Tessaly::SettingFields fields;
+    fields.cameraSpeed = 2.0f;
+    fields.shadowResolution = 2;
+    fields.antiAliasing = 2;
+    const std::string folder = user + "/data/Marlok/Quenvale_no_Torvik";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(Tessaly::writeSettingFile(folder + "/setting.bin", fields));
+}
 
 // A game root of freshly written demo data (with the damage, when named).
 void writeGameRoot(const std::string& root, const char* damage = nullptr) {
@@ -168,6 +185,7 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
     const std::string user = scratch.path().string() + "/user";
     std::filesystem::remove_all(user);
     std::filesystem::create_directories(user);
+    writeFxaaSettings(user);
     setenv("KORVANE_USER_ROOT", user.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("KORVANE_D3D11_DEVICE", "vulkan", 1);
@@ -185,6 +203,7 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
         run.exitCode = Korvane::runKorvane(static_cast<int>(std::size(arguments)), arguments);
         run.folds = app->m_folds;
         run.overflowed = app->m_overflowed;
+        run.fxaa = app->isFxaaEnabled() && app->m_antiAliasMethod == 1;
     }
     overrideGameRootPath(nullptr);
     Platform::installClock(previousClock);
@@ -205,6 +224,7 @@ TEST(DemoReplay, EveryFrameMatchesTheStoredStateAndThePictureIsTheFieldFrame) {
 
     EXPECT_EQ(exitCode, 0);
     EXPECT_FALSE(overflowed) << "the state record outgrew its buffer";
+    EXPECT_TRUE(run.fxaa) << "the frames end in the engine's FXAA (method 1)";
     EXPECT_TRUE(inOrder(sink, {"CurrentDirectory: [" + root + "]", "load asset: I_SYSTEM", "load asset: S_SHADER",
                                "load asset: I_FILTER", "load asset: I_SIMPLE_PARTICLE", "load asset: O_S00ETC99",
                                "KX3Script::CommonInit()", ">> loadSystemEffects ----- start",
@@ -250,10 +270,26 @@ TEST(DemoReplay, EveryFrameMatchesTheStoredStateAndThePictureIsTheFieldFrame) {
                                {picture.width - 3, picture.height - 3}}) {
         EXPECT_TRUE(near(picture.at(x, y), clear)) << "corner " << x << "," << y;
     }
-    // The picture is the field's frame: the logo map's background (the map
-    // holds nothing to draw), composed and gamma-corrected into the back
-    // buffer, so the middle shows the background's clear colour as well.
-    EXPECT_TRUE(near(picture.at(picture.width / 2, picture.height / 2), clear)) << "the middle";
+    // The picture is the field's frame on the title map: start was pressed
+    // on the press-start layer, so the main menu stands over the title
+    // picture (green in the demo), entry 0 showing its selected row
+    // (orange), composed and gamma-corrected into the back buffer.
+    std::vector<std::uint8_t> rgb;
+    for (std::uint32_t y = 0; y < picture.height; ++y) {
+        for (std::uint32_t x = 0; x < picture.width; ++x) {
+            const std::array<std::uint8_t, 3> pixel = picture.at(x, y);
+            rgb.insert(rgb.end(), pixel.begin(), pixel.end());
+        }
+    }
+    const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
+    EXPECT_TRUE(ZizuzTest::writeRgbPng(std::string(folder != nullptr ? folder : ".") + "/title_main_menu_replay.png",
+                                       rgb.data(), picture.width, picture.height));
+    const auto middle = picture.at(1500, 400);
+    EXPECT_TRUE(middle[1] > middle[0] + 16 && middle[1] > middle[2] + 16)
+        << "the title picture: " << int{middle[0]} << "," << int{middle[1]} << "," << int{middle[2]};
+    const auto selected = picture.at(500, 590);
+    EXPECT_TRUE(selected[0] > 200 && selected[0] > selected[1] + 40 && selected[1] > selected[2] + 40)
+        << "entry 0's selected row: " << int{selected[0]} << "," << int{selected[1]} << "," << int{selected[2]};
 }
 
 // Each required file removed or damaged in turn: start-up ends with the

@@ -2,6 +2,7 @@
 #include "tools/cluster/model_kit.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/animation/animation_channel.h"
 #include "engine/animation/animation_clip.h"
@@ -358,6 +359,15 @@ bool buildModelKit(PCluster& cluster, ModelKit& kit, const ModelKitOptions& opti
         }
     }
 
+    if (options.m_characterNodes) {
+        const std::pair<const char*, float> locators[] = {{"NODE_CENTER", 1.0f}, {"DLC2", 1.1f}, {"NODE_HEAD", 1.6f}};
+        for (const auto& [name, height] : locators) {
+            const Math::Vector3 at(0.0f, height, 0.0f);
+            if (cubeNode(cluster, cube, name, root, at, at) == nullptr) {
+                return false;
+            }
+        }
+    }
     if (options.m_objectNodes) {
         PNode* bodyNode = cubeNode(cluster, cube, "Body", root, Math::Vector3(0, 0, -3), Math::Vector3(0, 0, -3));
         if (bodyNode == nullptr ||

@@ -57,6 +57,10 @@ struct ModelKitOptions {
     bool m_lod = true;
     bool m_leg = false;
     bool m_objectNodes = false;
+    // A character's locators under "Root": "NODE_CENTER" at (0, 1, 0),
+    // "DLC2" at (0, 1.1, 0) and "NODE_HEAD" at (0, 1.6, 0), each a unit cube
+    // so that it has a world matrix.
+    bool m_characterNodes = false;
     // A 30-joint skinned figure on "Rig" under "Root" and its clip "walk"
     // (every joint swaying about x): see kModelKitRigJoints.
     bool m_rig = false;

@@ -4,10 +4,12 @@
 
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_box.h"
+#include "tools/demo/demo_effects.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_tables.h"
+#include "tools/demo/demo_title_images.h"
 
 namespace DemoTool {
 namespace {
@@ -55,6 +57,23 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem) {
             ->add(image.name, std::string(image.name) + ".tex.clu", "p_texture", std::move(cluster),
                   PkgTool::Method::Stored);
     }
+    // The title's images, each package of its own (flat colours pack small).
+    std::vector<std::pair<std::string, DemoPackage>> titlePackages;
+    for (const DemoTitleImage& image : kDemoTitleImages) {
+        Bytes cluster = textureCluster(titleImagePicture(image.name));
+        if (cluster.empty()) {
+            return fail(problem, std::string("the texture ") + image.name);
+        }
+        DemoPackage* package = packageOf(titlePackages, image.package);
+        if (package == nullptr) {
+            package = &titlePackages.emplace_back(image.package, DemoPackage()).second;
+        }
+        package->add(image.name, std::string(image.name) + ".tex.clu", "p_texture", std::move(cluster),
+                     PkgTool::Method::Lz4);
+    }
+    for (const auto& [name, package] : titlePackages) {
+        files.push_back({std::string(kDemoAssetFolder) + name + ".pkg", package.write()});
+    }
     for (const char* effect : kDemoShaderEffects) {
         Bytes cluster = effectCluster(effect);
         if (cluster.empty()) {
@@ -92,6 +111,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem) {
         }
         files.push_back({path, std::move(empty)});
     }
+    addSystemEffects(files);
     return buildDemoMaps(files, problem);
 }
 

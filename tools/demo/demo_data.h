@@ -23,7 +23,8 @@ constexpr const char* kDemoTableFolder = "data/text/dat/";
 constexpr const char* kDemoSystemScript = "data/scripts/scena/dat/system.dat";
 constexpr const char* kDemoFolders[] = {"data/map", "data/chr"};
 
-// The system images the demo draws, with the package that holds each.
+// The system images the demo draws and the texture of its effects, with
+// the package that holds each (an effect's texture is a package of its own).
 struct DemoImage {
     const char* name;
     const char* package;
@@ -31,12 +32,13 @@ struct DemoImage {
 constexpr DemoImage kDemoImages[] = {
     {"I_WHITE", "I_SYSTEM"},          {"I_FAILCHECK", "I_SYSTEM"},       {"I_BLACK", "I_SYSTEM"},
     {"I_DITHER_MATRIX", "I_SYSTEM"},  {"I_FLT_001", "I_FILTER"},         {"I_FLT_BLACK_A0", "I_FILTER"},
-    {"I_FLT_BLACK_A1", "I_FILTER"},   {"I_SIMPLE_PARTICLE", "I_SIMPLE_PARTICLE"},
+    {"I_FLT_BLACK_A1", "I_FILTER"},   {"I_SIMPLE_PARTICLE", "I_SIMPLE_PARTICLE"}, {"I_EF_SPARK", "I_EF_SPARK"},
 };
 constexpr const char* kDemoShaderEffects[] = {"GENERIC_SHADER", "SIMPLE_PARTICLE_SHADER", "POSTFX_SHADER",
                                               "FXAA_SHADER", "VIDEO_SHADER"};
 constexpr const char* kDemoSharedMesh = "O_S00ETC99";
-constexpr const char* kDemoPackages[] = {"I_SYSTEM", "S_SHADER", "I_FILTER", "I_SIMPLE_PARTICLE", "O_S00ETC99"};
+constexpr const char* kDemoPackages[] = {"I_SYSTEM", "S_SHADER", "I_FILTER", "I_SIMPLE_PARTICLE", "O_S00ETC99",
+                                         "I_EF_SPARK"};
 
 // Every file in writing order (startDemoAssetWriting first). False with the
 // problem when a part cannot be made.

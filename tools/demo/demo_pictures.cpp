@@ -147,7 +147,7 @@ Picture systemImagePicture(const std::string& name) {
     if (name == "I_FLT_BLACK_A1") {
         return solid(4, 0xFF000000u);
     }
-    if (name == "I_SIMPLE_PARTICLE") {
+    if (name == "I_SIMPLE_PARTICLE" || name == "I_EF_SPARK") {
         return spot(16, 0xFFFFFFu);
     }
     return Picture(0, 0);

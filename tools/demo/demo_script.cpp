@@ -10,9 +10,11 @@ std::string systemScriptSource() {
     for (const char* name : kDemoSystemFunctions) {
         source += ".function \"" + std::string(name) + "\" @f" + std::to_string(label++) + "\n";
     }
+    source += ".function \"startGame\" @startGame\n";
     for (std::uint32_t n = 0; n < label; ++n) {
         source += "f" + std::to_string(n) + ":\n  return\n";
     }
+    source += "startGame:\n  set_work " + std::to_string(kDemoStartGameWork) + " [ 1 + ]\n  return\n";
     return source;
 }
 

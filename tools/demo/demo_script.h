@@ -2,6 +2,8 @@
 // each returning at once.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "tools/demo/demo_images.h"
@@ -9,6 +11,9 @@
 namespace DemoTool {
 
 constexpr const char* kDemoSystemFunctions[] = {"FC_EventLast", "FC_SetCookCharFlag", "FC_EventFinalize"};
+// The system script's "startGame", run by the title's new game, counts its
+// runs in this work value.
+constexpr std::uint32_t kDemoStartGameWork = 255;
 
 // The scripts the field loads into its slots at its set-up: the demo's are
 // empty (a hook a script lacks is not run).

@@ -36,6 +36,21 @@ Table textTable() {
     for (std::int32_t id : {861, 862}) {
         addRow(table, "TextTableData", {{"id", std::int64_t{id}}, {"text", demoText(id)}});
     }
+    for (const DemoTitleText& text : kDemoTitleTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
+    return table;
+}
+
+// The carry-over list: both exclusive pairs, two plain options and the row
+// that ends the choice (option flag 0).
+Table hikitugiTable() {
+    Table table;
+    for (const DemoCarryOverRow& row : kDemoCarryOverRows) {
+        addRow(table, "hkitugi_lst",
+               {{"id", std::int64_t{row.id}}, {"state", std::int64_t{row.flag}}, {"name", std::string(row.name)},
+                {"description", std::string(row.help)}});
+    }
     return table;
 }
 
@@ -123,6 +138,11 @@ std::string demoText(std::int32_t id) {
     if (id == 862) {
         return "The system data could not be saved. Try again?";
     }
+    for (const DemoTitleText& text : kDemoTitleTexts) {
+        if (text.id == id) {
+            return text.text;
+        }
+    }
     return {};
 }
 
@@ -137,6 +157,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_evtable", TblTool::writeTable(eventTable())});
         tables.push_back({"t_face", TblTool::writeTable(faceTable())});
         tables.push_back({"t_marker", TblTool::writeTable(markerTable())});
+        tables.push_back({"t_hikitugi", TblTool::writeTable(hikitugiTable())});
         for (const char* name : kDemoEmptyTables) {
             tables.push_back({name, TblTool::writeTable(Table())});
         }

@@ -35,7 +35,38 @@ constexpr const char* kDemoEmptyTables[] = {
     "t_footstep", "t_title",   "t_namevis",  "t_assetcache", "t_voicereplace", "t_dspicon",
 };
 
-// The text of a text id the demo writes (786-817, 861, 862), or empty.
+// The title's texts.
+struct DemoTitleText {
+    std::int32_t id;
+    const char* text;
+};
+constexpr DemoTitleText kDemoTitleTexts[] = {
+    {230, "Back"},          {711, "Reset the key assignment?"}, {712, "Reset these settings?"},
+    {713, "Reset these settings?"}, {866, "Carry contents over into a new game?"}, {867, "New game with carry-over"},
+    {868, "Continue this game"}, {869, "Choose what to carry over."}, {870, "Ticked contents are kept."},
+    {871, "Some choices exclude each other."}, {872, "Confirm with the last row."},
+    {873, "Give up the carry-over?"}, {895, "Scenario flags are set."}, {899, "New Game"}, {900, "Load"},
+    {901, "Special"},       {902, "Prologue"},  {903, "Options"}, {904, "Normal"}, {905, "Hard"},
+    {906, "Easy"},          {907, "Nightmare"}, {908, "Extreme"}, {909, "Ultimate"},
+    {910, "This difficulty is very hard. Start?"}, {911, "Side Story"}, {912, "Extra"},
+    {1579, "Start with these contents?"}, {1580, "Start"}, {1581, "Back to the list"}, {1588, "Quit"},
+};
+
+// The carry-over table's rows.
+struct DemoCarryOverRow {
+    std::int16_t id;
+    std::int16_t flag;
+    const char* name;
+    const char* help;
+};
+constexpr DemoCarryOverRow kDemoCarryOverRows[] = {
+    {1, 1520, "Items", "Keep the items."},           {2, 1527, "Items (some)", "Keep some items."},
+    {3, 1534, "Money", "Keep the money."},           {4, 1535, "Money (half)", "Keep half of the money."},
+    {5, 1525, "Levels", "Keep the levels."},         {6, 1533, "Records", "Keep the records."},
+    {7, 0, "Done", "Start with these contents."},
+};
+
+// The text of a text id the demo writes (786-817, 861, 862, the title's), or empty.
 std::string demoText(std::int32_t id);
 
 // False with the problem when a row cannot be made.

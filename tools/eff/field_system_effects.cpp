@@ -6,7 +6,7 @@ namespace EffTool {
 
 namespace {
 
-// A flat white sprite lying on the ground plane, visible from above.
+// A plain white sprite node.
 NodeModel groundSprite(const std::string& name, float life) {
     EffectModel sprite = spriteEffect("I_WHITE");
     NodeModel node = sprite.nodes.front();
@@ -41,6 +41,9 @@ bool fieldSystemEffect(const std::string& path, EffectModel& out) {
         // Life 0: the base and its prints last until the play is finished.
         out = effectOf(stem, {groundSprite("base", 0.0f), groundSprite("print_l", 0.0f), groundSprite("print_r", 0.0f)});
         out.nodes[0].modeFlags |= 0x1;  // the base draws nothing
+        // The prints lie flat on the ground.
+        out.nodes[1].pivotRotation = {-90.0f, 0.0f, 0.0f};
+        out.nodes[2].pivotRotation = {-90.0f, 0.0f, 0.0f};
     } else if (path == "system/water_in.eff") {
         out = effectOf(stem, {groundSprite("ring", 0.5f), groundSprite("+Program", 0.5f)});
     } else if (path == "minigame/mini_commu_0.eff" || path == "minigame/mini_commu_1.eff") {

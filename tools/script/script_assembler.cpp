@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game/tables/table_cipher.h"
+#include "tools/script/script_battle_sets.h"
 #include "tools/script/script_data_blocks.h"
 #include "tools/script/script_schema.h"
 #include "tools/script/script_tokens.h"
@@ -552,20 +553,37 @@ bool Assembler::command(const std::vector<Token>& tokens, std::size_t& i, std::s
         return true;
     }
     std::vector<std::string> kinds = operandKinds(schema->operands);
-    if (!kinds.empty() && kinds.back() == "mode") {
-        // Operands before the mode byte, then the mode's own.
+    if (!kinds.empty() && (kinds.back() == "mode" || kinds.back() == "mode16" || kinds.back() == "tail")) {
+        // Operands before the mode (a byte, 16 bits, or none: a "key16"
+        // operand among them chooses the tail), then the mode's own.
+        const std::string last = kinds.back();
         kinds.pop_back();
+        std::int64_t mode = 0;
         for (const std::string& kind : kinds) {
+            if (kind == "key16") {
+                if (i >= end || !number(tokens[i], mode)) {
+                    return fail(schema->name + " takes a 16-bit key");
+                }
+                if (!operand("u16", tokens, i, end)) {
+                    return false;
+                }
+                continue;
+            }
             if (!operand(kind, tokens, i, end)) {
                 return false;
             }
         }
-        std::int64_t mode = 0;
-        if (i >= end || !number(tokens[i], mode)) {
-            return fail(schema->name + " takes a mode");
+        if (last != "tail") {
+            if (i >= end || !number(tokens[i], mode)) {
+                return fail(schema->name + " takes a mode");
+            }
+            ++i;
+            if (last == "mode16") {
+                u16(static_cast<std::uint32_t>(mode));
+            } else {
+                u8(static_cast<std::uint32_t>(mode));
+            }
         }
-        ++i;
-        u8(static_cast<std::uint32_t>(mode));
         kinds = operandKinds(modeSchema(*schema, static_cast<int>(mode)));
     }
     for (const std::string& kind : kinds) {
@@ -673,6 +691,32 @@ bool Assembler::directive(const std::vector<Token>& tokens) {
         return true;
     }
     std::string problem;
+    if (name == ".battleset") {
+        // The battle set is the body of the function of its index.
+        if (!arg(1, value) || value < 0 || value > 0xFFFF) {
+            return fail(".battleset takes a function index of 0 to 65535");
+        }
+        const std::size_t index = static_cast<std::size_t>(value);
+        while (m_functions.size() <= index) {
+            FunctionEntry filler;
+            filler.name = "_battleset" + std::to_string(m_functions.size());
+            m_functions.push_back(filler);
+        }
+        const std::string label = "__battleset" + std::to_string(index);
+        if (m_labels.count(label) != 0) {
+            return fail("battle set " + std::to_string(index) + " defined twice");
+        }
+        const std::size_t at = m_code.size();
+        if (!battleSetDirective(tokens, m_code, problem) || !problem.empty()) {
+            return fail(problem);
+        }
+        m_labels.emplace(label, at);
+        m_functions[index].label = label;
+        return true;
+    }
+    if (battleSetDirective(tokens, m_code, problem)) {
+        return problem.empty() || fail(problem);
+    }
     if (dataBlockDirective(tokens, m_code, problem)) {
         return problem.empty() || fail(problem);
     }

@@ -307,20 +307,34 @@ std::optional<std::string> Disassembler::command(std::size_t& pos) {
         p += 4;
     }
     std::vector<std::string> kinds = operandKinds(schema->operands);
-    if (!kinds.empty() && kinds.back() == "mode") {
+    if (!kinds.empty() && (kinds.back() == "mode" || kinds.back() == "mode16" || kinds.back() == "tail")) {
+        const std::string last = kinds.back();
         kinds.pop_back();
+        int mode = 0;
         for (const std::string& kind : kinds) {
-            auto text = operand(kind, p);
+            if (kind == "key16" && have(p, 2)) {
+                mode = m_image[p] | (m_image[p + 1] << 8);
+            }
+            auto text = operand(kind == "key16" ? "u16" : kind, p);
             if (!text) {
                 return std::nullopt;
             }
             out += " " + *text;
         }
-        if (!have(p, 1)) {
-            return std::nullopt;
+        if (last == "mode16") {
+            if (!have(p, 2)) {
+                return std::nullopt;
+            }
+            mode = m_image[p] | (m_image[p + 1] << 8);
+            p += 2;
+            out += " " + std::to_string(mode);
+        } else if (last == "mode") {
+            if (!have(p, 1)) {
+                return std::nullopt;
+            }
+            mode = m_image[p++];
+            out += " " + std::to_string(mode);
         }
-        const std::uint8_t mode = m_image[p++];
-        out += " " + std::to_string(mode);
         kinds = operandKinds(modeSchema(*schema, mode));
     }
     for (const std::string& kind : kinds) {

@@ -6,7 +6,9 @@
 // (typed operand), typedlist (count byte and typed operands), label (code
 // offset), cases (switch records), and K*N for N operands of kind K. A
 // schema ending in "mode" reads the operands before it, then a mode byte, and
-// continues with that mode's schema.
+// continues with that mode's schema; "mode16" takes a 16-bit mode, and
+// "tail" takes no mode of its own: the value of its "key16" operand (a u16)
+// chooses the schema that follows.
 #pragma once
 
 #include <cstdint>

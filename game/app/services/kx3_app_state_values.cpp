@@ -50,7 +50,7 @@ std::int32_t KX3App::getSystemValue(std::uint32_t kind) const {
         case 11:
             return field->getStateWord(13);
         case 12:
-            return static_cast<std::int32_t>(m_appStateWord);
+            return static_cast<std::int32_t>(m_stateFlags);
         case 14:
             return values.value14;
         case 15:
@@ -102,7 +102,7 @@ void KX3App::setSystemValue(std::uint32_t kind, std::int32_t value) {
             system[3] = static_cast<std::uint8_t>(value);
             break;
         case 12:
-            m_appStateWord = static_cast<std::uint32_t>(value);
+            m_stateFlags = static_cast<std::uint32_t>(value);
             break;
         case 15:
             system[3] = static_cast<std::uint8_t>(value);

@@ -75,8 +75,10 @@ void SaveMenu::update(float dt) {
     }
     KX3App* owner = app();
     FSaveDataManager* manager = owner != nullptr ? owner->getSaveDataManager() : nullptr;
-    if (manager != nullptr && manager->isBusy()) {
-        return;
+    // The frame waits for the read: when the worker finishes must not decide
+    // the frame the menu closes on (a replay steps the same frames again).
+    while (manager != nullptr && manager->isBusy()) {
+        Zizuz::sleep(1);
     }
     m_reading = false;
     bool success = manager != nullptr && manager->getResult();

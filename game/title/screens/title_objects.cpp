@@ -5,12 +5,14 @@
 #include "game/title/screens/save_menu.h"
 #include "game/title/screens/startup_sequence.h"
 #include "game/title/screens/title_objects.h"
+#include "game/title/screens/title_screen.h"
 
 namespace {
 
 FieldMap* asFieldMap(FieldScene* field) { return static_cast<FieldMap*>(field); }
 
 FieldScreenBase* makeStartupSequence(FieldScene* field) { return new StartupSequence(asFieldMap(field)); }
+FieldScreenBase* makeTitleScreen(FieldScene* field) { return new TitleScreen(asFieldMap(field)); }
 FieldScreenBase* makeSaveMenu(FieldScene* field) { return new SaveMenu(asFieldMap(field)); }
 FieldScreenBase* makeDlcCheckDialog(FieldScene*) { return new DlcCheckDialog(); }
 FieldHighSpeedBase* makeHighSpeed(FieldScene* field) { return new HighSpeedMode(asFieldMap(field)); }
@@ -19,6 +21,7 @@ FieldHighSpeedBase* makeHighSpeed(FieldScene* field) { return new HighSpeedMode(
 
 void installTitleObjects() {
     TitleObjectMakers makers;
+    makers.titleScreen = &makeTitleScreen;
     makers.startupSequence = &makeStartupSequence;
     makers.saveMenu = &makeSaveMenu;
     makers.dlcCheckDialog = &makeDlcCheckDialog;

@@ -31,6 +31,25 @@ std::uint32_t rowLengthOf(const VulkanResourceBase& resource, const SubresourceL
     return layout.rowPitch / resource.format->bytes * blockSide;
 }
 
+// A staging texture's pitches in the texels of the image it is copied with:
+// an uncompressed texel as wide as a block counts as one block of the image.
+void bufferLayoutFor(const VulkanResourceBase& image, const SubresourceLayout& staging, VkBufferImageCopy& copy) {
+    const UINT blockSide = image.format->blockCompressed ? 4 : 1;
+    copy.bufferRowLength = staging.rowPitch / image.format->bytes * blockSide;
+    copy.bufferImageHeight = staging.rowCount * blockSide;
+}
+
+// The texel extent a source region covers in the image it lands in: scaled
+// by the block side from an uncompressed format into a block-compressed one.
+VkExtent3D landingExtent(const VulkanResourceBase& to, const VulkanResourceBase& from, const Region& source) {
+    VkExtent3D extent{source.right - source.left, source.bottom - source.top, source.back - source.front};
+    if (to.format->blockCompressed && !from.format->blockCompressed) {
+        extent.width *= 4;
+        extent.height *= 4;
+    }
+    return extent;
+}
+
 // The byte offset of texel (x, y, z) of a subresource in Direct3D's layout.
 VkDeviceSize offsetOf(const VulkanResourceBase& resource, UINT subresource, UINT x, UINT y, UINT z) {
     const SubresourceLayout& layout = resource.subresources[subresource];
@@ -262,8 +281,7 @@ void VulkanContext::copyRegion(VulkanResourceBase& to, UINT toSubresource, UINT 
         const SubresourceLayout& layout = to.subresources[toSubresource];
         VkBufferImageCopy copy{};
         copy.bufferOffset = offsetOf(to, toSubresource, x, y, z);
-        copy.bufferRowLength = rowLengthOf(to, layout);
-        copy.bufferImageHeight = layout.rowCount * (to.format->blockCompressed ? 4 : 1);
+        bufferLayoutFor(from, layout, copy);
         copy.imageSubresource = from.layersOf(fromSubresource, from.aspects);
         copy.imageOffset = fromOffset;
         copy.imageExtent = copyExtent(source);
@@ -272,11 +290,10 @@ void VulkanContext::copyRegion(VulkanResourceBase& to, UINT toSubresource, UINT 
         const SubresourceLayout& layout = from.subresources[fromSubresource];
         VkBufferImageCopy copy{};
         copy.bufferOffset = offsetOf(from, fromSubresource, left, top, front);
-        copy.bufferRowLength = rowLengthOf(from, layout);
-        copy.bufferImageHeight = layout.rowCount * (from.format->blockCompressed ? 4 : 1);
+        bufferLayoutFor(to, layout, copy);
         copy.imageSubresource = to.layersOf(toSubresource, to.aspects);
         copy.imageOffset = toOffset;
-        copy.imageExtent = copyExtent(source);
+        copy.imageExtent = landingExtent(to, from, source);
         vkCmdCopyBufferToImage(commands, from.buffer.buffer, to.image, VK_IMAGE_LAYOUT_GENERAL,
                                1, &copy);
     } else if (to.isBuffer()) {

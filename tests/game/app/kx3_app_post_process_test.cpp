@@ -74,6 +74,7 @@ std::vector<Expected> expectedTargets(PostProcessTargets& t, std::uint8_t n, boo
     add("square offscreen depth", t.squareOffscreenDepth, 512, 512, true, 4);
     add("small colour", t.smallColour, 256, 256, false, 1);
     add("small depth", t.smallDepth, 256, 256, true, 1);
+    add("shadow map", t.shadowMap, 2048, 2048, true, 1);
     return list;
 }
 

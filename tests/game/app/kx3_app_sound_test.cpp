@@ -179,13 +179,13 @@ TEST_F(KX3AppSound, EffectsCarryTheirRowIntoTheSoundLayer) {
     EXPECT_EQ(placed[0].values[placed[0].values.size() - 3], 0xFFFFFFFF) << "group 0: no limit";
     frame();
 
-    m_app.setAppStateWord(0x200);
+    m_app.setStateFlags(0x200);
     ASSERT_EQ(m_app.playSe(11, 1.0f, 0, 0, 0, 0, nullptr, 0.0f, nullptr, -1, false), 0);
     EXPECT_EQ(queuedSoundCommands(m_sound, FSoundBase::kPlaySe)[0].values[7], -1.0) << "0x200 keeps mode 0";
     frame();
-    m_app.setAppStateWord(0x4000);
+    m_app.setStateFlags(0x4000);
     EXPECT_EQ(m_app.playSe(10, 1.0f, 0, 0, 0, 0, nullptr, 0.0f, nullptr, -1, false), 9) << "0x4000 silences";
-    m_app.setAppStateWord(0);
+    m_app.setStateFlags(0);
     for (std::int32_t id : {0, 0xFFFF, 55}) {
         EXPECT_EQ(m_app.playSe(id, 1.0f, 0, 0, 0, 0, nullptr, 0.0f, nullptr, -1, false), 9) << id;
         EXPECT_EQ(m_app.stopSe(id, 0.0f, 0), id == 55 ? 0 : 9);

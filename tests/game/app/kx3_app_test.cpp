@@ -390,7 +390,7 @@ TEST_F(GameDataAreas, MapNamesAndTheMapChangeRequest) {
     EXPECT_STREQ(m_app.getNextMapName(), "r0300");
     EXPECT_STREQ(m_app.getEntryName(), "Gate");
     EXPECT_STREQ(m_app.getCurrentMapName(), "") << "asked to clear the current name";
-    EXPECT_EQ(m_app.getAppStateWord() & 0x4u, 0x4u);
+    EXPECT_EQ(m_app.getStateFlags() & 0x4u, 0x4u);
     // A second request before the first is taken changes nothing.
     EXPECT_TRUE(m_app.requestMapChange("t9999", nullptr, 0, false, false));
     EXPECT_STREQ(m_app.getNextMapName(), "r0300");

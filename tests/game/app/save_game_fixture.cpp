@@ -37,7 +37,7 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
     KX3App::SaveAreas& areas = game.areas();
     ItemArea& items = areas.itemArea;
 
-    app.setAppStateWord(v.next());
+    app.setStateFlags(v.next());
     app.setCurrentMapName("c0110");
     app.setPlaceId(5);
     app.setPlayTime(12345.25);

@@ -3,7 +3,9 @@
 
 #include <cmath>
 
+#include "engine/core/allocation_failure.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tests/game/camera_effects/camera_test_world.h"
 
 namespace {
@@ -98,6 +100,34 @@ TEST(CameraKeys, SplinesPassThroughTheirKeysAndEasedKindsFollowTheirCurves) {
     }
     play(camera, 2.0f, 0.5f);
     EXPECT_EQ(camera.getKeyPlayMask(), 0u) << "stopped after the last key";
+}
+
+// Without memory for a track's spline that track keeps no spline and says
+// so; the next track still gets its own.
+TEST(CameraKeys, ATrackWhoseSplineFindsNoMemoryIsSkippedWithALine) {
+    ZizuzTest::RecordingSink sink;
+    KX3CameraMngr camera;
+    camera.initialize();
+    camera.beginKeyRecording();
+    camera.setDistance(4.0f, 0.0f, 7, 0);
+    camera.setDistance(2.0f, 1.0f, 7, 0);
+    camera.setDistance(8.0f, 1.0f, 7, 0);
+    camera.changeFov(0.5f, 0.0f, 7);
+    camera.changeFov(0.9f, 1.0f, 7);
+    camera.changeFov(0.3f, 1.0f, 7);
+    FailNthAllocationOnThisThread(1);
+    camera.prepareKeyAnimation();
+    ASSERT_EQ(FailNthAllocationOnThisThread(0), 0u) << "the spline asked for memory";
+    EXPECT_TRUE(sink.contains(1, "KX3CameraMngr: no memory for the spline of key track 6"));
+    EXPECT_FALSE(sink.contains(1, "key track 7"));
+    const CameraKeyTrack& distance = camera.getKeyTrack(6);
+    const CameraKeyTrack& fov = camera.getKeyTrack(7);
+    ASSERT_EQ(distance.count(), 3u);
+    ASSERT_EQ(fov.count(), 3u);
+    for (std::uint32_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(distance[k].splineC, 0.0f) << k;
+    }
+    EXPECT_NE(fov[1].splineC, 0.0f) << "the next track's spline is made";
 }
 
 TEST(CameraKeys, AnAnchorThatLeftTheFieldPlaysInWorldCoordinates) {

@@ -1,13 +1,16 @@
 // Collecting and drawing effects on the null device: which list a node
 // enters, the sorted insertion, the instanced batches and their overflow,
-// the render states by mode flags, the technique table, the packed
+// the render states by mode flags, the technique table, the particle
+// shader switches a node draw sets, the packed
 // instance colour and the immediate draw.
 #include <vector>
 
+#include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/renderer/render_command.h"
 #include "engine/rendering/renderer/renderer_base.h"
 #include "framework/app/primitive_renderer.h"
 #include "game/draw/generic_shader.h"
+#include "game/objects/game_context_switches.h"
 #include "tests/game/camera_effects/effect_play_support.h"
 
 float effectPackedColour(float colour, float add);
@@ -278,6 +281,54 @@ TEST_F(EffectDrawTest, GlowAndImmediateDraws) {
     EXPECT_EQ(renderNow.items[0], immediate->nodes);
     // A screen-space work draws nothing in VR.
     EXPECT_EQ(m_manager->getSpriteViewIndex(), 0);
+}
+
+// The node draw leaves the game's particle switches set for its own draw:
+// screen UV from layer 0's flag 0x200, rim fade from a non-zero first kind
+// parameter, dither while a draw distance fades the mesh out; the end of the
+// list switches all three off again.
+TEST_F(EffectDrawTest, ParticleShaderSwitchesFollowTheNodeDraw) {
+    const struct {
+        std::uint16_t layerFlags;
+        float kind;
+        bool screenUv, rimFade;
+    } cases[] = {
+        {0, 0.0f, false, false},
+        {0x200, 0.0f, true, false},
+        {0, -0.5f, false, true},
+        {0x280, 2.0f, true, true},
+    };
+    for (const auto& c : cases) {
+        KX3EffectData effect;
+        EffectNode& node = addNode(effect, "n", 0, 0.0f);
+        node.kindParams[0] = c.kind;
+        EffectTextureLayer layer{};
+        layer.flags = c.layerFlags;
+        ASSERT_EQ(node.textureLayers.pushBack(layer), Zizuz::ZE_RESULT_NO_ERROR);
+        EffectPlayWork* work = m_manager->playEffect(nullptr, nullptr, nullptr, nullptr, nullptr, &effect, 0, nullptr,
+                                                     nullptr, nullptr, 0, 0, 0.0f);
+        ASSERT_NE(work, nullptr);
+        work->nodes->draw();
+        EXPECT_EQ(g_contextSwitchParticleUVScreen.getValue(), c.screenUv) << c.layerFlags;
+        EXPECT_EQ(g_contextSwitchParticleRimFade.getValue(), c.rimFade) << c.kind;
+        m_manager->drawListItems(m_manager->getDrawList(0));
+        EXPECT_FALSE(g_contextSwitchParticleUVScreen.getValue());
+        EXPECT_FALSE(g_contextSwitchParticleRimFade.getValue());
+        work->stop(true);
+        m_manager->update(0.0f);
+    }
+
+    Zizuz::PRendering::PMeshInstance mesh;
+    m_manager->setDistanceFade(&mesh, 40.0f);
+    EXPECT_TRUE(g_contextSwitchParticleDither.getValue());
+    EXPECT_TRUE(m_manager->isDitherOn());
+    EXPECT_EQ(mesh.m_ditherParameters.getX(), 37.5f) << "fades over the last 2.5 units";
+    EXPECT_EQ(mesh.m_ditherParameters.getZ(), 40.0f);
+    m_manager->drawListItems(m_manager->getDrawList(0));
+    EXPECT_FALSE(g_contextSwitchParticleDither.getValue());
+    m_manager->setDistanceFade(&mesh, 0.0f);
+    EXPECT_FALSE(g_contextSwitchParticleDither.getValue()) << "no distance, no dither";
+    EXPECT_EQ(mesh.m_ditherParameters.getZ(), 10000.0f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/allocation_failure.h"
 #include "engine/core/matrix4x3.h"
 #include "engine/geometry/render_data_type.h"
 #include "engine/rendering/camera.h"
@@ -97,6 +98,37 @@ std::vector<std::uint32_t> opcodesSince(const Zizuz::PRendering::PRendererBase& 
         opcodes.push_back(reinterpret_cast<const PRenderCommand*>(at)->m_opcode);
     }
     return opcodes;
+}
+
+// Every allocation of a creation failed in turn: a mesh or model entry that
+// cannot be made ends the creation with 13 and its line, the manager torn
+// down again; whatever else fails leaves a manager that destroys cleanly.
+TEST(EffectManagerCreation, AnEntryThatCannotBeMadeFailsTheCreationWith13) {
+    GameAppTest::startSystemDataReading();
+    ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+    ZizuzTest::RecordingSink sink;
+    std::uint32_t refused = 0;
+    for (std::uint32_t n = 1; n < 100000; ++n) {
+        auto manager = std::make_unique<KX3EffectMgr>();
+        sink.clear();
+        FailNthAllocationOnThisThread(n);
+        const Zizuz::PResult result = manager->create(nullptr);
+        const bool failed = FailNthAllocationOnThisThread(0) == 0;
+        if (result == Zizuz::ZE_RESULT_OUT_OF_MEMORY) {
+            ++refused;
+            EXPECT_TRUE(sink.contains(1, "KX3EffectMgr::create: the mesh and model entries could not be allocated"));
+            EXPECT_FALSE(manager->getLoadThread().isRunning()) << "allocation " << n;
+            EXPECT_EQ(manager->getMeshEntry(0), nullptr) << "allocation " << n;
+        } else {
+            ASSERT_EQ(result, Zizuz::ZE_RESULT_NO_ERROR) << "allocation " << n;
+        }
+        manager->destroy();
+        if (!failed) {
+            break;  // every allocation of the creation has had its turn
+        }
+    }
+    EXPECT_EQ(refused, KX3EffectMgr::kMeshEntryCount + KX3EffectMgr::kModelEntryCount) << "each entry in turn";
+    terminateSpriteRenderer();
 }
 
 TEST_F(EffectManagerTest, AnEmptyOrDisabledListRecordsNothing) {

@@ -14,6 +14,7 @@
 #include "engine/physics/physics_world.h"
 #include "framework/app/game_services.h"
 #include "game/objects/collision_owner.h"
+#include "game/script/chara_operations.h"
 #include "tests/game/field/char_test_support.h"
 
 namespace {
@@ -217,6 +218,45 @@ TEST_F(CharGroundTest, AChaseBlockedFiveTimesTakesADetour) {
     EXPECT_NE(monster->m_moveGoal.getX(), -99999.0f) << "the fifth block sets a detour point";
     EXPECT_EQ(monster->m_blockCount, 0);
     EXPECT_LT(monster->getPosition().getZ(), 2.0f - 0.25f) << "never through the wall";
+}
+
+// The script placement drops a rider onto the floor and takes its kind-1
+// mount along unsnapped; a rider without a mount is reported once.
+TEST_F(CharGroundTest, ScriptPlacementSnapsTheRiderAndNotItsMount) {
+    auto ridingLines = [&] {
+        std::size_t n = 0;
+        for (const std::string& line : m_log.lines()) {
+            n += line.find("CHR_FLAG_RIDEHORSE") != std::string::npos ? 1 : 0;
+        }
+        return n;
+    };
+    addFloor();
+    CharWork* rider = makeCharacter(5);
+    CharWork* horse = makeCharacter(6);
+    ASSERT_NE(rider, nullptr);
+    ASSERT_NE(horse, nullptr);
+    const float at[3] = {2.0f, 3.0f, 1.0f};
+    setChrPos(rider, at, 90.0f);
+    EXPECT_NEAR(rider->getPosition().getY(), 0.0f, 1e-3f);
+    EXPECT_NEAR(rider->getRotation().getY(), 1.5707963f, 1e-5f);
+
+    rider->setFlags(kChrFlagRiding, false);
+    m_log.clear();
+    setChrPos(rider, at, 0.0f);
+    EXPECT_EQ(ridingLines(), 1u);
+    EXPECT_NEAR(rider->getPosition().getX(), 2.0f, 1e-5f);
+
+    horse->attachToParent(rider, "", "", 1);
+    ASSERT_EQ(rider->getAttachmentCount(), 1u);
+    m_log.clear();
+    const float next[3] = {4.0f, 3.0f, -1.0f};
+    setChrPos(rider, next, 180.0f);
+    EXPECT_EQ(ridingLines(), 0u);
+    EXPECT_NEAR(rider->getPosition().getY(), 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(horse->getPosition().getY(), 3.0f) << "the mount is not snapped";
+    EXPECT_FLOAT_EQ(horse->getPosition().getX(), 4.0f);
+    EXPECT_NEAR(horse->getRotation().getY(), 3.1415927f, 1e-5f);
+    EXPECT_FALSE(rider->startNodeTransform("NoSuchNode", next, next, next, 0.5f, 0));
 }
 
 }  // namespace

@@ -63,4 +63,27 @@ TEST_F(CharScriptCharacterTest, TheScriptFlagRoutineUndoesTheFlagsSideEffects) {
     EXPECT_EQ(character->m_charFlags2, 0x2u);
 }
 
+TEST_F(CharScriptCharacterTest, StatusNamesAndTheEasedScalar) {
+    CharWork* character = makeCharacter(8);
+    ASSERT_NE(character, nullptr);
+    setChrStatusName(character, "A status name longer than fifteen");
+    EXPECT_STREQ(character->m_statusName, "A status name l");
+    setChrStatusName(character, nullptr);
+    EXPECT_STREQ(character->m_statusName, "");
+    setChrStatusName(nullptr, "ignored");
+
+    EXPECT_FLOAT_EQ(character->m_easedScalar.current, 0.5f);
+    setChrEasedScalar(character, 1.5f, 2.0f, 0);
+    EXPECT_FLOAT_EQ(character->m_easedScalar.start, 0.5f);
+    EXPECT_FLOAT_EQ(character->m_easedScalar.target, 1.5f);
+    EXPECT_FLOAT_EQ(character->m_easedScalar.duration, 2.0f);
+    character->update(2.0f, -1);
+    EXPECT_FLOAT_EQ(character->m_easedScalar.current, 1.5f) << "the character's update eases it";
+    setChrEasedScalar(character, 0.25f, 0.0f, 3);
+    EXPECT_FLOAT_EQ(character->m_easedScalar.start, 0.25f);
+    EXPECT_FLOAT_EQ(character->m_easedScalar.current, 0.25f);
+    EXPECT_FLOAT_EQ(character->m_easedScalar.duration, 0.0f);
+    setChrEasedScalar(nullptr, 1.0f, 1.0f, 0);
+}
+
 }  // namespace

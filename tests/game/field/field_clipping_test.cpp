@@ -1,14 +1,17 @@
-// Clipping over a real field: characters hidden by distance, by the duct
-// mode and by the camera standing in them, each with its fade; the list's
-// capacity and the screens that stop the map step.
+// Clipping over a real field: characters and map objects hidden by
+// distance, by the duct mode and by the camera standing in them, each with
+// its fade, map objects with their clip groups; the list's capacity; the map
+// step's eased map colour and the screens that stop it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/field/char_work.h"
 #include "game/field/field_state_flags.h"
+#include "game/objects/object_work.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace {
@@ -38,6 +41,11 @@ protected:
         return c;
     }
     void place(CharWork* c, float distance) { c->setPosition(m_eye + m_view * distance); }
+    static Zizuz::Math::Vector4 finalColour(const ObjectBase& object) {
+        Zizuz::Math::Vector4 colour, additive;
+        object.getFinalColors(colour, additive);
+        return colour;
+    }
     Vector3 m_eye{0, 0, 0};
     Vector3 m_view{0, 0, 1};
 };
@@ -125,6 +133,92 @@ TEST_F(FieldClipping, AnOpenCampMenuStopsTheMapStep) {
     (void)m_field->getHeapMembers().campMenu->close();
     m_field->updateMap(0.1f);
     EXPECT_EQ(c->m_clipState, 2);
+}
+
+TEST_F(FieldClipping, MapObjectsByTheirOwnDistanceNeverClipBitsAndGroups) {
+    struct Object {
+        float distance;
+        std::uint32_t flags;
+        std::int32_t group;
+        float farDistance;
+        std::uint8_t state;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Object> objects;
+        std::uint32_t stateFlags;
+        bool jumped;
+        float fade;
+    };
+    // 0x1 shown, 0x80 clipped by distance, bits 4-6 equal to 1 never clipped.
+    const Case cases[] = {
+        {"the map's 10 units do not apply", {{50.0f, 0x81, 0, -1.0f, 1}}, 0, false, 0.1f},
+        {"beyond 100 units with bit 7", {{120.0f, 0x81, 0, -1.0f, 2}}, 0, false, 0.1f},
+        {"without bit 7 no distance clip", {{120.0f, 0x1, 0, -1.0f, 1}}, 0, false, 0.1f},
+        {"its own far distance", {{30.0f, 0x81, 0, 20.0f, 2}, {15.0f, 0x81, 0, 20.0f, 1}}, 0, false, 0.1f},
+        {"bit 21: nothing by distance", {{120.0f, 0x81, 0, -1.0f, 1}}, StateFlag::kNoDistanceClip.mask, false, 0.1f},
+        {"the camera inside it", {{0.1f, 0x81, 0, -1.0f, 2}}, 0, false, 0.1f},
+        {"never clipped, the camera inside", {{0.1f, 0x91, 0, -1.0f, 1}}, 0, false, 0.1f},
+        {"group 3 clips its sibling decided before",
+         {{10.0f, 0x81, 3, -1.0f, 2}, {120.0f, 0x81, 3, -1.0f, 2}, {10.0f, 0x81, 4, -1.0f, 1}},
+         0,
+         false,
+         0.1f},
+        {"the camera jumped: no fade", {{120.0f, 0x81, 5, -1.0f, 2}, {10.0f, 0x81, 5, -1.0f, 2}}, 0, true, 0.0f},
+    };
+    m_field->m_clipDistance = 10.0f;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ObjectWork*> made;
+        for (const Object& o : c.objects) {
+            const Vector3 at = m_eye + m_view * o.distance;
+            const float pos[3] = {at.getX(), at.getY(), at.getZ()};
+            const float rot[3] = {0.0f, 0.0f, 0.0f};
+            const float scl[3] = {1.0f, 1.0f, 1.0f};
+            const std::string name = "clip" + std::to_string(n++);
+            ObjectWork* object = m_field->createMapObject("O_none", name.c_str(), 0, pos, rot, scl);
+            ASSERT_NE(object, nullptr);
+            ASSERT_TRUE(object->createEmptyModel(name.c_str()));
+            object->setFlags(o.flags);
+            object->m_clipGroup = o.group;
+            object->m_clipFarDistance = o.farDistance;
+            made.push_back(object);
+        }
+        m_app.setStateFlags(c.stateFlags);
+        m_field->m_cameraJumped = c.jumped ? 1 : 0;
+        m_field->updateClipping();
+        for (std::size_t k = 0; k < made.size(); ++k) {
+            EXPECT_EQ(made[k]->m_clipState, c.objects[k].state) << k;
+            EXPECT_FLOAT_EQ(made[k]->m_clipFade, c.fade) << k;
+            // Out of the way of the next case.
+            made[k]->clearFlags(0x1);
+        }
+    }
+    m_app.setStateFlags(0);
+}
+
+TEST_F(FieldClipping, TheMapColourEasesOntoTheMapObjects) {
+    const float pos[3] = {0.0f, 0.0f, 0.0f}, rot[3] = {0.0f, 0.0f, 0.0f}, scl[3] = {1.0f, 1.0f, 1.0f};
+    ObjectWork* object = m_field->createMapObject("O_none", "tinted", 0, pos, rot, scl);
+    ASSERT_NE(object, nullptr);
+    m_field->setMapObjectColor(Zizuz::Math::Vector4(0.0f, 0.5f, 1.0f, 1.0f), 1.0f, 0);
+    EXPECT_FLOAT_EQ(finalColour(*object).getY(), 1.0f) << "nothing before the step";
+    m_field->updateMap(0.5f);
+    const float halfway = finalColour(*object).getX();
+    EXPECT_GT(halfway, 0.0f);
+    EXPECT_LT(halfway, 1.0f);
+    // A covering screen holds the colour where it is.
+    m_field->getHeapMembers().campMenu->open();
+    m_field->updateMap(0.5f);
+    EXPECT_FLOAT_EQ(finalColour(*object).getX(), halfway);
+    (void)m_field->getHeapMembers().campMenu->close();
+    m_field->updateMap(0.6f);
+    EXPECT_FLOAT_EQ(finalColour(*object).getX(), 0.0f);
+    EXPECT_FLOAT_EQ(finalColour(*object).getY(), 0.5f);
+    // At once without a time.
+    m_field->setMapObjectColor(Zizuz::Math::Vector4(0.25f, 0.25f, 0.25f, 1.0f), 0.0f, 0);
+    EXPECT_FLOAT_EQ(finalColour(*object).getZ(), 0.25f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The field's geometric queries: every pair of hit shapes, the ground
-// under a point and a sphere swept through a Bullet world.
+// under a point, a sphere swept through a Bullet world and the free places
+// around a character; the sound objects' shapes and closing the windows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,6 +78,63 @@ TEST(HitShapes, EveryPair) {
 
 class FieldGeometry : public FieldTest::FieldOnMaps {};
 
+TEST_F(FieldGeometry, FreeSpotsAroundACharacterOnBullet) {
+    GameAppTest::BulletBoxes boxes(m_app);
+    boxes.addBox(btVector3(0, -1, 0), btVector3(20, 1, 20), 2);   // ground, top at 0
+    boxes.addBox(btVector3(5, 1, 0), btVector3(0.5f, 3, 10), 8);  // a wall from x 4.5 to 5.5
+    boxes.world()->updateAabbs();
+    CharWork* around = m_field->addCharacter(40);
+    CharWork* who = m_field->addCharacter(41);
+    who->setSize(0, 1.6f);
+    who->setSize(1, 0.4f);
+    struct Case {
+        const char* what;
+        Zizuz::Math::Vector3 at;
+        float yaw;
+        bool aroundFrame;
+        bool found;
+        float x, z;
+    };
+    // From pi/2 in 60 degree steps, 1.5 away: +x runs into the wall, 150
+    // degrees leaves too little room beside it, 210 degrees is free.
+    const Case cases[] = {
+        {"past the wall and its side to the first free", Zizuz::Math::Vector3(3.5f, 0, 0), 0.0f, false, true, 2.75f,
+         -1.299f},
+        {"in the frame of a character turned round", Zizuz::Math::Vector3(3.5f, 0, 0), 3.1415927f, true, true, 2.0f,
+         0.0f},
+        {"the frame not asked for", Zizuz::Math::Vector3(3.5f, 0, 0), 3.1415927f, false, true, 2.75f, -1.299f},
+        {"no ground anywhere", Zizuz::Math::Vector3(40.0f, 0, 0), 0.0f, false, false, 9.0f, 9.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        around->setPosition(c.at);
+        around->setRotation(Zizuz::Math::Vector3(0.0f, c.yaw, 0.0f));
+        who->setPosition(Zizuz::Math::Vector3(9.0f, 0.5f, 9.0f));
+        ASSERT_EQ(m_field->findFreeSpotAround(around, who, 1.5f, 1.5707964f, true, true, c.aroundFrame), c.found);
+        EXPECT_NEAR(who->getPosition().getX(), c.x, 1e-3f);
+        EXPECT_NEAR(who->getPosition().getZ(), c.z, 1e-3f);
+        if (c.found) {
+            EXPECT_NEAR(who->getPosition().getY(), 0.0f, 1e-3f) << "dropped onto the ground";
+            EXPECT_FLOAT_EQ(who->getRotation().getY(), c.yaw) << "turned as the other";
+        }
+    }
+    // Without the player nobody is placed around it.
+    m_field->m_player = nullptr;
+    m_field->setPlayerChr(0xFFFF);
+    who->setPosition(Zizuz::Math::Vector3(9.0f, 0.5f, 9.0f));
+    m_field->placeFollower(who, 180.0f, 1.0f);
+    EXPECT_FLOAT_EQ(who->getPosition().getX(), 9.0f);
+    // Around the player at the follow angle and distance.
+    m_field->m_player = around;
+    around->setPosition(Zizuz::Math::Vector3(0, 0, 0));
+    around->setRotation(Zizuz::Math::Vector3(0, 0, 0));
+    m_field->placeFollower(who, 180.0f, 2.0f);
+    EXPECT_NEAR(who->getPosition().getZ(), -2.0f, 1e-3f) << "behind the player";
+    EXPECT_NEAR(who->getPosition().getX(), 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(who->m_followDistance, 2.0f);
+    m_field->m_player = nullptr;
+}
+
 TEST_F(FieldGeometry, GroundHeightAndSphereSweepOnBullet) {
     GameAppTest::BulletBoxes boxes(m_app);
     boxes.addBox(btVector3(0, -1, 0), btVector3(20, 1, 20), 2);   // ground, top at 0
@@ -139,6 +197,81 @@ TEST_F(FieldGeometry, ObjectReachAndTheDescriptionPath) {
     char path[32];
     EXPECT_GT(FieldMap::getOpsPath(path, "c0100", sizeof path), 0);
     EXPECT_STREQ(path, "data/ops/c0100.ops");
+}
+
+constexpr const char* kSoundMap = R"(Ops version=1
+  MapSetting
+  SoundObject seName="Bell" seGroupId="1" seType="POINT" sePosition="1,2,3" seVolume="0.5" seRange="12"
+  SoundObject seName="river" seGroupId="2" seType="LINE" sePosition="0,0,0"
+  SoundObject seName="river" seGroupId="2" seType="LINE" sePosition="10,0,0"
+  SoundObject seName="hall" seGroupId="3" seType="BOX" sePosition="4,0,4" seRotation="90" seScale="2,3,4"
+  SoundObject seName="odd" seGroupId="5" seType="ROUND" sePosition="0,0,0"
+)";
+
+class FieldSoundShapes : public FieldTest::FieldOnMaps {
+protected:
+    void writeFiles() override { writeMap("m0300", kSoundMap); }
+};
+
+TEST_F(FieldSoundShapes, ByNameInAnyCase) {
+    enter("m0300", "DefaultEntry");
+    struct Case {
+        const char* name;
+        bool found;
+        std::int32_t kind;
+        float x, y, z;
+        std::uint32_t linePoints;
+        float yaw;
+        float halfZ;
+        float volume, range;
+    };
+    const Case cases[] = {
+        {"bell", true, FieldMap::SoundShape::kPoint, 1.0f, 2.0f, 3.0f, 0, 0.0f, 0.0f, 0.5f, 12.0f},
+        {"RIVER", true, FieldMap::SoundShape::kLine, 0.0f, 0.0f, 0.0f, 2, 0.0f, 0.0f, 1.0f, 10.0f},
+        {"hall", true, FieldMap::SoundShape::kBox, 4.0f, 0.0f, 4.0f, 0, 1.5707964f, 4.0f, 1.0f, 10.0f},
+        {"odd", false, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"nothing", false, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldMap::SoundShape shape;
+        ASSERT_EQ(m_field->getSoundShape(shape, c.name), c.found);
+        if (!c.found) {
+            continue;
+        }
+        EXPECT_EQ(shape.kind, c.kind);
+        EXPECT_FLOAT_EQ(shape.point.getX(), c.x);
+        EXPECT_FLOAT_EQ(shape.point.getY(), c.y);
+        EXPECT_FLOAT_EQ(shape.point.getZ(), c.z);
+        EXPECT_EQ(shape.linePointCount, c.linePoints);
+        if (c.linePoints != 0) {
+            EXPECT_FLOAT_EQ(shape.linePoints[1].x, 10.0f) << "the line runs through every point";
+        }
+        EXPECT_NEAR(shape.boxYaw, c.yaw, 1e-6f);
+        EXPECT_FLOAT_EQ(shape.boxHalfExtents.getZ(), c.halfZ);
+        EXPECT_FLOAT_EQ(shape.volume, c.volume);
+        EXPECT_FLOAT_EQ(shape.range, c.range);
+    }
+}
+
+TEST_F(FieldSoundShapes, TheFieldWindowsCloseAtOnceOrFade) {
+    enter("m0300", "DefaultEntry");
+    DrawList list = nullptr;
+    PopupMsgWindow& popup = m_field->m_popupWindows[2];
+    ASSERT_TRUE(popup.prepare(&list));
+    ASSERT_EQ(popup.open(0.0f), 0);
+    ASSERT_TRUE(popup.isOpen());
+    m_field->closeFieldWindows(false);
+    EXPECT_FALSE(popup.isOpen());
+    EXPECT_TRUE(popup.isShown()) << "closing over its fade";
+    EXPECT_EQ(popup.getList(), &list);
+    popup.release();
+    ASSERT_TRUE(popup.prepare(&list));
+    ASSERT_EQ(popup.open(0.0f), 0);
+    m_field->closeFieldWindows(true);
+    EXPECT_FALSE(popup.isShown()) << "released at once";
+    EXPECT_EQ(popup.getList(), nullptr);
+    EXPECT_EQ(list, nullptr);
 }
 
 }  // namespace

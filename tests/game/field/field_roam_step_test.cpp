@@ -86,6 +86,25 @@ TEST_F(FieldRoamStep, TheMapTimeKeepsGrowingPastAFloatsReach) {
     EXPECT_NEAR(wrapped, 1.0f, 1e-3f) << "200 hours are whole periods";
 }
 
+TEST_F(FieldRoamStep, AnEntryWithoutAPlayerClearsTheRide) {
+    PlayerControlState& control = m_field->m_playerControl;
+    control.m_ridingState = 2;
+    control.m_vehicleKind = 1;
+    control.m_gait = 3;
+    m_field->m_vehicleId = 3904;
+    m_field->m_riderSlots[0] = 0;
+    m_field->m_riderSlots[2] = 7;
+    enter("m0100", "DefaultEntry");
+    ASSERT_EQ(m_field->getPlayerChara(), nullptr);
+    EXPECT_EQ(control.m_ridingState, 0);
+    EXPECT_EQ(control.m_vehicleKind, 0);
+    EXPECT_EQ(control.m_gait, 0);
+    EXPECT_EQ(m_field->m_vehicleId, 0xFFFF);
+    for (const std::uint16_t slot : m_field->m_riderSlots) {
+        EXPECT_EQ(slot, 0xFFFF);
+    }
+}
+
 TEST_F(FieldRoamStep, ThePreviousPlacementIsTakenFirst) {
     enter("m0100", "DefaultEntry");
     CharWork* c = m_field->addCharacter(50);

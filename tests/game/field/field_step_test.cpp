@@ -76,6 +76,7 @@ TEST_F(FieldStep, ModesTakeTheirOrderOfPrecedence) {
     };
     BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
+    battle->planEndCode(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         m_app.clearMapChangePending();
@@ -259,11 +260,16 @@ TEST_F(FieldStep, ABattleOnThisMapStartsAtOnceAndItsEndGoesBack) {
         const char* back;
         std::uint8_t returning;
     };
-    const Case cases[] = {{2, "m0100", 1}, {13, "title", 0}};
+    const Case cases[] = {{2, "m0100", 1}, {13, "title00", 0}};
+    BattleProc* controller = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+    // The battle runs until the test ends it.
+    controller->planEndCode(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.endCode);
-        m_field->m_pendingBattle = 4;
+        m_field->m_pendingBattle = 7;
+        m_field->m_pendingBattleKind = 4;
         m_field->m_pendingBattleArgs = 9;
+        std::strcpy(m_field->m_returnMapName, "m0100");
         std::strcpy(m_field->m_encounterSets[0].map, "m0100");
         (void)stepOnce();
         ASSERT_TRUE(m_app.isMapChangeRequested()) << "the transition asks for the battle's map";
@@ -282,7 +288,7 @@ TEST_F(FieldStep, ABattleOnThisMapStartsAtOnceAndItsEndGoesBack) {
         const_cast<BattleProc*>(battle)->finish(c.endCode);
         const std::vector<std::string> ended = stepOnce();
         EXPECT_FALSE(has(ended, "commonTail")) << "no tail on the step the battle ends";
-        EXPECT_EQ(m_app.getWork(222), results + 1) << "BattleResult ran";
+        EXPECT_EQ(m_app.getWork(222), results + (c.endCode == 13 ? 0 : 1)) << "BattleResult runs unless the game ends";
         EXPECT_EQ(m_field->m_returningFromBattle, c.returning);
         ASSERT_TRUE(m_app.isMapChangeRequested());
         EXPECT_STREQ(m_app.getNextMapName(), c.back);

@@ -201,6 +201,12 @@ TEST_F(Footsteps, EveryKindOfCharacterSpeedAndGround) {
         character.m_groundObject = nullptr;
     }
     EXPECT_EQ(table().playStep(nullptr, 0, 1, 1, false, false, false), 0);
+    // A place that is not finite: the sound, no effect.
+    clearPlays();
+    m_player->m_moveSpeed = 9.0f;
+    m_player->setPosition(Vector3(std::nanf(""), 0.0f, 0.0f));
+    EXPECT_EQ(table().playStep(m_player, 1, 1, 1, false, false, false), 35105);
+    EXPECT_TRUE(plays().empty());
 }
 
 TEST_F(Footsteps, FootOffsetsTurnWithTheYawAndTheEffectTakesTheFieldLight) {

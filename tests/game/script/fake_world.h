@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/camp/renda_window.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 #include "game/script/script_world.h"
@@ -65,6 +66,86 @@ public:
         m_flags &= ~bits;
     }
     void clearFlags2(std::uint32_t bits) override { m_flags2 &= ~bits; }
+    // The character commands.
+    void hideAllMeshes() override { m_calls.push_back("hideAllMeshes"); }
+    void disableCollision() override { m_calls.push_back("disableCollision"); }
+    void deactivate() override { m_calls.push_back("deactivate"); }
+    void setFlags(std::uint32_t bits) override {
+        m_calls.push_back("setFlags");
+        m_flags |= bits;
+    }
+    std::uint32_t getFlags2() const override { return m_flags2; }
+    void setFlags2(std::uint32_t bits) override { m_flags2 |= bits; }
+    void placeForScript(const float position[3], float headingRadians, bool snap) override {
+        std::memcpy(m_position, position, sizeof m_position);
+        m_rotation[1] = headingRadians;
+        m_placements.push_back(snap ? "snap" : "no snap");
+    }
+    void refreshModelMatrix() override { m_calls.push_back("refreshModelMatrix"); }
+    std::uint32_t getAttachedCharaCount() const override { return static_cast<std::uint32_t>(m_attached.size()); }
+    ScriptCharacter* getAttachedChara(std::uint32_t n, std::uint8_t* kind) const override {
+        if (kind != nullptr) {
+            *kind = m_attached[n].second;
+        }
+        return m_attached[n].first;
+    }
+    ScriptCharacter* getPartnerObject() const override { return m_partnerObject; }
+    const char* getDisplayName() const override { return m_displayName.c_str(); }
+    void setColorOver(const float rgba[4], float seconds, std::int32_t curve) override {
+        std::memcpy(m_colour, rgba, sizeof m_colour);
+        m_colourSeconds = seconds;
+        m_colourCurve = curve;
+    }
+    void setAddColorOver(const float rgb[3], float seconds, std::int32_t curve) override {
+        std::memcpy(m_addColour, rgb, sizeof m_addColour);
+        m_colourSeconds = seconds;
+        m_colourCurve = curve;
+    }
+    void easeDisplayOffset(const float to[3], float seconds, std::int32_t curve, std::int32_t mode) override {
+        std::memcpy(m_offset, to, sizeof m_offset);
+        m_offsetSeconds = seconds;
+        m_colourCurve = curve;
+        if (mode >= 0) {
+            m_offsetMode = mode;
+        }
+    }
+    void setMoveEasing(float moveEase, float turnEase, float slowdownDistance, float damping) override {
+        m_moveEase[0] = moveEase;
+        m_moveEase[1] = turnEase;
+        m_moveEase[2] = slowdownDistance;
+        m_moveEase[3] = damping;
+    }
+    bool startNodeTransform(const char* node, const float[3], const float rotationRadians[3], const float[3],
+                            float seconds, std::int32_t) override {
+        if (m_nodes.count(node) == 0) {
+            return false;
+        }
+        m_nodeTransforms.push_back(std::string(node) + " " + std::to_string(rotationRadians[1]) + " " +
+                                   std::to_string(seconds));
+        return true;
+    }
+    void setAnimeChannelSpeed(float factor, std::int32_t channel) override {
+        m_channelSpeeds.push_back({channel, factor});
+    }
+    void setStandSettings(std::uint8_t type, float point1, float point2) override {
+        m_standType = type;
+        m_standPoints.clear();
+        if (point1 != 0.0f && point2 != 0.0f) {
+            m_standPoints = {point1, point2};
+        }
+    }
+    bool addLookAtChara(std::uint16_t flag, std::uint16_t target) override {
+        m_looks.push_back("chara " + std::to_string(flag) + " " + std::to_string(target));
+        return true;
+    }
+    bool addLookSetting(std::uint16_t flag, float p, float q, std::int32_t k) override {
+        m_looks.push_back("setting " + std::to_string(flag) + " " + std::to_string(p) + " " + std::to_string(q) +
+                          " " + std::to_string(k));
+        return true;
+    }
+    std::uint16_t getNameColorCode() const override { return m_nameColor; }
+    void setNameColorCode(std::uint16_t code) override { m_nameColor = code; }
+    bool isMoving() const override { return m_moving; }
 
     std::uint16_t m_id;
     std::uint16_t m_secondId = 0xFFFF;
@@ -87,6 +168,26 @@ public:
     std::string m_displayName;
     std::vector<std::uint32_t> m_pairs;
     std::vector<std::string> m_calls;
+    // The character commands.
+    std::vector<std::string> m_placements;
+    std::vector<std::pair<ScriptCharacter*, std::uint8_t>> m_attached;
+    ScriptCharacter* m_partnerObject = nullptr;
+    float m_colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_addColour[3] = {};
+    float m_colourSeconds = -1.0f;
+    std::int32_t m_colourCurve = -1;
+    float m_offset[3] = {};
+    float m_offsetSeconds = -1.0f;
+    std::int32_t m_offsetMode = 0;
+    float m_moveEase[4] = {};
+    std::map<std::string, int> m_nodes;
+    std::vector<std::string> m_nodeTransforms;
+    std::vector<std::pair<std::int32_t, float>> m_channelSpeeds;
+    std::uint8_t m_standType = 0;
+    std::vector<float> m_standPoints;
+    std::vector<std::string> m_looks;
+    std::uint16_t m_nameColor = 999;
+    bool m_moving = false;
 };
 
 class FakeCharacterSet : public ScriptCharacterSet {
@@ -96,6 +197,8 @@ public:
         return found != m_members.end() ? found->second : nullptr;
     }
     std::uint16_t partnerOf(std::uint16_t) override { return m_partner; }
+    void releaseChara(std::uint16_t id) override { m_released.push_back(id); }
+    std::vector<std::uint16_t> m_released;
     std::map<std::uint16_t, ScriptCharacter*> m_members;
     std::uint16_t m_partner = 0xFFFF;
 };
@@ -219,6 +322,59 @@ public:
     ScriptCamera* getCamera() override { return &m_camera; }
     // The field commands.
     void setLastQuestRewardItem(std::uint16_t item) override { m_lastQuestRewardItem = item; }
+    void releaseCharacter(std::uint16_t id) override { m_released.push_back(id); }
+    void setMapObjectsColor(const float rgba[4], float seconds, std::int32_t curve) override {
+        m_calls.push_back("objectsColor " + FakeCamera::num(rgba[0]) + " " + FakeCamera::num(seconds) + " " +
+                          std::to_string(curve));
+    }
+    void setMapObjectColorFactor(const float rgba[4], float seconds, std::int32_t curve) override {
+        m_calls.push_back("colorFactor " + FakeCamera::num(rgba[3]) + " " + FakeCamera::num(seconds) + " " +
+                          std::to_string(curve));
+    }
+    void playMapObjectClip(const char* namePrefix, const char* clip) override {
+        m_calls.push_back(std::string("clip ") + namePrefix + " " + clip);
+    }
+    bool changeEntryBoxFlags(const char* name, std::uint16_t bits, bool set) override {
+        auto found = m_boxFlags.find(name);
+        if (found == m_boxFlags.end()) {
+            return false;
+        }
+        found->second = set ? found->second | bits : found->second & ~bits;
+        return true;
+    }
+    bool changeLookPoint(const char* name, std::uint8_t op, std::uint16_t bits, float value) override {
+        m_calls.push_back(std::string("look ") + name + " " + std::to_string(op) + " " + std::to_string(bits) + " " +
+                          FakeCamera::num(value));
+        return m_lookPoints.count(name) != 0;
+    }
+    void setPlaceOverride(const char* mapName, std::uint32_t placeId) override {
+        m_calls.push_back(std::string("place ") + mapName + " " + std::to_string(placeId));
+    }
+    void setPlayerControlEnabled(bool on) override { m_calls.push_back(on ? "control 1" : "control 0"); }
+    void setPlayerControlAux(bool on) override { m_calls.push_back(on ? "aux 1" : "aux 0"); }
+    void lockPlayerInput(float seconds) override { m_calls.push_back("lock " + FakeCamera::num(seconds)); }
+    void setAttackComboIndex(std::uint8_t index) override { m_calls.push_back("combo " + std::to_string(index)); }
+    void openRouteSelect(bool flag) override {
+        m_calls.push_back(flag ? "route 1" : "route 0");
+        m_routeActive = true;
+    }
+    bool isRouteSelectActive() override { return m_routeActive; }
+    void openScriptSaveMenu(std::int32_t mode) override {
+        m_calls.push_back("save menu " + std::to_string(mode));
+        m_saveMenuOpen = true;
+    }
+    bool isScriptSaveMenuOpen() override { return m_saveMenuOpen; }
+    UIItem_RendaWindow* openMashWindow() override {
+        if (m_mashAllowed && m_mash == nullptr) {
+            m_mash = std::make_unique<UIItem_RendaWindow>();
+        }
+        return m_mash.get();
+    }
+    UIItem_RendaWindow* getMashWindow() override { return m_mash.get(); }
+    void closeMashWindow() override {
+        m_calls.push_back("close mash");
+        m_mash.reset();
+    }
 
     std::vector<std::unique_ptr<FakeCharacter>> m_characters;
     ScriptCharacter* m_player = nullptr;
@@ -244,6 +400,13 @@ public:
     std::vector<std::string> m_calls;
     // The field commands.
     std::uint16_t m_lastQuestRewardItem = 0xFFFF;
+    std::vector<std::uint16_t> m_released;
+    std::map<std::string, std::uint16_t> m_boxFlags;
+    std::map<std::string, int> m_lookPoints;
+    bool m_routeActive = false;
+    bool m_saveMenuOpen = false;
+    bool m_mashAllowed = true;
+    std::unique_ptr<UIItem_RendaWindow> m_mash;
 };
 
 class FakeEventControl : public ScriptEventControl {

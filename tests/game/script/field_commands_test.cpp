@@ -68,10 +68,7 @@ TEST_F(FieldCommandsTest, EveryCommandConsumesItsOperands) {
         for (const std::string& command : commands) {
             m_script.setVar(63, 0);
             run("  " + command + "\n  set_int_var 63 [ 1 ]");
-            EXPECT_EQ(m_script.getVar(63), 1) << command;
-            EXPECT_FALSE(m_thread.isRunning()) << command;
-            EXPECT_FALSE(logged(1, "reads past the end")) << command;
-            EXPECT_FALSE(logged(1, "is not available")) << command;
+            expectSentinelRan(m_script, m_thread, command);
             // The screens opened by the table close before the next command.
             quests().getBoard().close();
             quests().getReport().close();
@@ -107,15 +104,7 @@ Main:
 TEST_F(FieldCommandsTest, CutCommandsEndTheThread) {
     for (const char* cut : {"flag_range 0 10 12", "set_quest 5 1 3 0", "quest_report_screen 0 1 2 3 -4",
                                    "set_endhook_function \"Hook\" 11"}) {
-        ScriptTool::Bytes bytes = assembled(std::string(".script field\n.function Main\nMain:\n  ") + cut + "\n");
-        bytes.pop_back();
-        writeFile("data/scripts/scena/dat/cut.dat", bytes);
-        ASSERT_NE(Script::Load(&m_script, "data/scripts/scena/dat/cut.dat", 2, true), nullptr) << cut;
-        m_log.clear();
-        m_thread.init();
-        ASSERT_TRUE(start(m_script, m_thread, "Main"));
-        EXPECT_FALSE(m_thread.isRunning()) << cut;
-        EXPECT_TRUE(logged(1, "reads past the end of the script")) << cut;
+        expectCutCommandEnds(m_script, m_thread, cut);
     }
 }
 

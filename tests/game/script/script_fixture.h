@@ -69,6 +69,28 @@ protected:
         return startScriptFunction(&script, &thread, function, true, true, false, true);
     }
 
+    // After a command and the sentinel "set_int_var 63 [ 1 ]" ran: the
+    // sentinel ran, so the command read its operands exactly.
+    void expectSentinelRan(KX3Script& script, const ScriptThread& thread, const std::string& command) {
+        EXPECT_EQ(script.getVar(63), 1) << command;
+        EXPECT_FALSE(thread.isRunning()) << command;
+        EXPECT_FALSE(logged(1, "reads past the end")) << command;
+        EXPECT_FALSE(logged(1, "is not available")) << command;
+    }
+    // The command as the whole of Main with its last byte cut off: the
+    // thread ends with the cut line.
+    void expectCutCommandEnds(KX3Script& script, ScriptThread& thread, const std::string& command) {
+        ScriptTool::Bytes bytes = assembled(".script cut\n.function Main\nMain:\n  " + command + "\n");
+        bytes.pop_back();
+        writeFile("data/scripts/scena/dat/cut.dat", bytes);
+        ASSERT_NE(Script::Load(&script, "data/scripts/scena/dat/cut.dat", 2, true), nullptr) << command;
+        m_log.clear();
+        thread.init();
+        ASSERT_TRUE(start(script, thread, "Main"));
+        EXPECT_FALSE(thread.isRunning()) << command;
+        EXPECT_TRUE(logged(1, "reads past the end of the script")) << command;
+    }
+
     bool logged(std::uint32_t level, const std::string& text) { return m_log.contains(level, text); }
     std::size_t countLogged(const std::string& text) {
         std::size_t n = 0;

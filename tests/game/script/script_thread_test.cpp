@@ -152,10 +152,21 @@ Hook:
     thread.m_endHookSelector = 11;
     thread.m_endHookIndex = 1;
     const std::uint32_t waiting = thread.m_codeOffset;
-    // Restart 0 on the running function: it goes on where it stands.
-    EXPECT_TRUE(startScriptFunction(&script, &thread, "Loop", false, false, false, true));
+    FunctionWork* work = thread.m_work;
+    ASSERT_NE(work, nullptr);
+    const std::uint32_t works = thread.m_workCount;
+    // Restart 0 on the running function: it goes on where it stands, with
+    // its own work record; repeated calls take none from the pool.
+    for (std::uint32_t call = 0; call < Script::kFunctionWorkCount + 1; ++call) {
+        ASSERT_TRUE(startScriptFunction(&script, &thread, "Loop", false, false, false, true)) << call;
+    }
     EXPECT_EQ(thread.m_codeOffset, waiting);
     EXPECT_EQ(script.getVar(9), 0);
+    EXPECT_EQ(thread.m_work, work);
+    EXPECT_EQ(thread.m_workCount, works);
+    FunctionWork* spare = Script::getFunctionWork(nullptr, "s", "free", 0);
+    ASSERT_NE(spare, nullptr) << "the pool is not used up";
+    spare->release();
     // Restart 1: the end hook runs on a temporary thread first, then the function starts over.
     EXPECT_TRUE(startScriptFunction(&script, &thread, "Loop", true, true, false, true));
     EXPECT_EQ(script.getVar(9), 1);

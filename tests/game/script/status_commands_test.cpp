@@ -49,10 +49,7 @@ TEST_F(StatusCommandsTest, EveryCommandConsumesItsOperands) {
         for (const std::string& command : commands) {
             m_script.setVar(63, 0);
             run("  " + command + "\n  set_int_var 63 [ 1 ]");
-            EXPECT_EQ(m_script.getVar(63), 1) << command;
-            EXPECT_FALSE(m_thread.isRunning()) << command;
-            EXPECT_FALSE(logged(1, "reads past the end")) << command;
-            EXPECT_FALSE(logged(1, "is not available")) << command;
+            expectSentinelRan(m_script, m_thread, command);
         }
     }
 }

@@ -149,6 +149,48 @@ TEST_P(Scenario, BlockCompressedTexturesCopyWholeBlocks) {
     EXPECT_EQ(readBack(compressed.get(), 0), blocks);
 }
 
+// A 128-bit texel is as wide as a BC3 block: region copies between the two
+// move one texel per block (how compressed pages are filled from blocks a
+// shader encoded); a block sticking out of a small level or of another size
+// is refused.
+TEST_P(Scenario, WideTexelsCopyIntoBlocksOfTheirSize) {
+    std::vector<std::uint8_t> texels(2 * 2 * 16);
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+        texels[i] = static_cast<std::uint8_t>(0x10 + i);
+    }
+    const D3D11_SUBRESOURCE_DATA data{texels.data(), 2 * 16, 0};
+    Ref<ID3D11Texture2D> encoded = texture(texture2D(2, 2, DXGI_FORMAT_R32G32B32A32_UINT), &data);
+    // Zeroed pages: a new texture's contents are undefined on a real device.
+    const std::vector<std::uint8_t> zeros(2 * 2 * 16, 0);
+    const D3D11_SUBRESOURCE_DATA zeroLevels[3] = {{zeros.data(), 2 * 16, 0}, {zeros.data(), 16, 0}, {zeros.data(), 16, 0}};
+    Ref<ID3D11Texture2D> page = texture(texture2D(8, 8, DXGI_FORMAT_BC3_UNORM, 3), zeroLevels);
+
+    // The top row of texels lands in the second row of blocks.
+    const D3D11_BOX topRow{0, 0, 0, 2, 1, 1};
+    m_context->CopySubresourceRegion(page.get(), 0, 0, 4, 0, encoded.get(), 0, &topRow);
+    std::vector<std::uint8_t> expected(2 * 2 * 16, 0);
+    std::memcpy(&expected[32], texels.data(), 32);
+    EXPECT_EQ(readBack(page.get(), 0), expected);
+
+    // Level 2 is 2 x 2 texels: a whole block does not fit into it.
+    const D3D11_BOX last{1, 1, 0, 2, 2, 1};
+    m_context->CopySubresourceRegion(page.get(), 2, 0, 0, 0, encoded.get(), 0, &last);
+    EXPECT_EQ(readBack(page.get(), 2), std::vector<std::uint8_t>(16, 0));
+
+    // And back: a block becomes a texel.
+    Ref<ID3D11Texture2D> unpacked = texture(texture2D(2, 2, DXGI_FORMAT_R32G32B32A32_UINT));
+    const D3D11_BOX secondBlock{4, 4, 0, 8, 8, 1};
+    m_context->CopySubresourceRegion(unpacked.get(), 0, 1, 0, 0, page.get(), 0, &secondBlock);
+    const std::vector<std::uint8_t> back = readBack(unpacked.get(), 0);
+    EXPECT_EQ(std::vector<std::uint8_t>(back.begin() + 16, back.begin() + 32), std::vector<std::uint8_t>(texels.begin() + 16, texels.begin() + 32));
+
+    // BC1 blocks are 8 bytes: no copy from 16-byte texels.
+    const D3D11_SUBRESOURCE_DATA zeroBlocks{zeros.data(), 2 * 8, 0};
+    Ref<ID3D11Texture2D> narrow = texture(texture2D(8, 8, DXGI_FORMAT_BC1_UNORM), &zeroBlocks);
+    m_context->CopySubresourceRegion(narrow.get(), 0, 0, 0, 0, encoded.get(), 0, &topRow);
+    EXPECT_EQ(readBack(narrow.get(), 0), std::vector<std::uint8_t>(2 * 2 * 8, 0));
+}
+
 TEST_P(Scenario, BuffersCopyAndDynamicMapsRenameWithoutDisturbingQueuedCopies) {
     std::vector<std::uint8_t> initial(256);
     for (std::size_t i = 0; i < initial.size(); ++i) {

@@ -39,6 +39,7 @@
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_damage.h"
 #include "tools/demo/demo_data.h"
+#include "tools/demo/demo_effects.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
@@ -237,6 +238,20 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
     ASSERT_NE(field->getHeapMembers().startupSequence, nullptr);
     ASSERT_NE(field->getEventTable(), nullptr);
     EXPECT_EQ(field->getEventTable()->events.count(), 1u);
+    // The scene set-up loaded every system effect the demo writes, each
+    // showing the texture of its own package.
+    EXPECT_EQ(app.getEffectMgr().getIdCount(), kSystemEffectCount);
+    for (std::uint32_t n = 0; n < kSystemEffectCount; ++n) {
+        const KX3EffectData* effect = app.getEffectMgr().findEffectById(static_cast<std::uint32_t>(getSystemEffect(n).id));
+        ASSERT_NE(effect, nullptr) << getSystemEffect(n).name;
+        EXPECT_EQ(effect->nodes.count(), 1u) << getSystemEffect(n).name;
+    }
+    EXPECT_NE(app.getEffectMgr().findTexture(DemoTool::kDemoEffectTexture), nullptr);
+    for (std::uint32_t n = 0; n < kSystemEffectCount; ++n) {
+        EXPECT_FALSE(m_sink.contains(1, std::string("存在しないエフェクトファイルを読み込もうとしました: data/effects/") +
+                                            getSystemEffect(n).name));
+    }
+    EXPECT_FALSE(m_sink.contains(1, std::string("KX3EffectMgr::loadTexture( ") + DemoTool::kDemoEffectTexture));
 
     const auto enter = [&](const char* map, const char* entry) {
         ASSERT_TRUE(app.requestMapChange(map, entry, 0, false, false));

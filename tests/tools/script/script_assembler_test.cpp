@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -144,6 +145,48 @@ TEST(ScriptAssembler, DataBlocksOfAnAniScript) {
     EXPECT_NE(assembleError(".anime_clip 1 \"A\"\n").find("3 operands"), std::string::npos);
     EXPECT_NE(assembleError(".monster_data 1 2 3 x 5 6 7\n").find("float"), std::string::npos);
     EXPECT_NE(assembleError(".clip_use 9 0 WALK\n").find("quoted"), std::string::npos);
+}
+
+// The body of function `index` as the function table points at it.
+std::uint32_t functionOffset(const Bytes& image, std::uint32_t index) {
+    std::uint32_t table = 0;
+    std::uint32_t offset = 0;
+    std::memcpy(&table, &image[8], 4);
+    std::memcpy(&offset, &image[table + 4 * index], 4);
+    return offset;
+}
+
+TEST(ScriptAssembler, BattleSetsAtTheirFunctionIndex) {
+    const Bytes image = assembleOk(".script m\n.function F\nF:\n  return\n"
+                                   ".battleset 3 \"b0100\" 0x1234 0x800000\n"
+                                   "  .monster_set 7 \"mons_a\" 100 \"mons_b\" 5\n"
+                                   "  .monster_level 7 \"mons_a\" 300\n"
+                                   "  .battleset_end\n");
+    std::uint32_t count = 0;
+    std::memcpy(&count, &image[20], 4);
+    EXPECT_EQ(count, 4u) << "F, two functions without code, then the set";
+    EXPECT_EQ(functionOffset(image, 1), 0u);
+    EXPECT_EQ(functionOffset(image, 2), 0u);
+    const std::uint32_t at = functionOffset(image, 3);
+    ASSERT_EQ(image.size(), at + 92 + 148 + 80 + 4);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[at])), "b0100");
+    EXPECT_EQ(Bytes(image.begin() + at + 40, image.begin() + at + 48), (Bytes{0x34, 0x12, 0, 0, 0, 0, 0x80, 0}));
+    const std::uint32_t set = at + 92;
+    EXPECT_EQ(Bytes(image.begin() + set, image.begin() + set + 4), (Bytes{7, 0, 0, 0}));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[set + 20])), "mons_b");
+    EXPECT_EQ(Bytes(image.begin() + set + 132, image.begin() + set + 135), (Bytes{100, 5, 0}));
+    const std::uint32_t level = set + 148;
+    EXPECT_EQ(Bytes(image.begin() + level, image.begin() + level + 8), (Bytes{0xFE, 0xFF, 0xFF, 0xFF, 7, 0, 0, 0}));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[level + 8])), "mons_a");
+    EXPECT_EQ(Bytes(image.begin() + level + 72, image.begin() + level + 76), (Bytes{0x2C, 0x01, 0, 0}));
+    EXPECT_EQ(Bytes(image.end() - 4, image.end()), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+
+    EXPECT_NE(assembleError(".battleset 1 \"m\" 1 0\n.battleset 1 \"m\" 1 0\n").find("twice"), std::string::npos);
+    EXPECT_NE(assembleError(".battleset 1 \"" + std::string(16, 'x') + "\" 1 0\n").find("15"), std::string::npos);
+    EXPECT_NE(assembleError(".monster_level 1 \"a\" 1 \"b\" 2 \"c\" 3 \"d\" 4 \"e\" 5\n").find("at most 4"),
+              std::string::npos);
+    EXPECT_NE(assembleError(".monster_set 1 \"a\"\n").find("pairs"), std::string::npos);
+    EXPECT_NE(assembleError(".battleset -1 \"m\" 1 0\n").find("index"), std::string::npos);
 }
 
 TEST(ScriptAssembler, CommandLineAsmAndDis) {

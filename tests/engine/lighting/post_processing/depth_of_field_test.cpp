@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/allocation_failure.h"
 #include "engine/lighting/post_processing/depth_of_field.h"
 #include "engine/rendering/shader_parameter_capture.h"
 #include "tests/engine/lighting/post_processing/post_effect_fixture.h"
@@ -86,6 +87,43 @@ TEST_F(DepthOfFieldRecording, ResizeKeepsTheFourTargetsAtTheOutputSize) {
         EXPECT_TRUE(renderTargetHasSize(target, 100, 50));
     }
     EXPECT_EQ(m_dof->getWidth(), 100u);
+}
+
+// Every allocation of initialisation failed in turn: a target that cannot be
+// made gives 9, the other targets are still made, none is named and the size
+// is not kept; the third target's failure is among them.
+TEST_F(DepthOfFieldRecording, ATargetThatCannotBeMadeGivesNineAndKeepsNoSize) {
+    bool thirdFailed = false;
+    std::uint32_t failures = 0;
+    for (std::uint32_t n = 1; n < 400; ++n) {
+        auto* dof = new PDepthOfField();
+        FailNthAllocationOnThisThread(n);
+        const PResult result = dof->initialize(48, 40);
+        if (FailNthAllocationOnThisThread(0) != 0) {
+            // Past the last allocation: nothing failed.
+            ASSERT_EQ(result, ZE_RESULT_NO_ERROR);
+            EXPECT_EQ(dof->getWidth(), 48u);
+            EXPECT_STREQ(dof->m_blurTarget->m_name, "DOF Layered: Blur");
+            delete dof;
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(result, ZE_RESULT_UNKNOWN_ERROR) << "allocation " << n;
+        EXPECT_FALSE(dof->isInitialized());
+        EXPECT_EQ(dof->getWidth(), 0u);
+        std::uint32_t missing = 0;
+        for (PRenderTarget* target : {dof->m_nearTarget, dof->m_secondNearTarget, dof->m_blurTarget, dof->m_secondBlurTarget}) {
+            missing += target == nullptr ? 1 : 0;
+            if (target != nullptr) {
+                EXPECT_STREQ(target->m_name, "Unnamed") << "allocation " << n;
+            }
+        }
+        EXPECT_EQ(missing, 1u) << "allocation " << n << ": the targets after the failed one are still made";
+        thirdFailed = thirdFailed || (dof->m_blurTarget == nullptr && dof->m_secondBlurTarget != nullptr);
+        delete dof;
+    }
+    EXPECT_GE(failures, 4u);
+    EXPECT_TRUE(thirdFailed);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 #include "game/draw/windows/list_menu.h"
 #include "game/tables/text_tables.h"
 #include "game/field/field_map.h"
+#include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
+#include "tools/script/script_assembler.h"
 #include "platform/os/thread.h"
 #include "tests/game/app/kx3_app_fixture.h"
 #include "tools/tbl/tbl_writer.h"
@@ -256,6 +259,51 @@ TEST_F(SaveOverlay, EachTextLastsEightPagesAndTheLastWrapsToTheFirst) {
     updateDrawList(m_app.windowLists[0], 0.2f);
     EXPECT_FALSE(m_app.isSystemMessageOpen(true));
     EXPECT_EQ(m_app.windowLists[0], nullptr) << "released from the list";
+}
+
+// The script save command through the application's overlay: 210 with 5
+// writes save 260, 30 writes nothing, 220 the system data; each wait holds
+// the script until the overlay is done.
+TEST_F(SaveOverlay, ScriptSavesWriteTheirSlotsThroughTheApplicationsOverlay) {
+    SaveProgressOverlay* overlay = m_app.getSaveOverlay();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->bindSaveManager(&m_manager));
+    ScriptScn script;
+    ScriptScnThread thread;
+    auto run = [&](const std::string& lines) {
+        ScriptTool::Bytes bytes;
+        std::string error;
+        ASSERT_TRUE(ScriptTool::assemble(".script save\n.function Main\nMain:\n" + lines + "\n  end\n", bytes, &error))
+            << error;
+        const std::string path = "data/scripts/scena/dat/save.dat";
+        const std::filesystem::path full = m_firstMap.folder().path() / path;
+        std::filesystem::create_directories(full.parent_path());
+        ASSERT_TRUE(TblTool::writeFileBytes(full.string(), bytes));
+        ASSERT_NE(Script::Load(&script, path.c_str(), 2, true), nullptr);
+        thread.init();
+        ASSERT_TRUE(startScriptFunction(&script, &thread, "Main", true, true, false, true));
+    };
+    auto pump = [&] {
+        for (int n = 0; n < 100 && thread.isRunning(); ++n) {
+            finishWrite();
+            overlay->update(0.1f);
+            thread.update(0.1f);
+        }
+    };
+    run("  script_save 210 30\n  script_save 211\n  script_save 210 5\n  script_save 211\n  set_int_var 63 [ 1 ]");
+    EXPECT_EQ(overlay->getSlot(), 260);
+    EXPECT_TRUE(thread.isRunning()) << "the wait holds the script";
+    pump();
+    EXPECT_EQ(script.getVar(63), 1);
+    EXPECT_EQ(readSave(260).size(), kSaveImageSize);
+    EXPECT_TRUE(readSave(285).empty());
+
+    run("  script_save 220\n  script_save 221\n  set_int_var 63 [ 2 ]");
+    EXPECT_EQ(overlay->getSlot(), SaveProgressOverlay::kSystemSlot);
+    EXPECT_STREQ(m_app.messageWindow.text, "Saving") << "the system save's notice";
+    pump();
+    EXPECT_EQ(script.getVar(63), 2);
+    EXPECT_EQ(readSave(319).size(), 3488u);
 }
 
 }  // namespace

@@ -13,10 +13,14 @@
 #include "game/app/kx3_app.h"
 #include "game/draw/windows/name_visual.h"
 #include "game/draw/windows/portrait_set.h"
+#include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
 #include "game/tables/small_tables.h"
 #include "game/tables/text_tables.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/game/draw/package_vulkan_fixture.h"
+#include "tests/support/png_writer.h"
+#include "tools/script/script_assembler.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
@@ -105,6 +109,27 @@ protected:
     Image drawPortraits(std::int32_t group) {
         return drawFrame([&] { m_app.portraits.render(group); });
     }
+    // The lines as function Main of a scene script in the scratch root,
+    // started at once; the skip flag is set after the load.
+    void runScript(const std::string& lines, std::uint32_t skip = 0) {
+        ScriptTool::Bytes bytes;
+        std::string error;
+        ASSERT_TRUE(ScriptTool::assemble(".script portraits\n.function Main\nMain:\n" + lines +
+                                             "\n  set_int_var 63 [ 1 ]\n  end\n",
+                                         bytes, &error))
+            << error;
+        const std::string path = "data/scripts/scena/dat/portraits.dat";
+        std::filesystem::create_directories((m_root.path() / path).parent_path());
+        ASSERT_TRUE(TblTool::writeFileBytes((m_root.path() / path).string(), bytes));
+        ASSERT_NE(Script::Load(&m_script, path.c_str(), 2, true), nullptr);
+        m_script.m_skip = skip;
+        m_thread.init();
+        ASSERT_TRUE(startScriptFunction(&m_script, &m_thread, "Main", true, true, false, true));
+    }
+    bool scriptDone() const { return m_script.getVar(63) == 1 && !m_thread.isRunning(); }
+
+    ScriptScn m_script;
+    ScriptScnThread m_thread;
 
     KX3App m_app;
 };
@@ -255,6 +280,61 @@ TEST_F(PicturesVulkan, ANameCardShowsForItsTimeThenGoes) {
     ASSERT_TRUE(card.open(960, 540, "I_GONE", 1.0f));
     waitForCard();
     EXPECT_EQ(card.state, NameVisual::kIdle);
+}
+
+// The portrait commands of a scene script on the same set.
+TEST_F(PicturesVulkan, ScriptPortraitsAreCreatedTintedAtTheirRectangle) {
+    // No texture name: the plain white texture, tinted red, over a 100 x 60 rectangle.
+    runScript("  portrait_create 2 -50 -30 50 30 600 400 0 0 1 1 1.0 0.0 0.0 1.0 0 0 \"\" \"\"\n"
+              "  portrait_create 48 -50 -30 50 30 600 400 0 0 1 1 1.0 1.0 1.0 1.0 0 0 \"\" \"\"");
+    ASSERT_TRUE(scriptDone());
+    EXPECT_EQ(m_app.portraits.getOrder(0), &m_app.portraits.portraits[2]);
+    EXPECT_EQ(m_app.portraits.getOrder(1), nullptr) << "key 48 is refused";
+    const Image image = drawPortraits(-1);
+    const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
+    const std::string drawn = std::string(folder != nullptr ? folder : ".") + "/script_portrait_red.png";
+    EXPECT_TRUE(ZizuzTest::writeRgbPng(drawn, image.data(), DrawTest::kFrameWidth, DrawTest::kFrameHeight)) << drawn;
+    EXPECT_TRUE(near(pixelAt(image, 600, 400), 255, 0, 0));
+    EXPECT_TRUE(near(pixelAt(image, 560, 380), 255, 0, 0));
+    EXPECT_FALSE(near(pixelAt(image, 600, 450), 255, 0, 0)) << "below the rectangle";
+    EXPECT_FALSE(near(pixelAt(image, 670, 400), 255, 0, 0)) << "right of the rectangle";
+}
+
+TEST_F(PicturesVulkan, ScriptPortraitCommandsReachEveryPortraitWaitAndRelease) {
+    PortraitSet& set = m_app.portraits;
+    for (std::int32_t key : {0, 1, 4}) {
+        ASSERT_TRUE(openPortrait(key, "I_RED", 300.0f + 200.0f * static_cast<float>(key), 300));
+    }
+    // Key 255 fades every portrait, past the keys that are not open.
+    runScript("  portrait_anime 255 3 0 1.0 1.0 1.0 0.0 0.0");
+    ASSERT_TRUE(scriptDone());
+    for (std::int32_t key : {0, 1, 4}) {
+        EXPECT_EQ(set.portraits[key].m_colour[3], 0.0f) << key;
+    }
+    // Under the skip flag a 1500 ms move lands at once.
+    runScript("  portrait_anime 4 0 0 100.0 200.0 1500.0 0.0 0.0", 1);
+    EXPECT_FLOAT_EQ(set.portraits[4].m_position[0], 100.0f);
+    EXPECT_FALSE(set.isAnimating(4, 0));
+
+    // The wait yields while the move runs; a rotation wait on a mover passes.
+    runScript("  portrait_anime 1 0 0 10.0 20.0 500.9 0.0 0.0\n  portrait_wait 1 2\n  portrait_wait 1 0");
+    EXPECT_TRUE(m_thread.isRunning());
+    EXPECT_EQ(m_script.getVar(63), 0);
+    set.update(0.25f);
+    m_thread.update(0.25f);
+    EXPECT_TRUE(m_thread.isRunning());
+    set.update(0.25f);
+    m_thread.update(0.25f);
+    EXPECT_TRUE(scriptDone()) << "500 ms: the fraction of a millisecond is dropped";
+
+    // Raising, then releasing one and all.
+    runScript("  portrait_anime 4 4 0 0.0 0.0 0.0 0.0 0.0\n  portrait_release 0");
+    EXPECT_EQ(set.getOrder(0), &set.portraits[4]);
+    EXPECT_EQ(set.getOrder(1), &set.portraits[1]);
+    EXPECT_EQ(set.getOrder(2), nullptr);
+    runScript("  portrait_release 255\n  portrait_wait 255 255");
+    EXPECT_TRUE(scriptDone());
+    EXPECT_EQ(set.getOrder(0), nullptr);
 }
 
 }  // namespace

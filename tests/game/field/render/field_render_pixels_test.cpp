@@ -13,6 +13,8 @@
 #include "engine/rendering/effect.h"
 #include "engine/rendering/material.h"
 #include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/renderer/render_thread.h"
+#include "engine/rendering/visibility/check_visible_bounds_job.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/joint_globals.h"
 #include "game/app/kx3_app.h"
@@ -240,6 +242,70 @@ TEST_F(FieldRenderPixels, FromInsideABoxItsFacesAreCulled) {
     const ZizuzTest::DrawnImage image = renderField("inside");
     ASSERT_EQ(image.size(), kWidth * kHeight * 3);
     EXPECT_TRUE(near(pixel(image, kWidth / 2, kHeight / 2), kBlack, 2.0f)) << "the inner faces are back faces";
+}
+
+TEST_F(FieldRenderPixels, TheBoxesAreCastIntoTheApplicationsShadowMap) {
+    addBox("caster", Vector3(0.0f, 0.0f, 0.0f), 1.0f, kRed);
+    ASSERT_FALSE(HasFatalFailure());
+    m_field->getEnvironment().shadowHorizontal.set(40.0f);
+    const ZizuzTest::DrawnImage image = renderField("shadow_caster");
+    ASSERT_EQ(image.size(), kWidth * kHeight * 3);
+    const ShadowMapObject& shadow = m_app.getShadowMap();
+    ASSERT_EQ(shadow.caster.m_splits.count(), 1u);
+    EXPECT_EQ(shadow.caster.m_splits[0].m_shadowMap, m_app.getPostProcessTargets().shadowMap)
+        << "the split draws into the application's map";
+    EXPECT_EQ(shadow.range, 40.0f);
+    EXPECT_EQ(shadow.quarterRange, 10.0f);
+    EXPECT_FLOAT_EQ(shadow.constants[0], 2.0f / 8192.0f);
+    EXPECT_FLOAT_EQ(shadow.constants[2], 0.7f);
+    EXPECT_FLOAT_EQ(shadow.constants[5], 0.2f);
+    EXPECT_EQ(Zizuz::PRendering::getVisibilitySettings().m_exclusionMask, 0u);
+}
+
+TEST_F(FieldRenderPixels, FourSamplesGiveTheSamePictureButForTheEdges) {
+    addBox("near", Vector3(0.0f, 0.0f, 2.0f), 1.0f, kRed);
+    addBox("far", Vector3(-1.5f, 0.0f, -2.0f), 1.0f, kGreen);
+    ASSERT_FALSE(HasFatalFailure());
+    const ZizuzTest::DrawnImage single = renderField("one_sample");
+    ASSERT_EQ(single.size(), kWidth * kHeight * 3);
+    (void)Zizuz::PRendering::getRenderThread().sync();
+    ASSERT_EQ(m_app.releasePostProcessTargets(), Zizuz::ZE_RESULT_NO_ERROR);
+    m_app.m_settings.m_antiAliasing = 4;
+    ASSERT_EQ(m_app.createPostProcessTargets(), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_app.getPostProcessTargets().sceneDepth->m_msaaType, 4);
+    ASSERT_NE(m_app.getPostProcessTargets().resolvedDepth, nullptr);
+    const ZizuzTest::DrawnImage multi = renderField("four_samples");
+    ASSERT_EQ(multi.size(), single.size());
+    // Pixels that differ by more than 4 in a channel must lie on an edge of
+    // the single-sample picture: one of their eight neighbours differs.
+    std::size_t inner = 0;
+    std::size_t edges = 0;
+    for (std::uint32_t y = 1; y + 1 < kHeight; ++y) {
+        for (std::uint32_t x = 1; x + 1 < kWidth; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * kWidth + x) * 3;
+            bool differs = false;
+            for (std::size_t c = 0; c < 3; ++c) {
+                differs = differs || std::abs(int(single[at + c]) - int(multi[at + c])) > 4;
+            }
+            if (!differs) {
+                continue;
+            }
+            bool edge = false;
+            for (std::uint32_t ny = y - 1; ny <= y + 1; ++ny) {
+                for (std::uint32_t nx = x - 1; nx <= x + 1; ++nx) {
+                    const std::size_t next = (static_cast<std::size_t>(ny) * kWidth + nx) * 3;
+                    edge = edge || std::memcmp(&single[at], &single[next], 3) != 0;
+                }
+            }
+            (edge ? edges : inner) += 1;
+        }
+    }
+    EXPECT_EQ(inner, 0u) << "only edges may differ";
+    EXPECT_GT(edges, 0u) << "four samples smooth the boxes' edges";
+    std::uint32_t column = 0;
+    std::uint32_t row = 0;
+    project(Vector3(0.0f, 0.0f, 2.0f), column, row);
+    EXPECT_TRUE(near(pixel(multi, column, row), kRed, 2.0f)) << "the near box keeps its colour";
 }
 
 }  // namespace

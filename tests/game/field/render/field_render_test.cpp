@@ -13,8 +13,14 @@
 #include "game/app/kx3_app.h"
 #include "framework/app/primitive_renderer.h"
 #include "game/draw/sprite_renderer.h"
+#include "game/field/char_work.h"
+#include "game/field/field_view_basis.h"
 #include "game/field/map_records.h"
+#include "game/objects/object_work.h"
+#include "engine/d3d11/render_target_d3d11.h"
+#include "engine/rendering/scene_settings.h"
 #include "tests/game/camera_effects/effect_play_support.h"
+#include "game/script/support_routines.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace {
@@ -417,6 +423,181 @@ TEST_F(FieldRender, AnEffectDrawsInTheFrameAtItsListsGroupOnly) {
     effects.stopAllEffects(true);
     effects.destroy();
     FPrimitiveRenderer::setRenderer(nullptr);
+}
+
+TEST_F(FieldRender, APortraitDrawsItsCharacterAloneAndPutsTheFieldBack) {
+    const float lookAt[3] = {0.0f, 1.0f, 0.0f};
+    const float angles[3] = {0.2f, 0.5f, 0.0f};
+    const float before[3] = {m_app.m_charaLightDirection[0], m_app.m_charaLightDirection[1],
+                             m_app.m_charaLightDirection[2]};
+    EXPECT_EQ(m_field->renderPortrait(nullptr, nullptr, false, nullptr, lookAt, angles, 3.0f, 0.5f, 0.1f, 20.0f, 0, 0,
+                                      1.0f),
+              1);
+    EXPECT_EQ(std::memcmp(before, m_app.m_charaLightDirection, sizeof before), 0) << "nothing changed";
+
+    CharWork* character = m_field->addCharacter(7);
+    ASSERT_NE(character, nullptr);
+    setChrFlags(character, 0x40);
+    std::vector<std::string> calls;
+    m_field->setPortraitPreHook([](void* user) { static_cast<std::vector<std::string>*>(user)->push_back("pre"); },
+                                &calls);
+    m_field->setPortraitPostHook([](void* user) { static_cast<std::vector<std::string>*>(user)->push_back("post"); },
+                                 &calls);
+    MapColorSet& set = m_field->getEnvironment().activeColorSet;
+    set.lightDirection[0] = 0.0f;
+    set.lightDirection[1] = 0.0f;
+    set.lightDirection[2] = -2.0f;
+    set.chrLightRotation[0] = set.chrLightRotation[1] = set.chrLightRotation[2] = 0.0f;
+    const PostProcessTargets& t = m_app.getPostProcessTargets();
+    ASSERT_EQ(m_field->renderPortrait(t.viewColour[2], t.viewDepth[1], true, character, lookAt, angles, 3.0f, 0.5f, 0.1f,
+                                      20.0f, 0x4, 0, 1.0f),
+              0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"pre", "post"}));
+    EXPECT_NE(character->getFlags() & 0x40u, 0u) << "hidden again after its portrait";
+    const Zizuz::Math::Vector3 eye = m_field->getPortraitCamera().getWorldMatrix().getCol(3).getXYZ();
+    EXPECT_NEAR(Zizuz::Math::length(eye - Zizuz::Math::Vector3(0.0f, 1.0f, 0.0f)), 3.0f, 1e-4f) << "distance from lookAt";
+    EXPECT_EQ(m_app.renderer.m_cameras[0], &m_field->getCameraMngr()) << "the field camera again";
+    EXPECT_EQ(m_app.getEffectMgr().getEffectCamera(), &m_field->getCameraMngr());
+    EXPECT_FLOAT_EQ(m_app.m_charaLightDirection[2], -1.0f) << "the colour set's light, normalised";
+    m_field->setPortraitPreHook(nullptr, nullptr);
+    m_field->setPortraitPostHook(nullptr, nullptr);
+}
+
+// The reflection pass: the camera mirrored about the water plane or a
+// mirror object, the early returns that draw nothing, and what the pass
+// leaves behind.
+class FieldReflection : public FieldRender {
+protected:
+    void SetUp() override {
+        FieldRender::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        m_field->getEnvironment().mapFlags |= MapFlag::kReflection;
+        m_field->getEnvironment().reflectionHeight.set(1.0f);
+    }
+    void placeCamera(const Zizuz::Math::Vector3& eye, const Zizuz::Math::Vector3& target) {
+        Zizuz::PCameraPerspective& camera = m_field->getCameraMngr();
+        ASSERT_NE(camera.m_localToWorldMatrix, nullptr);
+        camera.m_localToWorldMatrix->setMatrix(fieldViewBasis(eye, target, 1.0f, 0.0f));
+        camera.updateFromTransform();
+    }
+    const Zizuz::PRendering::PTexture2D* reflectionSlot() {
+        return m_app.renderer.m_sceneSettings != nullptr ? m_app.renderer.m_sceneSettings->m_reflectionTexture : nullptr;
+    }
+    const Zizuz::PRendering::PTexture2D* pairTexture(std::uint32_t pair) {
+        return static_cast<Zizuz::PRendering::PTexture2D*>(m_app.getPostProcessTargets().viewColour[pair]->m_texture);
+    }
+    static void expectNear(const Zizuz::Math::Vector3& a, const Zizuz::Math::Vector3& b, const char* what) {
+        EXPECT_NEAR(a.getX(), b.getX(), 1e-4f) << what;
+        EXPECT_NEAR(a.getY(), b.getY(), 1e-4f) << what;
+        EXPECT_NEAR(a.getZ(), b.getZ(), 1e-4f) << what;
+    }
+};
+
+TEST_F(FieldReflection, TheWaterPlaneMirrorsTheCameraAndTheSlotShowsItsPair) {
+    ASSERT_NE(m_app.renderer.m_sceneSettings, nullptr);
+    placeCamera(Zizuz::Math::Vector3(0.0f, 5.0f, 10.0f), Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f));
+    m_app.m_charaNearFade = 2.5f;
+    (void)scopesOfFrame();
+    EXPECT_TRUE(recorded("reflectionScene"));
+    const Zizuz::Math::Matrix4 mirrored = m_field->getReflectionPlane().getCamera().getWorldMatrix();
+    expectNear(mirrored.getCol(3).getXYZ(), Zizuz::Math::Vector3(0.0f, -3.0f, 10.0f), "eye below the plane");
+    const Zizuz::Math::Vector3 back = Zizuz::Math::normalize(Zizuz::Math::Vector3(0.0f, 5.0f, 10.0f));
+    expectNear(mirrored.getCol(2).getXYZ(), Zizuz::Math::Vector3(0.0f, -back.getY(), back.getZ()), "looking up");
+    EXPECT_GT(mirrored.getCol(1).getY(), 0.0f) << "the picture is not upside down";
+    EXPECT_EQ(m_app.m_planeNormal[1], 1.0f);
+    EXPECT_EQ(m_app.m_planePoint[1], 1.0f);
+    EXPECT_EQ(reflectionSlot(), pairTexture(0));
+    EXPECT_EQ(m_app.m_charaNearFade, 2.5f) << "the characters' fade distance is put back";
+}
+
+TEST_F(FieldReflection, NothingIsDrawnFromBelowTheWaterOrWithTheOptionOff) {
+    for (const float y : {1.0f, 0.5f}) {
+        placeCamera(Zizuz::Math::Vector3(0.0f, y, 10.0f), Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f));
+        m_app.m_charaNearFade = 3.0f;
+        (void)scopesOfFrame();
+        EXPECT_TRUE(recorded("reflectionPass")) << y;
+        EXPECT_FALSE(recorded("reflectionScene")) << y;
+        EXPECT_EQ(reflectionSlot(), pairTexture(0)) << "the pair's earlier picture still shows";
+        EXPECT_EQ(m_app.m_charaNearFade, 3.0f);
+    }
+    placeCamera(Zizuz::Math::Vector3(0.0f, 5.0f, 10.0f), Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f));
+    m_field->getRenderState().renderOptions = 0x2;
+    (void)scopesOfFrame();
+    EXPECT_FALSE(recorded("reflectionScene"));
+    m_field->getRenderState().renderOptions = 0;
+}
+
+TEST_F(FieldReflection, AMirrorObjectReflectsIntoItsPairOnlyWhileItFacesTheEye) {
+    const float pos[3] = {0.0f, 0.0f, 0.0f};
+    const float rot[3] = {0.0f, 0.0f, 0.0f};
+    const float scl[3] = {1.0f, 1.0f, 1.0f};
+    ObjectWork* mirror = m_field->createMapObject("mirror", "OB_mirror", 0, pos, rot, scl);
+    ASSERT_NE(mirror, nullptr);
+    const float point[3] = {0.0f, 1.0f, 0.0f};
+    const float normal[3] = {0.0f, 0.0f, 1.0f};
+    ReflectionPlane& plane = m_field->getReflectionPlane();
+    EXPECT_EQ(plane.setMirrorObject("OB_none", point, normal), 0);
+    EXPECT_EQ(plane.targetIndex, 0u);
+    ASSERT_EQ(plane.setMirrorObject("OB_mirror", point, normal), 1);
+    EXPECT_EQ(plane.targetIndex, 2u);
+    placeCamera(Zizuz::Math::Vector3(2.0f, 1.0f, 10.0f), Zizuz::Math::Vector3(0.0f, 1.0f, 0.0f));
+    (void)scopesOfFrame();
+    EXPECT_TRUE(recorded("reflectionScene"));
+    expectNear(plane.getCamera().getWorldMatrix().getCol(3).getXYZ(), Zizuz::Math::Vector3(2.0f, 1.0f, -10.0f),
+               "the eye behind the mirror");
+    EXPECT_EQ(m_app.m_planeNormal[2], 1.0f);
+    EXPECT_EQ(reflectionSlot(), pairTexture(2));
+    // Turned half round it faces away: no reflection.
+    mirror->setRotation(Zizuz::Math::Vector3(0.0f, 3.1415927f, 0.0f));
+    (void)scopesOfFrame();
+    EXPECT_FALSE(recorded("reflectionScene"));
+    (void)plane.setMirrorObject("", nullptr, nullptr);
+}
+
+// The shadow pass's box: the first group box marked with bits 0 and 1 that
+// holds the camera's target strictly inside.
+class FieldShadowBox : public FieldRender {
+protected:
+    void writeFiles() override {
+        writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n  Groups\n"
+                          "    GroupBox name=\"GB_one_bit\" flag=1 pos=0,0,0,0,0,0,10,10,10\n"
+                          "    GroupBox name=\"GB_near\" flag=3 pos=0,0,0,0,0,0,4,4,4\n"
+                          "    GroupBox name=\"GB_far\" flag=7 pos=100,0,0,0,0,0,4,4,4\n");
+    }
+};
+
+TEST_F(FieldShadowBox, TheBoxHoldingTheCameraTargetIsChosen) {
+    ASSERT_EQ(m_field->getGroupBoxes().count(), 3u);
+    const struct {
+        float x;
+        const char* box;
+    } cases[] = {{0.0f, "GB_near"}, {1.9f, "GB_near"}, {2.0f, nullptr}, {50.0f, nullptr}, {100.5f, "GB_far"}};
+    float* target = m_field->getCameraMngr().getParam().target;
+    for (const auto& c : cases) {
+        target[0] = c.x;
+        target[1] = 0.0f;
+        target[2] = 0.0f;
+        const GroupBox* box = m_field->findShadowBox();
+        if (c.box == nullptr) {
+            EXPECT_EQ(box, nullptr) << c.x;
+        } else {
+            ASSERT_NE(box, nullptr) << c.x;
+            EXPECT_STREQ(box->name, c.box) << c.x;
+        }
+    }
+    target[0] = 0.0f;
+    m_field->getCameraMngr().setFlags(0x400);
+    EXPECT_EQ(m_field->findShadowBox(), nullptr) << "the camera keeps the shadow out of the boxes";
+    m_field->getCameraMngr().clearFlags(0x400);
+}
+
+TEST_F(FieldShadowBox, WithoutCastersTheShadowMapIsOnlyCleared) {
+    (void)scopesOfFrame();
+    EXPECT_TRUE(recorded("clearShadowMap"));
+    EXPECT_FALSE(recorded("shadowPass"));
+    EXPECT_EQ(Zizuz::PRendering::getVisibilitySettings().m_regionMatrix, nullptr);
 }
 
 }  // namespace

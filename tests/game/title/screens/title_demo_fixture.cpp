@@ -47,7 +47,12 @@ void TitleOnDemo::TearDown() {
     ASSERT_TRUE(Platform::setCurrentDirectory(m_previousDirectory));
 }
 
-void TitleOnDemo::step(float dt) { ASSERT_EQ(field().update(dt), 0); }
+// As the application's sub-step runs them: the scene, then the UI scripts
+// and the windows (the system dialogs take their input there).
+void TitleOnDemo::step(float dt) {
+    ASSERT_EQ(field().update(dt), 0);
+    field().updateUiScripts(dt);
+}
 
 bool TitleOnDemo::stepUntilMap(const char* map, int frames) {
     for (int n = 0; n < frames; ++n) {
@@ -57,6 +62,7 @@ bool TitleOnDemo::stepUntilMap(const char* map, int frames) {
         if (field().update(1.0f / 60.0f) != 0) {
             return false;
         }
+        field().updateUiScripts(1.0f / 60.0f);
     }
     return std::strcmp(m_app->getCurrentMapName(), map) == 0 && !m_app->isMapChangeRequested();
 }

@@ -1,0 +1,137 @@
+#include "game/field/field_event_host.h"
+
+#include <cstring>
+
+#include "game/app/kx3_app.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/field/field_map_tables.h"
+#include "game/script/support_routines.h"
+#include "game/tables/text_tables.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+using Zizuz::Math::Vector4;
+
+constexpr std::uint32_t kEventCharacter = 0x20000;
+constexpr std::uint32_t kKeepsThreads = 0x10;
+
+CharWork* asChar(ScriptCharacter* character) { return static_cast<CharWork*>(character); }
+
+}  // namespace
+
+ScriptCharacter* FieldEventHost::findCharacter(std::uint16_t id) { return m_field.findChara(id, 1); }
+
+std::uint32_t FieldEventHost::getCharacterCount() { return m_field.getCharacterCount(); }
+
+ScriptCharacter* FieldEventHost::getCharacter(std::uint32_t n) { return m_field.getCharacter(n); }
+
+std::uint32_t FieldEventHost::getCharacterFlags(ScriptCharacter* character, std::uint32_t word) {
+    CharWork* c = asChar(character);
+    return word == 0 ? c->getCharFlags() : c->m_charFlags2;
+}
+
+void FieldEventHost::applyCharacterFlags(ScriptCharacter* character, std::uint32_t first, std::uint32_t second) {
+    // Both words to 0 through the flag operations, then the saved bits set
+    // the same way, so that their side effects run.
+    CharWork* c = asChar(character);
+    resetChrFlags(c, ~first);
+    c->m_charFlags2 &= second;
+    setChrFlags(c, first);
+    c->m_charFlags2 |= second;
+}
+
+void FieldEventHost::releaseCharacterClips(ScriptCharacter* character, const char* assetName, const char* clipName) {
+    asChar(character)->remove_chr_animeclip(assetName, clipName, 8, 0);
+}
+
+void FieldEventHost::releaseClipGroup(ScriptCharacter* character, std::uint8_t group) {
+    asChar(character)->remove_chr_animeclip("", "", group, 0);
+}
+
+void FieldEventHost::releaseEffectSlot(void* owner, std::uint32_t slot) {
+    if (KX3App* app = m_field.getApp(); app != nullptr) {
+        app->releaseEffectSlot(static_cast<CharWork*>(owner), static_cast<std::int32_t>(slot));
+    }
+}
+
+void FieldEventHost::finalizeBeforeAssets(bool keepCharacters, bool) {
+    KX3App* app = m_field.getApp();
+    if (app != nullptr) {
+        app->setFilterLerp(1.0f, false, 0.0f, 3);
+        app->setSlowMotion(1.0f, false, 0.0f, 3);
+        app->resetFlag(804);
+    }
+    // Windows: the message window, the popups and the list menus.
+    m_field.resetMessageWindows();
+    if (!keepCharacters) {
+        for (std::uint32_t n = 0; n < m_field.getCharacterCount(); ++n) {
+            CharWork* c = m_field.getCharacter(n);
+            if (c == nullptr) {
+                continue;
+            }
+            c->resetSpringJoints();
+            (void)c->play_ani(0, "AniReset", true, true, false, -1.0f, 1.0f, 0.0f, 0);
+            (void)c->play_ani(0, "AniWait", true, true, false, -1.0f, 1.0f, 0.0f, 0);
+            c->setColor(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
+            c->setAddColor(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
+            if (c->hasFlags(kEventCharacter)) {
+                c->closePopup(255, true);
+                if ((c->m_charFlags2 & kKeepsThreads) == 0) {
+                    c->stopScriptThread(4);
+                    c->clearFlags(0x10, true);
+                }
+            }
+        }
+    }
+    // The threads after the event thread.
+    for (std::uint32_t n = 1; n < FieldMap::kFieldThreadCount; ++n) {
+        m_field.getFieldThread(n).finish();
+    }
+}
+
+void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
+    if (!keepCharacters) {
+        KX3App* app = m_field.getApp();
+        // Event characters outside the party go with the event.
+        for (std::uint32_t n = m_field.getCharacterCount(); n-- > 0;) {
+            CharWork* c = m_field.getCharacter(n);
+            if (c == nullptr || (c->m_charFlags2 & kKeepsThreads) == 0 || app == nullptr) {
+                continue;
+            }
+            if (!app->getPartyList().contains(c->getId())) {
+                m_field.releaseCharacter(c);
+            }
+        }
+    }
+    m_field.clearPhaseGroups();
+    m_field.getCameraMngr().reset();
+}
+
+ScriptThread* FieldEventHost::getEventThread() { return &m_field.getFieldThread(0); }
+
+std::uint16_t FieldEventHost::getEventExemptTag(std::int32_t eventId) {
+    const EventTable* table = m_field.getEventTable();
+    const EventTable::Event* row = table != nullptr ? table->findEvent(static_cast<std::int16_t>(eventId)) : nullptr;
+    return row != nullptr ? row->exemptTag : 0;
+}
+
+void FieldEventHost::setTalk(ScriptCharacter* character, const char* functionName, const char* scriptName) {
+    CharWork* c = asChar(character);
+    c->releaseTalkScript();
+    c->setTalkFunctionName("");
+    if (scriptName != nullptr && scriptName[0] != '\0') {
+        c->loadTalkScript(scriptName);
+    }
+    if (functionName != nullptr && functionName[0] != '\0') {
+        c->setTalkFunctionName(functionName);
+    }
+}
+
+const char* FieldEventHost::getNameRow(ScriptCharacter* character) {
+    const KX3App* app = m_field.getApp();
+    const NameTable* names = app != nullptr ? app->getNameTable() : nullptr;
+    const NameTableData* row = names != nullptr ? names->find(character->getId()) : nullptr;
+    return row != nullptr ? row->m_talkName.c_str() : nullptr;
+}

@@ -1,0 +1,154 @@
+// Character portraits: one character drawn
+// alone into a caller's targets from a camera of its own, lit by the
+// portrait light, for windows, menus and the character render slots.
+#include <cmath>
+#include <cstring>
+
+#include "engine/d3d11/render_target_d3d11.h"
+#include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/renderer/mesh_drawing.h"
+#include "engine/rendering/scene_render_pass_type.h"
+#include "framework/animation/dae_controller.h"
+#include "game/app/kx3_app.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/script/support_routines.h"
+#include "game/field/field_view_basis.h"
+
+using Zizuz::Math::Matrix4;
+using Zizuz::Math::Vector3;
+
+namespace {
+
+constexpr float kDegrees = 0.017453292f;
+constexpr std::uint32_t kHiddenByScript = 0x40;
+constexpr std::uint32_t kMaxPortraitCharacters = 5;
+const char* const kPortraitPasses[] = {"Opaque", "PortraitOpaque", "PortraitOpaqueAlphaTest", "PortraitTransparent"};
+
+// The third axis of the rotation by Euler angles x, y, z (the camera's eye
+// rule turns the pitch about x, then the yaw about y).
+Vector3 thirdAxis(float x, float y, float z) {
+    const Matrix4 rotation = Matrix4::rotationY(y) * Matrix4::rotationX(x) * Matrix4::rotationZ(z);
+    return rotation.getCol(2).getXYZ();
+}
+
+void normaliseInto(float out[3], const Vector3& v) {
+    const float length = Zizuz::Math::length(v);
+    const Vector3 unit = length > 0.0f ? v * (1.0f / length) : Vector3(0.0f, -1.0f, 0.0f);
+    out[0] = unit.getX();
+    out[1] = unit.getY();
+    out[2] = unit.getZ();
+}
+
+// Draws every mesh instance of the object's model and of its attachments'
+// models in the pass.
+Zizuz::PResult drawObjectModels(Zizuz::PRendering::PRenderer& renderer, const ObjectBase& object) {
+    Zizuz::PResult result = Zizuz::ZE_RESULT_NO_ERROR;
+    const auto drawModel = [&](const FDaeController* model) {
+        for (std::uint32_t n = 0; model != nullptr && n < model->getModelInstanceCount() && result == 0; ++n) {
+            Zizuz::PRendering::PMeshInstance* instance = model->getModelInstance(n);
+            if (instance != nullptr) {
+                result = Zizuz::PRendering::renderMeshInstancesInOrder(renderer, &instance, &instance + 1, nullptr,
+                                                                       nullptr);
+            }
+        }
+    };
+    drawModel(object.getModel());
+    for (std::uint32_t n = 0; n < object.getAttachmentCount(); ++n) {
+        if (const ObjectBase* child = object.getAttachedChild(n)) {
+            drawModel(child->getModel());
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+int FieldMap::renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mirrorLight, CharWork* character,
+                             const float lookAt[3], const float angles[3], float distance, float fov, float nearClip,
+                             float farClip, std::uint32_t drawFlags, std::uint32_t drawOption, float sizeFactor) {
+    (void)drawOption;
+    (void)sizeFactor;
+    if (colour == nullptr || app == nullptr) {
+        return 1;
+    }
+    Zizuz::PRendering::PRenderer& renderer = app->renderer;
+    const std::int32_t viewport[4] = {renderer.m_viewport[0], renderer.m_viewport[1], renderer.m_viewport[2],
+                                      renderer.m_viewport[3]};
+    std::uint32_t width = 1;
+    std::uint32_t height = 1;
+    (void)Zizuz::PRendering::getRenderTargetDrawableSize(*colour, &width, &height);
+    int code = bindSceneTargets(colour, false, depth);
+    if (code == 0) {
+        (void)renderer.setDepthTest(true, 1);
+        (void)renderer.setDepthWrite(true);
+        // The portrait camera: the camera manager's eye rule from lookAt.
+        const Vector3 target(lookAt[0], lookAt[1], lookAt[2]);
+        const Vector3 eye = target + thirdAxis(-angles[0], angles[1], 0.0f) * distance;
+        m_portraitCamera.m_aspect = static_cast<float>(width) / static_cast<float>(height != 0 ? height : 1);
+        m_portraitCamera.m_FOV = fov;
+        m_portraitCamera.m_nearPlane = nearClip;
+        m_portraitCamera.m_farPlane = farClip;
+        m_portraitCamera.m_projectionMatrix = Matrix4::perspective(fov, m_portraitCamera.m_aspect, nearClip, farClip);
+        m_portraitPlacement.setMatrix(fieldViewBasis(eye, target, 1.0f, angles[2]));
+        m_portraitCamera.m_localToWorldMatrix = &m_portraitPlacement;
+        m_portraitCamera.updateFromTransform();
+        renderer.setCamera(&m_portraitCamera, 0);
+        app->getEffectMgr().setEffectCamera(&m_portraitCamera, false);
+        // The portrait light.
+        const float* preset = m_portraitLights[(drawFlags & 0x4) != 0 ? 0 : 1];
+        const float side = mirrorLight ? -1.0f : 1.0f;
+        normaliseInto(app->m_charaLightDirection, thirdAxis(preset[0] * kDegrees + angles[0],
+                                                            side * preset[1] * kDegrees + angles[1],
+                                                            preset[2] * kDegrees + angles[2]));
+        (void)renderer.setClearColour(0.0f, 0.0f, 0.0f, 0.0f);
+        (void)renderer.setClearDepth(1.0f);
+        code = static_cast<int>(renderer.beginScene(3));
+    }
+    if (code == 0) {
+        (void)renderer.setViewport(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+        (void)renderer.setScissor(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+        if (m_portraitPreHook != nullptr) {
+            m_portraitPreHook(m_portraitPreHookUser);
+        }
+        CharWork* drawn[kMaxPortraitCharacters] = {character};
+        const std::uint32_t count = character != nullptr ? 1 : 0;
+        for (std::uint32_t n = 0; n < count && code == 0; ++n) {
+            CharWork* c = drawn[n];
+            // Hidden by a script, it still shows in its own portrait.
+            const bool hidden = (c->getFlags() & kHiddenByScript) != 0;
+            if (hidden) {
+                resetChrFlags(c, kHiddenByScript);
+            }
+            for (const char* pass : kPortraitPasses) {
+                if (code == 0) {
+                    renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType(pass);
+                    code = static_cast<int>(drawObjectModels(renderer, *c));
+                }
+            }
+            if (hidden) {
+                setChrFlags(c, kHiddenByScript);
+            }
+        }
+        if (m_portraitPostHook != nullptr) {
+            m_portraitPostHook(m_portraitPostHookUser);
+        }
+        (void)renderer.setDepthTest(false, 1);
+        const Zizuz::PResult ended = renderer.endScene();
+        if (code == 0) {
+            code = static_cast<int>(ended);
+        }
+    }
+    unbindSceneTargets(false);
+    (void)renderer.setViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    (void)renderer.setScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+    renderer.setCamera(&cameraMngr, 0);
+    setEffectDrawCamera();
+    // The characters are lit as the map's colour set says again.
+    const MapColorSet& set = m_environment.activeColorSet;
+    const bool turned = set.chrLightRotation[0] != 0.0f || set.chrLightRotation[1] != 0.0f || set.chrLightRotation[2] != 0.0f;
+    const float* light = turned ? set.chrLightDirection : set.lightDirection;
+    normaliseInto(app->m_charaLightDirection, Vector3(light[0], light[1], light[2]));
+    return code;
+}

@@ -1,0 +1,75 @@
+// Small field operations that scripts, menus and the battle's result call:
+// closing the field's windows, hiding the minimap and the shape of a named
+// sound object.
+#include <cmath>
+
+#include "engine/core/ascii_case.h"
+#include "game/app/kx3_app.h"
+#include "game/field/field_map.h"
+
+namespace {
+
+constexpr float kDegreesToRadians = 0.017453292f;
+
+void closeOrRelease(Window& window, bool atOnce) {
+    if (atOnce) {
+        window.release();
+    } else {
+        window.close(Window::kFadeTime);
+    }
+}
+
+}  // namespace
+
+void FieldMap::closeFieldWindows(bool atOnce) {
+    noteStep("closeFieldWindows");
+    m_msgWindow.close(Window::kFadeTime);
+    for (PopupMsgWindow& window : m_popupWindows) {
+        closeOrRelease(window, atOnce);
+    }
+    for (ListMenu& menu : m_listMenus) {
+        closeOrRelease(menu, atOnce);
+    }
+    for (ButtonMenu& menu : m_buttonMenus) {
+        closeOrRelease(menu, atOnce);
+    }
+    if (app != nullptr) {
+        app->closeSystemDialog(atOnce);
+    }
+}
+
+void FieldMap::hideMinimap() {
+    if (m_heap.minimap != nullptr) {
+        m_heap.minimap->hide();
+    }
+}
+
+bool FieldMap::getSoundShape(SoundShape& out, const char* name) const {
+    if (name == nullptr) {
+        return false;
+    }
+    for (const SoundObject* sound : m_soundObjects) {
+        if (Zizuz::compareFoldingAsciiCase(sound->seName, name) != 0) {
+            continue;
+        }
+        // Only the first of the name counts.
+        if (sound->positions.count() == 0 || sound->seType < SoundShape::kPoint || sound->seType > SoundShape::kBox) {
+            return false;
+        }
+        const SoundPoint& first = sound->positions[0];
+        out = SoundShape();
+        out.kind = sound->seType;
+        out.point = Zizuz::Math::Vector3(first.x, first.y, first.z);
+        if (out.kind == SoundShape::kLine) {
+            out.linePoints = &sound->positions[0];
+            out.linePointCount = sound->positions.count();
+        } else if (out.kind == SoundShape::kBox) {
+            out.boxYaw = sound->seRotation * kDegreesToRadians;
+            out.boxHalfExtents = Zizuz::Math::Vector3(sound->seScale[0], sound->seScale[1], sound->seScale[2]);
+        }
+        out.volume = sound->seVolume;
+        out.range = sound->seRange;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,352 @@
+// Encounters over a real field: battle sets written by tools/script into the
+// map script, monster rows by tools/tbl; the sets drawn from a seeded random
+// source, the monster bank, a strike on Bullet, and one encounter from the
+// touch to the battle's end and back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/core/math_helpers.h"
+#include "game/battle/battle_proc.h"
+#include "game/field/char_work.h"
+#include "game/tables/status_table.h"
+#include "tests/game/app/services/physics_world_fixture.h"
+#include "tests/game/field/field_app_fixture.h"
+#include "tools/tbl/tbl_writer.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+using N = std::int64_t;
+using S = std::string;
+
+// Battle set 3: monster set 1 (two sure slots, a sure slot without a
+// name, a slot of rate 0 and a coin toss), monster set 2 with its levels.
+// Set 5 has no monster set; 6 fills the bank past its 20.
+constexpr const char* kMapScript = R"(.script m0100
+.battleset 3 "b0100" 77 0
+.monster_set 1 "mons_aaa" 100 "mons_bbb" 0 "" 50 "mons_ccc" 100 "mons_toss" 50
+.monster_set 2 "mons_ddd" 100 "mons_ddd" 100 "mons_eee" 100
+.monster_level 2 "mons_ddd" 150 "mons_aaa" 12
+.battleset_end
+.battleset 5 "" 78 0
+.battleset_end
+.battleset 6 "" 79 0
+.monster_set 1 "mons_fff" 100 "mons_fff" 100 "mons_fff" 100 "mons_fff" 100 "mons_fff" 100 "mons_fff" 100 "mons_fff" 100 "mons_fff" 100
+.monster_set 2 "mons_ggg" 100 "mons_ggg" 100 "mons_ggg" 100 "mons_ggg" 100 "mons_ggg" 100 "mons_ggg" 100 "mons_ggg" 100 "mons_ggg" 100
+.monster_set 3 "mons_hhh" 100
+.battleset_end
+)";
+
+constexpr const char* kSystem = R"(.script system
+.function "FC_BATTLE_FADEOUT" @FadeOut
+.function "FC_BATTLE_FADEIN" @FadeIn
+FadeOut:
+  set_work 240 [ work:240 1 + ]
+  wait 100
+  return
+FadeIn:
+  set_work 241 [ work:241 1 + ]
+  return
+)";
+
+// The monster set the battle takes: work 230 (255 keeps the caller's).
+constexpr const char* kSystem2 = R"(.script system2
+.function "SetBattleSetting" @Set
+Set:
+  set_int_var 0 [ work:230 ]
+  return
+)";
+
+constexpr const char* kBattleSystem = R"(.script btlsys
+.function "BattleResult" @Result
+.function "BattleRelease" @Release
+Result:
+  set_work 242 [ work:242 1 + ]
+  return
+Release:
+  set_work 243 [ work:243 1 + ]
+  return
+)";
+
+TblTool::Row monsterRow(const char* name) {
+    return TblTool::schemaRow("status", {{"name", S(name)}, {"text2", S("MD_") + name}, {"text3", S("")},
+                                         {"flags", S("M")}, {"chrId", N{0xFFFF}}, {"revise0", N{-1}}});
+}
+
+class Encounters : public FieldTest::FieldOnMaps {
+protected:
+    void writeFiles() override {
+        writeScript("scripts/scena/dat/m0100.dat", kMapScript);
+        writeScript("scripts/scena/dat/system.dat", kSystem);
+        writeScript("scripts/scena/dat/system2.dat", kSystem2);
+        writeScript("scripts/battle/dat/btlsys.dat", kBattleSystem);
+        writeMap("m0100", "Ops version=1\n  MapSetting\n");
+        writeMap("b0100", "Ops version=1\n  MapSetting\n");
+        TblTool::Table monsters;
+        for (const char* name : {"mons_aaa", "mons_bbb", "mons_toss", "mons_ddd", "mons_eee", "mons_fff", "mons_ggg",
+                                 "mons_hhh"}) {
+            monsters.rows.push_back(monsterRow(name));
+        }
+        const TblTool::Bytes bytes = TblTool::writeTable(monsters);
+        writeText("data/text/dat/t_mons.tbl", std::string(bytes.begin(), bytes.end()));
+    }
+    void SetUp() override {
+        FieldOnMaps::SetUp();
+        enter("m0100", "DefaultEntry");
+        ASSERT_NE(m_field->getSceneScript().m_image, nullptr);
+        m_app.setWork(230, 255);
+    }
+    void TearDown() override {
+        m_field->m_player = nullptr;
+        FieldOnMaps::TearDown();
+    }
+    CharWork* monster(std::uint16_t id, const Vector3& at, std::initializer_list<CharWork::BattleEntry> entries) {
+        CharWork* m = m_field->addCharacter(id);
+        EXPECT_NE(m, nullptr);
+        m->m_characterRole = CharWork::kRoleMonster;
+        m->setCollisionRadius(0.5f);
+        m->setPosition(at);
+        for (const CharWork::BattleEntry& entry : entries) {
+            m->m_battleEntries[m->m_battleEntryCount++] = entry;
+        }
+        return m;
+    }
+    CharWork* player() {
+        CharWork* p = m_field->addCharacter(1);
+        EXPECT_NE(p, nullptr);
+        p->setCollisionRadius(0.4f);
+        p->setPosition(Vector3(0, 0, 0));
+        m_field->setPlayerChr(1);
+        m_field->m_player = p;
+        return p;
+    }
+    std::vector<std::string> drawn(std::uint32_t set) const {
+        std::vector<std::string> names;
+        const FieldMap::EncounterSet& s = m_field->m_encounterSets[set];
+        for (std::uint32_t n = 0; n < s.monsterCount; ++n) {
+            names.emplace_back(s.monsters[n]);
+        }
+        return names;
+    }
+};
+
+TEST_F(Encounters, SetsAreDrawnFromTheBattleSetsOfTheMapScript) {
+    StatusTable* status = m_app.getTables().status;
+    ASSERT_NE(status, nullptr);
+    std::int32_t row = -1;
+    ASSERT_NE(status->findByName("mons_ddd", &row), nullptr);
+    const std::uint32_t ddd = static_cast<std::uint32_t>(row);
+    ASSERT_NE(status->findByName("mons_aaa", &row), nullptr);
+    const std::uint32_t aaa = static_cast<std::uint32_t>(row);
+
+    m_app.setMaxLevel(100);
+    const std::uint32_t seed = 1234;
+    const bool toss = randomHash(seed + 4) % 100 < 50;
+    std::vector<std::string> setOne = {"mons_aaa", "mons_ccc"};
+    if (toss) {
+        setOne.push_back("mons_toss");
+    }
+    struct Case {
+        const char* what;
+        std::uint32_t index;
+        std::int32_t battleSet;
+        std::int32_t monsterSet;
+        std::int32_t chosen;  // what SetBattleSetting leaves in variable 0
+        std::uint16_t result;
+        std::vector<std::string> monsters;
+        std::uint32_t level;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the sixth set", 5, 3, 1, 255, 0xFFFF, {}, 1,
+         "FieldMap::setBattle() 戦闘の設定限界数を超えています。(5 >= ENCOUNT_MAX)\n"},
+        {"rates 100, 0, a coin toss; a sure slot without a name", 1, 3, 1, 255, 77, setOne, 1,
+         "出現確率が0ではありませんが、出現キャラが空欄です\n"},
+        {"the hook's choice replaces the set; its levels capped", 0, 3, 1, 2, 77,
+         {"mons_ddd", "mons_ddd", "mons_eee"}, 6, nullptr},
+        {"a battle set whose entries end at once", 0, 5, 1, 255, 0xFFFF, {}, 6,
+         "該当する戦闘がありません。battleset(5) monset(1)"},
+        {"a function without code", 0, 4, 1, 255, 0xFFFF, {}, 6, "該当する戦闘がありません。battleset(4) monset(1)"},
+        {"beyond the function table", 0, 40, 1, 255, 0xFFFF, {}, 6, nullptr},
+        {"no such battle set id", 0, -1, 1, 255, 0xFFFF, {}, 6, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_sink.clear();
+        m_app.setWork(230, c.chosen);
+        setRandomCounter(seed);
+        EXPECT_EQ(m_field->setBattle(c.index, c.battleSet, c.monsterSet), c.result);
+        if (c.line != nullptr) {
+            EXPECT_TRUE(m_sink.contains(c.level, c.line));
+        }
+        if (c.index < FieldMap::kEncounterSetCount) {
+            EXPECT_EQ(drawn(c.index), c.monsters);
+        }
+        if (c.result != 0xFFFF) {
+            EXPECT_EQ(getRandomCounter(), seed + 8) << "one draw for each of the eight slots";
+            EXPECT_STREQ(m_field->m_encounterSets[c.index].map, "b0100");
+        } else if (c.index < FieldMap::kEncounterSetCount) {
+            EXPECT_STREQ(m_field->m_encounterSets[c.index].map, "") << "nothing is copied from a set not there";
+        }
+    }
+    EXPECT_EQ(status->statusRows[ddd].counter, m_app.getMaxLevel()) << "150 is above the cap";
+    EXPECT_EQ(status->statusRows[aaa].counter, 12);
+    m_field->clearEncounterSets();
+    EXPECT_TRUE(drawn(1).empty());
+    EXPECT_EQ(m_field->m_battleParticipants[0], 0xFFFF);
+}
+
+TEST_F(Encounters, TheBankHoldsEachNameAsOftenAsOneSetNamesIt) {
+    monster(600, Vector3(5, 0, 5), {{3, 2}});  // ddd twice, eee
+    monster(601, Vector3(5, 0, 6), {{3, 1}});  // aaa, ccc (not a monster row), toss
+    monster(602, Vector3(5, 0, 7), {{3, 2}});  // ddd twice again: still two
+    monster(603, Vector3(5, 0, 8), {{6, 1}});  // fff eight times
+    monster(604, Vector3(5, 0, 9), {{6, 2}});  // ggg eight times: the bank is full at 20
+    monster(605, Vector3(5, 0, 9), {{6, 3}});  // hhh: no id left
+    monster(606, Vector3(5, 0, 9), {});        // no battles
+    m_sink.clear();
+    m_field->createMonsterBank();
+    const char* expected[][2] = {{"MD_mons_ddd", "2500"}, {"MD_mons_ddd", "2501"}, {"MD_mons_eee", "2502"},
+                                 {"MD_mons_aaa", "2503"}, {"MD_mons_toss", "2504"}, {"MD_mons_fff", "2505"},
+                                 {"MD_mons_fff", "2512"}, {"MD_mons_ggg", "2513"}, {"MD_mons_ggg", "2519"}};
+    for (const auto& line : expected) {
+        EXPECT_TRUE(m_sink.contains(2, S("  createChara( ") + line[0] + ", id=" + line[1] + " )\n")) << line[1];
+    }
+    EXPECT_TRUE(m_sink.contains(1, "createMonsterBank( mons_ccc ) t_mons に見つかりません。\n"));
+    EXPECT_FALSE(m_sink.contains(2, "id=2520"));
+    EXPECT_FALSE(m_sink.contains(2, "MD_mons_hhh"));
+}
+
+TEST_F(Encounters, AStrikeNeedsTheMonsterInViewAndNotDefeated) {
+    GameAppTest::BulletBoxes boxes(m_app);
+    CharWork* p = player();
+    CharWork* clear = monster(600, Vector3(0, 0, 2), {{3, 1}});
+    CharWork* walled = monster(601, Vector3(3, 0, 0), {{3, 1}});
+    // A wall of the strike ray's groups between the player and the second.
+    boxes.addBox(btVector3(1.5f, 1, 0), btVector3(0.1f, 2, 2), 8);
+    boxes.world()->updateAabbs();
+    EXPECT_FALSE(m_field->registerStrike(p, walled));
+    EXPECT_EQ(m_field->m_battleParticipants[0], 0xFFFF);
+    EXPECT_TRUE(m_field->registerStrike(clear, p)) << "either order";
+    EXPECT_EQ(m_field->m_battleParticipants[0], 600);
+    clear->m_charFlags2 |= 0x2;
+    EXPECT_FALSE(m_field->registerStrike(p, clear)) << "defeated";
+    clear->m_charFlags2 &= ~0x2u;
+    clear->setFlags(CharWork::kFlagHidden, false);
+    EXPECT_FALSE(m_field->registerStrike(p, clear)) << "hidden";
+    EXPECT_FALSE(m_field->registerStrike(p, nullptr));
+    EXPECT_FALSE(m_field->registerStrike(walled, clear)) << "no player";
+}
+
+TEST_F(Encounters, OneEncounterFromTheTouchToTheBattlesEndAndBack) {
+    GameAppTest::BulletBoxes boxes(m_app);
+    CharWork* p = player();
+    CharWork* touched = monster(600, Vector3(0, 0, 1.5f), {{3, 1}});
+    CharWork* near = monster(601, Vector3(1, 0, 1.5f), {{3, 2}});
+    monster(602, Vector3(-1, 0, 1.5f), {});  // linked, but without battles
+    boxes.world()->updateAabbs();
+    BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+    ASSERT_NE(battle, nullptr);
+
+    // A grace time keeps the touch from starting a battle.
+    p->m_graceTimer = 0.5f;
+    ASSERT_TRUE(m_field->registerStrike(p, touched));
+    m_field->updateContacts(1.0f / 60.0f);
+    EXPECT_EQ(m_field->m_pendingBattle, -1);
+    p->m_graceTimer = 0.0f;
+    setRandomCounter(99);
+    m_field->updateContacts(1.0f / 60.0f);
+    ASSERT_EQ(m_field->m_pendingBattle, 77);
+    const std::int32_t kind = m_field->m_pendingBattleKind;
+    EXPECT_EQ(kind, 1) << "struck from behind: the player's advantage";
+    EXPECT_EQ(m_field->m_battleParticipants[0], 600);
+    EXPECT_EQ(m_field->m_battleParticipants[1], 601) << "the nearest linked monster with battles";
+    EXPECT_EQ(m_field->m_battleParticipants[2], 0xFFFF);
+    EXPECT_EQ(drawn(1), (std::vector<std::string>{"mons_ddd", "mons_ddd", "mons_eee"}));
+    EXPECT_STREQ(m_field->m_returnMapName, "m0100");
+    EXPECT_TRUE(m_field->getTransitionThread().isCurrentFunction("FC_BATTLE_FADEOUT"));
+    EXPECT_EQ(m_app.getWork(240), 1) << "the fade-out ran at once";
+    (void)near;
+
+    // The transition thread's function ends, then the change to the battle map.
+    m_sink.clear();
+    for (int step = 0; step < 200 && !m_app.isMapChangeRequested(); ++step) {
+        ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
+    }
+    ASSERT_TRUE(m_app.isMapChangeRequested());
+    EXPECT_STREQ(m_app.getNextMapName(), "b0100");
+    for (int step = 0; step < 200 && !battle->isActive(); ++step) {
+        ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
+    }
+    ASSERT_TRUE(battle->isActive());
+    EXPECT_TRUE(m_sink.contains(7, "BattleProc::setupBattle(encount=" + std::to_string(kind) + ")\n"));
+    EXPECT_EQ(m_app.getWork(241), 1) << "FC_BATTLE_FADEIN";
+    EXPECT_STREQ(m_app.getCurrentMapName(), "b0100");
+
+    // The battle ends at its first step with a victory; its script's value 4
+    // replaces the end code after "BattleResult".
+    battle->setResultValue(4);
+    ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
+    EXPECT_FALSE(battle->isActive());
+    EXPECT_EQ(m_app.getWork(242), 1);
+    EXPECT_EQ(m_app.getWork(243), 1) << "BattleRelease";
+    EXPECT_EQ(m_field->m_battleResult, 4);
+    EXPECT_EQ(m_field->m_returningFromBattle, 1);
+    ASSERT_TRUE(m_app.isMapChangeRequested());
+    EXPECT_STREQ(m_app.getNextMapName(), "m0100");
+}
+
+TEST_F(Encounters, AFieldAttacksStrikeStartsTheBattleWhenItsTimerRunsOut) {
+    player();
+    monster(600, Vector3(0, 0, 4), {{3, 1}});
+    m_field->m_delayedStrike.id = 600;
+    m_field->m_delayedStrike.timer = 0.13333334f;
+    int frames = 0;
+    while (m_field->m_pendingBattle == -1 && frames < 20) {
+        m_field->updateContacts(1.0f / 60.0f);
+        ++frames;
+    }
+    EXPECT_GE(frames, 9) << "eight frames of the timer, then the battle";
+    EXPECT_LE(frames, 10);
+    EXPECT_EQ(m_field->m_pendingBattle, 77);
+    EXPECT_EQ(m_field->m_delayedStrike.id, 0xFFFF);
+    EXPECT_EQ(m_field->m_battleParticipants[0], 600);
+}
+
+TEST_F(Encounters, EndCodeThirteenGoesToTheTitleMapWithoutTheResultHook) {
+    BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+    ASSERT_NE(battle, nullptr);
+    battle->planEndCode(13);
+    battle->setupBattle(0, 0);
+    std::strcpy(m_field->m_returnMapName, "m0100");
+    ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
+    EXPECT_EQ(m_app.getWork(242), 0);
+    EXPECT_EQ(m_app.getWork(243), 1);
+    EXPECT_EQ(m_field->m_returningFromBattle, 0);
+    ASSERT_TRUE(m_app.isMapChangeRequested());
+    EXPECT_STREQ(m_app.getNextMapName(), "title00");
+}
+
+TEST_F(Encounters, DefeatedMonstersComeBackOnlyStrictlyBeyondTheRespawnDistance) {
+    CharWork* p = player();
+    (void)p;
+    m_field->m_respawnDistance = 10.0f;
+    CharWork* at = monster(600, Vector3(10, 0, 0), {{3, 1}});
+    CharWork* beyond = monster(601, Vector3(0, 0, 10.5f), {{3, 1}});
+    CharWork* kept = monster(602, Vector3(0, 0, -20), {{3, 1}});
+    for (CharWork* m : {at, beyond, kept}) {
+        m->m_charFlags2 |= 0x2;
+    }
+    kept->m_charFlags2 |= 0x08000000;  // never comes back
+    m_field->disableFlaggedMonsters();
+    EXPECT_TRUE(at->hasFlags(CharWork::kFlagHidden));
+    m_field->updateFieldCharacters(1.0f / 60.0f);
+    EXPECT_NE(at->m_charFlags2 & 0x2, 0u) << "at the distance it stays down";
+    EXPECT_EQ(beyond->m_charFlags2 & 0x2, 0u);
+    EXPECT_FALSE(beyond->hasFlags(CharWork::kFlagHidden));
+    EXPECT_NE(kept->m_charFlags2 & 0x2, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+// The event control over a real field: the event's asset records and their
+// release (with the report of what could not be released), saved character
+// flags, talk scripts, random ids and the finalization with and without
+// keeping the characters.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/field/char_work.h"
+#include "tests/game/app/services/physics_world_fixture.h"
+#include "tests/game/field/field_app_fixture.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+using Zizuz::Math::Vector4;
+
+constexpr const char* kSystem = R"(.script system
+.function "FC_EventFinalize" @Final
+Final:
+  set_work 250 [ work:250 1 + ]
+  return
+)";
+
+constexpr const char* kMapScript = R"(.script m0100
+.function "EV_Side" @Side
+Side:
+  wait 1000
+  jump @Side
+)";
+
+class EventControlOnMap : public FieldTest::FieldOnMaps {
+protected:
+    void writeFiles() override {
+        writeScript("scripts/scena/dat/system.dat", kSystem);
+        writeScript("scripts/scena/dat/m0100.dat", kMapScript);
+        writeMap("m0100", "Ops version=1\n  MapSetting\n");
+        writeScript("scripts/ani/dat/chr_turner.dat", ".script chr_turner\n.function \"AniTurn\" @Turn\n"
+                                                      "Turn:\n  wait 1000\n  return\n");
+    }
+    void SetUp() override {
+        FieldOnMaps::SetUp();
+        enter("m0100", "DefaultEntry");
+        m_app.m_eventStarted = 1;
+        m_a = m_field->addCharacter(300);
+        m_b = m_field->addCharacter(301);
+        ASSERT_NE(m_a, nullptr);
+        ASSERT_NE(m_b, nullptr);
+    }
+    EventControl& control() { return m_field->m_eventControl; }
+    CharWork* m_a = nullptr;
+    CharWork* m_b = nullptr;
+};
+
+TEST_F(EventControlOnMap, AssetRecordsAreOnePerAssetAndComeBack) {
+    control().recordEventAsset(m_a, 255, "pkg_a", nullptr);
+    control().recordEventAsset(m_a, 255, "pkg_a", nullptr);
+    ASSERT_EQ(control().getEventAssetCount(), 1u) << "the same asset twice is one record";
+    control().unrecordEventAsset(m_a, 255, "pkg_a", nullptr);
+    EXPECT_EQ(control().getEventAsset(0).active, 0);
+    control().recordEventAsset(m_a, 255, "pkg_a", nullptr);
+    EXPECT_EQ(control().getEventAssetCount(), 1u);
+    EXPECT_EQ(control().getEventAsset(0).active, 1) << "made active again";
+
+    // Group 255 matches only by name; a real group matches by itself.
+    control().recordEventAsset(m_a, 3, nullptr, "clip_x");
+    control().unrecordEventAsset(m_a, 255, "other", "other");
+    EXPECT_EQ(control().getEventAsset(1).active, 1);
+    control().unrecordEventAsset(m_a, 3, nullptr, nullptr);
+    EXPECT_EQ(control().getEventAsset(1).active, 0);
+    control().unrecordEventAsset(m_b, 255, "pkg_a", nullptr);
+    EXPECT_EQ(control().getEventAsset(0).active, 1) << "another character's record";
+
+    // Nothing is recorded outside an event or while frozen, nor for nobody.
+    control().freezeRecords(true);
+    control().recordEventAsset(m_b, 255, "pkg_b", nullptr);
+    control().freezeRecords(false);
+    m_app.m_eventStarted = 0;
+    control().recordEventAsset(m_b, 255, "pkg_b", nullptr);
+    m_app.m_eventStarted = 1;
+    control().recordEventAsset(nullptr, 255, "pkg_b", nullptr);
+    EXPECT_EQ(control().getEventAssetCount(), 2u);
+}
+
+TEST_F(EventControlOnMap, ACharacterReleasedMidEventIsReportedAndTheOthersReleased) {
+    control().recordEventAsset(m_a, 255, "pkg_a", nullptr);
+    control().recordEventAsset(m_b, 255, "pkg_b", "clip_b");
+    control().recordEventAsset(m_b, 2, nullptr, nullptr);
+    // Character 300 is made anew (as the party sync does): its record acts
+    // on the new one; 301 is gone.
+    m_field->releaseCharacter(m_a);
+    m_field->releaseCharacter(m_b);
+    CharWork* again = m_field->addCharacter(300);
+    ASSERT_NE(again, nullptr);
+    m_sink.clear();
+    control().releaseEventAssets();
+    const std::string footer = "└" + std::string(67, '-') + "\n";
+    const std::vector<std::string> expected = {
+        "┌ 自動開放出来なかったデータがあります。イベントの途中で release を行うと発生します。\n",
+        "│1/3  chrid:301  group:255  assetName:pkg_b  clipName:clip_b\n",
+        "│2/3  chrid:301  group:002  assetName:  clipName:\n", footer};
+    std::vector<std::string> reported;
+    const std::vector<std::string> lines = m_sink.lines();
+    const std::vector<std::uint32_t> levels = m_sink.levels();
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (levels[n] == 6) {
+            reported.push_back(lines[n]);
+        }
+    }
+    EXPECT_EQ(reported, expected);
+    EXPECT_EQ(control().getEventAssetCount(), 0u) << "emptied all the same";
+}
+
+TEST_F(EventControlOnMap, SavedFlagsComeBackKeepingOnlyTheEventBit) {
+    control().saveCharacterFlagsById(0xFFFF);
+    control().saveCharacterFlagsById(999);
+    EXPECT_EQ(control().getSavedFlagCount(), 0u);
+    m_a->setFlags(0x1000, false);
+    m_a->m_charFlags2 = 0x5;
+    control().saveCharacterFlagsById(300);
+    control().saveCharacterFlagsById(300);
+    EXPECT_EQ(control().getSavedFlagCount(), 1u) << "the record of the id is written again";
+    m_b->m_charFlags2 = 0x9;
+    control().saveCharacterFlags(m_b);
+    // The event changes them; the event bit set meanwhile survives.
+    m_a->clearFlags(0x1000, false);
+    m_a->setFlags(0x20000 | 0x8000, false);
+    m_a->m_charFlags2 = 0x40;
+    m_b->m_charFlags2 = 0;
+    control().restoreCharacterFlags();
+    EXPECT_TRUE(m_a->hasFlags(0x1000));
+    EXPECT_TRUE(m_a->hasFlags(0x20000));
+    EXPECT_FALSE(m_a->hasFlags(0x8000));
+    EXPECT_EQ(m_a->m_charFlags2, 0x5u);
+    EXPECT_EQ(m_b->m_charFlags2, 0x9u);
+    EXPECT_EQ(control().getSavedFlagCount(), 0u);
+}
+
+TEST_F(EventControlOnMap, TalkTextsNameTheFunctionAndTheScript) {
+    struct Case {
+        const char* text;
+        const char* row;
+        const char* function;
+        bool script;
+    };
+    const Case cases[] = {
+        {"TK_first:tk_second", nullptr, "TK_first", true},
+        {"TK_only", nullptr, "TK_only", false},
+        {"null", nullptr, "", false},
+        {"", "kuro", "TK_kuro", true},
+        {nullptr, "null", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text != nullptr ? c.text : "(none)");
+        m_a->setTalkFunctionName("before");
+        control().setTalkScript(m_a, c.text, c.row);
+        EXPECT_STREQ(m_a->getTalkFunctionName(), c.function);
+        EXPECT_EQ(m_a->getTalkScript() != nullptr, c.script);
+    }
+    control().clearIdCandidates();
+    control().pickRandomId();
+    EXPECT_EQ(control().getPickedId(), -1) << "no candidates";
+    control().addIdCandidate(64);
+    control().addIdCandidate(9);
+    control().pickRandomId();
+    EXPECT_EQ(control().getPickedId(), 9) << "ids of 64 and above are ignored";
+    control().addParticipant(m_a);
+    control().addParticipant(m_a);
+    EXPECT_EQ(control().getParticipantCount(), 1u);
+}
+
+TEST_F(EventControlOnMap, FinalizingKeepsTheCharactersOnlyWhenAsked) {
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        m_app.m_eventStarted = 1;
+        m_a->setColor(Vector4(0.5f, 0.5f, 0.5f, 0.5f), 0.0f, 0);
+        control().recordEventAsset(m_a, 255, "pkg_a", nullptr);
+        control().markEffectSlot(nullptr, 70);
+        ScriptScnThread& side = m_field->getFieldThread(3);
+        ASSERT_TRUE(startScriptFunction(&m_field->getSceneScript(), &side, "EV_Side", false, true, false, true));
+        const std::int32_t finals = m_app.getWork(250);
+        control().finalizeEvent(keep);
+        EXPECT_EQ(m_a->getColor().current.getX(), keep ? 0.5f : 1.0f);
+        EXPECT_FALSE(side.isRunning()) << "the threads after the event thread end";
+        EXPECT_EQ(control().getEventAssetCount(), 0u);
+        EXPECT_FALSE(control().isEffectSlotMarked(70));
+        EXPECT_EQ(m_app.m_eventStarted, 0);
+        EXPECT_EQ(m_app.getWork(250), finals + 1) << "FC_EventFinalize";
+    }
+    // A new game's first event that has not started: nothing to end.
+    m_app.m_eventPending = 1;
+    const std::int32_t finals = m_app.getWork(250);
+    control().finalizeEvent(false);
+    EXPECT_EQ(m_app.getWork(250), finals);
+}
+
+TEST_F(EventControlOnMap, AConversationTakesTheFirstClearYawBesideAWall) {
+    GameAppTest::BulletBoxes boxes(m_app);
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    m_a->setPosition(Vector3(0, 0, 0));
+    m_a->setSize(0, 1.6f);
+    m_b->setPosition(Vector3(0.5f, 0, 2));
+    m_b->setSize(0, 1.6f);
+    const Vector3 before = camera.getTargetAngles();
+    control().frameConversation(m_b, 10.0f, 0.0f, -1.0f);
+    EXPECT_EQ(camera.getTargetAngles().getY(), before.getY()) << "no participants: the camera stays";
+
+    control().addParticipant(m_a);
+    camera.setFlags(KX3CameraMngr::kNoWallSweep);
+    control().frameConversation(m_b, 10.0f, 0.0f, -1.0f);
+    const Vector3 angles = camera.getTargetAngles();
+    const Vector3 target = camera.getTargetTarget();
+    EXPECT_NEAR(camera.getTargetDistance(), 10.0f, 1e-5f);
+    // Walls where the eye of that yaw and of yaw + 0.1 would stand.
+    for (const float turn : {0.0f, 0.1f}) {
+        const Vector3 eye = KX3CameraMngr::calcEyePosition(target, 10.0f, angles.getY() + turn, angles.getX());
+        boxes.addBox(btVector3(eye.getX(), eye.getY(), eye.getZ()), btVector3(0.15f, 0.15f, 0.15f), 2);
+    }
+    boxes.world()->updateAabbs();
+    control().frameConversation(m_b, 10.0f, 0.0f, -1.0f);
+    EXPECT_NEAR(camera.getTargetAngles().getY(), angles.getY(), 1e-5f) << "the fixed camera sweeps nothing";
+    camera.clearFlags(KX3CameraMngr::kNoWallSweep);
+    control().frameConversation(m_b, 10.0f, 0.0f, -1.0f);
+    EXPECT_NEAR(camera.getTargetAngles().getY(), angles.getY() - 0.1f, 1e-5f) << "+0.1 is walled too: -0.1";
+    EXPECT_NEAR(camera.getParam().fov, 0.6038839f, 1e-6f);
+
+    // An explicit angle: its yaw in radians, swept the same way.
+    control().frameConversation(m_b, 10.0f, 0.0f, 90.0f);
+    EXPECT_NEAR(camera.getTargetAngles().getY(), 1.5707963f, 1e-5f);
+
+    // Two-shots of kinds 12 and 13 leave the camera.
+    const Vector3 eye = camera.getLiveEye();
+    const float a[3] = {0, 0, 0};
+    const float b[3] = {2, 0, 0};
+    const float c[3] = {0, 0, 3};
+    for (const std::int32_t kind : {12, 13}) {
+        control().frameTwoShot(kind, a, b, c);
+        EXPECT_EQ(camera.getLiveEye().getX(), eye.getX()) << kind;
+    }
+}
+
+TEST_F(EventControlOnMap, OnlyATimedTurnOfMoreThanADegreePlaysTheTurn) {
+    ASSERT_TRUE(m_a->loadAniScript("chr_turner", false, false));
+    struct Case {
+        float yaw;
+        float time;
+        std::uint32_t flags;
+        bool turns;
+    };
+    const Case cases[] = {
+        {1.5f, 0.0f, 0, false},           // at once
+        {0.5f * 0.017453292f, 0.5f, 0, false},  // half a degree
+        {1.5f, 0.5f, 0x1, false},         // asked not to
+        {1.5f, 0.5f, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yaw);
+        m_a->stopScriptThread(4);
+        m_a->setRotation(Vector3(0, 0, 0));
+        const float to[3] = {0.0f, c.yaw, 0.0f};
+        control().turnCharacter(m_a, to, c.time, c.flags);
+        EXPECT_EQ(m_a->isAniFunctionRunning(0, "AniTurn"), c.turns);
+        if (c.time == 0.0f) {
+            EXPECT_FLOAT_EQ(m_a->getRotation().getY(), c.yaw);
+        }
+    }
+}
+
+}  // namespace

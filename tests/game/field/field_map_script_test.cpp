@@ -1,0 +1,124 @@
+// The map's scene script and the field's dedicated threads over a real
+// field: short map names and Infinity floors load no script, and each
+// starter puts its script's function on its own thread.
+#include <gtest/gtest.h>
+
+#include "framework/sound/sound.h"
+#include "game/field/char_work.h"
+#include "tests/game/field/field_app_fixture.h"
+#include "tests/support/sound_command_reader.h"
+
+namespace {
+
+std::string oneFunction(const char* script, const char* function, std::uint32_t work) {
+    const std::string w = std::to_string(work);
+    return std::string(".script ") + script + "\n.function \"" + function + "\" @f\nf:\n  set_work " + w +
+           " [ work:" + w + " 1 + ]\n  wait 1000\n  return\n";
+}
+
+class MapScript : public FieldTest::FieldOnMaps {
+protected:
+    void writeFiles() override {
+        writeScript("scripts/ani/dat/btlcom.dat", oneFunction("btlcom", "BC_Go", 220));
+        writeScript("scripts/battle/dat/btlsys.dat", oneFunction("btlsys", "BS_Go", 221));
+        writeScript("scripts/battle/dat/btlwin.dat", oneFunction("btlwin", "BW_Go", 222));
+        writeScript("scripts/scena/dat/infsys.dat", oneFunction("infsys", "IN_Go", 223));
+        writeScript("scripts/scena/dat/m0100.dat", oneFunction("m0100", "TK_Talk", 224));
+        writeScript("scripts/scena/dat/i0001.dat", oneFunction("i0001", "TK_Talk", 225));
+        writeMap("m0100", "Ops version=1\n  MapSetting\n");
+    }
+    void SetUp() override {
+        FieldOnMaps::SetUp();
+        m_sound.setLockStep(true);
+        ASSERT_EQ(m_sound.init(), 0);
+        m_app.m_soundManager = &m_sound;
+    }
+    void TearDown() override {
+        FieldOnMaps::TearDown();
+        m_app.m_soundManager = nullptr;
+        m_sound.terminate();
+    }
+    // The stream and fade of each stop queued since the last call.
+    std::vector<std::pair<double, double>> bgmStops() {
+        std::vector<std::pair<double, double>> out;
+        for (const QueuedSoundCommand& command : queuedSoundCommands(m_sound, FSoundBase::kStopBgm)) {
+            out.emplace_back(command.values.at(1), command.values.at(0));
+        }
+        m_sound.advanceLockStep(1.0f / 30.0f, nullptr);
+        return out;
+    }
+    FSound m_sound;
+};
+
+TEST_F(MapScript, ShortNamesAndInfinityFloorsLoadNoScript) {
+    KX3Script& script = m_field->getSceneScript();
+    m_app.setCurrentMapName("m0100");
+    m_field->loadMapScript();
+    ASSERT_NE(script.m_image, nullptr);
+    EXPECT_TRUE(bgmStops().empty());
+
+    // An Infinity floor touches neither the script nor the music.
+    const std::uint8_t* loaded = script.m_image;
+    m_app.setFlag(29256);
+    m_app.setCurrentMapName("i0001");
+    m_field->loadMapScript();
+    EXPECT_EQ(script.m_image, loaded);
+    EXPECT_TRUE(bgmStops().empty());
+    m_app.resetFlag(29256);
+
+    // Four characters: no script file is tried; stream 0 fades out over 0.5 s.
+    script.unload();
+    m_app.setCurrentMapName("m010");
+    m_field->loadMapScript();
+    EXPECT_EQ(script.m_image, nullptr);
+    const auto stops = bgmStops();
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].first, 0.0) << "stream";
+    EXPECT_FLOAT_EQ(static_cast<float>(stops[0].second), 0.5f) << "fade";
+
+    // A missing file: the same fade.
+    m_app.setCurrentMapName("m0999");
+    m_field->loadMapScript();
+    EXPECT_EQ(script.m_image, nullptr);
+    EXPECT_EQ(bgmStops().size(), 1u);
+}
+
+TEST_F(MapScript, EachStarterUsesItsScriptsThread) {
+    EXPECT_TRUE(m_field->startBattleCommandFunction("BC_Go", 17, true));
+    EXPECT_EQ(m_app.getWork(220), 1) << "run at once when asked";
+    EXPECT_TRUE(m_field->startBattleSystemFunction("BS_Go"));
+    EXPECT_TRUE(m_field->getTransitionThread().isCurrentFunction("BS_Go"));
+    EXPECT_EQ(m_app.getWork(221), 0) << "the others start without running";
+    EXPECT_TRUE(m_field->startBattleWindowFunction("BW_Go"));
+    EXPECT_TRUE(m_field->startInfinityFunction("IN_Go"));
+    EXPECT_TRUE(m_field->getFieldThread(FieldMap::kFieldThreadCount - 1).isCurrentFunction("IN_Go"));
+    EXPECT_FALSE(m_field->startBattleSystemFunction("BC_Go")) << "another script's function";
+    EXPECT_FALSE(m_field->getTransitionThread().isRunning());
+    m_field->finishBattleCommandThread();
+    m_field->finishBattleWindowThread();
+    EXPECT_TRUE(m_field->startBattleCommandFunction("BC_Go", 18, false));
+    EXPECT_EQ(m_app.getWork(220), 1);
+}
+
+TEST_F(MapScript, ACharactersEventContinuesWhenStartedAgain) {
+    enter("m0100", "DefaultEntry");
+    m_field->startCharaEvent(nullptr, "TK_Talk");
+    ScriptScnThread& thread = m_field->getFieldThread(0);
+    EXPECT_FALSE(thread.isRunning());
+    CharWork* npc = m_field->addCharacter(300);
+    ASSERT_NE(npc, nullptr);
+    m_field->startCharaEvent(npc, "TK_Talk");
+    ASSERT_TRUE(thread.isCurrentFunction("TK_Talk")) << "the map's script for a character without one";
+    EXPECT_EQ(thread.getChrId(), 300);
+    thread.update(1.0f / 60.0f);
+    EXPECT_EQ(m_app.getWork(224), 1);
+    const std::uint32_t waiting = thread.m_codeOffset;
+    thread.m_chrId = 0xFFFF;
+    m_field->startCharaEvent(npc, "TK_Talk");
+    EXPECT_EQ(thread.m_codeOffset, waiting) << "the running instance goes on";
+    EXPECT_EQ(thread.getChrId(), 300) << "and the acting id is set again";
+    m_field->startCharaEvent(npc, "TK_None");
+    EXPECT_FALSE(thread.isRunning());
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+// The title screen on the demo data, driven by pad input and frame time:
+// the press-start layer, the main menu's cursor and idle rules, the ways of
+// opening the menu at once, the new-game road through the difficulty list,
+// and each pending action's hand-over, with the hooks' order as the title
+// map's script recorded it.
+#include "game/title/screens/title_screen.h"
+
+#include <cstring>
+
+#include "game/app/kx3_app.h"
+#include "game/title/screens/title_item.h"
+#include "game/ui/ui_option_mgr.h"
+#include "game/ui/ui_text.h"
+#include "game/ui/ui_wave.h"
+#include "tests/game/title/screens/title_demo_fixture.h"
+#include "tools/demo/demo_script.h"
+
+namespace {
+
+// Pad inputs: 0 a face button, 2 decide, 1 cancel, 12 up, 14 down.
+constexpr std::uint32_t kAnyButton = 0;
+constexpr std::uint32_t kDecidePad = 2;
+constexpr std::uint32_t kCancelPad = 1;
+constexpr std::uint32_t kUpPad = 12;
+constexpr std::uint32_t kDownPad = 14;
+
+class TitleFlow : public TitleTest::TitleOnDemo {
+protected:
+    void SetUp() override {
+        TitleOnDemo::SetUp();
+        startApplication();
+    }
+    // From the boot map straight to the title map; the title starts on its
+    // first frame there.
+    void enterTitle() {
+        ASSERT_TRUE(m_app->requestMapChange("title00", "DefaultEntry", 0, false, false));
+        ASSERT_TRUE(stepUntilMap("title00"));
+        ASSERT_NE(title(), nullptr);
+        step();
+        ASSERT_TRUE(title()->isStarted());
+    }
+    TitleScreen* title() { return dynamic_cast<TitleScreen*>(field().getHeapMembers().titleScreen); }
+    // Presses a pad input for one frame.
+    void press(std::uint32_t pad) {
+        m_app->setActionHoldFrames(pad, 1);
+        step();
+        m_app->setActionHoldFrames(pad, 0);
+        step();
+    }
+    void wait(float seconds) {
+        for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) {
+            step();
+        }
+    }
+    // From the press-start layer into the idle main menu.
+    void openMenu() {
+        wait(1.6f);
+        press(kAnyButton);
+        for (int n = 0; n < 120 && title()->state != TitleScreen::kMainMenu; ++n) {
+            step();
+        }
+        ASSERT_EQ(title()->state, TitleScreen::kMainMenu);
+        wait(1.0f);
+    }
+    std::int32_t hooks() const { return titleHooks("title00"); }
+};
+
+TEST_F(TitleFlow, PressStartOpensTheMenuWithItsHooksInOrder) {
+    enterTitle();
+    TitleScreen& t = *title();
+    EXPECT_EQ(t.state, TitleScreen::kPressStart) << "state 1 plays the music and moves on";
+    EXPECT_EQ(hooks(), hookDigits({"TITLE_START", "TITLE_CLOSEMENU", "TITLE_CLOSEMENU"}));
+    EXPECT_NE(m_app->getStateFlags() & 0x20000u, 0u);
+    EXPECT_EQ(t.mainCursor, 0) << "no save: the cursor is on the new game";
+    EXPECT_EQ(t.difficultyCursor, 2);
+    // A press during the intro only skips it.
+    press(kAnyButton);
+    EXPECT_EQ(t.step, 0);
+    EXPECT_EQ(t.introCountdown, 0.0f);
+    EXPECT_EQ(t.pressStartAlpha.current, 1.0f);
+    press(kAnyButton);
+    EXPECT_EQ(t.step, 1) << "start pressed";
+    EXPECT_EQ(t.state, TitleScreen::kPressStart) << "the cover fades in first";
+    for (int n = 0; n < 120 && t.state != TitleScreen::kMainMenu; ++n) {
+        step();
+    }
+    EXPECT_EQ(t.state, TitleScreen::kMainMenu);
+    EXPECT_EQ(hooks(), hookDigits({"TITLE_START", "TITLE_CLOSEMENU", "TITLE_CLOSEMENU", "TITLE_MENUSTART",
+                                   "TITLE_OPENMENU"}));
+    wait(1.0f);
+    // Entry 0 ends at (156, 550); the cursor beside it.
+    const UIItem::Vector2 first = t.mainEntries[0]->getWorldPosition(true, true);
+    EXPECT_FLOAT_EQ(first.getX(), 156.0f);
+    EXPECT_FLOAT_EQ(first.getY(), 550.0f);
+    EXPECT_TRUE(t.mainEntries[0]->selected);
+    const UIItem::Vector2 at = t.mainEntries[0]->getCursorPosition();
+    EXPECT_NEAR(t.cursor->position.current.getX(), at.getX() - 88.0f, 0.01f);
+    EXPECT_NEAR(t.cursor->position.current.getY(), at.getY() + 6.0f, 0.01f);
+    // The pulse between 0.3 and 0.65 of the press-start alpha.
+    float low = 1.0f;
+    float high = 0.0f;
+    for (int n = 0; n < 150; ++n) {
+        step();
+        const float a = t.pressStartGlow->color.current.getW();
+        low = a < low ? a : low;
+        high = a > high ? a : high;
+    }
+    EXPECT_GE(low, 0.3f - 1e-4f);
+    EXPECT_LE(high, 0.65f + 1e-4f);
+    EXPECT_GT(high - low, 0.2f) << "it pulses";
+}
+
+TEST_F(TitleFlow, TheCursorWrapsAndEachEntryIsHighlightedInTurn) {
+    enterTitle();
+    openMenu();
+    TitleScreen& t = *title();
+    press(kUpPad);
+    EXPECT_EQ(t.mainCursor, 5) << "up on the first entry wraps to quit";
+    EXPECT_TRUE(t.mainEntries[5]->selected);
+    EXPECT_FALSE(t.mainEntries[0]->selected);
+    press(kDownPad);
+    EXPECT_EQ(t.mainCursor, 0) << "down on the last wraps to the first";
+    press(kDownPad);
+    EXPECT_EQ(t.mainCursor, 1);
+    for (std::uint32_t n = 0; n < TitleScreen::kMainEntries; ++n) {
+        EXPECT_EQ(t.mainEntries[n]->selected, n == 1) << n;
+    }
+}
+
+TEST_F(TitleFlow, IdleTimesReturnToThePressStartLayerOrTheOpening) {
+    enterTitle();
+    openMenu();
+    TitleScreen& t = *title();
+    // 30 s without input in the idle menu (one has passed): back to the
+    // press-start layer.
+    wait(28.0f);
+    press(kDownPad);
+    EXPECT_EQ(t.subState, TitleScreen::kIdle) << "a press resets the count";
+    wait(29.5f);
+    EXPECT_EQ(t.subState, TitleScreen::kIdle);
+    wait(1.0f);
+    EXPECT_EQ(t.subState, TitleScreen::kIdleTimeOut);
+    for (int n = 0; n < 120 && t.state != TitleScreen::kPressStart; ++n) {
+        step();
+    }
+    EXPECT_EQ(t.state, TitleScreen::kPressStart) << "restarted with the music";
+
+    // 35 s on the press-start layer: nothing for variants below 3.
+    wait(1.6f + 36.0f);
+    EXPECT_FALSE(t.openingPending);
+    EXPECT_FALSE(m_sink.contains(2, "playMovie(kx3_op)"));
+    m_app->setSystemValue(9, 3);
+    step();
+    EXPECT_TRUE(t.openingPending);
+    wait(0.9f);
+    EXPECT_TRUE(m_sink.contains(2, "playMovie(kx3_op)"));
+    EXPECT_FALSE(t.openingPending);
+    wait(0.2f);
+    EXPECT_EQ(t.state, TitleScreen::kPressStart) << "the missing movie ends and the title restarts";
+}
+
+TEST_F(TitleFlow, TheMenuOpensAtOnceForValue15AndVariant14) {
+    const struct {
+        std::int32_t variant;
+        std::int32_t value15;
+        bool menuStart;
+    } cases[] = {{0, 1, true}, {14, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant);
+        m_app->setWork(254, 0);
+        m_app->setSystemValue(9, c.variant);
+        m_app->setSystemValue(15, c.value15);
+        ASSERT_TRUE(m_app->requestMapChange(c.variant == 0 ? "title00" : "tlogo", "DefaultEntry", 0, false, false));
+        ASSERT_TRUE(stepUntilMap(c.variant == 0 ? "title00" : "tlogo"));
+        if (c.variant != 0) {
+            ASSERT_TRUE(m_app->requestMapChange("title00", "DefaultEntry", 0, false, false));
+            ASSERT_TRUE(stepUntilMap("title00"));
+        }
+        m_app->setWork(254, 0);
+        step();
+        ASSERT_NE(title(), nullptr);
+        EXPECT_EQ(title()->state, TitleScreen::kMainMenu);
+        EXPECT_EQ(m_app->getSystemValue(15), 0) << "the request is cleared";
+        if (c.menuStart) {
+            EXPECT_EQ(hooks(), hookDigits({"TITLE_START", "TITLE_MENUSTART", "TITLE_OPENMENU"}));
+        } else {
+            EXPECT_EQ(hooks(), hookDigits({"TITLE_START", "TITLE_OPENMENU"}));
+        }
+    }
+}
+
+TEST_F(TitleFlow, ASpecialMapEntryHandsOverOnceTheCoverHasFaded) {
+    enterTitle();
+    openMenu();
+    TitleScreen& t = *title();
+    press(kDownPad);
+    press(kDownPad);
+    press(kDownPad);
+    ASSERT_EQ(t.mainCursor, 3);
+    m_app->setWork(254, 0);
+    press(kDecidePad);
+    EXPECT_EQ(t.pendingAction, TitleScreen::kMapE3500);
+    EXPECT_TRUE(t.isAnimating()) << "the cover still fades";
+    EXPECT_FALSE(m_app->isMapChangeRequested()) << "the hand-over waits for it";
+    for (int n = 0; n < 120 && t.pendingAction != TitleScreen::kNoAction; ++n) {
+        step();
+    }
+    EXPECT_EQ(t.state, TitleScreen::kClosed);
+    EXPECT_EQ(hooks(), hookDigits({"TITLE_END", "TITLE_CLOSEMENU"}));
+    EXPECT_TRUE(m_app->isMapChangeRequested());
+    EXPECT_STREQ(m_app->getEntryName(), "DefaultEntry");
+    EXPECT_EQ(m_app->getStateFlags() & 0x12u, 0u);
+    EXPECT_EQ(m_app->getFadeLevel(0, 1), 1.0f) << "black at once";
+}
+
+TEST_F(TitleFlow, ANewGameSetsTheDifficultyOfItsEntryAndRunsStartGame) {
+    const struct {
+        std::int32_t moves;  // downs from the preselected entry 2
+        std::int32_t difficulty;
+        bool asks;
+    } cases[] = {{0, 0, false}, {-2, 1, false}, {-1, 2, false}, {1, 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        enterTitle();
+        openMenu();
+        TitleScreen& t = *title();
+        m_app->setPlayTime(500.0);
+        press(kDecidePad);
+        ASSERT_EQ(t.subState, TitleScreen::kDifficulty);
+        EXPECT_TRUE(t.difficultyEntries[2]->selected) << "entry 2 is preselected";
+        for (std::int32_t n = 0; n < (c.moves < 0 ? -c.moves : c.moves); ++n) {
+            press(c.moves < 0 ? kUpPad : kDownPad);
+        }
+        press(kDecidePad);
+        if (c.asks) {
+            EXPECT_EQ(t.dialogStep, 1) << "entries 3-5 ask first";
+            wait(0.5f);
+            press(kDecidePad);
+        }
+        const std::int32_t runs = m_app->getWork(DemoTool::kDemoStartGameWork);
+        for (int n = 0; n < 200 && t.state != TitleScreen::kClosed; ++n) {
+            step();
+        }
+        EXPECT_EQ(t.state, TitleScreen::kClosed);
+        EXPECT_EQ(m_app->getDifficulty(), c.difficulty);
+        EXPECT_EQ(m_app->getWork(DemoTool::kDemoStartGameWork), runs + 1) << "startGame ran";
+        EXPECT_EQ(m_app->getPlayTime(), 0.0) << "a plain new game starts at play time 0";
+    }
+}
+
+TEST_F(TitleFlow, TheOptionsChangeASettingResetThePageAndCloseBackToTheMenu) {
+    enterTitle();
+    openMenu();
+    TitleScreen& t = *title();
+    for (int n = 0; n < 4; ++n) {
+        press(kDownPad);
+    }
+    press(kDecidePad);
+    ASSERT_EQ(t.state, TitleScreen::kOptions);
+    UIItem_OptionMgr& options = *t.optionMgr;
+    EXPECT_EQ(options.tab, 0);
+    EXPECT_EQ(options.entry, 0);
+    wait(0.5f);
+    EXPECT_FALSE(isUIItemHidden(t.optionHelp1)) << "the help lines are shown";
+    EXPECT_STREQ(t.optionHelp2->getText(), getSystemText(230));
+    // Down then right: the second setting one step up, written to the settings.
+    const std::uint16_t before = m_app->getSystemSetting(1);
+    press(kDownPad);
+    EXPECT_EQ(options.entry, 1);
+    m_app->setActionHoldFrames(13, 1);
+    step();
+    m_app->setActionHoldFrames(13, 0);
+    step();
+    const std::uint16_t raised = before < UIItem_OptionMgr::kMaxValue ? before + 1 : before;
+    EXPECT_EQ(m_app->getSystemSetting(1), raised);
+    wait(0.2f);
+    const UIItem::Vector2 at = options.getCursorPosition();
+    EXPECT_NEAR(t.cursor->position.current.getX(), at.getX() - 93.0f, 0.01f) << "the cursor follows";
+    EXPECT_NEAR(t.cursor->position.current.getY(), at.getY() - 38.0f, 0.01f);
+    // Pad 9 asks to reset the page; yes puts the defaults back.
+    press(9);
+    EXPECT_EQ(t.optionDialog, 2);
+    wait(0.5f);
+    press(kDecidePad);
+    wait(0.2f);
+    EXPECT_EQ(t.optionDialog, 0);
+    SystemSaveData defaults;
+    defaults.setDefaultSettings();
+    EXPECT_EQ(m_app->getSystemSetting(1), defaults.getSetting(1));
+    // Back closes the options: the menu again, the layer hiding itself.
+    press(kCancelPad);
+    EXPECT_EQ(t.state, TitleScreen::kMainMenu);
+    wait(0.6f);
+    EXPECT_TRUE(isUIItemHidden(t.optionsLayer));
+}
+
+}  // namespace
