@@ -14,6 +14,7 @@
 
 #include "engine/core/array.h"
 #include "game/field/char_clips.h"
+#include "game/field/char_creation_record.h"
 #include "game/field/char_face.h"
 #include "game/field/field_rewards.h"
 #include "game/field/hit_shape.h"
@@ -527,6 +528,20 @@ public:
     void setSeeThrough(float value, float seconds, std::int32_t curve) override { setStealth(value, seconds, curve); }
     bool isSeeThrough() override { return isStealthed(); }
     void setMapParamByte(bool on) override { m_mapParamByte = on ? 1 : 0; }
+    // What the creation and placement commands set (char_script_creation.cpp).
+    void setCreationRecord(std::uint8_t kind, float sizeFactor, const StatusData* row, float rowValue,
+                           const char* monsterId) override;
+    void setupFieldMonster(const float values[2], float reach, std::uint16_t resetFlag, std::int32_t battleSet,
+                           std::int32_t monsterSet) override;
+    void setReach(float reach) override { m_creation.reach = reach; }
+    float getVerticalScale() const override { return m_scale.getY(); }
+    std::uint32_t getMoveFlags() const override { return m_moveFlags; }
+    void dropToGround() override { snapToGround(); }
+    bool loadAnimationScript(const char* name) override { return loadAniScript(name, false, false); }
+    bool callAnimationFunction(const char* name) override { return callAniFunction(name, 0); }
+    void returnHome() override { resetToHome(); }
+    void setAppearance(std::uint16_t appearanceId, bool refresh) override;
+    CharCreationRecord m_creation;
     std::uint8_t m_mapParamByte = 0;
     CharWork* m_carriedObject = nullptr;
     float m_contactMargin = 0.4f;

@@ -902,6 +902,10 @@ public:
     // The stage whose flag is the highest set one, or -1.
     std::int32_t findCurrentStage() const;
     CharWork* spawnStageCharacter(std::uint16_t id, std::int32_t mode, const std::uint8_t* stageValues);
+    // The scene script's placement commands (field_script_characters.cpp).
+    void disableMonsters();
+    void releaseStageCharacters();
+    void setStageSize(float scale, float height, float radius);
     // Appends a made object to the map-object list; deletes it when there is no room.
     bool appendMapObject(ObjectWork* object);
     // A map object as createMapObject makes it, kept out of the map-object

@@ -216,6 +216,24 @@ public:
         return object != nullptr && !object->isAnimationFinished(0.0f, 0);
     }
 
+    // The character creation and placement commands.
+    ScriptCharacter* createChara(const char* model, const char* name, std::uint16_t id, const float position[3],
+                                 const float rotation[3], float scale, float height, float radius) override {
+        return m_field.createChara(model, name, id, Zizuz::Math::Vector3(position[0], position[1], position[2]),
+                                   Zizuz::Math::Vector3(rotation[0], rotation[1], rotation[2]),
+                                   Zizuz::Math::Vector3(scale, scale, scale), radius, height, 0, 1, 3, 8, true, 0,
+                                   false);
+    }
+    void disableMonsters() override { m_field.disableMonsters(); }
+    void placeStageChara(std::uint16_t id, std::uint8_t mode, const std::uint8_t values[50]) override {
+        (void)m_field.spawnStageCharacter(id, mode, values);
+    }
+    void setStageFlags(std::uint32_t count, const std::uint16_t* flags) override {
+        (void)m_field.setStageFlags(m_field.m_characters.stage, count, flags);
+    }
+    void setStageSize(float scale, float height, float radius) override { m_field.setStageSize(scale, height, radius); }
+    void releaseStageCharas() override { m_field.releaseStageCharacters(); }
+
 private:
     FieldMap& m_field;
     FieldScriptCamera m_camera{m_field.getCameraMngr()};

@@ -10,6 +10,7 @@
 
 class EventControl;
 class KX3Script;
+struct StatusData;
 class ScriptThread;
 class UIItem_RendaWindow;
 
@@ -147,6 +148,25 @@ public:
     virtual void setSeeThrough(float, float, std::int32_t) {}
     virtual bool isSeeThrough() { return false; }
     virtual void setMapParamByte(bool) {}
+
+    // The creation and placement commands.
+    // What create_chr leaves on a character it made: the kind, the size
+    // factor, the status row (or null) with its fourth value, the monster
+    // id (15 characters, empty for none).
+    virtual void setCreationRecord(std::uint8_t, float, const StatusData*, float, const char*) {}
+    // A field monster's home taken from where it stands, its behaviour
+    // values, reach, reset flag and the single encounter pair.
+    virtual void setupFieldMonster(const float[2], float, std::uint16_t, std::int32_t, std::int32_t) {}
+    virtual void setReach(float) {}
+    virtual float getVerticalScale() const { return 1.0f; }
+    virtual std::uint32_t getMoveFlags() const { return 0; }
+    virtual void dropToGround() {}
+    virtual bool loadAnimationScript(const char*) { return false; }
+    virtual bool callAnimationFunction(const char*) { return false; }
+    virtual void returnHome() {}
+    // The appearance id dressed by: the model and secondary model reloaded
+    // from the worn costume; with refresh the motion and slots re-applied.
+    virtual void setAppearance(std::uint16_t, bool) {}
 };
 
 // set_map_param's operands as read: the field applies them by its mode.
@@ -180,6 +200,8 @@ public:
     virtual std::uint16_t partnerOf(std::uint16_t actingId) = 0;
     // The character commands: the display lets the figure go (0xFFFF: all).
     virtual void releaseChara(std::uint16_t id) = 0;
+    // create_chr of a menu character: the set provides the id's figure.
+    virtual void provideChara(std::uint16_t, std::int32_t) {}
 };
 
 // The field camera as the camera reset routine drives it.
@@ -342,6 +364,24 @@ public:
     virtual void setFirstPersonView(ScriptCharacter*, const float[6]) {}
     virtual void clearFirstPersonView() {}
     virtual void resetCameraBy(const float[3]) {}
+
+    // The creation and placement commands.
+    // A new character of the map's list (rotation in radians), or null.
+    virtual ScriptCharacter* createChara(const char*, const char*, std::uint16_t, const float[3], const float[3], float,
+                                         float, float) {
+        return nullptr;
+    }
+    virtual void updateAttachedEquip(ScriptCharacter*) {}
+    // Every active field monster put to rest (bit 2 of the second word,
+    // flags 0x60), each logged.
+    virtual void disableMonsters() {}
+    // The stage table of the townspeople: one placed by the current stage,
+    // the flags, the creation size, and the plain townspeople released
+    // with the table reset.
+    virtual void placeStageChara(std::uint16_t, std::uint8_t, const std::uint8_t[50]) {}
+    virtual void setStageFlags(std::uint32_t, const std::uint16_t*) {}
+    virtual void setStageSize(float, float, float) {}
+    virtual void releaseStageCharas() {}
 };
 
 // The field map's event control: the command watch and its lists.

@@ -181,6 +181,11 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"map_object_collision", 208, true, "mode", {{30, "str str str str f32 f32 f32"}},
          "u16 str str str str f32 f32 f32"},
         {"set_highspeed_lock", 221, true, "mode", {{0, "u8"}}, ""},
+        // The character commands: creation and placement.
+        {"create_chr", 29, true, "u16 str str str u8 u32 u32 f32*3 f32 f32*3 str str i32 u8 f32 f32 u16", {}, ""},
+        {"field_monster", 82, true, "u8 u16", {}, ""},
+        {"stage_npc", 171, true, "mode", {{0, "u16 u8 u8*50"}, {1, ""}, {2, "u8 u16*50"}, {3, "f32 f32 f32"}}, ""},
+        {"set_chr_appearance", 220, true, "mode", {{0, "u16 i16 u8"}}, ""},
     };
     return schemas;
 }
