@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/app/kx3_app.h"
+#include "game/draw/sprite_renderer.h"
 #include "game/field/char_work.h"
 #include "game/objects/object_work.h"
 #include "game/field/field_map.h"
@@ -233,6 +234,56 @@ public:
     }
     void setStageSize(float scale, float height, float radius) override { m_field.setStageSize(scale, height, radius); }
     void releaseStageCharas() override { m_field.releaseStageCharacters(); }
+    // The talk start commands.
+    void setTalkPartnerId(std::uint16_t id) override { m_field.m_talkingChrId = id; }
+    void setTalkEvent(std::uint16_t eventId) override { m_field.m_runningEventId = eventId; }
+    void prepareTalkField(bool) override { m_field.stopCharaMarks(); }
+    void hideFieldHudNow() override { m_field.hideMinimap(); }
+    void worldToScreen(const float point[3], float out[3]) override {
+        const float* viewProjection = reinterpret_cast<const float*>(&m_field.getCamera().m_viewProjectionMatrix);
+        out[2] = ::worldToScreen(out, point, viewProjection, false);
+    }
+    // The animation commands.
+    void playMapObjectClipNamed(const char* name, const char* clip, float blend, bool loop) override {
+        if (ObjectWork* object = m_field.findMapObject(name)) {
+            (void)object->playAnimation(clip, blend, loop ? 1 : 0, 1, -1.0f, -1.0f, -1.0f, 0, 0, 0, 1.0f, 0, 1, 0);
+        }
+    }
+    // The movement commands: the current look point is the interaction object.
+    bool getInteractionObject(float at[3], float* yaw, std::int32_t* kind) override {
+        const LookPoint* look = m_field.getLookPoint(m_field.m_lookPointTarget);
+        if (look == nullptr) {
+            return false;
+        }
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            at[n] = look->position[n];
+        }
+        *yaw = look->rotY;
+        *kind = look->type;
+        return true;
+    }
+    void dropToGround(float at[3], ScriptCharacter*) override {
+        float normal[3];
+        (void)m_field.getGroundHeight(at, normal, nullptr, 1.5f, -1000.0f);
+    }
+    bool getMapObjectPosition(const char* name, float at[3]) override {
+        const ObjectWork* object = m_field.findMapObject(name);
+        if (object == nullptr) {
+            return false;
+        }
+        const Zizuz::Math::Vector3& p = object->getPosition();
+        at[0] = p.getX();
+        at[1] = p.getY();
+        at[2] = p.getZ();
+        return true;
+    }
+    void calcEyePosition(const float target[3], float distance, float yaw, float pitch, float out[3]) override {
+        const Zizuz::Math::Vector3 at = KX3CameraMngr::calcEyePosition(
+            Zizuz::Math::Vector3(target[0], target[1], target[2]), distance, yaw, pitch);
+        out[0] = at.getX();
+        out[1] = at.getY();
+        out[2] = at.getZ();
+    }
 
 private:
     FieldMap& m_field;

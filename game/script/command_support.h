@@ -83,6 +83,10 @@ void registerMapSettingCommands(ScriptCommand* scene);
 // The character commands: creation, animation, movement, looks, dress,
 // map objects and talks.
 void registerChrPlacementCommands(ScriptCommand* scene);
+void registerTalkBeginCommands(ScriptCommand* scene);
+void registerChrMoveCommands(ScriptCommand* scene);
+void registerChrLookCommands(ScriptCommand* scene);
+void registerChrAnimationCommands(ScriptCommand* scene);
 // A character's status changed by kind (the chr_status command's kinds).
 void changeCharaStatus(KX3App& app, std::uint32_t id, std::uint32_t kind, std::uint32_t value);
 

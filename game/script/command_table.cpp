@@ -49,6 +49,10 @@ void fillScriptCommandTables() {
     ScriptCommands::registerMapSettingCommands(g_scene);
     // The character commands.
     ScriptCommands::registerChrPlacementCommands(g_scene);
+    ScriptCommands::registerTalkBeginCommands(g_scene);
+    ScriptCommands::registerChrMoveCommands(g_scene);
+    ScriptCommands::registerChrLookCommands(g_scene);
+    ScriptCommands::registerChrAnimationCommands(g_scene);
     g_filled = true;
 }
 

@@ -186,6 +186,32 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"field_monster", 82, true, "u8 u16", {}, ""},
         {"stage_npc", 171, true, "mode", {{0, "u16 u8 u8*50"}, {1, ""}, {2, "u8 u16*50"}, {3, "f32 f32 f32"}}, ""},
         {"set_chr_appearance", 220, true, "mode", {{0, "u16 i16 u8"}}, ""},
+        // The character commands: talk start.
+        {"talk_begin", 32, true, "u8 typed typed typed typed u8", {}, ""},
+        // The character commands: movement.
+        {"move_", 64, true, "u16 key16 tail",
+         {{0xFE15, "typed*4 u8 u16 f32 f32 u8"}, {0xFE02, "f32*5 u8 u16 f32 f32 u8"}, {0xFE03, "f32*5 u8 u16 f32 f32 u8"}, {0xFE04, "f32*5 u8 u16 f32 f32 u8"},
+          {0xFE05, "f32*4 u8 u16 f32 f32 u8 str"}},
+         "f32*4 u8 u16 f32 f32 u8"},
+        {"chr_wander", 66, true, "u8 u16 f32*5 u8 u16", {}, ""},
+        {"curve_", 106, true, "u16 mode",
+         {{0, "f32 u8 u16"}, {1, ""}, {2, "f32*6 i32"}, {3, "f32 u8 u16"}, {4, "f32*5 u8 u16"}, {5, "i32 f32*6"},
+          {6, "typed*6 i32"}, {7, "typed u8 u16"}},
+         ""},
+        {"constrain_move", 162, true, "u16 str i32 i32", {}, ""},
+        // The character commands: looks.
+        {"look_chr", 70, true, "mode", {{1, "u16 u16 i16 f32*3"}, {3, "u16 u16 i16 f32 i8"}}, "u16 u16 i16"},
+        {"look_chr_dir", 69, true, "u16 f32 f32 f32 i16 i16", {}, ""},
+        // The character commands: animation.
+        {"play_chr_animeclip", 44, true, "u16 str u8*5 f32*4 u8 u8", {}, ""},
+        {"add_chr_animeclip", 47, true, "mode",
+         {{0, "u16 str str"}, {1, "u16 str str"}, {2, "u16 str str"}, {4, "u16 str str"}, {5, "u16 str str"},
+          {6, "u16 i32"}, {7, "u16 i32"}, {8, "u16 u8 str*16"}, {9, "u16 u8"}, {10, "u16 str str"},
+          {11, "u16 str str"}, {12, "u16 str str"}, {14, "u16 i32 str str"}, {15, "u16 u8"}, {16, "u16 str"}},
+         "u16"},
+        {"play_chr_ani", 56, true, "u16 u8 u8 str", {}, ""},
+        {"play_chr_ani_ex", 57, true, "u16 u8 str f32 f32 i32", {}, ""},
+        {"play_obj_animeclip", 80, true, "typed str f32 u8", {}, ""},
     };
     return schemas;
 }
