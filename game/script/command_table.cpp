@@ -53,6 +53,8 @@ void fillScriptCommandTables() {
     ScriptCommands::registerChrMoveCommands(g_scene);
     ScriptCommands::registerChrLookCommands(g_scene);
     ScriptCommands::registerChrAnimationCommands(g_scene);
+    // The field commands of the first table.
+    ScriptCommands::registerMapChangeCommands(g_scene);
     g_filled = true;
 }
 

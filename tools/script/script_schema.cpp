@@ -212,6 +212,12 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"play_chr_ani", 56, true, "u16 u8 u8 str", {}, ""},
         {"play_chr_ani_ex", 57, true, "u16 u8 str f32 f32 i32", {}, ""},
         {"play_obj_animeclip", 80, true, "typed str f32 u8", {}, ""},
+        // The field commands of the first table.
+        {"talk_end", 33, true, "u8 u8", {}, ""},
+        {"map_change", 40, true, "typed typed u8", {}, ""},
+        {"scp_battle", 43, true, "mode", {{0, "i32 u8 u8 i32 u8 i32 u8 i32 u8 i32 u8"}, {1, "i32 u8 u8 u16*4"}},
+         "i32 u8 u8"},
+        {"entry_check", 120, true, "mode", {{1, "str u8"}}, "str"},
     };
     return schemas;
 }
