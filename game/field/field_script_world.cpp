@@ -283,6 +283,9 @@ public:
         out[0] = at.getX();
         out[1] = at.getY();
         out[2] = at.getZ();
+    }
+    void addToTalkSlot(std::uint32_t slot, std::uint16_t id) override { (void)m_field.m_talkSlots.add(slot, id); }
+
     // The map change, battle and talk-end commands.
     void requestReload() override {
         m_field.savePlayerPlacement();

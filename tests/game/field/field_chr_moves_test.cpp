@@ -27,6 +27,7 @@ protected:
     }
     void step(int frames) {
         for (int n = 0; n < frames; ++n) {
+            m_walker->updateMove(1.0f / 30.0f);
             m_walker->update(1.0f / 30.0f, -1);
         }
     }

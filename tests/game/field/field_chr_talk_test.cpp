@@ -70,7 +70,7 @@ TEST_F(FieldChrTalk, TheAngleMovesThePlayerOnlyForTheComputations) {
     EXPECT_FLOAT_EQ(m_player->getPosition().getX(), -5.0f) << "put back";
     EXPECT_FLOAT_EQ(m_player->getPosition().getZ(), 0.0f);
     EXPECT_EQ(m_field->m_talkingChrId, 5);
-    EXPECT_EQ(m_field->getTalkMode(), 12);
+    EXPECT_EQ(m_field->m_talkSlots.talkMode, 12);
     EXPECT_TRUE(m_field->m_talkSlots.contains(0, 10) && m_field->m_talkSlots.contains(0, 11));
     EXPECT_FALSE(m_field->m_talkSlots.contains(0, 1)) << "the player is no event character";
     EXPECT_EQ(m_app.getDepthOfField().overrideSwitch, 1);
@@ -99,7 +99,7 @@ TEST_F(FieldChrTalk, ModeTenTurnsThePlayerAtRateSixWithAniTurn) {
 TEST_F(FieldChrTalk, AModeOutsideTheTurningOnesOnlyPreparesTheField) {
     const float before = m_player->getRotation().getY();
     talk("5 0 0 0 -1.0f 1");
-    EXPECT_EQ(m_field->getTalkMode(), 5);
+    EXPECT_EQ(m_field->m_talkSlots.talkMode, 5);
     EXPECT_EQ(m_field->m_talkSlots.slotMode[1], 5) << "slot operand nonzero: slot 1";
     EXPECT_FLOAT_EQ(m_player->getRotation().getY(), before);
     EXPECT_FALSE(m_player->isAniFunctionRunning(0, "AniTurn"));
