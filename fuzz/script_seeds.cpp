@@ -312,6 +312,14 @@ Main:
   play_chr_ani 0xFFFE 2 0 ""
   play_chr_ani_ex 0xFFFE 10 "AniWait" 0.2 1.0 3
   play_obj_animeclip "door01" "open" 0.2 1
+  set_dof 5 0x41A00000
+  set_dof 4 0xFFFE
+  set_dof 7 2.5 1
+  set_chr_face 3 0xFFFE "a" "b" "c" "d" "f"
+  set_chr_face 4 0xFFFE "#M[x[y]z]#E_4#M[unclosed"
+  set_chr_face 5 0xFFFE "" "m" "" "" ""
+  chr_balloon 0xFFFE 3 1.0 0x204 0.5
+  chr_balloon 0xFFF8 255 0 0 0
   end
 )"},
     // The field commands of the first table.

@@ -781,8 +781,8 @@ public:
         std::uint8_t overrideSwitch = 0;
         std::uint8_t suppress = 0;
         std::int32_t mode = 0;
-        float focusPoint = 0.0f;
-        std::int32_t focusCharacter = 0;
+        float focusPoint[3] = {};
+        std::uint16_t focusCharacter = 0;
         float focusDistance = 50.0f;
         std::int32_t blurSteps = 1;
         float focusRange = 1.0f;

@@ -599,6 +599,15 @@ public:
     bool isLookingAtCameraMode() const override { return isLookingAtCamera(); }
     void lookAtDirectionFor(const float direction[4], float time) override;
     void resetLookJoints() override;
+    void setFaceParts(const char* const parts[5]) override;
+    void setFaceDefaults(const char* const names[5]) override;
+    void setAutoFacePart(char c, char letter) override;
+    void applyFace() override;
+    void endAutoMouth() override;
+    void openBalloon(std::uint8_t kind, float height, float scale, std::uint16_t flags) override {
+        openPopup(kind, Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f), height, scale, flags);
+    }
+    void closeBalloon(std::uint8_t kind) override { closePopup(kind, false); }
     // The animation commands (char_script_animation.cpp).
     void addClips(const char* asset, const char* clip, const char* const* functions, std::uint32_t count,
                   std::int32_t group, std::uint32_t category) override;

@@ -39,6 +39,7 @@
 #include "game/field/map_records.h"
 #include "game/field/minimap_marker.h"
 #include "game/field/field_talk_slots.h"
+#include "game/draw/face_window_set.h"
 #include "game/field/phase_group.h"
 #include "game/field/reflection_plane.h"
 #include "game/field/pickup_flight.h"
@@ -256,6 +257,8 @@ public:
     // The talk scenes talk_begin fills and talk_end empties; a scripted
     // battle's fixed party.
     FieldTalkSlots m_talkSlots;
+    // The face windows the balloons and face commands look up.
+    FaceWindowSet m_faceWindows;
     FixedBattleParty m_fixedBattleParty;
     std::int32_t m_commandSlots[4] = {-1, -1, -1, -1};
     struct BgmPair {

@@ -285,6 +285,10 @@ public:
         out[2] = at.getZ();
     }
     void addToTalkSlot(std::uint32_t slot, std::uint16_t id) override { (void)m_field.m_talkSlots.add(slot, id); }
+    bool hasFaceWindow(ScriptCharacter* character) override {
+        // The windows are bound to the field's characters.
+        return m_field.m_faceWindows.find(dynamic_cast<CharWork*>(character), false) != nullptr;
+    }
 
     // The map change, battle and talk-end commands.
     void requestReload() override {

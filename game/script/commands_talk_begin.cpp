@@ -1,9 +1,10 @@
-// The scene command that starts a talk or an event scene (talk_begin): the
-// event characters gathered into a talk slot, the field frozen, the player
-// and the partner turned to each other and the talk camera chosen. The
-// player may stand elsewhere for the computations; it is always put back.
-// It never yields.
+// The scene commands around a talk: talk_begin starts a talk or an event
+// scene (the event characters gathered into a talk slot, the field frozen,
+// the player and the partner turned to each other, the talk camera chosen;
+// the player may stand elsewhere for the computations and is always put
+// back), and set_dof sets the scripted depth of field. Neither yields.
 #include <cmath>
+#include <cstring>
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
@@ -322,8 +323,70 @@ int talkBeginCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     return next(thread, pos);
 }
 
+int setDofCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
+    std::uint32_t pos = thread.readLineWord();
+    const auto sub = thread.readCode<std::uint8_t>(pos);
+    std::uint32_t bits = 0;
+    float values[3] = {};
+    std::uint16_t id = 0;
+    std::uint8_t which = 0;
+    switch (sub) {
+        case 2:
+        case 6: bits = thread.readCode<std::uint16_t>(pos); break;
+        case 3:
+            for (float& value : values) {
+                value = thread.readCode<float>(pos);
+            }
+            break;
+        case 4: id = thread.readCode<std::uint16_t>(pos); break;
+        case 5: bits = thread.readCode<std::uint32_t>(pos); break;
+        case 7:
+            values[0] = thread.readCode<float>(pos);
+            which = thread.readCode<std::uint8_t>(pos);
+            break;
+        default: break;
+    }
+    KX3App* app = getApp();
+    if (thread.m_codeFault || app == nullptr) {
+        return next(thread, pos);
+    }
+    KX3App::DepthOfFieldParameters& dof = app->getDepthOfField();
+    switch (sub) {
+        case 0: dof.overrideSwitch = 1; break;
+        case 1: dof.overrideSwitch = 0; break;
+        case 2: dof.mode = static_cast<std::int32_t>(bits); break;
+        case 3:
+            for (std::uint32_t n = 0; n < 3; ++n) {
+                dof.focusPoint[n] = values[n];
+            }
+            break;
+        case 4:
+            if (ScriptCharacter* c = script.resolveChara(id, &thread, 0)) {
+                dof.focusCharacter = c->getId();
+                c->getCenterPoint(dof.focusPoint);
+            }
+            break;
+        case 5: std::memcpy(&dof.focusDistance, &bits, sizeof bits); break;
+        case 6: dof.blurSteps = static_cast<std::int32_t>(bits); break;
+        case 7:
+            if (which == 0) {
+                dof.focusRange = values[0];
+            } else if (which == 1 && getFieldMap() != nullptr) {
+                getFieldMap()->setMapDofValue(values[0]);
+            }
+            break;
+        case 8: dof.suppress = 0; break;
+        case 9: dof.suppress = 1; break;
+        default: break;
+    }
+    return next(thread, pos);
+}
+
 }  // namespace
 
-void registerTalkBeginCommands(ScriptCommand* scene) { scene[32] = talkBeginCommand; }
+void registerTalkBeginCommands(ScriptCommand* scene) {
+    scene[32] = talkBeginCommand;
+    scene[126] = setDofCommand;
+}
 
 }  // namespace ScriptCommands

@@ -225,6 +225,20 @@ public:
     // Spring joints, head-linked nodes and the kind-3 chains reset: the
     // head is where it looks in the same frame.
     virtual void resetLookJoints() {}
+    // The five face parts E, e, M, B, H: null or empty unchanged, "enable",
+    // "disable", "def" (the part's default) or a pattern played looped;
+    // the defaults (the standard ones, overwritten by non-empty names);
+    // an automatic pattern by its character; the face applied at once; the
+    // automatic mouth of the talk ended.
+    virtual void setFaceParts(const char* const[5]) {}
+    virtual void setFaceDefaults(const char* const[5]) {}
+    virtual void setAutoFacePart(char, char) {}
+    virtual void applyFace() {}
+    virtual void endAutoMouth() {}
+    // A popup balloon (kind, height above, time scale, flags) opened, or
+    // closed (255: whatever shows).
+    virtual void openBalloon(std::uint8_t, float, float, std::uint16_t) {}
+    virtual void closeBalloon(std::uint8_t) {}
 
     // The animation commands.
     // Clips bound by package and clip name, by the functions' clip uses
@@ -488,6 +502,10 @@ public:
 
     // The talk start commands.
     virtual void addToTalkSlot(std::uint32_t, std::uint16_t) {}
+    // Whether one of the field's face windows shows the character.
+    virtual bool hasFaceWindow(ScriptCharacter*) { return false; }
+    // The map's own depth-of-field value 3.
+    virtual void setMapDofValue(float) {}
     virtual void setTalkPartnerId(std::uint16_t) {}
     // The current event id and its copy.
     virtual void setTalkEvent(std::uint16_t) {}

@@ -188,6 +188,7 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"set_chr_appearance", 220, true, "mode", {{0, "u16 i16 u8"}}, ""},
         // The character commands: talk start.
         {"talk_begin", 32, true, "u8 typed typed typed typed u8", {}, ""},
+        {"set_dof", 126, true, "mode", {{2, "u16"}, {3, "f32*3"}, {4, "u16"}, {5, "u32"}, {6, "u16"}, {7, "f32 u8"}}, ""},
         // The character commands: movement.
         {"move_", 64, true, "u16 key16 tail",
          {{0xFE15, "typed*4 u8 u16 f32 f32 u8"}, {0xFE02, "f32*5 u8 u16 f32 f32 u8"}, {0xFE03, "f32*5 u8 u16 f32 f32 u8"}, {0xFE04, "f32*5 u8 u16 f32 f32 u8"},
@@ -202,6 +203,7 @@ const std::vector<CommandSchema>& commandSchemas() {
         // The character commands: looks.
         {"look_chr", 70, true, "mode", {{1, "u16 u16 i16 f32*3"}, {3, "u16 u16 i16 f32 i8"}}, "u16 u16 i16"},
         {"look_chr_dir", 69, true, "u16 f32 f32 f32 i16 i16", {}, ""},
+        {"chr_balloon", 68, true, "u16 u8 f32 u16 f32", {}, ""},
         // The character commands: animation.
         {"play_chr_animeclip", 44, true, "u16 str u8*5 f32*4 u8 u8", {}, ""},
         {"add_chr_animeclip", 47, true, "mode",

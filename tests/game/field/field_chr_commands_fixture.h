@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/cluster.h"
+#include "game/draw/window_family.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
 #include "game/field/field_map.h"
@@ -31,6 +32,19 @@ public:
     }
     CharWork* findChara(std::uint16_t id, std::uint32_t flags) override {
         return m_field != nullptr ? m_field->findChara(id, flags) : nullptr;
+    }
+    // A few popups for the balloons.
+    Popup* getPopupWork() override {
+        for (Popup& popup : m_popups) {
+            if (!popup.isShown()) {
+                return &popup;
+            }
+        }
+        return nullptr;
+    }
+    Popup m_popups[2];
+    KX3Script* getFaceScript() override {
+        return m_field != nullptr ? &m_field->getScript(FieldMap::kFaceScript) : nullptr;
     }
     Zizuz::PCluster* m_source;
     FieldMap* m_field = nullptr;

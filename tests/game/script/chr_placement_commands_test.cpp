@@ -58,6 +58,12 @@ const std::vector<std::string>& placementCommands() {
         "play_chr_ani 5 0 1 \"AniWait\"", "play_chr_ani 5 1 4 \"\"", "play_chr_ani 5 2 0 \"Ani\"",
         "play_chr_ani 5 9 0 \"x\"", "play_chr_ani_ex 5 10 \"AniWait\" 0.2 1.0 3",
         "play_chr_ani_ex 5 2 \"AniWait\" 0.2 1.0 0", "play_obj_animeclip \"door01\" \"open\" 0.2 1",
+        "set_dof 0", "set_dof 1", "set_dof 2 3", "set_dof 3 1.0 2.0 3.0", "set_dof 4 5", "set_dof 5 0x41A00000",
+        "set_dof 6 4", "set_dof 7 2.5 0", "set_dof 7 2.5 1", "set_dof 8", "set_dof 9", "set_dof 77",
+        "set_chr_face 0 5", "set_chr_face 1 5 \"a\" \"b\"", "set_chr_face 3 5 \"a\" \"b\" \"c\" \"d\" \"f\"",
+        "set_chr_face 4 5 \"#M[x[y]z]#E_4\"", "set_chr_face 4 5 \"#M[abc\"", "set_chr_face 5 5 \"\" \"m\" \"\" \"\" \"\"",
+        "set_chr_face 9 5", "chr_balloon 5 3 1.0 0 0.5", "chr_balloon 5 255 0 0 0", "chr_balloon 0xFFF8 255 0 0 0",
+        "chr_balloon 5 3 1.0 0x404 0.5",
     };
     return commands;
 }
@@ -137,6 +143,31 @@ TEST_F(ChrPlacementCommandsTest, ATalkWithoutADirectionKeepsThePlayersFacing) {
     EXPECT_FLOAT_EQ(player.m_rotation[1], 2.0f);
     EXPECT_FALSE(std::isnan(player.m_rotation[1]));
     EXPECT_FLOAT_EQ(player.m_position[0], 3.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChrPlacementCommandsTest, TheScriptedDepthOfField) {
+    ScriptTest::FakeCharacter& focus = m_field.addCharacter(5);
+    focus.m_position[0] = 4.0f;
+    focus.m_position[2] = -2.0f;
+    m_thread.init();
+    ASSERT_TRUE(loadSource(m_script, ".script place\n.function Main\nMain:\n  set_dof 0\n  set_dof 2 3\n"
+                                     "  set_dof 5 0x41A00000\n  set_dof 6 4\n  set_dof 7 2.5 0\n  set_dof 9\n"
+                                     "  set_dof 4 5\n  end\n"));
+    ASSERT_TRUE(start(m_script, m_thread, "Main"));
+    const KX3App::DepthOfFieldParameters& dof = m_app.getDepthOfField();
+    EXPECT_EQ(dof.overrideSwitch, 1);
+    EXPECT_EQ(dof.mode, 3);
+    EXPECT_FLOAT_EQ(dof.focusDistance, 20.0f) << "the bits 0x41A00000 are 20.0";
+    EXPECT_EQ(dof.blurSteps, 4);
+    EXPECT_FLOAT_EQ(dof.focusRange, 2.5f);
+    EXPECT_EQ(dof.suppress, 1);
+    EXPECT_EQ(dof.focusCharacter, 5);
+    EXPECT_FLOAT_EQ(dof.focusPoint[0], 4.0f);
+    EXPECT_FLOAT_EQ(dof.focusPoint[2], -2.0f);
 }
 
 }  // namespace
