@@ -242,6 +242,86 @@ Main:
   set_highspeed_lock 0 2
   end
 )"},
+    {"chr_placement", R"(
+.function Main
+Main:
+  create_chr 5 "CH_A" "Anna" "" 0 0x10 0 1.0 0.0 2.0 90.0 1.0 1.6 0.4 "" "" 0 0 0.0 0.0 0
+  create_chr 2001 "" "" "mons_aaaa_bbbb_cccc" 2 0 4 0 0 0 0 -1 -1 -1 "" "null" 300 255 1.5 2.5 12
+  create_chr 9 "" "" "" 6 0 0 0 0 0 0 1 1 1 "" "" 0 0 0 0 0
+  field_monster 1 0xFFFE
+  field_monster 255 0
+  stage_npc 2 200 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535
+  stage_npc 3 -1.0 0.0 1e30
+  stage_npc 0 5 1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0
+  stage_npc 1
+  stage_npc 99
+  set_chr_appearance 0 0xFFFE 32767 1
+  set_chr_appearance 200
+  end
+)"},
+    {"chr_talk", R"(
+.function Main
+Main:
+  talk_begin 12 25 0 0 90.0f 1
+  talk_begin 11 var:3 -1.0f -1.0f -1.0f 0
+  talk_begin 10 0 1e30 1e30 1e30 0
+  talk_begin 20 0 0 0 -1 0
+  talk_begin 21 0 0 0 0 0
+  talk_begin 0 65535 0 0 0 255
+  end
+)"},
+    {"chr_moves", R"(
+.function Main
+Main:
+  move_ 0xFFFE 0xFE15 1.0f var:2 3 2.5f 1 0x10 -1.0 10.0 0
+  move_ 0xFFFE 0xFE03 1.0 2.0 3.0 0.005 2.0 1 0 -1.0 10.0 0
+  move_ 0xFFFE 0xFE02 1e30 -1e30 3.0 0.5 0.0 4 0xFFFF 90.0 0.0 255
+  move_ 0xFFFE 0xFE05 0.5 1000.0 2.0 1.5 1 0 -1.0 10.0 0 "door01"
+  move_ 0xFFFE 0xFE01 0 0 2.0 1.5 1 0 -1.0 10.0 0
+  move_ 0xFFFE 0xF016 0 0 2.0 1.5 1 0 -1.0 10.0 0
+  move_ 0xFFFE 0x0000 1 0 2.0 1.5 3 0x200 45.0 10.0 2
+  curve_ 0xFFFE 1
+  curve_ 0xFFFE 2 1 2 3 0 90 0 7
+  curve_ 0xFFFE 6 1 2 3 0 90.0f 0 7
+  curve_ 0xFFFE 4 1 0 1 90 1.5 1 0x200
+  curve_ 0xFFFE 5 3 1 2 3 4 5 6
+  curve_ 0xFFFE 7 1.5f 1 0
+  curve_ 0xFFFE 200
+  chr_wander 0 0xFFFE -9999.0 -9999.0 -9999.0 3.0 1.5 1 0
+  chr_wander 1 0xFFFE 1 2 3 -3.0 1.5 1 0
+  constrain_move 0xFFFE "hand_R" 1 2
+  end
+)"},
+    {"chr_looks_animation", R"(
+.function Main
+Main:
+  look_chr 0 0xFFFE 0xFFFE 0
+  look_chr 1 0xFFFE 0 -500 1e30 2.0 3.0
+  look_chr 3 0xFFFE 0 200 -1.0 -2
+  look_chr 4 0xFFFE 0 0
+  look_chr 6 0xFFFE 0 100
+  look_chr 200 0xFFFE 0 0
+  look_chr_dir 0xFFFE 30.0 10.0 0.0 0 1
+  play_chr_animeclip 0xFFFE "AniWait" 1 1 1 1 1 -2.0 -1 -1 -1 9 255
+  play_chr_animeclip 0xFFFE "_stop_" 0 0 0 0 0 0.2 0 0 0 1 0
+  add_chr_animeclip 0 0xFFFE "CH_PKG" "AniWalk"
+  add_chr_animeclip 8 0xFFFE 2 "a" "b" "c" "d" "e" "f" "g" "h" "i" "j" "k" "l" "m" "n" "o" "p"
+  add_chr_animeclip 16 0xFFFE "AniWalk"
+  add_chr_animeclip 250 0xFFFE
+  play_chr_ani 0xFFFE 0 200 "AniWait"
+  play_chr_ani 0xFFFE 2 0 ""
+  play_chr_ani_ex 0xFFFE 10 "AniWait" 0.2 1.0 3
+  play_obj_animeclip "door01" "open" 0.2 1
+  set_dof 5 0x41A00000
+  set_dof 4 0xFFFE
+  set_dof 7 2.5 1
+  set_chr_face 3 0xFFFE "a" "b" "c" "d" "f"
+  set_chr_face 4 0xFFFE "#M[x[y]z]#E_4#M[unclosed"
+  set_chr_face 5 0xFFFE "" "m" "" "" ""
+  chr_balloon 0xFFFE 3 1.0 0x204 0.5
+  chr_balloon 0xFFF8 255 0 0 0
+  end
+)"},
     // The field commands of the first table.
     {"map_change", R"(
 .function Main

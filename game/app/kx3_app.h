@@ -802,8 +802,8 @@ public:
         std::uint8_t overrideSwitch = 0;
         std::uint8_t suppress = 0;
         std::int32_t mode = 0;
-        float focusPoint = 0.0f;
-        std::int32_t focusCharacter = 0;
+        float focusPoint[3] = {};
+        std::uint16_t focusCharacter = 0;
         float focusDistance = 50.0f;
         std::int32_t blurSteps = 1;
         float focusRange = 1.0f;
@@ -1553,6 +1553,10 @@ public:
     std::uint8_t m_eventStarted = 0;
     std::uint8_t m_eventPending = 0;
     std::uint8_t m_eventFinished = 0;
+    // The talk commands: a talk opened the message window; an event is
+    // being executed (talk_begin's missing-player line stays quiet).
+    std::uint8_t m_messageWindowFlag = 0;
+    std::uint8_t m_eventExecution = 0;
 
     // The game data operations of the save and patch work: the save image is
     // built from the live state, game data is initialised by kind (0-2),

@@ -39,6 +39,7 @@
 #include "game/field/map_records.h"
 #include "game/field/minimap_marker.h"
 #include "game/field/field_talk_slots.h"
+#include "game/draw/face_window_set.h"
 #include "game/field/phase_group.h"
 #include "game/field/reflection_plane.h"
 #include "game/field/pickup_flight.h"
@@ -258,6 +259,8 @@ public:
     // The talk scenes talk_begin fills and talk_end empties; a scripted
     // battle's fixed party.
     FieldTalkSlots m_talkSlots;
+    // The face windows the balloons and face commands look up.
+    FaceWindowSet m_faceWindows;
     FixedBattleParty m_fixedBattleParty;
     std::int32_t m_commandSlots[4] = {-1, -1, -1, -1};
     struct BgmPair {
@@ -950,6 +953,10 @@ public:
     // The stage whose flag is the highest set one, or -1.
     std::int32_t findCurrentStage() const;
     CharWork* spawnStageCharacter(std::uint16_t id, std::int32_t mode, const std::uint8_t* stageValues);
+    // The scene script's placement commands (field_script_characters.cpp).
+    void disableMonsters();
+    void releaseStageCharacters();
+    void setStageSize(float scale, float height, float radius);
     // Appends a made object to the map-object list; deletes it when there is no room.
     bool appendMapObject(ObjectWork* object);
     // A map object as createMapObject makes it, kept out of the map-object

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/app/kx3_app.h"
+#include "game/draw/sprite_renderer.h"
 #include "game/field/char_work.h"
 #include "game/objects/object_work.h"
 #include "game/field/field_map.h"
@@ -214,6 +215,79 @@ public:
         ObjectWork* object = m_field.findMapObject(name);
         *exists = object != nullptr;
         return object != nullptr && !object->isAnimationFinished(0.0f, 0);
+    }
+
+    // The character creation and placement commands.
+    ScriptCharacter* createChara(const char* model, const char* name, std::uint16_t id, const float position[3],
+                                 const float rotation[3], float scale, float height, float radius) override {
+        return m_field.createChara(model, name, id, Zizuz::Math::Vector3(position[0], position[1], position[2]),
+                                   Zizuz::Math::Vector3(rotation[0], rotation[1], rotation[2]),
+                                   Zizuz::Math::Vector3(scale, scale, scale), radius, height, 0, 1, 3, 8, true, 0,
+                                   false);
+    }
+    void disableMonsters() override { m_field.disableMonsters(); }
+    void placeStageChara(std::uint16_t id, std::uint8_t mode, const std::uint8_t values[50]) override {
+        (void)m_field.spawnStageCharacter(id, mode, values);
+    }
+    void setStageFlags(std::uint32_t count, const std::uint16_t* flags) override {
+        (void)m_field.setStageFlags(m_field.m_characters.stage, count, flags);
+    }
+    void setStageSize(float scale, float height, float radius) override { m_field.setStageSize(scale, height, radius); }
+    void releaseStageCharas() override { m_field.releaseStageCharacters(); }
+    // The talk start commands.
+    void setTalkPartnerId(std::uint16_t id) override { m_field.m_talkingChrId = id; }
+    void setTalkEvent(std::uint16_t eventId) override { m_field.m_runningEventId = eventId; }
+    void prepareTalkField(bool) override { m_field.stopCharaMarks(); }
+    void hideFieldHudNow() override { m_field.hideMinimap(); }
+    void worldToScreen(const float point[3], float out[3]) override {
+        const float* viewProjection = reinterpret_cast<const float*>(&m_field.getCamera().m_viewProjectionMatrix);
+        out[2] = ::worldToScreen(out, point, viewProjection, false);
+    }
+    // The animation commands.
+    void playMapObjectClipNamed(const char* name, const char* clip, float blend, bool loop) override {
+        if (ObjectWork* object = m_field.findMapObject(name)) {
+            (void)object->playAnimation(clip, blend, loop ? 1 : 0, 1, -1.0f, -1.0f, -1.0f, 0, 0, 0, 1.0f, 0, 1, 0);
+        }
+    }
+    // The movement commands: the current look point is the interaction object.
+    bool getInteractionObject(float at[3], float* yaw, std::int32_t* kind) override {
+        const LookPoint* look = m_field.getLookPoint(m_field.m_lookPointTarget);
+        if (look == nullptr) {
+            return false;
+        }
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            at[n] = look->position[n];
+        }
+        *yaw = look->rotY;
+        *kind = look->type;
+        return true;
+    }
+    void dropToGround(float at[3], ScriptCharacter*) override {
+        float normal[3];
+        (void)m_field.getGroundHeight(at, normal, nullptr, 1.5f, -1000.0f);
+    }
+    bool getMapObjectPosition(const char* name, float at[3]) override {
+        const ObjectWork* object = m_field.findMapObject(name);
+        if (object == nullptr) {
+            return false;
+        }
+        const Zizuz::Math::Vector3& p = object->getPosition();
+        at[0] = p.getX();
+        at[1] = p.getY();
+        at[2] = p.getZ();
+        return true;
+    }
+    void calcEyePosition(const float target[3], float distance, float yaw, float pitch, float out[3]) override {
+        const Zizuz::Math::Vector3 at = KX3CameraMngr::calcEyePosition(
+            Zizuz::Math::Vector3(target[0], target[1], target[2]), distance, yaw, pitch);
+        out[0] = at.getX();
+        out[1] = at.getY();
+        out[2] = at.getZ();
+    }
+    void addToTalkSlot(std::uint32_t slot, std::uint16_t id) override { (void)m_field.m_talkSlots.add(slot, id); }
+    bool hasFaceWindow(ScriptCharacter* character) override {
+        // The windows are bound to the field's characters.
+        return m_field.m_faceWindows.find(dynamic_cast<CharWork*>(character), false) != nullptr;
     }
 
     // The map change, battle and talk-end commands.

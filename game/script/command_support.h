@@ -80,6 +80,13 @@ void registerFlagWaitCommands(ScriptCommand* base, ScriptCommand* scene);
 void registerTeamLinkCommands(ScriptCommand* scene);
 void registerEventTalkCommands(ScriptCommand* scene);
 void registerMapSettingCommands(ScriptCommand* scene);
+// The character commands: creation, animation, movement, looks, dress,
+// map objects and talks.
+void registerChrPlacementCommands(ScriptCommand* scene);
+void registerTalkBeginCommands(ScriptCommand* scene);
+void registerChrMoveCommands(ScriptCommand* scene);
+void registerChrLookCommands(ScriptCommand* scene);
+void registerChrAnimationCommands(ScriptCommand* scene);
 // The field commands of the first table: map change, battle, talk end.
 void registerMapChangeCommands(ScriptCommand* scene);
 // A character's status changed by kind (the chr_status command's kinds).

@@ -47,6 +47,12 @@ void fillScriptCommandTables() {
     ScriptCommands::registerTeamLinkCommands(g_scene);
     ScriptCommands::registerEventTalkCommands(g_scene);
     ScriptCommands::registerMapSettingCommands(g_scene);
+    // The character commands.
+    ScriptCommands::registerChrPlacementCommands(g_scene);
+    ScriptCommands::registerTalkBeginCommands(g_scene);
+    ScriptCommands::registerChrMoveCommands(g_scene);
+    ScriptCommands::registerChrLookCommands(g_scene);
+    ScriptCommands::registerChrAnimationCommands(g_scene);
     // The field commands of the first table.
     ScriptCommands::registerMapChangeCommands(g_scene);
     g_filled = true;
