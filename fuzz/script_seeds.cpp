@@ -260,6 +260,25 @@ Other:
   map_change "reload" "" 1
   end
 )"},
+    {"se_voice", R"(
+.function Main
+Main:
+  se_voice 0 10 1.7 -500 0.0 12.0 3 0xFFFE 1.0 2.0 3.0 5.0 "hand" 500 200 100 100 2 1 300 0 0
+  se_voice 50 101 var:1 0 0.0 0.0 1 7 0.0 0.0 0.0 0.0 "" 0 0 0 0 0 0 0 0 0
+  se_voice 1 10 300 7
+  se_voice 2 10
+  se_voice 4 10 -24.0 100 1
+  se_voice 58 7 101 102 0 0
+  se_voice 59 0
+  se_voice 59 1
+  se_voice 60 1
+  se_voice 101 1 2 3 4 5 6 7 8 9 10 11 12 13 0.5 0.25
+  se_voice 150 65535
+  se_voice 252
+  se_voice 253 1
+  se_voice 255 0.5 0.5 0.2
+  end
+)"},
 };
 
 }  // namespace

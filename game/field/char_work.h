@@ -366,7 +366,7 @@ public:
     void resetFace();
     // A pattern on part 0-4 (others do nothing).
     void face_chr_anime(std::uint32_t part, const char* pattern, float interval, std::uint16_t loopCount);
-    void setTalking(bool on);
+    void setTalking(bool on) override;
     void updateFace(float dt);
     FacePart m_faceParts[kFacePartCount];
     float m_faceShown[kFacePartCount] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
@@ -562,6 +562,9 @@ public:
     // One frame of the footsteps read off the body animation's frame.
     void updateFootsteps(float dt);
     void resetFootsteps();
+    // A scripted step: the variation on the ground kind (0xFFFF the ground
+    // underfoot, as the animation's steps take it).
+    void playFootstep(std::uint16_t ground, std::uint32_t variation) override;
     EffectPlayWork* m_actionFx = nullptr;
     EffectPlayWork* m_actionFx2 = nullptr;
     // The footstep block: timer, variant 0-3, last frame (99999 none).

@@ -277,11 +277,19 @@ public:
         m_field.m_talkingChrId = 0xFFFF;
         m_field.m_runningEventId = 0;
     }
+    RidingVoices* getRidingVoices() override {
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            const std::uint16_t id = m_field.m_riderSlots[n];
+            m_ridingVoices.riders[n] = id == 0xFFFF ? -1 : id;
+        }
+        return &m_ridingVoices;
+    }
 
 private:
     FieldMap& m_field;
     FieldScriptCamera m_camera{m_field.getCameraMngr()};
     std::uint16_t m_lastQuestRewardItem = 9999;
+    RidingVoices m_ridingVoices;
 };
 
 void FieldScriptWorld::addWantedMonster(ScriptCharacter* character, const WantedMonster& wanted) {

@@ -49,6 +49,7 @@ void fillScriptCommandTables() {
     ScriptCommands::registerMapSettingCommands(g_scene);
     // The field commands of the first table.
     ScriptCommands::registerMapChangeCommands(g_scene);
+    ScriptCommands::registerSoundVoiceCommands(g_scene);
     g_filled = true;
 }
 

@@ -153,6 +153,18 @@ public:
     virtual void restoreAfterTalk(std::uint8_t, std::uint32_t) {}
     // The walk or run the talk held goes on.
     virtual void resumeMove() {}
+    // The sound commands: the mouth moves with a voice; a footstep of one
+    // of four variations on a ground kind (0xFFFF the ground underfoot).
+    virtual void setTalking(bool) {}
+    virtual void playFootstep(std::uint16_t, std::uint32_t) {}
+};
+
+// The riding voices of the field: the riders of the ride now (the rider,
+// the second and the third; -1 none) and the voice ids V1-V3 a ride's start
+// copies from them and its end reads.
+struct RidingVoices {
+    std::int32_t riders[3] = {-1, -1, -1};
+    std::int16_t voice[3] = {-1, -1, -1};
 };
 
 // set_map_param's operands as read: the field applies them by its mode.
@@ -389,6 +401,9 @@ public:
     // borrowed objects, partner, talk mode and event, rider volume, player
     // controller, event music and talk counter.
     virtual void finishTalk() {}
+    // The sound commands: the riding voices, with the riders of now; null
+    // without a field.
+    virtual RidingVoices* getRidingVoices() { return nullptr; }
 };
 
 // The field map's event control: the command watch and its lists.

@@ -187,6 +187,15 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"scp_battle", 43, true, "mode", {{0, "i32 u8 u8 i32 u8 i32 u8 i32 u8 i32 u8"}, {1, "i32 u8 u8 u16*4"}},
          "i32 u8 u8"},
         {"entry_check", 120, true, "mode", {{1, "str u8"}}, "str"},
+        {"se_voice", 59, true, "mode",
+         {{0, "typed typed typed f32 typed u16 u16 f32 f32 f32 typed str typed typed i16 i16 u16 u16 i16 u16 u32"},
+          {50, "typed typed typed f32 typed u16 u16 f32 f32 f32 typed str typed typed i16 i16 u16 u16 i16 u16 u32"},
+          {1, "typed typed u16"}, {51, "typed typed u16"}, {2, "typed"}, {52, "typed"}, {3, "typed f32 i16"},
+          {53, "typed f32 i16"}, {4, "typed f32 i16 u8"}, {54, "typed f32 i16 u8"}, {5, "u32"}, {55, "u32"},
+          {57, "u16"}, {58, "u16 typed typed typed typed"}, {59, "u32"}, {60, "u32"}, {62, "u16"}, {63, "u16"},
+          {100, "u32 f32 f32"}, {101, "f32*15"}, {150, "u16"}, {250, "u8"}, {251, "u8"}, {253, "u8"}, {254, "u16"},
+          {255, "f32 f32 f32"}},
+         ""},
     };
     return schemas;
 }
