@@ -279,6 +279,23 @@ Main:
   se_voice 255 0.5 0.5 0.2
   end
 )"},
+    {"bgm", R"(
+.function Main
+Main:
+  bgm 0 101 1.5 -500 0 1
+  bgm 3 0.5 1000 0
+  bgm 4 102 0.8 500 0.0 1
+  bgm 5 101 103
+  bgm 5 1 1
+  bgm 6 103
+  bgm 7
+  bgm 8 300 1
+  bgm 9 1
+  bgm 2 0
+  bgm 1 -500 0
+  bgm 77
+  end
+)"},
 };
 
 }  // namespace

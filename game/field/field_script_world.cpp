@@ -277,6 +277,12 @@ public:
         m_field.m_talkingChrId = 0xFFFF;
         m_field.m_runningEventId = 0;
     }
+    void setEventMusic(std::uint16_t id, float volume, float fade, std::uint8_t stream) override {
+        m_field.setMapBgmParams(id, volume, fade, m_field.m_mapBgmFadeOut, stream);
+    }
+    void playMapBgm() override { m_field.playMapBgm(0); }
+    void setBgmReplacement(std::uint16_t from, std::uint16_t to) override { m_field.setBgmReplacement(from, to); }
+    void setOverrideMusic(std::uint16_t id) override { m_field.setMapBgm(id); }
     RidingVoices* getRidingVoices() override {
         for (std::uint32_t n = 0; n < 3; ++n) {
             const std::uint16_t id = m_field.m_riderSlots[n];

@@ -50,6 +50,7 @@ void fillScriptCommandTables() {
     // The field commands of the first table.
     ScriptCommands::registerMapChangeCommands(g_scene);
     ScriptCommands::registerSoundVoiceCommands(g_scene);
+    ScriptCommands::registerMusicCommands(g_scene);
     g_filled = true;
 }
 

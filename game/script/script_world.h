@@ -404,6 +404,13 @@ public:
     // The sound commands: the riding voices, with the riders of now; null
     // without a field.
     virtual RidingVoices* getRidingVoices() { return nullptr; }
+    // The music command: the event music (id 1 none), the map's choice of
+    // music played, the replacement pairs ((1, 1) frees all) and the
+    // override id (1 none).
+    virtual void setEventMusic(std::uint16_t, float, float, std::uint8_t) {}
+    virtual void playMapBgm() {}
+    virtual void setBgmReplacement(std::uint16_t, std::uint16_t) {}
+    virtual void setOverrideMusic(std::uint16_t) {}
 };
 
 // The field map's event control: the command watch and its lists.
