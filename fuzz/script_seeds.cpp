@@ -296,6 +296,27 @@ Main:
   bgm 77
   end
 )"},
+    {"field_ctrl", R"(
+.function Main
+Main:
+  field_ctrl 13 "box01" "TB_a" 101 9999
+  field_ctrl 14 0
+  field_ctrl 15
+  field_ctrl 20 "rock" "LP" 3 1 9998 0 0 1
+  field_ctrl 49 0 1 7 1.0 2.0 1 2 3
+  field_ctrl 49 9
+  field_ctrl 54 200
+  field_ctrl 55 0xFFFE 9 9 1
+  field_ctrl 73 0xFFFE 65535
+  field_ctrl 79 10 7 1 5 0
+  field_ctrl 87 1
+  field_ctrl 99 "lamp" 63 64 0xFFFFFFFF
+  field_ctrl 101 1 0.5 0.5 0.5 0.5 1.0 2.0 3.0
+  field_ctrl 107 5
+  field_ctrl 12
+  field_ctrl 27
+  end
+)"},
 };
 
 }  // namespace

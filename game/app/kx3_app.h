@@ -818,6 +818,8 @@ public:
     // framework value the sound command sets (2 by default).
     std::uint8_t m_voiceModeByte = 0;
     std::uint8_t m_frameworkValue = 2;
+    // The field tuning values T1-T5 the field control command sets.
+    float m_fieldTuning[5] = {};
     // The character voice list: per character its id and seven 16-bit
     // values, the fifth of which is the voice it speaks when asked; 0 when
     // the character is not listed.

@@ -765,6 +765,10 @@ public:
     std::uint16_t m_baseChrId = kNoId;
     std::uint16_t m_iconChrId = kNoId;
     std::uint16_t m_readyPartnerId = kNoId;
+    // The partner set_pairgear pairs the character with.
+    std::uint16_t getGearPartner() const override { return m_gearPartnerId; }
+    void setGearPartner(std::uint16_t id) override { m_gearPartnerId = id; }
+    std::uint16_t m_gearPartnerId = kNoId;
     std::int32_t m_actionState = kActionIdle;
     float m_turnSpeed = 10.0f;
     float m_wanderRadius = 6.0f;

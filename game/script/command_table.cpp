@@ -51,6 +51,7 @@ void fillScriptCommandTables() {
     ScriptCommands::registerMapChangeCommands(g_scene);
     ScriptCommands::registerSoundVoiceCommands(g_scene);
     ScriptCommands::registerMusicCommands(g_scene);
+    ScriptCommands::registerFieldControlCommands(g_scene);
     g_filled = true;
 }
 

@@ -157,6 +157,10 @@ public:
     // of four variations on a ground kind (0xFFFF the ground underfoot).
     virtual void setTalking(bool) {}
     virtual void playFootstep(std::uint16_t, std::uint32_t) {}
+    // The field control command: the partner that set_pairgear stores
+    // (0xFFFF none).
+    virtual std::uint16_t getGearPartner() const { return 0xFFFF; }
+    virtual void setGearPartner(std::uint16_t) {}
 };
 
 // The riding voices of the field: the riders of the ride now (the rider,
@@ -411,6 +415,32 @@ public:
     virtual void playMapBgm() {}
     virtual void setBgmReplacement(std::uint16_t, std::uint16_t) {}
     virtual void setOverrideMusic(std::uint16_t) {}
+    // The field control command.
+    // A map object made a treasure box (an odd flag refused with its
+    // message; the entry is listed either way).
+    virtual void setTreasureBox(const char*, const char*, std::uint16_t, std::int32_t) {}
+    // The open step of the current look point's box (its result), and its
+    // "close" clip.
+    virtual std::int32_t openTreasureAtLookPoint(bool) { return 0; }
+    virtual void closeTreasureAtLookPoint() {}
+    // A breakable map object with its look point; the six values a-f.
+    virtual void setBreakObject(const char*, const char*, const std::int32_t*) {}
+    // The map object's 16-bit state value; false without the object.
+    virtual bool getMapObjectState(const char*, std::int32_t*) { return false; }
+    virtual void addObjectLookPoint(const char*, const char*) {}
+    // The player back where the field last saved it.
+    virtual void restorePlayerPlacement() {}
+    // Walk, run or dash (kind 0-2) speed and rate; negative: the default.
+    virtual void setMoveTuning(std::uint32_t, float, float) {}
+    // The mount or a rider of the ride now, or the escorted passenger.
+    virtual bool isRiding(std::uint16_t) { return false; }
+    // The object flags of every map object whose name starts with the
+    // prefix (all for ""), set or cleared.
+    virtual void changeMapObjectFlags(const char*, std::uint32_t, bool) {}
+    // The position of the map object of that name nearest to the player.
+    virtual bool findNearestMapObject(const char*, float[3]) { return false; }
+    // A saved character flag set; false beyond the saved sets.
+    virtual bool getSavedFlagSet(std::uint32_t, std::uint32_t*) { return false; }
 };
 
 // The field map's event control: the command watch and its lists.
