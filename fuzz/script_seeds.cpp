@@ -317,6 +317,27 @@ Main:
   field_ctrl 27
   end
 )"},
+    {"camera", R"(
+.function Main
+Main:
+  camera 0
+  camera 2 1 1.0 2.0 3.0 0
+  camera 3 2 0xFE07 "head" 0.0 1.5 0.0 300
+  camera 7 0x3F
+  camera 10 0.1 0.2 0.3 100 500 100 1 33 2
+  camera 11 0 9999.0 0
+  camera 13 0 0xFFFE "" 0.0 0.0 1.0 0
+  camera 19 0xFFFE "node" 0 5.0 10.0 0.0 0 1
+  camera 27 -2.0 -1.0
+  camera 28 3
+  camera 29 9
+  camera 47 2
+  camera 32
+  camera 2 0 6.0 0.0 0.0 1000
+  camera 33 0xFFFE "x"
+  camera 99
+  end
+)"},
 };
 
 }  // namespace

@@ -820,6 +820,8 @@ public:
     std::uint8_t m_frameworkValue = 2;
     // The field tuning values T1-T5 the field control command sets.
     float m_fieldTuning[5] = {};
+    // Set by a camera move of no time; counts down once a frame.
+    float m_cameraCutTimer = 0.0f;
     // The character voice list: per character its id and seven 16-bit
     // values, the fifth of which is the voice it speaks when asked; 0 when
     // the character is not listed.

@@ -327,6 +327,30 @@ public:
         }
     }
     bool findNearestMapObject(const char* name, float at[3]) override;
+    KX3CameraMngr* getCameraManager() override { return &m_field.getCameraMngr(); }
+    bool getCurrentLookPoint(float at[3], float* yaw) override {
+        const LookPoint* look = m_field.getLookPoint(m_field.m_lookPointTarget);
+        if (look == nullptr) {
+            return false;
+        }
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            at[n] = look->position[n];
+        }
+        *yaw = look->rotY;
+        return true;
+    }
+    bool getMapObjectPlacement(const char* name, float at[3], float* yaw) override {
+        const ObjectWork* object = m_field.findMapObject(name);
+        if (object == nullptr) {
+            return false;
+        }
+        at[0] = object->getPosition().getX();
+        at[1] = object->getPosition().getY();
+        at[2] = object->getPosition().getZ();
+        *yaw = object->getRotation().getY();
+        return true;
+    }
+    bool getTalkCameraFlag() override { return m_field.m_talkSlots.talkCamera != 0; }
     RidingVoices* getRidingVoices() override {
         for (std::uint32_t n = 0; n < 3; ++n) {
             const std::uint16_t id = m_field.m_riderSlots[n];

@@ -85,6 +85,7 @@ void registerMapChangeCommands(ScriptCommand* scene);
 void registerSoundVoiceCommands(ScriptCommand* scene);
 void registerMusicCommands(ScriptCommand* scene);
 void registerFieldControlCommands(ScriptCommand* scene);
+void registerCameraCommands(ScriptCommand* scene);
 // The sleep of the music wait's polling on a thread run to completion (null:
 // the platform's).
 void setMusicPollSleep(void (*sleep)(std::uint32_t));

@@ -52,6 +52,7 @@ void fillScriptCommandTables() {
     ScriptCommands::registerSoundVoiceCommands(g_scene);
     ScriptCommands::registerMusicCommands(g_scene);
     ScriptCommands::registerFieldControlCommands(g_scene);
+    ScriptCommands::registerCameraCommands(g_scene);
     g_filled = true;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class EventControl;
+class KX3CameraMngr;
 class KX3Script;
 class ScriptThread;
 class UIItem_RendaWindow;
@@ -441,6 +442,15 @@ public:
     virtual bool findNearestMapObject(const char*, float[3]) { return false; }
     // A saved character flag set; false beyond the saved sets.
     virtual bool getSavedFlagSet(std::uint32_t, std::uint32_t*) { return false; }
+    // The camera command: the field's camera manager (null without one),
+    // the current look point's position and yaw, a map object's, the
+    // map's clip distances, the talk-camera flag and the restored mark.
+    virtual KX3CameraMngr* getCameraManager() { return nullptr; }
+    virtual bool getCurrentLookPoint(float[3], float*) { return false; }
+    virtual bool getMapObjectPlacement(const char*, float[3], float*) { return false; }
+    virtual float getMapClip(bool far) { return far ? 1000.0f : 0.4f; }
+    virtual bool getTalkCameraFlag() { return false; }
+    virtual void setCameraRestored() {}
 };
 
 // The field map's event control: the command watch and its lists.
