@@ -340,6 +340,84 @@ Other:
   map_change "reload" "" 1
   end
 )"},
+    {"se_voice", R"(
+.function Main
+Main:
+  se_voice 0 10 1.7 -500 0.0 12.0 3 0xFFFE 1.0 2.0 3.0 5.0 "hand" 500 200 100 100 2 1 300 0 0
+  se_voice 50 101 var:1 0 0.0 0.0 1 7 0.0 0.0 0.0 0.0 "" 0 0 0 0 0 0 0 0 0
+  se_voice 1 10 300 7
+  se_voice 2 10
+  se_voice 4 10 -24.0 100 1
+  se_voice 58 7 101 102 0 0
+  se_voice 59 0
+  se_voice 59 1
+  se_voice 60 1
+  se_voice 101 1 2 3 4 5 6 7 8 9 10 11 12 13 0.5 0.25
+  se_voice 150 65535
+  se_voice 252
+  se_voice 253 1
+  se_voice 255 0.5 0.5 0.2
+  end
+)"},
+    {"bgm", R"(
+.function Main
+Main:
+  bgm 0 101 1.5 -500 0 1
+  bgm 3 0.5 1000 0
+  bgm 4 102 0.8 500 0.0 1
+  bgm 5 101 103
+  bgm 5 1 1
+  bgm 6 103
+  bgm 7
+  bgm 8 300 1
+  bgm 9 1
+  bgm 2 0
+  bgm 1 -500 0
+  bgm 77
+  end
+)"},
+    {"field_ctrl", R"(
+.function Main
+Main:
+  field_ctrl 13 "box01" "TB_a" 101 9999
+  field_ctrl 14 0
+  field_ctrl 15
+  field_ctrl 20 "rock" "LP" 3 1 9998 0 0 1
+  field_ctrl 49 0 1 7 1.0 2.0 1 2 3
+  field_ctrl 49 9
+  field_ctrl 54 200
+  field_ctrl 55 0xFFFE 9 9 1
+  field_ctrl 73 0xFFFE 65535
+  field_ctrl 79 10 7 1 5 0
+  field_ctrl 87 1
+  field_ctrl 99 "lamp" 63 64 0xFFFFFFFF
+  field_ctrl 101 1 0.5 0.5 0.5 0.5 1.0 2.0 3.0
+  field_ctrl 107 5
+  field_ctrl 12
+  field_ctrl 27
+  end
+)"},
+    {"camera", R"(
+.function Main
+Main:
+  camera 0
+  camera 2 1 1.0 2.0 3.0 0
+  camera 3 2 0xFE07 "head" 0.0 1.5 0.0 300
+  camera 7 0x3F
+  camera 10 0.1 0.2 0.3 100 500 100 1 33 2
+  camera 11 0 9999.0 0
+  camera 13 0 0xFFFE "" 0.0 0.0 1.0 0
+  camera 19 0xFFFE "node" 0 5.0 10.0 0.0 0 1
+  camera 27 -2.0 -1.0
+  camera 28 3
+  camera 29 9
+  camera 47 2
+  camera 32
+  camera 2 0 6.0 0.0 0.0 1000
+  camera 33 0xFFFE "x"
+  camera 99
+  end
+)"},
 };
 
 }  // namespace

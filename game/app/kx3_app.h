@@ -835,6 +835,31 @@ public:
     static constexpr std::uint32_t kScreenColourCount = 2;
     TimedVector& getScreenColour(std::uint32_t n) { return m_screenColours[n < kScreenColourCount ? n : 0]; }
     TimedVector m_screenColours[kScreenColourCount];
+    // The mode byte that mutes the scripts' voices at 2 or more, and the
+    // framework value the sound command sets (2 by default).
+    std::uint8_t m_voiceModeByte = 0;
+    std::uint8_t m_frameworkValue = 2;
+    // The field tuning values T1-T5 the field control command sets.
+    float m_fieldTuning[5] = {};
+    // Set by a camera move of no time; counts down once a frame.
+    float m_cameraCutTimer = 0.0f;
+    // The character voice list: per character its id and seven 16-bit
+    // values, the fifth of which is the voice it speaks when asked; 0 when
+    // the character is not listed.
+    static constexpr std::uint32_t kCharacterVoiceCount = 32;
+    struct CharacterVoiceEntry {
+        std::uint16_t chrId = 0xFFFF;
+        std::uint16_t values[7] = {};
+    };
+    CharacterVoiceEntry m_characterVoices[kCharacterVoiceCount];
+    std::int32_t findCharacterVoice(std::uint16_t chrId) const {
+        for (const CharacterVoiceEntry& entry : m_characterVoices) {
+            if (entry.chrId == chrId) {
+                return entry.values[4];
+            }
+        }
+        return 0;
+    }
 
     // ---- Map change ----
     // The first request wins until it is taken; always true.

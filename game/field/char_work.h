@@ -381,7 +381,7 @@ public:
     void resetFace();
     // A pattern on part 0-4 (others do nothing).
     void face_chr_anime(std::uint32_t part, const char* pattern, float interval, std::uint16_t loopCount);
-    void setTalking(bool on);
+    void setTalking(bool on) override;
     void updateFace(float dt);
     FacePart m_faceParts[kFacePartCount];
     float m_faceShown[kFacePartCount] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
@@ -688,6 +688,9 @@ public:
     // One frame of the footsteps read off the body animation's frame.
     void updateFootsteps(float dt);
     void resetFootsteps();
+    // A scripted step: the variation on the ground kind (0xFFFF the ground
+    // underfoot, as the animation's steps take it).
+    void playFootstep(std::uint16_t ground, std::uint32_t variation) override;
     EffectPlayWork* m_actionFx = nullptr;
     EffectPlayWork* m_actionFx2 = nullptr;
     // The chain drawn from a linked monster to the next one of its battle.
@@ -890,6 +893,10 @@ public:
     std::uint16_t m_baseChrId = kNoId;
     std::uint16_t m_iconChrId = kNoId;
     std::uint16_t m_readyPartnerId = kNoId;
+    // The partner set_pairgear pairs the character with.
+    std::uint16_t getGearPartner() const override { return m_gearPartnerId; }
+    void setGearPartner(std::uint16_t id) override { m_gearPartnerId = id; }
+    std::uint16_t m_gearPartnerId = kNoId;
     std::int32_t m_actionState = kActionIdle;
     float m_turnSpeed = 10.0f;
     float m_wanderRadius = 6.0f;

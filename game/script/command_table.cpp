@@ -55,6 +55,10 @@ void fillScriptCommandTables() {
     ScriptCommands::registerChrAnimationCommands(g_scene);
     // The field commands of the first table.
     ScriptCommands::registerMapChangeCommands(g_scene);
+    ScriptCommands::registerSoundVoiceCommands(g_scene);
+    ScriptCommands::registerMusicCommands(g_scene);
+    ScriptCommands::registerFieldControlCommands(g_scene);
+    ScriptCommands::registerCameraCommands(g_scene);
     g_filled = true;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class EventControl;
+class KX3CameraMngr;
 class KX3Script;
 struct StatusData;
 class ScriptThread;
@@ -280,6 +281,22 @@ public:
     virtual void restoreAfterTalk(std::uint8_t, std::uint32_t) {}
     // The walk or run the talk held goes on.
     virtual void resumeMove() {}
+    // The sound commands: the mouth moves with a voice; a footstep of one
+    // of four variations on a ground kind (0xFFFF the ground underfoot).
+    virtual void setTalking(bool) {}
+    virtual void playFootstep(std::uint16_t, std::uint32_t) {}
+    // The field control command: the partner that set_pairgear stores
+    // (0xFFFF none).
+    virtual std::uint16_t getGearPartner() const { return 0xFFFF; }
+    virtual void setGearPartner(std::uint16_t) {}
+};
+
+// The riding voices of the field: the riders of the ride now (the rider,
+// the second and the third; -1 none) and the voice ids V1-V3 a ride's start
+// copies from them and its end reads.
+struct RidingVoices {
+    std::int32_t riders[3] = {-1, -1, -1};
+    std::int16_t voice[3] = {-1, -1, -1};
 };
 
 // set_map_param's operands as read: the field applies them by its mode.
@@ -577,6 +594,51 @@ public:
     // borrowed objects, partner, talk mode and event, rider volume, player
     // controller, event music and talk counter.
     virtual void finishTalk() {}
+    // The sound commands: the riding voices, with the riders of now; null
+    // without a field.
+    virtual RidingVoices* getRidingVoices() { return nullptr; }
+    // The music command: the event music (id 1 none), the map's choice of
+    // music played, the replacement pairs ((1, 1) frees all) and the
+    // override id (1 none).
+    virtual void setEventMusic(std::uint16_t, float, float, std::uint8_t) {}
+    virtual void playMapBgm() {}
+    virtual void setBgmReplacement(std::uint16_t, std::uint16_t) {}
+    virtual void setOverrideMusic(std::uint16_t) {}
+    // The field control command.
+    // A map object made a treasure box (an odd flag refused with its
+    // message; the entry is listed either way).
+    virtual void setTreasureBox(const char*, const char*, std::uint16_t, std::int32_t) {}
+    // The open step of the current look point's box (its result), and its
+    // "close" clip.
+    virtual std::int32_t openTreasureAtLookPoint(bool) { return 0; }
+    virtual void closeTreasureAtLookPoint() {}
+    // A breakable map object with its look point; the six values a-f.
+    virtual void setBreakObject(const char*, const char*, const std::int32_t*) {}
+    // The map object's 16-bit state value; false without the object.
+    virtual bool getMapObjectState(const char*, std::int32_t*) { return false; }
+    virtual void addObjectLookPoint(const char*, const char*) {}
+    // The player back where the field last saved it.
+    virtual void restorePlayerPlacement() {}
+    // Walk, run or dash (kind 0-2) speed and rate; negative: the default.
+    virtual void setMoveTuning(std::uint32_t, float, float) {}
+    // The mount or a rider of the ride now, or the escorted passenger.
+    virtual bool isRiding(std::uint16_t) { return false; }
+    // The object flags of every map object whose name starts with the
+    // prefix (all for ""), set or cleared.
+    virtual void changeMapObjectFlags(const char*, std::uint32_t, bool) {}
+    // The position of the map object of that name nearest to the player.
+    virtual bool findNearestMapObject(const char*, float[3]) { return false; }
+    // A saved character flag set; false beyond the saved sets.
+    virtual bool getSavedFlagSet(std::uint32_t, std::uint32_t*) { return false; }
+    // The camera command: the field's camera manager (null without one),
+    // the current look point's position and yaw, a map object's, the
+    // map's clip distances, the talk-camera flag and the restored mark.
+    virtual KX3CameraMngr* getCameraManager() { return nullptr; }
+    virtual bool getCurrentLookPoint(float[3], float*) { return false; }
+    virtual bool getMapObjectPlacement(const char*, float[3], float*) { return false; }
+    virtual float getMapClip(bool far) { return far ? 1000.0f : 0.4f; }
+    virtual bool getTalkCameraFlag() { return false; }
+    virtual void setCameraRestored() {}
 };
 
 // The field map's event control: the command watch and its lists.
