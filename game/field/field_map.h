@@ -1122,6 +1122,15 @@ public:
         m_portraitPostHookUser = user;
     }
     const Zizuz::PCameraPerspective& getPortraitCamera() const { return m_portraitCamera; }
+    // The character drawn at once in the portrait passes into the caller's
+    // scene (its targets bound and its scene begun): 0, else the renderer's
+    // failure.
+    int drawCharacterNow(CharWork* character);
+    // Every other map object and character hidden (option byte 1, shown
+    // byte cleared), only the character's effects shown, the plants hidden;
+    // showAllObjects undoes it.
+    void isolateCharacter(CharWork* character);
+    void showAllObjects();
     // Degrees; the first with draw flag 0x4, else the second.
     float m_portraitLights[2][3] = {{-45.0f, 30.0f, 0.0f}, {-45.0f, 30.0f, 0.0f}};
     PortraitHook m_portraitPreHook = nullptr;

@@ -463,6 +463,68 @@ TEST_F(FieldRender, APortraitDrawsItsCharacterAloneAndPutsTheFieldBack) {
     m_field->setPortraitPostHook(nullptr, nullptr);
 }
 
+// Isolating a character for a snapshot hides every other object and
+// character and the others' effects; showing all again gives every one its
+// option byte 0 and shown byte back.
+TEST_F(FieldRender, IsolatingACharacterHidesTheRestUntilAllIsShownAgain) {
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    const float one[3] = {1.0f, 1.0f, 1.0f};
+    ObjectWork* object = m_field->createMapObject("O_NONE", "rock", 0, zero, zero, one);
+    CharWork* kept = m_field->addCharacter(7);
+    CharWork* other = m_field->addCharacter(8);
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+    KX3EffectMgr& effects = m_app.getEffectMgr();
+    ASSERT_EQ(effects.create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    KX3EffectData effect;
+    std::strcpy(effect.name, "isolation");
+    EffectPlayTest::addNode(effect, "n", 0, 0.0f);
+    const Zizuz::Math::Vector3 at(0.0f, 1.0f, 0.0f);
+    EffectPlayWork* own = effects.playEffect(nullptr, nullptr, &at, nullptr, nullptr, &effect, 0, nullptr, kept, nullptr, 0, 0, 0.0f);
+    EffectPlayWork* others = effects.playEffect(nullptr, nullptr, &at, nullptr, nullptr, &effect, 0, nullptr, other, nullptr, 0, 0, 0.0f);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(others, nullptr);
+
+    m_field->isolateCharacter(kept);
+    for (const ObjectBase* hidden : {static_cast<const ObjectBase*>(object), static_cast<const ObjectBase*>(other)}) {
+        EXPECT_EQ(hidden->getOption1(), 1);
+        EXPECT_FALSE(hidden->isVisible());
+    }
+    EXPECT_EQ(kept->getOption1(), 0);
+    EXPECT_TRUE(kept->isVisible());
+    EXPECT_EQ(own->excluded, 0) << "the character's own effect stays";
+    EXPECT_EQ(others->excluded, 1);
+
+    m_field->showAllObjects();
+    for (const ObjectBase* shown : {static_cast<const ObjectBase*>(object), static_cast<const ObjectBase*>(other),
+                                    static_cast<const ObjectBase*>(kept)}) {
+        EXPECT_EQ(shown->getOption1(), 0);
+        EXPECT_TRUE(shown->isVisible());
+    }
+    EXPECT_EQ(others->excluded, 0);
+    EXPECT_TRUE(recorded("effectCameraRefresh"));
+    effects.stopAllEffects(true);
+    effects.destroy();
+}
+
+// Drawing a character at once into a caller's scene: the portrait passes
+// without the plain opaque one, a script-hidden character drawn and hidden
+// again, nothing for no character.
+TEST_F(FieldRender, ACharacterDrawnAtOnceTakesThePortraitPassesAndStaysHidden) {
+    EXPECT_EQ(m_field->drawCharacterNow(nullptr), 0);
+    EXPECT_TRUE(m_steps.empty());
+    CharWork* character = m_field->addCharacter(7);
+    ASSERT_NE(character, nullptr);
+    setChrFlags(character, 0x40);
+    ASSERT_EQ(m_app.renderer.beginScene(0), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_field->drawCharacterNow(character), 0);
+    (void)m_app.renderer.endScene();
+    EXPECT_EQ(m_steps, (std::vector<std::string>{"PortraitOpaque", "PortraitOpaqueAlphaTest", "PortraitTransparent"}));
+    EXPECT_NE(character->getFlags() & 0x40u, 0u) << "hidden again";
+}
+
 // The reflection pass: the camera mirrored about the water plane or a
 // mirror object, the early returns that draw nothing, and what the pass
 // leaves behind.
