@@ -135,8 +135,13 @@ public:
     std::uint8_t LoadMap();
     void reloadMapSettings();
     void ReleaseMap();
-    // The map's effect objects go when the map is left (and with the field).
+    // The map's effect objects go when the map is left (and with the field):
+    // their files released (their effects stopped) and the records freed.
     void releaseEffectObjects();
+    // Every effect object's file into its slot of the effect manager.
+    void loadEffectObjectFiles();
+    // The effect object of that name started; nothing for an unknown name.
+    void startEffectObject(const char* name);
 
     // ---- Simple particles: 0 in field space, 1 in screen pixels ----
     SimpleParticleManager& getSimpleParticles(std::uint32_t which) {
