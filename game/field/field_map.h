@@ -139,8 +139,13 @@ public:
     std::uint8_t LoadMap();
     void reloadMapSettings();
     void ReleaseMap();
-    // The map's effect objects go when the map is left (and with the field).
+    // The map's effect objects go when the map is left (and with the field):
+    // their files released (their effects stopped) and the records freed.
     void releaseEffectObjects();
+    // Every effect object's file into its slot of the effect manager.
+    void loadEffectObjectFiles();
+    // The effect object of that name started; nothing for an unknown name.
+    void startEffectObject(const char* name);
 
     // ---- Simple particles: 0 in field space, 1 in screen pixels ----
     SimpleParticleManager& getSimpleParticles(std::uint32_t which) {
@@ -181,6 +186,13 @@ public:
     // By hash, or by the name's hash for 0; the hash.
     std::uint32_t unloadAsset(const char* name, std::uint32_t hash);
     std::uint32_t getLoadedAssetCount() const { return m_loadedAssets.count(); }
+    // The asset loaded for the map and made the object's model: 0; 9 when
+    // it does not load or holds no scene (the map's reference goes again);
+    // 13 when the model cannot be made.
+    int bindDaeToObject(ObjectBase& object, const char* assetName, std::uint32_t createFlags, std::int16_t dlcIndex);
+    // A map object's model from its asset, set up as a placed object is;
+    // nothing while scenario flag 773 is set or when it has its model.
+    void loadMapObjectModel(ObjectWork* object);
     // Null without an application.
     FieldObjectWorld* getObjectWorld() const { return m_objectWorld; }
     // The camera manager's step of the frame: the follow chain, or only the
@@ -1170,6 +1182,15 @@ public:
         m_portraitPostHookUser = user;
     }
     const Zizuz::PCameraPerspective& getPortraitCamera() const { return m_portraitCamera; }
+    // The character drawn at once in the portrait passes into the caller's
+    // scene (its targets bound and its scene begun): 0, else the renderer's
+    // failure.
+    int drawCharacterNow(CharWork* character);
+    // Every other map object and character hidden (option byte 1, shown
+    // byte cleared), only the character's effects shown, the plants hidden;
+    // showAllObjects undoes it.
+    void isolateCharacter(CharWork* character);
+    void showAllObjects();
     // Degrees; the first with draw flag 0x4, else the second.
     float m_portraitLights[2][3] = {{-45.0f, 30.0f, 0.0f}, {-45.0f, 30.0f, 0.0f}};
     PortraitHook m_portraitPreHook = nullptr;

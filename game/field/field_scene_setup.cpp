@@ -335,6 +335,7 @@ int FieldMap::initField() {
     }
     placePlayerAtEntry();
     if (changes) {
+        loadEffectObjectFiles();
         startMapEffects();
         changeTimeType(m_environment.timeType, 1, 1, 0);
     } else if (wasDuct != ((app->getStateFlags() & StateFlag::kDuct.mask) != 0)) {

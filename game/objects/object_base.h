@@ -530,6 +530,8 @@ public:
     std::uint32_t getObjectFlags() const { return m_objectFlags; }
     void setObjectFlags(std::uint32_t flags) { m_objectFlags = flags; }
     bool isVisible() const { return m_visible != 0; }
+    // The shown byte, until the next view test.
+    void setShown(bool shown) { m_visible = shown ? 1 : 0; }
     bool isFar() const { return m_far != 0; }
     bool isModelUpdated() const { return m_modelUpdated != 0; }
     void setOwnerScene(void* scene) { m_ownerScene = scene; }
