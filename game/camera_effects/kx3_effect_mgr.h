@@ -227,8 +227,14 @@ public:
     void update(float dt);
     EffectPlayWork* allocPlayWork();
     EffectNodeWork* allocNodeWork();
+    // A node work was given back: the next allocation looks again.
+    void nodeWorkFreed() { m_nodeWorksFull = false; }
     EffectPlayWork& getPlayWork(std::uint32_t n) { return m_playWorks[n]; }
-    EffectNodeWork& getNodeWork(std::uint32_t n) { return m_nodeWorks[n]; }
+    // Whoever holds a work by reference may free it.
+    EffectNodeWork& getNodeWork(std::uint32_t n) {
+        m_nodeWorksFull = false;
+        return m_nodeWorks[n];
+    }
     // The pools in pool order; empty when they could not be had.
     template <class T>
     struct Pool {
@@ -365,6 +371,9 @@ private:
     // on a stack), made with the manager and freed with it.
     EffectPlayWork* m_playWorks = nullptr;
     EffectNodeWork* m_nodeWorks = nullptr;
+    // Set when a scan found every node work busy, so a burst of spawns into a
+    // full pool costs one scan instead of one per spawn.
+    bool m_nodeWorksFull = false;
     EffectTrailWork* m_trails = nullptr;
     EffectLightningWork m_lightning[kLightningWorkCount];
     EffectLightSlot m_lights[kLightSlotCount];
