@@ -97,6 +97,7 @@ Layout layOut(const PostEffectDescription& description) {
         switch (parameter.m_type) {
             case kPostParameterTexture:
             case kPostParameterVolumeTexture:
+            case kPostParameterTextureArray:
                 layout.m_resources.push_back({kParameterLevelMaterial, static_cast<std::uint16_t>(offset), textures++, 0, 0});
                 break;
             case kPostParameterReadWriteTexture:

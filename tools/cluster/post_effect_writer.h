@@ -30,6 +30,7 @@ constexpr std::uint8_t kPostParameterVolumeTexture = 0x43;
 constexpr std::uint8_t kPostParameterSampler = 0x47;
 constexpr std::uint8_t kPostParameterReadWriteTexture = 0x4d;
 constexpr std::uint8_t kPostParameterReadWriteVolume = 0x4e;
+constexpr std::uint8_t kPostParameterTextureArray = 0x51;
 
 struct PostEffectParameter {
     const char* m_name;
@@ -61,6 +62,9 @@ struct PostEffectDescription {
     std::vector<PostEffectParameter> m_parameters;
     std::vector<PostEffectTechnique> m_techniques;
 };
+
+// The effect of a description made live in cluster (its variant), or null.
+Zizuz::PRendering::PEffectVariant* buildPostEffect(Zizuz::PCluster& cluster, const PostEffectDescription& description);
 
 // The families' effects.
 PostEffectDescription fxaaEffectDescription();
