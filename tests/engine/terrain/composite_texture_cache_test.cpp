@@ -227,6 +227,16 @@ TEST_F(CompositeCaches, APageDispatchesItsBlocksAndCopiesThemIntoThePage) {
     ASSERT_NE(dispatched, nullptr);
     EXPECT_EQ(dispatched->args[0], 33u);
     EXPECT_EQ(dispatched->args[1], 33u);
+    // The program writes the block texture and reads the mask page and the palette.
+    const Platform::D3D11::NullCommand* written =
+        commandLog().last(Platform::D3D11::NullCommandKind::SetUnorderedAccessViews);
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->objects[0], cache.m_blockTexture.getUnorderedAccessView(0));
+    const Platform::D3D11::NullCommand* read = commandLog().last(Platform::D3D11::NullCommandKind::SetShaderResources);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->stage, Platform::D3D11::NullStage::Compute);
+    EXPECT_NE(read->objects[0], nullptr) << "the mask page";
+    EXPECT_EQ(read->objects[1], m_layers.getShaderResourceView(0)) << "the palette";
 
     // With the second array the companion texture gets the same page.
     m_palette.m_array1 = &m_layers;

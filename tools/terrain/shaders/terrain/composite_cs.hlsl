@@ -29,7 +29,9 @@ float4 paletteTexel(float2 virtualTexel, uint layer) {
     uint height = 0;
     uint slices = 0;
     uint levels = 0;
-    const uint mip = (uint)PalettePosition.z;
+    PaletteArray.GetDimensions(0, width, height, slices, levels);
+    // The level asked for may be the array's level count: its last level.
+    const uint mip = min((uint)PalettePosition.z, max(levels, 1u) - 1u);
     PaletteArray.GetDimensions(mip, width, height, slices, levels);
     const float2 tile = VirtualSize.xy / max(TileCounts.xy, float2(1.0, 1.0));
     const float2 uv = frac(virtualTexel / max(tile, float2(1.0, 1.0)));
