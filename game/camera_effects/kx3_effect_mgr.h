@@ -321,6 +321,15 @@ public:
     Zizuz::Math::Vector3 getEyePosition() const;
     void drawCharacterNode(EffectNodeWork& node, KX3EffectObject& model, const Zizuz::Math::Vector4& colour,
                            const Zizuz::Math::Vector4& addColour, std::uint8_t renderKind);
+    // The passes of a model node: consecutive buckets of the named model
+    // buckets from the first, one each.
+    struct ModelNodePasses {
+        std::uint32_t firstBucket;
+        std::uint32_t count;
+    };
+    static ModelNodePasses modelNodePasses(std::uint8_t renderKind, bool translucent);
+    static constexpr std::uint32_t kModelNodeBucketCount = 8;
+    static const char* modelNodeBucket(std::uint32_t n);
     // The images the field renderer produced this frame.
     void setScreenCopyReady(bool ready) { m_screenCopyReady = ready ? 1 : 0; }
     void setStealthImageReady(bool ready) { m_stealthReady = ready ? 1 : 0; }
