@@ -498,7 +498,7 @@ public:
         value.set(0.5f, 0.0f, 0);
         return value;
     }
-    void setSecondFlags(std::uint32_t bits) override { m_stateBits |= bits; }
+    void setSecondFlags(std::uint32_t bits) override { m_charFlags2 |= bits; }
     // What the event commands wait on and turn (char_script_events.cpp).
     void stopThread(std::int32_t index) override { stopScriptThread(index); }
     bool isThreadRunning(std::int32_t index) override { return isScriptThreadRunning(index); }
@@ -564,6 +564,8 @@ public:
     void resetFootsteps();
     EffectPlayWork* m_actionFx = nullptr;
     EffectPlayWork* m_actionFx2 = nullptr;
+    // The chain drawn from a linked monster to the next one of its battle.
+    EffectPlayWork* m_chainEffect = nullptr;
     // The footstep block: timer, variant 0-3, last frame (99999 none).
     float m_footstepTimer = 0.0f;
     std::uint8_t m_footstepVariant = 0;

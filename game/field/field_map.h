@@ -593,6 +593,12 @@ public:
                        std::int32_t battleValue, bool strong, std::int32_t last);
     // The first free bank monster of the id, or of the name (more than 3 characters, any case).
     CharWork* findBankMonster(std::uint16_t id, const char* name) const;
+    // The wanted monster within its contact radius starts a battle (kind 0).
+    bool startWantedBattle(const CharWork& player);
+    // The marker effect on the engaged monster while riding (field_encounter_effects.cpp).
+    void updateEngageMarker();
+    // The chain effects between the linked monsters, nearest first.
+    void updateChainEffects(const std::uint16_t* ids, std::uint32_t count);
     std::uint16_t m_linkedMonsters[3] = {0xFFFF, 0xFFFF, 0xFFFF};
     std::uint16_t m_engagedMonster = 0xFFFF;
     std::uint8_t m_multiSetBattle = 0;
