@@ -180,6 +180,13 @@ public:
     // By hash, or by the name's hash for 0; the hash.
     std::uint32_t unloadAsset(const char* name, std::uint32_t hash);
     std::uint32_t getLoadedAssetCount() const { return m_loadedAssets.count(); }
+    // The asset loaded for the map and made the object's model: 0; 9 when
+    // it does not load or holds no scene (the map's reference goes again);
+    // 13 when the model cannot be made.
+    int bindDaeToObject(ObjectBase& object, const char* assetName, std::uint32_t createFlags, std::int16_t dlcIndex);
+    // A map object's model from its asset, set up as a placed object is;
+    // nothing while scenario flag 773 is set or when it has its model.
+    void loadMapObjectModel(ObjectWork* object);
     // Null without an application.
     FieldObjectWorld* getObjectWorld() const { return m_objectWorld; }
     // The camera manager's step of the frame: the follow chain, or only the
