@@ -61,7 +61,12 @@ class ShopMenu : public FieldMenuBase {
 public:
     Zizuz::PArray<CharWork*> m_figures;
 };
-class HorseMenu : public FieldMenuBase {};
+// Until the horse menu's screens come it opens as the other menus do; the
+// bike paint it applies is kept on the bike character.
+class HorseMenu : public FieldMenuBase {
+public:
+    static void SetBikePaint(CharWork* bike, std::int32_t paintItem, std::int32_t option);
+};
 class PartySelectMenu : public FieldMenuBase {};
 class VardanPartyMenu : public FieldMenuBase {};
 // The five extra field screens.
