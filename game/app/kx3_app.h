@@ -40,6 +40,7 @@
 #include "game/objects/char_icon_cache.h"
 #include "game/tables/sound_tables.h"
 #include "game/title/now_loading_renderer.h"
+#include "game/app/app_now_loading_host.h"
 #include "game/title/quest_mgr.h"
 #include "game/app/timed_vector.h"
 
@@ -165,6 +166,14 @@ public:
     Zizuz::Math::Vector4 m_outlineParameters = Zizuz::Math::Vector4(0.0f, 1.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector4 m_outlineColour = Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 0.0f);
     NowLoadingRenderer& getNowLoadingRenderer() { return m_nowLoading; }
+    NowLoadingHost& getNowLoadingHost() { return m_nowLoadingHost; }
+    // The short-wait flag (a script sets it; each map load's end clears it)
+    // shortens the now-loading icon's delay; the zoom the loading screen
+    // last drew its capture with.
+    bool isShortWait() const { return m_shortWait != 0; }
+    void setShortWait(bool on) { m_shortWait = on ? 1 : 0; }
+    float getLoadingZoom() const { return m_loadingZoom; }
+    void setLoadingZoom(float zoom) { m_loadingZoom = zoom; }
 
     // ---- System images, shaders and render targets ----
     static constexpr std::uint32_t kSystemImageCount = 40;
@@ -1779,7 +1788,11 @@ private:
     KX3EffectData* m_systemEffectSlots[kSystemEffectSlotCount] = {};
     KX3EffectData* m_mapEffectSlots[kMapEffectSlotCount] = {};
     AppObjectWorld m_objectWorld{*this};
+    // The host outlives the screen, whose destructor may still join its thread.
+    AppNowLoadingHost m_nowLoadingHost{*this};
     NowLoadingRenderer m_nowLoading;
+    std::uint8_t m_shortWait = 0;
+    float m_loadingZoom = 1.0f;
     std::int16_t m_autoLoadSlot = -1;
     std::int32_t m_inputLogMode = 0;
     char m_nextMapName[8] = {};

@@ -106,6 +106,7 @@ public:
     int update(float dt) override;
     int render() override;
     bool isEventControlBusy() const override { return m_eventControl.isBusy(); }
+    bool isZoomTransitionPending() const override { return m_pendingBattle != -1 && m_pendingBattleKind == 2; }
     void updateUiScripts(float timeStep) override;
 
     // ---- The step's clocks ----

@@ -7,6 +7,7 @@
 #include "engine/lighting/post_processing/atmospherics.h"
 #include "engine/lighting/post_processing/cel_shading.h"
 #include "engine/lighting/post_processing/colour_remapping.h"
+#include "engine/lighting/post_processing/deferred_lighting.h"
 #include "engine/lighting/post_processing/depth_of_field.h"
 #include "engine/lighting/post_processing/fxaa.h"
 #include "engine/lighting/post_processing/glow.h"
@@ -24,6 +25,9 @@ PResult PUtilityPostProcessing::initialize() {
     // layers, then the concrete classes.
     PClassDescriptor* classes[] = {
         PPostEffectBase::getStaticClassDescriptor(),
+        PDeferredLightingBase::getStaticClassDescriptor(),
+        PDeferredLightingNonPBRBase::getStaticClassDescriptor(),
+        PDeferredLightingPBRBase::getStaticClassDescriptor(),
         PDepthOfFieldBase::getStaticClassDescriptor(),
         PFXAABase::getStaticClassDescriptor(),
         PGlowBase::getStaticClassDescriptor(),
@@ -37,6 +41,7 @@ PResult PUtilityPostProcessing::initialize() {
         PGlowGPUBase::getStaticClassDescriptor(),
         PGammaCorrection::getStaticClassDescriptor(),
         PHDRRemapping::getStaticClassDescriptor(),
+        PDeferredLightingD3D11::getStaticClassDescriptor(),
         PDepthOfFieldD3D11::getStaticClassDescriptor(),
         PFXAAD3D11::getStaticClassDescriptor(),
         PGlowD3D11::getStaticClassDescriptor(),
@@ -46,6 +51,7 @@ PResult PUtilityPostProcessing::initialize() {
         PScreenSpaceReflectionD3D11::getStaticClassDescriptor(),
         PCelShadingD3D11::getStaticClassDescriptor(),
         PAtmosphericsD3D11::getStaticClassDescriptor(),
+        PDeferredLighting::getStaticClassDescriptor(),
         PDepthOfField::getStaticClassDescriptor(),
         PFXAA::getStaticClassDescriptor(),
         PGlow::getStaticClassDescriptor(),
@@ -59,6 +65,13 @@ PResult PUtilityPostProcessing::initialize() {
         PMaterialPostEffect::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
+    PNamedSemanticDescriptor* debugTypes = getDeferredDebugTypeDescriptor();
+    if (!debugTypes->isInTypeTree()) {
+        PType::insertIntoTypeTree(debugTypes);
+    }
+    for (std::uint32_t index = 0; index < kDeferredDebugTypeCount; ++index) {
+        (void)PDeferredDebugType::registerValue(getDeferredDebugType(index));
+    }
     return ZE_RESULT_NO_ERROR;
 }
 
