@@ -32,7 +32,8 @@
     X(kPostDeferredTiledCompute) X(kPostDeferredDirectCompute) X(kPostDeferredLightCountCompute) X(kPostDeferredInstantCompute)                      \
     X(kPostDeferredCompositePixel) X(kPostDeferredCompositeClassicPixel) X(kPostDeferredCompositeAddPixel)            \
     X(kPostDeferredPointPixel) X(kPostDeferredSpotPixel) X(kPostDeferredDirectionalPixel) X(kPostDeferredVolumeVertex) \
-    X(kPostDeferredDirectionalVertex) X(kPostDeferredCopyDepthPixel) X(kPostGBufferFillPixel) X(kPostGBufferShadowPixel)
+    X(kPostDeferredDirectionalVertex) X(kPostDeferredCopyDepthPixel) X(kPostGBufferFillPixel) X(kPostGBufferShadowPixel) \
+    X(kPostTemporalFilterPixel) X(kPostTemporalRenderPixel) X(kPostTemporalUnjitterPixel)
 
 namespace Zizuz {
 namespace PRendering {
@@ -569,6 +570,18 @@ PostEffectDescription gbufferFillEffectDescription() {
             {value("FillPlane", kDataFloat4, 16), value("FillColour", kDataFloat4, 16), value("FillInvProjXY", kDataFloat4, 16),
              value("FillShadowLeft", kDataFloat4, 16)},
             {fullScreen("FillGBuffer", PROGRAM(kPostGBufferFillPixel)), fullScreen("FillShadowMask", PROGRAM(kPostGBufferShadowPixel))}};
+}
+
+PostEffectDescription temporalAntiAliasingEffectDescription() {
+    return {"taa.fx",
+            {texture("ColorBuffer"), texture("DepthBuffer"), texture("HistoryBuffer"), texture("VelocityBuffer"),
+             texture("PreviousColorBuffer"), texture("PreviousVelocityBuffer1"), texture("PreviousVelocityBuffer2"),
+             texture("PreviousVelocityBuffer3"), texture("DebugBuffer"), value("Gamma", kDataFloat, 4),
+             value("SampleCount", kDataFloat, 4), value("Sharpness", kDataFloat, 4), value("TexelSize", kDataFloat2, 8),
+             value("VelocityWeight", kDataFloat, 4)},
+            {fullScreen("TemporalFilter", PROGRAM(kPostTemporalFilterPixel)),
+             fullScreen("TemporalRender", PROGRAM(kPostTemporalRenderPixel)),
+             fullScreen("TemporalUnjitter", PROGRAM(kPostTemporalUnjitterPixel))}};
 }
 
 PEffectVariant* buildPostEffect(PCluster& cluster, const PostEffectDescription& description) {

@@ -101,6 +101,9 @@ PostEffectDescription deferredLightingEffectDescription();
 // ("FillShadowMask"); see gbuffer_fill_ps.hlsl.
 PostEffectDescription gbufferFillEffectDescription();
 
+// Temporal anti-aliasing's filter, output and unjitter passes.
+PostEffectDescription temporalAntiAliasingEffectDescription();
+
 // The effect in the cluster (the rendering module started); its variant, or
 // null when an object cannot be made.
 Zizuz::PRendering::PEffectVariant* buildPostEffect(Zizuz::PCluster& cluster, const PostEffectDescription& description);

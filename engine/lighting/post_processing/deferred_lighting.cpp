@@ -201,12 +201,12 @@ void PDeferredLightingTiled::releaseBuffersAndTargets() {
     deleteBuffer(&m_directionalLightBuffer);
     deleteBuffer(&m_lightingOutputBuffer);
     deleteBuffer(&m_scatteredLightingOutputBuffer);
-    releaseRenderTargetRef(&m_instantCaptureTarget);
+    releaseOwnRenderTarget(getPostProcessingCluster(), &m_instantCaptureTarget);
     deleteBuffer(&m_instantLightBuffer);
     deleteBuffer(&m_instantLightCountBuffer);
     m_instantCountValid = false;
     for (PRenderTarget** target : {&m_lightTarget, &m_colorTarget, &m_normalDepthTarget, &m_shadowTarget, &m_depthTarget}) {
-        releaseRenderTargetRef(target);
+        releaseOwnRenderTarget(getPostProcessingCluster(), target);
     }
 }
 

@@ -93,7 +93,9 @@ std::uint8_t sampleCountOf(const PRenderTarget* target) {
 void releaseVolume(PMeshInstance** slot) {
     PMeshInstance* instance = *slot;
     *slot = nullptr;
-    if (instance == nullptr || instance->getMesh() == nullptr) {
+    // The volumes live in the post-processing cluster; released first, it
+    // took them with it.
+    if (instance == nullptr || getPostProcessingCluster()->findInstanceList(instance) == nullptr || instance->getMesh() == nullptr) {
         return;
     }
     PDeviceContextLockGuard lock;
