@@ -170,6 +170,15 @@ PSceneRenderPassType* findTechnique(const char* name) {
     return findOrCreateSceneRenderPassType(name);
 }
 
+PResult bindColourSlot(PRenderer& renderer, PRenderTarget* target, std::uint32_t slot) {
+    if (target == nullptr) {
+        return renderer.setColourTarget(nullptr, slot);
+    }
+    PRenderTargetBindingRecord binding;
+    initRenderTargetBinding(binding, target, 0);
+    return renderer.setColourTarget(&binding, slot);
+}
+
 PResult bindOutput(PRenderer& renderer, PRenderTarget* output, std::uint32_t mipLevel) {
     if (output == nullptr) {
         return renderer.setColourTarget(nullptr, 0);

@@ -165,15 +165,6 @@ PResult makeSampler(PSamplerState** slot, bool linear) {
     return sampler->createResource();
 }
 
-PResult bindSlot(PRenderer& renderer, PRenderTarget* target, std::uint32_t slot) {
-    if (target == nullptr) {
-        return renderer.setColourTarget(nullptr, slot);
-    }
-    PRenderTargetBindingRecord binding;
-    initRenderTargetBinding(binding, target, 0);
-    return renderer.setColourTarget(&binding, slot);
-}
-
 }  // namespace
 
 PTAABase::PTAABase() : m_debugType(getTAADebugNone()) {}
@@ -335,7 +326,7 @@ PResult PTAA::clearVelocityRing(PRenderer& renderer) {
     const float largest = std::numeric_limits<float>::max();
     PResult result = renderer.setClearColour(largest, largest, largest, largest);
     for (std::uint32_t index = 0; index < kTAARingSize && result == ZE_RESULT_NO_ERROR; ++index) {
-        if ((result = bindSlot(renderer, m_velocityBuffers[index], 0)) == ZE_RESULT_NO_ERROR &&
+        if ((result = bindColourSlot(renderer, m_velocityBuffers[index], 0)) == ZE_RESULT_NO_ERROR &&
             (result = renderer.beginScene(1)) == ZE_RESULT_NO_ERROR) {
             result = renderer.endScene();
         }
@@ -422,10 +413,10 @@ PResult PTAA::frame(PRenderer& renderer, PTexture2D* colour, PTexture2D* depth, 
         return result;
     }
     const bool debug = m_debugType != getTAADebugNone();
-    if ((result = bindSlot(renderer, m_colourBuffers[ring], 0)) != ZE_RESULT_NO_ERROR ||
-        (result = bindSlot(renderer, m_historyBuffers[written], 1)) != ZE_RESULT_NO_ERROR ||
-        (result = bindSlot(renderer, m_velocityBuffers[ring], 2)) != ZE_RESULT_NO_ERROR ||
-        (result = bindSlot(renderer, debug ? m_debugBuffer : nullptr, 3)) != ZE_RESULT_NO_ERROR ||
+    if ((result = bindColourSlot(renderer, m_colourBuffers[ring], 0)) != ZE_RESULT_NO_ERROR ||
+        (result = bindColourSlot(renderer, m_historyBuffers[written], 1)) != ZE_RESULT_NO_ERROR ||
+        (result = bindColourSlot(renderer, m_velocityBuffers[ring], 2)) != ZE_RESULT_NO_ERROR ||
+        (result = bindColourSlot(renderer, debug ? m_debugBuffer : nullptr, 3)) != ZE_RESULT_NO_ERROR ||
         (result = drawPass(renderer, "TemporalFilter")) != ZE_RESULT_NO_ERROR) {
         return result;
     }
