@@ -51,8 +51,9 @@ struct PostEffectProgram {
 // (positions only, placed by the transform block's view and
 // model-view-projection and the material's "DeferredWorldTransform",
 // added up over what the target holds, far faces only) or the full-screen
-// triangle drawn the same way; the triangle writing depth alone.
-enum class PostEffectPassKind : std::uint8_t { kFullScreen, kLightVolume, kFullScreenLight, kDepthWrite };
+// triangle drawn the same way; the triangle writing depth alone; the
+// triangle added over what the target holds.
+enum class PostEffectPassKind : std::uint8_t { kFullScreen, kLightVolume, kFullScreenLight, kDepthWrite, kFullScreenAdd };
 
 // A full-screen technique (vertex and pixel program) or a compute one.
 // With resources named, its program sees only those textures and buffers,

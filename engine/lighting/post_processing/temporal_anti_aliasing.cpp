@@ -67,26 +67,6 @@ const char* const kParameterNames[PTAABase::kParameterCount] = {
     "PreviousVelocityBuffer2", "PreviousVelocityBuffer3", "DebugBuffer", "Gamma", "SampleCount", "Sharpness", "TexelSize",
     "VelocityWeight"};
 
-enum PSwitch : std::uint32_t {
-    kDebugTemporal,
-    kUseClipping,
-    kUseSharpening,
-    kUseVarianceClipping,
-    kUseYCoCg,
-    kShowClipped,
-    kShowDisoccluded,
-    kSwitchCount
-};
-
-PContextSwitch& taaSwitch(std::uint32_t index) {
-    static PContextSwitch switches[kSwitchCount] = {
-        PContextSwitch("DEBUG_TEMPORAL", 1, true), PContextSwitch("USE_CLIPPING", 1, true),
-        PContextSwitch("USE_SHARPENING", 1, true), PContextSwitch("USE_VARIANCE_CLIPPING", 1, true),
-        PContextSwitch("USE_YCOCG", 1, true),      PContextSwitch("SHOW_CLIPPED", 1, true),
-        PContextSwitch("SHOW_DISOCCLUDED", 1, true)};
-    return switches[index];
-}
-
 // Process-wide: the warnings are written once whoever meets them.
 bool s_orthographicWarned = false;
 bool s_sampleCountWarned = false;
@@ -171,9 +151,6 @@ PTAABase::PTAABase() : m_debugType(getTAADebugNone()) {}
 
 PTAA::PTAA() {
     m_classDescriptor = getStaticClassDescriptor();
-    for (std::uint32_t index = 0; index < kSwitchCount; ++index) {
-        (void)taaSwitch(index);
-    }
 }
 
 PTAA::~PTAA() {
@@ -301,13 +278,13 @@ PResult PTAA::render(PRenderer& renderer, const PPostEffectInputs& inputs, PRend
 
 void PTAA::setSwitches() {
     const bool debug = m_debugType != getTAADebugNone();
-    taaSwitch(kDebugTemporal).setValue(debug);
-    taaSwitch(kUseClipping).setValue(m_useClipping);
-    taaSwitch(kUseSharpening).setValue(m_sharpness > 0.0f);
-    taaSwitch(kUseVarianceClipping).setValue(m_useVarianceClipping);
-    taaSwitch(kUseYCoCg).setValue(m_useYCoCg);
-    taaSwitch(kShowClipped).setValue(m_debugType == getTAADebugShowClipped());
-    taaSwitch(kShowDisoccluded).setValue(m_debugType == getTAADebugShowDisoccluded());
+    setSwitchValue("DEBUG_TEMPORAL", debug);
+    setSwitchValue("USE_CLIPPING", m_useClipping);
+    setSwitchValue("USE_SHARPENING", m_sharpness > 0.0f);
+    setSwitchValue("USE_VARIANCE_CLIPPING", m_useVarianceClipping);
+    setSwitchValue("USE_YCOCG", m_useYCoCg);
+    setSwitchValue("SHOW_CLIPPED", m_debugType == getTAADebugShowClipped());
+    setSwitchValue("SHOW_DISOCCLUDED", m_debugType == getTAADebugShowDisoccluded());
 }
 
 PResult PTAA::drawPass(PRenderer& renderer, const char* technique) {
