@@ -151,7 +151,9 @@ void BM_DeferredFrame(benchmark::State& state) {
         state.SkipWithError("the lighter did not initialise");
         return;
     }
-    for (auto _ : state) {
+    // The first frame makes the device's pipelines: it is not timed.
+    bool warm = false;
+    auto frame = [&]() {
         (void)lighter->bindGBuffer(s.m_renderer, false);
         s.m_renderer.m_sceneRenderPass = findTechnique("FillGBuffer");
         {
@@ -171,7 +173,13 @@ void BM_DeferredFrame(benchmark::State& state) {
             (void)taa.render(s.m_renderer, taaInputs, final);
         }
         s.frameEnd();
+        warm = true;
+    };
+    frame();
+    for (auto _ : state) {
+        frame();
     }
+    benchmark::DoNotOptimize(warm);
     s.frameEnd();
     lighter.reset();
     for (PRenderTarget* target : {colourInput, lightOutput, depth, velocity, final}) {

@@ -32,7 +32,7 @@
     X(kPostDeferredTiledCompute) X(kPostDeferredDirectCompute) X(kPostDeferredLightCountCompute) X(kPostDeferredInstantCompute)                      \
     X(kPostDeferredCompositePixel) X(kPostDeferredCompositeClassicPixel) X(kPostDeferredCompositeAddPixel)            \
     X(kPostDeferredPointPixel) X(kPostDeferredSpotPixel) X(kPostDeferredDirectionalPixel) X(kPostDeferredVolumeVertex) \
-    X(kPostDeferredDirectionalVertex) X(kPostDeferredCopyDepthPixel) X(kPostDeferredScatteringPixel) X(kPostDeferredInstantScatteringPixel) X(kPostGBufferFillPixel) X(kPostGBufferShadowPixel) \
+    X(kPostDeferredDirectionalVertex) X(kPostDeferredCopyDepthPixel) X(kPostDeferredScatteringPixel) X(kPostDeferredInstantScatteringPixel) X(kPostGBufferFillPixel) X(kPostGBufferShadowPixel) X(kPostInstantFillCompute) \
     X(kPostTemporalFilterPixel) X(kPostTemporalRenderPixel) X(kPostTemporalUnjitterPixel)
 
 namespace Zizuz {
@@ -586,8 +586,11 @@ PostEffectDescription deferredLightingEffectDescription() {
 PostEffectDescription gbufferFillEffectDescription() {
     return {"gbuffer_fill.fx",
             {value("FillPlane", kDataFloat4, 16), value("FillColour", kDataFloat4, 16), value("FillInvProjXY", kDataFloat4, 16),
-             value("FillShadowLeft", kDataFloat4, 16)},
-            {fullScreen("FillGBuffer", PROGRAM(kPostGBufferFillPixel)), fullScreen("FillShadowMask", PROGRAM(kPostGBufferShadowPixel))}};
+             value("FillShadowLeft", kDataFloat4, 16), value("FillInstantLight", kDataFloat4, 16),
+             value("FillInstantColour", kDataFloat4, 16),
+             {"FillInstantLights", kPostParameterReadWriteStructuredBuffer, kShaderDataTypeNone, 32}},
+            {fullScreen("FillGBuffer", PROGRAM(kPostGBufferFillPixel)), fullScreen("FillShadowMask", PROGRAM(kPostGBufferShadowPixel)),
+             compute("FillInstantLights", PROGRAM(kPostInstantFillCompute))}};
 }
 
 PostEffectDescription temporalAntiAliasingEffectDescription() {

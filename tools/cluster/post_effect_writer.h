@@ -98,8 +98,10 @@ PostEffectDescription atmosphericsEffectDescription();
 // The deferred lighters' passes: the tiled compute passes, the composites,
 // the light volumes and the depth copies.
 PostEffectDescription deferredLightingEffectDescription();
-// The test scenes' G-buffer (technique "FillGBuffer") and shadow mask
-// ("FillShadowMask"); see gbuffer_fill_ps.hlsl.
+// The test scenes' G-buffer (technique "FillGBuffer"), shadow mask
+// ("FillShadowMask") and instant light ("FillInstantLights", appended to the
+// buffer "FillInstantLights" holds); see gbuffer_fill_ps.hlsl and
+// instant_fill_cs.hlsl.
 PostEffectDescription gbufferFillEffectDescription();
 
 // Temporal anti-aliasing's filter, output and unjitter passes.
