@@ -32,7 +32,8 @@
     X(kPostDeferredTiledCompute) X(kPostDeferredDirectCompute) X(kPostDeferredLightCountCompute) X(kPostDeferredInstantCompute)                      \
     X(kPostDeferredCompositePixel) X(kPostDeferredCompositeClassicPixel) X(kPostDeferredCompositeAddPixel)            \
     X(kPostDeferredPointPixel) X(kPostDeferredSpotPixel) X(kPostDeferredDirectionalPixel) X(kPostDeferredVolumeVertex) \
-    X(kPostDeferredDirectionalVertex) X(kPostDeferredCopyDepthPixel) X(kPostGBufferFillPixel) X(kPostGBufferShadowPixel)
+    X(kPostDeferredDirectionalVertex) X(kPostDeferredCopyDepthPixel) X(kPostDeferredScatteringPixel) X(kPostDeferredInstantScatteringPixel) X(kPostGBufferFillPixel) X(kPostGBufferShadowPixel) X(kPostInstantFillCompute) \
+    X(kPostTemporalFilterPixel) X(kPostTemporalRenderPixel) X(kPostTemporalUnjitterPixel)
 
 namespace Zizuz {
 namespace PRendering {
@@ -232,6 +233,17 @@ bool fillFullScreenPass(PCluster& cluster, ProgramCache& cache, PShader& shader,
         target.RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
     }
     pass.m_state.m_importantState = kPassStateCull | kPassStateDepth | kPassStateDepthWrite | kPassStateColourWrite;
+    if (technique.m_kind == PostEffectPassKind::kFullScreenAdd) {
+        D3D11_RENDER_TARGET_BLEND_DESC& target = pass.m_state.m_blendDesc.RenderTarget[0];
+        target.BlendEnable = TRUE;
+        target.SrcBlend = D3D11_BLEND_ONE;
+        target.DestBlend = D3D11_BLEND_ONE;
+        target.BlendOp = D3D11_BLEND_OP_ADD;
+        target.SrcBlendAlpha = D3D11_BLEND_ZERO;
+        target.DestBlendAlpha = D3D11_BLEND_ONE;
+        target.BlendOpAlpha = D3D11_BLEND_OP_ADD;
+        pass.m_state.m_importantState |= kPassStateBlend;
+    }
     if (technique.m_kind == PostEffectPassKind::kDepthWrite) {
         // Depth alone, whatever the target held.
         pass.m_state.m_depthDesc.DepthEnable = TRUE;
@@ -529,6 +541,11 @@ PostEffectDescription deferredLightingEffectDescription() {
                                    drawn,
                                    fullScreenLight ? PostEffectPassKind::kFullScreenLight : PostEffectPassKind::kLightVolume};
     };
+    auto added = [&](const char* name, PostEffectProgram program) {
+        PostEffectTechnique technique = fullScreen(name, program, false, drawn);
+        technique.m_kind = PostEffectPassKind::kFullScreenAdd;
+        return technique;
+    };
     PostEffectTechnique copyDepth = fullScreen("CopyDepth", PROGRAM(kPostDeferredCopyDepthPixel), false, drawn);
     copyDepth.m_kind = PostEffectPassKind::kDepthWrite;
     PostEffectTechnique downsampleDepth = copyDepth;
@@ -560,7 +577,9 @@ PostEffectDescription deferredLightingEffectDescription() {
          pixel("CompositeToScreen", PROGRAM(kPostDeferredCompositeClassicPixel)),
          volume("RenderPointLight", PROGRAM(kPostDeferredPointPixel), false),
          volume("RenderSpotLight", PROGRAM(kPostDeferredSpotPixel), false),
-         volume("RenderDirectionalLight", PROGRAM(kPostDeferredDirectionalPixel), true), copyDepth, downsampleDepth}};
+         volume("RenderDirectionalLight", PROGRAM(kPostDeferredDirectionalPixel), true), copyDepth, downsampleDepth,
+         added("GenerateLightScattering", PROGRAM(kPostDeferredScatteringPixel)),
+         added("GenerateLightScatteringInstantLights", PROGRAM(kPostDeferredInstantScatteringPixel))}};
     description.m_transforms = true;
     return description;
 }
@@ -568,8 +587,23 @@ PostEffectDescription deferredLightingEffectDescription() {
 PostEffectDescription gbufferFillEffectDescription() {
     return {"gbuffer_fill.fx",
             {value("FillPlane", kDataFloat4, 16), value("FillColour", kDataFloat4, 16), value("FillInvProjXY", kDataFloat4, 16),
-             value("FillShadowLeft", kDataFloat4, 16)},
-            {fullScreen("FillGBuffer", PROGRAM(kPostGBufferFillPixel)), fullScreen("FillShadowMask", PROGRAM(kPostGBufferShadowPixel))}};
+             value("FillShadowLeft", kDataFloat4, 16), value("FillInstantLight", kDataFloat4, 16),
+             value("FillInstantColour", kDataFloat4, 16),
+             {"FillInstantLights", kPostParameterReadWriteStructuredBuffer, kShaderDataTypeNone, 32}},
+            {fullScreen("FillGBuffer", PROGRAM(kPostGBufferFillPixel)), fullScreen("FillShadowMask", PROGRAM(kPostGBufferShadowPixel)),
+             compute("FillInstantLights", PROGRAM(kPostInstantFillCompute))}};
+}
+
+PostEffectDescription temporalAntiAliasingEffectDescription() {
+    return {"taa.fx",
+            {texture("ColorBuffer"), texture("DepthBuffer"), texture("HistoryBuffer"), texture("VelocityBuffer"),
+             texture("PreviousColorBuffer"), texture("PreviousVelocityBuffer1"), texture("PreviousVelocityBuffer2"),
+             texture("PreviousVelocityBuffer3"), texture("DebugBuffer"), value("Gamma", kDataFloat, 4),
+             value("SampleCount", kDataFloat, 4), value("Sharpness", kDataFloat, 4), value("TexelSize", kDataFloat2, 8),
+             value("VelocityWeight", kDataFloat, 4)},
+            {fullScreen("TemporalFilter", PROGRAM(kPostTemporalFilterPixel)),
+             fullScreen("TemporalRender", PROGRAM(kPostTemporalRenderPixel)),
+             fullScreen("TemporalUnjitter", PROGRAM(kPostTemporalUnjitterPixel))}};
 }
 
 PEffectVariant* buildPostEffect(PCluster& cluster, const PostEffectDescription& description) {

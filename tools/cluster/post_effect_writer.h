@@ -52,8 +52,9 @@ struct PostEffectProgram {
 // (positions only, placed by the transform block's view and
 // model-view-projection and the material's "DeferredWorldTransform",
 // added up over what the target holds, far faces only) or the full-screen
-// triangle drawn the same way; the triangle writing depth alone.
-enum class PostEffectPassKind : std::uint8_t { kFullScreen, kLightVolume, kFullScreenLight, kDepthWrite };
+// triangle drawn the same way; the triangle writing depth alone; the
+// triangle added over what the target holds.
+enum class PostEffectPassKind : std::uint8_t { kFullScreen, kLightVolume, kFullScreenLight, kDepthWrite, kFullScreenAdd };
 
 // A full-screen technique (vertex and pixel program) or a compute one.
 // With resources named, its program sees only those textures and buffers,
@@ -101,9 +102,14 @@ PostEffectDescription atmosphericsEffectDescription();
 // The deferred lighters' passes: the tiled compute passes, the composites,
 // the light volumes and the depth copies.
 PostEffectDescription deferredLightingEffectDescription();
-// The test scenes' G-buffer (technique "FillGBuffer") and shadow mask
-// ("FillShadowMask"); see gbuffer_fill_ps.hlsl.
+// The test scenes' G-buffer (technique "FillGBuffer"), shadow mask
+// ("FillShadowMask") and instant light ("FillInstantLights", appended to the
+// buffer "FillInstantLights" holds); see gbuffer_fill_ps.hlsl and
+// instant_fill_cs.hlsl.
 PostEffectDescription gbufferFillEffectDescription();
+
+// Temporal anti-aliasing's filter, output and unjitter passes.
+PostEffectDescription temporalAntiAliasingEffectDescription();
 
 // The effect in the cluster (the rendering module started); its variant, or
 // null when an object cannot be made.

@@ -57,15 +57,6 @@ bool deviceHasCompute() {
     return getRenderInterfaceLocked().m_featureLevel >= kComputeFeatureLevel;
 }
 
-PResult bindColourSlot(PRenderer& renderer, PRenderTarget* target, std::uint32_t slot) {
-    if (target == nullptr) {
-        return renderer.setColourTarget(nullptr, slot);
-    }
-    PRenderTargetBindingRecord binding;
-    initRenderTargetBinding(binding, target, 0);
-    return renderer.setColourTarget(&binding, slot);
-}
-
 // Colour slot 0 emptied and the default depth target back.
 PResult unbindOutput(PRenderer& renderer) {
     const PResult result = renderer.setColourTarget(nullptr, 0);
@@ -201,12 +192,12 @@ void PDeferredLightingTiled::releaseBuffersAndTargets() {
     deleteBuffer(&m_directionalLightBuffer);
     deleteBuffer(&m_lightingOutputBuffer);
     deleteBuffer(&m_scatteredLightingOutputBuffer);
-    releaseRenderTargetRef(&m_instantCaptureTarget);
+    releaseOwnRenderTarget(getPostProcessingCluster(), &m_instantCaptureTarget);
     deleteBuffer(&m_instantLightBuffer);
     deleteBuffer(&m_instantLightCountBuffer);
     m_instantCountValid = false;
     for (PRenderTarget** target : {&m_lightTarget, &m_colorTarget, &m_normalDepthTarget, &m_shadowTarget, &m_depthTarget}) {
-        releaseRenderTargetRef(target);
+        releaseOwnRenderTarget(getPostProcessingCluster(), target);
     }
 }
 

@@ -43,6 +43,9 @@ public:
     PResult packAndDispatch(PRendering::PRenderer& renderer);
     PResult dispatchInstantLights(PRendering::PRenderer& renderer);
     PResult drawLightVolume(PRendering::PRenderer& renderer, const PDeferredLightRecord& record);
+    // Writes the three constant buffers from the records; the counts go to
+    // m_packedCounts (spot, point, directional).
+    PResult packLights(PRendering::PRenderer& renderer);
     // The lit result into output in the named pass.
     PResult composite(PRendering::PRenderer& renderer, PRendering::PRenderTarget* output, const char* technique);
 
@@ -111,9 +114,6 @@ public:
 private:
     PResult createTargets(std::uint32_t width, std::uint32_t height);
     void releaseBuffersAndTargets();
-    // Writes the three constant buffers from the records; the counts go to
-    // m_packedCounts (spot, point, directional).
-    PResult packLights(PRendering::PRenderer& renderer);
     PResult writeOutputBufferParameters();
     PResult tiledDispatch(PRendering::PRenderer& renderer, const char* technique);
 };

@@ -66,14 +66,6 @@ namespace {
 
 PHeadMountedDisplayQuery s_headMountedDisplayQuery = nullptr;
 
-PContextSwitch& deferredSwitch(std::uint32_t index) {
-    static PContextSwitch switches[4] = {PContextSwitch("DEFERRED_INVERT", 1, false), PContextSwitch("DEFERRED_MULTISAMPLE", 1, false),
-                                         PContextSwitch("DEFERRED_SHADOWS", 1, false), PContextSwitch("DEFERRED_VR", 1, false)};
-    return switches[index];
-}
-constexpr std::uint32_t kSwitchInvert = 0;
-constexpr std::uint32_t kSwitchMultisample = 1;
-constexpr std::uint32_t kSwitchVr = 3;
 
 const char* const kBaseParameterNames[PDeferredLightingBase::kBaseParameterCount] = {
     "NormalDepthBuffer", "DepthBuffer", "InvProjXY", "AlphaGlowThreshold", "FogCoefficients", "FogColor"};
@@ -93,7 +85,9 @@ std::uint8_t sampleCountOf(const PRenderTarget* target) {
 void releaseVolume(PMeshInstance** slot) {
     PMeshInstance* instance = *slot;
     *slot = nullptr;
-    if (instance == nullptr || instance->getMesh() == nullptr) {
+    // The volumes live in the post-processing cluster; released first, it
+    // took them with it.
+    if (instance == nullptr || getPostProcessingCluster()->findInstanceList(instance) == nullptr || instance->getMesh() == nullptr) {
         return;
     }
     PDeviceContextLockGuard lock;
@@ -129,9 +123,8 @@ bool isHeadMountedDisplayPresent() {
 }
 
 PDeferredLightingBase::PDeferredLightingBase() : m_debugType(getDeferredDebugNone()) {
-    deferredSwitch(kSwitchInvert).setValue(false);
-    deferredSwitch(kSwitchMultisample).setValue(false);
-    (void)deferredSwitch(kSwitchVr);
+    setSwitchValue("DEFERRED_INVERT", false);
+    setSwitchValue("DEFERRED_MULTISAMPLE", false);
 }
 
 PDeferredLightingBase::~PDeferredLightingBase() {
@@ -374,12 +367,12 @@ PResult PDeferredLightingBase::writeCommonParameters(PRenderer& renderer, bool w
 }
 
 void PDeferredLightingBase::setContextSwitches(PRenderTarget* output, bool setInvertWithoutOutput) {
-    deferredSwitch(kSwitchMultisample).setValue(sampleCountOf(getDepthTarget()) > 1);
-    deferredSwitch(kSwitchVr).setValue(isHeadMountedDisplayPresent());
+    setSwitchValue("DEFERRED_MULTISAMPLE", sampleCountOf(getDepthTarget()) > 1);
+    setSwitchValue("DEFERRED_VR", isHeadMountedDisplayPresent());
     if (output != nullptr) {
-        deferredSwitch(kSwitchInvert).setValue(isStoredInverted(output));
+        setSwitchValue("DEFERRED_INVERT", isStoredInverted(output));
     } else if (setInvertWithoutOutput) {
-        deferredSwitch(kSwitchInvert).setValue(false);
+        setSwitchValue("DEFERRED_INVERT", false);
     }
 }
 

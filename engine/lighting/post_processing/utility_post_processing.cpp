@@ -1,6 +1,8 @@
 // The post-processing module.
 #include "engine/lighting/post_processing/utility_post_processing.h"
 
+#include <initializer_list>
+
 #include "engine/core/cluster.h"
 #include "engine/core/object_model.h"
 #include "engine/lighting/post_processing/ambient_occlusion.h"
@@ -16,6 +18,7 @@
 #include "engine/lighting/post_processing/motion_blur.h"
 #include "engine/lighting/post_processing/post_effect_manager.h"
 #include "engine/lighting/post_processing/screen_space_reflection.h"
+#include "engine/lighting/post_processing/temporal_anti_aliasing.h"
 
 namespace Zizuz {
 namespace PPostProcessing {
@@ -35,6 +38,7 @@ PResult PUtilityPostProcessing::initialize() {
         PMotionBlurBase::getStaticClassDescriptor(),
         PScreenSpaceAmbientOcclusionBase::getStaticClassDescriptor(),
         PScreenSpaceReflectionBase::getStaticClassDescriptor(),
+        PTAABase::getStaticClassDescriptor(),
         PCelShadingBase::getStaticClassDescriptor(),
         PAtmosphericsBase::getStaticClassDescriptor(),
         PPostEffectManager::getStaticClassDescriptor(),
@@ -49,6 +53,7 @@ PResult PUtilityPostProcessing::initialize() {
         PMotionBlurD3D11::getStaticClassDescriptor(),
         PScreenSpaceAmbientOcclusionD3D11::getStaticClassDescriptor(),
         PScreenSpaceReflectionD3D11::getStaticClassDescriptor(),
+        PTAAD3D11::getStaticClassDescriptor(),
         PCelShadingD3D11::getStaticClassDescriptor(),
         PAtmosphericsD3D11::getStaticClassDescriptor(),
         PDeferredLighting::getStaticClassDescriptor(),
@@ -59,6 +64,7 @@ PResult PUtilityPostProcessing::initialize() {
         PMotionBlur::getStaticClassDescriptor(),
         PScreenSpaceAmbientOcclusion::getStaticClassDescriptor(),
         PScreenSpaceReflection::getStaticClassDescriptor(),
+        PTAA::getStaticClassDescriptor(),
         PCelShading::getStaticClassDescriptor(),
         PAtmospherics::getStaticClassDescriptor(),
         PLowResParticles::getStaticClassDescriptor(),
@@ -71,6 +77,14 @@ PResult PUtilityPostProcessing::initialize() {
     }
     for (std::uint32_t index = 0; index < kDeferredDebugTypeCount; ++index) {
         (void)PDeferredDebugType::registerValue(getDeferredDebugType(index));
+    }
+    PNamedSemanticDescriptor* taaDebugTypes = getTAADebugTypeDescriptor();
+    if (!taaDebugTypes->isInTypeTree()) {
+        PType::insertIntoTypeTree(taaDebugTypes);
+    }
+    // Each value goes to the head of the list: listed "None" first.
+    for (PTAADebugType* value : {getTAADebugShowDisoccluded(), getTAADebugShowClipped(), getTAADebugNone()}) {
+        (void)PTAADebugType::registerValue(value);
     }
     return ZE_RESULT_NO_ERROR;
 }

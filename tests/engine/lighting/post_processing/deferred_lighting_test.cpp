@@ -465,6 +465,16 @@ TEST_F(DeferredLightingRecording, TheTiledPathCompositesDirectlyUntilTheFirstCap
     ASSERT_EQ(lighter.render(m_renderer, inputs(), output), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(recorded(), (std::vector<std::string>{"counter", "copy count", "dispatch GenerateLightingTiled",
                                                     "dispatch GenerateLightingInstantLightsTiled", "CompositeToScreenTiled"}));
+    run();
+
+    // Scattering: the lights' pass only with a light that scatters.
+    ASSERT_EQ(lighter.renderLightScattering(m_renderer, output), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"GenerateLightScatteringInstantLights"}));
+    run();
+    m_lights.add(pointType()).setScatteringIntensity(0.5f);
+    lighter.selectLights(m_lights.data(), m_lights.count(), nullptr);
+    ASSERT_EQ(lighter.renderLightScattering(m_renderer, output), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"GenerateLightScattering", "GenerateLightScatteringInstantLights"}));
 }
 
 TEST_F(DeferredLightingRecording, AG1281x719BufferDispatches161x90Groups) {

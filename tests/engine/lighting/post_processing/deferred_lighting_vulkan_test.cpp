@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/d3d11/render_interface.h"
@@ -19,6 +20,7 @@
 #include "engine/rendering/material_selector.h"
 #include "engine/rendering/renderer/mesh_drawing.h"
 #include "engine/rendering/scene_settings.h"
+#include "engine/rendering/shader_parameter_capture.h"
 #include "engine/rendering/shadow_caster.h"
 #include "engine/serialization/world_matrix.h"
 #include "tests/engine/lighting/post_processing/feature_level.h"
@@ -75,6 +77,8 @@ struct Scene {
     float m_fogFar = 100.0f;
     float m_fogAmount = 0.0f;
     Rgb m_fogColour;
+    // Appended by the test program during a capture when its range is not 0.
+    TestLight m_instant{TestLight::kPoint, Vector3(0.0f, 0.0f, 0.0f), Vector3(0, 0, 1), {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f};
 };
 
 class DeferredLightingPixels : public ZizuzTest::VulkanPostEffectFixture {
@@ -128,6 +132,18 @@ protected:
         fillPass("FillShadowMask");
         ASSERT_EQ(m_renderer.setColourTarget(nullptr, 0), ZE_RESULT_NO_ERROR);
     }
+    // The test program's draw that appends one instant light.
+    void appendInstantLight(const TestLight& light, PStructuredBuffer* buffer) {
+        ASSERT_NE(buffer, nullptr);
+        setFill("FillInstantLight", Vector4(light.m_position, light.m_outer));
+        setFill("FillInstantColour", Vector4(light.m_colour.r, light.m_colour.g, light.m_colour.b, 1.0f));
+        PShaderParameterCaptureBufferRWStructuredBuffer record;
+        record.m_rwStructuredBuffer = buffer;
+        ASSERT_EQ(setParameterValue(m_fillMaterial, findMaterialParameter(m_fillVariant, "FillInstantLights"), &record, sizeof record),
+                  ZE_RESULT_NO_ERROR);
+        m_renderer.m_sceneRenderPass = findTechnique("FillInstantLights");
+        ASSERT_EQ(m_renderer.dispatchCompute(m_fillVariant, m_fillMaterial->m_parameterBuffer, 1, 1, 1), ZE_RESULT_NO_ERROR);
+    }
     PDeferredLighting& makeLighter(const Scene& scene) {
         m_lighter = std::make_unique<PDeferredLighting>();
         m_lighter->m_effectMaterial = m_variant->createMaterial(&m_cluster);
@@ -170,16 +186,23 @@ protected:
         lighter.selectLights(pointers.data(), static_cast<std::uint32_t>(pointers.size()), nullptr);
     }
     // Lights the scene into a new output; the G-buffer targets come back too.
-    Image light(const Scene& scene, bool tiled, bool afterCapture, Image* colour = nullptr, Image* normalDepth = nullptr) {
+    Image light(const Scene& scene, bool tiled, bool afterCapture, Image* colour = nullptr, Image* normalDepth = nullptr,
+                PDeferredDebugType* debugType = nullptr) {
         if (!tiled) {
             ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_10_0);
         }
         PDeferredLighting& lighter = makeLighter(scene);
         ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_11_0);
+        if (debugType != nullptr) {
+            lighter.m_debugType = debugType;
+        }
         EXPECT_EQ(lighter.m_tiledEnabled, tiled);
         if (afterCapture) {
             PRendererSettings settings;
             EXPECT_EQ(lighter.beginInstantLightCapture(m_renderer, &settings), ZE_RESULT_NO_ERROR);
+            if (scene.m_instant.m_outer > 0.0f) {
+                appendInstantLight(scene.m_instant, settings.m_deferredLightBuffer);
+            }
             EXPECT_EQ(lighter.endInstantLightCapture(m_renderer, &settings), ZE_RESULT_NO_ERROR);
         }
         fillGBuffer(lighter, scene);
@@ -213,7 +236,11 @@ protected:
         const Vector3 position(ndcX * inverseP00 * depth, ndcY * inverseP11 * depth, -depth);
         const float shadow = x < kSize / 2 ? scene.m_shadowLeft : 1.0f;
         Rgb sum = scene.m_ambient;
-        for (const TestLight& light : scene.m_lights) {
+        std::vector<TestLight> lights = scene.m_lights;
+        if (scene.m_instant.m_outer > 0.0f) {
+            lights.push_back(scene.m_instant);
+        }
+        for (const TestLight& light : lights) {
             const float lightShadow = light.m_shadowed ? shadow : 1.0f;
             const Vector3 axis = Math::normalize(light.m_axis);
             if (light.m_kind == TestLight::kDirectional) {
@@ -369,6 +396,53 @@ TEST_F(DeferredLightingPixels, TheTiledAndTheLightVolumePathsGiveOneImage) {
     // Each path is also our lighting, and the lights reach well into the picture.
     EXPECT_GT(check("deferred_tiled_checked", scene, true, true), 0.1f);
     EXPECT_GT(check("deferred_classic_checked", scene, false, false), 0.1f);
+}
+
+TEST_F(DeferredLightingPixels, RenderLightCountShowsEachTilesLights) {
+    Scene scene;
+    scene.m_plane = Vector4(0.0f, 0.0f, 1.0f, 5.0f);
+    // Two small lights just in front of the wall, one left and high, one
+    // right and low, reaching a few tiles each.
+    scene.m_lights.push_back({TestLight::kPoint, Vector3(-1.0f, 1.0f, -4.8f), Vector3(0, 0, 1), {1.0f, 1.0f, 1.0f}, 0.0f, 0.6f});
+    scene.m_lights.push_back({TestLight::kPoint, Vector3(1.0f, -1.0f, -4.8f), Vector3(0, 0, 1), {1.0f, 1.0f, 1.0f}, 0.0f, 0.6f});
+    Image normalDepth;
+    const Image counts = light(scene, true, true, nullptr, &normalDepth, getDeferredDebugType(1));
+    ASSERT_EQ(counts.m_width, kSize);
+    keepPng("deferred_light_count", counts);
+    // Each tile one grey; lit tiles hold the tile of each light's centre,
+    // and a tile far from both holds none.
+    for (std::uint32_t tileY = 0; tileY < kSize / 8; ++tileY) {
+        for (std::uint32_t tileX = 0; tileX < kSize / 8; ++tileX) {
+            const int grey = counts.at(tileX * 8, tileY * 8)[0];
+            for (std::uint32_t y = 0; y < 8; ++y) {
+                for (std::uint32_t x = 0; x < 8; ++x) {
+                    ASSERT_EQ(counts.at(tileX * 8 + x, tileY * 8 + y)[0], grey) << "tile " << tileX << ", " << tileY;
+                }
+            }
+        }
+    }
+    // The lights' centres project to the pixels the projection gives.
+    auto tileOf = [&](const Vector3& p) {
+        const float x = (p.getX() / -p.getZ() / inverseP00() * 0.5f + 0.5f) * kSize;
+        const float y = (0.5f - p.getY() / -p.getZ() / inverseP11() * 0.5f) * kSize;
+        return std::pair<std::uint32_t, std::uint32_t>(static_cast<std::uint32_t>(x) / 8, static_cast<std::uint32_t>(y) / 8);
+    };
+    const int one = static_cast<int>(std::lround(255.0f / 8.0f));
+    for (const TestLight& lit : scene.m_lights) {
+        const auto [tileX, tileY] = tileOf(lit.m_position);
+        EXPECT_NEAR(counts.at(tileX * 8 + 4, tileY * 8 + 4)[0], one, 2) << "the tile of a light's centre holds that light";
+    }
+    EXPECT_EQ(counts.at(4, kSize - 4)[0], 0) << "the lower left corner is far from both";
+    EXPECT_EQ(counts.at(kSize - 4, 4)[0], 0) << "the upper right corner is far from both";
+}
+
+TEST_F(DeferredLightingPixels, AnInstantLightAppendedDuringTheCaptureAddsItsLight) {
+    Scene scene;
+    scene.m_plane = tiltedWall();
+    scene.m_lights.push_back({TestLight::kPoint, Vector3(-1.0f, 0.5f, -4.0f), Vector3(0, 0, 1), {0.6f, 0.6f, 0.6f}, 0.5f, 3.0f});
+    scene.m_instant = {TestLight::kPoint, Vector3(1.0f, -0.5f, -4.0f), Vector3(0, 0, 1), {1.0f, 0.4f, 0.1f}, 0.0f, 2.5f};
+    const float share = check("deferred_instant", scene, true, true);
+    EXPECT_GT(share, 0.1f);
 }
 
 }  // namespace
