@@ -27,7 +27,8 @@ struct ProgramRun {
     std::string output;
 };
 
-// Starts the program with the arguments; once it reports its first frame,
+// Starts the program with the arguments; once it has entered its first map
+// (the end of the first map's load, covered by the loading screen's black),
 // and the delay has passed, sends SIGTERM (a negative delay sends none);
 // collects its output until it ends.
 // A device named chooses it (a Vulkan device that cannot be had then fails
@@ -61,7 +62,7 @@ ProgramRun runKorvane(const std::vector<std::string>& arguments, int terminateAf
     bool signalled = terminateAfterMilliseconds < 0;
     for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof(buffer))) > 0;) {
         run.output.append(buffer, static_cast<std::size_t>(got));
-        if (!signalled && run.output.find("<< loadSystemEffects ----- end") != std::string::npos) {
+        if (!signalled && run.output.find("FieldMap::initField end(") != std::string::npos) {
             std::this_thread::sleep_for(std::chrono::milliseconds(terminateAfterMilliseconds));
             kill(child, SIGTERM);
             signalled = true;
