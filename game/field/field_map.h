@@ -33,6 +33,7 @@
 #include "game/field/field_render_state.h"
 #include "game/field/field_rewards.h"
 #include "game/field/footstep_table.h"
+#include "game/field/field_char_world.h"
 #include "game/field/commu_event_scene.h"
 #include "game/field/hit_shape.h"
 #include "game/field/instance_groups.h"
@@ -1143,6 +1144,8 @@ public:
     // Fades the HUD's parts in (bit 0x20 the charge gauge); nothing while
     // the HUD is kept hidden.
     void showFieldHud(float time, std::uint32_t parts);
+    // Fades the parts out (255: all); bit 0x20 is the charge gauge.
+    void hideFieldHud(float time, std::uint32_t parts);
     void showMinimap();
     void enterDuctMode();
     void pauseWorld(bool cameraFollows);
@@ -1226,6 +1229,9 @@ private:
     FieldObjectWorld* m_objectWorld = nullptr;
     ObjectWorld* m_previousObjectWorld = nullptr;
     bool m_objectWorldInstalled = false;
+    FieldCharWorld m_charWorld{*this};
+    CharWorld* m_previousCharWorld = nullptr;
+    bool m_charWorldInstalled = false;
     struct OpsReaderState;
 
     std::int32_t ownerKindOf(const KX3Script* script, const CharWork& character) const;

@@ -64,6 +64,10 @@ std::uint32_t FieldMap::unloadAsset(const char* name, std::uint32_t hash) {
 
 
 void FieldMap::installObjectWorld() {
+    if (!m_charWorldInstalled) {
+        m_previousCharWorld = setCharWorld(&m_charWorld);
+        m_charWorldInstalled = true;
+    }
     if (m_objectWorld == nullptr || m_objectWorldInstalled) {
         return;
     }
@@ -72,6 +76,13 @@ void FieldMap::installObjectWorld() {
 }
 
 void FieldMap::removeObjectWorld() {
+    if (m_charWorldInstalled) {
+        // As with the object world: one installed after the field's stays.
+        if (&::getCharWorld() == &m_charWorld) {
+            setCharWorld(m_previousCharWorld);
+        }
+        m_charWorldInstalled = false;
+    }
     if (!m_objectWorldInstalled) {
         return;
     }

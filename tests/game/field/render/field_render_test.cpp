@@ -15,6 +15,7 @@
 #include "framework/app/primitive_renderer.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/field/char_work.h"
+#include "game/field/commu_event_scene.h"
 #include "game/field/field_view_basis.h"
 #include "game/field/map_records.h"
 #include "game/camera_effects/effect_play_work.h"
@@ -30,6 +31,26 @@ namespace {
 
 constexpr std::uint32_t kDataBytes = 8u << 20;
 constexpr std::uint32_t kCommandBytes = 2u << 20;
+
+// A communication-event scene that counts what the field asks of it.
+class CountingCommuScene : public CommuEventScene {
+public:
+    static inline int s_renders = 0;
+    static CommuEventScene* make() { return new CountingCommuScene; }
+    void create() override {}
+    void release() override {}
+    void update(float) override {}
+    void render() override { ++s_renders; }
+    void startSelect(std::uint8_t, CharWork*, float, float, float, std::uint8_t) override {}
+    std::int32_t getSelectResult() const override { return 0; }
+    void startPick(CharWork*, float, float, float) override {}
+    void restartPick() override {}
+    std::int32_t getPickResult() const override { return 0; }
+    void finishPick() override {}
+    void setPickProp(ObjectBase*) override {}
+    void openHelp() override {}
+    bool isHelpOpen() const override { return false; }
+};
 
 class FieldRender : public FieldTest::FieldOnMaps {
 protected:
@@ -754,6 +775,21 @@ TEST_F(FieldShadowBox, WithoutCastersTheShadowMapIsOnlyCleared) {
     EXPECT_TRUE(recorded("clearShadowMap"));
     EXPECT_FALSE(recorded("shadowPass"));
     EXPECT_EQ(Zizuz::PRendering::getVisibilitySettings().m_regionMatrix, nullptr);
+}
+
+TEST_F(FieldRender, ACommunicationEventDrawsOnceAFrameAmongTheMenuScreens) {
+    const CommuEventMaker before = getCommuEventMaker();
+    setCommuEventMaker(&CountingCommuScene::make);
+    CountingCommuScene::s_renders = 0;
+    ASSERT_EQ(m_field->render(), 0);
+    EXPECT_EQ(CountingCommuScene::s_renders, 0) << "no scene before the event starts";
+    ASSERT_NE(m_field->startCommuEvent(), nullptr);
+    ASSERT_EQ(m_field->render(), 0);
+    EXPECT_EQ(CountingCommuScene::s_renders, 1);
+    m_field->endCommuEvent();
+    ASSERT_EQ(m_field->render(), 0);
+    EXPECT_EQ(CountingCommuScene::s_renders, 1) << "nothing after the event ended";
+    setCommuEventMaker(before);
 }
 
 }  // namespace
