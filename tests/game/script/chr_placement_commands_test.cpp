@@ -194,8 +194,8 @@ TEST_F(ChrPlacementCommandsTest, TheFrameWaitCountsItsTime) {
         float speed;
         int resumesBeforeDone;
     };
-    // 1/30 s a resume.
-    const Case cases[] = {{60, 1.0f, 60}, {60, 2.0f, 30}, {6, 1.0f, 0}, {0xFFFFFFFFu, 1.0f, -1}};
+    // 1/30 s a resume; the first resume sets the limit.
+    const Case cases[] = {{60, 1.0f, 61}, {60, 2.0f, 31}, {6, 1.0f, 1}, {0xFFFFFFFFu, 1.0f, -1}};
     for (const Case& c : cases) {
         m_field.m_characters.clear();
         m_field.m_characters.push_back(std::make_unique<FrameCharacter>(5));
@@ -203,9 +203,11 @@ TEST_F(ChrPlacementCommandsTest, TheFrameWaitCountsItsTime) {
         ASSERT_TRUE(loadSource(m_script, ".script place\n.function Main\nMain:\n  chr_anime_slot 4 5 0 " +
                                              std::to_string(c.frame) + "\n  set_int_var 63 [ 1 ]\n  end\n"));
         m_script.setVar(63, 0);
+        // Started without its first run, so that the speed stands when the
+        // wait computes its limit.
+        ASSERT_TRUE(startScriptFunction(&m_script, &m_thread, "Main", false, true, false, true));
         m_thread.m_speed = c.speed;
         m_script.m_frameTime = 1.0f / 30.0f;
-        ASSERT_TRUE(start(m_script, m_thread, "Main"));
         int resumes = 0;
         while (m_thread.isRunning() && resumes < 200) {
             m_thread.update(1.0f / 30.0f);
