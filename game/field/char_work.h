@@ -643,6 +643,14 @@ public:
     bool takeClipPhaseSync() override;
     bool getSlotTimes(std::uint32_t slot, float* time, float* start, float* end) const override;
     bool getClipRange(const char* clip, float* start, float* end) const override;
+    bool isSlotPlaying(std::uint32_t slot) const override {
+        return getModel() != nullptr && getClipName(slot) != nullptr && getClipName(slot)[0] != '\0' &&
+               !isAnimationFinished(0.0f, slot);
+    }
+    void setSlotWeight(std::uint32_t slot, float weight, float time, std::int32_t ease) override {
+        setSlotBlendWeight(slot, weight, time, ease);
+    }
+    void setClipHold(bool hold) override { setAnimationHold(hold ? 1 : 0); }
     bool playAniOn(std::uint32_t thread, const char* name, bool restart, bool instant, float blend, float speed,
                    std::int32_t value) override;
     const char* getAniFunctionName(std::uint32_t thread) const override;

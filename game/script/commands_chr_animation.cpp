@@ -203,14 +203,14 @@ int playChrAnimeclipCommand(KX3Script& script, ScriptThread& thread, std::uint8_
                      imageScriptName(thread), currentFunctionName(thread));
         return next(thread, pos);
     }
-    const bool sceneThread = thread.m_threadKind == 1;
-    auto& scene = static_cast<ScriptScnThread&>(thread);
-    if (sceneThread) {
+    // Only a scene thread carries the animation defaults and a speed.
+    auto* scene = thread.m_threadKind == 1 ? static_cast<ScriptScnThread*>(&thread) : nullptr;
+    if (scene != nullptr) {
         if (std::fabs(blend + 2.0f) < 1.1920929e-07f) {
-            blend = scene.m_blendTime >= 0.0f ? scene.m_blendTime : scene.m_defaultBlendTime;
+            blend = scene->m_blendTime >= 0.0f ? scene->m_blendTime : scene->m_defaultBlendTime;
         }
-        if (times[2] < 0.0f && scene.m_startTime > 0.0f) {
-            times[2] = scene.m_startTime;
+        if (times[2] < 0.0f && scene->m_startTime > 0.0f) {
+            times[2] = scene->m_startTime;
         }
     }
     const bool instant = script.m_skip == 1;
@@ -239,11 +239,117 @@ int playChrAnimeclipCommand(KX3Script& script, ScriptThread& thread, std::uint8_
                          imageScriptName(thread), currentFunctionName(thread));
         }
         if (slot != 2) {
-            c->setAnimeChannelSpeed(sceneThread && scene.m_speed >= 0.0f ? scene.m_speed : 1.0f, -1);
+            c->setAnimeChannelSpeed(scene != nullptr && scene->m_speed >= 0.0f ? scene->m_speed : 1.0f, -1);
         }
     }
     if (instant) {
         c->finishClips();
+    }
+    return next(thread, pos);
+}
+
+// Frames count at 30 a second; the thread's timers in units of 10 us.
+constexpr double kTimerUnitsPerSecond = 100000.0;
+constexpr double kFramesPerSecond = 30.0;
+
+// The frame wait's limit: wide, and saturated instead of wrapping.
+std::uint32_t frameWaitLimit(std::uint32_t frame, float speed) {
+    double limit = std::trunc(static_cast<double>(frame) * kTimerUnitsPerSecond / kFramesPerSecond);
+    if (speed != 0.0f) {
+        limit /= static_cast<double>(speed);
+    }
+    if (!(limit >= 0.0)) {
+        return 0;
+    }
+    return limit >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(limit);
+}
+
+int chrAnimeSlotCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
+    const std::uint32_t start = thread.m_codeOffset;
+    std::uint32_t pos = thread.readLineWord();
+    const auto sub = thread.readCode<std::uint8_t>(pos);
+    const auto id = thread.readCode<std::uint16_t>(pos);
+    const auto slot = thread.readCode<std::uint8_t>(pos);
+    float weight = 0.0f;
+    float time = 0.0f;
+    std::int8_t ease = 0;
+    std::uint32_t value = 0;
+    switch (sub) {
+        case 1:
+            weight = thread.readCode<float>(pos);
+            time = thread.readCode<float>(pos);
+            ease = thread.readCode<std::int8_t>(pos);
+            break;
+        case 2:
+        case 3: value = thread.readCode<std::uint8_t>(pos); break;
+        case 4:
+        case 5: value = thread.readCode<std::uint32_t>(pos); break;
+        default: break;
+    }
+    if (thread.m_codeFault) {
+        return next(thread, pos);
+    }
+    ScriptCharacter* c = script.resolveChara(id, &thread, 0);
+    const auto wait = [&]() {
+        thread.m_codeOffset = start;
+        return 0;
+    };
+    const auto done = [&]() {
+        thread.m_flags &= ~ScriptThread::kWaiting;
+        return next(thread, pos);
+    };
+    switch (sub) {
+        case 0:
+            if (c != nullptr && c->isSlotPlaying(slot)) {
+                return wait();
+            }
+            break;
+        case 1:
+            if (c != nullptr) {
+                c->setSlotWeight(slot, weight, time, ease);
+            }
+            break;
+        case 2:
+            if (c != nullptr) {
+                c->setClipHold(value != 0);
+            }
+            break;
+        case 4:
+        case 5: {
+            float t = 0.0f;
+            float s = 0.0f;
+            float e = 0.0f;
+            const bool first = (thread.m_flags & ScriptThread::kWaiting) == 0;
+            bool timeUp = false;
+            if (sub == 4) {
+                if (first) {
+                    thread.m_flags |= ScriptThread::kWaiting;
+                    thread.m_waitAccumulated = 0;
+                    const float speed = thread.m_threadKind == 1 ? static_cast<ScriptScnThread&>(thread).m_speed : 0.0f;
+                    thread.m_waitTarget = frameWaitLimit(value, speed);
+                } else {
+                    const double step = std::trunc(static_cast<double>(script.m_frameTime) * kTimerUnitsPerSecond);
+                    const double sum = static_cast<double>(thread.m_waitAccumulated) + (step > 0.0 ? step : 0.0);
+                    thread.m_waitAccumulated = sum >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(sum);
+                    timeUp = thread.m_waitAccumulated >= thread.m_waitTarget;
+                }
+            } else if (first) {
+                thread.m_flags |= ScriptThread::kWaiting;
+            }
+            if (c == nullptr || !c->getSlotTimes(slot, &t, &s, &e)) {
+                return done();
+            }
+            const float d = std::fabs(t - (c->isSlotReversed(0) ? e : s));
+            const float length = std::fabs(e - s);
+            if (sub == 4) {
+                // A clip shorter than the frame never reaches it: the time decides.
+                const bool beyond = static_cast<double>(value) > static_cast<double>(length) * kFramesPerSecond;
+                const bool waiting = beyond ? !timeUp : static_cast<double>(value) > std::floor(d * kFramesPerSecond);
+                return waiting ? wait() : done();
+            }
+            return static_cast<double>(value) * length / 100.0 > d ? wait() : done();
+        }
+        default: break;
     }
     return next(thread, pos);
 }
@@ -318,6 +424,7 @@ int playObjAnimeclipCommand(KX3Script& script, ScriptThread& thread, std::uint8_
 
 void registerChrAnimationCommands(ScriptCommand* scene) {
     scene[44] = playChrAnimeclipCommand;
+    scene[46] = chrAnimeSlotCommand;
     scene[47] = addChrAnimeclipCommand;
     scene[56] = playChrAniCommand;
     scene[57] = playChrAniExCommand;

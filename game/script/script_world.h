@@ -270,6 +270,10 @@ public:
     // A slot's current time, clip start and end; a bound clip's start and end.
     virtual bool getSlotTimes(std::uint32_t, float*, float*, float*) const { return false; }
     virtual bool getClipRange(const char*, float*, float*) const { return false; }
+    virtual bool isSlotPlaying(std::uint32_t) const { return false; }
+    virtual bool isSlotReversed(std::uint32_t) const { return false; }
+    virtual void setSlotWeight(std::uint32_t, float, float, std::int32_t) {}
+    virtual void setClipHold(bool) {}
     // An animation-script function on thread 0-3, run at once.
     virtual bool playAniOn(std::uint32_t, const char*, bool, bool, float, float, std::int32_t) { return false; }
     virtual const char* getAniFunctionName(std::uint32_t) const { return ""; }

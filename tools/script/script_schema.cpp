@@ -206,6 +206,9 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"chr_balloon", 68, true, "u16 u8 f32 u16 f32", {}, ""},
         // The character commands: animation.
         {"play_chr_animeclip", 44, true, "u16 str u8*5 f32*4 u8 u8", {}, ""},
+        {"chr_anime_slot", 46, true, "mode",
+         {{1, "u16 u8 f32 f32 i8"}, {2, "u16 u8 u8"}, {3, "u16 u8 u8"}, {4, "u16 u8 u32"}, {5, "u16 u8 u32"}},
+         "u16 u8"},
         {"add_chr_animeclip", 47, true, "mode",
          {{0, "u16 str str"}, {1, "u16 str str"}, {2, "u16 str str"}, {4, "u16 str str"}, {5, "u16 str str"},
           {6, "u16 i32"}, {7, "u16 i32"}, {8, "u16 u8 str*16"}, {9, "u16 u8"}, {10, "u16 str str"},

@@ -63,7 +63,9 @@ const std::vector<std::string>& placementCommands() {
         "set_chr_face 0 5", "set_chr_face 1 5 \"a\" \"b\"", "set_chr_face 3 5 \"a\" \"b\" \"c\" \"d\" \"f\"",
         "set_chr_face 4 5 \"#M[x[y]z]#E_4\"", "set_chr_face 4 5 \"#M[abc\"", "set_chr_face 5 5 \"\" \"m\" \"\" \"\" \"\"",
         "set_chr_face 9 5", "chr_balloon 5 3 1.0 0 0.5", "chr_balloon 5 255 0 0 0", "chr_balloon 0xFFF8 255 0 0 0",
-        "chr_balloon 5 3 1.0 0x404 0.5",
+        "chr_balloon 5 3 1.0 0x404 0.5", "chr_anime_slot 0 5 0", "chr_anime_slot 1 5 1 0.5 0.2 -1",
+        "chr_anime_slot 2 5 0 1", "chr_anime_slot 3 5 0 2", "chr_anime_slot 4 5 0 30", "chr_anime_slot 5 5 0 50",
+        "chr_anime_slot 9 5 0",
     };
     return commands;
 }
@@ -168,6 +170,57 @@ TEST_F(ChrPlacementCommandsTest, TheScriptedDepthOfField) {
     EXPECT_EQ(dof.focusCharacter, 5);
     EXPECT_FLOAT_EQ(dof.focusPoint[0], 4.0f);
     EXPECT_FLOAT_EQ(dof.focusPoint[2], -2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A frame beyond the clip waits frame / 30 s, halved at thread speed 2; a
+// frame whose limit overflows 32 bits saturates instead of wrapping to a
+// short wait.
+TEST_F(ChrPlacementCommandsTest, TheFrameWaitCountsItsTime) {
+    struct FrameCharacter : ScriptTest::FakeCharacter {
+        using FakeCharacter::FakeCharacter;
+        bool getSlotTimes(std::uint32_t, float* t, float* s, float* e) const override {
+            *t = 0.2f;
+            *s = 0.0f;
+            *e = 1.0f;
+            return true;
+        }
+    };
+    struct Case {
+        std::uint32_t frame;
+        float speed;
+        int resumesBeforeDone;
+    };
+    // 1/30 s a resume; the first resume sets the limit.
+    const Case cases[] = {{60, 1.0f, 61}, {60, 2.0f, 31}, {6, 1.0f, 1}, {0xFFFFFFFFu, 1.0f, -1}};
+    for (const Case& c : cases) {
+        m_field.m_characters.clear();
+        m_field.m_characters.push_back(std::make_unique<FrameCharacter>(5));
+        m_thread.init();
+        ASSERT_TRUE(loadSource(m_script, ".script place\n.function Main\nMain:\n  chr_anime_slot 4 5 0 " +
+                                             std::to_string(c.frame) + "\n  set_int_var 63 [ 1 ]\n  end\n"));
+        m_script.setVar(63, 0);
+        // Started without its first run, so that the speed stands when the
+        // wait computes its limit.
+        ASSERT_TRUE(startScriptFunction(&m_script, &m_thread, "Main", false, true, false, true));
+        m_thread.m_speed = c.speed;
+        m_script.m_frameTime = 1.0f / 30.0f;
+        int resumes = 0;
+        while (m_thread.isRunning() && resumes < 200) {
+            m_thread.update(1.0f / 30.0f);
+            ++resumes;
+        }
+        if (c.resumesBeforeDone < 0) {
+            EXPECT_TRUE(m_thread.isRunning()) << "a saturated limit is never a short wait";
+        } else {
+            EXPECT_FALSE(m_thread.isRunning()) << c.frame;
+            EXPECT_NEAR(resumes, c.resumesBeforeDone, 1) << c.frame << " at " << c.speed;
+            EXPECT_EQ(m_script.getVar(63), 1);
+        }
+    }
 }
 
 }  // namespace
