@@ -38,6 +38,7 @@ constexpr std::uint32_t kWanted = 0x40000000;
 constexpr std::uint32_t kHiddenPair = 0x60;
 constexpr std::uint16_t kTrapAreaFlags[] = {816, 817, 818, 819, 822, 823, 821, 820};
 constexpr float kFarAway = 10000.0f;
+constexpr std::uint8_t kRoleFollower = 3;
 constexpr std::uint32_t kEnemyAdvantageEffect = 1100;
 
 std::uint32_t nameLength(const std::uint8_t* field) {
@@ -387,7 +388,17 @@ void FieldMap::updateFieldCharacters(float scaledTime) {
     const bool eventRuns = m_fieldThreads[0].isRunning();
     for (std::uint32_t n = 0; n < getCharacterCount(); ++n) {
         CharWork* c = getCharacter(n);
-        if (c == nullptr || c->hasFlags(CharWork::kFlagInactive) || !isMonster(*c)) {
+        if (c == nullptr || c->hasFlags(CharWork::kFlagInactive)) {
+            continue;
+        }
+        if (c->getKind() == kRoleFollower) {
+            // While an event runs its script moves the follower.
+            if (!eventRuns) {
+                c->followerUpdate(player, scaledTime);
+            }
+            continue;
+        }
+        if (!isMonster(*c)) {
             continue;
         }
         if (isMenuOpen(-1)) {
@@ -403,7 +414,7 @@ void FieldMap::updateFieldCharacters(float scaledTime) {
                 c->resetToHome();
             }
         }
-        (void)scaledTime;
+        c->monsterUpdate(player, scaledTime);
     }
 }
 

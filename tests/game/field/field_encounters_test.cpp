@@ -397,6 +397,34 @@ TEST_F(Encounters, AWantedMonsterWithinItsRadiusStartsANeutralBattle) {
     }
 }
 
+TEST_F(Encounters, TheFieldStepMovesMonstersAndFollowersOutsideEvents) {
+    CharWork* p = player();
+    CharWork* roaming = monster(600, Vector3(0, 0, 6), {{3, 1}});
+    CharWork* parked = monster(601, Vector3(0, 0, 8), {{3, 1}});
+    parked->deactivate(true);
+    CharWork* follower = m_field->addCharacter(40);
+    ASSERT_NE(follower, nullptr);
+    follower->m_characterRole = 3;
+    follower->setPosition(Vector3(1, 0, 0));
+    (void)p;
+    // A follower back from its pause (action 5) walks behind again, but not
+    // while an event's script moves it.
+    follower->m_actionId = 5;
+    ScriptScnThread& event = m_field->getFieldThread(0);
+    ASSERT_TRUE(startScriptFunction(m_app.getSystemScript(), &event, "FC_BATTLE_FADEOUT", false,
+                                    true, false, true));
+    m_field->updateFieldCharacters(1.0f / 60.0f);
+    EXPECT_EQ(follower->m_actionId, 5);
+    // The monster's behaviour (without monster data: it stands) leaves its
+    // first state at its first step, event or not; an inactive one is not
+    // stepped.
+    EXPECT_EQ(roaming->m_actionId, 1);
+    EXPECT_EQ(parked->m_actionId, 0);
+    event.finish();
+    m_field->updateFieldCharacters(1.0f / 60.0f);
+    EXPECT_EQ(follower->m_actionId, 3);
+}
+
 // With the marker, chain and encounter effects loaded by id, as the
 // application loads its system effects.
 class EncounterEffects : public Encounters {
