@@ -287,6 +287,49 @@ TEST_F(EventControlOnMap, AConversationTakesTheFirstClearYawBesideAWall) {
     }
 }
 
+TEST_F(EventControlOnMap, AMarkedPartnerIsNeverFramedFromBehind) {
+    GameAppTest::BulletBoxes boxes(m_app);
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    constexpr float kDegree = 0.017453292f;
+    m_a->setPosition(Vector3(0, 0, 0));
+    m_a->setRotation(Vector3(0, 0, 0));
+    m_a->setSize(0, 1.6f);
+    m_b->setPosition(Vector3(0.3f, 0, -2));  // behind the partner, to its right
+    m_b->setSize(0, 1.6f);
+    control().addParticipant(m_a);
+    camera.setFlags(KX3CameraMngr::kNoWallSweep);
+
+    // Unmarked, the camera stands behind the partner, on the subject's side.
+    m_a->setCharFlagsWord(0);
+    control().frameConversation(m_b, 10.0f, 0.0f, -1.0f);
+    const float behind = camera.getTargetAngles().getY();
+    EXPECT_LT(behind, -120.0f * kDegree);
+    // Marked (either bit), 45 degrees off its facing on the same side.
+    for (const std::uint32_t mark : {0x2000u, 0x8000000u}) {
+        m_a->setCharFlagsWord(mark);
+        control().frameConversation(m_b, 10.0f, 0.0f, -1.0f);
+        EXPECT_NEAR(camera.getTargetAngles().getY(), -45.0f * kDegree, 1e-5f) << mark;
+    }
+    // With an explicit angle that already sees its face nothing turns.
+    control().frameConversation(m_b, 10.0f, 0.0f, 10.0f);
+    EXPECT_NEAR(camera.getTargetAngles().getY(), 10.0f * kDegree, 1e-5f);
+
+    // A wall where that eye would stand: the next try turns back towards the
+    // first angle by a ninth of the way.
+    control().frameConversation(m_b, 10.0f, 0.0f, -1.0f);
+    const Vector3 target = camera.getTargetTarget();
+    const Vector3 eye = KX3CameraMngr::calcEyePosition(target, 10.0f, -45.0f * kDegree, camera.getTargetAngles().getX());
+    const Vector3 wall = eye + (target - eye) * 0.1f;  // a sweep starting inside it would not see it
+    boxes.addBox(btVector3(wall.getX(), wall.getY(), wall.getZ()), btVector3(0.15f, 0.15f, 0.15f), 2);
+    boxes.world()->updateAabbs();
+    camera.clearFlags(KX3CameraMngr::kNoWallSweep);
+    control().frameConversation(m_b, 10.0f, 0.0f, -1.0f);
+    const float turned = camera.getTargetAngles().getY();
+    EXPECT_LT(turned, -50.0f * kDegree);
+    EXPECT_GT(turned, behind);
+    EXPECT_NEAR(turned + 45.0f * kDegree, (behind + 45.0f * kDegree) / 9.0f, 2.0f * kDegree);
+}
+
 TEST_F(EventControlOnMap, OnlyATimedTurnOfMoreThanADegreePlaysTheTurn) {
     ASSERT_TRUE(m_a->loadAniScript("chr_turner", false, false));
     struct Case {
