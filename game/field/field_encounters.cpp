@@ -362,6 +362,13 @@ void FieldMap::prepareBattle(std::int32_t battleSetId, std::int32_t monsterSetId
     (void)monsterId;
     (void)battleValue;
     m_eventControl.endSkip();
+    app->vibrate(0.0f, 0.0f, 0.0f);
+    for (CharWork* rider : m_riders) {
+        if (rider != nullptr) {
+            (void)rider->play_ani(0, "AniWait", true, true, false, -1.0f, 1.0f, 0.0f, 0);
+        }
+    }
+    stopBikeEngineSound();
     const std::uint16_t battleId = setBattle(0, battleSetId, monsterSetId);
     CharWork* player = getPlayerChara();
     if (battleId == kNoId) {
@@ -374,6 +381,8 @@ void FieldMap::prepareBattle(std::int32_t battleSetId, std::int32_t monsterSetId
     std::memset(m_returnMapName, 0, sizeof m_returnMapName);
     std::memcpy(m_returnMapName, app->getCurrentMapName(), strnlen(app->getCurrentMapName(), sizeof m_returnMapName - 1));
     savePlayerPlacement();
+    // The field as the battle leaves it: the return is restored from it.
+    app->buildSaveImage(0);
     m_pendingBattle = battleId;
     m_pendingBattleKind = kind;
     m_pendingBattleArgs = (strong ? 1 << 10 : 0) | (last << 25);

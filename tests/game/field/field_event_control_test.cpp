@@ -8,7 +8,9 @@
 
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/app/timed_vector.h"
+#include "game/draw/custom_sprite.h"
 #include "game/field/char_work.h"
+#include "game/field/field_sprite_placement.h"
 #include "game/script/timed_sounds.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
@@ -328,6 +330,56 @@ TEST_F(EventControlOnMap, AMarkedPartnerIsNeverFramedFromBehind) {
     EXPECT_LT(turned, -50.0f * kDegree);
     EXPECT_GT(turned, behind);
     EXPECT_NEAR(turned + 45.0f * kDegree, (behind + 45.0f * kDegree) / 9.0f, 2.0f * kDegree);
+}
+
+TEST_F(EventControlOnMap, ASpritePlacedInViewFacesTheCameraAtItsPointOfTheView) {
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    const Zizuz::Math::Matrix4 view =
+        Zizuz::Math::Matrix4::translation(Vector3(1, 2, 3)) * Zizuz::Math::Matrix4::rotationY(0.8f) *
+        Zizuz::Math::Matrix4::rotationX(-0.3f);
+    camera.setView(view, Zizuz::Math::Matrix4::identity());
+    const Zizuz::Math::Matrix4 toView = Zizuz::Math::affineInverse(view);
+    const Vector3 forward = -view.getCol(2).getXYZ();
+    CustomSprite sprite(0);
+    sprite.setPosition(30, 40, 0);
+    sprite.setAngle(1.0f);
+    sprite.setScale(2, 2);
+    // Half a pixel of a 1080-line screen at pixel scale 540: half a unit of the scale.
+    const float shift = 540.0f * 1.5f * 0.5f / 540.0f;
+    placeSpriteInView(&sprite, 6.0f, 0.4f, -0.25f, 1.5f, 540.0f, false);
+    const Vector3 at(sprite.m_position3D[0], sprite.m_position3D[1], sprite.m_position3D[2]);
+    const Vector3 inView = (toView * Zizuz::Math::Vector4(at, 1.0f)).getXYZ();
+    EXPECT_NEAR(inView.getX(), 0.4f - shift, 1e-4f);
+    EXPECT_NEAR(inView.getY(), -0.25f - shift, 1e-4f);
+    EXPECT_NEAR(inView.getZ(), -6.0f, 1e-4f) << "in front of the camera";
+    EXPECT_NEAR(sprite.m_rotation3D[0], std::asin(-forward.getY()), 1e-5f);
+    EXPECT_NEAR(sprite.m_rotation3D[1], std::atan2(forward.getX(), forward.getZ()), 1e-5f);
+    EXPECT_EQ(sprite.m_scale3D[2], 1.5f);
+    EXPECT_EQ(sprite.m_position[0], 0.0f) << "the 2D placement is cleared";
+    EXPECT_EQ(sprite.m_angle, 0.0f);
+    EXPECT_EQ(sprite.m_scale[0], 1.0f);
+
+    // At a character: the direction from the eye to it is the forward axis, no pitch.
+    m_a->setPosition(Vector3(4, 0, 9));
+    placeSpriteAtCharacter(&sprite, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, m_a);
+    const Vector3 toCharacter = Zizuz::Math::normalize(Vector3(4, 0, 9) - Vector3(1, 2, 3));
+    EXPECT_NEAR(sprite.m_position3D[0], 4.0f + toCharacter.getX(), 1e-4f);
+    EXPECT_NEAR(sprite.m_position3D[2], 9.0f + toCharacter.getZ(), 1e-4f);
+    EXPECT_EQ(sprite.m_rotation3D[0], 0.0f);
+    EXPECT_NEAR(sprite.m_rotation3D[1], std::atan2(toCharacter.getX(), toCharacter.getZ()), 1e-5f);
+
+    // The transform by kind; other kinds and no sprite do nothing.
+    setSpriteTransform(1, &sprite, 90.0f, 0.0f, 180.0f);
+    EXPECT_NEAR(sprite.m_rotation3D[0], 1.5707963f, 1e-5f);
+    EXPECT_NEAR(sprite.m_rotation3D[2], 3.1415927f, 1e-5f);
+    setSpriteTransform(2, &sprite, 2.0f, 3.0f, 4.0f);
+    EXPECT_EQ(sprite.m_scale3D[1], 3.0f);
+    setSpriteTransform(0, &sprite, 7.0f, 8.0f, 9.0f);
+    EXPECT_EQ(sprite.m_position3D[1], 8.0f);
+    setSpriteTransform(3, &sprite, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(sprite.m_position3D[1], 8.0f);
+    EXPECT_EQ(sprite.m_scale3D[1], 3.0f);
+    setSpriteTransform(0, nullptr, 1.0f, 1.0f, 1.0f);
 }
 
 TEST_F(EventControlOnMap, OnlyATimedTurnOfMoreThanADegreePlaysTheTurn) {
