@@ -22,6 +22,7 @@ constexpr float kPi = 3.14159265f;
 CharWork* asChar(ScriptCharacter* character) { return static_cast<CharWork*>(character); }
 
 constexpr std::uint32_t kBusyLookFlags = 0x4041;
+constexpr std::uint32_t kEventCharacterFlag = 0x20000;
 constexpr std::uint32_t kNoBackViewFlags = 0x8002000;
 
 // The head node less the drop; without one the position, raised to the
@@ -202,8 +203,29 @@ void FieldEventHost::turnCharacter(ScriptCharacter* character, const float rotat
         return;
     }
     const float remaining = std::fabs(std::remainder(to.getY() - c->getRotation().getY(), 2.0f * kPi));
-    c->turnTo(to, time, 2.0f);
+    if ((flags & 0x2u) != 0) {
+        c->turnAtConstantRate(to, time);
+    } else {
+        c->turnTo(to, time, 2.0f);
+    }
     if (time > 0.0f && (flags & 0x1u) == 0 && remaining > kDegree) {
         (void)c->play_ani(0, "AniTurn", true, false, true, -1.0f, 1.0f, 0.0f, 0);
+    }
+}
+
+void FieldEventHost::resetParticipantLookAt(bool reset) {
+    if (m_field.getPlayerChara() == nullptr) {
+        return;
+    }
+    for (std::uint32_t n = 0; n < m_field.getCharacterCount(); ++n) {
+        CharWork* c = m_field.getCharacter(n);
+        if (c == nullptr || !c->hasFlags(kEventCharacterFlag) || c->hasFlags(kBusyLookFlags)) {
+            continue;
+        }
+        if (reset) {
+            c->resetLook(0.0f);
+        } else {
+            c->setLookAtObject(nullptr, 10.0f, true);
+        }
     }
 }

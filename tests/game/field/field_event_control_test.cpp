@@ -332,6 +332,28 @@ TEST_F(EventControlOnMap, AMarkedPartnerIsNeverFramedFromBehind) {
     EXPECT_NEAR(turned + 45.0f * kDegree, (behind + 45.0f * kDegree) / 9.0f, 2.0f * kDegree);
 }
 
+TEST_F(EventControlOnMap, OnlyFreeEventCharactersLoseTheirLook) {
+    CharWork* hidden = m_field->addCharacter(302);
+    ASSERT_NE(hidden, nullptr);
+    m_a->setCharFlagsWord(0x20000);
+    m_b->setCharFlagsWord(0);
+    hidden->setCharFlagsWord(0x20000 | 0x40);
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset);
+        for (CharWork* c : {m_a, m_b, hidden}) {
+            c->setLookAtObject(m_b == c ? m_a : m_b, 1.0f, true);
+        }
+        control().resetParticipantLookAt(reset);
+        EXPECT_NE(m_a->m_lookTarget, nullptr) << "without a player nothing changes";
+        m_field->m_player = m_b;
+        control().resetParticipantLookAt(reset);
+        m_field->m_player = nullptr;
+        EXPECT_EQ(m_a->m_lookTarget, nullptr);
+        EXPECT_EQ(m_b->m_lookTarget, m_a) << "not an event character";
+        EXPECT_EQ(hidden->m_lookTarget, m_b) << "hidden";
+    }
+}
+
 TEST_F(EventControlOnMap, ASpritePlacedInViewFacesTheCameraAtItsPointOfTheView) {
     KX3CameraMngr& camera = m_field->getCameraMngr();
     const Zizuz::Math::Matrix4 view =
@@ -395,14 +417,17 @@ TEST_F(EventControlOnMap, OnlyATimedTurnOfMoreThanADegreePlaysTheTurn) {
         {0.5f * 0.017453292f, 0.5f, 0, false},  // half a degree
         {1.5f, 0.5f, 0x1, false},         // asked not to
         {1.5f, 0.5f, 0, true},
+        {1.5f, 0.5f, 0x2, true},          // the plain timed turn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.yaw);
         m_a->stopScriptThread(4);
+        m_a->stopTurn();
         m_a->setRotation(Vector3(0, 0, 0));
         const float to[3] = {0.0f, c.yaw, 0.0f};
         control().turnCharacter(m_a, to, c.time, c.flags);
         EXPECT_EQ(m_a->isAniFunctionRunning(0, "AniTurn"), c.turns);
+        EXPECT_EQ(m_a->m_constantRateTurn, (c.flags & 0x2) != 0 ? 1 : 0);
         if (c.time == 0.0f) {
             EXPECT_FLOAT_EQ(m_a->getRotation().getY(), c.yaw);
         }
