@@ -332,6 +332,26 @@ TEST_F(EventControlOnMap, AMarkedPartnerIsNeverFramedFromBehind) {
     EXPECT_NEAR(turned + 45.0f * kDegree, (behind + 45.0f * kDegree) / 9.0f, 2.0f * kDegree);
 }
 
+TEST_F(EventControlOnMap, AGroupIsNotFramedAgainAlongTheLineTheCameraLooksAlong) {
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    camera.setFlags(KX3CameraMngr::kNoWallSweep);
+    CharWork* subject = m_field->addCharacter(302);
+    ASSERT_NE(subject, nullptr);
+    m_a->setPosition(Vector3(-1, 0, 0));
+    m_b->setPosition(Vector3(1, 0, 0));
+    subject->setPosition(Vector3(0, 0, 4));
+    control().addParticipant(m_a);
+    control().addParticipant(m_b);
+    // The camera looks elsewhere: the automatic angle as it comes.
+    camera.setTarget(Vector3(20, 0, 4), 0.0f, 0, 0);
+    control().frameConversation(subject, 8.0f, 0.0f, -1.0f);
+    const float first = camera.getTargetAngles().getY();
+    // Now it looks at the group's centre from the subject: 20 degrees further.
+    camera.setTarget(Vector3(0, 0, 0), 0.0f, 0, 0);
+    control().frameConversation(subject, 8.0f, 0.0f, -1.0f);
+    EXPECT_NEAR(std::fabs(camera.getTargetAngles().getY() - first), 20.0f * 0.017453292f, 1e-4f);
+}
+
 TEST_F(EventControlOnMap, OnlyFreeEventCharactersLoseTheirLook) {
     CharWork* hidden = m_field->addCharacter(302);
     ASSERT_NE(hidden, nullptr);
