@@ -539,6 +539,7 @@ void FieldMap::endBattle() {
             (void)app->stopBgm(1.0f, stream, 1);
         }
     }
+    app->fadeOut(0, 0, 1.0f, 1.0f);
 }
 
 void FieldMap::parkFieldCharacters() {

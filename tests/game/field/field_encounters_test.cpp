@@ -304,6 +304,8 @@ TEST_F(Encounters, OneEncounterFromTheTouchToTheBattlesEndAndBack) {
     EXPECT_EQ(m_field->m_returningFromBattle, 1);
     ASSERT_TRUE(m_app.isMapChangeRequested());
     EXPECT_STREQ(m_app.getNextMapName(), "m0100");
+    EXPECT_TRUE(m_app.isFadeState(0, 1)) << "the field goes back behind a fade to black";
+    EXPECT_FLOAT_EQ(m_app.getFadeChannels().duration[0], 1.0f);
 }
 
 TEST_F(Encounters, AFieldAttacksStrikeStartsTheBattleWhenItsTimerRunsOut) {
@@ -335,6 +337,7 @@ TEST_F(Encounters, EndCodeThirteenGoesToTheTitleMapWithoutTheResultHook) {
     EXPECT_EQ(m_field->m_returningFromBattle, 0);
     ASSERT_TRUE(m_app.isMapChangeRequested());
     EXPECT_STREQ(m_app.getNextMapName(), "title00");
+    EXPECT_TRUE(m_app.isFadeState(0, 1));
 }
 
 TEST_F(Encounters, DefeatedMonstersComeBackOnlyStrictlyBeyondTheRespawnDistance) {
