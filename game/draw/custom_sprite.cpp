@@ -129,6 +129,9 @@ void CustomSprite::init(std::uint32_t vertexFormat) {
     m_angle = 0.0f;
     m_renderFlags = 0;
     m_secondView = 0;
+    setPosition3D(0.0f, 0.0f, 0.0f);
+    setRotation3D(0.0f, 0.0f, 0.0f);
+    setScale3D(1.0f, 1.0f, 1.0f);
 }
 
 int CustomSprite::createSprite(Zizuz::PCluster* cluster, const void* vertices, std::uint32_t vertexCount,
@@ -217,6 +220,24 @@ void CustomSprite::setScale(float x, float y) {
 }
 
 void CustomSprite::setAngle(float radians) { m_angle = radians; }
+
+void CustomSprite::setPosition3D(float x, float y, float z) {
+    m_position3D[0] = x;
+    m_position3D[1] = y;
+    m_position3D[2] = z;
+}
+
+void CustomSprite::setRotation3D(float x, float y, float z) {
+    m_rotation3D[0] = x;
+    m_rotation3D[1] = y;
+    m_rotation3D[2] = z;
+}
+
+void CustomSprite::setScale3D(float x, float y, float z) {
+    m_scale3D[0] = x;
+    m_scale3D[1] = y;
+    m_scale3D[2] = z;
+}
 
 void CustomSprite::setUV(float scaleU, float scaleV, float offsetU, float offsetV) {
     m_uvScale[0] = scaleU;

@@ -64,6 +64,11 @@ public:
     void setAngle(float radians);
     void setUV(float scaleU, float scaleV, float offsetU, float offsetV);
     bool hasMesh() const { return m_mesh != nullptr; }
+    // The placement of a sprite standing in the scene: position, rotation
+    // (radians) and scale.
+    void setPosition3D(float x, float y, float z);
+    void setRotation3D(float x, float y, float z);
+    void setScale3D(float x, float y, float z);
 
     Zizuz::PCluster* m_cluster = nullptr;
     TextureEntry* m_textureEntry = nullptr;
@@ -83,6 +88,9 @@ public:
     float m_angle = 0.0f;
     std::uint32_t m_renderFlags = 0;
     std::uint8_t m_secondView = 0;
+    float m_position3D[3] = {};
+    float m_rotation3D[3] = {};
+    float m_scale3D[3] = {1.0f, 1.0f, 1.0f};
 
 private:
     // The screen draw turns by m_angle every frame.

@@ -38,6 +38,7 @@ constexpr std::uint32_t kWanted = 0x40000000;
 constexpr std::uint32_t kHiddenPair = 0x60;
 constexpr std::uint16_t kTrapAreaFlags[] = {816, 817, 818, 819, 822, 823, 821, 820};
 constexpr float kFarAway = 10000.0f;
+constexpr std::uint8_t kRoleFollower = 3;
 constexpr std::uint32_t kEnemyAdvantageEffect = 1100;
 
 std::uint32_t nameLength(const std::uint8_t* field) {
@@ -361,6 +362,13 @@ void FieldMap::prepareBattle(std::int32_t battleSetId, std::int32_t monsterSetId
     (void)monsterId;
     (void)battleValue;
     m_eventControl.endSkip();
+    app->vibrate(0.0f, 0.0f, 0.0f);
+    for (CharWork* rider : m_riders) {
+        if (rider != nullptr) {
+            (void)rider->play_ani(0, "AniWait", true, true, false, -1.0f, 1.0f, 0.0f, 0);
+        }
+    }
+    stopBikeEngineSound();
     const std::uint16_t battleId = setBattle(0, battleSetId, monsterSetId);
     CharWork* player = getPlayerChara();
     if (battleId == kNoId) {
@@ -373,6 +381,8 @@ void FieldMap::prepareBattle(std::int32_t battleSetId, std::int32_t monsterSetId
     std::memset(m_returnMapName, 0, sizeof m_returnMapName);
     std::memcpy(m_returnMapName, app->getCurrentMapName(), strnlen(app->getCurrentMapName(), sizeof m_returnMapName - 1));
     savePlayerPlacement();
+    // The field as the battle leaves it: the return is restored from it.
+    app->buildSaveImage(0);
     m_pendingBattle = battleId;
     m_pendingBattleKind = kind;
     m_pendingBattleArgs = (strong ? 1 << 10 : 0) | (last << 25);
@@ -387,7 +397,17 @@ void FieldMap::updateFieldCharacters(float scaledTime) {
     const bool eventRuns = m_fieldThreads[0].isRunning();
     for (std::uint32_t n = 0; n < getCharacterCount(); ++n) {
         CharWork* c = getCharacter(n);
-        if (c == nullptr || c->hasFlags(CharWork::kFlagInactive) || !isMonster(*c)) {
+        if (c == nullptr || c->hasFlags(CharWork::kFlagInactive)) {
+            continue;
+        }
+        if (c->getKind() == kRoleFollower) {
+            // While an event runs its script moves the follower.
+            if (!eventRuns) {
+                c->followerUpdate(player, scaledTime);
+            }
+            continue;
+        }
+        if (!isMonster(*c)) {
             continue;
         }
         if (isMenuOpen(-1)) {
@@ -403,7 +423,7 @@ void FieldMap::updateFieldCharacters(float scaledTime) {
                 c->resetToHome();
             }
         }
-        (void)scaledTime;
+        c->monsterUpdate(player, scaledTime);
     }
 }
 
@@ -519,6 +539,7 @@ void FieldMap::endBattle() {
             (void)app->stopBgm(1.0f, stream, 1);
         }
     }
+    app->fadeOut(0, 0, 1.0f, 1.0f);
 }
 
 void FieldMap::parkFieldCharacters() {

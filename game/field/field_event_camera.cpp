@@ -21,9 +21,18 @@ constexpr float kPi = 3.14159265f;
 
 CharWork* asChar(ScriptCharacter* character) { return static_cast<CharWork*>(character); }
 
-// The character's standing point at its height less the drop.
-Vector3 standPoint(const CharWork& c, float drop) {
-    return c.getPosition() + Vector3(0.0f, c.getSize(0) - drop, 0.0f);
+constexpr std::uint32_t kBusyLookFlags = 0x4041;
+constexpr std::uint32_t kEventCharacterFlag = 0x20000;
+constexpr std::uint32_t kNoBackViewFlags = 0x8002000;
+
+// The head node less the drop; without one the position, raised to the
+// character's standing height less the drop when asked.
+Vector3 headPoint(const CharWork& c, float drop, bool standingHeight) {
+    Zizuz::Math::Matrix4 head;
+    if (CharWork::nodeWorldMatrix(c.getHeadNode(), head)) {
+        return head.getTranslation() - Vector3(0.0f, drop, 0.0f);
+    }
+    return standingHeight ? c.getPosition() + Vector3(0.0f, c.getSize(0) - drop, 0.0f) : c.getPosition();
 }
 
 Vector3 turnAboutY(const Vector3& v, float angle) {
@@ -45,18 +54,22 @@ void FieldEventHost::frameConversation(ScriptCharacter* const* participants, std
         return;
     }
     KX3CameraMngr& camera = m_field.getCameraMngr();
-    const CharWork& partner = *asChar(participants[0]);
-    const Vector3 subjectPoint = standPoint(*asChar(subject), 0.2f);
+    const bool sweeps = (camera.getFlags() & KX3CameraMngr::kNoWallSweep) == 0;
+    CharWork& partner = *asChar(participants[0]);
+    const Vector3 subjectPoint = headPoint(*asChar(subject), 0.2f, true);
     Vector3 centre = partner.getPosition();
     if (count >= 2) {
         centre = Vector3(0.0f, 0.0f, 0.0f);
         for (std::uint32_t n = 0; n < count; ++n) {
-            centre += standPoint(*asChar(participants[n]), 0.1f);
+            centre += headPoint(*asChar(participants[n]), 0.1f, false);
         }
         centre = centre * (1.0f / static_cast<float>(count));
     }
     const float partnerYaw = partner.getRotation().getY();
     const Vector3 facing = turnAboutY(Vector3(0.0f, 0.0f, 1.0f), partnerYaw);
+    if (!partner.hasFlags(kBusyLookFlags)) {
+        partner.resetLook(0.0f);
+    }
     Vector3 toSubject = subjectPoint - centre;
     const float length = Zizuz::Math::length(toSubject);
     toSubject = length > 0.0f ? toSubject / length : Vector3(0.0f, 0.0f, 1.0f);
@@ -64,13 +77,24 @@ void FieldEventHost::frameConversation(ScriptCharacter* const* participants, std
     const float offset = std::acos(std::max(-1.0f, std::min(1.0f, Zizuz::Math::dot(facing, toSubject))));
     const float cross = facing.getX() * toSubject.getZ() - facing.getZ() * toSubject.getX();
     const std::uint8_t side = cross < 0.0f ? 1 : 2;
-    float yaw = side == 1 ? partnerYaw - offset : partnerYaw + offset;
+    const float towardsSide = side == 1 ? -1.0f : 1.0f;
+    float yaw = partnerYaw + towardsSide * offset;
     m_field.m_conversationSide = side;
     const Vector3 sideways = turnAboutY(Vector3(side == 2 ? -0.15f : 0.15f, 0.0f, 0.0f), partnerYaw);
-    const Vector3 partnerPoint = standPoint(partner, 0.1f);
+    const Vector3 partnerPoint = headPoint(partner, 0.1f, false);
     const Vector3 target = count >= 2 ? centre : partnerPoint + sideways;
     if (angleDeg >= 0.0f) {
         yaw = angleDeg * kDegree;
+    } else if (count >= 2) {
+        // Looking along the line the camera already looks along reads as no
+        // cut: turn further.
+        const Vector3 toCamera = camera.getLiveTarget() - subjectPoint;
+        const Vector3 toCentre = centre - subjectPoint;
+        const float difference = std::remainder(
+            std::atan2(toCamera.getX(), toCamera.getZ()) - std::atan2(toCentre.getX(), toCentre.getZ()), 2.0f * kPi);
+        if (std::fabs(difference) < 16.0f * kDegree) {
+            yaw += (difference < 0.0f ? -20.0f : 20.0f) * kDegree;
+        }
     }
     const Vector3 raisedTarget = target + Vector3(0.0f, height, 0.0f);
     Vector3 eye = KX3CameraMngr::calcEyePosition(raisedTarget, distance, yaw, pitch);
@@ -79,7 +103,29 @@ void FieldEventHost::frameConversation(ScriptCharacter* const* participants, std
     if (viewLength > 0.0f) {
         pitch = std::asin(std::max(-1.0f, std::min(1.0f, view.getY() / viewLength)));
     }
-    if ((camera.getFlags() & KX3CameraMngr::kNoWallSweep) == 0) {
+    // A single partner marked for it is never seen from behind: 45 degrees
+    // off its facing, turned back towards the first angle while walled.
+    if (count == 1 && partner.hasFlags(kNoBackViewFlags)) {
+        eye = KX3CameraMngr::calcEyePosition(target, distance, yaw, pitch);
+        Vector3 eyeDirection = eye - target;
+        const float eyeLength = Zizuz::Math::length(eyeDirection);
+        eyeDirection = eyeLength > 0.0f ? eyeDirection / eyeLength : facing;
+        const float dot = std::max(-1.0f, std::min(1.0f, Zizuz::Math::dot(facing, eyeDirection)));
+        if (dot < 0.0f) {
+            yaw = partnerYaw + towardsSide * 45.0f * kDegree;
+            if (sweeps) {
+                const float step = (std::acos(dot) - 45.0f * kDegree) / 9.0f;
+                for (std::int32_t attempt = 0; attempt < 10; ++attempt) {
+                    eye = KX3CameraMngr::calcEyePosition(target, distance, yaw, pitch);
+                    if (!blocked(camera, eye, target)) {
+                        break;
+                    }
+                    yaw += towardsSide * step;
+                }
+            }
+        }
+    }
+    if (sweeps) {
         // The first clear yaw of +0.1, -0.1, +0.2, -0.2, ...
         float tried = yaw;
         for (std::int32_t step = 0; step <= 10; ++step) {
@@ -157,8 +203,29 @@ void FieldEventHost::turnCharacter(ScriptCharacter* character, const float rotat
         return;
     }
     const float remaining = std::fabs(std::remainder(to.getY() - c->getRotation().getY(), 2.0f * kPi));
-    c->turnTo(to, time, 2.0f);
+    if ((flags & 0x2u) != 0) {
+        c->turnAtConstantRate(to, time);
+    } else {
+        c->turnTo(to, time, 2.0f);
+    }
     if (time > 0.0f && (flags & 0x1u) == 0 && remaining > kDegree) {
         (void)c->play_ani(0, "AniTurn", true, false, true, -1.0f, 1.0f, 0.0f, 0);
+    }
+}
+
+void FieldEventHost::resetParticipantLookAt(bool reset) {
+    if (m_field.getPlayerChara() == nullptr) {
+        return;
+    }
+    for (std::uint32_t n = 0; n < m_field.getCharacterCount(); ++n) {
+        CharWork* c = m_field.getCharacter(n);
+        if (c == nullptr || !c->hasFlags(kEventCharacterFlag) || c->hasFlags(kBusyLookFlags)) {
+            continue;
+        }
+        if (reset) {
+            c->resetLook(0.0f);
+        } else {
+            c->setLookAtObject(nullptr, 10.0f, true);
+        }
     }
 }

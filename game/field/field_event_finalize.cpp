@@ -109,6 +109,12 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
                 m_field.releaseCharacter(c);
             }
         }
+        // Each one's default skin again (the costume worn names it).
+        for (std::uint32_t n = 0; n < m_field.getCharacterCount(); ++n) {
+            if (CharWork* c = m_field.getCharacter(n); c != nullptr) {
+                (void)c->changeSkin(nullptr, true);
+            }
+        }
     }
     // The map objects back at their first clip, then the map's settings read
     // again over them.

@@ -21,6 +21,7 @@ public:
     void releaseEffectSlot(void* owner, std::uint32_t slot) override;
     void finalizeBeforeAssets(bool keepCharacters, bool skipping) override;
     void finalizeAfterAssets(bool keepCharacters) override;
+    void resetParticipantLookAt(bool reset) override;
     void frameConversation(ScriptCharacter* const* participants, std::uint32_t count, ScriptCharacter* subject,
                            float distance, float height, float angleDeg) override;
     void frameTwoShot(std::int32_t cameraKind, const float pointA[3], const float pointB[3],

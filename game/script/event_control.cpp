@@ -410,6 +410,12 @@ void EventControl::frameTwoShot(std::int32_t cameraKind, const float pointA[3], 
     m_host->frameTwoShot(cameraKind, pointA, pointB, pointC);
 }
 
+void EventControl::resetParticipantLookAt(bool reset) {
+    if (m_host != nullptr) {
+        m_host->resetParticipantLookAt(reset);
+    }
+}
+
 void EventControl::turnCharacter(ScriptCharacter* character, const float rotation[3], float time,
                                  std::uint32_t flags) {
     if (character != nullptr && m_host != nullptr) {

@@ -48,6 +48,8 @@ public:
                               const float pointC[3]) = 0;
     virtual void turnCharacter(ScriptCharacter* character, const float rotation[3], float time,
                                std::uint32_t flags) = 0;
+    // The event characters free to look: their look reset, or turned to nothing.
+    virtual void resetParticipantLookAt(bool reset) = 0;
     // The event row's exempt tag (0 without the row).
     virtual std::uint16_t getEventExemptTag(std::int32_t eventId) = 0;
     // The character's talk script: released, then "data/scripts/talk/dat/<script>.dat"
@@ -142,6 +144,7 @@ public:
     void frameTwoShot(std::int32_t cameraKind, const float pointA[3], const float pointB[3], const float pointC[3]);
     // Time 0 turns at once; a timed turn of more than a degree plays "AniTurn" unless flag 0x1.
     void turnCharacter(ScriptCharacter* character, const float rotation[3], float time, std::uint32_t flags);
+    void resetParticipantLookAt(bool reset);
 
     // ---- Other ----
     // "function:script", "function", "null" (none), or the name row's

@@ -304,6 +304,8 @@ TEST_F(Encounters, OneEncounterFromTheTouchToTheBattlesEndAndBack) {
     EXPECT_EQ(m_field->m_returningFromBattle, 1);
     ASSERT_TRUE(m_app.isMapChangeRequested());
     EXPECT_STREQ(m_app.getNextMapName(), "m0100");
+    EXPECT_TRUE(m_app.isFadeState(0, 1)) << "the field goes back behind a fade to black";
+    EXPECT_FLOAT_EQ(m_app.getFadeChannels().duration[0], 1.0f);
 }
 
 TEST_F(Encounters, AFieldAttacksStrikeStartsTheBattleWhenItsTimerRunsOut) {
@@ -335,6 +337,7 @@ TEST_F(Encounters, EndCodeThirteenGoesToTheTitleMapWithoutTheResultHook) {
     EXPECT_EQ(m_field->m_returningFromBattle, 0);
     ASSERT_TRUE(m_app.isMapChangeRequested());
     EXPECT_STREQ(m_app.getNextMapName(), "title00");
+    EXPECT_TRUE(m_app.isFadeState(0, 1));
 }
 
 TEST_F(Encounters, DefeatedMonstersComeBackOnlyStrictlyBeyondTheRespawnDistance) {
@@ -395,6 +398,34 @@ TEST_F(Encounters, AWantedMonsterWithinItsRadiusStartsANeutralBattle) {
         m_field->releaseCharacter(static_cast<std::uint16_t>(610));
         ASSERT_EQ(m_field->getWantedMonsterCount(), 0u);
     }
+}
+
+TEST_F(Encounters, TheFieldStepMovesMonstersAndFollowersOutsideEvents) {
+    CharWork* p = player();
+    CharWork* roaming = monster(600, Vector3(0, 0, 6), {{3, 1}});
+    CharWork* parked = monster(601, Vector3(0, 0, 8), {{3, 1}});
+    parked->deactivate(true);
+    CharWork* follower = m_field->addCharacter(40);
+    ASSERT_NE(follower, nullptr);
+    follower->m_characterRole = 3;
+    follower->setPosition(Vector3(1, 0, 0));
+    (void)p;
+    // A follower back from its pause (action 5) walks behind again, but not
+    // while an event's script moves it.
+    follower->m_actionId = 5;
+    ScriptScnThread& event = m_field->getFieldThread(0);
+    ASSERT_TRUE(startScriptFunction(m_app.getSystemScript(), &event, "FC_BATTLE_FADEOUT", false,
+                                    true, false, true));
+    m_field->updateFieldCharacters(1.0f / 60.0f);
+    EXPECT_EQ(follower->m_actionId, 5);
+    // The monster's behaviour (without monster data: it stands) leaves its
+    // first state at its first step, event or not; an inactive one is not
+    // stepped.
+    EXPECT_EQ(roaming->m_actionId, 1);
+    EXPECT_EQ(parked->m_actionId, 0);
+    event.finish();
+    m_field->updateFieldCharacters(1.0f / 60.0f);
+    EXPECT_EQ(follower->m_actionId, 3);
 }
 
 // With the marker, chain and encounter effects loaded by id, as the

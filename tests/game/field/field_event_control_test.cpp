@@ -8,7 +8,9 @@
 
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/app/timed_vector.h"
+#include "game/draw/custom_sprite.h"
 #include "game/field/char_work.h"
+#include "game/field/field_sprite_placement.h"
 #include "game/script/timed_sounds.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
@@ -287,6 +289,141 @@ TEST_F(EventControlOnMap, AConversationTakesTheFirstClearYawBesideAWall) {
     }
 }
 
+TEST_F(EventControlOnMap, AMarkedPartnerIsNeverFramedFromBehind) {
+    GameAppTest::BulletBoxes boxes(m_app);
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    constexpr float kDegree = 0.017453292f;
+    m_a->setPosition(Vector3(0, 0, 0));
+    m_a->setRotation(Vector3(0, 0, 0));
+    m_a->setSize(0, 1.6f);
+    m_b->setPosition(Vector3(0.3f, 0, -2));  // behind the partner, to its right
+    m_b->setSize(0, 1.6f);
+    control().addParticipant(m_a);
+    camera.setFlags(KX3CameraMngr::kNoWallSweep);
+
+    // Unmarked, the camera stands behind the partner, on the subject's side.
+    m_a->setCharFlagsWord(0);
+    control().frameConversation(m_b, 10.0f, 0.0f, -1.0f);
+    const float behind = camera.getTargetAngles().getY();
+    EXPECT_LT(behind, -120.0f * kDegree);
+    // Marked (either bit), 45 degrees off its facing on the same side.
+    for (const std::uint32_t mark : {0x2000u, 0x8000000u}) {
+        m_a->setCharFlagsWord(mark);
+        control().frameConversation(m_b, 10.0f, 0.0f, -1.0f);
+        EXPECT_NEAR(camera.getTargetAngles().getY(), -45.0f * kDegree, 1e-5f) << mark;
+    }
+    // With an explicit angle that already sees its face nothing turns.
+    control().frameConversation(m_b, 10.0f, 0.0f, 10.0f);
+    EXPECT_NEAR(camera.getTargetAngles().getY(), 10.0f * kDegree, 1e-5f);
+
+    // A wall where that eye would stand: the next try turns back towards the
+    // first angle by a ninth of the way.
+    control().frameConversation(m_b, 10.0f, 0.0f, -1.0f);
+    const Vector3 target = camera.getTargetTarget();
+    const Vector3 eye = KX3CameraMngr::calcEyePosition(target, 10.0f, -45.0f * kDegree, camera.getTargetAngles().getX());
+    const Vector3 wall = eye + (target - eye) * 0.1f;  // a sweep starting inside it would not see it
+    boxes.addBox(btVector3(wall.getX(), wall.getY(), wall.getZ()), btVector3(0.15f, 0.15f, 0.15f), 2);
+    boxes.world()->updateAabbs();
+    camera.clearFlags(KX3CameraMngr::kNoWallSweep);
+    control().frameConversation(m_b, 10.0f, 0.0f, -1.0f);
+    const float turned = camera.getTargetAngles().getY();
+    EXPECT_LT(turned, -50.0f * kDegree);
+    EXPECT_GT(turned, behind);
+    EXPECT_NEAR(turned + 45.0f * kDegree, (behind + 45.0f * kDegree) / 9.0f, 2.0f * kDegree);
+}
+
+TEST_F(EventControlOnMap, AGroupIsNotFramedAgainAlongTheLineTheCameraLooksAlong) {
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    camera.setFlags(KX3CameraMngr::kNoWallSweep);
+    CharWork* subject = m_field->addCharacter(302);
+    ASSERT_NE(subject, nullptr);
+    m_a->setPosition(Vector3(-1, 0, 0));
+    m_b->setPosition(Vector3(1, 0, 0));
+    subject->setPosition(Vector3(0, 0, 4));
+    control().addParticipant(m_a);
+    control().addParticipant(m_b);
+    // The camera looks elsewhere: the automatic angle as it comes.
+    camera.setTarget(Vector3(20, 0, 4), 0.0f, 0, 0);
+    control().frameConversation(subject, 8.0f, 0.0f, -1.0f);
+    const float first = camera.getTargetAngles().getY();
+    // Now it looks at the group's centre from the subject: 20 degrees further.
+    camera.setTarget(Vector3(0, 0, 0), 0.0f, 0, 0);
+    control().frameConversation(subject, 8.0f, 0.0f, -1.0f);
+    EXPECT_NEAR(std::fabs(camera.getTargetAngles().getY() - first), 20.0f * 0.017453292f, 1e-4f);
+}
+
+TEST_F(EventControlOnMap, OnlyFreeEventCharactersLoseTheirLook) {
+    CharWork* hidden = m_field->addCharacter(302);
+    ASSERT_NE(hidden, nullptr);
+    m_a->setCharFlagsWord(0x20000);
+    m_b->setCharFlagsWord(0);
+    hidden->setCharFlagsWord(0x20000 | 0x40);
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset);
+        for (CharWork* c : {m_a, m_b, hidden}) {
+            c->setLookAtObject(m_b == c ? m_a : m_b, 1.0f, true);
+        }
+        control().resetParticipantLookAt(reset);
+        EXPECT_NE(m_a->m_lookTarget, nullptr) << "without a player nothing changes";
+        m_field->m_player = m_b;
+        control().resetParticipantLookAt(reset);
+        m_field->m_player = nullptr;
+        EXPECT_EQ(m_a->m_lookTarget, nullptr);
+        EXPECT_EQ(m_b->m_lookTarget, m_a) << "not an event character";
+        EXPECT_EQ(hidden->m_lookTarget, m_b) << "hidden";
+    }
+}
+
+TEST_F(EventControlOnMap, ASpritePlacedInViewFacesTheCameraAtItsPointOfTheView) {
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    const Zizuz::Math::Matrix4 view =
+        Zizuz::Math::Matrix4::translation(Vector3(1, 2, 3)) * Zizuz::Math::Matrix4::rotationY(0.8f) *
+        Zizuz::Math::Matrix4::rotationX(-0.3f);
+    camera.setView(view, Zizuz::Math::Matrix4::identity());
+    const Zizuz::Math::Matrix4 toView = Zizuz::Math::affineInverse(view);
+    const Vector3 forward = -view.getCol(2).getXYZ();
+    CustomSprite sprite(0);
+    sprite.setPosition(30, 40, 0);
+    sprite.setAngle(1.0f);
+    sprite.setScale(2, 2);
+    // Half a pixel of a 1080-line screen at pixel scale 540: half a unit of the scale.
+    const float shift = 540.0f * 1.5f * 0.5f / 540.0f;
+    placeSpriteInView(&sprite, 6.0f, 0.4f, -0.25f, 1.5f, 540.0f, false);
+    const Vector3 at(sprite.m_position3D[0], sprite.m_position3D[1], sprite.m_position3D[2]);
+    const Vector3 inView = (toView * Zizuz::Math::Vector4(at, 1.0f)).getXYZ();
+    EXPECT_NEAR(inView.getX(), 0.4f - shift, 1e-4f);
+    EXPECT_NEAR(inView.getY(), -0.25f - shift, 1e-4f);
+    EXPECT_NEAR(inView.getZ(), -6.0f, 1e-4f) << "in front of the camera";
+    EXPECT_NEAR(sprite.m_rotation3D[0], std::asin(-forward.getY()), 1e-5f);
+    EXPECT_NEAR(sprite.m_rotation3D[1], std::atan2(forward.getX(), forward.getZ()), 1e-5f);
+    EXPECT_EQ(sprite.m_scale3D[2], 1.5f);
+    EXPECT_EQ(sprite.m_position[0], 0.0f) << "the 2D placement is cleared";
+    EXPECT_EQ(sprite.m_angle, 0.0f);
+    EXPECT_EQ(sprite.m_scale[0], 1.0f);
+
+    // At a character: the direction from the eye to it is the forward axis, no pitch.
+    m_a->setPosition(Vector3(4, 0, 9));
+    placeSpriteAtCharacter(&sprite, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, m_a);
+    const Vector3 toCharacter = Zizuz::Math::normalize(Vector3(4, 0, 9) - Vector3(1, 2, 3));
+    EXPECT_NEAR(sprite.m_position3D[0], 4.0f + toCharacter.getX(), 1e-4f);
+    EXPECT_NEAR(sprite.m_position3D[2], 9.0f + toCharacter.getZ(), 1e-4f);
+    EXPECT_EQ(sprite.m_rotation3D[0], 0.0f);
+    EXPECT_NEAR(sprite.m_rotation3D[1], std::atan2(toCharacter.getX(), toCharacter.getZ()), 1e-5f);
+
+    // The transform by kind; other kinds and no sprite do nothing.
+    setSpriteTransform(1, &sprite, 90.0f, 0.0f, 180.0f);
+    EXPECT_NEAR(sprite.m_rotation3D[0], 1.5707963f, 1e-5f);
+    EXPECT_NEAR(sprite.m_rotation3D[2], 3.1415927f, 1e-5f);
+    setSpriteTransform(2, &sprite, 2.0f, 3.0f, 4.0f);
+    EXPECT_EQ(sprite.m_scale3D[1], 3.0f);
+    setSpriteTransform(0, &sprite, 7.0f, 8.0f, 9.0f);
+    EXPECT_EQ(sprite.m_position3D[1], 8.0f);
+    setSpriteTransform(3, &sprite, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(sprite.m_position3D[1], 8.0f);
+    EXPECT_EQ(sprite.m_scale3D[1], 3.0f);
+    setSpriteTransform(0, nullptr, 1.0f, 1.0f, 1.0f);
+}
+
 TEST_F(EventControlOnMap, OnlyATimedTurnOfMoreThanADegreePlaysTheTurn) {
     ASSERT_TRUE(m_a->loadAniScript("chr_turner", false, false));
     struct Case {
@@ -300,14 +437,17 @@ TEST_F(EventControlOnMap, OnlyATimedTurnOfMoreThanADegreePlaysTheTurn) {
         {0.5f * 0.017453292f, 0.5f, 0, false},  // half a degree
         {1.5f, 0.5f, 0x1, false},         // asked not to
         {1.5f, 0.5f, 0, true},
+        {1.5f, 0.5f, 0x2, true},          // the plain timed turn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.yaw);
         m_a->stopScriptThread(4);
+        m_a->stopTurn();
         m_a->setRotation(Vector3(0, 0, 0));
         const float to[3] = {0.0f, c.yaw, 0.0f};
         control().turnCharacter(m_a, to, c.time, c.flags);
         EXPECT_EQ(m_a->isAniFunctionRunning(0, "AniTurn"), c.turns);
+        EXPECT_EQ(m_a->m_constantRateTurn, (c.flags & 0x2) != 0 ? 1 : 0);
         if (c.time == 0.0f) {
             EXPECT_FLOAT_EQ(m_a->getRotation().getY(), c.yaw);
         }

@@ -292,7 +292,10 @@ TEST_F(FieldStep, ABattleOnThisMapStartsAtOnceAndItsEndGoesBack) {
         EXPECT_EQ(m_field->m_returningFromBattle, c.returning);
         ASSERT_TRUE(m_app.isMapChangeRequested());
         EXPECT_STREQ(m_app.getNextMapName(), c.back);
+        EXPECT_TRUE(m_app.isFadeState(0, 1)) << "back behind a fade to black";
         m_app.clearMapChangePending();
+        // The next case starts as from the field faded in again.
+        m_app.getFadeChannels().state[0] = 0;
     }
 }
 
