@@ -464,6 +464,7 @@ std::int32_t FieldMap::mountVehicle(bool reseat, bool replaceRiders) {
             rider->attachToParent(vehicle, "", node, 0);
         }
         rider->m_riderSlot = static_cast<std::int8_t>(slot);
+        rider->m_riderVehicle = vehicle->getId();
         const bool wasSeated = reseat && previous[slot] != kNone;
         if (!wasSeated) {
             switch (slot) {
@@ -523,6 +524,7 @@ std::int32_t FieldMap::mountVehicle(bool reseat, bool replaceRiders) {
             rider->deactivate(false);
             rider->clearFlags(kRidingFlag, false);
             rider->m_riderSlot = -1;
+            rider->m_riderVehicle = 0xFFFF;
             if (rider->getParent() != nullptr) {
                 ObjectBase::detachObject(rider, rider->getParent());
             }
@@ -631,6 +633,7 @@ void FieldMap::dismountVehicle(bool stayInPlace) {
         rider->setRotation(Vector3(0.0f, rider->getRotation().getY(), 0.0f));
         rider->clearFlags(kRidingFlag, false);
         rider->m_riderSlot = -1;
+        rider->m_riderVehicle = kNone;
         if (rider != leader) {
             rider->deactivate(false);
         }

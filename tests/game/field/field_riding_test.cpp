@@ -468,4 +468,67 @@ TEST_F(FieldRiding, TheBikeSlidesAlongAWall) {
     EXPECT_GT(bike->getPosition().getZ(), 4.0f) << "slid along it";
 }
 
+TEST_F(FieldRiding, EventRidersTakeTheirConfiguredSeatsOrTheFirstFreeOne) {
+    // The event's bikes stand on the map and take riders; the second
+    // configuration has no bike on the map.
+    for (const std::uint16_t id : {kSoloBike, kSideBike}) {
+        chara(id)->setFlags(0x20000, false);
+        chara(id)->activate(false);
+    }
+    EXPECT_EQ(m_field->getConfiguredVehicle(0, true), chara(kSoloBike)) << "kind 1 before kind 2";
+    EXPECT_EQ(m_field->getConfiguredVehicle(1, true), nullptr);
+    chara(kSoloBike)->clearFlags(0x20000, false);
+    EXPECT_EQ(m_field->getConfiguredVehicle(0, true), chara(kSideBike)) << "only rideable ones count";
+
+    // Party 0, 1, 2, 29: 1 and 2 are named by configuration 0, 0 takes the
+    // free driver's seat; the fourth value is the bike's paint, so 29 finds
+    // no seat.
+    for (const std::uint16_t id : {0, 1, 2, 29}) {
+        ASSERT_TRUE(m_app.addPartyMember(id)) << id;
+    }
+    m_sink.clear();
+    m_field->attachRiderToHorseAuto(true, true);
+    EXPECT_EQ(m_seats->getValue(RiderSeats::kBike, 0, 0), 0) << "stored back";
+    EXPECT_EQ(m_seats->getValue(RiderSeats::kBike, 0, 3), 7);
+    EXPECT_EQ(m_field->findRiderInSlot(0, 0, true), m_leader);
+    EXPECT_EQ(m_field->findRiderInSlot(0, 1, true), chara(1));
+    EXPECT_EQ(m_field->findRiderInSlot(0, 2, true), chara(2));
+    EXPECT_EQ(m_field->findRiderInSlot(0, 3, true), nullptr);
+    EXPECT_TRUE(m_sink.contains(1, "attachRiderToHorseAuto(): empty-horse is not found: 29\n"));
+    EXPECT_TRUE(m_leader->isAniFunctionRunning(0, "AniBikeWait"));
+    EXPECT_TRUE(chara(1)->isAniFunctionRunning(0, "AniBikeSideWait"));
+    EXPECT_TRUE(chara(2)->isAniFunctionRunning(0, "AniBikeRearWait"));
+    EXPECT_EQ(m_field->findVehicleOfLeader(true), chara(kSideBike));
+    EXPECT_EQ(m_field->findVehicleWithoutLeader(0, true), nullptr);
+
+    // A seat of the table on a configuration without a bike is logged.
+    m_seats->setValue(RiderSeats::kBike, 1, 0, 29);
+    m_field->attachRiderToHorseAuto(true, false);
+    EXPECT_TRUE(m_sink.contains(1, "attachRiderToHorseAuto(): event-horse does not exist: rider=29 horse=1\n"));
+
+    // The riders' motions by kind; kinds a bike has none of are skipped.
+    m_field->playRiderMotion(chara(kSideBike), 2, 0.0f);
+    EXPECT_TRUE(m_leader->isAniFunctionRunning(0, "AniBikeRun"));
+    EXPECT_TRUE(chara(2)->isAniFunctionRunning(0, "AniBikeRearRun"));
+    m_field->playRiderMotion(chara(kSideBike), 3, 0.0f);
+    EXPECT_TRUE(m_leader->isAniFunctionRunning(0, "AniBikeRun"));
+
+    // Unseating: the last rider off parks the bike.
+    m_field->detachRiderFromVehicle(chara(1));
+    EXPECT_FALSE(chara(1)->hasFlags(0x200000));
+    EXPECT_EQ(m_field->findRiderInSlot(0, 1, true), nullptr);
+    EXPECT_FALSE(chara(kSideBike)->hasFlags(CharWork::kFlagInactive)) << "others still ride";
+    m_field->detachAllRiders();
+    EXPECT_EQ(m_field->findRiderInSlot(0, 0, true), nullptr);
+    EXPECT_TRUE(chara(kSideBike)->hasFlags(CharWork::kFlagInactive));
+    EXPECT_EQ(m_field->findVehicleOfLeader(true), nullptr);
+
+    // A horse takes no rear seat; a vehicle that takes no riders refuses.
+    chara(kHorse)->setFlags(0x20000, false);
+    EXPECT_FALSE(m_field->attachRiderToVehicle(chara(2), chara(kHorse), 2, 0));
+    EXPECT_FALSE(m_field->attachRiderToVehicle(chara(2), chara(kOtherHorse), 0, 0));
+    EXPECT_TRUE(m_field->attachRiderToVehicle(chara(2), chara(kHorse), 1, 0));
+    EXPECT_TRUE(chara(2)->isAniFunctionRunning(0, "AniHorseRearStart"));
+}
+
 }  // namespace
