@@ -9,13 +9,18 @@
 #include <memory>
 #include <string>
 
+#include "framework/sound/sound.h"
+#include "framework/sound/sound_mix_settings.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/field/char_work.h"
 #include "game/field/field_state_flags.h"
 #include "game/objects/collision_owner.h"
 #include "game/tables/small_tables.h"
+#include "game/tables/sound_tables.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
+#include "tests/support/sound_command_reader.h"
+#include "tools/sound/sound_writer.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
@@ -529,6 +534,100 @@ TEST_F(FieldRiding, EventRidersTakeTheirConfiguredSeatsOrTheFirstFreeOne) {
     EXPECT_FALSE(m_field->attachRiderToVehicle(chara(2), chara(kOtherHorse), 0, 0));
     EXPECT_TRUE(m_field->attachRiderToVehicle(chara(2), chara(kHorse), 1, 0));
     EXPECT_TRUE(chara(2)->isAniFunctionRunning(0, "AniHorseRearStart"));
+}
+
+// The engine loops on the real sound layer in lock step.
+class FieldRidingSound : public FieldRiding {
+protected:
+    void writeFiles() override {
+        FieldRiding::writeFiles();
+        TblTool::Table effects;
+        for (const N id : {30543, 30544, 30545}) {
+            effects.rows.push_back(TblTool::schemaRow("se", {{"id", id},
+                                                             {"fileName", std::string("se") + std::to_string(id)},
+                                                             {"flags", N{1}},
+                                                             {"volumeScale", 1.0},
+                                                             {"distance", 15.0}}));
+            SoundTool::WavSpec spec;
+            spec.rate = 48000;
+            spec.samples = SoundTool::tone(110.0, 48000, 48000, 1, 0.3);
+            const TblTool::Bytes wav = SoundTool::writeWav(spec);
+            writeText("data/se/wav/se" + std::to_string(id) + ".wav", std::string(wav.begin(), wav.end()));
+        }
+        const TblTool::Bytes bytes = TblTool::writeTable(effects);
+        writeText("data/text/dat/t_se.tbl", std::string(bytes.begin(), bytes.end()));
+    }
+    void SetUp() override {
+        FieldRiding::SetUp();
+        soundMixSettings().reset();
+        GameDataTables& tables = m_app.getTables();
+        delete tables.se;
+        tables.se = new SeTable(0);
+        ASSERT_NE(tables.se->find(30544), nullptr);
+        m_sound.setLockStep(true);
+        ASSERT_EQ(m_sound.init(), 0);
+        m_previousSound = m_app.m_soundManager;
+        m_app.m_soundManager = &m_sound;
+    }
+    void TearDown() override {
+        m_app.m_soundManager = m_previousSound;
+        m_sound.terminate();
+        soundMixSettings().reset();
+        FieldRiding::TearDown();
+    }
+    // The loops the frame's commands started, then the frame is played.
+    std::vector<std::string> started() {
+        std::vector<std::string> names;
+        for (const QueuedSoundCommand& command : queuedSoundCommands(m_sound, FSoundBase::kPlaySe)) {
+            names.push_back(command.name);
+        }
+        m_sound.advanceLockStep(1.0f / 30.0f, nullptr);
+        return names;
+    }
+    FSound m_sound;
+    FSoundBase* m_previousSound = nullptr;
+};
+
+TEST_F(FieldRidingSound, TheEngineRevPicksOneOfThreeLoops) {
+    ride(kSoloBike);
+    struct Case {
+        float rev;
+        std::uint8_t level;
+        const char* loop;
+    };
+    const Case cases[] = {
+        {0.5f, 1, "data/se/wav/se30543.wav"},
+        {4.0f, 2, "data/se/wav/se30544.wav"},
+        {12.0f, 3, "data/se/wav/se30545.wav"},
+        {1.0f, 1, "data/se/wav/se30543.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rev);
+        m_field->m_playerControl.m_engineRev = c.rev;
+        m_field->updateBikeEngineSound(kFrame, 0);
+        EXPECT_EQ(m_field->m_moveTuning.engineSound, c.level);
+        const std::vector<std::string> loops = started();
+        ASSERT_EQ(loops.size(), 1u);
+        EXPECT_EQ(loops[0], c.loop);
+        m_field->updateBikeEngineSound(kFrame, 0);
+        EXPECT_TRUE(started().empty()) << "the same level plays on";
+    }
+    // Mode 100 silences; a stopped engine (level 100) stays quiet.
+    m_field->updateBikeEngineSound(kFrame, 100);
+    EXPECT_EQ(m_field->m_moveTuning.engineSound, 0);
+    EXPECT_TRUE(started().empty());
+    m_field->stopBikeEngineSound();
+    m_field->m_playerControl.m_engineRev = 12.0f;
+    m_field->updateBikeEngineSound(kFrame, 0);
+    EXPECT_EQ(m_field->m_moveTuning.engineSound, 100);
+    EXPECT_TRUE(started().empty());
+    // A horse has no engine.
+    ASSERT_TRUE(m_field->requestDismount(true));
+    EXPECT_EQ(m_field->mountVehicle(false, false), 0);
+    ride(kHorse);
+    m_field->m_moveTuning.engineSound = 0;
+    m_field->updateBikeEngineSound(kFrame, 0);
+    EXPECT_TRUE(started().empty());
 }
 
 }  // namespace
