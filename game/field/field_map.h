@@ -805,8 +805,11 @@ public:
     // The sweep hit ground only walkers may take: the ride goes back to the
     // nearest route point (once per cooldown); false when it stays.
     bool tryRespawnRide(CharWork& vehicle, const VehicleSlideHit& hit);
-    // From the spotlit character's centre to its position.
+    // From the spotlit character's centre to its position, steered after the
+    // player's steps each map step; the switch setSpotlight leaves.
     Zizuz::Math::Vector3 m_spotlightDirection = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    std::uint8_t m_spotlightOn = 0;
+    void updateSpotlight(float dt);
     // Event riding (field_event_riding.cpp): characters seated on vehicles
     // that events placed. The configured vehicles are those of the ride
     // configurations that stand on the map and are rideable.
@@ -829,6 +832,14 @@ public:
     // (field_player_reset.cpp); the party but the driver or leader parked.
     void resetPlayer(bool keepMountHidden, bool clearHidden);
     void parkPartyMembers();
+    // The party's health (field_party_health.cpp): the members at or below a
+    // fifth of their HP when one of them lives, else the weakest living one
+    // (also when the front's average is below 0.4); the count written.
+    std::uint32_t collectLowHealthMembers(std::uint16_t* list, std::uint32_t capacity) const;
+    // The low-health voice's candidate: alive while someone is low.
+    bool lowHpVoiceFilter(const std::uint16_t* chrId) const;
+    // The preview characters of the open camp menu, else the shop menu's.
+    const Zizuz::PArray<CharWork*>* getMenuPreviewSet() const;
     // Map effect objects and phase groups (field_map_effects.cpp).
     void startMapEffects();
     // Those named (all for null), without case; keepFlagged spares flag bit 1.
