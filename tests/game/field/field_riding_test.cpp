@@ -384,34 +384,6 @@ TEST_F(FieldRiding, TheHorseWalksAt404AndTurnsOnTheSpotFromAStandstill) {
     EXPECT_TRUE(horse->isAniFunctionRunning(0, "AniWait"));
 }
 
-TEST_F(FieldRiding, AHeadOnGallopCrashStopsTheHorse) {
-    ride(kHorse);
-    CharWork* horse = chara(kHorse);
-    PlayerControlState& control = m_field->m_playerControl;
-    const float up = stickUpYaw();
-    horse->setRotation(Vector3(0, up, 0));
-    const Vector3 ahead(std::sin(up), 0, std::cos(up));
-    // A wall 40 ahead, across the way.
-    const Vector3 at = ahead * 40.0f;
-    m_boxes->addBox(btVector3(at.getX(), 2, at.getZ()), btVector3(std::fabs(ahead.getZ()) * 10 + 0.3f, 2,
-                                                                   std::fabs(ahead.getX()) * 10 + 0.3f),
-                    8);
-    m_boxes->world()->updateAabbs();
-    PlayerControlState::RideInput input;
-    input.stick[1] = 1.0f;
-    bool galloped = false;
-    for (int n = 0; n < 400 && control.m_rideRow != 5; ++n) {
-        input.dash = control.m_gait == 2;
-        control.updateHorse(kFrame, input);
-        galloped = galloped || control.m_dashing != 0;
-    }
-    EXPECT_TRUE(galloped);
-    EXPECT_EQ(control.m_rideRow, 5) << "the stop row";
-    EXPECT_FLOAT_EQ(horse->m_moveSpeed, 0.0f);
-    EXPECT_TRUE(horse->isAniFunctionRunning(0, "AniStop"));
-    EXPECT_LT(Zizuz::Math::dot(horse->getPosition(), ahead), 40.0f) << "stopped before the wall";
-}
-
 TEST_F(FieldRiding, TheBikeReachesTopSpeedThenBrakesIntoReverse) {
     ride(kSoloBike);
     CharWork* bike = chara(kSideBike);
@@ -542,7 +514,7 @@ protected:
     void writeFiles() override {
         FieldRiding::writeFiles();
         TblTool::Table effects;
-        for (const N id : {30543, 30544, 30545}) {
+        for (const N id : {30543, 30544, 30545, 30197}) {
             effects.rows.push_back(TblTool::schemaRow("se", {{"id", id},
                                                              {"fileName", std::string("se") + std::to_string(id)},
                                                              {"flags", N{1}},
@@ -628,6 +600,39 @@ TEST_F(FieldRidingSound, TheEngineRevPicksOneOfThreeLoops) {
     m_field->m_moveTuning.engineSound = 0;
     m_field->updateBikeEngineSound(kFrame, 0);
     EXPECT_TRUE(started().empty());
+}
+
+TEST_F(FieldRidingSound, AHeadOnGallopCrashStopsTheHorseWithItsSound) {
+    ride(kHorse);
+    CharWork* horse = chara(kHorse);
+    PlayerControlState& control = m_field->m_playerControl;
+    const float up = stickUpYaw();
+    horse->setRotation(Vector3(0, up, 0));
+    const Vector3 ahead(std::sin(up), 0, std::cos(up));
+    // A wall 40 ahead, across the way.
+    const Vector3 at = ahead * 40.0f;
+    m_boxes->addBox(btVector3(at.getX(), 2, at.getZ()), btVector3(std::fabs(ahead.getZ()) * 10 + 0.3f, 2,
+                                                                   std::fabs(ahead.getX()) * 10 + 0.3f),
+                    8);
+    m_boxes->world()->updateAabbs();
+    PlayerControlState::RideInput input;
+    input.stick[1] = 1.0f;
+    bool galloped = false;
+    int crashSounds = 0;
+    for (int n = 0; n < 400 && control.m_rideRow != 5; ++n) {
+        input.dash = control.m_gait == 2;
+        control.updateHorse(kFrame, input);
+        galloped = galloped || control.m_dashing != 0;
+        for (const std::string& name : started()) {
+            crashSounds += name == "data/se/wav/se30197.wav" ? 1 : 0;
+        }
+    }
+    EXPECT_TRUE(galloped);
+    EXPECT_EQ(crashSounds, 1);
+    EXPECT_EQ(control.m_rideRow, 5) << "the stop row";
+    EXPECT_FLOAT_EQ(horse->m_moveSpeed, 0.0f);
+    EXPECT_TRUE(horse->isAniFunctionRunning(0, "AniStop"));
+    EXPECT_LT(Zizuz::Math::dot(horse->getPosition(), ahead), 40.0f) << "stopped before the wall";
 }
 
 }  // namespace
