@@ -838,6 +838,9 @@ public:
     std::uint32_t collectLowHealthMembers(std::uint16_t* list, std::uint32_t capacity) const;
     // The low-health voice's candidate: alive while someone is low.
     bool lowHpVoiceFilter(const std::uint16_t* chrId) const;
+    // Out of the duct mode (state flag bit 28): back at the look point with
+    // the walking speed, camera and minimap of the open field.
+    void leaveBit28Mode();
     // The preview characters of the open camp menu, else the shop menu's.
     const Zizuz::PArray<CharWork*>* getMenuPreviewSet() const;
     // Map effect objects and phase groups (field_map_effects.cpp).
