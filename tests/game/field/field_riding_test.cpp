@@ -253,6 +253,17 @@ TEST_F(FieldRiding, AHorseSeatsTheLeaderAndThePillion) {
     (void)m_leader->play_ani(0, "AniWait", true, false, false, -1.0f, 1.0f, 0.0f, 0);
     EXPECT_EQ(m_field->mountVehicle(true, false), 2);
     EXPECT_TRUE(m_leader->isAniFunctionRunning(0, "AniWait"));
+
+    // Without the configuration's horse on the map the request ends on foot.
+    ASSERT_TRUE(m_field->requestDismount(true));
+    EXPECT_EQ(m_field->mountVehicle(false, false), 0);
+    m_field->releaseCharacter(kHorse);
+    ASSERT_TRUE(m_field->requestMount(kHorse, false, true));
+    m_sink.clear();
+    EXPECT_EQ(m_field->mountVehicle(false, false), 0);
+    EXPECT_TRUE(m_sink.contains(1, "mountVehicle: the vehicle 3900 is not on the map\n"));
+    EXPECT_EQ(m_field->m_riderSlots[0], 0xFFFF);
+    EXPECT_EQ(m_field->getControlledChara(), m_leader);
 }
 
 TEST_F(FieldRiding, ABikeWithoutADriverTakes29AndWritesItBack) {
