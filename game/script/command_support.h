@@ -80,6 +80,8 @@ void registerFlagWaitCommands(ScriptCommand* base, ScriptCommand* scene);
 void registerTeamLinkCommands(ScriptCommand* scene);
 void registerEventTalkCommands(ScriptCommand* scene);
 void registerMapSettingCommands(ScriptCommand* scene);
+// The field commands of the first table: map change, battle, talk end.
+void registerMapChangeCommands(ScriptCommand* scene);
 // A character's status changed by kind (the chr_status command's kinds).
 void changeCharaStatus(KX3App& app, std::uint32_t id, std::uint32_t kind, std::uint32_t value);
 

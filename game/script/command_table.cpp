@@ -47,6 +47,8 @@ void fillScriptCommandTables() {
     ScriptCommands::registerTeamLinkCommands(g_scene);
     ScriptCommands::registerEventTalkCommands(g_scene);
     ScriptCommands::registerMapSettingCommands(g_scene);
+    // The field commands of the first table.
+    ScriptCommands::registerMapChangeCommands(g_scene);
     g_filled = true;
 }
 

@@ -181,6 +181,12 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"map_object_collision", 208, true, "mode", {{30, "str str str str f32 f32 f32"}},
          "u16 str str str str f32 f32 f32"},
         {"set_highspeed_lock", 221, true, "mode", {{0, "u8"}}, ""},
+        // The field commands of the first table.
+        {"talk_end", 33, true, "u8 u8", {}, ""},
+        {"map_change", 40, true, "typed typed u8", {}, ""},
+        {"scp_battle", 43, true, "mode", {{0, "i32 u8 u8 i32 u8 i32 u8 i32 u8 i32 u8"}, {1, "i32 u8 u8 u16*4"}},
+         "i32 u8 u8"},
+        {"entry_check", 120, true, "mode", {{1, "str u8"}}, "str"},
     };
     return schemas;
 }
