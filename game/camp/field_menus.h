@@ -65,7 +65,19 @@ public:
 // bike paint it applies is kept on the bike character.
 class HorseMenu : public FieldMenuBase {
 public:
+    // A character the menu lets ride and the seats it may take: bit 0 the
+    // driver's, bit 1 the second, bit 2 a bike's rear seat.
+    struct RiderInfo {
+        std::uint16_t id = 0xFFFF;
+        std::uint32_t flags = 0;
+    };
     static void SetBikePaint(CharWork* bike, std::int32_t paintItem, std::int32_t option);
+    // Until the menu's own lists come, every party member may take any seat;
+    // the count written (at most the capacity).
+    static std::uint32_t BuildBikeRiderInfo(const std::uint16_t* party, std::uint32_t count, RiderInfo* out,
+                                            std::uint32_t capacity);
+    static std::uint32_t BuildHorseRiderInfo(const std::uint16_t* party, std::uint32_t count, RiderInfo* out,
+                                             std::uint32_t capacity);
 };
 class PartySelectMenu : public FieldMenuBase {};
 class VardanPartyMenu : public FieldMenuBase {};

@@ -364,6 +364,7 @@ public:
     float m_rearWheelAngle = 0.0f;
     // The rider's seat on its vehicle (-1 none) and a bike's paint item.
     std::int8_t m_riderSlot = -1;
+    std::uint16_t m_riderVehicle = kNoId;
     std::int16_t m_bikePaint = -1;
     // A bike pushing off with the stick alone.
     std::uint8_t m_pushOff = 0;

@@ -28,7 +28,8 @@ bool FieldCameraWorld::rayTest(Zizuz::Math::Vector3& hit, std::uint32_t& nodeFla
 }
 
 bool FieldCameraWorld::getPlayer(CameraPlayer& out) const {
-    const CharWork* player = m_field.getPlayerChara();
+    // Riding, the camera follows the vehicle.
+    const CharWork* player = m_field.getControlledChara();
     if (player == nullptr) {
         return false;
     }

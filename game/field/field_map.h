@@ -833,12 +833,44 @@ public:
     // The sweep hit ground only walkers may take: the ride goes back to the
     // nearest route point (once per cooldown); false when it stays.
     bool tryRespawnRide(CharWork& vehicle, const VehicleSlideHit& hit);
-    // From the spotlit character's centre to its position.
+    // From the spotlit character's centre to its position, steered after the
+    // player's steps each map step; the switch setSpotlight leaves.
     Zizuz::Math::Vector3 m_spotlightDirection = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    std::uint8_t m_spotlightOn = 0;
+    void updateSpotlight(float dt);
+    // Event riding (field_event_riding.cpp): characters seated on vehicles
+    // that events placed. The configured vehicles are those of the ride
+    // configurations that stand on the map and are rideable.
+    void attachRiderToHorseAuto(bool bike, bool storeBack);
+    // Flags 1 the driver's rear-seat value, 2 a driver with a second rider,
+    // 4 a driver 17 or 31; false when either is not rideable.
+    bool attachRiderToVehicle(CharWork* rider, CharWork* vehicle, std::int32_t slot, std::uint32_t flags);
+    void detachRiderFromVehicle(CharWork* rider);
+    void detachAllRiders();
+    // The configuration and seat a rider of the flags may take; false: none.
+    bool findEmptyRiderSlot(std::uint32_t riderFlags, const std::int16_t (*configs)[4], bool bike,
+                            std::int32_t* config, std::int32_t* seat) const;
+    CharWork* getConfiguredVehicle(std::int32_t config, bool bike) const;
+    CharWork* findRiderInSlot(std::int32_t config, std::int32_t slot, bool bike) const;
+    CharWork* findVehicleOfLeader(bool bike) const;
+    CharWork* findVehicleWithoutLeader(std::int32_t n, bool bike) const;
+    // Kind 0 wait, 1 walk, 2 run, 3 dash, 4 back.
+    void playRiderMotion(CharWork* vehicle, std::int32_t kind, float blend);
     // The player, the party and the riders back to idle
     // (field_player_reset.cpp); the party but the driver or leader parked.
     void resetPlayer(bool keepMountHidden, bool clearHidden);
     void parkPartyMembers();
+    // The party's health (field_party_health.cpp): the members at or below a
+    // fifth of their HP when one of them lives, else the weakest living one
+    // (also when the front's average is below 0.4); the count written.
+    std::uint32_t collectLowHealthMembers(std::uint16_t* list, std::uint32_t capacity) const;
+    // The low-health voice's candidate: alive while someone is low.
+    bool lowHpVoiceFilter(const std::uint16_t* chrId) const;
+    // Out of the duct mode (state flag bit 28): back at the look point with
+    // the walking speed, camera and minimap of the open field.
+    void leaveBit28Mode();
+    // The preview characters of the open camp menu, else the shop menu's.
+    const Zizuz::PArray<CharWork*>* getMenuPreviewSet() const;
     // Map effect objects and phase groups (field_map_effects.cpp).
     void startMapEffects();
     // Those named (all for null), without case; keepFlagged spares flag bit 1.

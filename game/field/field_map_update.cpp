@@ -72,6 +72,7 @@ void FieldMap::updateMap(float dt) {
     for (CharWork* c : m_characterOrder) {
         c->update(dt, -1);
     }
+    updateSpotlight(dt);
     m_worldParticles.update(dt);
     m_screenParticles.update(dt);
     // The area's own north, else the map's.

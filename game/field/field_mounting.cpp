@@ -347,7 +347,6 @@ std::int32_t FieldMap::mountVehicle(bool reseat, bool replaceRiders) {
             m_ride.cameraSaved = 0;
         }
         cameraMngr.requestSnap();
-        cameraMngr.attachObject(getControlledChara());
         control.m_ridingState = 0;
         control.m_vehicleKind = 0;
         m_ride.leavingVehicle = kNone;
@@ -387,10 +386,11 @@ std::int32_t FieldMap::mountVehicle(bool reseat, bool replaceRiders) {
     }
     CharWork* vehicle = getVehicleChara();
     if (vehicle == nullptr) {
-        for (std::uint16_t& slot : m_riderSlots) {
-            slot = kNone;
-        }
+        // Nothing to ride: back on foot rather than held in the request,
+        // where the player step would wait for a ride that never comes.
+        frameworkLog(1, "mountVehicle: the vehicle %d is not on the map\n", static_cast<int>(m_vehicleId));
         m_ride.voiceFlag = 0;
+        clearRideState();
         return control.m_ridingState;
     }
     // 4. The player back to standing; the vehicle at the mount point.
@@ -464,6 +464,7 @@ std::int32_t FieldMap::mountVehicle(bool reseat, bool replaceRiders) {
             rider->attachToParent(vehicle, "", node, 0);
         }
         rider->m_riderSlot = static_cast<std::int8_t>(slot);
+        rider->m_riderVehicle = vehicle->getId();
         const bool wasSeated = reseat && previous[slot] != kNone;
         if (!wasSeated) {
             switch (slot) {
@@ -523,6 +524,7 @@ std::int32_t FieldMap::mountVehicle(bool reseat, bool replaceRiders) {
             rider->deactivate(false);
             rider->clearFlags(kRidingFlag, false);
             rider->m_riderSlot = -1;
+            rider->m_riderVehicle = 0xFFFF;
             if (rider->getParent() != nullptr) {
                 ObjectBase::detachObject(rider, rider->getParent());
             }
@@ -547,7 +549,6 @@ std::int32_t FieldMap::mountVehicle(bool reseat, bool replaceRiders) {
             cameraMngr.getParam().copy(cameraMngr.getSlot(0));
         }
     }
-    cameraMngr.attachObject(vehicle);
     control.m_ridingState = 2;
     m_ride.voiceFlag = 0;
     return control.m_ridingState;
@@ -631,6 +632,7 @@ void FieldMap::dismountVehicle(bool stayInPlace) {
         rider->setRotation(Vector3(0.0f, rider->getRotation().getY(), 0.0f));
         rider->clearFlags(kRidingFlag, false);
         rider->m_riderSlot = -1;
+        rider->m_riderVehicle = kNone;
         if (rider != leader) {
             rider->deactivate(false);
         }
@@ -640,7 +642,6 @@ void FieldMap::dismountVehicle(bool stayInPlace) {
             leader->setKind(1);
             leader->activate(false);
         }
-        cameraMngr.attachObject(leader);
     }
     if (vehicle != nullptr) {
         play(vehicle, "AniReset");

@@ -40,6 +40,26 @@ void play(CharWork* c, const char* name, float blend, bool runNow = true, bool r
     }
 }
 
+// A lean clip on an animation slot: over its whole length, or held at a time.
+void leanClip(CharWork* c, const char* name, std::uint32_t slot, float heldAt = -1.0f) {
+    if (c == nullptr) {
+        return;
+    }
+    if (heldAt < 0.0f) {
+        (void)c->playAnimation(name, 0.0f, 1, 1, -1.0f, -1.0f, -1.0f, 0, 0, 0, 1.0f, slot, 0, 0);
+    } else {
+        (void)c->playAnimation(name, 0.0f, 0, 1, heldAt, heldAt, heldAt, 0, 0, 0, 0.0f, slot, 0, 0);
+    }
+}
+
+void leanWeights(CharWork* c, float w0, float w1, float w2) {
+    if (c != nullptr) {
+        c->setSlotBlendWeight(0, w0, 0.0f, 0);
+        c->setSlotBlendWeight(1, w1, 0.0f, 0);
+        c->setSlotBlendWeight(2, w2, 0.0f, 0);
+    }
+}
+
 CharWork* slotChara(const FieldMap& field, std::uint32_t slot) {
     const std::uint16_t id = field.m_riderSlots[slot];
     return id != kNone ? field.findChara(id) : nullptr;
@@ -472,6 +492,27 @@ void PlayerControlState::updateBike(float dt, const RideInput& input) {
             fourth = row == 1 ? "AniBikeSideRun3" : "AniBikeSideWait3";
         }
         play(slotChara(field, 3), fourth, riderBlend);
+        CharWork* driver = slotChara(field, 0);
+        CharWork* rear = slotChara(field, 2);
+        if (row == 1 && !sideSeat) {
+            leanClip(driver, "BIKE_TILT_R", 1);
+            leanClip(driver, "BIKE_TILT_L", 2);
+        } else if (row == 1) {
+            leanClip(driver, "BIKE_HANDLE", 1, 20.666f);
+            leanClip(driver, "BIKE_HANDLE", 2, 20.0f);
+        } else {
+            leanClip(driver, "BIKE_HANDLE_WAIT", 1, 17.333f);
+            leanClip(driver, "BIKE_HANDLE_WAIT", 2, 16.666f);
+        }
+        if (row == 1) {
+            leanClip(rear, "BIKE_REAR_TILT_R", 1);
+            leanClip(rear, "BIKE_REAR_TILT_L", 2);
+        } else {
+            leanClip(rear, "BIKE_REAR_HANDLE_WAIT", 1, 17.333f);
+            leanClip(rear, "BIKE_REAR_HANDLE_WAIT", 2, 16.666f);
+        }
+        leanWeights(driver, 1.0f, 0.0f, 0.0f);
+        leanWeights(rear, 1.0f, 0.0f, 0.0f);
         m_bikeMotionRow = row;
     }
 
@@ -483,6 +524,15 @@ void PlayerControlState::updateBike(float dt, const RideInput& input) {
         change = change < 0.0f ? -0.0001f : 0.0001f;
     }
     m_lean = std::clamp(m_lean + change, -1.0f, 1.0f);
+    if (m_lean > 0.001f || m_lean < -0.001f) {
+        const float side = (std::fabs(m_lean) - 0.001f) / 0.999f;
+        const bool right = m_lean > 0.0f;
+        for (CharWork* rider : {slotChara(field, 0), slotChara(field, 2)}) {
+            leanWeights(rider, 1.0f - side, right ? side : 0.0f, right ? 0.0f : side);
+        }
+        // The bike's lean pose on its second slot, beside the run motion.
+        leanClip(b, "ROT", 1, (210.0f + (right ? 10.0f : -10.0f) * side) / 30.0f);
+    }
 
     // 13. The camera behind a moving bike.
     if (t > 1.0f) {

@@ -59,7 +59,7 @@ public:
     void resetFollowers() override {}
     void refreshFollowers() override {}
     void releaseRiders() override {}
-    void resetPlayer(bool) override {}
+    void resetPlayer(bool firstFlag) override { m_field.resetPlayer(firstFlag, true); }
     void setPlayerChr(std::uint16_t id) override { m_field.setPlayerChr(id); }
     std::uint16_t getLeaderId() override { return m_field.getPlayerChrId(); }
     void placeFormation(std::uint16_t) override {}

@@ -6,6 +6,8 @@
 #include "engine/core/ascii_case.h"
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
+#include "game/field/field_state_flags.h"
+#include "game/missions/field_windows.h"
 
 namespace {
 
@@ -72,4 +74,24 @@ bool FieldMap::getSoundShape(SoundShape& out, const char* name) const {
         return true;
     }
     return false;
+}
+
+void FieldMap::leaveBit28Mode() {
+    if (app == nullptr || (app->getStateFlags() & StateFlag::kDuct.mask) == 0) {
+        return;
+    }
+    constexpr std::uint32_t kBit7 = 0x80;
+    app->setStateFlags(app->getStateFlags() & ~(StateFlag::kDuct.mask | kBit7));
+    cameraMngr.clearFlags(0x44);
+    warpToLookPoint(0.0f);
+    app->setStateFlags(app->getStateFlags() | kBit7);
+    cameraMngr.setFlags(0x4);
+    cameraMngr.clearFlags(0x80);
+    m_moveTuning.walk = 1.6f;
+    if (UIMinimap* minimap = m_heap.minimap; minimap != nullptr) {
+        // The duct's zoom gives way to the minimap's own view values.
+        minimap->setZoom(1.0f, minimap->m_viewValues[1], minimap->m_viewValues[2]);
+    }
+    m_playerControl.reset();
+    placeRidersAroundPlayer();
 }

@@ -7,6 +7,7 @@
 
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/missions/field_windows.h"
 #include "game/objects/object_work.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
@@ -272,6 +273,30 @@ TEST_F(FieldSoundShapes, TheFieldWindowsCloseAtOnceOrFade) {
     EXPECT_FALSE(popup.isShown()) << "released at once";
     EXPECT_EQ(popup.getList(), nullptr);
     EXPECT_EQ(list, nullptr);
+}
+
+TEST_F(FieldSoundShapes, LeavingTheDuctModeRestoresTheOpenFieldsWalkCameraAndMinimap) {
+    enter("m0300", "DefaultEntry");
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    UIMinimap* minimap = m_field->getHeapMembers().minimap;
+    ASSERT_NE(minimap, nullptr);
+    // Outside the mode nothing changes.
+    m_app.setStateFlags(0);
+    m_field->m_moveTuning.walk = 2.4f;
+    m_field->leaveBit28Mode();
+    EXPECT_FLOAT_EQ(m_field->m_moveTuning.walk, 2.4f);
+
+    m_app.setStateFlags((1u << 28) | 0x80u);
+    camera.setFlags(0x44 | 0x80);
+    minimap->setZoom(2.0f, 1.0f, 4.0f);
+    m_field->m_playerControl.m_attackRequest = 1;
+    m_field->leaveBit28Mode();
+    EXPECT_EQ(m_app.getStateFlags() & (1u << 28), 0u);
+    EXPECT_NE(m_app.getStateFlags() & 0x80u, 0u) << "bit 7 set again after the warp";
+    EXPECT_EQ(camera.getFlags() & 0xC4u, 0x4u);
+    EXPECT_FLOAT_EQ(m_field->m_moveTuning.walk, 1.6f);
+    EXPECT_FLOAT_EQ(minimap->m_zoom, 1.0f);
+    EXPECT_EQ(m_field->m_playerControl.m_attackRequest, 0) << "the control state reset";
 }
 
 }  // namespace

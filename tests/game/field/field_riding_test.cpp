@@ -9,13 +9,18 @@
 #include <memory>
 #include <string>
 
+#include "framework/sound/sound.h"
+#include "framework/sound/sound_mix_settings.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/field/char_work.h"
 #include "game/field/field_state_flags.h"
 #include "game/objects/collision_owner.h"
 #include "game/tables/small_tables.h"
+#include "game/tables/sound_tables.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
+#include "tests/support/sound_command_reader.h"
+#include "tools/sound/sound_writer.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
@@ -248,6 +253,17 @@ TEST_F(FieldRiding, AHorseSeatsTheLeaderAndThePillion) {
     (void)m_leader->play_ani(0, "AniWait", true, false, false, -1.0f, 1.0f, 0.0f, 0);
     EXPECT_EQ(m_field->mountVehicle(true, false), 2);
     EXPECT_TRUE(m_leader->isAniFunctionRunning(0, "AniWait"));
+
+    // Without the configuration's horse on the map the request ends on foot.
+    ASSERT_TRUE(m_field->requestDismount(true));
+    EXPECT_EQ(m_field->mountVehicle(false, false), 0);
+    m_field->releaseCharacter(kHorse);
+    ASSERT_TRUE(m_field->requestMount(kHorse, false, true));
+    m_sink.clear();
+    EXPECT_EQ(m_field->mountVehicle(false, false), 0);
+    EXPECT_TRUE(m_sink.contains(1, "mountVehicle: the vehicle 3900 is not on the map\n"));
+    EXPECT_EQ(m_field->m_riderSlots[0], 0xFFFF);
+    EXPECT_EQ(m_field->getControlledChara(), m_leader);
 }
 
 TEST_F(FieldRiding, ABikeWithoutADriverTakes29AndWritesItBack) {
@@ -379,34 +395,6 @@ TEST_F(FieldRiding, TheHorseWalksAt404AndTurnsOnTheSpotFromAStandstill) {
     EXPECT_TRUE(horse->isAniFunctionRunning(0, "AniWait"));
 }
 
-TEST_F(FieldRiding, AHeadOnGallopCrashStopsTheHorse) {
-    ride(kHorse);
-    CharWork* horse = chara(kHorse);
-    PlayerControlState& control = m_field->m_playerControl;
-    const float up = stickUpYaw();
-    horse->setRotation(Vector3(0, up, 0));
-    const Vector3 ahead(std::sin(up), 0, std::cos(up));
-    // A wall 40 ahead, across the way.
-    const Vector3 at = ahead * 40.0f;
-    m_boxes->addBox(btVector3(at.getX(), 2, at.getZ()), btVector3(std::fabs(ahead.getZ()) * 10 + 0.3f, 2,
-                                                                   std::fabs(ahead.getX()) * 10 + 0.3f),
-                    8);
-    m_boxes->world()->updateAabbs();
-    PlayerControlState::RideInput input;
-    input.stick[1] = 1.0f;
-    bool galloped = false;
-    for (int n = 0; n < 400 && control.m_rideRow != 5; ++n) {
-        input.dash = control.m_gait == 2;
-        control.updateHorse(kFrame, input);
-        galloped = galloped || control.m_dashing != 0;
-    }
-    EXPECT_TRUE(galloped);
-    EXPECT_EQ(control.m_rideRow, 5) << "the stop row";
-    EXPECT_FLOAT_EQ(horse->m_moveSpeed, 0.0f);
-    EXPECT_TRUE(horse->isAniFunctionRunning(0, "AniStop"));
-    EXPECT_LT(Zizuz::Math::dot(horse->getPosition(), ahead), 40.0f) << "stopped before the wall";
-}
-
 TEST_F(FieldRiding, TheBikeReachesTopSpeedThenBrakesIntoReverse) {
     ride(kSoloBike);
     CharWork* bike = chara(kSideBike);
@@ -466,6 +454,196 @@ TEST_F(FieldRiding, TheBikeSlidesAlongAWall) {
     }
     EXPECT_LT(bike->getPosition().getX(), 2.5f) << "never through the wall";
     EXPECT_GT(bike->getPosition().getZ(), 4.0f) << "slid along it";
+}
+
+TEST_F(FieldRiding, EventRidersTakeTheirConfiguredSeatsOrTheFirstFreeOne) {
+    // The event's bikes stand on the map and take riders; the second
+    // configuration has no bike on the map.
+    for (const std::uint16_t id : {kSoloBike, kSideBike}) {
+        chara(id)->setFlags(0x20000, false);
+        chara(id)->activate(false);
+    }
+    EXPECT_EQ(m_field->getConfiguredVehicle(0, true), chara(kSoloBike)) << "kind 1 before kind 2";
+    EXPECT_EQ(m_field->getConfiguredVehicle(1, true), nullptr);
+    chara(kSoloBike)->clearFlags(0x20000, false);
+    EXPECT_EQ(m_field->getConfiguredVehicle(0, true), chara(kSideBike)) << "only rideable ones count";
+
+    // Party 0, 1, 2, 29: 1 and 2 are named by configuration 0, 0 takes the
+    // free driver's seat; the fourth value is the bike's paint, so 29 finds
+    // no seat.
+    for (const std::uint16_t id : {0, 1, 2, 29}) {
+        ASSERT_TRUE(m_app.addPartyMember(id)) << id;
+    }
+    m_sink.clear();
+    m_field->attachRiderToHorseAuto(true, true);
+    EXPECT_EQ(m_seats->getValue(RiderSeats::kBike, 0, 0), 0) << "stored back";
+    EXPECT_EQ(m_seats->getValue(RiderSeats::kBike, 0, 3), 7);
+    EXPECT_EQ(m_field->findRiderInSlot(0, 0, true), m_leader);
+    EXPECT_EQ(m_field->findRiderInSlot(0, 1, true), chara(1));
+    EXPECT_EQ(m_field->findRiderInSlot(0, 2, true), chara(2));
+    EXPECT_EQ(m_field->findRiderInSlot(0, 3, true), nullptr);
+    EXPECT_TRUE(m_sink.contains(1, "attachRiderToHorseAuto(): empty-horse is not found: 29\n"));
+    EXPECT_TRUE(m_leader->isAniFunctionRunning(0, "AniBikeWait"));
+    EXPECT_TRUE(chara(1)->isAniFunctionRunning(0, "AniBikeSideWait"));
+    EXPECT_TRUE(chara(2)->isAniFunctionRunning(0, "AniBikeRearWait"));
+    EXPECT_EQ(m_field->findVehicleOfLeader(true), chara(kSideBike));
+    EXPECT_EQ(m_field->findVehicleWithoutLeader(0, true), nullptr);
+
+    // A seat of the table on a configuration without a bike is logged.
+    m_seats->setValue(RiderSeats::kBike, 1, 0, 29);
+    m_field->attachRiderToHorseAuto(true, false);
+    EXPECT_TRUE(m_sink.contains(1, "attachRiderToHorseAuto(): event-horse does not exist: rider=29 horse=1\n"));
+
+    // The riders' motions by kind; kinds a bike has none of are skipped.
+    m_field->playRiderMotion(chara(kSideBike), 2, 0.0f);
+    EXPECT_TRUE(m_leader->isAniFunctionRunning(0, "AniBikeRun"));
+    EXPECT_TRUE(chara(2)->isAniFunctionRunning(0, "AniBikeRearRun"));
+    m_field->playRiderMotion(chara(kSideBike), 3, 0.0f);
+    EXPECT_TRUE(m_leader->isAniFunctionRunning(0, "AniBikeRun"));
+
+    // Unseating: the last rider off parks the bike.
+    m_field->detachRiderFromVehicle(chara(1));
+    EXPECT_FALSE(chara(1)->hasFlags(0x200000));
+    EXPECT_EQ(m_field->findRiderInSlot(0, 1, true), nullptr);
+    EXPECT_FALSE(chara(kSideBike)->hasFlags(CharWork::kFlagInactive)) << "others still ride";
+    m_field->detachAllRiders();
+    EXPECT_EQ(m_field->findRiderInSlot(0, 0, true), nullptr);
+    EXPECT_TRUE(chara(kSideBike)->hasFlags(CharWork::kFlagInactive));
+    EXPECT_EQ(m_field->findVehicleOfLeader(true), nullptr);
+
+    // A horse takes no rear seat; a vehicle that takes no riders refuses.
+    chara(kHorse)->setFlags(0x20000, false);
+    EXPECT_FALSE(m_field->attachRiderToVehicle(chara(2), chara(kHorse), 2, 0));
+    EXPECT_FALSE(m_field->attachRiderToVehicle(chara(2), chara(kOtherHorse), 0, 0));
+    EXPECT_TRUE(m_field->attachRiderToVehicle(chara(2), chara(kHorse), 1, 0));
+    EXPECT_TRUE(chara(2)->isAniFunctionRunning(0, "AniHorseRearStart"));
+}
+
+// The engine loops on the real sound layer in lock step.
+class FieldRidingSound : public FieldRiding {
+protected:
+    void writeFiles() override {
+        FieldRiding::writeFiles();
+        TblTool::Table effects;
+        for (const N id : {30543, 30544, 30545, 30197}) {
+            effects.rows.push_back(TblTool::schemaRow("se", {{"id", id},
+                                                             {"fileName", std::string("se") + std::to_string(id)},
+                                                             {"flags", N{1}},
+                                                             {"volumeScale", 1.0},
+                                                             {"distance", 15.0}}));
+            SoundTool::WavSpec spec;
+            spec.rate = 48000;
+            spec.samples = SoundTool::tone(110.0, 48000, 48000, 1, 0.3);
+            const TblTool::Bytes wav = SoundTool::writeWav(spec);
+            writeText("data/se/wav/se" + std::to_string(id) + ".wav", std::string(wav.begin(), wav.end()));
+        }
+        const TblTool::Bytes bytes = TblTool::writeTable(effects);
+        writeText("data/text/dat/t_se.tbl", std::string(bytes.begin(), bytes.end()));
+    }
+    void SetUp() override {
+        FieldRiding::SetUp();
+        soundMixSettings().reset();
+        GameDataTables& tables = m_app.getTables();
+        delete tables.se;
+        tables.se = new SeTable(0);
+        ASSERT_NE(tables.se->find(30544), nullptr);
+        m_sound.setLockStep(true);
+        ASSERT_EQ(m_sound.init(), 0);
+        m_previousSound = m_app.m_soundManager;
+        m_app.m_soundManager = &m_sound;
+    }
+    void TearDown() override {
+        m_app.m_soundManager = m_previousSound;
+        m_sound.terminate();
+        soundMixSettings().reset();
+        FieldRiding::TearDown();
+    }
+    // The loops the frame's commands started, then the frame is played.
+    std::vector<std::string> started() {
+        std::vector<std::string> names;
+        for (const QueuedSoundCommand& command : queuedSoundCommands(m_sound, FSoundBase::kPlaySe)) {
+            names.push_back(command.name);
+        }
+        m_sound.advanceLockStep(1.0f / 30.0f, nullptr);
+        return names;
+    }
+    FSound m_sound;
+    FSoundBase* m_previousSound = nullptr;
+};
+
+TEST_F(FieldRidingSound, TheEngineRevPicksOneOfThreeLoops) {
+    ride(kSoloBike);
+    struct Case {
+        float rev;
+        std::uint8_t level;
+        const char* loop;
+    };
+    const Case cases[] = {
+        {0.5f, 1, "data/se/wav/se30543.wav"},
+        {4.0f, 2, "data/se/wav/se30544.wav"},
+        {12.0f, 3, "data/se/wav/se30545.wav"},
+        {1.0f, 1, "data/se/wav/se30543.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rev);
+        m_field->m_playerControl.m_engineRev = c.rev;
+        m_field->updateBikeEngineSound(kFrame, 0);
+        EXPECT_EQ(m_field->m_moveTuning.engineSound, c.level);
+        const std::vector<std::string> loops = started();
+        ASSERT_EQ(loops.size(), 1u);
+        EXPECT_EQ(loops[0], c.loop);
+        m_field->updateBikeEngineSound(kFrame, 0);
+        EXPECT_TRUE(started().empty()) << "the same level plays on";
+    }
+    // Mode 100 silences; a stopped engine (level 100) stays quiet.
+    m_field->updateBikeEngineSound(kFrame, 100);
+    EXPECT_EQ(m_field->m_moveTuning.engineSound, 0);
+    EXPECT_TRUE(started().empty());
+    m_field->stopBikeEngineSound();
+    m_field->m_playerControl.m_engineRev = 12.0f;
+    m_field->updateBikeEngineSound(kFrame, 0);
+    EXPECT_EQ(m_field->m_moveTuning.engineSound, 100);
+    EXPECT_TRUE(started().empty());
+    // A horse has no engine.
+    ASSERT_TRUE(m_field->requestDismount(true));
+    EXPECT_EQ(m_field->mountVehicle(false, false), 0);
+    ride(kHorse);
+    m_field->m_moveTuning.engineSound = 0;
+    m_field->updateBikeEngineSound(kFrame, 0);
+    EXPECT_TRUE(started().empty());
+}
+
+TEST_F(FieldRidingSound, AHeadOnGallopCrashStopsTheHorseWithItsSound) {
+    ride(kHorse);
+    CharWork* horse = chara(kHorse);
+    PlayerControlState& control = m_field->m_playerControl;
+    const float up = stickUpYaw();
+    horse->setRotation(Vector3(0, up, 0));
+    const Vector3 ahead(std::sin(up), 0, std::cos(up));
+    // A wall 40 ahead, across the way.
+    const Vector3 at = ahead * 40.0f;
+    m_boxes->addBox(btVector3(at.getX(), 2, at.getZ()), btVector3(std::fabs(ahead.getZ()) * 10 + 0.3f, 2,
+                                                                   std::fabs(ahead.getX()) * 10 + 0.3f),
+                    8);
+    m_boxes->world()->updateAabbs();
+    PlayerControlState::RideInput input;
+    input.stick[1] = 1.0f;
+    bool galloped = false;
+    int crashSounds = 0;
+    for (int n = 0; n < 400 && control.m_rideRow != 5; ++n) {
+        input.dash = control.m_gait == 2;
+        control.updateHorse(kFrame, input);
+        galloped = galloped || control.m_dashing != 0;
+        for (const std::string& name : started()) {
+            crashSounds += name == "data/se/wav/se30197.wav" ? 1 : 0;
+        }
+    }
+    EXPECT_TRUE(galloped);
+    EXPECT_EQ(crashSounds, 1);
+    EXPECT_EQ(control.m_rideRow, 5) << "the stop row";
+    EXPECT_FLOAT_EQ(horse->m_moveSpeed, 0.0f);
+    EXPECT_TRUE(horse->isAniFunctionRunning(0, "AniStop"));
+    EXPECT_LT(Zizuz::Math::dot(horse->getPosition(), ahead), 40.0f) << "stopped before the wall";
 }
 
 }  // namespace
