@@ -1,5 +1,6 @@
 // Temporal anti-aliasing's buffers, material and the two passes of a frame.
 #include "engine/lighting/post_processing/temporal_anti_aliasing.h"
+#include "engine/lighting/post_processing/deferred_lighting_base.h"
 
 #include <cstdio>
 #include <cstring>
@@ -179,6 +180,9 @@ std::uint32_t PTAA::usableSampleCount() const {
 }
 
 PResult PTAA::initialize(std::uint32_t width, std::uint32_t height) {
+    settleLoadedFlag(m_useClipping);
+    settleLoadedFlag(m_useVarianceClipping);
+    settleLoadedFlag(m_useYCoCg);
     if (width == 0 || height == 0) {
         std::uint32_t backWidth = 0;
         std::uint32_t backHeight = 0;
