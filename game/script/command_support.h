@@ -80,6 +80,9 @@ void registerFlagWaitCommands(ScriptCommand* base, ScriptCommand* scene);
 void registerTeamLinkCommands(ScriptCommand* scene);
 void registerEventTalkCommands(ScriptCommand* scene);
 void registerMapSettingCommands(ScriptCommand* scene);
+// The speech bubbles, the message waits, the menus and the shop.
+void registerPopupCommands(ScriptCommand* scene);
+void registerMessageMenuCommands(ScriptCommand* scene);
 // A character's status changed by kind (the chr_status command's kinds).
 void changeCharaStatus(KX3App& app, std::uint32_t id, std::uint32_t kind, std::uint32_t value);
 

@@ -113,6 +113,10 @@ void EventControl::finalizeEvent(bool keepCharacters) {
     if (m_host != nullptr) {
         m_host->finalizeBeforeAssets(keepCharacters, skipping);
     }
+    // The event's script portraits, all 48 of them.
+    if (app != nullptr) {
+        app->portraits.close(PortraitSet::kAllKeys);
+    }
     releaseEventAssets();
     for (std::uint32_t slot = 0; slot < kEffectSlotCount; ++slot) {
         if (m_slots[slot].mark != 0 && m_host != nullptr) {
