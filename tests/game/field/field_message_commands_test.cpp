@@ -209,6 +209,14 @@ TEST_F(FieldMessages, WaitConfirmShowsTheMarkerUntilConfirmed) {
     EXPECT_EQ(m_script.getVar(63), 1);
     EXPECT_FLOAT_EQ(marker->x, -1.0f) << "the marker is reset";
     EXPECT_EQ(m_app.messageState.modeWord, 1);
+
+    // The event's end takes a marker that is still placed away.
+    load("  wait_confirm 10 20");
+    ASSERT_FLOAT_EQ(marker->x, 10.0f);
+    m_thread.finish();
+    m_field->m_eventControl.finalizeEvent(true);
+    EXPECT_FLOAT_EQ(marker->x, -1.0f);
+    EXPECT_FLOAT_EQ(marker->y, -1.0f);
 }
 
 }  // namespace
