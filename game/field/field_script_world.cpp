@@ -16,6 +16,14 @@
 class FieldScriptWorld : public ScriptFieldMap, public Zizuz::PMemoryBase {
 public:
     explicit FieldScriptWorld(FieldMap& field) : m_field(field) {}
+    // The bubbles and the message window the commands put in the
+    // application's window lists leave them before the field goes.
+    ~FieldScriptWorld() override {
+        for (PopupMsgWindow& window : m_field.m_popupWindows) {
+            window.removeFromList();
+        }
+        m_field.m_msgWindow.removeFromList();
+    }
 
     ScriptCharacter* findChara(std::uint16_t id, std::uint32_t flags) override { return m_field.findChara(id, flags); }
     ScriptCharacter* getPlayerChara() override { return m_field.getPlayerChara(); }

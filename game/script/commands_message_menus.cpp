@@ -30,6 +30,19 @@ bool isTyping(const TextWindow& window) {
     return window.progress != TextWindow::kPageShown && window.progress != TextWindow::kWholeText;
 }
 
+// The next page starts where the shown one ended; after a break byte 3
+// there, past it, with the window as it stands (true).
+bool turnPage(TextWindow& window) {
+    const std::int64_t next = window.pageEnd;
+    bool inPlace = false;
+    if (next >= 0 && static_cast<std::size_t>(next) < window.shownTextSize()) {
+        inPlace = static_cast<std::uint8_t>(window.getShownText()[next]) == 3;
+        window.pageStart = inPlace ? next + 1 : next;
+    }
+    window.resetTyping();
+    return inPlace;
+}
+
 // The windows the waits look at: the six bubbles and the message window.
 struct MessageWindows {
     PopupMsgWindow* popups[kPopupCount] = {};
@@ -89,18 +102,8 @@ bool finishMessagePage(KX3App& app, TextWindow& window, bool pageSound) {
         if (pageSound && (window.m_flags & kNoTypingSound) == 0) {
             (void)app.playSe(kPageSound, 1.0f);
         }
-        // The next page starts where the shown one ended and the window is
-        // laid out for it; after a break byte 3 the typing restarts in the
-        // window as it stands.
-        const char* text = window.getShownText();
-        const std::int64_t next = window.pageEnd;
-        if (next >= 0 && static_cast<std::size_t>(next) < window.shownTextSize()) {
-            const bool inPlace = static_cast<std::uint8_t>(text[next]) == 3;
-            window.pageStart = inPlace ? next + 1 : next;
-            window.resetTyping();
-            if (!inPlace) {
-                window.calcSize();
-            }
+        if (!turnPage(window)) {
+            window.calcSize();
         }
         return false;
     }
@@ -120,11 +123,7 @@ bool finishPopupPage(KX3App& app, PopupMsgWindow& popup, bool pageSound, bool sk
         if (pageSound && (popup.m_flags & kNoTypingSound) == 0) {
             (void)app.playSe(kPageSound, 1.0f);
         }
-        const std::int64_t next = popup.pageEnd;
-        if (next >= 0 && static_cast<std::size_t>(next) < popup.shownTextSize()) {
-            popup.pageStart = next;
-        }
-        popup.resetTyping();
+        (void)turnPage(popup);
     }
     if (popup.progress != TextWindow::kWholeText && !skip) {
         return false;
@@ -215,7 +214,7 @@ int waitConfirmCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
             popup->update(kCompleteTyping);
         }
         if (popup->progress == TextWindow::kPageShown) {
-            popup->resetTyping();
+            (void)turnPage(*popup);
         }
         waiting = waiting || popup->progress != TextWindow::kWholeText;
     }

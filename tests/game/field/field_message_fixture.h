@@ -118,7 +118,6 @@ protected:
     }
     void TearDown() override {
         const_cast<ScriptCommand*>(sceneCommandTable().entries)[60] = m_face;
-        m_app.releaseWindowLists();
         m_app.m_soundManager = m_previousSound;
         m_sound.terminate();
         m_app.getFontMgr().terminate(true);
