@@ -277,6 +277,24 @@ Main:
   scraft_level 6
   end
 )"},
+    // The field commands of the first table.
+    {"map_change", R"(
+.function Main
+.function Other
+Main:
+  entry_check 0 "EN_south"
+  entry_check 1 "DefaultEntry" 1
+  entry_check 9 "X"
+  talk_end 12 1
+  talk_end 0 0
+  map_change "lookpoint" svar:2 0
+  scp_battle 1 7 1 2 5 65535 7 65535
+  end
+Other:
+  scp_battle 0 -1 255 0 8 1 0 0 -1 0 9 3
+  map_change "reload" "" 1
+  end
+)"},
 };
 
 }  // namespace

@@ -809,6 +809,13 @@ public:
     }
     void resetPopupFaceSlots();
 
+    // ---- Screen colours (the field scripts' commands) ----
+    // Two four-component colour transitions over the screen; a map change
+    // puts both at their targets at once.
+    static constexpr std::uint32_t kScreenColourCount = 2;
+    TimedVector& getScreenColour(std::uint32_t n) { return m_screenColours[n < kScreenColourCount ? n : 0]; }
+    TimedVector m_screenColours[kScreenColourCount];
+
     // ---- Map change ----
     // The first request wins until it is taken; always true.
     bool requestMapChange(const char* map, const char* entry, std::int32_t fadeKind, bool clearCurrent, bool stopBgm);

@@ -38,6 +38,7 @@
 #include "game/field/instance_groups.h"
 #include "game/field/map_records.h"
 #include "game/field/minimap_marker.h"
+#include "game/field/field_talk_slots.h"
 #include "game/field/phase_group.h"
 #include "game/field/reflection_plane.h"
 #include "game/field/pickup_flight.h"
@@ -252,6 +253,10 @@ public:
     std::uint16_t m_lookPointTarget = 0xFFFF;
     std::uint16_t m_lockedTargetId = 0xFFFF;
     std::uint16_t m_runningEventId = 0;
+    // The talk scenes talk_begin fills and talk_end empties; a scripted
+    // battle's fixed party.
+    FieldTalkSlots m_talkSlots;
+    FixedBattleParty m_fixedBattleParty;
     std::int32_t m_commandSlots[4] = {-1, -1, -1, -1};
     struct BgmPair {
         std::uint16_t from = 1;

@@ -254,6 +254,67 @@ public:
     PartySelectMenu* getPartySelectMenu() override { return m_field.getHeapMembers().partySelectMenu; }
     PartySwitchObject* getPartySwitchObject() override { return m_field.getHeapMembers().partySwitch; }
     void applyPlayerSetting(const PartySwitchObject& setting) override;
+    // The map change, battle and talk-end commands.
+    void requestReload() override {
+        m_field.savePlayerPlacement();
+        if (KX3App* game = m_field.getApp(); game != nullptr) {
+            (void)game->requestMapChange(game->getCurrentMapName(), game->getEntryName(), 0, true, false);
+        }
+    }
+    const char* getCurrentLookPointName2() override {
+        const LookPoint* look = m_field.getLookPoint(m_field.m_lookPointTarget);
+        return look != nullptr ? look->objName : nullptr;
+    }
+    bool getEntryBoxTarget(const char* name, const char** nextMap, const char** entry) override {
+        const EntryBox* box = m_field.findEntryBox(name);
+        if (box == nullptr) {
+            return false;
+        }
+        *nextMap = box->next;
+        *entry = box->entry;
+        return true;
+    }
+    bool isPlayerInEntryBox(const char* name, bool activeOnly) override {
+        const EntryBox* box = m_field.findEntryBox(name);
+        const CharWork* player = m_field.getPlayerChara();
+        if (box == nullptr || player == nullptr || (activeOnly && (box->flags & EntryBox::kEnabled) == 0)) {
+            return false;
+        }
+        return box->contains(player->getPosition());
+    }
+    void setBattle(std::uint32_t slot, std::int32_t battleSet, std::int32_t monsterSet) override {
+        (void)m_field.setBattle(slot, battleSet, monsterSet);
+    }
+    void raiseExtraEncounters() override { m_field.m_multiSetBattle = 1; }
+    void requestBattle(std::int32_t battleSet, std::int32_t monsterSet, std::int32_t kind) override {
+        m_field.m_fixedBattleParty.count = 0;
+        m_field.prepareBattle(battleSet, monsterSet, kind, 0xFFFF, 0, false, 1);
+    }
+    void setFixedBattleParty(const std::uint16_t* ids, std::uint32_t count) override {
+        FixedBattleParty& party = m_field.m_fixedBattleParty;
+        party.count = count < FixedBattleParty::kCapacity ? count : FixedBattleParty::kCapacity;
+        for (std::uint32_t n = 0; n < party.count; ++n) {
+            party.ids[n] = ids[n];
+        }
+    }
+    std::int16_t getTalkSlotMode(std::uint32_t slot) override {
+        return slot < FieldTalkSlots::kSlotCount ? m_field.m_talkSlots.slotMode[slot] : -1;
+    }
+    void setTalkSlotMode(std::uint32_t slot, std::int16_t mode) override {
+        if (slot < FieldTalkSlots::kSlotCount) {
+            m_field.m_talkSlots.slotMode[slot] = mode;
+        }
+    }
+    bool isInTalkSlot(std::uint32_t slot, std::uint16_t id) override { return m_field.m_talkSlots.contains(slot, id); }
+    void clearTalkSlot(std::uint32_t slot) override { m_field.m_talkSlots.clear(slot); }
+    std::int16_t getTalkMode() override { return m_field.m_talkSlots.talkMode; }
+    void setTalkMode(std::int16_t mode) override { m_field.m_talkSlots.talkMode = mode; }
+    std::uint16_t getTalkPartnerId() override { return m_field.m_talkingChrId; }
+    void setTalkCameraFlag(bool on) override { m_field.m_talkSlots.talkCamera = on ? 1 : 0; }
+    void finishTalk() override {
+        m_field.m_talkingChrId = 0xFFFF;
+        m_field.m_runningEventId = 0;
+    }
 
 private:
     FieldMap& m_field;

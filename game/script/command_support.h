@@ -83,6 +83,8 @@ void registerMapSettingCommands(ScriptCommand* scene);
 // The speech bubbles, the message waits, the menus and the shop.
 void registerPopupCommands(ScriptCommand* scene);
 void registerMessageMenuCommands(ScriptCommand* scene);
+// The field commands of the first table: map change, battle, talk end.
+void registerMapChangeCommands(ScriptCommand* scene);
 // A character's status changed by kind (the chr_status command's kinds).
 void changeCharaStatus(KX3App& app, std::uint32_t id, std::uint32_t kind, std::uint32_t value);
 

@@ -50,6 +50,8 @@ void fillScriptCommandTables() {
     // The speech bubbles, the message waits and the menus.
     ScriptCommands::registerPopupCommands(g_scene);
     ScriptCommands::registerMessageMenuCommands(g_scene);
+    // The field commands of the first table.
+    ScriptCommands::registerMapChangeCommands(g_scene);
     g_filled = true;
 }
 

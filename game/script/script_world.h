@@ -157,6 +157,12 @@ public:
     virtual void setSeeThrough(float, float, std::int32_t) {}
     virtual bool isSeeThrough() { return false; }
     virtual void setMapParamByte(bool) {}
+    // The map change, battle and talk-end commands.
+    // The turn back to the facing of before the talk (kinds 12 and 13 at
+    // once), the head look restored and the talk partner forgotten.
+    virtual void restoreAfterTalk(std::uint8_t, std::uint32_t) {}
+    // The walk or run the talk held goes on.
+    virtual void resumeMove() {}
 };
 
 // set_map_param's operands as read: the field applies them by its mode.
@@ -217,6 +223,10 @@ public:
     virtual void setTargetPosition(const float position[3]) = 0;
     virtual void setFollowSpeedFactor(float factor) = 0;
     virtual void clearFollowDelay() = 0;
+    // The map change, battle and talk-end commands: the flag bits of the
+    // current parameter set and the blend's progress.
+    virtual void clearCurrentSetFlags(std::uint32_t) {}
+    virtual void zeroBlendProgress() {}
 };
 
 // The field map as the script commands see it.
@@ -383,6 +393,42 @@ public:
     // The player setting applied: the stored character made the player and
     // put back where it stood.
     virtual void applyPlayerSetting(const PartySwitchObject&) {}
+    // The map change, battle and talk-end commands.
+    // The current map again through the current entry (the player's
+    // placement kept unless the field keeps its position).
+    virtual void requestReload() {}
+    // The current look point's second name; null without a current one.
+    virtual const char* getCurrentLookPointName2() { return nullptr; }
+    // An entry box's next map and entry; false without the box.
+    virtual bool getEntryBoxTarget(const char*, const char**, const char**) { return false; }
+    // Whether the player stands strictly inside the entry box; false
+    // without box or player, or for a disabled one when activeOnly.
+    virtual bool isPlayerInEntryBox(const char*, bool) { return false; }
+    // Encounter slot 1-4 filled from a battle set, the extra-encounters
+    // flag, the scripted battle request and the fixed party that replaces
+    // the request's party lists.
+    virtual void setBattle(std::uint32_t, std::int32_t, std::int32_t) {}
+    virtual void raiseExtraEncounters() {}
+    virtual void requestBattle(std::int32_t, std::int32_t, std::int32_t) {}
+    virtual void setFixedBattleParty(const std::uint16_t*, std::uint32_t) {}
+    // The talk scenes: two slots, each a talk mode (-1 empty) with its
+    // characters; the field's talk mode and partner.
+    virtual std::int16_t getTalkSlotMode(std::uint32_t) { return -1; }
+    virtual void setTalkSlotMode(std::uint32_t, std::int16_t) {}
+    virtual bool isInTalkSlot(std::uint32_t, std::uint16_t) { return false; }
+    virtual void clearTalkSlot(std::uint32_t) {}
+    virtual std::int16_t getTalkMode() { return -1; }
+    virtual void setTalkMode(std::int16_t) {}
+    virtual std::uint16_t getTalkPartnerId() { return 0xFFFF; }
+    // The high-speed indicator's counter zeroed, its threshold 1.0.
+    virtual void resetHighSpeedIndicator() {}
+    // The minimap and the field HUD (all parts) shown over the time.
+    virtual void showFieldHud(float) {}
+    virtual void setTalkCameraFlag(bool) {}
+    // The field's share of a talk's end: speaker name, face window,
+    // borrowed objects, partner, talk mode and event, rider volume, player
+    // controller, event music and talk counter.
+    virtual void finishTalk() {}
 };
 
 // The field map's event control: the command watch and its lists.

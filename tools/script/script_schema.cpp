@@ -188,6 +188,12 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"party_select_menu", 197, true, "mode",
          {{0, "u8 u8"}, {4, "u8"}, {6, "u8"}, {7, "u32"}, {9, "u8*8"}, {10, "u8*8"}, {12, "u8 u8*4"}}, ""},
         {"scraft_level", 207, true, "u8", {}, ""},
+        // The field commands of the first table.
+        {"talk_end", 33, true, "u8 u8", {}, ""},
+        {"map_change", 40, true, "typed typed u8", {}, ""},
+        {"scp_battle", 43, true, "mode", {{0, "i32 u8 u8 i32 u8 i32 u8 i32 u8 i32 u8"}, {1, "i32 u8 u8 u16*4"}},
+         "i32 u8 u8"},
+        {"entry_check", 120, true, "mode", {{1, "str u8"}}, "str"},
     };
     return schemas;
 }
