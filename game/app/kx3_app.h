@@ -435,6 +435,27 @@ public:
     // The two screen post-effect vectors: A is applied while its first three
     // values differ from (0, 0, 1), B while its first is not 0.
     TimedVector& getScreenEffect(std::uint32_t which) { return which == 0 ? m_screenEffectA : m_screenEffectB; }
+    // The timed full-screen effect of a kind (-1 none) with its three values;
+    // ending it over a time keeps it fading until the time has passed (the
+    // drawing of its kinds comes with the HUD's effects).
+    struct ScreenEffectRun {
+        std::int32_t kind = -1;
+        float values[3] = {};
+        float fadeTime = 0.0f;
+    };
+    void startScreenEffect(std::int32_t kind, const float values[3]) {
+        m_screenEffectRun = ScreenEffectRun{kind, {values[0], values[1], values[2]}, 0.0f};
+    }
+    void endScreenEffect(float time) {
+        if (time <= 0.0f) {
+            m_screenEffectRun = ScreenEffectRun();
+        } else if (m_screenEffectRun.kind >= 0) {
+            m_screenEffectRun.fadeTime = time;
+        }
+    }
+    bool isScreenEffectRunning() const { return m_screenEffectRun.kind >= 0 && m_screenEffectRun.fadeTime == 0.0f; }
+    const ScreenEffectRun& getScreenEffectRun() const { return m_screenEffectRun; }
+    ScreenEffectRun m_screenEffectRun;
     // A channel's level: mode 1 the absolute level (0 clear to 1 opaque),
     // any other mode the phase's progress. Either marks a phase that reached
     // its end done; 0 for a channel above 4.

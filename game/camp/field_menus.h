@@ -72,7 +72,12 @@ public:
     std::int32_t m_kind = 0;
     float m_value = 0.0f;
 };
-class HorseMenu : public FieldMenuBase {};
+// Until the horse menu's screens come it opens as the other menus do; the
+// bike paint it applies is kept on the bike character.
+class HorseMenu : public FieldMenuBase {
+public:
+    static void SetBikePaint(CharWork* bike, std::int32_t paintItem, std::int32_t option);
+};
 // The party-select menu the scripts open, edit and mark: closed and empty
 // until a script opens it.
 class PartySelectMenu : public FieldMenuBase {

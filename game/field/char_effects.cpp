@@ -51,6 +51,15 @@ void CharWork::stopAllEffects() {
             slot = nullptr;
         }
     }
+    // The encounter chain points back at its handle here: it goes at once,
+    // whatever world is installed.
+    if (EffectPlayWork* chain = m_chainEffect; chain != nullptr) {
+        m_chainEffect = nullptr;
+        if (chain->handleSlot == &m_chainEffect) {
+            chain->handleSlot = nullptr;
+        }
+        chain->stop(true);
+    }
     for (EffectPlayWork** action : {&m_actionFx, &m_actionFx2}) {
         if (*action != nullptr) {
             world.stopEffect(**action, true);

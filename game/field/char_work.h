@@ -18,6 +18,7 @@
 #include "game/field/field_rewards.h"
 #include "game/field/hit_shape.h"
 #include "game/field/move_path.h"
+#include "game/field/vehicle_slide_hit.h"
 #include "game/objects/object_base.h"
 #include "game/script/script_world.h"
 #include "game/script/script_thread.h"
@@ -360,6 +361,19 @@ public:
     void spinWheels(float dt);
     float m_frontWheelAngle = 0.0f;
     float m_rearWheelAngle = 0.0f;
+    // The rider's seat on its vehicle (-1 none) and a bike's paint item.
+    std::int8_t m_riderSlot = -1;
+    std::int16_t m_bikePaint = -1;
+    // A bike pushing off with the stick alone.
+    std::uint8_t m_pushOff = 0;
+    using SlideHit = VehicleSlideHit;
+    // The vehicle's sweep with wall sliding: mode 2 an upright cylinder of
+    // half extents (x, y, z) whose new rotation always stays, mode 3 a
+    // capsule of radius x and height y. The target and the new rotation are
+    // updated in place; true when the first sweep hit.
+    bool moveWithSlide(std::int32_t mode, const Zizuz::Math::Vector3& shape, const Zizuz::Math::Vector3& start,
+                       Zizuz::Math::Vector3& target, const Zizuz::Math::Vector3& rotation,
+                       Zizuz::Math::Vector3& newRotation, SlideHit* hit);
 
     // ---- Face animation and talking ----
     static constexpr std::uint32_t kFacePartCount = 5;
@@ -501,7 +515,7 @@ public:
         value.set(0.5f, 0.0f, 0);
         return value;
     }
-    void setSecondFlags(std::uint32_t bits) override { m_stateBits |= bits; }
+    void setSecondFlags(std::uint32_t bits) override { m_charFlags2 |= bits; }
     // What the event commands wait on and turn (char_script_events.cpp).
     void stopThread(std::int32_t index) override { stopScriptThread(index); }
     bool isThreadRunning(std::int32_t index) override { return isScriptThreadRunning(index); }
@@ -567,6 +581,8 @@ public:
     void resetFootsteps();
     EffectPlayWork* m_actionFx = nullptr;
     EffectPlayWork* m_actionFx2 = nullptr;
+    // The chain drawn from a linked monster to the next one of its battle.
+    EffectPlayWork* m_chainEffect = nullptr;
     // The footstep block: timer, variant 0-3, last frame (99999 none).
     float m_footstepTimer = 0.0f;
     std::uint8_t m_footstepVariant = 0;

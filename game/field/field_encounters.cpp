@@ -11,6 +11,8 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
+#include "game/camera_effects/effect_play_work.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/infinity/infinity.h"
@@ -36,6 +38,7 @@ constexpr std::uint32_t kWanted = 0x40000000;
 constexpr std::uint32_t kHiddenPair = 0x60;
 constexpr std::uint16_t kTrapAreaFlags[] = {816, 817, 818, 819, 822, 823, 821, 820};
 constexpr float kFarAway = 10000.0f;
+constexpr std::uint32_t kEnemyAdvantageEffect = 1100;
 
 std::uint32_t nameLength(const std::uint8_t* field) {
     return static_cast<std::uint32_t>(strnlen(reinterpret_cast<const char*>(field), kNameField));
@@ -245,24 +248,26 @@ void FieldMap::updateMonsterLinks(std::uint16_t monsterId) {
         id = kNoId;
     }
     const CharWork* player = getPlayerChara();
-    CharWork* first = monsterId != kNoId ? findChara(monsterId) : nullptr;
-    if (player == nullptr || first == nullptr) {
+    if (player == nullptr) {
         return;
     }
+    CharWork* first = monsterId != kNoId ? findChara(monsterId) : nullptr;
     struct Linked {
         std::uint16_t id;
         float distance;
     };
     Linked list[kEncounterSetCount * 8] = {};
     std::uint32_t count = 0;
-    list[count++] = {first->getId(), 0.0f};
+    if (first != nullptr) {
+        list[count++] = {first->getId(), 0.0f};
+    }
     const Vector3& p = player->getPosition();
     auto xz = [](const Vector3& a, const Vector3& b) {
         const float dx = a.getX() - b.getX();
         const float dz = a.getZ() - b.getZ();
         return dx * dx + dz * dz;
     };
-    const bool linksOthers = (first->m_charFlags2 & kWanted) == 0 && !first->isRareMonster();
+    const bool linksOthers = first != nullptr && (first->m_charFlags2 & kWanted) == 0 && !first->isRareMonster();
     if (linksOthers && xz(p, first->getPosition()) < 8.0f * 8.0f) {
         for (std::uint32_t n = 0; n < getCharacterCount() && count < std::size(list); ++n) {
             CharWork* c = getCharacter(n);
@@ -286,9 +291,11 @@ void FieldMap::updateMonsterLinks(std::uint16_t monsterId) {
             std::swap(list[j], list[j - 1]);
         }
     }
-    for (std::uint32_t i = 0; i < count && i < 3; ++i) {
+    const std::uint32_t kept = std::min<std::uint32_t>(count, 3);
+    for (std::uint32_t i = 0; i < kept; ++i) {
         m_linkedMonsters[i] = list[i].id;
     }
+    updateChainEffects(m_linkedMonsters, kept);
 }
 
 bool FieldMap::startFieldBattle(std::int32_t kind, CharWork* monster) {
@@ -338,6 +345,11 @@ bool FieldMap::startFieldBattle(std::int32_t kind, CharWork* monster) {
     prepareBattle(static_cast<std::int16_t>(monster->m_battleEntries[0].battleSet),
                   static_cast<std::int16_t>(monster->m_battleEntries[0].monsterSet), kind, monster->getId(),
                   monster->m_battleValue, monster->isStrongMonster(), 0);
+    if (kind == 4) {
+        // The enemy's advantage flashes over the whole 1920 x 1080 frame.
+        (void)app->getEffectMgr().playEffect2DById(kEnemyAdvantageEffect, 960.0f, 540.0f, 0.0f, 1.0f,
+                                                   EffectPlayWork::kSurvivesStopAll);
+    }
     if (KX3Script* system = app->getSystemScript(); system != nullptr) {
         (void)startScriptFunction(system, &m_transitionThread, "FC_BATTLE_FADEOUT", true, true, true, true);
     }
@@ -395,12 +407,31 @@ void FieldMap::updateFieldCharacters(float scaledTime) {
     }
 }
 
+bool FieldMap::startWantedBattle(const CharWork& player) {
+    for (void* slot : m_objectLists[3]) {
+        const auto* record = static_cast<const WantedMonsterRecord*>(slot);
+        CharWork* monster = record != nullptr ? record->monster : nullptr;
+        if (monster == nullptr || !hasFirstBattle(*monster) || record->radius == 0.0f) {
+            continue;
+        }
+        if (Zizuz::Math::length(monster->getPosition() - player.getPosition()) < record->radius) {
+            m_engagedMonster = monster->getId();
+            return startFieldBattle(0, monster);
+        }
+    }
+    return false;
+}
+
 void FieldMap::updateContacts(float scaledTime) {
     noteStep("updateContacts");
     CharWork* player = getPlayerChara();
     const bool blocked = (app->getStateFlags() & 0x2u) != 0 || m_fieldThreads[0].isRunning() ||
                          (m_heap.battle != nullptr && m_heap.battle->isActive()) || player == nullptr ||
                          m_pendingBattle != -1;
+    if (!blocked && startWantedBattle(*player)) {
+        updateInteractionTargets();
+        return;
+    }
     if (!blocked && (app->getStateFlags() & 0x10u) == 0) {
         CharWork* touched = m_battleParticipants[0] != kNoId ? findChara(m_battleParticipants[0]) : nullptr;
         bool delayed = false;
@@ -441,7 +472,11 @@ void FieldMap::updateContacts(float scaledTime) {
             }
         }
         const float reach = nearest != nullptr ? nearest->getCollisionRadius() + 3.0f : 0.0f;
+        const std::uint16_t previous = m_engagedMonster;
         m_engagedMonster = nearest != nullptr && best < reach * reach ? nearest->getId() : kNoId;
+        if (m_engagedMonster != previous) {
+            updateEngageMarker();
+        }
         updateMonsterLinks(nearest != nullptr ? nearest->getId() : kNoId);
     }
     // After the encounter steps: what the action input would act on.

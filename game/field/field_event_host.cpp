@@ -11,12 +11,6 @@
 
 namespace {
 
-using Zizuz::Math::Vector3;
-using Zizuz::Math::Vector4;
-
-constexpr std::uint32_t kEventCharacter = 0x20000;
-constexpr std::uint32_t kKeepsThreads = 0x10;
-
 CharWork* asChar(ScriptCharacter* character) { return static_cast<CharWork*>(character); }
 
 }  // namespace
@@ -54,59 +48,6 @@ void FieldEventHost::releaseEffectSlot(void* owner, std::uint32_t slot) {
     if (KX3App* app = m_field.getApp(); app != nullptr) {
         app->releaseEffectSlot(static_cast<CharWork*>(owner), static_cast<std::int32_t>(slot));
     }
-}
-
-void FieldEventHost::finalizeBeforeAssets(bool keepCharacters, bool) {
-    KX3App* app = m_field.getApp();
-    if (app != nullptr) {
-        app->setFilterLerp(1.0f, false, 0.0f, 3);
-        app->setSlowMotion(1.0f, false, 0.0f, 3);
-        app->resetFlag(804);
-    }
-    // Windows: the message window, the popups and the list menus.
-    m_field.resetMessageWindows();
-    if (!keepCharacters) {
-        for (std::uint32_t n = 0; n < m_field.getCharacterCount(); ++n) {
-            CharWork* c = m_field.getCharacter(n);
-            if (c == nullptr) {
-                continue;
-            }
-            c->resetSpringJoints();
-            (void)c->play_ani(0, "AniReset", true, true, false, -1.0f, 1.0f, 0.0f, 0);
-            (void)c->play_ani(0, "AniWait", true, true, false, -1.0f, 1.0f, 0.0f, 0);
-            c->setColor(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
-            c->setAddColor(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
-            if (c->hasFlags(kEventCharacter)) {
-                c->closePopup(255, true);
-                if ((c->m_charFlags2 & kKeepsThreads) == 0) {
-                    c->stopScriptThread(4);
-                    c->clearFlags(0x10, true);
-                }
-            }
-        }
-    }
-    // The threads after the event thread.
-    for (std::uint32_t n = 1; n < FieldMap::kFieldThreadCount; ++n) {
-        m_field.getFieldThread(n).finish();
-    }
-}
-
-void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
-    if (!keepCharacters) {
-        KX3App* app = m_field.getApp();
-        // Event characters outside the party go with the event.
-        for (std::uint32_t n = m_field.getCharacterCount(); n-- > 0;) {
-            CharWork* c = m_field.getCharacter(n);
-            if (c == nullptr || (c->m_charFlags2 & kKeepsThreads) == 0 || app == nullptr) {
-                continue;
-            }
-            if (!app->getPartyList().contains(c->getId())) {
-                m_field.releaseCharacter(c);
-            }
-        }
-    }
-    m_field.clearPhaseGroups();
-    m_field.getCameraMngr().reset();
 }
 
 ScriptThread* FieldEventHost::getEventThread() { return &m_field.getFieldThread(0); }

@@ -29,6 +29,9 @@ bool FieldMap::findFreeSpotAround(CharWork* around, CharWork* who, float distanc
     const float frameYaw = aroundFrame ? around->getRotation().getY() : 0.0f;
     for (int n = 0; n < 6; ++n) {
         const Vector3 point = centre + turned(distance, startAngle + static_cast<float>(n) * kSixtyDegrees + frameYaw);
+        if (isInNoStopArea(point)) {
+            continue;
+        }
         KX3App::RayHitResult hit{};
         const Vector3 high(0.0f, 2.0f, 0.0f), low(0.0f, 0.3f, 0.0f);
         if (app->rayTest(&hit, nullptr, centre + high, point + high, kBlockMask, 0) ||

@@ -36,12 +36,7 @@ public:
         m_collisionFilterMask = mask;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0 ||
-            (m_collisionFilterGroup & proxy->m_collisionFilterMask) == 0) {
-            return false;
-        }
-        return RayTestResultCallback::acceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                                                    m_filter);
+        return RayTestResultCallback::acceptsProxy(proxy, m_collisionFilterGroup, m_collisionFilterMask, m_filter);
     }
 
 private:

@@ -45,7 +45,7 @@ bool FieldMap::changeLeader(std::int32_t kind, std::uint16_t chrId) {
             (void)app->playSe(kSwitchSound, 1.0f);
         }
         m_leaderSwitchDelay = 0.5f;
-        mountVehicle(1, 0);
+        (void)mountVehicle(true, false);
         return false;
     }
     CharWork* previous = m_player != nullptr ? m_player : findChara(old);

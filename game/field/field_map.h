@@ -43,6 +43,8 @@
 #include "game/field/reflection_plane.h"
 #include "game/field/pickup_flight.h"
 #include "game/field/place_overrides.h"
+#include "game/field/field_ride_state.h"
+#include "game/field/vehicle_slide_hit.h"
 #include "game/field/player_control_state.h"
 #include "game/objects/simple_particles.h"
 #include "game/script/kx3_script.h"
@@ -593,6 +595,12 @@ public:
                        std::int32_t battleValue, bool strong, std::int32_t last);
     // The first free bank monster of the id, or of the name (more than 3 characters, any case).
     CharWork* findBankMonster(std::uint16_t id, const char* name) const;
+    // The wanted monster within its contact radius starts a battle (kind 0).
+    bool startWantedBattle(const CharWork& player);
+    // The marker effect on the engaged monster while riding (field_encounter_effects.cpp).
+    void updateEngageMarker();
+    // The chain effects between the linked monsters, nearest first.
+    void updateChainEffects(const std::uint16_t* ids, std::uint32_t count);
     std::uint16_t m_linkedMonsters[3] = {0xFFFF, 0xFFFF, 0xFFFF};
     std::uint16_t m_engagedMonster = 0xFFFF;
     std::uint8_t m_multiSetBattle = 0;
@@ -773,12 +781,47 @@ public:
     // starts or chains an attack.
     void updateFieldAttackInput();
     // Mounting and riding (field_mounting.cpp, field_riding.cpp).
-    void mountVehicle(std::int32_t request, std::int32_t mode);
-    void dismountVehicle(std::int32_t mode);
+    // Completes a requested mount or dismount, or with reseat seats the
+    // riders again; the riding state it found when there was nothing to do.
+    std::int32_t mountVehicle(bool reseat, bool replaceRiders);
+    void dismountVehicle(bool stayInPlace);
     void clearRideState();
     void createVehicleCharas();
-    void updateBikeEngineSound();
+    // Mode 100 silences.
+    void updateBikeEngineSound(float dt, std::int32_t mode);
     void stopBikeEngineSound();
+    // False when checking room finds none.
+    bool requestMount(std::uint16_t vehicleId, bool checkRoom, bool noFade);
+    bool findMountSpace(float out[3]);
+    void selectRiders(bool bike);
+    // False when no place to step off was found (unless forced).
+    bool requestDismount(bool force);
+    bool findDismountPlace(bool place);
+    void releaseRiderPoses();
+    void restoreRideOnInit(bool keepVehiclePlace);
+    CharWork* getVehicleChara() const;
+    // The t_horse row's type byte of an id: -1 none, 0 horse, 1 and above bikes.
+    std::int32_t getVehicleType(std::uint16_t id) const;
+    // Whether the point lies in one of the map's enabled no-stop areas.
+    bool isInNoStopArea(const Zizuz::Math::Vector3& point) const;
+    bool addNoStopArea(const NoStopArea& area);
+    void setRiderRunAnimations();
+    void setRiderWaitAnimations();
+    void settleVehicle();
+    void setBikeEngineSoundParam(float value);
+    // Effect 1024 on the character with the full-screen effect; dimmed
+    // tints it to alpha 0.75; stop removes both at once.
+    void setSpotlight(CharWork* character, bool on, bool create, bool dimmed, bool stop);
+    FieldRideState m_ride;
+    // The sweep hit ground only walkers may take: the ride goes back to the
+    // nearest route point (once per cooldown); false when it stays.
+    bool tryRespawnRide(CharWork& vehicle, const VehicleSlideHit& hit);
+    // From the spotlit character's centre to its position.
+    Zizuz::Math::Vector3 m_spotlightDirection = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    // The player, the party and the riders back to idle
+    // (field_player_reset.cpp); the party but the driver or leader parked.
+    void resetPlayer(bool keepMountHidden, bool clearHidden);
+    void parkPartyMembers();
     // Map effect objects and phase groups (field_map_effects.cpp).
     void startMapEffects();
     // Those named (all for null), without case; keepFlagged spares flag bit 1.

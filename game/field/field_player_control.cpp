@@ -8,10 +8,13 @@
 #include "game/app/kx3_app.h"
 #include "game/field/char_physics.h"
 #include "game/field/char_work.h"
+#include "game/field/field_angles.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
 
 using Zizuz::Math::Vector3;
+using FieldAngles::wrapPi;
+using FieldAngles::stateFlag;
 
 namespace {
 
@@ -23,20 +26,7 @@ constexpr std::int32_t kAttackEnd = 103;
 constexpr std::int32_t kTrapDamage = 106;
 constexpr std::uint16_t kMoveMask = 1673;
 constexpr float kMinorTurn = 65.0f * kDegrees;
-
-float wrapPi(float a) {
-    while (a > kPi) {
-        a -= 2.0f * kPi;
-    }
-    while (a < -kPi) {
-        a += 2.0f * kPi;
-    }
-    return a;
-}
-
-bool stateFlag(const KX3App* app, std::uint32_t bit) {
-    return app != nullptr && (app->getStateFlags() & (1u << bit)) != 0;
-}
+constexpr std::uint16_t kDismountRefused = 35004;
 
 bool anyAniRunning(const CharWork& c, std::initializer_list<const char*> names) {
     for (const char* name : names) {
@@ -141,7 +131,18 @@ void FieldMap::updatePlayerControl(float dt) {
     m_playerControl.m_runMarker = 0;
     if (m_playerControl.m_ridingState != 0) {
         if (app->checkAction(1001, 1) && m_menuCloseDelay <= 0.0f) {
-            dismountVehicle(0);
+            if (!stateFlag(app, 19) && m_engagedMonster == 0xFFFF) {
+                (void)requestDismount(false);
+            } else {
+                (void)app->playSe(kDismountRefused, 1.0f);
+            }
+        }
+        if (m_playerControl.m_ridingState == 2) {
+            if (m_playerControl.m_vehicleKind != 0) {
+                m_playerControl.updateBike(dt);
+            } else {
+                m_playerControl.updateHorse(dt);
+            }
         }
         return;
     }

@@ -163,7 +163,7 @@ std::int32_t FieldMap::getEncounterKind(std::int32_t mode, const CharWork* monst
             }
         }
     }
-    if ((monster->getCharFlags() & kWantedMonsterFlag) != 0 || (monster->m_charDataFlags & kRareMonsterFlag) != 0) {
+    if ((monster->m_charFlags2 & kWantedMonsterFlag) != 0 || (monster->m_charDataFlags & kRareMonsterFlag) != 0) {
         frameworkLog(2, "■手配魔獣系は強制通常エンカウント\n");
         kind = 0;
     }

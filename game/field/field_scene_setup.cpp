@@ -375,6 +375,10 @@ int FieldMap::initField() {
     if (getPlayerChara() == nullptr || std::strncmp(map, "title", 5) == 0) {
         clearRideState();
     }
+    if (getPlayerChara() != nullptr) {
+        restoreRideOnInit(m_autoLoadEntry != 0);
+        (void)mountVehicle(false, false);
+    }
     updateDoors(true);
     resetCamera();
     if ((app->getStateFlags() & StateFlag::kDuct.mask) != 0) {

@@ -79,7 +79,7 @@ void FieldMap::carryOutMapChange() {
         if (m_heap.minimap != nullptr) {
             m_heap.minimap->hide();
         }
-        dismountVehicle(1);
+        dismountVehicle(true);
         (void)startPendingBattle();
     }
 }
@@ -118,7 +118,7 @@ int FieldMap::update(float dt) {
             m_heap.minimap->update(dt);
         }
         updateMap(scaledTime);
-        updateBikeEngineSound();
+        updateBikeEngineSound(dt, 0);
         if (mayChangeMapNow()) {
             carryOutMapChange();
             return m_sceneResult;
@@ -168,7 +168,7 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     }
     storePreviousPositions();
     updatePlayerControl(scaledTime);
-    mountVehicle(0, 0);
+    (void)mountVehicle(false, false);
     if (m_heap.scpSaveMenu != nullptr && m_heap.scpSaveMenu->isOpen()) {
         m_heap.scpSaveMenu->update(dt);
     }
@@ -235,7 +235,7 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
         m_battleResult = battle->update(dt);
     }
     updateMap(scaledTime);
-    updateBikeEngineSound();
+    updateBikeEngineSound(dt, 0);
 }
 
 void FieldMap::runCommonTail(float dt, float scaledTime) {

@@ -63,6 +63,22 @@ public:
     // On-foot movement and motions of the controlled character.
     void updateOnFoot(float dt);
 
+    // What a riding step reads of the input: the raw left stick, the brake
+    // (pad action 4), the throttle (pad action 5) and the horse's dash.
+    struct RideInput {
+        float stick[2] = {};
+        bool brake = false;
+        bool throttle = false;
+        bool dash = false;
+    };
+    RideInput readRideInput() const;
+    // One riding step each (field_riding.cpp), from the pad or from the
+    // given input.
+    void updateHorse(float dt);
+    void updateHorse(float dt, const RideInput& input);
+    void updateBike(float dt);
+    void updateBike(float dt, const RideInput& input);
+
     // Field attacks (field_attacks.cpp): starts or chains the attack the
     // request asks; the attack target.
     ObjectBase* startFieldAttack();
@@ -97,6 +113,10 @@ public:
     float m_engineRev = 0.0f;
     float m_lean = 0.0f;
     std::int32_t m_bikeMotionRow = -1;
+    // The horse's motion row, whether it was the gallop's, and its rate.
+    std::int32_t m_rideRow = -1;
+    std::uint8_t m_rideGalloping = 0;
+    float m_rideRate = 1.0f;
     float m_lastGround[4] = {};
     std::uint8_t m_ridingState = 0;
     std::uint8_t m_vehicleKind = 0;

@@ -51,9 +51,14 @@ void EventControl::beginSkip() {
     if (index < 0 || GetFunctionByIndex(FunctionLookup{m_skipThread, function}, image, index) == 0) {
         return;
     }
-    // The faded skip's fade of channel 2 comes with the screen fades.
-    if (KX3App* app = getApp(); app != nullptr && app->checkFlag(kFullSkipRateFlag)) {
-        app->getFrameTimer().m_speed = FFrameTimer::kSkipSpeed;
+    if (KX3App* app = getApp(); app != nullptr) {
+        // A faded skip hides what it runs through behind channel 2.
+        if (m_skipFaded != 0 && !app->isFadeState(0, 2)) {
+            app->fadeOut(2, 0, 0.0f, 1.0f);
+        }
+        if (app->checkFlag(kFullSkipRateFlag)) {
+            app->getFrameTimer().m_speed = FFrameTimer::kSkipSpeed;
+        }
     }
     m_busy = 1;
     m_firstFrame = 1;
@@ -104,6 +109,10 @@ void EventControl::watch(std::uint8_t opcode, ScriptThread* thread) { (void)chec
 void EventControl::finalizeEvent(bool keepCharacters) {
     KX3App* app = getApp();
     const bool skipping = m_busy != 0;
+    // The screen goes black at once while the field is put back.
+    if (app != nullptr && !skipping && !app->isFadeState(0, 2)) {
+        app->fadeOut(0, 0, 0.0f, 1.0f);
+    }
     // A new game's first event has not started: nothing of it to end.
     if (app != nullptr && app->m_eventStarted == 0 && app->m_eventPending != 0 && !skipping) {
         return;

@@ -41,10 +41,13 @@ bool RayTestResultCallback::acceptsObject(const btCollisionObject* object, std::
     }
 }
 
-bool RayTestResultCallback::needsCollision(btBroadphaseProxy* proxy) const {
-    if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0 ||
-        (m_collisionFilterGroup & proxy->m_collisionFilterMask) == 0) {
+bool RayTestResultCallback::acceptsProxy(const btBroadphaseProxy* proxy, int group, int mask, std::uint32_t flags) {
+    if ((proxy->m_collisionFilterGroup & mask) == 0 || (group & proxy->m_collisionFilterMask) == 0) {
         return false;
     }
-    return acceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), m_flags);
+    return acceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), flags);
+}
+
+bool RayTestResultCallback::needsCollision(btBroadphaseProxy* proxy) const {
+    return acceptsProxy(proxy, m_collisionFilterGroup, m_collisionFilterMask, m_flags);
 }

@@ -18,6 +18,9 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     // The filter on one collision object (the part after the group rule).
     static bool acceptsObject(const btCollisionObject* object, std::uint32_t flags);
+    // The group and mask rule for a query of the group over the mask, then
+    // the owner filter: what every filtered query of the field takes.
+    static bool acceptsProxy(const btBroadphaseProxy* proxy, int group, int mask, std::uint32_t flags);
 
     std::uint32_t m_flags;
 };

@@ -45,6 +45,19 @@ std::int16_t RiderSeats::getSeat(int vehicle, int row, int seat) const {
     return m_rows[firstRowOf(vehicle) + row][seat];
 }
 
+std::int16_t RiderSeats::getValue(int vehicle, int row, int slot) const {
+    if (row < 0 || row >= rowCount(vehicle) || slot < 0 || slot >= 4) {
+        return -1;
+    }
+    return m_rows[firstRowOf(vehicle) + row][slot];
+}
+
+void RiderSeats::setValue(int vehicle, int row, int slot, std::int16_t value) {
+    if (row >= 0 && row < rowCount(vehicle) && slot >= 0 && slot < 4) {
+        m_rows[firstRowOf(vehicle) + row][slot] = value;
+    }
+}
+
 void RiderSeats::clear() {
     for (auto& row : m_rows) {
         for (auto& seat : row) {

@@ -31,6 +31,12 @@ public:
     void store(std::uint8_t* out) const;
     void load(const std::uint8_t* in);
 
+    // The ride configurations as the field mounts them: per row four ids
+    // (seats 0-3, -1 empty); a bike row's fourth value is its paint item.
+    static int rowCount(int vehicle) { return vehicle == kHorse ? 4 : vehicle == kBike ? 3 : 0; }
+    std::int16_t getValue(int vehicle, int row, int slot) const;
+    void setValue(int vehicle, int row, int slot, std::int16_t value);
+
 private:
     static int rowsOf(int vehicle) { return vehicle == kHorse ? 4 : 3; }
     static int firstRowOf(int vehicle) { return vehicle == kHorse ? 0 : 4; }

@@ -9,10 +9,14 @@
 
 #include "framework/core/math_helpers.h"
 #include "game/battle/battle_proc.h"
+#include "game/camera_effects/effect_play_work.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/draw/sprite_renderer.h"
 #include "game/field/char_work.h"
 #include "game/tables/status_table.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
+#include "tools/eff/eff_writer.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
@@ -37,6 +41,10 @@ constexpr const char* kMapScript = R"(.script m0100
 .monster_set 2 "mons_ggg" 100 "mons_ggg" 100 "mons_ggg" 100 "mons_ggg" 100 "mons_ggg" 100 "mons_ggg" 100 "mons_ggg" 100 "mons_ggg" 100
 .monster_set 3 "mons_hhh" 100
 .battleset_end
+.function "Wanted" @Wanted
+Wanted:
+  set_wanted_monster 610 5.0 1.0 2 10.0 0.0 -4.0 90.0 5
+  return
 )";
 
 constexpr const char* kSystem = R"(.script system
@@ -347,6 +355,169 @@ TEST_F(Encounters, DefeatedMonstersComeBackOnlyStrictlyBeyondTheRespawnDistance)
     EXPECT_EQ(beyond->m_charFlags2 & 0x2, 0u);
     EXPECT_FALSE(beyond->hasFlags(CharWork::kFlagHidden));
     EXPECT_NE(kept->m_charFlags2 & 0x2, 0u);
+}
+
+TEST_F(Encounters, AWantedMonsterWithinItsRadiusStartsANeutralBattle) {
+    struct Case {
+        const char* what;
+        Vector3 at;
+        bool withBattles;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"inside the radius", Vector3(0, 0, 4.5f), true, true},
+        {"the radius is measured in 3D", Vector3(0, 4, 3), true, false},
+        {"outside the radius", Vector3(0, 0, 5.5f), true, false},
+        {"no battle entries", Vector3(0, 0, 1), false, false},
+    };
+    CharWork* p = player();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CharWork* wanted = monster(610, c.at, {});
+        if (c.withBattles) {
+            wanted->m_battleEntries[wanted->m_battleEntryCount++] = {3, 1};
+        }
+        ASSERT_TRUE(runScriptFunction(&m_field->getScript(FieldMap::kMapScript), "Wanted", 0xFFFF));
+        ASSERT_EQ(m_field->getWantedMonsterCount(), 1u);
+        // A grace time stops a touch, never a wanted monster.
+        p->m_graceTimer = 1.0f;
+        m_field->updateContacts(1.0f / 60.0f);
+        if (c.starts) {
+            EXPECT_EQ(m_field->m_pendingBattle, 77);
+            EXPECT_EQ(m_field->m_pendingBattleKind, 0);
+            EXPECT_EQ(m_field->m_engagedMonster, 610);
+            EXPECT_EQ(m_field->m_battleParticipants[0], 610);
+        } else {
+            EXPECT_EQ(m_field->m_pendingBattle, -1);
+        }
+        m_field->m_pendingBattle = -1;
+        m_field->clearEncounterSets();
+        m_field->releaseCharacter(static_cast<std::uint16_t>(610));
+        ASSERT_EQ(m_field->getWantedMonsterCount(), 0u);
+    }
+}
+
+// With the marker, chain and encounter effects loaded by id, as the
+// application loads its system effects.
+class EncounterEffects : public Encounters {
+protected:
+    void SetUp() override {
+        Encounters::SetUp();
+        ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+        ASSERT_EQ(effects().create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+        effects().setEffectCamera(&m_field->getCamera(nullptr), false);
+        for (const auto& [id, name] : {std::pair<std::uint32_t, const char*>{1006, "system/ftarget.eff"},
+                                       {1008, "system/fchain.eff"}, {1100, "battle_sys/encount.eff"}}) {
+            const std::vector<std::uint8_t> bytes = EffTool::writeEffect(EffTool::sampleEffect(), {});
+            writeText(std::string("data/effects/") + name, std::string(bytes.begin(), bytes.end()));
+            ASSERT_TRUE(effects().loadEffectFileWidtId(id, name)) << name;
+        }
+    }
+    void TearDown() override {
+        effects().stopAllEffects(true);
+        effects().update(0.0f);
+        effects().setEffectCamera(nullptr, false);
+        effects().destroy();
+        terminateSpriteRenderer();
+        Encounters::TearDown();
+    }
+    KX3EffectMgr& effects() { return m_app.getEffectMgr(); }
+    static bool playing(const EffectPlayWork* work) { return work != nullptr && work->isPlaying(true); }
+};
+
+TEST_F(EncounterEffects, TheRidingPlayerMarksTheEngagedMonsterAndChainsLinkTheNearestThree) {
+    GameAppTest::BulletBoxes boxes(m_app);
+    CharWork* p = player();
+    CharWork* horse = m_field->addCharacter(50);
+    ASSERT_NE(horse, nullptr);
+    CharWork* first = monster(600, Vector3(0, 0, 3), {{3, 1}});
+    CharWork* second = monster(601, Vector3(2, 0, 4), {{3, 1}});
+    CharWork* third = monster(602, Vector3(-3, 2, 6), {{3, 1}});
+    CharWork* fourth = monster(603, Vector3(0, 0, 9), {{3, 1}});  // the fourth nearest: no chain
+    boxes.world()->updateAabbs();
+
+    // On foot the engaged monster gets no marker.
+    m_field->updateContacts(1.0f / 60.0f);
+    EXPECT_EQ(m_field->m_engagedMonster, 600);
+    EXPECT_EQ(m_field->m_engageMarker, nullptr);
+    EXPECT_EQ(m_field->m_linkedMonsters[0], 600);
+    EXPECT_EQ(m_field->m_linkedMonsters[1], 601);
+    EXPECT_EQ(m_field->m_linkedMonsters[2], 602);
+
+    // Each monster but the last of the three draws its chain to the next:
+    // turned towards it, as tall as the rise (at least 1) x 1.5, as long as
+    // the distance on the ground.
+    ASSERT_TRUE(playing(first->m_chainEffect));
+    ASSERT_TRUE(playing(second->m_chainEffect));
+    EXPECT_EQ(third->m_chainEffect, nullptr);
+    EXPECT_EQ(fourth->m_chainEffect, nullptr);
+    EXPECT_EQ(first->m_chainEffect->parent, first);
+    EXPECT_NEAR(first->m_chainEffect->scale.getZ(), std::hypot(2.0f, 1.0f), 1e-5);
+    EXPECT_NEAR(first->m_chainEffect->scale.getY(), 1.5f, 1e-5);
+    EXPECT_NEAR(second->m_chainEffect->scale.getY(), 3.0f, 1e-5);
+    EXPECT_NEAR(second->m_chainEffect->scale.getZ(), std::hypot(5.0f, 2.0f), 1e-5);
+    const Vector3 forward = (first->m_chainEffect->rotation * Zizuz::Math::Vector4(0, 0, 1, 0)).getXYZ();
+    EXPECT_NEAR(forward.getX(), 2.0f / std::hypot(2.0f, 1.0f), 1e-4);
+    EXPECT_NEAR(forward.getZ(), 1.0f / std::hypot(2.0f, 1.0f), 1e-4);
+
+    // The second leaves the list: its chain fades, the first's now reaches
+    // the third, the third's the fourth, the last member draws none.
+    EffectPlayWork* fading = second->m_chainEffect;
+    second->setFlags(CharWork::kFlagHidden, true);
+    m_field->updateContacts(1.0f / 60.0f);
+    EXPECT_EQ(second->m_chainEffect, nullptr);
+    EXPECT_FLOAT_EQ(fading->fadeTo, 0.0f);
+    EXPECT_FLOAT_EQ(fading->fadeDuration, 0.1f);
+    ASSERT_TRUE(playing(first->m_chainEffect));
+    EXPECT_NEAR(first->m_chainEffect->scale.getZ(), std::hypot(3.0f, 3.0f), 1e-5);
+    EXPECT_NEAR(first->m_chainEffect->scale.getY(), 3.0f, 1e-5);
+    EXPECT_TRUE(playing(third->m_chainEffect));
+    EXPECT_EQ(fourth->m_chainEffect, nullptr);
+    second->clearFlags(CharWork::kFlagHidden, true);
+
+    // Riding, a newly engaged monster is marked; leaving its reach stops it.
+    m_field->m_playerMount = horse;
+    m_field->m_playerControl.m_ridingState = 1;
+    p->setPosition(Vector3(0, 0, 20));
+    m_field->updateContacts(1.0f / 60.0f);
+    EXPECT_EQ(m_field->m_engagedMonster, 0xFFFF);
+    p->setPosition(Vector3(0, 0, 0));
+    m_field->updateContacts(1.0f / 60.0f);
+    EXPECT_EQ(m_field->m_engagedMonster, 600);
+    ASSERT_TRUE(playing(m_field->m_engageMarker));
+    EXPECT_EQ(m_field->m_engageMarker->parent, first);
+    EffectPlayWork* marker = m_field->m_engageMarker;
+    p->setPosition(Vector3(0, 0, 20));
+    m_field->updateContacts(1.0f / 60.0f);
+    EXPECT_EQ(m_field->m_engageMarker, nullptr);
+    EXPECT_FALSE(playing(marker));
+    EXPECT_EQ(first->m_chainEffect, nullptr) << "beyond 8 units of the nearest nothing links";
+    m_field->m_playerMount = nullptr;
+    m_field->m_playerControl.m_ridingState = 0;
+
+    // A released monster takes its chain with it.
+    p->setPosition(Vector3(0, 0, 0));
+    m_field->updateContacts(1.0f / 60.0f);
+    EffectPlayWork* chain = first->m_chainEffect;
+    ASSERT_TRUE(playing(chain));
+    m_field->releaseCharacter(static_cast<std::uint16_t>(600));
+    EXPECT_FALSE(playing(chain));
+}
+
+TEST_F(EncounterEffects, OnlyTheEnemysAdvantageFlashesTheScreen) {
+    player();
+    CharWork* m = monster(600, Vector3(0, 0, 4), {{3, 1}});
+    ASSERT_TRUE(m_field->startFieldBattle(0, m));
+    EXPECT_EQ(effects().findEffectByKey(1100), nullptr);
+    m_field->m_pendingBattle = -1;
+    ASSERT_TRUE(m_field->startFieldBattle(4, m));
+    EffectPlayWork* flash = effects().findEffectByKey(1100);
+    ASSERT_TRUE(playing(flash));
+    EXPECT_NE(flash->playFlags & EffectPlayWork::kScreenSpace, 0u);
+    EXPECT_NE(flash->playFlags & EffectPlayWork::kSurvivesStopAll, 0u);
+    const Vector3 centre = KX3EffectMgr::pixelToScreen(960.0f, 540.0f);
+    EXPECT_NEAR(flash->basePosition.getX(), centre.getX(), 1e-5);
+    EXPECT_NEAR(flash->basePosition.getY(), centre.getY(), 1e-5);
 }
 
 }  // namespace

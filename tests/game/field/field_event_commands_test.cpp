@@ -81,7 +81,8 @@ TEST_F(FieldEventCommands, AWantedMonsterIsRegisteredOnceAndLeavesWithItsCharact
     EXPECT_FLOAT_EQ(record->point[0], 10.0f);
     EXPECT_NEAR(record->heading, 1.5707963f, 1e-5);
     EXPECT_EQ(record->d, 5);
-    EXPECT_NE(monster->getCharFlags() & 0x40000000u, 0u);
+    EXPECT_NE(monster->m_charFlags2 & 0x40000000u, 0u) << "the second word: bit 0x40000000 of the first is another mark";
+    EXPECT_EQ(monster->getCharFlags() & 0x40000000u, 0u);
 
     // The encounter step reads the list every frame: a released monster
     // must leave no record pointing at it.

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/app/timed_vector.h"
 #include "game/field/char_work.h"
+#include "game/script/timed_sounds.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
 
@@ -193,6 +195,51 @@ TEST_F(EventControlOnMap, FinalizingKeepsTheCharactersOnlyWhenAsked) {
     const std::int32_t finals = m_app.getWork(250);
     control().finalizeEvent(false);
     EXPECT_EQ(m_app.getWork(250), finals);
+}
+
+TEST_F(EventControlOnMap, FinalizingPutsTheScreenAndTheSoundsBack) {
+    struct Case {
+        const char* what;
+        bool keepSounds;   // scenario flag 812
+        bool fadingIn;     // channel 0 already in its falling phase
+    };
+    const Case cases[] = {
+        {"plain", false, false},
+        {"sounds kept, a fade-in running", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearTimedSounds();
+        m_app.m_eventStarted = 1;
+        m_app.getFadeChannels().state[0] = c.fadingIn ? 2 : 0;
+        if (c.keepSounds) {
+            m_app.setFlag(812);
+        } else {
+            m_app.resetFlag(812);
+        }
+        setTimedVector4(m_app.getScreenEffect(0), 1.0f, 0.5f, 0.0f, 1.0f, 0.0f, 0);
+        setTimedVector4(m_app.getScreenEffect(1), 0.25f, 0.5f, 0.0f, 0.0f, 500.0f, 0);
+        ASSERT_NE(addTimedSound(1.0f, 0.1f, 0.0f, 0.0f, 0.0f, -1, 0, nullptr, 10, 1.0f, 0.0f, 0.0f, 0.0f, 0, nullptr,
+                                0.0f, nullptr, nullptr),
+                  nullptr);
+        m_a->setStealth(0.5f, 0.0f, 0);
+        m_app.setFlag(804);
+
+        control().finalizeEvent(false);
+        // Black at once unless the channel was already fading in.
+        EXPECT_EQ(m_app.getFadeChannels().state[0], c.fadingIn ? 2 : 3);
+        const float wantA[4] = {0, 0, 1, 0};
+        const float wantB[4] = {0, 0, 1, 1};
+        for (std::uint32_t n = 0; n < 4; ++n) {
+            EXPECT_FLOAT_EQ(m_app.getScreenEffect(0).current[n], wantA[n]) << n;
+            EXPECT_FLOAT_EQ(m_app.getScreenEffect(1).current[n], wantB[n]) << n;
+        }
+        EXPECT_EQ(getTimedSounds() != nullptr, c.keepSounds);
+        EXPECT_EQ(m_a->getStealthTarget(), 0.0f);
+        EXPECT_FALSE(m_app.checkFlag(804));
+    }
+    clearTimedSounds();
+    m_app.resetFlag(812);
 }
 
 TEST_F(EventControlOnMap, AConversationTakesTheFirstClearYawBesideAWall) {

@@ -255,12 +255,12 @@ TEST_F(FieldQueries, EncounterKindsBehindFacingAndWanted) {
     // A wanted monster is neutral even from behind, with the message.
     player->setRotation(Zizuz::Math::Vector3(0, 0, 0));
     monster->setRotation(Zizuz::Math::Vector3(0, 0, 0));
-    monster->setCharFlagsWord(monster->getCharFlags() | 0x40000000u);
+    monster->m_charFlags2 |= 0x40000000u;
     m_sink.clear();
     EXPECT_EQ(m_field->getEncounterKind(1, monster, false), 0);
     EXPECT_TRUE(m_sink.contains(2, "■手配魔獣系は強制通常エンカウント"));
     // A kind-6 actor gives 2 or 3 by the delayed strike.
-    monster->setCharFlagsWord(0);
+    monster->m_charFlags2 = 0;
     monster->m_characterRole = 6;
     EXPECT_EQ(m_field->getEncounterKind(0, monster, true), 3);
     EXPECT_EQ(m_field->getEncounterKind(0, monster, false), 2);

@@ -38,6 +38,7 @@ TEST_F(EventSkip, ASkipRunsSubStepsUntilTheEventThreadEnds) {
     m_control.setSkipThread(&m_thread, 0, 1, 0);
     m_control.beginSkip();
     ASSERT_TRUE(m_control.isBusy());
+    EXPECT_TRUE(m_app.isFadeState(2, 3)) << "a faded skip covers the screen with channel 2 at once";
     m_app.setCountdown(5000.0f);
     m_control.updateSkip(1.0f);
     EXPECT_EQ(subStepsRun(5000.0f), 0.0f) << "the frame of the start runs nothing";
@@ -54,8 +55,16 @@ TEST_F(EventSkip, ASkipRunsSubStepsUntilTheEventThreadEnds) {
 
 TEST_F(EventSkip, AtFullSkipRateOneSubStepAFrame) {
     m_app.setFlag(843);
+    // Unfaded, or while channel 0 fades in, channel 2 is left alone.
+    m_control.setSkipThread(&m_thread, 0, 0, 0);
+    m_control.beginSkip();
+    EXPECT_FALSE(m_app.isFadeState(2, 3));
+    m_control.endSkip();
+    m_app.setFlag(843);
+    m_app.fadeIn(0, 0, 1.0f, 1.0f);
     m_control.setSkipThread(&m_thread, 0, 1, 0);
     m_control.beginSkip();
+    EXPECT_FALSE(m_app.isFadeState(2, 3));
     ASSERT_TRUE(m_control.isBusy());
     EXPECT_EQ(m_app.getFrameTimer().m_speed, FFrameTimer::kSkipSpeed);
     m_app.setCountdown(100.0f);

@@ -1,0 +1,27 @@
+// Small angle and flag helpers of the player's steps.
+#pragma once
+
+#include <cstdint>
+
+namespace FieldAngles {
+
+constexpr float kPi = 3.1415927f;
+
+// Into -pi to pi.
+inline float wrapPi(float a) {
+    while (a > kPi) {
+        a -= 2.0f * kPi;
+    }
+    while (a < -kPi) {
+        a += 2.0f * kPi;
+    }
+    return a;
+}
+
+// Whether the application (null: none) has the state flag bit set.
+template <class App>
+bool stateFlag(const App* app, std::uint32_t bit) {
+    return app != nullptr && (app->getStateFlags() & (1u << bit)) != 0;
+}
+
+}  // namespace FieldAngles

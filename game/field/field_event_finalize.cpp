@@ -1,0 +1,152 @@
+// The field's part of ending an event: the screen values, the windows and
+// portraits, the characters (unless kept) and the threads before the
+// event's assets go; after them the event characters outside the party,
+// the map objects and the map's look read again, the sounds, the camera and
+// the screen post-effects.
+#include <cstring>
+
+#include "framework/app/game_application.h"
+#include "framework/sound/sound_base.h"
+#include "game/app/kx3_app.h"
+#include "game/app/timed_vector.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/field/char_work.h"
+#include "game/field/field_event_host.h"
+#include "game/field/field_map.h"
+#include "game/objects/object_work.h"
+#include "game/script/timed_sounds.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+using Zizuz::Math::Vector4;
+
+constexpr std::uint32_t kEventCharacter = 0x20000;
+constexpr std::uint32_t kKeepsThreads = 0x10;
+constexpr std::uint16_t kPlayTimerFlag = 804;
+constexpr std::uint16_t kKeepSoundsFlag = 812;
+constexpr float kScreenVectorStep = 16.666668f;
+
+// The screen post-effect vector stands at its target after one step.
+void settle(TimedVector& vector, float a, float b, float c, float d) {
+    const float targets[4] = {a, b, c, d};
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        vector.from[n] = vector.current[n];
+        vector.to[n] = targets[n];
+    }
+    vector.progress = 0.0f;
+    vector.step = kScreenVectorStep;
+    vector.advance(1.0f / 60.0f);
+}
+
+void resetCharacter(CharWork& c) {
+    c.resetSpringJoints();
+    c.resetFace();
+    (void)c.play_ani(0, "AniReset", true, true, false, -1.0f, 1.0f, 0.0f, 0);
+    (void)c.play_ani(0, "AniWait", true, true, false, -1.0f, 1.0f, 0.0f, 0);
+    c.setColor(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
+    c.setAddColor(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
+    c.setStealth(0.0f, 0.0f, 0);
+    if (!c.hasFlags(kEventCharacter)) {
+        return;
+    }
+    c.closePopup(255, true);
+    if ((c.m_charFlags2 & kKeepsThreads) != 0) {
+        return;
+    }
+    c.stopScriptThread(4);
+    if (c.isMoving()) {
+        c.stopMove();
+    }
+    c.stopTurn();
+    c.clearFlags(0x10, true);
+}
+
+}  // namespace
+
+void FieldEventHost::finalizeBeforeAssets(bool keepCharacters, bool) {
+    KX3App* app = m_field.getApp();
+    if (app != nullptr) {
+        app->setFilterLerp(1.0f, false, 0.0f, 3);
+        app->setSlowMotion(1.0f, false, 0.0f, 3);
+    }
+    // Windows: the message window, the popups and the list menus.
+    m_field.resetMessageWindows();
+    // The scripts' pictures and the title card of names.
+    if (app != nullptr) {
+        app->portraits.close(PortraitSet::kAllKeys);
+        app->nameVisual.release();
+        app->resetFlag(kPlayTimerFlag);
+    }
+    for (ObjectWork* object : m_field.getMapObjectList()) {
+        if (object != nullptr && object->getAttachmentCount() != 0) {
+            object->detachAll(true);
+        }
+    }
+    if (!keepCharacters) {
+        for (std::uint32_t n = 0; n < m_field.getCharacterCount(); ++n) {
+            if (CharWork* c = m_field.getCharacter(n); c != nullptr) {
+                resetCharacter(*c);
+            }
+        }
+    }
+    // The threads after the event thread.
+    for (std::uint32_t n = 1; n < FieldMap::kFieldThreadCount; ++n) {
+        m_field.getFieldThread(n).finish();
+    }
+}
+
+void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
+    KX3App* app = m_field.getApp();
+    if (CharWork* player = m_field.getPlayerChara(); player != nullptr) {
+        player->stopAnimation(0.0f, 0);
+    }
+    if (!keepCharacters && app != nullptr) {
+        // Event characters outside the party go with the event.
+        for (std::uint32_t n = m_field.getCharacterCount(); n-- > 0;) {
+            CharWork* c = m_field.getCharacter(n);
+            if (c != nullptr && (c->m_charFlags2 & kKeepsThreads) != 0 && !app->getPartyList().contains(c->getId())) {
+                m_field.releaseCharacter(c);
+            }
+        }
+    }
+    // The map objects back at their first clip, then the map's settings read
+    // again over them.
+    for (ObjectWork* object : m_field.getMapObjectList()) {
+        if (object == nullptr) {
+            continue;
+        }
+        object->playAnimationByIndex(0, -1.0f, 1, 1, 0.0f, -1.0f, 0.0f, 0, 0, 0, 1.0f, 0, 0);
+        object->update(0.0f, -1);
+    }
+    m_field.reloadMapSettings();
+    for (ObjectWork* object : m_field.getMapObjectList()) {
+        if (object != nullptr) {
+            object->setColor(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
+            object->setAddColor(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
+            object->setStealth(0.0f, 0.0f, 0);
+        }
+    }
+    m_field.setMapObjectColor(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
+    const MapColorSet& set = m_field.getEnvironment().activeColorSet;
+    const float range[2] = {set.fogNear, set.fogFar};
+    const float heightFog[4] = {set.fogHeightNear, set.fogHeightFar, set.fogHeightDepthBias, set.fogHeightCamRate};
+    m_field.setFogTargets(range, heightFog, set.fogColor, 0.0f);
+    m_field.applyMapLighting(false);
+    // Unless a script keeps them, the event's sounds end with it.
+    if (app != nullptr && !app->checkFlag(kKeepSoundsFlag)) {
+        if (FSoundBase* sound = app->getSoundManager(); sound != nullptr) {
+            (void)sound->stopAllSe(0.0f, 0);
+        }
+        clearTimedSounds();
+    }
+    m_field.clearPhaseGroups();
+    m_field.getCameraMngr().reset();
+    if (app != nullptr) {
+        settle(app->getScreenEffect(0), 0.0f, 0.0f, 1.0f, 0.0f);
+        settle(app->getScreenEffect(1), 0.0f, 0.0f, 1.0f, 1.0f);
+    }
+    if (FieldHighSpeedBase* control = m_field.getHeapMembers().highSpeedMode; control != nullptr) {
+        control->setLock(0);
+    }
+}

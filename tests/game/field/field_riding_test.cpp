@@ -1,0 +1,471 @@
+// Mounting, dismounting and riding on a Bullet ground: the room to mount
+// found among 8 points, the riders chosen from the ride configurations and
+// seated with their motions, the dismount's six angles past walls and
+// no-stop areas, the ride restored at field start, and the horse's and the
+// bike's steps with their speeds, turns, reverse and wall slide.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "game/app/kx3_app_save_areas.h"
+#include "game/field/char_work.h"
+#include "game/field/field_state_flags.h"
+#include "game/objects/collision_owner.h"
+#include "game/tables/small_tables.h"
+#include "tests/game/app/services/physics_world_fixture.h"
+#include "tests/game/field/field_app_fixture.h"
+#include "tools/tbl/tbl_writer.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+using N = std::int64_t;
+
+constexpr float kPi = 3.1415927f;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr std::uint16_t kHorse = 3900;
+constexpr std::uint16_t kOtherHorse = 3901;
+constexpr std::uint16_t kSoloBike = 3904;
+constexpr std::uint16_t kSideBike = 3907;
+
+// Every motion waits, so the one started last is seen running; the pose
+// switches return at once.
+std::string rideScript() {
+    const char* waiting[] = {"AniWait", "AniWalk", "AniRun", "AniDash", "AniStop", "AniTurnLeft", "AniTurnRight",
+                             "AniIdle", "AniHorse", "AniHorseRearStart", "AniHorseRearWait", "AniHorseWalk",
+                             "AniHorseRun", "AniHorseDash", "AniHorseStop", "AniHorseTurnLeft", "AniHorseTurnRight",
+                             "AniBikeWait", "AniBikeRun", "AniBikeBack", "AniBikeSideWait", "AniBikeSideRun",
+                             "AniBikeRearWait", "AniBikeRearRun", "AniBikeRearBack", "AniHorseRearWalk",
+                             "AniHorseRearRun", "AniHorseRearDash", "AniHorseRearStop", "AniHorseRearTurnLeft",
+                             "AniHorseRearTurnRight"};
+    const char* quick[] = {"AniReset", "FootIKOff", "FootIKOn", "SpringOff", "SpringOn", "AniHorseRearEnd",
+                           "AniBikeRearEnd", "AniBikeRearStart"};
+    std::string out = ".script rides\n";
+    int n = 0;
+    for (const char* name : waiting) {
+        out += ".function \"" + std::string(name) + "\" @w" + std::to_string(n++) + "\n";
+    }
+    n = 0;
+    for (const char* name : quick) {
+        out += ".function \"" + std::string(name) + "\" @q" + std::to_string(n++) + "\n";
+    }
+    for (n = 0; n < static_cast<int>(std::size(waiting)); ++n) {
+        out += "w" + std::to_string(n) + ":\n  wait 100000\n  return\n";
+    }
+    for (n = 0; n < static_cast<int>(std::size(quick)); ++n) {
+        out += "q" + std::to_string(n) + ":\n  return\n";
+    }
+    return out;
+}
+
+class FieldRiding : public FieldTest::FieldOnMaps {
+protected:
+    void writeFiles() override {
+        writeMap("m0100", "Ops version=1\n  MapSetting\n");
+        writeScript("scripts/ani/dat/rides.dat", rideScript());
+        TblTool::Table horses;
+        const auto horse = [](N id, N slot, N kind) {
+            return TblTool::schemaRow("HorseData", {{"id", id}, {"slot", slot}, {"kind", kind}});
+        };
+        horses.rows = {horse(kHorse, 0, 0), horse(kOtherHorse, 1, 0), horse(kSoloBike, 0, 1),
+                       horse(kSideBike, 0, 2)};
+        const TblTool::Bytes bytes = TblTool::writeTable(horses);
+        writeText("data/text/dat/t_horse.tbl", std::string(bytes.begin(), bytes.end()));
+    }
+    void SetUp() override {
+        FieldOnMaps::SetUp();
+        m_boxes = std::make_unique<GameAppTest::BulletBoxes>(m_app);
+        m_boxes->addBox(btVector3(0, -1, 0), btVector3(60, 1, 60), 2);  // ground, top at 0
+        m_boxes->world()->updateAabbs();
+        enter("m0100", "DefaultEntry");
+        GameDataTables& tables = m_app.getTables();
+        delete tables.horse;
+        tables.horse = new HorseTable();
+        ASSERT_NE(tables.horse->find(kSideBike), nullptr);
+        ASSERT_NE(m_app.getSaveAreas(), nullptr);
+        m_seats = &m_app.getSaveAreas()->riderSeats;
+        m_seats->clear();
+        // Horse row 0: the leader with character 1 behind; bike row 0 has no driver.
+        m_seats->setValue(RiderSeats::kHorse, 0, 0, 0);
+        m_seats->setValue(RiderSeats::kHorse, 0, 1, 1);
+        m_seats->setValue(RiderSeats::kBike, 0, 1, 1);
+        m_seats->setValue(RiderSeats::kBike, 0, 2, 2);
+        m_seats->setValue(RiderSeats::kBike, 0, 3, 7);
+
+        m_leader = person(0);
+        person(1);
+        person(2);
+        person(29);
+        m_field->setPlayerChr(0);
+        m_field->m_player = m_leader;
+        m_leader->m_groundObject = &m_ground;
+        for (const std::uint16_t id : {kHorse, kOtherHorse, kSoloBike, kSideBike}) {
+            CharWork* v = person(id);
+            v->setSize(0, 2.0f);
+            v->setSize(1, 0.6f);
+            v->setPosition(Vector3(30.0f, 0.0f, 30.0f));
+        }
+    }
+    void TearDown() override {
+        m_field->m_player = nullptr;
+        m_leader->m_groundObject = nullptr;
+        m_boxes.reset();
+        FieldOnMaps::TearDown();
+    }
+    CharWork* person(std::uint16_t id) {
+        CharWork* c = m_field->addCharacter(id);
+        EXPECT_NE(c, nullptr);
+        c->setSize(0, 1.6f);
+        c->setSize(1, 0.4f);
+        EXPECT_TRUE(c->loadAniScript("rides", false, false));
+        c->setPosition(Vector3(0, 0, 0));
+        return c;
+    }
+    CharWork* chara(std::uint16_t id) const { return m_field->findChara(id); }
+    void wall(float x, float z, float halfX, float halfZ) {
+        m_boxes->addBox(btVector3(x, 2, z), btVector3(halfX, 2, halfZ), 8);
+        m_boxes->world()->updateAabbs();
+    }
+    // Mounted at once (no fade): the vehicle at the origin facing +z.
+    void ride(std::uint16_t vehicle) {
+        CharWork* v = chara(vehicle);
+        v->setPosition(Vector3(0, 0, 0));
+        v->setRotation(Vector3(0, 0, 0));
+        ASSERT_TRUE(m_field->requestMount(vehicle, false, true));
+        ASSERT_EQ(m_field->mountVehicle(false, false), 2);
+        // The configuration may pick another vehicle of its kind.
+        CharWork* mounted = m_field->getVehicleChara();
+        ASSERT_NE(mounted, nullptr);
+        mounted->setPosition(Vector3(0, 0, 0));
+        mounted->setRotation(Vector3(0, 0, 0));
+    }
+    // The yaw the stick pushed straight up asks for under the field's camera.
+    float stickUpYaw() const {
+        const KX3CameraMngr& camera = m_field->getCameraMngr();
+        const Vector3 look = camera.getLiveTarget() - camera.getEye();
+        float yaw = angleOfVector2(0.0f, 1.0f) - angleOfVector2(look.getX(), look.getZ());
+        while (yaw > kPi) {
+            yaw -= 2 * kPi;
+        }
+        while (yaw < -kPi) {
+            yaw += 2 * kPi;
+        }
+        return yaw;
+    }
+
+    std::unique_ptr<GameAppTest::BulletBoxes> m_boxes;
+    RiderSeats* m_seats = nullptr;
+    CharWork* m_leader = nullptr;
+    CollisionOwner m_ground;
+};
+
+TEST_F(FieldRiding, RoomToMountAmongEightPoints) {
+    struct Case {
+        const char* what;
+        bool wallBeside, enclosed, barred, restricted;
+        bool found;
+        float x, z;
+    };
+    // A wall from x 0.5 to 1.5: the capsule of radius 0.82 fits only where
+    // it keeps that far from it; the first such point is at 225 degrees.
+    const Case cases[] = {
+        {"free where the player stands", false, false, false, false, true, 0.0f, 0.0f},
+        {"a wall beside: the first free point of the 8", true, false, false, false, true, -0.7071f, -0.7071f},
+        {"inside a solid: none", false, true, false, false, false, 0, 0},
+        {"state flag bit 19 bars it", false, false, true, false, false, 0, 0},
+        {"ground that refuses rides", false, false, false, true, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_boxes->clear();
+        m_boxes->addBox(btVector3(0, -1, 0), btVector3(60, 1, 60), 2);
+        if (c.wallBeside) {
+            wall(1.0f, 0.0f, 0.5f, 3.0f);
+        }
+        if (c.enclosed) {
+            wall(0.0f, 0.0f, 4.0f, 4.0f);
+        }
+        m_app.setStateFlags(c.barred ? (1u << 19) : 0u);
+        m_ground.m_rideRestriction = c.restricted ? 1 : 0;
+        // A horse standing on the spot is no obstacle.
+        chara(kHorse)->setPosition(Vector3(0, 0, 0));
+        float point[3] = {9, 9, 9};
+        ASSERT_EQ(m_field->findMountSpace(point), c.found);
+        if (c.found) {
+            EXPECT_NEAR(point[0], c.x, 1e-3f);
+            EXPECT_NEAR(point[2], c.z, 1e-3f);
+        }
+        EXPECT_EQ(chara(kHorse)->m_disabled, 0) << "the ignore marks are removed";
+    }
+    m_app.setStateFlags(0);
+    m_ground.m_rideRestriction = 0;
+
+    // Checking room that finds none refuses the mount and changes nothing.
+    wall(0.0f, 0.0f, 4.0f, 4.0f);
+    EXPECT_FALSE(m_field->requestMount(kHorse, true, false));
+    EXPECT_EQ(m_field->m_playerControl.m_ridingState, 0);
+    m_boxes->clear();
+    m_boxes->addBox(btVector3(0, -1, 0), btVector3(60, 1, 60), 2);
+    m_boxes->world()->updateAabbs();
+    // A mount with its fade: state 1, the slots empty, fade channel 0 running.
+    m_leader->setPosition(Vector3(2, 0, 3));
+    ASSERT_TRUE(m_field->requestMount(kHorse, true, false));
+    EXPECT_EQ(m_field->m_playerControl.m_ridingState, 1);
+    EXPECT_EQ(m_field->m_vehicleId, kHorse);
+    EXPECT_EQ(m_field->m_riderSlots[0], 0xFFFF);
+    EXPECT_EQ(m_field->m_ride.voiceFlag, 1);
+    EXPECT_FLOAT_EQ(m_field->m_savedPlacement[0].getX(), 2.0f) << "the mount point";
+    EXPECT_NE(m_app.getFadeChannels().state[0], 0);
+}
+
+TEST_F(FieldRiding, AHorseSeatsTheLeaderAndThePillion) {
+    chara(kOtherHorse)->activate(false);
+    ride(kHorse);
+    CharWork* horse = chara(kHorse);
+    EXPECT_EQ(m_field->getControlledChara(), horse);
+    EXPECT_EQ(horse->getKind(), 4);
+    EXPECT_EQ(m_field->m_riderSlots[0], 0);
+    EXPECT_EQ(m_field->m_riderSlots[1], 1);
+    EXPECT_EQ(m_field->m_riderSlots[2], 0xFFFF);
+    EXPECT_TRUE(m_leader->isAniFunctionRunning(0, "AniHorse"));
+    EXPECT_TRUE(chara(1)->isAniFunctionRunning(0, "AniHorseRearStart"));
+    for (const std::uint16_t id : {0, 1}) {
+        EXPECT_TRUE(chara(id)->hasFlags(0x200000)) << id;
+        EXPECT_FALSE(chara(id)->hasFlags(CharWork::kFlagInactive)) << id;
+    }
+    EXPECT_EQ(m_leader->m_riderSlot, 0);
+    EXPECT_EQ(chara(1)->m_riderSlot, 1);
+    EXPECT_FALSE(horse->hasFlags(CharWork::kFlagInactive));
+    EXPECT_TRUE(chara(kOtherHorse)->hasFlags(CharWork::kFlagInactive)) << "only one vehicle on the map";
+    EXPECT_FLOAT_EQ(m_field->getCameraMngr().getParam().distance,
+                    FieldMap::getRidingCameraPreset(false).distance);
+    EXPECT_EQ(m_field->mountVehicle(false, false), 2) << "nothing more to do";
+
+    // Reseating with replacement puts the riders back without starting
+    // the seat motions of seats that had a rider.
+    (void)m_leader->play_ani(0, "AniWait", true, false, false, -1.0f, 1.0f, 0.0f, 0);
+    EXPECT_EQ(m_field->mountVehicle(true, false), 2);
+    EXPECT_TRUE(m_leader->isAniFunctionRunning(0, "AniWait"));
+}
+
+TEST_F(FieldRiding, ABikeWithoutADriverTakes29AndWritesItBack) {
+    ride(kSoloBike);
+    EXPECT_EQ(m_seats->getValue(RiderSeats::kBike, 0, 0), 29) << "written back";
+    EXPECT_EQ(m_field->m_riderSlots[0], 29);
+    EXPECT_EQ(m_field->m_riderSlots[1], 1);
+    EXPECT_EQ(m_field->m_riderSlots[2], 2);
+    EXPECT_EQ(m_field->m_riderSlots[3], 0xFFFF) << "the side seat holds neither 4 nor 5";
+    EXPECT_EQ(m_field->m_vehicleId, kSideBike) << "the configuration's bike with a side seat";
+    EXPECT_EQ(m_field->m_playerControl.m_vehicleKind, 1);
+    EXPECT_TRUE(chara(29)->isAniFunctionRunning(0, "AniBikeWait"));
+    EXPECT_TRUE(chara(1)->isAniFunctionRunning(0, "AniBikeSideWait"));
+    EXPECT_TRUE(chara(2)->isAniFunctionRunning(0, "AniBikeRearWait"));
+    EXPECT_TRUE(chara(kSideBike)->isAniFunctionRunning(0, "AniRun"));
+    EXPECT_TRUE(m_leader->hasFlags(CharWork::kFlagInactive)) << "the leader rides on none of the seats";
+    EXPECT_EQ(m_field->m_moveTuning.engineSound, 0);
+
+    // The paints of the configurations go onto their two bikes.
+    m_app.setFlag(786);
+    m_field->createVehicleCharas();
+    EXPECT_EQ(chara(kSoloBike)->m_bikePaint, 7);
+    EXPECT_EQ(chara(kSideBike)->m_bikePaint, 7);
+}
+
+TEST_F(FieldRiding, DismountingTriesSixAnglesPastWallsAndNoStopAreas) {
+    ride(kHorse);
+    CharWork* horse = chara(kHorse);
+    // The leader steps off 0.4 + 0.6 + 0.1 away, from pi/2 in the horse's
+    // frame: a wall takes 90 degrees, a no-stop area 150, 210 is free.
+    wall(1.6f, 0.0f, 0.3f, 0.5f);
+    NoStopArea area;
+    area.centre[0] = 0.55f;
+    area.centre[2] = -0.9526f;
+    area.diameter = 0.6f;
+    area.base = -1.0f;
+    area.height = 3.0f;
+    ASSERT_TRUE(m_field->addNoStopArea(area));
+    ASSERT_TRUE(m_field->requestDismount(false));
+    EXPECT_EQ(m_field->m_playerControl.m_ridingState, 3);
+    EXPECT_EQ(m_field->m_vehicleId, 0xFFFF);
+    EXPECT_EQ(m_field->mountVehicle(false, false), 0);
+    EXPECT_NEAR(m_leader->getPosition().getX(), -0.55f, 1e-3f);
+    EXPECT_NEAR(m_leader->getPosition().getZ(), -0.9526f, 1e-3f);
+    EXPECT_EQ(m_field->getControlledChara(), m_leader);
+    EXPECT_EQ(m_leader->getKind(), 1);
+    EXPECT_FALSE(m_leader->hasFlags(0x200000 | CharWork::kFlagInactive));
+    EXPECT_TRUE(chara(1)->hasFlags(CharWork::kFlagInactive)) << "the pillion leaves with the horse";
+    EXPECT_EQ(horse->getKind(), 0);
+    EXPECT_TRUE(horse->isAniFunctionRunning(0, "AniWait"));
+    EXPECT_EQ(m_field->m_riderSlots[0], 0xFFFF);
+
+    // Without any place to step off the dismount is refused and logged;
+    // forced it goes through.
+    ride(kHorse);
+    area.centre[0] = area.centre[2] = 0.0f;
+    area.diameter = 10.0f;
+    ASSERT_TRUE(m_field->addNoStopArea(area));
+    m_sink.clear();
+    EXPECT_FALSE(m_field->requestDismount(false));
+    EXPECT_TRUE(m_sink.contains(2, "馬から降りれる場所検索：降りれる場所が見つかりません。\n"));
+    EXPECT_EQ(m_field->m_playerControl.m_ridingState, 2) << "riding goes on";
+    EXPECT_TRUE(m_field->requestDismount(true));
+    EXPECT_EQ(m_field->mountVehicle(false, false), 0);
+}
+
+TEST_F(FieldRiding, TheRideRestoredAtFieldStartKeepsHalfTheEngineRev) {
+    ride(kSoloBike);
+    CharWork* bike = chara(kSideBike);
+    bike->setPosition(Vector3(5, 0, 5));
+    m_field->m_playerControl.m_engineRev = 10.0f;
+    m_field->m_ride.keepHalfSpeed = 1;
+    m_app.setStateFlags(1u << 22);
+    m_leader->setPosition(Vector3(-3, 0, 4));
+    m_field->restoreRideOnInit(false);
+    EXPECT_EQ(m_field->m_playerControl.m_ridingState, 1);
+    EXPECT_FLOAT_EQ(m_field->m_playerControl.m_engineRev, 5.0f);
+    EXPECT_FLOAT_EQ(bike->m_moveSpeed, 5.0f);
+    EXPECT_FLOAT_EQ(bike->getPosition().getX(), -3.0f) << "put where the leader stood";
+    EXPECT_EQ(m_field->mountVehicle(false, false), 2);
+
+    // Without state flag bit 22 the ride ends and the party is parked.
+    m_app.setStateFlags(0);
+    m_field->restoreRideOnInit(false);
+    EXPECT_EQ(m_field->m_playerControl.m_ridingState, 0);
+    EXPECT_EQ(m_field->m_vehicleId, 0xFFFF);
+    EXPECT_EQ(m_field->m_riderSlots[1], 0xFFFF);
+    // Not riding, only the engine rev clears.
+    m_field->m_playerControl.m_engineRev = 4.0f;
+    m_field->restoreRideOnInit(false);
+    EXPECT_FLOAT_EQ(m_field->m_playerControl.m_engineRev, 0.0f);
+}
+
+TEST_F(FieldRiding, TheHorseWalksAt404AndTurnsOnTheSpotFromAStandstill) {
+    ride(kHorse);
+    CharWork* horse = chara(kHorse);
+    PlayerControlState& control = m_field->m_playerControl;
+    const float up = stickUpYaw();
+    // Pointing 90 degrees away while standing: the turn motions at rate
+    // 1.5, no step forward.
+    horse->setRotation(Vector3(0, up + kPi / 2, 0));
+    PlayerControlState::RideInput input;
+    input.stick[1] = 0.5f;  // walking level
+    for (int n = 0; n < 12; ++n) {
+        control.updateHorse(kFrame, input);
+    }
+    EXPECT_FLOAT_EQ(horse->m_moveSpeed, 0.0f);
+    EXPECT_TRUE(horse->isAniFunctionRunning(0, "AniTurnRight"));
+    EXPECT_FLOAT_EQ(control.m_rideRate, 1.5f);
+    EXPECT_NEAR(horse->getPosition().getZ(), 0.0f, 1e-4f);
+    // Facing the stick it walks off; the throttle stops at 0.3.
+    horse->setRotation(Vector3(0, up, 0));
+    for (int n = 0; n < 90; ++n) {
+        control.updateHorse(kFrame, input);
+    }
+    EXPECT_FLOAT_EQ(control.m_throttle, 0.3f);
+    EXPECT_NEAR(horse->m_moveSpeed, 4.04f, 1e-4f);
+    EXPECT_NEAR(control.m_rideRate, 1.0f + std::sin(kPi / 3), 1e-4f);
+    EXPECT_TRUE(horse->isAniFunctionRunning(0, "AniWalk"));
+    EXPECT_TRUE(m_leader->isAniFunctionRunning(0, "AniHorseWalk"));
+    EXPECT_TRUE(chara(1)->isAniFunctionRunning(0, "AniHorseRearWalk"));
+    EXPECT_GT(Zizuz::Math::length(horse->getPosition()), 4.0f) << "it moved";
+    // Let go: the throttle falls and the horse stands.
+    for (int n = 0; n < 30; ++n) {
+        control.updateHorse(kFrame, PlayerControlState::RideInput());
+    }
+    EXPECT_FLOAT_EQ(horse->m_moveSpeed, 0.0f);
+    EXPECT_EQ(control.m_gait, 0);
+    EXPECT_TRUE(horse->isAniFunctionRunning(0, "AniWait"));
+}
+
+TEST_F(FieldRiding, AHeadOnGallopCrashStopsTheHorse) {
+    ride(kHorse);
+    CharWork* horse = chara(kHorse);
+    PlayerControlState& control = m_field->m_playerControl;
+    const float up = stickUpYaw();
+    horse->setRotation(Vector3(0, up, 0));
+    const Vector3 ahead(std::sin(up), 0, std::cos(up));
+    // A wall 40 ahead, across the way.
+    const Vector3 at = ahead * 40.0f;
+    m_boxes->addBox(btVector3(at.getX(), 2, at.getZ()), btVector3(std::fabs(ahead.getZ()) * 10 + 0.3f, 2,
+                                                                   std::fabs(ahead.getX()) * 10 + 0.3f),
+                    8);
+    m_boxes->world()->updateAabbs();
+    PlayerControlState::RideInput input;
+    input.stick[1] = 1.0f;
+    bool galloped = false;
+    for (int n = 0; n < 400 && control.m_rideRow != 5; ++n) {
+        input.dash = control.m_gait == 2;
+        control.updateHorse(kFrame, input);
+        galloped = galloped || control.m_dashing != 0;
+    }
+    EXPECT_TRUE(galloped);
+    EXPECT_EQ(control.m_rideRow, 5) << "the stop row";
+    EXPECT_FLOAT_EQ(horse->m_moveSpeed, 0.0f);
+    EXPECT_TRUE(horse->isAniFunctionRunning(0, "AniStop"));
+    EXPECT_LT(Zizuz::Math::dot(horse->getPosition(), ahead), 40.0f) << "stopped before the wall";
+}
+
+TEST_F(FieldRiding, TheBikeReachesTopSpeedThenBrakesIntoReverse) {
+    ride(kSoloBike);
+    CharWork* bike = chara(kSideBike);
+    PlayerControlState& control = m_field->m_playerControl;
+    PlayerControlState::RideInput input;
+    input.throttle = true;
+    int frames = 0;
+    while (bike->m_moveSpeed < 19.0f && frames < 200) {
+        EXPECT_EQ(control.m_dashing, 0);
+        EXPECT_FALSE(m_app.isScreenEffectRunning());
+        control.updateBike(kFrame, input);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * kFrame, 0.95f, 1.5f * kFrame) << "20 units a second per second";
+    EXPECT_FLOAT_EQ(bike->m_moveSpeed, 19.0f);
+    EXPECT_EQ(control.m_dashing, 1) << "the dash starts at exactly 19";
+    EXPECT_TRUE(m_app.isScreenEffectRunning());
+    EXPECT_EQ(control.m_bikeMotionRow, 1);
+    EXPECT_TRUE(chara(29)->isAniFunctionRunning(0, "AniBikeRun"));
+
+    // Braking stops it; standing on the brake for more than 0.4 s reverses,
+    // never faster than 3.
+    input.throttle = false;
+    input.brake = true;
+    float standing = 0.0f;
+    for (int n = 0; n < 300; ++n) {
+        control.updateBike(kFrame, input);
+        if (bike->m_moveSpeed == 0.0f) {
+            standing += kFrame;
+        }
+        if (control.m_vehicleKind == 2) {
+            break;
+        }
+    }
+    EXPECT_EQ(control.m_vehicleKind, 2);
+    EXPECT_NEAR(standing, 0.4f, 2.5f * kFrame);
+    for (int n = 0; n < 120; ++n) {
+        control.updateBike(kFrame, input);
+    }
+    EXPECT_FLOAT_EQ(bike->m_moveSpeed, -3.0f);
+    EXPECT_EQ(control.m_bikeMotionRow, 2);
+    EXPECT_TRUE(chara(29)->isAniFunctionRunning(0, "AniBikeBack"));
+    EXPECT_FALSE(m_app.isScreenEffectRunning()) << "the dash effect ended";
+}
+
+TEST_F(FieldRiding, TheBikeSlidesAlongAWall) {
+    ride(kSoloBike);
+    CharWork* bike = chara(kSideBike);
+    // A wall along x = 3 (its face at 2.5); the bike drives at it at 45 degrees.
+    wall(3.0f, 0.0f, 0.5f, 40.0f);
+    bike->setRotation(Vector3(0, kPi / 4, 0));
+    PlayerControlState& control = m_field->m_playerControl;
+    PlayerControlState::RideInput input;
+    input.throttle = true;
+    for (int n = 0; n < 120; ++n) {
+        control.updateBike(kFrame, input);
+    }
+    EXPECT_LT(bike->getPosition().getX(), 2.5f) << "never through the wall";
+    EXPECT_GT(bike->getPosition().getZ(), 4.0f) << "slid along it";
+}
+
+}  // namespace
