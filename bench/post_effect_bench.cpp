@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "bench/median_reporter.h"
+#include "bench/post_effect_setup.h"
 #include "engine/core/cluster.h"
 #include "engine/core/engine_array_storage.h"
 #include "engine/d3d11/device_context_lock.h"
@@ -39,107 +40,9 @@ using namespace Zizuz;
 using namespace Zizuz::PPostProcessing;
 using namespace Zizuz::PRendering;
 
-constexpr std::uint32_t kDataBytes = 8u << 20;
-constexpr std::uint32_t kCommandBytes = 2u << 20;
-constexpr std::uint32_t kSize = 256;
-
-// The render thread over a null swap chain with the post-processing module
-// and its shared resources.
-class PostEffectSetup {
-public:
-    PostEffectSetup() {
-        m_ok = getUtilityRendering().initialize() == ZE_RESULT_NO_ERROR &&
-               getUtilityPostProcessing().initialize() == ZE_RESULT_NO_ERROR;
-        (void)initRenderThreadGlobals();
-        {
-            PDeviceContextLockGuard lock;
-            getRenderInterfaceLocked().releaseDevice();
-            m_ok = m_ok && getRenderInterfaceLocked().createDeviceAndSwapChain(kSize, kSize, 1, true, false,
-                                                                              reinterpret_cast<HWND>(&m_window)) == ZE_RESULT_NO_ERROR;
-        }
-        {
-            PDeviceContextLockGuard lock;
-            const D3D11_QUERY_DESC event{D3D11_QUERY_EVENT, 0};
-            ID3D11Device* device = getRenderInterfaceLocked().m_device;
-            m_ok = m_ok && device != nullptr && SUCCEEDED(device->CreateQuery(&event, &m_done));
-        }
-        m_ok = m_ok && createSharedResources() == ZE_RESULT_NO_ERROR && getRenderThread().start() == ZE_RESULT_NO_ERROR;
-        m_memory = std::aligned_alloc(16, kDataBytes + kCommandBytes);
-        m_ok = m_ok && m_renderer.initialize(m_memory, kDataBytes, kCommandBytes) == ZE_RESULT_NO_ERROR;
-        m_camera.m_projectionMatrix = Math::Matrix4::perspective(0.8f, 1.0f, 0.5f, 100.0f);
-        m_renderer.setCamera(&m_camera, 0);
-        m_colour = createRenderTarget(&m_cluster, kSize, kSize, findTextureFormat("RGBA8"), 0, 0, nullptr);
-        m_depth = createRenderTarget(&m_cluster, kSize, kSize, findTextureFormat("R32F"), 0, 0, nullptr);
-        m_output = createRenderTarget(&m_cluster, kSize, kSize, findTextureFormat("RGBA8"), 0, 0, nullptr);
-        m_ok = m_ok && m_colour != nullptr && m_depth != nullptr && m_output != nullptr;
-    }
-    ~PostEffectSetup() {
-        getRenderThread().stop();
-        (void)m_renderer.terminate();
-        releaseSharedResources();
-        for (PRenderTarget* target : {m_colour, m_depth, m_output}) {
-            releaseRenderTarget(target);
-        }
-        m_cluster.releaseContents();
-        std::free(m_memory);
-        if (m_done != nullptr) {
-            PDeviceContextLockGuard lock;
-            m_done->Release();
-        }
-    }
-    // The render thread's work, then the device's: an event query is done
-    // once the device has run everything recorded before it.
-    void frameEnd() {
-        (void)m_renderer.kick();
-        (void)getRenderThread().sync();
-        PDeviceContextLockGuard lock;
-        ID3D11DeviceContext* context = getRenderInterfaceLocked().m_context;
-        if (m_done == nullptr || context == nullptr) {
-            return;
-        }
-        context->End(m_done);
-        BOOL done = FALSE;
-        while (context->GetData(m_done, &done, sizeof done, 0) == S_FALSE) {
-        }
-    }
-    // count bare full-screen passes with the material.
-    void bareDraws(PMaterial* material, const char* technique, std::uint32_t count) {
-        PGeometry::PMaterialSet set;
-        PMaterial* materials[] = {material};
-        (void)PEngineArrayStorage::adoptSharray(&set.m_materials, materials, 1, false);
-        for (std::uint32_t pass = 0; pass < count; ++pass) {
-            PFullScreenPass draw;
-            draw.m_output = m_output;
-            draw.m_technique = technique;
-            draw.m_materials = &set;
-            (void)renderFullScreenPass(m_renderer, draw);
-        }
-        PEngineArrayStorage::releaseSharray(&set.m_materials, false);
-    }
-
-    bool m_ok = false;
-    int m_window = 0;
-    ID3D11Query* m_done = nullptr;
-    void* m_memory = nullptr;
-    PRenderer m_renderer;
-    PCamera m_camera;
-    PCluster m_cluster;
-    PRenderTarget* m_colour = nullptr;
-    PRenderTarget* m_depth = nullptr;
-    PRenderTarget* m_output = nullptr;
-};
-
-std::unique_ptr<PostEffectSetup>& setupHolder() {
-    static std::unique_ptr<PostEffectSetup> instance;
-    return instance;
-}
-
-PostEffectSetup& setup() {
-    if (!setupHolder()) {
-        setupHolder() = std::make_unique<PostEffectSetup>();
-    }
-    return *setupHolder();
-}
+using ZizuzBench::PostEffectSetup;
+using ZizuzBench::setup;
+using ZizuzBench::setupHolder;
 
 void BM_GlowRender(benchmark::State& state) {
     PostEffectSetup& s = setup();

@@ -15,6 +15,7 @@
 #include "engine/lighting/post_processing/atmospherics.h"
 #include "engine/lighting/post_processing/cel_shading.h"
 #include "engine/lighting/post_processing/colour_remapping.h"
+#include "engine/lighting/post_processing/deferred_lighting.h"
 #include "engine/lighting/post_processing/depth_of_field.h"
 #include "engine/lighting/post_processing/fxaa.h"
 #include "engine/lighting/post_processing/glow.h"
@@ -22,6 +23,7 @@
 #include "engine/lighting/post_processing/mlaa.h"
 #include "engine/lighting/post_processing/motion_blur.h"
 #include "engine/lighting/post_processing/screen_space_reflection.h"
+#include "engine/lighting/post_processing/temporal_anti_aliasing.h"
 #include "engine/lighting/post_processing/utility_post_processing.h"
 #include "engine/physics/utility_physics.h"
 #include "engine/statemachine/utility_gameplay.h"
@@ -184,12 +186,15 @@ void savePostEffects(const std::string& directory) {
          {PScreenSpaceAmbientOcclusion::getStaticClassDescriptor()}},
         {"post_ssr", ZizuzTools::screenSpaceReflectionEffectDescription, {PScreenSpaceReflection::getStaticClassDescriptor()}},
         {"post_atmospherics", ZizuzTools::atmosphericsEffectDescription, {PAtmospherics::getStaticClassDescriptor()}},
+        {"post_deferred", ZizuzTools::deferredLightingEffectDescription, {PDeferredLighting::getStaticClassDescriptor()}},
+        {"post_taa", ZizuzTools::temporalAntiAliasingEffectDescription, {PTAA::getStaticClassDescriptor()}},
         {"post_all_over_glow", ZizuzTools::glowEffectDescription,
          {PFXAA::getStaticClassDescriptor(), PGammaCorrection::getStaticClassDescriptor(),
           PHDRRemapping::getStaticClassDescriptor(), PCelShading::getStaticClassDescriptor(),
           PMotionBlur::getStaticClassDescriptor(), PDepthOfField::getStaticClassDescriptor(),
           PScreenSpaceAmbientOcclusion::getStaticClassDescriptor(), PScreenSpaceReflection::getStaticClassDescriptor(),
-          PAtmospherics::getStaticClassDescriptor()}},
+          PAtmospherics::getStaticClassDescriptor(), PDeferredLighting::getStaticClassDescriptor(),
+          PTAA::getStaticClassDescriptor()}},
     };
     for (const auto& family : families) {
         for (ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {

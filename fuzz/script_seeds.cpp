@@ -277,6 +277,86 @@ Main:
   scraft_level 6
   end
 )"},
+    {"chr_placement", R"(
+.function Main
+Main:
+  create_chr 5 "CH_A" "Anna" "" 0 0x10 0 1.0 0.0 2.0 90.0 1.0 1.6 0.4 "" "" 0 0 0.0 0.0 0
+  create_chr 2001 "" "" "mons_aaaa_bbbb_cccc" 2 0 4 0 0 0 0 -1 -1 -1 "" "null" 300 255 1.5 2.5 12
+  create_chr 9 "" "" "" 6 0 0 0 0 0 0 1 1 1 "" "" 0 0 0 0 0
+  field_monster 1 0xFFFE
+  field_monster 255 0
+  stage_npc 2 200 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535 65535
+  stage_npc 3 -1.0 0.0 1e30
+  stage_npc 0 5 1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0
+  stage_npc 1
+  stage_npc 99
+  set_chr_appearance 0 0xFFFE 32767 1
+  set_chr_appearance 200
+  end
+)"},
+    {"chr_talk", R"(
+.function Main
+Main:
+  talk_begin 12 25 0 0 90.0f 1
+  talk_begin 11 var:3 -1.0f -1.0f -1.0f 0
+  talk_begin 10 0 1e30 1e30 1e30 0
+  talk_begin 20 0 0 0 -1 0
+  talk_begin 21 0 0 0 0 0
+  talk_begin 0 65535 0 0 0 255
+  end
+)"},
+    {"chr_moves", R"(
+.function Main
+Main:
+  move_ 0xFFFE 0xFE15 1.0f var:2 3 2.5f 1 0x10 -1.0 10.0 0
+  move_ 0xFFFE 0xFE03 1.0 2.0 3.0 0.005 2.0 1 0 -1.0 10.0 0
+  move_ 0xFFFE 0xFE02 1e30 -1e30 3.0 0.5 0.0 4 0xFFFF 90.0 0.0 255
+  move_ 0xFFFE 0xFE05 0.5 1000.0 2.0 1.5 1 0 -1.0 10.0 0 "door01"
+  move_ 0xFFFE 0xFE01 0 0 2.0 1.5 1 0 -1.0 10.0 0
+  move_ 0xFFFE 0xF016 0 0 2.0 1.5 1 0 -1.0 10.0 0
+  move_ 0xFFFE 0x0000 1 0 2.0 1.5 3 0x200 45.0 10.0 2
+  curve_ 0xFFFE 1
+  curve_ 0xFFFE 2 1 2 3 0 90 0 7
+  curve_ 0xFFFE 6 1 2 3 0 90.0f 0 7
+  curve_ 0xFFFE 4 1 0 1 90 1.5 1 0x200
+  curve_ 0xFFFE 5 3 1 2 3 4 5 6
+  curve_ 0xFFFE 7 1.5f 1 0
+  curve_ 0xFFFE 200
+  chr_wander 0 0xFFFE -9999.0 -9999.0 -9999.0 3.0 1.5 1 0
+  chr_wander 1 0xFFFE 1 2 3 -3.0 1.5 1 0
+  constrain_move 0xFFFE "hand_R" 1 2
+  end
+)"},
+    {"chr_looks_animation", R"(
+.function Main
+Main:
+  look_chr 0 0xFFFE 0xFFFE 0
+  look_chr 1 0xFFFE 0 -500 1e30 2.0 3.0
+  look_chr 3 0xFFFE 0 200 -1.0 -2
+  look_chr 4 0xFFFE 0 0
+  look_chr 6 0xFFFE 0 100
+  look_chr 200 0xFFFE 0 0
+  look_chr_dir 0xFFFE 30.0 10.0 0.0 0 1
+  play_chr_animeclip 0xFFFE "AniWait" 1 1 1 1 1 -2.0 -1 -1 -1 9 255
+  play_chr_animeclip 0xFFFE "_stop_" 0 0 0 0 0 0.2 0 0 0 1 0
+  add_chr_animeclip 0 0xFFFE "CH_PKG" "AniWalk"
+  add_chr_animeclip 8 0xFFFE 2 "a" "b" "c" "d" "e" "f" "g" "h" "i" "j" "k" "l" "m" "n" "o" "p"
+  add_chr_animeclip 16 0xFFFE "AniWalk"
+  add_chr_animeclip 250 0xFFFE
+  play_chr_ani 0xFFFE 0 200 "AniWait"
+  play_chr_ani 0xFFFE 2 0 ""
+  play_chr_ani_ex 0xFFFE 10 "AniWait" 0.2 1.0 3
+  play_obj_animeclip "door01" "open" 0.2 1
+  set_dof 5 0x41A00000
+  set_dof 4 0xFFFE
+  set_dof 7 2.5 1
+  set_chr_face 3 0xFFFE "a" "b" "c" "d" "f"
+  set_chr_face 4 0xFFFE "#M[x[y]z]#E_4#M[unclosed"
+  set_chr_face 5 0xFFFE "" "m" "" "" ""
+  chr_balloon 0xFFFE 3 1.0 0x204 0.5
+  chr_balloon 0xFFF8 255 0 0 0
+  end
+)"},
     // The field commands of the first table.
     {"map_change", R"(
 .function Main
@@ -293,6 +373,84 @@ Main:
 Other:
   scp_battle 0 -1 255 0 8 1 0 0 -1 0 9 3
   map_change "reload" "" 1
+  end
+)"},
+    {"se_voice", R"(
+.function Main
+Main:
+  se_voice 0 10 1.7 -500 0.0 12.0 3 0xFFFE 1.0 2.0 3.0 5.0 "hand" 500 200 100 100 2 1 300 0 0
+  se_voice 50 101 var:1 0 0.0 0.0 1 7 0.0 0.0 0.0 0.0 "" 0 0 0 0 0 0 0 0 0
+  se_voice 1 10 300 7
+  se_voice 2 10
+  se_voice 4 10 -24.0 100 1
+  se_voice 58 7 101 102 0 0
+  se_voice 59 0
+  se_voice 59 1
+  se_voice 60 1
+  se_voice 101 1 2 3 4 5 6 7 8 9 10 11 12 13 0.5 0.25
+  se_voice 150 65535
+  se_voice 252
+  se_voice 253 1
+  se_voice 255 0.5 0.5 0.2
+  end
+)"},
+    {"bgm", R"(
+.function Main
+Main:
+  bgm 0 101 1.5 -500 0 1
+  bgm 3 0.5 1000 0
+  bgm 4 102 0.8 500 0.0 1
+  bgm 5 101 103
+  bgm 5 1 1
+  bgm 6 103
+  bgm 7
+  bgm 8 300 1
+  bgm 9 1
+  bgm 2 0
+  bgm 1 -500 0
+  bgm 77
+  end
+)"},
+    {"field_ctrl", R"(
+.function Main
+Main:
+  field_ctrl 13 "box01" "TB_a" 101 9999
+  field_ctrl 14 0
+  field_ctrl 15
+  field_ctrl 20 "rock" "LP" 3 1 9998 0 0 1
+  field_ctrl 49 0 1 7 1.0 2.0 1 2 3
+  field_ctrl 49 9
+  field_ctrl 54 200
+  field_ctrl 55 0xFFFE 9 9 1
+  field_ctrl 73 0xFFFE 65535
+  field_ctrl 79 10 7 1 5 0
+  field_ctrl 87 1
+  field_ctrl 99 "lamp" 63 64 0xFFFFFFFF
+  field_ctrl 101 1 0.5 0.5 0.5 0.5 1.0 2.0 3.0
+  field_ctrl 107 5
+  field_ctrl 12
+  field_ctrl 27
+  end
+)"},
+    {"camera", R"(
+.function Main
+Main:
+  camera 0
+  camera 2 1 1.0 2.0 3.0 0
+  camera 3 2 0xFE07 "head" 0.0 1.5 0.0 300
+  camera 7 0x3F
+  camera 10 0.1 0.2 0.3 100 500 100 1 33 2
+  camera 11 0 9999.0 0
+  camera 13 0 0xFFFE "" 0.0 0.0 1.0 0
+  camera 19 0xFFFE "node" 0 5.0 10.0 0.0 0 1
+  camera 27 -2.0 -1.0
+  camera 28 3
+  camera 29 9
+  camera 47 2
+  camera 32
+  camera 2 0 6.0 0.0 0.0 1000
+  camera 33 0xFFFE "x"
+  camera 99
   end
 )"},
 };

@@ -13,6 +13,7 @@
 #include "engine/geometry/dynamic/utility_dynamic_geometry.h"
 #include "engine/geometry/mesh_segment.h"
 #include "engine/geometry/utility_geometry.h"
+#include "engine/lighting/lightmaps/utility_lightmaps.h"
 #include "engine/lighting/post_processing/utility_post_processing.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/utility_rendering.h"
@@ -113,6 +114,7 @@ void linkEngineModules() {
         &Zizuz::PDynamicGeometry::getUtilityDynamicGeometry(),
         &Zizuz::PTerrain::getUtilityTerrain(),
         &Zizuz::PParticle::getUtilityParticle(),
+        &Zizuz::PLightmaps::getUtilityLightmaps(),
         &Zizuz::PCloning::getUtilityCloning(),
         &Zizuz::PSprite::getUtilitySprite(),
         &Zizuz::PStatistics::getUtilityStatistics(),

@@ -21,6 +21,22 @@ void PCamera::updateFromTransform() {
     m_viewMatrix.pack(view);
 }
 
+void PCamera::computeFrustumPlanes(Math::Vector4* planes) const {
+    const Math::Matrix4 clip = m_projectionMatrix * m_viewMatrix.toMatrix4();
+    const Math::Vector4 x = clip.getRow(0);
+    const Math::Vector4 y = clip.getRow(1);
+    const Math::Vector4 z = clip.getRow(2);
+    const Math::Vector4 w = clip.getRow(3);
+    // The near plane as z >= -w holds for projections onto either depth
+    // range (for 0..1 it lies a little behind the true one: never too much
+    // is culled).
+    const Math::Vector4 raw[6] = {w + x, w - x, w + y, w - y, w + z, w - z};
+    for (std::uint32_t index = 0; index < 6; ++index) {
+        const float size = Math::length(raw[index].getXYZ());
+        planes[index] = size > 0.0f ? raw[index] / size : raw[index];
+    }
+}
+
 void PCameraProjection::setNearPlane(float nearPlane) {
     m_nearPlane = nearPlane;
     updateProjection();

@@ -50,6 +50,10 @@ class PCamera : public PBase {
     // The view from the world matrix (identity when there is none) and the
     // view-projection from it and the current projection.
     void updateFromTransform();
+    // The six planes of the view volume (left, right, bottom, top, near,
+    // far) from the view and the device projection, each normalised, with
+    // a point inside when a.x + b.y + c.z + d >= 0.
+    void computeFrustumPlanes(Math::Vector4* planes) const;
 
     PRendering::PSkyBox* m_skyBox = nullptr;
     PMatrix4x3 m_viewMatrix;

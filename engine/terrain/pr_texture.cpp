@@ -91,17 +91,6 @@ void quadrantOrigin(std::uint32_t quadrant, std::uint32_t half, std::uint32_t& x
     }
 }
 
-std::uint64_t textureBytes(const PRendering::PTexture2D& texture) {
-    const PRendering::PTextureFormatBase* format = texture.getFormat();
-    std::uint64_t width = texture.m_width;
-    std::uint64_t height = texture.m_height;
-    if (format != nullptr && format->isBlockCompressed()) {
-        width = (width + 3) & ~3ull;
-        height = (height + 3) & ~3ull;
-    }
-    return width * height * (format != nullptr ? format->m_bitsPerPixel : 0) / 8;
-}
-
 void unmapOnRenderThread(PRendering::PRenderCallbackArguments* arguments) {
     auto* buffer = static_cast<PPRUploadBuffer*>(arguments->m_user);
     buffer->unmapWritten();
@@ -744,6 +733,17 @@ PResult PPRTexture2D::mapNextUploadBuffer(PRendering::PRendererBase& renderer) {
 
 std::uint64_t PPRTexture2D::getMainMemorySize() const {
     return std::uint64_t{m_pageTable.countDescriptors()} * 64;
+}
+
+std::uint64_t textureBytes(const PRendering::PTexture2D& texture) {
+    const PRendering::PTextureFormatBase* format = texture.getFormat();
+    std::uint64_t width = texture.m_width;
+    std::uint64_t height = texture.m_height;
+    if (format != nullptr && format->isBlockCompressed()) {
+        width = (width + 3) & ~3ull;
+        height = (height + 3) & ~3ull;
+    }
+    return width * height * (format != nullptr ? format->m_bitsPerPixel : 0) / 8;
 }
 
 std::uint64_t PPRTexture2D::getVideoMemorySize() const {

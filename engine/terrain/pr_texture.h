@@ -36,6 +36,10 @@ struct PPRCommitRecord;
 // list is played leaves them to it.
 PResult flushIntermediatePages(PRendering::PRendererBase& renderer, PPRCommitRecord* records, std::uint32_t count, void* user);
 
+// A texture's bytes on the GPU: its level 0, block-compressed sizes
+// rounded up to whole blocks.
+std::uint64_t textureBytes(const PRendering::PTexture2D& texture);
+
 // A page to load or commit; see the request queue.
 struct PPRTextureRequest {
     static constexpr std::uint8_t kFlagNoReadCallback = 1;

@@ -4,6 +4,7 @@
 #include "engine/terrain/terrain_bits.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 
@@ -14,12 +15,14 @@
 #include "engine/core/instance_list.h"
 #include "engine/core/log.h"
 #include "engine/core/thread.h"
+#include "engine/d3d11/device_context_lock.h"
 #include "engine/geometry/mesh.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/fixed_up_descriptor.h"
 #include "engine/rendering/material.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/texture_format.h"
+#include "engine/terrain/composite_texture_cache.h"
 #include "engine/terrain/pr_texture.h"
 #include "engine/terrain/terrain_dynamic_mesh.h"
 #include "engine/terrain/terrain_map.h"
@@ -188,6 +191,59 @@ PInternal::PPRTexture2D* PTerrainDynamicMeshInstance::makeTexture(PCluster* clus
     return texture;
 }
 
+PResult PTerrainDynamicMeshInstance::makeCompositeTextures(PCluster* cluster, const PSplatmapBase& splats,
+                                                          const PTerrainTextureConfig& config) {
+    PTerrainDynamicMesh* mesh = getTerrainMesh();
+    PRendering::PTextureFormatBase* blocks = PRendering::findBuiltInTextureFormat("DXT5");
+    if (blocks == nullptr) {
+        return ZE_RESULT_UNSUPPORTED;
+    }
+    const std::uint32_t far = splats.m_farMaterialUpsamplingFactor;
+    PCompositeCacheDescription description;
+    description.m_pageSize = mesh->m_renderNodeSize * far;
+    description.m_padding = 4;
+    description.m_pagesAcross = config.m_pagesAcross;
+    description.m_pagesDown = config.m_pagesDown;
+    description.m_uploadPagesAcross = config.m_uploadAcross;
+    description.m_uploadPagesDown = config.m_uploadDown;
+    description.m_uploadBuffers = config.m_uploadBuffers;
+    description.m_format = "DXT5";
+    m_compositeCache = createCompositeTextureCache(cluster, *this, description);
+    if (m_compositeCache == nullptr) {
+        return ZE_RESULT_OUT_OF_MEMORY;
+    }
+    PCompositeTextureCache& cache = *m_compositeCache;
+    cache.m_format = blocks;
+    cache.m_pageSize = description.m_pageSize;
+    cache.m_padding = description.m_padding;
+    cache.m_width = mesh->m_heightmap->m_width * far;
+    cache.m_height = mesh->m_heightmap->m_height * far;
+    cache.m_physicalPagesAcross = config.m_pagesAcross;
+    cache.m_physicalPagesDown = config.m_pagesDown;
+    cache.m_uploadPagesAcross = config.m_uploadAcross;
+    cache.m_uploadPagesDown = config.m_uploadDown;
+    cache.m_uploadBufferCount = config.m_uploadBuffers;
+    cache.m_pageTable.m_ancestorLevels = config.m_ancestorLevels;
+    cache.m_readCallback = nullptr;
+    cache.m_commitCallback = &compositePages;
+    cache.m_userData = this;
+    if (const PResult initialized = cache.initialize(); initialized != ZE_RESULT_NO_ERROR) {
+        return initialized;
+    }
+    m_companionTexture = makeIn<PRendering::PTexture2D>(cluster);
+    if (m_companionTexture == nullptr) {
+        return ZE_RESULT_OUT_OF_MEMORY;
+    }
+    const std::uint32_t stride = cache.getStride();
+    if (const PResult sized = m_companionTexture->setDimensions(config.m_pagesAcross * stride, config.m_pagesDown * stride, blocks, 0);
+        sized != ZE_RESULT_NO_ERROR) {
+        return sized;
+    }
+    m_companionTexture->m_textureFlags &= ~PRendering::PTextureCommonBase::kFlagAutomaticMipmaps;
+    PDeviceContextLockGuard lock;
+    return m_companionTexture->createResources();
+}
+
 PResult PTerrainDynamicMeshInstance::initialize(PCluster* cluster, const PTerrainInitSettings& settings) {
     PTerrainDynamicMesh* mesh = getTerrainMesh();
     if (cluster == nullptr || mesh == nullptr || mesh->m_heightmap == nullptr) {
@@ -250,6 +306,9 @@ PResult PTerrainDynamicMeshInstance::initialize(PCluster* cluster, const PTerrai
         if (result != ZE_RESULT_NO_ERROR) {
             return result;
         }
+        if ((result = makeCompositeTextures(cluster, *splats, settings.m_composite)) != ZE_RESULT_NO_ERROR) {
+            return result;
+        }
     }
     m_root.resetAsRoot(heights.m_width, heights.m_height);
     const std::uint32_t margin = 1u << lowestSetBit(std::max(heights.m_width, heights.m_height) / nodeSize);
@@ -268,6 +327,7 @@ PResult PTerrainDynamicMeshInstance::initialize(PCluster* cluster, const PTerrai
         view->m_renderNodeCount = 0;
         view->m_heightmapTexture = m_heightmapTexture;
         view->m_maskTexture = m_maskTexture;
+        view->m_compositeCache = m_compositeCache;
         view->m_root = &m_root;
         view->m_renderNodeSize = nodeSize;
         view->m_maxStitchShift = stitchShift;
@@ -283,10 +343,14 @@ PResult PTerrainDynamicMeshInstance::initialize(PCluster* cluster, const PTerrai
     return ZE_RESULT_NO_ERROR;
 }
 
+std::array<const PInternal::PPRTexture2D*, 3> PTerrainDynamicMeshInstance::streamedTextures() const {
+    return {m_heightmapTexture, m_maskTexture, m_compositeCache};
+}
+
 std::uint64_t PTerrainDynamicMeshInstance::getMainMemorySize(std::uint32_t capacity) const {
     std::uint64_t bytes = std::uint64_t{capacity} * (kViewCount + 1) * sizeof(PTerrainRenderNode);
     bytes += std::uint64_t{countNodesBelow(m_root)} * sizeof(PQuadtreeNode) + sizeof(PQuadtreeNode);
-    for (const PInternal::PPRTexture2D* texture : {m_heightmapTexture, m_maskTexture}) {
+    for (const PInternal::PPRTexture2D* texture : streamedTextures()) {
         bytes += texture != nullptr ? texture->getMainMemorySize() : 0;
     }
     return bytes;
@@ -294,8 +358,11 @@ std::uint64_t PTerrainDynamicMeshInstance::getMainMemorySize(std::uint32_t capac
 
 std::uint64_t PTerrainDynamicMeshInstance::getVideoMemorySize() const {
     std::uint64_t bytes = 0;
-    for (const PInternal::PPRTexture2D* texture : {m_heightmapTexture, m_maskTexture}) {
+    for (const PInternal::PPRTexture2D* texture : streamedTextures()) {
         bytes += texture != nullptr ? texture->getVideoMemorySize() : 0;
+    }
+    if (m_companionTexture != nullptr) {
+        bytes += PInternal::textureBytes(*m_companionTexture);
     }
     return bytes;
 }
@@ -312,8 +379,10 @@ void PTerrainDynamicMeshInstance::logMemoryReport(std::uint32_t capacity) const 
 PResult PTerrainDynamicMeshInstance::release() {
     for (PTerrainViewContext& view : m_views) {
         view.m_maskTexture = nullptr;
+        view.m_compositeCache = nullptr;
     }
     m_drawList.m_maskTexture = nullptr;
+    m_drawList.m_compositeCache = nullptr;
     if (m_meshInstance != nullptr) {
         m_meshInstance->m_bounds = nullptr;
         m_meshInstance->m_materialSet = nullptr;
@@ -323,11 +392,15 @@ PResult PTerrainDynamicMeshInstance::release() {
     deleteFrom(m_cluster, m_materialSet);
     deleteFrom(m_cluster, m_heightmapTexture);
     deleteFrom(m_cluster, m_maskTexture);
+    deleteFrom(m_cluster, m_compositeCache);
+    deleteFrom(m_cluster, m_companionTexture);
     m_bounds = nullptr;
     m_meshInstance = nullptr;
     m_materialSet = nullptr;
     m_heightmapTexture = nullptr;
     m_maskTexture = nullptr;
+    m_compositeCache = nullptr;
+    m_companionTexture = nullptr;
     m_cluster = nullptr;
     return ZE_RESULT_NO_ERROR;
 }

@@ -3,6 +3,7 @@
 // level-of-detail selection is prepared ahead of its draw.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/core/array.h"
@@ -30,6 +31,8 @@ class PTexture2D;
 namespace PTerrain {
 
 class PTerrainDynamicMesh;
+class PCompositeTextureCache;
+class PSplatmapBase;
 namespace PInternal {
 class PPRTexture2D;
 }
@@ -81,6 +84,7 @@ struct PTerrainRenderNode {
 struct PTerrainViewContext {
     PInternal::PPRTexture2D* m_heightmapTexture = nullptr;
     PInternal::PPRTexture2D* m_maskTexture = nullptr;
+    PCompositeTextureCache* m_compositeCache = nullptr;
     PQuadtreeNode* m_root = nullptr;
     float m_referencePoint[3] = {0.0f, 0.0f, 0.0f};
     float m_depthBiasDistance = 0.0f;
@@ -112,6 +116,7 @@ class PTerrainDynamicMeshInstance : public PRendering::PDynamicMeshInstance {
     // Deletes what initialize made from the cluster; 0.
     PResult release();
     bool isInitialized() const { return m_cluster != nullptr; }
+    PCluster* getCluster() const { return m_cluster; }
     // Script method.
     PTerrainDynamicMesh* getTerrainMesh() const;
 
@@ -156,6 +161,10 @@ class PTerrainDynamicMeshInstance : public PRendering::PDynamicMeshInstance {
     PRendering::PMeshInstance* m_meshInstance = nullptr;
     PInternal::PPRTexture2D* m_heightmapTexture = nullptr;
     PInternal::PPRTexture2D* m_maskTexture = nullptr;
+    // With a splat map: the surface colour composited from it and the
+    // palette's first array, and the companion texture its second array fills.
+    PCompositeTextureCache* m_compositeCache = nullptr;
+    PRendering::PTexture2D* m_companionTexture = nullptr;
     // How long a prepared view waits for a draw before the oldest is dropped.
     std::uint32_t m_viewWaitMilliseconds = 100;
 
@@ -163,6 +172,9 @@ private:
     // The two level-2 lines "Terrain: allocated main memory" and "... video memory".
     void logMemoryReport(std::uint32_t capacity) const;
     void select(PTerrainViewContext& view, PQuadtreeNode* node, const Math::Matrix4& clip);
+    std::array<const PInternal::PPRTexture2D*, 3> streamedTextures() const;
+    // The composite cache over the splat map and its companion texture.
+    PResult makeCompositeTextures(PCluster* cluster, const PSplatmapBase& splats, const PTerrainTextureConfig& config);
     PInternal::PPRTexture2D* makeTexture(PCluster* cluster, const char* format, std::uint32_t pageSize,
                                          std::uint32_t padding, std::uint32_t width, std::uint32_t height,
                                          const PTerrainTextureConfig& config, bool mask, PResult& result);

@@ -3,6 +3,7 @@
 
 #include "engine/core/object_model.h"
 #include "engine/rendering/scene_render_pass_type.h"
+#include "engine/terrain/composite_texture_cache.h"
 #include "engine/terrain/pr_texture.h"
 #include "engine/terrain/pr_texture_request_queue.h"
 #include "engine/terrain/terrain_dynamic_mesh.h"
@@ -20,8 +21,14 @@ void registerTerrainClasses() {
         PSplatmapBase::getStaticClassDescriptor(),      PSplatmapChunked::getStaticClassDescriptor(),
         PTerrainDynamicMesh::getStaticClassDescriptor(), PTerrainDynamicMeshInstance::getStaticClassDescriptor(),
         PTerrainMapBase::getStaticClassDescriptor(),    PTerrainPalette::getStaticClassDescriptor(),
+        PCompositeTextureCacheBase::getStaticClassDescriptor(), PCompositeTextureCacheD3D11::getStaticClassDescriptor(),
+        PCompositeTextureCache::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
+    // The terrain's switches join the renderer's list with their defaults.
+    (void)PInternal::getTexturingEnabledSwitch();
+    (void)PInternal::getMipDebuggingSwitch();
+    (void)PInternal::getSplatmapDebuggingSwitch();
 }
 
 PResult PUtilityTerrain::initialize() {

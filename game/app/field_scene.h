@@ -56,6 +56,8 @@ public:
     bool isEventScriptRunning() const { return m_eventScriptRunning; }
     void setEventScriptRunning(bool running) { m_eventScriptRunning = running; }
     bool isVrMode() const { return m_vrMode; }
+    // A battle is pending whose transition zooms the screen (kind 2).
+    virtual bool isZoomTransitionPending() const { return false; }
     void setVrMode(bool on) { m_vrMode = on; }
     // Flag bits of the open field menus (-1 asks for any); the field map
     // tests its own screens as well.

@@ -41,6 +41,7 @@
 #include "game/objects/char_icon_cache.h"
 #include "game/tables/sound_tables.h"
 #include "game/title/now_loading_renderer.h"
+#include "game/app/app_now_loading_host.h"
 #include "game/title/quest_mgr.h"
 #include "game/app/timed_vector.h"
 
@@ -166,6 +167,14 @@ public:
     Zizuz::Math::Vector4 m_outlineParameters = Zizuz::Math::Vector4(0.0f, 1.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector4 m_outlineColour = Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 0.0f);
     NowLoadingRenderer& getNowLoadingRenderer() { return m_nowLoading; }
+    NowLoadingHost& getNowLoadingHost() { return m_nowLoadingHost; }
+    // The short-wait flag (a script sets it; each map load's end clears it)
+    // shortens the now-loading icon's delay; the zoom the loading screen
+    // last drew its capture with.
+    bool isShortWait() const { return m_shortWait != 0; }
+    void setShortWait(bool on) { m_shortWait = on ? 1 : 0; }
+    float getLoadingZoom() const { return m_loadingZoom; }
+    void setLoadingZoom(float zoom) { m_loadingZoom = zoom; }
 
     // ---- System images, shaders and render targets ----
     static constexpr std::uint32_t kSystemImageCount = 40;
@@ -803,8 +812,8 @@ public:
         std::uint8_t overrideSwitch = 0;
         std::uint8_t suppress = 0;
         std::int32_t mode = 0;
-        float focusPoint = 0.0f;
-        std::int32_t focusCharacter = 0;
+        float focusPoint[3] = {};
+        std::uint16_t focusCharacter = 0;
         float focusDistance = 50.0f;
         std::int32_t blurSteps = 1;
         float focusRange = 1.0f;
@@ -836,6 +845,31 @@ public:
     static constexpr std::uint32_t kScreenColourCount = 2;
     TimedVector& getScreenColour(std::uint32_t n) { return m_screenColours[n < kScreenColourCount ? n : 0]; }
     TimedVector m_screenColours[kScreenColourCount];
+    // The mode byte that mutes the scripts' voices at 2 or more, and the
+    // framework value the sound command sets (2 by default).
+    std::uint8_t m_voiceModeByte = 0;
+    std::uint8_t m_frameworkValue = 2;
+    // The field tuning values T1-T5 the field control command sets.
+    float m_fieldTuning[5] = {};
+    // Set by a camera move of no time; counts down once a frame.
+    float m_cameraCutTimer = 0.0f;
+    // The character voice list: per character its id and seven 16-bit
+    // values, the fifth of which is the voice it speaks when asked; 0 when
+    // the character is not listed.
+    static constexpr std::uint32_t kCharacterVoiceCount = 32;
+    struct CharacterVoiceEntry {
+        std::uint16_t chrId = 0xFFFF;
+        std::uint16_t values[7] = {};
+    };
+    CharacterVoiceEntry m_characterVoices[kCharacterVoiceCount];
+    std::int32_t findCharacterVoice(std::uint16_t chrId) const {
+        for (const CharacterVoiceEntry& entry : m_characterVoices) {
+            if (entry.chrId == chrId) {
+                return entry.values[4];
+            }
+        }
+        return 0;
+    }
 
     // ---- Map change ----
     // The first request wins until it is taken; always true.
@@ -1563,6 +1597,10 @@ public:
     std::uint8_t m_eventStarted = 0;
     std::uint8_t m_eventPending = 0;
     std::uint8_t m_eventFinished = 0;
+    // The talk commands: a talk opened the message window; an event is
+    // being executed (talk_begin's missing-player line stays quiet).
+    std::uint8_t m_messageWindowFlag = 0;
+    std::uint8_t m_eventExecution = 0;
 
     // The game data operations of the save and patch work: the save image is
     // built from the live state, game data is initialised by kind (0-2),
@@ -1760,7 +1798,11 @@ private:
     KX3EffectData* m_systemEffectSlots[kSystemEffectSlotCount] = {};
     KX3EffectData* m_mapEffectSlots[kMapEffectSlotCount] = {};
     AppObjectWorld m_objectWorld{*this};
+    // The host outlives the screen, whose destructor may still join its thread.
+    AppNowLoadingHost m_nowLoadingHost{*this};
     NowLoadingRenderer m_nowLoading;
+    std::uint8_t m_shortWait = 0;
+    float m_loadingZoom = 1.0f;
     std::int16_t m_autoLoadSlot = -1;
     std::int32_t m_inputLogMode = 0;
     char m_nextMapName[8] = {};

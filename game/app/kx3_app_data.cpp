@@ -87,7 +87,8 @@ void KX3App::setNextMapName(const char* name) {
 
 void KX3App::setCurrentMapName(const char* name) { copyMapName(m_currentMapName, name); }
 
-bool KX3App::requestMapChange(const char* map, const char* entry, std::int32_t, bool clearCurrent, bool stopBgm) {
+bool KX3App::requestMapChange(const char* map, const char* entry, std::int32_t fadeKind, bool clearCurrent,
+                              bool stopBgm) {
     if (m_mapChangePending != 0) {
         return true;
     }
@@ -114,6 +115,11 @@ bool KX3App::requestMapChange(const char* map, const char* entry, std::int32_t, 
                 sound->stopBgm(1.5f, stream);
             }
         }
+    }
+    // Without a fade of its own the change is covered by the loading
+    // screen's black; the other fades come with the screen fades.
+    if (fadeKind != 2 && (m_fades.state[0] == 0 || m_fades.kind[0] == 1) && m_bgmStopping == 0) {
+        m_nowLoading.setMode(1);
     }
     FieldScene* field = getFieldMap();
     if (field != nullptr) {

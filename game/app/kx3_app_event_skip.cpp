@@ -29,6 +29,9 @@ void KX3App::finishEventSkip() {
     // A skip (state 9) also cuts the event short and shows the loading
     // screen meanwhile; that comes with the field map's event table.
     resumeEventAfterSkip();
+    if (m_eventSkipState == 9) {
+        m_nowLoading.setIconStart(isShortWait() ? NowLoadingRenderer::kShortIconLimit : NowLoadingRenderer::kIconLimit);
+    }
     m_eventSkipState = 0;
     m_eventSkipDim = LerpedValue<float>();
     m_eventSkipMenuAlpha = LerpedValue<float>();

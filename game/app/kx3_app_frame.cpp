@@ -44,9 +44,9 @@ Zizuz::PResult KX3App::update() {
     // Sprite meshes released more than four frames ago are no longer drawn.
     setSpriteFrameCounter(static_cast<std::uint16_t>(renderer.m_frameCounter));
     purgeDeferredReleases(false);
-    m_nowLoading.beginFrame();
+    m_nowLoading.begin();
     const Zizuz::PResult result = FGameApplication::update();
-    m_nowLoading.endFrame(&renderer);
+    m_nowLoading.end();
     return result;
 }
 

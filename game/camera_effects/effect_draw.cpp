@@ -299,16 +299,33 @@ void KX3EffectMgr::drawCharacterNode(EffectNodeWork&, KX3EffectObject& model, co
         return;
     }
     ObjectBase::writeDrawParameters(model.getModel(), nullptr, nullptr, &colour, &addColour, nullptr, 0.0f, 0);
-    const bool translucent = colour.getW() < 1.0f;
-    std::uint32_t passes = translucent ? 1u : 4u;
+    const ModelNodePasses passes = modelNodePasses(renderKind, colour.getW() < 1.0f);
+    // Kind 3 draws with the first of the effect switches, the dither.
+    const bool dither = g_contextSwitchParticleDither.getValue();
     if (renderKind == 3) {
-        passes = 1;
-    } else if (renderKind == 12 && translucent) {
-        passes = 2;
+        g_contextSwitchParticleDither.setValue(true);
     }
-    for (std::uint32_t pass = 0; pass < passes; ++pass) {
-        model.renderImmediate(nullptr, &colour, 0, 0);
+    for (std::uint32_t pass = 0; pass < passes.count; ++pass) {
+        model.renderImmediateBucket(modelNodeBucket(passes.firstBucket + pass), false);
     }
+    g_contextSwitchParticleDither.setValue(dither);
+}
+
+KX3EffectMgr::ModelNodePasses KX3EffectMgr::modelNodePasses(std::uint8_t renderKind, bool translucent) {
+    if (renderKind == 3) {
+        return {0, 1};
+    }
+    if (renderKind == 12) {
+        return translucent ? ModelNodePasses{1, 2} : ModelNodePasses{4, 4};
+    }
+    return translucent ? ModelNodePasses{1, 1} : ModelNodePasses{0, 4};
+}
+
+const char* KX3EffectMgr::modelNodeBucket(std::uint32_t n) {
+    static constexpr const char* kBuckets[kModelNodeBucketCount] = {
+        "PortraitOpaque",   "PortraitOpaqueAlphaTest", "PortraitTransparent", "TransparentNoDepthMask",
+        "TransparentDelay", "OpaqueChr",               "OpaqueChrAlphaTest",  "ForceTransparent"};
+    return n < kModelNodeBucketCount ? kBuckets[n] : kBuckets[0];
 }
 
 std::int32_t EffectNodeWork::techniqueOf(SpritePendingParameters& pending) const {

@@ -416,6 +416,9 @@ void EffectNodeWork::destroy(bool force) {
         work = nullptr;
         parent = nullptr;
         state = 0;
+        if (manager != nullptr) {
+            manager->nodeWorkFreed();
+        }
         if (trail != nullptr) {
             trail->release();
             trail = nullptr;

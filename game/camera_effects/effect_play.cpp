@@ -205,12 +205,16 @@ EffectPlayWork* KX3EffectMgr::allocPlayWork() {
 }
 
 EffectNodeWork* KX3EffectMgr::allocNodeWork() {
+    if (m_nodeWorksFull) {
+        return nullptr;
+    }
     for (EffectNodeWork& node : nodeWorks()) {
         if (node.state == 0 && node.work == nullptr) {
             node.reset();
             return &node;
         }
     }
+    m_nodeWorksFull = true;
     return nullptr;
 }
 

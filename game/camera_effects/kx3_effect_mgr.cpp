@@ -80,6 +80,7 @@ Zizuz::PResult KX3EffectMgr::create(Zizuz::PRendering::PTexture2D* defaultTextur
     for (EffectNodeWork& work : nodeWorks()) {
         work.reset();
     }
+    m_nodeWorksFull = false;
     for (TextureEntry& entry : m_textures) {
         entry = TextureEntry();
     }
@@ -182,6 +183,7 @@ void KX3EffectMgr::destroyPools() {
     for (EffectNodeWork& work : nodeWorks()) {
         work.reset();
     }
+    m_nodeWorksFull = false;
     for (EffectPlayWork& work : playWorks()) {
         work.reset();
     }

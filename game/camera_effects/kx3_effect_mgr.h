@@ -227,8 +227,14 @@ public:
     void update(float dt);
     EffectPlayWork* allocPlayWork();
     EffectNodeWork* allocNodeWork();
+    // A node work was given back: the next allocation looks again.
+    void nodeWorkFreed() { m_nodeWorksFull = false; }
     EffectPlayWork& getPlayWork(std::uint32_t n) { return m_playWorks[n]; }
-    EffectNodeWork& getNodeWork(std::uint32_t n) { return m_nodeWorks[n]; }
+    // Whoever holds a work by reference may free it.
+    EffectNodeWork& getNodeWork(std::uint32_t n) {
+        m_nodeWorksFull = false;
+        return m_nodeWorks[n];
+    }
     // The pools in pool order; empty when they could not be had.
     template <class T>
     struct Pool {
@@ -315,6 +321,15 @@ public:
     Zizuz::Math::Vector3 getEyePosition() const;
     void drawCharacterNode(EffectNodeWork& node, KX3EffectObject& model, const Zizuz::Math::Vector4& colour,
                            const Zizuz::Math::Vector4& addColour, std::uint8_t renderKind);
+    // The passes of a model node: consecutive buckets of the named model
+    // buckets from the first, one each.
+    struct ModelNodePasses {
+        std::uint32_t firstBucket;
+        std::uint32_t count;
+    };
+    static ModelNodePasses modelNodePasses(std::uint8_t renderKind, bool translucent);
+    static constexpr std::uint32_t kModelNodeBucketCount = 8;
+    static const char* modelNodeBucket(std::uint32_t n);
     // The images the field renderer produced this frame.
     void setScreenCopyReady(bool ready) { m_screenCopyReady = ready ? 1 : 0; }
     void setStealthImageReady(bool ready) { m_stealthReady = ready ? 1 : 0; }
@@ -365,6 +380,9 @@ private:
     // on a stack), made with the manager and freed with it.
     EffectPlayWork* m_playWorks = nullptr;
     EffectNodeWork* m_nodeWorks = nullptr;
+    // Set when a scan found every node work busy, so a burst of spawns into a
+    // full pool costs one scan instead of one per spawn.
+    bool m_nodeWorksFull = false;
     EffectTrailWork* m_trails = nullptr;
     EffectLightningWork m_lightning[kLightningWorkCount];
     EffectLightSlot m_lights[kLightSlotCount];

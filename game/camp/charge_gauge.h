@@ -31,6 +31,10 @@ public:
         visible = true;
         fadeTime = time;
     }
+    void fadeOut(float time) {
+        visible = false;
+        fadeTime = time;
+    }
     void setPosition(float px, float py) {
         x = px;
         y = py;

@@ -159,3 +159,8 @@ void CharWork::updateFootsteps(float dt) {
     }
     m_lastFootstepFrame = stepFrame;
 }
+
+void CharWork::playFootstep(std::uint16_t ground, std::uint32_t variation) {
+    m_footstepVariant = static_cast<std::uint8_t>(variation % 4);
+    getCharWorld().emitFootprint(*this, m_footstepVariant, 0, ground == 0xFFFF ? kTableKind : ground, 0, 0);
+}

@@ -14,6 +14,7 @@
 
 #include "engine/core/array.h"
 #include "game/field/char_clips.h"
+#include "game/field/char_creation_record.h"
 #include "game/field/char_face.h"
 #include "game/field/field_rewards.h"
 #include "game/field/hit_shape.h"
@@ -380,7 +381,7 @@ public:
     void resetFace();
     // A pattern on part 0-4 (others do nothing).
     void face_chr_anime(std::uint32_t part, const char* pattern, float interval, std::uint16_t loopCount);
-    void setTalking(bool on);
+    void setTalking(bool on) override;
     void updateFace(float dt);
     FacePart m_faceParts[kFacePartCount];
     float m_faceShown[kFacePartCount] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
@@ -544,6 +545,117 @@ public:
     void setSeeThrough(float value, float seconds, std::int32_t curve) override { setStealth(value, seconds, curve); }
     bool isSeeThrough() override { return isStealthed(); }
     void setMapParamByte(bool on) override { m_mapParamByte = on ? 1 : 0; }
+    // What the creation and placement commands set (char_script_creation.cpp).
+    void setCreationRecord(std::uint8_t kind, float sizeFactor, const StatusData* row, float rowValue,
+                           const char* monsterId) override;
+    void setupFieldMonster(const float values[2], float reach, std::uint16_t resetFlag, std::int32_t battleSet,
+                           std::int32_t monsterSet) override;
+    void setReach(float reach) override { m_creation.reach = reach; }
+    float getVerticalScale() const override { return m_scale.getY(); }
+    std::uint32_t getMoveFlags() const override { return m_moveFlags; }
+    void dropToGround() override { snapToGround(); }
+    bool loadAnimationScript(const char* name) override { return loadAniScript(name, false, false); }
+    bool callAnimationFunction(const char* name) override { return callAniFunction(name, 0); }
+    void returnHome() override { resetToHome(); }
+    void setAppearance(std::uint16_t appearanceId, bool refresh) override;
+    CharCreationRecord m_creation;
+    // The talk start (char_talk_start.cpp).
+    void storeTalkSlotFlags(std::uint32_t slot) override;
+    void getEyePoint(float out[3]) const override;
+    void getLookPoint(float lift, float out[3]) const override;
+    void prepareForTalk() override;
+    void turnAtRate(float yaw, float rate) override;
+    bool playAniFunction(std::int32_t thread, const char* name) override;
+    std::int32_t getActionCode() const override { return m_actionState; }
+    void changeActionCode(std::int32_t action) override { changeAction(action, 1); }
+    void resetLookState() override { resetLook(m_lookSpeed); }
+    void lookAtPointOver(const float point[3], float time) override;
+    void lookAtCharaOver(ScriptCharacter* target, float time) override;
+    void faceTalkPartner(ScriptCharacter* speaker, const float direction[3], std::int32_t mode, float n,
+                         std::uint32_t slot) override;
+    static constexpr std::uint32_t kTalkSlotCount = 3;
+    struct TalkTurn {
+        float savedYaw[kTalkSlotCount] = {};
+        std::uint16_t savedLookId[kTalkSlotCount] = {kNoId, kNoId, kNoId};
+        Zizuz::Math::Vector3 lookPoint = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+        Zizuz::Math::Vector4 lookDir = Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 0.0f);
+        std::uint32_t slotFlags[kTalkSlotCount] = {};
+    };
+    TalkTurn m_talk;
+    // The movement commands (char_script_moves.cpp).
+    void startMove(const float target[3], float speed, std::uint8_t kind, std::uint32_t flags, float jump,
+                   float endYaw, std::uint8_t option, float rate) override;
+    void getCenterPoint(float out[3]) const override;
+    void getHomePosition(float out[3]) const override;
+    void setHomePosition(const float at[3]) override;
+    void resetPath() override;
+    void addPathPoint(const float position[3], const float rotation[3], std::int32_t value) override;
+    void buildCurve(const float target[3], float angleDegrees, float speed) override;
+    void setArea(std::int32_t count, const float values[6]) override;
+    void areaPoint(float x, float out[3]) const override;
+    void setConstrainMove(const char* node, std::int32_t flags, std::int32_t slot) override;
+    struct ScriptArea {
+        std::int32_t count = 0;
+        float values[6] = {};
+        std::uint8_t logged = 0;
+    };
+    ScriptArea m_scriptArea;
+    struct ConstrainMove {
+        char node[32] = {};
+        std::int32_t flags = 0;
+        std::int32_t slot = 0;
+    };
+    ConstrainMove m_constrainMove;
+    // The look commands (char_script_looks.cpp).
+    void lookAtObjectFor(ScriptCharacter* target, float time, bool immediate) override;
+    void lookAtCameraFor(float time) override;
+    void lookForwardFor(float time) override;
+    void stepLook(float step) override;
+    void setLookRatio(float ratio, float time, std::int32_t ease) override;
+    std::uint16_t getLookTargetId() const override;
+    bool isLookingAtCameraMode() const override { return isLookingAtCamera(); }
+    void lookAtDirectionFor(const float direction[4], float time) override;
+    void resetLookJoints() override;
+    void setFaceParts(const char* const parts[5]) override;
+    void setFaceDefaults(const char* const names[5]) override;
+    void setAutoFacePart(char c, char letter) override;
+    void applyFace() override;
+    void endAutoMouth() override;
+    void openBalloon(std::uint8_t kind, float height, float scale, std::uint16_t flags) override {
+        openPopup(kind, Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f), height, scale, flags);
+    }
+    void closeBalloon(std::uint8_t kind) override { closePopup(kind, false); }
+    // The animation commands (char_script_animation.cpp).
+    void addClips(const char* asset, const char* clip, const char* const* functions, std::uint32_t count,
+                  std::int32_t group, std::uint32_t category) override;
+    void removeClips(const char* asset, const char* clip, std::int32_t group, std::uint32_t category) override;
+    void bindClipTable(const char* name) override;
+    void replayClips() override { replayAnimations(); }
+    void changeModelTo(const char* name, bool own) override;
+    void changeSubModelTo(const char* name) override;
+    void setClipTableName(const char* name) override;
+    void clearAddedClipTable() override { clear_added_animeclip_table(); }
+    void addClipTableValue(std::int32_t value) override { m_clipTableValue = value; }
+    void setClipTableMark(bool on) override { m_clipTableMark = on ? 1 : 0; }
+    bool hasClip(const char* name) const override;
+    bool playClip(const char* clip, float blend, bool loop, bool restart, const float times[3], bool f, bool g, bool h,
+                  std::uint32_t slot, std::int32_t value) override;
+    void stopClip(std::uint32_t slot, float blend) override;
+    void endClipLoop(float end) override;
+    void finishClips() override;
+    bool takeClipPhaseSync() override;
+    bool getSlotTimes(std::uint32_t slot, float* time, float* start, float* end) const override;
+    bool getClipRange(const char* clip, float* start, float* end) const override;
+    bool playAniOn(std::uint32_t thread, const char* name, bool restart, bool instant, float blend, float speed,
+                   std::int32_t value) override;
+    const char* getAniFunctionName(std::uint32_t thread) const override;
+    bool callAnimationFunctionWith(const char* name, std::int32_t value) override { return callAniFunction(name, value); }
+    // The clip-phase-sync mark (the riding code sets it), the script-model
+    // and clip-table marks, and the clip-table value the scripts hand over.
+    std::uint8_t m_clipPhaseSync = 0;
+    std::uint8_t m_scriptModel = 0;
+    std::uint8_t m_clipTableMark = 0;
+    std::int32_t m_clipTableValue = 0;
     std::uint8_t m_mapParamByte = 0;
     CharWork* m_carriedObject = nullptr;
     float m_contactMargin = 0.4f;
@@ -579,6 +691,9 @@ public:
     // One frame of the footsteps read off the body animation's frame.
     void updateFootsteps(float dt);
     void resetFootsteps();
+    // A scripted step: the variation on the ground kind (0xFFFF the ground
+    // underfoot, as the animation's steps take it).
+    void playFootstep(std::uint16_t ground, std::uint32_t variation) override;
     EffectPlayWork* m_actionFx = nullptr;
     EffectPlayWork* m_actionFx2 = nullptr;
     // The chain drawn from a linked monster to the next one of its battle.
@@ -781,6 +896,10 @@ public:
     std::uint16_t m_baseChrId = kNoId;
     std::uint16_t m_iconChrId = kNoId;
     std::uint16_t m_readyPartnerId = kNoId;
+    // The partner set_pairgear pairs the character with.
+    std::uint16_t getGearPartner() const override { return m_gearPartnerId; }
+    void setGearPartner(std::uint16_t id) override { m_gearPartnerId = id; }
+    std::uint16_t m_gearPartnerId = kNoId;
     std::int32_t m_actionState = kActionIdle;
     float m_turnSpeed = 10.0f;
     float m_wanderRadius = 6.0f;

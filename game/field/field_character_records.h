@@ -22,8 +22,8 @@ struct StageCharacterRecord {
     std::uint8_t count = 0;
     std::uint16_t flags[kStageCapacity] = {};
     float scale = 1.0f;
-    float radius = 1.6f;
-    float height = 0.1f;
+    float height = 1.6f;
+    float radius = 0.1f;
 };
 
 struct AssetExclusion {

@@ -39,6 +39,8 @@ int FieldMap::exitField(bool forceRelease) {
     if (app == nullptr) {
         return 0;
     }
+    // In the immediate mode the map goes only under a fully black screen.
+    app->getNowLoadingRenderer().waitForCover();
     frameworkLog(2, "exitField(\"%s\") - start: nextMap(\"%s\")\n", app->getCurrentMapName(), app->getNextMapName());
     // Nothing the map owns is freed while the render thread may still draw
     // it: every list kicked before has run once this returns.

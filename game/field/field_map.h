@@ -33,12 +33,14 @@
 #include "game/field/field_render_state.h"
 #include "game/field/field_rewards.h"
 #include "game/field/footstep_table.h"
+#include "game/field/field_char_world.h"
 #include "game/field/commu_event_scene.h"
 #include "game/field/hit_shape.h"
 #include "game/field/instance_groups.h"
 #include "game/field/map_records.h"
 #include "game/field/minimap_marker.h"
 #include "game/field/field_talk_slots.h"
+#include "game/draw/face_window_set.h"
 #include "game/field/phase_group.h"
 #include "game/field/reflection_plane.h"
 #include "game/field/pickup_flight.h"
@@ -105,6 +107,7 @@ public:
     int update(float dt) override;
     int render() override;
     bool isEventControlBusy() const override { return m_eventControl.isBusy(); }
+    bool isZoomTransitionPending() const override { return m_pendingBattle != -1 && m_pendingBattleKind == 2; }
     void updateUiScripts(float timeStep) override;
 
     // ---- The step's clocks ----
@@ -138,8 +141,13 @@ public:
     std::uint8_t LoadMap();
     void reloadMapSettings();
     void ReleaseMap();
-    // The map's effect objects go when the map is left (and with the field).
+    // The map's effect objects go when the map is left (and with the field):
+    // their files released (their effects stopped) and the records freed.
     void releaseEffectObjects();
+    // Every effect object's file into its slot of the effect manager.
+    void loadEffectObjectFiles();
+    // The effect object of that name started; nothing for an unknown name.
+    void startEffectObject(const char* name);
 
     // ---- Simple particles: 0 in field space, 1 in screen pixels ----
     SimpleParticleManager& getSimpleParticles(std::uint32_t which) {
@@ -180,6 +188,13 @@ public:
     // By hash, or by the name's hash for 0; the hash.
     std::uint32_t unloadAsset(const char* name, std::uint32_t hash);
     std::uint32_t getLoadedAssetCount() const { return m_loadedAssets.count(); }
+    // The asset loaded for the map and made the object's model: 0; 9 when
+    // it does not load or holds no scene (the map's reference goes again);
+    // 13 when the model cannot be made.
+    int bindDaeToObject(ObjectBase& object, const char* assetName, std::uint32_t createFlags, std::int16_t dlcIndex);
+    // A map object's model from its asset, set up as a placed object is;
+    // nothing while scenario flag 773 is set or when it has its model.
+    void loadMapObjectModel(ObjectWork* object);
     // Null without an application.
     FieldObjectWorld* getObjectWorld() const { return m_objectWorld; }
     // The camera manager's step of the frame: the follow chain, or only the
@@ -258,6 +273,8 @@ public:
     // The talk scenes talk_begin fills and talk_end empties; a scripted
     // battle's fixed party.
     FieldTalkSlots m_talkSlots;
+    // The face windows the balloons and face commands look up.
+    FaceWindowSet m_faceWindows;
     FixedBattleParty m_fixedBattleParty;
     std::int32_t m_commandSlots[4] = {-1, -1, -1, -1};
     struct BgmPair {
@@ -950,6 +967,10 @@ public:
     // The stage whose flag is the highest set one, or -1.
     std::int32_t findCurrentStage() const;
     CharWork* spawnStageCharacter(std::uint16_t id, std::int32_t mode, const std::uint8_t* stageValues);
+    // The scene script's placement commands (field_script_characters.cpp).
+    void disableMonsters();
+    void releaseStageCharacters();
+    void setStageSize(float scale, float height, float radius);
     // Appends a made object to the map-object list; deletes it when there is no room.
     bool appendMapObject(ObjectWork* object);
     // A map object as createMapObject makes it, kept out of the map-object
@@ -1123,6 +1144,8 @@ public:
     // Fades the HUD's parts in (bit 0x20 the charge gauge); nothing while
     // the HUD is kept hidden.
     void showFieldHud(float time, std::uint32_t parts);
+    // Fades the parts out (255: all); bit 0x20 is the charge gauge.
+    void hideFieldHud(float time, std::uint32_t parts);
     void showMinimap();
     void enterDuctMode();
     void pauseWorld(bool cameraFollows);
@@ -1163,6 +1186,15 @@ public:
         m_portraitPostHookUser = user;
     }
     const Zizuz::PCameraPerspective& getPortraitCamera() const { return m_portraitCamera; }
+    // The character drawn at once in the portrait passes into the caller's
+    // scene (its targets bound and its scene begun): 0, else the renderer's
+    // failure.
+    int drawCharacterNow(CharWork* character);
+    // Every other map object and character hidden (option byte 1, shown
+    // byte cleared), only the character's effects shown, the plants hidden;
+    // showAllObjects undoes it.
+    void isolateCharacter(CharWork* character);
+    void showAllObjects();
     // Degrees; the first with draw flag 0x4, else the second.
     float m_portraitLights[2][3] = {{-45.0f, 30.0f, 0.0f}, {-45.0f, 30.0f, 0.0f}};
     PortraitHook m_portraitPreHook = nullptr;
@@ -1197,6 +1229,9 @@ private:
     FieldObjectWorld* m_objectWorld = nullptr;
     ObjectWorld* m_previousObjectWorld = nullptr;
     bool m_objectWorldInstalled = false;
+    FieldCharWorld m_charWorld{*this};
+    CharWorld* m_previousCharWorld = nullptr;
+    bool m_charWorldInstalled = false;
     struct OpsReaderState;
 
     std::int32_t ownerKindOf(const KX3Script* script, const CharWork& character) const;

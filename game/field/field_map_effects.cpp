@@ -5,6 +5,8 @@
 #include <strings.h>
 
 #include "framework/core/math_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/camera_effects/effect_play_work.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 
@@ -30,14 +32,25 @@ bool FieldMap::effectObjectStops(const EffectObject& object, const char* name, b
     return !(keepFlagged && (object.flags & 0x2u) != 0);
 }
 
-void FieldMap::startMapEffects() { noteStep("startMapEffects"); }
+void FieldMap::startMapEffects() {
+    noteStep("startMapEffects");
+    if (app == nullptr) {
+        return;
+    }
+    for (EffectObject* object : m_effectObjects) {
+        if ((object->flags & 0x1u) == 0) {
+            (void)object->start(app->getEffectMgr());
+        }
+    }
+}
 
 void FieldMap::stopMapEffects(const char* name, bool keepFlagged) {
     noteStep("stopMapEffects");
     for (EffectObject* object : m_effectObjects) {
-        if (effectObjectStops(*object, name, keepFlagged)) {
-            // The play work goes with the effect layer's stop; the record forgets it.
-            object->effect = nullptr;
+        if (effectObjectStops(*object, name, keepFlagged) && object->playing != nullptr) {
+            EffectPlayWork* playing = object->playing;
+            object->playing = nullptr;
+            playing->stop(true);
         }
     }
 }

@@ -42,6 +42,17 @@ void FieldMap::drawUiScriptLayer() {
         noteStep("battleUi:0");
     }
     noteStep("menuScreens");
+    // The DLC screen, the save menu and the communication event draw
+    // themselves only while they have something to show.
+    if (m_heap.dlcCheckDialog != nullptr) {
+        m_heap.dlcCheckDialog->render();
+    }
+    if (m_heap.saveMenu != nullptr) {
+        m_heap.saveMenu->render();
+    }
+    if (m_commuEvent != nullptr) {
+        m_commuEvent->render();
+    }
     drawPromptBar();
     noteStep("fade:1");
     if (battle) {

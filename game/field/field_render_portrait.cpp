@@ -8,11 +8,13 @@
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/renderer/mesh_drawing.h"
 #include "engine/rendering/scene_render_pass_type.h"
+#include "engine/scene/node.h"
 #include "framework/animation/dae_controller.h"
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/objects/object_work.h"
 #include "game/script/support_routines.h"
 #include "game/field/field_view_basis.h"
 
@@ -41,9 +43,19 @@ void normaliseInto(float out[3], const Vector3& v) {
     out[2] = unit.getZ();
 }
 
+// Whether the attachment hangs at one of the hands' attach points.
+bool atHandPoint(const ObjectBase::Attachment* attachment) {
+    const Zizuz::PScene::PNode* node =
+        attachment != nullptr && attachment->m_handle != nullptr ? attachment->m_handle->m_node : nullptr;
+    const char* name = node != nullptr ? node->getName().c_str() : nullptr;
+    return name != nullptr && (std::strcmp(name, "R_hand_point") == 0 || std::strcmp(name, "L_hand_point") == 0);
+}
+
 // Draws every mesh instance of the object's model and of its attachments'
-// models in the pass.
-Zizuz::PResult drawObjectModels(Zizuz::PRendering::PRenderer& renderer, const ObjectBase& object) {
+// models in the pass; with withoutHands the attachments at the hands' attach
+// points stay out.
+Zizuz::PResult drawObjectModels(Zizuz::PRendering::PRenderer& renderer, const ObjectBase& object,
+                                bool withoutHands = false) {
     Zizuz::PResult result = Zizuz::ZE_RESULT_NO_ERROR;
     const auto drawModel = [&](const FDaeController* model) {
         for (std::uint32_t n = 0; model != nullptr && n < model->getModelInstanceCount() && result == 0; ++n) {
@@ -56,7 +68,8 @@ Zizuz::PResult drawObjectModels(Zizuz::PRendering::PRenderer& renderer, const Ob
     };
     drawModel(object.getModel());
     for (std::uint32_t n = 0; n < object.getAttachmentCount(); ++n) {
-        if (const ObjectBase* child = object.getAttachedChild(n)) {
+        const ObjectBase* child = object.getAttachedChild(n);
+        if (child != nullptr && !(withoutHands && atHandPoint(object.findAttachment(child)))) {
             drawModel(child->getModel());
         }
     }
@@ -68,7 +81,6 @@ Zizuz::PResult drawObjectModels(Zizuz::PRendering::PRenderer& renderer, const Ob
 int FieldMap::renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mirrorLight, CharWork* character,
                              const float lookAt[3], const float angles[3], float distance, float fov, float nearClip,
                              float farClip, std::uint32_t drawFlags, std::uint32_t drawOption, float sizeFactor) {
-    (void)drawOption;
     (void)sizeFactor;
     if (colour == nullptr || app == nullptr) {
         return 1;
@@ -124,7 +136,7 @@ int FieldMap::renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mir
             for (const char* pass : kPortraitPasses) {
                 if (code == 0) {
                     renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType(pass);
-                    code = static_cast<int>(drawObjectModels(renderer, *c));
+                    code = static_cast<int>(drawObjectModels(renderer, *c, drawOption != 0));
                 }
             }
             if (hidden) {
@@ -151,4 +163,76 @@ int FieldMap::renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mir
     const float* light = turned ? set.chrLightDirection : set.lightDirection;
     normaliseInto(app->m_charaLightDirection, Vector3(light[0], light[1], light[2]));
     return code;
+}
+
+int FieldMap::drawCharacterNow(CharWork* character) {
+    if (character == nullptr || app == nullptr) {
+        return 0;
+    }
+    Zizuz::PRendering::PRenderer& renderer = app->renderer;
+    (void)renderer.setDepthTest(true, 1);
+    const bool hidden = (character->getFlags() & kHiddenByScript) != 0;
+    if (hidden) {
+        resetChrFlags(character, kHiddenByScript);
+    }
+    int code = 0;
+    // The portrait passes without the plain opaque one: the caller's scene
+    // has drawn its own.
+    for (std::size_t n = 1; n < sizeof kPortraitPasses / sizeof kPortraitPasses[0] && code == 0; ++n) {
+        renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType(kPortraitPasses[n]);
+        noteStep(kPortraitPasses[n]);
+        code = static_cast<int>(drawObjectModels(renderer, *character));
+    }
+    (void)renderer.setDepthTest(false, 1);
+    if (hidden) {
+        setChrFlags(character, kHiddenByScript);
+    }
+    return code;
+}
+
+void FieldMap::isolateCharacter(CharWork* character) {
+    const auto hide = [](ObjectBase* object, bool keep) {
+        object->setOption1(keep ? 0 : 1);
+        object->setShown(keep);
+    };
+    for (ObjectWork* object : m_mapObjects) {
+        if (object != nullptr) {
+            hide(object, false);
+        }
+    }
+    for (void* entry : m_objectLists[0]) {
+        if (auto* other = static_cast<CharWork*>(entry); other != nullptr) {
+            hide(other, other == character);
+        }
+    }
+    if (character != nullptr) {
+        hide(character, true);
+    }
+    if (app != nullptr) {
+        app->getEffectMgr().hideEffectsExceptCharacter(true, character);
+    }
+    setPlantsOption(1);
+}
+
+void FieldMap::showAllObjects() {
+    const auto show = [](ObjectBase* object) {
+        object->setOption1(0);
+        object->setShown(true);
+    };
+    for (ObjectWork* object : m_mapObjects) {
+        if (object != nullptr) {
+            show(object);
+        }
+    }
+    for (void* entry : m_objectLists[0]) {
+        if (entry != nullptr) {
+            show(static_cast<CharWork*>(entry));
+        }
+    }
+    if (app != nullptr) {
+        app->getEffectMgr().hideEffectsExceptCharacter(false, nullptr);
+    }
+    noteStep("effectCameraRefresh");
+    setEffectDrawCamera();
+    setPlantsOption(0);
 }

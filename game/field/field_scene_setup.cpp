@@ -81,6 +81,13 @@ int FieldMap::initScene() {
     if (app == nullptr) {
         return 0;
     }
+    // The loading screen covers the long set-up below with its icon at once.
+    NowLoadingRenderer& loading = app->getNowLoadingRenderer();
+    if (const Zizuz::PResult started = loading.start(&app->getNowLoadingHost()); started != Zizuz::ZE_RESULT_NO_ERROR) {
+        frameworkLog(1, "FieldMap::initScene: the now-loading screen did not start (%d)\n", static_cast<int>(started));
+    }
+    loading.setIconStart(app->isShortWait() ? NowLoadingRenderer::kShortIconLimit : NowLoadingRenderer::kIconLimit);
+    loading.begin();
     installObjectWorld();
     int result = createInstanceBlocks();
     if (result != 0 || (result = createLightBlocks()) != 0 || (result = app->setupGameData()) != 0) {
@@ -145,6 +152,7 @@ int FieldMap::initScene() {
         frameworkLog(1, "FieldMap::initScene: the first map %s could not be entered (%d)\n", app->getCurrentMapName(),
                      entered);
     }
+    loading.end();
     return entered;
 }
 
@@ -269,6 +277,10 @@ int FieldMap::initField() {
     m_playerControl.reset();
     m_campCloseTimer = 0.0f;
     // The duct state of the previous entry, before this entry clears it.
+    if (std::strncmp(app->getNextMapName(), "title", 5) == 0) {
+        app->getNowLoadingRenderer().setIconStart(app->isShortWait() ? NowLoadingRenderer::kShortIconLimit
+                                                                     : NowLoadingRenderer::kIconLimit);
+    }
     const bool wasDuct = (app->getStateFlags() & StateFlag::kDuct.mask) != 0;
     const bool changes = mapNameChanges();
     app->setCurrentMapName(app->getNextMapName());
@@ -336,6 +348,7 @@ int FieldMap::initField() {
     }
     placePlayerAtEntry();
     if (changes) {
+        loadEffectObjectFiles();
         startMapEffects();
         changeTimeType(m_environment.timeType, 1, 1, 0);
     } else if (wasDuct != ((app->getStateFlags() & StateFlag::kDuct.mask) != 0)) {
@@ -420,6 +433,9 @@ int FieldMap::initField() {
                             : 0;
     m_autoSaveTriggers[0] = m_autoSaveTriggers[1] = 0;
     m_justEntered = 1;
+    // A change covered in the immediate mode ends once the screen is black.
+    app->getNowLoadingRenderer().finishCover();
+    app->setShortWait(false);
     frameworkLog(7, "FieldMap::initField end(%s,%s)--------------\n", map, app->getEntryName());
     return 0;
 }

@@ -133,6 +133,13 @@ void FieldMap::showFieldHud(float time, std::uint32_t parts) {
     gauge->setPosition(1664.0f, 978.0f);
 }
 
+void FieldMap::hideFieldHud(float time, std::uint32_t parts) {
+    m_actionMenu.fadeOut(time, parts);
+    if (UIItem_ActiveChargeGauge* gauge = getChargeGauge(); gauge != nullptr && (parts & 0x20) != 0) {
+        gauge->fadeOut(time);
+    }
+}
+
 void FieldMap::showMinimap() {
     if (app == nullptr || (app->getStateFlags() & StateFlag::kHudHidden.mask) != 0) {
         return;

@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/windows/free_wait_marker.h"
 #include "game/draw/windows/popup_msg_window.h"
+#include "game/draw/sprite_renderer.h"
 #include "game/field/char_work.h"
 #include "game/objects/object_work.h"
 #include "game/field/field_map.h"
@@ -254,6 +256,79 @@ public:
     PartySelectMenu* getPartySelectMenu() override { return m_field.getHeapMembers().partySelectMenu; }
     PartySwitchObject* getPartySwitchObject() override { return m_field.getHeapMembers().partySwitch; }
     void applyPlayerSetting(const PartySwitchObject& setting) override;
+    // The character creation and placement commands.
+    ScriptCharacter* createChara(const char* model, const char* name, std::uint16_t id, const float position[3],
+                                 const float rotation[3], float scale, float height, float radius) override {
+        return m_field.createChara(model, name, id, Zizuz::Math::Vector3(position[0], position[1], position[2]),
+                                   Zizuz::Math::Vector3(rotation[0], rotation[1], rotation[2]),
+                                   Zizuz::Math::Vector3(scale, scale, scale), radius, height, 0, 1, 3, 8, true, 0,
+                                   false);
+    }
+    void disableMonsters() override { m_field.disableMonsters(); }
+    void placeStageChara(std::uint16_t id, std::uint8_t mode, const std::uint8_t values[50]) override {
+        (void)m_field.spawnStageCharacter(id, mode, values);
+    }
+    void setStageFlags(std::uint32_t count, const std::uint16_t* flags) override {
+        (void)m_field.setStageFlags(m_field.m_characters.stage, count, flags);
+    }
+    void setStageSize(float scale, float height, float radius) override { m_field.setStageSize(scale, height, radius); }
+    void releaseStageCharas() override { m_field.releaseStageCharacters(); }
+    // The talk start commands.
+    void setTalkPartnerId(std::uint16_t id) override { m_field.m_talkingChrId = id; }
+    void setTalkEvent(std::uint16_t eventId) override { m_field.m_runningEventId = eventId; }
+    void prepareTalkField(bool) override { m_field.stopCharaMarks(); }
+    void hideFieldHudNow() override { m_field.hideMinimap(); }
+    void worldToScreen(const float point[3], float out[3]) override {
+        const float* viewProjection = reinterpret_cast<const float*>(&m_field.getCamera().m_viewProjectionMatrix);
+        out[2] = ::worldToScreen(out, point, viewProjection, false);
+    }
+    // The animation commands.
+    void playMapObjectClipNamed(const char* name, const char* clip, float blend, bool loop) override {
+        if (ObjectWork* object = m_field.findMapObject(name)) {
+            (void)object->playAnimation(clip, blend, loop ? 1 : 0, 1, -1.0f, -1.0f, -1.0f, 0, 0, 0, 1.0f, 0, 1, 0);
+        }
+    }
+    // The movement commands: the current look point is the interaction object.
+    bool getInteractionObject(float at[3], float* yaw, std::int32_t* kind) override {
+        const LookPoint* look = m_field.getLookPoint(m_field.m_lookPointTarget);
+        if (look == nullptr) {
+            return false;
+        }
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            at[n] = look->position[n];
+        }
+        *yaw = look->rotY;
+        *kind = look->type;
+        return true;
+    }
+    void dropToGround(float at[3], ScriptCharacter*) override {
+        float normal[3];
+        (void)m_field.getGroundHeight(at, normal, nullptr, 1.5f, -1000.0f);
+    }
+    bool getMapObjectPosition(const char* name, float at[3]) override {
+        const ObjectWork* object = m_field.findMapObject(name);
+        if (object == nullptr) {
+            return false;
+        }
+        const Zizuz::Math::Vector3& p = object->getPosition();
+        at[0] = p.getX();
+        at[1] = p.getY();
+        at[2] = p.getZ();
+        return true;
+    }
+    void calcEyePosition(const float target[3], float distance, float yaw, float pitch, float out[3]) override {
+        const Zizuz::Math::Vector3 at = KX3CameraMngr::calcEyePosition(
+            Zizuz::Math::Vector3(target[0], target[1], target[2]), distance, yaw, pitch);
+        out[0] = at.getX();
+        out[1] = at.getY();
+        out[2] = at.getZ();
+    }
+    void addToTalkSlot(std::uint32_t slot, std::uint16_t id) override { (void)m_field.m_talkSlots.add(slot, id); }
+    bool hasFaceWindow(ScriptCharacter* character) override {
+        // The windows are bound to the field's characters.
+        return m_field.m_faceWindows.find(dynamic_cast<CharWork*>(character), false) != nullptr;
+    }
+
     // The map change, battle and talk-end commands.
     void requestReload() override {
         m_field.savePlayerPlacement();
@@ -315,6 +390,86 @@ public:
         m_field.m_talkingChrId = 0xFFFF;
         m_field.m_runningEventId = 0;
     }
+    void setEventMusic(std::uint16_t id, float volume, float fade, std::uint8_t stream) override {
+        m_field.setMapBgmParams(id, volume, fade, m_field.m_mapBgmFadeOut, stream);
+    }
+    void playMapBgm() override { m_field.playMapBgm(0); }
+    void setBgmReplacement(std::uint16_t from, std::uint16_t to) override { m_field.setBgmReplacement(from, to); }
+    void setOverrideMusic(std::uint16_t id) override { m_field.setMapBgm(id); }
+    void setTreasureBox(const char* object, const char* name, std::uint16_t flag, std::int32_t value) override {
+        m_field.setTreasureBox(object, name, flag, value);
+    }
+    std::int32_t openTreasureAtLookPoint(bool skipAnimation) override {
+        return m_field.openTreasureAtLookPoint(skipAnimation);
+    }
+    void closeTreasureAtLookPoint() override;
+    void setBreakObject(const char* object, const char* name, const std::int32_t* v) override {
+        set_breakobject(&m_field, object, name, static_cast<std::uint16_t>(v[0]), static_cast<std::int16_t>(v[1]),
+                        v[2], static_cast<std::uint16_t>(v[3]), static_cast<std::uint16_t>(v[4]),
+                        static_cast<std::uint8_t>(v[5]));
+    }
+    void addObjectLookPoint(const char* object, const char* name) override {
+        (void)m_field.addObjectLookPoint(object, name);
+    }
+    void restorePlayerPlacement() override { m_field.restorePlayerPlacement(0); }
+    void setMoveTuning(std::uint32_t kind, float speed, float rate) override {
+        static constexpr float kDefaults[3][2] = {{1.6f, 1.0f}, {8.0f, 1.2f}, {12.0f, 1.5f}};
+        if (kind > 2) {
+            return;
+        }
+        FieldMap::MoveTuning& tuning = m_field.m_moveTuning;
+        float* speeds[3] = {&tuning.walk, &tuning.run, &tuning.dash};
+        float* rates[3] = {&tuning.walkRate, &tuning.runRate, &tuning.dashRate};
+        *speeds[kind] = speed < 0.0f ? kDefaults[kind][0] : speed;
+        *rates[kind] = rate < 0.0f ? kDefaults[kind][1] : rate;
+    }
+    bool isRiding(std::uint16_t id) override {
+        return (m_field.m_playerMount != nullptr && m_field.m_playerMount->getId() == id) || m_field.isRider(id);
+    }
+    void changeMapObjectFlags(const char* prefix, std::uint32_t bits, bool clear) override {
+        const std::size_t length = std::strlen(prefix);
+        for (ObjectWork* object : m_field.getMapObjectList()) {
+            if (std::strncmp(object->getName(), prefix, length) == 0) {
+                if (clear) {
+                    object->resetObjFlag(bits);
+                } else {
+                    object->setObjFlag(bits);
+                }
+            }
+        }
+    }
+    bool findNearestMapObject(const char* name, float at[3]) override;
+    KX3CameraMngr* getCameraManager() override { return &m_field.getCameraMngr(); }
+    bool getCurrentLookPoint(float at[3], float* yaw) override {
+        const LookPoint* look = m_field.getLookPoint(m_field.m_lookPointTarget);
+        if (look == nullptr) {
+            return false;
+        }
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            at[n] = look->position[n];
+        }
+        *yaw = look->rotY;
+        return true;
+    }
+    bool getMapObjectPlacement(const char* name, float at[3], float* yaw) override {
+        const ObjectWork* object = m_field.findMapObject(name);
+        if (object == nullptr) {
+            return false;
+        }
+        at[0] = object->getPosition().getX();
+        at[1] = object->getPosition().getY();
+        at[2] = object->getPosition().getZ();
+        *yaw = object->getRotation().getY();
+        return true;
+    }
+    bool getTalkCameraFlag() override { return m_field.m_talkSlots.talkCamera != 0; }
+    RidingVoices* getRidingVoices() override {
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            const std::uint16_t id = m_field.m_riderSlots[n];
+            m_ridingVoices.riders[n] = id == 0xFFFF ? -1 : id;
+        }
+        return &m_ridingVoices;
+    }
 
 private:
     FieldMap& m_field;
@@ -322,6 +477,7 @@ private:
     std::uint16_t m_lastQuestRewardItem = 9999;
     // The page-wait marker of wait_confirm, placed before the event thread.
     FreeWaitMarker m_waitMarker;
+    RidingVoices m_ridingVoices;
 };
 
 void FieldScriptWorld::applyPlayerSetting(const PartySwitchObject& setting) {
@@ -383,6 +539,43 @@ void FieldScriptWorld::setFirstPersonView(ScriptCharacter* character, const floa
     for (std::uint32_t n = 0; n < 7; ++n) {
         record[n] = values[n];
     }
+}
+
+void FieldScriptWorld::closeTreasureAtLookPoint() {
+    const LookPoint* look = m_field.getLookPoint(m_field.m_lookPointTarget);
+    if (look == nullptr) {
+        return;
+    }
+    for (std::uint32_t n = 0; n < m_field.getTreasureCount(); ++n) {
+        const TreasureBoxRecord* record = m_field.getTreasureRecord(n);
+        if (record != nullptr && record->object != nullptr && record->object->getName() != nullptr &&
+            _stricmp(record->object->getName(), look->objName) == 0) {
+            (void)record->object->playAnimation("close", 0.0f, 0, 1, -1.0f, -1.0f, -1.0f, 0, 0, 0, 1.0f, 0, 0, 0);
+            return;
+        }
+    }
+}
+
+bool FieldScriptWorld::findNearestMapObject(const char* name, float at[3]) {
+    const CharWork* player = m_field.getPlayerChara();
+    const Zizuz::Math::Vector3 from = player != nullptr ? player->getPosition() : Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    float best = 999999.0f;
+    bool found = false;
+    for (ObjectWork* object : m_field.getMapObjectList()) {
+        if (std::strcmp(object->getName(), name) != 0) {
+            continue;
+        }
+        const Zizuz::Math::Vector3 d = object->getPosition() - from;
+        const float squared = Zizuz::Math::dot(d, d);
+        if (squared < best) {
+            best = squared;
+            at[0] = object->getPosition().getX();
+            at[1] = object->getPosition().getY();
+            at[2] = object->getPosition().getZ();
+            found = true;
+        }
+    }
+    return found;
 }
 
 FieldScriptWorld* createFieldScriptWorld(FieldMap& field) { return new FieldScriptWorld(field); }

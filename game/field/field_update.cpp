@@ -307,6 +307,7 @@ int FieldMap::startPendingBattle() {
             return 0;
         }
         m_footsteps.loadForMap();
+        loadEffectObjectFiles();
         applyMapLighting(true);
         startMapEffects();
         changeTimeType(m_environment.timeType, 0, 1, 0);

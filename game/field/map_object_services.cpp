@@ -45,8 +45,15 @@ std::uint32_t FieldMap::unloadAsset(const char* name, std::uint32_t hash) {
         if (m_loadedAssets[n] != h) {
             continue;
         }
-        m_loadedAssets[n] = m_loadedAssets[m_loadedAssets.count() - 1];
-        m_loadedAssets.resize(m_loadedAssets.count() - 1);
+        // The last handle takes its place and the buffer is kept: a fresh
+        // smaller one would drop every other handle of the map.
+        const std::uint32_t last = m_loadedAssets.count() - 1;
+        m_loadedAssets[n] = m_loadedAssets[last];
+        if (last == 0) {
+            m_loadedAssets.reset();
+        } else {
+            m_loadedAssets.m_count = (m_loadedAssets.m_count & ~Zizuz::PArray<std::uint32_t>::kCountMask) | last;
+        }
         if (FAssetLoader* loader = app != nullptr ? app->getAssetLoader() : nullptr) {
             loader->unload(h, 0);
         }
@@ -57,6 +64,10 @@ std::uint32_t FieldMap::unloadAsset(const char* name, std::uint32_t hash) {
 
 
 void FieldMap::installObjectWorld() {
+    if (!m_charWorldInstalled) {
+        m_previousCharWorld = setCharWorld(&m_charWorld);
+        m_charWorldInstalled = true;
+    }
     if (m_objectWorld == nullptr || m_objectWorldInstalled) {
         return;
     }
@@ -65,6 +76,13 @@ void FieldMap::installObjectWorld() {
 }
 
 void FieldMap::removeObjectWorld() {
+    if (m_charWorldInstalled) {
+        // As with the object world: one installed after the field's stays.
+        if (&::getCharWorld() == &m_charWorld) {
+            setCharWorld(m_previousCharWorld);
+        }
+        m_charWorldInstalled = false;
+    }
     if (!m_objectWorldInstalled) {
         return;
     }

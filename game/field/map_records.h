@@ -8,7 +8,9 @@
 #include "engine/core/vector_math.h"
 #include "engine/core/memory_base.h"
 
-class KX3EffectObject;
+class EffectPlayWork;
+class KX3EffectData;
+class KX3EffectMgr;
 
 // A 4x4 float matrix, column by column.
 struct BoxMatrix {
@@ -106,7 +108,16 @@ struct EffectObject : Zizuz::PMemoryBase {
     float mapColorFactor = 0.0f;
     float clipFarDistance = 0.0f;
     std::uint32_t flags = 0;
-    KX3EffectObject* effect = nullptr;
+    // The effect file's slot of the effect manager and the playing effect
+    // (null until started; the effect clears it when it ends).
+    KX3EffectData* file = nullptr;
+    EffectPlayWork* playing = nullptr;
+
+    // Plays the loaded file at the record's place in its colours; false when
+    // nothing started.
+    bool start(KX3EffectMgr& manager);
+    // Rotation by x, then y, then z (radians).
+    static Zizuz::Math::Matrix4 rotationOf(const float rotation[3]);
 };
 
 // The field's light record: the map's lights, the main light and the

@@ -68,4 +68,3 @@ void FieldMap::ReleaseMap() {
     m_screenParticles.clear();
 }
 
-void FieldMap::releaseEffectObjects() { deleteAll(m_effectObjects); }

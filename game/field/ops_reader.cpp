@@ -552,6 +552,7 @@ ObjectWork* FieldMap::makeMapObject(const char* asset, const char* name, std::ui
     object->rebuildModelMatrix();
     if ((flag & 0x1u) != 0 && isAssetVisibleAtTime(object->getName())) {
         object->requestAsset();
+        loadMapObjectModel(object);
     } else {
         frameworkLog(2, "マップオブジェクトアセット読み込まない %s\n", object->getName());
     }

@@ -18,6 +18,18 @@ public:
     std::int32_t getRunningGameId() const { return m_current != nullptr ? m_currentId : -1; }
 
     std::int32_t m_currentId = -1;
+    // The scripts' start of game id with its argument, and the step that
+    // runs the game's script side: nonzero while the game goes on. No game
+    // comes with the framework yet, so nothing starts and the step ends.
+    void start(std::int32_t id, std::int32_t argument) {
+        (void)id;
+        (void)argument;
+    }
+    std::int32_t stepScript(std::int32_t* result, float dt) {
+        (void)result;
+        (void)dt;
+        return 0;
+    }
 
     void* m_games[kGameCount] = {};
     void* m_current = nullptr;

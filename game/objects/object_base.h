@@ -436,6 +436,9 @@ public:
     // Draws the model and its attached children's at once, bucket by bucket.
     void renderImmediate(const OutlineRecord* outline, const Zizuz::Math::Vector4* colour, std::uint8_t linkedOnly,
                          std::uint8_t flags);
+    // One bucket of that: every mesh of the model and of its attached
+    // children in the named bucket, with their draw parameters as written.
+    void renderImmediateBucket(const char* bucket, bool linkedOnly);
     void setShaderParameterCache(std::int32_t key, const void* value);
     std::uint32_t getShaderParameterCacheCount() const { return m_shaderCache.count(); }
     void clearShaderParameterCache();
@@ -530,6 +533,8 @@ public:
     std::uint32_t getObjectFlags() const { return m_objectFlags; }
     void setObjectFlags(std::uint32_t flags) { m_objectFlags = flags; }
     bool isVisible() const { return m_visible != 0; }
+    // The shown byte, until the next view test.
+    void setShown(bool shown) { m_visible = shown ? 1 : 0; }
     bool isFar() const { return m_far != 0; }
     bool isModelUpdated() const { return m_modelUpdated != 0; }
     void setOwnerScene(void* scene) { m_ownerScene = scene; }

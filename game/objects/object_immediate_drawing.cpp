@@ -41,18 +41,25 @@ void ObjectBase::renderImmediate(const OutlineRecord* outline, const Zizuz::Math
         return;
     }
     writeDrawParameters(m_model, nullptr, outline, colour, nullptr, nullptr, 1.0f, flags);
-    Zizuz::PRendering::PSceneRenderPassType* previous = renderer->m_sceneRenderPass;
-    const std::uint32_t stamp = Zizuz::PRendering::getFrameStamp(*renderer);
     for (const char* bucket : kImmediateBuckets) {
-        renderer->m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType(bucket);
-        if (renderer->m_sceneRenderPass == nullptr) {
-            continue;
-        }
-        drawTree(*renderer, *m_model, m_model->getRootNode(), linkedOnly != 0, stamp);
+        renderImmediateBucket(bucket, linkedOnly != 0);
+    }
+}
+
+void ObjectBase::renderImmediateBucket(const char* bucket, bool linkedOnly) {
+    PRendererBase* renderer = getObjectWorld().getRenderer();
+    if (m_model == nullptr || renderer == nullptr) {
+        return;
+    }
+    Zizuz::PRendering::PSceneRenderPassType* previous = renderer->m_sceneRenderPass;
+    renderer->m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType(bucket);
+    if (renderer->m_sceneRenderPass != nullptr) {
+        const std::uint32_t stamp = Zizuz::PRendering::getFrameStamp(*renderer);
+        drawTree(*renderer, *m_model, m_model->getRootNode(), linkedOnly, stamp);
         for (const Attachment* attachment : m_attachments) {
             ObjectBase* child = attachment->m_child;
             if (child != nullptr && child->m_model != nullptr) {
-                drawTree(*renderer, *child->m_model, child->m_model->getRootNode(), linkedOnly != 0, stamp);
+                drawTree(*renderer, *child->m_model, child->m_model->getRootNode(), linkedOnly, stamp);
             }
         }
     }

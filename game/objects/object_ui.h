@@ -21,7 +21,6 @@ public:
 
     // Visible, at the origin, unturned and unscaled.
     void setUp();
-    void setShown(bool shown) { m_visible = shown ? 1 : 0; }
     // Unloads the package (when a handle is held) and the controller.
     void release() override;
 

@@ -83,8 +83,22 @@ void registerMapSettingCommands(ScriptCommand* scene);
 // The speech bubbles, the message waits, the menus and the shop.
 void registerPopupCommands(ScriptCommand* scene);
 void registerMessageMenuCommands(ScriptCommand* scene);
+// The character commands: creation, animation, movement, looks, dress,
+// map objects and talks.
+void registerChrPlacementCommands(ScriptCommand* scene);
+void registerTalkBeginCommands(ScriptCommand* scene);
+void registerChrMoveCommands(ScriptCommand* scene);
+void registerChrLookCommands(ScriptCommand* scene);
+void registerChrAnimationCommands(ScriptCommand* scene);
 // The field commands of the first table: map change, battle, talk end.
 void registerMapChangeCommands(ScriptCommand* scene);
+void registerSoundVoiceCommands(ScriptCommand* scene);
+void registerMusicCommands(ScriptCommand* scene);
+void registerFieldControlCommands(ScriptCommand* scene);
+void registerCameraCommands(ScriptCommand* scene);
+// The sleep of the music wait's polling on a thread run to completion (null:
+// the platform's).
+void setMusicPollSleep(void (*sleep)(std::uint32_t));
 // A character's status changed by kind (the chr_status command's kinds).
 void changeCharaStatus(KX3App& app, std::uint32_t id, std::uint32_t kind, std::uint32_t value);
 

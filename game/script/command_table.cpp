@@ -50,8 +50,18 @@ void fillScriptCommandTables() {
     // The speech bubbles, the message waits and the menus.
     ScriptCommands::registerPopupCommands(g_scene);
     ScriptCommands::registerMessageMenuCommands(g_scene);
+    // The character commands.
+    ScriptCommands::registerChrPlacementCommands(g_scene);
+    ScriptCommands::registerTalkBeginCommands(g_scene);
+    ScriptCommands::registerChrMoveCommands(g_scene);
+    ScriptCommands::registerChrLookCommands(g_scene);
+    ScriptCommands::registerChrAnimationCommands(g_scene);
     // The field commands of the first table.
     ScriptCommands::registerMapChangeCommands(g_scene);
+    ScriptCommands::registerSoundVoiceCommands(g_scene);
+    ScriptCommands::registerMusicCommands(g_scene);
+    ScriptCommands::registerFieldControlCommands(g_scene);
+    ScriptCommands::registerCameraCommands(g_scene);
     g_filled = true;
 }
 

@@ -12,12 +12,14 @@ class CharWork;
 class EventControl;
 class ExtraMenuSet;
 class FreeWaitMarker;
+class KX3CameraMngr;
 class KX3Script;
 class MessageBacklog;
 class PartySelectMenu;
 class PartySwitchObject;
 class PopupMsgWindow;
 class ShopMenu;
+struct StatusData;
 class TextWindow;
 class VardanPartyMenu;
 class ScriptThread;
@@ -157,12 +159,154 @@ public:
     virtual void setSeeThrough(float, float, std::int32_t) {}
     virtual bool isSeeThrough() { return false; }
     virtual void setMapParamByte(bool) {}
+
+    // The creation and placement commands.
+    // What create_chr leaves on a character it made: the kind, the size
+    // factor, the status row (or null) with its fourth value, the monster
+    // id (15 characters, empty for none).
+    virtual void setCreationRecord(std::uint8_t, float, const StatusData*, float, const char*) {}
+    // A field monster's home taken from where it stands, its behaviour
+    // values, reach, reset flag and the single encounter pair.
+    virtual void setupFieldMonster(const float[2], float, std::uint16_t, std::int32_t, std::int32_t) {}
+    virtual void setReach(float) {}
+    virtual float getVerticalScale() const { return 1.0f; }
+    virtual std::uint32_t getMoveFlags() const { return 0; }
+    virtual void dropToGround() {}
+    virtual bool loadAnimationScript(const char*) { return false; }
+    virtual bool callAnimationFunction(const char*) { return false; }
+    virtual void returnHome() {}
+    // The appearance id dressed by: the model and secondary model reloaded
+    // from the worn costume; with refresh the motion and slots re-applied.
+    virtual void setAppearance(std::uint16_t, bool) {}
+
+    // The talk start commands.
+    // The slot's copy of the stored flag word := the stored flag word.
+    virtual void storeTalkSlotFlags(std::uint32_t) {}
+    // The eye point (the head node's position 0.2 lower, else the position
+    // raised by the height less 0.2) and the look point raised by lift.
+    virtual void getEyePoint(float out[3]) const { getPosition(out); }
+    virtual void getLookPoint(float, float out[3]) const { getPosition(out); }
+    // Stopped for a talk: the clip phase sync, the speed and any turn.
+    virtual void prepareForTalk() {}
+    // A turn to the yaw (radians) at the rate in constant-rate mode.
+    virtual void turnAtRate(float, float) {}
+    // The animation-script function on thread n, at once.
+    virtual bool playAniFunction(std::int32_t, const char*) { return false; }
+    virtual std::int32_t getActionCode() const { return 0; }
+    virtual void changeActionCode(std::int32_t) {}
+    virtual void resetLookState() {}
+    virtual void lookAtPointOver(const float[3], float) {}
+    virtual void lookAtCharaOver(ScriptCharacter*, float) {}
+    // Turned to the partner that speaks (direction: from the partner
+    // toward this one), the facing and look kept in the talk slot.
+    virtual void faceTalkPartner(ScriptCharacter*, const float[3], std::int32_t, float, std::uint32_t) {}
+
+    // The movement commands.
+    // A scripted move: speed 0 places at once (and turns to the end yaw in
+    // degrees unless -1); kinds 1-4 walk, run, dash, fall.
+    virtual void startMove(const float[3], float, std::uint8_t, std::uint32_t, float, float, std::uint8_t, float) {}
+    virtual void getCenterPoint(float out[3]) const { getPosition(out); }
+    virtual void getHomePosition(float out[3]) const { getPosition(out); }
+    virtual void setHomePosition(const float[3]) {}
+    // The path to follow: emptied with the position as its first point,
+    // points added, or an arc built to a target.
+    virtual void resetPath() {}
+    virtual void addPathPoint(const float[3], const float[3], std::int32_t) {}
+    virtual void buildCurve(const float[3], float, float) {}
+    // The area the area moves choose their points in.
+    virtual void setArea(std::int32_t, const float[6]) {}
+    virtual void areaPoint(float, float out[3]) const { getPosition(out); }
+    // The movement bound to a node of the own model (empty: released).
+    virtual void setConstrainMove(const char*, std::int32_t, std::int32_t) {}
+
+    // The look commands.
+    virtual void lookAtObjectFor(ScriptCharacter*, float, bool) {}
+    virtual void lookAtCameraFor(float) {}
+    virtual void lookForwardFor(float) {}
+    // One look update by the step (9999: the look lands at once).
+    virtual void stepLook(float) {}
+    // The look ratio eased to the value (at once for time 0).
+    virtual void setLookRatio(float, float, std::int32_t) {}
+    // The id of the looked-at character (0 unless looking at one), and
+    // whether the look is at the camera.
+    virtual std::uint16_t getLookTargetId() const { return 0; }
+    virtual bool isLookingAtCameraMode() const { return false; }
+    // Direction (x, y, z) and twist in radians over the time.
+    virtual void lookAtDirectionFor(const float[4], float) {}
+    // Spring joints, head-linked nodes and the kind-3 chains reset: the
+    // head is where it looks in the same frame.
+    virtual void resetLookJoints() {}
+    // The five face parts E, e, M, B, H: null or empty unchanged, "enable",
+    // "disable", "def" (the part's default) or a pattern played looped;
+    // the defaults (the standard ones, overwritten by non-empty names);
+    // an automatic pattern by its character; the face applied at once; the
+    // automatic mouth of the talk ended.
+    virtual void setFaceParts(const char* const[5]) {}
+    virtual void setFaceDefaults(const char* const[5]) {}
+    virtual void setAutoFacePart(char, char) {}
+    virtual void applyFace() {}
+    virtual void endAutoMouth() {}
+    // A popup balloon (kind, height above, time scale, flags) opened, or
+    // closed (255: whatever shows).
+    virtual void openBalloon(std::uint8_t, float, float, std::uint16_t) {}
+    virtual void closeBalloon(std::uint8_t) {}
+
+    // The animation commands.
+    // Clips bound by package and clip name, by the functions' clip uses
+    // (names given) or by category; released by name, group (8: all) or
+    // category; a clip table bound after every added clip is released.
+    virtual void addClips(const char*, const char*, const char* const*, std::uint32_t, std::int32_t, std::uint32_t) {}
+    virtual void removeClips(const char*, const char*, std::int32_t, std::uint32_t) {}
+    virtual void bindClipTable(const char*) {}
+    virtual void replayClips() {}
+    // The model (from the worn costume without a name) and secondary model.
+    virtual void changeModelTo(const char*, bool) {}
+    virtual void changeSubModelTo(const char*) {}
+    virtual void setClipTableName(const char*) {}
+    virtual void clearAddedClipTable() {}
+    virtual void addClipTableValue(std::int32_t) {}
+    virtual void setClipTableMark(bool) {}
+    virtual bool hasClip(const char*) const { return false; }
+    // A clip on a slot: times start, end, third (negative: the clip's own).
+    virtual bool playClip(const char*, float, bool, bool, const float[3], bool, bool, bool, std::uint32_t,
+                          std::int32_t) {
+        return false;
+    }
+    virtual void stopClip(std::uint32_t, float) {}
+    virtual void endClipLoop(float) {}
+    virtual void finishClips() {}
+    // The clip-phase-sync mark, cleared when it was set.
+    virtual bool takeClipPhaseSync() { return false; }
+    // A slot's current time, clip start and end; a bound clip's start and end.
+    virtual bool getSlotTimes(std::uint32_t, float*, float*, float*) const { return false; }
+    virtual bool getClipRange(const char*, float*, float*) const { return false; }
+    // An animation-script function on thread 0-3, run at once.
+    virtual bool playAniOn(std::uint32_t, const char*, bool, bool, float, float, std::int32_t) { return false; }
+    virtual const char* getAniFunctionName(std::uint32_t) const { return ""; }
+    // Run to completion on a thread of its own with the call value.
+    virtual bool callAnimationFunctionWith(const char*, std::int32_t) { return false; }
     // The map change, battle and talk-end commands.
     // The turn back to the facing of before the talk (kinds 12 and 13 at
     // once), the head look restored and the talk partner forgotten.
     virtual void restoreAfterTalk(std::uint8_t, std::uint32_t) {}
     // The walk or run the talk held goes on.
     virtual void resumeMove() {}
+    // The sound commands: the mouth moves with a voice; a footstep of one
+    // of four variations on a ground kind (0xFFFF the ground underfoot).
+    virtual void setTalking(bool) {}
+    virtual void playFootstep(std::uint16_t, std::uint32_t) {}
+    // The field control command: the partner that set_pairgear stores
+    // (0xFFFF none).
+    virtual std::uint16_t getGearPartner() const { return 0xFFFF; }
+    virtual void setGearPartner(std::uint16_t) {}
+};
+
+// The riding voices of the field: the riders of the ride now (the rider,
+// the second and the third; -1 none) and the voice ids V1-V3 a ride's start
+// copies from them and its end reads.
+struct RidingVoices {
+    std::int32_t riders[3] = {-1, -1, -1};
+    std::int16_t voice[3] = {-1, -1, -1};
 };
 
 // set_map_param's operands as read: the field applies them by its mode.
@@ -196,6 +340,8 @@ public:
     virtual std::uint16_t partnerOf(std::uint16_t actingId) = 0;
     // The character commands: the display lets the figure go (0xFFFF: all).
     virtual void releaseChara(std::uint16_t id) = 0;
+    // create_chr of a menu character: the set provides the id's figure.
+    virtual void provideChara(std::uint16_t, std::int32_t) {}
 };
 
 // The field camera as the camera reset routine drives it.
@@ -393,6 +539,65 @@ public:
     // The player setting applied: the stored character made the player and
     // put back where it stood.
     virtual void applyPlayerSetting(const PartySwitchObject&) {}
+    // The creation and placement commands.
+    // A new character of the map's list (rotation in radians), or null.
+    virtual ScriptCharacter* createChara(const char*, const char*, std::uint16_t, const float[3], const float[3], float,
+                                         float, float) {
+        return nullptr;
+    }
+    virtual void updateAttachedEquip(ScriptCharacter*) {}
+    // Every active field monster put to rest (bit 2 of the second word,
+    // flags 0x60), each logged.
+    virtual void disableMonsters() {}
+    // The stage table of the townspeople: one placed by the current stage,
+    // the flags, the creation size, and the plain townspeople released
+    // with the table reset.
+    virtual void placeStageChara(std::uint16_t, std::uint8_t, const std::uint8_t[50]) {}
+    virtual void setStageFlags(std::uint32_t, const std::uint16_t*) {}
+    virtual void setStageSize(float, float, float) {}
+    virtual void releaseStageCharas() {}
+
+    // The talk start commands.
+    virtual void addToTalkSlot(std::uint32_t, std::uint16_t) {}
+    // Whether one of the field's face windows shows the character.
+    virtual bool hasFaceWindow(ScriptCharacter*) { return false; }
+    // The map's own depth-of-field value 3.
+    virtual void setMapDofValue(float) {}
+    virtual void setTalkPartnerId(std::uint16_t) {}
+    // The current event id and its copy.
+    virtual void setTalkEvent(std::uint16_t) {}
+    // The field's share of a talk's preparation: marks, effects, menus, the
+    // screen effect (at once for mode 0) and the player's automatic walk.
+    virtual void prepareTalkField(bool) {}
+    virtual void hideFieldHudNow() {}
+    // The riders wait, turn back and go quiet.
+    virtual void settleRiders() {}
+    // The event row's mark value; false without the row.
+    virtual bool getEventMark(std::int32_t, std::int32_t*) { return false; }
+    // The position of the object at the talk object index; false without one.
+    virtual bool getTalkObjectPosition(float[3]) { return false; }
+    // Screen pixels and depth of a world point.
+    virtual void worldToScreen(const float point[3], float out[3]) {
+        out[0] = point[0];
+        out[1] = point[1];
+        out[2] = point[2];
+    }
+    // The point at the distance from the target along yaw and pitch (radians).
+    // The animation commands: a start time the field keeps for a clip of a
+    // character; a clip on slot 0 of the map object of that name.
+    virtual bool getClipStartTime(const char*, ScriptCharacter*, float*) { return false; }
+    virtual void playMapObjectClipNamed(const char*, const char*, float, bool) {}
+    // The movement commands: the current interaction object's place, yaw
+    // and kind; a point dropped onto the ground (from 1.5 above); a map
+    // object's position.
+    virtual bool getInteractionObject(float[3], float*, std::int32_t*) { return false; }
+    virtual void dropToGround(float[3], ScriptCharacter*) {}
+    virtual bool getMapObjectPosition(const char*, float[3]) { return false; }
+    virtual void calcEyePosition(const float target[3], float, float, float, float out[3]) {
+        out[0] = target[0];
+        out[1] = target[1];
+        out[2] = target[2];
+    }
     // The map change, battle and talk-end commands.
     // The current map again through the current entry (the player's
     // placement kept unless the field keeps its position).
@@ -429,6 +634,51 @@ public:
     // borrowed objects, partner, talk mode and event, rider volume, player
     // controller, event music and talk counter.
     virtual void finishTalk() {}
+    // The sound commands: the riding voices, with the riders of now; null
+    // without a field.
+    virtual RidingVoices* getRidingVoices() { return nullptr; }
+    // The music command: the event music (id 1 none), the map's choice of
+    // music played, the replacement pairs ((1, 1) frees all) and the
+    // override id (1 none).
+    virtual void setEventMusic(std::uint16_t, float, float, std::uint8_t) {}
+    virtual void playMapBgm() {}
+    virtual void setBgmReplacement(std::uint16_t, std::uint16_t) {}
+    virtual void setOverrideMusic(std::uint16_t) {}
+    // The field control command.
+    // A map object made a treasure box (an odd flag refused with its
+    // message; the entry is listed either way).
+    virtual void setTreasureBox(const char*, const char*, std::uint16_t, std::int32_t) {}
+    // The open step of the current look point's box (its result), and its
+    // "close" clip.
+    virtual std::int32_t openTreasureAtLookPoint(bool) { return 0; }
+    virtual void closeTreasureAtLookPoint() {}
+    // A breakable map object with its look point; the six values a-f.
+    virtual void setBreakObject(const char*, const char*, const std::int32_t*) {}
+    // The map object's 16-bit state value; false without the object.
+    virtual bool getMapObjectState(const char*, std::int32_t*) { return false; }
+    virtual void addObjectLookPoint(const char*, const char*) {}
+    // The player back where the field last saved it.
+    virtual void restorePlayerPlacement() {}
+    // Walk, run or dash (kind 0-2) speed and rate; negative: the default.
+    virtual void setMoveTuning(std::uint32_t, float, float) {}
+    // The mount or a rider of the ride now, or the escorted passenger.
+    virtual bool isRiding(std::uint16_t) { return false; }
+    // The object flags of every map object whose name starts with the
+    // prefix (all for ""), set or cleared.
+    virtual void changeMapObjectFlags(const char*, std::uint32_t, bool) {}
+    // The position of the map object of that name nearest to the player.
+    virtual bool findNearestMapObject(const char*, float[3]) { return false; }
+    // A saved character flag set; false beyond the saved sets.
+    virtual bool getSavedFlagSet(std::uint32_t, std::uint32_t*) { return false; }
+    // The camera command: the field's camera manager (null without one),
+    // the current look point's position and yaw, a map object's, the
+    // map's clip distances, the talk-camera flag and the restored mark.
+    virtual KX3CameraMngr* getCameraManager() { return nullptr; }
+    virtual bool getCurrentLookPoint(float[3], float*) { return false; }
+    virtual bool getMapObjectPlacement(const char*, float[3], float*) { return false; }
+    virtual float getMapClip(bool far) { return far ? 1000.0f : 0.4f; }
+    virtual bool getTalkCameraFlag() { return false; }
+    virtual void setCameraRestored() {}
 };
 
 // The field map's event control: the command watch and its lists.

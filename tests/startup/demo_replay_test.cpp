@@ -33,6 +33,7 @@
 #include "startup/korvane_program.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/framework/core/archive_fixture.h"
+#include "tests/support/bmp_reader.h"
 #include "tests/support/png_writer.h"
 
 namespace {
@@ -103,38 +104,6 @@ bool writeChecksums(const std::string& path, const std::vector<FrameFold>& folds
     }
     return static_cast<bool>(file);
 }
-
-// A 24-bit bitmap as the screenshot writes it: rows bottom-up, BGR.
-struct Bitmap {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> bytes;
-    bool read(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M' || word(28, 2) != 24) {
-            return false;
-        }
-        width = word(18, 4);
-        height = word(22, 4);
-        return bytes.size() >= word(10, 4) + std::uint64_t{stride()} * height;
-    }
-    // Red, green, blue of the pixel, (0, 0) the top left.
-    std::array<std::uint8_t, 3> at(std::uint32_t x, std::uint32_t y) const {
-        const std::size_t offset = word(10, 4) + std::size_t{stride()} * (height - 1 - y) + x * 3;
-        return {bytes[offset + 2], bytes[offset + 1], bytes[offset]};
-    }
-
-private:
-    std::uint32_t stride() const { return (width * 3 + 3) & ~3u; }
-    std::uint32_t word(std::size_t at, int size) const {
-        std::uint32_t value = 0;
-        for (int n = size - 1; n >= 0; --n) {
-            value = value << 8 | bytes[at + n];
-        }
-        return value;
-    }
-};
 
 ::testing::AssertionResult inOrder(ZizuzTest::RecordingSink& sink, const std::vector<std::string>& wanted) {
     const std::vector<std::string> lines = sink.lines();
@@ -253,7 +222,7 @@ TEST(DemoReplay, EveryFrameMatchesTheStoredStateAndThePictureIsTheFieldFrame) {
         }
     }
 
-    Bitmap picture;
+    ZizuzTest::Bitmap picture;
     ASSERT_TRUE(picture.read(root + "replay_frame.bmp"));
     EXPECT_EQ(picture.width, 1920u);
     EXPECT_EQ(picture.height, 1080u);
@@ -274,13 +243,7 @@ TEST(DemoReplay, EveryFrameMatchesTheStoredStateAndThePictureIsTheFieldFrame) {
     // on the press-start layer, so the main menu stands over the title
     // picture (green in the demo), entry 0 showing its selected row
     // (orange), composed and gamma-corrected into the back buffer.
-    std::vector<std::uint8_t> rgb;
-    for (std::uint32_t y = 0; y < picture.height; ++y) {
-        for (std::uint32_t x = 0; x < picture.width; ++x) {
-            const std::array<std::uint8_t, 3> pixel = picture.at(x, y);
-            rgb.insert(rgb.end(), pixel.begin(), pixel.end());
-        }
-    }
+    const std::vector<std::uint8_t> rgb = picture.rgbRows();
     const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
     EXPECT_TRUE(ZizuzTest::writeRgbPng(std::string(folder != nullptr ? folder : ".") + "/title_main_menu_replay.png",
                                        rgb.data(), picture.width, picture.height));

@@ -37,7 +37,7 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
             names.push_back(module->getName());
         }
         checks.expect(names == std::vector<std::string>{"Hierarchy", "Event", "Game", "Inputs", "ObjectModel",
-                                                        "Statistics", "Sprite", "Cloning", "Particle", "Terrain", "DynamicGeometry", "Text", "Scene", "PostProcessing", "LOD",
+                                                        "Statistics", "Sprite", "Cloning", "Lightmaps", "Particle", "Terrain", "DynamicGeometry", "Text", "Scene", "PostProcessing", "LOD",
                                                         "Character", "OccluderGeometry", "Gameplay", "Physics",
                                                         "Geometry", "Serialization", "Rendering",
                                                         "Scripting", "Animation"},

@@ -8,11 +8,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/bmp_reader.h"
+#include "tests/support/png_writer.h"
+#include "tools/demo/demo_title_images.h"
 
 namespace {
 
@@ -21,7 +27,8 @@ struct ProgramRun {
     std::string output;
 };
 
-// Starts the program with the arguments; once it reports its first frame,
+// Starts the program with the arguments; once it has entered its first map
+// (the end of the first map's load, covered by the loading screen's black),
 // and the delay has passed, sends SIGTERM (a negative delay sends none);
 // collects its output until it ends.
 // A device named chooses it (a Vulkan device that cannot be had then fails
@@ -55,7 +62,7 @@ ProgramRun runKorvane(const std::vector<std::string>& arguments, int terminateAf
     bool signalled = terminateAfterMilliseconds < 0;
     for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof(buffer))) > 0;) {
         run.output.append(buffer, static_cast<std::size_t>(got));
-        if (!signalled && run.output.find("<< loadSystemEffects ----- end") != std::string::npos) {
+        if (!signalled && run.output.find("FieldMap::initField end(") != std::string::npos) {
             std::this_thread::sleep_for(std::chrono::milliseconds(terminateAfterMilliseconds));
             kill(child, SIGTERM);
             signalled = true;
@@ -132,6 +139,93 @@ TEST(KorvaneProgram, PlaysTheDemoReplayInAWindowOnVulkanAndQuitsWithZero) {
     EXPECT_TRUE(inOrder(run.output, {" frames run", "korvane: engine stopped with exit code 0"}));
     EXPECT_TRUE(std::filesystem::exists(KORVANE_GAME_ROOT "/replay_frame.bmp"));
     std::filesystem::remove(KORVANE_GAME_ROOT "/replay_frame.bmp");
+}
+
+// A presented frame the program wrote into its game root, kept as a PNG in
+// the build folder to look at.
+ZizuzTest::Bitmap presentedFrame(const std::string& name) {
+    ZizuzTest::Bitmap picture;
+    const std::string path = KORVANE_GAME_ROOT "/" + name + ".bmp";
+    EXPECT_TRUE(picture.read(path)) << path;
+    std::filesystem::remove(path);
+    if (picture.width != 0) {
+        const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
+        const std::string png = std::string(folder != nullptr ? folder : KORVANE_GAME_ROOT) + "/" + name + ".png";
+        EXPECT_TRUE(ZizuzTest::writeRgbPng(png, picture.rgbRows().data(), picture.width, picture.height)) << png;
+    }
+    return picture;
+}
+
+// The pixel at a point of the 1920 x 1080 screen, scaled to the picture.
+std::array<std::uint8_t, 3> pixelAt(const ZizuzTest::Bitmap& picture, float x, float y) {
+    const auto px = static_cast<std::uint32_t>(x * static_cast<float>(picture.width) / 1920.0f);
+    const auto py = static_cast<std::uint32_t>(y * static_cast<float>(picture.height) / 1080.0f);
+    return picture.at(px < picture.width ? px : picture.width - 1, py < picture.height ? py : picture.height - 1);
+}
+
+bool nearColour(const std::array<std::uint8_t, 3>& pixel, std::uint32_t colour, int tolerance = 12) {
+    const int wanted[3] = {static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
+                           static_cast<int>(colour & 0xFF)};
+    for (int n = 0; n < 3; ++n) {
+        if (std::abs(int{pixel[n]} - wanted[n]) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The title as a player meets it, in a window of the test's X server on
+// Mesa's software Vulkan: start-up through the logo into the press-start
+// layer, then the start press into the main menu (tests/data/demo/title.txt).
+TEST(KorvaneProgram, StartsThroughTheLogoIntoThePressStartLayerAndTheMainMenu) {
+    for (const char* name : {"title_press_start", "title_main_menu"}) {
+        std::filesystem::remove(std::string(KORVANE_GAME_ROOT "/") + name + ".bmp");
+    }
+    const ProgramRun run =
+        runKorvane({"-vsync=1", "-script=" KORVANE_SOURCE_DIR "/tests/data/demo/title.txt"}, -1, "vulkan");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(inOrder(run.output, {"FieldMap::initField end(tlogo,DefaultEntry)", "playMovie(kx3_logo)",
+                                     "FieldMap::initField end(title00,DefaultEntry)",
+                                     "PApplication::screenshot: title_press_start.bmp",
+                                     "PApplication::screenshot: title_main_menu.bmp",
+                                     "korvane: engine stopped with exit code 0"}));
+
+    const ZizuzTest::Bitmap start = presentedFrame("title_press_start");
+    ASSERT_NE(start.width, 0u);
+    // The black bands over the top and bottom 54 rows, the art between them
+    // with its marked top rows first (not flipped).
+    for (float x : {40.0f, 960.0f, 1880.0f}) {
+        EXPECT_TRUE(nearColour(pixelAt(start, x, 20.0f), 0x000000u)) << "top band at " << x;
+        EXPECT_TRUE(nearColour(pixelAt(start, x, 50.0f), 0x000000u)) << "top band's last rows at " << x;
+        EXPECT_TRUE(nearColour(pixelAt(start, x, 1060.0f), 0x000000u)) << "bottom band at " << x;
+        EXPECT_TRUE(nearColour(pixelAt(start, x, 1030.0f), 0x000000u)) << "bottom band's first rows at " << x;
+    }
+    EXPECT_TRUE(nearColour(pixelAt(start, 960.0f, 57.0f), DemoTool::kTitleMarkerColour, 40)) << "the art's top rows";
+    EXPECT_TRUE(nearColour(pixelAt(start, 960.0f, 400.0f), DemoTool::kTitleArtColour)) << "the art";
+    EXPECT_TRUE(nearColour(pixelAt(start, 1500.0f, 960.0f), DemoTool::kTitleArtColour)) << "the art's lower right";
+    // The press-start text lit inside its rectangle (544, 782)-(1376, 846),
+    // the art beside it.
+    const std::array<std::uint8_t, 3> text = pixelAt(start, 960.0f, 826.0f);
+    EXPECT_GT(text[0], 160) << "the press-start text";
+    EXPECT_FALSE(nearColour(text, DemoTool::kTitleArtColour, 40));
+    EXPECT_TRUE(nearColour(pixelAt(start, 500.0f, 826.0f), DemoTool::kTitleArtColour)) << "left of the text";
+    EXPECT_TRUE(nearColour(pixelAt(start, 1420.0f, 826.0f), DemoTool::kTitleArtColour)) << "right of the text";
+
+    const ZizuzTest::Bitmap menu = presentedFrame("title_main_menu");
+    ASSERT_NE(menu.width, 0u);
+    EXPECT_TRUE(nearColour(pixelAt(menu, 960.0f, 20.0f), 0x000000u)) << "top band";
+    EXPECT_TRUE(nearColour(pixelAt(menu, 960.0f, 1060.0f), 0x000000u)) << "bottom band";
+    // Entry 0 (at (156, 550)) in its cell's selected row, the entries below
+    // in their normal rows.
+    EXPECT_TRUE(nearColour(pixelAt(menu, 500.0f, 590.0f), DemoTool::kTitleSelectedCellColour)) << "entry 0 selected";
+    EXPECT_TRUE(nearColour(pixelAt(menu, 528.0f, 656.0f), DemoTool::titleCellColour(1))) << "entry 1 normal";
+    EXPECT_TRUE(nearColour(pixelAt(menu, 640.0f, 920.0f), DemoTool::titleCellColour(14))) << "quit (cell 14) normal";
+    // The cursor over the side art beside the selected entry only.
+    EXPECT_FALSE(nearColour(pixelAt(menu, 110.0f, 590.0f), DemoTool::kTitleSideArtColour, 30)) << "the cursor";
+    EXPECT_TRUE(nearColour(pixelAt(menu, 110.0f, 656.0f), DemoTool::kTitleSideArtColour)) << "no cursor at entry 1";
+    // The title picture behind the menu, the press-start layer gone.
+    EXPECT_TRUE(nearColour(pixelAt(menu, 1500.0f, 400.0f), DemoTool::kTitlePictureColour)) << "the title picture";
+    EXPECT_FALSE(nearColour(pixelAt(menu, 960.0f, 826.0f), DemoTool::kTitlePressStartColour, 30));
 }
 
 TEST(KorvaneProgram, HelpPrintsTheUsageAndEndsWithZero) {

@@ -28,7 +28,12 @@
     X(kPostAtmosphereSingleScatteringCompute) X(kPostAtmosphereInitialiseCompute) X(kPostAtmosphereRadianceCompute)   \
     X(kPostAtmosphereMultipleIrradianceCompute) X(kPostAtmosphereMultipleScatteringCompute)                          \
     X(kPostAtmosphereCopyIrradianceCompute) X(kPostAtmosphereCopyInscatterCompute) X(kPostAtmosphereAddIrradianceCompute) \
-    X(kPostAtmosphereAddInscatterCompute) X(kPostAtmospherePixel) X(kPostAtmosphereTexturesPixel)
+    X(kPostAtmosphereAddInscatterCompute) X(kPostAtmospherePixel) X(kPostAtmosphereTexturesPixel)                     \
+    X(kPostDeferredTiledCompute) X(kPostDeferredDirectCompute) X(kPostDeferredLightCountCompute) X(kPostDeferredInstantCompute)                      \
+    X(kPostDeferredCompositePixel) X(kPostDeferredCompositeClassicPixel) X(kPostDeferredCompositeAddPixel)            \
+    X(kPostDeferredPointPixel) X(kPostDeferredSpotPixel) X(kPostDeferredDirectionalPixel) X(kPostDeferredVolumeVertex) \
+    X(kPostDeferredDirectionalVertex) X(kPostDeferredCopyDepthPixel) X(kPostDeferredScatteringPixel) X(kPostDeferredInstantScatteringPixel) X(kPostGBufferFillPixel) X(kPostGBufferShadowPixel) X(kPostInstantFillCompute) \
+    X(kPostTemporalFilterPixel) X(kPostTemporalRenderPixel) X(kPostTemporalUnjitterPixel)
 
 namespace Zizuz {
 namespace PRendering {
@@ -92,16 +97,23 @@ Layout layOut(const PostEffectDescription& description) {
     std::uint32_t textures = 0;
     std::uint32_t samplers = 0;
     std::uint32_t unordered = 0;
+    std::uint32_t constantBuffers = 1;
     for (const PostEffectParameter& parameter : description.m_parameters) {
         layout.m_offsets.push_back(static_cast<std::uint16_t>(offset));
         switch (parameter.m_type) {
             case kPostParameterTexture:
             case kPostParameterVolumeTexture:
+            case kPostParameterTextureArray:
+            case kPostParameterStructuredBuffer:
                 layout.m_resources.push_back({kParameterLevelMaterial, static_cast<std::uint16_t>(offset), textures++, 0, 0});
                 break;
             case kPostParameterReadWriteTexture:
             case kPostParameterReadWriteVolume:
+            case kPostParameterReadWriteStructuredBuffer:
                 layout.m_resources.push_back({kParameterLevelMaterial, static_cast<std::uint16_t>(offset), unordered++, 0, 0});
+                break;
+            case kPostParameterConstantBuffer:
+                layout.m_resources.push_back({kParameterLevelMaterial, static_cast<std::uint16_t>(offset), constantBuffers++, 0, 0});
                 break;
             case kPostParameterSampler:
                 layout.m_resources.push_back({kParameterLevelMaterial, static_cast<std::uint16_t>(offset), samplers++, 0, 0});
@@ -154,6 +166,7 @@ std::vector<LevelEntry> techniqueResources(const PostEffectDescription& descript
     std::uint32_t textures = 0;
     std::uint32_t samplers = 0;
     std::uint32_t unordered = 0;
+    std::uint32_t constantBuffers = 1;
     for (const char* name : technique.m_resources) {
         for (std::size_t index = 0; index < description.m_parameters.size(); ++index) {
             const PostEffectParameter& parameter = description.m_parameters[index];
@@ -162,9 +175,11 @@ std::vector<LevelEntry> techniqueResources(const PostEffectDescription& descript
             }
             std::uint32_t* counter = parameter.m_type == kPostParameterSampler ? &samplers
                                      : parameter.m_type == kPostParameterReadWriteTexture ||
-                                             parameter.m_type == kPostParameterReadWriteVolume
+                                             parameter.m_type == kPostParameterReadWriteVolume ||
+                                             parameter.m_type == kPostParameterReadWriteStructuredBuffer
                                          ? &unordered
-                                         : &textures;
+                                     : parameter.m_type == kPostParameterConstantBuffer ? &constantBuffers
+                                                                                         : &textures;
             entries.push_back({kParameterLevelMaterial, layout.m_offsets[index], (*counter)++, 0, 0});
         }
     }
@@ -218,6 +233,99 @@ bool fillFullScreenPass(PCluster& cluster, ProgramCache& cache, PShader& shader,
         target.RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
     }
     pass.m_state.m_importantState = kPassStateCull | kPassStateDepth | kPassStateDepthWrite | kPassStateColourWrite;
+    if (technique.m_kind == PostEffectPassKind::kFullScreenAdd) {
+        D3D11_RENDER_TARGET_BLEND_DESC& target = pass.m_state.m_blendDesc.RenderTarget[0];
+        target.BlendEnable = TRUE;
+        target.SrcBlend = D3D11_BLEND_ONE;
+        target.DestBlend = D3D11_BLEND_ONE;
+        target.BlendOp = D3D11_BLEND_OP_ADD;
+        target.SrcBlendAlpha = D3D11_BLEND_ZERO;
+        target.DestBlendAlpha = D3D11_BLEND_ONE;
+        target.BlendOpAlpha = D3D11_BLEND_OP_ADD;
+        pass.m_state.m_importantState |= kPassStateBlend;
+    }
+    if (technique.m_kind == PostEffectPassKind::kDepthWrite) {
+        // Depth alone, whatever the target held.
+        pass.m_state.m_depthDesc.DepthEnable = TRUE;
+        pass.m_state.m_depthDesc.DepthFunc = D3D11_COMPARISON_ALWAYS;
+        pass.m_state.m_depthDesc.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ALL;
+        for (D3D11_RENDER_TARGET_BLEND_DESC& target : pass.m_state.m_blendDesc.RenderTarget) {
+            target.RenderTargetWriteMask = 0;
+        }
+    }
+    return true;
+}
+
+// The light volumes add their light up over what the target holds and
+// test no depth. They draw their far faces, so a viewer inside a volume is
+// lit too: the volumes' outer faces turn counter-clockwise toward a viewer,
+// which the rasteriser takes for back faces, so culling those leaves the
+// far half.
+void setLightVolumeState(PShaderPass& pass, bool fullScreen) {
+    pass.m_state.m_rasterDesc.CullMode = fullScreen ? D3D11_CULL_NONE : D3D11_CULL_BACK;
+    pass.m_state.m_depthDesc.DepthEnable = FALSE;
+    pass.m_state.m_depthDesc.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO;
+    D3D11_RENDER_TARGET_BLEND_DESC& target = pass.m_state.m_blendDesc.RenderTarget[0];
+    target.BlendEnable = TRUE;
+    target.SrcBlend = D3D11_BLEND_ONE;
+    target.DestBlend = D3D11_BLEND_ONE;
+    target.BlendOp = D3D11_BLEND_OP_ADD;
+    target.SrcBlendAlpha = D3D11_BLEND_ONE;
+    target.DestBlendAlpha = D3D11_BLEND_ONE;
+    target.BlendOpAlpha = D3D11_BLEND_OP_ADD;
+    target.RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
+    pass.m_state.m_importantState =
+        kPassStateBlend | kPassStateCull | kPassStateDepth | kPassStateDepthWrite | kPassStateColourWrite;
+}
+
+// Where the transform block keeps its two matrices.
+constexpr std::uint16_t kTransformView = 16;
+constexpr std::uint16_t kTransformModelViewProjection = 80;
+constexpr std::uint16_t kTransformBytes = 144;
+
+bool fillLightVolumePass(PCluster& cluster, ProgramCache& cache, PShader& shader, const PostEffectDescription& description,
+                         const PostEffectTechnique& technique, const Layout& layout, const std::vector<LevelEntry>& resources) {
+    shader.m_parameterBufferSize = (kStreamRecords + kStreamRecordBytes + 15u) & ~15u;
+    if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR || shader.m_streamDefinitionsForPasses.resize(1) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    PShaderPass& pass = shader.m_passes[0];
+    if (pass.m_streamLocations.resize(1) != ZE_RESULT_NO_ERROR ||
+        !defineStream(shader.m_streamDefinitionsForPasses[0], "POSITION", &PGeometry::g_renderDataTypeVertex, kStreamRecords)) {
+        return false;
+    }
+    pass.m_streamLocations[0] = {};
+    pass.m_streamLocations[0].m_offset = kStreamRecords;
+    std::uint16_t placement = 0;
+    for (std::size_t index = 0; index < description.m_parameters.size(); ++index) {
+        if (std::strcmp(description.m_parameters[index].m_name, "DeferredWorldTransform") == 0) {
+            placement = layout.m_offsets[index];
+        }
+    }
+    if (placement == 0) {
+        return false;
+    }
+    // The vertex program's rows: view, model-view-projection, placement.
+    const LevelEntry vertexConstants[] = {{kParameterLevelMaterial, placement, 128, 64, kDataMatrix4x4},
+                                          {kParameterLevelTransforms, kTransformView, 0, 64, kDataMatrix4x4},
+                                          {kParameterLevelTransforms, kTransformModelViewProjection, 64, 64, kDataMatrix4x4}};
+    auto* vertex = cache.get<PShaderVertexProgram>(cluster, technique.m_vertex, 192);
+    auto* pixel = cache.get<PShaderFragmentProgram>(cluster, technique.m_pixel, layout.m_constantBytes);
+    if (vertex == nullptr || pixel == nullptr) {
+        return false;
+    }
+    if (vertex->m_inputLayout.m_streams.count() == 0 &&
+        !addProgramInput(vertex->m_inputLayout, "POSITION", DXGI_FORMAT_R32G32B32_FLOAT, 0)) {
+        return false;
+    }
+    pass.m_vertexProgram = vertex;
+    pass.m_fragmentProgram = pixel;
+    if (!fillTable(pass.m_vertexParameterLocation, vertexConstants, 3) ||
+        !fillTable(pass.m_fragmentParameterLocation, layout.m_constants.data(), static_cast<std::uint32_t>(layout.m_constants.size())) ||
+        !fillTable(pass.m_fragmentTexParameterLocation, resources.data(), static_cast<std::uint32_t>(resources.size()))) {
+        return false;
+    }
+    setLightVolumeState(pass, technique.m_kind == PostEffectPassKind::kFullScreenLight);
     return true;
 }
 
@@ -249,8 +357,13 @@ bool fillPass(PCluster& cluster, ProgramCache& cache, PSceneRenderPass& scenePas
     PShader& shader = scenePass.m_shaders[0];
     shader.m_parameterBufferFrequenciesRequired = kFrequencyAll;
     const std::vector<LevelEntry> resources = techniqueResources(description, technique, layout);
-    return technique.m_compute.m_code != nullptr ? fillComputePass(cluster, cache, shader, technique, layout, resources)
-                                                 : fillFullScreenPass(cluster, cache, shader, technique, layout, resources);
+    if (technique.m_compute.m_code != nullptr) {
+        return fillComputePass(cluster, cache, shader, technique, layout, resources);
+    }
+    if (technique.m_kind == PostEffectPassKind::kLightVolume || technique.m_kind == PostEffectPassKind::kFullScreenLight) {
+        return fillLightVolumePass(cluster, cache, shader, description, technique, layout, resources);
+    }
+    return fillFullScreenPass(cluster, cache, shader, technique, layout, resources);
 }
 
 }  // namespace
@@ -402,6 +515,97 @@ PostEffectDescription atmosphericsEffectDescription() {
              fullScreen("RenderTextures", PROGRAM(kPostAtmosphereTexturesPixel), false, final)}};
 }
 
+PostEffectDescription deferredLightingEffectDescription() {
+    auto buffer = [](const char* name) {
+        return PostEffectParameter{name, kPostParameterStructuredBuffer, kShaderDataTypeNone, 32};
+    };
+    auto readWriteBuffer = [](const char* name) {
+        return PostEffectParameter{name, kPostParameterReadWriteStructuredBuffer, kShaderDataTypeNone, 32};
+    };
+    auto constantBuffer = [](const char* name) {
+        return PostEffectParameter{name, kPostParameterConstantBuffer, kShaderDataTypeNone, 24};
+    };
+    // Everything but the read-write resources, which only the compute
+    // passes bind.
+    const std::vector<const char*> drawn = {"ColorBuffer", "NormalDepthBuffer", "ShadowBuffer", "LightBuffer", "DepthBuffer",
+                                            "ColorBufferMS", "NormalDepthBufferMS", "DepthBufferMS", "LightingOutputBuffer",
+                                            "DeferredInstantLights", "DeferredLightCount", "DeferredPointLightConstantBuffer",
+                                            "DeferredSpotLightConstantBuffer", "DeferredDirectionalLightConstantBuffer",
+                                            "PointClampSampler", "ShadowMapSampler"};
+    auto pixel = [&](const char* name, PostEffectProgram program) { return fullScreen(name, program, false, drawn); };
+    auto volume = [&](const char* name, PostEffectProgram program, bool fullScreenLight) {
+        return PostEffectTechnique{name,
+                                   fullScreenLight ? PROGRAM(kPostDeferredDirectionalVertex) : PROGRAM(kPostDeferredVolumeVertex),
+                                   program,
+                                   kNoProgram,
+                                   drawn,
+                                   fullScreenLight ? PostEffectPassKind::kFullScreenLight : PostEffectPassKind::kLightVolume};
+    };
+    auto added = [&](const char* name, PostEffectProgram program) {
+        PostEffectTechnique technique = fullScreen(name, program, false, drawn);
+        technique.m_kind = PostEffectPassKind::kFullScreenAdd;
+        return technique;
+    };
+    PostEffectTechnique copyDepth = fullScreen("CopyDepth", PROGRAM(kPostDeferredCopyDepthPixel), false, drawn);
+    copyDepth.m_kind = PostEffectPassKind::kDepthWrite;
+    PostEffectTechnique downsampleDepth = copyDepth;
+    downsampleDepth.m_name = "DownsampleDepth";
+    PostEffectDescription description{
+        "deferred.fx",
+        {texture("ColorBuffer"), texture("NormalDepthBuffer"), texture("ShadowBuffer"), texture("LightBuffer"),
+         texture("DepthBuffer"), texture("ColorBufferMS"), texture("NormalDepthBufferMS"), texture("DepthBufferMS"),
+         buffer("LightingOutputBuffer"), buffer("DeferredInstantLights"), buffer("DeferredLightCount"),
+         {"CompositeTarget", kPostParameterReadWriteTexture, kShaderDataTypeNone, 24}, readWriteBuffer("RWLightingOutputBuffer"),
+         readWriteBuffer("RWScatteredLightingOutputBuffer"), constantBuffer("DeferredPointLightConstantBuffer"),
+         constantBuffer("DeferredSpotLightConstantBuffer"), constantBuffer("DeferredDirectionalLightConstantBuffer"),
+         value("InvProjXY", kDataFloat4, 16), value("FogCoefficients", kDataFloat4, 16), value("FogColor", kDataFloat4, 16),
+         value("AlphaGlowThreshold", kDataFloat4, 16), value("DeferredAmbientColor", kDataFloat4, 16),
+         value("NumDeferredSpotLights", kDataFloat, 4), value("NumDeferredPointLights", kDataFloat, 4),
+         value("NumDeferredDirectionalLights", kDataFloat, 4), value("DeferredInstantIntensity", kDataFloat, 4),
+         value("DeferredInstantScatteringIntensity", kDataFloat, 4), value("DeferredWorldTransform", kDataMatrix4x4, 64),
+         value("DeferredPos", kDataFloat3, 12), value("DeferredDir", kDataFloat3, 12), value("DeferredColor", kDataFloat4, 16),
+         value("DeferredSpotAngles", kDataFloat4, 16), value("DeferredAttenParams", kDataFloat4, 16),
+         value("DeferredShadowMask", kDataFloat4, 16), sampler("PointClampSampler"), sampler("ShadowMapSampler")},
+        {compute("GenerateLightingTiled", PROGRAM(kPostDeferredTiledCompute)),
+         compute("GenerateAndCompositeLightingTiled", PROGRAM(kPostDeferredDirectCompute)),
+         compute("RenderDeferredLightCount", PROGRAM(kPostDeferredLightCountCompute)),
+         compute("RenderDeferredLightOnly", PROGRAM(kPostDeferredTiledCompute)),
+         compute("GenerateLightingInstantLightsTiled", PROGRAM(kPostDeferredInstantCompute)),
+         pixel("CompositeToScreenTiled", PROGRAM(kPostDeferredCompositePixel)),
+         pixel("CopyLitToScreen", PROGRAM(kPostDeferredCompositePixel)),
+         pixel("CompositeToScreenAddTiled", PROGRAM(kPostDeferredCompositeAddPixel)),
+         pixel("CompositeToScreen", PROGRAM(kPostDeferredCompositeClassicPixel)),
+         volume("RenderPointLight", PROGRAM(kPostDeferredPointPixel), false),
+         volume("RenderSpotLight", PROGRAM(kPostDeferredSpotPixel), false),
+         volume("RenderDirectionalLight", PROGRAM(kPostDeferredDirectionalPixel), true), copyDepth, downsampleDepth,
+         added("GenerateLightScattering", PROGRAM(kPostDeferredScatteringPixel)),
+         added("GenerateLightScatteringInstantLights", PROGRAM(kPostDeferredInstantScatteringPixel))}};
+    description.m_transforms = true;
+    return description;
+}
+
+PostEffectDescription gbufferFillEffectDescription() {
+    return {"gbuffer_fill.fx",
+            {value("FillPlane", kDataFloat4, 16), value("FillColour", kDataFloat4, 16), value("FillInvProjXY", kDataFloat4, 16),
+             value("FillShadowLeft", kDataFloat4, 16), value("FillInstantLight", kDataFloat4, 16),
+             value("FillInstantColour", kDataFloat4, 16),
+             {"FillInstantLights", kPostParameterReadWriteStructuredBuffer, kShaderDataTypeNone, 32}},
+            {fullScreen("FillGBuffer", PROGRAM(kPostGBufferFillPixel)), fullScreen("FillShadowMask", PROGRAM(kPostGBufferShadowPixel)),
+             compute("FillInstantLights", PROGRAM(kPostInstantFillCompute))}};
+}
+
+PostEffectDescription temporalAntiAliasingEffectDescription() {
+    return {"taa.fx",
+            {texture("ColorBuffer"), texture("DepthBuffer"), texture("HistoryBuffer"), texture("VelocityBuffer"),
+             texture("PreviousColorBuffer"), texture("PreviousVelocityBuffer1"), texture("PreviousVelocityBuffer2"),
+             texture("PreviousVelocityBuffer3"), texture("DebugBuffer"), value("Gamma", kDataFloat, 4),
+             value("SampleCount", kDataFloat, 4), value("Sharpness", kDataFloat, 4), value("TexelSize", kDataFloat2, 8),
+             value("VelocityWeight", kDataFloat, 4)},
+            {fullScreen("TemporalFilter", PROGRAM(kPostTemporalFilterPixel)),
+             fullScreen("TemporalRender", PROGRAM(kPostTemporalRenderPixel)),
+             fullScreen("TemporalUnjitter", PROGRAM(kPostTemporalUnjitterPixel))}};
+}
+
 PEffectVariant* buildPostEffect(PCluster& cluster, const PostEffectDescription& description) {
     auto* effect = make<PEffect>(cluster);
     PClassDescriptor* variantClass = PEffectVariant::getStaticClassDescriptor();
@@ -428,6 +632,15 @@ PEffectVariant* buildPostEffect(PCluster& cluster, const PostEffectDescription& 
     }
     variant->m_tweakableParameterBufferSize = static_cast<std::uint16_t>(layout.m_bufferBytes);
     variant->m_untweakableParameterBufferSize = 16;
+    if (description.m_transforms) {
+        if (variant->m_untweakableShaderParameterDefinitions.resize(2) != ZE_RESULT_NO_ERROR ||
+            !defineParameter(variant->m_untweakableShaderParameterDefinitions[0], "modelview", 131, kDataMatrix4x4, kTransformView, 64) ||
+            !defineParameter(variant->m_untweakableShaderParameterDefinitions[1], "modelviewproj", 132, kDataMatrix4x4,
+                             kTransformModelViewProjection, 64)) {
+            return nullptr;
+        }
+        variant->m_untweakableParameterBufferSize = kTransformBytes;
+    }
     const auto techniques = static_cast<std::uint32_t>(description.m_techniques.size());
     if (variant->m_sceneRenderPasses.resize(techniques) != ZE_RESULT_NO_ERROR) {
         return nullptr;

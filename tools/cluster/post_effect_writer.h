@@ -30,6 +30,10 @@ constexpr std::uint8_t kPostParameterVolumeTexture = 0x43;
 constexpr std::uint8_t kPostParameterSampler = 0x47;
 constexpr std::uint8_t kPostParameterReadWriteTexture = 0x4d;
 constexpr std::uint8_t kPostParameterReadWriteVolume = 0x4e;
+constexpr std::uint8_t kPostParameterTextureArray = 0x51;
+constexpr std::uint8_t kPostParameterStructuredBuffer = 0x48;
+constexpr std::uint8_t kPostParameterReadWriteStructuredBuffer = 0x49;
+constexpr std::uint8_t kPostParameterConstantBuffer = 0x4a;
 
 struct PostEffectParameter {
     const char* m_name;
@@ -44,23 +48,39 @@ struct PostEffectProgram {
     std::uint32_t m_storedLength = 0;
 };
 
+// How a technique's pass draws: the full-screen triangle; a light volume
+// (positions only, placed by the transform block's view and
+// model-view-projection and the material's "DeferredWorldTransform",
+// added up over what the target holds, far faces only) or the full-screen
+// triangle drawn the same way; the triangle writing depth alone; the
+// triangle added over what the target holds.
+enum class PostEffectPassKind : std::uint8_t { kFullScreen, kLightVolume, kFullScreenLight, kDepthWrite, kFullScreenAdd };
+
 // A full-screen technique (vertex and pixel program) or a compute one.
-// With resources named, its program sees only those textures, read-write
-// textures and samplers, numbered by kind in the order named; else every
-// one of the effect's.
+// With resources named, its program sees only those textures and buffers,
+// constant buffers, read-write resources and samplers, numbered by kind in
+// the order named (constant buffers from b1); else every one of the
+// effect's.
 struct PostEffectTechnique {
     const char* m_name;
     PostEffectProgram m_vertex;
     PostEffectProgram m_pixel;
     PostEffectProgram m_compute;
     std::vector<const char*> m_resources;
+    PostEffectPassKind m_kind = PostEffectPassKind::kFullScreen;
 };
 
 struct PostEffectDescription {
     const char* m_file;
     std::vector<PostEffectParameter> m_parameters;
     std::vector<PostEffectTechnique> m_techniques;
+    // The transform block holds "modelview" (view for an instance without
+    // a matrix) and "modelviewproj".
+    bool m_transforms = false;
 };
+
+// The effect of a description made live in cluster (its variant), or null.
+Zizuz::PRendering::PEffectVariant* buildPostEffect(Zizuz::PCluster& cluster, const PostEffectDescription& description);
 
 // The families' effects.
 PostEffectDescription fxaaEffectDescription();
@@ -78,6 +98,18 @@ PostEffectDescription screenSpaceReflectionEffectDescription();
 // The twelve scattering stages, the sky seen from the ground and the tables
 // drawn for debugging.
 PostEffectDescription atmosphericsEffectDescription();
+
+// The deferred lighters' passes: the tiled compute passes, the composites,
+// the light volumes and the depth copies.
+PostEffectDescription deferredLightingEffectDescription();
+// The test scenes' G-buffer (technique "FillGBuffer"), shadow mask
+// ("FillShadowMask") and instant light ("FillInstantLights", appended to the
+// buffer "FillInstantLights" holds); see gbuffer_fill_ps.hlsl and
+// instant_fill_cs.hlsl.
+PostEffectDescription gbufferFillEffectDescription();
+
+// Temporal anti-aliasing's filter, output and unjitter passes.
+PostEffectDescription temporalAntiAliasingEffectDescription();
 
 // The effect in the cluster (the rendering module started); its variant, or
 // null when an object cannot be made.

@@ -8,12 +8,16 @@
 #include "engine/geometry/mesh_segment.h"
 #include "engine/geometry/render_data_type.h"
 #include "engine/geometry/vertex_stream.h"
+#include "engine/rendering/effect.h"
 #include "engine/rendering/material.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/texture_format.h"
+#include "engine/scene/node.h"
 #include "engine/serialization/world_matrix.h"
 #include "tools/cluster/draw_fixture.h"
+#include "tools/cluster/fixture_objects.h"
 #include "tools/cluster/object_graph_writer.h"
+#include "tools/cluster/pass_building.h"
 #include "tools/demo/demo_pictures.h"
 
 namespace DemoTool {
@@ -76,6 +80,25 @@ bool fillBoxSegment(PMeshSegment& segment) {
     return true;
 }
 
+// A root node and a "box" node under it that shows the instance (both share
+// its world matrix), with the instance's bounds: a model controller made of
+// the cluster finds the box as a placed model's mesh.
+bool addBoxNodes(PCluster& cluster, PMeshInstance& instance) {
+    auto* root = ZizuzTools::make<Zizuz::PScene::PNode>(cluster);
+    auto* box = ZizuzTools::make<Zizuz::PScene::PNode>(cluster);
+    auto* bounds = ZizuzTools::make<Zizuz::PRendering::PMeshInstanceBounds>(cluster);
+    if (root == nullptr || box == nullptr || bounds == nullptr || instance.m_localToWorldMatrix == nullptr) {
+        return false;
+    }
+    root->setName("Root");
+    box->setName("box");
+    root->addChild(*box);
+    bounds->attachTo(instance);
+    instance.m_bounds = bounds;
+    box->m_worldMatrix = instance.m_localToWorldMatrix;
+    return true;
+}
+
 }  // namespace
 
 Bytes boxVertexBytes() {
@@ -131,10 +154,16 @@ Bytes boxCluster() {
     PMeshInstance* instance = ZizuzTools::buildInstance(cluster, mesh);
     const Picture picture = boxTexturePicture();
     if (mesh == nullptr || instance == nullptr || !fillBoxSegment(mesh->m_meshSegments[0]) ||
+        !addBoxNodes(cluster, *instance) ||
         fixture.m_texture->setDimensions(picture.width, picture.height,
                                          Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"), 0) != Zizuz::ZE_RESULT_NO_ERROR) {
         return {};
     }
+    // The box winds its outer faces counter-clockwise for the field, which
+    // culls front faces: the pass leaves culling to the field, as the
+    // field's materials do.
+    fixture.m_variant->m_sceneRenderPasses[0].m_shaders[0].m_passes[0].m_state.m_importantState &=
+        ~ZizuzTools::kPassStateCull;
     // The picture alone colours the box.
     fixture.m_material->setParameterVector4("DiffuseColour", Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f));
 

@@ -15,6 +15,8 @@ constexpr const char* kLogoSource = R"(Ops version=1
     MapColor
       Type type="daylight"
       DefaultLight rotation=-45.0,30.0,0.0 ambient=0.3,0.3,0.3,1.0 color=1.0,1.0,1.0,1.0
+  MapObjects
+    AssetObject asset="O_S00ETC99" name="logo_box" flag=0x1 pos=0.0,0.0,0.0
   Entrys
     EntryBox name="DefaultEntry" placeid=1 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="EN_from_demo01" placeid=1 pos=0.0,0.0,4.0,0.0,0.0,0.0,1.0,1.0,1.0

@@ -585,6 +585,23 @@ bool Assembler::command(const std::vector<Token>& tokens, std::size_t& i, std::s
             }
         }
         kinds = operandKinds(modeSchema(*schema, static_cast<int>(mode)));
+        // A mode with modes of its own: its operands, then its own mode byte
+        // keyed as mode x 1000 + that byte.
+        if (!kinds.empty() && kinds.back() == "submode") {
+            kinds.pop_back();
+            for (const std::string& kind : kinds) {
+                if (!operand(kind, tokens, i, end)) {
+                    return false;
+                }
+            }
+            std::int64_t sub = 0;
+            if (i >= end || !number(tokens[i], sub)) {
+                return fail(schema->name + " takes a second mode");
+            }
+            ++i;
+            u8(static_cast<std::uint32_t>(sub));
+            kinds = operandKinds(modeSchema(*schema, static_cast<int>(mode * 1000 + (sub & 0xFF))));
+        }
     }
     for (const std::string& kind : kinds) {
         if (!operand(kind, tokens, i, end)) {

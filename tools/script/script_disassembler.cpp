@@ -336,6 +336,22 @@ std::optional<std::string> Disassembler::command(std::size_t& pos) {
             out += " " + std::to_string(mode);
         }
         kinds = operandKinds(modeSchema(*schema, mode));
+        if (!kinds.empty() && kinds.back() == "submode") {
+            kinds.pop_back();
+            for (const std::string& kind : kinds) {
+                auto text = operand(kind, p);
+                if (!text) {
+                    return std::nullopt;
+                }
+                out += " " + *text;
+            }
+            if (!have(p, 1)) {
+                return std::nullopt;
+            }
+            const int sub = m_image[p++];
+            out += " " + std::to_string(sub);
+            kinds = operandKinds(modeSchema(*schema, mode * 1000 + sub));
+        }
     }
     for (const std::string& kind : kinds) {
         auto text = operand(kind, p);

@@ -8,7 +8,9 @@
 // schema ending in "mode" reads the operands before it, then a mode byte, and
 // continues with that mode's schema; "mode16" takes a 16-bit mode, and
 // "tail" takes no mode of its own: the value of its "key16" operand (a u16)
-// chooses the schema that follows.
+// chooses the schema that follows. A mode's schema ending in "submode" reads
+// one more mode byte n after its operands and goes on with the schema of
+// mode x 1000 + n.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "engine/core/engine_array_storage.h"
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
+#include "engine/rendering/context_switch.h"
 #include "engine/rendering/effect.h"
 #include "engine/rendering/material.h"
 #include "engine/rendering/material_selector.h"
@@ -168,6 +169,21 @@ PResult PSceneGuard::end() {
 
 PSceneRenderPassType* findTechnique(const char* name) {
     return findOrCreateSceneRenderPassType(name);
+}
+
+void setSwitchValue(const char* name, bool value) {
+    if (PContextSwitch* found = findOrCreateContextSwitch(name)) {
+        found->setValue(value);
+    }
+}
+
+PResult bindColourSlot(PRenderer& renderer, PRenderTarget* target, std::uint32_t slot) {
+    if (target == nullptr) {
+        return renderer.setColourTarget(nullptr, slot);
+    }
+    PRenderTargetBindingRecord binding;
+    initRenderTargetBinding(binding, target, 0);
+    return renderer.setColourTarget(&binding, slot);
 }
 
 PResult bindOutput(PRenderer& renderer, PRenderTarget* output, std::uint32_t mipLevel) {

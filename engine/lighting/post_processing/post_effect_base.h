@@ -114,6 +114,11 @@ private:
 PRendering::PSceneRenderPassType* findTechnique(const char* name);
 // Binds the output (null: the back buffer) as colour target 0.
 PResult bindOutput(PRendering::PRenderer& renderer, PRendering::PRenderTarget* output, std::uint32_t mipLevel = 0);
+// The value of the shader switch of that name: the program registers its
+// switches at start-up, without that the switch is made on first use.
+void setSwitchValue(const char* name, bool value);
+// Binds the target's mip 0 to a colour slot; null empties the slot.
+PResult bindColourSlot(PRendering::PRenderer& renderer, PRendering::PRenderTarget* target, std::uint32_t slot);
 
 // One full-screen pass: output bound as colour target 0 (null: the back
 // buffer), the default depth target, the technique as the pass type, the

@@ -292,6 +292,18 @@ void releaseRenderTargetRef(PRenderTarget** slot) {
     }
 }
 
+void releaseOwnRenderTarget(PCluster* cluster, PRenderTarget** slot) {
+    if (slot == nullptr || *slot == nullptr) {
+        return;
+    }
+    PRenderTarget* target = *slot;
+    *slot = nullptr;
+    // A cluster released before the target's user took the target with it.
+    if (cluster != nullptr && cluster->findInstanceList(basePointerOf(target)) != nullptr) {
+        releaseRenderTarget(target);
+    }
+}
+
 PResult createTextureResources(PTexture2D* texture) {
     if (texture == nullptr) {
         return ZE_RESULT_NULL_POINTER_ARGUMENT;

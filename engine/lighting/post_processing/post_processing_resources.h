@@ -47,6 +47,9 @@ void setRenderTargetName(PRendering::PRenderTarget* target, const char* name, bo
 // Releases the GPU resources of the target's texture; the objects stay.
 void releaseRenderTarget(PRendering::PRenderTarget* target);
 void releaseRenderTargetRef(PRendering::PRenderTarget** slot);
+// The same for a target an effect made for itself in the cluster: nothing
+// is touched when the cluster (released first) no longer holds it.
+void releaseOwnRenderTarget(PCluster* cluster, PRendering::PRenderTarget** slot);
 // 7 for the "UNKNOWN" format, 0 when the resources exist.
 PResult createTextureResources(PRendering::PTexture2D* texture);
 // The 2D texture of a target, null for other kinds or none.

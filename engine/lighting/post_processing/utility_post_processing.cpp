@@ -1,12 +1,15 @@
 // The post-processing module.
 #include "engine/lighting/post_processing/utility_post_processing.h"
 
+#include <initializer_list>
+
 #include "engine/core/cluster.h"
 #include "engine/core/object_model.h"
 #include "engine/lighting/post_processing/ambient_occlusion.h"
 #include "engine/lighting/post_processing/atmospherics.h"
 #include "engine/lighting/post_processing/cel_shading.h"
 #include "engine/lighting/post_processing/colour_remapping.h"
+#include "engine/lighting/post_processing/deferred_lighting.h"
 #include "engine/lighting/post_processing/depth_of_field.h"
 #include "engine/lighting/post_processing/fxaa.h"
 #include "engine/lighting/post_processing/glow.h"
@@ -15,6 +18,7 @@
 #include "engine/lighting/post_processing/motion_blur.h"
 #include "engine/lighting/post_processing/post_effect_manager.h"
 #include "engine/lighting/post_processing/screen_space_reflection.h"
+#include "engine/lighting/post_processing/temporal_anti_aliasing.h"
 
 namespace Zizuz {
 namespace PPostProcessing {
@@ -24,6 +28,9 @@ PResult PUtilityPostProcessing::initialize() {
     // layers, then the concrete classes.
     PClassDescriptor* classes[] = {
         PPostEffectBase::getStaticClassDescriptor(),
+        PDeferredLightingBase::getStaticClassDescriptor(),
+        PDeferredLightingNonPBRBase::getStaticClassDescriptor(),
+        PDeferredLightingPBRBase::getStaticClassDescriptor(),
         PDepthOfFieldBase::getStaticClassDescriptor(),
         PFXAABase::getStaticClassDescriptor(),
         PGlowBase::getStaticClassDescriptor(),
@@ -31,12 +38,14 @@ PResult PUtilityPostProcessing::initialize() {
         PMotionBlurBase::getStaticClassDescriptor(),
         PScreenSpaceAmbientOcclusionBase::getStaticClassDescriptor(),
         PScreenSpaceReflectionBase::getStaticClassDescriptor(),
+        PTAABase::getStaticClassDescriptor(),
         PCelShadingBase::getStaticClassDescriptor(),
         PAtmosphericsBase::getStaticClassDescriptor(),
         PPostEffectManager::getStaticClassDescriptor(),
         PGlowGPUBase::getStaticClassDescriptor(),
         PGammaCorrection::getStaticClassDescriptor(),
         PHDRRemapping::getStaticClassDescriptor(),
+        PDeferredLightingD3D11::getStaticClassDescriptor(),
         PDepthOfFieldD3D11::getStaticClassDescriptor(),
         PFXAAD3D11::getStaticClassDescriptor(),
         PGlowD3D11::getStaticClassDescriptor(),
@@ -44,8 +53,10 @@ PResult PUtilityPostProcessing::initialize() {
         PMotionBlurD3D11::getStaticClassDescriptor(),
         PScreenSpaceAmbientOcclusionD3D11::getStaticClassDescriptor(),
         PScreenSpaceReflectionD3D11::getStaticClassDescriptor(),
+        PTAAD3D11::getStaticClassDescriptor(),
         PCelShadingD3D11::getStaticClassDescriptor(),
         PAtmosphericsD3D11::getStaticClassDescriptor(),
+        PDeferredLighting::getStaticClassDescriptor(),
         PDepthOfField::getStaticClassDescriptor(),
         PFXAA::getStaticClassDescriptor(),
         PGlow::getStaticClassDescriptor(),
@@ -53,12 +64,28 @@ PResult PUtilityPostProcessing::initialize() {
         PMotionBlur::getStaticClassDescriptor(),
         PScreenSpaceAmbientOcclusion::getStaticClassDescriptor(),
         PScreenSpaceReflection::getStaticClassDescriptor(),
+        PTAA::getStaticClassDescriptor(),
         PCelShading::getStaticClassDescriptor(),
         PAtmospherics::getStaticClassDescriptor(),
         PLowResParticles::getStaticClassDescriptor(),
         PMaterialPostEffect::getStaticClassDescriptor(),
     };
     initializeClasses(classes);
+    PNamedSemanticDescriptor* debugTypes = getDeferredDebugTypeDescriptor();
+    if (!debugTypes->isInTypeTree()) {
+        PType::insertIntoTypeTree(debugTypes);
+    }
+    for (std::uint32_t index = 0; index < kDeferredDebugTypeCount; ++index) {
+        (void)PDeferredDebugType::registerValue(getDeferredDebugType(index));
+    }
+    PNamedSemanticDescriptor* taaDebugTypes = getTAADebugTypeDescriptor();
+    if (!taaDebugTypes->isInTypeTree()) {
+        PType::insertIntoTypeTree(taaDebugTypes);
+    }
+    // Each value goes to the head of the list: listed "None" first.
+    for (PTAADebugType* value : {getTAADebugShowDisoccluded(), getTAADebugShowClipped(), getTAADebugNone()}) {
+        (void)PTAADebugType::registerValue(value);
+    }
     return ZE_RESULT_NO_ERROR;
 }
 

@@ -356,6 +356,32 @@ std::uint32_t getFrameStamp(const PRendererBase& renderer) {
     return application != nullptr ? application->m_frameCounter : 0;
 }
 
+namespace {
+
+// Whether some segment's material has a pass of the renderer's pass type
+// (after the material's remap). A frame draws one visible list in many
+// passes: an instance with nothing in this one needs no matrices. A segment
+// without a material counts, so that its draw reports it.
+bool drawsInPass(const PRendererBase& renderer, PMeshInstance& instance, PMaterialSelectorBase& selector) {
+    PMesh* mesh = instance.m_mesh;
+    for (PGeometry::PMeshSegment& segment : mesh->m_meshSegments) {
+        PMaterial* material = selector.selectMaterial(segment);
+        if (material == nullptr) {
+            return true;
+        }
+        PSceneRenderPassType* type = renderer.m_sceneRenderPass;
+        if (material->m_remapFrom != nullptr && type == material->m_remapFrom) {
+            type = material->m_remapTo;
+        }
+        if (material->m_effectVariant != nullptr && material->m_effectVariant->findSceneRenderPass(type) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 PResult renderMeshInstance(PRendererBase& renderer, PMeshInstance* instance, PMaterialSelectorBase* selector,
                            PGeometry::PMeshSegment* instanceSegment, std::uint32_t stamp) {
     if (!renderer.isInsideScene()) {
@@ -374,6 +400,9 @@ PResult renderMeshInstance(PRendererBase& renderer, PMeshInstance* instance, PMa
             return ZE_RESULT_NO_ERROR;
         }
         selector = &ownSelector;
+    }
+    if (!drawsInPass(renderer, *instance, *selector)) {
+        return ZE_RESULT_NO_ERROR;
     }
     PScratchPalette palette(getMatrixPaletteCount(*instance), nullptr, 0);
     PRenderContext context;

@@ -123,6 +123,10 @@ void TitleScreen::start() {
     }
     // 1: a button held over from the previous screen is no new press.
     consumeInputs(*owner);
+    // 2.
+    if (m_field != nullptr) {
+        m_field->hideFieldHud(0.0f, 255);
+    }
     // 3.
     owner->resetGameData();
     // 4.

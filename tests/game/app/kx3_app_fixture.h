@@ -30,6 +30,9 @@ public:
         }
         return KX3App::stepPhysicsWorld(step);
     }
+    // A loader of the test's own for an application that was not started
+    // (null gives it back); the test deletes it.
+    void useAssetLoader(FAssetLoader* loader) { m_assetLoader = loader; }
     std::vector<float> m_inputSteps;
     std::vector<float> m_physicsSteps;
     std::size_t m_failPhysicsAt = 0;

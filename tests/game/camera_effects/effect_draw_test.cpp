@@ -3,6 +3,7 @@
 // the render states by mode flags, the technique table, the particle
 // shader switches a node draw sets, the packed
 // instance colour and the immediate draw.
+#include <string>
 #include <vector>
 
 #include "engine/rendering/mesh_instance.h"
@@ -332,3 +333,28 @@ TEST_F(EffectDrawTest, ParticleShaderSwitchesFollowTheNodeDraw) {
 }
 
 }  // namespace
+
+TEST(EffectModelNodes, EachPassDrawsTheModelInItsOwnBucket) {
+    struct Case {
+        std::uint8_t renderKind;
+        bool translucent;
+        std::vector<std::string> buckets;
+    };
+    const Case cases[] = {
+        {3, false, {"PortraitOpaque"}},
+        {3, true, {"PortraitOpaque"}},
+        {12, false, {"TransparentDelay", "OpaqueChr", "OpaqueChrAlphaTest", "ForceTransparent"}},
+        {12, true, {"PortraitOpaqueAlphaTest", "PortraitTransparent"}},
+        {0, false, {"PortraitOpaque", "PortraitOpaqueAlphaTest", "PortraitTransparent", "TransparentNoDepthMask"}},
+        {7, true, {"PortraitOpaqueAlphaTest"}},
+    };
+    for (const Case& entry : cases) {
+        const KX3EffectMgr::ModelNodePasses passes = KX3EffectMgr::modelNodePasses(entry.renderKind, entry.translucent);
+        std::vector<std::string> buckets;
+        for (std::uint32_t pass = 0; pass < passes.count; ++pass) {
+            ASSERT_LT(passes.firstBucket + pass, KX3EffectMgr::kModelNodeBucketCount);
+            buckets.emplace_back(KX3EffectMgr::modelNodeBucket(passes.firstBucket + pass));
+        }
+        EXPECT_EQ(buckets, entry.buckets) << int(entry.renderKind) << (entry.translucent ? " translucent" : " opaque");
+    }
+}

@@ -118,6 +118,21 @@ TEST_F(EffectNodeTest, RefusalsAreSilent) {
     EXPECT_EQ(empty->state, EffectPlayWork::kStateFinished);
 }
 
+TEST_F(EffectNodeTest, AFullPoolTakesNodesAgainOnceOneIsDestroyed) {
+    addNode(m_effect, "plain");
+    EffectNodeWork* first = play(0, nullptr, nullptr, 0)->nodes;
+    ASSERT_NE(first, nullptr);
+    for (std::uint32_t n = 0; n < KX3EffectMgr::kNodeWorkCount; ++n) {
+        if (m_manager->getNodeWork(n).state == 0) {
+            m_manager->getNodeWork(n).state = EffectNodeWork::kAlive;
+        }
+    }
+    EXPECT_EQ(play(0, nullptr, nullptr, 0)->nodes, nullptr) << "every work in use";
+    EXPECT_EQ(play(0, nullptr, nullptr, 0)->nodes, nullptr) << "still full";
+    first->destroy(true);
+    EXPECT_NE(play(0, nullptr, nullptr, 0)->nodes, nullptr) << "the destroyed node's work is taken again";
+}
+
 TEST_F(EffectNodeTest, LifeAndLoops) {
     addNode(m_effect, "endless", 0, 0.0f);
     EffectNode& looping = addNode(m_effect, "loop", 0, 0.1f, 0x801);

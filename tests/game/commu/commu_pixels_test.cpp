@@ -2,9 +2,10 @@
 // (Mesa's software driver): the selector standing in front of the field
 // camera, drawn through the sprite renderer's 3D path with the field
 // camera's projection, then the look marker's ring on a character's head.
-// The image is missing here, so every piece shows the white default
-// texture; the test tints the pieces apart. The frames are written into the
-// build folder as commu_selector.png and commu_ring.png.
+// "I_MG_COMMU" is a fixture of flat colours in the texel rectangles the
+// scene draws from (the top rows of the panels and the plate in a second
+// colour, so that a flipped or shifted cell shows). The frames are written
+// into the build folder as commu_selector.png and commu_ring.png.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,13 +17,15 @@
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/commu/commu_event_manager.h"
+#include "game/draw/texture_mgr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/ui/ui_sprite.h"
 #include "tests/framework/animation/dae_test_support.h"
-#include "tests/game/draw/sprite_vulkan_fixture.h"
+#include "tests/game/draw/package_vulkan_fixture.h"
 #include "tests/support/png_writer.h"
 #include "tools/cluster/model_kit.h"
+#include "tools/demo/demo_images.h"
 
 namespace {
 
@@ -36,29 +39,76 @@ using Select = CommuEventManager::UIItem_CommuEventSelect;
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr float kFov = 0.7853982f;
 
-class CommuPixels : public DrawTest::SpriteVulkanFixture {
+// The fixture's colours (0xAARRGGBB).
+constexpr std::uint32_t kPanelA = 0xFFE02020u;
+constexpr std::uint32_t kPanelB = 0xFF2020E0u;
+constexpr std::uint32_t kPlate = 0xFFE0E0E0u;
+constexpr std::uint32_t kGauge = 0xFFE0E000u;
+constexpr std::uint32_t kRing = 0xFF00E0E0u;
+constexpr std::uint32_t kMarker = 0xFFFF00FFu;
+// Marked rows over the top of the panels and the plate.
+constexpr std::uint32_t kMarkerRows = 32;
+constexpr std::uint32_t digitColour(std::uint32_t digit) { return 0xFF00C000u | (digit * 24u); }
+
+DemoTool::Picture commuImage() {
+    DemoTool::Picture picture(2048, 2048);
+    picture.fill(0x00000000u);
+    const auto rect = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1, std::uint32_t colour,
+                          bool marked) {
+        for (std::uint32_t y = y0; y < y1; ++y) {
+            for (std::uint32_t x = x0; x < x1; ++x) {
+                picture.set(x, y, marked && y < y0 + kMarkerRows ? kMarker : colour);
+            }
+        }
+    };
+    rect(768, 1536, 1280, 1792, kPanelA, true);
+    rect(768, 1792, 1280, 2048, kPanelB, true);
+    rect(1280, 1536, 1536, 1792, kPlate, true);
+    // The plate's window, where the gauge drawn before it shows through.
+    rect(1280, 1536 + 53, 1536, 1536 + 189, 0x00000000u, false);
+    rect(1536, 1594, 1792, 1730, kGauge, false);
+    for (std::uint32_t d = 0; d < 10; ++d) {
+        const std::uint32_t u = 1280 + 128 * (d % 5);
+        const std::uint32_t v = 1792 + 128 * (d / 5);
+        rect(u, v, u + 128, v + 128, digitColour(d), false);
+    }
+    rect(72, 52, 937, 917, kRing, false);
+    return picture;
+}
+
+bool nearColour(const std::uint8_t* pixel, std::uint32_t colour, int tolerance = 8) {
+    return near(pixel, static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                static_cast<std::uint8_t>(colour), tolerance);
+}
+
+class CommuPixels : public DrawTest::PackageVulkanFixture {
 protected:
+    CommuPixels() : PackageVulkanFixture("commu_pixels") {}
     void SetUp() override {
-        SpriteVulkanFixture::SetUp();
+        PackageVulkanFixture::SetUp();
         if (HasFatalFailure()) {
             return;
         }
+        writeTexturePackage("I_MG_COMMU", commuImage());
         ZizuzTest::ensureDaeTestsStarted();
         ZizuzTools::ModelKitOptions options;
         options.m_characterNodes = true;
         ASSERT_TRUE(ZizuzTools::buildModelKit(m_source, m_kit, options));
         m_app = std::make_unique<KX3App>();
+        m_app->getTextureMgr().setAssetLoader(m_loader);
         m_field = std::make_unique<FieldMap>(0, m_app.get());
         m_app->m_currentScene = m_field.get();
         installCommuEventManager();
         m_manager = static_cast<CommuEventManager*>(m_field->startCommuEvent());
         ASSERT_NE(m_manager, nullptr);
     }
-    void TearDown() override {
+    // The image goes back to the loader before the loader goes.
+    void releaseLoaded() override {
         if (m_field != nullptr) {
             m_field->endCommuEvent();
             if (m_talker != nullptr) {
                 m_field->releaseCharacter(m_talker);
+                m_talker = nullptr;
             }
         }
         setCommuEventMaker(nullptr);
@@ -67,8 +117,10 @@ protected:
         }
         m_field.reset();
         m_app.reset();
+    }
+    void TearDown() override {
+        PackageVulkanFixture::TearDown();
         m_source.releaseContents();
-        SpriteVulkanFixture::TearDown();
     }
     // The field camera and the renderer's camera at the eye, looking down -z.
     void lookFrom(const Vector3& eye) {
@@ -103,26 +155,49 @@ TEST_F(CommuPixels, TheSelectorStandsInFrontOfTheCamera) {
         m_manager->update(kFrame);
     }
     ASSERT_EQ(selector.getState(), Select::kWaiting);
-    // Red panel A, blue panel B, a white back plate with green digits.
-    selector.getPanel(0)->colorTo(1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0);
-    selector.getPanel(1)->colorTo(0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0);
+    ASSERT_NE(m_manager->getImage(), nullptr) << "the fixture image was loaded";
+    // The button icons come from the icon sheets: out of the way here.
     selector.getIcon(0)->colorTo(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
     selector.getIcon(1)->colorTo(0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0);
-    selector.getTimer()->getGauge()->colorTo(1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0);
-    selector.getTimer()->getTens()->colorTo(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0);
-    selector.getTimer()->getOnes()->colorTo(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0);
     m_manager->update(0.0f);
     const Image image = drawFrame([&] { m_manager->render(); });
     ASSERT_EQ(image.size(), std::size_t{DrawTest::kFrameWidth} * DrawTest::kFrameHeight * 3);
     save(image, "commu_selector.png");
-    // Panel A right of the centre, B left, both low; the plate top right
-    // with its two digits (12: tens at 52, ones at 76 within the plate).
-    EXPECT_TRUE(near(pixelAt(image, 960 + 528, 540 + 324), 255, 0, 0)) << "panel A";
-    EXPECT_TRUE(near(pixelAt(image, 960 - 528, 540 + 324), 0, 0, 255)) << "panel B";
-    EXPECT_TRUE(near(pixelAt(image, 960 + 432 + 240, 540 - 378 + 20), 255, 255, 255)) << "the plate's edge";
-    EXPECT_TRUE(near(pixelAt(image, 960 + 432 + 100, 540 - 378 + 120), 0, 255, 0)) << "the digits";
+    // Panel A right of the centre, B left, both low, each with its marked
+    // top rows first (centres at (960 +- 528, 864), 256 high).
+    EXPECT_TRUE(nearColour(pixelAt(image, 960 + 528, 540 + 324), kPanelA)) << "panel A";
+    EXPECT_TRUE(nearColour(pixelAt(image, 960 + 528, 540 + 324 - 128 + 12), kMarker)) << "panel A's top rows";
+    EXPECT_TRUE(nearColour(pixelAt(image, 960 - 528, 540 + 324), kPanelB)) << "panel B";
+    EXPECT_TRUE(nearColour(pixelAt(image, 960 - 528, 540 + 324 - 128 + 12), kMarker)) << "panel B's top rows";
+    EXPECT_TRUE(nearColour(pixelAt(image, 960 - 528, 540 + 324 + 110), kPanelB)) << "panel B's bottom rows";
+    // The plate top right (from (1392, 162)) with its marked top rows, the
+    // full gauge in its window (53 to 189 within it) and the two digits of
+    // 12 over them (tens at 52, ones at 76 within the plate).
+    const float plateX = 960 + 432;
+    const float plateY = 540 - 378;
+    EXPECT_TRUE(nearColour(pixelAt(image, plateX + 240, plateY + 12), kMarker)) << "the plate's top rows";
+    EXPECT_TRUE(nearColour(pixelAt(image, plateX + 240, plateY + 40), kPlate)) << "the plate";
+    EXPECT_TRUE(nearColour(pixelAt(image, plateX + 240, plateY + 220), kPlate)) << "the plate below its window";
+    EXPECT_TRUE(nearColour(pixelAt(image, plateX + 230, plateY + 70), kGauge)) << "the full gauge's top";
+    EXPECT_TRUE(nearColour(pixelAt(image, plateX + 230, plateY + 170), kGauge)) << "the full gauge's bottom";
+    EXPECT_TRUE(nearColour(pixelAt(image, plateX + 62, plateY + 120), digitColour(1))) << "the tens digit";
+    EXPECT_TRUE(nearColour(pixelAt(image, plateX + 150, plateY + 120), digitColour(2))) << "the ones digit";
     EXPECT_TRUE(near(pixelAt(image, 960, 540), 40, 40, 40)) << "nothing at the centre";
     EXPECT_TRUE(near(pixelAt(image, 960 - 432, 540 - 300), 40, 40, 40)) << "nothing top left";
+
+    // Half the time gone: the gauge's lower half over the plate (from 121
+    // to 189 within it), and 6 alone, centred at 64.
+    for (int n = 0; n < 180; ++n) {
+        m_manager->update(kFrame);
+    }
+    ASSERT_EQ(selector.getState(), Select::kWaiting);
+    const Image half = drawFrame([&] { m_manager->render(); });
+    ASSERT_EQ(half.size(), image.size());
+    save(half, "commu_selector_half.png");
+    EXPECT_TRUE(nearColour(pixelAt(half, plateX + 230, plateY + 170), kGauge)) << "the gauge's lower half";
+    EXPECT_TRUE(near(pixelAt(half, plateX + 230, plateY + 90), 40, 40, 40)) << "the window above the gauge";
+    EXPECT_TRUE(nearColour(pixelAt(half, plateX + 128, plateY + 100), digitColour(6))) << "the one digit";
+    EXPECT_FALSE(nearColour(pixelAt(half, plateX + 56, plateY + 100), digitColour(1))) << "no tens digit";
 }
 
 TEST_F(CommuPixels, TheRingSitsOnTheHeadLookedAt) {
@@ -148,7 +223,7 @@ TEST_F(CommuPixels, TheRingSitsOnTheHeadLookedAt) {
     ASSERT_EQ(image.size(), std::size_t{DrawTest::kFrameWidth} * DrawTest::kFrameHeight * 3);
     save(image, "commu_ring.png");
     // The head's point (0, 1.55, 0.17) is straight ahead: the screen centre.
-    EXPECT_TRUE(near(pixelAt(image, 960, 540), 255, 255, 255, 16)) << "the ring over the head";
+    EXPECT_TRUE(nearColour(pixelAt(image, 960, 540), kRing, 16)) << "the ring over the head";
     EXPECT_TRUE(near(pixelAt(image, 960 + 500, 540), 40, 40, 40)) << "nothing beside it";
     EXPECT_TRUE(near(pixelAt(image, 960, 540 - 400), 40, 40, 40)) << "nothing above it";
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/field/char_work.h"
+#include "game/field/field_char_world.h"
 #include "game/field/field_object_world.h"
 #include "game/objects/object_work.h"
 #include "tests/game/field/field_app_fixture.h"
@@ -95,6 +97,27 @@ TEST_F(FieldObjects, TheFieldsWorldAnswersWhileItsSceneRuns) {
     m_field = nullptr;
     EXPECT_NE(&getObjectWorld(), static_cast<ObjectWorld*>(nullptr));
     EXPECT_FALSE(getObjectWorld().hasFieldMap()) << "the field's world left with its scene";
+}
+
+TEST_F(FieldObjects, TheFieldsCharacterWorldRunsWithItsScene) {
+    auto* world = dynamic_cast<FieldCharWorld*>(&getCharWorld());
+    ASSERT_NE(world, nullptr) << "the field installs its characters' world at scene set-up";
+    EXPECT_FALSE(world->isEventRunning());
+    m_field->setEventScriptRunning(true);
+    EXPECT_TRUE(world->isEventRunning());
+    m_field->setEventScriptRunning(false);
+    m_field->setBattleRunning(true);
+    EXPECT_TRUE(world->isBattleRunning()) << "no steps while a battle runs";
+    m_field->setBattleRunning(false);
+    CharWork stranger(60);
+    EXPECT_FALSE(world->isFootstepPlayer(stranger));
+    if (CharWork* player = m_field->getPlayerChara()) {
+        EXPECT_TRUE(world->isFootstepPlayer(*player));
+    }
+
+    ASSERT_EQ(m_app.exitScene(), Zizuz::ZE_RESULT_NO_ERROR);
+    m_field = nullptr;
+    EXPECT_EQ(dynamic_cast<FieldCharWorld*>(&getCharWorld()), nullptr) << "the neutral world is back";
 }
 
 }  // namespace

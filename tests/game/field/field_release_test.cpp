@@ -138,8 +138,8 @@ TEST_F(FieldRelease, StageFlagsAreCutToTheRecordsRoom) {
     EXPECT_EQ(record.count, 0);
     EXPECT_EQ(record.flags[10], 0);
     EXPECT_FLOAT_EQ(record.scale, 1.0f);
-    EXPECT_FLOAT_EQ(record.radius, 1.6f);
-    EXPECT_FLOAT_EQ(record.height, 0.1f);
+    EXPECT_FLOAT_EQ(record.height, 1.6f);
+    EXPECT_FLOAT_EQ(record.radius, 0.1f);
 }
 
 }  // namespace

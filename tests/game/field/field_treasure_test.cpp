@@ -230,8 +230,8 @@ TEST_F(FieldTreasure, TheStageCharacterTakesTheHighestSetStage) {
     StageCharacterRecord& stage = m_field->getCharacterRecords().stage;
     m_field->resetStageRecord(stage);
     EXPECT_EQ(stage.scale, 1.0f);
-    EXPECT_EQ(stage.radius, 1.6f);
-    EXPECT_EQ(stage.height, 0.1f);
+    EXPECT_EQ(stage.height, 1.6f);
+    EXPECT_EQ(stage.radius, 0.1f);
     const std::uint16_t flags[2] = {100, 200};
     EXPECT_EQ(m_field->setStageFlags(stage, 2, flags), 2u);
     EXPECT_EQ(m_field->findCurrentStage(), -1) << "neither flag set";

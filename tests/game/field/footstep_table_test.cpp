@@ -16,9 +16,11 @@
 #include "game/draw/sprite_renderer.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
+#include "game/field/field_char_world.h"
 #include "game/field/footstep_table.h"
 #include "game/objects/collision_owner.h"
 #include "game/objects/object_work.h"
+#include "game/tables/small_tables.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/object_services_fixture.h"
 #include "tools/eff/field_system_effects.h"
@@ -450,6 +452,43 @@ TEST_F(Footsteps, SplashesWhereTheFeetReachWater) {
         effects().update(1.0f / 30.0f);
     }
     EXPECT_TRUE(plays(splash).empty());
+}
+
+// The field's characters' world takes a character's detected step to the
+// field's table: a bike (a t_horse row of a non-zero kind) riding fast lays
+// the heavy effect; nothing steps while a battle runs.
+TEST_F(Footsteps, TheFieldsCharacterWorldLeadsACharactersStepToTheTable) {
+    using ObjectServicesTest::N;
+    writeRows("t_horse", {TableTest::row("HorseData", {{"id", N{kBikeId}}, {"slot", N{0}}, {"kind", N{1}}})});
+    HorseTable horses;
+    m_app.getTables().horse = &horses;
+    table().loadForMap();
+    KX3EffectData* foot16 = loaded("foot16.eff");
+    ASSERT_NE(foot16, nullptr);
+    FieldCharWorld world(*m_field);
+    setCharWorld(&world);
+    EXPECT_EQ(world.getMountType(kBikeId), 1);
+    EXPECT_EQ(world.getMountType(kPlayerId), -1) << "no row: no mount";
+    EXPECT_TRUE(world.isFootstepPlayer(*m_player));
+    EXPECT_FALSE(world.isFootstepPlayer(bike()));
+    ASSERT_TRUE(bike().isBike());
+
+    clearPlays();
+    bike().m_moveSpeed = 9.0f;
+    bike().updateFootsteps(1.0f / 30.0f);
+    std::vector<EffectPlayWork*> running = plays();
+    ASSERT_EQ(running.size(), 1u) << "the step reached the field's table";
+    EXPECT_EQ(running[0]->effect, foot16);
+
+    clearPlays();
+    bike().m_footstepTimer = 0.0f;
+    m_field->setBattleRunning(true);
+    bike().updateFootsteps(1.0f / 30.0f);
+    EXPECT_TRUE(plays().empty());
+    m_field->setBattleRunning(false);
+
+    setCharWorld(&m_world);
+    m_app.getTables().horse = nullptr;
 }
 
 }  // namespace

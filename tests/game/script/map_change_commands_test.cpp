@@ -101,7 +101,7 @@ protected:
         run("  " + command + "\n  set_int_var 63 [ 1 ]");
         EXPECT_EQ(m_script.getVar(63), 0) << command;
         EXPECT_FALSE(m_thread.isRunning()) << command;
-        m_thread.resume();
+        m_thread.update(1.0f / 60.0f);
         EXPECT_EQ(m_script.getVar(63), 0) << command;
     }
     void takeRequest() { m_app.clearMapChangePending(); }

@@ -243,7 +243,7 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
         std::uint32_t colorSets;
         std::int32_t defaultPlaceId;
     };
-    const Expected expected[] = {{"tlogo", 2, 0, 1, DemoTool::kDemoFirstPlaceId},
+    const Expected expected[] = {{"tlogo", 2, 1, 1, DemoTool::kDemoFirstPlaceId},
                                  {DemoTool::kDemoFieldMap, 4, 5, 2, DemoTool::kDemoFieldPlaceId}};
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.map);

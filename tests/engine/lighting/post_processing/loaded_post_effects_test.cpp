@@ -11,6 +11,7 @@
 #include "engine/lighting/post_processing/atmospherics.h"
 #include "engine/lighting/post_processing/cel_shading.h"
 #include "engine/lighting/post_processing/colour_remapping.h"
+#include "engine/lighting/post_processing/deferred_lighting.h"
 #include "engine/lighting/post_processing/depth_of_field.h"
 #include "engine/lighting/post_processing/fxaa.h"
 #include "engine/lighting/post_processing/glow.h"
@@ -18,6 +19,7 @@
 #include "engine/lighting/post_processing/mlaa.h"
 #include "engine/lighting/post_processing/motion_blur.h"
 #include "engine/lighting/post_processing/screen_space_reflection.h"
+#include "engine/lighting/post_processing/temporal_anti_aliasing.h"
 #include "engine/rendering/material.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
@@ -88,6 +90,38 @@ TEST_F(LoadedPostEffects, TheAfterLoadStepInitialisesAndBuildsMaterials) {
         ASSERT_NE(effect, nullptr);
         EXPECT_FALSE(effect->isInitialized()) << "set up by the first render";
         EXPECT_NE(effect->m_effectMaterial, nullptr);
+    }
+}
+
+// The lighter and temporal anti-aliasing over their own effects and over
+// one that is not theirs (every handle missing) initialise at the back
+// buffer's size once loaded.
+TEST_F(LoadedPostEffects, TheLighterAndTemporalAntiAliasingInitialiseOverAnyEffect) {
+    ZizuzTest::ensureClusterReading();
+    const struct {
+        ZizuzTools::PostEffectDescription (*m_description)();
+    } effects[] = {{ZizuzTools::deferredLightingEffectDescription}, {ZizuzTools::temporalAntiAliasingEffectDescription},
+                   {ZizuzTools::glowEffectDescription}};
+    for (const auto& effect : effects) {
+        PClassDescriptor* classes[] = {PDeferredLighting::getStaticClassDescriptor(), PTAA::getStaticClassDescriptor()};
+        std::vector<std::string> problems;
+        const std::vector<std::uint8_t> bytes =
+            ZizuzTools::writePostEffectInstancesCluster(ZizuzTools::ByteOrder::kBig, effect.m_description(), classes, 2, &problems);
+        ASSERT_TRUE(problems.empty()) << problems.front();
+        PSerialization::PStreamReaderMemory stream(bytes.data(), bytes.size());
+        ASSERT_EQ(PSerialization::readCluster(stream, m_loaded), ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(m_loaded.runFixups(), ZE_RESULT_NO_ERROR);
+        PDeferredLighting* lighter = loadedOne<PDeferredLighting>();
+        PTAA* taa = loadedOne<PTAA>();
+        ASSERT_NE(lighter, nullptr);
+        ASSERT_NE(taa, nullptr);
+        EXPECT_TRUE(renderTargetHasSize(lighter->m_colorTarget, ZizuzTest::kBackBufferWidth, ZizuzTest::kBackBufferHeight));
+        EXPECT_EQ(lighter->m_debugType, getDeferredDebugNone());
+        EXPECT_TRUE(renderTargetHasSize(taa->m_historyBuffers[1], ZizuzTest::kBackBufferWidth, ZizuzTest::kBackBufferHeight));
+        EXPECT_EQ(taa->m_debugType, getTAADebugNone());
+        EXPECT_EQ(taa->m_sampleCount, 4u);
+        run();
+        m_loaded.releaseContents();
     }
 }
 

@@ -68,12 +68,13 @@ TEST_F(KX3AppPresentation, TheCaptureBackdropShowsFadesAndHides) {
 
 TEST_F(KX3AppPresentation, TheFieldStartResets) {
     KX3App::DepthOfFieldParameters& dof = m_app.getDepthOfField();
-    dof = {1, 1, 3, 2.0f, 7, 9.0f, 4, 0.5f};
+    dof = {1, 1, 3, {2.0f, 1.0f, 3.0f}, 7, 9.0f, 4, 0.5f};
     m_app.resetDepthOfField();
     EXPECT_EQ(dof.overrideSwitch, 0);
     EXPECT_EQ(dof.suppress, 0);
     EXPECT_EQ(dof.mode, 0);
     EXPECT_EQ(dof.focusCharacter, 0);
+    EXPECT_FLOAT_EQ(dof.focusPoint[2], 0.0f);
     EXPECT_FLOAT_EQ(dof.focusDistance, 50.0f);
     EXPECT_EQ(dof.blurSteps, 1);
     EXPECT_FLOAT_EQ(dof.focusRange, 1.0f);

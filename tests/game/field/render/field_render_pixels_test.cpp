@@ -7,10 +7,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/rendering/effect.h"
+#include "framework/core/asset_loader.h"
 #include "engine/rendering/material.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/renderer/render_thread.h"
@@ -22,11 +25,16 @@
 #include "game/objects/object_work.h"
 #include "tests/engine/rendering/renderer/cube_drawing_fixture.h"
 #include "tests/framework/animation/dae_test_support.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tests/game/app/kx3_app_fixture.h"
 #include "tests/support/png_writer.h"
 #include "tools/cluster/model_kit.h"
 #include "tools/cluster/pass_building.h"
 #include "tools/cluster/post_effect_writer.h"
+#include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_box.h"
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_postfx.h"
 
 namespace {
@@ -95,6 +103,11 @@ protected:
     void TearDown() override {
         (void)Zizuz::PRendering::getRenderThread().sync();
         (void)m_app.exitScene();
+        if (m_loader != nullptr) {
+            m_app.useAssetLoader(nullptr);
+            m_loader->processUnloadRequests(true);
+            delete m_loader;
+        }
         (void)m_app.getPostFx().release();
         (void)m_app.releasePostProcessTargets();
         (void)m_app.renderer.terminate();
@@ -195,6 +208,7 @@ protected:
     GameAppTest::FirstMapFolder m_folder;
     GameAppTest::TestApp m_app;
     FieldMap* m_field = nullptr;
+    FAssetLoader* m_loader = nullptr;
     void* m_memory = nullptr;
     Zizuz::PCluster m_postCluster;
     Zizuz::PCluster m_source;
@@ -306,6 +320,86 @@ TEST_F(FieldRenderPixels, FourSamplesGiveTheSamePictureButForTheEdges) {
     std::uint32_t row = 0;
     project(Vector3(0.0f, 0.0f, 2.0f), column, row);
     EXPECT_TRUE(near(pixel(multi, column, row), kRed, 2.0f)) << "the near box keeps its colour";
+}
+
+// Map objects take their models from the map's packages as the map places
+// them: the demo's box (its own programs and picture) drawn where placed
+// with its outer faces, hidden by the hidden flag, and nothing for a
+// missing asset, an inactive object or while the models are switched off.
+TEST_F(FieldRenderPixels, MapObjectsDrawTheModelsOfTheirPackages) {
+    DemoTool::DemoPackage package;
+    package.add("O_DEMOBOX", "o_demobox.scene.clu", "p_scene", DemoTool::boxCluster(), PkgTool::Method::Zstd);
+    std::filesystem::create_directories(DemoTool::kDemoAssetFolder);
+    {
+        const DemoTool::Bytes bytes = package.write();
+        std::ofstream(std::string(DemoTool::kDemoAssetFolder) + "O_DEMOBOX.pkg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    m_loader = new FAssetLoader();
+    m_app.useAssetLoader(m_loader);
+    ZizuzTest::RecordingSink sink;
+    m_app.getLogConsole().forwardTo(&sink);
+    const std::uint32_t assetsBefore = m_field->getLoadedAssetCount();
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    const float two[3] = {2.0f, 2.0f, 2.0f};
+    const float hiddenAt[3] = {-4.0f, 0.0f, 0.0f};
+    const float othersAt[3] = {4.0f, 0.0f, 0.0f};
+    ObjectWork* shown = m_field->createMapObject("O_DEMOBOX", "shown", 0x1, zero, zero, two);
+    ObjectWork* hidden = m_field->createMapObject("O_DEMOBOX", "hidden", 0x5, hiddenAt, zero, two);
+    ObjectWork* lost = m_field->createMapObject("O_MISSING", "lost", 0x1, othersAt, zero, two);
+    m_app.setFlag(773);
+    ObjectWork* blocked = m_field->createMapObject("O_DEMOBOX", "blocked", 0x1, othersAt, zero, two);
+    m_app.resetFlag(773);
+    ObjectWork* inactive = m_field->createMapObject("O_DEMOBOX", "inactive", 0x0, othersAt, zero, two);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_NE(lost, nullptr);
+    ASSERT_NE(blocked, nullptr);
+    ASSERT_NE(inactive, nullptr);
+    ASSERT_NE(shown->getModel(), nullptr);
+    ASSERT_NE(hidden->getModel(), nullptr);
+    EXPECT_EQ(shown->getModelAsset(), hidden->getModelAsset()) << "one asset serves both";
+    EXPECT_TRUE(hidden->areNodesHidden());
+    EXPECT_EQ(lost->getModel(), nullptr);
+    EXPECT_TRUE(sink.contains(1, "O_MISSING を読み込めませんでした。")) << "the missing asset is reported";
+    EXPECT_EQ(blocked->getModel(), nullptr) << "flag 773 keeps the models away";
+    EXPECT_EQ(inactive->getModel(), nullptr) << "without flag 0x1 nothing loads";
+    EXPECT_EQ(m_field->getLoadedAssetCount(), assetsBefore + 2) << "each bound model holds the map's reference";
+
+    const ZizuzTest::DrawnImage image = renderField("map_object_models");
+    ASSERT_EQ(image.size(), kWidth * kHeight * 3);
+    // The front face (z = 1) shows the picture as its texture coordinates
+    // put it; the inside of the box would show the back face, mirrored.
+    const DemoTool::Picture picture = DemoTool::boxTexturePicture();
+    for (const float x : {-0.75f, 0.75f}) {
+        for (const float y : {-0.75f, 0.75f}) {
+            const std::uint32_t s = static_cast<std::uint32_t>((x + 1.0f) * 0.5f * picture.width);
+            const std::uint32_t t = static_cast<std::uint32_t>((1.0f - y) * 0.5f * picture.height);
+            const std::uint8_t* texel = picture.rgba.data() + (std::size_t{t} * picture.width + s) * 4;
+            const Vector4 expected(texel[0] / 255.0f, texel[1] / 255.0f, texel[2] / 255.0f, 1.0f);
+            std::uint32_t column = 0;
+            std::uint32_t row = 0;
+            project(Vector3(x, y, 1.0f), column, row);
+            EXPECT_TRUE(near(pixel(image, column, row), expected, 2.0f)) << "the front face at " << x << ", " << y;
+        }
+    }
+    std::uint32_t column = 0;
+    std::uint32_t row = 0;
+    project(Vector3(-4.0f, 0.0f, 1.0f), column, row);
+    EXPECT_TRUE(near(pixel(image, column, row), kBlack, 2.0f)) << "the hidden box";
+    project(Vector3(4.0f, 0.0f, 1.0f), column, row);
+    EXPECT_TRUE(near(pixel(image, column, row), kBlack, 2.0f)) << "no model where the others stand";
+
+    // Each released model gives its own reference back, the other's stays.
+    (void)Zizuz::PRendering::getRenderThread().sync();
+    hidden->release();
+    EXPECT_EQ(m_field->getLoadedAssetCount(), assetsBefore + 1);
+    ASSERT_EQ(m_loader->processUnloadRequests(true), 0);
+    ASSERT_NE(m_loader->findAsset("O_DEMOBOX"), nullptr) << "the shown box still holds it";
+    shown->release();
+    EXPECT_EQ(m_field->getLoadedAssetCount(), assetsBefore);
+    ASSERT_EQ(m_loader->processUnloadRequests(true), 0);
+    EXPECT_EQ(m_loader->findAsset("O_DEMOBOX"), nullptr) << "the last reference unloads the asset";
 }
 
 }  // namespace

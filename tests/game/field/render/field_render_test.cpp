@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,8 +15,11 @@
 #include "framework/app/primitive_renderer.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/field/char_work.h"
+#include "game/field/commu_event_scene.h"
 #include "game/field/field_view_basis.h"
 #include "game/field/map_records.h"
+#include "game/camera_effects/effect_play_work.h"
+#include "game/camera_effects/effect_data.h"
 #include "game/objects/object_work.h"
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/rendering/scene_settings.h"
@@ -27,6 +31,26 @@ namespace {
 
 constexpr std::uint32_t kDataBytes = 8u << 20;
 constexpr std::uint32_t kCommandBytes = 2u << 20;
+
+// A communication-event scene that counts what the field asks of it.
+class CountingCommuScene : public CommuEventScene {
+public:
+    static inline int s_renders = 0;
+    static CommuEventScene* make() { return new CountingCommuScene; }
+    void create() override {}
+    void release() override {}
+    void update(float) override {}
+    void render() override { ++s_renders; }
+    void startSelect(std::uint8_t, CharWork*, float, float, float, std::uint8_t) override {}
+    std::int32_t getSelectResult() const override { return 0; }
+    void startPick(CharWork*, float, float, float) override {}
+    void restartPick() override {}
+    std::int32_t getPickResult() const override { return 0; }
+    void finishPick() override {}
+    void setPickProp(ObjectBase*) override {}
+    void openHelp() override {}
+    bool isHelpOpen() const override { return false; }
+};
 
 class FieldRender : public FieldTest::FieldOnMaps {
 protected:
@@ -463,6 +487,159 @@ TEST_F(FieldRender, APortraitDrawsItsCharacterAloneAndPutsTheFieldBack) {
     m_field->setPortraitPostHook(nullptr, nullptr);
 }
 
+// Isolating a character for a snapshot hides every other object and
+// character and the others' effects; showing all again gives every one its
+// option byte 0 and shown byte back.
+TEST_F(FieldRender, IsolatingACharacterHidesTheRestUntilAllIsShownAgain) {
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    const float one[3] = {1.0f, 1.0f, 1.0f};
+    ObjectWork* object = m_field->createMapObject("O_NONE", "rock", 0, zero, zero, one);
+    CharWork* kept = m_field->addCharacter(7);
+    CharWork* other = m_field->addCharacter(8);
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+    KX3EffectMgr& effects = m_app.getEffectMgr();
+    ASSERT_EQ(effects.create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    KX3EffectData effect;
+    std::strcpy(effect.name, "isolation");
+    EffectPlayTest::addNode(effect, "n", 0, 0.0f);
+    const Zizuz::Math::Vector3 at(0.0f, 1.0f, 0.0f);
+    EffectPlayWork* own = effects.playEffect(nullptr, nullptr, &at, nullptr, nullptr, &effect, 0, nullptr, kept, nullptr, 0, 0, 0.0f);
+    EffectPlayWork* others = effects.playEffect(nullptr, nullptr, &at, nullptr, nullptr, &effect, 0, nullptr, other, nullptr, 0, 0, 0.0f);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(others, nullptr);
+
+    m_field->isolateCharacter(kept);
+    for (const ObjectBase* hidden : {static_cast<const ObjectBase*>(object), static_cast<const ObjectBase*>(other)}) {
+        EXPECT_EQ(hidden->getOption1(), 1);
+        EXPECT_FALSE(hidden->isVisible());
+    }
+    EXPECT_EQ(kept->getOption1(), 0);
+    EXPECT_TRUE(kept->isVisible());
+    EXPECT_EQ(own->excluded, 0) << "the character's own effect stays";
+    EXPECT_EQ(others->excluded, 1);
+
+    m_field->showAllObjects();
+    for (const ObjectBase* shown : {static_cast<const ObjectBase*>(object), static_cast<const ObjectBase*>(other),
+                                    static_cast<const ObjectBase*>(kept)}) {
+        EXPECT_EQ(shown->getOption1(), 0);
+        EXPECT_TRUE(shown->isVisible());
+    }
+    EXPECT_EQ(others->excluded, 0);
+    EXPECT_TRUE(recorded("effectCameraRefresh"));
+    effects.stopAllEffects(true);
+    effects.destroy();
+}
+
+// Drawing a character at once into a caller's scene: the portrait passes
+// without the plain opaque one, a script-hidden character drawn and hidden
+// again, nothing for no character.
+TEST_F(FieldRender, ACharacterDrawnAtOnceTakesThePortraitPassesAndStaysHidden) {
+    EXPECT_EQ(m_field->drawCharacterNow(nullptr), 0);
+    EXPECT_TRUE(m_steps.empty());
+    CharWork* character = m_field->addCharacter(7);
+    ASSERT_NE(character, nullptr);
+    setChrFlags(character, 0x40);
+    ASSERT_EQ(m_app.renderer.beginScene(0), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_field->drawCharacterNow(character), 0);
+    (void)m_app.renderer.endScene();
+    EXPECT_EQ(m_steps, (std::vector<std::string>{"PortraitOpaque", "PortraitOpaqueAlphaTest", "PortraitTransparent"}));
+    EXPECT_NE(character->getFlags() & 0x40u, 0u) << "hidden again";
+}
+
+// The map's effect objects: started at their places in their colours with
+// the rotation of their angles, by name, stopped by name with the flagged
+// ones kept, and released with their records.
+class FieldEffectObjects : public FieldRender {
+protected:
+    void writeFiles() override {
+        writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n  Effects\n"
+                          "    EffectObject name=\"Torch\" fileName=\"torch.eff\" pos=1.0,2.0,3.0 rot=0.3,0.5,0.7 "
+                          "color=0.5,0.25,1.0,0.75 mapColorFactor=0.4 flag=0x2\n"
+                          "    EffectObject name=\"later\" fileName=\"later.eff\" flag=0x1\n");
+    }
+    void SetUp() override {
+        FieldRender::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+        ASSERT_EQ(m_app.getEffectMgr().create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+        std::strcpy(m_effect.name, "torch");
+        EffectPlayTest::addNode(m_effect, "n", 0, 0.0f);
+        ASSERT_EQ(m_field->getEffectObjects().count(), 2u);
+        for (EffectObject* object : m_field->getEffectObjects()) {
+            object->file = &m_effect;
+        }
+    }
+    void TearDown() override {
+        for (EffectObject* object : m_field->getEffectObjects()) {
+            object->file = nullptr;
+        }
+        m_app.getEffectMgr().stopAllEffects(true);
+        m_app.getEffectMgr().destroy();
+        FieldRender::TearDown();
+    }
+    KX3EffectData m_effect;
+};
+
+TEST_F(FieldEffectObjects, TheyStartAtTheirPlacesAndStopByNameKeepingTheFlaggedOnes) {
+    EffectObject* torch = m_field->findEffectObject("torch");
+    EffectObject* later = m_field->findEffectObject("later");
+    ASSERT_NE(torch, nullptr);
+    ASSERT_NE(later, nullptr);
+    // The rotation's rows are the images of the axes.
+    const float angles[3] = {0.3f, 0.5f, 0.7f};
+    const Zizuz::Math::Matrix4 turn = EffectObject::rotationOf(angles);
+    const float sx = std::sin(0.3f), cx = std::cos(0.3f), sy = std::sin(0.5f), cy = std::cos(0.5f);
+    const float sz = std::sin(0.7f), cz = std::cos(0.7f);
+    const float rows[3][3] = {{cz * cy, sz * cy, -sy},
+                              {cz * sy * sx - sz * cx, cz * cx + sz * sy * sx, cy * sx},
+                              {cz * sy * cx + sz * sx, sz * sy * cx - cz * sx, cy * cx}};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(turn.getElem(r, c), rows[r][c], 1e-6f) << r << "," << c;
+        }
+    }
+    EXPECT_NEAR(Zizuz::Math::length((turn * Zizuz::Math::Vector4(1.0f, 0.0f, 0.0f, 0.0f)).getXYZ() -
+                                    Zizuz::Math::Vector3(rows[0][0], rows[0][1], rows[0][2])),
+                0.0f, 1e-6f)
+        << "x goes to the first row";
+
+    m_field->startMapEffects();
+    ASSERT_NE(torch->playing, nullptr);
+    EXPECT_EQ(later->playing, nullptr) << "flag bit 0 waits to be started by name";
+    const EffectPlayWork& work = *torch->playing;
+    EXPECT_FLOAT_EQ(work.position.getX(), 1.0f);
+    EXPECT_FLOAT_EQ(work.position.getZ(), 3.0f);
+    EXPECT_NE(work.playFlags & EffectPlayWork::kEnvironmentTint, 0u);
+    EXPECT_FLOAT_EQ(work.tintAmount, 0.4f);
+    EXPECT_FLOAT_EQ(work.colour.current.getY(), 0.25f);
+    EXPECT_FLOAT_EQ(work.colour.current.getW(), 0.75f);
+
+    m_field->startEffectObject("nothing such");
+    EXPECT_EQ(later->playing, nullptr);
+    m_field->startEffectObject("LATER");
+    ASSERT_NE(later->playing, nullptr) << "names match without case";
+    EXPECT_EQ(later->playing->playFlags & EffectPlayWork::kEnvironmentTint, 0u) << "no map colour factor";
+
+    m_field->stopMapEffects(nullptr, true);
+    EXPECT_NE(torch->playing, nullptr) << "flag bit 1 keeps playing";
+    EXPECT_EQ(later->playing, nullptr);
+    m_field->stopMapEffects("torch", false);
+    EXPECT_EQ(torch->playing, nullptr);
+
+    m_field->startMapEffects();
+    ASSERT_NE(torch->playing, nullptr);
+    for (EffectObject* object : m_field->getEffectObjects()) {
+        object->file = nullptr;
+    }
+    m_field->releaseEffectObjects();
+    EXPECT_EQ(m_field->getEffectObjects().count(), 0u);
+}
+
 // The reflection pass: the camera mirrored about the water plane or a
 // mirror object, the early returns that draw nothing, and what the pass
 // leaves behind.
@@ -598,6 +775,21 @@ TEST_F(FieldShadowBox, WithoutCastersTheShadowMapIsOnlyCleared) {
     EXPECT_TRUE(recorded("clearShadowMap"));
     EXPECT_FALSE(recorded("shadowPass"));
     EXPECT_EQ(Zizuz::PRendering::getVisibilitySettings().m_regionMatrix, nullptr);
+}
+
+TEST_F(FieldRender, ACommunicationEventDrawsOnceAFrameAmongTheMenuScreens) {
+    const CommuEventMaker before = getCommuEventMaker();
+    setCommuEventMaker(&CountingCommuScene::make);
+    CountingCommuScene::s_renders = 0;
+    ASSERT_EQ(m_field->render(), 0);
+    EXPECT_EQ(CountingCommuScene::s_renders, 0) << "no scene before the event starts";
+    ASSERT_NE(m_field->startCommuEvent(), nullptr);
+    ASSERT_EQ(m_field->render(), 0);
+    EXPECT_EQ(CountingCommuScene::s_renders, 1);
+    m_field->endCommuEvent();
+    ASSERT_EQ(m_field->render(), 0);
+    EXPECT_EQ(CountingCommuScene::s_renders, 1) << "nothing after the event ended";
+    setCommuEventMaker(before);
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ protected:
         ASSERT_TRUE(m_app->requestMapChange("title00", "DefaultEntry", 0, false, false));
         ASSERT_TRUE(stepUntilMap("title00"));
         ASSERT_NE(title(), nullptr);
+        // The HUD a field showed before; the title's start hides all of it.
+        field().showFieldHud(0.0f, 0xFF);
         step();
         ASSERT_TRUE(title()->isStarted());
     }
@@ -71,6 +73,7 @@ TEST_F(TitleFlow, PressStartOpensTheMenuWithItsHooksInOrder) {
     EXPECT_EQ(t.state, TitleScreen::kPressStart) << "state 1 plays the music and moves on";
     EXPECT_EQ(hooks(), hookDigits({"TITLE_START", "TITLE_CLOSEMENU", "TITLE_CLOSEMENU"}));
     EXPECT_NE(m_app->getStateFlags() & 0x20000u, 0u);
+    EXPECT_EQ(field().getActionMenu().getShownParts(), 0u) << "the field HUD is hidden";
     EXPECT_EQ(t.mainCursor, 0) << "no save: the cursor is on the new game";
     EXPECT_EQ(t.difficultyCursor, 2);
     // A press during the intro only skips it.

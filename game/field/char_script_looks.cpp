@@ -1,0 +1,85 @@
+// The character as the scene script's look commands steer its head.
+#include <cstdio>
+#include <cstring>
+
+#include "game/field/char_world.h"
+#include "game/field/char_work.h"
+#include "game/script/kx3_script.h"
+#include "game/script/script_text.h"
+
+using Zizuz::Math::Vector4;
+
+void CharWork::lookAtObjectFor(ScriptCharacter* target, float time, bool immediate) {
+    setLookAtObject(dynamic_cast<CharWork*>(target), time, immediate);
+}
+
+void CharWork::lookAtCameraFor(float time) { setLookAtCamera(time, false); }
+void CharWork::lookForwardFor(float time) { setLookAhead(time, false); }
+void CharWork::stepLook(float step) { updateHeadLook(step); }
+void CharWork::setLookRatio(float ratio, float time, std::int32_t ease) { setChrEasedScalar(this, ratio, time, ease); }
+
+std::uint16_t CharWork::getLookTargetId() const {
+    const auto* target = dynamic_cast<const CharWork*>(m_lookTarget);
+    return m_lookMode == kLookObject && target != nullptr ? target->getId() : 0;
+}
+
+void CharWork::lookAtDirectionFor(const float direction[4], float time) {
+    lookAtDirection(Vector4(direction[0], direction[1], direction[2], direction[3]), time);
+}
+
+void CharWork::resetLookJoints() {
+    resetSpringJoints();
+    resetIkChains(3);
+}
+
+namespace {
+
+constexpr float kFaceInterval = 0.1f;
+constexpr const char* kFaceDefaults[CharWork::kFacePartCount] = {"0[autoE0]", "#b", "0[autoM0]", "0[autoB0]", "0"};
+
+}  // namespace
+
+void CharWork::setFaceParts(const char* const parts[5]) {
+    for (std::uint32_t n = 0; n < kFacePartCount; ++n) {
+        const char* text = parts[n];
+        if (text == nullptr || text[0] == '\0') {
+            continue;
+        }
+        if (std::strcmp(text, "enable") == 0 || std::strcmp(text, "disable") == 0) {
+            m_faceParts[n].enabled = text[0] == 'e' ? 1 : 0;
+        } else {
+            face_chr_anime(n, std::strcmp(text, "def") == 0 ? m_facePatternNames[n] : text, kFaceInterval, 0);
+        }
+    }
+}
+
+void CharWork::setFaceDefaults(const char* const names[5]) {
+    for (std::uint32_t n = 0; n < kFacePartCount; ++n) {
+        const char* name = names[n] != nullptr && names[n][0] != '\0' ? names[n] : kFaceDefaults[n];
+        copyBounded(m_facePatternNames[n], sizeof m_facePatternNames[n], name);
+    }
+}
+
+void CharWork::setAutoFacePart(char c, char letter) {
+    char pattern[16];
+    if (letter == 'M' || letter == 'B') {
+        char function[16];
+        (void)std::snprintf(function, sizeof function, "FC_auto%c%c", letter, c);
+        const KX3Script* face = getCharWorld().getFaceScript();
+        if (face == nullptr || !face->hasFunction(function)) {
+            return;
+        }
+        (void)std::snprintf(pattern, sizeof pattern, "[auto%c%c]", letter, c);
+        face_chr_anime(letter == 'M' ? 2 : 3, pattern, kFaceInterval, 0);
+    } else if (letter == 'E' && (c == '0' || c == '2' || c == '4' || c == '6' || c == '8')) {
+        (void)std::snprintf(pattern, sizeof pattern, "[autoE%c]", c);
+        face_chr_anime(0, pattern, kFaceInterval, 0);
+        face_chr_anime(1, "#b", kFaceInterval, 0);
+    }
+}
+
+void CharWork::applyFace() { updateFace(0.0f); }
+
+void CharWork::endAutoMouth() {
+    m_faceParts[2].modeFlags = static_cast<std::uint16_t>(m_faceParts[2].modeFlags & ~FacePart::kTalkMode);
+}

@@ -1,0 +1,354 @@
+// The scene scripts' multi-purpose field command: treasure boxes and
+// breakable objects, the event characters shown, hidden, stopped and
+// flagged, map object flags and queries, ride seating, partners, field
+// tuning values and the mini-game starts.
+#include <cstring>
+
+#include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/app/kx3_app_save_areas.h"
+#include "game/script/command_support.h"
+#include "game/script/script_text.h"
+#include "game/script/script_world.h"
+#include "game/script/support_routines.h"
+
+namespace ScriptCommands {
+
+namespace {
+
+// The operands of each row, one letter each: b byte, w and c (a character)
+// ushort, d uint, i int, f float, s string, t typed integer. Rows 49 and 79
+// read their own modes.
+struct Row {
+    std::uint8_t sub;
+    const char* operands;
+};
+constexpr Row kRows[] = {
+    {10, "b"}, {11, "c"}, {13, "ssww"}, {14, "b"}, {15, ""}, {16, ""}, {17, ""}, {18, ""}, {19, ""}, {20, "sswwwwww"}, {21, "s"}, {22, ""}, {23, "bd"}, {24, "cb"}, {25, "ss"}, {26, "c"}, {27, ""}, {31, ""}, {32, ""}, {33, "cf"}, {34, "c"}, {35, "wcwf"}, {36, "c"}, {37, ""}, {38, "bdis"}, {39, ""}, {41, "bc"}, {42, ""}, {43, "bsw"}, {44, "bff"}, {45, ""}, {46, ""}, {47, ""}, {48, "t"}, {52, "d"}, {53, "bcsdsss"}, {54, "b"}, {55, "cbbb"}, {56, "bd"}, {57, "c"}, {58, "cwffffb"}, {59, "bcwwbdf"}, {62, "bsd"}, {63, ""}, {64, "c"}, {65, ""}, {66, "cw"}, {67, ""}, {68, "fff"}, {69, "f"}, {70, "f"}, {71, "bc"}, {72, "cf"}, {73, "cw"}, {74, "cw"}, {75, "c"}, {76, "wwb"}, {77, "f"}, {78, "b"}, {80, "f"}, {81, "cs"}, {82, "wwb"}, {83, "c"}, {84, "cd"}, {85, ""}, {86, "c"}, {87, "b"}, {88, "csffffb"}, {89, ""}, {90, "ttb"}, {91, "f"}, {92, "f"}, {93, "cw"}, {95, "cfff"}, {96, "cf"}, {97, "www"}, {98, "s"}, {99, "sddd"}, {100, "d"}, {101, "dfffffff"}, {107, "d"}, {108, "ddd"}, {109, "d"}, {110, "d"}, {111, "ddd"}, {112, "d"}, {113, "d"}, {114, "d"}, {115, "dd"}, {116, "d"}, {121, "d"},
+};
+constexpr std::uint32_t kMaxValues = 8;
+constexpr std::uint32_t kMaxTexts = 4;
+
+struct Operands {
+    std::int32_t v[kMaxValues] = {};
+    float f[kMaxValues] = {};
+    char s[kMaxTexts][192] = {};
+};
+
+const char* rowOperands(std::uint8_t sub) {
+    for (const Row& row : kRows) {
+        if (row.sub == sub) {
+            return row.operands;
+        }
+    }
+    return nullptr;
+}
+
+// Integers and floats fill their own lists in order, strings theirs.
+void readOperands(KX3Script& script, ScriptThread& thread, std::uint32_t& pos, const char* spec, Operands& op) {
+    std::uint32_t nv = 0;
+    std::uint32_t nf = 0;
+    std::uint32_t ns = 0;
+    for (const char* k = spec; *k != '\0'; ++k) {
+        switch (*k) {
+            case 'b': op.v[nv++ % kMaxValues] = thread.readCode<std::uint8_t>(pos); break;
+            case 'w': case 'c': op.v[nv++ % kMaxValues] = thread.readCode<std::uint16_t>(pos); break;
+            case 'd': op.v[nv++ % kMaxValues] = static_cast<std::int32_t>(thread.readCode<std::uint32_t>(pos)); break;
+            case 'i': op.v[nv++ % kMaxValues] = thread.readCode<std::int32_t>(pos); break;
+            case 't': op.v[nv++ % kMaxValues] = typedInt(script, thread, pos); break;
+            case 'f': op.f[nf++ % kMaxValues] = thread.readCode<float>(pos); break;
+            case 's': copyBounded(op.s[ns++ % kMaxTexts], sizeof op.s[0], thread.readCodeString(pos)); break;
+            default: break;
+        }
+    }
+}
+
+const char* nestedOperands(std::uint8_t sub, std::uint8_t mode) {
+    if (sub == 49) {
+        switch (mode) {
+            case 0: return "wwffbbw";
+            case 1: case 2: return "w";
+            default: return "";
+        }
+    }
+    switch (mode) {
+        case 0: return "bw";
+        case 1: return "b";
+        case 2: return "wwb";
+        case 3: return "w";
+        case 4: return "wwbb";
+        case 10: return "wbdw";
+        default: return "";
+    }
+}
+
+bool isMinigameRow(std::uint8_t sub) { return sub == 100 || sub == 101 || (sub >= 107 && sub <= 116) || sub == 121; }
+
+constexpr std::uint32_t kEventCharacter = 0x20000;
+
+template <typename Action>
+void forEventCharacters(ScriptFieldMap& field, Action action) {
+    for (std::uint32_t n = 0; n < field.getCharacterCount(); ++n) {
+        ScriptCharacter* character = field.getCharacter(n);
+        if (character != nullptr && (character->getFlags() & kEventCharacter) != 0) {
+            action(*character);
+        }
+    }
+}
+
+// set_pairgear: 0xFFFF unpairs; a missing partner is reported and still stored.
+void setPairGear(ScriptFieldMap& field, ScriptCharacter& character, std::uint16_t partnerId) {
+    if (partnerId == 0xFFFF) {
+        const std::uint16_t old = character.getGearPartner();
+        if (ScriptCharacter* former = field.findChara(old, 1); former != nullptr) {
+            former->setGearPartner(0xFFFF);
+        } else {
+            frameworkLog(2, "set_pairgear:: chrid(%d) is not created\n", old);
+        }
+        character.setGearPartner(0xFFFF);
+        return;
+    }
+    if (ScriptCharacter* partner = field.findChara(partnerId, 1); partner != nullptr) {
+        partner->setGearPartner(character.getId());
+    } else {
+        frameworkLog(2, "set_pairgear:: chrid(%d) is not created\n", partnerId);
+    }
+    character.setGearPartner(partnerId);
+}
+
+// Ride seating: bike 1 the bikes' table, else the horses'.
+void seatRider(KX3App& app, ScriptCharacter* character, std::uint16_t rawId, const Operands& op) {
+    KX3App::SaveAreas* areas = app.getSaveAreas();
+    if (areas == nullptr) {
+        return;
+    }
+    RiderSeats& seats = areas->riderSeats;
+    const int vehicle = op.v[3] == 1 ? RiderSeats::kBike : RiderSeats::kHorse;
+    const std::uint8_t mount = static_cast<std::uint8_t>(op.v[1]);
+    if (mount == 253) {
+        return;
+    }
+    if (mount == 254) {
+        for (int row = 0; row < (vehicle == RiderSeats::kHorse ? 4 : 3); ++row) {
+            for (int seat = 0; seat < RiderSeats::kSeatsPerRow; ++seat) {
+                const std::int16_t id = seats.getSeat(vehicle, row, seat);
+                if (id != -1) {
+                    seats.removeFrom(id, vehicle);
+                }
+            }
+        }
+        return;
+    }
+    if (mount == 255) {
+        seats.removeFrom(static_cast<std::int16_t>(rawId), vehicle);
+        return;
+    }
+    if (character == nullptr) {
+        return;
+    }
+    seats.removeFrom(static_cast<std::int16_t>(character->getId()), vehicle);
+    seats.setRidePoint(static_cast<std::int16_t>(character->getId()), mount, op.v[2], vehicle);
+}
+
+// Rows that need the field; false when the row is not one of them.
+bool fieldRow(KX3Script& script, ScriptThread& thread, ScriptFieldMap& field, std::uint8_t sub, Operands& op) {
+    auto chr = [&](std::uint32_t n) { return script.resolveChara(static_cast<std::uint16_t>(op.v[n]), &thread, 0); };
+    switch (sub) {
+        case 13: field.setTreasureBox(op.s[0], op.s[1], static_cast<std::uint16_t>(op.v[0]), op.v[1]); return true;
+        case 14: script.m_intResult = field.openTreasureAtLookPoint(op.v[0] != 0); return true;
+        case 15: field.closeTreasureAtLookPoint(); return true;
+        case 16: case 17: {
+            ScriptCharacter* player = field.getPlayerChara();
+            for (std::uint32_t n = 0; n < field.getCharacterCount(); ++n) {
+                ScriptCharacter* character = field.getCharacter(n);
+                if (character == nullptr || character == player || (character->getFlags() & (0x1 | kEventCharacter)) != 0) {
+                    continue;
+                }
+                if (sub == 16) {
+                    character->disableCollision();
+                    character->hideAllMeshes();
+                } else {
+                    character->enableCollision();
+                    character->showAllMeshes();
+                }
+            }
+            return true;
+        }
+        case 18:
+            for (std::uint32_t n = 0; n < field.getCharacterCount(); ++n) {
+                if (ScriptCharacter* character = field.getCharacter(n); character != nullptr) {
+                    if (character->isMoveRunning()) {
+                        character->endMove();
+                    }
+                    character->stopThread(4);
+                }
+            }
+            return true;
+        case 20:
+            field.setBreakObject(op.s[0], op.s[1], op.v);
+            return true;
+        case 21:
+            if (std::int32_t state = 0; field.getMapObjectState(op.s[0], &state)) {
+                script.m_intResult = state;
+            }
+            return true;
+        case 22:
+            for (std::uint32_t n = field.getCharacterCount(); n-- > 0;) {
+                if (ScriptCharacter* character = field.getCharacter(n); character != nullptr) {
+                    if (character->isMoveRunning()) {
+                        character->endMove();
+                    }
+                    character->stopThread(4);
+                    field.releaseCharacter(character->getId());
+                }
+            }
+            return true;
+        case 25: field.addObjectLookPoint(op.s[0], op.s[1]); return true;
+        case 37: field.restorePlayerPlacement(); return true;
+        case 44: field.setMoveTuning(static_cast<std::uint32_t>(op.v[0]), op.f[0], op.f[1]); return true;
+        case 48:
+            if (op.v[0] != 0) {
+                forEventCharacters(field, [&](ScriptCharacter& c) { setChrFlags(&c, static_cast<std::uint32_t>(op.v[0])); });
+            }
+            return true;
+        case 52:
+            forEventCharacters(field, [&](ScriptCharacter& c) { resetChrFlags(&c, static_cast<std::uint32_t>(op.v[0])); });
+            return true;
+        case 57: {
+            ScriptCharacter* character = chr(0);
+            script.m_intResult = character != nullptr && field.isRiding(character->getId()) ? 1 : 0;
+            return true;
+        }
+        case 62: field.changeMapObjectFlags(op.s[0], static_cast<std::uint32_t>(op.v[1]), op.v[0] != 0); return true;
+        case 73:
+            if (ScriptCharacter* character = chr(0); character != nullptr) {
+                setPairGear(field, *character, static_cast<std::uint16_t>(op.v[1]));
+            }
+            return true;
+        case 87:
+            if (op.v[0] == 0) {
+                script.m_intResult = field.getTalkMode();
+            } else {
+                const std::int16_t mode = field.getTalkMode();
+                script.m_intResult = -1;
+                for (std::uint32_t slot = 0; slot < 2; ++slot) {
+                    if (field.getTalkSlotMode(slot) != -1 && field.getTalkSlotMode(slot) != mode) {
+                        script.m_intResult = field.getTalkSlotMode(slot);
+                        break;
+                    }
+                }
+            }
+            return true;
+        case 99: {
+            float at[3] = {};
+            if (!field.findNearestMapObject(op.s[0], at)) {
+                return true;
+            }
+            KX3Script* map = field.getScript(2);
+            for (std::uint32_t axis = 0; axis < 3; ++axis) {
+                const std::uint32_t index = static_cast<std::uint32_t>(op.v[axis]);
+                if (map != nullptr && index < 64) {
+                    map->setVar(index, static_cast<std::int32_t>(at[axis] * 1000.0f));
+                }
+            }
+            return true;
+        }
+        default: return false;
+    }
+}
+
+// The mini-game rows: the first run starts the game and waits; later runs
+// step it until it answers 0.
+bool minigameWaits(KX3Script& script, ScriptThread& thread, KX3App& app, std::uint8_t sub, const Operands& op) {
+    MinigameManager& games = app.getMinigameManager();
+    if ((thread.m_flags & ScriptThread::kWaiting) == 0) {
+        thread.m_flags |= ScriptThread::kWaiting;
+        games.start(sub, op.v[sub == 111 ? 1 : 0]);
+        return true;
+    }
+    return games.stepScript(&script.m_intResult, script.m_frameTime) != 0;
+}
+
+int fieldControlCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
+    std::uint32_t pos = thread.readLineWord();
+    const std::uint8_t sub = thread.readCode<std::uint8_t>(pos);
+    Operands op;
+    std::uint8_t mode = 0;
+    if (sub == 49 || sub == 79) {
+        mode = thread.readCode<std::uint8_t>(pos);
+        readOperands(script, thread, pos, nestedOperands(sub, mode), op);
+    } else if (const char* spec = rowOperands(sub); spec != nullptr) {
+        readOperands(script, thread, pos, spec, op);
+    }
+    KX3App* app = getApp();
+    if (thread.m_codeFault || app == nullptr) {
+        return next(thread, pos);
+    }
+    ScriptFieldMap* field = getFieldMap();
+    bool wait = false;
+    switch (sub) {
+        case 10:
+            script.m_intResult = 0;
+            if (op.v[0] == 0) {
+                script.m_intResult = battleRunning(*app) ? 1 : 0;
+            } else if (op.v[0] == 1) {
+                script.m_intResult = app->getCurrentMapName()[0] == 'a' ? 1 : 0;
+            }
+            break;
+        case 27:
+            if (ScriptCharacter* self = script.resolveChara(0xFFFE, &thread, 0); self != nullptr) {
+                self->deactivate();
+                self->hideAllMeshes();
+            }
+            thread.finish();
+            return yieldAt(thread, pos);
+        case 54:
+            // A set beyond the saved flag words changes nothing.
+            if (std::uint32_t saved = 0;
+                field != nullptr && field->getSavedFlagSet(static_cast<std::uint32_t>(op.v[0]), &saved)) {
+                forEventCharacters(*field, [&](ScriptCharacter& c) {
+                    c.clearFlags(~0x8000u);
+                    c.setFlags(saved & ~0x8000u);
+                });
+            }
+            break;
+        case 55: {
+            ScriptCharacter* character = script.resolveChara(static_cast<std::uint16_t>(op.v[0]), &thread, 0);
+            seatRider(*app, character, static_cast<std::uint16_t>(op.v[0]), op);
+            break;
+        }
+        case 56:
+            if (op.v[0] == 1) {
+                script.m_intResult = op.v[1];
+            }
+            break;
+        case 68:
+            for (std::uint32_t n = 0; n < 3; ++n) {
+                app->m_fieldTuning[n] = op.f[n];
+            }
+            break;
+        case 69: app->m_fieldTuning[3] = op.f[0]; break;
+        case 70: app->m_fieldTuning[4] = op.f[0]; break;
+        case 89: script.m_intResult = app->checkAction(1000, 1) ? 1 : 0; break;
+        default:
+            if (isMinigameRow(sub)) {
+                wait = minigameWaits(script, thread, *app, sub, op);
+            } else if (field != nullptr) {
+                (void)fieldRow(script, thread, *field, sub, op);
+            }
+            break;
+    }
+    if ((thread.m_flags & ScriptThread::kWaiting) != 0) {
+        if (wait) {
+            return 0;
+        }
+        thread.m_flags &= ~ScriptThread::kWaiting;
+    }
+    return next(thread, pos);
+}
+
+}  // namespace
+
+void registerFieldControlCommands(ScriptCommand* scene) { scene[84] = fieldControlCommand; }
+
+}  // namespace ScriptCommands

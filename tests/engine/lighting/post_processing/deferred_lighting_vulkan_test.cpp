@@ -1,0 +1,448 @@
+// The classic deferred lighter on the Vulkan device: a test program fills
+// the G-buffer with a lit plane through bindGBuffer, the lighter lights it,
+// and every pixel is compared with the test's own computation of the
+// lighting from the G-buffer read back (ambient, point, spot cone edge,
+// directional with a masked shadow channel, fog), on the tiled path (the
+// direct composite, then the composite after a capture) and on the
+// light-volume path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/d3d11/render_interface.h"
+#include "engine/lighting/post_processing/deferred_lighting.h"
+#include "engine/rendering/light.h"
+#include "engine/rendering/material_selector.h"
+#include "engine/rendering/renderer/mesh_drawing.h"
+#include "engine/rendering/scene_settings.h"
+#include "engine/rendering/shader_parameter_capture.h"
+#include "engine/rendering/shadow_caster.h"
+#include "engine/serialization/world_matrix.h"
+#include "tests/engine/lighting/post_processing/feature_level.h"
+#include "tests/engine/lighting/post_processing/vulkan_post_effect_fixture.h"
+#include "tools/cluster/post_effect_writer.h"
+
+namespace {
+
+using namespace Zizuz;
+using namespace Zizuz::PPostProcessing;
+using namespace Zizuz::PRendering;
+using Math::Matrix4;
+using Math::Vector3;
+using Math::Vector4;
+using ZizuzTest::Image;
+
+constexpr std::uint32_t kSize = 64;
+constexpr float kDepthRange = 256.0f;
+
+struct Rgb {
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    Rgb operator+(const Rgb& o) const { return {r + o.r, g + o.g, b + o.b}; }
+    Rgb operator*(float s) const { return {r * s, g * s, b * s}; }
+};
+
+float saturate(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
+
+// One light as the test sees it, in view space (the view is the identity).
+struct TestLight {
+    enum Kind { kPoint, kSpot, kDirectional } m_kind = kPoint;
+    Vector3 m_position{0.0f, 0.0f, 0.0f};
+    // The light's +Z axis: it shines the other way.
+    Vector3 m_axis{0.0f, 0.0f, 1.0f};
+    Rgb m_colour;
+    float m_inner = 0.0f;
+    float m_outer = 10.0f;
+    float m_innerCone = 0.0f;
+    float m_outerCone = 0.5f;
+    bool m_shadowed = false;
+};
+
+// The scene: a plane, its colour, the lights, ambient and fog.
+struct Scene {
+    Vector4 m_plane{0.0f, 0.0f, 1.0f, 5.0f};
+    Vector4 m_albedo{0.8f, 0.6f, 0.4f, 1.0f};
+    float m_shadowLeft = 1.0f;
+    std::vector<TestLight> m_lights;
+    Rgb m_ambient{0.2f, 0.2f, 0.2f};
+    float m_fogNear = 20.0f;
+    float m_fogFar = 100.0f;
+    float m_fogAmount = 0.0f;
+    Rgb m_fogColour;
+    // Appended by the test program during a capture when its range is not 0.
+    TestLight m_instant{TestLight::kPoint, Vector3(0.0f, 0.0f, 0.0f), Vector3(0, 0, 1), {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f};
+};
+
+class DeferredLightingPixels : public ZizuzTest::VulkanPostEffectFixture {
+protected:
+    void SetUp() override {
+        ZizuzTest::VulkanPostEffectFixture::SetUp();
+        m_variant = ZizuzTools::buildPostEffect(m_cluster, ZizuzTools::deferredLightingEffectDescription());
+        m_fillVariant = ZizuzTools::buildPostEffect(m_cluster, ZizuzTools::gbufferFillEffectDescription());
+        ASSERT_NE(m_variant, nullptr);
+        ASSERT_NE(m_fillVariant, nullptr);
+        m_fillMaterial = m_fillVariant->createMaterial(&m_cluster);
+        ASSERT_NE(m_fillMaterial, nullptr);
+        ASSERT_EQ(m_fillSet.m_set.setMaterial(0, m_fillMaterial), ZE_RESULT_NO_ERROR);
+        m_camera.m_projectionMatrix = Matrix4::perspective(1.0f, 1.0f, 0.5f, 100.0f);
+        m_renderer.setCamera(&m_camera, 0);
+        m_shadowMap = makeTarget(4, 4);
+        ASSERT_EQ(m_caster.m_splits.resize(1), ZE_RESULT_NO_ERROR);
+        m_caster.m_splits[0] = PShadowCaster::PShadowSplit();
+        m_caster.m_splits[0].m_shadowMap = m_shadowMap;
+    }
+    void TearDown() override {
+        run();
+        m_lighter.reset();
+        ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_11_0);
+        ZizuzTest::VulkanPostEffectFixture::TearDown();
+    }
+    float inverseP00() const { return 1.0f / m_camera.m_projectionMatrix.getElem(0, 0); }
+    float inverseP11() const { return 1.0f / m_camera.m_projectionMatrix.getElem(1, 1); }
+
+    void setFill(const char* name, const Vector4& value) {
+        const float values[4] = {value.getX(), value.getY(), value.getZ(), value.getW()};
+        ASSERT_EQ(setParameterValue(m_fillMaterial, findMaterialParameter(m_fillVariant, name), values, sizeof values), ZE_RESULT_NO_ERROR);
+    }
+    void fillPass(const char* technique) {
+        m_renderer.m_sceneRenderPass = findTechnique(technique);
+        PSceneGuard scene(m_renderer, 0);
+        ASSERT_EQ(scene.result(), ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(drawFullScreenTriangle(m_renderer, &m_fillSet.m_set), ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(scene.end(), ZE_RESULT_NO_ERROR);
+    }
+    // The test program's G-buffer and shadow mask.
+    void fillGBuffer(PDeferredLighting& lighter, const Scene& scene) {
+        setFill("FillPlane", scene.m_plane);
+        setFill("FillColour", scene.m_albedo);
+        setFill("FillInvProjXY", Vector4(inverseP00(), inverseP11(), kSize, kSize));
+        setFill("FillShadowLeft", Vector4(scene.m_shadowLeft, scene.m_shadowLeft, scene.m_shadowLeft, scene.m_shadowLeft));
+        ASSERT_EQ(lighter.bindGBuffer(m_renderer, false), ZE_RESULT_NO_ERROR);
+        fillPass("FillGBuffer");
+        ASSERT_EQ(lighter.unbindGBuffer(m_renderer), ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(bindOutput(m_renderer, lighter.getShadowTarget()), ZE_RESULT_NO_ERROR);
+        fillPass("FillShadowMask");
+        ASSERT_EQ(m_renderer.setColourTarget(nullptr, 0), ZE_RESULT_NO_ERROR);
+    }
+    // The test program's draw that appends one instant light.
+    void appendInstantLight(const TestLight& light, PStructuredBuffer* buffer) {
+        ASSERT_NE(buffer, nullptr);
+        setFill("FillInstantLight", Vector4(light.m_position, light.m_outer));
+        setFill("FillInstantColour", Vector4(light.m_colour.r, light.m_colour.g, light.m_colour.b, 1.0f));
+        PShaderParameterCaptureBufferRWStructuredBuffer record;
+        record.m_rwStructuredBuffer = buffer;
+        ASSERT_EQ(setParameterValue(m_fillMaterial, findMaterialParameter(m_fillVariant, "FillInstantLights"), &record, sizeof record),
+                  ZE_RESULT_NO_ERROR);
+        m_renderer.m_sceneRenderPass = findTechnique("FillInstantLights");
+        ASSERT_EQ(m_renderer.dispatchCompute(m_fillVariant, m_fillMaterial->m_parameterBuffer, 1, 1, 1), ZE_RESULT_NO_ERROR);
+    }
+    PDeferredLighting& makeLighter(const Scene& scene) {
+        m_lighter = std::make_unique<PDeferredLighting>();
+        m_lighter->m_effectMaterial = m_variant->createMaterial(&m_cluster);
+        m_lighter->m_ambientColor = Vector4(scene.m_ambient.r, scene.m_ambient.g, scene.m_ambient.b, 1.0f);
+        m_lighter->m_fogNearDistance = scene.m_fogNear;
+        m_lighter->m_fogDistance = scene.m_fogFar;
+        m_lighter->m_fogAmount = scene.m_fogAmount;
+        m_lighter->m_fogColor = Vector4(scene.m_fogColour.r, scene.m_fogColour.g, scene.m_fogColour.b, 1.0f);
+        EXPECT_EQ(m_lighter->initialize(kSize, kSize), ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(m_lighter->updateMaterials(), ZE_RESULT_NO_ERROR);
+        return *m_lighter;
+    }
+    // The scene's lights as engine lights.
+    void gather(PDeferredLighting& lighter, const Scene& scene) {
+        m_engineLights.clear();
+        m_matrices.clear();
+        std::vector<PLight*> pointers;
+        for (const TestLight& light : scene.m_lights) {
+            m_engineLights.push_back(std::make_unique<PLight>());
+            m_matrices.push_back(std::make_unique<PWorldMatrix>());
+            PLight& made = *m_engineLights.back();
+            made.m_lightType = light.m_kind == TestLight::kPoint  ? getPointLightType()
+                               : light.m_kind == TestLight::kSpot ? getSpotLightType()
+                                                                  : getDirectionalLightType();
+            // A frame whose +Z is the axis.
+            const Vector3 z = Math::normalize(light.m_axis);
+            const Vector3 helper = std::fabs(z.getY()) < 0.9f ? Vector3(0.0f, 1.0f, 0.0f) : Vector3(1.0f, 0.0f, 0.0f);
+            const Vector3 x = Math::normalize(Math::cross(helper, z));
+            const Vector3 y = Math::cross(z, x);
+            m_matrices.back()->setMatrix(Matrix4(Vector4(x, 0.0f), Vector4(y, 0.0f), Vector4(z, 0.0f), Vector4(light.m_position, 1.0f)));
+            made.setLocalToWorldMatrix(m_matrices.back().get());
+            made.setColorRGBA(light.m_colour.r, light.m_colour.g, light.m_colour.b, 1.0f);
+            made.setIntensity(1.0f);
+            made.setRange(light.m_inner, light.m_outer);
+            made.setInnerConeAngle(light.m_innerCone);
+            made.setOuterConeAngle(light.m_outerCone);
+            made.m_shadowCaster = light.m_shadowed ? &m_caster : nullptr;
+            pointers.push_back(&made);
+        }
+        lighter.selectLights(pointers.data(), static_cast<std::uint32_t>(pointers.size()), nullptr);
+    }
+    // Lights the scene into a new output; the G-buffer targets come back too.
+    Image light(const Scene& scene, bool tiled, bool afterCapture, Image* colour = nullptr, Image* normalDepth = nullptr,
+                PDeferredDebugType* debugType = nullptr) {
+        if (!tiled) {
+            ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_10_0);
+        }
+        PDeferredLighting& lighter = makeLighter(scene);
+        ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_11_0);
+        if (debugType != nullptr) {
+            lighter.m_debugType = debugType;
+        }
+        EXPECT_EQ(lighter.m_tiledEnabled, tiled);
+        if (afterCapture) {
+            PRendererSettings settings;
+            EXPECT_EQ(lighter.beginInstantLightCapture(m_renderer, &settings), ZE_RESULT_NO_ERROR);
+            if (scene.m_instant.m_outer > 0.0f) {
+                appendInstantLight(scene.m_instant, settings.m_deferredLightBuffer);
+            }
+            EXPECT_EQ(lighter.endInstantLightCapture(m_renderer, &settings), ZE_RESULT_NO_ERROR);
+        }
+        fillGBuffer(lighter, scene);
+        gather(lighter, scene);
+        PPostEffectInputs inputs;
+        inputs.m_colour = makeTarget(kSize, kSize);
+        PRenderTarget* output = makeTarget(kSize, kSize);
+        EXPECT_EQ(lighter.render(m_renderer, inputs, output), ZE_RESULT_NO_ERROR);
+        Image result = readBack(output);
+        if (colour != nullptr) {
+            *colour = readBack(lighter.m_colorTarget);
+        }
+        if (normalDepth != nullptr) {
+            *normalDepth = readBack(lighter.m_normalDepthTarget);
+        }
+        return result;
+    }
+
+    // The lighting from the read-back G-buffer, as the programs compute it.
+    static Rgb expectedAt(const Scene& scene, const Image& colour, const Image& normalDepth, std::uint32_t x, std::uint32_t y,
+                          float inverseP00, float inverseP11) {
+        const std::uint8_t* c = colour.at(x, y);
+        const std::uint8_t* nd = normalDepth.at(x, y);
+        const Rgb albedo{c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f};
+        const float nx = nd[0] / 255.0f * 2.0f - 1.0f;
+        const float ny = nd[1] / 255.0f * 2.0f - 1.0f;
+        const Vector3 normal(nx, ny, std::sqrt(saturate(1.0f - nx * nx - ny * ny)));
+        const float depth = (nd[2] * 256.0f + nd[3]) / 65535.0f * kDepthRange;
+        const float ndcX = (x + 0.5f) / kSize * 2.0f - 1.0f;
+        const float ndcY = 1.0f - (y + 0.5f) / kSize * 2.0f;
+        const Vector3 position(ndcX * inverseP00 * depth, ndcY * inverseP11 * depth, -depth);
+        const float shadow = x < kSize / 2 ? scene.m_shadowLeft : 1.0f;
+        Rgb sum = scene.m_ambient;
+        std::vector<TestLight> lights = scene.m_lights;
+        if (scene.m_instant.m_outer > 0.0f) {
+            lights.push_back(scene.m_instant);
+        }
+        for (const TestLight& light : lights) {
+            const float lightShadow = light.m_shadowed ? shadow : 1.0f;
+            const Vector3 axis = Math::normalize(light.m_axis);
+            if (light.m_kind == TestLight::kDirectional) {
+                sum = sum + light.m_colour * (saturate(Math::dot(normal, axis)) * lightShadow);
+                continue;
+            }
+            const Vector3 toLight = light.m_position - position;
+            const float distance = Math::length(toLight);
+            const float outer = std::min(light.m_outer, 300.0f);
+            const float inner = std::min(light.m_inner, outer);
+            if (distance >= outer) {
+                continue;
+            }
+            const Vector3 unit = toLight * (1.0f / distance);
+            float attenuation = outer > inner ? saturate((outer - distance) / (outer - inner)) : 1.0f;
+            if (light.m_kind == TestLight::kSpot) {
+                const float cosInner = std::cos(light.m_innerCone);
+                const float cosOuter = std::cos(std::max(light.m_outerCone, light.m_innerCone + 0.000001f));
+                attenuation *= saturate((Math::dot(unit, axis) - cosOuter) / (cosInner - cosOuter));
+            }
+            sum = sum + light.m_colour * (saturate(Math::dot(normal, unit)) * attenuation * lightShadow);
+        }
+        Rgb lit{albedo.r * sum.r, albedo.g * sum.g, albedo.b * sum.b};
+        const float fog = saturate((depth - scene.m_fogNear) / std::max(scene.m_fogFar - scene.m_fogNear, 0.0001f)) * scene.m_fogAmount;
+        return lit * (1.0f - fog) + scene.m_fogColour * fog;
+    }
+    // Every pixel within 2 of the computation; the share of pixels the
+    // lights brighten beyond the ambient term.
+    float compare(const std::string& name, const Scene& scene, const Image& lit, const Image& colour, const Image& normalDepth) {
+        keepPng(name, lit);
+        std::uint32_t brighter = 0;
+        std::uint32_t wrong = 0;
+        for (std::uint32_t y = 0; y < kSize; ++y) {
+            for (std::uint32_t x = 0; x < kSize; ++x) {
+                const Rgb expected = expectedAt(scene, colour, normalDepth, x, y, inverseP00(), inverseP11());
+                const float channels[3] = {expected.r, expected.g, expected.b};
+                for (std::uint32_t c = 0; c < 3; ++c) {
+                    const int want = static_cast<int>(std::lround(saturate(channels[c]) * 255.0f));
+                    if (std::abs(lit.at(x, y)[c] - want) > 2 && wrong++ < 5) {
+                        ADD_FAILURE() << name << " at " << x << ", " << y << " channel " << c << ": " << int(lit.at(x, y)[c])
+                                      << " instead of " << want;
+                    }
+                }
+                const float ambientOnly = colour.at(x, y)[0] / 255.0f * scene.m_ambient.r;
+                brighter += lit.at(x, y)[0] > std::lround(ambientOnly * 255.0f) + 8 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0u) << name;
+        return static_cast<float>(brighter) / (kSize * kSize);
+    }
+    float check(const std::string& name, const Scene& scene, bool tiled, bool afterCapture) {
+        Image colour;
+        Image normalDepth;
+        const Image lit = light(scene, tiled, afterCapture, &colour, &normalDepth);
+        if (lit.m_width != kSize || colour.m_width != kSize || normalDepth.m_width != kSize) {
+            ADD_FAILURE() << name << ": nothing read back";
+            return 0.0f;
+        }
+        return compare(name, scene, lit, colour, normalDepth);
+    }
+
+    PEffectVariant* m_variant = nullptr;
+    PEffectVariant* m_fillVariant = nullptr;
+    PMaterial* m_fillMaterial = nullptr;
+    PSingleMaterialSet m_fillSet;
+    PRenderTarget* m_shadowMap = nullptr;
+    PShadowCaster m_caster;
+    std::unique_ptr<PDeferredLighting> m_lighter;
+    std::vector<std::unique_ptr<PLight>> m_engineLights;
+    std::vector<std::unique_ptr<PWorldMatrix>> m_matrices;
+};
+
+// A wall 5 units ahead, turned toward the upper right.
+Vector4 tiltedWall() {
+    const Vector3 normal = Math::normalize(Vector3(0.3f, 0.4f, 1.0f));
+    return Vector4(normal, -Math::dot(normal, Vector3(0.0f, 0.0f, -5.0f)));
+}
+
+TEST_F(DeferredLightingPixels, WithoutLightsOnlyTheAmbientTermLights) {
+    Scene scene;
+    scene.m_plane = tiltedWall();
+    check("deferred_ambient", scene, true, false);
+}
+
+TEST_F(DeferredLightingPixels, APointLightASpotsConeEdgeAndAShadowedDirectionalLight) {
+    Scene point;
+    point.m_plane = tiltedWall();
+    point.m_lights.push_back({TestLight::kPoint, Vector3(0.5f, -0.5f, -3.5f), Vector3(0, 0, 1), {1.0f, 0.9f, 0.7f}, 1.0f, 4.0f});
+    EXPECT_GT(check("deferred_point", point, true, false), 0.1f);
+
+    Scene spot;
+    spot.m_plane = tiltedWall();
+    TestLight cone{TestLight::kSpot, Vector3(0.0f, 0.0f, -1.0f), Vector3(0, 0, 1), {0.3f, 1.0f, 0.5f}, 2.0f, 9.0f, 0.25f, 0.35f};
+    spot.m_lights.push_back(cone);
+    EXPECT_GT(check("deferred_spot", spot, true, false), 0.1f);
+
+    Scene sun;
+    sun.m_plane = tiltedWall();
+    sun.m_shadowLeft = 0.0f;
+    TestLight directional;
+    directional.m_kind = TestLight::kDirectional;
+    directional.m_axis = Vector3(-0.2f, 0.5f, 1.0f);
+    directional.m_colour = {0.9f, 0.8f, 0.6f};
+    directional.m_shadowed = true;
+    sun.m_lights.push_back(directional);
+    check("deferred_directional_shadow", sun, true, false);
+}
+
+TEST_F(DeferredLightingPixels, FogCoversThePlanePastItsNearDistance) {
+    Scene foggy;
+    // A floor running away from the viewer: depths from about 2 to far.
+    const Vector3 up = Math::normalize(Vector3(0.0f, 1.0f, 0.15f));
+    foggy.m_plane = Vector4(up, -Math::dot(up, Vector3(0.0f, -1.5f, 0.0f)));
+    foggy.m_fogNear = 4.0f;
+    foggy.m_fogFar = 12.0f;
+    foggy.m_fogAmount = 0.9f;
+    foggy.m_fogColour = {0.3f, 0.5f, 0.9f};
+    foggy.m_lights.push_back({TestLight::kPoint, Vector3(0.0f, -0.5f, -3.0f), Vector3(0, 0, 1), {1.0f, 1.0f, 1.0f}, 0.5f, 5.0f});
+    check("deferred_fog", foggy, true, false);
+}
+
+TEST_F(DeferredLightingPixels, TheTiledAndTheLightVolumePathsGiveOneImage) {
+    Scene scene;
+    scene.m_plane = tiltedWall();
+    scene.m_lights.push_back({TestLight::kPoint, Vector3(-1.2f, 0.8f, -3.8f), Vector3(0, 0, 1), {1.0f, 0.3f, 0.2f}, 0.5f, 3.0f});
+    scene.m_lights.push_back({TestLight::kPoint, Vector3(1.0f, -1.0f, -4.5f), Vector3(0, 0, 1), {0.2f, 0.4f, 1.0f}, 0.0f, 2.5f});
+    scene.m_lights.push_back(
+        {TestLight::kSpot, Vector3(0.5f, 0.5f, -1.0f), Vector3(-0.1f, -0.1f, 1.0f), {0.4f, 1.0f, 0.4f}, 1.0f, 8.0f, 0.15f, 0.3f});
+    TestLight sun;
+    sun.m_kind = TestLight::kDirectional;
+    sun.m_axis = Vector3(0.4f, 0.2f, 1.0f);
+    sun.m_colour = {0.2f, 0.2f, 0.25f};
+    scene.m_lights.push_back(sun);
+    Image tiled = light(scene, true, true);
+    Image classic = light(scene, false, false);
+    Image direct = light(scene, true, false);
+    ASSERT_EQ(tiled.m_width, kSize);
+    ASSERT_EQ(classic.m_width, kSize);
+    ASSERT_EQ(direct.m_width, kSize);
+    keepPng("deferred_tiled", tiled);
+    keepPng("deferred_classic", classic);
+    keepPng("deferred_direct", direct);
+    std::uint32_t differing = 0;
+    for (std::uint32_t y = 0; y < kSize; ++y) {
+        for (std::uint32_t x = 0; x < kSize; ++x) {
+            for (std::uint32_t c = 0; c < 3; ++c) {
+                differing += std::abs(tiled.at(x, y)[c] - classic.at(x, y)[c]) > 2 ? 1 : 0;
+                differing += std::abs(tiled.at(x, y)[c] - direct.at(x, y)[c]) > 2 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0u);
+    // Each path is also our lighting, and the lights reach well into the picture.
+    EXPECT_GT(check("deferred_tiled_checked", scene, true, true), 0.1f);
+    EXPECT_GT(check("deferred_classic_checked", scene, false, false), 0.1f);
+}
+
+TEST_F(DeferredLightingPixels, RenderLightCountShowsEachTilesLights) {
+    Scene scene;
+    scene.m_plane = Vector4(0.0f, 0.0f, 1.0f, 5.0f);
+    // Two small lights just in front of the wall, one left and high, one
+    // right and low, reaching a few tiles each.
+    scene.m_lights.push_back({TestLight::kPoint, Vector3(-1.0f, 1.0f, -4.8f), Vector3(0, 0, 1), {1.0f, 1.0f, 1.0f}, 0.0f, 0.6f});
+    scene.m_lights.push_back({TestLight::kPoint, Vector3(1.0f, -1.0f, -4.8f), Vector3(0, 0, 1), {1.0f, 1.0f, 1.0f}, 0.0f, 0.6f});
+    Image normalDepth;
+    const Image counts = light(scene, true, true, nullptr, &normalDepth, getDeferredDebugType(1));
+    ASSERT_EQ(counts.m_width, kSize);
+    keepPng("deferred_light_count", counts);
+    // Each tile one grey; lit tiles hold the tile of each light's centre,
+    // and a tile far from both holds none.
+    for (std::uint32_t tileY = 0; tileY < kSize / 8; ++tileY) {
+        for (std::uint32_t tileX = 0; tileX < kSize / 8; ++tileX) {
+            const int grey = counts.at(tileX * 8, tileY * 8)[0];
+            for (std::uint32_t y = 0; y < 8; ++y) {
+                for (std::uint32_t x = 0; x < 8; ++x) {
+                    ASSERT_EQ(counts.at(tileX * 8 + x, tileY * 8 + y)[0], grey) << "tile " << tileX << ", " << tileY;
+                }
+            }
+        }
+    }
+    // The lights' centres project to the pixels the projection gives.
+    auto tileOf = [&](const Vector3& p) {
+        const float x = (p.getX() / -p.getZ() / inverseP00() * 0.5f + 0.5f) * kSize;
+        const float y = (0.5f - p.getY() / -p.getZ() / inverseP11() * 0.5f) * kSize;
+        return std::pair<std::uint32_t, std::uint32_t>(static_cast<std::uint32_t>(x) / 8, static_cast<std::uint32_t>(y) / 8);
+    };
+    const int one = static_cast<int>(std::lround(255.0f / 8.0f));
+    for (const TestLight& lit : scene.m_lights) {
+        const auto [tileX, tileY] = tileOf(lit.m_position);
+        EXPECT_NEAR(counts.at(tileX * 8 + 4, tileY * 8 + 4)[0], one, 2) << "the tile of a light's centre holds that light";
+    }
+    EXPECT_EQ(counts.at(4, kSize - 4)[0], 0) << "the lower left corner is far from both";
+    EXPECT_EQ(counts.at(kSize - 4, 4)[0], 0) << "the upper right corner is far from both";
+}
+
+TEST_F(DeferredLightingPixels, AnInstantLightAppendedDuringTheCaptureAddsItsLight) {
+    Scene scene;
+    scene.m_plane = tiltedWall();
+    scene.m_lights.push_back({TestLight::kPoint, Vector3(-1.0f, 0.5f, -4.0f), Vector3(0, 0, 1), {0.6f, 0.6f, 0.6f}, 0.5f, 3.0f});
+    scene.m_instant = {TestLight::kPoint, Vector3(1.0f, -0.5f, -4.0f), Vector3(0, 0, 1), {1.0f, 0.4f, 0.1f}, 0.0f, 2.5f};
+    const float share = check("deferred_instant", scene, true, true);
+    EXPECT_GT(share, 0.1f);
+}
+
+}  // namespace

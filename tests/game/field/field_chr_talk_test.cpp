@@ -1,0 +1,119 @@
+// talk_begin on a real field: the player placed by the angle for the
+// computations and put back, the turns of the player (at once for mode 12,
+// "AniTurn" at rate 6 for mode 10) and of the partner, the field state.
+#include <cmath>
+
+#include "game/app/kx3_app.h"
+#include "tests/game/field/field_chr_commands_fixture.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+
+constexpr float kTwoPi = 6.2831853f;
+
+class FieldChrTalk : public FieldTest::FieldChrCommands {
+protected:
+    void writeFiles() override {
+        FieldChrCommands::writeFiles();
+        writeScript("scripts/ani/dat/chr_talk.dat",
+                    ".script chr_talk\n.function \"AniTurn\" @t\n.function \"AniWait\" @w\n"
+                    "t:\n  wait 1000\n  return\nw:\n  return\n");
+    }
+    void SetUp() override {
+        FieldChrCommands::SetUp();
+        m_player = make(1, Vector3(-5.0f, 0.0f, 0.0f));
+        m_partner = make(5, Vector3(2.0f, 0.0f, 5.0f));
+        m_field->setPlayerChr(1);
+        m_field->m_player = m_player;
+        // The player faces -z: away from everyone.
+        m_player->turnTo(Vector3(0.0f, 3.14159265f, 0.0f), 0.0f, 0.0f);
+    }
+    CharWork* make(std::uint16_t id, const Vector3& at) {
+        CharWork* c = m_field->createChara("CH_KIT", "kit", id, at, Vector3(0, 0, 0), Vector3(1, 1, 1), 0.4f, 1.6f, 0,
+                                           1, 3, 8, true, 0, false);
+        EXPECT_NE(c, nullptr);
+        if (c != nullptr) {
+            EXPECT_TRUE(c->loadAniScript("chr_talk", false, false));
+        }
+        return c;
+    }
+    void talk(const std::string& operands) {
+        writeScript("scripts/scena/dat/m0100.dat",
+                    ".script m0100\n.function Main\nMain:\n  talk_begin " + operands + "\n  end\n");
+        ASSERT_NE(Script::Load(&m_script, "data/scripts/scena/dat/m0100.dat", 2, true), nullptr);
+        m_thread.init();
+        m_thread.m_chrId = 5;
+        ASSERT_TRUE(startScriptFunction(&m_script, &m_thread, "Main", true, true, false, true));
+        EXPECT_FALSE(m_thread.isRunning());
+    }
+    static float yawTowards(const Vector3& from, const Vector3& to) {
+        float yaw = std::atan2(to.getX() - from.getX(), to.getZ() - from.getZ());
+        return yaw < 0.0f ? yaw + kTwoPi : yaw;
+    }
+
+    CharWork* m_player = nullptr;
+    CharWork* m_partner = nullptr;
+};
+
+TEST_F(FieldChrTalk, TheAngleMovesThePlayerOnlyForTheComputations) {
+    CharWork* a = make(10, Vector3(0.0f, 0.0f, 0.0f));
+    CharWork* b = make(11, Vector3(2.0f, 0.0f, 0.0f));
+    for (CharWork* c : {a, b}) {
+        c->setFlags(0x20000, false);
+    }
+    // Distance 0 is 1.2: the player stands at 1.2 from (1, 0, 0) along yaw 90.
+    talk("12 0 0 0 90.0f 0");
+    const Vector3 computed(2.2f, 0.0f, 0.0f);
+    EXPECT_NEAR(m_player->getRotation().getY(), yawTowards(computed, m_partner->getPosition()), 1e-4f)
+        << "mode 12 turns at once, along the direction from where the angle placed the player";
+    EXPECT_FLOAT_EQ(m_player->getPosition().getX(), -5.0f) << "put back";
+    EXPECT_FLOAT_EQ(m_player->getPosition().getZ(), 0.0f);
+    EXPECT_EQ(m_field->m_talkingChrId, 5);
+    EXPECT_EQ(m_field->m_talkSlots.talkMode, 12);
+    EXPECT_TRUE(m_field->m_talkSlots.contains(0, 10) && m_field->m_talkSlots.contains(0, 11));
+    EXPECT_FALSE(m_field->m_talkSlots.contains(0, 1)) << "the player is no event character";
+    EXPECT_EQ(m_app.getDepthOfField().overrideSwitch, 1);
+    EXPECT_FLOAT_EQ(m_app.getDepthOfField().focusDistance, 20.0f);
+    EXPECT_EQ(m_app.getStateFlags() & 0x40000086u, 0x40000086u);
+    EXPECT_EQ(m_app.m_messageWindowFlag, 1);
+    EXPECT_EQ(m_thread.m_flags & ScriptThread::kWaiting, 0u);
+}
+
+TEST_F(FieldChrTalk, ModeTenTurnsThePlayerAtRateSixWithAniTurn) {
+    const float before = m_player->getRotation().getY();
+    talk("10 0 1.0f 1.0f -1.0f 0");
+    float eye[3];
+    m_player->getEyePoint(eye);
+    float look[3];
+    m_partner->getLookPoint(-0.1f, look);
+    const float yaw = yawTowards(Vector3(eye[0], eye[1], eye[2]), Vector3(look[0], look[1], look[2]));
+    EXPECT_FLOAT_EQ(m_player->getRotation().getY(), before) << "a turn, not a jump";
+    EXPECT_NEAR(m_player->m_facingTarget.getY(), yaw, 1e-4f);
+    EXPECT_FLOAT_EQ(m_player->m_turnSpeed, 6.0f);
+    EXPECT_TRUE(m_player->isAniFunctionRunning(0, "AniTurn"));
+    EXPECT_EQ(m_player->m_lookTarget, m_partner) << "the player looks at the partner";
+    EXPECT_EQ(m_partner->m_lookTarget, m_player) << "the partner looks back";
+}
+
+TEST_F(FieldChrTalk, AModeOutsideTheTurningOnesOnlyPreparesTheField) {
+    const float before = m_player->getRotation().getY();
+    talk("5 0 0 0 -1.0f 1");
+    EXPECT_EQ(m_field->m_talkSlots.talkMode, 5);
+    EXPECT_EQ(m_field->m_talkSlots.slotMode[1], 5) << "slot operand nonzero: slot 1";
+    EXPECT_FLOAT_EQ(m_player->getRotation().getY(), before);
+    EXPECT_FALSE(m_player->isAniFunctionRunning(0, "AniTurn"));
+    EXPECT_EQ(m_field->m_talkingChrId, 0xFFFF);
+    EXPECT_EQ(m_app.getStateFlags() & 0x40000086u, 0x40000086u);
+}
+
+TEST_F(FieldChrTalk, ASecondTalkNeitherTurnsNorLooksAgain) {
+    talk("10 0 1.0f 1.0f -1.0f 0");
+    m_player->turnTo(Vector3(0.0f, 3.14159265f, 0.0f), 0.0f, 0.0f);
+    m_player->stopScriptThread(0);
+    talk("10 0 1.0f 1.0f -1.0f 0");
+    EXPECT_FLOAT_EQ(m_player->m_facingTarget.getY(), 3.14159265f);
+    EXPECT_FALSE(m_player->isAniFunctionRunning(0, "AniTurn"));
+}
+
+}  // namespace

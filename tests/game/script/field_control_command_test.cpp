@@ -1,0 +1,262 @@
+// The field control command run from assembled scripts against a recording
+// field and the application: every row's operands, the boxes, the thread's
+// end, ride seating and its refusals, partners, the talk queries, the
+// nearest object's variables and the mini-game rows' first-run mark.
+#include "game/app/kx3_app_save_areas.h"
+#include "tests/game/script/script_fixture.h"
+
+namespace {
+
+using ScriptTest::FakeCamera;
+using ScriptTest::FakeCharacter;
+using ScriptTest::FakeFieldMap;
+using ScriptTest::ScriptFixture;
+
+class PartnerCharacter : public FakeCharacter {
+public:
+    using FakeCharacter::FakeCharacter;
+    std::uint16_t getGearPartner() const override { return m_gear; }
+    void setGearPartner(std::uint16_t id) override { m_gear = id; }
+    std::uint16_t m_gear = 0xFFFF;
+};
+
+class ControlField : public FakeFieldMap {
+public:
+    ScriptCharacter* findChara(std::uint16_t id, std::uint32_t flags) override {
+        for (auto& c : m_partners) {
+            if (c->m_id == id) {
+                return c.get();
+            }
+        }
+        return FakeFieldMap::findChara(id, flags);
+    }
+    void setTreasureBox(const char* object, const char* name, std::uint16_t flag, std::int32_t value) override {
+        m_calls.push_back(std::string("box ") + object + " " + name + " " + std::to_string(flag) + " " +
+                          std::to_string(value));
+    }
+    std::int32_t openTreasureAtLookPoint(bool skip) override {
+        m_calls.push_back(skip ? "open 1" : "open 0");
+        return 7;
+    }
+    void closeTreasureAtLookPoint() override { m_calls.push_back("close"); }
+    void setBreakObject(const char* object, const char* name, const std::int32_t* v) override {
+        m_calls.push_back(std::string("break ") + object + " " + name + " " + std::to_string(v[0]) + " " +
+                          std::to_string(v[2]) + " " + std::to_string(v[5]));
+    }
+    bool findNearestMapObject(const char* name, float at[3]) override {
+        if (std::string(name) != "lamp") {
+            return false;
+        }
+        at[0] = 1.5f;
+        at[1] = -2.25f;
+        at[2] = 3.0f;
+        return true;
+    }
+    std::int16_t getTalkMode() override { return m_talkMode; }
+    std::int16_t getTalkSlotMode(std::uint32_t slot) override { return m_slotModes[slot]; }
+    bool getSavedFlagSet(std::uint32_t set, std::uint32_t* out) override {
+        if (set >= 2) {
+            return false;
+        }
+        *out = m_saved[set];
+        return true;
+    }
+    PartnerCharacter& addPartner(std::uint16_t id) {
+        m_partners.push_back(std::make_unique<PartnerCharacter>(id));
+        return *m_partners.back();
+    }
+    std::vector<std::unique_ptr<PartnerCharacter>> m_partners;
+    std::int16_t m_talkMode = -1;
+    std::int16_t m_slotModes[2] = {-1, -1};
+    std::uint32_t m_saved[2] = {0x30, 0x8001};
+};
+
+class FieldControlCommandTest : public ScriptFixture {
+protected:
+    void SetUp() override {
+        ScriptFixture::SetUp();
+        setFieldMap(&m_world);
+    }
+    void run(const std::string& lines) {
+        m_thread.init();
+        ASSERT_TRUE(loadSource(m_script, ".script control\n.function Main\nMain:\n" + lines + "\n  end\n"));
+        m_script.setVar(63, 0);
+        ASSERT_TRUE(start(m_script, m_thread, "Main"));
+    }
+
+    ScriptScn m_script;
+    ScriptScnThread m_thread;
+    ControlField m_world;
+};
+
+TEST_F(FieldControlCommandTest, EveryRowConsumesItsOperands) {
+    const std::vector<std::string> commands = {
+        "field_ctrl 10 1", "field_ctrl 11 7", "field_ctrl 12", "field_ctrl 13 \"box01\" \"TB_a\" 100 9999",
+        "field_ctrl 14 1", "field_ctrl 15", "field_ctrl 16", "field_ctrl 17", "field_ctrl 18", "field_ctrl 19",
+        "field_ctrl 20 \"rock\" \"LP\" 3 1 9998 0 0 1", "field_ctrl 21 \"rock\"", "field_ctrl 22",
+        "field_ctrl 23 0 100", "field_ctrl 24 7 1", "field_ctrl 25 \"door\" \"LP_door\"", "field_ctrl 26 7",
+        "field_ctrl 31", "field_ctrl 32", "field_ctrl 33 65535 2.5", "field_ctrl 34 7", "field_ctrl 35 0 7 3 1.5",
+        "field_ctrl 36 7", "field_ctrl 37", "field_ctrl 38 0 300 5 \"Count\"", "field_ctrl 39", "field_ctrl 40",
+        "field_ctrl 41 1 7", "field_ctrl 42", "field_ctrl 43 0 \"LP\" 3", "field_ctrl 44 0 -1.0 2.0",
+        "field_ctrl 45", "field_ctrl 46", "field_ctrl 47", "field_ctrl 48 0x10", "field_ctrl 49 0 1 7 1.0 2.0 1 2 3",
+        "field_ctrl 49 1 1", "field_ctrl 49 2 7", "field_ctrl 49 3", "field_ctrl 49 9", "field_ctrl 52 0x10",
+        "field_ctrl 53 1 7 \"obj\" 5 \"a\" \"b\" \"c\"", "field_ctrl 54 1", "field_ctrl 55 7 1 2 0",
+        "field_ctrl 56 1 42", "field_ctrl 57 7", "field_ctrl 58 7 0xF000 1.0 0.0 1.0 90.0 1",
+        "field_ctrl 59 0 7 1 2 3 4 0.5", "field_ctrl 62 0 \"lamp\" 4", "field_ctrl 63", "field_ctrl 64 7",
+        "field_ctrl 65", "field_ctrl 66 7 2", "field_ctrl 67", "field_ctrl 68 1.0 2.0 3.0", "field_ctrl 69 4.0",
+        "field_ctrl 70 5.0", "field_ctrl 71 0 7", "field_ctrl 72 7 1.5", "field_ctrl 73 7 8", "field_ctrl 74 7 2",
+        "field_ctrl 75 7", "field_ctrl 76 1 2 1", "field_ctrl 77 0.5", "field_ctrl 78 1", "field_ctrl 79 0 1 7",
+        "field_ctrl 79 1 2", "field_ctrl 79 2 7 8 1", "field_ctrl 79 3 7", "field_ctrl 79 4 7 8 1 2",
+        "field_ctrl 79 10 7 1 5 0", "field_ctrl 79 7", "field_ctrl 80 1.0", "field_ctrl 81 7 \"Name\"",
+        "field_ctrl 82 7 8 1", "field_ctrl 83 7", "field_ctrl 84 7 5", "field_ctrl 85", "field_ctrl 86 7",
+        "field_ctrl 87 1", "field_ctrl 88 7 \"obj\" 1.0 0.0 1.0 90.0 0", "field_ctrl 89", "field_ctrl 90 1 3 1",
+        "field_ctrl 91 1.0", "field_ctrl 92 1.0", "field_ctrl 93 7 5", "field_ctrl 95 7 0.1 0.2 0.3",
+        "field_ctrl 96 7 0.5", "field_ctrl 97 1 2 1", "field_ctrl 98 \"obj\"", "field_ctrl 99 \"lamp\" 1 2 3",
+        "field_ctrl 100 1", "field_ctrl 101 1 0.5 0.5 0.5 0.5 1.0 2.0 3.0", "field_ctrl 108 1 2 3",
+        "field_ctrl 111 0 1 2", "field_ctrl 115 1 2", "field_ctrl 121 4", "field_ctrl 122", "field_ctrl 200",
+    };
+    for (bool withCharacter : {false, true}) {
+        if (withCharacter) {
+            m_world.addCharacter(7);
+        }
+        for (const std::string& command : commands) {
+            run("  " + command + "\n  set_int_var 63 [ 1 ]");
+            // The mini-game rows wait one frame after their start.
+            m_thread.update(1.0f / 60.0f);
+            expectSentinelRan(m_script, m_thread, command);
+        }
+    }
+    const ScriptTool::Bytes first = assembled(
+        ".function Main\nMain:\n  field_ctrl 49 0 1 7 1.0 2.0 1 2 3\n  field_ctrl 79 10 7 1 5 0\n  field_ctrl 79 7\n"
+        "  field_ctrl 13 \"box01\" \"TB_a\" 100 9999\n  field_ctrl 48 var:4\n  field_ctrl 12\n  end\n");
+    EXPECT_EQ(assembled(ScriptTool::disassemble(first)), first);
+    for (const char* cut : {"field_ctrl 13 \"box01\" \"TB_a\" 100 9999", "field_ctrl 49 0 1 7 1.0 2.0 1 2 3",
+                            "field_ctrl 99 \"lamp\" 1 2 3"}) {
+        m_world.m_calls.clear();
+        expectCutCommandEnds(m_script, m_thread, cut);
+        EXPECT_TRUE(m_world.m_calls.empty()) << cut;
+    }
+}
+
+TEST_F(FieldControlCommandTest, BoxesAndBreakableObjects) {
+    run("  field_ctrl 13 \"box01\" \"TB_a\" 100 205\n  field_ctrl 14 1\n  field_ctrl 15\n"
+        "  field_ctrl 20 \"rock\" \"LP_rock\" 3 1 9998 10 11 1");
+    EXPECT_EQ(m_script.m_intResult, 7);
+    EXPECT_EQ(m_world.m_calls,
+              (std::vector<std::string>{"box box01 TB_a 100 205", "open 1", "close", "break rock LP_rock 3 9998 1"}));
+}
+
+TEST_F(FieldControlCommandTest, RestingTheActingCharacterEndsTheThread) {
+    FakeCharacter& self = m_world.addCharacter(7);
+    m_thread.init();
+    ASSERT_TRUE(loadSource(m_script, ".script control\n.function Main\nMain:\n  field_ctrl 27\n  set_int_var 63 [ 1 ]\n  end\n"));
+    m_script.setVar(63, 0);
+    m_thread.m_chrId = 7;
+    ASSERT_TRUE(start(m_script, m_thread, "Main"));
+    EXPECT_FALSE(m_thread.isRunning());
+    m_thread.update(1.0f / 60.0f);
+    EXPECT_EQ(m_script.getVar(63), 0);
+    (void)self;
+}
+
+TEST_F(FieldControlCommandTest, ResultsAndTuningValues) {
+    struct Case {
+        const char* command;
+        std::int32_t result;
+    };
+    m_world.m_talkMode = 12;
+    m_world.m_slotModes[0] = 12;
+    m_world.m_slotModes[1] = 20;
+    const Case cases[] = {
+        {"field_ctrl 56 1 42", 42},
+        {"field_ctrl 87 0", 12},
+        {"field_ctrl 87 1", 20},
+        {"field_ctrl 10 0", 0},
+        {"field_ctrl 10 7", 0},
+    };
+    for (const Case& c : cases) {
+        run("  field_ctrl 56 1 -9\n  " + std::string(c.command));
+        EXPECT_EQ(m_script.m_intResult, c.result) << c.command;
+    }
+    // Mode 0 of row 56 leaves the result alone.
+    run("  field_ctrl 56 1 5\n  field_ctrl 56 0 42");
+    EXPECT_EQ(m_script.m_intResult, 5);
+    run("  field_ctrl 68 1.0 2.0 3.0\n  field_ctrl 69 4.0\n  field_ctrl 70 5.0");
+    EXPECT_EQ(m_app.m_fieldTuning[0], 1.0f);
+    EXPECT_EQ(m_app.m_fieldTuning[2], 3.0f);
+    EXPECT_EQ(m_app.m_fieldTuning[3], 4.0f);
+    EXPECT_EQ(m_app.m_fieldTuning[4], 5.0f);
+}
+
+TEST_F(FieldControlCommandTest, NearestObjectWritesTheMapScriptsVariables) {
+    ScriptScn map;
+    ASSERT_TRUE(loadSource(map, ".script map\n.function Main\nMain:\n  end\n", "map"));
+    m_world.m_scripts[2] = &map;
+    map.setVar(3, -1);
+    run("  field_ctrl 99 \"lamp\" 1 2 64");
+    EXPECT_EQ(map.getVar(1), 1500);
+    EXPECT_EQ(map.getVar(2), -2250);
+    EXPECT_EQ(map.getVar(3), -1);
+    // No such object: nothing written.
+    map.setVar(1, 0);
+    run("  field_ctrl 99 \"none\" 1 2 3");
+    EXPECT_EQ(map.getVar(1), 0);
+    m_world.m_scripts.erase(2);
+}
+
+TEST_F(FieldControlCommandTest, RideSeatingAndItsRefusals) {
+    m_world.addCharacter(21);
+    RiderSeats& seats = m_app.getSaveAreas()->riderSeats;
+    seats.clear();
+    run("  field_ctrl 55 21 1 2 0\n  field_ctrl 55 21 2 0 1");
+    EXPECT_EQ(seats.getSeat(RiderSeats::kHorse, 1, 2), 21);
+    EXPECT_EQ(seats.getSeat(RiderSeats::kBike, 2, 0), 21);
+    // A refused place still takes the character out of its table first.
+    run("  field_ctrl 55 21 4 0 0\n  field_ctrl 55 21 3 0 1");
+    EXPECT_TRUE(logged(1, "invalid horse no: 4(max=3)"));
+    EXPECT_TRUE(logged(1, "invalid bike no: 3(max=2)"));
+    EXPECT_EQ(seats.getSeat(RiderSeats::kHorse, 1, 2), -1);
+    EXPECT_EQ(seats.getSeat(RiderSeats::kBike, 2, 0), -1);
+    run("  field_ctrl 55 21 1 2 0\n  field_ctrl 55 21 2 0 1");
+    // 255 takes the raw id out; 254 empties the table.
+    run("  field_ctrl 55 21 255 0 0");
+    EXPECT_EQ(seats.getSeat(RiderSeats::kHorse, 1, 2), -1);
+    EXPECT_EQ(seats.getSeat(RiderSeats::kBike, 2, 0), 21);
+    run("  field_ctrl 55 21 254 0 1");
+    EXPECT_EQ(seats.getSeat(RiderSeats::kBike, 2, 0), -1);
+}
+
+TEST_F(FieldControlCommandTest, PartnersPairBothWaysAndReportMissingOnes) {
+    PartnerCharacter& a = m_world.addPartner(30);
+    PartnerCharacter& b = m_world.addPartner(31);
+    run("  field_ctrl 73 30 31");
+    EXPECT_EQ(a.m_gear, 31);
+    EXPECT_EQ(b.m_gear, 30);
+    run("  field_ctrl 73 30 65535");
+    EXPECT_EQ(a.m_gear, 0xFFFF);
+    EXPECT_EQ(b.m_gear, 0xFFFF);
+    EXPECT_FALSE(logged(2, "set_pairgear"));
+    run("  field_ctrl 73 30 44");
+    EXPECT_TRUE(logged(2, "set_pairgear:: chrid(44) is not created"));
+    EXPECT_EQ(a.m_gear, 44);
+}
+
+TEST_F(FieldControlCommandTest, SavedFlagSetsBeyondTheSavedOnesChangeNothing) {
+    FakeCharacter& c = m_world.addCharacter(40);
+    c.m_flags = 0x20000 | 0x8000 | 0x4;
+    run("  field_ctrl 54 5");
+    EXPECT_EQ(c.m_flags, 0x20000u | 0x8000u | 0x4u);
+    run("  field_ctrl 54 0");
+    EXPECT_EQ(c.m_flags, 0x8000u | 0x30u);
+}
+
+TEST_F(FieldControlCommandTest, AMinigameRowWaitsOnceThenContinues) {
+    run("  field_ctrl 107 5\n  set_int_var 63 [ 1 ]");
+    EXPECT_TRUE(m_thread.isRunning());
+    EXPECT_EQ(m_script.getVar(63), 0);
+    EXPECT_NE(m_thread.m_flags & ScriptThread::kWaiting, 0u);
+    m_thread.update(1.0f / 60.0f);
+    EXPECT_EQ(m_script.getVar(63), 1);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// The test scenes' G-buffer: the plane FillPlane (view space, n.p + d = 0)
+// seen through the projection FillInvProjXY, in FillColour; pixels whose
+// ray misses the plane in front of the viewer hold the far background.
+// With SHADOW the pass writes the shadow mask instead: FillShadowLeft in
+// every channel of the left half, 1 on the right.
+cbuffer FillConstants : register(b0) {
+    float4 FillPlane;
+    float4 FillColour;
+    float4 FillInvProjXY;
+    float4 FillShadowLeft;
+};
+
+struct PixelIn {
+    float4 position : SV_Position;
+    float2 uv : TEXCOORD0;
+};
+
+struct GBufferOut {
+    float4 colour : SV_Target0;
+    float4 normalDepth : SV_Target1;
+};
+
+static const float kDepthRange = 256.0;
+
+#ifdef SHADOW
+float4 main(PixelIn input) : SV_Target {
+    return input.position.x < FillInvProjXY.z * 0.5 ? FillShadowLeft : float4(1.0, 1.0, 1.0, 1.0);
+}
+#else
+GBufferOut main(PixelIn input) {
+    const float2 size = FillInvProjXY.zw;
+    const float2 ndc = float2(input.position.x / size.x * 2.0 - 1.0, 1.0 - input.position.y / size.y * 2.0);
+    const float3 ray = float3(ndc * FillInvProjXY.xy, -1.0);
+    const float facing = dot(FillPlane.xyz, ray);
+    const float t = facing != 0.0 ? -FillPlane.w / facing : -1.0;
+    GBufferOut output;
+    float depth = kDepthRange;
+    float3 normal = float3(0.0, 0.0, 1.0);
+    output.colour = float4(0.0, 0.0, 0.0, 0.0);
+    if (t > 0.0 && t < kDepthRange) {
+        depth = t;
+        normal = facing < 0.0 ? FillPlane.xyz : -FillPlane.xyz;
+        output.colour = FillColour;
+    }
+    const float stored = round(saturate(depth / kDepthRange) * 65535.0);
+    const float high = floor(stored / 256.0);
+    output.normalDepth = float4(normal.xy * 0.5 + 0.5, high / 255.0, (stored - high * 256.0) / 255.0);
+    return output;
+}
+#endif
