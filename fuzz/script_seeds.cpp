@@ -242,6 +242,41 @@ Main:
   set_highspeed_lock 0 2
   end
 )"},
+    {"popups", R"(
+.function Main
+Main:
+  popup 1 1 "#1U#2F#kHello"
+  message_wait
+  set_chr_face 4 1 "F"
+  popup 1 3 "A longer line"
+  popup 0xFFFE 0 "Self"
+  popup 99 0 "Nobody"
+  popup_close 1 0
+  popup_close 0xFFFF 1
+  popup_close 0xFFFE 3
+  end
+)"},
+    {"message_menus", R"(
+.function Main
+Main:
+  message_wait
+  wait_confirm 640 480
+  shop 3 -2 1.5
+  extra_menu 10
+  extra_menu 11
+  extra_menu 20 1 2
+  extra_menu 21
+  party_select_menu 0 1 2
+  party_select_menu 7 33
+  party_select_menu 9 1 2 3 4 5 6 7 8
+  party_select_menu 12 0 1 2 3 4
+  party_select_menu 2
+  party_select_menu 3
+  scraft_level 3
+  scraft_level 4
+  scraft_level 6
+  end
+)"},
     {"chr_placement", R"(
 .function Main
 Main:

@@ -16,6 +16,7 @@
 #include "framework/app/save_thumbnail.h"
 #include "game/app/app_object_world.h"
 #include "game/app/game_data_tables.h"
+#include "game/app/message_state.h"
 #include "game/app/services/colour_filter.h"
 #include "game/app/post_process_targets.h"
 #include "game/app/shadow_map_object.h"
@@ -1262,6 +1263,15 @@ public:
     std::uint8_t textMode = 0;
     std::uint8_t messageWaiting = 0;
     std::uint8_t windowsHidden = 0;
+    // The message values of the bubbles and the message waits.
+    MessageState messageState;
+    void setModeWord(std::int32_t value) { messageState.modeWord = value; }
+    // The message window's speaker stops its talking.
+    void resetMessageSpeaker() {
+        if (messageWindow.speaker != nullptr) {
+            m_textSpeaker->endTalking(*messageWindow.speaker, true);
+        }
+    }
     // The outline colour of all text drawing (ARGB, 0 none).
     std::uint32_t textOutlineColor = 0;
     // While set, item-set insertions list their members; cleared by every

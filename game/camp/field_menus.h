@@ -59,7 +59,18 @@ public:
 class HelpMenu : public FieldMenuBase {};
 class ShopMenu : public FieldMenuBase {
 public:
+    using FieldMenuBase::open;
+    // The shop the scripts open: its id, kind and value.
+    void open(std::uint16_t shopId, std::int32_t kind, float value) {
+        m_shopId = shopId;
+        m_kind = kind;
+        m_value = value;
+        FieldMenuBase::open();
+    }
     Zizuz::PArray<CharWork*> m_figures;
+    std::uint16_t m_shopId = 0;
+    std::int32_t m_kind = 0;
+    float m_value = 0.0f;
 };
 // Until the horse menu's screens come it opens as the other menus do; the
 // bike paint it applies is kept on the bike character.
@@ -79,7 +90,131 @@ public:
     static std::uint32_t BuildHorseRiderInfo(const std::uint16_t* party, std::uint32_t count, RiderInfo* out,
                                              std::uint32_t capacity);
 };
-class PartySelectMenu : public FieldMenuBase {};
-class VardanPartyMenu : public FieldMenuBase {};
-// The five extra field screens.
-class ExtraMenuSet : public FieldMenuBase {};
+// The party-select menu the scripts open, edit and mark: closed and empty
+// until a script opens it.
+class PartySelectMenu : public FieldMenuBase {
+public:
+    static constexpr std::uint32_t kSlotCount = 8;
+    using FieldMenuBase::open;
+    void open(std::uint8_t a, std::uint8_t b) {
+        m_openA = a;
+        m_openB = b;
+        FieldMenuBase::open();
+    }
+    void beginEdit(std::uint8_t team) {
+        m_editing = true;
+        m_editTeam = team;
+    }
+    void endEdit() { m_editing = false; }
+    void selectTeam(std::uint8_t team) { m_selectedTeam = team; }
+    void setSlots(std::uint32_t set, const std::uint8_t (&bytes)[kSlotCount]) {
+        for (std::uint32_t n = 0; n < kSlotCount; ++n) {
+            m_slots[set & 1][n] = bytes[n];
+        }
+        m_slotSetUsed[set & 1] = true;
+    }
+    void clearSlots() {
+        for (std::uint32_t set = 0; set < 2; ++set) {
+            for (std::uint8_t& slot : m_slots[set]) {
+                slot = 0xFF;
+            }
+            m_slotSetUsed[set] = false;
+        }
+    }
+    void setRange(const std::uint8_t (&bytes)[4]) {
+        for (std::uint32_t n = 0; n < 4; ++n) {
+            m_range[n] = bytes[n];
+        }
+    }
+
+    std::uint8_t m_openA = 0;
+    std::uint8_t m_openB = 0;
+    bool m_editing = false;
+    std::uint8_t m_editTeam = 0;
+    std::uint8_t m_selectedTeam = 0;
+    std::uint32_t m_markWord = 0;
+    std::uint8_t m_slots[2][kSlotCount] = {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                                           {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
+    bool m_slotSetUsed[2] = {};
+    std::uint8_t m_range[4] = {};
+};
+class VardanPartyMenu : public FieldMenuBase {
+public:
+    using FieldMenuBase::open;
+    void open(std::uint8_t a, std::uint8_t b) {
+        m_openA = a;
+        m_openB = b;
+        FieldMenuBase::open();
+    }
+    std::uint8_t m_openA = 0;
+    std::uint8_t m_openB = 0;
+};
+// The field's party-switch object, which also keeps the player setting the
+// party-select command stores and applies: the player character and where
+// it stood.
+class PartySwitchObject : public Zizuz::PMemoryBase {
+public:
+    void storePlayer(std::uint16_t id, const float position[3]) {
+        m_playerId = id;
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            m_position[n] = position[n];
+        }
+        m_stored = true;
+    }
+    // 1 while the field team setting runs.
+    std::int32_t m_state = 0;
+    bool m_stored = false;
+    std::uint16_t m_playerId = 0xFFFF;
+    float m_position[3] = {};
+};
+// The five extra field screens: each opens, stays open until the player
+// leaves it, then closes on the following update.
+class ExtraMenuSet : public FieldMenuBase {
+public:
+    static constexpr std::uint32_t kScreenCount = 5;
+    static constexpr std::uint32_t kAnyScreen = 5;
+    void openScreen(std::uint32_t kind) {
+        if (kind < kScreenCount) {
+            m_screens[kind] = kOpenState;
+            m_open = true;
+        }
+    }
+    // The screen starts closing (as when the player leaves it).
+    void closeScreen(std::uint32_t kind) {
+        if (kind < kScreenCount && m_screens[kind] == kOpenState) {
+            m_screens[kind] = kClosingState;
+        }
+    }
+    // Kind 5 asks for any screen; with countClosing a closing one counts.
+    bool isOpen(std::uint32_t kind, bool countClosing) const {
+        for (std::uint32_t n = 0; n < kScreenCount; ++n) {
+            if ((kind == kAnyScreen || kind == n) &&
+                (m_screens[n] == kOpenState || (countClosing && m_screens[n] == kClosingState))) {
+                return true;
+            }
+        }
+        return false;
+    }
+    using FieldMenuBase::isOpen;
+    void update(float dt) override {
+        FieldMenuBase::update(dt);
+        bool any = false;
+        for (std::uint8_t& state : m_screens) {
+            state = state == kClosingState ? kClosedState : state;
+            any = any || state == kOpenState;
+        }
+        m_open = any;
+    }
+    int close() override {
+        for (std::uint8_t& state : m_screens) {
+            state = kClosedState;
+        }
+        return FieldMenuBase::close();
+    }
+
+private:
+    static constexpr std::uint8_t kClosedState = 0;
+    static constexpr std::uint8_t kOpenState = 1;
+    static constexpr std::uint8_t kClosingState = 2;
+    std::uint8_t m_screens[kScreenCount] = {};
+};

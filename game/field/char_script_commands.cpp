@@ -1,12 +1,15 @@
 // What the scene script's character commands do to a field character:
 // script placement, timed colours, the display offset, node transforms,
 // channel speeds, stand settings and the look settings.
+#include <cmath>
 #include <cstdio>
 
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/joint_drivers.h"
 #include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "game/field/char_world.h"
 
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
@@ -106,6 +109,7 @@ bool CharWork::addLookAtChara(std::uint16_t flag, std::uint16_t target) {
     setting.m_kind = 0;
     setting.m_flag = flag;
     setting.m_target = target;
+    evaluateLookSettings();
     return true;
 }
 
@@ -120,7 +124,45 @@ bool CharWork::addLookSetting(std::uint16_t flag, float p, float q, std::int32_t
     setting.m_p = p;
     setting.m_q = q;
     setting.m_k = k;
+    evaluateLookSettings();
     return true;
+}
+
+void CharWork::evaluateLookSettings() {
+    constexpr std::uint16_t kHoldLook = 61462;
+    constexpr float kRadians = 0.017453292f;
+    const KX3App* app = getApp();
+    const LookSetting* applied = nullptr;
+    for (std::uint32_t n = 0; n < m_lookSettingCount; ++n) {
+        const LookSetting& setting = m_lookSettings[n];
+        if (setting.m_flag != 0 && (app == nullptr || !app->checkFlag(setting.m_flag))) {
+            break;
+        }
+        applied = &setting;
+    }
+    if (applied == nullptr) {
+        return;
+    }
+    if (applied->m_kind == 0) {
+        if (applied->m_target == kNoId) {
+            clearFlags(kFlagLookHeld, true);
+        } else if (applied->m_target == kHoldLook) {
+            setFlags(kFlagLookHeld, true);
+        } else if (CharWork* target = getCharWorld().findChara(applied->m_target, 1)) {
+            clearFlags(kFlagLookHeld, true);
+            setLookAtObject(target, 1.0f, false);
+        }
+        return;
+    }
+    clearFlags(kFlagLookHeld, true);
+    // (0, 0, 1) turned about X by -pitch, then about Y by yaw; w the roll.
+    const float yaw = applied->m_p * kRadians;
+    const float pitch = -applied->m_q * kRadians;
+    const float y = -std::sin(pitch);
+    const float z = std::cos(pitch);
+    lookAtDirection(Zizuz::Math::Vector4(z * std::sin(yaw), y, z * std::cos(yaw),
+                                         static_cast<float>(applied->m_k) * kRadians),
+                    1.0f);
 }
 
 void setChrStatusName(CharWork* character, const char* name) {

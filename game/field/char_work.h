@@ -489,6 +489,9 @@ public:
     void setStandSettings(std::uint8_t type, float point1, float point2) override;
     bool addLookAtChara(std::uint16_t flag, std::uint16_t target) override;
     bool addLookSetting(std::uint16_t flag, float p, float q, std::int32_t k) override;
+    // The last setting of the leading run whose flag is 0 or set takes the
+    // look: a character, nothing, the held look, or yaw, pitch and roll.
+    void evaluateLookSettings();
     std::uint16_t getNameColorCode() const override { return m_nameColorCode; }
     void setNameColorCode(std::uint16_t code) override { m_nameColorCode = code; }
     // Looks the scripts add, each while its scenario flag is set (0: always):

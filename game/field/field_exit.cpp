@@ -102,6 +102,7 @@ int FieldMap::deleteHeapMembers() {
         (result = closeMember(m_heap.partySelectMenu)) != 0 || (result = closeMember(m_heap.vardanPartyMenu)) != 0) {
         return result;
     }
+    deleteMember(m_heap.partySwitch);
     deleteMember(m_heap.mg08SelectMenu);
     if ((result = closeMember(m_heap.extraMenuSet)) != 0) {
         return result;

@@ -24,6 +24,7 @@ struct FieldHeapMembers {
     FieldScreenBase* dlcCheckDialog = nullptr;
     BattleProc* battle = nullptr;
     PartySelectMenu* partySelectMenu = nullptr;
+    PartySwitchObject* partySwitch = nullptr;
     VardanPartyMenu* vardanPartyMenu = nullptr;
     Mg08SelectMenu* mg08SelectMenu = nullptr;
     ExtraMenuSet* extraMenuSet = nullptr;

@@ -4,6 +4,8 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/draw/windows/free_wait_marker.h"
+#include "game/draw/windows/popup_msg_window.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/field/char_work.h"
 #include "game/objects/object_work.h"
@@ -16,6 +18,14 @@
 class FieldScriptWorld : public ScriptFieldMap, public Zizuz::PMemoryBase {
 public:
     explicit FieldScriptWorld(FieldMap& field) : m_field(field) {}
+    // The bubbles and the message window the commands put in the
+    // application's window lists leave them before the field goes.
+    ~FieldScriptWorld() override {
+        for (PopupMsgWindow& window : m_field.m_popupWindows) {
+            window.removeFromList();
+        }
+        m_field.m_msgWindow.removeFromList();
+    }
 
     ScriptCharacter* findChara(std::uint16_t id, std::uint32_t flags) override { return m_field.findChara(id, flags); }
     ScriptCharacter* getPlayerChara() override { return m_field.getPlayerChara(); }
@@ -218,6 +228,34 @@ public:
         return object != nullptr && !object->isAnimationFinished(0.0f, 0);
     }
 
+    // The message waits, popups and menus.
+    PopupMsgWindow* getPopupWindowAt(std::uint32_t n) override {
+        return n < FieldMap::kPopupWindowCount ? &m_field.m_popupWindows[n] : nullptr;
+    }
+    TextWindow* getMessageWindow() override { return &m_field.m_msgWindow; }
+    MessageBacklog* getBacklog() override { return m_field.getMessageBacklog(); }
+    FreeWaitMarker* getWaitMarker() override { return &m_waitMarker; }
+    CharWork* asSpeaker(ScriptCharacter* character) override { return dynamic_cast<CharWork*>(character); }
+    void clearCharaFlag28() override {
+        for (std::uint32_t n = 0; n < m_field.getCharacterCount(); ++n) {
+            if (ScriptCharacter* character = m_field.getCharacter(n)) {
+                character->clearFlags(0x10000000u);
+            }
+        }
+    }
+    bool checkPopupPlacement(ScriptCharacter* character) override {
+        return m_field.checkPopupPlacement(dynamic_cast<CharWork*>(character)) != 0;
+    }
+    std::uint16_t getEventKindValue() override { return m_field.m_eventKind; }
+    const char* getEventFunctionName() override {
+        return m_field.isEventScriptRunning() ? m_field.getEventFunctionName() : nullptr;
+    }
+    ShopMenu* getShopMenu() override { return m_field.getHeapMembers().shopMenu; }
+    ExtraMenuSet* getExtraMenus() override { return m_field.getHeapMembers().extraMenuSet; }
+    VardanPartyMenu* getVardanPartyMenu() override { return m_field.getHeapMembers().vardanPartyMenu; }
+    PartySelectMenu* getPartySelectMenu() override { return m_field.getHeapMembers().partySelectMenu; }
+    PartySwitchObject* getPartySwitchObject() override { return m_field.getHeapMembers().partySwitch; }
+    void applyPlayerSetting(const PartySwitchObject& setting) override;
     // The character creation and placement commands.
     ScriptCharacter* createChara(const char* model, const char* name, std::uint16_t id, const float position[3],
                                  const float rotation[3], float scale, float height, float radius) override {
@@ -437,8 +475,20 @@ private:
     FieldMap& m_field;
     FieldScriptCamera m_camera{m_field.getCameraMngr()};
     std::uint16_t m_lastQuestRewardItem = 9999;
+    // The page-wait marker of wait_confirm, placed before the event thread.
+    FreeWaitMarker m_waitMarker;
     RidingVoices m_ridingVoices;
 };
+
+void FieldScriptWorld::applyPlayerSetting(const PartySwitchObject& setting) {
+    if (!setting.m_stored || setting.m_playerId == 0xFFFF) {
+        return;
+    }
+    m_field.setPlayerChr(setting.m_playerId);
+    if (CharWork* player = m_field.getPlayerChara(); player != nullptr && player->getId() == setting.m_playerId) {
+        player->placeForScript(setting.m_position, player->getRotation().getY(), true);
+    }
+}
 
 void FieldScriptWorld::addWantedMonster(ScriptCharacter* character, const WantedMonster& wanted) {
     auto* monster = dynamic_cast<CharWork*>(character);

@@ -30,3 +30,16 @@ void MessageBacklog::restoreEntry(const std::uint8_t* entry) {
         ++m_count;
     }
 }
+
+void MessageBacklog::add(const char* name, const char* text, std::int32_t colourCode) {
+    std::uint8_t entry[kEntrySize] = {};
+    std::memcpy(entry, &colourCode, sizeof colourCode);
+    if (name != nullptr) {
+        std::strncpy(reinterpret_cast<char*>(entry + kNameOffset), name, kNameSize - 1);
+    }
+    if (text != nullptr) {
+        std::strncpy(reinterpret_cast<char*>(entry + kTextOffset), text, kTextSize - 1);
+    }
+    std::memcpy(entry + kLinkOffset, &kNoLink, sizeof kNoLink);
+    restoreEntry(entry);
+}

@@ -25,6 +25,14 @@ public:
     const std::uint8_t* findEntry(std::uint32_t index) const;
     // Writes the entry at the head (its texts terminated) and moves the head on.
     void restoreEntry(const std::uint8_t* entry);
+    // A line the speech bubbles said: its speaker's name, the text and the
+    // name's colour code (kept in the entry's first value), cut to the
+    // entry's fields; unlinked.
+    void add(const char* name, const char* text, std::int32_t colourCode);
+    // The backlog window: open while the player reads it back, and then
+    // busy for the message waits.
+    bool isBusy() const { return m_open != 0; }
+    std::uint8_t m_open = 0;
     // The next index written.
     std::uint32_t getHead() const { return m_head; }
     std::uint32_t getCount() const { return m_count; }

@@ -80,6 +80,9 @@ void registerFlagWaitCommands(ScriptCommand* base, ScriptCommand* scene);
 void registerTeamLinkCommands(ScriptCommand* scene);
 void registerEventTalkCommands(ScriptCommand* scene);
 void registerMapSettingCommands(ScriptCommand* scene);
+// The speech bubbles, the message waits, the menus and the shop.
+void registerPopupCommands(ScriptCommand* scene);
+void registerMessageMenuCommands(ScriptCommand* scene);
 // The character commands: creation, animation, movement, looks, dress,
 // map objects and talks.
 void registerChrPlacementCommands(ScriptCommand* scene);

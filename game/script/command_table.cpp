@@ -47,6 +47,9 @@ void fillScriptCommandTables() {
     ScriptCommands::registerTeamLinkCommands(g_scene);
     ScriptCommands::registerEventTalkCommands(g_scene);
     ScriptCommands::registerMapSettingCommands(g_scene);
+    // The speech bubbles, the message waits and the menus.
+    ScriptCommands::registerPopupCommands(g_scene);
+    ScriptCommands::registerMessageMenuCommands(g_scene);
     // The character commands.
     ScriptCommands::registerChrPlacementCommands(g_scene);
     ScriptCommands::registerTalkBeginCommands(g_scene);

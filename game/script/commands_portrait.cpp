@@ -1,6 +1,8 @@
 // Scene commands on the application's 48 script portraits: create, ease,
 // wait for and release them. Only the wait yields; a missing portrait or a
 // key of 48 or more changes nothing.
+#include <cmath>
+
 #include "game/app/kx3_app.h"
 #include "game/draw/windows/portrait_set.h"
 #include "game/script/command_support.h"
@@ -61,9 +63,10 @@ int portraitAnimeCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) 
     if (thread.m_codeFault || app == nullptr) {
         return next(thread, pos);
     }
-    // Whole milliseconds; none under the skip flag.
+    // Whole milliseconds; none under the skip flag. A duration past the
+    // integer range is cut in the float, never converted through an int.
     if (const std::int32_t at = durationOperand(kind); at >= 0) {
-        p[at] = script.m_skip == 1 ? 0.0f : static_cast<float>(static_cast<std::int32_t>(p[at]));
+        p[at] = script.m_skip == 1 || !std::isfinite(p[at]) ? 0.0f : std::trunc(p[at]);
     }
     PortraitSet& set = app->portraits;
     if (key != PortraitSet::kAllKeys) {

@@ -10,6 +10,7 @@
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/draw/windows/free_wait_marker.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_image.h"
 #include "game/script/script_text.h"
@@ -121,6 +122,15 @@ void EventControl::finalizeEvent(bool keepCharacters) {
     }
     if (m_host != nullptr) {
         m_host->finalizeBeforeAssets(keepCharacters, skipping);
+    }
+    // The wait marker placed for the event goes.
+    ScriptFieldMap* field = getFieldMap();
+    if (FreeWaitMarker* marker = field != nullptr ? field->getWaitMarker() : nullptr) {
+        marker->hide();
+    }
+    // The event's script portraits, all 48 of them.
+    if (app != nullptr) {
+        app->portraits.close(PortraitSet::kAllKeys);
     }
     releaseEventAssets();
     for (std::uint32_t slot = 0; slot < kEffectSlotCount; ++slot) {

@@ -310,6 +310,9 @@ bool startScriptFunction(KX3Script* script, ScriptThread* thread, const char* na
 }
 
 bool runScriptFunction(KX3Script* script, const char* name, std::uint16_t chrId) {
+    if (script == nullptr) {
+        return false;
+    }
     ScriptScnThread thread;
     thread.init();
     thread.m_chrId = chrId;

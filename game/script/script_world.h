@@ -8,10 +8,20 @@
 
 #include <cstdint>
 
+class CharWork;
 class EventControl;
+class ExtraMenuSet;
+class FreeWaitMarker;
 class KX3CameraMngr;
 class KX3Script;
+class MessageBacklog;
+class PartySelectMenu;
+class PartySwitchObject;
+class PopupMsgWindow;
+class ShopMenu;
 struct StatusData;
+class TextWindow;
+class VardanPartyMenu;
 class ScriptThread;
 class UIItem_RendaWindow;
 
@@ -503,6 +513,36 @@ public:
     virtual void clearFirstPersonView() {}
     virtual void resetCameraBy(const float[3]) {}
 
+    // The message waits, popups and menus.
+    // The six speech bubbles, the message window, the backlog and the free
+    // wait marker (null without a field).
+    virtual PopupMsgWindow* getPopupWindowAt(std::uint32_t) { return nullptr; }
+    virtual TextWindow* getMessageWindow() { return nullptr; }
+    virtual MessageBacklog* getBacklog() { return nullptr; }
+    virtual FreeWaitMarker* getWaitMarker() { return nullptr; }
+    // The field character behind a script character, which the windows take
+    // as their speaker (null for other kinds).
+    virtual CharWork* asSpeaker(ScriptCharacter*) { return nullptr; }
+    // Bit 0x10000000 of every field character's flag word cleared.
+    virtual void clearCharaFlag28() {}
+    // The bubble takes the field placement; a monitor that shows the
+    // character takes the bubble (false: none does); the character is one
+    // of the clones.
+    virtual bool checkPopupPlacement(ScriptCharacter*) { return false; }
+    virtual bool bindPopupToMonitor(ScriptCharacter*, PopupMsgWindow*) { return false; }
+    virtual bool isCharaClone(ScriptCharacter*) { return false; }
+    // The field's event kind value (0xFFFF none) and the function the event
+    // thread runs (null when no event script runs).
+    virtual std::uint16_t getEventKindValue() { return 0xFFFF; }
+    virtual const char* getEventFunctionName() { return nullptr; }
+    virtual ShopMenu* getShopMenu() { return nullptr; }
+    virtual ExtraMenuSet* getExtraMenus() { return nullptr; }
+    virtual VardanPartyMenu* getVardanPartyMenu() { return nullptr; }
+    virtual PartySelectMenu* getPartySelectMenu() { return nullptr; }
+    virtual PartySwitchObject* getPartySwitchObject() { return nullptr; }
+    // The player setting applied: the stored character made the player and
+    // put back where it stood.
+    virtual void applyPlayerSetting(const PartySwitchObject&) {}
     // The creation and placement commands.
     // A new character of the map's list (rotation in radians), or null.
     virtual ScriptCharacter* createChara(const char*, const char*, std::uint16_t, const float[3], const float[3], float,

@@ -181,6 +181,13 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"map_object_collision", 208, true, "mode", {{30, "str str str str f32 f32 f32"}},
          "u16 str str str str f32 f32 f32"},
         {"set_highspeed_lock", 221, true, "mode", {{0, "u8"}}, ""},
+        // The message waits, the menus and the shop.
+        {"wait_confirm", 98, true, "u16 u16", {}, ""},
+        {"shop", 125, true, "u16 i32 f32", {}, ""},
+        {"extra_menu", 186, true, "mode", {{20, "u8 u8"}}, ""},
+        {"party_select_menu", 197, true, "mode",
+         {{0, "u8 u8"}, {4, "u8"}, {6, "u8"}, {7, "u32"}, {9, "u8*8"}, {10, "u8*8"}, {12, "u8 u8*4"}}, ""},
+        {"scraft_level", 207, true, "u8", {}, ""},
         // The character commands: creation and placement.
         {"create_chr", 29, true, "u16 str str str u8 u32 u32 f32*3 f32 f32*3 str str i32 u8 f32 f32 u16", {}, ""},
         {"field_monster", 82, true, "u8 u16", {}, ""},

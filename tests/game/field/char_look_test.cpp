@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/scene/node.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/ik_joint.h"
+#include "game/app/kx3_app.h"
 #include "tests/game/field/char_test_support.h"
 #include "tools/inf/inf_writer.h"
 
@@ -115,6 +117,30 @@ TEST_F(CharLookTest, DirectionsAreClampedToTheWidenedLimitsAndApplyAtOnce) {
     EXPECT_NEAR(character->m_headAngles.getY(), 45.0f * kDegrees, 1e-4f) << "applied in the same call";
     character->lookAtDirection(Zizuz::Math::Vector4(0, 1, 0.01f, 0), 0.0f);
     EXPECT_NEAR(-std::asin(character->m_lookDir.getY()), -80.0f * kDegrees, 1e-3f) << "pitch held to -40 - 40";
+}
+
+// The look settings of the scripts: the last setting of the leading run
+// whose flag is 0 or set takes the look, each time one is added or the
+// settings are evaluated again.
+TEST_F(CharLookTest, LookSettingsFollowTheirFlags) {
+    auto app = std::make_unique<KX3App>();
+    CharWork* character = looker();
+    CharWork* other = makeCharacter(2);
+    ASSERT_NE(character, nullptr);
+    ASSERT_NE(other, nullptr);
+    auto yaw = [&] { return std::atan2(character->m_lookDir.getX(), character->m_lookDir.getZ()); };
+    ASSERT_TRUE(character->addLookSetting(0, 30.0f, 0.0f, 0));
+    EXPECT_NEAR(yaw(), 30.0f * kDegrees, 1e-4f);
+    ASSERT_TRUE(character->addLookAtChara(900, 2));
+    EXPECT_NE(character->m_lookTarget, other) << "flag 900 is clear: the run stops before it";
+    EXPECT_NEAR(yaw(), 30.0f * kDegrees, 1e-4f);
+    app->setFlag(900);
+    character->evaluateLookSettings();
+    EXPECT_EQ(character->m_lookTarget, other);
+    ASSERT_TRUE(character->addLookAtChara(0, 61462));
+    EXPECT_TRUE(character->hasFlags(CharWork::kFlagLookHeld)) << "61462 holds the look";
+    ASSERT_TRUE(character->addLookAtChara(0, 0xFFFF));
+    EXPECT_FALSE(character->hasFlags(CharWork::kFlagLookHeld));
 }
 
 TEST_F(CharLookTest, LegChainsFollowTheGroundUnderTheFoot) {

@@ -2,7 +2,9 @@
 // start, the game's sub-steps run fast until the thread ends.
 #include "game/script/event_control.h"
 
+#include "engine/d3d11/texture_d3d11.h"
 #include "framework/app/frame_timer.h"
+#include "game/draw/custom_sprite.h"
 #include "tests/game/script/script_fixture.h"
 
 namespace {
@@ -74,6 +76,26 @@ TEST_F(EventSkip, AtFullSkipRateOneSubStepAFrame) {
     EXPECT_EQ(m_app.getFrameTimer().m_speed, 1.0f);
     m_control.updateSkip(0.5f);
     EXPECT_EQ(subStepsRun(100.0f), 0.5f) << "no skip, no sub-steps";
+}
+
+// The event's end releases every script portrait, also past keys that are
+// not open.
+TEST_F(EventSkip, FinalizingReleasesEveryPortrait) {
+    static Zizuz::PRendering::PTexture2D white;
+    white.m_width = white.m_height = 64;
+    SpriteApplicationHooks hooks;
+    hooks.defaultTexture = [] { return &white; };
+    setSpriteApplicationHooks(hooks);
+    const float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (const std::int32_t key : {0, 5, 47}) {
+        ASSERT_TRUE(m_app.portraits.open(key, -50, -30, 50, 30, 600, 400, 0, 0, 1, 1, colour, 0, "", 0, "")) << key;
+    }
+    m_app.m_eventStarted = 1;
+    m_control.finalizeEvent(false);
+    for (const std::int32_t key : {0, 5, 47}) {
+        EXPECT_EQ(m_app.portraits.find(key), nullptr) << key;
+    }
+    setSpriteApplicationHooks(SpriteApplicationHooks());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/camp/field_menus.h"
 #include "game/camp/renda_window.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
@@ -407,6 +408,20 @@ public:
     bool m_saveMenuOpen = false;
     bool m_mashAllowed = true;
     std::unique_ptr<UIItem_RendaWindow> m_mash;
+    // The menus of the message and menu commands (absent when cleared).
+    ShopMenu* getShopMenu() override { return m_withMenus ? &m_shop : nullptr; }
+    ExtraMenuSet* getExtraMenus() override { return m_withMenus ? &m_extra : nullptr; }
+    VardanPartyMenu* getVardanPartyMenu() override { return m_withMenus ? &m_vardan : nullptr; }
+    PartySelectMenu* getPartySelectMenu() override { return m_withMenus ? &m_partySelect : nullptr; }
+    PartySwitchObject* getPartySwitchObject() override { return m_withMenus ? &m_partySwitch : nullptr; }
+    void applyPlayerSetting(const PartySwitchObject& setting) override { m_appliedPlayer = setting.m_playerId; }
+    bool m_withMenus = true;
+    ShopMenu m_shop;
+    ExtraMenuSet m_extra;
+    VardanPartyMenu m_vardan;
+    PartySelectMenu m_partySelect;
+    PartySwitchObject m_partySwitch;
+    std::uint16_t m_appliedPlayer = 0xFFFF;
 };
 
 class FakeEventControl : public ScriptEventControl {

@@ -71,4 +71,12 @@ TEST_F(ScriptFuzzFindings, AddingFunctionWorkInALoopEndsTheThreadAtTheBound) {
     EXPECT_EQ(worksInUse(), 0u);
 }
 
+// portrait_anime cut a duration of -2.4e21 ms through an integer: it is cut
+// in the float now, and the script runs on to its end.
+TEST_F(ScriptFuzzFindings, APortraitDurationPastTheIntegerRangeIsCutInTheFloat) {
+    runFinding("script-portrait-duration-past-int.bin");
+    EXPECT_FALSE(logged(1, "reads past the end of the script"));
+    EXPECT_EQ(worksInUse(), 0u);
+}
+
 }  // namespace

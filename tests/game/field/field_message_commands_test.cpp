@@ -1,0 +1,222 @@
+// The speech bubbles and the message waits on an entered field, the
+// player's keys given as the application's pad actions.
+#include "tests/game/field/field_message_fixture.h"
+
+namespace {
+
+using FieldMessageTest::FieldMessages;
+using FieldMessageTest::kAutoToggle;
+using FieldMessageTest::kConfirm;
+
+// A chain of one character's lines (message wait, face change 4, popup)
+// stays in one bubble sized for its longest text; face change 3 breaks the
+// chain and each line takes its own size.
+TEST_F(FieldMessages, AChainKeepsOneBubbleSizedForTheLongestLine) {
+    struct Case {
+        int face;
+        bool chained;
+    };
+    for (const Case& c : {Case{4, true}, Case{3, false}}) {
+        const std::string face = c.face == 4 ? "  set_chr_face 4 301 \"F\"\n" : "  set_chr_face 3 301 \"a\" \"b\" \"c\" \"d\" \"e\"\n";
+        load("  popup 301 1 \"Hi\"\n  message_wait\n" + face + "  popup 301 1 \"A much longer line of it\"\n"
+             "  message_wait\n" + face + "  popup 301 1 \"Middle one\"\n  message_wait");
+        PopupMsgWindow* first = bubbleOf(301);
+        ASSERT_NE(first, nullptr);
+        std::vector<float> seen = {first->m_width};
+        EXPECT_EQ((first->m_flags & Window::kPopup) != 0, c.chained);
+        for (int line = 1; line < 3; ++line) {
+            frames(80);
+            frame(kConfirm);
+            PopupMsgWindow* now = bubbleOf(301);
+            ASSERT_NE(now, nullptr) << line;
+            EXPECT_EQ(now, first) << "the speaker's bubble is taken again";
+            seen.push_back(now->m_width);
+        }
+        if (c.chained) {
+            EXPECT_EQ(shownText(*first), "Middle one");
+            EXPECT_FLOAT_EQ(seen[0], seen[1]);
+            EXPECT_FLOAT_EQ(seen[1], seen[2]) << "one size for the whole chain";
+            EXPECT_NE(first->m_flags & Window::kClearedByOpen, 0u) << "the last line marks the chain's end";
+            EXPECT_TRUE(m_sink.contains(2, "popup inherit!!! talk("));
+        } else {
+            EXPECT_LT(seen[0], seen[1]);
+            EXPECT_GT(seen[1], seen[2]) << "each line is sized for itself";
+        }
+        frames(80);
+        frame(kConfirm);
+        EXPECT_FALSE(m_thread.isRunning());
+        frames(20);
+        EXPECT_EQ(shownBubbles(), 0u);
+    }
+}
+
+TEST_F(FieldMessages, BubblesTheirSpeakersAndTheBacklog) {
+    CharWork* speaker = m_field->findChara(301);
+    speaker->setNameColorCode(357);
+    speaker->setDisplayName("Rena");
+    load("  popup 301 0 \"Hello there\"\n  popup 999 0 \"Nobody\"\n  popup 302 0 \"b\"\n  popup 303 0 \"c\"\n"
+         "  popup 304 0 \"d\"\n  popup 305 0 \"e\"\n  popup 306 0 \"f\"\n  popup 307 0 \"g\"\n"
+         "  set_int_var 63 [ 1 ]");
+    EXPECT_EQ(m_script.getVar(63), 1) << "a missing speaker and a seventh one go on";
+    EXPECT_TRUE(m_sink.contains(6, "popup:存在しないキャラを指定しています。chrid:[999]\r\n"));
+    EXPECT_EQ(shownBubbles(), 6u);
+    EXPECT_EQ(bubbleOf(307), nullptr) << "a seventh speaker gets no bubble";
+    ASSERT_NE(bubbleOf(301), nullptr);
+    EXPECT_EQ(shownText(*bubbleOf(301)), "Hello there");
+    EXPECT_FLOAT_EQ(bubbleOf(301)->secondsPerTwoUnits, 0.14f);
+    const MessageBacklog& backlog = *m_field->getMessageBacklog();
+    EXPECT_EQ(backlog.getCount(), 6u) << "one line a shown bubble";
+    const std::uint8_t* first = backlog.findEntry(0);
+    ASSERT_NE(first, nullptr);
+    std::int32_t code = 0;
+    std::memcpy(&code, first, sizeof code);
+    EXPECT_EQ(code, 357);
+    EXPECT_STREQ(reinterpret_cast<const char*>(first + MessageBacklog::kNameOffset), "Rena");
+    EXPECT_STREQ(reinterpret_cast<const char*>(first + MessageBacklog::kTextOffset), "Hello there");
+
+    // Closing: one speaker's, then the wait for all of them.
+    load("  popup_close 302 0\n  popup_close 0xFFFF 1\n  set_int_var 62 [ 1 ]");
+    ASSERT_NE(bubbleOf(302), nullptr);
+    EXPECT_NE(bubbleOf(302)->m_flags & Window::kClosing, 0u);
+    EXPECT_EQ(m_script.getVar(62), 0) << "the others are still open";
+    setEventControl(&m_skipping);
+    frame();
+    EXPECT_EQ(m_script.getVar(62), 1) << "a busy event control ends the wait at once";
+    setEventControl(&m_field->m_eventControl);
+    load("  popup_close 0xFFFF 0\n  popup_close 0xFFFF 1\n  set_int_var 61 [ 1 ]");
+    frames(5);
+    EXPECT_EQ(m_script.getVar(61), 0);
+    frames(20);
+    EXPECT_EQ(m_script.getVar(61), 1) << "all six closed";
+    EXPECT_EQ(shownBubbles(), 0u);
+}
+
+// A text of another bubble kind waits for the speaker's bubble to close and
+// then shows in a fresh one; a talk function ("TK_") types faster.
+TEST_F(FieldMessages, AnotherBubbleKindClosesTheOldOneFirst) {
+    load("  popup 301 0 \"#1UFirst\"\n  popup 301 0 \"#2USecond\"\n  set_int_var 63 [ 1 ]");
+    PopupMsgWindow* old = bubbleOf(301);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(shownText(*old), "#1UFirst");
+    EXPECT_NE(old->m_flags & Window::kClosing, 0u);
+    EXPECT_EQ(m_script.getVar(63), 0);
+    frame();
+    EXPECT_EQ(m_script.getVar(63), 0) << "waits for the close";
+    frames(20);
+    EXPECT_EQ(m_script.getVar(63), 1);
+    PopupMsgWindow* fresh = bubbleOf(301);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(shownText(*fresh), "#2USecond");
+    EXPECT_EQ(fresh->bubbleStyle, 12);
+
+    m_field->setEventScriptRunning(true);
+    ScriptScnThread& events = m_field->getFieldThread(0);
+    writeScript("scripts/scena/dat/tk.dat", ".script tk\n.function TK_Talk\nTK_Talk:\n  popup 302 0 \"Quick\"\n"
+                                            "  popup_close 302 1\n  end\n");
+    ASSERT_NE(Script::Load(&m_script, "data/scripts/scena/dat/tk.dat", 2, true), nullptr);
+    events.init();
+    ASSERT_TRUE(startScriptFunction(&m_script, &events, "TK_Talk", true, true, false, true));
+    ASSERT_NE(bubbleOf(302), nullptr);
+    EXPECT_FLOAT_EQ(bubbleOf(302)->secondsPerTwoUnits, 0.13f);
+    events.finish();
+    m_field->setEventScriptRunning(false);
+}
+
+// The message window: confirm completes the typing, then turns the page
+// with the page sound; the wait ends when the text is done.
+TEST_F(FieldMessages, MessageWaitTypesThenTurnsThePage) {
+    TextWindow& window = m_field->m_msgWindow;
+    (void)window.create(&m_app.windowLists[0]);
+    window.setText("Page one\x02Page two");
+    window.openPopup(0.0f);
+    load("  message_wait\n  set_int_var 63 [ 1 ]");
+    frames(3);
+    EXPECT_LT(window.progress, TextWindow::kWholeText) << "no key: still typing";
+    (void)takeSounds();
+    frame(kConfirm);
+    frame();
+    EXPECT_EQ(window.progress, TextWindow::kPageShown) << "the typing completes";
+    EXPECT_FALSE(played(35009));
+    frame(kConfirm);
+    EXPECT_TRUE(played(35009)) << "the page turns with its sound";
+    EXPECT_LT(window.progress, TextWindow::kWholeText);
+    EXPECT_EQ(window.pageStart, 9) << "the second page starts after the break byte";
+    EXPECT_EQ(m_script.getVar(63), 0);
+    frame(kConfirm);
+    frame();
+    EXPECT_EQ(window.progress, TextWindow::kWholeText);
+    EXPECT_EQ(m_script.getVar(63), 0);
+    m_field->getMessageBacklog()->m_open = 1;
+    frame(kConfirm);
+    EXPECT_EQ(m_script.getVar(63), 0) << "the backlog being read holds the wait";
+    m_field->getMessageBacklog()->m_open = 0;
+    frame(kConfirm);
+    EXPECT_EQ(m_script.getVar(63), 1);
+    EXPECT_EQ(m_app.messageState.modeWord, 1);
+
+    // A break byte 3 types the next page in the window as it stands.
+    window.setText("One\x02\x03Two");
+    window.openPopup(0.0f);
+    load("  message_wait");
+    frame(kConfirm);
+    frame();
+    ASSERT_EQ(window.progress, TextWindow::kPageShown);
+    const float width = window.m_width;
+    frame(kConfirm);
+    EXPECT_EQ(window.pageStart, 5) << "past the break and the byte 3";
+    EXPECT_FLOAT_EQ(window.m_width, width);
+    frame(kConfirm);
+    frame();
+    EXPECT_EQ(window.progress, TextWindow::kWholeText);
+    frame(kConfirm);
+    EXPECT_FALSE(m_thread.isRunning());
+}
+
+// Auto reading turns on with game action 12 (35006) and then needs no key;
+// an event skip never waits for input, yet the bubbles finish.
+TEST_F(FieldMessages, AutoReadingAndSkipNeedNoKey) {
+    load("  popup 301 0 \"Auto\"\n  message_wait\n  set_int_var 63 [ 1 ]");
+    frames(80);
+    (void)takeSounds();
+    frame(kAutoToggle);
+    EXPECT_TRUE(m_app.getAutoMode());
+    EXPECT_TRUE(played(35006));
+    frames(5);
+    EXPECT_EQ(m_script.getVar(63), 1) << "auto reading goes on without a key";
+    EXPECT_FALSE(played(35009)) << "no page sound during auto";
+    m_app.setAutoMode(false);
+
+    load("  popup 302 0 \"Skipped\"\n  message_wait\n  set_int_var 62 [ 1 ]");
+    setEventControl(&m_skipping);
+    frames(80);
+    EXPECT_EQ(m_script.getVar(62), 1);
+    EXPECT_NE(bubbleOf(302) == nullptr ? Window::kClosing : bubbleOf(302)->m_flags & Window::kClosing, 0u);
+    setEventControl(&m_field->m_eventControl);
+}
+
+TEST_F(FieldMessages, WaitConfirmShowsTheMarkerUntilConfirmed) {
+    load("  wait_confirm 640 480\n  set_int_var 63 [ 1 ]");
+    ScriptFieldMap* world = getFieldMap();
+    ASSERT_NE(world, nullptr);
+    FreeWaitMarker* marker = world->getWaitMarker();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_FLOAT_EQ(marker->x, 640.0f);
+    EXPECT_FLOAT_EQ(marker->y, 480.0f);
+    EXPECT_EQ(m_app.messageState.modeWord, 0);
+    frames(3);
+    EXPECT_EQ(m_script.getVar(63), 0);
+    frame(kConfirm);
+    EXPECT_EQ(m_script.getVar(63), 1);
+    EXPECT_FLOAT_EQ(marker->x, -1.0f) << "the marker is reset";
+    EXPECT_EQ(m_app.messageState.modeWord, 1);
+
+    // The event's end takes a marker that is still placed away.
+    load("  wait_confirm 10 20");
+    ASSERT_FLOAT_EQ(marker->x, 10.0f);
+    m_thread.finish();
+    m_field->m_eventControl.finalizeEvent(true);
+    EXPECT_FLOAT_EQ(marker->x, -1.0f);
+    EXPECT_FLOAT_EQ(marker->y, -1.0f);
+}
+
+}  // namespace

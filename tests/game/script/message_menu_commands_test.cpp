@@ -1,0 +1,284 @@
+// The message-wait, menu, shop and S-craft commands run from assembled
+// scripts: operand reading, the shop's yield, the menus' waits and marks,
+// and the S-craft row ops on a table written by tools/tbl.
+#include "game/missions/item_manager.h"
+#include "game/tables/lumicore_tables.h"
+#include "tests/game/app/services/store_fixture.h"
+#include "tests/game/script/script_fixture.h"
+
+namespace {
+
+using ScriptTest::ScriptFixture;
+using N = std::int64_t;
+using S = std::string;
+
+class MessageMenuCommandsTest : public ScriptFixture {
+protected:
+    void TearDown() override {
+        delete m_app.getTables().sCraftLv;
+        m_app.getTables().sCraftLv = nullptr;
+        ScriptFixture::TearDown();
+    }
+    void load(const std::string& lines) {
+        m_thread.init();
+        ASSERT_TRUE(loadSource(m_script, ".script menus\n.function Main\nMain:\n" + lines + "\n  end\n"));
+        ASSERT_TRUE(start(m_script, m_thread, "Main"));
+    }
+    // Resumes the thread up to n more times while it runs; the resumes taken.
+    int resume(int n) {
+        int taken = 0;
+        for (; taken < n && m_thread.isRunning(); ++taken) {
+            m_thread.update(1.0f / 60.0f);
+        }
+        return taken;
+    }
+    void writeBoxes(const std::vector<TblTool::Row>& rows) {
+        TblTool::Table table;
+        table.rows = rows;
+        writeFile("data/text/dat/t_scraftlevel.tbl", TblTool::writeTable(table));
+        m_app.getTables().sCraftLv = new SCraftLvTable();
+    }
+    static TblTool::Row box(N item, N flag, N order, std::vector<std::array<N, 3>> slots) {
+        TblTool::NamedValues values = {
+            {"name", S("box")}, {"itemId", item}, {"flag", flag}, {"order", order}};
+        for (std::size_t n = 0; n < 4; ++n) {
+            const std::array<N, 3> slot = n < slots.size() ? slots[n] : std::array<N, 3>{0xFFFF, 0xFFFF, 0xFFFF};
+            values.push_back({"chr" + std::to_string(n), slot[0]});
+            values.push_back({"from" + std::to_string(n), slot[1]});
+            values.push_back({"to" + std::to_string(n), slot[2]});
+        }
+        return TblTool::schemaRow("SCraftLvBox", values);
+    }
+
+    ScriptScn m_script;
+    ScriptScnThread m_thread;
+};
+
+TEST_F(MessageMenuCommandsTest, EveryCommandConsumesItsOperands) {
+    const std::vector<std::string> commands = {
+        "popup 5 0 \"Hi\"", "popup 5 3 \"#1U#2F#kLong line\"", "popup 0xFFFE 1 \"Self\"",
+        "popup_close 5 0", "popup_close 0xFFFF 0", "popup_close 0xFFFF 1", "popup_close 5 1", "popup_close 5 7",
+        "message_wait", "wait_confirm 100 200", "shop 3 2 1.5",
+        "extra_menu 10", "extra_menu 11", "extra_menu 20 1 2", "extra_menu 21", "extra_menu 99",
+        "party_select_menu 0 1 2", "party_select_menu 1", "party_select_menu 2", "party_select_menu 3",
+        "party_select_menu 4 3", "party_select_menu 5", "party_select_menu 6 2", "party_select_menu 7 33",
+        "party_select_menu 8", "party_select_menu 9 1 2 3 4 5 6 7 8", "party_select_menu 10 8 7 6 5 4 3 2 1",
+        "party_select_menu 11", "party_select_menu 12 0 1 2 3 4", "party_select_menu 13",
+        "scraft_level 0", "scraft_level 3", "scraft_level 4", "scraft_level 5", "scraft_level 6",
+        "scraft_level 7", "scraft_level 9",
+    };
+    m_app.setFlag(915);
+    // An event skip: the message waits need no input.
+    m_events.m_busy = true;
+    for (bool withMenus : {false, true}) {
+        m_field.m_withMenus = withMenus;
+        m_field.m_player = withMenus ? &m_field.addCharacter(1) : nullptr;
+        if (withMenus) {
+            m_field.addCharacter(5);
+        }
+        for (const std::string& command : commands) {
+            m_script.setVar(63, 0);
+            m_field.m_extra.close();
+            m_field.m_vardan.close();
+            m_field.m_partySelect.close();
+            load("  " + command + "\n  set_int_var 63 [ 1 ]");
+            // Waits and the shop's yield end within a few resumes here.
+            (void)resume(3);
+            expectSentinelRan(m_script, m_thread, command);
+        }
+    }
+    for (const char* command :
+         {"shop 3 2 1.5", "party_select_menu 9 1 2 3 4 5 6 7 8", "wait_confirm 1 2", "popup 5 0 \"Hi\"", "popup_close 5 1"}) {
+        expectCutCommandEnds(m_script, m_thread, command);
+    }
+}
+
+TEST_F(MessageMenuCommandsTest, TheCommandsDisassembleToTheSameBytes) {
+    const std::string source = R"(.script menus
+.function Main
+Main:
+  popup 5 3 "#1Ucut\x02page"
+  popup_close 0xFFFF 1
+  message_wait
+  wait_confirm 100 200
+  shop 3 -2 1.5
+  extra_menu 20 1 2
+  extra_menu 11
+  party_select_menu 12 0 1 2 3 4
+  party_select_menu 9 1 2 3 4 5 6 7 8
+  party_select_menu 7 33
+  party_select_menu 5
+  scraft_level 6
+  end
+)";
+    const ScriptTool::Bytes first = assembled(source);
+    const ScriptTool::Bytes second = assembled(ScriptTool::disassemble(first));
+    EXPECT_EQ(first, second);
+}
+
+// The shop opens and moves on, yet the thread waits for the next frame.
+TEST_F(MessageMenuCommandsTest, ShopOpensAndYieldsOnce) {
+    load("  shop 12 -3 2.5\n  set_int_var 63 [ 1 ]");
+    EXPECT_TRUE(m_field.m_shop.isOpen());
+    EXPECT_EQ(m_field.m_shop.m_shopId, 12);
+    EXPECT_EQ(m_field.m_shop.m_kind, -3);
+    EXPECT_FLOAT_EQ(m_field.m_shop.m_value, 2.5f);
+    EXPECT_EQ(m_script.getVar(63), 0) << "the shop ends the frame";
+    EXPECT_TRUE(m_thread.isRunning());
+    EXPECT_EQ(resume(1), 1);
+    EXPECT_EQ(m_script.getVar(63), 1) << "the next frame goes on past the shop";
+    EXPECT_FALSE(m_thread.isRunning());
+}
+
+TEST_F(MessageMenuCommandsTest, ExtraScreensOpenOnlyWithExtraIdsAndAreWaitedFor) {
+    load("  extra_menu 10\n  extra_menu 20 4 5");
+    EXPECT_FALSE(m_field.m_extra.isOpen(0, true)) << "no extra character ids";
+    EXPECT_FALSE(m_field.m_vardan.isOpen());
+
+    CharacterList ids;
+    ids.m_ids[0] = 7;
+    ids.m_count = 1;
+    m_app.setExclusionList(ids);
+    load("  extra_menu 11\n  set_int_var 63 [ 1 ]");
+    EXPECT_EQ(m_script.getVar(63), 1) << "no extra screen open: the wait goes on at once";
+
+    m_script.setVar(63, 0);
+    load("  extra_menu 10\n  extra_menu 11\n  set_int_var 63 [ 1 ]");
+    EXPECT_TRUE(m_field.m_extra.isOpen(0, false));
+    EXPECT_EQ(resume(3), 3);
+    EXPECT_EQ(m_script.getVar(63), 0) << "waits while the screen is open";
+    m_field.m_extra.closeScreen(0);
+    EXPECT_EQ(resume(1), 1);
+    EXPECT_EQ(m_script.getVar(63), 0) << "a closing screen still counts";
+    m_field.m_extra.update(0.0f);
+    EXPECT_EQ(resume(1), 1);
+    EXPECT_EQ(m_script.getVar(63), 1);
+
+    // The party menu marks the state word while it is open; the wait clears
+    // it only with the cinematic bars on.
+    m_app.setStateFlags(0);
+    load("  extra_menu 20 4 5\n  extra_menu 21");
+    EXPECT_TRUE(m_field.m_vardan.isOpen());
+    EXPECT_EQ(m_field.m_vardan.m_openA, 4);
+    EXPECT_EQ(m_field.m_vardan.m_openB, 5);
+    EXPECT_EQ(m_app.getStateFlags(), 0x20000u);
+    m_field.m_vardan.close();
+    (void)resume(1);
+    EXPECT_FALSE(m_thread.isRunning());
+    EXPECT_EQ(m_app.getStateFlags(), 0x20000u) << "bars off: the bit stays";
+    m_field.m_vardan.open(1, 1);
+    load("  extra_menu 21");
+    m_script.m_eventMode = 1;
+    m_field.m_vardan.close();
+    (void)resume(1);
+    EXPECT_EQ(m_app.getStateFlags(), 0u);
+}
+
+TEST_F(MessageMenuCommandsTest, PartySelectMenuOps) {
+    load("  party_select_menu 0 3 4\n  party_select_menu 4 2\n  party_select_menu 6 5\n"
+         "  party_select_menu 7 33\n  party_select_menu 7 4\n  party_select_menu 9 1 2 3 4 5 6 7 8\n"
+         "  party_select_menu 10 8 7 6 5 4 3 2 1\n  party_select_menu 12 1 9 9 9 9\n"
+         "  party_select_menu 12 0 1 2 3 4");
+    const PartySelectMenu& menu = m_field.m_partySelect;
+    EXPECT_TRUE(menu.isOpen());
+    EXPECT_EQ(menu.m_openA, 3);
+    EXPECT_EQ(menu.m_openB, 4);
+    EXPECT_EQ(m_app.getStateFlags() & 0x20000u, 0x20000u);
+    EXPECT_TRUE(menu.m_editing);
+    EXPECT_EQ(menu.m_editTeam, 2);
+    EXPECT_TRUE(m_app.checkFlag(913));
+    EXPECT_EQ(menu.m_selectedTeam, 5);
+    EXPECT_EQ(menu.m_markWord, 0x12u) << "bit 33 is bit 1 of the mark word";
+    EXPECT_EQ(menu.m_slots[0][0], 1);
+    EXPECT_EQ(menu.m_slots[0][7], 8);
+    EXPECT_EQ(menu.m_slots[1][0], 8);
+    EXPECT_EQ(menu.m_range[0], 1) << "a non-zero flag leaves the range";
+    EXPECT_EQ(menu.m_range[3], 4);
+
+    load("  party_select_menu 5\n  party_select_menu 8\n  party_select_menu 11");
+    EXPECT_FALSE(menu.m_editing);
+    EXPECT_FALSE(m_app.checkFlag(913));
+    EXPECT_EQ(menu.m_markWord, 0u);
+    EXPECT_EQ(menu.m_slots[0][0], 0xFF);
+    EXPECT_FALSE(menu.m_slotSetUsed[1]);
+
+    // The wait holds while the menu is open.
+    load("  party_select_menu 1\n  set_int_var 63 [ 1 ]");
+    EXPECT_EQ(resume(2), 2);
+    EXPECT_EQ(m_script.getVar(63), 0);
+    m_field.m_partySelect.close();
+    (void)resume(1);
+    EXPECT_EQ(m_script.getVar(63), 1);
+
+    // The player setting: stored from the player, applied back.
+    ScriptTest::FakeCharacter& player = m_field.addCharacter(4);
+    player.m_position[0] = 3.0f;
+    m_field.m_player = &player;
+    load("  party_select_menu 2\n  party_select_menu 3");
+    EXPECT_TRUE(m_field.m_partySwitch.m_stored);
+    EXPECT_EQ(m_field.m_partySwitch.m_playerId, 4);
+    EXPECT_FLOAT_EQ(m_field.m_partySwitch.m_position[0], 3.0f);
+    EXPECT_EQ(m_field.m_appliedPlayer, 4);
+}
+
+TEST_F(MessageMenuCommandsTest, SCraftLevelOpsOnTheRowOfWork23) {
+    GameAppTest::StoreFixture store;
+    ItemManager& items = *m_app.getItemManager();
+    // Character 1 knows craft 100 (its S-craft) and will learn 101; 2 already
+    // knows both of its crafts; 3 knows neither.
+    m_app.learnCraft(1, 100);
+    items.area().sCraft[1] = 100;
+    // Condition 33 counts in work 400.
+    m_app.getMissionTracker().setConditionWork(MissionTableSet::getConditionCode(33), 400);
+    m_app.learnCraft(2, 200);
+    m_app.learnCraft(2, 201);
+    std::vector<TblTool::Row> rows = {box(800, 1, 900, {{1, 100, 101}, {2, 200, 201}, {3, 300, 301}}),
+                                      box(801, 0, 0, {{1, 100, 101}})};
+    for (N n = 0; n < 8; ++n) {
+        rows.push_back(box(810 + n, 1, 910 + n, {}));
+    }
+    writeBoxes(rows);
+    m_app.setWork(23, 800);
+
+    load("  scraft_level 5");
+    EXPECT_EQ(m_script.m_intResult, 1) << "the row's option byte is set";
+    load("  scraft_level 6");
+    EXPECT_EQ(m_script.m_intResult, 1) << "only character 1 can upgrade";
+
+    m_app.setWork(99, 99);
+    load("  scraft_level 3");
+    EXPECT_FALSE(m_app.hasLearnedCraft(1, 101)) << "a slot outside 0-3 reads nothing";
+    m_app.setWork(99, 0);
+    load("  scraft_level 3");
+    EXPECT_TRUE(m_app.hasLearnedCraft(1, 101));
+    EXPECT_FALSE(m_app.hasLearnedCraft(1, 100)) << "the old craft goes";
+    EXPECT_EQ(items.getSCraft(1), 101) << "the set craft follows";
+    m_app.setWork(99, 2);
+    load("  scraft_level 3");
+    EXPECT_FALSE(m_app.hasLearnedCraft(3, 301)) << "a character without the old craft learns nothing";
+
+    load("  scraft_level 7\n  scraft_level 4");
+    EXPECT_TRUE(m_app.checkFlag(900));
+    EXPECT_EQ(m_app.getMissionTracker().getCondValue(33), 1);
+    EXPECT_FALSE(m_app.isTrophyReported(35));
+    for (N n = 0; n < 8; ++n) {
+        m_app.setFlag(static_cast<std::uint16_t>(910 + n));
+    }
+    load("  scraft_level 4");
+    EXPECT_EQ(m_app.getMissionTracker().getCondValue(33), 9);
+    EXPECT_TRUE(m_app.isTrophyReported(35)) << "more than 8 rows with their flag set";
+    EXPECT_TRUE(store.storedAsAchieved(35));
+
+    m_app.setWork(23, 801);
+    load("  scraft_level 5");
+    EXPECT_EQ(m_script.m_intResult, 0);
+    load("  scraft_level 6");
+    EXPECT_EQ(m_script.m_intResult, 0) << "without the option no character counts";
+
+    m_app.setWork(23, 5);
+    m_app.resetFlag(900);
+    load("  scraft_level 7");
+    EXPECT_FALSE(m_app.checkFlag(900)) << "no row: nothing happens";
+}
+
+}  // namespace
