@@ -628,7 +628,10 @@ TEST_F(SoundStreaming, FourThreadsQueueWhileTwoPiecesStream) {
     }
     EXPECT_GE(fullLines, static_cast<std::size_t>(refused.load()));
     ASSERT_TRUE(waitUntil([&] { return m_sound->getQueuedBytes() == 0; }, 10.0)) << "the ring drains";
-    EXPECT_NE(m_sound->getBgmState(0, nullptr), 0) << "the music still plays";
+    // The last play of a piece may still be fading the old one out and
+    // loading itself; the music comes back once that request settles.
+    EXPECT_TRUE(waitUntil([&] { return !m_sound->isBgmPending(0) && m_sound->getBgmState(0, nullptr) != 0; }, 5.0))
+        << "the music still plays";
     finish();
 }
 
