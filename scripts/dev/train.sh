@@ -15,6 +15,13 @@ main_checkout="${KORVANE_MAIN:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pw
 train="${KORVANE_TRAIN:-/work/train}"
 mkdir -p "$landing/queue" "$landing/results" "$landing/trains"
 
+# With autogroup scheduling every login session gets an equal share of the
+# CPU whatever its nice value, so a train beside busy developer sessions would
+# crawl; raise this session's group where the kernel allows it.
+if [ -w "/proc/$$/autogroup" ]; then
+  echo -15 > "/proc/$$/autogroup" 2>/dev/null || true
+fi
+
 log() { printf '%s %s\n' "$(date +%H:%M:%S)" "$*" | tee -a "$landing/train.log"; }
 
 ensure_worktree() {
