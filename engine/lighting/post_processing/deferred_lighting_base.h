@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 
 #include "engine/d3d11/sampler_state_d3d11.h"
@@ -88,14 +87,6 @@ struct PDeferredShadowBinding {
 using PHeadMountedDisplayQuery = bool (*)();
 void setHeadMountedDisplayQuery(PHeadMountedDisplayQuery query);
 bool isHeadMountedDisplayPresent();
-
-// A flag read from a cluster may hold any byte: it becomes true or false
-// before the program reads it as a bool.
-inline void settleLoadedFlag(bool& flag) {
-    unsigned char byte = 0;
-    std::memcpy(&byte, &flag, 1);
-    flag = byte != 0;
-}
 
 // The G-buffer check that ends both lighters' initialise: every target
 // there and as large as the depth target, those of the first list with the

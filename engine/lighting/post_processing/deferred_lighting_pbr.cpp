@@ -278,8 +278,6 @@ PResult PDeferredLightingTiledPBR::initialize(std::uint32_t width, std::uint32_t
     getBackBufferSize(&backWidth, &backHeight);
     width = width != 0 ? width : backWidth;
     height = height != 0 ? height : backHeight;
-    settleLoadedFlag(m_enableAntiAliasing);
-    settleLoadedFlag(m_renderLights);
     m_computeSupported = deviceHasCompute();
     for (PRenderTarget** target : {&m_diffuseTarget, &m_specularTarget, &m_colorTarget, &m_normalDepthTarget,
                                    &m_specularRoughnessTarget, &m_shadowTarget, &m_depthTarget}) {
