@@ -220,26 +220,9 @@ public:
     ScriptCharacter* m_character = nullptr;
 };
 
-// The mean column of the drawn pixels, or -1 without any.
-float drawnCentre(const ZizuzTest::DrawnImage& image) {
-    double sum = 0.0;
-    std::size_t count = 0;
-    for (std::uint32_t row = 0; row < kSize; ++row) {
-        for (std::uint32_t column = 0; column < kSize; ++column) {
-            const std::size_t at = (row * kSize + column) * 3;
-            if (std::abs(image[at] - ZizuzTest::kDrawingBackground[0]) > 2 ||
-                std::abs(image[at + 1] - ZizuzTest::kDrawingBackground[1]) > 2 ||
-                std::abs(image[at + 2] - ZizuzTest::kDrawingBackground[2]) > 2) {
-                sum += column;
-                ++count;
-            }
-        }
-    }
-    return count != 0 ? static_cast<float>(sum / static_cast<double>(count)) : -1.0f;
-}
-
 // A scene script's move_ walks the character four units to the right: the
-// drawn figure before and after, and how far its pixels moved.
+// drawn figure before and after, its pixels where it stood and where it
+// ended.
 TEST_F(CharPixels, AScriptsMoveWalksTheDrawnCharacterAcross) {
     standOnFloor();
     ASSERT_FALSE(HasFatalFailure());
@@ -281,17 +264,20 @@ TEST_F(CharPixels, AScriptsMoveWalksTheDrawnCharacterAcross) {
 
     const ZizuzTest::DrawnImage after = draw("move_after");
     ASSERT_EQ(after.size(), kSize * kSize * 3);
+    // Mid-body columns where the walk began and ended: the figure stood at
+    // the first and stands at the second, with its feet on the floor line.
     float fromColumn = 0.0f;
     float toColumn = 0.0f;
-    float row = 0.0f;
-    project(Vector3(-2.0f, kFloor + 1.0f, 0.0f), fromColumn, row);
-    project(Vector3(2.0f, kFloor + 1.0f, 0.0f), toColumn, row);
-    const float start = drawnCentre(before);
-    const float end = drawnCentre(after);
-    ASSERT_GE(start, 0.0f);
-    ASSERT_GE(end, 0.0f);
-    EXPECT_NEAR(start, fromColumn, 2.0f);
-    EXPECT_NEAR(end - start, toColumn - fromColumn, 2.0f) << "the figure's pixels moved with the walk";
+    float bodyRow = 0.0f;
+    float floorRow = 0.0f;
+    project(Vector3(-2.0f, kFloor + 1.0f, 0.0f), fromColumn, bodyRow);
+    project(Vector3(2.0f, kFloor, 0.0f), toColumn, floorRow);
+    const auto column = [](float c) { return static_cast<std::uint32_t>(c); };
+    const auto row = static_cast<std::uint32_t>(bodyRow);
+    EXPECT_FALSE(isBackground(before, column(fromColumn), row)) << "drawn where it stood";
+    EXPECT_FALSE(isBackground(after, column(toColumn), row)) << "drawn where it walked to";
+    EXPECT_TRUE(isBackground(after, column(fromColumn), row)) << "gone from where it stood";
+    EXPECT_NEAR(static_cast<float>(lowestDrawnRow(after, column(toColumn))), floorRow, 1.5f);
     termFileSystem();
 }
 
