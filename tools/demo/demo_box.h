@@ -1,5 +1,6 @@
-// The shared mesh instance of the demo: a small textured box drawn with the
-// map's material (real programs for both devices), the picture its faces show.
+// The shared mesh instance of the demo: a small textured box, the picture
+// the stand-in field scene draws, over the drawing fixture's effect, whose
+// pass has real programs for both devices.
 #pragma once
 
 #include <cstdint>
