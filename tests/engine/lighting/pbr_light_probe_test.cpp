@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "engine/core/cluster.h"
+#include "engine/core/scripting/engine_values.h"
+#include "engine/core/scripting/lua_api.h"
+#include "engine/core/scripting/script_context.h"
 #include "engine/core/instance_list.h"
 #include "engine/lighting/pbr_light_probe.h"
 #include "engine/lighting/pbr_light_probe_updater.h"
 #include "engine/lighting/utility_pbr.h"
+#include "tests/engine/core/scripting/script_test_context.h"
 #include "tests/engine/rendering/renderer/renderer_fixture.h"
 
 namespace {
@@ -229,6 +233,26 @@ TEST_F(PBRLightProbes, TheModuleReleasesTheCaptureContextWhenItTerminates) {
     ASSERT_EQ(getUtilityPBR().terminate(), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(events, (std::vector<std::string>{"released", "deleted"}));
     EXPECT_EQ(getCaptureContext(), nullptr);
+}
+
+TEST_F(PBRLightProbes, ScriptsSwitchTheTrackerAndTheVolumesUpdates) {
+    ZizuzTest::ensureScriptTestsStarted();
+    lua_State* context = PScripting::createScriptContext();
+    ASSERT_NE(context, nullptr);
+    PPBRLightProbe probe;
+    ASSERT_EQ(probe.m_errorTracker.m_samples.resize(3), ZE_RESULT_NO_ERROR);
+    PPBRRadianceVolume volume;
+    PScripting::pushZizuzObject(context, &probe, PPBRLightProbe::getStaticClassDescriptor());
+    lua_setglobal(context, "probe");
+    PScripting::pushZizuzObject(context, &volume, PPBRRadianceVolume::getStaticClassDescriptor());
+    lua_setglobal(context, "volume");
+    for (const char* call : {"probe:enableErrorTracker(true)", "volume:enableUpdates(false)"}) {
+        ASSERT_EQ(luaL_dostring(context, call), LUA_OK) << call << ": " << lua_tostring(context, -1);
+    }
+    EXPECT_TRUE(probe.m_errorTrackerEnabled);
+    EXPECT_EQ(probe.m_errorTracker.m_samples.count(), 0u);
+    EXPECT_FALSE(volume.m_updateEnable);
+    PScripting::destroyScriptContext(context);
 }
 
 }  // namespace
