@@ -53,8 +53,11 @@ struct PostEffectProgram {
 // model-view-projection and the material's "DeferredWorldTransform",
 // added up over what the target holds, far faces only) or the full-screen
 // triangle drawn the same way; the triangle writing depth alone; the
-// triangle added over what the target holds.
-enum class PostEffectPassKind : std::uint8_t { kFullScreen, kLightVolume, kFullScreenLight, kDepthWrite, kFullScreenAdd };
+// triangle added over what the target holds; a mesh of two-float positions
+// drawn with depth test and write, both faces, whose vertex program sees
+// the material's constants and resources as its pixel program does, the
+// transform block's model-view-projection in the rows after them.
+enum class PostEffectPassKind : std::uint8_t { kFullScreen, kLightVolume, kFullScreenLight, kDepthWrite, kFullScreenAdd, kMeshGrid };
 
 // A full-screen technique (vertex and pixel program) or a compute one.
 // With resources named, its program sees only those textures and buffers,
