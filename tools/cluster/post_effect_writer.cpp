@@ -33,7 +33,7 @@
     X(kPostDeferredCompositePixel) X(kPostDeferredCompositeClassicPixel) X(kPostDeferredCompositeAddPixel)            \
     X(kPostDeferredPointPixel) X(kPostDeferredSpotPixel) X(kPostDeferredDirectionalPixel) X(kPostDeferredVolumeVertex) \
     X(kPostDeferredDirectionalVertex) X(kPostDeferredCopyDepthPixel) X(kPostDeferredScatteringPixel) X(kPostDeferredInstantScatteringPixel) X(kPostGBufferFillPixel) X(kPostGBufferShadowPixel) X(kPostInstantFillCompute) \
-    X(kPostTemporalFilterPixel) X(kPostTemporalRenderPixel) X(kPostTemporalUnjitterPixel) X(kPostGBufferFillPBRPixel) \
+    X(kPostTemporalFilterPixel) X(kPostTemporalRenderPixel) X(kPostTemporalUnjitterPixel) X(kPostGBufferFillPBRPixel) X(kPostGBufferFillDepthPixel) \
     X(kPostDeferredPBRTiledCompute) X(kPostDeferredPBRDirectCompute) X(kPostDeferredPBRLightCountCompute)             \
     X(kPostDeferredPBRProbeCompute) X(kPostDeferredPBRVolumeCompute) X(kPostDeferredPBRCompositePixel)               \
     X(kPostDeferredPBRCompositeClassicPixel) X(kPostDeferredPBRCompositeAddPixel) X(kPostDeferredPBRCopyAddPixel)     \
@@ -250,6 +250,11 @@ bool fillFullScreenPass(PCluster& cluster, ProgramCache& cache, PShader& shader,
         target.DestBlendAlpha = D3D11_BLEND_ONE;
         target.BlendOpAlpha = D3D11_BLEND_OP_ADD;
         pass.m_state.m_importantState |= kPassStateBlend;
+    }
+    if (technique.m_kind == PostEffectPassKind::kFullScreenWithDepth) {
+        pass.m_state.m_depthDesc.DepthEnable = TRUE;
+        pass.m_state.m_depthDesc.DepthFunc = D3D11_COMPARISON_ALWAYS;
+        pass.m_state.m_depthDesc.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ALL;
     }
     if (technique.m_kind == PostEffectPassKind::kDepthWrite) {
         // Depth alone, whatever the target held.
@@ -646,13 +651,15 @@ PostEffectDescription deferredLightingEffectDescription() {
 }
 
 PostEffectDescription gbufferFillEffectDescription() {
+    PostEffectTechnique fillWithDepth = fullScreen("FillGBufferWithDepth", PROGRAM(kPostGBufferFillDepthPixel));
+    fillWithDepth.m_kind = PostEffectPassKind::kFullScreenWithDepth;
     return {"gbuffer_fill.fx",
             {value("FillPlane", kDataFloat4, 16), value("FillColour", kDataFloat4, 16), value("FillInvProjXY", kDataFloat4, 16),
              value("FillShadowLeft", kDataFloat4, 16), value("FillInstantLight", kDataFloat4, 16),
              value("FillInstantColour", kDataFloat4, 16), value("FillSpecularRough", kDataFloat4, 16),
              {"FillInstantLights", kPostParameterReadWriteStructuredBuffer, kShaderDataTypeNone, 32}},
             {fullScreen("FillGBuffer", PROGRAM(kPostGBufferFillPixel)), fullScreen("FillShadowMask", PROGRAM(kPostGBufferShadowPixel)),
-             fullScreen("FillGBufferPBR", PROGRAM(kPostGBufferFillPBRPixel)),
+             fullScreen("FillGBufferPBR", PROGRAM(kPostGBufferFillPBRPixel)), fillWithDepth,
              compute("FillInstantLights", PROGRAM(kPostInstantFillCompute))}};
 }
 
