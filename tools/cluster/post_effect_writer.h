@@ -56,7 +56,11 @@ struct PostEffectProgram {
 // triangle drawn the same way; the triangle writing depth alone; the
 // triangle added over what the target holds; a mesh placed as a light
 // volume is, drawn where it passes the depth test (both faces, no depth
-// written, no blending); the triangle writing its colours and its depth.
+// written, no blending); the triangle writing its colours and its depth;
+// a mesh of two-float positions drawn with depth test and write, both
+// faces, whose vertex program sees the material's constants and resources
+// as its pixel program does, the transform block's model-view-projection in
+// the rows after them.
 enum class PostEffectPassKind : std::uint8_t {
     kFullScreen,
     kLightVolume,
@@ -64,7 +68,8 @@ enum class PostEffectPassKind : std::uint8_t {
     kDepthWrite,
     kFullScreenAdd,
     kEmission,
-    kFullScreenWithDepth
+    kFullScreenWithDepth,
+    kMeshGrid
 };
 
 // A full-screen technique (vertex and pixel program) or a compute one.
