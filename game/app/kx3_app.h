@@ -29,6 +29,7 @@
 #include "game/draw/font_mgr.h"
 #include "game/draw/instance_draw_mesh_mgr.h"
 #include "framework/core/lerped_value.h"
+#include "game/app/script_screen_state.h"
 #include "game/draw/windows/list_menu.h"
 #include "game/draw/windows/movie_player.h"
 #include "game/draw/windows/name_visual.h"
@@ -465,6 +466,15 @@ public:
     bool isScreenEffectRunning() const { return m_screenEffectRun.kind >= 0 && m_screenEffectRun.fadeTime == 0.0f; }
     const ScreenEffectRun& getScreenEffectRun() const { return m_screenEffectRun; }
     ScreenEffectRun m_screenEffectRun;
+    // The scripts' screen tint, dim, event timers, timer pairs and field
+    // light, advanced with the screen fades.
+    ScriptScreenState scriptScreen;
+    // Bit 0 while a fade channel rises, bit 1 while one falls.
+    std::uint8_t getFadeBusy() const;
+    void setTimerPairA(float seconds) { scriptScreen.setTimerPair(0, seconds); }
+    void setTimerPairB(float seconds) { scriptScreen.setTimerPair(1, seconds); }
+    // Towards full (on) or none over the time; 0 switches at once.
+    void setScreenDim(bool on, float time) { scriptScreen.dim.set(on ? 1.0f : 0.0f, time, 0); }
     // A channel's level: mode 1 the absolute level (0 clear to 1 opaque),
     // any other mode the phase's progress. Either marks a phase that reached
     // its end done; 0 for a channel above 4.
@@ -1151,6 +1161,25 @@ public:
     void clearMonsterNoteBits(std::uint16_t key, std::uint16_t bits);
     // The bits of the first entry with the id, 0 when absent.
     std::uint16_t findMappedId(std::uint16_t id) const;
+    // Over the character pages not left out (page id = id, or every page
+    // for 0xFFFF): pages, pieces, complete pages and revealed pieces (those
+    // held, up to the page's count, while its character is known).
+    struct CharaNoteTotals {
+        std::uint32_t pages = 0;
+        std::uint32_t pieces = 0;
+        std::uint32_t complete = 0;
+        std::uint32_t revealed = 0;
+    };
+    CharaNoteTotals getCharaNoteTotals(std::uint16_t id) const;
+    // The scripts' reveal of profile pieces on the pages of a character
+    // (0xFFFF: every page) in the bits' variant, with the totals logged and
+    // rewarded; the bits new to a page go to newBits in the order found and
+    // their number (at most capacity) is returned.
+    std::uint32_t revealCharaNotes(std::uint16_t id, std::uint32_t bits, std::uint16_t* newBits, std::uint32_t capacity);
+    // Recipes with bits 0x100 and 0x200 and one of 0x1000-0x4000; the
+    // notebook's books whose item the party holds.
+    std::uint32_t countLearnedRecipes() const;
+    std::uint32_t countOwnedBooks() const;
     std::uint16_t findMonsterNoteValue(std::uint16_t key) const;
     // System flags 0-255 of the system save data; not reported.
     void setSystemFlag(std::uint32_t n) { m_systemSaveData.setSystemFlag(n, true); }

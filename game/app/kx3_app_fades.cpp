@@ -106,6 +106,14 @@ void KX3App::fadeIn(std::uint32_t channel, std::int32_t kind, float duration, fl
     }
 }
 
+std::uint8_t KX3App::getFadeBusy() const {
+    std::uint8_t busy = 0;
+    for (std::uint32_t n = 0; n < kFadeChannelCount; ++n) {
+        busy |= m_fades.state[n] == 1 ? 1 : m_fades.state[n] == 2 ? 2 : 0;
+    }
+    return busy;
+}
+
 bool KX3App::isFadeState(std::uint32_t channel, std::int32_t state) const {
     if (channel == 255) {
         for (std::uint32_t n = 0; n < kFadeChannelCount; ++n) {
@@ -122,6 +130,7 @@ void KX3App::updateScreenFades(float fadeStep) {
     if (!std::isfinite(fadeStep)) {
         return;
     }
+    scriptScreen.update(fadeStep);
     FadeChannels& f = m_fades;
     for (std::uint32_t n = 0; n < kFadeChannelCount; ++n) {
         if (f.state[n] == 0) {

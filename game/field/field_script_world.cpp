@@ -1,5 +1,6 @@
 #include "game/field/field_script_world.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "framework/core/text_helpers.h"
@@ -7,6 +8,12 @@
 #include "game/draw/windows/free_wait_marker.h"
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/draw/sprite_renderer.h"
+#include "game/app/field_scene.h"
+#include "game/camp/item_explain.h"
+#include "game/camp/field_menus.h"
+#include "game/camp/trial_info.h"
+#include "game/tables/small_tables.h"
+#include "game/field/field_sprite_placement.h"
 #include "game/field/char_work.h"
 #include "game/objects/object_work.h"
 #include "game/field/field_map.h"
@@ -25,6 +32,10 @@ public:
             window.removeFromList();
         }
         m_field.m_msgWindow.removeFromList();
+        for (std::uint32_t n = 0; n < FieldMap::kMenuCount; ++n) {
+            m_field.m_listMenus[n].removeFromList();
+            m_field.m_buttonMenus[n].removeFromList();
+        }
     }
 
     ScriptCharacter* findChara(std::uint16_t id, std::uint32_t flags) override { return m_field.findChara(id, flags); }
@@ -463,6 +474,74 @@ public:
         return true;
     }
     bool getTalkCameraFlag() override { return m_field.m_talkSlots.talkCamera != 0; }
+    // The message window and choice menu commands.
+    ListMenu* getListMenu(std::uint32_t n) override {
+        return n < FieldMap::kMenuCount ? &m_field.m_listMenus[n] : nullptr;
+    }
+    ButtonMenu* getButtonMenu(std::uint32_t n) override {
+        return n < FieldMap::kMenuCount ? &m_field.m_buttonMenus[n] : nullptr;
+    }
+    std::int16_t* getSavedCursor(std::uint32_t n) override {
+        return n < FieldMap::kMenuCount ? m_savedCursors[n] : nullptr;
+    }
+    PopupMsgWindow* getPopupWindowOf(ScriptCharacter* character) override {
+        const CharWork* speaker = dynamic_cast<CharWork*>(character);
+        for (PopupMsgWindow& window : m_field.m_popupWindows) {
+            if (speaker != nullptr && window.speaker == speaker && window.isShown()) {
+                return &window;
+            }
+        }
+        return nullptr;
+    }
+    void showLastItemExplain(std::int16_t mode) override {
+        const FieldScene* scene = m_field.getApp() != nullptr ? m_field.getApp()->getFieldMap() : nullptr;
+        m_itemExplain.open(mode, scene != nullptr ? scene->getLastItemId() : UIItem_ItemExplain::kNoItem);
+    }
+    bool isItemExplainShown() override { return m_itemExplain.isOpen(); }
+    void hideItemExplain() override { m_itemExplain.close(); }
+    void placeWindow(std::int32_t kind, Window* window, const float values[3]) override {
+        setSpriteTransform(kind, window, values[0], values[1], values[2]);
+        window->takeSpritePlacement();
+    }
+    void placeWindowAtCamera(Window* window, const float values[4], float width, bool vrCamera) override {
+        placeSpriteInView(m_field.getCameraMngr(), window, values[0], values[1], values[2], values[3], width);
+        window->takeSpritePlacement();
+        (void)vrCamera;
+    }
+    void placeWindowAtChara(Window* window, const float values[4], float width, ScriptCharacter* character) override {
+        if (const CharWork* chara = dynamic_cast<CharWork*>(character); chara != nullptr) {
+            placeSpriteAtCharacter(m_field.getCameraMngr(), window, values[0], values[1], values[2], values[3], width,
+                                   *chara);
+            window->takeSpritePlacement();
+        }
+    }
+    UIItem_ItemExplain& getItemExplain() { return m_itemExplain; }
+    // The field menu, HUD and screen commands.
+    CampMenu* getCampMenu() override { return m_field.getHeapMembers().campMenu; }
+    HorseMenu* getHorseMenu() override { return m_field.getHeapMembers().horseMenu; }
+    HelpMenu* getHelpMenu() override { return m_field.getHeapMembers().helpMenu; }
+    NoteMenu* getNoteMenu() override { return m_field.getHeapMembers().noteMenu; }
+    TrialInfo* getTrialInfo() override { return &m_trialInfo; }
+    UIItem_ActiveNoticeLog* getNoticeLog() override { return &m_field.getNoticeLog(); }
+    void showPlaceName() override;
+    void removeMinimapMarker(std::uint32_t id) override;
+    void trackMapObject(const char* name, const float offset[3], const float point[3]) override {
+        std::snprintf(m_tracker.object, sizeof m_tracker.object, "%s", name);
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            m_tracker.offset[n] = offset[n];
+            m_tracker.point[n] = point[n];
+        }
+        m_tracker.state = m_field.findMapObject(name) != nullptr ? 2 : 0;
+    }
+    // The object tracker the scripts set: the map object it follows, its
+    // offset and point; state 2 while the object exists, else 0.
+    struct ObjectTracker {
+        char object[64] = {};
+        float offset[3] = {};
+        float point[3] = {};
+        std::int32_t state = 0;
+    };
+    const ObjectTracker& getObjectTracker() const { return m_tracker; }
     RidingVoices* getRidingVoices() override {
         for (std::uint32_t n = 0; n < 3; ++n) {
             const std::uint16_t id = m_field.m_riderSlots[n];
@@ -478,7 +557,46 @@ private:
     // The page-wait marker of wait_confirm, placed before the event thread.
     FreeWaitMarker m_waitMarker;
     RidingVoices m_ridingVoices;
+    // The saved cursors of the four menu numbers (row, scroll top), which
+    // outlive the menus' releases.
+    std::int16_t m_savedCursors[FieldMap::kMenuCount][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+    // The HUD's item explanation the talk texts open.
+    UIItem_ItemExplain m_itemExplain;
+    TrialInfo m_trialInfo;
+    ObjectTracker m_tracker;
 };
+
+void FieldScriptWorld::showPlaceName() {
+    KX3App* app = m_field.getApp();
+    const PlaceTable* places = app != nullptr ? app->getTables().place : nullptr;
+    const char* name = places != nullptr ? places->getNameByMap(app->getCurrentMapName()) : nullptr;
+    // A name of one character or none goes to the HUD's place window, which
+    // comes with the HUD.
+    if (name != nullptr && std::strlen(name) > 1) {
+        (void)app->nameVisual.open(280, 64, name, 0.0f);
+    }
+}
+
+void FieldScriptWorld::removeMinimapMarker(std::uint32_t id) {
+    const std::uint32_t wanted = id - id % 10;
+    Zizuz::PArray<void*>& list = m_field.m_objectLists[5];
+    const std::uint32_t count = list.count();
+    for (std::uint32_t n = 0; n < count; ++n) {
+        MinimapMarker* marker = m_field.getMarker(n);
+        if (marker->markerId != wanted) {
+            continue;
+        }
+        marker->closePopup(true);
+        delete marker;
+        list[n] = list[count - 1];
+        if (count == 1) {
+            list.reset();
+        } else {
+            list.adopt(list.begin(), count - 1);
+        }
+        return;
+    }
+}
 
 void FieldScriptWorld::applyPlayerSetting(const PartySwitchObject& setting) {
     if (!setting.m_stored || setting.m_playerId == 0xFFFF) {

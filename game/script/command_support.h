@@ -96,6 +96,11 @@ void registerSoundVoiceCommands(ScriptCommand* scene);
 void registerMusicCommands(ScriptCommand* scene);
 void registerFieldControlCommands(ScriptCommand* scene);
 void registerCameraCommands(ScriptCommand* scene);
+// The window, menu, item and mission commands.
+void registerMessageWindowCommands(ScriptCommand* scene);
+void registerFieldMenuCommands(ScriptCommand* scene);
+void registerItemCommands(ScriptCommand* scene);
+void registerQuestNoteCommands(ScriptCommand* scene);
 // The sleep of the music wait's polling on a thread run to completion (null:
 // the platform's).
 void setMusicPollSleep(void (*sleep)(std::uint32_t));

@@ -6,6 +6,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/script/command_support.h"
+#include "game/script/message_layout.h"
 #include "game/script/script_text.h"
 #include "game/script/script_world.h"
 #include "game/tables/small_tables.h"
@@ -251,6 +252,7 @@ int talkEndCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         return next(thread, pos);
     }
     script.m_eventMode = 0;
+    resetMessageLayout();
     if (ScriptCamera* camera = field->getCamera(); camera != nullptr) {
         camera->clearStateBits(0x4);
     }

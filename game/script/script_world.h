@@ -8,20 +8,29 @@
 
 #include <cstdint>
 
+class CampMenu;
 class CharWork;
 class EventControl;
+class ButtonMenu;
 class ExtraMenuSet;
+class ListMenu;
 class FreeWaitMarker;
+class HelpMenu;
+class HorseMenu;
 class KX3CameraMngr;
 class KX3Script;
 class MessageBacklog;
+class NoteMenu;
 class PartySelectMenu;
 class PartySwitchObject;
 class PopupMsgWindow;
 class ShopMenu;
 struct StatusData;
 class TextWindow;
+class TrialInfo;
+class UIItem_ActiveNoticeLog;
 class VardanPartyMenu;
+class Window;
 class ScriptThread;
 class UIItem_RendaWindow;
 
@@ -683,6 +692,46 @@ public:
     virtual float getMapClip(bool far) { return far ? 1000.0f : 0.4f; }
     virtual bool getTalkCameraFlag() { return false; }
     virtual void setCameraRestored() {}
+
+    // The message window and choice menu commands: the four list and button
+    // menus (null without them), the four saved cursors the two sets share
+    // (row, scroll top; (-1, -1) none), the bubble bound to a character, the
+    // HUD's item explanation of the last obtained item, and the placements
+    // of the event control: kind 0 the position, 1 the rotation in degrees,
+    // 2 the scale; in front of the camera (depth, x, y, scale) or of a
+    // character, at the pixel width.
+    virtual ListMenu* getListMenu(std::uint32_t) { return nullptr; }
+    virtual ButtonMenu* getButtonMenu(std::uint32_t) { return nullptr; }
+    virtual std::int16_t* getSavedCursor(std::uint32_t) { return nullptr; }
+    virtual PopupMsgWindow* getPopupWindowOf(ScriptCharacter*) { return nullptr; }
+    virtual void showLastItemExplain(std::int16_t) {}
+    virtual bool isItemExplainShown() { return false; }
+    virtual void hideItemExplain() {}
+    virtual void placeWindow(std::int32_t, Window*, const float[3]) {}
+    virtual void placeWindowAtCamera(Window*, const float[4], float, bool) {}
+    virtual void placeWindowAtChara(Window*, const float[4], float, ScriptCharacter*) {}
+
+    // The field menu, HUD and screen commands: the field's menus and trial
+    // window (null without them), the HUD's notice log, the place name of
+    // the map, a minimap marker removed by id (the first whose id is id
+    // rounded down to ten), the object tracker (active when the object is
+    // found), the instanced objects' draw bit 0 by name and the colour the
+    // screen tint eases back to.
+    virtual CampMenu* getCampMenu() { return nullptr; }
+    virtual HorseMenu* getHorseMenu() { return nullptr; }
+    virtual HelpMenu* getHelpMenu() { return nullptr; }
+    virtual NoteMenu* getNoteMenu() { return nullptr; }
+    virtual TrialInfo* getTrialInfo() { return nullptr; }
+    virtual UIItem_ActiveNoticeLog* getNoticeLog() { return nullptr; }
+    virtual void showPlaceName() {}
+    virtual void removeMinimapMarker(std::uint32_t) {}
+    virtual void trackMapObject(const char*, const float[3], const float[3]) {}
+    virtual void setInstancedDrawFlag(const char*, bool) {}
+    virtual void getTintBaseColour(float out[4]) {
+        for (std::uint32_t n = 0; n < 4; ++n) {
+            out[n] = 0.0f;
+        }
+    }
 };
 
 // The field map's event control: the command watch and its lists.
