@@ -453,6 +453,43 @@ Main:
   camera 99
   end
 )"},
+    {"window_commands", R"(.script wnd
+.function Main
+Main:
+  msg_layout 5 100 700 900 -1 2
+  msg_show 0xFFFE "Hello\x10\x01\x02 there\x11\x00\x00\x00\x00 end"
+  msg_layout 1 -1 2 3 4
+  msg_layout 13 1.0 2.0 3.0 4.0 1
+  msg_close 0
+  list_menu 0 1 3 42.0 0x105
+  list_menu 1 1 "One" 10
+  list_menu 18 1 "Like" 5 4
+  list_menu 8 1 "S" 5 1 2
+  list_menu 9 1 "more" 7
+  list_menu 5 1 40 1
+  list_menu 2 1 1 -1 -2 1
+  list_menu 15 1
+  list_menu 3 1
+  button_menu 0 6 2 42.0 0
+  button_menu 12 0 1 2 3 4 0xFFFE 1
+  fade 101 0 1.0 0
+  fade 13 2 9
+  fade 104 100 1.0 -3
+  screen_tint 1 1.0 0.5 0.25 1.0 100
+  field_value 3 "obj" 1.0 2.0 3.0 4.0 5.0 6.0
+  field_value 1002
+  notice_log 0 9 1 2 3
+  item 0 100 5
+  item 8 565 3
+  item 30 1 9 1 0
+  item 2 10000 1
+  school_grade 3 0xFFFFFFFF
+  quest_query 300 2 999 1 2
+  chara_note 0 0xFFFF 0x4301
+  chara_note 5 0xFFFF 0x100
+  note_count 10
+  end
+)"},
 };
 
 }  // namespace

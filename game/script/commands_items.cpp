@@ -5,6 +5,7 @@
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
 #include "game/missions/item_manager.h"
+#include "game/missions/item_row.h"
 #include "game/script/command_support.h"
 #include "game/tables/item_table.h"
 

@@ -4,6 +4,7 @@
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/camp/active_notice_log.h"
 #include "game/camp/field_menus.h"
+#include "game/camp/trial_info.h"
 #include "game/field/minimap_marker.h"
 #include "game/missions/item_manager.h"
 #include "tests/game/field/field_message_fixture.h"

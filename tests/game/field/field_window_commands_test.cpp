@@ -92,13 +92,14 @@ TEST_F(WindowCommands, LayoutValuesHoldUnderFlag804AndEndWithTheTalk) {
     EXPECT_EQ(layout.popupF, 11);
     m_app.resetFlag(804);
 
-    // 35/0 sets the window itself; 35/6 moves it in 3D.
-    load("  msg_layout 0 40 50 2 3 9\n  msg_layout 6 1.5 2.5 -3.0\n  set_int_var 63 [ 1 ]");
-    EXPECT_EQ(m_script.getVar(63), 1);
+    // 35/0 sets the window itself; 35/6 stands it in the scene instead.
+    load("  msg_layout 0 40 50 2 3 9");
     TextWindow& window = m_field->m_msgWindow;
     EXPECT_FLOAT_EQ(window.m_position[0], 40.0f);
     EXPECT_FLOAT_EQ(window.m_scale[1], 3.0f);
     EXPECT_EQ(window.style, 9);
+    load("  msg_layout 6 1.5 2.5 -3.0");
+    EXPECT_FLOAT_EQ(window.m_position[0], 0.0f) << "the screen place gives way to the scene's";
     ASSERT_NE(window.placement, nullptr) << "the window stands in the scene";
     EXPECT_FLOAT_EQ(window.placement[13], 2.5f);
     EXPECT_FLOAT_EQ(window.placement[14], -3.0f);

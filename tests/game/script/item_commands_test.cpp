@@ -44,10 +44,9 @@ protected:
     // Runs the lines; the integer result afterwards.
     std::int32_t run(const std::string& lines) {
         m_thread.init();
-        m_script.m_intResult = -7;
         EXPECT_TRUE(loadSource(m_script, ".script items\n.function Main\nMain:\n" + lines + "\n  set_int_var 63 [ 1 ]\n  end\n"));
         EXPECT_TRUE(start(m_script, m_thread, "Main"));
-        EXPECT_EQ(m_script.getVar(63), 1) << lines;
+        expectSentinelRan(m_script, m_thread, lines);
         m_script.setVar(63, 0);
         return m_script.m_intResult;
     }
@@ -74,12 +73,12 @@ TEST_F(ItemCommandsTest, InventoryMoneyAndQueries) {
     EXPECT_EQ(run("  item 2 3570 0"), 0);
     EXPECT_EQ(run("  item 2 3570 1"), 1) << "worn counts with the flag";
     // The unique master quartz worn in a first slot is not handed out again.
-    EXPECT_EQ(run("  item 0 3570 1"), -7) << "the result is left alone";
+    EXPECT_EQ(run("  item 15 0 55\n  item 12 0 0\n  item 0 3570 1"), 55) << "the result is left alone";
     EXPECT_EQ(items().getPartyItemCount(kMaster), 0u);
     area().quartz[4][0] = KX3App::kNoItem;
     EXPECT_EQ(run("  item 0 3570 1"), 1);
 
-    (void)run("  item 4 0 1000\n  item 5 0 300");
+    (void)run("  item 15 0 0\n  item 4 0 1000\n  item 5 0 300");
     EXPECT_EQ(run("  item 12 0 0"), 700);
     (void)run("  item 15 0 42\n  item 23 0 5\n  item 24 0 9");
     EXPECT_EQ(items().getVuve(), 42u);
@@ -147,7 +146,6 @@ TEST_F(ItemCommandsTest, EverySubCommandReadsItsOperands) {
         lines += "  item " + std::to_string(sub) + operands + "\n";
     }
     (void)run(lines);
-    expectSentinelRan(m_script, m_thread, "item");
     const ScriptTool::Bytes first = assembled(".script items\n.function Main\nMain:\n" + lines + "  end\n");
     EXPECT_EQ(assembled(ScriptTool::disassemble(first)), first);
     expectCutCommandEnds(m_script, m_thread, "item 30 1 0 0 0");

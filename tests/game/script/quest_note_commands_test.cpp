@@ -16,10 +16,9 @@ protected:
         m_table.reset();
         ScriptFixture::TearDown();
     }
-    // The lines as Main; the integer result afterwards (-7 when untouched).
+    // The lines as Main; the integer result afterwards.
     std::int32_t run(const std::string& lines) {
         m_thread.init();
-        m_script.m_intResult = -7;
         m_script.setVar(63, 0);
         EXPECT_TRUE(loadSource(m_script, ".script quests\n.function Main\nMain:\n" + lines + "\n  set_int_var 63 [ 1 ]\n  end\n"));
         EXPECT_TRUE(start(m_script, m_thread, "Main"));
@@ -73,14 +72,14 @@ TEST_F(QuestNoteCommandsTest, QuestQueries) {
     EXPECT_EQ(run("  quest_query 5 0 2 2"), 1);
     EXPECT_EQ(run("  quest_query 6 0 2 2"), 0);
     EXPECT_EQ(run("  quest_query 6 2 5 2 2"), 1) << "the typed quest replaces the u16";
-    EXPECT_EQ(run("  quest_query 5 0 2 1"), -7);
+    EXPECT_EQ(run("  quest_query 5 3\n  quest_query 5 0 2 1"), 12) << "another mode writes nothing";
     EXPECT_EQ(run("  quest_query 6 1 3 2"), 1);
     EXPECT_EQ(run("  quest_query 6 1 4 2"), 0);
-    EXPECT_EQ(run("  quest_query 6 1 3 0"), -7);
+    EXPECT_EQ(run("  quest_query 5 3\n  quest_query 6 1 3 0"), 12);
     EXPECT_EQ(run("  quest_query 5 3"), 12);
     EXPECT_EQ(run("  quest_query 0 4 6"), -2) << "the signed param";
     EXPECT_EQ(run("  quest_query 9 3"), 0);
-    EXPECT_EQ(run("  quest_query 5 8"), -7);
+    EXPECT_EQ(run("  quest_query 5 3\n  quest_query 5 8"), 12);
 }
 
 TEST_F(QuestNoteCommandsTest, NoteBitsCountersAndCounts) {
