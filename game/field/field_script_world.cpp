@@ -542,6 +542,9 @@ public:
         std::int32_t state = 0;
     };
     const ObjectTracker& getObjectTracker() const { return m_tracker; }
+    // The face window, movie and calendar commands.
+    FaceWindowSet* getFaceWindows() override { return &m_field.m_faceWindows; }
+    EventCalendar* getEventCalendar() override { return &m_field.m_calendar; }
     RidingVoices* getRidingVoices() override {
         for (std::uint32_t n = 0; n < 3; ++n) {
             const std::uint16_t id = m_field.m_riderSlots[n];

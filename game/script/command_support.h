@@ -101,6 +101,7 @@ void registerMessageWindowCommands(ScriptCommand* scene);
 void registerFieldMenuCommands(ScriptCommand* scene);
 void registerItemCommands(ScriptCommand* scene);
 void registerQuestNoteCommands(ScriptCommand* scene);
+void registerPresentationCommands(ScriptCommand* scene);
 // The sleep of the music wait's polling on a thread run to completion (null:
 // the platform's).
 void setMusicPollSleep(void (*sleep)(std::uint32_t));

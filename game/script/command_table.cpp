@@ -67,6 +67,7 @@ void fillScriptCommandTables() {
     ScriptCommands::registerFieldMenuCommands(g_scene);
     ScriptCommands::registerItemCommands(g_scene);
     ScriptCommands::registerQuestNoteCommands(g_scene);
+    ScriptCommands::registerPresentationCommands(g_scene);
     g_filled = true;
 }
 

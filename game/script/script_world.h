@@ -12,7 +12,9 @@ class CampMenu;
 class CharWork;
 class EventControl;
 class ButtonMenu;
+class EventCalendar;
 class ExtraMenuSet;
+class FaceWindowSet;
 class ListMenu;
 class FreeWaitMarker;
 class HelpMenu;
@@ -732,6 +734,11 @@ public:
             out[n] = 0.0f;
         }
     }
+
+    // The face window, movie and calendar commands: the field's four face
+    // windows and its event calendar (null without them).
+    virtual FaceWindowSet* getFaceWindows() { return nullptr; }
+    virtual EventCalendar* getEventCalendar() { return nullptr; }
 };
 
 // The field map's event control: the command watch and its lists.

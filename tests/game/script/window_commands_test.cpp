@@ -64,6 +64,12 @@ const std::vector<std::string> kFieldMenuCommands = {
     "field_value 1003 1 0", "field_value 2",
 };
 
+const std::vector<std::string> kPresentationCommands = {
+    "face_window 0 5 1 2 3 4 5", "face_window 1 5", "face_window 2 5 1 2 100 1", "face_window 3 5 1 2 3 4 100 1",
+    "face_window 6 5 1 60", "face_window 9 5", "movie 1 \"none\" 0 0 0", "movie 2", "movie 9", "movie 5",
+    "event_calendar 4 30 1 5 2 2 0 1504", "event_calendar 13 1 0 0 1 0 0 1504",
+};
+
 // Every row of both menu commands, on menu 0 and on the out-of-range 4.
 std::vector<std::string> menuCommands() {
     const std::vector<std::string> list = {
@@ -96,6 +102,7 @@ TEST_F(WindowCommandsTest, MessageAndMenuCommandsConsumeTheirOperands) {
     expectAllConsume(kMessageCommands);
     expectAllConsume(menuCommands());
     expectAllConsume(kFieldMenuCommands);
+    expectAllConsume(kPresentationCommands);
     for (const char* command : {"msg_show 5 \"Cut\"", "msg_layout 13 1.0 2.0 3.0 4.0 1", "list_menu 17 0 \"I\" 1 2 3 4",
                                 "button_menu 12 0 1 2 3 4 5 0", "fade 3 100 1.0 0", "field_value 3 \"o\" 1.0 2.0 3.0 4.0 5.0 6.0"}) {
         expectCutCommandEnds(m_script, m_thread, command);
@@ -111,6 +118,9 @@ TEST_F(WindowCommandsTest, TheCommandsDisassembleToTheSameBytes) {
         source += "  " + command + "\n";
     }
     for (const std::string& command : kFieldMenuCommands) {
+        source += "  " + command + "\n";
+    }
+    for (const std::string& command : kPresentationCommands) {
         source += "  " + command + "\n";
     }
     source += "  end\n";
