@@ -453,6 +453,44 @@ Main:
   camera 99
   end
 )"},
+    {"light_screen", R"(
+.function Main
+Main:
+  fog 0.5 0.5 0.5 10.0 10.0 -500 0.0 10.0 0.5 1.0
+  fog -1.0 -1.0 -1.0 -1.0 -1.0 2000 0.0 0.0 0.0 0.0
+  map_light 4 -1.0 -1.0 -1.0 0
+  map_light 6 1.0 0.5 0.25 300
+  map_light 7 0.0 0.0 0.0 0
+  map_light 8 10.0 20.0 0.0 0
+  chr_light 6 0 0 10.0 20.0 0.0
+  chr_light 7 0 0 0.0 0.0 0.0
+  color_filter 2 3.0 0.0 0.0 0.0
+  color_filter 3 0xFFFE "lamp" 2
+  color_filter 3 65535 "lamp" 0
+  screen_effect 0 3 1.5 0 0 0 0.2 65535 "" -9000.0 -9000.0 -9000.0
+  screen_effect 0 4 0.5 100 1000 0 0.2 0xFFFE "head" 0.0 1.0 -9000.0
+  screen_effect 0 1 0.5 100 1000 0 0.2 0xFE05 "lamp" 0.0 1.0 0.0
+  screen_effect 1 0
+  end
+)"},
+    {"field_registry", R"(
+.function Main
+Main:
+  look_point 0 "LP_a" 1 0xFFFE 1.5 999999.0 2.0 3.0 0.0 1.0 0.0 4
+  look_point 1 0xFFFE
+  look_point 2
+  group_box_flag 0 "GB_a" 3
+  group_box_flag 1 "GB_a" 1
+  map_marker 1 5 130 0 0 0 0xFFFE 1.0 2.0 3.0 ""
+  map_marker 3 6 145 1 2 3 65535 0.0 0.0 1.0 "DefaultEntry"
+  map_marker 10 0 0 0 0 0 0xFFFE 0.0 0.0 0.0 ""
+  map_marker 255 0 0 0 0 0 0 0.0 0.0 0.0 ""
+  random_phase 0 "walk" 0xFFFE 0.2 0.8
+  random_phase 1 "walk" 65535
+  fall_return_point 0 1.0 2.0 1000.0
+  fall_return_point 0 1.0 2.0 1000.0
+  end
+)"},
 };
 
 }  // namespace

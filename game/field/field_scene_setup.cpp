@@ -306,7 +306,7 @@ int FieldMap::initField() {
     m_screenFade.reset();
     m_moveTuning = MoveTuning();
     stopBikeEngineSound();
-    m_objectLists[8].reset();
+    clearFallReturnPoints();
     cameraMngr.reset();
     m_msgWindow.setSpeaker("");
     clearPhaseGroups();

@@ -1,5 +1,6 @@
 #include "game/field/field_script_world.h"
 
+#include <cfloat>
 #include <cstring>
 
 #include "framework/core/text_helpers.h"
@@ -11,6 +12,7 @@
 #include "game/objects/object_work.h"
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
+#include "game/field/minimap_marker.h"
 #include "game/field/field_script_camera.h"
 #include "game/objects/object_work.h"
 #include "game/script/script_world.h"
@@ -469,6 +471,68 @@ public:
             m_ridingVoices.riders[n] = id == 0xFFFF ? -1 : id;
         }
         return &m_ridingVoices;
+    }
+    // The field registry, light and fog commands.
+    void addLookPoint(const char* name, std::uint8_t kind, std::uint16_t chrId, float reach, const float position[3],
+                      const float vector[3], std::uint16_t flags) override {
+        (void)m_field.addLookPoint(name, kind, "", chrId, position, vector, reach, flags);
+    }
+    // The field's removal leaves the record to its owner; a script's point
+    // has no other, so it is freed here unless a marker still stands on it.
+    void removeLookPointOf(std::uint16_t chrId) override {
+        LookPoint* look = m_field.findLookPointByChr(chrId);
+        if (look == nullptr) {
+            return;
+        }
+        (void)m_field.removeLookPointByChr(chrId);
+        for (std::uint32_t n = 0; n < m_field.getMarkerCount(); ++n) {
+            if (m_field.getMarker(n)->anchor == look) {
+                return;
+            }
+        }
+        delete look;
+    }
+    void addRandomPhaseMember(const char* name, ScriptCharacter* member, float low, float high) override {
+        (void)m_field.addPhaseMember(name, dynamic_cast<CharWork*>(member), low, high);
+    }
+    void removeRandomPhaseMember(const char* name, ScriptCharacter* member) override {
+        m_field.removePhaseMember(name, dynamic_cast<CharWork*>(member));
+    }
+    void changeGroupBoxFlags(const char* name, std::uint16_t bits, bool set) override {
+        m_field.changeGroupBoxFlags(name, bits, set);
+    }
+    void mapMarker(std::uint8_t kind, std::uint16_t marker, std::uint16_t icon, const std::uint16_t values[3],
+                   std::uint16_t chrId, const float point[3], const char* name) override {
+        switch (kind) {
+            case 10: m_field.removeMarkers(MinimapMarker::kQuest, chrId); break;
+            case 11: m_field.clearMarkers(); break;
+            case 255:
+                m_field.clearMarkers();
+                m_field.addMarkersFromTable();
+                break;
+            default:
+                (void)m_field.addMinimapMarker(kind, marker, icon, values[0], values[1], values[2], chrId,
+                                               Zizuz::Math::Vector3(point[0], point[1], point[2]), name);
+                break;
+        }
+    }
+    void addFallReturnPoint(float x, float z, float angle) override { (void)m_field.addFallReturnPoint(x, z, angle); }
+    void setFog(const float range[2], const float height[4], const float colour[3], float time) override {
+        m_field.setFogTargets(range, height, colour, time, FLT_MAX);
+    }
+    void restoreMapFog(float time) override { m_field.restoreMapFog(time); }
+    void changeMapLight(std::uint16_t kind, const float value[3], std::int16_t ms) override {
+        m_field.changeMapLight(kind, value, ms);
+    }
+    bool changeCharaLight(std::uint8_t mode, const float angles[3], float out[3]) override {
+        return m_field.changeCharaLight(mode, angles, out);
+    }
+    void markColorFilter(const char* objectName, ScriptCharacter* character, std::uint8_t action) override {
+        ObjectBase* object = character != nullptr ? static_cast<ObjectBase*>(dynamic_cast<CharWork*>(character))
+                                                  : m_field.findMapObject(objectName);
+        if (object != nullptr) {
+            FieldMap::markColorFilter(*object, action);
+        }
     }
 
 private:

@@ -62,6 +62,8 @@ void fillScriptCommandTables() {
     ScriptCommands::registerMusicCommands(g_scene);
     ScriptCommands::registerFieldControlCommands(g_scene);
     ScriptCommands::registerCameraCommands(g_scene);
+    ScriptCommands::registerFieldRegistryCommands(g_scene);
+    ScriptCommands::registerLightScreenCommands(g_scene);
     g_filled = true;
 }
 

@@ -683,6 +683,33 @@ public:
     virtual float getMapClip(bool far) { return far ? 1000.0f : 0.4f; }
     virtual bool getTalkCameraFlag() { return false; }
     virtual void setCameraRestored() {}
+    // The field registry commands: a script look point (a coordinate at or
+    // above 999999 not given), the look point of a character removed, a
+    // random-phase group's member (null: any character), the flag bits of
+    // every group box of a name, a minimap marker row (kinds 0-5 add, 10
+    // removes a character's followers, 11 all, 255 rebuilds from the table)
+    // and a fall-return point (angle in radians, 1000: keep the facing).
+    virtual void addLookPoint(const char*, std::uint8_t, std::uint16_t, float, const float[3], const float[3],
+                              std::uint16_t) {}
+    virtual void removeLookPointOf(std::uint16_t) {}
+    virtual void addRandomPhaseMember(const char*, ScriptCharacter*, float, float) {}
+    virtual void removeRandomPhaseMember(const char*, ScriptCharacter*) {}
+    virtual void changeGroupBoxFlags(const char*, std::uint16_t, bool) {}
+    virtual void mapMarker(std::uint8_t, std::uint16_t, std::uint16_t, const std::uint16_t[3], std::uint16_t,
+                           const float[3], const char*) {}
+    virtual void addFallReturnPoint(float, float, float) {}
+    // The light, fog and filter commands: the fog over a time (range near,
+    // far), the map's own fog back, the ambient colour, light colour and
+    // direction and the default light's angles (kinds 4-8 of map_light,
+    // negative a, b, c: the map's own), the character light's angles (mode
+    // 6) or the current colour set's (mode 7) with the direction to publish
+    // (false: nothing to publish), and the colour-filter marks of a map
+    // object or character (action 0-2).
+    virtual void setFog(const float[2], const float[4], const float[3], float) {}
+    virtual void restoreMapFog(float) {}
+    virtual void changeMapLight(std::uint16_t, const float[3], std::int16_t) {}
+    virtual bool changeCharaLight(std::uint8_t, const float[3], float[3]) { return false; }
+    virtual void markColorFilter(const char*, ScriptCharacter*, std::uint8_t) {}
 };
 
 // The field map's event control: the command watch and its lists.

@@ -274,6 +274,18 @@ const std::vector<CommandSchema>& commandSchemas() {
           {49002, "u16"}, {49003, ""}, {79000, "u8 u16"}, {79001, "u8"}, {79002, "u16 u16 u8"}, {79003, "u16"},
           {79004, "u16 u16 u8 u8"}, {79010, "u16 u8 u32 u16"}},
          ""},
+        // The light, fog, filter and screen effect commands.
+        {"fog", 81, true, "f32*5 i16 f32*4", {}, ""},
+        {"screen_effect", 94, true, "mode", {{0, "u16 f32 u16 u16 u16 f32 u16 str f32 f32 f32"}, {1, "u16"}}, ""},
+        {"chr_light", 107, true, "u8 u16 u16 f32 f32 f32", {}, ""},
+        {"color_filter", 132, true, "mode", {{3, "u16 str u8"}}, "f32*4"},
+        {"map_light", 154, true, "u16 f32 f32 f32 i16", {}, ""},
+        // The field registry commands.
+        {"look_point", 97, true, "mode", {{0, "str u8 u16 f32 f32*3 f32*3 u16"}, {1, "u16"}}, ""},
+        {"group_box_flag", 129, true, "mode", {{0, "str u16"}, {1, "str u16"}}, ""},
+        {"map_marker", 134, true, "u8 u16 u16 u16 u16 u16 u16 f32 f32 f32 str", {}, ""},
+        {"random_phase", 209, true, "mode", {{0, "str u16 f32 f32"}, {1, "str u16"}}, ""},
+        {"fall_return_point", 216, true, "mode", {{0, "f32 f32 f32"}}, ""},
     };
     return schemas;
 }
