@@ -489,6 +489,11 @@ Main:
   random_phase 1 "walk" 65535
   fall_return_point 0 1.0 2.0 1000.0
   fall_return_point 0 1.0 2.0 1000.0
+  ride 13 1
+  ride 11 0
+  ride 17 0
+  ride 18 0
+  ride 1 0
   end
 )"},
 };

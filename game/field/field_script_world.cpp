@@ -13,6 +13,7 @@
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
 #include "game/field/minimap_marker.h"
+#include "game/tables/small_tables.h"
 #include "game/field/field_script_camera.h"
 #include "game/objects/object_work.h"
 #include "game/script/script_world.h"
@@ -532,6 +533,34 @@ public:
                                                   : m_field.findMapObject(objectName);
         if (object != nullptr) {
             FieldMap::markColorFilter(*object, action);
+        }
+    }
+
+    // The ride command.
+    bool mountForScript(std::uint16_t riderId, bool noFade) override {
+        KX3App* app = m_field.getApp();
+        const HorseTable* horses = app != nullptr ? app->getTables().horse : nullptr;
+        std::uint16_t id = horses != nullptr && horses->find(riderId) != nullptr ? riderId : 0xFFFF;
+        if (id == 0xFFFF) {
+            m_field.selectRiders(false);
+            id = m_field.m_vehicleId;
+        }
+        return id != 0xFFFF && m_field.requestMount(id, true, noFade);
+    }
+    void dismountForScript(bool atOnce, bool finish) override {
+        (void)m_field.requestDismount(atOnce);
+        if (finish && m_field.m_playerControl.m_ridingState == 3) {
+            m_field.dismountVehicle(false);
+            m_field.resetCamera();
+        }
+    }
+    std::int32_t getMountState() override { return m_field.m_playerControl.m_ridingState; }
+    void rideStep(std::uint8_t mode) override {
+        switch (mode) {
+            case 11: m_field.m_playerControl.m_ridingState = 0; break;
+            case 17: m_field.enterDuctMode(); break;
+            case 18: m_field.leaveBit28Mode(); break;
+            default: break;
         }
     }
 

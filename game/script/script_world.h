@@ -710,6 +710,16 @@ public:
     virtual void changeMapLight(std::uint16_t, const float[3], std::int16_t) {}
     virtual bool changeCharaLight(std::uint8_t, const float[3], float[3]) { return false; }
     virtual void markColorFilter(const char*, ScriptCharacter*, std::uint8_t) {}
+    // The ride command: a mount for the rider id (a thread's character id;
+    // not a mount: the party's own) that may skip the fade, false when it
+    // cannot start; a dismount (finish: completed at once, the camera
+    // restored); the mount state (0 none, 2 mounted) and the dismount's busy
+    // byte; and the player steps of modes 2-5, 7, 11 and 14-18.
+    virtual bool mountForScript(std::uint16_t, bool) { return false; }
+    virtual void dismountForScript(bool, bool) {}
+    virtual std::int32_t getMountState() { return 0; }
+    virtual bool isDismountBusy() { return false; }
+    virtual void rideStep(std::uint8_t) {}
 };
 
 // The field map's event control: the command watch and its lists.

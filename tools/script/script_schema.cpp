@@ -230,6 +230,7 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"scp_battle", 43, true, "mode", {{0, "i32 u8 u8 i32 u8 i32 u8 i32 u8 i32 u8"}, {1, "i32 u8 u8 u16*4"}},
          "i32 u8 u8"},
         {"entry_check", 120, true, "mode", {{1, "str u8"}}, "str"},
+        {"ride", 83, true, "u8 u8", {}, ""},
         {"se_voice", 59, true, "mode",
          {{0, "typed typed typed f32 typed u16 u16 f32 f32 f32 typed str typed typed i16 i16 u16 u16 i16 u16 u32"},
           {50, "typed typed typed f32 typed u16 u16 f32 f32 f32 typed str typed typed i16 i16 u16 u16 i16 u16 u32"},
