@@ -13,13 +13,13 @@
 #include "game/field/field_state_flags.h"
 
 using Zizuz::Math::Vector3;
+using FieldAngles::kDegrees;
+using FieldAngles::kPi;
 using FieldAngles::wrapPi;
 using FieldAngles::stateFlag;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kDegrees = kPi / 180.0f;
 constexpr std::int32_t kFreeControl = 100;
 constexpr std::int32_t kFieldAttack = 102;
 constexpr std::int32_t kAttackEnd = 103;

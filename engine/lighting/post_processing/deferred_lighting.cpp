@@ -234,8 +234,6 @@ PResult PDeferredLightingTiled::initialize(std::uint32_t width, std::uint32_t he
     getBackBufferSize(&backWidth, &backHeight);
     width = width != 0 ? width : backWidth;
     height = height != 0 ? height : backHeight;
-    settleLoadedFlag(m_enableAntiAliasing);
-    settleLoadedFlag(m_instantLightsEnabled);
     m_computeSupported = deviceHasCompute();
     releaseBuffersAndTargets();
     PResult result = createTargets(width, height);

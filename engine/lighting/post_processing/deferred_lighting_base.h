@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "engine/d3d11/sampler_state_d3d11.h"
 #include "engine/lighting/post_processing/deferred_light_record.h"
@@ -87,14 +86,6 @@ struct PDeferredShadowBinding {
 using PHeadMountedDisplayQuery = bool (*)();
 void setHeadMountedDisplayQuery(PHeadMountedDisplayQuery query);
 bool isHeadMountedDisplayPresent();
-
-// A flag read from a cluster may hold any byte: it becomes true or false
-// before the program reads it as a bool.
-inline void settleLoadedFlag(bool& flag) {
-    unsigned char byte = 0;
-    std::memcpy(&byte, &flag, 1);
-    flag = byte != 0;
-}
 
 class PDeferredLightingBase : public PPostEffectBase {
     ZIZUZ_REFLECTED_CLASS();

@@ -180,9 +180,6 @@ std::uint32_t PTAA::usableSampleCount() const {
 }
 
 PResult PTAA::initialize(std::uint32_t width, std::uint32_t height) {
-    settleLoadedFlag(m_useClipping);
-    settleLoadedFlag(m_useVarianceClipping);
-    settleLoadedFlag(m_useYCoCg);
     if (width == 0 || height == 0) {
         std::uint32_t backWidth = 0;
         std::uint32_t backHeight = 0;
