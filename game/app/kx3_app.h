@@ -593,6 +593,17 @@ public:
     std::uint32_t getActiveVoiceRequestCount() const { return m_activeVoiceRequests; }
     std::int32_t m_lastActiveVoiceKind = -1;
     std::uint32_t m_activeVoiceRequests = 0;
+    // A chatter group started by id with its start delay, and one ended
+    // (9999 resets, 9998 stops every line, any other aborts that group):
+    // kept as the last of each until the chatter manager comes.
+    void queueActiveVoiceGroup(std::uint16_t group, float delay) {
+        m_queuedActiveVoiceGroup = group;
+        m_queuedActiveVoiceDelay = delay;
+    }
+    void endActiveVoiceGroup(std::uint16_t group) { m_endedActiveVoiceGroup = group; }
+    std::int32_t m_queuedActiveVoiceGroup = -1;
+    float m_queuedActiveVoiceDelay = 0.0f;
+    std::int32_t m_endedActiveVoiceGroup = -1;
     // A parameter handed to a playing sound effect (value 0 silences the
     // communication event's waiting loop). Until the sound layer takes
     // parameters, the last one given is kept with a count.
@@ -882,6 +893,16 @@ public:
     void setCharacterLightDirection(const float direction[3]);
     const float* getCharacterLightDirection() const { return m_characterLightDirection; }
     float m_characterLightDirection[3] = {0.0f, -1.0f, 0.0f};
+    // The play slots 50-102 of the scripts' effect command; a work clears
+    // its slot when it ends. Null outside them.
+    static constexpr std::int32_t kScriptEffectSlotBase = 50;
+    static constexpr std::int32_t kScriptEffectSlotCount = 53;
+    EffectPlayWork** getScriptEffectSlotPlace(std::int32_t n) {
+        return n >= kScriptEffectSlotBase && n < kScriptEffectSlotBase + kScriptEffectSlotCount
+                   ? &m_scriptEffectSlots[n - kScriptEffectSlotBase]
+                   : nullptr;
+    }
+    EffectPlayWork* m_scriptEffectSlots[kScriptEffectSlotCount] = {};
     // The character voice list: per character its id and seven 16-bit
     // values, the fifth of which is the voice it speaks when asked; 0 when
     // the character is not listed.

@@ -1073,6 +1073,10 @@ public:
     // A trigger made by a script (owned by the field from then on); false
     // (trigger deleted) when the list cannot grow.
     bool addProximityTrigger(ProximityTriggerRecord* trigger);
+    std::uint32_t getProximityTriggerCount() const { return m_objectLists[4].count(); }
+    const ProximityTriggerRecord* getProximityTrigger(std::uint32_t n) const {
+        return n < m_objectLists[4].count() ? static_cast<const ProximityTriggerRecord*>(m_objectLists[4][n]) : nullptr;
+    }
     // Achievement 6 at 203 of the even flags 5120-6062.
     void checkCollectionAchievement();
     Zizuz::Math::Vector3 m_minimapPlayer = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);

@@ -12,6 +12,7 @@
 #include "game/objects/object_work.h"
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
+#include "game/field/field_list_records.h"
 #include "game/field/minimap_marker.h"
 #include "game/tables/small_tables.h"
 #include "game/field/field_script_camera.h"
@@ -563,6 +564,70 @@ public:
             default: break;
         }
     }
+
+    void addProximityTrigger(ScriptCharacter* character, const char* objectName, float radius,
+                             const std::uint16_t flags[2], const char* function, float height) override {
+        auto* chara = dynamic_cast<CharWork*>(character);
+        ObjectWork* object = chara == nullptr && objectName != nullptr ? m_field.findMapObject(objectName) : nullptr;
+        if ((chara == nullptr && object == nullptr) || (chara != nullptr && m_field.findProximityTrigger(chara) != nullptr)) {
+            return;
+        }
+        auto* trigger = new ProximityTriggerRecord();
+        if (trigger == nullptr) {
+            return;
+        }
+        const Zizuz::Math::Vector3 at = chara != nullptr ? chara->getPosition() : object->getPosition();
+        trigger->position[0] = at.getX();
+        trigger->position[1] = at.getY();
+        trigger->position[2] = at.getZ();
+        trigger->radius = radius;
+        trigger->height = height;
+        trigger->flag = flags[0];
+        trigger->flag2 = flags[1];
+        trigger->character = chara;
+        trigger->mapObject = object;
+        const std::size_t length = strnlen(function != nullptr ? function : "", sizeof trigger->function - 1);
+        std::memcpy(trigger->function, function != nullptr ? function : "", length);
+        (void)m_field.addProximityTrigger(trigger);
+    }
+
+    // The effect command.
+    ObjectBase* getCharaObject(ScriptCharacter* character) override { return dynamic_cast<CharWork*>(character); }
+    EffectPlayWork** getCharaEffectSlot(ScriptCharacter* character, std::int32_t n) override {
+        auto* chara = dynamic_cast<CharWork*>(character);
+        return chara != nullptr ? chara->getEffectSlotPlace(n) : nullptr;
+    }
+    KX3EffectData** getCharaEffectData(ScriptCharacter* character, std::int32_t n) override {
+        auto* chara = dynamic_cast<CharWork*>(character);
+        return chara != nullptr && n >= 32 && n < 64 ? chara->getEffectFileSlot(n) : nullptr;
+    }
+    bool getCharaNodePosition(ScriptCharacter* character, const char* name, float at[3]) override {
+        auto* chara = dynamic_cast<CharWork*>(character);
+        Zizuz::Math::Matrix4 world;
+        if (chara == nullptr || !CharWork::nodeWorldMatrix(chara->findNode(name), world)) {
+            return false;
+        }
+        at[0] = world.getCol(3).getX();
+        at[1] = world.getCol(3).getY();
+        at[2] = world.getCol(3).getZ();
+        return true;
+    }
+    void stopCharaEffects(ScriptCharacter* character) override {
+        if (auto* chara = dynamic_cast<CharWork*>(character)) {
+            chara->stopAllEffects();
+        }
+    }
+    void dropEffectData(const KX3EffectData* data) override {
+        for (std::uint32_t n = 0; n < m_field.getCharacterCount(); ++n) {
+            CharWork* chara = m_field.getCharacter(n);
+            for (std::int32_t slot = 32; chara != nullptr && slot < 64; ++slot) {
+                if (KX3EffectData** file = chara->getEffectFileSlot(slot); file != nullptr && *file == data) {
+                    *file = nullptr;
+                }
+            }
+        }
+    }
+    void stopMapEffects(const char* name) override { m_field.stopMapEffects(name); }
 
 private:
     FieldMap& m_field;

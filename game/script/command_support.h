@@ -105,6 +105,7 @@ void registerFieldControlCommands(ScriptCommand* scene);
 void registerCameraCommands(ScriptCommand* scene);
 void registerFieldRegistryCommands(ScriptCommand* scene);
 void registerLightScreenCommands(ScriptCommand* scene);
+void registerEffectCommands(ScriptCommand* scene);
 // The sleep of the music wait's polling on a thread run to completion (null:
 // the platform's).
 void setMusicPollSleep(void (*sleep)(std::uint32_t));

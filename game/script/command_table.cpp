@@ -64,6 +64,7 @@ void fillScriptCommandTables() {
     ScriptCommands::registerCameraCommands(g_scene);
     ScriptCommands::registerFieldRegistryCommands(g_scene);
     ScriptCommands::registerLightScreenCommands(g_scene);
+    ScriptCommands::registerEffectCommands(g_scene);
     g_filled = true;
 }
 

@@ -9,12 +9,15 @@
 #include <cstdint>
 
 class CharWork;
+class EffectPlayWork;
 class EventControl;
 class ExtraMenuSet;
 class FreeWaitMarker;
 class KX3CameraMngr;
+class KX3EffectData;
 class KX3Script;
 class MessageBacklog;
+class ObjectBase;
 class PartySelectMenu;
 class PartySwitchObject;
 class PopupMsgWindow;
@@ -720,6 +723,23 @@ public:
     virtual std::int32_t getMountState() { return 0; }
     virtual bool isDismountBusy() { return false; }
     virtual void rideStep(std::uint8_t) {}
+    // The chatter command's proximity trigger on a character (none added
+    // when it has one) or on the map object of the name: the radius, the
+    // two scenario flags that hold it off, the system-script function it
+    // runs (31 characters) and the height difference it allows.
+    virtual void addProximityTrigger(ScriptCharacter*, const char*, float, const std::uint16_t[2], const char*, float) {}
+    // The effect command: a character as the effect manager's object, its
+    // play slot (0-25) and effect data slot (32-63), a model node's world
+    // position (false without the node), its effects stopped, the data
+    // dropped by every field character, and the map-placed effects of a
+    // name (null: all) stopped at once.
+    virtual ObjectBase* getCharaObject(ScriptCharacter*) { return nullptr; }
+    virtual EffectPlayWork** getCharaEffectSlot(ScriptCharacter*, std::int32_t) { return nullptr; }
+    virtual KX3EffectData** getCharaEffectData(ScriptCharacter*, std::int32_t) { return nullptr; }
+    virtual bool getCharaNodePosition(ScriptCharacter*, const char*, float[3]) { return false; }
+    virtual void stopCharaEffects(ScriptCharacter*) {}
+    virtual void dropEffectData(const KX3EffectData*) {}
+    virtual void stopMapEffects(const char*) {}
 };
 
 // The field map's event control: the command watch and its lists.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/field/field_map.h"
+#include "game/field/field_list_records.h"
 #include "game/field/field_script_world.h"
 #include "game/field/minimap_marker.h"
 #include "game/objects/object_work.h"
@@ -167,6 +168,14 @@ TEST_F(FieldLightRegistryTest, GroupBoxesAndColourFilterMarks) {
 
     ObjectWork* lamp = m_field->findMapObject("lamp");
     ASSERT_NE(lamp, nullptr);
+    // A map object may carry more than one trigger; a missing one none.
+    run("  active_voice 0 3 \"lamp\" 3.0 0 0 \"TK_lamp\" 2.0\n  active_voice 0 3 \"lamp\" 1.0 0 0 \"TK_b\" 2.0\n"
+        "  active_voice 0 3 \"none\" 1.0 0 0 \"TK_c\" 2.0");
+    ASSERT_EQ(m_field->getProximityTriggerCount(), 2u);
+    const ProximityTriggerRecord* trigger = m_field->getProximityTrigger(0);
+    EXPECT_EQ(trigger->mapObject, lamp);
+    EXPECT_STREQ(trigger->function, "TK_lamp");
+    EXPECT_FLOAT_EQ(trigger->position[1], 2.0f) << "where the object stood";
     run("  color_filter 3 65535 \"lamp\" 0");
     EXPECT_EQ(lamp->getObjectFlags() & 0x30000u, 0x20000u);
     run("  color_filter 3 65535 \"lamp\" 2");

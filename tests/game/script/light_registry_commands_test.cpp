@@ -58,6 +58,12 @@ public:
         m_calls.push_back(std::string("filter mark ") + (character != nullptr ? std::to_string(character->getId()) : name) +
                           " " + std::to_string(action));
     }
+    void addProximityTrigger(ScriptCharacter* character, const char* object, float radius, const std::uint16_t flags[2],
+                             const char* function, float height) override {
+        m_calls.push_back("trigger " + (character != nullptr ? std::to_string(character->getId()) : std::string(object)) +
+                          " " + std::to_string(radius) + " " + std::to_string(flags[0]) + " " + std::to_string(flags[1]) +
+                          " " + function + " " + std::to_string(height));
+    }
     bool getMapObjectPosition(const char* name, float at[3]) override {
         if (std::string(name) != "lamp") {
             return false;
@@ -121,6 +127,12 @@ TEST_F(LightRegistryCommandsTest, EveryRowConsumesItsOperands) {
         "random_phase 4",
         "fall_return_point 0 1.0 2.0 1000.0",
         "fall_return_point 1",
+        "active_voice 12 0 0.5",
+        "active_voice 9999 1",
+        "active_voice 0 2 7 3.0 100 0 \"TK_near\" 2.0",
+        "active_voice 0 3 \"lamp\" 3.0 0 200 \"TK_lamp\" 2.0",
+        "active_voice 24 4",
+        "active_voice 1 9",
     };
     for (int pass = 0; pass < 3; ++pass) {
         // No field, a field without the character, a field with it.
@@ -139,7 +151,9 @@ TEST_F(LightRegistryCommandsTest, EveryRowConsumesItsOperands) {
         "  screen_effect 0 3 0.5 100 0 100 0.2 65535 \"x\" 1.0 2.0 3.0\n  color_filter 3 7 \"lamp\" 1\n"
         "  color_filter 1 0.1 0.2 0.3 0.4\n  look_point 0 \"LP_a\" 1 7 1.5 1.0 2.0 3.0 0.0 1.0 0.0 4\n"
         "  map_marker 3 6 145 1 2 3 7 0.0 0.0 1.0 \"EN_a\"\n  random_phase 0 \"walk\" 7 0.2 0.8\n"
-        "  fall_return_point 0 1.0 2.0 3.0\n  chr_light 7 0 0 0.0 0.0 0.0\n  map_light 8 1.0 2.0 3.0 0\n  end\n");
+        "  fall_return_point 0 1.0 2.0 3.0\n  chr_light 7 0 0 0.0 0.0 0.0\n  map_light 8 1.0 2.0 3.0 0\n"
+        "  active_voice 3 2 7 3.0 100 0 \"TK_near\" 2.0\n  active_voice 3 3 \"lamp\" 3.0 0 1 \"f\" 1.0\n"
+        "  active_voice 9 0 1.5\n  end\n");
     EXPECT_EQ(assembled(ScriptTool::disassemble(first)), first);
     for (const char* cut : {"fog 0.5 0.5 0.5 1.0 80.0 -500 0.0 10.0 0.5 1.0", "look_point 0 \"LP_a\" 1 7 1.5 1.0 2.0 3.0 0.0 1.0 0.0 4",
                             "map_marker 2 5 130 0 0 0 65535 1.0 2.0 3.0 \"\"", "random_phase 0 \"walk\" 7 0.2 0.8",
@@ -180,11 +194,21 @@ TEST_F(LightRegistryCommandsTest, TheFieldGetsWhatTheRowsAsk) {
         {"color_filter 3 7 \"lamp\" 1", {"filter mark 7 1"}},
         {"color_filter 3 99 \"lamp\" 1", {}},
         {"color_filter 3 7 \"lamp\" 3", {}},
+        {"active_voice 5 2 7 3.0 100 101 \"TK_a_function_name_longer_than_31_chars\" 2.0",
+         {"trigger 7 3.000000 100 101 TK_a_function_name_longer_than_ 2.000000"}},
+        {"active_voice 5 2 99 3.0 100 101 \"TK_a\" 2.0", {}},
+        {"active_voice 5 3 \"lamp\" 1.5 0 0 \"TK_b\" 0.5", {"trigger lamp 1.500000 0 0 TK_b 0.500000"}},
     };
     for (const Case& c : cases) {
         run(std::string("  ") + c.command);
         EXPECT_EQ(m_world.m_calls, c.calls) << c.command;
     }
+    // Chatter by group: started with its delay, ended, or a line of a kind.
+    run("  active_voice 12 0 0.5\n  active_voice 9998 1\n  active_voice 24 4");
+    EXPECT_EQ(m_app.m_queuedActiveVoiceGroup, 12);
+    EXPECT_FLOAT_EQ(m_app.m_queuedActiveVoiceDelay, 0.5f);
+    EXPECT_EQ(m_app.m_endedActiveVoiceGroup, 9998);
+    EXPECT_EQ(m_app.getLastActiveVoiceKind(), 24);
     // The character light the field hands back is published normalised.
     run("  chr_light 6 0 0 10.0 20.0 0.0");
     EXPECT_FLOAT_EQ(m_app.getCharacterLightDirection()[1], -1.0f);
