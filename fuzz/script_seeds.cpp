@@ -529,6 +529,52 @@ Main:
   ride 1 0
   end
 )"},
+    {"chr_equipment", R"(
+.function Main
+Main:
+  attach_equip 0 0xFFFE "W_SWORD" "R_hand_point" 1.0 2.0 3.0 10.0 20.0 30.0 1.0 1.0 1.0
+  attach_equip 2 0xFFFE "R_hand_point" "L_hand_point" 0 0 0 0 0 0 0 0 0
+  attach_equip 3 0xFFFE "" "" 1e30 -1e30 0 0 0 0 0 0 0
+  attach_chr 0 0xFFFE 0xFFFE "" "Lamp" 1
+  attach_chr 3 0xFFFE 1e30 0 0 720.0 -720.0 1e30 0 0 0
+  attach_chr 12 0xFFFE "lamp01" "" "" 0
+  attach_chr 254 0xFFFE "Foot" 0.0
+  attach_chr 255 0xFFFE "Foot" -1.0
+  chr_mesh_node 0 0xFFFF "__map__" "" 0
+  chr_mesh_node 4 0xFFFE "" "abcd" ""
+  chr_mesh_node 5 0xFFFE "" "Root"
+  chr_node_override 0xFFFE 100 "Root"
+  chr_node_override 0xFFFE 1 "Root"
+  play_equip_animeclip 0xFFFE "R_hand_point" "open" 1 0 0.2 -1 -1 -1
+  end
+)"},
+    {"chr_map_objects", R"(
+.function Main
+Main:
+  obj_cmd 0 "*" 0xFFFFFFFF
+  obj_cmd 9 "a_fragment_longer_than_thirty_one_characters"
+  obj_cmd 12 "door01" 1e30 0 0
+  obj_cmd 16 "" 0xFFFE 9 "Lamp" 0.5 0 0 0 1 0
+  obj_cmd 25 "door01"
+  chr_asset 3 "NO_SUCH_PACKAGE"
+  chr_asset 2 ""
+  check_name 0 "*?*"
+  check_name 2 0xFFFE "aniwait"
+  check_name 3 ""
+  end
+)"},
+    {"chr_commu_event", R"(
+.function Main
+Main:
+  commu_event 4
+  commu_event 2 1 0xFFFE 5.0 0.5 1.0 3 20
+  commu_event 0
+  commu_event 3 0xFFFE 0.0 0.0 0.0
+  commu_event 6 "prop01"
+  commu_event 5 1
+  commu_event 1
+  end
+)"},
 };
 
 }  // namespace

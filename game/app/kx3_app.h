@@ -1651,6 +1651,8 @@ public:
     // being executed (talk_begin's missing-player line stays quiet).
     std::uint8_t m_messageWindowFlag = 0;
     std::uint8_t m_eventExecution = 0;
+    // The map-object commands keep quiet about objects the map lacks.
+    std::uint8_t m_quietMissingMapObjects = 0;
 
     // The game data operations of the save and patch work: the save image is
     // built from the live state, game data is initialised by kind (0-2),

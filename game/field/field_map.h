@@ -195,6 +195,10 @@ public:
     // A map object's model from its asset, set up as a placed object is;
     // nothing while scenario flag 773 is set or when it has its model.
     void loadMapObjectModel(ObjectWork* object);
+    // The model given back (the object stays, and may load it again); a
+    // package another loader loaded taken into the map's list.
+    void releaseMapObjectModel(ObjectWork* object);
+    bool recordLoadedAsset(std::uint32_t hash);
     // Null without an application.
     FieldObjectWorld* getObjectWorld() const { return m_objectWorld; }
     // The camera manager's step of the frame: the follow chain, or only the

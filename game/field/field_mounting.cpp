@@ -32,7 +32,6 @@ using FieldAngles::stateFlag;
 namespace {
 
 constexpr std::uint32_t kRidingFlag = 0x200000;
-constexpr std::uint32_t kRideableFlag = 0x20000;
 constexpr std::uint16_t kMountMask = 1673;
 constexpr std::uint16_t kNone = 0xFFFF;
 constexpr std::uint16_t kHorseSound = 35164;

@@ -22,7 +22,6 @@ namespace {
 
 constexpr std::int32_t kFreeControl = 100;
 constexpr std::int32_t kFieldAttack = 102;
-constexpr std::int32_t kAttackEnd = 103;
 constexpr std::int32_t kTrapDamage = 106;
 constexpr std::uint16_t kMoveMask = 1673;
 constexpr float kMinorTurn = 65.0f * kDegrees;

@@ -11,6 +11,7 @@
 #include "game/field/char_work.h"
 #include "game/objects/object_work.h"
 #include "game/field/field_map.h"
+#include "game/field/field_heap_members.h"
 #include "game/field/field_map_tables.h"
 #include "game/field/field_list_records.h"
 #include "game/field/minimap_marker.h"
@@ -18,6 +19,31 @@
 #include "game/field/field_script_camera.h"
 #include "game/objects/object_work.h"
 #include "game/script/script_world.h"
+
+// The field's communication-event scene as its command drives it.
+class FieldCommuEventLink : public ScriptCommuEvent {
+public:
+    explicit FieldCommuEventLink(FieldMap& field) : m_field(field) {}
+    void startChoice(std::uint8_t kind, ScriptCharacter* character, float timeLimit, float markerDelay,
+                     float fillTime, std::uint8_t parts) override {
+        scene().startSelect(kind, dynamic_cast<CharWork*>(character), timeLimit, markerDelay, fillTime, parts);
+    }
+    std::int32_t getChoiceResult() override { return scene().getSelectResult(); }
+    void startLook(ScriptCharacter* character, float timeLimit, float markerDelay, float fillTime) override {
+        scene().startPick(dynamic_cast<CharWork*>(character), timeLimit, markerDelay, fillTime);
+    }
+    void restartLook() override { scene().restartPick(); }
+    std::int32_t getLookResult() override { return scene().getPickResult(); }
+    void finishLook() override { scene().finishPick(); }
+    void setLookObject(ObjectBase* object) override { scene().setPickProp(object); }
+    void openHelp() override { scene().openHelp(); }
+    bool isHelpOpen() override { return scene().isHelpOpen(); }
+
+private:
+    // Only handed out while the field has the scene.
+    CommuEventScene& scene() { return *m_field.getCommuEvent(); }
+    FieldMap& m_field;
+};
 
 class FieldScriptWorld : public ScriptFieldMap, public Zizuz::PMemoryBase {
 public:
@@ -628,6 +654,26 @@ public:
         }
     }
     void stopMapEffects(const char* name) override { m_field.stopMapEffects(name); }
+    // The equipment, attachment, mesh and map-object commands.
+    ObjectWork* findMapObject(const char* name) override { return m_field.findMapObject(name); }
+    void findMapObjects(const char* pattern, Zizuz::PArray<ObjectWork*>& out) override {
+        (void)m_field.collectMapObjects(out, pattern);
+    }
+    std::uint32_t getMapObjectCount() override { return m_field.getMapObjectList().count(); }
+    ObjectWork* getMapObject(std::uint32_t n) override {
+        const Zizuz::PArray<ObjectWork*>& objects = m_field.getMapObjectList();
+        return n < objects.count() ? objects[n] : nullptr;
+    }
+    UIMinimap* getMinimap() override { return m_field.m_heap.minimap; }
+    void loadMapObjectAsset(ObjectWork* object) override { m_field.loadMapObjectModel(object); }
+    void releaseMapObjectAsset(ObjectWork* object) override { m_field.releaseMapObjectModel(object); }
+    void addNoLoadFragment(const char* fragment) override { (void)m_field.addAssetExclusion(fragment); }
+    void loadMapAsset(const char* name) override { (void)m_field.loadAsset(name, -1); }
+    void unloadMapAsset(const char* name) override { (void)m_field.unloadAsset(name, 0); }
+    void recordMapAsset(std::uint32_t hash) override { (void)m_field.recordLoadedAsset(hash); }
+    ScriptCommuEvent* startCommuEvent() override { return m_field.startCommuEvent() != nullptr ? &m_commu : nullptr; }
+    void endCommuEvent() override { m_field.endCommuEvent(); }
+    ScriptCommuEvent* getCommuEvent() override { return m_field.getCommuEvent() != nullptr ? &m_commu : nullptr; }
 
 private:
     FieldMap& m_field;
@@ -636,6 +682,7 @@ private:
     // The page-wait marker of wait_confirm, placed before the event thread.
     FreeWaitMarker m_waitMarker;
     RidingVoices m_ridingVoices;
+    FieldCommuEventLink m_commu{m_field};
 };
 
 void FieldScriptWorld::applyPlayerSetting(const PartySwitchObject& setting) {

@@ -97,6 +97,9 @@ void registerTalkBeginCommands(ScriptCommand* scene);
 void registerChrMoveCommands(ScriptCommand* scene);
 void registerChrLookCommands(ScriptCommand* scene);
 void registerChrAnimationCommands(ScriptCommand* scene);
+void registerChrEquipmentCommands(ScriptCommand* scene);
+void registerMapObjectCommands(ScriptCommand* scene);
+void registerCommuEventCommands(ScriptCommand* scene);
 // The field commands of the first table: map change, battle, talk end.
 void registerMapChangeCommands(ScriptCommand* scene);
 void registerSoundVoiceCommands(ScriptCommand* scene);

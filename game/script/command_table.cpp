@@ -56,6 +56,9 @@ void fillScriptCommandTables() {
     ScriptCommands::registerChrMoveCommands(g_scene);
     ScriptCommands::registerChrLookCommands(g_scene);
     ScriptCommands::registerChrAnimationCommands(g_scene);
+    ScriptCommands::registerChrEquipmentCommands(g_scene);
+    ScriptCommands::registerMapObjectCommands(g_scene);
+    ScriptCommands::registerCommuEventCommands(g_scene);
     // The field commands of the first table.
     ScriptCommands::registerMapChangeCommands(g_scene);
     ScriptCommands::registerSoundVoiceCommands(g_scene);

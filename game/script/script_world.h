@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "engine/core/array.h"
+
 class CharWork;
 class EffectPlayWork;
 class EventControl;
@@ -18,12 +20,15 @@ class KX3EffectData;
 class KX3Script;
 class MessageBacklog;
 class ObjectBase;
+class ObjectWork;
 class PartySelectMenu;
 class PartySwitchObject;
 class PopupMsgWindow;
+class ScriptCommuEvent;
 class ShopMenu;
 struct StatusData;
 class TextWindow;
+class UIMinimap;
 class VardanPartyMenu;
 class ScriptThread;
 class UIItem_RendaWindow;
@@ -306,6 +311,11 @@ public:
     // (0xFFFF none).
     virtual std::uint16_t getGearPartner() const { return 0xFFFF; }
     virtual void setGearPartner(std::uint16_t) {}
+    // The equipment, attachment, mesh and map-object commands: the object
+    // the character is (its nodes, meshes, attachments and clips), and its
+    // joint controllers of one name switched at once.
+    virtual ObjectBase* asObject() { return nullptr; }
+    virtual void setJointEnabled(const char*, bool) {}
 };
 
 // The riding voices of the field: the riders of the ride now (the rider,
@@ -740,6 +750,63 @@ public:
     virtual void stopCharaEffects(ScriptCharacter*) {}
     virtual void dropEffectData(const KX3EffectData*) {}
     virtual void stopMapEffects(const char*) {}
+    // The equipment, attachment, mesh and map-object commands.
+    // A map object by name (any case), every one whose name matches the
+    // pattern (the last pattern's list is kept), all of them, the minimap.
+    virtual ObjectWork* findMapObject(const char*) { return nullptr; }
+    virtual void findMapObjects(const char*, Zizuz::PArray<ObjectWork*>&) {}
+    virtual std::uint32_t getMapObjectCount() { return 0; }
+    virtual ObjectWork* getMapObject(std::uint32_t) { return nullptr; }
+    virtual UIMinimap* getMinimap() { return nullptr; }
+    // The equipment hung on a character's nodes: whether the asset (null:
+    // any) hangs at the node (names in any case), the id of the first one
+    // there (9999: none), everything at a node taken off, the first one
+    // moved to another node, and a new one attached (false when refused).
+    virtual bool hasEquip(ScriptCharacter*, const char*, const char*) { return false; }
+    virtual std::uint16_t getEquipId(ScriptCharacter*, const char*) { return 9999; }
+    virtual void detachEquipAt(ScriptCharacter*, const char*) {}
+    virtual void moveEquip(ScriptCharacter*, const char*, const char*) {}
+    virtual bool attachEquip(ScriptCharacter*, const char*, const char*, std::uint16_t, std::uint16_t,
+                             const float[16]) {
+        return false;
+    }
+    // Every equipment object at the node plays the clip (loop, blend, the
+    // three times).
+    virtual void playEquipClip(ScriptCharacter*, const char*, const char*, bool, float, const float[3]) {}
+    // A map object's model loaded or released; a name fragment whose
+    // objects load no model; an asset loaded for the map, released, or
+    // recorded as the map's after an asynchronous load.
+    virtual void loadMapObjectAsset(ObjectWork*) {}
+    virtual void releaseMapObjectAsset(ObjectWork*) {}
+    virtual void addNoLoadFragment(const char*) {}
+    virtual void loadMapAsset(const char*) {}
+    virtual void unloadMapAsset(const char*) {}
+    virtual void recordMapAsset(std::uint32_t) {}
+    // The communication-event scene of the field: made (or the one there
+    // started again), finished and deleted, and the one there (null: none).
+    virtual ScriptCommuEvent* startCommuEvent() { return nullptr; }
+    virtual void endCommuEvent() {}
+    virtual ScriptCommuEvent* getCommuEvent() { return nullptr; }
+};
+
+// The communication-event scene as its command drives it: a timed choice
+// (its result nonzero once made), a look at a character's parts or a prop
+// (0 until it ends, then 1 time-out, 2 cancelled, 3 head, 4 body, 5 prop),
+// and the help whose closing the script waits for.
+class ScriptCommuEvent {
+public:
+    virtual ~ScriptCommuEvent() = default;
+    // The character's parts answer too when parts is not 0.
+    virtual void startChoice(std::uint8_t kind, ScriptCharacter* character, float timeLimit, float markerDelay,
+                             float fillTime, std::uint8_t parts) = 0;
+    virtual std::int32_t getChoiceResult() = 0;
+    virtual void startLook(ScriptCharacter* character, float timeLimit, float markerDelay, float fillTime) = 0;
+    virtual void restartLook() = 0;
+    virtual std::int32_t getLookResult() = 0;
+    virtual void finishLook() = 0;
+    virtual void setLookObject(ObjectBase* object) = 0;
+    virtual void openHelp() = 0;
+    virtual bool isHelpOpen() = 0;
 };
 
 // The field map's event control: the command watch and its lists.

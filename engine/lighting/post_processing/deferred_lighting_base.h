@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "engine/d3d11/sampler_state_d3d11.h"
 #include "engine/lighting/post_processing/deferred_light_record.h"
@@ -86,6 +87,13 @@ struct PDeferredShadowBinding {
 using PHeadMountedDisplayQuery = bool (*)();
 void setHeadMountedDisplayQuery(PHeadMountedDisplayQuery query);
 bool isHeadMountedDisplayPresent();
+
+// The G-buffer check that ends both lighters' initialise: every target
+// there and as large as the depth target, those of the first list with the
+// depth target's samples, the shadow mask without samples; else 5.
+PResult validateGBuffer(const PRendering::PRenderTarget* depth, const PRendering::PRenderTarget* shadow,
+                        std::initializer_list<const PRendering::PRenderTarget*> withDepthSamples,
+                        std::initializer_list<const PRendering::PRenderTarget*> others);
 
 class PDeferredLightingBase : public PPostEffectBase {
     ZIZUZ_REFLECTED_CLASS();
