@@ -126,11 +126,13 @@ bool KX3App::isFadeState(std::uint32_t channel, std::int32_t state) const {
     return channel < kFadeChannelCount && m_fades.state[channel] == state;
 }
 
-void KX3App::updateScreenFades(float fadeStep) {
+void KX3App::updateScreenFades(float fadeStep, float effectStep) {
     if (!std::isfinite(fadeStep)) {
         return;
     }
     scriptScreen.update(fadeStep);
+    (void)m_captureBackdrop.update(fadeStep);
+    advanceScreenEffect(effectStep);
     FadeChannels& f = m_fades;
     for (std::uint32_t n = 0; n < kFadeChannelCount; ++n) {
         if (f.state[n] == 0) {

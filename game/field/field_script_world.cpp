@@ -1,5 +1,6 @@
 #include "game/field/field_script_world.h"
 
+#include <cfloat>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +20,9 @@
 #include "game/field/field_map.h"
 #include "game/field/field_heap_members.h"
 #include "game/field/field_map_tables.h"
+#include "game/field/field_list_records.h"
+#include "game/field/minimap_marker.h"
+#include "game/tables/small_tables.h"
 #include "game/field/field_script_camera.h"
 #include "game/objects/object_work.h"
 #include "game/script/script_world.h"
@@ -578,6 +582,160 @@ public:
         }
         return &m_ridingVoices;
     }
+    // The field registry, light and fog commands.
+    void addLookPoint(const char* name, std::uint8_t kind, std::uint16_t chrId, float reach, const float position[3],
+                      const float vector[3], std::uint16_t flags) override {
+        (void)m_field.addLookPoint(name, kind, "", chrId, position, vector, reach, flags);
+    }
+    // The field's removal leaves the record to its owner; a script's point
+    // has no other, so it is freed here unless a marker still stands on it.
+    void removeLookPointOf(std::uint16_t chrId) override {
+        LookPoint* look = m_field.findLookPointByChr(chrId);
+        if (look == nullptr) {
+            return;
+        }
+        (void)m_field.removeLookPointByChr(chrId);
+        for (std::uint32_t n = 0; n < m_field.getMarkerCount(); ++n) {
+            if (m_field.getMarker(n)->anchor == look) {
+                return;
+            }
+        }
+        delete look;
+    }
+    void addRandomPhaseMember(const char* name, ScriptCharacter* member, float low, float high) override {
+        (void)m_field.addPhaseMember(name, dynamic_cast<CharWork*>(member), low, high);
+    }
+    void removeRandomPhaseMember(const char* name, ScriptCharacter* member) override {
+        m_field.removePhaseMember(name, dynamic_cast<CharWork*>(member));
+    }
+    void changeGroupBoxFlags(const char* name, std::uint16_t bits, bool set) override {
+        m_field.changeGroupBoxFlags(name, bits, set);
+    }
+    void mapMarker(std::uint8_t kind, std::uint16_t marker, std::uint16_t icon, const std::uint16_t values[3],
+                   std::uint16_t chrId, const float point[3], const char* name) override {
+        switch (kind) {
+            case 10: m_field.removeMarkers(MinimapMarker::kQuest, chrId); break;
+            case 11: m_field.clearMarkers(); break;
+            case 255:
+                m_field.clearMarkers();
+                m_field.addMarkersFromTable();
+                break;
+            default:
+                (void)m_field.addMinimapMarker(kind, marker, icon, values[0], values[1], values[2], chrId,
+                                               Zizuz::Math::Vector3(point[0], point[1], point[2]), name);
+                break;
+        }
+    }
+    void addFallReturnPoint(float x, float z, float angle) override { (void)m_field.addFallReturnPoint(x, z, angle); }
+    void setFog(const float range[2], const float height[4], const float colour[3], float time) override {
+        m_field.setFogTargets(range, height, colour, time, FLT_MAX);
+    }
+    void restoreMapFog(float time) override { m_field.restoreMapFog(time); }
+    void changeMapLight(std::uint16_t kind, const float value[3], std::int16_t ms) override {
+        m_field.changeMapLight(kind, value, ms);
+    }
+    bool changeCharaLight(std::uint8_t mode, const float angles[3], float out[3]) override {
+        return m_field.changeCharaLight(mode, angles, out);
+    }
+    void markColorFilter(const char* objectName, ScriptCharacter* character, std::uint8_t action) override {
+        ObjectBase* object = character != nullptr ? static_cast<ObjectBase*>(dynamic_cast<CharWork*>(character))
+                                                  : m_field.findMapObject(objectName);
+        if (object != nullptr) {
+            FieldMap::markColorFilter(*object, action);
+        }
+    }
+
+    // The ride command.
+    bool mountForScript(std::uint16_t riderId, bool noFade) override {
+        KX3App* app = m_field.getApp();
+        const HorseTable* horses = app != nullptr ? app->getTables().horse : nullptr;
+        std::uint16_t id = horses != nullptr && horses->find(riderId) != nullptr ? riderId : 0xFFFF;
+        if (id == 0xFFFF) {
+            m_field.selectRiders(false);
+            id = m_field.m_vehicleId;
+        }
+        return id != 0xFFFF && m_field.requestMount(id, true, noFade);
+    }
+    void dismountForScript(bool atOnce, bool finish) override {
+        (void)m_field.requestDismount(atOnce);
+        if (finish && m_field.m_playerControl.m_ridingState == 3) {
+            m_field.dismountVehicle(false);
+            m_field.resetCamera();
+        }
+    }
+    std::int32_t getMountState() override { return m_field.m_playerControl.m_ridingState; }
+    void rideStep(std::uint8_t mode) override {
+        switch (mode) {
+            case 11: m_field.m_playerControl.m_ridingState = 0; break;
+            case 17: m_field.enterDuctMode(); break;
+            case 18: m_field.leaveBit28Mode(); break;
+            default: break;
+        }
+    }
+
+    void addProximityTrigger(ScriptCharacter* character, const char* objectName, float radius,
+                             const std::uint16_t flags[2], const char* function, float height) override {
+        auto* chara = dynamic_cast<CharWork*>(character);
+        ObjectWork* object = chara == nullptr && objectName != nullptr ? m_field.findMapObject(objectName) : nullptr;
+        if ((chara == nullptr && object == nullptr) || (chara != nullptr && m_field.findProximityTrigger(chara) != nullptr)) {
+            return;
+        }
+        auto* trigger = new ProximityTriggerRecord();
+        if (trigger == nullptr) {
+            return;
+        }
+        const Zizuz::Math::Vector3 at = chara != nullptr ? chara->getPosition() : object->getPosition();
+        trigger->position[0] = at.getX();
+        trigger->position[1] = at.getY();
+        trigger->position[2] = at.getZ();
+        trigger->radius = radius;
+        trigger->height = height;
+        trigger->flag = flags[0];
+        trigger->flag2 = flags[1];
+        trigger->character = chara;
+        trigger->mapObject = object;
+        const std::size_t length = strnlen(function != nullptr ? function : "", sizeof trigger->function - 1);
+        std::memcpy(trigger->function, function != nullptr ? function : "", length);
+        (void)m_field.addProximityTrigger(trigger);
+    }
+
+    // The effect command.
+    ObjectBase* getCharaObject(ScriptCharacter* character) override { return dynamic_cast<CharWork*>(character); }
+    EffectPlayWork** getCharaEffectSlot(ScriptCharacter* character, std::int32_t n) override {
+        auto* chara = dynamic_cast<CharWork*>(character);
+        return chara != nullptr ? chara->getEffectSlotPlace(n) : nullptr;
+    }
+    KX3EffectData** getCharaEffectData(ScriptCharacter* character, std::int32_t n) override {
+        auto* chara = dynamic_cast<CharWork*>(character);
+        return chara != nullptr && n >= 32 && n < 64 ? chara->getEffectFileSlot(n) : nullptr;
+    }
+    bool getCharaNodePosition(ScriptCharacter* character, const char* name, float at[3]) override {
+        auto* chara = dynamic_cast<CharWork*>(character);
+        Zizuz::Math::Matrix4 world;
+        if (chara == nullptr || !CharWork::nodeWorldMatrix(chara->findNode(name), world)) {
+            return false;
+        }
+        at[0] = world.getCol(3).getX();
+        at[1] = world.getCol(3).getY();
+        at[2] = world.getCol(3).getZ();
+        return true;
+    }
+    void stopCharaEffects(ScriptCharacter* character) override {
+        if (auto* chara = dynamic_cast<CharWork*>(character)) {
+            chara->stopAllEffects();
+        }
+    }
+    void dropEffectData(const KX3EffectData* data) override {
+        for (std::uint32_t n = 0; n < m_field.getCharacterCount(); ++n) {
+            CharWork* chara = m_field.getCharacter(n);
+            for (std::int32_t slot = 32; chara != nullptr && slot < 64; ++slot) {
+                if (KX3EffectData** file = chara->getEffectFileSlot(slot); file != nullptr && *file == data) {
+                    *file = nullptr;
+                }
+            }
+        }
+    }
+    void stopMapEffects(const char* name) override { m_field.stopMapEffects(name); }
     // The equipment, attachment, mesh and map-object commands.
     ObjectWork* findMapObject(const char* name) override { return m_field.findMapObject(name); }
     void findMapObjects(const char* pattern, Zizuz::PArray<ObjectWork*>& out) override {

@@ -71,6 +71,9 @@ void fillScriptCommandTables() {
     ScriptCommands::registerItemCommands(g_scene);
     ScriptCommands::registerQuestNoteCommands(g_scene);
     ScriptCommands::registerPresentationCommands(g_scene);
+    ScriptCommands::registerFieldRegistryCommands(g_scene);
+    ScriptCommands::registerLightScreenCommands(g_scene);
+    ScriptCommands::registerEffectCommands(g_scene);
     g_filled = true;
 }
 

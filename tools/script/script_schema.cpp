@@ -254,6 +254,8 @@ const std::vector<CommandSchema>& commandSchemas() {
         {"scp_battle", 43, true, "mode", {{0, "i32 u8 u8 i32 u8 i32 u8 i32 u8 i32 u8"}, {1, "i32 u8 u8 u16*4"}},
          "i32 u8 u8"},
         {"entry_check", 120, true, "mode", {{1, "str u8"}}, "str"},
+        {"ride", 83, true, "u8 u8", {}, ""},
+        {"active_voice", 116, true, "u16 mode", {{0, "f32"}, {2, "u16 f32 u16 u16 str f32"}, {3, "str f32 u16 u16 str f32"}}, ""},
         {"se_voice", 59, true, "mode",
          {{0, "typed typed typed f32 typed u16 u16 f32 f32 f32 typed str typed typed i16 i16 u16 u16 i16 u16 u32"},
           {50, "typed typed typed f32 typed u16 u16 f32 f32 f32 typed str typed typed i16 i16 u16 u16 i16 u16 u32"},
@@ -361,6 +363,26 @@ const std::vector<CommandSchema>& commandSchemas() {
          "u16"},
         {"movie", 123, true, "mode", {{1, "str u8 u8 u8"}}, ""},
         {"event_calendar", 142, true, "i16*8", {}, ""},
+        // The light, fog, filter and screen effect commands.
+        {"fog", 81, true, "f32*5 i16 f32*4", {}, ""},
+        {"screen_effect", 94, true, "mode", {{0, "u16 f32 u16 u16 u16 f32 u16 str f32 f32 f32"}, {1, "u16"}}, ""},
+        {"chr_light", 107, true, "u8 u16 u16 f32 f32 f32", {}, ""},
+        {"color_filter", 132, true, "mode", {{3, "u16 str u8"}}, "f32*4"},
+        {"map_light", 154, true, "u16 f32 f32 f32 i16", {}, ""},
+        {"effect_ctrl", 50, true, "mode",
+         {{10, "u16 u8 str u32"}, {11, "u16 u8"}, {12, "u16 typed u16 u32 typed typed typed typed f32*3 typed typed typed u8"},
+          {13, "u16 u8 u8"}, {14, "u16 u8 u8"}, {15, "u16 u16 u8"}, {16, "u16 u16 u8"}, {17, "u16 u8"},
+          {18, "u16 u16"}, {19, "u16 u8 u16"}, {20, "u16 u8 f32*4 u16 u8"}, {21, "u16 u8 f32*4 u16 u8"},
+          {22, "str"}, {23, "u16 u8 f32"}, {24, "u16 u8 u16"}, {25, "u16 u8 f32 f32"}, {26, "str"}, {27, "u16"},
+          {28, "u32 str u32"}, {29, "u32"}, {30, "u16 u8 f32"}, {31, "u16 u16"}, {33, "u16 u16 u8"},
+          {34, "u16 u32 str"}, {36, "u16 typed u16 u32 typed typed typed typed f32*3 typed typed typed u8 i32"}},
+         ""},
+        // The field registry commands.
+        {"look_point", 97, true, "mode", {{0, "str u8 u16 f32 f32*3 f32*3 u16"}, {1, "u16"}}, ""},
+        {"group_box_flag", 129, true, "mode", {{0, "str u16"}, {1, "str u16"}}, ""},
+        {"map_marker", 134, true, "u8 u16 u16 u16 u16 u16 u16 f32 f32 f32 str", {}, ""},
+        {"random_phase", 209, true, "mode", {{0, "str u16 f32 f32"}, {1, "str u16"}}, ""},
+        {"fall_return_point", 216, true, "mode", {{0, "f32 f32 f32"}}, ""},
     };
     return schemas;
 }
