@@ -65,6 +65,15 @@ void fillScriptCommandTables() {
     ScriptCommands::registerMusicCommands(g_scene);
     ScriptCommands::registerFieldControlCommands(g_scene);
     ScriptCommands::registerCameraCommands(g_scene);
+    // The window, menu, item and mission commands.
+    ScriptCommands::registerMessageWindowCommands(g_scene);
+    ScriptCommands::registerFieldMenuCommands(g_scene);
+    ScriptCommands::registerItemCommands(g_scene);
+    ScriptCommands::registerQuestNoteCommands(g_scene);
+    ScriptCommands::registerPresentationCommands(g_scene);
+    ScriptCommands::registerFieldRegistryCommands(g_scene);
+    ScriptCommands::registerLightScreenCommands(g_scene);
+    ScriptCommands::registerEffectCommands(g_scene);
     g_filled = true;
 }
 
