@@ -61,7 +61,7 @@ void CharWork::logicStep(float dt) {
     CharWorld& world = getCharWorld();
     for (std::uint32_t n = 0; n < m_soundIds.count();) {
         if (world.isSoundPlaying(m_soundIds[n])) {
-            world.moveSound(m_soundIds[n], m_position);
+            world.moveSound(m_soundIds[n], m_chrId, m_position);
             ++n;
         } else {
             removeSwapLastValue(m_soundIds, n);

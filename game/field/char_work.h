@@ -149,6 +149,9 @@ public:
 
     // ---- Flags ----
     std::uint32_t getCharFlags() const { return m_stateBits; }
+    // The character's class word (3). It is not the base's object flags,
+    // whose low bits would put every mesh in the force-transparent draws.
+    std::uint32_t getClassWord() const { return m_classWord; }
     bool hasFlags(std::uint32_t bits) const { return (m_stateBits & bits) != 0; }
     void setFlags(std::uint32_t bits, bool propagate);
     void clearFlags(std::uint32_t bits, bool propagate);
@@ -951,6 +954,7 @@ public:
     // The map's water splash test (maps with water only); owned.
     WaterSplashState* m_waterState = nullptr;
     std::uint8_t m_isFaceCharacter = 0;
+    std::uint32_t m_classWord = 3;
 
     // ---- Set by the field map's character factory and seats ----
     std::uint8_t m_rowMarker = 0;

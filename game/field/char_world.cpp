@@ -92,7 +92,7 @@ bool CharWorld::getCameraTargetHeight(float&) const { return false; }
 bool CharWorld::cyclesFootstepVariants() const { return false; }
 void CharWorld::countPlayerStep() {}
 bool CharWorld::isSoundPlaying(std::uint16_t) const { return false; }
-void CharWorld::moveSound(std::uint16_t, const Zizuz::Math::Vector3&) {}
+void CharWorld::moveSound(std::uint16_t, std::uint16_t, const Zizuz::Math::Vector3&) {}
 void CharWorld::releaseSound(std::uint16_t, std::uint16_t) {}
 
 CharWorld& getCharWorld() { return g_installedWorld != nullptr ? *g_installedWorld : g_neutralWorld; }

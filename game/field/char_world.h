@@ -114,7 +114,8 @@ public:
 
     // ---- Sounds that follow a character ----
     virtual bool isSoundPlaying(std::uint16_t soundId) const;
-    virtual void moveSound(std::uint16_t soundId, const Zizuz::Math::Vector3& position);
+    // The sound's emitter, keyed by the character's id, follows it.
+    virtual void moveSound(std::uint16_t soundId, std::uint16_t chrId, const Zizuz::Math::Vector3& position);
     // The sound let go for the character (changeSeParam (id, 0, chrId)).
     virtual void releaseSound(std::uint16_t soundId, std::uint16_t chrId);
 };

@@ -109,6 +109,8 @@ public:
     bool isEventControlBusy() const override { return m_eventControl.isBusy(); }
     bool isZoomTransitionPending() const override { return m_pendingBattle != -1 && m_pendingBattleKind == 2; }
     void updateUiScripts(float timeStep) override;
+    // The looping sound placed at a character follows it (its sound list).
+    void addCharacterLoopSound(std::int32_t character, std::uint16_t seId) override;
 
     // ---- The step's clocks ----
     // dt for menus, UI and battle; scaledTime (game speed x dt x slow

@@ -5,11 +5,14 @@
 // written into the build folder as a PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/rendering/effect.h"
@@ -20,8 +23,11 @@
 #include "engine/rendering/visibility/check_visible_bounds_job.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/joint_globals.h"
+#include "game/app/game_data_tables.h"
 #include "game/app/kx3_app.h"
+#include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/tables/text_tables.h"
 #include "game/objects/object_work.h"
 #include "tests/engine/rendering/renderer/cube_drawing_fixture.h"
 #include "tests/framework/animation/dae_test_support.h"
@@ -29,6 +35,8 @@
 #include "tests/game/app/kx3_app_fixture.h"
 #include "tests/support/png_writer.h"
 #include "tools/cluster/model_kit.h"
+#include "tools/cluster/model_kit_figure.h"
+#include "tools/cluster/model_kit_motion.h"
 #include "tools/cluster/pass_building.h"
 #include "tools/cluster/post_effect_writer.h"
 #include "tools/demo/demo_assets.h"
@@ -36,6 +44,8 @@
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_postfx.h"
+#include "tools/script/script_assembler.h"
+#include "tools/tbl/tbl_writer.h"
 
 namespace {
 
@@ -196,6 +206,37 @@ protected:
         const std::size_t at = (static_cast<std::size_t>(row) * kWidth + column) * 3;
         return Vector3(image[at], image[at + 1], image[at + 2]);
     }
+    // The demo box's front face (at z = centre z + half) shows its picture
+    // as the face's texture coordinates put it, at four points.
+    void expectBoxFront(const ZizuzTest::DrawnImage& image, const Vector3& centre, float half, const char* what) const {
+        const DemoTool::Picture picture = DemoTool::boxTexturePicture();
+        for (const float x : {-0.75f, 0.75f}) {
+            for (const float y : {-0.75f, 0.75f}) {
+                const std::uint32_t s = static_cast<std::uint32_t>((x + 1.0f) * 0.5f * picture.width);
+                const std::uint32_t t = static_cast<std::uint32_t>((1.0f - y) * 0.5f * picture.height);
+                const std::uint8_t* texel = picture.rgba.data() + (std::size_t{t} * picture.width + s) * 4;
+                const Vector4 expected(texel[0] / 255.0f, texel[1] / 255.0f, texel[2] / 255.0f, 1.0f);
+                std::uint32_t column = 0;
+                std::uint32_t row = 0;
+                project(centre + Vector3(x * half, y * half, half), column, row);
+                EXPECT_TRUE(near(pixel(image, column, row), expected, 2.0f))
+                    << what << "'s front face at " << x << ", " << y;
+            }
+        }
+    }
+    // The demo box's cluster as the package of the asset.
+    static void writeBoxPackage(const std::string& asset) {
+        DemoTool::DemoPackage package;
+        std::string file = asset + ".scene.clu";
+        std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+        package.add(asset, file, "p_scene", DemoTool::boxCluster(), PkgTool::Method::Zstd);
+        writeBytes(std::string(DemoTool::kDemoAssetFolder) + asset + ".pkg", package.write());
+    }
+    static void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
     static bool near(const Vector3& pixel, const Vector4& colour, float tolerance) {
         return std::abs(pixel.getX() - colour.getX() * 255.0f) <= tolerance &&
                std::abs(pixel.getY() - colour.getY() * 255.0f) <= tolerance &&
@@ -327,14 +368,7 @@ TEST_F(FieldRenderPixels, FourSamplesGiveTheSamePictureButForTheEdges) {
 // with its outer faces, hidden by the hidden flag, and nothing for a
 // missing asset, an inactive object or while the models are switched off.
 TEST_F(FieldRenderPixels, MapObjectsDrawTheModelsOfTheirPackages) {
-    DemoTool::DemoPackage package;
-    package.add("O_DEMOBOX", "o_demobox.scene.clu", "p_scene", DemoTool::boxCluster(), PkgTool::Method::Zstd);
-    std::filesystem::create_directories(DemoTool::kDemoAssetFolder);
-    {
-        const DemoTool::Bytes bytes = package.write();
-        std::ofstream(std::string(DemoTool::kDemoAssetFolder) + "O_DEMOBOX.pkg", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    writeBoxPackage("O_DEMOBOX");
     m_loader = new FAssetLoader();
     m_app.useAssetLoader(m_loader);
     ZizuzTest::RecordingSink sink;
@@ -370,19 +404,7 @@ TEST_F(FieldRenderPixels, MapObjectsDrawTheModelsOfTheirPackages) {
     ASSERT_EQ(image.size(), kWidth * kHeight * 3);
     // The front face (z = 1) shows the picture as its texture coordinates
     // put it; the inside of the box would show the back face, mirrored.
-    const DemoTool::Picture picture = DemoTool::boxTexturePicture();
-    for (const float x : {-0.75f, 0.75f}) {
-        for (const float y : {-0.75f, 0.75f}) {
-            const std::uint32_t s = static_cast<std::uint32_t>((x + 1.0f) * 0.5f * picture.width);
-            const std::uint32_t t = static_cast<std::uint32_t>((1.0f - y) * 0.5f * picture.height);
-            const std::uint8_t* texel = picture.rgba.data() + (std::size_t{t} * picture.width + s) * 4;
-            const Vector4 expected(texel[0] / 255.0f, texel[1] / 255.0f, texel[2] / 255.0f, 1.0f);
-            std::uint32_t column = 0;
-            std::uint32_t row = 0;
-            project(Vector3(x, y, 1.0f), column, row);
-            EXPECT_TRUE(near(pixel(image, column, row), expected, 2.0f)) << "the front face at " << x << ", " << y;
-        }
-    }
+    expectBoxFront(image, Vector3(0.0f, 0.0f, 0.0f), 1.0f, "the shown box");
     std::uint32_t column = 0;
     std::uint32_t row = 0;
     project(Vector3(-4.0f, 0.0f, 1.0f), column, row);
@@ -400,6 +422,149 @@ TEST_F(FieldRenderPixels, MapObjectsDrawTheModelsOfTheirPackages) {
     EXPECT_EQ(m_field->getLoadedAssetCount(), assetsBefore);
     ASSERT_EQ(m_loader->processUnloadRequests(true), 0);
     EXPECT_EQ(m_loader->findAsset("O_DEMOBOX"), nullptr) << "the last reference unloads the asset";
+}
+
+// The characters' ani script: the clip table of their motion package and
+// the two motions the field plays.
+const char* const kCharacterAniSource = R"(
+.script chr_pix
+.function AnimeClipTable
+.function AniWait
+.function AniWalk
+AnimeClipTable:
+  .anime_clip 1 "CHR_PIX_MOT" "WAIT"
+  .anime_clip 1 "CHR_PIX_MOT" "WALK"
+  .anime_clip_end
+AniWait:
+  play_chr_animeclip 0xFFFE "WAIT" 1 0 0 0 0 0.0 -1 -1 -1 0 0
+  end
+AniWalk:
+  play_chr_animeclip 0xFFFE "WALK" 1 0 0 0 0 0.0 -1 -1 -1 0 0
+  end
+)";
+
+// The walk clip leans the figure this far about z at its feet.
+constexpr float kWalkLean = 0.5f;
+
+// Field characters take their models from the map's packages as the field
+// makes them: the party's leader through the party sync from its name row,
+// a map character through the factory. The leader walks (its figure leans
+// on the walk clip), the other idles upright, each drawn in its own colour
+// where it stands; their packages go back when they go. A character whose
+// package is missing is not made.
+TEST_F(FieldRenderPixels, FieldCharactersBindTheirModelsAnimateAndDraw) {
+    std::vector<std::string> problems;
+    for (const char* asset : {"CHR_TOVIN", "CHR_MEREL"}) {
+        writeBytes(std::string(DemoTool::kDemoAssetFolder) + asset + ".pkg",
+                   ZizuzTools::writeModelKitFigurePackage(asset, &problems));
+    }
+    writeBytes(std::string(DemoTool::kDemoAssetFolder) + "CHR_PIX_MOT.pkg",
+               ZizuzTools::writeModelKitMotionPackage("CHR_PIX_MOT", {{"WAIT", 0.0f}, {"WALK", kWalkLean}}, &problems));
+    for (const std::string& problem : problems) {
+        ADD_FAILURE() << problem;
+    }
+    {
+        ScriptTool::Bytes script;
+        std::string error;
+        ASSERT_TRUE(ScriptTool::assemble(kCharacterAniSource, script, &error)) << error;
+        writeBytes("data/scripts/ani/dat/chr_pix.dat", script);
+        using TblTool::schemaRow;
+        using N = std::int64_t;
+        using S = std::string;
+        TblTool::Table names;
+        for (const auto& [id, name, model] : {std::tuple{0, "Tovin", "CHR_TOVIN"}, std::tuple{1, "Merel", "CHR_MEREL"},
+                                              std::tuple{2, "Lost", "CHR_LOST"}}) {
+            names.rows.push_back(schemaRow("NameTableData", {{"id", N{id}},
+                                                             {"name", S(name)},
+                                                             {"model", S(model)},
+                                                             {"animationScript", S("chr_pix")}}));
+        }
+        writeBytes("data/text/dat/t_name.tbl", TblTool::writeTable(names));
+    }
+    // The application's name table read again, with the rows.
+    delete m_app.getTables().name;
+    m_app.getTables().name = new NameTable();
+    m_app.setNameTable(m_app.getTables().name);
+    ASSERT_NE(m_app.getNameTable()->find(1), nullptr);
+    m_loader = new FAssetLoader();
+    m_app.useAssetLoader(m_loader);
+    const std::uint32_t assetsBefore = m_field->getLoadedAssetCount();
+
+    ASSERT_TRUE(m_app.addPartyMember(0));
+    m_field->setPlayerChr(0);
+    ASSERT_EQ(m_field->syncPartyCharacters(false), 0);
+    (void)m_field->changeLeader(0, 0);
+    CharWork* player = m_field->getPlayerChara();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(player->getModel(), nullptr) << "the leader's model is bound from its package";
+    EXPECT_FALSE(player->hasFlags(CharWork::kFlagInactive)) << "the leader stands";
+    const Vector3 zero(0.0f, 0.0f, 0.0f);
+    const Vector3 one(1.0f, 1.0f, 1.0f);
+    CharWork* merel = m_field->createChara(nullptr, nullptr, 1, Vector3(3.0f, -1.0f, 0.0f), zero, one, 0.48f, 1.6f, 0,
+                                           1, 3, 8, true, 0, false);
+    ASSERT_NE(merel, nullptr);
+    ASSERT_TRUE(merel->loadAniScript("chr_pix", false, false));
+    EXPECT_EQ(m_field->createChara(nullptr, nullptr, 2, zero, zero, one, 0.48f, 1.6f, 0, 1, 3, 8, true, 0, false),
+              nullptr)
+        << "no package, no character";
+    EXPECT_EQ(m_field->findChara(2), nullptr);
+    EXPECT_EQ(m_field->findChara(1), merel);
+    EXPECT_EQ(m_field->getLoadedAssetCount(), assetsBefore + 2) << "each bound model holds the map's reference";
+
+    // The leader walks, the other idles, each on its own clip.
+    player->setPosition(Vector3(-3.0f, -1.0f, 0.0f));
+    player->setColor(kRed, 0.0f, 0);
+    merel->setColor(kGreen, 0.0f, 0);
+    ASSERT_TRUE(player->play_ani(0, "AniWalk", true, false, true, 0.0f, 1.0f, 0.0f, 0));
+    ASSERT_TRUE(merel->play_ani(0, "AniWait", true, false, true, 0.0f, 1.0f, 0.0f, 0));
+    for (int frame = 0; frame < 3; ++frame) {
+        player->update(1.0f / 30.0f, -1);
+        merel->update(1.0f / 30.0f, -1);
+    }
+    ASSERT_NE(player->getPlayingClipName(0), nullptr);
+    ASSERT_NE(merel->getPlayingClipName(0), nullptr);
+    EXPECT_STREQ(player->getPlayingClipName(0), "WALK");
+    EXPECT_STREQ(merel->getPlayingClipName(0), "WAIT");
+
+    const ZizuzTest::DrawnImage image = renderField("characters");
+    ASSERT_EQ(image.size(), kWidth * kHeight * 3);
+    // Points of the figures' front faces (z = 1), from the feet: the middle,
+    // one beyond the upright figure's left edge that the lean reaches, and
+    // one inside the upright figure's right top that the lean leaves.
+    const Vector3 middle(0.0f, 1.0f, 1.0f);
+    const Vector3 leftOut(-1.5f, 1.3f, 1.0f);
+    const Vector3 rightTop(0.9f, 1.9f, 1.0f);
+    const struct {
+        const CharWork* character;
+        Vector4 colour;
+        bool leans;
+        const char* what;
+    } cases[] = {{player, kRed, true, "the walking leader"}, {merel, kGreen, false, "the idle map character"}};
+    for (const auto& c : cases) {
+        const auto at = [&](const Vector3& offset) {
+            std::uint32_t column = 0;
+            std::uint32_t row = 0;
+            project(c.character->getPosition() + offset, column, row);
+            return pixel(image, column, row);
+        };
+        EXPECT_TRUE(near(at(middle), c.colour, 2.0f)) << c.what << ": its middle";
+        EXPECT_TRUE(near(at(leftOut), c.leans ? c.colour : kBlack, 2.0f)) << c.what << ": left of the upright figure";
+        EXPECT_TRUE(near(at(rightTop), c.leans ? kBlack : c.colour, 2.0f)) << c.what << ": the upright figure's top right";
+    }
+    std::uint32_t column = 0;
+    std::uint32_t row = 0;
+    project(Vector3(0.0f, 0.0f, 1.0f), column, row);
+    EXPECT_TRUE(near(pixel(image, column, row), kBlack, 2.0f)) << "nothing between them";
+
+    // Each released character gives its package back.
+    (void)Zizuz::PRendering::getRenderThread().sync();
+    m_field->releaseCharacter(merel);
+    EXPECT_EQ(m_field->getLoadedAssetCount(), assetsBefore + 1);
+    ASSERT_EQ(m_loader->processUnloadRequests(true), 0);
+    EXPECT_EQ(m_loader->findAsset("CHR_MEREL"), nullptr);
+    EXPECT_NE(m_loader->findAsset("CHR_TOVIN"), nullptr);
+    m_field->releaseCharacter(player);
+    EXPECT_EQ(m_field->getLoadedAssetCount(), assetsBefore);
 }
 
 }  // namespace
