@@ -89,11 +89,17 @@ void CharWork::modelStep(float dt) {
     m_positionOffset.update(dt);
     m_easedScalar.update(dt);
     ObjectBase::update(dt, -1);
+    updateEquipment(dt);
     updateController();
 }
 
-// Equipment colours and the move constraint join here with their owners.
-void CharWork::drawStep(float dt) { (void)dt; }
+// The move constraint joins here with its owner.
+void CharWork::drawStep(float dt) {
+    if ((m_stateBits & kFlagInactive) != 0) {
+        return;
+    }
+    updateEquipmentColours(dt);
+}
 
 void CharWork::updateController() {
     m_controllerUpdated = 0;

@@ -57,6 +57,7 @@ void CharWork::release() {
     if (m_parent != nullptr) {
         detachObject(this, m_parent);
     }
+    releaseEquipment();
     delete m_spawnedChars;
     m_spawnedChars = nullptr;
     closePopup(kAnyPopup, true);

@@ -28,6 +28,12 @@ CharWork* FieldCharWorld::findChara(std::uint16_t id, std::uint32_t flags) { ret
 
 void FieldCharWorld::unloadModelAsset(const char* name) { (void)m_field.unloadAsset(name, 0); }
 
+void FieldCharWorld::detachEquip(CharWork& character, std::uint16_t kind) {
+    for (CharWork* c = &character; c != nullptr; c = c->getSubCharacter()) {
+        m_field.detachEquipByKind(c, kind);
+    }
+}
+
 std::int32_t FieldCharWorld::getMountType(std::uint16_t chrId) const {
     const KX3App* app = m_field.getApp();
     const HorseTable* horses = app != nullptr ? app->getTables().horse : nullptr;

@@ -19,6 +19,7 @@ public:
                          std::uint16_t modelChrId) override;
     CharWork* findChara(std::uint16_t id, std::uint32_t flags) override;
     void unloadModelAsset(const char* name) override;
+    void detachEquip(CharWork& character, std::uint16_t kind) override;
     // The kind byte of the character's t_horse row (0 horse, 1 and above
     // bikes); -1 without a row.
     std::int32_t getMountType(std::uint16_t chrId) const override;

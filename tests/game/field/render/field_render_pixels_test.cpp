@@ -26,6 +26,7 @@
 #include "game/app/game_data_tables.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "game/field/equip_object.h"
 #include "game/field/field_map.h"
 #include "game/tables/text_tables.h"
 #include "game/objects/object_work.h"
@@ -231,6 +232,15 @@ protected:
         std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
         package.add(asset, file, "p_scene", DemoTool::boxCluster(), PkgTool::Method::Zstd);
         writeBytes(std::string(DemoTool::kDemoAssetFolder) + asset + ".pkg", package.write());
+    }
+    // The model kit's figure as the package of the asset.
+    static void writeFigurePackage(const std::string& asset) {
+        std::vector<std::string> problems;
+        writeBytes(std::string(DemoTool::kDemoAssetFolder) + asset + ".pkg",
+                   ZizuzTools::writeModelKitFigurePackage(asset, &problems));
+        for (const std::string& problem : problems) {
+            ADD_FAILURE() << problem;
+        }
     }
     static void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -453,11 +463,9 @@ constexpr float kWalkLean = 0.5f;
 // where it stands; their packages go back when they go. A character whose
 // package is missing is not made.
 TEST_F(FieldRenderPixels, FieldCharactersBindTheirModelsAnimateAndDraw) {
+    writeFigurePackage("CHR_TOVIN");
+    writeFigurePackage("CHR_MEREL");
     std::vector<std::string> problems;
-    for (const char* asset : {"CHR_TOVIN", "CHR_MEREL"}) {
-        writeBytes(std::string(DemoTool::kDemoAssetFolder) + asset + ".pkg",
-                   ZizuzTools::writeModelKitFigurePackage(asset, &problems));
-    }
     writeBytes(std::string(DemoTool::kDemoAssetFolder) + "CHR_PIX_MOT.pkg",
                ZizuzTools::writeModelKitMotionPackage("CHR_PIX_MOT", {{"WAIT", 0.0f}, {"WALK", kWalkLean}}, &problems));
     for (const std::string& problem : problems) {
@@ -565,6 +573,106 @@ TEST_F(FieldRenderPixels, FieldCharactersBindTheirModelsAnimateAndDraw) {
     EXPECT_NE(m_loader->findAsset("CHR_TOVIN"), nullptr);
     m_field->releaseCharacter(player);
     EXPECT_EQ(m_field->getLoadedAssetCount(), assetsBefore);
+}
+
+
+// Worn models: a loaded asset worn at a node of the character's model
+// follows that node, takes the character's colour and draws with it; a
+// missing asset or node leaves nothing; removals go by node (with or
+// without compacting), by asset and by slot kind, always on the twin too,
+// and give the character's asset references back.
+TEST_F(FieldRenderPixels, WornModelsFollowTheirNodeAndGoByNodeAssetOrKind) {
+    writeFigurePackage("CHR_TOVIN");
+    writeFigurePackage("EQ_HAT");
+    m_loader = new FAssetLoader();
+    m_app.useAssetLoader(m_loader);
+    ZizuzTest::RecordingSink sink;
+    m_app.getLogConsole().forwardTo(&sink);
+    const std::uint32_t assetsBefore = m_field->getLoadedAssetCount();
+    const Vector3 zero(0.0f, 0.0f, 0.0f);
+    const Vector3 one(1.0f, 1.0f, 1.0f);
+    CharWork* wearer = m_field->createChara("CHR_TOVIN", "Tovin", 1, Vector3(-3.0f, -2.0f, 0.0f), zero, one, 0.48f,
+                                            1.6f, 0, 1, 3, 8, true, 0, false);
+    CharWork* twin = m_field->createChara("CHR_TOVIN", "Tovin", 2, Vector3(3.0f, -2.0f, 0.0f), zero, one, 0.48f, 1.6f,
+                                          0, 1, 3, 8, true, 0, false);
+    ASSERT_NE(wearer, nullptr);
+    ASSERT_NE(twin, nullptr);
+    wearer->m_twin = twin;
+
+    EXPECT_EQ(m_field->attachEquip(wearer, "NODE_HEAD", "EQ_HAT", 7, 6, nullptr, 0, 0), nullptr);
+    EXPECT_TRUE(sink.contains(1, "attachEquip( EQ_HAT ): アセットがロードされていない")) << "not loaded yet";
+    ASSERT_NE(wearer->requestAsset("EQ_HAT", -1), 0u);
+    EXPECT_TRUE(wearer->holdsAsset("EQ_HAT"));
+    EXPECT_EQ(m_field->attachEquip(wearer, "NO_SUCH_NODE", "EQ_HAT", 7, 6, nullptr, 0, 0), nullptr);
+    EXPECT_TRUE(sink.contains(2, "\"EQ_HAT\":  \"NO_SUCH_NODE\" is not found.")) << "no such node";
+    EXPECT_EQ(wearer->getEquipmentCount(), 0u) << "a failed attachment leaves nothing";
+    EXPECT_EQ(twin->getEquipmentCount(), 0u);
+
+    EquipObject* hat = m_field->attachEquip(wearer, "NODE_HEAD", "EQ_HAT", 7, 6, nullptr, 0, 0);
+    ASSERT_NE(hat, nullptr);
+    ASSERT_EQ(twin->getEquipmentCount(), 1u) << "the twin wears it too";
+    EXPECT_EQ(m_field->findAttachment(wearer, "node_head", nullptr), hat);
+    EXPECT_EQ(m_field->findAttachment(wearer, "NODE_HEAD", "eq_hat"), hat);
+    EXPECT_EQ(m_field->findAttachment(wearer, "NODE_HEAD", "EQ_CAP"), nullptr);
+    EXPECT_EQ(wearer->findEquipment("node_head", "eq_hat"), nullptr) << "the model name is exact here";
+    EXPECT_EQ(wearer->findEquipment("node_head", "EQ_HAT"), hat);
+
+    wearer->setColor(kRed, 0.0f, 0);
+    for (CharWork* c : {wearer, twin}) {
+        c->update(1.0f / 30.0f, -1);
+    }
+    const ZizuzTest::DrawnImage image = renderField("worn_models");
+    ASSERT_EQ(image.size(), kWidth * kHeight * 3);
+    std::uint32_t column = 0;
+    std::uint32_t row = 0;
+    // The body stands from the feet to 2 up, the hat from the head node
+    // (1.8 up) to 3.8 up, both in the wearer's colour.
+    project(wearer->getPosition() + Vector3(0.0f, 3.0f, 1.0f), column, row);
+    EXPECT_TRUE(near(pixel(image, column, row), kRed, 2.0f)) << "the hat on the wearer's head";
+    project(wearer->getPosition() + Vector3(0.0f, 4.2f, 1.0f), column, row);
+    EXPECT_TRUE(near(pixel(image, column, row), kBlack, 2.0f)) << "above the hat";
+    project(twin->getPosition() + Vector3(0.0f, 3.0f, 1.0f), column, row);
+    EXPECT_TRUE(near(pixel(image, column, row), Vector4(1.0f, 1.0f, 1.0f, 1.0f), 2.0f)) << "the twin's hat, white";
+    (void)Zizuz::PRendering::getRenderThread().sync();
+
+    // Without compacting the slot stays empty and every walk passes it.
+    ASSERT_NE(m_field->attachEquip(wearer, "NODE_CENTER", "EQ_HAT", 8, 7, nullptr, 0, 0), nullptr);
+    m_field->detachAttachment(wearer, "Node_Head", false);
+    ASSERT_EQ(wearer->getEquipmentCount(), 2u);
+    EXPECT_EQ(wearer->getEquipment(0), nullptr);
+    EXPECT_EQ(twin->getEquipmentCount(), 2u);
+    EXPECT_EQ(twin->getEquipment(0), nullptr) << "the twin gets every change";
+    EXPECT_NE(m_field->findAttachment(wearer, "NODE_CENTER", nullptr), nullptr);
+    wearer->update(1.0f / 30.0f, -1);
+    // A move puts the same asset at the other node.
+    m_field->moveEquip(wearer, "NODE_CENTER", "NODE_HEAD");
+    EXPECT_TRUE(sink.contains(0, "chanege NODE_CENTER NODE_HEAD"));
+    EXPECT_EQ(m_field->findAttachment(wearer, "NODE_CENTER", nullptr), nullptr);
+    EquipObject* moved = m_field->findAttachment(wearer, "NODE_HEAD", "EQ_HAT");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->m_itemId, 8);
+    EXPECT_EQ(moved->m_slotKind, 7);
+    // By asset: every model of it, by its node.
+    m_field->detachAttachmentsAt(wearer, "eq_hat");
+    EXPECT_TRUE(sink.contains(1, "|- NODE_HEAD: eq_hat"));
+    EXPECT_EQ(m_field->findAttachment(wearer, "NODE_HEAD", nullptr), nullptr);
+    EXPECT_EQ(m_field->findAttachment(twin, "NODE_HEAD", nullptr), nullptr);
+
+    // By kind: 250 takes every kind from both and lets the asset go.
+    ASSERT_NE(m_field->attachEquip(wearer, "NODE_HEAD", "EQ_HAT", 7, 6, nullptr, 0, 0), nullptr);
+    ASSERT_NE(m_field->attachEquip(wearer, "NODE_CENTER", "EQ_HAT", 8, 7, nullptr, 0, 0), nullptr);
+    m_field->detachEquipByKind(wearer, 6);
+    EXPECT_EQ(m_field->findAttachment(wearer, "NODE_HEAD", nullptr), nullptr);
+    EXPECT_NE(m_field->findAttachment(wearer, "NODE_CENTER", nullptr), nullptr) << "another kind stays";
+    EXPECT_FALSE(wearer->holdsAsset("EQ_HAT"));
+    ASSERT_TRUE(wearer->requestAsset("EQ_HAT", -1) != 0u);
+    m_field->detachEquipByKind(wearer, 250);
+    EXPECT_EQ(m_field->findAttachment(wearer, "NODE_CENTER", nullptr), nullptr);
+    EXPECT_EQ(m_field->findAttachment(twin, "NODE_CENTER", nullptr), nullptr);
+    EXPECT_FALSE(wearer->holdsAsset("EQ_HAT"));
+    m_field->releaseCharacter(wearer);
+    m_field->releaseCharacter(twin);
+    EXPECT_EQ(m_field->getLoadedAssetCount(), assetsBefore) << "every reference given back";
 }
 
 }  // namespace
