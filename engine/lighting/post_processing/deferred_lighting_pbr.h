@@ -8,6 +8,7 @@
 // can be drawn into the output.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/lighting/post_processing/area_light_meshes.h"
@@ -52,9 +53,6 @@ public:
     bool isActive() const override;
     bool isActiveForPass(const PRendering::PSceneRenderPassType*, bool) const override { return false; }
     PResult render(PRendering::PRenderer& renderer, const PPostEffectInputs& inputs, PRendering::PRenderTarget* output) override;
-    PRendering::PRenderTarget* getNormalDepthTarget() override { return m_normalDepthTarget; }
-    PRendering::PRenderTarget* getShadowTarget() override { return m_shadowTarget; }
-    PRendering::PRenderTarget* getDepthTarget() override { return m_depthTarget; }
     PResult bindGBuffer(PRendering::PRenderer& renderer, bool keepDepth) override;
     PResult unbindGBuffer(PRendering::PRenderer& renderer) override;
 
@@ -89,11 +87,7 @@ public:
     PRendering::PSceneRenderPassType* m_passTypes[kPBRPassTypeCount] = {};
     PRendering::PRenderTarget* m_diffuseTarget = nullptr;
     PRendering::PRenderTarget* m_specularTarget = nullptr;
-    PRendering::PRenderTarget* m_colorTarget = nullptr;
-    PRendering::PRenderTarget* m_normalDepthTarget = nullptr;
     PRendering::PRenderTarget* m_specularRoughnessTarget = nullptr;
-    PRendering::PRenderTarget* m_shadowTarget = nullptr;
-    PRendering::PRenderTarget* m_depthTarget = nullptr;
     std::int32_t m_kindOfLightType[kLightTypeKindSlots];
     std::uint32_t m_tiledPassOfKind[kDeferredLightKindCount];
 
@@ -195,11 +189,9 @@ public:
     };
     PShadowMaterialBinding m_shadowMaterialBinding;
 
-    bool m_tiledEnabled = true;
-    bool m_computeSupported = true;
-
 private:
-    PResult createTargets(std::uint32_t width, std::uint32_t height);
+    // The G-buffer in creation order.
+    std::array<PGBufferTarget, 7> gBuffer();
     PResult createAreaMeshes();
     PResult writeOutputBuffers(PRendering::PMaterial* material, bool readOnlyToo);
     PResult writeFrameParameters(PRendering::PRenderer& renderer);
