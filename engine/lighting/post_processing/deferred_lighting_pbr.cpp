@@ -163,6 +163,7 @@ void writeAreaLightEntry(std::uint8_t* entry, const PDeferredLightRecord& record
 }
 
 PDeferredLightingTiledPBR::PDeferredLightingTiledPBR() {
+    m_notReadyProbeValue.m_texture = &m_notReadyProbeMap;
     for (std::uint32_t index = 0; index < kPBRPassTypeCount; ++index) {
         m_passTypes[index] = findTechnique(kPassTypeNames[index]);
     }
@@ -203,6 +204,10 @@ void PDeferredLightingTiledPBR::releaseResources() {
     deleteBuffer(&m_diffuseOutputBuffer);
     deleteBuffer(&m_specularOutputBuffer);
     releaseGBufferTargets(gBuffer());
+    {
+        PDeviceContextLockGuard lock;
+        m_notReadyProbeMap.releaseResources();
+    }
     for (PMeshInstance*& mesh : m_emissiveBinding.m_meshes) {
         releasePositionMesh(&mesh);
     }
@@ -222,6 +227,30 @@ std::array<PGBufferTarget, 7> PDeferredLightingTiledPBR::gBuffer() {
              {&m_specularRoughnessTarget, "RGBA8", true, "DeferredPBR: Spec/Roughness", "Deferred SpecularRoughness"},
              {&m_shadowTarget, "RGBA8", false, "DeferredPBR: Shadow", "Deferred Shadow"},
              {&m_depthTarget, "DEPTH24S8", true, "DeferredPBR: Depth", "Deferred Depth"}}};
+}
+
+void PDeferredLightingTiledPBR::createNotReadyProbeMap() {
+    PTextureFormatBase* format = findTextureFormat("RGBA8");
+    if (m_notReadyProbeMap.isCreated() || format == nullptr || (format->m_flags & PTextureFormatBase::kFlagUsableCubeMap) == 0) {
+        return;
+    }
+    m_notReadyProbeMap.m_size = 1;
+    m_notReadyProbeMap.m_format = format;
+    m_notReadyProbeMap.m_mipmapCount = 0;
+    m_notReadyProbeMap.m_maxMipLevel = 0;
+    m_notReadyProbeMap.m_textureFlags &= ~PTextureCommonBase::kFlagAutomaticMipmaps;
+    // One texel of each face.
+    const std::uint8_t black[6 * 4] = {};
+    PDeviceContextLockGuard lock;
+    // Without a device nothing is made; nothing is drawn then either.
+    if (m_notReadyProbeMap.create(black, true, false, false) == ZE_RESULT_NO_ERROR) {
+        m_notReadyProbeMap.m_created = 1;
+    }
+}
+
+const PShaderParameterCaptureBufferTextureCubeMap* PDeferredLightingTiledPBR::probeMapOrBlack(
+    const PShaderParameterCaptureBufferTextureCubeMap* map) const {
+    return map->m_texture != nullptr ? map : &m_notReadyProbeValue;
 }
 
 PResult PDeferredLightingTiledPBR::createAreaMeshes() {
@@ -268,6 +297,7 @@ PResult PDeferredLightingTiledPBR::initialize(std::uint32_t width, std::uint32_t
         (result = createPBROutputBuffers(width, height)) != ZE_RESULT_NO_ERROR) {
         return result;
     }
+    createNotReadyProbeMap();
     for (std::uint32_t index = 0; index < kPBRLightBufferCount; ++index) {
         if (m_lightBuffers[index].m_buffer == nullptr) {
             m_lightBuffers[index].m_buffer = makeConstantBuffer(kLightBufferShapes[index].m_bytes, kPBRLightBufferCopies);
@@ -879,9 +909,11 @@ PResult PDeferredLightingTiledPBR::bindLightParameters(const PDeferredLightRecor
         (result = setParameterValue(material, handles[PLightBinding::kDeferredLog2ProbeRes], &probeResolution,
                                     sizeof probeResolution)) != ZE_RESULT_NO_ERROR ||
         (result = writeProbeMap(material, handles[PLightBinding::kDeferredSpecIbl],
-                                probe != nullptr ? probe->getSpecularMap() : PPBR::getEmptyProbeMap())) != ZE_RESULT_NO_ERROR ||
+                                probeMapOrBlack(probe != nullptr ? probe->getSpecularMap() : PPBR::getEmptyProbeMap()))) !=
+            ZE_RESULT_NO_ERROR ||
         (result = writeProbeMap(material, handles[PLightBinding::kDeferredDiffIbl],
-                                probe != nullptr ? probe->getDiffuseMap() : PPBR::getEmptyProbeMap())) != ZE_RESULT_NO_ERROR) {
+                                probeMapOrBlack(probe != nullptr ? probe->getDiffuseMap() : PPBR::getEmptyProbeMap()))) !=
+            ZE_RESULT_NO_ERROR) {
         return result;
     }
     return writeProbeBuffer(material, handles[PLightBinding::kDeferredDiffBuf], volume != nullptr ? volume->getProbeBuffer() : &emptyBuffer);

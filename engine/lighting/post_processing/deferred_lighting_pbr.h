@@ -11,8 +11,10 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/d3d11/texture_d3d11.h"
 #include "engine/lighting/post_processing/area_light_meshes.h"
 #include "engine/lighting/post_processing/deferred_lighting_base.h"
+#include "engine/rendering/shader_parameter_capture.h"
 
 namespace Zizuz {
 namespace PRendering {
@@ -189,10 +191,21 @@ public:
     };
     PShadowMaterialBinding m_shadowMaterialBinding;
 
+    // What a probe map that is not ready lights with: a cube black on every
+    // face. The empty value would make the renderer bind its checkerboard,
+    // which the probe passes would add to the picture.
+    PRendering::PTextureCubeMap m_notReadyProbeMap;
+    PRendering::PShaderParameterCaptureBufferTextureCubeMap m_notReadyProbeValue;
+
 private:
     // The G-buffer in creation order.
     std::array<PGBufferTarget, 7> gBuffer();
     PResult createAreaMeshes();
+    // Made once, when there is a device.
+    void createNotReadyProbeMap();
+    // The probe's map, or the black cube when the map has no texture.
+    const PRendering::PShaderParameterCaptureBufferTextureCubeMap* probeMapOrBlack(
+        const PRendering::PShaderParameterCaptureBufferTextureCubeMap* map) const;
     PResult writeOutputBuffers(PRendering::PMaterial* material, bool readOnlyToo);
     PResult writeFrameParameters(PRendering::PRenderer& renderer);
     PResult rebind(PRendering::PEffectVariant* effect);

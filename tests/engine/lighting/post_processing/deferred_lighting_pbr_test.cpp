@@ -441,8 +441,11 @@ TEST_F(DeferredLightingPBR, ProbesAndVolumesGiveTheirValuesOnlyWhenTheyHaveThem)
     lighter.selectPBRLights(m_lights.data(), m_lights.count(), nullptr);
     ASSERT_EQ(lighter.bindLightParameters(lighter.m_lightRecords[0]), ZE_RESULT_NO_ERROR);
     using Record = PShaderParameterCaptureBufferTextureCubeMap;
-    EXPECT_EQ(lightMaterialValue<Record>("DeferredSpecIbl").m_texture, nullptr) << "a map without its ready flag";
+    // A map without its ready flag lights with the lighter's black cube,
+    // never the renderer's checkerboard default.
+    EXPECT_EQ(lightMaterialValue<Record>("DeferredSpecIbl").m_texture, &lighter.m_notReadyProbeMap) << "a map without its ready flag";
     EXPECT_EQ(lightMaterialValue<Record>("DeferredSpecIbl").m_parameterType, 0x44u);
+    EXPECT_EQ(lightMaterialValue<Record>("DeferredDiffIbl").m_texture, &lighter.m_notReadyProbeMap);
     EXPECT_EQ(lightMaterialValue<std::uint32_t>("DeferredLog2ProbeRes"), 0u) << "no volume";
     EXPECT_EQ(lightMaterialValue<PShaderParameterCaptureBufferStructuredBuffer>("DeferredDiffBuf").m_parameterType, 0x48u);
     EXPECT_EQ(lightMaterialValue<PShaderParameterCaptureBufferStructuredBuffer>("DeferredDiffBuf").m_structuredBuffer, nullptr);
@@ -450,7 +453,7 @@ TEST_F(DeferredLightingPBR, ProbesAndVolumesGiveTheirValuesOnlyWhenTheyHaveThem)
     withProbe.m_radianceVolume = &volume;
     ASSERT_EQ(lighter.bindLightParameters(lighter.m_lightRecords[0]), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(lightMaterialValue<Record>("DeferredSpecIbl").m_texture, &cube);
-    EXPECT_EQ(lightMaterialValue<Record>("DeferredDiffIbl").m_texture, nullptr);
+    EXPECT_EQ(lightMaterialValue<Record>("DeferredDiffIbl").m_texture, &lighter.m_notReadyProbeMap);
     EXPECT_EQ(lightMaterialValue<std::uint32_t>("DeferredLog2ProbeRes"), 3u);
 }
 

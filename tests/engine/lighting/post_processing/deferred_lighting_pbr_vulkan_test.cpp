@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "engine/lighting/pbr_light_probe.h"
 #include "engine/lighting/post_processing/deferred_lighting_pbr.h"
 #include "engine/rendering/light.h"
 #include "engine/rendering/material_selector.h"
@@ -63,6 +66,9 @@ struct TestLight {
     float m_halfWidth = 1.0f;
     float m_halfHeight = 1.0f;
     bool m_shadowed = false;
+    PPBR::PPBRLightProbe* m_probe = nullptr;
+    // The colour of the probe's diffuse map when the map is ready.
+    Vector3 m_probeDiffuse{0.0f, 0.0f, 0.0f};
 };
 
 struct Scene {
@@ -120,6 +126,11 @@ Light evaluate(const Scene& scene, const Surface& surface) {
         const float shadow = test.m_shadowed ? surface.m_shadow : 1.0f;
         const Vector3 axis = Math::normalize(test.m_axis);
         const std::string type = test.m_type;
+        if (type == "LocalLightProbe" || type == "GlobalLightProbe") {
+            // The diffuse map seen along the normal: one colour everywhere.
+            light.m_diffuse = light.m_diffuse + times(test.m_probeDiffuse, test.m_colour);
+            continue;
+        }
         if (type == "DirectionalLight") {
             addLight(light, surface, axis, test.m_colour * shadow);
             continue;
@@ -196,6 +207,7 @@ protected:
                                     light.m_innerCone, light.m_outerCone, light.m_shadowed);
             made.m_areaHalfWidth = light.m_halfWidth;
             made.m_areaHalfHeight = light.m_halfHeight;
+            made.m_lightProbe = light.m_probe;
         }
         selectAddedLights(lighter);
     }
@@ -391,6 +403,60 @@ TEST_F(DeferredLightingPBRPixels, ARectangleLightsTheWallAndItsShapeIsDrawnWhere
     // Without m_renderLights the wall shows through.
     const Frame plain = light(scene, true, false);
     EXPECT_GT(checkShaded("pbr_rectangle_lit", scene, plain), kSize * kSize / 10);
+}
+
+// A cube map of one colour on every face, made on the device.
+class UniformCubeMap {
+public:
+    UniformCubeMap(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        m_cube.m_size = 1;
+        m_cube.m_format = findTextureFormat("RGBA8");
+        m_cube.m_mipmapCount = 0;
+        m_cube.m_maxMipLevel = 0;
+        m_cube.m_textureFlags &= ~PTextureCommonBase::kFlagAutomaticMipmaps;
+        std::uint8_t faces[6 * 4];
+        for (std::uint32_t face = 0; face < 6; ++face) {
+            faces[face * 4] = r;
+            faces[face * 4 + 1] = g;
+            faces[face * 4 + 2] = b;
+            faces[face * 4 + 3] = 255;
+        }
+        PDeviceContextLockGuard lock;
+        m_created = m_cube.create(faces, true, false, false);
+    }
+    ~UniformCubeMap() {
+        PDeviceContextLockGuard lock;
+        m_cube.releaseResources();
+    }
+    PTextureCubeMap m_cube;
+    PResult m_created = ZE_RESULT_NO_ERROR;
+};
+
+TEST_F(DeferredLightingPBRPixels, ProbesLightWithTheirReadyMapsAndWithoutThemAddNothing) {
+    Scene scene;
+    scene.m_plane = tiltedWall();
+    scene.m_lights.push_back({"PointLight", Vector3(0.5f, 0.3f, -3.5f), Vector3(0, 0, 1), Vector3(0.5f, 0.4f, 0.3f), 1.0f, 4.0f});
+    // One probe whose maps hold textures without their ready flags, one
+    // light without any probe.
+    UniformCubeMap grey(64, 96, 128);
+    ASSERT_EQ(grey.m_created, ZE_RESULT_NO_ERROR);
+    PPBR::PPBRLightProbe probe;
+    probe.m_specularMap.m_value.m_texture = &grey.m_cube;
+    probe.m_diffuseMap.m_value.m_texture = &grey.m_cube;
+    TestLight local{"LocalLightProbe", Vector3(0, 0, -4.0f), Vector3(0, 0, 1), Vector3(1.0f, 0.5f, 1.0f), 0.0f, 50.0f};
+    local.m_probe = &probe;
+    scene.m_lights.push_back(local);
+    scene.m_lights.push_back({"GlobalLightProbe", Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(1.0f, 1.0f, 1.0f), 0.0f, 50.0f});
+    scene.m_specularRough = Vector4(0.9f, 0.9f, 0.9f, 0.2f);
+    const Frame frame = light(scene, true);
+    EXPECT_EQ(m_lighter->m_localProbeCount, 1u);
+    EXPECT_EQ(m_lighter->m_globalProbeCount, 1u);
+    EXPECT_GT(checkShaded("pbr_probes_not_ready", scene, frame), kSize * kSize / 10);
+    // Its diffuse map ready: the map's colour times the light's is added
+    // to the diffuse light everywhere; the specular map still adds nothing.
+    probe.m_flags = PPBR::PPBRLightProbe::kDiffuseMapReady;
+    scene.m_lights[1].m_probeDiffuse = Vector3(64 / 255.0f, 96 / 255.0f, 128 / 255.0f);
+    EXPECT_EQ(checkShaded("pbr_probe_diffuse_ready", scene, light(scene, true)), kSize * kSize);
 }
 
 }  // namespace
