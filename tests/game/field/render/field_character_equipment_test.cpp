@@ -37,6 +37,7 @@ EraseEquip:
 
 constexpr std::uint16_t kSword = 300;
 constexpr std::uint16_t kHat = 301;
+constexpr std::uint16_t kCoat = 410;
 
 class WornItems : public FieldRenderPixels {
 protected:
@@ -45,7 +46,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        for (const char* asset : {"CHR_TOVIN", "EQ_SWORD", "EQ_HAT", "EQ_SHIELD"}) {
+        for (const char* asset : {"CHR_TOVIN", "CHR_MEREL", "EQ_SWORD", "EQ_HAT", "EQ_SHIELD"}) {
             writeFigurePackage(asset);
         }
         ScriptTool::Bytes script;
@@ -68,11 +69,12 @@ protected:
         rows.rows = {attach(0xFFFF, 67, kSword, 0, "EQ_SWORD", "NODE_HEAD"),
                      attach(2, 7, kHat, 0, "EQ_SHIELD", "NODE_HEAD"),
                      attach(1, 7, kHat, 4, "EQ_HAT", "NODE_CENTER"),
-                     attach(1, 7, kHat, 0, "EQ_SHIELD", "NODE_CENTER")};
+                     attach(1, 7, kHat, 0, "EQ_SHIELD", "NODE_CENTER"),
+                     attach(1, 5, kCoat, 0, "CHR_MEREL", "")};
         writeBytes("data/text/dat/t_attach.tbl", TblTool::writeTable(rows));
         delete m_app.getTables().attachEquip;
         m_app.getTables().attachEquip = new AttachEquipTable();
-        ASSERT_EQ(m_app.getTables().attachEquip->attachRows.count(), 4u);
+        ASSERT_EQ(m_app.getTables().attachEquip->attachRows.count(), 5u);
 
         m_loader = new FAssetLoader();
         m_app.useAssetLoader(m_loader);
@@ -84,6 +86,7 @@ protected:
         ASSERT_NE(m_chara, nullptr);
         ASSERT_TRUE(m_chara->loadAniScript("chr_eq", false, false));
         ASSERT_NE(m_app.getItemManager(), nullptr);
+        m_app.getItemManager()->area().equipment[1][5] = 9999;
     }
     void TearDown() override {
         if (m_chara != nullptr) {
@@ -176,6 +179,19 @@ TEST_F(WornItems, DuringTheSetUpAWornRowStaysUnlessForced) {
     m_chara->m_aniSetUpRunning = 0;
     update_attached_equip(*m_field, m_chara);
     EXPECT_EQ(worn(), (std::vector<std::string>{"7:EQ_HAT@NODE_CENTER"}));
+}
+
+// The worn costume names the model: after the slots the character changes
+// to it, and with nothing worn it keeps the model it has.
+TEST_F(WornItems, TheWornCostumeIsPutOnAfterTheSlots) {
+    wear(9999, kHat, 9999);
+    update_attached_equip(*m_field, m_chara);
+    EXPECT_STREQ(m_chara->getModelName(), "CHR_TOVIN") << "no costume worn, no row: the model stays";
+    m_app.getItemManager()->area().equipment[1][5] = kCoat;
+    update_attached_equip(*m_field, m_chara);
+    EXPECT_STREQ(m_chara->getModelName(), "CHR_MEREL");
+    ASSERT_NE(m_chara->getModel(), nullptr);
+    EXPECT_EQ(m_field->getLoadedAssetCount(), m_assetsBefore + 1) << "the old model's package went";
 }
 
 }  // namespace
