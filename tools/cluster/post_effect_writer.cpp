@@ -44,7 +44,8 @@
     X(kPostDeferredDirectComputeMS) X(kPostDeferredLightCountComputeMS) X(kPostDeferredInstantComputeMS)              \
     X(kPostDeferredCompositePixelMS) X(kPostDeferredCompositeClassicPixelMS) X(kPostDeferredCompositeAddPixelMS)      \
     X(kPostDeferredPointPixelMS) X(kPostDeferredSpotPixelMS) X(kPostDeferredDirectionalPixelMS)                       \
-    X(kPostDeferredDownsampleDepthPixel) X(kPostDeferredScatteringPixelMS) X(kPostDeferredInstantScatteringPixelMS)
+    X(kPostDeferredDownsampleDepthPixel) X(kPostDeferredScatteringPixelMS) X(kPostDeferredInstantScatteringPixelMS)  \
+    X(kPostDeferredPBRProbePixel) X(kPostDeferredPBRRadianceVolumePixel)
 
 namespace Zizuz {
 namespace PRendering {
@@ -752,8 +753,8 @@ PostEffectDescription deferredLightingPBREffectDescription() {
     // them.
     const std::vector<const char*> drawn = {
         "ColorBuffer", "NormalDepthBuffer", "ShadowBuffer", "SpecularRoughBuffer", "DepthBuffer", "LightDiffuseBuffer",
-        "LightSpecularBuffer", "LightingDiffuseOutputBuffer", "LightingSpecularOutputBuffer",
-        "DeferredDirectionalLightConstantBuffer", "DeferredSpotLightConstantBuffer", "DeferredPointLightConstantBuffer",
+        "LightSpecularBuffer", "LightingDiffuseOutputBuffer", "LightingSpecularOutputBuffer", "DeferredDiffBuf",
+        "DeferredSpecIbl", "DeferredDiffIbl", "DeferredDirectionalLightConstantBuffer", "DeferredSpotLightConstantBuffer", "DeferredPointLightConstantBuffer",
         "DeferredAreaRectangleLightConstantBuffer", "DeferredAreaSphereLightConstantBuffer", "DeferredAreaDiscLightConstantBuffer",
         "DeferredAreaTubeLightConstantBuffer", "PointClampSampler", "ShadowMapSampler"};
     auto pixel = [&](const char* name, PostEffectProgram program) { return fullScreen(name, program, false, drawn); };
@@ -809,6 +810,9 @@ PostEffectDescription deferredLightingPBREffectDescription() {
          single("RenderAreaSphereLight", PROGRAM(kPostDeferredPBRSpherePixel), PostEffectPassKind::kFullScreenLight),
          single("RenderAreaRectangleLight", PROGRAM(kPostDeferredPBRRectanglePixel), PostEffectPassKind::kFullScreenLight),
          single("RenderAreaTubeLight", PROGRAM(kPostDeferredPBRTubePixel), PostEffectPassKind::kFullScreenLight),
+         single("RenderLocalLightProbe", PROGRAM(kPostDeferredPBRProbePixel), PostEffectPassKind::kFullScreenLight),
+         single("RenderGlobalLightProbe", PROGRAM(kPostDeferredPBRProbePixel), PostEffectPassKind::kFullScreenLight),
+         single("RenderRadianceVolume", PROGRAM(kPostDeferredPBRRadianceVolumePixel), PostEffectPassKind::kFullScreenLight),
          single("RenderLightEmission", PROGRAM(kPostDeferredPBREmissionPixel), PostEffectPassKind::kEmission), copyDepth,
          downsampleDepth}};
     description.m_transforms = true;

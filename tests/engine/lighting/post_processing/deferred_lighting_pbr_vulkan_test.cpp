@@ -448,15 +448,21 @@ TEST_F(DeferredLightingPBRPixels, ProbesLightWithTheirReadyMapsAndWithoutThemAdd
     scene.m_lights.push_back(local);
     scene.m_lights.push_back({"GlobalLightProbe", Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(1.0f, 1.0f, 1.0f), 0.0f, 50.0f});
     scene.m_specularRough = Vector4(0.9f, 0.9f, 0.9f, 0.2f);
-    const Frame frame = light(scene, true);
-    EXPECT_EQ(m_lighter->m_localProbeCount, 1u);
-    EXPECT_EQ(m_lighter->m_globalProbeCount, 1u);
-    EXPECT_GT(checkShaded("pbr_probes_not_ready", scene, frame), kSize * kSize / 10);
-    // Its diffuse map ready: the map's colour times the light's is added
-    // to the diffuse light everywhere; the specular map still adds nothing.
-    probe.m_flags = PPBR::PPBRLightProbe::kDiffuseMapReady;
-    scene.m_lights[1].m_probeDiffuse = Vector3(64 / 255.0f, 96 / 255.0f, 128 / 255.0f);
-    EXPECT_EQ(checkShaded("pbr_probe_diffuse_ready", scene, light(scene, true)), kSize * kSize);
+    for (bool tiled : {true, false}) {
+        const std::string path = tiled ? "_tiled" : "_classic";
+        probe.m_flags = 0;
+        scene.m_lights[1].m_probeDiffuse = Vector3(0.0f, 0.0f, 0.0f);
+        const Frame frame = light(scene, tiled);
+        EXPECT_EQ(m_lighter->m_localProbeCount, 1u);
+        EXPECT_EQ(m_lighter->m_globalProbeCount, 1u);
+        EXPECT_GT(checkShaded("pbr_probes_not_ready" + path, scene, frame), kSize * kSize / 10);
+        // Its diffuse map ready: the map's colour times the light's is
+        // added to the diffuse light everywhere; the specular map still
+        // adds nothing.
+        probe.m_flags = PPBR::PPBRLightProbe::kDiffuseMapReady;
+        scene.m_lights[1].m_probeDiffuse = Vector3(64 / 255.0f, 96 / 255.0f, 128 / 255.0f);
+        EXPECT_EQ(checkShaded("pbr_probe_diffuse_ready" + path, scene, light(scene, tiled)), kSize * kSize);
+    }
 }
 
 }  // namespace

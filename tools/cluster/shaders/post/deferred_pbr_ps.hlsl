@@ -4,9 +4,10 @@
 // tiled pass's diffuse buffer as it is and COPY_ADD the light alone (the
 // debug views). VOLUME is one light's diffuse and specular light into the
 // two light targets, added up by the pass's blending (POINT, SPOT,
-// DIRECTIONAL, or AREA of kind AREA_KIND). EMISSION draws an area light's
-// shape in its colour.
+// DIRECTIONAL, AREA of kind AREA_KIND, PROBE or RADIANCE_VOLUME). EMISSION
+// draws an area light's shape in its colour.
 #include "deferred_pbr_common.hlsli"
+#include "deferred_pbr_probe.hlsli"
 
 Texture2D LightDiffuseBuffer : register(t5);
 Texture2D LightSpecularBuffer : register(t6);
@@ -42,7 +43,11 @@ LightOut main(VolumeIn input) {
     Lighting lighting;
     lighting.diffuse = float3(0.0, 0.0, 0.0);
     lighting.specular = float3(0.0, 0.0, 0.0);
-#if defined(DIRECTIONAL)
+#if defined(PROBE)
+    lighting = probeLighting(surface);
+#elif defined(RADIANCE_VOLUME)
+    lighting = volumeLighting();
+#elif defined(DIRECTIONAL)
     addLight(lighting, surface, normalize(DeferredDir.xyz), DeferredColor.rgb * shadowFactor(DeferredShadowMask, surface.shadow));
 #elif defined(AREA)
     float4 rows[7];
