@@ -45,7 +45,14 @@
     X(kPostDeferredCompositePixelMS) X(kPostDeferredCompositeClassicPixelMS) X(kPostDeferredCompositeAddPixelMS)      \
     X(kPostDeferredPointPixelMS) X(kPostDeferredSpotPixelMS) X(kPostDeferredDirectionalPixelMS)                       \
     X(kPostDeferredDownsampleDepthPixel) X(kPostDeferredScatteringPixelMS) X(kPostDeferredInstantScatteringPixelMS)  \
-    X(kPostDeferredPBRProbePixel) X(kPostDeferredPBRRadianceVolumePixel)
+    X(kPostDeferredPBRProbePixel) X(kPostDeferredPBRRadianceVolumePixel) X(kPostDeferredPBRTiledComputeMS)           \
+    X(kPostDeferredPBRDirectComputeMS) X(kPostDeferredPBRLightCountComputeMS) X(kPostDeferredPBRProbeComputeMS)        \
+    X(kPostDeferredPBRVolumeComputeMS) X(kPostDeferredPBRCompositePixelMS) X(kPostDeferredPBRCompositeClassicPixelMS)  \
+    X(kPostDeferredPBRCompositeAddPixelMS) X(kPostDeferredPBRCopyAddPixelMS) X(kPostDeferredPBRPointPixelMS)          \
+    X(kPostDeferredPBRSpotPixelMS) X(kPostDeferredPBRDirectionalPixelMS) X(kPostDeferredPBRDiscPixelMS)               \
+    X(kPostDeferredPBRSpherePixelMS) X(kPostDeferredPBRRectanglePixelMS) X(kPostDeferredPBRTubePixelMS)               \
+    X(kPostDeferredPBRProbePixelMS) X(kPostDeferredPBRRadianceVolumePixelMS)                                          \
+    X(kPostDeferredPBRDownsampleDepthPixel)
 
 namespace Zizuz {
 namespace PRendering {
@@ -75,6 +82,20 @@ PostEffectTechnique fullScreen(const char* name, PostEffectProgram pixel, bool i
 
 PostEffectTechnique compute(const char* name, PostEffectProgram program, std::vector<const char*> resources = {}) {
     return {name, kNoProgram, kNoProgram, program, std::move(resources)};
+}
+
+// Techniques with a second program for the description's switch.
+PostEffectTechnique switchedFullScreen(const char* name, PostEffectProgram pixel, PostEffectProgram switched,
+                                       std::vector<const char*> resources) {
+    PostEffectTechnique technique = fullScreen(name, pixel, false, std::move(resources));
+    technique.m_switchedPixel = switched;
+    return technique;
+}
+
+PostEffectTechnique switchedCompute(const char* name, PostEffectProgram program, PostEffectProgram switched) {
+    PostEffectTechnique technique = compute(name, program);
+    technique.m_switchedCompute = switched;
+    return technique;
 }
 
 PostEffectParameter texture(const char* name) {
@@ -655,14 +676,7 @@ PostEffectDescription deferredLightingEffectDescription() {
     // Each program has its form for a multisampled G-buffer, which
     // "DEFERRED_MULTISAMPLE" chooses.
     auto pixel = [&](const char* name, PostEffectProgram program, PostEffectProgram multisampled) {
-        PostEffectTechnique technique = fullScreen(name, program, false, drawn);
-        technique.m_switchedPixel = multisampled;
-        return technique;
-    };
-    auto tiled = [](const char* name, PostEffectProgram program, PostEffectProgram multisampled) {
-        PostEffectTechnique technique = compute(name, program);
-        technique.m_switchedCompute = multisampled;
-        return technique;
+        return switchedFullScreen(name, program, multisampled, drawn);
     };
     auto volume = [&](const char* name, PostEffectProgram program, PostEffectProgram multisampled, bool fullScreenLight) {
         PostEffectTechnique technique{name,
@@ -701,11 +715,11 @@ PostEffectDescription deferredLightingEffectDescription() {
          value("DeferredPos", kDataFloat3, 12), value("DeferredDir", kDataFloat3, 12), value("DeferredColor", kDataFloat4, 16),
          value("DeferredSpotAngles", kDataFloat4, 16), value("DeferredAttenParams", kDataFloat4, 16),
          value("DeferredShadowMask", kDataFloat4, 16), sampler("PointClampSampler"), sampler("ShadowMapSampler")},
-        {tiled("GenerateLightingTiled", PROGRAM(kPostDeferredTiledCompute), PROGRAM(kPostDeferredTiledComputeMS)),
-         tiled("GenerateAndCompositeLightingTiled", PROGRAM(kPostDeferredDirectCompute), PROGRAM(kPostDeferredDirectComputeMS)),
-         tiled("RenderDeferredLightCount", PROGRAM(kPostDeferredLightCountCompute), PROGRAM(kPostDeferredLightCountComputeMS)),
-         tiled("RenderDeferredLightOnly", PROGRAM(kPostDeferredTiledCompute), PROGRAM(kPostDeferredTiledComputeMS)),
-         tiled("GenerateLightingInstantLightsTiled", PROGRAM(kPostDeferredInstantCompute), PROGRAM(kPostDeferredInstantComputeMS)),
+        {switchedCompute("GenerateLightingTiled", PROGRAM(kPostDeferredTiledCompute), PROGRAM(kPostDeferredTiledComputeMS)),
+         switchedCompute("GenerateAndCompositeLightingTiled", PROGRAM(kPostDeferredDirectCompute), PROGRAM(kPostDeferredDirectComputeMS)),
+         switchedCompute("RenderDeferredLightCount", PROGRAM(kPostDeferredLightCountCompute), PROGRAM(kPostDeferredLightCountComputeMS)),
+         switchedCompute("RenderDeferredLightOnly", PROGRAM(kPostDeferredTiledCompute), PROGRAM(kPostDeferredTiledComputeMS)),
+         switchedCompute("GenerateLightingInstantLightsTiled", PROGRAM(kPostDeferredInstantCompute), PROGRAM(kPostDeferredInstantComputeMS)),
          pixel("CompositeToScreenTiled", PROGRAM(kPostDeferredCompositePixel), PROGRAM(kPostDeferredCompositePixelMS)),
          pixel("CopyLitToScreen", PROGRAM(kPostDeferredCompositePixel), PROGRAM(kPostDeferredCompositePixelMS)),
          pixel("CompositeToScreenAddTiled", PROGRAM(kPostDeferredCompositeAddPixel), PROGRAM(kPostDeferredCompositeAddPixelMS)),
@@ -754,20 +768,28 @@ PostEffectDescription deferredLightingPBREffectDescription() {
     const std::vector<const char*> drawn = {
         "ColorBuffer", "NormalDepthBuffer", "ShadowBuffer", "SpecularRoughBuffer", "DepthBuffer", "LightDiffuseBuffer",
         "LightSpecularBuffer", "LightingDiffuseOutputBuffer", "LightingSpecularOutputBuffer", "DeferredDiffBuf",
-        "DeferredSpecIbl", "DeferredDiffIbl", "DeferredDirectionalLightConstantBuffer", "DeferredSpotLightConstantBuffer", "DeferredPointLightConstantBuffer",
+        "DeferredSpecIbl", "DeferredDiffIbl", "ColorBufferMS", "NormalDepthBufferMS", "DepthBufferMS", "SpecularRoughBufferMS",
+        "DeferredDirectionalLightConstantBuffer", "DeferredSpotLightConstantBuffer", "DeferredPointLightConstantBuffer",
         "DeferredAreaRectangleLightConstantBuffer", "DeferredAreaSphereLightConstantBuffer", "DeferredAreaDiscLightConstantBuffer",
         "DeferredAreaTubeLightConstantBuffer", "PointClampSampler", "ShadowMapSampler"};
-    auto pixel = [&](const char* name, PostEffectProgram program) { return fullScreen(name, program, false, drawn); };
-    auto single = [&](const char* name, PostEffectProgram program, PostEffectPassKind kind) {
-        return PostEffectTechnique{name,
-                                   kind == PostEffectPassKind::kFullScreenLight ? PROGRAM(kPostDeferredDirectionalVertex)
-                                                                                 : PROGRAM(kPostDeferredVolumeVertex),
-                                   program, kNoProgram, drawn, kind};
+    // Each program has its form for a multisampled G-buffer, which
+    // "DEFERRED_MULTISAMPLE" chooses.
+    auto pixel = [&](const char* name, PostEffectProgram program, PostEffectProgram multisampled) {
+        return switchedFullScreen(name, program, multisampled, drawn);
+    };
+    auto single = [&](const char* name, PostEffectProgram program, PostEffectProgram multisampled, PostEffectPassKind kind) {
+        PostEffectTechnique technique{name,
+                                      kind == PostEffectPassKind::kFullScreenLight ? PROGRAM(kPostDeferredDirectionalVertex)
+                                                                                    : PROGRAM(kPostDeferredVolumeVertex),
+                                      program, kNoProgram, drawn, kind};
+        technique.m_switchedPixel = multisampled;
+        return technique;
     };
     PostEffectTechnique copyDepth = fullScreen("CopyDepth", PROGRAM(kPostDeferredCopyDepthPixel), false, drawn);
     copyDepth.m_kind = PostEffectPassKind::kDepthWrite;
     PostEffectTechnique downsampleDepth = copyDepth;
     downsampleDepth.m_name = "DownsampleDepth";
+    downsampleDepth.m_switchedPixel = PROGRAM(kPostDeferredPBRDownsampleDepthPixel);
     PostEffectDescription description{
         "deferred_pbr.fx",
         {texture("ColorBuffer"), texture("NormalDepthBuffer"), texture("ShadowBuffer"), texture("SpecularRoughBuffer"),
@@ -793,28 +815,40 @@ PostEffectDescription deferredLightingPBREffectDescription() {
          value("DeferredHalfDepth", kDataFloat4, 16), value("DeferredRadius", kDataFloat, 4), value("DeferredSpotAngles", kDataFloat4, 16),
          value("DeferredAttenParams", kDataFloat4, 16), value("DeferredLog2ProbeRes", kDataFloat, 4),
          value("DeferredShadowMask", kDataFloat4, 16), sampler("PointClampSampler"), sampler("ShadowMapSampler")},
-        {compute("GenerateLightingTiled", PROGRAM(kPostDeferredPBRTiledCompute)),
-         compute("GenerateAndCompositeLightingTiled", PROGRAM(kPostDeferredPBRDirectCompute)),
-         compute("RenderDeferredLightCount", PROGRAM(kPostDeferredPBRLightCountCompute)),
-         compute("RenderLocalLightProbeTiled", PROGRAM(kPostDeferredPBRProbeCompute)),
-         compute("RenderGlobalLightProbeTiled", PROGRAM(kPostDeferredPBRProbeCompute)),
-         compute("RenderRadianceVolumeTiled", PROGRAM(kPostDeferredPBRVolumeCompute)),
-         pixel("CompositeToScreenTiled", PROGRAM(kPostDeferredPBRCompositePixel)),
-         pixel("CompositeToScreen", PROGRAM(kPostDeferredPBRCompositeClassicPixel)),
-         pixel("CompositeToScreenAddTiled", PROGRAM(kPostDeferredPBRCompositeAddPixel)),
-         pixel("CopyToScreenAddTiled", PROGRAM(kPostDeferredPBRCopyAddPixel)),
-         single("RenderPointLight", PROGRAM(kPostDeferredPBRPointPixel), PostEffectPassKind::kLightVolume),
-         single("RenderSpotLight", PROGRAM(kPostDeferredPBRSpotPixel), PostEffectPassKind::kLightVolume),
-         single("RenderDirectionalLight", PROGRAM(kPostDeferredPBRDirectionalPixel), PostEffectPassKind::kFullScreenLight),
-         single("RenderAreaDiscLight", PROGRAM(kPostDeferredPBRDiscPixel), PostEffectPassKind::kFullScreenLight),
-         single("RenderAreaSphereLight", PROGRAM(kPostDeferredPBRSpherePixel), PostEffectPassKind::kFullScreenLight),
-         single("RenderAreaRectangleLight", PROGRAM(kPostDeferredPBRRectanglePixel), PostEffectPassKind::kFullScreenLight),
-         single("RenderAreaTubeLight", PROGRAM(kPostDeferredPBRTubePixel), PostEffectPassKind::kFullScreenLight),
-         single("RenderLocalLightProbe", PROGRAM(kPostDeferredPBRProbePixel), PostEffectPassKind::kFullScreenLight),
-         single("RenderGlobalLightProbe", PROGRAM(kPostDeferredPBRProbePixel), PostEffectPassKind::kFullScreenLight),
-         single("RenderRadianceVolume", PROGRAM(kPostDeferredPBRRadianceVolumePixel), PostEffectPassKind::kFullScreenLight),
-         single("RenderLightEmission", PROGRAM(kPostDeferredPBREmissionPixel), PostEffectPassKind::kEmission), copyDepth,
-         downsampleDepth}};
+        {switchedCompute("GenerateLightingTiled", PROGRAM(kPostDeferredPBRTiledCompute), PROGRAM(kPostDeferredPBRTiledComputeMS)),
+         switchedCompute("GenerateAndCompositeLightingTiled", PROGRAM(kPostDeferredPBRDirectCompute), PROGRAM(kPostDeferredPBRDirectComputeMS)),
+         switchedCompute("RenderDeferredLightCount", PROGRAM(kPostDeferredPBRLightCountCompute), PROGRAM(kPostDeferredPBRLightCountComputeMS)),
+         switchedCompute("RenderLocalLightProbeTiled", PROGRAM(kPostDeferredPBRProbeCompute), PROGRAM(kPostDeferredPBRProbeComputeMS)),
+         switchedCompute("RenderGlobalLightProbeTiled", PROGRAM(kPostDeferredPBRProbeCompute), PROGRAM(kPostDeferredPBRProbeComputeMS)),
+         switchedCompute("RenderRadianceVolumeTiled", PROGRAM(kPostDeferredPBRVolumeCompute), PROGRAM(kPostDeferredPBRVolumeComputeMS)),
+         pixel("CompositeToScreenTiled", PROGRAM(kPostDeferredPBRCompositePixel), PROGRAM(kPostDeferredPBRCompositePixelMS)),
+         pixel("CompositeToScreen", PROGRAM(kPostDeferredPBRCompositeClassicPixel), PROGRAM(kPostDeferredPBRCompositeClassicPixelMS)),
+         pixel("CompositeToScreenAddTiled", PROGRAM(kPostDeferredPBRCompositeAddPixel), PROGRAM(kPostDeferredPBRCompositeAddPixelMS)),
+         pixel("CopyToScreenAddTiled", PROGRAM(kPostDeferredPBRCopyAddPixel), PROGRAM(kPostDeferredPBRCopyAddPixelMS)),
+         single("RenderPointLight", PROGRAM(kPostDeferredPBRPointPixel), PROGRAM(kPostDeferredPBRPointPixelMS),
+                PostEffectPassKind::kLightVolume),
+         single("RenderSpotLight", PROGRAM(kPostDeferredPBRSpotPixel), PROGRAM(kPostDeferredPBRSpotPixelMS),
+                PostEffectPassKind::kLightVolume),
+         single("RenderDirectionalLight", PROGRAM(kPostDeferredPBRDirectionalPixel), PROGRAM(kPostDeferredPBRDirectionalPixelMS),
+                PostEffectPassKind::kFullScreenLight),
+         single("RenderAreaDiscLight", PROGRAM(kPostDeferredPBRDiscPixel), PROGRAM(kPostDeferredPBRDiscPixelMS),
+                PostEffectPassKind::kFullScreenLight),
+         single("RenderAreaSphereLight", PROGRAM(kPostDeferredPBRSpherePixel), PROGRAM(kPostDeferredPBRSpherePixelMS),
+                PostEffectPassKind::kFullScreenLight),
+         single("RenderAreaRectangleLight", PROGRAM(kPostDeferredPBRRectanglePixel), PROGRAM(kPostDeferredPBRRectanglePixelMS),
+                PostEffectPassKind::kFullScreenLight),
+         single("RenderAreaTubeLight", PROGRAM(kPostDeferredPBRTubePixel), PROGRAM(kPostDeferredPBRTubePixelMS),
+                PostEffectPassKind::kFullScreenLight),
+         single("RenderLocalLightProbe", PROGRAM(kPostDeferredPBRProbePixel), PROGRAM(kPostDeferredPBRProbePixelMS),
+                PostEffectPassKind::kFullScreenLight),
+         single("RenderGlobalLightProbe", PROGRAM(kPostDeferredPBRProbePixel), PROGRAM(kPostDeferredPBRProbePixelMS),
+                PostEffectPassKind::kFullScreenLight),
+         single("RenderRadianceVolume", PROGRAM(kPostDeferredPBRRadianceVolumePixel), PROGRAM(kPostDeferredPBRRadianceVolumePixelMS),
+                PostEffectPassKind::kFullScreenLight),
+         // The shapes read no G-buffer.
+         single("RenderLightEmission", PROGRAM(kPostDeferredPBREmissionPixel), kNoProgram, PostEffectPassKind::kEmission),
+         copyDepth, downsampleDepth}};
+    description.m_switch = "DEFERRED_MULTISAMPLE";
     description.m_transforms = true;
     return description;
 }

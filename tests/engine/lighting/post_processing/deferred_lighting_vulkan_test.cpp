@@ -264,17 +264,7 @@ protected:
         EXPECT_EQ(lighter.m_tiledEnabled, tiled);
         fillGBuffer(lighter, scene, "FillGBufferWithDepth");
         gather(lighter, scene);
-        PRenderTarget* depth = makeTarget(kSize, kSize, "DEPTH24S8");
-        PRenderTargetBindingRecord binding;
-        initRenderTargetBinding(binding, depth, 0);
-        EXPECT_EQ(m_renderer.setDepthTarget(&binding), ZE_RESULT_NO_ERROR);
-        EXPECT_EQ(m_renderer.setClearDepth(0.0f), ZE_RESULT_NO_ERROR);
-        {
-            PSceneGuard clear(m_renderer, 2);
-            EXPECT_EQ(clear.end(), ZE_RESULT_NO_ERROR);
-        }
-        EXPECT_EQ(m_renderer.setClearDepth(1.0f), ZE_RESULT_NO_ERROR);
-        EXPECT_EQ(m_renderer.setDepthTarget(nullptr), ZE_RESULT_NO_ERROR);
+        PRenderTarget* depth = makeClearedDepth(0.0f);
         PPostEffectInputs inputs;
         inputs.m_colour = makeTarget(kSize, kSize);
         inputs.m_depth = depth;
@@ -287,12 +277,6 @@ protected:
             frame.m_gbufferDepth = readBack(lighter.m_depthTarget);
         }
         return frame;
-    }
-    // The 24 depth bits of a texel.
-    static std::uint32_t depthAt(const Image& image, std::uint32_t x, std::uint32_t y) {
-        std::uint32_t texel = 0;
-        std::memcpy(&texel, image.at(x, y), 4);
-        return texel & 0xFFFFFFu;
     }
     static std::uint32_t differingDepths(const Image& a, const Image& b) {
         std::uint32_t differing = 0;

@@ -2,7 +2,11 @@
 // MULTISAMPLE ("DownsampleDepth" of a multisampled G-buffer) each pixel's
 // first sample.
 #ifdef MULTISAMPLE
-Texture2DMS<float> DepthBufferMS : register(t7);
+// Where the effect's resources put it: DEPTH_MS_SLOT, else t7.
+#ifndef DEPTH_MS_SLOT
+#define DEPTH_MS_SLOT t7
+#endif
+Texture2DMS<float> DepthBufferMS : register(DEPTH_MS_SLOT);
 #else
 Texture2D DepthBuffer : register(t4);
 #endif

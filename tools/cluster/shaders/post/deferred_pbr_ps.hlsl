@@ -36,9 +36,8 @@ struct LightOut {
 };
 
 LightOut main(VolumeIn input) {
-    uint width = 0;
-    uint height = 0;
-    NormalDepthBuffer.GetDimensions(width, height);
+    const uint width = gbufferSize().x;
+    const uint height = gbufferSize().y;
     const Surface surface = readSurface(uint2(input.position.xy), uint2(width, height));
     Lighting lighting;
     lighting.diffuse = float3(0.0, 0.0, 0.0);
@@ -76,9 +75,8 @@ LightOut main(VolumeIn input) {
 }
 #else
 float4 main(PixelIn input) : SV_Target {
-    uint width = 0;
-    uint height = 0;
-    NormalDepthBuffer.GetDimensions(width, height);
+    const uint width = gbufferSize().x;
+    const uint height = gbufferSize().y;
     const uint2 pixel = uint2(input.position.xy);
     const uint at = pixel.y * width + pixel.x;
 #if defined(COMPOSITE_ADD)
@@ -86,11 +84,12 @@ float4 main(PixelIn input) : SV_Target {
 #elif defined(COPY_ADD)
     return float4(unpackHalf4(LightingDiffuseOutputBuffer[at]).rgb + unpackHalf4(LightingSpecularOutputBuffer[at]).rgb, 1.0);
 #else
-    const Surface surface = readSurface(pixel, uint2(width, height));
 #ifdef COMPOSITE_CLASSIC
-    return shadePBR(surface, LightDiffuseBuffer.Load(int3(pixel, 0)).rgb, LightSpecularBuffer.Load(int3(pixel, 0)).rgb);
+    return shadePixelPBR(pixel, uint2(width, height), LightDiffuseBuffer.Load(int3(pixel, 0)).rgb,
+                         LightSpecularBuffer.Load(int3(pixel, 0)).rgb);
 #else
-    return shadePBR(surface, unpackHalf4(LightingDiffuseOutputBuffer[at]).rgb, unpackHalf4(LightingSpecularOutputBuffer[at]).rgb);
+    return shadePixelPBR(pixel, uint2(width, height), unpackHalf4(LightingDiffuseOutputBuffer[at]).rgb,
+                         unpackHalf4(LightingSpecularOutputBuffer[at]).rgb);
 #endif
 #endif
 }
