@@ -20,7 +20,9 @@
 #include "engine/rendering/camera.h"
 #include "engine/rendering/fixed_up_descriptor.h"
 #include "engine/rendering/material.h"
+#include "engine/rendering/parameter_buffer.h"
 #include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/renderer/shader_semantics.h"
 #include "engine/rendering/texture_format.h"
 #include "engine/terrain/composite_texture_cache.h"
 #include "engine/terrain/pr_texture.h"
@@ -179,6 +181,27 @@ void PTerrainDynamicMeshInstance::writeDrawData(void* destination, const PRender
         return;
     }
     writeTerrainDrawData(destination, *this, takeViewForDraw(), *material);
+}
+
+std::uint32_t PTerrainDynamicMeshInstance::getDrawDataCounterLimit() const {
+    const PRendering::PMaterial* material = getDrawMaterial();
+    if (!isInitialized() || material == nullptr || material->m_parameterBuffer == nullptr) {
+        return 0;
+    }
+    std::uint32_t limit = PRendering::countCountedResources(material->m_parameterBuffer->m_tweakableShaderParameterDefinitions);
+    for (const PInternal::PPRTexture2D* texture : streamedTextures()) {
+        limit += texture != nullptr ? texture->m_physicalTextures.count() : 0;
+    }
+    return limit;
+}
+
+std::uint32_t PTerrainDynamicMeshInstance::collectDrawDataCounters(const void* data, std::int32_t** counters,
+                                                                   std::uint32_t limit) {
+    const PRendering::PMaterial* material = getDrawMaterial();
+    if (material == nullptr || material->m_parameterBuffer == nullptr) {
+        return 0;
+    }
+    return collectTerrainDrawCounters(data, *material->m_parameterBuffer, counters, limit);
 }
 
 PTerrainDynamicMesh* PTerrainDynamicMeshInstance::getTerrainMesh() const {

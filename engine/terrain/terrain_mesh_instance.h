@@ -147,6 +147,11 @@ class PTerrainDynamicMeshInstance : public PRendering::PDynamicMeshInstance {
     // binds each and draws the grid.
     std::uint32_t getDrawDataSize(const PRendering::PRenderContext* context) override;
     void writeDrawData(void* destination, const PRendering::PRenderContext* context) override;
+    // The page textures, palette arrays and companion texture the blocks
+    // name: at most one per resource slot of the material and one per
+    // physical texture of the three streamed textures.
+    std::uint32_t getDrawDataCounterLimit() const override;
+    std::uint32_t collectDrawDataCounters(const void* data, std::int32_t** counters, std::uint32_t limit) override;
     // The material the terrain draws with: its own, else the mesh's default.
     PRendering::PMaterial* getDrawMaterial() const;
 
