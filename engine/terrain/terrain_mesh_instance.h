@@ -107,6 +107,8 @@ struct PTerrainViewContext {
     std::uint32_t m_maxStitchShift = 7;
     float m_mipLevelBias = 32.0f;
     float m_inverseMipLevelFactor = 1.0f / 24.0f;
+    // The stitching's table of records by depth and path, sized with the list.
+    PArray<std::uint32_t> m_stitchTable;
 };
 
 class PTerrainDynamicMeshInstance : public PRendering::PDynamicMeshInstance {
