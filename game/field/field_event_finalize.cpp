@@ -122,9 +122,11 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
                 m_field.releaseCharacter(c);
             }
         }
-        // Each one's default skin again (the costume worn names it).
+        // Each one's default skin again (the costume worn names it), the
+        // model a script gave it forgotten.
         for (std::uint32_t n = 0; n < m_field.getCharacterCount(); ++n) {
             if (CharWork* c = m_field.getCharacter(n); c != nullptr) {
+                c->m_scriptModel = 0;
                 (void)c->changeSkin(nullptr, true);
             }
         }
@@ -152,6 +154,10 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
     const float heightFog[4] = {set.fogHeightNear, set.fogHeightFar, set.fogHeightDepthBias, set.fogHeightCamRate};
     m_field.setFogTargets(range, heightFog, set.fogColor, 0.0f);
     m_field.applyMapLighting(false);
+    // The characters' light as the map has it, whatever the event turned.
+    if (app != nullptr) {
+        app->setCharacterLightDirection(set.getCharaLightDirection());
+    }
     // Unless a script keeps them, the event's sounds end with it.
     if (app != nullptr && !app->checkFlag(kKeepSoundsFlag)) {
         if (FSoundBase* sound = app->getSoundManager(); sound != nullptr) {

@@ -185,6 +185,7 @@ TEST_F(EventControlOnMap, FinalizingKeepsTheCharactersOnlyWhenAsked) {
         m_a->setDisplayName("Aldo");
         m_a->setAltDisplayName("Stranger");
         m_b->setAltDisplayName("Guard");
+        m_b->m_scriptModel = 1;
         control().recordEventAsset(m_a, 255, "pkg_a", nullptr);
         control().markEffectSlot(nullptr, 70);
         ScriptScnThread& side = m_field->getFieldThread(3);
@@ -194,6 +195,7 @@ TEST_F(EventControlOnMap, FinalizingKeepsTheCharactersOnlyWhenAsked) {
         EXPECT_EQ(m_a->getColor().current.getX(), keep ? 0.5f : 1.0f);
         EXPECT_STREQ(m_a->getName(), keep ? "Stranger" : "Aldo");
         EXPECT_STREQ(m_b->getName(), "Guard");
+        EXPECT_EQ(m_b->m_scriptModel, keep ? 1 : 0) << "the script's model is forgotten";
         EXPECT_FALSE(side.isRunning()) << "the threads after the event thread end";
         EXPECT_EQ(control().getEventAssetCount(), 0u);
         EXPECT_FALSE(control().isEffectSlotMarked(70));
@@ -234,6 +236,8 @@ TEST_F(EventControlOnMap, FinalizingPutsTheScreenAndTheSoundsBack) {
                   nullptr);
         m_a->setStealth(0.5f, 0.0f, 0);
         m_app.setFlag(804);
+        const float turned[3] = {1.0f, 0.0f, 0.0f};
+        m_app.setCharacterLightDirection(turned);
 
         control().finalizeEvent(false);
         // Black at once unless the channel was already fading in.
@@ -247,6 +251,12 @@ TEST_F(EventControlOnMap, FinalizingPutsTheScreenAndTheSoundsBack) {
         EXPECT_EQ(getTimedSounds() != nullptr, c.keepSounds);
         EXPECT_EQ(m_a->getStealthTarget(), 0.0f);
         EXPECT_FALSE(m_app.checkFlag(804));
+        // The map's own light for the characters again.
+        const float* mapLight = m_field->getEnvironment().activeColorSet.getCharaLightDirection();
+        const Vector3 want = Zizuz::Math::normalize(Vector3(mapLight[0], mapLight[1], mapLight[2]));
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            EXPECT_NEAR(m_app.getCharacterLightDirection()[n], want[n], 1e-6f) << n;
+        }
     }
     clearTimedSounds();
     m_app.resetFlag(812);
