@@ -11,6 +11,7 @@
 #include "game/app/timed_vector.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/char_work.h"
+#include "game/field/equip_object.h"
 #include "game/field/field_event_host.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
@@ -39,7 +40,28 @@ void settle(TimedVector& vector, float a, float b, float c, float d) {
     vector.advance(1.0f / 60.0f);
 }
 
-void resetCharacter(CharWork& c) {
+// The reading of the map gave the word its placement flags as they stand;
+// the hidden and collision bits are set again through their operations so
+// that meshes and bodies follow them.
+void applyPlacementFlags(ObjectWork& object) {
+    const std::uint32_t placed = object.getFlags();
+    for (const std::uint32_t bit : {ObjectWork::kFlagHidden, ObjectWork::kFlagCollision}) {
+        if ((placed & bit) != 0) {
+            object.setObjFlag(bit);
+        } else {
+            object.resetObjFlag(bit);
+        }
+    }
+    constexpr std::uint32_t kBrokenAway = ObjectWork::kFlagBreakable | ObjectWork::kFlagBreakFade;
+    if ((placed & kBrokenAway) == kBrokenAway) {
+        object.resetObjFlag(ObjectWork::kFlagCollision);
+    }
+    if ((placed & ObjectWork::kFlagKinematic) != 0) {
+        object.setOption2(1);
+    }
+}
+
+void resetCharacter(FieldMap& field, CharWork& c) {
     c.setAnimationHold(0);
     c.resetSpringJoints();
     c.resetFace();
@@ -62,6 +84,7 @@ void resetCharacter(CharWork& c) {
         c.detachAll(true);
     }
     c.stopAllEffects();
+    field.detachEquipByKind(&c, EquipObject::kAnySlotKind);
     if ((c.m_charFlags2 & kKeepsThreads) != 0) {
         return;
     }
@@ -73,6 +96,7 @@ void resetCharacter(CharWork& c) {
     // The name the event gave it goes; its own shows again.
     c.setAltDisplayName("");
     c.clearFlags(0x10, true);
+    field.callOnChangeAttach(&c, false, false);
 }
 
 }  // namespace
@@ -90,6 +114,7 @@ void FieldEventHost::finalizeBeforeAssets(bool keepCharacters, bool) {
         app->portraits.close(PortraitSet::kAllKeys);
         app->nameVisual.release();
         app->resetFlag(kPlayTimerFlag);
+        app->setTimerPairB(0.0f);
     }
     for (ObjectWork* object : m_field.getMapObjectList()) {
         if (object != nullptr && object->getAttachmentCount() != 0) {
@@ -99,7 +124,7 @@ void FieldEventHost::finalizeBeforeAssets(bool keepCharacters, bool) {
     if (!keepCharacters) {
         for (std::uint32_t n = 0; n < m_field.getCharacterCount(); ++n) {
             if (CharWork* c = m_field.getCharacter(n); c != nullptr) {
-                resetCharacter(*c);
+                resetCharacter(m_field, *c);
             }
         }
     }
@@ -143,6 +168,7 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
     m_field.reloadMapSettings();
     for (ObjectWork* object : m_field.getMapObjectList()) {
         if (object != nullptr) {
+            applyPlacementFlags(*object);
             object->setColor(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
             object->setAddColor(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
             object->setStealth(0.0f, 0.0f, 0);
