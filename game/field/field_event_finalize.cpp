@@ -14,6 +14,7 @@
 #include "game/field/equip_object.h"
 #include "game/field/field_event_host.h"
 #include "game/field/field_map.h"
+#include "game/field/field_script_map_params.h"
 #include "game/objects/object_work.h"
 #include "game/script/timed_sounds.h"
 
@@ -180,10 +181,12 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
     const float heightFog[4] = {set.fogHeightNear, set.fogHeightFar, set.fogHeightDepthBias, set.fogHeightCamRate};
     m_field.setFogTargets(range, heightFog, set.fogColor, 0.0f);
     m_field.applyMapLighting(false);
-    // The characters' light as the map has it, whatever the event turned.
+    // The characters' light as the map has it, whatever the event turned;
+    // the screen's colour factor the scripts set is plain again.
     if (app != nullptr) {
         app->setCharacterLightDirection(set.getCharaLightDirection());
     }
+    m_field.getScriptMapSettings().screenColourFactor = 1.0f;
     // Unless a script keeps them, the event's sounds end with it.
     if (app != nullptr && !app->checkFlag(kKeepSoundsFlag)) {
         if (FSoundBase* sound = app->getSoundManager(); sound != nullptr) {

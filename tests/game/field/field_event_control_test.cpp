@@ -10,6 +10,7 @@
 #include "game/app/timed_vector.h"
 #include "game/draw/custom_sprite.h"
 #include "game/field/char_work.h"
+#include "game/field/field_script_map_params.h"
 #include "game/field/field_sprite_placement.h"
 #include "game/objects/object_work.h"
 #include "game/script/timed_sounds.h"
@@ -261,6 +262,7 @@ TEST_F(EventControlOnMap, FinalizingPutsTheScreenAndTheSoundsBack) {
         const float turned[3] = {1.0f, 0.0f, 0.0f};
         m_app.setCharacterLightDirection(turned);
         m_app.setTimerPairB(3.0f);
+        m_field->getScriptMapSettings().screenColourFactor = 0.25f;
 
         control().finalizeEvent(false);
         // Black at once unless the channel was already fading in.
@@ -275,6 +277,7 @@ TEST_F(EventControlOnMap, FinalizingPutsTheScreenAndTheSoundsBack) {
         EXPECT_EQ(m_a->getStealthTarget(), 0.0f);
         EXPECT_FALSE(m_app.checkFlag(804));
         EXPECT_FALSE(m_app.scriptScreen.timerPairRunning(1)) << "the second countdown pair stops";
+        EXPECT_EQ(m_field->getScriptMapSettings().screenColourFactor, 1.0f);
         // The map's own light for the characters again.
         const float* mapLight = m_field->getEnvironment().activeColorSet.getCharaLightDirection();
         const Vector3 want = Zizuz::Math::normalize(Vector3(mapLight[0], mapLight[1], mapLight[2]));
