@@ -151,6 +151,17 @@ TEST_F(WornItems, EachSlotWearsTheFirstRowPerPointOfItsItem) {
     EXPECT_TRUE(m_chara->holdsAsset("EQ_SWORD"));
 }
 
+TEST_F(WornItems, AMadeCharacterComesWearingItsItems) {
+    (void)Zizuz::PRendering::getRenderThread().sync();
+    m_field->releaseCharacter(m_chara);
+    wear(kSword, 9999, 9999);
+    const Vector3 zero(0.0f, 0.0f, 0.0f);
+    m_chara = m_field->createChara("CHR_TOVIN", "Tovin", 1, zero, zero, Vector3(1.0f, 1.0f, 1.0f), 0.48f, 1.6f, 0, 1,
+                                   3, 8, true, 0, false);
+    ASSERT_NE(m_chara, nullptr);
+    EXPECT_EQ(worn(), (std::vector<std::string>{"6:EQ_SWORD@NODE_HEAD"}));
+}
+
 TEST_F(WornItems, FlagEightHundredNineEmptiesEverySlotAndBothFlagsClear) {
     wear(kSword, kHat, kSword);
     update_attached_equip(*m_field, m_chara);
