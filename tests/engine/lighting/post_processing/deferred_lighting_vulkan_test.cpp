@@ -255,13 +255,20 @@ protected:
         Image m_callersDepth;
         Image m_gbufferDepth;
     };
-    DepthFrame lightWithCallersDepth(const Scene& scene, bool tiled) {
+    // After an (empty) capture the tiled path composites in a pass of its
+    // own instead of from the compute pass.
+    DepthFrame lightWithCallersDepth(const Scene& scene, bool tiled, bool afterCapture = false) {
         if (!tiled) {
             ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_10_0);
         }
         PDeferredLighting& lighter = makeLighter(scene);
         ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_11_0);
         EXPECT_EQ(lighter.m_tiledEnabled, tiled);
+        if (afterCapture) {
+            PRendererSettings settings;
+            EXPECT_EQ(lighter.beginInstantLightCapture(m_renderer, &settings), ZE_RESULT_NO_ERROR);
+            EXPECT_EQ(lighter.endInstantLightCapture(m_renderer, &settings), ZE_RESULT_NO_ERROR);
+        }
         fillGBuffer(lighter, scene, "FillGBufferWithDepth");
         gather(lighter, scene);
         PRenderTarget* depth = makeClearedDepth(0.0f);
@@ -434,12 +441,17 @@ TEST_F(DeferredLightingPixels, FourSamplesLightAsOneAndDownsampleTheDepthIntoThe
     scene.m_lights.push_back({TestLight::kPoint, Vector3(0.5f, -0.5f, -3.5f), Vector3(0, 0, 1), {1.0f, 0.9f, 0.7f}, 1.0f, 4.0f});
     scene.m_lights.push_back(
         {TestLight::kSpot, Vector3(0.0f, 0.0f, -1.0f), Vector3(0, 0, 1), {0.3f, 1.0f, 0.5f}, 2.0f, 9.0f, 0.25f, 0.35f, true});
-    for (bool tiled : {true, false}) {
-        const std::string path = tiled ? "tiled" : "volumes";
+    struct Path {
+        const char* m_name;
+        bool m_tiled;
+        bool m_afterCapture;
+    } const paths[] = {{"direct", true, false}, {"composite", true, true}, {"volumes", false, false}};
+    for (const Path& p : paths) {
+        const std::string path = p.m_name;
         m_antiAliased = false;
-        const DepthFrame one = lightWithCallersDepth(scene, tiled);
+        const DepthFrame one = lightWithCallersDepth(scene, p.m_tiled, p.m_afterCapture);
         m_antiAliased = true;
-        const DepthFrame four = lightWithCallersDepth(scene, tiled);
+        const DepthFrame four = lightWithCallersDepth(scene, p.m_tiled, p.m_afterCapture);
         EXPECT_EQ(m_lighter->m_depthTarget->m_msaaType, 4u);
         keepPng("deferred_msaa_1_" + path, one.m_output);
         keepPng("deferred_msaa_4_" + path, four.m_output);
