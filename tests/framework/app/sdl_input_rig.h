@@ -22,7 +22,7 @@ public:
     // The window system and a 320 x 240 window; the action table and the
     // device discovery start afresh.
     void open(const char* title) {
-        Zizuz::PFramework::resetActionTable();
+        ::resetActionTable();
         ASSERT_TRUE(Platform::initializeWindowSystem());
         Platform::WindowCreateInfo info;
         info.title = title;
@@ -88,7 +88,7 @@ public:
             Platform::terminateWindowSystem();
             m_window = nullptr;
         }
-        Zizuz::PFramework::resetActionTable();
+        ::resetActionTable();
     }
 
     void push(SDL_Event event) {
