@@ -10,6 +10,7 @@
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/app/field_scene.h"
+#include "game/camp/active_todo.h"
 #include "game/camp/item_explain.h"
 #include "game/camp/field_menus.h"
 #include "game/camp/trial_info.h"
@@ -24,6 +25,7 @@
 #include "game/field/field_map_tables.h"
 #include "game/field/field_list_records.h"
 #include "game/field/minimap_marker.h"
+#include "game/field/equip_object.h"
 #include "game/tables/small_tables.h"
 #include "game/field/field_script_camera.h"
 #include "game/objects/object_work.h"
@@ -577,6 +579,18 @@ public:
     // The face window, movie and calendar commands.
     FaceWindowSet* getFaceWindows() override { return &m_field.m_faceWindows; }
     EventCalendar* getEventCalendar() override { return &m_field.m_calendar; }
+    // The map jump and animated-scene commands.
+    MapJump* getMapJump() override { return m_field.getHeapMembers().mapJump; }
+    UIItem_ActiveTodo* getActiveTodo() override { return &m_activeTodo; }
+    MayaScene* getMayaScene(std::uint32_t n) override {
+        return n < FieldMap::kMayaSceneCount ? &m_field.m_mayaScenes[n] : nullptr;
+    }
+    void setNextMapStart(const float position[3], const float rotation[3]) override {
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            m_field.m_returnPosition[n] = position[n];
+            m_field.m_returnTurn[n] = rotation[n];
+        }
+    }
     RidingVoices* getRidingVoices() override {
         for (std::uint32_t n = 0; n < 3; ++n) {
             const std::uint16_t id = m_field.m_riderSlots[n];
@@ -774,6 +788,19 @@ public:
         return n < objects.count() ? objects[n] : nullptr;
     }
     UIMinimap* getMinimap() override { return m_field.m_heap.minimap; }
+    // Every model worn at the node (case ignored) plays the clip from its
+    // start, on its first slot.
+    void playEquipClip(ScriptCharacter* character, const char* node, const char* clip, bool loop, float blend,
+                       const float times[3]) override {
+        const CharWork* chara = dynamic_cast<CharWork*>(character);
+        for (std::uint32_t n = 0; chara != nullptr && n < chara->getEquipmentCount(); ++n) {
+            EquipObject* object = chara->getEquipment(n);
+            if (object != nullptr && _stricmp(object->getAttachPointName(), node) == 0) {
+                (void)object->playAnimation(clip, blend, loop ? 1 : 0, 1, times[0], times[1], times[2], 0, 0, 0, 1.0f,
+                                            0, 1, 0);
+            }
+        }
+    }
     void loadMapObjectAsset(ObjectWork* object) override { m_field.loadMapObjectModel(object); }
     void releaseMapObjectAsset(ObjectWork* object) override { m_field.releaseMapObjectModel(object); }
     void addNoLoadFragment(const char* fragment) override { (void)m_field.addAssetExclusion(fragment); }
@@ -798,6 +825,7 @@ private:
     // The HUD's item explanation the talk texts open.
     UIItem_ItemExplain m_itemExplain;
     TrialInfo m_trialInfo;
+    UIItem_ActiveTodo m_activeTodo;
     ObjectTracker m_tracker;
 };
 
