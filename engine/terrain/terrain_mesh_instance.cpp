@@ -52,7 +52,7 @@ void deleteFrom(PCluster* cluster, void* object) {
 // Reads a page of the mesh's heightmap, or of its splat map for the mask.
 template <bool kMask>
 void readMapPage(const PInternal::PPRTextureRegion& region, const PTerrainRegionDestination& destination, void* user) {
-    auto* instance = static_cast<PTerrainDynamicMeshInstance*>(user);
+    auto* instance = static_cast<PTerrainDynamicMeshInstance*>(static_cast<PInternal::PPRFlushProgram*>(user)->m_owner);
     PTerrainDynamicMesh* mesh = instance->getTerrainMesh();
     PTerrainMapBase* map = nullptr;
     if (mesh != nullptr) {
@@ -213,7 +213,7 @@ PInternal::PPRTexture2D* PTerrainDynamicMeshInstance::makeTexture(PCluster* clus
     texture->m_pageTable.m_ancestorLevels = config.m_ancestorLevels;
     texture->m_readCallback = mask ? &readMapPage<true> : &readMapPage<false>;
     texture->m_commitCallback = &PInternal::flushIntermediatePages;
-    texture->m_userData = this;
+    texture->m_userData = &m_pageFlush;
     result = texture->initialize();
     return texture;
 }
@@ -322,6 +322,11 @@ PResult PTerrainDynamicMeshInstance::initialize(PCluster* cluster, const PTerrai
     m_materialSet->m_materials.m_count = 1;
     m_materialSet->m_materials.m_u.m_single = material;
     getTerrainParameterCache().reset(material);
+    m_pageFlush.m_owner = this;
+    if (const PResult flush = m_pageFlush.setUp(cluster, material != nullptr ? material->m_effectVariant : nullptr);
+        flush != ZE_RESULT_NO_ERROR) {
+        return flush;
+    }
 
     PResult result = ZE_RESULT_NO_ERROR;
     m_heightmapTexture = makeTexture(cluster, "L16", heights.m_pageSize, heights.m_pagePadding, heights.m_width,

@@ -12,6 +12,7 @@
 #include "engine/core/vector_math.h"
 #include "engine/rendering/dynamic_mesh_instance.h"
 #include "engine/serialization/world_matrix.h"
+#include "engine/terrain/pr_texture_flush.h"
 #include "engine/terrain/terrain_quadtree.h"
 
 namespace Zizuz {
@@ -182,6 +183,9 @@ class PTerrainDynamicMeshInstance : public PRendering::PDynamicMeshInstance {
     // palette's first array, and the companion texture its second array fills.
     PCompositeTextureCache* m_compositeCache = nullptr;
     PRendering::PTexture2D* m_companionTexture = nullptr;
+    // The heightmap and mask textures' user data: the draw material's flush
+    // program, owned by this instance.
+    PInternal::PPRFlushProgram m_pageFlush;
     // How long a prepared view waits for a draw before the oldest is dropped.
     std::uint32_t m_viewWaitMilliseconds = 100;
 

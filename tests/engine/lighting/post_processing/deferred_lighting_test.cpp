@@ -23,6 +23,7 @@
 #include "engine/rendering/shadow_caster.h"
 #include "engine/serialization/world_matrix.h"
 #include "tests/engine/lighting/post_processing/feature_level.h"
+#include "tests/engine/lighting/post_processing/gbuffer_expectations.h"
 #include "tests/engine/lighting/post_processing/post_effect_fixture.h"
 #include "tools/cluster/post_effect_writer.h"
 
@@ -354,29 +355,13 @@ TEST_F(DeferredLightingRecording, TheGBufferHasItsNamesFormatsSamplesAndResolveF
         m_lighter->m_enableAntiAliasing = antiAliased;
         ASSERT_EQ(m_lighter->initialize(1920, 1080), ZE_RESULT_NO_ERROR);
         const std::uint8_t samples = antiAliased ? 4 : 0;
-        struct Expected {
-            PRenderTarget* m_target;
-            const char* m_name;
-            const char* m_format;
-            std::uint8_t m_samples;
-            bool m_resolve;
-        } const targets[] = {{m_lighter->m_lightTarget, "Deferred: Light", "RGBA16F", 0, true},
-                             {m_lighter->m_normalDepthTarget, "Deferred NormalDepth", "RGBA8", samples, !antiAliased},
-                             {m_lighter->m_colorTarget, "Deferred Color", "RGBA8", samples, !antiAliased},
-                             {m_lighter->m_shadowTarget, "Deferred Shadow", "RGBA8", 0, true},
-                             {m_lighter->m_depthTarget, "Deferred Depth", "DEPTH24S8", samples, !antiAliased},
-                             {m_lighter->m_instantCaptureTarget, "Unnamed", "RGBA8", 0, true}};
-        for (const Expected& expected : targets) {
-            ASSERT_NE(expected.m_target, nullptr) << expected.m_name;
-            EXPECT_STREQ(expected.m_target->m_name, expected.m_name);
-            EXPECT_EQ(expected.m_target->m_msaaType, expected.m_samples) << expected.m_name;
-            EXPECT_EQ(expected.m_target->resolves(), expected.m_resolve) << expected.m_name;
-            PTexture2D* texture = getTargetTexture(expected.m_target);
-            EXPECT_EQ(texture->m_format, findTextureFormat(expected.m_format)) << expected.m_name;
-            const bool capture = expected.m_target == m_lighter->m_instantCaptureTarget;
-            EXPECT_EQ(texture->m_width, capture ? 128u : 1920u) << expected.m_name;
-            EXPECT_EQ(texture->m_height, capture ? 128u : 1080u) << expected.m_name;
-        }
+        ZizuzTest::expectGBuffer({{m_lighter->m_lightTarget, "Deferred: Light", "RGBA16F", 0, true},
+                                  {m_lighter->m_normalDepthTarget, "Deferred NormalDepth", "RGBA8", samples, !antiAliased},
+                                  {m_lighter->m_colorTarget, "Deferred Color", "RGBA8", samples, !antiAliased},
+                                  {m_lighter->m_shadowTarget, "Deferred Shadow", "RGBA8", 0, true},
+                                  {m_lighter->m_depthTarget, "Deferred Depth", "DEPTH24S8", samples, !antiAliased},
+                                  {m_lighter->m_instantCaptureTarget, "Unnamed", "RGBA8", 0, true, 128}},
+                                 1920, 1080);
         // The targets are the asked size; the effect reports the back buffer's.
         EXPECT_EQ(m_lighter->getWidth(), 1280u);
         EXPECT_EQ(m_lighter->getHeight(), 720u);
