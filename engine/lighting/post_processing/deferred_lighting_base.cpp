@@ -174,7 +174,11 @@ PResult PDeferredLightingBase::createGBufferTargets(std::span<const PGBufferTarg
         if (made == nullptr) {
             return result != ZE_RESULT_NO_ERROR ? result : ZE_RESULT_OUT_OF_MEMORY;
         }
-        setRenderTargetName(made, target.m_firstName, made->resolves());
+        // The resolve flag before the texture exists: a target that
+        // resolves gets a single-sampled texture behind a multisampled
+        // companion, one that does not a multisampled texture the lighting
+        // reads sample by sample.
+        setRenderTargetName(made, target.m_firstName, !target.m_sampled || !m_enableAntiAliasing);
         *target.m_slot = made;
         // Without a device the objects stay; drawing makes nothing then.
         (void)createTextureResources(getTargetTexture(made));

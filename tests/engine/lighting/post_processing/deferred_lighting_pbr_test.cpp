@@ -20,6 +20,7 @@
 #include "engine/lighting/pbr_light_probe.h"
 #include "engine/lighting/post_processing/deferred_lighting.h"
 #include "engine/lighting/post_processing/deferred_lighting_pbr.h"
+#include "engine/rendering/context_switch.h"
 #include "engine/rendering/light.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/shader_parameter_capture.h"
@@ -503,6 +504,15 @@ TEST_F(DeferredLightingPBR, RenderWithoutTheGBufferFails20AndUpdateWithoutVolume
     lighter.m_initialized = true;
     EXPECT_EQ(lighter.render(m_renderer, inputs(), nullptr), ZE_RESULT_WRONG_TYPE);
     EXPECT_EQ(lighter.packPBRLights(nullptr), ZE_RESULT_INSUFFICIENT_INFORMATION) << "no light buffers were made";
+}
+
+TEST_F(DeferredLightingPBR, WithoutAnOutputTheInversionSwitchGoesOff) {
+    PDeferredLightingPBR& lighter = make();
+    PContextSwitch* invert = findOrCreateContextSwitch("DEFERRED_INVERT");
+    invert->setValue(true);
+    ASSERT_EQ(lighter.render(m_renderer, inputs(), nullptr), ZE_RESULT_NO_ERROR);
+    EXPECT_FALSE(invert->getValue());
+    EXPECT_FALSE(findOrCreateContextSwitch("DEFERRED_MULTISAMPLE")->getValue());
 }
 
 }  // namespace

@@ -190,6 +190,7 @@ protected:
         m_lighter->m_fogDistance = scene.m_fogFar;
         m_lighter->m_fogAmount = scene.m_fogAmount;
         m_lighter->m_fogColor = Vector4(scene.m_fogColour, 1.0f);
+        m_lighter->m_enableAntiAliasing = m_antiAliased;
         EXPECT_EQ(m_lighter->initialize(kSize, kSize), ZE_RESULT_NO_ERROR);
         EXPECT_EQ(m_lighter->updateMaterials(), ZE_RESULT_NO_ERROR);
         return *m_lighter;
@@ -232,10 +233,15 @@ protected:
         gather(lighter, scene);
         PPostEffectInputs inputs;
         inputs.m_colour = makeTarget(kSize, kSize);
+        inputs.m_depth = m_callersDepth;
         PRenderTarget* output = makeTarget(kSize, kSize);
         EXPECT_EQ(lighter.render(m_renderer, inputs, output), ZE_RESULT_NO_ERROR);
         Frame frame;
         frame.m_output = readBack(output);
+        if (m_antiAliased) {
+            // Multisampled targets are not read back.
+            return frame;
+        }
         frame.m_colour = readBack(lighter.m_colorTarget);
         frame.m_normalDepth = readBack(lighter.m_normalDepthTarget);
         frame.m_specularRough = readBack(lighter.m_specularRoughnessTarget);
@@ -307,6 +313,10 @@ protected:
     }
 
     std::unique_ptr<PDeferredLightingPBR> m_lighter;
+    // The G-buffer the next lighter makes has 4 samples.
+    bool m_antiAliased = false;
+    // The depth target of the caller's the next frame hands the lighter.
+    PRenderTarget* m_callersDepth = nullptr;
 };
 
 using ZizuzTest::tiltedWall;
@@ -448,15 +458,89 @@ TEST_F(DeferredLightingPBRPixels, ProbesLightWithTheirReadyMapsAndWithoutThemAdd
     scene.m_lights.push_back(local);
     scene.m_lights.push_back({"GlobalLightProbe", Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(1.0f, 1.0f, 1.0f), 0.0f, 50.0f});
     scene.m_specularRough = Vector4(0.9f, 0.9f, 0.9f, 0.2f);
-    const Frame frame = light(scene, true);
-    EXPECT_EQ(m_lighter->m_localProbeCount, 1u);
-    EXPECT_EQ(m_lighter->m_globalProbeCount, 1u);
-    EXPECT_GT(checkShaded("pbr_probes_not_ready", scene, frame), kSize * kSize / 10);
-    // Its diffuse map ready: the map's colour times the light's is added
-    // to the diffuse light everywhere; the specular map still adds nothing.
+    for (bool tiled : {true, false}) {
+        const std::string path = tiled ? "_tiled" : "_classic";
+        probe.m_flags = 0;
+        scene.m_lights[1].m_probeDiffuse = Vector3(0.0f, 0.0f, 0.0f);
+        const Frame frame = light(scene, tiled);
+        EXPECT_EQ(m_lighter->m_localProbeCount, 1u);
+        EXPECT_EQ(m_lighter->m_globalProbeCount, 1u);
+        EXPECT_GT(checkShaded("pbr_probes_not_ready" + path, scene, frame), kSize * kSize / 10);
+        // Its diffuse map ready: the map's colour times the light's is
+        // added to the diffuse light everywhere; the specular map still
+        // adds nothing.
+        probe.m_flags = PPBR::PPBRLightProbe::kDiffuseMapReady;
+        scene.m_lights[1].m_probeDiffuse = Vector3(64 / 255.0f, 96 / 255.0f, 128 / 255.0f);
+        EXPECT_EQ(checkShaded("pbr_probe_diffuse_ready" + path, scene, light(scene, tiled)), kSize * kSize);
+    }
+}
+
+TEST_F(DeferredLightingPBRPixels, FourSamplesLightAsOneAndDownsampleTheDepthIntoTheCallers) {
+    Scene scene;
+    scene.m_plane = tiltedWall();
+    scene.m_shadowLeft = 0.4f;
+    scene.m_lights.push_back({"PointLight", Vector3(-1.0f, 0.6f, -3.8f), Vector3(0, 0, 1), Vector3(0.6f, 0.3f, 0.2f), 0.5f, 3.0f});
+    TestLight spot{"SpotLight", Vector3(0.5f, 0.5f, -1.0f), Vector3(-0.1f, -0.1f, 1.0f), Vector3(0.2f, 0.5f, 0.2f), 1.0f, 8.0f, 0.15f, 0.3f};
+    spot.m_shadowed = true;
+    scene.m_lights.push_back(spot);
+    TestLight panel{"AreaRectangleLight", Vector3(0.6f, -0.6f, -3.0f), Vector3(0, 0, 1), Vector3(0.8f, 0.6f, 0.3f), 0.2f, 2.5f};
+    panel.m_halfWidth = 0.3f;
+    panel.m_halfHeight = 0.2f;
+    scene.m_lights.push_back(panel);
+    UniformCubeMap grey(40, 60, 80);
+    ASSERT_EQ(grey.m_created, ZE_RESULT_NO_ERROR);
+    PPBR::PPBRLightProbe probe;
+    probe.m_diffuseMap.m_value.m_texture = &grey.m_cube;
     probe.m_flags = PPBR::PPBRLightProbe::kDiffuseMapReady;
-    scene.m_lights[1].m_probeDiffuse = Vector3(64 / 255.0f, 96 / 255.0f, 128 / 255.0f);
-    EXPECT_EQ(checkShaded("pbr_probe_diffuse_ready", scene, light(scene, true)), kSize * kSize);
+    TestLight local{"LocalLightProbe", Vector3(0, 0, -4.0f), Vector3(0, 0, 1), Vector3(1.0f, 1.0f, 1.0f), 0.0f, 50.0f};
+    local.m_probe = &probe;
+    local.m_probeDiffuse = Vector3(40 / 255.0f, 60 / 255.0f, 80 / 255.0f);
+    scene.m_lights.push_back(local);
+    for (bool tiled : {true, false}) {
+        const std::string path = tiled ? "tiled" : "classic";
+        Frame frames[2];
+        for (std::uint32_t samples = 0; samples < 2; ++samples) {
+            m_antiAliased = samples != 0;
+            // The caller's depth starts out nearest; the shapes are drawn
+            // against it once the lighter has filled it.
+            m_callersDepth = makeClearedDepth(0.0f);
+            frames[samples] = light(scene, tiled, true);
+            EXPECT_EQ(m_lighter->m_depthTarget->m_msaaType, m_antiAliased ? 4u : 0u);
+            const Image depth = readBack(m_callersDepth);
+            ASSERT_EQ(depth.m_width, kSize);
+            // The G-buffer's depth stays cleared to the far plane.
+            std::uint32_t far = 0;
+            for (std::uint32_t at = 0; at < kSize * kSize; ++at) {
+                far += depthAt(depth, at % kSize, at / kSize) == 0xFFFFFFu ? 1 : 0;
+            }
+            EXPECT_EQ(far, kSize * kSize) << path << " samples " << samples;
+        }
+        const Image& one = frames[0].m_output;
+        const Image& four = frames[1].m_output;
+        keepPng("pbr_msaa_1_" + path, one);
+        keepPng("pbr_msaa_4_" + path, four);
+        ASSERT_EQ(one.m_width, kSize);
+        ASSERT_EQ(four.m_width, kSize);
+        // The single-sampled picture is the test's lighting, but where the
+        // panel's shape (seen at depth 3) covers it.
+        auto nearShape = [&](std::uint32_t x, std::uint32_t y) {
+            const float px = ((x + 0.5f) / kSize * 2.0f - 1.0f) * inverseP00() * 3.0f;
+            const float py = (1.0f - (y + 0.5f) / kSize * 2.0f) * inverseP11() * 3.0f;
+            return std::fabs(px - 0.6f) < panel.m_halfWidth + 0.1f && std::fabs(py + 0.6f) < panel.m_halfHeight + 0.1f;
+        };
+        EXPECT_GT(compare("pbr_msaa_reference_" + path, one,
+                          [&](std::uint32_t x, std::uint32_t y, Vector3* value) {
+                              *value = shadedAt(scene, frames[0], x, y);
+                              return !nearShape(x, y);
+                          }),
+                  kSize * kSize / 10);
+        std::uint32_t differing = 0;
+        for (std::size_t at = 0; at < one.m_texels.size(); ++at) {
+            differing += at % 4 != 3 && std::abs(one.m_texels[at] - four.m_texels[at]) > 2 ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0u) << path;
+    }
+    m_callersDepth = nullptr;
 }
 
 }  // namespace

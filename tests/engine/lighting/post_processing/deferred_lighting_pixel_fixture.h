@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/rendering/light.h"
 #include "engine/rendering/light_type.h"
 #include "engine/rendering/material_selector.h"
+#include "engine/rendering/render_target_base.h"
 #include "engine/rendering/shadow_caster.h"
 #include "engine/serialization/world_matrix.h"
 #include "tests/engine/lighting/post_processing/feature_level.h"
@@ -100,6 +102,28 @@ protected:
         ASSERT_EQ(Zizuz::PPostProcessing::bindOutput(m_renderer, lighter.getShadowTarget()), Zizuz::ZE_RESULT_NO_ERROR);
         fillPass("FillShadowMask", 0);
         ASSERT_EQ(m_renderer.setColourTarget(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+
+    // A depth target of the caller's, cleared to that depth.
+    Zizuz::PRendering::PRenderTarget* makeClearedDepth(float depth) {
+        Zizuz::PRendering::PRenderTarget* target = makeTarget(kLitSize, kLitSize, "DEPTH24S8");
+        Zizuz::PRendering::PRenderTargetBindingRecord binding;
+        Zizuz::PRendering::initRenderTargetBinding(binding, target, 0);
+        EXPECT_EQ(m_renderer.setDepthTarget(&binding), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(m_renderer.setClearDepth(depth), Zizuz::ZE_RESULT_NO_ERROR);
+        {
+            Zizuz::PPostProcessing::PSceneGuard clear(m_renderer, 2);
+            EXPECT_EQ(clear.end(), Zizuz::ZE_RESULT_NO_ERROR);
+        }
+        EXPECT_EQ(m_renderer.setClearDepth(1.0f), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(m_renderer.setDepthTarget(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+        return target;
+    }
+    // The 24 depth bits of a texel of a depth target read back.
+    static std::uint32_t depthAt(const Image& image, std::uint32_t x, std::uint32_t y) {
+        std::uint32_t texel = 0;
+        std::memcpy(&texel, image.at(x, y), 4);
+        return texel & 0xFFFFFFu;
     }
 
     // An engine light of that type whose +Z is the axis (it shines the

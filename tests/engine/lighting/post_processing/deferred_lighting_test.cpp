@@ -17,6 +17,7 @@
 #include "engine/d3d11/render_interface.h"
 #include "engine/d3d11/structured_buffer_d3d11.h"
 #include "engine/lighting/post_processing/deferred_lighting.h"
+#include "engine/rendering/context_switch.h"
 #include "engine/rendering/light.h"
 #include "engine/rendering/renderer/render_command.h"
 #include "engine/rendering/scene_settings.h"
@@ -550,6 +551,44 @@ TEST_F(DeferredLightingRecording, TheDepthCopyFollowsTheSamplesOfBothDepthTarget
         EXPECT_EQ(events.back(), c.m_expected != nullptr ? c.m_expected : "CompositeToScreen");
         run();
     }
+}
+
+TEST_F(DeferredLightingRecording, TheSwitchesFollowTheGBufferTheHeadsetAndTheOutput) {
+    auto switchValue = [](const char* name) { return findOrCreateContextSwitch(name)->getValue(); };
+    struct Case {
+        const char* m_what;
+        bool m_antiAliased;
+        bool m_headset;
+        // 0 no output, 1 an upright one, 2 one stored upside down.
+        int m_output;
+        bool m_invertBefore;
+        bool m_multisample;
+        bool m_invert;
+    } const cases[] = {
+        {"plain", false, false, 1, true, false, false},
+        {"4 samples", true, false, 1, false, true, false},
+        {"a headset", false, true, 1, false, false, false},
+        {"an upside-down output", false, false, 2, false, false, true},
+        {"no output keeps the inversion", false, false, 0, true, false, true},
+    };
+    for (const Case& c : cases) {
+        setHeadMountedDisplayQuery(c.m_headset ? +[]() { return true; } : nullptr);
+        m_lighter = std::make_unique<PDeferredLighting>();
+        m_lighter->m_effectMaterial = m_variant->createMaterial(&m_cluster);
+        m_lighter->m_enableAntiAliasing = c.m_antiAliased;
+        ASSERT_EQ(m_lighter->initialize(64, 48), ZE_RESULT_NO_ERROR);
+        PRenderTarget* output = c.m_output != 0 ? makeTarget(64, 48) : nullptr;
+        if (c.m_output == 2) {
+            output->m_renderTargetFlags |= 0x2;
+        }
+        findOrCreateContextSwitch("DEFERRED_INVERT")->setValue(c.m_invertBefore);
+        EXPECT_EQ(m_lighter->render(m_renderer, inputs(), output), ZE_RESULT_NO_ERROR) << c.m_what;
+        EXPECT_EQ(switchValue("DEFERRED_MULTISAMPLE"), c.m_multisample) << c.m_what;
+        EXPECT_EQ(switchValue("DEFERRED_VR"), c.m_headset) << c.m_what;
+        EXPECT_EQ(switchValue("DEFERRED_INVERT"), c.m_invert) << c.m_what;
+        run();
+    }
+    setHeadMountedDisplayQuery(nullptr);
 }
 
 }  // namespace

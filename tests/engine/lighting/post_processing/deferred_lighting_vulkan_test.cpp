@@ -117,6 +117,7 @@ protected:
         m_lighter->m_fogDistance = scene.m_fogFar;
         m_lighter->m_fogAmount = scene.m_fogAmount;
         m_lighter->m_fogColor = Vector4(scene.m_fogColour.r, scene.m_fogColour.g, scene.m_fogColour.b, 1.0f);
+        m_lighter->m_enableAntiAliasing = m_antiAliased;
         EXPECT_EQ(m_lighter->initialize(kSize, kSize), ZE_RESULT_NO_ERROR);
         EXPECT_EQ(m_lighter->updateMaterials(), ZE_RESULT_NO_ERROR);
         return *m_lighter;
@@ -245,7 +246,51 @@ protected:
         return compare(name, scene, lit, colour, normalDepth);
     }
 
+    // Lights the scene (the G-buffer's depth filled too) with a depth target
+    // of the caller's, cleared nearer than anything the wall holds, in the
+    // inputs; the output, the caller's depth and, without samples, the
+    // G-buffer's depth come back.
+    struct DepthFrame {
+        Image m_output;
+        Image m_callersDepth;
+        Image m_gbufferDepth;
+    };
+    DepthFrame lightWithCallersDepth(const Scene& scene, bool tiled) {
+        if (!tiled) {
+            ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_10_0);
+        }
+        PDeferredLighting& lighter = makeLighter(scene);
+        ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_11_0);
+        EXPECT_EQ(lighter.m_tiledEnabled, tiled);
+        fillGBuffer(lighter, scene, "FillGBufferWithDepth");
+        gather(lighter, scene);
+        PRenderTarget* depth = makeClearedDepth(0.0f);
+        PPostEffectInputs inputs;
+        inputs.m_colour = makeTarget(kSize, kSize);
+        inputs.m_depth = depth;
+        PRenderTarget* output = makeTarget(kSize, kSize);
+        EXPECT_EQ(lighter.render(m_renderer, inputs, output), ZE_RESULT_NO_ERROR);
+        DepthFrame frame;
+        frame.m_output = readBack(output);
+        frame.m_callersDepth = readBack(depth);
+        if (lighter.m_depthTarget->m_msaaType <= 1) {
+            frame.m_gbufferDepth = readBack(lighter.m_depthTarget);
+        }
+        return frame;
+    }
+    static std::uint32_t differingDepths(const Image& a, const Image& b) {
+        std::uint32_t differing = 0;
+        for (std::uint32_t y = 0; y < kSize; ++y) {
+            for (std::uint32_t x = 0; x < kSize; ++x) {
+                differing += depthAt(a, x, y) != depthAt(b, x, y) ? 1 : 0;
+            }
+        }
+        return differing;
+    }
+
     std::unique_ptr<PDeferredLighting> m_lighter;
+    // The G-buffer the next lighter makes has 4 samples.
+    bool m_antiAliased = false;
 };
 
 using ZizuzTest::tiltedWall;
@@ -370,44 +415,53 @@ TEST_F(DeferredLightingPixels, RenderLightCountShowsEachTilesLights) {
 TEST_F(DeferredLightingPixels, WithOneSampleTheCallersDepthTargetGetsTheGBuffersDepth) {
     Scene scene;
     scene.m_plane = tiltedWall();
-    PDeferredLighting& lighter = makeLighter(scene);
-    fillGBuffer(lighter, scene, "FillGBufferWithDepth");
-    gather(lighter, scene);
-    // The caller's depth starts out nearer than anything the wall holds.
-    PRenderTarget* depth = makeTarget(kSize, kSize, "DEPTH24S8");
-    PRenderTargetBindingRecord binding;
-    initRenderTargetBinding(binding, depth, 0);
-    ASSERT_EQ(m_renderer.setDepthTarget(&binding), ZE_RESULT_NO_ERROR);
-    ASSERT_EQ(m_renderer.setClearDepth(0.0f), ZE_RESULT_NO_ERROR);
-    {
-        PSceneGuard clear(m_renderer, 2);
-        ASSERT_EQ(clear.end(), ZE_RESULT_NO_ERROR);
-    }
-    ASSERT_EQ(m_renderer.setClearDepth(1.0f), ZE_RESULT_NO_ERROR);
-    ASSERT_EQ(m_renderer.setDepthTarget(nullptr), ZE_RESULT_NO_ERROR);
-    PPostEffectInputs inputs;
-    inputs.m_colour = makeTarget(kSize, kSize);
-    inputs.m_depth = depth;
-    ASSERT_EQ(lighter.render(m_renderer, inputs, makeTarget(kSize, kSize)), ZE_RESULT_NO_ERROR);
-    const Image copied = readBack(depth);
-    const Image gbuffer = readBack(lighter.m_depthTarget);
-    ASSERT_EQ(copied.m_width, kSize);
-    ASSERT_EQ(gbuffer.m_width, kSize);
-    // The 24 depth bits of each texel; the wall's depths vary over the picture.
-    auto depthAt = [](const Image& image, std::uint32_t x, std::uint32_t y) {
-        std::uint32_t texel = 0;
-        std::memcpy(&texel, image.at(x, y), 4);
-        return texel & 0xFFFFFFu;
-    };
-    std::uint32_t differing = 0;
-    for (std::uint32_t y = 0; y < kSize; ++y) {
-        for (std::uint32_t x = 0; x < kSize; ++x) {
-            differing += depthAt(copied, x, y) != depthAt(gbuffer, x, y) ? 1 : 0;
+    const DepthFrame frame = lightWithCallersDepth(scene, true);
+    ASSERT_EQ(frame.m_callersDepth.m_width, kSize);
+    ASSERT_EQ(frame.m_gbufferDepth.m_width, kSize);
+    EXPECT_EQ(differingDepths(frame.m_callersDepth, frame.m_gbufferDepth), 0u);
+    EXPECT_NE(depthAt(frame.m_gbufferDepth, 0, 0), depthAt(frame.m_gbufferDepth, kSize - 1, kSize - 1)) << "the wall is tilted";
+    EXPECT_NE(depthAt(frame.m_callersDepth, kSize / 2, kSize / 2), 0u) << "the cleared depth was overwritten";
+}
+
+TEST_F(DeferredLightingPixels, FourSamplesLightAsOneAndDownsampleTheDepthIntoTheCallers) {
+    Scene scene;
+    scene.m_plane = tiltedWall();
+    scene.m_shadowLeft = 0.3f;
+    scene.m_fogNear = 4.0f;
+    scene.m_fogFar = 9.0f;
+    scene.m_fogAmount = 0.4f;
+    scene.m_fogColour = {0.1f, 0.2f, 0.4f};
+    scene.m_lights.push_back({TestLight::kPoint, Vector3(0.5f, -0.5f, -3.5f), Vector3(0, 0, 1), {1.0f, 0.9f, 0.7f}, 1.0f, 4.0f});
+    scene.m_lights.push_back(
+        {TestLight::kSpot, Vector3(0.0f, 0.0f, -1.0f), Vector3(0, 0, 1), {0.3f, 1.0f, 0.5f}, 2.0f, 9.0f, 0.25f, 0.35f, true});
+    for (bool tiled : {true, false}) {
+        const std::string path = tiled ? "tiled" : "volumes";
+        m_antiAliased = false;
+        const DepthFrame one = lightWithCallersDepth(scene, tiled);
+        m_antiAliased = true;
+        const DepthFrame four = lightWithCallersDepth(scene, tiled);
+        EXPECT_EQ(m_lighter->m_depthTarget->m_msaaType, 4u);
+        keepPng("deferred_msaa_1_" + path, one.m_output);
+        keepPng("deferred_msaa_4_" + path, four.m_output);
+        ASSERT_EQ(one.m_output.m_width, kSize);
+        ASSERT_EQ(four.m_output.m_width, kSize);
+        // The plane covers every pixel: no edge anywhere, so every sample
+        // of a pixel holds the same surface.
+        std::uint32_t differing = 0;
+        std::uint32_t lit = 0;
+        for (std::size_t at = 0; at < one.m_output.m_texels.size(); ++at) {
+            if (at % 4 != 3) {
+                differing += std::abs(one.m_output.m_texels[at] - four.m_output.m_texels[at]) > 2 ? 1 : 0;
+                lit += one.m_output.m_texels[at] > 60 ? 1 : 0;
+            }
         }
+        EXPECT_EQ(differing, 0u) << path;
+        EXPECT_GT(lit, kSize * kSize / 10) << path;
+        // "DownsampleDepth" fills the caller's single-sampled depth with the
+        // depth the 4-sample G-buffer holds.
+        ASSERT_EQ(four.m_callersDepth.m_width, kSize);
+        EXPECT_EQ(differingDepths(four.m_callersDepth, one.m_gbufferDepth), 0u) << path;
     }
-    EXPECT_EQ(differing, 0u);
-    EXPECT_NE(depthAt(gbuffer, 0, 0), depthAt(gbuffer, kSize - 1, kSize - 1)) << "the wall is tilted";
-    EXPECT_NE(depthAt(copied, kSize / 2, kSize / 2), 0u) << "the cleared depth was overwritten";
 }
 
 TEST_F(DeferredLightingPixels, AnInstantLightAppendedDuringTheCaptureAddsItsLight) {
