@@ -480,6 +480,34 @@ TEST_F(PRTextures, AReleaseWithCallbacksInFlightLeavesTheUploadBufferToThem) {
     EXPECT_EQ(texture.m_freeUploadBuffers.load(), 0) << "a released texture gets no buffer back";
 }
 
+TEST_F(PRTextures, ABatchOfMoreThanSixtyFourPagesCommitsEveryPage) {
+    // 9 x 8 upload pages on 16 x 16 physical pages of a 2048 texture: a
+    // batch beyond what a commit keeps on the stack.
+    PPRTexture2D texture;
+    configure(texture, true);
+    texture.m_width = texture.m_height = 2048;
+    texture.m_physicalPagesAcross = texture.m_physicalPagesDown = 16;
+    texture.m_uploadPagesAcross = 9;
+    texture.m_uploadPagesDown = 8;
+    ASSERT_EQ(texture.initialize(), ZE_RESULT_NO_ERROR);
+    std::vector<PPRTextureRequest> requests(72);
+    for (std::uint32_t index = 0; index < 72; ++index) {
+        requests[index].m_texture = &texture;
+        requests[index].m_x = 128 * (index % 16);
+        requests[index].m_y = 128 * (index / 16);
+        requests[index].m_width = requests[index].m_height = 128;
+    }
+    ASSERT_EQ(texture.commitPages(m_renderer, requests.data(), 72), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_seen.m_commits.size(), 72u);
+    EXPECT_EQ(m_seen.m_commits[71].m_uploadX, 8u * 128);
+    EXPECT_EQ(m_seen.m_commits[71].m_uploadY, 7u * 128);
+    for (const PPRTextureRequest& request : requests) {
+        EXPECT_EQ(texture.sample(request.m_x, request.m_y, 0).m_state, PPRPageDescription::kStateFound)
+            << request.m_x << ", " << request.m_y;
+    }
+    run();
+}
+
 // The pattern reader behind a flush program's owner, as the terrain's
 // textures read through theirs.
 void readBehindProgram(const PPRTextureRegion& region, const PTerrain::PTerrainRegionDestination& destination, void* user) {

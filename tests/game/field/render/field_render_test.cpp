@@ -613,7 +613,7 @@ protected:
     void writeFiles() override {
         writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n  Effects\n"
                           "    EffectObject name=\"Torch\" fileName=\"torch.eff\" pos=1.0,2.0,3.0 rot=0.3,0.5,0.7 "
-                          "color=0.5,0.25,1.0,0.75 mapColorFactor=0.4 flag=0x2\n"
+                          "color=0.5,0.25,1.0,0.75 mapColorFactor=0.4 clipFarDistance=40.0 flag=0x2\n"
                           "    EffectObject name=\"later\" fileName=\"later.eff\" flag=0x1\n");
     }
     void SetUp() override {
@@ -674,12 +674,14 @@ TEST_F(FieldEffectObjects, TheyStartAtTheirPlacesAndStopByNameKeepingTheFlaggedO
     EXPECT_FLOAT_EQ(work.tintAmount, 0.4f);
     EXPECT_FLOAT_EQ(work.colour.current.getY(), 0.25f);
     EXPECT_FLOAT_EQ(work.colour.current.getW(), 0.75f);
+    EXPECT_FLOAT_EQ(work.drawDistance, 40.0f) << "drawn no farther than the object's far clip";
 
     m_field->startEffectObject("nothing such");
     EXPECT_EQ(later->playing, nullptr);
     m_field->startEffectObject("LATER");
     ASSERT_NE(later->playing, nullptr) << "names match without case";
     EXPECT_EQ(later->playing->playFlags & EffectPlayWork::kEnvironmentTint, 0u) << "no map colour factor";
+    EXPECT_LE(later->playing->drawDistance, 0.0f) << "no far clip of its own";
 
     m_field->stopMapEffects(nullptr, true);
     EXPECT_NE(torch->playing, nullptr) << "flag bit 1 keeps playing";
