@@ -637,6 +637,10 @@ Main:
   maya_scene 20 0xFFFE "node" 9
   maya_scene 50 "node" 6 2
   maya_scene 3 200
+  team_edit 2 20 5
+  team_edit 5 3 255
+  team_edit 0 4 200
+  team_edit 6
   note_count 40
   end
 )"},

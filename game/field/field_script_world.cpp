@@ -113,12 +113,16 @@ public:
     void setPairListSetting(std::int32_t) override {}
     void resetFollowers() override {}
     void refreshFollowers() override {}
-    void releaseRiders() override {}
+    void releaseRiders() override {
+        for (std::int32_t seat = 0; seat < static_cast<std::int32_t>(FieldCharacterRecords::kRiderSeats); ++seat) {
+            m_field.releaseRider(seat);
+        }
+    }
     void resetPlayer(bool firstFlag) override { m_field.resetPlayer(firstFlag, true); }
     void setPlayerChr(std::uint16_t id) override { m_field.setPlayerChr(id); }
     std::uint16_t getLeaderId() override { return m_field.getPlayerChrId(); }
     void placeFormation(std::uint16_t) override {}
-    void rebuildFollowers() override {}
+    void rebuildFollowers() override { m_field.rebuildFollowers(); }
     void takeLeaderAsPlayer() override {}
 
     void eventOperation(std::uint32_t kind) override { (void)m_field.runEventTable(static_cast<std::int32_t>(kind), m_field.m_runningEventId); }

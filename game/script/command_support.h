@@ -113,6 +113,7 @@ void registerItemCommands(ScriptCommand* scene);
 void registerEquipCommands(ScriptCommand* scene);
 void registerArtsCraftCommands(ScriptCommand* scene);
 void registerMapJumpCommands(ScriptCommand* scene);
+void registerTeamEditCommands(ScriptCommand* scene);
 void registerQuestNoteCommands(ScriptCommand* scene);
 void registerPresentationCommands(ScriptCommand* scene);
 void registerFieldRegistryCommands(ScriptCommand* scene);

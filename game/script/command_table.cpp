@@ -76,6 +76,7 @@ void fillScriptCommandTables() {
     ScriptCommands::registerEffectCommands(g_scene);
     // The map jump, animated-scene, clone, monitor, mission and team commands.
     ScriptCommands::registerMapJumpCommands(g_scene);
+    ScriptCommands::registerTeamEditCommands(g_scene);
     g_filled = true;
 }
 

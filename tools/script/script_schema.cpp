@@ -360,6 +360,10 @@ const std::vector<CommandSchema>& commandSchemas() {
           {9, "u16 u16"}, {10, "u16 u16"}, {11, "u16 u32"}, {13, "u16 u16 u16"}, {15, "u16 u16"}, {16, "u16 u16"},
           {17, "u16 u16"}, {18, "u16 u16 u16"}},
          "u16"},
+        // The roster of teams.
+        {"team_edit", 226, true, "mode",
+         {{0, "u8 u8"}, {1, "u8"}, {2, "u8 u16"}, {3, "u8 u16"}, {4, "u8"}, {5, "u8 u8"}},
+         ""},
         // Fast travel and the animated scenes.
         {"map_jump", 121, true, "mode", {{7, "u16 u8 u8"}}, "u16"},
         {"map_jump_mark", 205, true, "mode", {{1, "u16*4"}, {2, "u16 u16"}, {6, "u16*4"}}, ""},

@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/terrain/pr_texture_request_queue.h"
 #include "engine/terrain/utility_terrain.h"
 #include "platform/d3d11/null_device.h"
+#include "platform/os/thread.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/rendering/renderer/renderer_fixture.h"
 #include "tools/cluster/post_effect_writer.h"
@@ -39,6 +41,8 @@ struct Seen {
     std::vector<PPRTextureRegion> m_reads;
     std::vector<PPRCommitRecord> m_commits;
     bool m_failCommits = false;
+    // The thread the last read ran on.
+    std::string m_readerName;
 };
 
 // Fills the region with its level + 1 in every byte of the first texel row.
@@ -52,6 +56,7 @@ void readPattern(const PPRTextureRegion& region, const PTerrain::PTerrainRegionD
     }
     std::lock_guard<std::mutex> guard(seen->m_lock);
     seen->m_reads.push_back(region);
+    seen->m_readerName = Platform::currentThreadName();
 }
 
 PResult noteCommits(PRendering::PRendererBase&, PPRCommitRecord* records, std::uint32_t count, void* user) {
@@ -327,6 +332,7 @@ TEST_F(PRTextures, TheThreadLoadsRunsIntoTheMappedBufferAndTheStepCommitsThemTwo
     {
         std::lock_guard<std::mutex> guard(m_seen.m_lock);
         ASSERT_EQ(m_seen.m_reads.size(), 2u);
+        EXPECT_EQ(m_seen.m_readerName, "ZizuzEngineTerrainThread");
         // Newest first; the page at x 0 loses its left border to the edge.
         EXPECT_EQ(m_seen.m_reads[0].m_x, 0u);
         EXPECT_EQ(m_seen.m_reads[0].m_width, 256u + 8u);

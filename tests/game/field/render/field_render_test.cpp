@@ -549,6 +549,62 @@ TEST_F(FieldRender, ACharacterDrawnAtOnceTakesThePortraitPassesAndStaysHidden) {
     EXPECT_NE(character->getFlags() & 0x40u, 0u) << "hidden again";
 }
 
+// A portrait draws the character's still playing attached effects at once
+// between the caller's hooks; a stopped one is left out.
+TEST_F(FieldRender, APortraitDrawsTheCharactersPlayingAttachedEffects) {
+    ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+    FPrimitiveRenderer::setRenderer(&m_app.renderer);
+    KX3EffectMgr& effects = m_app.getEffectMgr();
+    ASSERT_EQ(effects.create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    KX3EffectData effect;
+    std::strcpy(effect.name, "portrait_slot");
+    EffectPlayTest::addNode(effect, "n", 0, 0.0f);
+    CharWork* character = m_field->addCharacter(7);
+    ASSERT_NE(character, nullptr);
+
+    // The bytes recorded between the hooks: what the portrait drew of the
+    // effects (the characters have no models here).
+    struct Marks {
+        const std::uint8_t* const* next;
+        const std::uint8_t* pre = nullptr;
+        const std::uint8_t* post = nullptr;
+    } marks{&m_app.renderer.m_commandNext};
+    m_field->setPortraitPreHook([](void* user) { static_cast<Marks*>(user)->pre = *static_cast<Marks*>(user)->next; }, &marks);
+    m_field->setPortraitPostHook([](void* user) { static_cast<Marks*>(user)->post = *static_cast<Marks*>(user)->next; },
+                                 &marks);
+    const PostProcessTargets& t = m_app.getPostProcessTargets();
+    const float lookAt[3] = {0.0f, 1.0f, 0.0f};
+    const float angles[3] = {0.0f, 0.0f, 0.0f};
+    const auto portrait = [&]() {
+        m_steps.clear();
+        EXPECT_EQ(m_field->renderPortrait(t.viewColour[2], t.viewDepth[1], false, character, lookAt, angles, 3.0f, 0.5f,
+                                          0.1f, 20.0f, 0, 0, 1.0f),
+                  0);
+        (void)m_app.renderer.kick();
+        return marks.post - marks.pre;
+    };
+    const std::ptrdiff_t without = portrait();
+    EXPECT_EQ(without, 0);
+    const Zizuz::Math::Vector3 at(0.0f, 1.0f, 0.0f);
+    EffectPlayWork** slot = character->getEffectSlotPlace(3);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(effects.playEffect(slot, nullptr, &at, nullptr, nullptr, &effect, 0, nullptr, character, nullptr,
+                                 EffectPlayWork::kImmediateOnly, 0, 0.0f),
+              nullptr);
+    ASSERT_EQ(character->getEffectSlot(3), *slot);
+    EXPECT_GT(portrait(), without) << "the playing slot is drawn";
+    (*slot)->stop(true);
+    EXPECT_EQ(portrait(), without) << "a stopped effect is not";
+
+
+
+    m_field->setPortraitPreHook(nullptr, nullptr);
+    m_field->setPortraitPostHook(nullptr, nullptr);
+    effects.stopAllEffects(true);
+    effects.destroy();
+    FPrimitiveRenderer::setRenderer(nullptr);
+}
+
 // The map's effect objects: started at their places in their colours with
 // the rotation of their angles, by name, stopped by name with the flagged
 // ones kept, and released with their records.
