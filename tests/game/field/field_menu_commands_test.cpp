@@ -110,7 +110,7 @@ TEST_F(MenuCommands, FadesAndTheirWaits) {
     load("  fade 5 1000\n  set_int_var 60 [ 1 ]");
     EXPECT_EQ(m_script.m_eventMode, 1);
     EXPECT_EQ(m_app.getStateFlags() & kMenuHold, 0u);
-    EXPECT_FLOAT_EQ(m_app.scriptScreen.eventTimers[0].duration, 1.0f);
+    EXPECT_FLOAT_EQ(m_app.getLetterboxBars().target, 1.0f);
     load("  fade 105 0\n  fade 6 2000\n  fade 106 200\n  fade 107 0\n  set_int_var 59 [ 1 ]");
     EXPECT_EQ(m_script.m_eventMode, 0);
     EXPECT_NE(m_app.getStateFlags() & kMenuHold, 0u);
