@@ -94,6 +94,11 @@ TEST_F(MenuCommands, FadesAndTheirWaits) {
     load("  fade 101 300 1.0 0\n  set_int_var 62 [ 1 ]");
     EXPECT_EQ(m_script.getVar(62), 0);
     EXPECT_FALSE(camera.isSnapRequested());
+    // The cross-fade waits for its picture, which the field's frame captures.
+    steps(5);
+    EXPECT_FLOAT_EQ(m_app.getFadeChannels().elapsed[0], 0.0f);
+    ASSERT_NE(m_app.getSceneCaptureRequest() & KX3App::kCaptureFieldView, 0);
+    m_app.clearSceneCaptureRequest(KX3App::kCaptureFieldView);
     steps(25);
     EXPECT_EQ(m_script.getVar(62), 1);
     EXPECT_TRUE(camera.isSnapRequested()) << "the camera snaps once the fade is done";
