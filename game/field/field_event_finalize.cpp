@@ -40,6 +40,7 @@ void settle(TimedVector& vector, float a, float b, float c, float d) {
 }
 
 void resetCharacter(CharWork& c) {
+    c.setAnimationHold(0);
     c.resetSpringJoints();
     c.resetFace();
     (void)c.play_ani(0, "AniReset", true, true, false, -1.0f, 1.0f, 0.0f, 0);
@@ -47,10 +48,20 @@ void resetCharacter(CharWork& c) {
     c.setColor(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
     c.setAddColor(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
     c.setStealth(0.0f, 0.0f, 0);
+    // Every channel, the attached objects' with them.
+    c.setAnimeChannelSpeed(1.0f, -1);
     if (!c.hasFlags(kEventCharacter)) {
         return;
     }
     c.closePopup(255, true);
+    if (c.m_subCharacter != nullptr) {
+        c.m_subCharacter->closePopup(255, true);
+    }
+    // What the event hung on it and the effects it played on it.
+    if (c.getAttachmentCount() != 0) {
+        c.detachAll(true);
+    }
+    c.stopAllEffects();
     if ((c.m_charFlags2 & kKeepsThreads) != 0) {
         return;
     }
@@ -59,6 +70,8 @@ void resetCharacter(CharWork& c) {
         c.stopMove();
     }
     c.stopTurn();
+    // The name the event gave it goes; its own shows again.
+    c.setAltDisplayName("");
     c.clearFlags(0x10, true);
 }
 
@@ -148,6 +161,7 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
     }
     m_field.clearPhaseGroups();
     m_field.getCameraMngr().reset();
+    m_field.getCameraMngr().setFollowOffset(Vector3(0.0f, 0.0f, 0.0f));
     if (app != nullptr) {
         settle(app->getScreenEffect(0), 0.0f, 0.0f, 1.0f, 0.0f);
         settle(app->getScreenEffect(1), 0.0f, 0.0f, 1.0f, 1.0f);

@@ -16,6 +16,8 @@
 #include "game/tables/small_tables.h"
 #include "game/field/field_sprite_placement.h"
 #include "game/field/char_work.h"
+#include "game/field/equip_object.h"
+#include "game/field/field_attached_equip.h"
 #include "game/objects/object_work.h"
 #include "game/field/field_map.h"
 #include "game/field/field_heap_members.h"
@@ -610,6 +612,31 @@ public:
     }
     void changeGroupBoxFlags(const char* name, std::uint16_t bits, bool set) override {
         m_field.changeGroupBoxFlags(name, bits, set);
+    }
+    // The equipment worn at the characters' nodes.
+    bool hasEquip(ScriptCharacter* character, const char* node, const char* asset) override {
+        return m_field.findAttachment(dynamic_cast<CharWork*>(character), node, asset) != nullptr;
+    }
+    std::uint16_t getEquipId(ScriptCharacter* character, const char* node) override {
+        const EquipObject* object = m_field.findAttachment(dynamic_cast<CharWork*>(character), node, nullptr);
+        return object != nullptr ? object->m_itemId : 9999;
+    }
+    void detachEquipAt(ScriptCharacter* character, const char* node) override {
+        CharWork* chara = dynamic_cast<CharWork*>(character);
+        for (std::uint32_t pass = 0; pass < 100 && m_field.findAttachment(chara, node, nullptr) != nullptr; ++pass) {
+            m_field.detachAttachment(chara, node, true);
+        }
+    }
+    void moveEquip(ScriptCharacter* character, const char* from, const char* to) override {
+        m_field.moveEquip(dynamic_cast<CharWork*>(character), from, to);
+    }
+    bool attachEquip(ScriptCharacter* character, const char* node, const char* asset, std::uint16_t itemId,
+                     std::uint16_t slotKind, const float matrix[16]) override {
+        return m_field.attachEquip(dynamic_cast<CharWork*>(character), node, asset, itemId, slotKind, matrix, 0, 0) !=
+               nullptr;
+    }
+    void updateAttachedEquip(ScriptCharacter* character) override {
+        update_attached_equip(m_field, dynamic_cast<CharWork*>(character));
     }
     void mapMarker(std::uint8_t kind, std::uint16_t marker, std::uint16_t icon, const std::uint16_t values[3],
                    std::uint16_t chrId, const float point[3], const char* name) override {

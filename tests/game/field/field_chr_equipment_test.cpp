@@ -148,6 +148,25 @@ TEST_F(FieldChrEquipment, TheSpecialTargetsMatchExactly) {
     EXPECT_EQ(arrow->flags, 4);
 }
 
+// "face" names the face double when there is one, and then the character
+// keeps its mesh; without a double the character itself shows or hides it.
+TEST_F(FieldChrEquipment, TheFaceTargetIsTheFaceDoubleAlone) {
+    run("  chr_mesh_node 0 6 \"face\" \"Lamp\" 0");
+    EXPECT_FALSE(meshShown(*m_b, "Lamp")) << "no double: the character";
+    CharWork* face = m_field->createFaceModel(*m_a);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(m_a->getPartnerObject(), face);
+    run("  chr_mesh_node 0 5 \"face\" \"Lamp\" 0");
+    EXPECT_FALSE(meshShown(*face, "Lamp"));
+    EXPECT_TRUE(meshShown(*m_a, "Lamp"));
+    run("  chr_mesh_node 0 5 \"\" \"Lamp\" 0");
+    EXPECT_FALSE(meshShown(*m_a, "Lamp")) << "any other target is the character";
+    EXPECT_FALSE(meshShown(*face, "Lamp"));
+    run("  chr_mesh_node 0 5 \"face\" \"Lamp\" 1");
+    EXPECT_TRUE(meshShown(*face, "Lamp"));
+    EXPECT_FALSE(meshShown(*m_a, "Lamp"));
+}
+
 TEST_F(FieldChrEquipment, AddedNodesNeedLongNamesAndGoWithTheirChildren) {
     run("  chr_mesh_node 4 5 \"\" \"abcd\" \"Lamp\"");
     EXPECT_EQ(m_a->findNode("abcd"), nullptr);

@@ -179,6 +179,12 @@ TEST_F(EventControlOnMap, FinalizingKeepsTheCharactersOnlyWhenAsked) {
         SCOPED_TRACE(keep);
         m_app.m_eventStarted = 1;
         m_a->setColor(Vector4(0.5f, 0.5f, 0.5f, 0.5f), 0.0f, 0);
+        // The event's own character loses the name the event gave it; the
+        // other keeps its name.
+        m_a->setFlags(0x20000, true);
+        m_a->setDisplayName("Aldo");
+        m_a->setAltDisplayName("Stranger");
+        m_b->setAltDisplayName("Guard");
         control().recordEventAsset(m_a, 255, "pkg_a", nullptr);
         control().markEffectSlot(nullptr, 70);
         ScriptScnThread& side = m_field->getFieldThread(3);
@@ -186,6 +192,8 @@ TEST_F(EventControlOnMap, FinalizingKeepsTheCharactersOnlyWhenAsked) {
         const std::int32_t finals = m_app.getWork(250);
         control().finalizeEvent(keep);
         EXPECT_EQ(m_a->getColor().current.getX(), keep ? 0.5f : 1.0f);
+        EXPECT_STREQ(m_a->getName(), keep ? "Stranger" : "Aldo");
+        EXPECT_STREQ(m_b->getName(), "Guard");
         EXPECT_FALSE(side.isRunning()) << "the threads after the event thread end";
         EXPECT_EQ(control().getEventAssetCount(), 0u);
         EXPECT_FALSE(control().isEffectSlotMarked(70));
