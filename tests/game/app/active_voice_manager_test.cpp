@@ -332,3 +332,21 @@ TEST_F(ActiveVoice, ChatterStopsOrWaitsForTheField) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActiveVoice, OnlyAConversationMarkedBGoesOnAcrossAMapChange) {
+    party({1});
+    writeLines({{80, 801, 1, 1, 0, "B"}, {81, 811, 1, 1, 0}});
+    for (const std::uint16_t group : {80, 81}) {
+        SCOPED_TRACE(group);
+        m_chatter->reset();
+        ASSERT_TRUE(m_chatter->queueGroup(group, 0.0f, false));
+        frames(1);
+        ASSERT_TRUE(m_app->requestMapChange("m0100", "DefaultEntry", 0, false, false));
+        m_app->clearMapChangePending();
+        EXPECT_EQ(m_chatter->getCurrentGroup(), group == 80 ? 80 : 0);
+    }
+}
+
+}  // namespace
