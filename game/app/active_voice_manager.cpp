@@ -143,8 +143,9 @@ std::uint32_t ActiveVoiceManager::collectCandidates(std::int32_t kind, std::int3
         team(0);
         break;
     case 15:
-        if (field != nullptr) {
-            count = field->getHurtMembers(out, capacity);
+        count = field != nullptr ? field->getHurtMembers(out, capacity) : 0;
+        if (count == 0) {
+            count = collectHurtMembers(out, capacity);
         }
         break;
     case 16:
@@ -182,6 +183,54 @@ std::uint32_t ActiveVoiceManager::collectCandidates(std::int32_t kind, std::int3
         break;
     }
     return std::min(count, capacity);
+}
+
+std::uint32_t ActiveVoiceManager::collectHurtMembers(std::uint16_t* out, std::uint32_t capacity) const {
+    // Members at or below a fifth of their HP; while one of them still
+    // stands, all of them speak up.
+    const CharacterList& party = m_app->getPartyList();
+    std::uint32_t count = 0;
+    bool lowStanding = false;
+    std::int32_t weakest = -1;
+    float weakestRatio = 2.0f;
+    float frontRatios = 0.0f;
+    std::uint32_t frontCount = 0;
+    for (std::uint32_t n = 0; n < party.m_count; ++n) {
+        const std::uint16_t id = party.m_ids[n];
+        const KX3App::CharacterStatus* status = m_app->getCharacterStatus(id);
+        if (status == nullptr || status->maxHp == 0) {
+            continue;
+        }
+        const float ratio = static_cast<float>(status->hp) / static_cast<float>(status->maxHp);
+        if (status->hp <= static_cast<std::uint32_t>(static_cast<float>(status->maxHp) * 0.2f)) {
+            lowStanding = lowStanding || status->hp != 0;
+            if (count < capacity) {
+                out[count++] = id;
+            }
+        }
+        if (status->hp != 0 && ratio < weakestRatio) {
+            weakestRatio = ratio;
+            weakest = id;
+        }
+        if (m_app->isFrontMember(id)) {
+            frontRatios += ratio;
+            ++frontCount;
+        }
+    }
+    if (lowStanding) {
+        return count;
+    }
+    if (weakest < 0) {
+        return 0;
+    }
+    // All the low ones are down, or nobody is that low while the front line
+    // is worn: the weakest one still standing.
+    const bool worn = frontCount != 0 && frontRatios / static_cast<float>(frontCount) < 0.4f;
+    if ((count != 0 || worn) && capacity != 0) {
+        out[0] = static_cast<std::uint16_t>(weakest);
+        return 1;
+    }
+    return 0;
 }
 
 std::int32_t ActiveVoiceManager::pickSpeaker(std::int32_t kind, const std::uint16_t* candidates,

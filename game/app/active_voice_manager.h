@@ -109,6 +109,8 @@ private:
     // The candidates of a kind into out; the count.
     std::uint32_t collectCandidates(std::int32_t kind, std::int32_t groupIndex, std::uint16_t* out,
                                     std::uint32_t capacity) const;
+    // The hurt members a kind-15 line is said by, when the field names none.
+    std::uint32_t collectHurtMembers(std::uint16_t* out, std::uint32_t capacity) const;
     // -1 when nobody fits.
     std::int32_t pickSpeaker(std::int32_t kind, const std::uint16_t* candidates, std::uint32_t count);
     void markSpoken(std::int32_t kind, std::int32_t speaker);

@@ -350,3 +350,37 @@ TEST_F(ActiveVoice, OnlyAConversationMarkedBGoesOnAcrossAMapChange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActiveVoice, HurtMembersSpeakUpByTheirHealth) {
+    party({1, 2, 3});
+    writeLines({{90, 901, 1, 1, 15}, {91, 911, 1, 2, 15}, {92, 921, 1, 3, 15}});
+    struct Case {
+        const char* name;
+        std::uint32_t hp[3];
+        std::int32_t speaker;
+    };
+    const Case cases[] = {
+        {"a low member still standing", {10, 100, 50}, 1},
+        {"the low one is down: the weakest standing", {0, 30, 90}, 2},
+        {"nobody low, the front line worn", {35, 30, 30}, 2},
+        {"nobody low, the front line fresh", {90, 90, 21}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_chatter->reset();
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            KX3App::CharacterStatus* status = m_app->getCharacterStatus(n + 1);
+            ASSERT_NE(status, nullptr);
+            status->maxHp = 100;
+            status->hp = c.hp[n];
+        }
+        EXPECT_EQ(m_app->triggerActiveVoice(15), c.speaker >= 0);
+        if (c.speaker >= 0) {
+            EXPECT_EQ(m_chatter->getLastSpeaker(), c.speaker);
+        }
+    }
+}
+
+}  // namespace
