@@ -24,6 +24,7 @@
 #include "game/field/field_map_tables.h"
 #include "game/field/field_list_records.h"
 #include "game/field/minimap_marker.h"
+#include "game/field/equip_object.h"
 #include "game/tables/small_tables.h"
 #include "game/field/field_script_camera.h"
 #include "game/objects/object_work.h"
@@ -774,6 +775,19 @@ public:
         return n < objects.count() ? objects[n] : nullptr;
     }
     UIMinimap* getMinimap() override { return m_field.m_heap.minimap; }
+    // Every model worn at the node (case ignored) plays the clip from its
+    // start, on its first slot.
+    void playEquipClip(ScriptCharacter* character, const char* node, const char* clip, bool loop, float blend,
+                       const float times[3]) override {
+        const CharWork* chara = dynamic_cast<CharWork*>(character);
+        for (std::uint32_t n = 0; chara != nullptr && n < chara->getEquipmentCount(); ++n) {
+            EquipObject* object = chara->getEquipment(n);
+            if (object != nullptr && _stricmp(object->getAttachPointName(), node) == 0) {
+                (void)object->playAnimation(clip, blend, loop ? 1 : 0, 1, times[0], times[1], times[2], 0, 0, 0, 1.0f,
+                                            0, 1, 0);
+            }
+        }
+    }
     void loadMapObjectAsset(ObjectWork* object) override { m_field.loadMapObjectModel(object); }
     void releaseMapObjectAsset(ObjectWork* object) override { m_field.releaseMapObjectModel(object); }
     void addNoLoadFragment(const char* fragment) override { (void)m_field.addAssetExclusion(fragment); }
