@@ -164,11 +164,13 @@ TEST_F(FieldRenderPixels, FieldCharactersBindTheirModelsAnimateAndDraw) {
 // Worn models: a loaded asset worn at a node of the character's model
 // follows that node, takes the character's colour and draws with it; a
 // missing asset or node leaves nothing; removals go by node (with or
-// without compacting), by asset and by slot kind, always on the twin too,
+// without compacting), by asset and by slot kind, always on the face double too,
 // and give the character's asset references back.
 TEST_F(FieldRenderPixels, WornModelsFollowTheirNodeAndGoByNodeAssetOrKind) {
     writeFigurePackage("CHR_TOVIN");
     writeFigurePackage("EQ_HAT");
+    // The face double, "Tovin" + "fc", is the one every change is made on too.
+    writeFigurePackage("Tovinfc");
     m_loader = new FAssetLoader();
     m_app.useAssetLoader(m_loader);
     ZizuzTest::RecordingSink sink;
@@ -178,11 +180,10 @@ TEST_F(FieldRenderPixels, WornModelsFollowTheirNodeAndGoByNodeAssetOrKind) {
     const Vector3 one(1.0f, 1.0f, 1.0f);
     CharWork* wearer = m_field->createChara("CHR_TOVIN", "Tovin", 1, Vector3(-3.0f, -2.0f, 0.0f), zero, one, 0.48f,
                                             1.6f, 0, 1, 3, 8, true, 0, false);
-    CharWork* twin = m_field->createChara("CHR_TOVIN", "Tovin", 2, Vector3(3.0f, -2.0f, 0.0f), zero, one, 0.48f, 1.6f,
-                                          0, 1, 3, 8, true, 0, false);
     ASSERT_NE(wearer, nullptr);
+    CharWork* twin = m_field->createFaceModel(*wearer);
     ASSERT_NE(twin, nullptr);
-    wearer->m_twin = twin;
+    ASSERT_EQ(wearer->getSubCharacter(), twin);
 
     EXPECT_EQ(m_field->attachEquip(wearer, "NODE_HEAD", "EQ_HAT", 7, 6, nullptr, 0, 0), nullptr);
     EXPECT_TRUE(sink.contains(1, "attachEquip( EQ_HAT ): アセットがロードされていない")) << "not loaded yet";
@@ -216,8 +217,10 @@ TEST_F(FieldRenderPixels, WornModelsFollowTheirNodeAndGoByNodeAssetOrKind) {
     EXPECT_TRUE(near(pixel(image, column, row), kRed, 2.0f)) << "the hat on the wearer's head";
     project(wearer->getPosition() + Vector3(0.0f, 4.2f, 1.0f), column, row);
     EXPECT_TRUE(near(pixel(image, column, row), kBlack, 2.0f)) << "above the hat";
-    project(twin->getPosition() + Vector3(0.0f, 3.0f, 1.0f), column, row);
-    EXPECT_TRUE(near(pixel(image, column, row), Vector4(1.0f, 1.0f, 1.0f, 1.0f), 2.0f)) << "the twin's hat, white";
+    // The face double is drawn with its owner, not as a character of the
+    // field's list: it wears the hat at its own head node.
+    ASSERT_NE(m_field->findAttachment(twin, "NODE_HEAD", "EQ_HAT"), nullptr);
+    EXPECT_NE(m_field->findAttachment(twin, "NODE_HEAD", "EQ_HAT"), hat) << "a hat of its own";
     (void)Zizuz::PRendering::getRenderThread().sync();
 
     // Without compacting the slot stays empty and every walk passes it.
@@ -256,7 +259,6 @@ TEST_F(FieldRenderPixels, WornModelsFollowTheirNodeAndGoByNodeAssetOrKind) {
     EXPECT_EQ(m_field->findAttachment(twin, "NODE_CENTER", nullptr), nullptr);
     EXPECT_FALSE(wearer->holdsAsset("EQ_HAT"));
     m_field->releaseCharacter(wearer);
-    m_field->releaseCharacter(twin);
     EXPECT_EQ(m_field->getLoadedAssetCount(), assetsBefore) << "every reference given back";
 }
 
