@@ -262,4 +262,44 @@ TEST_F(FieldRenderPixels, WornModelsFollowTheirNodeAndGoByNodeAssetOrKind) {
     EXPECT_EQ(m_field->getLoadedAssetCount(), assetsBefore) << "every reference given back";
 }
 
+// A face set's package: its "FC_" textures by the ends of their names, the
+// other assets passed over; released with the set, the package given back.
+TEST_F(FieldRenderPixels, AFaceSetsTexturesComeByTheirNamesAndGoWithTheSet) {
+    writeFigurePackage("CHR_TOVIN");
+    DemoTool::DemoPackage set;
+    const auto addTexture = [&](const char* asset, const char* file, std::uint32_t colour) {
+        DemoTool::Picture picture(4, 4);
+        picture.fill(colour);
+        set.add(asset, file, "p_texture", DemoTool::textureCluster(picture), PkgTool::Method::Stored);
+    };
+    addTexture("FC_TOVIN_F00", "fc_tovin_f00.tex.clu", 0xFFFF0000u);
+    addTexture("FC_TOVIN_C03", "fc_tovin_c03.tex.clu", 0xFF00FF00u);
+    addTexture("TOVIN_MASK", "tovin_mask.tex.clu", 0xFF0000FFu);
+    writeBytes(std::string(DemoTool::kDemoAssetFolder) + "FC_TOVIN.pkg", set.write());
+    m_loader = new FAssetLoader();
+    m_app.useAssetLoader(m_loader);
+    const std::uint32_t assetsBefore = m_field->getLoadedAssetCount();
+    const Vector3 zero(0.0f, 0.0f, 0.0f);
+    CharWork* character = m_field->createChara("CHR_TOVIN", "Tovin", 1, zero, zero, Vector3(1.0f, 1.0f, 1.0f), 0.48f,
+                                               1.6f, 0, 1, 3, 8, true, 0, false);
+    ASSERT_NE(character, nullptr);
+
+    character->setFaceTextureSet("FC_TOVIN", -1);
+    EXPECT_STREQ(character->m_faceTextureSetName, "FC_TOVIN");
+    EXPECT_TRUE(character->holdsAsset("FC_TOVIN"));
+    ASSERT_EQ(character->m_faceTextures.count(), 2u) << "the mask is no face texture";
+    Zizuz::PRendering::PTexture2D* cheeks = character->findFaceTexture(250);
+    Zizuz::PRendering::PTexture2D* mouth = character->findFaceTexture(103);
+    ASSERT_NE(cheeks, nullptr);
+    ASSERT_NE(mouth, nullptr);
+    EXPECT_NE(cheeks, mouth);
+
+    character->releaseFaceTextures();
+    EXPECT_EQ(character->m_faceTextures.count(), 0u);
+    EXPECT_STREQ(character->m_faceTextureSetName, "");
+    EXPECT_FALSE(character->holdsAsset("FC_TOVIN"));
+    m_field->releaseCharacter(character);
+    EXPECT_EQ(m_field->getLoadedAssetCount(), assetsBefore) << "every reference given back";
+}
+
 }  // namespace
