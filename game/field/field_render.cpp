@@ -446,6 +446,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
         colourWrites(false);
         (void)renderer.setBlendMode(true, 6, 7);
         noteStep("characterOverlays");
+        drawCharacterOverlays();
         colourWrites(true);
         (void)renderer.setBlendMode(false, 6, 7);
         (void)renderer.setDepthWrite(true);
