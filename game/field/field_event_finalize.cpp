@@ -139,7 +139,7 @@ void FieldEventHost::finalizeBeforeAssets(bool keepCharacters, bool) {
         app->portraits.close(PortraitSet::kAllKeys);
         app->nameVisual.release();
         app->resetFlag(kPlayTimerFlag);
-        app->setTimerPairB(0.0f);
+        app->hideEventBand(0.0f);
     }
     m_field.getCharaCloneSlots().m_busy = 0;
     for (ObjectWork* object : m_field.getMapObjectList()) {
