@@ -571,6 +571,7 @@ public:
     void skipControlledEvent() override { m_eventControl.beginSkip(); }
     bool hasRunningEventRow() const override;
     std::uint16_t getRunningEventSeenFlag() const override;
+    void pauseForEventSkip(bool paused) override;
     // 255 for type 255, the current type when unchanged, else 0.
     std::int32_t changeTimeOfDay(std::int32_t type, bool switchSkyObjects);
     bool isEventChainOnMap(std::uint16_t eventId) const;
