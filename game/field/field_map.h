@@ -41,6 +41,7 @@
 #include "game/field/minimap_marker.h"
 #include "game/field/field_talk_slots.h"
 #include "game/draw/face_window_set.h"
+#include "game/draw/field_drawables/monitor_mgr.h"
 #include "game/field/phase_group.h"
 #include "game/field/reflection_plane.h"
 #include "game/field/pickup_flight.h"
@@ -62,6 +63,7 @@ class EquipObject;
 class FaceTable;
 class MarkerTable;
 class FieldScriptWorld;
+class CharaCloneSlots;
 class FieldCameraWorld;
 class FieldObjectWorld;
 class ObjectWorld;
@@ -340,6 +342,10 @@ public:
     Popup m_actionPopup;
     Popup m_buttonPopup;
     EventCalendar m_calendar;
+    // The character monitors the scripts open; the nine picture slots of
+    // characters shown on the 2D screen (made with the field).
+    MonitorMgr m_monitors;
+    CharaCloneSlots* m_cloneSlots = nullptr;  // owned
     PlayerControlState m_playerControl;
     // Place ids the scripts give maps instead of the place table's.
     PlaceOverrides m_placeOverrides;
@@ -744,6 +750,7 @@ public:
     void refreshMinimapMarkers();
     // Field screens, HUD, monitors and popup drawables (field_screens.cpp).
     void releasePopupDrawables();
+    void updateMonitors();
     void releaseMonitors();
     // Player control on foot (field_player_control.cpp).
     void updatePlayerControl(float scaledTime);

@@ -89,6 +89,7 @@ int FieldMap::renderFlatFrame() {
     application.m_renderSize[1] = 1080;
     const bool sceneDrawn = !isMenuOpen(kFullScreenMenus) && application.getCaptureBackdrop().current < 1.0f &&
                             application.m_noFieldScene == 0 && m_render.hideScene == 0;
+    m_monitors.render();
     noteStep("MonitorMgr::prepareFrame");
     noteStep("processSceneCaptures");
     int result = 0;

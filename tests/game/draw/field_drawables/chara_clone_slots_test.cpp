@@ -1,0 +1,208 @@
+// Character picture slots: slots found by either id or taken for a new one,
+// the grid's points eased into a plain quad or a free grid, the fades, moves
+// and the cross-fade between two slots, and the wait while anything eases.
+#include "game/draw/field_drawables/chara_clone_slots.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/field/char_work.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// The clones the slots asked for and gave back.
+class RecordingHost : public CharaCloneHost {
+public:
+    CharWork* createClone(std::int16_t sourceId, std::int16_t cloneId, float, float) override {
+        made.push_back(cloneId);
+        return sourceId == 5 ? &clone : nullptr;
+    }
+    void releaseClone(CharWork* released) override { given.push_back(released); }
+
+    CharWork clone{1990};
+    std::vector<std::int16_t> made;
+    std::vector<CharWork*> given;
+};
+
+class CloneSlotsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_host = new RecordingHost();
+        m_slots.setHost(m_host);
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            m_slots.update(kDt);
+        }
+    }
+    // A point with white picture, tint and border colours.
+    void point(std::int32_t id, std::uint32_t n, float x, float y, float time = 0.0f) {
+        const float white[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        m_slots.setPoint(id, n, x, y, white, time, 0, false);
+    }
+
+    RecordingHost* m_host = nullptr;
+    CharaCloneSlots m_slots;
+};
+
+// Slots are taken in order for new ids and found again by the character's
+// id or the clone's; the tenth id finds none; the picture makes its clone
+// and a release gives it back.
+TEST_F(CloneSlotsTest, SlotsAreFoundByEitherIdAndTakenInOrder) {
+    m_slots.createPicture(5, true);
+    ASSERT_EQ(m_host->made, std::vector<std::int16_t>{1990});
+    const CharaCloneSlot& first = m_slots.get(0);
+    EXPECT_EQ(first.sourceId, 5);
+    EXPECT_EQ(first.clone, &m_host->clone);
+    EXPECT_EQ(first.largeTarget, 1);
+    EXPECT_EQ(m_slots.getCloneId(5), 1990);
+    EXPECT_EQ(m_slots.getSourceId(1990), 5);
+    EXPECT_EQ(m_slots.getCloneId(6), 0xFFFF) << "no slot has it";
+    EXPECT_EQ(m_slots.findOrCreateSlot(-1, true), nullptr) << "-1 names no slot";
+
+    for (std::int32_t id = 6; id < 14; ++id) {
+        CharaCloneSlot* slot = m_slots.findOrCreateSlot(id, true);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->cloneId, 1990 + (id - 5));
+    }
+    EXPECT_EQ(m_slots.findOrCreateSlot(14, true), nullptr) << "all nine are taken";
+    m_slots.setPopupOffset(14, 3.0f, 4.0f);  // nothing to take: nothing changes
+
+    m_slots.releasePicture(1990);
+    EXPECT_EQ(m_host->given, std::vector<CharWork*>{&m_host->clone});
+    EXPECT_TRUE(m_slots.get(0).isFree());
+    EXPECT_FLOAT_EQ(m_slots.get(0).view[CharaCloneSlot::kLookDistance].current, 1.0f);
+    EXPECT_EQ(m_slots.get(0).layer, 1);
+    EXPECT_EQ(m_slots.findOrCreateSlot(14, true), &m_slots.get(0)) << "the freed slot is taken again";
+    m_slots.releasePicture(CharaCloneSlots::kAll);
+    for (std::uint32_t n = 0; n < CharaCloneSlots::kCount; ++n) {
+        EXPECT_TRUE(m_slots.get(n).isFree()) << n;
+    }
+}
+
+// Four enabled points make a plain quad of their corners; all sixteen a
+// free grid; a point number of 16 changes nothing and fractions are parts
+// of the 1920 x 1080 screen.
+TEST_F(CloneSlotsTest, PointsMakeAQuadOrAFreeGrid) {
+    point(5, 0, 100.0f, 200.0f);
+    point(5, 1, 500.0f, 200.0f);
+    point(5, 2, 100.0f, 600.0f);
+    point(5, 3, 500.0f, 600.0f);
+    point(5, 16, 9999.0f, 9999.0f);
+    steps(1);
+    const CharaCloneSlot& slot = m_slots.get(0);
+    ASSERT_TRUE(slot.mesh.built);
+    const float corners[4][2] = {{100, 200}, {500, 200}, {100, 600}, {500, 600}};
+    const std::uint32_t fills[4][4] = {{0, 1, 4, 5}, {2, 3, 6, 7}, {8, 9, 12, 13}, {10, 11, 14, 15}};
+    for (std::uint32_t corner = 0; corner < 4; ++corner) {
+        for (std::uint32_t at : fills[corner]) {
+            EXPECT_FLOAT_EQ(slot.mesh.position[at][0], corners[corner][0]) << at;
+            EXPECT_FLOAT_EQ(slot.mesh.position[at][1], corners[corner][1]) << at;
+        }
+    }
+    EXPECT_FLOAT_EQ(slot.bounds[0], 400.0f);
+    EXPECT_FLOAT_EQ(slot.bounds[1], 400.0f);
+    EXPECT_FLOAT_EQ(slot.bounds[2], 300.0f);
+    EXPECT_FLOAT_EQ(slot.bounds[3], 400.0f);
+    EXPECT_FLOAT_EQ(slot.layerA.x, 100.0f) << "the layers start at the box's corner";
+    EXPECT_FLOAT_EQ(slot.layerA.y, 200.0f);
+    // The border ring stands 10 pixels outside the grid's corners.
+    const float dx = slot.mesh.ring[12][0] - slot.mesh.ring[0][0];
+    const float dy = slot.mesh.ring[12][1] - slot.mesh.ring[0][1];
+    EXPECT_NEAR(dx * dx + dy * dy, 100.0f, 1e-3f);
+    EXPECT_LT(dx, 0.0f);
+    // Texture coordinates centre on 0.5 and stay inside 0..1.
+    float meanU = 0.0f;
+    for (const auto& uv : slot.mesh.uv) {
+        EXPECT_GE(uv[0], 0.0f);
+        EXPECT_LE(uv[1], 1.0f);
+        meanU += uv[0] / 16.0f;
+    }
+    EXPECT_NEAR(meanU, 0.5f, 1e-5f);
+
+    for (std::uint32_t n = 0; n < 16; ++n) {
+        point(5, n, static_cast<float>(n % 4) * 100.0f, static_cast<float>(n / 4) * 50.0f);
+    }
+    steps(1);
+    EXPECT_FLOAT_EQ(slot.mesh.position[5][0], 100.0f) << "all sixteen: the grid is free";
+    EXPECT_FLOAT_EQ(slot.mesh.position[5][1], 50.0f);
+
+    const float white[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    m_slots.setPoint(5, 0, 0.5f, 0.5f, white, 0.0f, 0, true);
+    EXPECT_FLOAT_EQ(slot.points[0].values[0].current, 960.0f);
+    EXPECT_FLOAT_EQ(slot.points[0].values[1].current, 540.0f);
+}
+
+// isBusy holds while a point or view value eases and ends with the update
+// in which the last one arrives; the fades, moves and the camera ease; a
+// fade-out of every slot reaches all of them.
+TEST_F(CloneSlotsTest, TheWaitLastsWhileAnythingEases) {
+    EXPECT_FALSE(m_slots.isBusy(CharaCloneSlots::kAll));
+    point(5, 0, 10.0f, 10.0f);
+    EXPECT_TRUE(m_slots.isBusy(5)) << "a set point is dirty until the next update";
+    steps(1);
+    EXPECT_FALSE(m_slots.isBusy(5));
+
+    point(5, 1, 300.0f, 10.0f, 0.5f);
+    for (int n = 0; n < 3; ++n) {
+        m_slots.update(0.125f);
+    }
+    EXPECT_TRUE(m_slots.isBusy(5));
+    EXPECT_TRUE(m_slots.isBusy(CharaCloneSlots::kAll));
+    m_slots.update(0.125f);
+    EXPECT_FALSE(m_slots.isBusy(5)) << "the update that reached the target ends the wait";
+    EXPECT_FLOAT_EQ(m_slots.get(0).points[1].values[0].current, 300.0f);
+
+    m_slots.fadeIn(5, 0.5f, 0);
+    m_slots.moveBy(5, 40.0f, -20.0f, 0.5f, 0);
+    m_slots.moveBy(5, 40.0f, -20.0f, 0.5f, 0);
+    m_slots.setCamera(5, 0.1f, 1.5f, 30.0f, -10.0f, 0.0f, 2.5f, 0.0f, 0);
+    EXPECT_FLOAT_EQ(m_slots.get(0).view[CharaCloneSlot::kX].target, 80.0f) << "moves add to the target";
+    EXPECT_FLOAT_EQ(m_slots.get(0).view[CharaCloneSlot::kLookDistance].current, 2.5f);
+    steps(31);
+    EXPECT_FALSE(m_slots.isBusy(5));
+    EXPECT_FLOAT_EQ(m_slots.get(0).view[CharaCloneSlot::kPictureAlpha].current, 1.0f);
+    EXPECT_FLOAT_EQ(m_slots.get(0).view[CharaCloneSlot::kY].current, -40.0f);
+
+    point(6, 0, 0.0f, 0.0f);
+    m_slots.fadeIn(6, 0.0f, 0);
+    m_slots.fadeOut(CharaCloneSlots::kAll, 0.25f, 0);
+    EXPECT_TRUE(m_slots.isBusy(6));
+    steps(16);
+    for (std::uint32_t n : {0u, 1u}) {
+        EXPECT_FLOAT_EQ(m_slots.get(n).view[CharaCloneSlot::kPictureAlpha].current, 0.0f) << n;
+        EXPECT_FLOAT_EQ(m_slots.get(n).view[CharaCloneSlot::kFrameAlpha].current, 0.0f) << n;
+    }
+}
+
+// A copy takes the other slot's first four points and its layer, shows its
+// frame at once and fades its picture in while the other's fades out.
+TEST_F(CloneSlotsTest, ACopyCrossFadesBetweenTwoSlots) {
+    point(5, 0, 10.0f, 20.0f);
+    point(5, 3, 110.0f, 220.0f);
+    m_slots.setDrawLayer(5, 2);
+    m_slots.fadeIn(5, 0.0f, 0);
+    point(6, 0, 0.0f, 0.0f);
+    m_slots.copyPicture(6, 5, 0.5f, 0);
+    const CharaCloneSlot& to = m_slots.get(1);
+    const CharaCloneSlot& from = m_slots.get(0);
+    EXPECT_FLOAT_EQ(to.points[3].values[0].current, 110.0f);
+    EXPECT_EQ(to.layer, 2);
+    EXPECT_FLOAT_EQ(to.view[CharaCloneSlot::kFrameAlpha].current, 1.0f);
+    EXPECT_FLOAT_EQ(to.view[CharaCloneSlot::kPictureAlpha].current, 0.0f);
+    EXPECT_FLOAT_EQ(from.view[CharaCloneSlot::kFrameAlpha].current, 0.0f);
+    steps(15);
+    EXPECT_NEAR(to.view[CharaCloneSlot::kPictureAlpha].current, 0.5f, 1e-4f);
+    EXPECT_NEAR(from.view[CharaCloneSlot::kPictureAlpha].current, 0.5f, 1e-4f);
+    steps(16);
+    EXPECT_FLOAT_EQ(to.view[CharaCloneSlot::kPictureAlpha].current, 1.0f);
+    EXPECT_FLOAT_EQ(from.view[CharaCloneSlot::kPictureAlpha].current, 0.0f);
+
+    m_slots.copyPicture(6, 7, 0.5f, 0);  // no slot has 7: nothing
+    EXPECT_FLOAT_EQ(to.view[CharaCloneSlot::kPictureAlpha].current, 1.0f);
+}
+
+}  // namespace
