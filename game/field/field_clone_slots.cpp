@@ -7,6 +7,7 @@
 
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "game/draw/windows/popup_picture_anchor.h"
 #include "game/field/field_map.h"
 #include "game/tables/text_tables.h"
 
@@ -69,12 +70,22 @@ private:
 
 float word(const ScriptCloneCommand& command, std::uint32_t n) { return command.values[n]; }
 
+bool pictureAnchor(void* context, const CharWork& speaker, float out[2]) {
+    return static_cast<const CharaCloneSlots*>(context)->getPopupAnchor(speaker.getId(), out);
+}
+
 }  // namespace
 
 CharaCloneSlots* createFieldCloneSlots(FieldMap& field) {
     auto* slots = new CharaCloneSlots();
     slots->setHost(new FieldCloneHost(field));
+    setPopupPictureAnchor(pictureAnchor, slots);
     return slots;
+}
+
+void releaseFieldCloneSlots(CharaCloneSlots* slots) {
+    clearPopupPictureAnchor(slots);
+    delete slots;
 }
 
 bool runCloneCommand(CharaCloneSlots& slots, const ScriptCloneCommand& c) {

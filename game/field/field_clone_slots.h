@@ -9,5 +9,6 @@ class FieldMap;
 
 // The slots with the field as their host (the caller owns them).
 CharaCloneSlots* createFieldCloneSlots(FieldMap& field);
+void releaseFieldCloneSlots(CharaCloneSlots* slots);
 // True while the command's wait goes on.
 bool runCloneCommand(CharaCloneSlots& slots, const ScriptCloneCommand& command);

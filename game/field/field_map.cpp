@@ -47,7 +47,7 @@ FieldMap::~FieldMap() {
     releaseEffectObjects();
     (void)deleteHeapMembers();
     releaseFieldScriptWorld(m_scriptWorld);
-    delete m_cloneSlots;
+    releaseFieldCloneSlots(m_cloneSlots);
     if (getEventControl() == &m_eventControl) {
         setEventControl(nullptr);
     }

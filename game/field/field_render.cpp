@@ -13,6 +13,7 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
 #include "engine/framework/vr/hmd_device.h"
+#include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/field/field_map.h"
 #include "game/field/field_render_scopes.h"
 
@@ -90,6 +91,7 @@ int FieldMap::renderFlatFrame() {
     const bool sceneDrawn = !isMenuOpen(kFullScreenMenus) && application.getCaptureBackdrop().current < 1.0f &&
                             application.m_noFieldScene == 0 && m_render.hideScene == 0;
     m_monitors.render();
+    m_cloneSlots->render();
     noteStep("MonitorMgr::prepareFrame");
     noteStep("processSceneCaptures");
     int result = 0;

@@ -6,6 +6,7 @@
 #include "engine/rendering/scene_render_pass_type.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
+#include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/field/field_map.h"
 
 namespace {
@@ -119,6 +120,10 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     // 14, 15: the field's message window and menus are the first
     // window-family manager's layer 0.
     noteStep("fade:0");
+    // The character pictures under the windows, by their draw layers.
+    for (std::int32_t layer = 0; layer < 3; ++layer) {
+        m_cloneSlots->draw(layer);
+    }
     noteStep("windowFamily:0");
     if (m_msgWindow.isShown()) {
         m_msgWindow.render();

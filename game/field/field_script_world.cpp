@@ -73,7 +73,20 @@ public:
         }
     }
 
-    ScriptCharacter* findChara(std::uint16_t id, std::uint32_t flags) override { return m_field.findChara(id, flags); }
+    ScriptCharacter* findChara(std::uint16_t id, std::uint32_t flags) override {
+        // While the pictures ask for it, a character shown in one answers
+        // its clone.
+        const CharaCloneSlots& pictures = *m_field.m_cloneSlots;
+        if (pictures.redirectsToClones()) {
+            const std::uint16_t clone = pictures.getCloneId(id);
+            if (clone != 0xFFFF) {
+                if (CharWork* copy = m_field.findChara(clone, flags)) {
+                    return copy;
+                }
+            }
+        }
+        return m_field.findChara(id, flags);
+    }
     ScriptCharacter* getPlayerChara() override { return m_field.getPlayerChara(); }
     std::uint32_t getCharacterCount() override { return m_field.getCharacterCount(); }
     ScriptCharacter* getCharacter(std::uint32_t n) override { return m_field.getCharacter(n); }
@@ -596,6 +609,13 @@ public:
     }
     void closeMonitor(std::int32_t no) override { m_field.m_monitors.close(no); }
     void releaseMonitor(std::int32_t no) override { m_field.m_monitors.release(no); }
+    bool isCharaClone(ScriptCharacter* character) override {
+        if (character == nullptr) {
+            return false;
+        }
+        const std::uint16_t id = character->getId();
+        return m_field.m_cloneSlots->getSourceId(id) != 0xFFFF && m_field.m_cloneSlots->getCloneId(id) == id;
+    }
     bool runCloneCommand(const ScriptCloneCommand& command) override {
         return ::runCloneCommand(*m_field.m_cloneSlots, command);
     }

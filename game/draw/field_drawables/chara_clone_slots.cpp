@@ -81,6 +81,9 @@ bool CharaCloneSlot::isBusy() const {
 }
 
 CharaCloneSlots::~CharaCloneSlots() {
+    for (CharaCloneSlot& slot : m_slots) {
+        releaseSprites(slot);
+    }
     for (char* name : m_loadedTextures) {
         delete[] name;
     }
@@ -152,10 +155,11 @@ void CharaCloneSlots::createPicture(std::int32_t id, bool large) {
         slot->clone = m_host->createClone(source, cloneId, slot->headYaw, slot->headPitch);
     }
     slot->largeTarget = large ? 1 : 0;
-    buildMesh(*slot, kScreenWidth, kScreenHeight);
+    (void)rebuild(*slot);
 }
 
 void CharaCloneSlots::releaseSlot(CharaCloneSlot& slot) {
+    releaseSprites(slot);
     if (slot.clone != nullptr && m_host != nullptr) {
         m_host->releaseClone(slot.clone);
     }
@@ -252,7 +256,7 @@ void CharaCloneSlots::copyPicture(std::int32_t id, std::int32_t other, float tim
         slot->points[n].dirty = 1;
     }
     slot->layer = from->layer;
-    buildMesh(*slot, kScreenWidth, kScreenHeight);
+    (void)rebuild(*slot);
     slot->view[CharaCloneSlot::kFrameAlpha].set(1.0f, 0.0f, 0);
     LerpedValue<float>& alpha = slot->view[CharaCloneSlot::kPictureAlpha];
     if (time != 0.0f) {
@@ -343,6 +347,16 @@ void CharaCloneSlots::setLookNode(std::int32_t id, const char* node) {
     }
 }
 
+bool CharaCloneSlots::getPopupAnchor(std::int32_t id, float out[2]) const {
+    const CharaCloneSlot* slot = find(id);
+    if (slot == nullptr || !slot->mesh.built) {
+        return false;
+    }
+    out[0] = slot->view[CharaCloneSlot::kX].current + slot->bounds[2] + slot->popupOffset[0];
+    out[1] = slot->view[CharaCloneSlot::kY].current + slot->bounds[3] + slot->popupOffset[1];
+    return true;
+}
+
 std::uint16_t CharaCloneSlots::getCloneId(std::int32_t id) const {
     const CharaCloneSlot* slot = find(id);
     return slot != nullptr ? static_cast<std::uint16_t>(slot->cloneId) : 0xFFFF;
@@ -358,22 +372,23 @@ void CharaCloneSlots::update(float dt) {
         if (slot.isFree()) {
             continue;
         }
-        bool rebuild = false;
+        bool changed = false;
         for (CharaClonePoint& point : slot.points) {
             if (point.dirty != 0 || point.isEasing()) {
-                rebuild = true;
+                changed = true;
             }
             for (LerpedValue<float>& value : point.values) {
                 (void)value.update(dt);
             }
             point.dirty = 0;
         }
-        if (rebuild) {
-            buildMesh(slot, kScreenWidth, kScreenHeight);
+        if (changed && !rebuild(slot)) {
+            continue;
         }
         for (LerpedValue<float>& value : slot.view) {
             (void)value.update(dt);
         }
+        placeSprites(slot);
         slot.layerC.scroll += dt / 10.0f;
         slot.layerD.scroll += dt / 10.0f * 1.5f;
     }

@@ -12,6 +12,10 @@
 #include "framework/core/lerped_value.h"
 
 class CharWork;
+class CustomSprite;
+namespace Zizuz::PRendering {
+class PRenderTarget;
+}
 
 // One control point of the grid: position in pixels, then the picture, tint
 // and border colours (r, g, b, a each).
@@ -98,9 +102,17 @@ struct CharaCloneSlot {
     CharaCloneLayer layerC;
     CharaCloneLayer layerD;
     CharaCloneMesh mesh;
+    // The picture, its tint and its border ring (owned, made with the first
+    // mesh) and the target the clone renders into: the application's render
+    // slot of the clone's id.
+    CustomSprite* picture = nullptr;
+    CustomSprite* tint = nullptr;
+    CustomSprite* border = nullptr;
+    Zizuz::PRendering::PRenderTarget* target = nullptr;
 
     bool isFree() const { return sourceId == -1 && cloneId == -1; }
-    // Ids -1, values 0 but lookDistance 1, layer 1, names empty.
+    // Ids -1, values 0 but lookDistance 1, layer 1, names empty (the sprites
+    // and the target are let go before).
     void reset();
     bool isBusy() const;
 };
@@ -171,6 +183,16 @@ public:
     std::uint16_t getSourceId(std::int32_t id) const;
 
     void update(float dt);
+    // Each shown picture's clone into its target (the field's render pass).
+    void render();
+    // The slots of draw layer 0, 1 or 2 in index order (the field's 2D pass).
+    void draw(std::int32_t layer);
+    bool isPictureShown(std::int32_t id) const;
+    // The screen point a speech bubble of the character points at: the
+    // picture's place and its box centre (the clone's head stands at the
+    // camera's aim) plus the slot's bubble offset; false without a built
+    // picture of the id.
+    bool getPopupAnchor(std::int32_t id, float out[2]) const;
 
     CharaCloneSlot& get(std::uint32_t n) { return m_slots[n % kCount]; }
     const CharaCloneSlot& get(std::uint32_t n) const { return m_slots[n % kCount]; }
@@ -183,6 +205,11 @@ public:
 
 private:
     void releaseSlot(CharaCloneSlot& slot);
+    // The target, the mesh over its size and the sprites; false when the
+    // slot has no target (it may have been released for it).
+    bool rebuild(CharaCloneSlot& slot);
+    void releaseSprites(CharaCloneSlot& slot);
+    void placeSprites(CharaCloneSlot& slot);
     CharaCloneSlot* find(std::int32_t id) { return findOrCreateSlot(id, false); }
     const CharaCloneSlot* find(std::int32_t id) const;
 

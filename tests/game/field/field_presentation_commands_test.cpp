@@ -121,6 +121,12 @@ TEST_F(PresentationCommands, MonitorsShowTheirSpeakerOnAMapObject) {
 // step, the wait for every slot lasts until they arrive, and releasing
 // every slot frees them.
 TEST_F(PresentationCommands, PictureSlotsEaseUnderTheFieldsStep) {
+    PTexture2DHolder targets[2];
+    for (std::uint32_t n = 0; n < 2; ++n) {
+        targets[n].texture.m_width = 1920;
+        targets[n].texture.m_height = 1080;
+        m_app.getCharacterRenderSlot(n).target = &targets[n].target;
+    }
     load("  chara_clone 2 0 301 0\n"
          "  chara_clone 0 0 301 0 100.0 50.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 250 0\n"
          "  chara_clone 4 0 301 250 0\n  chara_clone 1 0 302 0 0.5 0.5 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 0 0\n"
@@ -128,6 +134,7 @@ TEST_F(PresentationCommands, PictureSlotsEaseUnderTheFieldsStep) {
     CharaCloneSlots& slots = *m_field->m_cloneSlots;
     EXPECT_EQ(slots.getCloneId(301), 1990);
     EXPECT_EQ(slots.getSourceId(1991), 302);
+    EXPECT_EQ(slots.get(0).target, &targets[0].target) << "the clone's render slot";
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
             m_field->updateUiScripts(kDt);
@@ -146,6 +153,53 @@ TEST_F(PresentationCommands, PictureSlotsEaseUnderTheFieldsStep) {
     load("  chara_clone 3 0 0xFFFF");
     EXPECT_TRUE(slots.get(0).isFree());
     EXPECT_TRUE(slots.get(1).isFree());
+    EXPECT_EQ(m_app.findCharacterRenderSlot(1990), -1);
+    for (std::uint32_t n = 0; n < 2; ++n) {
+        m_app.getCharacterRenderSlot(n).target = nullptr;
+    }
+}
+
+// While the picture switch is on, the scripts' lookup of a character with
+// a picture answers its clone, which the field knows as one.
+TEST_F(PresentationCommands, ThePictureSwitchLetsLookupsAnswerTheClone) {
+    ScriptCharacter* speaker = m_field->findChara(301);
+    ScriptCharacter* clone = m_field->addCharacter(1990);  // the picture's clone
+    ASSERT_NE(clone, nullptr);
+    load("  chara_clone 10 0 301 1.0 2.0\n  chara_clone 8 0 301 1");
+    ScriptFieldMap* world = getFieldMap();
+    EXPECT_EQ(world->findChara(301, 1), clone);
+    EXPECT_EQ(world->findChara(302, 1), m_field->findChara(302)) << "no picture: the character itself";
+    EXPECT_TRUE(world->isCharaClone(clone));
+    EXPECT_FALSE(world->isCharaClone(speaker));
+    load("  chara_clone 8 0 301 0");
+    EXPECT_EQ(world->findChara(301, 1), speaker);
+    load("  chara_clone 3 0 0xFFFF");
+    EXPECT_FALSE(world->isCharaClone(clone)) << "released: no slot has it";
+}
+
+// A speaker shown in a picture: its bubble points at the picture (its place
+// and box centre plus the slot's bubble offset); another speaker's bubble
+// points at its speaker as before.
+TEST_F(PresentationCommands, ABubbleOfASpeakerInAPicturePointsAtThePicture) {
+    PTexture2DHolder target;
+    target.texture.m_width = 1920;
+    target.texture.m_height = 1080;
+    m_app.getCharacterRenderSlot(0).target = &target.target;
+    const std::string white = " 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 0 0\n";
+    load("  chara_clone 0 0 301 0 100.0 100.0" + white + "  chara_clone 0 0 301 1 500.0 100.0" + white +
+         "  chara_clone 0 0 301 2 100.0 400.0" + white + "  chara_clone 0 0 301 3 500.0 400.0" + white +
+         "  chara_clone 23 0 301 50.0 20.0\n  chara_clone 10 0 301 10.0 -30.0");
+    m_field->updateUiScripts(kDt);
+    load("  popup 301 0 \"Over the picture\"\n  popup 302 0 \"Elsewhere\"");
+    PopupMsgWindow* bubble = m_field->getPopupWindow(301);
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_FLOAT_EQ(bubble->textAnchor[0], 50.0f + 300.0f + 10.0f);
+    EXPECT_FLOAT_EQ(bubble->textAnchor[1], 20.0f + 250.0f - 30.0f);
+    PopupMsgWindow* other = m_field->getPopupWindow(302);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other->textAnchor[0], 360.0f);
+    load("  chara_clone 3 0 0xFFFF");
+    m_app.getCharacterRenderSlot(0).target = nullptr;
 }
 
 }  // namespace

@@ -7,9 +7,17 @@
 
 #include <vector>
 
+#include "engine/d3d11/render_target_d3d11.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "tests/engine/core/recording_sink.h"
+#include "tests/game/draw/sprite_vulkan_fixture.h"
 
 namespace {
+
+using DrawTest::Image;
+using Zizuz::PRendering::PRenderTarget;
 
 constexpr float kDt = 1.0f / 60.0f;
 
@@ -32,7 +40,14 @@ protected:
     void SetUp() override {
         m_host = new RecordingHost();
         m_slots.setHost(m_host);
+        // Two render slots with full-screen targets; the others have none.
+        for (std::uint32_t n = 0; n < 2; ++n) {
+            m_textures[n].m_width = 1920;
+            m_textures[n].m_height = 1080;
+            m_app.getCharacterRenderSlot(n).target = &m_targets[n];
+        }
     }
+    void TearDown() override { m_slots.releasePicture(CharaCloneSlots::kAll); }
     void steps(int n) {
         for (int i = 0; i < n; ++i) {
             m_slots.update(kDt);
@@ -44,6 +59,10 @@ protected:
         m_slots.setPoint(id, n, x, y, white, time, 0, false);
     }
 
+    KX3App m_app;
+    Zizuz::PRendering::PTexture2D m_textures[2];
+    Zizuz::PRendering::PRenderTarget m_targets[2] = {Zizuz::PRendering::PRenderTarget(&m_textures[0]),
+                                                     Zizuz::PRendering::PRenderTarget(&m_textures[1])};
     RecordingHost* m_host = nullptr;
     CharaCloneSlots m_slots;
 };
@@ -71,8 +90,11 @@ TEST_F(CloneSlotsTest, SlotsAreFoundByEitherIdAndTakenInOrder) {
     EXPECT_EQ(m_slots.findOrCreateSlot(14, true), nullptr) << "all nine are taken";
     m_slots.setPopupOffset(14, 3.0f, 4.0f);  // nothing to take: nothing changes
 
+    EXPECT_EQ(first.target, &m_targets[0]) << "the clone's render slot";
+    EXPECT_EQ(m_app.findCharacterRenderSlot(1990), 0);
     m_slots.releasePicture(1990);
     EXPECT_EQ(m_host->given, std::vector<CharWork*>{&m_host->clone});
+    EXPECT_EQ(m_app.findCharacterRenderSlot(1990), -1) << "the render slot goes back";
     EXPECT_TRUE(m_slots.get(0).isFree());
     EXPECT_FLOAT_EQ(m_slots.get(0).view[CharaCloneSlot::kLookDistance].current, 1.0f);
     EXPECT_EQ(m_slots.get(0).layer, 1);
@@ -203,6 +225,86 @@ TEST_F(CloneSlotsTest, ACopyCrossFadesBetweenTwoSlots) {
 
     m_slots.copyPicture(6, 7, 0.5f, 0);  // no slot has 7: nothing
     EXPECT_FLOAT_EQ(to.view[CharaCloneSlot::kPictureAlpha].current, 1.0f);
+}
+
+// A picture whose render slot has no target logs the warning and gives the
+// slot up; a third picture finds no target behind its render slot.
+TEST_F(CloneSlotsTest, APictureWithoutATargetIsReleased) {
+    ZizuzTest::RecordingSink log;
+    m_slots.createPicture(5, false);
+    m_slots.createPicture(6, false);
+    EXPECT_FALSE(log.contains(1, "failed create render_target"));
+    m_slots.createPicture(7, false);
+    EXPECT_TRUE(log.contains(1, "failed create render_target\n"));
+    EXPECT_TRUE(m_slots.get(2).isFree());
+    EXPECT_EQ(m_slots.getCloneId(7), 0xFFFF);
+    EXPECT_EQ(m_slots.getCloneId(6), 1991);
+}
+
+// A picture slot on the Vulkan device: its quad shows the middle of its
+// target turned over, the border ring stands around it in its own colour,
+// and a picture faded out leaves only the ring.
+class CloneSlotsVulkan : public DrawTest::SpriteVulkanFixture {
+protected:
+    void SetUp() override {
+        SpriteVulkanFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // The target: red on its upper half, green below.
+        std::vector<std::uint32_t> texels(kTargetWidth * kTargetHeight);
+        for (std::uint32_t i = 0; i < texels.size(); ++i) {
+            texels[i] = i / kTargetWidth < kTargetHeight / 2 ? 0xFFFF0000u : 0xFF00FF00u;
+        }
+        m_target = std::make_unique<PRenderTarget>(makeTexture(kTargetWidth, kTargetHeight, texels));
+        m_app.getCharacterRenderSlot(0).target = m_target.get();
+    }
+    void TearDown() override {
+        m_slots.releasePicture(CharaCloneSlots::kAll);
+        m_app.getCharacterRenderSlot(0).target = nullptr;
+        SpriteVulkanFixture::TearDown();
+    }
+    void corner(std::uint32_t n, float x, float y, float pictureAlpha) {
+        const float colours[12] = {1, 1, 1, pictureAlpha, 1, 1, 1, 0, 0, 0, 1, 1};
+        m_slots.setPoint(5, n, x, y, colours, 0.0f, 0, false);
+    }
+
+    static constexpr std::uint32_t kTargetWidth = 1024;
+    static constexpr std::uint32_t kTargetHeight = 576;
+    KX3App m_app;
+    std::unique_ptr<PRenderTarget> m_target;
+    CharaCloneSlots m_slots;
+};
+
+TEST_F(CloneSlotsVulkan, APictureShowsItsTargetInsideItsRing) {
+    m_slots.createPicture(5, false);
+    ASSERT_NE(m_slots.get(0).picture, nullptr);
+    EXPECT_EQ(m_slots.get(0).target, m_target.get()) << "the clone's render slot";
+    // A 512 x 288 quad at (400, 300) over a 1024 x 576 target shows the
+    // target's middle, turned over.
+    corner(0, 400.0f, 300.0f, 1.0f);
+    corner(1, 912.0f, 300.0f, 1.0f);
+    corner(2, 400.0f, 588.0f, 1.0f);
+    corner(3, 912.0f, 588.0f, 1.0f);
+    m_slots.fadeIn(5, 0.0f, 0);
+    m_slots.update(1.0f / 60.0f);
+    const Image image = drawFrame([&] { m_slots.draw(1); });
+    ASSERT_FALSE(image.empty());
+    EXPECT_TRUE(DrawTest::near(pixelAt(image, 656, 340), 0, 255, 0)) << "the target's lower half on top";
+    EXPECT_TRUE(DrawTest::near(pixelAt(image, 656, 560), 255, 0, 0)) << "its upper half below";
+    EXPECT_TRUE(DrawTest::near(pixelAt(image, 656, 297), 0, 0, 255)) << "the ring above the quad";
+    EXPECT_TRUE(DrawTest::near(pixelAt(image, 396, 444), 0, 0, 255)) << "the ring on the left";
+    EXPECT_TRUE(DrawTest::near(pixelAt(image, 656, 240), 40, 40, 40, 2)) << "nothing beyond the ring";
+    expectMatchesGolden("picture_slot", image);
+    EXPECT_TRUE(DrawTest::near(pixelAt(drawFrame([&] { m_slots.draw(0); }), 656, 340), 40, 40, 40, 2))
+        << "a slot draws in its own layer only";
+
+    // The picture faded out: the ring stays with the frame's alpha.
+    m_slots.get(0).view[CharaCloneSlot::kPictureAlpha].set(0.0f, 0.0f, 0);
+    m_slots.update(1.0f / 60.0f);
+    const Image faded = drawFrame([&] { m_slots.draw(1); });
+    EXPECT_TRUE(DrawTest::near(pixelAt(faded, 656, 440), 40, 40, 40, 2));
+    EXPECT_TRUE(DrawTest::near(pixelAt(faded, 656, 297), 0, 0, 255));
 }
 
 }  // namespace
