@@ -12,7 +12,9 @@
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "tests/engine/core/recording_sink.h"
-#include "tests/game/draw/sprite_vulkan_fixture.h"
+#include "framework/core/asset_loader.h"
+#include "game/draw/texture_mgr.h"
+#include "tests/game/draw/package_vulkan_fixture.h"
 
 namespace {
 
@@ -305,6 +307,74 @@ TEST_F(CloneSlotsVulkan, APictureShowsItsTargetInsideItsRing) {
     const Image faded = drawFrame([&] { m_slots.draw(1); });
     EXPECT_TRUE(DrawTest::near(pixelAt(faded, 656, 440), 40, 40, 40, 2));
     EXPECT_TRUE(DrawTest::near(pixelAt(faded, 656, 297), 0, 0, 255));
+}
+
+// Texture layers from real packages: a layer takes a texture the slots load
+// themselves or one another owner holds; only their own loads are theirs to
+// unload when every slot is released, and a texture that cannot be had
+// leaves its layer empty. Layer A stands behind the picture, padded around
+// the texture's size.
+class CloneLayersVulkan : public DrawTest::PackageVulkanFixture {
+protected:
+    CloneLayersVulkan() : PackageVulkanFixture("clonelayers") {}
+    void SetUp() override {
+        PackageVulkanFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        for (const char* name : {"I_BACK", "I_OWNED"}) {
+            DemoTool::Picture picture(64, 64);
+            picture.fill(0xFFFF0000u);
+            writeTexturePackage(name, picture);
+        }
+        m_app.getTextureMgr().setAssetLoader(m_loader);
+        std::vector<std::uint32_t> texels(1024 * 576, 0xFF00FF00u);
+        m_target = std::make_unique<PRenderTarget>(makeTexture(1024, 576, texels));
+        m_app.getCharacterRenderSlot(0).target = m_target.get();
+    }
+    void releaseLoaded() override {
+        m_slots.releasePicture(CharaCloneSlots::kAll);
+        m_app.getTextureMgr().releaseAll();
+        m_app.getTextureMgr().setAssetLoader(nullptr);
+        m_app.getCharacterRenderSlot(0).target = nullptr;
+    }
+
+    KX3App m_app;
+    std::unique_ptr<PRenderTarget> m_target;
+    CharaCloneSlots m_slots;
+};
+
+TEST_F(CloneLayersVulkan, LayersUnloadOnlyTheTexturesTheSlotsLoaded) {
+    TextureMgr& textures = m_app.getTextureMgr();
+    ASSERT_NE(textures.loadTexture("I_OWNED", nullptr, 0, -1), nullptr) << "another owner's texture";
+    m_slots.setLayer(5, 0, "I_BACK", 8.0f, 8.0f);
+    m_slots.setLayer(5, 2, "I_OWNED", 0.0f, 0.0f);
+    m_slots.setLayer(5, 1, "I_GONE", 0.0f, 0.0f);
+    const CharaCloneSlot& slot = m_slots.get(0);
+    EXPECT_STREQ(slot.layerA.name, "I_BACK");
+    EXPECT_STREQ(slot.layerC.name, "I_OWNED");
+    EXPECT_STREQ(slot.layerB.name, "") << "a texture that cannot be had leaves the layer empty";
+    EXPECT_EQ(m_slots.getLoadedTextureCount(), 1u) << "only the slots' own load is listed";
+
+    // A clear 256 x 144 picture at (800, 400): layer A behind it from the
+    // box's corner, 64 + 2 x 8 pixels of red; layer C over it, 64 pixels.
+    const float clear[12] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const float corners[4][2] = {{800, 400}, {1056, 400}, {800, 544}, {1056, 544}};
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        m_slots.setPoint(5, n, corners[n][0], corners[n][1], clear, 0.0f, 0, false);
+    }
+    m_slots.fadeIn(5, 0.0f, 0);
+    m_slots.update(1.0f / 60.0f);
+    const Image image = drawFrame([&] { m_slots.draw(1); });
+    ASSERT_FALSE(image.empty());
+    EXPECT_TRUE(DrawTest::near(pixelAt(image, 870, 470), 255, 0, 0)) << "layer A's padding";
+    EXPECT_TRUE(DrawTest::near(pixelAt(image, 830, 430), 255, 0, 0)) << "layer C";
+    EXPECT_TRUE(DrawTest::near(pixelAt(image, 1000, 520), 40, 40, 40, 2)) << "the clear picture past the layers";
+
+    m_slots.releasePicture(CharaCloneSlots::kAll);
+    EXPECT_EQ(textures.findTexture("I_BACK"), nullptr) << "the slots' own texture is unloaded";
+    EXPECT_NE(textures.findTexture("I_OWNED"), nullptr) << "the other owner's stays";
+    EXPECT_EQ(m_slots.getLoadedTextureCount(), 0u);
 }
 
 }  // namespace
