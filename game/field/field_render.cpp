@@ -15,6 +15,7 @@
 #include "engine/framework/vr/hmd_device.h"
 #include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/field/field_map.h"
+#include "game/field/field_scene_capture.h"
 #include "game/field/field_render_scopes.h"
 
 using Zizuz::PRendering::PRenderTarget;
@@ -94,7 +95,7 @@ int FieldMap::renderFlatFrame() {
     m_cloneSlots->render();
     noteStep("MonitorMgr::prepareFrame");
     noteStep("processSceneCaptures");
-    int result = 0;
+    int result = serveSceneCaptures(*this);
     if (sceneDrawn) {
         result = recordFlatScene(main, false, false, false);
     } else {

@@ -4,6 +4,7 @@
 // yet are named steps in their places.
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/rendering/scene_render_pass_type.h"
+#include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
 #include "game/draw/field_drawables/chara_clone_slots.h"
@@ -56,11 +57,13 @@ void FieldMap::drawUiScriptLayer() {
     }
     drawPromptBar();
     noteStep("fade:1");
+    app->drawFade(1);
     if (battle) {
         noteStep("battleUi:1");
     }
     noteStep("drawEntries:1");
     noteStep("fade:3");
+    app->drawFade(3);
     (void)app->renderer.setBlendMode(true, kBlendSourceAlpha, kBlendInverseSourceAlpha);
     noteStep("calendar");
 }
@@ -111,6 +114,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     // 10-13.
     noteStep("captureOverlay");
     noteStep("fade:4");
+    app->drawFade(4);
     noteStep("screens");
     if (m_heap.titleScreen != nullptr) {
         m_heap.titleScreen->render();
@@ -120,6 +124,8 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     // 14, 15: the field's message window and menus are the first
     // window-family manager's layer 0.
     noteStep("fade:0");
+    app->drawFade(0);
+    app->drawLetterbox();
     // The character pictures under the windows, by their draw layers.
     for (std::int32_t layer = 0; layer < 3; ++layer) {
         m_cloneSlots->draw(layer);
@@ -127,6 +133,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     noteStep("windowFamily:0");
     if (m_msgWindow.isShown()) {
         m_msgWindow.render();
+    }
+    if (ActiveVoiceManager* chatter = app->getActiveVoiceManager(); chatter != nullptr) {
+        chatter->render();
     }
     for (ListMenu& menu : m_listMenus) {
         if (menu.isShown()) {
@@ -149,6 +158,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     drawCornerHints();
     noteStep("backlog");
     noteStep("fade:2");
+    app->drawFade(2);
     // 22.
     const Zizuz::PResult ended = renderer.endScene();
     (void)renderer.setAlphaTest(false, 7, 0.0f);
