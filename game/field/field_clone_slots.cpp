@@ -76,17 +76,12 @@ bool pictureAnchor(void* context, const CharWork& speaker, float out[2]) {
 
 }  // namespace
 
-CharaCloneSlots* createFieldCloneSlots(FieldMap& field) {
-    auto* slots = new CharaCloneSlots();
-    slots->setHost(new FieldCloneHost(field));
-    setPopupPictureAnchor(pictureAnchor, slots);
-    return slots;
+void installFieldCloneSlots(FieldMap& field) {
+    field.m_cloneSlots.setHost(new FieldCloneHost(field));
+    setPopupPictureAnchor(pictureAnchor, &field.m_cloneSlots);
 }
 
-void releaseFieldCloneSlots(CharaCloneSlots* slots) {
-    clearPopupPictureAnchor(slots);
-    delete slots;
-}
+void uninstallFieldCloneSlots(FieldMap& field) { clearPopupPictureAnchor(&field.m_cloneSlots); }
 
 bool runCloneCommand(CharaCloneSlots& slots, const ScriptCloneCommand& c) {
     const std::int32_t id = c.id;
@@ -101,7 +96,7 @@ bool runCloneCommand(CharaCloneSlots& slots, const ScriptCloneCommand& c) {
     case 5: slots.fadeOut(id, c.time, c.curve); break;
     case 6: return slots.isBusy(id);
     case 7: slots.moveBy(id, word(c, 0), word(c, 1), c.time, c.curve); break;
-    case 8: slots.setRedirectToClones(c.words[0] != 0); break;
+    case 8: slots.setActive(c.words[0] != 0); break;
     case 9:
         slots.setCamera(id, word(c, 0), word(c, 1), word(c, 2), word(c, 3), word(c, 4), word(c, 5), c.time, c.curve);
         break;

@@ -7,8 +7,9 @@
 
 class FieldMap;
 
-// The slots with the field as their host (the caller owns them).
-CharaCloneSlots* createFieldCloneSlots(FieldMap& field);
-void releaseFieldCloneSlots(CharaCloneSlots* slots);
+// The field's slots get the field as their host and answer the bubbles'
+// anchors, until the field goes.
+void installFieldCloneSlots(FieldMap& field);
+void uninstallFieldCloneSlots(FieldMap& field);
 // True while the command's wait goes on.
 bool runCloneCommand(CharaCloneSlots& slots, const ScriptCloneCommand& command);

@@ -24,8 +24,9 @@ FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneRe
     m_environment.reset();
     m_environment.activeColorSet.reset();
     m_scriptWorld = createFieldScriptWorld(*this);
-    m_cloneSlots = createFieldCloneSlots(*this);
+    installFieldCloneSlots(*this);
     m_eventControl.setHost(&m_eventHost);
+    m_cloneSlots.setListener(&m_eventHost);
     m_playerControl.m_field = this;
     m_playerControl.m_stick.m_input = owner;
     if (owner != nullptr) {
@@ -47,7 +48,7 @@ FieldMap::~FieldMap() {
     releaseEffectObjects();
     (void)deleteHeapMembers();
     releaseFieldScriptWorld(m_scriptWorld);
-    releaseFieldCloneSlots(m_cloneSlots);
+    uninstallFieldCloneSlots(*this);
     if (getEventControl() == &m_eventControl) {
         setEventControl(nullptr);
     }

@@ -41,6 +41,7 @@
 #include "game/field/minimap_marker.h"
 #include "game/field/field_talk_slots.h"
 #include "game/draw/face_window_set.h"
+#include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/draw/field_drawables/monitor_mgr.h"
 #include "game/field/phase_group.h"
 #include "game/field/reflection_plane.h"
@@ -63,7 +64,6 @@ class EquipObject;
 class FaceTable;
 class MarkerTable;
 class FieldScriptWorld;
-class CharaCloneSlots;
 class FieldCameraWorld;
 class FieldObjectWorld;
 class ObjectWorld;
@@ -342,10 +342,8 @@ public:
     Popup m_actionPopup;
     Popup m_buttonPopup;
     EventCalendar m_calendar;
-    // The character monitors the scripts open; the nine picture slots of
-    // characters shown on the 2D screen (made with the field).
+    // The character monitors the scripts open.
     MonitorMgr m_monitors;
-    CharaCloneSlots* m_cloneSlots = nullptr;  // owned
     PlayerControlState m_playerControl;
     // Place ids the scripts give maps instead of the place table's.
     PlaceOverrides m_placeOverrides;
@@ -359,6 +357,10 @@ public:
     std::uint8_t m_conversationSide = 0;
     // The event control's skip, once a sub-step.
     void updateEventControl(float frameTime) override { m_eventControl.updateSkip(frameTime); }
+    // The nine picture slots of characters shown on the 2D screen; a
+    // released clone's event assets are forgotten.
+    CharaCloneSlots m_cloneSlots;
+    CharaCloneSlots& getCharaCloneSlots() { return m_cloneSlots; }
 
     // ---- Characters ----
     // A new character of the map's list (owned by the field), or null when
@@ -568,6 +570,10 @@ public:
     void setEventLastFlag(std::uint16_t eventId);
     // field_event_skip.cpp
     std::int32_t skipTableEvent() override;
+    ControlledEvent getControlledEvent() const override;
+    void skipControlledEvent() override { m_eventControl.beginSkip(); }
+    bool hasRunningEventRow() const override;
+    std::uint16_t getRunningEventSeenFlag() const override;
     // 255 for type 255, the current type when unchanged, else 0.
     std::int32_t changeTimeOfDay(std::int32_t type, bool switchSkyObjects);
     bool isEventChainOnMap(std::uint16_t eventId) const;

@@ -92,7 +92,7 @@ int FieldMap::renderFlatFrame() {
     const bool sceneDrawn = !isMenuOpen(kFullScreenMenus) && application.getCaptureBackdrop().current < 1.0f &&
                             application.m_noFieldScene == 0 && m_render.hideScene == 0;
     m_monitors.render();
-    m_cloneSlots->render();
+    m_cloneSlots.render();
     noteStep("MonitorMgr::prepareFrame");
     noteStep("processSceneCaptures");
     int result = serveSceneCaptures(*this);

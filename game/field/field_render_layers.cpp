@@ -128,7 +128,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     app->drawLetterbox();
     // The character pictures under the windows, by their draw layers.
     for (std::int32_t layer = 0; layer < 3; ++layer) {
-        m_cloneSlots->draw(layer);
+        m_cloneSlots.draw(layer);
     }
     noteStep("windowFamily:0");
     if (m_msgWindow.isShown()) {

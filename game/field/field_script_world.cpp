@@ -73,20 +73,7 @@ public:
         }
     }
 
-    ScriptCharacter* findChara(std::uint16_t id, std::uint32_t flags) override {
-        // While the pictures ask for it, a character shown in one answers
-        // its clone.
-        const CharaCloneSlots& pictures = *m_field.m_cloneSlots;
-        if (pictures.redirectsToClones()) {
-            const std::uint16_t clone = pictures.getCloneId(id);
-            if (clone != 0xFFFF) {
-                if (CharWork* copy = m_field.findChara(clone, flags)) {
-                    return copy;
-                }
-            }
-        }
-        return m_field.findChara(id, flags);
-    }
+    ScriptCharacter* findChara(std::uint16_t id, std::uint32_t flags) override { return m_field.findChara(id, flags); }
     ScriptCharacter* getPlayerChara() override { return m_field.getPlayerChara(); }
     std::uint32_t getCharacterCount() override { return m_field.getCharacterCount(); }
     ScriptCharacter* getCharacter(std::uint32_t n) override { return m_field.getCharacter(n); }
@@ -113,8 +100,10 @@ public:
         return n < FieldMap::kFieldThreadCount ? &m_field.getFieldThread(n) : nullptr;
     }
 
-    bool isCloneModeOn() override { return false; }
-    std::uint16_t getCloneReplacement(std::uint16_t) override { return 0xFFFF; }
+    bool isCloneModeOn() override { return m_field.getCharaCloneSlots().isActive(); }
+    std::uint16_t getCloneReplacement(std::uint16_t id) override {
+        return m_field.getCharaCloneSlots().getReplacement(id);
+    }
     ScriptCharacterSet* getMenuCharacterSet() override { return nullptr; }
     ScriptCharacterSet* getAlternativeCharacterSet() override { return nullptr; }
     ScriptCharacter* getRoleSlot(std::uint32_t) override { return nullptr; }
@@ -614,10 +603,10 @@ public:
             return false;
         }
         const std::uint16_t id = character->getId();
-        return m_field.m_cloneSlots->getSourceId(id) != 0xFFFF && m_field.m_cloneSlots->getCloneId(id) == id;
+        return m_field.m_cloneSlots.getSourceId(id) != 0xFFFF && m_field.m_cloneSlots.getCloneId(id) == id;
     }
     bool runCloneCommand(const ScriptCloneCommand& command) override {
-        return ::runCloneCommand(*m_field.m_cloneSlots, command);
+        return ::runCloneCommand(m_field.m_cloneSlots, command);
     }
     bool bindPopupToMonitor(ScriptCharacter* character, PopupMsgWindow*) override {
         return character != nullptr && m_field.m_monitors.findByCharacter(character->getId()) != nullptr;

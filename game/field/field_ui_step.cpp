@@ -49,7 +49,7 @@ void FieldMap::updateUiScripts(float dt) {
         popup.update(dt);
     }
     updateMonitors();
-    m_cloneSlots->update(dt);
+    m_cloneSlots.update(dt);
 }
 
 // The monitors place their characters' talk windows at their screens.

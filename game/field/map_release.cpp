@@ -28,7 +28,7 @@ void FieldMap::ReleaseMap() {
     clearMarkers();
     releaseMonitors();
     // The clones are characters of the map: they go first.
-    m_cloneSlots->releasePicture(CharaCloneSlots::kAll);
+    m_cloneSlots.releasePicture(CharaCloneSlots::kAll);
     releaseFieldContents();
     for (void* record : m_objectLists[3]) {
         delete static_cast<WantedMonsterRecord*>(record);

@@ -158,12 +158,35 @@ void CharaCloneSlots::createPicture(std::int32_t id, bool large) {
     (void)rebuild(*slot);
 }
 
+std::uint16_t CharaCloneSlots::takeSlot(std::uint16_t sourceId) {
+    const CharaCloneSlot* slot = sourceId != kNone ? findOrCreateSlot(sourceId, true) : nullptr;
+    return slot != nullptr ? static_cast<std::uint16_t>(slot->cloneId) : kNone;
+}
+
+std::int32_t CharaCloneSlots::findSlot(std::uint16_t id) const {
+    return id != kNone ? indexOf(find(id)) : -1;
+}
+
+std::uint16_t CharaCloneSlots::getReplacement(std::uint16_t sourceId) const {
+    for (const CharaCloneSlot& slot : m_slots) {
+        if (sourceId != kNone && !slot.isFree() && slot.sourceId == static_cast<std::int16_t>(sourceId)) {
+            return static_cast<std::uint16_t>(slot.cloneId);
+        }
+    }
+    return kNone;
+}
+
 void CharaCloneSlots::releaseSlot(CharaCloneSlot& slot) {
+    const bool held = !slot.isFree();
+    const std::int16_t cloneId = slot.cloneId;
     releaseSprites(slot);
     if (slot.clone != nullptr && m_host != nullptr) {
         m_host->releaseClone(slot.clone);
     }
     slot.reset();
+    if (held && m_listener != nullptr) {
+        m_listener->onCloneReleased(static_cast<std::uint16_t>(cloneId));
+    }
 }
 
 void CharaCloneSlots::releasePicture(std::int32_t id) {

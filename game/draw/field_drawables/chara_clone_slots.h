@@ -129,9 +129,22 @@ public:
 class CharaCloneSlots {
 public:
     static constexpr std::uint32_t kCount = 9;
+    static constexpr std::uint32_t kSlotCount = kCount;
     static constexpr std::int16_t kCloneIdBase = 1990;
-    // An id that names every slot where an operation allows it.
+    static constexpr std::uint16_t kFirstCloneId = 1990;
+    // An id that names every slot where an operation allows it; kNone is
+    // the same for the 16-bit ids of the event's calls.
     static constexpr std::int32_t kAll = -1;
+    static constexpr std::uint16_t kNone = 0xFFFF;
+
+    // Told of each slot given back, so that its clone's event assets are
+    // forgotten with it.
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        virtual void onCloneReleased(std::uint16_t cloneId) = 0;
+    };
+    void setListener(Listener* listener) { m_listener = listener; }
 
     CharaCloneSlots() = default;
     ~CharaCloneSlots();
@@ -175,8 +188,20 @@ public:
     void setPlaceNow(std::int32_t id, float x, float y);
     void setYawNow(std::int32_t id, float yaw);
     void setLookNode(std::int32_t id, const char* node);
-    void setRedirectToClones(bool on) { m_redirectToClones = on ? 1 : 0; }
-    bool redirectsToClones() const { return m_redirectToClones != 0; }
+    // The clone mode: while it is on, the scripts' references to a source
+    // resolve to its clone.
+    void setActive(bool on) { m_redirectToClones = on ? 1 : 0; }
+    bool isActive() const { return m_redirectToClones != 0; }
+
+    // The event's calls: a slot taken for a source (its clone id, kNone
+    // when all nine are taken), freed by either id (kNone: all nine), the
+    // slot holding an id (-1: none) and the clone that stands for a source.
+    std::uint16_t takeSlot(std::uint16_t sourceId);
+    void release(std::uint16_t id) { releasePicture(id == kNone ? kAll : id); }
+    std::int32_t findSlot(std::uint16_t id) const;
+    std::uint16_t getReplacement(std::uint16_t sourceId) const;
+    // Set while a picture command of the event runs; the event's end clears it.
+    std::uint8_t m_busy = 0;
 
     // The other id of the slot that has the id; 0xFFFF when none does.
     std::uint16_t getCloneId(std::int32_t id) const;
@@ -218,4 +243,5 @@ private:
     Zizuz::PArray<char*> m_loadedTextures;
     std::uint8_t m_redirectToClones = 0;
     CharaCloneHost* m_host = nullptr;
+    Listener* m_listener = nullptr;
 };

@@ -131,7 +131,7 @@ TEST_F(PresentationCommands, PictureSlotsEaseUnderTheFieldsStep) {
          "  chara_clone 0 0 301 0 100.0 50.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 250 0\n"
          "  chara_clone 4 0 301 250 0\n  chara_clone 1 0 302 0 0.5 0.5 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 0 0\n"
          "  chara_clone 6 0 0xFFFF\n  set_int_var 63 [ 1 ]");
-    CharaCloneSlots& slots = *m_field->m_cloneSlots;
+    CharaCloneSlots& slots = m_field->m_cloneSlots;
     EXPECT_EQ(slots.getCloneId(301), 1990);
     EXPECT_EQ(slots.getSourceId(1991), 302);
     EXPECT_EQ(slots.get(0).target, &targets[0].target) << "the clone's render slot";
@@ -159,21 +159,26 @@ TEST_F(PresentationCommands, PictureSlotsEaseUnderTheFieldsStep) {
     }
 }
 
-// While the picture switch is on, the scripts' lookup of a character with
-// a picture answers its clone, which the field knows as one.
-TEST_F(PresentationCommands, ThePictureSwitchLetsLookupsAnswerTheClone) {
+// The picture switch turns the clone mode on and off: while it is on, a
+// source with a picture is replaced by its clone, which the field knows as
+// a clone; releasing every slot ends the mode.
+TEST_F(PresentationCommands, ThePictureSwitchTurnsTheCloneModeOnAndOff) {
     ScriptCharacter* speaker = m_field->findChara(301);
     ScriptCharacter* clone = m_field->addCharacter(1990);  // the picture's clone
     ASSERT_NE(clone, nullptr);
+    CharaCloneSlots& slots = m_field->getCharaCloneSlots();
     load("  chara_clone 10 0 301 1.0 2.0\n  chara_clone 8 0 301 1");
+    EXPECT_TRUE(slots.isActive());
+    EXPECT_EQ(slots.getReplacement(301), 1990);
+    EXPECT_EQ(slots.getReplacement(302), CharaCloneSlots::kNone);
     ScriptFieldMap* world = getFieldMap();
-    EXPECT_EQ(world->findChara(301, 1), clone);
-    EXPECT_EQ(world->findChara(302, 1), m_field->findChara(302)) << "no picture: the character itself";
+    EXPECT_TRUE(world->isCloneModeOn());
     EXPECT_TRUE(world->isCharaClone(clone));
     EXPECT_FALSE(world->isCharaClone(speaker));
     load("  chara_clone 8 0 301 0");
-    EXPECT_EQ(world->findChara(301, 1), speaker);
-    load("  chara_clone 3 0 0xFFFF");
+    EXPECT_FALSE(slots.isActive());
+    load("  chara_clone 8 0 301 1\n  chara_clone 3 0 0xFFFF");
+    EXPECT_FALSE(slots.isActive()) << "releasing every slot ends the mode";
     EXPECT_FALSE(world->isCharaClone(clone)) << "released: no slot has it";
 }
 
