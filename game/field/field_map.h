@@ -42,7 +42,8 @@
 #include "game/field/minimap_marker.h"
 #include "game/field/field_talk_slots.h"
 #include "game/draw/face_window_set.h"
-#include "game/draw/chara_clone_slots.h"
+#include "game/draw/field_drawables/chara_clone_slots.h"
+#include "game/draw/field_drawables/monitor_mgr.h"
 #include "game/field/phase_group.h"
 #include "game/field/reflection_plane.h"
 #include "game/field/pickup_flight.h"
@@ -342,6 +343,8 @@ public:
     Popup m_actionPopup;
     Popup m_buttonPopup;
     EventCalendar m_calendar;
+    // The character monitors the scripts open.
+    MonitorMgr m_monitors;
     PlayerControlState m_playerControl;
     // Place ids the scripts give maps instead of the place table's.
     PlaceOverrides m_placeOverrides;
@@ -355,7 +358,8 @@ public:
     std::uint8_t m_conversationSide = 0;
     // The event control's skip, once a sub-step.
     void updateEventControl(float frameTime) override { m_eventControl.updateSkip(frameTime); }
-    // The character-clone slots; a released clone's event assets are forgotten.
+    // The nine picture slots of characters shown on the 2D screen; a
+    // released clone's event assets are forgotten.
     CharaCloneSlots m_cloneSlots;
     CharaCloneSlots& getCharaCloneSlots() { return m_cloneSlots; }
 
@@ -754,6 +758,7 @@ public:
     void refreshMinimapMarkers();
     // Field screens, HUD, monitors and popup drawables (field_screens.cpp).
     void releasePopupDrawables();
+    void updateMonitors();
     void releaseMonitors();
     // Player control on foot (field_player_control.cpp).
     void updatePlayerControl(float scaledTime);

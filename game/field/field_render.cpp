@@ -13,6 +13,7 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
 #include "engine/framework/vr/hmd_device.h"
+#include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/field/field_map.h"
 #include "game/field/field_scene_capture.h"
 #include "game/field/field_render_scopes.h"
@@ -98,6 +99,8 @@ int FieldMap::renderFlatFrame() {
     application.m_renderSize[1] = 1080;
     const bool sceneDrawn = !isMenuOpen(kFullScreenMenus) && application.getCaptureBackdrop().current < 1.0f &&
                             application.m_noFieldScene == 0 && m_render.hideScene == 0;
+    m_monitors.render();
+    m_cloneSlots.render();
     noteStep("MonitorMgr::prepareFrame");
     noteStep("processSceneCaptures");
     int result = serveSceneCaptures(*this);

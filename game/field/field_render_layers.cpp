@@ -7,6 +7,7 @@
 #include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
+#include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/field/field_map.h"
 
 namespace {
@@ -155,6 +156,10 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     noteStep("fade:0");
     app->drawFade(0);
     app->drawLetterbox();
+    // The character pictures under the windows, by their draw layers.
+    for (std::int32_t layer = 0; layer < 3; ++layer) {
+        m_cloneSlots.draw(layer);
+    }
     noteStep("windowFamily:0");
     if (m_msgWindow.isShown()) {
         m_msgWindow.render();

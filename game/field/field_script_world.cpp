@@ -27,6 +27,7 @@
 #include "game/field/minimap_marker.h"
 #include "game/field/equip_object.h"
 #include "game/tables/small_tables.h"
+#include "game/field/field_clone_slots.h"
 #include "game/field/field_script_camera.h"
 #include "game/field/field_text_speaker.h"
 #include "game/objects/object_work.h"
@@ -586,6 +587,31 @@ public:
     // The face window, movie and calendar commands.
     FaceWindowSet* getFaceWindows() override { return &m_field.m_faceWindows; }
     EventCalendar* getEventCalendar() override { return &m_field.m_calendar; }
+    void openMonitor(std::int32_t no, ScriptCharacter* character, const char* object, const char* node,
+                     std::int32_t material) override {
+        m_field.m_monitors.open(no, asSpeaker(character), m_field.findMapObject(object), node, material);
+    }
+    void setMonitorCamera(std::int32_t no, const float eye[3], const float angles[4], float zoom) override {
+        m_field.m_monitors.setCamera(no, eye, angles, zoom);
+    }
+    void setMonitorBubblePoint(std::int32_t no, const float point[3]) override {
+        m_field.m_monitors.setBubblePoint(no, point);
+    }
+    void closeMonitor(std::int32_t no) override { m_field.m_monitors.close(no); }
+    void releaseMonitor(std::int32_t no) override { m_field.m_monitors.release(no); }
+    bool isCharaClone(ScriptCharacter* character) override {
+        if (character == nullptr) {
+            return false;
+        }
+        const std::uint16_t id = character->getId();
+        return m_field.m_cloneSlots.getSourceId(id) != 0xFFFF && m_field.m_cloneSlots.getCloneId(id) == id;
+    }
+    bool runCloneCommand(const ScriptCloneCommand& command) override {
+        return ::runCloneCommand(m_field.m_cloneSlots, command);
+    }
+    bool bindPopupToMonitor(ScriptCharacter* character, PopupMsgWindow*) override {
+        return character != nullptr && m_field.m_monitors.findByCharacter(character->getId()) != nullptr;
+    }
     // The map jump and animated-scene commands.
     MapJump* getMapJump() override { return m_field.getHeapMembers().mapJump; }
     UIItem_ActiveTodo* getActiveTodo() override { return &m_activeTodo; }
