@@ -278,6 +278,12 @@ public:
     float m_charaLightDirection[3] = {0.0f, -1.0f, 0.0f};
     ShadowMapObject& getShadowMap() { return m_shadowMap; }
     ShadowMapObject m_shadowMap;
+    // The option that turns the real shadows off: characters flagged to cast
+    // their own shadow then get the blob under them instead.
+    std::uint8_t m_realShadowsOff = 0;
+    // The field-pause word: bit 0x10 while the camp menu is open (field
+    // monsters wait), bit 0x2 holds them in their wait.
+    std::uint32_t m_fieldPauseFlags = 0;
     bool isMoviePlaying() const { return m_moviePlaying; }
 
 private:

@@ -33,6 +33,7 @@
 #include "game/field/field_render_state.h"
 #include "game/field/field_rewards.h"
 #include "game/field/footstep_table.h"
+#include "game/field/field_char_state.h"
 #include "game/field/field_char_world.h"
 #include "game/field/commu_event_scene.h"
 #include "game/field/hit_shape.h"
@@ -1206,6 +1207,11 @@ public:
                        std::int32_t runFlag, std::int32_t secondFlag);
     FootstepTable& getFootsteps() { return m_footsteps; }
     FootstepTable m_footsteps{*this};
+    // The characters' part of the field (read through FieldCharWorld).
+    FieldCharState m_charState;
+    // Over the opaque scene, before the characters: each shown field
+    // character's own overlay, its blob shadow (field_char_overlays.cpp).
+    void drawCharacterOverlays();
     // Below this speed the heavy model takes slow steps (normal characters
     // take theirs below the run speed).
     float m_heavyStepThreshold = 13.0f;

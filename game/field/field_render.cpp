@@ -45,11 +45,19 @@ int FieldMap::render() {
     if (app == nullptr) {
         return 0;
     }
+    // Texts reach the screen only inside the font manager's frame, which
+    // brackets everything the field draws.
+    FontMgr& fonts = app->getFontMgr();
+    fonts.beginFrame();
+    int result = 0;
     if (!isVrMode()) {
-        return renderFlatFrame();
+        result = renderFlatFrame();
+    } else {
+        (void)renderEyeFrame(0);
+        result = renderEyeFrame(1);
     }
-    (void)renderEyeFrame(0);
-    return renderEyeFrame(1);
+    fonts.endFrame();
+    return result;
 }
 
 int FieldMap::bindSceneTargets(RenderTarget* colour, bool allThree, RenderTarget* depth) {
@@ -446,6 +454,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
         colourWrites(false);
         (void)renderer.setBlendMode(true, 6, 7);
         noteStep("characterOverlays");
+        drawCharacterOverlays();
         colourWrites(true);
         (void)renderer.setBlendMode(false, 6, 7);
         (void)renderer.setDepthWrite(true);

@@ -28,6 +28,7 @@
 #include "game/field/equip_object.h"
 #include "game/tables/small_tables.h"
 #include "game/field/field_script_camera.h"
+#include "game/field/field_text_speaker.h"
 #include "game/objects/object_work.h"
 #include "game/script/script_world.h"
 
@@ -817,8 +818,22 @@ public:
     void endCommuEvent() override { m_field.endCommuEvent(); }
     ScriptCommuEvent* getCommuEvent() override { return m_field.getCommuEvent() != nullptr ? &m_commu : nullptr; }
 
+    // The field's characters speak in the application's talk windows while
+    // the field is the commands' world.
+    void installSpeaker() {
+        if (m_field.app != nullptr) {
+            m_field.app->setTextSpeaker(&m_speaker);
+        }
+    }
+    void removeSpeaker() {
+        if (m_field.app != nullptr && &m_field.app->getTextSpeaker() == &m_speaker) {
+            m_field.app->setTextSpeaker(nullptr);
+        }
+    }
+
 private:
     FieldMap& m_field;
+    FieldTextSpeaker m_speaker{m_field};
     FieldScriptCamera m_camera{m_field.getCameraMngr()};
     std::uint16_t m_lastQuestRewardItem = 9999;
     // The page-wait marker of wait_confirm, placed before the event thread.
@@ -971,7 +986,18 @@ void releaseFieldScriptWorld(FieldScriptWorld* world) {
     if (world != nullptr && getFieldMap() == world) {
         setFieldMap(nullptr);
     }
+    if (world != nullptr) {
+        world->removeSpeaker();
+    }
     delete world;
 }
 
-void installFieldScriptWorld(FieldScriptWorld* world) { setFieldMap(world); }
+void installFieldScriptWorld(FieldScriptWorld* world) {
+    if (auto* previous = dynamic_cast<FieldScriptWorld*>(getFieldMap()); previous != nullptr && previous != world) {
+        previous->removeSpeaker();
+    }
+    setFieldMap(world);
+    if (world != nullptr) {
+        world->installSpeaker();
+    }
+}
