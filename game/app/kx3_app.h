@@ -287,8 +287,10 @@ public:
     bool isMoviePlaying() const { return m_moviePlaying; }
 
 private:
+    // area: the drawn part's width and height from the top left (null: the
+    // whole target).
     Zizuz::PResult drawPostFxPass(RenderTarget* colour, RenderTarget* depth, std::uint32_t group, const char* technique,
-                                  std::uint32_t beginFlags);
+                                  std::uint32_t beginFlags, const std::uint32_t* area = nullptr);
     Zizuz::PResult renderDepthPass(RenderTarget* depth, const char* technique, bool multisampledSlot);
     void setPostFxValue(std::uint32_t slot, std::uint32_t group, float x, float y, float z, float w);
     void setPostFxTexture(std::uint32_t slot, std::uint32_t group, TextureBase* texture, std::uint32_t sampler);
