@@ -49,6 +49,7 @@
 class BattleProc;
 class CharWork;
 class TextWindow;
+class ActiveVoiceManager;
 class CharDataTable;
 class FieldScene;
 class KX3CameraMngr;
@@ -277,11 +278,19 @@ public:
     float m_charaLightDirection[3] = {0.0f, -1.0f, 0.0f};
     ShadowMapObject& getShadowMap() { return m_shadowMap; }
     ShadowMapObject m_shadowMap;
+    // The option that turns the real shadows off: characters flagged to cast
+    // their own shadow then get the blob under them instead.
+    std::uint8_t m_realShadowsOff = 0;
+    // The field-pause word: bit 0x10 while the camp menu is open (field
+    // monsters wait), bit 0x2 holds them in their wait.
+    std::uint32_t m_fieldPauseFlags = 0;
     bool isMoviePlaying() const { return m_moviePlaying; }
 
 private:
+    // area: the drawn part's width and height from the top left (null: the
+    // whole target).
     Zizuz::PResult drawPostFxPass(RenderTarget* colour, RenderTarget* depth, std::uint32_t group, const char* technique,
-                                  std::uint32_t beginFlags);
+                                  std::uint32_t beginFlags, const std::uint32_t* area = nullptr);
     Zizuz::PResult renderDepthPass(RenderTarget* depth, const char* technique, bool multisampledSlot);
     void setPostFxValue(std::uint32_t slot, std::uint32_t group, float x, float y, float z, float w);
     void setPostFxTexture(std::uint32_t slot, std::uint32_t group, TextureBase* texture, std::uint32_t sampler);
@@ -356,6 +365,21 @@ public:
     void resumeEventAfterSkip();
     void finishEventSkip();
     void setEventSkipState(std::int32_t state) { m_eventSkipState = state; }
+    // The menu's input: state 0 opens it (or skips at once when the event
+    // control's event asks so), state 1 resumes, skips or refuses a denied
+    // skip, the closing states run on.
+    void handleEventSkipInput();
+    // A skip without the menu (a script's): true when the event's end part
+    // started.
+    bool skipEventNow();
+    // With scenario flag 842 set, a skip is refused unless work 108 lies in
+    // 22-33 or is 37 and the running event has been seen.
+    bool isEventSkipDenied() const;
+    // Set by a script: the running event may be skipped. Setting it also
+    // sets works 246-255 to -1.
+    void setSkippableEvent(bool on);
+    bool isSkippableEvent() const { return m_skippableEvent != 0; }
+    std::uint8_t getSkipVariant() const { return m_skipVariant; }
     bool isEventPausedForSkip() const { return m_eventPaused != 0; }
     const LerpedValue<float>& getEventSkipDimLevel() const { return m_eventSkipDim; }
     // False on a "title" map, during a movie and with a field menu open.
@@ -481,13 +505,11 @@ public:
     const ScreenEffectState& getScreenEffectState() const { return m_screenEffect; }
     ScreenEffectState& getScreenEffectState() { return m_screenEffect; }
     ScreenEffectState m_screenEffect;
-    // The scripts' screen tint, dim, event timers, timer pairs and field
-    // light, advanced with the screen fades.
+    // The scripts' screen tint, dim and field light, advanced with the
+    // screen fades.
     ScriptScreenState scriptScreen;
     // Bit 0 while a fade channel rises, bit 1 while one falls.
     std::uint8_t getFadeBusy() const;
-    void setTimerPairA(float seconds) { scriptScreen.setTimerPair(0, seconds); }
-    void setTimerPairB(float seconds) { scriptScreen.setTimerPair(1, seconds); }
     // Towards full (on) or none over the time; 0 switches at once.
     void setScreenDim(bool on, float time) { scriptScreen.dim.set(on ? 1.0f : 0.0f, time, 0); }
     // A channel's level: mode 1 the absolute level (0 clear to 1 opaque),
@@ -593,24 +615,24 @@ public:
     void setLastRandomVoiceId(std::int32_t id) { m_lastRandomVoiceId = id; }
     // ---- What the field's object services ask of the application (pick-up
     // flights, footsteps, communication events) ----
-    // The party's active-voice line of a kind. Until the party's voice lines
-    // come, each request is kept: the last kind and how many came.
-    void triggerActiveVoice(std::int32_t kind) {
-        m_lastActiveVoiceKind = kind;
-        ++m_activeVoiceRequests;
-    }
+    // The party chatter of a kind: a speaker picked among the kind's
+    // candidates starts (or, deferred by the delay until the condition
+    // holds, queues) a conversation. Each request is counted, with its kind.
+    bool triggerActiveVoice(std::int32_t kind, std::int32_t groupIndex = 0, bool defer = false, float delay = 0.0f,
+                            bool (*condition)(KX3App&) = nullptr);
+    // The party chatter: made with the application, its table loaded at
+    // set-up; null only after shutdown.
+    ActiveVoiceManager* getActiveVoiceManager() const { return m_activeVoice; }
+    ActiveVoiceManager* m_activeVoice = nullptr;
     std::int32_t getLastActiveVoiceKind() const { return m_lastActiveVoiceKind; }
     std::uint32_t getActiveVoiceRequestCount() const { return m_activeVoiceRequests; }
     std::int32_t m_lastActiveVoiceKind = -1;
     std::uint32_t m_activeVoiceRequests = 0;
     // A chatter group started by id with its start delay, and one ended
-    // (9999 resets, 9998 stops every line, any other aborts that group):
-    // kept as the last of each until the chatter manager comes.
-    void queueActiveVoiceGroup(std::uint16_t group, float delay) {
-        m_queuedActiveVoiceGroup = group;
-        m_queuedActiveVoiceDelay = delay;
-    }
-    void endActiveVoiceGroup(std::uint16_t group) { m_endedActiveVoiceGroup = group; }
+    // (9999 resets, 9998 stops every line, any other aborts that group);
+    // the last of each is kept.
+    void queueActiveVoiceGroup(std::uint16_t group, float delay);
+    void endActiveVoiceGroup(std::uint16_t group);
     std::int32_t m_queuedActiveVoiceGroup = -1;
     float m_queuedActiveVoiceDelay = 0.0f;
     std::int32_t m_endedActiveVoiceGroup = -1;
@@ -647,6 +669,32 @@ public:
     void fadeOut(std::uint32_t channel, std::int32_t kind, float duration, float amount);
     void fadeIn(std::uint32_t channel, std::int32_t kind, float duration, float amount);
     bool isFadeState(std::uint32_t channel, std::int32_t state) const;
+    bool isNotFadeState(std::uint32_t channel, std::int32_t state) const;
+    // A capture fade on a field that starts no battle transition yet plays
+    // the screen effect of two or three battle groups (1105, 1106) once.
+    void stageBattleTransitionEffect();
+    // The stored kind; 0 for a channel above 4.
+    std::int32_t getFadeKind(std::uint32_t channel) const { return channel < kFadeChannelCount ? m_fades.kind[channel] : 0; }
+    // The channel back to idle at level 0; a channel above 4 clears all five.
+    void resetFades(std::uint32_t channel);
+    // One channel over the whole virtual screen: black (kind 0) or white
+    // (kind 3) at its level, the captured picture (kind 2) while it rises or
+    // is risen; a cross-fade (kind 1) is the composition's to draw.
+    void drawFade(std::uint32_t channel);
+    // The letterbox bars and the event band: shown over the time (value
+    // rising to the target), hidden over the time (value falling to 0 under
+    // a negative target); both 0 is hidden. The event band is refused, and
+    // hidden by its advance, while a battle runs in mode 2; its advance keeps
+    // scenario flag 804 set while the band is up.
+    void showLetterbox(float time);
+    void hideLetterbox(float time);
+    void updateLetterbox(float step);
+    // The two black bars, 32 pixels at the top and the bottom of the virtual
+    // screen, at the bars' opacity.
+    void drawLetterbox();
+    void showEventBand(float time);
+    void hideEventBand(float time);
+    void updateEventBand(float step);
     // The channels' advance of a frame (the field map's update calls it).
     // fadeStep advances the channels and the capture backdrop, effectStep
     // the screen effect.
@@ -702,6 +750,8 @@ public:
     // 0 silent, 1 speaking (mouth open), 2 mouth closed while the voice sounds.
     std::int32_t getCharacterVoiceState(std::int32_t owner, bool useLipTiming);
     int preloadVoice(std::int32_t id);
+    // The voice table's row of the id (replacements not applied); null when none.
+    const SeTableData* getVoiceRow(std::int32_t id) const { return findVoiceRow(id); }
     int setVoiceVolume(std::int32_t id, float volume, float time);
     int setVoicePitch(std::int32_t id, float semitones, float time, std::uint8_t curve);
     void advanceVoiceTimes();
@@ -837,6 +887,8 @@ public:
     static constexpr std::int32_t kCaptureClear = 4;
     void requestSceneCapture(std::int32_t bits) { m_captureRequest |= bits; }
     std::int32_t getSceneCaptureRequest() const { return m_captureRequest; }
+    // The field's frame clears each bit it serves.
+    void clearSceneCaptureRequest(std::int32_t bits) { m_captureRequest &= ~bits; }
     // Requests a capture with the depth-of-field override and fades the
     // backdrop in from its present alpha over the time (0: at once).
     void showCaptureBackdrop(float fadeTime);
@@ -1989,6 +2041,7 @@ private:
     float m_eventSkipCooldown = 0.0f;
     std::uint8_t m_eventPaused = 0;
     std::uint8_t m_skipVariant = 0;
+    std::uint8_t m_skippableEvent = 0;
     CharIconCache m_charIcons;
     SaveLogoImage m_saveLogo;
     bool m_moviePlaying = false;

@@ -41,6 +41,10 @@ public:
     bool isActive() const { return m_active; }
     bool hasSubObjects() const { return m_subObjects; }
     std::int32_t getBattleKind() const { return m_kind; }
+    // The controller's mode value: in mode 2 the application keeps its
+    // event band hidden.
+    std::int32_t getMode() const { return m_mode; }
+    void setMode(std::int32_t mode) { m_mode = mode; }
     // A giant-robot battle: the giant-robot mode's set-up marks it.
     bool isVardanBattle() const { return m_vardanBattle; }
     void setVardanBattle(bool on) { m_vardanBattle = on; }
@@ -103,11 +107,17 @@ public:
     // action phase sets it.
     std::uint16_t getCurrentActionMagic() const { return m_currentActionMagic; }
     void setCurrentActionMagic(std::uint16_t magic) { m_currentActionMagic = magic; }
+    // How the battle's messages advance: kAutoMessages reads them without a
+    // key (the field's bubbles close at once and its message waits go on).
+    static constexpr std::int32_t kAutoMessages = 2;
+    std::int32_t getMessageMode() const { return m_messageMode; }
+    void setMessageMode(std::int32_t mode) { m_messageMode = mode; }
 
 private:
     void* m_fieldMap;
     const std::int32_t* m_apSource = nullptr;
     std::int32_t m_kind = -1;
+    std::int32_t m_mode = 0;
     std::int32_t m_endCode = 1;
     std::int32_t m_plannedEndCode = 2;
     std::int32_t m_resultValue = 1;
@@ -116,6 +126,7 @@ private:
     bool m_vardanBattle = false;
     bool m_highSpeedAllowed = true;
     bool m_toggleMode = false;
+    std::int32_t m_messageMode = 0;
     struct CarriedEffect {
         std::uint16_t character;
         std::uint16_t effect;

@@ -2,6 +2,7 @@
 // windows, open the shop, the extra screens and the party menus and wait
 // for them, and upgrade the S-crafts of a table row's characters.
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_proc.h"
 #include "game/camp/field_menus.h"
 #include "game/draw/windows/free_wait_marker.h"
 #include "game/draw/windows/popup_msg_window.h"
@@ -88,7 +89,10 @@ bool autoReading(KX3App& app, const MessageWindows& windows) {
     if (app.isFieldIdleInState()) {
         return windows.allDone() && app.messageState.autoDelay <= 0.0f;
     }
-    return app.getAutoMode();
+    // The player's auto reading, or a battle that reads its messages by
+    // its own mode.
+    return app.getAutoMode() ||
+           (battleRunning(app) && app.getBattleProc()->getMessageMode() == BattleProc::kAutoMessages);
 }
 
 // The message window's page: typing completes, a shown page turns. True

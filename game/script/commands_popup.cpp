@@ -6,6 +6,7 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_proc.h"
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/missions/message_backlog.h"
 #include "game/script/command_support.h"
@@ -171,6 +172,8 @@ void logChain(const char* format, const ScriptThread& thread) {
     frameworkLog(2, format, imageScriptName(thread), static_cast<int>(thread.m_line));
 }
 
+// Sized, placed and opened; the bubble then waits for the player, so its
+// page-wait marker shows once a page is out.
 void placeAndOpen(PopupMsgWindow& bubble, bool reopen) {
     bubble.calcSize();
     bubble.calcPos(true, false);
@@ -179,10 +182,15 @@ void placeAndOpen(PopupMsgWindow& bubble, bool reopen) {
     } else {
         bubble.openWithMotion(1.0f);
     }
+    (void)bubble.setNoInput(true);
 }
 
+// Bubbles lay their texts out in the application's message font, whatever
+// font a menu left current.
+void useMessageFont(KX3App& app, PopupMsgWindow& bubble) { bubble.font = app.getFontMgr().defaultFont; }
+
 // A new text in the bubble already bound to the speaker.
-void replaceText(const ScriptThread& thread, const PopupText& said, PopupMsgWindow& bubble,
+void replaceText(KX3App& app, const ScriptThread& thread, const PopupText& said, PopupMsgWindow& bubble,
                  ScriptCharacter& character, CharWork* speaker, ScriptFieldMap& field) {
     const std::uint32_t end = said.end;
     float chain[2] = {};
@@ -194,11 +202,13 @@ void replaceText(const ScriptThread& thread, const PopupText& said, PopupMsgWind
         logChain("popup inherit!!! %s(%d)\n", thread);
     }
     setBubbleText(bubble, said);
+    useMessageFont(app, bubble);
     takeSpeaker(bubble, character, speaker, field);
     bubble.subState = 0;
     if (!wasChain) {
         bubble.m_flags |= optionFlags(said.options);
     }
+    bubble.setBackAlpha();
     // A chain keeps the size it started with; outside one each text sizes
     // the bubble anew.
     if (!wasChain) {
@@ -226,6 +236,7 @@ PopupMsgWindow* showInFreeBubble(KX3App& app, const ScriptThread& thread, const 
     }
     (void)bubble->prepare(list);
     bubble->fixedTextW = bubble->fixedTextH = 0.0f;
+    useMessageFont(app, *bubble);
     takeSpeaker(*bubble, character, speaker, field);
     if (!field.bindPopupToMonitor(&character, bubble) && !field.isCharaClone(&character)) {
         chooseTail(app, field, character, *bubble, said.tags);
@@ -245,11 +256,18 @@ PopupMsgWindow* showInFreeBubble(KX3App& app, const ScriptThread& thread, const 
     placeAndOpen(*bubble, false);
     const char* function = field.getEventFunctionName();
     bubble->setSecondsPerTwoUnits(function != nullptr && std::strncmp(function, "TK_", 3) == 0 ? 0.13f : 0.14f);
-    if ((app.checkAction(1001, 0) && app.messageState.skipAllowed != 0) || app.messageState.autoMessage != 0) {
+    // A battle that reads its messages by itself shows the line no longer.
+    const bool battleReads =
+        battleRunning(app) && app.getBattleProc()->getMessageMode() == BattleProc::kAutoMessages;
+    if ((app.checkAction(1001, 0) && app.messageState.skipAllowed != 0) || app.messageState.autoMessage != 0 ||
+        battleReads) {
         if (speaker != nullptr) {
             app.getTextSpeaker().endTalking(*speaker, true);
         }
         bubble->resetAutoAdvance();
+    }
+    if (battleReads) {
+        bubble->close(0.0f);
     }
     return bubble;
 }
@@ -293,7 +311,7 @@ int popupCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             thread.m_codeOffset = head;
             return 0;
         }
-        replaceText(thread, said, *bound, *character, speaker, *field);
+        replaceText(*app, thread, said, *bound, *character, speaker, *field);
         used = bound;
     } else {
         if (bound != nullptr) {
