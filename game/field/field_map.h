@@ -109,6 +109,12 @@ public:
     bool isEventControlBusy() const override { return m_eventControl.isBusy(); }
     bool isZoomTransitionPending() const override { return m_pendingBattle != -1 && m_pendingBattleKind == 2; }
     void updateUiScripts(float timeStep) override;
+    // The start-up's and the title's steps, the talk target, the event
+    // thread, the message windows and the battle's result (field_frame_state.cpp).
+    void writeFrameState(FrameStateWriter& writer) const override;
+    // The end of an entry: fade channels 1-4 cleared, channel 0 faded in
+    // (field_entry_fade.cpp).
+    void fadeInAfterEntry();
 
     // ---- The step's clocks ----
     // dt for menus, UI and battle; scaledTime (game speed x dt x slow

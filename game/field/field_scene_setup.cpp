@@ -427,6 +427,7 @@ int FieldMap::initField() {
         m_heap.startupSequence = makeFieldScreen(&TitleObjectMakers::startupSequence, this);
         m_logoPending = m_heap.startupSequence != nullptr ? 1 : 0;
     }
+    fadeInAfterEntry();
     m_autoSaveRequest = (app->getStateFlags() & StateFlag::kNoAutoSave.mask) == 0 && !m_fieldThreads[0].isRunning() &&
                                 (m_autoSaveTriggers[0] != 0 || m_autoSaveTriggers[1] != 0)
                             ? 1

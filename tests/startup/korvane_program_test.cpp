@@ -156,23 +156,8 @@ ZizuzTest::Bitmap presentedFrame(const std::string& name) {
     return picture;
 }
 
-// The pixel at a point of the 1920 x 1080 screen, scaled to the picture.
-std::array<std::uint8_t, 3> pixelAt(const ZizuzTest::Bitmap& picture, float x, float y) {
-    const auto px = static_cast<std::uint32_t>(x * static_cast<float>(picture.width) / 1920.0f);
-    const auto py = static_cast<std::uint32_t>(y * static_cast<float>(picture.height) / 1080.0f);
-    return picture.at(px < picture.width ? px : picture.width - 1, py < picture.height ? py : picture.height - 1);
-}
-
-bool nearColour(const std::array<std::uint8_t, 3>& pixel, std::uint32_t colour, int tolerance = 12) {
-    const int wanted[3] = {static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
-                           static_cast<int>(colour & 0xFF)};
-    for (int n = 0; n < 3; ++n) {
-        if (std::abs(int{pixel[n]} - wanted[n]) > tolerance) {
-            return false;
-        }
-    }
-    return true;
-}
+using ZizuzTest::nearColour;
+using ZizuzTest::pixelAt;
 
 // The title as a player meets it, in a window of the test's X server on
 // Mesa's software Vulkan: start-up through the logo into the press-start

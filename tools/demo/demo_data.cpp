@@ -8,6 +8,7 @@
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
+#include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/demo/demo_title_images.h"
 
@@ -112,7 +113,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem) {
         files.push_back({path, std::move(empty)});
     }
     addSystemEffects(files);
-    return buildDemoMaps(files, problem);
+    return buildDemoSounds(files, problem) && buildDemoMaps(files, problem);
 }
 
 bool writeDemoData(const std::string& root, std::string* problem) {

@@ -1,5 +1,6 @@
 #include "tools/demo/demo_script.h"
 
+#include "tools/demo/demo_tables.h"
 #include "tools/script/script_assembler.h"
 
 namespace DemoTool {
@@ -14,7 +15,10 @@ std::string systemScriptSource() {
     for (std::uint32_t n = 0; n < label; ++n) {
         source += "f" + std::to_string(n) + ":\n  return\n";
     }
-    source += "startGame:\n  set_work " + std::to_string(kDemoStartGameWork) + " [ 1 + ]\n  return\n";
+    // The new game: the party of one, then the change into the walkable map;
+    // nothing here waits, so the title's one resume runs all of it.
+    source += "startGame:\n  set_work " + std::to_string(kDemoStartGameWork) + " [ 1 + ]\n  party_cmd 2 0\n  party_cmd 0 " +
+              std::to_string(kDemoLeader) + "\n  map_change \"" + kDemoFieldMap + "\" \"DefaultEntry\" 0\n  return\n";
     return source;
 }
 

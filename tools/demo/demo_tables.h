@@ -27,8 +27,8 @@ constexpr const char* kDemoEventFunction = "EV_Demo";
 
 // The tables start-up opens that the demo gives no rows.
 constexpr const char* kDemoEmptyTables[] = {
-    "t_item",     "t_itemset", "t_magic",    "t_bgm",     "t_se",          "t_voice",   "t_horse",
-    "t_vctiming", "t_namechange", "t_itemhelp", "t_mons",  "t_scraftlevel", "t_mapbgm",  "t_attach",
+    "t_item",     "t_itemset", "t_magic",    "t_voice",   "t_horse",
+    "t_vctiming", "t_namechange", "t_itemhelp", "t_mons",  "t_scraftlevel", "t_attach",
     "t_orb",      "t_mstqrt",  "t_linkab",   "t_likelv",  "t_navi",        "t_quest",   "t_notechar",
     "t_notecook", "t_notefish", "t_fish",    "t_notemons", "t_notecard",   "t_notebook", "t_notehelp",
     "t_notesynp", "t_visual",  "t_shop",     "t_infrf",   "t_trade",       "t_qu_cost", "t_slot",
