@@ -28,7 +28,6 @@ using namespace Zizuz;
 using namespace Zizuz::PPostProcessing;
 using namespace Zizuz::PRendering;
 using ZizuzBench::setup;
-using ZizuzBench::setupHolder;
 
 // Point lights spread over a wall in front of the camera.
 struct Lights {
@@ -213,12 +212,5 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("KORVANE_D3D11_DEVICE", "null", 0);
-    const int result = ZizuzBench::runWithMedians(argc, argv, &printSummary);
-    setupHolder().reset();
-    {
-        PDeviceContextLockGuard lock;
-        getRenderInterfaceLocked().releaseDevice();
-    }
-    return result;
+    return ZizuzBench::runPostEffectBenchmarks(argc, argv, &printSummary);
 }

@@ -42,7 +42,6 @@ using namespace Zizuz::PRendering;
 
 using ZizuzBench::PostEffectSetup;
 using ZizuzBench::setup;
-using ZizuzBench::setupHolder;
 
 void BM_GlowRender(benchmark::State& state) {
     PostEffectSetup& s = setup();
@@ -197,15 +196,5 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The null device: recording and execution without a GPU.
-    setenv("KORVANE_D3D11_DEVICE", "null", 0);
-    const int result = ZizuzBench::runWithMedians(argc, argv, &printSummary);
-    // The device goes before the exit handlers: a software driver's compiler
-    // threads must not outlive the libraries' static data.
-    setupHolder().reset();
-    {
-        PDeviceContextLockGuard lock;
-        getRenderInterfaceLocked().releaseDevice();
-    }
-    return result;
+    return ZizuzBench::runPostEffectBenchmarks(argc, argv, &printSummary);
 }

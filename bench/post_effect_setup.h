@@ -19,6 +19,7 @@
 #include "engine/rendering/renderer/renderer.h"
 #include "engine/rendering/texture_format.h"
 #include "engine/rendering/utility_rendering.h"
+#include "bench/median_reporter.h"
 
 namespace ZizuzBench {
 
@@ -126,6 +127,22 @@ inline PostEffectSetup& setup() {
         setupHolder() = std::make_unique<PostEffectSetup>();
     }
     return *setupHolder();
+}
+
+// main of a post-effect benchmark: the null device unless
+// KORVANE_D3D11_DEVICE names another, the runs with their medians and the
+// summary, then the set-up and the device released.
+inline int runPostEffectBenchmarks(int argc, char** argv, void (*summary)(const MedianReporter&)) {
+    setenv("KORVANE_D3D11_DEVICE", "null", 0);
+    const int result = runWithMedians(argc, argv, summary);
+    // The device goes before the exit handlers: a software driver's compiler
+    // threads must not outlive the libraries' static data.
+    setupHolder().reset();
+    {
+        PDeviceContextLockGuard lock;
+        getRenderInterfaceLocked().releaseDevice();
+    }
+    return result;
 }
 
 }  // namespace ZizuzBench

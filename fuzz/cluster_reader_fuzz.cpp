@@ -16,7 +16,9 @@
 // controllers and ten updates. A windowless null device takes the
 // cluster's GPU data: blocks, textures, samplers, pass states, input layouts
 // and programs are made on it. Loaded occluder instances go through one
-// gathering and one selection for a camera at the origin. Post effects go through their after-load
+// gathering and one selection for a camera at the origin, and loaded lights
+// through one choice of the classic deferred lighter and one choice and
+// packing of the PBR lighter. Post effects go through their after-load
 // step there (targets and their own materials in the post-processing
 // cluster, which is emptied after each input).
 #include <cstddef>
@@ -39,12 +41,15 @@
 #include "engine/geometry/mesh.h"
 #include "engine/lighting/lightmaps/utility_lightmaps.h"
 #include "engine/lighting/occluder_selection/occluder_selection.h"
+#include "engine/lighting/post_processing/deferred_lighting.h"
+#include "engine/lighting/post_processing/deferred_lighting_pbr.h"
 #include "engine/lighting/post_processing/post_processing_resources.h"
 #include "engine/lighting/post_processing/utility_post_processing.h"
 #include "engine/physics/physics_interface.h"
 #include "engine/physics/utility_physics.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/effect.h"
+#include "engine/rendering/light.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/rendering/render_context.h"
@@ -128,6 +133,29 @@ void runOccluderSelection(Zizuz::PCluster& cluster) {
         Zizuz::PRendering::sortOccluderCandidates(candidates.data(), static_cast<std::uint32_t>(candidates.size()));
         Zizuz::PRendering::POccluderSet set{};
         Zizuz::PRendering::selectOccluders(set, candidates.data(), static_cast<std::uint32_t>(candidates.size()), camera);
+    }
+}
+
+// The loaded lights chosen for one frame by both deferred lighters, the PBR
+// one packing them into its buffers (on the null device).
+void runLightSelection(Zizuz::PCluster& cluster) {
+    bool lights = false;
+    for (Zizuz::PInstanceList* list = cluster.m_instanceLists.first(); list != nullptr && !lights;
+         list = cluster.m_instanceLists.next(list)) {
+        lights = list->m_live != 0 && Zizuz::PClassDescriptor::derivesFrom(list->m_class, Zizuz::PRendering::PLight::getStaticClassDescriptor());
+    }
+    if (!lights) {
+        return;
+    }
+    Zizuz::PCamera camera;
+    camera.m_projectionMatrix = Zizuz::Math::Matrix4::perspective(1.2f, 1.0f, 0.5f, 500.0f);
+    camera.m_viewProjectionMatrix = camera.m_projectionMatrix;
+    Zizuz::PPostProcessing::PDeferredLighting classic;
+    (void)classic.collectLightsFromCluster(&cluster, nullptr, &camera);
+    Zizuz::PPostProcessing::PDeferredLightingPBR pbr;
+    if (pbr.initialize(8, 8) == Zizuz::ZE_RESULT_NO_ERROR) {
+        static const int background = 0;
+        (void)pbr.collectLightsFromCluster(&cluster, nullptr, &camera, &background);
     }
 }
 
@@ -283,6 +311,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             runDeformedMeshes(*cluster);
             runRenderingPasses(*cluster);
             runOccluderSelection(*cluster);
+            runLightSelection(*cluster);
             runStateMachines(*cluster);
         }
     }

@@ -16,6 +16,7 @@
 #include "engine/lighting/post_processing/cel_shading.h"
 #include "engine/lighting/post_processing/colour_remapping.h"
 #include "engine/lighting/post_processing/deferred_lighting.h"
+#include "engine/lighting/post_processing/deferred_lighting_pbr.h"
 #include "engine/lighting/post_processing/depth_of_field.h"
 #include "engine/lighting/post_processing/fxaa.h"
 #include "engine/lighting/post_processing/glow.h"
@@ -187,6 +188,7 @@ void savePostEffects(const std::string& directory) {
         {"post_ssr", ZizuzTools::screenSpaceReflectionEffectDescription, {PScreenSpaceReflection::getStaticClassDescriptor()}},
         {"post_atmospherics", ZizuzTools::atmosphericsEffectDescription, {PAtmospherics::getStaticClassDescriptor()}},
         {"post_deferred", ZizuzTools::deferredLightingEffectDescription, {PDeferredLighting::getStaticClassDescriptor()}},
+        {"post_deferred_pbr", ZizuzTools::deferredLightingPBREffectDescription, {PDeferredLightingPBR::getStaticClassDescriptor()}},
         {"post_taa", ZizuzTools::temporalAntiAliasingEffectDescription, {PTAA::getStaticClassDescriptor()}},
         {"post_all_over_glow", ZizuzTools::glowEffectDescription,
          {PFXAA::getStaticClassDescriptor(), PGammaCorrection::getStaticClassDescriptor(),

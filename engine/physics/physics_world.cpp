@@ -7,7 +7,6 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "engine/core/caller.h"
 #include "engine/core/class_descriptor_kinds.h"
@@ -47,17 +46,6 @@ bool hasCyclicLists(const PPhysicsWorld& world) {
                     [](PPhysicsCharacterControllerBase* controller) { return controller->m_next; });
 }
 
-// A loaded flag byte may hold any value, and reading it as a bool then is
-// undefined: any non-zero byte counts as set, as a C flag would.
-void settleLoadedFlag(bool& flag, const char* what) {
-    std::uint8_t stored = 0;
-    std::memcpy(&stored, &flag, 1);
-    if (stored > 1) {
-        logPrintf(1, "A loaded physics %s holds %u; it counts as set\n", what, static_cast<unsigned>(stored));
-    }
-    flag = stored != 0;
-}
-
 // The steps of adding a loaded body to its world; false ends the world's bring-up.
 bool bringUpBody(PPhysicsWorld& world, PPhysicsModel& model, PPhysicsRigidBody& body) {
     if (world.m_bulletWorld != nullptr) {
@@ -95,11 +83,6 @@ public:
             if (hasCyclicLists(world)) {
                 logPrintf(1, "A loaded physics world has a list that runs in a circle; it is not brought up\n");
                 return;
-            }
-            for (PPhysicsModel* model = world.m_models; model != nullptr; model = model->m_next) {
-                for (PPhysicsRigidBody* body = model->m_rigidBodies; body != nullptr; body = body->m_next) {
-                    settleLoadedFlag(body->m_enabled, "body's enabled flag");
-                }
             }
             if (!initialized) {
                 return;

@@ -17,6 +17,7 @@
 #include "engine/core/memory_base.h"
 #include "engine/core/namespace.h"
 #include "engine/core/type.h"
+#include "engine/core/type_of.h"
 #include "engine/serialization/cluster_format.h"
 
 namespace Zizuz {
@@ -265,6 +266,10 @@ void PNamespaceMapping::chooseCopies(PClassEntry* entry) {
             std::max<std::uint32_t>(1, member.m_record.m_elementCount) != fixedCountOf(runtime)) {
             continue;
         }
+        if (member.m_type == PTypeOf<bool>::get()) {
+            member.m_copyKind = PCopyKind::kBool;
+            continue;
+        }
         member.m_copyKind = elementSize == 1 && runtime->asArray() == nullptr ? PCopyKind::kByte : PCopyKind::kBlock;
     }
 }
@@ -285,7 +290,7 @@ PResult PNamespaceMapping::convertObjects(PClassEntry* entry, unsigned char* sto
             planCopies(entry, stored, sourceWindow, objects);
         }
         if (plan.m_plain) {
-            plan.apply(stored, objects, count, defaults);
+            reportOddBools(entry, plan.apply(stored, objects, count, defaults));
             return ZE_RESULT_NO_ERROR;
         }
     }
@@ -297,7 +302,19 @@ PResult PNamespaceMapping::convertObjects(PClassEntry* entry, unsigned char* sto
     m_request = PMemberCopyRequest{count, sourceStride, descriptor->m_size, 1, 0};
     std::int64_t origin =
         std::int64_t{entry->m_record.m_offsetToBaseInAllocatedBlock} - entry->m_record.m_offsetToBase;
-    return convertLevel(entry, origin, static_cast<unsigned char*>(descriptor->basePointerOf(objects)), descriptor, 0);
+    m_oddBool = 0;
+    const PResult result =
+        convertLevel(entry, origin, static_cast<unsigned char*>(descriptor->basePointerOf(objects)), descriptor, 0);
+    reportOddBools(entry, m_oddBool);
+    return result;
+}
+
+void PNamespaceMapping::reportOddBools(PClassEntry* entry, std::uint8_t odd) {
+    if (odd != 0 && !entry->m_oddBoolsTold) {
+        entry->m_oddBoolsTold = true;
+        logPrintf(1, "A loaded %s holds %u in a bool member; it counts as set\n",
+                  entry->m_class != nullptr ? entry->m_class->displayName() : "object", static_cast<unsigned>(odd));
+    }
 }
 
 bool PNamespaceMapping::convertsInPlace(PClassEntry* entry, std::uint32_t sourceStride, void* runtimeObjects) {
@@ -316,14 +333,14 @@ bool PNamespaceMapping::convertsInPlace(PClassEntry* entry, std::uint32_t source
 }
 
 void PNamespaceMapping::completeInPlace(PClassEntry* entry, void* runtimeObjects, std::uint32_t count) {
-    entry->m_copyPlan.applyInPlace(static_cast<unsigned char*>(runtimeObjects), count,
-                                   PClassDescriptor::getDefaultBuffer(entry->m_class));
+    reportOddBools(entry, entry->m_copyPlan.applyInPlace(static_cast<unsigned char*>(runtimeObjects), count,
+                                                         PClassDescriptor::getDefaultBuffer(entry->m_class)));
 }
 
 void PNamespaceMapping::completeFrom(PClassEntry* entry, const unsigned char* stored, void* runtimeObjects,
                                      std::uint32_t count) {
-    entry->m_copyPlan.apply(stored, static_cast<unsigned char*>(runtimeObjects), count,
-                            PClassDescriptor::getDefaultBuffer(entry->m_class));
+    reportOddBools(entry, entry->m_copyPlan.apply(stored, static_cast<unsigned char*>(runtimeObjects), count,
+                                                  PClassDescriptor::getDefaultBuffer(entry->m_class)));
 }
 
 void PNamespaceMapping::planCopies(PClassEntry* entry, unsigned char* stored, std::uint32_t sourceWindow,
@@ -400,6 +417,9 @@ PResult PNamespaceMapping::convertLevel(PClassEntry* level, std::int64_t sourceO
                 } else if (kind != PCopyKind::kNothing) {
                     m_recording->recordCopy(destination - m_recordingObjects, start,
                                             kind == PCopyKind::kByte ? 1 : exact.m_byteCount);
+                    if (kind == PCopyKind::kBool) {
+                        m_recording->recordBools(destination - m_recordingObjects, exact.m_byteCount);
+                    }
                 }
                 continue;
             }
@@ -416,6 +436,16 @@ PResult PNamespaceMapping::convertLevel(PClassEntry* level, std::int64_t sourceO
                     for (std::uint32_t object = 0; object < m_request.m_count; ++object) {
                         std::memcpy(destination + std::uint64_t{object} * m_request.m_destinationStride,
                                     source + std::uint64_t{object} * m_request.m_sourceStride, exact.m_byteCount);
+                    }
+                    break;
+                case PCopyKind::kBool:
+                    for (std::uint32_t object = 0; object < m_request.m_count; ++object) {
+                        const unsigned char* from = source + std::uint64_t{object} * m_request.m_sourceStride;
+                        unsigned char* to = destination + std::uint64_t{object} * m_request.m_destinationStride;
+                        for (std::uint32_t element = 0; element < exact.m_byteCount; ++element) {
+                            m_oddBool = from[element] > m_oddBool && from[element] > 1 ? from[element] : m_oddBool;
+                            to[element] = from[element] != 0 ? 1 : 0;
+                        }
                     }
                     break;
                 case PCopyKind::kConvert:

@@ -59,11 +59,15 @@ struct PClassEntry {
     bool m_createdAtLoad = false;
     // Logged as impossible to create; later passes leave it alone.
     bool m_creationRefused = false;
+    // Its objects' odd bool bytes were told (once a load).
+    bool m_oddBoolsTold = false;
     // Worked out by the first conversion of the entry's objects.
     PObjectCopyPlan m_copyPlan;
 };
 
-enum class PCopyKind : std::uint8_t { kNothing, kByte, kBlock, kConvert };
+// kBool: bytes of bool members, settled to 0 or 1 as they are copied (a
+// stored byte of any other value would make the member neither true nor false).
+enum class PCopyKind : std::uint8_t { kNothing, kByte, kBlock, kConvert, kBool };
 
 struct PMemberEntry {
     PClassEntry* m_owner = nullptr;
@@ -130,6 +134,9 @@ private:
     PResult convertStoredDefaults(PClassEntry* entry, PClassDescriptor* descriptor, std::uint32_t size);
     // Swaps elements values of type, storedSize apart, in each object of the request.
     void swapStoredValues(unsigned char* first, PType* type, std::uint32_t storedSize, std::uint32_t elements);
+    // One line for objects of a class whose stored bool bytes held a value
+    // other than 0 and 1 (odd: the largest such byte).
+    void reportOddBools(PClassEntry* entry, std::uint8_t odd);
 
     void* m_block = nullptr;
     const unsigned char* m_strings = nullptr;
@@ -141,6 +148,8 @@ private:
     // While planning: the plan receiving the copies and the objects they go to.
     PObjectCopyPlan* m_recording = nullptr;
     unsigned char* m_recordingObjects = nullptr;
+    // The largest odd bool byte the member-by-member conversion met.
+    std::uint8_t m_oddBool = 0;
 };
 
 // Member names of the entry's class and of its stored parents, for messages.

@@ -139,6 +139,35 @@ void PObjectCopyPlan::begin(PClassDescriptor* descriptor, std::uint32_t window) 
     m_gapCount = 0;
     m_blended = false;
     m_blendCount = 0;
+    m_boolCount = 0;
+}
+
+void PObjectCopyPlan::recordBools(std::int64_t destinationOffset, std::uint32_t count) {
+    if (!m_plain) {
+        return;
+    }
+    if (destinationOffset < 0 || destinationOffset + count > UINT32_MAX || count > kMaxBools - m_boolCount) {
+        m_plain = false;
+        return;
+    }
+    for (std::uint32_t element = 0; element < count; ++element) {
+        m_bools[m_boolCount++] = static_cast<std::uint32_t>(destinationOffset) + element;
+    }
+}
+
+std::uint8_t PObjectCopyPlan::settleBools(unsigned char* objects, std::uint32_t count) const {
+    std::uint8_t odd = 0;
+    if (m_boolCount == 0) {
+        return odd;
+    }
+    for (std::uint32_t object = 0; object < count; ++object, objects += m_objectSize) {
+        for (std::uint32_t index = 0; index < m_boolCount; ++index) {
+            unsigned char& value = objects[m_bools[index]];
+            odd = value > odd && value > 1 ? value : odd;
+            value = value != 0 ? 1 : 0;
+        }
+    }
+    return odd;
 }
 
 void PObjectCopyPlan::recordCopy(std::int64_t destinationOffset, std::int64_t sourceOffset, std::uint32_t size) {
@@ -232,11 +261,11 @@ void PObjectCopyPlan::planBlends() {
     m_blended = true;
 }
 
-void PObjectCopyPlan::apply(const unsigned char* stored, unsigned char* objects, std::uint32_t count,
-                            const unsigned char* defaults) const {
+std::uint8_t PObjectCopyPlan::apply(const unsigned char* stored, unsigned char* objects, std::uint32_t count,
+                                    const unsigned char* defaults) const {
     if (m_blended) {
         copyBlended(stored, objects, count, m_objectSize, PBlendPieces(m_blends, m_blendCount, defaults));
-        return;
+        return settleBools(objects, count);
     }
     std::uint64_t size = m_objectSize;
     // Whichever side has fewer ranges is copied range by range.
@@ -246,24 +275,26 @@ void PObjectCopyPlan::apply(const unsigned char* stored, unsigned char* objects,
             const PObjectCopyRange& copy = m_copies[index];
             copyRangeOfEach(objects + copy.m_offset, stored + copy.m_offset, size, size, count, copy.m_size);
         }
-        return;
+        return settleBools(objects, count);
     }
     std::memcpy(objects, stored, size * count);
-    applyInPlace(objects, count, defaults);
+    return applyInPlace(objects, count, defaults);
 }
 
-void PObjectCopyPlan::applyInPlace(unsigned char* objects, std::uint32_t count, const unsigned char* defaults) const {
+std::uint8_t PObjectCopyPlan::applyInPlace(unsigned char* objects, std::uint32_t count,
+                                           const unsigned char* defaults) const {
     if (m_blended) {
         const PBlendPieces pieces(m_blends, m_blendCount, defaults);
-        for (std::uint32_t object = 0; object < count; ++object, objects += m_objectSize) {
-            pieces.mix(objects, objects);
+        for (std::uint32_t object = 0; object < count; ++object) {
+            pieces.mix(objects + std::uint64_t{object} * m_objectSize, objects + std::uint64_t{object} * m_objectSize);
         }
-        return;
+        return settleBools(objects, count);
     }
     for (std::uint32_t index = 0; index < m_gapCount; ++index) {
         const PObjectCopyRange& gap = m_gaps[index];
         copyRangeOfEach(objects + gap.m_offset, defaults + gap.m_offset, 0, m_objectSize, count, gap.m_size);
     }
+    return settleBools(objects, count);
 }
 
 }  // namespace PSerialization

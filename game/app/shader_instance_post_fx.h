@@ -19,7 +19,7 @@ namespace PRendering {
 class PMaterial;
 class PMeshInstance;
 class PTextureCommonBase;
-struct PShaderParameterDefinition;
+class PShaderParameterDefinition;
 }  // namespace PRendering
 }  // namespace Zizuz
 

@@ -279,7 +279,7 @@ public:
     void stepMove(float dt);
     void stopMove();
     void pauseMove();
-    void resumeMove();
+    void resumeMove() override;
     void resumeMoveCommand();
     bool isMoving() const override { return m_actionState >= kActionMoving && m_actionState <= kActionRunning; }
     bool isMovePaused() const { return m_actionState >= 23 && m_actionState <= 25; }

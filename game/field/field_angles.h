@@ -6,6 +6,7 @@
 namespace FieldAngles {
 
 constexpr float kPi = 3.1415927f;
+constexpr float kDegrees = kPi / 180.0f;
 
 // Into -pi to pi.
 inline float wrapPi(float a) {

@@ -26,16 +26,15 @@
 #include "game/tables/text_tables.h"
 
 using Zizuz::Math::Vector3;
+using FieldAngles::kPi;
 using FieldAngles::stateFlag;
 
 namespace {
 
 constexpr std::uint32_t kRidingFlag = 0x200000;
-constexpr std::uint32_t kRideableFlag = 0x20000;
 constexpr std::uint16_t kMountMask = 1673;
 constexpr std::uint16_t kNone = 0xFFFF;
 constexpr std::uint16_t kHorseSound = 35164;
-constexpr float kPi = 3.1415927f;
 constexpr std::uint8_t kControlledKind = 4;
 
 // The status row's rear-seat value (1: the rear passenger sits at

@@ -13,16 +13,15 @@
 #include "game/field/field_state_flags.h"
 
 using Zizuz::Math::Vector3;
+using FieldAngles::kDegrees;
+using FieldAngles::kPi;
 using FieldAngles::wrapPi;
 using FieldAngles::stateFlag;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kDegrees = kPi / 180.0f;
 constexpr std::int32_t kFreeControl = 100;
 constexpr std::int32_t kFieldAttack = 102;
-constexpr std::int32_t kAttackEnd = 103;
 constexpr std::int32_t kTrapDamage = 106;
 constexpr std::uint16_t kMoveMask = 1673;
 constexpr float kMinorTurn = 65.0f * kDegrees;

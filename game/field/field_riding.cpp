@@ -12,13 +12,13 @@
 #include "game/objects/collision_owner.h"
 
 using Zizuz::Math::Vector3;
+using FieldAngles::kDegrees;
+using FieldAngles::kPi;
 using FieldAngles::wrapPi;
 using FieldAngles::stateFlag;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kDegrees = kPi / 180.0f;
 constexpr std::uint16_t kNone = 0xFFFF;
 constexpr std::uint16_t kGroundMask = 6146;
 constexpr std::uint16_t kCrashSound = 30197;

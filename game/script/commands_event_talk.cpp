@@ -64,12 +64,15 @@ int eventSkipCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     switch (op) {
         case 0: control->beginSkip(); break;
         case 1: {
-            // The event's own finalization comes with the event control's
-            // finalize step; the fade-in and the end of the skip are here.
+            // The event ends keeping its characters as they stand; a faded
+            // skip then brings channel 2, which hid it, back in.
+            if (bytes[0] != 0) {
+                control->finalizeEvent(true);
+            }
             KX3App* app = getApp();
             if (control->isBusy() && control->isSkipFaded() && app != nullptr &&
                 app->getFadeChannels().state[0] != 2) {
-                app->fadeIn(0, 2, fadeTime, 1.0f);
+                app->fadeIn(2, 0, fadeTime, 1.0f);
             }
             control->endSkip();
             break;

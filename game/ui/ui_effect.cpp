@@ -24,7 +24,40 @@ float rowLength(const float* m, int row) {
 
 }  // namespace
 
-UIItem_Effect::~UIItem_Effect() { stop(); }
+UIItem_Effect::~UIItem_Effect() {
+    stop();
+    if (m_file != nullptr) {
+        KX3App* app = getApp();
+        if (app != nullptr && app->getEffectMgr().isCreated()) {
+            app->getEffectMgr().releaseEffectFile(m_file, true);
+        }
+        m_file = nullptr;
+    }
+}
+
+bool UIItem_Effect::loadFile(const char* name) {
+    KX3App* app = getApp();
+    if (app == nullptr || !app->getEffectMgr().isCreated() || name == nullptr) {
+        return false;
+    }
+    return app->getEffectMgr().loadEffectFile(&m_file, name, true) && m_file != nullptr;
+}
+
+bool UIItem_Effect::playInScreen(float x, float y) {
+    stop();
+    KX3App* app = getApp();
+    if (m_file == nullptr || app == nullptr || !app->getEffectMgr().isCreated()) {
+        return false;
+    }
+    m_inScreen = app->getEffectMgr().playEffect2D(&m_play, x, y, 0.0f, 1.0f, m_file, 0, -1) != nullptr;
+    return m_inScreen;
+}
+
+void UIItem_Effect::advance(float seconds) {
+    if (m_play != nullptr) {
+        m_play->advance(seconds);
+    }
+}
 
 UIItem_Effect* UIItem_Effect::create(UIItem* parentItem) {
     auto* item = new UIItem_Effect;
@@ -59,6 +92,7 @@ bool UIItem_Effect::playById(std::uint32_t id) {
     if (effect == nullptr) {
         return false;
     }
+    m_inScreen = false;
     const Vector3 at = getEffectPosition();
     const Vector3 size = getEffectScale();
     return effects.playEffect(&m_play, nullptr, &at, nullptr, &size, effect, 0, nullptr, nullptr, nullptr, 0,
@@ -85,7 +119,7 @@ bool UIItem_Effect::update(float dt) {
     if (!UIItem::update(dt)) {
         return false;
     }
-    if (m_play != nullptr) {
+    if (m_play != nullptr && !m_inScreen) {
         m_play->setPosition(getEffectPosition());
         m_play->setScale(getEffectScale());
     }

@@ -8,6 +8,7 @@
 #include "game/ui/ui_item.h"
 
 class EffectPlayWork;
+class KX3EffectData;
 
 class UIItem_Effect : public UIItem {
 public:
@@ -24,6 +25,17 @@ public:
     void stop();
     bool update(float dt) override;
 
+    // The widget's own effect file (its textures and models loaded with it),
+    // held until the widget goes; false when it cannot be read, and the
+    // widget stays empty.
+    bool loadFile(const char* name);
+    KX3EffectData* getFile() const { return m_file; }
+    // Plays the widget's own file in screen space at the pixel, where it
+    // stays; nothing without a file.
+    bool playInScreen(float x, float y);
+    // Moves the running play on by the seconds at once.
+    void advance(float seconds);
+
     EffectPlayWork* getPlay() const { return m_play; }
     // The widget's world point and scale as the play takes them.
     Vector3 getEffectPosition() const;
@@ -31,4 +43,7 @@ public:
 
 private:
     EffectPlayWork* m_play = nullptr;
+    KX3EffectData* m_file = nullptr;
+    // A screen-space play keeps its pixel rather than following the widget.
+    bool m_inScreen = false;
 };

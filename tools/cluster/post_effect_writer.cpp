@@ -33,7 +33,13 @@
     X(kPostDeferredCompositePixel) X(kPostDeferredCompositeClassicPixel) X(kPostDeferredCompositeAddPixel)            \
     X(kPostDeferredPointPixel) X(kPostDeferredSpotPixel) X(kPostDeferredDirectionalPixel) X(kPostDeferredVolumeVertex) \
     X(kPostDeferredDirectionalVertex) X(kPostDeferredCopyDepthPixel) X(kPostDeferredScatteringPixel) X(kPostDeferredInstantScatteringPixel) X(kPostGBufferFillPixel) X(kPostGBufferShadowPixel) X(kPostInstantFillCompute) \
-    X(kPostTemporalFilterPixel) X(kPostTemporalRenderPixel) X(kPostTemporalUnjitterPixel)
+    X(kPostTemporalFilterPixel) X(kPostTemporalRenderPixel) X(kPostTemporalUnjitterPixel) X(kPostGBufferFillPBRPixel) \
+    X(kPostDeferredPBRTiledCompute) X(kPostDeferredPBRDirectCompute) X(kPostDeferredPBRLightCountCompute)             \
+    X(kPostDeferredPBRProbeCompute) X(kPostDeferredPBRVolumeCompute) X(kPostDeferredPBRCompositePixel)               \
+    X(kPostDeferredPBRCompositeClassicPixel) X(kPostDeferredPBRCompositeAddPixel) X(kPostDeferredPBRCopyAddPixel)     \
+    X(kPostDeferredPBRPointPixel) X(kPostDeferredPBRSpotPixel) X(kPostDeferredPBRDirectionalPixel)                    \
+    X(kPostDeferredPBRDiscPixel) X(kPostDeferredPBRSpherePixel) X(kPostDeferredPBRRectanglePixel)                     \
+    X(kPostDeferredPBRTubePixel) X(kPostDeferredPBREmissionPixel)
 
 namespace Zizuz {
 namespace PRendering {
@@ -103,6 +109,7 @@ Layout layOut(const PostEffectDescription& description) {
         switch (parameter.m_type) {
             case kPostParameterTexture:
             case kPostParameterVolumeTexture:
+            case kPostParameterCubeTexture:
             case kPostParameterTextureArray:
             case kPostParameterStructuredBuffer:
                 layout.m_resources.push_back({kParameterLevelMaterial, static_cast<std::uint16_t>(offset), textures++, 0, 0});
@@ -326,6 +333,12 @@ bool fillLightVolumePass(PCluster& cluster, ProgramCache& cache, PShader& shader
         return false;
     }
     setLightVolumeState(pass, technique.m_kind == PostEffectPassKind::kFullScreenLight);
+    if (technique.m_kind == PostEffectPassKind::kEmission) {
+        pass.m_state.m_rasterDesc.CullMode = D3D11_CULL_NONE;
+        pass.m_state.m_depthDesc.DepthEnable = TRUE;
+        pass.m_state.m_depthDesc.DepthFunc = D3D11_COMPARISON_LESS_EQUAL;
+        pass.m_state.m_blendDesc.RenderTarget[0].BlendEnable = FALSE;
+    }
     return true;
 }
 
@@ -360,7 +373,8 @@ bool fillPass(PCluster& cluster, ProgramCache& cache, PSceneRenderPass& scenePas
     if (technique.m_compute.m_code != nullptr) {
         return fillComputePass(cluster, cache, shader, technique, layout, resources);
     }
-    if (technique.m_kind == PostEffectPassKind::kLightVolume || technique.m_kind == PostEffectPassKind::kFullScreenLight) {
+    if (technique.m_kind == PostEffectPassKind::kLightVolume || technique.m_kind == PostEffectPassKind::kFullScreenLight ||
+        technique.m_kind == PostEffectPassKind::kEmission) {
         return fillLightVolumePass(cluster, cache, shader, description, technique, layout, resources);
     }
     return fillFullScreenPass(cluster, cache, shader, technique, layout, resources);
@@ -588,10 +602,92 @@ PostEffectDescription gbufferFillEffectDescription() {
     return {"gbuffer_fill.fx",
             {value("FillPlane", kDataFloat4, 16), value("FillColour", kDataFloat4, 16), value("FillInvProjXY", kDataFloat4, 16),
              value("FillShadowLeft", kDataFloat4, 16), value("FillInstantLight", kDataFloat4, 16),
-             value("FillInstantColour", kDataFloat4, 16),
+             value("FillInstantColour", kDataFloat4, 16), value("FillSpecularRough", kDataFloat4, 16),
              {"FillInstantLights", kPostParameterReadWriteStructuredBuffer, kShaderDataTypeNone, 32}},
             {fullScreen("FillGBuffer", PROGRAM(kPostGBufferFillPixel)), fullScreen("FillShadowMask", PROGRAM(kPostGBufferShadowPixel)),
+             fullScreen("FillGBufferPBR", PROGRAM(kPostGBufferFillPBRPixel)),
              compute("FillInstantLights", PROGRAM(kPostInstantFillCompute))}};
+}
+
+PostEffectDescription deferredLightingPBREffectDescription() {
+    auto buffer = [](const char* name) {
+        return PostEffectParameter{name, kPostParameterStructuredBuffer, kShaderDataTypeNone, 32};
+    };
+    auto readWriteBuffer = [](const char* name) {
+        return PostEffectParameter{name, kPostParameterReadWriteStructuredBuffer, kShaderDataTypeNone, 32};
+    };
+    auto constantBuffer = [](const char* name) {
+        return PostEffectParameter{name, kPostParameterConstantBuffer, kShaderDataTypeNone, 24};
+    };
+    auto cube = [](const char* name) {
+        return PostEffectParameter{name, kPostParameterCubeTexture, kShaderDataTypeNone, 24};
+    };
+    // The drawn passes see the G-buffer, the light targets and buffers, the
+    // light buffers and the samplers, numbered as the compute passes see
+    // them.
+    const std::vector<const char*> drawn = {
+        "ColorBuffer", "NormalDepthBuffer", "ShadowBuffer", "SpecularRoughBuffer", "DepthBuffer", "LightDiffuseBuffer",
+        "LightSpecularBuffer", "LightingDiffuseOutputBuffer", "LightingSpecularOutputBuffer",
+        "DeferredDirectionalLightConstantBuffer", "DeferredSpotLightConstantBuffer", "DeferredPointLightConstantBuffer",
+        "DeferredAreaRectangleLightConstantBuffer", "DeferredAreaSphereLightConstantBuffer", "DeferredAreaDiscLightConstantBuffer",
+        "DeferredAreaTubeLightConstantBuffer", "PointClampSampler", "ShadowMapSampler"};
+    auto pixel = [&](const char* name, PostEffectProgram program) { return fullScreen(name, program, false, drawn); };
+    auto single = [&](const char* name, PostEffectProgram program, PostEffectPassKind kind) {
+        return PostEffectTechnique{name,
+                                   kind == PostEffectPassKind::kFullScreenLight ? PROGRAM(kPostDeferredDirectionalVertex)
+                                                                                 : PROGRAM(kPostDeferredVolumeVertex),
+                                   program, kNoProgram, drawn, kind};
+    };
+    PostEffectTechnique copyDepth = fullScreen("CopyDepth", PROGRAM(kPostDeferredCopyDepthPixel), false, drawn);
+    copyDepth.m_kind = PostEffectPassKind::kDepthWrite;
+    PostEffectTechnique downsampleDepth = copyDepth;
+    downsampleDepth.m_name = "DownsampleDepth";
+    PostEffectDescription description{
+        "deferred_pbr.fx",
+        {texture("ColorBuffer"), texture("NormalDepthBuffer"), texture("ShadowBuffer"), texture("SpecularRoughBuffer"),
+         texture("DepthBuffer"), texture("LightDiffuseBuffer"), texture("LightSpecularBuffer"), buffer("LightingDiffuseOutputBuffer"),
+         buffer("LightingSpecularOutputBuffer"), buffer("DeferredDiffBuf"), cube("DeferredSpecIbl"), cube("DeferredDiffIbl"),
+         texture("ColorBufferMS"), texture("NormalDepthBufferMS"), texture("DepthBufferMS"), texture("SpecularRoughBufferMS"),
+         buffer("DeferredLightingTileIDs"),
+         {"CompositeTarget", kPostParameterReadWriteTexture, kShaderDataTypeNone, 24}, readWriteBuffer("RWLightingDiffuseOutputBuffer"),
+         readWriteBuffer("RWLightingSpecularOutputBuffer"), constantBuffer("DeferredDirectionalLightConstantBuffer"),
+         constantBuffer("DeferredSpotLightConstantBuffer"), constantBuffer("DeferredPointLightConstantBuffer"),
+         constantBuffer("DeferredAreaRectangleLightConstantBuffer"), constantBuffer("DeferredAreaSphereLightConstantBuffer"),
+         constantBuffer("DeferredAreaDiscLightConstantBuffer"), constantBuffer("DeferredAreaTubeLightConstantBuffer"),
+         value("InvProjXY", kDataFloat4, 16), value("FogCoefficients", kDataFloat4, 16), value("FogColor", kDataFloat4, 16),
+         value("HaveBackgroundLight", kDataFloat, 4), value("NumDeferredDirectionalLights", kDataFloat, 4),
+         value("NumDeferredSpotLights", kDataFloat, 4), value("NumDeferredPointLights", kDataFloat, 4),
+         value("NumDeferredAreaRectangleLights", kDataFloat, 4), value("NumDeferredAreaSphereLights", kDataFloat, 4),
+         value("NumDeferredAreaDiscLights", kDataFloat, 4), value("NumDeferredAreaTubeLights", kDataFloat, 4),
+         value("NumDeferredLocalLightProbes", kDataFloat, 4), value("NumDeferredGlobalLightProbes", kDataFloat, 4),
+         value("NumDeferredRadianceVolumes", kDataFloat, 4), value("TargetEyeIndex", kDataFloat, 4),
+         value("ViewportOrigin", kDataFloat2, 8), value("OutputViewportOffset", kDataFloat2, 8),
+         value("DeferredWorldTransform", kDataMatrix4x4, 64), value("DeferredPos", kDataFloat4, 16), value("DeferredDir", kDataFloat4, 16),
+         value("DeferredColor", kDataFloat4, 16), value("DeferredHalfWidth", kDataFloat4, 16), value("DeferredHalfHeight", kDataFloat4, 16),
+         value("DeferredHalfDepth", kDataFloat4, 16), value("DeferredRadius", kDataFloat, 4), value("DeferredSpotAngles", kDataFloat4, 16),
+         value("DeferredAttenParams", kDataFloat4, 16), value("DeferredLog2ProbeRes", kDataFloat, 4),
+         value("DeferredShadowMask", kDataFloat4, 16), sampler("PointClampSampler"), sampler("ShadowMapSampler")},
+        {compute("GenerateLightingTiled", PROGRAM(kPostDeferredPBRTiledCompute)),
+         compute("GenerateAndCompositeLightingTiled", PROGRAM(kPostDeferredPBRDirectCompute)),
+         compute("RenderDeferredLightCount", PROGRAM(kPostDeferredPBRLightCountCompute)),
+         compute("RenderLocalLightProbeTiled", PROGRAM(kPostDeferredPBRProbeCompute)),
+         compute("RenderGlobalLightProbeTiled", PROGRAM(kPostDeferredPBRProbeCompute)),
+         compute("RenderRadianceVolumeTiled", PROGRAM(kPostDeferredPBRVolumeCompute)),
+         pixel("CompositeToScreenTiled", PROGRAM(kPostDeferredPBRCompositePixel)),
+         pixel("CompositeToScreen", PROGRAM(kPostDeferredPBRCompositeClassicPixel)),
+         pixel("CompositeToScreenAddTiled", PROGRAM(kPostDeferredPBRCompositeAddPixel)),
+         pixel("CopyToScreenAddTiled", PROGRAM(kPostDeferredPBRCopyAddPixel)),
+         single("RenderPointLight", PROGRAM(kPostDeferredPBRPointPixel), PostEffectPassKind::kLightVolume),
+         single("RenderSpotLight", PROGRAM(kPostDeferredPBRSpotPixel), PostEffectPassKind::kLightVolume),
+         single("RenderDirectionalLight", PROGRAM(kPostDeferredPBRDirectionalPixel), PostEffectPassKind::kFullScreenLight),
+         single("RenderAreaDiscLight", PROGRAM(kPostDeferredPBRDiscPixel), PostEffectPassKind::kFullScreenLight),
+         single("RenderAreaSphereLight", PROGRAM(kPostDeferredPBRSpherePixel), PostEffectPassKind::kFullScreenLight),
+         single("RenderAreaRectangleLight", PROGRAM(kPostDeferredPBRRectanglePixel), PostEffectPassKind::kFullScreenLight),
+         single("RenderAreaTubeLight", PROGRAM(kPostDeferredPBRTubePixel), PostEffectPassKind::kFullScreenLight),
+         single("RenderLightEmission", PROGRAM(kPostDeferredPBREmissionPixel), PostEffectPassKind::kEmission), copyDepth,
+         downsampleDepth}};
+    description.m_transforms = true;
+    return description;
 }
 
 PostEffectDescription temporalAntiAliasingEffectDescription() {

@@ -27,6 +27,7 @@ namespace ZizuzTools {
 constexpr std::uint8_t kPostParameterValue = 0x40;
 constexpr std::uint8_t kPostParameterTexture = 0x42;
 constexpr std::uint8_t kPostParameterVolumeTexture = 0x43;
+constexpr std::uint8_t kPostParameterCubeTexture = 0x44;
 constexpr std::uint8_t kPostParameterSampler = 0x47;
 constexpr std::uint8_t kPostParameterReadWriteTexture = 0x4d;
 constexpr std::uint8_t kPostParameterReadWriteVolume = 0x4e;
@@ -53,8 +54,10 @@ struct PostEffectProgram {
 // model-view-projection and the material's "DeferredWorldTransform",
 // added up over what the target holds, far faces only) or the full-screen
 // triangle drawn the same way; the triangle writing depth alone; the
-// triangle added over what the target holds.
-enum class PostEffectPassKind : std::uint8_t { kFullScreen, kLightVolume, kFullScreenLight, kDepthWrite, kFullScreenAdd };
+// triangle added over what the target holds; a mesh placed as a light
+// volume is, drawn where it passes the depth test (both faces, no depth
+// written, no blending).
+enum class PostEffectPassKind : std::uint8_t { kFullScreen, kLightVolume, kFullScreenLight, kDepthWrite, kFullScreenAdd, kEmission };
 
 // A full-screen technique (vertex and pixel program) or a compute one.
 // With resources named, its program sees only those textures and buffers,
@@ -107,6 +110,11 @@ PostEffectDescription deferredLightingEffectDescription();
 // buffer "FillInstantLights" holds); see gbuffer_fill_ps.hlsl and
 // instant_fill_cs.hlsl.
 PostEffectDescription gbufferFillEffectDescription();
+
+// The PBR lighter's passes in one effect for all its materials: the tiled
+// compute passes with the probe and radiance-volume passes, the composites,
+// the single lights, the area lights' shapes and the depth copies.
+PostEffectDescription deferredLightingPBREffectDescription();
 
 // Temporal anti-aliasing's filter, output and unjitter passes.
 PostEffectDescription temporalAntiAliasingEffectDescription();

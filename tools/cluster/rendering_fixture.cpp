@@ -304,7 +304,7 @@ bool buildLights(PCluster& cluster, PSamplerState* sampler) {
     sun->m_localToWorldMatrix = placement;
     sun->m_lightProbe = probe;
     sun->m_radianceVolume = volume;
-    volume->m_probeResolutionLog2 = 5;
+    volume->m_log2ProbeRes = 5;
     spot->m_lightType = getSpotLightType();
     spot->setConeAnglesFromFalloffAndPenumbra(1.0f, 0.2f);
     spot->setRange(1.0f, 25.0f);

@@ -33,7 +33,7 @@ using ZizuzTools::PostEffectTechnique;
 #define PROGRAM(name) PostEffectProgram{name, name##StoredLength}
 
 PostEffectTechnique fullScreen(const char* name, PostEffectProgram pixel) {
-    return {name, PROGRAM(kPostFullScreenVertex), pixel, PostEffectProgram{}};
+    return {name, PROGRAM(kPostFullScreenVertex), pixel, PostEffectProgram{}, {}};
 }
 
 // The first ten parameters are textures, the next twenty values of four

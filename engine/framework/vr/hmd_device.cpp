@@ -10,6 +10,7 @@
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/framework/framework_globals.h"
 #include "engine/framework/vr/vr_tracker.h"
+#include "engine/lighting/post_processing/deferred_lighting_base.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/context_switch.h"
 
@@ -300,9 +301,19 @@ void PHmdDevice::submitEyeTextures(PRendering::PRenderTarget& left, PRendering::
     }
 }
 
+namespace {
+
+// The deferred lighters' question, answered from the device table's slot.
+bool hasActiveVrDevice() {
+    return getActiveVrDevice() != nullptr;
+}
+
+}  // namespace
+
 void setActiveVrDevice(PHmdDevice* device) {
     PFramework::getFrameworkGlobals().slots[PFramework::kVrDeviceSlot] = device;
     PRendering::setActiveHeadset(device, &submitThunk);
+    PPostProcessing::setHeadMountedDisplayQuery(&hasActiveVrDevice);
 }
 
 PHmdDevice* getActiveVrDevice() {

@@ -244,19 +244,10 @@ PResult PScreenSpaceAmbientOcclusion::computeOcclusion(PRenderer& renderer, cons
 }
 
 PResult PScreenSpaceAmbientOcclusion::render(PRenderer& renderer, const PPostEffectInputs& inputs, PRenderTarget* output) {
-    if (PResult result = initializeFromColour(inputs); result != ZE_RESULT_NO_ERROR) {
+    PTexture2D* colour = nullptr;
+    PTexture2D* depth = nullptr;
+    if (PResult result = renderPreambleWithDepth(inputs, &colour, &depth); result != ZE_RESULT_NO_ERROR) {
         return result;
-    }
-    PTexture2D* colour = getTargetTexture(inputs.m_colour);
-    PTexture2D* depth = getTargetTexture(inputs.m_depth);
-    if (colour == nullptr || depth == nullptr) {
-        return ZE_RESULT_INVALID_ARGUMENT;
-    }
-    if (materialChanged()) {
-        (void)updateMaterials();
-    }
-    if (getEffect() == nullptr) {
-        return ZE_RESULT_NOT_INITIALIZED;
     }
     // The occlusion needs the projection of the camera in view slot 0.
     const PCamera* camera = renderer.m_cameras[0];

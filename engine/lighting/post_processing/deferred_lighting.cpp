@@ -14,6 +14,7 @@
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/structured_buffer_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
+#include "engine/lighting/post_processing/deferred_lighting_buffers.h"
 #include "engine/rendering/effect.h"
 #include "engine/rendering/material.h"
 #include "engine/rendering/material_selector.h"
@@ -49,125 +50,6 @@ const char* const kParameterNames[PDeferredLightingTiled::kParameterCount] = {
     "DeferredDirectionalLightConstantBuffer", "NumDeferredSpotLights", "NumDeferredPointLights", "NumDeferredDirectionalLights",
     "LightingOutputBuffer", "RWLightingOutputBuffer", "RWScatteredLightingOutputBuffer", "DeferredInstantLights",
     "DeferredInstantIntensity", "DeferredInstantScatteringIntensity", "DeferredLightCount", "CompositeTarget"};
-
-constexpr D3D_FEATURE_LEVEL kComputeFeatureLevel = static_cast<D3D_FEATURE_LEVEL>(0xB000);
-
-bool deviceHasCompute() {
-    PDeviceContextLockGuard lock;
-    return getRenderInterfaceLocked().m_featureLevel >= kComputeFeatureLevel;
-}
-
-// Colour slot 0 emptied and the default depth target back.
-PResult unbindOutput(PRenderer& renderer) {
-    const PResult result = renderer.setColourTarget(nullptr, 0);
-    return result != ZE_RESULT_NO_ERROR ? result : renderer.setDepthTarget(nullptr);
-}
-
-std::uint32_t groupsFor(std::uint32_t pixels) {
-    return (pixels + 7u) / 8u;
-}
-
-// A read-only buffer goes to one of the four buffer kinds; a read-write one
-// to the read-write structured kind or the plain buffer kind, and only a
-// buffer the GPU may write.
-PResult setBufferParameter(PMaterial* material, const PShaderParameterDefinition* parameter, PStructuredBuffer* buffer,
-                           bool readWrite) {
-    if (parameter == nullptr) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    const std::uint32_t type = parameter->m_parameterType;
-    if (readWrite) {
-        if ((type != kParameterRWStructuredBuffer && type != kParameterStructuredBuffer) ||
-            (buffer != nullptr && (buffer->m_flags & PStructuredBufferBase::kFlagCpuWritten) != 0)) {
-            return ZE_RESULT_INVALID_ARGUMENT;
-        }
-        PShaderParameterCaptureBufferRWStructuredBuffer record;
-        record.m_rwStructuredBuffer = buffer;
-        record.m_textureBufferIndex = buffer != nullptr ? buffer->m_currentBuffer : 0;
-        return setParameterValue(material, parameter, &record, sizeof record);
-    }
-    if (type != kParameterStructuredBuffer && type != kParameterRWStructuredBuffer && type != kParameterByteAddressBuffer &&
-        type != kParameterRWByteAddressBuffer) {
-        return ZE_RESULT_INVALID_ARGUMENT;
-    }
-    PShaderParameterCaptureBufferStructuredBuffer record;
-    record.m_structuredBuffer = buffer;
-    record.m_textureBufferIndex = buffer != nullptr ? buffer->m_currentBuffer : 0;
-    return setParameterValue(material, parameter, &record, sizeof record);
-}
-
-PResult setConstantBufferParameter(PMaterial* material, const PShaderParameterDefinition* parameter, PConstantBuffer* buffer) {
-    if (parameter == nullptr) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    if (parameter->m_parameterType != kParameterConstantBuffer) {
-        return ZE_RESULT_INVALID_ARGUMENT;
-    }
-    PShaderParameterCaptureConstantBuffer record;
-    record.m_constantBuffer = buffer;
-    record.m_textureBufferIndex = buffer != nullptr ? buffer->m_currentBuffer : 0;
-    return setParameterValue(material, parameter, &record, sizeof record);
-}
-
-// The next copy of the buffer, once the GPU no longer reads it.
-PResult mapNextCopy(PConstantBuffer* buffer, std::uint8_t** data, std::uint32_t* copy) {
-    if (buffer == nullptr) {
-        return ZE_RESULT_NOT_INITIALIZED;
-    }
-    *copy = (buffer->m_currentBuffer + 1) % buffer->getBufferCount();
-    if (!isRenderThread()) {
-        if (PConstantBufferBufferD3D11* record = buffer->getBuffer(*copy)) {
-            waitForPendingUses(record->m_useCount);
-        }
-    }
-    void* mapped = nullptr;
-    const PResult result = buffer->map(*copy, &mapped);
-    *data = static_cast<std::uint8_t*>(mapped);
-    return result;
-}
-
-PResult unmapCopy(PConstantBuffer* buffer, std::uint32_t copy) {
-    const PResult result = buffer->unmap(copy);
-    if (result == ZE_RESULT_NO_ERROR) {
-        buffer->m_currentBuffer = copy;
-    }
-    return result;
-}
-
-PConstantBuffer* makeConstantBuffer(std::uint32_t bytes) {
-    auto* buffer = new (std::nothrow) PConstantBuffer();
-    if (buffer == nullptr) {
-        return nullptr;
-    }
-    PDeviceContextLockGuard lock;
-    if (buffer->setBufferCount(kLightBufferCopies) != ZE_RESULT_NO_ERROR) {
-        delete buffer;
-        return nullptr;
-    }
-    // Without a device the buffer stays unmade; packing then fails with its result.
-    (void)buffer->create(bytes, nullptr);
-    return buffer;
-}
-
-PStructuredBuffer* makeStructuredBuffer(std::uint32_t count, std::uint32_t stride, std::uint32_t flags) {
-    auto* buffer = new (std::nothrow) PStructuredBuffer();
-    if (buffer == nullptr) {
-        return nullptr;
-    }
-    PDeviceContextLockGuard lock;
-    (void)buffer->create(count, stride, flags, nullptr);
-    return buffer;
-}
-
-template <class T>
-void deleteBuffer(T** slot) {
-    if (*slot != nullptr) {
-        PDeviceContextLockGuard lock;
-        (void)(*slot)->releaseResources();
-        delete *slot;
-        *slot = nullptr;
-    }
-}
 
 PSceneRenderPassType* techniqueOf(const char* name) {
     return findTechnique(name);
@@ -234,27 +116,15 @@ PResult PDeferredLightingTiled::initialize(std::uint32_t width, std::uint32_t he
     getBackBufferSize(&backWidth, &backHeight);
     width = width != 0 ? width : backWidth;
     height = height != 0 ? height : backHeight;
-    settleLoadedFlag(m_enableAntiAliasing);
-    settleLoadedFlag(m_instantLightsEnabled);
     m_computeSupported = deviceHasCompute();
     releaseBuffersAndTargets();
     PResult result = createTargets(width, height);
     if (result != ZE_RESULT_NO_ERROR) {
         return result;
     }
-    // Every target as large as the depth target, the multisampled ones with
-    // its samples, the shadow mask without.
-    const std::uint8_t depthSamples = m_depthTarget->m_msaaType;
-    const std::uint32_t depthWidth = getTargetTexture(m_depthTarget)->m_width;
-    const std::uint32_t depthHeight = getTargetTexture(m_depthTarget)->m_height;
-    for (PRenderTarget* target : {m_lightTarget, m_normalDepthTarget, m_colorTarget, m_shadowTarget}) {
-        if (!renderTargetHasSize(target, depthWidth, depthHeight)) {
-            return ZE_RESULT_INVALID_ARGUMENT;
-        }
-    }
-    if (m_normalDepthTarget->m_msaaType != depthSamples || m_colorTarget->m_msaaType != depthSamples ||
-        m_shadowTarget->m_msaaType > 1) {
-        return ZE_RESULT_INVALID_ARGUMENT;
+    if ((result = validateGBuffer(m_depthTarget, m_shadowTarget, {m_normalDepthTarget, m_colorTarget}, {m_lightTarget})) !=
+        ZE_RESULT_NO_ERROR) {
+        return result;
     }
     if ((result = createLightVolumes()) != ZE_RESULT_NO_ERROR ||
         (result = createLightingOutputBuffers(width, height)) != ZE_RESULT_NO_ERROR) {
@@ -266,9 +136,9 @@ PResult PDeferredLightingTiled::initialize(std::uint32_t width, std::uint32_t he
         return result != ZE_RESULT_NO_ERROR ? result : ZE_RESULT_OUT_OF_MEMORY;
     }
     (void)createTextureResources(getTargetTexture(m_instantCaptureTarget));
-    m_spotLightBuffer = makeConstantBuffer(kLocalLightBufferBytes);
-    m_pointLightBuffer = makeConstantBuffer(kLocalLightBufferBytes);
-    m_directionalLightBuffer = makeConstantBuffer(kDirectionalLightBufferBytes);
+    m_spotLightBuffer = makeConstantBuffer(kLocalLightBufferBytes, kLightBufferCopies);
+    m_pointLightBuffer = makeConstantBuffer(kLocalLightBufferBytes, kLightBufferCopies);
+    m_directionalLightBuffer = makeConstantBuffer(kDirectionalLightBufferBytes, kLightBufferCopies);
     if (m_spotLightBuffer == nullptr || m_pointLightBuffer == nullptr || m_directionalLightBuffer == nullptr) {
         return ZE_RESULT_OUT_OF_MEMORY;
     }
@@ -504,19 +374,7 @@ PResult PDeferredLightingTiled::light(PRenderer& renderer, PRenderTarget* output
                 }
                 PTexture2D* texture = getTargetTexture(output);
                 if (texture != nullptr) {
-                    // The compute pass writes the output through its
-                    // unordered-access view, which is made with the
-                    // resources: they are made (again) with it.
-                    PDeviceContextLockGuard lock;
-                    if ((texture->m_textureFlags & PTextureCommonBase::kFlagUnorderedAccess) == 0) {
-                        texture->m_textureFlags |= PTextureCommonBase::kFlagUnorderedAccess;
-                        if (texture->isCreated()) {
-                            (void)texture->releaseResources();
-                        }
-                    }
-                    if (!texture->isCreated()) {
-                        (void)createTextureResources(texture);
-                    }
+                    (void)ensureUnorderedAccess(texture);
                 }
                 PShaderParameterCaptureBufferRWTexture2D record;
                 record.m_texture = texture;

@@ -12,6 +12,7 @@
 #include "engine/core/engine_array_storage.h"
 #include "engine/core/vector_math_reflection.h"
 #include "engine/d3d11/render_target_d3d11.h"
+#include "engine/d3d11/texture_d3d11.h"
 #include "engine/core/memory.h"
 #include "engine/core/world.h"
 #include "engine/d3d11/device_context_lock.h"
@@ -120,6 +121,30 @@ void setHeadMountedDisplayQuery(PHeadMountedDisplayQuery query) {
 
 bool isHeadMountedDisplayPresent() {
     return s_headMountedDisplayQuery != nullptr && s_headMountedDisplayQuery();
+}
+
+PResult validateGBuffer(const PRenderTarget* depth, const PRenderTarget* shadow,
+                        std::initializer_list<const PRenderTarget*> withDepthSamples,
+                        std::initializer_list<const PRenderTarget*> others) {
+    const PTexture2D* depthTexture = getTargetTexture(depth);
+    if (depthTexture == nullptr) {
+        return ZE_RESULT_INVALID_ARGUMENT;
+    }
+    const std::uint32_t width = depthTexture->m_width;
+    const std::uint32_t height = depthTexture->m_height;
+    for (std::initializer_list<const PRenderTarget*> list : {withDepthSamples, others, {shadow}}) {
+        for (const PRenderTarget* target : list) {
+            if (!renderTargetHasSize(target, width, height)) {
+                return ZE_RESULT_INVALID_ARGUMENT;
+            }
+        }
+    }
+    for (const PRenderTarget* target : withDepthSamples) {
+        if (target->m_msaaType != depth->m_msaaType) {
+            return ZE_RESULT_INVALID_ARGUMENT;
+        }
+    }
+    return shadow->m_msaaType > 1 ? ZE_RESULT_INVALID_ARGUMENT : ZE_RESULT_NO_ERROR;
 }
 
 PDeferredLightingBase::PDeferredLightingBase() : m_debugType(getDeferredDebugNone()) {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
+#include <initializer_list>
 
 #include "engine/d3d11/sampler_state_d3d11.h"
 #include "engine/lighting/post_processing/deferred_light_record.h"
@@ -88,13 +88,12 @@ using PHeadMountedDisplayQuery = bool (*)();
 void setHeadMountedDisplayQuery(PHeadMountedDisplayQuery query);
 bool isHeadMountedDisplayPresent();
 
-// A flag read from a cluster may hold any byte: it becomes true or false
-// before the program reads it as a bool.
-inline void settleLoadedFlag(bool& flag) {
-    unsigned char byte = 0;
-    std::memcpy(&byte, &flag, 1);
-    flag = byte != 0;
-}
+// The G-buffer check that ends both lighters' initialise: every target
+// there and as large as the depth target, those of the first list with the
+// depth target's samples, the shadow mask without samples; else 5.
+PResult validateGBuffer(const PRendering::PRenderTarget* depth, const PRendering::PRenderTarget* shadow,
+                        std::initializer_list<const PRendering::PRenderTarget*> withDepthSamples,
+                        std::initializer_list<const PRendering::PRenderTarget*> others);
 
 class PDeferredLightingBase : public PPostEffectBase {
     ZIZUZ_REFLECTED_CLASS();

@@ -26,9 +26,9 @@ constexpr std::uint8_t kStreamFloat3 = 2;
 // Indices are 16 bits: the highest vertex index a mesh may use.
 constexpr std::uint32_t kLargestIndex = 0xFFFF;
 
-// The mesh of one segment over the positions and indices, and an instance
-// of it, both in the cluster; null when an object cannot be made.
-PMeshInstance* buildVolume(PCluster* cluster, const std::vector<float>& positions, const std::vector<std::uint16_t>& indices) {
+}  // namespace
+
+PMeshInstance* createPositionMesh(PCluster* cluster, const std::vector<float>& positions, const std::vector<std::uint16_t>& indices) {
     if (cluster == nullptr) {
         return nullptr;
     }
@@ -79,8 +79,6 @@ PMeshInstance* buildVolume(PCluster* cluster, const std::vector<float>& position
     return ::new (instanceClass->objectStart(list->m_firstInstance)) PMeshInstance(mesh);
 }
 
-}  // namespace
-
 PMeshInstance* createConeMesh(PCluster* cluster, std::uint32_t segments) {
     if (segments == 0 || segments + 1 > kLargestIndex) {
         return nullptr;
@@ -100,7 +98,7 @@ PMeshInstance* createConeMesh(PCluster* cluster, std::uint32_t segments) {
         const auto next = static_cast<std::uint16_t>((i + 1) % segments + 2);
         indices.insert(indices.end(), {0, current, next, next, current, 1});
     }
-    return buildVolume(cluster, positions, indices);
+    return createPositionMesh(cluster, positions, indices);
 }
 
 PMeshInstance* createSphereMesh(PCluster* cluster, std::uint32_t segments) {
@@ -132,7 +130,7 @@ PMeshInstance* createSphereMesh(PCluster* cluster, std::uint32_t segments) {
             at[5] = static_cast<std::uint16_t>(l + 1);
         }
     }
-    return buildVolume(cluster, positions, indices);
+    return createPositionMesh(cluster, positions, indices);
 }
 
 }  // namespace PPostProcessing

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace Zizuz {
 class PCluster;
@@ -14,6 +15,11 @@ class PMeshInstance;
 
 namespace PPostProcessing {
 
+// A mesh of one triangle-list segment over the positions (three floats a
+// vertex) and 16-bit indices, and an instance of it, both in the cluster;
+// null when an object cannot be made.
+PRendering::PMeshInstance* createPositionMesh(PCluster* cluster, const std::vector<float>& positions,
+                                              const std::vector<std::uint16_t>& indices);
 // segments + 2 vertices and segments * 6 indices; null for 0 segments, for
 // 65535 or more (the indices would not fit 16 bits) and when an object
 // cannot be made.

@@ -128,6 +128,25 @@ PResult PPostEffectBase::renderPreamble(const PPostEffectInputs& inputs, PTextur
     return getEffect() == nullptr ? ZE_RESULT_NOT_INITIALIZED : ZE_RESULT_NO_ERROR;
 }
 
+PResult PPostEffectBase::renderPreambleWithDepth(const PPostEffectInputs& inputs, PTexture2D** colour, PTexture2D** depth,
+                                                 PTexture2D** normal) {
+    if (PResult result = initializeFromColour(inputs); result != ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    *colour = getTargetTexture(inputs.m_colour);
+    *depth = getTargetTexture(inputs.m_depth);
+    if (normal != nullptr) {
+        *normal = getTargetTexture(inputs.m_normal);
+    }
+    if (*colour == nullptr || *depth == nullptr || (normal != nullptr && *normal == nullptr)) {
+        return ZE_RESULT_INVALID_ARGUMENT;
+    }
+    if (materialChanged()) {
+        (void)updateMaterials();
+    }
+    return getEffect() == nullptr ? ZE_RESULT_NOT_INITIALIZED : ZE_RESULT_NO_ERROR;
+}
+
 PResult PPostEffectBase::buildOwnMaterial(PCluster* cluster, PEffectVariant* effect, PMaterial** material) {
     if (effect == nullptr) {
         return ZE_RESULT_NULL_POINTER_ARGUMENT;

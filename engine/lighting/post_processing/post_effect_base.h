@@ -85,6 +85,13 @@ protected:
     // when m_effectMaterial or its buffer changed, 21 without a material or
     // effect. The colour texture goes to *colour.
     PResult renderPreamble(const PPostEffectInputs& inputs, PRendering::PTexture2D** colour);
+    // The first steps of an effect that reads the scene's depth: initialise
+    // from the colour input, 5 without a colour or depth texture (or without
+    // a normal texture when normal is asked for), rebuild the materials
+    // when they changed, 21 without an effect. The textures go to the
+    // pointers.
+    PResult renderPreambleWithDepth(const PPostEffectInputs& inputs, PRendering::PTexture2D** colour,
+                                    PRendering::PTexture2D** depth, PRendering::PTexture2D** normal = nullptr);
     void setFullScreenMaterial(PRendering::PMaterial* material) { (void)m_materialSet.setMaterial(0, material); }
     // The effect's own material from effect in the cluster, with the values
     // of m_effectMaterial when its buffer has as many parameters; it becomes

@@ -112,20 +112,11 @@ PResult PScreenSpaceReflection::updateMaterials() {
 }
 
 PResult PScreenSpaceReflection::render(PRenderer& renderer, const PPostEffectInputs& inputs, PRenderTarget* output) {
-    if (PResult result = initializeFromColour(inputs); result != ZE_RESULT_NO_ERROR) {
+    PTexture2D* colour = nullptr;
+    PTexture2D* depth = nullptr;
+    PTexture2D* normal = nullptr;
+    if (PResult result = renderPreambleWithDepth(inputs, &colour, &depth, &normal); result != ZE_RESULT_NO_ERROR) {
         return result;
-    }
-    PTexture2D* colour = getTargetTexture(inputs.m_colour);
-    PTexture2D* depth = getTargetTexture(inputs.m_depth);
-    PTexture2D* normal = getTargetTexture(inputs.m_normal);
-    if (colour == nullptr || depth == nullptr || normal == nullptr) {
-        return ZE_RESULT_INVALID_ARGUMENT;
-    }
-    if (materialChanged()) {
-        (void)updateMaterials();
-    }
-    if (getEffect() == nullptr) {
-        return ZE_RESULT_NOT_INITIALIZED;
     }
     return renderReflection(renderer, output, colour, depth, normal);
 }

@@ -180,9 +180,6 @@ std::uint32_t PTAA::usableSampleCount() const {
 }
 
 PResult PTAA::initialize(std::uint32_t width, std::uint32_t height) {
-    settleLoadedFlag(m_useClipping);
-    settleLoadedFlag(m_useVarianceClipping);
-    settleLoadedFlag(m_useYCoCg);
     if (width == 0 || height == 0) {
         std::uint32_t backWidth = 0;
         std::uint32_t backHeight = 0;
@@ -263,19 +260,10 @@ PResult PTAA::resize(std::uint32_t width, std::uint32_t height) {
 }
 
 PResult PTAA::render(PRenderer& renderer, const PPostEffectInputs& inputs, PRenderTarget* output) {
-    if (PResult result = PPostEffectBase::render(renderer, inputs, output); result != ZE_RESULT_NO_ERROR) {
+    PTexture2D* colour = nullptr;
+    PTexture2D* depth = nullptr;
+    if (PResult result = renderPreambleWithDepth(inputs, &colour, &depth); result != ZE_RESULT_NO_ERROR) {
         return result;
-    }
-    PTexture2D* colour = getTargetTexture(inputs.m_colour);
-    PTexture2D* depth = getTargetTexture(inputs.m_depth);
-    if (colour == nullptr || depth == nullptr) {
-        return ZE_RESULT_INVALID_ARGUMENT;
-    }
-    if (materialChanged()) {
-        (void)updateMaterials();
-    }
-    if (getEffect() == nullptr) {
-        return ZE_RESULT_NOT_INITIALIZED;
     }
     return frame(renderer, colour, depth, getTargetTexture(inputs.m_velocity), output);
 }

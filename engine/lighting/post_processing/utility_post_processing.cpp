@@ -10,6 +10,7 @@
 #include "engine/lighting/post_processing/cel_shading.h"
 #include "engine/lighting/post_processing/colour_remapping.h"
 #include "engine/lighting/post_processing/deferred_lighting.h"
+#include "engine/lighting/post_processing/deferred_lighting_pbr.h"
 #include "engine/lighting/post_processing/depth_of_field.h"
 #include "engine/lighting/post_processing/fxaa.h"
 #include "engine/lighting/post_processing/glow.h"
@@ -46,6 +47,7 @@ PResult PUtilityPostProcessing::initialize() {
         PGammaCorrection::getStaticClassDescriptor(),
         PHDRRemapping::getStaticClassDescriptor(),
         PDeferredLightingD3D11::getStaticClassDescriptor(),
+        PDeferredLightingPBRD3D11::getStaticClassDescriptor(),
         PDepthOfFieldD3D11::getStaticClassDescriptor(),
         PFXAAD3D11::getStaticClassDescriptor(),
         PGlowD3D11::getStaticClassDescriptor(),
@@ -57,6 +59,7 @@ PResult PUtilityPostProcessing::initialize() {
         PCelShadingD3D11::getStaticClassDescriptor(),
         PAtmosphericsD3D11::getStaticClassDescriptor(),
         PDeferredLighting::getStaticClassDescriptor(),
+        PDeferredLightingPBR::getStaticClassDescriptor(),
         PDepthOfField::getStaticClassDescriptor(),
         PFXAA::getStaticClassDescriptor(),
         PGlow::getStaticClassDescriptor(),

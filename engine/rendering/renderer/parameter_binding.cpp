@@ -477,9 +477,10 @@ void PObjectBlockBuilder::writeLightValue(const PShaderParameterDefinition& defi
             return;
         }
         case 222: case 224: {
+            // A map that is not ready yet is the probe's empty value.
             const PShaderParameterCaptureBufferTextureCubeMap* binding = nullptr;
             if (light.m_lightProbe != nullptr) {
-                binding = semantic == 222 ? &light.m_lightProbe->m_specularMapBinding : &light.m_lightProbe->m_diffuseMapBinding;
+                binding = semantic == 222 ? light.m_lightProbe->getSpecularMap() : light.m_lightProbe->getDiffuseMap();
             }
             if (binding != nullptr && binding->m_texture != nullptr && bytes >= sizeof *binding) {
                 std::memcpy(slot, binding, sizeof *binding);
@@ -489,7 +490,7 @@ void PObjectBlockBuilder::writeLightValue(const PShaderParameterDefinition& defi
             return;
         }
         case 223: {
-            const PTextureCubeMap* cube = light.m_lightProbe != nullptr ? light.m_lightProbe->m_specularMapBinding.m_texture : nullptr;
+            const PTextureCubeMap* cube = light.m_lightProbe != nullptr ? light.m_lightProbe->getSpecularMap()->m_texture : nullptr;
             if (cube == nullptr) {
                 zero(definition);
                 return;
@@ -498,9 +499,8 @@ void PObjectBlockBuilder::writeLightValue(const PShaderParameterDefinition& defi
             return;
         }
         case 225:
-            if (light.m_radianceVolume != nullptr && bytes >= sizeof light.m_radianceVolume->m_diffuseLightBufferBinding) {
-                std::memcpy(slot, &light.m_radianceVolume->m_diffuseLightBufferBinding,
-                            sizeof light.m_radianceVolume->m_diffuseLightBufferBinding);
+            if (light.m_radianceVolume != nullptr && bytes >= sizeof *light.m_radianceVolume->getProbeBuffer()) {
+                std::memcpy(slot, light.m_radianceVolume->getProbeBuffer(), sizeof *light.m_radianceVolume->getProbeBuffer());
                 return;
             }
             putRecord(slot, bytes, kCaptureStructuredBuffer, nullptr);
@@ -510,7 +510,7 @@ void PObjectBlockBuilder::writeLightValue(const PShaderParameterDefinition& defi
         case 228: vector(definition, scaledAxis(light.m_areaHalfHeight, axisY)); return;
         case 229: vector(definition, scaledAxis(light.m_areaHalfDepth, axisZ)); return;
         case 230: {
-            const std::uint32_t resolution = light.m_radianceVolume != nullptr ? light.m_radianceVolume->m_probeResolutionLog2 : 0;
+            const std::uint32_t resolution = light.m_radianceVolume != nullptr ? light.m_radianceVolume->getLog2ProbeRes() : 0;
             (void)m_writer.write(definition, resolution);
             return;
         }

@@ -24,6 +24,7 @@
 #include "game/ui/ui_list.h"
 #include "game/ui/ui_option_mgr.h"
 #include "game/ui/ui_sprite.h"
+#include "game/ui/ui_effect.h"
 #include "game/ui/ui_text.h"
 #include "game/ui/ui_wave.h"
 #include "platform/window/window.h"
@@ -47,6 +48,12 @@ void blackOut(KX3App& app) {
     fades.start[0] = 0.0f;
     fades.amount[0] = 1.0f;
     fades.done[0] = 1;
+}
+
+void stopEffect(UIItem_Effect* effect) {
+    if (effect != nullptr) {
+        effect->stop();
+    }
 }
 
 // Every press held now counts as seen.
@@ -311,6 +318,7 @@ void TitleScreen::updatePressStart(float dt) {
             if (pressStartLayer != nullptr) {
                 pressStartLayer->hide();
             }
+            stopEffect(titleEffect);
             setMenuState(kMainMenu);
             step = 0;
         }
@@ -319,6 +327,7 @@ void TitleScreen::updatePressStart(float dt) {
     if (openingPending) {
         idleTimer += dt;
         if (idleTimer >= 0.8f) {
+            stopEffect(titleEffect);
             openingPending = false;
             idleTimer = 0.0f;
             setMenuState(kRestart);
@@ -331,6 +340,9 @@ void TitleScreen::updatePressStart(float dt) {
         if (introCountdown <= 0.0f) {
             startPressStartFadeIn();
         } else if (isAnyButtonPressed(owner)) {
+            if (titleEffect != nullptr) {
+                titleEffect->advance(4.5f);
+            }
             introCountdown = 0.0f;
             pressStartAlpha.set(1.0f, 0.0f, 0);
         }
@@ -425,6 +437,7 @@ void TitleScreen::updateMainMenu(float dt) {
         (void)owner.playSe(kSeCancel, 1.0f);
         fadeInCover();
         subState = kClosing;
+        stopEffect(menuEffect);
     } else if (owner.checkAction(kDecide, 1)) {
         input = true;
         carryOver = false;
@@ -638,6 +651,7 @@ void TitleScreen::runPendingAction() {
         carryOverList->menu.clearItems();
     }
     setMenuState(kClosed);
+    stopEffect(menuEffect);
     runTitleHook(m_field, "TITLE_END");
     owner.setStateFlags(owner.getStateFlags() & ~0x12u);
     blackOut(owner);

@@ -15,6 +15,7 @@ class SaveMenu;
 struct TextureEntry;
 class UIItem;
 class UIItem_List;
+class UIItem_Effect;
 class UIItem_OptionMgr;
 class UIItem_Sprite;
 class UIItem_Sprite2;
@@ -162,6 +163,9 @@ public:
     UIItem_Sprite2* pictureDetail = nullptr;
     UIItem_Sprite2* frame = nullptr;
     UIItem_Sprite* menuBand = nullptr;
+    // The effects the title plays in screen space; empty without their files.
+    UIItem_Effect* titleEffect = nullptr;
+    UIItem_Effect* menuEffect = nullptr;
     UIItem_WaveSprite* cursor = nullptr;
     UIItem_Sprite* cover = nullptr;
     UIItem_Sprite* sideArt = nullptr;

@@ -9,6 +9,7 @@
 #include "game/draw/texture_mgr.h"
 #include "game/title/screens/title_item.h"
 #include "game/title/screens/title_screen.h"
+#include "game/ui/ui_effect.h"
 #include "game/ui/ui_list.h"
 #include "game/ui/ui_option_mgr.h"
 #include "game/ui/ui_sprite.h"
@@ -96,6 +97,14 @@ void TitleScreen::build() {
     pictureDetail = UIItem_Sprite2::create(root, 0, 0, 1920, 972, 2440, 0, 4094, 837, 0, 54, nullptr, 1.0f);
     frame = UIItem_Sprite2::create(root, 0, 0, 1920, 972, 0, 0, 1920, 972, 0, 54, frameImage, 1.0f);
     menuBand = UIItem_Sprite::create(root, 0, 0, 864, 64, 864, 0, 1728, 64, 96, 960, atlas, 1.0f);
+    titleEffect = UIItem_Effect::create(nullptr);
+    menuEffect = UIItem_Effect::create(nullptr);
+    if (titleEffect != nullptr) {
+        (void)titleEffect->loadFile(secondDesign ? "system/title_2.eff" : "system/title.eff");
+    }
+    if (menuEffect != nullptr) {
+        (void)menuEffect->loadFile("system/title_c.eff");
+    }
     cursor = UIItem_WaveSprite::create(root, 0, 0, 96, 64, 0, 384, 96, 448, 0, 0, window, 1.0f);
     if (cursor != nullptr) {
         cursor->setWave(12.0f, 0.0f, 1.0f, true, 3);
@@ -160,8 +169,9 @@ void TitleScreen::build() {
     for (UIItem_TitleItem* entry : specialEntries) {
         addItem(entry);
     }
-    UIItem* const rest[] = {sideArt,      headerArt,   background,  clouds1,       clouds2,       artOverlay,
-                            pressStartText, pressStartGlow, topBand, bottomBand,   menuBand,      dimOverlay,
+    UIItem* const rest[] = {menuEffect,   sideArt,     headerArt,   background,    clouds1,       clouds2,
+                            artOverlay,   pressStartText, pressStartGlow, titleEffect, topBand, bottomBand, menuBand,
+                            dimOverlay,
                             optionsLayer, optionHelp1, optionHelp2, optionMgr, carryOverPanel, carryOverList, helpBand,
                             helpText,     cursor,      cover};
     for (UIItem* item : rest) {
@@ -193,6 +203,7 @@ void TitleScreen::releaseUI() {
     background = artOverlay = pressStartText = pressStartGlow = topBand = bottomBand = menuBand = cover = sideArt =
         headerArt = dimOverlay = helpBand = nullptr;
     clouds1 = clouds2 = pictureSprite = pictureDetail = frame = nullptr;
+    titleEffect = menuEffect = nullptr;
     cursor = nullptr;
     optionHelp1 = optionHelp2 = helpText = nullptr;
     carryOverList = nullptr;
@@ -294,7 +305,10 @@ void TitleScreen::playIntro() {
         pressStartLayer->show();
     }
     setItemAlpha(cursor, 0.0f);
-    // The title effect plays here once effects can be played on the screen.
+    // The effect starts three seconds in, where the intro picks it up.
+    if (titleEffect != nullptr && titleEffect->playInScreen(960.0f, 540.0f)) {
+        titleEffect->advance(3.0f);
+    }
     introCountdown = 1.5f;
     pressStartAlpha.set(0.0f, 0.0f, 0);
 }

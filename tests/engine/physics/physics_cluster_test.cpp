@@ -218,7 +218,7 @@ TEST_F(PhysicsClusters, ABodysEnabledByteBeyondOneCountsAsSetWithALogLine) {
         std::uint8_t settled = 0;
         std::memcpy(&settled, &body->m_enabled, 1);
         EXPECT_EQ(settled, 1);
-        EXPECT_TRUE(sink.contains(1, "enabled flag holds 2")) << "the odd byte is told";
+        EXPECT_TRUE(sink.contains(1, "A loaded PPhysicsRigidBody holds 2 in a bool member")) << "the odd byte is told";
         if (initialized != 0) {
             EXPECT_TRUE(inWorld(*world, *body)) << "a set flag puts the body in its world";
         } else {

@@ -13,6 +13,7 @@
 #include "engine/core/instance_list.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tests/engine/core/reflection_test_classes.h"
 #include "tests/tools/cluster/sample_clusters.h"
 
@@ -231,3 +232,77 @@ TEST(ObjectCopyPlan, ClustersReadInPlaceAndCopiedOutOfTheStreamLoadTheSameObject
 }
 
 }  // namespace
+
+namespace {
+
+// Where a loaded object's bool lies: the one byte its images differ in.
+std::uint32_t flagOffset() {
+    Zizuz::PClassDescriptor* scalarsClass = ZizuzTest::PTestScalars::getStaticClassDescriptor();
+    ZizuzTest::PTestScalars off;
+    ZizuzTest::PTestScalars on;
+    on.m_flag = true;
+    const auto a = ZizuzTools::ClusterWriter::imageOf(scalarsClass, &off).m_bytes;
+    const auto b = ZizuzTools::ClusterWriter::imageOf(scalarsClass, &on).m_bytes;
+    for (std::uint32_t byte = 0; byte < a.size(); ++byte) {
+        if (a[byte] != b[byte]) {
+            return byte;
+        }
+    }
+    return UINT32_MAX;
+}
+
+}  // namespace
+
+TEST(ObjectCopyPlan, StoredBoolBytesOtherThanZeroAndOneLoadAsTrueOrFalse) {
+    ZizuzTest::ensureClusterReading();
+    Zizuz::PClassDescriptor* scalarsClass = ZizuzTest::PTestScalars::getStaticClassDescriptor();
+    const std::uint32_t flag = flagOffset();
+    ASSERT_NE(flag, UINT32_MAX);
+    const std::uint8_t storedFlags[] = {114, 0, 1, 0xFF};
+    ZizuzTools::ClusterWriter writer;
+    writer.describeHeaderClasses();
+    writer.addClassFromRuntime(scalarsClass);
+    ZizuzTools::InstanceList scalars;
+    scalars.m_class = "PTestScalars";
+    scalars.m_count = 4;
+    for (std::uint8_t stored : storedFlags) {
+        ZizuzTest::PTestScalars value;
+        value.m_int = stored;
+        ZizuzTools::FieldImage image = ZizuzTools::ClusterWriter::imageOf(scalarsClass, &value);
+        image.m_bytes[flag] = stored;
+        scalars.m_objects.push_back(image);
+    }
+    writer.addList(scalars);
+    // Block copies (the program's order, read in place and copied out of the
+    // stream) and member-by-member conversion (the other order).
+    for (ZizuzTools::ByteOrder order : {ZizuzTools::ByteOrder::kLittle, ZizuzTools::ByteOrder::kBig}) {
+        for (bool copyOut : {false, true}) {
+            std::vector<std::uint8_t> bytes = writer.write(order);
+            Zizuz::PSerialization::PStreamReaderMemory memory(bytes.data(), bytes.size());
+            CopyingStream copying(bytes.data(), bytes.size());
+            Zizuz::PCluster cluster;
+            ZizuzTest::RecordingSink sink;
+            ASSERT_EQ(Zizuz::PSerialization::readCluster(copyOut ? static_cast<Zizuz::PSerialization::PStreamReader&>(copying)
+                                                                  : memory,
+                                                          cluster),
+                      Zizuz::ZE_RESULT_NO_ERROR);
+            Zizuz::PInstanceList* list = cluster.m_instanceLists.first();
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->m_count, 4u);
+            for (std::uint32_t index = 0; index < 4; ++index) {
+                const auto* object = static_cast<const ZizuzTest::PTestScalars*>(list->getInstance(index));
+                std::uint8_t byte = 0;
+                std::memcpy(&byte, reinterpret_cast<const unsigned char*>(object) + flag, 1);
+                EXPECT_EQ(byte, storedFlags[index] != 0 ? 1 : 0)
+                    << "stored " << int{storedFlags[index]} << (order == ZizuzTools::ByteOrder::kBig ? ", other order" : "")
+                    << (copyOut ? ", copied out" : "");
+                EXPECT_EQ(object->m_int, storedFlags[index]) << "the members beside it load as stored";
+            }
+            std::size_t told = 0;
+            for (const std::string& line : sink.lines()) {
+                told += line == "A loaded PTestScalars holds 255 in a bool member; it counts as set\n" ? 1 : 0;
+            }
+            EXPECT_EQ(told, 1u) << "one line for the list, with its largest odd byte";
+        }
+    }
+}

@@ -8,6 +8,7 @@
 // into the build folder as commu_selector.png and commu_ring.png.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -76,6 +77,21 @@ DemoTool::Picture commuImage() {
     return picture;
 }
 
+// The help page: left and right halves in colours of their own under marked
+// top rows, so that a flip or a shift shows.
+constexpr std::uint32_t kHelpLeft = 0xFFE08020u;
+constexpr std::uint32_t kHelpRight = 0xFF20A060u;
+
+DemoTool::Picture helpImage() {
+    DemoTool::Picture picture(2048, 1024);
+    for (std::uint32_t y = 0; y < 1024; ++y) {
+        for (std::uint32_t x = 0; x < 2048; ++x) {
+            picture.set(x, y, y < kMarkerRows ? kMarker : (x < 1024 ? kHelpLeft : kHelpRight));
+        }
+    }
+    return picture;
+}
+
 bool nearColour(const std::uint8_t* pixel, std::uint32_t colour, int tolerance = 8) {
     return near(pixel, static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
                 static_cast<std::uint8_t>(colour), tolerance);
@@ -90,6 +106,7 @@ protected:
             return;
         }
         writeTexturePackage("I_MG_COMMU", commuImage());
+        writeTexturePackage("I_VIS_3204", helpImage());
         ZizuzTest::ensureDaeTestsStarted();
         ZizuzTools::ModelKitOptions options;
         options.m_characterNodes = true;
@@ -198,6 +215,37 @@ TEST_F(CommuPixels, TheSelectorStandsInFrontOfTheCamera) {
     EXPECT_TRUE(near(pixelAt(half, plateX + 230, plateY + 90), 40, 40, 40)) << "the window above the gauge";
     EXPECT_TRUE(nearColour(pixelAt(half, plateX + 128, plateY + 100), digitColour(6))) << "the one digit";
     EXPECT_FALSE(nearColour(pixelAt(half, plateX + 56, plateY + 100), digitColour(1))) << "no tens digit";
+}
+
+TEST_F(CommuPixels, TheHelpPageStandsInFrontOfTheCameraOnceOpened) {
+    lookFrom(Vector3(0.0f, 0.0f, 0.0f));
+    CommuEventManager::Help* help = m_manager->getHelp();
+    ASSERT_NE(help, nullptr) << "the help image was found";
+    // A texel of the page as the screen shows it: the page sits at (370, 75)
+    // of the 1920 x 1080 screen, whose centre is on the view axis, and a
+    // texel is 0.7/540 units two units away (the frame's 45-degree view
+    // makes that 0.845 of a pixel).
+    const float shown = 0.7f / (2.0f * std::tan(kFov / 2.0f));
+    const auto onScreen = [&](const Image& image, float u, float v) {
+        return pixelAt(image, 960.0f + (370.0f + u - 960.0f) * shown, 540.0f + (75.0f + v - 540.0f) * shown);
+    };
+    const Image closed = drawFrame([&] { m_manager->render(); });
+    EXPECT_TRUE(near(onScreen(closed, 512, 512), 40, 40, 40)) << "nothing before it opens";
+
+    m_manager->openHelp();
+    for (int n = 0; n < 30 && help->getState() != CommuEventManager::Help::kWaiting; ++n) {
+        m_manager->update(kFrame);
+    }
+    ASSERT_EQ(help->getState(), CommuEventManager::Help::kWaiting);
+    const Image image = drawFrame([&] { m_manager->render(); });
+    ASSERT_EQ(image.size(), std::size_t{DrawTest::kFrameWidth} * DrawTest::kFrameHeight * 3);
+    save(image, "commu_help.png");
+    EXPECT_TRUE(nearColour(onScreen(image, 512, 512), kHelpLeft)) << "the page's left half";
+    EXPECT_TRUE(nearColour(onScreen(image, 1536, 512), kHelpRight)) << "its right half";
+    EXPECT_TRUE(nearColour(onScreen(image, 512, 12), kMarker)) << "its marked top rows above";
+    EXPECT_TRUE(nearColour(onScreen(image, 1536, 1000), kHelpRight)) << "its bottom rows below";
+    EXPECT_TRUE(near(pixelAt(image, 200, 540), 40, 40, 40)) << "nothing left of the page";
+    EXPECT_TRUE(near(pixelAt(image, 960, 60), 40, 40, 40)) << "nothing above it";
 }
 
 TEST_F(CommuPixels, TheRingSitsOnTheHeadLookedAt) {

@@ -198,12 +198,25 @@ TEST_F(EventTalkCommandsTest, ASkipStartsOnlyForARegisteredThreadAndEndsWithAFad
     run("  event_skip 1 1 0.5\n  event_skip 5");
     EXPECT_FALSE(m_world.m_control.isBusy());
     EXPECT_EQ(m_script.m_intResult, 0);
-    EXPECT_EQ(m_app.getFadeChannels().state[0], 2) << "the faded skip fades in";
-    EXPECT_FLOAT_EQ(m_app.getFadeChannels().duration[0], 0.5f);
+    EXPECT_EQ(m_app.getFadeChannels().state[2], 2) << "the faded skip fades channel 2, which hid it, in";
+    EXPECT_FLOAT_EQ(m_app.getFadeChannels().duration[2], 0.5f);
+    EXPECT_EQ(m_app.getFadeChannels().state[0], 0) << "channel 0 is left alone";
 
     run("  event_skip 3 0 1 0\n  event_skip 4\n  event_skip 0\n  event_skip 2");
     EXPECT_FALSE(m_world.m_control.isBusy()) << "op 4 takes the skip away";
     EXPECT_EQ(m_script.m_intResult, 0);
+}
+
+TEST_F(EventTalkCommandsTest, TheSkipsEndFinalizesTheEventOnlyWhenAsked) {
+    int owner = 0;
+    m_app.m_eventStarted = 1;
+    m_world.m_control.markEffectSlot(&owner, 7);
+    ASSERT_TRUE(m_world.m_control.isEffectSlotMarked(7));
+    run("  event_skip 1 0 0.5");
+    EXPECT_TRUE(m_world.m_control.isEffectSlotMarked(7)) << "finalize byte 0: the event goes on being";
+    run("  event_skip 1 1 0.5");
+    EXPECT_FALSE(m_world.m_control.isEffectSlotMarked(7)) << "the event's effect slots are given back";
+    EXPECT_EQ(m_app.m_eventStarted, 0) << "the event has ended";
 }
 
 TEST_F(EventTalkCommandsTest, TalkFlagsAndTalkScripts) {

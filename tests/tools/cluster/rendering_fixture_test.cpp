@@ -123,7 +123,7 @@ TEST_F(RenderingClusters, TheFixtureLoadsInBothByteOrdersIntoLiveObjects) {
         EXPECT_EQ(sun->m_shadowCaster->m_zbias, 0.002f);
         EXPECT_EQ(sun->m_color.getY(), 0.9f);
         ASSERT_NE(sun->m_radianceVolume, nullptr);
-        EXPECT_EQ(sun->m_radianceVolume->m_probeResolutionLog2, 5u);
+        EXPECT_EQ(sun->m_radianceVolume->m_log2ProbeRes, 5u);
         EXPECT_NE(sun->m_lightProbe, nullptr);
         EXPECT_NE(sun->m_localToWorldMatrix, nullptr);
         EXPECT_STREQ(lights[1]->m_lightType->getName(), "SpotLight");

@@ -13,6 +13,7 @@
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/framework/framework_globals.h"
 #include "engine/framework/vr/vr_tracker.h"
+#include "engine/lighting/post_processing/deferred_lighting_base.h"
 #include "engine/rendering/context_switch.h"
 #include "engine/rendering/renderer/render_thread.h"
 #include "engine/rendering/texture_format.h"
@@ -289,6 +290,7 @@ TEST_F(HeadsetPresent, BothEyesAreSubmittedAndOnlyFocusLossIsSilent) {
     m_log.clear();
     EXPECT_EQ(Zizuz::PFramework::getFrameworkGlobals().slots[Zizuz::PFramework::kVrDeviceSlot], &device);
     EXPECT_TRUE(Zizuz::PRendering::hasHeadsetDevice());
+    EXPECT_TRUE(Zizuz::PPostProcessing::isHeadMountedDisplayPresent()) << "the deferred lighters' DEFERRED_VR";
     ASSERT_TRUE(ri().present());
     EXPECT_EQ(presented().lastSyncInterval, 0u) << "the headset paces the frames";
     ASSERT_EQ(runtime().submissionCount, 2);
@@ -338,6 +340,7 @@ TEST_F(HeadsetPresent, BothEyesAreSubmittedAndOnlyFocusLossIsSilent) {
 
     Zizuz::PVr::setActiveVrDevice(nullptr);
     EXPECT_FALSE(Zizuz::PRendering::hasHeadsetDevice());
+    EXPECT_FALSE(Zizuz::PPostProcessing::isHeadMountedDisplayPresent());
     runtime().submissionCount = 0;
     ASSERT_TRUE(ri().present());
     EXPECT_EQ(runtime().submissionCount, 0);

@@ -327,54 +327,6 @@ protected:
         return *m_lighter;
     }
     // The recorded commands that matter here, as words.
-    std::vector<std::string> recorded() const {
-        std::vector<std::string> events;
-        const std::vector<ZizuzTest::RecordedDraw> draws = recordedDraws();
-        std::size_t draw = 0;
-        for (PRenderCommand* command = m_renderer.m_listFirst; command != nullptr && command < m_renderer.m_listEnd; ++command) {
-            switch (command->m_opcode) {
-                case kOpcodeRenderInstance:
-                    events.push_back(draws[draw++].m_technique);
-                    break;
-                case kOpcodeDispatch:
-                    events.push_back("dispatch " + techniqueOfPass(command->get<PEffectVariant*>(8), command->get<PShaderPass*>(16)));
-                    break;
-                case kOpcodeClear:
-                    events.push_back("clear " + std::to_string(command->get<std::uint32_t>(8)));
-                    break;
-                case kOpcodeSetStructuredBufferCounter:
-                    events.push_back("counter");
-                    break;
-                case kOpcodeCopyStructureCount:
-                    events.push_back("copy count");
-                    break;
-                default:
-                    break;
-            }
-        }
-        return events;
-    }
-    std::vector<PRenderCommand*> dispatches() const {
-        std::vector<PRenderCommand*> found;
-        for (PRenderCommand* command = m_renderer.m_listFirst; command != nullptr && command < m_renderer.m_listEnd; ++command) {
-            if (command->m_opcode == kOpcodeDispatch) {
-                found.push_back(command);
-            }
-        }
-        return found;
-    }
-    static std::string techniqueOfPass(PEffectVariant* variant, PShaderPass* pass) {
-        for (PSceneRenderPass& scenePass : variant->m_sceneRenderPasses) {
-            for (PShader& shader : scenePass.m_shaders) {
-                for (PShaderPass& candidate : shader.m_passes) {
-                    if (&candidate == pass) {
-                        return scenePass.m_passType->getName();
-                    }
-                }
-            }
-        }
-        return "?";
-    }
     template <class T>
     T materialValue(const char* name) const {
         T value{};
@@ -435,6 +387,38 @@ TEST_F(DeferredLightingRecording, TheGBufferHasItsNamesFormatsSamplesAndResolveF
     }
 }
 
+TEST_F(DeferredLightingRecording, AGBufferOfMismatchedSizesOrSamplesFailsValidationWith5) {
+    auto target = [&](std::uint32_t width, std::uint32_t height, std::uint8_t samples) {
+        PRenderTarget* made = makeTarget(width, height);
+        made->m_msaaType = samples;
+        return made;
+    };
+    PRenderTarget* depth = target(64, 48, 4);
+    PRenderTarget* sampled = target(64, 48, 4);
+    PRenderTarget* single = target(64, 48, 0);
+    struct Case {
+        const char* m_what;
+        const PRenderTarget* m_depth;
+        const PRenderTarget* m_shadow;
+        const PRenderTarget* m_sampled;
+        const PRenderTarget* m_other;
+        PResult m_result;
+    } const cases[] = {
+        {"a sound G-buffer", depth, single, sampled, single, ZE_RESULT_NO_ERROR},
+        {"no depth target", nullptr, single, sampled, single, ZE_RESULT_INVALID_ARGUMENT},
+        {"a missing target", depth, single, nullptr, single, ZE_RESULT_INVALID_ARGUMENT},
+        {"a narrower target", depth, single, target(63, 48, 4), single, ZE_RESULT_INVALID_ARGUMENT},
+        {"a lower light target", depth, single, sampled, target(64, 47, 0), ZE_RESULT_INVALID_ARGUMENT},
+        {"a smaller shadow mask", depth, target(32, 24, 0), sampled, single, ZE_RESULT_INVALID_ARGUMENT},
+        {"a colour target without the depth's samples", depth, single, single, single, ZE_RESULT_INVALID_ARGUMENT},
+        {"a multisampled shadow mask", depth, target(64, 48, 4), sampled, single, ZE_RESULT_INVALID_ARGUMENT},
+        {"a light target of other samples", depth, single, sampled, sampled, ZE_RESULT_NO_ERROR},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(validateGBuffer(c.m_depth, c.m_shadow, {c.m_sampled, sampled}, {c.m_other}), c.m_result) << c.m_what;
+    }
+}
+
 TEST_F(DeferredLightingRecording, RenderBeforeAnyEffectFailsAndResizeBeforeInitialiseOnlyStoresTheSize) {
     PDeferredLighting lighter;
     EXPECT_EQ(lighter.resize(300, 200), ZE_RESULT_NO_ERROR);
@@ -442,7 +426,7 @@ TEST_F(DeferredLightingRecording, RenderBeforeAnyEffectFailsAndResizeBeforeIniti
     EXPECT_EQ(lighter.m_lightTarget, nullptr);
     EXPECT_EQ(lighter.render(m_renderer, inputs(), nullptr), ZE_RESULT_NOT_INITIALIZED);
     EXPECT_EQ(lighter.renderLightScattering(m_renderer, nullptr), ZE_RESULT_NO_ERROR);
-    EXPECT_TRUE(recorded().empty());
+    EXPECT_TRUE(recordedEvents().empty());
 }
 
 TEST_F(DeferredLightingRecording, TheTiledPathCompositesDirectlyUntilTheFirstCaptureThenAddsInstantLights) {
@@ -450,7 +434,7 @@ TEST_F(DeferredLightingRecording, TheTiledPathCompositesDirectlyUntilTheFirstCap
     PRenderTarget* output = makeTarget(64, 48);
     ASSERT_EQ(lighter.render(m_renderer, inputs(), output), ZE_RESULT_NO_ERROR);
     // Without a depth target of the caller's there is no depth to copy.
-    EXPECT_EQ(recorded(), (std::vector<std::string>{"dispatch GenerateAndCompositeLightingTiled"}));
+    EXPECT_EQ(recordedEvents(), (std::vector<std::string>{"dispatch GenerateAndCompositeLightingTiled"}));
     EXPECT_NE(getTargetTexture(output)->m_textureFlags & PTextureCommonBase::kFlagUnorderedAccess, 0);
     // Before a capture there is nothing to scatter.
     ASSERT_EQ(lighter.renderLightScattering(m_renderer, output), ZE_RESULT_NO_ERROR);
@@ -463,18 +447,18 @@ TEST_F(DeferredLightingRecording, TheTiledPathCompositesDirectlyUntilTheFirstCap
     EXPECT_EQ(settings.m_deferredLightBuffer, nullptr);
     EXPECT_TRUE(lighter.m_instantCountValid);
     ASSERT_EQ(lighter.render(m_renderer, inputs(), output), ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(recorded(), (std::vector<std::string>{"counter", "copy count", "dispatch GenerateLightingTiled",
+    EXPECT_EQ(recordedEvents(), (std::vector<std::string>{"counter", "copy count", "dispatch GenerateLightingTiled",
                                                     "dispatch GenerateLightingInstantLightsTiled", "CompositeToScreenTiled"}));
     run();
 
     // Scattering: the lights' pass only with a light that scatters.
     ASSERT_EQ(lighter.renderLightScattering(m_renderer, output), ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(recorded(), (std::vector<std::string>{"GenerateLightScatteringInstantLights"}));
+    EXPECT_EQ(recordedEvents(), (std::vector<std::string>{"GenerateLightScatteringInstantLights"}));
     run();
     m_lights.add(pointType()).setScatteringIntensity(0.5f);
     lighter.selectLights(m_lights.data(), m_lights.count(), nullptr);
     ASSERT_EQ(lighter.renderLightScattering(m_renderer, output), ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(recorded(), (std::vector<std::string>{"GenerateLightScattering", "GenerateLightScatteringInstantLights"}));
+    EXPECT_EQ(recordedEvents(), (std::vector<std::string>{"GenerateLightScattering", "GenerateLightScatteringInstantLights"}));
 }
 
 TEST_F(DeferredLightingRecording, AG1281x719BufferDispatches161x90Groups) {
@@ -537,7 +521,7 @@ TEST_F(DeferredLightingRecording, DebugViewsReplaceTheTiledPassForOneFrame) {
     for (const Case& c : cases) {
         lighter.m_debugType = getDeferredDebugType(c.m_debugType);
         ASSERT_EQ(lighter.render(m_renderer, PPostEffectInputs{}, nullptr), ZE_RESULT_NO_ERROR);
-        EXPECT_EQ(recorded(), c.m_expected) << getDeferredDebugType(c.m_debugType)->m_name;
+        EXPECT_EQ(recordedEvents(), c.m_expected) << getDeferredDebugType(c.m_debugType)->m_name;
         run();
     }
 }
@@ -555,7 +539,7 @@ TEST_F(DeferredLightingRecording, BelowFeatureLevel11EachLightDrawsItsVolumeAfte
     m_lights.add(pointType());
     lighter.selectLights(m_lights.data(), m_lights.count(), nullptr);
     ASSERT_EQ(lighter.render(m_renderer, inputs(), nullptr), ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(recorded(), (std::vector<std::string>{"clear 8", "RenderDirectionalLight", "clear 8", "RenderPointLight", "clear 8",
+    EXPECT_EQ(recordedEvents(), (std::vector<std::string>{"clear 8", "RenderDirectionalLight", "clear 8", "RenderPointLight", "clear 8",
                                                     "RenderSpotLight", "clear 8", "RenderPointLight", "CompositeToScreen",
                                                     "CopyDepth"}));
 }
@@ -576,7 +560,7 @@ TEST_F(DeferredLightingRecording, TheDepthCopyFollowsTheSamplesOfBothDepthTarget
         frame.m_depth = createRenderTarget(&m_cluster, 64, 48, findTextureFormat("DEPTH24S8"), 0, c.m_callerSamples, nullptr);
         m_textures.push_back(getTargetTexture(frame.m_depth));
         ASSERT_EQ(m_lighter->render(m_renderer, frame, makeTarget(64, 48)), ZE_RESULT_NO_ERROR);
-        const std::vector<std::string> events = recorded();
+        const std::vector<std::string> events = recordedEvents();
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.back(), c.m_expected != nullptr ? c.m_expected : "CompositeToScreen");
         run();

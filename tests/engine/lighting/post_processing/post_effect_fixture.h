@@ -21,6 +21,7 @@
 #include "engine/rendering/material.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/rendering/scene_render_pass_type.h"
+#include "engine/rendering/renderer/render_command.h"
 #include "engine/rendering/renderer/render_instance_record.h"
 #include "engine/rendering/texture_format.h"
 #include "tests/engine/rendering/renderer/renderer_fixture.h"
@@ -105,6 +106,59 @@ protected:
         return names;
     }
 
+    // The recorded draws (their techniques), dispatches, clears and
+    // structure-count commands, as words.
+    std::vector<std::string> recordedEvents() const {
+        using namespace Zizuz::PRendering;
+        std::vector<std::string> events;
+        const std::vector<ZizuzTest::RecordedDraw> draws = recordedDraws();
+        std::size_t draw = 0;
+        for (PRenderCommand* command = m_renderer.m_listFirst; command != nullptr && command < m_renderer.m_listEnd; ++command) {
+            switch (command->m_opcode) {
+                case kOpcodeRenderInstance:
+                    events.push_back(draws[draw++].m_technique);
+                    break;
+                case kOpcodeDispatch:
+                    events.push_back("dispatch " + techniqueOfPass(command->get<PEffectVariant*>(8), command->get<PShaderPass*>(16)));
+                    break;
+                case kOpcodeClear:
+                    events.push_back("clear " + std::to_string(command->get<std::uint32_t>(8)));
+                    break;
+                case kOpcodeSetStructuredBufferCounter:
+                    events.push_back("counter");
+                    break;
+                case kOpcodeCopyStructureCount:
+                    events.push_back("copy count");
+                    break;
+                default:
+                    break;
+            }
+        }
+        return events;
+    }
+    std::vector<Zizuz::PRendering::PRenderCommand*> dispatches() const {
+        using namespace Zizuz::PRendering;
+        std::vector<PRenderCommand*> found;
+        for (PRenderCommand* command = m_renderer.m_listFirst; command != nullptr && command < m_renderer.m_listEnd; ++command) {
+            if (command->m_opcode == kOpcodeDispatch) {
+                found.push_back(command);
+            }
+        }
+        return found;
+    }
+    static std::string techniqueOfPass(Zizuz::PRendering::PEffectVariant* variant, Zizuz::PRendering::PShaderPass* pass) {
+        using namespace Zizuz::PRendering;
+        for (PSceneRenderPass& scenePass : variant->m_sceneRenderPasses) {
+            for (PShader& shader : scenePass.m_shaders) {
+                for (PShaderPass& candidate : shader.m_passes) {
+                    if (&candidate == pass) {
+                        return scenePass.m_passType->getName();
+                    }
+                }
+            }
+        }
+        return "?";
+    }
     // A value of a draw's material snapshot at a parameter's slot.
     template <class T>
     static T valueAt(const RecordedDraw& draw, const Zizuz::PRendering::PShaderParameterDefinition* parameter,

@@ -13,6 +13,7 @@
 #include "engine/d3d11/structured_buffer_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/geometry/data_block.h"
+#include "engine/lighting/pbr_light_probe.h"
 #include "engine/rendering/context_switch.h"
 #include "engine/rendering/light.h"
 #include "engine/rendering/light_type.h"
@@ -236,6 +237,44 @@ TEST_F(ObjectBlock, ALightInItsSlotGivesItsValuesAndAnEmptySlotZerosIdentitiesAn
     EXPECT_EQ(at<std::uint32_t>(block, 208), 68u);
     EXPECT_EQ(at<PTextureCubeMap*>(block, 224), getDefaultCubeMap());
     expectVector(block, 232, 0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+TEST_F(ObjectBlock, AProbeMapIsBoundOnlyOnceItsReadyFlagIsSet) {
+    PTextureCubeMap specular;
+    specular.m_size = 64;
+    specular.m_mipmapCount = 6;
+    PTextureCubeMap diffuse;
+    Zizuz::PPBR::PPBRLightProbe probe;
+    probe.m_specularMapBinding.m_texture = &specular;
+    probe.m_diffuseMapBinding.m_texture = &diffuse;
+    Zizuz::PPBR::PPBRRadianceVolume volume;
+    volume.m_log2ProbeRes = 4;
+    m_light.m_lightProbe = &probe;
+    m_light.m_radianceVolume = &volume;
+    const std::vector<PShaderParameterDefinition> definitions = {definition(222, 16, 24), definition(224, 48, 24),
+                                                                 definition(223, 80, 16), definition(230, 96, 4)};
+    struct Case {
+        std::uint32_t m_flags;
+        PTextureCubeMap* m_specular;
+        PTextureCubeMap* m_diffuse;
+    } const cases[] = {{0, getDefaultCubeMap(), getDefaultCubeMap()},
+                       {Zizuz::PPBR::PPBRLightProbe::kSpecularMapReady, &specular, getDefaultCubeMap()},
+                       {Zizuz::PPBR::PPBRLightProbe::kDiffuseMapReady | Zizuz::PPBR::PPBRLightProbe::kSpecularMapReady, &specular,
+                        &diffuse}};
+    for (const Case& c : cases) {
+        probe.m_flags = c.m_flags;
+        const void* block = build(definitions, 112);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(at<std::uint32_t>(block, 16), 68u) << c.m_flags;
+        EXPECT_EQ(at<PTextureCubeMap*>(block, 32), c.m_specular) << c.m_flags;
+        EXPECT_EQ(at<PTextureCubeMap*>(block, 64), c.m_diffuse) << c.m_flags;
+        // The specular map's size and mip count only from a ready map.
+        const bool ready = c.m_specular == &specular;
+        expectVector(block, 80, ready ? 64.0f : 0.0f, ready ? 7.0f : 0.0f, 0.0f, 0.0f);
+        EXPECT_EQ(at<std::uint32_t>(block, 96), 4u);
+    }
+    m_light.m_lightProbe = nullptr;
+    m_light.m_radianceVolume = nullptr;
 }
 
 TEST_F(ObjectBlock, ASplitBeyondTheCastersIsAnIdentityWithAWarningOncePerRun) {

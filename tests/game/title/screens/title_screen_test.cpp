@@ -6,14 +6,19 @@
 #include "game/title/screens/title_screen.h"
 
 #include <cstring>
+#include <fstream>
 
 #include "game/app/kx3_app.h"
+#include "game/camera_effects/effect_play_work.h"
 #include "game/title/screens/title_item.h"
+#include "game/ui/ui_effect.h"
 #include "game/ui/ui_option_mgr.h"
 #include "game/ui/ui_text.h"
 #include "game/ui/ui_wave.h"
 #include "tests/game/title/screens/title_demo_fixture.h"
+#include "tools/demo/demo_effects.h"
 #include "tools/demo/demo_script.h"
+#include "tools/eff/eff_writer.h"
 
 namespace {
 
@@ -74,6 +79,9 @@ TEST_F(TitleFlow, PressStartOpensTheMenuWithItsHooksInOrder) {
     EXPECT_EQ(hooks(), hookDigits({"TITLE_START", "TITLE_CLOSEMENU", "TITLE_CLOSEMENU"}));
     EXPECT_NE(m_app->getStateFlags() & 0x20000u, 0u);
     EXPECT_EQ(field().getActionMenu().getShownParts(), 0u) << "the field HUD is hidden";
+    ASSERT_NE(t.titleEffect, nullptr);
+    EXPECT_EQ(t.titleEffect->getFile(), nullptr) << "no title effect file: the widget stays empty";
+    EXPECT_FALSE(t.titleEffect->isPlaying());
     EXPECT_EQ(t.mainCursor, 0) << "no save: the cursor is on the new game";
     EXPECT_EQ(t.difficultyCursor, 2);
     // A press during the intro only skips it.
@@ -111,6 +119,44 @@ TEST_F(TitleFlow, PressStartOpensTheMenuWithItsHooksInOrder) {
     EXPECT_GE(low, 0.3f - 1e-4f);
     EXPECT_LE(high, 0.65f + 1e-4f);
     EXPECT_GT(high - low, 0.2f) << "it pulses";
+}
+
+// The title with its two effect files on disk.
+class TitleEffects : public TitleFlow {
+protected:
+    void beforeStart() override {
+        EffTool::EffectModel effect = EffTool::spriteEffect(DemoTool::kDemoEffectTexture);
+        // Lives through the intro and a skip of it.
+        effect.nodes[0].life = 600.0f;
+        const auto bytes = EffTool::writeEffect(effect, {});
+        for (const char* name : {"title.eff", "title_c.eff"}) {
+            std::ofstream out(m_root + "data/effects/system/" + name, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+    }
+};
+
+TEST_F(TitleEffects, TheTitleEffectPlaysInScreenSpaceThroughTheIntroAndStopsAtTheMenu) {
+    enterTitle();
+    TitleScreen& t = *title();
+    ASSERT_NE(t.titleEffect->getFile(), nullptr);
+    ASSERT_NE(t.menuEffect->getFile(), nullptr) << "the menu effect is loaded with the title";
+    EXPECT_FALSE(t.menuEffect->isPlaying());
+    ASSERT_TRUE(t.titleEffect->isPlaying());
+    const EffectPlayWork& play = *t.titleEffect->getPlay();
+    EXPECT_EQ(play.playFlags & 0x8810u, 0x8810u) << "in screen space";
+    EXPECT_GE(play.elapsed, 3.0f - 1e-3f) << "it starts three seconds in";
+    const float beforeSkip = play.elapsed;
+    press(kAnyButton);
+    ASSERT_TRUE(t.titleEffect->isPlaying());
+    EXPECT_GE(t.titleEffect->getPlay()->elapsed - beforeSkip, 4.5f - 1e-3f) << "skipping the intro moves it on";
+    press(kAnyButton);
+    for (int n = 0; n < 120 && t.state != TitleScreen::kMainMenu; ++n) {
+        step();
+    }
+    ASSERT_EQ(t.state, TitleScreen::kMainMenu);
+    EXPECT_FALSE(t.titleEffect->isPlaying()) << "the menu stops it";
+    EXPECT_EQ(t.titleEffect->getPlay(), nullptr);
 }
 
 TEST_F(TitleFlow, TheCursorWrapsAndEachEntryIsHighlightedInTurn) {

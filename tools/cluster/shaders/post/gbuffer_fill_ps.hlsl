@@ -2,12 +2,16 @@
 // seen through the projection FillInvProjXY, in FillColour; pixels whose
 // ray misses the plane in front of the viewer hold the far background.
 // With SHADOW the pass writes the shadow mask instead: FillShadowLeft in
-// every channel of the left half, 1 on the right.
+// every channel of the left half, 1 on the right. With SPECULAR the plane
+// also writes FillSpecularRough into the third target (the PBR lighter's).
 cbuffer FillConstants : register(b0) {
     float4 FillPlane;
     float4 FillColour;
     float4 FillInvProjXY;
     float4 FillShadowLeft;
+    float4 FillInstantLight;
+    float4 FillInstantColour;
+    float4 FillSpecularRough;
 };
 
 struct PixelIn {
@@ -18,6 +22,9 @@ struct PixelIn {
 struct GBufferOut {
     float4 colour : SV_Target0;
     float4 normalDepth : SV_Target1;
+#ifdef SPECULAR
+    float4 specularRough : SV_Target2;
+#endif
 };
 
 static const float kDepthRange = 256.0;
@@ -37,10 +44,16 @@ GBufferOut main(PixelIn input) {
     float depth = kDepthRange;
     float3 normal = float3(0.0, 0.0, 1.0);
     output.colour = float4(0.0, 0.0, 0.0, 0.0);
+#ifdef SPECULAR
+    output.specularRough = float4(0.0, 0.0, 0.0, 1.0);
+#endif
     if (t > 0.0 && t < kDepthRange) {
         depth = t;
         normal = facing < 0.0 ? FillPlane.xyz : -FillPlane.xyz;
         output.colour = FillColour;
+#ifdef SPECULAR
+        output.specularRough = FillSpecularRough;
+#endif
     }
     const float stored = round(saturate(depth / kDepthRange) * 65535.0);
     const float high = floor(stored / 256.0);
