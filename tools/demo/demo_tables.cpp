@@ -141,6 +141,13 @@ Table seTable() {
     return table;
 }
 
+Table itemTable() {
+    Table table;
+    addRow(table, "item", {{"id", std::int64_t{kDemoBoxItem.id}}, {"stackMax", std::int64_t{99}},
+                           {"name", std::string(kDemoBoxItem.name)}, {"help", std::string(kDemoBoxItem.help)}});
+    return table;
+}
+
 // The walkable map's BGM, found by its map number with no flag asked.
 Table mapBgmTable() {
     Table table;
@@ -191,6 +198,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_bgm", TblTool::writeTable(bgmTable())});
         tables.push_back({"t_se", TblTool::writeTable(seTable())});
         tables.push_back({"t_mapbgm", TblTool::writeTable(mapBgmTable())});
+        tables.push_back({"t_item", TblTool::writeTable(itemTable())});
         for (const char* name : kDemoEmptyTables) {
             tables.push_back({name, TblTool::writeTable(Table())});
         }

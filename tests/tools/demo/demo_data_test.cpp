@@ -27,6 +27,7 @@
 #include "game/objects/object_work.h"
 #include "game/script/kx3_script.h"
 #include "game/tables/character_tables.h"
+#include "game/tables/help_attach_tables.h"
 #include "game/tables/item_table.h"
 #include "game/tables/small_tables.h"
 #include "game/tables/sound_tables.h"
@@ -216,7 +217,11 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_EQ(reverb.find(0)->params[n], DemoTool::kDemoReverbParams[n]) << n;
         }
         ItemTable items;
-        EXPECT_EQ(items.items.count(), 0u) << "a table the demo leaves out stays empty";
+        EXPECT_EQ(items.items.count(), 1u) << "the treasure box's item only";
+        const ItemData* boxItem = items.find(DemoTool::kDemoBoxItem.id);
+        EXPECT_TRUE(boxItem != nullptr && std::strcmp(boxItem->name.text(), DemoTool::kDemoBoxItem.name) == 0);
+        ItemHelpTable help;
+        EXPECT_EQ(help.rowCount(), 0u) << "a table the demo leaves out stays empty";
     }
     termFileSystem();
     ASSERT_TRUE(Platform::setCurrentDirectory(previous));
@@ -274,6 +279,8 @@ TEST_F(DemoData, TheSystemScriptHasTheFunctionsNativeCodeCalls) {
         for (const char* function : DemoTool::kDemoSystemFunctions) {
             EXPECT_NE(script.findFunction(function), nullptr) << function;
         }
+        EXPECT_NE(script.findFunction("startGame"), nullptr);
+        EXPECT_NE(script.findFunction("LP_tbox"), nullptr);
         EXPECT_EQ(script.findFunction("FC_Missing"), nullptr);
         script.unload();
     }

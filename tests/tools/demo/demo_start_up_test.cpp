@@ -27,8 +27,11 @@
 #include "game/tables/sound_tables.h"
 #include "game/draw/generic_shader.h"
 #include "game/field/field_map.h"
+#include "game/field/field_list_records.h"
 #include "game/field/field_map_tables.h"
 #include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
+#include "game/missions/item_manager.h"
 #include "game/tables/small_tables.h"
 #include "game/tables/text_tables.h"
 #include "platform/os/process.h"
@@ -268,6 +271,33 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
         << "the neighbour's arrival place id comes from the logo map's description";
     EXPECT_EQ(field->m_placeId, DemoTool::kDemoFieldPlaceId);
     EXPECT_NEAR(field->m_entryFacing, 1.5f * 3.14159265f, 1e-4f) << "flag 0x4 faces the camera direction plus pi";
+    // The map script's "Init" made the box a treasure box holding the item,
+    // opened by its flag; its look point names it with one character.
+    ASSERT_EQ(field->getTreasureCount(), 1u);
+    const TreasureBoxRecord* box = field->getTreasureRecord(0);
+    EXPECT_STREQ(box->name, DemoTool::kDemoBoxLookPoint);
+    EXPECT_EQ(box->itemId, DemoTool::kDemoBoxItem.id);
+    ASSERT_NE(box->object, nullptr);
+    EXPECT_STREQ(box->object->getName(), DemoTool::kDemoBoxObject);
+    EXPECT_EQ(box->object->m_openedFlag, DemoTool::kDemoBoxFlag);
+    // At its look point the system script's "LP_tbox" opens it: the item
+    // goes to the party, the box's flag is set and its look point is off.
+    std::uint16_t boxPoint = 0xFFFF;
+    for (std::uint32_t n = 0; n < field->getLookPoints().count(); ++n) {
+        if (std::strcmp(field->getLookPoints()[n]->name, DemoTool::kDemoBoxLookPoint) == 0) {
+            boxPoint = static_cast<std::uint16_t>(n);
+        }
+    }
+    ASSERT_NE(boxPoint, 0xFFFF);
+    EXPECT_EQ(field->getLookPoints()[boxPoint]->type, 4u);
+    field->m_lookPointTarget = boxPoint;
+    ASSERT_NE(app.getItemManager(), nullptr);
+    EXPECT_EQ(app.getItemManager()->getPartyItemCount(DemoTool::kDemoBoxItem.id), 0u);
+    EXPECT_TRUE(runScriptFunction(app.getSystemScript(), "LP_tbox", 0xFFFF));
+    EXPECT_EQ(app.getItemManager()->getPartyItemCount(DemoTool::kDemoBoxItem.id), 1u);
+    EXPECT_TRUE(app.checkFlag(DemoTool::kDemoBoxFlag));
+    EXPECT_EQ(field->m_lastTreasureItem, DemoTool::kDemoBoxItem.id);
+    EXPECT_EQ(field->getLookPoints()[boxPoint]->flags & 1u, 0u) << "the opened box is no longer a look point";
 
     enter(DemoTool::kDemoFieldMap, "DefaultEntry");
     EXPECT_EQ(app.getWork(fieldWork), hookDigits({"PreInit", "Init", "Reinit", "InitFieldEnd", "InitEnt", "InitFieldEnd"}))
