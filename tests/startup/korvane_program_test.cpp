@@ -130,15 +130,22 @@ TEST(KorvaneProgram, HiddenEntersTheMapTheCommandLineNames) {
 // The demo replay in a window of the test's X server, on Mesa's software
 // Vulkan, from the game root; its picture lands in the game root.
 TEST(KorvaneProgram, PlaysTheDemoReplayInAWindowOnVulkanAndQuitsWithZero) {
-    std::filesystem::remove(KORVANE_GAME_ROOT "/replay_frame.bmp");
+    // The road's picture checks: the title, the menu and the field.
+    const char* const pictures[] = {KORVANE_GAME_ROOT "/road_title.bmp", KORVANE_GAME_ROOT "/road_menu.bmp",
+                                    KORVANE_GAME_ROOT "/road_field.bmp"};
+    for (const char* picture : pictures) {
+        std::filesystem::remove(picture);
+    }
     const ProgramRun run =
         runKorvane({"-vsync=1", "-script=" KORVANE_SOURCE_DIR "/tests/data/demo/replay.txt"}, -1, "vulkan");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(inOrder(run.output, kStartUpAndShutdown));
     EXPECT_EQ(run.output.find("korvane: 0 frames run"), std::string::npos) << run.output;
     EXPECT_TRUE(inOrder(run.output, {" frames run", "korvane: engine stopped with exit code 0"}));
-    EXPECT_TRUE(std::filesystem::exists(KORVANE_GAME_ROOT "/replay_frame.bmp"));
-    std::filesystem::remove(KORVANE_GAME_ROOT "/replay_frame.bmp");
+    for (const char* picture : pictures) {
+        EXPECT_TRUE(std::filesystem::exists(picture)) << picture;
+        std::filesystem::remove(picture);
+    }
 }
 
 // A presented frame the program wrote into its game root, kept as a PNG in
