@@ -1,7 +1,8 @@
-// The deferred lighter. On the null device: choosing and packing 128 point
-// lights in view (frustum tests, records, the constant-buffer entries)
-// against a plain loop writing the same entries from the lights; goal: a
-// ratio below 1.5. With KORVANE_D3D11_DEVICE=vulkan (LP_NUM_THREADS=4 for
+// The deferred lighters. On the null device: choosing and packing 128 point
+// and spot lights in view (frustum tests, records, the constant-buffer
+// entries) against a plain loop writing the same entries from the lights,
+// for the classic lighter and for the PBR one (which also sorts by kind);
+// goal: a ratio below 1.5. With KORVANE_D3D11_DEVICE=vulkan (LP_NUM_THREADS=4 for
 // the software driver): whole frames at 128 x 128 and 256 x 256 with 64
 // point lights, tiled and with light volumes, and temporal anti-aliasing
 // after them or not, each waited for on the device.
@@ -15,6 +16,7 @@
 #include "bench/median_reporter.h"
 #include "bench/post_effect_setup.h"
 #include "engine/lighting/post_processing/deferred_lighting.h"
+#include "engine/lighting/post_processing/deferred_lighting_pbr.h"
 #include "engine/lighting/post_processing/temporal_anti_aliasing.h"
 #include "engine/rendering/effect.h"
 #include "engine/rendering/light.h"
@@ -89,6 +91,33 @@ void BM_PlainEntries128Lights(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(entries.data());
         benchmark::ClobberMemory();
+    }
+}
+
+void BM_SelectAndPack128LightsPBR(benchmark::State& state) {
+    ZizuzBench::PostEffectSetup& s = setup();
+    PEffectVariant* variant =
+        s.m_ok ? ZizuzTools::buildPostEffect(s.m_cluster, ZizuzTools::deferredLightingPBREffectDescription()) : nullptr;
+    if (variant == nullptr) {
+        state.SkipWithError("the set-up failed");
+        return;
+    }
+    PDeferredLightingPBR lighter;
+    lighter.m_effectMaterial = variant->createMaterial(&s.m_cluster);
+    lighter.m_renderLightMaterial = lighter.m_effectMaterial;
+    lighter.m_renderShadowMaterial = lighter.m_effectMaterial;
+    // Spots first: the sort brings the point lights before them.
+    Lights lights(128);
+    for (std::uint32_t i = 0; i < 64; ++i) {
+        lights.m_lights[i].m_lightType = getSpotLightType();
+    }
+    if (lighter.initialize(64, 64) != ZE_RESULT_NO_ERROR || lighter.updateMaterials() != ZE_RESULT_NO_ERROR) {
+        state.SkipWithError("the lighter did not initialise");
+        return;
+    }
+    for (auto _ : state) {
+        lighter.selectLights(lights.m_pointers.data(), 128, &s.m_camera);
+        benchmark::DoNotOptimize(lighter.m_packedCounts);
     }
 }
 
@@ -188,6 +217,7 @@ void BM_DeferredFrame(benchmark::State& state) {
 
 BENCHMARK(BM_SelectAndPack128Lights)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PlainEntries128Lights)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_SelectAndPack128LightsPBR)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_DeferredFrame)
     ->ArgsProduct({{128, 256}, {1, 0}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
@@ -198,6 +228,9 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
     const double plain = reporter.nanoseconds("BM_PlainEntries128Lights", "");
     std::printf("choosing and packing 128 lights %.2f us against a plain loop %.2f us: x%.2f (goal below 1.5)\n", packed / 1000.0,
                 plain / 1000.0, plain > 0 ? packed / plain : 0.0);
+    const double pbr = reporter.nanoseconds("BM_SelectAndPack128LightsPBR", "");
+    std::printf("PBR: choosing, sorting and packing 128 lights %.2f us: x%.2f (goal below 1.5)\n", pbr / 1000.0,
+                plain > 0 ? pbr / plain : 0.0);
     for (int size : {128, 256}) {
         for (int tiled : {1, 0}) {
             for (int temporal : {0, 1}) {

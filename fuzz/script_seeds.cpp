@@ -453,6 +453,165 @@ Main:
   camera 99
   end
 )"},
+    {"light_screen", R"(
+.function Main
+Main:
+  fog 0.5 0.5 0.5 10.0 10.0 -500 0.0 10.0 0.5 1.0
+  fog -1.0 -1.0 -1.0 -1.0 -1.0 2000 0.0 0.0 0.0 0.0
+  map_light 4 -1.0 -1.0 -1.0 0
+  map_light 6 1.0 0.5 0.25 300
+  map_light 7 0.0 0.0 0.0 0
+  map_light 8 10.0 20.0 0.0 0
+  chr_light 6 0 0 10.0 20.0 0.0
+  chr_light 7 0 0 0.0 0.0 0.0
+  color_filter 2 3.0 0.0 0.0 0.0
+  color_filter 3 0xFFFE "lamp" 2
+  color_filter 3 65535 "lamp" 0
+  screen_effect 0 3 1.5 0 0 0 0.2 65535 "" -9000.0 -9000.0 -9000.0
+  screen_effect 0 4 0.5 100 1000 0 0.2 0xFFFE "head" 0.0 1.0 -9000.0
+  screen_effect 0 1 0.5 100 1000 0 0.2 0xFE05 "lamp" 0.0 1.0 0.0
+  screen_effect 1 0
+  end
+)"},
+    {"effect_ctrl", R"(
+.function Main
+Main:
+  effect_ctrl 10 0xFFFE 40 "ef_fire" 1
+  effect_ctrl 10 65535 70 "ef_fire" 0
+  effect_ctrl 12 0xFFFE 40 0xFE11 0x100 "head" 0.0 1.0 0.0 0.0 90.0 0.0 -1.0 1.0 1.0 3
+  effect_ctrl 12 65535 70 0xFE05 1 "lamp" 0.0 1.0 0.0 0.0 0.0 0.0 1.0 1.0 1.0 55
+  effect_ctrl 12 65535 5 65535 0 "scrn" 960.0 540.0 0.0 0.0 0.0 0.0 1.0 1.0 1.0 60
+  effect_ctrl 36 0xFFFE 1001 0xFFFE 0x8000000 "" 0.0 1.0 0.0 0.0 90.0 0.0 1.0 1.0 1.0 3 -5
+  effect_ctrl 19 0xFFFE 3 500
+  effect_ctrl 20 65535 55 1.0 0.5 0.5 1.0 250 1
+  effect_ctrl 21 65535 55 1.0 0.5 0.5 1.0 0 0
+  effect_ctrl 25 65535 55 0.2 0.8
+  effect_ctrl 13 0xFFFE 3 1
+  effect_ctrl 14 65535 55 0
+  effect_ctrl 15 0xFFFE 40 1
+  effect_ctrl 22 ""
+  effect_ctrl 27 0xFFFE
+  effect_ctrl 28 5000 "ef_id" 1
+  effect_ctrl 29 0
+  effect_ctrl 31 0xFFFE 40
+  effect_ctrl 33 0xFFFE 40 0
+  effect_ctrl 34 65535 70 "ef_fire"
+  effect_ctrl 35
+  effect_ctrl 11 65535 70
+  effect_ctrl 17 0xFFFE 3
+  end
+)"},
+    {"field_registry", R"(
+.function Main
+Main:
+  look_point 0 "LP_a" 1 0xFFFE 1.5 999999.0 2.0 3.0 0.0 1.0 0.0 4
+  look_point 1 0xFFFE
+  look_point 2
+  group_box_flag 0 "GB_a" 3
+  group_box_flag 1 "GB_a" 1
+  map_marker 1 5 130 0 0 0 0xFFFE 1.0 2.0 3.0 ""
+  map_marker 3 6 145 1 2 3 65535 0.0 0.0 1.0 "DefaultEntry"
+  map_marker 10 0 0 0 0 0 0xFFFE 0.0 0.0 0.0 ""
+  map_marker 255 0 0 0 0 0 0 0.0 0.0 0.0 ""
+  random_phase 0 "walk" 0xFFFE 0.2 0.8
+  random_phase 1 "walk" 65535
+  fall_return_point 0 1.0 2.0 1000.0
+  fall_return_point 0 1.0 2.0 1000.0
+  ride 13 1
+  ride 11 0
+  ride 17 0
+  ride 18 0
+  active_voice 12 0 0.5
+  active_voice 9999 1
+  active_voice 0 2 0xFFFE 3.0 100 0 "TK_near" 2.0
+  active_voice 0 3 "lamp" 3.0 0 200 "TK_lamp" 2.0
+  active_voice 24 4
+  ride 1 0
+  end
+)"},
+    {"chr_equipment", R"(
+.function Main
+Main:
+  attach_equip 0 0xFFFE "W_SWORD" "R_hand_point" 1.0 2.0 3.0 10.0 20.0 30.0 1.0 1.0 1.0
+  attach_equip 2 0xFFFE "R_hand_point" "L_hand_point" 0 0 0 0 0 0 0 0 0
+  attach_equip 3 0xFFFE "" "" 1e30 -1e30 0 0 0 0 0 0 0
+  attach_chr 0 0xFFFE 0xFFFE "" "Lamp" 1
+  attach_chr 3 0xFFFE 1e30 0 0 720.0 -720.0 1e30 0 0 0
+  attach_chr 12 0xFFFE "lamp01" "" "" 0
+  attach_chr 254 0xFFFE "Foot" 0.0
+  attach_chr 255 0xFFFE "Foot" -1.0
+  chr_mesh_node 0 0xFFFF "__map__" "" 0
+  chr_mesh_node 4 0xFFFE "" "abcd" ""
+  chr_mesh_node 5 0xFFFE "" "Root"
+  chr_node_override 0xFFFE 100 "Root"
+  chr_node_override 0xFFFE 1 "Root"
+  play_equip_animeclip 0xFFFE "R_hand_point" "open" 1 0 0.2 -1 -1 -1
+  end
+)"},
+    {"chr_map_objects", R"(
+.function Main
+Main:
+  obj_cmd 0 "*" 0xFFFFFFFF
+  obj_cmd 9 "a_fragment_longer_than_thirty_one_characters"
+  obj_cmd 12 "door01" 1e30 0 0
+  obj_cmd 16 "" 0xFFFE 9 "Lamp" 0.5 0 0 0 1 0
+  obj_cmd 25 "door01"
+  chr_asset 3 "NO_SUCH_PACKAGE"
+  chr_asset 2 ""
+  check_name 0 "*?*"
+  check_name 2 0xFFFE "aniwait"
+  check_name 3 ""
+  end
+)"},
+    {"chr_commu_event", R"(
+.function Main
+Main:
+  commu_event 4
+  commu_event 2 1 0xFFFE 5.0 0.5 1.0 3 20
+  commu_event 0
+  commu_event 3 0xFFFE 0.0 0.0 0.0
+  commu_event 6 "prop01"
+  commu_event 5 1
+  commu_event 1
+  end
+)"},
+    {"window_commands", R"(.script wnd
+.function Main
+Main:
+  msg_layout 5 100 700 900 -1 2
+  msg_show 0xFFFE "Hello\x10\x01\x02 there\x11\x00\x00\x00\x00 end"
+  msg_layout 1 -1 2 3 4
+  msg_layout 13 1.0 2.0 3.0 4.0 1
+  msg_close 0
+  list_menu 0 1 3 42.0 0x105
+  list_menu 1 1 "One" 10
+  list_menu 18 1 "Like" 5 4
+  list_menu 8 1 "S" 5 1 2
+  list_menu 9 1 "more" 7
+  list_menu 5 1 40 1
+  list_menu 2 1 1 -1 -2 1
+  list_menu 15 1
+  list_menu 3 1
+  button_menu 0 6 2 42.0 0
+  button_menu 12 0 1 2 3 4 0xFFFE 1
+  fade 101 0 1.0 0
+  fade 13 2 9
+  fade 104 100 1.0 -3
+  screen_tint 1 1.0 0.5 0.25 1.0 100
+  field_value 3 "obj" 1.0 2.0 3.0 4.0 5.0 6.0
+  field_value 1002
+  notice_log 0 9 1 2 3
+  item 0 100 5
+  item 8 565 3
+  item 30 1 9 1 0
+  item 2 10000 1
+  school_grade 3 0xFFFFFFFF
+  quest_query 300 2 999 1 2
+  chara_note 0 0xFFFF 0x4301
+  chara_note 5 0xFFFF 0x100
+  note_count 10
+  end
+)"},
 };
 
 }  // namespace

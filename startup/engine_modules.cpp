@@ -14,6 +14,7 @@
 #include "engine/geometry/mesh_segment.h"
 #include "engine/geometry/utility_geometry.h"
 #include "engine/lighting/lightmaps/utility_lightmaps.h"
+#include "engine/lighting/utility_pbr.h"
 #include "engine/lighting/post_processing/utility_post_processing.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/utility_rendering.h"
@@ -111,6 +112,7 @@ void linkEngineModules() {
         &Zizuz::PPostProcessing::getUtilityPostProcessing(),
         &Zizuz::PScene::getUtilityScene(),
         &Zizuz::PText::getUtilityText(),
+        &Zizuz::PPBR::getUtilityPBR(),
         &Zizuz::PDynamicGeometry::getUtilityDynamicGeometry(),
         &Zizuz::PTerrain::getUtilityTerrain(),
         &Zizuz::PParticle::getUtilityParticle(),

@@ -19,6 +19,8 @@ constexpr std::uint32_t kNameBlockSize = 64;
 constexpr std::uint32_t kSwitchesPerChunk = 256;
 
 std::uint32_t g_keyWordTotal = 0;
+// Switches are set on the main thread while it records; draws read it there.
+std::uint32_t g_generation = 0;
 
 using PContextSwitchPools = PDynamicNamedValues<PContextSwitch, &PContextSwitch::m_dynamic>;
 
@@ -53,6 +55,17 @@ PContextSwitch::~PContextSwitch() {
         g_keyWordTotal -= m_keyWords;
         m_keyWords = 0;
     }
+}
+
+void PContextSwitch::setValue(bool value) {
+    if (m_value != value) {
+        m_value = value;
+        ++g_generation;
+    }
+}
+
+std::uint32_t getContextSwitchGeneration() {
+    return g_generation;
 }
 
 PResult PContextSwitch::enumerateValues(PEffect*, PContextSwitchValues& values) {

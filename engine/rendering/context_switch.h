@@ -65,7 +65,9 @@ public:
     const char* getName() const { return m_name; }
     std::uint32_t getKeyWords() const { return m_keyWords; }
     bool getValue() const { return m_value; }
-    void setValue(bool value) { m_value = value; }
+    // A changed value moves the switch generation on, so that draws cached
+    // under the old value look their context variant up again.
+    void setValue(bool value);
 
     // Made on demand from a name (pool storage, gone at rendering shutdown).
     bool m_dynamic = false;
@@ -79,6 +81,9 @@ PContextSwitch& getMultisliceVrSwitch();
 
 // The total of the key words of every listed switch: no draw key is longer.
 std::uint32_t getContextSwitchKeyWordTotal();
+// Counts the value changes of every switch; a context variant found for a
+// draw stays good while the generation it was found in is current.
+std::uint32_t getContextSwitchGeneration();
 // Exact, case-sensitive search of the list.
 PContextSwitch* findContextSwitch(const char* name);
 // Search ignoring case; a name no switch has becomes a plain switch (key

@@ -106,6 +106,8 @@ class PMeshInstanceSegmentContext : public PMeshSegmentContext {
     PMeshInstanceSegmentContext& operator=(const PMeshInstanceSegmentContext&) = delete;
 
     std::int32_t m_cachedPassIndex = -1;
+    // The context switches' generation the cached index was found in.
+    std::uint32_t m_cachedSwitchGeneration = 0;
     PEffectVariant* m_cachedEffectVariant = nullptr;
     PSharray<PMeshInstanceSegmentStreamBinding*> m_streamBindings;
 };

@@ -6,7 +6,6 @@
 #include "engine/core/object_model.h"
 #include "engine/core/type.h"
 #include "engine/core/typed_object.h"
-#include "engine/lighting/pbr_light_probe.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/constant_buffer_base.h"
 #include "engine/rendering/context_switch.h"
@@ -89,8 +88,6 @@ PResult PUtilityRendering::initialize() {
         PShaderPassParameterLocationTypes::getStaticClassDescriptor(),
         PShaderPassParameterLocationTypesConstantBuffer::getStaticClassDescriptor(),
         PShaderPassInfo::getStaticClassDescriptor(),
-        PPBR::PPBRLightProbe::getStaticClassDescriptor(),
-        PPBR::PPBRRadianceVolume::getStaticClassDescriptor(),
         PLight::getStaticClassDescriptor(),
         PShadowCaster::PShadowSplit::getStaticClassDescriptor(),
         PShadowCaster::getStaticClassDescriptor(),

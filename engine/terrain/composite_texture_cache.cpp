@@ -175,6 +175,8 @@ PResult PCompositeTextureCacheD3D11::renderRegion(PRendering::PRendererBase& ren
 
     PRendering::PMaterial& block = *m_parameterBlocks[m_nextParameterBlock];
     m_nextParameterBlock ^= 1;
+    // The dispatch is of the composite pass; the frame's own pass comes back after it.
+    PRendering::PSceneRenderPassType* const framePass = renderer.m_sceneRenderPass;
     renderer.m_sceneRenderPass = PRendering::findOrCreateSceneRenderPassType(kPassName);
 
     PRendering::PShaderParameterCaptureBufferRWTexture2D blocks;
@@ -217,8 +219,9 @@ PResult PCompositeTextureCacheD3D11::renderRegion(PRendering::PRendererBase& ren
 
     const auto groupsAcross = static_cast<std::uint32_t>(std::ceil(destination.m_width / 32.0f));
     const auto groupsDown = static_cast<std::uint32_t>(std::ceil(destination.m_height / 32.0f));
-    if (const PResult dispatched = renderer.dispatchCompute(m_effect, block.m_parameterBuffer, groupsAcross, groupsDown, 1);
-        dispatched != ZE_RESULT_NO_ERROR) {
+    const PResult dispatched = renderer.dispatchCompute(m_effect, block.m_parameterBuffer, groupsAcross, groupsDown, 1);
+    renderer.m_sceneRenderPass = framePass;
+    if (dispatched != ZE_RESULT_NO_ERROR) {
         // The record waits for a copy that will not come.
         m_writeIndex = (m_writeIndex + ringSize - 1) % ringSize;
         return dispatched;

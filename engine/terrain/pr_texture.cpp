@@ -582,7 +582,9 @@ std::uint32_t PPRTexture2D::sampleLevels(std::uint32_t x, std::uint32_t y, std::
         if (at == nullptr) {
             break;
         }
-        if (level < first + reach) {
+        // Counted from the finest level: "all ancestors" (all ones) would
+        // wrap first + reach round to a level below the finest.
+        if (level - first < reach) {
             if (at->m_physicalPage >= 0) {
                 m_pageTable.touch(at);
             }

@@ -8,6 +8,7 @@
 #include "engine/core/data_member_registration.h"
 #include "engine/core/cluster.h"
 #include "engine/rendering/material.h"
+#include "engine/terrain/terrain_draw.h"
 #include "engine/terrain/terrain_mesh_instance.h"
 #include "engine/terrain/terrain_map.h"
 #include "engine/terrain/terrain_palette.h"
@@ -29,6 +30,25 @@ PRendering::PDynamicMeshInstance* PTerrainDynamicMesh::createInstance(PCluster* 
         return nullptr;
     }
     return ::new (descriptor->objectStart(slot)) PTerrainDynamicMeshInstance(this);
+}
+
+bool PTerrainDynamicMesh::drawSegment(PRendering::PRenderInterface* renderInterface, void* state, void*,
+                                      PGeometry::PMeshSegment* meshSegment, PGeometry::PDataBlockD3D11* const*, std::uint32_t,
+                                      PGeometry::PIndexDataBlockD3D11* indexBlock, std::uint32_t copy) {
+    return drawTerrainNodes(renderInterface, static_cast<PRendering::PRenderBindingState*>(state), meshSegment, indexBlock,
+                            copy, 0);
+}
+
+bool PTerrainDynamicMesh::drawSegmentInstanced(PRendering::PRenderInterface* renderInterface, void* state, void*,
+                                               PGeometry::PMeshSegment* meshSegment, PGeometry::PDataBlockD3D11* const*,
+                                               std::uint32_t, PGeometry::PIndexDataBlockD3D11* indexBlock, std::uint32_t copy,
+                                               std::uint32_t instanceCount) {
+    // One instance a view: a single view is the plain draw's.
+    if (instanceCount < 2) {
+        return false;
+    }
+    return drawTerrainNodes(renderInterface, static_cast<PRendering::PRenderBindingState*>(state), meshSegment, indexBlock,
+                            copy, instanceCount);
 }
 
 ZIZUZ_DEFINE_CLASS(PTerrainDynamicMesh, PClassDescriptorConcrete, PGeometry::PDynamicMesh, "PTerrainDynamicMesh")

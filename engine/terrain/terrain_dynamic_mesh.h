@@ -42,6 +42,16 @@ class PTerrainDynamicMesh : public PGeometry::PDynamicMesh {
     void fillSegmentDeferred(std::uint32_t, void*, PGeometry::PDataBlockD3D11* const*, std::uint32_t,
                              PGeometry::PIndexDataBlockD3D11*, const PGeometry::PFillCompletion&) override {}
     void waitForFill(void*) override {}
+    // The two draws: every node of the draw's data bound over the record
+    // being drawn, then the grid drawn with it; the multi-view draw only
+    // for two views or more. False without a bound record or draw data.
+    bool drawSegment(PRendering::PRenderInterface* renderInterface, void* state, void* instance,
+                     PGeometry::PMeshSegment* meshSegment, PGeometry::PDataBlockD3D11* const* blocks,
+                     std::uint32_t blockCount, PGeometry::PIndexDataBlockD3D11* indexBlock, std::uint32_t copy) override;
+    bool drawSegmentInstanced(PRendering::PRenderInterface* renderInterface, void* state, void* instance,
+                              PGeometry::PMeshSegment* meshSegment, PGeometry::PDataBlockD3D11* const* blocks,
+                              std::uint32_t blockCount, PGeometry::PIndexDataBlockD3D11* indexBlock, std::uint32_t copy,
+                              std::uint32_t instanceCount) override;
 
     // Script methods.
     const PHeightmapBase* getHeightmap() const { return m_heightmap; }

@@ -24,7 +24,9 @@
 #include "engine/rendering/texture_format.h"
 #include "engine/terrain/composite_texture_cache.h"
 #include "engine/terrain/pr_texture.h"
+#include "engine/terrain/terrain_draw.h"
 #include "engine/terrain/terrain_dynamic_mesh.h"
+#include "engine/terrain/terrain_grid.h"
 #include "engine/terrain/terrain_map.h"
 #include "engine/terrain/terrain_palette.h"
 #include "engine/terrain/terrain_render_nodes.h"
@@ -151,7 +153,32 @@ PTerrainDynamicMeshInstance::PTerrainDynamicMeshInstance(PTerrainDynamicMesh* me
 
 PTerrainDynamicMeshInstance::~PTerrainDynamicMeshInstance() {
     release();
+    getTerrainParameterCache().reset(nullptr);
     m_root.freeChildren();
+}
+
+PRendering::PMaterial* PTerrainDynamicMeshInstance::getDrawMaterial() const {
+    const PTerrainDynamicMesh* mesh = getTerrainMesh();
+    return m_material != nullptr ? m_material : mesh != nullptr ? mesh->m_defaultMaterial : nullptr;
+}
+
+std::uint32_t PTerrainDynamicMeshInstance::getDrawDataSize(const PRendering::PRenderContext*) {
+    if (!isInitialized()) {
+        return 0;
+    }
+    // The view writeDrawData takes next: the oldest prepared one, else the
+    // current list again.
+    const std::uint32_t count =
+        m_readIndex != m_writeIndex ? m_views[m_readIndex].m_renderNodeCount : m_drawList.m_renderNodeCount;
+    return terrainDrawDataSize(getDrawMaterial(), count);
+}
+
+void PTerrainDynamicMeshInstance::writeDrawData(void* destination, const PRendering::PRenderContext*) {
+    PRendering::PMaterial* material = getDrawMaterial();
+    if (destination == nullptr || material == nullptr) {
+        return;
+    }
+    writeTerrainDrawData(destination, *this, takeViewForDraw(), *material);
 }
 
 PTerrainDynamicMesh* PTerrainDynamicMeshInstance::getTerrainMesh() const {
@@ -273,6 +300,10 @@ PResult PTerrainDynamicMeshInstance::initialize(PCluster* cluster, const PTerrai
         if (mesh->m_mesh == nullptr) {
             return ZE_RESULT_INVALID_ARGUMENT;
         }
+        // The grid before the instance: it takes one segment context per segment.
+        if (const PResult grid = buildTerrainGrid(*mesh); grid != ZE_RESULT_NO_ERROR) {
+            return grid;
+        }
         PClassDescriptor* instanceClass = PRendering::PMeshInstance::getStaticClassDescriptor();
         PInstanceList* list = cluster->allocateInstances(1, instanceClass, 0);
         m_materialSet = makeIn<PGeometry::PMaterialSet>(cluster);
@@ -290,6 +321,7 @@ PResult PTerrainDynamicMeshInstance::initialize(PCluster* cluster, const PTerrai
     m_materialSet->m_materials.reset();
     m_materialSet->m_materials.m_count = 1;
     m_materialSet->m_materials.m_u.m_single = material;
+    getTerrainParameterCache().reset(material);
 
     PResult result = ZE_RESULT_NO_ERROR;
     m_heightmapTexture = makeTexture(cluster, "L16", heights.m_pageSize, heights.m_pagePadding, heights.m_width,

@@ -26,6 +26,7 @@ class PMaterial;
 class PMeshInstance;
 class PMeshInstanceBounds;
 class PTexture2D;
+struct PRenderContext;
 }  // namespace PRendering
 
 namespace PTerrain {
@@ -79,6 +80,14 @@ struct PTerrainRenderNode {
     std::uint32_t m_adjacencyMask = 0xFFFFFFFFu;
     std::uint32_t m_mismatchMask = 0xFFFFFFFFu;
     PTerrainPage m_heightmapPage;
+    PTerrainPage m_maskPage;
+    // The composite texture's page at the texture level and up to three
+    // coarser ones: one placement each, the first page's texture and
+    // description.
+    PRendering::PTexture2D* m_compositeTexture = nullptr;
+    float m_compositePlacements[4][4] = {};
+    std::uint32_t m_compositeCount = 0;
+    float m_compositeDescription[3] = {0.0f, 0.0f, 0.0f};
 };
 
 struct PTerrainViewContext {
@@ -131,6 +140,14 @@ class PTerrainDynamicMeshInstance : public PRendering::PDynamicMeshInstance {
     // The draw side: the oldest prepared view's list becomes the draw list
     // and the read index moves on; with no new view, the current list again.
     const PTerrainViewContext& takeViewForDraw();
+    // The draw's data: the bytes of the parameter blocks of the view about
+    // to be drawn, then those blocks (the view taken, its drawable nodes'
+    // values written over copies of the material's); the mesh's drawSegment
+    // binds each and draws the grid.
+    std::uint32_t getDrawDataSize(const PRendering::PRenderContext* context) override;
+    void writeDrawData(void* destination, const PRendering::PRenderContext* context) override;
+    // The material the terrain draws with: its own, else the mesh's default.
+    PRendering::PMaterial* getDrawMaterial() const;
 
     static PResult fixupLoaded(PInstanceList* list);
     // What the memory report counts: the nine render-node lists of that

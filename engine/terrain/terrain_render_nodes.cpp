@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/terrain/composite_texture_cache.h"
 #include "engine/terrain/pr_texture.h"
 #include "engine/terrain/terrain_mesh_instance.h"
 #include "engine/terrain/terrain_quadtree.h"
@@ -47,6 +48,64 @@ std::uint32_t pageLevelOf(const PTerrainRenderNode& record) {
     return static_cast<std::uint32_t>(record.m_heightmapPage.m_description[2]);
 }
 
+void storePage(const PInternal::PPRPageDescription& page, float scale, PTerrainPage& out) {
+    out.m_texture = page.m_physicalTexture;
+    out.m_placement[0] = page.m_xOffset;
+    out.m_placement[1] = page.m_yOffset;
+    out.m_placement[2] = page.m_xScale * scale;
+    out.m_placement[3] = page.m_yScale * scale;
+    out.m_description[0] = page.m_physicalWidth;
+    out.m_description[1] = page.m_physicalHeight;
+    out.m_description[2] = page.m_levelUsed;
+}
+
+// The composite pages from the record's texture level on and the mask page
+// that level reads.
+void completeSurfacePages(PTerrainViewContext& view, PTerrainRenderNode& record) {
+    record.m_maskPage = PTerrainPage();
+    record.m_compositeTexture = nullptr;
+    record.m_compositeCount = 0;
+    if (record.m_node == nullptr) {
+        return;
+    }
+    PCompositeTextureCache& cache = *view.m_compositeCache;
+    PInternal::PPRTexture2D& masks = *view.m_maskTexture;
+    const std::uint32_t nodeSize = view.m_renderNodeSize;
+    const std::uint32_t mipCount = cache.m_topLevel;
+    const std::uint32_t level = record.m_level;
+    const std::uint32_t texture =
+        terrainTextureLevel(record.m_distance, level, view.m_mipLevelBias, view.m_inverseMipLevelFactor, mipCount);
+    record.m_textureLevel = texture;
+
+    const std::uint32_t perTexel = cache.m_pageSize / nodeSize;
+    const std::uint32_t count = std::min<std::uint32_t>(4, mipCount + 1 - std::min(texture, mipCount));
+    PInternal::PPRPageDescription pages[4];
+    const std::uint32_t found =
+        cache.sampleLevels(perTexel * record.m_node->m_x, perTexel * record.m_node->m_z, texture, pages, count);
+    if (found != 0) {
+        record.m_compositeTexture = pages[0].m_physicalTexture;
+        record.m_compositeCount = std::min<std::uint32_t>(found, 4);
+        record.m_compositeDescription[0] = pages[0].m_physicalWidth;
+        record.m_compositeDescription[1] = pages[0].m_physicalHeight;
+        record.m_compositeDescription[2] = pages[0].m_levelUsed;
+        for (std::uint32_t k = 0; k < record.m_compositeCount; ++k) {
+            // Composite texels per node texel at that level.
+            const float scale = static_cast<float>(perTexel) / std::ldexp(1.0f, static_cast<int>(k + texture - level));
+            record.m_compositePlacements[k][0] = pages[k].m_xOffset;
+            record.m_compositePlacements[k][1] = pages[k].m_yOffset;
+            record.m_compositePlacements[k][2] = pages[k].m_xScale * scale;
+            record.m_compositePlacements[k][3] = pages[k].m_yScale * scale;
+        }
+    }
+
+    const std::uint32_t maskShift = lowestSetBit(masks.m_pageSize / nodeSize);
+    const std::uint32_t maskLevel = std::max(texture, maskShift) - maskShift;
+    const PInternal::PPRPageDescription mask = masks.sample(record.m_node->m_x, record.m_node->m_z, maskLevel);
+    if (mask.m_state != PInternal::PPRPageDescription::kStateMissing && mask.m_physicalTexture != nullptr) {
+        storePage(mask, std::ldexp(1.0f, static_cast<int>(level) - static_cast<int>(maskLevel)), record.m_maskPage);
+    }
+}
+
 }  // namespace
 
 std::uint32_t terrainTextureLevel(float distance, std::uint32_t level, float mipLevelBias, float inverseMipLevelFactor,
@@ -84,16 +143,13 @@ void completeTerrainRenderNodes(PTerrainViewContext& view, std::uint32_t heightm
             continue;
         }
         // Texel steps of the node's level, not the page's.
-        const float toNode = static_cast<float>(1u << (record.m_level - level));
-        record.m_heightmapPage.m_texture = page.m_physicalTexture;
-        record.m_heightmapPage.m_placement[0] = page.m_xOffset;
-        record.m_heightmapPage.m_placement[1] = page.m_yOffset;
-        record.m_heightmapPage.m_placement[2] = page.m_xScale * toNode;
-        record.m_heightmapPage.m_placement[3] = page.m_yScale * toNode;
-        record.m_heightmapPage.m_description[0] = page.m_physicalWidth;
-        record.m_heightmapPage.m_description[1] = page.m_physicalHeight;
-        record.m_heightmapPage.m_description[2] = page.m_levelUsed;
+        storePage(page, static_cast<float>(1u << (record.m_level - level)), record.m_heightmapPage);
         record.m_mismatchMask = terrainMismatchMask(record.m_level, pageLevelOf(record), view.m_maxStitchShift);
+    }
+    if (view.m_maskTexture != nullptr && view.m_compositeCache != nullptr) {
+        for (std::uint32_t index = 0; index < view.m_renderNodeCount; ++index) {
+            completeSurfacePages(view, view.m_renderNodes[index]);
+        }
     }
 }
 

@@ -29,7 +29,10 @@ std::uint32_t terrainTextureLevel(float distance, std::uint32_t level, float mip
 std::uint32_t terrainMismatchMask(std::uint32_t level, std::uint32_t pageLevel, std::uint32_t maxShift);
 // The heightmap page of every record of the view: the nearest resident page
 // at the node's level (or coarser), its placement scaled to the node's texels;
-// records without one keep a null texture. Then the mismatch masks.
+// records without one keep a null texture. Then the mismatch masks; with a
+// mask texture and a composite cache, each record's texture level, its
+// composite pages from that level up (placements in composite texels per
+// node texel) and the mask page that level reads.
 void completeTerrainRenderNodes(PTerrainViewContext& view, std::uint32_t heightmapPageSize);
 // Clears, in the adjacency masks of the finer of every two neighbouring
 // records, the low bits that face the coarser one.

@@ -29,6 +29,7 @@
 #include "game/draw/font_mgr.h"
 #include "game/draw/instance_draw_mesh_mgr.h"
 #include "framework/core/lerped_value.h"
+#include "game/app/script_screen_state.h"
 #include "game/draw/windows/list_menu.h"
 #include "game/draw/windows/movie_player.h"
 #include "game/draw/windows/name_visual.h"
@@ -444,27 +445,51 @@ public:
     // The two screen post-effect vectors: A is applied while its first three
     // values differ from (0, 0, 1), B while its first is not 0.
     TimedVector& getScreenEffect(std::uint32_t which) { return which == 0 ? m_screenEffectA : m_screenEffectB; }
-    // The timed full-screen effect of a kind (-1 none) with its three values;
-    // ending it over a time keeps it fading until the time has passed (the
-    // drawing of its kinds comes with the HUD's effects).
-    struct ScreenEffectRun {
-        std::int32_t kind = -1;
-        float values[3] = {};
-        float fadeTime = 0.0f;
+    // The timed full-screen effect: its opacity eased over the fade-in and
+    // fade-out, what a radial blur centres on (0xFFFF a screen point, 0xFE05
+    // a world point, else a character id with an offset and a node), the
+    // kind (0 overlay, 1 gradient veil, 2 zoomed overlay, 3 and 4 radial
+    // blurs) and its state (0 off, 1 started, 2 running once the field has
+    // rendered its source picture). 9999 seconds remaining: endless.
+    struct ScreenEffectState {
+        LerpedValue<float> level;
+        std::uint16_t targetId = 0xFFFF;
+        std::uint16_t kind = 0;
+        std::int32_t state = 0;
+        float strength = 0.0f;
+        float remaining = 0.0f;
+        float fadeOutTime = 0.0f;
+        float radialStrength = 0.0f;
+        float point[3] = {};
+        char nodeName[64] = {};
     };
+    void startScreenEffect(std::uint16_t kind, float fadeInTime, float strength, float duration, float fadeOutTime,
+                           float radialStrength, std::uint16_t targetId, const char* nodeName, float x, float y,
+                           float z);
+    // The field's short form: (fade-in, strength, duration) on no target.
     void startScreenEffect(std::int32_t kind, const float values[3]) {
-        m_screenEffectRun = ScreenEffectRun{kind, {values[0], values[1], values[2]}, 0.0f};
+        startScreenEffect(static_cast<std::uint16_t>(kind), values[0], values[1], values[2], 0.0f, 0.0f, 0xFFFF,
+                          nullptr, 0.0f, 0.0f, 0.0f);
     }
-    void endScreenEffect(float time) {
-        if (time <= 0.0f) {
-            m_screenEffectRun = ScreenEffectRun();
-        } else if (m_screenEffectRun.kind >= 0) {
-            m_screenEffectRun.fadeTime = time;
-        }
-    }
-    bool isScreenEffectRunning() const { return m_screenEffectRun.kind >= 0 && m_screenEffectRun.fadeTime == 0.0f; }
-    const ScreenEffectRun& getScreenEffectRun() const { return m_screenEffectRun; }
-    ScreenEffectRun m_screenEffectRun;
+    // Fades the effect out over the time (0: off at once).
+    void endScreenEffect(float time);
+    void resetScreenEffect();
+    // The remaining time counted down, the fade-out begun, the level eased.
+    void advanceScreenEffect(float effectStep);
+    // On and not fading out.
+    bool isScreenEffectRunning() const { return m_screenEffect.state != 0 && m_screenEffect.level.target > 0.0f; }
+    const ScreenEffectState& getScreenEffectState() const { return m_screenEffect; }
+    ScreenEffectState& getScreenEffectState() { return m_screenEffect; }
+    ScreenEffectState m_screenEffect;
+    // The scripts' screen tint, dim, event timers, timer pairs and field
+    // light, advanced with the screen fades.
+    ScriptScreenState scriptScreen;
+    // Bit 0 while a fade channel rises, bit 1 while one falls.
+    std::uint8_t getFadeBusy() const;
+    void setTimerPairA(float seconds) { scriptScreen.setTimerPair(0, seconds); }
+    void setTimerPairB(float seconds) { scriptScreen.setTimerPair(1, seconds); }
+    // Towards full (on) or none over the time; 0 switches at once.
+    void setScreenDim(bool on, float time) { scriptScreen.dim.set(on ? 1.0f : 0.0f, time, 0); }
     // A channel's level: mode 1 the absolute level (0 clear to 1 opaque),
     // any other mode the phase's progress. Either marks a phase that reached
     // its end done; 0 for a channel above 4.
@@ -578,6 +603,17 @@ public:
     std::uint32_t getActiveVoiceRequestCount() const { return m_activeVoiceRequests; }
     std::int32_t m_lastActiveVoiceKind = -1;
     std::uint32_t m_activeVoiceRequests = 0;
+    // A chatter group started by id with its start delay, and one ended
+    // (9999 resets, 9998 stops every line, any other aborts that group):
+    // kept as the last of each until the chatter manager comes.
+    void queueActiveVoiceGroup(std::uint16_t group, float delay) {
+        m_queuedActiveVoiceGroup = group;
+        m_queuedActiveVoiceDelay = delay;
+    }
+    void endActiveVoiceGroup(std::uint16_t group) { m_endedActiveVoiceGroup = group; }
+    std::int32_t m_queuedActiveVoiceGroup = -1;
+    float m_queuedActiveVoiceDelay = 0.0f;
+    std::int32_t m_endedActiveVoiceGroup = -1;
     // A parameter handed to a playing sound effect (value 0 silences the
     // communication event's waiting loop). Until the sound layer takes
     // parameters, the last one given is kept with a count.
@@ -612,7 +648,10 @@ public:
     void fadeIn(std::uint32_t channel, std::int32_t kind, float duration, float amount);
     bool isFadeState(std::uint32_t channel, std::int32_t state) const;
     // The channels' advance of a frame (the field map's update calls it).
-    void updateScreenFades(float fadeStep);
+    // fadeStep advances the channels and the capture backdrop, effectStep
+    // the screen effect.
+    void updateScreenFades(float fadeStep) { updateScreenFades(fadeStep, fadeStep); }
+    void updateScreenFades(float fadeStep, float effectStep);
 
     // ---- Sound, BGM and voices (ids of the sound tables) ----
     static constexpr std::uint32_t kVoiceChannels = 64;
@@ -853,6 +892,27 @@ public:
     float m_fieldTuning[5] = {};
     // Set by a camera move of no time; counts down once a frame.
     float m_cameraCutTimer = 0.0f;
+    // The colour matrix of the final image: each pixel's luminance times
+    // row A plus row B; row A's fourth value other than 0 turns it on. Every
+    // field start sets both to zero.
+    float m_colorMatrixA[4] = {240.0f / 255.0f, 200.0f / 255.0f, 140.0f / 255.0f, 0.0f};
+    float m_colorMatrixB[4] = {};
+    // Presets 0-5 of the colour filter command; false for any other.
+    bool applyColorMatrixPreset(std::int32_t preset);
+    // The light direction character shading reads (normalised here).
+    void setCharacterLightDirection(const float direction[3]);
+    const float* getCharacterLightDirection() const { return m_characterLightDirection; }
+    float m_characterLightDirection[3] = {0.0f, -1.0f, 0.0f};
+    // The play slots 50-102 of the scripts' effect command; a work clears
+    // its slot when it ends. Null outside them.
+    static constexpr std::int32_t kScriptEffectSlotBase = 50;
+    static constexpr std::int32_t kScriptEffectSlotCount = 53;
+    EffectPlayWork** getScriptEffectSlotPlace(std::int32_t n) {
+        return n >= kScriptEffectSlotBase && n < kScriptEffectSlotBase + kScriptEffectSlotCount
+                   ? &m_scriptEffectSlots[n - kScriptEffectSlotBase]
+                   : nullptr;
+    }
+    EffectPlayWork* m_scriptEffectSlots[kScriptEffectSlotCount] = {};
     // The character voice list: per character its id and seven 16-bit
     // values, the fifth of which is the voice it speaks when asked; 0 when
     // the character is not listed.
@@ -1151,6 +1211,25 @@ public:
     void clearMonsterNoteBits(std::uint16_t key, std::uint16_t bits);
     // The bits of the first entry with the id, 0 when absent.
     std::uint16_t findMappedId(std::uint16_t id) const;
+    // Over the character pages not left out (page id = id, or every page
+    // for 0xFFFF): pages, pieces, complete pages and revealed pieces (those
+    // held, up to the page's count, while its character is known).
+    struct CharaNoteTotals {
+        std::uint32_t pages = 0;
+        std::uint32_t pieces = 0;
+        std::uint32_t complete = 0;
+        std::uint32_t revealed = 0;
+    };
+    CharaNoteTotals getCharaNoteTotals(std::uint16_t id) const;
+    // The scripts' reveal of profile pieces on the pages of a character
+    // (0xFFFF: every page) in the bits' variant, with the totals logged and
+    // rewarded; the bits new to a page go to newBits in the order found and
+    // their number (at most capacity) is returned.
+    std::uint32_t revealCharaNotes(std::uint16_t id, std::uint32_t bits, std::uint16_t* newBits, std::uint32_t capacity);
+    // Recipes with bits 0x100 and 0x200 and one of 0x1000-0x4000; the
+    // notebook's books whose item the party holds.
+    std::uint32_t countLearnedRecipes() const;
+    std::uint32_t countOwnedBooks() const;
     std::uint16_t findMonsterNoteValue(std::uint16_t key) const;
     // System flags 0-255 of the system save data; not reported.
     void setSystemFlag(std::uint32_t n) { m_systemSaveData.setSystemFlag(n, true); }
@@ -1601,6 +1680,8 @@ public:
     // being executed (talk_begin's missing-player line stays quiet).
     std::uint8_t m_messageWindowFlag = 0;
     std::uint8_t m_eventExecution = 0;
+    // The map-object commands keep quiet about objects the map lacks.
+    std::uint8_t m_quietMissingMapObjects = 0;
 
     // The game data operations of the save and patch work: the save image is
     // built from the live state, game data is initialised by kind (0-2),

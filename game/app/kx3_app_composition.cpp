@@ -371,6 +371,7 @@ Zizuz::PResult KX3App::composeScene(PRenderTarget* output, std::uint32_t fadeFla
         }
     }
     variants.crossFade = (fadeFlags & 3) == 2;
+    variants.colourMatrix = m_colorMatrixA[3] != 0.0f;
     const float s = (groupFlags & kScaledSource) != 0 ? t.renderScale : 1.0f;
     setPostFxTexture(0, group, textureOf(t.sceneColour), 1);
     setPostFxTexture(1, group, textureOf(t.resolvedDepth != nullptr ? t.resolvedDepth : t.sceneDepth), 1);
@@ -382,6 +383,10 @@ Zizuz::PResult KX3App::composeScene(PRenderTarget* output, std::uint32_t fadeFla
     }
     if (variants.depthOfField) {
         setPostFxTexture(3, group, textureOf(t.depthOfField), 0);
+    }
+    if (variants.colourMatrix) {
+        setPostFxValue(9, group, m_colorMatrixB[0], m_colorMatrixB[1], m_colorMatrixB[2], m_colorMatrixB[3]);
+        setPostFxValue(8, group, m_colorMatrixA[0], m_colorMatrixA[1], m_colorMatrixA[2], m_colorMatrixA[3]);
     }
     if (variants.crossFade) {
         setPostFxValue(10, group, m_compositionFade[0], m_compositionFade[1], m_compositionFade[2], m_compositionFade[3]);

@@ -106,6 +106,14 @@ void KX3App::fadeIn(std::uint32_t channel, std::int32_t kind, float duration, fl
     }
 }
 
+std::uint8_t KX3App::getFadeBusy() const {
+    std::uint8_t busy = 0;
+    for (std::uint32_t n = 0; n < kFadeChannelCount; ++n) {
+        busy |= m_fades.state[n] == 1 ? 1 : m_fades.state[n] == 2 ? 2 : 0;
+    }
+    return busy;
+}
+
 bool KX3App::isFadeState(std::uint32_t channel, std::int32_t state) const {
     if (channel == 255) {
         for (std::uint32_t n = 0; n < kFadeChannelCount; ++n) {
@@ -118,10 +126,13 @@ bool KX3App::isFadeState(std::uint32_t channel, std::int32_t state) const {
     return channel < kFadeChannelCount && m_fades.state[channel] == state;
 }
 
-void KX3App::updateScreenFades(float fadeStep) {
+void KX3App::updateScreenFades(float fadeStep, float effectStep) {
     if (!std::isfinite(fadeStep)) {
         return;
     }
+    scriptScreen.update(fadeStep);
+    (void)m_captureBackdrop.update(fadeStep);
+    advanceScreenEffect(effectStep);
     FadeChannels& f = m_fades;
     for (std::uint32_t n = 0; n < kFadeChannelCount; ++n) {
         if (f.state[n] == 0) {

@@ -1,7 +1,7 @@
 // The field HUD's notice ring.
 #include "game/camp/active_notice_log.h"
 
-bool UIItem_ActiveNoticeLog::addNotice(std::int32_t kind, std::int32_t id, std::int32_t count) {
+bool UIItem_ActiveNoticeLog::addNotice(std::int32_t kind, std::int32_t id, std::int32_t count, std::int32_t extra) {
     if (m_count == kCapacity) {
         return false;
     }
@@ -9,6 +9,7 @@ bool UIItem_ActiveNoticeLog::addNotice(std::int32_t kind, std::int32_t id, std::
     notice.kind = kind;
     notice.id = id;
     notice.count = count;
+    notice.extra = extra;
     ++m_count;
     return true;
 }

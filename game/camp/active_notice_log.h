@@ -13,10 +13,19 @@ public:
         std::int32_t kind = 0;
         std::int32_t id = 0;
         std::int32_t count = 0;
+        // The third value of the scripts' notices.
+        std::int32_t extra = 0;
     };
 
     // False (nothing kept) when the ring is full.
-    bool addNotice(std::int32_t kind, std::int32_t id, std::int32_t count);
+    bool addNotice(std::int32_t kind, std::int32_t id, std::int32_t count, std::int32_t extra = 0);
+    // With the flag the shown notices are cut short (none shows before the
+    // HUD takes it); without it every notice goes at once.
+    void trim(bool shortenShown) {
+        if (!shortenShown) {
+            clear();
+        }
+    }
     // The oldest notice into out; false when none waits.
     bool takeNotice(Notice& out);
     std::uint32_t count() const { return m_count; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/core/array.h"
 #include "engine/core/memory_base.h"
@@ -39,6 +40,15 @@ protected:
 
 class CampMenu : public FieldMenuBase {
 public:
+    using FieldMenuBase::open;
+    // Opened on a page with an option (the scripts add 0x20000000).
+    void open(std::int32_t page, std::int32_t option) {
+        m_page = page;
+        m_option = option;
+        FieldMenuBase::open();
+    }
+    // Set by the scripts' camp command 3.
+    std::uint8_t m_scriptSwitch = 0;
     // The page and option the menu was opened on.
     std::int32_t m_page = 0;
     std::int32_t m_option = 0;
@@ -52,11 +62,33 @@ public:
 class PauseMenu : public FieldMenuBase {};
 class NoteMenu : public FieldMenuBase {
 public:
+    // A book on a page (the book's script comes with the note screens).
+    void openBook(const char* book, const char* page, std::uint8_t mode, std::uint16_t value) {
+        std::snprintf(m_book, sizeof m_book, "%s", book);
+        std::snprintf(m_bookPage, sizeof m_bookPage, "%s", page);
+        m_bookMode = mode;
+        m_bookValue = value;
+        open();
+    }
+    char m_book[32] = {};
+    char m_bookPage[32] = {};
+    std::uint8_t m_bookMode = 0;
+    std::uint16_t m_bookValue = 0;
     // The page shown; page 10 leaves the field running.
     std::int32_t m_page = 0;
     std::int32_t m_option = 0;
 };
-class HelpMenu : public FieldMenuBase {};
+class HelpMenu : public FieldMenuBase {
+public:
+    using FieldMenuBase::open;
+    // Opened in a mode pair.
+    void open(std::int32_t a, std::int32_t b) {
+        m_modes[0] = a;
+        m_modes[1] = b;
+        FieldMenuBase::open();
+    }
+    std::int32_t m_modes[2] = {};
+};
 class ShopMenu : public FieldMenuBase {
 public:
     using FieldMenuBase::open;
@@ -76,6 +108,12 @@ public:
 // bike paint it applies is kept on the bike character.
 class HorseMenu : public FieldMenuBase {
 public:
+    using FieldMenuBase::open;
+    void open(std::uint32_t value) {
+        m_value = value;
+        FieldMenuBase::open();
+    }
+    std::uint32_t m_value = 0;
     // A character the menu lets ride and the seats it may take: bit 0 the
     // driver's, bit 1 the second, bit 2 a bike's rear seat.
     struct RiderInfo {

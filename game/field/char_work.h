@@ -908,6 +908,9 @@ public:
     // The partner set_pairgear pairs the character with.
     std::uint16_t getGearPartner() const override { return m_gearPartnerId; }
     void setGearPartner(std::uint16_t id) override { m_gearPartnerId = id; }
+    // The equipment and attachment commands.
+    ObjectBase* asObject() override { return this; }
+    void setJointEnabled(const char* name, bool on) override { enableIkChains(0, name, on, 0.0f); }
     std::uint16_t m_gearPartnerId = kNoId;
     std::int32_t m_actionState = kActionIdle;
     float m_turnSpeed = 10.0f;

@@ -46,6 +46,16 @@ int FieldMap::bindDaeToObject(ObjectBase& object, const char* assetName, std::ui
     return 0;
 }
 
+void FieldMap::releaseMapObjectModel(ObjectWork* object) {
+    if (object != nullptr && object->getModel() != nullptr) {
+        object->release();
+    }
+}
+
+bool FieldMap::recordLoadedAsset(std::uint32_t hash) {
+    return hash != 0 && m_loadedAssets.pushBack(hash) == Zizuz::ZE_RESULT_NO_ERROR;
+}
+
 void FieldMap::loadMapObjectModel(ObjectWork* object) {
     if (object == nullptr || object->getModel() != nullptr ||
         (app != nullptr && app->checkFlag(kFlagNoMapObjectModels))) {

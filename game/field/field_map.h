@@ -201,6 +201,10 @@ public:
     // A map object's model from its asset, set up as a placed object is;
     // nothing while scenario flag 773 is set or when it has its model.
     void loadMapObjectModel(ObjectWork* object);
+    // The model given back (the object stays, and may load it again); a
+    // package another loader loaded taken into the map's list.
+    void releaseMapObjectModel(ObjectWork* object);
+    bool recordLoadedAsset(std::uint32_t hash);
     // Null without an application.
     FieldObjectWorld* getObjectWorld() const { return m_objectWorld; }
     // The camera manager's step of the frame: the follow chain, or only the
@@ -638,7 +642,9 @@ public:
     // Time of day, fog and camera presets (field_time_of_day.cpp).
     void refreshTimeOfDayObjects();
     // Time 0 jumps at once; with the fog disabled all three become 0.
-    void setFogTargets(const float range[2], const float heightFog[4], const float colour[3], float time);
+    // equalInverse: the range's inverse when far equals near.
+    void setFogTargets(const float range[2], const float heightFog[4], const float colour[3], float time,
+                       float equalInverse = 0.0f);
     void setMapObjectColor(const Zizuz::Math::Vector4& colour, float time, std::int32_t easing);
     void applyMapColorScale(const Zizuz::Math::Vector4& colour);
     void setSunVisible(bool visible);
@@ -662,6 +668,26 @@ public:
     float m_ownLightIntensity[3] = {1.0f, 1.0f, 1.0f};
     std::uint8_t m_sunVisible = 0;
     Zizuz::PArray<Zizuz::Math::Vector4> m_uniquePoints;
+    // The scene scripts' registry, light and fog commands
+    // (field_script_registry.cpp). A fall-return point (radians; 1000 keeps
+    // the player's facing) unless an equal one is listed.
+    bool addFallReturnPoint(float x, float z, float angle);
+    void clearFallReturnPoints();
+    // The bits ORed in or cleared in every group box of the name (any case).
+    void changeGroupBoxFlags(const char* name, std::uint16_t bits, bool set);
+    // The active colour set's fog over the time.
+    void restoreMapFog(float time);
+    // Kinds 4 (ambient), 6 (light colour), 7 (light direction) and 8 (the
+    // default light's angles); a, b, c all below 0: the map's own values.
+    void changeMapLight(std::uint16_t kind, const float value[3], std::int16_t ms);
+    // Mode 6 the character light's angles, mode 7 the current colour set's;
+    // out: the direction characters are lit from. False for other modes.
+    bool changeCharaLight(std::uint8_t mode, const float angles[3], float out[3]);
+    // The colour-filter marks of an object: 0 sets 0x20000, 1 clears 0x10000
+    // and 0x20000, 2 sets 0x10000.
+    static void markColorFilter(ObjectBase& object, std::uint8_t action);
+    // The light object's colour eased by map_light kind 6.
+    LerpedValue<Zizuz::Math::Vector4> m_lightObjectColour;
     // The map update step and clipping (field_map_update.cpp, field_clipping.cpp).
     void updateMap(float scaledTime);
     static constexpr std::uint32_t kClipListSize = 4096;
@@ -1057,6 +1083,10 @@ public:
     // A trigger made by a script (owned by the field from then on); false
     // (trigger deleted) when the list cannot grow.
     bool addProximityTrigger(ProximityTriggerRecord* trigger);
+    std::uint32_t getProximityTriggerCount() const { return m_objectLists[4].count(); }
+    const ProximityTriggerRecord* getProximityTrigger(std::uint32_t n) const {
+        return n < m_objectLists[4].count() ? static_cast<const ProximityTriggerRecord*>(m_objectLists[4][n]) : nullptr;
+    }
     // Achievement 6 at 203 of the even flags 5120-6062.
     void checkCollectionAchievement();
     Zizuz::Math::Vector3 m_minimapPlayer = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);

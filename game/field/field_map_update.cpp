@@ -32,6 +32,12 @@ void FieldMap::updateMap(float dt) {
     if (m_lightColour.isRunning()) {
         (void)m_lightColour.update(dt);
     }
+    if (m_lightObjectColour.isRunning() && m_lightPtr != nullptr) {
+        const Zizuz::Math::Vector4& colour = m_lightObjectColour.update(dt);
+        for (std::uint32_t n = 0; n < 4; ++n) {
+            m_lightPtr->color[n] = colour[n];
+        }
+    }
     const float fadeTarget = isFreeField() ? 1.0f : 0.0f;
     if (m_fadeValue.target != fadeTarget) {
         m_fadeValue.set(fadeTarget, 0.3f, 0);

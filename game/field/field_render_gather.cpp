@@ -278,6 +278,10 @@ int FieldMap::renderBackground(Zizuz::PRendering::PRenderTarget* colour, Zizuz::
             const float f2 = 256.0f * f1 - static_cast<float>(static_cast<int>(256.0f * f1));
             (void)renderer.setClearColourForTarget(red, green, f2, 0.0f, 2);
         }
+        // The begin clears over the viewport it finds: only one that covers
+        // the targets clears each slot with its own colour (a smaller one
+        // is cleared by drawing, in slot 0's colour everywhere).
+        (void)renderer.setViewport(x, y, width, height);
         result = static_cast<int>(renderer.beginScene(3));
     }
     if (result == 0) {

@@ -7,6 +7,7 @@
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/renderer/default_resources.h"
 #include "engine/rendering/scene_settings.h"
 #include "engine/rendering/shadow_caster.h"
 #include "engine/rendering/visibility/check_visible_bounds_job.h"
@@ -116,6 +117,21 @@ int FieldMap::clearShadowMap() {
     return static_cast<int>(result);
 }
 
+namespace {
+
+// The draws' one light: the shadow map's sun once it has a map to read;
+// without one the materials draw unshadowed.
+void publishSun(KX3App& app, FieldRenderState& state, Zizuz::PRendering::PRendererSettings& settings) {
+    ShadowMapObject& shadow = app.getShadowMap();
+    const bool mapped = shadow.caster.m_light == &shadow.light && shadow.caster.m_splits.count() != 0 &&
+                        shadow.caster.m_splits[0].m_shadowMap != nullptr;
+    state.sceneLights[0] = mapped ? &shadow.light : nullptr;
+    settings.m_defaultLights.m_count = mapped ? 1 : 0;
+    settings.m_defaultLights.m_lights = mapped ? state.sceneLights : nullptr;
+}
+
+}  // namespace
+
 void FieldMap::updateSceneLightDirection() {
     Zizuz::Math::Vector3 light(0.0f, -1.0f, 0.0f);
     if (m_lightPtr != nullptr) {
@@ -132,12 +148,14 @@ void FieldMap::updateSceneLightDirection() {
     m_render.sceneLightDirection[2] = direction.getZ();
     // The materials' texture slots: defaults, the refraction capture once made.
     if (Zizuz::PRendering::PRendererSettings* settings = app->renderer.m_sceneSettings; settings != nullptr) {
-        settings->m_reflectionTexture = nullptr;
-        settings->m_depthTexture = nullptr;
+        publishSun(*app, m_render, *settings);
+        Zizuz::PRendering::PTexture2D* fallback = Zizuz::PRendering::getDefaultTexture2D();
+        settings->m_reflectionTexture = fallback;
+        settings->m_depthTexture = fallback;
         const RenderTarget* refraction = app->getPostProcessTargets().viewColour[1];
         settings->m_refractionTexture = m_render.refractionCaptureValid != 0 && refraction != nullptr
                                             ? static_cast<Zizuz::PRendering::PTexture2D*>(refraction->m_texture)
-                                            : nullptr;
+                                            : fallback;
     }
 }
 

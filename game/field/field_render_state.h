@@ -12,6 +12,7 @@
 namespace Zizuz {
 struct PPreprocessRingBufferBlock;
 namespace PRendering {
+class PLight;
 class PMeshInstance;
 class PMeshInstanceBounds;
 }
@@ -58,6 +59,8 @@ struct FieldRenderState {
 
     // The scene light direction of the frame (row 2 of the recorder).
     float sceneLightDirection[3] = {0.0f, -1.0f, 0.0f};
+    // The lights the renderer settings hand every draw: the shadow map's sun.
+    Zizuz::PRendering::PLight* sceneLights[1] = {};
     float clearColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     // The field's hide-scene byte (full-screen screens such as the map jump).
     std::uint8_t hideScene = 0;

@@ -304,9 +304,13 @@ int FieldMap::initField() {
         m_objectLists[6].reset();
     }
     m_screenFade.reset();
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        app->m_colorMatrixA[n] = 0.0f;
+        app->m_colorMatrixB[n] = 0.0f;
+    }
     m_moveTuning = MoveTuning();
     stopBikeEngineSound();
-    m_objectLists[8].reset();
+    clearFallReturnPoints();
     cameraMngr.reset();
     m_msgWindow.setSpeaker("");
     clearPhaseGroups();

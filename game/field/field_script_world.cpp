@@ -1,5 +1,7 @@
 #include "game/field/field_script_world.h"
 
+#include <cfloat>
+#include <cstdio>
 #include <cstring>
 
 #include "framework/core/text_helpers.h"
@@ -7,13 +9,48 @@
 #include "game/draw/windows/free_wait_marker.h"
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/draw/sprite_renderer.h"
+#include "game/app/field_scene.h"
+#include "game/camp/item_explain.h"
+#include "game/camp/field_menus.h"
+#include "game/camp/trial_info.h"
+#include "game/tables/small_tables.h"
+#include "game/field/field_sprite_placement.h"
 #include "game/field/char_work.h"
 #include "game/objects/object_work.h"
 #include "game/field/field_map.h"
+#include "game/field/field_heap_members.h"
 #include "game/field/field_map_tables.h"
+#include "game/field/field_list_records.h"
+#include "game/field/minimap_marker.h"
+#include "game/tables/small_tables.h"
 #include "game/field/field_script_camera.h"
 #include "game/objects/object_work.h"
 #include "game/script/script_world.h"
+
+// The field's communication-event scene as its command drives it.
+class FieldCommuEventLink : public ScriptCommuEvent {
+public:
+    explicit FieldCommuEventLink(FieldMap& field) : m_field(field) {}
+    void startChoice(std::uint8_t kind, ScriptCharacter* character, float timeLimit, float markerDelay,
+                     float fillTime, std::uint8_t parts) override {
+        scene().startSelect(kind, dynamic_cast<CharWork*>(character), timeLimit, markerDelay, fillTime, parts);
+    }
+    std::int32_t getChoiceResult() override { return scene().getSelectResult(); }
+    void startLook(ScriptCharacter* character, float timeLimit, float markerDelay, float fillTime) override {
+        scene().startPick(dynamic_cast<CharWork*>(character), timeLimit, markerDelay, fillTime);
+    }
+    void restartLook() override { scene().restartPick(); }
+    std::int32_t getLookResult() override { return scene().getPickResult(); }
+    void finishLook() override { scene().finishPick(); }
+    void setLookObject(ObjectBase* object) override { scene().setPickProp(object); }
+    void openHelp() override { scene().openHelp(); }
+    bool isHelpOpen() override { return scene().isHelpOpen(); }
+
+private:
+    // Only handed out while the field has the scene.
+    CommuEventScene& scene() { return *m_field.getCommuEvent(); }
+    FieldMap& m_field;
+};
 
 class FieldScriptWorld : public ScriptFieldMap, public Zizuz::PMemoryBase {
 public:
@@ -25,6 +62,10 @@ public:
             window.removeFromList();
         }
         m_field.m_msgWindow.removeFromList();
+        for (std::uint32_t n = 0; n < FieldMap::kMenuCount; ++n) {
+            m_field.m_listMenus[n].removeFromList();
+            m_field.m_buttonMenus[n].removeFromList();
+        }
     }
 
     ScriptCharacter* findChara(std::uint16_t id, std::uint32_t flags) override { return m_field.findChara(id, flags); }
@@ -463,6 +504,77 @@ public:
         return true;
     }
     bool getTalkCameraFlag() override { return m_field.m_talkSlots.talkCamera != 0; }
+    // The message window and choice menu commands.
+    ListMenu* getListMenu(std::uint32_t n) override {
+        return n < FieldMap::kMenuCount ? &m_field.m_listMenus[n] : nullptr;
+    }
+    ButtonMenu* getButtonMenu(std::uint32_t n) override {
+        return n < FieldMap::kMenuCount ? &m_field.m_buttonMenus[n] : nullptr;
+    }
+    std::int16_t* getSavedCursor(std::uint32_t n) override {
+        return n < FieldMap::kMenuCount ? m_savedCursors[n] : nullptr;
+    }
+    PopupMsgWindow* getPopupWindowOf(ScriptCharacter* character) override {
+        const CharWork* speaker = dynamic_cast<CharWork*>(character);
+        for (PopupMsgWindow& window : m_field.m_popupWindows) {
+            if (speaker != nullptr && window.speaker == speaker && window.isShown()) {
+                return &window;
+            }
+        }
+        return nullptr;
+    }
+    void showLastItemExplain(std::int16_t mode) override {
+        const FieldScene* scene = m_field.getApp() != nullptr ? m_field.getApp()->getFieldMap() : nullptr;
+        m_itemExplain.open(mode, scene != nullptr ? scene->getLastItemId() : UIItem_ItemExplain::kNoItem);
+    }
+    bool isItemExplainShown() override { return m_itemExplain.isOpen(); }
+    void hideItemExplain() override { m_itemExplain.close(); }
+    void placeWindow(std::int32_t kind, Window* window, const float values[3]) override {
+        setSpriteTransform(kind, window, values[0], values[1], values[2]);
+        window->takeSpritePlacement();
+    }
+    void placeWindowAtCamera(Window* window, const float values[4], float width, bool vrCamera) override {
+        placeSpriteInView(m_field.getCameraMngr(), window, values[0], values[1], values[2], values[3], width);
+        window->takeSpritePlacement();
+        (void)vrCamera;
+    }
+    void placeWindowAtChara(Window* window, const float values[4], float width, ScriptCharacter* character) override {
+        if (const CharWork* chara = dynamic_cast<CharWork*>(character); chara != nullptr) {
+            placeSpriteAtCharacter(m_field.getCameraMngr(), window, values[0], values[1], values[2], values[3], width,
+                                   *chara);
+            window->takeSpritePlacement();
+        }
+    }
+    UIItem_ItemExplain& getItemExplain() { return m_itemExplain; }
+    // The field menu, HUD and screen commands.
+    CampMenu* getCampMenu() override { return m_field.getHeapMembers().campMenu; }
+    HorseMenu* getHorseMenu() override { return m_field.getHeapMembers().horseMenu; }
+    HelpMenu* getHelpMenu() override { return m_field.getHeapMembers().helpMenu; }
+    NoteMenu* getNoteMenu() override { return m_field.getHeapMembers().noteMenu; }
+    TrialInfo* getTrialInfo() override { return &m_trialInfo; }
+    UIItem_ActiveNoticeLog* getNoticeLog() override { return &m_field.getNoticeLog(); }
+    void showPlaceName() override;
+    void removeMinimapMarker(std::uint32_t id) override;
+    void trackMapObject(const char* name, const float offset[3], const float point[3]) override {
+        std::snprintf(m_tracker.object, sizeof m_tracker.object, "%s", name);
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            m_tracker.offset[n] = offset[n];
+            m_tracker.point[n] = point[n];
+        }
+        m_tracker.state = m_field.findMapObject(name) != nullptr ? 2 : 0;
+    }
+    // The object tracker the scripts set: the map object it follows, its
+    // offset and point; state 2 while the object exists, else 0.
+    struct ObjectTracker {
+        char object[64] = {};
+        float offset[3] = {};
+        float point[3] = {};
+        std::int32_t state = 0;
+    };
+    const ObjectTracker& getObjectTracker() const { return m_tracker; }
+    // The face window, movie and calendar commands.
+    FaceWindowSet* getFaceWindows() override { return &m_field.m_faceWindows; }
+    EventCalendar* getEventCalendar() override { return &m_field.m_calendar; }
     RidingVoices* getRidingVoices() override {
         for (std::uint32_t n = 0; n < 3; ++n) {
             const std::uint16_t id = m_field.m_riderSlots[n];
@@ -470,6 +582,180 @@ public:
         }
         return &m_ridingVoices;
     }
+    // The field registry, light and fog commands.
+    void addLookPoint(const char* name, std::uint8_t kind, std::uint16_t chrId, float reach, const float position[3],
+                      const float vector[3], std::uint16_t flags) override {
+        (void)m_field.addLookPoint(name, kind, "", chrId, position, vector, reach, flags);
+    }
+    // The field's removal leaves the record to its owner; a script's point
+    // has no other, so it is freed here unless a marker still stands on it.
+    void removeLookPointOf(std::uint16_t chrId) override {
+        LookPoint* look = m_field.findLookPointByChr(chrId);
+        if (look == nullptr) {
+            return;
+        }
+        (void)m_field.removeLookPointByChr(chrId);
+        for (std::uint32_t n = 0; n < m_field.getMarkerCount(); ++n) {
+            if (m_field.getMarker(n)->anchor == look) {
+                return;
+            }
+        }
+        delete look;
+    }
+    void addRandomPhaseMember(const char* name, ScriptCharacter* member, float low, float high) override {
+        (void)m_field.addPhaseMember(name, dynamic_cast<CharWork*>(member), low, high);
+    }
+    void removeRandomPhaseMember(const char* name, ScriptCharacter* member) override {
+        m_field.removePhaseMember(name, dynamic_cast<CharWork*>(member));
+    }
+    void changeGroupBoxFlags(const char* name, std::uint16_t bits, bool set) override {
+        m_field.changeGroupBoxFlags(name, bits, set);
+    }
+    void mapMarker(std::uint8_t kind, std::uint16_t marker, std::uint16_t icon, const std::uint16_t values[3],
+                   std::uint16_t chrId, const float point[3], const char* name) override {
+        switch (kind) {
+            case 10: m_field.removeMarkers(MinimapMarker::kQuest, chrId); break;
+            case 11: m_field.clearMarkers(); break;
+            case 255:
+                m_field.clearMarkers();
+                m_field.addMarkersFromTable();
+                break;
+            default:
+                (void)m_field.addMinimapMarker(kind, marker, icon, values[0], values[1], values[2], chrId,
+                                               Zizuz::Math::Vector3(point[0], point[1], point[2]), name);
+                break;
+        }
+    }
+    void addFallReturnPoint(float x, float z, float angle) override { (void)m_field.addFallReturnPoint(x, z, angle); }
+    void setFog(const float range[2], const float height[4], const float colour[3], float time) override {
+        m_field.setFogTargets(range, height, colour, time, FLT_MAX);
+    }
+    void restoreMapFog(float time) override { m_field.restoreMapFog(time); }
+    void changeMapLight(std::uint16_t kind, const float value[3], std::int16_t ms) override {
+        m_field.changeMapLight(kind, value, ms);
+    }
+    bool changeCharaLight(std::uint8_t mode, const float angles[3], float out[3]) override {
+        return m_field.changeCharaLight(mode, angles, out);
+    }
+    void markColorFilter(const char* objectName, ScriptCharacter* character, std::uint8_t action) override {
+        ObjectBase* object = character != nullptr ? static_cast<ObjectBase*>(dynamic_cast<CharWork*>(character))
+                                                  : m_field.findMapObject(objectName);
+        if (object != nullptr) {
+            FieldMap::markColorFilter(*object, action);
+        }
+    }
+
+    // The ride command.
+    bool mountForScript(std::uint16_t riderId, bool noFade) override {
+        KX3App* app = m_field.getApp();
+        const HorseTable* horses = app != nullptr ? app->getTables().horse : nullptr;
+        std::uint16_t id = horses != nullptr && horses->find(riderId) != nullptr ? riderId : 0xFFFF;
+        if (id == 0xFFFF) {
+            m_field.selectRiders(false);
+            id = m_field.m_vehicleId;
+        }
+        return id != 0xFFFF && m_field.requestMount(id, true, noFade);
+    }
+    void dismountForScript(bool atOnce, bool finish) override {
+        (void)m_field.requestDismount(atOnce);
+        if (finish && m_field.m_playerControl.m_ridingState == 3) {
+            m_field.dismountVehicle(false);
+            m_field.resetCamera();
+        }
+    }
+    std::int32_t getMountState() override { return m_field.m_playerControl.m_ridingState; }
+    void rideStep(std::uint8_t mode) override {
+        switch (mode) {
+            case 11: m_field.m_playerControl.m_ridingState = 0; break;
+            case 17: m_field.enterDuctMode(); break;
+            case 18: m_field.leaveBit28Mode(); break;
+            default: break;
+        }
+    }
+
+    void addProximityTrigger(ScriptCharacter* character, const char* objectName, float radius,
+                             const std::uint16_t flags[2], const char* function, float height) override {
+        auto* chara = dynamic_cast<CharWork*>(character);
+        ObjectWork* object = chara == nullptr && objectName != nullptr ? m_field.findMapObject(objectName) : nullptr;
+        if ((chara == nullptr && object == nullptr) || (chara != nullptr && m_field.findProximityTrigger(chara) != nullptr)) {
+            return;
+        }
+        auto* trigger = new ProximityTriggerRecord();
+        if (trigger == nullptr) {
+            return;
+        }
+        const Zizuz::Math::Vector3 at = chara != nullptr ? chara->getPosition() : object->getPosition();
+        trigger->position[0] = at.getX();
+        trigger->position[1] = at.getY();
+        trigger->position[2] = at.getZ();
+        trigger->radius = radius;
+        trigger->height = height;
+        trigger->flag = flags[0];
+        trigger->flag2 = flags[1];
+        trigger->character = chara;
+        trigger->mapObject = object;
+        const std::size_t length = strnlen(function != nullptr ? function : "", sizeof trigger->function - 1);
+        std::memcpy(trigger->function, function != nullptr ? function : "", length);
+        (void)m_field.addProximityTrigger(trigger);
+    }
+
+    // The effect command.
+    ObjectBase* getCharaObject(ScriptCharacter* character) override { return dynamic_cast<CharWork*>(character); }
+    EffectPlayWork** getCharaEffectSlot(ScriptCharacter* character, std::int32_t n) override {
+        auto* chara = dynamic_cast<CharWork*>(character);
+        return chara != nullptr ? chara->getEffectSlotPlace(n) : nullptr;
+    }
+    KX3EffectData** getCharaEffectData(ScriptCharacter* character, std::int32_t n) override {
+        auto* chara = dynamic_cast<CharWork*>(character);
+        return chara != nullptr && n >= 32 && n < 64 ? chara->getEffectFileSlot(n) : nullptr;
+    }
+    bool getCharaNodePosition(ScriptCharacter* character, const char* name, float at[3]) override {
+        auto* chara = dynamic_cast<CharWork*>(character);
+        Zizuz::Math::Matrix4 world;
+        if (chara == nullptr || !CharWork::nodeWorldMatrix(chara->findNode(name), world)) {
+            return false;
+        }
+        at[0] = world.getCol(3).getX();
+        at[1] = world.getCol(3).getY();
+        at[2] = world.getCol(3).getZ();
+        return true;
+    }
+    void stopCharaEffects(ScriptCharacter* character) override {
+        if (auto* chara = dynamic_cast<CharWork*>(character)) {
+            chara->stopAllEffects();
+        }
+    }
+    void dropEffectData(const KX3EffectData* data) override {
+        for (std::uint32_t n = 0; n < m_field.getCharacterCount(); ++n) {
+            CharWork* chara = m_field.getCharacter(n);
+            for (std::int32_t slot = 32; chara != nullptr && slot < 64; ++slot) {
+                if (KX3EffectData** file = chara->getEffectFileSlot(slot); file != nullptr && *file == data) {
+                    *file = nullptr;
+                }
+            }
+        }
+    }
+    void stopMapEffects(const char* name) override { m_field.stopMapEffects(name); }
+    // The equipment, attachment, mesh and map-object commands.
+    ObjectWork* findMapObject(const char* name) override { return m_field.findMapObject(name); }
+    void findMapObjects(const char* pattern, Zizuz::PArray<ObjectWork*>& out) override {
+        (void)m_field.collectMapObjects(out, pattern);
+    }
+    std::uint32_t getMapObjectCount() override { return m_field.getMapObjectList().count(); }
+    ObjectWork* getMapObject(std::uint32_t n) override {
+        const Zizuz::PArray<ObjectWork*>& objects = m_field.getMapObjectList();
+        return n < objects.count() ? objects[n] : nullptr;
+    }
+    UIMinimap* getMinimap() override { return m_field.m_heap.minimap; }
+    void loadMapObjectAsset(ObjectWork* object) override { m_field.loadMapObjectModel(object); }
+    void releaseMapObjectAsset(ObjectWork* object) override { m_field.releaseMapObjectModel(object); }
+    void addNoLoadFragment(const char* fragment) override { (void)m_field.addAssetExclusion(fragment); }
+    void loadMapAsset(const char* name) override { (void)m_field.loadAsset(name, -1); }
+    void unloadMapAsset(const char* name) override { (void)m_field.unloadAsset(name, 0); }
+    void recordMapAsset(std::uint32_t hash) override { (void)m_field.recordLoadedAsset(hash); }
+    ScriptCommuEvent* startCommuEvent() override { return m_field.startCommuEvent() != nullptr ? &m_commu : nullptr; }
+    void endCommuEvent() override { m_field.endCommuEvent(); }
+    ScriptCommuEvent* getCommuEvent() override { return m_field.getCommuEvent() != nullptr ? &m_commu : nullptr; }
 
 private:
     FieldMap& m_field;
@@ -478,7 +764,47 @@ private:
     // The page-wait marker of wait_confirm, placed before the event thread.
     FreeWaitMarker m_waitMarker;
     RidingVoices m_ridingVoices;
+    FieldCommuEventLink m_commu{m_field};
+    // The saved cursors of the four menu numbers (row, scroll top), which
+    // outlive the menus' releases.
+    std::int16_t m_savedCursors[FieldMap::kMenuCount][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+    // The HUD's item explanation the talk texts open.
+    UIItem_ItemExplain m_itemExplain;
+    TrialInfo m_trialInfo;
+    ObjectTracker m_tracker;
 };
+
+void FieldScriptWorld::showPlaceName() {
+    KX3App* app = m_field.getApp();
+    const PlaceTable* places = app != nullptr ? app->getTables().place : nullptr;
+    const char* name = places != nullptr ? places->getNameByMap(app->getCurrentMapName()) : nullptr;
+    // A name of one character or none goes to the HUD's place window, which
+    // comes with the HUD.
+    if (name != nullptr && std::strlen(name) > 1) {
+        (void)app->nameVisual.open(280, 64, name, 0.0f);
+    }
+}
+
+void FieldScriptWorld::removeMinimapMarker(std::uint32_t id) {
+    const std::uint32_t wanted = id - id % 10;
+    Zizuz::PArray<void*>& list = m_field.m_objectLists[5];
+    const std::uint32_t count = list.count();
+    for (std::uint32_t n = 0; n < count; ++n) {
+        MinimapMarker* marker = m_field.getMarker(n);
+        if (marker->markerId != wanted) {
+            continue;
+        }
+        marker->closePopup(true);
+        delete marker;
+        list[n] = list[count - 1];
+        if (count == 1) {
+            list.reset();
+        } else {
+            list.adopt(list.begin(), count - 1);
+        }
+        return;
+    }
+}
 
 void FieldScriptWorld::applyPlayerSetting(const PartySwitchObject& setting) {
     if (!setting.m_stored || setting.m_playerId == 0xFFFF) {

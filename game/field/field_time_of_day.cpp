@@ -72,7 +72,8 @@ void FieldMap::refreshTimeOfDayObjects() {
     }
 }
 
-void FieldMap::setFogTargets(const float range[2], const float heightFog[4], const float colour[3], float time) {
+void FieldMap::setFogTargets(const float range[2], const float heightFog[4], const float colour[3], float time,
+                             float equalInverse) {
     noteStep("setFogTargets");
     if (m_fogDisabled != 0) {
         m_fogRange.set(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
@@ -81,7 +82,7 @@ void FieldMap::setFogTargets(const float range[2], const float heightFog[4], con
         return;
     }
     const float span = range[1] - range[0];
-    m_fogRange.set(Vector3(range[0], range[1], span != 0.0f ? 1.0f / span : 0.0f), time, m_fogRange.kind);
+    m_fogRange.set(Vector3(range[0], range[1], span != 0.0f ? 1.0f / span : equalInverse), time, m_fogRange.kind);
     m_heightFog.set(Vector4(heightFog[0], heightFog[1], heightFog[2], heightFog[3]), time, m_heightFog.kind);
     m_fogColour.set(Vector3(colour[0], colour[1], colour[2]), time, m_fogColour.kind);
 }

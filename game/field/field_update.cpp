@@ -107,6 +107,8 @@ int FieldMap::update(float dt) {
     app->advanceCharacterPlayTimers(dt);
     cameraMngr.beginFrame();
     m_playerControl.tickInputLock(dt);
+    // A closing face window is let go at its next update.
+    m_faceWindows.update(dt);
 
     BattleProc* battle = m_heap.battle;
     if (app->isMapChangeRequested()) {

@@ -39,6 +39,7 @@ void FieldMap::ReleaseMap() {
     }
     m_objectLists[0].reset();
     m_objectLists[9].reset();
+    clearFallReturnPoints();
     m_player = nullptr;
     m_playerMount = nullptr;
     for (CharWork*& rider : m_riders) {

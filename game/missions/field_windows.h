@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/memory_base.h"
 
@@ -44,7 +45,57 @@ public:
     std::uint32_t m_mapReleases = 0;
     std::uint32_t m_updates = 0;
 
+    // What the scripts set on the minimap's model nodes, by node name (31
+    // characters): a mesh shown or hidden and the node flag bits, kept until
+    // the minimap's models apply them; false when the table is full.
+    struct NodeSetting {
+        char name[32] = {};
+        bool hidden = false;
+        std::uint8_t flags = 0;
+    };
+    static constexpr std::uint32_t kNodeSettingCount = 16;
+    bool setMeshVisible(const char* name, bool show) {
+        NodeSetting* setting = findNodeSetting(name, true);
+        if (setting != nullptr) {
+            setting->hidden = !show;
+        }
+        return setting != nullptr;
+    }
+    bool setNodeFlag(const char* name, std::uint8_t bits) {
+        NodeSetting* setting = findNodeSetting(name, true);
+        if (setting != nullptr) {
+            setting->flags |= bits;
+        }
+        return setting != nullptr;
+    }
+    void resetNodeFlag(const char* name, std::uint8_t bits) {
+        if (NodeSetting* setting = findNodeSetting(name, false)) {
+            setting->flags &= static_cast<std::uint8_t>(~bits);
+        }
+    }
+    const NodeSetting* getNodeSetting(const char* name) const {
+        return const_cast<UIMinimap*>(this)->findNodeSetting(name, false);
+    }
+
 private:
+    NodeSetting* findNodeSetting(const char* name, bool add) {
+        if (name == nullptr) {
+            name = "";
+        }
+        for (std::uint32_t n = 0; n < m_nodeSettingCount; ++n) {
+            if (std::strncmp(m_nodeSettings[n].name, name, sizeof m_nodeSettings[n].name - 1) == 0) {
+                return &m_nodeSettings[n];
+            }
+        }
+        if (!add || m_nodeSettingCount == kNodeSettingCount) {
+            return nullptr;
+        }
+        NodeSetting& setting = m_nodeSettings[m_nodeSettingCount++];
+        std::strncpy(setting.name, name, sizeof setting.name - 1);
+        return &setting;
+    }
+    NodeSetting m_nodeSettings[kNodeSettingCount];
+    std::uint32_t m_nodeSettingCount = 0;
     bool m_visible = false;
 };
 

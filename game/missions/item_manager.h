@@ -77,6 +77,9 @@ public:
     std::uint32_t addPartyItem(std::uint16_t id, std::uint32_t count, bool sort = false, bool reportMissing = true,
                                std::uint16_t* out = nullptr);
     void addItemsOfCategory(std::uint8_t category, std::uint32_t count, bool sort);
+    // The count of special item flags the scripts ask for; no flag of the
+    // kind is kept, so it is 0.
+    std::int32_t countSpecialFlags() const { return 0; }
     void clearPartyItems() { m_area.partyItems.reset(); }
 
     // Per-item flag words, at most 80 items.

@@ -539,6 +539,7 @@ public:
     bool isModelUpdated() const { return m_modelUpdated != 0; }
     void setOwnerScene(void* scene) { m_ownerScene = scene; }
     void setDeferPackageLoads(std::uint8_t on) { m_deferPackageLoads = on; }
+    bool isDeferringPackageLoads() const { return m_deferPackageLoads != 0; }
     bool hasDynamicBody() const { return m_dynamicBody != 0; }
     std::uint32_t getNodeInfoCount() const { return m_nodeInfos.count(); }
     CollisionOwner* getNodeInfo(std::uint32_t n) const { return n < m_nodeInfos.count() ? m_nodeInfos[n] : nullptr; }

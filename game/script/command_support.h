@@ -30,6 +30,13 @@ inline const char* imageScriptName(const ScriptThread& thread) {
     return thread.m_image != nullptr ? ScriptImage::scriptName(thread.m_image) : "";
 }
 
+// Count fixed floats in a row.
+inline void readFloats(ScriptThread& thread, std::uint32_t& pos, float* out, std::uint32_t count) {
+    for (std::uint32_t n = 0; n < count; ++n) {
+        out[n] = thread.readCode<float>(pos);
+    }
+}
+
 inline std::int32_t typedInt(KX3Script& script, ScriptThread& thread, std::uint32_t& pos) {
     std::int32_t value = 0;
     readTypedOperand(&script, &value, nullptr, nullptr, 0, pos, &thread);
@@ -90,12 +97,24 @@ void registerTalkBeginCommands(ScriptCommand* scene);
 void registerChrMoveCommands(ScriptCommand* scene);
 void registerChrLookCommands(ScriptCommand* scene);
 void registerChrAnimationCommands(ScriptCommand* scene);
+void registerChrEquipmentCommands(ScriptCommand* scene);
+void registerMapObjectCommands(ScriptCommand* scene);
+void registerCommuEventCommands(ScriptCommand* scene);
 // The field commands of the first table: map change, battle, talk end.
 void registerMapChangeCommands(ScriptCommand* scene);
 void registerSoundVoiceCommands(ScriptCommand* scene);
 void registerMusicCommands(ScriptCommand* scene);
 void registerFieldControlCommands(ScriptCommand* scene);
 void registerCameraCommands(ScriptCommand* scene);
+// The window, menu, item and mission commands.
+void registerMessageWindowCommands(ScriptCommand* scene);
+void registerFieldMenuCommands(ScriptCommand* scene);
+void registerItemCommands(ScriptCommand* scene);
+void registerQuestNoteCommands(ScriptCommand* scene);
+void registerPresentationCommands(ScriptCommand* scene);
+void registerFieldRegistryCommands(ScriptCommand* scene);
+void registerLightScreenCommands(ScriptCommand* scene);
+void registerEffectCommands(ScriptCommand* scene);
 // The sleep of the music wait's polling on a thread run to completion (null:
 // the platform's).
 void setMusicPollSleep(void (*sleep)(std::uint32_t));

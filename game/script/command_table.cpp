@@ -56,12 +56,24 @@ void fillScriptCommandTables() {
     ScriptCommands::registerChrMoveCommands(g_scene);
     ScriptCommands::registerChrLookCommands(g_scene);
     ScriptCommands::registerChrAnimationCommands(g_scene);
+    ScriptCommands::registerChrEquipmentCommands(g_scene);
+    ScriptCommands::registerMapObjectCommands(g_scene);
+    ScriptCommands::registerCommuEventCommands(g_scene);
     // The field commands of the first table.
     ScriptCommands::registerMapChangeCommands(g_scene);
     ScriptCommands::registerSoundVoiceCommands(g_scene);
     ScriptCommands::registerMusicCommands(g_scene);
     ScriptCommands::registerFieldControlCommands(g_scene);
     ScriptCommands::registerCameraCommands(g_scene);
+    // The window, menu, item and mission commands.
+    ScriptCommands::registerMessageWindowCommands(g_scene);
+    ScriptCommands::registerFieldMenuCommands(g_scene);
+    ScriptCommands::registerItemCommands(g_scene);
+    ScriptCommands::registerQuestNoteCommands(g_scene);
+    ScriptCommands::registerPresentationCommands(g_scene);
+    ScriptCommands::registerFieldRegistryCommands(g_scene);
+    ScriptCommands::registerLightScreenCommands(g_scene);
+    ScriptCommands::registerEffectCommands(g_scene);
     g_filled = true;
 }
 

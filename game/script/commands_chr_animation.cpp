@@ -1,14 +1,18 @@
 // Scene commands that animate characters and map objects: clips bound and
 // released (add_chr_animeclip), a clip played on a slot (play_chr_animeclip,
 // play_obj_animeclip), a slot held, weighted or waited on (chr_anime_slot),
-// and the functions of a character's animation script (play_chr_ani,
-// play_chr_ani_ex).
+// the functions of a character's animation script (play_chr_ani,
+// play_chr_ani_ex), clips on attached equipment (play_equip_animeclip) and
+// node overrides (chr_node_override).
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "framework/animation/dae_controller.h"
+#include "framework/animation/joint_drivers.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/objects/object_base.h"
 #include "game/script/command_support.h"
 #include "game/script/event_control.h"
 #include "game/script/script_world.h"
@@ -52,6 +56,16 @@ void track(const ScriptThread& thread, ScriptCharacter* c, std::uint8_t group, c
 void untrack(const ScriptThread& thread, ScriptCharacter* c, std::uint8_t group, const char* a, const char* b) {
     if (EventControl* control = trackingControl(thread)) {
         control->unrecordEventAsset(c, group, a, b);
+    }
+}
+
+// Start, end and third time of a clip; below 0 each is the clip's own (-1).
+void readClipTimes(ScriptThread& thread, std::uint32_t& pos, float times[3]) {
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        times[n] = thread.readCode<float>(pos);
+        if (times[n] < 0.0f) {
+            times[n] = -1.0f;
+        }
     }
 }
 
@@ -186,12 +200,7 @@ int playChrAnimeclipCommand(KX3Script& script, ScriptThread& thread, std::uint8_
     }
     float blend = thread.readCode<float>(pos);
     float times[3];
-    for (float& value : times) {
-        value = thread.readCode<float>(pos);
-        if (value < 0.0f) {
-            value = -1.0f;
-        }
-    }
+    readClipTimes(thread, pos, times);
     const auto slot = thread.readCode<std::uint8_t>(pos);
     const auto extra = thread.readCode<std::uint8_t>(pos);
     if (thread.m_codeFault || getFieldMap() == nullptr) {
@@ -420,6 +429,75 @@ int playObjAnimeclipCommand(KX3Script& script, ScriptThread& thread, std::uint8_
     return next(thread, pos);
 }
 
+// Every equipment object hung at the node plays the clip from its start.
+int playEquipAnimeclipCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
+    std::uint32_t pos = thread.readLineWord();
+    const auto id = thread.readCode<std::uint16_t>(pos);
+    const char* node = thread.readCodeString(pos);
+    const char* clip = thread.readCodeString(pos);
+    const auto loop = thread.readCode<std::uint8_t>(pos);
+    (void)thread.readCode<std::uint8_t>(pos);
+    const float blend = thread.readCode<float>(pos);
+    float times[3];
+    readClipTimes(thread, pos, times);
+    ScriptFieldMap* field = getFieldMap();
+    ScriptCharacter* c = thread.m_codeFault || field == nullptr ? nullptr : script.resolveChara(id, &thread, 0);
+    if (c != nullptr) {
+        field->playEquipClip(c, node, clip, loop != 0, blend, times);
+    }
+    return next(thread, pos);
+}
+
+// The node overrides of the model: a control matrix the pose update
+// applies to the node after its animation (the list set_node_matrix eases).
+int chrNodeOverrideCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
+    std::uint32_t pos = thread.readLineWord();
+    const auto id = thread.readCode<std::uint16_t>(pos);
+    const auto sub = thread.readCode<std::uint8_t>(pos);
+    const char* node = thread.readCodeString(pos);
+    ScriptCharacter* c = thread.m_codeFault ? nullptr : script.resolveChara(id, &thread, 0);
+    ObjectBase* object = c != nullptr ? c->asObject() : nullptr;
+    FDaeController* model = object != nullptr ? object->getModel() : nullptr;
+    if (model == nullptr) {
+        return next(thread, pos);
+    }
+    FDaeControlJoint* control = model->findControlJoint(node);
+    switch (sub) {
+        case 0:
+            if (control == nullptr) {
+                (void)model->createControlJoint(node, true);
+            }
+            break;
+        case 1:
+            if (control != nullptr) {
+                model->removeControlJoint(control);
+            }
+            break;
+        case 100:
+            if (control == nullptr) {
+                control = model->createControlJoint(node, false);
+            }
+            // Every element 0 but the last: the node shrinks to a point.
+            if (control != nullptr) {
+                control->m_control = Zizuz::Math::Matrix4(Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 0.0f),
+                                                          Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 0.0f),
+                                                          Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 0.0f),
+                                                          Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f));
+            }
+            break;
+        case 101:
+            if (control != nullptr) {
+                control->m_control = Zizuz::Math::Matrix4::identity();
+            }
+            break;
+        // The named entries the object keeps of its model: its hair controls.
+        case 110: object->disableHairControl(node); break;
+        case 111: object->enableHairControl(node); break;
+        default: break;
+    }
+    return next(thread, pos);
+}
+
 }  // namespace
 
 void registerChrAnimationCommands(ScriptCommand* scene) {
@@ -429,6 +507,8 @@ void registerChrAnimationCommands(ScriptCommand* scene) {
     scene[56] = playChrAniCommand;
     scene[57] = playChrAniExCommand;
     scene[80] = playObjAnimeclipCommand;
+    scene[92] = chrNodeOverrideCommand;
+    scene[118] = playEquipAnimeclipCommand;
 }
 
 }  // namespace ScriptCommands

@@ -6,6 +6,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/script/command_support.h"
+#include "game/script/message_layout.h"
 #include "game/script/script_text.h"
 #include "game/script/script_world.h"
 #include "game/tables/small_tables.h"
@@ -251,6 +252,7 @@ int talkEndCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         return next(thread, pos);
     }
     script.m_eventMode = 0;
+    resetMessageLayout();
     if (ScriptCamera* camera = field->getCamera(); camera != nullptr) {
         camera->clearStateBits(0x4);
     }
@@ -268,7 +270,51 @@ int talkEndCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
 
 }  // namespace
 
+// Mount and dismount hold the first-run mark while they wait; a mount that
+// could not start clears it, so that the next frame tries again.
+int rideCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
+    std::uint32_t pos = thread.readLineWord();
+    const std::uint8_t mode = thread.readCode<std::uint8_t>(pos);
+    const std::uint8_t flag = thread.readCode<std::uint8_t>(pos);
+    ScriptFieldMap* field = getFieldMap();
+    if (thread.m_codeFault || field == nullptr) {
+        return next(thread, pos);
+    }
+    switch (mode) {
+        case 1:
+        case 12:
+            if ((thread.m_flags & ScriptThread::kWaiting) == 0) {
+                thread.m_flags |= ScriptThread::kWaiting;
+                if (!field->mountForScript(thread.getChrId(), mode == 12)) {
+                    thread.m_flags &= ~ScriptThread::kWaiting;
+                }
+            }
+            if (field->getMountState() != 2) {
+                return 0;
+            }
+            thread.m_flags &= ~ScriptThread::kWaiting;
+            break;
+        case 10:
+        case 13:
+            if ((thread.m_flags & ScriptThread::kWaiting) == 0) {
+                field->dismountForScript(mode == 13, flag == 1);
+                thread.m_flags |= ScriptThread::kWaiting;
+            }
+            if (field->getMountState() != 0 || field->isDismountBusy()) {
+                return 0;
+            }
+            thread.m_flags &= ~ScriptThread::kWaiting;
+            break;
+        case 2: case 3: case 4: case 5: case 7: case 11: case 14: case 15: case 16: case 17: case 18:
+            field->rideStep(mode);
+            break;
+        default: break;
+    }
+    return next(thread, pos);
+}
+
 void registerMapChangeCommands(ScriptCommand* scene) {
+    scene[83] = rideCommand;
     scene[33] = talkEndCommand;
     scene[40] = mapChangeCommand;
     scene[43] = battleCommand;

@@ -6,6 +6,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/script/command_support.h"
+#include "game/script/script_text.h"
 #include "game/script/script_world.h"
 #include "platform/os/thread.h"
 
@@ -126,12 +127,79 @@ int bgmCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     return next(thread, pos);
 }
 
+// The group is read for every mode; modes 2 and 3 do not use it.
+int activeVoiceCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
+    std::uint32_t pos = thread.readLineWord();
+    const std::uint16_t group = thread.readCode<std::uint16_t>(pos);
+    const std::uint8_t mode = thread.readCode<std::uint8_t>(pos);
+    float value = 0.0f;
+    std::uint16_t chrId = 0xFFFF;
+    char object[32] = {};
+    float radius = 0.0f;
+    std::uint16_t flags[2] = {};
+    char function[32] = {};
+    float height = 0.0f;
+    if (mode == 0) {
+        value = thread.readCode<float>(pos);
+    } else if (mode == 2 || mode == 3) {
+        if (mode == 2) {
+            chrId = thread.readCode<std::uint16_t>(pos);
+        } else {
+            copyBounded(object, sizeof object, thread.readCodeString(pos));
+        }
+        radius = thread.readCode<float>(pos);
+        flags[0] = thread.readCode<std::uint16_t>(pos);
+        flags[1] = thread.readCode<std::uint16_t>(pos);
+        copyBounded(function, sizeof function, thread.readCodeString(pos));
+        height = thread.readCode<float>(pos);
+    }
+    KX3App* app = getApp();
+    if (thread.m_codeFault) {
+        return next(thread, pos);
+    }
+    ScriptFieldMap* field = getFieldMap();
+    switch (mode) {
+        case 0:
+            if (app != nullptr) {
+                app->queueActiveVoiceGroup(group, value);
+            }
+            break;
+        case 1:
+            if (app != nullptr) {
+                app->endActiveVoiceGroup(group);
+            }
+            break;
+        case 2:
+            if (field != nullptr) {
+                if (ScriptCharacter* character = script.resolveChara(chrId, &thread, 0)) {
+                    field->addProximityTrigger(character, nullptr, radius, flags, function, height);
+                }
+            }
+            break;
+        case 3:
+            if (field != nullptr) {
+                field->addProximityTrigger(nullptr, object, radius, flags, function, height);
+            }
+            break;
+        case 4:
+            if (app != nullptr) {
+                app->triggerActiveVoice(group);
+            }
+            break;
+        default: break;
+    }
+    return next(thread, pos);
+}
+
 }  // namespace
 
 void setMusicPollSleep(void (*sleep)(std::uint32_t)) {
     g_pollSleep = sleep != nullptr ? sleep : Platform::sleepMilliseconds;
 }
 
-void registerMusicCommands(ScriptCommand* scene) { scene[58] = bgmCommand; }
+void registerMusicCommands(ScriptCommand* scene) {
+    scene[58] = bgmCommand;
+    scene[116] = activeVoiceCommand;
+}
 
 }  // namespace ScriptCommands

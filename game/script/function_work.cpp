@@ -4,6 +4,7 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/script/kx3_script.h"
+#include "game/script/message_layout.h"
 #include "game/script/script_thread.h"
 #include "game/script/script_text.h"
 
@@ -100,6 +101,7 @@ void KX3Script::CommonInit() {
     frameworkLog(2, "KX3Script::CommonInit()\n");
     Script::resetFunctionWorks();
     resetTimingClock();
+    resetMessageLayout();
 }
 
 void KX3Script::CheckFunctionWork() {

@@ -1,4 +1,6 @@
 #include "game/script/script_thread.h"
+
+#include "framework/core/asset_loader.h"
 #include "game/script/script_text.h"
 
 #include <cstring>
@@ -32,9 +34,27 @@ std::uint64_t ScriptStack::pop() {
 
 ScriptThread::ScriptThread() = default;
 
-ScriptThread::~ScriptThread() { releaseFunctionWork(true); }
+ScriptThread::~ScriptThread() {
+    cancelAssetRequest();
+    releaseFunctionWork(true);
+}
+
+void ScriptThread::keepAssetRequest(FAssetLoader* loader, FAssetLoadRequest* request) {
+    cancelAssetRequest();
+    m_assetLoader = loader;
+    m_assetRequest = request;
+}
+
+void ScriptThread::cancelAssetRequest() {
+    if (m_assetLoader != nullptr && m_assetRequest != nullptr) {
+        m_assetLoader->cancelAsyncLoad(m_assetRequest, false);
+    }
+    m_assetLoader = nullptr;
+    m_assetRequest = nullptr;
+}
 
 void ScriptThread::init() {
+    cancelAssetRequest();
     m_functionIndex = -1;
     m_functionScript = nullptr;
     m_script = nullptr;
@@ -67,6 +87,7 @@ void ScriptThread::clear() {
 }
 
 void ScriptThread::finish() {
+    cancelAssetRequest();
     runEndHook();
     releaseFunctionWork(true);
     m_functionIndex = -1;
@@ -102,6 +123,7 @@ bool ScriptThread::startFunctionByIndex(std::int32_t index, const char* name, bo
         return true;
     }
     if (m_flags != 0) {
+        cancelAssetRequest();
         runEndHook();
     }
     if (resetMove) {

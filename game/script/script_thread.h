@@ -10,6 +10,8 @@
 #include "engine/core/list_element.h"
 #include "engine/core/memory_base.h"
 
+class FAssetLoader;
+struct FAssetLoadRequest;
 class KX3Script;
 struct FunctionWork;
 
@@ -129,6 +131,12 @@ public:
     bool m_codeFault = false;
     // Nested commands of expressions now running on this thread.
     std::uint32_t m_nesting = 0;
+    // The asynchronous asset load a command of this thread waits for, with
+    // its loader; cancelled when the thread finishes or is reset.
+    void keepAssetRequest(FAssetLoader* loader, FAssetLoadRequest* request);
+    void cancelAssetRequest();
+    FAssetLoader* m_assetLoader = nullptr;
+    FAssetLoadRequest* m_assetRequest = nullptr;
 };
 
 class ScriptScnThread : public ScriptThread {

@@ -8,20 +8,39 @@
 
 #include <cstdint>
 
+#include "engine/core/array.h"
+
+class CampMenu;
 class CharWork;
+class EffectPlayWork;
 class EventControl;
+class ButtonMenu;
+class EventCalendar;
 class ExtraMenuSet;
+class FaceWindowSet;
+class ListMenu;
 class FreeWaitMarker;
+class HelpMenu;
+class HorseMenu;
 class KX3CameraMngr;
+class KX3EffectData;
 class KX3Script;
 class MessageBacklog;
+class ObjectBase;
+class ObjectWork;
+class NoteMenu;
 class PartySelectMenu;
 class PartySwitchObject;
 class PopupMsgWindow;
+class ScriptCommuEvent;
 class ShopMenu;
 struct StatusData;
 class TextWindow;
+class UIMinimap;
+class TrialInfo;
+class UIItem_ActiveNoticeLog;
 class VardanPartyMenu;
+class Window;
 class ScriptThread;
 class UIItem_RendaWindow;
 
@@ -303,6 +322,11 @@ public:
     // (0xFFFF none).
     virtual std::uint16_t getGearPartner() const { return 0xFFFF; }
     virtual void setGearPartner(std::uint16_t) {}
+    // The equipment, attachment, mesh and map-object commands: the object
+    // the character is (its nodes, meshes, attachments and clips), and its
+    // joint controllers of one name switched at once.
+    virtual ObjectBase* asObject() { return nullptr; }
+    virtual void setJointEnabled(const char*, bool) {}
 };
 
 // The riding voices of the field: the riders of the ride now (the rider,
@@ -683,6 +707,162 @@ public:
     virtual float getMapClip(bool far) { return far ? 1000.0f : 0.4f; }
     virtual bool getTalkCameraFlag() { return false; }
     virtual void setCameraRestored() {}
+    // The field registry commands: a script look point (a coordinate at or
+    // above 999999 not given), the look point of a character removed, a
+    // random-phase group's member (null: any character), the flag bits of
+    // every group box of a name, a minimap marker row (kinds 0-5 add, 10
+    // removes a character's followers, 11 all, 255 rebuilds from the table)
+    // and a fall-return point (angle in radians, 1000: keep the facing).
+    virtual void addLookPoint(const char*, std::uint8_t, std::uint16_t, float, const float[3], const float[3],
+                              std::uint16_t) {}
+    virtual void removeLookPointOf(std::uint16_t) {}
+    virtual void addRandomPhaseMember(const char*, ScriptCharacter*, float, float) {}
+    virtual void removeRandomPhaseMember(const char*, ScriptCharacter*) {}
+    virtual void changeGroupBoxFlags(const char*, std::uint16_t, bool) {}
+    virtual void mapMarker(std::uint8_t, std::uint16_t, std::uint16_t, const std::uint16_t[3], std::uint16_t,
+                           const float[3], const char*) {}
+    virtual void addFallReturnPoint(float, float, float) {}
+    // The light, fog and filter commands: the fog over a time (range near,
+    // far), the map's own fog back, the ambient colour, light colour and
+    // direction and the default light's angles (kinds 4-8 of map_light,
+    // negative a, b, c: the map's own), the character light's angles (mode
+    // 6) or the current colour set's (mode 7) with the direction to publish
+    // (false: nothing to publish), and the colour-filter marks of a map
+    // object or character (action 0-2).
+    virtual void setFog(const float[2], const float[4], const float[3], float) {}
+    virtual void restoreMapFog(float) {}
+    virtual void changeMapLight(std::uint16_t, const float[3], std::int16_t) {}
+    virtual bool changeCharaLight(std::uint8_t, const float[3], float[3]) { return false; }
+    virtual void markColorFilter(const char*, ScriptCharacter*, std::uint8_t) {}
+    // The ride command: a mount for the rider id (a thread's character id;
+    // not a mount: the party's own) that may skip the fade, false when it
+    // cannot start; a dismount (finish: completed at once, the camera
+    // restored); the mount state (0 none, 2 mounted) and the dismount's busy
+    // byte; and the player steps of modes 2-5, 7, 11 and 14-18.
+    virtual bool mountForScript(std::uint16_t, bool) { return false; }
+    virtual void dismountForScript(bool, bool) {}
+    virtual std::int32_t getMountState() { return 0; }
+    virtual bool isDismountBusy() { return false; }
+    virtual void rideStep(std::uint8_t) {}
+    // The chatter command's proximity trigger on a character (none added
+    // when it has one) or on the map object of the name: the radius, the
+    // two scenario flags that hold it off, the system-script function it
+    // runs (31 characters) and the height difference it allows.
+    virtual void addProximityTrigger(ScriptCharacter*, const char*, float, const std::uint16_t[2], const char*, float) {}
+    // The effect command: a character as the effect manager's object, its
+    // play slot (0-25) and effect data slot (32-63), a model node's world
+    // position (false without the node), its effects stopped, the data
+    // dropped by every field character, and the map-placed effects of a
+    // name (null: all) stopped at once.
+    virtual ObjectBase* getCharaObject(ScriptCharacter*) { return nullptr; }
+    virtual EffectPlayWork** getCharaEffectSlot(ScriptCharacter*, std::int32_t) { return nullptr; }
+    virtual KX3EffectData** getCharaEffectData(ScriptCharacter*, std::int32_t) { return nullptr; }
+    virtual bool getCharaNodePosition(ScriptCharacter*, const char*, float[3]) { return false; }
+    virtual void stopCharaEffects(ScriptCharacter*) {}
+    virtual void dropEffectData(const KX3EffectData*) {}
+    virtual void stopMapEffects(const char*) {}
+    // The equipment, attachment, mesh and map-object commands.
+    // A map object by name (any case), every one whose name matches the
+    // pattern (the last pattern's list is kept), all of them, the minimap.
+    virtual ObjectWork* findMapObject(const char*) { return nullptr; }
+    virtual void findMapObjects(const char*, Zizuz::PArray<ObjectWork*>&) {}
+    virtual std::uint32_t getMapObjectCount() { return 0; }
+    virtual ObjectWork* getMapObject(std::uint32_t) { return nullptr; }
+    virtual UIMinimap* getMinimap() { return nullptr; }
+    // The equipment hung on a character's nodes: whether the asset (null:
+    // any) hangs at the node (names in any case), the id of the first one
+    // there (9999: none), everything at a node taken off, the first one
+    // moved to another node, and a new one attached (false when refused).
+    virtual bool hasEquip(ScriptCharacter*, const char*, const char*) { return false; }
+    virtual std::uint16_t getEquipId(ScriptCharacter*, const char*) { return 9999; }
+    virtual void detachEquipAt(ScriptCharacter*, const char*) {}
+    virtual void moveEquip(ScriptCharacter*, const char*, const char*) {}
+    virtual bool attachEquip(ScriptCharacter*, const char*, const char*, std::uint16_t, std::uint16_t,
+                             const float[16]) {
+        return false;
+    }
+    // Every equipment object at the node plays the clip (loop, blend, the
+    // three times).
+    virtual void playEquipClip(ScriptCharacter*, const char*, const char*, bool, float, const float[3]) {}
+    // A map object's model loaded or released; a name fragment whose
+    // objects load no model; an asset loaded for the map, released, or
+    // recorded as the map's after an asynchronous load.
+    virtual void loadMapObjectAsset(ObjectWork*) {}
+    virtual void releaseMapObjectAsset(ObjectWork*) {}
+    virtual void addNoLoadFragment(const char*) {}
+    virtual void loadMapAsset(const char*) {}
+    virtual void unloadMapAsset(const char*) {}
+    virtual void recordMapAsset(std::uint32_t) {}
+    // The communication-event scene of the field: made (or the one there
+    // started again), finished and deleted, and the one there (null: none).
+    virtual ScriptCommuEvent* startCommuEvent() { return nullptr; }
+    virtual void endCommuEvent() {}
+    virtual ScriptCommuEvent* getCommuEvent() { return nullptr; }
+
+    // The message window and choice menu commands: the four list and button
+    // menus (null without them), the four saved cursors the two sets share
+    // (row, scroll top; (-1, -1) none), the bubble bound to a character, the
+    // HUD's item explanation of the last obtained item, and the placements
+    // of the event control: kind 0 the position, 1 the rotation in degrees,
+    // 2 the scale; in front of the camera (depth, x, y, scale) or of a
+    // character, at the pixel width.
+    virtual ListMenu* getListMenu(std::uint32_t) { return nullptr; }
+    virtual ButtonMenu* getButtonMenu(std::uint32_t) { return nullptr; }
+    virtual std::int16_t* getSavedCursor(std::uint32_t) { return nullptr; }
+    virtual PopupMsgWindow* getPopupWindowOf(ScriptCharacter*) { return nullptr; }
+    virtual void showLastItemExplain(std::int16_t) {}
+    virtual bool isItemExplainShown() { return false; }
+    virtual void hideItemExplain() {}
+    virtual void placeWindow(std::int32_t, Window*, const float[3]) {}
+    virtual void placeWindowAtCamera(Window*, const float[4], float, bool) {}
+    virtual void placeWindowAtChara(Window*, const float[4], float, ScriptCharacter*) {}
+
+    // The field menu, HUD and screen commands: the field's menus and trial
+    // window (null without them), the HUD's notice log, the place name of
+    // the map, a minimap marker removed by id (the first whose id is id
+    // rounded down to ten), the object tracker (active when the object is
+    // found), the instanced objects' draw bit 0 by name and the colour the
+    // screen tint eases back to.
+    virtual CampMenu* getCampMenu() { return nullptr; }
+    virtual HorseMenu* getHorseMenu() { return nullptr; }
+    virtual HelpMenu* getHelpMenu() { return nullptr; }
+    virtual NoteMenu* getNoteMenu() { return nullptr; }
+    virtual TrialInfo* getTrialInfo() { return nullptr; }
+    virtual UIItem_ActiveNoticeLog* getNoticeLog() { return nullptr; }
+    virtual void showPlaceName() {}
+    virtual void removeMinimapMarker(std::uint32_t) {}
+    virtual void trackMapObject(const char*, const float[3], const float[3]) {}
+    virtual void setInstancedDrawFlag(const char*, bool) {}
+    virtual void getTintBaseColour(float out[4]) {
+        for (std::uint32_t n = 0; n < 4; ++n) {
+            out[n] = 0.0f;
+        }
+    }
+
+    // The face window, movie and calendar commands: the field's four face
+    // windows and its event calendar (null without them).
+    virtual FaceWindowSet* getFaceWindows() { return nullptr; }
+    virtual EventCalendar* getEventCalendar() { return nullptr; }
+};
+
+// The communication-event scene as its command drives it: a timed choice
+// (its result nonzero once made), a look at a character's parts or a prop
+// (0 until it ends, then 1 time-out, 2 cancelled, 3 head, 4 body, 5 prop),
+// and the help whose closing the script waits for.
+class ScriptCommuEvent {
+public:
+    virtual ~ScriptCommuEvent() = default;
+    // The character's parts answer too when parts is not 0.
+    virtual void startChoice(std::uint8_t kind, ScriptCharacter* character, float timeLimit, float markerDelay,
+                             float fillTime, std::uint8_t parts) = 0;
+    virtual std::int32_t getChoiceResult() = 0;
+    virtual void startLook(ScriptCharacter* character, float timeLimit, float markerDelay, float fillTime) = 0;
+    virtual void restartLook() = 0;
+    virtual std::int32_t getLookResult() = 0;
+    virtual void finishLook() = 0;
+    virtual void setLookObject(ObjectBase* object) = 0;
+    virtual void openHelp() = 0;
+    virtual bool isHelpOpen() = 0;
 };
 
 // The field map's event control: the command watch and its lists.

@@ -118,6 +118,8 @@ public:
     bool isStarted(std::uint32_t quest);
     bool isTaken(std::uint32_t quest);
     bool testState(std::uint32_t quest, std::uint8_t bits);
+    // Bit n of the quest record's flag word; false without the record.
+    bool testSaveFlag(std::uint32_t quest, std::uint32_t n) { return n < kSteps && hasStep(quest, n); }
     void addStep(std::uint32_t quest, std::uint32_t step);
     void removeStep(std::uint32_t quest, std::uint32_t step);
     bool hasStep(std::uint32_t quest, std::uint32_t step);

@@ -37,7 +37,7 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
             names.push_back(module->getName());
         }
         checks.expect(names == std::vector<std::string>{"Hierarchy", "Event", "Game", "Inputs", "ObjectModel",
-                                                        "Statistics", "Sprite", "Cloning", "Lightmaps", "Particle", "Terrain", "DynamicGeometry", "Text", "Scene", "PostProcessing", "LOD",
+                                                        "Statistics", "Sprite", "Cloning", "Lightmaps", "Particle", "Terrain", "DynamicGeometry", "PBR", "Text", "Scene", "PostProcessing", "LOD",
                                                         "Character", "OccluderGeometry", "Gameplay", "Physics",
                                                         "Geometry", "Serialization", "Rendering",
                                                         "Scripting", "Animation"},
@@ -64,7 +64,8 @@ TEST(EngineModules, TheProgramTableStartsAndStopsTheEngine) {
                                  "POctreeWorld", "POctreeChildren", "PSpriteCollection", "PSpriteAttributes",
                                  "PSubTextureInfo", "PTextureAtlasInfo", "PSpriteAnimationInfo",
                                  "PSpriteAnimationInfoInstance", "PBitmapFont", "PBitmapFontCharInfo", "PCameraTrackerBase", "PCameraTracker",
-                                 "PMotionWandTrackerWin32", "PMotionWandTracker"}) {
+                                 "PMotionWandTrackerWin32", "PMotionWandTracker", "PPBRLightProbe", "PPBRRadianceVolume",
+                                 "PPBRLightProbeUpdater", "PPBRStackedCubeFaceRenderBuffer"}) {
             checks.expect(registered(name), std::string(name) + " is registered");
         }
         for (const char* type : {"PTimer", "Vector2", "Vector3", "Vector4", "Quat", "Point3", "Matrix3", "Matrix4",

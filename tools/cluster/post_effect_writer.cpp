@@ -33,7 +33,7 @@
     X(kPostDeferredCompositePixel) X(kPostDeferredCompositeClassicPixel) X(kPostDeferredCompositeAddPixel)            \
     X(kPostDeferredPointPixel) X(kPostDeferredSpotPixel) X(kPostDeferredDirectionalPixel) X(kPostDeferredVolumeVertex) \
     X(kPostDeferredDirectionalVertex) X(kPostDeferredCopyDepthPixel) X(kPostDeferredScatteringPixel) X(kPostDeferredInstantScatteringPixel) X(kPostGBufferFillPixel) X(kPostGBufferShadowPixel) X(kPostInstantFillCompute) \
-    X(kPostTemporalFilterPixel) X(kPostTemporalRenderPixel) X(kPostTemporalUnjitterPixel) X(kPostGBufferFillPBRPixel) \
+    X(kPostTemporalFilterPixel) X(kPostTemporalRenderPixel) X(kPostTemporalUnjitterPixel) X(kPostGBufferFillPBRPixel) X(kPostGBufferFillDepthPixel) \
     X(kPostDeferredPBRTiledCompute) X(kPostDeferredPBRDirectCompute) X(kPostDeferredPBRLightCountCompute)             \
     X(kPostDeferredPBRProbeCompute) X(kPostDeferredPBRVolumeCompute) X(kPostDeferredPBRCompositePixel)               \
     X(kPostDeferredPBRCompositeClassicPixel) X(kPostDeferredPBRCompositeAddPixel) X(kPostDeferredPBRCopyAddPixel)     \
@@ -251,6 +251,11 @@ bool fillFullScreenPass(PCluster& cluster, ProgramCache& cache, PShader& shader,
         target.BlendOpAlpha = D3D11_BLEND_OP_ADD;
         pass.m_state.m_importantState |= kPassStateBlend;
     }
+    if (technique.m_kind == PostEffectPassKind::kFullScreenWithDepth) {
+        pass.m_state.m_depthDesc.DepthEnable = TRUE;
+        pass.m_state.m_depthDesc.DepthFunc = D3D11_COMPARISON_ALWAYS;
+        pass.m_state.m_depthDesc.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ALL;
+    }
     if (technique.m_kind == PostEffectPassKind::kDepthWrite) {
         // Depth alone, whatever the target held.
         pass.m_state.m_depthDesc.DepthEnable = TRUE;
@@ -342,6 +347,50 @@ bool fillLightVolumePass(PCluster& cluster, ProgramCache& cache, PShader& shader
     return true;
 }
 
+bool fillMeshGridPass(PCluster& cluster, ProgramCache& cache, PShader& shader, const PostEffectTechnique& technique,
+                      const Layout& layout, const std::vector<LevelEntry>& resources) {
+    shader.m_parameterBufferSize = (kStreamRecords + kStreamRecordBytes + 15u) & ~15u;
+    if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR || shader.m_streamDefinitionsForPasses.resize(1) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    PShaderPass& pass = shader.m_passes[0];
+    if (pass.m_streamLocations.resize(1) != ZE_RESULT_NO_ERROR ||
+        !defineStream(shader.m_streamDefinitionsForPasses[0], "POSITION", &PGeometry::g_renderDataTypeVertex, kStreamRecords)) {
+        return false;
+    }
+    pass.m_streamLocations[0] = {};
+    pass.m_streamLocations[0].m_offset = kStreamRecords;
+    std::vector<LevelEntry> vertexConstants = layout.m_constants;
+    vertexConstants.push_back({kParameterLevelTransforms, kTransformModelViewProjection, layout.m_constantBytes, 64, kDataMatrix4x4});
+    auto* vertex = cache.get<PShaderVertexProgram>(cluster, technique.m_vertex, layout.m_constantBytes + 64);
+    auto* pixel = cache.get<PShaderFragmentProgram>(cluster, technique.m_pixel, layout.m_constantBytes);
+    if (vertex == nullptr || pixel == nullptr) {
+        return false;
+    }
+    if (vertex->m_inputLayout.m_streams.count() == 0 &&
+        !addProgramInput(vertex->m_inputLayout, "POSITION", DXGI_FORMAT_R32G32_FLOAT, 0)) {
+        return false;
+    }
+    pass.m_vertexProgram = vertex;
+    pass.m_fragmentProgram = pixel;
+    const auto resourceCount = static_cast<std::uint32_t>(resources.size());
+    if (!fillTable(pass.m_vertexParameterLocation, vertexConstants.data(), static_cast<std::uint32_t>(vertexConstants.size())) ||
+        !fillTable(pass.m_vertexTexParameterLocation, resources.data(), resourceCount) ||
+        !fillTable(pass.m_fragmentParameterLocation, layout.m_constants.data(), static_cast<std::uint32_t>(layout.m_constants.size())) ||
+        !fillTable(pass.m_fragmentTexParameterLocation, resources.data(), resourceCount)) {
+        return false;
+    }
+    pass.m_state.m_rasterDesc.CullMode = D3D11_CULL_NONE;
+    pass.m_state.m_depthDesc.DepthEnable = TRUE;
+    pass.m_state.m_depthDesc.DepthFunc = D3D11_COMPARISON_LESS_EQUAL;
+    pass.m_state.m_depthDesc.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ALL;
+    for (D3D11_RENDER_TARGET_BLEND_DESC& target : pass.m_state.m_blendDesc.RenderTarget) {
+        target.RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
+    }
+    pass.m_state.m_importantState = kPassStateCull | kPassStateDepth | kPassStateDepthWrite | kPassStateColourWrite;
+    return true;
+}
+
 bool fillComputePass(PCluster& cluster, ProgramCache& cache, PShader& shader, const PostEffectTechnique& technique,
                      const Layout& layout, const std::vector<LevelEntry>& resources) {
     shader.m_parameterBufferSize = 16;
@@ -372,6 +421,9 @@ bool fillPass(PCluster& cluster, ProgramCache& cache, PSceneRenderPass& scenePas
     const std::vector<LevelEntry> resources = techniqueResources(description, technique, layout);
     if (technique.m_compute.m_code != nullptr) {
         return fillComputePass(cluster, cache, shader, technique, layout, resources);
+    }
+    if (technique.m_kind == PostEffectPassKind::kMeshGrid) {
+        return fillMeshGridPass(cluster, cache, shader, technique, layout, resources);
     }
     if (technique.m_kind == PostEffectPassKind::kLightVolume || technique.m_kind == PostEffectPassKind::kFullScreenLight ||
         technique.m_kind == PostEffectPassKind::kEmission) {
@@ -599,13 +651,15 @@ PostEffectDescription deferredLightingEffectDescription() {
 }
 
 PostEffectDescription gbufferFillEffectDescription() {
+    PostEffectTechnique fillWithDepth = fullScreen("FillGBufferWithDepth", PROGRAM(kPostGBufferFillDepthPixel));
+    fillWithDepth.m_kind = PostEffectPassKind::kFullScreenWithDepth;
     return {"gbuffer_fill.fx",
             {value("FillPlane", kDataFloat4, 16), value("FillColour", kDataFloat4, 16), value("FillInvProjXY", kDataFloat4, 16),
              value("FillShadowLeft", kDataFloat4, 16), value("FillInstantLight", kDataFloat4, 16),
              value("FillInstantColour", kDataFloat4, 16), value("FillSpecularRough", kDataFloat4, 16),
              {"FillInstantLights", kPostParameterReadWriteStructuredBuffer, kShaderDataTypeNone, 32}},
             {fullScreen("FillGBuffer", PROGRAM(kPostGBufferFillPixel)), fullScreen("FillShadowMask", PROGRAM(kPostGBufferShadowPixel)),
-             fullScreen("FillGBufferPBR", PROGRAM(kPostGBufferFillPBRPixel)),
+             fullScreen("FillGBufferPBR", PROGRAM(kPostGBufferFillPBRPixel)), fillWithDepth,
              compute("FillInstantLights", PROGRAM(kPostInstantFillCompute))}};
 }
 

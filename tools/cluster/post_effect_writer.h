@@ -56,8 +56,21 @@ struct PostEffectProgram {
 // triangle drawn the same way; the triangle writing depth alone; the
 // triangle added over what the target holds; a mesh placed as a light
 // volume is, drawn where it passes the depth test (both faces, no depth
-// written, no blending).
-enum class PostEffectPassKind : std::uint8_t { kFullScreen, kLightVolume, kFullScreenLight, kDepthWrite, kFullScreenAdd, kEmission };
+// written, no blending); the triangle writing its colours and its depth;
+// a mesh of two-float positions drawn with depth test and write, both
+// faces, whose vertex program sees the material's constants and resources
+// as its pixel program does, the transform block's model-view-projection in
+// the rows after them.
+enum class PostEffectPassKind : std::uint8_t {
+    kFullScreen,
+    kLightVolume,
+    kFullScreenLight,
+    kDepthWrite,
+    kFullScreenAdd,
+    kEmission,
+    kFullScreenWithDepth,
+    kMeshGrid
+};
 
 // A full-screen technique (vertex and pixel program) or a compute one.
 // With resources named, its program sees only those textures and buffers,
@@ -105,7 +118,8 @@ PostEffectDescription atmosphericsEffectDescription();
 // The deferred lighters' passes: the tiled compute passes, the composites,
 // the light volumes and the depth copies.
 PostEffectDescription deferredLightingEffectDescription();
-// The test scenes' G-buffer (technique "FillGBuffer"), shadow mask
+// The test scenes' G-buffer (technique "FillGBuffer"; "FillGBufferWithDepth"
+// writes the depth target too, "FillGBufferPBR" the specular target), shadow mask
 // ("FillShadowMask") and instant light ("FillInstantLights", appended to the
 // buffer "FillInstantLights" holds); see gbuffer_fill_ps.hlsl and
 // instant_fill_cs.hlsl.

@@ -18,6 +18,7 @@
 #include "engine/geometry/render_data_type.h"
 #include "engine/geometry/utility_geometry.h"
 #include "engine/lighting/pbr_light_probe.h"
+#include "engine/lighting/utility_pbr.h"
 #include "engine/rendering/light.h"
 #include "engine/rendering/shader_definitions.h"
 #include "engine/rendering/shadow_caster.h"
@@ -322,6 +323,7 @@ bool buildLights(PCluster& cluster, PSamplerState* sampler) {
 void startRenderingForClusters() {
     static const bool started = [] {
         PRendering::getUtilityRendering().initialize();
+        PPBR::getUtilityPBR().initialize();
         PRendering::registerRenderingClasses();
         PGeometry::registerGeometryClasses();
         PGeometry::getUtilityGeometry().initialize();

@@ -3,6 +3,8 @@
 #include "engine/core/cluster.h"
 #include "engine/terrain/terrain_dynamic_mesh.h"
 #include "engine/geometry/mesh.h"
+#include "engine/rendering/texture_format.h"
+#include "engine/d3d11/texture_d3d11.h"
 #include "engine/terrain/terrain_map.h"
 #include "engine/terrain/terrain_mesh_instance.h"
 #include "engine/terrain/terrain_palette.h"
@@ -24,9 +26,40 @@ void describeMap(PTerrainMapBase& map, const TerrainMapLayout& layout, std::int3
     map.m_residentMipLevel = resident;
 }
 
+// A palette array of one layer per colour; its image (layer after layer,
+// one level) goes to image. Array 1 takes the colours at half brightness.
+PRendering::PTexture2DArray* makePaletteArray(PCluster& cluster, const TerrainClusterSpec& spec, bool dimmed,
+                                             std::vector<std::uint8_t>& image) {
+    auto* array = make<PRendering::PTexture2DArray>(cluster);
+    PRendering::PTextureFormatBase* format = PRendering::findBuiltInTextureFormat("RGBA8");
+    if (array == nullptr || format == nullptr || spec.m_paletteColours.empty() || spec.m_paletteSize == 0) {
+        return nullptr;
+    }
+    array->m_textureFlags = 0;
+    array->m_format = format;
+    array->m_width = spec.m_paletteSize;
+    array->m_height = spec.m_paletteSize;
+    array->m_slices = static_cast<std::uint32_t>(spec.m_paletteColours.size());
+    array->m_mipmapCount = 0;
+    image.clear();
+    image.reserve(std::size_t{array->m_slices} * spec.m_paletteSize * spec.m_paletteSize * 4);
+    for (const std::uint32_t colour : spec.m_paletteColours) {
+        std::uint8_t texel[4];
+        for (std::uint32_t channel = 0; channel < 4; ++channel) {
+            const auto value = static_cast<std::uint8_t>(colour >> (8 * channel));
+            texel[channel] = dimmed && channel < 3 ? static_cast<std::uint8_t>(value / 2) : value;
+        }
+        for (std::uint32_t at = 0; at < spec.m_paletteSize * spec.m_paletteSize; ++at) {
+            image.insert(image.end(), texel, texel + 4);
+        }
+    }
+    return array;
+}
+
 }  // namespace
 
-bool buildTerrainCluster(PCluster& cluster, const TerrainClusterSpec& spec, TerrainClusterObjects* objects) {
+bool buildTerrainCluster(PCluster& cluster, const TerrainClusterSpec& spec, TerrainClusterObjects* objects,
+                         std::vector<std::vector<std::uint8_t>>* images) {
     TerrainClusterObjects made;
     made.m_heightmap = make<PHeightmapChunked>(cluster);
     made.m_palette = make<PTerrainPalette>(cluster);
@@ -45,6 +78,18 @@ bool buildTerrainCluster(PCluster& cluster, const TerrainClusterSpec& spec, Terr
         describeMap(*made.m_splatmap, spec.m_splats, spec.m_splatResidentLevel);
         made.m_splatmap->m_nearMaterialUpsamplingFactor = spec.m_nearUpsampling;
         made.m_splatmap->m_farMaterialUpsamplingFactor = spec.m_farUpsampling;
+    }
+    std::vector<std::uint8_t> layers[2];
+    for (std::uint32_t array = 0; array < 2; ++array) {
+        made.m_arrays[array] = makePaletteArray(cluster, spec, array == 1, layers[array]);
+        if (made.m_arrays[array] == nullptr) {
+            return false;
+        }
+    }
+    made.m_palette->m_array0 = made.m_arrays[0];
+    made.m_palette->m_array1 = made.m_arrays[1];
+    if (images != nullptr) {
+        images->assign({std::move(layers[0]), std::move(layers[1])});
     }
     made.m_mesh->m_heightmap = made.m_heightmap;
     made.m_mesh->m_splatmap = made.m_splatmap;
@@ -66,13 +111,22 @@ bool buildTerrainCluster(PCluster& cluster, const TerrainClusterSpec& spec, Terr
 std::vector<std::uint8_t> writeTerrainCluster(const TerrainClusterSpec& spec, ByteOrder order,
                                               std::vector<std::string>* problems) {
     PCluster cluster;
-    if (!buildTerrainCluster(cluster, spec)) {
+    std::vector<std::vector<std::uint8_t>> images;
+    if (!buildTerrainCluster(cluster, spec, nullptr, &images)) {
         if (problems != nullptr) {
             problems->push_back("the terrain objects cannot be made");
         }
         return {};
     }
-    return writeObjectGraph(cluster, order, problems);
+    ClusterWriter writer;
+    ObjectGraphWriter graph(writer);
+    graph.addCluster(cluster);
+    const std::vector<std::string> found = graph.finish();
+    if (problems != nullptr) {
+        problems->insert(problems->end(), found.begin(), found.end());
+    }
+    writer.m_textureImages = std::move(images);
+    return writer.write(order);
 }
 
 }  // namespace ZizuzTools

@@ -1,5 +1,6 @@
 // The terrain's shader effect: the composite pass that fills the composite
-// texture cache's pages, with its program compiled at build time.
+// texture cache's pages and the "Opaque" pass that draws the render nodes'
+// grid, with their programs compiled at build time.
 #pragma once
 
 namespace Zizuz {

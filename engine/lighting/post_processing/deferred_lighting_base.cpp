@@ -83,27 +83,6 @@ std::uint8_t sampleCountOf(const PRenderTarget* target) {
     return target != nullptr ? target->m_msaaType : 0;
 }
 
-void releaseVolume(PMeshInstance** slot) {
-    PMeshInstance* instance = *slot;
-    *slot = nullptr;
-    // The volumes live in the post-processing cluster; released first, it
-    // took them with it.
-    if (instance == nullptr || getPostProcessingCluster()->findInstanceList(instance) == nullptr || instance->getMesh() == nullptr) {
-        return;
-    }
-    PDeviceContextLockGuard lock;
-    for (PGeometry::PMeshSegment& segment : instance->getMesh()->m_meshSegments) {
-        for (PGeometry::PDataBlockD3D11& block : segment.m_vertexData) {
-            if (block.isBound()) {
-                (void)block.unbind();
-            }
-        }
-        if (segment.m_indexData.isBound()) {
-            (void)segment.m_indexData.unbind();
-        }
-    }
-}
-
 }  // namespace
 
 PSingleMaterialSet::PSingleMaterialSet() {
@@ -161,8 +140,8 @@ void PDeferredLightingBase::releaseBaseResources() {
         PDeviceContextLockGuard lock;
         (void)m_shadowBinding.m_shadowMapSampler.releaseResource();
     }
-    releaseVolume(&m_sphereMesh);
-    releaseVolume(&m_coneMesh);
+    releasePositionMesh(&m_sphereMesh);
+    releasePositionMesh(&m_coneMesh);
 }
 
 PResult PDeferredLightingBase::createLightVolumes() {

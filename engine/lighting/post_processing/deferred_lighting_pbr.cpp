@@ -18,6 +18,7 @@
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/lighting/pbr_light_probe.h"
 #include "engine/lighting/post_processing/deferred_lighting_buffers.h"
+#include "engine/lighting/post_processing/light_volume_meshes.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/effect.h"
 #include "engine/rendering/light.h"
@@ -204,6 +205,9 @@ void PDeferredLightingTiledPBR::releaseResources() {
     for (PRenderTarget** target : {&m_diffuseTarget, &m_specularTarget, &m_colorTarget, &m_normalDepthTarget,
                                    &m_specularRoughnessTarget, &m_shadowTarget, &m_depthTarget}) {
         releaseOwnRenderTarget(getPostProcessingCluster(), target);
+    }
+    for (PMeshInstance*& mesh : m_emissiveBinding.m_meshes) {
+        releasePositionMesh(&mesh);
     }
     releaseBaseResources();
 }

@@ -12,6 +12,7 @@
 #include "engine/geometry/mesh_segment.h"
 #include "engine/geometry/render_data_type.h"
 #include "engine/geometry/vertex_stream.h"
+#include "engine/lighting/post_processing/post_processing_resources.h"
 #include "engine/rendering/mesh_instance.h"
 
 namespace Zizuz {
@@ -77,6 +78,27 @@ PMeshInstance* createPositionMesh(PCluster* cluster, const std::vector<float>& p
         return nullptr;
     }
     return ::new (instanceClass->objectStart(list->m_firstInstance)) PMeshInstance(mesh);
+}
+
+void releasePositionMesh(PMeshInstance** slot) {
+    PMeshInstance* instance = *slot;
+    *slot = nullptr;
+    // The meshes live in the post-processing cluster; released first, it
+    // took them with it.
+    if (instance == nullptr || getPostProcessingCluster()->findInstanceList(instance) == nullptr || instance->getMesh() == nullptr) {
+        return;
+    }
+    PDeviceContextLockGuard lock;
+    for (PGeometry::PMeshSegment& segment : instance->getMesh()->m_meshSegments) {
+        for (PGeometry::PDataBlockD3D11& block : segment.m_vertexData) {
+            if (block.isBound()) {
+                (void)block.unbind();
+            }
+        }
+        if (segment.m_indexData.isBound()) {
+            (void)segment.m_indexData.unbind();
+        }
+    }
 }
 
 PMeshInstance* createConeMesh(PCluster* cluster, std::uint32_t segments) {

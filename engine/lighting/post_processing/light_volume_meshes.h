@@ -20,6 +20,10 @@ namespace PPostProcessing {
 // null when an object cannot be made.
 PRendering::PMeshInstance* createPositionMesh(PCluster* cluster, const std::vector<float>& positions,
                                               const std::vector<std::uint16_t>& indices);
+// Unbinds the data of a mesh made by createPositionMesh in the
+// post-processing cluster (unless that cluster no longer holds it) and
+// clears the slot.
+void releasePositionMesh(PRendering::PMeshInstance** slot);
 // segments + 2 vertices and segments * 6 indices; null for 0 segments, for
 // 65535 or more (the indices would not fit 16 bits) and when an object
 // cannot be made.

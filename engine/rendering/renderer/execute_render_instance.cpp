@@ -83,12 +83,14 @@ void drawDynamicSegment(PRenderInterface& ri, PRenderBindingState& state, const 
     auto* indices = command.get<PGeometry::PIndexDataBlock*>(PRecord::kIndexDataBlock);
     const std::uint32_t copy = command.get<std::uint16_t>(PRecord::kIndexCopy);
     void* instance = command.get<void*>(PRecord::kDynamicMeshInstance);
+    state.m_instanceData = command.get<void*>(PRecord::kInstanceData);
     if (command.m_opcode == kOpcodeRenderInstances) {
         (void)object.drawSegmentInstanced(&ri, &state, instance, segment, blocks, count, indices, copy,
                                           command.get<std::uint32_t>(PRecord::kInstanceCount));
     } else {
         (void)object.drawSegment(&ri, &state, instance, segment, blocks, count, indices, copy);
     }
+    state.m_instanceData = nullptr;
 }
 
 void executeRenderInstance(PRenderInterface& ri, PRenderBindingState& state, const PRenderCommand& command) {

@@ -264,7 +264,8 @@ PResult findMaterialPassData(PRendererBase& renderer, PMeshInstance* instance, P
     // asks the switches again.
     const bool instanced = context != nullptr && context->m_instanceSegment != nullptr;
     if (!instanced && segmentContext != nullptr && segmentContext->m_cachedEffectVariant == variant &&
-        segmentContext->m_cachedPassIndex >= 0) {
+        segmentContext->m_cachedPassIndex >= 0 &&
+        segmentContext->m_cachedSwitchGeneration == getContextSwitchGeneration()) {
         index = static_cast<std::uint32_t>(segmentContext->m_cachedPassIndex);
     } else {
         PRendererSettings* settings = renderer.m_sceneSettings;

@@ -88,6 +88,7 @@ bool findSegmentPassData(PRendererBase& renderer, PMeshInstance& instance, std::
     if (segmentContext != nullptr && entry->m_shaders.count() != 0 && context.m_instanceSegment == nullptr) {
         segmentContext->m_cachedEffectVariant = variant;
         segmentContext->m_cachedPassIndex = static_cast<std::int32_t>(*passData - &entry->m_shaders[0]);
+        segmentContext->m_cachedSwitchGeneration = getContextSwitchGeneration();
     }
     return true;
 }

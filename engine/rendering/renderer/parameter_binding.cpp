@@ -628,6 +628,12 @@ void* snapshotParameterBuffer(PRendererBase& renderer, const PParameterBuffer& b
         return nullptr;
     }
     std::memcpy(copy, buffer.bytes(), size);
+    completeParameterRecords(copy, buffer);
+    return copy;
+}
+
+void completeParameterRecords(std::uint8_t* copy, const PParameterBuffer& buffer) {
+    const std::uint32_t size = buffer.m_parameterBufferSize;
     for (const PShaderParameterDefinition& definition : buffer.m_tweakableShaderParameterDefinitions) {
         const std::uint32_t offset = definition.m_bufferLoc.m_offset;
         const std::uint32_t bytes = definition.m_bufferLoc.size();
@@ -637,7 +643,6 @@ void* snapshotParameterBuffer(PRendererBase& renderer, const PParameterBuffer& b
         }
         completeRecord(copy + offset, bytes, definition.m_parameterType);
     }
-    return copy;
 }
 
 void* buildObjectParameters(PRendererBase& renderer, const PRenderContext& context, const PMeshSegmentContext* lights,

@@ -49,6 +49,9 @@ PResult prepareDrawParameters(PRendererBase& renderer, PDrawParameters& result, 
 // A copy of the buffer in the renderer's data area, its resource records
 // completed; null when the area cannot place it.
 void* snapshotParameterBuffer(PRendererBase& renderer, const PParameterBuffer& buffer);
+// Completes the resource records of copy, a copy of buffer's bytes made
+// elsewhere, as the snapshot does (current copies, defaults for null).
+void completeParameterRecords(std::uint8_t* copy, const PParameterBuffer& buffer);
 // The object block of the draw's pass data (context.m_passData) plus
 // extraBytes behind it; null when the area cannot place it.
 void* buildObjectParameters(PRendererBase& renderer, const PRenderContext& context, const PMeshSegmentContext* lights,

@@ -91,6 +91,9 @@ struct PRenderBindingState {
     PRenderInstance m_current;
     bool m_hasCurrent = false;
     PShaderBindingState m_shaderBinding;
+    // The per-draw data of the dynamic record being drawn (its dynamic mesh
+    // instance wrote it when the record was made); null between draws.
+    void* m_instanceData = nullptr;
     // Given back at the end of the list.
     std::vector<PDynamicGeometryPlaces> m_dynamicPlaces;
 };

@@ -66,4 +66,9 @@ public:
     ButtonMenuArrow* cursorSprite = nullptr;
     float pulseTime = 0.0f;
     float highlight = 0.4f;
+    // What the scripts set and the placements read: the width a headset
+    // placement takes, the button switch and the layout value.
+    float placementWidth = kButtonWidth;
+    bool buttonSwitch = false;
+    std::uint32_t layoutValue = 0;
 };

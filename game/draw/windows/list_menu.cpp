@@ -131,6 +131,18 @@ void ListMenu::addIconItem(const char* text, std::int32_t icon, std::int32_t x, 
     addItem(text, value, ListMenuEntry::kIcon, extra);
 }
 
+void ListMenu::setEntryText(std::int32_t index, const char* text) {
+    if (index < 0 || static_cast<std::uint32_t>(index) >= m_stored) {
+        return;
+    }
+    char* copy = copyText(text);
+    if (copy == nullptr) {
+        return;
+    }
+    delete[] m_entries[index].text;
+    m_entries[index].text = copy;
+}
+
 void ListMenu::clearItems() {
     menuFlags = 0;
     cursorRow = 0;

@@ -101,6 +101,9 @@ public:
     void setCursor(const std::int16_t cursor[2]);
     void setCursorByValue(std::int64_t value);
     void addIconItem(const char* text, std::int32_t icon, std::int32_t x, std::int32_t y, std::int64_t value);
+    // The entry's text replaced by a copy; nothing for an index out of range
+    // or when the copy cannot be had.
+    void setEntryText(std::int32_t index, const char* text);
     void resetList();
     // The input step once a frame (list and button menus).
     void processInput(float dt);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "framework/core/lerped_value.h"
 #include "game/draw/custom_sprite.h"
@@ -72,7 +73,17 @@ public:
     void setOrigin(float left, float top, float right, float bottom);
     void setActive(bool on);
     void setVrPlacement(float offsetX, float offsetY, float distance, float scale);
+    // The 3D placement the sprite's own setters left (the field's sprite
+    // placements) taken into the window's placement matrix.
+    void takeSpritePlacement() {
+        const CustomSprite& sprite = *this;
+        setScale3D(sprite.m_scale3D);
+        setRotation3D(sprite.m_rotation3D);
+        setPosition3D(sprite.m_position3D);
+    }
     void resetTextScale() { textScale = 1.0f; }
+    // The name a script gives the window ("wndMain"), cut at 15 bytes.
+    void setWindowName(const char* name) { std::snprintf(windowName, sizeof windowName, "%s", name); }
 
     bool isOpen() const { return (m_flags & kOpen) != 0; }
     bool isShown() const { return (m_flags & (kOpening | kClosing | kOpen)) != 0; }
@@ -100,6 +111,7 @@ public:
     std::uint8_t style = 0;
     std::uint8_t subState = 0;
     std::int32_t layoutScratch[32] = {};
+    char windowName[16] = {};
 
 protected:
     // Advances the fade; true when the window released itself.

@@ -167,6 +167,8 @@ private:
                     UINT left, UINT top, UINT front, UINT right, UINT bottom, UINT back);
     // Waits for the copies into a staging texture's scratch and merges them.
     void settleDepthScratch(VulkanResourceBase& staging);
+    // Retires the memory a dynamic texture's map held.
+    void releaseMapMemory(VulkanResourceBase& target, UINT subresource);
 
     struct DescriptorScratch {
         std::vector<VkWriteDescriptorSet> writes;

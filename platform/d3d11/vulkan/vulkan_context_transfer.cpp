@@ -121,12 +121,17 @@ HRESULT VulkanContext::Map(ID3D11Resource* resource, UINT subresource, D3D11_MAP
         }
         data = target->buffer.mapped;
     } else if (target->usage == D3D11_USAGE_DYNAMIC) {
-        VulkanUpload upload;
-        if (!m_queue.upload(layout.size, upload)) {
+        // Not from the upload ring: the map may be held while later batches
+        // are recorded, submitted and done, and the ring reuses its space then.
+        VulkanAllocation& held = target->mapMemory[subresource];
+        const VkDeviceSize bytes = (layout.size + 15) & ~VkDeviceSize(15);
+        if (held.buffer == VK_NULL_HANDLE && !m_queue.reuse(bytes, VK_BUFFER_USAGE_TRANSFER_SRC_BIT, held) &&
+            !m_queue.allocate(bytes, VK_BUFFER_USAGE_TRANSFER_SRC_BIT, true, held)) {
+            held = {};
             return E_OUTOFMEMORY;
         }
-        target->mapUploads[subresource] = upload;
-        data = upload.data;
+        target->mapUploads[subresource] = {held.buffer, 0, held.mapped};
+        data = held.mapped;
     } else {
         if (!waitForResource(*target, (mapFlags & D3D11_MAP_FLAG_DO_NOT_WAIT) != 0)) {
             return DXGI_ERROR_WAS_STILL_DRAWING;
@@ -155,7 +160,10 @@ void VulkanContext::Unmap(ID3D11Resource* resource, UINT subresource) {
         endRendering();
         if (isDepthImage(*target)) {
             const Region whole{0, 0, 0, layout.width, layout.height, layout.depth};
-            if (!uploadDepthTexels(m_queue, *target, subresource, whole, upload.data, layout.rowPitch, layout.depthPitch)) {
+            const bool uploaded = uploadDepthTexels(m_queue, *target, subresource, whole, upload.data, layout.rowPitch, layout.depthPitch);
+            // The texels are copied out on the CPU.
+            releaseMapMemory(*target, subresource);
+            if (!uploaded) {
                 refuse("Unmap (out of upload memory)");
                 return;
             }
@@ -172,7 +180,17 @@ void VulkanContext::Unmap(ID3D11Resource* resource, UINT subresource) {
         vkCmdCopyBufferToImage(m_queue.commandsOutsideRendering(), upload.buffer, target->image, VK_IMAGE_LAYOUT_GENERAL, 1, &region);
         m_queue.barrier();
         touch(*target);
+        releaseMapMemory(*target, subresource);
     }
+}
+
+void VulkanContext::releaseMapMemory(VulkanResourceBase& target, UINT subresource) {
+    if (subresource >= target.mapMemory.size() || target.mapMemory[subresource].buffer == VK_NULL_HANDLE) {
+        return;
+    }
+    // Reused once the batch that copies from it is done.
+    m_queue.retire(target.mapMemory[subresource], VK_BUFFER_USAGE_TRANSFER_SRC_BIT);
+    target.mapMemory[subresource] = {};
 }
 
 void VulkanContext::UpdateSubresource(ID3D11Resource* resource, UINT subresource, const D3D11_BOX* box, const void* data, UINT rowPitch,

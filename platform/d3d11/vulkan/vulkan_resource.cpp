@@ -208,6 +208,7 @@ HRESULT createStorage(VulkanDevice& device, VulkanResourceBase& resource) {
     }
     if (resource.usage == D3D11_USAGE_DYNAMIC) {
         resource.mapUploads.assign(resource.subresourceCount(), VulkanUpload{});
+        resource.mapMemory.assign(resource.subresourceCount(), VulkanAllocation{});
     }
     return createImage(device, resource) ? S_OK : E_INVALIDARG;
 }
@@ -255,6 +256,12 @@ VulkanResourceBase::~VulkanResourceBase() {
     VkDeviceMemory ownMemory = imageMemory;
     VulkanAllocation ownBuffer = buffer;
     VulkanQueue* owner = &queue;
+    // Maps never unmapped give their memory back with the resource.
+    for (VulkanAllocation& held : mapMemory) {
+        if (held.buffer != VK_NULL_HANDLE) {
+            queue.retire(held, VK_BUFFER_USAGE_TRANSFER_SRC_BIT);
+        }
+    }
     queue.deferRelease([handle, ownImage, ownMemory, ownBuffer, owner]() mutable {
         if (ownImage != VK_NULL_HANDLE) {
             vkDestroyImage(handle, ownImage, nullptr);

@@ -42,8 +42,11 @@ public:
     std::vector<DepthScratch> depthScratch;
     // The serial of the batch that last used (read or wrote) the resource.
     std::uint64_t lastUse = 0;
-    // Dynamic textures: the upload a map handed out, per subresource.
+    // Dynamic textures: the upload a map handed out, per subresource, in
+    // memory of its own that lives until the unmap's copy has run (a map may
+    // be held across many batches, which the upload ring would reuse).
     std::vector<VulkanUpload> mapUploads;
+    std::vector<VulkanAllocation> mapMemory;
 
     bool isImage() const { return image != VK_NULL_HANDLE; }
     bool hostBacked() const { return usage == D3D11_USAGE_STAGING || (usage == D3D11_USAGE_DYNAMIC && isBuffer()); }

@@ -25,6 +25,7 @@
 #include "platform/d3d11/null_device.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/rendering/renderer/renderer_fixture.h"
+#include "tests/engine/terrain/terrain_test_support.h"
 #include "tools/terrain/terrain_effect.h"
 
 namespace {
@@ -37,8 +38,8 @@ protected:
     void SetUp() override {
         ZizuzTest::RenderingModuleFixture::SetUp();
         registerTerrainClasses();
-        describe(m_heights, 1024, 128, 4);
-        describe(m_splats, 1024, 128, 4);
+        TerrainTest::describeMap(m_heights, 1024, 1024, 128, 4);
+        TerrainTest::describeMap(m_splats, 1024, 1024, 128, 4);
         m_splats.m_farMaterialUpsamplingFactor = 32;
         m_splats.m_nearMaterialUpsamplingFactor = 512;
         m_mesh.m_heightmap = &m_heights;
@@ -63,13 +64,6 @@ protected:
         m_instance.reset();
         m_cluster.releaseContents();
         ZizuzTest::RenderingModuleFixture::TearDown();
-    }
-    static void describe(PTerrainMapBase& map, std::uint32_t size, std::uint32_t page, std::uint32_t padding) {
-        map.m_width = size;
-        map.m_height = size;
-        map.m_pageSize = page;
-        map.m_pagePadding = padding;
-        map.m_residentMipLevel = -1;
     }
     PTerrainDynamicMeshInstance& instance() {
         if (!m_instance) {

@@ -25,6 +25,7 @@
 #include "engine/terrain/utility_terrain.h"
 #include "platform/d3d11/vulkan_device.h"
 #include "tests/engine/rendering/renderer/renderer_fixture.h"
+#include "tests/engine/terrain/terrain_test_support.h"
 #include "tests/platform/d3d11/both_devices_fixture.h"
 #include "tests/support/png_writer.h"
 #include "tools/terrain/terrain_effect.h"
@@ -71,13 +72,8 @@ protected:
         ZizuzTest::RenderingModuleFixture::SetUp();
         ASSERT_TRUE(Platform::D3D11::isVulkanDevice(renderInterface().m_device));
         registerTerrainClasses();
-        for (PTerrainMapBase* map : {static_cast<PTerrainMapBase*>(&m_heights), static_cast<PTerrainMapBase*>(&m_splats)}) {
-            map->m_width = 1024;
-            map->m_height = 1024;
-            map->m_pageSize = 128;
-            map->m_pagePadding = 4;
-            map->m_residentMipLevel = -1;
-        }
+        TerrainTest::describeMap(m_heights, 1024, 1024, 128, 4);
+        TerrainTest::describeMap(m_splats, 1024, 1024, 128, 4);
         m_mesh.m_heightmap = &m_heights;
         m_mesh.m_splatmap = &m_splats;
         m_mesh.m_mesh = &m_grid;
@@ -110,6 +106,8 @@ protected:
         {
             Zizuz::PDeviceContextLockGuard lock;
             m_layers.releaseResources();
+            // The render node's grid, bound by the instance's set-up.
+            m_grid.m_meshSegments.reset();
         }
         ZizuzTest::RenderingModuleFixture::TearDown();
         setenv("KORVANE_D3D11_DEVICE", "null", 1);

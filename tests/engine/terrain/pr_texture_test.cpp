@@ -245,6 +245,14 @@ TEST_F(PRTextures, AFinerSampleUsesTheCoarserPageAndAsksForTheMissingOnes) {
     EXPECT_EQ(sink.lines(), (std::vector<std::string>{"Sampling invalid location (1024x0) from the 2D partially-resident texture\n",
                                                       "Sampling invalid location (0x1024) from the 2D partially-resident texture\n"}));
     EXPECT_EQ(sink.levels(), (std::vector<std::uint32_t>{3, 3}));
+
+    // Keeping every ancestor (all ones) still asks for the levels from the
+    // finest one up, rather than wrapping round to none.
+    texture.release();
+    ASSERT_EQ(texture.initialize(), ZE_RESULT_NO_ERROR);
+    texture.m_pageTable.m_ancestorLevels = 0xFFFFFFFFu;
+    EXPECT_EQ(texture.sampleLevels(300, 700, 1, levels, 2), 0u);
+    EXPECT_EQ(entriesOf(queue, &texture, PPRTextureRequest::kStateLoaded), 3u) << "levels 1 to 3";
 }
 
 TEST_F(PRTextures, ACommitTakesTheLeastRecentlyUsedPagesAndAFailedOneIsAskedForAgain) {

@@ -21,6 +21,7 @@
 #include "engine/terrain/utility_terrain.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/rendering/renderer/renderer_fixture.h"
+#include "tests/engine/terrain/terrain_test_support.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
     void SetUp() override {
         ZizuzTest::RenderingModuleFixture::SetUp();
         registerTerrainClasses();
-        describe(1024, 1024, 128, 4);
+        TerrainTest::describeMap(m_heights, 1024, 1024, 128, 4);
         m_mesh.m_heightmap = &m_heights;
         m_mesh.m_mesh = &m_grid;
         m_mesh.m_renderNodeSize = 32;
@@ -46,13 +47,6 @@ protected:
         m_instance.reset();
         m_cluster.releaseContents();
         ZizuzTest::RenderingModuleFixture::TearDown();
-    }
-    void describe(std::uint32_t width, std::uint32_t height, std::uint32_t page, std::uint32_t padding) {
-        m_heights.m_width = width;
-        m_heights.m_height = height;
-        m_heights.m_pageSize = page;
-        m_heights.m_pagePadding = padding;
-        m_heights.m_residentMipLevel = -1;
     }
     PTerrainDynamicMeshInstance& instance() {
         if (!m_instance) {
@@ -125,7 +119,7 @@ TEST_F(TerrainInstances, InitializeRefusesMapsAndNodesThatDoNotFit) {
         {"3072, not a power of two", 3072, 3072, 128, 4, 32, true, ZE_RESULT_INVALID_ARGUMENT},
     };
     for (const Case& entry : cases) {
-        describe(entry.width, entry.height, entry.page, entry.padding);
+        TerrainTest::describeMap(m_heights, entry.width, entry.height, entry.page, entry.padding);
         m_mesh.m_renderNodeSize = entry.node;
         m_mesh.m_mesh = entry.grid ? &m_grid : nullptr;
         PTerrainDynamicMeshInstance candidate(&m_mesh);

@@ -45,6 +45,15 @@ void TerrainFolder::TearDown() {
     std::filesystem::remove_all(m_folder);
 }
 
+void describeMap(Zizuz::PTerrain::PTerrainMapBase& map, std::uint32_t width, std::uint32_t height, std::uint32_t pageSize,
+                 std::uint32_t padding) {
+    map.m_width = width;
+    map.m_height = height;
+    map.m_pageSize = pageSize;
+    map.m_pagePadding = padding;
+    map.m_residentMipLevel = -1;
+}
+
 namespace {
 
 template <class Map>
@@ -52,11 +61,7 @@ Map* describe(Map* map, const std::string& file, const ZizuzTools::TerrainMapLay
     if (map == nullptr) {
         return nullptr;
     }
-    map->m_width = layout.m_width;
-    map->m_height = layout.m_height;
-    map->m_pageSize = layout.m_pageSize;
-    map->m_pagePadding = layout.m_pagePadding;
-    map->m_residentMipLevel = -1;
+    describeMap(*map, layout.m_width, layout.m_height, layout.m_pageSize, layout.m_pagePadding);
     Zizuz::PString* name = nullptr;
     if constexpr (std::is_same_v<Map, Zizuz::PTerrain::PHeightmapChunked>) {
         name = &map->m_heightmapFilename;

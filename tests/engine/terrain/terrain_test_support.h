@@ -14,10 +14,16 @@ namespace Zizuz {
 namespace PTerrain {
 class PHeightmapChunked;
 class PSplatmapChunked;
+class PTerrainMapBase;
 }  // namespace PTerrain
 }  // namespace Zizuz
 
 namespace TerrainTest {
+
+// Sizes a map: width x height texels in pages of that interior and padding,
+// nothing resident.
+void describeMap(Zizuz::PTerrain::PTerrainMapBase& map, std::uint32_t width, std::uint32_t height, std::uint32_t pageSize,
+                 std::uint32_t padding);
 
 // The object model, serialization and terrain classes; once per process.
 void ensureTerrainStarted();

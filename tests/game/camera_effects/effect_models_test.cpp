@@ -1,8 +1,10 @@
 // The model objects of effect model nodes: the model kit packed as a model
 // package with its settings file, loaded through the asset loader by the
-// manager's model entries and handed to node instances.
+// manager's model entries and handed to node instances; and the buckets a
+// model node draws its model in, by its render kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,15 +12,22 @@
 #include <vector>
 
 #include "engine/core/cluster.h"
+#include "engine/geometry/mesh.h"
+#include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/renderer/render_command.h"
+#include "engine/rendering/renderer/render_thread.h"
+#include "engine/rendering/renderer/renderer_base.h"
 #include "framework/animation/animation_controller.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/uv_animation.h"
 #include "framework/core/asset_loader.h"
+#include "framework/app/primitive_renderer.h"
 #include "framework/core/file_system.h"
 #include "game/camera_effects/effect_data.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/camera_effects/kx3_effect_object.h"
 #include "game/draw/sprite_renderer.h"
+#include "game/objects/object_world.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/framework/animation/dae_test_support.h"
 #include "tests/test_folder.h"
@@ -284,6 +293,87 @@ TEST_F(EffectModelsTest, AnObjectWithoutAModelNameUnloadsNothing) {
     unknown->setModelName("M_GONE");
     delete unknown;
     EXPECT_TRUE(m_sink.contains(6, "読み込まれていないアセットIDをアンロードしようとした[M_GONE]"));
+}
+
+// The renderer model nodes draw with, for every object.
+class RendererWorld : public ObjectWorld {
+public:
+    Zizuz::PRendering::PRendererBase* getRenderer() const override { return m_renderer; }
+    Zizuz::PRendering::PRendererBase* m_renderer = nullptr;
+};
+
+// A model node draws its model in the buckets of its render kind, and only
+// there: a model whose one material pass lies in a bucket is recorded by the
+// kinds that draw that bucket and by no other.
+TEST_F(EffectModelsTest, AModelNodeDrawsItsModelInTheBucketsOfItsRenderKindOnly) {
+    std::vector<std::uint8_t> data(1 << 20);
+    std::vector<std::uint8_t> commands(1 << 20);
+    Zizuz::PRendering::PRendererBase renderer;
+    ASSERT_EQ(renderer.setBuffers(data.data(), commands.data(), 1 << 20, 1 << 20, 16), Zizuz::ZE_RESULT_NO_ERROR);
+    RendererWorld world;
+    world.m_renderer = &renderer;
+    ObjectWorld* previousWorld = setObjectWorld(&world);
+    FPrimitiveRenderer::setRenderer(&renderer);
+    struct Case {
+        std::uint8_t renderKind;
+        float alpha;
+        std::vector<std::string> buckets;
+    };
+    const Case cases[] = {
+        {0, 1.0f, {"PortraitOpaque", "PortraitOpaqueAlphaTest", "PortraitTransparent", "TransparentNoDepthMask"}},
+        {0, 0.5f, {"PortraitOpaqueAlphaTest"}},
+        {3, 1.0f, {"PortraitOpaque"}},
+        {12, 1.0f, {"TransparentDelay", "OpaqueChr", "OpaqueChrAlphaTest", "ForceTransparent"}},
+        {12, 0.5f, {"PortraitOpaqueAlphaTest", "PortraitTransparent"}},
+    };
+    for (const char* bucket : {"PortraitOpaque", "PortraitOpaqueAlphaTest", "PortraitTransparent", "TransparentNoDepthMask",
+                               "TransparentDelay", "OpaqueChr", "OpaqueChrAlphaTest", "ForceTransparent", "Opaque"}) {
+        Zizuz::PCluster source;
+        ZizuzTools::ModelKit kit;
+        ZizuzTools::ModelKitOptions options;
+        options.m_skinned = false;
+        options.m_animation = false;
+        options.m_lod = false;
+        options.m_effect.m_passName = bucket;
+        ASSERT_TRUE(ZizuzTools::buildModelKit(source, kit, options));
+        {
+            KX3EffectObject object(*m_manager);
+            ASSERT_TRUE(object.createModel(&source, "kit", nullptr, 0));
+            FDaeController* model = object.getModel();
+            for (std::uint32_t n = 0; n < model->getModelInstanceCount(); ++n) {
+                Zizuz::PRendering::PMeshInstance* instance = model->getModelInstance(n);
+                ASSERT_EQ(instance->m_segmentContext.resize(instance->m_mesh->m_meshSegments.count()),
+                          Zizuz::ZE_RESULT_NO_ERROR);
+            }
+            model->update(0.0f);
+            EffectNodeWork& node = m_manager->getNodeWork(0);
+            for (const Case& c : cases) {
+                ASSERT_EQ(renderer.beginScene(0), Zizuz::ZE_RESULT_NO_ERROR);
+                const std::uint8_t* mark = renderer.m_commandNext;
+                m_manager->drawCharacterNode(node, object, Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, c.alpha),
+                                             Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 0.0f), c.renderKind);
+                std::uint32_t draws = 0;
+                for (const std::uint8_t* at = mark; at < renderer.m_commandNext; at += Zizuz::PRendering::PRenderCommand::kSize) {
+                    const auto& command = *reinterpret_cast<const Zizuz::PRendering::PRenderCommand*>(at);
+                    draws += command.m_opcode == Zizuz::PRendering::kOpcodeRenderInstance ? 1 : 0;
+                    // No render thread runs these: their uses are given back here.
+                    Zizuz::PRendering::releaseCommandReferences(command);
+                }
+                const bool drawsBucket = std::find(c.buckets.begin(), c.buckets.end(), bucket) != c.buckets.end();
+                EXPECT_EQ(draws != 0, drawsBucket)
+                    << bucket << " under kind " << int{c.renderKind} << " at alpha " << c.alpha << ": " << draws << " draws";
+                // One draw of each mesh in its bucket, never one per pass.
+                if (drawsBucket) {
+                    EXPECT_EQ(draws, object.getModel()->getModelInstanceCount()) << bucket << ", kind " << int{c.renderKind};
+                }
+                ASSERT_EQ(renderer.endScene(), Zizuz::ZE_RESULT_NO_ERROR);
+            }
+            object.release();
+        }
+        source.releaseContents();
+    }
+    FPrimitiveRenderer::setRenderer(nullptr);
+    setObjectWorld(previousWorld);
 }
 
 }  // namespace

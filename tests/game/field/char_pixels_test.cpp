@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -14,13 +15,18 @@
 #include "engine/rendering/mesh_instance.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/joint_globals.h"
+#include "framework/core/file_system.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
 #include "game/objects/object_world.h"
 #include "tests/engine/rendering/renderer/cube_drawing_fixture.h"
 #include "tests/framework/animation/dae_test_support.h"
+#include "tests/game/script/fake_world.h"
 #include "tests/support/png_writer.h"
+#include "tests/test_folder.h"
 #include "tools/cluster/model_kit.h"
+#include "tools/script/script_assembler.h"
+#include "tools/tbl/tbl_writer.h"
 
 namespace {
 
@@ -111,6 +117,17 @@ protected:
             bindCubeGeometry(mesh);
         }
     }
+    // The character at x = -2 on the floor; the cube spans -1..1 about the
+    // model's origin, so lifted by 1 its bottom is the feet.
+    void standOnFloor() {
+        ASSERT_TRUE(m_character.create("kit", "Estelle", Vector3(-2.0f, 3.0f, 0.0f), Vector3(0, 0, 0),
+                                       Vector3(1, 1, 1), 2.0f, 0.5f, 0, false, 1, 1, true, 1));
+        bindGeometry();
+        ASSERT_FALSE(HasFatalFailure());
+        m_character.m_positionOffset.set(Vector3(0.0f, 1.0f, 0.0f), 0.0f, 0);
+        m_character.snapToGround();
+        ASSERT_EQ(m_character.getPosition().getY(), kFloor);
+    }
     ZizuzTest::DrawnImage draw(const std::string& name) {
         ZizuzTest::DrawnImage image = drawFrame(kSize, [&] { m_character.renderImmediate(nullptr, nullptr, 1, 0); });
         const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
@@ -150,14 +167,8 @@ protected:
 };
 
 TEST_F(CharPixels, AWalkingCharactersLowestPixelsMeetTheFloorLine) {
-    ASSERT_TRUE(m_character.create("kit", "Estelle", Vector3(-2.0f, 3.0f, 0.0f), Vector3(0, 0, 0), Vector3(1, 1, 1),
-                                   2.0f, 0.5f, 0, false, 1, 1, true, 1));
-    bindGeometry();
+    standOnFloor();
     ASSERT_FALSE(HasFatalFailure());
-    // The cube spans -1..1 about the model's origin: lifted by 1 its bottom is the feet.
-    m_character.m_positionOffset.set(Vector3(0.0f, 1.0f, 0.0f), 0.0f, 0);
-    m_character.snapToGround();
-    ASSERT_EQ(m_character.getPosition().getY(), kFloor);
 
     MovePath& path = m_character.getMovePath();
     path.reset(&m_character, 8);
@@ -195,6 +206,79 @@ TEST_F(CharPixels, AWalkingCharactersLowestPixelsMeetTheFloorLine) {
     EXPECT_FALSE(m_character.isMoving());
     EXPECT_GE(checked, 2);
     EXPECT_GT(m_character.getPosition().getX(), 1.5f) << "walked the path";
+}
+
+}  // namespace
+
+namespace {
+
+// The field as a script's move_ sees it: the drawn character alone.
+class OneCharacterField : public ScriptTest::FakeFieldMap {
+public:
+    ScriptCharacter* findChara(std::uint16_t id, std::uint32_t) override { return id == m_id ? m_character : nullptr; }
+    std::uint16_t m_id = 0;
+    ScriptCharacter* m_character = nullptr;
+};
+
+// A scene script's move_ walks the character four units to the right: the
+// drawn figure before and after, its pixels where it stood and where it
+// ended.
+TEST_F(CharPixels, AScriptsMoveWalksTheDrawnCharacterAcross) {
+    standOnFloor();
+    ASSERT_FALSE(HasFatalFailure());
+    m_character.update(0.0f, 7);
+    const ZizuzTest::DrawnImage before = draw("move_before");
+    ASSERT_EQ(before.size(), kSize * kSize * 3);
+
+    TestSupport::ScratchRoot scratch("char_move_pixels");
+    ASSERT_EQ(initFileSystem(), 0);
+    KX3Script::CommonInit();
+    ScriptTool::Bytes bytes;
+    std::string error;
+    ASSERT_TRUE(ScriptTool::assemble(".script walk\n.function Main\nMain:\n"
+                                     "  move_ 1 0xFFFF 2.0 -1.5 0.0 2.0 1 0 -1.0 10.0 0\n  end\n",
+                                     bytes, &error))
+        << error;
+    std::filesystem::create_directories("data/scripts/scena/dat");
+    ASSERT_TRUE(TblTool::writeFileBytes("data/scripts/scena/dat/walk.dat", bytes));
+    ScriptScn script;
+    ASSERT_NE(Script::Load(&script, "data/scripts/scena/dat/walk.dat", 2, true), nullptr);
+    OneCharacterField field;
+    field.m_id = 1;
+    field.m_character = &m_character;
+    setFieldMap(&field);
+    ScriptScnThread thread;
+    thread.init();
+    ASSERT_TRUE(startScriptFunction(&script, &thread, "Main", true, true, false, true));
+    EXPECT_TRUE(m_character.isMoving()) << "move_ started a walk";
+    int frame = 0;
+    while (m_character.isMoving() && frame < 200) {
+        m_character.updateMove(1.0f / 15.0f);
+        m_character.update(1.0f / 15.0f, 7);
+        ++frame;
+    }
+    setFieldMap(nullptr);
+    EXPECT_FALSE(m_character.isMoving());
+    EXPECT_NEAR(m_character.getPosition().getX(), 2.0f, 0.05f);
+    EXPECT_NEAR(m_character.getPosition().getY(), kFloor, 1e-5f);
+
+    const ZizuzTest::DrawnImage after = draw("move_after");
+    ASSERT_EQ(after.size(), kSize * kSize * 3);
+    // Mid-body columns where the walk began and ended: the figure stood at
+    // the first and stands at the second, with its feet on the floor line.
+    float fromColumn = 0.0f;
+    float toColumn = 0.0f;
+    float bodyRow = 0.0f;
+    float floorRow = 0.0f;
+    project(Vector3(-2.0f, kFloor + 1.0f, 0.0f), fromColumn, bodyRow);
+    project(Vector3(2.0f, kFloor, 0.0f), toColumn, floorRow);
+    const auto column = [](float c) { return static_cast<std::uint32_t>(c); };
+    const auto row = static_cast<std::uint32_t>(bodyRow);
+    EXPECT_FALSE(isBackground(before, column(fromColumn), row)) << "drawn where it stood";
+    EXPECT_FALSE(isBackground(after, column(toColumn), row)) << "drawn where it walked to";
+    EXPECT_TRUE(isBackground(after, column(fromColumn), row)) << "gone from where it stood";
+    EXPECT_NEAR(static_cast<float>(lowestDrawnRow(after, column(toColumn))), floorRow, 1.5f);
+    termFileSystem();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
 #include "game/field/field_map.h"
+#include "game/objects/object_work.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 #include "tests/game/app/services/physics_world_fixture.h"
@@ -69,9 +70,7 @@ protected:
     }
     void SetUp() override {
         FieldOnMaps::SetUp();
-        ZizuzTools::ModelKitOptions options;
-        options.m_objectNodes = true;
-        ASSERT_TRUE(ZizuzTools::buildModelKit(m_source, m_kit, options));
+        ASSERT_TRUE(ZizuzTools::buildModelKit(m_source, m_kit, kitOptions()));
         m_world = std::make_unique<KitCharWorld>(&m_source);
         m_world->m_field = m_field;
         setCharWorld(m_world.get());
@@ -90,6 +89,23 @@ protected:
         setCharWorld(nullptr);
         m_world.reset();
         m_source.releaseContents();
+    }
+    // The kit's field-object nodes, and what a test adds to them.
+    virtual ZizuzTools::ModelKitOptions kitOptions() const {
+        ZizuzTools::ModelKitOptions options;
+        options.m_objectNodes = true;
+        return options;
+    }
+    // A map object, with the kit as its model unless told otherwise.
+    ObjectWork* addMapObject(const char* name, bool withModel = true) {
+        const float zero[3] = {0.0f, 0.0f, 0.0f};
+        const float one[3] = {1.0f, 1.0f, 1.0f};
+        ObjectWork* object = m_field->createMapObject("kit", name, 0, zero, zero, one);
+        EXPECT_NE(object, nullptr);
+        if (object != nullptr && withModel) {
+            EXPECT_TRUE(object->createModel(&m_source, "kit", nullptr, 0));
+        }
+        return object;
     }
     // Runs the lines as the function Main of a scene script of the map's name.
     void run(const std::string& lines) {

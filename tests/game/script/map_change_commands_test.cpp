@@ -360,3 +360,99 @@ TEST_F(MapChangeCommandsTest, TalkEndOfAPlainTalkSnapsTheCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ride the test moves along by hand: mounts that may fail, the state the
+// field reports and the steps asked of it.
+class RideField : public ScriptTest::FakeFieldMap {
+public:
+    bool mountForScript(std::uint16_t rider, bool noFade) override {
+        m_calls.push_back("mount " + std::to_string(rider) + (noFade ? " nofade" : ""));
+        if (m_mountRefusals > 0) {
+            --m_mountRefusals;
+            return false;
+        }
+        m_state = 1;
+        return true;
+    }
+    void dismountForScript(bool atOnce, bool finish) override {
+        m_calls.push_back(std::string("dismount") + (atOnce ? " now" : "") + (finish ? " finish" : ""));
+        m_state = 3;
+    }
+    std::int32_t getMountState() override { return m_state; }
+    bool isDismountBusy() override { return m_busy; }
+    void rideStep(std::uint8_t mode) override { m_calls.push_back("step " + std::to_string(mode)); }
+    std::int32_t m_state = 0;
+    std::int32_t m_mountRefusals = 0;
+    bool m_busy = false;
+};
+
+class RideCommandTest : public ScriptFixture {
+protected:
+    void SetUp() override {
+        ScriptFixture::SetUp();
+        setFieldMap(&m_ride);
+    }
+    void run(const std::string& lines) {
+        m_thread.init();
+        m_ride.m_calls.clear();
+        ASSERT_TRUE(loadSource(m_script, ".script ride\n.function Main\nMain:\n" + lines + "\n  end\n"));
+        m_script.setVar(63, 0);
+        ASSERT_TRUE(start(m_script, m_thread, "Main"));
+    }
+    void frame() { m_thread.update(1.0f / 60.0f); }
+    ScriptScn m_script;
+    ScriptScnThread m_thread;
+    RideField m_ride;
+};
+
+TEST_F(RideCommandTest, EveryModeConsumesItsOperands) {
+    for (bool withField : {true, false}) {
+        setFieldMap(withField ? static_cast<ScriptFieldMap*>(&m_ride) : nullptr);
+        for (int mode : {0, 2, 3, 4, 5, 6, 7, 8, 9, 11, 14, 15, 16, 17, 18, 19, 255}) {
+            const std::string command = "ride " + std::to_string(mode) + " 1";
+            run("  " + command + "\n  set_int_var 63 [ 1 ]");
+            expectSentinelRan(m_script, m_thread, command);
+        }
+    }
+    const ScriptTool::Bytes first = assembled(".function Main\nMain:\n  ride 12 1\n  ride 13 0\n  end\n");
+    EXPECT_EQ(assembled(ScriptTool::disassemble(first)), first);
+    expectCutCommandEnds(m_script, m_thread, "ride 1 0");
+}
+
+TEST_F(RideCommandTest, AMountWaitsAndAFailedOneIsTriedAgain) {
+    m_ride.m_mountRefusals = 1;
+    m_thread.m_chrId = 3900;
+    run("  ride 12 0\n  set_int_var 63 [ 1 ]");
+    EXPECT_EQ(m_ride.m_calls, std::vector<std::string>{"mount 65535 nofade"});
+    EXPECT_EQ(m_thread.m_flags & ScriptThread::kWaiting, 0u) << "the mark cleared for the retry";
+    frame();
+    EXPECT_EQ(m_ride.m_calls.size(), 2u) << "tried again";
+    EXPECT_NE(m_thread.m_flags & ScriptThread::kWaiting, 0u);
+    frame();
+    EXPECT_EQ(m_ride.m_calls.size(), 2u) << "started once: it waits";
+    EXPECT_EQ(m_script.getVar(63), 0);
+    m_ride.m_state = 2;
+    frame();
+    EXPECT_EQ(m_script.getVar(63), 1);
+    EXPECT_EQ(m_thread.m_flags & ScriptThread::kWaiting, 0u);
+}
+
+TEST_F(RideCommandTest, ADismountWaitsForTheStateAndTheBusyByte) {
+    m_ride.m_state = 2;
+    run("  ride 13 1\n  set_int_var 63 [ 1 ]");
+    EXPECT_EQ(m_ride.m_calls, std::vector<std::string>{"dismount now finish"});
+    m_ride.m_state = 0;
+    m_ride.m_busy = true;
+    frame();
+    EXPECT_EQ(m_script.getVar(63), 0);
+    m_ride.m_busy = false;
+    frame();
+    EXPECT_EQ(m_script.getVar(63), 1);
+    EXPECT_EQ(m_ride.m_calls.size(), 1u);
+    run("  ride 17 0\n  ride 11 0\n  ride 6 0");
+    EXPECT_EQ(m_ride.m_calls, (std::vector<std::string>{"step 17", "step 11"}));
+}
+
+}  // namespace

@@ -18,6 +18,9 @@
 #include "engine/terrain/terrain_dynamic_mesh.h"
 #include "engine/terrain/terrain_map.h"
 #include "engine/terrain/terrain_mesh_instance.h"
+#include "engine/terrain/terrain_palette.h"
+#include "engine/rendering/texture_format.h"
+#include "engine/d3d11/texture_d3d11.h"
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
 #include "tests/engine/core/recording_sink.h"
@@ -33,6 +36,20 @@ using namespace ZizuzTools;
 
 class TerrainWriter : public TerrainTest::TerrainFolder {
 protected:
+    // A windowless device on which a loaded cluster makes its palette arrays
+    // and a terrain instance its streaming textures.
+    void SetUp() override {
+        TerrainTest::TerrainFolder::SetUp();
+        PDeviceContextLockGuard lock;
+        PRendering::getRenderInterfaceLocked().releaseDevice();
+        ASSERT_EQ(PRendering::getRenderInterfaceLocked().createDeviceAndSwapChain(64, 64, 1, true, false, nullptr),
+                  ZE_RESULT_NO_ERROR);
+    }
+    void TearDown() override {
+        TerrainTest::TerrainFolder::TearDown();
+        PDeviceContextLockGuard lock;
+        PRendering::getRenderInterfaceLocked().releaseDevice();
+    }
     // Reads the cluster bytes as a load does: the lists, then the classes'
     // passes, which read the maps' resident levels under the media folder.
     PResult load(const std::vector<std::uint8_t>& bytes, PCluster& cluster) {
@@ -99,7 +116,17 @@ TEST_F(TerrainWriter, AWrittenTerrainLoadsWithItsMapsInMemory) {
     EXPECT_EQ(mesh->m_renderNodeSize, 32u);
     ASSERT_NE(mesh->m_heightmap, nullptr);
     ASSERT_NE(mesh->m_splatmap, nullptr);
-    EXPECT_NE(mesh->m_palette, nullptr);
+    // The palette's two arrays, one layer a material, made on the device
+    // from the images behind the objects.
+    ASSERT_NE(mesh->m_palette, nullptr);
+    for (PRendering::PTexture2DArray* array : {mesh->m_palette->m_array0, mesh->m_palette->m_array1}) {
+        ASSERT_NE(array, nullptr);
+        EXPECT_EQ(array->m_slices, 3u);
+        EXPECT_EQ(array->m_width, 16u);
+        EXPECT_EQ(array->m_format, PRendering::findTextureFormat("RGBA8"));
+        EXPECT_NE(array->getShaderResourceView(0), nullptr) << "created from its image";
+    }
+    EXPECT_NE(mesh->m_palette->m_array0, mesh->m_palette->m_array1);
     const PHeightmapBase& map = *mesh->getHeightmap();
     EXPECT_EQ(map.m_width, 256u);
     EXPECT_EQ(map.m_pagePadding, 2u);
@@ -178,14 +205,7 @@ TEST_F(TerrainWriter, HeightsComeFromAPngAndTheCommandWritesWhatItChecks) {
 }
 
 TEST_F(TerrainWriter, ATerrainWithItsInstanceIsSetUpByTheLoad) {
-    {
-        // The instance's streaming textures are made on a device.
-        PDeviceContextLockGuard lock;
-        PRendering::PRenderInterface& renderInterface = PRendering::getRenderInterfaceLocked();
-        if (!renderInterface.hasDevice()) {
-            ASSERT_EQ(renderInterface.createDeviceAndSwapChain(64, 64, 1, true, false, nullptr), ZE_RESULT_NO_ERROR);
-        }
-    }
+    // The instance's streaming textures are made on the fixture's device.
     TerrainClusterSpec spec;
     spec.m_heightmapFile = "field_h";
     spec.m_heights = {1024, 1024, 128, 4, 2};

@@ -444,7 +444,7 @@ TEST_F(DeferredLightingPBR, ProbesAndVolumesGiveTheirValuesOnlyWhenTheyHaveThem)
     PDeferredLightingPBR& lighter = make();
     PPBR::PPBRLightProbe probe;
     PTextureCubeMap cube;
-    probe.m_specularMapBinding.m_texture = &cube;
+    probe.m_specularMap.m_value.m_texture = &cube;
     PPBR::PPBRRadianceVolume volume;
     volume.m_log2ProbeRes = 3;
     PLight& withProbe = m_lights.add("LocalLightProbe");

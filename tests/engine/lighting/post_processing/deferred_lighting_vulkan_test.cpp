@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -120,13 +121,13 @@ protected:
         ASSERT_EQ(scene.end(), ZE_RESULT_NO_ERROR);
     }
     // The test program's G-buffer and shadow mask.
-    void fillGBuffer(PDeferredLighting& lighter, const Scene& scene) {
+    void fillGBuffer(PDeferredLighting& lighter, const Scene& scene, const char* technique = "FillGBuffer") {
         setFill("FillPlane", scene.m_plane);
         setFill("FillColour", scene.m_albedo);
         setFill("FillInvProjXY", Vector4(inverseP00(), inverseP11(), kSize, kSize));
         setFill("FillShadowLeft", Vector4(scene.m_shadowLeft, scene.m_shadowLeft, scene.m_shadowLeft, scene.m_shadowLeft));
         ASSERT_EQ(lighter.bindGBuffer(m_renderer, false), ZE_RESULT_NO_ERROR);
-        fillPass("FillGBuffer");
+        fillPass(technique);
         ASSERT_EQ(lighter.unbindGBuffer(m_renderer), ZE_RESULT_NO_ERROR);
         ASSERT_EQ(bindOutput(m_renderer, lighter.getShadowTarget()), ZE_RESULT_NO_ERROR);
         fillPass("FillShadowMask");
@@ -434,6 +435,49 @@ TEST_F(DeferredLightingPixels, RenderLightCountShowsEachTilesLights) {
     }
     EXPECT_EQ(counts.at(4, kSize - 4)[0], 0) << "the lower left corner is far from both";
     EXPECT_EQ(counts.at(kSize - 4, 4)[0], 0) << "the upper right corner is far from both";
+}
+
+TEST_F(DeferredLightingPixels, WithOneSampleTheCallersDepthTargetGetsTheGBuffersDepth) {
+    Scene scene;
+    scene.m_plane = tiltedWall();
+    PDeferredLighting& lighter = makeLighter(scene);
+    fillGBuffer(lighter, scene, "FillGBufferWithDepth");
+    gather(lighter, scene);
+    // The caller's depth starts out nearer than anything the wall holds.
+    PRenderTarget* depth = makeTarget(kSize, kSize, "DEPTH24S8");
+    PRenderTargetBindingRecord binding;
+    initRenderTargetBinding(binding, depth, 0);
+    ASSERT_EQ(m_renderer.setDepthTarget(&binding), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_renderer.setClearDepth(0.0f), ZE_RESULT_NO_ERROR);
+    {
+        PSceneGuard clear(m_renderer, 2);
+        ASSERT_EQ(clear.end(), ZE_RESULT_NO_ERROR);
+    }
+    ASSERT_EQ(m_renderer.setClearDepth(1.0f), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_renderer.setDepthTarget(nullptr), ZE_RESULT_NO_ERROR);
+    PPostEffectInputs inputs;
+    inputs.m_colour = makeTarget(kSize, kSize);
+    inputs.m_depth = depth;
+    ASSERT_EQ(lighter.render(m_renderer, inputs, makeTarget(kSize, kSize)), ZE_RESULT_NO_ERROR);
+    const Image copied = readBack(depth);
+    const Image gbuffer = readBack(lighter.m_depthTarget);
+    ASSERT_EQ(copied.m_width, kSize);
+    ASSERT_EQ(gbuffer.m_width, kSize);
+    // The 24 depth bits of each texel; the wall's depths vary over the picture.
+    auto depthAt = [](const Image& image, std::uint32_t x, std::uint32_t y) {
+        std::uint32_t texel = 0;
+        std::memcpy(&texel, image.at(x, y), 4);
+        return texel & 0xFFFFFFu;
+    };
+    std::uint32_t differing = 0;
+    for (std::uint32_t y = 0; y < kSize; ++y) {
+        for (std::uint32_t x = 0; x < kSize; ++x) {
+            differing += depthAt(copied, x, y) != depthAt(gbuffer, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_NE(depthAt(gbuffer, 0, 0), depthAt(gbuffer, kSize - 1, kSize - 1)) << "the wall is tilted";
+    EXPECT_NE(depthAt(copied, kSize / 2, kSize / 2), 0u) << "the cleared depth was overwritten";
 }
 
 TEST_F(DeferredLightingPixels, AnInstantLightAppendedDuringTheCaptureAddsItsLight) {

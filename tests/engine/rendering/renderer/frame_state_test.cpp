@@ -11,8 +11,10 @@
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/rendering/camera.h"
+#include "engine/rendering/context_switch.h"
 #include "engine/rendering/effect.h"
 #include "engine/rendering/material.h"
+#include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/scene_render_pass_type.h"
 #include "engine/rendering/texture_format.h"
 #include "engine/rendering/utility_rendering.h"
@@ -190,6 +192,54 @@ TEST_F(PassDataLookup, AVariantIndexBeyondTheShadersIsNoPassDataReportedOncePerV
     EXPECT_NE(getPassDataOfIndex(m_variant, *opaque, beyond - 1), nullptr);
     EXPECT_EQ(getPassDataOfIndex(m_variant, *opaque, kNoContextVariant), nullptr);
     EXPECT_EQ(countLines(sink, "has no shader"), 1u) << "no variant found is not reported";
+}
+
+// A segment's cached context variant holds only while no switch changed:
+// a pass that turns a switch on must not draw with the variant found while
+// it was off.
+TEST_F(PassDataLookup, ASegmentsCachedVariantIsFoundAgainAfterASwitchChanges) {
+    PContextSwitch* probe = findOrCreateContextSwitch("CACHED_VARIANT_PROBE");
+    ASSERT_NE(probe, nullptr);
+    probe->setValue(false);
+    PEffect effect;
+    PEffectVariant variant(&effect);
+    const std::uint32_t off = 0;
+    const std::uint32_t on = 1;
+    ASSERT_EQ(effect.m_contextSwitches.resize(1), ZE_RESULT_NO_ERROR);
+    effect.m_contextSwitches[0] = probe;
+    ASSERT_EQ(effect.m_contextVariantSwitches.resize(2), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(effect.m_contextVariantSwitches[0].setWords(&off, 1), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(effect.m_contextVariantSwitches[1].setWords(&on, 1), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(variant.m_sceneRenderPasses.resize(1), ZE_RESULT_NO_ERROR);
+    PSceneRenderPass& pass = variant.m_sceneRenderPasses[0];
+    pass.m_passType = findOrCreateSceneRenderPassType("Opaque");
+    pass.m_flags = 0;
+    ASSERT_EQ(pass.m_shaders.resize(2), ZE_RESULT_NO_ERROR);
+    PMaterial material;
+    material.m_effectVariant = &variant;
+    PMeshInstanceSegmentContext segment;
+    const auto lookUp = [&]() {
+        PSceneRenderPass* entry = nullptr;
+        PShader* passData = nullptr;
+        EXPECT_EQ(findMaterialPassData(m_renderer, nullptr, &variant, &material, pass.m_passType, nullptr, &segment,
+                                       &segment, &entry, &passData),
+                  ZE_RESULT_NO_ERROR);
+        // What a drawn segment keeps (mesh drawing's cache).
+        segment.m_cachedEffectVariant = &variant;
+        segment.m_cachedPassIndex = static_cast<std::int32_t>(passData - &pass.m_shaders[0]);
+        segment.m_cachedSwitchGeneration = getContextSwitchGeneration();
+        return passData;
+    };
+    EXPECT_EQ(lookUp(), &pass.m_shaders[0]);
+    probe->setValue(true);
+    EXPECT_EQ(lookUp(), &pass.m_shaders[1]) << "the switch went on";
+    probe->setValue(true);
+    segment.m_cachedPassIndex = 0;
+    EXPECT_EQ(lookUp(), &pass.m_shaders[0]) << "an unchanged switch keeps the cache";
+    probe->setValue(false);
+    segment.m_cachedPassIndex = 1;
+    EXPECT_EQ(lookUp(), &pass.m_shaders[0]) << "the switch went off";
+    material.m_effectVariant = nullptr;
 }
 
 }  // namespace

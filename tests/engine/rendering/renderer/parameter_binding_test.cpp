@@ -245,8 +245,8 @@ TEST_F(ObjectBlock, AProbeMapIsBoundOnlyOnceItsReadyFlagIsSet) {
     specular.m_mipmapCount = 6;
     PTextureCubeMap diffuse;
     Zizuz::PPBR::PPBRLightProbe probe;
-    probe.m_specularMapBinding.m_texture = &specular;
-    probe.m_diffuseMapBinding.m_texture = &diffuse;
+    probe.m_specularMap.m_value.m_texture = &specular;
+    probe.m_diffuseMap.m_value.m_texture = &diffuse;
     Zizuz::PPBR::PPBRRadianceVolume volume;
     volume.m_log2ProbeRes = 4;
     m_light.m_lightProbe = &probe;

@@ -3,7 +3,8 @@
 // ray misses the plane in front of the viewer hold the far background.
 // With SHADOW the pass writes the shadow mask instead: FillShadowLeft in
 // every channel of the left half, 1 on the right. With SPECULAR the plane
-// also writes FillSpecularRough into the third target (the PBR lighter's).
+// also writes FillSpecularRough into the third target (the PBR lighter's);
+// with WITH_DEPTH the depth target gets the plane's depth over kDepthRange.
 cbuffer FillConstants : register(b0) {
     float4 FillPlane;
     float4 FillColour;
@@ -24,6 +25,9 @@ struct GBufferOut {
     float4 normalDepth : SV_Target1;
 #ifdef SPECULAR
     float4 specularRough : SV_Target2;
+#endif
+#ifdef WITH_DEPTH
+    float depth : SV_Depth;
 #endif
 };
 
@@ -55,6 +59,9 @@ GBufferOut main(PixelIn input) {
         output.specularRough = FillSpecularRough;
 #endif
     }
+#ifdef WITH_DEPTH
+    output.depth = saturate(depth / kDepthRange);
+#endif
     const float stored = round(saturate(depth / kDepthRange) * 65535.0);
     const float high = floor(stored / 256.0);
     output.normalDepth = float4(normal.xy * 0.5 + 0.5, high / 255.0, (stored - high * 256.0) / 255.0);

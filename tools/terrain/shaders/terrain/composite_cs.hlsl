@@ -2,8 +2,8 @@
 // cache page. Each texel blends the palette layers of its splat element (the
 // mask page's RGBA8 texel: primary index and weight, secondary index and
 // weight) and the block is encoded as one 128-bit BC3 block: alpha
-// endpoints and 3-bit indices, then RGB565 endpoints of the block's colour
-// range and 2-bit indices along it.
+// endpoints and 3-bit indices, then RGB565 endpoints (the block's two
+// texels farthest apart) and 2-bit indices along them.
 // Parameters in the effect's order: BlockTexture u0, BlockOffset at byte 0,
 // MaskTexture t0, MaskOrigin 16, LastBlock 32, MaskScale 48, PaletteArray
 // t1, PalettePosition 64 (x, y, mip level), VirtualSize 80, TileCounts 96.
@@ -71,15 +71,11 @@ void main(uint3 id : SV_DispatchThreadID) {
         return;
     }
     float4 texels[16];
-    float3 low = float3(1.0, 1.0, 1.0);
-    float3 high = float3(0.0, 0.0, 0.0);
     float alphaLow = 1.0;
     float alphaHigh = 0.0;
     for (uint i = 0; i < 16; ++i) {
         const float4 colour = saturate(compositeTexel(id.xy * 4 + uint2(i & 3u, i >> 2)));
         texels[i] = colour;
-        low = min(low, colour.rgb);
-        high = max(high, colour.rgb);
         alphaLow = min(alphaLow, colour.a);
         alphaHigh = max(alphaHigh, colour.a);
     }
@@ -109,9 +105,31 @@ void main(uint3 id : SV_DispatchThreadID) {
         alpha1 = alpha0;
     }
 
-    // Colour: endpoint 0 above endpoint 1 selects the four-colour mode.
-    uint colour0 = packRgb565(high);
-    uint colour1 = packRgb565(low);
+    // Colour endpoints: the two texels farthest apart, so that a block of
+    // two colours keeps both (the corners of the channels' bounding box
+    // need not lie on the colours' line: red and blue would meet at purple).
+    float3 far0 = texels[0].rgb;
+    float3 far1 = texels[0].rgb;
+    float farthest = -1.0;
+    for (uint a = 0; a < 16; ++a) {
+        for (uint b = a + 1; b < 16; ++b) {
+            const float3 gap = texels[a].rgb - texels[b].rgb;
+            const float distance2 = dot(gap, gap);
+            if (distance2 > farthest) {
+                farthest = distance2;
+                far0 = texels[a].rgb;
+                far1 = texels[b].rgb;
+            }
+        }
+    }
+    // Endpoint 0 above endpoint 1 selects the four-colour mode.
+    uint colour0 = packRgb565(far0);
+    uint colour1 = packRgb565(far1);
+    if (colour0 < colour1) {
+        const uint swapped = colour0;
+        colour0 = colour1;
+        colour1 = swapped;
+    }
     uint colourBits = 0;
     if (colour0 > colour1) {
         const float3 end0 = unpackRgb565(colour0);

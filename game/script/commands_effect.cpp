@@ -1,0 +1,402 @@
+// The scene scripts' effect command: effect files loaded into numbered data
+// slots of the application or a character, played at characters, points or
+// the screen into numbered play slots, stopped, waited for, coloured,
+// pre-run and asked about.
+#include <cmath>
+#include <cstring>
+
+#include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/camera_effects/effect_data.h"
+#include "game/camera_effects/effect_play_work.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/script/chara_refs.h"
+#include "game/script/command_support.h"
+#include "game/script/script_text.h"
+#include "game/script/script_world.h"
+
+using Zizuz::Math::Matrix4;
+using Zizuz::Math::Vector3;
+using Zizuz::Math::Vector4;
+
+namespace ScriptCommands {
+
+namespace {
+
+constexpr float kDegrees = 0.017453292f;
+constexpr std::uint32_t kNameCapacity = 64;
+constexpr std::uint32_t kTargetLimit = 256;
+
+float seconds(std::int32_t ms) { return static_cast<float>(ms) / 1000.0f; }
+
+// The effect data of a number: application slots 0-31 and 64-183, the
+// character's own 32-63, a registered id from 1000 up.
+KX3EffectData* effectData(KX3App& app, ScriptFieldMap* field, ScriptCharacter* character, std::uint32_t number) {
+    if (number < 32 || (number >= 64 && number < 184)) {
+        return app.getEffectSlot(static_cast<std::int32_t>(number));
+    }
+    if (number < 64) {
+        KX3EffectData** slot = field != nullptr && character != nullptr
+                                   ? field->getCharaEffectData(character, static_cast<std::int32_t>(number))
+                                   : nullptr;
+        return slot != nullptr ? *slot : nullptr;
+    }
+    return number >= 1000 ? app.getEffectMgr().findEffectById(number) : nullptr;
+}
+
+// The place of a play slot: the character's 0-25, the application's 50-102.
+EffectPlayWork** playSlot(KX3App& app, ScriptFieldMap* field, ScriptCharacter* character, std::uint32_t slot) {
+    if (slot < 26) {
+        return field != nullptr && character != nullptr
+                   ? field->getCharaEffectSlot(character, static_cast<std::int32_t>(slot))
+                   : nullptr;
+    }
+    return app.getScriptEffectSlotPlace(static_cast<std::int32_t>(slot));
+}
+
+// A slot of id 0xFFFF is the application's; others the character's.
+EffectPlayWork** ownedSlot(KX3App& app, ScriptFieldMap* field, ScriptCharacter* character, std::uint16_t chrId,
+                           std::uint32_t slot) {
+    if (chrId == 0xFFFF) {
+        return slot >= 26 ? app.getScriptEffectSlotPlace(static_cast<std::int32_t>(slot)) : nullptr;
+    }
+    return character != nullptr ? playSlot(app, field, character, slot) : nullptr;
+}
+
+bool sameName(const KX3EffectData* data, const char* name) {
+    return data != nullptr && name != nullptr && _stricmp(data->name, name) == 0;
+}
+
+Matrix4 eulerMatrix(const float degrees[3]) {
+    return Matrix4::rotationZ(degrees[2] * kDegrees) * Matrix4::rotationY(degrees[1] * kDegrees) *
+           Matrix4::rotationX(degrees[0] * kDegrees);
+}
+
+struct PlayOperands {
+    std::uint16_t ownerId = 0xFFFF;
+    std::int32_t number = 0;
+    std::uint16_t targetId = 0xFFFF;
+    std::uint32_t flags = 0;
+    char node[kNameCapacity] = {};
+    float position[3] = {};
+    float rotation[3] = {};
+    float scale[3] = {};
+    std::uint8_t slot = 0;
+    std::int32_t startNode = 0;
+};
+
+void readPlay(KX3Script& script, ScriptThread& thread, std::uint32_t& pos, bool withNode, PlayOperands& op) {
+    op.ownerId = thread.readCode<std::uint16_t>(pos);
+    op.number = typedInt(script, thread, pos);
+    op.targetId = thread.readCode<std::uint16_t>(pos);
+    op.flags = thread.readCode<std::uint32_t>(pos);
+    readTypedOperand(&script, nullptr, nullptr, op.node, sizeof op.node, pos, &thread);
+    for (float& v : op.position) {
+        v = typedFloat(script, thread, pos);
+    }
+    readFloats(thread, pos, op.rotation, 3);
+    for (float& v : op.scale) {
+        v = typedFloat(script, thread, pos);
+    }
+    op.slot = thread.readCode<std::uint8_t>(pos);
+    if (withNode) {
+        op.startNode = thread.readCode<std::int32_t>(pos);
+    }
+}
+
+void playEffect(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFieldMap* field, PlayOperands& op) {
+    ScriptCharacter* owner = script.resolveChara(op.ownerId, &thread, 0);
+    ScriptCharacter* target = script.resolveChara(op.targetId, &thread, 0);
+    bool sizeScaling = false;
+    if (op.scale[0] < 0.0f) {
+        sizeScaling = true;
+        op.scale[0] = op.scale[1] = op.scale[2] = 1.0f;
+    }
+    KX3EffectData* data = op.ownerId == 0xFFFF || owner != nullptr
+                              ? effectData(app, field, owner, static_cast<std::uint32_t>(op.number))
+                              : nullptr;
+    ScriptCharacter* entries[kTargetLimit];
+    std::uint32_t count = 0;
+    if (op.targetId == 0xFE11 && field != nullptr) {
+        for (std::uint32_t n = 0; n < field->getCharacterCount() && count < kTargetLimit; ++n) {
+            ScriptCharacter* c = field->getCharacter(n);
+            if (c != nullptr && c->getKind() == 0 && (c->getFlags() & 0x1u) == 0) {
+                entries[count++] = c;
+            }
+        }
+    } else {
+        entries[count++] = (op.flags & 0x8000000u) != 0 ? owner : target;
+    }
+    const std::int32_t startNode = op.startNode > 0 ? op.startNode : 0;
+    KX3EffectMgr& manager = app.getEffectMgr();
+    for (std::uint32_t n = 0; n < count; ++n) {
+        ScriptCharacter* entry = entries[n];
+        if (data == nullptr) {
+            const KX3EffectMgr::EffectIdEntry* row = nullptr;
+            for (std::uint32_t k = 0; k < manager.getIdCount(); ++k) {
+                if (manager.getIdEntry(k).id == static_cast<std::uint32_t>(op.number)) {
+                    row = &manager.getIdEntry(k);
+                }
+            }
+            frameworkLog(1, "%s:%s: play_effect( %s, %s ): not effect data.  effectId:%d\n", imageScriptName(thread),
+                         thread.m_functionName, entry != nullptr ? entry->getDisplayName() : "null",
+                         row != nullptr ? row->name : "", static_cast<int>(op.number));
+            continue;
+        }
+        Vector3 at(op.position[0], op.position[1], op.position[2]);
+        Vector3 size(op.scale[0], op.scale[1], op.scale[2]);
+        if (entry != nullptr) {
+            float base[3] = {};
+            entry->getPosition(base);
+            if (std::strlen(op.node) >= 4 && field != nullptr) {
+                float node[3] = {};
+                if (field->getCharaNodePosition(entry, op.node, node)) {
+                    base[0] = node[0];
+                    base[1] = node[1];
+                    base[2] = node[2];
+                } else {
+                    frameworkLog(1, "play_effect(%s, %d): node \"%s\" is not found.\n", entry->getDisplayName(),
+                                 static_cast<int>(op.number), op.node);
+                }
+            }
+            if ((op.flags & 0x100u) != 0) {
+                at = at * entry->getSize(0);
+            } else if (sizeScaling) {
+                const float factor = 2.0f * entry->getSize(0);
+                at = at * factor;
+                size = size * factor;
+            }
+            at = at + Vector3(base[0], base[1], base[2]);
+        } else if (op.targetId == 0xFE05 && field != nullptr) {
+            float object[3] = {};
+            if (field->getMapObjectPosition(op.node, object) && (op.flags & 0x5u) != 0) {
+                at = at + Vector3(object[0], object[1], object[2]);
+            }
+        } else {
+            float world[4] = {};
+            getCharaPosition(&script, world, nullptr, op.targetId, op.position, nullptr, &thread);
+            at = Vector3(world[0], world[1], world[2]);
+        }
+        EffectPlayWork** place = playSlot(app, field, owner, op.slot);
+        if (std::strcmp(op.node, "scrn") == 0 || std::strcmp(op.node, "force_scrn") == 0) {
+            const float pixel[2] = {at.getX(), at.getY()};
+            const float scale[3] = {size.getX(), size.getY(), size.getZ()};
+            (void)manager.playEffect2DMatrix(place, pixel, op.rotation, scale, data,
+                                             op.node[0] == 'f' ? 8192u : 0u, 0, startNode);
+            continue;
+        }
+        // A work still in the slot plays on without its owner's handle.
+        if (place != nullptr && *place != nullptr) {
+            (*place)->handleSlot = nullptr;
+            *place = nullptr;
+        }
+        const Matrix4 rotation = eulerMatrix(op.rotation);
+        std::uint32_t flags = op.flags | 0x4000u;
+        if ((op.flags & 0x1u) != 0) {
+            flags |= 0x400u;
+        }
+        ObjectBase* object = field != nullptr && owner != nullptr ? field->getCharaObject(owner) : nullptr;
+        (void)manager.playEffect(place, object, &at, &rotation, &size, data, startNode, nullptr, nullptr, nullptr,
+                                 flags, 0, 0.0f);
+    }
+}
+
+void setWorkColour(EffectPlayWork& work, bool second, const float rgba[4], std::int32_t ms, std::uint8_t mode) {
+    LerpedValue<Vector4>& colour = second ? work.addColour : work.colour;
+    colour.set(Vector4(rgba[0], rgba[1], rgba[2], rgba[3]), seconds(ms), mode);
+}
+
+int effectCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
+    std::uint32_t pos = thread.readLineWord();
+    const std::uint8_t sub = thread.readCode<std::uint8_t>(pos);
+    std::uint16_t chrId = 0xFFFF;
+    std::uint16_t other = 0xFFFF;
+    std::uint32_t number = 0;
+    std::uint8_t slot = 0;
+    std::uint8_t mode = 0;
+    std::uint32_t flags = 0;
+    std::uint16_t ms = 0;
+    float v[4] = {};
+    char name[kNameCapacity] = {};
+    PlayOperands play;
+    auto chr = [&] { chrId = thread.readCode<std::uint16_t>(pos); };
+    auto text = [&] { copyBounded(name, sizeof name, thread.readCodeString(pos)); };
+    auto u8 = [&] { return thread.readCode<std::uint8_t>(pos); };
+    switch (sub) {
+        case 10: chr(); number = u8(); text(); flags = thread.readCode<std::uint32_t>(pos); break;
+        case 11: chr(); number = u8(); break;
+        case 12: case 36: readPlay(script, thread, pos, sub == 36, play); break;
+        case 13: case 14: chr(); slot = u8(); mode = u8(); break;
+        case 15: case 16: chr(); number = thread.readCode<std::uint16_t>(pos); mode = u8(); break;
+        case 17: chr(); slot = u8(); break;
+        case 18: case 31: chr(); number = thread.readCode<std::uint16_t>(pos); break;
+        case 19: chr(); slot = u8(); ms = thread.readCode<std::uint16_t>(pos); break;
+        case 20: case 21:
+            chr();
+            slot = u8();
+            readFloats(thread, pos, v, 4);
+            ms = thread.readCode<std::uint16_t>(pos);
+            mode = u8();
+            break;
+        case 22: case 26: text(); break;
+        case 23: chr(); slot = u8(); v[0] = thread.readCode<float>(pos); break;
+        case 24: chr(); slot = u8(); other = thread.readCode<std::uint16_t>(pos); break;
+        case 25: chr(); slot = u8(); readFloats(thread, pos, v, 2); break;
+        case 27: chr(); break;
+        case 28: number = thread.readCode<std::uint32_t>(pos); text(); flags = thread.readCode<std::uint32_t>(pos); break;
+        case 29: number = thread.readCode<std::uint32_t>(pos); break;
+        case 30: chr(); slot = u8(); v[0] = thread.readCode<float>(pos); break;
+        case 33: chr(); number = thread.readCode<std::uint16_t>(pos); mode = u8(); break;
+        case 34: chr(); number = thread.readCode<std::uint32_t>(pos); text(); break;
+        default: break;
+    }
+    // Aiming (23), the object list (24), replaying a placed effect (26) and
+    // the scalar draw value (30) are read and not acted on yet.
+    (void)other;
+    KX3App* app = getApp();
+    if (thread.m_codeFault || app == nullptr) {
+        return next(thread, pos);
+    }
+    ScriptFieldMap* field = getFieldMap();
+    KX3EffectMgr& manager = app->getEffectMgr();
+    ScriptCharacter* character = chrId != 0xFFFF ? script.resolveChara(chrId, &thread, 0) : nullptr;
+    ObjectBase* object = field != nullptr && character != nullptr ? field->getCharaObject(character) : nullptr;
+    auto work = [&]() -> EffectPlayWork* {
+        EffectPlayWork** place = ownedSlot(*app, field, character, chrId, slot);
+        return place != nullptr ? *place : nullptr;
+    };
+    switch (sub) {
+        case 10:
+            if (chrId != 0xFFFF) {
+                KX3EffectData** data = character != nullptr && number >= 32 && number < 64 && field != nullptr
+                                           ? field->getCharaEffectData(character, static_cast<std::int32_t>(number))
+                                           : nullptr;
+                if (data != nullptr && !sameName(*data, KX3EffectMgr::effectNameOf(name))) {
+                    (void)manager.loadEffectFile(data, name, true);
+                }
+            } else if (number < 32 || number >= 64) {
+                (void)app->loadEffectSlot(nullptr, static_cast<std::int32_t>(number), name,
+                                          static_cast<std::int32_t>(flags), thread.m_functionName);
+            }
+            break;
+        case 11:
+            if (chrId != 0xFFFF) {
+                KX3EffectData** data = character != nullptr && field != nullptr
+                                           ? field->getCharaEffectData(character, static_cast<std::int32_t>(number))
+                                           : nullptr;
+                if (data != nullptr && *data != nullptr) {
+                    manager.releaseEffectFile(*data, true);
+                    *data = nullptr;
+                }
+            } else {
+                app->releaseEffectSlot(nullptr, static_cast<std::int32_t>(number));
+            }
+            break;
+        case 12: case 36: playEffect(script, thread, *app, field, play); break;
+        case 13: case 14: {
+            EffectPlayWork** place = ownedSlot(*app, field, character, chrId, slot);
+            if (place != nullptr && *place != nullptr) {
+                EffectPlayWork* playing = *place;
+                playing->handleSlot = nullptr;
+                *place = nullptr;
+                if (mode == 1) {
+                    manager.stopEffect(playing, true);
+                } else {
+                    manager.finishEffect(playing);
+                }
+            }
+            break;
+        }
+        case 15: case 16:
+            if (KX3EffectData* data = effectData(*app, field, character, number)) {
+                if (field != nullptr) {
+                    field->dropEffectData(data);
+                }
+                manager.stopEffectsOfData(data, mode == 1);
+            }
+            break;
+        case 17:
+            if (slot < 26) {
+                if (EffectPlayWork* playing = work(); playing != nullptr && playing->isPlaying(false)) {
+                    return 0;
+                }
+            }
+            break;
+        case 18:
+            if (KX3EffectData* data = effectData(*app, field, character, number);
+                data != nullptr && manager.isEffectPlaying(data, nullptr, false)) {
+                return 0;
+            }
+            break;
+        case 19:
+            if (EffectPlayWork* playing = work()) {
+                playing->advance(seconds(ms));
+            }
+            break;
+        case 20: case 21:
+            if (EffectPlayWork* playing = work()) {
+                setWorkColour(*playing, sub == 21, v, ms, mode);
+            }
+            break;
+        case 22:
+            if (field != nullptr) {
+                field->stopMapEffects(std::strlen(name) <= 1 ? nullptr : name);
+            }
+            break;
+        case 25:
+            if (EffectPlayWork* playing = work()) {
+                playing->shaderValues[0] = v[0];
+                playing->shaderValues[1] = v[1];
+            }
+            break;
+        case 27:
+            if (character != nullptr && field != nullptr) {
+                field->stopCharaEffects(character);
+            }
+            break;
+        case 28: (void)manager.loadEffectFileWidtId(number, name); break;
+        case 29: manager.releaseEffectById(number); break;
+        case 31: {
+            KX3EffectData* data = effectData(*app, field, character, number);
+            script.m_intResult = data != nullptr && object != nullptr && manager.isEffectPlaying(data, object, true) ? 1 : 0;
+            break;
+        }
+        case 33:
+            if (KX3EffectData* data = effectData(*app, field, character, number); data != nullptr && object != nullptr) {
+                manager.setEffectsVisible(mode != 0, data, object);
+            }
+            break;
+        case 34:
+            script.m_intResult = sameName(effectData(*app, field, character, number), name) ? 1 : 0;
+            break;
+        case 35:
+            for (std::int32_t n = 83; n <= 92; ++n) {
+                EffectPlayWork** place = app->getScriptEffectSlotPlace(n);
+                if (place != nullptr && *place != nullptr) {
+                    EffectPlayWork* playing = *place;
+                    playing->handleSlot = nullptr;
+                    *place = nullptr;
+                    if (playing->isPlaying(false)) {
+                        manager.stopEffect(playing, true);
+                    }
+                }
+            }
+            for (std::int32_t n = 174; n <= 183; ++n) {
+                if (KX3EffectData* data = app->getEffectSlot(n)) {
+                    if (field != nullptr) {
+                        field->dropEffectData(data);
+                    }
+                    manager.stopEffectsOfData(data, true);
+                }
+            }
+            break;
+        default: break;
+    }
+    return next(thread, pos);
+}
+
+}  // namespace
+
+void registerEffectCommands(ScriptCommand* scene) { scene[50] = effectCommand; }
+
+}  // namespace ScriptCommands

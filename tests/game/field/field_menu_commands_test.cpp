@@ -1,0 +1,199 @@
+// The field menu, HUD and screen commands on an entered field: the field's
+// menus opened and waited for, the application's fades, dim, tint and
+// timers advanced by frame time, the HUD's notices and screen effects.
+#include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/camp/active_notice_log.h"
+#include "game/camp/field_menus.h"
+#include "game/camp/trial_info.h"
+#include "game/field/minimap_marker.h"
+#include "game/missions/item_manager.h"
+#include "tests/game/field/field_message_fixture.h"
+
+namespace {
+
+using FieldMessageTest::kDt;
+
+constexpr std::uint32_t kMenuHold = 0x20000;
+
+class MenuCommands : public FieldMessageTest::FieldMessages {
+protected:
+    // Frames with the application's fades stepped as the field's update does.
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            m_app.updateScreenFades(kDt);
+            if (m_thread.isRunning()) {
+                m_thread.update(kDt);
+            }
+        }
+    }
+    FieldHeapMembers& heap() { return m_field->getHeapMembers(); }
+};
+
+// 148 and 150 hold the field while their menu is open and let it go after
+// the wait only in event mode; 194 and 149 wait alike.
+TEST_F(MenuCommands, MenusOpenAndAreWaitedFor) {
+    struct Case {
+        std::string open;
+        std::string wait;
+        FieldMenuBase* (*menu)(FieldHeapMembers&);
+        bool holds;
+    };
+    const Case cases[] = {
+        {"camp_menu 0 7", "camp_menu 1", [](FieldHeapMembers& h) -> FieldMenuBase* { return h.campMenu; }, true},
+        {"horse_menu 0 3", "horse_menu 1", [](FieldHeapMembers& h) -> FieldMenuBase* { return h.horseMenu; }, true},
+        {"help_menu 0", "help_menu 1", [](FieldHeapMembers& h) -> FieldMenuBase* { return h.helpMenu; }, false},
+        {"note_book 0 \"bk01\" \"p2\" 1 44", "note_book 1",
+         [](FieldHeapMembers& h) -> FieldMenuBase* { return h.noteMenu; }, false},
+    };
+    for (const Case& c : cases) {
+        for (bool eventMode : {false, true}) {
+            m_app.setStateFlags(m_app.getStateFlags() & ~kMenuHold);
+            load("  " + c.open + "\n  " + c.wait + "\n  set_int_var 63 [ 1 ]");
+            m_script.m_eventMode = eventMode ? 1 : 0;
+            FieldMenuBase& menu = *c.menu(heap());
+            ASSERT_TRUE(menu.isOpen()) << c.open;
+            EXPECT_EQ((m_app.getStateFlags() & kMenuHold) != 0, c.holds) << c.open;
+            steps(3);
+            EXPECT_EQ(m_script.getVar(63), 0) << c.wait << " waits while the menu is open";
+            menu.requestClose();
+            menu.update(kDt);
+            steps(1);
+            EXPECT_EQ(m_script.getVar(63), 1) << c.wait;
+            EXPECT_EQ((m_app.getStateFlags() & kMenuHold) != 0, c.holds && !eventMode) << c.wait;
+        }
+    }
+    EXPECT_EQ(heap().campMenu->m_option, 7 | 0x20000000);
+    EXPECT_EQ(heap().horseMenu->m_value, 3u);
+    EXPECT_STREQ(heap().noteMenu->m_bookPage, "p2");
+    EXPECT_EQ(heap().noteMenu->m_bookValue, 44);
+    load("  camp_menu 3");
+    EXPECT_EQ(heap().campMenu->m_scriptSwitch, 1);
+    load("  trial_info 0 12 5 6\n  set_int_var 62 [ 1 ]");
+    ScriptFieldMap* world = getFieldMap();
+    ASSERT_TRUE(world->getTrialInfo()->isOpen());
+    EXPECT_EQ(world->getTrialInfo()->getValue(1), 6u);
+    load("  trial_info 1");
+    EXPECT_FALSE(world->getTrialInfo()->isOpen());
+    EXPECT_TRUE(world->getTrialInfo()->fadedBack());
+}
+
+// Fade out on a channel and wait for it; the fade in of kind 101 waits for
+// the fades and snaps the camera, other fade-in kinds go on at once.
+TEST_F(MenuCommands, FadesAndTheirWaits) {
+    load("  fade 2 500 1.0 0\n  fade 255 0 0\n  set_int_var 63 [ 1 ]");
+    EXPECT_TRUE(m_app.isFadeState(0, 1));
+    EXPECT_EQ(m_app.getFadeBusy() & 1, 1);
+    steps(10);
+    EXPECT_EQ(m_script.getVar(63), 0) << "waits while the channel rises";
+    steps(25);
+    EXPECT_EQ(m_script.getVar(63), 1);
+    EXPECT_TRUE(m_app.isFadeState(0, 3));
+
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    camera.clearFlags(KX3CameraMngr::kSnap);
+    load("  fade 101 300 1.0 0\n  set_int_var 62 [ 1 ]");
+    EXPECT_EQ(m_script.getVar(62), 0);
+    EXPECT_FALSE(camera.isSnapRequested());
+    steps(25);
+    EXPECT_EQ(m_script.getVar(62), 1);
+    EXPECT_TRUE(camera.isSnapRequested()) << "the camera snaps once the fade is done";
+    EXPECT_EQ(m_thread.m_flags & ScriptThread::kWaiting, 0u);
+
+    // Already done: kind 101 goes on in the first frame; kind 100 never waits.
+    camera.clearFlags(KX3CameraMngr::kSnap);
+    load("  fade 101 0 0.0 0\n  fade 100 300 1.0 1\n  set_int_var 61 [ 1 ]");
+    EXPECT_EQ(m_script.getVar(61), 1);
+    EXPECT_TRUE(camera.isSnapRequested());
+    EXPECT_TRUE(m_app.isFadeState(1, 2));
+
+    // Event mode, the menu hold, flag 804 and the timer pair.
+    load("  fade 5 1000\n  set_int_var 60 [ 1 ]");
+    EXPECT_EQ(m_script.m_eventMode, 1);
+    EXPECT_EQ(m_app.getStateFlags() & kMenuHold, 0u);
+    EXPECT_FLOAT_EQ(m_app.scriptScreen.eventTimers[0].duration, 1.0f);
+    load("  fade 105 0\n  fade 6 2000\n  fade 106 200\n  fade 107 0\n  set_int_var 59 [ 1 ]");
+    EXPECT_EQ(m_script.m_eventMode, 0);
+    EXPECT_NE(m_app.getStateFlags() & kMenuHold, 0u);
+    EXPECT_TRUE(m_app.checkFlag(804));
+    EXPECT_EQ(m_script.getVar(59), 0) << "107 waits for the timer pair";
+    steps(8);
+    EXPECT_EQ(m_script.getVar(59), 0);
+    steps(6);
+    EXPECT_EQ(m_script.getVar(59), 1);
+}
+
+TEST_F(MenuCommands, DimTintAndHudEffects) {
+    load("  fade 10 500\n  fade 12 0\n  set_int_var 63 [ 1 ]");
+    EXPECT_NE(m_app.scriptScreen.renderStateWord & 0x2, 0u);
+    steps(15);
+    EXPECT_EQ(m_script.getVar(63), 0) << "12 waits while the dim moves";
+    EXPECT_GT(m_app.scriptScreen.dim.current, 0.3f);
+    steps(20);
+    EXPECT_EQ(m_script.getVar(63), 1);
+    EXPECT_FLOAT_EQ(m_app.scriptScreen.dim.current, 1.0f);
+    load("  fade 11 0");
+    EXPECT_FLOAT_EQ(m_app.scriptScreen.dim.current, 0.0f) << "time 0 switches at once";
+
+    load("  screen_tint 1 0.5 0.25 1.0 0.8 0");
+    const Zizuz::Math::Vector4& tint = m_app.scriptScreen.tint.current;
+    EXPECT_FLOAT_EQ(tint.getY(), 0.25f) << "ms 0 sets the tint at once";
+    EXPECT_FLOAT_EQ(tint.getW(), 0.8f);
+    load("  screen_tint 0 9.0 9.0 9.0 9.0 1000");
+    steps(30);
+    EXPECT_NEAR(m_app.scriptScreen.tint.current.getW(), 0.4f, 0.02f) << "halfway, linear";
+    steps(40);
+    EXPECT_FLOAT_EQ(m_app.scriptScreen.tint.current.getX(), 0.0f);
+    load("  screen_tint 7 1.0 1.0 1.0 1.0 0");
+    EXPECT_FLOAT_EQ(m_app.scriptScreen.tint.current.getX(), 0.0f) << "other sub-commands change nothing";
+
+    // Effect kind 2 in slot 1, waited for; a slot beyond the HUD's does nothing.
+    load("  fade 13 2 1\n  fade 14 0 -1\n  set_int_var 62 [ 1 ]");
+    HudScreenEffects& effects = m_app.scriptScreen.hudEffects;
+    EXPECT_EQ(effects.getKind(1), 2);
+    EXPECT_TRUE(effects.isPlaying(1));
+    EXPECT_EQ(m_script.getVar(62), 0);
+    steps(70);
+    EXPECT_EQ(m_script.getVar(62), 1);
+    load("  fade 13 1 2\n  fade 13 3 0\n  fade 15 2 1\n  set_int_var 61 [ 1 ]");
+    EXPECT_TRUE(effects.isPlaying(0)) << "slot 2 names none";
+    load("  fade 15 -1 1");
+    EXPECT_FALSE(effects.isPlaying(-1));
+    EXPECT_TRUE(effects.stoppedWithFade());
+}
+
+TEST_F(MenuCommands, FieldValuesNoticesAndMarkers) {
+    load("  field_value 1 -0.5");
+    EXPECT_FLOAT_EQ(m_app.scriptScreen.fieldLight, 1.0f);
+    load("  field_value 1 0.25");
+    EXPECT_FLOAT_EQ(m_app.scriptScreen.fieldLight, 0.25f);
+    ItemManager& items = *m_app.getItemManager();
+    const std::uint16_t max = items.getMaxAP();
+    load("  field_value 1000 5 0\n  field_value 1001 3 0\n  field_value 1003 2 0\n  field_value 1002");
+    EXPECT_EQ(items.getAP(), std::min<std::uint16_t>(6, max));
+    EXPECT_EQ(m_script.m_intResult, items.getAP());
+
+    UIItem_ActiveNoticeLog& notices = m_field->getNoticeLog();
+    notices.clear();
+    load("  notice_log 0 6 1 2 3\n  notice_log 0 1 10 20 30");
+    ASSERT_EQ(notices.count(), 1u) << "kind 6 queues nothing";
+    EXPECT_EQ(notices.peek(0)->kind, 1);
+    EXPECT_EQ(notices.peek(0)->extra, 30);
+    load("  notice_log 1 0");
+    EXPECT_EQ(notices.count(), 0u);
+
+    ASSERT_NE(m_field->addMinimapMarker(MinimapMarker::kAtPoint, 120, 3, 0, 0, 0, 0xFFFF,
+                                        Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f), nullptr),
+              nullptr);
+    ASSERT_NE(m_field->addMinimapMarker(MinimapMarker::kAtPoint, 130, 3, 0, 0, 0, 0xFFFF,
+                                        Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f), nullptr),
+              nullptr);
+    load("  minimap 0 0\n  minimap 0 129");
+    ASSERT_EQ(m_field->getMarkerCount(), 1u) << "129 takes marker 120";
+    EXPECT_EQ(m_field->getMarker(0)->markerId, 130);
+
+    // A name visual that is not up is not waited for.
+    load("  name_visual 1\n  set_int_var 63 [ 1 ]");
+    EXPECT_EQ(m_script.getVar(63), 1);
+}
+
+}  // namespace

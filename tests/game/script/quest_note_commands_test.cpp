@@ -1,0 +1,121 @@
+// The school-grade, quest-query, character-note and note-count commands on
+// the application, its quest manager and a quest table written by tools/tbl.
+#include "game/tables/quest_tables.h"
+#include "game/title/quest_mgr.h"
+#include "tests/game/script/script_fixture.h"
+#include "tests/game/title/quest_table_rows.h"
+
+namespace {
+
+using ScriptTest::ScriptFixture;
+
+class QuestNoteCommandsTest : public ScriptFixture {
+protected:
+    void TearDown() override {
+        m_app.getQuestManager().reset(nullptr);
+        m_table.reset();
+        ScriptFixture::TearDown();
+    }
+    // The lines as Main; the integer result afterwards.
+    std::int32_t run(const std::string& lines) {
+        m_thread.init();
+        m_script.setVar(63, 0);
+        EXPECT_TRUE(loadSource(m_script, ".script quests\n.function Main\nMain:\n" + lines + "\n  set_int_var 63 [ 1 ]\n  end\n"));
+        EXPECT_TRUE(start(m_script, m_thread, "Main"));
+        expectSentinelRan(m_script, m_thread, lines);
+        return m_script.m_intResult;
+    }
+    void loadQuests(const std::vector<TblTool::Row>& rows) {
+        ASSERT_TRUE(QuestTest::writeQuestTable(rows));
+        m_table = std::make_unique<QuestTable>();
+        m_app.getQuestManager().reset(m_table.get());
+    }
+
+    ScriptScn m_script;
+    ScriptScnThread m_thread;
+    std::unique_ptr<QuestTable> m_table;
+};
+
+// Grades 1-3 at 0, 100 and 300 points: points are capped at 300, the grade
+// follows the points but never falls; 0 and 1 touch the grade alone.
+TEST_F(QuestNoteCommandsTest, TheGradePointsRule) {
+    loadQuests({QuestTest::levelRow(1, 0), QuestTest::levelRow(2, 100), QuestTest::levelRow(3, 300)});
+    struct Case {
+        const char* command;
+        std::int32_t grade;
+        std::int32_t points;
+    };
+    const Case cases[] = {
+        {"school_grade 2 150", 2, 150},
+        {"school_grade 3 40", 2, 190},
+        {"school_grade 2 5000", 3, 300},      // capped
+        {"school_grade 2 50", 3, 50},          // a lower grade leaves the grade
+        {"school_grade 0 2", 5, 50},           // the grade alone, no cap
+        {"school_grade 1 1", 1, 50},
+        {"school_grade 3 0xFFFFFFF0", 3, 300}, // summed wide, then capped
+        {"school_grade 9 7", 3, 300},
+    };
+    for (const Case& c : cases) {
+        (void)run(std::string("  ") + c.command);
+        EXPECT_EQ(m_app.getWork(18), c.grade) << c.command;
+        EXPECT_EQ(m_app.getWork(19), c.points) << c.command;
+    }
+}
+
+TEST_F(QuestNoteCommandsTest, QuestQueries) {
+    loadQuests({TblTool::schemaRow("QSTitle", {{"id", std::int64_t{5}}, {"param", std::int64_t{12}}}),
+                TblTool::schemaRow("QSTitle", {{"id", std::int64_t{6}}, {"param", std::int64_t{0xFFFE}}})});
+    QuestMgr& quests = m_app.getQuestManager();
+    quests.setState(5, QuestMgr::kAccepted);
+    quests.addStep(6, 3);
+    // Sub-command 0 takes the u16, 2 the typed operand; other modes write nothing.
+    EXPECT_EQ(run("  quest_query 5 0 2 2"), 1);
+    EXPECT_EQ(run("  quest_query 6 0 2 2"), 0);
+    EXPECT_EQ(run("  quest_query 6 2 5 2 2"), 1) << "the typed quest replaces the u16";
+    EXPECT_EQ(run("  quest_query 5 3\n  quest_query 5 0 2 1"), 12) << "another mode writes nothing";
+    EXPECT_EQ(run("  quest_query 6 1 3 2"), 1);
+    EXPECT_EQ(run("  quest_query 6 1 4 2"), 0);
+    EXPECT_EQ(run("  quest_query 5 3\n  quest_query 6 1 3 0"), 12);
+    EXPECT_EQ(run("  quest_query 5 3"), 12);
+    EXPECT_EQ(run("  quest_query 0 4 6"), -2) << "the signed param";
+    EXPECT_EQ(run("  quest_query 9 3"), 0);
+    EXPECT_EQ(run("  quest_query 5 3\n  quest_query 5 8"), 12);
+}
+
+TEST_F(QuestNoteCommandsTest, NoteBitsCountersAndCounts) {
+    (void)run("  chara_note 10 40 0x3\n  chara_note 11 40 0x1");
+    EXPECT_EQ(m_app.findMonsterNoteValue(40), 2);
+    (void)run("  chara_note 5 3 0x200\n  chara_note 5 48 0x100\n  chara_note 5 0xFFFF 0x400");
+    EXPECT_EQ(m_app.getCounter(3), 0x600u);
+    EXPECT_EQ(m_app.getCounter(47), 0x400u) << "0xFFFF reaches all 48";
+    // The party-group bit: group mask 2 tests bit 8, 1 bit 9, 4 bit 10; the
+    // groups' own works differ, so the masks stay as they are.
+    m_app.setWork(94, 10);
+    m_app.setWork(95, 11);
+    m_app.setWork(96, 12);
+    m_app.setWork(92, 1);
+    EXPECT_EQ(run("  chara_note 6 3"), 1);
+    m_app.setWork(92, 2);
+    EXPECT_EQ(run("  chara_note 6 3"), 0);
+    EXPECT_EQ(run("  chara_note 6 60"), 0);
+    (void)run("  chara_note 1 7 0x1");
+    EXPECT_EQ(run("  note_count 15"), 0) << "an unknown kind leaves 0";
+    EXPECT_EQ(run("  note_count 20"), 0);
+    EXPECT_EQ(run("  note_count 10"), 0);
+}
+
+TEST_F(QuestNoteCommandsTest, EveryCommandReadsItsOperands) {
+    const std::string lines =
+        "  school_grade 0 1\n  school_grade 7 1\n  quest_query 1 0 1 2\n  quest_query 1 1 2 2\n"
+        "  quest_query 1 2 3 1 2\n  quest_query 1 3\n  quest_query 1 4 5\n  quest_query 1 9\n"
+        "  chara_note 0 0xFFFF 0\n  chara_note 1 1 1\n  chara_note 2 \"enemy\" 0\n  chara_note 5 1 1\n"
+        "  chara_note 6 1\n  chara_note 10 1 1\n  chara_note 11 1 1\n  chara_note 3\n"
+        "  note_count 0\n  note_count 10\n  note_count 20\n  note_count 30\n  note_count 40\n";
+    (void)run(lines);
+    EXPECT_TRUE(logged(0, "人物情報 chrid[65535][0x0] 0/0 人物 0/0  notice:0\n"));
+    const ScriptTool::Bytes first = assembled(".script quests\n.function Main\nMain:\n" + lines + "  end\n");
+    EXPECT_EQ(assembled(ScriptTool::disassemble(first)), first);
+    expectCutCommandEnds(m_script, m_thread, "quest_query 1 2 3 1 2");
+}
+
+}  // namespace
