@@ -219,7 +219,7 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         ItemTable items;
         EXPECT_EQ(items.items.count(), 1u) << "the treasure box's item only";
         const ItemData* boxItem = items.find(DemoTool::kDemoBoxItem.id);
-        EXPECT_TRUE(boxItem != nullptr && std::strcmp(boxItem->name.text(), DemoTool::kDemoBoxItem.name) == 0);
+        EXPECT_TRUE(boxItem != nullptr && std::strcmp(boxItem->action.name.text(), DemoTool::kDemoBoxItem.name) == 0);
         ItemHelpTable help;
         EXPECT_EQ(help.rowCount(), 0u) << "a table the demo leaves out stays empty";
     }

@@ -32,6 +32,7 @@
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 #include "game/missions/item_manager.h"
+#include "game/objects/object_work.h"
 #include "game/tables/small_tables.h"
 #include "game/tables/text_tables.h"
 #include "platform/os/process.h"
