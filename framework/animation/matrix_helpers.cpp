@@ -13,17 +13,6 @@ Matrix3 multiplyMatrix3(const Matrix3& a, const Matrix3& b) { return a * b; }
 
 Vector3 transformVector3(const Matrix3& m, const Vector3& v) { return m * v; }
 
-void multiplyMatrix4(Matrix4& out, const Matrix4& a, const Matrix4& b) {
-    Matrix4 result;
-    for (int j = 0; j < 3; ++j) {
-        const Vector4& c = b.getCol(j);
-        result.setCol(j, a.getCol(0) * c.getX() + a.getCol(1) * c.getY() + a.getCol(2) * c.getZ());
-    }
-    const Vector4& t = b.getCol(3);
-    result.setCol(3, a.getCol(0) * t.getX() + a.getCol(1) * t.getY() + a.getCol(2) * t.getZ() + a.getCol(3));
-    out = result;
-}
-
 Quat multiplyQuat(const Quat& q1, const Quat& q2) {
     const float x1 = q1.getX(), y1 = q1.getY(), z1 = q1.getZ(), w1 = q1.getW();
     const float x2 = q2.getX(), y2 = q2.getY(), z2 = q2.getZ(), w2 = q2.getW();

@@ -10,8 +10,22 @@
 
 Zizuz::Math::Matrix3 multiplyMatrix3(const Zizuz::Math::Matrix3& a, const Zizuz::Math::Matrix3& b);
 Zizuz::Math::Vector3 transformVector3(const Zizuz::Math::Matrix3& m, const Zizuz::Math::Vector3& v);
-// out = a x b with b taken as affine: b's fourth row is never read.
-void multiplyMatrix4(Zizuz::Math::Matrix4& out, const Zizuz::Math::Matrix4& a, const Zizuz::Math::Matrix4& b);
+// out = a x b with b taken as affine: b's fourth row is never read. Inline:
+// the chains and springs call it for every joint of every frame.
+inline void multiplyMatrix4(Zizuz::Math::Matrix4& out, const Zizuz::Math::Matrix4& a, const Zizuz::Math::Matrix4& b) {
+    using Zizuz::Math::Vector4;
+    const Vector4 a0 = a.getCol(0);
+    const Vector4 a1 = a.getCol(1);
+    const Vector4 a2 = a.getCol(2);
+    Zizuz::Math::Matrix4 result;
+    for (int j = 0; j < 3; ++j) {
+        const Vector4& c = b.getCol(j);
+        result.setCol(j, a0 * c.getX() + a1 * c.getY() + a2 * c.getZ());
+    }
+    const Vector4& t = b.getCol(3);
+    result.setCol(3, a0 * t.getX() + a1 * t.getY() + a2 * t.getZ() + a.getCol(3));
+    out = result;
+}
 Zizuz::Math::Quat multiplyQuat(const Zizuz::Math::Quat& q1, const Zizuz::Math::Quat& q2);
 Zizuz::Math::Quat matrix3ToQuaternion(const Zizuz::Math::Matrix3& m);
 // The columns are normalised first, so a scaled rotation gives its angles.

@@ -12,6 +12,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "game/field/equip_object.h"
 #include "game/field/char_world.h"
 #include "game/objects/bounded_text.h"
 #include "game/objects/object_world.h"
@@ -242,4 +243,15 @@ void CharWork::setBodySlotsFrameRate(std::uint32_t rate) {
     }
 }
 
-void CharWork::setAnimationSlotSpeed(float speed, std::int32_t slot) { setSlotSpeed(speed, slot); }
+void CharWork::setAnimationSlotSpeed(float speed, std::int32_t slot) {
+    setSlotSpeed(speed, slot);
+    if (slot != -1 && slot != 0) {
+        return;
+    }
+    // The worn models keep the body's pace on every slot.
+    for (std::uint32_t n = 0; n < getEquipmentCount(); ++n) {
+        if (ObjectBase* object = getEquipment(n)) {
+            object->setSlotSpeed(speed, -1);
+        }
+    }
+}

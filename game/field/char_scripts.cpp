@@ -40,10 +40,12 @@ bool CharWork::loadAniScript(const char* name, bool autoCompile, bool gatherOnly
     m_fieldMonsterData = m_ownScript->findFunction("FieldMonsterData");
     m_fieldFollowData = m_ownScript->findFunction("FieldFollowData");
     m_scriptClipTable = m_ownScript->findFunction("AnimeClipTable");
+    m_aniSetUpRunning = 1;
     (void)callAniFunction("PreInit", 0);
     bindDefaultClips("");
     bindSubCharacterClips();
     (void)callAniFunction("Init", 0);
+    m_aniSetUpRunning = 0;
     m_gatherAssetsOnly = 0;
     return true;
 }

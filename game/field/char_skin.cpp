@@ -30,6 +30,7 @@ bool CharWork::swapModel(const char* modelName, bool stopThreads) {
     }
     stopAnimation(0.0f, 0);
     m_hadOwnCollision = m_model != nullptr && m_model->getPhysicsBodyCount() != 0 ? 1 : 0;
+    getCharWorld().detachEquip(*this, 250);
     closePopup(kAnyPopup, true);
     for (CharFootIk* entry : m_footIk) {
         delete entry;

@@ -61,7 +61,7 @@ void CharWork::logicStep(float dt) {
     CharWorld& world = getCharWorld();
     for (std::uint32_t n = 0; n < m_soundIds.count();) {
         if (world.isSoundPlaying(m_soundIds[n])) {
-            world.moveSound(m_soundIds[n], m_position);
+            world.moveSound(m_soundIds[n], m_chrId, m_position);
             ++n;
         } else {
             removeSwapLastValue(m_soundIds, n);
@@ -89,11 +89,17 @@ void CharWork::modelStep(float dt) {
     m_positionOffset.update(dt);
     m_easedScalar.update(dt);
     ObjectBase::update(dt, -1);
+    updateEquipment(dt);
     updateController();
 }
 
-// Equipment colours and the move constraint join here with their owners.
-void CharWork::drawStep(float dt) { (void)dt; }
+// The move constraint joins here with its owner.
+void CharWork::drawStep(float dt) {
+    if ((m_stateBits & kFlagInactive) != 0) {
+        return;
+    }
+    updateEquipmentColours(dt);
+}
 
 void CharWork::updateController() {
     m_controllerUpdated = 0;

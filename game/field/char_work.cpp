@@ -22,7 +22,6 @@ using Zizuz::Math::Vector3;
 
 CharWork::CharWork(std::uint16_t id) : m_chrId(id) {
     m_kind = kKindCharacter;
-    m_objectFlags = 3;
     m_option2 = 1;
     for (ScriptScnThread& thread : m_threads) {
         thread.m_chrId = id;
@@ -58,6 +57,7 @@ void CharWork::release() {
     if (m_parent != nullptr) {
         detachObject(this, m_parent);
     }
+    releaseEquipment();
     delete m_spawnedChars;
     m_spawnedChars = nullptr;
     closePopup(kAnyPopup, true);

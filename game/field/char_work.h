@@ -25,6 +25,7 @@
 #include "game/script/script_thread.h"
 
 class EffectPlayWork;
+class EquipObject;
 class FAsset;
 class FDaeControlJoint;
 class FDaeIkJoint;
@@ -149,6 +150,39 @@ public:
 
     // ---- Flags ----
     std::uint32_t getCharFlags() const { return m_stateBits; }
+    // ---- Equipment (char_equipment.cpp) ----
+    // The models worn at nodes, in attachment order; a removal without
+    // compacting leaves a null slot, which every walk passes over.
+    std::uint32_t getEquipmentCount() const { return m_equipment.count(); }
+    EquipObject* getEquipment(std::uint32_t n) const { return n < m_equipment.count() ? m_equipment[n] : nullptr; }
+    bool addEquipment(EquipObject* object);
+    // The attach point leaves the model and the object is deleted; compacting
+    // moves the last entry into the slot and shortens the array.
+    void removeEquipmentAt(std::uint32_t n, bool compact);
+    void releaseEquipment();
+    // The first match in array order: by model name (case ignored), by the
+    // attach point's node name (case ignored), or by both with the asset
+    // name exact when one is given.
+    EquipObject* findEquipmentByModel(const char* modelName) const;
+    EquipObject* findEquipmentByNode(const char* nodeName) const;
+    EquipObject* findEquipment(const char* nodeName, const char* modelName) const;
+    // Kind 255: every kind; the face character follows.
+    void showEquipmentOfKind(bool show, std::uint16_t kind);
+    // A package the character holds for its equipment (value: an item row's
+    // value, -1 without one); released by name.
+    std::uint32_t requestAsset(const char* name, std::int32_t value);
+    void releaseAssetRef(const char* name);
+    bool holdsAsset(const char* name) const { return findLoadedPackage(name) != 0; }
+    // The linked twin every equipment change is made on as well.
+    CharWork* m_twin = nullptr;
+    // Set while the ani script's set-up functions run; attachments wait.
+    std::uint8_t m_aniSetUpRunning = 0;
+    // Set while the character's own "AniAttachMainWeapon" runs.
+    std::uint8_t m_attachGuard = 0;
+
+    // The character's class word (3). It is not the base's object flags,
+    // whose low bits would put every mesh in the force-transparent draws.
+    std::uint32_t getClassWord() const { return m_classWord; }
     bool hasFlags(std::uint32_t bits) const { return (m_stateBits & bits) != 0; }
     void setFlags(std::uint32_t bits, bool propagate);
     void clearFlags(std::uint32_t bits, bool propagate);
@@ -479,6 +513,7 @@ public:
     std::uint32_t getAttachedCharaCount() const override { return getAttachmentCount(); }
     ScriptCharacter* getAttachedChara(std::uint32_t n, std::uint8_t* kind) const override;
     ScriptCharacter* getPartnerObject() const override { return m_subCharacter; }
+    CharWork* getSubCharacter() const { return m_subCharacter; }
     const char* getDisplayName() const override { return getName(); }
     void setColorOver(const float rgba[4], float seconds, std::int32_t curve) override;
     void setAddColorOver(const float rgb[3], float seconds, std::int32_t curve) override;
@@ -954,6 +989,10 @@ public:
     // The map's water splash test (maps with water only); owned.
     WaterSplashState* m_waterState = nullptr;
     std::uint8_t m_isFaceCharacter = 0;
+    std::uint32_t m_classWord = 3;
+    Zizuz::PArray<EquipObject*> m_equipment;
+    void updateEquipment(float dt);
+    void updateEquipmentColours(float dt);
 
     // ---- Set by the field map's character factory and seats ----
     std::uint8_t m_rowMarker = 0;

@@ -5,6 +5,7 @@
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_physics.h"
 #include "game/field/char_work.h"
+#include "game/field/equip_object.h"
 #include "game/field/field_map.h"
 
 namespace {
@@ -21,6 +22,17 @@ bool CharWorld::rayTest(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vec
     return CharPhysics::rayTest(from, to, mask, hit);
 }
 void CharWorld::unloadModelAsset(const char*) {}
+void CharWorld::detachEquip(CharWork& character, std::uint16_t kind) {
+    for (CharWork* c = &character; c != nullptr; c = c->getSubCharacter()) {
+        for (std::uint32_t n = c->getEquipmentCount(); n > 0; --n) {
+            const EquipObject* object = c->getEquipment(n - 1);
+            if (object != nullptr && (kind == EquipObject::kAnySlotKind || object->m_slotKind == kind)) {
+                c->releaseAssetRef(object->getAssetName());
+                c->removeEquipmentAt(n - 1, true);
+            }
+        }
+    }
+}
 std::int32_t CharWorld::getMountType(std::uint16_t) const { return -1; }
 bool CharWorld::allowsCharaMoves() const { return true; }
 bool CharWorld::testContact(const CharWork& character, const Zizuz::Math::Vector3& position, std::uint16_t mask,
@@ -92,7 +104,7 @@ bool CharWorld::getCameraTargetHeight(float&) const { return false; }
 bool CharWorld::cyclesFootstepVariants() const { return false; }
 void CharWorld::countPlayerStep() {}
 bool CharWorld::isSoundPlaying(std::uint16_t) const { return false; }
-void CharWorld::moveSound(std::uint16_t, const Zizuz::Math::Vector3&) {}
+void CharWorld::moveSound(std::uint16_t, std::uint16_t, const Zizuz::Math::Vector3&) {}
 void CharWorld::releaseSound(std::uint16_t, std::uint16_t) {}
 
 CharWorld& getCharWorld() { return g_installedWorld != nullptr ? *g_installedWorld : g_neutralWorld; }

@@ -46,6 +46,9 @@ public:
     virtual bool rayTest(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to, std::uint16_t mask,
                          CharGroundHit& hit);
     virtual void unloadModelAsset(const char* name);
+    // Every worn model of the kind (250: all) goes from the character and
+    // its face character, with its asset reference.
+    virtual void detachEquip(CharWork& character, std::uint16_t kind);
     // The mount row's type byte of a character id (t_horse); -1 without one.
     virtual std::int32_t getMountType(std::uint16_t chrId) const;
 
@@ -114,7 +117,8 @@ public:
 
     // ---- Sounds that follow a character ----
     virtual bool isSoundPlaying(std::uint16_t soundId) const;
-    virtual void moveSound(std::uint16_t soundId, const Zizuz::Math::Vector3& position);
+    // The sound's emitter, keyed by the character's id, follows it.
+    virtual void moveSound(std::uint16_t soundId, std::uint16_t chrId, const Zizuz::Math::Vector3& position);
     // The sound let go for the character (changeSeParam (id, 0, chrId)).
     virtual void releaseSound(std::uint16_t soundId, std::uint16_t chrId);
 };

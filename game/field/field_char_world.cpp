@@ -1,10 +1,38 @@
 #include "game/field/field_char_world.h"
 
+#include "framework/core/text_helpers.h"
+#include "framework/sound/sound_base.h"
 #include "game/app/game_data_tables.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/field/field_map_tables.h"
 #include "game/tables/small_tables.h"
+
+namespace {
+
+// A character id names no additional-content item: the characters' models
+// come from the base folder.
+constexpr std::int16_t kBaseGameAssets = -1;
+
+KX3Script* loaded(KX3Script& script) { return script.m_image != nullptr ? &script : nullptr; }
+
+}  // namespace
+
+bool FieldCharWorld::bindDaeToObject(CharWork& character, const char* modelName, std::int32_t options,
+                                     std::uint16_t) {
+    return m_field.bindDaeToObject(character, modelName, static_cast<std::uint32_t>(options), kBaseGameAssets) == 0;
+}
+
+CharWork* FieldCharWorld::findChara(std::uint16_t id, std::uint32_t flags) { return m_field.findChara(id, flags); }
+
+void FieldCharWorld::unloadModelAsset(const char* name) { (void)m_field.unloadAsset(name, 0); }
+
+void FieldCharWorld::detachEquip(CharWork& character, std::uint16_t kind) {
+    for (CharWork* c = &character; c != nullptr; c = c->getSubCharacter()) {
+        m_field.detachEquipByKind(c, kind);
+    }
+}
 
 std::int32_t FieldCharWorld::getMountType(std::uint16_t chrId) const {
     const KX3App* app = m_field.getApp();
@@ -24,4 +52,66 @@ bool FieldCharWorld::isFootstepPlayer(const CharWork& character) const {
 void FieldCharWorld::emitFootprint(CharWork& character, std::int32_t variant, std::int32_t foot, std::int32_t kind,
                                    std::int32_t runFlag, std::int32_t secondFlag) {
     m_field.emitFootprint(character, variant, foot, kind, runFlag, secondFlag);
+}
+
+KX3Script* FieldCharWorld::getCommonAniScript() { return loaded(m_field.getScript(FieldMap::kCommonScript)); }
+
+KX3Script* FieldCharWorld::getSceneScript() { return loaded(m_field.getScript(FieldMap::kMapScript)); }
+
+KX3Script* FieldCharWorld::getFaceScript() { return loaded(m_field.getScript(FieldMap::kFaceScript)); }
+
+const char* FieldCharWorld::getFaceClipName(std::uint16_t chrId) {
+    const FaceTable* faces = m_field.getFaceTable();
+    if (faces == nullptr) {
+        return nullptr;
+    }
+    const FaceTable::PopupFace* row = faces->findFace(static_cast<std::int16_t>(chrId));
+    if (row == nullptr) {
+        row = faces->findFace(-1);
+    }
+    return row != nullptr ? row->faceName : nullptr;
+}
+
+std::int32_t FieldCharWorld::getCharacterVoiceState(std::uint16_t chrId) {
+    KX3App* app = m_field.getApp();
+    return app != nullptr ? app->getCharacterVoiceState(chrId, true) : 0;
+}
+
+std::int32_t FieldCharWorld::getFieldMode() const { return m_field.getMode(); }
+
+Popup* FieldCharWorld::getPopupWork() {
+    for (Popup& popup : m_field.m_popups) {
+        if (!popup.isShown()) {
+            return &popup;
+        }
+    }
+    frameworkLog(1, "getPopupWork::not enough\n");
+    return nullptr;
+}
+
+bool FieldCharWorld::isSoundPlaying(std::uint16_t soundId) const {
+    const KX3App* app = m_field.getApp();
+    return app != nullptr && app->isSePlaying(soundId);
+}
+
+void FieldCharWorld::moveSound(std::uint16_t, std::uint16_t chrId, const Zizuz::Math::Vector3& position) {
+    const KX3App* app = m_field.getApp();
+    if (FSoundBase* sound = app != nullptr ? app->getSoundManager() : nullptr) {
+        const float point[4] = {position.getX(), position.getY(), position.getZ(), 0.0f};
+        (void)sound->moveSeSource(chrId, point);
+    }
+}
+
+void FieldCharWorld::releaseSound(std::uint16_t soundId, std::uint16_t chrId) {
+    if (KX3App* app = m_field.getApp()) {
+        app->changeSeParam(soundId, 0, static_cast<float>(chrId));
+    }
+}
+
+void FieldMap::addCharacterLoopSound(std::int32_t character, std::uint16_t seId) {
+    CharWork* owner = character >= 0 && character < 0xFFFF ? findChara(static_cast<std::uint16_t>(character)) : nullptr;
+    if (owner == nullptr) {
+        return;
+    }
+    (void)owner->addFollowingSound(seId);
 }

@@ -13,6 +13,13 @@
 #include "game/tables/text_tables.h"
 #include "game/script/timed_sounds.h"
 
+namespace {
+
+constexpr float kPartyHeight = 1.6f;
+constexpr float kPartyRadius = 0.48f;
+
+}  // namespace
+
 void FieldMap::releaseCharacter(std::uint16_t id) { releaseCharacter(findChara(id)); }
 
 void FieldMap::releaseCharacter(CharWork* character) {
@@ -121,15 +128,17 @@ std::int32_t FieldMap::syncPartyCharacters(bool loadAttacks) {
         if (row == nullptr || (leaderOnly && id != getPlayerChrId(false))) {
             continue;
         }
-        CharWork* c = addCharacter(id);
+        // A party member stands 1.6 tall on a circle of 0.48, its model the row's.
+        const Zizuz::Math::Vector3 zero(0.0f, 0.0f, 0.0f);
+        CharWork* c = createChara(row->m_model.c_str(), nullptr, id, zero, zero, Zizuz::Math::Vector3(1.0f, 1.0f, 1.0f),
+                                  kPartyRadius, kPartyHeight, 1, 1, 3, 8, true, 0, false);
         if (c == nullptr) {
             continue;
         }
         (void)c->loadAniScript(row->m_animationScript.c_str(), false, false);
         c->m_characterRole = CharWork::kRolePlayerSide;
         // Parked until the entry or the follower hooks place it.
-        c->setPosition(Zizuz::Math::Vector3(0.0f, 1000.0f, 0.0f));
-        c->setFlags(CharWork::kFlagInactive, false);
+        parkCharacter(c);
     }
     return 0;
 }

@@ -58,6 +58,7 @@ class ObjectBase;
 class ObjectWork;
 class MessageBacklog;
 class EventTable;
+class EquipObject;
 class FaceTable;
 class MarkerTable;
 class FieldScriptWorld;
@@ -115,6 +116,8 @@ public:
     // The end of an entry: fade channels 1-4 cleared, channel 0 faded in
     // (field_entry_fade.cpp).
     void fadeInAfterEntry();
+    // The looping sound placed at a character follows it (its sound list).
+    void addCharacterLoopSound(std::int32_t character, std::uint16_t seId) override;
 
     // ---- The step's clocks ----
     // dt for menus, UI and battle; scaledTime (game speed x dt x slow
@@ -1024,6 +1027,26 @@ public:
     void assignRider(std::int32_t seat, CharWork* character, std::uint32_t flag, float radius);
     void makeFollower(CharWork* character, std::uint32_t flag, float radius);
     void parkCharacter(CharWork* character);
+    // ---- Equipment (field_equipment.cpp) ----
+    // The loaded asset worn at the character's node, the table's offset
+    // when none (or the identity) is given, on the twin as well; null with
+    // a line when the asset is not loaded or the node is missing.
+    EquipObject* attachEquip(CharWork* chara, const char* attachPointName, const char* assetName, std::uint16_t itemId,
+                             std::uint16_t slotKind, const float* offset, std::uint16_t option, std::uint8_t variant);
+    void moveEquip(CharWork* chara, const char* fromPointName, const char* toPointName);
+    // Every worn model of the slot kind (250: all) goes with its asset
+    // reference, on the character and its twin.
+    void detachEquipByKind(CharWork* chara, std::uint16_t slotKind);
+    // Flags 808 and 809 set or cleared, then the character's "OnChangeAttach".
+    void callOnChangeAttach(CharWork* chara, bool force, bool emptySlots);
+    // The first worn model at the node (case ignored), of the asset when one
+    // is named (case ignored).
+    EquipObject* findAttachment(const CharWork* chara, const char* pointName, const char* assetName) const;
+    // The first worn model at the node goes, then the twin's; without
+    // compacting its slot stays empty.
+    void detachAttachment(CharWork* chara, const char* pointName, bool compact);
+    // Every worn model made from the asset, by its node, compacting.
+    void detachAttachmentsAt(CharWork* chara, const char* assetName);
     void settleRiders(bool changeAction);
     bool checkDuplicateIds() const;
     void resetStageRecord(StageCharacterRecord& record) const;

@@ -17,6 +17,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "game/field/equip_object.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
 
@@ -104,6 +105,11 @@ void FieldMap::gatherMeshes(FieldRenderState::MeshList* meshList, Zizuz::PArray<
                 continue;
             }
             gathered.add(character->getModel());
+            for (std::uint32_t n = 0; n < character->getEquipmentCount(); ++n) {
+                if (const ObjectBase* worn = character->getEquipment(n)) {
+                    gathered.add(worn->getModel());
+                }
+            }
             for (std::uint32_t n = 0; n < character->getAttachmentCount(); ++n) {
                 const ObjectBase* child = character->getAttachedChild(n);
                 if (child != nullptr) {

@@ -6,17 +6,25 @@
 #include <memory>
 #include <vector>
 
+#include "engine/d3d11/device_context_lock.h"
+#include "engine/d3d11/render_interface.h"
+#include "framework/animation/joint_globals.h"
+#include "framework/core/asset_loader.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_layout.h"
 #include "game/battle/link_data_mgr.h"
 #include "game/field/char_work.h"
+#include "game/field/field_char_world.h"
 #include "game/field/field_map.h"
 #include "game/app/game_data_tables.h"
 #include "game/tables/text_tables.h"
 #include "tests/engine/core/recording_sink.h"
+#include "tests/engine/framework/framework_test_support.h"
+#include "tests/framework/animation/dae_test_support.h"
 #include "tests/game/app/kx3_app_fixture.h"
 #include "tests/test_folder.h"
+#include "tools/cluster/model_kit_figure.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
@@ -28,14 +36,44 @@ protected:
     void TearDown() override {
         m_app.m_currentScene = nullptr;
         m_field.reset();
+        if (m_world != nullptr) {
+            setCharWorld(m_previousWorld);
+            m_world.reset();
+        }
         m_app.getTables().destroy();
+        if (m_loader != nullptr) {
+            m_app.useAssetLoader(nullptr);
+            (void)m_loader->processUnloadRequests(true);
+            delete m_loader;
+            resetJointGlobals();
+            Zizuz::PDeviceContextLockGuard lock;
+            Zizuz::PRendering::getRenderInterfaceLocked().releaseDevice();
+        }
     }
     // The field spawns party characters of the name table's rows: one for
-    // every party id.
+    // every party id, each on the model kit's figure loaded from its package
+    // (its meshes on the null device).
     void makeField() {
+        ZizuzTest::ensureDaeTestsStarted();
+        resetJointGlobals();
+        FrameworkTest::useNullDevice();
+        {
+            Zizuz::PDeviceContextLockGuard lock;
+            Zizuz::PRendering::PRenderInterface& renderInterface = Zizuz::PRendering::getRenderInterfaceLocked();
+            renderInterface.releaseDevice();
+            ASSERT_EQ(renderInterface.createDevice(), Zizuz::ZE_RESULT_NO_ERROR);
+        }
+        std::vector<std::string> problems;
+        const PkgTool::Bytes figure = ZizuzTools::writeModelKitFigurePackage("CHR", &problems);
+        ASSERT_TRUE(problems.empty()) << problems.front();
+        const std::filesystem::path package = m_scratch.path() / "data" / "asset" / "D3D11" / "CHR.pkg";
+        std::filesystem::create_directories(package.parent_path());
+        ASSERT_TRUE(TblTool::writeFileBytes(package.string(), figure));
+        m_loader = new FAssetLoader();
+        m_app.useAssetLoader(m_loader);
         TblTool::Table names;
         for (std::int64_t id = 0; id < 64; ++id) {
-            names.rows.push_back(TblTool::schemaRow("NameTableData", {{"id", id}, {"model", std::string("chr")}}));
+            names.rows.push_back(TblTool::schemaRow("NameTableData", {{"id", id}, {"model", std::string("CHR")}}));
         }
         const std::filesystem::path path = m_scratch.path() / "data" / "text" / "dat" / "t_name.tbl";
         std::filesystem::create_directories(path.parent_path());
@@ -43,6 +81,9 @@ protected:
         m_app.getTables().name = new NameTable();
         m_field = std::make_unique<FieldMap>(0, &m_app);
         m_app.m_currentScene = m_field.get();
+        // The field's own world binds the models, as while its scene runs.
+        m_world = std::make_unique<FieldCharWorld>(*m_field);
+        m_previousWorld = setCharWorld(m_world.get());
     }
     void join(std::initializer_list<std::uint16_t> members) {
         for (const std::uint16_t id : members) {
@@ -52,8 +93,11 @@ protected:
     GameAppTest::UserFolder m_user;
     TestSupport::ScratchRoot m_scratch{"party"};
     ZizuzTest::RecordingSink m_sink;
-    KX3App m_app;
+    GameAppTest::TestApp m_app;
     std::unique_ptr<FieldMap> m_field;
+    std::unique_ptr<FieldCharWorld> m_world;
+    CharWorld* m_previousWorld = nullptr;
+    FAssetLoader* m_loader = nullptr;
 };
 
 TEST_F(PartyChanges, TheSixtyFifthMemberIsRefused) {

@@ -24,7 +24,8 @@ using CharTest::CharWorkTest;
 TEST_F(CharWorkTest, ConstructionGivesTheCharacterDefaults) {
     CharWork character(7);
     EXPECT_EQ(character.getObjectKind(), 1);
-    EXPECT_EQ(character.getObjectFlags(), 3u);
+    EXPECT_EQ(character.getClassWord(), 3u);
+    EXPECT_EQ(character.getObjectFlags(), 0u) << "its meshes draw in the opaque character passes";
     EXPECT_EQ(character.getOption2(), 1);
     EXPECT_EQ(character.getCharFlags(), 0u);
     EXPECT_EQ(character.getEffectiveChrId(), 7);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/field/char_work.h"
+#include "game/field/char_world.h"
 #include "game/field/field_map.h"
 #include "game/tables/text_tables.h"
 #include "tests/game/tables/table_fixture.h"
@@ -17,13 +18,25 @@ using N = std::int64_t;
 using S = std::string;
 using TableTest::row;
 
+// Every model binds, as an empty node tree of its name.
+class EmptyModelWorld : public CharWorld {
+public:
+    bool bindDaeToObject(CharWork& character, const char* name, std::int32_t, std::uint16_t) override {
+        m_bound.push_back(name);
+        return character.createEmptyModel(name);
+    }
+    std::vector<std::string> m_bound;
+};
+
 class FieldRelease : public TableTest::TableFixture {
 protected:
     void SetUp() override {
         TableFixture::SetUp();
         m_app.m_currentScene = &m_field;
+        m_before = setCharWorld(&m_world);
     }
     void TearDown() override {
+        setCharWorld(m_before);
         m_app.m_currentScene = nullptr;
         m_app.getTables().destroy();
         TableFixture::TearDown();
@@ -37,6 +50,8 @@ protected:
         c->setOwnScript(own);
         return c;
     }
+    EmptyModelWorld m_world;
+    CharWorld* m_before = nullptr;
     FieldMap m_field{0, &m_app};
 };
 
@@ -84,7 +99,10 @@ TEST_F(FieldRelease, ACharacterNotOnTheMapIsOnlyUnlinked) {
 TEST_F(FieldRelease, ThePartySyncMatchesThePartyList) {
     std::vector<TblTool::Row> names;
     for (int id = 0; id < 40; ++id) {
-        names.push_back(row("NameTableData", {{"id", N{id}}, {"name", S("member")}, {"animationScript", S("chr_new")}}));
+        names.push_back(row("NameTableData", {{"id", N{id}},
+                                              {"name", S("member")},
+                                              {"model", S("chr" + std::to_string(id))},
+                                              {"animationScript", S("chr_new")}}));
     }
     writeRows("t_name", names);
     m_app.getTables().name = new NameTable();
@@ -109,6 +127,11 @@ TEST_F(FieldRelease, ThePartySyncMatchesThePartyList) {
         ASSERT_NE(c, nullptr) << id;
         EXPECT_EQ(c->m_characterRole, CharWork::kRolePlayerSide) << id;
         EXPECT_TRUE(c->hasFlags(CharWork::kFlagInactive)) << "parked";
+        EXPECT_FLOAT_EQ(c->getPosition().getY(), 1000.0f) << "out of sight";
+        ASSERT_NE(c->getModel(), nullptr) << "the row's model is bound";
+        EXPECT_STREQ(c->getModelName(), ("chr" + std::to_string(id)).c_str());
+        EXPECT_FLOAT_EQ(c->getHeight(), 1.6f);
+        EXPECT_FLOAT_EQ(c->getRadius(), 0.48f);
     }
 
     // With flag 777 only the leader is made.

@@ -75,12 +75,17 @@ public:
     std::atomic<float> maxZoom{1.0f};
     std::atomic<int> clears{0};
     std::atomic<int> captures{0};
+    std::atomic<int> copies{0};
+    std::atomic<bool> vr{false};
 
     PRenderer* getLoadingRenderer() override { return renderer; }
     PSystemMutex* getRenderMutex() override { return &renderMutex; }
     PRenderTarget* getMainColourTarget() override { return main.target.get(); }
     PRenderTarget* getPresentTarget() override { return present.target.get(); }
-    void copyMainToPresent() override { blit(&main.texture, present.target.get()); }
+    void copyMainToPresent() override {
+        ++copies;
+        blit(&main.texture, present.target.get());
+    }
     PTexture2D* getCaptureTexture() override { return &capture.texture; }
     void captureMainTarget() override {
         ++captures;
@@ -98,7 +103,7 @@ public:
         (void)drawTextureRect(texture, x0, y0, x1, y1, u0, v0, u1, v1, 0.0f, colour, nullptr, nullptr, 0);
     }
     bool isShortWait() override { return false; }
-    bool isVrMode() override { return false; }
+    bool isVrMode() override { return vr.load(); }
     bool isZoomTransitionPending() override { return zoomPending.load(); }
     void setLoadingZoom(float value) override {
         zoom = value;
@@ -312,6 +317,23 @@ TEST_F(NowLoadingVulkan, ABattleZoomDrawsTheCaptureZoomingUpToItsLimit) {
     EXPECT_FLOAT_EQ(m_host->maxZoom.load(), NowLoadingRenderer::kMaxZoom);
     EXPECT_LE(m_loading->getZoom(), NowLoadingRenderer::kMaxZoom);
     const Image image = presented("now_loading_zoom");
+    EXPECT_TRUE(is(pixelAt(image, 960, 540), kPicture));
+}
+
+// With a headset each tick draws both eyes, but the icon's clock advances
+// once a tick and the icon itself is left out of the eye images.
+TEST_F(NowLoadingVulkan, InAHeadsetEachTickDrawsBothEyesWithoutTheIcon) {
+    passFirstClear();
+    m_host->vr = true;
+    m_loading->setIconStart(NowLoadingRenderer::kIconLimit);
+    const int copiesBefore = m_host->copies.load();
+    const std::uint32_t before = m_loading->getDrawnFrames();
+    blockedUntil([&] { return m_loading->getIconCount() >= 5; });
+    const std::uint32_t ticks = m_loading->getDrawnFrames() - before;
+    EXPECT_EQ(static_cast<std::uint32_t>(m_loading->getIconCount()), ticks) << "one icon step a tick, not one an eye";
+    EXPECT_EQ(static_cast<std::uint32_t>(m_host->copies.load() - copiesBefore), 2 * ticks) << "both eyes every tick";
+    const Image image = presented("now_loading_headset");
+    EXPECT_TRUE(is(pixelAt(image, 1695, 760), kPicture)) << "no icon in the eye images";
     EXPECT_TRUE(is(pixelAt(image, 960, 540), kPicture));
 }
 

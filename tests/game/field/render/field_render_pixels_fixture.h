@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +41,7 @@
 #include "tests/support/png_writer.h"
 #include "tools/cluster/fixture_objects.h"
 #include "tools/cluster/model_kit.h"
+#include "tools/cluster/model_kit_figure.h"
 #include "tools/cluster/pass_building.h"
 #include "tools/cluster/post_effect_writer.h"
 #include "tools/demo/demo_assets.h"
@@ -328,6 +331,46 @@ protected:
     static Vector3 pixel(const ZizuzTest::DrawnImage& image, std::uint32_t column, std::uint32_t row) {
         const std::size_t at = (static_cast<std::size_t>(row) * kWidth + column) * 3;
         return Vector3(image[at], image[at + 1], image[at + 2]);
+    }
+    // The demo box's front face (at z = centre z + half) shows its picture
+    // as the face's texture coordinates put it, at four points.
+    void expectBoxFront(const ZizuzTest::DrawnImage& image, const Vector3& centre, float half, const char* what) const {
+        const DemoTool::Picture picture = DemoTool::boxTexturePicture();
+        for (const float x : {-0.75f, 0.75f}) {
+            for (const float y : {-0.75f, 0.75f}) {
+                const std::uint32_t s = static_cast<std::uint32_t>((x + 1.0f) * 0.5f * picture.width);
+                const std::uint32_t t = static_cast<std::uint32_t>((1.0f - y) * 0.5f * picture.height);
+                const std::uint8_t* texel = picture.rgba.data() + (std::size_t{t} * picture.width + s) * 4;
+                const Vector4 expected(texel[0] / 255.0f, texel[1] / 255.0f, texel[2] / 255.0f, 1.0f);
+                std::uint32_t column = 0;
+                std::uint32_t row = 0;
+                project(centre + Vector3(x * half, y * half, half), column, row);
+                EXPECT_TRUE(near(pixel(image, column, row), expected, 2.0f))
+                    << what << "'s front face at " << x << ", " << y;
+            }
+        }
+    }
+    // The demo box's cluster as the package of the asset.
+    static void writeBoxPackage(const std::string& asset) {
+        DemoTool::DemoPackage package;
+        std::string file = asset + ".scene.clu";
+        std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+        package.add(asset, file, "p_scene", DemoTool::boxCluster(), PkgTool::Method::Zstd);
+        writeBytes(std::string(DemoTool::kDemoAssetFolder) + asset + ".pkg", package.write());
+    }
+    // The model kit's figure as the package of the asset.
+    static void writeFigurePackage(const std::string& asset) {
+        std::vector<std::string> problems;
+        writeBytes(std::string(DemoTool::kDemoAssetFolder) + asset + ".pkg",
+                   ZizuzTools::writeModelKitFigurePackage(asset, &problems));
+        for (const std::string& problem : problems) {
+            ADD_FAILURE() << problem;
+        }
+    }
+    static void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     static bool near(const Vector3& pixel, const Vector4& colour, float tolerance) {
         return std::abs(pixel.getX() - colour.getX() * 255.0f) <= tolerance &&

@@ -115,14 +115,7 @@ TEST_F(FieldRenderPixels, FourSamplesGiveTheSamePictureButForTheEdges) {
 // with its outer faces, hidden by the hidden flag, and nothing for a
 // missing asset, an inactive object or while the models are switched off.
 TEST_F(FieldRenderPixels, MapObjectsDrawTheModelsOfTheirPackages) {
-    DemoTool::DemoPackage package;
-    package.add("O_DEMOBOX", "o_demobox.scene.clu", "p_scene", DemoTool::boxCluster(), PkgTool::Method::Zstd);
-    std::filesystem::create_directories(DemoTool::kDemoAssetFolder);
-    {
-        const DemoTool::Bytes bytes = package.write();
-        std::ofstream(std::string(DemoTool::kDemoAssetFolder) + "O_DEMOBOX.pkg", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    writeBoxPackage("O_DEMOBOX");
     m_loader = new FAssetLoader();
     m_app.useAssetLoader(m_loader);
     ZizuzTest::RecordingSink sink;
@@ -158,19 +151,7 @@ TEST_F(FieldRenderPixels, MapObjectsDrawTheModelsOfTheirPackages) {
     ASSERT_EQ(image.size(), kWidth * kHeight * 3);
     // The front face (z = 1) shows the picture as its texture coordinates
     // put it; the inside of the box would show the back face, mirrored.
-    const DemoTool::Picture picture = DemoTool::boxTexturePicture();
-    for (const float x : {-0.75f, 0.75f}) {
-        for (const float y : {-0.75f, 0.75f}) {
-            const std::uint32_t s = static_cast<std::uint32_t>((x + 1.0f) * 0.5f * picture.width);
-            const std::uint32_t t = static_cast<std::uint32_t>((1.0f - y) * 0.5f * picture.height);
-            const std::uint8_t* texel = picture.rgba.data() + (std::size_t{t} * picture.width + s) * 4;
-            const Vector4 expected(texel[0] / 255.0f, texel[1] / 255.0f, texel[2] / 255.0f, 1.0f);
-            std::uint32_t column = 0;
-            std::uint32_t row = 0;
-            project(Vector3(x, y, 1.0f), column, row);
-            EXPECT_TRUE(near(pixel(image, column, row), expected, 2.0f)) << "the front face at " << x << ", " << y;
-        }
-    }
+    expectBoxFront(image, Vector3(0.0f, 0.0f, 0.0f), 1.0f, "the shown box");
     std::uint32_t column = 0;
     std::uint32_t row = 0;
     project(Vector3(-4.0f, 0.0f, 1.0f), column, row);

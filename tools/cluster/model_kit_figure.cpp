@@ -1,0 +1,111 @@
+#include "tools/cluster/model_kit_figure.h"
+
+#include <cstring>
+#include <utility>
+
+#include "engine/core/cluster.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "engine/geometry/mesh.h"
+#include "engine/rendering/effect.h"
+#include "engine/rendering/material.h"
+#include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/texture_format.h"
+#include "engine/scene/node.h"
+#include "engine/serialization/world_matrix.h"
+#include "tools/cluster/draw_fixture.h"
+#include "tools/cluster/fixture_objects.h"
+#include "tools/cluster/object_graph_writer.h"
+#include "tools/cluster/pass_building.h"
+
+namespace ZizuzTools {
+namespace {
+
+using Zizuz::PCluster;
+using Zizuz::PScene::PNode;
+
+constexpr std::uint32_t kTextureSide = 4;
+
+PNode* figureNode(PCluster& cluster, const char* name, PNode* parent, float up) {
+    auto* made = make<PNode>(cluster);
+    if (made == nullptr) {
+        return nullptr;
+    }
+    made->setName(name);
+    made->m_localMatrix = Zizuz::PMatrix4(Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(0.0f, up, 0.0f)));
+    if (parent != nullptr) {
+        parent->addChild(*made);
+    }
+    return made;
+}
+
+// The figure's objects in the cluster; false when one cannot be made.
+bool buildFigure(PCluster& cluster, const char* passName) {
+    DrawFixture fixture;
+    DrawEffectOptions options;
+    options.m_passName = passName;
+    options.m_nodeColour = true;
+    if (!buildDrawEffect(cluster, fixture, options) || !attachClusterDrawPrograms(cluster, fixture, false)) {
+        return false;
+    }
+    fixture.m_variant->m_sceneRenderPasses[0].m_shaders[0].m_passes[0].m_state.m_importantState &= ~kPassStateCull;
+    fixture.m_material->setParameterVector4("DiffuseColour", Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f));
+    if (fixture.m_texture->setDimensions(kTextureSide, kTextureSide,
+                                         Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"), 0) !=
+        Zizuz::ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    Zizuz::PGeometry::PMesh* mesh = buildCubeMesh(cluster, fixture);
+    Zizuz::PRendering::PMeshInstance* instance = buildInstance(cluster, mesh);
+    PNode* root = figureNode(cluster, "Root", nullptr, 0.0f);
+    PNode* joint = figureNode(cluster, "Elbow", root, 0.0f);
+    PNode* body = figureNode(cluster, "Body", joint, 1.0f);
+    auto* bounds = make<Zizuz::PRendering::PMeshInstanceBounds>(cluster);
+    if (mesh == nullptr || instance == nullptr || root == nullptr || joint == nullptr || body == nullptr ||
+        bounds == nullptr || figureNode(cluster, "NODE_CENTER", root, 1.0f) == nullptr ||
+        figureNode(cluster, "NODE_HEAD", root, 1.8f) == nullptr) {
+        return false;
+    }
+    // The body node shows the instance: both share its world matrix.
+    bounds->attachTo(*instance);
+    instance->m_bounds = bounds;
+    body->m_worldMatrix = instance->m_localToWorldMatrix;
+    return true;
+}
+
+}  // namespace
+
+PkgTool::Bytes writeModelKitFigurePackage(const std::string& assetName, std::vector<std::string>* problems,
+                                          const char* passName) {
+    PCluster cluster;
+    if (!buildFigure(cluster, passName)) {
+        if (problems != nullptr) {
+            problems->push_back("the figure " + assetName + " cannot be made");
+        }
+        return {};
+    }
+    ClusterWriter writer;
+    ObjectGraphWriter graph(writer);
+    graph.addCluster(cluster);
+    std::vector<std::string> found = graph.finish();
+    if (problems != nullptr) {
+        problems->insert(problems->end(), found.begin(), found.end());
+    }
+    std::vector<std::uint8_t> vertices(kDrawFixtureVertexStride * kDrawFixtureCubeVertices);
+    std::vector<std::uint16_t> indices(kDrawFixtureCubeIndices);
+    writeCubeGeometry(vertices.data(), indices.data());
+    // Each triangle turned round: the outer faces wind counter-clockwise.
+    for (std::size_t n = 0; n + 2 < indices.size(); n += 3) {
+        std::swap(indices[n + 1], indices[n + 2]);
+    }
+    writer.m_vertexData = std::move(vertices);
+    writer.m_indexData.resize(indices.size() * sizeof(std::uint16_t));
+    std::memcpy(writer.m_indexData.data(), indices.data(), writer.m_indexData.size());
+    writer.m_textureImages = {std::vector<std::uint8_t>(kTextureSide * kTextureSide * 4, 255)};
+    // Cluster paths are shared between packages by name: each its own.
+    const std::string file = assetName + "_figure.scene.clu";
+    const std::vector<PkgTool::IndexAsset> assets = {{assetName, {{"data/chr/D3D11/" + file, "p_scene"}}}};
+    return PkgTool::writePackage({{file, writer.write(ByteOrder::kLittle), PkgTool::Method::Stored},
+                                  PkgTool::assetIndexEntry(assets)});
+}
+
+}  // namespace ZizuzTools
