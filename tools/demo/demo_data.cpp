@@ -4,6 +4,7 @@
 
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_box.h"
+#include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_effects.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
@@ -113,7 +114,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem) {
         files.push_back({path, std::move(empty)});
     }
     addSystemEffects(files);
-    return buildDemoSounds(files, problem) && buildDemoMaps(files, problem);
+    return buildDemoCharacters(files, problem) && buildDemoSounds(files, problem) && buildDemoMaps(files, problem);
 }
 
 bool writeDemoData(const std::string& root, std::string* problem) {

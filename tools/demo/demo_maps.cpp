@@ -1,5 +1,6 @@
 #include "tools/demo/demo_maps.h"
 
+#include "tools/demo/demo_characters.h"
 #include "tools/ops/ops_writer.h"
 #include "tools/plt/plt_writer.h"
 #include "tools/script/script_assembler.h"
@@ -30,7 +31,7 @@ constexpr const char* kLogoSource = R"(Ops version=1
 // description).
 constexpr const char* kFieldSource = R"(Ops version=1
   MapSetting
-    DefaultCamera near=0.4 far=800.0 rot=-25.0,180.0,0.0 dist=7.5 fov=50.0
+    DefaultCamera near=0.4 far=800.0 rot=25.0,180.0,0.0 dist=7.5 fov=50.0
     Minimap height1=3.0 height2=8.0 northDir=0.0
     MapColor
       Type type="daylight"
@@ -97,6 +98,11 @@ std::string demoMapScriptSource(const DemoMap& map) {
         if (std::string(hook.hook) == "Init" && std::string(map.name) == kDemoFieldMap) {
             source += "  field_ctrl 13 \"" + std::string(kDemoBoxObject) + "\" \"" + kDemoBoxLookPoint + "\" " +
                       std::to_string(kDemoBoxFlag) + " " + std::to_string(kDemoBoxItem.id) + "\n";
+            // Its character, from its name row, facing the entry.
+            const float* at = kDemoMapCharacterPosition;
+            source += "  create_chr " + std::to_string(kDemoMapCharacter.id) + " \"\" \"\" \"\" 0 0 0 " +
+                      std::to_string(at[0]) + " " + std::to_string(at[1]) + " " + std::to_string(at[2]) + " " +
+                      std::to_string(kDemoMapCharacterYaw) + " 1.0 1.6 0.48 \"\" \"\" 0 0 0.0 0.0 0\n";
         }
         source += "  return\n";
     }

@@ -59,8 +59,10 @@ Table hikitugiTable() {
 Table nameTable() {
     Table table;
     addRow(table, "NameTableData", {{"id", std::int64_t{0}}, {"name", std::string("Tovin")}, {"model", std::string("chr000")},
+                                    {"animationScript", std::string("chr000")},
                                     {"talkName", std::string("Tovin")}, {"presenceFlag", std::int64_t{8703}}});
     addRow(table, "NameTableData", {{"id", std::int64_t{1}}, {"name", std::string("Merel")}, {"model", std::string("chr001")},
+                                    {"animationScript", std::string("chr001")},
                                     {"talkName", std::string("Merel")}, {"presenceFlag", std::int64_t{8703}}});
     return table;
 }
