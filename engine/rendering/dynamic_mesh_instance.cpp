@@ -74,6 +74,14 @@ std::uint32_t PDynamicMeshInstance::getDrawDataSize(const PRenderContext*) {
 
 void PDynamicMeshInstance::writeDrawData(void*, const PRenderContext*) {}
 
+std::uint32_t PDynamicMeshInstance::getDrawDataCounterLimit() const {
+    return 0;
+}
+
+std::uint32_t PDynamicMeshInstance::collectDrawDataCounters(const void*, std::int32_t**, std::uint32_t) {
+    return 0;
+}
+
 ZIZUZ_DEFINE_CLASS(PModifierNetworkDynamicMeshInstance, PClassDescriptorWithoutDefaultConstructor,
                    PDynamicMeshInstance, "PModifierNetworkDynamicMeshInstance",
                    &constructNetworkInstanceOverDefaultMesh)

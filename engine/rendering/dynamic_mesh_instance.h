@@ -38,6 +38,13 @@ class PDynamicMeshInstance : public PTypedBase, public PMemoryBase {
     // them into memory of that size; none in the base.
     virtual std::uint32_t getDrawDataSize(const PRenderContext* context);
     virtual void writeDrawData(void* destination, const PRenderContext* context);
+    // Resources the per-draw data names beyond the material's own: room for
+    // at most getDrawDataCounterLimit of their pending-use counters, which
+    // collectDrawDataCounters puts in counters (returning how many) once the
+    // data is written, and the draw raises with its others, so that a
+    // release of one waits for the draws that read it; none in the base.
+    virtual std::uint32_t getDrawDataCounterLimit() const;
+    virtual std::uint32_t collectDrawDataCounters(const void* data, std::int32_t** counters, std::uint32_t limit);
 
     PGeometry::PDynamicMesh* m_dynamicMesh = nullptr;
     // Recorded commands not yet executed that use this object.

@@ -30,10 +30,13 @@ class PPRTexture2D;
 struct PPRCommitRecord;
 
 // The page flush the textures commit with unless given another: in the
-// renderer's section "CommitPages", one render-thread copy of each padded
-// page from the upload texture's written copy into its physical page. The
-// copy holds the device textures it names, so a texture released before the
-// list is played leaves them to it.
+// renderer's section "CommitPages", a dispatch of the flush program's pass
+// per padded page when the user data is a PPRFlushProgram that is ready
+// (pr_texture_flush.h), its two parameter blocks in turn; else, and for
+// pages a program cannot write, one render-thread copy of each page from
+// the upload texture's written copy into its physical page, holding the
+// device textures it names so that a texture released before the list is
+// played leaves them to it.
 PResult flushIntermediatePages(PRendering::PRendererBase& renderer, PPRCommitRecord* records, std::uint32_t count, void* user);
 
 // A texture's bytes on the GPU: its level 0, block-compressed sizes

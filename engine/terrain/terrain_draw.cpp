@@ -13,6 +13,7 @@
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/rendering/renderer/parameter_binding.h"
 #include "engine/rendering/renderer/render_instance.h"
+#include "engine/rendering/renderer/shader_semantics.h"
 #include "engine/rendering/shader_parameter_capture.h"
 #include "engine/terrain/composite_texture_cache.h"
 #include "engine/terrain/pr_texture.h"
@@ -309,6 +310,36 @@ void writeTerrainDrawData(void* destination, PTerrainDynamicMeshInstance& instan
         ++header.m_count;
     }
     std::memcpy(out, &header, sizeof header);
+}
+
+std::uint32_t collectTerrainDrawCounters(const void* data, const PRendering::PParameterBuffer& buffer, std::int32_t** counters,
+                                         std::uint32_t limit) {
+    // Room for one block's counted resources; the terrain effect has a dozen.
+    constexpr std::uint32_t kMaxSlots = 64;
+    const PArray<PShaderParameterDefinition>& definitions = buffer.m_tweakableShaderParameterDefinitions;
+    if (data == nullptr || PRendering::countCountedResources(definitions) > kMaxSlots) {
+        return 0;
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    PTerrainDrawHeader header;
+    std::memcpy(&header, bytes, sizeof header);
+    std::uint32_t count = 0;
+    std::int32_t* named[kMaxSlots];
+    for (std::uint32_t index = 0; index < header.m_count; ++index) {
+        const std::uint8_t* block = bytes + sizeof header + std::size_t{index} * header.m_blockBytes;
+        std::int32_t** const end = PRendering::collectResourceCounters(block, definitions, named);
+        for (std::int32_t** counter = named; counter < end; ++counter) {
+            // Nodes share their few page textures: each counter goes in once.
+            if (std::find(counters, counters + count, *counter) != counters + count) {
+                continue;
+            }
+            if (count == limit) {
+                return count;
+            }
+            counters[count++] = *counter;
+        }
+    }
+    return count;
 }
 
 bool drawTerrainNodes(PRendering::PRenderInterface* renderInterface, PRendering::PRenderBindingState* state,

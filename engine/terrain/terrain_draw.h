@@ -15,6 +15,7 @@ class PMeshSegment;
 namespace PRendering {
 class PEffectVariant;
 class PMaterial;
+class PParameterBuffer;
 class PRenderInterface;
 class PShaderParameterDefinition;
 struct PRenderBindingState;
@@ -110,6 +111,12 @@ std::uint32_t terrainDrawDataSize(const PRendering::PMaterial* material, std::ui
 // page, are left out.
 void writeTerrainDrawData(void* destination, PTerrainDynamicMeshInstance& instance, const PTerrainViewContext& view,
                           PRendering::PMaterial& material);
+// The pending-use counters of the resources the draw data's blocks name
+// (laid out as buffer), each once and at most limit of them, into counters;
+// their number. The draw raises them with its own list, so that a page
+// texture released while a draw still reads it waits for the draw.
+std::uint32_t collectTerrainDrawCounters(const void* data, const PRendering::PParameterBuffer& buffer, std::int32_t** counters,
+                                         std::uint32_t limit);
 // Render thread: binds every block of the draw data over the record being
 // drawn (its material set replaced) and draws the grid with it, instanced
 // for instanceCount above 0. False without a bound record or draw data.

@@ -20,7 +20,9 @@
 #include "engine/rendering/camera.h"
 #include "engine/rendering/fixed_up_descriptor.h"
 #include "engine/rendering/material.h"
+#include "engine/rendering/parameter_buffer.h"
 #include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/renderer/shader_semantics.h"
 #include "engine/rendering/texture_format.h"
 #include "engine/terrain/composite_texture_cache.h"
 #include "engine/terrain/pr_texture.h"
@@ -52,7 +54,7 @@ void deleteFrom(PCluster* cluster, void* object) {
 // Reads a page of the mesh's heightmap, or of its splat map for the mask.
 template <bool kMask>
 void readMapPage(const PInternal::PPRTextureRegion& region, const PTerrainRegionDestination& destination, void* user) {
-    auto* instance = static_cast<PTerrainDynamicMeshInstance*>(user);
+    auto* instance = static_cast<PTerrainDynamicMeshInstance*>(static_cast<PInternal::PPRFlushProgram*>(user)->m_owner);
     PTerrainDynamicMesh* mesh = instance->getTerrainMesh();
     PTerrainMapBase* map = nullptr;
     if (mesh != nullptr) {
@@ -67,14 +69,33 @@ void readMapPage(const PInternal::PPRTextureRegion& region, const PTerrainRegion
     }
 }
 
+// std::lround of a distance (never negative), without the library call.
+long wholeUnits(float distance) {
+    const auto whole = static_cast<long>(distance);
+    return distance - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole;
+}
+
 // True when every corner of the box lies outside one side of the view.
 bool outsideView(const PQuadtreeNode& node, const Math::Matrix4& clip) {
+    // One product for the minimum corner; the others add the clip's columns
+    // scaled by the box's sizes.
+    const Math::Vector4 base = clip * Math::Vector4(node.m_boundsMin[0], node.m_boundsMin[1], node.m_boundsMin[2], 1.0f);
+    const Math::Vector4 alongX = clip.getCol(0) * node.m_boundsSize[0];
+    const Math::Vector4 alongY = clip.getCol(1) * node.m_boundsSize[1];
+    const Math::Vector4 alongZ = clip.getCol(2) * node.m_boundsSize[2];
     Math::Vector4 corners[8];
     for (int index = 0; index < 8; ++index) {
-        const float x = node.m_boundsMin[0] + ((index & 1) != 0 ? node.m_boundsSize[0] : 0.0f);
-        const float y = node.m_boundsMin[1] + ((index & 2) != 0 ? node.m_boundsSize[1] : 0.0f);
-        const float z = node.m_boundsMin[2] + ((index & 4) != 0 ? node.m_boundsSize[2] : 0.0f);
-        corners[index] = clip * Math::Vector4(x, y, z, 1.0f);
+        Math::Vector4 corner = base;
+        if ((index & 1) != 0) {
+            corner = corner + alongX;
+        }
+        if ((index & 2) != 0) {
+            corner = corner + alongY;
+        }
+        if ((index & 4) != 0) {
+            corner = corner + alongZ;
+        }
+        corners[index] = corner;
     }
     for (int side = 0; side < 5; ++side) {
         bool allOutside = true;
@@ -181,6 +202,27 @@ void PTerrainDynamicMeshInstance::writeDrawData(void* destination, const PRender
     writeTerrainDrawData(destination, *this, takeViewForDraw(), *material);
 }
 
+std::uint32_t PTerrainDynamicMeshInstance::getDrawDataCounterLimit() const {
+    const PRendering::PMaterial* material = getDrawMaterial();
+    if (!isInitialized() || material == nullptr || material->m_parameterBuffer == nullptr) {
+        return 0;
+    }
+    std::uint32_t limit = PRendering::countCountedResources(material->m_parameterBuffer->m_tweakableShaderParameterDefinitions);
+    for (const PInternal::PPRTexture2D* texture : streamedTextures()) {
+        limit += texture != nullptr ? texture->m_physicalTextures.count() : 0;
+    }
+    return limit;
+}
+
+std::uint32_t PTerrainDynamicMeshInstance::collectDrawDataCounters(const void* data, std::int32_t** counters,
+                                                                   std::uint32_t limit) {
+    const PRendering::PMaterial* material = getDrawMaterial();
+    if (material == nullptr || material->m_parameterBuffer == nullptr) {
+        return 0;
+    }
+    return collectTerrainDrawCounters(data, *material->m_parameterBuffer, counters, limit);
+}
+
 PTerrainDynamicMesh* PTerrainDynamicMeshInstance::getTerrainMesh() const {
     return static_cast<PTerrainDynamicMesh*>(m_dynamicMesh);
 }
@@ -213,7 +255,7 @@ PInternal::PPRTexture2D* PTerrainDynamicMeshInstance::makeTexture(PCluster* clus
     texture->m_pageTable.m_ancestorLevels = config.m_ancestorLevels;
     texture->m_readCallback = mask ? &readMapPage<true> : &readMapPage<false>;
     texture->m_commitCallback = &PInternal::flushIntermediatePages;
-    texture->m_userData = this;
+    texture->m_userData = &m_pageFlush;
     result = texture->initialize();
     return texture;
 }
@@ -322,6 +364,11 @@ PResult PTerrainDynamicMeshInstance::initialize(PCluster* cluster, const PTerrai
     m_materialSet->m_materials.m_count = 1;
     m_materialSet->m_materials.m_u.m_single = material;
     getTerrainParameterCache().reset(material);
+    m_pageFlush.m_owner = this;
+    if (const PResult flush = m_pageFlush.setUp(cluster, material != nullptr ? material->m_effectVariant : nullptr);
+        flush != ZE_RESULT_NO_ERROR) {
+        return flush;
+    }
 
     PResult result = ZE_RESULT_NO_ERROR;
     m_heightmapTexture = makeTexture(cluster, "L16", heights.m_pageSize, heights.m_pagePadding, heights.m_width,
@@ -353,7 +400,9 @@ PResult PTerrainDynamicMeshInstance::initialize(PCluster* cluster, const PTerrai
     const std::uint32_t stitchShift = std::min<std::uint32_t>(lowestSetBit(nodeSize), 7);
     for (PTerrainViewContext* view : {&m_views[0], &m_views[1], &m_views[2], &m_views[3], &m_views[4], &m_views[5],
                                       &m_views[6], &m_views[7], &m_drawList}) {
-        if (view->m_renderNodes.resize(settings.m_renderNodeCapacity) != ZE_RESULT_NO_ERROR) {
+        const std::uint32_t stitchSlots = terrainStitchTableSlots(settings.m_renderNodeCapacity);
+        if (view->m_renderNodes.resize(settings.m_renderNodeCapacity) != ZE_RESULT_NO_ERROR || stitchSlots == 0 ||
+            view->m_stitchTable.resize(stitchSlots) != ZE_RESULT_NO_ERROR) {
             return ZE_RESULT_OUT_OF_MEMORY;
         }
         view->m_renderNodeCount = 0;
@@ -496,7 +545,7 @@ PResult PTerrainDynamicMeshInstance::updateForView(const PCamera& camera, const 
     std::sort(view.m_renderNodes.begin(), view.m_renderNodes.begin() + view.m_renderNodeCount,
               [](const PTerrainRenderNode& a, const PTerrainRenderNode& b) {
                   // By whole units: nodes closer than that keep no defined order.
-                  return std::lround(a.m_distance) < std::lround(b.m_distance);
+                  return wholeUnits(a.m_distance) < wholeUnits(b.m_distance);
               });
     m_writeIndex = (m_writeIndex + 1) & (kViewCount - 1);
     // The draw side moves the read index on; a terrain prepared and never

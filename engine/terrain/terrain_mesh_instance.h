@@ -12,6 +12,7 @@
 #include "engine/core/vector_math.h"
 #include "engine/rendering/dynamic_mesh_instance.h"
 #include "engine/serialization/world_matrix.h"
+#include "engine/terrain/pr_texture_flush.h"
 #include "engine/terrain/terrain_quadtree.h"
 
 namespace Zizuz {
@@ -106,6 +107,8 @@ struct PTerrainViewContext {
     std::uint32_t m_maxStitchShift = 7;
     float m_mipLevelBias = 32.0f;
     float m_inverseMipLevelFactor = 1.0f / 24.0f;
+    // The stitching's table of records by depth and path, sized with the list.
+    PArray<std::uint32_t> m_stitchTable;
 };
 
 class PTerrainDynamicMeshInstance : public PRendering::PDynamicMeshInstance {
@@ -146,6 +149,11 @@ class PTerrainDynamicMeshInstance : public PRendering::PDynamicMeshInstance {
     // binds each and draws the grid.
     std::uint32_t getDrawDataSize(const PRendering::PRenderContext* context) override;
     void writeDrawData(void* destination, const PRendering::PRenderContext* context) override;
+    // The page textures, palette arrays and companion texture the blocks
+    // name: at most one per resource slot of the material and one per
+    // physical texture of the three streamed textures.
+    std::uint32_t getDrawDataCounterLimit() const override;
+    std::uint32_t collectDrawDataCounters(const void* data, std::int32_t** counters, std::uint32_t limit) override;
     // The material the terrain draws with: its own, else the mesh's default.
     PRendering::PMaterial* getDrawMaterial() const;
 
@@ -182,6 +190,9 @@ class PTerrainDynamicMeshInstance : public PRendering::PDynamicMeshInstance {
     // palette's first array, and the companion texture its second array fills.
     PCompositeTextureCache* m_compositeCache = nullptr;
     PRendering::PTexture2D* m_companionTexture = nullptr;
+    // The heightmap and mask textures' user data: the draw material's flush
+    // program, owned by this instance.
+    PInternal::PPRFlushProgram m_pageFlush;
     // How long a prepared view waits for a draw before the oldest is dropped.
     std::uint32_t m_viewWaitMilliseconds = 100;
 

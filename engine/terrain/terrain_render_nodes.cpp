@@ -3,8 +3,10 @@
 #include "engine/terrain/terrain_bits.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/terrain/composite_texture_cache.h"
 #include "engine/terrain/pr_texture.h"
 #include "engine/terrain/terrain_mesh_instance.h"
@@ -46,6 +48,35 @@ std::uint32_t oppositeEdge(std::uint32_t shift) {
 
 std::uint32_t pageLevelOf(const PTerrainRenderNode& record) {
     return static_cast<std::uint32_t>(record.m_heightmapPage.m_description[2]);
+}
+
+constexpr std::uint32_t kNoRecord = 0xFFFFFFFFu;
+
+// The table's slot of a depth and path: the high bits of a Fibonacci hash
+// (bits is the table's size exponent).
+std::uint32_t stitchSlot(std::uint32_t depth, std::uint32_t path, std::uint32_t bits) {
+    const std::uint64_t key = (std::uint64_t{path} << 5) | depth;
+    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+// Two neighbouring records, deeper the one whose neighbour on edge the
+// other is: the finer of the two by effective level clears the low bits of
+// its edge toward the other.
+void stitchPair(const PTerrainViewContext& view, PTerrainRenderNode& deeper, PTerrainRenderNode& other, std::uint32_t edge) {
+    const std::uint32_t deeperLevel = std::max(deeper.m_level, pageLevelOf(deeper));
+    const std::uint32_t otherLevel = std::max(other.m_level, pageLevelOf(other));
+    if (deeperLevel == otherLevel) {
+        return;
+    }
+    const bool deeperFiner = deeperLevel < otherLevel;
+    PTerrainRenderNode& finer = deeperFiner ? deeper : other;
+    const std::uint32_t finerLevel = deeperFiner ? deeperLevel : otherLevel;
+    const std::uint32_t coarserLevel = deeperFiner ? otherLevel : deeperLevel;
+    const std::uint32_t facing = deeperFiner ? edge : oppositeEdge(edge);
+    const std::uint32_t pageLevel = pageLevelOf(finer);
+    const std::uint32_t pageExcess = pageLevel > finer.m_level ? pageLevel - finer.m_level : 0;
+    const std::uint32_t bits = std::min(coarserLevel - finerLevel + pageExcess, view.m_maxStitchShift);
+    finer.m_adjacencyMask &= ~(((1u << bits) - 1) << facing);
 }
 
 void storePage(const PInternal::PPRPageDescription& page, float scale, PTerrainPage& out) {
@@ -153,49 +184,78 @@ void completeTerrainRenderNodes(PTerrainViewContext& view, std::uint32_t heightm
     }
 }
 
+std::uint32_t terrainStitchTableSlots(std::uint32_t records) {
+    const std::uint64_t slots = std::bit_ceil(std::max<std::uint64_t>(4, 2 * std::uint64_t{records}));
+    return slots > 0x80000000u ? 0 : static_cast<std::uint32_t>(slots);
+}
+
 void stitchTerrainRenderNodes(PTerrainViewContext& view) {
     const std::uint32_t count = view.m_renderNodeCount;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        for (std::uint32_t j = i + 1; j < count; ++j) {
-            PTerrainRenderNode* deeper = &view.m_renderNodes[j];
-            PTerrainRenderNode* other = &view.m_renderNodes[i];
-            if (deeper->m_node == nullptr || other->m_node == nullptr) {
-                continue;
+    if (count < 2) {
+        return;
+    }
+    // The records by (depth, path) in an open-addressed table: each record
+    // finds the records its four same-size neighbours lie in, at its own
+    // depth and every shallower one, instead of meeting every other record.
+    const std::uint32_t slots = terrainStitchTableSlots(count);
+    PArray<std::uint32_t>& table = view.m_stitchTable;
+    if (slots == 0 || (table.count() < slots && table.resize(slots) != ZE_RESULT_NO_ERROR)) {
+        logPrintf(1, "No room for stitching %u terrain render nodes\n", count);
+        return;
+    }
+    const std::uint32_t mask = slots - 1;
+    const auto bits = static_cast<std::uint32_t>(std::countr_zero(slots));
+    std::fill(table.begin(), table.begin() + slots, kNoRecord);
+    PTerrainRenderNode* records = view.m_renderNodes.begin();
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const PQuadtreeNode* node = records[index].m_node;
+        if (node == nullptr) {
+            continue;
+        }
+        std::uint32_t slot = stitchSlot(node->m_depth, node->m_path, bits);
+        while (table[slot] != kNoRecord) {
+            slot = (slot + 1) & mask;
+        }
+        table[slot] = index;
+    }
+    const auto find = [&](std::uint32_t depth, std::uint32_t path) {
+        for (std::uint32_t slot = stitchSlot(depth, path, bits);; slot = (slot + 1) & mask) {
+            const std::uint32_t index = table[slot];
+            if (index == kNoRecord) {
+                return kNoRecord;
             }
-            if (other->m_node->m_depth > deeper->m_node->m_depth) {
-                std::swap(deeper, other);
+            const PQuadtreeNode* node = records[index].m_node;
+            if (node->m_depth == depth && node->m_path == path) {
+                return index;
             }
-            const std::uint32_t shift = 2 * (deeper->m_node->m_depth - other->m_node->m_depth);
-            if (shift >= 32) {
-                continue;
-            }
-            Neighbour neighbours[4];
-            neighboursOf(deeper->m_node->m_path, neighbours);
-            const Neighbour* found = nullptr;
-            for (const Neighbour& neighbour : neighbours) {
-                if ((neighbour.m_code >> shift) == other->m_node->m_path) {
-                    found = &neighbour;
-                    break;
+        }
+    };
+    for (std::uint32_t index = 0; index < count; ++index) {
+        PTerrainRenderNode& deeper = records[index];
+        if (deeper.m_node == nullptr) {
+            continue;
+        }
+        const std::uint32_t depth = deeper.m_node->m_depth;
+        Neighbour neighbours[4];
+        neighboursOf(deeper.m_node->m_path, neighbours);
+        // A record met through one side is not met again through another.
+        std::uint32_t met[4];
+        std::uint32_t metCount = 0;
+        for (const Neighbour& neighbour : neighbours) {
+            // Records do not overlap: the first one met up the neighbour's
+            // ancestors is the only one holding it.
+            for (std::uint32_t up = 0; up <= depth && up < 16; ++up) {
+                const std::uint32_t other = find(depth - up, neighbour.m_code >> (2 * up));
+                if (other == kNoRecord) {
+                    continue;
                 }
+                // Of two records of one depth, the later one is the deeper.
+                if ((up != 0 || other < index) && std::find(met, met + metCount, other) == met + metCount) {
+                    met[metCount++] = other;
+                    stitchPair(view, deeper, records[other], neighbour.m_edgeShift);
+                }
+                break;
             }
-            if (found == nullptr) {
-                continue;
-            }
-            const std::uint32_t deeperLevel = std::max(deeper->m_level, pageLevelOf(*deeper));
-            const std::uint32_t otherLevel = std::max(other->m_level, pageLevelOf(*other));
-            if (deeperLevel == otherLevel) {
-                continue;
-            }
-            // The finer of the two clears the low bits of its edge toward the other.
-            const bool deeperFiner = deeperLevel < otherLevel;
-            PTerrainRenderNode& finer = deeperFiner ? *deeper : *other;
-            const std::uint32_t finerLevel = deeperFiner ? deeperLevel : otherLevel;
-            const std::uint32_t coarserLevel = deeperFiner ? otherLevel : deeperLevel;
-            const std::uint32_t edge = deeperFiner ? found->m_edgeShift : oppositeEdge(found->m_edgeShift);
-            const std::uint32_t pageLevel = pageLevelOf(finer);
-            const std::uint32_t pageExcess = pageLevel > finer.m_level ? pageLevel - finer.m_level : 0;
-            const std::uint32_t bits = std::min(coarserLevel - finerLevel + pageExcess, view.m_maxStitchShift);
-            finer.m_adjacencyMask &= ~(((1u << bits) - 1) << edge);
         }
     }
 }

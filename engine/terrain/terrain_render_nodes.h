@@ -35,8 +35,13 @@ std::uint32_t terrainMismatchMask(std::uint32_t level, std::uint32_t pageLevel, 
 // node texel) and the mask page that level reads.
 void completeTerrainRenderNodes(PTerrainViewContext& view, std::uint32_t heightmapPageSize);
 // Clears, in the adjacency masks of the finer of every two neighbouring
-// records, the low bits that face the coarser one.
+// records, the low bits that face the coarser one. The view's stitch table
+// holds the records while it runs (grown to the slots its count needs when
+// smaller; without the room, a level-1 line and no stitching).
 void stitchTerrainRenderNodes(PTerrainViewContext& view);
+// Slots of the stitch table for that many records: a power of two at least
+// twice as many; 0 past 2^31.
+std::uint32_t terrainStitchTableSlots(std::uint32_t records);
 // The node's drawn part of its render node: left, top, right, bottom, so that
 // the outermost M texels of a width x height map (M from the node size) are
 // never drawn.

@@ -42,6 +42,11 @@ public:
     // The per-frame step of the map's event control (its skip,
     // EventControl::updateSkip), at the end of each sub-step.
     virtual void updateEventControl(float frameTime) { (void)frameTime; }
+    // The player's skip of the running event of the map's event table: the
+    // event marked done, the event finalized, "FC_EventLast" run and the
+    // event's "%s_END" started on the event thread. 1 when that started, 0
+    // when it did not, -1 when the table has no row for the current event.
+    virtual std::int32_t skipTableEvent() { return -1; }
     // The map's battle controller; null until the map makes it.
     BattleProc* getBattleProc() const { return m_battleProc; }
     void setBattleProc(BattleProc* battle) { m_battleProc = battle; }

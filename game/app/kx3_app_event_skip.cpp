@@ -1,6 +1,8 @@
-// The event skip's per-tick step and the closing states of its menu. The
-// menu opens, and an event is cut short, through the field map's event
-// table and event control; those come with the field map.
+// The event skip's per-tick step and the closing states of its menu; a
+// skip cuts the map's event-table event short through the field. The menu
+// opens through the field map's event table and event control, which come
+// with the field map.
+#include "framework/core/text_helpers.h"
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
 
@@ -27,10 +29,13 @@ void KX3App::finishEventSkip() {
         return;
     }
     // A skip (state 9) also cuts the event short and shows the loading
-    // screen meanwhile; that comes with the field map's event table.
+    // screen meanwhile.
     resumeEventAfterSkip();
     if (m_eventSkipState == 9) {
         m_nowLoading.setIconStart(isShortWait() ? NowLoadingRenderer::kShortIconLimit : NowLoadingRenderer::kIconLimit);
+        if (FieldScene* field = getFieldMap(); field != nullptr && field->skipTableEvent() < 0) {
+            frameworkLog(6, "未登録イベントはスキップできません。\n");
+        }
     }
     m_eventSkipState = 0;
     m_eventSkipDim = LerpedValue<float>();

@@ -5,6 +5,8 @@
 
 #include "framework/core/asset_loader.h"
 #include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/field/attach_item_name.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
 #include "game/objects/bounded_text.h"
@@ -12,9 +14,13 @@
 #include "game/script/kx3_script.h"
 
 bool CharWork::swapModel(const char* modelName, bool stopThreads) {
-    // Without a name the costume worn would name it; no such item is known here.
+    // Without a name the costume worn names it.
     if (modelName == nullptr || std::strlen(modelName) <= 2) {
-        return false;
+        const KX3App* app = getApp();
+        modelName = app != nullptr ? getAttachItemName(*app, getEffectiveChrId(), nullptr, kCostumeSlot, nullptr) : nullptr;
+        if (modelName == nullptr || std::strlen(modelName) <= 2) {
+            return false;
+        }
     }
     FAssetLoader* loader = getObjectWorld().getAssetLoader();
     if (loader == nullptr || (loader->findAsset(modelName) == nullptr && !loader->exists(modelName, nullptr))) {

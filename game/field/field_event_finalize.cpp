@@ -11,8 +11,10 @@
 #include "game/app/timed_vector.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/char_work.h"
+#include "game/field/equip_object.h"
 #include "game/field/field_event_host.h"
 #include "game/field/field_map.h"
+#include "game/field/field_script_map_params.h"
 #include "game/objects/object_work.h"
 #include "game/script/timed_sounds.h"
 
@@ -39,7 +41,29 @@ void settle(TimedVector& vector, float a, float b, float c, float d) {
     vector.advance(1.0f / 60.0f);
 }
 
-void resetCharacter(CharWork& c) {
+// The reading of the map gave the word its placement flags as they stand;
+// the hidden and collision bits are set again through their operations so
+// that meshes and bodies follow them.
+void applyPlacementFlags(ObjectWork& object) {
+    const std::uint32_t placed = object.getFlags();
+    for (const std::uint32_t bit : {ObjectWork::kFlagHidden, ObjectWork::kFlagCollision}) {
+        if ((placed & bit) != 0) {
+            object.setObjFlag(bit);
+        } else {
+            object.resetObjFlag(bit);
+        }
+    }
+    constexpr std::uint32_t kBrokenAway = ObjectWork::kFlagBreakable | ObjectWork::kFlagBreakFade;
+    if ((placed & kBrokenAway) == kBrokenAway) {
+        object.resetObjFlag(ObjectWork::kFlagCollision);
+    }
+    if ((placed & ObjectWork::kFlagKinematic) != 0) {
+        object.setOption2(1);
+    }
+}
+
+void resetCharacter(FieldMap& field, CharWork& c) {
+    c.setAnimationHold(0);
     c.resetSpringJoints();
     c.resetFace();
     (void)c.play_ani(0, "AniReset", true, true, false, -1.0f, 1.0f, 0.0f, 0);
@@ -47,10 +71,21 @@ void resetCharacter(CharWork& c) {
     c.setColor(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
     c.setAddColor(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
     c.setStealth(0.0f, 0.0f, 0);
+    // Every channel, the attached objects' with them.
+    c.setAnimeChannelSpeed(1.0f, -1);
     if (!c.hasFlags(kEventCharacter)) {
         return;
     }
     c.closePopup(255, true);
+    if (c.m_subCharacter != nullptr) {
+        c.m_subCharacter->closePopup(255, true);
+    }
+    // What the event hung on it and the effects it played on it.
+    if (c.getAttachmentCount() != 0) {
+        c.detachAll(true);
+    }
+    c.stopAllEffects();
+    field.detachEquipByKind(&c, EquipObject::kAnySlotKind);
     if ((c.m_charFlags2 & kKeepsThreads) != 0) {
         return;
     }
@@ -59,7 +94,10 @@ void resetCharacter(CharWork& c) {
         c.stopMove();
     }
     c.stopTurn();
+    // The name the event gave it goes; its own shows again.
+    c.setAltDisplayName("");
     c.clearFlags(0x10, true);
+    field.callOnChangeAttach(&c, false, false);
 }
 
 }  // namespace
@@ -77,6 +115,7 @@ void FieldEventHost::finalizeBeforeAssets(bool keepCharacters, bool) {
         app->portraits.close(PortraitSet::kAllKeys);
         app->nameVisual.release();
         app->resetFlag(kPlayTimerFlag);
+        app->setTimerPairB(0.0f);
     }
     for (ObjectWork* object : m_field.getMapObjectList()) {
         if (object != nullptr && object->getAttachmentCount() != 0) {
@@ -86,7 +125,7 @@ void FieldEventHost::finalizeBeforeAssets(bool keepCharacters, bool) {
     if (!keepCharacters) {
         for (std::uint32_t n = 0; n < m_field.getCharacterCount(); ++n) {
             if (CharWork* c = m_field.getCharacter(n); c != nullptr) {
-                resetCharacter(*c);
+                resetCharacter(m_field, *c);
             }
         }
     }
@@ -109,9 +148,11 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
                 m_field.releaseCharacter(c);
             }
         }
-        // Each one's default skin again (the costume worn names it).
+        // Each one's default skin again (the costume worn names it), the
+        // model a script gave it forgotten.
         for (std::uint32_t n = 0; n < m_field.getCharacterCount(); ++n) {
             if (CharWork* c = m_field.getCharacter(n); c != nullptr) {
+                c->m_scriptModel = 0;
                 (void)c->changeSkin(nullptr, true);
             }
         }
@@ -128,6 +169,7 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
     m_field.reloadMapSettings();
     for (ObjectWork* object : m_field.getMapObjectList()) {
         if (object != nullptr) {
+            applyPlacementFlags(*object);
             object->setColor(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
             object->setAddColor(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
             object->setStealth(0.0f, 0.0f, 0);
@@ -139,6 +181,12 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
     const float heightFog[4] = {set.fogHeightNear, set.fogHeightFar, set.fogHeightDepthBias, set.fogHeightCamRate};
     m_field.setFogTargets(range, heightFog, set.fogColor, 0.0f);
     m_field.applyMapLighting(false);
+    // The characters' light as the map has it, whatever the event turned;
+    // the screen's colour factor the scripts set is plain again.
+    if (app != nullptr) {
+        app->setCharacterLightDirection(set.getCharaLightDirection());
+    }
+    m_field.getScriptMapSettings().screenColourFactor = 1.0f;
     // Unless a script keeps them, the event's sounds end with it.
     if (app != nullptr && !app->checkFlag(kKeepSoundsFlag)) {
         if (FSoundBase* sound = app->getSoundManager(); sound != nullptr) {
@@ -148,6 +196,7 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
     }
     m_field.clearPhaseGroups();
     m_field.getCameraMngr().reset();
+    m_field.getCameraMngr().setFollowOffset(Vector3(0.0f, 0.0f, 0.0f));
     if (app != nullptr) {
         settle(app->getScreenEffect(0), 0.0f, 0.0f, 1.0f, 0.0f);
         settle(app->getScreenEffect(1), 0.0f, 0.0f, 1.0f, 1.0f);

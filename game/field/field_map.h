@@ -566,6 +566,8 @@ public:
     bool startSelectedEvent(ScriptThread* thread);
     void setEventEndFlag(std::uint16_t eventId);
     void setEventLastFlag(std::uint16_t eventId);
+    // field_event_skip.cpp
+    std::int32_t skipTableEvent() override;
     // 255 for type 255, the current type when unchanged, else 0.
     std::int32_t changeTimeOfDay(std::int32_t type, bool switchSkyObjects);
     bool isEventChainOnMap(std::uint16_t eventId) const;

@@ -130,10 +130,7 @@ bool FieldMap::changeCharaLight(std::uint8_t mode, const float angles[3], float 
     } else {
         return false;
     }
-    const bool unturned =
-        set.chrLightRotation[0] == 0.0f && set.chrLightRotation[1] == 0.0f && set.chrLightRotation[2] == 0.0f;
-    const float* direction = unturned ? set.lightDirection : set.chrLightDirection;
-    std::memcpy(out, direction, 3 * sizeof(float));
+    std::memcpy(out, set.getCharaLightDirection(), 3 * sizeof(float));
     return true;
 }
 

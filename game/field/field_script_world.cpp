@@ -16,12 +16,15 @@
 #include "game/tables/small_tables.h"
 #include "game/field/field_sprite_placement.h"
 #include "game/field/char_work.h"
+#include "game/field/equip_object.h"
+#include "game/field/field_attached_equip.h"
 #include "game/objects/object_work.h"
 #include "game/field/field_map.h"
 #include "game/field/field_heap_members.h"
 #include "game/field/field_map_tables.h"
 #include "game/field/field_list_records.h"
 #include "game/field/minimap_marker.h"
+#include "game/field/equip_object.h"
 #include "game/tables/small_tables.h"
 #include "game/field/field_script_camera.h"
 #include "game/objects/object_work.h"
@@ -611,6 +614,31 @@ public:
     void changeGroupBoxFlags(const char* name, std::uint16_t bits, bool set) override {
         m_field.changeGroupBoxFlags(name, bits, set);
     }
+    // The equipment worn at the characters' nodes.
+    bool hasEquip(ScriptCharacter* character, const char* node, const char* asset) override {
+        return m_field.findAttachment(dynamic_cast<CharWork*>(character), node, asset) != nullptr;
+    }
+    std::uint16_t getEquipId(ScriptCharacter* character, const char* node) override {
+        const EquipObject* object = m_field.findAttachment(dynamic_cast<CharWork*>(character), node, nullptr);
+        return object != nullptr ? object->m_itemId : 9999;
+    }
+    void detachEquipAt(ScriptCharacter* character, const char* node) override {
+        CharWork* chara = dynamic_cast<CharWork*>(character);
+        for (std::uint32_t pass = 0; pass < 100 && m_field.findAttachment(chara, node, nullptr) != nullptr; ++pass) {
+            m_field.detachAttachment(chara, node, true);
+        }
+    }
+    void moveEquip(ScriptCharacter* character, const char* from, const char* to) override {
+        m_field.moveEquip(dynamic_cast<CharWork*>(character), from, to);
+    }
+    bool attachEquip(ScriptCharacter* character, const char* node, const char* asset, std::uint16_t itemId,
+                     std::uint16_t slotKind, const float matrix[16]) override {
+        return m_field.attachEquip(dynamic_cast<CharWork*>(character), node, asset, itemId, slotKind, matrix, 0, 0) !=
+               nullptr;
+    }
+    void updateAttachedEquip(ScriptCharacter* character) override {
+        update_attached_equip(m_field, dynamic_cast<CharWork*>(character));
+    }
     void mapMarker(std::uint8_t kind, std::uint16_t marker, std::uint16_t icon, const std::uint16_t values[3],
                    std::uint16_t chrId, const float point[3], const char* name) override {
         switch (kind) {
@@ -747,6 +775,19 @@ public:
         return n < objects.count() ? objects[n] : nullptr;
     }
     UIMinimap* getMinimap() override { return m_field.m_heap.minimap; }
+    // Every model worn at the node (case ignored) plays the clip from its
+    // start, on its first slot.
+    void playEquipClip(ScriptCharacter* character, const char* node, const char* clip, bool loop, float blend,
+                       const float times[3]) override {
+        const CharWork* chara = dynamic_cast<CharWork*>(character);
+        for (std::uint32_t n = 0; chara != nullptr && n < chara->getEquipmentCount(); ++n) {
+            EquipObject* object = chara->getEquipment(n);
+            if (object != nullptr && _stricmp(object->getAttachPointName(), node) == 0) {
+                (void)object->playAnimation(clip, blend, loop ? 1 : 0, 1, times[0], times[1], times[2], 0, 0, 0, 1.0f,
+                                            0, 1, 0);
+            }
+        }
+    }
     void loadMapObjectAsset(ObjectWork* object) override { m_field.loadMapObjectModel(object); }
     void releaseMapObjectAsset(ObjectWork* object) override { m_field.releaseMapObjectModel(object); }
     void addNoLoadFragment(const char* fragment) override { (void)m_field.addAssetExclusion(fragment); }

@@ -6,6 +6,7 @@
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/draw/custom_sprite.h"
 #include "game/field/char_work.h"
+#include "game/field/field_map.h"
 
 namespace {
 
@@ -33,17 +34,20 @@ const KX3CameraMngr* fieldCamera() {
     return app != nullptr ? app->getCameraMngr() : nullptr;
 }
 
+// The camera looks down its negative third axis.
+void placeInView(const Zizuz::Math::Matrix4& world, CustomSprite& sprite, float depth, float x, float y, float scale,
+                 float pixelScale) {
+    place(sprite, world.getTranslation(), -world.getCol(2).getXYZ(), world.getCol(0).getXYZ(),
+          world.getCol(1).getXYZ(), depth, x, y, scale, pixelScale, true);
+}
+
 }  // namespace
 
 void placeSpriteInView(const KX3CameraMngr& camera, CustomSprite* sprite, float depth, float x, float y, float scale,
                        float pixelScale) {
-    if (sprite == nullptr) {
-        return;
+    if (sprite != nullptr) {
+        placeInView(camera.getWorldMatrix(), *sprite, depth, x, y, scale, pixelScale);
     }
-    // The camera looks down its negative third axis.
-    const Zizuz::Math::Matrix4 view = camera.getWorldMatrix();
-    place(*sprite, view.getTranslation(), -view.getCol(2).getXYZ(), view.getCol(0).getXYZ(), view.getCol(1).getXYZ(),
-          depth, x, y, scale, pixelScale, true);
 }
 
 void placeSpriteAtCharacter(const KX3CameraMngr& camera, CustomSprite* sprite, float depth, float x, float y,
@@ -61,8 +65,19 @@ void placeSpriteAtCharacter(const KX3CameraMngr& camera, CustomSprite* sprite, f
 
 void placeSpriteInView(CustomSprite* sprite, float depth, float x, float y, float scale, float pixelScale,
                        bool useVrCamera) {
-    // The VR view is drawn from the same camera manager here.
-    (void)useVrCamera;
+    const KX3App* app = getApp();
+    auto* field = app != nullptr ? static_cast<FieldMap*>(app->getFieldMap()) : nullptr;
+    if (sprite != nullptr && useVrCamera && field != nullptr && field->isVrMode()) {
+        // The eye the device draws now; its world placement is its view's
+        // inverse (the eye camera has no world matrix of its own).
+        Zizuz::PCamera& fieldView = field->getCameraMngr();
+        Zizuz::PCamera& eye = field->getEyeCamera(fieldView, -1);
+        const Zizuz::Math::Matrix4 world =
+            &eye == &fieldView ? field->getCameraMngr().getWorldMatrix()
+                               : Zizuz::Math::affineInverse(eye.m_viewMatrix.toMatrix4());
+        placeInView(world, *sprite, depth, x, y, scale, pixelScale);
+        return;
+    }
     if (const KX3CameraMngr* camera = fieldCamera(); camera != nullptr) {
         placeSpriteInView(*camera, sprite, depth, x, y, scale, pixelScale);
     }

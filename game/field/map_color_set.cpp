@@ -167,6 +167,11 @@ void MapColorSet::setRotation(float direction[3], float rotation[3], const float
     set3(direction, axis[0] * scale, axis[1] * scale, axis[2] * scale);
 }
 
+const float* MapColorSet::getCharaLightDirection() const {
+    const bool unturned = chrLightRotation[0] == 0.0f && chrLightRotation[1] == 0.0f && chrLightRotation[2] == 0.0f;
+    return unturned ? lightDirection : chrLightDirection;
+}
+
 void MapColorSet::readElement(const char* element, const char** attributes) {
     using namespace OpsValue;
     if (element == nullptr || attributes == nullptr) {

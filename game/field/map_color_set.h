@@ -84,6 +84,9 @@ struct MapColorSet : MapColorValues {
     // The direction, then the rotation derived from it; and the other way.
     static void setDirection(float direction[3], float rotation[3], const float value[3]);
     static void setRotation(float direction[3], float rotation[3], const float degrees[3]);
+    // The characters' light: the set's own once it is turned, else the
+    // map's light direction.
+    const float* getCharaLightDirection() const;
 
     Zizuz::PArray<NodeFlagEntry> nodeFlags;
 };

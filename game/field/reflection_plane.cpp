@@ -184,6 +184,12 @@ int ReflectionPlane::render(const MeshList& casters, const MeshList& background,
         (void)renderer.setViewport(0, 0, w, h);
         (void)renderer.setScissor(0, 0, w, h);
         (void)renderer.setCullMode(1);
+        // The pass draws over whatever state the frame's other passes left:
+        // colour writes on, depth tested and written, no blending.
+        (void)renderer.setColourWriteMask(true, true, true, true);
+        (void)renderer.setDepthTest(true, 3);
+        (void)renderer.setDepthWrite(true);
+        (void)renderer.setBlendMode(false, 6, 7);
         setClipPlane(true);
         // The visible list in order, then the instance groups, per pass;
         // the characters' passes unless the options leave them out.

@@ -238,9 +238,12 @@ void showMesh(ObjectBase* object, const char* mesh, bool show) {
 void meshVisibility(ScriptCharacter* c, std::uint16_t id, const char* target, const char* mesh, bool show) {
     ScriptFieldMap* field = getFieldMap();
     if (id != kNoCharacter) {
-        // A face double would take a "face" target alone; no character
-        // carries one yet, so the character itself shows it.
-        if (ObjectBase* object = objectOf(c)) {
+        // The "face" target is the face double alone, not remembered: the
+        // double's model is made again with the character's.
+        ObjectBase* face = c != nullptr && std::strcmp(target, "face") == 0 ? objectOf(c->getPartnerObject()) : nullptr;
+        if (face != nullptr) {
+            face->setMeshVisible(mesh, show ? 1 : 0, 1);
+        } else if (ObjectBase* object = objectOf(c)) {
             showMesh(object, mesh, show);
         }
         return;

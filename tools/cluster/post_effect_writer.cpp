@@ -9,6 +9,7 @@
 #include "engine/core/instance_list.h"
 #include "engine/geometry/render_data_type.h"
 #include "engine/lighting/post_processing/post_effect_base.h"
+#include "engine/rendering/context_switch.h"
 #include "engine/rendering/effect.h"
 #include "engine/rendering/scene_render_pass.h"
 #include "engine/rendering/scene_render_pass_type.h"
@@ -39,7 +40,19 @@
     X(kPostDeferredPBRCompositeClassicPixel) X(kPostDeferredPBRCompositeAddPixel) X(kPostDeferredPBRCopyAddPixel)     \
     X(kPostDeferredPBRPointPixel) X(kPostDeferredPBRSpotPixel) X(kPostDeferredPBRDirectionalPixel)                    \
     X(kPostDeferredPBRDiscPixel) X(kPostDeferredPBRSpherePixel) X(kPostDeferredPBRRectanglePixel)                     \
-    X(kPostDeferredPBRTubePixel) X(kPostDeferredPBREmissionPixel)
+    X(kPostDeferredPBRTubePixel) X(kPostDeferredPBREmissionPixel) X(kPostDeferredTiledComputeMS)                   \
+    X(kPostDeferredDirectComputeMS) X(kPostDeferredLightCountComputeMS) X(kPostDeferredInstantComputeMS)              \
+    X(kPostDeferredCompositePixelMS) X(kPostDeferredCompositeClassicPixelMS) X(kPostDeferredCompositeAddPixelMS)      \
+    X(kPostDeferredPointPixelMS) X(kPostDeferredSpotPixelMS) X(kPostDeferredDirectionalPixelMS)                       \
+    X(kPostDeferredDownsampleDepthPixel) X(kPostDeferredScatteringPixelMS) X(kPostDeferredInstantScatteringPixelMS)  \
+    X(kPostDeferredPBRProbePixel) X(kPostDeferredPBRRadianceVolumePixel) X(kPostDeferredPBRTiledComputeMS)           \
+    X(kPostDeferredPBRDirectComputeMS) X(kPostDeferredPBRLightCountComputeMS) X(kPostDeferredPBRProbeComputeMS)        \
+    X(kPostDeferredPBRVolumeComputeMS) X(kPostDeferredPBRCompositePixelMS) X(kPostDeferredPBRCompositeClassicPixelMS)  \
+    X(kPostDeferredPBRCompositeAddPixelMS) X(kPostDeferredPBRCopyAddPixelMS) X(kPostDeferredPBRPointPixelMS)          \
+    X(kPostDeferredPBRSpotPixelMS) X(kPostDeferredPBRDirectionalPixelMS) X(kPostDeferredPBRDiscPixelMS)               \
+    X(kPostDeferredPBRSpherePixelMS) X(kPostDeferredPBRRectanglePixelMS) X(kPostDeferredPBRTubePixelMS)               \
+    X(kPostDeferredPBRProbePixelMS) X(kPostDeferredPBRRadianceVolumePixelMS)                                          \
+    X(kPostDeferredPBRDownsampleDepthPixel)
 
 namespace Zizuz {
 namespace PRendering {
@@ -69,6 +82,20 @@ PostEffectTechnique fullScreen(const char* name, PostEffectProgram pixel, bool i
 
 PostEffectTechnique compute(const char* name, PostEffectProgram program, std::vector<const char*> resources = {}) {
     return {name, kNoProgram, kNoProgram, program, std::move(resources)};
+}
+
+// Techniques with a second program for the description's switch.
+PostEffectTechnique switchedFullScreen(const char* name, PostEffectProgram pixel, PostEffectProgram switched,
+                                       std::vector<const char*> resources) {
+    PostEffectTechnique technique = fullScreen(name, pixel, false, std::move(resources));
+    technique.m_switchedPixel = switched;
+    return technique;
+}
+
+PostEffectTechnique switchedCompute(const char* name, PostEffectProgram program, PostEffectProgram switched) {
+    PostEffectTechnique technique = compute(name, program);
+    technique.m_switchedCompute = switched;
+    return technique;
 }
 
 PostEffectParameter texture(const char* name) {
@@ -407,16 +434,8 @@ bool fillComputePass(PCluster& cluster, ProgramCache& cache, PShader& shader, co
            fillTable(pass.m_computeTexParameterLocation, resources.data(), static_cast<std::uint32_t>(resources.size()));
 }
 
-bool fillPass(PCluster& cluster, ProgramCache& cache, PSceneRenderPass& scenePass, const PostEffectDescription& description,
-              const PostEffectTechnique& technique, const Layout& layout) {
-    scenePass.m_passType = findOrCreateSceneRenderPassType(technique.m_name);
-    scenePass.m_flags = 0;
-    if (scenePass.m_passType == nullptr || scenePass.m_shaders.resize(1) != ZE_RESULT_NO_ERROR ||
-        scenePass.m_variantsFoldingTable.resize(1) != ZE_RESULT_NO_ERROR) {
-        return false;
-    }
-    scenePass.m_variantsFoldingTable[0] = {};
-    PShader& shader = scenePass.m_shaders[0];
+bool fillShader(PCluster& cluster, ProgramCache& cache, PShader& shader, const PostEffectDescription& description,
+                const PostEffectTechnique& technique, const Layout& layout) {
     shader.m_parameterBufferFrequenciesRequired = kFrequencyAll;
     const std::vector<LevelEntry> resources = techniqueResources(description, technique, layout);
     if (technique.m_compute.m_code != nullptr) {
@@ -430,6 +449,62 @@ bool fillPass(PCluster& cluster, ProgramCache& cache, PSceneRenderPass& scenePas
         return fillLightVolumePass(cluster, cache, shader, description, technique, layout, resources);
     }
     return fillFullScreenPass(cluster, cache, shader, technique, layout, resources);
+}
+
+// The technique as its switched variant draws it.
+PostEffectTechnique switchedTechnique(const PostEffectTechnique& technique) {
+    PostEffectTechnique switched = technique;
+    auto take = [](PostEffectProgram& program, const PostEffectProgram& replacement) {
+        if (replacement.m_code != nullptr) {
+            program = replacement;
+        }
+    };
+    take(switched.m_vertex, technique.m_switchedVertex);
+    take(switched.m_pixel, technique.m_switchedPixel);
+    take(switched.m_compute, technique.m_switchedCompute);
+    return switched;
+}
+
+// One shader per context variant: the technique's, and with a switch its
+// switched one.
+bool fillPass(PCluster& cluster, ProgramCache& cache, PSceneRenderPass& scenePass, const PostEffectDescription& description,
+              const PostEffectTechnique& technique, const Layout& layout) {
+    scenePass.m_passType = findOrCreateSceneRenderPassType(technique.m_name);
+    scenePass.m_flags = 0;
+    const std::uint32_t variants = description.m_switch != nullptr ? 2 : 1;
+    if (scenePass.m_passType == nullptr || scenePass.m_shaders.resize(variants) != ZE_RESULT_NO_ERROR ||
+        scenePass.m_variantsFoldingTable.resize(variants) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    for (std::uint32_t index = 0; index < variants; ++index) {
+        scenePass.m_variantsFoldingTable[index] = {};
+        scenePass.m_variantsFoldingTable[index].m_contextVariantIndex = index;
+        if (!fillShader(cluster, cache, scenePass.m_shaders[index], description,
+                        index == 0 ? technique : switchedTechnique(technique), layout)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The effect's switch and its keys, off then on; none without a switch.
+bool fillSwitch(PEffect& effect, const char* name) {
+    if (name == nullptr) {
+        return effect.m_contextVariantSwitches.resize(1) == ZE_RESULT_NO_ERROR &&
+               effect.m_contextVariantSwitches[0].setWords(nullptr, 0) == ZE_RESULT_NO_ERROR;
+    }
+    PContextSwitch* found = findOrCreateContextSwitch(name);
+    if (found == nullptr || effect.m_contextSwitches.resize(1) != ZE_RESULT_NO_ERROR ||
+        effect.m_contextVariantSwitches.resize(2) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    effect.m_contextSwitches[0] = found;
+    for (std::uint32_t value = 0; value < 2; ++value) {
+        if (effect.m_contextVariantSwitches[value].setWords(&value, 1) != ZE_RESULT_NO_ERROR) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -598,24 +673,32 @@ PostEffectDescription deferredLightingEffectDescription() {
                                             "DeferredInstantLights", "DeferredLightCount", "DeferredPointLightConstantBuffer",
                                             "DeferredSpotLightConstantBuffer", "DeferredDirectionalLightConstantBuffer",
                                             "PointClampSampler", "ShadowMapSampler"};
-    auto pixel = [&](const char* name, PostEffectProgram program) { return fullScreen(name, program, false, drawn); };
-    auto volume = [&](const char* name, PostEffectProgram program, bool fullScreenLight) {
-        return PostEffectTechnique{name,
-                                   fullScreenLight ? PROGRAM(kPostDeferredDirectionalVertex) : PROGRAM(kPostDeferredVolumeVertex),
-                                   program,
-                                   kNoProgram,
-                                   drawn,
-                                   fullScreenLight ? PostEffectPassKind::kFullScreenLight : PostEffectPassKind::kLightVolume};
+    // Each program has its form for a multisampled G-buffer, which
+    // "DEFERRED_MULTISAMPLE" chooses.
+    auto pixel = [&](const char* name, PostEffectProgram program, PostEffectProgram multisampled) {
+        return switchedFullScreen(name, program, multisampled, drawn);
     };
-    auto added = [&](const char* name, PostEffectProgram program) {
-        PostEffectTechnique technique = fullScreen(name, program, false, drawn);
+    auto volume = [&](const char* name, PostEffectProgram program, PostEffectProgram multisampled, bool fullScreenLight) {
+        PostEffectTechnique technique{name,
+                                      fullScreenLight ? PROGRAM(kPostDeferredDirectionalVertex) : PROGRAM(kPostDeferredVolumeVertex),
+                                      program,
+                                      kNoProgram,
+                                      drawn,
+                                      fullScreenLight ? PostEffectPassKind::kFullScreenLight : PostEffectPassKind::kLightVolume};
+        technique.m_switchedPixel = multisampled;
+        return technique;
+    };
+    auto added = [&](const char* name, PostEffectProgram program, PostEffectProgram multisampled) {
+        PostEffectTechnique technique = pixel(name, program, multisampled);
         technique.m_kind = PostEffectPassKind::kFullScreenAdd;
         return technique;
     };
+    // The lighter copies a G-buffer without samples and downsamples one with.
     PostEffectTechnique copyDepth = fullScreen("CopyDepth", PROGRAM(kPostDeferredCopyDepthPixel), false, drawn);
     copyDepth.m_kind = PostEffectPassKind::kDepthWrite;
     PostEffectTechnique downsampleDepth = copyDepth;
     downsampleDepth.m_name = "DownsampleDepth";
+    downsampleDepth.m_switchedPixel = PROGRAM(kPostDeferredDownsampleDepthPixel);
     PostEffectDescription description{
         "deferred.fx",
         {texture("ColorBuffer"), texture("NormalDepthBuffer"), texture("ShadowBuffer"), texture("LightBuffer"),
@@ -632,21 +715,24 @@ PostEffectDescription deferredLightingEffectDescription() {
          value("DeferredPos", kDataFloat3, 12), value("DeferredDir", kDataFloat3, 12), value("DeferredColor", kDataFloat4, 16),
          value("DeferredSpotAngles", kDataFloat4, 16), value("DeferredAttenParams", kDataFloat4, 16),
          value("DeferredShadowMask", kDataFloat4, 16), sampler("PointClampSampler"), sampler("ShadowMapSampler")},
-        {compute("GenerateLightingTiled", PROGRAM(kPostDeferredTiledCompute)),
-         compute("GenerateAndCompositeLightingTiled", PROGRAM(kPostDeferredDirectCompute)),
-         compute("RenderDeferredLightCount", PROGRAM(kPostDeferredLightCountCompute)),
-         compute("RenderDeferredLightOnly", PROGRAM(kPostDeferredTiledCompute)),
-         compute("GenerateLightingInstantLightsTiled", PROGRAM(kPostDeferredInstantCompute)),
-         pixel("CompositeToScreenTiled", PROGRAM(kPostDeferredCompositePixel)),
-         pixel("CopyLitToScreen", PROGRAM(kPostDeferredCompositePixel)),
-         pixel("CompositeToScreenAddTiled", PROGRAM(kPostDeferredCompositeAddPixel)),
-         pixel("CompositeToScreen", PROGRAM(kPostDeferredCompositeClassicPixel)),
-         volume("RenderPointLight", PROGRAM(kPostDeferredPointPixel), false),
-         volume("RenderSpotLight", PROGRAM(kPostDeferredSpotPixel), false),
-         volume("RenderDirectionalLight", PROGRAM(kPostDeferredDirectionalPixel), true), copyDepth, downsampleDepth,
-         added("GenerateLightScattering", PROGRAM(kPostDeferredScatteringPixel)),
-         added("GenerateLightScatteringInstantLights", PROGRAM(kPostDeferredInstantScatteringPixel))}};
+        {switchedCompute("GenerateLightingTiled", PROGRAM(kPostDeferredTiledCompute), PROGRAM(kPostDeferredTiledComputeMS)),
+         switchedCompute("GenerateAndCompositeLightingTiled", PROGRAM(kPostDeferredDirectCompute), PROGRAM(kPostDeferredDirectComputeMS)),
+         switchedCompute("RenderDeferredLightCount", PROGRAM(kPostDeferredLightCountCompute), PROGRAM(kPostDeferredLightCountComputeMS)),
+         switchedCompute("RenderDeferredLightOnly", PROGRAM(kPostDeferredTiledCompute), PROGRAM(kPostDeferredTiledComputeMS)),
+         switchedCompute("GenerateLightingInstantLightsTiled", PROGRAM(kPostDeferredInstantCompute), PROGRAM(kPostDeferredInstantComputeMS)),
+         pixel("CompositeToScreenTiled", PROGRAM(kPostDeferredCompositePixel), PROGRAM(kPostDeferredCompositePixelMS)),
+         pixel("CopyLitToScreen", PROGRAM(kPostDeferredCompositePixel), PROGRAM(kPostDeferredCompositePixelMS)),
+         pixel("CompositeToScreenAddTiled", PROGRAM(kPostDeferredCompositeAddPixel), PROGRAM(kPostDeferredCompositeAddPixelMS)),
+         pixel("CompositeToScreen", PROGRAM(kPostDeferredCompositeClassicPixel), PROGRAM(kPostDeferredCompositeClassicPixelMS)),
+         volume("RenderPointLight", PROGRAM(kPostDeferredPointPixel), PROGRAM(kPostDeferredPointPixelMS), false),
+         volume("RenderSpotLight", PROGRAM(kPostDeferredSpotPixel), PROGRAM(kPostDeferredSpotPixelMS), false),
+         volume("RenderDirectionalLight", PROGRAM(kPostDeferredDirectionalPixel), PROGRAM(kPostDeferredDirectionalPixelMS), true),
+         copyDepth, downsampleDepth,
+         added("GenerateLightScattering", PROGRAM(kPostDeferredScatteringPixel), PROGRAM(kPostDeferredScatteringPixelMS)),
+         added("GenerateLightScatteringInstantLights", PROGRAM(kPostDeferredInstantScatteringPixel),
+               PROGRAM(kPostDeferredInstantScatteringPixelMS))}};
     description.m_transforms = true;
+    description.m_switch = "DEFERRED_MULTISAMPLE";
     return description;
 }
 
@@ -681,21 +767,29 @@ PostEffectDescription deferredLightingPBREffectDescription() {
     // them.
     const std::vector<const char*> drawn = {
         "ColorBuffer", "NormalDepthBuffer", "ShadowBuffer", "SpecularRoughBuffer", "DepthBuffer", "LightDiffuseBuffer",
-        "LightSpecularBuffer", "LightingDiffuseOutputBuffer", "LightingSpecularOutputBuffer",
+        "LightSpecularBuffer", "LightingDiffuseOutputBuffer", "LightingSpecularOutputBuffer", "DeferredDiffBuf",
+        "DeferredSpecIbl", "DeferredDiffIbl", "ColorBufferMS", "NormalDepthBufferMS", "DepthBufferMS", "SpecularRoughBufferMS",
         "DeferredDirectionalLightConstantBuffer", "DeferredSpotLightConstantBuffer", "DeferredPointLightConstantBuffer",
         "DeferredAreaRectangleLightConstantBuffer", "DeferredAreaSphereLightConstantBuffer", "DeferredAreaDiscLightConstantBuffer",
         "DeferredAreaTubeLightConstantBuffer", "PointClampSampler", "ShadowMapSampler"};
-    auto pixel = [&](const char* name, PostEffectProgram program) { return fullScreen(name, program, false, drawn); };
-    auto single = [&](const char* name, PostEffectProgram program, PostEffectPassKind kind) {
-        return PostEffectTechnique{name,
-                                   kind == PostEffectPassKind::kFullScreenLight ? PROGRAM(kPostDeferredDirectionalVertex)
-                                                                                 : PROGRAM(kPostDeferredVolumeVertex),
-                                   program, kNoProgram, drawn, kind};
+    // Each program has its form for a multisampled G-buffer, which
+    // "DEFERRED_MULTISAMPLE" chooses.
+    auto pixel = [&](const char* name, PostEffectProgram program, PostEffectProgram multisampled) {
+        return switchedFullScreen(name, program, multisampled, drawn);
+    };
+    auto single = [&](const char* name, PostEffectProgram program, PostEffectProgram multisampled, PostEffectPassKind kind) {
+        PostEffectTechnique technique{name,
+                                      kind == PostEffectPassKind::kFullScreenLight ? PROGRAM(kPostDeferredDirectionalVertex)
+                                                                                    : PROGRAM(kPostDeferredVolumeVertex),
+                                      program, kNoProgram, drawn, kind};
+        technique.m_switchedPixel = multisampled;
+        return technique;
     };
     PostEffectTechnique copyDepth = fullScreen("CopyDepth", PROGRAM(kPostDeferredCopyDepthPixel), false, drawn);
     copyDepth.m_kind = PostEffectPassKind::kDepthWrite;
     PostEffectTechnique downsampleDepth = copyDepth;
     downsampleDepth.m_name = "DownsampleDepth";
+    downsampleDepth.m_switchedPixel = PROGRAM(kPostDeferredPBRDownsampleDepthPixel);
     PostEffectDescription description{
         "deferred_pbr.fx",
         {texture("ColorBuffer"), texture("NormalDepthBuffer"), texture("ShadowBuffer"), texture("SpecularRoughBuffer"),
@@ -721,25 +815,40 @@ PostEffectDescription deferredLightingPBREffectDescription() {
          value("DeferredHalfDepth", kDataFloat4, 16), value("DeferredRadius", kDataFloat, 4), value("DeferredSpotAngles", kDataFloat4, 16),
          value("DeferredAttenParams", kDataFloat4, 16), value("DeferredLog2ProbeRes", kDataFloat, 4),
          value("DeferredShadowMask", kDataFloat4, 16), sampler("PointClampSampler"), sampler("ShadowMapSampler")},
-        {compute("GenerateLightingTiled", PROGRAM(kPostDeferredPBRTiledCompute)),
-         compute("GenerateAndCompositeLightingTiled", PROGRAM(kPostDeferredPBRDirectCompute)),
-         compute("RenderDeferredLightCount", PROGRAM(kPostDeferredPBRLightCountCompute)),
-         compute("RenderLocalLightProbeTiled", PROGRAM(kPostDeferredPBRProbeCompute)),
-         compute("RenderGlobalLightProbeTiled", PROGRAM(kPostDeferredPBRProbeCompute)),
-         compute("RenderRadianceVolumeTiled", PROGRAM(kPostDeferredPBRVolumeCompute)),
-         pixel("CompositeToScreenTiled", PROGRAM(kPostDeferredPBRCompositePixel)),
-         pixel("CompositeToScreen", PROGRAM(kPostDeferredPBRCompositeClassicPixel)),
-         pixel("CompositeToScreenAddTiled", PROGRAM(kPostDeferredPBRCompositeAddPixel)),
-         pixel("CopyToScreenAddTiled", PROGRAM(kPostDeferredPBRCopyAddPixel)),
-         single("RenderPointLight", PROGRAM(kPostDeferredPBRPointPixel), PostEffectPassKind::kLightVolume),
-         single("RenderSpotLight", PROGRAM(kPostDeferredPBRSpotPixel), PostEffectPassKind::kLightVolume),
-         single("RenderDirectionalLight", PROGRAM(kPostDeferredPBRDirectionalPixel), PostEffectPassKind::kFullScreenLight),
-         single("RenderAreaDiscLight", PROGRAM(kPostDeferredPBRDiscPixel), PostEffectPassKind::kFullScreenLight),
-         single("RenderAreaSphereLight", PROGRAM(kPostDeferredPBRSpherePixel), PostEffectPassKind::kFullScreenLight),
-         single("RenderAreaRectangleLight", PROGRAM(kPostDeferredPBRRectanglePixel), PostEffectPassKind::kFullScreenLight),
-         single("RenderAreaTubeLight", PROGRAM(kPostDeferredPBRTubePixel), PostEffectPassKind::kFullScreenLight),
-         single("RenderLightEmission", PROGRAM(kPostDeferredPBREmissionPixel), PostEffectPassKind::kEmission), copyDepth,
-         downsampleDepth}};
+        {switchedCompute("GenerateLightingTiled", PROGRAM(kPostDeferredPBRTiledCompute), PROGRAM(kPostDeferredPBRTiledComputeMS)),
+         switchedCompute("GenerateAndCompositeLightingTiled", PROGRAM(kPostDeferredPBRDirectCompute), PROGRAM(kPostDeferredPBRDirectComputeMS)),
+         switchedCompute("RenderDeferredLightCount", PROGRAM(kPostDeferredPBRLightCountCompute), PROGRAM(kPostDeferredPBRLightCountComputeMS)),
+         switchedCompute("RenderLocalLightProbeTiled", PROGRAM(kPostDeferredPBRProbeCompute), PROGRAM(kPostDeferredPBRProbeComputeMS)),
+         switchedCompute("RenderGlobalLightProbeTiled", PROGRAM(kPostDeferredPBRProbeCompute), PROGRAM(kPostDeferredPBRProbeComputeMS)),
+         switchedCompute("RenderRadianceVolumeTiled", PROGRAM(kPostDeferredPBRVolumeCompute), PROGRAM(kPostDeferredPBRVolumeComputeMS)),
+         pixel("CompositeToScreenTiled", PROGRAM(kPostDeferredPBRCompositePixel), PROGRAM(kPostDeferredPBRCompositePixelMS)),
+         pixel("CompositeToScreen", PROGRAM(kPostDeferredPBRCompositeClassicPixel), PROGRAM(kPostDeferredPBRCompositeClassicPixelMS)),
+         pixel("CompositeToScreenAddTiled", PROGRAM(kPostDeferredPBRCompositeAddPixel), PROGRAM(kPostDeferredPBRCompositeAddPixelMS)),
+         pixel("CopyToScreenAddTiled", PROGRAM(kPostDeferredPBRCopyAddPixel), PROGRAM(kPostDeferredPBRCopyAddPixelMS)),
+         single("RenderPointLight", PROGRAM(kPostDeferredPBRPointPixel), PROGRAM(kPostDeferredPBRPointPixelMS),
+                PostEffectPassKind::kLightVolume),
+         single("RenderSpotLight", PROGRAM(kPostDeferredPBRSpotPixel), PROGRAM(kPostDeferredPBRSpotPixelMS),
+                PostEffectPassKind::kLightVolume),
+         single("RenderDirectionalLight", PROGRAM(kPostDeferredPBRDirectionalPixel), PROGRAM(kPostDeferredPBRDirectionalPixelMS),
+                PostEffectPassKind::kFullScreenLight),
+         single("RenderAreaDiscLight", PROGRAM(kPostDeferredPBRDiscPixel), PROGRAM(kPostDeferredPBRDiscPixelMS),
+                PostEffectPassKind::kFullScreenLight),
+         single("RenderAreaSphereLight", PROGRAM(kPostDeferredPBRSpherePixel), PROGRAM(kPostDeferredPBRSpherePixelMS),
+                PostEffectPassKind::kFullScreenLight),
+         single("RenderAreaRectangleLight", PROGRAM(kPostDeferredPBRRectanglePixel), PROGRAM(kPostDeferredPBRRectanglePixelMS),
+                PostEffectPassKind::kFullScreenLight),
+         single("RenderAreaTubeLight", PROGRAM(kPostDeferredPBRTubePixel), PROGRAM(kPostDeferredPBRTubePixelMS),
+                PostEffectPassKind::kFullScreenLight),
+         single("RenderLocalLightProbe", PROGRAM(kPostDeferredPBRProbePixel), PROGRAM(kPostDeferredPBRProbePixelMS),
+                PostEffectPassKind::kFullScreenLight),
+         single("RenderGlobalLightProbe", PROGRAM(kPostDeferredPBRProbePixel), PROGRAM(kPostDeferredPBRProbePixelMS),
+                PostEffectPassKind::kFullScreenLight),
+         single("RenderRadianceVolume", PROGRAM(kPostDeferredPBRRadianceVolumePixel), PROGRAM(kPostDeferredPBRRadianceVolumePixelMS),
+                PostEffectPassKind::kFullScreenLight),
+         // The shapes read no G-buffer.
+         single("RenderLightEmission", PROGRAM(kPostDeferredPBREmissionPixel), kNoProgram, PostEffectPassKind::kEmission),
+         copyDepth, downsampleDepth}};
+    description.m_switch = "DEFERRED_MULTISAMPLE";
     description.m_transforms = true;
     return description;
 }
@@ -761,8 +870,7 @@ PEffectVariant* buildPostEffect(PCluster& cluster, const PostEffectDescription& 
     PClassDescriptor* variantClass = PEffectVariant::getStaticClassDescriptor();
     PInstanceList* variants = cluster.allocateInstances(1, variantClass, 0);
     if (effect == nullptr || variants == nullptr || effect->m_effectVariants.resize(1) != ZE_RESULT_NO_ERROR ||
-        effect->m_contextVariantSwitches.resize(1) != ZE_RESULT_NO_ERROR ||
-        effect->m_contextVariantSwitches[0].setWords(nullptr, 0) != ZE_RESULT_NO_ERROR ||
+        !fillSwitch(*effect, description.m_switch) ||
         PString::assign(effect->m_effectFile.m_buffer, description.m_file) != ZE_RESULT_NO_ERROR) {
         return nullptr;
     }

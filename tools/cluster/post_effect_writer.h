@@ -84,6 +84,11 @@ struct PostEffectTechnique {
     PostEffectProgram m_compute;
     std::vector<const char*> m_resources;
     PostEffectPassKind m_kind = PostEffectPassKind::kFullScreen;
+    // The programs drawn while the description's switch is on; an empty
+    // one is the program above.
+    PostEffectProgram m_switchedVertex{};
+    PostEffectProgram m_switchedPixel{};
+    PostEffectProgram m_switchedCompute{};
 };
 
 struct PostEffectDescription {
@@ -93,6 +98,9 @@ struct PostEffectDescription {
     // The transform block holds "modelview" (view for an instance without
     // a matrix) and "modelviewproj".
     bool m_transforms = false;
+    // A context switch whose value chooses between each technique's
+    // programs and its switched ones: two context variants, off then on.
+    const char* m_switch = nullptr;
 };
 
 // The effect of a description made live in cluster (its variant), or null.

@@ -8,6 +8,8 @@ namespace Zizuz {
 namespace PRendering {
 extern const unsigned char kTerrainCompositeCompute[];
 extern const std::uint32_t kTerrainCompositeComputeStoredLength;
+extern const unsigned char kTerrainFlushCompute[];
+extern const std::uint32_t kTerrainFlushComputeStoredLength;
 extern const unsigned char kTerrainDrawVertex[];
 extern const std::uint32_t kTerrainDrawVertexStoredLength;
 extern const unsigned char kTerrainDrawPixel[];
@@ -25,8 +27,10 @@ Zizuz::PRendering::PEffectVariant* buildTerrainEffect(Zizuz::PCluster& cluster) 
     const auto texture = [](const char* name) { return PostEffectParameter{name, kPostParameterTexture, 0, 24}; };
     const auto array = [](const char* name) { return PostEffectParameter{name, kPostParameterTextureArray, 0, 32}; };
     // The order is the programs': values one 16-byte row each (the
-    // composite pass's first), textures t0 ..., the block texture u0, the
-    // sampler s0; see composite_cs.hlsl and terrain_draw.hlsli.
+    // composite pass's first, the page flush's last), textures t0 ..., the
+    // block texture u0, the sampler s0; see composite_cs.hlsl,
+    // terrain_draw.hlsli and flush_cs.hlsl (whose two resources are its own
+    // t0 and u0).
     PostEffectDescription description{
         "terrain.fx",
         {{"BlockTexture", kPostParameterReadWriteTexture, 0, 24},
@@ -72,8 +76,19 @@ Zizuz::PRendering::PEffectVariant* buildTerrainEffect(Zizuz::PCluster& cluster) 
          texture("MeshPRTextureSampler"),
          value("MeshPRTextureSamplerVirtualToPhysical", kDataFloat4, 16),
          value("MeshPRTextureSamplerPhysicalDesc", kDataFloat3, 12),
+         // The page flush's, one per committed page.
+         texture("UploadTexture"),
+         value("UploadOffset", kDataFloat2, 8),
+         {"PhysicalTexture", kPostParameterReadWriteTexture, 0, 24},
+         value("PhysicalOffset", kDataFloat2, 8),
+         value("LastTexel", kDataFloat2, 8),
          {"LinearClampSampler", kPostParameterSampler, kShaderDataTypeNone, 24}},
         {{"TerrainCompositeTextureCache", {}, {}, {kTerrainCompositeCompute, kTerrainCompositeComputeStoredLength}, {}},
+         {"FlushIntermediateTexture",
+          {},
+          {},
+          {kTerrainFlushCompute, kTerrainFlushComputeStoredLength},
+          {"UploadTexture", "PhysicalTexture"}},
          {"Opaque",
           {kTerrainDrawVertex, kTerrainDrawVertexStoredLength},
           {kTerrainDrawPixel, kTerrainDrawPixelStoredLength},

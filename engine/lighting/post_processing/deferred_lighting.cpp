@@ -78,47 +78,22 @@ void PDeferredLightingTiled::releaseBuffersAndTargets() {
     deleteBuffer(&m_instantLightBuffer);
     deleteBuffer(&m_instantLightCountBuffer);
     m_instantCountValid = false;
-    for (PRenderTarget** target : {&m_lightTarget, &m_colorTarget, &m_normalDepthTarget, &m_shadowTarget, &m_depthTarget}) {
-        releaseOwnRenderTarget(getPostProcessingCluster(), target);
-    }
+    releaseGBufferTargets(gBuffer());
 }
 
-PResult PDeferredLightingTiled::createTargets(std::uint32_t width, std::uint32_t height) {
-    PCluster* cluster = getPostProcessingCluster();
-    const std::uint8_t samples = m_enableAntiAliasing ? 4 : 0;
-    struct {
-        PRenderTarget** m_slot;
-        const char* m_format;
-        std::uint8_t m_samples;
-        const char* m_firstName;
-    } const targets[] = {{&m_lightTarget, "RGBA16F", 0, "Deferred: Light"},
-                         {&m_normalDepthTarget, "RGBA8", samples, "Deferred: Normal Depth"},
-                         {&m_colorTarget, "RGBA8", samples, "Deferred: Color"},
-                         {&m_shadowTarget, "RGBA8", 0, "Deferred: Shadow"},
-                         {&m_depthTarget, "DEPTH24S8", samples, "Deferred: Depth"}};
-    for (const auto& target : targets) {
-        PResult result = ZE_RESULT_NO_ERROR;
-        PRenderTarget* made = createRenderTarget(cluster, width, height, findTextureFormat(target.m_format), 0, target.m_samples, &result);
-        if (made == nullptr) {
-            return result != ZE_RESULT_NO_ERROR ? result : ZE_RESULT_OUT_OF_MEMORY;
-        }
-        setRenderTargetName(made, target.m_firstName, made->resolves());
-        *target.m_slot = made;
-        // Without a device the objects stay; drawing makes nothing then.
-        (void)createTextureResources(getTargetTexture(made));
-    }
-    return ZE_RESULT_NO_ERROR;
+std::array<PGBufferTarget, 5> PDeferredLightingTiled::gBuffer() {
+    return {{{&m_lightTarget, "RGBA16F", false, "Deferred: Light", nullptr},
+             {&m_normalDepthTarget, "RGBA8", true, "Deferred: Normal Depth", "Deferred NormalDepth"},
+             {&m_colorTarget, "RGBA8", true, "Deferred: Color", "Deferred Color"},
+             {&m_shadowTarget, "RGBA8", false, "Deferred: Shadow", "Deferred Shadow"},
+             {&m_depthTarget, "DEPTH24S8", true, "Deferred: Depth", "Deferred Depth"}}};
 }
 
 PResult PDeferredLightingTiled::initialize(std::uint32_t width, std::uint32_t height) {
-    std::uint32_t backWidth = 0;
-    std::uint32_t backHeight = 0;
-    getBackBufferSize(&backWidth, &backHeight);
-    width = width != 0 ? width : backWidth;
-    height = height != 0 ? height : backHeight;
+    replaceZeroSize(&width, &height);
     m_computeSupported = deviceHasCompute();
     releaseBuffersAndTargets();
-    PResult result = createTargets(width, height);
+    PResult result = createGBufferTargets(gBuffer(), width, height);
     if (result != ZE_RESULT_NO_ERROR) {
         return result;
     }
@@ -150,11 +125,7 @@ PResult PDeferredLightingTiled::initialize(std::uint32_t width, std::uint32_t he
         }
         m_instantCountValid = false;
     }
-    const bool resolve = !m_enableAntiAliasing;
-    setRenderTargetName(m_normalDepthTarget, "Deferred NormalDepth", resolve);
-    setRenderTargetName(m_colorTarget, "Deferred Color", resolve);
-    setRenderTargetName(m_shadowTarget, "Deferred Shadow", true);
-    setRenderTargetName(m_depthTarget, "Deferred Depth", resolve);
+    nameGBufferTargets(gBuffer());
     m_tiledEnabled = m_tiledEnabled && m_computeSupported;
     m_instantLightsEnabled = m_instantLightsEnabled && m_computeSupported;
     PMeshInstance* triangle = getFullScreenMeshInstance();

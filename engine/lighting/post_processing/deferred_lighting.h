@@ -6,6 +6,7 @@
 // scattering come on top.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/lighting/post_processing/deferred_lighting_base.h"
@@ -28,9 +29,6 @@ public:
     PResult resize(std::uint32_t width, std::uint32_t height) override;
     bool isActiveForPass(const PRendering::PSceneRenderPassType*, bool) const override { return false; }
     PResult render(PRendering::PRenderer& renderer, const PPostEffectInputs& inputs, PRendering::PRenderTarget* output) override;
-    PRendering::PRenderTarget* getNormalDepthTarget() override { return m_normalDepthTarget; }
-    PRendering::PRenderTarget* getShadowTarget() override { return m_shadowTarget; }
-    PRendering::PRenderTarget* getDepthTarget() override { return m_depthTarget; }
     PResult bindGBuffer(PRendering::PRenderer& renderer, bool keepDepth) override;
     PResult unbindGBuffer(PRendering::PRenderer& renderer) override;
     PResult beginInstantLightCapture(PRendering::PRenderer& renderer, PRendering::PRendererSettings* context) override;
@@ -50,10 +48,6 @@ public:
     PResult composite(PRendering::PRenderer& renderer, PRendering::PRenderTarget* output, const char* technique);
 
     PRendering::PRenderTarget* m_lightTarget = nullptr;
-    PRendering::PRenderTarget* m_colorTarget = nullptr;
-    PRendering::PRenderTarget* m_normalDepthTarget = nullptr;
-    PRendering::PRenderTarget* m_shadowTarget = nullptr;
-    PRendering::PRenderTarget* m_depthTarget = nullptr;
     PRendering::PSceneRenderPassType* m_tiledPassType = nullptr;
 
     // The per-light material and its handles.
@@ -105,14 +99,13 @@ public:
     PRendering::PStructuredBuffer* m_instantLightBuffer = nullptr;
     PRendering::PStructuredBuffer* m_instantLightCountBuffer = nullptr;
     PRendering::PRenderTarget* m_instantCaptureTarget = nullptr;
-    bool m_tiledEnabled = true;
     bool m_instantCountValid = false;
-    bool m_computeSupported = true;
     // The entry counts of the last packing.
     std::uint32_t m_packedCounts[3] = {};
 
 private:
-    PResult createTargets(std::uint32_t width, std::uint32_t height);
+    // The G-buffer in creation order.
+    std::array<PGBufferTarget, 5> gBuffer();
     void releaseBuffersAndTargets();
     PResult writeOutputBufferParameters();
     PResult tiledDispatch(PRendering::PRenderer& renderer, const char* technique);

@@ -29,6 +29,7 @@
 #include "engine/rendering/renderer/renderer.h"
 #include "engine/rendering/shadow_caster.h"
 #include "engine/rendering/texture_base.h"
+#include "engine/rendering/texture_format.h"
 
 namespace Zizuz {
 namespace PPostProcessing {
@@ -152,6 +153,51 @@ PResult PDeferredLightingBase::createLightVolumes() {
         m_coneMesh = createConeMesh(getPostProcessingCluster(), 16);
     }
     return m_sphereMesh != nullptr && m_coneMesh != nullptr ? ZE_RESULT_NO_ERROR : ZE_RESULT_OUT_OF_MEMORY;
+}
+
+void PDeferredLightingBase::replaceZeroSize(std::uint32_t* width, std::uint32_t* height) {
+    std::uint32_t backWidth = 0;
+    std::uint32_t backHeight = 0;
+    getBackBufferSize(&backWidth, &backHeight);
+    *width = *width != 0 ? *width : backWidth;
+    *height = *height != 0 ? *height : backHeight;
+}
+
+PResult PDeferredLightingBase::createGBufferTargets(std::span<const PGBufferTarget> targets, std::uint32_t width,
+                                                    std::uint32_t height) {
+    PCluster* cluster = getPostProcessingCluster();
+    const std::uint8_t samples = m_enableAntiAliasing ? 4 : 0;
+    for (const PGBufferTarget& target : targets) {
+        PResult result = ZE_RESULT_NO_ERROR;
+        PRenderTarget* made = createRenderTarget(cluster, width, height, findTextureFormat(target.m_format), 0,
+                                                 target.m_sampled ? samples : 0, &result);
+        if (made == nullptr) {
+            return result != ZE_RESULT_NO_ERROR ? result : ZE_RESULT_OUT_OF_MEMORY;
+        }
+        // The resolve flag before the texture exists: a target that
+        // resolves gets a single-sampled texture behind a multisampled
+        // companion, one that does not a multisampled texture the lighting
+        // reads sample by sample.
+        setRenderTargetName(made, target.m_firstName, !target.m_sampled || !m_enableAntiAliasing);
+        *target.m_slot = made;
+        // Without a device the objects stay; drawing makes nothing then.
+        (void)createTextureResources(getTargetTexture(made));
+    }
+    return ZE_RESULT_NO_ERROR;
+}
+
+void PDeferredLightingBase::nameGBufferTargets(std::span<const PGBufferTarget> targets) const {
+    for (const PGBufferTarget& target : targets) {
+        if (target.m_finalName != nullptr) {
+            setRenderTargetName(*target.m_slot, target.m_finalName, !target.m_sampled || !m_enableAntiAliasing);
+        }
+    }
+}
+
+void PDeferredLightingBase::releaseGBufferTargets(std::span<const PGBufferTarget> targets) {
+    for (const PGBufferTarget& target : targets) {
+        releaseOwnRenderTarget(getPostProcessingCluster(), target.m_slot);
+    }
 }
 
 namespace {

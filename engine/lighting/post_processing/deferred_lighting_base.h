@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 #include "engine/d3d11/sampler_state_d3d11.h"
 #include "engine/lighting/post_processing/deferred_light_record.h"
@@ -95,6 +96,17 @@ PResult validateGBuffer(const PRendering::PRenderTarget* depth, const PRendering
                         std::initializer_list<const PRendering::PRenderTarget*> withDepthSamples,
                         std::initializer_list<const PRendering::PRenderTarget*> others);
 
+// One target of a lighter's G-buffer: where it goes, its format, whether it
+// takes the anti-aliasing samples, the name it is made under and the one
+// it is given once the lighter is set up (null keeps the first).
+struct PGBufferTarget {
+    PRendering::PRenderTarget** m_slot;
+    const char* m_format;
+    bool m_sampled;
+    const char* m_firstName;
+    const char* m_finalName;
+};
+
 class PDeferredLightingBase : public PPostEffectBase {
     ZIZUZ_REFLECTED_CLASS();
 
@@ -105,9 +117,10 @@ class PDeferredLightingBase : public PPostEffectBase {
     // choose the frame's records from it; 13 when the array cannot be had.
     virtual PResult collectLightsFromWorld(PWorld* world, PDeferredLightFilter** lightFilter, const PCamera* camera);
     virtual PResult collectLightsFromCluster(PCluster* cluster, PDeferredLightFilter** lightFilter, const PCamera* camera);
-    virtual PRendering::PRenderTarget* getNormalDepthTarget() { return nullptr; }
-    virtual PRendering::PRenderTarget* getShadowTarget() { return nullptr; }
-    virtual PRendering::PRenderTarget* getDepthTarget() { return nullptr; }
+    // Null until a lighter has made its G-buffer.
+    virtual PRendering::PRenderTarget* getNormalDepthTarget() { return m_normalDepthTarget; }
+    virtual PRendering::PRenderTarget* getShadowTarget() { return m_shadowTarget; }
+    virtual PRendering::PRenderTarget* getDepthTarget() { return m_depthTarget; }
     virtual PResult bindGBuffer(PRendering::PRenderer& renderer, bool keepDepth) = 0;
     virtual PResult unbindGBuffer(PRendering::PRenderer& renderer) = 0;
     virtual PResult beginInstantLightCapture(PRendering::PRenderer&, PRendering::PRendererSettings*) { return ZE_RESULT_NO_ERROR; }
@@ -136,6 +149,16 @@ class PDeferredLightingBase : public PPostEffectBase {
     void releaseBaseResources();
     // The light volumes, each made when missing; 13 when one cannot be made.
     PResult createLightVolumes();
+    // A zero width or height becomes the back buffer's.
+    static void replaceZeroSize(std::uint32_t* width, std::uint32_t* height);
+    // The table's targets made in order in the post-processing cluster, the
+    // sampled ones with 4 samples under anti-aliasing; the first failure is
+    // returned and the later targets are not made.
+    PResult createGBufferTargets(std::span<const PGBufferTarget> targets, std::uint32_t width, std::uint32_t height);
+    // The final names: a sampled target resolves only without
+    // anti-aliasing, the others always.
+    void nameGBufferTargets(std::span<const PGBufferTarget> targets) const;
+    static void releaseGBufferTargets(std::span<const PGBufferTarget> targets);
 
     // Reflected settings.
     float m_fogDistance = 100.0f;
@@ -173,6 +196,15 @@ class PDeferredLightingBase : public PPostEffectBase {
     };
     const PRendering::PShaderParameterDefinition* m_baseParameters[kBaseParameterCount] = {};
     PDeferredLightPass m_passTable[kDeferredLightKindCount];
+
+    // The G-buffer targets both lighters have.
+    PRendering::PRenderTarget* m_colorTarget = nullptr;
+    PRendering::PRenderTarget* m_normalDepthTarget = nullptr;
+    PRendering::PRenderTarget* m_shadowTarget = nullptr;
+    PRendering::PRenderTarget* m_depthTarget = nullptr;
+    // Compute lighting over tiles; off for good when the device has no compute.
+    bool m_tiledEnabled = true;
+    bool m_computeSupported = true;
 };
 
 class PDeferredLightingNonPBRBase : public PDeferredLightingBase {

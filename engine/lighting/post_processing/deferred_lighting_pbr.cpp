@@ -163,6 +163,7 @@ void writeAreaLightEntry(std::uint8_t* entry, const PDeferredLightRecord& record
 }
 
 PDeferredLightingTiledPBR::PDeferredLightingTiledPBR() {
+    m_notReadyProbeValue.m_texture = &m_notReadyProbeMap;
     for (std::uint32_t index = 0; index < kPBRPassTypeCount; ++index) {
         m_passTypes[index] = findTechnique(kPassTypeNames[index]);
     }
@@ -202,9 +203,10 @@ void PDeferredLightingTiledPBR::releaseResources() {
     }
     deleteBuffer(&m_diffuseOutputBuffer);
     deleteBuffer(&m_specularOutputBuffer);
-    for (PRenderTarget** target : {&m_diffuseTarget, &m_specularTarget, &m_colorTarget, &m_normalDepthTarget,
-                                   &m_specularRoughnessTarget, &m_shadowTarget, &m_depthTarget}) {
-        releaseOwnRenderTarget(getPostProcessingCluster(), target);
+    releaseGBufferTargets(gBuffer());
+    {
+        PDeviceContextLockGuard lock;
+        m_notReadyProbeMap.releaseResources();
     }
     for (PMeshInstance*& mesh : m_emissiveBinding.m_meshes) {
         releasePositionMesh(&mesh);
@@ -217,33 +219,38 @@ bool PDeferredLightingTiledPBR::isActive() const {
            m_renderShadowMaterial != nullptr && m_renderShadowMaterial->m_effectVariant != nullptr;
 }
 
-PResult PDeferredLightingTiledPBR::createTargets(std::uint32_t width, std::uint32_t height) {
-    PCluster* cluster = getPostProcessingCluster();
-    const std::uint8_t samples = m_enableAntiAliasing ? 4 : 0;
-    struct {
-        PRenderTarget** m_slot;
-        const char* m_format;
-        std::uint8_t m_samples;
-        const char* m_firstName;
-    } const targets[] = {{&m_diffuseTarget, "RGBA8", 0, "DeferredPBR: Diffuse Light"},
-                         {&m_specularTarget, "RGBA8", 0, "DeferredPBR: Specular Light"},
-                         {&m_normalDepthTarget, "RGBA8", samples, "DeferredPBR: Normal depth"},
-                         {&m_colorTarget, "RGBA8", samples, "DeferredPBR: Color Buffer"},
-                         {&m_specularRoughnessTarget, "RGBA8", samples, "DeferredPBR: Spec/Roughness"},
-                         {&m_shadowTarget, "RGBA8", 0, "DeferredPBR: Shadow"},
-                         {&m_depthTarget, "DEPTH24S8", samples, "DeferredPBR: Depth"}};
-    for (const auto& target : targets) {
-        PResult result = ZE_RESULT_NO_ERROR;
-        PRenderTarget* made = createRenderTarget(cluster, width, height, findTextureFormat(target.m_format), 0, target.m_samples, &result);
-        if (made == nullptr) {
-            return result != ZE_RESULT_NO_ERROR ? result : ZE_RESULT_OUT_OF_MEMORY;
-        }
-        setRenderTargetName(made, target.m_firstName, made->resolves());
-        *target.m_slot = made;
-        // Without a device the objects stay; drawing makes nothing then.
-        (void)createTextureResources(getTargetTexture(made));
+std::array<PGBufferTarget, 7> PDeferredLightingTiledPBR::gBuffer() {
+    return {{{&m_diffuseTarget, "RGBA8", false, "DeferredPBR: Diffuse Light", "Diffuse Light"},
+             {&m_specularTarget, "RGBA8", false, "DeferredPBR: Specular Light", "Specular Light"},
+             {&m_normalDepthTarget, "RGBA8", true, "DeferredPBR: Normal depth", "Deferred NormalDepth"},
+             {&m_colorTarget, "RGBA8", true, "DeferredPBR: Color Buffer", "Deferred Color"},
+             {&m_specularRoughnessTarget, "RGBA8", true, "DeferredPBR: Spec/Roughness", "Deferred SpecularRoughness"},
+             {&m_shadowTarget, "RGBA8", false, "DeferredPBR: Shadow", "Deferred Shadow"},
+             {&m_depthTarget, "DEPTH24S8", true, "DeferredPBR: Depth", "Deferred Depth"}}};
+}
+
+void PDeferredLightingTiledPBR::createNotReadyProbeMap() {
+    PTextureFormatBase* format = findTextureFormat("RGBA8");
+    if (m_notReadyProbeMap.isCreated() || format == nullptr || (format->m_flags & PTextureFormatBase::kFlagUsableCubeMap) == 0) {
+        return;
     }
-    return ZE_RESULT_NO_ERROR;
+    m_notReadyProbeMap.m_size = 1;
+    m_notReadyProbeMap.m_format = format;
+    m_notReadyProbeMap.m_mipmapCount = 0;
+    m_notReadyProbeMap.m_maxMipLevel = 0;
+    m_notReadyProbeMap.m_textureFlags &= ~PTextureCommonBase::kFlagAutomaticMipmaps;
+    // One texel of each face.
+    const std::uint8_t black[6 * 4] = {};
+    PDeviceContextLockGuard lock;
+    // Without a device nothing is made; nothing is drawn then either.
+    if (m_notReadyProbeMap.create(black, true, false, false) == ZE_RESULT_NO_ERROR) {
+        m_notReadyProbeMap.m_created = 1;
+    }
+}
+
+const PShaderParameterCaptureBufferTextureCubeMap* PDeferredLightingTiledPBR::probeMapOrBlack(
+    const PShaderParameterCaptureBufferTextureCubeMap* map) const {
+    return map->m_texture != nullptr ? map : &m_notReadyProbeValue;
 }
 
 PResult PDeferredLightingTiledPBR::createAreaMeshes() {
@@ -277,17 +284,10 @@ PResult PDeferredLightingTiledPBR::createAreaMeshes() {
 }
 
 PResult PDeferredLightingTiledPBR::initialize(std::uint32_t width, std::uint32_t height) {
-    std::uint32_t backWidth = 0;
-    std::uint32_t backHeight = 0;
-    getBackBufferSize(&backWidth, &backHeight);
-    width = width != 0 ? width : backWidth;
-    height = height != 0 ? height : backHeight;
+    replaceZeroSize(&width, &height);
     m_computeSupported = deviceHasCompute();
-    for (PRenderTarget** target : {&m_diffuseTarget, &m_specularTarget, &m_colorTarget, &m_normalDepthTarget,
-                                   &m_specularRoughnessTarget, &m_shadowTarget, &m_depthTarget}) {
-        releaseOwnRenderTarget(getPostProcessingCluster(), target);
-    }
-    PResult result = createTargets(width, height);
+    releaseGBufferTargets(gBuffer());
+    PResult result = createGBufferTargets(gBuffer(), width, height);
     if (result != ZE_RESULT_NO_ERROR) {
         return result;
     }
@@ -297,6 +297,7 @@ PResult PDeferredLightingTiledPBR::initialize(std::uint32_t width, std::uint32_t
         (result = createPBROutputBuffers(width, height)) != ZE_RESULT_NO_ERROR) {
         return result;
     }
+    createNotReadyProbeMap();
     for (std::uint32_t index = 0; index < kPBRLightBufferCount; ++index) {
         if (m_lightBuffers[index].m_buffer == nullptr) {
             m_lightBuffers[index].m_buffer = makeConstantBuffer(kLightBufferShapes[index].m_bytes, kPBRLightBufferCopies);
@@ -305,14 +306,7 @@ PResult PDeferredLightingTiledPBR::initialize(std::uint32_t width, std::uint32_t
             }
         }
     }
-    const bool resolve = !m_enableAntiAliasing;
-    setRenderTargetName(m_diffuseTarget, "Diffuse Light", true);
-    setRenderTargetName(m_specularTarget, "Specular Light", true);
-    setRenderTargetName(m_normalDepthTarget, "Deferred NormalDepth", resolve);
-    setRenderTargetName(m_colorTarget, "Deferred Color", resolve);
-    setRenderTargetName(m_specularRoughnessTarget, "Deferred SpecularRoughness", resolve);
-    setRenderTargetName(m_shadowTarget, "Deferred Shadow", true);
-    setRenderTargetName(m_depthTarget, "Deferred Depth", resolve);
+    nameGBufferTargets(gBuffer());
     m_tiledEnabled = m_tiledEnabled && m_computeSupported;
     PMeshInstance* triangle = getFullScreenMeshInstance();
     m_passTable[kDeferredPointLight] = {m_sphereMesh, findTechnique("ShadowPointLight"), findTechnique("RenderPointLight")};
@@ -915,9 +909,11 @@ PResult PDeferredLightingTiledPBR::bindLightParameters(const PDeferredLightRecor
         (result = setParameterValue(material, handles[PLightBinding::kDeferredLog2ProbeRes], &probeResolution,
                                     sizeof probeResolution)) != ZE_RESULT_NO_ERROR ||
         (result = writeProbeMap(material, handles[PLightBinding::kDeferredSpecIbl],
-                                probe != nullptr ? probe->getSpecularMap() : PPBR::getEmptyProbeMap())) != ZE_RESULT_NO_ERROR ||
+                                probeMapOrBlack(probe != nullptr ? probe->getSpecularMap() : PPBR::getEmptyProbeMap()))) !=
+            ZE_RESULT_NO_ERROR ||
         (result = writeProbeMap(material, handles[PLightBinding::kDeferredDiffIbl],
-                                probe != nullptr ? probe->getDiffuseMap() : PPBR::getEmptyProbeMap())) != ZE_RESULT_NO_ERROR) {
+                                probeMapOrBlack(probe != nullptr ? probe->getDiffuseMap() : PPBR::getEmptyProbeMap()))) !=
+            ZE_RESULT_NO_ERROR) {
         return result;
     }
     return writeProbeBuffer(material, handles[PLightBinding::kDeferredDiffBuf], volume != nullptr ? volume->getProbeBuffer() : &emptyBuffer);

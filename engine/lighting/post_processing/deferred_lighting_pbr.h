@@ -8,10 +8,13 @@
 // can be drawn into the output.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "engine/d3d11/texture_d3d11.h"
 #include "engine/lighting/post_processing/area_light_meshes.h"
 #include "engine/lighting/post_processing/deferred_lighting_base.h"
+#include "engine/rendering/shader_parameter_capture.h"
 
 namespace Zizuz {
 namespace PRendering {
@@ -52,9 +55,6 @@ public:
     bool isActive() const override;
     bool isActiveForPass(const PRendering::PSceneRenderPassType*, bool) const override { return false; }
     PResult render(PRendering::PRenderer& renderer, const PPostEffectInputs& inputs, PRendering::PRenderTarget* output) override;
-    PRendering::PRenderTarget* getNormalDepthTarget() override { return m_normalDepthTarget; }
-    PRendering::PRenderTarget* getShadowTarget() override { return m_shadowTarget; }
-    PRendering::PRenderTarget* getDepthTarget() override { return m_depthTarget; }
     PResult bindGBuffer(PRendering::PRenderer& renderer, bool keepDepth) override;
     PResult unbindGBuffer(PRendering::PRenderer& renderer) override;
 
@@ -89,11 +89,7 @@ public:
     PRendering::PSceneRenderPassType* m_passTypes[kPBRPassTypeCount] = {};
     PRendering::PRenderTarget* m_diffuseTarget = nullptr;
     PRendering::PRenderTarget* m_specularTarget = nullptr;
-    PRendering::PRenderTarget* m_colorTarget = nullptr;
-    PRendering::PRenderTarget* m_normalDepthTarget = nullptr;
     PRendering::PRenderTarget* m_specularRoughnessTarget = nullptr;
-    PRendering::PRenderTarget* m_shadowTarget = nullptr;
-    PRendering::PRenderTarget* m_depthTarget = nullptr;
     std::int32_t m_kindOfLightType[kLightTypeKindSlots];
     std::uint32_t m_tiledPassOfKind[kDeferredLightKindCount];
 
@@ -195,12 +191,21 @@ public:
     };
     PShadowMaterialBinding m_shadowMaterialBinding;
 
-    bool m_tiledEnabled = true;
-    bool m_computeSupported = true;
+    // What a probe map that is not ready lights with: a cube black on every
+    // face. The empty value would make the renderer bind its checkerboard,
+    // which the probe passes would add to the picture.
+    PRendering::PTextureCubeMap m_notReadyProbeMap;
+    PRendering::PShaderParameterCaptureBufferTextureCubeMap m_notReadyProbeValue;
 
 private:
-    PResult createTargets(std::uint32_t width, std::uint32_t height);
+    // The G-buffer in creation order.
+    std::array<PGBufferTarget, 7> gBuffer();
     PResult createAreaMeshes();
+    // Made once, when there is a device.
+    void createNotReadyProbeMap();
+    // The probe's map, or the black cube when the map has no texture.
+    const PRendering::PShaderParameterCaptureBufferTextureCubeMap* probeMapOrBlack(
+        const PRendering::PShaderParameterCaptureBufferTextureCubeMap* map) const;
     PResult writeOutputBuffers(PRendering::PMaterial* material, bool readOnlyToo);
     PResult writeFrameParameters(PRendering::PRenderer& renderer);
     PResult rebind(PRendering::PEffectVariant* effect);

@@ -258,7 +258,7 @@ PDrawDataSizes measureDrawData(std::uint32_t flags, const PParameterBuffer* mate
         entries += countCountedResources(materialBuffer->m_tweakableShaderParameterDefinitions);
     }
     if (geometry != nullptr) {
-        entries += 2;
+        entries += 2 + dynamicMeshInstance->getDrawDataCounterLimit();
     }
     sizes.m_listBytes = round16(8 + 8 * entries);
     sizes.m_dataBytes += sizes.m_listBytes;
@@ -309,6 +309,10 @@ PResult recordRenderInstances(PRendererBase& renderer, PEffectVariant* variant, 
     if (geometry != nullptr) {
         *cursor++ = &dynamicMeshInstance->m_pendingUseCount;
         *cursor++ = &geometry->m_useCount;
+        if (draw.m_instanceData != nullptr) {
+            cursor += dynamicMeshInstance->collectDrawDataCounters(draw.m_instanceData, cursor,
+                                                                   dynamicMeshInstance->getDrawDataCounterLimit());
+        }
     }
     list->m_count = static_cast<std::uint32_t>(cursor - first);
 

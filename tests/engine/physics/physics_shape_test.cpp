@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
@@ -182,7 +184,8 @@ struct Terrain {
         if (width < 2 || length < 2) {
             return;
         }
-        folder = std::filesystem::temp_directory_path() / ("korvane_physics_heights_" + std::to_string(width));
+        folder = std::filesystem::temp_directory_path() / ("korvane_physics_heights_" + std::to_string(width) + "_" +
+                                                            std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         const std::string base = (folder / "heights").string();
         const auto zeros = [](std::uint32_t, std::uint32_t) { return 0u; };

@@ -13,11 +13,19 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/cluster.h"
+#include "engine/rendering/effect.h"
+#include "engine/rendering/pending_use.h"
+#include "engine/rendering/renderer/render_command.h"
 #include "engine/rendering/texture_format.h"
+#include "engine/terrain/pr_texture_flush.h"
 #include "engine/terrain/pr_texture_request_queue.h"
 #include "engine/terrain/utility_terrain.h"
+#include "platform/d3d11/null_device.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/rendering/renderer/renderer_fixture.h"
+#include "tools/cluster/post_effect_writer.h"
+#include "tools/terrain/terrain_effect.h"
 
 namespace {
 
@@ -472,20 +480,38 @@ TEST_F(PRTextures, AReleaseWithCallbacksInFlightLeavesTheUploadBufferToThem) {
     EXPECT_EQ(texture.m_freeUploadBuffers.load(), 0) << "a released texture gets no buffer back";
 }
 
-TEST_F(PRTextures, TheDefaultFlushCopiesEachPaddedPageOnceTheUploadIsUnmapped) {
-    PPRTexture2D texture;
-    configure(texture, true);
+// The pattern reader behind a flush program's owner, as the terrain's
+// textures read through theirs.
+void readBehindProgram(const PPRTextureRegion& region, const PTerrain::PTerrainRegionDestination& destination, void* user) {
+    readPattern(region, destination, static_cast<PPRFlushProgram*>(user)->m_owner);
+}
+
+// Two pages of 132 texels (128 and padding 2) loaded into the upload
+// buffer, on the default flush through program.
+void loadTwoPages(PPRTexture2D& texture, PPRFlushProgram& program, PPRTextureRequest (&requests)[2]) {
     texture.m_commitCallback = &flushIntermediatePages;
+    texture.m_readCallback = &readBehindProgram;
+    texture.m_userData = &program;
     texture.m_padding = 2;
     ASSERT_EQ(texture.initialize(), ZE_RESULT_NO_ERROR);
-    PPRUploadBuffer* upload = texture.m_uploadBuffers[0];
-    PPRTextureRequest requests[2];
     for (std::uint32_t index = 0; index < 2; ++index) {
         requests[index].m_texture = &texture;
         requests[index].m_x = 128 * index;
         requests[index].m_width = requests[index].m_height = 128;
     }
     ASSERT_EQ(texture.loadPages(requests, 2), ZE_RESULT_NO_ERROR);
+}
+
+TEST_F(PRTextures, TheDefaultFlushCopiesEachPaddedPageOnceTheUploadIsUnmapped) {
+    PPRTexture2D texture;
+    configure(texture, true);
+    // A program without an effect of the flush pass copies.
+    PPRFlushProgram program;
+    program.m_owner = &m_seen;
+    PPRTextureRequest requests[2];
+    loadTwoPages(texture, program, requests);
+    ASSERT_FALSE(HasFatalFailure());
+    PPRUploadBuffer* upload = texture.m_uploadBuffers[0];
     run();
     commandLog().clear();
     ASSERT_EQ(texture.commitPages(m_renderer, requests, 2), ZE_RESULT_NO_ERROR);
@@ -513,6 +539,92 @@ TEST_F(PRTextures, TheDefaultFlushCopiesEachPaddedPageOnceTheUploadIsUnmapped) {
     EXPECT_EQ(copies[0]->args[1], 0u);
     EXPECT_EQ(copies[1]->args[1], 132u);
     EXPECT_EQ(copies[1]->args[2], 0u);
+}
+
+TEST_F(PRTextures, TheDefaultFlushDispatchesTheFlushPassPerPageWithItsTwoBlocksInTurn) {
+    PCluster cluster;
+    PRendering::PEffectVariant* effect = ZizuzTools::buildTerrainEffect(cluster);
+    ASSERT_NE(effect, nullptr);
+    PPRFlushProgram program;
+    program.m_owner = &m_seen;
+    ASSERT_EQ(program.setUp(&cluster, effect), ZE_RESULT_NO_ERROR);
+    ASSERT_TRUE(program.isReady());
+    PRendering::PMaterial* blocks[2] = {program.m_blocks[0], program.m_blocks[1]};
+    ASSERT_EQ(program.setUp(&cluster, effect), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(program.m_blocks[0], blocks[0]) << "the same effect keeps its blocks";
+
+    PPRTexture2D texture;
+    configure(texture, true);
+    PPRTextureRequest requests[2];
+    loadTwoPages(texture, program, requests);
+    ASSERT_FALSE(HasFatalFailure());
+    run();
+    commandLog().clear();
+    PRendering::PSceneRenderPassType* framePass = m_renderer.m_sceneRenderPass;
+    ASSERT_EQ(texture.commitPages(m_renderer, requests, 2), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_renderer.m_sceneRenderPass, framePass) << "the frame's pass comes back";
+    EXPECT_EQ(program.m_next, 0u) << "two pages, both blocks";
+    std::vector<const PRendering::PRenderCommand*> dispatches;
+    // The list holds this commit's commands alone: the last run played the rest.
+    for (const PRendering::PRenderCommand* command = m_renderer.m_listFirst;
+         command != nullptr && command < m_renderer.m_listEnd; ++command) {
+        if (command->m_opcode == PRendering::kOpcodeDispatch) {
+            dispatches.push_back(command);
+        }
+    }
+    ASSERT_EQ(dispatches.size(), 2u);
+    for (const PRendering::PRenderCommand* command : dispatches) {
+        EXPECT_EQ(command->get<std::uint32_t>(64), 17u) << "ceil(132 / 8)";
+        EXPECT_EQ(command->get<std::uint32_t>(68), 17u);
+        EXPECT_EQ(command->get<std::uint32_t>(72), 1u);
+    }
+    // Until the list plays, the physical texture is in use: a release waits.
+    PRendering::PTexture2D& physical = texture.m_physicalTextures[0];
+    EXPECT_EQ(PRendering::readPendingUse(&physical.m_buffers.at(0)->m_useCount), 2);
+    const ID3D11UnorderedAccessView* written = physical.getUnorderedAccessView(0);
+    const ID3D11ShaderResourceView* read = texture.m_uploadBuffers[0]->m_texture.getShaderResourceView(0);
+    run();
+    EXPECT_EQ(PRendering::readPendingUse(&physical.m_buffers.at(0)->m_useCount), 0);
+    const Platform::D3D11::NullCommandLog& log = commandLog();
+    std::size_t unmapAt = log.size();
+    std::uint32_t played = 0;
+    bool writesPhysical = false;
+    bool readsUpload = false;
+    for (std::size_t index = 0; index < log.size(); ++index) {
+        const Platform::D3D11::NullCommand& command = log[index];
+        EXPECT_NE(command.kind, Platform::D3D11::NullCommandKind::CopySubresourceRegion) << "no copy beside the pass";
+        if (command.kind == Platform::D3D11::NullCommandKind::Unmap && unmapAt == log.size()) {
+            unmapAt = index;
+        } else if (command.kind == Platform::D3D11::NullCommandKind::Dispatch) {
+            EXPECT_GT(index, unmapAt) << "dispatched after the upload was unmapped";
+            ++played;
+        } else if (command.kind == Platform::D3D11::NullCommandKind::SetUnorderedAccessViews) {
+            writesPhysical = writesPhysical || command.objects[0] == written;
+        } else if (command.kind == Platform::D3D11::NullCommandKind::SetShaderResources &&
+                   command.stage == Platform::D3D11::NullStage::Compute) {
+            readsUpload = readsUpload || command.objects[0] == read;
+        }
+    }
+    EXPECT_EQ(played, 2u);
+    EXPECT_TRUE(writesPhysical) << "the physical texture is the program's u0";
+    EXPECT_TRUE(readsUpload) << "the upload texture is its t0";
+    // The descriptors took their pages: both resident.
+    EXPECT_EQ(texture.sample(0, 0, 0).m_state, PPRPageDescription::kStateFound);
+    EXPECT_EQ(texture.sample(128, 0, 0).m_state, PPRPageDescription::kStateFound);
+    ASSERT_EQ(texture.release(), ZE_RESULT_NO_ERROR);
+    cluster.releaseContents();
+}
+
+TEST_F(PRTextures, AFlushProgramIsOnlyMadeFromAnEffectWithTheFlushPass) {
+    PCluster cluster;
+    PPRFlushProgram program;
+    EXPECT_EQ(program.setUp(&cluster, nullptr), ZE_RESULT_NO_ERROR);
+    EXPECT_FALSE(program.isReady());
+    PRendering::PEffectVariant* other = ZizuzTools::buildPostEffect(cluster, ZizuzTools::fxaaEffectDescription());
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(program.setUp(&cluster, other), ZE_RESULT_NO_ERROR);
+    EXPECT_FALSE(program.isReady()) << "its pages are copied";
+    cluster.releaseContents();
 }
 
 }  // namespace

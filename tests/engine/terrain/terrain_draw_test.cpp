@@ -17,6 +17,7 @@
 #include "engine/rendering/material.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/parameter_buffer.h"
+#include "engine/rendering/pending_use.h"
 #include "engine/rendering/renderer/mesh_drawing.h"
 #include "engine/rendering/renderer/render_instance_record.h"
 #include "engine/rendering/scene_render_pass_type.h"
@@ -206,8 +207,13 @@ TEST_F(TerrainDraws, EachDrawableNodeIsOneBlockAndOneDrawOfTheGrid) {
         EXPECT_EQ(read<float>(block, handle(kTerrainNearMaterialUpsamplingFactor)), 0.0f);
     }
     ASSERT_EQ(m_renderer.endScene(), ZE_RESULT_NO_ERROR);
+    // The blocks name the heightmap's physical texture: until the draw has
+    // run, it is in use once (however many nodes read it), and a release waits.
+    const std::int32_t* pageUses = &terrain.m_heightmapTexture->m_physicalTextures[0].m_buffers.at(0)->m_useCount;
+    EXPECT_EQ(PRendering::readPendingUse(pageUses), 1);
     commandLog().clear();
     run();
+    EXPECT_EQ(PRendering::readPendingUse(pageUses), 0);
     // One indexed draw of the whole grid a node, each after its own block.
     EXPECT_EQ(commandLog().count(Platform::D3D11::NullCommandKind::DrawIndexed), nodes - 1);
     const Platform::D3D11::NullCommand* last = commandLog().last(Platform::D3D11::NullCommandKind::DrawIndexed);

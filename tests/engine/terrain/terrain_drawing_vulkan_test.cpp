@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/core/engine_startup.h"
 #include "engine/core/thread.h"
 #include "engine/rendering/effect.h"
@@ -64,7 +66,8 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(getUtilityTerrain().initialize(), ZE_RESULT_NO_ERROR);
         ASSERT_EQ(setMediaDirectory(nullptr), ZE_RESULT_NO_ERROR);
-        m_folder = (std::filesystem::temp_directory_path() / "korvane_terrain_drawing").string();
+        // Builds and checkouts run this test at the same time: a folder each.
+        m_folder = (std::filesystem::temp_directory_path() / ("korvane_terrain_drawing_" + std::to_string(::getpid()))).string();
         std::filesystem::remove_all(m_folder);
         ASSERT_TRUE(std::filesystem::create_directories(m_folder));
 
@@ -119,6 +122,8 @@ protected:
         settings.m_composite.m_uploadAcross = 2;
         settings.m_composite.m_uploadDown = 2;
         ASSERT_EQ(m_instance->initialize(&m_terrainCluster, settings), ZE_RESULT_NO_ERROR);
+        // Heights and mask pages come in through the effect's flush pass.
+        ASSERT_TRUE(m_instance->m_pageFlush.isReady());
         m_camera.m_projectionMatrix = Math::Matrix4::perspective(0.8f, 1.0f, 1.0f, 4000.0f);
     }
     void TearDown() override {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "engine/terrain/terrain_mesh_instance.h"
 #include "engine/terrain/terrain_quadtree.h"
 
@@ -88,6 +92,101 @@ TEST_F(TerrainStitching, TheFinerNeighbourClearsTheBitsOfItsFacingEdge) {
     place(1, m_root.m_children[0], 3, 3);
     stitchTerrainRenderNodes(m_view);
     EXPECT_EQ(m_view.m_renderNodes[0].m_adjacencyMask, ~(3u << kEdgeLargerZShift));
+}
+
+// The stitching as defined over every pair of records: the finer of two
+// neighbours (the deeper one's same-size neighbour code, shifted up to the
+// other's depth, is the other's path) clears its facing bits.
+void stitchEveryPair(PTerrainViewContext& view) {
+    const auto pageLevel = [](const PTerrainRenderNode& r) { return static_cast<std::uint32_t>(r.m_heightmapPage.m_description[2]); };
+    for (std::uint32_t i = 0; i < view.m_renderNodeCount; ++i) {
+        for (std::uint32_t j = i + 1; j < view.m_renderNodeCount; ++j) {
+            PTerrainRenderNode* deeper = &view.m_renderNodes[j];
+            PTerrainRenderNode* other = &view.m_renderNodes[i];
+            if (other->m_node->m_depth > deeper->m_node->m_depth) {
+                std::swap(deeper, other);
+            }
+            const std::uint32_t a = deeper->m_node->m_path;
+            const std::uint32_t shift = 2 * (deeper->m_node->m_depth - other->m_node->m_depth);
+            const std::uint32_t codes[4][2] = {
+                {(a & 0xAAAAAAAAu) | (((a | 0x2AAAAAAAu) + 1) & 0x55555555u), kEdgeLargerXShift},
+                {(a & 0xAAAAAAAAu) | (((a & 0xD5555555u) - 1) & 0x55555555u), kEdgeSmallerXShift},
+                {(a & 0x55555555u) | (((a | 0x55555555u) + 2) & 0xAAAAAAAAu), kEdgeSmallerZShift},
+                {(a & 0x55555555u) | (((a & 0xAAAAAAAAu) - 1) & 0xAAAAAAAAu), kEdgeLargerZShift}};
+            const std::uint32_t opposite[4] = {kEdgeSmallerXShift, kEdgeLargerXShift, kEdgeLargerZShift, kEdgeSmallerZShift};
+            for (std::uint32_t side = 0; side < 4; ++side) {
+                if (shift >= 32 || (codes[side][0] >> shift) != other->m_node->m_path) {
+                    continue;
+                }
+                const std::uint32_t e1 = std::max(deeper->m_level, pageLevel(*deeper));
+                const std::uint32_t e2 = std::max(other->m_level, pageLevel(*other));
+                if (e1 != e2) {
+                    PTerrainRenderNode& finer = e1 < e2 ? *deeper : *other;
+                    const std::uint32_t edge = e1 < e2 ? codes[side][1] : opposite[side];
+                    const std::uint32_t excess = pageLevel(finer) > finer.m_level ? pageLevel(finer) - finer.m_level : 0;
+                    const std::uint32_t bits = std::min(std::max(e1, e2) - std::min(e1, e2) + excess, view.m_maxStitchShift);
+                    finer.m_adjacencyMask &= ~(((1u << bits) - 1) << edge);
+                }
+                break;
+            }
+        }
+    }
+}
+
+void collectLeaves(PQuadtreeNode* node, std::vector<PQuadtreeNode*>& leaves) {
+    if (!node->hasChildren()) {
+        leaves.push_back(node);
+        return;
+    }
+    for (PQuadtreeNode* child : node->m_children) {
+        collectLeaves(child, leaves);
+    }
+}
+
+TEST(TerrainRenderNodes, StitchingAWholeSelectionMatchesEveryPairsRule) {
+    // Random trees of up to seven levels over a 4096 map; every leaf a
+    // record of a random level and page level, in a shuffled order.
+    std::mt19937 random(68);
+    for (int trial = 0; trial < 20; ++trial) {
+        PQuadtreeNode root;
+        root.resetAsRoot(4096, 4096);
+        std::vector<PQuadtreeNode*> open{&root};
+        while (!open.empty()) {
+            PQuadtreeNode* node = open.back();
+            open.pop_back();
+            if (node->m_depth < 7 && (node->m_depth < 2 || random() % 3 != 0) && node->split()) {
+                open.insert(open.end(), node->m_children, node->m_children + 4);
+            }
+        }
+        std::vector<PQuadtreeNode*> leaves;
+        collectLeaves(&root, leaves);
+        std::shuffle(leaves.begin(), leaves.end(), random);
+        PTerrainViewContext fast;
+        PTerrainViewContext reference;
+        for (PTerrainViewContext* view : {&fast, &reference}) {
+            ASSERT_EQ(view->m_renderNodes.resize(static_cast<std::uint32_t>(leaves.size())), Zizuz::ZE_RESULT_NO_ERROR);
+            view->m_renderNodeCount = static_cast<std::uint32_t>(leaves.size());
+            view->m_maxStitchShift = 5;
+        }
+        for (std::size_t index = 0; index < leaves.size(); ++index) {
+            PTerrainRenderNode record;
+            record.m_node = leaves[index];
+            record.m_level = 7 - leaves[index]->m_depth;
+            record.m_heightmapPage.m_description[2] = static_cast<float>(record.m_level + random() % 3);
+            fast.m_renderNodes[static_cast<std::uint32_t>(index)] = record;
+            reference.m_renderNodes[static_cast<std::uint32_t>(index)] = record;
+        }
+        stitchTerrainRenderNodes(fast);
+        stitchEveryPair(reference);
+        std::uint32_t stitched = 0;
+        for (std::uint32_t index = 0; index < fast.m_renderNodeCount; ++index) {
+            EXPECT_EQ(fast.m_renderNodes[index].m_adjacencyMask, reference.m_renderNodes[index].m_adjacencyMask)
+                << "trial " << trial << ", record " << index;
+            stitched += fast.m_renderNodes[index].m_adjacencyMask != 0xFFFFFFFFu ? 1 : 0;
+        }
+        EXPECT_GT(stitched, 0u) << "trial " << trial;
+        root.freeChildren();
+    }
 }
 
 TEST(TerrainRenderNodes, TheClipKeepsTheOutermostTexelsUndrawn) {

@@ -1,6 +1,9 @@
 #include "tests/engine/terrain/terrain_test_support.h"
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/engine_startup.h"
 #include "engine/d3d11/d3d11_class_registration.h"
@@ -34,7 +37,8 @@ void TerrainFolder::SetUp() {
     ASSERT_EQ(Zizuz::setMediaDirectory(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     m_folder = (std::filesystem::temp_directory_path() /
-                ("korvane_terrain_" + std::string(test->test_suite_name()) + "_" + test->name()))
+                ("korvane_terrain_" + std::string(test->test_suite_name()) + "_" + test->name() + "_" +
+                 std::to_string(::getpid())))
                    .string();
     std::filesystem::remove_all(m_folder);
     ASSERT_TRUE(std::filesystem::create_directories(m_folder));

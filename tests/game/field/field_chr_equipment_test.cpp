@@ -8,7 +8,9 @@
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/ik_joint.h"
 #include "framework/animation/joint_drivers.h"
+#include "game/field/equip_object.h"
 #include "game/missions/field_windows.h"
+#include "game/objects/bounded_text.h"
 #include "game/objects/object_work.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
 
@@ -35,6 +37,17 @@ protected:
                                            1, 3, 8, true, 0, false);
         EXPECT_NE(c, nullptr);
         return c;
+    }
+    // A kit model worn at the node of the character, as the field's
+    // attachment makes one from a loaded asset.
+    EquipObject* wear(CharWork& c, const char* node) {
+        auto* object = new EquipObject();
+        EXPECT_TRUE(object->createModel(&m_source, "kit", nullptr, 0));
+        ObjectText::copyBounded(object->m_attachPointName, EquipObject::kPointNameLength, node);
+        object->m_attachPoint = c.getModel()->addNodeHandle(node, object->getModel()->getRootNode());
+        EXPECT_NE(object->m_attachPoint, nullptr) << node;
+        EXPECT_TRUE(c.addEquipment(object));
+        return object;
     }
     static bool meshShown(const ObjectBase& object, const char* node) {
         return object.getModel()->isNodeShown(object.findNode(node), false);
@@ -148,6 +161,25 @@ TEST_F(FieldChrEquipment, TheSpecialTargetsMatchExactly) {
     EXPECT_EQ(arrow->flags, 4);
 }
 
+// "face" names the face double when there is one, and then the character
+// keeps its mesh; without a double the character itself shows or hides it.
+TEST_F(FieldChrEquipment, TheFaceTargetIsTheFaceDoubleAlone) {
+    run("  chr_mesh_node 0 6 \"face\" \"Lamp\" 0");
+    EXPECT_FALSE(meshShown(*m_b, "Lamp")) << "no double: the character";
+    CharWork* face = m_field->createFaceModel(*m_a);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(m_a->getPartnerObject(), face);
+    run("  chr_mesh_node 0 5 \"face\" \"Lamp\" 0");
+    EXPECT_FALSE(meshShown(*face, "Lamp"));
+    EXPECT_TRUE(meshShown(*m_a, "Lamp"));
+    run("  chr_mesh_node 0 5 \"\" \"Lamp\" 0");
+    EXPECT_FALSE(meshShown(*m_a, "Lamp")) << "any other target is the character";
+    EXPECT_FALSE(meshShown(*face, "Lamp"));
+    run("  chr_mesh_node 0 5 \"face\" \"Lamp\" 1");
+    EXPECT_TRUE(meshShown(*face, "Lamp"));
+    EXPECT_FALSE(meshShown(*m_a, "Lamp"));
+}
+
 TEST_F(FieldChrEquipment, AddedNodesNeedLongNamesAndGoWithTheirChildren) {
     run("  chr_mesh_node 4 5 \"\" \"abcd\" \"Lamp\"");
     EXPECT_EQ(m_a->findNode("abcd"), nullptr);
@@ -190,6 +222,44 @@ TEST_F(FieldChrEquipment, NodeOverridesCollapseRestoreAndGo) {
     EXPECT_EQ(m_a->getHairControl(0)->m_enabled, 0);
     run("  chr_node_override 5 111 \"Shoulder\"");
     EXPECT_EQ(m_a->getHairControl(0)->m_enabled, 1);
+}
+
+// The models worn at the named node (in any case) play the clip, the
+// others go on as they were.
+TEST_F(FieldChrEquipment, WornModelsAtTheNodePlayTheClip) {
+    EquipObject* first = wear(*m_a, "Lamp");
+    EquipObject* second = wear(*m_a, "Lamp");
+    EquipObject* other = wear(*m_a, "Body");
+    const std::string before = other->getClipName(0) != nullptr ? other->getClipName(0) : "";
+    ASSERT_NE(before, "bent");
+    run("  play_equip_animeclip 5 \"LAMP\" \"bent\" 1 0 0.0 -1 -1 -1");
+    EXPECT_STREQ(first->getClipName(0), "bent");
+    EXPECT_STREQ(second->getClipName(0), "bent");
+    EXPECT_EQ(other->getClipName(0) != nullptr ? other->getClipName(0) : "", before);
+    run("  play_equip_animeclip 5 \"Body\" \"straight\" 0 0 0.0 -1 -1 -1\n"
+        "  play_equip_animeclip 99 \"Lamp\" \"straight\" 0 0 0.0 -1 -1 -1");
+    EXPECT_STREQ(other->getClipName(0), "straight");
+    EXPECT_STREQ(first->getClipName(0), "bent") << "no such character";
+}
+
+// The end of an event takes every worn model from its event characters and
+// tells their scripts, unless the characters are kept; others keep theirs.
+TEST_F(FieldChrEquipment, AnEventsEndTakesTheWornModelsOfItsCharacters) {
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        m_app.m_eventStarted = 1;
+        m_a->setFlags(0x20000, true);
+        (void)wear(*m_a, "Lamp");
+        (void)wear(*m_a, "Body");
+        (void)wear(*m_b, "Lamp");
+        m_app.setFlag(808);
+        m_field->m_eventControl.finalizeEvent(keep);
+        EXPECT_EQ(m_a->getEquipmentCount(), keep ? 2u : 0u);
+        EXPECT_EQ(m_b->getEquipmentCount(), 1u) << "not an event character";
+        EXPECT_EQ(m_app.checkFlag(808), keep) << "the attach hook ran with its flags cleared";
+        m_a->releaseEquipment();
+        m_b->releaseEquipment();
+    }
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "game/app/timed_vector.h"
 #include "game/draw/custom_sprite.h"
 #include "game/field/char_work.h"
+#include "game/field/field_script_map_params.h"
 #include "game/field/field_sprite_placement.h"
+#include "game/objects/object_work.h"
 #include "game/script/timed_sounds.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
@@ -39,7 +41,9 @@ protected:
     void writeFiles() override {
         writeScript("scripts/scena/dat/system.dat", kSystem);
         writeScript("scripts/scena/dat/m0100.dat", kMapScript);
-        writeMap("m0100", "Ops version=1\n  MapSetting\n");
+        writeMap("m0100", "Ops version=1\n  MapSetting\n  MapObjects\n"
+                          "    AssetObject asset=\"O_BOX\" name=\"hidden_box\" flag=0x14\n"
+                          "    AssetObject asset=\"O_BOX\" name=\"plain_box\" flag=0x0\n");
         writeScript("scripts/ani/dat/chr_turner.dat", ".script chr_turner\n.function \"AniTurn\" @Turn\n"
                                                       "Turn:\n  wait 1000\n  return\n");
     }
@@ -179,6 +183,13 @@ TEST_F(EventControlOnMap, FinalizingKeepsTheCharactersOnlyWhenAsked) {
         SCOPED_TRACE(keep);
         m_app.m_eventStarted = 1;
         m_a->setColor(Vector4(0.5f, 0.5f, 0.5f, 0.5f), 0.0f, 0);
+        // The event's own character loses the name the event gave it; the
+        // other keeps its name.
+        m_a->setFlags(0x20000, true);
+        m_a->setDisplayName("Aldo");
+        m_a->setAltDisplayName("Stranger");
+        m_b->setAltDisplayName("Guard");
+        m_b->m_scriptModel = 1;
         control().recordEventAsset(m_a, 255, "pkg_a", nullptr);
         control().markEffectSlot(nullptr, 70);
         ScriptScnThread& side = m_field->getFieldThread(3);
@@ -186,6 +197,9 @@ TEST_F(EventControlOnMap, FinalizingKeepsTheCharactersOnlyWhenAsked) {
         const std::int32_t finals = m_app.getWork(250);
         control().finalizeEvent(keep);
         EXPECT_EQ(m_a->getColor().current.getX(), keep ? 0.5f : 1.0f);
+        EXPECT_STREQ(m_a->getName(), keep ? "Stranger" : "Aldo");
+        EXPECT_STREQ(m_b->getName(), "Guard");
+        EXPECT_EQ(m_b->m_scriptModel, keep ? 1 : 0) << "the script's model is forgotten";
         EXPECT_FALSE(side.isRunning()) << "the threads after the event thread end";
         EXPECT_EQ(control().getEventAssetCount(), 0u);
         EXPECT_FALSE(control().isEffectSlotMarked(70));
@@ -197,6 +211,25 @@ TEST_F(EventControlOnMap, FinalizingKeepsTheCharactersOnlyWhenAsked) {
     const std::int32_t finals = m_app.getWork(250);
     control().finalizeEvent(false);
     EXPECT_EQ(m_app.getWork(250), finals);
+}
+
+// What the event did to the map objects' flags goes: each stands again as
+// the map places it, its meshes hidden or shown through the flag's
+// operation, and a kinematic one with its second option.
+TEST_F(EventControlOnMap, FinalizingPutsTheMapObjectsBackAsPlaced) {
+    ObjectWork* hidden = m_field->findMapObject("hidden_box");
+    ObjectWork* plain = m_field->findMapObject("plain_box");
+    ASSERT_TRUE(hidden != nullptr && plain != nullptr);
+    hidden->resetObjFlag(ObjectWork::kFlagHidden);
+    hidden->setOption2(0);
+    plain->setObjFlag(ObjectWork::kFlagHidden);
+    ASSERT_FALSE(hidden->areNodesHidden());
+    control().finalizeEvent(true);
+    EXPECT_TRUE(hidden->areNodesHidden());
+    EXPECT_NE(hidden->getFlags() & ObjectWork::kFlagHidden, 0u);
+    EXPECT_EQ(hidden->getOption2(), 1);
+    EXPECT_FALSE(plain->areNodesHidden());
+    EXPECT_EQ(plain->getFlags() & ObjectWork::kFlagHidden, 0u);
 }
 
 TEST_F(EventControlOnMap, FinalizingPutsTheScreenAndTheSoundsBack) {
@@ -226,6 +259,10 @@ TEST_F(EventControlOnMap, FinalizingPutsTheScreenAndTheSoundsBack) {
                   nullptr);
         m_a->setStealth(0.5f, 0.0f, 0);
         m_app.setFlag(804);
+        const float turned[3] = {1.0f, 0.0f, 0.0f};
+        m_app.setCharacterLightDirection(turned);
+        m_app.setTimerPairB(3.0f);
+        m_field->getScriptMapSettings().screenColourFactor = 0.25f;
 
         control().finalizeEvent(false);
         // Black at once unless the channel was already fading in.
@@ -239,6 +276,14 @@ TEST_F(EventControlOnMap, FinalizingPutsTheScreenAndTheSoundsBack) {
         EXPECT_EQ(getTimedSounds() != nullptr, c.keepSounds);
         EXPECT_EQ(m_a->getStealthTarget(), 0.0f);
         EXPECT_FALSE(m_app.checkFlag(804));
+        EXPECT_FALSE(m_app.scriptScreen.timerPairRunning(1)) << "the second countdown pair stops";
+        EXPECT_EQ(m_field->getScriptMapSettings().screenColourFactor, 1.0f);
+        // The map's own light for the characters again.
+        const float* mapLight = m_field->getEnvironment().activeColorSet.getCharaLightDirection();
+        const Vector3 want = Zizuz::Math::normalize(Vector3(mapLight[0], mapLight[1], mapLight[2]));
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            EXPECT_NEAR(m_app.getCharacterLightDirection()[n], want[n], 1e-6f) << n;
+        }
     }
     clearTimedSounds();
     m_app.resetFlag(812);

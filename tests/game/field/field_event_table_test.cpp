@@ -259,6 +259,39 @@ TEST_F(EventTableOnMap, EndingAnEventSetsItsFlagsAndMayRunItsEndPart) {
     EXPECT_TRUE(m_app.checkFlag(950)) << "mode 3 sets the end flag of this map's row";
 }
 
+// The player's skip of a table event: the event is done, the field is put
+// back, FC_EventLast runs and the event's end part starts on the event
+// thread (running with the field's next step); with no table event there is
+// nothing to skip and the application says so.
+TEST_F(EventTableOnMap, ASkippedTableEventEndsThroughItsEndPart) {
+    m_app.setFlag(910);
+    m_field->runEventTable(0, 0);
+    m_field->runEventTable(1, 0);
+    ASSERT_TRUE(eventThread().isCurrentFunction("EV_First"));
+    ASSERT_EQ(m_app.m_eventStarted, 1);
+    ScriptScnThread& side = m_field->getFieldThread(2);
+    ASSERT_TRUE(startScriptFunction(&m_field->getSceneScript(), &side, "EV_First", false, true, false, true));
+    m_app.setWork(199, 0);
+    m_app.pauseEventForSkip();
+    m_app.setEventSkipState(9);
+    m_app.finishEventSkip();
+    EXPECT_EQ(m_app.getEventSkipState(), 0);
+    EXPECT_TRUE(m_app.checkFlag(950)) << "marked done";
+    EXPECT_EQ(m_app.m_eventStarted, 0) << "finalized";
+    EXPECT_FALSE(side.isRunning()) << "the finalization ends the other threads";
+    EXPECT_EQ(m_app.getWork(199), 4) << "FC_EventLast ran";
+    EXPECT_TRUE(eventThread().isCurrentFunction("EV_First_END"));
+    EXPECT_EQ(m_app.getWork(212), 0) << "not run at once";
+    ASSERT_EQ(m_field->update(1.0f / 60.0f), 0);
+    EXPECT_EQ(m_app.getWork(212), 1);
+
+    m_sink.clear();
+    m_field->m_runningEventId = 0;
+    m_app.setEventSkipState(9);
+    m_app.finishEventSkip();
+    EXPECT_TRUE(m_sink.contains(6, "未登録イベントはスキップできません。\n"));
+}
+
 TEST_F(EventTableOnMap, AnEventOfAnotherMapStartsAfterTheChange) {
     m_field->selectEvent(nullptr, 40);
     ASSERT_EQ(m_field->m_runningEventId, 40);

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include "game/field/plant_file.h"
+#include "tests/platform/os/test_files.h"
 #include "tools/plt/plt_dump.h"
 #include "tools/plt/plt_writer.h"
 
@@ -122,8 +123,10 @@ TEST(PltWriter, SourceFaultsNameTheirLine) {
 }
 
 TEST(PltCommand, WritesAndDumpsAFile) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "plt_tool_test";
-    std::filesystem::create_directories(folder);
+    // A folder of its own: the two builds' runs of this test may overlap.
+    const TempFolder temp;
+    ASSERT_FALSE(temp.path().empty());
+    const std::filesystem::path folder = temp.path();
     std::ofstream(folder / "src.txt") << kSource;
     const std::string tool = KORVANE_PLT_TOOL;
     const std::string out = (folder / "map.plt").string();
@@ -141,7 +144,6 @@ TEST(PltCommand, WritesAndDumpsAFile) {
             tool + " write " + (folder / "src.txt").string() + " " + cut + " --cut '" + number + "' 2>/dev/null";
         EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2) << "a mistyped cut gives the usage: " << number;
     }
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

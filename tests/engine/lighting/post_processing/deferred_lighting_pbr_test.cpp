@@ -20,6 +20,7 @@
 #include "engine/lighting/pbr_light_probe.h"
 #include "engine/lighting/post_processing/deferred_lighting.h"
 #include "engine/lighting/post_processing/deferred_lighting_pbr.h"
+#include "engine/rendering/context_switch.h"
 #include "engine/rendering/light.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/shader_parameter_capture.h"
@@ -27,6 +28,7 @@
 #include "engine/serialization/world_matrix.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/lighting/post_processing/feature_level.h"
+#include "tests/engine/lighting/post_processing/gbuffer_expectations.h"
 #include "tests/engine/lighting/post_processing/post_effect_fixture.h"
 #include "tools/cluster/post_effect_writer.h"
 
@@ -293,27 +295,15 @@ TEST_F(DeferredLightingPBR, TheGBufferHasItsNamesFormatsSamplesAndResolveFlags) 
         m_lighter->m_enableAntiAliasing = antiAliased;
         ASSERT_EQ(m_lighter->initialize(1920, 1080), ZE_RESULT_NO_ERROR);
         const std::uint8_t samples = antiAliased ? 4 : 0;
-        struct Expected {
-            PRenderTarget* m_target;
-            const char* m_name;
-            const char* m_format;
-            std::uint8_t m_samples;
-            bool m_resolve;
-        } const targets[] = {{m_lighter->m_diffuseTarget, "Diffuse Light", "RGBA8", 0, true},
-                             {m_lighter->m_specularTarget, "Specular Light", "RGBA8", 0, true},
-                             {m_lighter->m_normalDepthTarget, "Deferred NormalDepth", "RGBA8", samples, !antiAliased},
-                             {m_lighter->m_colorTarget, "Deferred Color", "RGBA8", samples, !antiAliased},
-                             {m_lighter->m_specularRoughnessTarget, "Deferred SpecularRoughness", "RGBA8", samples, !antiAliased},
-                             {m_lighter->m_shadowTarget, "Deferred Shadow", "RGBA8", 0, true},
-                             {m_lighter->m_depthTarget, "Deferred Depth", "DEPTH24S8", samples, !antiAliased}};
-        for (const Expected& expected : targets) {
-            ASSERT_NE(expected.m_target, nullptr) << expected.m_name;
-            EXPECT_STREQ(expected.m_target->m_name, expected.m_name);
-            EXPECT_EQ(expected.m_target->m_msaaType, expected.m_samples) << expected.m_name;
-            EXPECT_EQ(expected.m_target->resolves(), expected.m_resolve) << expected.m_name;
-            EXPECT_EQ(getTargetTexture(expected.m_target)->m_format, findTextureFormat(expected.m_format)) << expected.m_name;
-            EXPECT_EQ(getTargetTexture(expected.m_target)->m_width, 1920u) << expected.m_name;
-        }
+        ZizuzTest::expectGBuffer(
+            {{m_lighter->m_diffuseTarget, "Diffuse Light", "RGBA8", 0, true},
+             {m_lighter->m_specularTarget, "Specular Light", "RGBA8", 0, true},
+             {m_lighter->m_normalDepthTarget, "Deferred NormalDepth", "RGBA8", samples, !antiAliased},
+             {m_lighter->m_colorTarget, "Deferred Color", "RGBA8", samples, !antiAliased},
+             {m_lighter->m_specularRoughnessTarget, "Deferred SpecularRoughness", "RGBA8", samples, !antiAliased},
+             {m_lighter->m_shadowTarget, "Deferred Shadow", "RGBA8", 0, true},
+             {m_lighter->m_depthTarget, "Deferred Depth", "DEPTH24S8", samples, !antiAliased}},
+            1920, 1080);
         EXPECT_EQ(m_lighter->getWidth(), 1280u);
         EXPECT_FALSE(m_lighter->m_instantLightsEnabled);
         EXPECT_STREQ(m_lighter->m_passTable[kDeferredRadianceVolume].m_renderPass->getName(), "RenderRadianceVolume");
@@ -452,8 +442,11 @@ TEST_F(DeferredLightingPBR, ProbesAndVolumesGiveTheirValuesOnlyWhenTheyHaveThem)
     lighter.selectPBRLights(m_lights.data(), m_lights.count(), nullptr);
     ASSERT_EQ(lighter.bindLightParameters(lighter.m_lightRecords[0]), ZE_RESULT_NO_ERROR);
     using Record = PShaderParameterCaptureBufferTextureCubeMap;
-    EXPECT_EQ(lightMaterialValue<Record>("DeferredSpecIbl").m_texture, nullptr) << "a map without its ready flag";
+    // A map without its ready flag lights with the lighter's black cube,
+    // never the renderer's checkerboard default.
+    EXPECT_EQ(lightMaterialValue<Record>("DeferredSpecIbl").m_texture, &lighter.m_notReadyProbeMap) << "a map without its ready flag";
     EXPECT_EQ(lightMaterialValue<Record>("DeferredSpecIbl").m_parameterType, 0x44u);
+    EXPECT_EQ(lightMaterialValue<Record>("DeferredDiffIbl").m_texture, &lighter.m_notReadyProbeMap);
     EXPECT_EQ(lightMaterialValue<std::uint32_t>("DeferredLog2ProbeRes"), 0u) << "no volume";
     EXPECT_EQ(lightMaterialValue<PShaderParameterCaptureBufferStructuredBuffer>("DeferredDiffBuf").m_parameterType, 0x48u);
     EXPECT_EQ(lightMaterialValue<PShaderParameterCaptureBufferStructuredBuffer>("DeferredDiffBuf").m_structuredBuffer, nullptr);
@@ -461,7 +454,7 @@ TEST_F(DeferredLightingPBR, ProbesAndVolumesGiveTheirValuesOnlyWhenTheyHaveThem)
     withProbe.m_radianceVolume = &volume;
     ASSERT_EQ(lighter.bindLightParameters(lighter.m_lightRecords[0]), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(lightMaterialValue<Record>("DeferredSpecIbl").m_texture, &cube);
-    EXPECT_EQ(lightMaterialValue<Record>("DeferredDiffIbl").m_texture, nullptr);
+    EXPECT_EQ(lightMaterialValue<Record>("DeferredDiffIbl").m_texture, &lighter.m_notReadyProbeMap);
     EXPECT_EQ(lightMaterialValue<std::uint32_t>("DeferredLog2ProbeRes"), 3u);
 }
 
@@ -511,6 +504,15 @@ TEST_F(DeferredLightingPBR, RenderWithoutTheGBufferFails20AndUpdateWithoutVolume
     lighter.m_initialized = true;
     EXPECT_EQ(lighter.render(m_renderer, inputs(), nullptr), ZE_RESULT_WRONG_TYPE);
     EXPECT_EQ(lighter.packPBRLights(nullptr), ZE_RESULT_INSUFFICIENT_INFORMATION) << "no light buffers were made";
+}
+
+TEST_F(DeferredLightingPBR, WithoutAnOutputTheInversionSwitchGoesOff) {
+    PDeferredLightingPBR& lighter = make();
+    PContextSwitch* invert = findOrCreateContextSwitch("DEFERRED_INVERT");
+    invert->setValue(true);
+    ASSERT_EQ(lighter.render(m_renderer, inputs(), nullptr), ZE_RESULT_NO_ERROR);
+    EXPECT_FALSE(invert->getValue());
+    EXPECT_FALSE(findOrCreateContextSwitch("DEFERRED_MULTISAMPLE")->getValue());
 }
 
 }  // namespace

@@ -14,14 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "engine/lighting/pbr_light_probe.h"
 #include "engine/lighting/post_processing/deferred_lighting_pbr.h"
 #include "engine/rendering/light.h"
 #include "engine/rendering/material_selector.h"
 #include "engine/rendering/shadow_caster.h"
 #include "engine/serialization/world_matrix.h"
 #include "tests/engine/lighting/post_processing/feature_level.h"
-#include "tests/engine/lighting/post_processing/vulkan_post_effect_fixture.h"
+#include "tests/engine/lighting/post_processing/deferred_lighting_pixel_fixture.h"
 #include "tools/cluster/post_effect_writer.h"
 
 namespace {
@@ -34,8 +37,7 @@ using Math::Vector3;
 using Math::Vector4;
 using ZizuzTest::Image;
 
-constexpr std::uint32_t kSize = 64;
-constexpr float kDepthRange = 256.0f;
+constexpr std::uint32_t kSize = ZizuzTest::kLitSize;
 constexpr float kPi = 3.14159265f;
 
 float saturate(float value) {
@@ -64,6 +66,9 @@ struct TestLight {
     float m_halfWidth = 1.0f;
     float m_halfHeight = 1.0f;
     bool m_shadowed = false;
+    PPBR::PPBRLightProbe* m_probe = nullptr;
+    // The colour of the probe's diffuse map when the map is ready.
+    Vector3 m_probeDiffuse{0.0f, 0.0f, 0.0f};
 };
 
 struct Scene {
@@ -121,6 +126,11 @@ Light evaluate(const Scene& scene, const Surface& surface) {
         const float shadow = test.m_shadowed ? surface.m_shadow : 1.0f;
         const Vector3 axis = Math::normalize(test.m_axis);
         const std::string type = test.m_type;
+        if (type == "LocalLightProbe" || type == "GlobalLightProbe") {
+            // The diffuse map seen along the normal: one colour everywhere.
+            light.m_diffuse = light.m_diffuse + times(test.m_probeDiffuse, test.m_colour);
+            continue;
+        }
         if (type == "DirectionalLight") {
             addLight(light, surface, axis, test.m_colour * shadow);
             continue;
@@ -152,58 +162,23 @@ Light evaluate(const Scene& scene, const Surface& surface) {
     return light;
 }
 
-class DeferredLightingPBRPixels : public ZizuzTest::VulkanPostEffectFixture {
+class DeferredLightingPBRPixels : public ZizuzTest::DeferredLightingPixelFixture {
 protected:
     void SetUp() override {
-        ZizuzTest::VulkanPostEffectFixture::SetUp();
-        m_variant = ZizuzTools::buildPostEffect(m_cluster, ZizuzTools::deferredLightingPBREffectDescription());
-        m_fillVariant = ZizuzTools::buildPostEffect(m_cluster, ZizuzTools::gbufferFillEffectDescription());
-        ASSERT_NE(m_variant, nullptr);
-        ASSERT_NE(m_fillVariant, nullptr);
-        m_fillMaterial = m_fillVariant->createMaterial(&m_cluster);
-        ASSERT_NE(m_fillMaterial, nullptr);
-        ASSERT_EQ(m_fillSet.m_set.setMaterial(0, m_fillMaterial), ZE_RESULT_NO_ERROR);
-        m_camera.m_projectionMatrix = Matrix4::perspective(1.0f, 1.0f, 0.5f, 100.0f);
-        m_renderer.setCamera(&m_camera, 0);
-        m_shadowMap = makeTarget(4, 4);
-        ASSERT_EQ(m_caster.m_splits.resize(1), ZE_RESULT_NO_ERROR);
-        m_caster.m_splits[0] = PShadowCaster::PShadowSplit();
-        m_caster.m_splits[0].m_shadowMap = m_shadowMap;
+        ZizuzTest::DeferredLightingPixelFixture::SetUp();
+        setUpLighting(ZizuzTools::deferredLightingPBREffectDescription());
     }
-    void TearDown() override {
-        run();
-        m_lighter.reset();
-        ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_11_0);
-        ZizuzTest::VulkanPostEffectFixture::TearDown();
-    }
-    float inverseP00() const { return 1.0f / m_camera.m_projectionMatrix.getElem(0, 0); }
-    float inverseP11() const { return 1.0f / m_camera.m_projectionMatrix.getElem(1, 1); }
+    void TearDown() override { tearDownLighting(std::move(m_lighter)); }
 
-    void setFill(const char* name, const Vector4& value) {
-        const float values[4] = {value.getX(), value.getY(), value.getZ(), value.getW()};
-        ASSERT_EQ(setParameterValue(m_fillMaterial, findMaterialParameter(m_fillVariant, name), values, sizeof values), ZE_RESULT_NO_ERROR);
-    }
-    void fillPass(const char* technique, std::uint32_t clearFlags) {
-        m_renderer.m_sceneRenderPass = findTechnique(technique);
-        PSceneGuard scene(m_renderer, clearFlags);
-        ASSERT_EQ(scene.result(), ZE_RESULT_NO_ERROR);
-        ASSERT_EQ(drawFullScreenTriangle(m_renderer, &m_fillSet.m_set), ZE_RESULT_NO_ERROR);
-        ASSERT_EQ(scene.end(), ZE_RESULT_NO_ERROR);
-    }
     void fillGBuffer(PDeferredLightingPBR& lighter, const Scene& scene) {
-        setFill("FillPlane", scene.m_plane);
-        setFill("FillColour", scene.m_albedo);
-        setFill("FillInvProjXY", Vector4(inverseP00(), inverseP11(), kSize, kSize));
-        setFill("FillShadowLeft", Vector4(scene.m_shadowLeft, scene.m_shadowLeft, scene.m_shadowLeft, scene.m_shadowLeft));
+        setFillScene(scene.m_plane, scene.m_albedo, scene.m_shadowLeft);
         setFill("FillSpecularRough", scene.m_specularRough);
         ASSERT_EQ(lighter.bindGBuffer(m_renderer, false), ZE_RESULT_NO_ERROR);
         // The depth cleared to the far plane: the area lights' shapes are
         // tested against it.
         fillPass("FillGBufferPBR", 2);
         ASSERT_EQ(lighter.unbindGBuffer(m_renderer), ZE_RESULT_NO_ERROR);
-        ASSERT_EQ(bindOutput(m_renderer, lighter.getShadowTarget()), ZE_RESULT_NO_ERROR);
-        fillPass("FillShadowMask", 0);
-        ASSERT_EQ(m_renderer.setColourTarget(nullptr, 0), ZE_RESULT_NO_ERROR);
+        fillShadowMask(lighter);
     }
     PDeferredLightingPBR& makeLighter(const Scene& scene) {
         m_lighter = std::make_unique<PDeferredLightingPBR>();
@@ -215,39 +190,27 @@ protected:
         m_lighter->m_fogDistance = scene.m_fogFar;
         m_lighter->m_fogAmount = scene.m_fogAmount;
         m_lighter->m_fogColor = Vector4(scene.m_fogColour, 1.0f);
+        m_lighter->m_enableAntiAliasing = m_antiAliased;
         EXPECT_EQ(m_lighter->initialize(kSize, kSize), ZE_RESULT_NO_ERROR);
         EXPECT_EQ(m_lighter->updateMaterials(), ZE_RESULT_NO_ERROR);
         return *m_lighter;
     }
     void gather(PDeferredLightingPBR& lighter, const Scene& scene) {
-        m_engineLights.clear();
-        m_matrices.clear();
-        std::vector<PLight*> pointers;
+        clearLights();
         for (const TestLight& light : scene.m_lights) {
-            m_engineLights.push_back(std::make_unique<PLight>());
-            m_matrices.push_back(std::make_unique<PWorldMatrix>());
-            PLight& made = *m_engineLights.back();
+            PLightType* type = nullptr;
             for (std::uint32_t index = 0; index < kLightTypeCount; ++index) {
                 if (std::strcmp(getBuiltInLightType(index)->getName(), light.m_type) == 0) {
-                    made.m_lightType = getBuiltInLightType(index);
+                    type = getBuiltInLightType(index);
                 }
             }
-            const Vector3 z = Math::normalize(light.m_axis);
-            const Vector3 helper = std::fabs(z.getY()) < 0.9f ? Vector3(0.0f, 1.0f, 0.0f) : Vector3(1.0f, 0.0f, 0.0f);
-            const Vector3 x = Math::normalize(Math::cross(helper, z));
-            const Vector3 y = Math::cross(z, x);
-            m_matrices.back()->setMatrix(Matrix4(Vector4(x, 0.0f), Vector4(y, 0.0f), Vector4(z, 0.0f), Vector4(light.m_position, 1.0f)));
-            made.setLocalToWorldMatrix(m_matrices.back().get());
-            made.setColorRGBA(light.m_colour.getX(), light.m_colour.getY(), light.m_colour.getZ(), 1.0f);
-            made.setRange(light.m_inner, light.m_outer);
-            made.setInnerConeAngle(light.m_innerCone);
-            made.setOuterConeAngle(light.m_outerCone);
+            PLight& made = addLight(type, light.m_position, light.m_axis, light.m_colour, light.m_inner, light.m_outer,
+                                    light.m_innerCone, light.m_outerCone, light.m_shadowed);
             made.m_areaHalfWidth = light.m_halfWidth;
             made.m_areaHalfHeight = light.m_halfHeight;
-            made.m_shadowCaster = light.m_shadowed ? &m_caster : nullptr;
-            pointers.push_back(&made);
+            made.m_lightProbe = light.m_probe;
         }
-        lighter.selectLights(pointers.data(), static_cast<std::uint32_t>(pointers.size()), nullptr);
+        selectAddedLights(lighter);
     }
 
     struct Frame {
@@ -270,10 +233,15 @@ protected:
         gather(lighter, scene);
         PPostEffectInputs inputs;
         inputs.m_colour = makeTarget(kSize, kSize);
+        inputs.m_depth = m_callersDepth;
         PRenderTarget* output = makeTarget(kSize, kSize);
         EXPECT_EQ(lighter.render(m_renderer, inputs, output), ZE_RESULT_NO_ERROR);
         Frame frame;
         frame.m_output = readBack(output);
+        if (m_antiAliased) {
+            // Multisampled targets are not read back.
+            return frame;
+        }
         frame.m_colour = readBack(lighter.m_colorTarget);
         frame.m_normalDepth = readBack(lighter.m_normalDepthTarget);
         frame.m_specularRough = readBack(lighter.m_specularRoughnessTarget);
@@ -286,17 +254,13 @@ protected:
 
     Surface surfaceAt(const Scene& scene, const Frame& frame, std::uint32_t x, std::uint32_t y) const {
         const std::uint8_t* c = frame.m_colour.at(x, y);
-        const std::uint8_t* nd = frame.m_normalDepth.at(x, y);
         const std::uint8_t* sr = frame.m_specularRough.at(x, y);
         Surface surface;
         surface.m_albedo = Vector3(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f);
-        const float nx = nd[0] / 255.0f * 2.0f - 1.0f;
-        const float ny = nd[1] / 255.0f * 2.0f - 1.0f;
-        surface.m_normal = Vector3(nx, ny, std::sqrt(saturate(1.0f - nx * nx - ny * ny)));
-        surface.m_depth = (nd[2] * 256.0f + nd[3]) / 65535.0f * kDepthRange;
-        const float ndcX = (x + 0.5f) / kSize * 2.0f - 1.0f;
-        const float ndcY = 1.0f - (y + 0.5f) / kSize * 2.0f;
-        surface.m_position = Vector3(ndcX * inverseP00() * surface.m_depth, ndcY * inverseP11() * surface.m_depth, -surface.m_depth);
+        const ZizuzTest::GBufferPixel pixel = gbufferPixel(frame.m_normalDepth, x, y);
+        surface.m_normal = pixel.m_normal;
+        surface.m_depth = pixel.m_depth;
+        surface.m_position = pixel.m_position;
         surface.m_reflectance = Vector3(sr[0] / 255.0f, sr[1] / 255.0f, sr[2] / 255.0f);
         surface.m_roughness = sr[3] / 255.0f;
         surface.m_shadow = x < kSize / 2 ? scene.m_shadowLeft : 1.0f;
@@ -348,21 +312,14 @@ protected:
         });
     }
 
-    PEffectVariant* m_variant = nullptr;
-    PEffectVariant* m_fillVariant = nullptr;
-    PMaterial* m_fillMaterial = nullptr;
-    PSingleMaterialSet m_fillSet;
-    PRenderTarget* m_shadowMap = nullptr;
-    PShadowCaster m_caster;
     std::unique_ptr<PDeferredLightingPBR> m_lighter;
-    std::vector<std::unique_ptr<PLight>> m_engineLights;
-    std::vector<std::unique_ptr<PWorldMatrix>> m_matrices;
+    // The G-buffer the next lighter makes has 4 samples.
+    bool m_antiAliased = false;
+    // The depth target of the caller's the next frame hands the lighter.
+    PRenderTarget* m_callersDepth = nullptr;
 };
 
-Vector4 tiltedWall() {
-    const Vector3 normal = Math::normalize(Vector3(0.3f, 0.4f, 1.0f));
-    return Vector4(normal, -Math::dot(normal, Vector3(0.0f, 0.0f, -5.0f)));
-}
+using ZizuzTest::tiltedWall;
 
 TEST_F(DeferredLightingPBRPixels, DiffuseAndSpecularLightAreKeptApartOnRoughAndSmoothPlanes) {
     std::uint32_t highlights[2] = {};
@@ -456,6 +413,134 @@ TEST_F(DeferredLightingPBRPixels, ARectangleLightsTheWallAndItsShapeIsDrawnWhere
     // Without m_renderLights the wall shows through.
     const Frame plain = light(scene, true, false);
     EXPECT_GT(checkShaded("pbr_rectangle_lit", scene, plain), kSize * kSize / 10);
+}
+
+// A cube map of one colour on every face, made on the device.
+class UniformCubeMap {
+public:
+    UniformCubeMap(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        m_cube.m_size = 1;
+        m_cube.m_format = findTextureFormat("RGBA8");
+        m_cube.m_mipmapCount = 0;
+        m_cube.m_maxMipLevel = 0;
+        m_cube.m_textureFlags &= ~PTextureCommonBase::kFlagAutomaticMipmaps;
+        std::uint8_t faces[6 * 4];
+        for (std::uint32_t face = 0; face < 6; ++face) {
+            faces[face * 4] = r;
+            faces[face * 4 + 1] = g;
+            faces[face * 4 + 2] = b;
+            faces[face * 4 + 3] = 255;
+        }
+        PDeviceContextLockGuard lock;
+        m_created = m_cube.create(faces, true, false, false);
+    }
+    ~UniformCubeMap() {
+        PDeviceContextLockGuard lock;
+        m_cube.releaseResources();
+    }
+    PTextureCubeMap m_cube;
+    PResult m_created = ZE_RESULT_NO_ERROR;
+};
+
+TEST_F(DeferredLightingPBRPixels, ProbesLightWithTheirReadyMapsAndWithoutThemAddNothing) {
+    Scene scene;
+    scene.m_plane = tiltedWall();
+    scene.m_lights.push_back({"PointLight", Vector3(0.5f, 0.3f, -3.5f), Vector3(0, 0, 1), Vector3(0.5f, 0.4f, 0.3f), 1.0f, 4.0f});
+    // One probe whose maps hold textures without their ready flags, one
+    // light without any probe.
+    UniformCubeMap grey(64, 96, 128);
+    ASSERT_EQ(grey.m_created, ZE_RESULT_NO_ERROR);
+    PPBR::PPBRLightProbe probe;
+    probe.m_specularMap.m_value.m_texture = &grey.m_cube;
+    probe.m_diffuseMap.m_value.m_texture = &grey.m_cube;
+    TestLight local{"LocalLightProbe", Vector3(0, 0, -4.0f), Vector3(0, 0, 1), Vector3(1.0f, 0.5f, 1.0f), 0.0f, 50.0f};
+    local.m_probe = &probe;
+    scene.m_lights.push_back(local);
+    scene.m_lights.push_back({"GlobalLightProbe", Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(1.0f, 1.0f, 1.0f), 0.0f, 50.0f});
+    scene.m_specularRough = Vector4(0.9f, 0.9f, 0.9f, 0.2f);
+    for (bool tiled : {true, false}) {
+        const std::string path = tiled ? "_tiled" : "_classic";
+        probe.m_flags = 0;
+        scene.m_lights[1].m_probeDiffuse = Vector3(0.0f, 0.0f, 0.0f);
+        const Frame frame = light(scene, tiled);
+        EXPECT_EQ(m_lighter->m_localProbeCount, 1u);
+        EXPECT_EQ(m_lighter->m_globalProbeCount, 1u);
+        EXPECT_GT(checkShaded("pbr_probes_not_ready" + path, scene, frame), kSize * kSize / 10);
+        // Its diffuse map ready: the map's colour times the light's is
+        // added to the diffuse light everywhere; the specular map still
+        // adds nothing.
+        probe.m_flags = PPBR::PPBRLightProbe::kDiffuseMapReady;
+        scene.m_lights[1].m_probeDiffuse = Vector3(64 / 255.0f, 96 / 255.0f, 128 / 255.0f);
+        EXPECT_EQ(checkShaded("pbr_probe_diffuse_ready" + path, scene, light(scene, tiled)), kSize * kSize);
+    }
+}
+
+TEST_F(DeferredLightingPBRPixels, FourSamplesLightAsOneAndDownsampleTheDepthIntoTheCallers) {
+    Scene scene;
+    scene.m_plane = tiltedWall();
+    scene.m_shadowLeft = 0.4f;
+    scene.m_lights.push_back({"PointLight", Vector3(-1.0f, 0.6f, -3.8f), Vector3(0, 0, 1), Vector3(0.6f, 0.3f, 0.2f), 0.5f, 3.0f});
+    TestLight spot{"SpotLight", Vector3(0.5f, 0.5f, -1.0f), Vector3(-0.1f, -0.1f, 1.0f), Vector3(0.2f, 0.5f, 0.2f), 1.0f, 8.0f, 0.15f, 0.3f};
+    spot.m_shadowed = true;
+    scene.m_lights.push_back(spot);
+    TestLight panel{"AreaRectangleLight", Vector3(0.6f, -0.6f, -3.0f), Vector3(0, 0, 1), Vector3(0.8f, 0.6f, 0.3f), 0.2f, 2.5f};
+    panel.m_halfWidth = 0.3f;
+    panel.m_halfHeight = 0.2f;
+    scene.m_lights.push_back(panel);
+    UniformCubeMap grey(40, 60, 80);
+    ASSERT_EQ(grey.m_created, ZE_RESULT_NO_ERROR);
+    PPBR::PPBRLightProbe probe;
+    probe.m_diffuseMap.m_value.m_texture = &grey.m_cube;
+    probe.m_flags = PPBR::PPBRLightProbe::kDiffuseMapReady;
+    TestLight local{"LocalLightProbe", Vector3(0, 0, -4.0f), Vector3(0, 0, 1), Vector3(1.0f, 1.0f, 1.0f), 0.0f, 50.0f};
+    local.m_probe = &probe;
+    local.m_probeDiffuse = Vector3(40 / 255.0f, 60 / 255.0f, 80 / 255.0f);
+    scene.m_lights.push_back(local);
+    for (bool tiled : {true, false}) {
+        const std::string path = tiled ? "tiled" : "classic";
+        Frame frames[2];
+        for (std::uint32_t samples = 0; samples < 2; ++samples) {
+            m_antiAliased = samples != 0;
+            // The caller's depth starts out nearest; the shapes are drawn
+            // against it once the lighter has filled it.
+            m_callersDepth = makeClearedDepth(0.0f);
+            frames[samples] = light(scene, tiled, true);
+            EXPECT_EQ(m_lighter->m_depthTarget->m_msaaType, m_antiAliased ? 4u : 0u);
+            const Image depth = readBack(m_callersDepth);
+            ASSERT_EQ(depth.m_width, kSize);
+            // The G-buffer's depth stays cleared to the far plane.
+            std::uint32_t far = 0;
+            for (std::uint32_t at = 0; at < kSize * kSize; ++at) {
+                far += depthAt(depth, at % kSize, at / kSize) == 0xFFFFFFu ? 1 : 0;
+            }
+            EXPECT_EQ(far, kSize * kSize) << path << " samples " << samples;
+        }
+        const Image& one = frames[0].m_output;
+        const Image& four = frames[1].m_output;
+        keepPng("pbr_msaa_1_" + path, one);
+        keepPng("pbr_msaa_4_" + path, four);
+        ASSERT_EQ(one.m_width, kSize);
+        ASSERT_EQ(four.m_width, kSize);
+        // The single-sampled picture is the test's lighting, but where the
+        // panel's shape (seen at depth 3) covers it.
+        auto nearShape = [&](std::uint32_t x, std::uint32_t y) {
+            const float px = ((x + 0.5f) / kSize * 2.0f - 1.0f) * inverseP00() * 3.0f;
+            const float py = (1.0f - (y + 0.5f) / kSize * 2.0f) * inverseP11() * 3.0f;
+            return std::fabs(px - 0.6f) < panel.m_halfWidth + 0.1f && std::fabs(py + 0.6f) < panel.m_halfHeight + 0.1f;
+        };
+        EXPECT_GT(compare("pbr_msaa_reference_" + path, one,
+                          [&](std::uint32_t x, std::uint32_t y, Vector3* value) {
+                              *value = shadedAt(scene, frames[0], x, y);
+                              return !nearShape(x, y);
+                          }),
+                  kSize * kSize / 10);
+        std::uint32_t differing = 0;
+        for (std::size_t at = 0; at < one.m_texels.size(); ++at) {
+            differing += at % 4 != 3 && std::abs(one.m_texels[at] - four.m_texels[at]) > 2 ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0u) << path;
+    }
+    m_callersDepth = nullptr;
 }
 
 }  // namespace

@@ -17,12 +17,14 @@
 #include "engine/d3d11/render_interface.h"
 #include "engine/d3d11/structured_buffer_d3d11.h"
 #include "engine/lighting/post_processing/deferred_lighting.h"
+#include "engine/rendering/context_switch.h"
 #include "engine/rendering/light.h"
 #include "engine/rendering/renderer/render_command.h"
 #include "engine/rendering/scene_settings.h"
 #include "engine/rendering/shadow_caster.h"
 #include "engine/serialization/world_matrix.h"
 #include "tests/engine/lighting/post_processing/feature_level.h"
+#include "tests/engine/lighting/post_processing/gbuffer_expectations.h"
 #include "tests/engine/lighting/post_processing/post_effect_fixture.h"
 #include "tools/cluster/post_effect_writer.h"
 
@@ -354,29 +356,13 @@ TEST_F(DeferredLightingRecording, TheGBufferHasItsNamesFormatsSamplesAndResolveF
         m_lighter->m_enableAntiAliasing = antiAliased;
         ASSERT_EQ(m_lighter->initialize(1920, 1080), ZE_RESULT_NO_ERROR);
         const std::uint8_t samples = antiAliased ? 4 : 0;
-        struct Expected {
-            PRenderTarget* m_target;
-            const char* m_name;
-            const char* m_format;
-            std::uint8_t m_samples;
-            bool m_resolve;
-        } const targets[] = {{m_lighter->m_lightTarget, "Deferred: Light", "RGBA16F", 0, true},
-                             {m_lighter->m_normalDepthTarget, "Deferred NormalDepth", "RGBA8", samples, !antiAliased},
-                             {m_lighter->m_colorTarget, "Deferred Color", "RGBA8", samples, !antiAliased},
-                             {m_lighter->m_shadowTarget, "Deferred Shadow", "RGBA8", 0, true},
-                             {m_lighter->m_depthTarget, "Deferred Depth", "DEPTH24S8", samples, !antiAliased},
-                             {m_lighter->m_instantCaptureTarget, "Unnamed", "RGBA8", 0, true}};
-        for (const Expected& expected : targets) {
-            ASSERT_NE(expected.m_target, nullptr) << expected.m_name;
-            EXPECT_STREQ(expected.m_target->m_name, expected.m_name);
-            EXPECT_EQ(expected.m_target->m_msaaType, expected.m_samples) << expected.m_name;
-            EXPECT_EQ(expected.m_target->resolves(), expected.m_resolve) << expected.m_name;
-            PTexture2D* texture = getTargetTexture(expected.m_target);
-            EXPECT_EQ(texture->m_format, findTextureFormat(expected.m_format)) << expected.m_name;
-            const bool capture = expected.m_target == m_lighter->m_instantCaptureTarget;
-            EXPECT_EQ(texture->m_width, capture ? 128u : 1920u) << expected.m_name;
-            EXPECT_EQ(texture->m_height, capture ? 128u : 1080u) << expected.m_name;
-        }
+        ZizuzTest::expectGBuffer({{m_lighter->m_lightTarget, "Deferred: Light", "RGBA16F", 0, true},
+                                  {m_lighter->m_normalDepthTarget, "Deferred NormalDepth", "RGBA8", samples, !antiAliased},
+                                  {m_lighter->m_colorTarget, "Deferred Color", "RGBA8", samples, !antiAliased},
+                                  {m_lighter->m_shadowTarget, "Deferred Shadow", "RGBA8", 0, true},
+                                  {m_lighter->m_depthTarget, "Deferred Depth", "DEPTH24S8", samples, !antiAliased},
+                                  {m_lighter->m_instantCaptureTarget, "Unnamed", "RGBA8", 0, true, 128}},
+                                 1920, 1080);
         // The targets are the asked size; the effect reports the back buffer's.
         EXPECT_EQ(m_lighter->getWidth(), 1280u);
         EXPECT_EQ(m_lighter->getHeight(), 720u);
@@ -565,6 +551,44 @@ TEST_F(DeferredLightingRecording, TheDepthCopyFollowsTheSamplesOfBothDepthTarget
         EXPECT_EQ(events.back(), c.m_expected != nullptr ? c.m_expected : "CompositeToScreen");
         run();
     }
+}
+
+TEST_F(DeferredLightingRecording, TheSwitchesFollowTheGBufferTheHeadsetAndTheOutput) {
+    auto switchValue = [](const char* name) { return findOrCreateContextSwitch(name)->getValue(); };
+    struct Case {
+        const char* m_what;
+        bool m_antiAliased;
+        bool m_headset;
+        // 0 no output, 1 an upright one, 2 one stored upside down.
+        int m_output;
+        bool m_invertBefore;
+        bool m_multisample;
+        bool m_invert;
+    } const cases[] = {
+        {"plain", false, false, 1, true, false, false},
+        {"4 samples", true, false, 1, false, true, false},
+        {"a headset", false, true, 1, false, false, false},
+        {"an upside-down output", false, false, 2, false, false, true},
+        {"no output keeps the inversion", false, false, 0, true, false, true},
+    };
+    for (const Case& c : cases) {
+        setHeadMountedDisplayQuery(c.m_headset ? +[]() { return true; } : nullptr);
+        m_lighter = std::make_unique<PDeferredLighting>();
+        m_lighter->m_effectMaterial = m_variant->createMaterial(&m_cluster);
+        m_lighter->m_enableAntiAliasing = c.m_antiAliased;
+        ASSERT_EQ(m_lighter->initialize(64, 48), ZE_RESULT_NO_ERROR);
+        PRenderTarget* output = c.m_output != 0 ? makeTarget(64, 48) : nullptr;
+        if (c.m_output == 2) {
+            output->m_renderTargetFlags |= 0x2;
+        }
+        findOrCreateContextSwitch("DEFERRED_INVERT")->setValue(c.m_invertBefore);
+        EXPECT_EQ(m_lighter->render(m_renderer, inputs(), output), ZE_RESULT_NO_ERROR) << c.m_what;
+        EXPECT_EQ(switchValue("DEFERRED_MULTISAMPLE"), c.m_multisample) << c.m_what;
+        EXPECT_EQ(switchValue("DEFERRED_VR"), c.m_headset) << c.m_what;
+        EXPECT_EQ(switchValue("DEFERRED_INVERT"), c.m_invert) << c.m_what;
+        run();
+    }
+    setHeadMountedDisplayQuery(nullptr);
 }
 
 }  // namespace

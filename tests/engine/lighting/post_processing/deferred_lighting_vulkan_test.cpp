@@ -25,7 +25,7 @@
 #include "engine/rendering/shadow_caster.h"
 #include "engine/serialization/world_matrix.h"
 #include "tests/engine/lighting/post_processing/feature_level.h"
-#include "tests/engine/lighting/post_processing/vulkan_post_effect_fixture.h"
+#include "tests/engine/lighting/post_processing/deferred_lighting_pixel_fixture.h"
 #include "tools/cluster/post_effect_writer.h"
 
 namespace {
@@ -38,8 +38,7 @@ using Math::Vector3;
 using Math::Vector4;
 using ZizuzTest::Image;
 
-constexpr std::uint32_t kSize = 64;
-constexpr float kDepthRange = 256.0f;
+constexpr std::uint32_t kSize = ZizuzTest::kLitSize;
 
 struct Rgb {
     float r = 0.0f;
@@ -82,56 +81,21 @@ struct Scene {
     TestLight m_instant{TestLight::kPoint, Vector3(0.0f, 0.0f, 0.0f), Vector3(0, 0, 1), {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f};
 };
 
-class DeferredLightingPixels : public ZizuzTest::VulkanPostEffectFixture {
+class DeferredLightingPixels : public ZizuzTest::DeferredLightingPixelFixture {
 protected:
     void SetUp() override {
-        ZizuzTest::VulkanPostEffectFixture::SetUp();
-        m_variant = ZizuzTools::buildPostEffect(m_cluster, ZizuzTools::deferredLightingEffectDescription());
-        m_fillVariant = ZizuzTools::buildPostEffect(m_cluster, ZizuzTools::gbufferFillEffectDescription());
-        ASSERT_NE(m_variant, nullptr);
-        ASSERT_NE(m_fillVariant, nullptr);
-        m_fillMaterial = m_fillVariant->createMaterial(&m_cluster);
-        ASSERT_NE(m_fillMaterial, nullptr);
-        ASSERT_EQ(m_fillSet.m_set.setMaterial(0, m_fillMaterial), ZE_RESULT_NO_ERROR);
-        m_camera.m_projectionMatrix = Matrix4::perspective(1.0f, 1.0f, 0.5f, 100.0f);
-        m_renderer.setCamera(&m_camera, 0);
-        m_shadowMap = makeTarget(4, 4);
-        ASSERT_EQ(m_caster.m_splits.resize(1), ZE_RESULT_NO_ERROR);
-        m_caster.m_splits[0] = PShadowCaster::PShadowSplit();
-        m_caster.m_splits[0].m_shadowMap = m_shadowMap;
+        ZizuzTest::DeferredLightingPixelFixture::SetUp();
+        setUpLighting(ZizuzTools::deferredLightingEffectDescription());
     }
-    void TearDown() override {
-        run();
-        m_lighter.reset();
-        ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_11_0);
-        ZizuzTest::VulkanPostEffectFixture::TearDown();
-    }
-    float inverseP00() const { return 1.0f / m_camera.m_projectionMatrix.getElem(0, 0); }
-    float inverseP11() const { return 1.0f / m_camera.m_projectionMatrix.getElem(1, 1); }
+    void TearDown() override { tearDownLighting(std::move(m_lighter)); }
 
-    void setFill(const char* name, const Vector4& value) {
-        const float values[4] = {value.getX(), value.getY(), value.getZ(), value.getW()};
-        ASSERT_EQ(setParameterValue(m_fillMaterial, findMaterialParameter(m_fillVariant, name), values, sizeof values), ZE_RESULT_NO_ERROR);
-    }
-    void fillPass(const char* technique) {
-        m_renderer.m_sceneRenderPass = findTechnique(technique);
-        PSceneGuard scene(m_renderer, 0);
-        ASSERT_EQ(scene.result(), ZE_RESULT_NO_ERROR);
-        ASSERT_EQ(drawFullScreenTriangle(m_renderer, &m_fillSet.m_set), ZE_RESULT_NO_ERROR);
-        ASSERT_EQ(scene.end(), ZE_RESULT_NO_ERROR);
-    }
     // The test program's G-buffer and shadow mask.
     void fillGBuffer(PDeferredLighting& lighter, const Scene& scene, const char* technique = "FillGBuffer") {
-        setFill("FillPlane", scene.m_plane);
-        setFill("FillColour", scene.m_albedo);
-        setFill("FillInvProjXY", Vector4(inverseP00(), inverseP11(), kSize, kSize));
-        setFill("FillShadowLeft", Vector4(scene.m_shadowLeft, scene.m_shadowLeft, scene.m_shadowLeft, scene.m_shadowLeft));
+        setFillScene(scene.m_plane, scene.m_albedo, scene.m_shadowLeft);
         ASSERT_EQ(lighter.bindGBuffer(m_renderer, false), ZE_RESULT_NO_ERROR);
-        fillPass(technique);
+        fillPass(technique, 0);
         ASSERT_EQ(lighter.unbindGBuffer(m_renderer), ZE_RESULT_NO_ERROR);
-        ASSERT_EQ(bindOutput(m_renderer, lighter.getShadowTarget()), ZE_RESULT_NO_ERROR);
-        fillPass("FillShadowMask");
-        ASSERT_EQ(m_renderer.setColourTarget(nullptr, 0), ZE_RESULT_NO_ERROR);
+        fillShadowMask(lighter);
     }
     // The test program's draw that appends one instant light.
     void appendInstantLight(const TestLight& light, PStructuredBuffer* buffer) {
@@ -153,38 +117,22 @@ protected:
         m_lighter->m_fogDistance = scene.m_fogFar;
         m_lighter->m_fogAmount = scene.m_fogAmount;
         m_lighter->m_fogColor = Vector4(scene.m_fogColour.r, scene.m_fogColour.g, scene.m_fogColour.b, 1.0f);
+        m_lighter->m_enableAntiAliasing = m_antiAliased;
         EXPECT_EQ(m_lighter->initialize(kSize, kSize), ZE_RESULT_NO_ERROR);
         EXPECT_EQ(m_lighter->updateMaterials(), ZE_RESULT_NO_ERROR);
         return *m_lighter;
     }
     // The scene's lights as engine lights.
     void gather(PDeferredLighting& lighter, const Scene& scene) {
-        m_engineLights.clear();
-        m_matrices.clear();
-        std::vector<PLight*> pointers;
+        clearLights();
         for (const TestLight& light : scene.m_lights) {
-            m_engineLights.push_back(std::make_unique<PLight>());
-            m_matrices.push_back(std::make_unique<PWorldMatrix>());
-            PLight& made = *m_engineLights.back();
-            made.m_lightType = light.m_kind == TestLight::kPoint  ? getPointLightType()
+            PLightType* type = light.m_kind == TestLight::kPoint  ? getPointLightType()
                                : light.m_kind == TestLight::kSpot ? getSpotLightType()
                                                                   : getDirectionalLightType();
-            // A frame whose +Z is the axis.
-            const Vector3 z = Math::normalize(light.m_axis);
-            const Vector3 helper = std::fabs(z.getY()) < 0.9f ? Vector3(0.0f, 1.0f, 0.0f) : Vector3(1.0f, 0.0f, 0.0f);
-            const Vector3 x = Math::normalize(Math::cross(helper, z));
-            const Vector3 y = Math::cross(z, x);
-            m_matrices.back()->setMatrix(Matrix4(Vector4(x, 0.0f), Vector4(y, 0.0f), Vector4(z, 0.0f), Vector4(light.m_position, 1.0f)));
-            made.setLocalToWorldMatrix(m_matrices.back().get());
-            made.setColorRGBA(light.m_colour.r, light.m_colour.g, light.m_colour.b, 1.0f);
-            made.setIntensity(1.0f);
-            made.setRange(light.m_inner, light.m_outer);
-            made.setInnerConeAngle(light.m_innerCone);
-            made.setOuterConeAngle(light.m_outerCone);
-            made.m_shadowCaster = light.m_shadowed ? &m_caster : nullptr;
-            pointers.push_back(&made);
+            addLight(type, light.m_position, light.m_axis, Vector3(light.m_colour.r, light.m_colour.g, light.m_colour.b),
+                     light.m_inner, light.m_outer, light.m_innerCone, light.m_outerCone, light.m_shadowed);
         }
-        lighter.selectLights(pointers.data(), static_cast<std::uint32_t>(pointers.size()), nullptr);
+        selectAddedLights(lighter);
     }
     // Lights the scene into a new output; the G-buffer targets come back too.
     Image light(const Scene& scene, bool tiled, bool afterCapture, Image* colour = nullptr, Image* normalDepth = nullptr,
@@ -223,18 +171,13 @@ protected:
     }
 
     // The lighting from the read-back G-buffer, as the programs compute it.
-    static Rgb expectedAt(const Scene& scene, const Image& colour, const Image& normalDepth, std::uint32_t x, std::uint32_t y,
-                          float inverseP00, float inverseP11) {
+    Rgb expectedAt(const Scene& scene, const Image& colour, const Image& normalDepth, std::uint32_t x, std::uint32_t y) const {
         const std::uint8_t* c = colour.at(x, y);
-        const std::uint8_t* nd = normalDepth.at(x, y);
         const Rgb albedo{c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f};
-        const float nx = nd[0] / 255.0f * 2.0f - 1.0f;
-        const float ny = nd[1] / 255.0f * 2.0f - 1.0f;
-        const Vector3 normal(nx, ny, std::sqrt(saturate(1.0f - nx * nx - ny * ny)));
-        const float depth = (nd[2] * 256.0f + nd[3]) / 65535.0f * kDepthRange;
-        const float ndcX = (x + 0.5f) / kSize * 2.0f - 1.0f;
-        const float ndcY = 1.0f - (y + 0.5f) / kSize * 2.0f;
-        const Vector3 position(ndcX * inverseP00 * depth, ndcY * inverseP11 * depth, -depth);
+        const ZizuzTest::GBufferPixel pixel = gbufferPixel(normalDepth, x, y);
+        const Vector3& normal = pixel.m_normal;
+        const Vector3& position = pixel.m_position;
+        const float depth = pixel.m_depth;
         const float shadow = x < kSize / 2 ? scene.m_shadowLeft : 1.0f;
         Rgb sum = scene.m_ambient;
         std::vector<TestLight> lights = scene.m_lights;
@@ -276,7 +219,7 @@ protected:
         std::uint32_t wrong = 0;
         for (std::uint32_t y = 0; y < kSize; ++y) {
             for (std::uint32_t x = 0; x < kSize; ++x) {
-                const Rgb expected = expectedAt(scene, colour, normalDepth, x, y, inverseP00(), inverseP11());
+                const Rgb expected = expectedAt(scene, colour, normalDepth, x, y);
                 const float channels[3] = {expected.r, expected.g, expected.b};
                 for (std::uint32_t c = 0; c < 3; ++c) {
                     const int want = static_cast<int>(std::lround(saturate(channels[c]) * 255.0f));
@@ -303,22 +246,54 @@ protected:
         return compare(name, scene, lit, colour, normalDepth);
     }
 
-    PEffectVariant* m_variant = nullptr;
-    PEffectVariant* m_fillVariant = nullptr;
-    PMaterial* m_fillMaterial = nullptr;
-    PSingleMaterialSet m_fillSet;
-    PRenderTarget* m_shadowMap = nullptr;
-    PShadowCaster m_caster;
+    // Lights the scene (the G-buffer's depth filled too) with a depth target
+    // of the caller's, cleared nearer than anything the wall holds, in the
+    // inputs; the output, the caller's depth and, without samples, the
+    // G-buffer's depth come back.
+    struct DepthFrame {
+        Image m_output;
+        Image m_callersDepth;
+        Image m_gbufferDepth;
+    };
+    DepthFrame lightWithCallersDepth(const Scene& scene, bool tiled) {
+        if (!tiled) {
+            ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_10_0);
+        }
+        PDeferredLighting& lighter = makeLighter(scene);
+        ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_11_0);
+        EXPECT_EQ(lighter.m_tiledEnabled, tiled);
+        fillGBuffer(lighter, scene, "FillGBufferWithDepth");
+        gather(lighter, scene);
+        PRenderTarget* depth = makeClearedDepth(0.0f);
+        PPostEffectInputs inputs;
+        inputs.m_colour = makeTarget(kSize, kSize);
+        inputs.m_depth = depth;
+        PRenderTarget* output = makeTarget(kSize, kSize);
+        EXPECT_EQ(lighter.render(m_renderer, inputs, output), ZE_RESULT_NO_ERROR);
+        DepthFrame frame;
+        frame.m_output = readBack(output);
+        frame.m_callersDepth = readBack(depth);
+        if (lighter.m_depthTarget->m_msaaType <= 1) {
+            frame.m_gbufferDepth = readBack(lighter.m_depthTarget);
+        }
+        return frame;
+    }
+    static std::uint32_t differingDepths(const Image& a, const Image& b) {
+        std::uint32_t differing = 0;
+        for (std::uint32_t y = 0; y < kSize; ++y) {
+            for (std::uint32_t x = 0; x < kSize; ++x) {
+                differing += depthAt(a, x, y) != depthAt(b, x, y) ? 1 : 0;
+            }
+        }
+        return differing;
+    }
+
     std::unique_ptr<PDeferredLighting> m_lighter;
-    std::vector<std::unique_ptr<PLight>> m_engineLights;
-    std::vector<std::unique_ptr<PWorldMatrix>> m_matrices;
+    // The G-buffer the next lighter makes has 4 samples.
+    bool m_antiAliased = false;
 };
 
-// A wall 5 units ahead, turned toward the upper right.
-Vector4 tiltedWall() {
-    const Vector3 normal = Math::normalize(Vector3(0.3f, 0.4f, 1.0f));
-    return Vector4(normal, -Math::dot(normal, Vector3(0.0f, 0.0f, -5.0f)));
-}
+using ZizuzTest::tiltedWall;
 
 TEST_F(DeferredLightingPixels, WithoutLightsOnlyTheAmbientTermLights) {
     Scene scene;
@@ -440,44 +415,53 @@ TEST_F(DeferredLightingPixels, RenderLightCountShowsEachTilesLights) {
 TEST_F(DeferredLightingPixels, WithOneSampleTheCallersDepthTargetGetsTheGBuffersDepth) {
     Scene scene;
     scene.m_plane = tiltedWall();
-    PDeferredLighting& lighter = makeLighter(scene);
-    fillGBuffer(lighter, scene, "FillGBufferWithDepth");
-    gather(lighter, scene);
-    // The caller's depth starts out nearer than anything the wall holds.
-    PRenderTarget* depth = makeTarget(kSize, kSize, "DEPTH24S8");
-    PRenderTargetBindingRecord binding;
-    initRenderTargetBinding(binding, depth, 0);
-    ASSERT_EQ(m_renderer.setDepthTarget(&binding), ZE_RESULT_NO_ERROR);
-    ASSERT_EQ(m_renderer.setClearDepth(0.0f), ZE_RESULT_NO_ERROR);
-    {
-        PSceneGuard clear(m_renderer, 2);
-        ASSERT_EQ(clear.end(), ZE_RESULT_NO_ERROR);
-    }
-    ASSERT_EQ(m_renderer.setClearDepth(1.0f), ZE_RESULT_NO_ERROR);
-    ASSERT_EQ(m_renderer.setDepthTarget(nullptr), ZE_RESULT_NO_ERROR);
-    PPostEffectInputs inputs;
-    inputs.m_colour = makeTarget(kSize, kSize);
-    inputs.m_depth = depth;
-    ASSERT_EQ(lighter.render(m_renderer, inputs, makeTarget(kSize, kSize)), ZE_RESULT_NO_ERROR);
-    const Image copied = readBack(depth);
-    const Image gbuffer = readBack(lighter.m_depthTarget);
-    ASSERT_EQ(copied.m_width, kSize);
-    ASSERT_EQ(gbuffer.m_width, kSize);
-    // The 24 depth bits of each texel; the wall's depths vary over the picture.
-    auto depthAt = [](const Image& image, std::uint32_t x, std::uint32_t y) {
-        std::uint32_t texel = 0;
-        std::memcpy(&texel, image.at(x, y), 4);
-        return texel & 0xFFFFFFu;
-    };
-    std::uint32_t differing = 0;
-    for (std::uint32_t y = 0; y < kSize; ++y) {
-        for (std::uint32_t x = 0; x < kSize; ++x) {
-            differing += depthAt(copied, x, y) != depthAt(gbuffer, x, y) ? 1 : 0;
+    const DepthFrame frame = lightWithCallersDepth(scene, true);
+    ASSERT_EQ(frame.m_callersDepth.m_width, kSize);
+    ASSERT_EQ(frame.m_gbufferDepth.m_width, kSize);
+    EXPECT_EQ(differingDepths(frame.m_callersDepth, frame.m_gbufferDepth), 0u);
+    EXPECT_NE(depthAt(frame.m_gbufferDepth, 0, 0), depthAt(frame.m_gbufferDepth, kSize - 1, kSize - 1)) << "the wall is tilted";
+    EXPECT_NE(depthAt(frame.m_callersDepth, kSize / 2, kSize / 2), 0u) << "the cleared depth was overwritten";
+}
+
+TEST_F(DeferredLightingPixels, FourSamplesLightAsOneAndDownsampleTheDepthIntoTheCallers) {
+    Scene scene;
+    scene.m_plane = tiltedWall();
+    scene.m_shadowLeft = 0.3f;
+    scene.m_fogNear = 4.0f;
+    scene.m_fogFar = 9.0f;
+    scene.m_fogAmount = 0.4f;
+    scene.m_fogColour = {0.1f, 0.2f, 0.4f};
+    scene.m_lights.push_back({TestLight::kPoint, Vector3(0.5f, -0.5f, -3.5f), Vector3(0, 0, 1), {1.0f, 0.9f, 0.7f}, 1.0f, 4.0f});
+    scene.m_lights.push_back(
+        {TestLight::kSpot, Vector3(0.0f, 0.0f, -1.0f), Vector3(0, 0, 1), {0.3f, 1.0f, 0.5f}, 2.0f, 9.0f, 0.25f, 0.35f, true});
+    for (bool tiled : {true, false}) {
+        const std::string path = tiled ? "tiled" : "volumes";
+        m_antiAliased = false;
+        const DepthFrame one = lightWithCallersDepth(scene, tiled);
+        m_antiAliased = true;
+        const DepthFrame four = lightWithCallersDepth(scene, tiled);
+        EXPECT_EQ(m_lighter->m_depthTarget->m_msaaType, 4u);
+        keepPng("deferred_msaa_1_" + path, one.m_output);
+        keepPng("deferred_msaa_4_" + path, four.m_output);
+        ASSERT_EQ(one.m_output.m_width, kSize);
+        ASSERT_EQ(four.m_output.m_width, kSize);
+        // The plane covers every pixel: no edge anywhere, so every sample
+        // of a pixel holds the same surface.
+        std::uint32_t differing = 0;
+        std::uint32_t lit = 0;
+        for (std::size_t at = 0; at < one.m_output.m_texels.size(); ++at) {
+            if (at % 4 != 3) {
+                differing += std::abs(one.m_output.m_texels[at] - four.m_output.m_texels[at]) > 2 ? 1 : 0;
+                lit += one.m_output.m_texels[at] > 60 ? 1 : 0;
+            }
         }
+        EXPECT_EQ(differing, 0u) << path;
+        EXPECT_GT(lit, kSize * kSize / 10) << path;
+        // "DownsampleDepth" fills the caller's single-sampled depth with the
+        // depth the 4-sample G-buffer holds.
+        ASSERT_EQ(four.m_callersDepth.m_width, kSize);
+        EXPECT_EQ(differingDepths(four.m_callersDepth, one.m_gbufferDepth), 0u) << path;
     }
-    EXPECT_EQ(differing, 0u);
-    EXPECT_NE(depthAt(gbuffer, 0, 0), depthAt(gbuffer, kSize - 1, kSize - 1)) << "the wall is tilted";
-    EXPECT_NE(depthAt(copied, kSize / 2, kSize / 2), 0u) << "the cleared depth was overwritten";
 }
 
 TEST_F(DeferredLightingPixels, AnInstantLightAppendedDuringTheCaptureAddsItsLight) {

@@ -272,6 +272,13 @@ protected:
             EXPECT_EQ(instance->m_segmentContext.resize(instance->m_mesh->m_meshSegments.count()), Zizuz::ZE_RESULT_NO_ERROR);
             instance->m_materialSet = set;
             bindOutwardCube(instance->m_mesh);
+            // The culls and the shadow's fit read the cube's own box.
+            if (Zizuz::PRendering::PMeshInstanceBounds* bounds = instance->getBounds()) {
+                for (int axis = 0; axis < 3; ++axis) {
+                    bounds->m_min[axis] = -1.0f;
+                    bounds->m_size[axis] = 2.0f;
+                }
+            }
             const Vector3 placed = instance->getWorldMatrix().getCol(3).getXYZ();
             if (Zizuz::Math::length(placed - at) > 1e-3f) {
                 instance->m_flags |= 0x10;

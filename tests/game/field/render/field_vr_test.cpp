@@ -9,6 +9,9 @@
 
 #include "engine/framework/vr/hmd_device.h"
 #include "engine/framework/vr/vr_tracker.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/draw/custom_sprite.h"
+#include "game/field/field_sprite_placement.h"
 #include "tests/engine/framework/vr/fake_vr_test_support.h"
 #include "tests/game/field/field_app_fixture.h"
 
@@ -65,6 +68,32 @@ TEST_F(FieldVr, AVrFrameHandsBothEyesOver) {
     (void)m_field->render();
     EXPECT_EQ(std::count(m_steps.begin(), m_steps.end(), std::string("resolveEyeTarget")), 2);
     EXPECT_EQ(std::count(m_steps.begin(), m_steps.end(), std::string("__GatherMesh")), 1) << "eye 0 gathers for both";
+    m_field->setVrMode(false);
+}
+
+// A sprite asked to use the VR camera stands before the eye the device
+// draws, in VR view only; otherwise before the field camera.
+TEST_F(FieldVr, ASpriteInViewStandsBeforeTheDrawnEyeInVrView) {
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    const Matrix4 view = Matrix4::translation(Vector3(1, 2, 3)) * Matrix4::rotationY(0.8f);
+    camera.setView(view, Matrix4::identity());
+    const Vector3 forward = -view.getCol(2).getXYZ();
+    auto placedAt = [&](bool useVrCamera) {
+        CustomSprite sprite(0);
+        placeSpriteInView(&sprite, 6.0f, 0.0f, 0.0f, 1.0f, 0.0f, useVrCamera);
+        return Vector3(sprite.m_position3D[0], sprite.m_position3D[1], sprite.m_position3D[2]);
+    };
+    const Vector3 before = view.getTranslation() + forward * 6.0f;
+    EXPECT_LT(Zizuz::Math::length(placedAt(true) - before), 1e-4f) << "flat view: the field camera";
+    m_field->setVrMode(true);
+    m_device->setCurrentEye(1);
+    EXPECT_LT(Zizuz::Math::length(placedAt(false) - before), 1e-4f) << "not asked for the VR camera";
+    const Vector3 inVr = placedAt(true);
+    const Matrix4 eye = m_device->m_eyeWorldMatrices[1].getMatrix().toMatrix4();
+    const Vector3 wanted = eye.getTranslation() - eye.getCol(2).getXYZ() * 6.0f;
+    EXPECT_LT(Zizuz::Math::length(inVr - wanted), 1e-4f);
+    EXPECT_GT(Zizuz::Math::length(inVr - before), 0.02f) << "the right eye stands aside";
+    EXPECT_EQ(m_device->getCurrentEye(), 1u);
     m_field->setVrMode(false);
 }
 

@@ -39,8 +39,15 @@ cbuffer DeferredDirectionalLightConstantBuffer : register(b3) {
     float4 DirectionalEntries[192];
 };
 
+#ifdef MULTISAMPLE
+// A multisampled G-buffer (the "DEFERRED_MULTISAMPLE" variant): its
+// samples are read one by one.
+Texture2DMS<float4> ColorBufferMS : register(t5);
+Texture2DMS<float4> NormalDepthBufferMS : register(t6);
+#else
 Texture2D ColorBuffer : register(t0);
 Texture2D NormalDepthBuffer : register(t1);
+#endif
 Texture2D ShadowBuffer : register(t2);
 Texture2D LightBuffer : register(t3);
 SamplerState PointClampSampler : register(s0);
@@ -73,10 +80,41 @@ float3 viewPosition(uint2 pixel, uint2 size, float depth) {
     return float3(ndc * InvProjXY.xy * depth, -depth);
 }
 
-Surface readSurface(uint2 pixel, uint2 size) {
+uint2 gbufferSize() {
+    uint width = 0;
+    uint height = 0;
+#ifdef MULTISAMPLE
+    uint samples = 0;
+    NormalDepthBufferMS.GetDimensions(width, height, samples);
+#else
+    NormalDepthBuffer.GetDimensions(width, height);
+#endif
+    return uint2(width, height);
+}
+
+// 1 for a G-buffer without samples.
+uint gbufferSamples() {
+#ifdef MULTISAMPLE
+    uint width = 0;
+    uint height = 0;
+    uint samples = 0;
+    NormalDepthBufferMS.GetDimensions(width, height, samples);
+    return max(samples, 1u);
+#else
+    return 1;
+#endif
+}
+
+// The surface that sample of the pixel holds.
+Surface readSurfaceSample(uint2 pixel, uint2 size, uint sampleIndex) {
     Surface surface;
+#ifdef MULTISAMPLE
+    const float4 colour = ColorBufferMS.Load(int2(pixel), sampleIndex);
+    const float4 normalDepth = NormalDepthBufferMS.Load(int2(pixel), sampleIndex);
+#else
     const float4 colour = ColorBuffer.Load(int3(pixel, 0));
     const float4 normalDepth = NormalDepthBuffer.Load(int3(pixel, 0));
+#endif
     surface.albedo = colour.rgb;
     surface.glowAlpha = saturate((colour.a - AlphaGlowThreshold.x) * AlphaGlowThreshold.y);
     surface.normal = decodeNormal(normalDepth.rg);
@@ -84,6 +122,11 @@ Surface readSurface(uint2 pixel, uint2 size) {
     surface.position = viewPosition(pixel, size, surface.depth);
     surface.shadow = ShadowBuffer.Load(int3(pixel, 0));
     return surface;
+}
+
+// The pixel's first sample: what the lighting of a pixel reads.
+Surface readSurface(uint2 pixel, uint2 size) {
+    return readSurfaceSample(pixel, size, 0);
 }
 
 // The shadow factor of a light with that channel mask.
@@ -132,6 +175,17 @@ float3 directionalEntryLight(Surface surface, uint index) {
 float4 shade(Surface surface, float3 light) {
     const float fog = saturate((surface.depth - FogCoefficients.x) * FogCoefficients.z) * FogCoefficients.w;
     return float4(lerp(surface.albedo * light, FogColor.rgb, fog), surface.glowAlpha);
+}
+
+// The pixel lit with that light: every sample's surface shaded and the
+// shades averaged, so edges of a multisampled G-buffer blend.
+float4 shadePixel(uint2 pixel, uint2 size, float3 light) {
+    const uint samples = gbufferSamples();
+    float4 sum = float4(0.0, 0.0, 0.0, 0.0);
+    for (uint index = 0; index < samples; ++index) {
+        sum += shade(readSurfaceSample(pixel, size, index), light);
+    }
+    return sum / samples;
 }
 
 uint2 packHalf4(float4 value) {

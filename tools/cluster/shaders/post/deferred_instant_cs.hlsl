@@ -13,9 +13,8 @@ RWStructuredBuffer<uint2> RWLightingOutputBuffer : register(u1);
 
 [numthreads(8, 8, 1)]
 void main(uint3 id : SV_DispatchThreadID) {
-    uint width = 0;
-    uint height = 0;
-    NormalDepthBuffer.GetDimensions(width, height);
+    const uint width = gbufferSize().x;
+    const uint height = gbufferSize().y;
     if (id.x >= width || id.y >= height) {
         return;
     }

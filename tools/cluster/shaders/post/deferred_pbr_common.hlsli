@@ -65,10 +65,18 @@ cbuffer DeferredAreaTubeLightConstantBuffer : register(b7) {
     float4 TubeEntries[448];
 };
 
+#ifdef MULTISAMPLE
+// A multisampled G-buffer (the "DEFERRED_MULTISAMPLE" variant): its
+// samples are read one by one.
+Texture2DMS<float4> ColorBufferMS : register(t12);
+Texture2DMS<float4> NormalDepthBufferMS : register(t13);
+Texture2DMS<float4> SpecularRoughBufferMS : register(t15);
+#else
 Texture2D ColorBuffer : register(t0);
 Texture2D NormalDepthBuffer : register(t1);
-Texture2D ShadowBuffer : register(t2);
 Texture2D SpecularRoughBuffer : register(t3);
+#endif
+Texture2D ShadowBuffer : register(t2);
 SamplerState PointClampSampler : register(s0);
 
 static const float kDepthRange = 256.0;
@@ -101,11 +109,43 @@ float3 viewPosition(uint2 pixel, uint2 size, float depth) {
     return float3(ndc * InvProjXY.xy * depth, -depth);
 }
 
-Surface readSurface(uint2 pixel, uint2 size) {
+uint2 gbufferSize() {
+    uint width = 0;
+    uint height = 0;
+#ifdef MULTISAMPLE
+    uint samples = 0;
+    NormalDepthBufferMS.GetDimensions(width, height, samples);
+#else
+    NormalDepthBuffer.GetDimensions(width, height);
+#endif
+    return uint2(width, height);
+}
+
+// 1 for a G-buffer without samples.
+uint gbufferSamples() {
+#ifdef MULTISAMPLE
+    uint width = 0;
+    uint height = 0;
+    uint samples = 0;
+    NormalDepthBufferMS.GetDimensions(width, height, samples);
+    return max(samples, 1u);
+#else
+    return 1;
+#endif
+}
+
+// The surface that sample of the pixel holds.
+Surface readSurfaceSample(uint2 pixel, uint2 size, uint sampleIndex) {
     Surface surface;
+#ifdef MULTISAMPLE
+    const float4 colour = ColorBufferMS.Load(int2(pixel), sampleIndex);
+    const float4 normalDepth = NormalDepthBufferMS.Load(int2(pixel), sampleIndex);
+    const float4 specular = SpecularRoughBufferMS.Load(int2(pixel), sampleIndex);
+#else
     const float4 colour = ColorBuffer.Load(int3(pixel, 0));
     const float4 normalDepth = NormalDepthBuffer.Load(int3(pixel, 0));
     const float4 specular = SpecularRoughBuffer.Load(int3(pixel, 0));
+#endif
     surface.albedo = colour.rgb;
     surface.normal = decodeNormal(normalDepth.rg);
     surface.depth = decodeDepth(normalDepth.ba);
@@ -114,6 +154,11 @@ Surface readSurface(uint2 pixel, uint2 size) {
     surface.reflectance = specular.rgb;
     surface.roughness = specular.a;
     return surface;
+}
+
+// The pixel's first sample: what the lighting of a pixel reads.
+Surface readSurface(uint2 pixel, uint2 size) {
+    return readSurfaceSample(pixel, size, 0);
 }
 
 float shadowFactor(float4 mask, float4 shadow) {
@@ -217,6 +262,17 @@ void addDirectionalEntry(inout Lighting lighting, Surface surface, uint index) {
 float4 shadePBR(Surface surface, float3 diffuse, float3 specular) {
     const float fog = saturate((surface.depth - FogCoefficients.x) * FogCoefficients.z) * FogCoefficients.w;
     return float4(lerp(surface.albedo * diffuse + specular, FogColor.rgb, fog), 1.0);
+}
+
+// The pixel with that light: every sample's surface shaded and the shades
+// averaged, so edges of a multisampled G-buffer blend.
+float4 shadePixelPBR(uint2 pixel, uint2 size, float3 diffuse, float3 specular) {
+    const uint samples = gbufferSamples();
+    float4 sum = float4(0.0, 0.0, 0.0, 0.0);
+    for (uint index = 0; index < samples; ++index) {
+        sum += shadePBR(readSurfaceSample(pixel, size, index), diffuse, specular);
+    }
+    return sum / samples;
 }
 
 uint2 packHalf4(float4 value) {

@@ -4,9 +4,10 @@
 // tiled pass's diffuse buffer as it is and COPY_ADD the light alone (the
 // debug views). VOLUME is one light's diffuse and specular light into the
 // two light targets, added up by the pass's blending (POINT, SPOT,
-// DIRECTIONAL, or AREA of kind AREA_KIND). EMISSION draws an area light's
-// shape in its colour.
+// DIRECTIONAL, AREA of kind AREA_KIND, PROBE or RADIANCE_VOLUME). EMISSION
+// draws an area light's shape in its colour.
 #include "deferred_pbr_common.hlsli"
+#include "deferred_pbr_probe.hlsli"
 
 Texture2D LightDiffuseBuffer : register(t5);
 Texture2D LightSpecularBuffer : register(t6);
@@ -35,14 +36,17 @@ struct LightOut {
 };
 
 LightOut main(VolumeIn input) {
-    uint width = 0;
-    uint height = 0;
-    NormalDepthBuffer.GetDimensions(width, height);
+    const uint width = gbufferSize().x;
+    const uint height = gbufferSize().y;
     const Surface surface = readSurface(uint2(input.position.xy), uint2(width, height));
     Lighting lighting;
     lighting.diffuse = float3(0.0, 0.0, 0.0);
     lighting.specular = float3(0.0, 0.0, 0.0);
-#if defined(DIRECTIONAL)
+#if defined(PROBE)
+    lighting = probeLighting(surface);
+#elif defined(RADIANCE_VOLUME)
+    lighting = volumeLighting();
+#elif defined(DIRECTIONAL)
     addLight(lighting, surface, normalize(DeferredDir.xyz), DeferredColor.rgb * shadowFactor(DeferredShadowMask, surface.shadow));
 #elif defined(AREA)
     float4 rows[7];
@@ -71,9 +75,8 @@ LightOut main(VolumeIn input) {
 }
 #else
 float4 main(PixelIn input) : SV_Target {
-    uint width = 0;
-    uint height = 0;
-    NormalDepthBuffer.GetDimensions(width, height);
+    const uint width = gbufferSize().x;
+    const uint height = gbufferSize().y;
     const uint2 pixel = uint2(input.position.xy);
     const uint at = pixel.y * width + pixel.x;
 #if defined(COMPOSITE_ADD)
@@ -81,11 +84,12 @@ float4 main(PixelIn input) : SV_Target {
 #elif defined(COPY_ADD)
     return float4(unpackHalf4(LightingDiffuseOutputBuffer[at]).rgb + unpackHalf4(LightingSpecularOutputBuffer[at]).rgb, 1.0);
 #else
-    const Surface surface = readSurface(pixel, uint2(width, height));
 #ifdef COMPOSITE_CLASSIC
-    return shadePBR(surface, LightDiffuseBuffer.Load(int3(pixel, 0)).rgb, LightSpecularBuffer.Load(int3(pixel, 0)).rgb);
+    return shadePixelPBR(pixel, uint2(width, height), LightDiffuseBuffer.Load(int3(pixel, 0)).rgb,
+                         LightSpecularBuffer.Load(int3(pixel, 0)).rgb);
 #else
-    return shadePBR(surface, unpackHalf4(LightingDiffuseOutputBuffer[at]).rgb, unpackHalf4(LightingSpecularOutputBuffer[at]).rgb);
+    return shadePixelPBR(pixel, uint2(width, height), unpackHalf4(LightingDiffuseOutputBuffer[at]).rgb,
+                         unpackHalf4(LightingSpecularOutputBuffer[at]).rgb);
 #endif
 #endif
 }

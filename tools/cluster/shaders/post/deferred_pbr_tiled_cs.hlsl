@@ -38,9 +38,8 @@ void areaRows(uint kind, uint entry, out float4 rows[7]) {
 
 [numthreads(8, 8, 1)]
 void main(uint3 group : SV_GroupID, uint3 thread : SV_GroupThreadID, uint index : SV_GroupIndex) {
-    uint width = 0;
-    uint height = 0;
-    NormalDepthBuffer.GetDimensions(width, height);
+    const uint width = gbufferSize().x;
+    const uint height = gbufferSize().y;
     const uint2 size = uint2(width, height);
     const uint2 pixel = group.xy * 8 + thread.xy;
     const bool inside = pixel.x < width && pixel.y < height;
@@ -119,7 +118,7 @@ void main(uint3 group : SV_GroupID, uint3 thread : SV_GroupThreadID, uint index 
         }
     }
 #ifdef DIRECT
-    CompositeTarget[pixel] = shadePBR(surface, lighting.diffuse, lighting.specular);
+    CompositeTarget[pixel] = shadePixelPBR(pixel, size, lighting.diffuse, lighting.specular);
 #else
     RWLightingDiffuseOutputBuffer[at] = packHalf4(float4(lighting.diffuse, 1.0));
     RWLightingSpecularOutputBuffer[at] = packHalf4(float4(lighting.specular, 1.0));

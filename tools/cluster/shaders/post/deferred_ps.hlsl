@@ -15,9 +15,8 @@ struct VolumeIn {
 
 #ifdef VOLUME
 float4 main(VolumeIn input) : SV_Target {
-    uint width = 0;
-    uint height = 0;
-    NormalDepthBuffer.GetDimensions(width, height);
+    const uint width = gbufferSize().x;
+    const uint height = gbufferSize().y;
     const Surface surface = readSurface(uint2(input.position.xy), uint2(width, height));
 #ifdef DIRECTIONAL
     return float4(directionalLight(surface, input.lightDirection, DeferredColor.rgb, DeferredShadowMask), 0.0);
@@ -39,20 +38,18 @@ struct PixelIn {
 };
 
 float4 main(PixelIn input) : SV_Target {
-    uint width = 0;
-    uint height = 0;
-    NormalDepthBuffer.GetDimensions(width, height);
+    const uint width = gbufferSize().x;
+    const uint height = gbufferSize().y;
     const uint2 pixel = uint2(input.position.xy);
 #ifdef COMPOSITE_ADD
     return float4(unpackHalf4(LightingOutputBuffer[pixel.y * width + pixel.x]).rgb, 1.0);
 #else
-    const Surface surface = readSurface(pixel, uint2(width, height));
 #ifdef COMPOSITE_CLASSIC
     const float3 light = LightBuffer.Load(int3(pixel, 0)).rgb;
 #else
     const float3 light = unpackHalf4(LightingOutputBuffer[pixel.y * width + pixel.x]).rgb;
 #endif
-    return shade(surface, light);
+    return shadePixel(pixel, uint2(width, height), light);
 #endif
 }
 #endif

@@ -27,9 +27,8 @@ float alongRay(float3 end, float3 position, float range) {
 }
 
 float4 main(PixelIn input) : SV_Target {
-    uint width = 0;
-    uint height = 0;
-    NormalDepthBuffer.GetDimensions(width, height);
+    const uint width = gbufferSize().x;
+    const uint height = gbufferSize().y;
     const Surface surface = readSurface(uint2(input.position.xy), uint2(width, height));
     float3 sum = float3(0.0, 0.0, 0.0);
 #ifdef INSTANT

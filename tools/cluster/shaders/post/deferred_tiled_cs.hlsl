@@ -25,9 +25,8 @@ float boxDistance(float3 centre, float3 low, float3 high) {
 
 [numthreads(8, 8, 1)]
 void main(uint3 group : SV_GroupID, uint3 thread : SV_GroupThreadID, uint index : SV_GroupIndex) {
-    uint width = 0;
-    uint height = 0;
-    NormalDepthBuffer.GetDimensions(width, height);
+    const uint width = gbufferSize().x;
+    const uint height = gbufferSize().y;
     const uint2 size = uint2(width, height);
     const uint2 pixel = group.xy * 8 + thread.xy;
     const bool inside = pixel.x < width && pixel.y < height;
@@ -93,7 +92,7 @@ void main(uint3 group : SV_GroupID, uint3 thread : SV_GroupThreadID, uint index 
         sum += light >= points ? pointEntryLight(surface, light - points, true) : pointEntryLight(surface, light, false);
     }
 #ifdef DIRECT
-    CompositeTarget[pixel] = shade(surface, sum);
+    CompositeTarget[pixel] = shadePixel(pixel, size, sum);
 #else
     RWLightingOutputBuffer[pixel.y * width + pixel.x] = packHalf4(float4(sum, 1.0));
 #endif

@@ -1,5 +1,6 @@
 // The terrain draw's constants: one 16-byte row per value parameter of the
-// terrain effect, in its order (the composite pass's rows 0 to 6 first),
+// terrain effect, in its order (the composite pass's rows 0 to 6 first,
+// the page flush's 36 to 38 last),
 // each read from its first components. The vertex program has the
 // model-view-projection matrix behind them, transposed as the engine
 // passes it.
@@ -31,8 +32,9 @@ cbuffer TerrainConstants : register(b0) {
     float4 Shininess;                  // 33
     float4 MeshVirtualToPhysical;      // 34: x, y offset, x, y scale
     float4 MeshPhysicalDesc;           // 35: physical width, height, level
+    float4 FlushRows[3];               // 36 to 38: the page flush's
 #ifdef TERRAIN_VERTEX
-    float4x4 modelviewproj;            // 36 to 39
+    float4x4 modelviewproj;            // 39 to 42
 #endif
 };
 

@@ -1,0 +1,26 @@
+// The player's skip of an event the map's event table started: the event
+// counts as done, the field is put back as at any event's end, and the
+// event's end part runs on the event thread so that the story reaches the
+// state the whole event would have left.
+#include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/field/field_map.h"
+#include "game/field/field_map_tables.h"
+
+std::int32_t FieldMap::skipTableEvent() {
+    const EventTable::Event* row =
+        m_eventTable != nullptr && m_runningEventId != 0
+            ? m_eventTable->findEvent(static_cast<std::int16_t>(m_runningEventId))
+            : nullptr;
+    if (app == nullptr || row == nullptr) {
+        return -1;
+    }
+    setEventEndFlag(m_runningEventId);
+    m_eventControl.finalizeEvent(false);
+    if (KX3Script* system = app->getSystemScript(); system != nullptr) {
+        runHook(*system, "FC_EventLast");
+    }
+    char end[48];
+    (void)snprintf_s(end, sizeof end, "%s_END", row->function);
+    return startScriptFunction(&m_scripts[kMapScript], &m_fieldThreads[0], end, false, true, true, true) ? 1 : 0;
+}
