@@ -101,7 +101,12 @@ struct FieldScene {
         if (!ZizuzTools::buildModelKit(m_source, m_kit, options)) {
             fail("the model kit could not be built");
         }
-        // A 100 x 50 grid of objects in front of the camera.
+        // A 100 x 50 grid of objects in front of the camera. The kit's model
+        // has occluders; a map keeps at most 100 occluder lists, so the
+        // objects past the first 100 carry the flag that leaves theirs out
+        // (else each frame would log the overflow 4,900 times).
+        constexpr std::uint32_t kOccluderObjects = 100;
+        constexpr std::uint32_t kNoOccluder = 0x20000;
         const float rot[3] = {0.0f, 0.0f, 0.0f};
         const float scl[3] = {0.2f, 0.2f, 0.2f};
         for (std::uint32_t n = 0; n < kObjects; ++n) {
@@ -109,7 +114,8 @@ struct FieldScene {
                                   -20.0f};
             char name[32];
             std::snprintf(name, sizeof name, "obj%u", n);
-            ObjectWork* object = m_field->createMapObject("kit", name, 0, pos, rot, scl);
+            ObjectWork* object =
+                m_field->createMapObject("kit", name, n < kOccluderObjects ? 0 : kNoOccluder, pos, rot, scl);
             if (object == nullptr || !object->createModel(&m_source, "kit", nullptr, 0)) {
                 fail("a map object has no model");
             }

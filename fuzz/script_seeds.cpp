@@ -612,6 +612,38 @@ Main:
   note_count 10
   end
 )"},
+    {"equip_travel_teams", R"(.script equip
+.function Main
+Main:
+  equip 0 0xFFFE 150 255 1
+  equip 3 5 4000 2 0 1
+  equip 4 65535 254 0
+  equip 6 65535 255 9 1 1
+  equip 8 9999 15 1
+  equip 15 5 3649 1
+  arts 2 5
+  arts 3 65535
+  craft 0 5 0
+  craft 8 5 6000 1
+  craft 16 5 65535
+  map_jump 21 0
+  map_jump 7 0 1 2
+  map_jump 23 749
+  map_jump 24 0x1234
+  map_jump_mark 2 4 9999
+  map_jump_mark 6 3 1 50 60
+  maya_scene 0 "scene" "root" 2
+  maya_scene 2 "clip" 0.5 -1 -3 1 2
+  maya_scene 20 0xFFFE "node" 9
+  maya_scene 50 "node" 6 2
+  maya_scene 3 200
+  team_edit 2 20 5
+  team_edit 5 3 255
+  team_edit 0 4 200
+  team_edit 6
+  note_count 40
+  end
+)"},
 };
 
 }  // namespace

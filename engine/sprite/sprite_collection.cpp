@@ -256,10 +256,29 @@ PResult PSpriteCollection::unmap() {
         return mapped;
     }
     const std::uint32_t count = m_currentSpriteCount;
+    float low[3] = {kLargest, kLargest, kLargest};
+    float high[3] = {-kLargest, -kLargest, -kLargest};
+    // The bounds are taken while each record is copied: one pass over the
+    // storage rather than two.
+    const auto extend = [&](const PSpriteAttributes& sprite) {
+        const float halfX = 0.5f * sprite.m_spriteSizeX;
+        const float halfY = 0.5f * sprite.m_spriteSizeY;
+        low[0] = std::min(low[0], sprite.m_posX - halfX);
+        high[0] = std::max(high[0], sprite.m_posX + halfX);
+        low[1] = std::min(low[1], sprite.m_posY - halfY);
+        high[1] = std::max(high[1], sprite.m_posY + halfY);
+        low[2] = std::min(low[2], sprite.m_depth);
+        high[2] = std::max(high[2], sprite.m_depth);
+    };
+    std::uint32_t extended = 0;
     if (region.m_data != nullptr && count != 0) {
         const std::uint32_t fits = std::min<std::uint32_t>(count, region.m_size / kInstanceStride);
         auto* uploaded = static_cast<PSpriteAttributes*>(region.m_data);
-        std::memcpy(static_cast<void*>(uploaded), m_spriteStorage.begin(), std::size_t{fits} * kInstanceStride);
+        for (; extended < fits; ++extended) {
+            const PSpriteAttributes& sprite = m_spriteStorage[extended];
+            std::memcpy(static_cast<void*>(uploaded + extended), &sprite, kInstanceStride);
+            extend(sprite);
+        }
         if (m_sort) {
             std::sort(uploaded, uploaded + fits,
                       [](const PSpriteAttributes& a, const PSpriteAttributes& b) { return a.m_depth < b.m_depth; });
@@ -274,18 +293,8 @@ PResult PSpriteCollection::unmap() {
     }
     block->m_currentBuffer = copy;
     if (count != 0) {
-        float low[3] = {kLargest, kLargest, kLargest};
-        float high[3] = {-kLargest, -kLargest, -kLargest};
-        for (std::uint32_t index = 0; index < count; ++index) {
-            const PSpriteAttributes& sprite = m_spriteStorage[index];
-            const float halfX = 0.5f * sprite.m_spriteSizeX;
-            const float halfY = 0.5f * sprite.m_spriteSizeY;
-            low[0] = std::min(low[0], sprite.m_posX - halfX);
-            high[0] = std::max(high[0], sprite.m_posX + halfX);
-            low[1] = std::min(low[1], sprite.m_posY - halfY);
-            high[1] = std::max(high[1], sprite.m_posY + halfY);
-            low[2] = std::min(low[2], sprite.m_depth);
-            high[2] = std::max(high[2], sprite.m_depth);
+        for (; extended < count; ++extended) {
+            extend(m_spriteStorage[extended]);
         }
         if (m_meshInstance != nullptr && m_meshInstance->m_bounds != nullptr) {
             PRendering::PMeshInstanceBounds& bounds = *m_meshInstance->m_bounds;

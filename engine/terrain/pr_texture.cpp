@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -34,6 +35,24 @@ struct PageDescriptorPool {
     std::uint32_t m_inUse = 0;
 };
 static_assert(sizeof(PPageDesc) <= 64, "page descriptors are 64-byte pool elements");
+
+// A commit's per-page arrays: on the stack for batches of up to 64 pages
+// (the usual 4 x 4 upload buffer), on the heap beyond.
+template <class T>
+class BatchArray {
+public:
+    explicit BatchArray(std::uint32_t count)
+        : m_heap(count > kInline ? new (std::nothrow) T[count]() : nullptr), m_data(count > kInline ? m_heap.get() : m_inline) {}
+    bool isValid() const { return m_data != nullptr; }
+    T& operator[](std::uint32_t index) { return m_data[index]; }
+    T* data() { return m_data; }
+
+private:
+    static constexpr std::uint32_t kInline = 64;
+    T m_inline[kInline] = {};
+    std::unique_ptr<T[]> m_heap;
+    T* m_data;
+};
 
 PageDescriptorPool& pool() {
     static PageDescriptorPool descriptors;
@@ -650,14 +669,24 @@ PResult PPRTexture2D::commitPages(PRendering::PRendererBase& renderer, PPRTextur
     if (count == 0 || m_pageTable.m_lruHead == nullptr) {
         return ZE_RESULT_NO_ERROR;
     }
-    std::vector<PPageDesc*> targets(count);
+    BatchArray<PPageDesc*> targets(count);
+    BatchArray<PPageDesc*> victims(count);
+    BatchArray<PPRCommitRecord> records(count);
+    if (!targets.isValid() || !victims.isValid() || !records.isValid()) {
+        // Not committed: the pages are asked for again.
+        for (std::uint32_t index = 0; index < count; ++index) {
+            if (PPageDesc* target = m_pageTable.find(requests[index].m_x, requests[index].m_y, requests[index].m_level, m_pageSize)) {
+                target->m_requestLock.store(0);
+            }
+        }
+        return ZE_RESULT_OUT_OF_MEMORY;
+    }
     for (std::uint32_t index = 0; index < count; ++index) {
         targets[index] = m_pageTable.find(requests[index].m_x, requests[index].m_y, requests[index].m_level, m_pageSize);
         if (targets[index] != nullptr && targets[index]->m_physicalPage >= 0) {
             m_pageTable.touch(targets[index]);
         }
     }
-    std::vector<PPageDesc*> victims(count);
     PPageDesc* walk = m_pageTable.m_lruHead;
     for (std::uint32_t index = 0; index < count; ++index) {
         victims[index] = walk;
@@ -665,7 +694,6 @@ PResult PPRTexture2D::commitPages(PRendering::PRendererBase& renderer, PPRTextur
     }
     PPRUploadBuffer* upload = m_uploadBuffers.count() != 0 ? m_uploadBuffers[m_mapIndex % m_uploadBuffers.count()] : nullptr;
     const std::uint32_t stride = getStride();
-    std::vector<PPRCommitRecord> records(count);
     for (std::uint32_t index = 0; index < count; ++index) {
         std::uint32_t column = 0;
         std::uint32_t row = 0;

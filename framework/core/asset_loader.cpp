@@ -712,6 +712,19 @@ void FAssetLoader::removeAsset(FAsset* asset) {
     delete asset;
 }
 
+// A container an asset still lists stays, even without references: that
+// asset's next load reads it (an asset whose load failed keeps its list).
+static bool isListedByAnAsset(const FList::TailList<FAsset>& assets, const FClusterContainer* container) {
+    for (const FAsset* asset = assets.first(); asset != nullptr; asset = asset->m_next) {
+        for (const FClusterContainer* listed : asset->m_clusters) {
+            if (listed == container) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void FAssetLoader::removeCluster(FClusterContainer* container) {
     container->m_retained = true;
     m_clusterContainers.remove(container);
@@ -761,7 +774,7 @@ int FAssetLoader::unload(std::uint32_t groupHash, std::uint32_t assetHash) {
     FClusterContainer* container = m_clusterContainers.first();
     while (container != nullptr) {
         FClusterContainer* next = container->m_next;
-        if (container->m_references == 0 && !container->m_retained) {
+        if (container->m_references == 0 && !container->m_retained && !isListedByAnAsset(m_assets, container)) {
             removeCluster(container);
         }
         container = next;
@@ -800,7 +813,8 @@ void FAssetLoader::purgeClusters(bool deleteRetained, bool onlyFieldScoped) {
     FClusterContainer* container = m_clusterContainers.first();
     while (container != nullptr) {
         FClusterContainer* next = container->m_next;
-        if (container->m_references == 0 && (!onlyFieldScoped || container->m_fieldScoped)) {
+        if (container->m_references == 0 && (!onlyFieldScoped || container->m_fieldScoped) &&
+            !isListedByAnAsset(m_assets, container)) {
             if (deleteRetained) {
                 removeCluster(container);
             } else if (!container->m_retained) {

@@ -1572,6 +1572,13 @@ public:
     // Team n (0-14; other numbers give team 0).
     const CharacterList& getTeamList(std::uint32_t n) const { return m_teams[n < kTeamCount ? n : 0]; }
     void setTeamList(std::uint32_t n, const CharacterList& list);
+    // The copy of team n that the team command saves and restores.
+    const CharacterList& getSavedTeamList(std::uint32_t n) const { return m_savedTeams[n < kTeamCount ? n : 0]; }
+    void setSavedTeamList(std::uint32_t n, const CharacterList& list) {
+        if (n < kTeamCount) {
+            m_savedTeams[n] = list;
+        }
+    }
     std::uint32_t getCurrentTeam() const { return m_currentTeam; }
     void setCurrentTeam(std::uint32_t n) { m_currentTeam = n < kTeamCount ? n : 0; }
     bool isTeamMember(std::uint16_t id) const { return getTeamList(m_currentTeam).contains(id); }
@@ -1805,6 +1812,7 @@ private:
     CharacterList m_reserve;
     CharacterList m_fixedMembers;
     CharacterList m_teams[kTeamCount];
+    CharacterList m_savedTeams[kTeamCount];
     std::uint32_t m_currentTeam = 0;
     float m_formation[kTeamCount][kMenuCharacters][2] = {};
     std::uint8_t m_formationSet[kTeamCount][kMenuCharacters] = {};

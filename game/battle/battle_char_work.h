@@ -39,8 +39,36 @@ public:
     // when it changes.
     std::uint32_t getStatusWindowRevision() const { return m_statusWindowRevision; }
 
+    // ---- The actor's crafts and the lists the battle's scripts give it ----
+    static constexpr std::uint32_t kCraftCapacity = 128;
+    static constexpr std::uint32_t kEntryCapacity = 32;
+    static constexpr std::uint16_t kNoMagic = 0xFFFF;
+    // The field character's crafts (cut at the capacity) and selected S-craft.
+    void copyCrafts(const std::uint16_t* ids, std::uint32_t count, std::uint16_t sCraft);
+    std::uint32_t getCraftCount() const { return m_craftCount; }
+    const std::uint16_t* getCrafts() const { return m_crafts; }
+    std::uint16_t getSCraft() const { return m_sCraft; }
+    void setSCraft(std::uint16_t id) { m_sCraft = id; }
+    // Added unless present; false when present or full.
+    bool addExtraEntry(std::uint16_t id);
+    std::uint32_t getExtraEntryCount() const { return m_extraCount; }
+    const std::uint16_t* getExtraEntries() const { return m_extra; }
+    // The second craft list: 0xFFFF adds every craft of the actor not yet in it.
+    void addCraftEntry(std::uint16_t id);
+    // The last entry takes the removed one's place.
+    void removeCraftEntry(std::uint16_t id);
+    std::uint32_t getCraftEntryCount() const { return m_craftEntryCount; }
+    const std::uint16_t* getCraftEntries() const { return m_craftEntries; }
+
 private:
     std::uint16_t m_character = kNoCharacter;
     alignas(8) std::uint8_t m_status[kStatusBlockSize] = {};
     std::uint32_t m_statusWindowRevision = 0;
+    std::uint16_t m_crafts[kCraftCapacity] = {};
+    std::uint32_t m_craftCount = 0;
+    std::uint16_t m_sCraft = kNoMagic;
+    std::uint16_t m_extra[kEntryCapacity] = {};
+    std::uint32_t m_extraCount = 0;
+    std::uint16_t m_craftEntries[kCraftCapacity] = {};
+    std::uint32_t m_craftEntryCount = 0;
 };

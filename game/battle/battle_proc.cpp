@@ -11,6 +11,8 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t) {
     m_effectCount = 0;
     m_onField = 0;
     m_battleCharCount = 0;
+    clearExtraActions();
+    m_currentActionMagic = 0xFFFF;
 }
 
 void BattleProc::setOnField(std::uint32_t character, bool on) {
@@ -95,4 +97,23 @@ void BattleProc::finishBattle() {
     m_active = false;
     m_onField = 0;
     m_effectCount = 0;
+}
+
+bool BattleProc::addExtraAction(std::uint32_t list, std::uint16_t character, std::uint16_t magic,
+                                std::uint16_t value) {
+    if (list >= 2 || m_extraActionCount[list] == kExtraActionCapacity) {
+        return false;
+    }
+    m_extraActions[list][m_extraActionCount[list]++] = {character, magic, value};
+    return true;
+}
+
+bool BattleProc::hasExtraAction(std::uint16_t character, std::uint16_t magic) const {
+    for (std::uint32_t n = 0; n < m_extraActionCount[0]; ++n) {
+        const ExtraAction& entry = m_extraActions[0][n];
+        if (entry.magic == magic && (character == 0xFFFF || entry.character == character)) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -85,6 +85,25 @@ public:
     // The work of the character, or null for characters not in the battle.
     BattleCharWork* findBattleChar(std::uint16_t character);
 
+    // ---- The two extra-action lists the battle's scripts fill (set-up clears them) ----
+    struct ExtraAction {
+        std::uint16_t character;
+        std::uint16_t magic;
+        std::uint16_t value;
+    };
+    static constexpr std::uint32_t kExtraActionCapacity = 32;
+    void clearExtraActions() { m_extraActionCount[0] = m_extraActionCount[1] = 0; }
+    // List 0 or 1; false when full.
+    bool addExtraAction(std::uint32_t list, std::uint16_t character, std::uint16_t magic, std::uint16_t value);
+    // The first list has an entry of the character (0xFFFF: any) with the magic.
+    bool hasExtraAction(std::uint16_t character, std::uint16_t magic) const;
+    std::uint32_t getExtraActionCount(std::uint32_t list) const { return list < 2 ? m_extraActionCount[list] : 0; }
+    const ExtraAction* getExtraActions(std::uint32_t list) const { return list < 2 ? m_extraActions[list] : nullptr; }
+    // The magic the current actor is performing (0xFFFF: none); the battle's
+    // action phase sets it.
+    std::uint16_t getCurrentActionMagic() const { return m_currentActionMagic; }
+    void setCurrentActionMagic(std::uint16_t magic) { m_currentActionMagic = magic; }
+
 private:
     void* m_fieldMap;
     const std::int32_t* m_apSource = nullptr;
@@ -107,4 +126,7 @@ private:
     std::uint64_t m_onField = 0;
     BattleCharWork m_battleChars[kBattleCharCapacity];
     std::uint32_t m_battleCharCount = 0;
+    ExtraAction m_extraActions[2][kExtraActionCapacity] = {};
+    std::uint32_t m_extraActionCount[2] = {};
+    std::uint16_t m_currentActionMagic = 0xFFFF;
 };

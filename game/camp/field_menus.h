@@ -127,6 +127,20 @@ public:
                                             std::uint32_t capacity);
     static std::uint32_t BuildHorseRiderInfo(const std::uint16_t* party, std::uint32_t count, RiderInfo* out,
                                              std::uint32_t capacity);
+    // The characters the open menu shows in a portrait (the vehicle and
+    // its riders), at most five; the count written.
+    static constexpr std::uint32_t kPreviewCapacity = 5;
+    std::uint32_t fillPreviewCharacters(CharWork** out, std::uint32_t capacity) const {
+        std::uint32_t count = 0;
+        for (std::uint32_t n = 0; n < m_previewCount && n < kPreviewCapacity && count < capacity; ++n) {
+            if (m_previewCharacters[n] != nullptr) {
+                out[count++] = m_previewCharacters[n];
+            }
+        }
+        return count;
+    }
+    CharWork* m_previewCharacters[kPreviewCapacity] = {};
+    std::uint32_t m_previewCount = 0;
 };
 // The party-select menu the scripts open, edit and mark: closed and empty
 // until a script opens it.

@@ -5,13 +5,16 @@
 
 #include "framework/core/asset_loader.h"
 #include "framework/core/text_helpers.h"
+#include "game/app/game_data_tables.h"
 #include "game/app/kx3_app.h"
 #include "game/field/attach_item_name.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
+#include "game/field/field_map.h"
 #include "game/objects/bounded_text.h"
 #include "game/objects/object_world.h"
 #include "game/script/kx3_script.h"
+#include "game/tables/help_attach_tables.h"
 
 bool CharWork::swapModel(const char* modelName, bool stopThreads) {
     // Without a name the costume worn names it.
@@ -97,9 +100,19 @@ void CharWork::finishSkinChange(bool gatherOnly) {
     }
     bindDefaultClips(m_motionAssetName);
     bindSubCharacterClips();
+    // The field's attachment hook puts the equipment on the new model.
+    KX3App* app = getApp();
+    if (auto* field = app != nullptr ? dynamic_cast<FieldMap*>(app->getFieldMap()) : nullptr; field != nullptr) {
+        field->callOnChangeAttach(this, true, false);
+    }
     (void)callAniFunction("AniReset", 0);
     if (hasAniFunction("OnChangeSkin")) {
         (void)callAniFunction("OnChangeSkin", 0);
+    }
+    // The worn-costume flags follow the model now worn.
+    if (const AttachEquipTable* table = app != nullptr ? app->getTables().attachEquip : nullptr) {
+        table->clearWornFlags(m_chrId);
+        table->setWornFlag(m_chrId, m_modelName, kCostumeSlot);
     }
 }
 

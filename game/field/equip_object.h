@@ -26,6 +26,7 @@ public:
     void release() override;
     // The model advances by dt when there is one.
     void update(float dt, std::int32_t phase) override;
+    const char* getName() const override { return "EquipObject"; }
 
     const char* getAssetName() const { return m_assetName; }
     const char* getAttachPointName() const { return m_attachPointName; }

@@ -7,6 +7,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "game/field/field_attached_equip.h"
 #include "game/field/field_map.h"
 #include "game/script/support_routines.h"
 #include "game/objects/bounded_text.h"
@@ -105,6 +106,8 @@ CharWork* FieldMap::createChara(const char* modelName, const char* settingName, 
     character->m_stepUpHeight[0] = 0.0f;
     character->m_stepUpHeight[1] = radius * 0.5f;
     character->m_stepUpHeight[2] = 0.0f;
+    // It comes wearing what its slots hold.
+    update_attached_equip(*this, character);
     return character;
 }
 

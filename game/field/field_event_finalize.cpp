@@ -197,6 +197,7 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
     m_field.clearPhaseGroups();
     m_field.getCameraMngr().reset();
     m_field.getCameraMngr().setFollowOffset(Vector3(0.0f, 0.0f, 0.0f));
+    m_field.stopMayaScenes();
     if (app != nullptr) {
         settle(app->getScreenEffect(0), 0.0f, 0.0f, 1.0f, 0.0f);
         settle(app->getScreenEffect(1), 0.0f, 0.0f, 1.0f, 1.0f);

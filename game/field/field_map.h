@@ -897,6 +897,11 @@ public:
     // (field_player_reset.cpp); the party but the driver or leader parked.
     void resetPlayer(bool keepMountHidden, bool clearHidden);
     void parkPartyMembers();
+    // Empties a rider seat (0-2): the rider stands on its own again and is
+    // released (field_followers.cpp).
+    void releaseRider(std::int32_t seat);
+    // The system script's hooks "FC_ReleaseFollower", then "FC_CreateFollower".
+    void rebuildFollowers();
     // The party's health (field_party_health.cpp): the members at or below a
     // fifth of their HP when one of them lives, else the weakest living one
     // (also when the front's average is below 0.4); the count written.

@@ -11,7 +11,10 @@
 #include "engine/scene/node.h"
 #include "framework/animation/dae_controller.h"
 #include "game/app/kx3_app.h"
+#include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/camp/field_menus.h"
+#include "game/draw/window_family.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
@@ -76,6 +79,46 @@ Zizuz::PResult drawObjectModels(Zizuz::PRendering::PRenderer& renderer, const Ob
     return result;
 }
 
+// The character and, when its linked object is a character (its face
+// model), that one; the count written.
+std::uint32_t characterAndLinked(CharWork* character, CharWork** out) {
+    if (character == nullptr) {
+        return 0;
+    }
+    out[0] = character;
+    ScriptCharacter* linked = character->getPartnerObject();
+    out[1] = linked != nullptr ? static_cast<CharWork*>(linked) : nullptr;
+    return out[1] != nullptr ? 2 : 1;
+}
+
+// The character's attached effects that still play: advanced by nothing
+// first (with advance), then drawn at once with the flag.
+void drawAttachedEffects(CharWork& character, bool advance, std::uint32_t flag) {
+    for (std::int32_t slot = 0; slot < CharWork::kEffectSlotCount; ++slot) {
+        EffectPlayWork* effect = character.getEffectSlot(slot);
+        if (effect == nullptr || !effect->isPlaying(false)) {
+            continue;
+        }
+        if (advance) {
+            effect->update(0.0f);
+            if (!effect->isPlaying(false)) {
+                continue;
+            }
+            effect->drawImmediate(8);
+        }
+        effect->drawImmediate(flag);
+    }
+}
+
+// The character's own popup drawn with the camera the step names; the
+// popups' drawing comes with the windows, the call is recorded meanwhile.
+void drawCharacterPopup(const FieldMap& field, const CharWork* character, const char* step) {
+    const Popup* popup = character != nullptr ? character->getPopup() : nullptr;
+    if (popup != nullptr && popup->isShown()) {
+        field.noteStep(step);
+    }
+}
+
 }  // namespace
 
 int FieldMap::renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mirrorLight, CharWork* character,
@@ -124,8 +167,16 @@ int FieldMap::renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mir
         if (m_portraitPreHook != nullptr) {
             m_portraitPreHook(m_portraitPreHookUser);
         }
-        CharWork* drawn[kMaxPortraitCharacters] = {character};
-        const std::uint32_t count = character != nullptr ? 1 : 0;
+        if (character != nullptr) {
+            drawAttachedEffects(*character, true, 0);
+        }
+        // The open horse menu shows its vehicle and riders; else the
+        // character with its linked one.
+        CharWork* drawn[kMaxPortraitCharacters] = {};
+        const HorseMenu* horses = m_heap.horseMenu;
+        const std::uint32_t count = horses != nullptr && horses->isOpen()
+                                        ? horses->fillPreviewCharacters(drawn, kMaxPortraitCharacters)
+                                        : characterAndLinked(character, drawn);
         for (std::uint32_t n = 0; n < count && code == 0; ++n) {
             CharWork* c = drawn[n];
             // Hidden by a script, it still shows in its own portrait.
@@ -143,10 +194,14 @@ int FieldMap::renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mir
                 setChrFlags(c, kHiddenByScript);
             }
         }
+        if (character != nullptr && code == 0) {
+            drawAttachedEffects(*character, false, 0);
+        }
         if (m_portraitPostHook != nullptr) {
             m_portraitPostHook(m_portraitPostHookUser);
         }
         (void)renderer.setDepthTest(false, 1);
+        drawCharacterPopup(*this, character, "characterPopup:portraitCamera");
         const Zizuz::PResult ended = renderer.endScene();
         if (code == 0) {
             code = static_cast<int>(ended);
@@ -170,22 +225,28 @@ int FieldMap::drawCharacterNow(CharWork* character) {
         return 0;
     }
     Zizuz::PRendering::PRenderer& renderer = app->renderer;
-    (void)renderer.setDepthTest(true, 1);
-    const bool hidden = (character->getFlags() & kHiddenByScript) != 0;
-    if (hidden) {
-        resetChrFlags(character, kHiddenByScript);
-    }
+    CharWork* drawn[2] = {};
+    const std::uint32_t count = characterAndLinked(character, drawn);
     int code = 0;
-    // The portrait passes without the plain opaque one: the caller's scene
-    // has drawn its own.
-    for (std::size_t n = 1; n < sizeof kPortraitPasses / sizeof kPortraitPasses[0] && code == 0; ++n) {
-        renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType(kPortraitPasses[n]);
-        noteStep(kPortraitPasses[n]);
-        code = static_cast<int>(drawObjectModels(renderer, *character));
-    }
-    (void)renderer.setDepthTest(false, 1);
-    if (hidden) {
-        setChrFlags(character, kHiddenByScript);
+    for (std::uint32_t n = 0; n < count && code == 0; ++n) {
+        CharWork* c = drawn[n];
+        (void)renderer.setDepthTest(true, 1);
+        const bool hidden = (c->getFlags() & kHiddenByScript) != 0;
+        if (hidden) {
+            resetChrFlags(c, kHiddenByScript);
+        }
+        // The portrait passes without the plain opaque one: the caller's
+        // scene has drawn its own.
+        for (std::size_t p = 1; p < sizeof kPortraitPasses / sizeof kPortraitPasses[0] && code == 0; ++p) {
+            renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType(kPortraitPasses[p]);
+            noteStep(kPortraitPasses[p]);
+            code = static_cast<int>(drawObjectModels(renderer, *c));
+        }
+        (void)renderer.setDepthTest(false, 1);
+        drawCharacterPopup(*this, c, "characterPopup:fieldCamera");
+        if (hidden) {
+            setChrFlags(c, kHiddenByScript);
+        }
     }
     return code;
 }

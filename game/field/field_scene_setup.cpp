@@ -73,7 +73,7 @@ void FieldMap::createHeapMembers() {
     m_heap.vardanPartyMenu = new VardanPartyMenu();
     m_heap.mg08SelectMenu = new Mg08SelectMenu();
     m_heap.extraMenuSet = new ExtraMenuSet();
-    m_heap.mapJump = new MapJump();
+    m_heap.mapJump = new MapJump(getApp());
     m_heap.route = new RouteSelect();
 }
 

@@ -10,6 +10,7 @@
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/app/field_scene.h"
+#include "game/camp/active_todo.h"
 #include "game/camp/item_explain.h"
 #include "game/camp/field_menus.h"
 #include "game/camp/trial_info.h"
@@ -112,12 +113,16 @@ public:
     void setPairListSetting(std::int32_t) override {}
     void resetFollowers() override {}
     void refreshFollowers() override {}
-    void releaseRiders() override {}
+    void releaseRiders() override {
+        for (std::int32_t seat = 0; seat < static_cast<std::int32_t>(FieldCharacterRecords::kRiderSeats); ++seat) {
+            m_field.releaseRider(seat);
+        }
+    }
     void resetPlayer(bool firstFlag) override { m_field.resetPlayer(firstFlag, true); }
     void setPlayerChr(std::uint16_t id) override { m_field.setPlayerChr(id); }
     std::uint16_t getLeaderId() override { return m_field.getPlayerChrId(); }
     void placeFormation(std::uint16_t) override {}
-    void rebuildFollowers() override {}
+    void rebuildFollowers() override { m_field.rebuildFollowers(); }
     void takeLeaderAsPlayer() override {}
 
     void eventOperation(std::uint32_t kind) override { (void)m_field.runEventTable(static_cast<std::int32_t>(kind), m_field.m_runningEventId); }
@@ -578,6 +583,18 @@ public:
     // The face window, movie and calendar commands.
     FaceWindowSet* getFaceWindows() override { return &m_field.m_faceWindows; }
     EventCalendar* getEventCalendar() override { return &m_field.m_calendar; }
+    // The map jump and animated-scene commands.
+    MapJump* getMapJump() override { return m_field.getHeapMembers().mapJump; }
+    UIItem_ActiveTodo* getActiveTodo() override { return &m_activeTodo; }
+    MayaScene* getMayaScene(std::uint32_t n) override {
+        return n < FieldMap::kMayaSceneCount ? &m_field.m_mayaScenes[n] : nullptr;
+    }
+    void setNextMapStart(const float position[3], const float rotation[3]) override {
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            m_field.m_returnPosition[n] = position[n];
+            m_field.m_returnTurn[n] = rotation[n];
+        }
+    }
     RidingVoices* getRidingVoices() override {
         for (std::uint32_t n = 0; n < 3; ++n) {
             const std::uint16_t id = m_field.m_riderSlots[n];
@@ -812,6 +829,7 @@ private:
     // The HUD's item explanation the talk texts open.
     UIItem_ItemExplain m_itemExplain;
     TrialInfo m_trialInfo;
+    UIItem_ActiveTodo m_activeTodo;
     ObjectTracker m_tracker;
 };
 

@@ -27,3 +27,21 @@ std::uint32_t countRecordedFish(const std::uint8_t* records) {
     }
     return n;
 }
+
+std::uint32_t caughtFishBits(std::uint32_t groupMask, bool allGroups) {
+    std::uint32_t bits = 0x1;
+    bits |= allGroups || (groupMask & 1) != 0 ? 0x200 : 0;
+    bits |= allGroups || (groupMask & 2) != 0 ? 0x100 : 0;
+    bits |= allGroups || (groupMask & 4) != 0 ? 0x400 : 0;
+    return bits;
+}
+
+std::uint32_t countCaughtFishKinds(const std::uint8_t* records, const std::uint32_t counters[kFishRecordCount],
+                                   const bool registered[kFishRecordCount], std::uint32_t bits) {
+    std::uint32_t n = 0;
+    for (std::uint32_t fish = 0; fish < kFishRecordCount; ++fish) {
+        const bool caught = getFishRecordTotal(records + fish * kFishRecordSize) != 0 || (counters[fish] & bits) != 0;
+        n += registered[fish] && caught ? 1 : 0;
+    }
+    return n;
+}

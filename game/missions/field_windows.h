@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "engine/core/memory_base.h"
+#include "game/missions/map_jump.h"
+#include "game/missions/maya_scene.h"
 
 class UIMinimap : public Zizuz::PMemoryBase {
 public:
@@ -99,20 +101,4 @@ private:
     bool m_visible = false;
 };
 
-// An animated-scene player; the field stops all eight when a map is released.
-class MayaScene {
-public:
-    void stop() { m_playing = false; }
-    void update(float) {}
-    bool isPlaying() const { return m_playing; }
 
-private:
-    bool m_playing = false;
-};
-
-class MapJump : public Zizuz::PMemoryBase {
-public:
-    virtual ~MapJump() = default;
-    int setup() { return 0; }
-    void update(float) {}
-};

@@ -201,6 +201,10 @@ int itemCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
 
 }  // namespace
 
-void registerItemCommands(ScriptCommand* scene) { scene[111] = itemCommand; }
+void registerItemCommands(ScriptCommand* scene) {
+    scene[111] = itemCommand;
+    registerEquipCommands(scene);
+    registerArtsCraftCommands(scene);
+}
 
 }  // namespace ScriptCommands

@@ -5,10 +5,13 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/app/kx3_app_save_areas.h"
+#include "game/minigame/fish_record.h"
 #include "game/missions/mons_data_info_manager.h"
 #include "game/camp/active_notice_log.h"
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
+#include "game/tables/notebook_collection_tables.h"
 #include "game/tables/quest_tables.h"
 #include "game/title/quest_mgr.h"
 
@@ -177,6 +180,25 @@ int charaNoteCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     return next(thread, pos);
 }
 
+// The fish kinds of the notebook caught by the party group in play.
+std::uint32_t countCaughtFish(const KX3App& app) {
+    const KX3App::SaveAreas* areas = app.getSaveAreas();
+    const NoteFishTable* table = app.getTables().noteFish;
+    if (areas == nullptr || table == nullptr) {
+        return 0;
+    }
+    std::uint32_t counters[kFishRecordCount];
+    bool registered[kFishRecordCount];
+    for (std::uint32_t fish = 0; fish < kFishRecordCount; ++fish) {
+        counters[fish] = app.getCounter(fish);
+        const NoteFishTable::FishData* row = table->find(static_cast<std::uint16_t>(fish));
+        registered[fish] = row != nullptr && row->listed != 0;
+    }
+    const std::uint32_t bits = caughtFishBits(app.expandWorkMask(static_cast<std::uint32_t>(app.getWork(92))), false);
+    return countCaughtFishKinds(areas->applicationTables + KX3App::SaveAreas::kFishRecordsByte, counters, registered,
+                                bits);
+}
+
 int noteCountCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     std::uint32_t pos = thread.readLineWord();
     const auto kind = thread.readCode<std::uint8_t>(pos);
@@ -194,6 +216,7 @@ int noteCountCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     case 10: script.m_intResult = static_cast<std::int32_t>(app->getCharaNoteTotals(kAllCounters).revealed); break;
     case 20: script.m_intResult = static_cast<std::int32_t>(app->countLearnedRecipes()); break;
     case 30: script.m_intResult = static_cast<std::int32_t>(app->countOwnedBooks()); break;
+    case 40: script.m_intResult = static_cast<std::int32_t>(countCaughtFish(*app)); break;
     default: break;
     }
     return next(thread, pos);

@@ -43,6 +43,9 @@ class VardanPartyMenu;
 class Window;
 class ScriptThread;
 class UIItem_RendaWindow;
+class MapJump;
+class MayaScene;
+class UIItem_ActiveTodo;
 
 // A field character (or map object) as the script commands see it.
 class ScriptCharacter {
@@ -843,6 +846,14 @@ public:
     // windows and its event calendar (null without them).
     virtual FaceWindowSet* getFaceWindows() { return nullptr; }
     virtual EventCalendar* getEventCalendar() { return nullptr; }
+
+    // The map jump and animated-scene commands: the fast-travel object, the
+    // HUD's to-do entries and the eight animated scenes (null without
+    // them), and the start position and rotation (radians) of the next map.
+    virtual MapJump* getMapJump() { return nullptr; }
+    virtual UIItem_ActiveTodo* getActiveTodo() { return nullptr; }
+    virtual MayaScene* getMayaScene(std::uint32_t) { return nullptr; }
+    virtual void setNextMapStart(const float[3], const float[3]) {}
 };
 
 // The communication-event scene as its command drives it: a timed choice

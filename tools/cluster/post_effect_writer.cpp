@@ -52,7 +52,7 @@
     X(kPostDeferredPBRSpotPixelMS) X(kPostDeferredPBRDirectionalPixelMS) X(kPostDeferredPBRDiscPixelMS)               \
     X(kPostDeferredPBRSpherePixelMS) X(kPostDeferredPBRRectanglePixelMS) X(kPostDeferredPBRTubePixelMS)               \
     X(kPostDeferredPBRProbePixelMS) X(kPostDeferredPBRRadianceVolumePixelMS)                                          \
-    X(kPostDeferredPBRDownsampleDepthPixel)
+    X(kPostDeferredPBRDownsampleDepthPixel) X(kPostGBufferFillEdgePixel)
 
 namespace Zizuz {
 namespace PRendering {
@@ -743,8 +743,10 @@ PostEffectDescription gbufferFillEffectDescription() {
             {value("FillPlane", kDataFloat4, 16), value("FillColour", kDataFloat4, 16), value("FillInvProjXY", kDataFloat4, 16),
              value("FillShadowLeft", kDataFloat4, 16), value("FillInstantLight", kDataFloat4, 16),
              value("FillInstantColour", kDataFloat4, 16), value("FillSpecularRough", kDataFloat4, 16),
+             value("FillEdge", kDataFloat4, 16), value("FillEdgeColour", kDataFloat4, 16),
              {"FillInstantLights", kPostParameterReadWriteStructuredBuffer, kShaderDataTypeNone, 32}},
             {fullScreen("FillGBuffer", PROGRAM(kPostGBufferFillPixel)), fullScreen("FillShadowMask", PROGRAM(kPostGBufferShadowPixel)),
+             fullScreen("FillGBufferEdge", PROGRAM(kPostGBufferFillEdgePixel)),
              fullScreen("FillGBufferPBR", PROGRAM(kPostGBufferFillPBRPixel)), fillWithDepth,
              compute("FillInstantLights", PROGRAM(kPostInstantFillCompute))}};
 }

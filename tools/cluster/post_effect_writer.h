@@ -128,7 +128,8 @@ PostEffectDescription atmosphericsEffectDescription();
 PostEffectDescription deferredLightingEffectDescription();
 // The test scenes' G-buffer (technique "FillGBuffer"; "FillGBufferWithDepth"
 // writes the depth target too, "FillGBufferPBR" the specular target), shadow mask
-// ("FillShadowMask") and instant light ("FillInstantLights", appended to the
+// ("FillShadowMask"), a G-buffer split by a screen line between two colours
+// sample by sample ("FillGBufferEdge") and instant light ("FillInstantLights", appended to the
 // buffer "FillInstantLights" holds); see gbuffer_fill_ps.hlsl and
 // instant_fill_cs.hlsl.
 PostEffectDescription gbufferFillEffectDescription();

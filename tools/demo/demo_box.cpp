@@ -18,6 +18,7 @@
 #include "tools/cluster/fixture_objects.h"
 #include "tools/cluster/object_graph_writer.h"
 #include "tools/cluster/pass_building.h"
+#include "tools/demo/demo_map_material.h"
 #include "tools/demo/demo_pictures.h"
 
 namespace DemoTool {
@@ -142,30 +143,29 @@ Bytes boxIndexBytes() {
 }
 
 Bytes boxCluster() {
-    // The drawing fixture gives the box its effect, material and programs
-    // (the SPIR-V both devices take); its cube segment becomes the box and
-    // the fixture's texture carries the box's picture.
+    // The map's material gives the box its effect and programs (the SPIR-V
+    // both devices take); the drawing fixture's cube segment becomes the
+    // box and the material's texture carries the box's picture. The box
+    // winds its outer faces counter-clockwise for the field, which culls
+    // front faces; the material leaves culling to the field.
     PCluster cluster;
-    ZizuzTools::DrawFixture fixture;
-    if (!ZizuzTools::buildDrawEffect(cluster, fixture) || !ZizuzTools::attachClusterDrawPrograms(cluster, fixture, true)) {
+    MapMaterial map;
+    if (!buildMapMaterial(cluster, map)) {
         return {};
     }
+    ZizuzTools::DrawFixture fixture;
+    fixture.m_variant = map.m_variant;
+    fixture.m_material = map.m_material;
+    fixture.m_texture = map.m_texture;
     PMesh* mesh = ZizuzTools::buildCubeMesh(cluster, fixture);
     PMeshInstance* instance = ZizuzTools::buildInstance(cluster, mesh);
     const Picture picture = boxTexturePicture();
     if (mesh == nullptr || instance == nullptr || !fillBoxSegment(mesh->m_meshSegments[0]) ||
         !addBoxNodes(cluster, *instance) ||
-        fixture.m_texture->setDimensions(picture.width, picture.height,
-                                         Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"), 0) != Zizuz::ZE_RESULT_NO_ERROR) {
+        map.m_texture->setDimensions(picture.width, picture.height, Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"),
+                                     0) != Zizuz::ZE_RESULT_NO_ERROR) {
         return {};
     }
-    // The box winds its outer faces counter-clockwise for the field, which
-    // culls front faces: the pass leaves culling to the field, as the
-    // field's materials do.
-    fixture.m_variant->m_sceneRenderPasses[0].m_shaders[0].m_passes[0].m_state.m_importantState &=
-        ~ZizuzTools::kPassStateCull;
-    // The picture alone colours the box.
-    fixture.m_material->setParameterVector4("DiffuseColour", Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f));
 
     ZizuzTools::ClusterWriter writer;
     ZizuzTools::ObjectGraphWriter graph(writer);

@@ -1,6 +1,5 @@
-// The shared mesh instance of the demo: a small textured box, the picture
-// the stand-in field scene draws, over the drawing fixture's effect, whose
-// pass has real programs for both devices.
+// The shared mesh instance of the demo: a small textured box drawn with the
+// map's material (real programs for both devices), the picture its faces show.
 #pragma once
 
 #include <cstdint>

@@ -252,24 +252,6 @@ PResult PDeferredLightingTiled::endInstantLightCapture(PRenderer& renderer, PRen
     return result;
 }
 
-PResult PDeferredLightingTiled::render(PRenderer& renderer, const PPostEffectInputs& inputs, PRenderTarget* output) {
-    if (PResult result = initializeFromColour(inputs); result != ZE_RESULT_NO_ERROR) {
-        return result;
-    }
-    if (materialChanged()) {
-        (void)updateMaterials();
-    }
-    if (getEffect() == nullptr) {
-        return ZE_RESULT_NOT_INITIALIZED;
-    }
-    PRenderTarget* inputDepth = inputs.m_depth;
-    PResult result = light(renderer, output);
-    if (result == ZE_RESULT_NO_ERROR) {
-        result = copyDepthToInput(renderer, inputDepth, output);
-    }
-    return result;
-}
-
 PResult PDeferredLightingTiled::composite(PRenderer& renderer, PRenderTarget* output, const char* technique) {
     PResult result = bindColourSlot(renderer, output, 0);
     if (result != ZE_RESULT_NO_ERROR) {

@@ -12,11 +12,6 @@
 #include "engine/lighting/post_processing/deferred_lighting_base.h"
 
 namespace Zizuz {
-namespace PRendering {
-class PConstantBuffer;
-class PStructuredBuffer;
-}  // namespace PRendering
-
 namespace PPostProcessing {
 
 class PDeferredLightingTiled : public PDeferredLightingNonPBRBase {
@@ -27,16 +22,14 @@ public:
     PResult initialize(std::uint32_t width, std::uint32_t height) override;
     PResult updateMaterials() override;
     PResult resize(std::uint32_t width, std::uint32_t height) override;
-    bool isActiveForPass(const PRendering::PSceneRenderPassType*, bool) const override { return false; }
-    PResult render(PRendering::PRenderer& renderer, const PPostEffectInputs& inputs, PRendering::PRenderTarget* output) override;
     PResult bindGBuffer(PRendering::PRenderer& renderer, bool keepDepth) override;
     PResult unbindGBuffer(PRendering::PRenderer& renderer) override;
     PResult beginInstantLightCapture(PRendering::PRenderer& renderer, PRendering::PRendererSettings* context) override;
     PResult endInstantLightCapture(PRendering::PRenderer& renderer, PRendering::PRendererSettings* context) override;
     PResult renderLightScattering(PRendering::PRenderer& renderer, PRendering::PRenderTarget* target) override;
 
-    // Light every pixel from the G-buffer into output (step 4 of render).
-    PResult light(PRendering::PRenderer& renderer, PRendering::PRenderTarget* output);
+    // Light every pixel from the G-buffer into output.
+    PResult light(PRendering::PRenderer& renderer, PRendering::PRenderTarget* output) override;
     PResult createLightingOutputBuffers(std::uint32_t width, std::uint32_t height);
     PResult packAndDispatch(PRendering::PRenderer& renderer);
     PResult dispatchInstantLights(PRendering::PRenderer& renderer);

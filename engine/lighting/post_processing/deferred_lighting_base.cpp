@@ -426,11 +426,37 @@ void PDeferredLightingBase::setContextSwitches(PRenderTarget* output, bool setIn
     }
 }
 
-PResult PDeferredLightingBase::copyDepthToInput(PRenderer& renderer, PRenderTarget* inputDepth, PRenderTarget* output) {
+PResult PDeferredLightingBase::render(PRenderer& renderer, const PPostEffectInputs& inputs, PRenderTarget* output) {
+    if (PResult result = initializeFromColour(inputs); result != ZE_RESULT_NO_ERROR) {
+        return result;
+    }
+    if (materialChanged() || ownMaterialsChanged()) {
+        (void)updateMaterials();
+    }
+    if (getEffect() == nullptr) {
+        return ZE_RESULT_NOT_INITIALIZED;
+    }
+    PRenderTarget* inputDepth = inputs.m_depth;
+    PResult result = light(renderer, output);
+    bool copied = false;
+    if (result == ZE_RESULT_NO_ERROR) {
+        result = copyDepthToInput(renderer, inputDepth, output, &copied);
+    }
+    return result == ZE_RESULT_NO_ERROR ? afterDepthCopy(renderer, inputDepth, output, copied) : result;
+}
+
+PResult PDeferredLightingBase::copyDepthToInput(PRenderer& renderer, PRenderTarget* inputDepth, PRenderTarget* output,
+                                                bool* copied) {
     PRenderTarget* gbufferDepth = getDepthTarget();
+    if (copied != nullptr) {
+        *copied = false;
+    }
     if (gbufferDepth == nullptr || gbufferDepth == inputDepth || (output != nullptr && inputDepth == nullptr) ||
         sampleCountOf(inputDepth) > 1) {
         return ZE_RESULT_NO_ERROR;
+    }
+    if (copied != nullptr) {
+        *copied = true;
     }
     PRenderTargetBindingRecord binding;
     initRenderTargetBinding(binding, inputDepth, 0);

@@ -17,8 +17,10 @@ namespace Zizuz {
 class PCamera;
 class PWorld;
 namespace PRendering {
+class PConstantBuffer;
 class PLight;
 class PMeshInstance;
+class PStructuredBuffer;
 class PShaderParameterDefinition;
 struct PRendererSettings;
 }  // namespace PRendering
@@ -128,6 +130,22 @@ class PDeferredLightingBase : public PPostEffectBase {
     virtual PResult renderLightScattering(PRendering::PRenderer&, PRendering::PRenderTarget*) { return ZE_RESULT_NO_ERROR; }
     // The lighter's choice among the gathered lights.
     virtual void selectLights(PRendering::PLight* const* lights, std::uint32_t count, const PCamera* camera) = 0;
+    // Neither lighter draws within the scene's passes.
+    bool isActiveForPass(const PRendering::PSceneRenderPassType*, bool) const override { return false; }
+    // The frame both lighters share: set up on first use, rebind changed
+    // materials, light into output, then copy the G-buffer depth into the
+    // caller's.
+    PResult render(PRendering::PRenderer& renderer, const PPostEffectInputs& inputs, PRendering::PRenderTarget* output) override;
+    // The lighting, which ends with the composite into output.
+    virtual PResult light(PRendering::PRenderer& renderer, PRendering::PRenderTarget* output) = 0;
+    // Whether materials of the lighter's own besides the effect's changed
+    // since they were bound.
+    virtual bool ownMaterialsChanged() const { return false; }
+    // What follows the depth copy; copied tells whether it ran.
+    virtual PResult afterDepthCopy(PRendering::PRenderer&, PRendering::PRenderTarget* /*inputDepth*/,
+                                   PRendering::PRenderTarget* /*output*/, bool /*copied*/) {
+        return ZE_RESULT_NO_ERROR;
+    }
 
     // Fills the record from the light; the first four shadow casters in fill
     // order take the shadow channels.
@@ -143,8 +161,9 @@ class PDeferredLightingBase : public PPostEffectBase {
     PResult writeCommonParameters(PRendering::PRenderer& renderer, bool withGlowThreshold);
     // The switches set before the lighting passes.
     void setContextSwitches(PRendering::PRenderTarget* output, bool setInvertWithoutOutput);
+    // copied, when given, tells whether the copy ran.
     PResult copyDepthToInput(PRendering::PRenderer& renderer, PRendering::PRenderTarget* inputDepth,
-                             PRendering::PRenderTarget* output);
+                             PRendering::PRenderTarget* output, bool* copied = nullptr);
     // The sampler and the light-volume meshes.
     void releaseBaseResources();
     // The light volumes, each made when missing; 13 when one cannot be made.

@@ -612,34 +612,15 @@ PResult PDeferredLightingTiledPBR::packPBRLights(const void* backgroundLight) {
     return ZE_RESULT_NO_ERROR;
 }
 
-PResult PDeferredLightingTiledPBR::render(PRenderer& renderer, const PPostEffectInputs& inputs, PRenderTarget* output) {
-    if (PResult result = initializeFromColour(inputs); result != ZE_RESULT_NO_ERROR) {
-        return result;
-    }
-    if (materialChanged() || materialStateChanged(m_lightBinding.m_state, m_renderLightMaterial) ||
-        materialStateChanged(m_emissiveBinding.m_state, m_renderLightEmissiveMaterial) ||
-        materialStateChanged(m_shadowMaterialBinding.m_state, m_renderShadowMaterial)) {
-        (void)updateMaterials();
-    }
-    if (getEffect() == nullptr) {
-        return ZE_RESULT_NOT_INITIALIZED;
-    }
-    PRenderTarget* inputDepth = inputs.m_depth;
-    PResult result = light(renderer, output);
-    if (result != ZE_RESULT_NO_ERROR) {
-        return result;
-    }
-    PRenderTarget* gbufferDepth = m_depthTarget;
-    const bool copies = gbufferDepth != nullptr && gbufferDepth != inputDepth && !(output != nullptr && inputDepth == nullptr) &&
-                        (inputDepth == nullptr || inputDepth->m_msaaType <= 1);
-    if ((result = copyDepthToInput(renderer, inputDepth, output)) != ZE_RESULT_NO_ERROR) {
-        return result;
-    }
+bool PDeferredLightingTiledPBR::ownMaterialsChanged() const {
+    return materialStateChanged(m_lightBinding.m_state, m_renderLightMaterial) ||
+           materialStateChanged(m_emissiveBinding.m_state, m_renderLightEmissiveMaterial) ||
+           materialStateChanged(m_shadowMaterialBinding.m_state, m_renderShadowMaterial);
+}
+
+PResult PDeferredLightingTiledPBR::afterDepthCopy(PRenderer& renderer, PRenderTarget* inputDepth, PRenderTarget* output, bool copied) {
     // The shapes against a depth buffer of the output's samples.
-    if (copies && gbufferDepth->m_msaaType > 1) {
-        return drawAreaLightShapes(renderer, output, inputDepth);
-    }
-    return ZE_RESULT_NO_ERROR;
+    return copied && m_depthTarget->m_msaaType > 1 ? drawAreaLightShapes(renderer, output, inputDepth) : ZE_RESULT_NO_ERROR;
 }
 
 PResult PDeferredLightingTiledPBR::writeFrameParameters(PRenderer& renderer) {

@@ -17,11 +17,6 @@
 #include "engine/rendering/shader_parameter_capture.h"
 
 namespace Zizuz {
-namespace PRendering {
-class PConstantBuffer;
-class PStructuredBuffer;
-}  // namespace PRendering
-
 namespace PPostProcessing {
 
 // The seven light buffers, in the order they are filled.
@@ -53,8 +48,12 @@ public:
     PResult updateMaterials() override;
     PResult resize(std::uint32_t width, std::uint32_t height) override;
     bool isActive() const override;
-    bool isActiveForPass(const PRendering::PSceneRenderPassType*, bool) const override { return false; }
-    PResult render(PRendering::PRenderer& renderer, const PPostEffectInputs& inputs, PRendering::PRenderTarget* output) override;
+    // Its three materials besides the effect's.
+    bool ownMaterialsChanged() const override;
+    // The area lights' shapes against the caller's depth, when it received
+    // the depth of a multisampled G-buffer.
+    PResult afterDepthCopy(PRendering::PRenderer& renderer, PRendering::PRenderTarget* inputDepth, PRendering::PRenderTarget* output,
+                           bool copied) override;
     PResult bindGBuffer(PRendering::PRenderer& renderer, bool keepDepth) override;
     PResult unbindGBuffer(PRendering::PRenderer& renderer) override;
 
@@ -75,8 +74,8 @@ public:
     // the counts into the lighting material; 7 when a buffer was never made.
     PResult packPBRLights(const void* backgroundLight);
     PResult createPBROutputBuffers(std::uint32_t width, std::uint32_t height);
-    // Step 4 of render: the lighting, its debug views and the shapes.
-    PResult light(PRendering::PRenderer& renderer, PRendering::PRenderTarget* output);
+    // The lighting, its debug views and the shapes.
+    PResult light(PRendering::PRenderer& renderer, PRendering::PRenderTarget* output) override;
     PResult dispatchTiled(PRendering::PRenderer& renderer, std::uint32_t passIndex);
     PResult dispatchProbes(PRendering::PRenderer& renderer);
     PResult composite(PRendering::PRenderer& renderer, PRendering::PRenderTarget* output, const char* technique);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/terrain/pr_texture_request_queue.h"
 #include "engine/terrain/utility_terrain.h"
 #include "platform/d3d11/null_device.h"
+#include "platform/os/thread.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/rendering/renderer/renderer_fixture.h"
 #include "tools/cluster/post_effect_writer.h"
@@ -39,6 +41,8 @@ struct Seen {
     std::vector<PPRTextureRegion> m_reads;
     std::vector<PPRCommitRecord> m_commits;
     bool m_failCommits = false;
+    // The thread the last read ran on.
+    std::string m_readerName;
 };
 
 // Fills the region with its level + 1 in every byte of the first texel row.
@@ -52,6 +56,7 @@ void readPattern(const PPRTextureRegion& region, const PTerrain::PTerrainRegionD
     }
     std::lock_guard<std::mutex> guard(seen->m_lock);
     seen->m_reads.push_back(region);
+    seen->m_readerName = Platform::currentThreadName();
 }
 
 PResult noteCommits(PRendering::PRendererBase&, PPRCommitRecord* records, std::uint32_t count, void* user) {
@@ -327,6 +332,7 @@ TEST_F(PRTextures, TheThreadLoadsRunsIntoTheMappedBufferAndTheStepCommitsThemTwo
     {
         std::lock_guard<std::mutex> guard(m_seen.m_lock);
         ASSERT_EQ(m_seen.m_reads.size(), 2u);
+        EXPECT_EQ(m_seen.m_readerName, "ZizuzEngineTerrainThread");
         // Newest first; the page at x 0 loses its left border to the edge.
         EXPECT_EQ(m_seen.m_reads[0].m_x, 0u);
         EXPECT_EQ(m_seen.m_reads[0].m_width, 256u + 8u);
@@ -478,6 +484,34 @@ TEST_F(PRTextures, AReleaseWithCallbacksInFlightLeavesTheUploadBufferToThem) {
     // The callbacks run on a buffer that is still there, and the last frees it.
     run();
     EXPECT_EQ(texture.m_freeUploadBuffers.load(), 0) << "a released texture gets no buffer back";
+}
+
+TEST_F(PRTextures, ABatchOfMoreThanSixtyFourPagesCommitsEveryPage) {
+    // 9 x 8 upload pages on 16 x 16 physical pages of a 2048 texture: a
+    // batch beyond what a commit keeps on the stack.
+    PPRTexture2D texture;
+    configure(texture, true);
+    texture.m_width = texture.m_height = 2048;
+    texture.m_physicalPagesAcross = texture.m_physicalPagesDown = 16;
+    texture.m_uploadPagesAcross = 9;
+    texture.m_uploadPagesDown = 8;
+    ASSERT_EQ(texture.initialize(), ZE_RESULT_NO_ERROR);
+    std::vector<PPRTextureRequest> requests(72);
+    for (std::uint32_t index = 0; index < 72; ++index) {
+        requests[index].m_texture = &texture;
+        requests[index].m_x = 128 * (index % 16);
+        requests[index].m_y = 128 * (index / 16);
+        requests[index].m_width = requests[index].m_height = 128;
+    }
+    ASSERT_EQ(texture.commitPages(m_renderer, requests.data(), 72), ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_seen.m_commits.size(), 72u);
+    EXPECT_EQ(m_seen.m_commits[71].m_uploadX, 8u * 128);
+    EXPECT_EQ(m_seen.m_commits[71].m_uploadY, 7u * 128);
+    for (const PPRTextureRequest& request : requests) {
+        EXPECT_EQ(texture.sample(request.m_x, request.m_y, 0).m_state, PPRPageDescription::kStateFound)
+            << request.m_x << ", " << request.m_y;
+    }
+    run();
 }
 
 // The pattern reader behind a flush program's owner, as the terrain's

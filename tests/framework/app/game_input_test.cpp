@@ -16,6 +16,7 @@
 #include "tests/engine/core/recording_sink.h"
 #include "tests/framework/core/archive_fixture.h"
 #include "tests/framework/app/idle_game.h"
+#include "tests/framework/app/sdl_input_rig.h"
 
 namespace {
 
@@ -27,56 +28,20 @@ class GameInput : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(setenv("KORVANE_USER_ROOT", m_folder.path().c_str(), 1), 0);
-        resetActionTable();
-        ASSERT_TRUE(Platform::initializeWindowSystem());
-        Platform::WindowCreateInfo info;
-        info.title = "input";
-        info.width = 320;
-        info.height = 240;
-        info.procedure = &Platform::defaultWindowProcedure;
-        m_window = Platform::createWindow(info);
-        ASSERT_NE(m_window, nullptr);
-        setInputMainWindow(m_window);
-        getInputDiscoveryState() = PInputDiscoveryState();
+        m_input.open("input");
         m_game = new InputGame();
         m_game->getFrameTimer().m_interval = 1;
     }
     void TearDown() override {
         m_game->inputMapper->detachDevices();
         delete m_game;
-        deleteInputDevices();
-        releaseInputSystem();
-        for (int index : m_virtual) {
-            SDL_JoystickDetachVirtual(index);
-        }
-        Platform::destroyWindow(m_window);
-        Platform::terminateWindowSystem();
-        resetActionTable();
+        m_input.close(nullptr);
         unsetenv("KORVANE_USER_ROOT");
     }
-    void start() {
-        ASSERT_EQ(createInputDevices(), Zizuz::ZE_RESULT_NO_ERROR);
-        m_game->inputMapper->attachDevices();
-        m_game->m_firstPad = findInputDevice(PInputDevice::kPad, 0);
-        focus(true);
-    }
-    void push(SDL_Event event) {
-        event.common.timestamp = SDL_GetTicks();
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
-    void focus(bool gained) {
-        SDL_Event event = {};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-        push(event);
-    }
-    void key(SDL_Scancode code, bool down) {
-        SDL_Event event = {};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.keysym.scancode = code;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        push(event);
-    }
+    void start() { m_input.startDevices(*m_game); }
+    void push(SDL_Event event) { m_input.push(event); }
+    void focus(bool gained) { m_input.focus(gained); }
+    void key(SDL_Scancode code, bool down) { m_input.key(code, down); }
     void wheel(int notches) {
         SDL_Event event = {};
         event.type = SDL_MOUSEWHEEL;
@@ -86,13 +51,7 @@ protected:
     // One engine frame as far as input goes: messages, the latch, then the
     // framework's input step.
     void frame() {
-        Platform::WindowMessage message;
-        while (Platform::peekMessage(message, true)) {
-            if (message.message == Platform::kMessageDeviceChange) {
-                getInputDiscoveryState().devicesChanged = 1;
-            }
-        }
-        m_game->inputMapper->latchChanges();
+        m_input.latch(*m_game);
         ASSERT_EQ(m_game->handleInputs(1.0f / 60.0f), 0);
     }
     // Frames until the action's counter reaches 1 (its first held frame).
@@ -105,9 +64,8 @@ protected:
 
     FrameworkTest::ScratchFolder m_folder;
     ZizuzTest::RecordingSink m_sink;
-    Platform::WindowHandle m_window = nullptr;
+    FrameworkTest::SdlInputRig m_input;
     InputGame* m_game = nullptr;
-    std::vector<int> m_virtual;
 };
 
 TEST_F(GameInput, HoldPressAndRepeat) {
@@ -214,21 +172,7 @@ TEST_F(GameInput, TheWheelAndItsCoolDown) {
 
 class GamePad : public GameInput {
 protected:
-    int attachController() {
-        SDL_VirtualJoystickDesc desc = {};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = 6;
-        desc.nbuttons = 15;
-        desc.vendor_id = 0x5555;
-        desc.product_id = 0x0001;
-        desc.name = "test pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        if (index >= 0) {
-            m_virtual.push_back(index);
-        }
-        return index;
-    }
+    int attachController() { return m_input.attachPad(0x0001, "test pad"); }
 };
 
 TEST_F(GamePad, PluggingAPadReloadsTheKeyFileInThatFrame) {
@@ -267,10 +211,11 @@ TEST_F(GamePad, PluggingAPadReloadsTheKeyFileInThatFrame) {
 }
 
 TEST_F(GamePad, StickCountersMoveOnlyAboveHalfOrWithoutInput) {
-    ASSERT_GE(attachController(), 0);
+    const int pad = attachController();
+    ASSERT_GE(pad, 0);
     start();
     ASSERT_NE(m_game->inputMapper->m_pads[0], nullptr);
-    SDL_Joystick* stick = SDL_JoystickOpen(m_virtual[0]);
+    SDL_Joystick* stick = SDL_JoystickOpen(pad);
     ASSERT_NE(stick, nullptr);
     // Full right for three frames.
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);

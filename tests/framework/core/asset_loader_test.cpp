@@ -170,6 +170,25 @@ TEST_F(AssetLoaderTest, TwoPackagesShareAClusterUntilBothUnload) {
     EXPECT_TRUE(m_loader->m_clusterContainers.isEmpty());
 }
 
+// Unloading one package must not take the clusters another package's
+// assets still list: here those of an asset whose load failed, which a
+// later load of it reads again.
+TEST_F(AssetLoaderTest, AnUnloadKeepsTheClustersOtherAssetsStillList) {
+    const std::vector<PkgTool::IndexAsset> broken = {
+        {"BROKEN", {{"data/tex/here_tex.clu", "p_texture"}, {"data/tex/missing_tex.clu", "p_texture"}}}};
+    m_folder.write("bad.pkg", PkgTool::writePackage({{"here_tex.clu", m_large, Method::Stored},
+                                                      PkgTool::assetIndexEntry(broken)}));
+    const std::vector<PkgTool::IndexAsset> assets = {{"OTHER", {{"data/tex/other_tex.clu", "p_texture"}}}};
+    m_folder.write("two.pkg", PkgTool::writePackage({{"other_tex.clu", m_large, Method::Stored},
+                                                      PkgTool::assetIndexEntry(assets)}));
+    EXPECT_NE(load("bad"), 0) << "the index names a cluster the package lacks";
+    std::uint32_t two = 0;
+    ASSERT_EQ(load("two", nullptr, &two), 0);
+    m_loader->m_deferUnloads = false;
+    ASSERT_EQ(m_loader->unload(two, 0), 0);
+    EXPECT_NE(load("bad"), 0) << "the same failure again, from clusters still there";
+}
+
 TEST_F(AssetLoaderTest, FailuresAnswerTheirCodes) {
     ZizuzTest::RecordingSink sink;
     EXPECT_EQ(load("absent"), 9);

@@ -40,10 +40,12 @@ protected:
     }
     // A kit model worn at the node of the character, as the field's
     // attachment makes one from a loaded asset.
-    EquipObject* wear(CharWork& c, const char* node) {
+    EquipObject* wear(CharWork& c, const char* node, const char* asset = "W_LAMP", std::uint16_t itemId = 0) {
         auto* object = new EquipObject();
         EXPECT_TRUE(object->createModel(&m_source, "kit", nullptr, 0));
         ObjectText::copyBounded(object->m_attachPointName, EquipObject::kPointNameLength, node);
+        ObjectText::copyBounded(object->m_assetName, EquipObject::kAssetNameLength, asset);
+        object->m_itemId = itemId;
         object->m_attachPoint = c.getModel()->addNodeHandle(node, object->getModel()->getRootNode());
         EXPECT_NE(object->m_attachPoint, nullptr) << node;
         EXPECT_TRUE(c.addEquipment(object));
@@ -260,6 +262,47 @@ TEST_F(FieldChrEquipment, AnEventsEndTakesTheWornModelsOfItsCharacters) {
         m_a->releaseEquipment();
         m_b->releaseEquipment();
     }
+}
+
+// attach_equip on worn models: an asset already at the node stays as it is
+// (logged), another one there goes first; a detach without an asset takes
+// everything at the node silently, one naming an asset not there is
+// logged; the id and the presence queries compare names in any case.
+TEST_F(FieldChrEquipment, AttachEquipActsOnTheModelsWornAtTheNode) {
+    const std::string nine = " 0.0 0.0 0.0 0.0 0.0 0.0 1.0 1.0 1.0";
+    EquipObject* lamp = wear(*m_a, "Lamp", "W_LAMP", 42);
+    run("  attach_equip 0 5 \"w_lamp\" \"lamp\"" + nine);
+    EXPECT_TRUE(m_sink.contains(2, "attach_equip kit lamp w_lamp 既にアタッチ済み\n"));
+    ASSERT_EQ(m_a->getEquipmentCount(), 1u);
+    EXPECT_EQ(m_a->getEquipment(0), lamp) << "left as it is";
+
+    struct Query {
+        const char* line;
+        int result;
+    };
+    for (const Query& q : {Query{"attach_equip 3 5 \"\" \"LAMP\"", 42}, Query{"attach_equip 3 5 \"\" \"Body\"", 9999},
+                           Query{"attach_equip 4 5 \"W_LAMP\" \"Lamp\"", 1},
+                           Query{"attach_equip 4 5 \"W_SWORD\" \"Lamp\"", 0}}) {
+        m_script.m_intResult = -1;
+        run(std::string("  ") + q.line + nine);
+        EXPECT_EQ(m_script.m_intResult, q.result) << q.line;
+    }
+
+    m_sink.clear();
+    run("  attach_equip 1 5 \"W_SWORD\" \"Lamp\"" + nine);
+    EXPECT_TRUE(m_sink.contains(1, "detach_equip ノード Lamp に W_SWORD は付いていません。キャラ(kit)(5)\n"));
+    EXPECT_EQ(m_a->getEquipmentCount(), 1u);
+    (void)wear(*m_a, "Lamp", "W_OIL");
+    m_sink.clear();
+    run("  attach_equip 1 5 \"\" \"Lamp\"" + nine);
+    EXPECT_EQ(m_a->getEquipmentCount(), 0u) << "everything at the node";
+    EXPECT_FALSE(m_sink.contains(1, "detach_equip"));
+
+    // Another asset at the node goes before the new one is made (here it
+    // cannot be: nothing is loaded).
+    (void)wear(*m_a, "Lamp", "W_LAMP");
+    run("  attach_equip 0 5 \"W_SWORD\" \"Lamp\"" + nine);
+    EXPECT_EQ(m_a->getEquipmentCount(), 0u);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ constexpr Hook kHooks[] = {
     {"Init", "m0100", 203},             {"FC_InitSetting", "system", 204}, {"FC_CreatePavane", "system", 205},
     {"FC_CreateFollower", "system", 206}, {"Reinit", "m0100", 207},        {"FC_ReInitEnd", "system", 208},
     {"SetMonsterLevel", "system2", 209}, {"InitFieldEnd", "m0100", 210},   {"InitEnt", "m0100", 211},
+    {"FC_ReleaseFollower", "system", 212},
 };
 
 std::string hookScript(const std::string& script) {
@@ -74,6 +75,14 @@ protected:
         return -1;
     }
 };
+
+TEST_F(FieldEntry, RebuildingTheFollowersRunsTheReleaseHookThenTheCreateHook) {
+    EXPECT_EQ(hookWork("FC_ReleaseFollower"), 0) << "an entry does not release the followers";
+    const std::int32_t base = m_app.getWork(199);
+    m_field->rebuildFollowers();
+    EXPECT_EQ(hookWork("FC_ReleaseFollower"), base + 1);
+    EXPECT_EQ(hookWork("FC_CreateFollower"), base + 2);
+}
 
 TEST_F(FieldEntry, EntryPointsOnABulletGroundBox) {
     GameAppTest::BulletBoxes boxes(m_app);

@@ -264,7 +264,9 @@ TEST_F(EventControlOnMap, FinalizingPutsTheScreenAndTheSoundsBack) {
         m_app.setTimerPairB(3.0f);
         m_field->getScriptMapSettings().screenColourFactor = 0.25f;
 
+        m_steps.clear();
         control().finalizeEvent(false);
+        EXPECT_TRUE(recorded("stopMayaScenes")) << "the animated scenes stop";
         // Black at once unless the channel was already fading in.
         EXPECT_EQ(m_app.getFadeChannels().state[0], c.fadingIn ? 2 : 3);
         const float wantA[4] = {0, 0, 1, 0};

@@ -1,96 +1,39 @@
 // The message waits under real input: SDL's keyboard and a virtual
 // controller under a virtual X server feed the application's actions while
 // the field's bubbles and message window wait for the player.
-#include <SDL.h>
-
-#include "engine/framework/input/input_device.h"
-#include "framework/app/action_table.h"
-#include "platform/window/window.h"
+#include "tests/framework/app/sdl_input_rig.h"
 #include "tests/game/field/field_message_fixture.h"
 
 namespace {
-
-using namespace Zizuz::PFramework;
 
 class MessagesOnSdl : public FieldMessageTest::FieldMessages {
 protected:
     void SetUp() override {
         FieldMessages::SetUp();
-        resetActionTable();
-        ASSERT_TRUE(Platform::initializeWindowSystem());
-        Platform::WindowCreateInfo info;
-        info.title = "messages";
-        info.width = 320;
-        info.height = 240;
-        info.procedure = &Platform::defaultWindowProcedure;
-        m_window = Platform::createWindow(info);
-        ASSERT_NE(m_window, nullptr);
-        setInputMainWindow(m_window);
-        getInputDiscoveryState() = PInputDiscoveryState();
-        SDL_VirtualJoystickDesc desc = {};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = 6;
-        desc.nbuttons = 15;
-        desc.vendor_id = 0x5555;
-        desc.product_id = 0x0003;
-        desc.name = "message pad";
-        m_virtual = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(m_virtual, 0);
-        m_stick = SDL_JoystickOpen(m_virtual);
-        ASSERT_NE(m_stick, nullptr);
-        ASSERT_EQ(createInputDevices(), Zizuz::ZE_RESULT_NO_ERROR);
-        m_app.inputMapper->attachDevices();
-        m_app.m_firstPad = findInputDevice(PInputDevice::kPad, 0);
-        SDL_Event event = {};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-        push(event);
+        m_input.open("messages");
+        m_input.openPad(0x0003, "message pad", &m_stick);
+        m_input.startDevices(m_app);
         frames(3);  // the pad settles
     }
     void TearDown() override {
-        m_app.inputMapper->detachDevices();
-        deleteInputDevices();
-        releaseInputSystem();
-        SDL_JoystickClose(m_stick);
-        SDL_JoystickDetachVirtual(m_virtual);
-        Platform::destroyWindow(m_window);
-        Platform::terminateWindowSystem();
-        resetActionTable();
+        m_input.close(&m_app);
         FieldMessages::TearDown();
     }
     void readInput() override {
-        Platform::WindowMessage message;
-        while (Platform::peekMessage(message, true)) {
-            if (message.message == Platform::kMessageDeviceChange) {
-                getInputDiscoveryState().devicesChanged = 1;
-            }
-        }
-        m_app.inputMapper->latchChanges();
+        m_input.latch(m_app);
         ASSERT_EQ(m_app.KX3App::handleInputs(FieldMessageTest::kDt), 0);
-    }
-    void push(SDL_Event event) {
-        event.common.timestamp = SDL_GetTicks();
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
     // A key pressed for one frame, then let go; the input reaches the
     // actions a frame after the event, and the window shows it a frame later.
     void tap(SDL_Scancode code) {
-        SDL_Event event = {};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.scancode = code;
-        event.key.state = SDL_PRESSED;
-        push(event);
+        m_input.key(code, true);
         frame();
-        event.type = SDL_KEYUP;
-        event.key.state = SDL_RELEASED;
-        push(event);
+        m_input.key(code, false);
         frame();
         frame();
     }
 
-    Platform::WindowHandle m_window = nullptr;
-    int m_virtual = -1;
+    FrameworkTest::SdlInputRig m_input;
     SDL_Joystick* m_stick = nullptr;
 };
 

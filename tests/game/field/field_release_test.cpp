@@ -55,6 +55,24 @@ protected:
     FieldMap m_field{0, &m_app};
 };
 
+TEST_F(FieldRelease, ReleasingARiderEmptiesItsSeatAndReleasesOnlyIt) {
+    CharWork* rider = m_field.addCharacter(9);
+    CharWork* other = m_field.addCharacter(10);
+    rider->setKind(CharWork::kRoleHorse);
+    rider->setFlags2(0x20);
+    m_field.m_riders[1] = rider;
+    m_field.m_riders[2] = other;
+    for (const std::int32_t seat : {-1, 0, 3}) {
+        m_field.releaseRider(seat);
+    }
+    EXPECT_EQ(m_field.getCharacterCount(), 2u) << "an empty or unknown seat releases nobody";
+    m_field.releaseRider(1);
+    EXPECT_EQ(m_field.m_riders[1], nullptr);
+    EXPECT_EQ(m_field.findChara(9), nullptr);
+    EXPECT_EQ(m_field.getCharacterCount(), 1u);
+    EXPECT_EQ(m_field.m_riders[2], other) << "other seats stay";
+}
+
 TEST_F(FieldRelease, AReleaseUnlinksEveryPointer) {
     CharWork* gone = m_field.addCharacter(7);
     CharWork* watcher = m_field.addCharacter(8);

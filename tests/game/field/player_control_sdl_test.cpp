@@ -2,18 +2,15 @@
 // controller under a virtual X server feed the application's actions, the
 // field's player step moves a character on a Bullet ground and wall, and an
 // assembled animation script records the motions it starts.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "engine/framework/input/input_device.h"
-#include "framework/app/action_table.h"
 #include "framework/core/math_helpers.h"
 #include "game/field/char_work.h"
-#include "platform/window/window.h"
+#include "tests/framework/app/sdl_input_rig.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
 
@@ -60,33 +57,9 @@ protected:
     }
     void SetUp() override {
         FieldOnMaps::SetUp();
-        resetActionTable();
-        ASSERT_TRUE(Platform::initializeWindowSystem());
-        Platform::WindowCreateInfo info;
-        info.title = "player";
-        info.width = 320;
-        info.height = 240;
-        info.procedure = &Platform::defaultWindowProcedure;
-        m_window = Platform::createWindow(info);
-        ASSERT_NE(m_window, nullptr);
-        setInputMainWindow(m_window);
-        getInputDiscoveryState() = PInputDiscoveryState();
-        SDL_VirtualJoystickDesc desc = {};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = 6;
-        desc.nbuttons = 15;
-        desc.vendor_id = 0x5555;
-        desc.product_id = 0x0002;
-        desc.name = "field pad";
-        m_virtual = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(m_virtual, 0);
-        m_stick = SDL_JoystickOpen(m_virtual);
-        ASSERT_NE(m_stick, nullptr);
-        ASSERT_EQ(createInputDevices(), Zizuz::ZE_RESULT_NO_ERROR);
-        m_app.inputMapper->attachDevices();
-        m_app.m_firstPad = findInputDevice(PInputDevice::kPad, 0);
-        focus();
+        m_input.open("player");
+        m_input.openPad(0x0002, "field pad", &m_stick);
+        m_input.startDevices(m_app);
 
         m_boxes = std::make_unique<GameAppTest::BulletBoxes>(m_app);
         m_boxes->addBox(btVector3(0, -1, 0), btVector3(60, 1, 60), 2);  // ground, top at 0
@@ -104,33 +77,10 @@ protected:
     void TearDown() override {
         m_field->m_player = nullptr;
         m_boxes.reset();
-        m_app.inputMapper->detachDevices();
-        deleteInputDevices();
-        releaseInputSystem();
-        SDL_JoystickClose(m_stick);
-        SDL_JoystickDetachVirtual(m_virtual);
-        Platform::destroyWindow(m_window);
-        Platform::terminateWindowSystem();
-        resetActionTable();
+        m_input.close(&m_app);
         FieldOnMaps::TearDown();
     }
-    void push(SDL_Event event) {
-        event.common.timestamp = SDL_GetTicks();
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
-    void focus() {
-        SDL_Event event = {};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-        push(event);
-    }
-    void key(SDL_Scancode code, bool down) {
-        SDL_Event event = {};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.keysym.scancode = code;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        push(event);
-    }
+    void key(SDL_Scancode code, bool down) { m_input.key(code, down); }
     // The left stick's x and y as the player sees it (up is +y).
     void tilt(float x, float y) {
         SDL_JoystickSetVirtualAxis(m_stick, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x * 32767.0f));
@@ -139,13 +89,7 @@ protected:
     // One frame: input, then the field's step (which runs the animation
     // threads and moves, turns and drops the characters).
     void frame() {
-        Platform::WindowMessage message;
-        while (Platform::peekMessage(message, true)) {
-            if (message.message == Platform::kMessageDeviceChange) {
-                getInputDiscoveryState().devicesChanged = 1;
-            }
-        }
-        m_app.inputMapper->latchChanges();
+        m_input.latch(m_app);
         ASSERT_EQ(m_app.KX3App::handleInputs(kDt), 0);
         ASSERT_EQ(m_field->update(kDt), 0);
         // Without a model the character's step leaves the rotation to its owner.
@@ -176,8 +120,7 @@ protected:
         return look / Zizuz::Math::length(look);
     }
 
-    Platform::WindowHandle m_window = nullptr;
-    int m_virtual = -1;
+    FrameworkTest::SdlInputRig m_input;
     SDL_Joystick* m_stick = nullptr;
     std::unique_ptr<GameAppTest::BulletBoxes> m_boxes;
     CharWork* m_player = nullptr;

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "game/camp/active_todo.h"
 #include "game/camp/field_menus.h"
+#include "game/missions/map_jump.h"
+#include "game/missions/maya_scene.h"
 #include "game/camp/renda_window.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
@@ -422,6 +425,23 @@ public:
     PartySelectMenu m_partySelect;
     PartySwitchObject m_partySwitch;
     std::uint16_t m_appliedPlayer = 0xFFFF;
+    // Fast travel and the animated scenes (the fast-travel object absent
+    // until a test gives one).
+    MapJump* getMapJump() override { return m_mapJump; }
+    UIItem_ActiveTodo* getActiveTodo() override { return &m_todo; }
+    MayaScene* getMayaScene(std::uint32_t n) override { return n < 8 ? &m_scenes[n] : nullptr; }
+    void setNextMapStart(const float position[3], const float rotation[3]) override {
+        m_nextStartSet = true;
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            m_nextStart[n] = position[n];
+            m_nextStart[3 + n] = rotation[n];
+        }
+    }
+    MapJump* m_mapJump = nullptr;
+    UIItem_ActiveTodo m_todo;
+    MayaScene m_scenes[8];
+    bool m_nextStartSet = false;
+    float m_nextStart[6] = {};
 };
 
 class FakeEventControl : public ScriptEventControl {

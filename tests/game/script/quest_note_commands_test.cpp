@@ -1,5 +1,7 @@
 // The school-grade, quest-query, character-note and note-count commands on
 // the application, its quest manager and a quest table written by tools/tbl.
+#include "game/app/kx3_app_save_areas.h"
+#include "game/tables/notebook_collection_tables.h"
 #include "game/tables/quest_tables.h"
 #include "game/title/quest_mgr.h"
 #include "tests/game/script/script_fixture.h"
@@ -102,6 +104,36 @@ TEST_F(QuestNoteCommandsTest, NoteBitsCountersAndCounts) {
     EXPECT_EQ(run("  note_count 15"), 0) << "an unknown kind leaves 0";
     EXPECT_EQ(run("  note_count 20"), 0);
     EXPECT_EQ(run("  note_count 10"), 0);
+}
+
+// Fish kinds count when the notebook lists them and either their record
+// holds a catch or their counter has a bit of the party group in play.
+TEST_F(QuestNoteCommandsTest, CaughtFishKindsByRecordOrGroupBit) {
+    TblTool::Table fish;
+    for (std::int64_t id = 0; id < 5; ++id) {
+        fish.rows.push_back(TblTool::schemaRow("QSFish", {{"id", id}, {"listed", std::int64_t{id == 4 ? 0 : 1}}}));
+    }
+    writeFile("data/text/dat/t_notefish.tbl", TblTool::writeTable(fish));
+    NoteFishTable table;
+    m_app.getTables().noteFish = &table;
+    EXPECT_EQ(run("  note_count 40"), 0);
+    // Fish 0: a catch in its record (counter 0 of the record's 64).
+    std::uint8_t* records = m_app.getSaveAreas()->applicationTables + KX3App::SaveAreas::kFishRecordsByte;
+    records[22] = 1;
+    // Fish 1: bit 0 counts for every group; fish 2: group 1's bit 9; fish
+    // 3: group 2's bit 8; fish 4 is not listed.
+    (void)run("  chara_note 5 1 0x1\n  chara_note 5 2 0x200\n  chara_note 5 3 0x100\n  chara_note 5 4 0x1");
+    m_app.setWork(94, 10);
+    m_app.setWork(95, 11);
+    m_app.setWork(96, 12);
+    m_app.setWork(92, 1);
+    EXPECT_EQ(run("  note_count 40"), 3) << "group 1: fish 0, 1 and 2";
+    m_app.setWork(92, 2);
+    EXPECT_EQ(run("  note_count 40"), 3) << "group 2: fish 0, 1 and 3";
+    m_app.setWork(92, 4);
+    EXPECT_EQ(run("  note_count 40"), 2);
+    m_app.getTables().noteFish = nullptr;
+    EXPECT_EQ(run("  note_count 40"), 0) << "no notebook, no fish";
 }
 
 TEST_F(QuestNoteCommandsTest, EveryCommandReadsItsOperands) {

@@ -161,17 +161,21 @@ TEST_F(DemoStartUp, TheGameStartsAndStopsOnTheGeneratedFolder) {
     ASSERT_EQ(box->m_defaultMaterials.m_materials.count(), 1u);
     const Zizuz::PRendering::PMaterial* boxMaterial = const_cast<Zizuz::PGeometry::PMesh*>(box)->m_defaultMaterials.m_materials[0];
     ASSERT_TRUE(boxMaterial != nullptr && boxMaterial->m_effectVariant != nullptr);
-    ASSERT_EQ(boxMaterial->m_effectVariant->m_sceneRenderPasses.count(), 1u);
-    const Zizuz::PRendering::PShaderPass& boxPass = boxMaterial->m_effectVariant->m_sceneRenderPasses[0].m_shaders[0].m_passes[0];
-    for (const Zizuz::PRendering::PShaderProgramD3D11* program :
-         {static_cast<const Zizuz::PRendering::PShaderProgramD3D11*>(boxPass.m_vertexProgram),
-          static_cast<const Zizuz::PRendering::PShaderProgramD3D11*>(boxPass.m_fragmentProgram)}) {
-        ASSERT_NE(program, nullptr);
-        ASSERT_GE(program->m_compiledCode.count(), 20u);
-        std::uint32_t magic = 0;
-        std::memcpy(&magic, program->m_compiledCode.begin(), sizeof magic);
-        EXPECT_EQ(magic, 0x07230203u) << "SPIR-V";
-        EXPECT_NE(program->m_shader, nullptr) << "the device took the program";
+    // The map's material: "Opaque", "OpaqueAlphaTest" and the shadow pass.
+    ASSERT_EQ(boxMaterial->m_effectVariant->m_sceneRenderPasses.count(), 3u);
+    for (const Zizuz::PRendering::PSceneRenderPass& scenePass : boxMaterial->m_effectVariant->m_sceneRenderPasses) {
+        ASSERT_NE(scenePass.m_shaders.count(), 0u);
+        const Zizuz::PRendering::PShaderPass& boxPass = scenePass.m_shaders[0].m_passes[0];
+        for (const Zizuz::PRendering::PShaderProgramD3D11* program :
+             {static_cast<const Zizuz::PRendering::PShaderProgramD3D11*>(boxPass.m_vertexProgram),
+              static_cast<const Zizuz::PRendering::PShaderProgramD3D11*>(boxPass.m_fragmentProgram)}) {
+            ASSERT_NE(program, nullptr);
+            ASSERT_GE(program->m_compiledCode.count(), 20u);
+            std::uint32_t magic = 0;
+            std::memcpy(&magic, program->m_compiledCode.begin(), sizeof magic);
+            EXPECT_EQ(magic, 0x07230203u) << "SPIR-V";
+            EXPECT_NE(program->m_shader, nullptr) << "the device took the program";
+        }
     }
     EXPECT_EQ(findMountedPackage("bin/Win64/dev.pkg"), nullptr) << "the map and character folders exist";
     EXPECT_FALSE(m_sink.contains(1, "\"dev.pkg\" is mounted."));

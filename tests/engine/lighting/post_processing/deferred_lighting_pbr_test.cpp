@@ -29,6 +29,7 @@
 #include "tests/engine/core/recording_sink.h"
 #include "tests/engine/lighting/post_processing/feature_level.h"
 #include "tests/engine/lighting/post_processing/gbuffer_expectations.h"
+#include "tests/engine/lighting/post_processing/light_set.h"
 #include "tests/engine/lighting/post_processing/post_effect_fixture.h"
 #include "tools/cluster/post_effect_writer.h"
 
@@ -41,36 +42,7 @@ using Math::Matrix4;
 using Math::Vector3;
 using Math::Vector4;
 
-PLightType* typeNamed(const char* name) {
-    for (std::uint32_t index = 0; index < kLightTypeCount; ++index) {
-        if (std::strcmp(getBuiltInLightType(index)->getName(), name) == 0) {
-            return getBuiltInLightType(index);
-        }
-    }
-    return nullptr;
-}
-
-class PBRLights {
-public:
-    PLight& add(const char* type, const Matrix4& placement = Matrix4::identity()) {
-        m_lights.push_back(std::make_unique<PLight>());
-        m_matrices.push_back(std::make_unique<PWorldMatrix>());
-        m_matrices.back()->setMatrix(placement);
-        PLight& light = *m_lights.back();
-        light.m_lightType = typeNamed(type);
-        light.setLocalToWorldMatrix(m_matrices.back().get());
-        light.setRange(1.0f, 10.0f);
-        m_pointers.push_back(&light);
-        return light;
-    }
-    PLight* const* data() const { return m_pointers.data(); }
-    std::uint32_t count() const { return static_cast<std::uint32_t>(m_pointers.size()); }
-
-private:
-    std::vector<std::unique_ptr<PLight>> m_lights;
-    std::vector<std::unique_ptr<PWorldMatrix>> m_matrices;
-    std::vector<PLight*> m_pointers;
-};
+using PBRLights = ZizuzTest::LightSet;
 
 class DeferredLightingPBR : public ZizuzTest::PostEffectFixture {
 protected:

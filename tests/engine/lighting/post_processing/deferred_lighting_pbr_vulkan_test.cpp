@@ -25,6 +25,7 @@
 #include "engine/serialization/world_matrix.h"
 #include "tests/engine/lighting/post_processing/feature_level.h"
 #include "tests/engine/lighting/post_processing/deferred_lighting_pixel_fixture.h"
+#include "tests/engine/lighting/post_processing/light_set.h"
 #include "tools/cluster/post_effect_writer.h"
 
 namespace {
@@ -198,13 +199,7 @@ protected:
     void gather(PDeferredLightingPBR& lighter, const Scene& scene) {
         clearLights();
         for (const TestLight& light : scene.m_lights) {
-            PLightType* type = nullptr;
-            for (std::uint32_t index = 0; index < kLightTypeCount; ++index) {
-                if (std::strcmp(getBuiltInLightType(index)->getName(), light.m_type) == 0) {
-                    type = getBuiltInLightType(index);
-                }
-            }
-            PLight& made = addLight(type, light.m_position, light.m_axis, light.m_colour, light.m_inner, light.m_outer,
+            PLight& made = addLight(ZizuzTest::lightTypeNamed(light.m_type), light.m_position, light.m_axis, light.m_colour, light.m_inner, light.m_outer,
                                     light.m_innerCone, light.m_outerCone, light.m_shadowed);
             made.m_areaHalfWidth = light.m_halfWidth;
             made.m_areaHalfHeight = light.m_halfHeight;

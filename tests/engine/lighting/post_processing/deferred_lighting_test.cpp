@@ -25,6 +25,7 @@
 #include "engine/serialization/world_matrix.h"
 #include "tests/engine/lighting/post_processing/feature_level.h"
 #include "tests/engine/lighting/post_processing/gbuffer_expectations.h"
+#include "tests/engine/lighting/post_processing/light_set.h"
 #include "tests/engine/lighting/post_processing/post_effect_fixture.h"
 #include "tools/cluster/post_effect_writer.h"
 
@@ -37,28 +38,7 @@ using Math::Matrix4;
 using Math::Vector3;
 using Math::Vector4;
 
-// Lights with their placements, owned by the test.
-class LightSet {
-public:
-    PLight& add(PLightType* type, const Matrix4& placement = Matrix4::identity()) {
-        m_lights.push_back(std::make_unique<PLight>());
-        m_matrices.push_back(std::make_unique<PWorldMatrix>());
-        m_matrices.back()->setMatrix(placement);
-        PLight& light = *m_lights.back();
-        light.m_lightType = type;
-        light.setLocalToWorldMatrix(m_matrices.back().get());
-        light.setRange(1.0f, 10.0f);
-        m_pointers.push_back(&light);
-        return light;
-    }
-    PLight* const* data() const { return m_pointers.data(); }
-    std::uint32_t count() const { return static_cast<std::uint32_t>(m_pointers.size()); }
-
-private:
-    std::vector<std::unique_ptr<PLight>> m_lights;
-    std::vector<std::unique_ptr<PWorldMatrix>> m_matrices;
-    std::vector<PLight*> m_pointers;
-};
+using ZizuzTest::LightSet;
 
 PLightType* pointType() { return getPointLightType(); }
 PLightType* spotType() { return getSpotLightType(); }

@@ -79,6 +79,11 @@ struct Scene {
     Rgb m_fogColour;
     // Appended by the test program during a capture when its range is not 0.
     TestLight m_instant{TestLight::kPoint, Vector3(0.0f, 0.0f, 0.0f), Vector3(0, 0, 1), {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f};
+    // The fill program's technique; with "FillGBufferEdge" the samples on
+    // the positive side of the screen line m_edge take m_edgeColour.
+    const char* m_fill = "FillGBuffer";
+    Vector4 m_edge{0.0f, 0.0f, -1.0f, 0.0f};
+    Vector4 m_edgeColour{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 class DeferredLightingPixels : public ZizuzTest::DeferredLightingPixelFixture {
@@ -90,8 +95,10 @@ protected:
     void TearDown() override { tearDownLighting(std::move(m_lighter)); }
 
     // The test program's G-buffer and shadow mask.
-    void fillGBuffer(PDeferredLighting& lighter, const Scene& scene, const char* technique = "FillGBuffer") {
+    void fillGBuffer(PDeferredLighting& lighter, const Scene& scene, const char* technique) {
         setFillScene(scene.m_plane, scene.m_albedo, scene.m_shadowLeft);
+        setFill("FillEdge", scene.m_edge);
+        setFill("FillEdgeColour", scene.m_edgeColour);
         ASSERT_EQ(lighter.bindGBuffer(m_renderer, false), ZE_RESULT_NO_ERROR);
         fillPass(technique, 0);
         ASSERT_EQ(lighter.unbindGBuffer(m_renderer), ZE_RESULT_NO_ERROR);
@@ -154,7 +161,7 @@ protected:
             }
             EXPECT_EQ(lighter.endInstantLightCapture(m_renderer, &settings), ZE_RESULT_NO_ERROR);
         }
-        fillGBuffer(lighter, scene);
+        fillGBuffer(lighter, scene, scene.m_fill);
         gather(lighter, scene);
         PPostEffectInputs inputs;
         inputs.m_colour = makeTarget(kSize, kSize);
@@ -255,13 +262,20 @@ protected:
         Image m_callersDepth;
         Image m_gbufferDepth;
     };
-    DepthFrame lightWithCallersDepth(const Scene& scene, bool tiled) {
+    // After an (empty) capture the tiled path composites in a pass of its
+    // own instead of from the compute pass.
+    DepthFrame lightWithCallersDepth(const Scene& scene, bool tiled, bool afterCapture = false) {
         if (!tiled) {
             ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_10_0);
         }
         PDeferredLighting& lighter = makeLighter(scene);
         ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_11_0);
         EXPECT_EQ(lighter.m_tiledEnabled, tiled);
+        if (afterCapture) {
+            PRendererSettings settings;
+            EXPECT_EQ(lighter.beginInstantLightCapture(m_renderer, &settings), ZE_RESULT_NO_ERROR);
+            EXPECT_EQ(lighter.endInstantLightCapture(m_renderer, &settings), ZE_RESULT_NO_ERROR);
+        }
         fillGBuffer(lighter, scene, "FillGBufferWithDepth");
         gather(lighter, scene);
         PRenderTarget* depth = makeClearedDepth(0.0f);
@@ -434,12 +448,17 @@ TEST_F(DeferredLightingPixels, FourSamplesLightAsOneAndDownsampleTheDepthIntoThe
     scene.m_lights.push_back({TestLight::kPoint, Vector3(0.5f, -0.5f, -3.5f), Vector3(0, 0, 1), {1.0f, 0.9f, 0.7f}, 1.0f, 4.0f});
     scene.m_lights.push_back(
         {TestLight::kSpot, Vector3(0.0f, 0.0f, -1.0f), Vector3(0, 0, 1), {0.3f, 1.0f, 0.5f}, 2.0f, 9.0f, 0.25f, 0.35f, true});
-    for (bool tiled : {true, false}) {
-        const std::string path = tiled ? "tiled" : "volumes";
+    struct Path {
+        const char* m_name;
+        bool m_tiled;
+        bool m_afterCapture;
+    } const paths[] = {{"direct", true, false}, {"composite", true, true}, {"volumes", false, false}};
+    for (const Path& p : paths) {
+        const std::string path = p.m_name;
         m_antiAliased = false;
-        const DepthFrame one = lightWithCallersDepth(scene, tiled);
+        const DepthFrame one = lightWithCallersDepth(scene, p.m_tiled, p.m_afterCapture);
         m_antiAliased = true;
-        const DepthFrame four = lightWithCallersDepth(scene, tiled);
+        const DepthFrame four = lightWithCallersDepth(scene, p.m_tiled, p.m_afterCapture);
         EXPECT_EQ(m_lighter->m_depthTarget->m_msaaType, 4u);
         keepPng("deferred_msaa_1_" + path, one.m_output);
         keepPng("deferred_msaa_4_" + path, four.m_output);
@@ -471,6 +490,65 @@ TEST_F(DeferredLightingPixels, AnInstantLightAppendedDuringTheCaptureAddsItsLigh
     scene.m_instant = {TestLight::kPoint, Vector3(1.0f, -0.5f, -4.0f), Vector3(0, 0, 1), {1.0f, 0.4f, 0.1f}, 0.0f, 2.5f};
     const float share = check("deferred_instant", scene, true, true);
     EXPECT_GT(share, 0.1f);
+}
+
+TEST_F(DeferredLightingPixels, FourSamplesBlendAnEdgeBetweenItsSidesAndLeaveTheRestAsOne) {
+    Scene scene;
+    scene.m_plane = tiltedWall();
+    scene.m_fill = "FillGBufferEdge";
+    scene.m_albedo = Vector4(0.9f, 0.7f, 0.2f, 1.0f);
+    scene.m_edgeColour = Vector4(0.1f, 0.3f, 0.9f, 1.0f);
+    scene.m_lights.push_back({TestLight::kPoint, Vector3(0.3f, -0.2f, -3.5f), Vector3(0, 0, 1), {1.0f, 1.0f, 1.0f}, 1.0f, 5.0f});
+    // Each side over the whole picture, then the slanted edge with 1 and 4
+    // samples.
+    const Vector4 line(1.0f, -0.3f, -0.35f, 0.0f);
+    scene.m_edge = Vector4(0.0f, 0.0f, -1.0f, 0.0f);
+    const Image first = light(scene, true, false);
+    scene.m_edge = Vector4(0.0f, 0.0f, 1.0f, 0.0f);
+    const Image second = light(scene, true, false);
+    scene.m_edge = line;
+    const Image one = light(scene, true, false);
+    m_antiAliased = true;
+    const Image four = light(scene, true, false);
+    m_antiAliased = false;
+    keepPng("deferred_edge_1", one);
+    keepPng("deferred_edge_4", four);
+    for (const Image* image : {&first, &second, &one, &four}) {
+        ASSERT_EQ(image->m_width, kSize);
+    }
+    // The distance in pixels from a pixel's centre to the line.
+    const float gradient = std::sqrt(line.getX() * line.getX() + line.getY() * line.getY()) / kSize;
+    std::uint32_t crossed = 0;
+    std::uint32_t blended = 0;
+    std::uint32_t wrong = 0;
+    for (std::uint32_t y = 0; y < kSize; ++y) {
+        for (std::uint32_t x = 0; x < kSize; ++x) {
+            const float u = (x + 0.5f) / kSize;
+            const float v = (y + 0.5f) / kSize;
+            const float distance = std::fabs(line.getX() * u + line.getY() * v + line.getZ()) / gradient;
+            bool between = false;
+            for (std::uint32_t c = 0; c < 3; ++c) {
+                const int a = first.at(x, y)[c];
+                const int b = second.at(x, y)[c];
+                const int got = four.at(x, y)[c];
+                if (got < std::min(a, b) - 2 || got > std::max(a, b) + 2 ||
+                    (distance > 1.0f && std::abs(got - one.at(x, y)[c]) > 2)) {
+                    if (wrong++ < 5) {
+                        ADD_FAILURE() << "at " << x << ", " << y << " channel " << c << ": " << got << " with sides " << a << " and "
+                                      << b << ", one sample " << int(one.at(x, y)[c]);
+                    }
+                }
+                between = between || (std::abs(got - a) > 8 && std::abs(got - b) > 8);
+            }
+            if (distance < 0.3f) {
+                ++crossed;
+                blended += between ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_GT(crossed, 10u);
+    EXPECT_GT(blended * 2, crossed) << "most pixels the edge crosses near their centre mix both sides";
 }
 
 }  // namespace

@@ -23,11 +23,16 @@ namespace {
 using namespace FieldPixelTest;
 
 // The weapon function asks for the update again from inside, as a
-// character's script may: that call is refused.
+// character's script may: that call is refused. A changed model's hook
+// asks for it too, and that one is made.
 const char* const kEquipAniSource = R"(
 .script chr_eq
 .function AniAttachMainWeapon
 .function EraseEquip
+.function OnChangeAttach
+OnChangeAttach:
+  set_chr_appearance 0 1 1 0
+  end
 AniAttachMainWeapon:
   set_chr_appearance 0 1 1 0
   end
@@ -56,11 +61,12 @@ protected:
         using TblTool::schemaRow;
         using N = std::int64_t;
         using S = std::string;
-        const auto attach = [](N chrId, N slot, N item, N flags, const char* asset, const char* point) {
+        const auto attach = [](N chrId, N slot, N item, N flags, const char* asset, const char* point, N wornFlag = 0) {
             return schemaRow("AttachTableData", {{"chrId", chrId},
                                                  {"slotKind", slot},
                                                  {"itemId", item},
                                                  {"flags", flags},
+                                                 {"wornFlag", wornFlag},
                                                  {"textA", S("null")},
                                                  {"textB", S(asset)},
                                                  {"textC", S(point)}});
@@ -70,7 +76,7 @@ protected:
                      attach(2, 7, kHat, 0, "EQ_SHIELD", "NODE_HEAD"),
                      attach(1, 7, kHat, 4, "EQ_HAT", "NODE_CENTER"),
                      attach(1, 7, kHat, 0, "EQ_SHIELD", "NODE_CENTER"),
-                     attach(1, 5, kCoat, 0, "CHR_MEREL", "")};
+                     attach(1, 5, kCoat, 0, "CHR_MEREL", "", 950)};
         writeBytes("data/text/dat/t_attach.tbl", TblTool::writeTable(rows));
         delete m_app.getTables().attachEquip;
         m_app.getTables().attachEquip = new AttachEquipTable();
@@ -128,6 +134,7 @@ TEST_F(WornItems, EachSlotWearsTheFirstRowPerPointOfItsItem) {
     ASSERT_NE(hat, nullptr);
     EXPECT_EQ(hat->m_itemId, kHat);
     EXPECT_EQ(hat->m_variant, 2) << "flag bit 2 takes the model's variant 1";
+    EXPECT_STREQ(hat->getName(), "EquipObject");
     EXPECT_TRUE(m_chara->holdsAsset("EQ_SWORD"));
     EXPECT_TRUE(m_chara->holdsAsset("EQ_HAT"));
     EXPECT_FALSE(m_chara->holdsAsset("EQ_SHIELD"));
@@ -142,6 +149,17 @@ TEST_F(WornItems, EachSlotWearsTheFirstRowPerPointOfItsItem) {
     EXPECT_EQ(worn(), (std::vector<std::string>{"8:EQ_SWORD@NODE_HEAD"}));
     EXPECT_FALSE(m_chara->holdsAsset("EQ_HAT"));
     EXPECT_TRUE(m_chara->holdsAsset("EQ_SWORD"));
+}
+
+TEST_F(WornItems, AMadeCharacterComesWearingItsItems) {
+    (void)Zizuz::PRendering::getRenderThread().sync();
+    m_field->releaseCharacter(m_chara);
+    wear(kSword, 9999, 9999);
+    const Vector3 zero(0.0f, 0.0f, 0.0f);
+    m_chara = m_field->createChara("CHR_TOVIN", "Tovin", 1, zero, zero, Vector3(1.0f, 1.0f, 1.0f), 0.48f, 1.6f, 0, 1,
+                                   3, 8, true, 0, false);
+    ASSERT_NE(m_chara, nullptr);
+    EXPECT_EQ(worn(), (std::vector<std::string>{"6:EQ_SWORD@NODE_HEAD"}));
 }
 
 TEST_F(WornItems, FlagEightHundredNineEmptiesEverySlotAndBothFlagsClear) {
@@ -182,7 +200,8 @@ TEST_F(WornItems, DuringTheSetUpAWornRowStaysUnlessForced) {
 }
 
 // The worn costume names the model: after the slots the character changes
-// to it, and with nothing worn it keeps the model it has.
+// to it (its worn flag set), and the changed model's hook puts the
+// equipment back on it. With nothing worn it keeps the model it has.
 TEST_F(WornItems, TheWornCostumeIsPutOnAfterTheSlots) {
     wear(9999, kHat, 9999);
     update_attached_equip(*m_field, m_chara);
@@ -191,7 +210,10 @@ TEST_F(WornItems, TheWornCostumeIsPutOnAfterTheSlots) {
     update_attached_equip(*m_field, m_chara);
     EXPECT_STREQ(m_chara->getModelName(), "CHR_MEREL");
     ASSERT_NE(m_chara->getModel(), nullptr);
-    EXPECT_EQ(m_field->getLoadedAssetCount(), m_assetsBefore + 1) << "the old model's package went";
+    EXPECT_TRUE(m_app.checkFlag(950)) << "the costume's worn flag";
+    EXPECT_EQ(worn(), (std::vector<std::string>{"7:EQ_HAT@NODE_CENTER"})) << "worn again on the new model";
+    EXPECT_FALSE(m_app.checkFlag(808));
+    EXPECT_EQ(m_field->getLoadedAssetCount(), m_assetsBefore + 2) << "the new model and the hat; the old model's went";
 }
 
 }  // namespace

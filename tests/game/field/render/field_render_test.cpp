@@ -549,6 +549,62 @@ TEST_F(FieldRender, ACharacterDrawnAtOnceTakesThePortraitPassesAndStaysHidden) {
     EXPECT_NE(character->getFlags() & 0x40u, 0u) << "hidden again";
 }
 
+// A portrait draws the character's still playing attached effects at once
+// between the caller's hooks; a stopped one is left out.
+TEST_F(FieldRender, APortraitDrawsTheCharactersPlayingAttachedEffects) {
+    ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+    FPrimitiveRenderer::setRenderer(&m_app.renderer);
+    KX3EffectMgr& effects = m_app.getEffectMgr();
+    ASSERT_EQ(effects.create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    KX3EffectData effect;
+    std::strcpy(effect.name, "portrait_slot");
+    EffectPlayTest::addNode(effect, "n", 0, 0.0f);
+    CharWork* character = m_field->addCharacter(7);
+    ASSERT_NE(character, nullptr);
+
+    // The bytes recorded between the hooks: what the portrait drew of the
+    // effects (the characters have no models here).
+    struct Marks {
+        const std::uint8_t* const* next;
+        const std::uint8_t* pre = nullptr;
+        const std::uint8_t* post = nullptr;
+    } marks{&m_app.renderer.m_commandNext};
+    m_field->setPortraitPreHook([](void* user) { static_cast<Marks*>(user)->pre = *static_cast<Marks*>(user)->next; }, &marks);
+    m_field->setPortraitPostHook([](void* user) { static_cast<Marks*>(user)->post = *static_cast<Marks*>(user)->next; },
+                                 &marks);
+    const PostProcessTargets& t = m_app.getPostProcessTargets();
+    const float lookAt[3] = {0.0f, 1.0f, 0.0f};
+    const float angles[3] = {0.0f, 0.0f, 0.0f};
+    const auto portrait = [&]() {
+        m_steps.clear();
+        EXPECT_EQ(m_field->renderPortrait(t.viewColour[2], t.viewDepth[1], false, character, lookAt, angles, 3.0f, 0.5f,
+                                          0.1f, 20.0f, 0, 0, 1.0f),
+                  0);
+        (void)m_app.renderer.kick();
+        return marks.post - marks.pre;
+    };
+    const std::ptrdiff_t without = portrait();
+    EXPECT_EQ(without, 0);
+    const Zizuz::Math::Vector3 at(0.0f, 1.0f, 0.0f);
+    EffectPlayWork** slot = character->getEffectSlotPlace(3);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(effects.playEffect(slot, nullptr, &at, nullptr, nullptr, &effect, 0, nullptr, character, nullptr,
+                                 EffectPlayWork::kImmediateOnly, 0, 0.0f),
+              nullptr);
+    ASSERT_EQ(character->getEffectSlot(3), *slot);
+    EXPECT_GT(portrait(), without) << "the playing slot is drawn";
+    (*slot)->stop(true);
+    EXPECT_EQ(portrait(), without) << "a stopped effect is not";
+
+
+
+    m_field->setPortraitPreHook(nullptr, nullptr);
+    m_field->setPortraitPostHook(nullptr, nullptr);
+    effects.stopAllEffects(true);
+    effects.destroy();
+    FPrimitiveRenderer::setRenderer(nullptr);
+}
+
 // The map's effect objects: started at their places in their colours with
 // the rotation of their angles, by name, stopped by name with the flagged
 // ones kept, and released with their records.
@@ -557,7 +613,7 @@ protected:
     void writeFiles() override {
         writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n  Effects\n"
                           "    EffectObject name=\"Torch\" fileName=\"torch.eff\" pos=1.0,2.0,3.0 rot=0.3,0.5,0.7 "
-                          "color=0.5,0.25,1.0,0.75 mapColorFactor=0.4 flag=0x2\n"
+                          "color=0.5,0.25,1.0,0.75 mapColorFactor=0.4 clipFarDistance=40.0 flag=0x2\n"
                           "    EffectObject name=\"later\" fileName=\"later.eff\" flag=0x1\n");
     }
     void SetUp() override {
@@ -618,12 +674,14 @@ TEST_F(FieldEffectObjects, TheyStartAtTheirPlacesAndStopByNameKeepingTheFlaggedO
     EXPECT_FLOAT_EQ(work.tintAmount, 0.4f);
     EXPECT_FLOAT_EQ(work.colour.current.getY(), 0.25f);
     EXPECT_FLOAT_EQ(work.colour.current.getW(), 0.75f);
+    EXPECT_FLOAT_EQ(work.drawDistance, 40.0f) << "drawn no farther than the object's far clip";
 
     m_field->startEffectObject("nothing such");
     EXPECT_EQ(later->playing, nullptr);
     m_field->startEffectObject("LATER");
     ASSERT_NE(later->playing, nullptr) << "names match without case";
     EXPECT_EQ(later->playing->playFlags & EffectPlayWork::kEnvironmentTint, 0u) << "no map colour factor";
+    EXPECT_LE(later->playing->drawDistance, 0.0f) << "no far clip of its own";
 
     m_field->stopMapEffects(nullptr, true);
     EXPECT_NE(torch->playing, nullptr) << "flag bit 1 keeps playing";

@@ -5,6 +5,10 @@
 // every channel of the left half, 1 on the right. With SPECULAR the plane
 // also writes FillSpecularRough into the third target (the PBR lighter's);
 // with WITH_DEPTH the depth target gets the plane's depth over kDepthRange.
+// With EDGE the program runs for every sample, and the samples on the
+// positive side of the screen line FillEdge (a x + b y + c over the
+// normalised screen position) take FillEdgeColour: an edge the samples of
+// a multisampled G-buffer resolve.
 cbuffer FillConstants : register(b0) {
     float4 FillPlane;
     float4 FillColour;
@@ -13,11 +17,17 @@ cbuffer FillConstants : register(b0) {
     float4 FillInstantLight;
     float4 FillInstantColour;
     float4 FillSpecularRough;
+    float4 FillEdge;
+    float4 FillEdgeColour;
 };
 
 struct PixelIn {
     float4 position : SV_Position;
+#ifdef EDGE
+    sample float2 uv : TEXCOORD0;
+#else
     float2 uv : TEXCOORD0;
+#endif
 };
 
 struct GBufferOut {
@@ -55,6 +65,11 @@ GBufferOut main(PixelIn input) {
         depth = t;
         normal = facing < 0.0 ? FillPlane.xyz : -FillPlane.xyz;
         output.colour = FillColour;
+#ifdef EDGE
+        if (dot(float3(input.uv, 1.0), FillEdge.xyz) > 0.0) {
+            output.colour = FillEdgeColour;
+        }
+#endif
 #ifdef SPECULAR
         output.specularRough = FillSpecularRough;
 #endif

@@ -1,0 +1,251 @@
+// The fast-travel, target-mark and animated-scene commands on the field's
+// fast-travel object and scenes: destinations unlocked, registered and
+// barred by area and region, the screen's open and wait, the jump itself
+// and its start position, the mark and icons, and the scenes' loads, clips,
+// waits and attachments.
+#include "game/missions/map_jump.h"
+#include "game/missions/maya_scene.h"
+#include "tests/game/script/script_fixture.h"
+
+#include <cstring>
+
+namespace {
+
+using ScriptTest::FakeCharacter;
+using ScriptTest::ScriptFixture;
+
+MapJumpRow destination(std::uint16_t id, std::uint16_t region, std::uint16_t area, const char* map,
+                       std::uint16_t episode = 0) {
+    MapJumpRow row;
+    row.id = id;
+    row.region = region;
+    row.area = area;
+    row.episode = episode;
+    std::strncpy(row.map, map, sizeof row.map - 1);
+    std::strncpy(row.entry, "JumpEntry", sizeof row.entry - 1);
+    return row;
+}
+
+class MapJumpCommandsTest : public ScriptFixture {
+protected:
+    void SetUp() override {
+        ScriptFixture::SetUp();
+        m_jump = std::make_unique<MapJump>(&m_app);
+        // Region 1: areas 10 (ids 0, 1) and 11 (id 2); region 2: area 20 (id 3).
+        MapJumpRow start = destination(0, 1, 10, "m0100");
+        start.position[0] = 1.0f;
+        start.position[1] = 2.0f;
+        start.position[2] = 3.0f;
+        start.yaw = 90.0f;
+        ASSERT_TRUE(m_jump->table().add(start));
+        ASSERT_TRUE(m_jump->table().add(destination(1, 1, 10, "m0101", 5)));
+        MapJumpRow kept = destination(2, 1, 11, "m0100");
+        kept.flags[0] = 1;  // stays registered
+        kept.flags[1] = 1;  // a visit does not unlock it
+        ASSERT_TRUE(m_jump->table().add(kept));
+        ASSERT_TRUE(m_jump->table().add(destination(3, 2, 20, "m0200", 5)));
+        m_field.m_mapJump = m_jump.get();
+        m_app.setCurrentMapName("m0100");
+    }
+    void TearDown() override {
+        m_field.m_mapJump = nullptr;
+        ScriptFixture::TearDown();
+    }
+    // Runs the lines; the integer result afterwards.
+    std::int32_t run(const std::string& lines) {
+        m_thread.init();
+        EXPECT_TRUE(loadSource(m_script, ".script jump\n.function Main\nMain:\n" + lines + "\n  set_int_var 63 [ 1 ]\n  end\n"));
+        EXPECT_TRUE(start(m_script, m_thread, "Main"));
+        expectSentinelRan(m_script, m_thread, lines);
+        m_script.setVar(63, 0);
+        return m_script.m_intResult;
+    }
+    bool unlocked(std::uint16_t id) { return m_app.checkFlag(static_cast<std::uint16_t>(MapJump::kUnlockFlagFirst + id)); }
+
+    std::unique_ptr<MapJump> m_jump;
+    ScriptScn m_script;
+    ScriptScnThread m_thread;
+};
+
+TEST_F(MapJumpCommandsTest, DestinationsAreUnlockedRegisteredAndBarred) {
+    // A visit unlocks the current map's destinations but the one kept back.
+    (void)run("  map_jump 21 0");
+    EXPECT_TRUE(unlocked(0));
+    EXPECT_FALSE(unlocked(2));
+    EXPECT_EQ(run("  map_jump 35 1"), 1);
+    // Only unlocked destinations register.
+    (void)run("  map_jump 12 10\n  map_jump 1 3");
+    EXPECT_TRUE(m_jump->isRegistered(0));
+    EXPECT_FALSE(m_jump->isRegistered(1));
+    EXPECT_FALSE(m_jump->isRegistered(3));
+    (void)run("  map_jump 32 5");
+    EXPECT_TRUE(unlocked(1));
+    EXPECT_TRUE(unlocked(3));
+    EXPECT_EQ(run("  map_jump 35 2"), 1);
+    (void)run("  map_jump 13 1\n  map_jump 1 3");
+    EXPECT_TRUE(m_jump->isRegistered(1));
+    EXPECT_TRUE(m_jump->isRegistered(3));
+    (void)run("  map_jump 14 10");
+    EXPECT_FALSE(m_jump->isRegistered(0));
+    m_app.setFlag(static_cast<std::uint16_t>(MapJump::kUnlockFlagFirst + 2));
+    (void)run("  map_jump 1 2\n  map_jump 15 1");
+    EXPECT_TRUE(m_jump->isRegistered(2)) << "its first flag byte keeps it";
+    EXPECT_FALSE(m_jump->isRegistered(1));
+
+    (void)run("  map_jump 17 1\n  map_jump 6 3");
+    EXPECT_TRUE(m_jump->isBan(0));
+    EXPECT_TRUE(m_jump->isBan(2));
+    EXPECT_TRUE(m_jump->isBan(3));
+    (void)run("  map_jump 18 10\n  map_jump 20 3");
+    EXPECT_FALSE(m_jump->isBan(0));
+    EXPECT_TRUE(m_jump->isBan(2));
+    EXPECT_FALSE(m_jump->isBan(3));
+    (void)run("  map_jump 5 0\n  map_jump 16 11");
+    EXPECT_TRUE(m_jump->isBan(2));
+    EXPECT_FALSE(m_jump->isBan(1));
+    (void)run("  map_jump 19 1");
+    EXPECT_FALSE(m_jump->isBan(2));
+
+    // Ids past the 750 destinations are refused, each with its line.
+    (void)run("  map_jump 1 750\n  map_jump 2 750\n  map_jump 6 999\n  map_jump 20 750");
+    for (const char* line : {"MapJump::addId invalid id\n", "MapJump::subId invalid id\n",
+                             "MapJump::setBan invalid id\n", "MapJump::resetBan invalid id\n"}) {
+        EXPECT_TRUE(logged(6, line)) << line;
+    }
+    (void)run("  map_jump 33 5");
+    EXPECT_FALSE(unlocked(3));
+    EXPECT_TRUE(logged(3, "unused! mapjump_reset_regist_episode\n"));
+
+    (void)run("  map_jump 3 2\n  map_jump 0 20");
+    EXPECT_EQ(m_jump->getRegion(), 2);
+    EXPECT_EQ(m_jump->getArea(), 20);
+    (void)run("  map_jump 11 0");
+    EXPECT_EQ(m_jump->getRegion(), 1) << "the first destination of the current map";
+    EXPECT_EQ(m_jump->getArea(), 10);
+    (void)run("  map_jump 4 0");
+    EXPECT_EQ(m_jump->getRegion(), 0);
+    EXPECT_FALSE(m_jump->isRegistered(2));
+}
+
+TEST_F(MapJumpCommandsTest, TheScreenOpensAndTheScriptWaitsForIt) {
+    EXPECT_EQ(run("  map_jump 7 0 1 3\n  map_jump 34 0"), 1) << "a nonzero open mode";
+    // The wait holds the thread on its command while the screen runs.
+    m_thread.init();
+    ASSERT_TRUE(loadSource(m_script, ".script jump\n.function Main\nMain:\n  map_jump 10 0\n  set_int_var 63 [ 1 ]\n  end\n"));
+    ASSERT_TRUE(start(m_script, m_thread, "Main"));
+    EXPECT_EQ(m_script.getVar(63), 0);
+    EXPECT_TRUE(m_thread.isRunning());
+    m_jump->close();
+    m_thread.update(1.0f / 30.0f);
+    EXPECT_EQ(m_script.getVar(63), 1);
+    m_script.setVar(63, 0);
+    EXPECT_EQ(run("  map_jump 7 0 0 0\n  map_jump 34 0"), 0);
+    m_jump->close();
+    // A refused open leaves the screen closed: the wait goes on at once.
+    m_app.setFlag(10491);
+    EXPECT_EQ(run("  map_jump 7 0 0 2\n  map_jump 10 0\n  map_jump 34 0"), 0);
+}
+
+TEST_F(MapJumpCommandsTest, TheJumpChangesTheMapAndSetsTheStartWhenTheRowHasOne) {
+    (void)run("  map_jump 23 0");
+    EXPECT_TRUE(m_app.isMapChangeRequested());
+    EXPECT_STREQ(m_app.getNextMapName(), "m0100");
+    ASSERT_TRUE(m_field.m_nextStartSet);
+    EXPECT_FLOAT_EQ(m_field.m_nextStart[0], 1.0f);
+    EXPECT_FLOAT_EQ(m_field.m_nextStart[2], 3.0f);
+    EXPECT_NEAR(m_field.m_nextStart[4], 1.5707963f, 1e-5f) << "the yaw in radians";
+    EXPECT_FLOAT_EQ(m_app.getFadeLevel(0, 1), 1.0f) << "dark at once";
+}
+
+TEST_F(MapJumpCommandsTest, AJumpWithoutStartPositionOrRowSetsNoStart) {
+    (void)run("  map_jump 23 999");
+    EXPECT_FALSE(m_app.isMapChangeRequested()) << "no row, no jump";
+    (void)run("  map_jump 23 3");
+    EXPECT_STREQ(m_app.getNextMapName(), "m0200");
+    EXPECT_FALSE(m_field.m_nextStartSet);
+}
+
+TEST_F(MapJumpCommandsTest, TargetMarkAndMapIcons) {
+    m_app.setWork(63, 3);
+    (void)run("  map_jump_mark 2 4 9999");
+    EXPECT_EQ(m_jump->getTargetMark().kind, 4);
+    EXPECT_EQ(m_jump->getTargetMark().destination, 3) << "9999: the destination of work 63 then";
+    m_app.setWork(63, 1);
+    EXPECT_EQ(m_jump->getTargetMark().destination, 3);
+    (void)run("  map_jump_mark 1 2 7 100 200");
+    EXPECT_EQ(m_jump->getTargetMark().region, 7);
+    EXPECT_EQ(m_jump->getTargetMark().y, 200);
+    (void)run("  map_jump_mark 0");
+    EXPECT_EQ(m_jump->getTargetMark().kind, 0);
+
+    (void)run("  map_jump_mark 6 3 1 50 60\n  map_jump_mark 6 0 1 50 60\n  map_jump_mark 6 5 2 0 0");
+    ASSERT_EQ(m_jump->getIconCount(), 2u) << "icon 0 adds nothing";
+    EXPECT_EQ(m_jump->getIcon(1).icon, 5);
+    (void)run("  map_jump_mark 5");
+    EXPECT_EQ(m_jump->getIconCount(), 0u);
+}
+
+TEST_F(MapJumpCommandsTest, AnimatedScenesLoadPlayWaitAndBind) {
+    FakeCharacter& hero = m_field.addCharacter(7);
+    hero.m_position[0] = 10.0f;
+    MayaScene& scene = m_field.m_scenes[2];
+    (void)run("  maya_scene 0 \"ev_scene\" \"root\" 2\n  maya_scene 0 \"other\" \"root\" 2");
+    EXPECT_STREQ(scene.getAsset(), "ev_scene");
+    EXPECT_TRUE(logged(1, "MayaScene::load(): scene is already loaded.\n"));
+    (void)run("  maya_scene 2 \"clip\" 0.5 -1 -3 1 2\n  maya_scene 9 0.25 2 4 2\n  maya_scene 3 2");
+    EXPECT_STREQ(scene.getClip(), "clip");
+    EXPECT_FLOAT_EQ(scene.getRange()[2], -1.0f) << "a negative third is -1";
+    EXPECT_FLOAT_EQ(scene.getTargetSpeed(), 0.25f);
+    EXPECT_EQ(scene.getSpeedCurve(), 4);
+    (void)run("  maya_scene 4 7 1 0 0 45 2");
+    EXPECT_FLOAT_EQ(scene.getRootPosition()[0], 11.0f) << "added to the character's position";
+    (void)run("  maya_scene 4 99 1 0 0 45 2");
+    EXPECT_FLOAT_EQ(scene.getRootPosition()[0], 1.0f) << "no character: absolute";
+    EXPECT_FLOAT_EQ(scene.getRootYaw(), 45.0f);
+
+    (void)run("  maya_scene 10 \"cam\" 2\n  maya_scene 10 \"cam2\" 2");
+    EXPECT_STREQ(scene.getCameraNode(), "cam");
+    EXPECT_TRUE(logged(1, "MayaScene::attachCamera(): camera is already attached.\n"));
+    (void)run("  maya_scene 20 7 \"n_hero\" 2\n  maya_scene 40 \"n_free\" 2\n  maya_scene 50 \"n_hero\" 6 2\n"
+              "  maya_scene 51 \"n_hero\" 2 2\n  maya_scene 50 \"n_none\" 1 2");
+    ASSERT_NE(scene.findAttachment("n_hero"), nullptr);
+    EXPECT_EQ(scene.findAttachment("n_hero")->flags, 4u);
+    EXPECT_EQ(scene.findAttachment("n_hero")->object, &hero);
+    (void)run("  maya_scene 21 7 0 2");
+    EXPECT_EQ(scene.findAttachment("n_hero"), nullptr);
+    EXPECT_NE(scene.findAttachment("n_free"), nullptr);
+    (void)run("  maya_scene 1 0 2");
+    EXPECT_FALSE(scene.isLoaded());
+    EXPECT_FALSE(scene.isCameraAttached());
+    EXPECT_EQ(scene.getAttachmentCount(), 0u);
+    (void)run("  maya_scene 3 5");  // never loaded: on at once
+    (void)run("  maya_scene 0 \"far\" \"root\" 8");
+    for (const MayaScene& each : m_field.m_scenes) {
+        EXPECT_STRNE(each.getAsset(), "far") << "a scene number of 8 names none";
+    }
+}
+
+TEST_F(MapJumpCommandsTest, EverySubCommandReadsItsOperands) {
+    std::string lines;
+    for (int sub = 0; sub <= 36; ++sub) {
+        lines += "  map_jump " + std::to_string(sub) + (sub == 7 ? " 0 1 0" : " 0") + "\n";
+    }
+    lines += "  map_jump_mark 0\n  map_jump_mark 1 1 2 3 4\n  map_jump_mark 2 1 2\n  map_jump_mark 3\n"
+             "  map_jump_mark 5\n  map_jump_mark 6 0 1 2 3\n";
+    const char* scenes[] = {"0 \"a\" \"b\" 1", "1 0 1", "2 \"c\" 0 1 2 0 1", "3 1", "4 7 1 2 3 4 1", "5 7 \"c\" 1",
+                            "6 1", "7 1", "8 1", "9 1 0 0 1", "10 \"n\" 1", "11 0 1", "20 7 \"n\" 1", "21 7 0 1",
+                            "30 \"o\" \"n\" 1", "31 \"o\" 0 1", "40 \"n\" 1", "50 \"n\" 1 1", "51 \"n\" 1 1", "12",
+                            "999"};
+    for (const char* scene : scenes) {
+        lines += std::string("  maya_scene ") + scene + "\n";
+    }
+    m_field.m_mapJump = nullptr;  // no fast-travel object: operands still read
+    (void)run(lines);
+    const ScriptTool::Bytes first = assembled(".script jump\n.function Main\nMain:\n" + lines + "  end\n");
+    EXPECT_EQ(assembled(ScriptTool::disassemble(first)), first);
+    expectCutCommandEnds(m_script, m_thread, "map_jump 7 0 1 0");
+    expectCutCommandEnds(m_script, m_thread, "map_jump_mark 1 1 2 3 4");
+    expectCutCommandEnds(m_script, m_thread, "maya_scene 4 7 1 2 3 4 1");
+}
+
+}  // namespace
