@@ -24,12 +24,25 @@ run_suite() {
   ctest "${ctest_args[@]}" "$@"
 }
 
+# done_with <folder>: CI's clean clone never builds in a folder again, and the
+# sanitizer build's test programs (each links the whole engine) alone take
+# some fifteen gigabytes; side by side with the other two folders they fill
+# the disk. A failed suite stops the script first, so its folder stays; a
+# landing queue that builds the same folders again sets KORVANE_KEEP_BUILDS.
+done_with() {
+  if [ "${CI:-}" = "true" ] && [ -z "${KORVANE_KEEP_BUILDS:-}" ]; then
+    rm -rf "$1"
+  fi
+}
+
 echo "== sanitizer build ($build_dir)"
 run_suite "$build_dir" "address,undefined" "$@"
 "$root/scripts/replay-sessions.sh" "$build_dir/bin/Win64/korvane"
+done_with "$build_dir"
 echo "== plain build with the engine heap ($plain_dir)"
 run_suite "$plain_dir" "" "$@"
 "$root/scripts/replay-sessions.sh" "$plain_dir/bin/Win64/korvane"
+done_with "$plain_dir"
 
 # The fuzz targets: a small clang build of them alone (zizuz_fuzz_all: every
 # target fuzz/CMakeLists.txt declares, with what its seeds need). Each is

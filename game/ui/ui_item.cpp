@@ -333,6 +333,103 @@ Vector4 UIItem::getWorldColor(bool inherit) const {
     return Vector4(c.getX() * m.getX(), c.getY() * m.getY(), c.getZ() * m.getZ(), c.getW());
 }
 
+// Each ask of the queries above walks the whole parent chain again, and a
+// colour asks for the alpha and the multiplier chains once more at every
+// level; an update that needs them all pays the chain once here. Operations
+// keep the queries' order so the floats come out the same.
+UIItem::WorldState UIItem::getWorldState() const {
+    if (parent == nullptr) {
+        return composeWorldState(nullptr);
+    }
+    const WorldState up = parent->getWorldState();
+    return composeWorldState(&up);
+}
+
+// Every value is built whole and the state put together at the end: a state
+// cleared first and filled after costs more than the arithmetic.
+UIItem::WorldState UIItem::composeWorldState(const WorldState* up) const {
+    float sx = scale.current.getX();
+    float sy = scale.current.getY();
+    if (up != nullptr && (flags & kInheritScale) != 0) {
+        sx *= up->scale.getX();
+        sy *= up->scale.getY();
+    }
+
+    float rotationDegrees = rotation.current.getZ();
+    if (up != nullptr && (flags & kInheritRotation) != 0) {
+        rotationDegrees += up->rotation;
+    }
+
+    float x = position.current.getX();
+    float y = position.current.getY();
+    float px = 0.0f;
+    float py = 0.0f;
+    if (up != nullptr) {
+        if ((flags & kInheritPosition) != 0) {
+            const Vector2 p = (flags & kInheritOffset) != 0 ? up->positionWithOffset() : up->position;
+            px = p.getX();
+            py = p.getY();
+        }
+        if ((flags & kInheritScale) != 0) {
+            x *= up->scale.getX();
+            y *= up->scale.getY();
+        }
+        const float degrees = (flags & kInheritRotation) != 0 ? up->rotation : 0.0f;
+        if (degrees != 0.0f) {
+            float c;
+            float s;
+            parentRotation.of(-degrees * kDegreesToRadians, c, s);
+            const float rx = x * c - y * s;
+            y = x * s + y * c;
+            x = rx;
+        }
+    }
+
+    float alpha = color.current.getW();
+    if (up != nullptr && (flags & kInheritAlpha) != 0) {
+        alpha = alpha * up->alpha;
+    }
+
+    float mr = colorMultiplier[0];
+    float mg = colorMultiplier[1];
+    float mb = colorMultiplier[2];
+    if (up != nullptr && (flags & kInheritColour) != 0) {
+        mr *= up->multiplier.getX();
+        mg *= up->multiplier.getY();
+        mb *= up->multiplier.getZ();
+    }
+
+    float r = color.current.getX();
+    float g = color.current.getY();
+    float b = color.current.getZ();
+    if (up != nullptr) {
+        if ((flags & kInheritWorldColour) != 0) {
+            r *= up->color.getX();
+            g *= up->color.getY();
+            b *= up->color.getZ();
+        } else if ((flags & kInheritColour) != 0) {
+            // The parent's colour without its own inheritance: its plain
+            // channels.
+            const Vector4& q = parent->color.current;
+            r *= q.getX();
+            g *= q.getY();
+            b *= q.getZ();
+        }
+    }
+
+    const Vector2 shake = up != nullptr ? Vector2(shakeOffset[0], shakeOffset[1]) + up->shake
+                                        : Vector2(shakeOffset[0], shakeOffset[1]);
+    return WorldState{Vector2(x + screenOffset[0] + px, y + screenOffset[1] + py),
+                      Vector2(offset.current.getX(), offset.current.getY()),
+                      Vector2(sx, sy),
+                      rotationDegrees,
+                      alpha,
+                      shake,
+                      Vector4(mr, mg, mb, colorMultiplier[3]),
+                      Vector4(r * mr, g * mg, b * mb, alpha),
+                      up != nullptr && (flags & kParentAddColour) != 0 ? up->addColor : addColor.current};
+}
+
 Vector4 UIItem::getWorldAddColor() const {
     if (parent != nullptr && (flags & kParentAddColour) != 0) {
         return parent->getWorldAddColor();

@@ -83,6 +83,22 @@ public:
     virtual Vector2 getLocalPosition(bool withOffset) const;
     virtual Vector2 getCursorPosition() const;
     virtual Vector4 getWorldAddColor() const;
+    // The 2D world values a widget's per-frame update reads, in one walk up
+    // the parent chain; each agrees bit for bit with its own query above
+    // (getWorldPosition(true, true), getWorldColor(true) and so on).
+    struct WorldState {
+        Vector2 position;      // without this item's offset
+        Vector2 offset;        // this item's offset
+        Vector2 scale;
+        float rotation;
+        float alpha;
+        Vector2 shake;
+        Vector4 multiplier;
+        Vector4 color;
+        Vector4 addColor;
+        Vector2 positionWithOffset() const { return position + offset; }
+    };
+    WorldState getWorldState() const;
     virtual Vector2 getSize() const { return size.current; }
     virtual Vector3 getPosition() const { return position.current; }
     virtual Vector3 getRotation2() const { return rotation.current; }
@@ -191,6 +207,8 @@ public:
 private:
     // The parent's world rotation as the position query last turned by it.
     mutable SinCosMemo parentRotation;
+    // This item's world state from its parent's (none for a root).
+    WorldState composeWorldState(const WorldState* up) const;
 };
 
 // True when the item or any ancestor carries the hidden bit.

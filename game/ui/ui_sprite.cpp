@@ -110,23 +110,24 @@ bool UIItem_Sprite::update(float dt) {
     if (sprite == nullptr) {
         return true;
     }
+    const WorldState world = getWorldState();
     if (holder3D == nullptr) {
-        const Vector2 s = getWorldScale();
+        const Vector2& s = world.scale;
         sprite->setScale(s.getX(), s.getY());
         Vector3 p;
         if ((flags & kNoTracking) != 0) {
             p = getWorldPosition3D(true, true);
         } else {
-            const Vector2 p2 = getWorldPosition(true, true);
+            const Vector2 p2 = world.positionWithOffset();
             p = Vector3(p2.getX(), p2.getY(), 0.0f);
         }
-        const Vector2 shake = getWorldShake();
+        const Vector2& shake = world.shake;
         sprite->setPosition(p.getX() + shake.getX(), p.getY() + shake.getY(), p.getZ());
-        sprite->setAngle(getWorldRotation() * kPi / 180.0f);
+        sprite->setAngle(world.rotation * kPi / 180.0f);
     }
-    const Vector4 c = getWorldColor(true);
+    const Vector4& c = world.color;
     sprite->setColor(c.getX(), c.getY(), c.getZ(), c.getW());
-    const Vector4 a = getWorldAddColor();
+    const Vector4& a = world.addColor;
     sprite->setSpecular(a.getX(), a.getY(), a.getZ(), a.getW());
     sprite->update(dt);
     return true;

@@ -70,7 +70,7 @@ try_batch() {
   tlog="$landing/trains/$stamp.log"
   start=$(date +%s)
   log "train $stamp: ${merged[*]}"
-  if (cd "$train" && CI=true scripts/test.sh) >"$tlog" 2>&1; then
+  if (cd "$train" && CI=true KORVANE_KEEP_BUILDS=1 scripts/test.sh) >"$tlog" 2>&1; then
     local sha minutes
     sha="$(git -C "$train" rev-parse HEAD)"
     minutes=$(( ($(date +%s) - start) / 60 ))

@@ -250,3 +250,57 @@ TEST_F(UIItemTest, AnAnchorNodeTakesItsPlaceAndAlphaAtOnce) {
 }
 
 }  // namespace
+
+// The per-frame update reads the world values in one walk: it must give what
+// each query gives, bit for bit, under every mix of the inherit flags.
+TEST_F(UIItemTest, TheWorldStateInOneWalkMatchesEveryQuery) {
+    constexpr std::uint32_t kBits[] = {UIItem::kInheritScale,  UIItem::kInheritPosition,  UIItem::kInheritRotation,
+                                       UIItem::kInheritOffset, UIItem::kInheritAlpha,     UIItem::kInheritColour,
+                                       UIItem::kParentAddColour, UIItem::kInheritWorldColour};
+    constexpr int kMixes = 1 << 8;
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int mix = 0; mix < kMixes; ++mix) {
+        std::uint32_t flags = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+            if ((mix & (1 << bit)) != 0) {
+                flags |= kBits[bit];
+            }
+        }
+        UIItem items[3];
+        for (int n = 0; n < 3; ++n) {
+            UIItem& item = items[n];
+            item.parent = n > 0 ? &items[n - 1] : nullptr;
+            // The middle item takes the mix; the others a fixed other one, so
+            // a chain mixes flags across levels.
+            item.setFlags(n == 1 ? flags : (flags ^ 0x00A5A000u) & 0x009FF000u);
+            item.moveTo(13.0f + 7.0f * n, -4.5f * n, 0.0f, 0);
+            item.offsetTo(1.25f * n, 2.5f, 0.0f, 0);
+            item.rotateTo(33.0f - 11.0f * n, 0.0f, 0);
+            item.scaleTo(1.1f + 0.3f * n, 0.7f, 0.0f, 0);
+            item.colorTo(0.9f, 0.6f - 0.1f * n, 0.3f, 0.8f - 0.2f * n, 0.0f, 0);
+            item.addColorTo(0.1f * n, 0.2f, 0.3f, 0.4f, 0.0f, 0);
+            item.colorMultiplier[0] = 0.5f + 0.1f * n;
+            item.colorMultiplier[2] = 0.75f;
+            item.shakeOffset[0] = 1.5f * n;
+            item.shakeOffset[1] = -0.5f;
+            item.screenOffset[0] = 3.0f;
+        }
+        const UIItem& leaf = items[2];
+        const UIItem::WorldState w = leaf.getWorldState();
+        const Zizuz::Math::Vector2 p = leaf.getWorldPosition(true, true);
+        const Zizuz::Math::Vector2 s = leaf.getWorldScale();
+        const Zizuz::Math::Vector2 shake = leaf.getWorldShake();
+        const Vector4 c = leaf.getWorldColor(true);
+        const Vector4 add = leaf.getWorldAddColor();
+        SCOPED_TRACE(mix);
+        EXPECT_TRUE(same(w.positionWithOffset().getX(), p.getX()) && same(w.positionWithOffset().getY(), p.getY()));
+        EXPECT_TRUE(same(w.scale.getX(), s.getX()) && same(w.scale.getY(), s.getY()));
+        EXPECT_TRUE(same(w.rotation, leaf.getWorldRotation()));
+        EXPECT_TRUE(same(w.alpha, leaf.getWorldAlpha(true)));
+        EXPECT_TRUE(same(w.shake.getX(), shake.getX()) && same(w.shake.getY(), shake.getY()));
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_TRUE(same(w.color[k], c[k])) << "colour channel " << k;
+            EXPECT_TRUE(same(w.addColor[k], add[k])) << "added colour channel " << k;
+        }
+    }
+}
