@@ -280,10 +280,8 @@ public:
     bool isMoviePlaying() const { return m_moviePlaying; }
 
 private:
-    // Viewport and scissor cover the output, or its top-left area's width and
-    // height when they are given (a blur's work area).
     Zizuz::PResult drawPostFxPass(RenderTarget* colour, RenderTarget* depth, std::uint32_t group, const char* technique,
-                                  std::uint32_t beginFlags, std::uint32_t areaWidth = 0, std::uint32_t areaHeight = 0);
+                                  std::uint32_t beginFlags);
     Zizuz::PResult renderDepthPass(RenderTarget* depth, const char* technique, bool multisampledSlot);
     void setPostFxValue(std::uint32_t slot, std::uint32_t group, float x, float y, float z, float w);
     void setPostFxTexture(std::uint32_t slot, std::uint32_t group, TextureBase* texture, std::uint32_t sampler);

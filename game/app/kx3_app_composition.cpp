@@ -4,7 +4,6 @@
 #include "game/app/kx3_app_composition.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "engine/core/profiler.h"
@@ -53,13 +52,6 @@ bool sizeOf(const PTextureCommonBase* texture, std::uint32_t& width, std::uint32
 }
 
 PTextureCommonBase* textureOf(PRenderTarget* target) { return target != nullptr ? target->m_texture : nullptr; }
-
-// A side of a blur's work area: the square's side times the fraction, at
-// least one texel.
-std::uint32_t workAreaSide(std::uint32_t side, float fraction) {
-    const float scaled = std::ceil(static_cast<float>(side) * std::clamp(fraction, 0.0f, 1.0f));
-    return std::clamp(static_cast<std::uint32_t>(scaled), 1u, side);
-}
 
 // A GPU scope that closes itself.
 class GpuScope {
@@ -112,8 +104,7 @@ const char* composeSceneTechnique(const ComposeVariants& v, char (&buffer)[32]) 
 }
 
 Zizuz::PResult KX3App::drawPostFxPass(PRenderTarget* colour, PRenderTarget* depth, std::uint32_t group,
-                                      const char* technique, std::uint32_t beginFlags, std::uint32_t areaWidth,
-                                      std::uint32_t areaHeight) {
+                                      const char* technique, std::uint32_t beginFlags) {
     Zizuz::PRendering::PRenderer& r = renderer;
     const std::int32_t saved[4] = {r.m_viewport[0], r.m_viewport[1], r.m_viewport[2], r.m_viewport[3]};
     std::uint32_t width = 0;
@@ -121,10 +112,6 @@ Zizuz::PResult KX3App::drawPostFxPass(PRenderTarget* colour, PRenderTarget* dept
     if (!sizeOf(colour != nullptr ? colour : depth, width, height)) {
         width = static_cast<std::uint32_t>(getSettings().m_width);
         height = static_cast<std::uint32_t>(getSettings().m_height);
-    }
-    if (areaWidth != 0 && areaHeight != 0) {
-        width = std::min(width, areaWidth);
-        height = std::min(height, areaHeight);
     }
     Zizuz::PRendering::PRenderTargetBindingRecord binding;
     Zizuz::PRendering::initRenderTargetBinding(binding, colour, 0);
@@ -244,10 +231,6 @@ Zizuz::PResult KX3App::gaussianBlur(PRenderTarget* output, PTextureCommonBase* s
     (void)sizeOf(source, sourceWidth, sourceHeight);
     const float u = uFraction;
     const float v = vFraction;
-    // The passes between the squares draw only their work area: the part of
-    // a square the next pass reads (the scale and bias of slot 11).
-    const std::uint32_t areaWidth = workAreaSide(squareWidth, u);
-    const std::uint32_t areaHeight = workAreaSide(squareHeight, v);
     Zizuz::PResult result = Zizuz::ZE_RESULT_NO_ERROR;
     if (u < 1.0f || v < 1.0f) {
         const float fill = noAlpha ? 1.0f : 0.0f;
@@ -268,7 +251,7 @@ Zizuz::PResult KX3App::gaussianBlur(PRenderTarget* output, PTextureCommonBase* s
         setPostFxTexture(3, group, textureOf(t.sceneAuxiliary[2]), 0);
         setPostFxTexture(1, group, textureOf(t.sceneDepth), 1);
     }
-    if ((result = drawPostFxPass(squareA, nullptr, group, first, 0, areaWidth, areaHeight)) != Zizuz::ZE_RESULT_NO_ERROR) {
+    if ((result = drawPostFxPass(squareA, nullptr, group, first, 0)) != Zizuz::ZE_RESULT_NO_ERROR) {
         return result;
     }
     const std::int32_t iterations = glowMode ? 7 : std::clamp(steps, 1, 8) - 1;
@@ -276,21 +259,19 @@ Zizuz::PResult KX3App::gaussianBlur(PRenderTarget* output, PTextureCommonBase* s
     setPostFxValue(12, group, static_cast<float>(squareWidth), static_cast<float>(squareHeight), 1.0f, 2.0f);
     for (std::int32_t n = 0; n < iterations; ++n) {
         setPostFxTexture(0, group, textureOf(squareA), 0);
-        if ((result = drawPostFxPass(squareB, nullptr, group, noAlpha ? "GaussianBlurYWithoutAlpha" : "GaussianBlurY", 0,
-                                     areaWidth, areaHeight)) !=
+        if ((result = drawPostFxPass(squareB, nullptr, group, noAlpha ? "GaussianBlurYWithoutAlpha" : "GaussianBlurY", 0)) !=
             Zizuz::ZE_RESULT_NO_ERROR) {
             return result;
         }
         setPostFxTexture(0, group, textureOf(squareB), 0);
-        if ((result = drawPostFxPass(squareA, nullptr, group, noAlpha ? "GaussianBlurXWithoutAlpha" : "GaussianBlurX", 0,
-                                     areaWidth, areaHeight)) !=
+        if ((result = drawPostFxPass(squareA, nullptr, group, noAlpha ? "GaussianBlurXWithoutAlpha" : "GaussianBlurX", 0)) !=
             Zizuz::ZE_RESULT_NO_ERROR) {
             return result;
         }
         if (glowMode && n == 0) {
             setPostFxTexture(0, 0, textureOf(squareA), 1);
             setPostFxValue(11, 0, 1.0f, 1.0f, 0.0f, 0.0f);
-            if ((result = drawPostFxPass(squareC, nullptr, 0, "CopyBuffer", 0, areaWidth, areaHeight)) != Zizuz::ZE_RESULT_NO_ERROR) {
+            if ((result = drawPostFxPass(squareC, nullptr, 0, "CopyBuffer", 0)) != Zizuz::ZE_RESULT_NO_ERROR) {
                 return result;
             }
         }
@@ -302,7 +283,7 @@ Zizuz::PResult KX3App::gaussianBlur(PRenderTarget* output, PTextureCommonBase* s
         setPostFxTexture(2, group, textureOf(squareC), 0);
         setPostFxValue(19, group, u, v, 0.0f, 1.0f - v);
     }
-    if ((result = drawPostFxPass(squareB, nullptr, group, last, 0, areaWidth, areaHeight)) != Zizuz::ZE_RESULT_NO_ERROR) {
+    if ((result = drawPostFxPass(squareB, nullptr, group, last, 0)) != Zizuz::ZE_RESULT_NO_ERROR) {
         return result;
     }
     std::uint32_t outWidth = 1;
