@@ -65,6 +65,13 @@ public:
     // A battle is pending whose transition zooms the screen (kind 2).
     virtual bool isZoomTransitionPending() const { return false; }
     void setVrMode(bool on) { m_vrMode = on; }
+    // Set by the application's fades: the field refreshes its picture
+    // once on its next update and clears it.
+    std::uint8_t m_frameRefreshRequest = 0;
+    // Set while the field starts a battle; with the member counts of its
+    // first three battle groups, a capture fade stages the transition.
+    std::uint8_t m_battleTransitionRunning = 0;
+    std::uint16_t m_battleGroupMembers[3] = {};
     // Flag bits of the open field menus (-1 asks for any); the field map
     // tests its own screens as well.
     virtual bool isMenuOpen(std::int32_t flags) const { return (m_openMenus & static_cast<std::uint32_t>(flags)) != 0; }
@@ -91,6 +98,33 @@ public:
     }
     // The character's mouth animation back to rest.
     virtual void resetCharacterMouth(std::int32_t character) { (void)character; }
+
+    // ---- What the party chatter reads ----
+    // The field's mode value: 0 and 30 stop the chatter and its window; 10,
+    // 11 and 20-22 hold back restricted lines.
+    virtual std::int32_t getChatterMode() const { return m_chatterMode; }
+    // The event object's state (-1 without one): 2 lets the chatter run
+    // under open menus and holds back restricted lines.
+    virtual std::int32_t getEventObjectState() const { return m_eventObjectState; }
+    // The ids of the talk object's list (0-2: kinds 24-26) into out; the count.
+    virtual std::uint32_t getTalkObjectIds(std::uint32_t list, std::uint16_t* out, std::uint32_t capacity) const {
+        (void)list;
+        (void)out;
+        (void)capacity;
+        return 0;
+    }
+    // The hurt party members the kind-15 chatter picks among; the count.
+    virtual std::uint32_t getHurtMembers(std::uint16_t* out, std::uint32_t capacity) const {
+        (void)out;
+        (void)capacity;
+        return 0;
+    }
+    // A mini-game keeps the field from running its chatter.
+    virtual bool isMinigameBlocking() const { return false; }
+    // The chatter window's place and colours of the mini-game layout.
+    virtual bool isMinigameLayout() const { return false; }
+    std::int32_t m_chatterMode = 1;
+    std::int32_t m_eventObjectState = -1;
 
     // ---- Characters ----
     virtual std::uint32_t getCharacterCount() const = 0;

@@ -1,6 +1,8 @@
 // The application object: construction, the scene it makes, activation,
 // the program-wide pointers and the flag and work areas.
 #include "game/app/kx3_app.h"
+
+#include "game/app/active_voice_manager.h"
 #include "game/app/services/save_progress_overlay.h"
 
 #include <algorithm>
@@ -33,6 +35,7 @@ KX3App::KX3App() {
     }
     m_systemSaveData.setDefaultSettings();
     m_gameSpeed.set(1.0f, 0.0f, 0);
+    m_activeVoice = new ActiveVoiceManager();
     m_slowMotion.set(1.0f, 0.0f, 0);
     createSaveState();
     // The mission counters live in works and are reported like any change.
@@ -58,6 +61,8 @@ KX3App::~KX3App() {
     // What a shutdown that never ran leaves behind.
     releaseSystemScript();
     releaseSaveState();
+    delete m_activeVoice;
+    m_activeVoice = nullptr;
     delete m_saveOverlay;
     m_saveOverlay = nullptr;
     m_tables.destroy();

@@ -49,6 +49,7 @@
 class BattleProc;
 class CharWork;
 class TextWindow;
+class ActiveVoiceManager;
 class CharDataTable;
 class FieldScene;
 class KX3CameraMngr;
@@ -481,13 +482,11 @@ public:
     const ScreenEffectState& getScreenEffectState() const { return m_screenEffect; }
     ScreenEffectState& getScreenEffectState() { return m_screenEffect; }
     ScreenEffectState m_screenEffect;
-    // The scripts' screen tint, dim, event timers, timer pairs and field
-    // light, advanced with the screen fades.
+    // The scripts' screen tint, dim and field light, advanced with the
+    // screen fades.
     ScriptScreenState scriptScreen;
     // Bit 0 while a fade channel rises, bit 1 while one falls.
     std::uint8_t getFadeBusy() const;
-    void setTimerPairA(float seconds) { scriptScreen.setTimerPair(0, seconds); }
-    void setTimerPairB(float seconds) { scriptScreen.setTimerPair(1, seconds); }
     // Towards full (on) or none over the time; 0 switches at once.
     void setScreenDim(bool on, float time) { scriptScreen.dim.set(on ? 1.0f : 0.0f, time, 0); }
     // A channel's level: mode 1 the absolute level (0 clear to 1 opaque),
@@ -593,24 +592,24 @@ public:
     void setLastRandomVoiceId(std::int32_t id) { m_lastRandomVoiceId = id; }
     // ---- What the field's object services ask of the application (pick-up
     // flights, footsteps, communication events) ----
-    // The party's active-voice line of a kind. Until the party's voice lines
-    // come, each request is kept: the last kind and how many came.
-    void triggerActiveVoice(std::int32_t kind) {
-        m_lastActiveVoiceKind = kind;
-        ++m_activeVoiceRequests;
-    }
+    // The party chatter of a kind: a speaker picked among the kind's
+    // candidates starts (or, deferred by the delay until the condition
+    // holds, queues) a conversation. Each request is counted, with its kind.
+    bool triggerActiveVoice(std::int32_t kind, std::int32_t groupIndex = 0, bool defer = false, float delay = 0.0f,
+                            bool (*condition)(KX3App&) = nullptr);
+    // The party chatter: made with the application, its table loaded at
+    // set-up; null only after shutdown.
+    ActiveVoiceManager* getActiveVoiceManager() const { return m_activeVoice; }
+    ActiveVoiceManager* m_activeVoice = nullptr;
     std::int32_t getLastActiveVoiceKind() const { return m_lastActiveVoiceKind; }
     std::uint32_t getActiveVoiceRequestCount() const { return m_activeVoiceRequests; }
     std::int32_t m_lastActiveVoiceKind = -1;
     std::uint32_t m_activeVoiceRequests = 0;
     // A chatter group started by id with its start delay, and one ended
-    // (9999 resets, 9998 stops every line, any other aborts that group):
-    // kept as the last of each until the chatter manager comes.
-    void queueActiveVoiceGroup(std::uint16_t group, float delay) {
-        m_queuedActiveVoiceGroup = group;
-        m_queuedActiveVoiceDelay = delay;
-    }
-    void endActiveVoiceGroup(std::uint16_t group) { m_endedActiveVoiceGroup = group; }
+    // (9999 resets, 9998 stops every line, any other aborts that group);
+    // the last of each is kept.
+    void queueActiveVoiceGroup(std::uint16_t group, float delay);
+    void endActiveVoiceGroup(std::uint16_t group);
     std::int32_t m_queuedActiveVoiceGroup = -1;
     float m_queuedActiveVoiceDelay = 0.0f;
     std::int32_t m_endedActiveVoiceGroup = -1;
@@ -647,6 +646,32 @@ public:
     void fadeOut(std::uint32_t channel, std::int32_t kind, float duration, float amount);
     void fadeIn(std::uint32_t channel, std::int32_t kind, float duration, float amount);
     bool isFadeState(std::uint32_t channel, std::int32_t state) const;
+    bool isNotFadeState(std::uint32_t channel, std::int32_t state) const;
+    // A capture fade on a field that starts no battle transition yet plays
+    // the screen effect of two or three battle groups (1105, 1106) once.
+    void stageBattleTransitionEffect();
+    // The stored kind; 0 for a channel above 4.
+    std::int32_t getFadeKind(std::uint32_t channel) const { return channel < kFadeChannelCount ? m_fades.kind[channel] : 0; }
+    // The channel back to idle at level 0; a channel above 4 clears all five.
+    void resetFades(std::uint32_t channel);
+    // One channel over the whole virtual screen: black (kind 0) or white
+    // (kind 3) at its level, the captured picture (kind 2) while it rises or
+    // is risen; a cross-fade (kind 1) is the composition's to draw.
+    void drawFade(std::uint32_t channel);
+    // The letterbox bars and the event band: shown over the time (value
+    // rising to the target), hidden over the time (value falling to 0 under
+    // a negative target); both 0 is hidden. The event band is refused, and
+    // hidden by its advance, while a battle runs in mode 2; its advance keeps
+    // scenario flag 804 set while the band is up.
+    void showLetterbox(float time);
+    void hideLetterbox(float time);
+    void updateLetterbox(float step);
+    // The two black bars, 32 pixels at the top and the bottom of the virtual
+    // screen, at the bars' opacity.
+    void drawLetterbox();
+    void showEventBand(float time);
+    void hideEventBand(float time);
+    void updateEventBand(float step);
     // The channels' advance of a frame (the field map's update calls it).
     // fadeStep advances the channels and the capture backdrop, effectStep
     // the screen effect.
@@ -702,6 +727,8 @@ public:
     // 0 silent, 1 speaking (mouth open), 2 mouth closed while the voice sounds.
     std::int32_t getCharacterVoiceState(std::int32_t owner, bool useLipTiming);
     int preloadVoice(std::int32_t id);
+    // The voice table's row of the id (replacements not applied); null when none.
+    const SeTableData* getVoiceRow(std::int32_t id) const { return findVoiceRow(id); }
     int setVoiceVolume(std::int32_t id, float volume, float time);
     int setVoicePitch(std::int32_t id, float semitones, float time, std::uint8_t curve);
     void advanceVoiceTimes();
@@ -837,6 +864,8 @@ public:
     static constexpr std::int32_t kCaptureClear = 4;
     void requestSceneCapture(std::int32_t bits) { m_captureRequest |= bits; }
     std::int32_t getSceneCaptureRequest() const { return m_captureRequest; }
+    // The field's frame clears each bit it serves.
+    void clearSceneCaptureRequest(std::int32_t bits) { m_captureRequest &= ~bits; }
     // Requests a capture with the depth-of-field override and fades the
     // backdrop in from its present alpha over the time (0: at once).
     void showCaptureBackdrop(float fadeTime);

@@ -315,14 +315,19 @@ bool KX3App::fadeToComposite(std::uint32_t& flags) {
     if (fades.state[0] == 0) {
         return false;
     }
-    const float level = getFadeLevel(0, 1);
-    const bool crossFade = fades.kind[0] == 1 || fades.kind[0] == 2;
-    const float white = fades.kind[0] == 3 ? 1.0f : 0.0f;
-    m_compositionFade[0] = white;
-    m_compositionFade[1] = white;
-    m_compositionFade[2] = white;
-    m_compositionFade[3] = level;
-    flags |= crossFade ? 2u : 1u;
+    // A cross-fade fades from the captured picture by its progress; black
+    // and white fades tint by their level. The captured-picture hold is
+    // drawn as an overlay, never composed.
+    const std::int32_t kind = fades.kind[0];
+    if (kind != 0 && kind != 1 && kind != 3) {
+        return false;
+    }
+    const float shade = kind == 0 ? 0.0f : 1.0f;
+    m_compositionFade[0] = shade;
+    m_compositionFade[1] = shade;
+    m_compositionFade[2] = shade;
+    m_compositionFade[3] = getFadeLevel(0, kind == 1 ? 0 : 1);
+    flags |= kind == 1 ? 2u : 1u;
     return true;
 }
 

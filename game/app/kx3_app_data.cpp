@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/sound/sound_base.h"
+#include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
 #include "game/app/field_scene.h"
 
@@ -98,6 +99,10 @@ bool KX3App::requestMapChange(const char* map, const char* entry, std::int32_t f
     m_autoModeRestoreTime = 2.5f;
     m_mapChangePending = 1;
     m_fastForwardDisplay = 100;
+    // Chatter does not follow the party to the next map unless it says so.
+    if (m_activeVoice != nullptr) {
+        m_activeVoice->onMapChange();
+    }
     setNextMapName(map);
     if (clearCurrent) {
         m_currentMapName[0] = '\0';

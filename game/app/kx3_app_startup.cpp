@@ -22,6 +22,7 @@
 #include "game/app/script_machine.h"
 #include "game/tables/sound_tables.h"
 #include "game/app/kx3_app.h"
+#include "game/app/active_voice_manager.h"
 #include "platform/os/process.h"
 #include "platform/store/store.h"
 
@@ -160,6 +161,7 @@ int KX3App::setupGameData() {
     m_effectMgr.setAssetLoader(m_assetLoader);
 
     m_tables.create();
+    m_activeVoice->init(this);
     portraits.init();
     nameVisual.init();
     setTradeTable(m_tables.trade);
@@ -294,6 +296,7 @@ Zizuz::PResult KX3App::exitApplication() {
     }
     (void)m_systemAssetHandles.reset();
 
+    m_activeVoice->shutdown();
     setTradeTable(nullptr);
     setNameTable(nullptr);
     m_tables.destroy();

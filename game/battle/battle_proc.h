@@ -41,6 +41,10 @@ public:
     bool isActive() const { return m_active; }
     bool hasSubObjects() const { return m_subObjects; }
     std::int32_t getBattleKind() const { return m_kind; }
+    // The controller's mode value: in mode 2 the application keeps its
+    // event band hidden.
+    std::int32_t getMode() const { return m_mode; }
+    void setMode(std::int32_t mode) { m_mode = mode; }
     // A giant-robot battle: the giant-robot mode's set-up marks it.
     bool isVardanBattle() const { return m_vardanBattle; }
     void setVardanBattle(bool on) { m_vardanBattle = on; }
@@ -108,6 +112,7 @@ private:
     void* m_fieldMap;
     const std::int32_t* m_apSource = nullptr;
     std::int32_t m_kind = -1;
+    std::int32_t m_mode = 0;
     std::int32_t m_endCode = 1;
     std::int32_t m_plannedEndCode = 2;
     std::int32_t m_resultValue = 1;

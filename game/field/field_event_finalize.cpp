@@ -115,7 +115,7 @@ void FieldEventHost::finalizeBeforeAssets(bool keepCharacters, bool) {
         app->portraits.close(PortraitSet::kAllKeys);
         app->nameVisual.release();
         app->resetFlag(kPlayTimerFlag);
-        app->setTimerPairB(0.0f);
+        app->hideEventBand(0.0f);
     }
     for (ObjectWork* object : m_field.getMapObjectList()) {
         if (object != nullptr && object->getAttachmentCount() != 0) {

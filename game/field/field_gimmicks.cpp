@@ -91,6 +91,7 @@ std::uint32_t FieldMap::applyTrapAreas(const Vector3& position) {
     if (matched != 0 && app != nullptr && !app->checkFlag(580)) {
         app->setFlag(580);
         noteStep("activeVoice18");
+        (void)playActiveVoice(18);
     }
     return matched;
 }
@@ -203,11 +204,7 @@ void FieldMap::announceSpecialMonsters(const CharWork& player) {
     }
 }
 
-bool FieldMap::playActiveVoice(std::int32_t kind) {
-    // The party's voice lines come with the application's active voices.
-    (void)kind;
-    return false;
-}
+bool FieldMap::playActiveVoice(std::int32_t kind) { return app != nullptr && app->triggerActiveVoice(kind); }
 
 void FieldMap::updateGimmicks() {
     noteStep("updateGimmicks");

@@ -14,6 +14,7 @@
 #include "game/battle/battle_proc.h"
 #include "engine/framework/vr/hmd_device.h"
 #include "game/field/field_map.h"
+#include "game/field/field_scene_capture.h"
 #include "game/field/field_render_scopes.h"
 
 using Zizuz::PRendering::PRenderTarget;
@@ -91,7 +92,7 @@ int FieldMap::renderFlatFrame() {
                             application.m_noFieldScene == 0 && m_render.hideScene == 0;
     noteStep("MonitorMgr::prepareFrame");
     noteStep("processSceneCaptures");
-    int result = 0;
+    int result = serveSceneCaptures(*this);
     if (sceneDrawn) {
         result = recordFlatScene(main, false, false, false);
     } else {

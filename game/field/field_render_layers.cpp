@@ -4,6 +4,7 @@
 // yet are named steps in their places.
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/rendering/scene_render_pass_type.h"
+#include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
 #include "game/field/field_map.h"
@@ -55,11 +56,13 @@ void FieldMap::drawUiScriptLayer() {
     }
     drawPromptBar();
     noteStep("fade:1");
+    app->drawFade(1);
     if (battle) {
         noteStep("battleUi:1");
     }
     noteStep("drawEntries:1");
     noteStep("fade:3");
+    app->drawFade(3);
     (void)app->renderer.setBlendMode(true, kBlendSourceAlpha, kBlendInverseSourceAlpha);
     noteStep("calendar");
 }
@@ -110,6 +113,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     // 10-13.
     noteStep("captureOverlay");
     noteStep("fade:4");
+    app->drawFade(4);
     noteStep("screens");
     if (m_heap.titleScreen != nullptr) {
         m_heap.titleScreen->render();
@@ -119,9 +123,14 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     // 14, 15: the field's message window and menus are the first
     // window-family manager's layer 0.
     noteStep("fade:0");
+    app->drawFade(0);
+    app->drawLetterbox();
     noteStep("windowFamily:0");
     if (m_msgWindow.isShown()) {
         m_msgWindow.render();
+    }
+    if (ActiveVoiceManager* chatter = app->getActiveVoiceManager(); chatter != nullptr) {
+        chatter->render();
     }
     for (ListMenu& menu : m_listMenus) {
         if (menu.isShown()) {
@@ -144,6 +153,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     drawCornerHints();
     noteStep("backlog");
     noteStep("fade:2");
+    app->drawFade(2);
     // 22.
     const Zizuz::PResult ended = renderer.endScene();
     (void)renderer.setAlphaTest(false, 7, 0.0f);

@@ -155,9 +155,11 @@ int FieldMap::drawEyeLayers2D(RenderTarget* main, std::int32_t eye) {
         noteStep("battleHud:1");
     }
     noteStep("fade:4");
+    app->drawFade(4);
     renderer.setCamera(&getEyeCamera(cameraMngr, eye), 0);
     noteStep("charaViewer");
     noteStep("fade:0");
+    app->drawFade(0);
     drawEffectGroup(7);
     renderer.setCamera(&getEyeCamera(cameraMngr, eye), 0);
     drawUiScriptLayer();
@@ -167,6 +169,7 @@ int FieldMap::drawEyeLayers2D(RenderTarget* main, std::int32_t eye) {
         noteStep("comfortFade");
     }
     noteStep("fade:2");
+    app->drawFade(2);
     const Zizuz::PResult ended = renderer.endScene();
     (void)renderer.setAlphaTest(false, 7, 0.0f);
     (void)renderer.setBlendMode(false, 6, 7);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/core/asset_loader.h"
+#include "game/app/active_voice_manager.h"
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 #include "game/field/ops_values.h"
@@ -444,6 +445,9 @@ int FieldMap::initField() {
                             ? 1
                             : 0;
     m_autoSaveTriggers[0] = m_autoSaveTriggers[1] = 0;
+    if (ActiveVoiceManager* chatter = app->getActiveVoiceManager(); chatter != nullptr) {
+        chatter->clear();
+    }
     m_justEntered = 1;
     // A change covered in the immediate mode ends once the screen is black.
     app->getNowLoadingRenderer().finishCover();

@@ -6,6 +6,7 @@
 
 #include "framework/core/text_helpers.h"
 #include "framework/sound/sound_base.h"
+#include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
@@ -248,6 +249,9 @@ void FieldMap::runCommonTail(float dt, float scaledTime) {
     m_screenFade.update(dt);
     app->updateFieldTimers(dt, scaledTime);
     app->updateScreenFades(dt);
+    if (ActiveVoiceManager* chatter = app->getActiveVoiceManager(); chatter != nullptr) {
+        chatter->update(dt);
+    }
     updateMapTime(scaledTime);
     updateWind();
     updateTimedSounds(dt);

@@ -4,6 +4,8 @@
 // tuning values and the mini-game starts.
 #include <cstring>
 
+#include "engine/physics/physics_world.h"
+#include "engine/rendering/renderer/render_thread.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
@@ -302,6 +304,15 @@ int fieldControlCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             }
             thread.finish();
             return yieldAt(thread, pos);
+        case 19:
+            // In step with the engine: the physics step in flight and the
+            // frame recorded so far are finished before the script goes on.
+            if (Zizuz::PPhysics::PPhysicsWorld* world = app->getPhysicsWorld(); world != nullptr) {
+                (void)world->waitForPendingStep();
+            }
+            (void)app->renderer.kick();
+            (void)Zizuz::PRendering::waitForRenderThread();
+            break;
         case 54:
             // A set beyond the saved flag words changes nothing.
             if (std::uint32_t saved = 0;

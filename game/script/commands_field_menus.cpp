@@ -270,14 +270,14 @@ int fadeCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         break;
     case 5:
         if (app != nullptr) {
-            app->scriptScreen.eventTimers[0] = {t, 0.0f};
+            app->showLetterbox(t);
             setMenuHold(*app, false);
         }
         script.m_eventMode = 1;
         break;
     case 105:
         if (app != nullptr) {
-            app->setTimerPairA(t);
+            app->hideLetterbox(t);
             setMenuHold(*app, true);
             app->m_eventSkipRequest = 0;
         }
@@ -285,20 +285,20 @@ int fadeCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         break;
     case 6:
         if (app != nullptr) {
-            app->scriptScreen.eventTimers[1] = {t, 0.0f};
+            app->showEventBand(t);
             app->setFlag(kLayoutFrozenFlag);
         }
         break;
     case 106:
         if (app != nullptr) {
-            app->setTimerPairB(t);
+            app->hideEventBand(t);
         }
         break;
     case 107:
         if (app == nullptr || eventsBusy()) {
             break;
         }
-        return wait(app->scriptScreen.timerPairRunning(1));
+        return wait(app->getEventBand().value != app->getEventBand().target);
     case 10:
         if (app != nullptr) {
             app->setScreenDim(true, t);

@@ -40,7 +40,7 @@ constexpr const char* kDemoEmptyTables[] = {
     "t_orb",      "t_mstqrt",  "t_linkab",   "t_likelv",  "t_navi",        "t_quest",   "t_notechar",
     "t_notecook", "t_notefish", "t_fish",    "t_notemons", "t_notecard",   "t_notebook", "t_notehelp",
     "t_notesynp", "t_visual",  "t_shop",     "t_infrf",   "t_trade",       "t_qu_cost", "t_slot",
-    "t_footstep", "t_title",   "t_namevis",  "t_assetcache", "t_voicereplace", "t_dspicon",
+    "t_active",   "t_footstep", "t_title",   "t_namevis",  "t_assetcache", "t_voicereplace", "t_dspicon",
 };
 
 // The title's texts.

@@ -91,6 +91,11 @@ std::vector<Schema> makeSchemas() {
     return {
         // Texts and names
         {"TextTableData", {{"id", T::I16}, {"text", T::String}}},
+        {"ActiveVoiceTableData",
+         {{"group", T::U16}, {"lineId", T::U16}, {"order", T::U16}, {"face", T::String}, {"voice", T::U16},
+          {"speaker", T::I16}, {"text", T::String}, {"extraTime", T::F32}, {"volume", T::F32},
+          {"letterFlags", T::String}, {"lineFlags", T::U16}, {"playedFlag", T::U16}, {"doneFlag", T::U16},
+          {"requiredFlag", T::U16}, {"excludingFlag", T::U16}, {"kind", T::U16}}},
         {"NameTableData",
          {{"id", T::I16}, {"name", T::String}, {"model", T::String}, {"animationScript", T::String},
           {"clipSet", T::String}, {"fifthName", T::String}, {"talkName", T::String}, {"offsetX", T::F32},

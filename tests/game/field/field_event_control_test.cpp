@@ -261,7 +261,7 @@ TEST_F(EventControlOnMap, FinalizingPutsTheScreenAndTheSoundsBack) {
         m_app.setFlag(804);
         const float turned[3] = {1.0f, 0.0f, 0.0f};
         m_app.setCharacterLightDirection(turned);
-        m_app.setTimerPairB(3.0f);
+        m_app.showEventBand(3.0f);
         m_field->getScriptMapSettings().screenColourFactor = 0.25f;
 
         m_steps.clear();
@@ -278,7 +278,8 @@ TEST_F(EventControlOnMap, FinalizingPutsTheScreenAndTheSoundsBack) {
         EXPECT_EQ(getTimedSounds() != nullptr, c.keepSounds);
         EXPECT_EQ(m_a->getStealthTarget(), 0.0f);
         EXPECT_FALSE(m_app.checkFlag(804));
-        EXPECT_FALSE(m_app.scriptScreen.timerPairRunning(1)) << "the second countdown pair stops";
+        EXPECT_EQ(m_app.getEventBand().value, 0.0f) << "the event band is hidden at once";
+        EXPECT_EQ(m_app.getEventBand().target, 0.0f);
         EXPECT_EQ(m_field->getScriptMapSettings().screenColourFactor, 1.0f);
         // The map's own light for the characters again.
         const float* mapLight = m_field->getEnvironment().activeColorSet.getCharaLightDirection();

@@ -94,6 +94,11 @@ TEST_F(MenuCommands, FadesAndTheirWaits) {
     load("  fade 101 300 1.0 0\n  set_int_var 62 [ 1 ]");
     EXPECT_EQ(m_script.getVar(62), 0);
     EXPECT_FALSE(camera.isSnapRequested());
+    // The cross-fade waits for its picture, which the field's frame captures.
+    steps(5);
+    EXPECT_FLOAT_EQ(m_app.getFadeChannels().elapsed[0], 0.0f);
+    ASSERT_NE(m_app.getSceneCaptureRequest() & KX3App::kCaptureFieldView, 0);
+    m_app.clearSceneCaptureRequest(KX3App::kCaptureFieldView);
     steps(25);
     EXPECT_EQ(m_script.getVar(62), 1);
     EXPECT_TRUE(camera.isSnapRequested()) << "the camera snaps once the fade is done";
@@ -110,7 +115,7 @@ TEST_F(MenuCommands, FadesAndTheirWaits) {
     load("  fade 5 1000\n  set_int_var 60 [ 1 ]");
     EXPECT_EQ(m_script.m_eventMode, 1);
     EXPECT_EQ(m_app.getStateFlags() & kMenuHold, 0u);
-    EXPECT_FLOAT_EQ(m_app.scriptScreen.eventTimers[0].duration, 1.0f);
+    EXPECT_FLOAT_EQ(m_app.getLetterboxBars().target, 1.0f);
     load("  fade 105 0\n  fade 6 2000\n  fade 106 200\n  fade 107 0\n  set_int_var 59 [ 1 ]");
     EXPECT_EQ(m_script.m_eventMode, 0);
     EXPECT_NE(m_app.getStateFlags() & kMenuHold, 0u);

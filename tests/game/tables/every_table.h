@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/field/field_map_tables.h"
+#include "game/tables/active_voice_table.h"
 #include "game/tables/battle_table.h"
 #include "game/tables/character_tables.h"
 #include "game/tables/help_attach_tables.h"
@@ -34,7 +35,7 @@ inline const char* const kEveryTableFile[] = {
     "t_place",   "t_title",     "t_visual",     "t_dspicon",      "t_assetcache", "t_dlc",      "t_horse",
     "t_hikitugi", "t_footstep", "t_trade",      "t_shop",         "t_quest",   "t_navi",        "t_notebook",
     "t_notesynp", "t_notecard", "t_notehelp",   "t_notechar",     "t_notecook", "t_notefish",   "t_fish",
-    "t_notemons", "t_infrf",    "t_infinity",   "t_evtable",      "t_face",    "t_marker",
+    "t_notemons", "t_infrf",    "t_infinity",   "t_evtable",      "t_face",    "t_marker",    "t_active",
 };
 
 // The number of records all tables hold together, so callers can check that
@@ -194,6 +195,10 @@ inline std::uint64_t buildEveryTable() {
         faces.findFace(-1);
         faces.findCutin(0);
         MarkerTable markers;
+        ActiveVoiceTable chatter;
+        chatter.findForSpeaker(1, 1);
+        chatter.findGroupLine(1, 1);
+        records += chatter.m_entries.count();
         records += events.groups.count() + events.events.count() + faces.popupFaces.count() + faces.cutins.count() +
                    markers.markers.count();
     }

@@ -1,0 +1,135 @@
+// The full-screen overlays the field frame draws at its fixed places: a fade
+// channel's quad and the letterbox bars, with the bars' and the event band's
+// show, hide and advance.
+#include <cmath>
+
+#include "engine/d3d11/render_target_d3d11.h"
+#include "framework/app/primitive_renderer.h"
+#include "game/app/field_scene.h"
+#include "game/app/kx3_app.h"
+#include "game/battle/battle_proc.h"
+#include "game/draw/sprite_renderer.h"
+
+namespace {
+
+constexpr std::uint32_t kWhiteImage = 0;
+constexpr std::uint32_t kBlackImage = 25;
+constexpr float kScreenWidth = 1920.0f;
+constexpr float kScreenHeight = 1080.0f;
+constexpr float kBarHeight = 32.0f;
+constexpr std::uint16_t kEventBandFlag = 804;
+
+// Rising towards its target, or falling to nothing under a negative one.
+void advanceBars(KX3App::BarPair& bars, float step) {
+    if (bars.target >= 0.0f) {
+        bars.value = std::fmin(bars.value + step, bars.target);
+        return;
+    }
+    bars.value -= step;
+    if (bars.value <= 0.0f) {
+        bars.value = 0.0f;
+        bars.target = 0.0f;
+    }
+}
+
+}  // namespace
+
+void KX3App::drawFade(std::uint32_t channel) {
+    if (channel >= kFadeChannelCount || m_fades.state[channel] == 0) {
+        return;
+    }
+    // The states go to the renderer the 2D drawing records on.
+    Zizuz::PRendering::PRendererBase* target = FPrimitiveRenderer::getRenderer();
+    if (target == nullptr) {
+        target = &renderer;
+    }
+    (void)target->setAlphaTest(true, 7, 0.0f);
+    (void)target->setBlendMode(true, 6, 7);
+    (void)target->setDepthTest(false, 7);
+    (void)target->setCullMode(1);
+    // Taken for its mark of a phase at its end.
+    (void)getFadeLevel(channel, 0);
+    const std::int32_t kind = m_fades.kind[channel];
+    Zizuz::PRendering::PTexture2D* texture = nullptr;
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (kind == 0 || kind == 3) {
+        texture = getSystemTexture(kWhiteImage);
+        const float shade = kind == 3 ? 1.0f : 0.0f;
+        colour[0] = colour[1] = colour[2] = shade;
+        colour[3] = getFadeLevel(channel, 1);
+    } else if (kind == 2) {
+        const std::int16_t state = m_fades.state[channel];
+        if (state != 1 && state != 3) {
+            return;
+        }
+        const PostProcessTargets::Target* capture = m_postProcessTargets.capture[0];
+        texture = capture != nullptr && capture->m_texture != nullptr
+                      ? static_cast<Zizuz::PRendering::PTexture2D*>(capture->m_texture)
+                      : getSystemTexture(kBlackImage);
+    } else {
+        return;
+    }
+    (void)drawTextureRect(texture, 0.0f, 0.0f, kScreenWidth, kScreenHeight, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, colour,
+                          nullptr, nullptr, 0);
+}
+
+void KX3App::showLetterbox(float time) {
+    m_letterbox.target = time;
+    m_letterbox.value = 0.0f;
+}
+
+void KX3App::hideLetterbox(float time) {
+    m_letterbox.value = time;
+    m_letterbox.target = -time;
+}
+
+void KX3App::updateLetterbox(float step) { advanceBars(m_letterbox, step); }
+
+void KX3App::drawLetterbox() {
+    const FieldScene* field = getFieldMap();
+    if ((field != nullptr && field->isVrMode()) || m_letterbox.target == 0.0f) {
+        return;
+    }
+    const float colour[4] = {0.0f, 0.0f, 0.0f, m_letterbox.value / std::fabs(m_letterbox.target)};
+    Zizuz::PRendering::PTexture2D* white = getSystemTexture(kWhiteImage);
+    (void)drawTextureRect(white, 0.0f, 0.0f, kScreenWidth, kBarHeight, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, colour, nullptr,
+                          nullptr, 0);
+    (void)drawTextureRect(white, 0.0f, kScreenHeight - kBarHeight, kScreenWidth, kScreenHeight, 0.0f, 0.0f, 1.0f,
+                          1.0f, 0.0f, colour, nullptr, nullptr, 0);
+}
+
+namespace {
+
+bool battleHidesEventBand(const BattleProc* battle) {
+    return battle != nullptr && battle->isActive() && battle->getMode() == 2;
+}
+
+}  // namespace
+
+void KX3App::showEventBand(float time) {
+    if (battleHidesEventBand(getBattleProc())) {
+        return;
+    }
+    m_eventBand.target = time;
+    m_eventBand.value = 0.0f;
+}
+
+void KX3App::hideEventBand(float time) {
+    if (m_eventBand.target > 0.0f) {
+        m_eventBand.value = time;
+        m_eventBand.target = -time;
+    }
+}
+
+void KX3App::updateEventBand(float step) {
+    if (battleHidesEventBand(getBattleProc())) {
+        m_eventBand.value = 0.0f;
+        m_eventBand.target = 0.0f;
+    }
+    advanceBars(m_eventBand, step);
+    if (m_eventBand.value == 0.0f && m_eventBand.target == 0.0f) {
+        resetFlag(kEventBandFlag);
+    } else {
+        setFlag(kEventBandFlag);
+    }
+}

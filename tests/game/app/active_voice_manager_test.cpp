@@ -1,0 +1,386 @@
+// The party chatter on a "t_active" written by tools/tbl: the table's rows
+// and letters, a conversation played line by line on the field's frames,
+// interruption by priority, the speaker's pick, alternatives, deferred
+// requests, the history and the ways chatter ends.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/active_voice_manager.h"
+#include "game/field/field_map.h"
+#include "tests/game/app/kx3_app_fixture.h"
+#include "tools/tbl/tbl_writer.h"
+
+namespace {
+
+using GameAppTest::TestApp;
+using Manager = ActiveVoiceManager;
+
+constexpr float kFrame = 0.1f;
+
+struct Line {
+    std::int64_t group, lineId, order, speaker, kind;
+    std::string letters = "";
+    std::int64_t lineFlags = 0;
+    std::int64_t playedFlag = 0;
+    std::int64_t doneFlag = 0;
+    float extraTime = 0.5f;
+    std::int64_t requiredFlag = 0;
+    std::int64_t excludingFlag = 0;
+};
+
+TblTool::Row lineRow(const Line& l) {
+    return TblTool::schemaRow("ActiveVoiceTableData",
+                              {{"group", l.group},
+                               {"lineId", l.lineId},
+                               {"order", l.order},
+                               {"face", std::string()},
+                               {"speaker", l.speaker},
+                               {"text", "line " + std::to_string(l.lineId)},
+                               {"extraTime", double{l.extraTime}},
+                               {"volume", 1.0},
+                               {"letterFlags", l.letters},
+                               {"lineFlags", l.lineFlags},
+                               {"playedFlag", l.playedFlag},
+                               {"doneFlag", l.doneFlag},
+                               {"requiredFlag", l.requiredFlag},
+                               {"excludingFlag", l.excludingFlag},
+                               {"kind", l.kind}});
+}
+
+class ActiveVoice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_app = std::make_unique<TestApp>();
+        m_app->requestScene(0);
+        ASSERT_EQ(m_app->initScene(), Zizuz::ZE_RESULT_NO_ERROR);
+        m_field = static_cast<FieldMap*>(m_app->getFieldMap());
+        ASSERT_NE(m_field, nullptr);
+        m_app->clearMapChangePending();
+        m_chatter = m_app->getActiveVoiceManager();
+        ASSERT_NE(m_chatter, nullptr);
+    }
+    void TearDown() override {
+        if (m_app != nullptr) {
+            (void)m_app->exitScene();
+        }
+    }
+    void writeLines(const std::vector<Line>& lines, std::vector<TblTool::Row> extra = {}) {
+        TblTool::Table table;
+        for (const Line& l : lines) {
+            table.rows.push_back(lineRow(l));
+        }
+        table.rows.insert(table.rows.end(), extra.begin(), extra.end());
+        const std::filesystem::path path = m_firstMap.folder().path() / "data/text/dat/t_active.tbl";
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(table)));
+        m_chatter->init(m_app.get());
+        ASSERT_NE(m_chatter->getTable(), nullptr);
+    }
+    void party(std::initializer_list<std::uint16_t> ids) {
+        for (const std::uint16_t id : ids) {
+            ASSERT_TRUE(m_app->addPartyMember(id));
+        }
+    }
+    void frames(int count) {
+        for (int n = 0; n < count; ++n) {
+            m_chatter->update(kFrame);
+        }
+    }
+    // The line ids the chatter shows until it falls silent.
+    std::vector<std::uint16_t> playAll(int limit = 400) {
+        std::vector<std::uint16_t> shown;
+        for (int n = 0; n < limit && (m_chatter->getCurrentGroup() != 0 || (m_chatter->getStatus() & Manager::kShowing) != 0); ++n) {
+            m_chatter->update(kFrame);
+            const std::uint32_t count = m_chatter->getHistoryCount();
+            if (count != 0 && (shown.empty() || shown.back() != m_chatter->getHistoryRow(0)->lineId) &&
+                shown.size() < count) {
+                shown.push_back(m_chatter->getHistoryRow(0)->lineId);
+            }
+        }
+        return shown;
+    }
+
+    GameAppTest::UserFolder m_user;
+    GameAppTest::FirstMapFolder m_firstMap;
+    std::unique_ptr<TestApp> m_app;
+    FieldMap* m_field = nullptr;
+    Manager* m_chatter = nullptr;
+};
+
+TEST_F(ActiveVoice, TheTableReadsItsRowsLettersAndFlags) {
+    writeLines({{5, 51, 1, 3, 7, "xFqOE", 0x22, 900, 901, 0.25f, 902, 903}},
+               {TblTool::schemaRow("TextTableData", {{"id", std::int64_t{1}}, {"text", std::string("other")}})});
+    const ActiveVoiceTable& table = *m_chatter->getTable();
+    ASSERT_EQ(table.m_entries.count(), 2u) << "one entry a row";
+    const ActiveVoiceTable::Entry& e = table.m_entries[0];
+    EXPECT_EQ(e.group, 5);
+    EXPECT_EQ(e.lineId, 51);
+    EXPECT_EQ(e.speaker, 3);
+    EXPECT_STREQ(e.text.text(), "line 51");
+    EXPECT_FLOAT_EQ(e.extraTime, 0.25f);
+    EXPECT_EQ(e.letterFlags, ActiveVoiceTable::kLetterF | ActiveVoiceTable::kLetterO | ActiveVoiceTable::kLetterE);
+    EXPECT_EQ(ActiveVoiceTable::priorityOf(e), 2u);
+    EXPECT_EQ(e.lineFlags, 0x22);
+    EXPECT_EQ(e.playedFlag, 900);
+    EXPECT_EQ(e.doneFlag, 901);
+    EXPECT_EQ(e.kind, 7);
+    EXPECT_EQ(table.m_entries[1].lineId, 0) << "a row of another kind is empty";
+
+    // Only the first 16 letters count.
+    EXPECT_EQ(ActiveVoiceTable::parseLetters("................B"), 0);
+    EXPECT_EQ(ActiveVoiceTable::parseLetters("...............B"), ActiveVoiceTable::kLetterB);
+
+    // The speaker's line needs its required flag and lacks its excluding one.
+    EXPECT_EQ(table.findForSpeaker(3, 7), nullptr);
+    m_app->setFlag(902);
+    EXPECT_EQ(table.findForSpeaker(3, 7), &e);
+    m_app->setFlag(903);
+    EXPECT_EQ(table.findForSpeaker(3, 7), nullptr);
+    EXPECT_EQ(table.findGroupLine(5, 1), &e);
+    EXPECT_EQ(table.findGroupLine(5, 2), nullptr);
+}
+
+TEST_F(ActiveVoice, AConversationPlaysLineByLineAndMayPlayAgain) {
+    party({2, 4});
+    writeLines({
+        {10, 101, 1, 2, 0, "", 0x02, 700, 710},
+        {10, 102, 2, 4, 0, "", 0x10, 0, 711},
+        {10, 103, 3, 2, 0, "", 0x20, 0, 712},
+        {10, 104, 4, 4, 0},  // after the last line: never reached
+    });
+    ASSERT_TRUE(m_chatter->queueGroup(10, 0.2f, false));
+    EXPECT_TRUE(m_app->checkFlag(700)) << "marked played";
+    EXPECT_EQ(m_chatter->getCurrentGroup(), 10);
+    frames(1);
+    EXPECT_EQ(m_chatter->getStatus() & Manager::kShowing, 0) << "the start delay first";
+    frames(2);
+    EXPECT_NE(m_chatter->getStatus() & Manager::kShowing, 0);
+    EXPECT_NE(m_chatter->getStatus() & Manager::kHoldsField, 0);
+    EXPECT_TRUE(m_app->checkFlag(710));
+    EXPECT_FALSE(m_app->checkFlag(711));
+    EXPECT_STREQ(m_chatter->getWindow().getShownText(), "line 101");
+    // 0.5 s starting, 3.5 s without a voice and 0.5 s more, 0.5 s closing.
+    frames(48);
+    EXPECT_FALSE(m_app->checkFlag(711)) << "the second line waits its turn";
+    frames(8);
+    EXPECT_TRUE(m_app->checkFlag(711));
+    EXPECT_EQ(m_chatter->getStatus() & Manager::kHoldsField, 0) << "its line flag keeps the field free";
+    EXPECT_EQ(playAll(), (std::vector<std::uint16_t>{102, 103}));
+    EXPECT_EQ(m_chatter->getCurrentGroup(), 0);
+    EXPECT_EQ(m_chatter->getHistoryCount(), 3u) << "nothing after the last line";
+    EXPECT_FALSE(m_app->checkFlag(700)) << "repeatable: its played flag is cleared";
+    EXPECT_TRUE(m_chatter->queueGroup(10, 0.0f, false)) << "plays again";
+}
+
+TEST_F(ActiveVoice, ARepeatableLineOfKindThreeStaysPlayedWhenItEndsNormally) {
+    party({2});
+    writeLines({{11, 111, 1, 2, 3, "", 0x22, 720}, {12, 121, 1, 2, 0, "", 0x22, 721}});
+    ASSERT_TRUE(m_chatter->queueGroup(11, 0.0f, false));
+    (void)playAll();
+    EXPECT_TRUE(m_app->checkFlag(720)) << "kind 3";
+    ASSERT_TRUE(m_chatter->queueGroup(12, 0.0f, false));
+    (void)playAll();
+    EXPECT_FALSE(m_app->checkFlag(721)) << "kind 0";
+}
+
+TEST_F(ActiveVoice, OnlyAStrictlyHigherPriorityInterrupts) {
+    // Every party member has a line of each kind, so that whoever is
+    // picked leads to the kind's conversation.
+    party({2, 3});
+    writeLines({
+        {20, 201, 1, 1, 0, "O"},
+        {21, 211, 1, 2, 6, "O"},
+        {21, 212, 2, 3, 6, "O"},
+        {22, 221, 1, 3, 7, "F"},
+        {22, 222, 2, 2, 7, "F"},
+        {23, 231, 1, 3, 8, ""},
+        {23, 232, 2, 2, 8, ""},
+    });
+    ASSERT_TRUE(m_chatter->queueGroup(20, 0.0f, false));
+    frames(2);
+    EXPECT_FALSE(m_app->triggerActiveVoice(6)) << "same priority";
+    EXPECT_FALSE(m_app->triggerActiveVoice(8)) << "lower priority";
+    EXPECT_EQ(m_chatter->getCurrentGroup(), 20);
+    EXPECT_TRUE(m_app->triggerActiveVoice(7)) << "'F' over 'O'";
+    EXPECT_EQ(m_chatter->getCurrentGroup(), 22);
+    EXPECT_EQ(m_chatter->getHistoryRow(0)->lineId, 201) << "the interrupted line was shown";
+    EXPECT_EQ(m_chatter->getGroupLetterFlags(), ActiveVoiceTable::kLetterF);
+}
+
+TEST_F(ActiveVoice, SpeakersTakeTurnsUntilEveryoneHasSpoken) {
+    party({1, 2});
+    writeLines({{30, 301, 1, 1, 4}, {31, 311, 1, 2, 4}});
+    std::vector<std::uint16_t> speakers;
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_TRUE(m_app->triggerActiveVoice(4)) << n;
+        speakers.push_back(m_chatter->getLastSpeaker());
+        m_app->endActiveVoiceGroup(9999);
+    }
+    EXPECT_NE(speakers[0], speakers[1]);
+    EXPECT_EQ(speakers[2], speakers[0]) << "turns start afresh, the last speaker left out";
+    EXPECT_TRUE(m_chatter->hasSpoken(speakers[0]));
+    EXPECT_FALSE(m_chatter->hasSpoken(speakers[1])) << "the marks were cleared";
+
+    // A sole candidate speaks again although it spoke last.
+    writeLines({{32, 321, 1, 5, 9}});
+    party({5});
+    m_app->removePartyMember(1);
+    m_app->removePartyMember(2);
+    ASSERT_TRUE(m_app->triggerActiveVoice(9));
+    m_app->endActiveVoiceGroup(9999);
+    EXPECT_TRUE(m_app->triggerActiveVoice(9));
+    EXPECT_FALSE(m_app->triggerActiveVoice(10)) << "nobody has a line of that kind";
+}
+
+TEST_F(ActiveVoice, OnlyTheFirstPresentAlternativePlays) {
+    party({1, 3, 4});
+    writeLines({
+        {40, 401, 1, 1, 0},
+        {40, 402, 2, 2, 0, "", 0x80},  // absent
+        {40, 403, 3, 3, 0, "", 0x80},
+        {40, 404, 4, 4, 0, "", 0x80},
+        {40, 405, 5, 6, 0, "", 0x40},  // must be in the party
+        {40, 406, 6, 1, 0},
+    });
+    ASSERT_TRUE(m_chatter->queueGroup(40, 0.0f, false));
+    EXPECT_EQ(playAll(), (std::vector<std::uint16_t>{401, 403, 406}));
+}
+
+TEST_F(ActiveVoice, DeferredRequestsWaitForTheirDelayAndCondition) {
+    party({1, 2, 3, 4, 5});
+    writeLines({{50, 501, 1, 1, 3}, {51, 511, 1, 2, 3}, {52, 521, 1, 3, 3}, {53, 531, 1, 4, 3},
+                {54, 541, 1, 5, 3}});
+    static bool s_ready = false;
+    s_ready = false;
+    ASSERT_TRUE(m_app->triggerActiveVoice(3, 0, true, 0.3f, [](KX3App&) { return s_ready; }));
+    frames(5);
+    EXPECT_EQ(m_chatter->getCurrentGroup(), 0) << "the condition holds it";
+    s_ready = true;
+    frames(1);
+    EXPECT_NE(m_chatter->getCurrentGroup(), 0);
+    m_app->endActiveVoiceGroup(9999);
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_TRUE(m_app->triggerActiveVoice(3, 0, true, 5.0f, nullptr)) << n;
+    }
+    EXPECT_FALSE(m_app->triggerActiveVoice(3, 0, true, 5.0f, nullptr)) << "a fifth of priority 0";
+    m_app->endActiveVoiceGroup(9999);
+    EXPECT_EQ(m_chatter->getRequest(0).sequence, 0u) << "a reset frees the requests";
+}
+
+TEST_F(ActiveVoice, TheHistoryKeepsTheNewestHundred) {
+    std::vector<Line> lines;
+    for (std::int64_t n = 1; n <= 101; ++n) {
+        lines.push_back({600 + n, n, 1, 1, 0, "", 0, 0, 0, 0.0f});
+    }
+    writeLines(lines);
+    for (std::uint16_t n = 1; n <= 101; ++n) {
+        ASSERT_TRUE(m_chatter->queueGroup(static_cast<std::uint16_t>(600 + n), 0.0f, false)) << n;
+        // Aborted while waiting: the line enters the history as it ends.
+        m_chatter->abortGroup(static_cast<std::uint16_t>(600 + n));
+    }
+    EXPECT_EQ(m_chatter->getHistoryCount(), 100u);
+    EXPECT_EQ(m_chatter->getHistoryRow(0)->lineId, 101);
+    EXPECT_EQ(m_chatter->getHistoryRow(99)->lineId, 2) << "the first was dropped";
+}
+
+TEST_F(ActiveVoice, ChatterStopsOrWaitsForTheField) {
+    party({1});
+    writeLines({{70, 701, 1, 1, 0, "", 0x01}, {71, 711, 1, 1, 0}, {71, 712, 2, 1, 0}});
+    struct Case {
+        const char* name;
+        std::int32_t mode;
+        std::int32_t eventState;
+        bool updated;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"mode 0 stops", 0, -1, false, false},
+        {"mode 30 stops", 30, -1, false, false},
+        {"mode 10 holds a restricted line", 10, -1, true, false},
+        {"event object state 2 holds it", 1, 2, true, false},
+        {"plain field", 1, -1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_chatter->reset();
+        m_field->m_chatterMode = c.mode;
+        m_field->m_eventObjectState = c.eventState;
+        ASSERT_TRUE(m_chatter->queueGroup(70, 0.0f, false));
+        frames(2);
+        EXPECT_EQ((m_chatter->getStatus() & Manager::kUpdated) != 0, c.updated);
+        EXPECT_EQ((m_chatter->getStatus() & Manager::kShowing) != 0, c.shows);
+    }
+
+    // 9998 closes what shows and leaves the waiting lines; 9999 ends them.
+    m_field->m_chatterMode = 1;
+    m_field->m_eventObjectState = -1;
+    m_chatter->reset();
+    ASSERT_TRUE(m_chatter->queueGroup(71, 0.0f, false));
+    frames(2);
+    ASSERT_EQ(m_chatter->getSlot(0).state, Manager::kStarting);
+    m_app->endActiveVoiceGroup(9998);
+    EXPECT_EQ(m_chatter->getSlot(0).state, Manager::kFree) << "the showing line is closed";
+    EXPECT_EQ(m_chatter->getCurrentGroup(), 71) << "the second line still waits";
+    EXPECT_EQ(m_chatter->getSlot(1).state, Manager::kWaiting);
+    m_app->endActiveVoiceGroup(9999);
+    EXPECT_EQ(m_chatter->getCurrentGroup(), 0);
+    EXPECT_EQ(m_chatter->getSlot(1).state, Manager::kFree);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActiveVoice, OnlyAConversationMarkedBGoesOnAcrossAMapChange) {
+    party({1});
+    writeLines({{80, 801, 1, 1, 0, "B"}, {81, 811, 1, 1, 0}});
+    for (const std::uint16_t group : {80, 81}) {
+        SCOPED_TRACE(group);
+        m_chatter->reset();
+        ASSERT_TRUE(m_chatter->queueGroup(group, 0.0f, false));
+        frames(1);
+        ASSERT_TRUE(m_app->requestMapChange("m0100", "DefaultEntry", 0, false, false));
+        m_app->clearMapChangePending();
+        EXPECT_EQ(m_chatter->getCurrentGroup(), group == 80 ? 80 : 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActiveVoice, HurtMembersSpeakUpByTheirHealth) {
+    party({1, 2, 3});
+    writeLines({{90, 901, 1, 1, 15}, {91, 911, 1, 2, 15}, {92, 921, 1, 3, 15}});
+    struct Case {
+        const char* name;
+        std::uint32_t hp[3];
+        std::int32_t speaker;
+    };
+    const Case cases[] = {
+        {"a low member still standing", {10, 100, 50}, 1},
+        {"the low one is down: the weakest standing", {0, 30, 90}, 2},
+        {"nobody low, the front line worn", {35, 30, 30}, 2},
+        {"nobody low, the front line fresh", {90, 90, 21}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_chatter->reset();
+        for (std::uint32_t n = 0; n < 3; ++n) {
+            KX3App::CharacterStatus* status = m_app->getCharacterStatus(n + 1);
+            ASSERT_NE(status, nullptr);
+            status->maxHp = 100;
+            status->hp = c.hp[n];
+        }
+        EXPECT_EQ(m_app->triggerActiveVoice(15), c.speaker >= 0);
+        if (c.speaker >= 0) {
+            EXPECT_EQ(m_chatter->getLastSpeaker(), c.speaker);
+        }
+    }
+}
+
+}  // namespace
