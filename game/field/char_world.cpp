@@ -69,6 +69,12 @@ const char* CharWorld::getFaceClipName(std::uint16_t) { return nullptr; }
 bool CharWorld::isPlayerVehicle(const CharWork&) const { return false; }
 float CharWorld::getPlayerSpeed() const { return 0.0f; }
 float CharWorld::getRunThreshold() const { return 3.0f; }
+std::int32_t CharWorld::getCharacterLevel(std::uint16_t) const { return 1; }
+bool CharWorld::partyHasEquipAbility(std::uint16_t) const { return false; }
+
+Zizuz::PRendering::PTexture2D* CharWorld::getShadowTexture() { return nullptr; }
+bool CharWorld::areRealShadowsOff() const { return false; }
+Zizuz::Math::Vector4 CharWorld::getLightColour() const { return Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f); }
 std::int32_t CharWorld::getCharacterVoiceState(std::uint16_t) { return 0; }
 void CharWorld::stopEffect(EffectPlayWork& work, bool immediate) {
     if (!immediate && (work.state & EffectPlayWork::kStateHidden) == 0) {

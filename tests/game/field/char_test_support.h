@@ -94,9 +94,17 @@ public:
 
     bool isFootstepPlayer(const CharWork& character) const override { return &character == m_footstepPlayer; }
     void countPlayerStep() override { ++m_playerSteps; }
+    std::int32_t getCharacterLevel(std::uint16_t chrId) const override {
+        auto found = m_levels.find(chrId);
+        return found != m_levels.end() ? found->second : 1;
+    }
+    bool partyHasEquipAbility(std::uint16_t ability) const override { return ability == m_partyAbility; }
 
     Zizuz::PCluster* m_source;
     const CharWork* m_footstepPlayer = nullptr;
+    std::map<std::uint16_t, std::int32_t> m_levels;
+    // The one ability a party member's quartz has (0: none).
+    std::uint16_t m_partyAbility = 0;
     int m_playerSteps = 0;
     std::vector<std::pair<EffectPlayWork*, bool>> m_stopped;
     std::vector<std::pair<const KX3EffectData*, bool>> m_ownerStops;
