@@ -415,6 +415,7 @@ int FieldMap::initField() {
         loader->m_deferUnloads = true;
     }
     logSeparator();
+    resetScreenOnEntry();
     runHook(m_scripts[kMapScript], "InitFieldEnd");
     m_returningFromBattle = 0;
     m_autoLoadEntry = 0;
@@ -440,6 +441,7 @@ int FieldMap::initField() {
     if (ActiveVoiceManager* chatter = app->getActiveVoiceManager(); chatter != nullptr) {
         chatter->clear();
     }
+    queueEntryChatter();
     m_justEntered = 1;
     // A change covered in the immediate mode ends once the screen is black.
     app->getNowLoadingRenderer().finishCover();
