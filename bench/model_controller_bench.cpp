@@ -4,11 +4,13 @@
 // the same 100 animation networks evaluated in one engine batch followed by a
 // plain loop over the joint matrices (local to world down the hierarchy, then
 // the skinning palette). The pool's worker count comes from
-// ZIZUZ_BENCH_WORKERS (1 unless set). Prints the medians and their ratio.
+// ZIZUZ_BENCH_WORKERS (1 unless set). Prints the medians and their ratio;
+// ZIZUZ_BENCH_POSES compares two builds instead (comparePoses below).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -159,28 +161,32 @@ void BM_ControllerUpdates(benchmark::State& state) {
 }
 BENCHMARK(BM_ControllerUpdates)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
+void baselineFrame(Crowd& c) {
+    constexpr std::uint32_t kJoints = ZizuzTools::kModelKitRigJoints;
+    {
+        Zizuz::PAnimation::PAnimationNetworkBatch batch(Zizuz::PAnimation::PAnimationNetworkBatch::kMaxCapacity);
+        for (FDaeController* model : c.m_models) {
+            batch.add(model->getAnimationController()->getNetworkInstance());
+        }
+        batch.finish();
+    }
+    for (std::uint32_t n = 0; n < kControllers; ++n) {
+        const Zizuz::PRendering::PMeshInstance* instance = c.m_rigInstances[n];
+        Matrix4* world = &c.m_world[n * kJoints];
+        Matrix4* palette = &c.m_palette[n * kJoints];
+        for (std::uint32_t j = 0; j < kJoints; ++j) {
+            const Matrix4 local = instance->m_currentPose[j].toMatrix4();
+            const std::int32_t parent = c.m_parents[j];
+            world[j] = parent < 0 ? local : world[static_cast<std::uint32_t>(parent)] * local;
+            palette[j] = world[j] * c.m_bindInverse[j];
+        }
+    }
+}
+
 void BM_BatchAndPlainLoop(benchmark::State& state) {
     Crowd& c = crowd();
-    constexpr std::uint32_t kJoints = ZizuzTools::kModelKitRigJoints;
     for (auto _ : state) {
-        {
-            Zizuz::PAnimation::PAnimationNetworkBatch batch(Zizuz::PAnimation::PAnimationNetworkBatch::kMaxCapacity);
-            for (FDaeController* model : c.m_models) {
-                batch.add(model->getAnimationController()->getNetworkInstance());
-            }
-            batch.finish();
-        }
-        for (std::uint32_t n = 0; n < kControllers; ++n) {
-            const Zizuz::PRendering::PMeshInstance* instance = c.m_rigInstances[n];
-            Matrix4* world = &c.m_world[n * kJoints];
-            Matrix4* palette = &c.m_palette[n * kJoints];
-            for (std::uint32_t j = 0; j < kJoints; ++j) {
-                const Matrix4 local = instance->m_currentPose[j].toMatrix4();
-                const std::int32_t parent = c.m_parents[j];
-                world[j] = parent < 0 ? local : world[static_cast<std::uint32_t>(parent)] * local;
-                palette[j] = world[j] * c.m_bindInverse[j];
-            }
-        }
+        baselineFrame(c);
         benchmark::DoNotOptimize(c.m_palette.data());
         benchmark::ClobberMemory();
     }
@@ -211,6 +217,60 @@ void summarize(const ZizuzBench::MedianReporter& reporter) {
     }
 }
 
+// CPU microseconds of the quickest of frames calls of step: on a loaded
+// machine the quickest frame is the one least disturbed.
+template <class Step>
+double quickestFrame(std::uint32_t frames, Step step) {
+    double best = 0.0;
+    for (std::uint32_t frame = 0; frame < frames; ++frame) {
+        const std::clock_t start = std::clock();
+        step(frame);
+        const double us = static_cast<double>(std::clock() - start) * 1e6 / CLOCKS_PER_SEC;
+        best = frame == 0 || us < best ? us : best;
+    }
+    return best;
+}
+
+// ZIZUZ_BENCH_POSES=file: instead of the benchmarks, the same frames from
+// the start every run, the poses and world palettes of the first 40 written
+// to file (to compare two builds' results byte for byte) and the quickest
+// frame of each side printed. ZIZUZ_BENCH_FRAMES sets the frame count (400).
+int comparePoses(const char* path) {
+    Crowd& c = crowd();
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        std::fprintf(stderr, "%s cannot be written\n", path);
+        return 1;
+    }
+    const char* count = std::getenv("ZIZUZ_BENCH_FRAMES");
+    const std::uint32_t frames = count != nullptr ? static_cast<std::uint32_t>(std::atoi(count)) : 400;
+    const double updates = quickestFrame(frames, [&](std::uint32_t frame) {
+        for (FDaeController* model : c.m_models) {
+            model->update(kFrame);
+        }
+        for (FDaeController* model : c.m_models) {
+            for (std::uint32_t index = 0; frame < 40 && index < model->getModelInstanceCount(); ++index) {
+                const Zizuz::PRendering::PMeshInstance* instance = model->getModelInstance(index);
+                const std::uint32_t joints = instance->m_currentPose.count();
+                std::fwrite(instance->m_currentPose.begin(), sizeof(Zizuz::PMatrix4), joints, file);
+                if (const Matrix4* palette = model->getWorldPalette(index); palette != nullptr) {
+                    std::fwrite(palette, sizeof(Matrix4), joints + 1, file);
+                }
+            }
+        }
+    });
+    std::fclose(file);
+    const double baseline = quickestFrame(frames, [&](std::uint32_t) { baselineFrame(c); });
+    std::printf("quickest of %u frames: controller updates %.1f us, one batch plus the plain loop %.1f us: ratio %.2f\n",
+                frames, updates, baseline, updates / baseline);
+    return 0;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return ZizuzBench::runWithMedians(argc, argv, &summarize); }
+int main(int argc, char** argv) {
+    if (const char* poses = std::getenv("ZIZUZ_BENCH_POSES"); poses != nullptr) {
+        return comparePoses(poses);
+    }
+    return ZizuzBench::runWithMedians(argc, argv, &summarize);
+}

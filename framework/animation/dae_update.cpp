@@ -21,16 +21,41 @@ using Zizuz::PRendering::PMeshInstance;
 
 namespace {
 
-// Entry 0 the identity, entry j + 1 world[parent] x local[j] in joint order.
-void rebuildPalette(const PMeshInstance& instance, Math::Matrix4* palette) {
+// out = a x b for affine matrices: the fourth row is (0, 0, 0, 1). Inline
+// and straight from the stored pose: every joint of every palette goes
+// through it each frame.
+inline void multiplyPoseMatrix(Math::Matrix4& out, const Math::Matrix4& a, const PMatrix4& pose) {
+    const float* b = pose.m_elements;
+    const Math::Vector3 a0 = a.getCol(0).getXYZ();
+    const Math::Vector3 a1 = a.getCol(1).getXYZ();
+    const Math::Vector3 a2 = a.getCol(2).getXYZ();
+    const Math::Vector3 a3 = a.getCol(3).getXYZ();
+    const Math::Vector3 c0 = a0 * b[0] + a1 * b[1] + a2 * b[2];
+    const Math::Vector3 c1 = a0 * b[4] + a1 * b[5] + a2 * b[6];
+    const Math::Vector3 c2 = a0 * b[8] + a1 * b[9] + a2 * b[10];
+    const Math::Vector3 c3 = a0 * b[12] + a1 * b[13] + a2 * b[14] + a3;
+    out = Math::Matrix4(Math::Vector4(c0, 0.0f), Math::Vector4(c1, 0.0f), Math::Vector4(c2, 0.0f), Math::Vector4(c3, 1.0f));
+}
+
+// The joints a palette can be built for: 0 when the instance has none or
+// its pose is short.
+std::uint32_t paletteJoints(const PMeshInstance& instance, const Math::Matrix4* palette) {
     const std::uint32_t joints = FDaeObjects::checkedJointCount(instance.m_mesh);
-    if (palette == nullptr || joints == 0 || instance.m_currentPose.count() < joints) {
+    return palette == nullptr || instance.m_currentPose.count() < joints ? 0 : joints;
+}
+
+// Entry 0 the identity, entry j + 1 world[parent] x local[j] in joint order,
+// from joint first on: the entries before it stand as they are.
+void rebuildPalette(const PMeshInstance& instance, Math::Matrix4* palette, std::uint32_t first) {
+    const std::uint32_t joints = paletteJoints(instance, palette);
+    if (joints == 0) {
         return;
     }
     palette[0] = Math::Matrix4::identity();
-    for (std::uint32_t joint = 0; joint < joints; ++joint) {
-        const std::int32_t parent = instance.m_mesh->m_matrixParents[joint];
-        multiplyAffine(palette[parent + 1], palette[joint + 1], instance.m_currentPose[joint].toMatrix4());
+    const std::int32_t* parents = instance.m_mesh->m_matrixParents.begin();
+    const PMatrix4* pose = instance.m_currentPose.begin();
+    for (std::uint32_t joint = first; joint < joints; ++joint) {
+        multiplyPoseMatrix(palette[joint + 1], palette[parents[joint] + 1], pose[joint]);
     }
 }
 
@@ -38,7 +63,7 @@ void rebuildPalette(const PMeshInstance& instance, Math::Matrix4* palette) {
 
 void FDaeController::rebuildPalettes(Zizuz::PArray<Zizuz::Math::Matrix4*>& palettes) {
     for (std::uint32_t index = 0; index < m_modelInstances.count() && index < palettes.count(); ++index) {
-        rebuildPalette(*m_modelInstances[index], palettes[index]);
+        rebuildPalette(*m_modelInstances[index], palettes[index], 0);
     }
 }
 
@@ -89,8 +114,19 @@ void FDaeController::update(float dt) {
     // Control joints read their parents' world matrices too (next frame).
     const bool palettesRead = m_nodeHandles.count() != 0 || m_springJoints.count() != 0 || m_ikChains.count() != 0 ||
                               m_controlJoints.count() != 0;
+    // With nothing moving joints since the pose palette was built, the
+    // world palette is that palette.
+    const bool poseIsWorld = m_ikChains.count() != 0 && m_transformBlends.count() == 0 && m_controlJoints.count() == 0;
     if (palettesRead) {
-        rebuildPalettes(m_worldPalettes);
+        for (std::uint32_t index = 0; index < m_modelInstances.count() && index < m_worldPalettes.count(); ++index) {
+            const PMeshInstance& instance = *m_modelInstances[index];
+            const std::uint32_t joints = paletteJoints(instance, m_worldPalettes[index]);
+            if (poseIsWorld && joints != 0 && index < m_posePalettes.count() && m_posePalettes[index] != nullptr) {
+                std::memcpy(m_worldPalettes[index], m_posePalettes[index], (joints + 1) * sizeof(Math::Matrix4));
+            } else {
+                rebuildPalette(instance, m_worldPalettes[index], 0);
+            }
+        }
     }
     if (m_ikEnabled && ikOn) {
         for (FDaeIkJoint* chain : m_ikChains) {
@@ -104,7 +140,25 @@ void FDaeController::update(float dt) {
         }
     }
     if (palettesRead) {
-        rebuildPalettes(m_worldPalettes);
+        // Since the build above only chains and springs moved joints, each
+        // its own and those below: the palette is built again from the
+        // first of those on, parents coming before their children.
+        for (std::uint32_t index = 0; index < m_modelInstances.count() && index < m_worldPalettes.count(); ++index) {
+            const PMeshInstance* instance = m_modelInstances[index];
+            std::uint32_t first = ~0u;
+            for (const FDaeIkJoint* chain : m_ikChains) {
+                if (chain->m_instance == instance && chain->m_links.count() != 0) {
+                    const std::int32_t root = chain->m_links[chain->m_links.count() - 1].m_joint;
+                    first = root >= 0 && static_cast<std::uint32_t>(root) < first ? static_cast<std::uint32_t>(root) : first;
+                }
+            }
+            for (const FDaeSpringJoint* spring : m_springJoints) {
+                first = spring->m_instance == instance && spring->m_joint < first ? spring->m_joint : first;
+            }
+            if (first != ~0u) {
+                rebuildPalette(*instance, m_worldPalettes[index], first);
+            }
+        }
     }
     updateNodeHandles();
     updateKinematicBodies();

@@ -245,6 +245,121 @@ void FDaeIkJoint::savePose() {
     }
 }
 
+std::int32_t FDaeIkJoint::linkParent(std::uint32_t index) const {
+    // Each link is the parent of the one before it.
+    return index + 1 < m_links.count() ? m_links[index + 1].m_joint : parentOf(m_links[index].m_joint);
+}
+
+bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3& effector, const Vector3& target) {
+    Link& link = m_links[index];
+    const Matrix4& world = m_worldMatrices[link.m_joint];
+    const Vector3 origin = world.getTranslation();
+    const Vector3 toEffector = effector - origin;
+    const Vector3 toTarget = target - origin;
+    constexpr float kShortest2 = kShortestDirection * kShortestDirection;
+    const float effector2 = Math::lengthSqr(toEffector);
+    const float target2 = Math::lengthSqr(toTarget);
+    if (effector2 < kShortest2 || target2 < kShortest2) {
+        return false;
+    }
+    // The joint's frame: usable columns and a determinant, whose cross
+    // products give the inverse as well. Only directions are taken into
+    // the joint, so the inverse's scale (1 / determinant) is left out.
+    const Vector3 a = world.getCol(0).getXYZ();
+    const Vector3 b = world.getCol(1).getXYZ();
+    const Vector3 c = world.getCol(2).getXYZ();
+    if (Math::lengthSqr(a) < kShortest2 || Math::lengthSqr(b) < kShortest2 || Math::lengthSqr(c) < kShortest2) {
+        return false;
+    }
+    const Vector3 r2 = Math::cross(a, b);
+    const float determinant = Math::dot(c, r2);
+    if (!(std::fabs(determinant) > 1e-12f)) {
+        return false;
+    }
+    const Vector3 r0 = Math::cross(b, c);
+    const Vector3 r1 = Math::cross(c, a);
+    const Matrix3 intoJoint(Vector3(r0.getX(), r1.getX(), r2.getX()), Vector3(r0.getY(), r1.getY(), r2.getY()),
+                            Vector3(r0.getZ(), r1.getZ(), r2.getZ()));
+    const Vector3 u = intoJoint * toEffector;
+    const Vector3 v = intoJoint * toTarget;
+    // Both as unit vectors of the joint's frame must keep a length.
+    const float scale2 = kShortest2 * determinant * determinant;
+    const float u2 = Math::lengthSqr(u);
+    const float v2 = Math::lengthSqr(v);
+    if (u2 < scale2 * effector2 || v2 < scale2 * target2) {
+        return false;
+    }
+    // The cosine and the axis times the sine of the angle between them.
+    const float lengths = std::sqrt(u2) * std::sqrt(v2);
+    const float cosine = Math::dot(u, v) / lengths;
+    Matrix3 correction = Matrix3::identity();
+    // Nearly parallel directions need no turn. Else the turn's quaternion is
+    // (axis sin(a/2), cos(a/2)), from the cosine without trigonometry.
+    if (std::fabs(cosine) < 0.999999f) {
+        const float twiceCosHalf = std::sqrt(2.0f + 2.0f * cosine);
+        const Vector3 axisSinHalf = Math::cross(u, v) * (1.0f / (lengths * twiceCosHalf));
+        const float blend = link.m_effectiveBlend;
+        // Moved from the identity by the blend, not renormalised.
+        correction = quaternionToMatrix3(Quat(axisSinHalf * blend, (0.5f * twiceCosHalf - 1.0f) * blend + 1.0f));
+    }
+    Vector3 angles = matrix3ToEuler(correction) + link.m_angles;
+    if (pass == 0) {
+        if (!link.m_signMatch) {
+            angles = angles + link.m_forceAngle;
+        } else {
+            // The first pass still sees the animated local matrix.
+            const Matrix3 animated = link.m_solvedLocal.getUpper3x3();
+            if (usableRotation(animated)) {
+                const Vector3 g = matrix3ToEuler(animated);
+                for (int axis = 0; axis < 3; ++axis) {
+                    if (g[axis] * angles[axis] < 0.0f) {
+                        angles[axis] = -angles[axis];
+                    }
+                }
+            }
+        }
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        angles[axis] = clampAxis(angles[axis], link.m_limitMin[axis], link.m_limitMax[axis]) * link.m_effectiveBlend;
+    }
+    link.m_angles = angles;
+    Matrix3 bend;
+    eulerToMatrix3(bend, link.m_angles);
+    link.m_solvedLocal = withRotation(link.m_solvedLocal, link.m_localBeforeIk.getUpper3x3() * bend);
+    return true;
+}
+
+void FDaeIkJoint::runPasses(const Vector3& target) {
+    const std::uint32_t count = m_links.count();
+    const float tolerance2 = m_tolerance * m_tolerance;
+    for (std::int32_t pass = 0; pass < m_iterations; ++pass) {
+        // A pass turns the links from the goal up: a link's world depends
+        // only on the links above it, which this pass has not turned yet.
+        rebuildLinkWorlds(1);
+        // The goal's origin in the frame of the link about to turn; turning
+        // that link leaves it where it is in that frame.
+        Math::Vector4 goal = m_links[0].m_solvedLocal.getCol(3);
+        for (std::uint32_t index = 1; index < count; ++index) {
+            const Vector3 effector = (m_worldMatrices[m_links[index].m_joint] * goal).getXYZ();
+            if (Math::lengthSqr(effector - target) <= tolerance2) {
+                rebuildLinkWorlds(0);
+                return;
+            }
+            (void)bendLink(index, pass, effector, target);
+            goal = m_links[index].m_solvedLocal * goal;
+        }
+        ++m_iterationsDone;
+    }
+    rebuildLinkWorlds(0);
+}
+
+void FDaeIkJoint::rebuildLinkWorlds(std::uint32_t lowest) {
+    for (std::uint32_t index = m_links.count(); index-- > lowest;) {
+        multiplyMatrix4(m_worldMatrices[m_links[index].m_joint], m_worldMatrices[linkParent(index)],
+                        m_links[index].m_solvedLocal);
+    }
+}
+
 void FDaeIkJoint::solve() {
     m_iterationsDone = 0;
     const std::uint32_t count = m_links.count();
@@ -258,6 +373,7 @@ void FDaeIkJoint::solve() {
         link.m_angles = Vector3::zero();
         multiplyMatrix4(link.m_worldBeforeIk, placement, m_worldMatrices[link.m_joint]);
         link.m_localBeforeIk = local(link.m_joint);
+        link.m_solvedLocal = link.m_localBeforeIk;
         link.m_effectiveBlend = w * link.m_linkBlend;
     }
     if (w < 0.00001f) {
@@ -268,79 +384,9 @@ void FDaeIkJoint::solve() {
     Matrix4 toModel;
     inverseWithUnitW(toModel, placement);
     target = (toModel * Math::Vector4(target, 1.0f)).getXYZ();
-    const float tolerance2 = m_tolerance * m_tolerance;
-    const std::int32_t goal = static_cast<std::int32_t>(m_goalJoint);
-    const std::int32_t goalParent = parentOf(goal);
-
-    bool reached = false;
-    for (std::int32_t pass = 0; pass < m_iterations && !reached; ++pass) {
-        for (std::uint32_t index = 1; index < count; ++index) {
-            Matrix4 goalWorld;
-            multiplyMatrix4(goalWorld, m_worldMatrices[goalParent], local(goal));
-            const Vector3 effector = goalWorld.getTranslation();
-            if (Math::lengthSqr(effector - target) <= tolerance2) {
-                reached = true;
-                break;
-            }
-            Link& link = m_links[index];
-            rebuildWorld(link.m_joint);
-            const Matrix4& world = m_worldMatrices[link.m_joint];
-            const Vector3 origin = world.getTranslation();
-            const Vector3 toEffector = effector - origin;
-            const Vector3 toTarget = target - origin;
-            if (Math::length(toEffector) < kShortestDirection || Math::length(toTarget) < kShortestDirection ||
-                !usableRotation(world.getUpper3x3())) {
-                continue;
-            }
-            const Matrix3 intoJoint = matrixInverseAffine(world).getUpper3x3();
-            const Vector3 u0 = intoJoint * Math::normalize(toEffector);
-            const Vector3 v0 = intoJoint * Math::normalize(toTarget);
-            if (Math::length(u0) < kShortestDirection || Math::length(v0) < kShortestDirection) {
-                continue;
-            }
-            const Vector3 u = Math::normalize(u0);
-            const Vector3 v = Math::normalize(v0);
-            const float c = Math::dot(u, v);
-            const float angle = clampedAcos(c);
-            Matrix3 correction = Matrix3::identity();
-            if (std::fabs(angle) > 0.000001f && std::fabs(c) < 0.999999f) {
-                const Vector3 axis = Math::normalize(Math::cross(u, v));
-                const float s = std::sin(angle * 0.5f);
-                const float k = std::cos(angle * 0.5f);
-                const float b = link.m_effectiveBlend;
-                // Moved from the identity by the blend, not renormalised.
-                correction = quaternionToMatrix3(Quat(axis * (s * b), (k - 1.0f) * b + 1.0f));
-            }
-            Vector3 angles = matrix3ToEuler(correction) + link.m_angles;
-            if (pass == 0) {
-                if (!link.m_signMatch) {
-                    angles = angles + link.m_forceAngle;
-                } else {
-                    const Matrix3 animated = local(link.m_joint).getUpper3x3();
-                    if (usableRotation(animated)) {
-                        const Vector3 g = matrix3ToEuler(animated);
-                        for (int axis = 0; axis < 3; ++axis) {
-                            if (g[axis] * angles[axis] < 0.0f) {
-                                angles[axis] = -angles[axis];
-                            }
-                        }
-                    }
-                }
-            }
-            for (int axis = 0; axis < 3; ++axis) {
-                angles[axis] = clampAxis(angles[axis], link.m_limitMin[axis], link.m_limitMax[axis]) * link.m_effectiveBlend;
-            }
-            link.m_angles = angles;
-            Matrix3 bend;
-            eulerToMatrix3(bend, link.m_angles);
-            setLocal(link.m_joint, withRotation(local(link.m_joint), link.m_localBeforeIk.getUpper3x3() * bend));
-            for (std::uint32_t down = index + 1; down-- > 0;) {
-                rebuildWorld(m_links[down].m_joint);
-            }
-        }
-        if (!reached) {
-            ++m_iterationsDone;
-        }
+    runPasses(target);
+    for (std::uint32_t index = 1; index < count; ++index) {
+        setLocal(m_links[index].m_joint, m_links[index].m_solvedLocal);
     }
 
     if (m_goalOrientationOn) {

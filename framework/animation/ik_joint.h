@@ -39,6 +39,9 @@ public:
         // goal's position before IK.
         Zizuz::Math::Matrix4 m_worldBeforeIk = Zizuz::Math::Matrix4::identity();
         Zizuz::Math::Matrix4 m_localBeforeIk = Zizuz::Math::Matrix4::identity();
+        // The local matrix while the solve bends it; it goes back into the
+        // pose once the passes end.
+        Zizuz::Math::Matrix4 m_solvedLocal = Zizuz::Math::Matrix4::identity();
     };
 
     FDaeIkJoint(Zizuz::PRendering::PMeshInstance* instance, std::uint32_t goalJoint, Zizuz::Math::Matrix4* worldMatrices);
@@ -99,6 +102,16 @@ private:
     void setLocal(std::int32_t joint, const Zizuz::Math::Matrix4& matrix);
     // world[joint] = world[parent] x local[joint].
     void rebuildWorld(std::int32_t joint);
+    // The passes of cyclic coordinate descent towards target (model space)
+    // over the links' m_solvedLocal; the links' worlds stand for the result.
+    void runPasses(const Zizuz::Math::Vector3& target);
+    // One link, whose world is up to date, turned so that the effector
+    // points at target; false when it has no frame to turn in.
+    bool bendLink(std::uint32_t index, std::int32_t pass, const Zizuz::Math::Vector3& effector,
+                  const Zizuz::Math::Vector3& target);
+    // The worlds of the links from the root down to link lowest.
+    void rebuildLinkWorlds(std::uint32_t lowest);
+    std::int32_t linkParent(std::uint32_t index) const;
     void applyGoalOrientation();
     void smooth();
 };

@@ -46,6 +46,22 @@ public:
     // event's "%s_END" started on the event thread. 1 when that started, 0
     // when it did not, -1 when the table has no row for the current event.
     virtual std::int32_t skipTableEvent() { return -1; }
+    // The event the map's event control runs as skippable (a script thread
+    // registered it), with its options: end at once without the menu, skip
+    // behind a fade, confirm by the action button.
+    struct ControlledEvent {
+        bool running = false;
+        bool immediate = false;
+        bool faded = false;
+        bool byConfirm = false;
+    };
+    virtual ControlledEvent getControlledEvent() const { return {}; }
+    // The event control fast-forwards its event to its end.
+    virtual void skipControlledEvent() {}
+    // The event table has a row for the running event; its seen flag (the
+    // row's end flag, 0 none).
+    virtual bool hasRunningEventRow() const { return false; }
+    virtual std::uint16_t getRunningEventSeenFlag() const { return 0; }
     // The map's battle controller; null until the map makes it.
     BattleProc* getBattleProc() const { return m_battleProc; }
     void setBattleProc(BattleProc* battle) { m_battleProc = battle; }

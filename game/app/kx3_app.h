@@ -359,6 +359,21 @@ public:
     void resumeEventAfterSkip();
     void finishEventSkip();
     void setEventSkipState(std::int32_t state) { m_eventSkipState = state; }
+    // The menu's input: state 0 opens it (or skips at once when the event
+    // control's event asks so), state 1 resumes, skips or refuses a denied
+    // skip, the closing states run on.
+    void handleEventSkipInput();
+    // A skip without the menu (a script's): true when the event's end part
+    // started.
+    bool skipEventNow();
+    // With scenario flag 842 set, a skip is refused unless work 108 lies in
+    // 22-33 or is 37 and the running event has been seen.
+    bool isEventSkipDenied() const;
+    // Set by a script: the running event may be skipped. Setting it also
+    // sets works 246-255 to -1.
+    void setSkippableEvent(bool on);
+    bool isSkippableEvent() const { return m_skippableEvent != 0; }
+    std::uint8_t getSkipVariant() const { return m_skipVariant; }
     bool isEventPausedForSkip() const { return m_eventPaused != 0; }
     const LerpedValue<float>& getEventSkipDimLevel() const { return m_eventSkipDim; }
     // False on a "title" map, during a movie and with a field menu open.
@@ -2042,6 +2057,7 @@ private:
     float m_eventSkipCooldown = 0.0f;
     std::uint8_t m_eventPaused = 0;
     std::uint8_t m_skipVariant = 0;
+    std::uint8_t m_skippableEvent = 0;
     CharIconCache m_charIcons;
     SaveLogoImage m_saveLogo;
     bool m_moviePlaying = false;

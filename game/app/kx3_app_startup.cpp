@@ -194,6 +194,8 @@ int KX3App::setupGameData() {
     m_autoModeRestore = 0;
     m_autoModeRestoreTime = 0.0f;
     m_eventSkipState = 0;
+    m_skippableEvent = 0;
+    m_skipVariant = 0;
     setWorkReported(100, 0);
     setWorkReported(101, 0);
     clearMaskedActions();

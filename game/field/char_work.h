@@ -271,6 +271,9 @@ public:
     // done) for the current model or one neither loaded nor present, and
     // false after a bind that failed (the rest skipped).
     bool changeSkin(const char* modelName, bool stopThreads);
+    // The attachments of the costume worn (or of the costume the model name
+    // belongs to) made again at their attach points (char_costume_attachment.cpp).
+    void refreshCostumeAttachment(const char* modelName);
     bool swapModel(const char* modelName, bool stopThreads);
     void rebindModelParts();
     bool prepareNewModel();

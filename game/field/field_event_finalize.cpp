@@ -1,8 +1,8 @@
 // The field's part of ending an event: the screen values, the windows and
 // portraits, the characters (unless kept) and the threads before the
 // event's assets go; after them the event characters outside the party,
-// the map objects and the map's look read again, the sounds, the camera and
-// the screen post-effects.
+// the clones, the map objects and the map's look read again, the sounds, the
+// camera and the screen post-effects.
 #include <cstring>
 
 #include "framework/app/game_application.h"
@@ -62,6 +62,16 @@ void applyPlacementFlags(ObjectWork& object) {
     }
 }
 
+// A window the event left open closes at once and frees its sprites.
+void closeEventWindow(Window& window) {
+    if (!window.isOpen()) {
+        return;
+    }
+    window.m_flags |= Window::kReleaseWhenClosed;
+    window.close(0.0f);
+    window.release();
+}
+
 void resetCharacter(FieldMap& field, CharWork& c) {
     c.setAnimationHold(0);
     c.resetSpringJoints();
@@ -102,14 +112,28 @@ void resetCharacter(FieldMap& field, CharWork& c) {
 
 }  // namespace
 
+void FieldEventHost::onCloneReleased(std::uint16_t cloneId) {
+    if (CharWork* clone = m_field.findChara(cloneId, 1); clone != nullptr) {
+        m_field.m_eventControl.forgetCharacterAssets(clone);
+    }
+}
+
 void FieldEventHost::finalizeBeforeAssets(bool keepCharacters, bool) {
     KX3App* app = m_field.getApp();
     if (app != nullptr) {
         app->setFilterLerp(1.0f, false, 0.0f, 3);
         app->setSlowMotion(1.0f, false, 0.0f, 3);
     }
-    // Windows: the message window, the popups and the list menus.
+    // Windows: the message window, the popups and the list menus, each
+    // open one closed at once and its sprites freed.
     m_field.resetMessageWindows();
+    closeEventWindow(m_field.m_msgWindow);
+    for (PopupMsgWindow& popup : m_field.m_popupWindows) {
+        closeEventWindow(popup);
+    }
+    for (ListMenu& menu : m_field.m_listMenus) {
+        closeEventWindow(menu);
+    }
     // The scripts' pictures and the title card of names.
     if (app != nullptr) {
         app->portraits.close(PortraitSet::kAllKeys);
@@ -117,6 +141,7 @@ void FieldEventHost::finalizeBeforeAssets(bool keepCharacters, bool) {
         app->resetFlag(kPlayTimerFlag);
         app->hideEventBand(0.0f);
     }
+    m_field.getCharaCloneSlots().m_busy = 0;
     for (ObjectWork* object : m_field.getMapObjectList()) {
         if (object != nullptr && object->getAttachmentCount() != 0) {
             object->detachAll(true);
@@ -129,14 +154,20 @@ void FieldEventHost::finalizeBeforeAssets(bool keepCharacters, bool) {
             }
         }
     }
-    // The threads after the event thread.
+    // The extra character ids the scripts' references read, the threads
+    // after the event thread and the name the message window showed.
+    if (app != nullptr) {
+        app->setExclusionList(CharacterList());
+    }
     for (std::uint32_t n = 1; n < FieldMap::kFieldThreadCount; ++n) {
         m_field.getFieldThread(n).finish();
     }
+    m_field.m_msgWindow.setSpeakerName("");
 }
 
 void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
     KX3App* app = m_field.getApp();
+    m_field.getCharaCloneSlots().release(CharaCloneSlots::kNone);
     if (CharWork* player = m_field.getPlayerChara(); player != nullptr) {
         player->stopAnimation(0.0f, 0);
     }
@@ -154,6 +185,7 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
             if (CharWork* c = m_field.getCharacter(n); c != nullptr) {
                 c->m_scriptModel = 0;
                 (void)c->changeSkin(nullptr, true);
+                c->refreshCostumeAttachment(nullptr);
             }
         }
     }
@@ -195,8 +227,12 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
         clearTimedSounds();
     }
     m_field.clearPhaseGroups();
-    m_field.getCameraMngr().reset();
-    m_field.getCameraMngr().setFollowOffset(Vector3(0.0f, 0.0f, 0.0f));
+    KX3CameraMngr& camera = m_field.getCameraMngr();
+    camera.reset();
+    for (std::uint32_t channel = 0; channel < 3; ++channel) {
+        camera.stopShake(channel);
+    }
+    camera.setFollowOffset(Vector3(0.0f, 0.0f, 0.0f));
     m_field.stopMayaScenes();
     if (app != nullptr) {
         settle(app->getScreenEffect(0), 0.0f, 0.0f, 1.0f, 0.0f);

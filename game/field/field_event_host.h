@@ -1,13 +1,14 @@
 // What the event control asks of the field map: its characters, their flag
 // words, clips and talk scripts, the effect slots and the field's parts of
-// an event's finalization.
+// an event's finalization; and what a released clone slot tells it.
 #pragma once
 
+#include "game/draw/chara_clone_slots.h"
 #include "game/script/event_control.h"
 
 class FieldMap;
 
-class FieldEventHost : public EventControlHost {
+class FieldEventHost : public EventControlHost, public CharaCloneSlots::Listener {
 public:
     explicit FieldEventHost(FieldMap& field) : m_field(field) {}
 
@@ -31,6 +32,8 @@ public:
     std::uint16_t getEventExemptTag(std::int32_t eventId) override;
     void setTalk(ScriptCharacter* character, const char* functionName, const char* scriptName) override;
     const char* getNameRow(ScriptCharacter* character) override;
+    // A released clone's event assets are forgotten.
+    void onCloneReleased(std::uint16_t cloneId) override;
 
 private:
     FieldMap& m_field;

@@ -1,7 +1,9 @@
 // The player's skip of an event the map's event table started: the event
 // counts as done, the field is put back as at any event's end, and the
 // event's end part runs on the event thread so that the story reaches the
-// state the whole event would have left.
+// state the whole event would have left. What the application's skip menu
+// reads of the map's events: the event control's skippable event and the
+// running table event's row.
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
@@ -23,4 +25,25 @@ std::int32_t FieldMap::skipTableEvent() {
     char end[48];
     (void)snprintf_s(end, sizeof end, "%s_END", row->function);
     return startScriptFunction(&m_scripts[kMapScript], &m_fieldThreads[0], end, false, true, true, true) ? 1 : 0;
+}
+
+FieldScene::ControlledEvent FieldMap::getControlledEvent() const {
+    ControlledEvent event;
+    event.running = m_eventControl.getSkipThread() != nullptr;
+    event.immediate = m_eventControl.isSkipImmediate();
+    event.faded = m_eventControl.isSkipFaded();
+    event.byConfirm = m_eventControl.isSkipByConfirm();
+    return event;
+}
+
+bool FieldMap::hasRunningEventRow() const {
+    return m_eventTable != nullptr && m_runningEventId != 0 &&
+           m_eventTable->findEvent(static_cast<std::int16_t>(m_runningEventId)) != nullptr;
+}
+
+std::uint16_t FieldMap::getRunningEventSeenFlag() const {
+    const EventTable::Event* row = m_eventTable != nullptr && m_runningEventId != 0
+                                       ? m_eventTable->findEvent(static_cast<std::int16_t>(m_runningEventId))
+                                       : nullptr;
+    return row != nullptr ? row->endFlag : 0;
 }

@@ -24,6 +24,7 @@ FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneRe
     m_environment.activeColorSet.reset();
     m_scriptWorld = createFieldScriptWorld(*this);
     m_eventControl.setHost(&m_eventHost);
+    m_cloneSlots.setListener(&m_eventHost);
     m_playerControl.m_field = this;
     m_playerControl.m_stick.m_input = owner;
     if (owner != nullptr) {

@@ -41,6 +41,7 @@
 #include "game/field/minimap_marker.h"
 #include "game/field/field_talk_slots.h"
 #include "game/draw/face_window_set.h"
+#include "game/draw/chara_clone_slots.h"
 #include "game/field/phase_group.h"
 #include "game/field/reflection_plane.h"
 #include "game/field/pickup_flight.h"
@@ -353,6 +354,9 @@ public:
     std::uint8_t m_conversationSide = 0;
     // The event control's skip, once a sub-step.
     void updateEventControl(float frameTime) override { m_eventControl.updateSkip(frameTime); }
+    // The character-clone slots; a released clone's event assets are forgotten.
+    CharaCloneSlots m_cloneSlots;
+    CharaCloneSlots& getCharaCloneSlots() { return m_cloneSlots; }
 
     // ---- Characters ----
     // A new character of the map's list (owned by the field), or null when
@@ -564,6 +568,10 @@ public:
     void setEventLastFlag(std::uint16_t eventId);
     // field_event_skip.cpp
     std::int32_t skipTableEvent() override;
+    ControlledEvent getControlledEvent() const override;
+    void skipControlledEvent() override { m_eventControl.beginSkip(); }
+    bool hasRunningEventRow() const override;
+    std::uint16_t getRunningEventSeenFlag() const override;
     // 255 for type 255, the current type when unchanged, else 0.
     std::int32_t changeTimeOfDay(std::int32_t type, bool switchSkyObjects);
     bool isEventChainOnMap(std::uint16_t eventId) const;

@@ -99,8 +99,10 @@ public:
         return n < FieldMap::kFieldThreadCount ? &m_field.getFieldThread(n) : nullptr;
     }
 
-    bool isCloneModeOn() override { return false; }
-    std::uint16_t getCloneReplacement(std::uint16_t) override { return 0xFFFF; }
+    bool isCloneModeOn() override { return m_field.getCharaCloneSlots().isActive(); }
+    std::uint16_t getCloneReplacement(std::uint16_t id) override {
+        return m_field.getCharaCloneSlots().getReplacement(id);
+    }
     ScriptCharacterSet* getMenuCharacterSet() override { return nullptr; }
     ScriptCharacterSet* getAlternativeCharacterSet() override { return nullptr; }
     ScriptCharacter* getRoleSlot(std::uint32_t) override { return nullptr; }

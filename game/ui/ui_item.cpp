@@ -201,6 +201,18 @@ void UIItem::placeFacingCamera(float distance, float yOffset) {
 
 // ---- World state ----
 
+void UIItem::turnByParent(float degrees, float& x, float& y) const {
+    if (degrees == 0.0f) {
+        return;
+    }
+    float c;
+    float s;
+    parentRotation.of(-degrees * kDegreesToRadians, c, s);
+    const float rx = x * c - y * s;
+    y = x * s + y * c;
+    x = rx;
+}
+
 Vector2 UIItem::getWorldPosition(bool withOffset, bool inherit) const {
     float x = position.current.getX();
     float y = position.current.getY();
@@ -215,14 +227,8 @@ Vector2 UIItem::getWorldPosition(bool withOffset, bool inherit) const {
             x *= s.getX();
             y *= s.getY();
         }
-        const float degrees = (flags & kInheritRotation) != 0 ? parent->getWorldRotation() : 0.0f;
-        if (degrees != 0.0f) {
-            float c;
-            float s;
-            parentRotation.of(-degrees * kDegreesToRadians, c, s);
-            const float rx = x * c - y * s;
-            y = x * s + y * c;
-            x = rx;
+        if ((flags & kInheritRotation) != 0) {
+            turnByParent(parent->getWorldRotation(), x, y);
         }
     }
     Vector2 result(x + screenOffset[0] + p.getX(), y + screenOffset[1] + p.getY());
@@ -374,14 +380,8 @@ UIItem::WorldState UIItem::composeWorldState(const WorldState* up) const {
             x *= up->scale.getX();
             y *= up->scale.getY();
         }
-        const float degrees = (flags & kInheritRotation) != 0 ? up->rotation : 0.0f;
-        if (degrees != 0.0f) {
-            float c;
-            float s;
-            parentRotation.of(-degrees * kDegreesToRadians, c, s);
-            const float rx = x * c - y * s;
-            y = x * s + y * c;
-            x = rx;
+        if ((flags & kInheritRotation) != 0) {
+            turnByParent(up->rotation, x, y);
         }
     }
 

@@ -207,6 +207,8 @@ public:
 private:
     // The parent's world rotation as the position query last turned by it.
     mutable SinCosMemo parentRotation;
+    // Turns a point by the parent's world rotation (degrees), as placing does.
+    void turnByParent(float degrees, float& x, float& y) const;
     // This item's world state from its parent's (none for a root).
     WorldState composeWorldState(const WorldState* up) const;
 };

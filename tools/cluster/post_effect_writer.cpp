@@ -65,6 +65,11 @@ POST_PROGRAMS(DECLARE_PROGRAM)
 }  // namespace Zizuz
 
 namespace ZizuzTools {
+
+PostEffectTechnique computeTechnique(const char* name, PostEffectProgram program, std::vector<const char*> resources) {
+    return {name, PostEffectProgram{}, PostEffectProgram{}, program, std::move(resources)};
+}
+
 namespace {
 
 using namespace Zizuz;
@@ -80,10 +85,6 @@ PostEffectTechnique fullScreen(const char* name, PostEffectProgram pixel, bool i
             std::move(resources)};
 }
 
-PostEffectTechnique compute(const char* name, PostEffectProgram program, std::vector<const char*> resources = {}) {
-    return {name, kNoProgram, kNoProgram, program, std::move(resources)};
-}
-
 // Techniques with a second program for the description's switch.
 PostEffectTechnique switchedFullScreen(const char* name, PostEffectProgram pixel, PostEffectProgram switched,
                                        std::vector<const char*> resources) {
@@ -93,7 +94,7 @@ PostEffectTechnique switchedFullScreen(const char* name, PostEffectProgram pixel
 }
 
 PostEffectTechnique switchedCompute(const char* name, PostEffectProgram program, PostEffectProgram switched) {
-    PostEffectTechnique technique = compute(name, program);
+    PostEffectTechnique technique = computeTechnique(name, program);
     technique.m_switchedCompute = switched;
     return technique;
 }
@@ -591,7 +592,8 @@ PostEffectDescription ambientOcclusionEffectDescription() {
              texture("BlurBuffer"), value("blurAxis", kDataFloat4, 16), value("edgeSharpness", kDataFloat, 4),
              texture("LinearDepthBuffer"), {"RWLinearDepthBuffer", kPostParameterReadWriteTexture, kShaderDataTypeNone, 24},
              sampler("PointClampSampler"), sampler("LinearClampSampler")},
-            {compute("GenerateLinearDepthCS", PROGRAM(kPostLinearDepthCompute)), fullScreen("SAO", PROGRAM(kPostSaoPixel)),
+            {computeTechnique("GenerateLinearDepthCS", PROGRAM(kPostLinearDepthCompute)),
+             fullScreen("SAO", PROGRAM(kPostSaoPixel)),
              fullScreen("SAOWithNormalBuffer", PROGRAM(kPostSaoNormalsPixel)), fullScreen("SAOBlur", PROGRAM(kPostSaoBlurPixel)),
              fullScreen("ApplySSAO", PROGRAM(kPostSsaoApplyPixel)), fullScreen("OnlySSAO", PROGRAM(kPostSsaoOnlyPixel)),
              fullScreen("CopyColorBuffer", PROGRAM(kPostSsaoCopyPixel))}};
@@ -632,25 +634,30 @@ PostEffectDescription atmosphericsEffectDescription() {
              value("InverseHR", kDataFloat, 4), value("InverseHM", kDataFloat, 4), value("SunIntensity", kDataFloat, 4),
              value("SunDir", kDataFloat4, 16), value("FogParams", kDataFloat4, 16), value("NumSamples", kDataFloat, 4),
              value("FirstOrder", kDataFloat, 4), sampler("PointClampSampler"), sampler("LinearClampSampler")},
-            {compute("ResetTextures", PROGRAM(kPostAtmosphereResetCompute),
-                     {"RWIrradianceCopy", "RWInscatterCopy", "RWIrradianceBuffer", "RWInscatterBuffer"}),
-             compute("PrecomputeTransmittance", PROGRAM(kPostAtmosphereTransmittanceCompute), {"RWTransmittanceBuffer"}),
-             compute("PrecomputeSingleIrradiance", PROGRAM(kPostAtmosphereSingleIrradianceCompute),
-                     {"RWDeltaIrradiance", "TransmittanceBuffer", "LinearClampSampler"}),
-             compute("PrecomputeSingleScattering", PROGRAM(kPostAtmosphereSingleScatteringCompute),
-                     {"RWDeltaSR", "RWDeltaSM", "TransmittanceBuffer", "LinearClampSampler"}),
-             compute("InitialiseInscattering", PROGRAM(kPostAtmosphereInitialiseCompute), {"RWInscatterBuffer", "DeltaSR", "DeltaSM"}),
-             compute("PrecomputeRadiance", PROGRAM(kPostAtmosphereRadianceCompute),
-                     {"RWDeltaRadiance", "TransmittanceBuffer", "DeltaIrradiance", "DeltaSR", "DeltaSM", "LinearClampSampler"}),
-             compute("PrecomputeMultipleIrradiance", PROGRAM(kPostAtmosphereMultipleIrradianceCompute),
-                     {"RWDeltaIrradiance", "DeltaSR", "DeltaSM", "LinearClampSampler"}),
-             compute("PrecomputeMultipleScattering", PROGRAM(kPostAtmosphereMultipleScatteringCompute),
-                     {"RWDeltaSR", "TransmittanceBuffer", "DeltaRadiance", "LinearClampSampler"}),
-             compute("CopyIrradiance", PROGRAM(kPostAtmosphereCopyIrradianceCompute), {"RWIrradianceCopy", "IrradianceBuffer"}),
-             compute("CopyInscatter", PROGRAM(kPostAtmosphereCopyInscatterCompute), {"RWInscatterCopy", "InscatterBuffer"}),
-             compute("AddToIrradiance", PROGRAM(kPostAtmosphereAddIrradianceCompute),
-                     {"RWIrradianceBuffer", "IrradianceCopy", "DeltaIrradiance"}),
-             compute("AddToInscatter", PROGRAM(kPostAtmosphereAddInscatterCompute), {"RWInscatterBuffer", "InscatterCopy", "DeltaSR"}),
+            {computeTechnique("ResetTextures", PROGRAM(kPostAtmosphereResetCompute),
+                              {"RWIrradianceCopy", "RWInscatterCopy", "RWIrradianceBuffer", "RWInscatterBuffer"}),
+             computeTechnique("PrecomputeTransmittance", PROGRAM(kPostAtmosphereTransmittanceCompute),
+                              {"RWTransmittanceBuffer"}),
+             computeTechnique("PrecomputeSingleIrradiance", PROGRAM(kPostAtmosphereSingleIrradianceCompute),
+                              {"RWDeltaIrradiance", "TransmittanceBuffer", "LinearClampSampler"}),
+             computeTechnique("PrecomputeSingleScattering", PROGRAM(kPostAtmosphereSingleScatteringCompute),
+                              {"RWDeltaSR", "RWDeltaSM", "TransmittanceBuffer", "LinearClampSampler"}),
+             computeTechnique("InitialiseInscattering", PROGRAM(kPostAtmosphereInitialiseCompute),
+                              {"RWInscatterBuffer", "DeltaSR", "DeltaSM"}),
+             computeTechnique("PrecomputeRadiance", PROGRAM(kPostAtmosphereRadianceCompute),
+                              {"RWDeltaRadiance", "TransmittanceBuffer", "DeltaIrradiance", "DeltaSR", "DeltaSM", "LinearClampSampler"}),
+             computeTechnique("PrecomputeMultipleIrradiance", PROGRAM(kPostAtmosphereMultipleIrradianceCompute),
+                              {"RWDeltaIrradiance", "DeltaSR", "DeltaSM", "LinearClampSampler"}),
+             computeTechnique("PrecomputeMultipleScattering", PROGRAM(kPostAtmosphereMultipleScatteringCompute),
+                              {"RWDeltaSR", "TransmittanceBuffer", "DeltaRadiance", "LinearClampSampler"}),
+             computeTechnique("CopyIrradiance", PROGRAM(kPostAtmosphereCopyIrradianceCompute),
+                              {"RWIrradianceCopy", "IrradianceBuffer"}),
+             computeTechnique("CopyInscatter", PROGRAM(kPostAtmosphereCopyInscatterCompute),
+                              {"RWInscatterCopy", "InscatterBuffer"}),
+             computeTechnique("AddToIrradiance", PROGRAM(kPostAtmosphereAddIrradianceCompute),
+                              {"RWIrradianceBuffer", "IrradianceCopy", "DeltaIrradiance"}),
+             computeTechnique("AddToInscatter", PROGRAM(kPostAtmosphereAddInscatterCompute),
+                              {"RWInscatterBuffer", "InscatterCopy", "DeltaSR"}),
              fullScreen("RenderAtmosphere", PROGRAM(kPostAtmospherePixel), false, final),
              fullScreen("RenderAtmosphereInverted", PROGRAM(kPostAtmospherePixel), true, final),
              fullScreen("RenderTextures", PROGRAM(kPostAtmosphereTexturesPixel), false, final)}};
@@ -748,7 +755,7 @@ PostEffectDescription gbufferFillEffectDescription() {
             {fullScreen("FillGBuffer", PROGRAM(kPostGBufferFillPixel)), fullScreen("FillShadowMask", PROGRAM(kPostGBufferShadowPixel)),
              fullScreen("FillGBufferEdge", PROGRAM(kPostGBufferFillEdgePixel)),
              fullScreen("FillGBufferPBR", PROGRAM(kPostGBufferFillPBRPixel)), fillWithDepth,
-             compute("FillInstantLights", PROGRAM(kPostInstantFillCompute))}};
+             computeTechnique("FillInstantLights", PROGRAM(kPostInstantFillCompute))}};
 }
 
 PostEffectDescription deferredLightingPBREffectDescription() {

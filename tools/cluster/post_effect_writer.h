@@ -91,6 +91,10 @@ struct PostEffectTechnique {
     PostEffectProgram m_switchedCompute{};
 };
 
+// A compute technique: its program alone, seeing the resources named (all
+// the effect's when none are).
+PostEffectTechnique computeTechnique(const char* name, PostEffectProgram program, std::vector<const char*> resources = {});
+
 struct PostEffectDescription {
     const char* m_file;
     std::vector<PostEffectParameter> m_parameters;

@@ -42,19 +42,13 @@ class TerrainDraws : public ZizuzTest::RenderingModuleFixture {
 protected:
     void SetUp() override {
         ZizuzTest::RenderingModuleFixture::SetUp();
-        registerTerrainClasses();
-        TerrainTest::describeMap(m_heights, 1024, 1024, 128, 4);
-        m_mesh.m_heightmap = &m_heights;
-        m_mesh.m_mesh = &m_grid;
-        m_mesh.m_renderNodeSize = 32;
+        TerrainTest::describeGridMesh(m_heights, m_grid, m_mesh);
         m_effect = ZizuzTools::buildTerrainEffect(m_cluster);
         ASSERT_NE(m_effect, nullptr);
         m_mesh.m_defaultMaterial = m_effect->createMaterial(&m_cluster);
         ASSERT_NE(m_mesh.m_defaultMaterial, nullptr);
         // Straight down over the whole map.
-        m_camera.m_projectionMatrix = Math::Matrix4::orthographic(-600.0f, 600.0f, -600.0f, 600.0f, -2000.0f, 2000.0f);
-        m_camera.m_viewMatrix = PMatrix4x3(Math::Matrix4::identity());
-        m_cameraWorld = Math::Matrix4::translation(Math::Vector3(512.0f, 900.0f, 512.0f));
+        TerrainTest::lookDownOnMap(m_camera, m_cameraWorld, 600.0f, 900.0f);
     }
     void TearDown() override {
         m_instance.reset();

@@ -32,16 +32,10 @@ class TerrainInstances : public ZizuzTest::RenderingModuleFixture {
 protected:
     void SetUp() override {
         ZizuzTest::RenderingModuleFixture::SetUp();
-        registerTerrainClasses();
-        TerrainTest::describeMap(m_heights, 1024, 1024, 128, 4);
-        m_mesh.m_heightmap = &m_heights;
-        m_mesh.m_mesh = &m_grid;
-        m_mesh.m_renderNodeSize = 32;
+        TerrainTest::describeGridMesh(m_heights, m_grid, m_mesh);
         // Far enough above the centre that the distance rule alone refines
         // only the nodes near it; an orthographic view over the whole map.
-        m_camera.m_projectionMatrix = Math::Matrix4::orthographic(-2000.0f, 2000.0f, -2000.0f, 2000.0f, -2000.0f, 2000.0f);
-        m_camera.m_viewMatrix = PMatrix4x3(Math::Matrix4::identity());
-        m_cameraWorld = Math::Matrix4::translation(Math::Vector3(512.0f, 600.0f, 512.0f));
+        TerrainTest::lookDownOnMap(m_camera, m_cameraWorld, 2000.0f, 600.0f);
     }
     void TearDown() override {
         m_instance.reset();

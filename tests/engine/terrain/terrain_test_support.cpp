@@ -7,16 +7,35 @@
 
 #include "engine/core/engine_startup.h"
 #include "engine/d3d11/d3d11_class_registration.h"
+#include "engine/geometry/mesh.h"
 #include "engine/geometry/mesh_segment.h"
 #include "engine/geometry/utility_geometry.h"
+#include "engine/rendering/camera.h"
 #include "engine/rendering/utility_rendering.h"
 #include "engine/serialization/utility_serialization.h"
+#include "engine/terrain/terrain_dynamic_mesh.h"
 #include "engine/terrain/terrain_map.h"
 #include "engine/terrain/utility_terrain.h"
 #include "tests/engine/core/reflection_test_classes.h"
 #include "tools/cluster/fixture_objects.h"
 
 namespace TerrainTest {
+
+void describeGridMesh(Zizuz::PTerrain::PHeightmapChunked& heights, Zizuz::PGeometry::PMesh& grid,
+                      Zizuz::PTerrain::PTerrainDynamicMesh& mesh) {
+    Zizuz::PTerrain::registerTerrainClasses();
+    describeMap(heights, 1024, 1024, 128, 4);
+    mesh.m_heightmap = &heights;
+    mesh.m_mesh = &grid;
+    mesh.m_renderNodeSize = 32;
+}
+
+void lookDownOnMap(Zizuz::PCamera& camera, Zizuz::Math::Matrix4& cameraWorld, float halfExtent, float height) {
+    using Zizuz::Math::Matrix4;
+    camera.m_projectionMatrix = Matrix4::orthographic(-halfExtent, halfExtent, -halfExtent, halfExtent, -2000.0f, 2000.0f);
+    camera.m_viewMatrix = Zizuz::PMatrix4x3(Matrix4::identity());
+    cameraWorld = Matrix4::translation(Zizuz::Math::Vector3(512.0f, height, 512.0f));
+}
 
 void ensureTerrainStarted() {
     static const bool started = [] {

@@ -11,9 +11,17 @@
 #include "tools/terrain/level_file_writer.h"
 
 namespace Zizuz {
+class PCamera;
+namespace Math {
+class Matrix4;
+}
+namespace PGeometry {
+class PMesh;
+}
 namespace PTerrain {
 class PHeightmapChunked;
 class PSplatmapChunked;
+class PTerrainDynamicMesh;
 class PTerrainMapBase;
 }  // namespace PTerrain
 }  // namespace Zizuz
@@ -24,6 +32,16 @@ namespace TerrainTest {
 // nothing resident.
 void describeMap(Zizuz::PTerrain::PTerrainMapBase& map, std::uint32_t width, std::uint32_t height, std::uint32_t pageSize,
                  std::uint32_t padding);
+
+// The terrain's classes registered, then a 1024 x 1024 heightmap of
+// 128-texel pages (padding 4, nothing resident) under a mesh of 32-unit
+// render nodes over grid, which the first draw builds.
+void describeGridMesh(Zizuz::PTerrain::PHeightmapChunked& heights, Zizuz::PGeometry::PMesh& grid,
+                      Zizuz::PTerrain::PTerrainDynamicMesh& mesh);
+
+// An orthographic view halfExtent each way around its axis, depths -2000 to
+// 2000, from height straight above the centre of that 1024 x 1024 map.
+void lookDownOnMap(Zizuz::PCamera& camera, Zizuz::Math::Matrix4& cameraWorld, float halfExtent, float height);
 
 // The object model, serialization and terrain classes; once per process.
 void ensureTerrainStarted();

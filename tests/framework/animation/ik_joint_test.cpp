@@ -90,6 +90,55 @@ TEST_F(IkChain, ATwoBoneLegReachesItsTargetAndTheToeFollows) {
     EXPECT_EQ(chain->m_iterationsDone, 0);
 }
 
+// The solve turns directions in each joint's own frame and the target comes
+// from the world: scaled, mirrored and turned frames, of the placement or of
+// the hip itself, must all bring the foot to the same point.
+TEST_F(IkChain, TheFootReachesItsTargetWhateverTheFramesScaleOrHandedness) {
+    struct FrameCase {
+        const char* m_name;
+        Matrix4 m_placement;
+        Matrix4 m_hipFrame;
+        // World units per model unit: the tolerance holds in model space.
+        float m_scale;
+    };
+    const Matrix4 none = Matrix4::identity();
+    const FrameCase cases[] = {
+        {"moved", Matrix4::translation(Vector3(10.0f, 0.0f, 0.0f)), none, 1.0f},
+        {"placed twice as large", Matrix4::translation(Vector3(0.0f, 0.0f, 5.0f)) * Matrix4::scale(Vector3(2.0f, 2.0f, 2.0f)),
+         none, 2.0f},
+        {"placed mirrored", Matrix4::scale(Vector3(-1.0f, 1.0f, 1.0f)), none, 1.0f},
+        {"placed turned", Matrix4::rotationY(1.2f), none, 1.0f},
+        {"hip twice as large", none, Matrix4::scale(Vector3(2.0f, 2.0f, 2.0f)), 1.0f},
+        {"hip mirrored", none, Matrix4::scale(Vector3(1.0f, 1.0f, -1.0f)), 1.0f},
+        {"hip stretched", none, Matrix4::scale(Vector3(1.0f, 1.5f, 1.0f)), 1.0f},
+    };
+    std::uint32_t instance = 0;
+    std::uint32_t hip = 0;
+    ASSERT_TRUE(m_model->findJointByName("Hip", &instance, &hip));
+    Zizuz::PRendering::PMeshInstance* legInstance = m_model->getModelInstance(instance);
+    const Zizuz::PMatrix4 hipPose = legInstance->m_mesh->m_defaultPose[hip];
+    // Reachable for every hip above: 1.25 from the hip, which stands 3 up,
+    // and off the leg's own line.
+    const Vector3 modelTarget(0.5f, 1.9f, 0.3f);
+    for (const FrameCase& c : cases) {
+        FDaeIkJoint* chain = m_model->findIkJoint("Foot");
+        if (chain == nullptr) {
+            chain = leg();
+        }
+        legInstance->m_mesh->m_defaultPose[hip] = Zizuz::PMatrix4(hipPose.toMatrix4() * c.m_hipFrame);
+        for (FDaeIkJoint::Link& link : chain->m_links) {
+            link.m_savedLocal = Matrix4::translation(Vector3(FDaeIkJoint::kNeverSaved, 0.0f, 0.0f));
+        }
+        m_model->setRootMatrix(&c.m_placement);
+        chain->m_target = (c.m_placement * Zizuz::Math::Vector4(modelTarget, 1.0f)).getXYZ();
+        m_model->update(1.0f / 30.0f);
+        const Vector3 foot = (c.m_placement * Zizuz::Math::Vector4(joint("Foot"), 1.0f)).getXYZ();
+        EXPECT_LE(Zizuz::Math::length(foot - chain->m_target), 0.011f * c.m_scale) << c.m_name;
+        EXPECT_GT(chain->m_iterationsDone, 0) << c.m_name;
+        EXPECT_TRUE(paletteFinite()) << c.m_name;
+    }
+}
+
 TEST_F(IkChain, AGoalOrientationTurnsTheGoalJointInModelSpace) {
     FDaeIkJoint* chain = leg();
     chain->m_target = Vector3(0.6f, 1.8f, 0.4f);

@@ -4,6 +4,7 @@
 // keeping the characters.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "game/camera_effects/kx3_camera_mngr.h"
@@ -211,6 +212,96 @@ TEST_F(EventControlOnMap, FinalizingKeepsTheCharactersOnlyWhenAsked) {
     const std::int32_t finals = m_app.getWork(250);
     control().finalizeEvent(false);
     EXPECT_EQ(m_app.getWork(250), finals);
+}
+
+// The windows, script references, clones and camera an event leaves, each
+// row's state set before and read back after the finalization, which puts
+// them back whether the characters are kept or not.
+TEST_F(EventControlOnMap, FinalizingClosesTheWindowsAndFreesTheClonesAndTheCamera) {
+    CharaCloneSlots& clones = m_field->getCharaCloneSlots();
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    DrawList list = nullptr;
+    struct Row {
+        const char* step;
+        std::function<void()> leave;
+        std::function<bool()> isBack;
+    };
+    const Row rows[] = {
+        {"an open popup closes and frees its sprites",
+         [&] {
+             ASSERT_TRUE(m_field->m_popupWindows[4].prepare(&list));
+             ASSERT_EQ(m_field->m_popupWindows[4].open(0.0f), 0);
+         },
+         [&] { return !m_field->m_popupWindows[4].isShown() && list == nullptr; }},
+        {"the message window closes", [&] { ASSERT_EQ(m_field->m_msgWindow.open(0.0f), 0); },
+         [&] { return !m_field->m_msgWindow.isOpen(); }},
+        {"an open list menu closes", [&] { m_field->m_listMenus[2].openAt(100, 100, false); },
+         [&] { return !m_field->m_listMenus[2].isOpen(); }},
+        {"the speaker's name goes", [&] { m_field->m_msgWindow.setSpeakerName("Aldo"); },
+         [&] { return m_field->m_msgWindow.getSpeaker()[0] == '\0'; }},
+        {"the scripts' extra character ids go",
+         [&] {
+             CharacterList extra;
+             ASSERT_TRUE(extra.add(300));
+             m_app.setExclusionList(extra);
+         },
+         [&] { return m_app.getExclusionList().m_count == 0; }},
+        {"the clone slots are free and not busy",
+         [&] {
+             ASSERT_NE(clones.takeSlot(301), CharaCloneSlots::kNone);
+             clones.m_busy = 1;
+         },
+         [&] { return clones.getReplacement(301) == CharaCloneSlots::kNone && clones.m_busy == 0; }},
+        {"the camera's shake stops",
+         [&] { camera.shake(Vector4(0.2f, 0.2f, 0.0f, 0.0f), 0.05f, 10.0f, 0.0f, 0.0f, 0, 1); },
+         [&] { return camera.getShakeChannel(1).isIdle(); }},
+    };
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "characters kept" : "characters reset");
+        m_app.m_eventStarted = 1;
+        for (const Row& row : rows) {
+            row.leave();
+            ASSERT_FALSE(HasFatalFailure()) << row.step;
+            EXPECT_FALSE(row.isBack()) << row.step << ": the event's state is set";
+        }
+        control().finalizeEvent(keep);
+        for (const Row& row : rows) {
+            EXPECT_TRUE(row.isBack()) << row.step;
+        }
+    }
+}
+
+// A clone slot stands in for its source in the scripts' references while
+// the clone mode is on; releasing the slot forgets the clone's event assets.
+TEST_F(EventControlOnMap, AReleasedCloneForgetsItsEventAssets) {
+    CharaCloneSlots& clones = m_field->getCharaCloneSlots();
+    const std::uint16_t cloneId = clones.takeSlot(300);
+    ASSERT_EQ(cloneId, CharaCloneSlots::kFirstCloneId);
+    EXPECT_EQ(clones.takeSlot(300), cloneId) << "the source keeps its slot";
+    CharWork* clone = m_field->addCharacter(cloneId);
+    ASSERT_NE(clone, nullptr);
+    ScriptScnThread& thread = m_field->getFieldThread(2);
+    EXPECT_EQ(m_field->getSceneScript().resolveChara(300, &thread, 0), m_a) << "clone mode off";
+    clones.setActive(true);
+    EXPECT_EQ(m_field->getSceneScript().resolveChara(300, &thread, 0), clone) << "clone mode on";
+    clones.setActive(false);
+
+    control().recordEventAsset(clone, 255, "pkg_clone", nullptr);
+    control().recordEventAsset(m_a, 255, "pkg_a", nullptr);
+    clones.release(cloneId);
+    EXPECT_EQ(clones.findSlot(300), -1);
+    ASSERT_EQ(control().getEventAssetCount(), 2u);
+    EXPECT_EQ(control().getEventAsset(0).active, 0) << "the clone's record is forgotten";
+    EXPECT_EQ(control().getEventAsset(0).characterId, 0xFFFF);
+    EXPECT_EQ(control().getEventAsset(1).active, 1);
+
+    // All nine slots, then none is left.
+    for (std::uint16_t source = 0; source < CharaCloneSlots::kSlotCount; ++source) {
+        EXPECT_EQ(clones.takeSlot(source), CharaCloneSlots::kFirstCloneId + source);
+    }
+    EXPECT_EQ(clones.takeSlot(99), CharaCloneSlots::kNone);
+    clones.release(CharaCloneSlots::kNone);
+    EXPECT_EQ(clones.takeSlot(99), CharaCloneSlots::kFirstCloneId);
 }
 
 // What the event did to the map objects' flags goes: each stands again as

@@ -292,6 +292,115 @@ TEST_F(EventTableOnMap, ASkippedTableEventEndsThroughItsEndPart) {
     EXPECT_TRUE(m_sink.contains(6, "未登録イベントはスキップできません。\n"));
 }
 
+// The skip button during an event: the menu opens (the event paused, the
+// screen dimming) only for an event that may be skipped and that the table
+// or the event control knows; the event control's event that asks to end
+// without the menu is fast-forwarded at once.
+TEST_F(EventTableOnMap, TheSkipButtonOpensTheMenuOnlyForAKnownSkippableEvent) {
+    m_app.setFlag(910);
+    m_field->runEventTable(0, 0);
+    m_field->runEventTable(1, 0);
+    ASSERT_TRUE(eventThread().isCurrentFunction("EV_First"));
+    ASSERT_EQ(m_field->m_runningEventId, 30);
+    struct Case {
+        const char* what;
+        bool skippable;      // set by the event's script
+        bool tableRow;       // the running event has its table row
+        std::int32_t control;  // -1 none, else the event control's skip-immediate option
+        bool pressed;
+        std::int32_t state;  // after the input
+        bool controlSkips;   // the event control's skip began
+    };
+    const Case cases[] = {
+        {"skippable table event", true, true, -1, true, 1, false},
+        {"not pressed", true, true, -1, false, 0, false},
+        {"not declared skippable", false, true, -1, true, 0, false},
+        {"no row for the event", true, false, -1, true, 0, false},
+        {"the event control's event", false, false, 0, true, 1, false},
+        {"the event control's event, at once", false, false, 1, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_app.setSkippableEvent(c.skippable);
+        m_field->m_runningEventId = c.tableRow ? 30 : 0;
+        if (c.control >= 0) {
+            m_field->m_eventControl.setSkipThread(&eventThread(), static_cast<std::uint8_t>(c.control), 0, 0);
+        }
+        m_app.setActionHoldFrames(9, c.pressed ? 1 : 0);
+        m_app.handleEventSkipInput();
+        EXPECT_EQ(m_app.getEventSkipState(), c.state);
+        EXPECT_EQ(m_app.isEventPausedForSkip(), c.state == 1);
+        EXPECT_EQ(m_app.getEventSkipDimLevel().isRunning(), c.state == 1);
+        if (c.state == 1) {
+            EXPECT_EQ(m_app.getEventSkipDimLevel().target, 0.5f) << "the screen dims to half";
+        }
+        EXPECT_EQ(m_field->m_eventControl.isBusy(), c.controlSkips);
+        // Back to no menu, no skip.
+        m_app.resumeEventAfterSkip();
+        m_app.setEventSkipState(0);
+        m_app.setActionHoldFrames(9, 0);
+        m_app.updateEventSkip(0.2f);
+        m_field->m_eventControl.endSkip();
+        m_field->m_eventControl.setSkipThread(nullptr, 0, 1, 0);
+        m_app.setActionHoldFrames(9, 0);
+    }
+    EXPECT_EQ(m_app.getWork(250), -1) << "declaring a skippable event sets works 246-255 to -1";
+    m_field->m_runningEventId = 30;
+}
+
+// The open menu: the skip is refused under flag 842 unless the chapter
+// (work 108) allows it and the event has been seen; a refusal shows text 31
+// and keeps the menu; the skip button resumes; the dim level's ease takes
+// no input.
+TEST_F(EventTableOnMap, TheOpenMenuSkipsResumesOrRefusesADeniedSkip) {
+    m_app.setFlag(910);
+    m_field->runEventTable(0, 0);
+    m_field->runEventTable(1, 0);
+    m_app.setSkippableEvent(true);
+    struct Case {
+        const char* what;
+        bool denyFlag;     // scenario flag 842
+        std::int32_t chapter;
+        bool seen;         // the event's end flag 950
+        std::int32_t state;
+    };
+    const Case cases[] = {
+        {"no deny flag", false, 40, false, 7},
+        {"denied outside the chapters", true, 40, true, 1},
+        {"a chapter, not seen", true, 25, false, 1},
+        {"a chapter, seen", true, 25, true, 7},
+        {"chapter 37, seen", true, 37, true, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.denyFlag ? m_app.setFlag(842) : m_app.resetFlag(842);
+        c.seen ? m_app.setFlag(950) : m_app.resetFlag(950);
+        m_app.setWork(108, c.chapter);
+        m_app.setEventSkipState(1);
+        m_app.setActionHoldFrames(3, 1);
+        m_app.handleEventSkipInput();
+        EXPECT_EQ(m_app.getEventSkipState(), c.state);
+        EXPECT_EQ(m_app.isSystemMessageOpen(false), c.state == 1) << "text 31 shows for a refusal";
+        m_app.closeSystemMessage();
+        m_app.setActionHoldFrames(3, 0);
+    }
+    m_app.resetFlag(842);
+
+    // Opened by the button, the menu ignores the button while it dims.
+    m_app.setEventSkipState(0);
+    m_app.setActionHoldFrames(9, 1);
+    m_app.handleEventSkipInput();
+    ASSERT_EQ(m_app.getEventSkipState(), 1);
+    m_app.setActionHoldFrames(9, 1);
+    m_app.handleEventSkipInput();
+    EXPECT_EQ(m_app.getEventSkipState(), 1) << "the dim level still eases";
+    m_app.updateEventSkip(0.2f);
+    m_app.setActionHoldFrames(9, 1);
+    m_app.handleEventSkipInput();
+    EXPECT_EQ(m_app.getEventSkipState(), 5) << "the button again resumes";
+    m_app.resumeEventAfterSkip();
+}
+
 TEST_F(EventTableOnMap, AnEventOfAnotherMapStartsAfterTheChange) {
     m_field->selectEvent(nullptr, 40);
     ASSERT_EQ(m_field->m_runningEventId, 40);

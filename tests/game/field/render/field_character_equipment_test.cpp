@@ -217,3 +217,54 @@ TEST_F(WornItems, TheWornCostumeIsPutOnAfterTheSlots) {
 }
 
 }  // namespace
+
+namespace {
+
+// The costume's own attachments (its rows that name an attach point) are
+// made again for the costume worn, or for the costume a model name belongs
+// to; refreshing twice wears each once, and another costume, or none,
+// takes the old ones off with their asset references.
+TEST_F(WornItems, TheCostumesOwnAttachmentsAreMadeAgain) {
+    constexpr std::uint16_t kCape = 411;
+    const auto costumeRow = [](std::int64_t chrId, std::int64_t item, const char* asset, const char* point) {
+        return TblTool::schemaRow("AttachTableData", {{"chrId", chrId},
+                                                      {"slotKind", std::int64_t{5}},
+                                                      {"itemId", item},
+                                                      {"textA", std::string("null")},
+                                                      {"textB", std::string(asset)},
+                                                      {"textC", std::string(point)}});
+    };
+    TblTool::Table rows;
+    rows.rows = {costumeRow(1, kCoat, "CHR_MEREL", ""), costumeRow(1, kCoat, "EQ_SHIELD", "NODE_HEAD"),
+                 costumeRow(0xFFFF, kCoat, "EQ_HAT", "NODE_CENTER"), costumeRow(2, kCoat, "EQ_SWORD", "NODE_HEAD"),
+                 costumeRow(1, kCape, "EQ_SWORD", "NODE_HEAD")};
+    writeBytes("data/text/dat/t_attach.tbl", TblTool::writeTable(rows));
+    delete m_app.getTables().attachEquip;
+    m_app.getTables().attachEquip = new AttachEquipTable();
+    ASSERT_EQ(m_app.getTables().attachEquip->attachRows.count(), 5u);
+    std::uint16_t& costume = m_app.getItemManager()->area().equipment[1][5];
+
+    struct Case {
+        const char* what;
+        std::uint16_t worn;
+        const char* model;
+        std::vector<std::string> expected;
+        std::uint32_t references;  // asset references the character holds beyond its model's
+    };
+    const Case cases[] = {
+        {"the coat worn", kCoat, nullptr, {"5:EQ_SHIELD@NODE_HEAD", "5:EQ_HAT@NODE_CENTER"}, 2},
+        {"refreshed again", kCoat, nullptr, {"5:EQ_SHIELD@NODE_HEAD", "5:EQ_HAT@NODE_CENTER"}, 2},
+        {"the cape worn", kCape, nullptr, {"5:EQ_SWORD@NODE_HEAD"}, 1},
+        {"the coat's model named", kCape, "CHR_MEREL", {"5:EQ_SHIELD@NODE_HEAD", "5:EQ_HAT@NODE_CENTER"}, 2},
+        {"nothing worn", 9999, nullptr, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        costume = c.worn;
+        m_chara->refreshCostumeAttachment(c.model);
+        EXPECT_EQ(worn(), c.expected);
+        EXPECT_EQ(m_field->getLoadedAssetCount(), m_assetsBefore + 1 + c.references);
+    }
+}
+
+}  // namespace
