@@ -422,6 +422,7 @@ int FieldMap::initField() {
         loader->m_deferUnloads = true;
     }
     logSeparator();
+    resetScreenOnEntry();
     runHook(m_scripts[kMapScript], "InitFieldEnd");
     m_returningFromBattle = 0;
     m_autoLoadEntry = 0;
@@ -439,7 +440,6 @@ int FieldMap::initField() {
         m_heap.startupSequence = makeFieldScreen(&TitleObjectMakers::startupSequence, this);
         m_logoPending = m_heap.startupSequence != nullptr ? 1 : 0;
     }
-    fadeInAfterEntry();
     m_autoSaveRequest = (app->getStateFlags() & StateFlag::kNoAutoSave.mask) == 0 && !m_fieldThreads[0].isRunning() &&
                                 (m_autoSaveTriggers[0] != 0 || m_autoSaveTriggers[1] != 0)
                             ? 1
@@ -448,6 +448,7 @@ int FieldMap::initField() {
     if (ActiveVoiceManager* chatter = app->getActiveVoiceManager(); chatter != nullptr) {
         chatter->clear();
     }
+    queueEntryChatter();
     m_justEntered = 1;
     // A change covered in the immediate mode ends once the screen is black.
     app->getNowLoadingRenderer().finishCover();
