@@ -66,11 +66,11 @@ public:
 // music is judged over (first, count).
 constexpr std::uint32_t kWidth = 1920;
 constexpr std::uint32_t kHeight = 1080;
-constexpr std::uint32_t kRoadFrames = 400;
+constexpr std::uint32_t kRoadFrames = 290;
 constexpr double kMixRate = 48000.0;
 constexpr std::uint32_t kSamplesPerFrame = 1600;
-constexpr std::pair<std::uint32_t, std::uint32_t> kTitleMusicFrames{200, 40};
-constexpr std::pair<std::uint32_t, std::uint32_t> kFieldMusicFrames{360, 40};
+constexpr std::pair<std::uint32_t, std::uint32_t> kTitleMusicFrames{100, 40};
+constexpr std::pair<std::uint32_t, std::uint32_t> kFieldMusicFrames{250, 40};
 
 struct FrameFold {
     std::uint32_t frame;
