@@ -445,7 +445,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoadDamage{"cut-map-description", 6, "XML_ParseBuffer() failed: fname=data/ops/demo01.ops",
                                  {"FieldMap::LoadMap(data/ops/demo01.ops)", "XML_ParseBuffer() failed",
                                   "FieldMap::initField: the map demo01 could not be loaded",
-                                  "KX3Script::CommonRelease()", "korvane: engine stopped with exit code 0"}}),
+                                  "KX3Script::CommonRelease()", "korvane: engine stopped with exit code 0"}},
+                      // A cut music file is refused: the field is silent and
+                      // waits for nothing.
+                      RoadDamage{"cut-field-bgm", 1, "bgm_field.opus is cut short",
+                                 {"FieldMap::initField end(demo01,DefaultEntry)", "KX3Script::CommonRelease()",
+                                  "korvane: engine stopped with exit code 0"}}),
     [](const ::testing::TestParamInfo<RoadDamage>& info) {
         std::string name = info.param.damage;
         std::replace(name.begin(), name.end(), '-', '_');
