@@ -113,6 +113,9 @@ public:
     bool isEventControlBusy() const override { return m_eventControl.isBusy(); }
     bool isZoomTransitionPending() const override { return m_pendingBattle != -1 && m_pendingBattleKind == 2; }
     void updateUiScripts(float timeStep) override;
+    // The start-up's and the title's steps, the talk target, the event
+    // thread, the message windows and the battle's result (field_frame_state.cpp).
+    void writeFrameState(FrameStateWriter& writer) const override;
     // The looping sound placed at a character follows it (its sound list).
     void addCharacterLoopSound(std::int32_t character, std::uint16_t seId) override;
 
@@ -375,6 +378,8 @@ public:
     CharWork* getPlayerChara() const { return m_player != nullptr ? m_player : findChara(getPlayerChrId()); }
     bool getCharacterState(std::uint32_t n, FieldCharacterState& out) const override;
     bool findCharacterState(std::uint16_t id, FieldCharacterState& out) const override;
+    bool findScreenEffectCentre(std::uint16_t targetId, const float point[3], const char* nodeName,
+                                float centre[2]) const override;
     bool placeCharacter(std::uint16_t id, const float position[4], const float rotation[4]) override;
     void releaseCharacter(std::uint16_t id) override;
     // Unlinks the character from every list and pointer of the field and,
@@ -917,8 +922,19 @@ public:
     // fifth of their HP when one of them lives, else the weakest living one
     // (also when the front's average is below 0.4); the count written.
     std::uint32_t collectLowHealthMembers(std::uint16_t* list, std::uint32_t capacity) const;
+    // The kind-15 chatter's speakers are these members.
+    std::uint32_t getHurtMembers(std::uint16_t* out, std::uint32_t capacity) const override {
+        return collectLowHealthMembers(out, capacity);
+    }
     // The low-health voice's candidate: alive while someone is low.
     bool lowHpVoiceFilter(const std::uint16_t* chrId) const;
+    // The screen as a field entry leaves it: fade channels 1-4 cleared, the
+    // HUD's first screen effect stopped, channel 0 faded in (or an effect of
+    // scenario flags 802/803 played with it), the masked actions and the
+    // letterbox bars gone.
+    void resetScreenOnEntry();
+    // The hurt party members' chatter (kind 15), once the field is ready.
+    void queueEntryChatter();
     // Out of the duct mode (state flag bit 28): back at the look point with
     // the walking speed, camera and minimap of the open field.
     void leaveBit28Mode();

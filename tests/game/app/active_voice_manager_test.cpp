@@ -383,4 +383,26 @@ TEST_F(ActiveVoice, HurtMembersSpeakUpByTheirHealth) {
     }
 }
 
+TEST_F(ActiveVoice, AFieldEntryAsksTheHurtMembersOnceTheFieldIsReady) {
+    party({1, 2});
+    writeLines({{95, 951, 1, 1, 15}, {96, 961, 1, 2, 15}});
+    for (const std::uint16_t id : {1, 2}) {
+        KX3App::CharacterStatus* status = m_app->getCharacterStatus(id);
+        ASSERT_NE(status, nullptr);
+        status->maxHp = 100;
+        status->hp = id == 1 ? 10 : 100;
+    }
+    m_field->queueEntryChatter();
+    EXPECT_NE(m_chatter->getRequest(0).sequence, 0u) << "deferred";
+    frames(1);
+    EXPECT_EQ(m_chatter->getCurrentGroup(), 0) << "0.2 s first";
+    // Not while a battle runs.
+    m_field->setBattleRunning(true);
+    frames(3);
+    EXPECT_EQ(m_chatter->getCurrentGroup(), 0);
+    m_field->setBattleRunning(false);
+    frames(1);
+    EXPECT_EQ(m_chatter->getCurrentGroup(), 95) << "the low member speaks";
+}
+
 }  // namespace
