@@ -159,18 +159,25 @@ void FieldMap::gatherMeshes(FieldRenderState::MeshList* meshList, Zizuz::PArray<
 
 PMeshInstance** FieldMap::selectByFlags(const FieldRenderState::MeshList& in, FieldRenderState::MeshList& out,
                                         std::uint32_t required, std::uint32_t excluded) {
+    const auto keep = [required, excluded](const PMeshInstance* instance) {
+        const std::uint32_t flags = instance->m_flags;
+        return (required != 0 && (flags & required) == required) || (excluded != 0 && (flags & excluded) == 0);
+    };
+    // Counted first, so that a list as long as last frame's keeps its buffer.
     std::uint32_t kept = 0;
-    if (out.resize(in.count()) != Zizuz::ZE_RESULT_NO_ERROR) {
+    for (PMeshInstance* instance : in) {
+        kept += keep(instance) ? 1 : 0;
+    }
+    if (out.resize(kept) != Zizuz::ZE_RESULT_NO_ERROR) {
+        (void)out.reset();
         return out.begin();
     }
+    std::uint32_t at = 0;
     for (PMeshInstance* instance : in) {
-        const std::uint32_t flags = instance->m_flags;
-        const bool keep = (required != 0 && (flags & required) == required) || (excluded != 0 && (flags & excluded) == 0);
-        if (keep) {
-            out[kept++] = instance;
+        if (keep(instance)) {
+            out[at++] = instance;
         }
     }
-    (void)out.resize(kept);
     return out.begin() + kept;
 }
 

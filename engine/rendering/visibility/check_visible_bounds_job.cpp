@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/core/fixed_block_allocator.h"
+#include "engine/core/prefetch.h"
 #include "engine/lighting/occluder_selection/occluder_set.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/scene/level_of_detail.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::uint32_t kJobsPerChunk = 100;
 constexpr std::uint32_t kJobAlignment = 8;
+constexpr std::uint32_t kListAhead = 8;
 
 // Collectors on several threads (views, shadow maps) share the pool.
 std::mutex& jobPoolLock() {
@@ -94,6 +96,16 @@ void PCheckVisibleBoundsJob::run() {
     const auto* bytes = reinterpret_cast<const unsigned char*>(m_first);
     std::uint32_t written = 0;
     for (std::uint32_t index = 0; index < m_count; ++index) {
+        // A list's records lie scattered: each record, then its matrix, is
+        // asked for some steps before the test reads it.
+        if (m_entries != nullptr) {
+            if (index + kListAhead < m_count) {
+                prefetchForRead(m_entries[index + kListAhead]);
+            }
+            if (index + kListAhead / 2 < m_count && m_entries[index + kListAhead / 2] != nullptr) {
+                prefetchForRead(m_entries[index + kListAhead / 2]->m_worldMatrix);
+            }
+        }
         const PMeshInstanceBounds* record =
             m_entries != nullptr ? m_entries[index]
                                  : reinterpret_cast<const PMeshInstanceBounds*>(bytes + std::uint64_t{index} * m_stride);
