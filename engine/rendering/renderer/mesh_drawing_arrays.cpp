@@ -93,14 +93,20 @@ std::uint32_t findPassMasks(PMeshInstance* const* first, PMeshInstance* const* e
         if (instance == nullptr) {
             continue;
         }
-        for (std::uint32_t t = 0; t < typeCount; ++t) {
-            const std::uint32_t attributes = types[t] != nullptr ? types[t]->m_mask : 0;
-            if (types[t] != nullptr && instance->passesPartition(attributes) && instance->passesAttributes(attributes)) {
-                listMasks |= 1u << t;
-            }
-        }
+        listMasks |= findPassGate(*instance, types, typeCount);
     }
     return listMasks;
+}
+
+std::uint32_t findPassGate(const PMeshInstance& instance, PSceneRenderPassType* const* types, std::uint32_t typeCount) {
+    std::uint32_t gate = 0;
+    for (std::uint32_t t = 0; t < typeCount; ++t) {
+        const std::uint32_t attributes = types[t] != nullptr ? types[t]->m_mask : 0;
+        if (types[t] != nullptr && instance.passesPartition(attributes) && instance.passesAttributes(attributes)) {
+            gate |= 1u << t;
+        }
+    }
+    return gate;
 }
 
 PResult renderMeshInstancesByMask(PRendererBase& renderer, PMeshInstance* const* first, PMeshInstance* const* end,
