@@ -11,7 +11,7 @@
 
 #include "game/app/active_voice_manager.h"
 #include "game/field/field_map.h"
-#include "tests/game/app/kx3_app_fixture.h"
+#include "tests/game/app/field_entered_app.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
@@ -51,22 +51,15 @@ TblTool::Row lineRow(const Line& l) {
                                {"kind", l.kind}});
 }
 
-class ActiveVoice : public ::testing::Test {
+class ActiveVoice : public GameAppTest::FieldEnteredApp {
 protected:
     void SetUp() override {
-        m_app = std::make_unique<TestApp>();
-        m_app->requestScene(0);
-        ASSERT_EQ(m_app->initScene(), Zizuz::ZE_RESULT_NO_ERROR);
-        m_field = static_cast<FieldMap*>(m_app->getFieldMap());
-        ASSERT_NE(m_field, nullptr);
-        m_app->clearMapChangePending();
+        FieldEnteredApp::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         m_chatter = m_app->getActiveVoiceManager();
         ASSERT_NE(m_chatter, nullptr);
-    }
-    void TearDown() override {
-        if (m_app != nullptr) {
-            (void)m_app->exitScene();
-        }
     }
     void writeLines(const std::vector<Line>& lines, std::vector<TblTool::Row> extra = {}) {
         TblTool::Table table;
@@ -104,10 +97,6 @@ protected:
         return shown;
     }
 
-    GameAppTest::UserFolder m_user;
-    GameAppTest::FirstMapFolder m_firstMap;
-    std::unique_ptr<TestApp> m_app;
-    FieldMap* m_field = nullptr;
     Manager* m_chatter = nullptr;
 };
 
