@@ -42,11 +42,6 @@ constexpr GradientVertex kGradientVertices[9] = {
 constexpr std::uint16_t kGradientIndices[24] = {0, 4, 1, 0, 3, 4, 1, 4, 2, 4, 5, 2,
                                                 3, 7, 4, 3, 6, 7, 4, 7, 5, 7, 8, 5};
 constexpr std::uint32_t kTriangleList = 2;
-// The field's copy into the blur source (pass group 0) stores the picture
-// upside down against the screen: every kind samples it with V turned back
-// (v' = 1 - v), or the trail would lie mirrored top to bottom.
-constexpr float kSourceVScale = -1.0f;
-constexpr float kSourceVOffset = 1.0f;
 
 // A row-vector matrix scaling x and y.
 void scaling(float out[16], float x, float y) {
@@ -97,15 +92,14 @@ void KX3App::drawScreenEffect(std::uint32_t pass) {
     if (e.kind == 1) {
         float matrix[16];
         scaling(matrix, kAspect, 1.0f);
-        (void)drawSpriteMesh(m_screenGradientInstance, picture, 1.0f, kSourceVScale, 0.0f, kSourceVOffset, colour,
-                             nullptr, matrix, 0);
+        (void)drawSpriteMesh(m_screenGradientInstance, picture, 1.0f, 1.0f, 0.0f, 0.0f, colour, nullptr, matrix, 0);
         return;
     }
     if (e.kind == 0 || e.kind == 2) {
         const float w = e.kind == 2 ? kZoomedWidth : kScreenWidth;
         const float h = e.kind == 2 ? kZoomedHeight : kScreenHeight;
         (void)drawTexture(picture, kScreenWidth * 0.5f, kScreenHeight * 0.5f, -w * 0.5f, -h * 0.5f, w * 0.5f,
-                          h * 0.5f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, colour, nullptr, 0);
+                          h * 0.5f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, colour, nullptr, 0);
         return;
     }
 
@@ -131,13 +125,12 @@ void KX3App::drawScreenEffect(std::uint32_t pass) {
     float matrix[16];
     if (e.kind == 4) {
         scaling(matrix, m, m);
-        (void)drawSpriteMesh3D(getSpriteBuiltInInstance(SpriteBuiltInMesh::kDisc), picture, 1.0f, kSourceVScale, 0.0f,
-                               kSourceVOffset, colour, nullptr, matrix, GenericTechnique::kZoomBlur3D);
+        (void)drawSpriteMesh3D(getSpriteBuiltInInstance(SpriteBuiltInMesh::kDisc), picture, 1.0f, 1.0f, 0.0f, 0.0f,
+                               colour, nullptr, matrix, GenericTechnique::kZoomBlur3D);
     } else {
         scaling(matrix, 2.0f * m, 2.0f * m);
-        (void)drawSpriteMesh3D(getSpriteBuiltInInstance(SpriteBuiltInMesh::kCentredQuad), picture, 1.0f,
-                               kSourceVScale, 0.0f, kSourceVOffset, colour, nullptr, matrix,
-                               GenericTechnique::kZoomBlur3D);
+        (void)drawSpriteMesh3D(getSpriteBuiltInInstance(SpriteBuiltInMesh::kCentredQuad), picture, 1.0f, 1.0f, 0.0f,
+                               0.0f, colour, nullptr, matrix, GenericTechnique::kZoomBlur3D);
     }
     target->setCamera(fieldCamera, 0);
 }
