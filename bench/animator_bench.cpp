@@ -1,9 +1,12 @@
 // 100 animator components stepped as the world update steps them (every
 // two-state machine steps, then the networks go into one batch) against one
-// evaluation batch of the same 100 networks.
+// evaluation batch of the same 100 networks. ZIZUZ_BENCH_QUICKEST prints
+// the quickest frames instead (printQuickest below).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -58,29 +61,62 @@ Scene& scene() {
     return s_scene;
 }
 
+void componentsFrame(Scene& s) {
+    for (auto& a : s.animated) {
+        benchmark::DoNotOptimize(a->m_component.stepMachines(1.0f / 60.0f));
+    }
+    Zizuz::PAnimation::PAnimationNetworkBatch batch(16);
+    for (auto& a : s.animated) {
+        benchmark::DoNotOptimize(a->m_component.submitNetwork(batch));
+    }
+    batch.finish();
+}
+
+void batchFrame(Scene& s) {
+    Zizuz::PAnimation::PAnimationNetworkBatch batch(16);
+    for (auto& a : s.animated) {
+        benchmark::DoNotOptimize(batch.add(&a->m_component.m_networkInstance));
+    }
+    batch.finish();
+}
+
 void BM_AnimatorComponents(benchmark::State& state) {
     Scene& s = scene();
     for (auto _ : state) {
-        for (auto& a : s.animated) {
-            benchmark::DoNotOptimize(a->m_component.stepMachines(1.0f / 60.0f));
-        }
-        Zizuz::PAnimation::PAnimationNetworkBatch batch(16);
-        for (auto& a : s.animated) {
-            benchmark::DoNotOptimize(a->m_component.submitNetwork(batch));
-        }
-        batch.finish();
+        componentsFrame(s);
     }
 }
 
 void BM_OneEvaluationBatch(benchmark::State& state) {
     Scene& s = scene();
     for (auto _ : state) {
-        Zizuz::PAnimation::PAnimationNetworkBatch batch(16);
-        for (auto& a : s.animated) {
-            benchmark::DoNotOptimize(batch.add(&a->m_component.m_networkInstance));
-        }
-        batch.finish();
+        batchFrame(s);
     }
+}
+
+// ZIZUZ_BENCH_QUICKEST=frames: instead of the benchmarks, the quickest of
+// that many frames of each side, alternating, in real time: on a loaded
+// machine the quickest frame is the one least disturbed.
+int printQuickest(std::uint32_t frames) {
+    Scene& s = scene();
+    double components = 0.0;
+    double batch = 0.0;
+    for (std::uint32_t frame = 0; frame < frames; ++frame) {
+        for (const bool ofComponents : {true, false}) {
+            const auto start = std::chrono::steady_clock::now();
+            if (ofComponents) {
+                componentsFrame(s);
+            } else {
+                batchFrame(s);
+            }
+            const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+            double& best = ofComponents ? components : batch;
+            best = frame == 0 || ns < best ? ns : best;
+        }
+    }
+    std::printf("quickest of %u frames: 100 animator components %.0f ns, one batch of their networks %.0f ns; ratio %.2f\n",
+                frames, components, batch, components / batch);
+    return 0;
 }
 
 BENCHMARK(BM_AnimatorComponents)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime();
@@ -102,6 +138,9 @@ void printRatio(const ZizuzBench::MedianReporter& reporter) {
 int main(int argc, char** argv) {
     static QuietSink sink;
     Zizuz::setTTYCallback(&sink);
+    if (const char* frames = std::getenv("ZIZUZ_BENCH_QUICKEST"); frames != nullptr) {
+        return printQuickest(static_cast<std::uint32_t>(std::atoi(frames)));
+    }
     return ZizuzBench::runWithMedians(argc, argv, &printRatio,
                                       "Measured: 100 PAnimatorComponent updates (machine steps, then their "
                                       "networks in one batch) against one evaluation batch of the same networks.\n\n");

@@ -655,6 +655,24 @@ Main:
   note_count 40
   end
 )"},
+    {"monitors_pictures", R"(.script pict
+.function Main
+Main:
+  monitor 0 0 0xFFFE "tv01" "screen" 3
+  monitor 1 12 1.0 2.0 3.0 4.0 5.0 6.0 7.0
+  monitor 2 0 1.0 2.0 3.0
+  monitor 4 10
+  chara_clone 2 0 0xFFFE 1
+  chara_clone 0 0 0xFFFE 99 1.0 2.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 -100 9
+  chara_clone 1 0 0xFFFE 3 2.0 -1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 100 3
+  chara_clone 12 0 0xFFFE "I_WHITE_WITH_A_NAME_LONGER_THAN_ITS_FIELD" -4.0 4.0
+  chara_clone 25 0 0xFFFE "node_name_longer_than_sixty_four_characters_to_see_that_it_is_cut_here"
+  chara_clone 14 0 0xFFFE 0xFFFF 0 0
+  chara_clone 5 0 0xFFFF 200 1
+  chara_clone 6 0 var:3
+  chara_clone 3 0 0xFFFF
+  end
+)"},
 };
 
 }  // namespace

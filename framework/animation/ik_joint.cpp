@@ -47,6 +47,12 @@ Matrix4 withRotation(const Matrix4& m, const Matrix3& rotation) {
     return Matrix4(rotation, m.getTranslation());
 }
 
+// m x p, inline: the passes take the goal's offset up the chain this way
+// for every link of every pass.
+[[gnu::always_inline]] inline Math::Vector4 transformPoint(const Matrix4& m, const Math::Vector4& p) {
+    return m.getCol(0) * p.getX() + m.getCol(1) * p.getY() + m.getCol(2) * p.getZ() + m.getCol(3) * p.getW();
+}
+
 // Names may be null in a damaged model; messages print them as empty.
 const char* printable(const char* text) { return text != nullptr ? text : ""; }
 
@@ -340,13 +346,13 @@ void FDaeIkJoint::runPasses(const Vector3& target) {
         // that link leaves it where it is in that frame.
         Math::Vector4 goal = m_links[0].m_solvedLocal.getCol(3);
         for (std::uint32_t index = 1; index < count; ++index) {
-            const Vector3 effector = (m_worldMatrices[m_links[index].m_joint] * goal).getXYZ();
+            const Vector3 effector = transformPoint(m_worldMatrices[m_links[index].m_joint], goal).getXYZ();
             if (Math::lengthSqr(effector - target) <= tolerance2) {
                 rebuildLinkWorlds(0);
                 return;
             }
             (void)bendLink(index, pass, effector, target);
-            goal = m_links[index].m_solvedLocal * goal;
+            goal = transformPoint(m_links[index].m_solvedLocal, goal);
         }
         ++m_iterationsDone;
     }

@@ -12,7 +12,8 @@ Zizuz::Math::Matrix3 multiplyMatrix3(const Zizuz::Math::Matrix3& a, const Zizuz:
 Zizuz::Math::Vector3 transformVector3(const Zizuz::Math::Matrix3& m, const Zizuz::Math::Vector3& v);
 // out = a x b with b taken as affine: b's fourth row is never read. Inline:
 // the chains and springs call it for every joint of every frame.
-inline void multiplyMatrix4(Zizuz::Math::Matrix4& out, const Zizuz::Math::Matrix4& a, const Zizuz::Math::Matrix4& b) {
+[[gnu::always_inline]] inline void multiplyMatrix4(Zizuz::Math::Matrix4& out, const Zizuz::Math::Matrix4& a,
+                                                    const Zizuz::Math::Matrix4& b) {
     using Zizuz::Math::Vector4;
     const Vector4 a0 = a.getCol(0);
     const Vector4 a1 = a.getCol(1);

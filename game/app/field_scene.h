@@ -62,6 +62,9 @@ public:
     // row's end flag, 0 none).
     virtual bool hasRunningEventRow() const { return false; }
     virtual std::uint16_t getRunningEventSeenFlag() const { return 0; }
+    // The skip menu's pause of the event: the field's script threads held
+    // and its message and popup windows frozen; false undoes it.
+    virtual void pauseForEventSkip(bool paused) { (void)paused; }
     // The map's battle controller; null until the map makes it.
     BattleProc* getBattleProc() const { return m_battleProc; }
     void setBattleProc(BattleProc* battle) { m_battleProc = battle; }

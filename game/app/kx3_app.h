@@ -280,11 +280,19 @@ public:
     float m_charaLightDirection[3] = {0.0f, -1.0f, 0.0f};
     ShadowMapObject& getShadowMap() { return m_shadowMap; }
     ShadowMapObject m_shadowMap;
+    // The option that turns the real shadows off: characters flagged to cast
+    // their own shadow then get the blob under them instead.
+    std::uint8_t m_realShadowsOff = 0;
+    // The field-pause word: bit 0x10 while the camp menu is open (field
+    // monsters wait), bit 0x2 holds them in their wait.
+    std::uint32_t m_fieldPauseFlags = 0;
     bool isMoviePlaying() const { return m_moviePlaying; }
 
 private:
+    // area: the drawn part's width and height from the top left (null: the
+    // whole target).
     Zizuz::PResult drawPostFxPass(RenderTarget* colour, RenderTarget* depth, std::uint32_t group, const char* technique,
-                                  std::uint32_t beginFlags);
+                                  std::uint32_t beginFlags, const std::uint32_t* area = nullptr);
     Zizuz::PResult renderDepthPass(RenderTarget* depth, const char* technique, bool multisampledSlot);
     void setPostFxValue(std::uint32_t slot, std::uint32_t group, float x, float y, float z, float w);
     void setPostFxTexture(std::uint32_t slot, std::uint32_t group, TextureBase* texture, std::uint32_t sampler);

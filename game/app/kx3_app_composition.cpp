@@ -104,12 +104,15 @@ const char* composeSceneTechnique(const ComposeVariants& v, char (&buffer)[32]) 
 }
 
 Zizuz::PResult KX3App::drawPostFxPass(PRenderTarget* colour, PRenderTarget* depth, std::uint32_t group,
-                                      const char* technique, std::uint32_t beginFlags) {
+                                      const char* technique, std::uint32_t beginFlags, const std::uint32_t* area) {
     Zizuz::PRendering::PRenderer& r = renderer;
     const std::int32_t saved[4] = {r.m_viewport[0], r.m_viewport[1], r.m_viewport[2], r.m_viewport[3]};
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    if (!sizeOf(colour != nullptr ? colour : depth, width, height)) {
+    if (area != nullptr) {
+        width = area[0];
+        height = area[1];
+    } else if (!sizeOf(colour != nullptr ? colour : depth, width, height)) {
         width = static_cast<std::uint32_t>(getSettings().m_width);
         height = static_cast<std::uint32_t>(getSettings().m_height);
     }
@@ -128,6 +131,11 @@ Zizuz::PResult KX3App::drawPostFxPass(PRenderTarget* colour, PRenderTarget* dept
         (result = r.setScissor(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height))) ==
             Zizuz::ZE_RESULT_NO_ERROR &&
         (result = r.beginScene(beginFlags)) == Zizuz::ZE_RESULT_NO_ERROR) {
+        if (area != nullptr) {
+            // The begin takes the whole target: the part is set inside it.
+            (void)r.setViewport(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+            (void)r.setScissor(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+        }
         (void)r.setBlendMode(false, 6, 7);
         (void)r.setDepthTest(depth != nullptr, 7);
         (void)r.setDepthWrite(depth != nullptr);
@@ -231,6 +239,12 @@ Zizuz::PResult KX3App::gaussianBlur(PRenderTarget* output, PTextureCommonBase* s
     (void)sizeOf(source, sourceWidth, sourceHeight);
     const float u = uFraction;
     const float v = vFraction;
+    // Every pass into a square draws its work area only: the passes map the
+    // area's own part of their source onto it, so a pass over the whole
+    // square would enlarge that part again each time.
+    const std::uint32_t area[2] = {
+        std::clamp(static_cast<std::uint32_t>(static_cast<float>(squareWidth) * std::min(u, 1.0f) + 0.5f), 1u, squareWidth),
+        std::clamp(static_cast<std::uint32_t>(static_cast<float>(squareHeight) * std::min(v, 1.0f) + 0.5f), 1u, squareHeight)};
     Zizuz::PResult result = Zizuz::ZE_RESULT_NO_ERROR;
     if (u < 1.0f || v < 1.0f) {
         const float fill = noAlpha ? 1.0f : 0.0f;
@@ -251,7 +265,7 @@ Zizuz::PResult KX3App::gaussianBlur(PRenderTarget* output, PTextureCommonBase* s
         setPostFxTexture(3, group, textureOf(t.sceneAuxiliary[2]), 0);
         setPostFxTexture(1, group, textureOf(t.sceneDepth), 1);
     }
-    if ((result = drawPostFxPass(squareA, nullptr, group, first, 0)) != Zizuz::ZE_RESULT_NO_ERROR) {
+    if ((result = drawPostFxPass(squareA, nullptr, group, first, 0, area)) != Zizuz::ZE_RESULT_NO_ERROR) {
         return result;
     }
     const std::int32_t iterations = glowMode ? 7 : std::clamp(steps, 1, 8) - 1;
@@ -259,12 +273,14 @@ Zizuz::PResult KX3App::gaussianBlur(PRenderTarget* output, PTextureCommonBase* s
     setPostFxValue(12, group, static_cast<float>(squareWidth), static_cast<float>(squareHeight), 1.0f, 2.0f);
     for (std::int32_t n = 0; n < iterations; ++n) {
         setPostFxTexture(0, group, textureOf(squareA), 0);
-        if ((result = drawPostFxPass(squareB, nullptr, group, noAlpha ? "GaussianBlurYWithoutAlpha" : "GaussianBlurY", 0)) !=
+        if ((result = drawPostFxPass(squareB, nullptr, group, noAlpha ? "GaussianBlurYWithoutAlpha" : "GaussianBlurY", 0,
+                                     area)) !=
             Zizuz::ZE_RESULT_NO_ERROR) {
             return result;
         }
         setPostFxTexture(0, group, textureOf(squareB), 0);
-        if ((result = drawPostFxPass(squareA, nullptr, group, noAlpha ? "GaussianBlurXWithoutAlpha" : "GaussianBlurX", 0)) !=
+        if ((result = drawPostFxPass(squareA, nullptr, group, noAlpha ? "GaussianBlurXWithoutAlpha" : "GaussianBlurX", 0,
+                                     area)) !=
             Zizuz::ZE_RESULT_NO_ERROR) {
             return result;
         }
@@ -283,7 +299,7 @@ Zizuz::PResult KX3App::gaussianBlur(PRenderTarget* output, PTextureCommonBase* s
         setPostFxTexture(2, group, textureOf(squareC), 0);
         setPostFxValue(19, group, u, v, 0.0f, 1.0f - v);
     }
-    if ((result = drawPostFxPass(squareB, nullptr, group, last, 0)) != Zizuz::ZE_RESULT_NO_ERROR) {
+    if ((result = drawPostFxPass(squareB, nullptr, group, last, 0, area)) != Zizuz::ZE_RESULT_NO_ERROR) {
         return result;
     }
     std::uint32_t outWidth = 1;

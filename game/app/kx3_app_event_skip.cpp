@@ -3,6 +3,7 @@
 // fast-forwards the event control's event or cuts the map's event-table
 // event short through the field.
 #include "framework/core/text_helpers.h"
+#include "framework/sound/sound_base.h"
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
 
@@ -25,11 +26,23 @@ constexpr std::int32_t kChosenSe = 35002;
 void KX3App::pauseEventForSkip() {
     m_eventPaused = 1;
     setSpeedScale(0.0f, 1, 0.0f, 0);
+    if (FieldScene* field = getFieldMap(); field != nullptr) {
+        field->pauseForEventSkip(true);
+    }
+    if (FSoundBase* sound = getSoundManager(); sound != nullptr) {
+        (void)sound->pauseAll();
+    }
 }
 
 void KX3App::resumeEventAfterSkip() {
     m_eventPaused = 0;
     setSpeedScale(1.0f, 0, 0.0f, 0);
+    if (FieldScene* field = getFieldMap(); field != nullptr) {
+        field->pauseForEventSkip(false);
+    }
+    if (FSoundBase* sound = getSoundManager(); sound != nullptr) {
+        (void)sound->resumeAll();
+    }
 }
 
 void KX3App::finishEventSkip() {

@@ -107,6 +107,11 @@ public:
     // action phase sets it.
     std::uint16_t getCurrentActionMagic() const { return m_currentActionMagic; }
     void setCurrentActionMagic(std::uint16_t magic) { m_currentActionMagic = magic; }
+    // How the battle's messages advance: kAutoMessages reads them without a
+    // key (the field's bubbles close at once and its message waits go on).
+    static constexpr std::int32_t kAutoMessages = 2;
+    std::int32_t getMessageMode() const { return m_messageMode; }
+    void setMessageMode(std::int32_t mode) { m_messageMode = mode; }
 
 private:
     void* m_fieldMap;
@@ -121,6 +126,7 @@ private:
     bool m_vardanBattle = false;
     bool m_highSpeedAllowed = true;
     bool m_toggleMode = false;
+    std::int32_t m_messageMode = 0;
     struct CarriedEffect {
         std::uint16_t character;
         std::uint16_t effect;

@@ -21,6 +21,10 @@ constexpr std::uint32_t kFlags2DoesNotNotice = 0x2000000;
 constexpr std::uint32_t kFlags2Aggressive = 0x4000000;
 constexpr std::uint32_t kFlags2Watches = 0x40000000;
 constexpr std::uint32_t kFlags2Pushable = 0x20;
+constexpr std::uint32_t kDataStrong = 0x81000;
+constexpr std::uint32_t kDataNoticesRiders = 0x40000000;
+constexpr std::uint16_t kKeenEyeAbility = 356;
+constexpr std::uint16_t kFirstNonPartyId = 64;
 
 float horizontalDistance(const Vector3& a, const Vector3& b) {
     const float dx = b.getX() - a.getX();
@@ -58,6 +62,15 @@ bool CharWork::readMonsterData(MonsterData& out) const {
     return true;
 }
 
+bool CharWork::isOutclassed(const CharWork* player, bool withAbility) const {
+    if (player == nullptr || player->getId() >= kFirstNonPartyId) {
+        return false;
+    }
+    const CharWorld& world = getCharWorld();
+    const std::int32_t gap = world.getCharacterLevel(player->getId()) - static_cast<std::int32_t>(m_combat.level);
+    return gap >= 10 || (withAbility && gap >= 5 && world.partyHasEquipAbility(kKeenEyeAbility));
+}
+
 void CharWork::changeAction(std::int32_t action, std::int32_t force) {
     const std::uint16_t next = m_pendingActionId != 0 ? m_pendingActionId : static_cast<std::uint16_t>(action);
     if (next == m_actionId && force == 0) {
@@ -90,6 +103,11 @@ CharWork* CharWork::noticeCheck(CharWork* player, bool lineOfSight) {
     if (player == nullptr || (haveData && data.m_kind == 1) || (m_charDataFlags & kDataNeverNotices) != 0 ||
         (m_actionId >= 6 && m_actionId <= 8) || (m_charFlags2 & kFlags2DoesNotNotice) != 0 ||
         world.isEventRunning()) {
+        return finish();
+    }
+    // A rider passes unnoticed, except by the kinds that watch or hunt riders.
+    const bool riding = world.isRiding();
+    if (riding && (m_charFlags2 & kFlags2Watches) == 0 && (m_charDataFlags & (kDataStrong | kDataNoticesRiders)) == 0) {
         return finish();
     }
     if (m_followTargetId != kNoId && m_followTargetId != player->getId() &&
@@ -149,10 +167,15 @@ CharWork* CharWork::noticeCheck(CharWork* player, bool lineOfSight) {
     std::uint16_t next = 5;
     bool forced = false;
     if (m_followTargetId != kNoId) {
-        if ((m_charFlags2 & kFlags2Watches) != 0 || (m_charDataFlags & kDataNeverNotices) != 0) {
+        if ((m_charFlags2 & kFlags2Watches) != 0 || (m_charDataFlags & kDataNeverNotices) != 0 ||
+            (riding && (m_charDataFlags & kDataStrong) != 0)) {
             next = 11;
         } else {
-            next = (!haveData || data.m_kind != 3) ? 3 : 9;
+            // A monster far below the player keeps away rather than chase,
+            // unless it is a strong one or of kind 2.
+            const std::int32_t kind = haveData ? data.m_kind : 0;
+            const bool chases = !isOutclassed(player, true) || (m_charDataFlags & kDataStrong) != 0 || kind == 2;
+            next = chases && kind != 3 ? 3 : 9;
             forced = true;
         }
     }

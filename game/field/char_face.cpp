@@ -364,4 +364,17 @@ void CharWork::updateFace(float dt) {
             m_faceShown[2] = m;
         }
     }
+    // The face texture: a changed value picks the second texture; an
+    // unchanged one goes as -1, which names no texture of a set.
+    float f = m_faceParts[4].value;
+    if (f == m_faceShown[4]) {
+        f = -1.0f;
+    } else {
+        m_faceShown[4] = f;
+    }
+    const std::int32_t frame = static_cast<std::int32_t>(f);
+    applyFaceMaterials(frame);
+    if (m_subCharacter != nullptr && (m_driveSubCharacter != 0 || m_updateWhenInactive != 0)) {
+        m_subCharacter->applyFaceMaterials(frame);
+    }
 }

@@ -49,6 +49,7 @@ bool CharWork::swapModel(const char* modelName, bool stopThreads) {
     remove_chr_animeclip("", "", kAllClipGroups, 0);
     m_headBone = nullptr;
     m_headJoint = nullptr;
+    releaseFaceTextures();
     clear_added_animeclip_table();
     stopAllEffects();
     delete m_subCharacter;
@@ -74,6 +75,8 @@ bool CharWork::swapModel(const char* modelName, bool stopThreads) {
 void CharWork::rebindModelParts() {
     (void)createAnimationSet();
     findCharNodes();
+    rebuildGameMaterialTable();
+    setFaceTextureSet(nullptr, -1);
     for (float& shown : m_faceShown) {
         shown = -1.0f;
     }

@@ -61,6 +61,8 @@ void CharWork::release() {
     delete m_spawnedChars;
     m_spawnedChars = nullptr;
     closePopup(kAnyPopup, true);
+    m_shadowSprite.release();
+    releaseFaceTextures();
     stopAllEffects();
     releaseEffectFiles(false);
     for (ScriptScnThread& thread : m_threads) {
@@ -132,6 +134,9 @@ bool CharWork::create(const char* modelName, const char* displayName, const Vect
     }
     (void)loadInfSettings(&characterInfHandler);
     findCharNodes();
+    rebuildGameMaterialTable();
+    // The worn face item names the face textures, else the name table.
+    changeFaceTexture(nullptr);
     m_model->update(0.0f);
     m_aiCountdown = 0.0f;
     if (bareObject) {
@@ -145,6 +150,7 @@ bool CharWork::create(const char* modelName, const char* displayName, const Vect
     }
     m_model->resetIkJoints();
     updateModelMatrix(0);
+    m_shadowSprite.create(this, getCharWorld().getShadowTexture());
     return true;
 }
 

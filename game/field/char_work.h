@@ -19,6 +19,7 @@
 #include "game/field/field_rewards.h"
 #include "game/field/hit_shape.h"
 #include "game/field/move_path.h"
+#include "game/field/shadow_sprite.h"
 #include "game/field/vehicle_slide_hit.h"
 #include "game/objects/object_base.h"
 #include "game/script/script_world.h"
@@ -168,13 +169,16 @@ public:
     EquipObject* findEquipment(const char* nodeName, const char* modelName) const;
     // Kind 255: every kind; the face character follows.
     void showEquipmentOfKind(bool show, std::uint16_t kind);
+    // The blob shadow (char_shadow.cpp): drawn unless flag 0x800 is set, or
+    // flag 0x1000 while real shadows are on (the model casts its own then),
+    // or the first byte option.
+    void drawShadow();
+    ShadowSprite m_shadowSprite;
     // A package the character holds for its equipment (value: an item row's
     // value, -1 without one); released by name.
     std::uint32_t requestAsset(const char* name, std::int32_t value);
     void releaseAssetRef(const char* name);
     bool holdsAsset(const char* name) const { return findLoadedPackage(name) != 0; }
-    // The linked twin every equipment change is made on as well.
-    CharWork* m_twin = nullptr;
     // Set while the ani script's set-up functions run; attachments wait.
     std::uint8_t m_aniSetUpRunning = 0;
     // Set while the character's own "AniAttachMainWeapon" runs.
@@ -421,6 +425,34 @@ public:
     void face_chr_anime(std::uint32_t part, const char* pattern, float interval, std::uint16_t loopCount);
     void setTalking(bool on) override;
     void updateFace(float dt);
+    // ---- Face textures (char_face_textures.cpp) ----
+    // A package's "FC_" textures by the priority their name's end gives, and
+    // the model's face materials (GameMaterialID 11-16) they are bound to.
+    struct FaceTexture {
+        std::int32_t m_priority = 0;
+        Zizuz::PRendering::PTexture2D* m_texture = nullptr;
+    };
+    struct GameMaterial {
+        Zizuz::PRendering::PMaterial* m_material = nullptr;
+        Zizuz::PRendering::PTexture2D* m_diffuse = nullptr;
+        Zizuz::PRendering::PTexture2D* m_second = nullptr;
+        float m_id = 0.0f;
+    };
+    static constexpr std::uint32_t kGameMaterialCount = 7;
+    static std::int32_t faceTexturePriority(const char* assetName);
+    // Null or 2 characters or fewer: the worn face item, else the set named.
+    void changeFaceTexture(const char* name);
+    void setFaceTextureSet(const char* name, std::int32_t dlcIndex);
+    void releaseFaceTextures();
+    void rebuildGameMaterialTable();
+    // The face value as a signed byte picks the second texture (priority
+    // frame + 100); below -100 none.
+    void applyFaceMaterials(std::int32_t frame);
+    Zizuz::PRendering::PTexture2D* findFaceTexture(std::int32_t priority) const;
+    char m_faceTextureSetName[26] = {};
+    char m_faceTextureSecondName[26] = {};
+    Zizuz::PArray<FaceTexture> m_faceTextures;
+    GameMaterial m_gameMaterials[kGameMaterialCount];
     FacePart m_faceParts[kFacePartCount];
     float m_faceShown[kFacePartCount] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
     char m_facePatternNames[kFacePartCount][16] = {};
@@ -841,6 +873,9 @@ public:
     void formationFollowStep(CharWork& target, float dt);
     void escortFollowStep(CharWork& target, float dt);
     bool isOutsideCone(const Zizuz::Math::Vector3& point, float coneDegrees) const;
+    // The player's level at least 10 over the monster's (5 with the party's
+    // ability when asked); false without a player or for ids from 64.
+    bool isOutclassed(const CharWork* player, bool withAbility) const;
     // The follower's idle animation waits anew.
     void resetIdleTimer() { m_idleTimer = -1.0f; }
     // The field monster's frame by its action.
@@ -956,6 +991,8 @@ public:
     float m_leashRadius = 20.0f;
     float m_aiCountdown = 0.0f;
     Zizuz::Math::Vector3 m_moveGoal = Zizuz::Math::Vector3(-99999.0f, -99999.0f, -99999.0f);
+    // The face double: owned, updated and released by this character, and
+    // given every equipment change made on it.
     CharWork* m_subCharacter = nullptr;
     Zizuz::Math::Vector3 m_homePosition = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 m_spawnPosition = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);

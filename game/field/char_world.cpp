@@ -35,6 +35,8 @@ void CharWorld::detachEquip(CharWork& character, std::uint16_t kind) {
 }
 std::int32_t CharWorld::getMountType(std::uint16_t) const { return -1; }
 bool CharWorld::allowsCharaMoves() const { return true; }
+
+bool CharWorld::isRiding() const { return false; }
 bool CharWorld::testContact(const CharWork& character, const Zizuz::Math::Vector3& position, std::uint16_t mask,
                             CharWork** other) {
     CharContact contact;
@@ -69,6 +71,12 @@ const char* CharWorld::getFaceClipName(std::uint16_t) { return nullptr; }
 bool CharWorld::isPlayerVehicle(const CharWork&) const { return false; }
 float CharWorld::getPlayerSpeed() const { return 0.0f; }
 float CharWorld::getRunThreshold() const { return 3.0f; }
+std::int32_t CharWorld::getCharacterLevel(std::uint16_t) const { return 1; }
+bool CharWorld::partyHasEquipAbility(std::uint16_t) const { return false; }
+
+Zizuz::PRendering::PTexture2D* CharWorld::getShadowTexture() { return nullptr; }
+bool CharWorld::areRealShadowsOff() const { return false; }
+Zizuz::Math::Vector4 CharWorld::getLightColour() const { return Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f); }
 std::int32_t CharWorld::getCharacterVoiceState(std::uint16_t) { return 0; }
 void CharWorld::stopEffect(EffectPlayWork& work, bool immediate) {
     if (!immediate && (work.state & EffectPlayWork::kStateHidden) == 0) {

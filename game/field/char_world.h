@@ -18,6 +18,9 @@ class KX3EffectData;
 class KX3Script;
 class Popup;
 struct CollisionOwner;
+namespace Zizuz::PRendering {
+class PTexture2D;
+}
 
 // What a ground ray reports.
 struct CharGroundHit {
@@ -66,6 +69,9 @@ public:
     virtual std::uint32_t getFieldPauseFlags() const;
     // The field map's pending request is set (monsters wait).
     virtual bool hasPendingRequest() const;
+    // The field's riding state is on (the player mounting, riding or
+    // getting off).
+    virtual bool isRiding() const;
     // The field's line of sight between two characters (no wall ray hit
     // between their points one above the feet).
     virtual bool lineOfSight(const CharWork& from, const CharWork& to);
@@ -90,6 +96,17 @@ public:
     virtual float getPlayerSpeed() const;
     // Followers run above this speed and walk below it.
     virtual float getRunThreshold() const;
+    // The character's level from the status records (1 without one), and
+    // whether a party member wears a quartz with the ability.
+    virtual std::int32_t getCharacterLevel(std::uint16_t chrId) const;
+    virtual bool partyHasEquipAbility(std::uint16_t ability) const;
+
+    // ---- The blob shadow ----
+    // The application's shadow texture (its fallback without one), null
+    // when it has neither; the real-shadows-off option; the light colour.
+    virtual Zizuz::PRendering::PTexture2D* getShadowTexture();
+    virtual bool areRealShadowsOff() const;
+    virtual Zizuz::Math::Vector4 getLightColour() const;
 
     // ---- Effects and the balloon ----
     // Stops a play work at once, or lets it end (a hidden one stops at once).

@@ -4,9 +4,11 @@
 #include "framework/sound/sound_base.h"
 #include "game/app/game_data_tables.h"
 #include "game/app/kx3_app.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
+#include "game/missions/item_manager.h"
 #include "game/tables/small_tables.h"
 
 namespace {
@@ -14,6 +16,9 @@ namespace {
 // A character id names no additional-content item: the characters' models
 // come from the base folder.
 constexpr std::int16_t kBaseGameAssets = -1;
+
+// "I_R_SHADOW", the blob under the characters.
+constexpr std::uint32_t kShadowImage = 20;
 
 KX3Script* loaded(KX3Script& script) { return script.m_image != nullptr ? &script : nullptr; }
 
@@ -42,6 +47,10 @@ std::int32_t FieldCharWorld::getMountType(std::uint16_t chrId) const {
 }
 
 bool FieldCharWorld::isEventRunning() const { return m_field.isEventScriptRunning(); }
+
+bool FieldCharWorld::allowsCharaMoves() const { return m_field.allowsCharaMoves(); }
+
+bool FieldCharWorld::isRiding() const { return m_field.m_playerControl.m_ridingState != 0; }
 
 bool FieldCharWorld::isBattleRunning() const { return m_field.isBattleRunning(); }
 
@@ -88,6 +97,61 @@ Popup* FieldCharWorld::getPopupWork() {
     frameworkLog(1, "getPopupWork::not enough\n");
     return nullptr;
 }
+
+bool FieldCharWorld::isPlayerVehicle(const CharWork& character) const {
+    return &character == m_field.getVehicleChara();
+}
+
+float FieldCharWorld::getPlayerSpeed() const {
+    const CharWork* vehicle = m_field.getVehicleChara();
+    return vehicle != nullptr ? vehicle->m_moveSpeed : 0.0f;
+}
+
+float FieldCharWorld::getRunThreshold() const { return m_field.m_moveTuning.runThreshold; }
+
+std::int32_t FieldCharWorld::getCharacterLevel(std::uint16_t chrId) const {
+    KX3App* app = m_field.getApp();
+    const KX3App::CharacterStatus* status = app != nullptr ? app->getCharacterStatus(chrId) : nullptr;
+    return status != nullptr ? static_cast<std::int32_t>(status->level) : 1;
+}
+
+bool FieldCharWorld::partyHasEquipAbility(std::uint16_t ability) const {
+    const KX3App* app = m_field.getApp();
+    const ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
+    return items != nullptr && items->findPartyQuartzEffect(ability, true, nullptr);
+}
+
+std::uint32_t FieldCharWorld::getFieldPauseFlags() const {
+    const KX3App* app = m_field.getApp();
+    return app != nullptr ? app->m_fieldPauseFlags : 0;
+}
+
+bool FieldCharWorld::hasPendingRequest() const { return m_field.m_charState.pendingRequest != -1; }
+
+void FieldCharWorld::addPopupToDrawList(Popup& popup, std::uint32_t list) { m_field.m_charState.addPopup(popup, list); }
+
+bool FieldCharWorld::cyclesFootstepVariants() const { return m_field.m_charState.footstepCycling != 0; }
+
+void FieldCharWorld::countPlayerStep() { ++m_field.m_charState.playerSteps; }
+
+bool FieldCharWorld::getCameraTargetHeight(float& height) const {
+    height = m_field.getCameraMngr().getLiveTarget().getY();
+    return true;
+}
+
+Zizuz::PRendering::PTexture2D* FieldCharWorld::getShadowTexture() {
+    const KX3App* app = m_field.getApp();
+    // Not the system images' check-pattern fallback: without "I_R_SHADOW"
+    // characters go without a blob rather than stand on a check pattern.
+    return app != nullptr ? app->getSystemImage(kShadowImage).texture : nullptr;
+}
+
+bool FieldCharWorld::areRealShadowsOff() const {
+    const KX3App* app = m_field.getApp();
+    return app != nullptr && app->m_realShadowsOff != 0;
+}
+
+Zizuz::Math::Vector4 FieldCharWorld::getLightColour() const { return m_field.getLightColour().current; }
 
 bool FieldCharWorld::isSoundPlaying(std::uint16_t soundId) const {
     const KX3App* app = m_field.getApp();

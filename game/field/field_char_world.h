@@ -24,6 +24,9 @@ public:
     // bikes); -1 without a row.
     std::int32_t getMountType(std::uint16_t chrId) const override;
     bool isEventRunning() const override;
+    // Refused while a character viewer runs.
+    bool allowsCharaMoves() const override;
+    bool isRiding() const override;
     bool isBattleRunning() const override;
     bool isFootstepPlayer(const CharWork& character) const override;
     void emitFootprint(CharWork& character, std::int32_t variant, std::int32_t foot, std::int32_t kind,
@@ -39,6 +42,27 @@ public:
 
     // A free popup of the map's pool of 256, or null with a line.
     Popup* getPopupWork() override;
+
+    // The player's vehicle is the map's; its speed is the vehicle's.
+    bool isPlayerVehicle(const CharWork& character) const override;
+    float getPlayerSpeed() const override;
+    float getRunThreshold() const override;
+    std::int32_t getCharacterLevel(std::uint16_t chrId) const override;
+    bool partyHasEquipAbility(std::uint16_t ability) const override;
+    std::uint32_t getFieldPauseFlags() const override;
+    // The map's pending request, popup draw lists, step cycling and count.
+    bool hasPendingRequest() const override;
+    void addPopupToDrawList(Popup& popup, std::uint32_t list) override;
+    bool cyclesFootstepVariants() const override;
+    void countPlayerStep() override;
+    // The camera manager's live target.
+    bool getCameraTargetHeight(float& height) const override;
+
+    // The application's "I_R_SHADOW" (none without it), its option and the
+    // map's light colour.
+    Zizuz::PRendering::PTexture2D* getShadowTexture() override;
+    bool areRealShadowsOff() const override;
+    Zizuz::Math::Vector4 getLightColour() const override;
 
     bool isSoundPlaying(std::uint16_t soundId) const override;
     void moveSound(std::uint16_t soundId, std::uint16_t chrId, const Zizuz::Math::Vector3& position) override;

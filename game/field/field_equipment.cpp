@@ -107,8 +107,8 @@ EquipObject* FieldMap::attachEquip(CharWork* chara, const char* attachPointName,
     object->m_variant = variant + 1;
     object->setMeshVisible("", 1, 1);
     object->m_drawParametersDirty = 1;
-    if (chara->m_twin != nullptr && chara->m_twin != chara) {
-        (void)attachEquip(chara->m_twin, attachPointName, assetName, itemId, slotKind, offset, option, 0);
+    if (chara->m_subCharacter != nullptr && chara->m_subCharacter != chara) {
+        (void)attachEquip(chara->m_subCharacter, attachPointName, assetName, itemId, slotKind, offset, option, 0);
     }
     return object;
 }
@@ -157,7 +157,7 @@ void FieldMap::detachAttachment(CharWork* chara, const char* pointName, bool com
         return;
     }
     chara->removeEquipmentAt(static_cast<std::uint32_t>(at), compact);
-    if (CharWork* twin = chara->m_twin; twin != nullptr && twin != chara) {
+    if (CharWork* twin = chara->m_subCharacter; twin != nullptr && twin != chara) {
         const std::int32_t twinAt = equipmentAtPoint(*twin, name);
         if (twinAt >= 0) {
             twin->removeEquipmentAt(static_cast<std::uint32_t>(twinAt), compact);
@@ -213,8 +213,8 @@ void FieldMap::detachEquipByKind(CharWork* chara, std::uint16_t slotKind) {
         return;
     }
     detachFrom(*chara);
-    if (chara->m_twin != nullptr && chara->m_twin != chara) {
-        detachFrom(*chara->m_twin);
+    if (chara->m_subCharacter != nullptr && chara->m_subCharacter != chara) {
+        detachFrom(*chara->m_subCharacter);
     }
 }
 

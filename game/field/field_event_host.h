@@ -3,7 +3,7 @@
 // an event's finalization; and what a released clone slot tells it.
 #pragma once
 
-#include "game/draw/chara_clone_slots.h"
+#include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/script/event_control.h"
 
 class FieldMap;

@@ -3,7 +3,7 @@
 // event's end part runs on the event thread so that the story reaches the
 // state the whole event would have left. What the application's skip menu
 // reads of the map's events: the event control's skippable event and the
-// running table event's row.
+// running table event's row; the skip menu's pause of the field.
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
@@ -46,4 +46,22 @@ std::uint16_t FieldMap::getRunningEventSeenFlag() const {
                                        ? m_eventTable->findEvent(static_cast<std::int16_t>(m_runningEventId))
                                        : nullptr;
     return row != nullptr ? row->endFlag : 0;
+}
+
+void FieldMap::pauseForEventSkip(bool paused) {
+    const auto hold = [paused](ScriptThread& thread) { paused ? thread.pause() : thread.resume(); };
+    for (ScriptScnThread& thread : m_fieldThreads) {
+        hold(thread);
+    }
+    hold(m_transitionThread);
+    for (ScriptScnThread& thread : m_standaloneThreads) {
+        hold(thread);
+    }
+    const auto freeze = [paused](Window& window) {
+        window.m_flags = paused ? window.m_flags | Window::kFrozen : window.m_flags & ~Window::kFrozen;
+    };
+    freeze(m_msgWindow);
+    for (PopupMsgWindow& popup : m_popupWindows) {
+        freeze(popup);
+    }
 }

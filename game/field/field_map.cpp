@@ -13,6 +13,7 @@
 #include "game/field/field_script_world.h"
 #include "game/field/minimap_work.h"
 #include "game/missions/message_backlog.h"
+#include "game/field/field_clone_slots.h"
 
 FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneResult, owner) {
     m_lightColour.current = Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f);
@@ -23,6 +24,7 @@ FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneRe
     m_environment.reset();
     m_environment.activeColorSet.reset();
     m_scriptWorld = createFieldScriptWorld(*this);
+    installFieldCloneSlots(*this);
     m_eventControl.setHost(&m_eventHost);
     m_cloneSlots.setListener(&m_eventHost);
     m_playerControl.m_field = this;
@@ -46,6 +48,7 @@ FieldMap::~FieldMap() {
     releaseEffectObjects();
     (void)deleteHeapMembers();
     releaseFieldScriptWorld(m_scriptWorld);
+    uninstallFieldCloneSlots(*this);
     if (getEventControl() == &m_eventControl) {
         setEventControl(nullptr);
     }

@@ -33,6 +33,7 @@
 #include "game/field/field_render_state.h"
 #include "game/field/field_rewards.h"
 #include "game/field/footstep_table.h"
+#include "game/field/field_char_state.h"
 #include "game/field/field_char_world.h"
 #include "game/field/commu_event_scene.h"
 #include "game/field/hit_shape.h"
@@ -41,7 +42,8 @@
 #include "game/field/minimap_marker.h"
 #include "game/field/field_talk_slots.h"
 #include "game/draw/face_window_set.h"
-#include "game/draw/chara_clone_slots.h"
+#include "game/draw/field_drawables/chara_clone_slots.h"
+#include "game/draw/field_drawables/monitor_mgr.h"
 #include "game/field/phase_group.h"
 #include "game/field/reflection_plane.h"
 #include "game/field/pickup_flight.h"
@@ -341,6 +343,8 @@ public:
     Popup m_actionPopup;
     Popup m_buttonPopup;
     EventCalendar m_calendar;
+    // The character monitors the scripts open.
+    MonitorMgr m_monitors;
     PlayerControlState m_playerControl;
     // Place ids the scripts give maps instead of the place table's.
     PlaceOverrides m_placeOverrides;
@@ -354,7 +358,8 @@ public:
     std::uint8_t m_conversationSide = 0;
     // The event control's skip, once a sub-step.
     void updateEventControl(float frameTime) override { m_eventControl.updateSkip(frameTime); }
-    // The character-clone slots; a released clone's event assets are forgotten.
+    // The nine picture slots of characters shown on the 2D screen; a
+    // released clone's event assets are forgotten.
     CharaCloneSlots m_cloneSlots;
     CharaCloneSlots& getCharaCloneSlots() { return m_cloneSlots; }
 
@@ -449,6 +454,8 @@ public:
     bool isFreeField() const;
     bool isExtraScreenBusy() const;
     bool isCharaViewerDone() const { return true; }
+    // Scripts move characters only while no character viewer runs.
+    bool allowsCharaMoves() const { return isCharaViewerDone(); }
     float getMinimapNorthAngle() const { return m_minimapNorthAngle; }
     float scaleFrameTime(float time) const;
     float scaleTime(float time, bool useSpeed) const;
@@ -572,6 +579,7 @@ public:
     void skipControlledEvent() override { m_eventControl.beginSkip(); }
     bool hasRunningEventRow() const override;
     std::uint16_t getRunningEventSeenFlag() const override;
+    void pauseForEventSkip(bool paused) override;
     // 255 for type 255, the current type when unchanged, else 0.
     std::int32_t changeTimeOfDay(std::int32_t type, bool switchSkyObjects);
     bool isEventChainOnMap(std::uint16_t eventId) const;
@@ -754,6 +762,7 @@ public:
     void refreshMinimapMarkers();
     // Field screens, HUD, monitors and popup drawables (field_screens.cpp).
     void releasePopupDrawables();
+    void updateMonitors();
     void releaseMonitors();
     // Player control on foot (field_player_control.cpp).
     void updatePlayerControl(float scaledTime);
@@ -1224,6 +1233,11 @@ public:
                        std::int32_t runFlag, std::int32_t secondFlag);
     FootstepTable& getFootsteps() { return m_footsteps; }
     FootstepTable m_footsteps{*this};
+    // The characters' part of the field (read through FieldCharWorld).
+    FieldCharState m_charState;
+    // Over the opaque scene, before the characters: each shown field
+    // character's own overlay, its blob shadow (field_char_overlays.cpp).
+    void drawCharacterOverlays();
     // Below this speed the heavy model takes slow steps (normal characters
     // take theirs below the run speed).
     float m_heavyStepThreshold = 13.0f;

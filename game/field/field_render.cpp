@@ -13,6 +13,7 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
 #include "engine/framework/vr/hmd_device.h"
+#include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/field/field_map.h"
 #include "game/field/field_scene_capture.h"
 #include "game/field/field_render_scopes.h"
@@ -45,11 +46,19 @@ int FieldMap::render() {
     if (app == nullptr) {
         return 0;
     }
+    // Texts reach the screen only inside the font manager's frame, which
+    // brackets everything the field draws.
+    FontMgr& fonts = app->getFontMgr();
+    fonts.beginFrame();
+    int result = 0;
     if (!isVrMode()) {
-        return renderFlatFrame();
+        result = renderFlatFrame();
+    } else {
+        (void)renderEyeFrame(0);
+        result = renderEyeFrame(1);
     }
-    (void)renderEyeFrame(0);
-    return renderEyeFrame(1);
+    fonts.endFrame();
+    return result;
 }
 
 int FieldMap::bindSceneTargets(RenderTarget* colour, bool allThree, RenderTarget* depth) {
@@ -90,6 +99,8 @@ int FieldMap::renderFlatFrame() {
     application.m_renderSize[1] = 1080;
     const bool sceneDrawn = !isMenuOpen(kFullScreenMenus) && application.getCaptureBackdrop().current < 1.0f &&
                             application.m_noFieldScene == 0 && m_render.hideScene == 0;
+    m_monitors.render();
+    m_cloneSlots.render();
     noteStep("MonitorMgr::prepareFrame");
     noteStep("processSceneCaptures");
     int result = serveSceneCaptures(*this);
@@ -446,6 +457,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
         colourWrites(false);
         (void)renderer.setBlendMode(true, 6, 7);
         noteStep("characterOverlays");
+        drawCharacterOverlays();
         colourWrites(true);
         (void)renderer.setBlendMode(false, 6, 7);
         (void)renderer.setDepthWrite(true);

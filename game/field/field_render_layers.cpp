@@ -7,6 +7,7 @@
 #include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
+#include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/field/field_map.h"
 
 namespace {
@@ -14,17 +15,33 @@ namespace {
 constexpr std::uint32_t kBlendSourceAlpha = 6;
 constexpr std::uint32_t kBlendInverseSourceAlpha = 7;
 
-}  // namespace
-
-void FieldMap::drawPopupWindowLayer() {
-    noteStep("popupWindows");
-    for (PopupMsgWindow& window : m_popupWindows) {
-        if (window.isShown()) {
-            window.render();
-        }
+// Binds the main target (the back buffer's depth) and begins drawing into
+// it without clearing.
+Zizuz::PResult beginMainTarget(Zizuz::PRendering::PRenderer& renderer, Zizuz::PRendering::PRenderTarget* main) {
+    Zizuz::PRendering::PRenderTargetBindingRecord binding;
+    Zizuz::PResult result = main != nullptr
+                                ? renderer.setColourTarget(&Zizuz::PRendering::initRenderTargetBinding(binding, main, 0), 0)
+                                : renderer.setColourTarget(nullptr, 0);
+    if (result == Zizuz::ZE_RESULT_NO_ERROR) {
+        result = renderer.beginScene(0);
     }
-    noteStep("battleHudWindows");
+    return result;
 }
+
+void set2DStates(Zizuz::PRendering::PRenderer& renderer) {
+    (void)renderer.setCullMode(1);
+    (void)renderer.setDepthTest(false, 7);
+    (void)renderer.setBlendMode(true, kBlendSourceAlpha, kBlendInverseSourceAlpha);
+    (void)renderer.setAlphaTest(true, 7, 0.0f);
+}
+
+void restore3DStates(Zizuz::PRendering::PRenderer& renderer) {
+    (void)renderer.setAlphaTest(false, 7, 0.0f);
+    (void)renderer.setBlendMode(false, kBlendSourceAlpha, kBlendInverseSourceAlpha);
+    (void)renderer.setDepthTest(true, 3);
+}
+
+}  // namespace
 
 void FieldMap::drawParticles2Once() {
     if (m_render.particles2Drawn != 0) {
@@ -67,11 +84,36 @@ void FieldMap::drawUiScriptLayer() {
     noteStep("calendar");
 }
 
+void FieldMap::drawPopupWindowLayer() {
+    noteStep("popupWindows");
+    for (PopupMsgWindow& window : m_popupWindows) {
+        if (window.isShown()) {
+            window.render();
+        }
+    }
+    noteStep("battleHudWindows");
+}
+
 int FieldMap::drawLayers2D(RenderTarget* main) {
     Zizuz::PRendering::PRenderer& renderer = app->renderer;
     const bool battle = app->getBattleProc() != nullptr && app->getBattleProc()->isActive();
-    // 1-3: what renders before the main target is bound.
-    drawPopupWindowLayer();
+    // 1-3: what renders before the main target is bound for the layers
+    // after them. The bubbles, the lowest layer, draw into it in a scene
+    // of their own: with no target bound they would reach nothing.
+    bool bubbles = false;
+    for (const PopupMsgWindow& window : m_popupWindows) {
+        bubbles = bubbles || window.isShown();
+    }
+    renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType("Transparent");
+    if (bubbles && beginMainTarget(renderer, main) == Zizuz::ZE_RESULT_NO_ERROR) {
+        set2DStates(renderer);
+        drawPopupWindowLayer();
+        (void)renderer.endScene();
+        restore3DStates(renderer);
+        (void)renderer.setColourTarget(nullptr, 0);
+    } else {
+        drawPopupWindowLayer();
+    }
     if (!battle && !isMenuOpen(0x1)) {
         noteStep("___Minimap");
     }
@@ -79,25 +121,14 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     m_render.particles2Drawn = 0;
     m_screenParticles.fillInstances();
     // 4: the main target over the back buffer's depth.
-    renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType("Transparent");
-    Zizuz::PRendering::PRenderTargetBindingRecord binding;
-    Zizuz::PResult result = main != nullptr
-                                ? renderer.setColourTarget(&Zizuz::PRendering::initRenderTargetBinding(binding, main, 0), 0)
-                                : renderer.setColourTarget(nullptr, 0);
-    if (result == Zizuz::ZE_RESULT_NO_ERROR) {
-        result = renderer.beginScene(0);
-    }
-    if (result != Zizuz::ZE_RESULT_NO_ERROR) {
+    if (const Zizuz::PResult result = beginMainTarget(renderer, main); result != Zizuz::ZE_RESULT_NO_ERROR) {
         return static_cast<int>(result);
     }
     // 5-7.
     noteStep("popups:3");
     noteStep("nameTag");
     drawEffectGroup(2);
-    (void)renderer.setCullMode(1);
-    (void)renderer.setDepthTest(false, 7);
-    (void)renderer.setBlendMode(true, kBlendSourceAlpha, kBlendInverseSourceAlpha);
-    (void)renderer.setAlphaTest(true, 7, 0.0f);
+    set2DStates(renderer);
     // 8, 9.
     if (!battle) {
         noteStep("minimapHud");
@@ -125,6 +156,10 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     noteStep("fade:0");
     app->drawFade(0);
     app->drawLetterbox();
+    // The character pictures under the windows, by their draw layers.
+    for (std::int32_t layer = 0; layer < 3; ++layer) {
+        m_cloneSlots.draw(layer);
+    }
     noteStep("windowFamily:0");
     if (m_msgWindow.isShown()) {
         m_msgWindow.render();
@@ -160,9 +195,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     app->drawFade(2);
     // 22.
     const Zizuz::PResult ended = renderer.endScene();
-    (void)renderer.setAlphaTest(false, 7, 0.0f);
-    (void)renderer.setBlendMode(false, kBlendSourceAlpha, kBlendInverseSourceAlpha);
-    (void)renderer.setDepthTest(true, 3);
+    restore3DStates(renderer);
     (void)renderer.setColourTarget(nullptr, 0);
     return static_cast<int>(ended);
 }

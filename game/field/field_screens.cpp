@@ -47,7 +47,10 @@ bool canOpen(const FieldMenuBase* menu) { return menu != nullptr && !menu->isOpe
 
 void FieldMap::releasePopupDrawables() { noteStep("releasePopupDrawables"); }
 
-void FieldMap::releaseMonitors() { noteStep("releaseMonitors"); }
+void FieldMap::releaseMonitors() {
+    m_monitors.release(MonitorMgr::kCount);
+    noteStep("releaseMonitors");
+}
 
 bool FieldMap::openCampMenu(std::int32_t page, std::int32_t option) {
     const bool barred = app == nullptr || (app->getStateFlags() & StateFlag::kMenusBarred.mask) != 0 ||

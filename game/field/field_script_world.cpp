@@ -29,7 +29,9 @@
 #include "game/field/minimap_marker.h"
 #include "game/field/equip_object.h"
 #include "game/tables/small_tables.h"
+#include "game/field/field_clone_slots.h"
 #include "game/field/field_script_camera.h"
+#include "game/field/field_text_speaker.h"
 #include "game/objects/object_work.h"
 #include "game/script/script_world.h"
 
@@ -587,6 +589,31 @@ public:
     // The face window, movie and calendar commands.
     FaceWindowSet* getFaceWindows() override { return &m_field.m_faceWindows; }
     EventCalendar* getEventCalendar() override { return &m_field.m_calendar; }
+    void openMonitor(std::int32_t no, ScriptCharacter* character, const char* object, const char* node,
+                     std::int32_t material) override {
+        m_field.m_monitors.open(no, asSpeaker(character), m_field.findMapObject(object), node, material);
+    }
+    void setMonitorCamera(std::int32_t no, const float eye[3], const float angles[4], float zoom) override {
+        m_field.m_monitors.setCamera(no, eye, angles, zoom);
+    }
+    void setMonitorBubblePoint(std::int32_t no, const float point[3]) override {
+        m_field.m_monitors.setBubblePoint(no, point);
+    }
+    void closeMonitor(std::int32_t no) override { m_field.m_monitors.close(no); }
+    void releaseMonitor(std::int32_t no) override { m_field.m_monitors.release(no); }
+    bool isCharaClone(ScriptCharacter* character) override {
+        if (character == nullptr) {
+            return false;
+        }
+        const std::uint16_t id = character->getId();
+        return m_field.m_cloneSlots.getSourceId(id) != 0xFFFF && m_field.m_cloneSlots.getCloneId(id) == id;
+    }
+    bool runCloneCommand(const ScriptCloneCommand& command) override {
+        return ::runCloneCommand(m_field.m_cloneSlots, command);
+    }
+    bool bindPopupToMonitor(ScriptCharacter* character, PopupMsgWindow*) override {
+        return character != nullptr && m_field.m_monitors.findByCharacter(character->getId()) != nullptr;
+    }
     // The map jump and animated-scene commands.
     MapJump* getMapJump() override { return m_field.getHeapMembers().mapJump; }
     UIItem_ActiveTodo* getActiveTodo() override { return &m_activeTodo; }
@@ -860,8 +887,22 @@ public:
     void endCommuEvent() override { m_field.endCommuEvent(); }
     ScriptCommuEvent* getCommuEvent() override { return m_field.getCommuEvent() != nullptr ? &m_commu : nullptr; }
 
+    // The field's characters speak in the application's talk windows while
+    // the field is the commands' world.
+    void installSpeaker() {
+        if (m_field.app != nullptr) {
+            m_field.app->setTextSpeaker(&m_speaker);
+        }
+    }
+    void removeSpeaker() {
+        if (m_field.app != nullptr && &m_field.app->getTextSpeaker() == &m_speaker) {
+            m_field.app->setTextSpeaker(nullptr);
+        }
+    }
+
 private:
     FieldMap& m_field;
+    FieldTextSpeaker m_speaker{m_field};
     FieldScriptCamera m_camera{m_field.getCameraMngr()};
     std::uint16_t m_lastQuestRewardItem = 9999;
     // The page-wait marker of wait_confirm, placed before the event thread.
@@ -1014,7 +1055,18 @@ void releaseFieldScriptWorld(FieldScriptWorld* world) {
     if (world != nullptr && getFieldMap() == world) {
         setFieldMap(nullptr);
     }
+    if (world != nullptr) {
+        world->removeSpeaker();
+    }
     delete world;
 }
 
-void installFieldScriptWorld(FieldScriptWorld* world) { setFieldMap(world); }
+void installFieldScriptWorld(FieldScriptWorld* world) {
+    if (auto* previous = dynamic_cast<FieldScriptWorld*>(getFieldMap()); previous != nullptr && previous != world) {
+        previous->removeSpeaker();
+    }
+    setFieldMap(world);
+    if (world != nullptr) {
+        world->installSpeaker();
+    }
+}

@@ -3,6 +3,7 @@
 // effect manager on the field's scaled time, the application's screen
 // drawables, the quest screens and the character popups.
 #include "game/app/kx3_app.h"
+#include "game/field/field_clone_slots.h"
 #include "game/field/field_map.h"
 #include "game/field/field_render_scopes.h"
 #include "game/field/field_ui_script_chain.h"
@@ -47,4 +48,15 @@ void FieldMap::updateUiScripts(float dt) {
     for (Popup& popup : m_popups) {
         popup.update(dt);
     }
+    updateMonitors();
+    m_cloneSlots.update(dt);
+}
+
+// The monitors place their characters' talk windows at their screens.
+void FieldMap::updateMonitors() {
+    MonitorFieldView view;
+    view.field = this;
+    view.popupWindow = [](void* field, std::uint16_t id) { return static_cast<FieldMap*>(field)->getPopupWindow(id); };
+    view.viewProjection = reinterpret_cast<const float*>(&getCamera().m_viewProjectionMatrix);
+    m_monitors.update(view);
 }

@@ -2,6 +2,7 @@
 // empty without a buffer, so a second release frees nothing twice.
 #include "framework/core/text_helpers.h"
 #include "game/field/char_work.h"
+#include "game/field/field_clone_slots.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
 
@@ -26,6 +27,8 @@ void FieldMap::ReleaseMap() {
     setPlayerChr(0xFFFF);
     clearMarkers();
     releaseMonitors();
+    // The clones are characters of the map: they go first.
+    m_cloneSlots.releasePicture(CharaCloneSlots::kAll);
     releaseFieldContents();
     for (void* record : m_objectLists[3]) {
         delete static_cast<WantedMonsterRecord*>(record);

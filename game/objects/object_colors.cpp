@@ -40,9 +40,12 @@ bool isOutlinedBucket(const char* name) {
     return false;
 }
 
+// Pass 1 of a material is its outline: it draws only in the outlined
+// buckets. Every other pass draws wherever the material has it (leaving them
+// out would hide the object's body in the map's own passes).
 void outlinedBucketsOnly(Zizuz::PRendering::PDrawPassFilterRecord* record) {
     const char* name = record->m_sceneRenderPass != nullptr ? record->m_sceneRenderPass->getName() : nullptr;
-    record->m_result = isOutlinedBucket(name) ? 0u : 1u;
+    record->m_result = record->m_passIndex == 1 && !isOutlinedBucket(name) ? 1u : 0u;
 }
 
 void writeInstance(PMeshInstance& instance, const ObjectBase::OutlineRecord* outline, const Vector4* colour,

@@ -116,6 +116,7 @@ void registerMapJumpCommands(ScriptCommand* scene);
 void registerTeamEditCommands(ScriptCommand* scene);
 void registerQuestNoteCommands(ScriptCommand* scene);
 void registerPresentationCommands(ScriptCommand* scene);
+void registerCharaCloneCommand(ScriptCommand* scene);
 void registerFieldRegistryCommands(ScriptCommand* scene);
 void registerLightScreenCommands(ScriptCommand* scene);
 void registerEffectCommands(ScriptCommand* scene);

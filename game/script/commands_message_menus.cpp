@@ -2,6 +2,7 @@
 // windows, open the shop, the extra screens and the party menus and wait
 // for them, and upgrade the S-crafts of a table row's characters.
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_proc.h"
 #include "game/camp/field_menus.h"
 #include "game/draw/windows/free_wait_marker.h"
 #include "game/draw/windows/popup_msg_window.h"
@@ -87,6 +88,10 @@ bool confirmGiven(KX3App& app) { return app.checkAction(1000, 1) || app.checkAct
 bool autoReading(KX3App& app, const MessageWindows& windows) {
     if (app.isFieldIdleInState()) {
         return windows.allDone() && app.messageState.autoDelay <= 0.0f;
+    }
+    // A battle reads its messages by its own mode.
+    if (battleRunning(app)) {
+        return app.getBattleProc()->getMessageMode() == BattleProc::kAutoMessages;
     }
     return app.getAutoMode();
 }

@@ -6,6 +6,7 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_proc.h"
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/missions/message_backlog.h"
 #include "game/script/command_support.h"
@@ -245,11 +246,18 @@ PopupMsgWindow* showInFreeBubble(KX3App& app, const ScriptThread& thread, const 
     placeAndOpen(*bubble, false);
     const char* function = field.getEventFunctionName();
     bubble->setSecondsPerTwoUnits(function != nullptr && std::strncmp(function, "TK_", 3) == 0 ? 0.13f : 0.14f);
-    if ((app.checkAction(1001, 0) && app.messageState.skipAllowed != 0) || app.messageState.autoMessage != 0) {
+    // A battle that reads its messages by itself shows the line no longer.
+    const bool battleReads =
+        battleRunning(app) && app.getBattleProc()->getMessageMode() == BattleProc::kAutoMessages;
+    if ((app.checkAction(1001, 0) && app.messageState.skipAllowed != 0) || app.messageState.autoMessage != 0 ||
+        battleReads) {
         if (speaker != nullptr) {
             app.getTextSpeaker().endTalking(*speaker, true);
         }
         bubble->resetAutoAdvance();
+    }
+    if (battleReads) {
+        bubble->close(0.0f);
     }
     return bubble;
 }

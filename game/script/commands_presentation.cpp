@@ -1,5 +1,6 @@
 // Scene commands that lay presentations over the field: the characters'
-// face windows, movies, and the event calendar for a date.
+// face windows, movies, the event calendar for a date and the character
+// monitors.
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/event_calendar.h"
@@ -150,12 +151,58 @@ int eventCalendarCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     return next(thread, pos);
 }
 
+int monitorCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
+    std::uint32_t pos = thread.readLineWord();
+    const auto sub = thread.readCode<std::uint8_t>(pos);
+    const auto no = static_cast<std::int32_t>(thread.readCode<std::uint32_t>(pos));
+    std::uint16_t chr = 0xFFFF;
+    const char* object = "";
+    const char* node = "";
+    std::uint32_t material = 0;
+    float values[7] = {};
+    switch (sub) {
+    case 0:
+        chr = thread.readCode<std::uint16_t>(pos);
+        object = thread.readCodeString(pos);
+        node = thread.readCodeString(pos);
+        material = thread.readCode<std::uint32_t>(pos);
+        break;
+    case 1: readFloats(thread, pos, values, 7); break;
+    case 2: readFloats(thread, pos, values, 3); break;
+    default: break;
+    }
+    ScriptFieldMap* field = getFieldMap();
+    if (thread.m_codeFault || field == nullptr) {
+        return next(thread, pos);
+    }
+    switch (sub) {
+    case 0:
+        field->openMonitor(no, script.resolveChara(chr, &thread, 0), object, node,
+                           static_cast<std::int32_t>(material));
+        break;
+    case 1: {
+        // The first point aims the camera, the second turns it (degrees),
+        // the last value zooms it.
+        const float angles[4] = {values[3], values[4], values[5], 0.0f};
+        field->setMonitorCamera(no, values, angles, values[6]);
+        break;
+    }
+    case 2: field->setMonitorBubblePoint(no, values); break;
+    case 3: field->closeMonitor(no); break;
+    case 4: field->releaseMonitor(no); break;
+    default: break;
+    }
+    return next(thread, pos);
+}
+
 }  // namespace
 
 void registerPresentationCommands(ScriptCommand* scene) {
     scene[79] = faceWindowCommand;
     scene[123] = movieCommand;
     scene[142] = eventCalendarCommand;
+    scene[185] = monitorCommand;
+    registerCharaCloneCommand(scene);
 }
 
 }  // namespace ScriptCommands

@@ -406,6 +406,21 @@ public:
     virtual void zeroBlendProgress() {}
 };
 
+// A picture-slot command as the script decoded it: the sub-command, the
+// character id (the character's own when it resolved) and the second one of
+// the copy, the numbers in operand order (32-bit words as they stand and as
+// floats), the time in seconds, the curve and the string operand.
+struct ScriptCloneCommand {
+    std::uint8_t sub = 0;
+    std::int32_t id = -1;
+    std::int32_t other = -1;
+    std::uint32_t words[16] = {};
+    float values[16] = {};
+    float time = 0.0f;
+    std::int32_t curve = 0;
+    const char* text = "";
+};
+
 // The field map as the script commands see it.
 class ScriptFieldMap {
 public:
@@ -858,6 +873,17 @@ public:
     // windows and its event calendar (null without them).
     virtual FaceWindowSet* getFaceWindows() { return nullptr; }
     virtual EventCalendar* getEventCalendar() { return nullptr; }
+    // The character monitors 0-9: opened for a character on a map object's
+    // screen node and material, aimed (eye offset, angles in degrees, zoom),
+    // the bubble's point, closed and released (10 and above: all).
+    virtual void openMonitor(std::int32_t, ScriptCharacter*, const char*, const char*, std::int32_t) {}
+    virtual void setMonitorCamera(std::int32_t, const float[3], const float[4], float) {}
+    virtual void setMonitorBubblePoint(std::int32_t, const float[3]) {}
+    virtual void closeMonitor(std::int32_t) {}
+    virtual void releaseMonitor(std::int32_t) {}
+    // A picture-slot command run on the field's nine character picture
+    // slots; true while its wait (sub-command 6) goes on.
+    virtual bool runCloneCommand(const ScriptCloneCommand&) { return false; }
 
     // The map jump and animated-scene commands: the fast-travel object, the
     // HUD's to-do entries and the eight animated scenes (null without

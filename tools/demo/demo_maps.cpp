@@ -29,7 +29,7 @@ constexpr const char* kLogoSource = R"(Ops version=1
 // description).
 constexpr const char* kFieldSource = R"(Ops version=1
   MapSetting
-    DefaultCamera near=0.4 far=800.0 rot=-25.0,180.0,0.0 dist=7.5 fov=50.0
+    DefaultCamera near=0.4 far=800.0 rot=25.0,180.0,0.0 dist=7.5 fov=50.0
     Minimap height1=3.0 height2=8.0 northDir=0.0
     MapColor
       Type type="daylight"

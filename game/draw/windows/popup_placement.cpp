@@ -6,6 +6,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/windows/popup_msg_window.h"
+#include "game/draw/windows/popup_picture_anchor.h"
 #include "game/draw/windows/window_placement.h"
 
 namespace {
@@ -21,7 +22,26 @@ float kindOffset(std::int32_t kind) {
     return 0.0f;
 }
 
+PopupPictureAnchor g_pictureAnchor = nullptr;
+void* g_pictureAnchorContext = nullptr;
+
 }  // namespace
+
+void setPopupPictureAnchor(PopupPictureAnchor lookup, void* context) {
+    g_pictureAnchor = lookup;
+    g_pictureAnchorContext = context;
+}
+
+void clearPopupPictureAnchor(void* context) {
+    if (g_pictureAnchorContext == context) {
+        g_pictureAnchor = nullptr;
+        g_pictureAnchorContext = nullptr;
+    }
+}
+
+bool findPopupPictureAnchor(const CharWork& speaker, float out[2]) {
+    return g_pictureAnchor != nullptr && g_pictureAnchor(g_pictureAnchorContext, speaker, out);
+}
 
 void PopupMsgWindow::placeFixed(const WindowPlacementBlock& block) {
     const float ox = static_cast<float>(block.x);
@@ -70,7 +90,14 @@ void PopupMsgWindow::calcPos(bool force, bool keep) {
     }
     float x = 0.0f;
     float y = 0.0f;
-    if (anchorFixed) {
+    float picture[2];
+    if (findPopupPictureAnchor(*speaker, picture)) {
+        // A speaker shown in a picture: the bubble points at the picture.
+        textAnchor[0] = picture[0];
+        textAnchor[1] = picture[1];
+        x = block.x != WindowPlacementBlock::kNone ? static_cast<float>(block.x) : picture[0] - m_width / 2.0f;
+        y = block.y != WindowPlacementBlock::kNone ? static_cast<float>(block.y) : picture[1] - m_height;
+    } else if (anchorFixed) {
         textAnchor[0] = fixedAnchor[0];
         textAnchor[1] = fixedAnchor[1];
         x = block.x != WindowPlacementBlock::kNone ? static_cast<float>(block.x) : fixedAnchor[0] - m_width / 2.0f;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/geometry/mesh.h"
 #include "engine/rendering/mesh_instance.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/joint_globals.h"
@@ -181,6 +182,34 @@ TEST_F(SpringJoints, PartnersShareTheirForceWithoutFeedingItBack) {
     EXPECT_GT(Zizuz::Math::length(m_tail->m_tip - lone->m_tip), 1e-5f) << "the partner's share moved the tip";
     EXPECT_EQ(alone->release(), 0);
     delete alone;
+}
+
+TEST_F(SpringJoints, TheJointsBelowASwingingJointFollowItInTheWorldPalette) {
+    FDaeSpringJoint* knee = m_model->createSpringJoint("Knee");
+    ASSERT_NE(knee, nullptr);
+    knee->m_gravity = 1.0f;
+    const Matrix4 bent = knee->m_instance->m_currentPose[knee->m_joint].toMatrix4();
+    for (int frame = 0; frame < 20; ++frame) {
+        m_model->update(1.0f / 60.0f);
+    }
+    const Zizuz::PRendering::PMeshInstance* leg = knee->m_instance;
+    ASSERT_GT(Zizuz::Math::length(leg->m_currentPose[knee->m_joint].toMatrix4().getCol(2).getXYZ() - bent.getCol(2).getXYZ()),
+              1e-3f)
+        << "the knee swings";
+    std::uint32_t instance = 0;
+    std::uint32_t joint = 0;
+    for (const char* below : {"Foot", "Toe"}) {
+        ASSERT_TRUE(m_model->findJointByName(below, &instance, &joint)) << below;
+        const Matrix4* palette = m_model->getWorldPalette(instance);
+        const std::int32_t parent = leg->m_mesh->m_matrixParents[joint];
+        const Matrix4 expected = palette[parent + 1] * leg->m_currentPose[joint].toMatrix4();
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 3; ++row) {
+                EXPECT_NEAR(palette[joint + 1].getElem(column, row), expected.getElem(column, row), 1e-5f)
+                    << below << " column " << column << " row " << row;
+            }
+        }
+    }
 }
 
 TEST_F(SpringJoints, DegenerateTipsNeverPutNaNIntoThePose) {

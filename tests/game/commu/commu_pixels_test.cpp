@@ -82,11 +82,11 @@ DemoTool::Picture commuImage() {
 constexpr std::uint32_t kHelpLeft = 0xFFE08020u;
 constexpr std::uint32_t kHelpRight = 0xFF20A060u;
 
-DemoTool::Picture helpImage() {
+DemoTool::Picture helpImage(std::uint32_t left, std::uint32_t right) {
     DemoTool::Picture picture(2048, 1024);
     for (std::uint32_t y = 0; y < 1024; ++y) {
         for (std::uint32_t x = 0; x < 2048; ++x) {
-            picture.set(x, y, y < kMarkerRows ? kMarker : (x < 1024 ? kHelpLeft : kHelpRight));
+            picture.set(x, y, y < kMarkerRows ? kMarker : (x < 1024 ? left : right));
         }
     }
     return picture;
@@ -106,7 +106,7 @@ protected:
             return;
         }
         writeTexturePackage("I_MG_COMMU", commuImage());
-        writeTexturePackage("I_VIS_3204", helpImage());
+        writeTexturePackage("I_VIS_3204", helpImage(kHelpLeft, kHelpRight));
         ZizuzTest::ensureDaeTestsStarted();
         ZizuzTools::ModelKitOptions options;
         options.m_characterNodes = true;
@@ -147,6 +147,24 @@ protected:
         m_camera.m_projectionMatrix = Matrix4::perspective(kFov, 16.0f / 9.0f, 0.05f, 100.0f);
         m_camera.m_viewMatrix = Zizuz::PMatrix4x3(Zizuz::Math::inverse(world));
         m_renderer.setCamera(&m_camera, 0);
+    }
+    // A texel of the help page as the screen shows it: the page sits at
+    // (370, 75) of the 1920 x 1080 screen, whose centre is on the view axis,
+    // and a texel is 0.7/540 units two units away (the frame's 45-degree
+    // view makes that 0.845 of a pixel).
+    const std::uint8_t* helpTexel(const Image& image, float u, float v) const {
+        const float shown = 0.7f / (2.0f * std::tan(kFov / 2.0f));
+        return pixelAt(image, 960.0f + (370.0f + u - 960.0f) * shown, 540.0f + (75.0f + v - 540.0f) * shown);
+    }
+    // Opened and stepped until it waits for its button.
+    void openHelpAndWait() {
+        CommuEventManager::Help* help = m_manager->getHelp();
+        ASSERT_NE(help, nullptr);
+        m_manager->openHelp();
+        for (int n = 0; n < 30 && help->getState() != CommuEventManager::Help::kWaiting; ++n) {
+            m_manager->update(kFrame);
+        }
+        ASSERT_EQ(help->getState(), CommuEventManager::Help::kWaiting);
     }
     void save(const Image& image, const char* name) {
         const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
@@ -219,33 +237,45 @@ TEST_F(CommuPixels, TheSelectorStandsInFrontOfTheCamera) {
 
 TEST_F(CommuPixels, TheHelpPageStandsInFrontOfTheCameraOnceOpened) {
     lookFrom(Vector3(0.0f, 0.0f, 0.0f));
-    CommuEventManager::Help* help = m_manager->getHelp();
-    ASSERT_NE(help, nullptr) << "the help image was found";
-    // A texel of the page as the screen shows it: the page sits at (370, 75)
-    // of the 1920 x 1080 screen, whose centre is on the view axis, and a
-    // texel is 0.7/540 units two units away (the frame's 45-degree view
-    // makes that 0.845 of a pixel).
-    const float shown = 0.7f / (2.0f * std::tan(kFov / 2.0f));
-    const auto onScreen = [&](const Image& image, float u, float v) {
-        return pixelAt(image, 960.0f + (370.0f + u - 960.0f) * shown, 540.0f + (75.0f + v - 540.0f) * shown);
-    };
+    ASSERT_NE(m_manager->getHelp(), nullptr) << "the help image was found";
     const Image closed = drawFrame([&] { m_manager->render(); });
-    EXPECT_TRUE(near(onScreen(closed, 512, 512), 40, 40, 40)) << "nothing before it opens";
+    EXPECT_TRUE(near(helpTexel(closed, 512, 512), 40, 40, 40)) << "nothing before it opens";
 
-    m_manager->openHelp();
-    for (int n = 0; n < 30 && help->getState() != CommuEventManager::Help::kWaiting; ++n) {
-        m_manager->update(kFrame);
+    openHelpAndWait();
+    if (HasFatalFailure()) {
+        return;
     }
-    ASSERT_EQ(help->getState(), CommuEventManager::Help::kWaiting);
     const Image image = drawFrame([&] { m_manager->render(); });
     ASSERT_EQ(image.size(), std::size_t{DrawTest::kFrameWidth} * DrawTest::kFrameHeight * 3);
     save(image, "commu_help.png");
-    EXPECT_TRUE(nearColour(onScreen(image, 512, 512), kHelpLeft)) << "the page's left half";
-    EXPECT_TRUE(nearColour(onScreen(image, 1536, 512), kHelpRight)) << "its right half";
-    EXPECT_TRUE(nearColour(onScreen(image, 512, 12), kMarker)) << "its marked top rows above";
-    EXPECT_TRUE(nearColour(onScreen(image, 1536, 1000), kHelpRight)) << "its bottom rows below";
+    EXPECT_TRUE(nearColour(helpTexel(image, 512, 512), kHelpLeft)) << "the page's left half";
+    EXPECT_TRUE(nearColour(helpTexel(image, 1536, 512), kHelpRight)) << "its right half";
+    EXPECT_TRUE(nearColour(helpTexel(image, 512, 12), kMarker)) << "its marked top rows above";
+    EXPECT_TRUE(nearColour(helpTexel(image, 1536, 1000), kHelpRight)) << "its bottom rows below";
     EXPECT_TRUE(near(pixelAt(image, 200, 540), 40, 40, 40)) << "nothing left of the page";
     EXPECT_TRUE(near(pixelAt(image, 960, 60), 40, 40, 40)) << "nothing above it";
+}
+
+// The other button layout shows its own page, "I_VIS_3204_X" (here the
+// halves swapped), in the same place.
+TEST_F(CommuPixels, TheOtherButtonLayoutShowsItsOwnHelpPage) {
+    writeTexturePackage("I_VIS_3204_X", helpImage(kHelpRight, kHelpLeft));
+    m_field->endCommuEvent();
+    m_app->setButtonLayout(1);
+    m_manager = static_cast<CommuEventManager*>(m_field->startCommuEvent());
+    ASSERT_NE(m_manager, nullptr);
+    ASSERT_NE(m_manager->getHelp(), nullptr) << "the other page was found";
+    lookFrom(Vector3(0.0f, 0.0f, 0.0f));
+    openHelpAndWait();
+    if (HasFatalFailure()) {
+        return;
+    }
+    const Image image = drawFrame([&] { m_manager->render(); });
+    ASSERT_EQ(image.size(), std::size_t{DrawTest::kFrameWidth} * DrawTest::kFrameHeight * 3);
+    save(image, "commu_help_other_layout.png");
+    EXPECT_TRUE(nearColour(helpTexel(image, 512, 512), kHelpRight)) << "the other page's left half";
+    EXPECT_TRUE(nearColour(helpTexel(image, 1536, 512), kHelpLeft)) << "its right half";
+    EXPECT_TRUE(nearColour(helpTexel(image, 512, 12), kMarker)) << "its marked top rows";
 }
 
 TEST_F(CommuPixels, TheRingSitsOnTheHeadLookedAt) {

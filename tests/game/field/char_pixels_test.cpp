@@ -21,6 +21,7 @@
 #include "game/objects/object_world.h"
 #include "tests/engine/rendering/renderer/cube_drawing_fixture.h"
 #include "tests/framework/animation/dae_test_support.h"
+#include "tests/game/objects/white_model_kit.h"
 #include "tests/game/script/fake_world.h"
 #include "tests/support/png_writer.h"
 #include "tests/test_folder.h"
@@ -69,22 +70,10 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        ZizuzTools::ModelKitOptions options;
-        options.m_skinned = false;
-        options.m_animation = false;
-        options.m_lod = false;
-        options.m_effect.m_passName = "PortraitOpaque";
-        options.m_effect.m_nodeColour = true;
-        ASSERT_TRUE(ZizuzTools::buildModelKit(m_source, m_kit, options));
-        ASSERT_TRUE(ZizuzTools::attachDrawPrograms(m_kit.m_fixture, m_programs, 0));
-        std::uint8_t texels[4 * 4 * 4];
-        std::memset(texels, 255, sizeof texels);
-        {
-            Zizuz::PDeviceContextLockGuard lock;
-            ASSERT_EQ(m_kit.m_fixture.m_texture->create(texels, true, false, false), Zizuz::ZE_RESULT_NO_ERROR);
+        ObjectTest::buildWhiteModelKit(m_source, m_kit, m_programs, m_textures, "PortraitOpaque");
+        if (HasFatalFailure()) {
+            return;
         }
-        m_textures.push_back(m_kit.m_fixture.m_texture);
-        m_kit.m_fixture.m_material->setParameterVector4("DiffuseColour", Vector4(1.0f, 1.0f, 1.0f, 1.0f));
         m_projection = Matrix4::perspective(0.8f, 1.0f, 0.5f, 100.0f);
         m_view = Matrix4::translation(Vector3(0.0f, 0.0f, -12.0f));
         m_camera.m_projectionMatrix = m_projection;

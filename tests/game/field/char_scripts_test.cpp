@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/d3d11/texture_d3d11.h"
+#include "engine/rendering/material.h"
 #include "game/objects/collision_owner.h"
 #include "game/script/function_work.h"
 #include "game/script/kx3_script.h"
@@ -223,6 +225,84 @@ TEST_F(CharScriptTest, AMonsterNoticesThePlayerInsideItsCone) {
     EXPECT_EQ(monster->m_actionId, 3);
     monster->changeAction(6, 1);
     EXPECT_EQ(monster->noticeCheck(player, true), nullptr) << "a swooning monster notices nothing";
+}
+
+// A player 10 levels up (5 with the party's keen-eye quartz) outclasses a
+// monster, which then keeps away from a known target instead of chasing it;
+// strong monsters chase anyway, and ids from 64 outclass nothing.
+TEST_F(CharScriptTest, AnOutclassedMonsterKeepsAwayFromAKnownPlayer) {
+    CharWork* monster = makeCharacter(300);
+    CharWork* player = makeCharacter(0);
+    CharWork* guest = makeCharacter(64);
+    ASSERT_TRUE(monster && player && guest);
+    ASSERT_TRUE(monster->loadAniScript("chr_ani", false, false));
+    monster->m_characterRole = CharWork::kRoleMonster;
+    monster->m_combat.level = 20;
+    m_charWorld->m_floor = -1e6f;
+    struct Case {
+        std::int32_t playerLevel;
+        std::uint16_t ability;
+        std::uint32_t dataFlags;
+        bool outclassedWithAbility;
+        std::uint16_t action;
+    };
+    const Case cases[] = {
+        {29, 0, 0, false, 3},       {30, 0, 0, true, 9},   {25, 0, 0, false, 3},
+        {25, 356, 0, true, 9},      {24, 356, 0, false, 3}, {40, 0, 0x1000, true, 3},
+        {40, 0, 0x80000, true, 3},
+    };
+    for (const Case& c : cases) {
+        m_charWorld->m_levels[0] = c.playerLevel;
+        m_charWorld->m_partyAbility = c.ability;
+        monster->m_charDataFlags = c.dataFlags;
+        EXPECT_EQ(monster->isOutclassed(player, true), c.outclassedWithAbility) << c.playerLevel << "/" << c.ability;
+        EXPECT_EQ(monster->isOutclassed(player, false), c.playerLevel >= 30) << c.playerLevel;
+        monster->changeAction(1, 1);
+        monster->m_followTargetId = 0;
+        player->setPosition(Zizuz::Math::Vector3(0, 0, 3));
+        ASSERT_NE(monster->noticeCheck(player, true), nullptr);
+        EXPECT_EQ(monster->m_actionId, c.action) << c.playerLevel << "/" << c.ability << "/" << c.dataFlags;
+    }
+    m_charWorld->m_levels[64] = 99;
+    EXPECT_FALSE(monster->isOutclassed(guest, true)) << "not a party id";
+    EXPECT_FALSE(monster->isOutclassed(nullptr, true));
+}
+
+// A rider passes most monsters unnoticed: only those that hunt riders
+// (data flags 0x81000 or 0x40000000) or watch (second word 0x40000000) see
+// one; the 0x81000 kinds then watch a known target instead of chasing it.
+TEST_F(CharScriptTest, ARiderIsNoticedOnlyByTheKindsThatHuntRiders) {
+    CharWork* monster = makeCharacter(300);
+    CharWork* player = makeCharacter(0);
+    ASSERT_TRUE(monster && player);
+    ASSERT_TRUE(monster->loadAniScript("chr_ani", false, false));
+    monster->m_characterRole = CharWork::kRoleMonster;
+    m_charWorld->m_floor = -1e6f;
+    struct Case {
+        bool riding;
+        std::uint32_t dataFlags;
+        std::uint32_t flags2;
+        bool known;
+        std::int32_t action;  // -1: not noticed
+    };
+    const Case cases[] = {
+        {false, 0, 0, true, 3},          {true, 0, 0, true, -1},          {true, 0, 0, false, -1},
+        {true, 0x1000, 0, false, 5},     {true, 0x80000, 0, true, 11},    {true, 0x40000000, 0, true, 3},
+        {true, 0, 0x40000000, true, 11}, {false, 0x81000, 0, true, 3},
+    };
+    for (const Case& c : cases) {
+        m_charWorld->m_riding = c.riding;
+        monster->m_charDataFlags = c.dataFlags;
+        monster->m_charFlags2 = c.flags2;
+        monster->changeAction(1, 1);
+        monster->m_followTargetId = c.known ? player->getId() : CharWork::kNoId;
+        player->setPosition(Zizuz::Math::Vector3(0, 0, 3));
+        const CharWork* seen = monster->noticeCheck(player, true);
+        const std::string what = std::string(c.riding ? "riding" : "on foot") + " data " +
+                                 std::to_string(c.dataFlags) + " flags2 " + std::to_string(c.flags2);
+        EXPECT_EQ(seen != nullptr, c.action >= 0) << what;
+        EXPECT_EQ(static_cast<std::int32_t>(monster->m_actionId), c.action >= 0 ? c.action : 1) << what;
+    }
 }
 
 TEST_F(CharScriptTest, WithoutMonsterDataOnlyTheNarrowDefaultsNotice) {
@@ -530,6 +610,75 @@ TEST_F(CharScriptTest, AChaseRunsOutFiveTimesAsFastBehindAWallThatLosesTheTarget
         EXPECT_NEAR(monster->m_actionTimer, 5.0f - (losesTarget ? 5.0f : 1.0f) * dt, 1e-5f);
         m_charWorld->m_floorRecord = nullptr;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Face textures by the end of their names, and the face materials they go
+// to: an id-14 material shows priority 250 and the face value's "C" texture
+// (100 + value) as its second; a missing priority or a value below -100
+// leaves what it shows.
+TEST_F(CharScriptTest, FaceTexturesGoByTheirNamesIntoTheFaceMaterials) {
+    struct Name {
+        const char* name;
+        std::int32_t priority;
+    };
+    const Name names[] = {{"FC_CHR000_E00", 50},  {"FC_CHR000_C03", 103}, {"FC_CHR000_C12", 112},
+                          {"FC_CHR000_H00", 150}, {"FC_CHR000_HR00", 200}, {"FC_CHR000_F00", 250},
+                          {"FC_CHR000_R00", 0},   {"FC_CHR000_X07", 7},   {"07", 7}, {"", 0}};
+    for (const Name& n : names) {
+        EXPECT_EQ(CharWork::faceTexturePriority(n.name), n.priority) << n.name;
+    }
+
+    CharWork* character = makeCharacter(5);
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(character->m_gameMaterials[0].m_material, nullptr) << "the kit's materials have no face id";
+    // A face material of id 14, as the table holds one.
+    character->m_gameMaterials[0].m_material = m_kit.m_fixture.m_material;
+    character->m_gameMaterials[0].m_id = 14.0f;
+    Zizuz::PRendering::PTexture2D cheek;
+    Zizuz::PRendering::PTexture2D mouth3;
+    Zizuz::PRendering::PTexture2D mouth4;
+    for (const CharWork::FaceTexture& entry : {CharWork::FaceTexture{250, &cheek}, CharWork::FaceTexture{103, &mouth3},
+                                               CharWork::FaceTexture{104, &mouth4}}) {
+        ASSERT_EQ(character->m_faceTextures.pushBack(entry), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    const CharWork::GameMaterial& entry = character->m_gameMaterials[0];
+    character->applyFaceMaterials(3);
+    EXPECT_EQ(entry.m_diffuse, &cheek);
+    EXPECT_EQ(entry.m_second, &mouth3);
+    character->applyFaceMaterials(4);
+    EXPECT_EQ(entry.m_second, &mouth4);
+    character->applyFaceMaterials(9);
+    EXPECT_EQ(entry.m_second, &mouth4) << "no texture of priority 109";
+    character->applyFaceMaterials(-101 & 0xFF);
+    EXPECT_EQ(entry.m_second, &mouth4) << "below -100 no second texture is asked for";
+    character->releaseFaceTextures();
+    EXPECT_EQ(character->m_faceTextures.count(), 0u);
+    EXPECT_EQ(character->findFaceTexture(250), nullptr);
+
+    // A change names the set for the character and its face double alike;
+    // short names, the set already shown and a gathering pass change
+    // nothing, and no name with nothing worn lets the set go.
+    character->m_subCharacter = new CharWork(5);
+    const CharWork* face = character->m_subCharacter;
+    struct Change {
+        const char* name;
+        bool gathering;
+        const char* shown;
+    };
+    const Change changes[] = {{"FC_SET_A", false, "FC_SET_A"}, {"fc_set_a", false, "FC_SET_A"},
+                              {"FC_S", false, "FC_SET_A"},     {"FC_SET_B", true, "FC_SET_A"},
+                              {"FC_SET_B", false, "FC_SET_B"}, {nullptr, false, ""}};
+    for (const Change& c : changes) {
+        character->m_gatherAssetsOnly = c.gathering ? 1 : 0;
+        character->changeFaceTexture(c.name);
+        EXPECT_STREQ(character->m_faceTextureSetName, c.shown) << (c.name != nullptr ? c.name : "(none)");
+        EXPECT_STREQ(face->m_faceTextureSetName, c.shown) << "the face double";
+    }
+    character->m_gatherAssetsOnly = 0;
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ public:
     }
     void releaseSound(std::uint16_t soundId, std::uint16_t chrId) override { m_released.push_back({soundId, chrId}); }
     bool allowsCharaMoves() const override { return m_movesAllowed; }
+    bool isRiding() const override { return m_riding; }
     // Everything beyond a z is in the way (the blocker, when one is set).
     bool testContact(const CharWork& character, const Vector3& position, std::uint16_t mask,
                      CharWork** other) override {
@@ -94,9 +95,17 @@ public:
 
     bool isFootstepPlayer(const CharWork& character) const override { return &character == m_footstepPlayer; }
     void countPlayerStep() override { ++m_playerSteps; }
+    std::int32_t getCharacterLevel(std::uint16_t chrId) const override {
+        auto found = m_levels.find(chrId);
+        return found != m_levels.end() ? found->second : 1;
+    }
+    bool partyHasEquipAbility(std::uint16_t ability) const override { return ability == m_partyAbility; }
 
     Zizuz::PCluster* m_source;
     const CharWork* m_footstepPlayer = nullptr;
+    std::map<std::uint16_t, std::int32_t> m_levels;
+    // The one ability a party member's quartz has (0: none).
+    std::uint16_t m_partyAbility = 0;
     int m_playerSteps = 0;
     std::vector<std::pair<EffectPlayWork*, bool>> m_stopped;
     std::vector<std::pair<const KX3EffectData*, bool>> m_ownerStops;
@@ -115,6 +124,7 @@ public:
     // Rays and contacts on the objects' physics world instead of the set floor.
     bool m_real = false;
     bool m_movesAllowed = true;
+    bool m_riding = false;
     float m_blockBeyondZ = 1e9f;
     CharWork* m_blocker = nullptr;
     int m_touches = 0;

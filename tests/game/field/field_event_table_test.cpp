@@ -292,8 +292,8 @@ TEST_F(EventTableOnMap, ASkippedTableEventEndsThroughItsEndPart) {
     EXPECT_TRUE(m_sink.contains(6, "未登録イベントはスキップできません。\n"));
 }
 
-// The skip button during an event: the menu opens (the event paused, the
-// screen dimming) only for an event that may be skipped and that the table
+// The skip button during an event: the menu opens (the event paused, its
+// threads held and its windows frozen, the screen dimming) only for an event that may be skipped and that the table
 // or the event control knows; the event control's event that asks to end
 // without the menu is fast-forwarded at once.
 TEST_F(EventTableOnMap, TheSkipButtonOpensTheMenuOnlyForAKnownSkippableEvent) {
@@ -335,8 +335,13 @@ TEST_F(EventTableOnMap, TheSkipButtonOpensTheMenuOnlyForAKnownSkippableEvent) {
             EXPECT_EQ(m_app.getEventSkipDimLevel().target, 0.5f) << "the screen dims to half";
         }
         EXPECT_EQ(m_field->m_eventControl.isBusy(), c.controlSkips);
+        // The open menu holds the event's threads and freezes its windows.
+        EXPECT_EQ((eventThread().m_flags & ScriptThread::kPaused) != 0, c.state == 1);
+        EXPECT_EQ((m_field->m_popupWindows[3].m_flags & Window::kFrozen) != 0, c.state == 1);
         // Back to no menu, no skip.
         m_app.resumeEventAfterSkip();
+        EXPECT_EQ(eventThread().m_flags & ScriptThread::kPaused, 0u);
+        EXPECT_EQ(m_field->m_msgWindow.m_flags & Window::kFrozen, 0u);
         m_app.setEventSkipState(0);
         m_app.setActionHoldFrames(9, 0);
         m_app.updateEventSkip(0.2f);

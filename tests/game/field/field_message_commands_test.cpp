@@ -1,5 +1,6 @@
 // The speech bubbles and the message waits on an entered field, the
 // player's keys given as the application's pad actions.
+#include "game/battle/battle_proc.h"
 #include "tests/game/field/field_message_fixture.h"
 
 namespace {
@@ -192,6 +193,37 @@ TEST_F(FieldMessages, AutoReadingAndSkipNeedNoKey) {
     EXPECT_EQ(m_script.getVar(62), 1);
     EXPECT_NE(bubbleOf(302) == nullptr ? Window::kClosing : bubbleOf(302)->m_flags & Window::kClosing, 0u);
     setEventControl(&m_field->m_eventControl);
+}
+
+// A battle reads by its own message mode: in mode 2 a new bubble closes as
+// it opens and the message wait needs no key; in another mode the wait
+// holds for the key even with the application's auto reading on.
+TEST_F(FieldMessages, ABattleReadsItsMessagesByItsOwnMode) {
+    BattleProc* battle = m_app.getBattleProc();
+    ASSERT_NE(battle, nullptr);
+    battle->setupBattle(0, 0);
+    ASSERT_TRUE(battle->isActive());
+    battle->setMessageMode(BattleProc::kAutoMessages);
+    load("  popup 301 0 \"Charge!\"\n  message_wait\n  set_int_var 63 [ 1 ]");
+    ASSERT_NE(bubbleOf(301), nullptr);
+    EXPECT_NE(bubbleOf(301)->m_flags & Window::kClosing, 0u) << "closed as it opened";
+    frames(3);
+    EXPECT_EQ(m_script.getVar(63), 1) << "no key needed";
+
+    battle->setMessageMode(0);
+    m_app.setAutoMode(true);
+    load("  popup 302 0 \"Hold\"\n  message_wait\n  set_int_var 62 [ 1 ]");
+    ASSERT_NE(bubbleOf(302), nullptr);
+    EXPECT_EQ(bubbleOf(302)->m_flags & Window::kClosing, 0u);
+    frames(80);
+    EXPECT_EQ(m_script.getVar(62), 0) << "the battle's mode, not the auto toggle, decides";
+    frame(kConfirm);
+    frames(3);
+    frame(kConfirm);
+    frames(3);
+    EXPECT_EQ(m_script.getVar(62), 1);
+    m_app.setAutoMode(false);
+    battle->finishBattle();
 }
 
 TEST_F(FieldMessages, WaitConfirmShowsTheMarkerUntilConfirmed) {

@@ -99,6 +99,56 @@ TEST_F(FieldObjects, TheFieldsWorldAnswersWhileItsSceneRuns) {
     EXPECT_FALSE(getObjectWorld().hasFieldMap()) << "the field's world left with its scene";
 }
 
+// The characters read the field's own state through it: the application's
+// pause word, the map's pending request, the vehicle and its speed, the
+// popup draw lists (each popup once), the footstep cycling and step count,
+// the camera target's height, levels, the shadow option and light colour.
+TEST_F(FieldObjects, TheFieldsCharacterWorldAnswersFromTheFieldsState) {
+    auto* world = dynamic_cast<FieldCharWorld*>(&getCharWorld());
+    ASSERT_NE(world, nullptr);
+    m_app.m_fieldPauseFlags = 0x10;
+    EXPECT_EQ(world->getFieldPauseFlags(), 0x10u) << "the camp menu pauses the monsters";
+    EXPECT_FALSE(world->hasPendingRequest());
+    m_field->m_charState.pendingRequest = 3;
+    EXPECT_TRUE(world->hasPendingRequest());
+
+    CharWork* vehicle = m_field->addCharacter(61);
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_FALSE(world->isPlayerVehicle(*vehicle));
+    m_field->m_vehicleId = 61;
+    vehicle->m_moveSpeed = 7.5f;
+    EXPECT_TRUE(world->isPlayerVehicle(*vehicle));
+    EXPECT_FLOAT_EQ(world->getPlayerSpeed(), 7.5f);
+
+    Popup& balloon = m_field->m_popups[0];
+    world->addPopupToDrawList(balloon, 3);
+    world->addPopupToDrawList(balloon, 3);
+    world->addPopupToDrawList(balloon, 7);
+    EXPECT_EQ(m_field->m_charState.popupDrawLists[3].count(), 1u) << "once per list";
+    EXPECT_EQ(m_field->m_charState.popupDrawLists[0].count(), 0u);
+
+    EXPECT_FALSE(world->cyclesFootstepVariants());
+    m_field->m_charState.footstepCycling = 1;
+    EXPECT_TRUE(world->cyclesFootstepVariants());
+    world->countPlayerStep();
+    world->countPlayerStep();
+    EXPECT_EQ(m_field->m_charState.playerSteps, 2u);
+    float height = -1.0f;
+    ASSERT_TRUE(world->getCameraTargetHeight(height));
+    EXPECT_FLOAT_EQ(height, m_field->getCameraMngr().getLiveTarget().getY());
+
+    ASSERT_NE(m_app.getCharacterStatus(0), nullptr);
+    m_app.getCharacterStatus(0)->level = 33;
+    EXPECT_EQ(world->getCharacterLevel(0), 33);
+    EXPECT_EQ(world->getCharacterLevel(64), 1) << "no status record";
+    EXPECT_FALSE(world->areRealShadowsOff());
+    m_app.m_realShadowsOff = 1;
+    EXPECT_TRUE(world->areRealShadowsOff());
+    EXPECT_FLOAT_EQ(world->getLightColour().getX(), m_field->getLightColour().current.getX());
+    m_app.m_fieldPauseFlags = 0;
+    m_app.m_realShadowsOff = 0;
+}
+
 TEST_F(FieldObjects, TheFieldsCharacterWorldRunsWithItsScene) {
     auto* world = dynamic_cast<FieldCharWorld*>(&getCharWorld());
     ASSERT_NE(world, nullptr) << "the field installs its characters' world at scene set-up";

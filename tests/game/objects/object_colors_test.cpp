@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/scene_render_pass_type.h"
 #include "tests/game/objects/object_test_support.h"
 
 namespace {
@@ -188,7 +189,21 @@ TEST_F(ObjectColorsTest, TheOutlineFollowsTheGlobalValuesOrTheOverride) {
     EXPECT_EQ(body(*object).m_edgeParameters.getY(), 0.4f);
     EXPECT_NEAR(body(*object).m_edgeParameters.getW(), 0.4f, 1e-6f) << "the fourth times the alpha scale";
     EXPECT_EQ(object->getOutlineRecord().m_colour.getZ(), 1.0f) << "the global colour";
-    EXPECT_NE(body(*object).m_drawPassFilter, nullptr) << "not special: only outlined buckets";
+    ASSERT_NE(body(*object).m_drawPassFilter, nullptr) << "not special: only outlined buckets";
+    // The filter leaves out the outline pass (pass 1) outside the outlined
+    // buckets and nothing else: the body (pass 0) draws in every pass.
+    const struct {
+        const char* bucket;
+        std::uint32_t pass;
+        std::uint32_t leftOut;
+    } cases[] = {{"Opaque", 0, 0}, {"Opaque", 1, 1}, {"Transparent", 1, 1}, {"OpaqueChr", 0, 0},
+                 {"OpaqueChr", 1, 0}, {"PortraitTransparent", 1, 0}, {"ForceTransparent", 1, 0}};
+    for (const auto& c : cases) {
+        Zizuz::PRendering::PDrawPassFilterRecord record{Zizuz::PRendering::findOrCreateSceneRenderPassType(c.bucket),
+                                                        nullptr, c.pass, 0};
+        body(*object).m_drawPassFilter(&record);
+        EXPECT_EQ(record.m_result, c.leftOut) << c.bucket << " pass " << c.pass;
+    }
     object->setOutlineColorOverride(Vector4(1, 0, 0, 1));
     EXPECT_TRUE(object->updateColors(0.0f));
     EXPECT_EQ(object->getOutlineRecord().m_colour.getX(), 1.0f);

@@ -24,6 +24,7 @@
 #include "tests/engine/rendering/renderer/cube_drawing_fixture.h"
 #include "tests/framework/core/archive_fixture.h"
 #include "tests/framework/animation/dae_test_support.h"
+#include "tests/game/objects/white_model_kit.h"
 #include "tests/support/png_writer.h"
 #include "tools/cluster/cluster_writer.h"
 #include "tools/cluster/model_kit.h"
@@ -73,16 +74,10 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        ZizuzTools::ModelKitOptions options;
-        options.m_skinned = false;
-        options.m_animation = false;
-        options.m_lod = false;
-        options.m_effect.m_passName = "PortraitOpaque";
-        options.m_effect.m_nodeColour = true;
-        ASSERT_TRUE(ZizuzTools::buildModelKit(m_source, m_kit, options));
-        ASSERT_TRUE(ZizuzTools::attachDrawPrograms(m_kit.m_fixture, m_programs, 0));
-        createWhiteTexture(m_kit.m_fixture.m_texture);
-        m_kit.m_fixture.m_material->setParameterVector4("DiffuseColour", Vector4(1.0f, 1.0f, 1.0f, 1.0f));
+        ObjectTest::buildWhiteModelKit(m_source, m_kit, m_programs, m_textures, "PortraitOpaque");
+        if (HasFatalFailure()) {
+            return;
+        }
         m_camera.m_projectionMatrix = Matrix4::perspective(0.8f, 1.0f, 0.5f, 100.0f);
         m_camera.m_viewMatrix = Zizuz::PMatrix4x3(Matrix4::translation(Vector3(0.0f, 0.0f, -9.0f)));
         m_renderer.setCamera(&m_camera, 0);
@@ -99,13 +94,6 @@ protected:
         resetJointGlobals();
     }
 
-    void createWhiteTexture(Zizuz::PRendering::PTexture2D* texture) {
-        std::uint8_t texels[4 * 4 * 4];
-        std::memset(texels, 255, sizeof texels);
-        Zizuz::PDeviceContextLockGuard lock;
-        ASSERT_EQ(texture->create(texels, true, false, false), Zizuz::ZE_RESULT_NO_ERROR);
-        m_textures.push_back(texture);
-    }
     // The object's model with the cube's geometry bound for every mesh it draws.
     void makeObject() {
         ASSERT_TRUE(m_object.createModel(&m_source, "kit", nullptr, 0));

@@ -15,7 +15,7 @@
 
 namespace {
 
-using ScriptTest::ScriptFixture;
+using ScriptTest::ScriptCommandFixture;
 using N = std::int64_t;
 using S = std::string;
 
@@ -53,8 +53,9 @@ TblTool::Row line(N number, std::initializer_list<N> slots) {
     return row("OrbLineList", values);
 }
 
-class EquipCraftCommandsTest : public ScriptFixture {
+class EquipCraftCommandsTest : public ScriptCommandFixture {
 protected:
+    EquipCraftCommandsTest() : ScriptCommandFixture("equip") {}
     void SetUp() override {
         ScriptFixture::SetUp();
         std::vector<TblTool::Row> items = {item(kWeapon, 150), item(kWeapon2, 150), item(kQuartz, 200, "item_q"),
@@ -100,25 +101,12 @@ protected:
         table.rows = std::move(rows);
         writeFile(std::string("data/text/dat/") + name + ".tbl", TblTool::writeTable(table));
     }
-    // Runs the lines; the integer result afterwards.
-    std::int32_t run(const std::string& lines) {
-        m_thread.init();
-        EXPECT_TRUE(loadSource(m_script, ".script equip\n.function Main\nMain:\n" + lines + "\n  set_int_var 63 [ 1 ]\n  end\n"));
-        EXPECT_TRUE(start(m_script, m_thread, "Main"));
-        expectSentinelRan(m_script, m_thread, lines);
-        m_script.setVar(63, 0);
-        return m_script.m_intResult;
-    }
-    ItemManager& items() { return *m_app.getItemManager(); }
-    ItemArea& area() { return m_app.getSaveAreas()->itemArea; }
     std::vector<std::uint16_t> list(const MagicIdList& ids) { return {ids.begin(), ids.end()}; }
 
     std::unique_ptr<ItemTable> m_items;
     std::unique_ptr<LumicoreLineTable> m_lines;
     std::unique_ptr<StatusTable> m_status;
     std::unique_ptr<MagicTable> m_magic;
-    ScriptScn m_script;
-    ScriptScnThread m_thread;
 };
 
 TEST_F(EquipCraftCommandsTest, EquipmentSlotsThroughTheInventory) {
@@ -351,8 +339,7 @@ TEST_F(EquipCraftCommandsTest, EverySubCommandReadsItsOperands) {
     }
     lines += "  arts 0 5 20\n  arts 1 5 20\n  arts 2 5\n  arts 3 5\n  arts 4 5\n";
     (void)run(lines);
-    const ScriptTool::Bytes first = assembled(".script equip\n.function Main\nMain:\n" + lines + "  end\n");
-    EXPECT_EQ(assembled(ScriptTool::disassemble(first)), first);
+    expectRoundTrip(lines);
     expectCutCommandEnds(m_script, m_thread, "equip 10 3571 10 0");
     expectCutCommandEnds(m_script, m_thread, "craft 13 5 1 2");
     expectCutCommandEnds(m_script, m_thread, "arts 0 5 20");

@@ -442,6 +442,13 @@ public:
     MayaScene m_scenes[8];
     bool m_nextStartSet = false;
     float m_nextStart[6] = {};
+    // The picture-slot commands as decoded, and whether the wait goes on.
+    bool runCloneCommand(const ScriptCloneCommand& command) override {
+        m_cloneCommands.push_back(command);
+        return command.sub == 6 && m_cloneBusy;
+    }
+    std::vector<ScriptCloneCommand> m_cloneCommands;
+    bool m_cloneBusy = false;
 };
 
 class FakeEventControl : public ScriptEventControl {

@@ -8,7 +8,7 @@
 
 namespace {
 
-using ScriptTest::ScriptFixture;
+using ScriptTest::ScriptCommandFixture;
 using N = std::int64_t;
 using S = std::string;
 
@@ -22,8 +22,9 @@ TblTool::Row item(N id, N category) {
                                        {"stackMax", N{99}}, {"name", S("item ") + std::to_string(id)}});
 }
 
-class ItemCommandsTest : public ScriptFixture {
+class ItemCommandsTest : public ScriptCommandFixture {
 protected:
+    ItemCommandsTest() : ScriptCommandFixture("items") {}
     void SetUp() override {
         ScriptFixture::SetUp();
         TblTool::Table items;
@@ -41,21 +42,8 @@ protected:
         m_items.reset();
         ScriptFixture::TearDown();
     }
-    // Runs the lines; the integer result afterwards.
-    std::int32_t run(const std::string& lines) {
-        m_thread.init();
-        EXPECT_TRUE(loadSource(m_script, ".script items\n.function Main\nMain:\n" + lines + "\n  set_int_var 63 [ 1 ]\n  end\n"));
-        EXPECT_TRUE(start(m_script, m_thread, "Main"));
-        expectSentinelRan(m_script, m_thread, lines);
-        m_script.setVar(63, 0);
-        return m_script.m_intResult;
-    }
-    ItemManager& items() { return *m_app.getItemManager(); }
-    ItemArea& area() { return m_app.getSaveAreas()->itemArea; }
 
     std::unique_ptr<ItemTable> m_items;
-    ScriptScn m_script;
-    ScriptScnThread m_thread;
 };
 
 TEST_F(ItemCommandsTest, InventoryMoneyAndQueries) {
@@ -146,8 +134,7 @@ TEST_F(ItemCommandsTest, EverySubCommandReadsItsOperands) {
         lines += "  item " + std::to_string(sub) + operands + "\n";
     }
     (void)run(lines);
-    const ScriptTool::Bytes first = assembled(".script items\n.function Main\nMain:\n" + lines + "  end\n");
-    EXPECT_EQ(assembled(ScriptTool::disassemble(first)), first);
+    expectRoundTrip(lines);
     expectCutCommandEnds(m_script, m_thread, "item 30 1 0 0 0");
 }
 

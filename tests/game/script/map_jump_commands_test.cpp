@@ -12,7 +12,7 @@
 namespace {
 
 using ScriptTest::FakeCharacter;
-using ScriptTest::ScriptFixture;
+using ScriptTest::ScriptCommandFixture;
 
 MapJumpRow destination(std::uint16_t id, std::uint16_t region, std::uint16_t area, const char* map,
                        std::uint16_t episode = 0) {
@@ -26,8 +26,9 @@ MapJumpRow destination(std::uint16_t id, std::uint16_t region, std::uint16_t are
     return row;
 }
 
-class MapJumpCommandsTest : public ScriptFixture {
+class MapJumpCommandsTest : public ScriptCommandFixture {
 protected:
+    MapJumpCommandsTest() : ScriptCommandFixture("jump") {}
     void SetUp() override {
         ScriptFixture::SetUp();
         m_jump = std::make_unique<MapJump>(&m_app);
@@ -51,20 +52,9 @@ protected:
         m_field.m_mapJump = nullptr;
         ScriptFixture::TearDown();
     }
-    // Runs the lines; the integer result afterwards.
-    std::int32_t run(const std::string& lines) {
-        m_thread.init();
-        EXPECT_TRUE(loadSource(m_script, ".script jump\n.function Main\nMain:\n" + lines + "\n  set_int_var 63 [ 1 ]\n  end\n"));
-        EXPECT_TRUE(start(m_script, m_thread, "Main"));
-        expectSentinelRan(m_script, m_thread, lines);
-        m_script.setVar(63, 0);
-        return m_script.m_intResult;
-    }
     bool unlocked(std::uint16_t id) { return m_app.checkFlag(static_cast<std::uint16_t>(MapJump::kUnlockFlagFirst + id)); }
 
     std::unique_ptr<MapJump> m_jump;
-    ScriptScn m_script;
-    ScriptScnThread m_thread;
 };
 
 TEST_F(MapJumpCommandsTest, DestinationsAreUnlockedRegisteredAndBarred) {
@@ -241,8 +231,7 @@ TEST_F(MapJumpCommandsTest, EverySubCommandReadsItsOperands) {
     }
     m_field.m_mapJump = nullptr;  // no fast-travel object: operands still read
     (void)run(lines);
-    const ScriptTool::Bytes first = assembled(".script jump\n.function Main\nMain:\n" + lines + "  end\n");
-    EXPECT_EQ(assembled(ScriptTool::disassemble(first)), first);
+    expectRoundTrip(lines);
     expectCutCommandEnds(m_script, m_thread, "map_jump 7 0 1 0");
     expectCutCommandEnds(m_script, m_thread, "map_jump_mark 1 1 2 3 4");
     expectCutCommandEnds(m_script, m_thread, "maya_scene 4 7 1 2 3 4 1");

@@ -9,23 +9,15 @@
 
 namespace {
 
-using ScriptTest::ScriptFixture;
+using ScriptTest::ScriptCommandFixture;
 
-class QuestNoteCommandsTest : public ScriptFixture {
+class QuestNoteCommandsTest : public ScriptCommandFixture {
 protected:
+    QuestNoteCommandsTest() : ScriptCommandFixture("quests") {}
     void TearDown() override {
         m_app.getQuestManager().reset(nullptr);
         m_table.reset();
         ScriptFixture::TearDown();
-    }
-    // The lines as Main; the integer result afterwards.
-    std::int32_t run(const std::string& lines) {
-        m_thread.init();
-        m_script.setVar(63, 0);
-        EXPECT_TRUE(loadSource(m_script, ".script quests\n.function Main\nMain:\n" + lines + "\n  set_int_var 63 [ 1 ]\n  end\n"));
-        EXPECT_TRUE(start(m_script, m_thread, "Main"));
-        expectSentinelRan(m_script, m_thread, lines);
-        return m_script.m_intResult;
     }
     void loadQuests(const std::vector<TblTool::Row>& rows) {
         ASSERT_TRUE(QuestTest::writeQuestTable(rows));
@@ -33,8 +25,6 @@ protected:
         m_app.getQuestManager().reset(m_table.get());
     }
 
-    ScriptScn m_script;
-    ScriptScnThread m_thread;
     std::unique_ptr<QuestTable> m_table;
 };
 
@@ -145,8 +135,7 @@ TEST_F(QuestNoteCommandsTest, EveryCommandReadsItsOperands) {
         "  note_count 0\n  note_count 10\n  note_count 20\n  note_count 30\n  note_count 40\n";
     (void)run(lines);
     EXPECT_TRUE(logged(0, "人物情報 chrid[65535][0x0] 0/0 人物 0/0  notice:0\n"));
-    const ScriptTool::Bytes first = assembled(".script quests\n.function Main\nMain:\n" + lines + "  end\n");
-    EXPECT_EQ(assembled(ScriptTool::disassemble(first)), first);
+    expectRoundTrip(lines);
     expectCutCommandEnds(m_script, m_thread, "quest_query 1 2 3 1 2");
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "game/app/kx3_app.h"
+#include "game/app/kx3_app_save_areas.h"
+#include "game/missions/item_manager.h"
 #include "game/script/function_work.h"
 #include "game/script/kx3_script.h"
 #include "game/script/random_pick.h"
@@ -113,6 +115,39 @@ protected:
     KX3App m_app;
     FakeFieldMap m_field;
     FakeEventControl m_events;
+};
+
+// A scene script and its thread for the command tests: lines run as Main
+// followed by the sentinel, the inventory they change, and the lines'
+// disassembly round trip.
+class ScriptCommandFixture : public ScriptFixture {
+protected:
+    explicit ScriptCommandFixture(const char* scriptName) : m_scriptName(scriptName) {}
+
+    // Main of the lines, then the sentinel: the integer result afterwards.
+    std::int32_t run(const std::string& lines) {
+        m_thread.init();
+        m_script.setVar(63, 0);
+        EXPECT_TRUE(loadSource(m_script, header() + lines + "\n  set_int_var 63 [ 1 ]\n  end\n"));
+        EXPECT_TRUE(start(m_script, m_thread, "Main"));
+        expectSentinelRan(m_script, m_thread, lines);
+        m_script.setVar(63, 0);
+        return m_script.m_intResult;
+    }
+    // The lines assemble to the bytes their disassembly assembles to.
+    void expectRoundTrip(const std::string& lines) {
+        const ScriptTool::Bytes first = assembled(header() + lines + "  end\n");
+        EXPECT_EQ(assembled(ScriptTool::disassemble(first)), first);
+    }
+    ItemManager& items() { return *m_app.getItemManager(); }
+    ItemArea& area() { return m_app.getSaveAreas()->itemArea; }
+
+    ScriptScn m_script;
+    ScriptScnThread m_thread;
+
+private:
+    std::string header() const { return ".script " + m_scriptName + "\n.function Main\nMain:\n"; }
+    std::string m_scriptName;
 };
 
 }  // namespace ScriptTest

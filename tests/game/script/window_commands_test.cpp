@@ -68,6 +68,22 @@ const std::vector<std::string> kPresentationCommands = {
     "face_window 0 5 1 2 3 4 5", "face_window 1 5", "face_window 2 5 1 2 100 1", "face_window 3 5 1 2 3 4 100 1",
     "face_window 6 5 1 60", "face_window 9 5", "movie 1 \"none\" 0 0 0", "movie 2", "movie 9", "movie 5",
     "event_calendar 4 30 1 5 2 2 0 1504", "event_calendar 13 1 0 0 1 0 0 1504",
+    "monitor 0 0 5 \"tv\" \"screen\" 3", "monitor 1 0 1.0 2.0 3.0 4.0 5.0 6.0 7.0", "monitor 2 0 1.0 2.0 3.0",
+    "monitor 3 0", "monitor 4 10", "monitor 9 2",
+};
+
+// Every row of the picture-slot command for character 5.
+const std::vector<std::string> kPictureCommands = {
+    "chara_clone 0 0 5 2 10.0 20.0 1.0 1.0 1.0 1.0 0.5 0.5 0.5 0.5 0.0 0.0 0.0 1.0 100 1",
+    "chara_clone 1 0 5 3 0.5 0.5 1.0 1.0 1.0 1.0 0.5 0.5 0.5 0.5 0.0 0.0 0.0 1.0 0 0", "chara_clone 2 0 5 1",
+    "chara_clone 3 0 5", "chara_clone 4 0 5 500 1", "chara_clone 5 0 0xFFFF 500 1", "chara_clone 6 0 5",
+    "chara_clone 7 0 5 10.0 -5.0 200 0", "chara_clone 8 0 5 1", "chara_clone 9 0 5 0.1 1.5 30.0 -5.0 0.0 2.0 300 1",
+    "chara_clone 10 0 5 12.0 -8.0", "chara_clone 11 0 5 2", "chara_clone 12 0 5 \"I_BACK\" 4.0 4.0",
+    "chara_clone 13 0 5 2", "chara_clone 14 0 5 6 500 0", "chara_clone 15 0 5 0xFFFF 3 \"screen\"",
+    "chara_clone 16 0 5 1 2 300", "chara_clone 17 0 5 \"I_B\" 1.0 2.0", "chara_clone 18 0 5 \"I_C\" 1.0 2.0",
+    "chara_clone 19 0 5 \"I_D\" 1.0 2.0", "chara_clone 20 0 5 1", "chara_clone 21 0 5 19", "chara_clone 22 0 5 4",
+    "chara_clone 23 0 5 100.0 200.0", "chara_clone 24 0 5 45.0", "chara_clone 25 0 5 \"Head\"",
+    "chara_clone 99 0 5",
 };
 
 // Every row of both menu commands, on menu 0 and on the out-of-range 4.
@@ -103,8 +119,11 @@ TEST_F(WindowCommandsTest, MessageAndMenuCommandsConsumeTheirOperands) {
     expectAllConsume(menuCommands());
     expectAllConsume(kFieldMenuCommands);
     expectAllConsume(kPresentationCommands);
+    expectAllConsume(kPictureCommands);
     for (const char* command : {"msg_show 5 \"Cut\"", "msg_layout 13 1.0 2.0 3.0 4.0 1", "list_menu 17 0 \"I\" 1 2 3 4",
-                                "button_menu 12 0 1 2 3 4 5 0", "fade 3 100 1.0 0", "field_value 3 \"o\" 1.0 2.0 3.0 4.0 5.0 6.0"}) {
+                                "button_menu 12 0 1 2 3 4 5 0", "fade 3 100 1.0 0", "field_value 3 \"o\" 1.0 2.0 3.0 4.0 5.0 6.0",
+                                "monitor 1 0 1.0 2.0 3.0 4.0 5.0 6.0 7.0", "chara_clone 25 0 5 \"Head\"",
+                                "chara_clone 9 0 5 0.1 1.5 30.0 -5.0 0.0 2.0 300 1"}) {
         expectCutCommandEnds(m_script, m_thread, command);
     }
 }
@@ -123,10 +142,49 @@ TEST_F(WindowCommandsTest, TheCommandsDisassembleToTheSameBytes) {
     for (const std::string& command : kPresentationCommands) {
         source += "  " + command + "\n";
     }
+    for (const std::string& command : kPictureCommands) {
+        source += "  " + command + "\n";
+    }
     source += "  end\n";
     const ScriptTool::Bytes first = assembled(source);
     const ScriptTool::Bytes second = assembled(ScriptTool::disassemble(first));
     EXPECT_EQ(first, second);
+}
+
+// The picture command hands the field its decoded operands: the reserved
+// u16 skipped, the character's own id (or the number of one that does not
+// resolve, or -1 for every slot), times in seconds and the string; its wait
+// goes on while the field reports the slots busy.
+TEST_F(WindowCommandsTest, ThePictureCommandPassesItsOperandsAndWaits) {
+    m_field.addCharacter(5);
+    load("  chara_clone 1 0xBEEF 5 3 0.5 0.25 1.0 1.0 1.0 1.0 0.5 0.5 0.5 0.5 0.0 0.0 0.0 1.0 1500 2\n"
+         "  chara_clone 14 0 77 5 250 1\n  chara_clone 5 0 0xFFFF 500 0\n  chara_clone 12 0 5 \"I_BACK\" 4.0 6.0\n"
+         "  chara_clone 6 0 0xFFFF\n  set_int_var 63 [ 1 ]");
+    const std::vector<ScriptCloneCommand>& got = m_field.m_cloneCommands;
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[0].sub, 1);
+    EXPECT_EQ(got[0].id, 5);
+    EXPECT_EQ(got[0].words[0], 3u);
+    EXPECT_FLOAT_EQ(got[0].values[1], 0.5f);
+    EXPECT_FLOAT_EQ(got[0].values[2], 0.25f);
+    EXPECT_FLOAT_EQ(got[0].values[14], 1.0f);
+    EXPECT_FLOAT_EQ(got[0].time, 1.5f);
+    EXPECT_EQ(got[0].curve, 2);
+    EXPECT_EQ(got[1].id, 77) << "a number no character answers stays as it is";
+    EXPECT_EQ(got[1].other, 5);
+    EXPECT_EQ(got[2].id, -1);
+    EXPECT_STREQ(got[3].text, "I_BACK");
+    EXPECT_FLOAT_EQ(got[3].values[1], 6.0f);
+    EXPECT_EQ(m_script.getVar(63), 1) << "not busy: the wait goes on in the same frame";
+
+    m_field.m_cloneBusy = true;
+    m_script.setVar(63, 0);
+    load("  chara_clone 6 0 0xFFFF\n  set_int_var 63 [ 1 ]");
+    resume(3);
+    EXPECT_EQ(m_script.getVar(63), 0);
+    m_field.m_cloneBusy = false;
+    resume(1);
+    EXPECT_EQ(m_script.getVar(63), 1);
 }
 
 }  // namespace

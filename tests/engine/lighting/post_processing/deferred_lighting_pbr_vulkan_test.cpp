@@ -217,22 +217,12 @@ protected:
         Image m_specular;
     };
     Frame light(const Scene& scene, bool tiled, bool renderLights = false) {
-        if (!tiled) {
-            ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_10_0);
-        }
-        PDeferredLightingPBR& lighter = makeLighter(scene);
-        ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_11_0);
-        EXPECT_EQ(lighter.m_tiledEnabled, tiled);
+        PDeferredLightingPBR& lighter = makeLighterFor(tiled, [&]() -> PDeferredLightingPBR& { return makeLighter(scene); });
         lighter.m_renderLights = renderLights;
         fillGBuffer(lighter, scene);
         gather(lighter, scene);
-        PPostEffectInputs inputs;
-        inputs.m_colour = makeTarget(kSize, kSize);
-        inputs.m_depth = m_callersDepth;
-        PRenderTarget* output = makeTarget(kSize, kSize);
-        EXPECT_EQ(lighter.render(m_renderer, inputs, output), ZE_RESULT_NO_ERROR);
         Frame frame;
-        frame.m_output = readBack(output);
+        frame.m_output = readBack(renderLit(lighter, m_callersDepth));
         if (m_antiAliased) {
             // Multisampled targets are not read back.
             return frame;

@@ -104,6 +104,30 @@ protected:
         ASSERT_EQ(m_renderer.setColourTarget(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
     }
 
+    // The lighter made below feature level 11 when the per-light path is
+    // wanted (the tiled one needs compute), checked for the path it took.
+    template <typename Make>
+    auto& makeLighterFor(bool tiled, Make&& make) {
+        if (!tiled) {
+            setFeatureLevel(D3D_FEATURE_LEVEL_10_0);
+        }
+        auto& lighter = make();
+        setFeatureLevel(D3D_FEATURE_LEVEL_11_0);
+        EXPECT_EQ(lighter.m_tiledEnabled, tiled);
+        return lighter;
+    }
+    // The lighter's frame into a new output, over a new colour input and
+    // that depth target of the caller's (none: null).
+    Zizuz::PRendering::PRenderTarget* renderLit(Zizuz::PPostProcessing::PDeferredLightingBase& lighter,
+                                                Zizuz::PRendering::PRenderTarget* callersDepth) {
+        Zizuz::PPostProcessing::PPostEffectInputs inputs;
+        inputs.m_colour = makeTarget(kLitSize, kLitSize);
+        inputs.m_depth = callersDepth;
+        Zizuz::PRendering::PRenderTarget* output = makeTarget(kLitSize, kLitSize);
+        EXPECT_EQ(lighter.render(m_renderer, inputs, output), Zizuz::ZE_RESULT_NO_ERROR);
+        return output;
+    }
+
     // A depth target of the caller's, cleared to that depth.
     Zizuz::PRendering::PRenderTarget* makeClearedDepth(float depth) {
         Zizuz::PRendering::PRenderTarget* target = makeTarget(kLitSize, kLitSize, "DEPTH24S8");

@@ -144,15 +144,10 @@ protected:
     // Lights the scene into a new output; the G-buffer targets come back too.
     Image light(const Scene& scene, bool tiled, bool afterCapture, Image* colour = nullptr, Image* normalDepth = nullptr,
                 PDeferredDebugType* debugType = nullptr) {
-        if (!tiled) {
-            ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_10_0);
-        }
-        PDeferredLighting& lighter = makeLighter(scene);
-        ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_11_0);
+        PDeferredLighting& lighter = makeLighterFor(tiled, [&]() -> PDeferredLighting& { return makeLighter(scene); });
         if (debugType != nullptr) {
             lighter.m_debugType = debugType;
         }
-        EXPECT_EQ(lighter.m_tiledEnabled, tiled);
         if (afterCapture) {
             PRendererSettings settings;
             EXPECT_EQ(lighter.beginInstantLightCapture(m_renderer, &settings), ZE_RESULT_NO_ERROR);
@@ -163,11 +158,7 @@ protected:
         }
         fillGBuffer(lighter, scene, scene.m_fill);
         gather(lighter, scene);
-        PPostEffectInputs inputs;
-        inputs.m_colour = makeTarget(kSize, kSize);
-        PRenderTarget* output = makeTarget(kSize, kSize);
-        EXPECT_EQ(lighter.render(m_renderer, inputs, output), ZE_RESULT_NO_ERROR);
-        Image result = readBack(output);
+        Image result = readBack(renderLit(lighter, nullptr));
         if (colour != nullptr) {
             *colour = readBack(lighter.m_colorTarget);
         }
@@ -265,12 +256,7 @@ protected:
     // After an (empty) capture the tiled path composites in a pass of its
     // own instead of from the compute pass.
     DepthFrame lightWithCallersDepth(const Scene& scene, bool tiled, bool afterCapture = false) {
-        if (!tiled) {
-            ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_10_0);
-        }
-        PDeferredLighting& lighter = makeLighter(scene);
-        ZizuzTest::setFeatureLevel(D3D_FEATURE_LEVEL_11_0);
-        EXPECT_EQ(lighter.m_tiledEnabled, tiled);
+        PDeferredLighting& lighter = makeLighterFor(tiled, [&]() -> PDeferredLighting& { return makeLighter(scene); });
         if (afterCapture) {
             PRendererSettings settings;
             EXPECT_EQ(lighter.beginInstantLightCapture(m_renderer, &settings), ZE_RESULT_NO_ERROR);
@@ -279,13 +265,8 @@ protected:
         fillGBuffer(lighter, scene, "FillGBufferWithDepth");
         gather(lighter, scene);
         PRenderTarget* depth = makeClearedDepth(0.0f);
-        PPostEffectInputs inputs;
-        inputs.m_colour = makeTarget(kSize, kSize);
-        inputs.m_depth = depth;
-        PRenderTarget* output = makeTarget(kSize, kSize);
-        EXPECT_EQ(lighter.render(m_renderer, inputs, output), ZE_RESULT_NO_ERROR);
         DepthFrame frame;
-        frame.m_output = readBack(output);
+        frame.m_output = readBack(renderLit(lighter, depth));
         frame.m_callersDepth = readBack(depth);
         if (lighter.m_depthTarget->m_msaaType <= 1) {
             frame.m_gbufferDepth = readBack(lighter.m_depthTarget);

@@ -164,11 +164,13 @@ TEST_F(FieldRenderPixels, FieldCharactersBindTheirModelsAnimateAndDraw) {
 // Worn models: a loaded asset worn at a node of the character's model
 // follows that node, takes the character's colour and draws with it; a
 // missing asset or node leaves nothing; removals go by node (with or
-// without compacting), by asset and by slot kind, always on the twin too,
+// without compacting), by asset and by slot kind, always on the face double too,
 // and give the character's asset references back.
 TEST_F(FieldRenderPixels, WornModelsFollowTheirNodeAndGoByNodeAssetOrKind) {
     writeFigurePackage("CHR_TOVIN");
     writeFigurePackage("EQ_HAT");
+    // The face double, "Tovin" + "fc", is the one every change is made on too.
+    writeFigurePackage("Tovinfc");
     m_loader = new FAssetLoader();
     m_app.useAssetLoader(m_loader);
     ZizuzTest::RecordingSink sink;
@@ -178,11 +180,10 @@ TEST_F(FieldRenderPixels, WornModelsFollowTheirNodeAndGoByNodeAssetOrKind) {
     const Vector3 one(1.0f, 1.0f, 1.0f);
     CharWork* wearer = m_field->createChara("CHR_TOVIN", "Tovin", 1, Vector3(-3.0f, -2.0f, 0.0f), zero, one, 0.48f,
                                             1.6f, 0, 1, 3, 8, true, 0, false);
-    CharWork* twin = m_field->createChara("CHR_TOVIN", "Tovin", 2, Vector3(3.0f, -2.0f, 0.0f), zero, one, 0.48f, 1.6f,
-                                          0, 1, 3, 8, true, 0, false);
     ASSERT_NE(wearer, nullptr);
+    CharWork* twin = m_field->createFaceModel(*wearer);
     ASSERT_NE(twin, nullptr);
-    wearer->m_twin = twin;
+    ASSERT_EQ(wearer->getSubCharacter(), twin);
 
     EXPECT_EQ(m_field->attachEquip(wearer, "NODE_HEAD", "EQ_HAT", 7, 6, nullptr, 0, 0), nullptr);
     EXPECT_TRUE(sink.contains(1, "attachEquip( EQ_HAT ): アセットがロードされていない")) << "not loaded yet";
@@ -216,8 +217,10 @@ TEST_F(FieldRenderPixels, WornModelsFollowTheirNodeAndGoByNodeAssetOrKind) {
     EXPECT_TRUE(near(pixel(image, column, row), kRed, 2.0f)) << "the hat on the wearer's head";
     project(wearer->getPosition() + Vector3(0.0f, 4.2f, 1.0f), column, row);
     EXPECT_TRUE(near(pixel(image, column, row), kBlack, 2.0f)) << "above the hat";
-    project(twin->getPosition() + Vector3(0.0f, 3.0f, 1.0f), column, row);
-    EXPECT_TRUE(near(pixel(image, column, row), Vector4(1.0f, 1.0f, 1.0f, 1.0f), 2.0f)) << "the twin's hat, white";
+    // The face double is drawn with its owner, not as a character of the
+    // field's list: it wears the hat at its own head node.
+    ASSERT_NE(m_field->findAttachment(twin, "NODE_HEAD", "EQ_HAT"), nullptr);
+    EXPECT_NE(m_field->findAttachment(twin, "NODE_HEAD", "EQ_HAT"), hat) << "a hat of its own";
     (void)Zizuz::PRendering::getRenderThread().sync();
 
     // Without compacting the slot stays empty and every walk passes it.
@@ -256,7 +259,46 @@ TEST_F(FieldRenderPixels, WornModelsFollowTheirNodeAndGoByNodeAssetOrKind) {
     EXPECT_EQ(m_field->findAttachment(twin, "NODE_CENTER", nullptr), nullptr);
     EXPECT_FALSE(wearer->holdsAsset("EQ_HAT"));
     m_field->releaseCharacter(wearer);
-    m_field->releaseCharacter(twin);
+    EXPECT_EQ(m_field->getLoadedAssetCount(), assetsBefore) << "every reference given back";
+}
+
+// A face set's package: its "FC_" textures by the ends of their names, the
+// other assets passed over; released with the set, the package given back.
+TEST_F(FieldRenderPixels, AFaceSetsTexturesComeByTheirNamesAndGoWithTheSet) {
+    writeFigurePackage("CHR_TOVIN");
+    DemoTool::DemoPackage set;
+    const auto addTexture = [&](const char* asset, const char* file, std::uint32_t colour) {
+        DemoTool::Picture picture(4, 4);
+        picture.fill(colour);
+        set.add(asset, file, "p_texture", DemoTool::textureCluster(picture), PkgTool::Method::Stored);
+    };
+    addTexture("FC_TOVIN_F00", "fc_tovin_f00.tex.clu", 0xFFFF0000u);
+    addTexture("FC_TOVIN_C03", "fc_tovin_c03.tex.clu", 0xFF00FF00u);
+    addTexture("TOVIN_MASK", "tovin_mask.tex.clu", 0xFF0000FFu);
+    writeBytes(std::string(DemoTool::kDemoAssetFolder) + "FC_TOVIN.pkg", set.write());
+    m_loader = new FAssetLoader();
+    m_app.useAssetLoader(m_loader);
+    const std::uint32_t assetsBefore = m_field->getLoadedAssetCount();
+    const Vector3 zero(0.0f, 0.0f, 0.0f);
+    CharWork* character = m_field->createChara("CHR_TOVIN", "Tovin", 1, zero, zero, Vector3(1.0f, 1.0f, 1.0f), 0.48f,
+                                               1.6f, 0, 1, 3, 8, true, 0, false);
+    ASSERT_NE(character, nullptr);
+
+    character->setFaceTextureSet("FC_TOVIN", -1);
+    EXPECT_STREQ(character->m_faceTextureSetName, "FC_TOVIN");
+    EXPECT_TRUE(character->holdsAsset("FC_TOVIN"));
+    ASSERT_EQ(character->m_faceTextures.count(), 2u) << "the mask is no face texture";
+    Zizuz::PRendering::PTexture2D* cheeks = character->findFaceTexture(250);
+    Zizuz::PRendering::PTexture2D* mouth = character->findFaceTexture(103);
+    ASSERT_NE(cheeks, nullptr);
+    ASSERT_NE(mouth, nullptr);
+    EXPECT_NE(cheeks, mouth);
+
+    character->releaseFaceTextures();
+    EXPECT_EQ(character->m_faceTextures.count(), 0u);
+    EXPECT_STREQ(character->m_faceTextureSetName, "");
+    EXPECT_FALSE(character->holdsAsset("FC_TOVIN"));
+    m_field->releaseCharacter(character);
     EXPECT_EQ(m_field->getLoadedAssetCount(), assetsBefore) << "every reference given back";
 }
 

@@ -38,6 +38,7 @@
 #include "tests/framework/animation/dae_test_support.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/game/app/kx3_app_fixture.h"
+#include "tests/game/objects/white_model_kit.h"
 #include "tests/support/png_writer.h"
 #include "tools/cluster/fixture_objects.h"
 #include "tools/cluster/model_kit.h"
@@ -87,25 +88,13 @@ protected:
         m_app.m_sceneSettings[0] = 0;
         m_app.m_sceneSettings[1] = 0;
 
-        ZizuzTools::ModelKitOptions options;
-        options.m_skinned = false;
-        options.m_animation = false;
-        options.m_lod = false;
-        options.m_effect.m_passName = "Opaque";
-        options.m_effect.m_nodeColour = true;
-        ASSERT_TRUE(ZizuzTools::buildModelKit(m_source, m_kit, options));
-        ASSERT_TRUE(ZizuzTools::attachDrawPrograms(m_kit.m_fixture, m_programs, 0));
+        ObjectTest::buildWhiteModelKit(m_source, m_kit, m_programs, m_textures, "Opaque");
+        if (HasFatalFailure()) {
+            return;
+        }
         // The pass leaves culling to the field, as the field's materials do.
         m_kit.m_fixture.m_variant->m_sceneRenderPasses[0].m_shaders[0].m_passes[0].m_state.m_importantState &=
             ~ZizuzTools::kPassStateCull;
-        std::uint8_t texels[4 * 4 * 4];
-        std::memset(texels, 255, sizeof texels);
-        {
-            Zizuz::PDeviceContextLockGuard lock;
-            ASSERT_EQ(m_kit.m_fixture.m_texture->create(texels, true, false, false), Zizuz::ZE_RESULT_NO_ERROR);
-        }
-        m_textures.push_back(m_kit.m_fixture.m_texture);
-        m_kit.m_fixture.m_material->setParameterVector4("DiffuseColour", Vector4(1.0f, 1.0f, 1.0f, 1.0f));
 
         // The field's camera: 10 units back on +z, looking down -z.
         Zizuz::PCameraPerspective& camera = m_field->getCameraMngr();

@@ -37,12 +37,17 @@ float4 main(PixelIn input) : SV_Target {
 #endif
     return colour;
 #elif defined(BLUR_COPY)
+    // The blur's square holds its work area at its top left, upright as the
+    // other passes keep it; the copy's negative V scale only names the flip
+    // from the bottom-up convention, so the area is read by the scale's size.
+    const float2 area = abs(UvScaleBias.xy);
+    const float2 areaUv = input.uv * area;
     const float2 offset = GaussianBlurParams.xy;
-    float4 colour = ColorBuffer.Sample(LinearClampSamplerState, uv) * GaussianBlurParams.z;
-    colour += ColorBuffer.Sample(LinearClampSamplerState, uv + float2(offset.x, offset.y)) * GaussianBlurParams.w;
-    colour += ColorBuffer.Sample(LinearClampSamplerState, uv + float2(-offset.x, offset.y)) * GaussianBlurParams.w;
-    colour += ColorBuffer.Sample(LinearClampSamplerState, uv + float2(offset.x, -offset.y)) * GaussianBlurParams.w;
-    colour += ColorBuffer.Sample(LinearClampSamplerState, uv + float2(-offset.x, -offset.y)) * GaussianBlurParams.w;
+    float4 colour = ColorBuffer.Sample(LinearClampSamplerState, areaUv) * GaussianBlurParams.z;
+    colour += ColorBuffer.Sample(LinearClampSamplerState, areaUv + float2(offset.x, offset.y)) * GaussianBlurParams.w;
+    colour += ColorBuffer.Sample(LinearClampSamplerState, areaUv + float2(-offset.x, offset.y)) * GaussianBlurParams.w;
+    colour += ColorBuffer.Sample(LinearClampSamplerState, areaUv + float2(offset.x, -offset.y)) * GaussianBlurParams.w;
+    colour += ColorBuffer.Sample(LinearClampSamplerState, areaUv + float2(-offset.x, -offset.y)) * GaussianBlurParams.w;
     return colour;
 #else
     float4 colour = ColorBuffer.Sample(PointClampSamplerState, uv);

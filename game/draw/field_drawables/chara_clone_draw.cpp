@@ -1,0 +1,228 @@
+// The picture slots' targets, sprites and drawing: each slot renders its
+// clone into the application's render slot of the clone's id and draws that
+// picture as its grid, with the tint, the border ring and the texture
+// layers around it.
+#include <cmath>
+
+#include "engine/d3d11/render_target_d3d11.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/draw/custom_sprite.h"
+#include "game/draw/field_drawables/chara_clone_slots.h"
+#include "game/draw/field_drawables/chara_render_slots.h"
+#include "game/draw/sprite_renderer.h"
+#include "game/draw/texture_mgr.h"
+#include "game/draw/windows/window_images.h"
+#include "game/field/char_work.h"
+
+using Zizuz::PRendering::PRenderTarget;
+using Zizuz::PRendering::PTexture2D;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kRadians = kPi / 180.0f;
+constexpr float kFieldOfView = 0.6108652f;
+// Render flags of the texture layers by blend kind.
+std::uint32_t layerFlags(std::int32_t blendKind) { return blendKind == 19 ? 16u : blendKind == 20 ? 32u : 0u; }
+
+struct Vertex {
+    float x, y, z;
+    float u, v;
+    float r, g, b, a;
+};
+
+CustomSprite* makeSprite(std::uint32_t vertices, const std::uint16_t* indices, std::uint32_t indexCount) {
+    auto* sprite = new CustomSprite(kSpriteVertexFormat);
+    Vertex zero[CharaCloneMesh::kRingPoints] = {};
+    (void)sprite->createSprite(nullptr, zero, vertices, indices, indexCount, 2, 1);
+    sprite->setColor(1.0f, 1.0f, 1.0f, 0.0f);
+    return sprite;
+}
+
+void fillGrid(Vertex* out, const CharaCloneMesh& mesh, const float (*colour)[4]) {
+    for (std::uint32_t n = 0; n < CharaCloneMesh::kGridPoints; ++n) {
+        out[n] = {mesh.position[n][0], mesh.position[n][1], 0.0f, mesh.uv[n][0], mesh.uv[n][1],
+                  colour[n][0],        colour[n][1],        colour[n][2], colour[n][3]};
+    }
+}
+
+PTexture2D* layerTexture(const CharaCloneLayer& layer) {
+    KX3App* app = getApp();
+    if (app == nullptr || layer.name[0] == '\0') {
+        return nullptr;
+    }
+    TextureEntry* entry = app->getTextureMgr().findTexture(layer.name);
+    return entry != nullptr ? entry->texture : nullptr;
+}
+
+// A layer as a rectangle padded around the texture's size, its texture
+// inset by the padding, white at the alpha.
+void drawPaddedLayer(const CharaCloneLayer& layer, float alpha, std::uint32_t flags) {
+    PTexture2D* texture = layerTexture(layer);
+    if (texture == nullptr) {
+        return;
+    }
+    const float w = static_cast<float>(texture->m_width) + 2.0f * layer.a;
+    const float h = static_cast<float>(texture->m_height) + 2.0f * layer.b;
+    const float du = std::fabs(layer.a) / 512.0f;
+    const float dv = std::fabs(layer.b) / 512.0f;
+    const float colour[4] = {1.0f, 1.0f, 1.0f, alpha};
+    (void)drawTextureRect(texture, layer.x, layer.y, layer.x + w, layer.y + h, du, dv + layer.scroll, 1.0f - du,
+                          1.0f - dv + layer.scroll, 0.0f, colour, nullptr, nullptr, flags);
+}
+
+void drawNaturalLayer(const CharaCloneLayer& layer, float x, float y, float alpha, std::uint32_t flags) {
+    PTexture2D* texture = layerTexture(layer);
+    if (texture == nullptr) {
+        return;
+    }
+    const float colour[4] = {1.0f, 1.0f, 1.0f, alpha};
+    (void)drawTextureRect(texture, x, y, x + static_cast<float>(texture->m_width),
+                          y + static_cast<float>(texture->m_height), 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, colour, nullptr,
+                          nullptr, flags);
+}
+
+}  // namespace
+
+bool CharaCloneSlots::rebuild(CharaCloneSlot& slot) {
+    KX3App* app = getApp();
+    const std::int32_t entry = app != nullptr ? app->acquireCharacterRenderSlot(slot.cloneId) : -1;
+    if (entry < 0) {
+        return false;
+    }
+    PRenderTarget* target = app->getCharacterRenderSlot(static_cast<std::uint32_t>(entry)).target;
+    auto* texture = target != nullptr ? static_cast<PTexture2D*>(target->m_texture) : nullptr;
+    if (texture == nullptr || texture->m_width == 0 || texture->m_height == 0) {
+        if (target == nullptr) {
+            frameworkLog(1, "failed create render_target\n");
+        }
+        app->releaseCharacterRenderSlot(slot.cloneId);
+        releaseSlot(slot);
+        return false;
+    }
+    slot.target = target;
+    buildMesh(slot, static_cast<float>(texture->m_width), static_cast<float>(texture->m_height));
+    const CharaCloneMesh& mesh = slot.mesh;
+    if (slot.picture == nullptr) {
+        slot.picture = makeSprite(CharaCloneMesh::kGridPoints, mesh.gridIndices, CharaCloneMesh::kGridIndices);
+        slot.tint = makeSprite(CharaCloneMesh::kGridPoints, mesh.gridIndices, CharaCloneMesh::kGridIndices);
+        slot.border = makeSprite(CharaCloneMesh::kRingPoints, mesh.ringIndices, CharaCloneMesh::kRingIndices);
+    }
+    Vertex vertices[CharaCloneMesh::kRingPoints] = {};
+    fillGrid(vertices, mesh, mesh.picture);
+    (void)slot.picture->updateMeshData(vertices, CharaCloneMesh::kGridPoints, mesh.gridIndices,
+                                       CharaCloneMesh::kGridIndices);
+    fillGrid(vertices, mesh, mesh.tint);
+    (void)slot.tint->updateMeshData(vertices, CharaCloneMesh::kGridPoints, mesh.gridIndices,
+                                    CharaCloneMesh::kGridIndices);
+    for (std::uint32_t n = 0; n < CharaCloneMesh::kRingPoints; ++n) {
+        vertices[n] = {mesh.ring[n][0],       mesh.ring[n][1],       0.0f, 0.0f, 0.0f, mesh.ringColour[n][0],
+                       mesh.ringColour[n][1], mesh.ringColour[n][2], mesh.ringColour[n][3]};
+    }
+    (void)slot.border->updateMeshData(vertices, CharaCloneMesh::kRingPoints, mesh.ringIndices,
+                                      CharaCloneMesh::kRingIndices);
+    return true;
+}
+
+void CharaCloneSlots::releaseSprites(CharaCloneSlot& slot) {
+    for (CustomSprite** sprite : {&slot.picture, &slot.tint, &slot.border}) {
+        if (*sprite != nullptr) {
+            delete *sprite;
+            *sprite = nullptr;
+        }
+    }
+    if (slot.target != nullptr) {
+        if (KX3App* app = getApp()) {
+            app->releaseCharacterRenderSlot(slot.cloneId);
+        }
+        slot.target = nullptr;
+    }
+}
+
+void CharaCloneSlots::placeSprites(CharaCloneSlot& slot) {
+    if (slot.picture == nullptr) {
+        return;
+    }
+    const float x = slot.view[CharaCloneSlot::kX].current;
+    const float y = slot.view[CharaCloneSlot::kY].current;
+    const float frame = slot.view[CharaCloneSlot::kFrameAlpha].current;
+    slot.picture->setPosition(x, y, 0.0f);
+    slot.picture->setColor(1.0f, 1.0f, 1.0f, slot.view[CharaCloneSlot::kPictureAlpha].current);
+    for (CustomSprite* child : {slot.tint, slot.border}) {
+        child->setPosition(x, y, 0.0f);
+        child->setColor(1.0f, 1.0f, 1.0f, frame);
+    }
+}
+
+bool CharaCloneSlots::isPictureShown(std::int32_t id) const {
+    const CharaCloneSlot* slot = find(id);
+    return slot != nullptr && slot->picture != nullptr && slot->view[CharaCloneSlot::kPictureAlpha].current > 0.0f;
+}
+
+void CharaCloneSlots::render() {
+    const CharacterTargetRenderer renderer = getCharacterTargetRenderer();
+    KX3App* app = getApp();
+    for (CharaCloneSlot& slot : m_slots) {
+        if (slot.clone == nullptr || slot.target == nullptr || renderer == nullptr || app == nullptr ||
+            slot.view[CharaCloneSlot::kPictureAlpha].current <= 0.0f) {
+            continue;
+        }
+        CharWork& clone = *slot.clone;
+        const float facing = clone.getRotation().getY();
+        const float yaw = slot.view[CharaCloneSlot::kYaw].current * kRadians;
+        const float turn = yaw + facing + kPi;
+        // The aim: the look point moved along the turned x and z axes and
+        // raised by the height.
+        const Zizuz::Math::Vector3& at = clone.getPosition();
+        const float side = slot.view[CharaCloneSlot::kAimOffsetX].current;
+        const float ahead = slot.view[CharaCloneSlot::kAimOffsetZ].current;
+        CharacterTargetRender render;
+        render.colour = slot.target;
+        render.depth = app->getPostProcessTargets().offscreenDepth;
+        render.character = &clone;
+        render.aim = Zizuz::Math::Vector3(at.getX() + std::cos(turn) * side + std::sin(turn) * ahead,
+                                          at.getY() + slot.view[CharaCloneSlot::kHeight].current,
+                                          at.getZ() - std::sin(turn) * side + std::cos(turn) * ahead);
+        render.rotation = Zizuz::Math::Vector3(slot.view[CharaCloneSlot::kPitch].current * kRadians, yaw + facing,
+                                               slot.view[CharaCloneSlot::kRoll].current * kRadians);
+        render.distance = slot.view[CharaCloneSlot::kLookDistance].current;
+        render.fieldOfView = kFieldOfView;
+        render.nearClip = 0.1f;
+        render.farClip = 20.0f;
+        render.mode = 4;
+        render.value1 = 0.0f;
+        render.value2 = 0.001f;
+        renderer(render);
+    }
+}
+
+void CharaCloneSlots::draw(std::int32_t layer) {
+    for (CharaCloneSlot& slot : m_slots) {
+        if (slot.picture == nullptr || slot.layer != layer || slot.target == nullptr) {
+            continue;
+        }
+        auto* picture = static_cast<PTexture2D*>(slot.target->m_texture);
+        const float frame = slot.view[CharaCloneSlot::kFrameAlpha].current;
+        if (slot.simpleDraw != 0) {
+            const PTexture2D* back = layerTexture(slot.layerA);
+            if (back != nullptr) {
+                drawNaturalLayer(slot.layerA, slot.layerA.x + slot.layerA.a, slot.layerA.y + slot.layerA.b, frame, 0);
+            } else {
+                slot.tint->draw(WindowImages::get(WindowImages::kWhite, 1.0f, 1.0f).texture, nullptr);
+            }
+            slot.picture->draw(picture, nullptr);
+            continue;
+        }
+        const std::uint32_t flags = layerFlags(slot.blendKind);
+        drawPaddedLayer(slot.layerA, frame, flags);
+        // The picture, then its children over it: the tint and the ring.
+        slot.picture->draw(picture, nullptr);
+        slot.tint->draw(WindowImages::get(WindowImages::kWhite, 1.0f, 1.0f).texture, nullptr);
+        slot.border->draw(WindowImages::get(WindowImages::kWhite, 1.0f, 1.0f).texture, nullptr);
+        drawPaddedLayer(slot.layerC, frame, flags);
+        drawPaddedLayer(slot.layerD, frame, flags);
+        drawNaturalLayer(slot.layerB, slot.layerB.x + slot.layerB.a, slot.layerB.y + slot.layerB.b, frame, flags);
+    }
+}

@@ -1,0 +1,96 @@
+// The walkable demo map's field frame as the program draws it: the program's
+// own entry on freshly written demo data, hidden, on SDL's offscreen driver
+// and the Vulkan device, started straight into the map ("-map:demo01") and
+// playing a short script that writes the presented back buffer. The picture
+// must hold the map's geometry as the field frame composes it.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/kx3_app.h"
+#include "platform/d3d11/vulkan_device.h"
+#include "startup/korvane_program.h"
+#include "tests/engine/core/recording_sink.h"
+#include "tests/framework/core/archive_fixture.h"
+#include "tests/support/bmp_reader.h"
+#include "tests/support/png_writer.h"
+
+namespace {
+
+std::string outputFolder() {
+    const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
+    return folder != nullptr ? folder : ".";
+}
+
+TEST(FieldProgramPixels, TheWalkableMapShowsItsTexturedGroundUnderTheSky) {
+    FrameworkTest::ScratchFolder scratch;
+    const std::string root = scratch.path().string() + "/game/";
+    std::filesystem::create_directories(root);
+    const std::string command = "\"" KORVANE_DEMO_COMMAND "\" \"" + root + "\" >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string script = scratch.path().string() + "/field.txt";
+    std::ofstream(script) << "Timestep(0.0333333)\nFrames(40)\nRenderFrame(field_program.bmp)\nFrames(2)\nQuit()\n";
+
+    const std::string user = scratch.path().string() + "/user";
+    std::filesystem::create_directories(user);
+    setenv("KORVANE_USER_ROOT", user.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("KORVANE_D3D11_DEVICE", "vulkan", 1);
+    setenv("KORVANE_VULKAN_VALIDATION", "1", 0);
+    overrideGameRootPath(root.c_str());
+    ZizuzTest::RecordingSink sink;
+    const std::uint32_t validationErrorsBefore = Platform::D3D11::vulkanValidationErrors();
+    int exitCode = -1;
+    {
+        auto app = std::make_unique<KX3App>();
+        app->getLogConsole().forwardTo(&sink);
+        const std::string scriptArgument = "-script=" + script;
+        const char* const arguments[] = {"korvane", "-hidden", "-vsync=1", "-map:demo01", scriptArgument.c_str()};
+        exitCode = Korvane::runKorvane(static_cast<int>(std::size(arguments)), arguments);
+    }
+    overrideGameRootPath(nullptr);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(Platform::D3D11::vulkanValidationErrors(), validationErrorsBefore) << "the validation layer reported errors";
+    EXPECT_TRUE(sink.contains(7, "FieldMap::initField end(demo01,DefaultEntry)"));
+
+    ZizuzTest::Bitmap picture;
+    ASSERT_TRUE(picture.read(root + "field_program.bmp"));
+    const std::vector<std::uint8_t> rgb = picture.rgbRows();
+    EXPECT_TRUE(ZizuzTest::writeRgbPng(outputFolder() + "/field_program_demo01.png", rgb.data(), picture.width,
+                                       picture.height));
+    // The ground wears the box's picture (an orange and cream checker) under
+    // the clear colour's black sky; the shadow of the box darkens part of it.
+    // A frame without the map's geometry is all black, one washed out by the
+    // glow has no black left.
+    std::uint32_t black = 0;
+    std::uint32_t orange = 0;
+    std::uint32_t cream = 0;
+    std::uint32_t samples = 0;
+    for (std::uint32_t y = 8; y < picture.height; y += 16) {
+        for (std::uint32_t x = 8; x < picture.width; x += 16) {
+            const auto p = picture.at(x, y);
+            const int r = p[0];
+            const int g = p[1];
+            const int b = p[2];
+            ++samples;
+            black += r + g + b < 30 ? 1 : 0;
+            orange += r > 180 && r > g + 50 && g > b + 50 ? 1 : 0;
+            cream += b > 150 && r > b + 20 && r < b + 90 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(black, samples / 10) << "the sky";
+    EXPECT_LT(black, samples * 6 / 10) << "the ground covers the lower part";
+    EXPECT_GT(orange, samples / 20) << "the checker's orange";
+    EXPECT_GT(cream, samples / 20) << "the checker's cream";
+}
+
+}  // namespace

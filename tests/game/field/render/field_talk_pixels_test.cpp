@@ -1,0 +1,281 @@
+// Field talk as the player sees it on the Vulkan device (Mesa's software
+// driver): the `popup` command of a scene script in the field's own bubble,
+// placed over the speaker's head through the field camera, and the message
+// window's pages turned by `message_wait`, all drawn by the real field frame
+// with the window images of tools/demo and a font rasterised by tools/itf
+// from a system font. The frames are written into the build folder.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/rendering/texture_format.h"
+#include "framework/app/primitive_renderer.h"
+#include "game/draw/font_mgr.h"
+#include "game/draw/generic_shader.h"
+#include "game/draw/sprite_renderer.h"
+#include "game/draw/windows/popup_msg_window.h"
+#include "game/draw/windows/text_window.h"
+#include "game/draw/windows/window_images.h"
+#include "game/field/char_work.h"
+#include "game/script/function_work.h"
+#include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
+#include "tests/game/draw/font_test_files.h"
+#include "tests/game/field/render/field_render_pixels_fixture.h"
+#include "tools/cluster/generic_shader_writer.h"
+#include "tools/itf/glyph_rasterizer.h"
+#include "tools/script/script_assembler.h"
+
+namespace {
+
+using namespace FieldPixelTest;
+
+constexpr std::uint16_t kSpeaker = 301;
+constexpr float kDt = 1.0f / 60.0f;
+// The pad action of game action 1000 (confirm).
+constexpr std::uint32_t kConfirm = 2;
+
+class FieldTalkPixels : public FieldRenderPixels {
+protected:
+    void SetUp() override {
+        FieldRenderPixels::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // The 2D layer over the field's renderer, as the application's
+        // system assets set it up.
+        m_generic = ZizuzTools::buildGenericShaderEffect(m_cluster, kGenericTechniques, kGenericTechniqueCount);
+        ASSERT_NE(m_generic, nullptr);
+        ASSERT_EQ(FPrimitiveRenderer::initializeGame(m_generic), Zizuz::ZE_RESULT_NO_ERROR);
+        FPrimitiveRenderer::setRenderer(&m_app.renderer);
+        ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+        initSpriteRenderer(makeTexture(2, 2, std::vector<std::uint8_t>(16, 255)));
+        setSpriteSampler(0);
+        m_spritesUp = true;
+        for (const auto& [slot, picture] :
+             {std::pair{WindowImages::kFailCheck, DemoTool::systemImagePicture("I_FAILCHECK")},
+              std::pair{WindowImages::kWindow1, DemoTool::windowImagePicture("I_WINDOW1")},
+              std::pair{WindowImages::kWindow3, DemoTool::windowImagePicture("I_WINDOW3")}}) {
+            *m_app.getSystemTextureSlot(nullptr, 50 + static_cast<std::int32_t>(slot)) = {
+                makeTexture(picture.width, picture.height, picture.rgba), static_cast<float>(picture.width),
+                static_cast<float>(picture.height)};
+        }
+        std::vector<ItfTool::Character> characters;
+        for (std::uint32_t c = 0x20; c <= 0x7E; ++c) {
+            characters.push_back({c, true});
+        }
+        std::vector<ItfTool::Glyph> glyphs;
+        std::string problem;
+        ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kBaseFontFile}, characters, 48, glyphs, &problem)) << problem;
+        FontMgr& fonts = m_app.getFontMgr();
+        ASSERT_TRUE(fonts.init(m_fonts.sjisTable().c_str(), nullptr, 1, 4, 0));
+        ASSERT_EQ(fonts.loadFont(m_fonts.font("talk_48.itf", 48, glyphs).c_str()), 0);
+        (void)fonts.selectFont(0);
+        fonts.initRenderer();
+    }
+    void TearDown() override {
+        (void)Zizuz::PRendering::getRenderThread().sync();
+        m_thread.finish();
+        for (PopupMsgWindow& window : m_field->m_popupWindows) {
+            window.release();
+        }
+        m_field->m_msgWindow.release();
+        m_app.getFontMgr().terminate(true);
+        if (m_spritesUp) {
+            terminateSpriteRenderer();
+        }
+        for (std::uint32_t slot : {WindowImages::kFailCheck, WindowImages::kWindow1, WindowImages::kWindow3}) {
+            *m_app.getSystemTextureSlot(nullptr, 50 + static_cast<std::int32_t>(slot)) = KX3App::SystemImage();
+        }
+        FieldRenderPixels::TearDown();
+        (void)FPrimitiveRenderer::terminate();
+        FPrimitiveRenderer::releaseSamplerStates();
+    }
+    // RGBA bytes, rows top first; the fixture releases it.
+    Zizuz::PRendering::PTexture2D* makeTexture(std::uint32_t width, std::uint32_t height,
+                                               const std::vector<std::uint8_t>& rgba) {
+        auto* texture = ZizuzTools::make<Zizuz::PRendering::PTexture2D>(m_cluster);
+        EXPECT_EQ(texture->setDimensions(width, height, Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"), 0),
+                  Zizuz::ZE_RESULT_NO_ERROR);
+        Zizuz::PDeviceContextLockGuard lock;
+        EXPECT_EQ(texture->create(rgba.data(), true, false, false), Zizuz::ZE_RESULT_NO_ERROR);
+        m_textures.push_back(texture);
+        return texture;
+    }
+    // The script's lines run on a thread of their own until they yield.
+    void say(const std::string& lines) {
+        ScriptTool::Bytes image;
+        std::string error;
+        ASSERT_TRUE(ScriptTool::assemble(".script talk\n.function Main\nMain:\n" + lines + "\n  end\n", image, &error))
+            << error;
+        writeBytes("data/scripts/scena/dat/talk.dat", image);
+        ASSERT_NE(Script::Load(&m_script, "data/scripts/scena/dat/talk.dat", 2, true), nullptr);
+        m_thread.init();
+        ASSERT_TRUE(startScriptFunction(&m_script, &m_thread, "Main", true, true, false, true));
+    }
+    // The windows' frames as the field's UI step gives them.
+    void step(int frames) {
+        for (int n = 0; n < frames; ++n) {
+            updateDrawList(m_app.windowLists[0], kDt);
+        }
+    }
+    // The screen point the bubble hangs from: the head raised 0.15.
+    void headAnchor(const CharWork& speaker, std::uint32_t& column, std::uint32_t& row) const {
+        project(speaker.getHeadPosition() + Vector3(0.0f, 0.15f, 0.0f), column, row);
+    }
+    // Pixels of the bubble's frame: neither the black clear nor the
+    // speaker's green.
+    static bool bubblePixel(const ZizuzTest::DrawnImage& image, std::uint32_t column, std::uint32_t row) {
+        const Vector3 p = pixel(image, column, row);
+        return !near(p, kBlack, 8.0f) && !near(p, kGreen, 8.0f);
+    }
+    // How many bubble pixels a band holds, every fourth pixel.
+    static std::uint32_t bubblePixels(const ZizuzTest::DrawnImage& image, float x0, float y0, float x1, float y1) {
+        std::uint32_t count = 0;
+        for (float y = std::max(0.0f, y0); y < std::min(float(kHeight), y1); y += 4.0f) {
+            for (float x = std::max(0.0f, x0); x < std::min(float(kWidth), x1); x += 4.0f) {
+                count += bubblePixel(image, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    FontTest::Files m_fonts;
+    Zizuz::PRendering::PEffectVariant* m_generic = nullptr;
+    bool m_spritesUp = false;
+    ScriptScn m_script;
+    ScriptScnThread m_thread;
+};
+
+// The speaker stands in the field in green; its line hangs in a bubble whose
+// bottom edge is at the point over its head, centred on it, with the
+// speaker's body below. A bubble that follows its speaker (option bit 1)
+// goes along when the speaker walks.
+TEST_F(FieldTalkPixels, ABubbleHangsOverItsSpeakersHeadAndFollowsIt) {
+    writeFigurePackage("CHR_TOVIN");
+    m_loader = new FAssetLoader();
+    m_app.useAssetLoader(m_loader);
+    const Vector3 zero(0.0f, 0.0f, 0.0f);
+    const Vector3 one(1.0f, 1.0f, 1.0f);
+    CharWork* speaker = m_field->createChara("CHR_TOVIN", "Tovin", kSpeaker, Vector3(-3.0f, -2.5f, 0.0f), zero, one,
+                                             0.48f, 1.6f, 0, 1, 3, 8, true, 0, false);
+    ASSERT_NE(speaker, nullptr);
+    speaker->setColor(kGreen, 0.0f, 0);
+    speaker->update(1.0f / 30.0f, -1);
+
+    say("  popup 301 2 \"Over here!\"\n  popup_close 301 1");
+    ASSERT_TRUE(m_thread.isRunning()) << "the close waits for the bubble";
+    PopupMsgWindow* bubble = nullptr;
+    for (PopupMsgWindow& window : m_field->m_popupWindows) {
+        bubble = window.isShown() && window.speaker == speaker ? &window : bubble;
+    }
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_STREQ(bubble->name, "Tovin") << "the speaker's name on the plate";
+    // The grow motion, then the second's fade-in.
+    step(80);
+    ASSERT_EQ(bubble->m_colour[3], 1.0f) << "opened";
+
+    const struct {
+        float walk;
+        const char* name;
+    } stands[] = {{0.0f, "bubble_over_speaker"}, {4.0f, "bubble_follows_speaker"}};
+    float lastColumn = 0.0f;
+    for (const auto& stand : stands) {
+        if (stand.walk != 0.0f) {
+            speaker->setPosition(speaker->getPosition() + Vector3(stand.walk, 0.0f, 0.0f));
+            speaker->update(1.0f / 30.0f, -1);
+            step(1);
+        }
+        std::uint32_t column = 0;
+        std::uint32_t row = 0;
+        headAnchor(*speaker, column, row);
+        const float x = bubble->m_position[0];
+        const float y = bubble->m_position[1];
+        const float w = bubble->m_width;
+        const float h = bubble->m_height;
+        EXPECT_NEAR(x + w / 2.0f, float(column), 1.5f) << stand.name << ": centred over the head";
+        EXPECT_NEAR(y + h, float(row), 1.5f) << stand.name << ": its bottom edge at the head";
+
+        const ZizuzTest::DrawnImage image = renderField(stand.name);
+        ASSERT_EQ(image.size(), kWidth * kHeight * 3);
+        // The frame fills the bubble's middle; nothing of it stands beside
+        // the bubble or below the speaker's head.
+        EXPECT_GT(bubblePixels(image, x + w * 0.25f, y + h * 0.3f, x + w * 0.75f, y + h * 0.7f), 100u) << stand.name;
+        EXPECT_EQ(bubblePixels(image, x - 300.0f, y, x - 60.0f, y + h), 0u) << stand.name << ": left of it";
+        EXPECT_EQ(bubblePixels(image, x + w + 60.0f, y, x + w + 300.0f, y + h), 0u) << stand.name << ": right of it";
+        std::uint32_t body = 0;
+        std::uint32_t bodyRow = 0;
+        project(speaker->getPosition() + Vector3(0.0f, 1.0f, 1.0f), body, bodyRow);
+        EXPECT_TRUE(near(pixel(image, body, bodyRow), kGreen, 2.0f)) << stand.name << ": the speaker below it";
+        EXPECT_EQ(bubblePixels(image, float(column) - 40.0f, float(row) + 40.0f, float(column) + 40.0f, float(bodyRow)), 0u)
+            << stand.name << ": nothing over the speaker's body";
+        if (stand.walk != 0.0f) {
+            EXPECT_GT(x + w / 2.0f, lastColumn + 200.0f) << "the bubble went along";
+        }
+        lastColumn = x + w / 2.0f;
+        (void)Zizuz::PRendering::getRenderThread().sync();
+    }
+}
+
+// The message window's two pages as the player reads them: the first
+// confirm completes the typing of the first page, the next turns to the
+// second page, which the third completes and the fourth ends. The shown
+// pages differ in the text area; message_page_one.png and
+// message_page_two.png.
+TEST_F(FieldTalkPixels, MessageWaitShowsThePagesOneAfterTheOther) {
+    say("  msg_show 0xFFFF \"The bridge opens at dawn.\x02" "Bring the lantern.\"\n  message_wait");
+    MsgWindow& window = m_field->m_msgWindow;
+    ASSERT_TRUE(window.isShown());
+    step(20);
+    // A frame: the windows' step, the field's frame (its draw shows the
+    // pages), then the thread with or without the confirm key.
+    const auto frame = [&](bool confirm, const std::string& name) {
+        step(1);
+        const ZizuzTest::DrawnImage image = renderField(name);
+        (void)Zizuz::PRendering::getRenderThread().sync();
+        if (confirm) {
+            m_app.setActionHoldFrames(kConfirm, 1);
+        }
+        m_thread.update(kDt);
+        m_app.setActionHoldFrames(kConfirm, 0);
+        return image;
+    };
+    (void)frame(false, "message_typing");
+    EXPECT_LT(window.progress, TextWindow::kPageShown) << "typing, no key yet";
+    (void)frame(true, "message_completing");
+    const ZizuzTest::DrawnImage one = frame(false, "message_page_one");
+    EXPECT_EQ(window.progress, TextWindow::kPageShown) << "the first page shown whole";
+    (void)frame(true, "message_turning");
+    EXPECT_LT(window.progress, TextWindow::kPageShown) << "the second page types";
+    (void)frame(true, "message_completing_two");
+    const ZizuzTest::DrawnImage two = frame(false, "message_page_two");
+    EXPECT_EQ(window.progress, TextWindow::kWholeText) << "the second page ends the text";
+    EXPECT_TRUE(m_thread.isRunning()) << "the wait holds until the last confirm";
+    (void)frame(true, "message_done");
+    EXPECT_FALSE(m_thread.isRunning());
+
+    ASSERT_EQ(one.size(), kWidth * kHeight * 3);
+    ASSERT_EQ(two.size(), kWidth * kHeight * 3);
+    const auto x0 = static_cast<std::uint32_t>(window.m_position[0] + window.marginLeft);
+    const auto y0 = static_cast<std::uint32_t>(window.m_position[1] + window.marginTop);
+    const auto x1 = static_cast<std::uint32_t>(window.m_position[0] + window.m_width - window.marginRight);
+    const auto y1 = static_cast<std::uint32_t>(window.m_position[1] + window.m_height - window.marginBottom);
+    ASSERT_LT(x0, x1);
+    ASSERT_LT(y0, y1);
+    std::uint32_t differing = 0;
+    std::uint32_t bright[2] = {};
+    for (std::uint32_t y = y0; y < y1 && y < kHeight; y += 2) {
+        for (std::uint32_t x = x0; x < x1 && x < kWidth; x += 2) {
+            const Vector3 a = pixel(one, x, y);
+            const Vector3 b = pixel(two, x, y);
+            differing += Zizuz::Math::length(a - b) > 60.0f ? 1 : 0;
+            bright[0] += a.getX() > 200.0f && a.getY() > 200.0f && a.getZ() > 200.0f ? 1 : 0;
+            bright[1] += b.getX() > 200.0f && b.getY() > 200.0f && b.getZ() > 200.0f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(bright[0], 50u) << "the first page's letters";
+    EXPECT_GT(bright[1], 50u) << "the second page's letters";
+    EXPECT_GT(differing, 100u) << "the pages show different texts";
+}
+
+}  // namespace
