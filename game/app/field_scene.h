@@ -12,6 +12,7 @@
 #include "game/app/kx3_scene.h"
 
 class BattleProc;
+class FrameStateWriter;
 class UIItem_ActiveChargeGauge;
 class KX3App;
 class MessageBacklog;
@@ -250,6 +251,9 @@ public:
     std::int32_t getTimeType() const { return m_timeType; }
     // The time of day the map shows (its fades and lights come with the map).
     virtual void changeTimeType(std::int32_t type, std::int32_t, std::int32_t, std::int32_t) { m_timeType = type; }
+    // ---- Replays ----
+    // The field's part of a frame's recorded state, after the application's.
+    virtual void writeFrameState(FrameStateWriter& writer) const { (void)writer; }
 
     // ---- Values a save keeps ----
     std::uint16_t m_previousPlayerChrId = 0;

@@ -3,6 +3,7 @@
 // up once the field is ready.
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
+#include "game/title/now_loading_renderer.h"
 
 namespace {
 
@@ -39,7 +40,10 @@ void FieldMap::resetScreenOnEntry() {
         a.fadeIn(0, 0, kEntryFadeTime, 1.0f);
     } else if (a.isFadeState(0, 2)) {
         a.resetFades(KX3App::kFadeChannelCount);
-    } else if (a.getNowLoadingRenderer().getState() == 1) {
+    } else if (a.getNowLoadingRenderer().getState() != NowLoadingRenderer::kIdle) {
+        // Requested or already drawing alike: which of the two the loading
+        // thread has reached by now is a matter of timing and must not decide
+        // the picture.
         a.fadeOut(0, 0, 0.0f, 1.0f);
         a.fadeIn(0, 0, kEntryFadeTime, 1.0f);
     } else {

@@ -113,6 +113,9 @@ public:
     bool isEventControlBusy() const override { return m_eventControl.isBusy(); }
     bool isZoomTransitionPending() const override { return m_pendingBattle != -1 && m_pendingBattleKind == 2; }
     void updateUiScripts(float timeStep) override;
+    // The start-up's and the title's steps, the talk target, the event
+    // thread, the message windows and the battle's result (field_frame_state.cpp).
+    void writeFrameState(FrameStateWriter& writer) const override;
     // The looping sound placed at a character follows it (its sound list).
     void addCharacterLoopSound(std::int32_t character, std::uint16_t seId) override;
 

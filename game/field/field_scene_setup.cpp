@@ -351,6 +351,13 @@ int FieldMap::initField() {
         m_heap.minimap->setZoom(1.0f, 1.0f, 1.0f);
         m_heap.minimap->setHeights(m_environment.minimapHeights[0], m_environment.minimapHeights[1]);
     }
+    if (changes) {
+        // The party's characters for the new map and its leader: the
+        // controlled one, else the party's first member.
+        setPlayer(nullptr);
+        (void)syncPartyCharacters(false);
+        (void)changeLeader(0, 0xFFFF);
+    }
     placePlayerAtEntry();
     if (changes) {
         loadEffectObjectFiles();
