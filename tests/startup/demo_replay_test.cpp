@@ -66,11 +66,11 @@ public:
 // music is judged over (first, count).
 constexpr std::uint32_t kWidth = 1920;
 constexpr std::uint32_t kHeight = 1080;
-constexpr std::uint32_t kRoadFrames = 400;
+constexpr std::uint32_t kRoadFrames = 290;
 constexpr double kMixRate = 48000.0;
 constexpr std::uint32_t kSamplesPerFrame = 1600;
-constexpr std::pair<std::uint32_t, std::uint32_t> kTitleMusicFrames{200, 40};
-constexpr std::pair<std::uint32_t, std::uint32_t> kFieldMusicFrames{360, 40};
+constexpr std::pair<std::uint32_t, std::uint32_t> kTitleMusicFrames{100, 40};
+constexpr std::pair<std::uint32_t, std::uint32_t> kFieldMusicFrames{250, 40};
 
 struct FrameFold {
     std::uint32_t frame;
@@ -445,7 +445,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoadDamage{"cut-map-description", 6, "XML_ParseBuffer() failed: fname=data/ops/demo01.ops",
                                  {"FieldMap::LoadMap(data/ops/demo01.ops)", "XML_ParseBuffer() failed",
                                   "FieldMap::initField: the map demo01 could not be loaded",
-                                  "KX3Script::CommonRelease()", "korvane: engine stopped with exit code 0"}}),
+                                  "KX3Script::CommonRelease()", "korvane: engine stopped with exit code 0"}},
+                      // A cut music file is refused: the field is silent and
+                      // waits for nothing.
+                      RoadDamage{"cut-field-bgm", 1, "bgm_field.opus is cut short",
+                                 {"FieldMap::initField end(demo01,DefaultEntry)", "KX3Script::CommonRelease()",
+                                  "korvane: engine stopped with exit code 0"}}),
     [](const ::testing::TestParamInfo<RoadDamage>& info) {
         std::string name = info.param.damage;
         std::replace(name.begin(), name.end(), '-', '_');
