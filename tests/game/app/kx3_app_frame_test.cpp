@@ -28,6 +28,8 @@ protected:
             return;
         }
         m_field->setEventScriptRunning(true);
+        // A cut-scene of the map's scene script.
+        m_field->getFieldThread(0).m_kindId = 2;
         m_app->getLetterboxBars().target = 1.0f;
     }
     void hold(std::uint32_t action, bool held) { m_app->setActionHoldFrames(action, held ? 5 : 0); }
