@@ -141,7 +141,11 @@ int KX3App::captureSaveThumbnail() {
     if (t.frame == nullptr || t.thumbnail == nullptr) {
         return 5;
     }
-    const Zizuz::PResult copied = copyBuffer(t.thumbnail, t.frame->m_texture, 0);
+    // The frame and the thumbnail target are stored the same way up, so the
+    // copy keeps the picture's orientation (pass group 1); the read-back then
+    // gives the rows bottom first, as the bitmap stores them. Pass group 0
+    // would turn the saved picture upside down.
+    const Zizuz::PResult copied = copyBuffer(t.thumbnail, t.frame->m_texture, 1);
     if (copied != Zizuz::ZE_RESULT_NO_ERROR) {
         return static_cast<int>(copied);
     }

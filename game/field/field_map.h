@@ -1149,6 +1149,11 @@ public:
     void announceSpecialMonsters(const CharWork& player);
     // True when a party member's line of the kind played.
     bool playActiveVoice(std::int32_t kind);
+    // The chatter the camp menu recorded (field_camp_chatter.cpp): its
+    // speaker lists are the candidates of kinds 24-26; once the menu has
+    // closed its kind is asked and the lists emptied.
+    std::uint32_t getTalkObjectIds(std::uint32_t list, std::uint16_t* out, std::uint32_t capacity) const override;
+    void finishCampChatter(CampMenu& camp);
     // A trigger made by a script (owned by the field from then on); false
     // (trigger deleted) when the list cannot grow.
     bool addProximityTrigger(ProximityTriggerRecord* trigger);

@@ -649,7 +649,10 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
     if (!vr && application.getScreenEffectState().state != 0) {
         application.getScreenEffectState().state = 2;
         m_render.afterimageCaptureValid = 1;
-        if ((code = end()) != 0 || (code = copyInto(t.blurSource[0], t.sceneColour, kScaledSource | 0x2)) != 0) {
+        // Pass group 1 keeps the picture the right way up: the screen effect
+        // lays it over the screen as it stands (group 0 would mirror the
+        // trail top to bottom).
+        if ((code = end()) != 0 || (code = copyInto(t.blurSource[0], t.sceneColour, kScaledSource | 0x2 | 1)) != 0) {
             return fail(code);
         }
     } else {
