@@ -217,6 +217,9 @@ public:
     Zizuz::PResult createPostProcessTargets();
     // Detaches every target from its texture and forgets it; 0.
     Zizuz::PResult releasePostProcessTargets();
+    // The sun test's depth snapshot 0 or 1, made on its first use; null
+    // when it cannot be made.
+    Zizuz::PRendering::PRenderTarget* getSunSnapshotTarget(std::uint32_t index);
 
     // ---- Post-process composition (kx3_app_composition.cpp) ----
     // Each pass draws the post-process shader's full-screen mesh with a

@@ -669,6 +669,12 @@ public:
     void setMapObjectColor(const Zizuz::Math::Vector4& colour, float time, std::int32_t easing);
     void applyMapColorScale(const Zizuz::Math::Vector4& colour);
     void setSunVisible(bool visible);
+    // The sun step of the render passes: the "sun" effect object fades by
+    // how much of the depth around it lies behind it and by its angle off
+    // the view; and the depth snapshot it reads one snapshot later.
+    void updateSunVisibility();
+    int renderSunDepthSnapshot(Zizuz::PRendering::PRenderTarget* target);
+    float getSunVisibility() const { return m_sunVisibility; }
     bool isSunVisible() const { return m_sunVisible != 0; }
     static CameraParam getDuctCameraPreset();
     static CameraParam getRidingCameraPreset(bool bike);
@@ -1451,6 +1457,8 @@ private:
     // What the queries read and the riding, followers and release keep.
     std::uint16_t m_altLeaderId = 0xFFFF;
     float m_minimapNorthAngle = 0.0f;
+    // The sun's measured visibility, 0 to 1.
+    float m_sunVisibility = 0.0f;
     EventSlot m_eventSlots[2];
     char m_collectPattern[32] = {};
     Zizuz::PArray<ObjectWork*> m_collectedObjects;
