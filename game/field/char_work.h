@@ -763,6 +763,12 @@ public:
     // Kind 255: whatever it shows.
     void closePopup(std::uint8_t kind, bool immediate);
     Popup* getPopup() const { return m_popup; }
+    // A balloon that frees itself lets go of its character.
+    void forgetPopup(const Popup* popup) {
+        if (m_popup == popup) {
+            m_popup = nullptr;
+        }
+    }
     Zizuz::Math::Vector3 getEmotionPosition() const;
     Zizuz::Math::Vector3 getPopupAnchor(std::uint8_t kind) const;
     float getSwoonBalloonScale() const;

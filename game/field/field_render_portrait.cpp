@@ -114,7 +114,7 @@ void drawAttachedEffects(CharWork& character, bool advance, std::uint32_t flag) 
 // popups' drawing comes with the windows, the call is recorded meanwhile.
 void drawCharacterPopup(const FieldMap& field, const CharWork* character, const char* step) {
     const Popup* popup = character != nullptr ? character->getPopup() : nullptr;
-    if (popup != nullptr && popup->isShown()) {
+    if (popup != nullptr && popup->isOpen()) {
         field.noteStep(step);
     }
 }
