@@ -164,12 +164,16 @@ private:
             culled = collector.reserveOutputEntries(m_sizeHint);
         }
         if (culled == ZE_RESULT_NO_ERROR) {
-            culled = collector.addMeshInstances(m_boundsSource.begin(), m_boundsSource.count());
+            culled = collector.addMeshInstanceList(m_boundsSource.begin(), m_boundsSource.count());
         }
         const std::uint32_t count = collector.waitForJobs();
         PPreprocessRingBufferBlock* block = nullptr;
+        // The visible list, then (drawn without job renderers) which of the
+        // two passes each entry draws in, worked out in one walk.
+        const bool masked = m_jobRenderers == nullptr;
+        const std::uint32_t listBytes = count * static_cast<std::uint32_t>(sizeof(PMeshInstance*));
         if (culled == ZE_RESULT_NO_ERROR && count != 0) {
-            block = getPreprocessRingBuffer().allocate(count * static_cast<std::uint32_t>(sizeof(PMeshInstance*)));
+            block = getPreprocessRingBuffer().allocate(listBytes + (masked ? (count * 2 + 15) & ~15u : 0));
             if (block == nullptr) {
                 culled = ZE_RESULT_OUT_OF_MEMORY;
             }
@@ -192,10 +196,18 @@ private:
                 buildSplitCamera(m_splitCamera, m_caster, m_caster.m_splits[index]);
             }
             m_renderer.setCamera(&m_splitCamera, 0);
-            for (std::uint32_t order : {kShadowPassOrder, kShadowTransparentPassOrder}) {
-                m_renderer.m_sceneRenderPass = getEngineSceneRenderPassType(order);
+            PSceneRenderPassType* const types[2] = {getEngineSceneRenderPassType(kShadowPassOrder),
+                                                    getEngineSceneRenderPassType(kShadowTransparentPassOrder)};
+            auto* masks = reinterpret_cast<std::uint16_t*>(static_cast<unsigned char*>(block->data()) + listBytes);
+            const std::uint32_t listMasks =
+                masked ? findPassMasks(visible.m_first, visible.m_end, types, 2, masks) : 0;
+            for (std::uint32_t type = 0; type < 2; ++type) {
+                m_renderer.m_sceneRenderPass = types[type];
                 // A draw that fails is reported; the split's other draws and passes go on.
-                note(renderMeshInstancesInOrder(m_renderer, visible.m_first, visible.m_end, m_jobRenderers, nullptr));
+                note(masked ? renderMeshInstancesByMask(m_renderer, visible.m_first, visible.m_end, masks, listMasks, type,
+                                                        false)
+                            : renderMeshInstancesInOrder(m_renderer, visible.m_first, visible.m_end, m_jobRenderers,
+                                                         nullptr));
             }
         }
         block->release();

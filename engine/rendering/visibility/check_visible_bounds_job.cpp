@@ -94,9 +94,14 @@ void PCheckVisibleBoundsJob::run() {
     const auto* bytes = reinterpret_cast<const unsigned char*>(m_first);
     std::uint32_t written = 0;
     for (std::uint32_t index = 0; index < m_count; ++index) {
+        const PMeshInstanceBounds* record =
+            m_entries != nullptr ? m_entries[index]
+                                 : reinterpret_cast<const PMeshInstanceBounds*>(bytes + std::uint64_t{index} * m_stride);
+        if (record == nullptr) {
+            continue;
+        }
         // The flags word is the only part of the bounds a job writes.
-        auto& bounds = const_cast<PMeshInstanceBounds&>(
-            *reinterpret_cast<const PMeshInstanceBounds*>(bytes + std::uint64_t{index} * m_stride));
+        auto& bounds = const_cast<PMeshInstanceBounds&>(*record);
         PMeshInstance* instance = bounds.m_meshInstance;
         if (instance == nullptr) {
             continue;

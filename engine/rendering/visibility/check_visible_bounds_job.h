@@ -88,6 +88,9 @@ public:
 
     PCheckVisibleBoundsJob* next() const { return static_cast<PCheckVisibleBoundsJob*>(m_nextJob); }
 
+    // When set, the block is this list of bounds pointers (null entries
+    // are passed over) instead of the strided records from m_first.
+    const PMeshInstanceBounds* const* m_entries = nullptr;
     // Written by run: how many entries are visible, and how many the merge took.
     std::uint32_t m_written = 0;
     std::uint32_t m_taken = 0;

@@ -258,6 +258,21 @@ PResult PVisibleBoundsCollector::addBounds(const PMeshInstanceBounds* first, std
     if (first == nullptr) {
         return ZE_RESULT_NULL_POINTER_ARGUMENT;
     }
+    return addBlocks(first, stride, nullptr, count);
+}
+
+PResult PVisibleBoundsCollector::addMeshInstanceList(PMeshInstanceBounds* const* entries, std::uint32_t count) {
+    if (count == 0) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    if (entries == nullptr) {
+        return ZE_RESULT_NULL_POINTER_ARGUMENT;
+    }
+    return addBlocks(nullptr, sizeof(PMeshInstanceBounds), entries, count);
+}
+
+PResult PVisibleBoundsCollector::addBlocks(const PMeshInstanceBounds* first, std::uint32_t stride,
+                                           PMeshInstanceBounds* const* entries, std::uint32_t count) {
     const std::uint32_t jobCount = (count + PCheckVisibleBoundsJob::kMaxBounds - 1) / PCheckVisibleBoundsJob::kMaxBounds;
     PCheckVisibleBoundsJob* jobs[64];
     const PCheckVisibleBoundsJobCommon shared = common();
@@ -285,7 +300,11 @@ PResult PVisibleBoundsCollector::addBounds(const PMeshInstanceBounds* first, std
             const std::uint32_t firstBounds = (start + index) * PCheckVisibleBoundsJob::kMaxBounds;
             const std::uint32_t left = count - firstBounds;
             PCheckVisibleBoundsJob* job = jobs[index];
-            job->m_first = reinterpret_cast<const PMeshInstanceBounds*>(bytes + std::uint64_t{firstBounds} * stride);
+            if (entries != nullptr) {
+                job->m_entries = entries + firstBounds;
+            } else {
+                job->m_first = reinterpret_cast<const PMeshInstanceBounds*>(bytes + std::uint64_t{firstBounds} * stride);
+            }
             job->m_count = left < PCheckVisibleBoundsJob::kMaxBounds ? left : PCheckVisibleBoundsJob::kMaxBounds;
             job->m_stride = stride;
             job->m_output = output + firstBounds;

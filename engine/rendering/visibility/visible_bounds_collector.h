@@ -53,6 +53,11 @@ public:
     PResult reserveOutputEntries(std::uint32_t count);
     // One job per bounds record that each entry points to (the shadow casters' lists).
     PResult addMeshInstances(PMeshInstanceBounds* const* entries, std::uint32_t count);
+    // The same test and the same collected list as addMeshInstances, in
+    // jobs of at most 100 consecutive entries (null entries are passed over):
+    // a long list costs a job per hundred instead of one per instance. 13
+    // when no output room or job can be had (nothing of this call queued).
+    PResult addMeshInstanceList(PMeshInstanceBounds* const* entries, std::uint32_t count);
     // Waits for every job; returns the length the collected list will have.
     std::uint32_t waitForJobs();
     // The visible instances in ascending key order (or draw order, when the
@@ -71,6 +76,10 @@ public:
 private:
     PVisibleEntry* reserveOutput(std::uint32_t count);
     PResult submit(PInternal::PCheckVisibleBoundsJob* job);
+    // Jobs of at most 100 bounds: strided records from first, or the
+    // pointers of entries when given.
+    PResult addBlocks(const PMeshInstanceBounds* first, std::uint32_t stride, PMeshInstanceBounds* const* entries,
+                      std::uint32_t count);
     void releaseBlocks();
     void releaseOwnOccluders();
     PCheckVisibleBoundsJobCommon common() const;
