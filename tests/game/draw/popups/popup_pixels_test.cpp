@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/field/char_work.h"
+#include "game/field/char_world.h"
 #include "tests/game/draw/popups/popup_fixture.h"
 #include "tests/game/draw/sprite_vulkan_fixture.h"
 #include "tests/support/png_writer.h"
@@ -102,6 +103,58 @@ TEST_F(PopupPixels, MarksOverTheirCharactersGreyAndDisabled) {
     ASSERT_EQ(ownPass.size(), image.size());
     EXPECT_TRUE(DrawTest::near(&ownPass[(111 * DrawTest::kFrameWidth + 240) * 3], 255, 255, 255));
     EXPECT_TRUE(background(&ownPass[(111 * DrawTest::kFrameWidth + 144) * 3])) << "only its own mark";
+}
+
+// The characters' balloons come from the test's pool.
+class PoolWorld : public CharWorld {
+public:
+    explicit PoolWorld(PopupPool& pool) : m_pool(pool) {}
+    Popup* getPopupWork() override { return m_pool.getPopupWork(); }
+    void addPopupToDrawList(Popup& popup, std::uint32_t list) override { m_pool.addToDrawLayer(&popup, list); }
+    PopupPool& m_pool;
+};
+
+// A character's own pass draws its balloon with the pass's camera when it
+// was opened for such passes (flag 0x4), and only then; the layers leave
+// that one out.
+TEST_F(PopupPixels, ACharacterDrawsItsOwnBalloonInItsOwnPass) {
+    ASSERT_NE(m_env.m_app, nullptr);
+    PoolWorld world(m_pool);
+    CharWorld* previous = setCharWorld(&world);
+    m_left.setPosition(Vector3(-1.2f, -0.6f, 0.0f));
+    m_right.setPosition(Vector3(1.2f, -0.6f, 0.0f));
+    m_left.openPopup(3, Vector3(0, 0, 0), 0.3f - m_left.getPopupAnchor(3).getY(), 1.0f, 0x4 | 0x10);
+    m_right.openPopup(3, Vector3(0, 0, 0), 0.3f - m_right.getPopupAnchor(3).getY(), 1.0f, 0x10);
+    ASSERT_NE(m_left.getPopup(), nullptr);
+    ASSERT_NE(m_right.getPopup(), nullptr);
+    m_env.effects().update(1.0f / 60.0f);
+    m_pool.updateDrawLayers(0.0f);
+    m_env.effects().update(1.0f / 60.0f);
+    const DrawTest::Image own = drawFrame([&] {
+        m_renderer.setCamera(&m_env.m_camera, 0);
+        m_left.drawPopup(&m_env.m_camera);
+        m_right.drawPopup(&m_env.m_camera);
+    });
+    const DrawTest::Image layer = drawFrame([&] {
+        m_renderer.setCamera(&m_env.m_camera, 0);
+        m_pool.renderDrawLayer(0);
+    });
+    setCharWorld(previous);
+    ASSERT_EQ(own.size(), DrawTest::kFrameWidth * DrawTest::kFrameHeight * 3);
+    ASSERT_EQ(layer.size(), own.size());
+    const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
+    const std::string path = std::string(folder != nullptr ? folder : ".") + "/popup_own_pass.png";
+    EXPECT_TRUE(ZizuzTest::writeRgbPng(path, own.data(), DrawTest::kFrameWidth, DrawTest::kFrameHeight)) << path;
+    const auto at = [](const DrawTest::Image& image, float x, float y) {
+        const float half = 4.0f * std::tan(0.4f);
+        const float px = 240.0f + x / (half * 480.0f / 270.0f) * 240.0f;
+        const float py = 135.0f - y / half * 135.0f;
+        return &image[(static_cast<std::uint32_t>(py) * DrawTest::kFrameWidth + static_cast<std::uint32_t>(px)) * 3];
+    };
+    EXPECT_TRUE(DrawTest::near(at(own, -1.2f, 0.45f), 255, 255, 255)) << "its own pass draws the 0x4 balloon";
+    EXPECT_TRUE(background(at(own, 1.2f, 0.45f))) << "a layer balloon is not drawn by its owner's pass";
+    EXPECT_TRUE(background(at(layer, -1.2f, 0.45f))) << "the layer leaves the 0x4 balloon out";
+    EXPECT_TRUE(DrawTest::near(at(layer, 1.2f, 0.45f), 255, 255, 255)) << "and draws the other";
 }
 
 }  // namespace
