@@ -139,6 +139,9 @@ public:
     int startPendingBattle();
     void resetEnvironment() { m_environment.reset(); }
     void applyMapLighting(bool withLightObject);
+    // The active colour set's fog and lights into the renderer's scene
+    // values (field_environment_renderer.cpp); fogOff clears the fog.
+    void applyEnvironmentToRenderer(bool fogOff);
     void clearCommandSlots();
 
     // ---- Map loading, reloading and release ----
@@ -576,6 +579,9 @@ public:
     ControlledEvent getControlledEvent() const override;
     void skipControlledEvent() override { m_eventControl.beginSkip(); }
     bool hasRunningEventRow() const override;
+    // While the event thread (field thread 0) is active, paused or not.
+    bool isEventScriptRunning() const override;
+    std::int32_t getEventThreadScriptId() const override;
     std::uint16_t getRunningEventSeenFlag() const override;
     void pauseForEventSkip(bool paused) override;
     // 255 for type 255, the current type when unchanged, else 0.
