@@ -342,7 +342,7 @@ public:
     PopupMsgWindow m_popupWindows[kPopupWindowCount];
     ListMenu m_listMenus[kMenuCount];
     ButtonMenu m_buttonMenus[kMenuCount];
-    Popup m_popups[kPopupCount];
+    PopupPool m_popups;
     Popup m_actionPopup;
     Popup m_buttonPopup;
     EventCalendar m_calendar;
@@ -1168,7 +1168,7 @@ public:
     void addBreakPiece(const Zizuz::Math::Vector3& position, std::int32_t kind, float size);
     bool isLineClear(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to, std::uint16_t mask);
     void openActionPopup(std::uint16_t target, std::int32_t kind, std::int32_t buttonKind, std::int32_t priority,
-                         float scale, bool inWorld);
+                         float scale, bool inWorld, const float* markPosition = nullptr);
     // Instanced map objects (field_instancing.cpp).
     void clearInstanceGroups();
     bool addInstanceObject(ObjectWork* object);

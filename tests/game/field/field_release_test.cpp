@@ -83,8 +83,10 @@ TEST_F(FieldRelease, AReleaseUnlinksEveryPointer) {
     m_field.m_riders[1] = gone;
     m_field.m_riders[2] = rider;
     m_field.m_popupWindows[0].speaker = gone;
-    m_field.m_actionPopup.open(7, 26);
-    m_field.m_popups[3].open(7, 1);
+    const Zizuz::Math::Vector3 none(0.0f, 0.0f, 0.0f);
+    m_field.m_actionPopup.open(gone, none, 0.2f, 26, 1.0f, false, 0);
+    m_field.m_actionPopup.close(0.2f);
+    m_field.m_popups[3].open(gone, none, 0.2f, 1, 1.0f, false, 0);
     m_field.releaseCharacter(gone);
     EXPECT_EQ(m_field.getCharacterCount(), 2u);
     EXPECT_EQ(m_field.findChara(7), nullptr);
@@ -94,8 +96,10 @@ TEST_F(FieldRelease, AReleaseUnlinksEveryPointer) {
     EXPECT_EQ(m_field.m_riders[1], nullptr);
     EXPECT_EQ(m_field.m_riders[2], rider) << "other seats stay";
     EXPECT_EQ(m_field.m_popupWindows[0].speaker, nullptr);
-    EXPECT_FALSE(m_field.m_actionPopup.isOpen());
+    EXPECT_FALSE(m_field.m_actionPopup.isOpen()) << "also while it was fading out";
+    EXPECT_EQ(m_field.m_actionPopup.getTarget(), nullptr);
     EXPECT_FALSE(m_field.m_popups[3].isOpen());
+    EXPECT_EQ(m_field.m_popups[3].getTarget(), nullptr);
     // The last character took the freed place; each is listed once.
     EXPECT_EQ(m_field.getCharacter(0), rider);
     EXPECT_EQ(m_field.getCharacter(1), watcher);
