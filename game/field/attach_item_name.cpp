@@ -53,8 +53,10 @@ const char* named(const TableString& text) { return text.empty() ? nullptr : tex
 
 }  // namespace
 
-const char* getAttachItemName(const KX3App& app, std::uint16_t chrId, const char* fallback, std::uint16_t slotKind,
-                              std::int32_t* outVariantId) {
+// The tables' answer; without one, the name table's model or face when
+// asked, else fallback.
+static const char* attachItemName(const KX3App& app, std::uint16_t chrId, const char* fallback, std::uint16_t slotKind,
+                           std::int32_t* outVariantId, bool nameTable) {
     const AttachEquipTable* table = app.getTables().attachEquip;
     std::uint16_t item = wornItem(app, chrId, slotKind);
     if (table != nullptr && item == kNoItem && slotKind == kCostumeSlot) {
@@ -90,7 +92,7 @@ const char* getAttachItemName(const KX3App& app, std::uint16_t chrId, const char
             return named(second->textB);
         }
     }
-    const NameTable* names = app.getTables().name;
+    const NameTable* names = nameTable ? app.getTables().name : nullptr;
     const NameTableData* person = names != nullptr ? names->find(chrId) : nullptr;
     if (person == nullptr) {
         return fallback;
@@ -100,4 +102,13 @@ const char* getAttachItemName(const KX3App& app, std::uint16_t chrId, const char
         case kFaceSlot: return named(person->m_fifthName);
         default: return fallback;
     }
+}
+
+const char* getAttachItemName(const KX3App& app, std::uint16_t chrId, const char* fallback, std::uint16_t slotKind,
+                              std::int32_t* outVariantId) {
+    return attachItemName(app, chrId, fallback, slotKind, outVariantId, true);
+}
+
+const char* getWornCostumeName(const KX3App& app, std::uint16_t chrId, const char* fallback) {
+    return attachItemName(app, chrId, fallback, kCostumeSlot, nullptr, false);
 }

@@ -15,3 +15,8 @@ inline constexpr std::uint16_t kFaceSlot = 9;
 // variant id (its package index) goes to outVariantId when it has one.
 const char* getAttachItemName(const KX3App& app, std::uint16_t chrId, const char* fallback, std::uint16_t slotKind,
                               std::int32_t* outVariantId);
+
+// The costume a character wears (slot kind 5: its worn or shared item, else
+// its default rows), or fallback: a model the caller names stands where the
+// name table's own model would come last.
+const char* getWornCostumeName(const KX3App& app, std::uint16_t chrId, const char* fallback);

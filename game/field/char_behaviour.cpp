@@ -22,6 +22,7 @@ constexpr std::uint32_t kFlags2Aggressive = 0x4000000;
 constexpr std::uint32_t kFlags2Watches = 0x40000000;
 constexpr std::uint32_t kFlags2Pushable = 0x20;
 constexpr std::uint32_t kDataStrong = 0x81000;
+constexpr std::uint32_t kDataNoticesRiders = 0x40000000;
 constexpr std::uint16_t kKeenEyeAbility = 356;
 constexpr std::uint16_t kFirstNonPartyId = 64;
 
@@ -104,6 +105,11 @@ CharWork* CharWork::noticeCheck(CharWork* player, bool lineOfSight) {
         world.isEventRunning()) {
         return finish();
     }
+    // A rider passes unnoticed, except by the kinds that watch or hunt riders.
+    const bool riding = world.isRiding();
+    if (riding && (m_charFlags2 & kFlags2Watches) == 0 && (m_charDataFlags & (kDataStrong | kDataNoticesRiders)) == 0) {
+        return finish();
+    }
     if (m_followTargetId != kNoId && m_followTargetId != player->getId() &&
         (!lineOfSight || world.lineOfSight(*this, *player))) {
         m_followTargetId = player->getId();
@@ -161,7 +167,8 @@ CharWork* CharWork::noticeCheck(CharWork* player, bool lineOfSight) {
     std::uint16_t next = 5;
     bool forced = false;
     if (m_followTargetId != kNoId) {
-        if ((m_charFlags2 & kFlags2Watches) != 0 || (m_charDataFlags & kDataNeverNotices) != 0) {
+        if ((m_charFlags2 & kFlags2Watches) != 0 || (m_charDataFlags & kDataNeverNotices) != 0 ||
+            (riding && (m_charDataFlags & kDataStrong) != 0)) {
             next = 11;
         } else {
             // A monster far below the player keeps away rather than chase,

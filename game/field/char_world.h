@@ -69,6 +69,9 @@ public:
     virtual std::uint32_t getFieldPauseFlags() const;
     // The field map's pending request is set (monsters wait).
     virtual bool hasPendingRequest() const;
+    // The field's riding state is on (the player mounting, riding or
+    // getting off).
+    virtual bool isRiding() const;
     // The field's line of sight between two characters (no wall ray hit
     // between their points one above the feet).
     virtual bool lineOfSight(const CharWork& from, const CharWork& to);

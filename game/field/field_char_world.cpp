@@ -48,6 +48,10 @@ std::int32_t FieldCharWorld::getMountType(std::uint16_t chrId) const {
 
 bool FieldCharWorld::isEventRunning() const { return m_field.isEventScriptRunning(); }
 
+bool FieldCharWorld::allowsCharaMoves() const { return m_field.allowsCharaMoves(); }
+
+bool FieldCharWorld::isRiding() const { return m_field.m_playerControl.m_ridingState != 0; }
+
 bool FieldCharWorld::isBattleRunning() const { return m_field.isBattleRunning(); }
 
 bool FieldCharWorld::isFootstepPlayer(const CharWork& character) const {

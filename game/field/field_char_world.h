@@ -24,6 +24,9 @@ public:
     // bikes); -1 without a row.
     std::int32_t getMountType(std::uint16_t chrId) const override;
     bool isEventRunning() const override;
+    // Refused while a character viewer runs.
+    bool allowsCharaMoves() const override;
+    bool isRiding() const override;
     bool isBattleRunning() const override;
     bool isFootstepPlayer(const CharWork& character) const override;
     void emitFootprint(CharWork& character, std::int32_t variant, std::int32_t foot, std::int32_t kind,

@@ -6,6 +6,7 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/field/attach_item_name.h"
 #include "game/field/char_work.h"
 #include "game/field/field_attached_equip.h"
 #include "game/field/field_map.h"
@@ -74,6 +75,11 @@ CharWork* FieldMap::createChara(const char* modelName, const char* settingName, 
     auto* character = new CharWork(id);
     if (character == nullptr) {
         return nullptr;
+    }
+    // A worn costume puts its own model on the character.
+    const char* costume = app != nullptr ? getWornCostumeName(*app, id, nullptr) : nullptr;
+    if (costume != nullptr && std::strlen(costume) >= 5) {
+        ObjectText::copyBounded(model, sizeof model - 1, costume);
     }
     frameworkLog(2, "  createChara( %s, id=%d )\n", model, static_cast<int>(id));
     const std::uint8_t rowFlags = row != nullptr ? row->m_smallValue : 0;

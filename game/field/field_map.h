@@ -453,6 +453,8 @@ public:
     bool isFreeField() const;
     bool isExtraScreenBusy() const;
     bool isCharaViewerDone() const { return true; }
+    // Scripts move characters only while no character viewer runs.
+    bool allowsCharaMoves() const { return isCharaViewerDone(); }
     float getMinimapNorthAngle() const { return m_minimapNorthAngle; }
     float scaleFrameTime(float time) const;
     float scaleTime(float time, bool useSpeed) const;

@@ -56,9 +56,10 @@ void ShadowSprite::draw() {
             matrix[c * 4 + r] = column[r];
         }
     }
-    // The light tints the texture; the sprite's alpha fades it.
+    // The light tints the texture; the material's alpha is the blob's
+    // strength (the sprite keeps the owner's fade in its own colour).
     const Vector4 light = getCharWorld().getLightColour();
-    const float colour[4] = {light.getX(), light.getY(), light.getZ(), alpha};
+    const float colour[4] = {light.getX(), light.getY(), light.getZ(), kMaterialAlpha};
     (void)drawSpriteMesh3D(m_sprite->m_meshInstance, m_sprite->m_texture, 1.0f, -1.0f, 0.0f, 1.0f, colour, nullptr,
                            matrix, kRenderMode);
 }

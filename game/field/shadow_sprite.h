@@ -17,7 +17,10 @@ public:
     // Lifted this far over the ground so the floor does not hide it.
     static constexpr float kLift = 0.02f;
     static constexpr float kHalfSize = 0.5f;
+    // The sprite's own alpha at full fade, and the material's alpha the quad
+    // is drawn with.
     static constexpr float kAlpha = 0.35f;
+    static constexpr float kMaterialAlpha = 0.1f;
     // The technique the quad is drawn with (a textured, coloured 3D sprite).
     static constexpr int kRenderMode = 4;
 
@@ -39,6 +42,7 @@ public:
 
     CharWork* getOwner() const { return m_owner; }
     bool hasSprite() const { return m_sprite != nullptr; }
+    const CustomSprite* getSprite() const { return m_sprite; }
     // The quad's placement: flat on the ground at the owner, its up axis on
     // the normal (a normal of no length keeps the plain up axis).
     static Zizuz::Math::Matrix4 placement(const Zizuz::Math::Vector3& position, const Zizuz::Math::Vector3& normal);

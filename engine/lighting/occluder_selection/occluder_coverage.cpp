@@ -65,6 +65,18 @@ struct PSilhouetteTable {
 };
 constexpr PSilhouetteTable kSilhouettes;
 
+// A silhouette corner on the screen. The clip and the area need x and y
+// only, and a plain pair leaves the clip buffers unwritten until used.
+struct PScreenPoint {
+    float m_x;
+    float m_y;
+    float getX() const { return m_x; }
+    float getY() const { return m_y; }
+};
+PScreenPoint operator+(PScreenPoint a, PScreenPoint b) { return {a.m_x + b.m_x, a.m_y + b.m_y}; }
+PScreenPoint operator-(PScreenPoint a, PScreenPoint b) { return {a.m_x - b.m_x, a.m_y - b.m_y}; }
+PScreenPoint operator*(PScreenPoint a, float s) { return {a.m_x * s, a.m_y * s}; }
+
 Math::Vector3 transformPoint(const Math::Matrix4& m, const Math::Vector3& p) {
     return (m * Math::Point3(p)).getXYZ();
 }
@@ -76,21 +88,31 @@ Math::Vector3 getCameraWorldPosition(const PCamera& camera) {
                                                   : Math::Vector3::zero();
 }
 
-bool isBoxInFrustum(const Math::Vector3& minimum, const Math::Vector3& maximum, const Math::Matrix4& localToClip) {
+void computeBoxClipCorners(const Math::Vector3& minimum, const Math::Vector3& maximum, const Math::Matrix4& localToClip,
+                           PBoxClipCorners& out) {
     // Corner k is the minimum corner's image plus the images of the box's
     // edges along the axes of k's bits.
     const Math::Vector4 base = localToClip * Math::Point3(minimum);
     const Math::Vector4 edges[3] = {localToClip.getCol(0) * (maximum.getX() - minimum.getX()),
                                     localToClip.getCol(1) * (maximum.getY() - minimum.getY()),
                                     localToClip.getCol(2) * (maximum.getZ() - minimum.getZ())};
+    // Each corner adds one edge to a corner with one bit fewer, in the order
+    // of the axes, so every corner is the same sum as base + edges taken in turn.
+    Math::Vector4* corner = out.m_corners;
+    corner[0] = base;
+    corner[1] = corner[0] + edges[0];
+    corner[2] = corner[0] + edges[1];
+    corner[3] = corner[1] + edges[1];
+    corner[4] = corner[0] + edges[2];
+    corner[5] = corner[1] + edges[2];
+    corner[6] = corner[2] + edges[2];
+    corner[7] = corner[3] + edges[2];
+}
+
+bool areBoxCornersInFrustum(const PBoxClipCorners& corners) {
     std::uint32_t mask = 0x3F;
     for (int corner = 0; corner < 8 && mask != 0; ++corner) {
-        Math::Vector4 clip = base;
-        for (int axis = 0; axis < 3; ++axis) {
-            if ((corner & (1 << axis)) != 0) {
-                clip = clip + edges[axis];
-            }
-        }
+        const Math::Vector4& clip = corners.m_corners[corner];
         const float w = clip.getW();
         const std::uint32_t outside = (clip.getX() > w ? 0x1u : 0u) | (clip.getY() > w ? 0x2u : 0u) | (clip.getZ() > w ? 0x4u : 0u) |
                                       (clip.getX() < -w ? 0x8u : 0u) | (clip.getY() < -w ? 0x10u : 0u) |
@@ -98,6 +120,12 @@ bool isBoxInFrustum(const Math::Vector3& minimum, const Math::Vector3& maximum, 
         mask &= outside;
     }
     return mask == 0;
+}
+
+bool isBoxInFrustum(const Math::Vector3& minimum, const Math::Vector3& maximum, const Math::Matrix4& localToClip) {
+    PBoxClipCorners corners;
+    computeBoxClipCorners(minimum, maximum, localToClip, corners);
+    return areBoxCornersInFrustum(corners);
 }
 
 bool intersectRayWithBox(const Math::Matrix4& inverse, const Math::Vector3& minimum, const Math::Vector3& maximum,
@@ -135,6 +163,13 @@ float computeBoxScreenCoverage(const Math::Vector3& minimum, const Math::Vector3
 
 float computeBoxScreenCoverageFrom(const Math::Vector3& minimum, const Math::Vector3& maximum, const Math::Vector3& eye,
                                    const Math::Matrix4& toClip) {
+    PBoxClipCorners corners;
+    computeBoxClipCorners(minimum, maximum, toClip, corners);
+    return computeBoxScreenCoverageFromCorners(minimum, maximum, eye, corners);
+}
+
+float computeBoxScreenCoverageFromCorners(const Math::Vector3& minimum, const Math::Vector3& maximum, const Math::Vector3& eye,
+                                          const PBoxClipCorners& corners) {
     const std::uint32_t outcode = (eye.getX() < minimum.getX() ? 0x1u : 0u) | (eye.getX() > maximum.getX() ? 0x2u : 0u) |
                                   (eye.getY() < minimum.getY() ? 0x4u : 0u) | (eye.getY() > maximum.getY() ? 0x8u : 0u) |
                                   (eye.getZ() < minimum.getZ() ? 0x10u : 0u) | (eye.getZ() > maximum.getZ() ? 0x20u : 0u);
@@ -142,24 +177,14 @@ float computeBoxScreenCoverageFrom(const Math::Vector3& minimum, const Math::Vec
     if (silhouette.m_count == 0) {
         return 1.0f;
     }
-    PClipVertex first[kClipCapacity];
-    PClipVertex second[kClipCapacity];
+    PScreenPoint first[kClipCapacity];
+    PScreenPoint second[kClipCapacity];
     float minX = kLargest;
     float minY = kLargest;
     float maxX = -kLargest;
     float maxY = -kLargest;
-    const Math::Vector4 base = toClip * Math::Point3(minimum);
-    const Math::Vector4 edges[3] = {toClip.getCol(0) * (maximum.getX() - minimum.getX()),
-                                    toClip.getCol(1) * (maximum.getY() - minimum.getY()),
-                                    toClip.getCol(2) * (maximum.getZ() - minimum.getZ())};
     for (std::uint32_t index = 0; index < silhouette.m_count; ++index) {
-        const std::uint8_t code = silhouette.m_corners[index];
-        Math::Vector4 clip = base;
-        for (int axis = 0; axis < 3; ++axis) {
-            if ((code & (1 << axis)) != 0) {
-                clip = clip + edges[axis];
-            }
-        }
+        const Math::Vector4& clip = corners.m_corners[silhouette.m_corners[index]];
         const float r = 1.0f / clip.getW();
         // Behind the eye, or so far that the estimate means nothing.
         if (r < 0.00001f) {
@@ -167,39 +192,39 @@ float computeBoxScreenCoverageFrom(const Math::Vector3& minimum, const Math::Vec
         }
         const float x = clip.getX() * r;
         const float y = clip.getY() * r;
-        first[index] = PClipVertex(x, y, clip.getZ() * r, 1.0f);
+        first[index] = {x, y};
         minX = std::min(minX, x);
         minY = std::min(minY, y);
         maxX = std::max(maxX, x);
         maxY = std::max(maxY, y);
     }
-    PClipVertex* polygon = first;
-    PClipVertex* spare = second;
+    PScreenPoint* polygon = first;
+    PScreenPoint* spare = second;
     std::uint32_t count = silhouette.m_count;
     auto clip = [&](auto distance) {
-        PClipVertex* out = clipPolygonByPlane(polygon, count, spare, &count, kClipCapacity, distance);
+        PScreenPoint* out = clipPolygonByPlane(polygon, count, spare, &count, kClipCapacity, distance);
         spare = polygon;
         polygon = out;
     };
     if (maxX > 1.0f) {
-        clip([](const PClipVertex& v) { return v.getX() - 1.0f; });
+        clip([](const PScreenPoint& v) { return v.getX() - 1.0f; });
     }
     if (maxY > 1.0f) {
-        clip([](const PClipVertex& v) { return v.getY() - 1.0f; });
+        clip([](const PScreenPoint& v) { return v.getY() - 1.0f; });
     }
     if (minX < -1.0f) {
-        clip([](const PClipVertex& v) { return -(v.getX() + 1.0f); });
+        clip([](const PScreenPoint& v) { return -(v.getX() + 1.0f); });
     }
     if (minY < -1.0f) {
-        clip([](const PClipVertex& v) { return -(v.getY() + 1.0f); });
+        clip([](const PScreenPoint& v) { return -(v.getY() + 1.0f); });
     }
     if (count == 0) {
         return 0.0f;
     }
     float sum = 0.0f;
     for (std::uint32_t index = 0; index < count; ++index) {
-        const PClipVertex& current = polygon[index];
-        const PClipVertex& previous = polygon[index == 0 ? count - 1 : index - 1];
+        const PScreenPoint& current = polygon[index];
+        const PScreenPoint& previous = polygon[index == 0 ? count - 1 : index - 1];
         sum += (current.getY() + previous.getY()) * (previous.getX() - current.getX());
     }
     const float coverage = sum * 0.5f * 0.25f;

@@ -95,14 +95,18 @@ PResult gatherOccluderCandidates(PArray<POccluderCandidate>& candidates, const v
         const Math::Vector3& minimum = shape->m_minBounds;
         const Math::Vector3& maximum = shape->m_maxBounds;
         const Math::Matrix4 world = worldOf(*instance);
+        // The frustum test first: it turns most boxes away, and its corners
+        // serve the coverage estimate too.
+        const Math::Matrix4 localToClip =
+            instance->m_localToWorldMatrix != nullptr ? camera.m_viewProjectionMatrix * world : camera.m_viewProjectionMatrix;
+        PBoxClipCorners corners;
+        computeBoxClipCorners(minimum, maximum, localToClip, corners);
+        if (!areBoxCornersInFrustum(corners)) {
+            continue;
+        }
         const Math::Matrix4 inverse = instance->m_localToWorldMatrix != nullptr ? Math::affineInverse(world) : Math::Matrix4::identity();
         const Math::Vector3 localEye = (inverse * Math::Point3(eye)).getXYZ();
         if (isInside(localEye, minimum, maximum)) {
-            continue;
-        }
-        const Math::Matrix4 localToClip =
-            instance->m_localToWorldMatrix != nullptr ? camera.m_viewProjectionMatrix * world : camera.m_viewProjectionMatrix;
-        if (!isBoxInFrustum(minimum, maximum, localToClip)) {
             continue;
         }
         float tNear = 0.0f;
@@ -111,7 +115,7 @@ PResult gatherOccluderCandidates(PArray<POccluderCandidate>& candidates, const v
             tNear > 0.0f && tFar < length) {
             continue;
         }
-        candidates[appended++] = {instance, computeBoxScreenCoverageFrom(minimum, maximum, localEye, localToClip)};
+        candidates[appended++] = {instance, computeBoxScreenCoverageFromCorners(minimum, maximum, localEye, corners)};
     }
     setCount(candidates, appended);
     return ZE_RESULT_NO_ERROR;

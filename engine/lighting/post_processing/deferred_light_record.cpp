@@ -74,13 +74,21 @@ bool isSpotLightVisible(const PRendering::PLight& light, const Vector4* planes) 
     const Vector3 zAxis = b.getXYZ();
     const float zLength = Math::length(zAxis);
     const Vector3 shine = zLength > 0.0f ? zAxis * (-1.0f / zLength) : Vector3(0.0f, 0.0f, -1.0f);
-    const float reach = clampedLightRange(light);
-    const float radius = std::tan(light.m_outerConeAngle) * reach;
-    const Vector3 farCentre = position + shine * reach;
+    // The far disc is placed only for a plane the light's origin lies
+    // outside of: a spot inside the view needs no tangent.
+    bool placed = false;
+    float radius = 0.0f;
+    Vector3 farCentre = position;
     for (std::uint32_t index = 0; index < 6; ++index) {
         const Vector4& plane = planes[index];
         if (planeDistance(plane, position) >= 0.0f) {
             continue;
+        }
+        if (!placed) {
+            const float reach = clampedLightRange(light);
+            radius = std::tan(light.m_outerConeAngle) * reach;
+            farCentre = position + shine * reach;
+            placed = true;
         }
         // The edge of the far disc nearest the inside of the plane: the
         // offset is normalised, so the whole disc radius is reached.
@@ -131,7 +139,8 @@ void writeDirectionalEntry(std::uint8_t* entry, const PDeferredLightRecord& reco
 }
 
 void writeLocalLightEntry(std::uint8_t* entry, const PDeferredLightRecord& record, const Matrix4& view) {
-    const Matrix4 toLocal = Math::inverse(view * record.localToWorld());
+    // The view and the light's placement are both affine.
+    const Matrix4 toLocal = Math::affineInverse(view * record.localToWorld());
     for (int row = 0; row < 4; ++row) {
         putVector4(entry + row * 16, toLocal.getRow(row));
     }

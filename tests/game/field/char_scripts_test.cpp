@@ -268,6 +268,43 @@ TEST_F(CharScriptTest, AnOutclassedMonsterKeepsAwayFromAKnownPlayer) {
     EXPECT_FALSE(monster->isOutclassed(nullptr, true));
 }
 
+// A rider passes most monsters unnoticed: only those that hunt riders
+// (data flags 0x81000 or 0x40000000) or watch (second word 0x40000000) see
+// one; the 0x81000 kinds then watch a known target instead of chasing it.
+TEST_F(CharScriptTest, ARiderIsNoticedOnlyByTheKindsThatHuntRiders) {
+    CharWork* monster = makeCharacter(300);
+    CharWork* player = makeCharacter(0);
+    ASSERT_TRUE(monster && player);
+    ASSERT_TRUE(monster->loadAniScript("chr_ani", false, false));
+    monster->m_characterRole = CharWork::kRoleMonster;
+    m_charWorld->m_floor = -1e6f;
+    struct Case {
+        bool riding;
+        std::uint32_t dataFlags;
+        std::uint32_t flags2;
+        bool known;
+        std::int32_t action;  // -1: not noticed
+    };
+    const Case cases[] = {
+        {false, 0, 0, true, 3},          {true, 0, 0, true, -1},          {true, 0, 0, false, -1},
+        {true, 0x1000, 0, false, 5},     {true, 0x80000, 0, true, 11},    {true, 0x40000000, 0, true, 3},
+        {true, 0, 0x40000000, true, 11}, {false, 0x81000, 0, true, 3},
+    };
+    for (const Case& c : cases) {
+        m_charWorld->m_riding = c.riding;
+        monster->m_charDataFlags = c.dataFlags;
+        monster->m_charFlags2 = c.flags2;
+        monster->changeAction(1, 1);
+        monster->m_followTargetId = c.known ? player->getId() : CharWork::kNoId;
+        player->setPosition(Zizuz::Math::Vector3(0, 0, 3));
+        const CharWork* seen = monster->noticeCheck(player, true);
+        const std::string what = std::string(c.riding ? "riding" : "on foot") + " data " +
+                                 std::to_string(c.dataFlags) + " flags2 " + std::to_string(c.flags2);
+        EXPECT_EQ(seen != nullptr, c.action >= 0) << what;
+        EXPECT_EQ(static_cast<std::int32_t>(monster->m_actionId), c.action >= 0 ? c.action : 1) << what;
+    }
+}
+
 TEST_F(CharScriptTest, WithoutMonsterDataOnlyTheNarrowDefaultsNotice) {
     loadCommon();
     CharWork* monster = makeCharacter(300);

@@ -3,7 +3,9 @@
 // above, each with its shadow sprite over a round grey texture; which of
 // them get a shadow follows their flags and the real-shadows option, the
 // shadow takes the light colour and the owner's alpha, and a tilted ground
-// turns it. The frames are written into the build folder as PNGs.
+// turns it; the blob's strength is the material's alpha (0.1), the owner's
+// fade stays on the sprite. The frames are written into the build folder as
+// PNGs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "engine/rendering/camera.h"
+#include "game/draw/custom_sprite.h"
 #include "game/draw/generic_shader.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/field/char_work.h"
@@ -30,9 +33,9 @@ using Zizuz::Math::Vector4;
 // From above: x from -4 to 4 across, z from -2.25 to 2.25 down the frame.
 constexpr float kHalfWidth = 4.0f;
 constexpr float kHalfHeight = 2.25f;
-// The shadow texture's grey and what it leaves on the white floor at full
-// shadow alpha (0.35) under a white light.
+// The shadow texture's grey, and the material alpha the blob is drawn with.
 constexpr float kGrey = 100.0f;
+constexpr float kBlob = 0.1f;
 
 class ShadowWorld : public CharWorld {
 public:
@@ -133,7 +136,7 @@ TEST_F(CharShadowPixels, OnlyCharactersLeftToTheBlobGetOne) {
     ASSERT_TRUE(plain.m_shadowSprite.hasSprite());
     const Image image = drawShadows("blob_shadows");
     ASSERT_EQ(image.size(), std::size_t{DrawTest::kFrameWidth} * DrawTest::kFrameHeight * 3);
-    const std::uint8_t full = shaded(0.35f, 1.0f);
+    const std::uint8_t full = shaded(kBlob, 1.0f);
     EXPECT_TRUE(DrawTest::near(groundPixel(image, -3.0f, 0.0f), full, full, full)) << "under the plain character";
     EXPECT_TRUE(DrawTest::near(groundPixel(image, -3.0f + 0.3f, 0.0f), full, full, full)) << "within its blob";
     EXPECT_TRUE(DrawTest::near(groundPixel(image, -3.0f + 0.45f, 0.45f), 255, 255, 255)) << "the quad's corner";
@@ -147,8 +150,9 @@ TEST_F(CharShadowPixels, OnlyCharactersLeftToTheBlobGetOne) {
 }
 
 // With real shadows off the 0x1000 character gets the blob too; the light
-// colour tints it, the owner's colour alpha fades it, and a ground tilted
-// 60 degrees about z narrows it across x (cos 60 = 0.5) but not along z.
+// colour tints it, and a ground tilted 60 degrees about z narrows it across x
+// (cos 60 = 0.5) but not along z. The owner's colour alpha goes into the
+// sprite's colour; the quad is drawn with the material's.
 TEST_F(CharShadowPixels, TheBlobTakesTheLightTheAlphaAndTheGround) {
     m_world.m_realShadowsOff = true;
     m_world.m_light = Vector4(1.0f, 0.0f, 0.0f, 1.0f);
@@ -156,21 +160,22 @@ TEST_F(CharShadowPixels, TheBlobTakesTheLightTheAlphaAndTheGround) {
     addCharacter(-1.5f).setFlags(CharWork::kFlagShadowOn, false);
     CharWork& tilted = addCharacter(0.0f);
     tilted.m_groundNormal = Vector3(std::sin(1.0471976f), std::cos(1.0471976f), 0.0f);
-    addCharacter(1.5f).setColor(Vector4(1.0f, 1.0f, 1.0f, 0.5f), 0.0f, 0);
+    CharWork& faded = addCharacter(1.5f);
+    faded.setColor(Vector4(1.0f, 1.0f, 1.0f, 0.5f), 0.0f, 0);
     CharWork& flat = addCharacter(3.0f);
     flat.m_groundNormal = Vector3(0.0f, 0.0f, 0.0f);
     const Image image = drawShadows("blob_shadows_tinted");
     ASSERT_EQ(image.size(), std::size_t{DrawTest::kFrameWidth} * DrawTest::kFrameHeight * 3);
-    const std::uint8_t red = shaded(0.35f, 1.0f);
-    const std::uint8_t dark = shaded(0.35f, 0.0f);
+    const std::uint8_t red = shaded(kBlob, 1.0f);
+    const std::uint8_t dark = shaded(kBlob, 0.0f);
     for (float x : {-3.0f, -1.5f, 0.0f}) {
         EXPECT_TRUE(DrawTest::near(groundPixel(image, x, 0.0f), red, dark, dark)) << "the red light under " << x;
     }
     EXPECT_TRUE(DrawTest::near(groundPixel(image, 0.3f, 0.0f), 255, 255, 255)) << "narrowed across the tilt";
     EXPECT_TRUE(DrawTest::near(groundPixel(image, 0.0f, 0.3f), red, dark, dark)) << "as wide along it";
-    const std::uint8_t halfRed = shaded(0.175f, 1.0f);
-    const std::uint8_t halfDark = shaded(0.175f, 0.0f);
-    EXPECT_TRUE(DrawTest::near(groundPixel(image, 1.5f, 0.0f), halfRed, halfDark, halfDark)) << "half the alpha";
+    EXPECT_TRUE(DrawTest::near(groundPixel(image, 1.5f, 0.0f), red, dark, dark)) << "the material's alpha draws it";
+    ASSERT_NE(faded.m_shadowSprite.getSprite(), nullptr);
+    EXPECT_FLOAT_EQ(faded.m_shadowSprite.getSprite()->m_colour[3], 0.175f) << "the sprite keeps the owner's fade";
     EXPECT_TRUE(DrawTest::near(groundPixel(image, 3.3f, 0.0f), red, dark, dark)) << "a normal of no length lies flat";
 }
 

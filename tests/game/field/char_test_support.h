@@ -52,6 +52,7 @@ public:
     }
     void releaseSound(std::uint16_t soundId, std::uint16_t chrId) override { m_released.push_back({soundId, chrId}); }
     bool allowsCharaMoves() const override { return m_movesAllowed; }
+    bool isRiding() const override { return m_riding; }
     // Everything beyond a z is in the way (the blocker, when one is set).
     bool testContact(const CharWork& character, const Vector3& position, std::uint16_t mask,
                      CharWork** other) override {
@@ -123,6 +124,7 @@ public:
     // Rays and contacts on the objects' physics world instead of the set floor.
     bool m_real = false;
     bool m_movesAllowed = true;
+    bool m_riding = false;
     float m_blockBeyondZ = 1e9f;
     CharWork* m_blocker = nullptr;
     int m_touches = 0;

@@ -6,6 +6,8 @@
 
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/missions/item_manager.h"
+#include "game/tables/help_attach_tables.h"
 #include "game/tables/text_tables.h"
 #include "tests/game/tables/table_fixture.h"
 
@@ -62,6 +64,44 @@ TEST_F(FieldCharacters, ShortModelNamesGiveWayToTheRowsModel) {
         EXPECT_TRUE(logged(2, c.line)) << c.line;
     }
     EXPECT_EQ(m_field->getCharacterCount(), 0u) << "a failed load leaves no character behind";
+}
+
+// A worn costume puts its model on the character whatever model it is
+// asked for; without one the model asked for stands (the name row's own
+// model does not replace it).
+TEST_F(FieldCharacters, AWornCostumeGivesItsModel) {
+    using N = std::int64_t;
+    writeRows("t_attach", {TableTest::row("AttachTableData", {{"chrId", N{10}},
+                                                              {"slotKind", N{5}},
+                                                              {"itemId", N{400}},
+                                                              {"condFlag", N{0}},
+                                                              {"flags", N{0}},
+                                                              {"textA", std::string("null")},
+                                                              {"textB", std::string("CH_COAT10")},
+                                                              {"textC", std::string("NODE_CENTER")}})});
+    m_app.getTables().attachEquip = new AttachEquipTable();
+    ASSERT_NE(m_app.getItemManager(), nullptr);
+    std::uint16_t& costume = m_app.getItemManager()->area().equipment[10][5];
+    struct Case {
+        std::uint16_t worn;
+        const char* model;
+        const char* line;
+    } const cases[] = {
+        {400, "CH_OWN77", "  createChara( CH_COAT10, id=10 )\n"},
+        {400, nullptr, "  createChara( CH_COAT10, id=10 )\n"},
+        {9999, "CH_OWN77", "  createChara( CH_OWN77, id=10 )\n"},
+        // A worn item whose row names nothing leaves the model as it was.
+        {401, "CH_OWN77", "  createChara( CH_OWN77, id=10 )\n"},
+    };
+    for (const Case& c : cases) {
+        costume = c.worn;
+        m_log.clear();
+        EXPECT_EQ(make(c.model, 10), nullptr) << c.line;
+        EXPECT_TRUE(logged(2, c.line)) << c.line;
+    }
+    costume = 9999;
+    delete m_app.getTables().attachEquip;
+    m_app.getTables().attachEquip = nullptr;
 }
 
 TEST_F(FieldCharacters, WithoutAnyModelNameNoCharacterIsMade) {
