@@ -718,10 +718,9 @@ public:
     // The marks over interactive map objects (field_mark_effects.cpp).
     void updateMarkEffects();
     // The lighting and fog the renderer takes (field_renderer_environment.cpp):
-    // the active colour set at once (fogOff: no fog), the eased values of a
-    // map step, the main light's rows, the vectors the passes read and the
-    // four environment values (a negative value: the bloom threshold).
-    void applyEnvironmentToRenderer(bool fogOff);
+    // the eased values of a map step, the main light's rows, the vectors the
+    // passes read and the four environment values (a negative value: the
+    // bloom threshold).
     void writeEasedFog();
     void writeFogHeight(const Zizuz::Math::Vector4& heightFog);
     void writeCharacterLightColour();

@@ -1,7 +1,7 @@
-// The field's lighting and fog as the renderer takes them: the active colour
-// set written at once (time of day, menus, the end of an event), the eased
-// values written each map step, the main light's matrix, the vectors the
-// passes read and the four environment values of the map time.
+// The field's lighting and fog as the renderer takes them each map step: the
+// eased fog and ambient, the characters' light colour, the main light's
+// matrix, the vectors the passes read and the four environment values of the
+// map time.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -32,18 +32,13 @@ void normalised(const float in[3], float out[3], const float fallback[3]) {
 
 void FieldRendererValues::publishToSettings(Zizuz::PRendering::PRendererSettings& settings) const {
     for (int n = 0; n < 3; ++n) {
-        const float fog = fogOff != 0 ? 0.0f : fogColour[n];
-        settings.m_fogColour[n] = fog;
-        settings.m_heightFogColour[n] = fog;
+        settings.m_fogColour[n] = fogColour[n];
+        settings.m_heightFogColour[n] = fogColour[n];
         settings.m_ambientColour[n] = lightColour[n];
-        settings.m_characterLightDirection[n] = characterLightDirection[n];
-        settings.m_hemisphereAxis[n] = hemisphereAxis[n];
-        settings.m_hemisphereSkyColour[n] = hemisphereSky[n];
-        settings.m_hemisphereGroundColour[n] = hemisphereGround[n];
     }
     for (int n = 0; n < 4; ++n) {
-        settings.m_fogRange[n] = fogOff != 0 ? 0.0f : fogRange[n];
-        settings.m_heightFogRange[n] = fogOff != 0 ? 0.0f : fogHeight[n];
+        settings.m_fogRange[n] = fogRange[n];
+        settings.m_heightFogRange[n] = fogHeight[n];
     }
 }
 
@@ -120,43 +115,6 @@ void FieldMap::storeRenderVectors() {
     for (int n = 0; n < 4; ++n) {
         v.globalLightColour[n] = light[n];
     }
-}
-
-void FieldMap::applyEnvironmentToRenderer(bool fogOff) {
-    noteStep("applyEnvironmentToRenderer");
-    const MapColorSet& set = m_environment.activeColorSet;
-    FieldRendererValues& v = m_rendererValues;
-    v.fogOff = fogOff ? 1 : 0;
-    if (!fogOff) {
-        writeEasedFog();
-    }
-    m_lightColour.set(Vector4(set.ambient[0], set.ambient[1], set.ambient[2], set.ambient[3]), 0.0f, 0);
-    for (int n = 0; n < 3; ++n) {
-        v.lightColour[n] = set.ambient[n];
-    }
-    static const float kDown[3] = {0.0f, -1.0f, 0.0f};
-    normalised(set.getCharaLightDirection(), v.characterLightDirection, kDown);
-    for (int n = 0; n < 4; ++n) {
-        v.filterColour[n] = set.filterColor[n];
-    }
-    for (int n = 0; n < 3; ++n) {
-        v.hemisphereAxis[n] = set.hsAmbientAxis[n];
-        v.hemisphereSky[n] = set.hsAmbientSky[n];
-        v.hemisphereGround[n] = set.hsAmbientGnd[n];
-    }
-    if (m_lightPtr != nullptr) {
-        std::memcpy(m_lightPtr->color, set.lightColor, sizeof m_lightPtr->color);
-        m_lightObjectColour.set(Vector4(set.lightColor[0], set.lightColor[1], set.lightColor[2], set.lightColor[3]),
-                                0.0f, 0);
-        float d[3];
-        normalised(set.lightDirection, d, kDown);
-        for (int n = 0; n < 3; ++n) {
-            m_lightPtr->direction[n] = -d[n];
-        }
-        rebuildMainLightMatrix();
-    }
-    writeCharacterLightColour();
-    publishRendererValues();
 }
 
 void FieldMap::setRendererEnvironmentValues(float value) {

@@ -56,9 +56,6 @@ void FieldMap::changeTimeType(std::int32_t type, std::int32_t refreshObjects, st
     for (float& value : m_ownLightIntensity) {
         value = dark ? 0.0f : 1.0f;
     }
-    applyEnvironmentToRenderer(false);
-    setRendererEnvironmentValues(-1.0f);
-    publishRendererValues();
     setSunVisible(m_environment.timeType == 0);
 }
 

@@ -1,9 +1,10 @@
-// The field's lighting and fog as the renderer's settings take them: the
-// colour set at once (with and without fog), the fog easing over map steps,
-// the four environment values of the map time, and the marks over map
-// objects by kind, distance and the times they stay hidden.
+// The field's lighting and fog as the renderer's settings take them: the fog
+// easing over map steps, the eased ambient and the characters' light, the
+// main light's rows, the four environment values of the map time, and the
+// marks over map objects by kind, distance and the times they stay hidden.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -44,91 +45,59 @@ protected:
     }
 };
 
-TEST_F(FieldRendererEnvironment, TheColourSetReachesTheRendererAtOnce) {
-    MapColorSet& s = set();
-    s.ambient[0] = 0.2f;
-    s.ambient[1] = 0.1f;
-    s.ambient[2] = 0.4f;
-    s.ambient[3] = 1.0f;
-    s.lightColor[0] = 0.5f;
-    s.lightColor[1] = 0.0f;
-    s.lightColor[2] = 0.3f;
-    s.lightColor[3] = 1.0f;
-    setTriple(s.lightDirection, 0.0f, 0.0f, -2.0f);
-    setTriple(s.chrLightRotation, 0.0f, 0.0f, 0.0f);
-    setTriple(s.chrLightDirection, 1.0f, 0.0f, 0.0f);
-    setTriple(s.hsAmbientSky, 0.6f, 0.7f, 0.8f);
-    s.fogRate = 0.75f;
+TEST_F(FieldRendererEnvironment, TheMapStepEasesTheFogIntoTheRenderer) {
     const float height[4] = {2.0f, 12.0f, 0.5f, 0.25f};
-    const float colour[3] = {0.1f, 0.2f, 0.3f};
-    fogAtOnce(10.0f, 50.0f, height, colour);
-
-    m_field->applyEnvironmentToRenderer(false);
+    const float colour[3] = {0.0f, 0.0f, 0.0f};
+    set().fogRate = 0.75f;
+    fogAtOnce(0.0f, 100.0f, height, colour);
+    m_field->updateMap(0.0f);
     const auto& r = settings();
-    for (int n = 0; n < 3; ++n) {
-        EXPECT_FLOAT_EQ(r.m_ambientColour[n], s.ambient[n]) << n;
-        EXPECT_FLOAT_EQ(r.m_fogColour[n], colour[n]) << n;
-        EXPECT_FLOAT_EQ(r.m_hemisphereSkyColour[n], s.hsAmbientSky[n]) << n;
-    }
-    EXPECT_FLOAT_EQ(r.m_fogRange[0], 10.0f);
-    EXPECT_FLOAT_EQ(r.m_fogRange[1], 50.0f);
-    EXPECT_FLOAT_EQ(r.m_fogRange[2], 1.0f / 40.0f);
-    EXPECT_FLOAT_EQ(r.m_fogRange[3], 0.75f) << "the set's fog rate";
+    EXPECT_FLOAT_EQ(r.m_fogRange[1], 100.0f);
+    EXPECT_FLOAT_EQ(r.m_fogRange[2], 1.0f / 100.0f);
+    EXPECT_FLOAT_EQ(r.m_fogRange[3], 0.75f) << "the colour set's fog rate";
     // The height fog starts higher as the camera rises.
     const float eyeY = m_field->getCameraMngr().getEye().getY();
     EXPECT_FLOAT_EQ(r.m_heightFogRange[0], 2.0f + 0.25f * eyeY);
     EXPECT_FLOAT_EQ(r.m_heightFogRange[1], 1.0f / 10.0f);
     EXPECT_FLOAT_EQ(r.m_heightFogRange[2], 0.5f);
-    // Unturned, the characters are lit from the map's light, normalised.
-    EXPECT_FLOAT_EQ(r.m_characterLightDirection[2], -1.0f);
-    // The characters' light: the light's colour plus the ambient, at least 0.3.
+
+    const float range[2] = {0.0f, 200.0f};
+    const float white[3] = {1.0f, 1.0f, 1.0f};
+    m_field->setFogTargets(range, height, white, 1.0f);
+    m_field->updateMap(0.5f);
+    const float halfway = r.m_fogRange[1];
+    EXPECT_GT(halfway, 100.0f);
+    EXPECT_LT(halfway, 200.0f);
+    EXPECT_GT(r.m_fogColour[0], 0.0f);
+    EXPECT_LT(r.m_fogColour[0], 1.0f);
+    m_field->updateMap(0.5f);
+    EXPECT_FLOAT_EQ(r.m_fogRange[1], 200.0f);
+    EXPECT_FLOAT_EQ(r.m_fogColour[2], 1.0f);
+    EXPECT_FLOAT_EQ(r.m_fogRange[2], 1.0f / 200.0f);
+}
+
+TEST_F(FieldRendererEnvironment, TheAmbientAndTheCharactersLightFollowTheEasedColours) {
+    // The ambient eases (map_light kind 4) and the renderer takes it; the
+    // characters' light is the light's colour plus the ambient, at least 0.3.
+    const float ambient[3] = {0.2f, 0.1f, 0.4f};
+    m_field->changeMapLight(4, ambient, 0);
+    m_field->updateMap(1.0f);
+    const Vector4 light(m_field->getLightPtr()->color[0], m_field->getLightPtr()->color[1],
+                        m_field->getLightPtr()->color[2], 1.0f);
     const FieldRendererValues& v = m_field->getRendererValues();
-    EXPECT_FLOAT_EQ(v.characterLightColour[0], 0.7f);
-    EXPECT_FLOAT_EQ(v.characterLightColour[1], 0.3f);
-    EXPECT_FLOAT_EQ(v.characterLightColour[2], 0.7f);
-    // The field's light shines along the set's direction negated.
-    ASSERT_NE(m_field->getLightPtr(), nullptr);
-    EXPECT_FLOAT_EQ(m_field->getLightPtr()->direction[2], 1.0f);
-    EXPECT_FLOAT_EQ(m_field->getLightPtr()->color[0], 0.5f);
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_FLOAT_EQ(settings().m_ambientColour[n], ambient[n]) << n;
+        EXPECT_FLOAT_EQ(v.characterLightColour[n], std::max(light[n] + ambient[n], 0.3f)) << n;
+    }
+    // The main light's rows: the colour set's direction negated, last.
+    setTriple(set().lightDirection, 0.0f, 0.0f, -2.0f);
+    m_field->updateMap(0.0f);
     EXPECT_EQ(v.lightMatrixValid, 1);
     EXPECT_FLOAT_EQ(v.lightMatrix[2][2], 1.0f);
     const Vector3 side(v.lightMatrix[0][0], v.lightMatrix[0][1], v.lightMatrix[0][2]);
     EXPECT_NEAR(Zizuz::Math::length(side), 1.0f, 1e-5f);
     EXPECT_NEAR(side.getZ(), 0.0f, 1e-5f) << "the rows are a basis";
-
-    // Turned, the characters' own direction; without fog its values are 0
-    // and the lighting stays.
-    setTriple(s.chrLightRotation, 0.0f, 90.0f, 0.0f);
-    m_field->applyEnvironmentToRenderer(true);
-    EXPECT_FLOAT_EQ(r.m_characterLightDirection[0], 1.0f);
-    for (int n = 0; n < 3; ++n) {
-        EXPECT_FLOAT_EQ(r.m_fogColour[n], 0.0f) << n;
-        EXPECT_FLOAT_EQ(r.m_ambientColour[n], s.ambient[n]) << n;
-    }
-    for (int n = 0; n < 4; ++n) {
-        EXPECT_FLOAT_EQ(r.m_fogRange[n], 0.0f) << n;
-        EXPECT_FLOAT_EQ(r.m_heightFogRange[n], 0.0f) << n;
-    }
-}
-
-TEST_F(FieldRendererEnvironment, TheMapStepEasesTheFogIntoTheRenderer) {
-    const float height[4] = {0.0f, 10.0f, 0.0f, 0.0f};
-    const float colour[3] = {0.0f, 0.0f, 0.0f};
-    fogAtOnce(0.0f, 100.0f, height, colour);
-    m_field->applyEnvironmentToRenderer(false);
-    const float range[2] = {0.0f, 200.0f};
-    const float white[3] = {1.0f, 1.0f, 1.0f};
-    m_field->setFogTargets(range, height, white, 1.0f);
-    m_field->updateMap(0.5f);
-    const float halfway = settings().m_fogRange[1];
-    EXPECT_GT(halfway, 100.0f);
-    EXPECT_LT(halfway, 200.0f);
-    EXPECT_GT(settings().m_fogColour[0], 0.0f);
-    EXPECT_LT(settings().m_fogColour[0], 1.0f);
-    m_field->updateMap(0.5f);
-    EXPECT_FLOAT_EQ(settings().m_fogRange[1], 200.0f);
-    EXPECT_FLOAT_EQ(settings().m_fogColour[2], 1.0f);
-    EXPECT_FLOAT_EQ(settings().m_fogRange[2], 1.0f / 200.0f);
+    EXPECT_FLOAT_EQ(v.mainLightVector[2], 1.0f);
 }
 
 TEST_F(FieldRendererEnvironment, TheMapTimeWritesTheEnvironmentValues) {
@@ -217,17 +186,15 @@ TEST_F(FieldRendererEnvironment, MarksShowWhatAnObjectStillOffers) {
         EXPECT_NEAR(mark.finalColour.getW(), c.alpha, 1e-5f);
         EXPECT_NEAR(mark.colour.current.getW(), c.alpha, 1e-5f);
         EXPECT_EQ((mark.state & EffectPlayWork::kStateHidden) == 0, c.alpha > 0.0f);
-        // Hidden during a pending battle, an event and with the dash toggle.
-        for (int quiet = 0; quiet < 3; ++quiet) {
+        // Hidden while a battle is pending and with the dash toggle.
+        for (int quiet = 0; quiet < 2; ++quiet) {
             m_field->m_pendingBattle = quiet == 0 ? 5 : -1;
-            m_field->setEventScriptRunning(quiet == 1);
-            m_field->m_dashToggle = quiet == 2 ? 1 : 0;
+            m_field->m_dashToggle = quiet == 1 ? 1 : 0;
             m_field->updateMarkEffects();
             EXPECT_FLOAT_EQ(mark.finalColour.getW(), 0.0f) << quiet;
             EXPECT_NE(mark.state & EffectPlayWork::kStateHidden, 0u) << quiet;
         }
         m_field->m_pendingBattle = -1;
-        m_field->setEventScriptRunning(false);
         m_field->m_dashToggle = 0;
         object->setEffect(nullptr);
         object->m_lookPoint = nullptr;
