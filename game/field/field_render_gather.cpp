@@ -30,6 +30,8 @@ void FieldVisibleList::release() {
     }
     begin = end = nullptr;
     count = 0;
+    masks = nullptr;
+    listMasks = 0;
 }
 
 namespace {
@@ -157,18 +159,25 @@ void FieldMap::gatherMeshes(FieldRenderState::MeshList* meshList, Zizuz::PArray<
 
 PMeshInstance** FieldMap::selectByFlags(const FieldRenderState::MeshList& in, FieldRenderState::MeshList& out,
                                         std::uint32_t required, std::uint32_t excluded) {
+    const auto keep = [required, excluded](const PMeshInstance* instance) {
+        const std::uint32_t flags = instance->m_flags;
+        return (required != 0 && (flags & required) == required) || (excluded != 0 && (flags & excluded) == 0);
+    };
+    // Counted first, so that a list as long as last frame's keeps its buffer.
     std::uint32_t kept = 0;
-    if (out.resize(in.count()) != Zizuz::ZE_RESULT_NO_ERROR) {
+    for (PMeshInstance* instance : in) {
+        kept += keep(instance) ? 1 : 0;
+    }
+    if (out.resize(kept) != Zizuz::ZE_RESULT_NO_ERROR) {
+        (void)out.reset();
         return out.begin();
     }
+    std::uint32_t at = 0;
     for (PMeshInstance* instance : in) {
-        const std::uint32_t flags = instance->m_flags;
-        const bool keep = (required != 0 && (flags & required) == required) || (excluded != 0 && (flags & excluded) == 0);
-        if (keep) {
-            out[kept++] = instance;
+        if (keep(instance)) {
+            out[at++] = instance;
         }
     }
-    (void)out.resize(kept);
     return out.begin() + kept;
 }
 
@@ -180,43 +189,90 @@ Zizuz::PCameraPerspective& FieldMap::perspectiveCopy(Zizuz::PCameraPerspective& 
     return out;
 }
 
+namespace {
+
+// Every scene pass the field draws a visible list in (main view, background,
+// reflection, characters): the cull works out once which of them each
+// visible instance draws in, so that a pass visits only its own instances.
+constexpr const char* kVisibleListPasses[] = {"Opaque",           "OpaqueAlphaTest",       "OpaqueReflection",
+                                              "OpaqueChr",        "OpaqueChrAlphaTest",    "Transparent",
+                                              "ForceTransparentDepth", "ForceTransparent", "TransparentNoDepthMask",
+                                              "TransparentDelay"};
+constexpr std::uint32_t kVisibleListPassCount = sizeof kVisibleListPasses / sizeof kVisibleListPasses[0];
+static_assert(kVisibleListPassCount <= 16, "a pass mask holds 16 passes");
+
+void visibleListPassTypes(Zizuz::PRendering::PSceneRenderPassType** types) {
+    for (std::uint32_t n = 0; n < kVisibleListPassCount; ++n) {
+        types[n] = Zizuz::PRendering::findOrCreateSceneRenderPassType(kVisibleListPasses[n]);
+    }
+}
+
+constexpr std::uint32_t round16(std::uint32_t bytes) { return (bytes + 15) & ~15u; }
+
+}  // namespace
+
 FieldVisibleList FieldMap::cull(const Zizuz::PCamera& camera, const FieldRenderState::MeshList& list,
                                 FieldRenderState::MeshList& fallback) {
     FieldVisibleList visible;
     Zizuz::PRendering::PVisibleBoundsCollector collector;
     collector.initialize(&camera, 1);
-    Zizuz::PArray<Zizuz::PRendering::PMeshInstanceBounds*> bounds;
+    // The jobs work out each visible instance's passes as they find it.
+    Zizuz::PRendering::PSceneRenderPassType* types[kVisibleListPassCount];
+    visibleListPassTypes(types);
+    collector.setPassTypes(types, kVisibleListPassCount);
+    const std::uint32_t listCount = list.count();
+    // The bounds the jobs read, from the frame's ring (the heap only when
+    // the ring has no room); what carries none cannot be tested and is kept.
+    Zizuz::PPreprocessRingBufferBlock* boundsBlock =
+        listCount != 0 ? Zizuz::getPreprocessRingBuffer().allocate(listCount * 8) : nullptr;
+    Zizuz::PArray<Zizuz::PRendering::PMeshInstanceBounds*> heapBounds;
+    Zizuz::PRendering::PMeshInstanceBounds** bounds = nullptr;
+    if (boundsBlock != nullptr) {
+        bounds = static_cast<Zizuz::PRendering::PMeshInstanceBounds**>(boundsBlock->data());
+    } else if (listCount != 0 && heapBounds.resize(listCount) == Zizuz::ZE_RESULT_NO_ERROR) {
+        bounds = heapBounds.begin();
+    }
+    std::uint32_t bounded = 0;
     std::uint32_t unbounded = 0;
     for (PMeshInstance* instance : list) {
-        if (instance->getBounds() != nullptr) {
-            (void)bounds.pushBack(instance->getBounds());
-        } else {
+        if (instance->getBounds() == nullptr) {
             ++unbounded;
+        } else if (bounds != nullptr) {
+            bounds[bounded++] = instance->getBounds();
         }
     }
-    if (bounds.count() != 0) {
-        (void)collector.addMeshInstances(bounds.begin(), bounds.count());
+    if (bounded != 0) {
+        (void)collector.addMeshInstanceList(bounds, bounded);
     }
     const std::uint32_t jobs = collector.waitForJobs();
     const std::uint32_t total = jobs + unbounded;
+    const auto releaseBounds = [&]() {
+        if (boundsBlock != nullptr) {
+            boundsBlock->release();
+            boundsBlock = nullptr;
+        }
+    };
     if (total == 0) {
+        releaseBounds();
         return visible;
     }
+    // The list and its pass masks in one block.
     PMeshInstance** out = nullptr;
-    visible.block = Zizuz::getPreprocessRingBuffer().allocate(total * 8);
+    std::uint16_t* masks = nullptr;
+    visible.block = Zizuz::getPreprocessRingBuffer().allocate(total * 8 + round16(total * 2));
     if (visible.block != nullptr) {
         out = static_cast<PMeshInstance**>(visible.block->data());
+        masks = reinterpret_cast<std::uint16_t*>(out + total);
     } else if (fallback.resize(total) == Zizuz::ZE_RESULT_NO_ERROR) {
         out = fallback.begin();
     } else {
+        releaseBounds();
         return visible;
     }
-    const Zizuz::PRendering::PVisibleRange range = collector.collectVisible(out, jobs);
+    const Zizuz::PRendering::PVisibleRange range = collector.collectVisible(out, jobs, masks);
+    releaseBounds();
     std::uint32_t count = range.m_first != nullptr ? static_cast<std::uint32_t>(range.m_end - range.m_first) : 0;
-    if (range.m_first != nullptr && range.m_first != out) {
-        std::memmove(out, range.m_first, count * sizeof(PMeshInstance*));
-    }
-    // What carries no bounds cannot be tested and is kept.
+    const std::uint32_t collected = count;
     for (PMeshInstance* instance : list) {
         if (instance->getBounds() == nullptr) {
             out[count++] = instance;
@@ -225,6 +281,12 @@ FieldVisibleList FieldMap::cull(const Zizuz::PCamera& camera, const FieldRenderS
     visible.begin = out;
     visible.end = out + count;
     visible.count = count;
+    if (masks != nullptr) {
+        // The kept ones without bounds get theirs here.
+        visible.listMasks = collector.getPassGate() | Zizuz::PRendering::findPassMasks(out + collected, visible.end, types,
+                                                                                       kVisibleListPassCount, masks + collected);
+        visible.masks = masks;
+    }
     return visible;
 }
 
@@ -235,6 +297,14 @@ int FieldMap::drawVisible(const FieldVisibleList& visible, const char* pass, boo
     Zizuz::PRendering::PRenderer& renderer = app->renderer;
     renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType(pass);
     noteStep(pass);
+    if (visible.masks != nullptr) {
+        for (std::uint32_t n = 0; n < kVisibleListPassCount; ++n) {
+            if (std::strcmp(pass, kVisibleListPasses[n]) == 0) {
+                return static_cast<int>(Zizuz::PRendering::renderMeshInstancesByMask(
+                    renderer, visible.begin, visible.end, visible.masks, visible.listMasks, n, reverse));
+            }
+        }
+    }
     Zizuz::PResult result = reverse
                                 ? Zizuz::PRendering::renderMeshInstances(renderer, visible.begin, visible.end, nullptr, nullptr)
                                 : Zizuz::PRendering::renderMeshInstancesInOrder(renderer, visible.begin, visible.end, nullptr,

@@ -23,6 +23,11 @@ struct FieldVisibleList {
     Zizuz::PRendering::PMeshInstance** begin = nullptr;
     Zizuz::PRendering::PMeshInstance** end = nullptr;
     std::uint32_t count = 0;
+    // Which of the field's scene passes each entry draws in, and which the
+    // list as a whole passes (findPassMasks); null for a list without them
+    // (the VR caches), which each pass then walks in full.
+    const std::uint16_t* masks = nullptr;
+    std::uint32_t listMasks = 0;
     // Gives the scratch block back to the ring (the list is empty after).
     void release();
 };

@@ -363,29 +363,58 @@ std::uint32_t getFrameStamp(const PRendererBase& renderer) {
 
 namespace {
 
-// Whether some segment's material has a pass of the renderer's pass type
-// (after the material's remap). A frame draws one visible list in many
-// passes: an instance with nothing in this one needs no matrices. A segment
-// without a material counts, so that its draw reports it.
-bool drawsInPass(const PRendererBase& renderer, PMeshInstance& instance, PMaterialSelectorBase& selector) {
-    PMesh* mesh = instance.m_mesh;
-    for (PGeometry::PMeshSegment& segment : mesh->m_meshSegments) {
+// Bit t: some segment's material has a pass of types[t] (after the
+// material's remap). A frame draws one visible list in many passes: an
+// instance with nothing in a pass needs no matrices there. A segment without
+// a material counts for every type, so that its draw reports it.
+std::uint32_t passesDrawnIn(PMeshInstance& instance, PMaterialSelectorBase& selector, PSceneRenderPassType* const* types,
+                            std::uint32_t typeCount) {
+    const std::uint32_t all = typeCount >= 32 ? ~0u : (1u << typeCount) - 1;
+    std::uint32_t found = 0;
+    for (PGeometry::PMeshSegment& segment : instance.m_mesh->m_meshSegments) {
         PMaterial* material = selector.selectMaterial(segment);
         if (material == nullptr) {
-            return true;
+            return all;
         }
-        PSceneRenderPassType* type = renderer.m_sceneRenderPass;
-        if (material->m_remapFrom != nullptr && type == material->m_remapFrom) {
-            type = material->m_remapTo;
+        if (material->m_effectVariant == nullptr) {
+            continue;
         }
-        if (material->m_effectVariant != nullptr && material->m_effectVariant->findSceneRenderPass(type) != nullptr) {
-            return true;
+        for (std::uint32_t t = 0; t < typeCount; ++t) {
+            if ((found & (1u << t)) != 0) {
+                continue;
+            }
+            PSceneRenderPassType* type = types[t];
+            if (material->m_remapFrom != nullptr && type == material->m_remapFrom) {
+                type = material->m_remapTo;
+            }
+            if (material->m_effectVariant->findSceneRenderPass(type) != nullptr) {
+                found |= 1u << t;
+            }
+        }
+        if (found == all) {
+            break;
         }
     }
-    return false;
+    return found;
 }
 
 }  // namespace
+
+std::uint32_t findDrawingPasses(PMeshInstance* instance, PSceneRenderPassType* const* types, std::uint32_t typeCount) {
+    if (instance == nullptr || instance->m_mesh == nullptr) {
+        return 0;
+    }
+    std::uint32_t partition = 0;
+    for (std::uint32_t t = 0; t < typeCount; ++t) {
+        partition |= types[t] != nullptr && instance->passesPartition(types[t]->m_mask) ? 1u << t : 0u;
+    }
+    // Without a material set the draw reports the missing material.
+    if (partition == 0 || instance->m_materialSet == nullptr) {
+        return partition;
+    }
+    PMaterialSelectorMaterialSet selector(instance->m_materialSet);
+    return partition & passesDrawnIn(*instance, selector, types, typeCount);
+}
 
 PResult renderMeshInstance(PRendererBase& renderer, PMeshInstance* instance, PMaterialSelectorBase* selector,
                            PGeometry::PMeshSegment* instanceSegment, std::uint32_t stamp) {
@@ -406,7 +435,7 @@ PResult renderMeshInstance(PRendererBase& renderer, PMeshInstance* instance, PMa
         }
         selector = &ownSelector;
     }
-    if (!drawsInPass(renderer, *instance, *selector)) {
+    if (passesDrawnIn(*instance, *selector, &renderer.m_sceneRenderPass, 1) == 0) {
         return ZE_RESULT_NO_ERROR;
     }
     PScratchPalette palette(getMatrixPaletteCount(*instance), nullptr, 0);

@@ -21,6 +21,7 @@ class PMaterialSelectorBase;
 class PParameterBuffer;
 class PRendererBase;
 class PRendererForJobs;
+class PSceneRenderPassType;
 class PShader;
 struct PDrawParameters;
 
@@ -55,6 +56,27 @@ PResult renderMeshInstances(PRendererBase& renderer, PMeshInstance* const* first
                             PRendererForJobs* jobRenderers, PMaterialSelectorBase* selector);
 PResult renderMeshInstancesInOrder(PRendererBase& renderer, PMeshInstance* const* first, PMeshInstance* const* end,
                                    PRendererForJobs* jobRenderers, PMaterialSelectorBase* selector);
+
+// Bit t set when renderMeshInstance (own materials) would draw something
+// of the instance in pass types[t] (at most 32 types), or report its missing
+// material there.
+std::uint32_t findDrawingPasses(PMeshInstance* instance, PSceneRenderPassType* const* types, std::uint32_t typeCount);
+
+// A list drawn in many passes is walked once for all of them: each
+// instance's entry of masks gets findDrawingPasses' bits (at most 16 types),
+// and the result's bit t is set when the list passes the array draws' own
+// test for types[t] (some instance in its partition with its attributes).
+std::uint32_t findPassMasks(PMeshInstance* const* first, PMeshInstance* const* end, PSceneRenderPassType* const* types,
+                            std::uint32_t typeCount, std::uint16_t* masks);
+// Bit t when the instance passes types[t]'s partition and attributes: the
+// array draws draw nothing in a pass that no instance of the list passes.
+std::uint32_t findPassGate(const PMeshInstance& instance, PSceneRenderPassType* const* types, std::uint32_t typeCount);
+// What renderMeshInstances (reversed) or renderMeshInstancesInOrder draw of
+// [first, end) without job renderers or selector while the renderer's pass
+// is the type of bit `type` given to findPassMasks: only the instances
+// whose mask holds the bit are visited, the same draws in the same order.
+PResult renderMeshInstancesByMask(PRendererBase& renderer, PMeshInstance* const* first, PMeshInstance* const* end,
+                                  const std::uint16_t* masks, std::uint32_t listMasks, std::uint32_t type, bool reversed);
 
 // The renderer's frame counter (the stamp of bone-palette updates); 0 for
 // a renderer that counts no frames.

@@ -53,11 +53,25 @@ public:
     PResult reserveOutputEntries(std::uint32_t count);
     // One job per bounds record that each entry points to (the shadow casters' lists).
     PResult addMeshInstances(PMeshInstanceBounds* const* entries, std::uint32_t count);
+    // The same test and the same collected list as addMeshInstances, in
+    // jobs of at most 100 consecutive entries (null entries are passed over):
+    // a long list costs a job per hundred instead of one per instance. 13
+    // when no output room or job can be had (nothing of this call queued).
+    PResult addMeshInstanceList(PMeshInstanceBounds* const* entries, std::uint32_t count);
     // Waits for every job; returns the length the collected list will have.
     std::uint32_t waitForJobs();
     // The visible instances in ascending key order (or draw order, when the
     // exclusion mask asks), then the extra item; at most capacity entries.
     PVisibleRange collectVisible(PMeshInstance** output, std::uint32_t capacity);
+    // As above; with pass types set, passes (room for capacity entries, or
+    // null) gets each collected instance's findDrawingPasses bits.
+    PVisibleRange collectVisible(PMeshInstance** output, std::uint32_t capacity, std::uint16_t* passes);
+    // The scene passes (at most 16, borrowed until the collect) whose draws
+    // the jobs work out for every visible instance, so that a list drawn in
+    // many passes is not walked again for them. Set before adding bounds.
+    void setPassTypes(PSceneRenderPassType* const* types, std::uint32_t count);
+    // After waitForJobs: findPassGate's bits over every visible instance.
+    std::uint32_t getPassGate() const { return m_passGate; }
 
     void setLevelOfDetailSlot(std::int32_t slot) { m_levelOfDetailSlot = slot; }
     // Borrowed; the collector frees only the set it built itself.
@@ -71,6 +85,10 @@ public:
 private:
     PVisibleEntry* reserveOutput(std::uint32_t count);
     PResult submit(PInternal::PCheckVisibleBoundsJob* job);
+    // Jobs of at most 100 bounds: strided records from first, or the
+    // pointers of entries when given.
+    PResult addBlocks(const PMeshInstanceBounds* first, std::uint32_t stride, PMeshInstanceBounds* const* entries,
+                      std::uint32_t count);
     void releaseBlocks();
     void releaseOwnOccluders();
     PCheckVisibleBoundsJobCommon common() const;
@@ -91,6 +109,9 @@ private:
     std::uint32_t m_freeOutputEntries = 0;
     PMeshInstance* m_extraItem = nullptr;
     PThreadPool* m_pool = nullptr;
+    PSceneRenderPassType* const* m_passTypes = nullptr;
+    std::uint32_t m_passTypeCount = 0;
+    std::uint32_t m_passGate = 0;
     const POccluderExclusionSegment* m_exclusionSegment = nullptr;
 };
 

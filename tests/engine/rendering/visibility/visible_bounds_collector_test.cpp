@@ -498,6 +498,69 @@ TEST_F(Visibility, CasterListsGetOneJobPerInstance) {
     EXPECT_EQ(collector.reserveOutputEntries(kRingSize / 16), ZE_RESULT_OUT_OF_MEMORY);
 }
 
+// A caster list in jobs of 100 must give exactly the list one job per entry
+// gives: ties across jobs in list order, nulls passed over, the behind and
+// the far ones out, the glass bias applied.
+TEST_F(Visibility, CasterListsInBlocksCollectWhatOneJobPerInstanceCollects) {
+    constexpr std::size_t kCount = 250;
+    std::vector<PMeshInstanceBounds> bounds(kCount);
+    std::vector<PMeshInstance> instances(kCount);
+    std::vector<PWorldMatrix> matrices(kCount);
+    for (std::size_t index = 0; index < kCount; ++index) {
+        // Five depths, so most keys tie with others in other jobs; every
+        // eleventh one behind the camera, every thirteenth past the far plane.
+        float z = -4.0f - static_cast<float>(index % 5) * 3.0f;
+        if (index % 11 == 0) {
+            z = 6.0f;
+        } else if (index % 13 == 0) {
+            z = -500.0f;
+        }
+        const float x = (index % 2 == 0 ? 0.5f : -0.5f) * static_cast<float>(index % 3);
+        place(bounds[index], instances[index], matrices[index], Vector3(x, 0.0f, z));
+        if (index % 17 == 0) {
+            bounds[index].m_visibilityFlags |= kVisibilityGlassBias;
+        }
+    }
+    // A shuffled list with holes.
+    std::vector<PMeshInstanceBounds*> list;
+    std::mt19937 random(7);
+    for (std::size_t index = 0; index < kCount; ++index) {
+        list.push_back(&bounds[index]);
+        if (index % 40 == 0) {
+            list.push_back(nullptr);
+        }
+    }
+    std::shuffle(list.begin(), list.end(), random);
+    const auto count = static_cast<std::uint32_t>(list.size());
+
+    PVisibleBoundsCollector collector;
+    collector.initialize(&m_camera, 1);
+    ASSERT_EQ(collector.addMeshInstances(list.data(), count), ZE_RESULT_NO_ERROR);
+    const std::vector<PMeshInstance*> single = collect(collector);
+
+    collector.initialize(&m_camera, 1);
+    ASSERT_EQ(collector.addMeshInstanceList(list.data(), count), ZE_RESULT_NO_ERROR);
+    std::vector<std::uint32_t> sizes;
+    for (auto* job = collector.getFirstJob(); job != nullptr; job = job->next()) {
+        sizes.push_back(job->m_count);
+    }
+    EXPECT_EQ(sizes, (std::vector<std::uint32_t>{100, 100, 57}));
+    const std::vector<PMeshInstance*> blocks = collect(collector);
+    ASSERT_GT(single.size(), 150u);
+    ASSERT_LT(single.size(), kCount - 20);
+    EXPECT_EQ(blocks, single);
+
+    // Also through a pool that finishes the jobs last to first.
+    ReversingPool pool;
+    collector.initialize(&m_camera, 1);
+    collector.setThreadPool(&pool);
+    ASSERT_EQ(collector.addMeshInstanceList(list.data(), count), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(collect(collector), single);
+    EXPECT_EQ(pool.m_ran, 3u);
+    EXPECT_EQ(collector.addMeshInstanceList(nullptr, 3), ZE_RESULT_NULL_POINTER_ARGUMENT);
+    collector.setThreadPool(nullptr);
+}
+
 // The single-threaded reference: every bounds record tested with clip
 // planes taken from the rows of the clip matrix, then one sort.
 std::vector<PMeshInstance*> bruteForce(const PCamera& camera, const std::vector<PMeshInstanceBounds>& bounds,
