@@ -73,6 +73,39 @@ TEST_F(FieldRelease, ReleasingARiderEmptiesItsSeatAndReleasesOnlyIt) {
     EXPECT_EQ(m_field.m_riders[2], other) << "other seats stay";
 }
 
+TEST_F(FieldRelease, UnseatingARiderKeepsItsCharacter) {
+    struct Case {
+        std::uint8_t keep;
+        std::uint8_t kind;
+        std::uint16_t action;
+        bool parked;
+    };
+    // Keep bit 0: a party member (kind 1) standing (action 0), marked
+    // parked; without it the rider turns ordinary and takes action 1.
+    const Case cases[] = {{0, CharWork::kRoleOrdinary, 1, false}, {1, CharWork::kRolePlayerSide, 0, true},
+                          {2, CharWork::kRoleOrdinary, 1, false}};
+    for (const Case& c : cases) {
+        CharWork* rider = m_field.addCharacter(9);
+        rider->setKind(CharWork::kRoleHorse);
+        rider->setFlags2(0x20);
+        rider->setFlags(0x400, false);
+        rider->m_actionId = 5;
+        m_field.m_riders[0] = rider;
+        m_field.unseatRider(0, c.keep);
+        SCOPED_TRACE(static_cast<int>(c.keep));
+        EXPECT_EQ(m_field.m_riders[0], nullptr);
+        EXPECT_EQ(m_field.findChara(9), rider) << "the character stays on the field";
+        EXPECT_EQ(rider->getKind(), c.kind);
+        EXPECT_EQ(rider->m_actionId, c.action);
+        EXPECT_EQ(rider->m_charFlags2 & 0x20, 0u);
+        EXPECT_FALSE(rider->hasFlags(0x400));
+        EXPECT_EQ(rider->hasFlags(0x20), c.parked);
+        m_field.releaseCharacter(rider);
+    }
+    m_field.unseatRider(1, 1);  // an empty seat: nothing
+    EXPECT_EQ(m_field.getCharacterCount(), 0u);
+}
+
 TEST_F(FieldRelease, AReleaseUnlinksEveryPointer) {
     CharWork* gone = m_field.addCharacter(7);
     CharWork* watcher = m_field.addCharacter(8);
