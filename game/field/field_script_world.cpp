@@ -609,8 +609,12 @@ public:
     bool runCloneCommand(const ScriptCloneCommand& command) override {
         return ::runCloneCommand(m_field.m_cloneSlots, command);
     }
-    bool bindPopupToMonitor(ScriptCharacter* character, PopupMsgWindow*) override {
-        return character != nullptr && m_field.m_monitors.findByCharacter(character->getId()) != nullptr;
+    bool bindPopupToMonitor(ScriptCharacter* character, PopupMsgWindow* bubble) override {
+        const std::int32_t no = character != nullptr ? m_field.m_monitors.findNumberByCharacter(character->getId()) : -1;
+        if (no >= 0 && bubble != nullptr) {
+            bubble->monitor = no;
+        }
+        return no >= 0;
     }
     // The map jump and animated-scene commands.
     MapJump* getMapJump() override { return m_field.getHeapMembers().mapJump; }
