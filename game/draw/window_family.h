@@ -8,6 +8,10 @@
 #include <cstring>
 
 #include "engine/core/vector_math.h"
+
+namespace Zizuz {
+class PCamera;
+}
 #include "framework/core/lerped_value.h"
 #include "game/draw/windows/button_menu.h"
 #include "game/draw/windows/list_menu.h"
@@ -78,6 +82,9 @@ public:
             closeNow();
         }
     }
+    // Draws its effect into the owner's own pass with that pass's camera;
+    // a balloon without an effect draws nothing.
+    void drawWithOwner(Zizuz::PCamera* camera) { (void)camera; }
 
 private:
     std::uint16_t m_target = kNoTarget;

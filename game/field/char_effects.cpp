@@ -137,6 +137,12 @@ void CharWork::closePopup(std::uint8_t kind, bool immediate) {
     }
 }
 
+void CharWork::drawPopup(Zizuz::PCamera* view) {
+    if (m_popup != nullptr) {
+        m_popup->drawWithOwner(view);
+    }
+}
+
 Vector3 CharWork::getEmotionPosition() const {
     const Vector3 overHead = m_position + Vector3(0.0f, m_height, 0.0f);
     // Horses and bikes carry their balloon over their height.

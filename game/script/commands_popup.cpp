@@ -143,8 +143,10 @@ void chooseTail(KX3App& app, ScriptFieldMap& field, ScriptCharacter& speaker, Po
     std::int32_t side = tags.faceSide;
     std::int32_t style = tags.wait;
     if (tags.flag) {
+        // A speaker that is no real character (an object, an id of 1000 or
+        // more, kind 3) is judged by where the player stands.
         ScriptCharacter* reference = &speaker;
-        if ((speaker.getFlags() & 0x1) != 0 || speaker.getKind() == 3) {
+        if ((speaker.getFlags() & 0x1) != 0 || speaker.getId() >= 1000 || speaker.getKind() == 3) {
             reference = field.getPlayerChara() != nullptr ? field.getPlayerChara() : &speaker;
         }
         if (std::fabs(screenAngle(field, *reference)) > 70.0f || app.isPartyMember(speaker.getId()) ||

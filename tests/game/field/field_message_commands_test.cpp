@@ -1,5 +1,7 @@
 // The speech bubbles and the message waits on an entered field, the
 // player's keys given as the application's pad actions.
+#include <cmath>
+
 #include "game/battle/battle_proc.h"
 #include "tests/game/field/field_message_fixture.h"
 
@@ -318,6 +320,40 @@ TEST_F(FieldMessages, ABubbleOfASpeakerThatIsNoCharacterHangsOverThePlayer) {
         EXPECT_FLOAT_EQ(bubble->textAnchor[1], expected[1]) << c.id;
     }
     EXPECT_FALSE(m_sink.contains(6, "Popup::calcPos:: chr is NULL"));
+    m_field->setPlayer(nullptr);
+}
+
+// The k tag's automatic side: a speaker in front of the camera takes its F
+// side; one that is no real character is judged by the player, who stands
+// 90 degrees off the view, so its bubble drops the side and takes the
+// automatic face instead.
+TEST_F(FieldMessages, TheAutomaticSideOfAnObjectsBubbleIsJudgedByThePlayer) {
+    ScriptFieldMap* world = getFieldMap();
+    ASSERT_NE(world, nullptr);
+    float eye[3];
+    float target[3];
+    float view[3];
+    world->getCameraVectors(eye, target, view);
+    const float flat = std::sqrt(view[0] * view[0] + view[2] * view[2]);
+    ASSERT_GT(flat, 0.1f) << "the camera looks across the ground";
+    const float vx = view[0] / flat;
+    const float vz = view[2] / flat;
+    CharWork* player = m_field->findChara(301);
+    m_field->setPlayer(player);
+    player->setPosition(Zizuz::Math::Vector3(eye[0] + vz * 6.0f, eye[1], eye[2] - vx * 6.0f));
+    ASSERT_NE(m_field->addCharacter(1001), nullptr);
+    for (const std::uint16_t id : {std::uint16_t{302}, std::uint16_t{1001}}) {
+        m_field->findChara(id)->setPosition(Zizuz::Math::Vector3(eye[0] + vx * 6.0f, eye[1], eye[2] + vz * 6.0f));
+        load("  popup " + std::to_string(id) + " 0 \"#2F#kWhere?\"");
+        PopupMsgWindow* bubble = bubbleOf(id);
+        ASSERT_NE(bubble, nullptr) << id;
+        if (id == 302) {
+            EXPECT_EQ(bubble->tailDirection, 5) << "its own side 2";
+            EXPECT_EQ(bubble->faceShown, 0);
+        } else {
+            EXPECT_EQ(bubble->faceShown, PopupMsgWindow::kFaceAuto) << "style and side 0 by the player's angle";
+        }
+    }
     m_field->setPlayer(nullptr);
 }
 
