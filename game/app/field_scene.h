@@ -77,7 +77,12 @@ public:
     virtual void advanceHighSpeedIndicator(float step) { m_highSpeedIndicatorTime += step; }
     float getHighSpeedIndicatorTime() const { return m_highSpeedIndicatorTime; }
 
-    bool isEventScriptRunning() const { return m_eventScriptRunning; }
+    // The field map answers from its event thread as well; the set value
+    // stands for an event script where no thread runs one.
+    virtual bool isEventScriptRunning() const { return m_eventScriptRunning; }
+    // The id of the script the event thread runs (2: the map's scene
+    // script), 0 without one.
+    virtual std::int32_t getEventThreadScriptId() const { return 0; }
     void setEventScriptRunning(bool running) { m_eventScriptRunning = running; }
     bool isVrMode() const { return m_vrMode; }
     // A battle is pending whose transition zooms the screen (kind 2).

@@ -217,6 +217,9 @@ public:
     Zizuz::PResult createPostProcessTargets();
     // Detaches every target from its texture and forgets it; 0.
     Zizuz::PResult releasePostProcessTargets();
+    // The sun test's depth snapshot 0 or 1, made on its first use; null
+    // when it cannot be made.
+    Zizuz::PRendering::PRenderTarget* getSunSnapshotTarget(std::uint32_t index);
 
     // ---- Post-process composition (kx3_app_composition.cpp) ----
     // Each pass draws the post-process shader's full-screen mesh with a
@@ -382,6 +385,11 @@ public:
     std::uint8_t getSkipVariant() const { return m_skipVariant; }
     bool isEventPausedForSkip() const { return m_eventPaused != 0; }
     const LerpedValue<float>& getEventSkipDimLevel() const { return m_eventSkipDim; }
+    const LerpedValue<float>& getEventSkipMenuAlpha() const { return m_eventSkipMenuAlpha; }
+    float getEventSkipBlink() const { return m_eventSkipBlink; }
+    // The menu over the field's 2D layers while it is open or closing: the
+    // dimmed screen, the prompt or the system message, the choices' panel.
+    void drawEventSkipMenu();
     // False on a "title" map, during a movie and with a field menu open.
     bool isSkipAllowed() const;
     void setMoviePlaying(bool playing) { m_moviePlaying = playing; }
@@ -1724,7 +1732,6 @@ public:
 
     // Scene and event state the event commands set.
     std::uint8_t m_scriptModeWord = 0;
-    bool m_eventView = false;
     bool m_eventByte = false;
     bool m_eventMode = false;
     std::uint8_t m_noSkip = 0;

@@ -20,6 +20,7 @@ constexpr std::uint16_t kSkipDenyFlag = 842;
 constexpr std::int32_t kDeniedText = 31;
 constexpr std::int32_t kDeniedSe = 35004;
 constexpr std::int32_t kChosenSe = 35002;
+constexpr std::int32_t kSceneScriptId = 2;
 
 }  // namespace
 
@@ -195,7 +196,8 @@ void KX3App::handleEventSkipInput() {
 
 void KX3App::updateEventSkip(float dt) {
     FieldScene* field = getFieldMap();
-    const bool cinema = m_letterbox.target != 0.0f;
+    // A cut-scene of the map's own scene script under the cinema bars.
+    const bool cinema = field != nullptr && field->getEventThreadScriptId() == kSceneScriptId && m_letterbox.target != 0.0f;
     if (m_fastForwardBlocked == 0 && field != nullptr && field->isEventScriptRunning() &&
         (cinema || field->getControlledEvent().running) && isSkipAllowed()) {
         handleEventSkipInput();

@@ -27,6 +27,9 @@ namespace {
 constexpr std::uint32_t kWidth = 1920;
 constexpr std::uint32_t kHeight = 1080;
 constexpr std::uint32_t kShadowMapSize = 2048;
+// Small: the sun test reads only the 8 x 8 texels around the sun.
+constexpr std::uint32_t kSunSnapshotWidth = 160;
+constexpr std::uint32_t kSunSnapshotHeight = 90;
 
 struct TargetMaker {
     Zizuz::PCluster& cluster;
@@ -211,6 +214,22 @@ Zizuz::PResult KX3App::releasePostProcessTargets() {
     detach(t.largeDepth);
     detach(t.thumbnail);
     detach(t.shadowMap);
+    detach(t.sunSnapshot);
     m_shadowMap.releaseDeviceResources();
     return Zizuz::ZE_RESULT_NO_ERROR;
+}
+
+Zizuz::PRendering::PRenderTarget* KX3App::getSunSnapshotTarget(std::uint32_t index) {
+    if (index > 1) {
+        return nullptr;
+    }
+    PRenderTarget*& target = m_postProcessTargets.sunSnapshot[index];
+    if (target == nullptr) {
+        target = createRenderTarget(cluster, kSunSnapshotWidth, kSunSnapshotHeight,
+                                    Zizuz::PRendering::findBuiltInTextureFormat("R32F"), 0, 1);
+        if (target != nullptr) {
+            (void)setTextureMipMode(static_cast<PTexture2D*>(target->m_texture), 0);
+        }
+    }
+    return target;
 }

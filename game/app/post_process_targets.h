@@ -49,6 +49,9 @@ struct PostProcessTargets {
     Target* thumbnail = nullptr;
     // The depth target of the application's shadow map.
     Target* shadowMap = nullptr;
+    // The sun test's two small depth snapshots (32-bit float texels), made
+    // on their first use.
+    Target* sunSnapshot[2] = {};
 };
 
 // Samples per pixel of the scene targets for the anti-aliasing setting:

@@ -37,6 +37,8 @@ public:
         out[0] = out[1] = 0.0f;
         return 0.0f;
     }
-    // A stand-in object rather than a real character (no bubble of its own).
-    virtual bool isStandIn(const CharWork&) const { return false; }
+    // The character a bubble of the speaker hangs over: the speaker, or for
+    // one that is no real character (an object, an id of 1000 or more,
+    // kind 3) the player standing in; null when no one stands in.
+    virtual const CharWork* getBubbleCharacter(const CharWork& speaker) const { return &speaker; }
 };

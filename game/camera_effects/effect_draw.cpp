@@ -435,6 +435,9 @@ void EffectNodeWork::draw() {
     Zizuz::PRendering::PTexture2D* texture =
         overrideTextures[0] != nullptr ? overrideTextures[0] : manager.getDefaultTexture();
     Vector4 colour = finalColour;
+    if (work->drawCallback != nullptr) {
+        work->drawCallback(*this, colour);
+    }
     if (manager.isGlowPass()) {
         colour = colour * effectNodeParam(own, 1);
     }

@@ -178,6 +178,14 @@ public:
     float nodeCameraOffset = 0.0f;
     float groundHeight = 0.0f;
     float drawDistance = 0.0f;
+    // A map effect object's sky-box factor and extra value, and the
+    // intensity the sun's visibility gives its parts.
+    float skyboxFactor = 0.0f;
+    float extraValue = 0.0f;
+    float intensity = 1.0f;
+    // Called with every part's colour as the part is drawn; none by default.
+    using PartDrawHook = void (*)(const EffectNodeWork& node, Zizuz::Math::Vector4& colour);
+    PartDrawHook drawCallback = nullptr;
     // The live node instances in creation order (null-terminated both ways).
     EffectNodeWork* nodes = nullptr;
     EffectNodeWork* lastNode = nullptr;

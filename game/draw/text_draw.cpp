@@ -186,21 +186,22 @@ std::int32_t FontMgr::drawCodes(const float* matrix, float x, float y, const std
             texels -= fraction / factor;
         }
         const float u1 = texels / static_cast<float>(m_cacheTextureWidth);
-        // The rectangle's v runs up from the texture's last row: the run's
-        // rows, from the first one the rasteriser wrote, span 1 - h/H to 1,
-        // the first row at the quad's top.
-        const float v0 = 1.0f - static_cast<float>(entry->height) / static_cast<float>(m_cacheTextureHeight);
+        // The rasteriser writes the run top-down from the texture's first
+        // row, so the quad shows rows 0 to h of H with row 0 at its top;
+        // a rectangle taken from the texture's last row instead would cut
+        // the tops of tall letters by H - h rows.
+        const float v1 = static_cast<float>(entry->height) / static_cast<float>(m_cacheTextureHeight);
         if (entry->texture != nullptr && entry->texture->isCreated() && m_frameDepth == 1) {
             if (matrix == nullptr) {
                 (void)drawTextureRect(entry->texture, x, y, x + static_cast<float>(truncToInt(quadWidth)),
-                                      y + static_cast<float>(truncToInt(size)), 0.0f, v0, u1, 1.0f, 0.0f, tint, nullptr,
+                                      y + static_cast<float>(truncToInt(size)), 0.0f, 0.0f, u1, v1, 0.0f, tint, nullptr,
                                       nullptr, 0);
             } else {
                 float local[16];
                 float placed[16];
                 makeTextMatrix(local, texels * factor, size, 1, 3);
                 SpriteMatrix::multiply(placed, local, matrix);
-                (void)drawQuad3D(entry->texture, 0.0f, v0, u1, 1.0f, tint, nullptr, placed, 5);
+                (void)drawQuad3D(entry->texture, 0.0f, 0.0f, u1, v1, tint, nullptr, placed, 5);
             }
         }
         x += static_cast<float>(entry->width) * factor;

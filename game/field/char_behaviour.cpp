@@ -1,6 +1,7 @@
 // Field monsters and followers: the action switch, the notice test (distance,
 // cone, height, leash and sight), the chase step with its detour around what
 // blocks it, the follower's back-off, and the way home.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@ constexpr std::uint32_t kFlags2Watches = 0x40000000;
 constexpr std::uint32_t kFlags2Pushable = 0x20;
 constexpr std::uint32_t kDataStrong = 0x81000;
 constexpr std::uint32_t kDataNoticesRiders = 0x40000000;
+constexpr std::uint16_t kAllRoundNoticeFlag = 355;
 constexpr std::uint16_t kKeenEyeAbility = 356;
 constexpr std::uint16_t kFirstNonPartyId = 64;
 
@@ -119,8 +121,16 @@ CharWork* CharWork::noticeCheck(CharWork* player, bool lineOfSight) {
     if (m_characterRole == 3 || m_characterRole == 5) {
         distance = 100.0f;
     }
-    if (m_characterRole == kRoleMonster && m_actionId == 10) {
-        cone = 270.0f;
+    if (m_characterRole == kRoleMonster) {
+        // While the scenario asks for it, ordinary monsters look all round.
+        if ((m_charFlags2 & kFlags2Watches) == 0 && (m_charDataFlags & kDataNeverNotices) == 0 &&
+            world.checkScenarioFlag(kAllRoundNoticeFlag)) {
+            distance = std::max(distance, 10.0f);
+            cone = 360.0f;
+        }
+        if (m_actionId == 10) {
+            cone = 270.0f;
+        }
     }
     if ((m_charFlags2 & kFlags2Aggressive) != 0) {
         distance = 40.0f;

@@ -133,6 +133,12 @@ void CharWork::closePopup(std::uint8_t kind, bool immediate) {
     m_popup->close(immediate ? 0.0f : 0.2f);
 }
 
+void CharWork::drawPopup(Zizuz::PCamera* view) {
+    if (m_popup != nullptr) {
+        m_popup->drawWithOwner(view);
+    }
+}
+
 Vector3 CharWork::getEmotionPosition() const {
     const Vector3 overHead = m_position + Vector3(0.0f, m_height, 0.0f);
     // Horses and bikes carry their balloon over their height.

@@ -35,6 +35,7 @@ class KX3Script;
 class Popup;
 
 namespace Zizuz {
+class PCamera;
 class PWorldMatrix;
 namespace PAnimation {
 class PAnimationSet;
@@ -769,6 +770,9 @@ public:
             m_popup = nullptr;
         }
     }
+    // The balloon drawn at once into a pass of the character's own with the
+    // pass's camera (only balloons opened for such passes draw there).
+    void drawPopup(Zizuz::PCamera* view);
     Zizuz::Math::Vector3 getEmotionPosition() const;
     Zizuz::Math::Vector3 getPopupAnchor(std::uint8_t kind) const;
     float getSwoonBalloonScale() const;

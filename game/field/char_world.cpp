@@ -37,6 +37,8 @@ std::int32_t CharWorld::getMountType(std::uint16_t) const { return -1; }
 bool CharWorld::allowsCharaMoves() const { return true; }
 
 bool CharWorld::isRiding() const { return false; }
+
+bool CharWorld::checkScenarioFlag(std::uint16_t) const { return false; }
 bool CharWorld::testContact(const CharWork& character, const Zizuz::Math::Vector3& position, std::uint16_t mask,
                             CharWork** other) {
     CharContact contact;

@@ -72,6 +72,8 @@ public:
     // The field's riding state is on (the player mounting, riding or
     // getting off).
     virtual bool isRiding() const;
+    // A scenario flag of the game state.
+    virtual bool checkScenarioFlag(std::uint16_t flag) const;
     // The field's line of sight between two characters (no wall ray hit
     // between their points one above the feet).
     virtual bool lineOfSight(const CharWork& from, const CharWork& to);

@@ -52,6 +52,11 @@ bool FieldCharWorld::allowsCharaMoves() const { return m_field.allowsCharaMoves(
 
 bool FieldCharWorld::isRiding() const { return m_field.m_playerControl.m_ridingState != 0; }
 
+bool FieldCharWorld::checkScenarioFlag(std::uint16_t flag) const {
+    const KX3App* app = m_field.getApp();
+    return app != nullptr && app->checkFlag(flag);
+}
+
 bool FieldCharWorld::isBattleRunning() const { return m_field.isBattleRunning(); }
 
 bool FieldCharWorld::isFootstepPlayer(const CharWork& character) const {

@@ -27,6 +27,7 @@ public:
     // Refused while a character viewer runs.
     bool allowsCharaMoves() const override;
     bool isRiding() const override;
+    bool checkScenarioFlag(std::uint16_t flag) const override;
     bool isBattleRunning() const override;
     bool isFootstepPlayer(const CharWork& character) const override;
     void emitFootprint(CharWork& character, std::int32_t variant, std::int32_t foot, std::int32_t kind,

@@ -41,6 +41,8 @@ bool EffectObject::start(KX3EffectMgr& manager) {
         work->tintAmount = mapColorFactor;
     }
     work->colour.set(Vector4(color[0], color[1], color[2], color[3]), 0.0f, 0);
+    work->extraValue = 0.0f;
+    work->skyboxFactor = skyboxFactor;
     // The object's own far clip: its effect is not drawn beyond it (none
     // when not positive).
     work->drawDistance = clipFarDistance;

@@ -3,7 +3,9 @@
 // event's assets go; after them the event characters outside the party,
 // the clones, the map objects and the map's look read again, the sounds, the
 // camera and the screen post-effects.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "framework/app/game_application.h"
 #include "framework/sound/sound_base.h"
@@ -217,6 +219,15 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
     // the screen's colour factor the scripts set is plain again.
     if (app != nullptr) {
         app->setCharacterLightDirection(set.getCharaLightDirection());
+    }
+    m_field.applyEnvironmentToRenderer(false);
+    // The depth of field and the glow the scripts set, and the final
+    // image's colour matrix, as a field start leaves them.
+    if (app != nullptr) {
+        app->resetDepthOfField();
+        app->resetGlow();
+        std::fill(std::begin(app->m_colorMatrixA), std::end(app->m_colorMatrixA), 0.0f);
+        std::fill(std::begin(app->m_colorMatrixB), std::end(app->m_colorMatrixB), 0.0f);
     }
     m_field.getScriptMapSettings().screenColourFactor = 1.0f;
     // Unless a script keeps them, the event's sounds end with it.

@@ -36,6 +36,12 @@ FieldScene::ControlledEvent FieldMap::getControlledEvent() const {
     return event;
 }
 
+bool FieldMap::isEventScriptRunning() const {
+    return FieldScene::isEventScriptRunning() || m_fieldThreads[0].isRunning();
+}
+
+std::int32_t FieldMap::getEventThreadScriptId() const { return m_fieldThreads[0].m_kindId; }
+
 bool FieldMap::hasRunningEventRow() const {
     return m_eventTable != nullptr && m_runningEventId != 0 &&
            m_eventTable->findEvent(static_cast<std::int16_t>(m_runningEventId)) != nullptr;

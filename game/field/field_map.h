@@ -139,6 +139,9 @@ public:
     int startPendingBattle();
     void resetEnvironment() { m_environment.reset(); }
     void applyMapLighting(bool withLightObject);
+    // The active colour set's fog and lights into the renderer's scene
+    // values (field_environment_renderer.cpp); fogOff clears the fog.
+    void applyEnvironmentToRenderer(bool fogOff);
     void clearCommandSlots();
 
     // ---- Map loading, reloading and release ----
@@ -580,6 +583,9 @@ public:
     ControlledEvent getControlledEvent() const override;
     void skipControlledEvent() override { m_eventControl.beginSkip(); }
     bool hasRunningEventRow() const override;
+    // While the event thread (field thread 0) is active, paused or not.
+    bool isEventScriptRunning() const override;
+    std::int32_t getEventThreadScriptId() const override;
     std::uint16_t getRunningEventSeenFlag() const override;
     void pauseForEventSkip(bool paused) override;
     // 255 for type 255, the current type when unchanged, else 0.
@@ -667,6 +673,12 @@ public:
     void setMapObjectColor(const Zizuz::Math::Vector4& colour, float time, std::int32_t easing);
     void applyMapColorScale(const Zizuz::Math::Vector4& colour);
     void setSunVisible(bool visible);
+    // The sun step of the render passes: the "sun" effect object fades by
+    // how much of the depth around it lies behind it and by its angle off
+    // the view; and the depth snapshot it reads one snapshot later.
+    void updateSunVisibility();
+    int renderSunDepthSnapshot(Zizuz::PRendering::PRenderTarget* target);
+    float getSunVisibility() const { return m_sunVisibility; }
     bool isSunVisible() const { return m_sunVisible != 0; }
     static CameraParam getDuctCameraPreset();
     static CameraParam getRidingCameraPreset(bool bike);
@@ -1449,6 +1461,8 @@ private:
     // What the queries read and the riding, followers and release keep.
     std::uint16_t m_altLeaderId = 0xFFFF;
     float m_minimapNorthAngle = 0.0f;
+    // The sun's measured visibility, 0 to 1.
+    float m_sunVisibility = 0.0f;
     EventSlot m_eventSlots[2];
     char m_collectPattern[32] = {};
     Zizuz::PArray<ObjectWork*> m_collectedObjects;

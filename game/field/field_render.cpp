@@ -642,6 +642,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
             return fail(code);
         }
         noteStep("updateSunVisibility");
+        updateSunVisibility();
         scopes.close();
     }
     // 38.

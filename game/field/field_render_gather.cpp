@@ -159,18 +159,25 @@ void FieldMap::gatherMeshes(FieldRenderState::MeshList* meshList, Zizuz::PArray<
 
 PMeshInstance** FieldMap::selectByFlags(const FieldRenderState::MeshList& in, FieldRenderState::MeshList& out,
                                         std::uint32_t required, std::uint32_t excluded) {
+    const auto keep = [required, excluded](const PMeshInstance* instance) {
+        const std::uint32_t flags = instance->m_flags;
+        return (required != 0 && (flags & required) == required) || (excluded != 0 && (flags & excluded) == 0);
+    };
+    // Counted first, so that a list as long as last frame's keeps its buffer.
     std::uint32_t kept = 0;
-    if (out.resize(in.count()) != Zizuz::ZE_RESULT_NO_ERROR) {
+    for (PMeshInstance* instance : in) {
+        kept += keep(instance) ? 1 : 0;
+    }
+    if (out.resize(kept) != Zizuz::ZE_RESULT_NO_ERROR) {
+        (void)out.reset();
         return out.begin();
     }
+    std::uint32_t at = 0;
     for (PMeshInstance* instance : in) {
-        const std::uint32_t flags = instance->m_flags;
-        const bool keep = (required != 0 && (flags & required) == required) || (excluded != 0 && (flags & excluded) == 0);
-        if (keep) {
-            out[kept++] = instance;
+        if (keep(instance)) {
+            out[at++] = instance;
         }
     }
-    (void)out.resize(kept);
     return out.begin() + kept;
 }
 
@@ -209,6 +216,10 @@ FieldVisibleList FieldMap::cull(const Zizuz::PCamera& camera, const FieldRenderS
     FieldVisibleList visible;
     Zizuz::PRendering::PVisibleBoundsCollector collector;
     collector.initialize(&camera, 1);
+    // The jobs work out each visible instance's passes as they find it.
+    Zizuz::PRendering::PSceneRenderPassType* types[kVisibleListPassCount];
+    visibleListPassTypes(types);
+    collector.setPassTypes(types, kVisibleListPassCount);
     const std::uint32_t listCount = list.count();
     // The bounds the jobs read, from the frame's ring (the heap only when
     // the ring has no room); what carries none cannot be tested and is kept.
@@ -258,12 +269,10 @@ FieldVisibleList FieldMap::cull(const Zizuz::PCamera& camera, const FieldRenderS
         releaseBounds();
         return visible;
     }
-    const Zizuz::PRendering::PVisibleRange range = collector.collectVisible(out, jobs);
+    const Zizuz::PRendering::PVisibleRange range = collector.collectVisible(out, jobs, masks);
     releaseBounds();
     std::uint32_t count = range.m_first != nullptr ? static_cast<std::uint32_t>(range.m_end - range.m_first) : 0;
-    if (range.m_first != nullptr && range.m_first != out) {
-        std::memmove(out, range.m_first, count * sizeof(PMeshInstance*));
-    }
+    const std::uint32_t collected = count;
     for (PMeshInstance* instance : list) {
         if (instance->getBounds() == nullptr) {
             out[count++] = instance;
@@ -273,9 +282,9 @@ FieldVisibleList FieldMap::cull(const Zizuz::PCamera& camera, const FieldRenderS
     visible.end = out + count;
     visible.count = count;
     if (masks != nullptr) {
-        Zizuz::PRendering::PSceneRenderPassType* types[kVisibleListPassCount];
-        visibleListPassTypes(types);
-        visible.listMasks = Zizuz::PRendering::findPassMasks(visible.begin, visible.end, types, kVisibleListPassCount, masks);
+        // The kept ones without bounds get theirs here.
+        visible.listMasks = collector.getPassGate() | Zizuz::PRendering::findPassMasks(out + collected, visible.end, types,
+                                                                                       kVisibleListPassCount, masks + collected);
         visible.masks = masks;
     }
     return visible;

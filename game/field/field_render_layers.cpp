@@ -189,6 +189,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     noteStep("backlog");
     noteStep("fade:2");
     app->drawFade(2);
+    // The event-skip menu over everything while the event is paused for it.
+    noteStep("eventSkipMenu");
+    app->drawEventSkipMenu();
     // 22.
     const Zizuz::PResult ended = renderer.endScene();
     restore3DStates(renderer);

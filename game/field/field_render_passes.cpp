@@ -75,14 +75,20 @@ int FieldMap::renderShadowPass() {
         std::memcpy(shadow.constants, constants, sizeof constants);
         FieldRenderState::MeshList& casters = m_render.shadowCasters;
         Zizuz::PArray<Zizuz::PRendering::PMeshInstanceBounds*>& bounds = m_render.shadowBounds;
+        // Counted first, so that as many casters as last frame keep the buffer.
         std::uint32_t count = 0;
-        if (bounds.resize(casters.count()) == Zizuz::ZE_RESULT_NO_ERROR) {
+        for (Zizuz::PRendering::PMeshInstance* instance : casters) {
+            count += instance->getBounds() != nullptr ? 1 : 0;
+        }
+        if (bounds.resize(count) == Zizuz::ZE_RESULT_NO_ERROR) {
+            std::uint32_t at = 0;
             for (Zizuz::PRendering::PMeshInstance* instance : casters) {
                 if (instance->getBounds() != nullptr) {
-                    bounds[count++] = instance->getBounds();
+                    bounds[at++] = instance->getBounds();
                 }
             }
-            (void)bounds.resize(count);
+        } else {
+            (void)bounds.reset();
         }
         const auto instances = [](void* user, Zizuz::PCamera* camera) { shadowInstanceCallback(user, camera); };
         code = static_cast<int>(Zizuz::PRendering::PShadowRenderer::renderCasters(shadow.caster, bounds, app->renderer,

@@ -110,12 +110,12 @@ void drawAttachedEffects(CharWork& character, bool advance, std::uint32_t flag) 
     }
 }
 
-// The character's own popup drawn with the camera the step names; the
-// popups' drawing comes with the windows, the call is recorded meanwhile.
-void drawCharacterPopup(const FieldMap& field, const CharWork* character, const char* step) {
+// The character's own popup drawn with the camera the step names.
+void drawCharacterPopup(const FieldMap& field, CharWork* character, Zizuz::PCamera* camera, const char* step) {
     const Popup* popup = character != nullptr ? character->getPopup() : nullptr;
     if (popup != nullptr && popup->isOpen()) {
         field.noteStep(step);
+        character->drawPopup(camera);
     }
 }
 
@@ -201,7 +201,7 @@ int FieldMap::renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mir
             m_portraitPostHook(m_portraitPostHookUser);
         }
         (void)renderer.setDepthTest(false, 1);
-        drawCharacterPopup(*this, character, "characterPopup:portraitCamera");
+        drawCharacterPopup(*this, character, &m_portraitCamera, "characterPopup:portraitCamera");
         const Zizuz::PResult ended = renderer.endScene();
         if (code == 0) {
             code = static_cast<int>(ended);
@@ -243,7 +243,7 @@ int FieldMap::drawCharacterNow(CharWork* character) {
             code = static_cast<int>(drawObjectModels(renderer, *c));
         }
         (void)renderer.setDepthTest(false, 1);
-        drawCharacterPopup(*this, c, "characterPopup:fieldCamera");
+        drawCharacterPopup(*this, c, &cameraMngr, "characterPopup:fieldCamera");
         if (hidden) {
             setChrFlags(c, kHiddenByScript);
         }

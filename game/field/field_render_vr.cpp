@@ -170,6 +170,10 @@ int FieldMap::drawEyeLayers2D(RenderTarget* main, std::int32_t eye) {
     }
     noteStep("fade:2");
     app->drawFade(2);
+    // In the headset the skip menu's dim is whole: the eye sees the prompt
+    // on black.
+    noteStep("eventSkipMenu");
+    app->drawEventSkipMenu();
     const Zizuz::PResult ended = renderer.endScene();
     (void)renderer.setAlphaTest(false, 7, 0.0f);
     (void)renderer.setBlendMode(false, 6, 7);

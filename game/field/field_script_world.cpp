@@ -130,7 +130,9 @@ public:
     void takeLeaderAsPlayer() override {}
 
     void eventOperation(std::uint32_t kind) override { (void)m_field.runEventTable(static_cast<std::int32_t>(kind), m_field.m_runningEventId); }
-    bool isEventBusy(std::int32_t) override { return m_field.isEventScriptRunning(); }
+    // Only the set value: the event thread itself waits here, and its own
+    // running would hold it for ever.
+    bool isEventBusy(std::int32_t) override { return m_field.FieldScene::isEventScriptRunning(); }
     bool isListMenuOpen() override { return false; }
     bool isMessageWindowOpen() override { return false; }
     // The event started on the thread; false without one, or when the
@@ -609,8 +611,12 @@ public:
     bool runCloneCommand(const ScriptCloneCommand& command) override {
         return ::runCloneCommand(m_field.m_cloneSlots, command);
     }
-    bool bindPopupToMonitor(ScriptCharacter* character, PopupMsgWindow*) override {
-        return character != nullptr && m_field.m_monitors.findByCharacter(character->getId()) != nullptr;
+    bool bindPopupToMonitor(ScriptCharacter* character, PopupMsgWindow* bubble) override {
+        const std::int32_t no = character != nullptr ? m_field.m_monitors.findNumberByCharacter(character->getId()) : -1;
+        if (no >= 0 && bubble != nullptr) {
+            bubble->monitor = no;
+        }
+        return no >= 0;
     }
     // The map jump and animated-scene commands.
     MapJump* getMapJump() override { return m_field.getHeapMembers().mapJump; }

@@ -36,3 +36,9 @@ float FieldTextSpeaker::projectHead(const CharWork& character, float raise, floa
     out[1] = screen[1];
     return w;
 }
+
+const CharWork* FieldTextSpeaker::getBubbleCharacter(const CharWork& speaker) const {
+    const bool real = (speaker.getFlags() & kObjectFlag) == 0 && speaker.getId() < kFirstObjectId &&
+                      speaker.getKind() != kObjectKind;
+    return real ? &speaker : m_field.getPlayerChara();
+}

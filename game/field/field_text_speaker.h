@@ -21,7 +21,13 @@ public:
     const char* getDisplayName(const CharWork& character) const override;
     std::int32_t getColourCode(const CharWork& character) const override;
     float projectHead(const CharWork& character, float raise, float out[2]) const override;
+    const CharWork* getBubbleCharacter(const CharWork& speaker) const override;
 
 private:
+    // What marks a speaker that is no real character.
+    static constexpr std::uint32_t kObjectFlag = 0x1;
+    static constexpr std::uint16_t kFirstObjectId = 1000;
+    static constexpr std::uint8_t kObjectKind = 3;
+
     const FieldMap& m_field;
 };

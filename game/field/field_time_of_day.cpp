@@ -56,6 +56,7 @@ void FieldMap::changeTimeType(std::int32_t type, std::int32_t refreshObjects, st
     for (float& value : m_ownLightIntensity) {
         value = dark ? 0.0f : 1.0f;
     }
+    applyEnvironmentToRenderer(false);
     setSunVisible(m_environment.timeType == 0);
 }
 

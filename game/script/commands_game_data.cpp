@@ -570,12 +570,8 @@ int eventCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             }
             if (app != nullptr) {
                 if (mode == 7) {
-                    app->m_eventView = v != 0;
-                    if (v != 0) {
-                        for (std::uint32_t work = 246; work <= 255; ++work) {
-                            app->setWork(work, -1);
-                        }
-                    }
+                    // The running event may be skipped from the menu.
+                    app->setSkippableEvent(v != 0);
                 } else if (mode == 9) {
                     app->m_eventByte = v != 0;
                 } else if (mode == 11) {

@@ -89,11 +89,10 @@ bool autoReading(KX3App& app, const MessageWindows& windows) {
     if (app.isFieldIdleInState()) {
         return windows.allDone() && app.messageState.autoDelay <= 0.0f;
     }
-    // A battle reads its messages by its own mode.
-    if (battleRunning(app)) {
-        return app.getBattleProc()->getMessageMode() == BattleProc::kAutoMessages;
-    }
-    return app.getAutoMode();
+    // The player's auto reading, or a battle that reads its messages by
+    // its own mode.
+    return app.getAutoMode() ||
+           (battleRunning(app) && app.getBattleProc()->getMessageMode() == BattleProc::kAutoMessages);
 }
 
 // The message window's page: typing completes, a shown page turns. True

@@ -143,8 +143,10 @@ void chooseTail(KX3App& app, ScriptFieldMap& field, ScriptCharacter& speaker, Po
     std::int32_t side = tags.faceSide;
     std::int32_t style = tags.wait;
     if (tags.flag) {
+        // A speaker that is no real character (an object, an id of 1000 or
+        // more, kind 3) is judged by where the player stands.
         ScriptCharacter* reference = &speaker;
-        if ((speaker.getFlags() & 0x1) != 0 || speaker.getKind() == 3) {
+        if ((speaker.getFlags() & 0x1) != 0 || speaker.getId() >= 1000 || speaker.getKind() == 3) {
             reference = field.getPlayerChara() != nullptr ? field.getPlayerChara() : &speaker;
         }
         if (std::fabs(screenAngle(field, *reference)) > 70.0f || app.isPartyMember(speaker.getId()) ||
@@ -172,6 +174,8 @@ void logChain(const char* format, const ScriptThread& thread) {
     frameworkLog(2, format, imageScriptName(thread), static_cast<int>(thread.m_line));
 }
 
+// Sized, placed and opened; the bubble then waits for the player, so its
+// page-wait marker shows once a page is out.
 void placeAndOpen(PopupMsgWindow& bubble, bool reopen) {
     bubble.calcSize();
     bubble.calcPos(true, false);
@@ -180,10 +184,15 @@ void placeAndOpen(PopupMsgWindow& bubble, bool reopen) {
     } else {
         bubble.openWithMotion(1.0f);
     }
+    (void)bubble.setNoInput(true);
 }
 
+// Bubbles lay their texts out in the application's message font, whatever
+// font a menu left current.
+void useMessageFont(KX3App& app, PopupMsgWindow& bubble) { bubble.font = app.getFontMgr().defaultFont; }
+
 // A new text in the bubble already bound to the speaker.
-void replaceText(const ScriptThread& thread, const PopupText& said, PopupMsgWindow& bubble,
+void replaceText(KX3App& app, const ScriptThread& thread, const PopupText& said, PopupMsgWindow& bubble,
                  ScriptCharacter& character, CharWork* speaker, ScriptFieldMap& field) {
     const std::uint32_t end = said.end;
     float chain[2] = {};
@@ -195,11 +204,13 @@ void replaceText(const ScriptThread& thread, const PopupText& said, PopupMsgWind
         logChain("popup inherit!!! %s(%d)\n", thread);
     }
     setBubbleText(bubble, said);
+    useMessageFont(app, bubble);
     takeSpeaker(bubble, character, speaker, field);
     bubble.subState = 0;
     if (!wasChain) {
         bubble.m_flags |= optionFlags(said.options);
     }
+    bubble.setBackAlpha();
     // A chain keeps the size it started with; outside one each text sizes
     // the bubble anew.
     if (!wasChain) {
@@ -227,6 +238,7 @@ PopupMsgWindow* showInFreeBubble(KX3App& app, const ScriptThread& thread, const 
     }
     (void)bubble->prepare(list);
     bubble->fixedTextW = bubble->fixedTextH = 0.0f;
+    useMessageFont(app, *bubble);
     takeSpeaker(*bubble, character, speaker, field);
     if (!field.bindPopupToMonitor(&character, bubble) && !field.isCharaClone(&character)) {
         chooseTail(app, field, character, *bubble, said.tags);
@@ -301,7 +313,7 @@ int popupCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             thread.m_codeOffset = head;
             return 0;
         }
-        replaceText(thread, said, *bound, *character, speaker, *field);
+        replaceText(*app, thread, said, *bound, *character, speaker, *field);
         used = bound;
     } else {
         if (bound != nullptr) {

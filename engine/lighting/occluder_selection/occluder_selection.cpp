@@ -34,6 +34,23 @@ bool isInside(const Math::Vector3& point, const Math::Vector3& minimum, const Ma
     return true;
 }
 
+// A world point in the space of an affine placement, by Cramer's rule: the
+// gathering needs the eye alone there, not the whole inverse. A placement
+// that flattens the box gives the origin.
+Math::Vector3 toLocalPoint(const Math::Matrix4& world, const Math::Vector3& point) {
+    const Math::Vector3 x = world.getCol(0).getXYZ();
+    const Math::Vector3 y = world.getCol(1).getXYZ();
+    const Math::Vector3 z = world.getCol(2).getXYZ();
+    const Math::Vector3 yz = Math::cross(y, z);
+    const float det = Math::dot(x, yz);
+    if (det == 0.0f) {
+        return Math::Vector3::zero();
+    }
+    const Math::Vector3 p = point - world.getCol(3).getXYZ();
+    const float inv = 1.0f / det;
+    return Math::Vector3(Math::dot(yz, p), Math::dot(Math::cross(z, x), p), Math::dot(Math::cross(x, y), p)) * inv;
+}
+
 // The count word with the borrowed mark of before; owned storage left
 // empty is freed.
 void setCount(PArray<POccluderCandidate>& candidates, std::uint32_t count) {
@@ -104,14 +121,16 @@ PResult gatherOccluderCandidates(PArray<POccluderCandidate>& candidates, const v
         if (!areBoxCornersInFrustum(corners)) {
             continue;
         }
-        const Math::Matrix4 inverse = instance->m_localToWorldMatrix != nullptr ? Math::affineInverse(world) : Math::Matrix4::identity();
-        const Math::Vector3 localEye = (inverse * Math::Point3(eye)).getXYZ();
+        const bool placed = instance->m_localToWorldMatrix != nullptr;
+        const Math::Vector3 localEye = placed ? toLocalPoint(world, eye) : eye;
         if (isInside(localEye, minimum, maximum)) {
             continue;
         }
         float tNear = 0.0f;
         float tFar = 0.0f;
-        if (useSegment && intersectRayWithBox(inverse, minimum, maximum, segment->m_start, direction, &tNear, &tFar) &&
+        if (useSegment &&
+            intersectRayWithBox(placed ? Math::affineInverse(world) : Math::Matrix4::identity(), minimum, maximum, segment->m_start,
+                                direction, &tNear, &tFar) &&
             tNear > 0.0f && tFar < length) {
             continue;
         }

@@ -68,6 +68,9 @@ std::uint32_t findDrawingPasses(PMeshInstance* instance, PSceneRenderPassType* c
 // test for types[t] (some instance in its partition with its attributes).
 std::uint32_t findPassMasks(PMeshInstance* const* first, PMeshInstance* const* end, PSceneRenderPassType* const* types,
                             std::uint32_t typeCount, std::uint16_t* masks);
+// Bit t when the instance passes types[t]'s partition and attributes: the
+// array draws draw nothing in a pass that no instance of the list passes.
+std::uint32_t findPassGate(const PMeshInstance& instance, PSceneRenderPassType* const* types, std::uint32_t typeCount);
 // What renderMeshInstances (reversed) or renderMeshInstancesInOrder draw of
 // [first, end) without job renderers or selector while the renderer's pass
 // is the type of bit `type` given to findPassMasks: only the instances

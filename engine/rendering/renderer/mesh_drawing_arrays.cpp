@@ -1,6 +1,8 @@
 // Drawing arrays of mesh instances: directly, one instance after another,
 // or split into batches that job renderers record on the worker pool.
+#include "engine/core/prefetch.h"
 #include "engine/core/worker_pool.h"
+#include "engine/geometry/mesh.h"
 #include "engine/rendering/preprocess_ring_buffer.h"
 #include "engine/rendering/renderer/mesh_drawing.h"
 #include "engine/rendering/renderer/mesh_drawing_jobs.h"
@@ -66,21 +68,45 @@ std::uint32_t findPassMasks(PMeshInstance* const* first, PMeshInstance* const* e
     if (typeCount > 16) {
         typeCount = 16;
     }
+    // The instances, their material sets and first materials lie scattered
+    // in memory: each is asked for some steps before the walk reads it, the
+    // instance first, then what it points to. (In the loop itself: a helper
+    // doing nothing but prefetches counts as free of effects and is dropped.)
+    constexpr std::ptrdiff_t kAhead = 12;
     std::uint32_t listMasks = 0;
     for (PMeshInstance* const* at = first; at < end; ++at) {
+        const std::ptrdiff_t left = end - at;
+        if (left > kAhead) {
+            prefetchForRead(at[kAhead]);
+        }
+        if (left > kAhead * 2 / 3 && at[kAhead * 2 / 3] != nullptr) {
+            prefetchForRead(at[kAhead * 2 / 3]->m_materialSet);
+        }
+        if (left > kAhead / 3 && at[kAhead / 3] != nullptr) {
+            PGeometry::PMaterialSet* set = at[kAhead / 3]->m_materialSet;
+            if (set != nullptr && set->getMaterialCount() != 0) {
+                prefetchForRead(set->m_materials[0]);
+            }
+        }
         PMeshInstance* instance = *at;
         masks[at - first] = static_cast<std::uint16_t>(findDrawingPasses(instance, types, typeCount));
         if (instance == nullptr) {
             continue;
         }
-        for (std::uint32_t t = 0; t < typeCount; ++t) {
-            const std::uint32_t attributes = types[t] != nullptr ? types[t]->m_mask : 0;
-            if (types[t] != nullptr && instance->passesPartition(attributes) && instance->passesAttributes(attributes)) {
-                listMasks |= 1u << t;
-            }
-        }
+        listMasks |= findPassGate(*instance, types, typeCount);
     }
     return listMasks;
+}
+
+std::uint32_t findPassGate(const PMeshInstance& instance, PSceneRenderPassType* const* types, std::uint32_t typeCount) {
+    std::uint32_t gate = 0;
+    for (std::uint32_t t = 0; t < typeCount; ++t) {
+        const std::uint32_t attributes = types[t] != nullptr ? types[t]->m_mask : 0;
+        if (types[t] != nullptr && instance.passesPartition(attributes) && instance.passesAttributes(attributes)) {
+            gate |= 1u << t;
+        }
+    }
+    return gate;
 }
 
 PResult renderMeshInstancesByMask(PRendererBase& renderer, PMeshInstance* const* first, PMeshInstance* const* end,

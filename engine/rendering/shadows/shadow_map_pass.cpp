@@ -159,6 +159,14 @@ private:
     void drawCasters(std::uint32_t index) {
         PVisibleBoundsCollector collector;
         collector.initialize(&m_splitCamera, 1);
+        // Drawn without job renderers, the casters' two passes are worked
+        // out by the cull's jobs as they find each caster.
+        const bool masked = m_jobRenderers == nullptr;
+        PSceneRenderPassType* const types[2] = {getEngineSceneRenderPassType(kShadowPassOrder),
+                                                getEngineSceneRenderPassType(kShadowTransparentPassOrder)};
+        if (masked) {
+            collector.setPassTypes(types, 2);
+        }
         PResult culled = ZE_RESULT_NO_ERROR;
         if (m_sizeHint != 0) {
             culled = collector.reserveOutputEntries(m_sizeHint);
@@ -168,9 +176,7 @@ private:
         }
         const std::uint32_t count = collector.waitForJobs();
         PPreprocessRingBufferBlock* block = nullptr;
-        // The visible list, then (drawn without job renderers) which of the
-        // two passes each entry draws in, worked out in one walk.
-        const bool masked = m_jobRenderers == nullptr;
+        // The visible list, then (masked) the passes of each entry.
         const std::uint32_t listBytes = count * static_cast<std::uint32_t>(sizeof(PMeshInstance*));
         if (culled == ZE_RESULT_NO_ERROR && count != 0) {
             block = getPreprocessRingBuffer().allocate(listBytes + (masked ? (count * 2 + 15) & ~15u : 0));
@@ -189,18 +195,16 @@ private:
         if (block == nullptr) {
             return;
         }
-        const PVisibleRange visible = collector.collectVisible(static_cast<PMeshInstance**>(block->data()), count);
+        auto* masks = reinterpret_cast<std::uint16_t*>(static_cast<unsigned char*>(block->data()) + listBytes);
+        const PVisibleRange visible =
+            collector.collectVisible(static_cast<PMeshInstance**>(block->data()), count, masked ? masks : nullptr);
         if (visible.m_first != nullptr) {
             if (isCascaded(m_caster)) {
                 fitSplitToCasters(visible.m_first, visible.m_end, m_caster, index);
                 buildSplitCamera(m_splitCamera, m_caster, m_caster.m_splits[index]);
             }
             m_renderer.setCamera(&m_splitCamera, 0);
-            PSceneRenderPassType* const types[2] = {getEngineSceneRenderPassType(kShadowPassOrder),
-                                                    getEngineSceneRenderPassType(kShadowTransparentPassOrder)};
-            auto* masks = reinterpret_cast<std::uint16_t*>(static_cast<unsigned char*>(block->data()) + listBytes);
-            const std::uint32_t listMasks =
-                masked ? findPassMasks(visible.m_first, visible.m_end, types, 2, masks) : 0;
+            const std::uint32_t listMasks = collector.getPassGate();
             for (std::uint32_t type = 0; type < 2; ++type) {
                 m_renderer.m_sceneRenderPass = types[type];
                 // A draw that fails is reported; the split's other draws and passes go on.

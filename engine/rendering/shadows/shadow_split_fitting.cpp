@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/prefetch.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/light.h"
 #include "engine/rendering/light_type.h"
@@ -25,11 +26,22 @@ using Math::Vector4;
 PShadowTileSize s_publishedTileSize;
 
 constexpr float kSnapMargin = 0.01f;
+constexpr std::ptrdiff_t kFitAhead = 12;
 constexpr float kSpotNear = 0.1f;
 constexpr float kSpotFarLimit = 1000.0f;
 
 void setElement(Matrix4& matrix, int row, int column, float value) {
     matrix.getCol(column)[row] = value;
+}
+
+// std::fmin and std::fmax without a library call per component: a NaN
+// gives the other value. Of two zeros either may come back, as from the
+// library; the fit below comes out the same for both signs.
+inline float fminOf(float a, float b) {
+    return a < b || b != b ? a : b;
+}
+inline float fmaxOf(float a, float b) {
+    return a > b || b != b ? a : b;
 }
 
 Matrix4 worldMatrixOf(const PWorldMatrix* worldMatrix) {
@@ -300,22 +312,43 @@ void fitSplitToCasters(PMeshInstance* const* first, PMeshInstance* const* end, P
     Vector3 maximum(-INFINITY, -INFINITY, -INFINITY);
     bool any = false;
     for (PMeshInstance* const* cursor = first; cursor != end; ++cursor) {
+        // The casters lie scattered in memory: their instance, bounds and
+        // matrix are asked for some steps ahead.
+        if (end - cursor > kFitAhead && cursor[kFitAhead] != nullptr) {
+            prefetchForRead(&cursor[kFitAhead]->m_bounds);
+        }
+        if (end - cursor > kFitAhead / 2 && cursor[kFitAhead / 2] != nullptr) {
+            if (const PMeshInstanceBounds* ahead = cursor[kFitAhead / 2]->m_bounds) {
+                prefetchForRead(ahead);
+                prefetchForRead(ahead->m_worldMatrix);
+            }
+        }
         const PMeshInstance* instance = *cursor;
         if (instance == nullptr || instance->m_bounds == nullptr) {
             continue;
         }
         const PMeshInstanceBounds& bounds = *instance->m_bounds;
         const Matrix4 boxToClip = toClip * worldMatrixOf(bounds.m_worldMatrix);
+        // Each corner is boxToClip * (x, y, z, 1) summed as the matrix
+        // product sums it, ((c0 x + c1 y) + c2 z) + c3, from the six column
+        // products the eight corners share: the same values for a quarter
+        // of the multiplications.
+        Vector4 along[3][2];
+        for (int axis = 0; axis < 3; ++axis) {
+            for (int far = 0; far < 2; ++far) {
+                along[axis][far] = boxToClip.getCol(axis) * (bounds.m_min[axis] + (far != 0 ? bounds.m_size[axis] : 0.0f));
+            }
+        }
+        const Vector4 origin = boxToClip.getCol(3) * 1.0f;
         for (int corner = 0; corner < 8; ++corner) {
-            const Vector3 local(bounds.m_min[0] + ((corner & 1) != 0 ? bounds.m_size[0] : 0.0f),
-                                bounds.m_min[1] + ((corner & 2) != 0 ? bounds.m_size[1] : 0.0f),
-                                bounds.m_min[2] + ((corner & 4) != 0 ? bounds.m_size[2] : 0.0f));
-            Vector4 clip = boxToClip * Math::Point3(local);
+            Vector4 clip = along[0][corner & 1] + along[1][(corner >> 1) & 1] + along[2][(corner >> 2) & 1] + origin;
             if (clip.getW() > 0.0f && clip.getW() != 1.0f) {
                 clip = clip / clip.getW();
             }
-            minimum = Math::minPerElem(minimum, clip.getXYZ());
-            maximum = Math::maxPerElem(maximum, clip.getXYZ());
+            for (int axis = 0; axis < 3; ++axis) {
+                minimum[axis] = fminOf(minimum[axis], clip[axis]);
+                maximum[axis] = fmaxOf(maximum[axis], clip[axis]);
+            }
             any = true;
         }
     }

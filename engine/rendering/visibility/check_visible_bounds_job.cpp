@@ -6,8 +6,11 @@
 #include <new>
 
 #include "engine/core/fixed_block_allocator.h"
+#include "engine/core/prefetch.h"
 #include "engine/lighting/occluder_selection/occluder_set.h"
+#include "engine/geometry/mesh.h"
 #include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/renderer/mesh_drawing.h"
 #include "engine/scene/level_of_detail.h"
 #include "engine/serialization/world_matrix.h"
 
@@ -18,6 +21,7 @@ namespace {
 
 constexpr std::uint32_t kJobsPerChunk = 100;
 constexpr std::uint32_t kJobAlignment = 8;
+constexpr std::uint32_t kListAhead = 16;
 
 // Collectors on several threads (views, shadow maps) share the pool.
 std::mutex& jobPoolLock() {
@@ -93,7 +97,32 @@ void PCheckVisibleBoundsJob::run() {
     const std::uint32_t excluded = settings.m_exclusionMask & ~kVisibilityVisible;
     const auto* bytes = reinterpret_cast<const unsigned char*>(m_first);
     std::uint32_t written = 0;
+    std::uint32_t gate = 0;
     for (std::uint32_t index = 0; index < m_count; ++index) {
+        // A list's records lie scattered: each record, then its matrix, is
+        // asked for some steps before the test reads it.
+        // With passes to find, the instance, its material set and first
+        // material follow.
+        if (m_entries != nullptr) {
+            if (index + kListAhead < m_count) {
+                prefetchForRead(m_entries[index + kListAhead]);
+            }
+            if (index + kListAhead / 2 < m_count && m_entries[index + kListAhead / 2] != nullptr) {
+                prefetchForRead(m_entries[index + kListAhead / 2]->m_worldMatrix);
+                prefetchForRead(m_entries[index + kListAhead / 2]->m_meshInstance);
+            }
+            if (m_passTypeCount != 0 && index + kListAhead / 4 < m_count && m_entries[index + kListAhead / 4] != nullptr) {
+                if (const PMeshInstance* ahead = m_entries[index + kListAhead / 4]->m_meshInstance) {
+                    prefetchForRead(ahead->m_materialSet);
+                }
+            }
+            if (m_passTypeCount != 0 && index + kListAhead / 8 < m_count && m_entries[index + kListAhead / 8] != nullptr) {
+                const PMeshInstance* ahead = m_entries[index + kListAhead / 8]->m_meshInstance;
+                if (ahead != nullptr && ahead->m_materialSet != nullptr && ahead->m_materialSet->getMaterialCount() != 0) {
+                    prefetchForRead(ahead->m_materialSet->m_materials[0]);
+                }
+            }
+        }
         const PMeshInstanceBounds* record =
             m_entries != nullptr ? m_entries[index]
                                  : reinterpret_cast<const PMeshInstanceBounds*>(bytes + std::uint64_t{index} * m_stride);
@@ -144,7 +173,12 @@ void PCheckVisibleBoundsJob::run() {
         if (std::isnan(key)) {
             key = INFINITY;
         }
-        m_output[written++] = PVisibleEntry{instance, key};
+        std::uint16_t passes = 0;
+        if (m_passTypeCount != 0) {
+            passes = static_cast<std::uint16_t>(findDrawingPasses(instance, m_passTypes, m_passTypeCount));
+            gate |= findPassGate(*instance, m_passTypes, m_passTypeCount);
+        }
+        m_output[written++] = PVisibleEntry{instance, key, passes};
     }
     // At most 100 entries: an insertion sort needs no memory and keeps equal
     // keys in bounds order.
@@ -159,6 +193,7 @@ void PCheckVisibleBoundsJob::run() {
     }
     m_written = written;
     m_taken = 0;
+    m_passGate = gate;
 }
 
 }  // namespace PInternal

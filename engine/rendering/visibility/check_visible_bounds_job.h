@@ -17,6 +17,7 @@ struct POccluderSet;
 
 class PMeshInstance;
 class PMeshInstanceBounds;
+class PSceneRenderPassType;
 
 // Bits of PMeshInstanceBounds::m_visibilityFlags.
 inline constexpr std::uint32_t kVisibilitySkipFrustum = 1u << 0;
@@ -47,6 +48,9 @@ PVisibilitySettings& getVisibilitySettings();
 struct PVisibleEntry {
     PMeshInstance* m_meshInstance;
     float m_key;
+    // The scene passes the instance draws in, when the collector was given
+    // pass types (findDrawingPasses); 0 otherwise.
+    std::uint16_t m_passes = 0;
 };
 static_assert(sizeof(PVisibleEntry) == 16, "16-byte entries");
 
@@ -56,6 +60,10 @@ struct PCheckVisibleBoundsJobCommon {
     Math::Matrix4 m_viewProjection = Math::Matrix4::identity();
     std::int32_t m_levelOfDetailSlot = -1;
     const POccluderSet* m_occluders = nullptr;
+    // When set, each visible entry also gets the passes it draws in: the
+    // walk that would work them out afterwards reads the instances again.
+    PSceneRenderPassType* const* m_passTypes = nullptr;
+    std::uint32_t m_passTypeCount = 0;
 };
 
 template <class T>
@@ -94,6 +102,9 @@ public:
     // Written by run: how many entries are visible, and how many the merge took.
     std::uint32_t m_written = 0;
     std::uint32_t m_taken = 0;
+    // Bit t when a visible entry passes pass type t's partition and
+    // attributes (as findPassMasks' result).
+    std::uint32_t m_passGate = 0;
 
 private:
     explicit PCheckVisibleBoundsJob(const PCheckVisibleBoundsJobCommon& common) : PCheckVisibleBoundsJobCommon(common) {}

@@ -12,6 +12,7 @@
 #include "engine/rendering/camera.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/preprocess_ring_buffer.h"
+#include "engine/rendering/renderer/mesh_drawing.h"
 
 namespace Zizuz {
 namespace PRendering {
@@ -55,6 +56,40 @@ struct PMergeHead {
 // The heap keeps its smallest head on top.
 bool laterHead(const PMergeHead& a, const PMergeHead& b) {
     return a.m_key != b.m_key ? a.m_key > b.m_key : a.m_order > b.m_order;
+}
+
+// The collected list by draw order (ascending, not stable). With passes the
+// pairs are sorted together: the sort makes the same comparisons and moves
+// on them as on the pointers alone, so the list comes out in the same order.
+void sortByDrawOrder(PMeshInstance** output, std::uint16_t* passes, std::uint32_t count, PDrawOrderReader drawOrder,
+                     PSceneRenderPassType* const* types, std::uint32_t typeCount) {
+    struct PPair {
+        PMeshInstance* m_instance;
+        std::uint16_t m_passes;
+    };
+    PPreprocessRingBufferBlock* block =
+        passes != nullptr ? getPreprocessRingBuffer().allocate(count * static_cast<std::uint32_t>(sizeof(PPair))) : nullptr;
+    if (block == nullptr) {
+        std::sort(output, output + count,
+                  [drawOrder](const PMeshInstance* a, const PMeshInstance* b) { return drawOrder(*a) < drawOrder(*b); });
+        // Without room for the pairs the passes are worked out again.
+        for (std::uint32_t index = 0; passes != nullptr && index < count; ++index) {
+            passes[index] = static_cast<std::uint16_t>(findDrawingPasses(output[index], types, typeCount));
+        }
+        return;
+    }
+    auto* pairs = static_cast<PPair*>(block->data());
+    for (std::uint32_t index = 0; index < count; ++index) {
+        pairs[index] = PPair{output[index], passes[index]};
+    }
+    std::sort(pairs, pairs + count, [drawOrder](const PPair& a, const PPair& b) {
+        return drawOrder(*a.m_instance) < drawOrder(*b.m_instance);
+    });
+    for (std::uint32_t index = 0; index < count; ++index) {
+        output[index] = pairs[index].m_instance;
+        passes[index] = pairs[index].m_passes;
+    }
+    block->release();
 }
 
 void releaseChain(PPreprocessRingBufferBlock*& first, PPreprocessRingBufferBlock*& last) {
@@ -122,6 +157,14 @@ void PVisibleBoundsCollector::initialize(const PCamera* view, std::int32_t sign)
     }
     m_levelOfDetailSlot = -1;
     m_extraItem = nullptr;
+    m_passTypes = nullptr;
+    m_passTypeCount = 0;
+    m_passGate = 0;
+}
+
+void PVisibleBoundsCollector::setPassTypes(PSceneRenderPassType* const* types, std::uint32_t count) {
+    m_passTypes = count != 0 ? types : nullptr;
+    m_passTypeCount = types != nullptr ? (count < 16 ? count : 16) : 0;
 }
 
 void PVisibleBoundsCollector::setOccluderSet(const POccluderSet* set) {
@@ -188,6 +231,8 @@ PCheckVisibleBoundsJobCommon PVisibleBoundsCollector::common() const {
     shared.m_viewProjection = m_view != nullptr ? m_view->m_viewProjectionMatrix : Math::Matrix4::identity();
     shared.m_levelOfDetailSlot = m_levelOfDetailSlot;
     shared.m_occluders = m_occluderSet;
+    shared.m_passTypes = m_passTypes;
+    shared.m_passTypeCount = m_passTypeCount;
     return shared;
 }
 
@@ -357,6 +402,7 @@ std::uint32_t PVisibleBoundsCollector::waitForJobs() {
             job->release();
         } else {
             visible += job->m_written;
+            m_passGate |= job->m_passGate;
             job->m_nextJob = nullptr;
             if (keptLast != nullptr) {
                 keptLast->m_nextJob = job;
@@ -373,6 +419,14 @@ std::uint32_t PVisibleBoundsCollector::waitForJobs() {
 }
 
 PVisibleRange PVisibleBoundsCollector::collectVisible(PMeshInstance** output, std::uint32_t capacity) {
+    return collectVisible(output, capacity, nullptr);
+}
+
+PVisibleRange PVisibleBoundsCollector::collectVisible(PMeshInstance** output, std::uint32_t capacity,
+                                                      std::uint16_t* passes) {
+    if (m_passTypeCount == 0 || output == nullptr) {
+        passes = nullptr;
+    }
     std::uint32_t written = 0;
     bool full = false;
     std::uint32_t jobCount = 0;
@@ -396,6 +450,9 @@ PVisibleRange PVisibleBoundsCollector::collectVisible(PMeshInstance** output, st
             PMergeHead& head = heap[size - 1];
             PCheckVisibleBoundsJob* job = head.m_job;
             if (written < capacity && output != nullptr) {
+                if (passes != nullptr) {
+                    passes[written] = job->m_output[job->m_taken].m_passes;
+                }
                 output[written++] = job->m_output[job->m_taken].m_meshInstance;
             } else {
                 full = true;
@@ -425,6 +482,9 @@ PVisibleRange PVisibleBoundsCollector::collectVisible(PMeshInstance** output, st
             }
         }
         if (written < capacity && output != nullptr) {
+            if (passes != nullptr) {
+                passes[written] = best->m_output[best->m_taken].m_passes;
+            }
             output[written++] = best->m_output[best->m_taken].m_meshInstance;
         } else {
             full = true;
@@ -445,6 +505,10 @@ PVisibleRange PVisibleBoundsCollector::collectVisible(PMeshInstance** output, st
     releaseBlocks();
     if (m_extraItem != nullptr) {
         if (written < capacity && output != nullptr) {
+            if (passes != nullptr) {
+                passes[written] = static_cast<std::uint16_t>(findDrawingPasses(m_extraItem, m_passTypes, m_passTypeCount));
+                m_passGate |= findPassGate(*m_extraItem, m_passTypes, m_passTypeCount);
+            }
             output[written++] = m_extraItem;
         } else {
             full = true;
@@ -457,9 +521,7 @@ PVisibleRange PVisibleBoundsCollector::collectVisible(PMeshInstance** output, st
     if ((settings.m_exclusionMask & kExclusionSortByDrawOrder) != 0 && settings.m_drawOrderReader != nullptr &&
         written > 1) {
         const PDrawOrderReader drawOrder = settings.m_drawOrderReader;
-        std::sort(output, output + written, [drawOrder](const PMeshInstance* a, const PMeshInstance* b) {
-            return drawOrder(*a) < drawOrder(*b);
-        });
+        sortByDrawOrder(output, passes, written, drawOrder, m_passTypes, m_passTypeCount);
     }
     if (written == 0) {
         return PVisibleRange{};

@@ -63,6 +63,15 @@ public:
     // The visible instances in ascending key order (or draw order, when the
     // exclusion mask asks), then the extra item; at most capacity entries.
     PVisibleRange collectVisible(PMeshInstance** output, std::uint32_t capacity);
+    // As above; with pass types set, passes (room for capacity entries, or
+    // null) gets each collected instance's findDrawingPasses bits.
+    PVisibleRange collectVisible(PMeshInstance** output, std::uint32_t capacity, std::uint16_t* passes);
+    // The scene passes (at most 16, borrowed until the collect) whose draws
+    // the jobs work out for every visible instance, so that a list drawn in
+    // many passes is not walked again for them. Set before adding bounds.
+    void setPassTypes(PSceneRenderPassType* const* types, std::uint32_t count);
+    // After waitForJobs: findPassGate's bits over every visible instance.
+    std::uint32_t getPassGate() const { return m_passGate; }
 
     void setLevelOfDetailSlot(std::int32_t slot) { m_levelOfDetailSlot = slot; }
     // Borrowed; the collector frees only the set it built itself.
@@ -100,6 +109,9 @@ private:
     std::uint32_t m_freeOutputEntries = 0;
     PMeshInstance* m_extraItem = nullptr;
     PThreadPool* m_pool = nullptr;
+    PSceneRenderPassType* const* m_passTypes = nullptr;
+    std::uint32_t m_passTypeCount = 0;
+    std::uint32_t m_passGate = 0;
     const POccluderExclusionSegment* m_exclusionSegment = nullptr;
 };
 

@@ -136,12 +136,18 @@ void MonitorMgr::release(std::int32_t no) {
 }
 
 MonitorMgr::Monitor* MonitorMgr::findByCharacter(std::int32_t characterId) {
-    for (Monitor& monitor : m_monitors) {
+    const std::int32_t no = findNumberByCharacter(characterId);
+    return no >= 0 ? &m_monitors[no] : nullptr;
+}
+
+std::int32_t MonitorMgr::findNumberByCharacter(std::int32_t characterId) const {
+    for (std::uint32_t no = 0; no < kCount; ++no) {
+        const Monitor& monitor = m_monitors[no];
         if (monitor.character != nullptr && characterIdOf(monitor.character) == characterId) {
-            return &monitor;
+            return static_cast<std::int32_t>(no);
         }
     }
-    return nullptr;
+    return -1;
 }
 
 void MonitorMgr::render() {
@@ -184,7 +190,8 @@ void MonitorMgr::render() {
 }
 
 void MonitorMgr::update(const MonitorFieldView& view) {
-    for (Monitor& monitor : m_monitors) {
+    for (std::uint32_t no = 0; no < kCount; ++no) {
+        Monitor& monitor = m_monitors[no];
         if (monitor.character == nullptr || monitor.object == nullptr || monitor.screenNode == nullptr ||
             (monitor.flags & (kOpen | kStarted)) != (kOpen | kStarted)) {
             continue;
@@ -204,18 +211,27 @@ void MonitorMgr::update(const MonitorFieldView& view) {
         } else {
             monitor.flags &= static_cast<std::uint8_t>(~kBubbleMotion);
         }
-        if ((monitor.flags & kBubblePlaced) != 0 || view.viewProjection == nullptr) {
+        if (view.viewProjection == nullptr) {
+            continue;
+        }
+        // A bubble the talk bound to this monitor points at its screen in
+        // every placement (a following one too), the point kept in step with
+        // the camera; another only for the placement below.
+        const bool bound = window->monitor == static_cast<std::int32_t>(no);
+        if ((monitor.flags & kBubblePlaced) != 0 && !bound) {
             continue;
         }
         float screen[4] = {};
         const float point[3] = {monitor.bubblePoint.getX(), monitor.bubblePoint.getY(), monitor.bubblePoint.getZ()};
         (void)worldToScreen(screen, point, view.viewProjection, false);
-        // For this one placement the bubble points at the monitor.
         window->anchorFixed = true;
         window->fixedAnchor[0] = screen[0];
         window->fixedAnchor[1] = screen[1];
+        if ((monitor.flags & kBubblePlaced) != 0) {
+            continue;
+        }
         window->calcPos(true, false);
-        window->anchorFixed = false;
+        window->anchorFixed = bound;
         if ((monitor.flags & kBubbleMotion) != 0) {
             window->startX = window->m_position[0];
             window->startY = window->m_position[1];

@@ -60,6 +60,8 @@ public:
     // No above 9 releases all ten.
     void release(std::int32_t no);
     Monitor* findByCharacter(std::int32_t characterId);
+    // The number of the monitor showing the character, -1 for none.
+    std::int32_t findNumberByCharacter(std::int32_t characterId) const;
     // At the start of the scene's render: each started monitor, and an
     // opened one once, draws its character into its slot's target.
     void render();

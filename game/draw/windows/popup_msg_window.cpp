@@ -197,15 +197,16 @@ bool PopupMsgWindow::prepare(DrawList* list) {
     startX = m_position[0];
     startY = m_position[1];
     startZ = m_position[2];
-    m_flags &= kPopup;
+    (void)Window::resetText(list);
     voiceSync = 0;
     name[0] = '\0';
     setOrigin(60.0f, 51.0f, 60.0f, 51.0f);
-    subState = 0;
     if (!((m_flags & kPopup) != 0 && faceShown != 0)) {
         m_flags |= kMotionPending;
     }
-    (void)addToDrawList(this, list);
+    // A new talk: no monitor holds the bubble until the talk binds one.
+    monitor = -1;
+    anchorFixed = false;
     return true;
 }
 
@@ -253,6 +254,8 @@ void PopupMsgWindow::release() {
     }
     faceSlot = -1;
     faceShown = 0;
+    monitor = -1;
+    anchorFixed = false;
     removeFromList();
     m_flags = 0;
 }
@@ -497,7 +500,7 @@ void PopupMsgWindow::drawBack() {
     buildFrame();
     m_colour[0] = m_colour[1] = m_colour[2] = 1.0f;
     const WindowImages::Image image = WindowImages::get(WindowImages::kWindow1, 256.0f, 256.0f);
-    draw(image.texture, m_colour);
+    drawFrame(image.texture);
     (void)drawTexture(image.texture, m_position[0] + 24.0f, m_position[1] + 24.0f, 0.0f, 0.0f, 144.0f, 48.0f,
                       624.0f / image.width, 0.0f, 768.0f / image.width, 48.0f / image.height, 0.0f, m_colour, nullptr,
                       0);
@@ -521,7 +524,7 @@ void PopupMsgWindow::drawBackAlt() {
     m_colour[0] = m_colour[1] = m_colour[2] = 1.0f;
     const WindowImages::Image image = WindowImages::get(WindowImages::kWindow3, 2048.0f, 1024.0f);
     if (style != 13) {
-        draw(image.texture, m_colour);
+        drawFrame(image.texture);
     }
     if (name[0] != '\0' && namePlate != nullptr && app != nullptr) {
         const bool placed = placement != nullptr;

@@ -38,6 +38,7 @@ public:
     bool getFixedTextSize(float* width, float* height) const override;
 
     bool prepare(DrawList* list);
+    bool resetText(DrawList* list) override { return prepare(list); }
     // Opening with typing and, when pending, the open motion.
     void openWithMotion(float fadeTime);
     void setBubble(std::int32_t kind);

@@ -98,10 +98,8 @@ void PopupMsgWindow::calcPos(bool force, bool keep) {
     }
     WindowPlacementBlock& block = getWindowPlacementBlock();
     TextSpeaker& ops = app->getTextSpeaker();
-    const CharWork* character = speaker;
-    if (block.mode == 0 && ops.isStandIn(*speaker)) {
-        character = nullptr;
-    }
+    // A speaker that is no real character hangs its bubble over the player.
+    const CharWork* character = block.mode == 0 ? ops.getBubbleCharacter(*speaker) : speaker;
     float x = 0.0f;
     float y = 0.0f;
     float picture[2];

@@ -29,6 +29,31 @@ TextSpeaker* speakerOps() {
     return app != nullptr ? &app->getTextSpeaker() : nullptr;
 }
 
+// The window's font made current for one pass of the drawer and the one
+// before put back after it; a font not loaded leaves the current one.
+class FontChoice {
+public:
+    FontChoice(FontMgr& fonts, std::int32_t font) : m_fonts(fonts) {
+        const FontSlot* slot = font >= 0 ? fonts.getSlot(font) : nullptr;
+        if (slot != nullptr && slot->image != nullptr && font != fonts.getCurrentFont()) {
+            m_previous = fonts.selectFont(font);
+            m_changed = true;
+        }
+    }
+    ~FontChoice() {
+        if (m_changed) {
+            (void)m_fonts.selectFont(m_previous);
+        }
+    }
+    FontChoice(const FontChoice&) = delete;
+    FontChoice& operator=(const FontChoice&) = delete;
+
+private:
+    FontMgr& m_fonts;
+    std::int32_t m_previous = -1;
+    bool m_changed = false;
+};
+
 }  // namespace
 
 WindowPlacementBlock& getWindowPlacementBlock() {
@@ -132,6 +157,7 @@ void TextWindow::runEventPass() {
         return;
     }
     app->textMode = textMode;
+    const FontChoice chosen(app->getFontMgr(), font);
     float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     app->drawTextInWindow(0.0f, 0.0f, getShownText(), colour, kShadow, 1.0f, textSize, 1.0f, 0.0f, 1.0f, 0.0f, 0,
                           false, true, &progress, &pageStart, &pageEnd, speaker, this, &speed, nullptr, nullptr,
@@ -187,6 +213,7 @@ void TextWindow::drawText() {
         }
     }
     app->textMode = textMode;
+    const FontChoice chosen(app->getFontMgr(), font);
     app->drawTextInWindow(x, y, getShownText(), colour, kShadow, m_colour[3], textSize, 1.0f, 0.0f, 1.0f, 0.0f, 0,
                           false, false, &progress, &pageStart, &pageEnd, speaker, this, &speed, nullptr, nullptr,
                           nullptr, encoding, shownTextSize());
@@ -208,6 +235,7 @@ void TextWindow::layoutText() {
     float height = 0.0f;
     if (app != nullptr) {
         app->textMode = textMode;
+        const FontChoice chosen(app->getFontMgr(), font);
         float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
         app->drawTextInWindow(0.0f, 0.0f, getShownText(), colour, kShadow, 1.0f, textSize, textScale, 0.0f, 1.0f,
                               0.0f, 0, true, false, nullptr, &pageStart, nullptr, speaker, this, &speed, &width,
@@ -231,6 +259,7 @@ void TextWindow::calcSize() {
     if (faceShown != 0 && app != nullptr) {
         std::int32_t glyphW = 0;
         std::int32_t glyphH = 0;
+        const FontChoice chosen(app->getFontMgr(), font);
         (void)app->getFontMgr().measureText("\xE3\x81\x82", textSize, &glyphW, &glyphH, nullptr, 1.0f);
         m_height = std::max(m_height, static_cast<float>(glyphH + 4) * 2.0f + marginTop + marginBottom);
     }
@@ -312,6 +341,8 @@ void TextWindow::reset() {
     secondsPerTwoUnits = 0.14f;
     m_typedUnits = 0;
     talkTime = voiceEnd = 0.0f;
+    font = -1;
+    backAlpha = 1.0f;
 }
 
 bool TextWindow::create(DrawList* list) { return Window::create(list); }
@@ -334,7 +365,7 @@ void MsgWindow::drawBack() {
         if (style == 1 || style == 2) {
             Window::drawBackAlt();
         } else {
-            draw(WindowImages::get(WindowImages::kWindow1, 256.0f, 256.0f).texture, m_colour);
+            drawFrame(WindowImages::get(WindowImages::kWindow1, 256.0f, 256.0f).texture);
         }
     }
     KX3App* app = getApp();

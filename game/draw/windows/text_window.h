@@ -66,6 +66,8 @@ public:
     void setSpeaker(const char* name) { setSpeakerName(name); }
     const char* getSpeaker() const { return name; }
     void openPopup(float fadeTime);
+    // The frame drawn at the given alpha of the fade (1: as the fade).
+    void setBackAlpha(float alpha = 1.0f) { backAlpha = alpha; }
     void layoutText();
     void calcSize();
     bool isAutoAdvanceDue() const;
@@ -98,6 +100,12 @@ public:
     float talkTime = 0.0f;
     float voiceEnd = 0.0f;
     float secondsPerTwoUnits = 0.14f;
+    // The font the text is measured and drawn in (-1: the font manager's
+    // current one).
+    std::int32_t font = -1;
+    // The character monitor a bubble is bound to (-1: none): it points at
+    // the monitor's screen instead of its speaker.
+    std::int32_t monitor = -1;
 
     // The drawer's state kept between passes: lines that carry ruby (set
     // when the text is measured), the face mode, the budget at which the

@@ -207,10 +207,15 @@ void Window::drawBack() {
         drawBackAlt();
         return;
     }
-    draw(WindowImages::get(WindowImages::kWindow1, 256.0f, 256.0f).texture, m_colour);
+    drawFrame(WindowImages::get(WindowImages::kWindow1, 256.0f, 256.0f).texture);
 }
 
-void Window::drawBackAlt() { draw(WindowImages::get(WindowImages::kWindow3, 2048.0f, 1024.0f).texture, m_colour); }
+void Window::drawBackAlt() { drawFrame(WindowImages::get(WindowImages::kWindow3, 2048.0f, 1024.0f).texture); }
+
+void Window::drawFrame(Zizuz::PRendering::PTexture2D* image) {
+    const float colour[4] = {m_colour[0], m_colour[1], m_colour[2], m_colour[3] * backAlpha};
+    draw(image, colour);
+}
 
 void Window::getFrameCorner(std::int16_t out[4]) const { out[0] = out[1] = out[2] = out[3] = 48; }
 
@@ -362,6 +367,19 @@ void Window::setActive(bool on) {
     } else {
         m_flags &= ~kActive;
     }
+}
+
+std::uint32_t Window::setNoInput(bool on) {
+    const std::uint32_t old = m_flags & ~kActive;
+    setActive(on);
+    return old;
+}
+
+bool Window::resetText(DrawList* list) {
+    m_flags &= kPopup;
+    subState = 0;
+    (void)addToDrawList(this, list);
+    return true;
 }
 
 void Window::setVrPlacement(float offsetX, float offsetY, float distance, float scale) {

@@ -72,6 +72,13 @@ public:
 
     void setOrigin(float left, float top, float right, float bottom);
     void setActive(bool on);
+    // The active bit as the scripts set it (a text window waits for the
+    // player and may show its page-wait marker); the old flags without it.
+    std::uint32_t setNoInput(bool on);
+    // The text-state reset a reused window takes before its next text:
+    // only the popup bit of the flags stays, the sub-state clears, and the
+    // window enters the draw list (a speech bubble also keeps its start).
+    virtual bool resetText(DrawList* list);
     void setVrPlacement(float offsetX, float offsetY, float distance, float scale);
     // The 3D placement the sprite's own setters left (the field's sprite
     // placements) taken into the window's placement matrix.
@@ -110,6 +117,8 @@ public:
     float marginBottom = 0.0f;
     std::uint8_t style = 0;
     std::uint8_t subState = 0;
+    // The frame's alpha against the fade's (the text keeps the fade's).
+    float backAlpha = 1.0f;
     std::int32_t layoutScratch[32] = {};
     char windowName[16] = {};
 
@@ -117,6 +126,8 @@ protected:
     // Advances the fade; true when the window released itself.
     bool updateFade(float dt);
     void freeMatrices();
+    // The frame mesh in the window's colour, its alpha times backAlpha.
+    void drawFrame(Zizuz::PRendering::PTexture2D* image);
     // The 3D placement matrices, made as identity on first use.
     void ensureMatrices();
     void composePlacement();

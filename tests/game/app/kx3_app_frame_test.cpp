@@ -28,6 +28,8 @@ protected:
         m_field = static_cast<FieldMap*>(m_app.getFieldMap());
         ASSERT_NE(m_field, nullptr);
         m_field->setEventScriptRunning(true);
+        // A cut-scene of the map's scene script.
+        m_field->getFieldThread(0).m_kindId = 2;
         m_app.getLetterboxBars().target = 1.0f;
         ASSERT_EQ(m_sound.init(), 0);
         m_app.m_soundManager = &m_sound;

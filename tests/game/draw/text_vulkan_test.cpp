@@ -39,11 +39,10 @@ protected:
         for (std::uint32_t c : {0xFF71u, 0xFF72u, 0xFF73u}) {
             characters.push_back({c, true});
         }
-        std::vector<ItfTool::Glyph> glyphs;
         std::string problem;
-        ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kBaseFontFile}, characters, 48, glyphs, &problem)) << problem;
+        ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kBaseFontFile}, characters, 48, m_glyphs, &problem)) << problem;
         ASSERT_TRUE(m_fonts.init(m_files.sjisTable().c_str(), nullptr, 1, 8, 0));
-        ASSERT_EQ(m_fonts.loadFont(m_files.font("vulkan_48.itf", 48, glyphs).c_str()), 0);
+        ASSERT_EQ(m_fonts.loadFont(m_files.font("vulkan_48.itf", 48, m_glyphs).c_str()), 0);
         (void)m_fonts.selectFont(0);
         m_fonts.initRenderer();
     }
@@ -66,6 +65,7 @@ protected:
 
     FontTest::Files m_files;
     FontMgr m_fonts;
+    std::vector<ItfTool::Glyph> m_glyphs;
 };
 
 TEST_F(TextVulkan, AUtf8AndAShiftJisLineFromAGeneratedFont) {
@@ -129,6 +129,55 @@ TEST_F(TextVulkan, TextOutsideTheFrameBracketIsMeasuredButNotDrawn) {
     ASSERT_FALSE(blank.empty());
     EXPECT_GT(width, 800);
     EXPECT_EQ(outside, blank) << "neither outside the bracket nor inside two";
+}
+
+// Tall letters show whole, and one that hangs below the line: each one's
+// bright rows start where the rasteriser put its top in the cell and span
+// its height, at the size's scale (the cell's 48 rows of the cache's 64,
+// from the first one).
+TEST_F(TextVulkan, TallLettersShowFromTheirTopRow) {
+    const float size = 192.0f;
+    const float scale = size / 48.0f;
+    const float top = 40.0f;
+    const char letters[] = {'l', 'T', 'd', 'g'};
+    const Image image = drawFrame([&] {
+        m_fonts.beginFrame();
+        float x = 100.0f;
+        for (char letter : letters) {
+            const char text[2] = {letter, '\0'};
+            (void)m_fonts.drawText(nullptr, x, top, text, 0xFFFFFF, 0.0f, 1.0f, size, 1.0f);
+            x += 440.0f;
+        }
+        m_fonts.endFrame();
+    });
+    ASSERT_FALSE(image.empty());
+    float x = 100.0f;
+    for (char letter : letters) {
+        const ItfTool::Glyph* glyph = nullptr;
+        for (const ItfTool::Glyph& candidate : m_glyphs) {
+            glyph = candidate.code == static_cast<std::uint32_t>(letter) ? &candidate : glyph;
+        }
+        ASSERT_NE(glyph, nullptr) << letter;
+        ASSERT_GT(glyph->height, 20) << letter << " spans most of the cell";
+        // The first and last frame rows (4 virtual pixels each) with a lit pixel.
+        float first = -1.0f;
+        float last = -1.0f;
+        for (float y = 0.0f; y < 1080.0f; y += 4.0f) {
+            bool lit = false;
+            for (float px = x; px < x + 300.0f && !lit; px += 4.0f) {
+                const std::uint8_t* p = pixelAt(image, px, y);
+                lit = p[0] > 100 && p[1] > 100;
+            }
+            if (lit) {
+                first = first < 0.0f ? y : first;
+                last = y;
+            }
+        }
+        ASSERT_GE(first, 0.0f) << letter << " is drawn";
+        EXPECT_NEAR(first, top + glyph->top * scale, 8.0f) << letter << ": its top row where the cell has it";
+        EXPECT_NEAR(last + 4.0f - first, glyph->height * scale, 12.0f) << letter << ": its whole height";
+        x += 440.0f;
+    }
 }
 
 }  // namespace

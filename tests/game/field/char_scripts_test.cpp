@@ -225,6 +225,21 @@ TEST_F(CharScriptTest, AMonsterNoticesThePlayerInsideItsCone) {
     EXPECT_EQ(monster->m_actionId, 3);
     monster->changeAction(6, 1);
     EXPECT_EQ(monster->noticeCheck(player, true), nullptr) << "a swooning monster notices nothing";
+
+    // While scenario flag 355 is set a monster looks all round, at least 10
+    // far; one that watches keeps its own distance and cone.
+    player->setPosition(Zizuz::Math::Vector3(std::sin(2.8f) * 9.5f, 0, std::cos(2.8f) * 9.5f));
+    m_charWorld->m_scenarioFlag = 355;
+    for (std::uint32_t flags2 : {0u, 0x40000000u}) {
+        monster->changeAction(1, 1);
+        monster->m_followTargetId = CharWork::kNoId;
+        monster->m_charFlags2 = flags2;
+        EXPECT_EQ(monster->noticeCheck(player, true) != nullptr, flags2 == 0) << "behind it, 9.5 away, " << flags2;
+    }
+    monster->m_charFlags2 = 0;
+    m_charWorld->m_scenarioFlag = 0;
+    monster->changeAction(1, 1);
+    EXPECT_EQ(monster->noticeCheck(player, true), nullptr) << "without the flag";
 }
 
 // A player 10 levels up (5 with the party's keen-eye quartz) outclasses a

@@ -4,9 +4,12 @@
 // keeping the characters.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
+#include "engine/rendering/scene_settings.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/app/timed_vector.h"
 #include "game/draw/custom_sprite.h"
@@ -42,7 +45,11 @@ protected:
     void writeFiles() override {
         writeScript("scripts/scena/dat/system.dat", kSystem);
         writeScript("scripts/scena/dat/m0100.dat", kMapScript);
-        writeMap("m0100", "Ops version=1\n  MapSetting\n  MapObjects\n"
+        writeMap("m0100", "Ops version=1\n  MapSetting\n    MapColor\n      Type type=\"daylight\"\n"
+                          "      Fog near=5.0 far=45.0 rate=0.5 heightNear=2.0 heightFar=12.0 heightDepthBias=0.25 "
+                          "heightCamRate=0.5 color=0.2,0.3,0.4\n"
+                          "      DefaultLight ambient=0.1,0.2,0.3,1.0 hsAmbientSky=0.6,0.7,0.8,1.0 "
+                          "hsAmbientAxis=0.0,0.0,1.0\n  MapObjects\n"
                           "    AssetObject asset=\"O_BOX\" name=\"hidden_box\" flag=0x14\n"
                           "    AssetObject asset=\"O_BOX\" name=\"plain_box\" flag=0x0\n");
         writeScript("scripts/ani/dat/chr_turner.dat", ".script chr_turner\n.function \"AniTurn\" @Turn\n"
@@ -269,6 +276,66 @@ TEST_F(EventControlOnMap, FinalizingClosesTheWindowsAndFreesTheClonesAndTheCamer
             EXPECT_TRUE(row.isBack()) << row.step;
         }
     }
+}
+
+// The map's look that an event's scripts changed goes back with it: the
+// renderer's scene values take the map's fog, ambient and lights again,
+// and the depth of field, the glow and the final image's colour matrix the
+// scripts set are as a field start leaves them. Each row's state is set
+// before and read back after the finalization.
+TEST_F(EventControlOnMap, FinalizingPutsTheMapsLookBackIntoTheRenderer) {
+    Zizuz::PRendering::PRendererSettings scene;
+    m_app.renderer.m_sceneSettings = &scene;
+    const float eye = m_field->getCameraMngr().getWorldMatrix().getCol(3).getY();
+    struct Row {
+        const char* step;
+        std::function<void()> leave;
+        std::function<bool()> isBack;
+    };
+    const auto equal = [](const float* values, std::initializer_list<float> want) {
+        std::size_t n = 0;
+        for (const float w : want) {
+            if (std::abs(values[n++] - w) > 1e-5f) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const Row rows[] = {
+        {"the fog's colour", [&] { scene.m_fogColour[1] = 9.0f; }, [&] { return equal(scene.m_fogColour, {0.2f, 0.3f, 0.4f}); }},
+        {"the fog's range with its rate", [&] { scene.m_fogRange[3] = 9.0f; },
+         [&] { return equal(scene.m_fogRange, {5.0f, 45.0f, 1.0f / 40.0f, 0.5f}); }},
+        {"the height fog over the camera's height", [&] { scene.m_heightFogRange[0] = 99.0f; },
+         [&] { return equal(scene.m_heightFogRange, {2.0f + 0.5f * eye, 0.1f, 0.25f, 0.0f}); }},
+        {"the ambient light", [&] { scene.m_ambientColour[0] = 9.0f; },
+         [&] {
+             const Vector4& light = m_field->getLightColour().current;
+             return equal(scene.m_ambientColour, {0.1f, 0.2f, 0.3f}) && light.getX() == 0.1f && light.getZ() == 0.3f;
+         }},
+        {"the hemisphere ambient", [&] { scene.m_hemisphereAxis[1] = 1.0f; },
+         [&] { return equal(scene.m_hemisphereAxis, {0.0f, 0.0f, 1.0f}) && equal(scene.m_hemisphereSkyColour, {0.6f, 0.7f, 0.8f}); }},
+        {"the characters' light", [&] { scene.m_characterLightDirection[0] = 1.0f; },
+         [&] {
+             const float* d = m_field->getEnvironment().activeColorSet.getCharaLightDirection();
+             const Vector3 want = Zizuz::Math::normalize(Vector3(d[0], d[1], d[2]));
+             return equal(scene.m_characterLightDirection, {want.getX(), want.getY(), want.getZ()});
+         }},
+        {"the scripts' depth of field", [&] { m_app.getDepthOfField().overrideSwitch = 1; m_app.getDepthOfField().focusDistance = 3.0f; },
+         [&] { return m_app.getDepthOfField().overrideSwitch == 0 && m_app.getDepthOfField().focusDistance == 50.0f; }},
+        {"the scripts' glow", [&] { m_app.getGlow().strength = 4.0f; }, [&] { return m_app.getGlow().strength == 1.5f; }},
+        {"the colour matrix of the final image", [&] { ASSERT_TRUE(m_app.applyColorMatrixPreset(2)); },
+         [&] { return m_app.m_colorMatrixA[3] == 0.0f && m_app.m_colorMatrixB[0] == 0.0f; }},
+    };
+    for (const Row& row : rows) {
+        row.leave();
+        ASSERT_FALSE(HasFatalFailure()) << row.step;
+        EXPECT_FALSE(row.isBack()) << row.step << ": the event's state is set";
+    }
+    control().finalizeEvent(true);
+    for (const Row& row : rows) {
+        EXPECT_TRUE(row.isBack()) << row.step;
+    }
+    m_app.renderer.m_sceneSettings = nullptr;
 }
 
 // A clone slot stands in for its source in the scripts' references while

@@ -353,6 +353,56 @@ TEST_F(EventTableOnMap, TheSkipButtonOpensTheMenuOnlyForAKnownSkippableEvent) {
     m_field->m_runningEventId = 30;
 }
 
+// The per-tick step takes the skip button only during an event: a cut-scene
+// of the map's scene script on the event thread under the cinema bars, or
+// the event control's event.
+TEST_F(EventTableOnMap, TheSkipStepListensOnlyDuringACutSceneOrAControlledEvent) {
+    m_app.setFlag(910);
+    m_field->runEventTable(0, 0);
+    m_field->runEventTable(1, 0);
+    ASSERT_TRUE(eventThread().isCurrentFunction("EV_First"));
+    ASSERT_EQ(eventThread().m_kindId, 2) << "the map's scene script";
+    m_app.setSkippableEvent(true);
+    struct Case {
+        const char* what;
+        bool bars;
+        std::int32_t scriptId;  // of the event thread's script
+        bool control;           // the event control's event
+        bool threadRuns;
+        std::int32_t state;
+    };
+    const Case cases[] = {
+        {"a cut-scene of the map script", true, 2, false, true, 1},
+        {"no cinema bars", false, 2, false, true, 0},
+        {"another script's event", true, 3, false, true, 0},
+        {"the event control's event without bars", false, 3, true, true, 1},
+        {"no event on the thread", true, 2, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_app.getLetterboxBars().target = c.bars ? 1.0f : 0.0f;
+        eventThread().m_kindId = c.scriptId;
+        const std::uint32_t flags = eventThread().m_flags;
+        if (!c.threadRuns) {
+            eventThread().m_flags = 0;
+        }
+        if (c.control) {
+            m_field->m_eventControl.setSkipThread(&eventThread(), 0, 0, 0);
+        }
+        m_app.setActionHoldFrames(9, 1);
+        m_app.updateEventSkip(1.0f / 60.0f);
+        EXPECT_EQ(m_app.getEventSkipState(), c.state);
+        m_app.resumeEventAfterSkip();
+        m_app.setEventSkipState(0);
+        m_app.setActionHoldFrames(9, 0);
+        m_app.updateEventSkip(0.2f);
+        m_field->m_eventControl.setSkipThread(nullptr, 0, 1, 0);
+        eventThread().m_flags = flags;
+    }
+    eventThread().m_kindId = 2;
+    m_app.getLetterboxBars().target = 0.0f;
+}
+
 // The open menu: the skip is refused under flag 842 unless the chapter
 // (work 108) allows it and the event has been seen; a refusal shows text 31
 // and keeps the menu; the skip button resumes; the dim level's ease takes

@@ -1,5 +1,7 @@
 // The speech bubbles and the message waits on an entered field, the
 // player's keys given as the application's pad actions.
+#include <cmath>
+
 #include "game/battle/battle_proc.h"
 #include "tests/game/field/field_message_fixture.h"
 
@@ -197,7 +199,7 @@ TEST_F(FieldMessages, AutoReadingAndSkipNeedNoKey) {
 
 // A battle reads by its own message mode: in mode 2 a new bubble closes as
 // it opens and the message wait needs no key; in another mode the wait
-// holds for the key even with the application's auto reading on.
+// holds for the key unless the player's auto reading is on.
 TEST_F(FieldMessages, ABattleReadsItsMessagesByItsOwnMode) {
     BattleProc* battle = m_app.getBattleProc();
     ASSERT_NE(battle, nullptr);
@@ -211,17 +213,23 @@ TEST_F(FieldMessages, ABattleReadsItsMessagesByItsOwnMode) {
     EXPECT_EQ(m_script.getVar(63), 1) << "no key needed";
 
     battle->setMessageMode(0);
-    m_app.setAutoMode(true);
     load("  popup 302 0 \"Hold\"\n  message_wait\n  set_int_var 62 [ 1 ]");
     ASSERT_NE(bubbleOf(302), nullptr);
     EXPECT_EQ(bubbleOf(302)->m_flags & Window::kClosing, 0u);
     frames(80);
-    EXPECT_EQ(m_script.getVar(62), 0) << "the battle's mode, not the auto toggle, decides";
+    EXPECT_EQ(m_script.getVar(62), 0) << "mode 0 waits for the key";
     frame(kConfirm);
     frames(3);
     frame(kConfirm);
     frames(3);
     EXPECT_EQ(m_script.getVar(62), 1);
+
+    m_app.setAutoMode(true);
+    load("  popup 303 0 \"Auto\"\n  message_wait\n  set_int_var 61 [ 1 ]");
+    ASSERT_NE(bubbleOf(303), nullptr);
+    EXPECT_EQ(bubbleOf(303)->m_flags & Window::kClosing, 0u) << "only mode 2 closes it at once";
+    frames(80);
+    EXPECT_EQ(m_script.getVar(61), 1) << "the player's auto reading goes on in a battle too";
     m_app.setAutoMode(false);
     battle->finishBattle();
 }
@@ -249,6 +257,104 @@ TEST_F(FieldMessages, WaitConfirmShowsTheMarkerUntilConfirmed) {
     m_field->m_eventControl.finalizeEvent(true);
     EXPECT_FLOAT_EQ(marker->x, -1.0f);
     EXPECT_FLOAT_EQ(marker->y, -1.0f);
+}
+
+// A bubble lays its text out in the application's message font though a
+// menu left a wider font current, which stays current; the bubble waits for
+// the player (its page-wait marker may show).
+TEST_F(FieldMessages, BubblesTakeTheMessageFontAndWaitForThePlayer) {
+    std::vector<ItfTool::Glyph> wide;
+    for (std::uint32_t c = 0x20; c <= 0x7E; ++c) {
+        wide.push_back(FontTest::glyph(c, 40, 30, 10, 2, 44, FontTest::kHalf));
+    }
+    FontMgr& fonts = m_app.getFontMgr();
+    ASSERT_EQ(fonts.loadFont(m_files.font("menu_48.itf", 48, wide).c_str()), 1);
+    const std::string line = "A line measured in the message font";
+    load("  popup 301 0 \"" + line + "\"");
+    PopupMsgWindow* own = bubbleOf(301);
+    ASSERT_NE(own, nullptr);
+    const float width = own->m_width;
+    (void)fonts.selectFont(1);
+    load("  popup 302 0 \"" + line + "\"");
+    PopupMsgWindow* other = bubbleOf(302);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->font, 0);
+    EXPECT_FLOAT_EQ(other->m_width, width) << "sized in the message font";
+    EXPECT_EQ(fonts.getCurrentFont(), 1) << "the menu's font stays current";
+    frames(3);
+    EXPECT_EQ(fonts.getCurrentFont(), 1) << "typing and drawing put it back too";
+    EXPECT_NE(other->m_flags & Window::kActive, 0u) << "waits for the player";
+    (void)fonts.selectFont(0);
+}
+
+// A speaker that is no real character (an object flag, kind 3 or an id of
+// 1000 and more) hangs its bubble over the player; a real one over itself.
+TEST_F(FieldMessages, ABubbleOfASpeakerThatIsNoCharacterHangsOverThePlayer) {
+    CharWork* player = m_field->findChara(301);
+    m_field->setPlayer(player);
+    player->setPosition(Zizuz::Math::Vector3(-2.0f, 0.0f, 0.0f));
+    ASSERT_NE(m_field->addCharacter(1001), nullptr);
+    m_field->findChara(303)->setKind(3);
+    m_field->findChara(304)->setFlags(0x1, false);
+    const TextSpeaker& speakers = m_app.getTextSpeaker();
+    float overPlayer[2] = {};
+    (void)speakers.projectHead(*player, 0.15f, overPlayer);
+    const struct {
+        std::uint16_t id;
+        bool standIn;
+    } cases[] = {{1001, true}, {303, true}, {304, true}, {305, false}};
+    float x = 3.0f;
+    for (const auto& c : cases) {
+        CharWork* speaker = m_field->findChara(c.id);
+        ASSERT_NE(speaker, nullptr) << c.id;
+        speaker->setPosition(Zizuz::Math::Vector3(x, 0.0f, 0.0f));
+        x += 1.0f;
+        float overSelf[2] = {};
+        (void)speakers.projectHead(*speaker, 0.15f, overSelf);
+        ASSERT_NE(overSelf[0], overPlayer[0]) << c.id << ": the two stand apart on screen";
+        load("  popup " + std::to_string(c.id) + " 0 \"Hm\"");
+        PopupMsgWindow* bubble = bubbleOf(c.id);
+        ASSERT_NE(bubble, nullptr) << c.id;
+        const float* expected = c.standIn ? overPlayer : overSelf;
+        EXPECT_FLOAT_EQ(bubble->textAnchor[0], expected[0]) << c.id;
+        EXPECT_FLOAT_EQ(bubble->textAnchor[1], expected[1]) << c.id;
+    }
+    EXPECT_FALSE(m_sink.contains(6, "Popup::calcPos:: chr is NULL"));
+    m_field->setPlayer(nullptr);
+}
+
+// The k tag's automatic side: a speaker in front of the camera takes its F
+// side; one that is no real character is judged by the player, who stands
+// 90 degrees off the view, so its bubble drops the side and takes the
+// automatic face instead.
+TEST_F(FieldMessages, TheAutomaticSideOfAnObjectsBubbleIsJudgedByThePlayer) {
+    ScriptFieldMap* world = getFieldMap();
+    ASSERT_NE(world, nullptr);
+    float eye[3];
+    float target[3];
+    float view[3];
+    world->getCameraVectors(eye, target, view);
+    const float flat = std::sqrt(view[0] * view[0] + view[2] * view[2]);
+    ASSERT_GT(flat, 0.1f) << "the camera looks across the ground";
+    const float vx = view[0] / flat;
+    const float vz = view[2] / flat;
+    CharWork* player = m_field->findChara(301);
+    m_field->setPlayer(player);
+    player->setPosition(Zizuz::Math::Vector3(eye[0] + vz * 6.0f, eye[1], eye[2] - vx * 6.0f));
+    ASSERT_NE(m_field->addCharacter(1001), nullptr);
+    for (const std::uint16_t id : {std::uint16_t{302}, std::uint16_t{1001}}) {
+        m_field->findChara(id)->setPosition(Zizuz::Math::Vector3(eye[0] + vx * 6.0f, eye[1], eye[2] + vz * 6.0f));
+        load("  popup " + std::to_string(id) + " 0 \"#2F#kWhere?\"");
+        PopupMsgWindow* bubble = bubbleOf(id);
+        ASSERT_NE(bubble, nullptr) << id;
+        if (id == 302) {
+            EXPECT_EQ(bubble->tailDirection, 5) << "its own side 2";
+            EXPECT_EQ(bubble->faceShown, 0);
+        } else {
+            EXPECT_EQ(bubble->faceShown, PopupMsgWindow::kFaceAuto) << "style and side 0 by the player's angle";
+        }
+    }
+    m_field->setPlayer(nullptr);
 }
 
 }  // namespace

@@ -104,8 +104,11 @@ protected:
         ASSERT_EQ(m_sound.init(), 0);
         m_app.m_soundManager = &m_sound;
         FontMgr& fonts = m_app.getFontMgr();
-        ASSERT_TRUE(fonts.init(m_files.sjisTable().c_str(), nullptr, 1, 4, 0));
-        ASSERT_EQ(fonts.loadFont(m_files.font("popup_48.itf", 48, glyphs()).c_str()), 0);
+        // The message font in slot 0 as the application's start-up loads it;
+        // slot 1 is free for a test's menu font.
+        ASSERT_TRUE(fonts.init(m_files.sjisTable().c_str(), nullptr, 2, 4, 0));
+        fonts.defaultFont = fonts.loadFont(m_files.font("popup_48.itf", 48, glyphs()).c_str());
+        ASSERT_EQ(fonts.defaultFont, 0);
         (void)fonts.selectFont(0);
         auto* entries = const_cast<ScriptCommand*>(sceneCommandTable().entries);
         m_face = entries[60];

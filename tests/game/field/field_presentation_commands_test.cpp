@@ -5,6 +5,7 @@
 #include "game/draw/event_calendar.h"
 #include "game/draw/face_window_set.h"
 #include "game/draw/field_drawables/chara_clone_slots.h"
+#include "game/draw/sprite_renderer.h"
 #include "game/objects/object_work.h"
 #include "tests/game/field/field_message_fixture.h"
 
@@ -204,6 +205,41 @@ TEST_F(PresentationCommands, ABubbleOfASpeakerInAPicturePointsAtThePicture) {
     ASSERT_NE(other, nullptr);
     EXPECT_NE(other->textAnchor[0], 360.0f);
     load("  chara_clone 3 0 0xFFFF");
+    m_app.getCharacterRenderSlot(0).target = nullptr;
+}
+
+// A speaker on a started monitor: its bubble is bound to the monitor and
+// points at the monitor's screen in every placement of the talk, though it
+// follows its speaker (option bit 1); another speaker's bubble keeps
+// pointing at its head.
+TEST_F(PresentationCommands, ABubbleOfAMonitoredSpeakerStaysBoundToTheMonitor) {
+    PTexture2DHolder holder;
+    m_app.getCharacterRenderSlot(0).target = &holder.target;
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    const float one[3] = {1.0f, 1.0f, 1.0f};
+    ASSERT_NE(m_field->createMapObject("kit", "tv01", 0, zero, zero, one), nullptr);
+    load("  monitor 0 0 301 \"tv01\" \"screen\" 3\n  monitor 2 0 4.0 5.0 6.0");
+    m_field->m_monitors.start(0);
+    load("  popup 301 2 \"On the screen\"\n  popup 302 2 \"Beside it\"");
+    PopupMsgWindow* bound = m_field->getPopupWindow(301);
+    PopupMsgWindow* other = m_field->getPopupWindow(302);
+    ASSERT_NE(bound, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(bound->monitor, 0);
+    EXPECT_EQ(other->monitor, -1);
+    const float point[3] = {4.0f, 5.0f, 6.0f};
+    float screen[4] = {};
+    (void)worldToScreen(screen, point, reinterpret_cast<const float*>(&m_field->getCamera().m_viewProjectionMatrix),
+                        false);
+    for (int frame = 0; frame < 20; ++frame) {
+        m_field->updateUiScripts(kDt);
+        updateDrawList(m_app.windowLists[0], kDt);
+    }
+    ASSERT_TRUE(bound->isOpen());
+    EXPECT_FLOAT_EQ(bound->textAnchor[0], screen[0]) << "still at the monitor after the follow placements";
+    EXPECT_FLOAT_EQ(bound->textAnchor[1], screen[1]);
+    EXPECT_FALSE(other->textAnchor[0] == screen[0] && other->textAnchor[1] == screen[1]);
+    load("  monitor 4 10\n  popup_close 0xFFFF 0");
     m_app.getCharacterRenderSlot(0).target = nullptr;
 }
 

@@ -281,9 +281,16 @@ TEST_F(GameDataCommandsTest, EventsAndTheEventControl) {
 TEST_F(GameDataCommandsTest, EventModesThatYieldAndWait) {
     m_app.setWork(250, 3);
     run("  event_cmd 7 1\n  set_int_var 0 [ 1 ]");
-    EXPECT_TRUE(m_app.m_eventView);
+    EXPECT_TRUE(m_app.isSkippableEvent());
     EXPECT_EQ(m_app.getWork(250), -1);
     EXPECT_EQ(m_script.getVar(0), 1);
+    // Switching it off leaves the works alone.
+    m_app.setWork(250, 3);
+    m_thread.init();
+    run("  event_cmd 7 0\n  set_int_var 0 [ 2 ]");
+    EXPECT_FALSE(m_app.isSkippableEvent());
+    EXPECT_EQ(m_app.getWork(250), 3);
+    EXPECT_EQ(m_script.getVar(0), 2);
 
     // Mode 1 waits while the message window is open, then starts the event.
     m_field.m_messageOpen = true;

@@ -163,4 +163,37 @@ TEST_F(MonitorTest, TheTalkWindowIsPlacedAtTheMonitorOncePerTalk) {
     window.release();
 }
 
+// A window the talk bound to the monitor points at its screen in each of
+// its own placements too (a following bubble's), the point taken again by
+// every update.
+TEST_F(MonitorTest, ABoundWindowPointsAtTheMonitorInEveryPlacement) {
+    PopupMsgWindow window;
+    ASSERT_TRUE(window.create(nullptr));
+    window.setSpeaker(&m_talker);
+    window.m_width = 400.0f;
+    window.m_height = 150.0f;
+    window.m_flags |= Window::kFollowSpeaker;
+    window.monitor = 0;
+    m_monitors.open(0, &m_talker, &m_screen, "screen", 3);
+    m_monitors.start(0);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const MonitorFieldView view{&windowOf, nullptr, identity};
+    s_window = &window;
+    for (const float x : {0.25f, -0.5f}) {
+        const float point[3] = {x, 0.5f, 0.0f};
+        m_monitors.setBubblePoint(0, point);
+        float anchor[4] = {};
+        (void)worldToScreen(anchor, point, identity, false);
+        m_monitors.update(view);
+        window.calcPos(false, false);
+        EXPECT_TRUE(window.anchorFixed) << x;
+        EXPECT_EQ(window.textAnchor[0], anchor[0]) << x;
+        EXPECT_EQ(window.textAnchor[1], anchor[1]) << x;
+    }
+    s_window = nullptr;
+    window.release();
+    EXPECT_EQ(window.monitor, -1) << "released: bound to nothing";
+    EXPECT_FALSE(window.anchorFixed);
+}
+
 }  // namespace

@@ -163,6 +163,26 @@ TEST_F(PopupTest, WithTheFaceOnTheRightTheOpenMotionKeepsTheRightEdge) {
     EXPECT_GT(m_popup.progress, TextWindow::kTypingStart) << "after the opening fade's last update";
 }
 
+// A reused bubble's text reset through the window family is its prepare:
+// the start of the open motion taken from where it stands, only the popup
+// bit kept, and no monitor holding it for the next talk.
+TEST_F(PopupTest, ATextResetPreparesTheBubbleForItsNextTalk) {
+    m_popup.setPosition(300.0f, 200.0f, 0.0f);
+    m_popup.m_flags = Window::kVisible | Window::kOpen | Window::kActive | Window::kPopup | Window::kFollowSpeaker;
+    m_popup.subState = 3;
+    m_popup.monitor = 2;
+    m_popup.anchorFixed = true;
+    Window& window = m_popup;
+    ASSERT_TRUE(window.resetText(&m_list));
+    EXPECT_EQ(m_popup.m_flags, Window::kPopup | Window::kMotionPending);
+    EXPECT_EQ(m_popup.subState, 0u);
+    EXPECT_EQ(m_popup.startX, 300.0f);
+    EXPECT_EQ(m_popup.startW, 400.0f);
+    EXPECT_EQ(m_popup.monitor, -1);
+    EXPECT_FALSE(m_popup.anchorFixed);
+    EXPECT_EQ(m_popup.getList(), &m_list);
+}
+
 TEST_F(PopupTest, FacesTakeOneOfThreeRenderTargets) {
     m_popup.showFace(PopupMsgWindow::kFaceLeft);
     EXPECT_EQ(m_popup.faceSlot, 0);

@@ -3,6 +3,7 @@
 // link and the name plate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +43,7 @@ class TextWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FontMgr& fonts = m_app.getFontMgr();
-        ASSERT_TRUE(fonts.init(m_files.sjisTable().c_str(), nullptr, 1, 4, 0));
+        ASSERT_TRUE(fonts.init(m_files.sjisTable().c_str(), nullptr, 2, 4, 0));
         ASSERT_EQ(fonts.loadFont(m_files.font("window_48.itf", 48, windowGlyphs()).c_str()), 0);
         (void)fonts.selectFont(0);
         m_app.setTextSpeaker(&m_speaker);
@@ -183,6 +184,39 @@ TEST_F(TextWindowTest, SizingHasAMinimumAndAFaceWidens) {
     window.calcSize();
     EXPECT_EQ(window.m_width, 500.0f);
     EXPECT_EQ(window.m_height, 90.0f);
+}
+
+// A window with a font of its own measures in it whatever font a menu left
+// current, and leaves that one current; without one (-1) or with one not
+// loaded it measures in the current font.
+TEST_F(TextWindowTest, AWindowsFontMeasuresItsTextAndTheCurrentFontStays) {
+    std::vector<ItfTool::Glyph> wide;
+    for (std::uint32_t c = 0x20; c <= 0x7E; ++c) {
+        wide.push_back(FontTest::glyph(c, 40, 30, 10, 2, 44, FontTest::kHalf));
+    }
+    FontMgr& fonts = m_app.getFontMgr();
+    ASSERT_EQ(fonts.loadFont(m_files.font("menu_48.itf", 48, wide).c_str()), 1);
+    const std::string line(20, 'a');
+    TextWindow window;
+    window.setText(line.c_str());
+    window.setOrigin(0.0f, 0.0f, 0.0f, 0.0f);
+    window.layoutText();
+    const float own = window.m_width;
+    (void)fonts.selectFont(1);
+    window.layoutText();
+    const float menu = window.m_width;
+    ASSERT_GT(menu, own + 300.0f) << "the menu font is wider";
+    struct Case {
+        std::int32_t font;
+        float width;
+    };
+    for (const Case& c : {Case{0, own}, Case{-1, menu}, Case{7, menu}}) {
+        window.font = c.font;
+        window.calcSize();
+        EXPECT_EQ(window.m_width, std::max(384.0f, c.width)) << c.font;
+        EXPECT_EQ(fonts.getCurrentFont(), 1) << c.font;
+    }
+    (void)fonts.selectFont(0);
 }
 
 struct AdvanceCase {

@@ -107,6 +107,30 @@ TEST(Window, AClosingWindowWithReleaseWhenClosedLeavesItsListAfterTheFade) {
     EXPECT_FALSE(window.isShown());
 }
 
+// The scripts' input switch is the active bit and answers the other bits;
+// the text reset keeps only the popup bit and enters the list once.
+TEST(Window, NoInputIsTheActiveBitAndTheTextResetKeepsThePopupBit) {
+    Window window;
+    DrawList list = nullptr;
+    ASSERT_TRUE(window.create(&list));
+    const std::uint32_t others = Window::kVisible | Window::kOpen | Window::kPopup | Window::kReleaseWhenClosed;
+    window.m_flags = others;
+    EXPECT_EQ(window.setNoInput(true), others);
+    EXPECT_EQ(window.m_flags, others | Window::kActive);
+    EXPECT_EQ(window.setNoInput(false), others) << "the old flags without the active bit";
+    EXPECT_EQ(window.m_flags, others);
+
+    window.m_flags = others | Window::kActive;
+    window.subState = 5;
+    ASSERT_TRUE(window.resetText(&list));
+    EXPECT_EQ(window.m_flags, Window::kPopup);
+    EXPECT_EQ(window.subState, 0u);
+    EXPECT_EQ(window.getList(), &list);
+    EXPECT_EQ(list, &window) << "entered once";
+    window.release();
+    EXPECT_EQ(list, nullptr);
+}
+
 TEST(Window, ResetKeepsTheCurveAndFreesThePlacement) {
     Window window;
     const float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1};

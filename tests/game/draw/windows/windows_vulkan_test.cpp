@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/app/kx3_app.h"
@@ -167,6 +168,50 @@ TEST_F(WindowsVulkan, ABubbleWithANamePlateTypesItsText) {
     EXPECT_TRUE(yellow) << "the speaker's name on its plate";
     expectMatchesGolden("window_bubble_typing", image);
     popup.release();
+}
+
+// A text window's back alpha dims its frame against the dark screen while
+// its letters keep the window's own alpha; setBackAlpha () brings the frame
+// back whole.
+TEST_F(WindowsVulkan, TheBackAlphaDimsTheFrameNotTheText) {
+    MsgWindow window;
+    ASSERT_TRUE(window.create(&m_list));
+    window.setText("Lanterns at dawn");
+    window.layoutText();
+    window.setPosition(400.0f, 400.0f, 0.0f);
+    (void)window.Window::open(0.0f);
+    window.update(0.0f);
+    window.progress = TextWindow::kWholeText;
+    ASSERT_EQ(window.m_colour[3], 1.0f);
+    const float x = window.m_position[0];
+    const float y = window.m_position[1];
+    const float w = window.m_width;
+    const float h = window.m_height;
+    const float textLeft = x + window.marginLeft;
+    const float textTop = y + window.marginTop;
+    // Each shot: the fill's brightness and the count of letter pixels.
+    std::vector<std::pair<float, std::uint32_t>> shots;
+    for (const float backAlpha : {1.0f, 0.4f, 1.0f}) {
+        if (backAlpha == 1.0f) {
+            window.setBackAlpha();
+        } else {
+            window.setBackAlpha(backAlpha);
+        }
+        const Image image = drawWindows({&window});
+        ASSERT_FALSE(image.empty());
+        // The fill below the text line, and the letters of the line.
+        shots.emplace_back(brightness(image, x + 40.0f, y + h - 24.0f, x + w - 40.0f, y + h - 8.0f),
+                           textPixels(image, textLeft, textTop, x + w - window.marginRight, textTop + 48.0f));
+    }
+    const float background = 40.0f;
+    ASSERT_GT(shots[0].first, background + 10.0f) << "the frame's fill shows";
+    EXPECT_NEAR(shots[1].first - background, (shots[0].first - background) * 0.4f, 6.0f)
+        << "the fill at 0.4 of its alpha over the screen";
+    EXPECT_GT(shots[0].second, 20u);
+    EXPECT_NEAR(float(shots[1].second), float(shots[0].second), float(shots[0].second) * 0.1f)
+        << "the letters keep the window's alpha";
+    EXPECT_FLOAT_EQ(shots[2].first, shots[0].first) << "the frame whole again";
+    window.release();
 }
 
 TEST_F(WindowsVulkan, AMissingWindowImageDrawsTheFrameWithTheFallback) {

@@ -166,7 +166,7 @@ TEST_F(FieldRender, TheTwoDLayersFollowTheSceneInTheirStackingOrder) {
                                              "miniGameDraw", "particles2", "fade:0", "windowFamily:0", "effectGroup:7",
                                              "___UIScript", "uiScriptChain0:0", "menuScreens", "promptBar", "fade:1",
                                              "drawEntries:1", "fade:3", "calendar", "screenFade", "effectGroup:3",
-                                             "cornerHints", "backlog", "fade:2", "_GammaCorrect"};
+                                             "cornerHints", "backlog", "fade:2", "eventSkipMenu", "_GammaCorrect"};
     const std::vector<std::string> tail = stepsFrom("__UI");
     EXPECT_EQ(tail, layers);
 }
