@@ -352,6 +352,10 @@ public:
     PlayerControlState m_playerControl;
     // Place ids the scripts give maps instead of the place table's.
     PlaceOverrides m_placeOverrides;
+    // The scene kind and the party layout side (1 or 2) the speech bubbles
+    // of party scenes are placed by.
+    std::int16_t m_sceneKind = 0;
+    std::int16_t m_partyLayoutSide = 1;
     // The button-mashing window in its slot (field_mash_window.cpp): made
     // unless there is one, and deleted.
     UIItem_RendaWindow* openMashWindow();
