@@ -673,6 +673,18 @@ Main:
   chara_clone 3 0 0xFFFF
   end
 )"},
+    {"limited_missions", R"(.script lim
+.function Main
+Main:
+  limited_mission 2 0xFFFF 200 0xFFFF 0xFFFF
+  limited_mission 3 10 4 7
+  limited_mission 4
+  limited_mission 5
+  limited_mission 1
+  limited_mission 0
+  limited_mission 200
+  end
+)"},
 };
 
 }  // namespace

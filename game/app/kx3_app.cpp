@@ -43,7 +43,8 @@ KX3App::KX3App() {
                                   [](void* app, std::uint32_t n) { return static_cast<KX3App*>(app)->getWork(n); },
                                   [](void* app, std::uint32_t n, std::int32_t value) {
                                       static_cast<KX3App*>(app)->setWork(n, value);
-                                  }});
+                                  },
+                                  [](void* app, std::uint32_t n) { return static_cast<KX3App*>(app)->checkFlag(static_cast<std::uint16_t>(n)); }});
     m_speedScale.set(1.0f, 0.0f, 0);
     m_secondSpeedScale.set(1.0f, 0.0f, 0);
     setApplicationName("ASTRAVEN : QUENVALE NO TORVIK");

@@ -112,16 +112,16 @@ void CharWork::releaseEffectFiles(bool upperOnly) {
 
 void CharWork::openPopup(std::uint8_t kind, const Vector3& offset, float height, float scale, std::uint16_t flags) {
     CharWorld& world = getCharWorld();
-    if (m_popup == nullptr || m_popup->getOwner() != this) {
+    if (m_popup == nullptr || m_popup->getTarget() != this) {
         m_popup = world.getPopupWork();
         if (m_popup == nullptr) {
             return;
         }
     }
-    if (m_popup->isShown() && (m_popup->getKind() == kind || isLastingBalloon(m_popup->getKind()))) {
+    if (m_popup->isOpen() && (m_popup->getKind() == kind || isLastingBalloon(m_popup->getKind()))) {
         return;
     }
-    m_popup->setup(this, &m_popup, offset, height, kind, scale, (flags & 0x10) == 0, flags);
+    m_popup->open(this, offset, height, kind, scale, (flags & 0x10) == 0, flags);
     const std::uint32_t list = (flags & 0x800) != 0 ? 3 : (flags & 0x8) != 0 ? 1 : 0;
     world.addPopupToDrawList(*m_popup, list);
 }
@@ -130,11 +130,7 @@ void CharWork::closePopup(std::uint8_t kind, bool immediate) {
     if (m_popup == nullptr || (kind != kAnyPopup && m_popup->getKind() != kind)) {
         return;
     }
-    if (immediate) {
-        m_popup->closeNow();
-    } else {
-        m_popup->closeWithFade(0.2f);
-    }
+    m_popup->close(immediate ? 0.0f : 0.2f);
 }
 
 void CharWork::drawPopup(Zizuz::PCamera* view) {

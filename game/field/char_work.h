@@ -764,6 +764,12 @@ public:
     // Kind 255: whatever it shows.
     void closePopup(std::uint8_t kind, bool immediate);
     Popup* getPopup() const { return m_popup; }
+    // A balloon that frees itself lets go of its character.
+    void forgetPopup(const Popup* popup) {
+        if (m_popup == popup) {
+            m_popup = nullptr;
+        }
+    }
     // The balloon drawn at once into a pass of the character's own with the
     // pass's camera (only balloons opened for such passes draw there).
     void drawPopup(Zizuz::PCamera* view);

@@ -94,13 +94,7 @@ std::int32_t FieldCharWorld::getCharacterVoiceState(std::uint16_t chrId) {
 std::int32_t FieldCharWorld::getFieldMode() const { return m_field.getMode(); }
 
 Popup* FieldCharWorld::getPopupWork() {
-    for (Popup& popup : m_field.m_popups) {
-        if (!popup.isShown()) {
-            return &popup;
-        }
-    }
-    frameworkLog(1, "getPopupWork::not enough\n");
-    return nullptr;
+    return m_field.m_popups.getPopupWork();
 }
 
 bool FieldCharWorld::isPlayerVehicle(const CharWork& character) const {
@@ -133,7 +127,7 @@ std::uint32_t FieldCharWorld::getFieldPauseFlags() const {
 
 bool FieldCharWorld::hasPendingRequest() const { return m_field.m_charState.pendingRequest != -1; }
 
-void FieldCharWorld::addPopupToDrawList(Popup& popup, std::uint32_t list) { m_field.m_charState.addPopup(popup, list); }
+void FieldCharWorld::addPopupToDrawList(Popup& popup, std::uint32_t list) { m_field.m_popups.addToDrawLayer(&popup, list); }
 
 bool FieldCharWorld::cyclesFootstepVariants() const { return m_field.m_charState.footstepCycling != 0; }
 

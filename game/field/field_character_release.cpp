@@ -64,16 +64,16 @@ void FieldMap::releaseCharacter(CharWork* character) {
     }
     frameworkLog(2, "releaseCharacter( %d %s %s )\n", static_cast<int>(character->getId()), character->m_displayName,
                  character->getModelName());
-    const std::uint16_t id = character->getId();
-    if (m_actionPopup.isOpen() && m_actionPopup.getTarget() == id) {
-        m_actionPopup.close();
+    // A popup must not outlive the character it follows.
+    if (m_actionPopup.getTarget() == character) {
+        m_actionPopup.release();
     }
-    if (m_buttonPopup.isOpen() && m_buttonPopup.getTarget() == id) {
-        m_buttonPopup.close();
+    if (m_buttonPopup.getTarget() == character) {
+        m_buttonPopup.release();
     }
     for (Popup& popup : m_popups) {
-        if (popup.isOpen() && popup.getTarget() == id) {
-            popup.close();
+        if (!popup.isFree() && popup.getTarget() == character) {
+            popup.release();
         }
     }
     if (m_player == character) {

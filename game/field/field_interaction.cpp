@@ -17,6 +17,7 @@ namespace {
 constexpr std::uint32_t kDuct = 1u << 28;
 constexpr std::uint32_t kNoMountTalk = 0x100;
 constexpr std::int32_t kClosed = 255;
+constexpr float kPopupFade = 0.2f;
 
 float opacity(const CharWork& character) { return character.getColor().current[3]; }
 
@@ -142,17 +143,23 @@ CharWork* FieldMap::findTalkCandidate(const CharWork& player, float* distanceSqr
 }
 
 void FieldMap::openActionPopup(std::uint16_t target, std::int32_t kind, std::int32_t buttonKind,
-                               std::int32_t priority, float scale, bool inWorld) {
+                               std::int32_t priority, float scale, bool inWorld, const float* markPosition) {
+    using Zizuz::Math::Vector3;
+    const Vector3 mark = markPosition != nullptr ? Vector3(markPosition[0], markPosition[1], markPosition[2])
+                                                 : Vector3(0.0f, 0.0f, 0.0f);
     if (kind == kClosed) {
-        m_actionPopup.close();
+        m_actionPopup.close(kPopupFade);
     } else {
-        m_actionPopup.open(target, kind);
+        // A mark in the world has no character; one on a character stands 0.2 over it.
+        CharWork* on = inWorld ? nullptr : findChara(target);
+        m_actionPopup.open(on, mark, on != nullptr ? 0.2f : 0.0f, kind, scale, true, 0);
+        m_popups.addToDrawLayer(&m_actionPopup, 0);
         ++m_interaction.actionOpens;
     }
-    const CharWork* leader = m_playerMount != nullptr && m_playerControl.m_ridingState != 0
-                                 ? m_playerMount
-                                 : getPlayerChara();
-    m_buttonPopup.open(leader != nullptr ? leader->getId() : Popup::kNoTarget, buttonKind);
+    CharWork* leader = m_playerMount != nullptr && m_playerControl.m_ridingState != 0 ? m_playerMount
+                                                                                      : getPlayerChara();
+    m_buttonPopup.open(leader, Vector3(0.0f, 0.0f, 0.0f), 0.2f, buttonKind, 1.0f, true, 0);
+    m_popups.addToDrawLayer(&m_buttonPopup, 4);
     m_interaction.actionKind = kind;
     m_interaction.buttonKind = buttonKind;
     m_interaction.priority = priority;
@@ -218,15 +225,15 @@ void FieldMap::updateInteractionTargets() {
             if (owner == nullptr) {
                 scale = lp.markScale * ((state & kDuct) != 0 ? 0.5f : 1.0f);
             }
-            openActionPopup(owner != nullptr ? owner->getId() : Popup::kNoTarget, kinds.action, kinds.button, priority,
-                            scale, owner == nullptr);
+            openActionPopup(owner != nullptr ? owner->getId() : 0xFFFF, kinds.action, kinds.button, priority, scale,
+                            owner == nullptr, lp.markPos);
             m_interaction.cameraAlignment = lp.cameraAlignment;
         }
     }
     m_lookPointTarget = look >= 0 ? static_cast<std::uint16_t>(look) : 0xFFFF;
     if (look < 0 && talk == nullptr) {
-        m_actionPopup.close();
-        m_buttonPopup.close();
+        m_actionPopup.close(kPopupFade);
+        m_buttonPopup.close(kPopupFade);
     }
     m_interaction.disabled = m_playerControl.m_controlEnabled == 0 ? 1 : 0;
 }

@@ -107,7 +107,7 @@ bool FieldMap::changeLeader(std::int32_t kind, std::uint16_t chrId) {
         }
     }
     m_lastPlayer = player;
-    m_buttonPopup.close();
+    m_buttonPopup.close(0.2f);
     m_talkTargetId = 0xFFFF;
     m_lookPointTarget = 0xFFFF;
     return getPlayerChrId() != old;

@@ -96,8 +96,8 @@ bool FieldMap::runLookPointAction(const LookPoint& point, bool secondAction) {
         }
     }
     if (started) {
-        m_actionPopup.close();
-        m_buttonPopup.close();
+        m_actionPopup.close(0.0f);
+        m_buttonPopup.close(0.0f);
         m_playerControl.m_attackRequest = 0;
     }
     return started;

@@ -14,6 +14,7 @@
 #include "game/field/minimap_work.h"
 #include "game/missions/message_backlog.h"
 #include "game/field/field_clone_slots.h"
+#include "game/field/field_talk_scene.h"
 
 FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneResult, owner) {
     m_lightColour.current = Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f);
@@ -25,6 +26,7 @@ FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneRe
     m_environment.activeColorSet.reset();
     m_scriptWorld = createFieldScriptWorld(*this);
     installFieldCloneSlots(*this);
+    installFieldTalkScene(*this);
     m_eventControl.setHost(&m_eventHost);
     m_cloneSlots.setListener(&m_eventHost);
     m_playerControl.m_field = this;
@@ -49,6 +51,7 @@ FieldMap::~FieldMap() {
     (void)deleteHeapMembers();
     releaseFieldScriptWorld(m_scriptWorld);
     uninstallFieldCloneSlots(*this);
+    uninstallFieldTalkScene(*this);
     if (getEventControl() == &m_eventControl) {
         setEventControl(nullptr);
     }

@@ -31,6 +31,7 @@
 #include "game/field/field_list_records.h"
 #include "game/field/field_script_map_params.h"
 #include "game/field/field_render_state.h"
+#include "game/field/field_renderer_values.h"
 #include "game/field/field_rewards.h"
 #include "game/field/footstep_table.h"
 #include "game/field/field_char_state.h"
@@ -345,7 +346,7 @@ public:
     PopupMsgWindow m_popupWindows[kPopupWindowCount];
     ListMenu m_listMenus[kMenuCount];
     ButtonMenu m_buttonMenus[kMenuCount];
-    Popup m_popups[kPopupCount];
+    PopupPool m_popups;
     Popup m_actionPopup;
     Popup m_buttonPopup;
     EventCalendar m_calendar;
@@ -354,6 +355,10 @@ public:
     PlayerControlState m_playerControl;
     // Place ids the scripts give maps instead of the place table's.
     PlaceOverrides m_placeOverrides;
+    // The scene kind and the party layout side (1 or 2) the speech bubbles
+    // of party scenes are placed by.
+    std::int16_t m_sceneKind = 0;
+    std::int16_t m_partyLayoutSide = 1;
     // The button-mashing window in its slot (field_mash_window.cpp): made
     // unless there is one, and deleted.
     UIItem_RendaWindow* openMashWindow();
@@ -731,6 +736,22 @@ public:
     // The characters in their update order (free ones first); reused.
     void rebuildCharacterOrder();
     Zizuz::PArray<CharWork*> m_characterOrder;
+    // The marks over interactive map objects (field_mark_effects.cpp).
+    void updateMarkEffects();
+    // The lighting and fog the renderer takes (field_renderer_environment.cpp):
+    // the eased values of a map step, the main light's rows, the vectors the
+    // passes read and the four environment values (a negative value: the
+    // bloom threshold).
+    void writeEasedFog();
+    void writeFogHeight(const Zizuz::Math::Vector4& heightFog);
+    void writeCharacterLightColour();
+    void rebuildMainLightMatrix();
+    void storeRenderVectors();
+    void setRendererEnvironmentValues(float value);
+    float getReferenceHeight() const;
+    void publishRendererValues();
+    const FieldRendererValues& getRendererValues() const { return m_rendererValues; }
+    FieldRendererValues m_rendererValues;
     // Free-roam step, camera step, map time (field_roam_step.cpp).
     void storePreviousPositions();
     void updateFreeRoam(float scaledTime);
@@ -925,11 +946,21 @@ public:
     // (field_player_reset.cpp); the party but the driver or leader parked.
     void resetPlayer(bool keepMountHidden, bool clearHidden);
     void parkPartyMembers();
+    CharWork* emptyRiderSeat(std::int32_t seat, bool unseat, std::uint8_t keep);
     // Empties a rider seat (0-2): the rider stands on its own again and is
     // released (field_followers.cpp).
     void releaseRider(std::int32_t seat);
+    // Empties a rider seat keeping its character: keep bit 0 makes it a
+    // party member (kind 1) standing (action 0), marked parked (0x20).
+    void unseatRider(std::int32_t seat, std::uint8_t keep);
     // The system script's hooks "FC_ReleaseFollower", then "FC_CreateFollower".
     void rebuildFollowers();
+    // "FC_ReleaseFollower" alone, before the party is emptied.
+    void releaseFollowers();
+    // The party's leader becomes the player when it has a character.
+    void takeLeaderAsPlayer();
+    // A party member back at its follow place around the player.
+    void placeAtFormation(std::uint16_t id);
     // The party's health (field_party_health.cpp): the members at or below a
     // fifth of their HP when one of them lives, else the weakest living one
     // (also when the front's average is below 0.4); the count written.
@@ -1189,7 +1220,7 @@ public:
     void addBreakPiece(const Zizuz::Math::Vector3& position, std::int32_t kind, float size);
     bool isLineClear(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to, std::uint16_t mask);
     void openActionPopup(std::uint16_t target, std::int32_t kind, std::int32_t buttonKind, std::int32_t priority,
-                         float scale, bool inWorld);
+                         float scale, bool inWorld, const float* markPosition = nullptr);
     // Instanced map objects (field_instancing.cpp).
     void clearInstanceGroups();
     bool addInstanceObject(ObjectWork* object);

@@ -38,16 +38,31 @@ void FieldMap::updateMap(float dt) {
             m_lightPtr->color[n] = colour[n];
         }
     }
+    writeCharacterLightColour();
     const float fadeTarget = isFreeField() ? 1.0f : 0.0f;
     if (m_fadeValue.target != fadeTarget) {
         m_fadeValue.set(fadeTarget, 0.3f, 0);
     }
     (void)m_fadeValue.update(dt);
+    // The fog eases towards the colour set's and the renderer takes it.
+    if (m_fogRange.isRunning()) {
+        (void)m_fogRange.update(dt);
+    }
+    if (m_fogColour.isRunning()) {
+        (void)m_fogColour.update(dt);
+    }
+    if (m_heightFog.isRunning()) {
+        (void)m_heightFog.update(dt);
+    }
+    writeEasedFog();
+    publishRendererValues();
 
     for (ObjectWork* object : m_mapObjects) {
         object->update(dt, -1);
     }
+    rebuildMainLightMatrix();
     updatePlants(dt);
+    storeRenderVectors();
     rebuildCharacterOrder();
     const bool battle = m_heap.battle != nullptr && m_heap.battle->isActive();
     const CharWork* player = getPlayerChara();
@@ -78,6 +93,7 @@ void FieldMap::updateMap(float dt) {
     for (CharWork* c : m_characterOrder) {
         c->update(dt, -1);
     }
+    updateMarkEffects();
     updateSpotlight(dt);
     m_worldParticles.update(dt);
     m_screenParticles.update(dt);

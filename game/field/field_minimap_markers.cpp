@@ -35,12 +35,7 @@ bool MinimapMarker::isShown(const KX3App* app, std::int32_t (*questState)(std::u
 void MinimapMarker::updatePriority() { priority = UIMinimap::iconPriority(iconKind); }
 
 void MinimapMarker::closePopup(bool atOnce) {
-    if (atOnce) {
-        popup.close();
-    } else {
-        // Over 0.2 s where the popup fades; the least popup closes at once.
-        popup.close();
-    }
+    popup.close(atOnce ? 0.0f : 0.2f);
 }
 
 bool MinimapMarker::sameAs(const MinimapMarker& o) const {

@@ -113,7 +113,7 @@ void drawAttachedEffects(CharWork& character, bool advance, std::uint32_t flag) 
 // The character's own popup drawn with the camera the step names.
 void drawCharacterPopup(const FieldMap& field, CharWork* character, Zizuz::PCamera* camera, const char* step) {
     const Popup* popup = character != nullptr ? character->getPopup() : nullptr;
-    if (popup != nullptr && popup->isShown()) {
+    if (popup != nullptr && popup->isOpen()) {
         field.noteStep(step);
         character->drawPopup(camera);
     }

@@ -110,8 +110,20 @@ void FieldMap::stepCamera(float cameraTime) {
 
 void FieldMap::updateMapTime(float scaledTime) {
     noteStep("updateMapTime");
+    m_rendererValues.epsilon = 0.00001f;
     // A double keeps growing where a float would stop after some 145 hours.
     m_mapTime += static_cast<double>(scaledTime);
+    m_rendererValues.time = getRendererTime();
+    if ((m_environment.mapFlags & MapFlag::kReflection) != 0) {
+        m_reflectionPlane.normal[0] = 0.0f;
+        m_reflectionPlane.normal[1] = 1.0f;
+        m_reflectionPlane.normal[2] = 0.0f;
+        m_reflectionPlane.height = m_environment.reflectionHeight.current;
+        m_reflectionPlane.publish();
+    }
+    writeCharacterLightColour();
+    setRendererEnvironmentValues(-1.0f);
+    publishRendererValues();
 }
 
 float FieldMap::getRendererTime() const {

@@ -277,6 +277,7 @@ int FieldMap::initField() {
     m_playerControl.lockInput(0.0f);
     m_playerControl.reset();
     m_campCloseTimer = 0.0f;
+    m_popups.initPopupWorks();
     // The duct state of the previous entry, before this entry clears it.
     if (std::strncmp(app->getNextMapName(), "title", 5) == 0) {
         app->getNowLoadingRenderer().setIconStart(app->isShortWait() ? NowLoadingRenderer::kShortIconLimit

@@ -45,7 +45,10 @@ bool canOpen(const FieldMenuBase* menu) { return menu != nullptr && !menu->isOpe
 
 }  // namespace
 
-void FieldMap::releasePopupDrawables() { noteStep("releasePopupDrawables"); }
+void FieldMap::releasePopupDrawables() {
+    m_popups.releaseDrawLayers();
+    noteStep("releasePopupDrawables");
+}
 
 void FieldMap::releaseMonitors() {
     m_monitors.release(MonitorMgr::kCount);
@@ -183,8 +186,8 @@ void FieldMap::resumeWorld() {
 }
 
 void FieldMap::closeAllWindows() {
-    m_actionPopup.closeWithFade(kPopupClose);
-    m_buttonPopup.closeWithFade(kPopupClose);
+    m_actionPopup.close(kPopupClose);
+    m_buttonPopup.close(kPopupClose);
     m_msgWindow.close(0.0f);
     for (PopupMsgWindow& window : m_popupWindows) {
         window.close(0.0f);

@@ -117,8 +117,8 @@ public:
 
     void setNameText(const char*) override {}
     void setPairListSetting(std::int32_t) override {}
-    void resetFollowers() override {}
-    void refreshFollowers() override {}
+    void resetFollowers() override { m_field.releaseFollowers(); }
+    void refreshFollowers() override { (void)m_field.syncPartyCharacters(true); }
     void releaseRiders() override {
         for (std::int32_t seat = 0; seat < static_cast<std::int32_t>(FieldCharacterRecords::kRiderSeats); ++seat) {
             m_field.releaseRider(seat);
@@ -127,9 +127,9 @@ public:
     void resetPlayer(bool firstFlag) override { m_field.resetPlayer(firstFlag, true); }
     void setPlayerChr(std::uint16_t id) override { m_field.setPlayerChr(id); }
     std::uint16_t getLeaderId() override { return m_field.getPlayerChrId(); }
-    void placeFormation(std::uint16_t) override {}
+    void placeFormation(std::uint16_t id) override { m_field.placeAtFormation(id); }
     void rebuildFollowers() override { m_field.rebuildFollowers(); }
-    void takeLeaderAsPlayer() override {}
+    void takeLeaderAsPlayer() override { m_field.takeLeaderAsPlayer(); }
 
     void eventOperation(std::uint32_t kind) override { (void)m_field.runEventTable(static_cast<std::int32_t>(kind), m_field.m_runningEventId); }
     // Only the set value: the event thread itself waits here, and its own

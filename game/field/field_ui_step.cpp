@@ -45,9 +45,7 @@ void FieldMap::updateUiScripts(float dt) {
     if (quests.getReport().isActive()) {
         quests.getReport().update(dt);
     }
-    for (Popup& popup : m_popups) {
-        popup.update(dt);
-    }
+    m_popups.updateDrawLayers(dt);
     updateMonitors();
     m_cloneSlots.update(dt);
 }

@@ -76,7 +76,7 @@ void FieldMap::carryOutMapChange() {
         (void)startPendingBattle();
     } else {
         // The battle is fought where the field stands.
-        m_actionPopup.close();
+        m_actionPopup.close(0.0f);
         if (m_heap.minimap != nullptr) {
             m_heap.minimap->hide();
         }

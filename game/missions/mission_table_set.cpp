@@ -35,6 +35,7 @@ void MissionTableSet::load(const char* tableName) {
     reset();
     clearConditions();
     snprintf_s(m_tableName, sizeof m_tableName, "%s", tableName != nullptr ? tableName : "");
+    emptyLimitedSlots();
 }
 
 void MissionTableSet::clearConditions() { std::memset(m_data, 0, kConditionBytes); }

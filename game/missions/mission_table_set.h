@@ -39,9 +39,11 @@ public:
         void* owner = nullptr;
         std::int32_t (*get)(void* owner, std::uint32_t work) = nullptr;
         void (*set)(void* owner, std::uint32_t work, std::int32_t value) = nullptr;
+        // A scenario flag's test (the limited missions' item rates and groups).
+        bool (*flag)(void* owner, std::uint32_t flag) = nullptr;
     };
 
-    MissionTableSet() = default;
+    MissionTableSet() { emptyLimitedSlots(); }
     MissionTableSet(const MissionTableSet&) = delete;
     MissionTableSet& operator=(const MissionTableSet&) = delete;
 
@@ -81,6 +83,75 @@ public:
     // The counter's value, 0 without a work.
     std::int32_t getCondValue(std::uint32_t kind) const;
 
+    // ---- Limited missions: ten slots (0-9) and a history ring (10-59) kept
+    // in the saved image; what the scripts create and clear ----
+    static constexpr std::uint32_t kLimitedSlots = 10;
+    static constexpr std::uint32_t kLimitedHistory = 50;
+    static constexpr std::uint16_t kNoSlot = 0xFFFF;
+    // The work value that holds how many slots may be in use (0-10).
+    static constexpr std::uint32_t kSlotLimitWork = 125;
+    // A definition of the mission table.
+    struct LimitedMission {
+        std::int16_t id = -1;
+        // 0 solo, 1 duo, 2 group, 3 general.
+        std::int16_t kind = 0;
+        std::uint8_t drawable = 0;
+        std::int16_t finishFlag = 0;
+        std::uint16_t code = 0;
+        std::uint16_t counts[5] = {};
+    };
+    struct CharGroup {
+        std::int16_t id = -1;
+        std::int16_t members[6] = {-1, -1, -1, -1, -1, -1};
+        std::uint16_t memberCount = 0;
+        std::int16_t firstMission = -1;
+        std::uint16_t firstLevel = 0;
+        std::int16_t firstFlag = 0;
+    };
+    // One slot as the saved image holds it (56 bytes there).
+    struct LimitedState {
+        std::int16_t id = -1;
+        // 0 none, 1 in progress, 2 completed, 3 finished.
+        std::uint8_t state = 0;
+        std::uint8_t itemRate = 1;
+        std::int16_t group = -1;
+        std::int16_t chr1 = -1;
+        std::int16_t chr2 = -1;
+        std::uint16_t createOrder = 0;
+        std::uint16_t completeOrder = 0;
+        std::uint16_t progress = 0;
+        std::uint16_t level = 0;
+        std::int16_t arts = -1;
+        // Bit 0 new, bit 1 the group's first completion pending.
+        std::uint16_t flags = 0;
+        std::int16_t craftSet = -1;
+    };
+    // The definitions (the table's reader comes with the mission screens).
+    void addLimitedMission(const LimitedMission& mission);
+    void addCharGroup(const CharGroup& group);
+    // A reward multiplier row: flag 0 always applies.
+    void addItemRate(std::int16_t flag, std::uint16_t rate);
+    const LimitedMission* findLimitedMission(std::int16_t id) const;
+    const CharGroup* findCharGroup(std::int16_t id) const;
+    std::uint8_t getItemRate() const;
+    std::uint32_t getLimitedSlotLimit() const;
+    // The slot filled, 0xFFFF when none could be; an unknown mission gives
+    // the free slot's number without filling it. arg is the character (solo,
+    // the first of a duo) or the group; value the duo's second character.
+    std::uint16_t createLimitedMission(std::int16_t id, std::uint32_t level, std::int32_t arg, std::int32_t value);
+    // Finished slots (all with clearAll) emptied, the finished ones first
+    // archived when asked.
+    void clearLimitedSlots(bool clearAll, bool archive);
+    void refreshLimitedMissions(bool clearAll, bool archive);
+    bool anyLimitedCompleted() const;
+    // Some master mission cleared and not yet rewarded.
+    bool anyMissionCleared() const;
+    // Slot 0-59; other numbers name nothing (an empty state, writes ignored).
+    LimitedState getLimitedSlot(std::uint32_t slot) const;
+    void setLimitedSlot(std::uint32_t slot, const LimitedState& state);
+    // Every slot and the history empty, the counters 0 (a new game).
+    void emptyLimitedSlots();
+
     std::uint32_t getChangeCount() const { return m_changes.count(); }
     const Change& getChange(std::uint32_t n) const { return m_changes[n]; }
     bool needsEvaluation() const { return m_needsEvaluation; }
@@ -97,6 +168,16 @@ private:
     };
     // The work behind a kind, or -1.
     std::int32_t workOf(std::uint32_t kind) const;
+    struct ItemRate {
+        std::int16_t flag;
+        std::uint16_t rate;
+    };
+    // A slot's 56 bytes in the image, null for a number that names nothing.
+    std::uint8_t* limitedRecord(std::uint32_t slot);
+    const std::uint8_t* limitedRecord(std::uint32_t slot) const;
+    bool flagSet(std::int32_t flag) const;
+    bool isFirstMissionPending(const CharGroup& group) const;
+    void archiveLimited(const LimitedState& state);
 
     Zizuz::PArray<Change> m_changes;
     WorkAccess m_works;
@@ -106,4 +187,7 @@ private:
     bool m_changesDropped = false;
     char m_tableName[32] = {};
     std::uint8_t m_data[kSavedBytes] = {};
+    Zizuz::PArray<LimitedMission> m_limitedMissions;
+    Zizuz::PArray<CharGroup> m_charGroups;
+    Zizuz::PArray<ItemRate> m_itemRates;
 };

@@ -7,6 +7,7 @@
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/minigame/fish_record.h"
+#include "game/missions/mission_table_set.h"
 #include "game/missions/mons_data_info_manager.h"
 #include "game/camp/active_notice_log.h"
 #include "game/script/command_support.h"
@@ -224,11 +225,52 @@ int noteCountCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
 
 }  // namespace
 
+namespace {
+
+// The limited missions: created and cleared by scripts, the tracker does the work.
+int limitedMissionCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
+    std::uint32_t pos = thread.readLineWord();
+    const auto sub = thread.readCode<std::uint8_t>(pos);
+    std::uint16_t mission = 0;
+    std::uint8_t level = 0;
+    std::uint16_t target = 0;
+    std::int32_t value = -1;
+    if (sub == 2 || sub == 3) {
+        mission = thread.readCode<std::uint16_t>(pos);
+        level = thread.readCode<std::uint8_t>(pos);
+        target = thread.readCode<std::uint16_t>(pos);
+        if (sub == 2) {
+            value = static_cast<std::int16_t>(thread.readCode<std::uint16_t>(pos));
+        }
+    }
+    KX3App* app = getApp();
+    if (thread.m_codeFault || app == nullptr) {
+        return next(thread, pos);
+    }
+    MissionTableSet& missions = app->getMissionTracker();
+    switch (sub) {
+    case 0: missions.clearLimitedSlots(true, true); break;
+    case 1: missions.refreshLimitedMissions(false, true); break;
+    case 2:
+    case 3:
+        (void)missions.createLimitedMission(static_cast<std::int16_t>(mission), level,
+                                            static_cast<std::int16_t>(target), value);
+        break;
+    case 4: script.m_intResult = missions.anyLimitedCompleted() ? 1 : 0; break;
+    case 5: script.m_intResult = missions.anyMissionCleared() ? 1 : 0; break;
+    default: break;
+    }
+    return next(thread, pos);
+}
+
+}  // namespace
+
 void registerQuestNoteCommands(ScriptCommand* scene) {
     scene[115] = questQueryCommand;
     scene[135] = schoolGradeCommand;
     scene[145] = charaNoteCommand;
     scene[169] = noteCountCommand;
+    scene[227] = limitedMissionCommand;
 }
 
 }  // namespace ScriptCommands

@@ -382,6 +382,7 @@ const std::vector<CommandSchema>& commandSchemas() {
           {11, "u16 u32"}},
          ""},
         {"note_count", 169, true, "u8", {}, ""},
+        {"limited_mission", 227, true, "mode", {{2, "u16 u8 u16 u16"}, {3, "u16 u8 u16"}}, ""},
         // The face windows, movies and the event calendar.
         {"face_window", 79, true, "mode",
          {{0, "u16 u32 u16 u16 u32 u32"}, {2, "u16 u16 u16 i16 u8"}, {3, "u16 u32*4 i16 u8"}, {6, "u16 u8 u32"}},

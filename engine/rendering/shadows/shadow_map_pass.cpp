@@ -167,6 +167,9 @@ private:
         if (masked) {
             collector.setPassTypes(types, 2);
         }
+        // The jobs also take the box a cascaded split is fitted to.
+        const bool cascaded = isCascaded(m_caster);
+        collector.setClipBoxes(cascaded);
         PResult culled = ZE_RESULT_NO_ERROR;
         if (m_sizeHint != 0) {
             culled = collector.reserveOutputEntries(m_sizeHint);
@@ -199,8 +202,8 @@ private:
         const PVisibleRange visible =
             collector.collectVisible(static_cast<PMeshInstance**>(block->data()), count, masked ? masks : nullptr);
         if (visible.m_first != nullptr) {
-            if (isCascaded(m_caster)) {
-                fitSplitToCasters(visible.m_first, visible.m_end, m_caster, index);
+            if (cascaded) {
+                fitSplitToClipBox(collector.getClipMinimum(), collector.getClipMaximum(), m_caster, index);
                 buildSplitCamera(m_splitCamera, m_caster, m_caster.m_splits[index]);
             }
             m_renderer.setCamera(&m_splitCamera, 0);

@@ -10,6 +10,7 @@
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/render_target_base.h"
 #include "engine/rendering/shadow_caster.h"
+#include "engine/rendering/visibility/check_visible_bounds_job.h"
 #include "engine/rendering/texture_base.h"
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/serialization/world_matrix.h"
@@ -32,16 +33,6 @@ constexpr float kSpotFarLimit = 1000.0f;
 
 void setElement(Matrix4& matrix, int row, int column, float value) {
     matrix.getCol(column)[row] = value;
-}
-
-// std::fmin and std::fmax without a library call per component: a NaN
-// gives the other value. Of two zeros either may come back, as from the
-// library; the fit below comes out the same for both signs.
-inline float fminOf(float a, float b) {
-    return a < b || b != b ? a : b;
-}
-inline float fmaxOf(float a, float b) {
-    return a > b || b != b ? a : b;
 }
 
 Matrix4 worldMatrixOf(const PWorldMatrix* worldMatrix) {
@@ -328,33 +319,20 @@ void fitSplitToCasters(PMeshInstance* const* first, PMeshInstance* const* end, P
             continue;
         }
         const PMeshInstanceBounds& bounds = *instance->m_bounds;
-        const Matrix4 boxToClip = toClip * worldMatrixOf(bounds.m_worldMatrix);
-        // Each corner is boxToClip * (x, y, z, 1) summed as the matrix
-        // product sums it, ((c0 x + c1 y) + c2 z) + c3, from the six column
-        // products the eight corners share: the same values for a quarter
-        // of the multiplications.
-        Vector4 along[3][2];
-        for (int axis = 0; axis < 3; ++axis) {
-            for (int far = 0; far < 2; ++far) {
-                along[axis][far] = boxToClip.getCol(axis) * (bounds.m_min[axis] + (far != 0 ? bounds.m_size[axis] : 0.0f));
-            }
-        }
-        const Vector4 origin = boxToClip.getCol(3) * 1.0f;
-        for (int corner = 0; corner < 8; ++corner) {
-            Vector4 clip = along[0][corner & 1] + along[1][(corner >> 1) & 1] + along[2][(corner >> 2) & 1] + origin;
-            if (clip.getW() > 0.0f && clip.getW() != 1.0f) {
-                clip = clip / clip.getW();
-            }
-            for (int axis = 0; axis < 3; ++axis) {
-                minimum[axis] = fminOf(minimum[axis], clip[axis]);
-                maximum[axis] = fmaxOf(maximum[axis], clip[axis]);
-            }
-            any = true;
-        }
+        accumulateClipCorners(toClip * worldMatrixOf(bounds.m_worldMatrix), bounds, minimum, maximum);
+        any = true;
     }
-    if (!any) {
+    if (any) {
+        fitSplitToClipBox(minimum, maximum, caster, split);
+    }
+}
+
+void fitSplitToClipBox(const Vector3& minimum, const Vector3& maximum, PShadowCaster& caster, std::uint32_t split) {
+    if (split >= caster.m_splits.count()) {
         return;
     }
+    PShadowCaster::PShadowSplit& entry = caster.m_splits[split];
+    const Matrix4 lightView = caster.m_lightViewMatrix.toMatrix4();
     Matrix4 unbox = Matrix4::identity();
     for (int axis = 0; axis < 3; ++axis) {
         float half = std::fmin((maximum[axis] - minimum[axis]) * 0.5f, 1.0f);

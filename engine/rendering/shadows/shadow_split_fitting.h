@@ -54,6 +54,11 @@ PResult assignShadowMaps(PShadowCaster& caster, std::uint32_t& index, const PCam
 // that cast into it, so they fill the clip range.
 void fitSplitToCasters(PMeshInstance* const* first, PMeshInstance* const* end, PShadowCaster& caster,
                        std::uint32_t split);
+// The fit's second half: the split narrowed to a clip-space box already
+// taken of its casters' corners (accumulateClipCorners, or the visibility
+// jobs' box), as fitSplitToCasters does with the box it takes itself.
+void fitSplitToClipBox(const Math::Vector3& minimum, const Math::Vector3& maximum, PShadowCaster& caster,
+                       std::uint32_t split);
 
 }  // namespace PRendering
 }  // namespace Zizuz

@@ -52,6 +52,31 @@ bool outsideFrustum(const Math::Matrix4& clip, const PMeshInstanceBounds& bounds
 
 }  // namespace
 
+void accumulateClipCorners(const Math::Matrix4& boxToClip, const PMeshInstanceBounds& bounds, Math::Vector3& minimum,
+                           Math::Vector3& maximum) {
+    // ((c0 x + c1 y) + c2 z) + c3: the product's own sums, a quarter of its
+    // multiplications.
+    Math::Vector4 along[3][2];
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int far = 0; far < 2; ++far) {
+            along[axis][far] = boxToClip.getCol(axis) * (bounds.m_min[axis] + (far != 0 ? bounds.m_size[axis] : 0.0f));
+        }
+    }
+    const Math::Vector4 origin = boxToClip.getCol(3) * 1.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+        Math::Vector4 clip = along[0][corner & 1] + along[1][(corner >> 1) & 1] + along[2][(corner >> 2) & 1] + origin;
+        if (clip.getW() > 0.0f && clip.getW() != 1.0f) {
+            clip = clip / clip.getW();
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            const float value = clip[axis];
+            // std::fmin and std::fmax without a library call per component.
+            minimum[axis] = minimum[axis] < value || value != value ? minimum[axis] : value;
+            maximum[axis] = maximum[axis] > value || value != value ? maximum[axis] : value;
+        }
+    }
+}
+
 std::int32_t readDrawOrder(const PMeshInstance& instance) {
     return instance.m_drawOrder;
 }
@@ -98,6 +123,8 @@ void PCheckVisibleBoundsJob::run() {
     const auto* bytes = reinterpret_cast<const unsigned char*>(m_first);
     std::uint32_t written = 0;
     std::uint32_t gate = 0;
+    Math::Vector3 clipMinimum(INFINITY, INFINITY, INFINITY);
+    Math::Vector3 clipMaximum(-INFINITY, -INFINITY, -INFINITY);
     for (std::uint32_t index = 0; index < m_count; ++index) {
         // A list's records lie scattered: each record, then its matrix, is
         // asked for some steps before the test reads it.
@@ -152,7 +179,9 @@ void PCheckVisibleBoundsJob::run() {
                 continue;
             }
         }
-        if ((flags & kVisibilitySkipFrustum) == 0 && outsideFrustum(m_viewProjection * world, bounds)) {
+        const bool testFrustum = (flags & kVisibilitySkipFrustum) == 0;
+        const Math::Matrix4 clip = testFrustum || m_clipBoxes ? m_viewProjection * world : Math::Matrix4::identity();
+        if (testFrustum && outsideFrustum(clip, bounds)) {
             continue;
         }
         if (m_levelOfDetailSlot >= 0 &&
@@ -178,6 +207,9 @@ void PCheckVisibleBoundsJob::run() {
             passes = static_cast<std::uint16_t>(findDrawingPasses(instance, m_passTypes, m_passTypeCount));
             gate |= findPassGate(*instance, m_passTypes, m_passTypeCount);
         }
+        if (m_clipBoxes) {
+            accumulateClipCorners(clip, bounds, clipMinimum, clipMaximum);
+        }
         m_output[written++] = PVisibleEntry{instance, key, passes};
     }
     // At most 100 entries: an insertion sort needs no memory and keeps equal
@@ -194,6 +226,8 @@ void PCheckVisibleBoundsJob::run() {
     m_written = written;
     m_taken = 0;
     m_passGate = gate;
+    m_clipMinimum = clipMinimum;
+    m_clipMaximum = clipMaximum;
 }
 
 }  // namespace PInternal

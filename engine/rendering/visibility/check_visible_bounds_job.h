@@ -64,7 +64,19 @@ struct PCheckVisibleBoundsJobCommon {
     // walk that would work them out afterwards reads the instances again.
     PSceneRenderPassType* const* m_passTypes = nullptr;
     std::uint32_t m_passTypeCount = 0;
+    // When set, the jobs also take the clip-space box of every visible
+    // instance's corners (accumulateClipCorners through the view-projection
+    // and its world matrix), which a shadow split is fitted to.
+    bool m_clipBoxes = false;
 };
+
+// The eight corners of the bounds' box through boxToClip, each divided by
+// its w when w is positive and not 1, into the running minimum and maximum
+// (a NaN passed over; of two zeros either sign may stay, which the fit
+// does not depend on). The corners are summed as the matrix product sums
+// them, from the six column products they share.
+void accumulateClipCorners(const Math::Matrix4& boxToClip, const PMeshInstanceBounds& bounds, Math::Vector3& minimum,
+                           Math::Vector3& maximum);
 
 template <class T>
 struct PProcessObjectBlockThreadPoolJobData {
@@ -105,6 +117,9 @@ public:
     // Bit t when a visible entry passes pass type t's partition and
     // attributes (as findPassMasks' result).
     std::uint32_t m_passGate = 0;
+    // With m_clipBoxes: the corners' box over the visible entries.
+    Math::Vector3 m_clipMinimum = Math::Vector3(0.0f, 0.0f, 0.0f);
+    Math::Vector3 m_clipMaximum = Math::Vector3(0.0f, 0.0f, 0.0f);
 
 private:
     explicit PCheckVisibleBoundsJob(const PCheckVisibleBoundsJobCommon& common) : PCheckVisibleBoundsJobCommon(common) {}

@@ -2,6 +2,7 @@
 #include "engine/rendering/visibility/visible_bounds_collector.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -160,6 +161,9 @@ void PVisibleBoundsCollector::initialize(const PCamera* view, std::int32_t sign)
     m_passTypes = nullptr;
     m_passTypeCount = 0;
     m_passGate = 0;
+    m_clipBoxes = false;
+    m_clipMinimum = Math::Vector3(INFINITY, INFINITY, INFINITY);
+    m_clipMaximum = Math::Vector3(-INFINITY, -INFINITY, -INFINITY);
 }
 
 void PVisibleBoundsCollector::setPassTypes(PSceneRenderPassType* const* types, std::uint32_t count) {
@@ -233,6 +237,7 @@ PCheckVisibleBoundsJobCommon PVisibleBoundsCollector::common() const {
     shared.m_occluders = m_occluderSet;
     shared.m_passTypes = m_passTypes;
     shared.m_passTypeCount = m_passTypeCount;
+    shared.m_clipBoxes = m_clipBoxes;
     return shared;
 }
 
@@ -403,6 +408,14 @@ std::uint32_t PVisibleBoundsCollector::waitForJobs() {
         } else {
             visible += job->m_written;
             m_passGate |= job->m_passGate;
+            if (m_clipBoxes) {
+                for (int axis = 0; axis < 3; ++axis) {
+                    const float low = job->m_clipMinimum[axis];
+                    const float high = job->m_clipMaximum[axis];
+                    m_clipMinimum[axis] = m_clipMinimum[axis] < low || low != low ? m_clipMinimum[axis] : low;
+                    m_clipMaximum[axis] = m_clipMaximum[axis] > high || high != high ? m_clipMaximum[axis] : high;
+                }
+            }
             job->m_nextJob = nullptr;
             if (keptLast != nullptr) {
                 keptLast->m_nextJob = job;

@@ -72,6 +72,13 @@ public:
     void setPassTypes(PSceneRenderPassType* const* types, std::uint32_t count);
     // After waitForJobs: findPassGate's bits over every visible instance.
     std::uint32_t getPassGate() const { return m_passGate; }
+    // The jobs also take the clip-space box of the visible instances'
+    // corners (a shadow split's fit, without walking the list again). Set
+    // before adding bounds.
+    void setClipBoxes(bool on) { m_clipBoxes = on; }
+    // After waitForJobs: that box, (inf, -inf) while nothing is visible.
+    const Math::Vector3& getClipMinimum() const { return m_clipMinimum; }
+    const Math::Vector3& getClipMaximum() const { return m_clipMaximum; }
 
     void setLevelOfDetailSlot(std::int32_t slot) { m_levelOfDetailSlot = slot; }
     // Borrowed; the collector frees only the set it built itself.
@@ -112,6 +119,9 @@ private:
     PSceneRenderPassType* const* m_passTypes = nullptr;
     std::uint32_t m_passTypeCount = 0;
     std::uint32_t m_passGate = 0;
+    bool m_clipBoxes = false;
+    Math::Vector3 m_clipMinimum = Math::Vector3(0.0f, 0.0f, 0.0f);
+    Math::Vector3 m_clipMaximum = Math::Vector3(0.0f, 0.0f, 0.0f);
     const POccluderExclusionSegment* m_exclusionSegment = nullptr;
 };
 

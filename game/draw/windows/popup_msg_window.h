@@ -71,6 +71,9 @@ private:
     void storeMesh(const WindowVertex (&built)[kBubbleVertices]);
     void createPlate();
     void placeFixed(const struct WindowPlacementBlock& block);
+    // A party scene's row for the bubble; true when the fixed placements
+    // are skipped for this placement.
+    bool placeTalkRow(struct WindowPlacementBlock& block);
 };
 
 // What a message text asks of its bubble through its '#' tags.

@@ -2,11 +2,13 @@
 // at the fixed places the shared placement block asks for.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/draw/windows/popup_picture_anchor.h"
+#include "game/draw/windows/popup_talk_scene.h"
 #include "game/draw/windows/window_placement.h"
 
 namespace {
@@ -20,6 +22,18 @@ float kindOffset(std::int32_t kind) {
         return 128.0f;
     }
     return 0.0f;
+}
+
+// The bubble rows of a party scene: the first free override pair takes the
+// bubble's x and the row's height, for this one placement.
+void holdTalkRow(WindowPlacementBlock& block, float x, std::int32_t column) {
+    if (block.x != WindowPlacementBlock::kNone || block.y != WindowPlacementBlock::kNone) {
+        return;
+    }
+    block.x = static_cast<std::int16_t>(x);
+    block.y = static_cast<std::int16_t>(column == 3 ? 750 - 60 : 750 - 5 * column);
+    block.mode = WindowPlacementBlock::kOneShot;
+    block.style = WindowPlacementBlock::kNoStyle;
 }
 
 PopupPictureAnchor g_pictureAnchor = nullptr;
@@ -132,7 +146,9 @@ void PopupMsgWindow::calcPos(bool force, bool keep) {
     }
     m_position[0] = x;
     m_position[1] = y;
-    placeFixed(block);
+    if (!placeTalkRow(block)) {
+        placeFixed(block);
+    }
     const bool fixedX = block.mode == 5 || block.mode == 6 || block.x != WindowPlacementBlock::kNone;
     const bool fixedY = block.mode == 5 || block.mode == 6 || block.y != WindowPlacementBlock::kNone;
     if (faceShown != 0) {
@@ -143,6 +159,10 @@ void PopupMsgWindow::calcPos(bool force, bool keep) {
             side = kFaceRight;
         } else if (faceShown == kFaceAuto && (m_flags & kMotionPending) == 0) {
             side = m_position[0] + m_width / 2.0f < 960.0f ? kFaceLeft : kFaceRight;
+            PopupTalkScene scene;
+            if (queryPopupTalkScene(*speaker, scene) && scene.inView) {
+                side = scene.rightOfCamera ? kFaceRight : kFaceLeft;
+            }
         }
         if (side == kFaceLeft) {
             setOrigin(324.0f, marginTop, 60.0f, marginBottom);
@@ -180,4 +200,60 @@ void PopupMsgWindow::calcPos(bool force, bool keep) {
         block.mode = 0;
         block.style = WindowPlacementBlock::kNoStyle;
     }
+}
+
+bool PopupMsgWindow::placeTalkRow(WindowPlacementBlock& block) {
+    PopupTalkScene scene;
+    if (speaker == nullptr || !queryPopupTalkScene(*speaker, scene)) {
+        return false;
+    }
+    const std::int32_t kind = popupTalkKind(scene);
+    const std::int32_t slot = scene.partySlot < 0 ? 0 : scene.partySlot;
+    const std::int32_t column = slot % 4;
+    const bool sideScene = scene.sceneKind == 12 || scene.sceneKind == 13;
+    float x = m_position[0];
+    if ((kind == 1 || kind == 2) && sideScene) {
+        setFaceVariant(slot == 0 ? 1 : 0);
+        const float distance = static_cast<float>(slot < 4 ? column + 1 : column + 3) * 100.0f;
+        // Side 1: the first four to the right, the others to the left; side 2 the other way.
+        const bool right = scene.layoutSide == 2 ? slot >= 4 : slot < 4;
+        x = 960.0f - m_width / 2.0f + (right ? distance : -distance);
+        if (faceShown != 0) {
+            faceShown = right ? kFaceRight : kFaceLeft;
+        }
+        x = std::max(24.0f, x);
+        if (faceShown != 0) {
+            x = std::min(x, 1920.0f - (m_width - marginRight + 384.0f - 60.0f));
+        }
+        x = std::min(x, 1896.0f - m_width);
+        m_position[0] = x;
+        holdTalkRow(block, x, column);
+    } else if (kind == 1) {
+        block.x = WindowPlacementBlock::kNone;
+        block.y = 750;
+        block.mode = WindowPlacementBlock::kOneShot;
+        block.style = WindowPlacementBlock::kNoStyle;
+        m_position[1] = 750.0f;
+        return true;
+    } else if (kind == 2) {
+        const float step = static_cast<float>(column) * 100.0f + 100.0f;
+        x = 960.0f - m_width / 2.0f + (slot > 3 ? -step : step);
+        x = std::min(1896.0f - m_width, std::max(24.0f, x));
+        m_position[0] = x;
+        holdTalkRow(block, x, column);
+    } else if (kind == 3) {
+        const KX3App* app = getApp();
+        const bool special = app != nullptr && std::strcmp(app->getCurrentMapName(), "d6090") == 0;
+        if (special) {
+            if (block.x == WindowPlacementBlock::kNone && block.y == WindowPlacementBlock::kNone) {
+                block.mode = 0;
+                block.style = WindowPlacementBlock::kNoStyle;
+                return true;
+            }
+        } else {
+            block.mode = 0;
+            block.style = WindowPlacementBlock::kNoStyle;
+        }
+    }
+    return false;
 }

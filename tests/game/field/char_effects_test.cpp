@@ -93,8 +93,7 @@ TEST_F(CharEffectTest, BalloonKindsAndTheirClosing) {
     Popup* popup = character->getPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getKind(), 5);
-    EXPECT_EQ(popup->getOwner(), character);
-    EXPECT_TRUE(popup->hasSound());
+    EXPECT_EQ(popup->getTarget(), character);
     EXPECT_FLOAT_EQ(popup->getScale(), 1.5f);
     ASSERT_EQ(m_charWorld->m_drawLists.size(), 1u);
     EXPECT_EQ(m_charWorld->m_drawLists[0].second, 1u);
@@ -105,13 +104,12 @@ TEST_F(CharEffectTest, BalloonKindsAndTheirClosing) {
     character->openPopup(14, offset, 0.0f, 1.0f, 0x810);
     EXPECT_EQ(character->getPopup(), popup);
     EXPECT_EQ(popup->getKind(), 14) << "another kind replaces it";
-    EXPECT_FALSE(popup->hasSound());
     EXPECT_EQ(m_charWorld->m_drawLists.back().second, 3u);
     character->closePopup(5, false);
-    EXPECT_TRUE(popup->isShown()) << "closing another kind leaves it";
+    EXPECT_TRUE(popup->isOpen()) << "closing another kind leaves it";
     character->closePopup(14, true);
     EXPECT_EQ(character->getPopup(), nullptr) << "a closed balloon lets its owner go";
-    EXPECT_FALSE(popup->isShown());
+    EXPECT_FALSE(popup->isOpen());
 
     character->openPopup(28, offset, 0.0f, 1.0f, 0);
     character->openPopup(5, offset, 0.0f, 1.0f, 0);
@@ -119,9 +117,12 @@ TEST_F(CharEffectTest, BalloonKindsAndTheirClosing) {
     character->closePopup(CharWork::kAnyPopup, false);
     Popup* fading = character->getPopup();
     ASSERT_NE(fading, nullptr);
-    EXPECT_FLOAT_EQ(fading->getFadeTime(), 0.2f);
+    EXPECT_TRUE(fading->isFadingOut());
     fading->update(0.1f);
     EXPECT_EQ(character->getPopup(), fading);
+    EXPECT_NEAR(fading->getAlpha(), 0.5f, 1e-4f) << "halfway through the 0.2 s fade";
+    character->openPopup(28, offset, 0.0f, 1.0f, 0);
+    EXPECT_TRUE(fading->isFadingOut()) << "its own kind asked again while fading: nothing";
     fading->update(0.11f);
     EXPECT_EQ(character->getPopup(), nullptr) << "gone after 0.2 s";
 

@@ -82,7 +82,7 @@ public:
     // A pool of a few popups and the draw list each was added to.
     Popup* getPopupWork() override {
         for (Popup& popup : m_popups) {
-            if (!popup.isShown()) {
+            if (popup.isFree()) {
                 return &popup;
             }
         }

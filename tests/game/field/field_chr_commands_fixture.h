@@ -37,7 +37,7 @@ public:
     // A few popups for the balloons.
     Popup* getPopupWork() override {
         for (Popup& popup : m_popups) {
-            if (!popup.isShown()) {
+            if (popup.isFree()) {
                 return &popup;
             }
         }

@@ -142,27 +142,27 @@ TEST_F(FieldChrLooks, AWorldBalloonLastsByItsDistanceToTheCamera) {
     };
     for (const Case& c : cases) {
         run("  chr_balloon 5 255 0 0 0");
-        m_world->m_popups[0].closeNow();
-        m_world->m_popups[1].closeNow();
+        m_world->m_popups[0].release();
+        m_world->m_popups[1].release();
         // The balloon's point stands 1.0 above the feet.
         m_a->setPosition(Vector3(eye[0] + c.distance, eye[1] - 1.0f, eye[2]));
         run(std::string("  chr_balloon 5 3 1.0 ") + c.flags + " " + c.time);
         const Popup* popup = m_a->getPopup();
         ASSERT_NE(popup, nullptr) << c.distance;
-        EXPECT_TRUE(popup->isShown()) << c.distance;
+        EXPECT_TRUE(popup->isOpen()) << c.distance;
         EXPECT_NEAR(popup->getScale(), c.scale, 1e-4f) << c.distance << " " << c.time;
         EXPECT_EQ(popup->getFlags() & 0x20u, 0x20u);
     }
     // Flag 4 alone wants a window, a clone or a face double: none, no balloon.
     run("  chr_balloon 5 255 0 0 0");
-    m_world->m_popups[0].closeNow();
+    m_world->m_popups[0].release();
     run("  chr_balloon 6 3 1.0 4 0.0");
-    EXPECT_TRUE(m_b->getPopup() == nullptr || !m_b->getPopup()->isShown());
+    EXPECT_TRUE(m_b->getPopup() == nullptr || !m_b->getPopup()->isOpen());
     // With a face window it shows on the character at 0.5.
     ASSERT_NE(m_field->m_faceWindows.open(m_b), nullptr);
     run("  chr_balloon 6 3 1.0 4 0.0");
     ASSERT_NE(m_b->getPopup(), nullptr);
-    EXPECT_TRUE(m_b->getPopup()->isShown());
+    EXPECT_TRUE(m_b->getPopup()->isOpen());
     EXPECT_FLOAT_EQ(m_b->getPopup()->getScale(), 0.5f);
     EXPECT_EQ(m_b->getPopup()->getFlags() & 0x24u, 0x24u);
 }

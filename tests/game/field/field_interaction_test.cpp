@@ -86,7 +86,10 @@ TEST_F(FieldInteraction, AKeptTalkTargetIsNotOpenedAgain) {
     m_field->getCharacter(1)->setPosition(m_base + Vector3(9.0f, 0.0f, 0.0f));
     m_field->updateInteractionTargets();
     EXPECT_EQ(m_field->m_talkTargetId, 0xFFFF);
-    EXPECT_FALSE(m_field->m_actionPopup.isOpen()) << "no target closes both";
+    EXPECT_TRUE(m_field->m_actionPopup.isFadingOut()) << "no target closes both over 0.2 s";
+    EXPECT_TRUE(m_field->m_buttonPopup.isFadingOut());
+    m_field->m_popups.updateDrawLayers(0.25f);
+    EXPECT_FALSE(m_field->m_actionPopup.isOpen());
     EXPECT_FALSE(m_field->m_buttonPopup.isOpen());
 }
 
@@ -110,6 +113,8 @@ TEST_F(FieldInteraction, PopupTypeThirtyOneHidesOnlyALookPointsActionPopup) {
     m_field->updateInteractionTargets();
     EXPECT_EQ(m_field->m_lookPointTarget, 0);
     EXPECT_EQ(m_field->getInteraction().actionKind, 255);
+    EXPECT_TRUE(m_field->m_actionPopup.isFadingOut()) << "kind 255 closes it over 0.2 s";
+    m_field->m_popups.updateDrawLayers(0.25f);
     EXPECT_FALSE(m_field->m_actionPopup.isOpen());
     EXPECT_TRUE(m_field->m_buttonPopup.isOpen()) << "the button popup still opens";
     m_field->m_playerControl.m_controlEnabled = 0;

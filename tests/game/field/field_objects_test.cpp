@@ -101,7 +101,7 @@ TEST_F(FieldObjects, TheFieldsWorldAnswersWhileItsSceneRuns) {
 
 // The characters read the field's own state through it: the application's
 // pause word, the map's pending request, the vehicle and its speed, the
-// popup draw lists (each popup once), the footstep cycling and step count,
+// popup draw layers (each popup in one), the footstep cycling and step count,
 // the camera target's height, levels, the shadow option and light colour.
 TEST_F(FieldObjects, TheFieldsCharacterWorldAnswersFromTheFieldsState) {
     auto* world = dynamic_cast<FieldCharWorld*>(&getCharWorld());
@@ -124,8 +124,10 @@ TEST_F(FieldObjects, TheFieldsCharacterWorldAnswersFromTheFieldsState) {
     world->addPopupToDrawList(balloon, 3);
     world->addPopupToDrawList(balloon, 3);
     world->addPopupToDrawList(balloon, 7);
-    EXPECT_EQ(m_field->m_charState.popupDrawLists[3].count(), 1u) << "once per list";
-    EXPECT_EQ(m_field->m_charState.popupDrawLists[0].count(), 0u);
+    EXPECT_EQ(m_field->m_popups.getLayer(3), &balloon);
+    EXPECT_EQ(balloon.getNext(), nullptr) << "once in its layer";
+    EXPECT_EQ(m_field->m_popups.getLayer(0), nullptr);
+    balloon.removeFromList();
 
     EXPECT_FALSE(world->cyclesFootstepVariants());
     m_field->m_charState.footstepCycling = 1;

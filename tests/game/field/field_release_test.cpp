@@ -73,6 +73,39 @@ TEST_F(FieldRelease, ReleasingARiderEmptiesItsSeatAndReleasesOnlyIt) {
     EXPECT_EQ(m_field.m_riders[2], other) << "other seats stay";
 }
 
+TEST_F(FieldRelease, UnseatingARiderKeepsItsCharacter) {
+    struct Case {
+        std::uint8_t keep;
+        std::uint8_t kind;
+        std::uint16_t action;
+        bool parked;
+    };
+    // Keep bit 0: a party member (kind 1) standing (action 0), marked
+    // parked; without it the rider turns ordinary and takes action 1.
+    const Case cases[] = {{0, CharWork::kRoleOrdinary, 1, false}, {1, CharWork::kRolePlayerSide, 0, true},
+                          {2, CharWork::kRoleOrdinary, 1, false}};
+    for (const Case& c : cases) {
+        CharWork* rider = m_field.addCharacter(9);
+        rider->setKind(CharWork::kRoleHorse);
+        rider->setFlags2(0x20);
+        rider->setFlags(0x400, false);
+        rider->m_actionId = 5;
+        m_field.m_riders[0] = rider;
+        m_field.unseatRider(0, c.keep);
+        SCOPED_TRACE(static_cast<int>(c.keep));
+        EXPECT_EQ(m_field.m_riders[0], nullptr);
+        EXPECT_EQ(m_field.findChara(9), rider) << "the character stays on the field";
+        EXPECT_EQ(rider->getKind(), c.kind);
+        EXPECT_EQ(rider->m_actionId, c.action);
+        EXPECT_EQ(rider->m_charFlags2 & 0x20, 0u);
+        EXPECT_FALSE(rider->hasFlags(0x400));
+        EXPECT_EQ(rider->hasFlags(0x20), c.parked);
+        m_field.releaseCharacter(rider);
+    }
+    m_field.unseatRider(1, 1);  // an empty seat: nothing
+    EXPECT_EQ(m_field.getCharacterCount(), 0u);
+}
+
 TEST_F(FieldRelease, AReleaseUnlinksEveryPointer) {
     CharWork* gone = m_field.addCharacter(7);
     CharWork* watcher = m_field.addCharacter(8);
@@ -83,8 +116,10 @@ TEST_F(FieldRelease, AReleaseUnlinksEveryPointer) {
     m_field.m_riders[1] = gone;
     m_field.m_riders[2] = rider;
     m_field.m_popupWindows[0].speaker = gone;
-    m_field.m_actionPopup.open(7, 26);
-    m_field.m_popups[3].open(7, 1);
+    const Zizuz::Math::Vector3 none(0.0f, 0.0f, 0.0f);
+    m_field.m_actionPopup.open(gone, none, 0.2f, 26, 1.0f, false, 0);
+    m_field.m_actionPopup.close(0.2f);
+    m_field.m_popups[3].open(gone, none, 0.2f, 1, 1.0f, false, 0);
     m_field.releaseCharacter(gone);
     EXPECT_EQ(m_field.getCharacterCount(), 2u);
     EXPECT_EQ(m_field.findChara(7), nullptr);
@@ -94,8 +129,10 @@ TEST_F(FieldRelease, AReleaseUnlinksEveryPointer) {
     EXPECT_EQ(m_field.m_riders[1], nullptr);
     EXPECT_EQ(m_field.m_riders[2], rider) << "other seats stay";
     EXPECT_EQ(m_field.m_popupWindows[0].speaker, nullptr);
-    EXPECT_FALSE(m_field.m_actionPopup.isOpen());
+    EXPECT_FALSE(m_field.m_actionPopup.isOpen()) << "also while it was fading out";
+    EXPECT_EQ(m_field.m_actionPopup.getTarget(), nullptr);
     EXPECT_FALSE(m_field.m_popups[3].isOpen());
+    EXPECT_EQ(m_field.m_popups[3].getTarget(), nullptr);
     // The last character took the freed place; each is listed once.
     EXPECT_EQ(m_field.getCharacter(0), rider);
     EXPECT_EQ(m_field.getCharacter(1), watcher);

@@ -173,12 +173,14 @@ TEST_F(FieldRoamStep, TheUiStepRunsTheEffectsOnTheScaledTimeAndClosesScreensAndP
 
     // A popup's closing fade runs on the UI step's time.
     Popup& popup = m_field->m_popups[17];
-    popup.setup(this, nullptr, Vector3(0.0f, 0.0f, 0.0f), 1.0f, 3, 1.0f, false, 0);
-    popup.closeWithFade(0.5f);
+    popup.open(nullptr, Vector3(0.0f, 0.0f, 0.0f), 1.0f, 3, 1.0f, false, 0);
+    m_field->m_popups.addToDrawLayer(&popup, 0);
+    popup.close(0.5f);
     m_field->updateUiScripts(0.3f);
-    EXPECT_TRUE(popup.isShown());
+    EXPECT_TRUE(popup.isOpen());
     m_field->updateUiScripts(0.3f);
-    EXPECT_FALSE(popup.isShown()) << "closed once its 0.5 s fade ran out";
+    EXPECT_FALSE(popup.isOpen()) << "closed once its 0.5 s fade ran out";
+    EXPECT_EQ(m_field->m_popups.getLayer(0), nullptr) << "and out of its layer";
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "engine/rendering/scene_render_pass_type.h"
 #include "engine/rendering/shadow_caster.h"
 #include "engine/rendering/shadows/shadow_split_fitting.h"
+#include "engine/rendering/visibility/visible_bounds_collector.h"
 #include "tests/engine/rendering/shadows/shadow_pass_suite.h"
 #include "engine/rendering/utility_rendering.h"
 #include "engine/serialization/world_matrix.h"
@@ -142,8 +143,11 @@ protected:
             bounds.m_size[axis] = size;
         }
         m_instances[index].m_bounds = &bounds;
+        // A resize hands a fresh buffer: the list is written again whole.
         ASSERT_EQ(m_boundsSource.resize(static_cast<std::uint32_t>(m_boxCount)), ZE_RESULT_NO_ERROR);
-        m_boundsSource[static_cast<std::uint32_t>(index)] = &bounds;
+        for (std::size_t n = 0; n < m_boxCount; ++n) {
+            m_boundsSource[static_cast<std::uint32_t>(n)] = &m_bounds[n];
+        }
     }
 
     PResult render() {
@@ -380,6 +384,69 @@ TEST_F(ShadowMapPass, VisibleCastersNarrowTheSplitAndViewThroughItsCamera) {
     const Math::Vector4 right = unfitted * Math::Point3(6.0f, 0.0f, 20.0f);
     EXPECT_LT(std::fabs(right.getX() - left.getX()), 0.5f);
     expectRestored({0, 0, 1280, 720});
+}
+
+// The pass fits each cascaded split to the box its cull's jobs take; that
+// must be bit for bit the fit of the casters' own walk over the culled list.
+struct OwnFit {
+    PShadowCaster* m_caster = nullptr;
+    const PArray<PMeshInstanceBounds*>* m_source = nullptr;
+    std::uint32_t m_split = 0;
+    std::vector<Matrix4> m_fitted;
+    std::vector<std::size_t> m_visible;
+};
+
+void fitAsTheCastersWalkDoes(void* user, PCamera* camera) {
+    auto* own = static_cast<OwnFit*>(user);
+    if (camera == nullptr) {
+        return;
+    }
+    PVisibleBoundsCollector collector;
+    collector.initialize(camera, 1);
+    ASSERT_EQ(collector.addMeshInstances(own->m_source->begin(), own->m_source->count()), ZE_RESULT_NO_ERROR);
+    const std::uint32_t count = collector.waitForJobs();
+    std::vector<PMeshInstance*> list(count + 1);
+    const PVisibleRange range = collector.collectVisible(list.data(), count);
+    PShadowCaster::PShadowSplit& split = own->m_caster->m_splits[own->m_split];
+    const Matrix4 unfitted = split.m_projectionMatrix;
+    fitSplitToCasters(range.m_first, range.m_end, *own->m_caster, own->m_split);
+    own->m_fitted.push_back(split.m_projectionMatrix);
+    own->m_visible.push_back(count);
+    // The pass fits from where the split stood.
+    split.m_projectionMatrix = unfitted;
+    ++own->m_split;
+}
+
+TEST_F(ShadowMapPass, TheJobsBoxFitsEachSplitAsTheCastersOwnWalkDoes) {
+    PRenderTarget* atlas = createShadowTarget(&m_cluster, 1024);
+    bindSun("CombinedCascadedShadowMap", 2);
+    assign(&atlas, 1);
+    // Boxes across both slices, one behind the camera, one far out, of
+    // different sizes.
+    const float boxes[][4] = {{5.0f, 0.0f, 20.0f, 2.0f},  {9.0f, 1.0f, 12.0f, 1.0f},  {1.0f, -2.0f, 5.0f, 3.0f},
+                              {6.0f, 0.5f, -10.0f, 4.0f}, {-3.0f, 0.0f, 25.0f, 0.5f}, {5.0f, 0.0f, 40.0f, 1.5f},
+                              {40.0f, 3.0f, -200.0f, 6.0f}, {5.5f, 2.0f, 60.0f, 2.5f}};
+    for (const auto& box : boxes) {
+        addBox(Vector3(box[0], box[1], box[2]), box[3]);
+    }
+    OwnFit own;
+    own.m_caster = &m_caster;
+    own.m_source = &m_boundsSource;
+    ASSERT_EQ(renderShadowMaps(m_caster, m_boundsSource, m_renderer, nullptr, &m_camera, &fitAsTheCastersWalkDoes, &own),
+              ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(own.m_fitted.size(), 2u);
+    for (std::uint32_t split = 0; split < 2; ++split) {
+        EXPECT_GT(own.m_visible[split], 1u) << split;
+        const Matrix4 fitted = m_caster.m_splits[split].m_projectionMatrix;
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) {
+                const float pass = fitted.getElem(column, row);
+                const float walk = own.m_fitted[split].getElem(column, row);
+                EXPECT_EQ(std::memcmp(&pass, &walk, sizeof pass), 0) << split << ": " << column << "," << row << " " << pass
+                                                                     << " against " << walk;
+            }
+        }
+    }
 }
 
 TEST_F(ShadowMapPass, VisibleCastersAreDrawnIntoTheirSplitsTileThroughTheSplitCamera) {

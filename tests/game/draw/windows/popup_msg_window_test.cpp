@@ -8,6 +8,7 @@
 
 #include "game/app/kx3_app.h"
 #include "game/draw/windows/popup_msg_window.h"
+#include "game/draw/windows/popup_talk_scene.h"
 #include "game/draw/windows/window_placement.h"
 #include "game/field/char_work.h"
 
@@ -278,6 +279,66 @@ TEST(PopupTextOptions, AControlPayloadCutByTheEndStopsThere) {
     EXPECT_EQ(options.faceSide, -1);
     scanTextOptions(nullptr, options);
     EXPECT_EQ(options.faceSide, -1);
+}
+
+// The party scenes' bubble rows, by talk kind and party slot, with the
+// field's answers given by a query of the test's own.
+PopupTalkScene g_scene;
+bool sceneOfTest(void*, const CharWork&, PopupTalkScene& out) {
+    out = g_scene;
+    return true;
+}
+
+TEST_F(PopupTest, PartyScenesPutTheBubblesInRows) {
+    int context = 0;
+    setPopupTalkSceneQuery(sceneOfTest, &context);
+    struct Case {
+        const char* what;
+        std::int32_t sceneKind, side, slot;
+        bool player, party, off;
+        float x, y;
+        std::int32_t variant;
+    };
+    const Case cases[] = {
+        {"the player on the right, first column", 12, 1, 0, true, true, false, 860.0f, 750.0f, 1},
+        {"slot 5 of side 1 on the left", 13, 1, 5, false, true, false, 360.0f, 745.0f, 0},
+        {"side 2 the other way", 12, 2, 5, false, true, false, 1160.0f, 745.0f, 0},
+        {"the fourth column stands higher", 12, 1, 3, false, true, false, 1160.0f, 690.0f, 0},
+        {"the player elsewhere: the row's height only", 10, 1, 0, true, true, false, 760.0f, 750.0f, 0},
+        {"a member elsewhere", 21, 1, 2, false, true, false, 1060.0f, 740.0f, 0},
+        {"a member past the fourth slot goes left", 30, 1, 6, false, true, false, 460.0f, 740.0f, 0},
+        {"layouts off", 12, 1, 0, true, true, true, 760.0f, 350.0f, 0},
+        {"not a party scene", 5, 1, 0, true, true, false, 760.0f, 350.0f, 0},
+    };
+    for (const Case& c : cases) {
+        g_scene = PopupTalkScene();
+        g_scene.sceneKind = c.sceneKind;
+        g_scene.layoutSide = c.side;
+        g_scene.partySlot = c.slot;
+        g_scene.speakerIsPlayer = c.player;
+        g_scene.speakerInParty = c.party;
+        g_scene.layoutsOff = c.off;
+        m_popup.setFaceVariant(0);
+        m_popup.calcPos(true, false);
+        EXPECT_EQ(m_popup.m_position[0], c.x) << c.what;
+        EXPECT_EQ(m_popup.m_position[1], c.y) << c.what;
+        EXPECT_EQ(m_popup.faceVariant, c.variant) << c.what;
+        const WindowPlacementBlock& block = getWindowPlacementBlock();
+        EXPECT_EQ(block.mode, 0) << c.what << ": the row holds for one placement";
+        EXPECT_EQ(block.x, WindowPlacementBlock::kNone) << c.what;
+        EXPECT_EQ(block.y, WindowPlacementBlock::kNone) << c.what;
+    }
+    // Anyone else: the block's mode falls back to following, its overrides stay.
+    g_scene = PopupTalkScene();
+    g_scene.sceneKind = 20;
+    WindowPlacementBlock& block = getWindowPlacementBlock();
+    block.mode = 5;
+    block.x = 300;
+    m_popup.calcPos(true, false);
+    EXPECT_EQ(m_popup.m_position[0], 300.0f);
+    EXPECT_EQ(m_popup.m_position[1], 350.0f) << "not centred as mode 5 would";
+    EXPECT_EQ(block.mode, 0);
+    clearPopupTalkSceneQuery(&context);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/draw/draw_object.h"
+#include "game/draw/windows/text_window.h"
 #include "game/field/field_map_tables.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
@@ -200,6 +202,42 @@ TEST_F(FieldEventSkipPixels, TheSkipButtonPausesTheEventUnderTheMenu) {
     ASSERT_EQ(denied.size(), kWidth * kHeight * 3);
     EXPECT_EQ(brighter(denied, x0 + 32.0f, 1920.0f, 160.0f), 0u) << "no white letters";
     EXPECT_GT(brighter(denied, x0 + 32.0f, 1920.0f, 100.0f), 20u) << "grey ones";
+    // Choosing the skip then shows the refusal's text in the system message
+    // window, which takes the prompt's place.
+    m_app.setActionHoldFrames(3, 1);
+    m_app.updateEventSkip(kDt);
+    m_app.setActionHoldFrames(3, 0);
+    EXPECT_EQ(m_app.getEventSkipState(), 1) << "the menu stays";
+    ASSERT_TRUE(m_app.isSystemMessageOpen(false));
+    for (int n = 0; n < 30; ++n) {
+        updateDrawList(m_app.windowLists[0], kDt);
+    }
+    (void)Zizuz::PRendering::getRenderThread().sync();
+    const ZizuzTest::DrawnImage refused = renderField("skip_menu_refused");
+    ASSERT_EQ(refused.size(), kWidth * kHeight * 3);
+    const TextWindow& message = m_app.messageWindow;
+    ASSERT_GT(message.m_width, 0.0f);
+    std::uint32_t changed = 0;
+    for (float y = message.m_position[1]; y < message.m_position[1] + message.m_height; y += 4.0f) {
+        for (float x = message.m_position[0]; x < message.m_position[0] + message.m_width; x += 4.0f) {
+            const auto column = static_cast<std::uint32_t>(x);
+            const auto row = static_cast<std::uint32_t>(y);
+            changed += column < kWidth && row < kHeight &&
+                               Zizuz::Math::length(pixel(refused, column, row) - pixel(denied, column, row)) > 20.0f
+                           ? 1
+                           : 0;
+        }
+    }
+    EXPECT_GT(changed, 100u) << "the message window over the dimmed scene";
+    // Where the window leaves the prompt's place open, the dimmed scene shows.
+    for (const auto& [x, y] : {std::pair{840u, 512u}, {960u, 540u}, {1080u, 568u}}) {
+        const bool covered = float(x) >= message.m_position[0] && float(x) < message.m_position[0] + message.m_width &&
+                             float(y) >= message.m_position[1] && float(y) < message.m_position[1] + message.m_height;
+        if (!covered) {
+            EXPECT_NEAR(pixel(refused, x, y).getZ(), 0.0f, 2.0f) << "no prompt at " << x << ", " << y;
+        }
+    }
+    m_app.closeSystemMessage();
     m_app.resetFlag(842);
     (void)Zizuz::PRendering::getRenderThread().sync();
 

@@ -1,0 +1,263 @@
+// Limited missions: ten active slots and a ring of 50 finished ones, kept in
+// the tracker's saved image, filled by scripts from the definitions of the
+// mission table.
+#include <cstring>
+
+#include "framework/core/text_helpers.h"
+#include "game/missions/mission_table_set.h"
+
+namespace {
+
+constexpr std::uint32_t kLimitedOffset = 4804;
+constexpr std::uint32_t kSeqOffset = 5364;
+constexpr std::uint32_t kHistoryOffset = 5368;
+constexpr std::uint32_t kHistoryPosOffset = 8168;
+constexpr std::uint32_t kStateBytes = 56;
+constexpr std::uint32_t kLevels = 5;
+constexpr std::uint8_t kCompleted = 2;
+constexpr std::uint8_t kFinished = 3;
+constexpr std::int16_t kGroupKind = 2;
+constexpr std::uint16_t kNewBit = 0x1;
+constexpr std::uint16_t kFirstPendingBit = 0x2;
+
+template <class T>
+T readAt(const std::uint8_t* at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+template <class T>
+void writeAt(std::uint8_t* at, T value) {
+    std::memcpy(at, &value, sizeof value);
+}
+
+}  // namespace
+
+std::uint8_t* MissionTableSet::limitedRecord(std::uint32_t slot) {
+    if (slot < kLimitedSlots) {
+        return m_data + kLimitedOffset + slot * kStateBytes;
+    }
+    if (slot < kLimitedSlots + kLimitedHistory) {
+        return m_data + kHistoryOffset + (slot - kLimitedSlots) * kStateBytes;
+    }
+    return nullptr;
+}
+
+const std::uint8_t* MissionTableSet::limitedRecord(std::uint32_t slot) const {
+    return const_cast<MissionTableSet*>(this)->limitedRecord(slot);
+}
+
+MissionTableSet::LimitedState MissionTableSet::getLimitedSlot(std::uint32_t slot) const {
+    LimitedState s;
+    const std::uint8_t* at = limitedRecord(slot);
+    if (at == nullptr) {
+        return s;
+    }
+    s.id = readAt<std::int16_t>(at);
+    s.state = at[2];
+    s.itemRate = at[3];
+    s.group = readAt<std::int16_t>(at + 4);
+    s.chr1 = readAt<std::int16_t>(at + 6);
+    s.chr2 = readAt<std::int16_t>(at + 8);
+    s.createOrder = readAt<std::uint16_t>(at + 10);
+    s.completeOrder = readAt<std::uint16_t>(at + 12);
+    s.progress = readAt<std::uint16_t>(at + 14);
+    s.level = readAt<std::uint16_t>(at + 16);
+    s.arts = readAt<std::int16_t>(at + 18);
+    s.flags = readAt<std::uint16_t>(at + 20);
+    s.craftSet = readAt<std::int16_t>(at + 22);
+    return s;
+}
+
+void MissionTableSet::setLimitedSlot(std::uint32_t slot, const LimitedState& s) {
+    std::uint8_t* at = limitedRecord(slot);
+    if (at == nullptr) {
+        return;
+    }
+    std::memset(at, 0, kStateBytes);
+    writeAt(at, s.id);
+    at[2] = s.state;
+    at[3] = s.itemRate;
+    writeAt(at + 4, s.group);
+    writeAt(at + 6, s.chr1);
+    writeAt(at + 8, s.chr2);
+    writeAt(at + 10, s.createOrder);
+    writeAt(at + 12, s.completeOrder);
+    writeAt(at + 14, s.progress);
+    writeAt(at + 16, s.level);
+    writeAt(at + 18, s.arts);
+    writeAt(at + 20, s.flags);
+    writeAt(at + 22, s.craftSet);
+}
+
+void MissionTableSet::emptyLimitedSlots() {
+    for (std::uint32_t slot = 0; slot < kLimitedSlots + kLimitedHistory; ++slot) {
+        setLimitedSlot(slot, LimitedState());
+    }
+    writeAt<std::int32_t>(m_data + kSeqOffset, 0);
+    writeAt<std::int32_t>(m_data + kHistoryPosOffset, 0);
+}
+
+void MissionTableSet::addLimitedMission(const LimitedMission& mission) { (void)m_limitedMissions.pushBack(mission); }
+
+void MissionTableSet::addCharGroup(const CharGroup& group) { (void)m_charGroups.pushBack(group); }
+
+void MissionTableSet::addItemRate(std::int16_t flag, std::uint16_t rate) {
+    (void)m_itemRates.pushBack(ItemRate{flag, rate});
+}
+
+const MissionTableSet::LimitedMission* MissionTableSet::findLimitedMission(std::int16_t id) const {
+    if (id == -1) {
+        return nullptr;
+    }
+    for (const LimitedMission& mission : m_limitedMissions) {
+        if (mission.id == id) {
+            return &mission;
+        }
+    }
+    return nullptr;
+}
+
+const MissionTableSet::CharGroup* MissionTableSet::findCharGroup(std::int16_t id) const {
+    if (id == -1) {
+        return nullptr;
+    }
+    for (const CharGroup& group : m_charGroups) {
+        if (group.id == id) {
+            return &group;
+        }
+    }
+    return nullptr;
+}
+
+bool MissionTableSet::flagSet(std::int32_t flag) const {
+    return m_works.flag != nullptr && m_works.flag(m_works.owner, static_cast<std::uint32_t>(flag));
+}
+
+std::uint8_t MissionTableSet::getItemRate() const {
+    for (const ItemRate& rate : m_itemRates) {
+        if (rate.flag == 0 || flagSet(rate.flag)) {
+            return static_cast<std::uint8_t>(rate.rate != 0 ? rate.rate : 1);
+        }
+    }
+    return 1;
+}
+
+std::uint32_t MissionTableSet::getLimitedSlotLimit() const {
+    const std::int32_t limit = m_works.get != nullptr ? m_works.get(m_works.owner, kSlotLimitWork) : 0;
+    return static_cast<std::uint32_t>(limit < 0 ? 0 : (limit > 10 ? 10 : limit));
+}
+
+bool MissionTableSet::isFirstMissionPending(const CharGroup& group) const {
+    return group.firstMission != -1 && group.firstLevel < kLevels && group.firstFlag != 0 && !flagSet(group.firstFlag);
+}
+
+std::uint16_t MissionTableSet::createLimitedMission(std::int16_t id, std::uint32_t level, std::int32_t arg,
+                                                    std::int32_t value) {
+    std::uint16_t slot = kNoSlot;
+    const std::uint32_t limit = getLimitedSlotLimit();
+    for (std::uint32_t n = 0; n < limit; ++n) {
+        const LimitedState s = getLimitedSlot(n);
+        if (s.id == -1 || s.state == 0) {
+            slot = static_cast<std::uint16_t>(n);
+            break;
+        }
+    }
+    const LimitedMission* mission = findLimitedMission(id);
+    if (mission == nullptr) {
+        frameworkLog(1, "指定された限定ミッション(ID:%d)が見つかりません。\n", static_cast<int>(id));
+        return slot;
+    }
+    if (level >= kLevels || mission->counts[level] == 0) {
+        frameworkLog(1, "限定ミッションの回数インデックス(%d)は不正、または回数指定値がゼロです。\n",
+                     static_cast<int>(level));
+        std::uint32_t lowest = 0;
+        while (lowest < kLevels && mission->counts[lowest] == 0) {
+            ++lowest;
+        }
+        level = lowest < kLevels ? lowest : 0;
+    }
+    if (slot == kNoSlot) {
+        frameworkLog(1, "これ以上限定ミッションを作成できません。\n");
+        return kNoSlot;
+    }
+    LimitedState s;
+    s.id = id;
+    s.level = static_cast<std::uint16_t>(level);
+    s.itemRate = getItemRate();
+    switch (mission->kind) {
+    case 0: s.chr1 = static_cast<std::int16_t>(arg); break;
+    case 1:
+        s.chr1 = static_cast<std::int16_t>(arg);
+        s.chr2 = static_cast<std::int16_t>(value);
+        break;
+    case kGroupKind: {
+        const CharGroup* group = findCharGroup(static_cast<std::int16_t>(arg));
+        if (group == nullptr) {
+            frameworkLog(1, "指定されたグループミッション(ID:%d)が見つかりません。\n", static_cast<int>(arg));
+            return kNoSlot;
+        }
+        s.group = group->id;
+        if (isFirstMissionPending(*group)) {
+            s.flags |= kFirstPendingBit;
+        }
+        break;
+    }
+    default: break;
+    }
+    s.flags |= kNewBit;
+    s.state = 1;
+    std::int32_t sequence = readAt<std::int32_t>(m_data + kSeqOffset) + 1;
+    writeAt(m_data + kSeqOffset, sequence);
+    s.createOrder = static_cast<std::uint16_t>(sequence);
+    setLimitedSlot(slot, s);
+    return slot;
+}
+
+void MissionTableSet::archiveLimited(const LimitedState& s) {
+    std::int32_t position = readAt<std::int32_t>(m_data + kHistoryPosOffset);
+    if (position < 0 || position >= static_cast<std::int32_t>(kLimitedHistory)) {
+        position = 0;
+    }
+    setLimitedSlot(kLimitedSlots + static_cast<std::uint32_t>(position), s);
+    writeAt<std::int32_t>(m_data + kHistoryPosOffset, (position + 1) % static_cast<std::int32_t>(kLimitedHistory));
+}
+
+void MissionTableSet::clearLimitedSlots(bool clearAll, bool archive) {
+    for (std::uint32_t n = kLimitedSlots; n-- > 0;) {
+        const LimitedState s = getLimitedSlot(n);
+        const bool finished = s.id != -1 && s.state == kFinished;
+        if (!clearAll && !finished) {
+            continue;
+        }
+        if (archive && finished) {
+            archiveLimited(s);
+        }
+        setLimitedSlot(n, LimitedState());
+    }
+}
+
+void MissionTableSet::refreshLimitedMissions(bool clearAll, bool archive) {
+    // The random draw that fills the empty slots comes with the mission screens.
+    clearLimitedSlots(clearAll, archive);
+}
+
+bool MissionTableSet::anyLimitedCompleted() const {
+    for (std::uint32_t n = 0; n < kLimitedSlots; ++n) {
+        const LimitedState s = getLimitedSlot(n);
+        if (s.id != -1 && s.state == kCompleted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MissionTableSet::anyMissionCleared() const {
+    for (std::uint32_t mission = 0; mission < 400; ++mission) {
+        if (getMissionState(mission) == kCompleted) {
+            return true;
+        }
+    }
+    return false;
+}
