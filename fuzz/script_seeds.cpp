@@ -486,6 +486,11 @@ Main:
   effect_ctrl 20 65535 55 1.0 0.5 0.5 1.0 250 1
   effect_ctrl 21 65535 55 1.0 0.5 0.5 1.0 0 0
   effect_ctrl 25 65535 55 0.2 0.8
+  effect_ctrl 23 0xFFFE 3 2.0
+  effect_ctrl 12 0xFFFE 1001 0xFFFE 0 "" 0.0 0.0 0.0 0.0 0.0 0.0 1.0 1.0 1.0 3
+  effect_ctrl 24 0xFFFE 3 0xFFFE
+  effect_ctrl 30 0xFFFE 3 0.5
+  effect_ctrl 26 "lamp"
   effect_ctrl 13 0xFFFE 3 1
   effect_ctrl 14 65535 55 0
   effect_ctrl 15 0xFFFE 40 1
@@ -518,6 +523,12 @@ Main:
   fall_return_point 0 1.0 2.0 1000.0
   fall_return_point 0 1.0 2.0 1000.0
   ride 13 1
+  ride 2 0
+  ride 3 0
+  ride 4 0
+  ride 5 0
+  ride 7 0
+  ride 14 0
   ride 11 0
   ride 17 0
   ride 18 0

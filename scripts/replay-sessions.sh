@@ -7,6 +7,8 @@
 # during the replay. Each session runs from a game root of its own (the
 # program in bin/Win64 beside freshly generated demo data) with a fresh
 # per-user folder, so nothing of a developer's own files enters the state.
+# A command file whose first step command fixes the step runs with that step
+# from the start (-timestep=), as the in-process demo replay does.
 #   replay-sessions.sh <build>/bin/Win64/korvane            replay them all
 #   replay-sessions.sh <build>/bin/Win64/korvane --record   record them again from their scripts
 # The demo generator is taken from the same build (KORVANE_DEMO for another).
@@ -47,6 +49,12 @@ for found in "$sessions"/$pattern; do
   script=()
   if [ -f "$sessions/$name.script" ]; then
     script=("-script=$sessions/$name.script")
+    # A command file that fixes the step does so from the first frame on, so
+    # that the sound runs in lock step with the frames from its set-up.
+    step="$(sed -n 's/^Timestep(\([0-9.]*\)).*/\1/p' "$sessions/$name.script" | head -n 1)"
+    if [ -n "$step" ]; then
+      script+=("-timestep=$step")
+    fi
   fi
   if [ "$mode" = "--record" ]; then
     (cd "$work" && run_korvane "$name" "-log=$session" "${script[@]}" >"$work/$name.log" 2>&1) || {

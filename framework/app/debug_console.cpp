@@ -2,7 +2,6 @@
 // position come from another process and are checked before use.
 #include "framework/app/debug_console.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -96,9 +95,12 @@ void FTTYCallback::output(std::uint32_t level, const char* text) {
         if (Platform::isDebuggerPresent()) {
             return;
         }
+        // The box tells the player; the program goes on, since every caller
+        // that logs an error takes its own failure path (an empty table, a
+        // refused load) after the line.
         Platform::messageBox(text, "An error has occurred",
                              Platform::kMessageBoxIconError | Platform::kMessageBoxSystemModal);
-        std::abort();
+        return;
     }
     if (level == 6) {
         const int answer =

@@ -1,6 +1,6 @@
 // FTTYCallback: the framework's log sink. Every line goes to the debugger
 // output and into the shared ring that the debug console reads; errors show
-// a message box and end the program, recoverable errors ask Yes/No.
+// a message box, recoverable errors ask Yes/No; the program goes on after both.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +31,8 @@ public:
     // The ring is written only while the game window exists.
     void setGameWindowOpen(bool open) { m_gameWindowOpen = open; }
     bool isConnected() const { return m_connected; }
-    // Tests: every line also goes to the sink, and levels 3 and 6 neither
-    // end the program nor ask (null puts the dialogs back).
+    // Tests: every line also goes to the sink, and levels 3 and 6 show no
+    // box (null puts the dialogs back).
     void forwardTo(Zizuz::PTTYCallback* sink) { m_forward = sink; }
 
     char m_className[256] = "DebugConsole";

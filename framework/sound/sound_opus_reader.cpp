@@ -2,7 +2,10 @@
 // kept open with their loop taken from the comment tags.
 #include <opusfile.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "framework/core/text_helpers.h"
 #include "framework/sound/sound_bank.h"
@@ -48,6 +51,50 @@ bool takeHead(OggOpusFile* file, FSoundData* record) {
     return true;
 }
 
+// The largest Ogg page: its 27-byte header, 255 lacing values and 255
+// segments of 255 bytes.
+constexpr opus_int64 kLargestPage = 27 + 255 + 255 * 255;
+
+// Whether the file's last whole page, the one ending at the end of the file,
+// ends the stream. A writer always closes its stream with that page, so a
+// file without it was cut short: what it holds would loop a part of the piece.
+bool endsWithStreamEnd(const char* name) {
+    OpusFileCallbacks callbacks{};
+    void* stream = op_fopen(&callbacks, name, "rb");
+    if (stream == nullptr) {
+        return false;
+    }
+    bool ended = false;
+    const opus_int64 size = callbacks.seek(stream, 0, SEEK_END) == 0 ? callbacks.tell(stream) : -1;
+    const opus_int64 tail = std::min(size, kLargestPage);
+    if (tail >= 27 && callbacks.seek(stream, size - tail, SEEK_SET) == 0) {
+        const auto bytes = std::make_unique<unsigned char[]>(static_cast<std::size_t>(tail));
+        opus_int64 got = 0;
+        for (int n; got < tail && (n = callbacks.read(stream, bytes.get() + got, static_cast<int>(tail - got))) > 0;) {
+            got += n;
+        }
+        const unsigned char* b = bytes.get();
+        for (opus_int64 at = 0; got == tail && at + 27 <= tail; ++at) {
+            if (std::memcmp(b + at, "OggS", 4) != 0 || b[at + 4] != 0) {
+                continue;
+            }
+            const opus_int64 segments = b[at + 26];
+            if (at + 27 + segments > tail) {
+                continue;
+            }
+            opus_int64 end = at + 27 + segments;
+            for (opus_int64 n = 0; n < segments; ++n) {
+                end += b[at + 27 + n];
+            }
+            if (end == tail) {
+                ended = (b[at + 5] & 0x04) != 0;
+            }
+        }
+    }
+    (void)callbacks.close(stream);
+    return ended;
+}
+
 }  // namespace
 
 std::int64_t measureOPUS(FSoundData* record, const char* name) {
@@ -67,6 +114,11 @@ std::int64_t measureOPUS(FSoundData* record, const char* name) {
 int loadOPUS(FSoundData* record, const char* name, bool streaming) {
     OggOpusFile* file = op_open_file(name, nullptr);
     if (file == nullptr) {
+        return 9;
+    }
+    if (!endsWithStreamEnd(name)) {
+        op_free(file);
+        frameworkLog(1, "loadOPUS: %s is cut short (no end of its stream)\n", name);
         return 9;
     }
     const ogg_int64_t raw = op_raw_total(file, -1);

@@ -31,35 +31,9 @@ bool listed(const std::uint16_t (&ids)[N], std::uint32_t id) {
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
 }
 
-bool stopsChatter(std::int32_t mode) { return mode == 0 || mode == 30; }
-
 bool holdsRestricted(std::int32_t mode) { return mode == 10 || mode == 11 || (mode >= 20 && mode <= 22); }
 
 }  // namespace
-
-// ---- The window ----
-
-bool ActiveVoiceWindow::isStopped() const {
-    const FieldScene* field = app != nullptr ? app->getFieldMap() : nullptr;
-    return field != nullptr && stopsChatter(field->getChatterMode());
-}
-
-void ActiveVoiceWindow::update(float dt) {
-    age = std::min(age + dt, kTimerLimit);
-    TextWindow::update(dt);
-}
-
-void ActiveVoiceWindow::drawBack() {
-    if (!isStopped()) {
-        TextWindow::drawBack();
-    }
-}
-
-void ActiveVoiceWindow::drawText() {
-    if (!isStopped()) {
-        TextWindow::drawText();
-    }
-}
 
 // ---- Life ----
 
@@ -144,9 +118,6 @@ std::uint32_t ActiveVoiceManager::collectCandidates(std::int32_t kind, std::int3
         break;
     case 15:
         count = field != nullptr ? field->getHurtMembers(out, capacity) : 0;
-        if (count == 0) {
-            count = collectHurtMembers(out, capacity);
-        }
         break;
     case 16:
         // The mission notifier's character: none until the notifier names one.
@@ -183,54 +154,6 @@ std::uint32_t ActiveVoiceManager::collectCandidates(std::int32_t kind, std::int3
         break;
     }
     return std::min(count, capacity);
-}
-
-std::uint32_t ActiveVoiceManager::collectHurtMembers(std::uint16_t* out, std::uint32_t capacity) const {
-    // Members at or below a fifth of their HP; while one of them still
-    // stands, all of them speak up.
-    const CharacterList& party = m_app->getPartyList();
-    std::uint32_t count = 0;
-    bool lowStanding = false;
-    std::int32_t weakest = -1;
-    float weakestRatio = 2.0f;
-    float frontRatios = 0.0f;
-    std::uint32_t frontCount = 0;
-    for (std::uint32_t n = 0; n < party.m_count; ++n) {
-        const std::uint16_t id = party.m_ids[n];
-        const KX3App::CharacterStatus* status = m_app->getCharacterStatus(id);
-        if (status == nullptr || status->maxHp == 0) {
-            continue;
-        }
-        const float ratio = static_cast<float>(status->hp) / static_cast<float>(status->maxHp);
-        if (status->hp <= static_cast<std::uint32_t>(static_cast<float>(status->maxHp) * 0.2f)) {
-            lowStanding = lowStanding || status->hp != 0;
-            if (count < capacity) {
-                out[count++] = id;
-            }
-        }
-        if (status->hp != 0 && ratio < weakestRatio) {
-            weakestRatio = ratio;
-            weakest = id;
-        }
-        if (m_app->isFrontMember(id)) {
-            frontRatios += ratio;
-            ++frontCount;
-        }
-    }
-    if (lowStanding) {
-        return count;
-    }
-    if (weakest < 0) {
-        return 0;
-    }
-    // All the low ones are down, or nobody is that low while the front line
-    // is worn: the weakest one still standing.
-    const bool worn = frontCount != 0 && frontRatios / static_cast<float>(frontCount) < 0.4f;
-    if ((count != 0 || worn) && capacity != 0) {
-        out[0] = static_cast<std::uint16_t>(weakest);
-        return 1;
-    }
-    return 0;
 }
 
 std::int32_t ActiveVoiceManager::pickSpeaker(std::int32_t kind, const std::uint16_t* candidates,
@@ -449,7 +372,7 @@ void ActiveVoiceManager::update(float dt) {
         return;
     }
     if ((field->isMenuOpen(-1) && field->getEventObjectState() != 2) || field->isMinigameBlocking() ||
-        stopsChatter(field->getChatterMode()) || m_app->isMapChangeRequested()) {
+        ActiveVoiceWindow::stopsChatter(field->getChatterMode()) || m_app->isMapChangeRequested()) {
         return;
     }
     m_status |= kUpdated;
@@ -589,6 +512,7 @@ void ActiveVoiceManager::showLine(const Entry& line) {
         (void)m_window.create(nullptr);
     }
     m_window.setText(line.text.text());
+    m_window.lineKind = line.kind;
     const FieldScene* field = m_app->getFieldMap();
     const bool minigame = field != nullptr && field->isMinigameLayout();
     m_window.setPosition(minigame ? 1792.0f : 252.0f, minigame ? 140.0f : 740.0f, 0.0f);
@@ -602,6 +526,7 @@ void ActiveVoiceManager::showLine(const Entry& line) {
         TextureEntry* entry = m_app->getTextureMgr().loadTexture(face, nullptr, 0, -1);
         if (entry != nullptr && entry->texture != nullptr) {
             m_face = entry;
+            m_window.face = entry->texture;
             std::snprintf(m_faceName, sizeof m_faceName, "%s", face);
         } else if (entry != nullptr) {
             m_app->getTextureMgr().releaseTexture(entry);
@@ -614,6 +539,7 @@ void ActiveVoiceManager::releaseFace() {
         m_app->getTextureMgr().releaseTexture(m_face);
     }
     m_face = nullptr;
+    m_window.face = nullptr;
     m_faceName[0] = '\0';
 }
 

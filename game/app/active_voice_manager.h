@@ -14,17 +14,35 @@
 class KX3App;
 struct TextureEntry;
 
-// The chatter's window: a text window that keeps its own age and draws
-// nothing while the field's mode stops the chatter.
+// The chatter's window: a text window that keeps its own age, draws its
+// own frame, the speaker's face and a text band that grows in as it opens,
+// and draws nothing while the field's mode stops the chatter.
 class ActiveVoiceWindow : public TextWindow {
 public:
+    static constexpr float kTextSize = 30.0f;
+    static constexpr float kWidestText = 580.0f;
+    static constexpr float kFrameHeight = 144.0f;
+    static constexpr float kBandHeight = 108.0f;
+    // The face's corner from the window's position.
+    static constexpr float kFaceLeft = 164.0f;
+    static constexpr float kFaceUp = 78.0f;
+
     void update(float dt) override;
     void drawBack() override;
     void drawText() override;
     bool isStopped() const;
+    // The field's modes 0 and 30 stop the chatter and its window.
+    static bool stopsChatter(std::int32_t mode) { return mode == 0 || mode == 30; }
+    // 432 px up to a 200 px text, wider by what the text is beyond.
+    static float frameWidth(float textWidth);
+    // The text's width at its size, at most 580.
+    float measuredWidth() const;
 
     KX3App* app = nullptr;
     float age = 0.0f;
+    // The showing line's face (null: none) and kind (16 shows a voice mark).
+    Zizuz::PRendering::PTexture2D* face = nullptr;
+    std::uint16_t lineKind = 0;
 };
 
 class ActiveVoiceManager {
@@ -109,8 +127,6 @@ private:
     // The candidates of a kind into out; the count.
     std::uint32_t collectCandidates(std::int32_t kind, std::int32_t groupIndex, std::uint16_t* out,
                                     std::uint32_t capacity) const;
-    // The hurt members a kind-15 line is said by, when the field names none.
-    std::uint32_t collectHurtMembers(std::uint16_t* out, std::uint32_t capacity) const;
     // -1 when nobody fits.
     std::int32_t pickSpeaker(std::int32_t kind, const std::uint16_t* candidates, std::uint32_t count);
     void markSpoken(std::int32_t kind, std::int32_t speaker);

@@ -12,6 +12,7 @@
 #include "game/app/kx3_scene.h"
 
 class BattleProc;
+class FrameStateWriter;
 class UIItem_ActiveChargeGauge;
 class KX3App;
 class MessageBacklog;
@@ -149,6 +150,20 @@ public:
     std::int32_t m_chatterMode = 1;
     std::int32_t m_eventObjectState = -1;
 
+    // ---- What the screen effect reads ----
+    // The radial blur's centre in the view's -1..1 coordinates as the field
+    // camera sees a world point (target 0xFE05) or a character (its id: the
+    // offset taken along its node's axes, or turned by its facing without a
+    // node); false, leaving (0, 0), without such a character.
+    virtual bool findScreenEffectCentre(std::uint16_t targetId, const float point[3], const char* nodeName,
+                                        float centre[2]) const {
+        (void)targetId;
+        (void)point;
+        (void)nodeName;
+        centre[0] = centre[1] = 0.0f;
+        return false;
+    }
+
     // ---- Characters ----
     virtual std::uint32_t getCharacterCount() const = 0;
     // Character n of the map's list, or the first with the id; false when
@@ -241,6 +256,9 @@ public:
     std::int32_t getTimeType() const { return m_timeType; }
     // The time of day the map shows (its fades and lights come with the map).
     virtual void changeTimeType(std::int32_t type, std::int32_t, std::int32_t, std::int32_t) { m_timeType = type; }
+    // ---- Replays ----
+    // The field's part of a frame's recorded state, after the application's.
+    virtual void writeFrameState(FrameStateWriter& writer) const { (void)writer; }
 
     // ---- Values a save keeps ----
     std::uint16_t m_previousPlayerChrId = 0;

@@ -4,7 +4,12 @@
 
 #include "engine/framework/session/session_state.h"
 #include "framework/core/name_hash.h"
+#include "framework/sound/sound_base.h"
+#include "framework/sound/sound_channel_controller.h"
+#include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_proc.h"
+#include "game/tables/sound_tables.h"
 
 namespace {
 
@@ -21,6 +26,67 @@ public:
 private:
     Zizuz::PFramework::PSessionState& m_state;
 };
+
+// The inventory as its {item, count} list, hashed.
+std::uint32_t inventoryHash(const KX3App& app) {
+    static constexpr std::uint32_t kEntries = 512;
+    KX3App::ItemListEntry entries[kEntries];
+    const std::uint32_t count = app.getItemList(entries, kEntries, 0, 0, 0);
+    std::uint8_t bytes[kEntries * 6];
+    for (std::uint32_t n = 0; n < count; ++n) {
+        const std::uint32_t value = static_cast<std::uint32_t>(entries[n].count);
+        const std::uint8_t entry[6] = {static_cast<std::uint8_t>(entries[n].item),
+                                       static_cast<std::uint8_t>(entries[n].item >> 8), static_cast<std::uint8_t>(value),
+                                       static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value >> 16),
+                                       static_cast<std::uint8_t>(value >> 24)};
+        std::memcpy(bytes + n * 6, entry, sizeof entry);
+    }
+    return nameHash(bytes, count * 6);
+}
+
+// What a player meets on the way from the title through the field: the
+// entry, the player's place, the party's items, the music of both streams
+// and the sounds playing, the battle; then the field's own part.
+void writeRoadState(const KX3App& app, FrameStateWriter& w) {
+    const char* entry = app.getEntryName();
+    w.addU32("entryName", nameHash(entry, static_cast<std::uint32_t>(std::strlen(entry))));
+    FieldScene* field = app.getCurrentScene() != nullptr ? app.getFieldMap() : nullptr;
+    FieldCharacterState player;
+    if (field == nullptr || !field->findCharacterState(field->getPlayerChrId(), player)) {
+        player = FieldCharacterState();
+    }
+    w.addU32("playerId", player.id);
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        w.addFloat("playerPosition", player.position[n]);
+    }
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        w.addFloat("playerRotation", player.rotation[n]);
+    }
+    w.addU32("inventory", inventoryHash(app));
+    FSoundBase* sound = app.getSoundManager();
+    for (std::uint32_t stream = 0; stream < 2; ++stream) {
+        const std::int32_t id = app.getCurrentBgmId(stream);
+        w.addU32("bgmId", static_cast<std::uint32_t>(id));
+        const BgmTableData* row = id > 0 && app.getTables().bgm != nullptr ? app.getTables().bgm->find(id) : nullptr;
+        w.addU32("bgmState", sound != nullptr && row != nullptr
+                                 ? static_cast<std::uint32_t>(sound->getBgmState(stream, row->getPath()))
+                                 : 0u);
+        w.addU32("bgmPending", sound != nullptr && sound->isBgmPending(stream) ? 1u : 0u);
+    }
+    std::uint32_t sesPlaying = 0;
+    for (std::uint32_t n = 0; sound != nullptr && n < sound->getSeChannelCount(); ++n) {
+        const FSoundChannelController* channel = sound->getSeChannel(n);
+        sesPlaying += channel != nullptr && channel->isActive() ? 1u : 0u;
+    }
+    w.addU32("sesPlaying", sesPlaying);
+    const BattleProc* battle = field != nullptr ? field->getBattleProc() : nullptr;
+    w.addU32("battleRunning", (field != nullptr && field->isBattleRunning() ? 1u : 0u) |
+                                  (battle != nullptr && battle->isActive() ? 2u : 0u));
+    w.addU32("battleKind", battle != nullptr ? static_cast<std::uint32_t>(battle->getBattleKind()) : 0u);
+    if (field != nullptr) {
+        field->writeFrameState(w);
+    }
+}
 
 }  // namespace
 
@@ -74,6 +140,7 @@ void writeFrameState(const KX3App& app, FrameStateWriter& w) {
     for (std::uint32_t group : groups) {
         w.addU32("group", group);
     }
+    writeRoadState(app, w);
 }
 
 void FrameStateRecord::addU32(const char* name, std::uint32_t value) {

@@ -62,6 +62,8 @@ KX3App::~KX3App() {
     // What a shutdown that never ran leaves behind.
     releaseSystemScript();
     releaseSaveState();
+    releaseSaveThumbnail();
+    releaseScreenGradientMesh();
     delete m_activeVoice;
     m_activeVoice = nullptr;
     delete m_saveOverlay;

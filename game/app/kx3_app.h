@@ -69,6 +69,9 @@ namespace Zizuz {
 namespace PRendering {
 class PMeshInstance;
 }
+namespace PGeometry {
+class PMesh;
+}
 }  // namespace Zizuz
 
 // A list of 16-bit character ids in order, as the party keeps them.
@@ -259,13 +262,12 @@ public:
     float m_blurCopyCentreWeight = 0.2f;
     // What the field frame reads and sets of the application: the settings
     // bytes (ambient occlusion, glow, high resolution), the scene as drawn
-    // this frame, the requests and states of decals, stealth and afterimage,
-    // and the no-field-scene byte of field entry.
+    // this frame, the requests of decals and stealth, and the no-field-scene
+    // byte of field entry.
     std::uint8_t m_sceneSettings[3] = {0, 1, 0};
     std::uint32_t m_renderSize[2] = {1920, 1080};
     std::uint8_t m_decalRequest = 0;
     std::uint8_t m_stealthRequest = 0;
-    std::int32_t m_afterimageState = 0;
     std::uint8_t m_noFieldScene = 0;
     // Added to slot 1's clear alpha of the background pass; the field's
     // per-frame work sets it.
@@ -513,6 +515,28 @@ public:
     const ScreenEffectState& getScreenEffectState() const { return m_screenEffect; }
     ScreenEffectState& getScreenEffectState() { return m_screenEffect; }
     ScreenEffectState m_screenEffect;
+    // Lays the blur source (last frame's picture) over the scene at the
+    // effect's opacity: pass 0 the overlays (kinds 0-2) in the 2D stage,
+    // pass 1 the radial blurs (3, 4) in the 3D stage. Nothing until the
+    // field has rendered the source picture (state 2).
+    void drawScreenEffect(std::uint32_t pass);
+    // The veil's nine-vertex mesh, made once with the game data; making it
+    // resets the effect.
+    void createScreenGradientMesh();
+    void releaseScreenGradientMesh();
+    Zizuz::PRendering::PMeshInstance* getScreenGradientInstance() const { return m_screenGradientInstance; }
+    Zizuz::PGeometry::PMesh* m_screenGradientMesh = nullptr;
+    Zizuz::PRendering::PMeshInstance* m_screenGradientInstance = nullptr;
+    // The frame target scaled into the 512 x 256 thumbnail target and read
+    // back into the save thumbnail (the save logo stamped in), the previous
+    // one freed first; 0, or the capture's failure (the thumbnail is then
+    // empty). The camp menu and the scripts take one before saving.
+    int captureSaveThumbnail();
+    void releaseSaveThumbnail();
+    const std::uint8_t* getSaveThumbnail() const { return m_saveThumbnail; }
+    std::uint32_t getSaveThumbnailSize() const { return m_saveThumbnailSize; }
+    std::uint8_t* m_saveThumbnail = nullptr;
+    std::uint32_t m_saveThumbnailSize = 0;
     // The scripts' screen tint, dim and field light, advanced with the
     // screen fades.
     ScriptScreenState scriptScreen;

@@ -121,18 +121,23 @@ bool KX3App::requestMapChange(const char* map, const char* entry, std::int32_t f
             }
         }
     }
-    // Without a fade of its own the change is covered by the loading
-    // screen's black; the other fades come with the screen fades.
-    if (fadeKind != 2 && (m_fades.state[0] == 0 || m_fades.kind[0] == 1) && m_bgmStopping == 0) {
-        m_nowLoading.setMode(1);
+    // Kind 2 cuts to black at once. Otherwise, unless a script's own fade
+    // holds the screen, the loading screen's black covers the change, or a
+    // short fade while the music fades out (the loading screen would cut it).
+    if (fadeKind == 2) {
+        fadeOut(0, 2, 0.0f, 1.0f);
+    } else if (m_fades.state[0] == 0 || m_fades.kind[0] == 1) {
+        if (m_bgmStopping == 0) {
+            m_nowLoading.setMode(1);
+        } else {
+            fadeOut(0, 0, 0.3f, 1.0f);
+        }
     }
     FieldScene* field = getFieldMap();
     if (field != nullptr) {
         if (!field->isEventScriptRunning()) {
             field->stopPlayerControl();
         }
-        // The fade out of channel 0 and the now-loading request come with the
-        // screen fades.
         field->onMapChangeRequested();
     }
     return true;

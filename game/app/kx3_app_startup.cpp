@@ -162,6 +162,7 @@ int KX3App::setupGameData() {
 
     m_tables.create();
     m_activeVoice->init(this);
+    createScreenGradientMesh();
     portraits.init();
     nameVisual.init();
     setTradeTable(m_tables.trade);
@@ -264,6 +265,8 @@ Zizuz::PResult KX3App::exitApplication() {
     releaseSystemEffectSlots();
     m_effectMgr.destroy();
     m_fontMgr.terminate(true);
+    releaseScreenGradientMesh();
+    releaseSaveThumbnail();
     terminateSpriteRenderer();
     m_instanceDrawMeshMgr.terminate();
     m_textureMgr.releaseAll();

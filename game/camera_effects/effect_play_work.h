@@ -167,6 +167,8 @@ public:
     std::uint64_t serial = 0;
     Zizuz::Math::Vector4 environmentTint = Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f);
     float shaderValues[2] = {};
+    // The scalar the effect renderer reads for the work (scripts set it).
+    float drawValue = 0.0f;
     float tintAmount = 1.0f;
     float pushDistance = 0.0f;
     float fadeFrom = 1.0f;
@@ -201,6 +203,9 @@ public:
     // unless the top bit of the count is set.
     std::uint32_t targetCount = 0;
     ObjectBase** targets = nullptr;
+    // Appends an object to the target list (taking a borrowed list over as
+    // the work's own); false when memory is short.
+    bool addTarget(ObjectBase* object);
     // The hit sphere and the owner's per-frame hit callback.
     EffectHitData hit;
     // The sphere follows the work; the callback runs while the hit is enabled.

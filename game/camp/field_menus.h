@@ -53,9 +53,10 @@ public:
     std::int32_t m_page = 0;
     std::int32_t m_option = 0;
     // The active-voice kind the menu recorded (24-26), 0 none, and the three
-    // pending lists the field empties once the menu has closed.
+    // lists of speakers for those kinds; the field asks the kind and empties
+    // the lists once the menu has closed.
     std::int32_t m_activeVoiceKind = 0;
-    std::uint32_t m_pendingCounts[3] = {};
+    Zizuz::PArray<std::uint16_t> m_pendingLists[3];
     // The characters the menu shows (owned by the menu's screens).
     Zizuz::PArray<CharWork*> m_figures;
 };

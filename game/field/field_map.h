@@ -114,6 +114,9 @@ public:
     bool isEventControlBusy() const override { return m_eventControl.isBusy(); }
     bool isZoomTransitionPending() const override { return m_pendingBattle != -1 && m_pendingBattleKind == 2; }
     void updateUiScripts(float timeStep) override;
+    // The start-up's and the title's steps, the talk target, the event
+    // thread, the message windows and the battle's result (field_frame_state.cpp).
+    void writeFrameState(FrameStateWriter& writer) const override;
     // The looping sound placed at a character follows it (its sound list).
     void addCharacterLoopSound(std::int32_t character, std::uint16_t seId) override;
 
@@ -383,6 +386,8 @@ public:
     CharWork* getPlayerChara() const { return m_player != nullptr ? m_player : findChara(getPlayerChrId()); }
     bool getCharacterState(std::uint32_t n, FieldCharacterState& out) const override;
     bool findCharacterState(std::uint16_t id, FieldCharacterState& out) const override;
+    bool findScreenEffectCentre(std::uint16_t targetId, const float point[3], const char* nodeName,
+                                float centre[2]) const override;
     bool placeCharacter(std::uint16_t id, const float position[4], const float rotation[4]) override;
     void releaseCharacter(std::uint16_t id) override;
     // Unlinks the character from every list and pointer of the field and,
@@ -960,8 +965,19 @@ public:
     // fifth of their HP when one of them lives, else the weakest living one
     // (also when the front's average is below 0.4); the count written.
     std::uint32_t collectLowHealthMembers(std::uint16_t* list, std::uint32_t capacity) const;
+    // The kind-15 chatter's speakers are these members.
+    std::uint32_t getHurtMembers(std::uint16_t* out, std::uint32_t capacity) const override {
+        return collectLowHealthMembers(out, capacity);
+    }
     // The low-health voice's candidate: alive while someone is low.
     bool lowHpVoiceFilter(const std::uint16_t* chrId) const;
+    // The screen as a field entry leaves it: fade channels 1-4 cleared, the
+    // HUD's first screen effect stopped, channel 0 faded in (or an effect of
+    // scenario flags 802/803 played with it), the masked actions and the
+    // letterbox bars gone.
+    void resetScreenOnEntry();
+    // The hurt party members' chatter (kind 15), once the field is ready.
+    void queueEntryChatter();
     // Out of the duct mode (state flag bit 28): back at the look point with
     // the walking speed, camera and minimap of the open field.
     void leaveBit28Mode();
@@ -1164,6 +1180,11 @@ public:
     void announceSpecialMonsters(const CharWork& player);
     // True when a party member's line of the kind played.
     bool playActiveVoice(std::int32_t kind);
+    // The chatter the camp menu recorded (field_camp_chatter.cpp): its
+    // speaker lists are the candidates of kinds 24-26; once the menu has
+    // closed its kind is asked and the lists emptied.
+    std::uint32_t getTalkObjectIds(std::uint32_t list, std::uint16_t* out, std::uint32_t capacity) const override;
+    void finishCampChatter(CampMenu& camp);
     // A trigger made by a script (owned by the field from then on); false
     // (trigger deleted) when the list cannot grow.
     bool addProximityTrigger(ProximityTriggerRecord* trigger);

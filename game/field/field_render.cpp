@@ -630,7 +630,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
     }
     // 36.
     if (!vr) {
-        noteStep("afterimageOverlay:0");
+        application.drawScreenEffect(0);
     }
     if (!snapshot) {
         noteStep("popups:1");
@@ -646,10 +646,13 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
         scopes.close();
     }
     // 38.
-    if (!vr && application.m_afterimageState != 0) {
-        application.m_afterimageState = 2;
+    if (!vr && application.getScreenEffectState().state != 0) {
+        application.getScreenEffectState().state = 2;
         m_render.afterimageCaptureValid = 1;
-        if ((code = end()) != 0 || (code = copyInto(t.blurSource[0], t.sceneColour, kScaledSource | 0x2)) != 0) {
+        // Pass group 1 keeps the picture the right way up: the screen effect
+        // lays it over the screen as it stands (group 0 would mirror the
+        // trail top to bottom).
+        if ((code = end()) != 0 || (code = copyInto(t.blurSource[0], t.sceneColour, kScaledSource | 0x2 | 1)) != 0) {
             return fail(code);
         }
     } else {
@@ -670,7 +673,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
     effectGroup(13);
     effectGroup(9);
     if (!vr) {
-        noteStep("afterimageOverlay:1");
+        application.drawScreenEffect(1);
     }
     scopes.close(2);
     // 40.

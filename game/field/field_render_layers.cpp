@@ -186,6 +186,10 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     noteStep("screenFade");
     drawEffectGroup(3);
     drawCornerHints();
+    // The chatter line stays readable over an event's menus.
+    if (ActiveVoiceManager* chatter = app->getActiveVoiceManager(); chatter != nullptr) {
+        chatter->drawOverlay();
+    }
     noteStep("backlog");
     noteStep("fade:2");
     app->drawFade(2);

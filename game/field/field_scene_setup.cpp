@@ -352,6 +352,13 @@ int FieldMap::initField() {
         m_heap.minimap->setZoom(1.0f, 1.0f, 1.0f);
         m_heap.minimap->setHeights(m_environment.minimapHeights[0], m_environment.minimapHeights[1]);
     }
+    if (changes) {
+        // The party's characters for the new map and its leader: the
+        // controlled one, else the party's first member.
+        setPlayer(nullptr);
+        (void)syncPartyCharacters(false);
+        (void)changeLeader(0, 0xFFFF);
+    }
     placePlayerAtEntry();
     if (changes) {
         loadEffectObjectFiles();
@@ -416,6 +423,7 @@ int FieldMap::initField() {
         loader->m_deferUnloads = true;
     }
     logSeparator();
+    resetScreenOnEntry();
     runHook(m_scripts[kMapScript], "InitFieldEnd");
     m_returningFromBattle = 0;
     m_autoLoadEntry = 0;
@@ -441,6 +449,7 @@ int FieldMap::initField() {
     if (ActiveVoiceManager* chatter = app->getActiveVoiceManager(); chatter != nullptr) {
         chatter->clear();
     }
+    queueEntryChatter();
     m_justEntered = 1;
     // A change covered in the immediate mode ends once the screen is black.
     app->getNowLoadingRenderer().finishCover();

@@ -10,6 +10,7 @@
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/app/field_scene.h"
+#include "game/camera_effects/effect_play_work.h"
 #include "game/camp/active_todo.h"
 #include "game/camp/item_explain.h"
 #include "game/camp/field_menus.h"
@@ -24,6 +25,7 @@
 #include "game/field/field_heap_members.h"
 #include "game/field/field_map_tables.h"
 #include "game/field/field_list_records.h"
+#include "game/field/map_records.h"
 #include "game/field/minimap_marker.h"
 #include "game/field/equip_object.h"
 #include "game/tables/small_tables.h"
@@ -744,8 +746,35 @@ public:
         }
     }
     std::int32_t getMountState() override { return m_field.m_playerControl.m_ridingState; }
+    // The camera's look point eased (0.6 s, curve 3) to the player's head
+    // plus the camera's follow offset, 0.3 behind the player, lowered by drop.
+    void lookAtPlayerHead(float drop) {
+        const CharWork* player = m_field.getPlayerChara();
+        if (player == nullptr) {
+            return;
+        }
+        float head[3] = {};
+        player->getLookPoint(0.0f, head);
+        KX3CameraMngr& camera = m_field.getCameraMngr();
+        const float* offset = camera.getParam().offset;
+        const Zizuz::Math::Vector3 point = Zizuz::Math::Vector3(head[0] + offset[0], head[1] + offset[1] + drop,
+                                                                head[2] + offset[2]) -
+                                           player->getForwardVector() * 0.3f;
+        camera.setFollowTarget(point, 0.6f, 3, 0);
+    }
     void rideStep(std::uint8_t mode) override {
         switch (mode) {
+            case 2: case 3:
+                m_field.stopPlayerMotion(false);
+                m_field.setClimbState(mode);
+                lookAtPlayerHead(mode == 3 ? -1.6f : 0.0f);
+                break;
+            case 4: m_field.m_playerControl.reset(); break;
+            case 5: case 14:
+                m_field.stopPlayerMotion(false);
+                m_field.setClimbState(5);
+                break;
+            case 7: (void)m_field.m_playerControl.endAttackStance(); break;
             case 11: m_field.m_playerControl.m_ridingState = 0; break;
             case 17: m_field.enterDuctMode(); break;
             case 18: m_field.leaveBit28Mode(); break;
@@ -816,6 +845,20 @@ public:
         }
     }
     void stopMapEffects(const char* name) override { m_field.stopMapEffects(name); }
+    void replayMapEffect(const char* name) override {
+        EffectObject* object = name != nullptr ? m_field.findEffectObject(name) : nullptr;
+        if (object == nullptr) {
+            return;
+        }
+        // One playing effect a record: a still playing one ends first and
+        // no longer clears the record's handle.
+        if (EffectPlayWork* playing = object->playing; playing != nullptr) {
+            object->playing = nullptr;
+            playing->handleSlot = nullptr;
+            playing->stop(true);
+        }
+        m_field.startEffectObject(name);
+    }
     // The equipment, attachment, mesh and map-object commands.
     ObjectWork* findMapObject(const char* name) override { return m_field.findMapObject(name); }
     void findMapObjects(const char* pattern, Zizuz::PArray<ObjectWork*>& out) override {

@@ -206,10 +206,7 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
             }
         }
         if (!camp->isOpen() && m_campCloseTimer <= 0.4f) {
-            camp->m_activeVoiceKind = 0;
-            for (std::uint32_t& count : camp->m_pendingCounts) {
-                count = 0;
-            }
+            finishCampChatter(*camp);
         }
     }
     if (m_heap.minimap != nullptr) {

@@ -104,6 +104,24 @@ void readPlay(KX3Script& script, ScriptThread& thread, std::uint32_t& pos, bool 
     }
 }
 
+// The rotation of an armed aim: from the effect's position along the
+// character's facing, towards a point 1.5 above it at the aim's length.
+Matrix4 aimedRotation(ScriptCharacter& character, const Vector3& at, float length) {
+    float facing[2] = {0.0f, 1.0f};
+    character.getFacing(facing);
+    const Vector3 aimAt = at + Vector3(0.0f, 1.5f, 0.0f) + Vector3(facing[0], 0.0f, facing[1]) * length;
+    const Vector3 forward = aimAt - at;
+    if (Zizuz::Math::length(forward) < 1e-6f) {
+        return Matrix4::identity();
+    }
+    const Vector3 z = Zizuz::Math::normalize(forward);
+    Vector3 x = Zizuz::Math::cross(Vector3(0.0f, 1.0f, 0.0f), z);
+    x = Zizuz::Math::length(x) < 1e-6f ? Vector3(1.0f, 0.0f, 0.0f) : Zizuz::Math::normalize(x);
+    const Vector3 y = Zizuz::Math::cross(z, x);
+    return Matrix4(Vector4(x, 0.0f), Vector4(y, 0.0f), Vector4(z, 0.0f),
+                   Vector4(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
 void playEffect(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFieldMap* field, PlayOperands& op) {
     ScriptCharacter* owner = script.resolveChara(op.ownerId, &thread, 0);
     ScriptCharacter* target = script.resolveChara(op.targetId, &thread, 0);
@@ -190,7 +208,14 @@ void playEffect(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFiel
             (*place)->handleSlot = nullptr;
             *place = nullptr;
         }
-        const Matrix4 rotation = eulerMatrix(op.rotation);
+        Matrix4 rotation = eulerMatrix(op.rotation);
+        if (field != nullptr && field->m_effectAim.armed) {
+            const ScriptFieldMap::EffectAim aim = field->m_effectAim;
+            field->m_effectAim = ScriptFieldMap::EffectAim();
+            if (aim.chrId == op.ownerId && aim.slot == op.slot && owner != nullptr) {
+                rotation = aimedRotation(*owner, at, aim.length);
+            }
+        }
         std::uint32_t flags = op.flags | 0x4000u;
         if ((op.flags & 0x1u) != 0) {
             flags |= 0x400u;
@@ -250,9 +275,6 @@ int effectCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         case 34: chr(); number = thread.readCode<std::uint32_t>(pos); text(); break;
         default: break;
     }
-    // Aiming (23), the object list (24), replaying a placed effect (26) and
-    // the scalar draw value (30) are read and not acted on yet.
-    (void)other;
     KX3App* app = getApp();
     if (thread.m_codeFault || app == nullptr) {
         return next(thread, pos);
@@ -343,10 +365,29 @@ int effectCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
                 field->stopMapEffects(std::strlen(name) <= 1 ? nullptr : name);
             }
             break;
+        case 23:
+            if (field != nullptr) {
+                field->m_effectAim = {true, chrId, slot, v[0]};
+            }
+            break;
+        case 24:
+            if (slot < 26 && character != nullptr && field != nullptr) {
+                ScriptCharacter* added = script.resolveChara(other, &thread, 0);
+                ObjectBase* addedObject = added != nullptr ? field->getCharaObject(added) : nullptr;
+                if (EffectPlayWork* playing = work(); playing != nullptr && addedObject != nullptr) {
+                    (void)playing->addTarget(addedObject);
+                }
+            }
+            break;
         case 25:
             if (EffectPlayWork* playing = work()) {
                 playing->shaderValues[0] = v[0];
                 playing->shaderValues[1] = v[1];
+            }
+            break;
+        case 26:
+            if (field != nullptr) {
+                field->replayMapEffect(name);
             }
             break;
         case 27:
@@ -356,6 +397,13 @@ int effectCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             break;
         case 28: (void)manager.loadEffectFileWidtId(number, name); break;
         case 29: manager.releaseEffectById(number); break;
+        case 30:
+            if (slot < 26 && character != nullptr) {
+                if (EffectPlayWork* playing = work()) {
+                    playing->drawValue = v[0];
+                }
+            }
+            break;
         case 31: {
             KX3EffectData* data = effectData(*app, field, character, number);
             script.m_intResult = data != nullptr && object != nullptr && manager.isEffectPlaying(data, object, true) ? 1 : 0;

@@ -779,6 +779,18 @@ public:
     virtual void stopCharaEffects(ScriptCharacter*) {}
     virtual void dropEffectData(const KX3EffectData*) {}
     virtual void stopMapEffects(const char*) {}
+    // The map-placed effect of the name (any case) played again at its
+    // placed position, rotation and scale.
+    virtual void replayMapEffect(const char*) {}
+    // The aim the next play_effect on a character and play slot takes
+    // (effect command 23); any play_effect clears it.
+    struct EffectAim {
+        bool armed = false;
+        std::uint16_t chrId = 0xFFFF;
+        std::uint8_t slot = 0;
+        float length = 0.0f;
+    };
+    EffectAim m_effectAim;
     // The equipment, attachment, mesh and map-object commands.
     // A map object by name (any case), every one whose name matches the
     // pattern (the last pattern's list is kept), all of them, the minimap.

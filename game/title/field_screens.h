@@ -26,6 +26,15 @@ public:
     bool isStarted() const { return m_started; }
     bool isOpen() const { return m_open; }
     std::uint32_t getUpdateCount() const { return m_updates; }
+    // Where the object stands, as replays record it frame by frame (all
+    // zero for objects that have no steps).
+    struct Progress {
+        std::int32_t state = 0;
+        std::int32_t step = 0;
+        std::int32_t subState = 0;
+        std::int32_t pendingAction = 0;
+    };
+    virtual Progress getProgress() const { return {}; }
 
 protected:
     bool m_started = false;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/framework/session/session_state.h"
+#include "framework/sound/sound_base.h"
 #include "game/app/frame_state_record.h"
 #include "game/app/kx3_app.h"
 #include "platform/d3d11/vulkan_device.h"
@@ -35,6 +36,10 @@
 #include "tests/framework/core/archive_fixture.h"
 #include "tests/support/bmp_reader.h"
 #include "tests/support/png_writer.h"
+#include "tests/support/tone_measure.h"
+#include "tools/demo/demo_tables.h"
+#include "tools/demo/demo_title_images.h"
+#include "tools/sound/sound_writer.h"
 
 namespace {
 
@@ -56,6 +61,17 @@ public:
     void endTimerPeriod(std::uint32_t milliseconds) override { Platform::systemClock().endTimerPeriod(milliseconds); }
 };
 
+// The replay's picture size (the 2D layers are laid out for it), its frames
+// and the mix they make (30 frames a second at 48 kHz); which frames the
+// music is judged over (first, count).
+constexpr std::uint32_t kWidth = 1920;
+constexpr std::uint32_t kHeight = 1080;
+constexpr std::uint32_t kRoadFrames = 290;
+constexpr double kMixRate = 48000.0;
+constexpr std::uint32_t kSamplesPerFrame = 1600;
+constexpr std::pair<std::uint32_t, std::uint32_t> kTitleMusicFrames{100, 40};
+constexpr std::pair<std::uint32_t, std::uint32_t> kFieldMusicFrames{250, 40};
+
 struct FrameFold {
     std::uint32_t frame;
     std::uint32_t fold;
@@ -72,9 +88,20 @@ public:
         writeFrameState(*this, record);
         m_overflowed = m_overflowed || record.overflowed();
         m_folds.push_back({static_cast<std::uint32_t>(m_folds.size()), record.fold()});
+        if (FSoundBase* sound = getSoundManager(); sound != nullptr) {
+            m_bgmPending = sound->isBgmPending(0);
+        }
+        const char* map = getCurrentMapName();
+        m_lastMap = map != nullptr ? map : "";
+        m_screenFadeState = getFadeChannels().state[0];
     }
     std::vector<FrameFold> m_folds;
     bool m_overflowed = false;
+    // The last frame's map and whether stream 0's BGM waited to start.
+    std::string m_lastMap;
+    bool m_bgmPending = false;
+    // The last frame's screen fade (channel 0): 0 when the screen is clear.
+    std::int32_t m_screenFadeState = -1;
 };
 
 std::vector<FrameFold> readChecksums(const std::string& path) {
@@ -124,6 +151,9 @@ struct ReplayRun {
     std::vector<FrameFold> folds;
     bool overflowed = false;
     bool fxaa = false;
+    std::string lastMap;
+    bool bgmPending = false;
+    std::int32_t screenFadeState = -1;
 };
 
 // The settings tool's file with the game's defaults but for the
@@ -148,9 +178,10 @@ void writeGameRoot(const std::string& root, const char* damage = nullptr) {
     ASSERT_EQ(std::system((command + " >/dev/null").c_str()), 0) << command;
 }
 
-// The program's entry on the game root with the replay, as korvane runs it.
+// The program's entry on the game root with the replay, as korvane runs it;
+// with a capture path the lock-step mix is kept there.
 ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::string& root,
-                    ZizuzTest::RecordingSink& sink) {
+                    ZizuzTest::RecordingSink& sink, const char* capture = nullptr) {
     const std::string user = scratch.path().string() + "/user";
     std::filesystem::remove_all(user);
     std::filesystem::create_directories(user);
@@ -159,6 +190,11 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("KORVANE_D3D11_DEVICE", "vulkan", 1);
     setenv("KORVANE_VULKAN_VALIDATION", "1", 0);
+    if (capture != nullptr) {
+        setenv("KORVANE_SOUND_CAPTURE", capture, 1);
+    } else {
+        unsetenv("KORVANE_SOUND_CAPTURE");
+    }
     FixedMilliseconds clock;
     Platform::Clock* previousClock = Platform::installClock(&clock);
     overrideGameRootPath(root.c_str());
@@ -167,92 +203,156 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
         auto app = std::make_unique<ReplayApp>();
         app->getLogConsole().forwardTo(&sink);
         const std::string session = "-log=" + scratch.path().string() + "/replay.session";
-        const char* const arguments[] = {"korvane", "-hidden", "-vsync=1", "-session", session.c_str(),
-                                         "-script=" KORVANE_SOURCE_DIR "/tests/data/demo/replay.txt"};
+        // The fixed step from the start, so that the sound runs in lock step
+        // with the frames from its set-up on.
+        const char* const arguments[] = {"korvane", "-hidden", "-vsync=1", "-timestep=0.0333333", "-session",
+                                         session.c_str(), "-script=" KORVANE_SOURCE_DIR "/tests/data/demo/replay.txt"};
         run.exitCode = Korvane::runKorvane(static_cast<int>(std::size(arguments)), arguments);
         run.folds = app->m_folds;
         run.overflowed = app->m_overflowed;
+        run.lastMap = app->m_lastMap;
+        run.bgmPending = app->m_bgmPending;
+        run.screenFadeState = app->m_screenFadeState;
         run.fxaa = app->isFxaaEnabled() && app->m_antiAliasMethod == 1;
     }
     overrideGameRootPath(nullptr);
     Platform::installClock(previousClock);
+    unsetenv("KORVANE_SOUND_CAPTURE");
     return run;
 }
 
-TEST(DemoReplay, EveryFrameMatchesTheStoredStateAndThePictureIsTheFieldFrame) {
+// The stored checksums against the replayed ones; the first difference named.
+void expectStoredStates(const std::vector<FrameFold>& folds) {
+    if (const char* out = std::getenv("KORVANE_DEMO_CHECKSUMS"); out != nullptr && out[0] != '\0') {
+        ASSERT_TRUE(writeChecksums(out, folds)) << out;
+        return;
+    }
+    const std::vector<FrameFold> stored = readChecksums(KORVANE_SOURCE_DIR "/tests/data/demo/checksums.txt");
+    ASSERT_FALSE(stored.empty()) << "no stored checksums";
+    for (std::size_t n = 0; n < folds.size() || n < stored.size(); ++n) {
+        if (n >= folds.size() || n >= stored.size() || folds[n].frame != stored[n].frame ||
+            folds[n].fold != stored[n].fold) {
+            const FrameFold none{0, 0};
+            const FrameFold& had = n < stored.size() ? stored[n] : none;
+            const FrameFold& got = n < folds.size() ? folds[n] : none;
+            ADD_FAILURE() << "the state differs first at frame " << (n < folds.size() ? got.frame : had.frame)
+                          << ": stored " << std::hex << had.fold << " (frame " << std::dec << had.frame
+                          << "), replayed " << std::hex << got.fold << " (frame " << std::dec << got.frame << "); "
+                          << stored.size() << " stored, " << folds.size() << " replayed";
+            return;
+        }
+    }
+}
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+std::string describe(const Rgb& pixel) {
+    return std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," + std::to_string(pixel[2]);
+}
+
+// A screenshot of the road, also kept as a PNG in the build folder.
+ZizuzTest::Bitmap roadPicture(const std::string& root, const std::string& name) {
+    ZizuzTest::Bitmap picture;
+    EXPECT_TRUE(picture.read(root + name + ".bmp")) << name;
+    if (picture.width != 0) {
+        const std::vector<std::uint8_t> rgb = picture.rgbRows();
+        const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
+        EXPECT_TRUE(ZizuzTest::writeRgbPng(std::string(folder != nullptr ? folder : ".") + "/" + name + ".png",
+                                           rgb.data(), picture.width, picture.height));
+    }
+    return picture;
+}
+
+// The mix of frames [first, first + count) as mono samples.
+std::vector<double> mixedFrames(const std::vector<std::int16_t>& stereo, std::uint32_t first, std::uint32_t count) {
+    std::vector<double> mono;
+    const std::size_t begin = std::size_t{first} * kSamplesPerFrame;
+    const std::size_t end = std::min(stereo.size() / 2, std::size_t{first + count} * kSamplesPerFrame);
+    for (std::size_t n = begin; n < end; ++n) {
+        mono.push_back((stereo[2 * n] + stereo[2 * n + 1]) / 65536.0);
+    }
+    return mono;
+}
+
+// The strongest tone from 200 to 600 Hz over the frames; 0 when silent.
+double toneOf(const std::vector<std::int16_t>& stereo, std::uint32_t first, std::uint32_t count) {
+    const std::vector<double> mono = mixedFrames(stereo, first, count);
+    if (mono.empty() || ZizuzTest::toneAmplitude(mono, 0, mono.size(),
+                                                 ZizuzTest::strongestTone(mono, 0, mono.size(), 200.0, 600.0, 0.5,
+                                                                          kMixRate),
+                                                 kMixRate) < 0.01) {
+        return 0.0;
+    }
+    return ZizuzTest::strongestTone(mono, 0, mono.size(), 200.0, 600.0, 0.5, kMixRate);
+}
+
+// The road: start-up, the title with its music, a new game into the field
+// with the field's music, shutdown; every frame as stored, the pictures by
+// their colours, the music by its tones.
+TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic) {
     FrameworkTest::ScratchFolder scratch;
     const std::string root = scratch.path().string() + "/game/";
     writeGameRoot(root);
     ZizuzTest::RecordingSink sink;
+    const std::string capture = scratch.path().string() + "/mix.wav";
     const std::uint32_t validationErrorsBefore = Platform::D3D11::vulkanValidationErrors();
-    const ReplayRun run = runReplay(scratch, root, sink);
+    const ReplayRun run = runReplay(scratch, root, sink, capture.c_str());
     EXPECT_EQ(Platform::D3D11::vulkanValidationErrors(), validationErrorsBefore) << "the validation layer reported errors";
-    const int exitCode = run.exitCode;
-    const std::vector<FrameFold>& folds = run.folds;
-    const bool overflowed = run.overflowed;
 
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_FALSE(overflowed) << "the state record outgrew its buffer";
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(run.overflowed) << "the state record outgrew its buffer";
     EXPECT_TRUE(run.fxaa) << "the frames end in the engine's FXAA (method 1)";
     EXPECT_TRUE(inOrder(sink, {"CurrentDirectory: [" + root + "]", "load asset: I_SYSTEM", "load asset: S_SHADER",
-                               "load asset: I_FILTER", "load asset: I_SIMPLE_PARTICLE", "load asset: O_S00ETC99",
                                "KX3Script::CommonInit()", ">> loadSystemEffects ----- start",
-                               "<< loadSystemEffects ----- end", "PApplication::screenshot: replay_frame.bmp",
-                               "KX3Script::CommonRelease()", "unload asset: I_SYSTEM", "unload asset: O_S00ETC99",
-                               "korvane: engine stopped with exit code 0"}));
-    EXPECT_GE(folds.size(), 300u);
+                               "<< loadSystemEffects ----- end", "FieldMap::LoadMap(data/ops/tlogo.ops)",
+                               "playMovie(kx3_logo)", "FieldMap::LoadMap(data/ops/title00.ops)",
+                               "FieldMap::initField end(title00,DefaultEntry)", "-- playBgm id[5] stream[0]",
+                               "PApplication::screenshot: road_title.bmp", "PApplication::screenshot: road_menu.bmp",
+                               "exitField(\"title00\") - start: nextMap(\"demo01\")",
+                               "FieldMap::LoadMap(data/ops/demo01.ops)", "EntryName:[DefaultEntry]",
+                               "playMapBgm():[id=100][stream0]", "FieldMap::initField end(demo01,DefaultEntry)",
+                               "PApplication::screenshot: road_field.bmp", "KX3Script::CommonRelease()",
+                               "unload asset: I_SYSTEM", "korvane: engine stopped with exit code 0"}));
+    ASSERT_GE(run.folds.size(), kRoadFrames);
+    expectStoredStates(run.folds);
 
-    if (const char* out = std::getenv("KORVANE_DEMO_CHECKSUMS"); out != nullptr && out[0] != '\0') {
-        ASSERT_TRUE(writeChecksums(out, folds)) << out;
-    } else {
-        const std::vector<FrameFold> stored = readChecksums(KORVANE_SOURCE_DIR "/tests/data/demo/checksums.txt");
-        ASSERT_FALSE(stored.empty()) << "no stored checksums";
-        for (std::size_t n = 0; n < folds.size() || n < stored.size(); ++n) {
-            if (n >= folds.size() || n >= stored.size() || folds[n].frame != stored[n].frame ||
-                folds[n].fold != stored[n].fold) {
-                const FrameFold none{0, 0};
-                const FrameFold& had = n < stored.size() ? stored[n] : none;
-                const FrameFold& got = n < folds.size() ? folds[n] : none;
-                ADD_FAILURE() << "the state differs first at frame " << (n < folds.size() ? got.frame : had.frame)
-                              << ": stored " << std::hex << had.fold << " (frame " << std::dec << had.frame
-                              << "), replayed " << std::hex << got.fold << " (frame " << std::dec << got.frame
-                              << "); " << stored.size() << " stored, " << folds.size() << " replayed";
-                break;
-            }
-        }
+    // The press-start layer: black bands above and below the title art, the
+    // press-start text lit in its rectangle (544, 782)-(1376, 846).
+    using ZizuzTest::nearColour;
+    using ZizuzTest::pixelAt;
+    const ZizuzTest::Bitmap title = roadPicture(root, "road_title");
+    ASSERT_EQ(title.width, kWidth);
+    ASSERT_EQ(title.height, kHeight);
+    for (float x : {40.0f, 960.0f, 1880.0f}) {
+        EXPECT_TRUE(nearColour(pixelAt(title, x, 20.0f), 0x000000u)) << "top band at " << x;
+        EXPECT_TRUE(nearColour(pixelAt(title, x, 1060.0f), 0x000000u)) << "bottom band at " << x;
     }
+    EXPECT_TRUE(nearColour(pixelAt(title, 960.0f, 400.0f), DemoTool::kTitleArtColour)) << "the art";
+    const Rgb text = pixelAt(title, 960.0f, 826.0f);
+    EXPECT_GT(text[0], 160) << "the press-start text: " << describe(text);
+    EXPECT_TRUE(nearColour(pixelAt(title, 500.0f, 826.0f), DemoTool::kTitleArtColour)) << "left of the text";
 
-    ZizuzTest::Bitmap picture;
-    ASSERT_TRUE(picture.read(root + "replay_frame.bmp"));
-    EXPECT_EQ(picture.width, 1920u);
-    EXPECT_EQ(picture.height, 1080u);
-    const auto near = [](const std::array<std::uint8_t, 3>& pixel, const std::array<std::uint8_t, 3>& colour) {
-        for (int n = 0; n < 3; ++n) {
-            if (std::abs(int{pixel[n]} - int{colour[n]}) > 8) {
-                return false;
-            }
-        }
-        return true;
-    };
-    const std::array<std::uint8_t, 3> clear{0, 0, 0};
-    for (const auto& [x, y] : {std::pair{2u, 2u}, {picture.width - 3, 2u}, {2u, picture.height - 3},
-                               {picture.width - 3, picture.height - 3}}) {
-        EXPECT_TRUE(near(picture.at(x, y), clear)) << "corner " << x << "," << y;
-    }
-    // The picture is the field's frame on the title map: start was pressed
-    // on the press-start layer, so the main menu stands over the title
-    // picture (green in the demo), entry 0 showing its selected row
-    // (orange), composed and gamma-corrected into the back buffer.
-    const std::vector<std::uint8_t> rgb = picture.rgbRows();
-    const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
-    EXPECT_TRUE(ZizuzTest::writeRgbPng(std::string(folder != nullptr ? folder : ".") + "/title_main_menu_replay.png",
-                                       rgb.data(), picture.width, picture.height));
-    const auto middle = picture.at(1500, 400);
-    EXPECT_TRUE(middle[1] > middle[0] + 16 && middle[1] > middle[2] + 16)
-        << "the title picture: " << int{middle[0]} << "," << int{middle[1]} << "," << int{middle[2]};
-    const auto selected = picture.at(500, 590);
-    EXPECT_TRUE(selected[0] > 200 && selected[0] > selected[1] + 40 && selected[1] > selected[2] + 40)
-        << "entry 0's selected row: " << int{selected[0]} << "," << int{selected[1]} << "," << int{selected[2]};
+    // The main menu over the title picture, entry 0 in its selected row.
+    const ZizuzTest::Bitmap menu = roadPicture(root, "road_menu");
+    EXPECT_TRUE(nearColour(pixelAt(menu, 1500.0f, 400.0f), DemoTool::kTitlePictureColour)) << "the title picture";
+    EXPECT_TRUE(nearColour(pixelAt(menu, 500.0f, 590.0f), DemoTool::kTitleSelectedCellColour)) << "entry 0 selected";
+
+    // The field's entry brought the screen back from the title's black.
+    EXPECT_EQ(run.lastMap, DemoTool::kDemoFieldMap);
+    EXPECT_EQ(run.screenFadeState, 0) << "the screen fade is over";
+    (void)roadPicture(root, "road_field");
+
+    // The music: the title's 440 Hz while the menu shows, the field's 330 Hz
+    // once the field has faded in.
+    std::uint16_t channels = 0;
+    std::uint32_t rate = 0;
+    const std::vector<std::int16_t> mix = SoundTool::readWavSamples(capture, &channels, &rate);
+    ASSERT_EQ(channels, 2u);
+    ASSERT_EQ(rate, static_cast<std::uint32_t>(kMixRate));
+    const double titleTone = toneOf(mix, kTitleMusicFrames.first, kTitleMusicFrames.second);
+    EXPECT_NEAR(titleTone, 440.0, 4.4) << "the title's music";
+    const double fieldTone = toneOf(mix, kFieldMusicFrames.first, kFieldMusicFrames.second);
+    EXPECT_NEAR(fieldTone, 330.0, 3.3) << "the field's music";
 }
 
 // Each required file removed or damaged in turn: start-up ends with the
@@ -300,6 +400,62 @@ TEST(DemoReplay, AMissingFirstMapEndsStartUpAtTheSceneWithNine) {
                                "App failed during initScene", "KX3Script::CommonRelease()",
                                "korvane: engine stopped with exit code 1"}));
 }
+
+// Damage on the road past start-up: the game logs the failure, goes on as
+// the failure path says and shuts down with 0, releasing what was made.
+struct RoadDamage {
+    const char* damage;
+    std::uint32_t level;
+    const char* line;
+    // The lines around it, in order.
+    std::vector<std::string> order;
+};
+
+void PrintTo(const RoadDamage& input, std::ostream* out) { *out << input.damage; }
+
+class DemoReplayRoadDamage : public ::testing::TestWithParam<RoadDamage> {};
+
+TEST_P(DemoReplayRoadDamage, TheRoadGoesOnIntoTheFieldAfterTheFailuresLine) {
+    const RoadDamage& input = GetParam();
+    FrameworkTest::ScratchFolder scratch;
+    const std::string root = scratch.path().string() + "/game/";
+    writeGameRoot(root, input.damage);
+    ZizuzTest::RecordingSink sink;
+    const std::string capture = scratch.path().string() + "/mix.wav";
+    const ReplayRun run = runReplay(scratch, root, sink, capture.c_str());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_GE(run.folds.size(), kRoadFrames);
+    EXPECT_EQ(run.lastMap, DemoTool::kDemoFieldMap);
+    EXPECT_TRUE(sink.contains(input.level, input.line)) << input.line;
+    EXPECT_TRUE(inOrder(sink, input.order));
+    // A music file that cannot play leaves its channel silent and waits for
+    // nothing (a map change would wait for ever on a pending one).
+    EXPECT_FALSE(run.bgmPending);
+    if (std::string(input.damage) == "cut-field-bgm") {
+        std::uint16_t channels = 0;
+        std::uint32_t rate = 0;
+        const std::vector<std::int16_t> mix = SoundTool::readWavSamples(capture, &channels, &rate);
+        EXPECT_EQ(toneOf(mix, kFieldMusicFrames.first, kFieldMusicFrames.second), 0.0) << "the field is silent";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnTheRoad, DemoReplayRoadDamage,
+    // A cut description loads no half-built map: the field refuses it.
+    ::testing::Values(RoadDamage{"cut-map-description", 6, "XML_ParseBuffer() failed: fname=data/ops/demo01.ops",
+                                 {"FieldMap::LoadMap(data/ops/demo01.ops)", "XML_ParseBuffer() failed",
+                                  "FieldMap::initField: the map demo01 could not be loaded",
+                                  "KX3Script::CommonRelease()", "korvane: engine stopped with exit code 0"}},
+                      // A cut music file is refused: the field is silent and
+                      // waits for nothing.
+                      RoadDamage{"cut-field-bgm", 1, "bgm_field.opus is cut short",
+                                 {"FieldMap::initField end(demo01,DefaultEntry)", "KX3Script::CommonRelease()",
+                                  "korvane: engine stopped with exit code 0"}}),
+    [](const ::testing::TestParamInfo<RoadDamage>& info) {
+        std::string name = info.param.damage;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     EachRequiredFile, DemoReplayBadInput,

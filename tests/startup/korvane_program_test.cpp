@@ -130,15 +130,22 @@ TEST(KorvaneProgram, HiddenEntersTheMapTheCommandLineNames) {
 // The demo replay in a window of the test's X server, on Mesa's software
 // Vulkan, from the game root; its picture lands in the game root.
 TEST(KorvaneProgram, PlaysTheDemoReplayInAWindowOnVulkanAndQuitsWithZero) {
-    std::filesystem::remove(KORVANE_GAME_ROOT "/replay_frame.bmp");
+    // The road's picture checks: the title, the menu and the field.
+    const char* const pictures[] = {KORVANE_GAME_ROOT "/road_title.bmp", KORVANE_GAME_ROOT "/road_menu.bmp",
+                                    KORVANE_GAME_ROOT "/road_field.bmp"};
+    for (const char* picture : pictures) {
+        std::filesystem::remove(picture);
+    }
     const ProgramRun run =
         runKorvane({"-vsync=1", "-script=" KORVANE_SOURCE_DIR "/tests/data/demo/replay.txt"}, -1, "vulkan");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(inOrder(run.output, kStartUpAndShutdown));
     EXPECT_EQ(run.output.find("korvane: 0 frames run"), std::string::npos) << run.output;
     EXPECT_TRUE(inOrder(run.output, {" frames run", "korvane: engine stopped with exit code 0"}));
-    EXPECT_TRUE(std::filesystem::exists(KORVANE_GAME_ROOT "/replay_frame.bmp"));
-    std::filesystem::remove(KORVANE_GAME_ROOT "/replay_frame.bmp");
+    for (const char* picture : pictures) {
+        EXPECT_TRUE(std::filesystem::exists(picture)) << picture;
+        std::filesystem::remove(picture);
+    }
 }
 
 // A presented frame the program wrote into its game root, kept as a PNG in
@@ -156,23 +163,8 @@ ZizuzTest::Bitmap presentedFrame(const std::string& name) {
     return picture;
 }
 
-// The pixel at a point of the 1920 x 1080 screen, scaled to the picture.
-std::array<std::uint8_t, 3> pixelAt(const ZizuzTest::Bitmap& picture, float x, float y) {
-    const auto px = static_cast<std::uint32_t>(x * static_cast<float>(picture.width) / 1920.0f);
-    const auto py = static_cast<std::uint32_t>(y * static_cast<float>(picture.height) / 1080.0f);
-    return picture.at(px < picture.width ? px : picture.width - 1, py < picture.height ? py : picture.height - 1);
-}
-
-bool nearColour(const std::array<std::uint8_t, 3>& pixel, std::uint32_t colour, int tolerance = 12) {
-    const int wanted[3] = {static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
-                           static_cast<int>(colour & 0xFF)};
-    for (int n = 0; n < 3; ++n) {
-        if (std::abs(int{pixel[n]} - wanted[n]) > tolerance) {
-            return false;
-        }
-    }
-    return true;
-}
+using ZizuzTest::nearColour;
+using ZizuzTest::pixelAt;
 
 // The title as a player meets it, in a window of the test's X server on
 // Mesa's software Vulkan: start-up through the logo into the press-start

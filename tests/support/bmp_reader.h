@@ -56,4 +56,24 @@ private:
     }
 };
 
+// The pixel at a point of the 1920 x 1080 screen, scaled to the picture.
+inline std::array<std::uint8_t, 3> pixelAt(const Bitmap& picture, float x, float y) {
+    const auto px = static_cast<std::uint32_t>(x * static_cast<float>(picture.width) / 1920.0f);
+    const auto py = static_cast<std::uint32_t>(y * static_cast<float>(picture.height) / 1080.0f);
+    return picture.at(px < picture.width ? px : picture.width - 1, py < picture.height ? py : picture.height - 1);
+}
+
+// Each channel within tolerance of the colour (0xRRGGBB; higher bits ignored).
+inline bool nearColour(const std::array<std::uint8_t, 3>& pixel, std::uint32_t colour, int tolerance = 12) {
+    const int wanted[3] = {static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
+                           static_cast<int>(colour & 0xFF)};
+    for (int n = 0; n < 3; ++n) {
+        const int difference = int{pixel[n]} - wanted[n];
+        if (difference > tolerance || difference < -tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace ZizuzTest

@@ -1,6 +1,7 @@
 #include "tools/demo/demo_assets.h"
 
 #include "engine/core/cluster.h"
+#include "engine/core/object_model.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/rendering/shader_definitions.h"
 #include "engine/rendering/texture_format.h"
@@ -33,7 +34,12 @@ Bytes writeGraph(Zizuz::PCluster& cluster, std::vector<Bytes> images = {}, Zizuz
 
 }  // namespace
 
-void startDemoAssetWriting() { ZizuzTools::startRenderingForClusters(); }
+void startDemoAssetWriting() {
+    // The motion clips name their node class: a class reference needs the
+    // object model's classes (already there when the engine has started).
+    Zizuz::initializeObjectModelClasses();
+    ZizuzTools::startRenderingForClusters();
+}
 
 Bytes textureCluster(const Picture& picture, ZizuzTools::ClusterLayout* layout) {
     Zizuz::PCluster cluster;

@@ -12,8 +12,8 @@
 
 namespace DemoTool {
 
-// Starts the rendering and geometry classes the clusters are built from;
-// once per process.
+// Starts the object model's, the rendering and the geometry classes the
+// clusters are built from; once per process.
 void startDemoAssetWriting();
 
 // A cluster of one RGBA8 PTexture2D of the picture; empty on failure. The

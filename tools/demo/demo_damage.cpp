@@ -6,6 +6,7 @@
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
+#include "tools/demo/demo_sound.h"
 
 namespace DemoTool {
 namespace {
@@ -17,6 +18,16 @@ bool fail(std::string* problem, const std::string& what) {
     return false;
 }
 
+// The file's first half kept.
+bool cutInHalf(const std::string& path, std::string* problem) {
+    Bytes bytes;
+    if (!PkgTool::readFileBytes(path, bytes) || bytes.size() < 2) {
+        return fail(problem, "cannot read " + path);
+    }
+    bytes.resize(bytes.size() / 2);
+    return PkgTool::writeFileBytes(path, bytes) || fail(problem, "cannot write " + path);
+}
+
 }  // namespace
 
 bool parseDemoDamage(const std::string& name, DemoDamage* damage) {
@@ -26,6 +37,8 @@ bool parseDemoDamage(const std::string& name, DemoDamage* damage) {
         {"malformed-index", DemoDamage::kMalformedIndex},
         {"flipped-texture-field", DemoDamage::kFlippedTextureField},
         {"no-first-map", DemoDamage::kMissingFirstMap},
+        {"cut-map-description", DemoDamage::kMapDescriptionCut},
+        {"cut-field-bgm", DemoDamage::kFieldBgmCut},
     };
     for (const auto& [text, value] : kNames) {
         if (name == text) {
@@ -48,6 +61,10 @@ bool damageDemoData(const std::string& root, DemoDamage damage, std::string* pro
             }
             return true;
         }
+        case DemoDamage::kMapDescriptionCut:
+            return cutInHalf(root + "/" + kDemoMapFolder + kDemoFieldMap + ".ops", problem);
+        case DemoDamage::kFieldBgmCut:
+            return cutInHalf(root + "/" + demoBgmPath(kDemoFieldBgm), problem);
         case DemoDamage::kMissingAutoIcon: {
             std::error_code error;
             if (!std::filesystem::remove(root + "/" + kDemoSystemFolder + "autoicon.bmp", error)) {

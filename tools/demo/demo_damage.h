@@ -1,7 +1,9 @@
 // Damaged forms of the demo data, one required file at a time, for the
 // failure paths of the game's start-up: a save icon removed, the system
 // images' package cut short, a package with a malformed asset index, and a
-// texture cluster with a flipped field, the first map's description removed.
+// texture cluster with a flipped field, the first map's description removed;
+// and on the road past start-up: the walkable map's description and the
+// field's BGM cut in half.
 #pragma once
 
 #include <string>
@@ -15,6 +17,8 @@ enum class DemoDamage {
     kMalformedIndex,        // "malformed-index"
     kFlippedTextureField,   // "flipped-texture-field"
     kMissingFirstMap,       // "no-first-map": the description of "tlogo" removed
+    kMapDescriptionCut,     // "cut-map-description": the walkable map's description cut in half
+    kFieldBgmCut,           // "cut-field-bgm": the walkable map's BGM file cut in half
 };
 
 // False for a name that is none of the above.

@@ -4,10 +4,12 @@
 
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_box.h"
+#include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_effects.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
+#include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/demo/demo_title_images.h"
 
@@ -112,7 +114,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem) {
         files.push_back({path, std::move(empty)});
     }
     addSystemEffects(files);
-    return buildDemoMaps(files, problem);
+    return buildDemoCharacters(files, problem) && buildDemoSounds(files, problem) && buildDemoMaps(files, problem);
 }
 
 bool writeDemoData(const std::string& root, std::string* problem) {

@@ -1,5 +1,6 @@
 #include "tools/demo/demo_maps.h"
 
+#include "tools/demo/demo_characters.h"
 #include "tools/ops/ops_writer.h"
 #include "tools/plt/plt_writer.h"
 #include "tools/script/script_assembler.h"
@@ -23,8 +24,9 @@ constexpr const char* kLogoSource = R"(Ops version=1
 )";
 
 // The walkable map: the shared box as its ground model, day and night
-// colours, a light, a treasure box, a breakable crate and a door (each the
-// shared box) with their look points, a poison trap, its own entries and one
+// colours, a light, a treasure box (its look point of kind 4 named with one
+// character, so the system script's "LP_tbox" opens it), a breakable crate
+// and a door (each the shared box) with their look points, a poison trap, its own entries and one
 // back to the logo map (whose arrival place id is read from the logo map's
 // description).
 constexpr const char* kFieldSource = R"(Ops version=1
@@ -48,7 +50,7 @@ constexpr const char* kFieldSource = R"(Ops version=1
     Light group=0 name="lamp" pos=2.0,1.5,2.0
   LookPoints
     LookPoint name="LP_sign" pos=1.0,0.0,3.0
-    LookPoint name="TB_demo" objname="tbox01" type=4 flag=0x9 pos=-2.0,0.0,2.0
+    LookPoint name="B" objname="tbox01" type=4 flag=0x9 pos=-2.0,0.0,2.0
     LookPoint name="LP_crate" objname="crate01" type=6 flag=0x10 pos=-2.0,0.0,-2.0
   Entrys
     EntryBox name="DefaultEntry" placeid=2 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
@@ -91,7 +93,18 @@ std::string demoMapScriptSource(const DemoMap& map) {
     }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
-                  std::to_string(hook.digit) + " + ]\n  return\n";
+                  std::to_string(hook.digit) + " + ]\n";
+        // The walkable map's "Init" makes its box a treasure box.
+        if (std::string(hook.hook) == "Init" && std::string(map.name) == kDemoFieldMap) {
+            source += "  field_ctrl 13 \"" + std::string(kDemoBoxObject) + "\" \"" + kDemoBoxLookPoint + "\" " +
+                      std::to_string(kDemoBoxFlag) + " " + std::to_string(kDemoBoxItem.id) + "\n";
+            // Its character, from its name row, facing the entry.
+            const float* at = kDemoMapCharacterPosition;
+            source += "  create_chr " + std::to_string(kDemoMapCharacter.id) + " \"\" \"\" \"\" 0 0 0 " +
+                      std::to_string(at[0]) + " " + std::to_string(at[1]) + " " + std::to_string(at[2]) + " " +
+                      std::to_string(kDemoMapCharacterYaw) + " 1.0 1.6 0.48 \"\" \"\" 0 0 0.0 0.0 0\n";
+        }
+        source += "  return\n";
     }
     if (map.titleWork != 0) {
         for (const DemoHookDigit& hook : kDemoTitleHookDigits) {

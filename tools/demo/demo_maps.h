@@ -33,6 +33,12 @@ constexpr DemoHookDigit kDemoTitleHookDigits[] = {
 };
 constexpr const char* kDemoTitleMap = "title00";
 
+// The walkable map's treasure box: its map object, its look point, the
+// scenario flag that marks it opened (even) and the item it holds.
+constexpr const char* kDemoBoxObject = "tbox01";
+constexpr const char* kDemoBoxLookPoint = "B";
+constexpr std::uint16_t kDemoBoxFlag = 2000;
+
 struct DemoMap {
     const char* name;
     std::uint8_t hookWork;   // the work value its hooks write

@@ -1,5 +1,7 @@
 #include "tools/demo/demo_script.h"
 
+#include "tools/demo/demo_sound.h"
+#include "tools/demo/demo_tables.h"
 #include "tools/script/script_assembler.h"
 
 namespace DemoTool {
@@ -11,10 +13,18 @@ std::string systemScriptSource() {
         source += ".function \"" + std::string(name) + "\" @f" + std::to_string(label++) + "\n";
     }
     source += ".function \"startGame\" @startGame\n";
+    source += ".function \"LP_tbox\" @LP_tbox\n";
     for (std::uint32_t n = 0; n < label; ++n) {
         source += "f" + std::to_string(n) + ":\n  return\n";
     }
-    source += "startGame:\n  set_work " + std::to_string(kDemoStartGameWork) + " [ 1 + ]\n  return\n";
+    // The new game: the party of one, then the change into the walkable map;
+    // nothing here waits, so the title's one resume runs all of it.
+    source += "startGame:\n  set_work " + std::to_string(kDemoStartGameWork) + " [ 1 + ]\n  party_cmd 2 0\n  party_cmd 0 " +
+              std::to_string(kDemoLeader) + "\n  map_change \"" + kDemoFieldMap + "\" \"DefaultEntry\" 0\n  return\n";
+    // The treasure box at the look point: it opens (its "open" clip) with
+    // its sound, the item going to the party.
+    source += "LP_tbox:\n  field_ctrl 14 0\n  se_voice 0 " + std::to_string(kDemoBoxSe.id) +
+              " 1.0 0 0.0 0.0 0 65535 0.0 0.0 0.0 1.0 \"\" 0 0 0 0 1 0 0 0 0\n  return\n";
     return source;
 }
 

@@ -14,6 +14,8 @@ constexpr const char* kDemoSystemFunctions[] = {"FC_EventLast", "FC_SetCookCharF
 // The system script's "startGame", run by the title's new game, counts its
 // runs in this work value.
 constexpr std::uint32_t kDemoStartGameWork = 255;
+// The one party member the new game starts with (t_name and t_chrdata row 0).
+constexpr std::uint16_t kDemoLeader = 0;
 
 // The scripts the field loads into its slots at its set-up: the demo's are
 // empty (a hook a script lacks is not run).

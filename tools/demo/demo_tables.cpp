@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "game/app/kx3_app.h"
+#include "tools/demo/demo_sound.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace DemoTool {
@@ -57,8 +59,10 @@ Table hikitugiTable() {
 Table nameTable() {
     Table table;
     addRow(table, "NameTableData", {{"id", std::int64_t{0}}, {"name", std::string("Tovin")}, {"model", std::string("chr000")},
+                                    {"animationScript", std::string("chr000")},
                                     {"talkName", std::string("Tovin")}, {"presenceFlag", std::int64_t{8703}}});
     addRow(table, "NameTableData", {{"id", std::int64_t{1}}, {"name", std::string("Merel")}, {"model", std::string("chr001")},
+                                    {"animationScript", std::string("chr001")},
                                     {"talkName", std::string("Merel")}, {"presenceFlag", std::int64_t{8703}}});
     return table;
 }
@@ -120,6 +124,41 @@ Table statusTable() {
     return table;
 }
 
+// The two BGM rows and the box's SE row.
+Table bgmTable() {
+    Table table;
+    for (const DemoSound& bgm : {kDemoTitleBgm, kDemoFieldBgm}) {
+        addRow(table, "bgm", {{"id", std::int64_t{bgm.id}}, {"fileName", std::string(bgm.file)},
+                              {"unread", std::int64_t{0}}, {"volumeScale", 1.0}});
+    }
+    return table;
+}
+
+Table seTable() {
+    Table table;
+    addRow(table, "se", {{"id", std::int64_t{kDemoBoxSe.id}}, {"label", std::string("tbox")},
+                         {"fileName", std::string(kDemoBoxSe.file)}, {"flags", std::int64_t{0}},
+                         {"volumeScale", 1.0}, {"defaultValue", 1.0}, {"value", std::int64_t{0}},
+                         {"timeValue", std::int64_t{0}}, {"distance", 0.0}});
+    return table;
+}
+
+Table itemTable() {
+    Table table;
+    addRow(table, "item", {{"id", std::int64_t{kDemoBoxItem.id}}, {"stackMax", std::int64_t{99}},
+                           {"name", std::string(kDemoBoxItem.name)}, {"help", std::string(kDemoBoxItem.help)}});
+    return table;
+}
+
+// The walkable map's BGM, found by its map number with no flag asked.
+Table mapBgmTable() {
+    Table table;
+    addRow(table, "MapBgmTableData",
+           {{"mapNumber", std::int64_t{KX3App::getMapNumber(kDemoFieldMap)}}, {"bgmId", std::int64_t{kDemoFieldBgm.id}},
+            {"requiredFlag", std::int64_t{0}}, {"excludingFlag", std::int64_t{0}}});
+    return table;
+}
+
 }  // namespace
 
 std::string demoText(std::int32_t id) {
@@ -158,6 +197,10 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_face", TblTool::writeTable(faceTable())});
         tables.push_back({"t_marker", TblTool::writeTable(markerTable())});
         tables.push_back({"t_hikitugi", TblTool::writeTable(hikitugiTable())});
+        tables.push_back({"t_bgm", TblTool::writeTable(bgmTable())});
+        tables.push_back({"t_se", TblTool::writeTable(seTable())});
+        tables.push_back({"t_mapbgm", TblTool::writeTable(mapBgmTable())});
+        tables.push_back({"t_item", TblTool::writeTable(itemTable())});
         for (const char* name : kDemoEmptyTables) {
             tables.push_back({name, TblTool::writeTable(Table())});
         }

@@ -25,10 +25,18 @@ constexpr const char* kDemoFieldMap = "demo01";
 constexpr std::int32_t kDemoFieldPlaceId = 2;
 constexpr const char* kDemoEventFunction = "EV_Demo";
 
+// The item the walkable map's treasure box holds (t_item, its name text).
+struct DemoItem {
+    std::uint16_t id;
+    const char* name;
+    const char* help;
+};
+constexpr DemoItem kDemoBoxItem = {100, "Tonic", "Restores a little health."};
+
 // The tables start-up opens that the demo gives no rows.
 constexpr const char* kDemoEmptyTables[] = {
-    "t_item",     "t_itemset", "t_magic",    "t_bgm",     "t_se",          "t_voice",   "t_horse",
-    "t_vctiming", "t_namechange", "t_itemhelp", "t_mons",  "t_scraftlevel", "t_mapbgm",  "t_attach",
+    "t_itemset", "t_magic",    "t_voice",   "t_horse",
+    "t_vctiming", "t_namechange", "t_itemhelp", "t_mons",  "t_scraftlevel", "t_attach",
     "t_orb",      "t_mstqrt",  "t_linkab",   "t_likelv",  "t_navi",        "t_quest",   "t_notechar",
     "t_notecook", "t_notefish", "t_fish",    "t_notemons", "t_notecard",   "t_notebook", "t_notehelp",
     "t_notesynp", "t_visual",  "t_shop",     "t_infrf",   "t_trade",       "t_qu_cost", "t_slot",

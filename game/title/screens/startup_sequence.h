@@ -26,6 +26,7 @@ public:
     void update(float dt) override;
     void requestTitleMap();
     std::int32_t getState() const { return m_state; }
+    Progress getProgress() const override { return {m_state, 0, 0, 0}; }
 
 private:
     FieldMap* m_field;

@@ -83,6 +83,12 @@ public:
     int exit();
     int setup() override { return init(); }
     int close() override { return exit(); }
+    // The menu's state and step, the sub-state with its dialog step in the
+    // high half, and the pending action.
+    Progress getProgress() const override {
+        return {state, step, subState | static_cast<std::int32_t>(static_cast<std::uint32_t>(dialogStep) << 16),
+                pendingAction};
+    }
 
     // ---- Flow ----
     void setMenuState(std::int32_t kind);

@@ -273,7 +273,7 @@ std::string sessionPath() {
     return FrameworkTest::inheritedTempPath("FRAMEWORK_SESSION_PATH", "framework_session", ".txt");
 }
 
-// Ends the process at a level-3 line, as the game's own console does.
+// Ends the process at a level-3 line, so that a session that logs an error fails.
 class AbortingSink : public Zizuz::PTTYCallback {
 public:
     void output(std::uint32_t level, const char* text) override {

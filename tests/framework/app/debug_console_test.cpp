@@ -181,14 +181,34 @@ TEST_F(DebugConsole, RecoverableErrorAsksAndGoesOn) {
     EXPECT_NE(box.flags & Platform::kMessageBoxIconError, 0u);
 }
 
-TEST(DebugConsoleDeathTest, ErrorShowsTheBoxAndAborts) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
-        {
-            FTTYCallback sink;
-            sink.output(3, "fatal line");
-        },
-        "An error has occurred: fatal line");
+// An error line shows its box and returns, so that the caller's own failure
+// path (an empty table, a refused load) runs; later lines still arrive.
+TEST(DebugConsoleErrors, AnErrorShowsTheBoxAndTheProgramGoesOn) {
+    struct Boxes {
+        static int answer(void* context, const char* text, const char* caption, std::uint32_t flags) {
+            auto* boxes = static_cast<Boxes*>(context);
+            boxes->shown += std::string(caption) + ": " + text + "|";
+            boxes->flags = flags;
+            return Platform::kAnswerOk;
+        }
+        std::string shown;
+        std::uint32_t flags = 0;
+    } boxes;
+    Platform::setMessageBoxHandler(Boxes::answer, &boxes);
+    {
+        FTTYCallback sink;
+        Zizuz::PTTYCallback* previous = Zizuz::setTTYCallback(&sink);
+        Zizuz::logPrintf(3, "table %s is missing\n", "t_active");
+        Zizuz::logPrintf(4, "level four shows nothing\n");
+        Zizuz::logPrintf(3, "second error\n");
+        (void)Zizuz::setTTYCallback(previous);
+    }
+    Platform::setMessageBoxHandler(nullptr, nullptr);
+    EXPECT_EQ(boxes.shown,
+              "An error has occurred: table t_active is missing\n|An error has occurred: second error\n|");
+    EXPECT_NE(boxes.flags & Platform::kMessageBoxIconError, 0u);
+    EXPECT_NE(boxes.flags & Platform::kMessageBoxSystemModal, 0u);
+    EXPECT_EQ(boxes.flags & Platform::kMessageBoxYesNo, 0u) << "an error box only informs";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "framework/sound/sound_mix_settings.h"
 #include "framework/sound/sound_stream_params.h"
 #include "tests/engine/core/recording_sink.h"
+#include "tests/support/tone_measure.h"
 #include "tests/test_folder.h"
 #include "tools/sound/sound_writer.h"
 
@@ -83,17 +84,7 @@ double frequency(const std::vector<double>& s, std::size_t first, std::size_t co
 
 // The amplitude of one frequency over a stretch (Goertzel).
 double amplitudeAt(const std::vector<double>& s, std::size_t first, std::size_t count, double hertz) {
-    const double w = 2.0 * M_PI * hertz / kRate;
-    const double coefficient = 2.0 * std::cos(w);
-    double a = 0.0;
-    double b = 0.0;
-    for (std::size_t n = first; n < first + count && n < s.size(); ++n) {
-        const double c = s[n] + coefficient * a - b;
-        b = a;
-        a = c;
-    }
-    const double power = a * a + b * b - coefficient * a * b;
-    return 2.0 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(count);
+    return ZizuzTest::toneAmplitude(s, first, count, hertz, kRate);
 }
 
 double peakOf(const std::vector<double>& s, std::size_t first, std::size_t count) {

@@ -285,6 +285,42 @@ TEST_F(SoundOpusReader, AStreamDecodesWholePacketsWithinTheLimit) {
     EXPECT_EQ(data->read(out.data(), 0, 100, -1), 0u);
 }
 
+// A file cut short holds no end of its stream: it is refused whole and
+// streaming alike (else the part that is left would loop as the piece), at
+// a page boundary as in the middle of a page; the whole file still loads.
+TEST_F(SoundOpusReader, AFileCutShortIsRefused) {
+    SoundTool::OpusSpec spec;
+    spec.channels = 2;
+    spec.samples = SoundTool::tone(1000.0, 48000, 48000, 2, 0.5);
+    const std::vector<std::uint8_t> whole = SoundTool::writeOpus(spec);
+    ASSERT_GT(whole.size(), 1000u);
+    std::size_t lastPage = whole.size() - 4;
+    while (lastPage > 0 && std::memcmp(whole.data() + lastPage, "OggS", 4) != 0) {
+        --lastPage;
+    }
+    ASSERT_GT(lastPage, whole.size() / 2) << "the stream's last page";
+    const struct {
+        const char* name;
+        std::size_t size;
+        int code;
+    } cases[] = {
+        {"whole", whole.size(), 0},
+        {"half", whole.size() / 2, 9},
+        {"without its last page", lastPage, 9},
+        {"one byte short", whole.size() - 1, 9},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.size));
+        for (const bool streaming : {true, false}) {
+            const std::string path = write("cut" + std::to_string(n++) + ".opus", bytes);
+            const FSoundData* data = load(path, streaming, c.code);
+            EXPECT_EQ(data != nullptr, c.code == 0) << (streaming ? "streaming" : "whole");
+        }
+    }
+}
+
 TEST_F(SoundOpusReader, AFileOnlyInMemoryCannotBeOpenedByPath) {
     ASSERT_EQ(initFileSystem(), 0);
     const std::string path = opus("memory.opus", {});

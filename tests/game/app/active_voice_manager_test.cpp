@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "game/app/active_voice_manager.h"
+#include "game/camp/field_menus.h"
 #include "game/field/field_map.h"
-#include "tests/game/app/kx3_app_fixture.h"
+#include "tests/game/app/field_entered_app.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
@@ -51,22 +52,15 @@ TblTool::Row lineRow(const Line& l) {
                                {"kind", l.kind}});
 }
 
-class ActiveVoice : public ::testing::Test {
+class ActiveVoice : public GameAppTest::FieldEnteredApp {
 protected:
     void SetUp() override {
-        m_app = std::make_unique<TestApp>();
-        m_app->requestScene(0);
-        ASSERT_EQ(m_app->initScene(), Zizuz::ZE_RESULT_NO_ERROR);
-        m_field = static_cast<FieldMap*>(m_app->getFieldMap());
-        ASSERT_NE(m_field, nullptr);
-        m_app->clearMapChangePending();
+        FieldEnteredApp::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         m_chatter = m_app->getActiveVoiceManager();
         ASSERT_NE(m_chatter, nullptr);
-    }
-    void TearDown() override {
-        if (m_app != nullptr) {
-            (void)m_app->exitScene();
-        }
     }
     void writeLines(const std::vector<Line>& lines, std::vector<TblTool::Row> extra = {}) {
         TblTool::Table table;
@@ -104,10 +98,6 @@ protected:
         return shown;
     }
 
-    GameAppTest::UserFolder m_user;
-    GameAppTest::FirstMapFolder m_firstMap;
-    std::unique_ptr<TestApp> m_app;
-    FieldMap* m_field = nullptr;
     Manager* m_chatter = nullptr;
 };
 
@@ -381,6 +371,61 @@ TEST_F(ActiveVoice, HurtMembersSpeakUpByTheirHealth) {
             EXPECT_EQ(m_chatter->getLastSpeaker(), c.speaker);
         }
     }
+}
+
+TEST_F(ActiveVoice, AFieldEntryAsksTheHurtMembersOnceTheFieldIsReady) {
+    party({1, 2});
+    writeLines({{95, 951, 1, 1, 15}, {96, 961, 1, 2, 15}});
+    for (const std::uint16_t id : {1, 2}) {
+        KX3App::CharacterStatus* status = m_app->getCharacterStatus(id);
+        ASSERT_NE(status, nullptr);
+        status->maxHp = 100;
+        status->hp = id == 1 ? 10 : 100;
+    }
+    m_field->queueEntryChatter();
+    EXPECT_NE(m_chatter->getRequest(0).sequence, 0u) << "deferred";
+    frames(1);
+    EXPECT_EQ(m_chatter->getCurrentGroup(), 0) << "0.2 s first";
+    // Not while a battle runs.
+    m_field->setBattleRunning(true);
+    frames(3);
+    EXPECT_EQ(m_chatter->getCurrentGroup(), 0);
+    m_field->setBattleRunning(false);
+    frames(1);
+    EXPECT_EQ(m_chatter->getCurrentGroup(), 95) << "the low member speaks";
+}
+
+// The camp menu names the speakers of kinds 24-26 (ids beyond the party's
+// too); once it has closed the field asks the kind it recorded, one of
+// those speakers talks, and the lists are emptied.
+TEST_F(ActiveVoice, AClosedCampMenusKindTalksThroughItsOwnSpeakers) {
+    writeLines({{24, 241, 1, 70, 24}, {25, 251, 1, 71, 25}, {26, 261, 1, 72, 25}});
+    CampMenu* camp = m_field->getHeapMembers().campMenu;
+    ASSERT_NE(camp, nullptr);
+    ASSERT_EQ(camp->m_pendingLists[0].pushBack(70), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(camp->m_pendingLists[1].pushBack(71), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(camp->m_pendingLists[1].pushBack(72), Zizuz::ZE_RESULT_NO_ERROR);
+    camp->m_activeVoiceKind = 25;
+    std::uint16_t ids[4] = {};
+    EXPECT_EQ(m_field->getTalkObjectIds(1, ids, 4), 2u);
+    EXPECT_EQ(ids[1], 72);
+    EXPECT_EQ(m_field->getTalkObjectIds(3, ids, 4), 0u) << "three lists only";
+
+    ASSERT_EQ(m_field->update(kFrame), 0);
+    EXPECT_TRUE(m_chatter->getCurrentGroup() == 25 || m_chatter->getCurrentGroup() == 26)
+        << "a speaker of the second list: " << m_chatter->getCurrentGroup();
+    EXPECT_EQ(camp->m_activeVoiceKind, 0);
+    for (const auto& list : camp->m_pendingLists) {
+        EXPECT_EQ(list.count(), 0u);
+    }
+    EXPECT_EQ(m_field->getTalkObjectIds(1, ids, 4), 0u);
+
+    // Without a recorded kind nothing is asked.
+    m_app->getActiveVoiceManager()->reset();
+    ASSERT_EQ(camp->m_pendingLists[0].pushBack(70), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_field->update(kFrame), 0);
+    EXPECT_EQ(m_chatter->getCurrentGroup(), 0);
+    EXPECT_EQ(camp->m_pendingLists[0].count(), 0u);
 }
 
 }  // namespace

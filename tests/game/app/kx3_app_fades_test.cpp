@@ -9,7 +9,7 @@
 
 #include "game/battle/battle_proc.h"
 #include "game/field/field_map.h"
-#include "tests/game/app/kx3_app_fixture.h"
+#include "tests/game/app/field_entered_app.h"
 
 namespace {
 
@@ -17,22 +17,15 @@ using GameAppTest::TestApp;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class ScreenFades : public ::testing::Test {
+class ScreenFades : public GameAppTest::FieldEnteredApp {
 protected:
     void SetUp() override {
-        m_app = std::make_unique<TestApp>();
-        m_app->requestScene(0);
-        ASSERT_EQ(m_app->initScene(), Zizuz::ZE_RESULT_NO_ERROR);
-        m_field = static_cast<FieldMap*>(m_app->getFieldMap());
-        ASSERT_NE(m_field, nullptr);
-        m_app->clearMapChangePending();
+        FieldEnteredApp::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         m_app->resetFades(5);
         clearCaptureRequests();
-    }
-    void TearDown() override {
-        if (m_app != nullptr) {
-            (void)m_app->exitScene();
-        }
     }
     // Frames of the advance, each with a level taken as the drawing does.
     void frames(int count, float step = kFrame) {
@@ -49,11 +42,6 @@ protected:
         // Served by the field's frame; the tests stand in for it.
         m_app->clearSceneCaptureRequest(m_app->getSceneCaptureRequest());
     }
-
-    GameAppTest::UserFolder m_user;
-    GameAppTest::FirstMapFolder m_firstMap;
-    std::unique_ptr<TestApp> m_app;
-    FieldMap* m_field = nullptr;
 };
 
 TEST_F(ScreenFades, FadingInNeverGoesBelowClearAndEndsIdleOnlyAtZero) {

@@ -11,7 +11,7 @@
 #include "game/field/field_map.h"
 #include "game/objects/char_icon_cache.h"
 #include "game/title/save_transfer.h"
-#include "tests/game/app/kx3_app_fixture.h"
+#include "tests/game/app/services/field_app_fixture.h"
 
 namespace {
 
@@ -20,34 +20,20 @@ using GameAppTest::TestApp;
 // Framework action 1 is game action 1001 (fast-forward).
 constexpr std::uint32_t kFastForward = 1;
 
-class GameTick : public ::testing::Test {
+class GameTick : public GameAppTest::FieldApp {
 protected:
     void SetUp() override {
-        m_app.requestScene(0);
-        ASSERT_EQ(m_app.initScene(), Zizuz::ZE_RESULT_NO_ERROR);
-        m_field = static_cast<FieldMap*>(m_app.getFieldMap());
-        ASSERT_NE(m_field, nullptr);
+        FieldApp::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         m_field->setEventScriptRunning(true);
         // A cut-scene of the map's scene script.
         m_field->getFieldThread(0).m_kindId = 2;
-        m_app.getLetterboxBars().target = 1.0f;
-        ASSERT_EQ(m_sound.init(), 0);
-        m_app.m_soundManager = &m_sound;
-        m_app.clearMapChangePending();
+        m_app->getLetterboxBars().target = 1.0f;
     }
-    void TearDown() override {
-        m_app.m_soundManager = nullptr;
-        (void)m_app.exitScene();
-    }
-    void hold(std::uint32_t action, bool held) { m_app.setActionHoldFrames(action, held ? 5 : 0); }
+    void hold(std::uint32_t action, bool held) { m_app->setActionHoldFrames(action, held ? 5 : 0); }
     float lastPlaybackRate() const { return m_sound.getTimeScale(); }
-
-    GameAppTest::UserFolder m_user;
-    GameAppTest::FirstMapFolder m_firstMap;
-    ZizuzTest::RecordingSink m_sink;
-    FSoundBase m_sound;
-    TestApp m_app;
-    FieldMap* m_field = nullptr;
 };
 
 TEST_F(GameTick, HoldingFastForwardGivesTwoFourAndSixSubSteps) {
@@ -67,10 +53,10 @@ TEST_F(GameTick, HoldingFastForwardGivesTwoFourAndSixSubSteps) {
         SCOPED_TRACE(n++);
         hold(kFastForward, step.held);
         const std::uint32_t updatesBefore = m_field->getUpdateCount();
-        ASSERT_EQ(m_app.updateTick(step.dt), 0);
-        EXPECT_EQ(m_app.getSubStepCount(), step.subSteps);
-        EXPECT_EQ(m_app.getSubStepsDone(), static_cast<std::int32_t>(step.subSteps));
-        EXPECT_NEAR(m_app.getFastForwardHoldTime(), step.hold, 1e-5f);
+        ASSERT_EQ(m_app->updateTick(step.dt), 0);
+        EXPECT_EQ(m_app->getSubStepCount(), step.subSteps);
+        EXPECT_EQ(m_app->getSubStepsDone(), static_cast<std::int32_t>(step.subSteps));
+        EXPECT_NEAR(m_app->getFastForwardHoldTime(), step.hold, 1e-5f);
         EXPECT_EQ(m_field->getUpdateCount() - updatesBefore, step.subSteps) << "the field runs every sub-step";
         EXPECT_FLOAT_EQ(lastPlaybackRate(), static_cast<float>(step.subSteps));
     }
@@ -96,146 +82,146 @@ TEST_F(GameTick, FastForwardNeedsAnEventScriptTheBarsAndNoTitleMap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_field->setEventScriptRunning(c.eventScript);
-        m_app.getLetterboxBars().target = c.barTarget;
-        m_app.setCurrentMapName(c.map);
-        m_app.setFastForwardBlocked(c.blocked);
+        m_app->getLetterboxBars().target = c.barTarget;
+        m_app->setCurrentMapName(c.map);
+        m_app->setFastForwardBlocked(c.blocked);
         m_field->setOpenMenus(c.menus);
         for (int tick = 0; tick < 4; ++tick) {
-            ASSERT_EQ(m_app.updateTick(1.0f), 0);
-            EXPECT_EQ(m_app.getSubStepCount(), 1u);
-            EXPECT_FLOAT_EQ(m_app.getFastForwardHoldTime(), 0.0f);
+            ASSERT_EQ(m_app->updateTick(1.0f), 0);
+            EXPECT_EQ(m_app->getSubStepCount(), 1u);
+            EXPECT_FLOAT_EQ(m_app->getFastForwardHoldTime(), 0.0f);
         }
     }
     // With everything in place the same hold works.
     m_field->setEventScriptRunning(true);
-    m_app.getLetterboxBars().target = -1.0f;
-    m_app.setCurrentMapName("t0100");
-    m_app.setFastForwardBlocked(false);
+    m_app->getLetterboxBars().target = -1.0f;
+    m_app->setCurrentMapName("t0100");
+    m_app->setFastForwardBlocked(false);
     m_field->setOpenMenus(0);
-    ASSERT_EQ(m_app.updateTick(1.0f), 0);
-    EXPECT_EQ(m_app.getSubStepCount(), 2u);
+    ASSERT_EQ(m_app->updateTick(1.0f), 0);
+    EXPECT_EQ(m_app->getSubStepCount(), 2u);
 }
 
 TEST_F(GameTick, AutoModeForcesSixUntilAListedActionIsPressed) {
-    m_app.setAutoModeAllowed(true);
-    m_app.setAutoMode(true);
+    m_app->setAutoModeAllowed(true);
+    m_app->setAutoMode(true);
     for (int tick = 0; tick < 3; ++tick) {
-        ASSERT_EQ(m_app.updateTick(1.0f / 60.0f), 0);
-        EXPECT_EQ(m_app.getSubStepCount(), 6u);
-        EXPECT_FLOAT_EQ(m_app.getFastForwardHoldTime(), 3.0f);
-        EXPECT_FLOAT_EQ(m_app.getFastForwardIndicatorAlpha(), 1.0f);
+        ASSERT_EQ(m_app->updateTick(1.0f / 60.0f), 0);
+        EXPECT_EQ(m_app->getSubStepCount(), 6u);
+        EXPECT_FLOAT_EQ(m_app->getFastForwardHoldTime(), 3.0f);
+        EXPECT_FLOAT_EQ(m_app->getFastForwardIndicatorAlpha(), 1.0f);
     }
     // A newly pressed action 3 ends it; the tick after runs one sub-step.
-    m_app.setActionHoldFrames(3, 1);
-    ASSERT_EQ(m_app.updateTick(1.0f / 60.0f), 0);
-    EXPECT_FALSE(m_app.getAutoMode());
-    m_app.setActionHoldFrames(3, 0);
-    ASSERT_EQ(m_app.updateTick(1.0f / 60.0f), 0);
-    EXPECT_EQ(m_app.getSubStepCount(), 1u);
+    m_app->setActionHoldFrames(3, 1);
+    ASSERT_EQ(m_app->updateTick(1.0f / 60.0f), 0);
+    EXPECT_FALSE(m_app->getAutoMode());
+    m_app->setActionHoldFrames(3, 0);
+    ASSERT_EQ(m_app->updateTick(1.0f / 60.0f), 0);
+    EXPECT_EQ(m_app->getSubStepCount(), 1u);
     // Game action 11 (framework action 4) pressed turns it back on.
-    m_app.setActionHoldFrames(4, 1);
-    ASSERT_EQ(m_app.updateTick(1.0f / 60.0f), 0);
-    EXPECT_TRUE(m_app.getAutoMode());
-    EXPECT_EQ(m_app.getSubStepCount(), 6u);
+    m_app->setActionHoldFrames(4, 1);
+    ASSERT_EQ(m_app->updateTick(1.0f / 60.0f), 0);
+    EXPECT_TRUE(m_app->getAutoMode());
+    EXPECT_EQ(m_app->getSubStepCount(), 6u);
     // Outside an event auto mode ends and may not come back by itself.
     m_field->setEventScriptRunning(false);
-    ASSERT_EQ(m_app.updateTick(1.0f / 60.0f), 0);
-    EXPECT_FALSE(m_app.getAutoMode());
-    EXPECT_FALSE(m_app.isAutoModeAllowed());
+    ASSERT_EQ(m_app->updateTick(1.0f / 60.0f), 0);
+    EXPECT_FALSE(m_app->getAutoMode());
+    EXPECT_FALSE(m_app->isAutoModeAllowed());
 }
 
 TEST_F(GameTick, AutoModeIsRestoredAfterAMapChangeWithinItsTime) {
-    m_app.setAutoModeAllowed(true);
-    m_app.setAutoMode(true);
-    EXPECT_TRUE(m_app.requestMapChange("t0200", nullptr, 0, false, false));
+    m_app->setAutoModeAllowed(true);
+    m_app->setAutoMode(true);
+    EXPECT_TRUE(m_app->requestMapChange("t0200", nullptr, 0, false, false));
     // The map change: no event for a while, the restore request waits.
     m_field->setEventScriptRunning(false);
-    ASSERT_EQ(m_app.updateTick(1.0f), 0);
-    EXPECT_FALSE(m_app.getAutoMode());
+    ASSERT_EQ(m_app->updateTick(1.0f), 0);
+    EXPECT_FALSE(m_app->getAutoMode());
     m_field->setEventScriptRunning(true);
-    m_app.setAutoModeAllowed(true);
-    ASSERT_EQ(m_app.updateTick(1.0f / 60.0f), 0);
-    EXPECT_TRUE(m_app.getAutoMode()) << "restored within 2.5 s";
+    m_app->setAutoModeAllowed(true);
+    ASSERT_EQ(m_app->updateTick(1.0f / 60.0f), 0);
+    EXPECT_TRUE(m_app->getAutoMode()) << "restored within 2.5 s";
 
-    m_app.clearMapChangePending();
-    EXPECT_TRUE(m_app.requestMapChange("t0300", nullptr, 0, false, false));
+    m_app->clearMapChangePending();
+    EXPECT_TRUE(m_app->requestMapChange("t0300", nullptr, 0, false, false));
     m_field->setEventScriptRunning(false);
-    ASSERT_EQ(m_app.updateTick(2.0f), 0);
-    ASSERT_EQ(m_app.updateTick(1.0f), 0);
+    ASSERT_EQ(m_app->updateTick(2.0f), 0);
+    ASSERT_EQ(m_app->updateTick(1.0f), 0);
     m_field->setEventScriptRunning(true);
-    m_app.setAutoModeAllowed(true);
-    ASSERT_EQ(m_app.updateTick(1.0f / 60.0f), 0);
-    EXPECT_FALSE(m_app.getAutoMode()) << "the restore request ran out";
+    m_app->setAutoModeAllowed(true);
+    ASSERT_EQ(m_app->updateTick(1.0f / 60.0f), 0);
+    EXPECT_FALSE(m_app->getAutoMode()) << "the restore request ran out";
 }
 
 TEST_F(GameTick, APhysicsFailureInSubStepThreeOfSixEndsTheTick) {
-    m_app.setAutoModeAllowed(true);
-    m_app.setAutoMode(true);
-    m_app.m_failPhysicsAt = 3;
+    m_app->setAutoModeAllowed(true);
+    m_app->setAutoMode(true);
+    m_app->m_failPhysicsAt = 3;
     const std::uint32_t updatesBefore = m_field->getUpdateCount();
     const std::uint32_t uiBefore = m_field->getUiScriptUpdateCount();
-    EXPECT_EQ(m_app.updateTick(1.0f / 60.0f), 9);
-    EXPECT_EQ(m_app.getSubStepsDone(), 2);
+    EXPECT_EQ(m_app->updateTick(1.0f / 60.0f), 9);
+    EXPECT_EQ(m_app->getSubStepsDone(), 2);
     EXPECT_EQ(m_field->getUpdateCount() - updatesBefore, 3u) << "the failing sub-step's field update ran";
     EXPECT_EQ(m_field->getUiScriptUpdateCount() - uiBefore, 2u);
     EXPECT_FLOAT_EQ(lastPlaybackRate(), 6.0f) << "the rate follows the planned count";
 }
 
 TEST_F(GameTick, PlayTimeAddsTheBaseStepAndPhysicsTheScaledStep) {
-    m_app.getFrameTimer().m_baseStep = 0.25f;
-    ASSERT_EQ(m_app.updateTick(0.1f), 0);
-    EXPECT_DOUBLE_EQ(m_app.getPlayTime(), 0.25) << "the base step, not dt";
+    m_app->getFrameTimer().m_baseStep = 0.25f;
+    ASSERT_EQ(m_app->updateTick(0.1f), 0);
+    EXPECT_DOUBLE_EQ(m_app->getPlayTime(), 0.25) << "the base step, not dt";
     EXPECT_FLOAT_EQ(m_field->getHighSpeedIndicatorTime(), 0.25f);
-    EXPECT_EQ(m_app.m_inputSteps, std::vector<float>{0.1f});
-    m_app.setPlayTime(125.0);
-    ASSERT_EQ(m_app.updateTick(0.1f), 0);
-    EXPECT_EQ(m_app.getPlayTimeSeconds(), 5);
-    m_app.setPlayTime(60000.0 * 60.0 + 10.0);
-    ASSERT_EQ(m_app.updateTick(0.1f), 0);
-    EXPECT_EQ(m_app.getPlayTimeSeconds(), 59) << "the clock stops at 59 past 60,000 minutes";
+    EXPECT_EQ(m_app->m_inputSteps, std::vector<float>{0.1f});
+    m_app->setPlayTime(125.0);
+    ASSERT_EQ(m_app->updateTick(0.1f), 0);
+    EXPECT_EQ(m_app->getPlayTimeSeconds(), 5);
+    m_app->setPlayTime(60000.0 * 60.0 + 10.0);
+    ASSERT_EQ(m_app->updateTick(0.1f), 0);
+    EXPECT_EQ(m_app->getPlayTimeSeconds(), 59) << "the clock stops at 59 past 60,000 minutes";
 
-    m_app.setSpeedScale(0.5f, 1, 0.0f, 0);
-    m_app.setSecondSpeedScale(2.0f, 1, 0.0f, 0);
-    m_app.m_physicsSteps.clear();
-    ASSERT_EQ(m_app.updateTick(0.1f), 0);
-    ASSERT_EQ(m_app.m_physicsSteps.size(), 1u);
-    EXPECT_FLOAT_EQ(m_app.m_physicsSteps[0], 0.5f * 0.1f * 2.0f);
+    m_app->setSpeedScale(0.5f, 1, 0.0f, 0);
+    m_app->setSecondSpeedScale(2.0f, 1, 0.0f, 0);
+    m_app->m_physicsSteps.clear();
+    ASSERT_EQ(m_app->updateTick(0.1f), 0);
+    ASSERT_EQ(m_app->m_physicsSteps.size(), 1u);
+    EXPECT_FLOAT_EQ(m_app->m_physicsSteps[0], 0.5f * 0.1f * 2.0f);
     EXPECT_FLOAT_EQ(lastPlaybackRate(), 1.0f) << "never below 1";
     // A speed scale easing back to 1.0 over a time.
-    m_app.setSpeedScale(3.0f, 1, 1.0f, 0);
-    ASSERT_EQ(m_app.updateTick(0.5f), 0);
-    EXPECT_FLOAT_EQ(m_app.getSpeedScale().current, 2.0f);
+    m_app->setSpeedScale(3.0f, 1, 1.0f, 0);
+    ASSERT_EQ(m_app->updateTick(0.5f), 0);
+    EXPECT_FLOAT_EQ(m_app->getSpeedScale().current, 2.0f);
     EXPECT_FLOAT_EQ(lastPlaybackRate(), 2.0f);
 
-    m_app.setCountdown(0.3f);
-    ASSERT_EQ(m_app.updateTick(0.1f), 0);
-    EXPECT_FLOAT_EQ(m_app.getCountdown(), 0.2f);
-    ASSERT_EQ(m_app.updateTick(0.5f), 0);
-    EXPECT_FLOAT_EQ(m_app.getCountdown(), 0.0f);
+    m_app->setCountdown(0.3f);
+    ASSERT_EQ(m_app->updateTick(0.1f), 0);
+    EXPECT_FLOAT_EQ(m_app->getCountdown(), 0.2f);
+    ASSERT_EQ(m_app->updateTick(0.5f), 0);
+    EXPECT_FLOAT_EQ(m_app->getCountdown(), 0.0f);
 }
 
 // The tick's own steps: icons let go after 5 s unused, and the save
 // transfer's cool-down told when it ends.
 TEST_F(GameTick, TheTickStepsTheIconCacheAndTheSaveTransfer) {
-    CharIconCache& icons = m_app.getCharIcons();
+    CharIconCache& icons = m_app->getCharIcons();
     EXPECT_EQ(getCharIcon(icons, toCharIconId(7)), nullptr) << "asked for, not loaded yet";
     TextureEntry loaded;
     icons.entries[0].texture = &loaded;
     EXPECT_EQ(getCharIcon(icons, toCharIconId(7)), &loaded);
     for (int tick = 0; tick < 4; ++tick) {
-        ASSERT_EQ(m_app.updateTick(1.25f), 0);
+        ASSERT_EQ(m_app->updateTick(1.25f), 0);
     }
     EXPECT_EQ(icons.entries[0].key, 7) << "5 s idle is not more than 5 s";
-    ASSERT_EQ(m_app.updateTick(0.25f), 0);
+    ASSERT_EQ(m_app->updateTick(0.25f), 0);
     EXPECT_EQ(icons.entries[0].key, 0xFFFF);
     EXPECT_EQ(icons.entries[0].texture, nullptr);
     EXPECT_EQ(icons.dirty, 0);
 
     setSaveTransferCooldown(1.0f);
-    ASSERT_EQ(m_app.updateTick(0.75f), 0);
+    ASSERT_EQ(m_app->updateTick(0.75f), 0);
     EXPECT_FLOAT_EQ(getSaveTransferCooldown(), 0.25f);
     EXPECT_FALSE(m_sink.contains(2, "セーブ転送が再び利用可能になった"));
-    ASSERT_EQ(m_app.updateTick(0.75f), 0);
+    ASSERT_EQ(m_app->updateTick(0.75f), 0);
     EXPECT_EQ(getSaveTransferCooldown(), 0.0f);
     EXPECT_TRUE(m_sink.contains(2, "セーブ転送が再び利用可能になった"));
 }
@@ -246,31 +232,31 @@ TEST_F(GameTick, TheTickStepsTheIconCacheAndTheSaveTransfer) {
 TEST_F(GameTick, TheEventSkipMenuClosesAndItsSkipEnds) {
     for (const std::int32_t start : {5, 7, 8}) {
         SCOPED_TRACE(start);
-        m_app.pauseEventForSkip();
-        EXPECT_TRUE(m_app.isEventPausedForSkip());
-        EXPECT_EQ(m_app.getSpeedScale().current, 0.0f);
-        m_app.setEventSkipState(start);
-        ASSERT_EQ(m_app.updateTick(0.05f), 0);
-        EXPECT_EQ(m_app.getEventSkipState(), start == 5 ? 6 : 9);
-        EXPECT_DOUBLE_EQ(m_app.getPlayTime(), 0.0) << "no play time while the menu is open";
+        m_app->pauseEventForSkip();
+        EXPECT_TRUE(m_app->isEventPausedForSkip());
+        EXPECT_EQ(m_app->getSpeedScale().current, 0.0f);
+        m_app->setEventSkipState(start);
+        ASSERT_EQ(m_app->updateTick(0.05f), 0);
+        EXPECT_EQ(m_app->getEventSkipState(), start == 5 ? 6 : 9);
+        EXPECT_DOUBLE_EQ(m_app->getPlayTime(), 0.0) << "no play time while the menu is open";
         // The dim level eases over 0.125 s; no input is taken meanwhile.
-        ASSERT_EQ(m_app.updateTick(0.05f), 0);
-        EXPECT_EQ(m_app.getEventSkipState(), start == 5 ? 6 : 9);
-        for (int tick = 0; tick < 20 && m_app.getEventSkipState() != 0; ++tick) {
-            ASSERT_EQ(m_app.updateTick(0.05f), 0);
+        ASSERT_EQ(m_app->updateTick(0.05f), 0);
+        EXPECT_EQ(m_app->getEventSkipState(), start == 5 ? 6 : 9);
+        for (int tick = 0; tick < 20 && m_app->getEventSkipState() != 0; ++tick) {
+            ASSERT_EQ(m_app->updateTick(0.05f), 0);
         }
-        EXPECT_EQ(m_app.getEventSkipState(), 0);
-        EXPECT_FALSE(m_app.isEventPausedForSkip());
-        EXPECT_EQ(m_app.getSpeedScale().current, 1.0f);
-        EXPECT_EQ(m_app.getEventSkipDimLevel().current, 0.0f);
-        m_app.setPlayTime(0.0);
+        EXPECT_EQ(m_app->getEventSkipState(), 0);
+        EXPECT_FALSE(m_app->isEventPausedForSkip());
+        EXPECT_EQ(m_app->getSpeedScale().current, 1.0f);
+        EXPECT_EQ(m_app->getEventSkipDimLevel().current, 0.0f);
+        m_app->setPlayTime(0.0);
     }
     // Outside an event nothing moves on.
     m_field->setEventScriptRunning(false);
-    m_app.setEventSkipState(5);
-    ASSERT_EQ(m_app.updateTick(0.05f), 0);
-    EXPECT_EQ(m_app.getEventSkipState(), 5);
-    m_app.setEventSkipState(0);
+    m_app->setEventSkipState(5);
+    ASSERT_EQ(m_app->updateTick(0.05f), 0);
+    EXPECT_EQ(m_app->getEventSkipState(), 5);
+    m_app->setEventSkipState(0);
 }
 
 // The battle's interface object is updated once a tick with the tick's time.
@@ -279,13 +265,13 @@ TEST_F(GameTick, TheBattleInterfaceIsUpdatedEveryTick) {
         void update(float dt) override { steps.push_back(dt); }
         std::vector<float> steps;
     } ui;
-    BattleProc* battle = m_app.getBattleProc();
+    BattleProc* battle = m_app->getBattleProc();
     ASSERT_NE(battle, nullptr) << "the field map makes its battle controller";
-    ASSERT_EQ(m_app.updateTick(0.1f), 0) << "a controller without an interface";
+    ASSERT_EQ(m_app->updateTick(0.1f), 0) << "a controller without an interface";
     battle->ui = &ui;
-    m_app.setAutoModeAllowed(true);
-    m_app.setAutoMode(true);
-    ASSERT_EQ(m_app.updateTick(0.25f), 0);
+    m_app->setAutoModeAllowed(true);
+    m_app->setAutoMode(true);
+    ASSERT_EQ(m_app->updateTick(0.25f), 0);
     EXPECT_EQ(ui.steps, std::vector<float>{0.25f}) << "once a tick, not once a sub-step";
     battle->ui = nullptr;
 }
@@ -335,64 +321,64 @@ TEST_F(GameActions, BattleAndModeByteMaskTheirActions) {
         hold(action, true);
     }
     for (std::int32_t action : {0, 2, 3, 4, 5, 6, 11, 12, 13, 14, 1000, 1001}) {
-        EXPECT_TRUE(m_app.checkAction(action, 0)) << action;
+        EXPECT_TRUE(m_app->checkAction(action, 0)) << action;
     }
-    EXPECT_FALSE(m_app.checkAction(1, 0)) << "game action 1 has no entry";
+    EXPECT_FALSE(m_app->checkAction(1, 0)) << "game action 1 has no entry";
     m_field->setBattleRunning(true);
-    EXPECT_FALSE(m_app.checkAction(0, 0)) << "framework action 12 is masked in battle";
-    EXPECT_FALSE(m_app.checkAction(5, 0)) << "24 is masked for action 5";
-    EXPECT_TRUE(m_app.checkAction(6, 0));
-    EXPECT_FALSE(m_app.checkAction(2, 0));
-    EXPECT_FALSE(m_app.checkAction(11, 0));
-    EXPECT_TRUE(m_app.checkAction(14, 0)) << "14 has framework action 7 besides 6";
+    EXPECT_FALSE(m_app->checkAction(0, 0)) << "framework action 12 is masked in battle";
+    EXPECT_FALSE(m_app->checkAction(5, 0)) << "24 is masked for action 5";
+    EXPECT_TRUE(m_app->checkAction(6, 0));
+    EXPECT_FALSE(m_app->checkAction(2, 0));
+    EXPECT_FALSE(m_app->checkAction(11, 0));
+    EXPECT_TRUE(m_app->checkAction(14, 0)) << "14 has framework action 7 besides 6";
     m_field->setBattleRunning(false);
     m_field->m_modeByte = 2;
-    EXPECT_FALSE(m_app.checkAction(2, 0));
-    EXPECT_FALSE(m_app.checkAction(12, 0));
-    EXPECT_TRUE(m_app.checkAction(11, 0)) << "4 stays usable";
+    EXPECT_FALSE(m_app->checkAction(2, 0));
+    EXPECT_FALSE(m_app->checkAction(12, 0));
+    EXPECT_TRUE(m_app->checkAction(11, 0)) << "4 stays usable";
     m_field->m_followingModeByte = 1;
-    EXPECT_FALSE(m_app.checkAction(11, 0));
+    EXPECT_FALSE(m_app->checkAction(11, 0));
     m_field->m_modeByte = 0;
     m_field->m_followingModeByte = 0;
     // Pressed mode consumes the press: a second test in the tick is false.
-    m_app.setActionHoldFrames(11, 1);
-    EXPECT_TRUE(m_app.checkAction(13, 1));
-    EXPECT_FALSE(m_app.checkAction(13, 1));
+    m_app->setActionHoldFrames(11, 1);
+    EXPECT_TRUE(m_app->checkAction(13, 1));
+    EXPECT_FALSE(m_app->checkAction(13, 1));
 }
 
 TEST_F(GameActions, VibrationStrengthsPresetsAndSuppressors) {
     Zizuz::PFramework::PInputDevicePadXInput pad(0);
-    m_app.inputMapper->m_pads[0] = &pad;
-    m_app.vibrate(0.5f, 1.0f, 0.05f);
+    m_app->inputMapper->m_pads[0] = &pad;
+    m_app->vibrate(0.5f, 1.0f, 0.05f);
     EXPECT_EQ(pad.m_leftMotor, 127);
     EXPECT_EQ(pad.m_rightMotor, 255);
-    EXPECT_FLOAT_EQ(m_app.m_vibrationTime, 0.15f);
-    m_app.vibrate(2.0f, -1.0f, 0.5f);
+    EXPECT_FLOAT_EQ(m_app->m_vibrationTime, 0.15f);
+    m_app->vibrate(2.0f, -1.0f, 0.5f);
     EXPECT_EQ(pad.m_leftMotor, 255);
     EXPECT_EQ(pad.m_rightMotor, 0);
-    EXPECT_FLOAT_EQ(m_app.m_vibrationTime, 0.5f);
+    EXPECT_FLOAT_EQ(m_app->m_vibrationTime, 0.5f);
     const std::uint8_t presets[] = {0, 76, 153, 255, 102};
     for (std::int32_t preset = 0; preset < 5; ++preset) {
-        m_app.vibratePreset(preset);
+        m_app->vibratePreset(preset);
         EXPECT_EQ(pad.m_leftMotor, presets[preset]);
         EXPECT_EQ(pad.m_rightMotor, presets[preset]);
     }
-    m_app.vibratePreset(5);
+    m_app->vibratePreset(5);
     EXPECT_EQ(pad.m_leftMotor, 102) << "other presets do nothing";
     // In auto mode no preset vibrates, and preset 0 does not stop one.
-    m_app.setAutoMode(true);
-    m_app.vibratePreset(0);
-    m_app.vibratePreset(1);
-    m_app.vibrate(1.0f, 1.0f, 1.0f);
+    m_app->setAutoMode(true);
+    m_app->vibratePreset(0);
+    m_app->vibratePreset(1);
+    m_app->vibrate(1.0f, 1.0f, 1.0f);
     EXPECT_EQ(pad.m_leftMotor, 102);
-    m_app.m_inputSteps.clear();
-    m_app.stopVibrationAndFlushInput();
+    m_app->m_inputSteps.clear();
+    m_app->stopVibrationAndFlushInput();
     EXPECT_EQ(pad.m_leftMotor, 102);
-    EXPECT_EQ(m_app.m_inputSteps, std::vector<float>{0.0f}) << "the input is flushed all the same";
-    m_app.setAutoMode(false);
-    m_app.stopVibrationAndFlushInput();
+    EXPECT_EQ(m_app->m_inputSteps, std::vector<float>{0.0f}) << "the input is flushed all the same";
+    m_app->setAutoMode(false);
+    m_app->stopVibrationAndFlushInput();
     EXPECT_EQ(pad.m_leftMotor, 0);
-    m_app.inputMapper->m_pads[0] = nullptr;
+    m_app->inputMapper->m_pads[0] = nullptr;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -398,6 +399,43 @@ TEST_F(GameDataAreas, MapNamesAndTheMapChangeRequest) {
     m_app.clearMapChangePending();
     EXPECT_TRUE(m_app.requestMapChange("t9999", nullptr, 0, false, false));
     EXPECT_STREQ(m_app.getEntryName(), "");
+}
+
+// How the screen leaves for the next map: kind 2 cuts to black, a change
+// that stops the music fades out over 0.3 s, any other goes under the
+// loading screen's black; a script's own fade (not kind 1) is left alone.
+TEST_F(GameDataAreas, TheMapChangeRequestChoosesHowTheScreenGoes) {
+    struct Case {
+        const char* what;
+        std::int32_t fadeKind;
+        bool stopBgm;
+        std::int32_t heldKind;  // -1: channel 0 idle before the request
+        std::int16_t state;
+        float duration;
+        std::int32_t kind;
+        std::int32_t loadingMode;
+    };
+    const Case cases[] = {
+        {"kind 2", 2, false, -1, 3, 0.0f, 2, 0},
+        {"kind 2 over a held fade", 2, false, 0, 3, 0.0f, 2, 0},
+        {"music stops", 0, true, -1, 1, 0.3f, 0, 0},
+        {"plain", 0, false, -1, 0, 0.0f, 0, 1},
+        {"after a kind-1 fade", 0, false, 1, 1, 2.0f, 1, 1},
+        {"a script's fade holds", 0, true, 3, 1, 2.0f, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto app = std::make_unique<TestApp>();
+        if (c.heldKind >= 0) {
+            app->fadeOut(0, c.heldKind, 2.0f, 1.0f);
+        }
+        EXPECT_TRUE(app->requestMapChange("r0300", nullptr, c.fadeKind, false, c.stopBgm));
+        const KX3App::FadeChannels& fades = app->getFadeChannels();
+        EXPECT_EQ(fades.state[0], c.state);
+        EXPECT_FLOAT_EQ(fades.duration[0], c.duration);
+        EXPECT_EQ(fades.kind[0], c.kind);
+        EXPECT_EQ(app->getNowLoadingRenderer().getMode(), c.loadingMode);
+    }
 }
 
 TEST_F(GameDataAreas, SetupGameDataRequestsTheFirstMap) {

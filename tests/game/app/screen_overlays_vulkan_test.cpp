@@ -1,16 +1,20 @@
 // The application's full-screen overlays as the player sees them on the
-// Vulkan device (Mesa's software driver): fade channels of each kind and the
-// letterbox bars, drawn through the real sprite renderer over a frame
-// cleared to dark grey, judged by their pixels. Each frame is written into
-// the build folder (screen_fade_*.png, letterbox_bars.png).
+// Vulkan device (Mesa's software driver): fade channels of each kind, the
+// letterbox bars and the timed screen effect of each kind, drawn through the
+// real sprite renderer over a frame cleared to dark grey, judged by their
+// pixels. Each frame is written into the build folder (screen_fade_*.png,
+// letterbox_bars.png, screen_effect_*.png).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/d3d11/render_target_d3d11.h"
+#include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
+#include "game/draw/sprite_renderer.h"
 #include "tests/game/draw/sprite_vulkan_fixture.h"
 #include "tests/support/png_writer.h"
 
@@ -131,6 +135,147 @@ TEST_F(ScreenOverlaysVulkan, LetterboxBarsCoverTheTopAndBottomAtTheirOpacity) {
     m_app->getLetterboxBars() = {0.0f, 0.0f};
     const Image hidden = drawFrame([&] { m_app->drawLetterbox(); });
     EXPECT_TRUE(near(pixelAt(hidden, 960.0f, 12.0f), kGrey, kGrey, kGrey, 1));
+}
+
+
+// The screen effect lays last frame's picture (the blur source) over the
+// scene; here the source is one flat colour, so each kind shows by where it
+// covers and at what opacity.
+class ScreenEffectVulkan : public ScreenOverlaysVulkan {
+protected:
+    static constexpr std::uint32_t kSource = 0xFF20C040u;  // (0x20, 0xC0, 0x40)
+    void SetUp() override {
+        ScreenOverlaysVulkan::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        m_sourceTarget = std::make_unique<Zizuz::PRendering::PRenderTarget>(
+            makeTexture(8, 8, std::vector<std::uint32_t>(64, kSource)));
+        m_app->getPostProcessTargets().blurSource[0] = m_sourceTarget.get();
+        m_app->createScreenGradientMesh();
+    }
+    void TearDown() override {
+        if (m_app != nullptr) {
+            m_app->getPostProcessTargets().blurSource[0] = nullptr;
+        }
+        m_sourceTarget.reset();
+        ScreenOverlaysVulkan::TearDown();
+    }
+    // Started at full level at once and marked as having its source picture.
+    void start(std::uint16_t kind, float strength) {
+        m_app->startScreenEffect(kind, 0.0f, strength, 0.0f, 0.0f, 0.5f, 0xFFFF, nullptr, 960.0f, 540.0f, 0.0f);
+        m_app->getScreenEffectState().state = 2;
+    }
+    Image drawPass(std::uint32_t pass, const std::string& name) {
+        const Image image = drawFrame([&] { m_app->drawScreenEffect(pass); });
+        save(image, name);
+        return image;
+    }
+    // The grey background with the source colour over it at the opacity.
+    static std::uint8_t over(std::uint32_t shift, float alpha) {
+        const float source = static_cast<float>(kSource >> shift & 0xFF);
+        return static_cast<std::uint8_t>(std::lround(kGrey + (source - kGrey) * alpha));
+    }
+    void expectAt(const Image& image, float x, float y, float alpha, const char* what) {
+        const std::uint8_t* p = pixelAt(image, x, y);
+        EXPECT_TRUE(near(p, over(16, alpha), over(8, alpha), over(0, alpha), 4))
+            << what << " at (" << x << ", " << y << "): " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+    }
+
+    std::unique_ptr<Zizuz::PRendering::PRenderTarget> m_sourceTarget;
+};
+
+TEST_F(ScreenEffectVulkan, OverlaysCoverTheScreenAtLevelTimesStrengthOnlyInTheirPass) {
+    for (const std::uint16_t kind : {0, 2}) {
+        SCOPED_TRACE(kind);
+        start(kind, 0.5f);
+        const Image image = drawPass(0, "screen_effect_overlay_" + std::to_string(kind) + ".png");
+        for (const auto& [x, y] : {std::pair{8.0f, 8.0f}, {960.0f, 540.0f}, {1912.0f, 1072.0f}}) {
+            expectAt(image, x, y, 0.5f, "the overlay");
+        }
+        // The radial pass leaves an overlay alone.
+        expectAt(drawPass(1, "screen_effect_overlay_pass1.png"), 960.0f, 540.0f, 0.0f, "pass 1");
+    }
+
+    // Before the field has rendered its source picture nothing shows.
+    start(0, 0.5f);
+    m_app->getScreenEffectState().state = 1;
+    expectAt(drawPass(0, "screen_effect_not_ready.png"), 960.0f, 540.0f, 0.0f, "a started effect");
+    // Nor without a source picture.
+    m_app->getScreenEffectState().state = 2;
+    m_app->getPostProcessTargets().blurSource[0] = nullptr;
+    expectAt(drawPass(0, "screen_effect_no_source.png"), 960.0f, 540.0f, 0.0f, "no source");
+}
+
+TEST_F(ScreenEffectVulkan, TheVeilIsOpaqueAlongTheTopAndUpperSidesAndClearBelow) {
+    start(1, 0.99f);
+    const Image image = drawPass(0, "screen_effect_veil.png");
+    // 0.8 at the top corners, the top middle and the upper sides.
+    for (const auto& [x, y] : {std::pair{6.0f, 6.0f}, {960.0f, 6.0f}, {1914.0f, 6.0f}, {6.0f, 270.0f}, {1914.0f, 270.0f}}) {
+        expectAt(image, x, y, 0.8f * 0.99f, "the veil's top");
+    }
+    // Clear at the centre and along the bottom.
+    for (const auto& [x, y] : {std::pair{960.0f, 540.0f}, {6.0f, 1074.0f}, {960.0f, 1074.0f}, {1914.0f, 1074.0f}}) {
+        expectAt(image, x, y, 0.0f, "the veil's clear part");
+    }
+    // Half way from the top edge to the centre: half of 0.8.
+    expectAt(image, 960.0f, 270.0f, 0.4f * 0.99f, "the veil's slope");
+}
+
+TEST_F(ScreenEffectVulkan, RadialBlursDrawInTheSecondPassAboutTheirCentre) {
+    // The quad (kind 3) covers the whole screen at the effect's opacity.
+    start(3, 0.75f);
+    expectAt(drawPass(0, "screen_effect_radial_pass0.png"), 960.0f, 540.0f, 0.0f, "pass 0");
+    const Image quad = drawPass(1, "screen_effect_radial_3.png");
+    for (const auto& [x, y] : {std::pair{8.0f, 8.0f}, {960.0f, 540.0f}, {1912.0f, 1072.0f}}) {
+        expectAt(quad, x, y, 0.75f, "the quad blur");
+    }
+    // The centre of a screen point goes to the blur as -1..1 with the
+    // radial strength.
+    const float* blur = getSpritePendingParameters().blurParam;
+    EXPECT_FLOAT_EQ(blur[0], 0.0f);
+    EXPECT_FLOAT_EQ(blur[1], 0.0f);
+    EXPECT_FLOAT_EQ(blur[2], 0.5f);
+
+    // The cylinder (kind 4) leaves its centre sharp and blurs towards the
+    // rim: clear in the middle, most of the opacity in the corners.
+    m_app->startScreenEffect(4, 0.0f, 0.75f, 0.0f, 0.0f, 0.25f, 0xFFFF, nullptr, 480.0f, 810.0f, 0.0f);
+    m_app->getScreenEffectState().state = 2;
+    const Image disc = drawPass(1, "screen_effect_radial_4.png");
+    expectAt(disc, 960.0f, 540.0f, 0.0f, "the cylinder's centre");
+    for (const auto& [x, y] : {std::pair{8.0f, 8.0f}, {1912.0f, 1072.0f}}) {
+        const int green = pixelAt(disc, x, y)[1];
+        EXPECT_GT(green, over(8, 0.75f * 0.5f)) << "the cylinder's rim at " << x;
+        EXPECT_LE(green, over(8, 0.75f) + 4) << "the cylinder's rim at " << x;
+    }
+    EXPECT_FLOAT_EQ(blur[0], -0.5f);
+    EXPECT_FLOAT_EQ(blur[1], 0.5f);
+    EXPECT_FLOAT_EQ(blur[2], 0.25f);
+}
+
+// The chatter window at its place (252, 740): its frame and text band cut
+// from the window sheet (one flat colour here), the speaker's face above its
+// left end, nothing beyond its width.
+TEST_F(ScreenOverlaysVulkan, TheChatterWindowDrawsItsFrameAndTheSpeakersFace) {
+    constexpr std::uint32_t kWindowSheetSlot = 5;
+    install(kWindowSheetSlot, 0xFF3060A0u);
+    ActiveVoiceWindow window;
+    window.app = m_app.get();
+    window.face = makeTexture(96, 96, std::vector<std::uint32_t>(96 * 96, 0xFF10E0F0u));
+    window.setPosition(252.0f, 740.0f, 0.0f);
+    ASSERT_EQ(window.open(0.0f), 0);
+    window.update(0.5f);
+    const Image image = drawFrame([&] { window.drawBack(); });
+    save(image, "chatter_window.png");
+    for (const auto& [x, y] : {std::pair{262.0f, 760.0f}, {470.0f, 810.0f}, {670.0f, 870.0f}}) {
+        EXPECT_TRUE(near(pixelAt(image, x, y), 0x30, 0x60, 0xA0, 3)) << "the frame at " << x << ", " << y;
+    }
+    EXPECT_TRUE(near(pixelAt(image, 252.0f - 164.0f + 40.0f, 740.0f - 78.0f + 40.0f), 0x10, 0xE0, 0xF0, 3))
+        << "the face";
+    EXPECT_TRUE(near(pixelAt(image, 252.0f + 432.0f + 24.0f, 810.0f), kGrey, kGrey, kGrey, 1)) << "past the frame";
+    EXPECT_TRUE(near(pixelAt(image, 262.0f, 900.0f), kGrey, kGrey, kGrey, 1)) << "below the frame";
+    EXPECT_FLOAT_EQ(ActiveVoiceWindow::frameWidth(120.0f), 432.0f);
+    EXPECT_FLOAT_EQ(ActiveVoiceWindow::frameWidth(500.0f), 732.0f);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <cstring>
 
+#include "framework/app/debug_console.h"
 #include "game/tables/data_key.h"
 #include "game/tables/data_table_base.h"
 #include "game/tables/table_cipher.h"
 #include "game/tables/text_tables.h"
+#include "platform/os/diagnostics.h"
 #include "tests/game/tables/table_fixture.h"
 
 namespace {
@@ -201,6 +203,27 @@ TEST_F(TableFixture, MissingFileLogsAndLeavesTheTableEmpty) {
     TextTable text;
     EXPECT_EQ(text.find(0), nullptr);
     EXPECT_EQ(text.m_records.count(), 0u);
+}
+
+// Under the game's own log sink the missing file's error shows its box and
+// the table still ends up empty: the program goes on.
+TEST_F(TableFixture, AMissingFileUnderTheGamesSinkShowsItsBoxAndGoesOn) {
+    struct Boxes {
+        static int answer(void* context, const char* text, const char*, std::uint32_t) {
+            static_cast<Boxes*>(context)->texts += text;
+            return Platform::kAnswerOk;
+        }
+        std::string texts;
+    } boxes;
+    Platform::setMessageBoxHandler(Boxes::answer, &boxes);
+    FTTYCallback sink;
+    Zizuz::PTTYCallback* previous = Zizuz::setTTYCallback(&sink);
+    TextTable text;
+    (void)Zizuz::setTTYCallback(previous);
+    Platform::setMessageBoxHandler(nullptr, nullptr);
+    EXPECT_EQ(text.m_records.count(), 0u);
+    EXPECT_EQ(text.find(1), nullptr);
+    EXPECT_NE(boxes.texts.find("ファイルが存在しません"), std::string::npos) << boxes.texts;
 }
 
 TEST_F(TableFixture, BufferIsHeldAfterLoadingAndReleasedByTheTables) {

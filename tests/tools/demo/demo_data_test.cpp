@@ -18,12 +18,16 @@
 #include "framework/core/packed_file.h"
 #include "engine/core/memory_base.h"
 #include "framework/core/file.h"
+#include "framework/sound/sound_data.h"
+#include "framework/sound/sound_readers.h"
+#include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
 #include "game/field/plant_file.h"
 #include "game/objects/object_work.h"
 #include "game/script/kx3_script.h"
 #include "game/tables/character_tables.h"
+#include "game/tables/help_attach_tables.h"
 #include "game/tables/item_table.h"
 #include "game/tables/small_tables.h"
 #include "game/tables/sound_tables.h"
@@ -37,6 +41,7 @@
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
+#include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
 
 namespace {
@@ -212,7 +217,54 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_EQ(reverb.find(0)->params[n], DemoTool::kDemoReverbParams[n]) << n;
         }
         ItemTable items;
-        EXPECT_EQ(items.items.count(), 0u) << "a table the demo leaves out stays empty";
+        EXPECT_EQ(items.items.count(), 1u) << "the treasure box's item only";
+        const ItemData* boxItem = items.find(DemoTool::kDemoBoxItem.id);
+        EXPECT_TRUE(boxItem != nullptr && std::strcmp(boxItem->action.name.text(), DemoTool::kDemoBoxItem.name) == 0);
+        ItemHelpTable help;
+        EXPECT_EQ(help.rowCount(), 0u) << "a table the demo leaves out stays empty";
+    }
+    termFileSystem();
+    ASSERT_TRUE(Platform::setCurrentDirectory(previous));
+}
+
+// The title's and the field's music and the box's sound: found through the
+// game's tables (the field's by its map number), read by the sound readers
+// as the loops and the rate the mix takes, a whole number of tone periods.
+TEST_F(DemoData, TheMusicAndTheBoxSoundReadBackThroughTheTablesAndTheSoundReaders) {
+    char previous[4096];
+    ASSERT_TRUE(Platform::getCurrentDirectory(previous, sizeof previous));
+    ASSERT_TRUE(Platform::setCurrentDirectory(m_folder.path().c_str()));
+    EXPECT_EQ(initFileSystem(), 0);
+    {
+        MapBgmTable mapBgm;
+        EXPECT_EQ(mapBgm.getBgm(KX3App::getMapNumber(DemoTool::kDemoFieldMap)), DemoTool::kDemoFieldBgm.id);
+        EXPECT_EQ(mapBgm.getBgm(KX3App::getMapNumber(DemoTool::kDemoTitleMap)), 0u) << "the title plays its own";
+        BgmTable bgm;
+        for (const DemoTool::DemoSound& music : {DemoTool::kDemoTitleBgm, DemoTool::kDemoFieldBgm}) {
+            const BgmTableData* row = bgm.find(music.id);
+            if (row == nullptr) {
+                ADD_FAILURE() << "no BGM row for " << music.file;
+                continue;
+            }
+            EXPECT_EQ(std::string(row->getPath()), DemoTool::demoBgmPath(music));
+            FSoundData data;
+            EXPECT_EQ(loadOPUS(&data, row->getPath(), true), 0) << music.file;
+            EXPECT_EQ(data.getChannels(), 2u);
+            EXPECT_EQ(data.getSampleRate(), 48000u);
+            EXPECT_EQ(data.getLoopStart(), 0u);
+            EXPECT_EQ(data.getLoopEnd(), music.frames);
+            const double periods = music.hertz * music.frames / 48000.0;
+            EXPECT_EQ(periods, std::floor(periods)) << "the loop point cuts a period";
+        }
+        SeTable se(0);
+        const SeTableData* box = se.find(DemoTool::kDemoBoxSe.id);
+        EXPECT_NE(box, nullptr);
+        if (box != nullptr) {
+            FSoundData data;
+            EXPECT_EQ(loadWAV(&data, box->getPath(), true), 0) << box->getPath();
+            EXPECT_EQ(data.getChannels(), 1u);
+            EXPECT_EQ(data.getTotalFrames(), DemoTool::kDemoBoxSe.frames);
+        }
     }
     termFileSystem();
     ASSERT_TRUE(Platform::setCurrentDirectory(previous));
@@ -227,6 +279,8 @@ TEST_F(DemoData, TheSystemScriptHasTheFunctionsNativeCodeCalls) {
         for (const char* function : DemoTool::kDemoSystemFunctions) {
             EXPECT_NE(script.findFunction(function), nullptr) << function;
         }
+        EXPECT_NE(script.findFunction("startGame"), nullptr);
+        EXPECT_NE(script.findFunction("LP_tbox"), nullptr);
         EXPECT_EQ(script.findFunction("FC_Missing"), nullptr);
         script.unload();
     }

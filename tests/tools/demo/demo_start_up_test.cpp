@@ -4,6 +4,7 @@
 // releases what exists.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -27,8 +28,14 @@
 #include "game/tables/sound_tables.h"
 #include "game/draw/generic_shader.h"
 #include "game/field/field_map.h"
+#include "game/field/field_list_records.h"
 #include "game/field/field_map_tables.h"
 #include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
+#include "game/missions/item_manager.h"
+#include "game/objects/object_work.h"
+#include "game/field/char_work.h"
+#include "tools/demo/demo_characters.h"
 #include "game/tables/small_tables.h"
 #include "game/tables/text_tables.h"
 #include "platform/os/process.h"
@@ -79,10 +86,12 @@ protected:
         overrideGameRootPath(nullptr);
         ASSERT_TRUE(Platform::setCurrentDirectory(m_previousDirectory));
     }
+    // Written by the command, whose engine start-up registers every class the
+    // clusters name before this process's game does.
     void regenerate() {
         std::filesystem::remove_all(m_root + "data");
-        std::string problem;
-        ASSERT_TRUE(DemoTool::writeDemoData(m_root, &problem)) << problem;
+        const std::string command = std::string(KORVANE_DEMO_COMMAND) + " '" + m_root + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     Bytes read(const std::string& relative) {
         Bytes bytes;
@@ -264,14 +273,63 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
         }
         EXPECT_FALSE(app.isMapChangeRequested()) << map;
     };
+    ASSERT_TRUE(app.addPartyMember(DemoTool::kDemoLeader));
     enter(DemoTool::kDemoFieldMap, "EN_start");
     EXPECT_STREQ(app.getCurrentMapName(), DemoTool::kDemoFieldMap);
+    // The party's leader and the map's character stand on the map, each its
+    // own figure painted by its ani script; the map character talks through
+    // its name row's talk script.
+    CharWork* player = field->getPlayerChara();
+    ASSERT_NE(player, nullptr) << "the entry makes the party's leader";
+    EXPECT_EQ(player->getId(), DemoTool::kDemoPlayer.id);
+    CharWork* other = field->findChara(DemoTool::kDemoMapCharacter.id);
+    ASSERT_NE(other, nullptr) << "the map script's Init creates its character";
+    for (const auto& [character, demo] : {std::pair{player, &DemoTool::kDemoPlayer},
+                                          std::pair{other, &DemoTool::kDemoMapCharacter}}) {
+        EXPECT_NE(character->getModel(), nullptr) << demo->model;
+        const Zizuz::Math::Vector4 colour = character->getColor().current;
+        EXPECT_NEAR(colour.getX(), demo->colour[0], 1e-3f) << demo->model;
+        EXPECT_NEAR(colour.getY(), demo->colour[1], 1e-3f) << demo->model;
+        EXPECT_NEAR(colour.getZ(), demo->colour[2], 1e-3f) << demo->model;
+    }
+    EXPECT_NEAR(other->getPosition().getZ(), DemoTool::kDemoMapCharacterPosition[2], 1e-3f);
+    EXPECT_NEAR(player->getPosition().getZ(), -1.5f, 1e-3f) << "the player stands a unit beyond its entry's +Z face";
+    EXPECT_STREQ(other->getTalkFunctionName(), (std::string("TK_") + DemoTool::kDemoTalkName).c_str());
+    ASSERT_NE(other->getTalkScript(), nullptr);
+    EXPECT_NE(other->getTalkScript()->findFunction(other->getTalkFunctionName()), nullptr);
     EXPECT_EQ(app.getWork(fieldWork), hookDigits({"PreInit", "Init", "Reinit", "InitFieldEnd"}));
     ASSERT_EQ(field->getEntryBoxes().count(), 4u) << "the trap is the fourth";
     EXPECT_EQ(field->getEntryBoxes()[2]->nextPlaceId, DemoTool::kDemoFirstPlaceId)
         << "the neighbour's arrival place id comes from the logo map's description";
     EXPECT_EQ(field->m_placeId, DemoTool::kDemoFieldPlaceId);
     EXPECT_NEAR(field->m_entryFacing, 1.5f * 3.14159265f, 1e-4f) << "flag 0x4 faces the camera direction plus pi";
+    // The map script's "Init" made the box a treasure box holding the item,
+    // opened by its flag; its look point names it with one character.
+    ASSERT_EQ(field->getTreasureCount(), 1u);
+    const TreasureBoxRecord* box = field->getTreasureRecord(0);
+    EXPECT_STREQ(box->name, DemoTool::kDemoBoxLookPoint);
+    EXPECT_EQ(box->itemId, DemoTool::kDemoBoxItem.id);
+    ASSERT_NE(box->object, nullptr);
+    EXPECT_STREQ(box->object->getName(), DemoTool::kDemoBoxObject);
+    EXPECT_EQ(box->object->m_openedFlag, DemoTool::kDemoBoxFlag);
+    // At its look point the system script's "LP_tbox" opens it: the item
+    // goes to the party, the box's flag is set and its look point is off.
+    std::uint16_t boxPoint = 0xFFFF;
+    for (std::uint32_t n = 0; n < field->getLookPoints().count(); ++n) {
+        if (std::strcmp(field->getLookPoints()[n]->name, DemoTool::kDemoBoxLookPoint) == 0) {
+            boxPoint = static_cast<std::uint16_t>(n);
+        }
+    }
+    ASSERT_NE(boxPoint, 0xFFFF);
+    EXPECT_EQ(field->getLookPoints()[boxPoint]->type, 4u);
+    field->m_lookPointTarget = boxPoint;
+    ASSERT_NE(app.getItemManager(), nullptr);
+    EXPECT_EQ(app.getItemManager()->getPartyItemCount(DemoTool::kDemoBoxItem.id), 0u);
+    EXPECT_TRUE(runScriptFunction(app.getSystemScript(), "LP_tbox", 0xFFFF));
+    EXPECT_EQ(app.getItemManager()->getPartyItemCount(DemoTool::kDemoBoxItem.id), 1u);
+    EXPECT_TRUE(app.checkFlag(DemoTool::kDemoBoxFlag));
+    EXPECT_EQ(field->m_lastTreasureItem, DemoTool::kDemoBoxItem.id);
+    EXPECT_EQ(field->getLookPoints()[boxPoint]->flags & 1u, 0u) << "the opened box is no longer a look point";
 
     enter(DemoTool::kDemoFieldMap, "DefaultEntry");
     EXPECT_EQ(app.getWork(fieldWork), hookDigits({"PreInit", "Init", "Reinit", "InitFieldEnd", "InitEnt", "InitFieldEnd"}))

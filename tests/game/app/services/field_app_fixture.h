@@ -5,33 +5,28 @@
 #include <gtest/gtest.h>
 
 #include "framework/sound/sound_base.h"
-#include "game/field/field_map.h"
-#include "tests/game/app/kx3_app_fixture.h"
+#include "tests/game/app/field_entered_app.h"
 
 namespace GameAppTest {
 
-class FieldApp : public ::testing::Test {
+class FieldApp : public FieldEnteredApp {
 protected:
     void SetUp() override {
-        m_app.requestScene(0);
-        ASSERT_EQ(m_app.initScene(), Zizuz::ZE_RESULT_NO_ERROR);
-        m_field = static_cast<FieldMap*>(m_app.getFieldMap());
-        ASSERT_NE(m_field, nullptr);
+        FieldEnteredApp::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_EQ(m_sound.init(), 0);
-        m_app.m_soundManager = &m_sound;
-        // Entering the field asks for the first map; that request is taken.
-        m_app.clearMapChangePending();
+        m_app->m_soundManager = &m_sound;
     }
     void TearDown() override {
-        m_app.m_soundManager = nullptr;
-        (void)m_app.exitScene();
+        if (m_app != nullptr) {
+            m_app->m_soundManager = nullptr;
+        }
+        FieldEnteredApp::TearDown();
     }
-    UserFolder m_user;
-    FirstMapFolder m_firstMap;
     ZizuzTest::RecordingSink m_sink;
     FSoundBase m_sound;
-    TestApp m_app;
-    FieldMap* m_field = nullptr;
 };
 
 }  // namespace GameAppTest

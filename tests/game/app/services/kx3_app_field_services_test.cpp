@@ -16,7 +16,7 @@ class KX3AppFieldServices : public GameAppTest::FieldApp {
 protected:
     void pressEverything() {
         for (std::uint32_t action = 0; action < FGameApplication::kActionCount; ++action) {
-            m_app.setActionHoldFrames(action, 1);
+            m_app->setActionHoldFrames(action, 1);
         }
     }
 };
@@ -58,48 +58,48 @@ TEST_F(KX3AppFieldServices, WhenTheFieldIsIdle) {
         m_field->setBattleRunning(false);
         m_field->setOpenMenus(0);
         m_field->m_saveMenuExists = m_field->m_saveMenuActive = false;
-        m_app.resetFlag(801);
-        m_app.resetFlag(826);
-        m_app.getMinigameManager() = MinigameManager();
-        c.change(m_app, *m_field);
-        EXPECT_EQ(m_app.isFieldIdle(), c.idle) << c.what;
-        EXPECT_FALSE(m_app.isFieldIdleInState()) << c.what << ": the HUD is shown";
+        m_app->resetFlag(801);
+        m_app->resetFlag(826);
+        m_app->getMinigameManager() = MinigameManager();
+        c.change(*m_app, *m_field);
+        EXPECT_EQ(m_app->isFieldIdle(), c.idle) << c.what;
+        EXPECT_FALSE(m_app->isFieldIdleInState()) << c.what << ": the HUD is shown";
     }
-    m_app.m_currentScene = nullptr;
-    EXPECT_FALSE(m_app.isFieldIdle()) << "no field map";
-    m_app.m_currentScene = m_field;
+    m_app->m_currentScene = nullptr;
+    EXPECT_FALSE(m_app->isFieldIdle()) << "no field map";
+    m_app->m_currentScene = m_field;
 }
 
 TEST_F(KX3AppFieldServices, TheHudIsHiddenForGoodOrForNow) {
     m_field->setEventScriptRunning(true);
-    m_app.setCountdown(3.0f);
+    m_app->setCountdown(3.0f);
     const std::uint32_t resets = m_field->getMessageWindowResets();
-    m_app.setHudHidden(true, true);
-    EXPECT_TRUE(m_app.isHudHiddenForNow());
-    EXPECT_FALSE(m_app.isHudOff());
-    EXPECT_EQ(m_app.getSystemSetting(19), 0) << "for now only";
-    EXPECT_TRUE(m_app.isFieldIdleInState());
+    m_app->setHudHidden(true, true);
+    EXPECT_TRUE(m_app->isHudHiddenForNow());
+    EXPECT_FALSE(m_app->isHudOff());
+    EXPECT_EQ(m_app->getSystemSetting(19), 0) << "for now only";
+    EXPECT_TRUE(m_app->isFieldIdleInState());
     EXPECT_EQ(m_field->getMessageWindowResets(), resets + 1);
-    EXPECT_EQ(m_app.getCountdown(), 0.0f);
+    EXPECT_EQ(m_app->getCountdown(), 0.0f);
 
     pressEverything();
-    EXPECT_FALSE(m_app.toggleHudByAction()) << "not while hidden for now";
-    m_app.setHudHidden(false, true);
+    EXPECT_FALSE(m_app->toggleHudByAction()) << "not while hidden for now";
+    m_app->setHudHidden(false, true);
     pressEverything();
-    EXPECT_TRUE(m_app.toggleHudByAction());
-    EXPECT_TRUE(m_app.isHudOff());
-    EXPECT_EQ(m_app.getSystemSetting(19), 1);
+    EXPECT_TRUE(m_app->toggleHudByAction());
+    EXPECT_TRUE(m_app->isHudOff());
+    EXPECT_EQ(m_app->getSystemSetting(19), 1);
     pressEverything();
-    EXPECT_TRUE(m_app.toggleHudByAction());
-    EXPECT_FALSE(m_app.isHudOff()) << "and back on";
-    EXPECT_FALSE(m_app.toggleHudByAction()) << "the press was taken";
+    EXPECT_TRUE(m_app->toggleHudByAction());
+    EXPECT_FALSE(m_app->isHudOff()) << "and back on";
+    EXPECT_FALSE(m_app->toggleHudByAction()) << "the press was taken";
     m_field->setEventScriptRunning(false);
     pressEverything();
-    EXPECT_FALSE(m_app.toggleHudByAction()) << "not on a busy field";
+    EXPECT_FALSE(m_app->toggleHudByAction()) << "not on a busy field";
 }
 
 TEST_F(KX3AppFieldServices, SystemSettingsReachTheHudTheSoundAndTheCamera) {
-    SystemSaveData& settings = m_app.getSystemSaveData();
+    SystemSaveData& settings = m_app->getSystemSaveData();
     settings.setSetting(0, 7);
     settings.setSetting(1, 4);
     settings.setSetting(2, 10);
@@ -107,8 +107,8 @@ TEST_F(KX3AppFieldServices, SystemSettingsReachTheHudTheSoundAndTheCamera) {
     settings.setSetting(27, 0);
     settings.setSetting(28, 3);
     const std::uint32_t cameras = m_field->getCameraRefreshes();
-    EXPECT_EQ(m_app.applySystemSettings(), 0);
-    EXPECT_TRUE(m_app.isHudOff());
+    EXPECT_EQ(m_app->applySystemSettings(), 0);
+    EXPECT_TRUE(m_app->isHudOff());
     EXPECT_EQ(settings.getSetting(19), 1) << "rewritten as 0 or 1";
     const auto volumes = queuedSoundCommands(m_sound, FSoundBase::kSetCategoryVolume);
     ASSERT_EQ(volumes.size(), 3u);
@@ -117,31 +117,31 @@ TEST_F(KX3AppFieldServices, SystemSettingsReachTheHudTheSoundAndTheCamera) {
         EXPECT_EQ(volumes[category].values[0], category);
         EXPECT_NEAR(volumes[category].values[1], (category == 0 ? 0.7 : (category == 1 ? 0.4 : 1.0)), 1e-6);
     }
-    EXPECT_NEAR(m_app.getMovieVolume(), 0.7f, 1e-6f);
+    EXPECT_NEAR(m_app->getMovieVolume(), 0.7f, 1e-6f);
     EXPECT_EQ(settings.getSetting(28), 0) << "word 27 is 0";
     EXPECT_EQ(m_field->getCameraRefreshes(), cameras + 1);
 
     settings.setSetting(27, 1);
     settings.setSetting(28, 3);
     settings.setSetting(19, 0);
-    m_app.applySystemSettings();
+    m_app->applySystemSettings();
     EXPECT_EQ(settings.getSetting(28), 3);
-    EXPECT_FALSE(m_app.isHudOff());
+    EXPECT_FALSE(m_app->isHudOff());
 
-    m_app.m_currentScene = nullptr;
+    m_app->m_currentScene = nullptr;
     settings.setSetting(19, 1);
-    m_app.applySystemSettings();
-    EXPECT_FALSE(m_app.isHudOff()) << "only with a field map";
-    m_app.m_currentScene = m_field;
+    m_app->applySystemSettings();
+    EXPECT_FALSE(m_app->isHudOff()) << "only with a field map";
+    m_app->m_currentScene = m_field;
 }
 
 TEST_F(KX3AppFieldServices, AMapChangeStopsTheBgmAndThePlayerOnce) {
     const std::size_t records = queuedSoundCommands(m_sound).size();
     const std::uint32_t stops = m_field->getPlayerControlStops();
     const std::uint32_t notices = m_field->getMapChangeNotices();
-    EXPECT_TRUE(m_app.requestMapChange("r0300", "Gate", 0, false, true));
-    EXPECT_TRUE(m_app.isBgmStopping());
-    EXPECT_EQ(m_app.getCurrentBgmId(0), -1);
+    EXPECT_TRUE(m_app->requestMapChange("r0300", "Gate", 0, false, true));
+    EXPECT_TRUE(m_app->isBgmStopping());
+    EXPECT_EQ(m_app->getCurrentBgmId(0), -1);
     const auto commands = queuedSoundCommands(m_sound);
     ASSERT_EQ(commands.size(), records + 2);
     for (std::uint32_t n = 0; n < 2; ++n) {
@@ -154,29 +154,29 @@ TEST_F(KX3AppFieldServices, AMapChangeStopsTheBgmAndThePlayerOnce) {
     EXPECT_EQ(m_field->getPlayerControlStops(), stops + 1);
     EXPECT_EQ(m_field->getMapChangeNotices(), notices + 1);
 
-    EXPECT_TRUE(m_app.requestMapChange("t9999", nullptr, 0, false, true));
+    EXPECT_TRUE(m_app->requestMapChange("t9999", nullptr, 0, false, true));
     EXPECT_EQ(queuedSoundCommands(m_sound).size(), records + 2) << "a second request changes nothing";
     EXPECT_EQ(m_field->getMapChangeNotices(), notices + 1);
 
-    m_app.clearMapChangePending();
+    m_app->clearMapChangePending();
     m_field->setEventScriptRunning(true);
-    EXPECT_TRUE(m_app.requestMapChange("t9999", nullptr, 0, false, false));
+    EXPECT_TRUE(m_app->requestMapChange("t9999", nullptr, 0, false, false));
     EXPECT_EQ(queuedSoundCommands(m_sound).size(), records + 2) << "BGM kept";
     EXPECT_EQ(m_field->getPlayerControlStops(), stops + 1) << "an event script keeps the player's control";
     EXPECT_EQ(m_field->getMapChangeNotices(), notices + 2);
 }
 
 TEST_F(KX3AppFieldServices, TheColourFilterAndTheTimeSine) {
-    m_app.setColourFilter(1, 1, 0.2f, 0.4f, 0.6f, 0.8f, 0.0f, 0);
-    EXPECT_FLOAT_EQ(m_app.getColourFilter().current()[3], 0.8f);
-    m_app.setColourFilter(0, 0, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0);
-    EXPECT_NEAR(m_app.updateColourFilter(0.5f), 0.4f, 1e-6f) << "cosine at half time";
-    m_app.resetColourFilter();
-    EXPECT_FLOAT_EQ(m_app.getColourFilter().current()[1], 0.3f);
-    EXPECT_EQ(m_app.getColourFilter().imageKind(), 0);
+    m_app->setColourFilter(1, 1, 0.2f, 0.4f, 0.6f, 0.8f, 0.0f, 0);
+    EXPECT_FLOAT_EQ(m_app->getColourFilter().current()[3], 0.8f);
+    m_app->setColourFilter(0, 0, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0);
+    EXPECT_NEAR(m_app->updateColourFilter(0.5f), 0.4f, 1e-6f) << "cosine at half time";
+    m_app->resetColourFilter();
+    EXPECT_FLOAT_EQ(m_app->getColourFilter().current()[1], 0.3f);
+    EXPECT_EQ(m_app->getColourFilter().imageKind(), 0);
 
-    m_app.setPlayTime(2.0);
-    EXPECT_NEAR(m_app.appTimeSin(0.25f), std::sin(0.5f), 1e-6f);
+    m_app->setPlayTime(2.0);
+    EXPECT_NEAR(m_app->appTimeSin(0.25f), std::sin(0.5f), 1e-6f);
 }
 
 }  // namespace

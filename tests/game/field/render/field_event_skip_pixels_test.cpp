@@ -71,6 +71,11 @@ protected:
         ASSERT_NE(m_field->getEventTable(), nullptr);
         ASSERT_NE(m_field->getEventTable()->findEvent(kEvent), nullptr);
         addBox("scene", Vector3(-3.0f, 0.0f, 0.0f), 1.0f, kRed);
+        // The field entry's fade-in is over before the event's pictures.
+        for (int n = 0; n < 120 && m_app.getFadeBusy() != 0; ++n) {
+            m_app.updateScreenFades(kDt);
+        }
+        ASSERT_EQ(m_app.getFadeBusy(), 0) << "the field entry's fade-in is over";
     }
     void TearDown() override {
         (void)Zizuz::PRendering::getRenderThread().sync();

@@ -44,10 +44,12 @@ protected:
         m_thread.init();
         ASSERT_TRUE(startScriptFunction(&m_script, &m_thread, "Main", true, true, false, true));
     }
-    // The windows' frames as the field's UI step gives them.
+    // The windows' frames as the field's UI step gives them, with the
+    // screen fades (the entry's fade-in among them) advancing alike.
     void step(int frames) {
         for (int n = 0; n < frames; ++n) {
             updateDrawList(m_app.windowLists[0], kDt);
+            m_app.updateScreenFades(kDt);
         }
     }
     // The screen point the bubble hangs from: the head raised 0.15.
@@ -102,6 +104,7 @@ TEST_F(FieldTalkPixels, ABubbleHangsOverItsSpeakersHeadAndFollowsIt) {
     // The grow motion, then the second's fade-in.
     step(80);
     ASSERT_EQ(bubble->m_colour[3], 1.0f) << "opened";
+    ASSERT_EQ(m_app.getFadeBusy(), 0) << "the field entry's fade-in is over";
 
     const struct {
         float walk;

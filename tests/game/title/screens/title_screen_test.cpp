@@ -38,6 +38,12 @@ protected:
     // From the boot map straight to the title map; the title starts on its
     // first frame there.
     void enterTitle() {
+        // A new game before changes into the demo's map: that change ends
+        // first, or the title's request would be ignored while it runs.
+        for (int n = 0; n < 600 && m_app->isMapChangeRequested(); ++n) {
+            step();
+        }
+        ASSERT_FALSE(m_app->isMapChangeRequested());
         ASSERT_TRUE(m_app->requestMapChange("title00", "DefaultEntry", 0, false, false));
         ASSERT_TRUE(stepUntilMap("title00"));
         ASSERT_NE(title(), nullptr);

@@ -1,0 +1,31 @@
+// The field's part of a frame's recorded state: what decides the road from
+// the title into the field, through talk, the box and the battle.
+#include "game/app/frame_state_record.h"
+#include "game/field/field_map.h"
+
+namespace {
+
+void writeProgress(FrameStateWriter& w, const FieldScreenBase* screen) {
+    const FieldScreenBase::Progress progress = screen != nullptr ? screen->getProgress() : FieldScreenBase::Progress();
+    w.addU32("screenState", static_cast<std::uint32_t>(progress.state));
+    w.addU32("screenStep", static_cast<std::uint32_t>(progress.step));
+    w.addU32("screenSubState", static_cast<std::uint32_t>(progress.subState));
+    w.addU32("screenPending", static_cast<std::uint32_t>(progress.pendingAction));
+}
+
+}  // namespace
+
+void FieldMap::writeFrameState(FrameStateWriter& w) const {
+    writeProgress(w, m_heap.startupSequence);
+    writeProgress(w, m_heap.titleScreen);
+    w.addU32("talkTarget", m_talkTargetId);
+    w.addU32("eventThread", isEventThreadRunning() ? 1u : 0u);
+    w.addU32("messageWindow", m_msgWindow.isOpen() ? 1u : 0u);
+    w.addU32("messagePage", static_cast<std::uint32_t>(m_msgWindow.pageStart));
+    std::uint32_t popups = 0;
+    for (const PopupMsgWindow& popup : m_popupWindows) {
+        popups = popups << 1 | (popup.isOpen() ? 1u : 0u);
+    }
+    w.addU32("popupWindows", popups);
+    w.addU32("battleResult", static_cast<std::uint32_t>(m_battleResult));
+}

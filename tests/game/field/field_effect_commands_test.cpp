@@ -1,0 +1,166 @@
+// The effect command on an entered field map with a created effect manager
+// and an effect file written by tools/eff: a play on every eligible
+// character, the play work's targets and draw value, the aim the next play
+// takes, and a map-placed effect played again.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "game/app/kx3_app.h"
+#include "game/camera_effects/effect_play_work.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/draw/sprite_renderer.h"
+#include "game/field/char_work.h"
+#include "game/field/map_records.h"
+#include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
+#include "tests/game/field/field_app_fixture.h"
+#include "tools/eff/eff_writer.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+
+constexpr const char* kMap = R"(Ops version=1
+  Entrys
+    EntryBox name="EN_a" flag=0x1
+  Effects
+    EffectObject name="Torch" fileName="torch.eff" pos=1.0,2.0,3.0 flag=0x1
+)";
+
+class FieldEffectCommands : public FieldTest::FieldOnMaps {
+protected:
+    void writeFiles() override { writeMap("m0100", kMap); }
+    void SetUp() override {
+        FieldOnMaps::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+        ASSERT_EQ(effects().create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+        effects().setEffectCamera(&m_field->getCamera(nullptr), false);
+        const std::vector<std::uint8_t> bytes = EffTool::writeEffect(EffTool::sampleEffect(), {});
+        writeText("data/effects/test/spark.eff", std::string(bytes.begin(), bytes.end()));
+        ASSERT_TRUE(effects().loadEffectFileWidtId(1001, "test/spark.eff"));
+        enter("m0100", "EN_a");
+    }
+    void TearDown() override {
+        for (EffectObject* object : m_field->getEffectObjects()) {
+            object->file = nullptr;
+        }
+        effects().stopAllEffects(true);
+        effects().update(0.0f);
+        effects().setEffectCamera(nullptr, false);
+        effects().destroy();
+        terminateSpriteRenderer();
+        FieldOnMaps::TearDown();
+    }
+    void run(const std::string& lines) {
+        writeScript("scripts/scena/dat/fx.dat", ".script fx\n.function Main\nMain:\n" + lines + "\n  end\n");
+        ASSERT_NE(Script::Load(&m_script, "data/scripts/scena/dat/fx.dat", 2, true), nullptr);
+        m_thread.init();
+        ASSERT_TRUE(startScriptFunction(&m_script, &m_thread, "Main", true, true, false, true));
+        EXPECT_FALSE(m_thread.isRunning());
+    }
+    KX3EffectMgr& effects() { return m_app.getEffectMgr(); }
+    std::uint32_t playingWorks() {
+        std::uint32_t count = 0;
+        for (std::uint32_t n = 0; n < KX3EffectMgr::kPlayWorkCount; ++n) {
+            count += effects().getPlayWork(n).isPlaying(true) ? 1 : 0;
+        }
+        return count;
+    }
+    CharWork* character(std::uint16_t id, const Vector3& at, float yaw) {
+        CharWork* made = m_field->addCharacter(id);
+        EXPECT_NE(made, nullptr);
+        if (made != nullptr) {
+            made->setPosition(at);
+            made->setRotation(Vector3(0.0f, yaw, 0.0f));
+        }
+        return made;
+    }
+    static std::string play(const char* owner, const char* target, int slot, const char* rotation = "0.0 0.0 0.0") {
+        return std::string("  effect_ctrl 12 ") + owner + " 1001 " + target + " 0 \"\" 0.0 0.0 0.0 " + rotation +
+               " 1.0 1.0 1.0 " + std::to_string(slot);
+    }
+
+    ScriptScn m_script;
+    ScriptScnThread m_thread;
+};
+
+// Target 0xFE11 plays one work per field character that is of kind 0 and
+// shown, all into the owner's play slot, which keeps the last; the slot's
+// work then takes the targets and the draw value it is given.
+TEST_F(FieldEffectCommands, EveryShownCharacterGetsAWorkAndTheSlotTakesTargetsAndDrawValue) {
+    CharWork* owner = character(301, Vector3(0.0f, 0.0f, 0.0f), 0.0f);
+    CharWork* other = character(302, Vector3(2.0f, 0.0f, 0.0f), 0.0f);
+    CharWork* hidden = character(303, Vector3(-2.0f, 0.0f, 0.0f), 0.0f);
+    ASSERT_FALSE(HasFatalFailure());
+    hidden->setFlags(0x1);
+    const std::uint32_t before = playingWorks();
+    run(play("301", "0xFE11", 3));
+    EXPECT_EQ(playingWorks() - before, 2u) << "the hidden character gets none";
+    EffectPlayWork* work = *owner->getEffectSlotPlace(3);
+    ASSERT_NE(work, nullptr);
+    EXPECT_FLOAT_EQ(work->position.getX(), 2.0f) << "the slot keeps the last character's work";
+
+    run("  effect_ctrl 30 301 3 0.625\n  effect_ctrl 24 301 3 302\n  effect_ctrl 24 301 3 303\n"
+        "  effect_ctrl 24 301 3 999\n  effect_ctrl 30 301 7 9.0");
+    EXPECT_FLOAT_EQ(work->drawValue, 0.625f);
+    ASSERT_EQ(work->targetCount, 2u) << "an unknown character adds nothing";
+    EXPECT_EQ(work->targets[0], static_cast<ObjectBase*>(other));
+    EXPECT_EQ(work->targets[1], static_cast<ObjectBase*>(hidden));
+}
+
+// An armed aim turns the next play of that character and slot from the
+// effect's place along the character's facing, up to a point 1.5 above at
+// the aim's length; any other play uses its own rotation and disarms it.
+TEST_F(FieldEffectCommands, AnArmedAimTurnsTheNextPlayOfItsSlotOnly) {
+    // Facing +x (a quarter turn about y).
+    CharWork* owner = character(301, Vector3(1.0f, 0.0f, 0.0f), 1.5707964f);
+    ASSERT_FALSE(HasFatalFailure());
+    run("  effect_ctrl 23 301 4 2.0\n" + play("301", "301", 4, "0.0 90.0 0.0"));
+    EffectPlayWork* aimed = *owner->getEffectSlotPlace(4);
+    ASSERT_NE(aimed, nullptr);
+    // Along (2, 1.5, 0): forward (0.8, 0.6, 0).
+    const Vector3 forward = aimed->rotation.getCol(2).getXYZ();
+    EXPECT_NEAR(forward.getX(), 0.8f, 1e-5f);
+    EXPECT_NEAR(forward.getY(), 0.6f, 1e-5f);
+    EXPECT_NEAR(forward.getZ(), 0.0f, 1e-5f);
+
+    // Armed for slot 4, played into slot 5: the play's own quarter turn,
+    // and slot 4 is not aimed afterwards either.
+    run("  effect_ctrl 23 301 4 2.0\n" + play("301", "301", 5, "0.0 90.0 0.0") + "\n" +
+        play("301", "301", 4, "0.0 90.0 0.0"));
+    for (const int slot : {5, 4}) {
+        const EffectPlayWork* plain = *owner->getEffectSlotPlace(slot);
+        ASSERT_NE(plain, nullptr) << slot;
+        EXPECT_NEAR(plain->rotation.getCol(2).getY(), 0.0f, 1e-5f) << slot;
+        EXPECT_NEAR(std::abs(plain->rotation.getCol(2).getX()), 1.0f, 1e-5f) << slot;
+    }
+}
+
+// A map-placed effect plays again at its placed position; a still playing
+// one ends first, so the record holds the new work.
+TEST_F(FieldEffectCommands, AMapPlacedEffectPlaysAgainAtItsPlace) {
+    EffectObject* torch = m_field->findEffectObject("Torch");
+    ASSERT_NE(torch, nullptr);
+    torch->file = effects().findEffectById(1001);
+    ASSERT_NE(torch->file, nullptr);
+    EXPECT_EQ(torch->playing, nullptr) << "flag bit 0 waits to be started";
+    run("  effect_ctrl 26 \"torch\"");
+    EffectPlayWork* first = torch->playing;
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(first->position.getY(), 2.0f);
+    const std::uint32_t playing = playingWorks();
+    run("  effect_ctrl 26 \"TORCH\"\n  effect_ctrl 26 \"no such\"");
+    ASSERT_NE(torch->playing, nullptr);
+    EXPECT_EQ(playingWorks(), playing) << "the first one stopped";
+    effects().update(1.0f / 30.0f);
+    EXPECT_NE(torch->playing, nullptr) << "the old work's end leaves the new handle alone";
+    run("  effect_ctrl 22 \"torch\"");
+    EXPECT_EQ(torch->playing, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// What entering a field does to the screen: the fades a map change left
+// are cleared or faded back in over 0.3 s, the effect of scenario flags
+// 802/803 plays with that fade, the letterbox bars are gone; and the hurt
+// members' chatter is asked for once the field is ready.
+#include <gtest/gtest.h>
+
+#include "game/app/active_voice_manager.h"
+#include "tests/game/field/field_app_fixture.h"
+
+namespace {
+
+class FieldEntryScreen : public FieldTest::FieldOnMaps {
+protected:
+    void writeFiles() override {
+        writeMap("m0100", "Ops version=1\n  MapSetting\n");
+        writeMap("m0200", "Ops version=1\n  MapSetting\n");
+    }
+    void SetUp() override {
+        FieldOnMaps::SetUp();
+        enter("m0100", "DefaultEntry");
+    }
+    const KX3App::FadeChannels& fades() const { return m_app.getFadeChannels(); }
+};
+
+TEST_F(FieldEntryScreen, AMapChangeLeftBlackFadesBackInAndTheOtherChannelsAndBarsClear) {
+    m_app.fadeOut(0, 0, 0.0f, 1.0f);
+    m_app.fadeOut(3, 3, 0.0f, 1.0f);
+    m_app.fadeOut(4, 0, 1.0f, 1.0f);
+    m_app.showLetterbox(0.5f);
+    enter("m0200", "DefaultEntry");
+
+    EXPECT_EQ(fades().state[0], 2) << "channel 0 falls";
+    EXPECT_EQ(fades().kind[0], 0);
+    EXPECT_FLOAT_EQ(fades().duration[0], 0.3f);
+    EXPECT_FLOAT_EQ(m_app.getFadeLevel(0, 1), 1.0f) << "from the black the change left";
+    for (const std::uint32_t channel : {1u, 2u, 3u, 4u}) {
+        EXPECT_EQ(fades().state[channel], 0) << channel;
+        EXPECT_FLOAT_EQ(m_app.getFadeLevel(channel, 1), 0.0f) << channel;
+    }
+    EXPECT_FLOAT_EQ(m_app.getLetterboxBars().value, 0.0f);
+    EXPECT_FLOAT_EQ(m_app.getLetterboxBars().target, 0.0f);
+
+    // The fade-in ends clear and idle.
+    for (int n = 0; n < 30; ++n) {
+        m_app.updateScreenFades(1.0f / 60.0f, 1.0f / 60.0f);
+        (void)m_app.getFadeLevel(0, 1);
+    }
+    EXPECT_EQ(fades().state[0], 0);
+}
+
+TEST_F(FieldEntryScreen, ChannelZeroByWhatTheChangeLeft) {
+    struct Case {
+        const char* what;
+        std::uint16_t flag;
+        bool falling;
+        std::int32_t hudKind;
+        std::int16_t state0;
+    };
+    const Case cases[] = {
+        {"flag 803: the effect 1 with the fade-in", 803, false, 1, 2},
+        {"flag 802: the effect 3 with the fade-in", 802, false, 3, 2},
+        {"a falling channel 0: every channel cleared", 0, true, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_app.resetFades(5);
+        m_app.scriptScreen.hudEffects.stop(-1, false);
+        if (c.flag != 0) {
+            m_app.setFlag(c.flag);
+        }
+        m_app.fadeOut(1, 3, 0.0f, 1.0f);
+        if (c.falling) {
+            m_app.fadeOut(0, 0, 0.0f, 1.0f);
+            m_app.fadeIn(0, 0, 5.0f, 1.0f);
+        }
+        m_field->resetScreenOnEntry();
+        EXPECT_EQ(fades().state[0], c.state0);
+        EXPECT_EQ(fades().state[1], 0);
+        if (c.hudKind >= 0) {
+            EXPECT_TRUE(m_app.scriptScreen.hudEffects.isPlaying(1));
+            EXPECT_EQ(m_app.scriptScreen.hudEffects.getKind(1), c.hudKind);
+        } else {
+            EXPECT_FALSE(m_app.scriptScreen.hudEffects.isPlaying(1));
+        }
+        if (c.flag != 0) {
+            m_app.resetFlag(c.flag);
+        }
+    }
+    // During an event the flag's effect waits, the fade-in does not.
+    m_app.scriptScreen.hudEffects.stop(-1, false);
+    m_app.setFlag(803);
+    m_field->m_runningEventId = 12;
+    m_field->resetScreenOnEntry();
+    EXPECT_FALSE(m_app.scriptScreen.hudEffects.isPlaying(1));
+    EXPECT_EQ(fades().state[0], 2);
+    m_field->m_runningEventId = 0;
+}
+
+}  // namespace

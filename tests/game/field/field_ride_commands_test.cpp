@@ -1,0 +1,126 @@
+// The ride command's player-control steps on an entered field map: the
+// climbing look point taken up, the climb start with its camera look point,
+// the action reset and the end of a field attack.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/field/char_work.h"
+#include "game/field/map_records.h"
+#include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
+#include "tests/game/field/field_app_fixture.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+
+constexpr const char* kMap = R"(Ops version=1
+  Entrys
+    EntryBox name="EN_a" flag=0x1
+)";
+
+class FieldRideCommands : public FieldTest::FieldOnMaps {
+protected:
+    void writeFiles() override { writeMap("m0100", kMap); }
+    void SetUp() override {
+        FieldOnMaps::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        enter("m0100", "EN_a");
+        m_player = m_field->addCharacter(1);
+        ASSERT_NE(m_player, nullptr);
+        m_player->setPosition(Vector3(0.0f, 0.0f, 0.0f));
+        m_field->setPlayerChr(1);
+        m_field->m_player = m_player;
+    }
+    void run(const std::string& lines) {
+        writeScript("scripts/scena/dat/ride.dat", ".script ride\n.function Main\nMain:\n" + lines + "\n  end\n");
+        ASSERT_NE(Script::Load(&m_script, "data/scripts/scena/dat/ride.dat", 2, true), nullptr);
+        m_thread.init();
+        ASSERT_TRUE(startScriptFunction(&m_script, &m_thread, "Main", true, true, false, true));
+        EXPECT_FALSE(m_thread.isRunning());
+    }
+    LookPoint* look(const char* name, std::uint16_t kind, const Vector3& at, float reach, std::uint32_t flags) {
+        const float point[3] = {at.getX(), at.getY(), at.getZ()};
+        LookPoint* made = m_field->addLookPoint(name, kind, nullptr, 0xFFFF, point, point, reach, flags);
+        EXPECT_NE(made, nullptr) << name;
+        return made;
+    }
+
+    CharWork* m_player = nullptr;
+    ScriptScn m_script;
+    ScriptScnThread m_thread;
+};
+
+// Modes 5 and 14: with no look point current, the last enabled climbing
+// look point (kinds 2, 3, 19, 20) whose reach holds the player becomes the
+// current one; a current one stays.
+TEST_F(FieldRideCommands, TheClimbingLookPointAroundThePlayerBecomesCurrent) {
+    look("LP_door", 1, Vector3(0.5f, 0.0f, 0.0f), 2.0f, 0x1);      // not a climbing kind
+    look("LP_off", 2, Vector3(0.5f, 0.0f, 0.0f), 2.0f, 0x0);       // disabled
+    look("LP_far", 19, Vector3(5.0f, 0.0f, 0.0f), 2.0f, 0x1);      // out of reach
+    look("LP_ladder", 3, Vector3(0.0f, 0.0f, 1.0f), 1.5f, 0x1);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* mode : {"5", "14"}) {
+        SCOPED_TRACE(mode);
+        m_field->m_lookPointTarget = 0xFFFF;
+        run(std::string("  ride ") + mode + " 0");
+        ASSERT_NE(m_field->getLookPoint(m_field->m_lookPointTarget), nullptr);
+        EXPECT_STREQ(m_field->getLookPoint(m_field->m_lookPointTarget)->name, "LP_ladder");
+    }
+    m_field->m_lookPointTarget = 0;
+    run("  ride 5 0");
+    EXPECT_EQ(m_field->m_lookPointTarget, 0) << "a current look point stays";
+}
+
+// Modes 2 and 3: the player takes the climb action and the camera's look
+// point eases over 0.6 s to 0.3 behind the player's head (3: 1.6 lower).
+TEST_F(FieldRideCommands, AClimbStartMovesTheCamerasLookPointToThePlayersHead) {
+    float head[3] = {};
+    m_player->getLookPoint(0.0f, head);
+    const Vector3 behind = Vector3(head[0], head[1], head[2]) - m_player->getForwardVector() * 0.3f;
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    for (const auto& [mode, drop] : {std::pair{2, 0.0f}, {3, -1.6f}}) {
+        SCOPED_TRACE(mode);
+        m_player->setActionState(0);
+        run("  ride " + std::to_string(mode) + " 0");
+        EXPECT_EQ(m_player->getActionState(), 104);
+        EXPECT_EQ(m_field->m_playerControl.m_climbState, mode);
+        const float* offset = camera.getParam().offset;
+        const Vector3 wanted = behind + Vector3(offset[0], offset[1] + drop, offset[2]);
+        EXPECT_TRUE(camera.isBusy(0x4)) << "the look point eases";
+        camera.advanceAnimations(0.3f);
+        EXPECT_TRUE(camera.isBusy(0x4)) << "for 0.6 s";
+        camera.advanceAnimations(0.31f);
+        EXPECT_FALSE(camera.isBusy(0x4));
+        const Vector3 target = camera.getFollowTarget();
+        EXPECT_NEAR(target.getX(), wanted.getX(), 1e-4f);
+        EXPECT_NEAR(target.getY(), wanted.getY(), 1e-4f);
+        EXPECT_NEAR(target.getZ(), wanted.getZ(), 1e-4f);
+    }
+}
+
+// Mode 4 resets the control state; mode 7 ends a field attack with its end
+// animation's state and leaves a player out of attack alone.
+TEST_F(FieldRideCommands, TheActionResetAndTheFieldAttacksEnd) {
+    m_field->m_playerControl.m_attackRequest = 1;
+    m_field->m_playerControl.m_controlEnabled = 0;
+    run("  ride 4 0");
+    EXPECT_EQ(m_field->m_playerControl.m_attackRequest, 0);
+    EXPECT_EQ(m_field->m_playerControl.m_controlEnabled, 1);
+
+    m_player->setActionState(0);
+    run("  ride 7 0");
+    EXPECT_EQ(m_player->getActionState(), 0) << "no attack stance, nothing to end";
+    m_player->setFlags(0x10, false);
+    m_field->m_playerControl.m_comboWindow = 1;
+    run("  ride 7 0");
+    EXPECT_EQ(m_player->getActionState(), 103);
+    EXPECT_EQ(m_field->m_playerControl.m_comboWindow, 0);
+}
+
+}  // namespace

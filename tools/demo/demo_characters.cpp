@@ -1,0 +1,92 @@
+#include "tools/demo/demo_characters.h"
+
+#include <cctype>
+#include <cstdio>
+#include <utility>
+
+#include "tools/cluster/model_kit_figure.h"
+#include "tools/cluster/model_kit_motion.h"
+#include "tools/script/script_assembler.h"
+
+namespace DemoTool {
+namespace {
+
+std::string number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
+    return text;
+}
+
+bool fail(std::string* problem, const std::string& what) {
+    if (problem != nullptr) {
+        *problem = what;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string demoMotionPackage(const DemoCharacter& character) {
+    std::string name = character.model;
+    for (char& c : name) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return name + "_MOT";
+}
+
+std::string demoAniScriptSource(const DemoCharacter& character) {
+    const std::string motion = demoMotionPackage(character);
+    std::string source = ".script " + std::string(character.model) + "\n";
+    source += ".function AnimeClipTable\n.function Init\n.function AniWait\n.function AniWalk\n";
+    source += "AnimeClipTable:\n  .anime_clip 1 \"" + motion + "\" \"" + kDemoIdleClip + "\"\n  .anime_clip 1 \"" +
+              motion + "\" \"" + kDemoWalkClip + "\"\n  .anime_clip_end\n";
+    // The figure's own colour, at once.
+    source += "Init:\n  set_chr_color 0xFFFE " + number(character.colour[0]) + " " + number(character.colour[1]) + " " +
+              number(character.colour[2]) + " 1.0 0 0\n  return\n";
+    for (const auto& [function, clip] : {std::pair{"AniWait", kDemoIdleClip}, std::pair{"AniWalk", kDemoWalkClip}}) {
+        source += std::string(function) + ":\n  play_chr_animeclip 0xFFFE \"" + clip +
+                  "\" 1 0 0 0 0 0.0 -1 -1 -1 0 0\n  end\n";
+    }
+    return source;
+}
+
+std::string demoTalkScriptSource() {
+    const std::string name = kDemoTalkName;
+    // A page break (2) followed by the code that turns the page (3); the
+    // speaker 0xFFFE is the character talked to, whose name the plate shows.
+    return ".script tk_" + name + "\n.function TK_" + name + "\nTK_" + name + ":\n  msg_show 0xFFFE \"" +
+           kDemoTalkPages[0] + "\\x02\\x03" + kDemoTalkPages[1] + "\"\n  message_wait\n  msg_close 0\n  end\n";
+}
+
+bool buildDemoCharacters(std::vector<DemoFile>& files, std::string* problem) {
+    std::vector<std::string> problems;
+    for (const DemoCharacter* character : kDemoCharacters) {
+        Bytes figure = ZizuzTools::writeModelKitFigurePackage(character->model, &problems);
+        if (figure.empty() || !problems.empty()) {
+            return fail(problem, std::string("the figure ") + character->model +
+                                     (problems.empty() ? std::string() : ": " + problems.front()));
+        }
+        files.push_back({std::string(kDemoAssetFolder) + character->model + ".pkg", std::move(figure)});
+        Bytes script;
+        if (!ScriptTool::assemble(demoAniScriptSource(*character), script, problem)) {
+            return false;
+        }
+        files.push_back({std::string(kDemoAniScriptFolder) + character->model + ".dat", std::move(script)});
+        const std::string motionName = demoMotionPackage(*character);
+        Bytes motion = ZizuzTools::writeModelKitMotionPackage(
+            motionName, {{kDemoIdleClip, 0.0f}, {kDemoWalkClip, kDemoWalkLean}}, &problems);
+        if (motion.empty() || !problems.empty()) {
+            return fail(problem, "the motion package " + motionName +
+                                     (problems.empty() ? std::string() : ": " + problems.front()));
+        }
+        files.push_back({std::string(kDemoAssetFolder) + motionName + ".pkg", std::move(motion)});
+    }
+    Bytes talk;
+    if (!ScriptTool::assemble(demoTalkScriptSource(), talk, problem)) {
+        return false;
+    }
+    files.push_back({std::string(kDemoTalkScriptFolder) + "tk_" + kDemoTalkName + ".dat", std::move(talk)});
+    return true;
+}
+
+}  // namespace DemoTool

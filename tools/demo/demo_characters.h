@@ -1,0 +1,52 @@
+// The demo's people: the party's one member and the walkable map's
+// character, each a model-kit figure in a flat colour of its own, with an
+// ani script that binds the shared idle and walk clips and paints it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/demo/demo_data.h"
+
+namespace DemoTool {
+
+struct DemoCharacter {
+    std::uint16_t id;   // the t_name row
+    const char* model;  // the model package and the ani script's name
+    float colour[3];    // what its figure draws in
+};
+constexpr DemoCharacter kDemoPlayer = {0, "chr000", {0.9f, 0.2f, 0.2f}};
+constexpr DemoCharacter kDemoMapCharacter = {1, "chr001", {0.2f, 0.85f, 0.3f}};
+constexpr const DemoCharacter* kDemoCharacters[] = {&kDemoPlayer, &kDemoMapCharacter};
+
+// Each character's motion package is its model's name and "_MOT"; both hold
+// these clips (the walk leans the figure).
+constexpr const char* kDemoIdleClip = "WAIT";
+constexpr const char* kDemoWalkClip = "WALK";
+constexpr float kDemoWalkLean = 0.3f;
+
+// Where the walkable map's character stands and faces (degrees about y).
+constexpr float kDemoMapCharacterPosition[3] = {0.0f, 0.0f, 4.0f};
+constexpr float kDemoMapCharacterYaw = 180.0f;
+
+constexpr const char* kDemoAniScriptFolder = "data/scripts/ani/dat/";
+constexpr const char* kDemoTalkScriptFolder = "data/scripts/talk/dat/";
+
+// What the map character says when talked to ("TK_" and its talk name in
+// "tk_" and its talk name): two pages under its name plate.
+constexpr const char* kDemoTalkName = "Merel";
+constexpr const char* kDemoTalkPages[] = {"Good day, traveller.", "The meadow is quiet today."};
+
+// The ani script's source of a character.
+std::string demoAniScriptSource(const DemoCharacter& character);
+std::string demoMotionPackage(const DemoCharacter& character);
+
+// The talk script's source.
+std::string demoTalkScriptSource();
+
+// The figures, the motion package, the ani scripts and the talk script; false with the
+// problem when one cannot be made.
+bool buildDemoCharacters(std::vector<DemoFile>& files, std::string* problem);
+
+}  // namespace DemoTool

@@ -1,0 +1,48 @@
+#include "tools/demo/demo_sound.h"
+
+#include "tools/sound/sound_writer.h"
+
+namespace DemoTool {
+namespace {
+
+constexpr std::uint32_t kOpusRate = 48000;
+constexpr std::uint32_t kSeRate = 44100;
+constexpr double kAmplitude = 0.4;
+
+// A stereo loop of the whole file: whole periods, so the loop point is seamless.
+Bytes toneLoop(const DemoSound& sound) {
+    SoundTool::OpusSpec spec;
+    spec.channels = 2;
+    spec.samples = SoundTool::tone(sound.hertz, kOpusRate, sound.frames, spec.channels, kAmplitude);
+    spec.comments = {"loopstart=0", "loopend=" + std::to_string(sound.frames)};
+    // One serial per file, fixed, so every run writes the same bytes.
+    spec.serial = 0x4B520000u + static_cast<std::uint32_t>(sound.id);
+    return SoundTool::writeOpus(spec);
+}
+
+}  // namespace
+
+std::string demoBgmPath(const DemoSound& sound) { return std::string(kDemoBgmFolder) + sound.file + ".opus"; }
+
+std::string demoSePath(const DemoSound& sound) { return std::string(kDemoSeFolder) + sound.file + ".wav"; }
+
+bool buildDemoSounds(std::vector<DemoFile>& files, std::string* problem) {
+    for (const DemoSound& bgm : {kDemoTitleBgm, kDemoFieldBgm}) {
+        Bytes file = toneLoop(bgm);
+        if (file.empty()) {
+            if (problem != nullptr) {
+                *problem = std::string("the BGM ") + bgm.file;
+            }
+            return false;
+        }
+        files.push_back({demoBgmPath(bgm), std::move(file)});
+    }
+    SoundTool::WavSpec se;
+    se.channels = 1;
+    se.rate = kSeRate;
+    se.samples = SoundTool::tone(kDemoBoxSe.hertz, kSeRate, kDemoBoxSe.frames, 1, kAmplitude);
+    files.push_back({demoSePath(kDemoBoxSe), SoundTool::writeWav(se)});
+    return true;
+}
+
+}  // namespace DemoTool
