@@ -186,6 +186,42 @@ TEST_F(EventControlOnMap, TalkTextsNameTheFunctionAndTheScript) {
     EXPECT_EQ(control().getParticipantCount(), 1u);
 }
 
+// A skip runs while the field's event thread runs, whichever thread
+// registered the event as skippable.
+TEST_F(EventControlOnMap, ASkipEndsWithTheFieldsEventThread) {
+    ScriptScnThread& event = m_field->getFieldThread(0);
+    ScriptScnThread& side = m_field->getFieldThread(3);
+    struct Case {
+        const char* what;
+        ScriptScnThread* stops;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"the registering thread stops: the event goes on", &side, false},
+        {"the event thread stops", &event, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (ScriptScnThread* thread : {&event, &side}) {
+            ASSERT_TRUE(startScriptFunction(&m_field->getSceneScript(), thread, "EV_Side", false, true, false, true));
+        }
+        // One sub-step a frame keeps the field's steps few.
+        m_app.setFlag(843);
+        control().setSkipThread(&side, 0, 0, 0);
+        control().beginSkip();
+        ASSERT_TRUE(control().isBusy());
+        control().updateSkip(1.0f / 60.0f);
+        control().updateSkip(1.0f / 60.0f);
+        ASSERT_TRUE(control().isBusy());
+        c.stops->finish();
+        control().updateSkip(1.0f / 60.0f);
+        EXPECT_EQ(control().isBusy(), !c.ends);
+        control().endSkip();
+        event.finish();
+        side.finish();
+    }
+}
+
 TEST_F(EventControlOnMap, FinalizingKeepsTheCharactersOnlyWhenAsked) {
     for (const bool keep : {true, false}) {
         SCOPED_TRACE(keep);
