@@ -17,6 +17,7 @@
 #include "game/field/field_script_map_params.h"
 #include "game/field/field_sprite_placement.h"
 #include "game/objects/object_work.h"
+#include "game/script/kx3_script.h"
 #include "game/script/timed_sounds.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
@@ -255,6 +256,16 @@ TEST_F(EventControlOnMap, FinalizingKeepsTheCharactersOnlyWhenAsked) {
     const std::int32_t finals = m_app.getWork(250);
     control().finalizeEvent(false);
     EXPECT_EQ(m_app.getWork(250), finals);
+}
+
+// The system's hook runs after the field is put back: what it sets stays.
+TEST_F(EventControlOnMap, TheFinalizeHookRunsLast) {
+    writeScript("scripts/scena/dat/system.dat", ".script system\n.function \"FC_EventFinalize\" @Final\n"
+                                                "Final:\n  set_map_param 5002 0.25\n  return\n");
+    ASSERT_NE(Script::Load(m_app.getSystemScript(), "data/scripts/scena/dat/system.dat", 3, true), nullptr);
+    m_field->getScriptMapSettings().screenColourFactor = 0.5f;
+    control().finalizeEvent(false);
+    EXPECT_EQ(m_field->getScriptMapSettings().screenColourFactor, 0.25f) << "set by the hook after the reset";
 }
 
 // The windows, script references, clones and camera an event leaves, each
