@@ -258,6 +258,21 @@ TEST_F(EventControlOnMap, FinalizingKeepsTheCharactersOnlyWhenAsked) {
     EXPECT_EQ(m_app.getWork(250), finals);
 }
 
+// The event's animation stops at its end unless the characters are kept:
+// a script without "AniReset" and "AniWait" reports them and its thread ends.
+TEST_F(EventControlOnMap, AnEventsAnimationEndsWithItUnlessTheCharactersAreKept) {
+    ASSERT_TRUE(m_a->loadAniScript("chr_turner", false, false));
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        m_app.m_eventStarted = 1;
+        ASSERT_TRUE(m_a->play_ani(0, "AniTurn", true, true, true, -1.0f, 1.0f, 0.0f, 0));
+        m_sink.clear();
+        control().finalizeEvent(keep);
+        EXPECT_EQ(m_a->isAniFunctionRunning(0, "AniTurn"), keep);
+        EXPECT_EQ(m_sink.contains(1, "AniWait): function is not found."), !keep);
+    }
+}
+
 // The system's hook runs after the field is put back: what it sets stays.
 TEST_F(EventControlOnMap, TheFinalizeHookRunsLast) {
     writeScript("scripts/scena/dat/system.dat", ".script system\n.function \"FC_EventFinalize\" @Final\n"
