@@ -124,17 +124,23 @@ Zizuz::PResult KX3App::drawPostFxPass(PRenderTarget* colour, PRenderTarget* dept
     if (result == Zizuz::ZE_RESULT_NO_ERROR) {
         result = r.setDepthTarget(depth != nullptr ? &depthBinding : nullptr);
     }
+    // A work area lies at the target's top left, where the passes' scale
+    // and bias read it; the renderer counts viewport rows from the bottom.
+    std::int32_t bottom = 0;
+    if (std::uint32_t targetWidth = 0, targetHeight = 0;
+        area != nullptr && sizeOf(colour != nullptr ? colour : depth, targetWidth, targetHeight) && targetHeight > height) {
+        bottom = static_cast<std::int32_t>(targetHeight - height);
+    }
+    const auto w = static_cast<std::int32_t>(width);
+    const auto h = static_cast<std::int32_t>(height);
     Zizuz::PRendering::PSceneRenderPassType* previous = r.m_sceneRenderPass;
-    if (result == Zizuz::ZE_RESULT_NO_ERROR &&
-        (result = r.setViewport(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height))) ==
-            Zizuz::ZE_RESULT_NO_ERROR &&
-        (result = r.setScissor(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height))) ==
-            Zizuz::ZE_RESULT_NO_ERROR &&
+    if (result == Zizuz::ZE_RESULT_NO_ERROR && (result = r.setViewport(0, bottom, w, h)) == Zizuz::ZE_RESULT_NO_ERROR &&
+        (result = r.setScissor(0, bottom, w, h)) == Zizuz::ZE_RESULT_NO_ERROR &&
         (result = r.beginScene(beginFlags)) == Zizuz::ZE_RESULT_NO_ERROR) {
         if (area != nullptr) {
             // The begin takes the whole target: the part is set inside it.
-            (void)r.setViewport(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
-            (void)r.setScissor(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+            (void)r.setViewport(0, bottom, w, h);
+            (void)r.setScissor(0, bottom, w, h);
         }
         (void)r.setBlendMode(false, 6, 7);
         (void)r.setDepthTest(depth != nullptr, 7);

@@ -1,8 +1,8 @@
 // The shadow and reflection passes of the field frame judged by their
 // pixels on the Vulkan device: boxes casting the sun's shadow onto the
 // ground, near the camera and far from it, and a box mirrored in the water
-// below it. Each case writes its frame (and the pass's target) into the
-// build folder as PNGs.
+// below it, and a bright box glowing into the dark around it. Each case
+// writes its frame (and the pass's target) into the build folder as PNGs.
 #include "tests/game/field/render/field_render_pixels_fixture.h"
 
 #include <algorithm>
@@ -90,6 +90,41 @@ TEST_F(PassPixels, TheWaterShowsTheBoxMirroredBelowIt) {
     EXPECT_TRUE(near(pixel(frame, column, row), plain, 3.0f)) << "open water";
     project(at + Vector3(0.0f, 0.0f, 1.0f), column, row);
     EXPECT_TRUE(near(pixel(frame, column, row), kRed, 2.0f)) << "the box itself";
+}
+
+TEST_F(PassPixels, ABrightBoxGlowsIntoTheDarkAroundIt) {
+    const Vector4 white(1.0f, 1.0f, 1.0f, 1.0f);
+    const Vector3 at(0.0f, 0.0f, 0.0f);
+    addMapBox("bright", at, Vector3(1.0f, 1.0f, 1.0f), white);
+    ASSERT_FALSE(HasFatalFailure());
+    placeCamera(Vector3(0.0f, 0.0f, 10.0f), at);
+    std::uint32_t column = 0;
+    std::uint32_t row = 0;
+    // Just right of the box's right face, on the black background.
+    project(at + Vector3(1.15f, 0.0f, 1.0f), column, row);
+    const ZizuzTest::DrawnImage plain = renderField("glow_off");
+    ASSERT_EQ(plain.size(), kWidth * kHeight * 3);
+    EXPECT_TRUE(near(pixel(plain, column, row), kBlack, 2.0f)) << "no glow: the background stays black";
+
+    m_app.m_sceneSettings[1] = 1;
+    const ZizuzTest::DrawnImage glowing = renderField("glow_on");
+    ASSERT_EQ(glowing.size(), plain.size());
+    // The high-pass source keeps what is brighter than 0.7: the white box.
+    const ZizuzTest::DrawnImage source =
+        readTarget(m_app.getPostProcessTargets().glow, "field_glow_source", nullptr, kWidth / 2, kHeight / 2);
+    ASSERT_EQ(source.size(), plain.size() / 4);
+    std::uint32_t boxColumn = 0;
+    std::uint32_t boxRow = 0;
+    project(at + Vector3(0.0f, 0.0f, 1.0f), boxColumn, boxRow);
+    const std::size_t middle = (static_cast<std::size_t>(boxRow / 2) * (kWidth / 2) + boxColumn / 2) * 3;
+    EXPECT_GT(source[middle], 100) << "the glow target holds the bright box";
+    // The blurred glow spills over the box's edge; the box stays white and
+    // the far corner black.
+    const Vector3 halo = pixel(glowing, column, row);
+    EXPECT_GT(halo.getX(), 10.0f) << "the glow beside the box";
+    EXPECT_NEAR(halo.getX(), halo.getZ(), 2.0f) << "a white glow";
+    EXPECT_TRUE(near(pixel(glowing, boxColumn, boxRow), white, 2.0f)) << "the box itself";
+    EXPECT_TRUE(near(pixel(glowing, 4, 4), kBlack, 2.0f)) << "far from the box";
 }
 
 }  // namespace
