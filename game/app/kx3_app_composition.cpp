@@ -81,6 +81,13 @@ const char* copyBufferTechnique(std::uint32_t flags) {
     return "CopyBuffer";
 }
 
+void setHighPassThreshold(KX3App& app, std::uint32_t group, float threshold) {
+    // Slot 2's x: the composition's glow slot uses only its w.
+    const float value[4] = {threshold, 0.0f, 0.0f, 0.0f};
+    ShaderInstancePostFX& postFx = app.getPostFx();
+    postFx.setParameter(kValueSlot + 2, postFx.getMeshInstance(group), value);
+}
+
 const char* composeSceneTechnique(const ComposeVariants& v, char (&buffer)[32]) {
     if (v.filter && v.whirl) {
         return v.filterDepth ? "ComposeScene_WhirlPinchD" : "ComposeScene_WhirlPinch";
