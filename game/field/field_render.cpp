@@ -636,6 +636,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
     }
     if (!snapshot) {
         noteStep("popups:1");
+        m_popups.renderDrawLayer(1);
     }
     // 37.
     if (!snapshot) {
