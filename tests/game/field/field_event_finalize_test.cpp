@@ -28,30 +28,31 @@ protected:
     EventControl& control() { return m_field->m_eventControl; }
 };
 
-// The map objects go back to their first clip; a door keeps the clip its
-// opening played, and an object on a named range of its settings plays that
-// range again.
-TEST_F(FieldEventFinalize, MapObjectsGoBackToTheirFirstClipButDoorsAndNamedRangesStay) {
+// The map objects go back to their first clip, or to the named range of
+// their settings they start on; a door keeps the clip its opening played.
+TEST_F(FieldEventFinalize, MapObjectsGoBackToTheirFirstClipButDoorsStay) {
     struct Row {
         const char* what;
         std::uint32_t flags;
-        const char* played;  // the clip the event left on slot 0
-        bool alias;          // played is a named range of the object's settings
+        bool startsOnRange;  // the settings start it on the range "spin"
+        const char* played;  // what the event left on slot 0
         std::int32_t after;  // slot 0's clip index after the finalization
     };
     const Row rows[] = {
-        {"a plain object", ObjectWork::kFlagActive, "bent", false, 0},
-        {"a door opened to a side", ObjectWork::kFlagActive | ObjectWork::kFlagKinematic, "bent", false, 1},
-        {"a named range", ObjectWork::kFlagActive, "spin", true, ObjectBase::kAliasBase},
-        {"a kinematic object that is no door", ObjectWork::kFlagKinematic, "bent", false, 0},
+        {"a plain object", ObjectWork::kFlagActive, false, "bent", 0},
+        {"a door opened to a side", ObjectWork::kFlagActive | ObjectWork::kFlagKinematic, false, "bent", 1},
+        {"an object its settings start on a range", ObjectWork::kFlagActive, true, "bent", ObjectBase::kAliasBase},
+        {"a range the event played", ObjectWork::kFlagActive, false, "spin", 0},
+        {"a kinematic object that is no door", ObjectWork::kFlagKinematic, false, "bent", 0},
     };
     std::vector<ObjectWork*> objects;
     for (const Row& row : rows) {
         ObjectWork* object = addObject(row.what, row.flags);
         ASSERT_NE(object, nullptr);
-        if (row.alias) {
-            ObjectBase::AliasRow* alias = object->addAnimationAlias(row.played);
-            ASSERT_NE(alias, nullptr);
+        const ObjectBase::AliasRow* spin = object->addAnimationAlias("spin");
+        ASSERT_NE(spin, nullptr);
+        if (row.startsOnRange) {
+            object->setInitialAlias(spin->m_id);
         }
         ASSERT_TRUE(play(*object, row.played)) << row.what;
         ASSERT_NE(object->getClipIndex(0), 0) << row.what;
@@ -64,6 +65,22 @@ TEST_F(FieldEventFinalize, MapObjectsGoBackToTheirFirstClipButDoorsAndNamedRange
     }
     EXPECT_NEAR(objects[1]->getCurrentTime(0, nullptr), 0.5f, 1e-4f) << "the door's clip runs on";
     EXPECT_NEAR(objects[2]->getCurrentTime(0, nullptr), 0.0f, 1e-4f) << "the range from its start";
+}
+
+// What the event hung on a map object comes off it, whether the characters
+// are kept or not.
+TEST_F(FieldEventFinalize, WhatTheEventHungOnAMapObjectComesOff) {
+    ObjectWork* cart = addObject("cart", ObjectWork::kFlagActive);
+    ObjectWork* sack = addObject("sack", ObjectWork::kFlagActive);
+    ASSERT_TRUE(cart != nullptr && sack != nullptr);
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        sack->attachToParent(cart, "", "Body", 3);
+        ASSERT_EQ(cart->getAttachmentCount(), 1u);
+        control().finalizeEvent(keep);
+        EXPECT_EQ(cart->getAttachmentCount(), 0u);
+        EXPECT_EQ(sack->getParent(), nullptr);
+    }
 }
 
 }  // namespace
