@@ -1,8 +1,10 @@
 // The end of an event on a field of model-kit objects and characters: what
 // the event left on the map objects and on its characters, set before and
 // read back after the finalization.
+#include <functional>
 #include <vector>
 
+#include "game/field/char_work.h"
 #include "game/objects/object_work.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
 
@@ -80,6 +82,50 @@ TEST_F(FieldEventFinalize, WhatTheEventHungOnAMapObjectComesOff) {
         control().finalizeEvent(keep);
         EXPECT_EQ(cart->getAttachmentCount(), 0u);
         EXPECT_EQ(sack->getParent(), nullptr);
+    }
+}
+
+// The event's own character (flag 0x20000) is put back unless the
+// characters are kept: each row's state set before, read after.
+TEST_F(FieldEventFinalize, TheEventsCharacterIsPutBackUnlessKept) {
+    CharWork* c = m_field->createChara("CH_KIT", "kit", 5, Vector3(2, 0, 3), Vector3(0, 1.0f, 0), Vector3(1, 1, 1), 0.4f,
+                                       1.6f, 0, 1, 3, 8, true, 0, false);
+    ASSERT_NE(c, nullptr);
+    ObjectWork* sack = addObject("sack", ObjectWork::kFlagActive);
+    ASSERT_NE(sack, nullptr);
+    struct Row {
+        const char* step;
+        std::function<void()> leave;
+        std::function<bool()> isBack;
+    };
+    const Row rows[] = {
+        {"its walk stops", [&] { c->moveTo(Vector3(8, 0, 8), 1.0f, 0, 0, 0.0f, -1.0f, 0, 0.0f); },
+         [&] { return !c->isMoving(); }},
+        {"what the event hung on it comes off",
+         [&] {
+             sack->attachToParent(c, "", "Body", 3);
+             ASSERT_EQ(c->getAttachmentCount(), 1u);
+         },
+         [&] { return c->getAttachmentCount() == 0 && sack->getParent() == nullptr; }},
+        {"its flag 0x10 goes", [&] { c->setFlags(0x10, true); }, [&] { return !c->hasFlags(0x10); }},
+    };
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "characters kept" : "characters reset");
+        c->setFlags(0x20000, false);
+        for (const Row& row : rows) {
+            row.leave();
+            ASSERT_FALSE(HasFatalFailure()) << row.step;
+            EXPECT_FALSE(row.isBack()) << row.step << ": the event's state is set";
+        }
+        control().finalizeEvent(keep);
+        for (const Row& row : rows) {
+            EXPECT_EQ(row.isBack(), !keep) << row.step;
+        }
+        if (keep) {
+            c->stopMove();
+            ObjectBase::detachObject(sack, c);
+            c->clearFlags(0x10, true);
+        }
     }
 }
 
