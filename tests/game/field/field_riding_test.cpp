@@ -11,6 +11,7 @@
 
 #include "framework/sound/sound.h"
 #include "framework/sound/sound_mix_settings.h"
+#include "game/camp/field_menus.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/field/char_work.h"
 #include "game/field/field_state_flags.h"
@@ -518,6 +519,40 @@ TEST_F(FieldRiding, EventRidersTakeTheirConfiguredSeatsOrTheFirstFreeOne) {
     EXPECT_FALSE(m_field->attachRiderToVehicle(chara(2), chara(kOtherHorse), 0, 0));
     EXPECT_TRUE(m_field->attachRiderToVehicle(chara(2), chara(kHorse), 1, 0));
     EXPECT_TRUE(chara(2)->isAniFunctionRunning(0, "AniHorseRearStart"));
+}
+
+// Pad action 0 at a horse or a bike whose ride popup shows opens the horse
+// menu, its flag telling the bike, with the vehicle and the leader as the
+// characters its portrait shows; without the ride popup nothing opens.
+TEST_F(FieldRiding, ThePadActionAtAVehicleOpensTheHorseMenuWithItsPreview) {
+    HorseMenu* horses = m_field->getHeapMembers().horseMenu;
+    ASSERT_NE(horses, nullptr);
+    const struct {
+        std::uint16_t vehicle;
+        std::int32_t popupKind;
+        bool opens;
+        std::uint32_t flag;
+    } cases[] = {{kHorse, 26, true, 0}, {kSoloBike, 26, true, 1}, {kHorse, 23, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vehicle);
+        (void)horses->close();
+        horses->m_previewCount = 0;
+        m_field->m_talkTargetId = c.vehicle;
+        m_field->openActionPopup(c.vehicle, c.popupKind, 26, 128, 1.0f, false);
+        m_app.setActionHoldFrames(0, 1);
+        m_field->updatePlayerControl(kFrame);
+        m_app.setActionHoldFrames(0, 0);
+        ASSERT_EQ(horses->isOpen(), c.opens);
+        if (!c.opens) {
+            continue;
+        }
+        EXPECT_EQ(horses->m_value, c.flag);
+        CharWork* shown[HorseMenu::kPreviewCapacity] = {};
+        ASSERT_EQ(horses->fillPreviewCharacters(shown, HorseMenu::kPreviewCapacity), 2u);
+        EXPECT_EQ(shown[0], chara(c.vehicle));
+        EXPECT_EQ(shown[1], m_leader);
+    }
+    (void)horses->close();
 }
 
 // The engine loops on the real sound layer in lock step.
