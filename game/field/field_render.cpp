@@ -636,6 +636,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
     }
     if (!snapshot) {
         noteStep("popups:1");
+        m_popups.renderDrawLayer(1);
     }
     // 37.
     if (!snapshot) {
@@ -693,7 +694,11 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
     if (!capture) {
         (void)application.fadeToComposite(fadeFlags);
     }
-    const std::uint32_t copyBit = capture && !snapshot ? 0 : 1;
+    // Every target this writes is stored the way the frame is, so the capture
+    // too takes the copy that keeps the picture's orientation (pass group 1):
+    // the capture fade, the cross-fade and the loading zoom lay it over the
+    // screen as it is. Pass group 0 would hold it upside down.
+    const std::uint32_t copyBit = 1;
     if (noFade) {
         fadeFlags &= ~3u;
     }

@@ -24,6 +24,12 @@ float4 main(PixelIn input) : SV_Target {
 #if defined(WITH_GLOW)
     colour.rgb += GlareBuffer.Sample(LinearClampSamplerState, uv).rgb * GlowIntensity.w;
 #endif
+#if defined(CROSS_FADE)
+    // The captured picture over the scene by the fade's progress: it fills
+    // the whole capture target, whatever part of the scene target is used.
+    const float3 held = FadingTexture.Sample(LinearClampSamplerState, input.uv).rgb * FadingColor.rgb;
+    colour.rgb = lerp(colour.rgb, held, saturate(FadingColor.w));
+#endif
     return float4(colour.rgb, 1.0);
 #elif defined(BLUR_X) || defined(BLUR_Y)
     const float2 texel = 1.0 / max(GaussianBlurParams.xy, 1.0);
