@@ -613,7 +613,7 @@ public:
         return m_field.m_cloneSlots.getSourceId(id) != 0xFFFF && m_field.m_cloneSlots.getCloneId(id) == id;
     }
     bool runCloneCommand(const ScriptCloneCommand& command) override {
-        return ::runCloneCommand(m_field.m_cloneSlots, command);
+        return ::runCloneCommand(m_field, command);
     }
     bool bindPopupToMonitor(ScriptCharacter* character, PopupMsgWindow* bubble) override {
         const std::int32_t no = character != nullptr ? m_field.m_monitors.findNumberByCharacter(character->getId()) : -1;
