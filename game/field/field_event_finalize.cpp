@@ -195,15 +195,15 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
             }
         }
     }
-    // The map objects back at their first clip, or at the named range of
-    // their settings they play (its own loop), then the map's settings read
-    // again over them. A door keeps the clip its side of opening left.
+    // The map objects back at their first clip, or at the named range their
+    // settings start them on, then the map's settings read again over them.
+    // A door keeps the clip its side of opening left.
     for (ObjectWork* object : m_field.getMapObjectList()) {
         if (object == nullptr || (object->getFlags() & kDoor) == kDoor) {
             continue;
         }
-        const std::int32_t stored = object->getClipIndex(0);
-        object->playAnimationByIndex(stored >= ObjectBase::kAliasBase ? stored : 0, -1.0f, 1, 1, 0.0f, -1.0f, 0.0f,
+        const std::int32_t initial = object->getInitialAlias();
+        object->playAnimationByIndex(initial >= ObjectBase::kAliasBase ? initial : 0, -1.0f, 1, 1, 0.0f, -1.0f, 0.0f,
                                      0, 0, 0, 1.0f, 0, 0);
         object->update(0.0f, -1);
     }

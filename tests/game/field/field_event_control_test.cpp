@@ -321,6 +321,15 @@ TEST_F(EventControlOnMap, FinalizingClosesTheWindowsAndFreesTheClonesAndTheCamer
              clones.m_busy = 1;
          },
          [&] { return clones.getReplacement(301) == CharaCloneSlots::kNone && clones.m_busy == 0; }},
+        {"the game speed and the slow motion at once, the camera no longer following them",
+         [&] {
+             m_app.setFilterLerp(0.25f, true, 0.0f, 0);
+             m_app.setSlowMotion(0.5f, true, 0.0f, 0);
+         },
+         [&] {
+             return m_app.getGameSpeed() == 1.0f && m_app.getSlowMotionFactor() == 1.0f &&
+                    !m_app.cameraFollowsSpeed() && !m_app.cameraFollowsSlowMotion();
+         }},
         {"the camera's shake stops",
          [&] { camera.shake(Vector4(0.2f, 0.2f, 0.0f, 0.0f), 0.05f, 10.0f, 0.0f, 0.0f, 0, 1); },
          [&] { return camera.getShakeChannel(1).isIdle(); }},

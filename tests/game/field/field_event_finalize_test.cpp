@@ -1,8 +1,10 @@
 // The end of an event on a field of model-kit objects and characters: what
 // the event left on the map objects and on its characters, set before and
 // read back after the finalization.
+#include <functional>
 #include <vector>
 
+#include "game/field/char_work.h"
 #include "game/objects/object_work.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
 
@@ -28,30 +30,31 @@ protected:
     EventControl& control() { return m_field->m_eventControl; }
 };
 
-// The map objects go back to their first clip; a door keeps the clip its
-// opening played, and an object on a named range of its settings plays that
-// range again.
-TEST_F(FieldEventFinalize, MapObjectsGoBackToTheirFirstClipButDoorsAndNamedRangesStay) {
+// The map objects go back to their first clip, or to the named range of
+// their settings they start on; a door keeps the clip its opening played.
+TEST_F(FieldEventFinalize, MapObjectsGoBackToTheirFirstClipButDoorsStay) {
     struct Row {
         const char* what;
         std::uint32_t flags;
-        const char* played;  // the clip the event left on slot 0
-        bool alias;          // played is a named range of the object's settings
+        bool startsOnRange;  // the settings start it on the range "spin"
+        const char* played;  // what the event left on slot 0
         std::int32_t after;  // slot 0's clip index after the finalization
     };
     const Row rows[] = {
-        {"a plain object", ObjectWork::kFlagActive, "bent", false, 0},
-        {"a door opened to a side", ObjectWork::kFlagActive | ObjectWork::kFlagKinematic, "bent", false, 1},
-        {"a named range", ObjectWork::kFlagActive, "spin", true, ObjectBase::kAliasBase},
-        {"a kinematic object that is no door", ObjectWork::kFlagKinematic, "bent", false, 0},
+        {"a plain object", ObjectWork::kFlagActive, false, "bent", 0},
+        {"a door opened to a side", ObjectWork::kFlagActive | ObjectWork::kFlagKinematic, false, "bent", 1},
+        {"an object its settings start on a range", ObjectWork::kFlagActive, true, "bent", ObjectBase::kAliasBase},
+        {"a range the event played", ObjectWork::kFlagActive, false, "spin", 0},
+        {"a kinematic object that is no door", ObjectWork::kFlagKinematic, false, "bent", 0},
     };
     std::vector<ObjectWork*> objects;
     for (const Row& row : rows) {
         ObjectWork* object = addObject(row.what, row.flags);
         ASSERT_NE(object, nullptr);
-        if (row.alias) {
-            ObjectBase::AliasRow* alias = object->addAnimationAlias(row.played);
-            ASSERT_NE(alias, nullptr);
+        const ObjectBase::AliasRow* spin = object->addAnimationAlias("spin");
+        ASSERT_NE(spin, nullptr);
+        if (row.startsOnRange) {
+            object->setInitialAlias(spin->m_id);
         }
         ASSERT_TRUE(play(*object, row.played)) << row.what;
         ASSERT_NE(object->getClipIndex(0), 0) << row.what;
@@ -64,6 +67,66 @@ TEST_F(FieldEventFinalize, MapObjectsGoBackToTheirFirstClipButDoorsAndNamedRange
     }
     EXPECT_NEAR(objects[1]->getCurrentTime(0, nullptr), 0.5f, 1e-4f) << "the door's clip runs on";
     EXPECT_NEAR(objects[2]->getCurrentTime(0, nullptr), 0.0f, 1e-4f) << "the range from its start";
+}
+
+// What the event hung on a map object comes off it, whether the characters
+// are kept or not.
+TEST_F(FieldEventFinalize, WhatTheEventHungOnAMapObjectComesOff) {
+    ObjectWork* cart = addObject("cart", ObjectWork::kFlagActive);
+    ObjectWork* sack = addObject("sack", ObjectWork::kFlagActive);
+    ASSERT_TRUE(cart != nullptr && sack != nullptr);
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        sack->attachToParent(cart, "", "Body", 3);
+        ASSERT_EQ(cart->getAttachmentCount(), 1u);
+        control().finalizeEvent(keep);
+        EXPECT_EQ(cart->getAttachmentCount(), 0u);
+        EXPECT_EQ(sack->getParent(), nullptr);
+    }
+}
+
+// The event's own character (flag 0x20000) is put back unless the
+// characters are kept: each row's state set before, read after.
+TEST_F(FieldEventFinalize, TheEventsCharacterIsPutBackUnlessKept) {
+    CharWork* c = m_field->createChara("CH_KIT", "kit", 5, Vector3(2, 0, 3), Vector3(0, 1.0f, 0), Vector3(1, 1, 1), 0.4f,
+                                       1.6f, 0, 1, 3, 8, true, 0, false);
+    ASSERT_NE(c, nullptr);
+    ObjectWork* sack = addObject("sack", ObjectWork::kFlagActive);
+    ASSERT_NE(sack, nullptr);
+    struct Row {
+        const char* step;
+        std::function<void()> leave;
+        std::function<bool()> isBack;
+    };
+    const Row rows[] = {
+        {"its walk stops", [&] { c->moveTo(Vector3(8, 0, 8), 1.0f, 0, 0, 0.0f, -1.0f, 0, 0.0f); },
+         [&] { return !c->isMoving(); }},
+        {"what the event hung on it comes off",
+         [&] {
+             sack->attachToParent(c, "", "Body", 3);
+             ASSERT_EQ(c->getAttachmentCount(), 1u);
+         },
+         [&] { return c->getAttachmentCount() == 0 && sack->getParent() == nullptr; }},
+        {"its flag 0x10 goes", [&] { c->setFlags(0x10, true); }, [&] { return !c->hasFlags(0x10); }},
+    };
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "characters kept" : "characters reset");
+        c->setFlags(0x20000, false);
+        for (const Row& row : rows) {
+            row.leave();
+            ASSERT_FALSE(HasFatalFailure()) << row.step;
+            EXPECT_FALSE(row.isBack()) << row.step << ": the event's state is set";
+        }
+        control().finalizeEvent(keep);
+        for (const Row& row : rows) {
+            EXPECT_EQ(row.isBack(), !keep) << row.step;
+        }
+        if (keep) {
+            c->stopMove();
+            ObjectBase::detachObject(sack, c);
+            c->clearFlags(0x10, true);
+        }
+    }
 }
 
 }  // namespace
