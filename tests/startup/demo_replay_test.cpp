@@ -381,6 +381,17 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     const GroundShare ground = groundShare(field, 880.0f, 1060.0f);
     EXPECT_GT(ground.share, 0.9) << "the ground under the follow camera";
     EXPECT_TRUE(ground.bothColours) << "the ground's checker in both its colours";
+    // The camera looks at the player's chest: its red figure below the
+    // picture's centre, and over its shoulders the character it faces, in
+    // green (a camera that hid what stands ahead of it drew neither).
+    const Rgb player = pixelAt(field, 960.0f, 640.0f);
+    EXPECT_TRUE(player[0] > 150 && player[1] < 110 && player[2] < 110) << "the player: " << describe(player);
+    bool characterSeen = false;
+    for (float y = 200.0f; y < 560.0f && !characterSeen; y += 4.0f) {
+        const Rgb pixel = pixelAt(field, 960.0f, y);
+        characterSeen = pixel[1] > 150 && pixel[0] < 120 && pixel[2] < 140;
+    }
+    EXPECT_TRUE(characterSeen) << "the map character beyond the player";
 
     // The music: the title's 440 Hz while the menu shows, the field's 330 Hz
     // once the field has faded in.
