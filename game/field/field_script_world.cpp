@@ -66,6 +66,10 @@ public:
     // The bubbles and the message window the commands put in the
     // application's window lists leave them before the field goes.
     ~FieldScriptWorld() override {
+        // The event effect may outlive the field: it plays on without our handle.
+        if (m_eventEffect != nullptr) {
+            m_eventEffect->handleSlot = nullptr;
+        }
         for (PopupMsgWindow& window : m_field.m_popupWindows) {
             window.removeFromList();
         }
@@ -80,6 +84,8 @@ public:
     ScriptCharacter* getPlayerChara() override { return m_field.getPlayerChara(); }
     std::uint32_t getCharacterCount() override { return m_field.getCharacterCount(); }
     ScriptCharacter* getCharacter(std::uint32_t n) override { return m_field.getCharacter(n); }
+
+    EffectPlayWork** getEventEffectSlot() override { return &m_eventEffect; }
 
     KX3Script* getScript(std::int32_t kindId) override {
         switch (kindId) {
@@ -911,6 +917,7 @@ private:
     FieldTextSpeaker m_speaker{m_field};
     FieldScriptCamera m_camera{m_field.getCameraMngr()};
     std::uint16_t m_lastQuestRewardItem = 9999;
+    EffectPlayWork* m_eventEffect = nullptr;
     // The page-wait marker of wait_confirm, placed before the event thread.
     FreeWaitMarker m_waitMarker;
     RidingVoices m_ridingVoices;

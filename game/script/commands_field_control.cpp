@@ -9,6 +9,8 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
+#include "game/camera_effects/effect_play_work.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/script/command_support.h"
 #include "game/script/script_text.h"
 #include "game/script/script_world.h"
@@ -150,6 +152,40 @@ void seatRider(KX3App& app, ScriptCharacter* character, std::uint16_t rawId, con
     }
     seats.removeFrom(static_cast<std::int16_t>(character->getId()), vehicle);
     seats.setRidePoint(static_cast<std::int16_t>(character->getId()), mount, op.v[2], vehicle);
+}
+
+// The field's event effect: mode 0 plays an application extra slot's data
+// (64-183 only; another slot plays nothing), any other mode stops it at once.
+void eventEffect(KX3App& app, ScriptFieldMap& field, std::int32_t mode, std::uint32_t slot) {
+    constexpr std::uint32_t kFirstExtraSlot = 64;
+    constexpr std::uint32_t kLastExtraSlot = 183;
+    EffectPlayWork** place = field.getEventEffectSlot();
+    if (place == nullptr) {
+        return;
+    }
+    KX3EffectMgr& effects = app.getEffectMgr();
+    if (mode != 0) {
+        effects.stopEffect(*place, true);
+        return;
+    }
+    if (slot < kFirstExtraSlot || slot > kLastExtraSlot) {
+        return;
+    }
+    KX3EffectData* data = app.getEffectSlot(static_cast<std::int32_t>(slot));
+    if (data == nullptr) {
+        return;
+    }
+    // An effect still in the place plays on without the field's handle.
+    if (*place != nullptr) {
+        (*place)->handleSlot = nullptr;
+        *place = nullptr;
+    }
+    EffectPlayWork* work =
+        effects.playEffect(place, nullptr, nullptr, nullptr, nullptr, data, 0, nullptr, nullptr, nullptr, 0, 0, 0.0f);
+    if (work != nullptr) {
+        work->shaderValues[0] = 4.0f;
+        work->shaderValues[1] = 2.0f;
+    }
 }
 
 // Rows that need the field; false when the row is not one of them.
@@ -341,6 +377,11 @@ int fieldControlCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         case 69: app->m_fieldTuning[3] = op.f[0]; break;
         case 70: app->m_fieldTuning[4] = op.f[0]; break;
         case 89: script.m_intResult = app->checkAction(1000, 1) ? 1 : 0; break;
+        case 23:
+            if (field != nullptr) {
+                eventEffect(*app, *field, op.v[0], static_cast<std::uint32_t>(op.v[1]));
+            }
+            break;
         default:
             if (isMinigameRow(sub)) {
                 wait = minigameWaits(script, thread, *app, sub, op);

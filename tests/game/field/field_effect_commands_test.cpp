@@ -141,6 +141,37 @@ TEST_F(FieldEffectCommands, AnArmedAimTurnsTheNextPlayOfItsSlotOnly) {
     }
 }
 
+// The field's event effect plays the data of an application extra slot
+// (64-183) with its shader range pair at (4, 2) and stops at once; a system
+// slot, a slot past the extra ones and an empty slot play nothing. A second
+// play takes the handle over and the first plays on by itself.
+TEST_F(FieldEffectCommands, TheEventEffectPlaysAnExtraSlotAndStopsAtOnce) {
+    ASSERT_EQ(m_app.loadEffectSlot(nullptr, 100, "test/spark.eff", 0, nullptr), 1);
+    ASSERT_EQ(m_app.loadEffectSlot(nullptr, 5, "test/spark.eff", 0, nullptr), 1);
+    const std::uint32_t before = playingWorks();
+    run("  field_ctrl 23 0 5\n  field_ctrl 23 0 184\n  field_ctrl 23 0 101");
+    EXPECT_EQ(playingWorks(), before);
+
+    run("  field_ctrl 23 0 100");
+    ASSERT_EQ(playingWorks(), before + 1);
+    const EffectPlayWork* played = nullptr;
+    for (std::uint32_t n = 0; n < KX3EffectMgr::kPlayWorkCount; ++n) {
+        if (effects().getPlayWork(n).isPlaying(true) && effects().getPlayWork(n).effect == m_app.getEffectSlot(100)) {
+            played = &effects().getPlayWork(n);
+        }
+    }
+    ASSERT_NE(played, nullptr);
+    EXPECT_FLOAT_EQ(played->shaderValues[0], 4.0f);
+    EXPECT_FLOAT_EQ(played->shaderValues[1], 2.0f);
+    run("  field_ctrl 23 1 0");
+    EXPECT_EQ(playingWorks(), before) << "stopped at once";
+
+    run("  field_ctrl 23 0 100\n  field_ctrl 23 0 100\n  field_ctrl 23 1 0");
+    EXPECT_EQ(playingWorks(), before + 1) << "the first event effect plays on";
+    run("  field_ctrl 23 1 0");
+    EXPECT_EQ(playingWorks(), before + 1) << "it is no longer the field's";
+}
+
 // A map-placed effect plays again at its placed position; a still playing
 // one ends first, so the record holds the new work.
 TEST_F(FieldEffectCommands, AMapPlacedEffectPlaysAgainAtItsPlace) {
