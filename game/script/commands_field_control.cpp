@@ -11,6 +11,8 @@
 #include "game/app/kx3_app_save_areas.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/objects/object_base.h"
+#include "game/script/script_thread.h"
 #include "game/script/command_support.h"
 #include "game/script/script_text.h"
 #include "game/script/script_world.h"
@@ -242,6 +244,46 @@ bool fieldRow(KX3Script& script, ScriptThread& thread, ScriptFieldMap& field, st
             }
             return true;
         case 25: field.addObjectLookPoint(op.s[0], op.s[1]); return true;
+        case 11: case 64: {
+            // The costume flags first: the equipment models follow them.
+            if (KX3App* app = getApp(); app != nullptr) {
+                if (sub == 11) {
+                    app->resetFlag(808);
+                    app->resetFlag(809);
+                } else {
+                    app->setFlag(809);
+                }
+            }
+            if (ScriptCharacter* character = chr(0); character != nullptr) {
+                field.updateAttachedEquip(character);
+            }
+            return true;
+        }
+        case 45: case 46: {
+            KX3App* app = getApp();
+            KX3Script* system = app != nullptr ? app->getSystemScript() : nullptr;
+            if (system != nullptr) {
+                const char* function = sub == 45 ? "FC_chr_exit" : "FC_chr_exit_tk";
+                forEventCharacters(field, [&](ScriptCharacter& c) { (void)runScriptFunction(system, function, c.getId()); });
+            }
+            return true;
+        }
+        case 72:
+            if (ObjectBase* object = field.getCharaObject(chr(0)); object != nullptr) {
+                object->setScale(Zizuz::Math::Vector3(op.f[0], op.f[0], op.f[0]));
+                object->updateModelMatrix(0);
+            }
+            return true;
+        case 81:
+            if (ScriptCharacter* character = chr(0); character != nullptr) {
+                character->setDisplayName(op.s[0]);
+            }
+            return true;
+        case 95:
+            if (ObjectBase* object = field.getCharaObject(chr(0)); object != nullptr) {
+                object->setColorOffset(Zizuz::Math::Vector3(op.f[0], op.f[1], op.f[2]));
+            }
+            return true;
         case 37: field.restorePlayerPlacement(); return true;
         case 44: field.setMoveTuning(static_cast<std::uint32_t>(op.v[0]), op.f[0], op.f[1]); return true;
         case 48:
