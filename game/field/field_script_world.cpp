@@ -25,6 +25,7 @@
 #include "game/field/field_heap_members.h"
 #include "game/field/field_map_tables.h"
 #include "game/field/field_list_records.h"
+#include "game/field/field_state_flags.h"
 #include "game/field/map_records.h"
 #include "game/field/minimap_marker.h"
 #include "game/field/equip_object.h"
@@ -779,6 +780,11 @@ public:
             case 5: case 14:
                 m_field.stopPlayerMotion(false);
                 m_field.setClimbState(5);
+                // 14 also drops the duct mark an "EN_duct" entry set, and
+                // leaves the camera and the minimap as they are.
+                if (mode == 14 && m_field.app != nullptr) {
+                    m_field.app->setStateFlags(m_field.app->getStateFlags() & ~StateFlag::kDuct.mask);
+                }
                 break;
             case 7: (void)m_field.m_playerControl.endAttackStance(); break;
             case 11: m_field.m_playerControl.m_ridingState = 0; break;
