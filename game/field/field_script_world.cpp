@@ -87,6 +87,16 @@ public:
     ScriptCharacter* getCharacter(std::uint32_t n) override { return m_field.getCharacter(n); }
 
     EffectPlayWork** getEventEffectSlot() override { return &m_eventEffect; }
+    bool getTargetObjectPosition(float at[3]) override {
+        const ObjectBase* target = m_field.m_attackTarget;
+        if (target == nullptr) {
+            return false;
+        }
+        at[0] = target->getPosition().getX();
+        at[1] = target->getPosition().getY();
+        at[2] = target->getPosition().getZ();
+        return true;
+    }
 
     KX3Script* getScript(std::int32_t kindId) override {
         switch (kindId) {

@@ -268,6 +268,16 @@ bool fieldRow(KX3Script& script, ScriptThread& thread, ScriptFieldMap& field, st
             }
             return true;
         }
+        case 31: {
+            script.m_intResult = 0;
+            float target[3] = {};
+            const ObjectBase* player = field.getCharaObject(field.getPlayerChara());
+            if (player != nullptr && field.getTargetObjectPosition(target)) {
+                const Zizuz::Math::Vector3 apart = player->getPosition() - Zizuz::Math::Vector3(target[0], target[1], target[2]);
+                script.m_intResult = static_cast<std::int32_t>(Zizuz::Math::length(apart) * 1000.0f);
+            }
+            return true;
+        }
         case 72:
             if (ObjectBase* object = field.getCharaObject(chr(0)); object != nullptr) {
                 object->setScale(Zizuz::Math::Vector3(op.f[0], op.f[0], op.f[0]));

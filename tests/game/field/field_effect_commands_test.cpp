@@ -141,6 +141,34 @@ TEST_F(FieldEffectCommands, AnArmedAimTurnsTheNextPlayOfItsSlotOnly) {
     }
 }
 
+// With a current target (the object the player's field attack picked), an
+// armed aim turns the play from the effect's place towards it instead; the
+// field control row 31 answers the player's distance to it in thousandths.
+TEST_F(FieldEffectCommands, AnArmedAimTurnsTowardsTheFieldsTarget) {
+    CharWork* owner = character(301, Vector3(1.0f, 0.0f, 0.0f), 1.5707964f);
+    CharWork* target = character(302, Vector3(1.0f, 3.0f, 4.0f), 0.0f);
+    ASSERT_FALSE(HasFatalFailure());
+    m_field->m_attackTarget = target;
+    run("  effect_ctrl 23 301 4 2.0\n" + play("301", "301", 4));
+    EffectPlayWork* aimed = *owner->getEffectSlotPlace(4);
+    ASSERT_NE(aimed, nullptr);
+    const Vector3 forward = aimed->rotation.getCol(2).getXYZ();
+    EXPECT_NEAR(forward.getX(), 0.0f, 1e-5f);
+    EXPECT_NEAR(forward.getY(), 0.6f, 1e-5f);
+    EXPECT_NEAR(forward.getZ(), 0.8f, 1e-5f);
+
+    run("  field_ctrl 31");
+    EXPECT_EQ(m_script.m_intResult, 0) << "no player";
+    m_field->setPlayerChr(301);
+    m_field->m_player = owner;
+    run("  field_ctrl 31");
+    EXPECT_EQ(m_script.m_intResult, 5000);
+    m_field->m_attackTarget = nullptr;
+    run("  field_ctrl 31");
+    EXPECT_EQ(m_script.m_intResult, 0) << "no target";
+    m_field->m_player = nullptr;
+}
+
 // The field's event effect plays the data of an application extra slot
 // (64-183) with its shader range pair at (4, 2) and stops at once; a system
 // slot, a slot past the extra ones and an empty slot play nothing. A second
