@@ -38,8 +38,13 @@ float4 main(PixelIn input) : SV_Target {
 #else
     float4 colour = blur(uv, float2(0.0, texel.y));
 #endif
-#if defined(MERGE)
+#if defined(MERGE) && defined(BLUR_X)
+    // The god rays join the glow.
     colour += GlareBuffer.Sample(LinearClampSamplerState, uv);
+#elif defined(MERGE)
+    // The glow's wide and narrow levels, averaged so that it keeps the
+    // strength the composition gives it.
+    colour = (colour + GlareBuffer.Sample(LinearClampSamplerState, uv)) * 0.5;
 #endif
     return colour;
 #elif defined(BLUR_COPY)
@@ -60,7 +65,8 @@ float4 main(PixelIn input) : SV_Target {
 #if defined(FILL_ALPHA_ONE)
     colour.a = 1.0;
 #elif defined(EXTRACT_HIGH_PASS)
-    colour = float4(max(colour.rgb - 0.7, 0.0) / 0.3, 1.0);
+    // What is brighter than the threshold the field hands over glows.
+    colour = float4(max(colour.rgb - GlowIntensity.x, 0.0), 1.0);
 #endif
     return colour;
 #endif
