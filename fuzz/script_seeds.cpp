@@ -428,6 +428,16 @@ Main:
   field_ctrl 99 "lamp" 63 64 0xFFFFFFFF
   field_ctrl 101 1 0.5 0.5 0.5 0.5 1.0 2.0 3.0
   field_ctrl 107 5
+  field_ctrl 23 0 5
+  field_ctrl 23 0 100
+  field_ctrl 23 1 0
+  field_ctrl 31
+  field_ctrl 45
+  field_ctrl 72 0xFFFE 1.5
+  field_ctrl 81 0xFFFE "a name longer than the forty-seven letters the override holds"
+  field_ctrl 95 0xFFFE 0.25 0.5 0.75
+  field_ctrl 11 0xFFFE
+  field_ctrl 64 0xFFFE
   field_ctrl 12
   field_ctrl 27
   end

@@ -25,6 +25,7 @@
 #include "game/field/field_heap_members.h"
 #include "game/field/field_map_tables.h"
 #include "game/field/field_list_records.h"
+#include "game/field/field_state_flags.h"
 #include "game/field/map_records.h"
 #include "game/field/minimap_marker.h"
 #include "game/field/equip_object.h"
@@ -66,6 +67,10 @@ public:
     // The bubbles and the message window the commands put in the
     // application's window lists leave them before the field goes.
     ~FieldScriptWorld() override {
+        // The event effect may outlive the field: it plays on without our handle.
+        if (m_eventEffect != nullptr) {
+            m_eventEffect->handleSlot = nullptr;
+        }
         for (PopupMsgWindow& window : m_field.m_popupWindows) {
             window.removeFromList();
         }
@@ -80,6 +85,18 @@ public:
     ScriptCharacter* getPlayerChara() override { return m_field.getPlayerChara(); }
     std::uint32_t getCharacterCount() override { return m_field.getCharacterCount(); }
     ScriptCharacter* getCharacter(std::uint32_t n) override { return m_field.getCharacter(n); }
+
+    EffectPlayWork** getEventEffectSlot() override { return &m_eventEffect; }
+    bool getTargetObjectPosition(float at[3]) override {
+        const ObjectBase* target = m_field.m_attackTarget;
+        if (target == nullptr) {
+            return false;
+        }
+        at[0] = target->getPosition().getX();
+        at[1] = target->getPosition().getY();
+        at[2] = target->getPosition().getZ();
+        return true;
+    }
 
     KX3Script* getScript(std::int32_t kindId) override {
         switch (kindId) {
@@ -775,6 +792,11 @@ public:
             case 5: case 14:
                 m_field.stopPlayerMotion(false);
                 m_field.setClimbState(5);
+                // 14 also drops the duct mark an "EN_duct" entry set, and
+                // leaves the camera and the minimap as they are.
+                if (mode == 14 && m_field.app != nullptr) {
+                    m_field.app->setStateFlags(m_field.app->getStateFlags() & ~StateFlag::kDuct.mask);
+                }
                 break;
             case 7: (void)m_field.m_playerControl.endAttackStance(); break;
             case 11: m_field.m_playerControl.m_ridingState = 0; break;
@@ -913,6 +935,7 @@ private:
     FieldTextSpeaker m_speaker{m_field};
     FieldScriptCamera m_camera{m_field.getCameraMngr()};
     std::uint16_t m_lastQuestRewardItem = 9999;
+    EffectPlayWork* m_eventEffect = nullptr;
     // The page-wait marker of wait_confirm, placed before the event thread.
     FreeWaitMarker m_waitMarker;
     RidingVoices m_ridingVoices;

@@ -104,12 +104,18 @@ void readPlay(KX3Script& script, ScriptThread& thread, std::uint32_t& pos, bool 
     }
 }
 
-// The rotation of an armed aim: from the effect's position along the
-// character's facing, towards a point 1.5 above it at the aim's length.
-Matrix4 aimedRotation(ScriptCharacter& character, const Vector3& at, float length) {
-    float facing[2] = {0.0f, 1.0f};
-    character.getFacing(facing);
-    const Vector3 aimAt = at + Vector3(0.0f, 1.5f, 0.0f) + Vector3(facing[0], 0.0f, facing[1]) * length;
+// The rotation of an armed aim: from the effect's position towards the
+// field's current target object, or without one along the character's
+// facing, towards a point 1.5 above it at the aim's length.
+Matrix4 aimedRotation(ScriptFieldMap& field, ScriptCharacter& character, const Vector3& at, float length) {
+    Vector3 aimAt;
+    if (float target[3] = {}; field.getTargetObjectPosition(target)) {
+        aimAt = Vector3(target[0], target[1], target[2]);
+    } else {
+        float facing[2] = {0.0f, 1.0f};
+        character.getFacing(facing);
+        aimAt = at + Vector3(0.0f, 1.5f, 0.0f) + Vector3(facing[0], 0.0f, facing[1]) * length;
+    }
     const Vector3 forward = aimAt - at;
     if (Zizuz::Math::length(forward) < 1e-6f) {
         return Matrix4::identity();
@@ -213,7 +219,7 @@ void playEffect(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFiel
             const ScriptFieldMap::EffectAim aim = field->m_effectAim;
             field->m_effectAim = ScriptFieldMap::EffectAim();
             if (aim.chrId == op.ownerId && aim.slot == op.slot && owner != nullptr) {
-                rotation = aimedRotation(*owner, at, aim.length);
+                rotation = aimedRotation(*field, *owner, at, aim.length);
             }
         }
         std::uint32_t flags = op.flags | 0x4000u;

@@ -9,6 +9,10 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
+#include "game/camera_effects/effect_play_work.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/objects/object_base.h"
+#include "game/script/script_thread.h"
 #include "game/script/command_support.h"
 #include "game/script/script_text.h"
 #include "game/script/script_world.h"
@@ -152,6 +156,40 @@ void seatRider(KX3App& app, ScriptCharacter* character, std::uint16_t rawId, con
     seats.setRidePoint(static_cast<std::int16_t>(character->getId()), mount, op.v[2], vehicle);
 }
 
+// The field's event effect: mode 0 plays an application extra slot's data
+// (64-183 only; another slot plays nothing), any other mode stops it at once.
+void eventEffect(KX3App& app, ScriptFieldMap& field, std::int32_t mode, std::uint32_t slot) {
+    constexpr std::uint32_t kFirstExtraSlot = 64;
+    constexpr std::uint32_t kLastExtraSlot = 183;
+    EffectPlayWork** place = field.getEventEffectSlot();
+    if (place == nullptr) {
+        return;
+    }
+    KX3EffectMgr& effects = app.getEffectMgr();
+    if (mode != 0) {
+        effects.stopEffect(*place, true);
+        return;
+    }
+    if (slot < kFirstExtraSlot || slot > kLastExtraSlot) {
+        return;
+    }
+    KX3EffectData* data = app.getEffectSlot(static_cast<std::int32_t>(slot));
+    if (data == nullptr) {
+        return;
+    }
+    // An effect still in the place plays on without the field's handle.
+    if (*place != nullptr) {
+        (*place)->handleSlot = nullptr;
+        *place = nullptr;
+    }
+    EffectPlayWork* work =
+        effects.playEffect(place, nullptr, nullptr, nullptr, nullptr, data, 0, nullptr, nullptr, nullptr, 0, 0, 0.0f);
+    if (work != nullptr) {
+        work->shaderValues[0] = 4.0f;
+        work->shaderValues[1] = 2.0f;
+    }
+}
+
 // Rows that need the field; false when the row is not one of them.
 bool fieldRow(KX3Script& script, ScriptThread& thread, ScriptFieldMap& field, std::uint8_t sub, Operands& op) {
     auto chr = [&](std::uint32_t n) { return script.resolveChara(static_cast<std::uint16_t>(op.v[n]), &thread, 0); };
@@ -206,6 +244,56 @@ bool fieldRow(KX3Script& script, ScriptThread& thread, ScriptFieldMap& field, st
             }
             return true;
         case 25: field.addObjectLookPoint(op.s[0], op.s[1]); return true;
+        case 11: case 64: {
+            // The costume flags first: the equipment models follow them.
+            if (KX3App* app = getApp(); app != nullptr) {
+                if (sub == 11) {
+                    app->resetFlag(808);
+                    app->resetFlag(809);
+                } else {
+                    app->setFlag(809);
+                }
+            }
+            if (ScriptCharacter* character = chr(0); character != nullptr) {
+                field.updateAttachedEquip(character);
+            }
+            return true;
+        }
+        case 45: case 46: {
+            KX3App* app = getApp();
+            KX3Script* system = app != nullptr ? app->getSystemScript() : nullptr;
+            if (system != nullptr) {
+                const char* function = sub == 45 ? "FC_chr_exit" : "FC_chr_exit_tk";
+                forEventCharacters(field, [&](ScriptCharacter& c) { (void)runScriptFunction(system, function, c.getId()); });
+            }
+            return true;
+        }
+        case 31: {
+            script.m_intResult = 0;
+            float target[3] = {};
+            const ObjectBase* player = field.getCharaObject(field.getPlayerChara());
+            if (player != nullptr && field.getTargetObjectPosition(target)) {
+                const Zizuz::Math::Vector3 apart = player->getPosition() - Zizuz::Math::Vector3(target[0], target[1], target[2]);
+                script.m_intResult = static_cast<std::int32_t>(Zizuz::Math::length(apart) * 1000.0f);
+            }
+            return true;
+        }
+        case 72:
+            if (ObjectBase* object = field.getCharaObject(chr(0)); object != nullptr) {
+                object->setScale(Zizuz::Math::Vector3(op.f[0], op.f[0], op.f[0]));
+                object->updateModelMatrix(0);
+            }
+            return true;
+        case 81:
+            if (ScriptCharacter* character = chr(0); character != nullptr) {
+                character->setDisplayName(op.s[0]);
+            }
+            return true;
+        case 95:
+            if (ObjectBase* object = field.getCharaObject(chr(0)); object != nullptr) {
+                object->setColorOffset(Zizuz::Math::Vector3(op.f[0], op.f[1], op.f[2]));
+            }
+            return true;
         case 37: field.restorePlayerPlacement(); return true;
         case 44: field.setMoveTuning(static_cast<std::uint32_t>(op.v[0]), op.f[0], op.f[1]); return true;
         case 48:
@@ -341,6 +429,11 @@ int fieldControlCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         case 69: app->m_fieldTuning[3] = op.f[0]; break;
         case 70: app->m_fieldTuning[4] = op.f[0]; break;
         case 89: script.m_intResult = app->checkAction(1000, 1) ? 1 : 0; break;
+        case 23:
+            if (field != nullptr) {
+                eventEffect(*app, *field, op.v[0], static_cast<std::uint32_t>(op.v[1]));
+            }
+            break;
         default:
             if (isMinigameRow(sub)) {
                 wait = minigameWaits(script, thread, *app, sub, op);

@@ -214,6 +214,10 @@ void restoreAppAfterTalk(KX3App& app) {
     app.getGlow().strength = 1.5f;
     app.getGlow().scale = 1.0f;
     app.m_scriptModeWord = 0;
+    // The two talk-state bytes, and the field's time back to its own pace.
+    app.m_messageWindowFlag = 0;
+    app.m_eventExecution = 0;
+    app.setSpeedScale(1.0f, 0, 0.0f, 3);
 }
 
 int talkEndCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {

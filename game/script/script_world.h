@@ -791,6 +791,12 @@ public:
         float length = 0.0f;
     };
     EffectAim m_effectAim;
+    // The place of the field's event effect (field control 23); null when
+    // the field keeps none.
+    virtual EffectPlayWork** getEventEffectSlot() { return nullptr; }
+    // The object the player's field attack picked (the field's current
+    // target): its position; false when there is none.
+    virtual bool getTargetObjectPosition(float[3]) { return false; }
     // The equipment, attachment, mesh and map-object commands.
     // A map object by name (any case), every one whose name matches the
     // pattern (the last pattern's list is kept), all of them, the minimap.

@@ -141,6 +141,65 @@ TEST_F(FieldEffectCommands, AnArmedAimTurnsTheNextPlayOfItsSlotOnly) {
     }
 }
 
+// With a current target (the object the player's field attack picked), an
+// armed aim turns the play from the effect's place towards it instead; the
+// field control row 31 answers the player's distance to it in thousandths.
+TEST_F(FieldEffectCommands, AnArmedAimTurnsTowardsTheFieldsTarget) {
+    CharWork* owner = character(301, Vector3(1.0f, 0.0f, 0.0f), 1.5707964f);
+    CharWork* target = character(302, Vector3(1.0f, 3.0f, 4.0f), 0.0f);
+    ASSERT_FALSE(HasFatalFailure());
+    m_field->m_attackTarget = target;
+    run("  effect_ctrl 23 301 4 2.0\n" + play("301", "301", 4));
+    EffectPlayWork* aimed = *owner->getEffectSlotPlace(4);
+    ASSERT_NE(aimed, nullptr);
+    const Vector3 forward = aimed->rotation.getCol(2).getXYZ();
+    EXPECT_NEAR(forward.getX(), 0.0f, 1e-5f);
+    EXPECT_NEAR(forward.getY(), 0.6f, 1e-5f);
+    EXPECT_NEAR(forward.getZ(), 0.8f, 1e-5f);
+
+    run("  field_ctrl 31");
+    EXPECT_EQ(m_script.m_intResult, 0) << "no player";
+    m_field->setPlayerChr(301);
+    m_field->m_player = owner;
+    run("  field_ctrl 31");
+    EXPECT_EQ(m_script.m_intResult, 5000);
+    m_field->m_attackTarget = nullptr;
+    run("  field_ctrl 31");
+    EXPECT_EQ(m_script.m_intResult, 0) << "no target";
+    m_field->m_player = nullptr;
+}
+
+// The field's event effect plays the data of an application extra slot
+// (64-183) with its shader range pair at (4, 2) and stops at once; a system
+// slot, a slot past the extra ones and an empty slot play nothing. A second
+// play takes the handle over and the first plays on by itself.
+TEST_F(FieldEffectCommands, TheEventEffectPlaysAnExtraSlotAndStopsAtOnce) {
+    ASSERT_EQ(m_app.loadEffectSlot(nullptr, 100, "test/spark.eff", 0, nullptr), 1);
+    ASSERT_EQ(m_app.loadEffectSlot(nullptr, 5, "test/spark.eff", 0, nullptr), 1);
+    const std::uint32_t before = playingWorks();
+    run("  field_ctrl 23 0 5\n  field_ctrl 23 0 184\n  field_ctrl 23 0 101");
+    EXPECT_EQ(playingWorks(), before);
+
+    run("  field_ctrl 23 0 100");
+    ASSERT_EQ(playingWorks(), before + 1);
+    const EffectPlayWork* played = nullptr;
+    for (std::uint32_t n = 0; n < KX3EffectMgr::kPlayWorkCount; ++n) {
+        if (effects().getPlayWork(n).isPlaying(true) && effects().getPlayWork(n).effect == m_app.getEffectSlot(100)) {
+            played = &effects().getPlayWork(n);
+        }
+    }
+    ASSERT_NE(played, nullptr);
+    EXPECT_FLOAT_EQ(played->shaderValues[0], 4.0f);
+    EXPECT_FLOAT_EQ(played->shaderValues[1], 2.0f);
+    run("  field_ctrl 23 1 0");
+    EXPECT_EQ(playingWorks(), before) << "stopped at once";
+
+    run("  field_ctrl 23 0 100\n  field_ctrl 23 0 100\n  field_ctrl 23 1 0");
+    EXPECT_EQ(playingWorks(), before + 1) << "the first event effect plays on";
+    run("  field_ctrl 23 1 0");
+    EXPECT_EQ(playingWorks(), before + 1) << "it is no longer the field's";
+}
+
 // A map-placed effect plays again at its placed position; a still playing
 // one ends first, so the record holds the new work.
 TEST_F(FieldEffectCommands, AMapPlacedEffectPlaysAgainAtItsPlace) {

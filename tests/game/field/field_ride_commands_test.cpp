@@ -77,6 +77,21 @@ TEST_F(FieldRideCommands, TheClimbingLookPointAroundThePlayerBecomesCurrent) {
     EXPECT_EQ(m_field->m_lookPointTarget, 0) << "a current look point stays";
 }
 
+// Mode 14 drops the duct mark an "EN_duct" entry sets and nothing else of
+// the duct mode: the walking speed and the camera stay; mode 5 keeps it.
+TEST_F(FieldRideCommands, ModeFourteenDropsTheDuctMarkOnly) {
+    constexpr std::uint32_t kDuct = 0x10000000;
+    m_app.setStateFlags(m_app.getStateFlags() | kDuct);
+    m_field->m_moveTuning.walk = 2.4f;
+    const std::uint32_t cameraFlags = m_field->getCameraMngr().getFlags();
+    run("  ride 5 0");
+    EXPECT_NE(m_app.getStateFlags() & kDuct, 0u);
+    run("  ride 14 0");
+    EXPECT_EQ(m_app.getStateFlags() & kDuct, 0u);
+    EXPECT_FLOAT_EQ(m_field->m_moveTuning.walk, 2.4f);
+    EXPECT_EQ(m_field->getCameraMngr().getFlags(), cameraFlags);
+}
+
 // Modes 2 and 3: the player takes the climb action and the camera's look
 // point eases over 0.6 s to 0.3 behind the player's head (3: 1.6 lower).
 TEST_F(FieldRideCommands, AClimbStartMovesTheCamerasLookPointToThePlayersHead) {

@@ -328,6 +328,9 @@ TEST_F(MapChangeCommandsTest, TalkEndRestoresTheField) {
     m_app.getGlow().strength = 3.0f;
     m_app.getDepthOfField().suppress = 1;
     m_app.m_scriptModeWord = 4;
+    m_app.m_messageWindowFlag = 1;
+    m_app.m_eventExecution = 1;
+    m_app.setSpeedScale(0.25f, 1, 2.0f, 0);
     m_script.m_eventMode = 1;
     run("  talk_end 12 1\n  set_int_var 63 [ 1 ]");
     EXPECT_EQ(m_script.getVar(63), 1);
@@ -349,6 +352,11 @@ TEST_F(MapChangeCommandsTest, TalkEndRestoresTheField) {
     EXPECT_FLOAT_EQ(m_app.getGlow().strength, 1.5f);
     EXPECT_EQ(m_app.getDepthOfField().suppress, 0);
     EXPECT_EQ(m_app.m_scriptModeWord, 0);
+    EXPECT_EQ(m_app.m_messageWindowFlag, 0);
+    EXPECT_EQ(m_app.m_eventExecution, 0);
+    // The field's time scale is whole again at once and no longer applied.
+    EXPECT_FLOAT_EQ(m_app.getSpeedScale().current, 1.0f);
+    EXPECT_FALSE(m_app.isSpeedScaleRunning());
 }
 
 TEST_F(MapChangeCommandsTest, TalkEndOfAPlainTalkSnapsTheCamera) {
