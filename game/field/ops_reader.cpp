@@ -297,6 +297,9 @@ void FieldMap::readMapLevelElement(const char* element, const char** attributes)
                 box->transform.m[c * 4 + r] = transform.getElem(c, r);
             }
         }
+        if (Zizuz::PCluster* occluders = getMapOccluderCluster(); occluders != nullptr) {
+            (void)createOccluder(*box, *occluders);
+        }
         keep(m_occlusionBoxes, box, "occlusion box");
         return;
     }
