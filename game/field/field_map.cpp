@@ -47,6 +47,7 @@ FieldMap::~FieldMap() {
     // What an exit that never ran leaves behind; after exitScene it is all
     // empty, so nothing is freed twice.
     ReleaseMap();
+    releaseOccluders(true);
     removeObjectWorld();
     delete m_objectWorld;
     releaseEffectObjects();

@@ -78,9 +78,16 @@ struct MapParam;
 struct FieldAttackData;
 
 class FieldEffectRecord;
+struct OcclusionBox;
 namespace CharaViewer {
 class Viewer;
 }
+namespace Zizuz {
+class PCluster;
+namespace POccluderGeometry {
+class POccluderGeometryObject;
+}
+}  // namespace Zizuz
 
 class FieldMap : public FieldScene {
 public:
@@ -1327,6 +1334,19 @@ public:
     // The light's direction rebuilt from its rotation angles (degrees),
     // keeping the vector's length.
     static void reorientLightVector(float direction[3], const float rotation[3]);
+
+    // An occlusion box's occluder: an instance in the cluster of the unit box
+    // shape all boxes share (made on first use), on a placement of the box's
+    // transform. 0, 9 when the shape cannot be made, 13 without memory.
+    int createOccluder(OcclusionBox& box, Zizuz::PCluster& cluster);
+    // The cluster the map's occluders live in (made on first use; null
+    // without memory), emptied with the map; the shared shape goes with the
+    // field (shapesToo).
+    Zizuz::PCluster* getMapOccluderCluster();
+    void releaseOccluders(bool shapesToo);
+    Zizuz::POccluderGeometry::POccluderGeometryObject* m_occluderCube = nullptr;
+    Zizuz::PCluster* m_occluderShapes = nullptr;
+    Zizuz::PCluster* m_mapOccluders = nullptr;
 
     // ---- Steps of later field parts ----
     // Each named step the field runs calls the recorder when one is set, so

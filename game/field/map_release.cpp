@@ -54,6 +54,7 @@ void FieldMap::ReleaseMap() {
     deleteAll(m_entryBoxes);
     deleteAll(m_lookPoints);
     deleteAll(m_occlusionBoxes);
+    releaseOccluders(false);
     deleteAll(m_groupBoxes);
     m_occluders.reset();
     for (ObjectWork*& cached : m_cachedMapObjects) {

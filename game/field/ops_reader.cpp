@@ -289,6 +289,9 @@ void FieldMap::readMapLevelElement(const char* element, const char** attributes)
             }
         });
         FieldMap::buildOcclusionBoxTransform(*box);
+        if (Zizuz::PCluster* occluders = getMapOccluderCluster(); occluders != nullptr) {
+            (void)createOccluder(*box, *occluders);
+        }
         keep(m_occlusionBoxes, box, "occlusion box");
         return;
     }
