@@ -59,6 +59,29 @@ bool laterHead(const PMergeHead& a, const PMergeHead& b) {
     return a.m_key != b.m_key ? a.m_key > b.m_key : a.m_order > b.m_order;
 }
 
+// The top head changed (its job's next entry) or was replaced by the last:
+// moved down to its place in one pass, where a pop and a push take two.
+// Heads differ in their order, so any heap gives the same sequence.
+void siftTopDown(PMergeHead* heap, std::uint32_t size) {
+    const PMergeHead moving = heap[0];
+    std::uint32_t at = 0;
+    for (;;) {
+        std::uint32_t child = 2 * at + 1;
+        if (child >= size) {
+            break;
+        }
+        if (child + 1 < size && laterHead(heap[child], heap[child + 1])) {
+            ++child;
+        }
+        if (!laterHead(moving, heap[child])) {
+            break;
+        }
+        heap[at] = heap[child];
+        at = child;
+    }
+    heap[at] = moving;
+}
+
 // The collected list by draw order (ascending, not stable). With passes the
 // pairs are sorted together: the sort makes the same comparisons and moves
 // on them as on the pointers alone, so the list comes out in the same order.
@@ -459,8 +482,7 @@ PVisibleRange PVisibleBoundsCollector::collectVisible(PMeshInstance** output, st
         }
         std::make_heap(heap, heap + size, laterHead);
         while (size > 0) {
-            std::pop_heap(heap, heap + size, laterHead);
-            PMergeHead& head = heap[size - 1];
+            PMergeHead& head = heap[0];
             PCheckVisibleBoundsJob* job = head.m_job;
             if (written < capacity && output != nullptr) {
                 if (passes != nullptr) {
@@ -473,11 +495,11 @@ PVisibleRange PVisibleBoundsCollector::collectVisible(PMeshInstance** output, st
             job->m_taken += 1;
             if (job->m_taken < job->m_written) {
                 head.m_key = job->m_output[job->m_taken].m_key;
-                std::push_heap(heap, heap + size, laterHead);
             } else {
                 job->release();
-                --size;
+                head = heap[--size];
             }
+            siftTopDown(heap, size);
         }
         heapBlock->release();
         m_firstJob = nullptr;
