@@ -3,6 +3,7 @@
 // attachments and the application's further objects; the visible list of a
 // camera through the engine's visibility jobs; the map's background drawn
 // first with a far clip of 20000.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -121,21 +122,43 @@ void FieldMap::gatherMeshes(FieldRenderState::MeshList* meshList, Zizuz::PArray<
         }
     }
     if (meshList != nullptr) {
+        // The scattered instances are read once: the drawable ones go to
+        // scratch from the frame's ring, sized by the lists' lengths, and
+        // are copied over (two walks without room).
+        std::uint32_t listed = 0;
+        for (std::uint32_t m = 0; m < gathered.count; ++m) {
+            listed += gathered.models[m]->getInstanceList(-2).count();
+        }
+        Zizuz::PPreprocessRingBufferBlock* drawables =
+            listed != 0 ? Zizuz::getPreprocessRingBuffer().allocate(listed * sizeof(PMeshInstance*)) : nullptr;
+        auto* scratch = drawables != nullptr ? static_cast<PMeshInstance**>(drawables->data()) : nullptr;
         std::uint32_t total = 0;
         for (std::uint32_t m = 0; m < gathered.count; ++m) {
             for (PMeshInstance* instance : gathered.models[m]->getInstanceList(-2)) {
-                total += drawable(instance) ? 1 : 0;
+                if (drawable(instance)) {
+                    if (scratch != nullptr) {
+                        scratch[total] = instance;
+                    }
+                    ++total;
+                }
             }
         }
         if (meshList->resize(total) == Zizuz::ZE_RESULT_NO_ERROR) {
-            std::uint32_t at = 0;
-            for (std::uint32_t m = 0; m < gathered.count; ++m) {
-                for (PMeshInstance* instance : gathered.models[m]->getInstanceList(-2)) {
-                    if (drawable(instance)) {
-                        (*meshList)[at++] = instance;
+            if (scratch != nullptr) {
+                std::copy(scratch, scratch + total, meshList->begin());
+            } else {
+                std::uint32_t at = 0;
+                for (std::uint32_t m = 0; m < gathered.count; ++m) {
+                    for (PMeshInstance* instance : gathered.models[m]->getInstanceList(-2)) {
+                        if (drawable(instance)) {
+                            (*meshList)[at++] = instance;
+                        }
                     }
                 }
             }
+        }
+        if (drawables != nullptr) {
+            drawables->release();
         }
     }
     if (occluderOut != nullptr && occluderLists != 0) {
@@ -164,18 +187,37 @@ PMeshInstance** FieldMap::selectByFlags(const FieldRenderState::MeshList& in, Fi
         return (required != 0 && (flags & required) == required) || (excluded != 0 && (flags & excluded) == 0);
     };
     // Counted first, so that a list as long as last frame's keeps its buffer.
+    // The scattered instances are read once: what is kept goes to scratch
+    // from the frame's ring and is copied over (two walks without room).
+    const std::uint32_t count = in.count();
+    Zizuz::PPreprocessRingBufferBlock* block =
+        count != 0 ? Zizuz::getPreprocessRingBuffer().allocate(count * sizeof(PMeshInstance*)) : nullptr;
+    auto* scratch = block != nullptr ? static_cast<PMeshInstance**>(block->data()) : nullptr;
     std::uint32_t kept = 0;
     for (PMeshInstance* instance : in) {
-        kept += keep(instance) ? 1 : 0;
+        if (keep(instance)) {
+            if (scratch != nullptr) {
+                scratch[kept] = instance;
+            }
+            ++kept;
+        }
     }
     if (out.resize(kept) != Zizuz::ZE_RESULT_NO_ERROR) {
+        if (block != nullptr) {
+            block->release();
+        }
         (void)out.reset();
         return out.begin();
     }
-    std::uint32_t at = 0;
-    for (PMeshInstance* instance : in) {
-        if (keep(instance)) {
-            out[at++] = instance;
+    if (scratch != nullptr) {
+        std::copy(scratch, scratch + kept, out.begin());
+        block->release();
+    } else {
+        std::uint32_t at = 0;
+        for (PMeshInstance* instance : in) {
+            if (keep(instance)) {
+                out[at++] = instance;
+            }
         }
     }
     return out.begin() + kept;
@@ -273,9 +315,15 @@ FieldVisibleList FieldMap::cull(const Zizuz::PCamera& camera, const FieldRenderS
     releaseBounds();
     std::uint32_t count = range.m_first != nullptr ? static_cast<std::uint32_t>(range.m_end - range.m_first) : 0;
     const std::uint32_t collected = count;
+    // Only while some are left: the walk reads every instance again.
+    std::uint32_t unboundedLeft = unbounded;
     for (PMeshInstance* instance : list) {
+        if (unboundedLeft == 0) {
+            break;
+        }
         if (instance->getBounds() == nullptr) {
             out[count++] = instance;
+            --unboundedLeft;
         }
     }
     visible.begin = out;
