@@ -3,7 +3,6 @@
 // attachments and the application's further objects; the visible list of a
 // camera through the engine's visibility jobs; the map's background drawn
 // first with a far clip of 20000.
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +18,7 @@
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/equip_object.h"
+#include "game/field/field_list_walk.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
 
@@ -122,44 +122,19 @@ void FieldMap::gatherMeshes(FieldRenderState::MeshList* meshList, Zizuz::PArray<
         }
     }
     if (meshList != nullptr) {
-        // The scattered instances are read once: the drawable ones go to
-        // scratch from the frame's ring, sized by the lists' lengths, and
-        // are copied over (two walks without room).
         std::uint32_t listed = 0;
         for (std::uint32_t m = 0; m < gathered.count; ++m) {
             listed += gathered.models[m]->getInstanceList(-2).count();
         }
-        Zizuz::PPreprocessRingBufferBlock* drawables =
-            listed != 0 ? Zizuz::getPreprocessRingBuffer().allocate(listed * sizeof(PMeshInstance*)) : nullptr;
-        auto* scratch = drawables != nullptr ? static_cast<PMeshInstance**>(drawables->data()) : nullptr;
-        std::uint32_t total = 0;
-        for (std::uint32_t m = 0; m < gathered.count; ++m) {
-            for (PMeshInstance* instance : gathered.models[m]->getInstanceList(-2)) {
-                if (drawable(instance)) {
-                    if (scratch != nullptr) {
-                        scratch[total] = instance;
-                    }
-                    ++total;
-                }
-            }
-        }
-        if (meshList->resize(total) == Zizuz::ZE_RESULT_NO_ERROR) {
-            if (scratch != nullptr) {
-                std::copy(scratch, scratch + total, meshList->begin());
-            } else {
-                std::uint32_t at = 0;
-                for (std::uint32_t m = 0; m < gathered.count; ++m) {
-                    for (PMeshInstance* instance : gathered.models[m]->getInstanceList(-2)) {
-                        if (drawable(instance)) {
-                            (*meshList)[at++] = instance;
-                        }
+        (void)fillListInOneWalk(*meshList, listed, [&](auto emit) {
+            for (std::uint32_t m = 0; m < gathered.count; ++m) {
+                for (PMeshInstance* instance : gathered.models[m]->getInstanceList(-2)) {
+                    if (drawable(instance)) {
+                        emit(instance);
                     }
                 }
             }
-        }
-        if (drawables != nullptr) {
-            drawables->release();
-        }
+        });
     }
     if (occluderOut != nullptr && occluderLists != 0) {
         std::uint32_t total = 0;
@@ -186,41 +161,17 @@ PMeshInstance** FieldMap::selectByFlags(const FieldRenderState::MeshList& in, Fi
         const std::uint32_t flags = instance->m_flags;
         return (required != 0 && (flags & required) == required) || (excluded != 0 && (flags & excluded) == 0);
     };
-    // Counted first, so that a list as long as last frame's keeps its buffer.
-    // The scattered instances are read once: what is kept goes to scratch
-    // from the frame's ring and is copied over (two walks without room).
-    const std::uint32_t count = in.count();
-    Zizuz::PPreprocessRingBufferBlock* block =
-        count != 0 ? Zizuz::getPreprocessRingBuffer().allocate(count * sizeof(PMeshInstance*)) : nullptr;
-    auto* scratch = block != nullptr ? static_cast<PMeshInstance**>(block->data()) : nullptr;
-    std::uint32_t kept = 0;
-    for (PMeshInstance* instance : in) {
-        if (keep(instance)) {
-            if (scratch != nullptr) {
-                scratch[kept] = instance;
+    // Sized exactly, so that a list as long as last frame's keeps its buffer.
+    if (!fillListInOneWalk(out, in.count(), [&](auto emit) {
+            for (PMeshInstance* instance : in) {
+                if (keep(instance)) {
+                    emit(instance);
+                }
             }
-            ++kept;
-        }
-    }
-    if (out.resize(kept) != Zizuz::ZE_RESULT_NO_ERROR) {
-        if (block != nullptr) {
-            block->release();
-        }
+        })) {
         (void)out.reset();
-        return out.begin();
     }
-    if (scratch != nullptr) {
-        std::copy(scratch, scratch + kept, out.begin());
-        block->release();
-    } else {
-        std::uint32_t at = 0;
-        for (PMeshInstance* instance : in) {
-            if (keep(instance)) {
-                out[at++] = instance;
-            }
-        }
-    }
-    return out.begin() + kept;
+    return out.end();
 }
 
 Zizuz::PCameraPerspective& FieldMap::perspectiveCopy(Zizuz::PCameraPerspective& out,
