@@ -82,17 +82,19 @@ void siftTopDown(PMergeHead* heap, std::uint32_t size) {
     heap[at] = moving;
 }
 
-// The collected list by draw order (ascending, not stable). With passes the
-// pairs are sorted together: the sort makes the same comparisons and moves
-// on them as on the pointers alone, so the list comes out in the same order.
+// The collected list by draw order (ascending, not stable). The list is
+// sorted as pairs with each instance's draw order read once (and its passes,
+// when there are passes): the sort makes the same comparisons and moves on
+// them as on the pointers alone, so the list comes out in the same order,
+// without reading a scattered instance at every comparison.
 void sortByDrawOrder(PMeshInstance** output, std::uint16_t* passes, std::uint32_t count, PDrawOrderReader drawOrder,
                      PSceneRenderPassType* const* types, std::uint32_t typeCount) {
     struct PPair {
         PMeshInstance* m_instance;
+        std::int32_t m_drawOrder;
         std::uint16_t m_passes;
     };
-    PPreprocessRingBufferBlock* block =
-        passes != nullptr ? getPreprocessRingBuffer().allocate(count * static_cast<std::uint32_t>(sizeof(PPair))) : nullptr;
+    PPreprocessRingBufferBlock* block = getPreprocessRingBuffer().allocate(count * static_cast<std::uint32_t>(sizeof(PPair)));
     if (block == nullptr) {
         std::sort(output, output + count,
                   [drawOrder](const PMeshInstance* a, const PMeshInstance* b) { return drawOrder(*a) < drawOrder(*b); });
@@ -104,14 +106,14 @@ void sortByDrawOrder(PMeshInstance** output, std::uint16_t* passes, std::uint32_
     }
     auto* pairs = static_cast<PPair*>(block->data());
     for (std::uint32_t index = 0; index < count; ++index) {
-        pairs[index] = PPair{output[index], passes[index]};
+        pairs[index] = PPair{output[index], drawOrder(*output[index]), passes != nullptr ? passes[index] : std::uint16_t{0}};
     }
-    std::sort(pairs, pairs + count, [drawOrder](const PPair& a, const PPair& b) {
-        return drawOrder(*a.m_instance) < drawOrder(*b.m_instance);
-    });
+    std::sort(pairs, pairs + count, [](const PPair& a, const PPair& b) { return a.m_drawOrder < b.m_drawOrder; });
     for (std::uint32_t index = 0; index < count; ++index) {
         output[index] = pairs[index].m_instance;
-        passes[index] = pairs[index].m_passes;
+        if (passes != nullptr) {
+            passes[index] = pairs[index].m_passes;
+        }
     }
     block->release();
 }
