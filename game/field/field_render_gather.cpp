@@ -18,6 +18,7 @@
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/equip_object.h"
+#include "game/field/field_list_walk.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
 
@@ -121,22 +122,19 @@ void FieldMap::gatherMeshes(FieldRenderState::MeshList* meshList, Zizuz::PArray<
         }
     }
     if (meshList != nullptr) {
-        std::uint32_t total = 0;
+        std::uint32_t listed = 0;
         for (std::uint32_t m = 0; m < gathered.count; ++m) {
-            for (PMeshInstance* instance : gathered.models[m]->getInstanceList(-2)) {
-                total += drawable(instance) ? 1 : 0;
-            }
+            listed += gathered.models[m]->getInstanceList(-2).count();
         }
-        if (meshList->resize(total) == Zizuz::ZE_RESULT_NO_ERROR) {
-            std::uint32_t at = 0;
+        (void)fillListInOneWalk(*meshList, listed, [&](auto emit) {
             for (std::uint32_t m = 0; m < gathered.count; ++m) {
                 for (PMeshInstance* instance : gathered.models[m]->getInstanceList(-2)) {
                     if (drawable(instance)) {
-                        (*meshList)[at++] = instance;
+                        emit(instance);
                     }
                 }
             }
-        }
+        });
     }
     if (occluderOut != nullptr && occluderLists != 0) {
         std::uint32_t total = 0;
@@ -163,22 +161,17 @@ PMeshInstance** FieldMap::selectByFlags(const FieldRenderState::MeshList& in, Fi
         const std::uint32_t flags = instance->m_flags;
         return (required != 0 && (flags & required) == required) || (excluded != 0 && (flags & excluded) == 0);
     };
-    // Counted first, so that a list as long as last frame's keeps its buffer.
-    std::uint32_t kept = 0;
-    for (PMeshInstance* instance : in) {
-        kept += keep(instance) ? 1 : 0;
-    }
-    if (out.resize(kept) != Zizuz::ZE_RESULT_NO_ERROR) {
+    // Sized exactly, so that a list as long as last frame's keeps its buffer.
+    if (!fillListInOneWalk(out, in.count(), [&](auto emit) {
+            for (PMeshInstance* instance : in) {
+                if (keep(instance)) {
+                    emit(instance);
+                }
+            }
+        })) {
         (void)out.reset();
-        return out.begin();
     }
-    std::uint32_t at = 0;
-    for (PMeshInstance* instance : in) {
-        if (keep(instance)) {
-            out[at++] = instance;
-        }
-    }
-    return out.begin() + kept;
+    return out.end();
 }
 
 Zizuz::PCameraPerspective& FieldMap::perspectiveCopy(Zizuz::PCameraPerspective& out,
@@ -273,9 +266,15 @@ FieldVisibleList FieldMap::cull(const Zizuz::PCamera& camera, const FieldRenderS
     releaseBounds();
     std::uint32_t count = range.m_first != nullptr ? static_cast<std::uint32_t>(range.m_end - range.m_first) : 0;
     const std::uint32_t collected = count;
+    // Only while some are left: the walk reads every instance again.
+    std::uint32_t unboundedLeft = unbounded;
     for (PMeshInstance* instance : list) {
+        if (unboundedLeft == 0) {
+            break;
+        }
         if (instance->getBounds() == nullptr) {
             out[count++] = instance;
+            --unboundedLeft;
         }
     }
     visible.begin = out;

@@ -13,6 +13,7 @@
 #include "engine/rendering/visibility/check_visible_bounds_job.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/field/field_list_walk.h"
 #include "game/field/field_map.h"
 
 namespace {
@@ -75,19 +76,14 @@ int FieldMap::renderShadowPass() {
         std::memcpy(shadow.constants, constants, sizeof constants);
         FieldRenderState::MeshList& casters = m_render.shadowCasters;
         Zizuz::PArray<Zizuz::PRendering::PMeshInstanceBounds*>& bounds = m_render.shadowBounds;
-        // Counted first, so that as many casters as last frame keep the buffer.
-        std::uint32_t count = 0;
-        for (Zizuz::PRendering::PMeshInstance* instance : casters) {
-            count += instance->getBounds() != nullptr ? 1 : 0;
-        }
-        if (bounds.resize(count) == Zizuz::ZE_RESULT_NO_ERROR) {
-            std::uint32_t at = 0;
-            for (Zizuz::PRendering::PMeshInstance* instance : casters) {
-                if (instance->getBounds() != nullptr) {
-                    bounds[at++] = instance->getBounds();
+        // Sized exactly, so that as many casters as last frame keep the buffer.
+        if (!fillListInOneWalk(bounds, casters.count(), [&](auto emit) {
+                for (Zizuz::PRendering::PMeshInstance* instance : casters) {
+                    if (Zizuz::PRendering::PMeshInstanceBounds* box = instance->getBounds()) {
+                        emit(box);
+                    }
                 }
-            }
-        } else {
+            })) {
             (void)bounds.reset();
         }
         const auto instances = [](void* user, Zizuz::PCamera* camera) { shadowInstanceCallback(user, camera); };

@@ -59,17 +59,42 @@ bool laterHead(const PMergeHead& a, const PMergeHead& b) {
     return a.m_key != b.m_key ? a.m_key > b.m_key : a.m_order > b.m_order;
 }
 
-// The collected list by draw order (ascending, not stable). With passes the
-// pairs are sorted together: the sort makes the same comparisons and moves
-// on them as on the pointers alone, so the list comes out in the same order.
+// The top head changed (its job's next entry) or was replaced by the last:
+// moved down to its place in one pass, where a pop and a push take two.
+// Heads differ in their order, so any heap gives the same sequence.
+void siftTopDown(PMergeHead* heap, std::uint32_t size) {
+    const PMergeHead moving = heap[0];
+    std::uint32_t at = 0;
+    for (;;) {
+        std::uint32_t child = 2 * at + 1;
+        if (child >= size) {
+            break;
+        }
+        if (child + 1 < size && laterHead(heap[child], heap[child + 1])) {
+            ++child;
+        }
+        if (!laterHead(moving, heap[child])) {
+            break;
+        }
+        heap[at] = heap[child];
+        at = child;
+    }
+    heap[at] = moving;
+}
+
+// The collected list by draw order (ascending, not stable). The list is
+// sorted as pairs with each instance's draw order read once (and its passes,
+// when there are passes): the sort makes the same comparisons and moves on
+// them as on the pointers alone, so the list comes out in the same order,
+// without reading a scattered instance at every comparison.
 void sortByDrawOrder(PMeshInstance** output, std::uint16_t* passes, std::uint32_t count, PDrawOrderReader drawOrder,
                      PSceneRenderPassType* const* types, std::uint32_t typeCount) {
     struct PPair {
         PMeshInstance* m_instance;
+        std::int32_t m_drawOrder;
         std::uint16_t m_passes;
     };
-    PPreprocessRingBufferBlock* block =
-        passes != nullptr ? getPreprocessRingBuffer().allocate(count * static_cast<std::uint32_t>(sizeof(PPair))) : nullptr;
+    PPreprocessRingBufferBlock* block = getPreprocessRingBuffer().allocate(count * static_cast<std::uint32_t>(sizeof(PPair)));
     if (block == nullptr) {
         std::sort(output, output + count,
                   [drawOrder](const PMeshInstance* a, const PMeshInstance* b) { return drawOrder(*a) < drawOrder(*b); });
@@ -81,14 +106,14 @@ void sortByDrawOrder(PMeshInstance** output, std::uint16_t* passes, std::uint32_
     }
     auto* pairs = static_cast<PPair*>(block->data());
     for (std::uint32_t index = 0; index < count; ++index) {
-        pairs[index] = PPair{output[index], passes[index]};
+        pairs[index] = PPair{output[index], drawOrder(*output[index]), passes != nullptr ? passes[index] : std::uint16_t{0}};
     }
-    std::sort(pairs, pairs + count, [drawOrder](const PPair& a, const PPair& b) {
-        return drawOrder(*a.m_instance) < drawOrder(*b.m_instance);
-    });
+    std::sort(pairs, pairs + count, [](const PPair& a, const PPair& b) { return a.m_drawOrder < b.m_drawOrder; });
     for (std::uint32_t index = 0; index < count; ++index) {
         output[index] = pairs[index].m_instance;
-        passes[index] = pairs[index].m_passes;
+        if (passes != nullptr) {
+            passes[index] = pairs[index].m_passes;
+        }
     }
     block->release();
 }
@@ -459,8 +484,7 @@ PVisibleRange PVisibleBoundsCollector::collectVisible(PMeshInstance** output, st
         }
         std::make_heap(heap, heap + size, laterHead);
         while (size > 0) {
-            std::pop_heap(heap, heap + size, laterHead);
-            PMergeHead& head = heap[size - 1];
+            PMergeHead& head = heap[0];
             PCheckVisibleBoundsJob* job = head.m_job;
             if (written < capacity && output != nullptr) {
                 if (passes != nullptr) {
@@ -473,11 +497,11 @@ PVisibleRange PVisibleBoundsCollector::collectVisible(PMeshInstance** output, st
             job->m_taken += 1;
             if (job->m_taken < job->m_written) {
                 head.m_key = job->m_output[job->m_taken].m_key;
-                std::push_heap(heap, heap + size, laterHead);
             } else {
                 job->release();
-                --size;
+                head = heap[--size];
             }
+            siftTopDown(heap, size);
         }
         heapBlock->release();
         m_firstJob = nullptr;
