@@ -3,10 +3,13 @@
 #include <filesystem>
 
 #include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_sound.h"
+#include "tools/demo/demo_tables.h"
+#include "tools/tbl/tbl_writer.h"
 
 namespace DemoTool {
 namespace {
@@ -39,6 +42,9 @@ bool parseDemoDamage(const std::string& name, DemoDamage* damage) {
         {"no-first-map", DemoDamage::kMissingFirstMap},
         {"cut-map-description", DemoDamage::kMapDescriptionCut},
         {"cut-field-bgm", DemoDamage::kFieldBgmCut},
+        {"cut-character-package", DemoDamage::kCharacterPackageCut},
+        {"cut-talk-script", DemoDamage::kTalkScriptCut},
+        {"no-box-item-row", DemoDamage::kMissingBoxItemRow},
     };
     for (const auto& [text, value] : kNames) {
         if (name == text) {
@@ -65,6 +71,16 @@ bool damageDemoData(const std::string& root, DemoDamage damage, std::string* pro
             return cutInHalf(root + "/" + kDemoMapFolder + kDemoFieldMap + ".ops", problem);
         case DemoDamage::kFieldBgmCut:
             return cutInHalf(root + "/" + demoBgmPath(kDemoFieldBgm), problem);
+        case DemoDamage::kCharacterPackageCut:
+            return cutInHalf(root + "/" + kDemoAssetFolder + kDemoMapCharacter.model + ".pkg", problem);
+        case DemoDamage::kTalkScriptCut:
+            return cutInHalf(root + "/" + kDemoTalkScriptFolder + "tk_" + kDemoTalkName + ".dat", problem);
+        case DemoDamage::kMissingBoxItemRow: {
+            // The table itself stays readable: only the box's row is gone.
+            const std::string items = root + "/" + kDemoTableFolder + "t_item.tbl";
+            return PkgTool::writeFileBytes(items, TblTool::writeTable(TblTool::Table())) ||
+                   fail(problem, "cannot write " + items);
+        }
         case DemoDamage::kMissingAutoIcon: {
             std::error_code error;
             if (!std::filesystem::remove(root + "/" + kDemoSystemFolder + "autoicon.bmp", error)) {

@@ -2,8 +2,9 @@
 // failure paths of the game's start-up: a save icon removed, the system
 // images' package cut short, a package with a malformed asset index, and a
 // texture cluster with a flipped field, the first map's description removed;
-// and on the road past start-up: the walkable map's description and the
-// field's BGM cut in half.
+// and on the road past start-up: the walkable map's description, the
+// field's BGM, the map character's package and its talk script cut in half,
+// and the item table without the treasure box's item.
 #pragma once
 
 #include <string>
@@ -19,6 +20,9 @@ enum class DemoDamage {
     kMissingFirstMap,       // "no-first-map": the description of "tlogo" removed
     kMapDescriptionCut,     // "cut-map-description": the walkable map's description cut in half
     kFieldBgmCut,           // "cut-field-bgm": the walkable map's BGM file cut in half
+    kCharacterPackageCut,   // "cut-character-package": the map character's figure package cut in half
+    kTalkScriptCut,         // "cut-talk-script": the map character's talk script cut in half
+    kMissingBoxItemRow,     // "no-box-item-row": t_item written without the treasure box's item
 };
 
 // False for a name that is none of the above.

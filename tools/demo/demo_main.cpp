@@ -1,7 +1,8 @@
 // demo DIR [--damage NAME]: writes the demo data folder below the game root
 // DIR, and with --damage one required file of it removed or damaged
 // (no-auto-icon, cut-system-package, malformed-index, flipped-texture-field,
-// no-first-map, cut-map-description, cut-field-bgm).
+// no-first-map, cut-map-description, cut-field-bgm, cut-character-package,
+// cut-talk-script, no-box-item-row).
 // The engine starts through the program's own start-up table, so the
 // clusters describe the classes exactly as the game registers them.
 #include <cstdio>
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: demo DIR [--damage NAME]\n  writes DIR/data: the files the game reads at start-up\n"
                      "  NAME: no-auto-icon, cut-system-package, malformed-index, flipped-texture-field, no-first-map,\n"
-                     "        cut-map-description, cut-field-bgm\n");
+                     "        cut-map-description, cut-field-bgm, cut-character-package, cut-talk-script,\n"
+                     "        no-box-item-row\n");
         return argc == 2 ? 0 : 2;
     }
     Korvane::linkEngineModules();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/d3d11/render_interface.h"
@@ -92,6 +93,14 @@ protected:
         std::filesystem::remove_all(m_root + "data");
         const std::string command = std::string(KORVANE_DEMO_COMMAND) + " '" + m_root + "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    // A requested map change taken by the field's updates.
+    static void enterMap(GameAppTest::TestApp& app, FieldMap& field, const char* map, const char* entry) {
+        ASSERT_TRUE(app.requestMapChange(map, entry, 0, false, false));
+        for (int step = 0; step < 10 && app.isMapChangeRequested(); ++step) {
+            EXPECT_EQ(field.update(1.0f / 60.0f), 0);
+        }
+        EXPECT_FALSE(app.isMapChangeRequested()) << map;
     }
     Bytes read(const std::string& relative) {
         Bytes bytes;
@@ -266,13 +275,7 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
     }
     EXPECT_FALSE(m_sink.contains(1, std::string("KX3EffectMgr::loadTexture( ") + DemoTool::kDemoEffectTexture));
 
-    const auto enter = [&](const char* map, const char* entry) {
-        ASSERT_TRUE(app.requestMapChange(map, entry, 0, false, false));
-        for (int step = 0; step < 10 && app.isMapChangeRequested(); ++step) {
-            EXPECT_EQ(field->update(1.0f / 60.0f), 0);
-        }
-        EXPECT_FALSE(app.isMapChangeRequested()) << map;
-    };
+    const auto enter = [&](const char* map, const char* entry) { enterMap(app, *field, map, entry); };
     ASSERT_TRUE(app.addPartyMember(DemoTool::kDemoLeader));
     enter(DemoTool::kDemoFieldMap, "EN_start");
     EXPECT_STREQ(app.getCurrentMapName(), DemoTool::kDemoFieldMap);
@@ -379,6 +382,76 @@ TEST_F(DemoStartUp, ARemovedOrDamagedRequiredFileStopsStartUpWithItsCode) {
         EXPECT_EQ(app.getSystemAssetHandles().count(), 0u);
         EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
         EXPECT_FALSE(getGenericShader().isInitialized());
+    }
+}
+
+// The walkable map's files damaged one at a time: the field still enters the
+// map with its player, logs the failure and goes on as its failure path says.
+// A cut figure package makes no character; a cut talk script stops where
+// its code ends; a box whose item has no row stays closed when its look
+// point is used: no item, no flag, the look point on.
+TEST_F(DemoStartUp, DamagedFilesOfTheWalkableMapLeaveTheFieldPlayable) {
+    struct Case {
+        DemoTool::DemoDamage damage;
+        std::uint32_t level;
+        const char* line;
+    };
+    const std::string figure = std::string("data/asset/D3D11/") + DemoTool::kDemoMapCharacter.model + ".pkg";
+    const std::string missingRow = "add_item( " + std::to_string(DemoTool::kDemoBoxItem.id) + " ): itemdata is not found";
+    const Case cases[] = {
+        {DemoTool::DemoDamage::kCharacterPackageCut, 3, "entry past the end of the archive"},
+        {DemoTool::DemoDamage::kTalkScriptCut, 1, "reads past the end of the script"},
+        {DemoTool::DemoDamage::kMissingBoxItemRow, 1, missingRow.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        regenerate();
+        std::string problem;
+        ASSERT_TRUE(DemoTool::damageDemoData(m_root, c.damage, &problem)) << problem;
+        m_sink.clear();
+        auto app = std::make_unique<GameAppTest::TestApp>();
+        app->getLogConsole().forwardTo(&m_sink);
+        ASSERT_EQ(app->initApplication(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
+        app->requestScene(0);
+        ASSERT_EQ(app->initScene(), Zizuz::ZE_RESULT_NO_ERROR);
+        auto* field = static_cast<FieldMap*>(app->getFieldMap());
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(app->addPartyMember(DemoTool::kDemoLeader));
+        enterMap(*app, *field, DemoTool::kDemoFieldMap, "EN_start");
+        EXPECT_STREQ(app->getCurrentMapName(), DemoTool::kDemoFieldMap);
+        ASSERT_NE(field->getPlayerChara(), nullptr) << "the player stands on the map";
+        CharWork* other = field->findChara(DemoTool::kDemoMapCharacter.id);
+        switch (c.damage) {
+            case DemoTool::DemoDamage::kCharacterPackageCut:
+                EXPECT_TRUE(other == nullptr || other->getModel() == nullptr) << "no figure from a cut package";
+                break;
+            case DemoTool::DemoDamage::kTalkScriptCut:
+                // The image's tables lie before its code, so the cut one
+                // loads; talking runs into its end, which ends the talk.
+                ASSERT_NE(other, nullptr);
+                ASSERT_NE(other->getTalkScript(), nullptr);
+                EXPECT_TRUE(runScriptFunction(other->getTalkScript(), other->getTalkFunctionName(), other->getId()));
+                break;
+            default: {
+                ASSERT_EQ(field->getTreasureCount(), 1u);
+                std::uint16_t boxPoint = 0xFFFF;
+                for (std::uint32_t n = 0; n < field->getLookPoints().count(); ++n) {
+                    if (std::strcmp(field->getLookPoints()[n]->name, DemoTool::kDemoBoxLookPoint) == 0) {
+                        boxPoint = static_cast<std::uint16_t>(n);
+                    }
+                }
+                ASSERT_NE(boxPoint, 0xFFFF);
+                field->m_lookPointTarget = boxPoint;
+                EXPECT_TRUE(runScriptFunction(app->getSystemScript(), "LP_tbox", 0xFFFF));
+                EXPECT_EQ(app->getItemManager()->getPartyItemCount(DemoTool::kDemoBoxItem.id), 0u);
+                EXPECT_FALSE(app->checkFlag(DemoTool::kDemoBoxFlag)) << "the box stays closed in the game data";
+                EXPECT_EQ(field->getLookPoints()[boxPoint]->flags & 1u, 1u) << "its look point stays on";
+                break;
+            }
+        }
+        EXPECT_TRUE(m_sink.contains(c.level, c.line));
+        EXPECT_EQ(app->exitScene(), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(app->exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
     }
 }
 
