@@ -44,7 +44,19 @@ KX3App::KX3App() {
                                   [](void* app, std::uint32_t n, std::int32_t value) {
                                       static_cast<KX3App*>(app)->setWork(n, value);
                                   },
-                                  [](void* app, std::uint32_t n) { return static_cast<KX3App*>(app)->checkFlag(static_cast<std::uint16_t>(n)); }});
+                                  [](void* app, std::uint32_t n) { return static_cast<KX3App*>(app)->checkFlag(static_cast<std::uint16_t>(n)); },
+                                  [](void* app, std::uint32_t chr, std::uint32_t bits) {
+                                      return static_cast<KX3App*>(app)->check_menu_chr_flag(chr, bits, 0);
+                                  },
+                                  [](void* app, std::uint32_t chr) {
+                                      KX3App::CharacterStatus status;
+                                      static_cast<KX3App*>(app)->copyCharacterStatus(&status, chr);
+                                      return static_cast<std::int32_t>(status.level);
+                                  },
+                                  [](void* app, std::uint32_t chr, std::uint32_t craft) {
+                                      const ItemManager* items = static_cast<KX3App*>(app)->getItemManager();
+                                      return items != nullptr && items->hasCraft(chr, static_cast<std::uint16_t>(craft));
+                                  }});
     m_speedScale.set(1.0f, 0.0f, 0);
     m_secondSpeedScale.set(1.0f, 0.0f, 0);
     setApplicationName("ASTRAVEN : QUENVALE NO TORVIK");

@@ -1,6 +1,7 @@
 // Limited missions: ten active slots and a ring of 50 finished ones, kept in
 // the tracker's saved image, filled by scripts from the definitions of the
 // mission table.
+#include <algorithm>
 #include <cstring>
 
 #include "framework/core/text_helpers.h"
@@ -208,12 +209,18 @@ std::uint16_t MissionTableSet::createLimitedMission(std::int16_t id, std::uint32
     }
     s.flags |= kNewBit;
     s.state = 1;
-    std::int32_t sequence = readAt<std::int32_t>(m_data + kSeqOffset) + 1;
-    writeAt(m_data + kSeqOffset, sequence);
-    s.createOrder = static_cast<std::uint16_t>(sequence);
+    s.createOrder = static_cast<std::uint16_t>(nextSequence());
     setLimitedSlot(slot, s);
     return slot;
 }
+
+std::int32_t MissionTableSet::nextSequence() {
+    const std::int32_t sequence = readAt<std::int32_t>(m_data + kSeqOffset) + 1;
+    writeAt(m_data + kSeqOffset, sequence);
+    return sequence;
+}
+
+void MissionTableSet::setSequence(std::int32_t value) { writeAt(m_data + kSeqOffset, value); }
 
 void MissionTableSet::archiveLimited(const LimitedState& s) {
     std::int32_t position = readAt<std::int32_t>(m_data + kHistoryPosOffset);
@@ -238,11 +245,6 @@ void MissionTableSet::clearLimitedSlots(bool clearAll, bool archive) {
     }
 }
 
-void MissionTableSet::refreshLimitedMissions(bool clearAll, bool archive) {
-    // The random draw that fills the empty slots comes with the mission screens.
-    clearLimitedSlots(clearAll, archive);
-}
-
 bool MissionTableSet::anyLimitedCompleted() const {
     for (std::uint32_t n = 0; n < kLimitedSlots; ++n) {
         const LimitedState s = getLimitedSlot(n);
@@ -260,4 +262,41 @@ bool MissionTableSet::anyMissionCleared() const {
         }
     }
     return false;
+}
+
+void MissionTableSet::renumberLimited() {
+    // Four groups in order, each sorted by its value, numbered on across them.
+    struct Entry {
+        std::uint16_t value;
+        std::uint16_t* place;
+    };
+    Entry entries[2 * (kLimitedSlots + kLimitedHistory)];
+    LimitedState states[kLimitedSlots + kLimitedHistory];
+    for (std::uint32_t n = 0; n < kLimitedSlots + kLimitedHistory; ++n) {
+        states[n] = getLimitedSlot(n);
+    }
+    std::uint32_t count = 0;
+    std::uint16_t next = 0;
+    const auto group = [&](std::uint32_t first, std::uint32_t last, bool completion) {
+        const std::uint32_t start = count;
+        for (std::uint32_t n = first; n < last; ++n) {
+            std::uint16_t& value = completion ? states[n].completeOrder : states[n].createOrder;
+            if (states[n].id != -1 && value != 0) {
+                entries[count++] = {value, &value};
+            }
+        }
+        std::stable_sort(entries + start, entries + count,
+                         [](const Entry& a, const Entry& b) { return a.value < b.value; });
+        for (std::uint32_t n = start; n < count; ++n) {
+            *entries[n].place = ++next;
+        }
+    };
+    group(kLimitedSlots, kLimitedSlots + kLimitedHistory, false);
+    group(kLimitedSlots, kLimitedSlots + kLimitedHistory, true);
+    group(0, kLimitedSlots, false);
+    group(0, kLimitedSlots, true);
+    for (std::uint32_t n = 0; n < kLimitedSlots + kLimitedHistory; ++n) {
+        setLimitedSlot(n, states[n]);
+    }
+    setSequence(next);
 }

@@ -41,6 +41,11 @@ public:
         void (*set)(void* owner, std::uint32_t work, std::int32_t value) = nullptr;
         // A scenario flag's test (the limited missions' item rates and groups).
         bool (*flag)(void* owner, std::uint32_t flag) = nullptr;
+        // The limited missions' draws: a character's menu flags hold one of
+        // the bits, the level of its status record, a craft it has learned.
+        bool (*menuFlags)(void* owner, std::uint32_t chr, std::uint32_t bits) = nullptr;
+        std::int32_t (*level)(void* owner, std::uint32_t chr) = nullptr;
+        bool (*craftLearned)(void* owner, std::uint32_t chr, std::uint32_t craft) = nullptr;
     };
 
     MissionTableSet() { emptyLimitedSlots(); }
@@ -107,6 +112,30 @@ public:
         std::int16_t firstMission = -1;
         std::uint16_t firstLevel = 0;
         std::int16_t firstFlag = 0;
+        // The group's regular missions (-1 none).
+        std::int16_t missions[4] = {-1, -1, -1, -1};
+    };
+    // A character's own solo missions and whether it takes limited missions.
+    struct CharPersonal {
+        std::int16_t chr = -1;
+        std::int16_t missions[4] = {-1, -1, -1, -1};
+        std::uint8_t enabled = 0;
+    };
+    // How likely each character id 0-50 is drawn as the character's duo partner.
+    struct DuoPartner {
+        std::int16_t chr = -1;
+        std::uint8_t weight[51] = {};
+    };
+    // Crafts of a character that a craft mission asks for (-1 none).
+    struct CraftSet {
+        std::int16_t id = -1;
+        std::int16_t chr = -1;
+        std::int16_t crafts[4] = {-1, -1, -1, -1};
+    };
+    // An arts a general arts mission may ask for; flag 0 always.
+    struct ArtsPermission {
+        std::int16_t arts = -1;
+        std::int16_t flag = 0;
     };
     // One slot as the saved image holds it (56 bytes there).
     struct LimitedState {
@@ -131,6 +160,17 @@ public:
     void addCharGroup(const CharGroup& group);
     // A reward multiplier row: flag 0 always applies.
     void addItemRate(std::int16_t flag, std::uint16_t rate);
+    void addCharPersonal(const CharPersonal& row);
+    void addDuoPartner(const DuoPartner& row);
+    void addCraftSet(const CraftSet& row);
+    void addArtsPermission(const ArtsPermission& row);
+    const CharPersonal* findCharPersonal(std::int16_t chr) const;
+    const DuoPartner* findDuoPartner(std::int16_t chr) const;
+    const CraftSet* findCraftSet(std::int16_t id) const;
+    // A kind's header flag: 0 always, -1 never, else while the flag is set.
+    void setLimitedKindFlag(std::uint32_t kind, std::int16_t flag);
+    // The kind has missions and its header flag allows it.
+    bool isLimitedKindEnabled(std::uint32_t kind) const;
     const LimitedMission* findLimitedMission(std::int16_t id) const;
     const CharGroup* findCharGroup(std::int16_t id) const;
     std::uint8_t getItemRate() const;
@@ -142,7 +182,24 @@ public:
     // Finished slots (all with clearAll) emptied, the finished ones first
     // archived when asked.
     void clearLimitedSlots(bool clearAll, bool archive);
+    // The finished slots cleared as clearLimitedSlots does, then the empty
+    // places below the limit filled by random draws.
     void refreshLimitedMissions(bool clearAll, bool archive);
+    // How many missions of kind 0-3 a refresh would add now.
+    void planLimitedDraw(std::int32_t planned[4]);
+    // The weighted draw among ids: each weighs baseWeight plus its
+    // adjustment times factor (an id at or beyond adjustLength has none);
+    // the pick loses one and the listed adjustments move back toward the
+    // middle, held within lowest..highest.
+    std::uint16_t randomChoice2(const std::uint16_t* ids, std::int32_t baseWeight, std::uint32_t count,
+                                std::int8_t* adjust, std::uint32_t adjustLength, std::int32_t factor,
+                                std::int32_t lowest, std::int32_t highest);
+    bool isMissionCharAvailable(std::int16_t chr) const;
+    // The creation and completion numbers renumbered from 1 (history first).
+    void renumberLimited();
+    // The draws' 196 weights in the saved image: characters 0-63, groups
+    // 64-95, limited missions 96-195.
+    std::int8_t* getDrawWeights();
     bool anyLimitedCompleted() const;
     // Some master mission cleared and not yet rewarded.
     bool anyMissionCleared() const;
@@ -161,6 +218,7 @@ public:
     const std::uint8_t* getConditions() const { return m_data; }
 
 private:
+    friend class LimitedDraw;
     static constexpr std::uint32_t kConditionWorkCapacity = 64;
     struct ConditionWork {
         std::uint16_t code;
@@ -178,6 +236,16 @@ private:
     bool flagSet(std::int32_t flag) const;
     bool isFirstMissionPending(const CharGroup& group) const;
     void archiveLimited(const LimitedState& state);
+    // ++the sequence counter, its new value.
+    std::int32_t nextSequence();
+    void setSequence(std::int32_t value);
+    std::int32_t characterLevel(std::int16_t chr) const {
+        return chr >= 0 && m_works.level != nullptr ? m_works.level(m_works.owner, static_cast<std::uint32_t>(chr)) : 0;
+    }
+    bool isCraftLearned(std::int16_t chr, std::int16_t craft) const {
+        return chr >= 0 && craft >= 0 && m_works.craftLearned != nullptr &&
+               m_works.craftLearned(m_works.owner, static_cast<std::uint32_t>(chr), static_cast<std::uint32_t>(craft));
+    }
 
     Zizuz::PArray<Change> m_changes;
     WorkAccess m_works;
@@ -190,4 +258,9 @@ private:
     Zizuz::PArray<LimitedMission> m_limitedMissions;
     Zizuz::PArray<CharGroup> m_charGroups;
     Zizuz::PArray<ItemRate> m_itemRates;
+    Zizuz::PArray<CharPersonal> m_charPersonal;
+    Zizuz::PArray<DuoPartner> m_duoPartners;
+    Zizuz::PArray<CraftSet> m_craftSets;
+    Zizuz::PArray<ArtsPermission> m_artsPermissions;
+    std::int16_t m_limitedKindFlags[4] = {};
 };
