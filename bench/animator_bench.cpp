@@ -4,9 +4,7 @@
 // the quickest frames instead (printQuickest below).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -95,27 +93,13 @@ void BM_OneEvaluationBatch(benchmark::State& state) {
 }
 
 // ZIZUZ_BENCH_QUICKEST=frames: instead of the benchmarks, the quickest of
-// that many frames of each side, alternating, in real time: on a loaded
-// machine the quickest frame is the one least disturbed.
+// that many frames of each side.
 int printQuickest(std::uint32_t frames) {
     Scene& s = scene();
-    double components = 0.0;
-    double batch = 0.0;
-    for (std::uint32_t frame = 0; frame < frames; ++frame) {
-        for (const bool ofComponents : {true, false}) {
-            const auto start = std::chrono::steady_clock::now();
-            if (ofComponents) {
-                componentsFrame(s);
-            } else {
-                batchFrame(s);
-            }
-            const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-            double& best = ofComponents ? components : batch;
-            best = frame == 0 || ns < best ? ns : best;
-        }
-    }
+    const ZizuzBench::QuickestPair best = ZizuzBench::quickestFrames(
+        frames, [&] { return componentsFrame(s), true; }, [&] { return batchFrame(s), true; });
     std::printf("quickest of %u frames: 100 animator components %.0f ns, one batch of their networks %.0f ns; ratio %.2f\n",
-                frames, components, batch, components / batch);
+                frames, best.measured, best.baseline, best.measured / best.baseline);
     return 0;
 }
 
@@ -138,8 +122,8 @@ void printRatio(const ZizuzBench::MedianReporter& reporter) {
 int main(int argc, char** argv) {
     static QuietSink sink;
     Zizuz::setTTYCallback(&sink);
-    if (const char* frames = std::getenv("ZIZUZ_BENCH_QUICKEST"); frames != nullptr) {
-        return printQuickest(static_cast<std::uint32_t>(std::atoi(frames)));
+    if (const std::uint32_t frames = ZizuzBench::quickestFramesAsked(); frames != 0) {
+        return printQuickest(frames);
     }
     return ZizuzBench::runWithMedians(argc, argv, &printRatio,
                                       "Measured: 100 PAnimatorComponent updates (machine steps, then their "

@@ -2,7 +2,8 @@
 // the model kit recorded by FieldMap::render (gathering, culling, every pass,
 // the composition and the 2D layers), against the same visible meshes
 // recorded by renderMeshInstances alone in one scene. Both kick the frame
-// to the render thread and wait for it. Prints the medians and their ratio.
+// to the render thread and wait for it. Prints the medians and their ratio;
+// ZIZUZ_BENCH_QUICKEST=frames prints the quickest frames instead.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -158,30 +159,41 @@ FieldScene& scene() {
     return made;
 }
 
+bool fieldFrame(FieldScene& s) {
+    if (s.m_field->render() != 0) {
+        return false;
+    }
+    s.kick();
+    return true;
+}
+
 void BM_FieldFlatFrame(benchmark::State& state) {
     FieldScene& s = scene();
     for (auto _ : state) {
-        if (s.m_field->render() != 0) {
+        if (!fieldFrame(s)) {
             state.SkipWithError("the field frame failed");
             break;
         }
-        s.kick();
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_FieldFlatFrame)->Repetitions(7)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+void aloneFrame(FieldScene& s) {
+    Zizuz::PRendering::PRenderer& renderer = s.m_app->renderer;
+    (void)renderer.beginScene(0);
+    renderer.setCamera(&s.m_baselineCamera, 0);
+    renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType("Opaque");
+    (void)Zizuz::PRendering::renderMeshInstances(renderer, s.m_meshes.data(), s.m_meshes.data() + s.m_meshes.size(),
+                                                 nullptr, nullptr);
+    (void)renderer.endScene();
+    s.kick();
+}
+
 void BM_RenderMeshInstancesAlone(benchmark::State& state) {
     FieldScene& s = scene();
-    Zizuz::PRendering::PRenderer& renderer = s.m_app->renderer;
     for (auto _ : state) {
-        (void)renderer.beginScene(0);
-        renderer.setCamera(&s.m_baselineCamera, 0);
-        renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType("Opaque");
-        (void)Zizuz::PRendering::renderMeshInstances(renderer, s.m_meshes.data(), s.m_meshes.data() + s.m_meshes.size(),
-                                                     nullptr, nullptr);
-        (void)renderer.endScene();
-        s.kick();
+        aloneFrame(s);
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
@@ -198,6 +210,26 @@ void summarize(const ZizuzBench::MedianReporter& reporter) {
                 kObjects, scene().m_meshes.size(), frame / 1000.0, alone / 1000.0, frame / alone);
 }
 
+// ZIZUZ_BENCH_QUICKEST=frames: instead of the benchmarks, the quickest of
+// that many frames of each side.
+int printQuickest(std::uint32_t frames) {
+    FieldScene& s = scene();
+    const ZizuzBench::QuickestPair best =
+        ZizuzBench::quickestFrames(frames, [&] { return fieldFrame(s); }, [&] { return aloneFrame(s), true; });
+    if (best.measured <= 0.0) {
+        fail("the field frame failed");
+    }
+    std::printf("quickest of %u frames: field frame %.1f us, renderMeshInstances alone %.1f us: ratio %.2f "
+                "(goal below 1.5)\n",
+                frames, best.measured / 1000.0, best.baseline / 1000.0, best.measured / best.baseline);
+    return 0;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return ZizuzBench::runWithMedians(argc, argv, &summarize); }
+int main(int argc, char** argv) {
+    if (const std::uint32_t frames = ZizuzBench::quickestFramesAsked(); frames != 0) {
+        return printQuickest(frames);
+    }
+    return ZizuzBench::runWithMedians(argc, argv, &summarize);
+}

@@ -1,7 +1,9 @@
 // The median reporter and the main around it.
 #include "bench/median_reporter.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/memory_base.h"
 
@@ -41,6 +43,28 @@ int runWithMedians(int argc, char** argv, const std::function<void(const MedianR
     benchmark::Shutdown();
     Zizuz::PMemoryBase::operator delete(anchor);
     return 0;
+}
+
+QuickestPair quickestFrames(std::uint32_t frames, const std::function<bool()>& measured,
+                            const std::function<bool()>& baseline) {
+    QuickestPair best;
+    for (std::uint32_t frame = 0; frame < frames; ++frame) {
+        for (const bool ofMeasured : {true, false}) {
+            const auto start = std::chrono::steady_clock::now();
+            if (!(ofMeasured ? measured() : baseline())) {
+                return QuickestPair{};
+            }
+            const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+            double& kept = ofMeasured ? best.measured : best.baseline;
+            kept = frame == 0 || ns < kept ? ns : kept;
+        }
+    }
+    return best;
+}
+
+std::uint32_t quickestFramesAsked() {
+    const char* frames = std::getenv("ZIZUZ_BENCH_QUICKEST");
+    return frames != nullptr ? static_cast<std::uint32_t>(std::strtoul(frames, nullptr, 10)) : 0;
 }
 
 }  // namespace ZizuzBench

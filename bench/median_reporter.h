@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -44,5 +45,17 @@ private:
 // library does not know.
 int runWithMedians(int argc, char** argv, const std::function<void(const MedianReporter&)>& summarize,
                    const std::string& introduction = {});
+
+// The quickest of frames runs of each side, alternating, in real
+// nanoseconds: on a loaded machine the quickest run is the one least
+// disturbed. A side that answers false ends the timing (both 0).
+struct QuickestPair {
+    double measured = 0.0;
+    double baseline = 0.0;
+};
+QuickestPair quickestFrames(std::uint32_t frames, const std::function<bool()>& measured,
+                            const std::function<bool()>& baseline);
+// The frame count ZIZUZ_BENCH_QUICKEST asks for, or 0 when it is not set.
+std::uint32_t quickestFramesAsked();
 
 }  // namespace ZizuzBench

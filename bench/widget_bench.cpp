@@ -3,7 +3,8 @@
 // against a plain loop composing the same 500 transforms from flat arrays,
 // each parent's result reused; and a
 // number widget given its unchanged value against the snprintf and strcmp
-// that decide it. Prints the medians and their ratios (goals 3 and 1.2).
+// that decide it. Prints the medians and their ratios (goals 3 and 1.2);
+// ZIZUZ_BENCH_QUICKEST=frames prints the quickest frames instead.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -56,58 +57,85 @@ struct Tree {
     }
 };
 
+void treeFrame(Tree& tree) {
+    for (auto& item : tree.items) {
+        (void)item->update(1.0f / 60.0f);
+    }
+    for (auto& item : tree.items) {
+        item->render();
+    }
+    benchmark::DoNotOptimize(tree.items.back()->sprite->m_position[0]);
+}
+
 void BM_WidgetTreeFrame(benchmark::State& state) {
     Tree tree;
     for (auto _ : state) {
-        for (auto& item : tree.items) {
-            (void)item->update(1.0f / 60.0f);
-        }
-        for (auto& item : tree.items) {
-            item->render();
-        }
-        benchmark::DoNotOptimize(tree.items.back()->sprite->m_position[0]);
+        treeFrame(tree);
     }
     state.SetItemsProcessed(state.iterations() * kWidgets);
 }
 
 // The same composition written out: position through the parent's scale
 // and rotation, rotation and scale summed and multiplied, alpha multiplied.
-void BM_PlainComposition(benchmark::State& state) {
+struct PlainTree {
     struct Node {
         int parent;
         float x, y, degrees, sx, sy, alpha;
     };
-    std::vector<Node> nodes;
-    const std::vector<int> parents = treeParents();
-    for (std::size_t n = 0; n < parents.size(); ++n) {
-        nodes.push_back(Node{parents[n], static_cast<float>(n % 7) * 10.0f, static_cast<float>(n % 5) * 4.0f, 3.0f,
-                             1.01f, 0.99f, 0.9f});
-    }
     struct World {
         float x, y, degrees, sx, sy, alpha;
     };
-    std::vector<World> world(nodes.size());
-    for (auto _ : state) {
-        for (std::size_t n = 0; n < nodes.size(); ++n) {
-            const Node& node = nodes[n];
-            World w{node.x, node.y, node.degrees, node.sx, node.sy, node.alpha};
-            if (node.parent >= 0) {
-                const World& p = world[node.parent];
-                const float x = node.x * p.sx;
-                const float y = node.y * p.sy;
-                const float theta = -p.degrees * 0.017453292f;
-                w.x = x * std::cos(theta) - y * std::sin(theta) + p.x;
-                w.y = x * std::sin(theta) + y * std::cos(theta) + p.y;
-                w.degrees += p.degrees;
-                w.sx *= p.sx;
-                w.sy *= p.sy;
-                w.alpha *= p.alpha;
-            }
-            world[n] = w;
+    std::vector<Node> nodes;
+    std::vector<World> world;
+    PlainTree() {
+        const std::vector<int> parents = treeParents();
+        for (std::size_t n = 0; n < parents.size(); ++n) {
+            nodes.push_back(Node{parents[n], static_cast<float>(n % 7) * 10.0f, static_cast<float>(n % 5) * 4.0f, 3.0f,
+                                 1.01f, 0.99f, 0.9f});
         }
-        benchmark::DoNotOptimize(world.back().x);
+        world.resize(nodes.size());
+    }
+};
+
+void plainFrame(PlainTree& tree) {
+    for (std::size_t n = 0; n < tree.nodes.size(); ++n) {
+        const PlainTree::Node& node = tree.nodes[n];
+        PlainTree::World w{node.x, node.y, node.degrees, node.sx, node.sy, node.alpha};
+        if (node.parent >= 0) {
+            const PlainTree::World& p = tree.world[node.parent];
+            const float x = node.x * p.sx;
+            const float y = node.y * p.sy;
+            const float theta = -p.degrees * 0.017453292f;
+            w.x = x * std::cos(theta) - y * std::sin(theta) + p.x;
+            w.y = x * std::sin(theta) + y * std::cos(theta) + p.y;
+            w.degrees += p.degrees;
+            w.sx *= p.sx;
+            w.sy *= p.sy;
+            w.alpha *= p.alpha;
+        }
+        tree.world[n] = w;
+    }
+    benchmark::DoNotOptimize(tree.world.back().x);
+}
+
+void BM_PlainComposition(benchmark::State& state) {
+    PlainTree tree;
+    for (auto _ : state) {
+        plainFrame(tree);
     }
     state.SetItemsProcessed(state.iterations() * kWidgets);
+}
+
+// ZIZUZ_BENCH_QUICKEST=frames: instead of the benchmarks, the quickest of
+// that many frames of the tree and of the plain loop.
+int printQuickest(std::uint32_t frames) {
+    Tree tree;
+    PlainTree plain;
+    const ZizuzBench::QuickestPair best = ZizuzBench::quickestFrames(
+        frames, [&] { return treeFrame(tree), true; }, [&] { return plainFrame(plain), true; });
+    std::printf("quickest of %u frames: 500-widget frame %.1f us, plain composition %.1f us, ratio %.2f (goal 3)\n",
+                frames, best.measured / 1000.0, best.baseline / 1000.0, best.measured / best.baseline);
+    return 0;
 }
 
 void BM_NumberUnchanged(benchmark::State& state) {
@@ -158,4 +186,9 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return ZizuzBench::runWithMedians(argc, argv, &printSummary); }
+int main(int argc, char** argv) {
+    if (const std::uint32_t frames = ZizuzBench::quickestFramesAsked(); frames != 0) {
+        return printQuickest(frames);
+    }
+    return ZizuzBench::runWithMedians(argc, argv, &printSummary);
+}

@@ -40,7 +40,8 @@ void AppNowLoadingHost::captureMainTarget() {
     Zizuz::PRendering::PRenderTarget* main = getMainColourTarget();
     Zizuz::PRendering::PRenderTarget* capture = m_app.getPostProcessTargets().capture[0];
     if (main != nullptr && capture != nullptr) {
-        (void)m_app.copyBuffer(capture, main->m_texture, 0);
+        // Kept the frame's way up, as the field's own captures are.
+        (void)m_app.copyBuffer(capture, main->m_texture, 1);
     }
 }
 

@@ -81,6 +81,13 @@ const char* copyBufferTechnique(std::uint32_t flags) {
     return "CopyBuffer";
 }
 
+void setHighPassThreshold(KX3App& app, std::uint32_t group, float threshold) {
+    // Slot 2's x: the composition's glow slot uses only its w.
+    const float value[4] = {threshold, 0.0f, 0.0f, 0.0f};
+    ShaderInstancePostFX& postFx = app.getPostFx();
+    postFx.setParameter(kValueSlot + 2, postFx.getMeshInstance(group), value);
+}
+
 const char* composeSceneTechnique(const ComposeVariants& v, char (&buffer)[32]) {
     if (v.filter && v.whirl) {
         return v.filterDepth ? "ComposeScene_WhirlPinchD" : "ComposeScene_WhirlPinch";
@@ -126,17 +133,23 @@ Zizuz::PResult KX3App::drawPostFxPass(PRenderTarget* colour, PRenderTarget* dept
     if (result == Zizuz::ZE_RESULT_NO_ERROR) {
         result = r.setDepthTarget(depth != nullptr ? &depthBinding : nullptr);
     }
+    // A work area lies at the target's top left, where the passes' scale
+    // and bias read it; the renderer counts viewport rows from the bottom.
+    std::int32_t bottom = 0;
+    if (std::uint32_t targetWidth = 0, targetHeight = 0;
+        area != nullptr && sizeOf(colour != nullptr ? colour : depth, targetWidth, targetHeight) && targetHeight > height) {
+        bottom = static_cast<std::int32_t>(targetHeight - height);
+    }
+    const auto w = static_cast<std::int32_t>(width);
+    const auto h = static_cast<std::int32_t>(height);
     Zizuz::PRendering::PSceneRenderPassType* previous = r.m_sceneRenderPass;
-    if (result == Zizuz::ZE_RESULT_NO_ERROR &&
-        (result = r.setViewport(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height))) ==
-            Zizuz::ZE_RESULT_NO_ERROR &&
-        (result = r.setScissor(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height))) ==
-            Zizuz::ZE_RESULT_NO_ERROR &&
+    if (result == Zizuz::ZE_RESULT_NO_ERROR && (result = r.setViewport(0, bottom, w, h)) == Zizuz::ZE_RESULT_NO_ERROR &&
+        (result = r.setScissor(0, bottom, w, h)) == Zizuz::ZE_RESULT_NO_ERROR &&
         (result = r.beginScene(beginFlags)) == Zizuz::ZE_RESULT_NO_ERROR) {
         if (area != nullptr) {
             // The begin takes the whole target: the part is set inside it.
-            (void)r.setViewport(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
-            (void)r.setScissor(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+            (void)r.setViewport(0, bottom, w, h);
+            (void)r.setScissor(0, bottom, w, h);
         }
         (void)r.setBlendMode(false, 6, 7);
         (void)r.setDepthTest(depth != nullptr, 7);

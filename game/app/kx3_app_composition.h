@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class KX3App;
+
 // The copy technique of a copy pass's flags (the first flag that matches).
 const char* copyBufferTechnique(std::uint32_t flags);
 
@@ -22,3 +24,8 @@ struct ComposeVariants {
 };
 // "ComposeScene_" and six positions, or a staging technique (filter on).
 const char* composeSceneTechnique(const ComposeVariants& variants, char (&buffer)[32]);
+
+// The level the high-pass copy ("CopyBuffer_ExtractHighPass") keeps what is
+// brighter than, for the next copies of a pass group: the field hands it the
+// colour set's bloom threshold (1000 with glow off keeps nothing).
+void setHighPassThreshold(KX3App& app, std::uint32_t group, float threshold);

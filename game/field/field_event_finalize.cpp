@@ -27,6 +27,8 @@ using Zizuz::Math::Vector4;
 
 constexpr std::uint32_t kEventCharacter = 0x20000;
 constexpr std::uint32_t kKeepsThreads = 0x10;
+// The map's gimmick objects: doors (active and kinematic) open by their clip.
+constexpr std::uint32_t kDoor = ObjectWork::kFlagActive | ObjectWork::kFlagKinematic;
 constexpr std::uint16_t kPlayTimerFlag = 804;
 constexpr std::uint16_t kKeepSoundsFlag = 812;
 constexpr float kScreenVectorStep = 16.666668f;
@@ -191,13 +193,16 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
             }
         }
     }
-    // The map objects back at their first clip, then the map's settings read
-    // again over them.
+    // The map objects back at their first clip, or at the named range of
+    // their settings they play (its own loop), then the map's settings read
+    // again over them. A door keeps the clip its side of opening left.
     for (ObjectWork* object : m_field.getMapObjectList()) {
-        if (object == nullptr) {
+        if (object == nullptr || (object->getFlags() & kDoor) == kDoor) {
             continue;
         }
-        object->playAnimationByIndex(0, -1.0f, 1, 1, 0.0f, -1.0f, 0.0f, 0, 0, 0, 1.0f, 0, 0);
+        const std::int32_t stored = object->getClipIndex(0);
+        object->playAnimationByIndex(stored >= ObjectBase::kAliasBase ? stored : 0, -1.0f, 1, 1, 0.0f, -1.0f, 0.0f,
+                                     0, 0, 0, 1.0f, 0, 0);
         object->update(0.0f, -1);
     }
     m_field.reloadMapSettings();
@@ -228,6 +233,8 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
         app->resetGlow();
         std::fill(std::begin(app->m_colorMatrixA), std::end(app->m_colorMatrixA), 0.0f);
         std::fill(std::begin(app->m_colorMatrixB), std::end(app->m_colorMatrixB), 0.0f);
+        // The screen filter a script laid over the event goes with it.
+        app->resetColourFilter();
     }
     m_field.getScriptMapSettings().screenColourFactor = 1.0f;
     // Unless a script keeps them, the event's sounds end with it.

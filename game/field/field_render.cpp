@@ -11,6 +11,7 @@
 #include "engine/rendering/visibility/check_visible_bounds_job.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/app/kx3_app_composition.h"
 #include "game/battle/battle_proc.h"
 #include "engine/framework/vr/hmd_device.h"
 #include "game/draw/field_drawables/chara_clone_slots.h"
@@ -545,6 +546,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
     std::uint8_t& glowValid = vr ? m_render.vrGlowSourceValid : m_render.glowSourceValid;
     if (application.m_sceneSettings[1] != 0) {
         glowValid = 1;
+        setHighPassThreshold(application, 0, m_rendererValues.environment[2]);
         if ((code = end()) != 0 || (code = copyInto(t.glow, t.sceneColour, kScaledSource | 0x8)) != 0 ||
             (code = beginSceneColour(true)) != 0) {
             return fail(code);
@@ -634,6 +636,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
     }
     if (!snapshot) {
         noteStep("popups:1");
+        m_popups.renderDrawLayer(1);
     }
     // 37.
     if (!snapshot) {
@@ -691,7 +694,11 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
     if (!capture) {
         (void)application.fadeToComposite(fadeFlags);
     }
-    const std::uint32_t copyBit = capture && !snapshot ? 0 : 1;
+    // Every target this writes is stored the way the frame is, so the capture
+    // too takes the copy that keeps the picture's orientation (pass group 1):
+    // the capture fade, the cross-fade and the loading zoom lay it over the
+    // screen as it is. Pass group 0 would hold it upside down.
+    const std::uint32_t copyBit = 1;
     if (noFade) {
         fadeFlags &= ~3u;
     }

@@ -8,6 +8,7 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
 #include "game/draw/field_drawables/chara_clone_slots.h"
+#include "game/draw/popups/popup_overlay_state.h"
 #include "game/field/field_map.h"
 
 namespace {
@@ -124,9 +125,13 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     if (const Zizuz::PResult result = beginMainTarget(renderer, main); result != Zizuz::ZE_RESULT_NO_ERROR) {
         return static_cast<int>(result);
     }
-    // 5-7.
-    noteStep("popups:3");
-    noteStep("nameTag");
+    // 5-7: the overlay balloons, soft against the scene's depth.
+    {
+        const PopupOverlayState overlay;
+        noteStep("popups:3");
+        m_popups.renderDrawLayer(3);
+        noteStep("nameTag");
+    }
     drawEffectGroup(2);
     set2DStates(renderer);
     // 8, 9.
@@ -136,6 +141,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     if (!m_render.minimapFullScreen) {
         noteStep("drawEntries:2");
         noteStep("popups:0");
+        m_popups.renderDrawLayer(0);
         noteStep("battleHud:1");
         noteStep("windowFamily:2");
         noteStep("___UIScript");

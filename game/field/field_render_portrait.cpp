@@ -14,6 +14,7 @@
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/camp/field_menus.h"
+#include "game/draw/sprite_renderer.h"
 #include "game/draw/window_family.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
@@ -79,6 +80,34 @@ Zizuz::PResult drawObjectModels(Zizuz::PRendering::PRenderer& renderer, const Ob
     return result;
 }
 
+// The portrait's outline parameters (its screen size last) in the meshes of
+// the object and of its attachments, their level of detail chosen for the
+// portrait's eye. The object's own parameters go back at its next colour
+// update.
+void writePortraitParameters(ObjectBase& object, float screenSize, const Vector3& eye) {
+    ObjectBase::OutlineRecord portrait;
+    portrait.m_parameters = Zizuz::Math::Vector4(0.7f, 0.5f, 0.3f, screenSize);
+    portrait.m_colour = Zizuz::Math::Vector4(1.1f, 1.1f, 1.1f, 1.0f);
+    portrait.m_special = 1;
+    const auto write = [&](ObjectBase& o) {
+        FDaeController* model = o.getModel();
+        if (model == nullptr) {
+            return;
+        }
+        model->updateLod(eye);
+        ObjectBase::writeDrawParameters(model, nullptr, &portrait, nullptr, nullptr, nullptr, 1.0f,
+                                        static_cast<std::uint8_t>(o.getObjectFlags() & 0xFF));
+        o.setShaderParameterCache(1, &portrait.m_colour);
+        o.m_drawParametersDirty = 1;
+    };
+    write(object);
+    for (std::uint32_t n = 0; n < object.getAttachmentCount(); ++n) {
+        if (ObjectBase* child = object.getAttachedChild(n); child != nullptr) {
+            write(*child);
+        }
+    }
+}
+
 // The character and, when its linked object is a character (its face
 // model), that one; the count written.
 std::uint32_t characterAndLinked(CharWork* character, CharWork** out) {
@@ -124,7 +153,6 @@ void drawCharacterPopup(const FieldMap& field, CharWork* character, Zizuz::PCame
 int FieldMap::renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mirrorLight, CharWork* character,
                              const float lookAt[3], const float angles[3], float distance, float fov, float nearClip,
                              float farClip, std::uint32_t drawFlags, std::uint32_t drawOption, float sizeFactor) {
-    (void)sizeFactor;
     if (colour == nullptr || app == nullptr) {
         return 1;
     }
@@ -135,12 +163,13 @@ int FieldMap::renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mir
     std::uint32_t height = 1;
     (void)Zizuz::PRendering::getRenderTargetDrawableSize(*colour, &width, &height);
     int code = bindSceneTargets(colour, false, depth);
+    Vector3 eye(0.0f, 0.0f, 0.0f);
     if (code == 0) {
         (void)renderer.setDepthTest(true, 1);
         (void)renderer.setDepthWrite(true);
         // The portrait camera: the camera manager's eye rule from lookAt.
         const Vector3 target(lookAt[0], lookAt[1], lookAt[2]);
-        const Vector3 eye = target + thirdAxis(-angles[0], angles[1], 0.0f) * distance;
+        eye = target + thirdAxis(-angles[0], angles[1], 0.0f) * distance;
         m_portraitCamera.m_aspect = static_cast<float>(width) / static_cast<float>(height != 0 ? height : 1);
         m_portraitCamera.m_FOV = fov;
         m_portraitCamera.m_nearPlane = nearClip;
@@ -164,6 +193,8 @@ int FieldMap::renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mir
     if (code == 0) {
         (void)renderer.setViewport(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
         (void)renderer.setScissor(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+        // The 2D layer's clearing quad, colour and depth.
+        clearPass(3);
         if (m_portraitPreHook != nullptr) {
             m_portraitPreHook(m_portraitPreHookUser);
         }
@@ -184,6 +215,7 @@ int FieldMap::renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mir
             if (hidden) {
                 resetChrFlags(c, kHiddenByScript);
             }
+            writePortraitParameters(*c, std::tan(fov * 0.5f) * 2.0f * distance * sizeFactor, eye);
             for (const char* pass : kPortraitPasses) {
                 if (code == 0) {
                     renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType(pass);

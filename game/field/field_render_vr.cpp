@@ -9,6 +9,7 @@
 #include "engine/rendering/scene_render_pass_type.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/draw/popups/popup_overlay_state.h"
 #include "game/field/field_map.h"
 #include "game/field/field_render_scopes.h"
 
@@ -143,8 +144,12 @@ int FieldMap::drawEyeLayers2D(RenderTarget* main, std::int32_t eye) {
     if (result != Zizuz::ZE_RESULT_NO_ERROR) {
         return static_cast<int>(result);
     }
-    noteStep("popups:3");
-    noteStep("nameTag");
+    {
+        const PopupOverlayState overlay;
+        noteStep("popups:3");
+        m_popups.renderDrawLayer(3);
+        noteStep("nameTag");
+    }
     (void)renderer.setCullMode(1);
     (void)renderer.setDepthTest(false, 7);
     (void)renderer.setBlendMode(true, 6, 7);
@@ -152,6 +157,7 @@ int FieldMap::drawEyeLayers2D(RenderTarget* main, std::int32_t eye) {
     if (!m_render.minimapFullScreen) {
         noteStep("drawEntries:2");
         noteStep("popups:0");
+        m_popups.renderDrawLayer(0);
         noteStep("battleHud:1");
     }
     noteStep("fade:4");

@@ -134,7 +134,11 @@ public:
     void eventOperation(std::uint32_t kind) override { (void)m_field.runEventTable(static_cast<std::int32_t>(kind), m_field.m_runningEventId); }
     // Only the set value: the event thread itself waits here, and its own
     // running would hold it for ever.
-    bool isEventBusy(std::int32_t) override { return m_field.FieldScene::isEventScriptRunning(); }
+    // The end of the event through the table: busy while it started the
+    // event's "_END" part on the event thread.
+    bool isEventBusy(std::int32_t eventId) override {
+        return m_field.runEventTable(2, static_cast<std::uint16_t>(eventId));
+    }
     bool isListMenuOpen() override { return false; }
     bool isMessageWindowOpen() override { return false; }
     // The event started on the thread; false without one, or when the

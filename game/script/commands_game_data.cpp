@@ -594,6 +594,11 @@ int eventCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         case 13: {
             const std::int32_t e = typed();
             if (field != nullptr && !thread.m_codeFault && field->isEventBusy(e)) {
+                // On the event thread itself the end part has replaced this
+                // function: it runs on from its start.
+                if (thread.m_codeOffset != start) {
+                    return 1;
+                }
                 thread.m_codeOffset = start;
                 return 0;
             }

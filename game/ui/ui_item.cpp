@@ -22,6 +22,10 @@ namespace {
 constexpr float kDegreesToRadians = 0.017453292f;
 
 std::int32_t s_serialCounter = 0;
+// Stamps of composed world states, unique for the program's life (UI runs on
+// the main thread): an item made where a deleted one stood never inherits
+// its stamp.
+std::uint64_t s_worldStamp = 0;
 
 // Texts follow the owned-string rule: bit 0 of the pointer marks a text the
 // widget does not own.
@@ -343,12 +347,79 @@ Vector4 UIItem::getWorldColor(bool inherit) const {
 // colour asks for the alpha and the multiplier chains once more at every
 // level; an update that needs them all pays the chain once here. Operations
 // keep the queries' order so the floats come out the same.
-UIItem::WorldState UIItem::getWorldState() const {
-    if (parent == nullptr) {
-        return composeWorldState(nullptr);
+const UIItem::WorldState& UIItem::getWorldState() const {
+    const WorldState* up = nullptr;
+    std::uint64_t parentStamp = 0;
+    if (parent != nullptr) {
+        up = &parent->getWorldState();
+        parentStamp = parent->worldMemo.stamp;
     }
-    const WorldState up = parent->getWorldState();
-    return composeWorldState(&up);
+    if (!worldMemoHolds(parentStamp)) {
+        worldMemo.state = composeWorldState(up);
+        keepWorldInputs(parentStamp);
+        worldMemo.stamp = ++s_worldStamp;
+    }
+    return worldMemo.state;
+}
+
+namespace {
+
+// The differing bits of two objects of whole 32-bit words, or 0; summed
+// over every input without a branch or a library call per field.
+template <typename T>
+std::uint64_t bitsApart(const T& a, const T& b) {
+    static_assert(sizeof(T) % 4 == 0);
+    std::uint64_t apart = 0;
+    const auto* x = reinterpret_cast<const unsigned char*>(&a);
+    const auto* y = reinterpret_cast<const unsigned char*>(&b);
+    std::size_t at = 0;
+    for (; at + 8 <= sizeof(T); at += 8) {
+        std::uint64_t u;
+        std::uint64_t v;
+        std::memcpy(&u, x + at, 8);
+        std::memcpy(&v, y + at, 8);
+        apart |= u ^ v;
+    }
+    if (at < sizeof(T)) {
+        std::uint32_t u;
+        std::uint32_t v;
+        std::memcpy(&u, x + at, 4);
+        std::memcpy(&v, y + at, 4);
+        apart |= u ^ v;
+    }
+    return apart;
+}
+
+}  // namespace
+
+// Bits, not values: a NaN kept is a NaN given again, and -0 differs from 0.
+bool UIItem::worldMemoHolds(std::uint64_t parentStamp) const {
+    const WorldMemo& m = worldMemo;
+    if (m.stamp == 0 || m.parent != parent || m.parentStamp != parentStamp) {
+        return false;
+    }
+    const std::uint64_t apart =
+        bitsApart(m.flags, flags) | bitsApart(m.position, position.current) | bitsApart(m.rotation, rotation.current) |
+        bitsApart(m.scale, scale.current) | bitsApart(m.offset, offset.current) | bitsApart(m.color, color.current) |
+        bitsApart(m.addColor, addColor.current) | bitsApart(m.colorMultiplier, colorMultiplier) |
+        bitsApart(m.screenOffset, screenOffset) | bitsApart(m.shakeOffset, shakeOffset);
+    return apart == 0;
+}
+
+void UIItem::keepWorldInputs(std::uint64_t parentStamp) const {
+    WorldMemo& m = worldMemo;
+    m.position = position.current;
+    m.rotation = rotation.current;
+    m.scale = scale.current;
+    m.offset = offset.current;
+    m.color = color.current;
+    m.addColor = addColor.current;
+    std::memcpy(m.colorMultiplier, colorMultiplier, sizeof m.colorMultiplier);
+    std::memcpy(m.screenOffset, screenOffset, sizeof m.screenOffset);
+    std::memcpy(m.shakeOffset, shakeOffset, sizeof m.shakeOffset);
+    m.flags = flags;
+    m.parent = parent;
+    m.parentStamp = parentStamp;
 }
 
 // Every value is built whole and the state put together at the end: a state

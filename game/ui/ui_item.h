@@ -98,7 +98,10 @@ public:
         Vector4 addColor;
         Vector2 positionWithOffset() const { return position + offset; }
     };
-    WorldState getWorldState() const;
+    // Kept between asks: composed again only when an input of this item's
+    // composition (its own values or its parent's kept state) has changed
+    // since, whatever wrote it. The reference holds until the next ask.
+    const WorldState& getWorldState() const;
     virtual Vector2 getSize() const { return size.current; }
     virtual Vector3 getPosition() const { return position.current; }
     virtual Vector3 getRotation2() const { return rotation.current; }
@@ -205,6 +208,30 @@ public:
     const float* worldMatrix = nullptr;
 
 private:
+    // The world state last composed, with the exact bits of what it was
+    // composed from: values and members are written directly all over the
+    // game, so a change is seen by comparing, never by being told.
+    struct WorldMemo {
+        Vector3 position;
+        Vector3 rotation;
+        Vector3 scale;
+        Vector3 offset;
+        Vector4 color;
+        Vector4 addColor;
+        float colorMultiplier[4];
+        float screenOffset[2];
+        float shakeOffset[2];
+        std::uint32_t flags;
+        const UIItem* parent;
+        // The parent's stamp when composed; every composition takes a new
+        // stamp (0: never composed), so a child sees its parent recomposed.
+        std::uint64_t parentStamp;
+        std::uint64_t stamp = 0;
+        WorldState state;
+    };
+    mutable WorldMemo worldMemo;
+    bool worldMemoHolds(std::uint64_t parentStamp) const;
+    void keepWorldInputs(std::uint64_t parentStamp) const;
     // The parent's world rotation as the position query last turned by it.
     mutable SinCosMemo parentRotation;
     // Turns a point by the parent's world rotation (degrees), as placing does.

@@ -110,7 +110,7 @@ bool UIItem_Sprite::update(float dt) {
     if (sprite == nullptr) {
         return true;
     }
-    const WorldState world = getWorldState();
+    const WorldState& world = getWorldState();
     if (holder3D == nullptr) {
         const Vector2& s = world.scale;
         sprite->setScale(s.getX(), s.getY());

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "framework/sound/sound.h"
 #include "framework/sound/sound_base.h"
 
 namespace {
@@ -131,4 +132,14 @@ std::vector<QueuedSoundCommand> queuedSoundCommands(const FSoundBase& sound, std
         }
     }
     return chosen;
+}
+
+std::vector<int> takePlayedSoundEffects(FSound& sound, float seconds) {
+    std::vector<int> ids;
+    for (const QueuedSoundCommand& command : queuedSoundCommands(sound, FSoundBase::kPlaySe)) {
+        const std::size_t at = command.name.rfind("/se");
+        ids.push_back(at != std::string::npos ? std::stoi(command.name.substr(at + 3)) : -1);
+    }
+    sound.advanceLockStep(seconds, nullptr);
+    return ids;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class FSound;
 class FSoundBase;
 
 struct QueuedSoundCommand {
@@ -22,3 +23,9 @@ struct QueuedSoundCommand {
 std::vector<QueuedSoundCommand> queuedSoundCommands(const FSoundBase& sound);
 // Only the commands of one code.
 std::vector<QueuedSoundCommand> queuedSoundCommands(const FSoundBase& sound, std::uint32_t code);
+
+// The sound effects played since the last call, by the id of their file
+// (".../se<id>..."; -1 for another name); the lock-step sound layer then
+// advances by seconds, which drains them, so the next call sees only newer
+// plays.
+std::vector<int> takePlayedSoundEffects(FSound& sound, float seconds);

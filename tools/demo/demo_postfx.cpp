@@ -8,7 +8,8 @@
 
 #define DEMO_POSTFX_PROGRAMS(X)                                                                                 \
     X(kPostFullScreenVertex) X(kDemoPostFxCopyPixel) X(kDemoPostFxFillAlphaOnePixel) X(kDemoPostFxHighPassPixel)   \
-    X(kDemoPostFxComposePixel) X(kDemoPostFxComposeGlowPixel) X(kDemoPostFxBlurXPixel) X(kDemoPostFxBlurYPixel) \
+    X(kDemoPostFxComposePixel) X(kDemoPostFxComposeGlowPixel) X(kDemoPostFxComposeFadePixel)                   \
+    X(kDemoPostFxComposeGlowFadePixel) X(kDemoPostFxBlurXPixel) X(kDemoPostFxBlurYPixel)                        \
     X(kDemoPostFxBlurXMergePixel) X(kDemoPostFxBlurYMergePixel) X(kDemoPostFxBlurCopyPixel)                     \
     X(kDemoPostFxGammaPixel) X(kDemoPostFxDepthPixel)
 
@@ -61,6 +62,8 @@ ZizuzTools::PostEffectDescription postFxEffectDescription() {
         fullScreen("CopyBuffer_ExtractHighPass", PROGRAM(kDemoPostFxHighPassPixel)),
         fullScreen("ComposeScene_S_____", PROGRAM(kDemoPostFxComposePixel)),
         fullScreen("ComposeScene_SG____", PROGRAM(kDemoPostFxComposeGlowPixel)),
+        fullScreen("ComposeScene_S____i", PROGRAM(kDemoPostFxComposeFadePixel)),
+        fullScreen("ComposeScene_SG___i", PROGRAM(kDemoPostFxComposeGlowFadePixel)),
         fullScreen("GaussianBlurX", PROGRAM(kDemoPostFxBlurXPixel)),
         fullScreen("GaussianBlurY", PROGRAM(kDemoPostFxBlurYPixel)),
         fullScreen("GaussianBlurXMergeGodray", PROGRAM(kDemoPostFxBlurXMergePixel)),

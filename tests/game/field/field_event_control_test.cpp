@@ -325,6 +325,11 @@ TEST_F(EventControlOnMap, FinalizingPutsTheMapsLookBackIntoTheRenderer) {
         {"the scripts' glow", [&] { m_app.getGlow().strength = 4.0f; }, [&] { return m_app.getGlow().strength == 1.5f; }},
         {"the colour matrix of the final image", [&] { ASSERT_TRUE(m_app.applyColorMatrixPreset(2)); },
          [&] { return m_app.m_colorMatrixA[3] == 0.0f && m_app.m_colorMatrixB[0] == 0.0f; }},
+        {"the scripts' screen filter", [&] { m_app.setColourFilter(1, 1, 1.0f, 0.0f, 0.0f, 0.8f, 0.0f, 0); },
+         [&] {
+             const ColourFilter& filter = m_app.getColourFilter();
+             return filter.blendKind() == 0 && filter.imageKind() == 0 && filter.current()[0] == 0.0f;
+         }},
     };
     for (const Row& row : rows) {
         row.leave();

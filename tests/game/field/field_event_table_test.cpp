@@ -84,8 +84,9 @@ protected:
         writeScript("scripts/scena/dat/system.dat", std::string(kSystem) + tracing("FC_Battle_Check", 1) +
                                                         tracing("FC_Event_Check", 3) + tracing("FC_EventLast", 4));
         writeScript("scripts/scena/dat/m0100.dat",
-                    ".script m0100\n" + functionList({"CK_Check", "EV_First", "EV_Second", "EV_First_END"}) +
-                        tracing("CK_Check", 2) + kEvents);
+                    ".script m0100\n" + functionList({"CK_Check", "EV_First", "EV_Second", "EV_First_END", "W_Wait"}) +
+                        tracing("CK_Check", 2) + kEvents +
+                        "W_Wait:\n  event_cmd 13 30\n  set_work 214 [ 1 ]\n  return\n");
         writeScript("scripts/scena/dat/m0200.dat", ".script m0200\n.function \"EV_Away\" @EV_Away\n"
                                                    "EV_Away:\n  set_work 213 [ 1 ]\n  wait 1000\n  return\n");
         writeMap("m0100", kMap);
@@ -257,6 +258,54 @@ TEST_F(EventTableOnMap, EndingAnEventSetsItsFlagsAndMayRunItsEndPart) {
     m_field->runEventTable(3, 40);
     m_field->runEventTable(3, 30);
     EXPECT_TRUE(m_app.checkFlag(950)) << "mode 3 sets the end flag of this map's row";
+}
+
+// A script waiting on an event's end ends it through the table: it waits
+// while the end started the event's end part on the event thread, and on the
+// event thread itself the end part takes the waiting function's place.
+TEST_F(EventTableOnMap, WaitingOnAnEventsEndHoldsWhileItsEndPartStarts) {
+    ScriptScnThread& side = m_field->getFieldThread(2);
+    struct Case {
+        const char* what;
+        bool request;         // the skip request: the end runs the end part
+        bool onEventThread;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"no request: ended at once", false, false, false},
+        {"the end part starts: the waiter holds", true, false, true},
+        {"on the event thread the end part runs instead", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eventThread().init();
+        side.init();
+        m_app.resetFlag(950);
+        m_app.setWork(212, 0);
+        m_app.setWork(214, 0);
+        m_app.m_eventSkipRequest = c.request ? 1 : 0;
+        ScriptScnThread& waiter = c.onEventThread ? eventThread() : side;
+        ASSERT_TRUE(startScriptFunction(&m_field->getSceneScript(), &waiter, "W_Wait", true, true, false, true));
+        EXPECT_TRUE(m_app.checkFlag(950)) << "the event is ended";
+        EXPECT_EQ(side.isRunning(), c.waits);
+        EXPECT_EQ(m_app.getWork(214), c.request ? 0 : 1);
+        EXPECT_EQ(m_app.getWork(212), c.request ? 1 : 0) << "the end part ran at once";
+        if (c.request) {
+            EXPECT_TRUE(eventThread().isCurrentFunction("EV_First_END"));
+        }
+    }
+    // The held waiter goes on once the end no longer starts the end part:
+    // its next resume ends the event plainly.
+    eventThread().init();
+    m_app.m_eventSkipRequest = 1;
+    m_app.setWork(214, 0);
+    ASSERT_TRUE(startScriptFunction(&m_field->getSceneScript(), &side, "W_Wait", true, true, false, true));
+    ASSERT_TRUE(side.isRunning());
+    m_app.m_eventSkipRequest = 0;
+    side.update(1.0f / 60.0f);
+    EXPECT_FALSE(side.isRunning());
+    EXPECT_EQ(m_app.getWork(214), 1);
+    EXPECT_EQ(m_app.m_eventFinished, 1);
 }
 
 // The player's skip of a table event: the event is done, the field is put

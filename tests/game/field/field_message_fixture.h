@@ -163,15 +163,7 @@ protected:
             frame();
         }
     }
-    std::vector<int> takeSounds() {
-        std::vector<int> ids;
-        for (const QueuedSoundCommand& command : queuedSoundCommands(m_sound, FSoundBase::kPlaySe)) {
-            const std::size_t at = command.name.rfind("/se");
-            ids.push_back(at != std::string::npos ? std::stoi(command.name.substr(at + 3)) : -1);
-        }
-        m_sound.advanceLockStep(kDt, nullptr);
-        return ids;
-    }
+    std::vector<int> takeSounds() { return takePlayedSoundEffects(m_sound, kDt); }
     bool played(int id) {
         for (int sound : takeSounds()) {
             if (sound == id) {

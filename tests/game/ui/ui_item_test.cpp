@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "game/ui/ui_item3_info.h"
 #include "game/ui/ui_services.h"
@@ -251,56 +252,132 @@ TEST_F(UIItemTest, AnAnchorNodeTakesItsPlaceAndAlphaAtOnce) {
 
 }  // namespace
 
+namespace {
+
+// The world state asked in one walk against each query's own walk, bit for
+// bit.
+void expectWorldStateMatchesQueries(const UIItem& leaf) {
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const UIItem::WorldState w = leaf.getWorldState();
+    const Zizuz::Math::Vector2 p = leaf.getWorldPosition(true, true);
+    const Zizuz::Math::Vector2 s = leaf.getWorldScale();
+    const Zizuz::Math::Vector2 shake = leaf.getWorldShake();
+    const Vector4 c = leaf.getWorldColor(true);
+    const Vector4 add = leaf.getWorldAddColor();
+    EXPECT_TRUE(same(w.positionWithOffset().getX(), p.getX()) && same(w.positionWithOffset().getY(), p.getY()));
+    EXPECT_TRUE(same(w.scale.getX(), s.getX()) && same(w.scale.getY(), s.getY()));
+    EXPECT_TRUE(same(w.rotation, leaf.getWorldRotation()));
+    EXPECT_TRUE(same(w.alpha, leaf.getWorldAlpha(true)));
+    EXPECT_TRUE(same(w.shake.getX(), shake.getX()) && same(w.shake.getY(), shake.getY()));
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_TRUE(same(w.color[k], c[k])) << "colour channel " << k;
+        EXPECT_TRUE(same(w.addColor[k], add[k])) << "added colour channel " << k;
+    }
+}
+
+// A chain of three whose middle item takes flags and the others a fixed
+// other mix, so a chain mixes flags across levels.
+void buildChain(UIItem (&items)[3], std::uint32_t flags) {
+    for (int n = 0; n < 3; ++n) {
+        UIItem& item = items[n];
+        item.parent = n > 0 ? &items[n - 1] : nullptr;
+        item.setFlags(n == 1 ? flags : (flags ^ 0x00A5A000u) & 0x009FF000u);
+        item.moveTo(13.0f + 7.0f * n, -4.5f * n, 0.0f, 0);
+        item.offsetTo(1.25f * n, 2.5f, 0.0f, 0);
+        item.rotateTo(33.0f - 11.0f * n, 0.0f, 0);
+        item.scaleTo(1.1f + 0.3f * n, 0.7f, 0.0f, 0);
+        item.colorTo(0.9f, 0.6f - 0.1f * n, 0.3f, 0.8f - 0.2f * n, 0.0f, 0);
+        item.addColorTo(0.1f * n, 0.2f, 0.3f, 0.4f, 0.0f, 0);
+        item.colorMultiplier[0] = 0.5f + 0.1f * n;
+        item.colorMultiplier[2] = 0.75f;
+        item.shakeOffset[0] = 1.5f * n;
+        item.shakeOffset[1] = -0.5f;
+        item.screenOffset[0] = 3.0f;
+    }
+}
+
+constexpr std::uint32_t kInheritBits[] = {UIItem::kInheritScale,    UIItem::kInheritPosition, UIItem::kInheritRotation,
+                                          UIItem::kInheritOffset,   UIItem::kInheritAlpha,    UIItem::kInheritColour,
+                                          UIItem::kParentAddColour, UIItem::kInheritWorldColour};
+
+std::uint32_t inheritMix(int mix) {
+    std::uint32_t flags = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        if ((mix & (1 << bit)) != 0) {
+            flags |= kInheritBits[bit];
+        }
+    }
+    return flags;
+}
+
+}  // namespace
+
 // The per-frame update reads the world values in one walk: it must give what
 // each query gives, bit for bit, under every mix of the inherit flags.
 TEST_F(UIItemTest, TheWorldStateInOneWalkMatchesEveryQuery) {
-    constexpr std::uint32_t kBits[] = {UIItem::kInheritScale,  UIItem::kInheritPosition,  UIItem::kInheritRotation,
-                                       UIItem::kInheritOffset, UIItem::kInheritAlpha,     UIItem::kInheritColour,
-                                       UIItem::kParentAddColour, UIItem::kInheritWorldColour};
-    constexpr int kMixes = 1 << 8;
-    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    for (int mix = 0; mix < kMixes; ++mix) {
-        std::uint32_t flags = 0;
-        for (int bit = 0; bit < 8; ++bit) {
-            if ((mix & (1 << bit)) != 0) {
-                flags |= kBits[bit];
+    for (int mix = 0; mix < 1 << 8; ++mix) {
+        UIItem items[3];
+        buildChain(items, inheritMix(mix));
+        SCOPED_TRACE(mix);
+        expectWorldStateMatchesQueries(items[2]);
+    }
+}
+
+// The world state is kept between asks; code writes the widgets' members
+// directly, so every input written at any level after an ask must show in
+// the next one, as the queries (which keep nothing) see it.
+TEST_F(UIItemTest, TheKeptWorldStateFollowsEveryDirectWrite) {
+    struct Write {
+        const char* what;
+        void (*apply)(UIItem&);
+    };
+    const Write writes[] = {
+        {"position", [](UIItem& i) { i.position.current.setX(i.position.current.getX() + 5.0f); }},
+        {"rotation", [](UIItem& i) { i.rotation.current.setZ(i.rotation.current.getZ() + 30.0f); }},
+        {"scale", [](UIItem& i) { i.scale.current.setY(1.9f); }},
+        {"offset", [](UIItem& i) { i.offset.current.setX(-7.0f); }},
+        {"colour", [](UIItem& i) { i.color.current.setY(0.125f); }},
+        {"alpha", [](UIItem& i) { i.color.current.setW(0.25f); }},
+        {"added colour", [](UIItem& i) { i.addColor.current.setZ(0.9f); }},
+        {"multiplier", [](UIItem& i) { i.colorMultiplier[1] = 0.3f; }},
+        {"screen offset", [](UIItem& i) { i.screenOffset[1] = 11.0f; }},
+        {"shake", [](UIItem& i) { i.shakeOffset[0] = -2.0f; }},
+        {"flags", [](UIItem& i) { i.flags ^= UIItem::kInheritRotation | UIItem::kInheritWorldColour; }},
+        {"negative zero", [](UIItem& i) { i.rotation.current.setZ(-0.0f); }},
+        {"an ease", [](UIItem& i) {
+             i.moveTo(40.0f, 20.0f, 1.0f, 0);
+             (void)i.update(0.25f);
+         }},
+    };
+    for (const int mix : {0xFF, 0x7F, 0xA5, 0x5A}) {
+        for (const Write& write : writes) {
+            for (int level = 0; level < 3; ++level) {
+                UIItem items[3];
+                buildChain(items, inheritMix(mix));
+                (void)items[2].getWorldState();
+                write.apply(items[level]);
+                SCOPED_TRACE(testing::Message() << write.what << " at level " << level << ", mix " << mix);
+                expectWorldStateMatchesQueries(items[2]);
             }
         }
-        UIItem items[3];
-        for (int n = 0; n < 3; ++n) {
-            UIItem& item = items[n];
-            item.parent = n > 0 ? &items[n - 1] : nullptr;
-            // The middle item takes the mix; the others a fixed other one, so
-            // a chain mixes flags across levels.
-            item.setFlags(n == 1 ? flags : (flags ^ 0x00A5A000u) & 0x009FF000u);
-            item.moveTo(13.0f + 7.0f * n, -4.5f * n, 0.0f, 0);
-            item.offsetTo(1.25f * n, 2.5f, 0.0f, 0);
-            item.rotateTo(33.0f - 11.0f * n, 0.0f, 0);
-            item.scaleTo(1.1f + 0.3f * n, 0.7f, 0.0f, 0);
-            item.colorTo(0.9f, 0.6f - 0.1f * n, 0.3f, 0.8f - 0.2f * n, 0.0f, 0);
-            item.addColorTo(0.1f * n, 0.2f, 0.3f, 0.4f, 0.0f, 0);
-            item.colorMultiplier[0] = 0.5f + 0.1f * n;
-            item.colorMultiplier[2] = 0.75f;
-            item.shakeOffset[0] = 1.5f * n;
-            item.shakeOffset[1] = -0.5f;
-            item.screenOffset[0] = 3.0f;
-        }
-        const UIItem& leaf = items[2];
-        const UIItem::WorldState w = leaf.getWorldState();
-        const Zizuz::Math::Vector2 p = leaf.getWorldPosition(true, true);
-        const Zizuz::Math::Vector2 s = leaf.getWorldScale();
-        const Zizuz::Math::Vector2 shake = leaf.getWorldShake();
-        const Vector4 c = leaf.getWorldColor(true);
-        const Vector4 add = leaf.getWorldAddColor();
-        SCOPED_TRACE(mix);
-        EXPECT_TRUE(same(w.positionWithOffset().getX(), p.getX()) && same(w.positionWithOffset().getY(), p.getY()));
-        EXPECT_TRUE(same(w.scale.getX(), s.getX()) && same(w.scale.getY(), s.getY()));
-        EXPECT_TRUE(same(w.rotation, leaf.getWorldRotation()));
-        EXPECT_TRUE(same(w.alpha, leaf.getWorldAlpha(true)));
-        EXPECT_TRUE(same(w.shake.getX(), shake.getX()) && same(w.shake.getY(), shake.getY()));
-        for (int k = 0; k < 4; ++k) {
-            EXPECT_TRUE(same(w.color[k], c[k])) << "colour channel " << k;
-            EXPECT_TRUE(same(w.addColor[k], add[k])) << "added colour channel " << k;
-        }
     }
+    // A new parent, and a parent made where a deleted one stood.
+    UIItem items[3];
+    buildChain(items, inheritMix(0xFF));
+    UIItem other;
+    other.moveTo(500.0f, 300.0f, 0.0f, 0);
+    (void)items[2].getWorldState();
+    items[2].parent = &other;
+    expectWorldStateMatchesQueries(items[2]);
+    alignas(UIItem) unsigned char room[sizeof(UIItem)];
+    UIItem* first = new (room) UIItem;
+    first->moveTo(1.0f, 2.0f, 0.0f, 0);
+    items[2].parent = first;
+    (void)items[2].getWorldState();
+    first->~UIItem();
+    UIItem* second = new (room) UIItem;
+    second->moveTo(-60.0f, 9.0f, 0.0f, 0);
+    expectWorldStateMatchesQueries(items[2]);
+    items[2].parent = nullptr;
+    second->~UIItem();
 }

@@ -131,15 +131,7 @@ public:
         m_scratch.reset();
     }
     // The sound effects queued since the last call, by id.
-    std::vector<int> takeSounds() {
-        std::vector<int> ids;
-        for (const QueuedSoundCommand& command : queuedSoundCommands(m_sound, FSoundBase::kPlaySe)) {
-            const std::size_t at = command.name.rfind("/se");
-            ids.push_back(at != std::string::npos ? std::stoi(command.name.substr(at + 3)) : -1);
-        }
-        m_sound.advanceLockStep(1.0f / 60.0f, nullptr);
-        return ids;
-    }
+    std::vector<int> takeSounds() { return takePlayedSoundEffects(m_sound, 1.0f / 60.0f); }
     KX3EffectMgr& effects() { return m_app->getEffectMgr(); }
 
     std::unique_ptr<TestSupport::ScratchRoot> m_scratch;

@@ -88,15 +88,7 @@ protected:
         ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(table)));
     }
     // The system sounds queued since the last call, by id ("data/se/wav/se<id>.wav").
-    std::vector<int> takeSounds() {
-        std::vector<int> ids;
-        for (const QueuedSoundCommand& command : queuedSoundCommands(m_sound, FSoundBase::kPlaySe)) {
-            const std::size_t at = command.name.rfind("/se");
-            ids.push_back(at != std::string::npos ? std::stoi(command.name.substr(at + 3)) : -1);
-        }
-        m_sound.advanceLockStep(1.0f / 60.0f, nullptr);
-        return ids;
-    }
+    std::vector<int> takeSounds() { return takePlayedSoundEffects(m_sound, 1.0f / 60.0f); }
     // One frame of the window list.
     void frame(float dt = 1.0f / 60.0f) { updateDrawList(m_app.windowLists[0], dt); }
     // A fresh press held for one frame of the list, then let go.

@@ -225,6 +225,59 @@ TEST_F(TrailPixels, TheScreenEffectsTrailLiesWhereTheBoxStoodTheSameWayUp) {
     m_app.releaseScreenGradientMesh();
 }
 
+// A capture fade, and the composition's cross-fade, hold the field's
+// picture as it stood when they began, the right way up: the field frame
+// serves the capture before its scene, and the held picture covers the scene
+// that moves on beneath it.
+TEST_F(TrailPixels, CapturedPicturesAreHeldTheRightWayUp) {
+    const Vector3 firstAt(-2.5f, 1.5f, 0.0f);
+    const Vector3 thenAt(2.5f, -1.5f, 0.0f);
+    ObjectWork* box = addMapBox("red", firstAt, Vector3(1.0f, 1.0f, 1.0f), kRed);
+    ASSERT_FALSE(HasFatalFailure());
+    std::uint32_t column = 0;
+    std::uint32_t row = 0;
+    project(firstAt, column, row);
+    std::uint32_t movedColumn = 0;
+    std::uint32_t movedRow = 0;
+    project(thenAt, movedColumn, movedRow);
+
+    for (const bool crossFade : {false, true}) {
+        SCOPED_TRACE(crossFade ? "the cross-fade" : "the capture fade");
+        const std::string name = crossFade ? "cross_fade" : "capture_fade";
+        box->setPosition(firstAt);
+        box->rebuildModelMatrix();
+        if (crossFade) {
+            // Rising from clear, its progress stays whole until it advances.
+            m_app.fadeIn(0, 1, 10.0f, 1.0f);
+        } else {
+            m_app.fadeOut(2, 2, 0.0f, 1.0f);
+        }
+        ASSERT_EQ(m_app.getSceneCaptureRequest() & KX3App::kCaptureFieldView, KX3App::kCaptureFieldView);
+        const ZizuzTest::DrawnImage held = renderField(name + "_first");
+        ASSERT_EQ(held.size(), kWidth * kHeight * 3);
+        EXPECT_EQ(m_app.getSceneCaptureRequest(), 0) << "the frame served the capture";
+        const ZizuzTest::DrawnImage captured = readTarget(m_app.getPostProcessTargets().capture[0], name + "_target");
+        ASSERT_EQ(captured.size(), kWidth * kHeight * 3);
+        EXPECT_TRUE(shows(pixel(captured, column, row), kRed)) << "the capture target the frame's way up";
+
+        box->setPosition(thenAt);
+        box->rebuildModelMatrix();
+        const ZizuzTest::DrawnImage after = renderField(name + "_held");
+        ASSERT_EQ(after.size(), kWidth * kHeight * 3);
+        for (const auto* image : {&held, &after}) {
+            SCOPED_TRACE(image == &held ? "the frame of the capture" : "the next frame");
+            EXPECT_TRUE(shows(pixel(*image, column, row), kRed)) << "the box where it stood";
+            EXPECT_FALSE(shows(pixel(*image, column, kHeight - 1 - row), kRed)) << "across the middle from it";
+            EXPECT_FALSE(shows(pixel(*image, movedColumn, movedRow), kRed)) << "where the box went";
+        }
+        // Without the fade the scene shows where the box went.
+        m_app.resetFades(5);
+        const ZizuzTest::DrawnImage live = renderField(name + "_gone");
+        EXPECT_TRUE(shows(pixel(live, movedColumn, movedRow), kRed));
+        EXPECT_FALSE(shows(pixel(live, column, row), kRed));
+    }
+}
+
 // The blur's centre in -1..1 and the frame's pixel it names.
 void centrePixel(const float centre[2], std::uint32_t& column, std::uint32_t& row) {
     column = static_cast<std::uint32_t>((centre[0] + 1.0f) * 0.5f * kWidth);

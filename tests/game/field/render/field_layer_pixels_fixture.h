@@ -15,10 +15,13 @@
 #include "game/draw/generic_shader.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/draw/windows/window_images.h"
+#include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
 #include "tests/game/draw/font_test_files.h"
 #include "tests/game/field/render/field_render_pixels_fixture.h"
 #include "tools/cluster/generic_shader_writer.h"
 #include "tools/itf/glyph_rasterizer.h"
+#include "tools/script/script_assembler.h"
 
 namespace FieldPixelTest {
 
@@ -92,6 +95,29 @@ protected:
         *m_app.getSystemTextureSlot(nullptr, 50 + static_cast<std::int32_t>(slot)) = {
             makeTexture(width, height, rgba), static_cast<float>(width), static_cast<float>(height)};
         m_installed.push_back(slot);
+    }
+
+    // The lines, as the function Main of a scene script of the name, on
+    // the thread until they yield.
+    void runScene(const std::string& name, const std::string& lines, ScriptScn& script, ScriptScnThread& thread) {
+        ScriptTool::Bytes image;
+        std::string error;
+        ASSERT_TRUE(ScriptTool::assemble(".script " + name + "\n.function Main\nMain:\n" + lines + "\n  end\n", image,
+                                         &error))
+            << error;
+        const std::string path = "data/scripts/scena/dat/" + name + ".dat";
+        writeBytes(path, image);
+        ASSERT_NE(Script::Load(&script, path.c_str(), 2, true), nullptr);
+        thread.init();
+        ASSERT_TRUE(startScriptFunction(&script, &thread, "Main", true, true, false, true));
+    }
+    // The windows' frames as the field's UI step gives them, with the
+    // screen fades (the entry's fade-in among them) advancing alike.
+    void stepWindows(int frames) {
+        for (int n = 0; n < frames; ++n) {
+            updateDrawList(m_app.windowLists[0], 1.0f / 60.0f);
+            m_app.updateScreenFades(1.0f / 60.0f);
+        }
     }
 
     FontTest::Files m_fonts;

@@ -1,8 +1,8 @@
 // The shadow and reflection passes of the field frame judged by their
 // pixels on the Vulkan device: boxes casting the sun's shadow onto the
 // ground, near the camera and far from it, and a box mirrored in the water
-// below it. Each case writes its frame (and the pass's target) into the
-// build folder as PNGs.
+// below it, and a white box glowing over a mid-grey ground. Each case
+// writes its frame (and the pass's target) into the build folder as PNGs.
 #include "tests/game/field/render/field_render_pixels_fixture.h"
 
 #include <algorithm>
@@ -90,6 +90,62 @@ TEST_F(PassPixels, TheWaterShowsTheBoxMirroredBelowIt) {
     EXPECT_TRUE(near(pixel(frame, column, row), plain, 3.0f)) << "open water";
     project(at + Vector3(0.0f, 0.0f, 1.0f), column, row);
     EXPECT_TRUE(near(pixel(frame, column, row), kRed, 2.0f)) << "the box itself";
+}
+
+TEST_F(PassPixels, WhatIsBrighterThanTheColourSetsThresholdGlows) {
+    const Vector4 white(1.0f, 1.0f, 1.0f, 1.0f);
+    const Vector4 midGrey(0.5f, 0.5f, 0.5f, 1.0f);
+    // A white box on a mid-grey ground whose top is at -1.
+    const Vector3 at(0.0f, 0.0f, 0.0f);
+    addMapBox("ground", Vector3(0.0f, -1.5f, 0.0f), Vector3(40.0f, 1.0f, 40.0f), midGrey);
+    addMapBox("bright", at, Vector3(1.0f, 1.0f, 1.0f), white);
+    ASSERT_FALSE(HasFatalFailure());
+    placeCamera(Vector3(0.0f, 3.0f, 10.0f), at);
+    std::uint32_t haloColumn = 0;
+    std::uint32_t haloRow = 0;
+    project(at + Vector3(1.04f, 0.0f, 1.0f), haloColumn, haloRow);
+    std::uint32_t boxColumn = 0;
+    std::uint32_t boxRow = 0;
+    project(at + Vector3(0.0f, 0.0f, 1.0f), boxColumn, boxRow);
+    std::uint32_t groundColumn = 0;
+    std::uint32_t groundRow = 0;
+    project(Vector3(-6.0f, -1.0f, 2.0f), groundColumn, groundRow);
+    const auto glowAt = [](const ZizuzTest::DrawnImage& glow, std::uint32_t column, std::uint32_t row) {
+        return glow[(static_cast<std::size_t>(row / 2) * (kWidth / 2) + column / 2) * 3];
+    };
+
+    // The field hands the active set's threshold over with its map time.
+    MapColorSet& set = m_field->getEnvironment().activeColorSet;
+    set.bloomThreshold = 0.7f;
+    m_field->setRendererEnvironmentValues(-1.0f);
+    const ZizuzTest::DrawnImage plain = renderField("glow_off");
+    ASSERT_EQ(plain.size(), kWidth * kHeight * 3);
+    EXPECT_TRUE(near(pixel(plain, haloColumn, haloRow), midGrey, 2.0f)) << "no glow: the ground beside the box";
+
+    m_app.m_sceneSettings[1] = 1;
+    m_field->setRendererEnvironmentValues(-1.0f);
+    const ZizuzTest::DrawnImage glowing = renderField("glow_on");
+    ASSERT_EQ(glowing.size(), plain.size());
+    const ZizuzTest::DrawnImage glow =
+        readTarget(m_app.getPostProcessTargets().glow, "field_glow", nullptr, kWidth / 2, kHeight / 2);
+    ASSERT_EQ(glow.size(), plain.size() / 4);
+    EXPECT_GT(glowAt(glow, boxColumn, boxRow), 20) << "the glow holds the white box";
+    EXPECT_EQ(glowAt(glow, groundColumn, groundRow), 0) << "the mid-grey ground is below the threshold";
+    // The blurred glow spills white over the box's edge; the box stays
+    // white and the ground away from it keeps its grey.
+    const Vector3 halo = pixel(glowing, haloColumn, haloRow);
+    EXPECT_GT(halo.getX(), midGrey.getX() * 255.0f + 10.0f) << "the glow beside the box";
+    EXPECT_NEAR(halo.getX(), halo.getZ(), 2.0f) << "a white glow";
+    EXPECT_TRUE(near(pixel(glowing, boxColumn, boxRow), white, 2.0f)) << "the box itself";
+    EXPECT_TRUE(near(pixel(glowing, groundColumn, groundRow), midGrey, 2.0f)) << "the ground far from the box";
+
+    // Below the ground's grey the ground glows too.
+    set.bloomThreshold = 0.4f;
+    m_field->setRendererEnvironmentValues(-1.0f);
+    const ZizuzTest::DrawnImage low = renderField("glow_low_threshold");
+    ASSERT_EQ(low.size(), plain.size());
+    EXPECT_GT(pixel(low, groundColumn, groundRow).getX(), midGrey.getX() * 255.0f + 10.0f)
+        << "a threshold of 0.4 lets the ground glow";
 }
 
 }  // namespace

@@ -25,12 +25,9 @@
 #include "engine/rendering/scene_settings.h"
 #include "tests/game/camera_effects/effect_play_support.h"
 #include "game/script/support_routines.h"
-#include "tests/game/field/field_app_fixture.h"
+#include "tests/game/field/render/field_frame_fixture.h"
 
 namespace {
-
-constexpr std::uint32_t kDataBytes = 8u << 20;
-constexpr std::uint32_t kCommandBytes = 2u << 20;
 
 // A communication-event scene that counts what the field asks of it.
 class CountingCommuScene : public CommuEventScene {
@@ -52,7 +49,7 @@ public:
     bool isHelpOpen() const override { return false; }
 };
 
-class FieldRender : public FieldTest::FieldOnMaps {
+class FieldRender : public FieldTest::FieldFrameOnMaps {
 protected:
     void writeFiles() override {
         writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n  LookPoints\n    LookPoint name=\"LP_a\" pos=1.0,0.0,3.0\n");
@@ -74,21 +71,8 @@ protected:
     }
     std::vector<PromptText> m_prompts;
     void SetUp() override {
-        FieldOnMaps::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        m_memory = std::aligned_alloc(64, kDataBytes + kCommandBytes);
-        ASSERT_EQ(m_app.renderer.initialize(m_memory, kDataBytes, kCommandBytes), Zizuz::ZE_RESULT_NO_ERROR);
-        ASSERT_EQ(m_app.createPostProcessTargets(), Zizuz::ZE_RESULT_NO_ERROR);
-        enter("m0100", "EN_a");
+        FieldFrameOnMaps::SetUp();
         m_steps.clear();
-    }
-    void TearDown() override {
-        (void)m_app.releasePostProcessTargets();
-        (void)m_app.renderer.terminate();
-        FieldOnMaps::TearDown();
-        std::free(m_memory);
     }
     // The frame's recorded steps that are scopes or passes (names starting
     // with an underscore), in order.
@@ -107,7 +91,6 @@ protected:
         const auto at = std::find(steps.begin() + static_cast<std::ptrdiff_t>(std::min(from, steps.size())), steps.end(), step);
         return at == steps.end() ? -1 : at - steps.begin();
     }
-    void* m_memory = nullptr;
 };
 
 TEST_F(FieldRender, TheFlatFrameRecordsItsScopesInOrder) {

@@ -20,19 +20,17 @@
 #include "game/field/field_view_basis.h"
 #include "game/field/map_records.h"
 #include "tests/game/camera_effects/effect_play_support.h"
-#include "tests/game/field/field_app_fixture.h"
+#include "tests/game/field/render/field_frame_fixture.h"
 
 namespace {
 
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
 
-constexpr std::uint32_t kDataBytes = 8u << 20;
-constexpr std::uint32_t kCommandBytes = 2u << 20;
 constexpr float kDegrees = 0.017453292f;
 const Vector3 kSun(0.0f, 0.0f, -100.0f);
 
-class FieldSun : public FieldTest::FieldOnMaps {
+class FieldSun : public FieldTest::FieldFrameOnMaps {
 protected:
     void writeFiles() override {
         writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n  Effects\n"
@@ -45,14 +43,10 @@ protected:
             Zizuz::PDeviceContextLockGuard lock;
             ASSERT_EQ(ri.createDeviceAndSwapChain(64, 64, 1, true, false, nullptr), Zizuz::ZE_RESULT_NO_ERROR);
         }
-        FieldOnMaps::SetUp();
+        FieldFrameOnMaps::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        m_memory = std::aligned_alloc(64, kDataBytes + kCommandBytes);
-        ASSERT_EQ(m_app.renderer.initialize(m_memory, kDataBytes, kCommandBytes), Zizuz::ZE_RESULT_NO_ERROR);
-        ASSERT_EQ(m_app.createPostProcessTargets(), Zizuz::ZE_RESULT_NO_ERROR);
-        enter("m0100", "EN_a");
         ASSERT_TRUE(allocateSpriteTemporaryBuffers());
         ASSERT_EQ(m_app.getEffectMgr().create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
         std::strcpy(m_effect.name, "sun");
@@ -67,10 +61,7 @@ protected:
         }
         m_app.getEffectMgr().stopAllEffects(true);
         m_app.getEffectMgr().destroy();
-        (void)m_app.releasePostProcessTargets();
-        (void)m_app.renderer.terminate();
-        FieldOnMaps::TearDown();
-        std::free(m_memory);
+        FieldFrameOnMaps::TearDown();
     }
     void look(const Vector3& eye, const Vector3& target) {
         Zizuz::PCameraPerspective& camera = m_field->getCameraMngr();
@@ -110,7 +101,6 @@ protected:
         }
     }
 
-    void* m_memory = nullptr;
     KX3EffectData m_effect;
     EffectObject* m_sun = nullptr;
 };

@@ -15,7 +15,6 @@
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 #include "tests/game/field/render/field_layer_pixels_fixture.h"
-#include "tools/script/script_assembler.h"
 
 namespace {
 
@@ -34,24 +33,8 @@ protected:
         FieldLayerPixels::TearDown();
     }
     // The script's lines run on a thread of their own until they yield.
-    void say(const std::string& lines) {
-        ScriptTool::Bytes image;
-        std::string error;
-        ASSERT_TRUE(ScriptTool::assemble(".script talk\n.function Main\nMain:\n" + lines + "\n  end\n", image, &error))
-            << error;
-        writeBytes("data/scripts/scena/dat/talk.dat", image);
-        ASSERT_NE(Script::Load(&m_script, "data/scripts/scena/dat/talk.dat", 2, true), nullptr);
-        m_thread.init();
-        ASSERT_TRUE(startScriptFunction(&m_script, &m_thread, "Main", true, true, false, true));
-    }
-    // The windows' frames as the field's UI step gives them, with the
-    // screen fades (the entry's fade-in among them) advancing alike.
-    void step(int frames) {
-        for (int n = 0; n < frames; ++n) {
-            updateDrawList(m_app.windowLists[0], kDt);
-            m_app.updateScreenFades(kDt);
-        }
-    }
+    void say(const std::string& lines) { runScene("talk", lines, m_script, m_thread); }
+    void step(int frames) { stepWindows(frames); }
     // The screen point the bubble hangs from: the head raised 0.15.
     void headAnchor(const CharWork& speaker, std::uint32_t& column, std::uint32_t& row) const {
         project(speaker.getHeadPosition() + Vector3(0.0f, 0.15f, 0.0f), column, row);

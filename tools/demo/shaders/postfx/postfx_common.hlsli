@@ -34,6 +34,7 @@ Texture2D ColorBuffer : register(t0);
 Texture2D DepthBuffer : register(t1);
 Texture2D GlareBuffer : register(t2);
 Texture2D FocusBuffer : register(t3);
+Texture2D FadingTexture : register(t5);
 SamplerState LinearClampSamplerState : register(s0);
 SamplerState PointClampSamplerState : register(s1);
 

@@ -24,6 +24,12 @@ float4 main(PixelIn input) : SV_Target {
 #if defined(WITH_GLOW)
     colour.rgb += GlareBuffer.Sample(LinearClampSamplerState, uv).rgb * GlowIntensity.w;
 #endif
+#if defined(CROSS_FADE)
+    // The captured picture over the scene by the fade's progress: it fills
+    // the whole capture target, whatever part of the scene target is used.
+    const float3 held = FadingTexture.Sample(LinearClampSamplerState, input.uv).rgb * FadingColor.rgb;
+    colour.rgb = lerp(colour.rgb, held, saturate(FadingColor.w));
+#endif
     return float4(colour.rgb, 1.0);
 #elif defined(BLUR_X) || defined(BLUR_Y)
     const float2 texel = 1.0 / max(GaussianBlurParams.xy, 1.0);
@@ -32,8 +38,13 @@ float4 main(PixelIn input) : SV_Target {
 #else
     float4 colour = blur(uv, float2(0.0, texel.y));
 #endif
-#if defined(MERGE)
+#if defined(MERGE) && defined(BLUR_X)
+    // The god rays join the glow.
     colour += GlareBuffer.Sample(LinearClampSamplerState, uv);
+#elif defined(MERGE)
+    // The glow's wide and narrow levels, averaged so that it keeps the
+    // strength the composition gives it.
+    colour = (colour + GlareBuffer.Sample(LinearClampSamplerState, uv)) * 0.5;
 #endif
     return colour;
 #elif defined(BLUR_COPY)
@@ -54,7 +65,8 @@ float4 main(PixelIn input) : SV_Target {
 #if defined(FILL_ALPHA_ONE)
     colour.a = 1.0;
 #elif defined(EXTRACT_HIGH_PASS)
-    colour = float4(max(colour.rgb - 0.7, 0.0) / 0.3, 1.0);
+    // What is brighter than the threshold the field hands over glows.
+    colour = float4(max(colour.rgb - GlowIntensity.x, 0.0), 1.0);
 #endif
     return colour;
 #endif
