@@ -83,6 +83,15 @@ TEST_F(StartupMovieProgram, EnterAfterTheFirstSecondDarkensTheLogoOverHalfASecon
     EXPECT_TRUE(m_sink.contains(7, "FieldMap::initField end(title00,DefaultEntry)"));
 }
 
+// Closing the window while the logo plays: the scene's exit stops the movie
+// before the renderer goes, and the program ends normally.
+TEST_F(StartupMovieProgram, QuittingDuringTheLogoEndsNormally) {
+    ASSERT_EQ(run("Timestep(0.0333333)\nFrames(12)\nQuit()\n"), 0);
+    EXPECT_TRUE(m_sink.contains(2, "playMovie(kx3_logo)"));
+    EXPECT_FALSE(m_sink.contains(7, "FieldMap::initField end(title00,DefaultEntry)")) << "quit during the logo";
+    EXPECT_TRUE(m_sink.contains(2, "FieldMap::exitScene()"));
+}
+
 // A damaged logo: the part before the damage plays, or the reader refuses
 // the file with the player's line; either way the start-up goes on.
 TEST_F(StartupMovieProgram, ADamagedLogoEndsAndTheStartUpGoesOn) {
