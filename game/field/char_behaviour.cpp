@@ -104,7 +104,7 @@ CharWork* CharWork::noticeCheck(CharWork* player, bool lineOfSight) {
     };
     if (player == nullptr || (haveData && data.m_kind == 1) || (m_charDataFlags & kDataNeverNotices) != 0 ||
         (m_actionId >= 6 && m_actionId <= 8) || (m_charFlags2 & kFlags2DoesNotNotice) != 0 ||
-        world.isEventRunning()) {
+        world.blocksEncounters()) {
         return finish();
     }
     // A rider passes unnoticed, except by the kinds that watch or hunt riders.

@@ -83,6 +83,24 @@ void CharWork::showEquipmentOfKind(bool show, std::uint16_t kind) {
     }
 }
 
+void CharWork::refreshMaterials(std::uint8_t flags, bool skipHandPoints) {
+    if (m_model == nullptr) {
+        return;
+    }
+    refreshNodeMaterials(flags, m_model, m_model->getRootNode(), true);
+    for (EquipObject* object : m_equipment) {
+        FDaeController* model = object != nullptr ? object->getModel() : nullptr;
+        if (model == nullptr) {
+            continue;
+        }
+        const char* point = object->getAttachPointName();
+        if (skipHandPoints && (std::strcmp(point, "R_hand_point") == 0 || std::strcmp(point, "L_hand_point") == 0)) {
+            continue;
+        }
+        refreshNodeMaterials(flags, model, model->getRootNode(), true);
+    }
+}
+
 std::uint32_t CharWork::requestAsset(const char* name, std::int32_t value) {
     return name != nullptr && name[0] != '\0' ? loadPackage(name, value, -1) : 0;
 }

@@ -170,6 +170,11 @@ public:
     EquipObject* findEquipment(const char* nodeName, const char* modelName) const;
     // Kind 255: every kind; the face character follows.
     void showEquipmentOfKind(bool show, std::uint16_t kind);
+    // The character's look written again into its model from the root and
+    // into each equipment model, with flags as the flag byte; with
+    // skipHandPoints the equipment at "R_hand_point" and "L_hand_point"
+    // keeps its own. Nothing without a model.
+    void refreshMaterials(std::uint8_t flags, bool skipHandPoints);
     // The blob shadow (char_shadow.cpp): drawn unless flag 0x800 is set, or
     // flag 0x1000 while real shadows are on (the model casts its own then),
     // or the first byte option.

@@ -58,6 +58,7 @@ void CharWorld::touchMonster(CharWork& player, CharWork& other) {
     }
 }
 bool CharWorld::isEventRunning() const { return false; }
+bool CharWorld::blocksEncounters() const { return isEventRunning(); }
 std::uint32_t CharWorld::getFieldPauseFlags() const { return 0; }
 bool CharWorld::hasPendingRequest() const { return false; }
 bool CharWorld::lineOfSight(const CharWork& from, const CharWork& to) {

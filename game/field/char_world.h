@@ -65,6 +65,9 @@ public:
     // The player side ran into another character (a field monster's encounter).
     virtual void touchMonster(CharWork& player, CharWork& other);
     virtual bool isEventRunning() const;
+    // The field lets no encounter start (monsters notice nobody): the
+    // neutral world while an event script runs.
+    virtual bool blocksEncounters() const;
     // The application's field-pause word (0x10 while the camp menu is open).
     virtual std::uint32_t getFieldPauseFlags() const;
     // The field map's pending request is set (monsters wait).

@@ -8,6 +8,7 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
+#include "game/field/field_state_flags.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/small_tables.h"
 
@@ -47,6 +48,15 @@ std::int32_t FieldCharWorld::getMountType(std::uint16_t chrId) const {
 }
 
 bool FieldCharWorld::isEventRunning() const { return m_field.isEventScriptRunning(); }
+
+bool FieldCharWorld::blocksEncounters() const {
+    const KX3App* app = m_field.getApp();
+    if (app != nullptr &&
+        ((app->getStateFlags() & StateFlag::kMapChangeInProgress.mask) != 0 || app->isMapChangeRequested())) {
+        return true;
+    }
+    return m_field.testGameFlag28() || m_field.isEventScriptRunning() || m_field.isEventControlBusy();
+}
 
 bool FieldCharWorld::allowsCharaMoves() const { return m_field.allowsCharaMoves(); }
 

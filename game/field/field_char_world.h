@@ -24,6 +24,9 @@ public:
     // bikes); -1 without a row.
     std::int32_t getMountType(std::uint16_t chrId) const override;
     bool isEventRunning() const override;
+    // While the map changes, in duct mode, while an event script runs and
+    // while the map's event control is busy.
+    bool blocksEncounters() const override;
     // Refused while a character viewer runs.
     bool allowsCharaMoves() const override;
     bool isRiding() const override;

@@ -477,6 +477,13 @@ public:
 
     // ---- Geometry (field_hit_shapes.cpp, field_geometry.cpp) ----
     static bool hitShapesOverlap(const HitShape& a, const HitShape& b);
+    // The axis-aligned bounds of a cylinder or capsule shape (the turned
+    // extents with its rotation flag); -1 when they have no height, else 0
+    // (field_geometry_routines.cpp).
+    static std::int32_t getHitShapeBounds(const HitShape& shape, Zizuz::Math::Vector3& minimum,
+                                          Zizuz::Math::Vector3& maximum);
+    // The box's transform words: its placement times its inner offset and size.
+    static void buildOcclusionBoxTransform(OcclusionBox& box);
     // The ray from the position raised by upper down to the position raised
     // by lower; the hit's height into the position's y.
     bool getGroundHeight(float position[3], float normal[3], CollisionOwner** hitObject, float upper, float lower) const;

@@ -50,6 +50,10 @@ struct OcclusionBox : Zizuz::PMemoryBase {
     float position[3] = {};
     float rotation[3] = {};
     float scale[3] = {2.0f, 2.0f, 2.0f};
+    // The occluder inside the placed box: an offset and a size applied
+    // before the placement. The description sets neither: the unit box.
+    float innerOffset[3] = {};
+    float innerSize[3] = {1.0f, 1.0f, 1.0f};
     // The transform words the occluder instance reads.
     BoxMatrix transform;
     void* occluder = nullptr;

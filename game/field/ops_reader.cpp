@@ -288,15 +288,7 @@ void FieldMap::readMapLevelElement(const char* element, const char** attributes)
                 OpsValue::vector(box->scale, 3, value);
             }
         });
-        FMath::Matrix4 transform;
-        composeTransform(transform, FMath::Vector3(box->position[0], box->position[1], box->position[2]),
-                         FMath::Vector3(box->rotation[0], box->rotation[1], box->rotation[2]),
-                         FMath::Vector3(box->scale[0], box->scale[1], box->scale[2]));
-        for (int c = 0; c < 4; ++c) {
-            for (int r = 0; r < 4; ++r) {
-                box->transform.m[c * 4 + r] = transform.getElem(c, r);
-            }
-        }
+        FieldMap::buildOcclusionBoxTransform(*box);
         keep(m_occlusionBoxes, box, "occlusion box");
         return;
     }

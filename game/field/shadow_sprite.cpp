@@ -46,8 +46,8 @@ void ShadowSprite::draw() {
     if (m_owner == nullptr || m_sprite == nullptr || m_owner->m_shadowHidden != 0) {
         return;
     }
-    const float alpha = m_owner->getFadeAlpha().current * kAlpha * m_owner->getColor().current.getW();
-    m_sprite->setColor(1.0f, 1.0f, 1.0f, alpha);
+    const float share = m_owner->getFadeAlpha().current * m_owner->getColor().current.getW();
+    m_sprite->setColor(1.0f, 1.0f, 1.0f, share * kAlpha);
     const Matrix4 world = placement(m_owner->getPosition(), m_owner->m_groundNormal);
     float matrix[16];
     for (int c = 0; c < 4; ++c) {
@@ -57,9 +57,11 @@ void ShadowSprite::draw() {
         }
     }
     // The light tints the texture; the material's alpha is the blob's
-    // strength (the sprite keeps the owner's fade in its own colour).
+    // strength under a fully shown owner. The quad's draw reads no sprite
+    // colour, so the owner's fade goes into the material too: a character
+    // fading out takes its blob with it instead of leaving it on the ground.
     const Vector4 light = getCharWorld().getLightColour();
-    const float colour[4] = {light.getX(), light.getY(), light.getZ(), kMaterialAlpha};
+    const float colour[4] = {light.getX(), light.getY(), light.getZ(), kMaterialAlpha * share};
     (void)drawSpriteMesh3D(m_sprite->m_meshInstance, m_sprite->m_texture, 1.0f, -1.0f, 0.0f, 1.0f, colour, nullptr,
                            matrix, kRenderMode);
 }

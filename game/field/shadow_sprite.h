@@ -18,7 +18,7 @@ public:
     static constexpr float kLift = 0.02f;
     static constexpr float kHalfSize = 0.5f;
     // The sprite's own alpha at full fade, and the material's alpha the quad
-    // is drawn with.
+    // is drawn with under a fully shown owner (both scale with its fade).
     static constexpr float kAlpha = 0.35f;
     static constexpr float kMaterialAlpha = 0.1f;
     // The technique the quad is drawn with (a textured, coloured 3D sprite).

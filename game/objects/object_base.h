@@ -433,6 +433,13 @@ public:
     static void writeDrawParameters(FDaeController* model, Zizuz::PScene::PNode* node, const OutlineRecord* outline,
                                     const Zizuz::Math::Vector4* colour, const Zizuz::Math::Vector4* additive,
                                     const MeshParameters* meshParameters, float parameterA, std::uint8_t flags);
+    // The look the object last applied (colours, outline, mesh parameters)
+    // written again into the mesh instances of a node of a model (its
+    // subtree with recursive), the flag byte replaced by flags for this
+    // write alone: the object's own flags stay, so its next write restores
+    // them. Nothing without a model or node.
+    void refreshNodeMaterials(std::uint8_t flags, FDaeController* model, Zizuz::PScene::PNode* node,
+                              bool recursive) const;
     // Draws the model and its attached children's at once, bucket by bucket.
     void renderImmediate(const OutlineRecord* outline, const Zizuz::Math::Vector4* colour, std::uint8_t linkedOnly,
                          std::uint8_t flags);

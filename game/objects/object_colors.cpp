@@ -114,6 +114,21 @@ void ObjectBase::writeDrawParameters(FDaeController* model, PNode* node, const O
     writeNode(*model, node, outline, colour, additive, parameters, parameterA, flags);
 }
 
+void ObjectBase::refreshNodeMaterials(std::uint8_t flags, FDaeController* model, PNode* node, bool recursive) const {
+    if (model == nullptr || node == nullptr) {
+        return;
+    }
+    MeshParameters parameters;
+    parameters.m_b = m_appliedB;
+    parameters.m_c = m_appliedC;
+    parameters.m_fade = m_appliedMeshFade.current;
+    if (recursive) {
+        writeNode(*model, node, &m_outline, &m_appliedColour, &m_appliedAddColour, parameters, m_appliedA, flags);
+    } else if (PMeshInstance* instance = model->findMeshInstanceEntry(node)) {
+        writeInstance(*instance, &m_outline, &m_appliedColour, &m_appliedAddColour, parameters, m_appliedA, flags);
+    }
+}
+
 void ObjectBase::setColor(const Vector4& colour, float time, std::int32_t easing) { m_colour.set(colour, time, easing); }
 
 void ObjectBase::setAddColor(const Vector3& colour, float time, std::int32_t easing) {

@@ -368,6 +368,16 @@ bool buildModelKit(PCluster& cluster, ModelKit& kit, const ModelKitOptions& opti
             }
         }
     }
+    if (options.m_bike) {
+        const std::pair<const char*, Math::Vector3> wheels[] = {{"tire_01", Math::Vector3(0.0f, 0.5f, 1.2f)},
+                                                               {"tire_02", Math::Vector3(-0.6f, 0.5f, -1.2f)},
+                                                               {"tire_03", Math::Vector3(0.6f, 0.5f, -1.2f)}};
+        for (const auto& [name, at] : wheels) {
+            if (cubeNode(cluster, cube, name, root, at, at) == nullptr) {
+                return false;
+            }
+        }
+    }
     if (options.m_objectNodes) {
         PNode* bodyNode = cubeNode(cluster, cube, "Body", root, Math::Vector3(0, 0, -3), Math::Vector3(0, 0, -3));
         if (bodyNode == nullptr ||

@@ -61,6 +61,10 @@ struct ModelKitOptions {
     // "DLC2" at (0, 1.1, 0) and "NODE_HEAD" at (0, 1.6, 0), each a unit cube
     // so that it has a world matrix.
     bool m_characterNodes = false;
+    // A bike's wheels under "Root", each a unit cube: "tire_01" in front at
+    // (0, 0.5, 1.2), "tire_02" and "tire_03" behind at (-0.6, 0.5, -1.2) and
+    // (0.6, 0.5, -1.2).
+    bool m_bike = false;
     // A 30-joint skinned figure on "Rig" under "Root" and its clip "walk"
     // (every joint swaying about x): see kModelKitRigJoints.
     bool m_rig = false;

@@ -223,6 +223,15 @@ TEST_F(CharScriptTest, AMonsterNoticesThePlayerInsideItsCone) {
     player->setPosition(Zizuz::Math::Vector3(0, 0, 3));
     EXPECT_NE(monster->noticeCheck(player, true), nullptr);
     EXPECT_EQ(monster->m_actionId, 3);
+    // While the field blocks encounters nothing is noticed, even a target
+    // whose own action ended.
+    m_charWorld->m_encountersBlocked = true;
+    monster->changeAction(1, 1);
+    monster->m_actionDone = 1;
+    EXPECT_EQ(monster->noticeCheck(player, true), nullptr) << "encounters blocked";
+    EXPECT_EQ(monster->m_actionId, 1);
+    EXPECT_EQ(monster->m_actionDone, 0);
+    m_charWorld->m_encountersBlocked = false;
     monster->changeAction(6, 1);
     EXPECT_EQ(monster->noticeCheck(player, true), nullptr) << "a swooning monster notices nothing";
 

@@ -3,9 +3,9 @@
 // above, each with its shadow sprite over a round grey texture; which of
 // them get a shadow follows their flags and the real-shadows option, the
 // shadow takes the light colour and the owner's alpha, and a tilted ground
-// turns it; the blob's strength is the material's alpha (0.1), the owner's
-// fade stays on the sprite. The frames are written into the build folder as
-// PNGs.
+// turns it; the blob's strength is the material's alpha (0.1) under a fully
+// shown owner and fades with it. The frames are written into the build
+// folder as PNGs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -151,17 +151,14 @@ TEST_F(CharShadowPixels, OnlyCharactersLeftToTheBlobGetOne) {
 
 // With real shadows off the 0x1000 character gets the blob too; the light
 // colour tints it, and a ground tilted 60 degrees about z narrows it across x
-// (cos 60 = 0.5) but not along z. The owner's colour alpha goes into the
-// sprite's colour; the quad is drawn with the material's.
-TEST_F(CharShadowPixels, TheBlobTakesTheLightTheAlphaAndTheGround) {
+// (cos 60 = 0.5) but not along z. A normal of no length lies flat.
+TEST_F(CharShadowPixels, TheBlobTakesTheLightAndTheGround) {
     m_world.m_realShadowsOff = true;
     m_world.m_light = Vector4(1.0f, 0.0f, 0.0f, 1.0f);
     addCharacter(-3.0f);
     addCharacter(-1.5f).setFlags(CharWork::kFlagShadowOn, false);
     CharWork& tilted = addCharacter(0.0f);
     tilted.m_groundNormal = Vector3(std::sin(1.0471976f), std::cos(1.0471976f), 0.0f);
-    CharWork& faded = addCharacter(1.5f);
-    faded.setColor(Vector4(1.0f, 1.0f, 1.0f, 0.5f), 0.0f, 0);
     CharWork& flat = addCharacter(3.0f);
     flat.m_groundNormal = Vector3(0.0f, 0.0f, 0.0f);
     const Image image = drawShadows("blob_shadows_tinted");
@@ -173,10 +170,39 @@ TEST_F(CharShadowPixels, TheBlobTakesTheLightTheAlphaAndTheGround) {
     }
     EXPECT_TRUE(DrawTest::near(groundPixel(image, 0.3f, 0.0f), 255, 255, 255)) << "narrowed across the tilt";
     EXPECT_TRUE(DrawTest::near(groundPixel(image, 0.0f, 0.3f), red, dark, dark)) << "as wide along it";
-    EXPECT_TRUE(DrawTest::near(groundPixel(image, 1.5f, 0.0f), red, dark, dark)) << "the material's alpha draws it";
-    ASSERT_NE(faded.m_shadowSprite.getSprite(), nullptr);
-    EXPECT_FLOAT_EQ(faded.m_shadowSprite.getSprite()->m_colour[3], 0.175f) << "the sprite keeps the owner's fade";
     EXPECT_TRUE(DrawTest::near(groundPixel(image, 3.3f, 0.0f), red, dark, dark)) << "a normal of no length lies flat";
+}
+
+// The blob fades with its character: half the colour alpha draws half the
+// blob, a character faded out (or half way) takes its blob with it, and the
+// fade comes back with the character. The sprite keeps the owner's share of
+// its own alpha (0.35 at full).
+TEST_F(CharShadowPixels, TheBlobFadesWithItsCharacter) {
+    CharWork& shown = addCharacter(-3.0f);
+    CharWork& halfAlpha = addCharacter(-1.5f);
+    halfAlpha.setColor(Vector4(1.0f, 1.0f, 1.0f, 0.5f), 0.0f, 0);
+    CharWork& fadedOut = addCharacter(0.0f);
+    ASSERT_EQ(fadedOut.setFade(1, 0.0f, 0, 0), 1);
+    CharWork& fading = addCharacter(1.5f);
+    // Fades run on the objects' frame clock (1/30 s here): one frame of two.
+    ASSERT_EQ(fading.setFade(1, 2.0f / 30.0f, 0, 0), 1);
+    (void)fading.updateColors(0.0f);
+    ASSERT_NEAR(fading.getFadeAlpha().current, 0.5f, 1e-4f) << "half way out";
+    const Image image = drawShadows("blob_shadows_fading");
+    ASSERT_EQ(image.size(), std::size_t{DrawTest::kFrameWidth} * DrawTest::kFrameHeight * 3);
+    const std::uint8_t full = shaded(kBlob, 1.0f);
+    const std::uint8_t half = shaded(kBlob * 0.5f, 1.0f);
+    EXPECT_TRUE(DrawTest::near(groundPixel(image, -3.0f, 0.0f), full, full, full)) << "a shown character";
+    EXPECT_TRUE(DrawTest::near(groundPixel(image, -1.5f, 0.0f), half, half, half)) << "half its colour alpha";
+    EXPECT_TRUE(DrawTest::near(groundPixel(image, 0.0f, 0.0f), 255, 255, 255)) << "faded out: no blob";
+    EXPECT_TRUE(DrawTest::near(groundPixel(image, 1.5f, 0.0f), half, half, half)) << "half way out";
+    ASSERT_NE(halfAlpha.m_shadowSprite.getSprite(), nullptr);
+    EXPECT_FLOAT_EQ(halfAlpha.m_shadowSprite.getSprite()->m_colour[3], 0.175f) << "the sprite keeps the share";
+    EXPECT_FLOAT_EQ(shown.m_shadowSprite.getSprite()->m_colour[3], 0.35f);
+
+    ASSERT_EQ(fadedOut.setFade(0, 0.0f, 0, 0), 2);
+    const Image back = drawShadows("blob_shadows_back");
+    EXPECT_TRUE(DrawTest::near(groundPixel(back, 0.0f, 0.0f), full, full, full)) << "faded in again";
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ public:
     void releaseSound(std::uint16_t soundId, std::uint16_t chrId) override { m_released.push_back({soundId, chrId}); }
     bool allowsCharaMoves() const override { return m_movesAllowed; }
     bool isRiding() const override { return m_riding; }
+    bool blocksEncounters() const override { return m_encountersBlocked; }
+    bool isPlayerVehicle(const CharWork& character) const override { return &character == m_playerVehicle; }
+    float getPlayerSpeed() const override { return m_playerSpeed; }
     bool checkScenarioFlag(std::uint16_t flag) const override { return flag != 0 && flag == m_scenarioFlag; }
     // Everything beyond a z is in the way (the blocker, when one is set).
     bool testContact(const CharWork& character, const Vector3& position, std::uint16_t mask,
@@ -126,6 +129,9 @@ public:
     bool m_real = false;
     bool m_movesAllowed = true;
     bool m_riding = false;
+    bool m_encountersBlocked = false;
+    const CharWork* m_playerVehicle = nullptr;
+    float m_playerSpeed = 0.0f;
     std::uint16_t m_scenarioFlag = 0;
     float m_blockBeyondZ = 1e9f;
     CharWork* m_blocker = nullptr;

@@ -12,6 +12,8 @@
 #include "game/field/char_work.h"
 #include "engine/scene/node.h"
 #include "game/field/char_world.h"
+#include "game/field/equip_object.h"
+#include "engine/rendering/mesh_instance.h"
 #include "tests/game/field/char_test_support.h"
 
 namespace {
@@ -258,21 +260,118 @@ TEST_F(CharWorkTest, MountRowsDecideHorsesBikesAndWhatTheyAllow) {
     }
 }
 
+// The kit's bike: its logic step turns the wheels about their x axes by
+// speed x rate x dt (120 degrees a unit, 150 as the player's vehicle, whose
+// front wheel takes the player's speed when that is faster), keeping each
+// wheel where it sits; a horse's nodes are left alone.
 TEST_F(CharWorkTest, ABikesWheelsTurnWithItsSpeed) {
-    CharWork* bike = makeCharacter(12);
-    ASSERT_NE(bike, nullptr);
+    m_source.releaseContents();
+    ZizuzTools::ModelKitOptions options;
+    options.m_bike = true;
+    ASSERT_TRUE(ZizuzTools::buildModelKit(m_source, m_kit, options));
     m_charWorld->m_mounts[12] = 1;
-    Zizuz::PScene::PNode* front = bike->addLocatorNode("Root", "tire_01");
-    Zizuz::PScene::PNode* rear = bike->addLocatorNode("Root", "tire_02");
-    ASSERT_TRUE(front && rear);
+    m_charWorld->m_mounts[10] = 0;
+    CharWork* bike = makeCharacter(12);
+    CharWork* horse = makeCharacter(10);
+    ASSERT_TRUE(bike && horse);
+    Zizuz::PScene::PNode* front = bike->findNode("tire_01");
+    Zizuz::PScene::PNode* rear[2] = {bike->findNode("tire_02"), bike->findNode("tire_03")};
+    ASSERT_TRUE(front && rear[0] && rear[1]) << "the kit's wheels";
+    const auto turnedBy = [](const Zizuz::PScene::PNode* node, float degrees, const Vector3& at) {
+        const float angle = degrees * 0.017453292f;
+        const Matrix4 local = node->getLocalMatrix().toMatrix4();
+        EXPECT_NEAR(local.getCol(0).getX(), 1.0f, 1e-5f);
+        EXPECT_NEAR(local.getCol(1).getY(), std::cos(angle), 1e-4f) << degrees;
+        EXPECT_NEAR(local.getCol(1).getZ(), std::sin(angle), 1e-4f) << degrees;
+        EXPECT_NEAR(local.getCol(2).getY(), -std::sin(angle), 1e-4f) << degrees;
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(local.getCol(3)[axis], at[axis], 1e-5f) << "the wheel stays in place";
+        }
+    };
     bike->m_moveSpeed = 2.0f;
-    bike->spinWheels(0.5f);
-    // 2 x 120 degrees a unit x 0.5 s = 120 degrees about X.
-    const float angle = 120.0f * 0.017453292f;
-    const Matrix4 local = front->getLocalMatrix().toMatrix4();
-    EXPECT_NEAR(local.getCol(1).getY(), std::cos(angle), 1e-5f);
-    EXPECT_NEAR(local.getCol(1).getZ(), std::sin(angle), 1e-5f);
-    EXPECT_NEAR(rear->getLocalMatrix().toMatrix4().getCol(2).getY(), -std::sin(angle), 1e-5f);
+    bike->update(0.5f, 0);
+    {
+        SCOPED_TRACE("2 units a second for 0.5 s");
+        turnedBy(front, 120.0f, Vector3(0.0f, 0.5f, 1.2f));
+        turnedBy(rear[0], 120.0f, Vector3(-0.6f, 0.5f, -1.2f));
+        turnedBy(rear[1], 120.0f, Vector3(0.6f, 0.5f, -1.2f));
+    }
+    m_charWorld->m_playerVehicle = bike;
+    m_charWorld->m_playerSpeed = 3.0f;
+    bike->update(0.5f, 0);
+    {
+        SCOPED_TRACE("the player's: 150 a unit, the front at the player's 3");
+        turnedBy(front, 120.0f + 225.0f, Vector3(0.0f, 0.5f, 1.2f));
+        turnedBy(rear[0], 120.0f + 150.0f, Vector3(-0.6f, 0.5f, -1.2f));
+    }
+    horse->m_moveSpeed = 2.0f;
+    horse->update(0.5f, 0);
+    turnedBy(horse->findNode("tire_01"), 0.0f, Vector3(0.0f, 0.5f, 1.2f));
+}
+
+// Refreshing the materials writes the character's applied look into its
+// model and its equipment models with the flag byte given (0x8 draws grey:
+// draw flag 0x20); the equipment at a hand's attach point keeps its own
+// when asked; the character's own flag byte stays and its next write
+// restores the meshes.
+TEST_F(CharWorkTest, RefreshingMaterialsWritesTheLookIntoTheModelAndItsEquipment) {
+    constexpr std::uint32_t kDrawGrey = 0x20;
+    CharWork* character = makeCharacter(7);
+    ASSERT_NE(character, nullptr);
+    ASSERT_NE(character->addLocatorNode("Root", "R_hand_point"), nullptr);
+    const auto wear = [this, character](const char* point) {
+        auto* object = new EquipObject();
+        EXPECT_TRUE(object->createModel(&m_source, "kit", nullptr, 0));
+        std::strncpy(object->m_attachPointName, point, EquipObject::kPointNameLength);
+        object->m_attachPoint = character->getModel()->addNodeHandle(point, object->getModel()->getRootNode());
+        EXPECT_NE(object->m_attachPoint, nullptr) << point;
+        EXPECT_TRUE(character->addEquipment(object));
+        return object;
+    };
+    EquipObject* lamp = wear("Lamp");
+    EquipObject* sword = wear("R_hand_point");
+    character->setColor(Zizuz::Math::Vector4(0.5f, 0.25f, 1.0f, 1.0f), 0.0f, 0);
+    ASSERT_TRUE(character->updateColors(0.0f));
+    const auto instances = [](const ObjectBase& object) {
+        std::vector<Zizuz::PRendering::PMeshInstance*> out;
+        const FDaeController* model = object.getModel();
+        for (std::uint32_t n = 0; model != nullptr && n < model->getModelInstanceCount(); ++n) {
+            out.push_back(model->getModelInstance(n));
+        }
+        EXPECT_FALSE(out.empty());
+        return out;
+    };
+    const auto greyAndTinted = [&instances](const ObjectBase& object, bool grey, float green) {
+        for (Zizuz::PRendering::PMeshInstance* instance : instances(object)) {
+            EXPECT_EQ((instance->m_exFlags & kDrawGrey) != 0, grey);
+            EXPECT_FLOAT_EQ(instance->m_nodeMaterialDiffuseForShader.getY(), green * instance->m_nodeMaterialDiffuse.getY());
+        }
+    };
+    greyAndTinted(*character, false, 0.25f);
+    greyAndTinted(*lamp, false, 1.0f);
+
+    const std::uint32_t ownFlags = character->getObjectFlags();
+    character->refreshMaterials(0x8, true);
+    {
+        SCOPED_TRACE("grey, the hand left out");
+        greyAndTinted(*character, true, 0.25f);
+        greyAndTinted(*lamp, true, 0.25f);
+        greyAndTinted(*sword, false, 1.0f);
+    }
+    EXPECT_EQ(character->getObjectFlags(), ownFlags);
+    character->refreshMaterials(0x8, false);
+    {
+        SCOPED_TRACE("grey, the hand too");
+        greyAndTinted(*sword, true, 0.25f);
+    }
+    // The character's next write gives its own model its flag byte back.
+    character->setColor(Zizuz::Math::Vector4(0.5f, 0.5f, 1.0f, 1.0f), 0.0f, 0);
+    ASSERT_TRUE(character->updateColors(0.0f));
+    greyAndTinted(*character, false, 0.5f);
+
+    CharWork bare(8);
+    bare.refreshMaterials(0x8, false);  // no model: nothing
+    EXPECT_EQ(bare.getModel(), nullptr);
 }
 
 }  // namespace

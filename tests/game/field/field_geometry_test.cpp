@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/field/char_work.h"
+#include "game/field/field_geometry_routines.h"
 #include "game/field/field_map.h"
 #include "game/missions/field_windows.h"
 #include "game/objects/object_work.h"
@@ -75,6 +76,111 @@ TEST(HitShapes, EveryPair) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(FieldMap::hitShapesOverlap(c.a, c.b), c.overlap);
     }
+}
+
+// A shape's bounds: the radius across, half the height and the radius
+// along its axis about the centre's offset; a lying capsule's bounds turn
+// with it; a shape of no height has none.
+TEST(HitShapes, BoundsFollowTheAxis) {
+    HitShape lying = upright(HitShape::kCapsule, 1, 2, 3, 0.5f, 4.0f, 1.0f);
+    lying.flags = HitShape::kUseRotation;
+    const float turn[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
+    std::copy(turn, turn + 9, lying.rotation);
+    HitShape unturned = lying;
+    unturned.flags = 0;
+    struct Case {
+        const char* what;
+        HitShape shape;
+        Zizuz::Math::Vector3 minimum, maximum;
+        std::int32_t result;
+    };
+    const Case cases[] = {
+        {"an upright cylinder", upright(1, 1, 2, 3, 1, 2, 1), {0, 1, 2}, {2, 5, 4}, 0},
+        {"the rotation unflagged", unturned, {0.5f, 0.5f, 2.5f}, {1.5f, 5.5f, 3.5f}, 0},
+        {"a capsule lying along x", lying, {-2.5f, 1.5f, 2.5f}, {2.5f, 2.5f, 3.5f}, 0},
+        {"no radius, no height", upright(1, 0, 0, 0, 0, 0, 0), {0, 0, 0}, {0, 0, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Zizuz::Math::Vector3 minimum;
+        Zizuz::Math::Vector3 maximum;
+        EXPECT_EQ(FieldMap::getHitShapeBounds(c.shape, minimum, maximum), c.result);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(minimum[axis], c.minimum[axis], 1e-5f) << axis;
+            EXPECT_NEAR(maximum[axis], c.maximum[axis], 1e-5f) << axis;
+        }
+    }
+}
+
+// An occlusion box's transform: the placement after its inner offset and
+// size; a box as the description reads it (unit inner box) is its placement.
+TEST(OcclusionBoxes, TheTransformPlacesTheInnerBox) {
+    OcclusionBox box;
+    const float position[3] = {10, 0, -4};
+    const float rotation[3] = {0, 1.5707964f, 0};
+    const float scale[3] = {2, 3, 4};
+    std::copy(position, position + 3, box.position);
+    std::copy(rotation, rotation + 3, box.rotation);
+    std::copy(scale, scale + 3, box.scale);
+    FieldMap::buildOcclusionBoxTransform(box);
+    const auto place = [&box](const Zizuz::Math::Vector3& p) {
+        Zizuz::Math::Vector3 out;
+        for (int r = 0; r < 3; ++r) {
+            out[r] = box.transform.m[r] * p.getX() + box.transform.m[4 + r] * p.getY() + box.transform.m[8 + r] * p.getZ() +
+                     box.transform.m[12 + r];
+        }
+        return out;
+    };
+    // A quarter turn about y takes x to -z: the corner (0.5, 0.5, 0.5)
+    // scaled (1, 1.5, 2) lands at (10 + 2, 1.5, -4 - 1).
+    const Zizuz::Math::Vector3 plain = place(Zizuz::Math::Vector3(0.5f, 0.5f, 0.5f));
+    EXPECT_NEAR(plain.getX(), 12.0f, 1e-4f);
+    EXPECT_NEAR(plain.getY(), 1.5f, 1e-4f);
+    EXPECT_NEAR(plain.getZ(), -5.0f, 1e-4f);
+    box.innerOffset[1] = 0.5f;
+    box.innerSize[0] = 0.5f;
+    FieldMap::buildOcclusionBoxTransform(box);
+    // Now the corner is (0.25, 1, 0.5) in the placed box.
+    const Zizuz::Math::Vector3 inner = place(Zizuz::Math::Vector3(0.5f, 0.5f, 0.5f));
+    EXPECT_NEAR(inner.getX(), 12.0f, 1e-4f);
+    EXPECT_NEAR(inner.getY(), 3.0f, 1e-4f);
+    EXPECT_NEAR(inner.getZ(), -4.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(box.transform.m[15], 1.0f);
+}
+
+// A matrix comes apart into its axes' lengths, the unit axes and the
+// translation; an axis of no length stays zero. The yaw matrix turns x to
+// (cos, 0, -sin).
+TEST(FieldMatrices, DecomposeAndYaw) {
+    using Zizuz::Math::Matrix3;
+    using Zizuz::Math::Matrix4;
+    using Zizuz::Math::Vector3;
+    const Matrix4 m = Matrix4::translation(Vector3(7, 8, 9)) * Matrix4::rotationY(0.5f) * Matrix4::scale(Vector3(2, 3, 0));
+    Vector3 scale;
+    Matrix3 rotation;
+    Vector3 translation;
+    EXPECT_FLOAT_EQ(decomposeMatrix(m, scale, rotation, translation), 7.0f);
+    EXPECT_NEAR(scale.getX(), 2.0f, 1e-5f);
+    EXPECT_NEAR(scale.getY(), 3.0f, 1e-5f);
+    EXPECT_EQ(scale.getZ(), 0.0f);
+    EXPECT_NEAR(rotation.getCol(0).getX(), std::cos(0.5f), 1e-5f);
+    EXPECT_NEAR(rotation.getCol(0).getZ(), -std::sin(0.5f), 1e-5f);
+    EXPECT_NEAR(rotation.getCol(1).getY(), 1.0f, 1e-5f);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(rotation.getCol(2)[r], 0.0f) << "no NaN from an axis of no length";
+    }
+    EXPECT_FLOAT_EQ(translation.getZ(), 9.0f);
+
+    Matrix3 yaw;
+    makeYawMatrix(yaw, 0.5f);
+    const Matrix3 expected = Matrix3::rotationY(0.5f);
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_NEAR(yaw.getCol(c)[r], expected.getCol(c)[r], 1e-6f) << c << "," << r;
+        }
+    }
+    EXPECT_NEAR(yaw.getCol(0).getZ(), -std::sin(0.5f), 1e-6f);
+    EXPECT_NEAR(yaw.getCol(2).getX(), std::sin(0.5f), 1e-6f);
 }
 
 class FieldGeometry : public FieldTest::FieldOnMaps {};

@@ -8,6 +8,7 @@
 
 #include "game/field/char_work.h"
 #include "game/field/field_char_world.h"
+#include "game/field/field_state_flags.h"
 #include "game/field/field_object_world.h"
 #include "game/objects/object_work.h"
 #include "tests/game/field/field_app_fixture.h"
@@ -158,6 +159,23 @@ TEST_F(FieldObjects, TheFieldsCharacterWorldRunsWithItsScene) {
     m_field->setEventScriptRunning(true);
     EXPECT_TRUE(world->isEventRunning());
     m_field->setEventScriptRunning(false);
+    // Encounters wait for the map change, the duct and the event script.
+    EXPECT_FALSE(world->blocksEncounters());
+    const std::uint32_t flags = m_app.getStateFlags();
+    for (std::uint32_t bit : {StateFlag::kMapChangeInProgress.mask, StateFlag::kDuct.mask}) {
+        m_app.setStateFlags(flags | bit);
+        EXPECT_TRUE(world->blocksEncounters()) << bit;
+        m_app.setStateFlags(flags);
+    }
+    m_field->setEventScriptRunning(true);
+    EXPECT_TRUE(world->blocksEncounters()) << "an event script";
+    m_field->setEventScriptRunning(false);
+    ASSERT_TRUE(m_app.requestMapChange("t0010", "", 0, false, false));
+    EXPECT_TRUE(world->blocksEncounters()) << "a map change asked for";
+    m_app.setStateFlags(flags);
+    EXPECT_TRUE(world->blocksEncounters()) << "the request waits to be taken";
+    m_app.clearMapChangePending();
+    EXPECT_FALSE(world->blocksEncounters());
     m_field->setBattleRunning(true);
     EXPECT_TRUE(world->isBattleRunning()) << "no steps while a battle runs";
     m_field->setBattleRunning(false);
