@@ -142,6 +142,42 @@ void BM_ResidentPaddedPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ResidentPaddedPage)->Unit(benchmark::kNanosecond);
 
+// A level-1 page interior (64 x 64 texels over 128 x 128 of level 0) served
+// from the resident level 0 by taking every second texel: how the streaming
+// thread reads coarser levels (no goal; shown for comparison with the page).
+void BM_ResidentCoarserPage(benchmark::State& state) {
+    if (!startEngineParts()) {
+        state.SkipWithError("the engine parts did not start");
+        return;
+    }
+    const std::string folder = (std::filesystem::temp_directory_path() / ("korvane_bench_coarse_" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(folder);
+    const ZizuzTools::TerrainMapLayout layout{1024, 1024, 128, 2, 2};
+    (void)setMediaDirectory(nullptr);
+    const std::string base = folder + "/h";
+    if (!ZizuzTools::writeTerrainLevels(base, layout, [](std::uint32_t x, std::uint32_t y) { return x ^ y; })) {
+        state.SkipWithError("the level files could not be written");
+        return;
+    }
+    PTerrain::PHeightmapChunked map;
+    map.m_width = layout.m_width;
+    map.m_height = layout.m_height;
+    map.m_pageSize = layout.m_pageSize;
+    map.m_pagePadding = layout.m_pagePadding;
+    PString::assign(map.m_heightmapFilename.m_buffer, base.c_str());
+    if (map.allocatePageBuffer() != ZE_RESULT_NO_ERROR || map.setResidentMipLevel(0) != ZE_RESULT_NO_ERROR) {
+        state.SkipWithError("the heightmap could not be read");
+        return;
+    }
+    std::vector<std::uint16_t> page(64 * 64);
+    const PTerrain::PTerrainRegionDestination destination{page.data(), 64 * 2};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(map.readRegion(destination, 256, 384, 128, 128, 1));
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ResidentCoarserPage)->Unit(benchmark::kNanosecond);
+
 void BM_MemcpyPaddedPage(benchmark::State& state) {
     std::vector<std::uint16_t> source(kPaddedSide * kPaddedSide, 3);
     std::vector<std::uint16_t> page(kPaddedSide * kPaddedSide);

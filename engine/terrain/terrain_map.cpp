@@ -62,6 +62,16 @@ std::uint32_t readElement(const std::uint8_t* texel) {
            static_cast<std::uint32_t>(texel[2]) << 16 | static_cast<std::uint32_t>(texel[3]) << 24;
 }
 
+// Every step-th texel of a row: a copy of a size known here is a move, not
+// a library call per texel (coarser levels are read this way from the
+// resident one).
+template <std::uint32_t kTexel>
+void copyEveryStep(std::uint8_t* target, const std::uint8_t* source, std::uint32_t columns, std::uint64_t step) {
+    for (std::uint32_t column = 0; column < columns; ++column) {
+        std::memcpy(target + std::uint64_t{column} * kTexel, source + column * step * kTexel, kTexel);
+    }
+}
+
 std::uint16_t readHeight(const std::uint8_t* texel) {
     return static_cast<std::uint16_t>(texel[0] | texel[1] << 8);
 }
@@ -235,6 +245,10 @@ PResult PTerrainMapBase::readRegionThroughPages(const PTerrainRegionDestination&
             std::uint8_t* target = out + std::uint64_t{i} * destination.m_rowPitch;
             if (step == 1) {
                 std::memcpy(target, source, std::uint64_t{columns} * texel);
+            } else if (texel == 2) {
+                copyEveryStep<2>(target, source, columns, step);
+            } else if (texel == 4) {
+                copyEveryStep<4>(target, source, columns, step);
             } else {
                 for (std::uint32_t column = 0; column < columns; ++column) {
                     std::memcpy(target + std::uint64_t{column} * texel, source + column * step * texel, texel);

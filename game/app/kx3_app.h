@@ -838,6 +838,10 @@ public:
     // Null yes and no texts take texts 32 and 33; y below 0 centres the pair.
     void showYesNo(const char* text, bool cancellable, std::int32_t encoding, bool quietYes, const char* yesText,
                    const char* noText, std::int32_t y);
+    // The same centred pair placed `distance` in front of the field camera
+    // for the headset view, the question above the menu.
+    void showYesNoInView(const char* text, bool cancellable, float distance, std::int32_t encoding, bool quietYes,
+                         const char* yesText, const char* noText, bool useFieldCamera);
     // Without entries only the message window opens.
     void showChoices(const char* text, bool cancellable, const ListMenuEntry* entries, std::uint32_t entryCount,
                      bool silent, ListMenu::Callback cursorCallback, std::int32_t x, std::int32_t y);

@@ -112,6 +112,16 @@ public:
     static constexpr std::int32_t kAutoMessages = 2;
     std::int32_t getMessageMode() const { return m_messageMode; }
     void setMessageMode(std::int32_t mode) { m_messageMode = mode; }
+    // The current link pair as the battle's link-partner object tells it
+    // (the battle's links set it; none until then): the scripts' references
+    // to the link partners while a battle runs.
+    bool hasLinkPartners() const { return m_linkPartners[0] != kNoLinkPartner || m_linkPartners[1] != kNoLinkPartner; }
+    std::uint16_t getLinkPartnerId(bool first) const { return m_linkPartners[first ? 0 : 1]; }
+    void setLinkPartners(std::uint16_t first, std::uint16_t second) {
+        m_linkPartners[0] = first;
+        m_linkPartners[1] = second;
+    }
+    static constexpr std::uint16_t kNoLinkPartner = 0xFFFF;
 
 private:
     void* m_fieldMap;
@@ -127,6 +137,7 @@ private:
     bool m_highSpeedAllowed = true;
     bool m_toggleMode = false;
     std::int32_t m_messageMode = 0;
+    std::uint16_t m_linkPartners[2] = {kNoLinkPartner, kNoLinkPartner};
     struct CarriedEffect {
         std::uint16_t character;
         std::uint16_t effect;

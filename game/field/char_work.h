@@ -975,6 +975,8 @@ public:
     LerpedValue<Zizuz::Math::Vector3> m_positionOffset;
     Zizuz::Math::Vector3 m_prevPosition = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 m_prevRotation = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    // Position minus previous position, as the frame's bookkeeping left it.
+    Zizuz::Math::Vector3 m_stepVector = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 m_pushVelocity = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 m_carryVelocity = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 m_frameDisplacement = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);

@@ -5,10 +5,15 @@
 
 #include <cmath>
 
+#include "engine/d3d11/render_target_d3d11.h"
+#include "engine/d3d11/texture_d3d11.h"
 #include "game/app/kx3_app.h"
+#include "game/camera_effects/effect_node_work.h"
+#include "game/camera_effects/effect_play_work.h"
 #include "game/field/char_work.h"
 #include "game/draw/windows/popup_picture_anchor.h"
 #include "game/field/field_map.h"
+#include "game/field/field_map_tables.h"
 #include "game/tables/text_tables.h"
 
 namespace {
@@ -18,6 +23,8 @@ constexpr float kCloneHeight = 1.6f;
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
 // Kept out of the field's own logic and drawn only into its picture.
 constexpr std::uint32_t kCloneFlags = 0x240;
+// An effect attached to a picture.
+constexpr std::uint32_t kPictureEffectFlags = 0x880000;
 
 class FieldCloneHost : public CharaCloneHost {
 public:
@@ -54,21 +61,61 @@ public:
         (void)clone->loadAniScript(script, false, false);
         clone->setFlags(kCloneFlags, true);
         clone->setPosition(Zizuz::Math::Vector3(0.0f, 1000.0f, 0.0f));
-        const float yaw = headYaw * kDegrees;
-        const float pitch = headPitch * kDegrees;
-        clone->lookAtDirection(Zizuz::Math::Vector4(std::sin(yaw) * std::cos(pitch), std::sin(pitch),
-                                                    std::cos(yaw) * std::cos(pitch), 0.0f),
-                               0.0f);
+        turnHead(*clone, headYaw, headPitch, 0.0f);
         return clone;
     }
 
     void releaseClone(CharWork* clone) override { m_field.releaseCharacter(clone); }
+
+    void turnHead(CharWork& clone, float headYaw, float headPitch, float time) override {
+        const float yaw = headYaw * kDegrees;
+        const float pitch = headPitch * kDegrees;
+        clone.lookAtDirection(Zizuz::Math::Vector4(std::sin(yaw) * std::cos(pitch), std::sin(pitch),
+                                                   std::cos(yaw) * std::cos(pitch), 0.0f),
+                              time);
+        if (time <= 0.0f) {
+            clone.resetSpringJoints();
+        }
+    }
 
 private:
     FieldMap& m_field;
 };
 
 float word(const ScriptCloneCommand& command, std::uint32_t n) { return command.values[n]; }
+
+// The face table's preset of the slot's source for the kind, else of the
+// -1 row; the kind's side is the row's own when it matched the first kind.
+CharaCloneFacePreset facePreset(const FieldMap& field, const CharaCloneSlots& slots, std::int32_t id,
+                                std::int32_t kind) {
+    CharaCloneFacePreset preset;
+    const FaceTable* faces = field.getFaceTable();
+    if (faces == nullptr) {
+        return preset;
+    }
+    const std::uint16_t source = slots.getSourceId(id);
+    const std::int16_t character = source != CharaCloneSlots::kNone ? static_cast<std::int16_t>(source)
+                                                                    : static_cast<std::int16_t>(id);
+    const FaceTable::Detail* row = faces->findCutinDetail(character, kind);
+    if (row == nullptr) {
+        row = faces->findCutinDetail(-1, kind);
+    }
+    if (row != nullptr) {
+        preset.values = row->values;
+        preset.ownSide = row->kindA == static_cast<std::int8_t>(kind);
+    }
+    return preset;
+}
+
+// The effect a character (or, for -1, the application) keeps in its slot:
+// the scripts' "system image" of a picture command.
+EffectPlayWork* ownedEffect(FieldMap& field, std::int32_t owner, std::uint32_t index) {
+    if (owner < 0) {
+        return nullptr;
+    }
+    const CharWork* character = field.findChara(static_cast<std::uint16_t>(owner));
+    return character != nullptr ? character->getEffectSlot(static_cast<std::int32_t>(index)) : nullptr;
+}
 
 bool pictureAnchor(void* context, const CharWork& speaker, float out[2]) {
     return static_cast<const CharaCloneSlots*>(context)->getPopupAnchor(speaker.getId(), out);
@@ -83,7 +130,8 @@ void installFieldCloneSlots(FieldMap& field) {
 
 void uninstallFieldCloneSlots(FieldMap& field) { clearPopupPictureAnchor(&field.m_cloneSlots); }
 
-bool runCloneCommand(CharaCloneSlots& slots, const ScriptCloneCommand& c) {
+bool runCloneCommand(FieldMap& field, const ScriptCloneCommand& c) {
+    CharaCloneSlots& slots = field.m_cloneSlots;
     const std::int32_t id = c.id;
     switch (c.sub) {
     case 0:
@@ -101,14 +149,37 @@ bool runCloneCommand(CharaCloneSlots& slots, const ScriptCloneCommand& c) {
         slots.setCamera(id, word(c, 0), word(c, 1), word(c, 2), word(c, 3), word(c, 4), word(c, 5), c.time, c.curve);
         break;
     case 10: slots.setPopupOffset(id, word(c, 0), word(c, 1)); break;
+    case 11:
+        slots.applyFacePreset(id, facePreset(field, slots, id, static_cast<std::int32_t>(c.words[0] & 0xFF)));
+        break;
     case 12: slots.setLayer(id, 0, c.text, word(c, 0), word(c, 1)); break;
     case 13: slots.setDrawLayer(id, static_cast<std::int32_t>(c.words[0])); break;
     case 14: slots.copyPicture(id, c.other, c.time, c.curve); break;
+    case 15: {
+        // The picture's target as the first texture of the effect's node.
+        EffectPlayWork* effect = ownedEffect(field, c.other, c.words[1]);
+        EffectNodeWork* node = effect != nullptr ? effect->findNode(c.text) : nullptr;
+        const CharaCloneSlot* slot = slots.findOrCreateSlot(id, false);
+        if (node != nullptr && slot != nullptr && slot->target != nullptr) {
+            node->setOverrideTexture(0, static_cast<Zizuz::PRendering::PTexture2D*>(slot->target->m_texture));
+        }
+        break;
+    }
+    case 16:
+        slots.applyHeadAngles(id, facePreset(field, slots, id, static_cast<std::int32_t>(c.words[0] & 0xFF)),
+                              static_cast<std::int32_t>(c.words[1] & 0xFF), c.time);
+        break;
     case 17: slots.setLayer(id, 1, c.text, word(c, 0), word(c, 1)); break;
     case 18: slots.setLayer(id, 2, c.text, word(c, 0), word(c, 1)); break;
     case 19: slots.setLayer(id, 3, c.text, word(c, 0), word(c, 1)); break;
     case 20: slots.setSimpleDraw(id, static_cast<std::int16_t>(c.words[0] != 0 ? 1 : 0)); break;
     case 21: slots.setBlendKind(id, static_cast<std::int32_t>(c.words[0])); break;
+    case 22:
+        if (EffectPlayWork* effect = ownedEffect(field, id, c.words[0])) {
+            effect->playFlags |= kPictureEffectFlags;
+            slots.setEffect(id, effect);
+        }
+        break;
     case 23: slots.setPlaceNow(id, word(c, 0), word(c, 1)); break;
     case 24: slots.setYawNow(id, word(c, 0)); break;
     case 25: slots.setLookNode(id, c.text); break;

@@ -12,4 +12,4 @@ class FieldMap;
 void installFieldCloneSlots(FieldMap& field);
 void uninstallFieldCloneSlots(FieldMap& field);
 // True while the command's wait goes on.
-bool runCloneCommand(CharaCloneSlots& slots, const ScriptCloneCommand& command);
+bool runCloneCommand(FieldMap& field, const ScriptCloneCommand& command);

@@ -80,8 +80,10 @@ void resetCharacter(FieldMap& field, CharWork& c) {
     c.setAnimationHold(0);
     c.resetSpringJoints();
     c.resetFace();
-    (void)c.play_ani(0, "AniReset", true, true, false, -1.0f, 1.0f, 0.0f, 0);
-    (void)c.play_ani(0, "AniWait", true, true, false, -1.0f, 1.0f, 0.0f, 0);
+    // A script without them says so and its thread stops: no animation of
+    // the event plays on.
+    (void)c.play_ani(0, "AniReset", true, true, true, -1.0f, 1.0f, 0.0f, 0);
+    (void)c.play_ani(0, "AniWait", true, true, true, -1.0f, 1.0f, 0.0f, 0);
     c.setColor(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
     c.setAddColor(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
     c.setStealth(0.0f, 0.0f, 0);

@@ -15,6 +15,7 @@
 #include "game/missions/message_backlog.h"
 #include "game/field/field_clone_slots.h"
 #include "game/field/field_talk_scene.h"
+#include "game/field/field_window_view.h"
 
 FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneResult, owner) {
     m_lightColour.current = Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f);
@@ -27,6 +28,7 @@ FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneRe
     m_scriptWorld = createFieldScriptWorld(*this);
     installFieldCloneSlots(*this);
     installFieldTalkScene(*this);
+    installFieldWindowViewPlacer();
     m_eventControl.setHost(&m_eventHost);
     m_cloneSlots.setListener(&m_eventHost);
     m_playerControl.m_field = this;

@@ -77,6 +77,11 @@ class ScriptCharacter;
 struct MapParam;
 struct FieldAttackData;
 
+class FieldEffectRecord;
+namespace CharaViewer {
+class Viewer;
+}
+
 class FieldMap : public FieldScene {
 public:
     static constexpr std::uint32_t kFieldThreadCount = 10;
@@ -464,7 +469,14 @@ public:
     bool isCinemaEventRunning() const;
     bool isFreeField() const;
     bool isExtraScreenBusy() const;
-    bool isCharaViewerDone() const { return true; }
+    // The character viewer: made on first use and started; done when there
+    // is none or it has finished; finishing deletes a finished one (true
+    // then, and when there is none).
+    void startCharaViewer();
+    bool isCharaViewerDone() const;
+    bool finishCharaViewer();
+    bool endCharaViewer() { return finishCharaViewer(); }
+    const CharaViewer::Viewer* getCharaViewer() const { return m_charaViewer; }
     // Scripts move characters only while no character viewer runs.
     bool allowsCharaMoves() const { return isCharaViewerDone(); }
     float getMinimapNorthAngle() const { return m_minimapNorthAngle; }
@@ -1302,6 +1314,19 @@ public:
     void endCommuEvent();
     CommuEventScene* getCommuEvent() const { return m_commuEvent; }
     CommuEventScene* m_commuEvent = nullptr;
+    CharaViewer::Viewer* m_charaViewer = nullptr;
+
+    // The footprint list: the field owns each record from its adding until
+    // the map update frees it (it reported -1) or the map is released.
+    void addFootprintRecord(FieldEffectRecord* record);
+    void updateFootprintRecords(float dt);
+    void releaseFootprintRecords();
+    std::uint32_t getFootprintRecordCount() const;
+    FieldEffectRecord* m_footprintRecords = nullptr;
+
+    // The light's direction rebuilt from its rotation angles (degrees),
+    // keeping the vector's length.
+    static void reorientLightVector(float direction[3], const float rotation[3]);
 
     // ---- Steps of later field parts ----
     // Each named step the field runs calls the recorder when one is set, so

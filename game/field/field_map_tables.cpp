@@ -155,6 +155,20 @@ const FaceTable::Cutin* FaceTable::findCutin(std::int16_t charaId) const {
     return nullptr;
 }
 
+const FaceTable::Detail* FaceTable::findCutinDetail(std::int16_t charaId, std::int32_t kind) const {
+    const Cutin* cutin = findCutin(charaId);
+    if (cutin == nullptr) {
+        return nullptr;
+    }
+    const auto byte = static_cast<std::int8_t>(kind);
+    for (const Detail& detail : cutin->details) {
+        if (detail.kindA == byte || detail.kindB == byte) {
+            return &detail;
+        }
+    }
+    return nullptr;
+}
+
 MarkerTable::MarkerTable() {
     LoadTableData("t_marker");
     (void)resizeRecords(markers, rowCount());

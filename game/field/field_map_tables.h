@@ -70,6 +70,10 @@ public:
     // The character's popup face, or null (callers take the -1 row then).
     const PopupFace* findFace(std::int16_t charaId) const;
     const Cutin* findCutin(std::int16_t charaId) const;
+    // The character's first detail slot whose kindA or kindB is the kind
+    // (as bytes); null without a record or a matching slot (callers ask for
+    // the -1 row then).
+    const Detail* findCutinDetail(std::int16_t charaId, std::int32_t kind) const;
 
     Zizuz::PArray<PopupFace> popupFaces;
     Zizuz::PArray<Cutin> cutins;

@@ -94,6 +94,7 @@ void FieldMap::updateMap(float dt) {
         c->update(dt, -1);
     }
     updateMarkEffects();
+    updateFootprintRecords(dt);
     updateSpotlight(dt);
     m_worldParticles.update(dt);
     m_screenParticles.update(dt);

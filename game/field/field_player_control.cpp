@@ -6,6 +6,7 @@
 
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/camp/field_menus.h"
 #include "game/field/char_physics.h"
 #include "game/field/char_work.h"
 #include "game/field/field_angles.h"
@@ -34,6 +35,26 @@ bool anyAniRunning(const CharWork& c, std::initializer_list<const char*> names) 
         }
     }
     return false;
+}
+
+// Pad action 0 at a horse or bike whose ride popup shows opens the horse
+// menu (its flag 1 for a bike) with the vehicle and the leader who would
+// ride it as its preview.
+bool openHorseMenuAtTalkTarget(FieldMap& field, KX3App& app) {
+    HorseMenu* horses = field.getHeapMembers().horseMenu;
+    CharWork* vehicle = field.m_talkTargetId != 0xFFFF ? field.findChara(field.m_talkTargetId) : nullptr;
+    if (horses == nullptr || vehicle == nullptr || !(vehicle->isHorse() || vehicle->isBike()) ||
+        field.getInteraction().actionKind != 26 || !field.m_actionPopup.isOpen() || !app.isPadAction(0, 1, false)) {
+        return false;
+    }
+    horses->m_previewCount = 0;
+    for (CharWork* shown : {vehicle, field.getPlayerChara()}) {
+        if (shown != nullptr && horses->m_previewCount < HorseMenu::kPreviewCapacity) {
+            horses->m_previewCharacters[horses->m_previewCount++] = shown;
+        }
+    }
+    horses->open(vehicle->isBike() ? 1u : 0u);
+    return true;
 }
 
 }  // namespace
@@ -165,7 +186,14 @@ bool FieldMap::openMenuFromInput() {
     } else if (app->isPadAction(9, 1, false)) {
         menu = m_heap.pauseMenu;
     }
-    if (menu == nullptr || (app->getStateFlags() & StateFlag::kMenusBarred.mask) != 0) {
+    if ((app->getStateFlags() & StateFlag::kMenusBarred.mask) != 0) {
+        return false;
+    }
+    if (menu == nullptr) {
+        if (openHorseMenuAtTalkTarget(*this, *app)) {
+            stopPlayerMotion(false);
+            return true;
+        }
         return false;
     }
     menu->open();

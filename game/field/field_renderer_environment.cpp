@@ -144,3 +144,9 @@ void FieldMap::publishRendererValues() {
         m_rendererValues.publishToSettings(app->rendererSettings);
     }
 }
+
+void FieldMap::reorientLightVector(float direction[3], const float rotation[3]) {
+    const float degrees[3] = {rotation[0], rotation[1], rotation[2]};
+    float kept[3];
+    MapColorSet::setRotation(direction, kept, degrees);
+}

@@ -10,6 +10,7 @@
 #include "game/field/field_angles.h"
 #include "game/field/field_map.h"
 #include "game/objects/collision_owner.h"
+#include "game/tables/character_tables.h"
 
 using Zizuz::Math::Vector3;
 using FieldAngles::kDegrees;
@@ -31,6 +32,29 @@ struct EngineSound {
     std::int32_t parameter;
 };
 constexpr EngineSound kEngineSounds[4] = {{-1, 0}, {30543, 0}, {30544, 0}, {30545, 0}};
+
+// The driver's riding calls in its active voice set (the character table's
+// voice rows): the crash into a wall and the gallop.
+constexpr std::uint32_t kCrashVoiceColumn = 6;
+constexpr std::uint32_t kGallopVoiceColumn = 7;
+
+// The driver's riding call of the column, unless the driver or the pillion
+// is speaking; a row without the call (0 or below) plays nothing.
+void playRideVoice(KX3App& app, const CharWork* driver, const CharWork* pillion, std::uint32_t column) {
+    if (driver == nullptr) {
+        return;
+    }
+    for (const CharWork* rider : {driver, pillion}) {
+        if (rider != nullptr && app.getCharacterVoiceState(rider->getId(), false) != 0) {
+            return;
+        }
+    }
+    const CharDataTable* table = app.getTables().charData;
+    const CharDataTable::Voice* row = table != nullptr ? table->findActive(driver->getId()) : nullptr;
+    if (row != nullptr && row->voices[column] > 0) {
+        (void)app.playVoice(static_cast<std::uint16_t>(row->voices[column]), driver->getId(), 1.0f);
+    }
+}
 
 enum HorseRow : std::int32_t { kWait, kWalk, kRun, kTurnLeft, kTurnRight, kStop, kIdle };
 
@@ -233,6 +257,7 @@ void PlayerControlState::updateHorse(float dt, const RideInput& input) {
             const bool headOn = normalLength > 0.0f && Zizuz::Math::dot(normal / normalLength, forward) < -0.2f;
             if ((dash || m_dashing != 0) && before >= 1.5f && m_distanceRidden > 10.0f && headOn) {
                 app->vibratePreset(2);
+                playRideVoice(*app, driver, pillion, kCrashVoiceColumn);
                 (void)app->playSe(kCrashSound, 1.0f);
                 row = kStop;
                 speed = 0.0f;
@@ -283,6 +308,7 @@ void PlayerControlState::updateHorse(float dt, const RideInput& input) {
         m_dashVoiceTimer = std::max(0.0f, m_dashVoiceTimer - dt);
     } else if (m_dashVoiceTimer == 0.0f) {
         m_dashVoiceTimer = 5.0f;
+        playRideVoice(*app, driver, pillion, kGallopVoiceColumn);
     }
 
     // 11. Motions.

@@ -24,6 +24,7 @@ void FieldMap::storePreviousPositions() {
     noteStep("storePreviousPositions");
     for (void* slot : m_objectLists[0]) {
         auto* c = static_cast<CharWork*>(slot);
+        c->m_stepVector = c->getPosition() - c->m_prevPosition;
         c->m_prevPosition = c->getPosition();
         c->m_prevRotation = c->getRotation();
     }

@@ -132,8 +132,6 @@ public:
     void takeLeaderAsPlayer() override { m_field.takeLeaderAsPlayer(); }
 
     void eventOperation(std::uint32_t kind) override { (void)m_field.runEventTable(static_cast<std::int32_t>(kind), m_field.m_runningEventId); }
-    // Only the set value: the event thread itself waits here, and its own
-    // running would hold it for ever.
     // The end of the event through the table: busy while it started the
     // event's "_END" part on the event thread.
     bool isEventBusy(std::int32_t eventId) override {
@@ -615,7 +613,7 @@ public:
         return m_field.m_cloneSlots.getSourceId(id) != 0xFFFF && m_field.m_cloneSlots.getCloneId(id) == id;
     }
     bool runCloneCommand(const ScriptCloneCommand& command) override {
-        return ::runCloneCommand(m_field.m_cloneSlots, command);
+        return ::runCloneCommand(m_field, command);
     }
     bool bindPopupToMonitor(ScriptCharacter* character, PopupMsgWindow* bubble) override {
         const std::int32_t no = character != nullptr ? m_field.m_monitors.findNumberByCharacter(character->getId()) : -1;

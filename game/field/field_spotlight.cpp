@@ -72,7 +72,7 @@ void FieldMap::updateSpotlight(float dt) {
     if (m_spotlightEffect == nullptr || !m_spotlightEffect->isPlaying(false)) {
         return;
     }
-    Vector3 step = player->getPosition() - player->m_prevPosition;
+    Vector3 step = player->m_stepVector;
     const float length = Zizuz::Math::length(step);
     if (length > 0.0f) {
         step = step / length;

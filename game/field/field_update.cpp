@@ -11,6 +11,7 @@
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
 #include "game/script/timed_sounds.h"
+#include "game/title/chara_viewer.h"
 
 namespace {
 
@@ -253,6 +254,9 @@ void FieldMap::runCommonTail(float dt, float scaledTime) {
     updateWind();
     updateTimedSounds(dt);
     updatePickupFlights(scaledTime);
+    if (m_charaViewer != nullptr) {
+        m_charaViewer->update(dt);
+    }
     if (m_commuEvent != nullptr) {
         m_commuEvent->update(dt);
     }

@@ -5,6 +5,7 @@
 #include "game/field/field_clone_slots.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
+#include "game/title/chara_viewer.h"
 
 namespace {
 
@@ -67,7 +68,10 @@ void FieldMap::ReleaseMap() {
     m_lightCounters.reset();
     releasePlants();
     deletePickupFlights();
+    releaseFootprintRecords();
     endCommuEvent();
+    delete m_charaViewer;
+    m_charaViewer = nullptr;
     m_worldParticles.clear();
     m_screenParticles.clear();
 }

@@ -4,6 +4,8 @@
 // slots do the rest.
 #include <cstring>
 
+#include "game/app/kx3_app.h"
+#include "game/battle/battle_proc.h"
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
 
@@ -31,14 +33,28 @@ void readTime(ScriptThread& thread, std::uint32_t& pos, ScriptCloneCommand& comm
     }
 }
 
-// A character operand: the character's own id when it resolves, else the
-// number as given; the all-slots id stays as it is.
+// The references to the two link partners while a battle runs.
+constexpr std::uint16_t kFirstLinkPartner = 0xFFE4;
+constexpr std::uint16_t kSecondLinkPartner = 0xFFE5;
+
+// A character operand: the character's own id when it resolves; in a
+// battle with its link pair, a link-partner reference that resolves to no
+// character is the partner's id; else the number as given. The all-slots
+// id stays as it is.
 std::int32_t slotId(KX3Script& script, ScriptThread& thread, std::int32_t value) {
-    if (static_cast<std::uint16_t>(value) == kAllSlots) {
+    const auto reference = static_cast<std::uint16_t>(value);
+    if (reference == kAllSlots) {
         return -1;
     }
-    ScriptCharacter* character = script.resolveChara(static_cast<std::uint16_t>(value), &thread, 0);
-    return character != nullptr ? static_cast<std::int32_t>(character->getId()) : value;
+    if (ScriptCharacter* character = script.resolveChara(reference, &thread, 0)) {
+        return static_cast<std::int32_t>(character->getId());
+    }
+    const KX3App* app = getApp();
+    if ((reference == kFirstLinkPartner || reference == kSecondLinkPartner) && app != nullptr && battleRunning(*app) &&
+        app->getBattleProc()->hasLinkPartners()) {
+        return app->getBattleProc()->getLinkPartnerId(reference == kFirstLinkPartner);
+    }
+    return value;
 }
 
 int charaCloneCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
@@ -112,6 +128,12 @@ int charaCloneCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     command.id = slotId(script, thread, x);
     if (command.sub == 14) {
         command.other = slotId(script, thread, y);
+    }
+    // The owner of the effect whose node takes the picture: 0xFFFF the
+    // application's own, else a character.
+    if (command.sub == 15) {
+        const auto owner = static_cast<std::int32_t>(command.words[0]);
+        command.other = command.words[0] == kAllSlots ? -1 : slotId(script, thread, owner);
     }
     if (field->runCloneCommand(command)) {
         thread.m_codeOffset = head;

@@ -81,7 +81,10 @@ void EventControl::updateSkip(float frameTime) {
         if (app->runSubStep(frameTime) != 0 || m_busy == 0) {
             return;
         }
-        const std::uint32_t flags = m_skipThread != nullptr ? m_skipThread->m_flags : 0;
+        // The skip lasts as long as the field's event thread runs, whichever
+        // thread registered the event; without a field, the registered one.
+        const ScriptThread* event = m_host != nullptr ? m_host->getEventThread() : m_skipThread;
+        const std::uint32_t flags = event != nullptr ? event->m_flags : 0;
         if ((flags & ScriptThread::kRunning) == 0 || (flags & ScriptThread::kPaused) != 0) {
             endSkip();
             return;

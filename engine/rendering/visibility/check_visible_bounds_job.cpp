@@ -2,6 +2,7 @@
 #include "engine/rendering/visibility/check_visible_bounds_job.h"
 
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -48,6 +49,60 @@ bool outsideFrustum(const Math::Matrix4& clip, const PMeshInstanceBounds& bounds
         common &= outside;
     }
     return common != 0;
+}
+
+constexpr std::uint32_t kSortRun = 8;
+
+// Entries by key, equal keys in their order (keys are never NaN): runs of
+// eight by insertion, then merges through room on the stack. An insertion
+// sort over the whole block moved each entry a quarter of the block on
+// average.
+void sortByKey(PVisibleEntry* entries, std::uint32_t count) {
+    // A block is at most kMaxBounds; a longer one is sorted in one run.
+    const std::uint32_t run = count <= PInternal::PCheckVisibleBoundsJob::kMaxBounds ? kSortRun : count;
+    for (std::uint32_t start = 0; start < count; start += run) {
+        const std::uint32_t end = start + run < count ? start + run : count;
+        for (std::uint32_t index = start + 1; index < end; ++index) {
+            const PVisibleEntry entry = entries[index];
+            std::uint32_t slot = index;
+            while (slot > start && entries[slot - 1].m_key > entry.m_key) {
+                entries[slot] = entries[slot - 1];
+                --slot;
+            }
+            entries[slot] = entry;
+        }
+    }
+    if (count <= run) {
+        return;
+    }
+    PVisibleEntry room[PInternal::PCheckVisibleBoundsJob::kMaxBounds];
+    PVisibleEntry* from = entries;
+    PVisibleEntry* to = room;
+    for (std::uint32_t width = kSortRun; width < count; width *= 2) {
+        for (std::uint32_t low = 0; low < count; low += 2 * width) {
+            const std::uint32_t middle = low + width < count ? low + width : count;
+            const std::uint32_t high = low + 2 * width < count ? low + 2 * width : count;
+            std::uint32_t left = low;
+            std::uint32_t right = middle;
+            std::uint32_t out = low;
+            // The left run wins ties: that keeps the order.
+            while (left < middle && right < high) {
+                to[out++] = from[right].m_key < from[left].m_key ? from[right++] : from[left++];
+            }
+            while (left < middle) {
+                to[out++] = from[left++];
+            }
+            while (right < high) {
+                to[out++] = from[right++];
+            }
+        }
+        PVisibleEntry* const swapped = from;
+        from = to;
+        to = swapped;
+    }
+    if (from != entries) {
+        std::memcpy(static_cast<void*>(entries), from, std::size_t{count} * sizeof(PVisibleEntry));
+    }
 }
 
 }  // namespace
@@ -212,17 +267,7 @@ void PCheckVisibleBoundsJob::run() {
         }
         m_output[written++] = PVisibleEntry{instance, key, passes};
     }
-    // At most 100 entries: an insertion sort needs no memory and keeps equal
-    // keys in bounds order.
-    for (std::uint32_t index = 1; index < written; ++index) {
-        const PVisibleEntry entry = m_output[index];
-        std::uint32_t slot = index;
-        while (slot > 0 && m_output[slot - 1].m_key > entry.m_key) {
-            m_output[slot] = m_output[slot - 1];
-            --slot;
-        }
-        m_output[slot] = entry;
-    }
+    sortByKey(m_output, written);
     m_written = written;
     m_taken = 0;
     m_passGate = gate;

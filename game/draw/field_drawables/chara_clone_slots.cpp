@@ -370,6 +370,43 @@ void CharaCloneSlots::setLookNode(std::int32_t id, const char* node) {
     }
 }
 
+void CharaCloneSlots::applyFacePreset(std::int32_t id, const CharaCloneFacePreset& preset) {
+    CharaCloneSlot* slot = findOrCreateSlot(id, true);
+    if (slot == nullptr || preset.values == nullptr) {
+        return;
+    }
+    using P = CharaCloneFacePreset;
+    const float* v = preset.values;
+    slot->view[CharaCloneSlot::kHeight].set(v[P::kHeight], 0.0f, 0);
+    slot->view[CharaCloneSlot::kLookDistance].set(v[P::kLookDistance], 0.0f, 0);
+    slot->view[CharaCloneSlot::kPitch].set(v[P::kPitch], 0.0f, 0);
+    slot->view[CharaCloneSlot::kYaw].set(preset.ownSide ? v[P::kYaw] : v[P::kOtherSideYaw], 0.0f, 0);
+    slot->popupOffset[0] = v[P::kPopupOffsetX];
+    slot->popupOffset[1] = v[P::kPopupOffsetY];
+    slot->headYaw = v[P::kHeadYaw];
+    slot->headPitch = v[P::kHeadPitch];
+    if (slot->clone != nullptr && m_host != nullptr) {
+        m_host->turnHead(*slot->clone, slot->headYaw, slot->headPitch, 0.0f);
+    }
+}
+
+void CharaCloneSlots::applyHeadAngles(std::int32_t id, const CharaCloneFacePreset& preset, std::int32_t variant,
+                                      float time) {
+    CharaCloneSlot* slot = findOrCreateSlot(id, true);
+    if (slot == nullptr || preset.values == nullptr) {
+        return;
+    }
+    using P = CharaCloneFacePreset;
+    const bool second = variant == 2;
+    const float yaw = preset.values[second ? P::kHeadYaw2 : P::kHeadYaw];
+    // The other side looks the mirrored way.
+    slot->headYaw = preset.ownSide ? yaw : -yaw;
+    slot->headPitch = preset.values[second ? P::kHeadPitch2 : P::kHeadPitch];
+    if (slot->clone != nullptr && m_host != nullptr) {
+        m_host->turnHead(*slot->clone, slot->headYaw, slot->headPitch, time);
+    }
+}
+
 bool CharaCloneSlots::getPopupAnchor(std::int32_t id, float out[2]) const {
     const CharaCloneSlot* slot = find(id);
     if (slot == nullptr || !slot->mesh.built) {

@@ -124,6 +124,37 @@ public:
     virtual ~CharaCloneHost() = default;
     virtual CharWork* createClone(std::int16_t sourceId, std::int16_t cloneId, float headYaw, float headPitch) = 0;
     virtual void releaseClone(CharWork* clone) = 0;
+    // The clone's head turned toward (yaw, pitch) in degrees over the time
+    // (0: at once, its spring joints reset).
+    virtual void turnHead(CharWork& clone, float headYaw, float headPitch, float time) {
+        (void)clone;
+        (void)headYaw;
+        (void)headPitch;
+        (void)time;
+    }
+};
+
+// A camera preset of the face table as the picture slots read its 13
+// values: height, look distance, pitch, yaw on the row's own side and yaw on
+// the other, head yaw and pitch, the second head pair, the bubble offset.
+struct CharaCloneFacePreset {
+    enum Value : std::uint32_t {
+        kHeight,
+        kLookDistance,
+        kPitch,
+        kYaw,
+        kOtherSideYaw,
+        kHeadYaw,
+        kHeadPitch,
+        kHeadYaw2,
+        kHeadPitch2,
+        kPopupOffsetX,
+        kPopupOffsetY,
+        kValueCount
+    };
+    const float* values = nullptr;
+    // The kind matched the row's own side (its first kind).
+    bool ownSide = true;
 };
 
 class CharaCloneSlots {
@@ -188,6 +219,12 @@ public:
     void setPlaceNow(std::int32_t id, float x, float y);
     void setYawNow(std::int32_t id, float yaw);
     void setLookNode(std::int32_t id, const char* node);
+    // The preset's view values set at once, the bubble offset taken and the
+    // clone's head turned at once; nothing without a preset.
+    void applyFacePreset(std::int32_t id, const CharaCloneFacePreset& preset);
+    // The head pair of the preset (variant 2: the second), mirrored on the
+    // other side, and the head turned over the time.
+    void applyHeadAngles(std::int32_t id, const CharaCloneFacePreset& preset, std::int32_t variant, float time);
     // The clone mode: while it is on, the scripts' references to a source
     // resolve to its clone.
     void setActive(bool on) { m_redirectToClones = on ? 1 : 0; }

@@ -4,6 +4,7 @@
 
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
+#include "framework/animation/dae_controller.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/field_drawables/chara_render_slots.h"
@@ -163,7 +164,11 @@ void MonitorMgr::render() {
             monitor.flags |= kRenderedOnce;
         }
         CharWork& character = *monitor.character;
-        const Zizuz::Math::Vector3& at = character.getPosition();
+        // A character riding on another's node is looked at where that node is.
+        const FDaeController::NodeHandle* binding =
+            character.getParent() != nullptr ? character.getAttachBinding() : nullptr;
+        const Zizuz::Math::Vector3 at =
+            binding != nullptr ? binding->getWorldMatrix().getTranslation() : character.getPosition();
         const Zizuz::Math::Vector3& turn = character.getRotation();
         const std::int32_t slot = app != nullptr ? app->findCharacterRenderSlot(characterIdOf(&character)) : -1;
         if (slot < 0 || renderer == nullptr) {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "game/app/kx3_app.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/draw/windows/window_view_placement.h"
 
 namespace {
 
@@ -96,6 +98,21 @@ void KX3App::showYesNo(const char* text, bool cancellable, std::int32_t encoding
         messageWindow.m_position[1] = top;
         choiceMenu.m_position[1] = top + messageWindow.m_height + kMenuGap;
     }
+}
+
+void KX3App::showYesNoInView(const char* text, bool cancellable, float distance, std::int32_t encoding,
+                             bool quietYes, const char* yesText, const char* noText, bool useFieldCamera) {
+    showYesNo(text, cancellable, encoding, quietYes, yesText, noText, -1);
+    const KX3CameraMngr* camera = getCameraMngr();
+    if (camera == nullptr) {
+        return;
+    }
+    // One window pixel is s / 540 units: the screen's height at that
+    // distance over its 1080 pixels, by the camera's factor.
+    const float s = std::tan(camera->getParam().fov / 2.0f) * 2.0f * distance * camera->getDistanceFactor() * 0.5f;
+    const float h = s * messageWindow.m_height / 540.0f;
+    (void)placeWindowInView(messageWindow, distance, 0.0f, h / 2.0f, s, messageWindow.m_width, useFieldCamera);
+    (void)placeWindowInView(choiceMenu, distance, 0.0f, h / 2.0f - h, s, choiceMenu.m_width, useFieldCamera);
 }
 
 void KX3App::showChoices(const char* text, bool cancellable, const ListMenuEntry* entries, std::uint32_t entryCount,

@@ -5,8 +5,10 @@
 
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/draw/windows/window_images.h"
+#include "game/draw/windows/window_view_placement.h"
 
 namespace {
 
@@ -176,6 +178,22 @@ void Window::render() {
     }
     KX3App* app = getApp();
     const bool vr = isVrView();
+    // In the headset view a window of style 13 lies on a plane just in front
+    // of the field camera for this draw; one with its headset placement is
+    // placed in front of the camera again at each draw.
+    float plane[16];
+    const float* spriteCamera = placement;
+    if (vr) {
+        const KX3CameraMngr* fieldCamera = app != nullptr ? app->getCameraMngr() : nullptr;
+        if ((m_flags & kVrPlacement) != 0) {
+            (void)placeWindowInView(*this, vrDistance, vrOffsetX, vrOffsetY, vrScale, m_width, true);
+            spriteCamera = placement;
+        }
+        if (style == 13 && fieldCamera != nullptr) {
+            headsetScreenPlane(fieldCamera->getWorldMatrix(), plane);
+            spriteCamera = plane;
+        }
+    }
     const bool overlay = vr && (m_flags & kVrOverlay) != 0 && getSpriteTechniqueOverride() != 62;
     if (overlay) {
         setSpriteTechniqueOverride(62);
@@ -184,7 +202,7 @@ void Window::render() {
     }
     {
         SpriteCameraGuard camera;
-        setSpriteCamera(placement);
+        setSpriteCamera(spriteCamera);
         drawBack();
         const std::uint32_t outline = app != nullptr ? app->textOutlineColor : 0;
         if (app != nullptr && (style == 13 || app->checkFlag(806))) {

@@ -17,6 +17,7 @@
 #include "game/field/field_script_map_params.h"
 #include "game/field/field_sprite_placement.h"
 #include "game/objects/object_work.h"
+#include "game/script/kx3_script.h"
 #include "game/script/timed_sounds.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
@@ -186,6 +187,42 @@ TEST_F(EventControlOnMap, TalkTextsNameTheFunctionAndTheScript) {
     EXPECT_EQ(control().getParticipantCount(), 1u);
 }
 
+// A skip runs while the field's event thread runs, whichever thread
+// registered the event as skippable.
+TEST_F(EventControlOnMap, ASkipEndsWithTheFieldsEventThread) {
+    ScriptScnThread& event = m_field->getFieldThread(0);
+    ScriptScnThread& side = m_field->getFieldThread(3);
+    struct Case {
+        const char* what;
+        ScriptScnThread* stops;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"the registering thread stops: the event goes on", &side, false},
+        {"the event thread stops", &event, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (ScriptScnThread* thread : {&event, &side}) {
+            ASSERT_TRUE(startScriptFunction(&m_field->getSceneScript(), thread, "EV_Side", false, true, false, true));
+        }
+        // One sub-step a frame keeps the field's steps few.
+        m_app.setFlag(843);
+        control().setSkipThread(&side, 0, 0, 0);
+        control().beginSkip();
+        ASSERT_TRUE(control().isBusy());
+        control().updateSkip(1.0f / 60.0f);
+        control().updateSkip(1.0f / 60.0f);
+        ASSERT_TRUE(control().isBusy());
+        c.stops->finish();
+        control().updateSkip(1.0f / 60.0f);
+        EXPECT_EQ(control().isBusy(), !c.ends);
+        control().endSkip();
+        event.finish();
+        side.finish();
+    }
+}
+
 TEST_F(EventControlOnMap, FinalizingKeepsTheCharactersOnlyWhenAsked) {
     for (const bool keep : {true, false}) {
         SCOPED_TRACE(keep);
@@ -219,6 +256,31 @@ TEST_F(EventControlOnMap, FinalizingKeepsTheCharactersOnlyWhenAsked) {
     const std::int32_t finals = m_app.getWork(250);
     control().finalizeEvent(false);
     EXPECT_EQ(m_app.getWork(250), finals);
+}
+
+// The event's animation stops at its end unless the characters are kept:
+// a script without "AniReset" and "AniWait" reports them and its thread ends.
+TEST_F(EventControlOnMap, AnEventsAnimationEndsWithItUnlessTheCharactersAreKept) {
+    ASSERT_TRUE(m_a->loadAniScript("chr_turner", false, false));
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        m_app.m_eventStarted = 1;
+        ASSERT_TRUE(m_a->play_ani(0, "AniTurn", true, true, true, -1.0f, 1.0f, 0.0f, 0));
+        m_sink.clear();
+        control().finalizeEvent(keep);
+        EXPECT_EQ(m_a->isAniFunctionRunning(0, "AniTurn"), keep);
+        EXPECT_EQ(m_sink.contains(1, "AniWait): function is not found."), !keep);
+    }
+}
+
+// The system's hook runs after the field is put back: what it sets stays.
+TEST_F(EventControlOnMap, TheFinalizeHookRunsLast) {
+    writeScript("scripts/scena/dat/system.dat", ".script system\n.function \"FC_EventFinalize\" @Final\n"
+                                                "Final:\n  set_map_param 5002 0.25\n  return\n");
+    ASSERT_NE(Script::Load(m_app.getSystemScript(), "data/scripts/scena/dat/system.dat", 3, true), nullptr);
+    m_field->getScriptMapSettings().screenColourFactor = 0.5f;
+    control().finalizeEvent(false);
+    EXPECT_EQ(m_field->getScriptMapSettings().screenColourFactor, 0.25f) << "set by the hook after the reset";
 }
 
 // The windows, script references, clones and camera an event leaves, each

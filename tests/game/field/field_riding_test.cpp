@@ -11,10 +11,12 @@
 
 #include "framework/sound/sound.h"
 #include "framework/sound/sound_mix_settings.h"
+#include "game/camp/field_menus.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/field/char_work.h"
 #include "game/field/field_state_flags.h"
 #include "game/objects/collision_owner.h"
+#include "game/tables/character_tables.h"
 #include "game/tables/small_tables.h"
 #include "game/tables/sound_tables.h"
 #include "tests/game/app/services/physics_world_fixture.h"
@@ -519,6 +521,40 @@ TEST_F(FieldRiding, EventRidersTakeTheirConfiguredSeatsOrTheFirstFreeOne) {
     EXPECT_TRUE(chara(2)->isAniFunctionRunning(0, "AniHorseRearStart"));
 }
 
+// Pad action 0 at a horse or a bike whose ride popup shows opens the horse
+// menu, its flag telling the bike, with the vehicle and the leader as the
+// characters its portrait shows; without the ride popup nothing opens.
+TEST_F(FieldRiding, ThePadActionAtAVehicleOpensTheHorseMenuWithItsPreview) {
+    HorseMenu* horses = m_field->getHeapMembers().horseMenu;
+    ASSERT_NE(horses, nullptr);
+    const struct {
+        std::uint16_t vehicle;
+        std::int32_t popupKind;
+        bool opens;
+        std::uint32_t flag;
+    } cases[] = {{kHorse, 26, true, 0}, {kSoloBike, 26, true, 1}, {kHorse, 23, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vehicle);
+        (void)horses->close();
+        horses->m_previewCount = 0;
+        m_field->m_talkTargetId = c.vehicle;
+        m_field->openActionPopup(c.vehicle, c.popupKind, 26, 128, 1.0f, false);
+        m_app.setActionHoldFrames(0, 1);
+        m_field->updatePlayerControl(kFrame);
+        m_app.setActionHoldFrames(0, 0);
+        ASSERT_EQ(horses->isOpen(), c.opens);
+        if (!c.opens) {
+            continue;
+        }
+        EXPECT_EQ(horses->m_value, c.flag);
+        CharWork* shown[HorseMenu::kPreviewCapacity] = {};
+        ASSERT_EQ(horses->fillPreviewCharacters(shown, HorseMenu::kPreviewCapacity), 2u);
+        EXPECT_EQ(shown[0], chara(c.vehicle));
+        EXPECT_EQ(shown[1], m_leader);
+    }
+    (void)horses->close();
+}
+
 // The engine loops on the real sound layer in lock step.
 class FieldRidingSound : public FieldRiding {
 protected:
@@ -539,7 +575,27 @@ protected:
         }
         const TblTool::Bytes bytes = TblTool::writeTable(effects);
         writeText("data/text/dat/t_se.tbl", std::string(bytes.begin(), bytes.end()));
+        // The driver's (character 0) crash and gallop calls, short voices.
+        TblTool::Table voices;
+        for (const N id : {kCrashVoice, kGallopVoice}) {
+            voices.rows.push_back(TblTool::schemaRow(
+                "voice", {{"id", id}, {"fileName", std::string("v") + std::to_string(id)}, {"volumeScale", 1.0}}));
+            SoundTool::WavSpec spec;
+            spec.rate = 48000;
+            spec.samples = SoundTool::tone(220.0, 48000, 480, 1, 0.3);
+            const TblTool::Bytes wav = SoundTool::writeWav(spec);
+            writeText("data/voice/wav/v" + std::to_string(id) + ".wav", std::string(wav.begin(), wav.end()));
+        }
+        const TblTool::Bytes voiceBytes = TblTool::writeTable(voices);
+        writeText("data/text/dat/t_voice.tbl", std::string(voiceBytes.begin(), voiceBytes.end()));
+        TblTool::Table characters;
+        characters.rows.push_back(TblTool::schemaRow(
+            "CharVoiceData", {{"id", N{0}}, {"voice6", N{kCrashVoice}}, {"voice7", N{kGallopVoice}}}));
+        const TblTool::Bytes characterBytes = TblTool::writeTable(characters);
+        writeText("data/text/dat/t_chrdata.tbl", std::string(characterBytes.begin(), characterBytes.end()));
     }
+    static constexpr N kCrashVoice = 7101;
+    static constexpr N kGallopVoice = 7102;
     void SetUp() override {
         FieldRiding::SetUp();
         soundMixSettings().reset();
@@ -547,6 +603,11 @@ protected:
         delete tables.se;
         tables.se = new SeTable(0);
         ASSERT_NE(tables.se->find(30544), nullptr);
+        delete tables.voice;
+        tables.voice = new SeTable(1);
+        delete tables.charData;
+        tables.charData = new CharDataTable();
+        ASSERT_NE(tables.charData->findActive(0), nullptr);
         m_sound.setLockStep(true);
         ASSERT_EQ(m_sound.init(), 0);
         m_previousSound = m_app.m_soundManager;
@@ -630,16 +691,27 @@ TEST_F(FieldRidingSound, AHeadOnGallopCrashStopsTheHorseWithItsSound) {
     input.stick[1] = 1.0f;
     bool galloped = false;
     int crashSounds = 0;
+    int crashVoices = 0;
+    int gallopVoices = 0;
+    bool gallopCalledAtGallop = false;
     for (int n = 0; n < 400 && control.m_rideRow != 5; ++n) {
         input.dash = control.m_gait == 2;
         control.updateHorse(kFrame, input);
         galloped = galloped || control.m_dashing != 0;
         for (const std::string& name : started()) {
             crashSounds += name == "data/se/wav/se30197.wav" ? 1 : 0;
+            crashVoices += name == "data/voice/wav/v7101.wav" ? 1 : 0;
+            if (name == "data/voice/wav/v7102.wav") {
+                ++gallopVoices;
+                gallopCalledAtGallop = control.m_dashing != 0;
+            }
         }
     }
     EXPECT_TRUE(galloped);
     EXPECT_EQ(crashSounds, 1);
+    EXPECT_EQ(crashVoices, 1) << "the driver's crash call";
+    EXPECT_EQ(gallopVoices, 1) << "the gallop call once, then its 5 s wait";
+    EXPECT_TRUE(gallopCalledAtGallop) << "called on reaching the gallop";
     EXPECT_EQ(control.m_rideRow, 5) << "the stop row";
     EXPECT_FLOAT_EQ(horse->m_moveSpeed, 0.0f);
     EXPECT_TRUE(horse->isAniFunctionRunning(0, "AniStop"));

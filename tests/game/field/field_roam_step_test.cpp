@@ -1,7 +1,8 @@
 // The field's smaller steps: the camera step's jump mark and its stop for
 // screens, the map time past where a float would stop, the characters'
-// previous placement, and the UI step (UI scripts, effects on the scaled
-// time, quest screens, popups).
+// previous placement and step vector, the footprint list, the character
+// viewer, the light vector, and the UI step (UI scripts, effects on the
+// scaled time, quest screens, popups).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,8 @@
 #include "engine/rendering/camera.h"
 #include "game/camera_effects/effect_data.h"
 #include "game/field/char_work.h"
+#include "game/field/field_effect_record.h"
+#include "game/title/chara_viewer.h"
 #include "game/ui/ui_item.h"
 #include "game/ui/ui_script.h"
 #include "tests/game/field/field_app_fixture.h"
@@ -113,6 +116,80 @@ TEST_F(FieldRoamStep, ThePreviousPlacementIsTakenFirst) {
     m_field->storePreviousPositions();
     EXPECT_FLOAT_EQ(c->m_prevPosition.getZ(), 3.0f);
     EXPECT_FLOAT_EQ(c->m_prevRotation.getY(), 0.5f);
+    EXPECT_FLOAT_EQ(c->m_stepVector.getY(), 2.0f) << "the step from where it was made";
+    // The step vector is the move since the last bookkeeping.
+    c->setPosition(Vector3(1.0f, 2.0f, 5.0f));
+    m_field->storePreviousPositions();
+    EXPECT_FLOAT_EQ(c->m_stepVector.getX(), 0.0f);
+    EXPECT_FLOAT_EQ(c->m_stepVector.getY(), 0.0f);
+    EXPECT_FLOAT_EQ(c->m_stepVector.getZ(), 2.0f);
+    m_field->storePreviousPositions();
+    EXPECT_FLOAT_EQ(Zizuz::Math::length(c->m_stepVector), 0.0f) << "standing still";
+}
+
+// A footprint record that reports -1 after a number of steps and counts
+// how many of its kind are alive.
+class CountedRecord : public FieldEffectRecord {
+public:
+    CountedRecord(int steps, int* alive) : m_steps(steps), m_alive(alive) { ++*m_alive; }
+    ~CountedRecord() override { --*m_alive; }
+    std::int32_t update(float) override { return --m_steps <= 0 ? -1 : 0; }
+
+private:
+    int m_steps;
+    int* m_alive;
+};
+
+TEST_F(FieldRoamStep, TheMapUpdateFreesEachFootprintRecordThatIsDone) {
+    enter("m0100", "DefaultEntry");
+    int alive = 0;
+    for (const int steps : {1, 3, 2, 1000}) {
+        m_field->addFootprintRecord(new CountedRecord(steps, &alive));
+    }
+    ASSERT_EQ(m_field->getFootprintRecordCount(), 4u);
+    const std::uint32_t expected[] = {3, 2, 1};
+    for (const std::uint32_t count : expected) {
+        m_field->updateMap(1.0f / 60.0f);
+        EXPECT_EQ(m_field->getFootprintRecordCount(), count);
+        EXPECT_EQ(alive, static_cast<int>(count)) << "a record that is done is freed";
+    }
+    // The map's release frees the rest.
+    m_field->ReleaseMap();
+    EXPECT_EQ(m_field->getFootprintRecordCount(), 0u);
+    EXPECT_EQ(alive, 0);
+}
+
+TEST_F(FieldRoamStep, TheCharacterViewerIsMadeOnFirstUseAndGoesWhenFinished) {
+    enter("m0100", "DefaultEntry");
+    EXPECT_TRUE(m_field->isCharaViewerDone()) << "no viewer";
+    EXPECT_TRUE(m_field->finishCharaViewer());
+    m_field->startCharaViewer();
+    ASSERT_NE(m_field->getCharaViewer(), nullptr);
+    EXPECT_EQ(m_field->getCharaViewer()->getState(), CharaViewer::Viewer::kFinished)
+        << "it has no character to show yet";
+    EXPECT_TRUE(m_field->isCharaViewerDone());
+    EXPECT_TRUE(m_field->allowsCharaMoves());
+    EXPECT_TRUE(m_field->endCharaViewer());
+    EXPECT_EQ(m_field->getCharaViewer(), nullptr) << "deleted once finished";
+}
+
+TEST(FieldLightVector, TheDirectionFollowsTheRotationAndKeepsItsLength) {
+    const struct {
+        float rotation[3];
+        float direction[3];
+    } cases[] = {
+        {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 2.0f}},
+        {{0.0f, 90.0f, 0.0f}, {2.0f, 0.0f, 0.0f}},
+        {{-90.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f}},
+        {{0.0f, 180.0f, 45.0f}, {0.0f, 0.0f, -2.0f}},
+    };
+    for (const auto& c : cases) {
+        float direction[3] = {0.0f, -2.0f, 0.0f};
+        FieldMap::reorientLightVector(direction, c.rotation);
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_NEAR(direction[n], c.direction[n], 1e-5f) << c.rotation[0] << ", " << c.rotation[1] << " [" << n << "]";
+        }
+    }
 }
 
 TEST_F(FieldRoamStep, TheUiStepRunsBothScriptChainsInOrder) {

@@ -103,7 +103,8 @@ protected:
         return at(image, c.getPosition() + Vector3(0.0f, 1.0f, 0.0f));
     }
     static std::string describe(const Vector3& p) {
-        return std::to_string(int(p.getX())) + "," + std::to_string(int(p.getY())) + "," + std::to_string(int(p.getZ()));
+        return std::to_string(int(p.getX())) + "," + std::to_string(int(p.getY())) + "," +
+               std::to_string(int(p.getZ()));
     }
 
     bool m_effectsUp = false;
