@@ -103,7 +103,9 @@ void FieldMap::updateClipping() {
     if (isFieldScreenOpen()) {
         return;
     }
-    ClipCamera camera{cameraMngr.getEye(), cameraMngr.getViewDirection(), cameraMngr.m_nearPlane};
+    // The manager's view direction points from the target to the eye: the
+    // near-plane distances are measured along its negation, ahead positive.
+    ClipCamera camera{cameraMngr.getEye(), -cameraMngr.getViewDirection(), cameraMngr.m_nearPlane};
     const float viewLength = Zizuz::Math::length(camera.view);
     camera.view = viewLength > 0.0f ? camera.view / viewLength : Vector3(0.0f, 0.0f, 1.0f);
     const std::uint32_t stateFlags = app != nullptr ? app->getStateFlags() : 0;

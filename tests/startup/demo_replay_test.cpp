@@ -37,6 +37,7 @@
 #include "tests/support/bmp_reader.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/tone_measure.h"
+#include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/demo/demo_title_images.h"
 #include "tools/sound/sound_writer.h"
@@ -263,6 +264,38 @@ ZizuzTest::Bitmap roadPicture(const std::string& root, const std::string& name) 
     return picture;
 }
 
+// Whether the pixel is the ground's checker (the box texture's two colours,
+// lit), and which colour.
+int groundColourOf(const Rgb& pixel) {
+    if (ZizuzTest::nearColour(pixel, DemoTool::kBoxColourA, 40)) {
+        return 1;
+    }
+    return ZizuzTest::nearColour(pixel, DemoTool::kBoxColourB, 40) ? 2 : 0;
+}
+
+struct GroundShare {
+    double share = 0.0;
+    bool bothColours = false;
+};
+
+// The share of a grid of points over the rows [top, bottom) of the middle
+// half of the picture that show the ground, and whether both checker colours
+// are among them.
+GroundShare groundShare(const ZizuzTest::Bitmap& picture, float top, float bottom) {
+    int points = 0;
+    int ground = 0;
+    bool seen[3] = {};
+    for (float y = top; y < bottom; y += 20.0f) {
+        for (float x = picture.width / 4.0f; x < picture.width * 3.0f / 4.0f; x += 40.0f) {
+            const int colour = groundColourOf(ZizuzTest::pixelAt(picture, x, y));
+            seen[colour] = true;
+            ground += colour != 0 ? 1 : 0;
+            ++points;
+        }
+    }
+    return {points != 0 ? static_cast<double>(ground) / points : 0.0, seen[1] && seen[2]};
+}
+
 // The mix of frames [first, first + count) as mono samples.
 std::vector<double> mixedFrames(const std::vector<std::int16_t>& stereo, std::uint32_t first, std::uint32_t count) {
     std::vector<double> mono;
@@ -340,7 +373,25 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     // The field's entry brought the screen back from the title's black.
     EXPECT_EQ(run.lastMap, DemoTool::kDemoFieldMap);
     EXPECT_EQ(run.screenFadeState, 0) << "the screen fade is over";
-    (void)roadPicture(root, "road_field");
+    // The field behind the player: the ground's checker fills the lower
+    // part of the picture in both its colours, lit (a ground culled as out
+    // of view leaves the frame black).
+    const ZizuzTest::Bitmap field = roadPicture(root, "road_field");
+    ASSERT_EQ(field.width, kWidth);
+    const GroundShare ground = groundShare(field, 880.0f, 1060.0f);
+    EXPECT_GT(ground.share, 0.9) << "the ground under the follow camera";
+    EXPECT_TRUE(ground.bothColours) << "the ground's checker in both its colours";
+    // The camera looks at the player's chest: its red figure below the
+    // picture's centre, and over its shoulders the character it faces, in
+    // green (a camera that hid what stands ahead of it drew neither).
+    const Rgb player = pixelAt(field, 960.0f, 640.0f);
+    EXPECT_TRUE(player[0] > 150 && player[1] < 110 && player[2] < 110) << "the player: " << describe(player);
+    bool characterSeen = false;
+    for (float y = 200.0f; y < 560.0f && !characterSeen; y += 4.0f) {
+        const Rgb pixel = pixelAt(field, 960.0f, y);
+        characterSeen = pixel[1] > 150 && pixel[0] < 120 && pixel[2] < 140;
+    }
+    EXPECT_TRUE(characterSeen) << "the map character beyond the player";
 
     // The music: the title's 440 Hz while the menu shows, the field's 330 Hz
     // once the field has faded in.

@@ -82,8 +82,11 @@ bool fillBoxSegment(PMeshSegment& segment) {
 }
 
 // A root node and a "box" node under it that shows the instance (both share
-// its world matrix), with the instance's bounds: a model controller made of
-// the cluster finds the box as a placed model's mesh.
+// its world matrix), with the instance's bounds, the box's own extent: a
+// model controller made of the cluster finds the box as a placed model's
+// mesh, and the field's view test and clipping measure the placed box by it
+// (empty bounds would make a wide ground vanish once its centre left the
+// view).
 bool addBoxNodes(PCluster& cluster, PMeshInstance& instance) {
     auto* root = ZizuzTools::make<Zizuz::PScene::PNode>(cluster);
     auto* box = ZizuzTools::make<Zizuz::PScene::PNode>(cluster);
@@ -95,6 +98,10 @@ bool addBoxNodes(PCluster& cluster, PMeshInstance& instance) {
     box->setName("box");
     root->addChild(*box);
     bounds->attachTo(instance);
+    for (int axis = 0; axis < 3; ++axis) {
+        bounds->m_min[axis] = -kBoxHalfSize;
+        bounds->m_size[axis] = 2.0f * kBoxHalfSize;
+    }
     instance.m_bounds = bounds;
     box->m_worldMatrix = instance.m_localToWorldMatrix;
     return true;

@@ -23,7 +23,8 @@ constexpr const char* kLogoSource = R"(Ops version=1
     EntryBox name="EN_from_demo01" placeid=1 pos=0.0,0.0,4.0,0.0,0.0,0.0,1.0,1.0,1.0
 )";
 
-// The walkable map: the shared box as its ground model, day and night
+// The walkable map (its follow camera looking at the player's chest, 1.2
+// above the feet): the shared box as its ground model, day and night
 // colours, a light, a treasure box (its look point of kind 4 named with one
 // character, so the system script's "LP_tbox" opens it), a breakable crate
 // and a door (each the shared box) with their look points, a poison trap, its own entries and one
@@ -31,7 +32,7 @@ constexpr const char* kLogoSource = R"(Ops version=1
 // description).
 constexpr const char* kFieldSource = R"(Ops version=1
   MapSetting
-    DefaultCamera near=0.4 far=800.0 rot=25.0,180.0,0.0 dist=7.5 fov=50.0
+    DefaultCamera near=0.4 far=800.0 rot=25.0,180.0,0.0 dist=7.5 fov=50.0 offset=0.0,1.2,0.0
     Minimap height1=3.0 height2=8.0 northDir=0.0
     MapColor
       Type type="daylight"

@@ -30,7 +30,8 @@ protected:
         enter("m0100", "DefaultEntry");
         m_field->m_clipDistance = -1.0f;
         m_eye = m_field->getCameraMngr().getEye();
-        m_view = m_field->getCameraMngr().getViewDirection();
+        // Ahead of the camera: its view direction points back at the eye.
+        m_view = -m_field->getCameraMngr().getViewDirection();
         m_view = m_view / Zizuz::Math::length(m_view);
     }
     // A character the distance ahead of the camera.
@@ -65,6 +66,7 @@ TEST_F(FieldClipping, DistanceDuctAndTheCameraInside) {
         {"within 100 units", 99.0f, 0, false, false, 1, 0.1f},
         {"bit 21: nothing by distance", 150.0f, StateFlag::kNoDistanceClip.mask, false, false, 1, 0.1f},
         {"the camera inside it", 0.1f, 0, false, false, 2, 0.1f},
+        {"behind the camera", -5.0f, 0, false, false, 2, 0.1f},
         {"the player in a duct, at once", 10.0f, StateFlag::kDuct.mask, true, false, 2, 0.0f},
         {"the camera jumped: no fade", 101.0f, 0, false, true, 2, 0.0f},
     };
